@@ -1,0 +1,6 @@
+#include "foundation/tobject.h"
+
+TClass TObject::Classe() noexcept {
+    static const TClassInfo info{"TObject", nullptr, nullptr};
+    return &info;
+}

@@ -1,0 +1,94 @@
+// The root of the object model.
+//
+// Every class of the system derives from TObject. A class that must be known at run time (found by name when
+// an object is read back from a stream, created blank, asked for its parent or its name) declares a class
+// record, TClassInfo, next to itself:
+//
+//   class TErreur : public TResultat {
+//       TV_DECLARER_CLASSE(TErreur)
+//   public:
+//       ...
+//   };
+//   TV_DEFINIR_CLASSE_VIERGE(TErreur, TResultat)   // in the source file
+//
+// A class reference (TClass) is the address of that record; one record exists per class. A class without a
+// declaration of its own answers its nearest declared ancestor's record.
+//
+// Blank instances: reading an object back from a stream creates it without running its constructor's side
+// effects, then runs only its after-construction step. Here that is the constructor taking
+// TConstructionVierge, which every class created blank provides (it initialises members to their empty state
+// and does nothing else), followed by AfterConstruction().
+#pragma once
+
+#include <string_view>
+
+class TObject;
+
+// Tag selecting a class's blank constructor.
+struct TConstructionVierge {};
+
+struct TClassInfo {
+    std::string_view NomClasse;  // the class's exact name, as declared ("TErreur")
+    const TClassInfo* Parent;    // the parent class's record; nullptr for TObject
+    TObject* (*CreerVierge)();   // creates a blank instance; nullptr for a class that cannot be created blank
+
+    // True when this class is c or derives from it.
+    bool InheritsFrom(const TClassInfo* c) const noexcept {
+        for (const TClassInfo* k = this; k != nullptr; k = k->Parent)
+            if (k == c) return true;
+        return false;
+    }
+};
+
+using TClass = const TClassInfo*;
+
+class TObject {
+  public:
+    TObject() = default;
+    explicit TObject(TConstructionVierge) {}
+    virtual ~TObject() = default;
+    TObject(const TObject&) = delete;
+    TObject& operator=(const TObject&) = delete;
+
+    static TClass Classe() noexcept;
+    virtual TClass ClassType() const noexcept { return Classe(); }
+    std::string_view ClassName() const noexcept { return ClassType()->NomClasse; }
+    TClass ClassParent() const noexcept { return ClassType()->Parent; }
+    bool InheritsFrom(TClass c) const noexcept { return ClassType()->InheritsFrom(c); }
+
+    // Runs after construction, and after a blank construction when an object is read back.
+    virtual void AfterConstruction() {}
+
+    // Destroys o; nil allowed.
+    static void Free(TObject* o) noexcept { delete o; }
+};
+
+// Creates a blank instance of T and runs its after-construction step.
+template <class T>
+TObject* CreerInstanceVierge() {
+    T* objet = new T(TConstructionVierge{});
+    objet->AfterConstruction();
+    return objet;
+}
+
+// Inside a class body: declares the class record accessors. Leaves the access at public.
+#define TV_DECLARER_CLASSE(Nom)                  \
+  public:                                        \
+    static TClass Classe() noexcept;             \
+    TClass ClassType() const noexcept override { \
+        return Nom::Classe();                    \
+    }
+
+// In a source file: defines the record of a class that cannot be created blank.
+#define TV_DEFINIR_CLASSE(Nom, Parent)                                 \
+    TClass Nom::Classe() noexcept {                                    \
+        static const TClassInfo info{#Nom, Parent::Classe(), nullptr}; \
+        return &info;                                                  \
+    }
+
+// In a source file: defines the record of a class created blank through Nom(TConstructionVierge).
+#define TV_DEFINIR_CLASSE_VIERGE(Nom, Parent)                                            \
+    TClass Nom::Classe() noexcept {                                                      \
+        static const TClassInfo info{#Nom, Parent::Classe(), &CreerInstanceVierge<Nom>}; \
+        return &info;                                                                    \
+    }
