@@ -4,3 +4,8 @@ TClass TObject::Classe() noexcept {
     static const TClassInfo info{"TObject", nullptr, nullptr};
     return &info;
 }
+
+bool TObject::GetInterface(const TGUID&, void** out) {
+    *out = nullptr;
+    return false;
+}

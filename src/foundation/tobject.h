@@ -23,6 +23,7 @@
 #include <string_view>
 
 class TObject;
+struct TGUID;
 
 // Tag selecting a class's blank constructor.
 struct TConstructionVierge {};
@@ -55,6 +56,11 @@ class TObject {
     std::string_view ClassName() const noexcept { return ClassType()->NomClasse; }
     TClass ClassParent() const noexcept { return ClassType()->Parent; }
     bool InheritsFrom(TClass c) const noexcept { return ClassType()->InheritsFrom(c); }
+
+    // The object's own interface table (foundation/interface.h): stores in *out the interface named by iid
+    // and answers true, or answers false with *out nullptr. Each class offering interfaces overrides it and
+    // hands the identities it does not offer to its parent. The root offers none. REQUIRES: out != nullptr.
+    virtual bool GetInterface(const TGUID& iid, void** out);
 
     // Runs after construction, and after a blank construction when an object is read back.
     virtual void AfterConstruction() {}
