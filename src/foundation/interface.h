@@ -3,11 +3,11 @@
 // An interface is an abstract struct deriving virtually from IInterface and naming its identity, a TGUID, in
 // a static member IID:
 //
-//   struct IComparable : virtual IInterface {
-//       static constexpr TGUID IID = TGUID::Lire("{0F6C1C52-3B0E-4E5A-9D6B-6A2C8F1E7B10}");
-//       virtual int8_t CompareTo(TObject* Autre, intptr_t Parametre) = 0;
+//   struct IMesurable : virtual IInterface {
+//       static constexpr TGUID IID = TGUID::Lire("{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}");  // its own
+//       identity virtual int32_t Mesure() = 0;
 //     protected:
-//       ~IComparable() = default;
+//       ~IMesurable() = default;
 //   };
 //
 // The inheritance from IInterface is virtual so that an object offering several interfaces holds one
@@ -19,7 +19,7 @@
 // hands every other identity to its parent:
 //
 //   bool TMaClasse::GetInterface(const TGUID& iid, void** out) {
-//       return OffrirInterface<IComparable>(this, iid, out) || TParent::GetInterface(iid, out);
+//       return OffrirInterface<IMesurable>(this, iid, out) || TParent::GetInterface(iid, out);
 //   }
 //
 // A query stores in *out a pointer to the interface named by the identity, which the caller turns back into
