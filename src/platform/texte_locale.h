@@ -6,7 +6,11 @@
 // accents are not), with punctuation and symbols significant ("string sort"): the order an ICU collator
 // for "fr" at secondary strength gives to the same texts converted to Unicode.
 //
-// The routine is thread-safe and does not allocate after its first call.
+// Control characters, the soft hyphen and the five bytes CP1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90,
+// 0x9D, taken as the C1 controls of the same value) are ignored, as the collator ignores them.
+//
+// The routine is thread-safe and does not allocate after its first call. The first call builds the order's
+// tables from the collator; if ICU cannot give them, the program stops with a message on stderr.
 #pragma once
 
 #include <cstddef>

@@ -1,0 +1,352 @@
+#include "platform/texte_locale.h"
+
+#include <gtest/gtest.h>
+#include <unicode/ucnv.h>
+#include <unicode/ucol.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <latch>
+#include <random>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace plateforme {
+namespace {
+
+// The order as the collator gives it, on texts converted by ICU's own CP1252 converter: the reference every
+// answer of ComparerTexteLocale is checked against. Not thread-safe (the converter keeps state).
+class Reference {
+  public:
+    Reference() {
+        UErrorCode code = U_ZERO_ERROR;
+        collateur_ = ucol_open("fr", &code);
+        ucol_setAttribute(collateur_, UCOL_STRENGTH, UCOL_SECONDARY, &code);
+        ucol_setAttribute(collateur_, UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &code);
+        convertisseur_ = ucnv_open("windows-1252", &code);
+        if (U_FAILURE(code)) {
+            ADD_FAILURE() << "ICU: " << u_errorName(code);
+            std::abort();
+        }
+    }
+    ~Reference() {
+        ucnv_close(convertisseur_);
+        ucol_close(collateur_);
+    }
+    Reference(const Reference&) = delete;
+    Reference& operator=(const Reference&) = delete;
+
+    std::u16string EnUnicode(std::string_view texte) const {
+        std::u16string u(texte.size() * 2 + 1, u'\0');
+        UErrorCode code = U_ZERO_ERROR;
+        const int32_t n = ucnv_toUChars(convertisseur_, u.data(), static_cast<int32_t>(u.size()),
+                                        texte.data(), static_cast<int32_t>(texte.size()), &code);
+        EXPECT_FALSE(U_FAILURE(code)) << u_errorName(code);
+        u.resize(static_cast<std::size_t>(n));
+        return u;
+    }
+
+    int Signe(std::string_view a, std::string_view b) const {
+        const std::u16string ua = EnUnicode(a);
+        const std::u16string ub = EnUnicode(b);
+        return Signe(ua, ub);
+    }
+    int Signe(const std::u16string& a, const std::u16string& b) const {
+        return ucol_strcoll(collateur_, a.data(), static_cast<int32_t>(a.size()), b.data(),
+                            static_cast<int32_t>(b.size()));
+    }
+
+    std::string CleDeTri(std::string_view texte) const {
+        const std::u16string u = EnUnicode(texte);
+        std::string cle(64, '\0');
+        for (;;) {
+            const int32_t n =
+                ucol_getSortKey(collateur_, u.data(), static_cast<int32_t>(u.size()),
+                                reinterpret_cast<uint8_t*>(cle.data()), static_cast<int32_t>(cle.size()));
+            if (static_cast<std::size_t>(n) <= cle.size()) {
+                cle.resize(static_cast<std::size_t>(n));
+                return cle;
+            }
+            cle.resize(static_cast<std::size_t>(n));
+        }
+    }
+
+  private:
+    UCollator* collateur_ = nullptr;
+    UConverter* convertisseur_ = nullptr;
+};
+
+const Reference& Icu() {
+    static const Reference reference;
+    return reference;
+}
+
+std::string Montrer(std::string_view texte) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string s = "\"";
+    for (const unsigned char c : texte) {
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            s += static_cast<char>(c);
+        } else {
+            s += "\\x";
+            s += kHex[c >> 4];
+            s += kHex[c & 0xF];
+        }
+    }
+    return s + "\"";
+}
+
+// Checks one pair against the reference, both ways round.
+void VerifierCommeIcu(std::string_view a, std::string_view b) {
+    const int attendu = Icu().Signe(a, b);
+    ASSERT_EQ(ComparerTexteLocale(a, b), attendu) << Montrer(a) << " vs " << Montrer(b);
+    ASSERT_EQ(ComparerTexteLocale(b, a), -attendu) << Montrer(b) << " vs " << Montrer(a);
+}
+
+// Checks every pair of `textes` by sorting them in the reference order (by sort key) and comparing
+// neighbours: ComparerTexteLocale compares derived weight sequences lexicographically, so it is a total
+// preorder, and a total preorder that agrees with the reference on every pair of neighbours agrees with it on
+// every pair.
+void VerifierOrdreComplet(std::vector<std::string> textes) {
+    std::vector<std::pair<std::string, std::string>> tries;
+    tries.reserve(textes.size());
+    for (std::string& t : textes)
+        tries.emplace_back(Icu().CleDeTri(t), std::move(t));
+    std::sort(tries.begin(), tries.end());
+    for (std::size_t k = 1; k < tries.size(); ++k) {
+        const int attendu = tries[k - 1].first == tries[k].first ? 0 : -1;
+        const std::string& a = tries[k - 1].second;
+        const std::string& b = tries[k].second;
+        ASSERT_EQ(ComparerTexteLocale(a, b), attendu) << Montrer(a) << " vs " << Montrer(b);
+        ASSERT_EQ(ComparerTexteLocale(b, a), -attendu) << Montrer(b) << " vs " << Montrer(a);
+    }
+}
+
+struct Cas {
+    std::string_view a;
+    std::string_view b;
+    int attendu;
+};
+
+// Texts are CP1252 bytes: \xE9 é, \xC9 É, \xF4 ô, \x9C œ, \x8C Œ, \xE6 æ, \xDF ß, \x85 …, \x99 ™, \xB7 ·,
+// \xAD soft hyphen, \x81 a byte the code page leaves undefined.
+TEST(ComparerTexteLocale, CasDeReference) {
+    using namespace std::string_view_literals;
+    const Cas cas[] = {
+        // case is ignored
+        {"abc", "ABC", 0},
+        {"\xC9LAN", "\xE9lan", 0},
+        {"\x9C", "\x8C", 0},
+        // empty texts and prefixes
+        {"", "", 0},
+        {"", "a", -1},
+        {"abc", "abcd", -1},
+        {"ABC", "abcd", -1},
+        // accents are significant, after the letters
+        {"e", "\xE9", -1},
+        {"\xC9lan", "elan", 1},
+        {"\xE9lan", "elbn", -1},
+        {"\xE9", "\xE8", -1},
+        // ligatures and expansions: equal letters, then the ligature after
+        {"oe", "\x9C", -1},
+        {"OE", "\x9C", -1},
+        {"\x9C", "of", -1},
+        {"ae", "\xE6", -1},
+        {"ss", "\xDF", -1},
+        {"\xDF", "st", -1},
+        {"...", "\x85", 0},
+        {"tm", "\x99", 0},
+        {"1/4", "\xBC", -1},
+        // punctuation and space are significant (string sort), before letters and digits
+        {"co-op", "coop", -1},
+        {"coop", "co-op", 1},
+        {"l'eau", "leau", -1},
+        {"a b", "ab", -1},
+        {"a-b", "a'b", -1},
+        {"9", "a", -1},
+        {"10", "2", -1},
+        // the middle dot after l is an accent of the l, elsewhere a punctuation mark
+        {"ll", "l\xB7l", -1},
+        {"L\xB7l", "l\xB7L", 0},
+        {"l\xB7", "l.", -1},
+        {"a\xB7", "a.", 1},
+        {"l\xB7l", "lm", -1},
+        {"l\xB7\xB7", "l\xB7", 1},
+        // ignorable bytes: controls, soft hyphen, NUL, undefined bytes
+        {"co\xADop", "coop", 0},
+        {"a\x01"
+         "b",
+         "ab", 0},
+        {"a\0b"sv, "ab", 0},
+        {"a\x81", "a", 0},
+        {"l\x01\xB7", "l\xB7", 1},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(Montrer(c.a) + " vs " + Montrer(c.b));
+        EXPECT_EQ(Icu().Signe(c.a, c.b), c.attendu) << "expected value disagrees with ICU";
+        EXPECT_EQ(ComparerTexteLocale(c.a, c.b), c.attendu);
+        EXPECT_EQ(ComparerTexteLocale(c.b, c.a), -c.attendu);
+    }
+}
+
+TEST(ComparerTexteLocale, AccentsComparesDuDebutVersLaFin) {
+    // "fr" does not compare accents backwards: the first accent decides.
+    const std::vector<std::string> attendu = {"cote", "cot\xE9", "c\xF4te", "c\xF4t\xE9"};
+    std::vector<std::string> tries = {"c\xF4t\xE9", "cot\xE9", "c\xF4te", "cote"};
+    std::sort(tries.begin(), tries.end(),
+              [](const std::string& a, const std::string& b) { return ComparerTexteLocale(a, b) < 0; });
+    EXPECT_EQ(tries, attendu);
+    for (std::size_t k = 1; k < attendu.size(); ++k)
+        EXPECT_LT(Icu().Signe(attendu[k - 1], attendu[k]), 0);
+}
+
+TEST(ComparerTexteLocale, LongueurExplicite) {
+    const char texte[] = "abcABC";
+    EXPECT_EQ(ComparerTexteLocale(texte, 3, texte + 3, 3), 0);
+    EXPECT_EQ(ComparerTexteLocale(texte, 2, texte + 3, 3), -1);
+    EXPECT_EQ(ComparerTexteLocale(nullptr, 0, texte, 0), 0);
+    EXPECT_EQ(ComparerTexteLocale(nullptr, 0, texte, 1), -1);
+}
+
+TEST(ComparerTexteLocale, TousLesCouplesDOctets) {
+    for (int x = 0; x < 256; ++x) {
+        for (int y = x; y < 256; ++y) {
+            const char a = static_cast<char>(x);
+            const char b = static_cast<char>(y);
+            ASSERT_NO_FATAL_FAILURE(VerifierCommeIcu({&a, 1}, {&b, 1}));
+        }
+    }
+}
+
+// Characters whose pairs exercise expansions, accents, case, the middle-dot contraction, punctuation,
+// ignorable bytes and symbols.
+constexpr std::string_view kCaracteresChoisis =
+    "aAeElLosSt0 -'./\xE9\xC9\xE8\xEA\xF4\x9C\x8C\xE6\xC6\xDF\xB7\x85\x99\xBC\x01\xAD\x81\xFF\x9F";
+
+TEST(ComparerTexteLocale, TousLesCouplesDeTextesDeDeuxCaracteres) {
+    std::vector<std::string> textes;
+    for (const char x : kCaracteresChoisis) {
+        for (const char y : kCaracteresChoisis)
+            textes.push_back({x, y});
+    }
+    std::vector<std::u16string> unicode;
+    for (const std::string& t : textes)
+        unicode.push_back(Icu().EnUnicode(t));
+    for (std::size_t i = 0; i < textes.size(); ++i) {
+        for (std::size_t j = i; j < textes.size(); ++j) {
+            const int attendu = Icu().Signe(unicode[i], unicode[j]);
+            ASSERT_EQ(ComparerTexteLocale(textes[i], textes[j]), attendu)
+                << Montrer(textes[i]) << " vs " << Montrer(textes[j]);
+        }
+    }
+}
+
+TEST(ComparerTexteLocale, TousLesTextesDAuPlusDeuxOctets) {
+    std::vector<std::string> textes = {""};
+    for (int x = 0; x < 256; ++x) {
+        textes.push_back({static_cast<char>(x)});
+        for (int y = 0; y < 256; ++y)
+            textes.push_back({static_cast<char>(x), static_cast<char>(y)});
+    }
+    VerifierOrdreComplet(std::move(textes));
+}
+
+class TextesAleatoires {
+  public:
+    std::string Texte() {
+        std::string t(std::uniform_int_distribution<std::size_t>(0, 12)(hasard_), '\0');
+        for (char& c : t)
+            c = Caractere();
+        return t;
+    }
+
+    // A text near `t`: one character changed (often to a case or accent variant), added or removed.
+    std::string Voisin(std::string t) {
+        const std::size_t position = std::uniform_int_distribution<std::size_t>(0, t.size())(hasard_);
+        switch (std::uniform_int_distribution<int>(0, 2)(hasard_)) {
+            case 0:
+                if (position < t.size()) {
+                    t[position] = Caractere();
+                    break;
+                }
+                [[fallthrough]];
+            case 1:
+                t.insert(t.begin() + static_cast<std::ptrdiff_t>(position), Caractere());
+                break;
+            default:
+                if (position < t.size()) t.erase(position, 1);
+        }
+        return t;
+    }
+
+  private:
+    char Caractere() {
+        static constexpr std::string_view kAlphabet =
+            "abcdeloszABCDELOSZ"                                                        // letters
+            "\xE0\xE2\xE4\xE7\xE8\xE9\xEA\xEB\xEE\xEF\xF4\xF6\xF9\xFB\xFC\xFF"          // accented letters
+            "\xC0\xC2\xC7\xC8\xC9\xCA\xCE\xD4\xD9\xDB\x9C\x8C\xE6\xC6\xDF\x8A\x9A\x9F"  // and more
+            "0129"                                                                      // digits
+            " -'.,;!?()/\xB7\x85\x92\x96\xAB\xBB"                                       // punctuation, space
+            "\x01\xAD\x81\x99\xBC\x80";  // ignorable bytes, symbols
+        return kAlphabet[std::uniform_int_distribution<std::size_t>(0, kAlphabet.size() - 1)(hasard_)];
+    }
+
+    std::mt19937 hasard_{20240611};
+};
+
+TEST(ComparerTexteLocale, TextesAleatoires) {
+    TextesAleatoires generateur;
+    for (int k = 0; k < 50000; ++k) {
+        const std::string a = generateur.Texte();
+        ASSERT_NO_FATAL_FAILURE(VerifierCommeIcu(a, generateur.Texte()));
+        ASSERT_NO_FATAL_FAILURE(VerifierCommeIcu(a, generateur.Voisin(a)));
+    }
+    std::vector<std::string> textes;
+    for (int k = 0; k < 10000; ++k) {
+        textes.push_back(generateur.Texte());
+        textes.push_back(generateur.Voisin(textes.back()));
+    }
+    VerifierOrdreComplet(std::move(textes));
+}
+
+// The table is built on the first call: several threads making that first call at once must all get right
+// answers. The death-test machinery runs the body in a fresh process (threadsafe style re-executes the
+// program), where no comparison has been made yet.
+TEST(ComparerTexteLocaleDeathTest, PremierAppelDepuisPlusieursFils) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TextesAleatoires generateur;
+    std::vector<Cas> cas;
+    std::vector<std::string> textes;
+    textes.reserve(2000);
+    for (int k = 0; k < 1000; ++k) {
+        textes.push_back(generateur.Texte());
+        textes.push_back(generateur.Voisin(textes.back()));
+        cas.push_back({textes[textes.size() - 2], textes.back(),
+                       Icu().Signe(textes[textes.size() - 2], textes.back())});
+    }
+    EXPECT_EXIT(
+        {
+            constexpr int kFils = 8;
+            std::latch depart(kFils);
+            std::atomic<int> erreurs{0};
+            std::vector<std::thread> fils;
+            for (int f = 0; f < kFils; ++f) {
+                fils.emplace_back([&] {
+                    depart.arrive_and_wait();
+                    for (const Cas& c : cas) {
+                        if (ComparerTexteLocale(c.a, c.b) != c.attendu) erreurs.fetch_add(1);
+                    }
+                });
+            }
+            for (std::thread& f : fils)
+                f.join();
+            std::exit(erreurs.load() == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace plateforme
