@@ -52,12 +52,13 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/objet_interfacable.h"
 #include "foundation/tobject.h"
 
 namespace detail {
 
-// The class the associations derive from.
-using BaseAssociation = TObject;
+// The class the associations derive from; they add no interface to it.
+using BaseAssociation = TObjetInterfacable;
 
 template <class T>
 constexpr std::int8_t ComparerNombres(T a, T b) noexcept {

@@ -48,5 +48,5 @@ TEST(TAssociationStringClass, ClassesAreNotOwned) {
 TEST(TAssociationStringClass, KeepsItsClassName) {
     TAssociationStringClass noms(false, false);
     EXPECT_EQ(noms.ClassName(), "TAssociationStringClass");
-    EXPECT_EQ(noms.ClassParent(), TObject::Classe());
+    EXPECT_EQ(noms.ClassParent(), TObjetInterfacable::Classe());
 }
