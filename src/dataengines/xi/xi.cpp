@@ -1,0 +1,521 @@
+#include "dataengines/xi/xi.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <new>
+
+#include "dataengines/xi/cle_xi.h"
+#include "dataengines/xi/liste_numeros.h"
+#include "dataengines/xi/memoire.h"
+#include "dataengines/xi/stockage.h"
+
+constinit thread_local std::int32_t XiStatut = 0;
+constinit thread_local std::int32_t XiCleViolee = 0;
+
+namespace {
+
+using detail::CleXi;
+using detail::VueArticles;
+
+constexpr std::int32_t kTaillePageMax = 262144;
+constexpr std::int32_t kAucuneCle = -1;
+
+struct PageXi {
+    std::uint32_t Occupes = 0;
+    std::unique_ptr<unsigned char[]> Donnees;
+};
+
+// The private header, placed just before the buffer in the table's one allocation.
+struct EnteteXi {
+    std::int32_t TaillePage = 0;
+    std::int32_t Maximum = -1;
+    std::uint32_t Nombre = 0;
+    std::uint32_t NumeroCourant = 0;
+    std::int32_t TailleArticle = 0;
+    std::uint32_t ArticlesParPage = 0;
+    std::uint32_t NombreCles = 0;
+    std::uint32_t RangCourant = 0;
+    std::int32_t CleCourante = kAucuneCle;
+    unsigned char* Tampon = nullptr;
+    unsigned char* EmplacementCourant = nullptr;
+    std::vector<CleXi> Cles;
+    TypeListeNumeros Libres;
+    std::vector<PageXi> Pages;
+    std::vector<unsigned char*> Adresses;  // data block of each page, for VueArticles
+    TPile Positions;
+
+    EnteteXi() { ListeNumerosInitialiser(Libres); }
+    ~EnteteXi() { ListeNumerosLiberer(Libres); }
+    EnteteXi(const EnteteXi&) = delete;
+    EnteteXi& operator=(const EnteteXi&) = delete;
+
+    std::size_t Taille() const { return static_cast<std::size_t>(TailleArticle); }
+    std::uint64_t CapaciteEmplacements() const { return std::uint64_t{ArticlesParPage} * Pages.size(); }
+    VueArticles Vue() const {
+        return VueArticles{Adresses.data(), ArticlesParPage, static_cast<std::uint32_t>(TailleArticle)};
+    }
+    unsigned char* Emplacement(std::uint32_t n) { return const_cast<unsigned char*>(Vue().Article(n)); }
+    PageXi& PageDe(std::uint32_t n) { return Pages[(n - 1) / ArticlesParPage]; }
+    bool EstVivant(std::uint32_t n) const {
+        return n >= 1 && n <= std::uint64_t{Nombre} + Libres.Nombre && !ListeNumerosContient(Libres, n);
+    }
+    bool CleValide(std::int32_t cle) const {
+        return cle >= 0 && static_cast<std::uint32_t>(cle) < NombreCles;
+    }
+};
+
+constexpr std::size_t kTailleEntete = (sizeof(EnteteXi) + 15) / 16 * 16;
+static_assert(alignof(EnteteXi) <= 16);
+
+EnteteXi* Entete(TypeTableXi H) {
+    return std::launder(reinterpret_cast<EnteteXi*>(static_cast<unsigned char*>(H) - kTailleEntete));
+}
+
+// One block: the header, then the buffer of one record.
+EnteteXi* AllouerTable(std::int32_t tailleArticle) {
+    void* bloc = AllouerMemoire(kTailleEntete + static_cast<std::size_t>(tailleArticle));
+    EnteteXi* e;
+    try {
+        e = new (bloc) EnteteXi();
+    } catch (...) {
+        LibererMemoire(bloc);
+        throw;
+    }
+    e->Tampon = static_cast<unsigned char*>(bloc) + kTailleEntete;
+    e->TailleArticle = tailleArticle;
+    return e;
+}
+
+void LibererTable(EnteteXi* e) {
+    e->~EnteteXi();
+    void* bloc = e;
+    LibererMemoire(bloc);
+}
+
+void Refus() {
+    XiStatut = XiStatutRefus;
+}
+
+template <class T>
+T Refuser(T resultat) {
+    Refus();
+    return resultat;
+}
+
+void AjouterPage(EnteteXi& e) {
+    PageXi page;
+    page.Donnees = std::make_unique<unsigned char[]>(static_cast<std::size_t>(e.TaillePage));
+    e.Adresses.push_back(page.Donnees.get());
+    e.Pages.push_back(std::move(page));
+}
+
+void ReleverPagesVides(EnteteXi& e) {
+    while (!e.Pages.empty() && e.Pages.back().Occupes == 0) {
+        e.Pages.pop_back();
+        e.Adresses.pop_back();
+    }
+}
+
+// Makes record n current and copies it into the buffer; on failure (n = 0 or not live) no record is
+// current and the buffer is zero-filled.
+bool Charger(EnteteXi& e, std::uint32_t n) {
+    if (!e.EstVivant(n)) {
+        e.NumeroCourant = 0;
+        e.EmplacementCourant = nullptr;
+        std::memset(e.Tampon, 0, e.Taille());
+        XiStatut = 0;
+        return false;
+    }
+    unsigned char* slot = e.Emplacement(n);
+    e.NumeroCourant = n;
+    e.EmplacementCourant = slot;
+    const bool egal = e.CleCourante == kAucuneCle || e.Cles[e.CleCourante].Comparer(slot, e.Tampon) == 0;
+    XiStatut = egal ? 1 : 2;
+    std::memcpy(e.Tampon, slot, e.Taille());
+    return true;
+}
+
+// Position of Image with number n in key cle: the lower bound with n = 0, a record's own position with
+// its number, the insertion point that keeps equal keys in ascending number for a new number. Exact tries
+// the remembered position first and stops on n; Complet searches key 0 over its whole length.
+std::uint32_t RechercherRang(EnteteXi& e, std::uint32_t cle, const unsigned char* image, std::uint32_t n,
+                             bool exact, bool complet) {
+    CleXi& k = e.Cles[cle];
+    const VueArticles vue = e.Vue();
+    k.Fusionner(vue);
+    const std::uint32_t c = k.PositionRetenue;
+    if (exact && c >= 1 && c <= e.Nombre && k.Numeros[c - 1] == n) return c;
+    if (cle == 0 && !complet) {
+        // Number n can only stand at positions n - free count to n of key 0.
+        const std::uint32_t libres = e.Libres.Nombre;
+        const std::uint32_t hi = e.Nombre >= n ? n : e.Nombre + 1;
+        const std::uint32_t lo = libres < n ? n - libres - 1 : 0;
+        return k.Chercher(vue, image, n, exact, std::min(lo, hi), hi, 0);
+    }
+    return k.Chercher(vue, image, n, exact, 0, e.Nombre + 1, -1);
+}
+
+// Position of record n, whose stored image is image, in key cle. Falls back to a scan should a
+// comparator that is not a consistent order have led the search elsewhere.
+std::uint32_t PositionExacte(EnteteXi& e, std::uint32_t cle, const unsigned char* image, std::uint32_t n,
+                             bool complet) {
+    const std::uint32_t p = RechercherRang(e, cle, image, n, true, complet);
+    const CleXi& k = e.Cles[cle];
+    if (p >= 1 && p <= k.Numeros.size() && k.Numeros[p - 1] == n) return p;
+    return k.Trouver(n);
+}
+
+// The uniqueness check of the buffer written as record n: the number of the first violated key, or 0.
+std::int32_t VerifierUnicite(EnteteXi& e, std::uint32_t n) {
+    XiCleViolee = 0;
+    const VueArticles vue = e.Vue();
+    for (std::uint32_t cle = 1; cle < e.NombreCles; ++cle) {
+        CleXi& k = e.Cles[cle];
+        if (k.Unique && k.Violee(vue, e.Tampon, n)) {
+            XiCleViolee = static_cast<std::int32_t>(cle);
+            return XiCleViolee;
+        }
+    }
+    return 0;
+}
+
+void FusionnerToutes(EnteteXi& e) {
+    const VueArticles vue = e.Vue();
+    for (CleXi& k : e.Cles)
+        k.Fusionner(vue);
+}
+
+template <class Filtre, class Action>
+bool Parcourir(TypeTableXi H, std::int32_t Cle, bool Sauver, Filtre&& accepte, Action&& agit) {
+    if (H == nullptr) return false;
+    if (Sauver) XiSauverPointeur(H);
+    struct Liste {
+        TypeListeNumeros L;
+        Liste() { ListeNumerosInitialiser(L); }
+        ~Liste() { ListeNumerosLiberer(L); }
+    } liste;
+    XiPremier(H, Cle);
+    while (XiStatut > 0) {
+        if (accepte()) ListeNumerosAjouter(XiNumeroCourant(H), liste.L);
+        XiSuivant(H, Cle);
+    }
+    bool arrete = false;
+    for (std::uint32_t i = 0; i < liste.L.Nombre && !arrete; ++i) {
+        if (XiLireNumero(H, liste.L.Elements[i]) && accepte()) arrete = agit();
+    }
+    if (Sauver) XiRestaurerPointeur(H);
+    return arrete;
+}
+
+}  // namespace
+
+void XiCreerTable(TypeTableXi& H, std::int32_t MaxArticles, std::int32_t Taille, std::int32_t NbCles) {
+    H = nullptr;
+    if (Taille <= 0 || Taille > kTaillePageMax || MaxArticles < -1 || NbCles < 0) {
+        XiStatut = XiStatutRefus;
+        return;
+    }
+    const std::int32_t taille = Taille + (Taille & 1);
+    const std::int32_t maximum = MaxArticles == 0 ? -1 : MaxArticles;
+    const std::int64_t parPage = maximum > 0 ? maximum : 1024;
+    if (maximum > 0 && std::int64_t{maximum} * taille > std::numeric_limits<std::int32_t>::max()) {
+        XiStatut = XiStatutRefus;
+        return;
+    }
+    EnteteXi* e = AllouerTable(taille);
+    try {
+        e->Maximum = maximum;
+        e->TaillePage = static_cast<std::int32_t>(std::min<std::int64_t>(parPage * taille, kTaillePageMax));
+        e->ArticlesParPage = static_cast<std::uint32_t>(e->TaillePage / taille);
+        e->NombreCles = static_cast<std::uint32_t>(NbCles) + 1;
+        e->Cles.resize(e->NombreCles);
+    } catch (...) {
+        LibererTable(e);
+        throw;
+    }
+    H = e->Tampon;
+    XiStatut = 0;
+}
+
+void XiDefinirCle(TypeTableXi H, std::int32_t Cle, std::int32_t NbChamps, bool Unique) {
+    if (H == nullptr) return Refus();
+    EnteteXi& e = *Entete(H);
+    if (Cle < 1 || !e.CleValide(Cle) || NbChamps < 0 || e.Nombre > 0) return Refus();
+    CleXi& k = e.Cles[Cle];
+    k.Champs.assign(static_cast<std::size_t>(NbChamps), detail::ChampCleXi{});
+    k.Unique = Unique;
+    k.PositionRetenue = 0;
+    k.Vider();
+}
+
+void XiDefinirChampCle(TypeTableXi H, std::int32_t Cle, std::int32_t NumChamp, const void* AdresseChamp,
+                       std::int32_t Parametre, TypeComparateurXi Comparateur) {
+    if (H == nullptr) return Refus();
+    EnteteXi& e = *Entete(H);
+    if (Cle < 1 || !e.CleValide(Cle) || e.Nombre > 0 || Comparateur == nullptr) return Refus();
+    CleXi& k = e.Cles[Cle];
+    if (NumChamp < 1 || static_cast<std::size_t>(NumChamp) > k.Champs.size()) return Refus();
+    const auto decalage = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(AdresseChamp) -
+                                                    reinterpret_cast<std::uintptr_t>(e.Tampon));
+    const std::int64_t reste = e.TailleArticle - decalage;
+    if (AdresseChamp == nullptr || decalage < 0 || reste <= 0) return Refus();
+    if (Comparateur == ComparerChaineCourte && Parametre <= 0)
+        Parametre = static_cast<std::int32_t>(std::min<std::int64_t>(reste, 256));
+    if (detail::LargeurLueParComparateur(Comparateur, Parametre) > reste) return Refus();
+    k.Champs[NumChamp - 1] = {Comparateur, static_cast<std::int32_t>(decalage), Parametre};
+}
+
+void XiDetruireTable(TypeTableXi H) {
+    if (H != nullptr) LibererTable(Entete(H));
+}
+
+void XiDupliquerTable(TypeTableXi H, TypeTableXi& H2) {
+    if (H == nullptr) return;
+    const EnteteXi& s = *Entete(H);
+    EnteteXi* e = AllouerTable(s.TailleArticle);
+    try {
+        e->TaillePage = s.TaillePage;
+        e->Maximum = s.Maximum;
+        e->Nombre = s.Nombre;
+        e->NumeroCourant = s.NumeroCourant;
+        e->ArticlesParPage = s.ArticlesParPage;
+        e->NombreCles = s.NombreCles;
+        e->RangCourant = s.RangCourant;
+        e->CleCourante = kAucuneCle;
+        e->Cles = s.Cles;
+        ListeNumerosLiberer(e->Libres);
+        ListeNumerosCopier(s.Libres, e->Libres);
+        for (const PageXi& page : s.Pages) {
+            AjouterPage(*e);
+            e->Pages.back().Occupes = page.Occupes;
+            std::memcpy(e->Pages.back().Donnees.get(), page.Donnees.get(),
+                        static_cast<std::size_t>(s.TaillePage));
+        }
+        e->Positions.EmpilerStockage(&s.Positions);
+    } catch (...) {
+        LibererTable(e);
+        throw;
+    }
+    Charger(*e, e->NumeroCourant);
+    XiStatut = 0;
+    H2 = e->Tampon;
+}
+
+bool XiLireNumero(TypeTableXi H, std::uint32_t Numero) {
+    if (H == nullptr) return Refuser(false);
+    EnteteXi& e = *Entete(H);
+    e.CleCourante = kAucuneCle;
+    return Charger(e, Numero);
+}
+
+bool XiLireRang(TypeTableXi H, std::int32_t Cle, std::uint32_t Rang) {
+    if (H == nullptr) return Refuser(false);
+    EnteteXi& e = *Entete(H);
+    if (!e.CleValide(Cle)) return Refuser(false);
+    e.CleCourante = Cle;
+    CleXi& k = e.Cles[Cle];
+    k.Fusionner(e.Vue());
+    if (Rang < 1 || Rang > e.Nombre) {
+        e.RangCourant = 0;
+        return Charger(e, 0);
+    }
+    e.RangCourant = Rang;
+    k.PositionRetenue = Rang;
+    return Charger(e, k.Numeros[Rang - 1]);
+}
+
+bool XiPremier(TypeTableXi H, std::int32_t Cle) {
+    return XiLireRang(H, Cle, 1);
+}
+
+bool XiDernier(TypeTableXi H, std::int32_t Cle) {
+    return XiLireRang(H, Cle, XiNombreArticles(H));
+}
+
+bool XiSuivant(TypeTableXi H, std::int32_t Cle) {
+    return XiLireRang(H, Cle, XiRangCourant(H, Cle) + 1);
+}
+
+bool XiPrecedent(TypeTableXi H, std::int32_t Cle) {
+    const std::uint32_t r = XiRangCourant(H, Cle);
+    return r > 0 ? XiLireRang(H, Cle, r - 1) : XiDernier(H, Cle);
+}
+
+std::uint32_t XiChercherParCle(TypeTableXi H, std::int32_t Cle) {
+    if (H == nullptr) return Refuser(0u);
+    EnteteXi& e = *Entete(H);
+    if (!e.CleValide(Cle)) return Refuser(0u);
+    if (e.Cles[Cle].Champs.empty()) {
+        XiLireRang(H, Cle, 0);
+        return 0;
+    }
+    const std::uint32_t rang = RechercherRang(e, static_cast<std::uint32_t>(Cle), e.Tampon, 0, false, false);
+    XiLireRang(H, Cle, rang);
+    return rang;
+}
+
+std::uint32_t XiRangCourant(TypeTableXi H, std::int32_t Cle) {
+    if (H == nullptr) return 0;
+    EnteteXi& e = *Entete(H);
+    if (!e.CleValide(Cle)) return 0;
+    if (Cle == e.CleCourante) return e.RangCourant;
+    e.CleCourante = Cle;
+    e.RangCourant = e.EmplacementCourant == nullptr
+                        ? 0
+                        : RechercherRang(e, static_cast<std::uint32_t>(Cle), e.EmplacementCourant,
+                                         e.NumeroCourant, true, false);
+    return e.RangCourant;
+}
+
+bool XiAjouter(TypeTableXi H) {
+    if (H == nullptr) return Refuser(false);
+    EnteteXi& e = *Entete(H);
+    const std::uint32_t n = e.Libres.Nombre > 0 ? e.Libres.Elements[0] : e.Nombre + 1;
+    const bool plein = (e.Maximum >= 0 && e.Nombre == static_cast<std::uint32_t>(e.Maximum)) ||
+                       e.Nombre == std::numeric_limits<std::uint32_t>::max();
+    if (plein) {
+        XiStatut = -1;
+        return false;
+    }
+    if (VerifierUnicite(e, n) != 0) {
+        XiStatut = -2;
+        return false;
+    }
+    if (e.Libres.Nombre > 0) ListeNumerosSupprimerRang(1, e.Libres);
+    if (n > e.CapaciteEmplacements()) AjouterPage(e);
+    unsigned char* slot = e.Emplacement(n);
+    std::memcpy(slot, e.Tampon, e.Taille());
+    ++e.PageDe(n).Occupes;
+    std::vector<std::uint32_t>& zero = e.Cles[0].Numeros;
+    zero.insert(zero.begin() + (n - 1), n);
+    const VueArticles vue = e.Vue();
+    for (std::uint32_t cle = 1; cle < e.NombreCles; ++cle)
+        e.Cles[cle].Inserer(vue, slot, n);
+    ++e.Nombre;
+    e.NumeroCourant = n;
+    e.EmplacementCourant = slot;
+    e.CleCourante = kAucuneCle;
+    XiStatut = 1;
+    return true;
+}
+
+bool XiSupprimer(TypeTableXi H) {
+    if (H == nullptr) return Refuser(false);
+    EnteteXi& e = *Entete(H);
+    const std::uint32_t n = e.NumeroCourant;
+    if (!e.EstVivant(n)) {
+        XiStatut = -3;
+        return false;
+    }
+    FusionnerToutes(e);
+    const std::vector<std::uint32_t>& zero = e.Cles[0].Numeros;
+    const std::uint32_t plusHaut = zero.back();
+    if (n < plusHaut) {
+        ListeNumerosInserer(n, e.Libres);
+    } else {
+        const std::uint32_t precedent = zero.size() >= 2 ? zero[zero.size() - 2] : 0;
+        while (e.Libres.Nombre > 0 && e.Libres.Elements[e.Libres.Nombre - 1] > precedent)
+            ListeNumerosSupprimerRang(e.Libres.Nombre, e.Libres);
+    }
+    unsigned char* slot = e.Emplacement(n);
+    std::memcpy(e.Tampon, slot, e.Taille());
+    for (std::uint32_t cle = 0; cle < e.NombreCles; ++cle) {
+        const std::uint32_t p = PositionExacte(e, cle, e.Tampon, n, true);
+        if (p != 0) e.Cles[cle].Retirer(p);
+    }
+    --e.Nombre;
+    std::memset(slot, 0, e.Taille());
+    --e.PageDe(n).Occupes;
+    ReleverPagesVides(e);
+    e.NumeroCourant = 0;
+    e.EmplacementCourant = nullptr;
+    std::memset(e.Tampon, 0, e.Taille());
+    XiStatut = 0;
+    return true;
+}
+
+bool XiModifier(TypeTableXi H) {
+    if (H == nullptr) return Refuser(false);
+    EnteteXi& e = *Entete(H);
+    const std::uint32_t n = e.NumeroCourant;
+    if (!e.EstVivant(n)) {
+        XiStatut = -4;
+        return false;
+    }
+    FusionnerToutes(e);
+    if (VerifierUnicite(e, n) != 0) {
+        XiStatut = -5;
+        return false;
+    }
+    unsigned char* slot = e.Emplacement(n);
+    for (std::uint32_t cle = 1; cle < e.NombreCles; ++cle) {
+        CleXi& k = e.Cles[cle];
+        if (k.Comparer(slot, e.Tampon) == 0) continue;
+        const std::uint32_t o = PositionExacte(e, cle, slot, n, false);
+        const std::uint32_t p = RechercherRang(e, cle, e.Tampon, n, false, false);
+        if (o != 0) k.Deplacer(o, p);
+    }
+    std::memcpy(slot, e.Tampon, e.Taille());
+    e.EmplacementCourant = slot;
+    e.CleCourante = kAucuneCle;
+    XiStatut = 0;
+    return true;
+}
+
+std::uint32_t XiNumeroCourant(TypeTableXi H) {
+    return H == nullptr ? 0 : Entete(H)->NumeroCourant;
+}
+
+std::uint32_t XiNombreArticles(TypeTableXi H) {
+    return H == nullptr ? 0 : Entete(H)->Nombre;
+}
+
+void XiSauverPointeur(TypeTableXi H) {
+    if (H == nullptr) return;
+    EnteteXi& e = *Entete(H);
+    e.Positions.Empiler(reinterpret_cast<void*>(static_cast<std::uintptr_t>(e.NumeroCourant)));
+}
+
+bool XiRestaurerPointeur(TypeTableXi H) {
+    if (H == nullptr) return false;
+    EnteteXi& e = *Entete(H);
+    if (!e.Positions.NonVide()) return false;
+    const auto n = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(e.Positions.Depiler()));
+    e.CleCourante = kAucuneCle;
+    return Charger(e, n);
+}
+
+bool XiParcourir(TypeTableXi H, std::int32_t Cle, TypeRoutineParcoursXi Action, void* DonneeAction,
+                 TypeRoutineParcoursXi Filtre, void* DonneeFiltre, bool Sauver) {
+    return Parcourir(
+        H, Cle, Sauver, [&] { return Filtre == nullptr || Filtre(DonneeFiltre); },
+        [&] { return Action != nullptr && Action(DonneeAction); });
+}
+
+bool XiParcourirMethode(TypeTableXi H, std::int32_t Cle, void* DonneeAction, TMethode Action, TMethode Filtre,
+                        void* DonneeFiltre, bool Sauver) {
+    return Parcourir(
+        H, Cle, Sauver, [&] { return !Filtre.Assignee() || Filtre(DonneeFiltre) != 0; },
+        [&] { return Action.Assignee() && Action(DonneeAction) != 0; });
+}
+
+namespace detail {
+
+InfosTableXi XiInfos(TypeTableXi H) {
+    InfosTableXi infos;
+    if (H == nullptr) return infos;
+    const EnteteXi& e = *Entete(H);
+    infos.TaillePage = e.TaillePage;
+    infos.TailleArticle = e.TailleArticle;
+    infos.ArticlesParPage = e.ArticlesParPage;
+    infos.NombrePages = static_cast<std::uint32_t>(e.Pages.size());
+    infos.CleCourante = e.CleCourante;
+    infos.Libres.assign(e.Libres.Elements, e.Libres.Elements + e.Libres.Nombre);
+    infos.PositionsSauvees = e.Positions.Nombre();
+    return infos;
+}
+
+}  // namespace detail

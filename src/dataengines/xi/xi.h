@@ -1,0 +1,152 @@
+// The Xi record store: in-memory tables of fixed-size records, each table ordered by several keys at once.
+//
+// Handle. A table is known by the address of its record buffer (TypeTableXi): a block of exactly one
+// record's size (16-byte aligned) in which the current record is presented. Callers keep it in a pointer
+// to their own record type and read and write the fields of the current record through it; the buffer is
+// written back only by XiAjouter and XiModifier. The table's header lies just before the buffer, in the
+// same allocation, and is private to this unit. A nil handle (nullptr) is accepted everywhere.
+//
+// Records. A record is identified by its number, from 1; its storage slot never moves while it exists. A
+// new record takes the smallest free number, or count + 1 when none is free; the highest live number is
+// always count + the number of free numbers. Records live in pages of at most 262144 bytes
+// (min(maximum x size, 262144), or min(1024 x size, 262144) for an unlimited table), allocated as
+// numbers grow and released from the end as they empty. Record sizes are rounded up to even.
+//
+// Keys. Key 0 orders records by number. Keys 1..NbCles are the caller's, described right after
+// XiCreerTable with XiDefinirCle and XiDefinirChampCle, before the first XiAjouter. Within every key,
+// records whose key fields compare equal are ordered by ascending record number. A key field that was
+// never described compares equal.
+//
+// Status. XiStatut and XiCleViolee are per thread. After a positioning (XiLireNumero, XiLireRang and the
+// four moves, XiChercherParCle, XiRestaurerPointeur):
+//    1  a record became current and, on the current key, its key fields equal those that the buffer held
+//       before the call (always 1 when the current key is none);
+//    2  a record became current and its key fields differ from the previous buffer content;
+//    0  no record (number 0 or not live, rank outside 1..count): buffer zero-filled, current number 0.
+// After the changes: XiAjouter 1 on success, -1 table full, -2 duplicate unique key; XiSupprimer 0 on
+// success, -3 no current record; XiModifier 0 on success, -4 no current record, -5 duplicate unique key.
+// XiCleViolee names the unique key found duplicated for -2 and -5 (0 when none).
+//
+// Refusals. A call with an argument outside what the table can take is refused: it sets XiStatut to
+// XiStatutRefus (-6), answers false / 0 and changes nothing else. This covers a nil handle where the
+// operation needs a table; XiCreerTable with a record size of 0 or less or over 262144 bytes, a maximum
+// below -1 or with maximum x size over the signed 32-bit range, or a negative key count (the handle is
+// then set to nil); a key number outside 0..NbCles (1..NbCles for definitions); a field number outside the
+// key's fields; a key field whose address lies outside the buffer or whose comparator, for the comparators
+// of comparateurs_xi.h, would read past the record; a nil comparator; and any key definition once the
+// table holds records. For ComparerChaineCourte given a parameter of 0 or less, the field's parameter
+// becomes the bytes left from the field to the end of the record (at most 256), so its length byte can
+// never lead the comparison past the record. Exhausted memory raises std::bad_alloc.
+//
+// Concurrency: a table has no lock; one thread at a time uses it.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+#include <vector>
+
+#include "dataengines/xi/comparateurs_xi.h"
+#include "dataengines/xi/methode.h"
+
+using TypeTableXi = void*;
+
+extern constinit thread_local std::int32_t XiStatut;
+extern constinit thread_local std::int32_t XiCleViolee;
+
+inline constexpr std::int32_t XiStatutRefus = -6;
+
+// Traversal routines: one address argument; an action answers true to stop, a filter true to accept.
+using TypeRoutineParcoursXi = bool (*)(void* Donnee);
+
+// Creation and destruction.
+
+// MaxArticles 0 or -1: unlimited. Allocates header and buffer zero-filled, no page yet; H receives the
+// buffer address; XiStatut 0.
+void XiCreerTable(TypeTableXi& H, std::int32_t MaxArticles, std::int32_t Taille, std::int32_t NbCles);
+// Defines key Cle (1..NbCles) with NbChamps fields.
+void XiDefinirCle(TypeTableXi H, std::int32_t Cle, std::int32_t NbChamps, bool Unique);
+// Sets field NumChamp (1-based) of key Cle: AdresseChamp is the field's address inside the buffer.
+void XiDefinirChampCle(TypeTableXi H, std::int32_t Cle, std::int32_t NumChamp, const void* AdresseChamp,
+                       std::int32_t Parametre, TypeComparateurXi Comparateur);
+// Frees the table. H is taken by value: the caller clears its own variable.
+void XiDetruireTable(TypeTableXi H);
+// An independent deep copy of H in H2 (current key none, buffer reloaded from the copy's storage, so it
+// shows the stored current record); XiStatut 0. A nil H leaves H2 unchanged.
+void XiDupliquerTable(TypeTableXi H, TypeTableXi& H2);
+
+// Reading: true when a record became current.
+
+bool XiLireNumero(TypeTableXi H, std::uint32_t Numero);
+bool XiLireRang(TypeTableXi H, std::int32_t Cle, std::uint32_t Rang);
+bool XiPremier(TypeTableXi H, std::int32_t Cle);
+bool XiDernier(TypeTableXi H, std::int32_t Cle);
+// From no current record: the first record.
+bool XiSuivant(TypeTableXi H, std::int32_t Cle);
+// From rank 1: no record; from no current rank: the last record.
+bool XiPrecedent(TypeTableXi H, std::int32_t Cle);
+// Lower bound of the key fields in the buffer on key Cle, read as XiLireRang; answers its rank (count + 1
+// when every record is below). On a key without fields (key 0): 0 and no record current.
+std::uint32_t XiChercherParCle(TypeTableXi H, std::int32_t Cle);
+// Rank of the current record in key Cle (0: none); Cle becomes the current key. XiStatut unchanged.
+std::uint32_t XiRangCourant(TypeTableXi H, std::int32_t Cle);
+
+// Changing.
+
+bool XiAjouter(TypeTableXi H);
+// Afterwards no record is current; the current key and rank keep their values, so XiSuivant reads rank
+// r + 1 of the shortened key and XiPrecedent rank r - 1.
+bool XiSupprimer(TypeTableXi H);
+bool XiModifier(TypeTableXi H);
+
+// Other operations.
+
+std::uint32_t XiNumeroCourant(TypeTableXi H);
+std::uint32_t XiNombreArticles(TypeTableXi H);
+// Pushes the current number (0 included) on the table's position stack.
+void XiSauverPointeur(TypeTableXi H);
+// Pops the last saved number and reads it as XiLireNumero. A nil handle or an empty stack: false and
+// nothing changes (XiStatut included).
+bool XiRestaurerPointeur(TypeTableXi H);
+
+// Collects, in the order of key Cle, the numbers of the records that Filtre accepts (every record when
+// Filtre is nil), then for each re-reads it by number and, when it still exists and Filtre accepts it
+// again, calls Action until Action answers true. With Sauver the current record is saved before and
+// restored after. Answers true when Action stopped the traversal. Records deleted by the action are
+// skipped when their turn comes; records added by it are not visited.
+bool XiParcourir(TypeTableXi H, std::int32_t Cle, TypeRoutineParcoursXi Action, void* DonneeAction,
+                 TypeRoutineParcoursXi Filtre, void* DonneeFiltre, bool Sauver);
+// The same with methods (a non-zero result reads as true; an unassigned Filtre accepts every record).
+bool XiParcourirMethode(TypeTableXi H, std::int32_t Cle, void* DonneeAction, TMethode Action, TMethode Filtre,
+                        void* DonneeFiltre, bool Sauver);
+
+// Typed handles: a table kept in a pointer to the caller's record type.
+template <class T>
+requires(!std::is_void_v<T>) void XiCreerTable(T*& H, std::int32_t MaxArticles, std::int32_t Taille,
+                                               std::int32_t NbCles) {
+    TypeTableXi h = nullptr;
+    XiCreerTable(h, MaxArticles, Taille, NbCles);
+    H = static_cast<T*>(h);
+}
+
+template <class T>
+requires(!std::is_void_v<T>) void XiDupliquerTable(TypeTableXi H, T*& H2) {
+    TypeTableXi h2 = H2;
+    XiDupliquerTable(H, h2);
+    H2 = static_cast<T*>(h2);
+}
+
+namespace detail {
+
+// Layout facts of a table, for tests.
+struct InfosTableXi {
+    std::int32_t TaillePage = 0;
+    std::int32_t TailleArticle = 0;
+    std::uint32_t ArticlesParPage = 0;
+    std::uint32_t NombrePages = 0;
+    std::int32_t CleCourante = -1;  // -1: none
+    std::vector<std::uint32_t> Libres;
+    std::uint32_t PositionsSauvees = 0;
+};
+InfosTableXi XiInfos(TypeTableXi H);
+
+}  // namespace detail
