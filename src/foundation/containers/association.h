@@ -16,9 +16,8 @@
 //    grows only when the stack is empty. Every array grows by 20 elements and shrinks only in Vider.
 //
 // Contract:
-//  - ValeurVide stands for "no value": an absent key reads ValeurVide, writing ValeurVide removes the key,
-//  and
-//    no live entry holds it. Keys are unique in every instance.
+//  - ValeurVide stands for "no value": an absent key reads ValeurVide, writing ValeurVide removes the key
+//    and no live entry holds it. Keys are unique in every instance.
 //  - An owning association (LibererValeurs) releases a value through LibererValeur when its entry is removed
 //    (Ecrire of ValeurVide, Supprimer, SupprimerEnAttente) and when it is emptied or destroyed. Replacing the
 //    value of a present key does not release the old one: the caller keeps or releases it.
@@ -29,8 +28,8 @@
 //    cursor on a shifted position: removing an entry at or before it skips the entry that followed.
 //  - Parcourir hands copies of each key and value to its callback. REQUIRES: the callback adds and removes
 //    nothing; removals decided during the walk are queued with AjouterASupprimer and applied afterwards by
-//    SupprimerEnAttente. A callback that removes entries anyway ends the walk early, never reads a freed
-//    entry.
+//    SupprimerEnAttente. A callback that removes entries anyway shortens the walk to the positions
+//    still live; it never reads a freed entry.
 //  - The value operations (CleDeValeur, PremiereValeur, ValeurSuivante) need a bidirectional association; a
 //    one-way association answers False to them.
 //  - Vider takes the content out before releasing it, so a released value whose destructor touches the

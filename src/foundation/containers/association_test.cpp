@@ -717,3 +717,32 @@ TEST(Association, NonUniqueKeysCountByWalking) {
     EXPECT_EQ(a.Supprimer(1), 1);
     EXPECT_EQ(a.NombreCles(), 1);
 }
+
+TEST(Association, AnOverriddenReleaseIsCalledForEveryReleasedValue) {
+    // Counts its releases instead of destroying; empties itself so that its own override sees the last ones.
+    class TCompteuse : public TAssociationCardinalCardinal {
+      public:
+        explicit TCompteuse(std::vector<std::uint32_t>& liberees)
+            : TAssociationCardinalCardinal(0, false), liberees_(liberees) {
+            LibererValeurs = true;
+        }
+        ~TCompteuse() override { Vider(); }
+
+      protected:
+        void LibererValeur(std::uint32_t& Valeur) override { liberees_.push_back(Valeur); }
+
+      private:
+        std::vector<std::uint32_t>& liberees_;
+    };
+    std::vector<std::uint32_t> liberees;
+    {
+        TCompteuse a(liberees);
+        a.Ecrire(1, 10);
+        a.Ecrire(2, 20);
+        a.Ecrire(3, 30);
+        a.Ecrire(1, 11);  // replaced, not released
+        a.Supprimer(2);
+        EXPECT_EQ(liberees, std::vector<std::uint32_t>{20});
+    }
+    EXPECT_EQ(liberees, (std::vector<std::uint32_t>{20, 11, 30}));
+}
