@@ -20,7 +20,8 @@
 //   - every two TFileStream openings of one file are checked against each other, in the same process
 //     (other threads, other streams) as in other processes, on local file systems;
 //   - two openings racing each other may both fail, never both succeed against each other's sharing;
-//   - the locks go with the descriptor: closing the stream, or the process ending, releases them;
+//   - the locks go with the open file: closing the stream, or the process ending, releases them (a child
+//     forked meanwhile shares them until its copy of the descriptor closes; exec closes it);
 //   - the locks are advisory: programs that do not take them (an editor, cp, a shell redirection) are not
 //     stopped, and removing or renaming an open file is not prevented;
 //   - a file system that refuses the locks makes the opening fail (EFOpenError / EFCreateError).
