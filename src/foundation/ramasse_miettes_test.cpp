@@ -30,7 +30,10 @@ class TSonde : public TObjetTemporaire {
 
 class RamasseMiettes : public ::testing::Test {
   protected:
-    void SetUp() override { Passe(); }
+    void SetUp() override {
+        TSingletonRamasseMiettes::SetActif(true);  // another test may have deactivated every service
+        Passe();
+    }
     void TearDown() override { Passe(); }
     static void Passe() { TSingletonRamasseMiettes::Executer(); }
     std::vector<std::string> journal;
