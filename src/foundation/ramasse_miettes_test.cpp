@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -253,6 +256,41 @@ TEST_F(RamasseMiettes, AMainThreadPassLeavesARunningThreadsTemporariesAlone) {
     cv.notify_all();
     t.join();
     EXPECT_EQ(journalThread, std::vector<std::string>{"t1"});
+}
+
+TEST_F(RamasseMiettes, ThreadsMakingAndCollectingTemporariesAtOnceFreeEachObjectOnce) {
+    class TCompteur : public TObjetTemporaire {
+      public:
+        explicit TCompteur(std::atomic<int>& detruits) : TObjetTemporaire(true), detruits_(detruits) {}
+        ~TCompteur() override { detruits_.fetch_add(1); }
+
+      private:
+        std::atomic<int>& detruits_;
+    };
+    constexpr int kThreads = 4, kObjets = 500;
+    std::atomic<int> detruits{0};
+    std::atomic<int> finis{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back([&, i] {
+            for (int n = 0; n < kObjets; ++n) {
+                auto* o = new TCompteur(detruits);
+                if (n % 7 == 0) {
+                    o->RendrePermanent();
+                    delete o;
+                }
+                if (n % 50 == 0 && i % 2 == 0)
+                    TSingletonRamasseMiettes::Executer();  // half run passes of their own
+            }
+            finis.fetch_add(1);
+        });
+    while (finis.load() < kThreads)
+        TServicesApplication::Executer(0);
+    for (auto& t : threads)
+        t.join();
+    TServicesApplication::Executer(0);  // takes over what the ended threads left
+    EXPECT_EQ(detruits.load(), kThreads * kObjets);
+    EXPECT_EQ(TSingletonRamasseMiettes::StockageExistant()->NombreEntrees(), 1);
 }
 
 TEST_F(RamasseMiettes, ACollectableObjectMadeTemporaryHasItsCollectionSwitchedOff) {
