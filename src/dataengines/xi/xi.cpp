@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "dataengines/xi/cle_xi.h"
 #include "dataengines/xi/liste_numeros.h"
@@ -36,6 +37,7 @@ struct EnteteXi {
     std::uint32_t NumeroCourant = 0;
     std::int32_t TailleArticle = 0;
     std::uint32_t ArticlesParPage = 0;
+    std::uint64_t Magie = 0;  // VueArticles::MagiePour(ArticlesParPage)
     std::uint32_t NombreCles = 0;
     std::uint32_t RangCourant = 0;
     std::int32_t CleCourante = kAucuneCle;
@@ -55,7 +57,8 @@ struct EnteteXi {
     std::size_t Taille() const { return static_cast<std::size_t>(TailleArticle); }
     std::uint64_t CapaciteEmplacements() const { return std::uint64_t{ArticlesParPage} * Pages.size(); }
     VueArticles Vue() const {
-        return VueArticles{Adresses.data(), ArticlesParPage, static_cast<std::uint32_t>(TailleArticle)};
+        return VueArticles{Adresses.data(), ArticlesParPage, static_cast<std::uint32_t>(TailleArticle),
+                           Magie};
     }
     unsigned char* Emplacement(std::uint32_t n) { return const_cast<unsigned char*>(Vue().Article(n)); }
     PageXi& PageDe(std::uint32_t n) { return Pages[(n - 1) / ArticlesParPage]; }
@@ -120,8 +123,9 @@ void ReleverPagesVides(EnteteXi& e) {
 }
 
 // Makes record n current and copies it into the buffer; on failure (n = 0 or not live) no record is
-// current and the buffer is zero-filled.
-bool Charger(EnteteXi& e, std::uint32_t n) {
+// current and the buffer is zero-filled. Comparaison, when known, is the comparison on the current key of
+// the stored record with the buffer, already made by the search that found the record.
+bool Charger(EnteteXi& e, std::uint32_t n, std::optional<std::int32_t> comparaison = std::nullopt) {
     if (!e.EstVivant(n)) {
         e.NumeroCourant = 0;
         e.EmplacementCourant = nullptr;
@@ -132,7 +136,8 @@ bool Charger(EnteteXi& e, std::uint32_t n) {
     unsigned char* slot = e.Emplacement(n);
     e.NumeroCourant = n;
     e.EmplacementCourant = slot;
-    const bool egal = e.CleCourante == kAucuneCle || e.Cles[e.CleCourante].Comparer(slot, e.Tampon) == 0;
+    const bool egal = e.CleCourante == kAucuneCle ||
+                      (comparaison ? *comparaison : e.Cles[e.CleCourante].Comparer(slot, e.Tampon)) == 0;
     XiStatut = egal ? 1 : 2;
     std::memcpy(e.Tampon, slot, e.Taille());
     return true;
@@ -142,12 +147,12 @@ bool Charger(EnteteXi& e, std::uint32_t n) {
 // its number, the insertion point that keeps equal keys in ascending number for a new number. Exact tries
 // the remembered position first and stops on n; Complet searches key 0 over its whole length.
 std::uint32_t RechercherRang(EnteteXi& e, std::uint32_t cle, const unsigned char* image, std::uint32_t n,
-                             bool exact, bool complet) {
+                             bool exact, bool complet, std::optional<std::int32_t>* comparaison = nullptr) {
     CleXi& k = e.Cles[cle];
     const VueArticles vue = e.Vue();
     k.Fusionner(vue);
     const std::uint32_t c = k.PositionRetenue;
-    if (exact && c >= 1 && c <= e.Nombre && k.Numeros[c - 1] == n) return c;
+    if (exact && c >= 1 && c <= e.Nombre && k.NumeroA(c) == n) return c;
     if (cle == 0 && !complet) {
         // Number n can only stand at positions n - free count to n of key 0.
         const std::uint32_t libres = e.Libres.Nombre;
@@ -155,7 +160,7 @@ std::uint32_t RechercherRang(EnteteXi& e, std::uint32_t cle, const unsigned char
         const std::uint32_t lo = libres < n ? n - libres - 1 : 0;
         return k.Chercher(vue, image, n, exact, std::min(lo, hi), hi, 0);
     }
-    return k.Chercher(vue, image, n, exact, 0, e.Nombre + 1, -1);
+    return k.Chercher(vue, image, n, exact, 0, e.Nombre + 1, -1, comparaison);
 }
 
 // Position of record n, whose stored image is image, in key cle. Falls back to a scan should a
@@ -164,7 +169,7 @@ std::uint32_t PositionExacte(EnteteXi& e, std::uint32_t cle, const unsigned char
                              bool complet) {
     const std::uint32_t p = RechercherRang(e, cle, image, n, true, complet);
     const CleXi& k = e.Cles[cle];
-    if (p >= 1 && p <= k.Numeros.size() && k.Numeros[p - 1] == n) return p;
+    if (p >= 1 && p <= k.Fusionnes() && k.NumeroA(p) == n) return p;
     return k.Trouver(n);
 }
 
@@ -186,6 +191,21 @@ void FusionnerToutes(EnteteXi& e) {
     const VueArticles vue = e.Vue();
     for (CleXi& k : e.Cles)
         k.Fusionner(vue);
+}
+
+// REQUIRES: Cle is a key of the table.
+bool LireRang(EnteteXi& e, std::int32_t Cle, std::uint32_t Rang,
+              std::optional<std::int32_t> comparaison = std::nullopt) {
+    e.CleCourante = Cle;
+    CleXi& k = e.Cles[Cle];
+    k.Fusionner(e.Vue());
+    if (Rang < 1 || Rang > e.Nombre) {
+        e.RangCourant = 0;
+        return Charger(e, 0);
+    }
+    e.RangCourant = Rang;
+    k.PositionRetenue = Rang;
+    return Charger(e, k.NumeroA(Rang), comparaison);
 }
 
 template <class Filtre, class Action>
@@ -230,6 +250,7 @@ void XiCreerTable(TypeTableXi& H, std::int32_t MaxArticles, std::int32_t Taille,
         e->Maximum = maximum;
         e->TaillePage = static_cast<std::int32_t>(std::min<std::int64_t>(parPage * taille, kTaillePageMax));
         e->ArticlesParPage = static_cast<std::uint32_t>(e->TaillePage / taille);
+        e->Magie = VueArticles::MagiePour(e->ArticlesParPage);
         e->NombreCles = static_cast<std::uint32_t>(NbCles) + 1;
         e->Cles.resize(e->NombreCles);
     } catch (...) {
@@ -265,7 +286,7 @@ void XiDefinirChampCle(TypeTableXi H, std::int32_t Cle, std::int32_t NumChamp, c
     if (Comparateur == ComparerChaineCourte && Parametre <= 0)
         Parametre = static_cast<std::int32_t>(std::min<std::int64_t>(reste, 256));
     if (detail::LargeurLueParComparateur(Comparateur, Parametre) > reste) return Refus();
-    k.Champs[NumChamp - 1] = {Comparateur, static_cast<std::int32_t>(decalage), Parametre};
+    k.Champs[NumChamp - 1] = detail::ChampCleXi(Comparateur, static_cast<std::int32_t>(decalage), Parametre);
 }
 
 void XiDetruireTable(TypeTableXi H) {
@@ -282,6 +303,7 @@ void XiDupliquerTable(TypeTableXi H, TypeTableXi& H2) {
         e->Nombre = s.Nombre;
         e->NumeroCourant = s.NumeroCourant;
         e->ArticlesParPage = s.ArticlesParPage;
+        e->Magie = s.Magie;
         e->NombreCles = s.NombreCles;
         e->RangCourant = s.RangCourant;
         e->CleCourante = kAucuneCle;
@@ -294,6 +316,8 @@ void XiDupliquerTable(TypeTableXi H, TypeTableXi& H2) {
             std::memcpy(e->Pages.back().Donnees.get(), page.Donnees.get(),
                         static_cast<std::size_t>(s.TaillePage));
         }
+        for (CleXi& k : e->Cles)
+            k.Relocaliser(e->Vue());
         e->Positions.EmpilerStockage(&s.Positions);
     } catch (...) {
         LibererTable(e);
@@ -315,16 +339,7 @@ bool XiLireRang(TypeTableXi H, std::int32_t Cle, std::uint32_t Rang) {
     if (H == nullptr) return Refuser(false);
     EnteteXi& e = *Entete(H);
     if (!e.CleValide(Cle)) return Refuser(false);
-    e.CleCourante = Cle;
-    CleXi& k = e.Cles[Cle];
-    k.Fusionner(e.Vue());
-    if (Rang < 1 || Rang > e.Nombre) {
-        e.RangCourant = 0;
-        return Charger(e, 0);
-    }
-    e.RangCourant = Rang;
-    k.PositionRetenue = Rang;
-    return Charger(e, k.Numeros[Rang - 1]);
+    return LireRang(e, Cle, Rang);
 }
 
 bool XiPremier(TypeTableXi H, std::int32_t Cle) {
@@ -352,8 +367,10 @@ std::uint32_t XiChercherParCle(TypeTableXi H, std::int32_t Cle) {
         XiLireRang(H, Cle, 0);
         return 0;
     }
-    const std::uint32_t rang = RechercherRang(e, static_cast<std::uint32_t>(Cle), e.Tampon, 0, false, false);
-    XiLireRang(H, Cle, rang);
+    std::optional<std::int32_t> comparaison;
+    const std::uint32_t rang =
+        RechercherRang(e, static_cast<std::uint32_t>(Cle), e.Tampon, 0, false, false, &comparaison);
+    LireRang(e, Cle, rang, comparaison);
     return rang;
 }
 
@@ -389,8 +406,7 @@ bool XiAjouter(TypeTableXi H) {
     unsigned char* slot = e.Emplacement(n);
     std::memcpy(slot, e.Tampon, e.Taille());
     ++e.PageDe(n).Occupes;
-    std::vector<std::uint32_t>& zero = e.Cles[0].Numeros;
-    zero.insert(zero.begin() + (n - 1), n);
+    e.Cles[0].InsererA(n, n, slot);
     const VueArticles vue = e.Vue();
     for (std::uint32_t cle = 1; cle < e.NombreCles; ++cle)
         e.Cles[cle].Inserer(vue, slot, n);
@@ -411,12 +427,12 @@ bool XiSupprimer(TypeTableXi H) {
         return false;
     }
     FusionnerToutes(e);
-    const std::vector<std::uint32_t>& zero = e.Cles[0].Numeros;
-    const std::uint32_t plusHaut = zero.back();
+    const CleXi& zero = e.Cles[0];
+    const std::uint32_t plusHaut = zero.NumeroA(zero.Fusionnes());
     if (n < plusHaut) {
         ListeNumerosInserer(n, e.Libres);
     } else {
-        const std::uint32_t precedent = zero.size() >= 2 ? zero[zero.size() - 2] : 0;
+        const std::uint32_t precedent = zero.Fusionnes() >= 2 ? zero.NumeroA(zero.Fusionnes() - 1) : 0;
         while (e.Libres.Nombre > 0 && e.Libres.Elements[e.Libres.Nombre - 1] > precedent)
             ListeNumerosSupprimerRang(e.Libres.Nombre, e.Libres);
     }

@@ -1,0 +1,189 @@
+// Loading and searching an Xi table with three keys (one unique), side by side with three std::multimap
+// indexes over the same keys and the same comparisons.
+//
+// Load: 100,000 records inserted in random key order. Lookup: a key taken at random among the stored ones,
+// searched with XiChercherParCle (the record becomes current) and with std::multimap::lower_bound.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "dataengines/xi/xi.h"
+#include "platform/texte_locale.h"
+
+namespace {
+
+struct Ligne {
+    std::uint32_t Id;        // key 1, unique
+    std::int32_t Groupe;     // key 2, about 100 records per value
+    unsigned char Nom[16];   // key 3, short string compared in locale order
+    std::int32_t Donnee[4];  // other fields
+};
+
+constexpr std::size_t kNombre = 100000;
+
+struct LocaleAvant {
+    bool operator()(const std::string& a, const std::string& b) const {
+        return plateforme::ComparerTexteLocale(a, b) < 0;
+    }
+};
+
+std::string NomDe(const Ligne& l) {
+    return std::string(reinterpret_cast<const char*>(l.Nom + 1), l.Nom[0]);
+}
+
+// The same records for every benchmark, in random order.
+const std::vector<Ligne>& Lignes() {
+    static const std::vector<Ligne> lignes = [] {
+        std::mt19937 hasard(20240611);
+        std::vector<std::uint32_t> ids(kNombre);
+        for (std::size_t i = 0; i < kNombre; ++i)
+            ids[i] = static_cast<std::uint32_t>(i * 7 + 3);
+        std::shuffle(ids.begin(), ids.end(), hasard);
+        std::vector<Ligne> v(kNombre);
+        const char lettres[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ\xE9\xE8";
+        for (std::size_t i = 0; i < kNombre; ++i) {
+            Ligne& l = v[i];
+            std::memset(&l, 0, sizeof l);
+            l.Id = ids[i];
+            l.Groupe = static_cast<std::int32_t>(hasard() % 1000);
+            const std::size_t longueur = 6 + hasard() % 8;
+            l.Nom[0] = static_cast<unsigned char>(longueur);
+            for (std::size_t c = 0; c < longueur; ++c)
+                l.Nom[1 + c] = lettres[hasard() % (sizeof lettres - 1)];
+            l.Donnee[0] = static_cast<std::int32_t>(i);
+        }
+        return v;
+    }();
+    return lignes;
+}
+
+Ligne* CreerTable() {
+    Ligne* t = nullptr;
+    XiCreerTable(t, 0, sizeof(Ligne), 3);
+    XiDefinirCle(t, 1, 1, true);
+    XiDefinirChampCle(t, 1, 1, &t->Id, 4, ComparerCardinal);
+    XiDefinirCle(t, 2, 1, false);
+    XiDefinirChampCle(t, 2, 1, &t->Groupe, 4, ComparerEntier);
+    XiDefinirCle(t, 3, 1, false);
+    XiDefinirChampCle(t, 3, 1, &t->Nom, sizeof t->Nom, ComparerChaineCourte);
+    return t;
+}
+
+Ligne* TableChargee() {
+    Ligne* t = CreerTable();
+    for (const Ligne& l : Lignes()) {
+        *t = l;
+        if (!XiAjouter(t)) std::abort();
+    }
+    return t;
+}
+
+struct Index {
+    std::vector<Ligne> lignes;
+    std::multimap<std::uint32_t, std::uint32_t> parId;
+    std::multimap<std::int32_t, std::uint32_t> parGroupe;
+    std::multimap<std::string, std::uint32_t, LocaleAvant> parNom;
+};
+
+void Indexer(Index& x) {
+    for (const Ligne& l : Lignes()) {
+        const auto n = static_cast<std::uint32_t>(x.lignes.size() + 1);
+        x.lignes.push_back(l);
+        x.parId.emplace(l.Id, n);
+        x.parGroupe.emplace(l.Groupe, n);
+        x.parNom.emplace(NomDe(l), n);
+    }
+}
+
+void BM_XiChargement(benchmark::State& state) {
+    Lignes();
+    for (auto _ : state) {
+        Ligne* t = CreerTable();
+        for (const Ligne& l : Lignes()) {
+            *t = l;
+            XiAjouter(t);
+        }
+        benchmark::DoNotOptimize(XiNombreArticles(t));
+        XiDetruireTable(t);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kNombre));
+}
+BENCHMARK(BM_XiChargement)->Unit(benchmark::kMillisecond);
+
+void BM_MultimapsChargement(benchmark::State& state) {
+    Lignes();
+    for (auto _ : state) {
+        Index x;
+        Indexer(x);
+        benchmark::DoNotOptimize(x.parNom.size());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kNombre));
+}
+BENCHMARK(BM_MultimapsChargement)->Unit(benchmark::kMillisecond);
+
+// Keys searched: stored records picked at random.
+std::vector<std::size_t> Tirages() {
+    std::mt19937 hasard(7);
+    std::vector<std::size_t> v(4096);
+    for (std::size_t& i : v)
+        i = hasard() % kNombre;
+    return v;
+}
+
+void BM_XiChercherId(benchmark::State& state) {
+    Ligne* t = TableChargee();
+    const std::vector<std::size_t> tirages = Tirages();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        t->Id = Lignes()[tirages[i++ & 4095]].Id;
+        benchmark::DoNotOptimize(XiChercherParCle(t, 1));
+    }
+    XiDetruireTable(t);
+}
+BENCHMARK(BM_XiChercherId);
+
+void BM_MultimapLowerBoundId(benchmark::State& state) {
+    Index x;
+    Indexer(x);
+    const std::vector<std::size_t> tirages = Tirages();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const auto it = x.parId.lower_bound(Lignes()[tirages[i++ & 4095]].Id);
+        benchmark::DoNotOptimize(it);
+    }
+}
+BENCHMARK(BM_MultimapLowerBoundId);
+
+void BM_XiChercherNom(benchmark::State& state) {
+    Ligne* t = TableChargee();
+    const std::vector<std::size_t> tirages = Tirages();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        std::memcpy(t->Nom, Lignes()[tirages[i++ & 4095]].Nom, sizeof t->Nom);
+        benchmark::DoNotOptimize(XiChercherParCle(t, 3));
+    }
+    XiDetruireTable(t);
+}
+BENCHMARK(BM_XiChercherNom);
+
+void BM_MultimapLowerBoundNom(benchmark::State& state) {
+    Index x;
+    Indexer(x);
+    const std::vector<std::size_t> tirages = Tirages();
+    std::vector<std::string> noms;
+    for (std::size_t k : tirages)
+        noms.push_back(NomDe(Lignes()[k]));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const auto it = x.parNom.lower_bound(noms[i++ & 4095]);
+        benchmark::DoNotOptimize(it);
+    }
+}
+BENCHMARK(BM_MultimapLowerBoundNom);
+
+}  // namespace
