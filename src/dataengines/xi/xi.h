@@ -36,7 +36,15 @@
 // of comparateurs_xi.h, would read past the record; a nil comparator; and any key definition once the
 // table holds records. For ComparerChaineCourte given a parameter of 0 or less, the field's parameter
 // becomes the bytes left from the field to the end of the record (at most 256), so its length byte can
-// never lead the comparison past the record. Exhausted memory raises std::bad_alloc.
+// never lead the comparison past the record. XiRangCourant, which never changes XiStatut, answers 0 for a
+// nil handle or a bad key. Exhausted memory raises std::bad_alloc.
+//
+// Traversals take plain routines (XiParcourir) or methods (XiParcourirMethode): a method is a TMethode
+// (methode.h), an object and the code to call on it; TAppelRoutine turns a plain routine into one.
+//
+// Speed: each key is a contiguous array of record numbers searched by binary search; insertions in a row
+// are gathered per key and merged in with block moves before the key is next read (cle_xi.h), so loading
+// n records costs O(n sqrt(n)) moves rather than O(n^2).
 //
 // Concurrency: a table has no lock; one thread at a time uses it.
 #pragma once
