@@ -12,8 +12,9 @@ TCustomParametre::TCustomParametre(std::string Nom, bool Temporaire) : Nom(std::
     if (Temporaire) RendreTemporaire();
 }
 
+// Also when the flag is clear: the parameter may have been handed to the collector directly.
 TCustomParametre::~TCustomParametre() {
-    if (Temporaire_) RendrePermanent();
+    TSingletonRamasseMiettes::Retirer(this);
 }
 
 void TCustomParametre::Ecrire(IFormatter* Formatter, TClasseFormat) {

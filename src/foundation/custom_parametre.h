@@ -49,7 +49,7 @@ class TCustomParametre : public TCustomSerializable, public ITracable, public IO
     // As above, named.
     TCustomParametre(std::string Nom, bool Temporaire);
     explicit TCustomParametre(TConstructionVierge v) : TCustomSerializable(v) {}
-    // Leaves the collector list when the parameter is still there.
+    // Leaves the collector list when the parameter is there.
     ~TCustomParametre() override;
 
     // Writes / reads Nom, Indice and Temporaire (see above).

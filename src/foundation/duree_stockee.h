@@ -34,6 +34,7 @@
 #include <string_view>
 
 #include "foundation/interface.h"
+#include "foundation/texte_nombre.h"
 #include "foundation/tobject.h"
 
 struct TypeDureeStockee {
@@ -82,9 +83,5 @@ namespace detail {
 // The message of a failed reading of Texte: the resource text formatted with Texte, then, when Complement
 // is not empty, a space and Complement.
 std::string MessageErreurChaineEnDuree(std::string_view Texte, std::string_view Complement);
-
-// Value in the general number format: at most 15 significant digits, "." as decimal separator.
-// REQUIRES: Valeur is finite.
-std::string TexteNombreGeneral(double Valeur);
 
 }  // namespace detail
