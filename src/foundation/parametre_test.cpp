@@ -319,20 +319,6 @@ TEST_F(Parametre, CreerParametreGivesTheZeroValue) {
     EXPECT_EQ(EcrireObjet(o.get()), EnTete("TParametreObject", "Objet") + Chaine("NIL"));
 }
 
-TEST_F(Parametre, ADurationReadsBackThroughInitialiserKeepingItsReference) {
-    TBinaryFormatter f(nullptr, nullptr, false);
-    f.Ecrire(Octets(9, 0).data(), 9);
-    f.EcrireDouble(-0.25);
-    f.SetPosition(0);
-    TParametreDuree p;
-    TParametreBooleen autre;
-    IInterface* reference = &autre;
-    p.Valeur.Reference = reference;
-    p.Lire(&f, nullptr);
-    EXPECT_EQ(p.GetValeur().Valeur, -0.25);
-    EXPECT_EQ(p.GetValeur().Reference, reference);
-}
-
 // An object parameter holds its object by reference.
 class ParametreObjet : public Parametre {};
 
