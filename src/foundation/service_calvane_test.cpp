@@ -172,6 +172,7 @@ class TSingletonTest : public TSingletonServiceInterfaces<TSingletonTest> {
 };
 
 TEST(SingletonService, ClassOperationsGoThroughTheHeldService) {
+    InitialiserEventIdsServices();  // the module's start-up step: the ids exist before anyone subscribes
     TEcouteur ecouteur;
     TSingletonTest::Abonner(&ecouteur, CreerListeEventId(EV_ServiceActivation));
     EXPECT_FALSE(TSingletonTest::EstActif());
