@@ -1,0 +1,18 @@
+#include "foundation/containers/array_element.h"
+
+#include "foundation/traceur.h"
+#include "foundation/traceur_par_defaut.h"
+
+namespace detail {
+
+std::string TracerElement(std::string_view TexteType, std::string_view TexteValeur, TCustomTraceur* Traceur) {
+    if (Traceur == nullptr) Traceur = TraceurParDefaut();
+    std::string texte = Traceur->OuvrirBloc("Element", TexteType);
+    Traceur->SetNiveau(Traceur->Niveau() + 1);
+    texte += Traceur->TracerValeur("Valeur", TexteValeur);
+    Traceur->SetNiveau(Traceur->Niveau() - 1);
+    texte += Traceur->FermerBloc("Element");
+    return texte;
+}
+
+}  // namespace detail

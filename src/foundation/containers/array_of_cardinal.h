@@ -1,0 +1,24 @@
+// TArrayOfCardinal: the sparse array of Cardinals (32-bit unsigned integers, element methods
+// TMethodesCardinal), the first named instance of the array family (array_template.h).
+//
+// Its class record is its own ("TArrayOfCardinal"), so that a stream names it; the family classes above it
+// have none and are never registered. InitialiserModuleArrayOfCardinal is the module's start-up step: it
+// registers the class with the class-name registry, so that a formatter can build the array blank when it
+// reads one written as an object. Nearly every array is built with (32, true, false, false).
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/containers/array_template.h"
+#include "foundation/containers/methodes_cardinal.h"
+
+class TArrayOfCardinal : public TTemplateArray<TMethodesCardinal> {
+    TV_DECLARER_CLASSE(TArrayOfCardinal)
+
+    TArrayOfCardinal(int32_t ElementsParPage, bool Dynamique, bool LibererElements, bool Temporaire)
+        : TTemplateArray(ElementsParPage, Dynamique, LibererElements, Temporaire) {}
+    explicit TArrayOfCardinal(TConstructionVierge v) : TTemplateArray(v) {}
+};
+
+// Registers TArrayOfCardinal by name; again: nothing new.
+void InitialiserModuleArrayOfCardinal();
