@@ -20,7 +20,7 @@ int32_t TailleEn32Bits(int64_t taille, const char* quoi) {
     return static_cast<int32_t>(taille);
 }
 
-void InverserUnites(char16_t* unites, size_t n) {
+[[maybe_unused]] void InverserUnites(char16_t* unites, size_t n) {
     for (size_t i = 0; i < n; ++i)
         unites[i] = static_cast<char16_t>((unites[i] >> 8) | (unites[i] << 8));
 }
