@@ -32,6 +32,10 @@ TEnteteArray LireEnteteArray(IFormatter& Formatter) {
     if (e.ElementsParPage < 1)
         ErreurLectureArray("tableau dont le nombre d'éléments par page est " +
                            std::to_string(e.ElementsParPage));
+    if (e.ElementsParPage > kElementsParPageMaximumLu && e.ElementsParPage > e.NombreTotalElements)
+        ErreurLectureArray("tableau dont le nombre d'éléments par page est " +
+                           std::to_string(e.ElementsParPage) + " pour une capacité de " +
+                           std::to_string(e.NombreTotalElements));
     if (e.NombreTotalElements < 0)
         ErreurLectureArray("tableau de capacité négative (" + std::to_string(e.NombreTotalElements) + ")");
     return e;

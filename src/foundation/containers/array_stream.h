@@ -19,13 +19,14 @@
 // TriInverse and ParametreComparaison are not written. Bytes 0 to 19 are the header common to every array
 // of the family.
 //
-// Reading trusts nothing: a value cut short by the end of the stream, ElementsParPage below 1, a negative C
-// or N, a capacity (C rounded up to whole pages) that the bytes left cannot hold one Boolean per slot, an N
-// other than the number of True Booleans, and a record whose slot is negative, beyond the capacity, not
-// marked occupied or not above the previous record's slot, are each a read error (plateforme::EReadError),
-// whatever the formatter's DeclencherExceptions says. The reader checks the header, the count and the
-// Booleans before it changes the array, so an error there leaves the array as it was; an error in the records
-// leaves the slots not yet read occupied and holding zeros.
+// Reading trusts nothing: a value cut short by the end of the stream, ElementsParPage below 1 or above both
+// kElementsParPageMaximumLu and C (a page size that would make the next growth allocate what the stream never
+// held), a negative C or N, a capacity (C rounded up to whole pages) that the bytes left cannot hold one
+// Boolean per slot, an N other than the number of True Booleans, and a record whose slot is negative, beyond
+// the capacity, not marked occupied or not above the previous record's slot, are each a read error
+// (plateforme::EReadError), whatever the formatter's DeclencherExceptions says. The reader checks the header,
+// the count and the Booleans before it changes the array, so an error there leaves the array as it was; an
+// error in the records leaves the slots not yet read occupied and holding zeros.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +35,9 @@
 #include "foundation/formatter.h"
 
 namespace detail {
+
+// The largest page size read for an array whose capacity is smaller.
+inline constexpr int32_t kElementsParPageMaximumLu = 1 << 16;
 
 // The 20-byte header.
 struct TEnteteArray {
@@ -48,7 +52,8 @@ struct TEnteteArray {
 };
 
 void EcrireEnteteArray(IFormatter& Formatter, const TEnteteArray& Entete);
-// Reads the header; raises EReadError when it is cut short, when ElementsParPage < 1 or C < 0.
+// Reads the header; raises EReadError when it is cut short, when C < 0, when ElementsParPage < 1, or when it
+// is above both kElementsParPageMaximumLu and C.
 TEnteteArray LireEnteteArray(IFormatter& Formatter);
 
 // Raises EReadError "Erreur de lecture du flux : " followed by Detail.

@@ -168,6 +168,14 @@ TEST(ArrayStream, HostileInputsAreReadErrors) {
     const std::vector<Cas> cas = {
         {"page size 0", [](Octets& o) { PoserEntier(o, 7, 0); }, true},
         {"negative page size", [](Octets& o) { PoserEntier(o, 7, -32); }, true},
+        {"page size above the limit and the capacity",
+         [](Octets& o) {
+             PoserEntier(o, 1, 0);
+             PoserEntier(o, 7, 65537);
+             PoserEntier(o, 20, 0);
+             o.resize(24);
+         },
+         true},
         {"negative capacity", [](Octets& o) { PoserEntier(o, 1, -1); }, true},
         {"capacity beyond the bytes left", [](Octets& o) { PoserEntier(o, 1, 100000); }, true},
         {"capacity rounded to a huge page",
@@ -216,6 +224,19 @@ TEST(ArrayStream, HostileInputsAreReadErrors) {
             EXPECT_EQ(occupees, a->GetNombreElements()) << c.nom;
         }
     }
+}
+
+TEST(ArrayStream, LargePageSizesAreReadWhenTheCapacityCoversThem) {
+    for (const int32_t parPage : {65536, 70000}) {
+        TArrayOfCardinal a(parPage, true, false, false);
+        a.EcrirePlace(3, 2);
+        auto relu = Lire(Ecrire(a));
+        EXPECT_EQ(relu->GetElementsParPage(), parPage);
+        EXPECT_EQ(relu->GetNombreTotalElements(), parPage);
+        EXPECT_EQ(relu->LirePlace(2), 3u);
+    }
+    TArrayOfCardinal vide(65536, true, false, false);
+    EXPECT_EQ(Lire(Ecrire(vide))->GetElementsParPage(), 65536);
 }
 
 TEST(ArrayStream, EveryTruncationIsAReadError) {

@@ -1,0 +1,241 @@
+// Fuzz target of the array reader: arbitrary bytes read as the stream form of a Cardinal array
+// (array_stream.h), alone or as an object named by its class.
+//
+// Input: byte 0 chooses the formatter (bit 0: with size), DeclencherExceptions (bit 1) and the reading (bit
+// 2: an object through LireObjet, else the array body read by a blank array); the rest is the stream. A
+// stream error (plateforme::EStreamError and below) is the expected answer to bad input. An array read whole
+// must hold together (count = occupied slots, capacity a whole number of pages, slots outside the capacity
+// free), must survive the operations that walk all of its slots, and must write back bytes that read again to
+// the same bytes. Anything else escaping, a crash or a sanitizer report is a fault.
+//
+// Built two ways, as the formatter's fuzz target is:
+//   - with libFuzzer: clang -fsanitize=fuzzer,address,undefined, linking the foundation and platform
+//   libraries;
+//   - with TV_FUZZ_DRIVER defined: a plain program with its own driver, run by the tests. It feeds a fixed
+//     number of inputs made from a fixed seed (hand-written arrays, their mutations and random bytes) and
+//     stops early after a few seconds. "--graines DIR" writes the hand-written inputs into DIR as a corpus;
+//     file arguments are run as inputs.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/binary_formatter.h"
+#include "foundation/binary_formatter_with_size.h"
+#include "foundation/containers/array_of_cardinal.h"
+#include "platform/flux_bloc.h"
+#include "platform/flux_erreurs.h"
+
+namespace {
+
+std::unique_ptr<TBinaryFormatter> Formatter(bool avecTaille, plateforme::TStream* flux) {
+    if (avecTaille) return std::make_unique<TBinaryFormatterWithSize>(flux, nullptr, false);
+    return std::make_unique<TBinaryFormatter>(flux, nullptr, false);
+}
+
+std::vector<uint8_t> Ecrire(bool avecTaille, TArrayOfCardinal& a, bool objet) {
+    auto f = Formatter(avecTaille, nullptr);
+    if (objet)
+        f->EcrireObjet(&a, nullptr);
+    else
+        a.Serialiser(f.get(), nullptr);
+    return std::vector<uint8_t>(f->GetMemoire(), f->GetMemoire() + f->GetTaille());
+}
+
+std::unique_ptr<TArrayOfCardinal> Lire(bool avecTaille, const uint8_t* data, size_t size, bool objet,
+                                       bool exceptions) {
+    plateforme::TMemoryBlockStream flux(data, static_cast<int64_t>(size));
+    auto f = Formatter(avecTaille, &flux);
+    f->DeclencherExceptions = exceptions;
+    if (objet) return std::unique_ptr<TArrayOfCardinal>(LireObjetDe<TArrayOfCardinal>(*f, nullptr));
+    std::unique_ptr<TArrayOfCardinal> a(
+        static_cast<TArrayOfCardinal*>(TArrayOfCardinal::Classe()->CreerVierge()));
+    a->Deserialiser(f.get(), nullptr);
+    return a;
+}
+
+void Verifier(TArrayOfCardinal& a) {
+    const int32_t capacite = a.GetNombreTotalElements();
+    if (capacite < 0 || a.GetElementsParPage() < 1 || capacite % a.GetElementsParPage() != 0) std::abort();
+    int32_t occupees = 0;
+    for (int32_t p = 0; p < capacite; ++p)
+        occupees += a.EstPlaceLibre(p) ? 0 : 1;
+    if (occupees != a.GetNombreElements() || !a.EstPlaceLibre(capacite)) std::abort();
+    for (int32_t i = 0; i < occupees; ++i)
+        if (a.PlaceVersIndice(a.IndiceVersPlace(i)) != i) std::abort();
+}
+
+// Operations that walk every slot of the array read, on a copy so that the original is written back as read.
+void Exercer(TArrayOfCardinal& a) {
+    TArrayOfCardinal copie(1, true, false, false);
+    copie.Assigner(&a, nullptr);
+    if (copie.Comparer(&a) != 0) std::abort();
+    int32_t position = 0;
+    copie.Chercher(7, position, -1);
+    copie.ContientDoublons();
+    copie.Tasser();
+    copie.SetToujoursTrie(true);
+    copie.Ajouter(7);
+    copie.Retirer(7);
+    copie.Trier();
+    Verifier(copie);
+    copie.Vider();
+}
+
+void Enregistrer() {
+    InitialiserModuleArrayOfCardinal();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool enregistre = (Enregistrer(), true);
+    (void)enregistre;
+    if (size == 0) return 0;
+    const uint8_t options = data[0];
+    const bool avecTaille = (options & 1) != 0;
+    const bool exceptions = (options & 2) != 0;
+    const bool objet = (options & 4) != 0;
+    std::unique_ptr<TArrayOfCardinal> a;
+    try {
+        a = Lire(avecTaille, data + 1, size - 1, objet, exceptions);
+    } catch (const plateforme::EStreamError&) {
+        return 0;  // the expected answer to bad input
+    }
+    if (a == nullptr) return 0;  // "NIL"
+    Verifier(*a);
+    Exercer(*a);
+    const std::vector<uint8_t> premier = Ecrire(avecTaille, *a, objet);
+    auto relu = Lire(avecTaille, premier.data(), premier.size(), objet, true);
+    if (relu == nullptr || Ecrire(avecTaille, *relu, objet) != premier) std::abort();
+    return 0;
+}
+
+#ifdef TV_FUZZ_DRIVER
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace {
+
+// Hand-written inputs: arrays of several shapes, as bodies and as objects, through both formatters.
+std::vector<std::vector<uint8_t>> Graines() {
+    Enregistrer();
+    std::vector<std::unique_ptr<TArrayOfCardinal>> arrays;
+    arrays.push_back(std::make_unique<TArrayOfCardinal>(32, true, false, false));
+    auto a = std::make_unique<TArrayOfCardinal>(32, true, false, false);
+    a->EcrirePlace(7, 0);
+    a->EcrirePlace(9, 5);
+    arrays.push_back(std::move(a));
+    auto b = std::make_unique<TArrayOfCardinal>(7, false, true, false);
+    for (uint32_t v : {5u, 1u, 4294967295u, 3u, 3u})
+        b->Ajouter(v);
+    b->EcrirePlace(8, 20);
+    b->SetMaximum(12);
+    arrays.push_back(std::move(b));
+    auto c = std::make_unique<TArrayOfCardinal>(1, true, false, false);
+    c->SetToujoursTrie(true);
+    c->SetAvecDoublons(false);
+    for (uint32_t v = 0; v < 10; ++v)
+        c->Ajouter(v * 7919u);
+    arrays.push_back(std::move(c));
+
+    std::vector<std::vector<uint8_t>> graines;
+    for (auto& t : arrays)
+        for (uint8_t options = 0; options < 8; ++options) {
+            std::vector<uint8_t> g = {options};
+            const std::vector<uint8_t> corps = Ecrire((options & 1) != 0, *t, (options & 4) != 0);
+            g.insert(g.end(), corps.begin(), corps.end());
+            graines.push_back(g);
+        }
+    return graines;
+}
+
+std::vector<uint8_t> Muter(std::vector<uint8_t> d, std::mt19937& aleatoire) {
+    static const uint8_t kInteressants[] = {0x00, 0x01, 0x07, 0x20, 0x7F, 0x80, 0xFE, 0xFF};
+    const int n = 1 + static_cast<int>(aleatoire() % 4);
+    for (int i = 0; i < n; ++i) {
+        const size_t taille = d.size();
+        const size_t at = taille <= 1 ? taille : 1 + aleatoire() % (taille - 1);
+        switch (aleatoire() % 6) {
+            case 0:
+                if (at < taille) d[at] ^= static_cast<uint8_t>(1u << (aleatoire() % 8));
+                break;
+            case 1:
+                if (at < taille) d[at] = kInteressants[aleatoire() % std::size(kInteressants)];
+                break;
+            case 2:
+                d.resize(at);
+                break;
+            case 3:
+                d.insert(d.begin() + static_cast<std::ptrdiff_t>(at), static_cast<uint8_t>(aleatoire()));
+                break;
+            case 4:
+                if (at < taille) d.erase(d.begin() + static_cast<std::ptrdiff_t>(at));
+                break;
+            default: {
+                // An Int32 set to an interesting value: capacities, counts, slots, page sizes.
+                if (at + 4 > taille) break;
+                static const uint32_t kEntiers[] = {0, 1, 31, 32, 33, 0x7FFFFFFF, 0x80000000u, 0xFFFFFFFFu};
+                const uint32_t v = kEntiers[aleatoire() % std::size(kEntiers)];
+                for (size_t k = 0; k < 4; ++k)
+                    d[at + k] = static_cast<uint8_t>(v >> (8 * k));
+                break;
+            }
+        }
+    }
+    if (d.size() > 4096) d.resize(4096);
+    return d;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--graines") {
+        int i = 0;
+        for (const auto& g : Graines()) {
+            std::ofstream sortie(std::string(argv[2]) + "/graine_" + std::to_string(i++), std::ios::binary);
+            sortie.write(reinterpret_cast<const char*>(g.data()), static_cast<std::streamsize>(g.size()));
+        }
+        return 0;
+    }
+    if (argc > 1) {
+        for (int i = 1; i < argc; ++i) {
+            std::ifstream entree(argv[i], std::ios::binary);
+            const std::vector<uint8_t> d((std::istreambuf_iterator<char>(entree)),
+                                         std::istreambuf_iterator<char>());
+            LLVMFuzzerTestOneInput(d.data(), d.size());
+        }
+        return 0;
+    }
+
+    constexpr int kEntrees = 60000;
+    constexpr auto kDureeMaximale = std::chrono::seconds(5);
+    const auto debut = std::chrono::steady_clock::now();
+    std::mt19937 aleatoire(6);
+    const std::vector<std::vector<uint8_t>> graines = Graines();
+    for (const auto& g : graines)
+        LLVMFuzzerTestOneInput(g.data(), g.size());
+    int faites = 0;
+    for (; faites < kEntrees; ++faites) {
+        if (faites % 256 == 0 && std::chrono::steady_clock::now() - debut > kDureeMaximale) break;
+        std::vector<uint8_t> d;
+        if (faites % 8 == 7) {
+            d.resize(aleatoire() % 96);
+            for (auto& o : d)
+                o = static_cast<uint8_t>(aleatoire());
+        } else {
+            d = Muter(graines[aleatoire() % graines.size()], aleatoire);
+        }
+        LLVMFuzzerTestOneInput(d.data(), d.size());
+    }
+    std::printf("array_fuzz: %d inputs, no fault\n", faites + static_cast<int>(graines.size()));
+    return 0;
+}
+
+#endif
