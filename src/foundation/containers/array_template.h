@@ -192,6 +192,17 @@ class TTemplateArray : public TTemplateCustomArray<M> {
         return true;
     }
 
+    // Unsorted with duplicates allowed: straight to the lowest empty slot.
+    int32_t Ajouter(const T& Valeur) override {
+        if (this->ToujoursTrie || !this->AvecDoublons) return Base::Ajouter(Valeur);
+        const int32_t p = PremierLibre();
+        if (p < this->NombreTotalElements)
+            Stocker(Valeur, p);
+        else
+            EcrirePlace(Valeur, p);
+        return p;
+    }
+
     // One pass: the elements below the last occupied slot close up in their order; AjusterTaille follows.
     void Tasser() override {
         if (NombreElements == 0 || EstDense()) return;
@@ -319,6 +330,7 @@ class TTemplateArray : public TTemplateCustomArray<M> {
         if (!Occupation->GetBit(Place)) {
             ++NombreElements;
             Occupation->SetBit(Place, true);
+            if (Place == PremierLibre_) ++PremierLibre_;
         } else if (this->LibererElements &&
                    M::Comparer(Valeur, slot, this->CritereComparaison, this->ParametreComparaison) != 0) {
             this->Liberer(slot);

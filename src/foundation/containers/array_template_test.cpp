@@ -288,6 +288,71 @@ TEST(TTemplateArray, TextArrayReadBack) {
     EXPECT_EQ(relu.GetNombreTotalElements(), 6);
 }
 
+// --- The generic slot operations of the array core, which the paged array uses, on the sparse storage.
+
+class TArrayGeneriqueTest : public TArrayOfCardinal {
+  public:
+    using Core = TTemplateCustomArray<TMethodesCardinal>;
+    TArrayGeneriqueTest() : TArrayOfCardinal(32, true, false, false) {}
+    bool SupprimerPlace(int32_t Numero) override { return Core::SupprimerPlace(Numero); }
+    bool InsererPlace(int32_t Place) override { return Core::InsererPlace(Place); }
+
+  protected:
+    void EchangerPlaces(int32_t Place1, int32_t Place2) override { Core::EchangerPlaces(Place1, Place2); }
+};
+
+std::string Disposition(TArrayOfCardinal& a) {
+    std::string texte;
+    for (int32_t p = 0; p < 4; ++p)
+        texte += a.EstPlaceLibre(p) ? std::string("_") : std::to_string(a.LirePlace(p));
+    return texte;
+}
+
+TEST(TTemplateCustomArray, GenericSlotOperationsMoveElementsOneByOne) {
+    struct Cas {
+        std::function<bool(TArrayGeneriqueTest&)> operation;
+        bool resultat;
+        std::string apres;
+    };
+    const std::vector<Cas> cas = {
+        {[](TArrayGeneriqueTest& a) {
+             a.Inserer(9, 1, true);
+             return true;
+         },
+         true, "1924"},
+        {[](TArrayGeneriqueTest& a) { return a.Supprimer(0, true); }, true, "2_4_"},
+        {[](TArrayGeneriqueTest& a) { return a.Supprimer(2, true); }, false, "124_"},
+        {[](TArrayGeneriqueTest& a) { return a.Supprimer(3, true); }, true, "12__"},
+        {[](TArrayGeneriqueTest& a) { return a.Supprimer(4, true); }, false, "12_4"},
+        {[](TArrayGeneriqueTest& a) { return a.InsererPlace(32); }, false, "12_4"},
+        {[](TArrayGeneriqueTest& a) {
+             a.Echanger(0, 2, true);
+             return true;
+         },
+         true, "_214"},
+        {[](TArrayGeneriqueTest& a) {
+             a.Echanger(0, 3, true);
+             return true;
+         },
+         true, "42_1"},
+    };
+    for (size_t i = 0; i < cas.size(); ++i) {
+        TArrayGeneriqueTest a;
+        a.EcrirePlace(1, 0);
+        a.EcrirePlace(2, 1);
+        a.EcrirePlace(4, 3);
+        a.SetToujoursTrie(false);
+        EXPECT_EQ(cas[i].operation(a), cas[i].resultat) << i;
+        EXPECT_EQ(Disposition(a), cas[i].apres) << i;
+    }
+    TArrayGeneriqueTest trie;
+    trie.SetToujoursTrie(true);
+    trie.Ajouter(1);
+    trie.Ajouter(2);
+    trie.Echanger(0, 1, true);
+    EXPECT_TRUE(trie.GetToujoursTrie()) << "an exchange leaves the mode as it was";
+}
+
 // --- Randomized test against a model: a map from slot to value and the capacity.
 
 template <class V>
