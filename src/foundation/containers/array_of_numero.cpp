@@ -1,0 +1,11 @@
+#include "foundation/containers/array_of_numero.h"
+
+#include "foundation/gestionnaire_noms_de_classe.h"
+#include "foundation/trace_module.h"
+
+TV_DEFINIR_CLASSE_VIERGE(TArrayOfNumero, TArrayOfCardinal)
+
+void InitialiserModuleArrayOfNumero() {
+    TracerModule(TexteInitialisationModule("ArrayOfNumero"));
+    EnregistrerClasse(TArrayOfNumero::Classe());
+}
