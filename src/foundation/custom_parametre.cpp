@@ -96,5 +96,6 @@ std::unique_ptr<TCustomParametre> TCustomParametre::CreerParametre(TClass Classe
         throw std::invalid_argument("CreerParametre : classe de paramètre invalide");
     std::unique_ptr<TCustomParametre> parametre(static_cast<TCustomParametre*>(Classe->CreerVierge()));
     parametre->CreateNomme(Nom, Temporaire);
+    parametre->AfterConstruction();
     return parametre;
 }

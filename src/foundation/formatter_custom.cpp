@@ -150,11 +150,12 @@ TObject* TCustomFormatter::LireObjet(TClasseFormat, TClass ClasseAttendue) {
 
     if (classe->CreerVierge == nullptr)
         ErreurLecture("classe \"" + NomPourMessage(nomClasse) + "\" non créable depuis un flux");
-    // The class record's factory builds the blank instance and runs its after-construction step.
+    // A blank instance reads its state, then runs its after-construction step.
     std::unique_ptr<TObject> objet(classe->CreerVierge());
     ISerializable* serialisable = nullptr;
     if (!Supports(objet.get(), serialisable))
         ErreurLecture("classe \"" + NomPourMessage(nomClasse) + "\" non sérialisable");
     serialisable->Lire(this, nullptr);
+    objet->AfterConstruction();
     return objet.release();
 }

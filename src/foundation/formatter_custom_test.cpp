@@ -52,8 +52,15 @@ class TPointFormatterTest : public TCustomSerializable {
         f->LireChaine(Nom);
         Suivant = LireObjetDe<TPointFormatterTest>(*f, c);
     }
+    void AfterConstruction() override {
+        TCustomSerializable::AfterConstruction();
+        XApresConstruction = X;
+        ++apresConstruction;
+    }
 
     int32_t X = 0;
+    int32_t XApresConstruction = 0;  // X as the after-construction step saw it
+    int apresConstruction = 0;
     std::string Nom;
     TPointFormatterTest* Suivant = nullptr;  // owned
 };
@@ -155,6 +162,10 @@ TEST_F(FormatterObjetTest, RegisteredClassRoundTrips) {
     EXPECT_EQ(q->Suivant->Nom, "huit");
     EXPECT_EQ(q->Suivant->Suivant, nullptr);
     EXPECT_EQ(f.GetPosition(), f.GetTaille());
+    // The after-construction step ran once, after the state was read.
+    EXPECT_EQ(q->apresConstruction, 1);
+    EXPECT_EQ(q->XApresConstruction, -7);
+    EXPECT_EQ(q->Suivant->XApresConstruction, 8);
     // Read back blank: no full constructor ran for the two objects read.
     EXPECT_EQ(TPointFormatterTest::constructions, 2);
     EXPECT_EQ(TPointFormatterTest::constructionsVierges, 2);

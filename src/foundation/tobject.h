@@ -69,12 +69,10 @@ class TObject {
     static void Free(TObject* o) noexcept { delete o; }
 };
 
-// Creates a blank instance of T and runs its after-construction step.
+// Creates a blank instance of T. The caller runs its after-construction step when its state is set.
 template <class T>
 TObject* CreerInstanceVierge() {
-    T* objet = new T(TConstructionVierge{});
-    objet->AfterConstruction();
-    return objet;
+    return new T(TConstructionVierge{});
 }
 
 // Inside a class body: declares the class record accessors. Leaves the access at public.

@@ -38,7 +38,7 @@ TEST(TObject, ClassRecordsNameParentAndInheritance) {
     EXPECT_EQ(TObject::Classe()->Parent, nullptr);
 }
 
-TEST(TObject, BlankInstanceSkipsConstructorButRunsAfterConstruction) {
+TEST(TObject, BlankInstanceSkipsConstructorAndLeavesAfterConstructionToTheCaller) {
     ASSERT_NE(TAnimal::Classe()->CreerVierge, nullptr);
     EXPECT_EQ(TChat::Classe()->CreerVierge, nullptr);
     std::unique_ptr<TObject> o(TAnimal::Classe()->CreerVierge());
@@ -46,5 +46,5 @@ TEST(TObject, BlankInstanceSkipsConstructorButRunsAfterConstruction) {
     EXPECT_EQ(o->ClassType(), TAnimal::Classe());
     EXPECT_FALSE(animal->construit);
     EXPECT_EQ(animal->pattes, 0);
-    EXPECT_TRUE(animal->apres);
+    EXPECT_FALSE(animal->apres);
 }
