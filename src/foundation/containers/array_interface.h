@@ -1,8 +1,9 @@
 // ITemplateArray<M>: the array interface of the array family whose element methods are M (one interface type
 // per family, so each family's operations read and return values of its own element type).
 //
-// It carries no interface identity: no query finds it, and the only way to it is converting an array of the
-// family to it (the family's enumerator does so). Its three IInterface entries are the array's own
+// It carries no interface identity (its IID is the null identity, which no interface table offers): no query
+// finds it, and the only way to it is converting an array of the family to it (nullptr gives nullptr), which
+// the family's GetEnumerator does (array_iterator.h). Its three IInterface entries are the array's own
 // (TObjetInterfacable: no reference counting), so holding it neither keeps the array alive nor frees it.
 //
 // The 31 entries below, in this order, are the array operations of the same names (custom_array_template.h
@@ -23,6 +24,9 @@ class TCustomParametre;
 template <class M>
 struct ITemplateArray : virtual IInterface {
     using T = typename M::Type;
+
+    // Hides IInterface::IID, which a query would otherwise answer with the array's IInterface.
+    static constexpr TGUID IID{};
 
     virtual int32_t GetNombreElements() = 0;
     virtual T Lire(int32_t Indice) = 0;
