@@ -26,9 +26,9 @@
 //
 // REQUIRES: the array outlives its enumerators. GetCurrent is meaningful only after a MoveNext that answered
 // True and before any removal: at or beyond the count the array's Lire raises std::out_of_range.
-// Beyond the letter of the walk: with a nil array MoveNext answers False (an empty walk) and GetCurrent the
-// empty value; Position stops at 2147483647 instead of wrapping round to a negative index, so a finished
-// enumerator never starts answering True again by itself.
+// With a nil array MoveNext answers False (an empty walk) and GetCurrent the empty value. Position stops at
+// 2147483647 instead of wrapping round to a negative index, so a finished enumerator never starts answering
+// True again by itself.
 //
 // How a family offers its enumerator (only the families whose walks the system uses do: TArrayOfString
 // among the foundation's). Its header names the enumerator class after the array, with a class record of
