@@ -3,7 +3,11 @@
 #include "foundation/gestionnaire_noms_de_classe.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TArrayOfCardinal, TCustomArray)
+TV_DEFINIR_CLASSE_VIERGE(TPagedArrayOfCardinal, TCustomArray)
+TV_DEFINIR_CLASSE_VIERGE(TFixedArrayOfCardinal, TCustomArray)
 
 void InitialiserModuleArrayOfCardinal() {
     EnregistrerClasse(TArrayOfCardinal::Classe());
+    EnregistrerClasse(TPagedArrayOfCardinal::Classe());
+    EnregistrerClasse(TFixedArrayOfCardinal::Classe());
 }

@@ -5,12 +5,18 @@
 // have none and are never registered. InitialiserModuleArrayOfCardinal is the module's start-up step: it
 // registers the class with the class-name registry, so that a formatter can build the array blank when it
 // reads one written as an object. Nearly every array is built with (32, true, false, false).
+//
+// TPagedArrayOfCardinal (paged_array.h) and TFixedArrayOfCardinal (fixed_array.h) are the family's paged and
+// fixed arrays; they add nothing. The start-up step registers the three classes, sparse first: the pages of
+// a paged array travel under the sparse class's name.
 #pragma once
 
 #include <cstdint>
 
 #include "foundation/containers/array_template.h"
+#include "foundation/containers/fixed_array.h"
 #include "foundation/containers/methodes_cardinal.h"
+#include "foundation/containers/paged_array.h"
 
 class TArrayOfCardinal : public TTemplateArray<TMethodesCardinal> {
     TV_DECLARER_CLASSE(TArrayOfCardinal)
@@ -20,5 +26,15 @@ class TArrayOfCardinal : public TTemplateArray<TMethodesCardinal> {
     explicit TArrayOfCardinal(TConstructionVierge v) : TTemplateArray(v) {}
 };
 
-// Registers TArrayOfCardinal by name; again: nothing new.
+class TPagedArrayOfCardinal : public TTemplatePagedArray<TMethodesCardinal> {
+    TV_DECLARER_CLASSE(TPagedArrayOfCardinal)
+    using TTemplatePagedArray::TTemplatePagedArray;
+};
+
+class TFixedArrayOfCardinal : public TTemplateFixedArray<TMethodesCardinal> {
+    TV_DECLARER_CLASSE(TFixedArrayOfCardinal)
+    using TTemplateFixedArray::TTemplateFixedArray;
+};
+
+// Registers TArrayOfCardinal, TPagedArrayOfCardinal and TFixedArrayOfCardinal by name; again: nothing new.
 void InitialiserModuleArrayOfCardinal();
