@@ -1,0 +1,23 @@
+// TArrayOfBooleen: the sparse array of the Booleen family (element methods TMethodesBooleen,
+// methodes_nombre.h).
+//
+// Its class record is its own ("TArrayOfBooleen"), so that a stream names it. InitialiserModuleArrayOfBooleen
+// is the module's start-up step: it registers the family's named classes with the class-name registry, so
+// that a formatter can build them blank when it reads one written as an object.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/containers/array_template.h"
+#include "foundation/containers/methodes_nombre.h"
+
+class TArrayOfBooleen : public TTemplateArray<TMethodesBooleen> {
+    TV_DECLARER_CLASSE(TArrayOfBooleen)
+
+    TArrayOfBooleen(int32_t ElementsParPage, bool Dynamique, bool LibererElements, bool Temporaire)
+        : TTemplateArray(ElementsParPage, Dynamique, LibererElements, Temporaire) {}
+    explicit TArrayOfBooleen(TConstructionVierge v) : TTemplateArray(v) {}
+};
+
+// Registers the named classes by name; again: nothing new.
+void InitialiserModuleArrayOfBooleen();

@@ -1,0 +1,22 @@
+// TArrayOfDouble: the sparse array of the Double family (element methods TMethodesDouble, methodes_nombre.h).
+//
+// Its class record is its own ("TArrayOfDouble"), so that a stream names it. InitialiserModuleArrayOfDouble
+// is the module's start-up step: it registers the family's named classes with the class-name registry, so
+// that a formatter can build them blank when it reads one written as an object.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/containers/array_template.h"
+#include "foundation/containers/methodes_nombre.h"
+
+class TArrayOfDouble : public TTemplateArray<TMethodesDouble> {
+    TV_DECLARER_CLASSE(TArrayOfDouble)
+
+    TArrayOfDouble(int32_t ElementsParPage, bool Dynamique, bool LibererElements, bool Temporaire)
+        : TTemplateArray(ElementsParPage, Dynamique, LibererElements, Temporaire) {}
+    explicit TArrayOfDouble(TConstructionVierge v) : TTemplateArray(v) {}
+};
+
+// Registers the named classes by name; again: nothing new.
+void InitialiserModuleArrayOfDouble();

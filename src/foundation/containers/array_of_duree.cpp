@@ -1,0 +1,9 @@
+#include "foundation/containers/array_of_duree.h"
+
+#include "foundation/gestionnaire_noms_de_classe.h"
+
+TV_DEFINIR_CLASSE_VIERGE(TArrayOfDuree, TCustomArray)
+
+void InitialiserModuleArrayOfDuree() {
+    EnregistrerClasse(TArrayOfDuree::Classe());
+}

@@ -1,0 +1,22 @@
+// TArrayOfDuree: the sparse array of the Duree family (element methods TMethodesDuree, methodes_nombre.h).
+//
+// Its class record is its own ("TArrayOfDuree"), so that a stream names it. InitialiserModuleArrayOfDuree is
+// the module's start-up step: it registers the family's named classes with the class-name registry, so that
+// a formatter can build them blank when it reads one written as an object.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/containers/array_template.h"
+#include "foundation/containers/methodes_nombre.h"
+
+class TArrayOfDuree : public TTemplateArray<TMethodesDuree> {
+    TV_DECLARER_CLASSE(TArrayOfDuree)
+
+    TArrayOfDuree(int32_t ElementsParPage, bool Dynamique, bool LibererElements, bool Temporaire)
+        : TTemplateArray(ElementsParPage, Dynamique, LibererElements, Temporaire) {}
+    explicit TArrayOfDuree(TConstructionVierge v) : TTemplateArray(v) {}
+};
+
+// Registers the named classes by name; again: nothing new.
+void InitialiserModuleArrayOfDuree();

@@ -1,0 +1,23 @@
+// TArrayOfInteger: the sparse array of the Integer family (element methods TMethodesInteger,
+// methodes_nombre.h).
+//
+// Its class record is its own ("TArrayOfInteger"), so that a stream names it. InitialiserModuleArrayOfInteger
+// is the module's start-up step: it registers the family's named classes with the class-name registry, so
+// that a formatter can build them blank when it reads one written as an object.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/containers/array_template.h"
+#include "foundation/containers/methodes_nombre.h"
+
+class TArrayOfInteger : public TTemplateArray<TMethodesInteger> {
+    TV_DECLARER_CLASSE(TArrayOfInteger)
+
+    TArrayOfInteger(int32_t ElementsParPage, bool Dynamique, bool LibererElements, bool Temporaire)
+        : TTemplateArray(ElementsParPage, Dynamique, LibererElements, Temporaire) {}
+    explicit TArrayOfInteger(TConstructionVierge v) : TTemplateArray(v) {}
+};
+
+// Registers the named classes by name; again: nothing new.
+void InitialiserModuleArrayOfInteger();

@@ -1,0 +1,22 @@
+// TArrayOfReal: the sparse array of the Real family (element methods TMethodesReal, methodes_nombre.h).
+//
+// Its class record is its own ("TArrayOfReal"), so that a stream names it. InitialiserModuleArrayOfReal is
+// the module's start-up step: it registers the family's named classes with the class-name registry, so that
+// a formatter can build them blank when it reads one written as an object.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/containers/array_template.h"
+#include "foundation/containers/methodes_nombre.h"
+
+class TArrayOfReal : public TTemplateArray<TMethodesReal> {
+    TV_DECLARER_CLASSE(TArrayOfReal)
+
+    TArrayOfReal(int32_t ElementsParPage, bool Dynamique, bool LibererElements, bool Temporaire)
+        : TTemplateArray(ElementsParPage, Dynamique, LibererElements, Temporaire) {}
+    explicit TArrayOfReal(TConstructionVierge v) : TTemplateArray(v) {}
+};
+
+// Registers the named classes by name; again: nothing new.
+void InitialiserModuleArrayOfReal();

@@ -1,0 +1,22 @@
+// TArrayOfSingle: the sparse array of the Single family (element methods TMethodesSingle, methodes_nombre.h).
+//
+// Its class record is its own ("TArrayOfSingle"), so that a stream names it. InitialiserModuleArrayOfSingle
+// is the module's start-up step: it registers the family's named classes with the class-name registry, so
+// that a formatter can build them blank when it reads one written as an object.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/containers/array_template.h"
+#include "foundation/containers/methodes_nombre.h"
+
+class TArrayOfSingle : public TTemplateArray<TMethodesSingle> {
+    TV_DECLARER_CLASSE(TArrayOfSingle)
+
+    TArrayOfSingle(int32_t ElementsParPage, bool Dynamique, bool LibererElements, bool Temporaire)
+        : TTemplateArray(ElementsParPage, Dynamique, LibererElements, Temporaire) {}
+    explicit TArrayOfSingle(TConstructionVierge v) : TTemplateArray(v) {}
+};
+
+// Registers the named classes by name; again: nothing new.
+void InitialiserModuleArrayOfSingle();

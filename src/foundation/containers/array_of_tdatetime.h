@@ -1,0 +1,24 @@
+// TArrayOfTDateTime: the sparse array of the TDateTime family (element methods TMethodesTDateTime,
+// methodes_nombre.h).
+//
+// Its class record is its own ("TArrayOfTDateTime"), so that a stream names it.
+// InitialiserModuleArrayOfTDateTime is the module's start-up step: it registers the family's named classes
+// with the class-name registry, so that a formatter can build them blank when it reads one written as an
+// object.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/containers/array_template.h"
+#include "foundation/containers/methodes_nombre.h"
+
+class TArrayOfTDateTime : public TTemplateArray<TMethodesTDateTime> {
+    TV_DECLARER_CLASSE(TArrayOfTDateTime)
+
+    TArrayOfTDateTime(int32_t ElementsParPage, bool Dynamique, bool LibererElements, bool Temporaire)
+        : TTemplateArray(ElementsParPage, Dynamique, LibererElements, Temporaire) {}
+    explicit TArrayOfTDateTime(TConstructionVierge v) : TTemplateArray(v) {}
+};
+
+// Registers the named classes by name; again: nothing new.
+void InitialiserModuleArrayOfTDateTime();

@@ -1,0 +1,7 @@
+#include "foundation/containers/methodes_nombre.h"
+
+#include "foundation/parametre.h"
+
+float detail::SingleLu(double Valeur) noexcept {
+    return VersSingle(Valeur);
+}
