@@ -11,6 +11,9 @@
 //   };
 //   TV_DEFINIR_CLASSE_VIERGE(TErreur, TResultat)   // in the source file
 //
+// A class with published properties defines its record with TV_DEFINIR_CLASSE_PUBLIEE or
+// TV_DEFINIR_CLASSE_VIERGE_PUBLIEE instead (rtti.h), which also list its properties.
+//
 // A class reference (TClass) is the address of that record; one record exists per class. A class without a
 // declaration of its own answers its nearest declared ancestor's record.
 //
@@ -20,10 +23,12 @@
 // and does nothing else), followed by AfterConstruction().
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 class TObject;
 struct TGUID;
+struct TDeclarationPropriete;
 
 // Tag selecting a class's blank constructor.
 struct TConstructionVierge {};
@@ -32,6 +37,10 @@ struct TClassInfo {
     std::string_view NomClasse;  // the class's exact name, as declared ("TErreur")
     const TClassInfo* Parent;    // the parent class's record; nullptr for TObject
     TObject* (*CreerVierge)();   // creates a blank instance; nullptr for a class that cannot be created blank
+    // The published properties that this class declares itself, in declaration order (rtti.h); inherited
+    // ones are reached through Parent. None unless the record was defined with a *_PUBLIEE macro.
+    const TDeclarationPropriete* Proprietes = nullptr;
+    int32_t NombreProprietes = 0;
 
     // True when this class is c or derives from it.
     bool InheritsFrom(const TClassInfo* c) const noexcept {
@@ -84,15 +93,15 @@ TObject* CreerInstanceVierge() {
     }
 
 // In a source file: defines the record of a class that cannot be created blank.
-#define TV_DEFINIR_CLASSE(Nom, Parent)                                 \
-    TClass Nom::Classe() noexcept {                                    \
-        static const TClassInfo info{#Nom, Parent::Classe(), nullptr}; \
-        return &info;                                                  \
+#define TV_DEFINIR_CLASSE(Nom, Parent)                                             \
+    TClass Nom::Classe() noexcept {                                                \
+        static const TClassInfo info{#Nom, Parent::Classe(), nullptr, nullptr, 0}; \
+        return &info;                                                              \
     }
 
 // In a source file: defines the record of a class created blank through Nom(TConstructionVierge).
-#define TV_DEFINIR_CLASSE_VIERGE(Nom, Parent)                                            \
-    TClass Nom::Classe() noexcept {                                                      \
-        static const TClassInfo info{#Nom, Parent::Classe(), &CreerInstanceVierge<Nom>}; \
-        return &info;                                                                    \
+#define TV_DEFINIR_CLASSE_VIERGE(Nom, Parent)                                                        \
+    TClass Nom::Classe() noexcept {                                                                  \
+        static const TClassInfo info{#Nom, Parent::Classe(), &CreerInstanceVierge<Nom>, nullptr, 0}; \
+        return &info;                                                                                \
     }
