@@ -3,7 +3,11 @@
 #include "foundation/gestionnaire_noms_de_classe.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TArrayOfBooleen, TCustomArray)
+TV_DEFINIR_CLASSE_VIERGE(TPagedArrayOfBooleen, TCustomArray)
+TV_DEFINIR_CLASSE_VIERGE(TFixedArrayOfBooleen, TCustomArray)
 
 void InitialiserModuleArrayOfBooleen() {
     EnregistrerClasse(TArrayOfBooleen::Classe());
+    EnregistrerClasse(TPagedArrayOfBooleen::Classe());
+    EnregistrerClasse(TFixedArrayOfBooleen::Classe());
 }

@@ -9,7 +9,9 @@
 #include <cstdint>
 
 #include "foundation/containers/array_template.h"
+#include "foundation/containers/fixed_array.h"
 #include "foundation/containers/methodes_nombre.h"
+#include "foundation/containers/paged_array.h"
 
 class TArrayOfBooleen : public TTemplateArray<TMethodesBooleen> {
     TV_DECLARER_CLASSE(TArrayOfBooleen)
@@ -19,5 +21,15 @@ class TArrayOfBooleen : public TTemplateArray<TMethodesBooleen> {
     explicit TArrayOfBooleen(TConstructionVierge v) : TTemplateArray(v) {}
 };
 
-// Registers the named classes by name; again: nothing new.
+class TPagedArrayOfBooleen : public TTemplatePagedArray<TMethodesBooleen> {
+    TV_DECLARER_CLASSE(TPagedArrayOfBooleen)
+    using TTemplatePagedArray::TTemplatePagedArray;
+};
+
+class TFixedArrayOfBooleen : public TTemplateFixedArray<TMethodesBooleen> {
+    TV_DECLARER_CLASSE(TFixedArrayOfBooleen)
+    using TTemplateFixedArray::TTemplateFixedArray;
+};
+
+// Registers TArrayOfBooleen, TPagedArrayOfBooleen and TFixedArrayOfBooleen by name; again: nothing new.
 void InitialiserModuleArrayOfBooleen();

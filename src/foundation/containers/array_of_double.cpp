@@ -3,7 +3,11 @@
 #include "foundation/gestionnaire_noms_de_classe.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TArrayOfDouble, TCustomArray)
+TV_DEFINIR_CLASSE_VIERGE(TPagedArrayOfDouble, TCustomArray)
+TV_DEFINIR_CLASSE_VIERGE(TFixedArrayOfDouble, TCustomArray)
 
 void InitialiserModuleArrayOfDouble() {
     EnregistrerClasse(TArrayOfDouble::Classe());
+    EnregistrerClasse(TPagedArrayOfDouble::Classe());
+    EnregistrerClasse(TFixedArrayOfDouble::Classe());
 }

@@ -8,7 +8,9 @@
 #include <cstdint>
 
 #include "foundation/containers/array_template.h"
+#include "foundation/containers/fixed_array.h"
 #include "foundation/containers/methodes_nombre.h"
+#include "foundation/containers/paged_array.h"
 
 class TArrayOfDouble : public TTemplateArray<TMethodesDouble> {
     TV_DECLARER_CLASSE(TArrayOfDouble)
@@ -18,5 +20,15 @@ class TArrayOfDouble : public TTemplateArray<TMethodesDouble> {
     explicit TArrayOfDouble(TConstructionVierge v) : TTemplateArray(v) {}
 };
 
-// Registers the named classes by name; again: nothing new.
+class TPagedArrayOfDouble : public TTemplatePagedArray<TMethodesDouble> {
+    TV_DECLARER_CLASSE(TPagedArrayOfDouble)
+    using TTemplatePagedArray::TTemplatePagedArray;
+};
+
+class TFixedArrayOfDouble : public TTemplateFixedArray<TMethodesDouble> {
+    TV_DECLARER_CLASSE(TFixedArrayOfDouble)
+    using TTemplateFixedArray::TTemplateFixedArray;
+};
+
+// Registers TArrayOfDouble, TPagedArrayOfDouble and TFixedArrayOfDouble by name; again: nothing new.
 void InitialiserModuleArrayOfDouble();

@@ -3,7 +3,11 @@
 #include "foundation/gestionnaire_noms_de_classe.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TArrayOfDuree, TCustomArray)
+TV_DEFINIR_CLASSE_VIERGE(TPagedArrayOfDuree, TCustomArray)
+TV_DEFINIR_CLASSE_VIERGE(TFixedArrayOfDuree, TCustomArray)
 
 void InitialiserModuleArrayOfDuree() {
     EnregistrerClasse(TArrayOfDuree::Classe());
+    EnregistrerClasse(TPagedArrayOfDuree::Classe());
+    EnregistrerClasse(TFixedArrayOfDuree::Classe());
 }

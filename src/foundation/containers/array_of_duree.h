@@ -1,14 +1,18 @@
 // TArrayOfDuree: the sparse array of the Duree family (element methods TMethodesDuree, methodes_nombre.h).
 //
-// Its class record is its own ("TArrayOfDuree"), so that a stream names it. InitialiserModuleArrayOfDuree is
-// the module's start-up step: it registers the family's named classes with the class-name registry, so that
-// a formatter can build them blank when it reads one written as an object.
+// TPagedArrayOfDuree (paged_array.h) and TFixedArrayOfDuree (fixed_array.h) are the family's paged and fixed
+// arrays; they add nothing. Each class has its own class record, so that a stream names it.
+// InitialiserModuleArrayOfDuree is the module's start-up step: it registers the three classes with the
+// class-name registry, sparse first (the pages of a paged array travel under the sparse class's name), so
+// that a formatter can build them blank when it reads one written as an object.
 #pragma once
 
 #include <cstdint>
 
 #include "foundation/containers/array_template.h"
+#include "foundation/containers/fixed_array.h"
 #include "foundation/containers/methodes_nombre.h"
+#include "foundation/containers/paged_array.h"
 
 class TArrayOfDuree : public TTemplateArray<TMethodesDuree> {
     TV_DECLARER_CLASSE(TArrayOfDuree)
@@ -18,5 +22,15 @@ class TArrayOfDuree : public TTemplateArray<TMethodesDuree> {
     explicit TArrayOfDuree(TConstructionVierge v) : TTemplateArray(v) {}
 };
 
-// Registers the named classes by name; again: nothing new.
+class TPagedArrayOfDuree : public TTemplatePagedArray<TMethodesDuree> {
+    TV_DECLARER_CLASSE(TPagedArrayOfDuree)
+    using TTemplatePagedArray::TTemplatePagedArray;
+};
+
+class TFixedArrayOfDuree : public TTemplateFixedArray<TMethodesDuree> {
+    TV_DECLARER_CLASSE(TFixedArrayOfDuree)
+    using TTemplateFixedArray::TTemplateFixedArray;
+};
+
+// Registers TArrayOfDuree, TPagedArrayOfDuree and TFixedArrayOfDuree by name; again: nothing new.
 void InitialiserModuleArrayOfDuree();

@@ -3,7 +3,11 @@
 #include "foundation/gestionnaire_noms_de_classe.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TArrayOfInt64, TCustomArray)
+TV_DEFINIR_CLASSE_VIERGE(TPagedArrayOfInt64, TCustomArray)
+TV_DEFINIR_CLASSE_VIERGE(TFixedArrayOfInt64, TCustomArray)
 
 void InitialiserModuleArrayOfInt64() {
     EnregistrerClasse(TArrayOfInt64::Classe());
+    EnregistrerClasse(TPagedArrayOfInt64::Classe());
+    EnregistrerClasse(TFixedArrayOfInt64::Classe());
 }

@@ -3,7 +3,11 @@
 #include "foundation/gestionnaire_noms_de_classe.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TArrayOfInteger, TCustomArray)
+TV_DEFINIR_CLASSE_VIERGE(TPagedArrayOfInteger, TCustomArray)
+TV_DEFINIR_CLASSE_VIERGE(TFixedArrayOfInteger, TCustomArray)
 
 void InitialiserModuleArrayOfInteger() {
     EnregistrerClasse(TArrayOfInteger::Classe());
+    EnregistrerClasse(TPagedArrayOfInteger::Classe());
+    EnregistrerClasse(TFixedArrayOfInteger::Classe());
 }

@@ -9,7 +9,9 @@
 #include <cstdint>
 
 #include "foundation/containers/array_template.h"
+#include "foundation/containers/fixed_array.h"
 #include "foundation/containers/methodes_nombre.h"
+#include "foundation/containers/paged_array.h"
 
 class TArrayOfInteger : public TTemplateArray<TMethodesInteger> {
     TV_DECLARER_CLASSE(TArrayOfInteger)
@@ -19,5 +21,15 @@ class TArrayOfInteger : public TTemplateArray<TMethodesInteger> {
     explicit TArrayOfInteger(TConstructionVierge v) : TTemplateArray(v) {}
 };
 
-// Registers the named classes by name; again: nothing new.
+class TPagedArrayOfInteger : public TTemplatePagedArray<TMethodesInteger> {
+    TV_DECLARER_CLASSE(TPagedArrayOfInteger)
+    using TTemplatePagedArray::TTemplatePagedArray;
+};
+
+class TFixedArrayOfInteger : public TTemplateFixedArray<TMethodesInteger> {
+    TV_DECLARER_CLASSE(TFixedArrayOfInteger)
+    using TTemplateFixedArray::TTemplateFixedArray;
+};
+
+// Registers TArrayOfInteger, TPagedArrayOfInteger and TFixedArrayOfInteger by name; again: nothing new.
 void InitialiserModuleArrayOfInteger();

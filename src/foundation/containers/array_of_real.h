@@ -1,14 +1,18 @@
 // TArrayOfReal: the sparse array of the Real family (element methods TMethodesReal, methodes_nombre.h).
 //
-// Its class record is its own ("TArrayOfReal"), so that a stream names it. InitialiserModuleArrayOfReal is
-// the module's start-up step: it registers the family's named classes with the class-name registry, so that
-// a formatter can build them blank when it reads one written as an object.
+// TPagedArrayOfReal (paged_array.h) and TFixedArrayOfReal (fixed_array.h) are the family's paged and fixed
+// arrays; they add nothing. Each class has its own class record, so that a stream names it.
+// InitialiserModuleArrayOfReal is the module's start-up step: it registers the three classes with the
+// class-name registry, sparse first (the pages of a paged array travel under the sparse class's name), so
+// that a formatter can build them blank when it reads one written as an object.
 #pragma once
 
 #include <cstdint>
 
 #include "foundation/containers/array_template.h"
+#include "foundation/containers/fixed_array.h"
 #include "foundation/containers/methodes_nombre.h"
+#include "foundation/containers/paged_array.h"
 
 class TArrayOfReal : public TTemplateArray<TMethodesReal> {
     TV_DECLARER_CLASSE(TArrayOfReal)
@@ -18,5 +22,15 @@ class TArrayOfReal : public TTemplateArray<TMethodesReal> {
     explicit TArrayOfReal(TConstructionVierge v) : TTemplateArray(v) {}
 };
 
-// Registers the named classes by name; again: nothing new.
+class TPagedArrayOfReal : public TTemplatePagedArray<TMethodesReal> {
+    TV_DECLARER_CLASSE(TPagedArrayOfReal)
+    using TTemplatePagedArray::TTemplatePagedArray;
+};
+
+class TFixedArrayOfReal : public TTemplateFixedArray<TMethodesReal> {
+    TV_DECLARER_CLASSE(TFixedArrayOfReal)
+    using TTemplateFixedArray::TTemplateFixedArray;
+};
+
+// Registers TArrayOfReal, TPagedArrayOfReal and TFixedArrayOfReal by name; again: nothing new.
 void InitialiserModuleArrayOfReal();

@@ -8,7 +8,9 @@
 #include <cstdint>
 
 #include "foundation/containers/array_template.h"
+#include "foundation/containers/fixed_array.h"
 #include "foundation/containers/methodes_nombre.h"
+#include "foundation/containers/paged_array.h"
 
 class TArrayOfSingle : public TTemplateArray<TMethodesSingle> {
     TV_DECLARER_CLASSE(TArrayOfSingle)
@@ -18,5 +20,15 @@ class TArrayOfSingle : public TTemplateArray<TMethodesSingle> {
     explicit TArrayOfSingle(TConstructionVierge v) : TTemplateArray(v) {}
 };
 
-// Registers the named classes by name; again: nothing new.
+class TPagedArrayOfSingle : public TTemplatePagedArray<TMethodesSingle> {
+    TV_DECLARER_CLASSE(TPagedArrayOfSingle)
+    using TTemplatePagedArray::TTemplatePagedArray;
+};
+
+class TFixedArrayOfSingle : public TTemplateFixedArray<TMethodesSingle> {
+    TV_DECLARER_CLASSE(TFixedArrayOfSingle)
+    using TTemplateFixedArray::TTemplateFixedArray;
+};
+
+// Registers TArrayOfSingle, TPagedArrayOfSingle and TFixedArrayOfSingle by name; again: nothing new.
 void InitialiserModuleArrayOfSingle();

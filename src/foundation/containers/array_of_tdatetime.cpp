@@ -3,7 +3,11 @@
 #include "foundation/gestionnaire_noms_de_classe.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TArrayOfTDateTime, TCustomArray)
+TV_DEFINIR_CLASSE_VIERGE(TPagedArrayOfTDateTime, TCustomArray)
+TV_DEFINIR_CLASSE_VIERGE(TFixedArrayOfTDateTime, TCustomArray)
 
 void InitialiserModuleArrayOfTDateTime() {
     EnregistrerClasse(TArrayOfTDateTime::Classe());
+    EnregistrerClasse(TPagedArrayOfTDateTime::Classe());
+    EnregistrerClasse(TFixedArrayOfTDateTime::Classe());
 }

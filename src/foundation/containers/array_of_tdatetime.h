@@ -10,7 +10,9 @@
 #include <cstdint>
 
 #include "foundation/containers/array_template.h"
+#include "foundation/containers/fixed_array.h"
 #include "foundation/containers/methodes_nombre.h"
+#include "foundation/containers/paged_array.h"
 
 class TArrayOfTDateTime : public TTemplateArray<TMethodesTDateTime> {
     TV_DECLARER_CLASSE(TArrayOfTDateTime)
@@ -20,5 +22,15 @@ class TArrayOfTDateTime : public TTemplateArray<TMethodesTDateTime> {
     explicit TArrayOfTDateTime(TConstructionVierge v) : TTemplateArray(v) {}
 };
 
-// Registers the named classes by name; again: nothing new.
+class TPagedArrayOfTDateTime : public TTemplatePagedArray<TMethodesTDateTime> {
+    TV_DECLARER_CLASSE(TPagedArrayOfTDateTime)
+    using TTemplatePagedArray::TTemplatePagedArray;
+};
+
+class TFixedArrayOfTDateTime : public TTemplateFixedArray<TMethodesTDateTime> {
+    TV_DECLARER_CLASSE(TFixedArrayOfTDateTime)
+    using TTemplateFixedArray::TTemplateFixedArray;
+};
+
+// Registers TArrayOfTDateTime, TPagedArrayOfTDateTime and TFixedArrayOfTDateTime by name; again: nothing new.
 void InitialiserModuleArrayOfTDateTime();

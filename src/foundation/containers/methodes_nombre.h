@@ -13,7 +13,8 @@
 //   TMethodesBooleen   bool (1 byte)      "Booleen"           False before True     EcrireBooleen, 1 byte
 //   TMethodesDuree     TypeDureeStockee   "TypeDureeStockee"  duration tolerance    EcrireDouble of Valeur,
 //                                                                                   8 bytes
-// Little-endian throughout; no element has a tag or size of its own.
+// Little-endian throughout; no element has a tag or size of its own. The Booleen element is
+// detail::ElementBooleen, one byte that converts to and from bool.
 //
 // Empty value: zero (0, 0.0, False, the zero duration without interface), which is also what new storage
 // holds. Copier copies the element unchanged (a duration's interface reference included; the object model

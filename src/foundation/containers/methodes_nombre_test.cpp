@@ -54,10 +54,12 @@ bool MemesBits(const T& a, const T& b) {
 // The cases of one family. Flux: an element and its bytes on a stream. Traces: an element and its dump with
 // a tracer at level 0. Comparaisons: Comparer(a, b). Valeurs: elements for the round trips, an empty slot
 // between each two.
-template <class M, class A>
+template <class M, class A, class P, class X>
 struct Famille {
     using Methodes = M;
     using Array = A;
+    using Paged = P;
+    using Fixed = X;
     using T = typename M::Type;
     struct Flux {
         T valeur;
@@ -73,8 +75,10 @@ struct Famille {
     };
 };
 
-struct Integer : Famille<TMethodesInteger, TArrayOfInteger> {
+struct Integer : Famille<TMethodesInteger, TArrayOfInteger, TPagedArrayOfInteger, TFixedArrayOfInteger> {
     static constexpr std::string_view NomClasse = "TArrayOfInteger";
+    static constexpr std::string_view NomPaged = "TPagedArrayOfInteger";
+    static constexpr std::string_view NomFixed = "TFixedArrayOfInteger";
     static constexpr bool AvecVersTexte = false;
     static void Initialiser() { InitialiserModuleArrayOfInteger(); }
     static std::vector<Flux> Flux() {
@@ -93,8 +97,10 @@ struct Integer : Famille<TMethodesInteger, TArrayOfInteger> {
     static std::vector<T> Valeurs() { return {3, -7, std::numeric_limits<int32_t>::max()}; }
 };
 
-struct Int64 : Famille<TMethodesInt64, TArrayOfInt64> {
+struct Int64 : Famille<TMethodesInt64, TArrayOfInt64, TPagedArrayOfInt64, TFixedArrayOfInt64> {
     static constexpr std::string_view NomClasse = "TArrayOfInt64";
+    static constexpr std::string_view NomPaged = "TPagedArrayOfInt64";
+    static constexpr std::string_view NomFixed = "TFixedArrayOfInt64";
     static constexpr bool AvecVersTexte = false;
     static void Initialiser() { InitialiserModuleArrayOfInt64(); }
     static std::vector<Flux> Flux() {
@@ -114,8 +120,10 @@ struct Int64 : Famille<TMethodesInt64, TArrayOfInt64> {
     static std::vector<T> Valeurs() { return {int64_t{1} << 40, -1, 0}; }
 };
 
-struct Real : Famille<TMethodesReal, TArrayOfReal> {
+struct Real : Famille<TMethodesReal, TArrayOfReal, TPagedArrayOfReal, TFixedArrayOfReal> {
     static constexpr std::string_view NomClasse = "TArrayOfReal";
+    static constexpr std::string_view NomPaged = "TPagedArrayOfReal";
+    static constexpr std::string_view NomFixed = "TFixedArrayOfReal";
     static constexpr bool AvecVersTexte = true;
     static void Initialiser() { InitialiserModuleArrayOfReal(); }
     static std::vector<Flux> Flux() {
@@ -137,8 +145,10 @@ struct Real : Famille<TMethodesReal, TArrayOfReal> {
     static std::vector<T> Valeurs() { return {0.1, -1e300, std::nextafter(1.0, 2.0)}; }
 };
 
-struct Single : Famille<TMethodesSingle, TArrayOfSingle> {
+struct Single : Famille<TMethodesSingle, TArrayOfSingle, TPagedArrayOfSingle, TFixedArrayOfSingle> {
     static constexpr std::string_view NomClasse = "TArrayOfSingle";
+    static constexpr std::string_view NomPaged = "TPagedArrayOfSingle";
+    static constexpr std::string_view NomFixed = "TFixedArrayOfSingle";
     static constexpr bool AvecVersTexte = true;
     static void Initialiser() { InitialiserModuleArrayOfSingle(); }
     // Widened to a double on the stream.
@@ -158,8 +168,10 @@ struct Single : Famille<TMethodesSingle, TArrayOfSingle> {
     static std::vector<T> Valeurs() { return {0.1f, std::numeric_limits<float>::denorm_min(), -3.0e38f}; }
 };
 
-struct Double : Famille<TMethodesDouble, TArrayOfDouble> {
+struct Double : Famille<TMethodesDouble, TArrayOfDouble, TPagedArrayOfDouble, TFixedArrayOfDouble> {
     static constexpr std::string_view NomClasse = "TArrayOfDouble";
+    static constexpr std::string_view NomPaged = "TPagedArrayOfDouble";
+    static constexpr std::string_view NomFixed = "TFixedArrayOfDouble";
     static constexpr bool AvecVersTexte = true;
     static void Initialiser() { InitialiserModuleArrayOfDouble(); }
     static std::vector<Flux> Flux() { return {{1.5, {0, 0, 0, 0, 0, 0, 0xF8, 0x3F}}}; }
@@ -183,8 +195,11 @@ struct Double : Famille<TMethodesDouble, TArrayOfDouble> {
     static std::vector<T> Valeurs() { return {0.1, -0.0, 1e-310}; }
 };
 
-struct TDateTime : Famille<TMethodesTDateTime, TArrayOfTDateTime> {
+struct TDateTime
+    : Famille<TMethodesTDateTime, TArrayOfTDateTime, TPagedArrayOfTDateTime, TFixedArrayOfTDateTime> {
     static constexpr std::string_view NomClasse = "TArrayOfTDateTime";
+    static constexpr std::string_view NomPaged = "TPagedArrayOfTDateTime";
+    static constexpr std::string_view NomFixed = "TFixedArrayOfTDateTime";
     static constexpr bool AvecVersTexte = false;
     static void Initialiser() { InitialiserModuleArrayOfTDateTime(); }
     static std::vector<Flux> Flux() { return {{45000.75, {0, 0, 0, 0, 0x18, 0xF9, 0xE5, 0x40}}}; }
@@ -204,8 +219,10 @@ struct TDateTime : Famille<TMethodesTDateTime, TArrayOfTDateTime> {
     static std::vector<T> Valeurs() { return {45000.75, 0.0, -1.25}; }
 };
 
-struct Booleen : Famille<TMethodesBooleen, TArrayOfBooleen> {
+struct Booleen : Famille<TMethodesBooleen, TArrayOfBooleen, TPagedArrayOfBooleen, TFixedArrayOfBooleen> {
     static constexpr std::string_view NomClasse = "TArrayOfBooleen";
+    static constexpr std::string_view NomPaged = "TPagedArrayOfBooleen";
+    static constexpr std::string_view NomFixed = "TFixedArrayOfBooleen";
     static constexpr bool AvecVersTexte = true;
     static void Initialiser() { InitialiserModuleArrayOfBooleen(); }
     static std::vector<Flux> Flux() { return {{true, {1}}, {false, {0}}}; }
@@ -218,8 +235,10 @@ struct Booleen : Famille<TMethodesBooleen, TArrayOfBooleen> {
     static std::vector<T> Valeurs() { return {true, false, true}; }
 };
 
-struct Duree : Famille<TMethodesDuree, TArrayOfDuree> {
+struct Duree : Famille<TMethodesDuree, TArrayOfDuree, TPagedArrayOfDuree, TFixedArrayOfDuree> {
     static constexpr std::string_view NomClasse = "TArrayOfDuree";
+    static constexpr std::string_view NomPaged = "TPagedArrayOfDuree";
+    static constexpr std::string_view NomFixed = "TFixedArrayOfDuree";
     static constexpr bool AvecVersTexte = true;
     static void Initialiser() { InitialiserModuleArrayOfDuree(); }
     // Only Valeur goes on the stream.
@@ -350,39 +369,6 @@ TYPED_TEST(FamillesNombre, EmptyValueCopyAndCreation) {
     EXPECT_TRUE(MemesBits(a->LirePlace(7), zero));
 }
 
-TYPED_TEST(FamillesNombre, ArrayReadBackByClassName) {
-    using A = typename TypeParam::Array;
-    TypeParam::Initialiser();
-    TypeParam::Initialiser();
-    EXPECT_EQ(TGestionnaireNomsDeClasse::Trouver(TypeParam::NomClasse), A::Classe());
-    EXPECT_TRUE(A::Classe()->InheritsFrom(TCustomArray::Classe()));
-
-    A a(4, true, false, false);
-    const auto valeurs = TypeParam::Valeurs();
-    for (size_t i = 0; i < valeurs.size(); ++i)
-        a.EcrirePlace(valeurs[i], static_cast<int32_t>(2 * i));
-    a.SetCritereComparaison(-3);
-    TBinaryFormatter f(nullptr, nullptr, false);
-    f.EcrireObjet(&a, nullptr);
-    // The class name leads: Int32 length, then the name.
-    const std::string nom(reinterpret_cast<const char*>(f.GetMemoire()) + 4, TypeParam::NomClasse.size());
-    EXPECT_EQ(nom, TypeParam::NomClasse);
-
-    f.SetPosition(0);
-    std::unique_ptr<TObject> relu(f.LireObjet(nullptr));
-    auto* b = dynamic_cast<A*>(relu.get());
-    ASSERT_NE(b, nullptr);
-    EXPECT_EQ(b->GetNombreTotalElements(), a.GetNombreTotalElements());
-    EXPECT_EQ(b->GetNombreElements(), static_cast<int32_t>(valeurs.size()));
-    EXPECT_EQ(b->GetCritereComparaison(), -3);
-    for (int32_t p = 0; p < a.GetNombreTotalElements(); ++p) {
-        EXPECT_EQ(b->EstPlaceLibre(p), a.EstPlaceLibre(p)) << p;
-        EXPECT_TRUE(MemesBits(b->LirePlace(p), a.LirePlace(p))) << p;
-    }
-    EXPECT_EQ(b->Comparer(&a), 0);
-    EXPECT_EQ(f.GetPosition(), f.GetTaille());
-}
-
 TYPED_TEST(FamillesNombre, SortedArrayFollowsTheComparison) {
     using A = typename TypeParam::Array;
     for (const auto& c : TypeParam::Comparaisons()) {
@@ -401,6 +387,91 @@ TYPED_TEST(FamillesNombre, SortedArrayFollowsTheComparison) {
         ASSERT_EQ(a.Ajouter(c.a), 0);
         EXPECT_EQ(a.Ajouter(c.b), c.attendu == 0 ? -1 : 1);
     }
+}
+
+// Writes a as an object and reads it back; the class name leads the stream.
+template <class A>
+std::unique_ptr<TObject> RelireParNom(A& a, std::string_view nomClasse) {
+    TBinaryFormatter f(nullptr, nullptr, false);
+    f.EcrireObjet(&a, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.GetMemoire()) + 4, nomClasse.size()), nomClasse);
+    f.SetPosition(0);
+    std::unique_ptr<TObject> relu(f.LireObjet(nullptr));
+    EXPECT_EQ(f.GetPosition(), f.GetTaille());
+    return relu;
+}
+
+template <class A, class B>
+void ExpectMemesPlaces(A& attendu, B& lu) {
+    ASSERT_EQ(lu.GetNombreTotalElements(), attendu.GetNombreTotalElements());
+    EXPECT_EQ(lu.GetNombreElements(), attendu.GetNombreElements());
+    for (int32_t p = 0; p < attendu.GetNombreTotalElements(); ++p) {
+        EXPECT_EQ(lu.EstPlaceLibre(p), attendu.EstPlaceLibre(p)) << p;
+        EXPECT_TRUE(MemesBits(lu.LirePlace(p), attendu.LirePlace(p))) << p;
+    }
+}
+
+TYPED_TEST(FamillesNombre, ArrayReadBackByClassName) {
+    using A = typename TypeParam::Array;
+    TypeParam::Initialiser();
+    A a(4, true, false, false);
+    const auto valeurs = TypeParam::Valeurs();
+    for (size_t i = 0; i < valeurs.size(); ++i)
+        a.EcrirePlace(valeurs[i], static_cast<int32_t>(2 * i));
+    a.SetCritereComparaison(-3);
+    auto relu = RelireParNom(a, TypeParam::NomClasse);
+    auto* b = dynamic_cast<A*>(relu.get());
+    ASSERT_NE(b, nullptr);
+    ExpectMemesPlaces(a, *b);
+    EXPECT_EQ(b->GetCritereComparaison(), -3);
+    EXPECT_EQ(b->Comparer(&a), 0);
+}
+
+TYPED_TEST(FamillesNombre, StartUpRegistersTheThreeClasses) {
+    TypeParam::Initialiser();
+    TypeParam::Initialiser();
+    EXPECT_EQ(TGestionnaireNomsDeClasse::Trouver(TypeParam::NomClasse), TypeParam::Array::Classe());
+    EXPECT_EQ(TGestionnaireNomsDeClasse::Trouver(TypeParam::NomPaged), TypeParam::Paged::Classe());
+    EXPECT_EQ(TGestionnaireNomsDeClasse::Trouver(TypeParam::NomFixed), TypeParam::Fixed::Classe());
+    for (TClass c : {TypeParam::Array::Classe(), TypeParam::Paged::Classe(), TypeParam::Fixed::Classe()})
+        EXPECT_TRUE(c->InheritsFrom(TCustomArray::Classe()));
+}
+
+// The pages travel under the sparse class's name, so a paged array holding pages reads back.
+TYPED_TEST(FamillesNombre, PagedArrayWithPagesReadBackByClassName) {
+    using P = typename TypeParam::Paged;
+    TypeParam::Initialiser();
+    P a(4, true, false, false);
+    const auto valeurs = TypeParam::Valeurs();
+    for (size_t i = 0; i < valeurs.size(); ++i)
+        a.EcrirePlace(valeurs[i], static_cast<int32_t>(5 * i));
+    EXPECT_EQ(a.GetNombreTotalElements(), 12);
+    auto relu = RelireParNom(a, TypeParam::NomPaged);
+    auto* b = dynamic_cast<P*>(relu.get());
+    ASSERT_NE(b, nullptr);
+    ExpectMemesPlaces(a, *b);
+    EXPECT_EQ(b->Comparer(&a), 0);
+}
+
+TYPED_TEST(FamillesNombre, FixedArrayHoldsZerosThenReadsBackByClassName) {
+    using X = typename TypeParam::Fixed;
+    using T = typename TypeParam::Methodes::Type;
+    TypeParam::Initialiser();
+    X a(3, false, false);
+    EXPECT_EQ(a.GetNombreElements(), 3);
+    EXPECT_EQ(a.GetMaximum(), 3);
+    for (int32_t p = 0; p < 3; ++p)
+        EXPECT_TRUE(MemesBits(a.LirePlace(p), T{})) << p;
+    const auto valeurs = TypeParam::Valeurs();
+    a.EcrirePlace(valeurs[0], 0);
+    a.EcrirePlace(valeurs[2], 2);
+    a.ViderPlace(1);
+    auto relu = RelireParNom(a, TypeParam::NomFixed);
+    auto* b = dynamic_cast<X*>(relu.get());
+    ASSERT_NE(b, nullptr);
+    ExpectMemesPlaces(a, *b);
+    EXPECT_EQ(b->GetElementsParPage(), 32);
+    EXPECT_FALSE(b->GetDynamique());
 }
 
 // Edge cases named by value.
