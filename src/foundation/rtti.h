@@ -92,10 +92,9 @@ constexpr TDeclarationPropriete Publiee(std::string_view Nom, TTypePropriete Typ
     return TDeclarationPropriete{Nom, Type, Indice, Stocke};
 }
 
-// The one table of property types and their kinds. The value types are those that the parameters of the
-// property hold (parametre.h).
+// The one table of property types: each type's name and kind, with the value its parameter holds
+// (parametre.h) as comment. A class type is written with the class's name and kind 7.
 namespace TypesPublies {
-//                                           type name            kind              value held
 inline constexpr TTypePropriete Integer{"Integer", tkInteger};               // int32_t
 inline constexpr TTypePropriete LongInt{"LongInt", tkInteger};               // int32_t
 inline constexpr TTypePropriete Cardinal{"Cardinal", tkInteger};             // uint32_t
@@ -124,7 +123,7 @@ constexpr TTypePropriete Record(std::string_view Nom) {
 constexpr TTypePropriete Interface(std::string_view Nom) {
     return TTypePropriete{Nom, tkInterface};
 }
-// A distinct type declared as another ("type TypeIdent = type Cardinal"): its own name, the other's kind.
+// A distinct type made from another (TypeIdent, a Cardinal of its own): its own name, the other's kind.
 constexpr TTypePropriete Alias(std::string_view Nom, TTypePropriete Base) {
     return TTypePropriete{Nom, Base.TypeKind, Base.ClasseObjet};
 }
