@@ -1,0 +1,24 @@
+// TArrayOfDomaine: the sparse array of week sets (element methods TMethodesArrayOfDomaine,
+// methodes_domaine.h), a named instance of the array family (array_template.h).
+//
+// An emptied slot reads as the empty set; the sets are stored packed, 7 bytes per slot. Assigner with a
+// TParametreEnsemble as its copy context keeps in each copied set only the weeks of the parameter's set.
+// InitialiserModuleArrayOfDomaine is the module's start-up step: it registers the family's named classes with
+// the class-name registry, sparse first.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/containers/array_template.h"
+#include "foundation/containers/methodes_domaine.h"
+
+class TArrayOfDomaine : public TTemplateArray<TMethodesArrayOfDomaine> {
+    TV_DECLARER_CLASSE(TArrayOfDomaine)
+
+    TArrayOfDomaine(int32_t ElementsParPage, bool Dynamique, bool LibererElements, bool Temporaire)
+        : TTemplateArray(ElementsParPage, Dynamique, LibererElements, Temporaire) {}
+    explicit TArrayOfDomaine(TConstructionVierge v) : TTemplateArray(v) {}
+};
+
+// Registers the family's named classes by name; again: nothing new.
+void InitialiserModuleArrayOfDomaine();

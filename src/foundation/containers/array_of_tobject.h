@@ -1,0 +1,38 @@
+// TArrayOfTObject: the sparse array of objects (element methods TMethodesTObject, methodes_tobject.h), a
+// named instance of the array family (array_template.h).
+//
+// Ownership. An array built with LibererElements owns its elements: LibererElement destroys the object and
+// leaves nullptr, at the moments the array family releases an element (custom_array_template.h: Effacer when
+// no element comparing equal remains, EcrirePlace replacing an element by one comparing different, Vider,
+// destruction, a capacity cut). An array without LibererElements never destroys anything.
+// Assigner copies the references. When the source is an owning TArrayOfTObject, the objects stay its own:
+// the copy takes every other property of the source but not the ownership (its LibererElements is False), so
+// that no object is destroyed twice.
+//
+// InitialiserModuleArrayOfTObject is the module's start-up step: it registers the family's named classes with
+// the class-name registry.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/containers/array_template.h"
+#include "foundation/containers/methodes_tobject.h"
+
+class TArrayOfTObject : public TTemplateArray<TMethodesTObject> {
+    TV_DECLARER_CLASSE(TArrayOfTObject)
+
+    TArrayOfTObject(int32_t ElementsParPage, bool Dynamique, bool LibererElements, bool Temporaire)
+        : TTemplateArray(ElementsParPage, Dynamique, LibererElements, Temporaire) {}
+    explicit TArrayOfTObject(TConstructionVierge v) : TTemplateArray(v) {}
+    // An owning array destroys its objects here, while LibererElement is still this class's.
+    ~TArrayOfTObject() override;
+
+    // Destroys the object; Element becomes nullptr.
+    void LibererElement(TObject*& Element) override;
+
+    // See above: the ownership stays with an owning source.
+    void Assigner(TCustomArray* Source, TCustomParametre* Contexte) override;
+};
+
+// Registers the family's named classes by name; again: nothing new.
+void InitialiserModuleArrayOfTObject();
