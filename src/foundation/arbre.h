@@ -8,6 +8,7 @@
 //
 // Links:
 //   SetParent(P)    sets the reference only (the virtual step that AjouterFils and RetirerFils call).
+//                   REQUIRES of any other caller: P is nullptr or the node whose list holds this one.
 //   AjouterFils(N)  N becomes the last child; answers its position, or -1 (nothing done) when N is nullptr,
 //                   this node itself, or a child of this node already. When N is an ancestor of this node,
 //                   this node first leaves its own parent and, when N has a parent, is added to N's parent
