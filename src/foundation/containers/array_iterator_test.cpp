@@ -91,7 +91,9 @@ std::unique_ptr<TArrayOfCardinal> NouveauCardinal() {
     return std::make_unique<TArrayOfCardinal>(32, true, false, false);
 }
 
-std::vector<uint32_t> Contenu(TArrayOfCardinal& a) {
+using TTableauCardinal = TTemplateCustomArray<TMethodesCardinal>;
+
+std::vector<uint32_t> Contenu(TTableauCardinal& a) {
     std::vector<uint32_t> v;
     for (int32_t i = 0; i < a.GetNombreElements(); ++i)
         v.push_back(a.Lire(i));
@@ -202,7 +204,7 @@ struct CasMutation {
     bool Trie;
     bool Inverse;
     int32_t Pas;
-    std::function<void(TArrayOfCardinal&, int32_t)> Mutation;
+    std::function<void(TTableauCardinal&, int32_t)> Mutation;
     std::vector<uint32_t> Attendus;
     std::vector<uint32_t> Final;
 };
@@ -211,10 +213,11 @@ const std::vector<std::pair<int32_t, uint32_t>> kQuatre = {{0, 10}, {1, 20}, {2,
 const std::vector<std::pair<int32_t, uint32_t>> kTrous = {{0, 10}, {3, 30}, {7, 70}};
 
 std::vector<CasMutation> CasDeMutation() {
-    using A = TArrayOfCardinal;
+    using A = TTableauCardinal;
     return {
         {"no change", kQuatre, false, false, -1, nullptr, {10, 20, 30, 40}, {10, 20, 30, 40}},
         {"holes at slots 1-2 and 4-6", kTrous, false, false, -1, nullptr, {10, 30, 70}, {10, 30, 70}},
+        {"a wholly empty page between", {{1, 10}, {9, 90}}, false, false, -1, nullptr, {10, 90}, {10, 90}},
         {"Effacer of index 0 on index 1 skips the next",
          kQuatre,
          false,
@@ -366,26 +369,41 @@ std::vector<CasMutation> CasDeMutation() {
     };
 }
 
-TEST(TTemplateArrayIterator, WalksThatChangeTheArray) {
-    for (const CasMutation& c : CasDeMutation()) {
-        SCOPED_TRACE(c.Nom);
-        auto a = NouveauCardinal();
-        for (const auto& [place, valeur] : c.Places)
-            a->EcrirePlace(valeur, place);
-        if (c.Trie) a->SetToujoursTrie(true);
-        if (c.Inverse) a->SetTriInverse(true);
+// Every storage walks alike: the sparse array in one page or in pages of 4 slots, and the paged array, whose
+// logical indexes run across its pages.
+struct Stockage {
+    const char* Nom;
+    std::function<std::unique_ptr<TTableauCardinal>()> Creer;
+};
 
-        std::vector<uint32_t> vus;
-        TEnumerateurCardinal e(a.get());
-        EXPECT_EQ(e.GetCurrent(), 0u);
-        for (int32_t pas = 0; e.MoveNext(); ++pas) {
-            vus.push_back(e.GetCurrent());
-            if (c.Mutation && (c.Pas == -1 || c.Pas == pas)) c.Mutation(*a, pas);
-            ASSERT_LT(pas, 100) << "the walk does not end";
+const Stockage kStockages[] = {
+    {"sparse", [] { return std::make_unique<TArrayOfCardinal>(32, true, false, false); }},
+    {"sparse, pages of 4", [] { return std::make_unique<TArrayOfCardinal>(4, true, false, false); }},
+    {"paged, pages of 4", [] { return std::make_unique<TPagedArrayOfCardinal>(4, true, false, false); }},
+};
+
+TEST(TTemplateArrayIterator, WalksThatChangeTheArray) {
+    for (const Stockage& stockage : kStockages) {
+        for (const CasMutation& c : CasDeMutation()) {
+            SCOPED_TRACE(std::string(stockage.Nom) + ": " + c.Nom);
+            auto a = stockage.Creer();
+            for (const auto& [place, valeur] : c.Places)
+                a->EcrirePlace(valeur, place);
+            if (c.Trie) a->SetToujoursTrie(true);
+            if (c.Inverse) a->SetTriInverse(true);
+
+            std::vector<uint32_t> vus;
+            TEnumerateurCardinal e(a.get());
+            EXPECT_EQ(e.GetCurrent(), 0u);
+            for (int32_t pas = 0; e.MoveNext(); ++pas) {
+                vus.push_back(e.GetCurrent());
+                if (c.Mutation && (c.Pas == -1 || c.Pas == pas)) c.Mutation(*a, pas);
+                ASSERT_LT(pas, 100) << "the walk does not end";
+            }
+            EXPECT_EQ(vus, c.Attendus);
+            EXPECT_EQ(Contenu(*a), c.Final);
+            EXPECT_FALSE(e.MoveNext());
         }
-        EXPECT_EQ(vus, c.Attendus);
-        EXPECT_EQ(Contenu(*a), c.Final);
-        EXPECT_FALSE(e.MoveNext());
     }
 }
 
