@@ -3,7 +3,11 @@
 #include "foundation/gestionnaire_noms_de_classe.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TArrayOfDomaine, TCustomArray)
+TV_DEFINIR_CLASSE_VIERGE(TPagedArrayOfTypeDomaine, TCustomArray)
+TV_DEFINIR_CLASSE_VIERGE(TFixedArrayOfTypeDomaine, TCustomArray)
 
 void InitialiserModuleArrayOfDomaine() {
     EnregistrerClasse(TArrayOfDomaine::Classe());
+    EnregistrerClasse(TPagedArrayOfTypeDomaine::Classe());
+    EnregistrerClasse(TFixedArrayOfTypeDomaine::Classe());
 }

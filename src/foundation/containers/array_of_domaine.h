@@ -3,14 +3,17 @@
 //
 // An emptied slot reads as the empty set; the sets are stored packed, 7 bytes per slot. Assigner with a
 // TParametreEnsemble as its copy context keeps in each copied set only the weeks of the parameter's set.
-// InitialiserModuleArrayOfDomaine is the module's start-up step: it registers the family's named classes with
-// the class-name registry, sparse first.
+// TPagedArrayOfTypeDomaine (paged_array.h) and TFixedArrayOfTypeDomaine (fixed_array.h) are the family's
+// paged and fixed arrays; they add nothing. InitialiserModuleArrayOfDomaine is the module's start-up step: it
+// registers the three classes with the class-name registry in the order sparse, paged, fixed.
 #pragma once
 
 #include <cstdint>
 
 #include "foundation/containers/array_template.h"
+#include "foundation/containers/fixed_array.h"
 #include "foundation/containers/methodes_domaine.h"
+#include "foundation/containers/paged_array.h"
 
 class TArrayOfDomaine : public TTemplateArray<TMethodesArrayOfDomaine> {
     TV_DECLARER_CLASSE(TArrayOfDomaine)
@@ -18,6 +21,16 @@ class TArrayOfDomaine : public TTemplateArray<TMethodesArrayOfDomaine> {
     TArrayOfDomaine(int32_t ElementsParPage, bool Dynamique, bool LibererElements, bool Temporaire)
         : TTemplateArray(ElementsParPage, Dynamique, LibererElements, Temporaire) {}
     explicit TArrayOfDomaine(TConstructionVierge v) : TTemplateArray(v) {}
+};
+
+class TPagedArrayOfTypeDomaine : public TTemplatePagedArray<TMethodesArrayOfDomaine> {
+    TV_DECLARER_CLASSE(TPagedArrayOfTypeDomaine)
+    using TTemplatePagedArray::TTemplatePagedArray;
+};
+
+class TFixedArrayOfTypeDomaine : public TTemplateFixedArray<TMethodesArrayOfDomaine> {
+    TV_DECLARER_CLASSE(TFixedArrayOfTypeDomaine)
+    using TTemplateFixedArray::TTemplateFixedArray;
 };
 
 // Registers the family's named classes by name; again: nothing new.

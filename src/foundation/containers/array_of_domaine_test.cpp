@@ -90,3 +90,33 @@ TEST(TArrayOfDomaine, ReadsBackByClassNameWhateverTheSlotsHeldBefore) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TArrayOfDomaine, PagedAndFixedArraysAreRegisteredAfterTheSparseOne) {
+    InitialiserModuleArrayOfDomaine();
+    EXPECT_EQ(TGestionnaireNomsDeClasse::Trouver("TPagedArrayOfTypeDomaine"),
+              TPagedArrayOfTypeDomaine::Classe());
+    EXPECT_EQ(TGestionnaireNomsDeClasse::Trouver("TFixedArrayOfTypeDomaine"),
+              TFixedArrayOfTypeDomaine::Classe());
+
+    TFixedArrayOfTypeDomaine fixe(52, false, false);
+    EXPECT_EQ(fixe.LirePlace(51), Domaine({}));
+    fixe.EcrirePlace(Domaine({4, 8}), 3);
+
+    TPagedArrayOfTypeDomaine pagine(4, true, false, false);
+    pagine.EcrirePlace(Domaine({1, 2, 52}), 9);
+    pagine.EcrirePlace(Domaine({}), 0);
+
+    for (TCustomArray* a : std::initializer_list<TCustomArray*>{&fixe, &pagine}) {
+        TBinaryFormatter f(nullptr, nullptr, false);
+        f.EcrireObjet(a, nullptr);
+        f.SetPosition(0);
+        std::unique_ptr<TObject> relu(f.LireObjet(nullptr));
+        ASSERT_NE(relu, nullptr);
+        EXPECT_EQ(relu->ClassType(), a->ClassType());
+        EXPECT_EQ(dynamic_cast<TCustomArray*>(relu.get())->Comparer(a), 0);
+    }
+}
+
+}  // namespace

@@ -3,7 +3,12 @@
 #include "foundation/gestionnaire_noms_de_classe.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TArrayOfString, TCustomArray)
+TV_DEFINIR_CLASSE_VIERGE(TPagedArrayOfString, TCustomArray)
+TV_DEFINIR_CLASSE_VIERGE(TFixedArrayOfString, TCustomArray)
+TV_DEFINIR_CLASSE(TEnumerateurArrayOfString, TObject)
 
 void InitialiserModuleArrayOfString() {
     EnregistrerClasse(TArrayOfString::Classe());
+    EnregistrerClasse(TPagedArrayOfString::Classe());
+    EnregistrerClasse(TFixedArrayOfString::Classe());
 }

@@ -2,15 +2,27 @@
 // named instance of the array family (array_template.h).
 //
 // An emptied slot reads as the empty text; "abc" and "ABC" compare equal (locale order, case ignored).
-// InitialiserModuleArrayOfString is the module's start-up step: it registers the family's named classes
-// with the class-name registry, so that a formatter can build them blank when it reads one written as an
-// object.
+// TPagedArrayOfString (paged_array.h) and TFixedArrayOfString (fixed_array.h) are the family's paged and
+// fixed arrays; they add nothing. GetEnumerator hands out the family's enumerator (array_iterator.h), whose
+// current element is the empty text before its first step; the caller owns it.
+// InitialiserModuleArrayOfString is the module's start-up step: it registers the three classes with the
+// class-name registry, sparse first (the pages of a paged array travel under the sparse class's name), so
+// that a formatter can build them blank when it reads one written as an object.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "foundation/containers/array_iterator.h"
 #include "foundation/containers/array_template.h"
+#include "foundation/containers/fixed_array.h"
 #include "foundation/containers/methodes_string.h"
+#include "foundation/containers/paged_array.h"
+
+class TEnumerateurArrayOfString : public TTemplateArrayIterator<TMethodesString> {
+    TV_DECLARER_CLASSE(TEnumerateurArrayOfString)
+    using TTemplateArrayIterator::TTemplateArrayIterator;
+};
 
 class TArrayOfString : public TTemplateArray<TMethodesString> {
     TV_DECLARER_CLASSE(TArrayOfString)
@@ -18,6 +30,20 @@ class TArrayOfString : public TTemplateArray<TMethodesString> {
     TArrayOfString(int32_t ElementsParPage, bool Dynamique, bool LibererElements, bool Temporaire)
         : TTemplateArray(ElementsParPage, Dynamique, LibererElements, Temporaire) {}
     explicit TArrayOfString(TConstructionVierge v) : TTemplateArray(v) {}
+
+    std::unique_ptr<TEnumerateurArrayOfString> GetEnumerator() {
+        return std::make_unique<TEnumerateurArrayOfString>(this);
+    }
+};
+
+class TPagedArrayOfString : public TTemplatePagedArray<TMethodesString> {
+    TV_DECLARER_CLASSE(TPagedArrayOfString)
+    using TTemplatePagedArray::TTemplatePagedArray;
+};
+
+class TFixedArrayOfString : public TTemplateFixedArray<TMethodesString> {
+    TV_DECLARER_CLASSE(TFixedArrayOfString)
+    using TTemplateFixedArray::TTemplateFixedArray;
 };
 
 // Registers the family's named classes by name; again: nothing new.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,6 +99,56 @@ TEST(TArrayOfString, AssignedTextsAreIndependentCopies) {
     EXPECT_EQ(b->LirePlace(0), "x");
     EXPECT_EQ(b->LirePlace(3), "y");
     EXPECT_TRUE(b->EstPlaceLibre(1));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TArrayOfString, PagedAndFixedArraysReadBackByClassName) {
+    InitialiserModuleArrayOfString();
+    EXPECT_EQ(TGestionnaireNomsDeClasse::Trouver("TPagedArrayOfString"), TPagedArrayOfString::Classe());
+    EXPECT_EQ(TGestionnaireNomsDeClasse::Trouver("TFixedArrayOfString"), TFixedArrayOfString::Classe());
+
+    TFixedArrayOfString fixe(3, false, false);
+    ASSERT_EQ(fixe.GetNombreElements(), 3);
+    for (int32_t p = 0; p < 3; ++p)
+        EXPECT_EQ(fixe.LirePlace(p), "");
+
+    TPagedArrayOfString pagine(4, true, false, false);
+    pagine.EcrirePlace("abc", 1);
+    pagine.EcrirePlace("a\0b"s, 9);
+    int32_t position = -1;
+    EXPECT_TRUE(pagine.Chercher("ABC", position, -1));
+    EXPECT_EQ(position, 0);
+
+    for (TCustomArray* a : std::initializer_list<TCustomArray*>{&fixe, &pagine}) {
+        TBinaryFormatter f(nullptr, nullptr, false);
+        f.EcrireObjet(a, nullptr);
+        f.SetPosition(0);
+        std::unique_ptr<TObject> relu(f.LireObjet(nullptr));
+        ASSERT_NE(relu, nullptr);
+        EXPECT_EQ(relu->ClassType(), a->ClassType());
+        auto* tableau = dynamic_cast<TCustomArray*>(relu.get());
+        EXPECT_EQ(tableau->Comparer(a), 0);
+        EXPECT_EQ(tableau->GetNombreTotalElements(), a->GetNombreTotalElements());
+    }
+}
+
+TEST(TArrayOfString, EnumeratorStartsOnTheEmptyTextAndWalksInIndexOrder) {
+    TArrayOfString a(4, true, false, false);
+    a.EcrirePlace("deux", 5);
+    a.EcrirePlace("un", 1);
+    auto e = a.GetEnumerator();
+    EXPECT_EQ(e->ClassName(), "TEnumerateurArrayOfString");
+    EXPECT_EQ(e->GetCurrent(), "");
+    std::vector<std::string> vus;
+    while (e->MoveNext()) {
+        vus.push_back(e->GetCurrent());
+        if (vus.size() == 1) a.EcrirePlace("trois", 7);  // reached in turn: the count is read at each step
+    }
+    EXPECT_EQ(vus, (std::vector<std::string>{"un", "deux", "trois"}));
+    EXPECT_FALSE(e->MoveNext());
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "foundation/gestionnaire_noms_de_classe.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TArrayOfTObject, TCustomArray)
+TV_DEFINIR_CLASSE_VIERGE(TPagedArrayOfTObject, TCustomArray)
+TV_DEFINIR_CLASSE_VIERGE(TFixedArrayOfTObject, TCustomArray)
 
 TArrayOfTObject::~TArrayOfTObject() {
     if (LibererElements) Vider();
@@ -22,4 +24,6 @@ void TArrayOfTObject::Assigner(TCustomArray* Source, TCustomParametre* Contexte)
 
 void InitialiserModuleArrayOfTObject() {
     EnregistrerClasse(TArrayOfTObject::Classe());
+    EnregistrerClasse(TPagedArrayOfTObject::Classe());
+    EnregistrerClasse(TFixedArrayOfTObject::Classe());
 }

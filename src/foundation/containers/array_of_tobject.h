@@ -9,14 +9,19 @@
 // the copy takes every other property of the source but not the ownership (its LibererElements is False), so
 // that no object is destroyed twice.
 //
-// InitialiserModuleArrayOfTObject is the module's start-up step: it registers the family's named classes with
-// the class-name registry.
+// TPagedArrayOfTObject (paged_array.h) and TFixedArrayOfTObject (fixed_array.h) are the family's paged and
+// fixed arrays. They keep the family's empty LibererElement: whatever LibererElements says, they never
+// destroy an object.
+// InitialiserModuleArrayOfTObject is the module's start-up step: it registers the three classes with the
+// class-name registry, sparse first.
 #pragma once
 
 #include <cstdint>
 
 #include "foundation/containers/array_template.h"
+#include "foundation/containers/fixed_array.h"
 #include "foundation/containers/methodes_tobject.h"
+#include "foundation/containers/paged_array.h"
 
 class TArrayOfTObject : public TTemplateArray<TMethodesTObject> {
     TV_DECLARER_CLASSE(TArrayOfTObject)
@@ -32,6 +37,16 @@ class TArrayOfTObject : public TTemplateArray<TMethodesTObject> {
 
     // See above: the ownership stays with an owning source.
     void Assigner(TCustomArray* Source, TCustomParametre* Contexte) override;
+};
+
+class TPagedArrayOfTObject : public TTemplatePagedArray<TMethodesTObject> {
+    TV_DECLARER_CLASSE(TPagedArrayOfTObject)
+    using TTemplatePagedArray::TTemplatePagedArray;
+};
+
+class TFixedArrayOfTObject : public TTemplateFixedArray<TMethodesTObject> {
+    TV_DECLARER_CLASSE(TFixedArrayOfTObject)
+    using TTemplateFixedArray::TTemplateFixedArray;
 };
 
 // Registers the family's named classes by name; again: nothing new.

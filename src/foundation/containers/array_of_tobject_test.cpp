@@ -145,3 +145,29 @@ TEST(TArrayOfTObject, ReadsBackItsObjectsByClassName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TArrayOfTObject, PagedAndFixedArraysNeverDestroyTheirObjects) {
+    InitialiserModuleArrayOfTObject();
+    EXPECT_EQ(TGestionnaireNomsDeClasse::Trouver("TPagedArrayOfTObject"), TPagedArrayOfTObject::Classe());
+    EXPECT_EQ(TGestionnaireNomsDeClasse::Trouver("TFixedArrayOfTObject"), TFixedArrayOfTObject::Classe());
+
+    int detruits = 0;
+    TCompte un(&detruits), deux(&detruits);
+    {
+        TPagedArrayOfTObject pagine(4, true, true, false);
+        pagine.EcrirePlace(&un, 6);
+        pagine.EcrirePlace(&deux, 6);
+        pagine.Effacer(6, true);
+        TFixedArrayOfTObject fixe(2, true, false);
+        EXPECT_EQ(fixe.LirePlace(1), nullptr);
+        fixe.EcrirePlace(&un, 0);
+        fixe.EcrirePlace(&deux, 0);
+        fixe.Vider();
+        pagine.EcrirePlace(&un, 0);
+    }
+    EXPECT_EQ(detruits, 0);
+}
+
+}  // namespace

@@ -3,7 +3,11 @@
 #include "foundation/gestionnaire_noms_de_classe.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TArrayOfWideString, TCustomArray)
+TV_DEFINIR_CLASSE_VIERGE(TPagedArrayOfWideString, TCustomArray)
+TV_DEFINIR_CLASSE_VIERGE(TFixedArrayOfWideString, TCustomArray)
 
 void InitialiserModuleArrayOfWideString() {
     EnregistrerClasse(TArrayOfWideString::Classe());
+    EnregistrerClasse(TPagedArrayOfWideString::Classe());
+    EnregistrerClasse(TFixedArrayOfWideString::Classe());
 }

@@ -2,14 +2,17 @@
 // methodes_widestring.h), a named instance of the array family (array_template.h).
 //
 // Each slot holds a copy of its own; an emptied slot reads as the empty text; "abc" and "ABC" compare equal.
-// InitialiserModuleArrayOfWideString is the module's start-up step: it registers the family's named classes
-// with the class-name registry.
+// TPagedArrayOfWideString (paged_array.h) and TFixedArrayOfWideString (fixed_array.h) are the family's paged
+// and fixed arrays; they add nothing. InitialiserModuleArrayOfWideString is the module's start-up step: it
+// registers the three classes with the class-name registry, sparse first.
 #pragma once
 
 #include <cstdint>
 
 #include "foundation/containers/array_template.h"
+#include "foundation/containers/fixed_array.h"
 #include "foundation/containers/methodes_widestring.h"
+#include "foundation/containers/paged_array.h"
 
 class TArrayOfWideString : public TTemplateArray<TMethodesWideString> {
     TV_DECLARER_CLASSE(TArrayOfWideString)
@@ -17,6 +20,16 @@ class TArrayOfWideString : public TTemplateArray<TMethodesWideString> {
     TArrayOfWideString(int32_t ElementsParPage, bool Dynamique, bool LibererElements, bool Temporaire)
         : TTemplateArray(ElementsParPage, Dynamique, LibererElements, Temporaire) {}
     explicit TArrayOfWideString(TConstructionVierge v) : TTemplateArray(v) {}
+};
+
+class TPagedArrayOfWideString : public TTemplatePagedArray<TMethodesWideString> {
+    TV_DECLARER_CLASSE(TPagedArrayOfWideString)
+    using TTemplatePagedArray::TTemplatePagedArray;
+};
+
+class TFixedArrayOfWideString : public TTemplateFixedArray<TMethodesWideString> {
+    TV_DECLARER_CLASSE(TFixedArrayOfWideString)
+    using TTemplateFixedArray::TTemplateFixedArray;
 };
 
 // Registers the family's named classes by name; again: nothing new.

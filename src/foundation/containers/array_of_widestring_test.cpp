@@ -55,3 +55,36 @@ TEST(TArrayOfWideString, SlotsHoldTheirOwnTextsAndReadBackByClassName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TArrayOfWideString, PagedAndFixedArrays) {
+    InitialiserModuleArrayOfWideString();
+    EXPECT_EQ(TGestionnaireNomsDeClasse::Trouver("TPagedArrayOfWideString"),
+              TPagedArrayOfWideString::Classe());
+    EXPECT_EQ(TGestionnaireNomsDeClasse::Trouver("TFixedArrayOfWideString"),
+              TFixedArrayOfWideString::Classe());
+
+    TFixedArrayOfWideString fixe(3, false, false);
+    ASSERT_EQ(fixe.GetNombreElements(), 3);
+    for (int32_t p = 0; p < 3; ++p)
+        EXPECT_EQ(fixe.LirePlace(p), u"");
+
+    TPagedArrayOfWideString pagine(2, true, false, false);
+    pagine.SetToujoursTrie(true);
+    for (const char16_t* t : {u"b", u"abc", u"\u00E9"})
+        pagine.Ajouter(t);
+    int32_t position = -1;
+    EXPECT_TRUE(pagine.Chercher(u"ABC", position, -1));
+    EXPECT_EQ(position, 0);
+
+    TBinaryFormatter f(nullptr, nullptr, false);
+    f.EcrireObjet(&pagine, nullptr);
+    f.SetPosition(0);
+    std::unique_ptr<TPagedArrayOfWideString> relu(LireObjetDe<TPagedArrayOfWideString>(f, nullptr));
+    ASSERT_NE(relu, nullptr);
+    EXPECT_EQ(relu->Comparer(&pagine), 0);
+    EXPECT_EQ(relu->Lire(2), u"\u00E9");
+}
+
+}  // namespace

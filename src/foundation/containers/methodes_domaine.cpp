@@ -1,5 +1,6 @@
 #include "foundation/containers/methodes_domaine.h"
 
+#include "foundation/containers/array_of_domaine.h"
 #include "foundation/containers/array_stream.h"
 #include "foundation/custom_parametre.h"
 #include "foundation/parametre_ensemble.h"
@@ -11,6 +12,11 @@ namespace {
 constexpr int32_t kDerniereSemaine = 52;
 
 }  // namespace
+
+std::unique_ptr<TArrayOfDomaine> TMethodesArrayOfDomaine::CreerArray(int32_t ElementsParPage, bool Dynamique,
+                                                                     bool LibererElements, bool Temporaire) {
+    return std::make_unique<TArrayOfDomaine>(ElementsParPage, Dynamique, LibererElements, Temporaire);
+}
 
 void TMethodesArrayOfDomaine::Copier(const Type& Source, Type& Destination, TCustomParametre* Contexte) {
     if (Contexte == nullptr) {

@@ -1,7 +1,8 @@
 // TMethodesArrayOfDomaine: the element methods of the week-set array family (elements:
 // TypeDomaineHebdomadaire, 7 bytes, domaine_hebdomadaire.h), the family of TArrayOfDomaine. What an
-// element-methods class provides is listed in methodes_cardinal.h; this family has no CreerArray (no typed
-// column holds week sets). Elements are stored packed, 7 bytes apart, and passed by reference.
+// element-methods class provides is listed in methodes_cardinal.h. No typed column holds week sets;
+// CreerArray serves the paged array, which builds its pages with it. Elements are stored packed, 7 bytes
+// apart, and passed by reference.
 //
 // Empty value: the empty set (also what storage that an array grows holds).
 // Copier: Destination = Source; when a copy parameter is given it must be a TParametreEnsemble
@@ -23,6 +24,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -38,6 +40,9 @@ struct TMethodesArrayOfDomaine {
     using TypeArray = TArrayOfDomaine;
 
     static constexpr Type ValeurVide() noexcept { return {}; }
+
+    static std::unique_ptr<TArrayOfDomaine> CreerArray(int32_t ElementsParPage, bool Dynamique,
+                                                       bool LibererElements, bool Temporaire);
 
     static void Copier(const Type& Source, Type& Destination, TCustomParametre* Contexte);
 
