@@ -52,7 +52,9 @@
 // than M::TypeArray (exactly), and a page with another ElementsParPage, a capacity above ElementsParPage or
 // LibererElements set are each a read error (plateforme::EReadError). The pages are read into a new list and
 // the array changes only once all of them are read: on an error the array is left as it was. An array that
-// already holds elements is emptied (Vider) before it takes what was read.
+// already holds elements is emptied (Vider) before it takes what was read. The page reader's limit on page
+// sizes (array_stream.h) holds for the pages: with more than kElementsParPageMaximumLu slots per page, a page
+// that has shrunk below a whole page does not read back.
 #pragma once
 
 #include <cstdint>
