@@ -40,6 +40,17 @@ inline Octets Double(double d) {
     return o;
 }
 
+// The array form of a property list (32 slots a page, dynamic, not owning) up to its first record: the
+// header, the count and one Boolean per slot of the capacity, true for the first N slots.
+inline Octets TeteListe(int32_t N) {
+    const int32_t capacite = (N + 31) / 32 * 32;
+    Octets o = Octets{0} + Entier(capacite) + Octets{1, 0} + Entier(32) + Octets{1} + Entier(0) +
+               Entier(0x7FFFFFFF) + Entier(N);
+    for (int32_t p = 0; p < capacite; ++p)
+        o.push_back(p < N ? 1 : 0);
+    return o;
+}
+
 inline Octets Contenu(TCustomFormatter& f) {
     const uint8_t* m = f.GetMemoire();
     return m == nullptr ? Octets{} : Octets(m, m + f.GetTaille());

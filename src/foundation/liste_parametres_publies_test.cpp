@@ -1,0 +1,71 @@
+#include "foundation/liste_parametres_publies.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "foundation/classe_finalisable.h"
+#include "foundation/containers/array_of_tobject.h"
+#include "foundation/parametre.h"
+#include "foundation/propriete_publiee_test_octets.h"
+#include "foundation/serializable.h"
+
+using namespace test_proprietes;
+
+namespace {
+
+// Indices 0 and 2: position 1 is a filler.
+class TAvecTrou : public TObject {
+    TV_DECLARER_CLASSE(TAvecTrou)
+};
+
+}  // namespace
+
+TV_DEFINIR_CLASSE_PUBLIEE(TAvecTrou, TObject, Publiee("Nom", TypesPublies::String, 0),
+                          Publiee("Taille", TypesPublies::Int64, 2))
+
+namespace {
+
+class ListeParametresPublies : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        FinaliserClassesFinalisables();
+        InitialiserParametres();
+        InitialiserModuleArrayOfTObject();
+        InitialiserProprietesPubliees();
+    }
+    void TearDown() override { FinaliserClassesFinalisables(); }
+};
+
+// The leak checker sees whether the list destroys its descriptors and their parameters.
+TEST_F(ListeParametresPublies, HoldsParametersByPositionAndOwnsItsDescriptors) {
+    TListeParametresPublies liste(TAvecTrou::Classe());
+    EXPECT_EQ(liste.GetClasseDescripteur(), TParametrePublie::Classe());
+    EXPECT_FALSE(liste.GetLibererElements());
+    ASSERT_EQ(liste.GetNombreElements(), 3);
+    ASSERT_NE(liste.Parametre(0), nullptr);
+    EXPECT_EQ(liste.Parametre(0)->ClassType(), TParametreString::Classe());
+    EXPECT_EQ(liste.Parametre(0)->Nom, "Nom");
+    EXPECT_EQ(liste.Parametre(1), nullptr);
+    ASSERT_NE(liste.Parametre(2), nullptr);
+    EXPECT_EQ(liste.Parametre(2)->ClassType(), TParametreInt64::Classe());
+    EXPECT_EQ(liste.Parametre(3), nullptr);  // an empty slot of the page
+    EXPECT_THROW(liste.Parametre(32), std::out_of_range);
+    EXPECT_THROW(liste.Parametre(-1), std::out_of_range);
+}
+
+TEST_F(ListeParametresPublies, ReadingIntoAFilledListDestroysItsDescriptorsFirst) {
+    TListeParametresPublies source(TAvecTrou::Classe());
+    static_cast<TParametreString*>(source.Parametre(0))->SetValeur("lu");
+    TBinaryFormatter f(nullptr, nullptr, false);
+    source.Ecrire(&f, nullptr);
+    f.SetPosition(0);
+
+    TListeParametresPublies cible(TAvecTrou::Classe());
+    cible.Lire(&f, nullptr);
+    ASSERT_EQ(cible.GetNombreElements(), 3);
+    EXPECT_EQ(static_cast<TParametreString*>(cible.Parametre(0))->GetValeur(), "lu");
+    EXPECT_EQ(cible.GetClasse(), TAvecTrou::Classe());
+}
+
+}  // namespace
