@@ -278,11 +278,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
 #ifdef TV_FUZZ_DRIVER
 
-#include <chrono>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <random>
+
+#include "foundation/fuzz_pilote.h"
 
 namespace {
 
@@ -419,49 +417,17 @@ std::vector<uint8_t> Muter(std::vector<uint8_t> d, std::mt19937& aleatoire) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == "--graines") {
-        int i = 0;
-        for (const auto& g : Graines()) {
-            std::ofstream sortie(std::string(argv[2]) + "/graine_" + std::to_string(i++), std::ios::binary);
-            sortie.write(reinterpret_cast<const char*>(g.data()), static_cast<std::streamsize>(g.size()));
-        }
-        return 0;
-    }
-    if (argc > 1) {
-        for (int i = 1; i < argc; ++i) {
-            std::ifstream entree(argv[i], std::ios::binary);
-            const std::vector<uint8_t> d((std::istreambuf_iterator<char>(entree)),
-                                         std::istreambuf_iterator<char>());
-            LLVMFuzzerTestOneInput(d.data(), d.size());
-        }
-        return 0;
-    }
-
-    constexpr int kEntrees = 60000;
-    constexpr auto kDureeMaximale = std::chrono::seconds(5);
-    const auto debut = std::chrono::steady_clock::now();
-    std::mt19937 aleatoire(4);
-    std::vector<std::vector<uint8_t>> graines = Graines();
-    for (const auto& g : graines)
-        LLVMFuzzerTestOneInput(g.data(), g.size());
-    int faites = 0;
-    for (; faites < kEntrees; ++faites) {
-        if (faites % 256 == 0 && std::chrono::steady_clock::now() - debut > kDureeMaximale) break;
-        std::vector<uint8_t> d;
-        if (faites % 8 == 7) {
-            d.resize(aleatoire() % 64);
-            for (auto& o : d)
-                o = static_cast<uint8_t>(aleatoire());
-        } else {
-            const size_t k = aleatoire() % graines.size();
-            d = Muter(graines[k], aleatoire);
-            // Half of the time the seed's own reading, exceptions on or off, whatever the mutations did.
-            if (!d.empty() && faites % 2 == 0) d[0] = static_cast<uint8_t>(graines[k][0] ^ (aleatoire() & 2));
-        }
-        LLVMFuzzerTestOneInput(d.data(), d.size());
-    }
-    std::printf("formatter_fuzz: %d inputs, no fault\n", faites + static_cast<int>(graines.size()));
-    return 0;
+    const TPiloteFuzz pilote{"formatter_fuzz", Graines,
+                             [](const std::vector<uint8_t>& graine, std::mt19937& aleatoire) {
+                                 std::vector<uint8_t> d = Muter(graine, aleatoire);
+                                 // Half of the time the seed's own reading, exceptions on or off, whatever
+                                 // the mutations did.
+                                 if (!d.empty() && aleatoire() % 2 == 0)
+                                     d[0] = static_cast<uint8_t>(graine[0] ^ (aleatoire() & 2));
+                                 return d;
+                             },
+                             4, 64};
+    return ExecuterPiloteFuzz(pilote, argc, argv);
 }
 
 #endif

@@ -173,11 +173,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
 #ifdef TV_FUZZ_DRIVER
 
-#include <chrono>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <random>
+
+#include "foundation/fuzz_pilote.h"
 
 namespace {
 
@@ -269,46 +267,8 @@ std::vector<uint8_t> Muter(std::vector<uint8_t> d, std::mt19937& aleatoire) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == "--graines") {
-        int i = 0;
-        for (const auto& g : Graines()) {
-            std::ofstream sortie(std::string(argv[2]) + "/graine_" + std::to_string(i++), std::ios::binary);
-            sortie.write(reinterpret_cast<const char*>(g.data()), static_cast<std::streamsize>(g.size()));
-        }
-        return 0;
-    }
-    if (argc > 1) {
-        for (int i = 1; i < argc; ++i) {
-            std::ifstream entree(argv[i], std::ios::binary);
-            const std::vector<uint8_t> d((std::istreambuf_iterator<char>(entree)),
-                                         std::istreambuf_iterator<char>());
-            LLVMFuzzerTestOneInput(d.data(), d.size());
-        }
-        return 0;
-    }
-
-    constexpr int kEntrees = 60000;
-    constexpr auto kDureeMaximale = std::chrono::seconds(5);
-    const auto debut = std::chrono::steady_clock::now();
-    std::mt19937 aleatoire(6);
-    const std::vector<std::vector<uint8_t>> graines = Graines();
-    for (const auto& g : graines)
-        LLVMFuzzerTestOneInput(g.data(), g.size());
-    int faites = 0;
-    for (; faites < kEntrees; ++faites) {
-        if (faites % 256 == 0 && std::chrono::steady_clock::now() - debut > kDureeMaximale) break;
-        std::vector<uint8_t> d;
-        if (faites % 8 == 7) {
-            d.resize(aleatoire() % 96);
-            for (auto& o : d)
-                o = static_cast<uint8_t>(aleatoire());
-        } else {
-            d = Muter(graines[aleatoire() % graines.size()], aleatoire);
-        }
-        LLVMFuzzerTestOneInput(d.data(), d.size());
-    }
-    std::printf("array_fuzz: %d inputs, no fault\n", faites + static_cast<int>(graines.size()));
-    return 0;
+    const TPiloteFuzz pilote{"array_fuzz", Graines, Muter, 6, 96};
+    return ExecuterPiloteFuzz(pilote, argc, argv);
 }
 
 #endif
