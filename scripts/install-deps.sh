@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, and only those that are missing.
 # This is the one list of the project's packages: a change that first uses a package adds it here.
+# Packages given as arguments are installed too (tools run by hand, such as the fuzzer's compiler).
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,7 @@ packages=(
     libgmock-dev
     libbenchmark-dev
     libicu-dev
+    libpugixml-dev
 )
 
 missing=()
