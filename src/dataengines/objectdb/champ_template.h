@@ -1,0 +1,219 @@
+// TTemplateChamp<M, D>: the column family over the element methods M (value type M::Type, value array
+// M::TypeArray), D describing the member: its type names (D::NomsTypes) and the text of a value
+// (D::Texte). One template, one named class per type (champs.h).
+//
+// Valeurs: the value array, 1024 slots per page, dynamic, owning its values when the constructor is told
+// so, not temporary. Slot i holds the value of article index i; an empty slot means the table has no
+// article i. The zero value (M::ValeurVide()) is what Initialiser, Effacer and EstValeurNulle use.
+//
+// Value access: LireValeur reads the stored value (the computed one for a column with an access path),
+// the zero value for a slot without value or beyond the storage; EcrireValeur stores, growing by pages.
+// SupprimerValeur empties the slot (the following values do not move), always notifies EventId and answers
+// whether there was a value. CopierValeur stores Source's value and notifies. ComparerAvecValeur answers the
+// element comparison of Valeur with the stored value under (Critere, Parametre), -2 for an empty slot.
+// Chercher / ChercherDernier look at occupied slots after Depuis / before Jusque (2147483647, or a negative
+// Depuis, for the whole column) and answer the first slot whose value compares equal; Indice 2147483647
+// and false when none. Neither refreshes computed values.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "dataengines/objectdb/custom_champ.h"
+#include "dataengines/objectdb/parametre_assignation_champ.h"
+#include "foundation/containers/array_of_integer.h"
+#include "foundation/custom_parametre.h"
+
+class TListeArticles;
+class TArrayOfReferenceArticle;
+
+namespace detail {
+// Column NumeroChamp of the table of the reference in slot 0 of Articles, with that reference's index in
+// Indice; nullptr when Articles is empty, the reference has no table or the column does not exist.
+TCustomChamp* ChampDuPremierArticle(TArrayOfReferenceArticle* Articles, int32_t NumeroChamp, int32_t& Indice);
+}  // namespace detail
+
+template <class M, class D>
+class TTemplateChamp : public TCustomChamp {
+  public:
+    using T = typename M::Type;
+    using TypeArray = typename M::TypeArray;
+
+    explicit TTemplateChamp(TConstructionVierge v) : TCustomChamp(v) {}
+    ~TTemplateChamp() override = default;
+
+    std::vector<std::string> NomsTypes() const override { return D::NomsTypes(); }
+
+    void Create(const std::string& Nom_, TCustomTable* Table_, const std::vector<int32_t>& Parametres,
+                bool LibererValeurs) override {
+        TCustomChamp::Create(Nom_, Table_, Parametres, LibererValeurs);
+        Valeurs = M::CreerArray(1024, true, LibererValeurs, false);
+    }
+
+    void Assigner(TCustomChamp* Source, TBase* BaseSource, TBase* BaseCible, TCustomTable* TableSource,
+                  TCustomTable* TableCible) override;
+
+    int32_t NombreValeurs() override { return Valeurs->GetNombreElements(); }
+    bool EstVide(int32_t Indice) override { return Valeurs->EstPlaceLibre(Indice); }
+    int32_t PremierePlaceLibre() override { return Valeurs->PremierePlaceLibre(); }
+    void Effacer(int32_t Indice) override { Valeurs->EcrirePlace(M::ValeurVide(), Indice); }
+    void Initialiser(int32_t Indice) override { Valeurs->EcrirePlace(M::ValeurVide(), Indice); }
+
+    bool SupprimerValeur(int32_t Indice) override {
+        const bool existait = !EstVide(Indice);
+        if (existait) Valeurs->Effacer(Indice, true);
+        Notifier(EventId, nullptr);
+        return existait;
+    }
+
+    bool EstValeurNulle(int32_t Indice) override {
+        if (AvecInfosAcces()) LireValeur(Indice);
+        return Valeurs->ComparerElement(M::ValeurVide(), Indice, true) == 0;
+    }
+
+    int8_t ComparerValeur(TCustomChamp* Autre, int32_t IndiceAutre, int32_t Indice, std::intptr_t Critere,
+                          std::intptr_t Parametre) override {
+        return ComparerAvecValeur(MemeMembre(Autre).LireValeur(IndiceAutre), Indice, Critere, Parametre);
+    }
+
+    void CopierValeur(TCustomChamp* Source, int32_t IndiceSource, int32_t IndiceCible) override {
+        EcrireValeur(IndiceCible, MemeMembre(Source).LireValeur(IndiceSource));
+        Notifier(EventId, nullptr);
+    }
+
+    // Parametre must be of the member's parameter class D::Parametre (EInvalidCast otherwise).
+    void ValeurVersParametre(int32_t Indice, TCustomParametre* Parametre) override {
+        ParametreDuMembre(Parametre).SetValeur(LireValeur(Indice));
+    }
+    void ValeurDepuisParametre(int32_t Indice, TCustomParametre* Parametre) override {
+        EcrireValeur(Indice, ParametreDuMembre(Parametre).GetValeur());
+    }
+
+    std::unique_ptr<TCustomArray> CreerTableauValeurs(int32_t N) override {
+        std::unique_ptr<TypeArray> tableau = M::CreerArray(32, true, false, false);
+        tableau->SetNombreTotalElements(N);
+        for (int32_t i = 0; i < N; ++i)
+            tableau->Ajouter(M::ValeurVide());
+        return tableau;
+    }
+
+    void CopierValeurDansTableau(int32_t Indice, TCustomArray* Tableau, int32_t Position) override {
+        auto* tableau = dynamic_cast<TypeArray*>(Tableau);
+        if (tableau == nullptr) throw EInvalidCast();
+        if (Position < tableau->GetNombreElements())
+            tableau->Ecrire(Position, LireValeur(Indice));
+        else
+            tableau->Ajouter(LireValeur(Indice));
+    }
+
+    std::string TracerContenu(bool Detail, TCustomTraceur* Traceur) override {
+        return Valeurs->Tracer(Detail, Traceur);
+    }
+
+    std::string ValeurEnTexte(int32_t Indice) override { return D::Texte(LireValeur(Indice)); }
+
+    // Slot 27.
+    virtual void EcrireValeur(int32_t Indice, const T& Valeur) {
+        if (Indice < 0) throw std::out_of_range("TTemplateChamp.EcrireValeur : indice négatif");
+        Valeurs->EcrirePlace(Valeur, Indice);
+    }
+
+    // Slot 28: the zero value for no article, else the value of column NumeroChamp of the first article.
+    virtual T CalculerValeur(TArrayOfReferenceArticle* Articles, int32_t NumeroChamp) {
+        int32_t indice = 0;
+        TCustomChamp* champ = detail::ChampDuPremierArticle(Articles, NumeroChamp, indice);
+        if (champ == nullptr) return M::ValeurVide();
+        return MemeMembre(champ).LireValeur(indice);
+    }
+
+    T LireValeur(int32_t Indice) {
+        if (!AvecInfosAcces()) return LireValeurStockee(Indice);
+        return LireValeurCalculee(Indice);
+    }
+
+    T LireValeurStockee(int32_t Indice) {
+        if (Indice < 0 || Indice >= Valeurs->GetNombreTotalElements()) return M::ValeurVide();
+        return Valeurs->LirePlace(Indice);
+    }
+
+    void StockerValeurCalculee(int32_t Indice, const T& Valeur) {
+        Valeurs->EcrirePlace(Valeur, Indice);
+        IndicesValides->Ajouter(Indice);
+    }
+
+    void Vider() { Valeurs->Vider(); }
+
+    int8_t ComparerAvecValeur(const T& Valeur, int32_t Indice, std::intptr_t Critere,
+                              std::intptr_t Parametre) {
+        if (AvecInfosAcces()) LireValeur(Indice);
+        Valeurs->SetCritereComparaison(Critere);
+        Valeurs->SetParametreComparaison(Parametre);
+        return Valeurs->ComparerElement(Valeur, Indice, true);
+    }
+
+    bool Chercher(const T& Valeur, int32_t& Indice, int32_t Depuis) {
+        const int32_t total = Valeurs->GetNombreTotalElements();
+        int32_t p = (Depuis == kAucunArticle || Depuis < 0) ? 0 : Depuis + 1;
+        for (; p < total; ++p) {
+            if (Valeurs->EstPlaceLibre(p)) continue;
+            if (Valeurs->ComparerElement(Valeur, p, true) == 0) {
+                Indice = p;
+                return true;
+            }
+        }
+        Indice = kAucunArticle;
+        return false;
+    }
+
+    bool ChercherDernier(const T& Valeur, int32_t& Indice, int32_t Jusque) {
+        const int32_t total = Valeurs->GetNombreTotalElements();
+        int32_t p = (Jusque == kAucunArticle || Jusque > total) ? total - 1 : Jusque - 1;
+        for (; p >= 0; --p) {
+            if (Valeurs->EstPlaceLibre(p)) continue;
+            if (Valeurs->ComparerElement(Valeur, p, true) == 0) {
+                Indice = p;
+                return true;
+            }
+        }
+        Indice = kAucunArticle;
+        return false;
+    }
+
+    std::unique_ptr<TypeArray> Valeurs;
+
+  protected:
+    // The computed read of a column with an access path (champ_template.cpp's companion does the walk).
+    T LireValeurCalculee(int32_t Indice);
+
+    static typename D::Parametre& ParametreDuMembre(TCustomParametre* Parametre) {
+        auto* p = dynamic_cast<typename D::Parametre*>(Parametre);
+        if (p == nullptr) throw EInvalidCast();
+        return *p;
+    }
+
+    static TTemplateChamp& MemeMembre(TCustomChamp* Autre) {
+        auto* autre = dynamic_cast<TTemplateChamp*>(Autre);
+        if (autre == nullptr) throw EInvalidCast();
+        return *autre;
+    }
+};
+
+template <class M, class D>
+void TTemplateChamp<M, D>::Assigner(TCustomChamp* Source, TBase* BaseSource, TBase* BaseCible,
+                                    TCustomTable* TableSource, TCustomTable* TableCible) {
+    TCustomChamp::Assigner(Source, BaseSource, BaseCible, TableSource, TableCible);
+    Valeurs = std::make_unique<TypeArray>(32, true, false, false);
+    // The copy parameter of a table copy reaches the element copies (references repoint to the new base).
+    TParametreAssignationChamp contexte(BaseSource, BaseCible, TableSource, TableCible);
+    Valeurs->Assigner(MemeMembre(Source).Valeurs.get(), &contexte);
+}
+
+template <class M, class D>
+typename M::Type TTemplateChamp<M, D>::LireValeurCalculee(int32_t Indice) {
+    // Computed columns belong to access paths, which come with the reference columns; until a path is
+    // given, the stored value stands.
+    return LireValeurStockee(Indice);
+}

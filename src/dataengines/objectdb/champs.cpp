@@ -1,0 +1,64 @@
+#include "dataengines/objectdb/champs.h"
+
+#include "foundation/chaine_unicode.h"
+#include "foundation/containers/methodes_nombre.h"
+#include "foundation/gestionnaire_noms_de_classe.h"
+#include "foundation/texte_date_heure.h"
+#include "foundation/texte_nombre.h"
+#include "foundation/trace_module.h"
+
+TV_DEFINIR_CLASSE_VIERGE(TChampBooleen, TCustomChamp)
+TV_DEFINIR_CLASSE_VIERGE(TChampCardinal, TCustomChamp)
+TV_DEFINIR_CLASSE_VIERGE(TChampInteger, TCustomChamp)
+TV_DEFINIR_CLASSE_VIERGE(TChampInt64, TCustomChamp)
+TV_DEFINIR_CLASSE_VIERGE(TChampSingle, TCustomChamp)
+TV_DEFINIR_CLASSE_VIERGE(TChampDouble, TCustomChamp)
+TV_DEFINIR_CLASSE_VIERGE(TChampReal, TCustomChamp)
+TV_DEFINIR_CLASSE_VIERGE(TChampTDateTime, TCustomChamp)
+TV_DEFINIR_CLASSE_VIERGE(TChampDuree, TCustomChamp)
+TV_DEFINIR_CLASSE_VIERGE(TChampString, TCustomChamp)
+TV_DEFINIR_CLASSE_VIERGE(TChampWideString, TCustomChamp)
+
+namespace detail {
+
+std::string TexteFlottantChamp(double V) {
+    return TexteNombreGeneralLocal(V);
+}
+
+std::string DescChampTDateTime::Texte(double V) {
+    return TexteDateHeure(V);
+}
+
+std::string DescChampDuree::Texte(const TypeDureeStockee& V) {
+    return FamilleDuree::Texte(V);
+}
+
+std::string DescChampWideString::Texte(const std::u16string& V) {
+    // The program's ANSI code page.
+    return TChaineUnicode::WideVersAnsi(V, 1252);
+}
+
+}  // namespace detail
+
+namespace {
+template <class C>
+void Enregistrer(std::string_view Module) {
+    TracerModule(TexteInitialisationModule(Module));
+    TCustomChamp::EnregistrerClasse(C::Classe());
+    TGestionnaireNomsDeClasse::Enregistrer(C::Classe());
+}
+}  // namespace
+
+void InitialiserModuleChamps() {
+    Enregistrer<TChampBooleen>("ChampBooleen");
+    Enregistrer<TChampCardinal>("ChampCardinal");
+    Enregistrer<TChampDouble>("ChampDouble");
+    Enregistrer<TChampDuree>("ChampDuree");
+    Enregistrer<TChampInt64>("ChampInt64");
+    Enregistrer<TChampInteger>("ChampInteger");
+    Enregistrer<TChampReal>("ChampReal");
+    Enregistrer<TChampSingle>("ChampSingle");
+    Enregistrer<TChampString>("ChampString");
+    Enregistrer<TChampTDateTime>("ChampTDateTime");
+    Enregistrer<TChampWideString>("ChampWideString");
+}

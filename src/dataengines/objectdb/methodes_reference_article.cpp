@@ -1,0 +1,67 @@
+#include "dataengines/objectdb/methodes_reference_article.h"
+
+#include "dataengines/objectdb/custom_champ.h"
+#include "dataengines/objectdb/custom_table.h"
+#include "foundation/parametre.h"
+#include "foundation/traceur.h"
+#include "foundation/traceur_par_defaut.h"
+
+TV_DEFINIR_CLASSE_VIERGE(TArrayOfReferenceArticle, TCustomArray)
+
+std::unique_ptr<TArrayOfReferenceArticle> TMethodesReferenceArticle::CreerArray(int32_t ElementsParPage,
+                                                                                bool Dynamique,
+                                                                                bool LibererElements,
+                                                                                bool Temporaire) {
+    return std::make_unique<TArrayOfReferenceArticle>(ElementsParPage, Dynamique, LibererElements,
+                                                      Temporaire);
+}
+
+void TMethodesReferenceArticle::Copier(const Type& Source, Type& Destination, TCustomParametre*) {
+    // The copy context of a table copy repoints the table to the receiving base; that lookup belongs to the
+    // bases, which set Table on the copies they make.
+    Destination.IndiceArticle = Source.IndiceArticle;
+    Destination.Table = Source.Table;
+}
+
+int8_t TMethodesReferenceArticle::Comparer(const Type& A, const Type& B, std::intptr_t,
+                                           std::intptr_t Parametre) {
+    if (Parametre == 0) {
+        const auto a = reinterpret_cast<std::uintptr_t>(A.Table),
+                   b = reinterpret_cast<std::uintptr_t>(B.Table);
+        if (a != b) return a < b ? -1 : 1;
+        const auto ia = static_cast<uint32_t>(A.IndiceArticle), ib = static_cast<uint32_t>(B.IndiceArticle);
+        return ia < ib ? -1 : (ia > ib ? 1 : 0);
+    }
+    auto* p = dynamic_cast<TParametreInteger*>(reinterpret_cast<TObject*>(Parametre));
+    if (p == nullptr) throw EInvalidCast();
+    if (A.Table == nullptr || B.Table == nullptr)
+        return A.Table == B.Table ? 0 : (A.Table == nullptr ? -1 : 1);
+    TCustomChamp* champ = A.Table->GetChamp(p->GetValeur());
+    TCustomChamp* autre = B.Table->GetChamp(p->GetValeur());
+    const int8_t r = autre->ComparerValeur(champ, A.IndiceArticle, B.IndiceArticle, 0, 0);
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+std::string TMethodesReferenceArticle::Tracer(const Type& Valeur, bool Detail, TCustomTraceur* Traceur) {
+    if (Valeur.Table == nullptr || Valeur.IndiceArticle == kAucunArticle) return {};
+    if (Detail) {
+        std::string texte;
+        Valeur.Table->TracerArticle(Valeur.IndiceArticle, texte, Traceur);
+        return texte;
+    }
+    if (Traceur == nullptr) Traceur = TraceurParDefaut();
+    std::string texte = Traceur->OuvrirBloc("classe", "_DATA_CLASS_METHODS_");
+    Traceur->SetNiveau(Traceur->Niveau() + 1);
+    texte += Traceur->TracerValeur("IndiceArticle", std::to_string(Valeur.IndiceArticle));
+    const std::string table = Valeur.Table->Tracer(true, Traceur);
+    texte += table;
+    texte += Traceur->TracerValeur("Table", table);
+    Traceur->SetNiveau(Traceur->Niveau() - 1);
+    texte += Traceur->FermerBloc("classe");
+    return texte;
+}
+
+std::string TMethodesReferenceArticle::VersTexte(const Type& Valeur) {
+    if (Valeur.Table == nullptr || Valeur.IndiceArticle == kAucunArticle) return {};
+    return Valeur.Table->DescriptionArticle(Valeur.IndiceArticle);
+}
