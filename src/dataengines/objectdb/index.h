@@ -1,0 +1,119 @@
+// TIndex: the articles of one table kept in the order of some of its columns, with an optional uniqueness
+// rule (ruiSansRegle, ruiCleUnique, ruiCleUniqueSiNonNulle: unique unless every field is null).
+//
+// Fields: name, table, state (EI_EnChargement queues every article; EI_Detruite ignores insertions), rule,
+// the set of concerned columns (256 bits), the field items {column, number, descending, comparison mode},
+// the sorted articles and the pending ones (TTableauIndices, 512 per page; pending kept ascending, no
+// duplicates). Sorting is lazy: every read first places the pending articles (Trier); a pending article
+// refused by the rule stays pending with those after it and the index reads only the placed ones.
+// Comparison of two articles: field by field with the column comparison under the item's mode, negated
+// for a descending item; ties broken by article index, so equal articles stay in ascending index order.
+//
+// Chercher(Modele, Position, EgalTrouve): 0 and the first equal rank, 1 and the rank of the first greater
+// article, 2 and 2147483647 when all are smaller; the model's position hint is tried first and the position
+// found is stored back in it. ArticleAuRang(Rang): 1 <= Rang <= placed count, 2147483647 beyond the table's
+// count. Position(Index): the rank, count + 1 when not placed.
+//
+// XML (schema mode 1 only): "index" with "nom" and "unicite" ("sans", "unique", "saufzero"), and per field
+// the column's element with "sens" ("croissant"/"decroissant") and "mode" (decimal).
+//
+// TIndexReferences: the index of an indexed reference column. TParametreAssignationIndex: the copy
+// parameter of a table copy {mode, target base, source table, target table}.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dataengines/objectdb/sauvegarde_xml.h"
+#include "dataengines/objectdb/type_reference_article.h"
+#include "foundation/containers/tableau_indices.h"
+#include "foundation/custom_parametre.h"
+#include "foundation/tracable.h"
+
+class TCustomChamp;
+class TChampReference;
+class TCustomTable;
+class TArticle;
+class TBase;
+class TListeArticles;
+class TCustomFiltreArticle;
+
+struct TypeChampIndex {
+    int32_t NumeroChamp = 0;
+    bool Descendant = false;
+    int32_t Mode = 0;
+};
+
+class TIndex : public TCustomTracable, public ISauvegardeXML {
+    TV_DECLARER_CLASSE(TIndex)
+
+    // Champs: three values per field (column number, descending flag, comparison mode).
+    TIndex(const std::string& Nom_, TypeRegleUnicite Regle_, const std::vector<int32_t>& Champs,
+           TCustomTable* Table_);
+    TIndex(const std::string& Nom_, TypeRegleUnicite Regle_, const std::vector<TypeChampIndex>& Champs,
+           TCustomTable* Table_);
+    // The index of a reference column: no name, no rule, the single field {Champ, ascending, mode 0}.
+    explicit TIndex(TChampReference* Champ);
+    explicit TIndex(TConstructionVierge v);
+    ~TIndex() override;
+
+    void AjouterChamp(int32_t NumeroChamp, bool Descendant, int32_t Mode);
+
+    std::string TracerProprietes(TCustomTraceur* Traceur) override;
+    std::string TracerContenu(bool Detail, TCustomTraceur* Traceur) override;
+    virtual void Assigner(TIndex* Source, TCustomTable* Table_);
+
+    int32_t Chercher(TArticle* Modele, int32_t& Position, bool& EgalTrouve);
+    TListeArticles* ListeArticles();
+    int32_t ArticleAuRang(int32_t Rang);
+    int32_t Position(int32_t Index);
+    int32_t ChercherReference(const TypeReferenceArticle& Reference, int32_t& Position, bool& Trouve);
+    TListeArticles* ArticlesReferencant(const TypeReferenceArticle& Reference, TCustomFiltreArticle* Filtre);
+
+    bool TesterDoublon(TArticle* Source, const TypeEnsembleChamps& Modifies);
+    bool Inserer(int32_t Index, const TypeEnsembleChamps& Modifies, bool Force, bool Nouveau);
+    void Retirer(int32_t Index, const TypeEnsembleChamps& Modifies, bool Suppression);
+    bool Trier();
+
+    void SaveToXMLNode(pugi::xml_node Noeud, uint8_t Mode, pugi::xml_node& Element) override;
+    bool GetInterface(const TGUID& iid, void** out) override;
+
+    struct TItemChamp {
+        TCustomChamp* Champ = nullptr;
+        int32_t NumeroChamp = 0;
+        bool Descendant = false;
+        int32_t Mode = 0;
+    };
+
+    std::string Nom;
+    TCustomTable* Table = nullptr;
+    TypeEtatInstance Etat = EI_Valide;
+    TypeRegleUnicite Regle = ruiSansRegle;
+    TypeEnsembleChamps ChampsConcernes;
+    std::vector<TItemChamp> Champs;
+    std::unique_ptr<TTableauIndices> Tries;
+    std::unique_ptr<TTableauIndices> ATrier;
+
+  protected:
+    int8_t ComparerArticles(int32_t A, int32_t B);
+};
+
+class TIndexReferences : public TIndex {
+    TV_DECLARER_CLASSE(TIndexReferences)
+    using TIndex::TIndex;
+};
+
+class TParametreAssignationIndex : public TCustomParametre {
+    TV_DECLARER_CLASSE(TParametreAssignationIndex)
+
+    TParametreAssignationIndex(int32_t Mode_, TBase* BaseCible_, TCustomTable* TableSource_,
+                               TCustomTable* TableCible_, bool Temporaire = false);
+    explicit TParametreAssignationIndex(TConstructionVierge v) : TCustomParametre(v) {}
+
+    int32_t Mode = 0;
+    TBase* BaseCible = nullptr;
+    TCustomTable* TableSource = nullptr;
+    TCustomTable* TableCible = nullptr;
+};
