@@ -1,0 +1,3 @@
+#include "dataengines/objectdb/article.h"
+
+TV_DEFINIR_CLASSE(TArticle, TObjetInterfacable)
