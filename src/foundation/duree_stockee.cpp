@@ -7,6 +7,8 @@
 #include <limits>
 #include <system_error>
 
+#include "foundation/erreur_chaine_en_duree.h"
+
 TV_DEFINIR_CLASSE(TCustomFormateurDuree, TObject)
 TV_DEFINIR_CLASSE(TFormateurDureePourDebogage, TCustomFormateurDuree)
 
@@ -188,6 +190,11 @@ bool TFormateurDureePourDebogage::EssayerLireDuree(std::string_view Texte, TypeD
     else
         D.Valeur = large < 0 ? -kMax : kMax;
     return true;
+}
+
+TResultat* TFormateurDureePourDebogage::DepuisChaine(std::string_view Texte, TypeDureeStockee& D) const {
+    if (EssayerLireDuree(Texte, D)) return nullptr;
+    return CreerResultat<TErreurChaineEnDuree>(std::string(Texte), std::string());
 }
 
 std::string detail::MessageErreurChaineEnDuree(std::string_view Texte, std::string_view Complement) {

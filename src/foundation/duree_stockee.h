@@ -26,7 +26,8 @@
 // so a text written by EnChaine reads back as its leading number and the split after " soit" is ignored. A
 // number above 1.79769313486232E308 (the text of the largest double) in magnitude does not read; one between
 // the largest double and that text reads as the largest double; one too small for a double reads as 0. On
-// failure the duration is NaN.
+// failure the duration is NaN. DepuisChaine does the same reading and answers nullptr on success, else a
+// new temporary TErreurChaineEnDuree(Texte, "") (erreur_chaine_en_duree.h) whose message quotes the text.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +37,8 @@
 #include "foundation/interface.h"
 #include "foundation/texte_nombre.h"
 #include "foundation/tobject.h"
+
+class TResultat;
 
 struct TypeDureeStockee {
     double Valeur = 0.0;
@@ -62,12 +65,16 @@ class TCustomFormateurDuree : public TObject {
     TV_DECLARER_CLASSE(TCustomFormateurDuree)
 
     virtual std::string EnChaine(const TypeDureeStockee& D) const = 0;
+    // Reads Texte into D; nullptr on success, else the error of the failed reading (temporary: the collector
+    // owns it).
+    virtual TResultat* DepuisChaine(std::string_view Texte, TypeDureeStockee& D) const = 0;
 };
 
 class TFormateurDureePourDebogage : public TCustomFormateurDuree {
     TV_DECLARER_CLASSE(TFormateurDureePourDebogage)
 
     std::string EnChaine(const TypeDureeStockee& D) const override;
+    TResultat* DepuisChaine(std::string_view Texte, TypeDureeStockee& D) const override;
 
     // Reads Texte as described above into D (its reference left as it was). Answers false, with D.Valeur
     // NaN, when the text is not a duration.

@@ -1,0 +1,91 @@
+#include "foundation/erreur_chaine_en_duree.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "foundation/classe_finalisable.h"
+#include "foundation/containers/array_of_tobject.h"
+#include "foundation/duree_stockee.h"
+#include "foundation/parametre.h"
+#include "foundation/ramasse_miettes.h"
+
+namespace {
+
+class ErreurChaineEnDuree : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        FinaliserClassesFinalisables();
+        TSingletonRamasseMiettes::SetActif(true);
+        InitialiserParametres();
+        InitialiserModuleArrayOfTObject();
+        InitialiserProprietesPubliees();
+        InitialiserModuleResultat();
+    }
+    void TearDown() override {
+        TSingletonRamasseMiettes::Executer();
+        FinaliserClassesFinalisables();
+    }
+};
+
+TEST_F(ErreurChaineEnDuree, MessageQuotesTheTextAndAddsTheComplementAfterASpace) {
+    struct Cas {
+        std::string texte, complement, message;
+    };
+    const Cas cas[] = {
+        {"abc", "", "Impossible de convertir en durée la chaîne \"abc\"."},
+        {"", "", "Impossible de convertir en durée la chaîne \"\"."},
+        {"1,5", "séparateur attendu : .",
+         "Impossible de convertir en durée la chaîne \"1,5\". séparateur attendu : ."},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.texte);
+        TErreurChaineEnDuree* e = CreerResultat<TErreurChaineEnDuree>(c.texte, c.complement);
+        EXPECT_EQ(e->GetMessage(), c.message);
+        EXPECT_TRUE(e->EstErreur());
+        EXPECT_FALSE(e->EstAnnulation());
+        EXPECT_TRUE(e->EstTemporaire());
+    }
+}
+
+TEST_F(ErreurChaineEnDuree, DepuisChaineAnswersNothingOnSuccessElseTheError) {
+    const TFormateurDureePourDebogage formateur;
+    const TCustomFormateurDuree& base = formateur;
+    struct Cas {
+        const char* texte;
+        double valeur;  // NaN for a failed reading
+        bool erreur;
+    };
+    const Cas cas[] = {
+        {"1.5 soit 1 jour 12 heures", 1.5, false},
+        {"-0.25 soit-  6 heures", -0.25, false},
+        {"NAN", NAN, false},
+        {"+ infini", INFINITY, false},
+        {"- infini", -INFINITY, false},
+        {"abc", NAN, true},
+        {"", NAN, true},
+        {"1,5", NAN, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.texte);
+        TypeDureeStockee d{7.0, nullptr};
+        TResultat* r = base.DepuisChaine(c.texte, d);
+        if (std::isnan(c.valeur))
+            EXPECT_TRUE(std::isnan(d.Valeur));
+        else
+            EXPECT_EQ(d.Valeur, c.valeur);
+        if (!c.erreur) {
+            EXPECT_EQ(r, nullptr);
+            continue;
+        }
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->ClassType(), TErreurChaineEnDuree::Classe());
+        EXPECT_EQ(r->GetMessage(),
+                  "Impossible de convertir en durée la chaîne \"" + std::string(c.texte) + "\".");
+        EXPECT_EQ(r->NombreFils(), 0);
+        EXPECT_TRUE(r->EstTemporaire());
+    }
+}
+
+}  // namespace
