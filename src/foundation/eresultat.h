@@ -3,7 +3,8 @@
 //
 // Built from a result, its message (what()) is the result's GetMessage, and Resultat refers to the result
 // without extending its life: a temporary result is still freed at the collector's next pass. A copy (as a
-// throw makes) refers to the same result.
+// throw makes) refers to the same result. REQUIRES: the result is alive while the exception is queried or
+// written.
 //
 // Interfaces. The exception answers ISerializable with its own rules: _AddRef and _Release answer 1; a query
 // for ISerializable through QueryInterface succeeds only when Resultat answers IObjetSerialisable; any other

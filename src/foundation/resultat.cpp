@@ -1,5 +1,7 @@
 #include "foundation/resultat.h"
 
+#include <vector>
+
 #include "foundation/delegue_noeud.h"
 #include "foundation/erreur.h"
 #include "foundation/gestionnaire_noms_de_classe.h"
@@ -109,23 +111,43 @@ void TResultat::Ecrire(IFormatter* Formatter, TClasseFormat ClasseFormat) {
     }
 }
 
+namespace {
+
+bool TenuParLeRamasseMiettes(TObject* Objet) {
+    IObjetTemporaire* temporaire = nullptr;
+    return Supports(Objet, temporaire) && temporaire->EstTemporaire();
+}
+
+}  // namespace
+
 void TResultat::Lire(IFormatter* Formatter, TClasseFormat ClasseFormat) {
     TSerializable::Lire(Formatter, ClasseFormat);
+    // The children read replace those the result had; these are left roots, not freed.
+    while (NombreFils() > 0)
+        RetirerFils(GetFils(NombreFils() - 1));
     Delegue();
     int32_t n = 0;
     Formatter->LireEntier(n);
     if (Formatter->GetLectureIncomplete())
         throw plateforme::EReadError("Erreur de lecture du flux : nombre de résultats fils incomplet");
-    for (int32_t i = 0; i < n; ++i) {
-        TObject* objet = Formatter->LireObjet(ClasseFormat);
-        if (objet == nullptr) continue;
-        INoeud* noeud = nullptr;
-        if (Supports(objet, noeud)) {
+    std::vector<TObject*> lus;
+    try {
+        for (int32_t i = 0; i < n; ++i) {
+            TObject* objet = Formatter->LireObjet(ClasseFormat);
+            if (objet == nullptr) continue;
+            INoeud* noeud = nullptr;
+            if (!Supports(objet, noeud)) {
+                if (!TenuParLeRamasseMiettes(objet)) TObject::Free(objet);
+                continue;
+            }
+            lus.push_back(objet);
             AjouterFils(noeud);
-            continue;
         }
-        IObjetTemporaire* temporaire = nullptr;
-        if (!Supports(objet, temporaire) || !temporaire->EstTemporaire()) TObject::Free(objet);
+    } catch (...) {
+        // No holder has seen the children read so far: free those that the collector would not.
+        for (TObject* objet : lus)
+            if (!TenuParLeRamasseMiettes(objet)) TObject::Free(objet);
+        throw;
     }
 }
 

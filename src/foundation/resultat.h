@@ -19,10 +19,12 @@
 //   Liste       the parameter list       }
 //   N           Int32, the number of children
 //   N objects   each child written with EcrireObjet (through its IObjetSerialisable), in child order
-// Lire reads the TSerializable part, then N; N <= 0 ends the reading. Each object read that is a node is
-// appended to the children; an object that is not a node is not attached: it is left to the collector when
-// it is temporary, freed otherwise. A result read back is temporary when it was temporary when written. A
-// short stream raises plateforme::EReadError; the children read before it stay attached.
+// Lire reads the TSerializable part, then N (the result's former children, if any, are left roots first);
+// N <= 0 ends the reading. Each object read that is a node is appended to the children; an object that is
+// not a node is not attached: it is left to the collector when it is temporary, freed otherwise ("NIL" is
+// passed over). A result read back is temporary when it was temporary when written. A short stream raises
+// plateforme::EReadError; the children read before it are freed, except those the collector holds. Ecrire
+// writes "NIL" for a child that cannot be written, so that the count stays true.
 //
 // Trace: the dump of tracable.h under the class name; its contents are the published properties (as
 // TSerializable traces them), then the trace of each child in order.

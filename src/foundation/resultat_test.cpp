@@ -384,6 +384,40 @@ TEST_F(Resultat, ShortOrHostileStreamsAreReadErrors) {
     EXPECT_THROW(Relire(Octets(tete.begin(), tete.end() - 4) + Entier(2147483647)), plateforme::EReadError);
 }
 
+TEST_F(Resultat, ChildrenWrittenPermanentAreFreedWhenTheirParentFailsToRead) {
+    TErreurComptee* parent = CreerResultat<TErreurComptee>("p");
+    TErreurComptee* fils = CreerResultat<TErreurComptee>("f");
+    parent->Ajouter(fils);
+    parent->Ajouter(CreerResultat<TErreurComptee>("g"));
+    fils->RendrePermanent();
+    Octets octets = Ecrire(parent);
+    octets.resize(octets.size() - 1);
+    delete fils;
+    TErreurComptee::Detruites = 0;
+    EXPECT_THROW(Relire(octets), plateforme::EReadError);
+    EXPECT_EQ(TErreurComptee::Detruites, 3);  // the permanent child, the cut one and the parent
+}
+
+TEST_F(Resultat, ReadingIntoAResultReplacesItsChildren) {
+    TErreur* cible = TErreur::Creer("avant");
+    TErreur* ancien = TErreur::Creer("ancien");
+    TErreur* parent = TErreur::Creer("englobant");
+    parent->Ajouter(cible);
+    cible->Ajouter(ancien);
+
+    const Octets objet = OctetsErreur("TErreur", "après", 1) + OctetsErreur("TErreur", "nouveau", 0);
+    const size_t prefixe = Chaine("TErreur").size() + Chaine("NIL").size();
+    TBinaryFormatter f(nullptr, nullptr, false);
+    f.Ecrire(objet.data() + prefixe, static_cast<int32_t>(objet.size() - prefixe));
+    f.SetPosition(0);
+    cible->Lire(&f, nullptr);
+    EXPECT_EQ(cible->GetMessage(), "après");
+    EXPECT_EQ(ancien->GetParent(), nullptr);
+    ASSERT_EQ(cible->NombreFils(), 1);
+    EXPECT_EQ(cible->Enfant(0)->GetMessage(), "nouveau");
+    EXPECT_EQ(cible->GetParent(), static_cast<INoeud*>(parent));
+}
+
 TEST_F(Resultat, TraceHoldsTheMessageThenEachChild) {
     TErreur* parent = TErreur::Creer("p");
     parent->Ajouter(TErreur::Creer("c"));
