@@ -98,6 +98,11 @@ class TIndex : public TCustomTracable, public ISauvegardeXML {
 
   protected:
     int8_t ComparerArticles(int32_t A, int32_t B);
+    // The binary search of article Index among the placed articles: its rank when it is there (Exact), else
+    // the rank it would take, equal articles ordered by article index; Egal when an equal article was met.
+    int32_t PositionDe(int32_t Index, bool& Exact, bool& Egal);
+    // True when every field of article Index of TableArticle holds a null value.
+    bool TousNuls(TCustomTable* TableArticle, int32_t Index);
 };
 
 class TIndexReferences : public TIndex {
