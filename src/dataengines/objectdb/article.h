@@ -102,6 +102,7 @@ class TArticle : public TObjetInterfacable, public ITracable, public ISauvegarde
     TypeEtatInstance Etat = EI_Valide;
 
   private:
+    TCustomTracable& Tracable();
     std::unique_ptr<TCustomVerifiable> Verifiable_;
     std::unique_ptr<TCustomTracable> Tracable_;
 };
