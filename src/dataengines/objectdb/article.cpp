@@ -33,8 +33,31 @@ TErreur* ErreurAvecTexteTable(const std::string& Message, TCustomTable* Table) {
 }
 }  // namespace
 
-TArticle::TArticle(TCustomTable* Table_, TFabriqueArticles*, int32_t Numero, uint8_t Genre_)
-    : NumeroSerie(++CompteurHandles()), Genre(Genre_) {
+TArticle::TArticle(TCustomTable* Table_, TFabriqueArticles*, int32_t Numero, uint8_t Genre_) {
+    Construire(Table_, Numero, Genre_);
+}
+
+TArticle* TArticle::CreerHandle(TClass Classe, TCustomTable* Table_, TFabriqueArticles* Fabrique,
+                                int32_t Numero, uint8_t Genre_) {
+    if (Classe == nullptr || Classe->CreerVierge == nullptr || Classe == TArticle::Classe())
+        return new TArticle(Table_, Fabrique, Numero, Genre_);
+    TObject* vierge = Classe->CreerVierge();
+    auto* article = dynamic_cast<TArticle*>(vierge);
+    if (article == nullptr) {
+        delete vierge;
+        throw EInvalidCast();
+    }
+    article->Construire(Table_, Numero, Genre_);
+    article->AfterConstruction();
+    return article;
+}
+
+void TArticle::Construire(TCustomTable* Table_, int32_t Numero, uint8_t Genre_) {
+    NumeroSerie = ++CompteurHandles();
+    Genre = Genre_;
+    Etat = EI_Valide;
+    PositionIndex = 0;
+    IndiceArticle = kAucunArticle;
     if (Genre_ == 1) {
         TTableDeTransitoires* transitoires = TableTransitoires();
         Table = transitoires;

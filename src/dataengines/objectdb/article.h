@@ -50,6 +50,11 @@ class TArticle : public TObjetInterfacable, public ITracable, public ISauvegarde
     explicit TArticle(TConstructionVierge v);
     ~TArticle() override;
 
+    // A handle of class Classe (a TArticle class created blank through its class record, else TArticle
+    // itself) given the state that the constructor above gives. REQUIRES: Classe derives from TArticle.
+    static TArticle* CreerHandle(TClass Classe, TCustomTable* Table_, TFabriqueArticles* Fabrique,
+                                 int32_t Numero, uint8_t Genre_);
+
     void Detacher();
     bool EstValide();
     void Reference(TypeReferenceArticle& Ref);
@@ -102,6 +107,7 @@ class TArticle : public TObjetInterfacable, public ITracable, public ISauvegarde
     TypeEtatInstance Etat = EI_Valide;
 
   private:
+    void Construire(TCustomTable* Table_, int32_t Numero, uint8_t Genre_);
     TCustomTracable& Tracable();
     std::unique_ptr<TCustomVerifiable> Verifiable_;
     std::unique_ptr<TCustomTracable> Tracable_;

@@ -9,16 +9,20 @@
 //   -4 "Table : Index non existant"                -9 "TableDeTransitoires : Pas de champ original"
 //   -5 "Table : Echec dans le tri des articles selon index"
 //                                                 -10 "TableDeTransitoires : Pas d'article original"
-// The constructor builds the columns from the article class's published fields (see CreerChampsPourClasse
-// in champs_article.h) and registers the table in the referential; the destructor unregisters it.
+// The constructor registers the article class in the referential; the constructor of each concrete table
+// then builds the columns from the class's published fields (ChoisirChamp in champs_article.h) and registers
+// the table (CreerChamps: a column asks its table whether it is transient while it is made, which only the
+// concrete table can answer). The destructor unregisters the table and frees its columns.
 // Main thread only.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dataengines/objectdb/array_of_champ.h"
+#include "dataengines/objectdb/custom_champ.h"
 #include "dataengines/objectdb/sauvegarde_xml.h"
 #include "dataengines/objectdb/type_reference_article.h"
 #include "foundation/abonnement.h"
@@ -27,13 +31,13 @@
 class TArticle;
 class TBase;
 class TFabriqueArticles;
-class TArrayOfCardinal;
 class TResultat;
 class TCustomVerifiable;
 class TCustomTraceur;
 
 class TCustomTable : public TObjetAbonnant, public ITracable, public ISauvegardeXML {
     TV_DECLARER_CLASSE(TCustomTable)
+    friend class TFabriqueArticles;
 
     // Slot 2: registers Classe in the referential, creates its columns (page size Parametre), registers the
     // table.
@@ -99,6 +103,12 @@ class TCustomTable : public TObjetAbonnant, public ITracable, public ISauvegarde
     bool GetInterface(const TGUID& iid, void** out) override;
 
   protected:
+    // Creates one column per published property of the class (page size Parametre, unused by the columns),
+    // then registers the table in the referential. Run once by the concrete table's constructor.
+    void CreerChamps(int32_t Parametre);
+    // Adds an owned column at the end of the column list.
+    void AjouterChamp(std::unique_ptr<TCustomChamp> Champ);
+
     std::unique_ptr<TCustomVerifiable> Verifiable_;
     std::unique_ptr<TCustomTracable> Tracable_;
     TClass ClasseArticle = nullptr;
@@ -107,6 +117,10 @@ class TCustomTable : public TObjetAbonnant, public ITracable, public ISauvegarde
     TCustomChamp* PremierChamp = nullptr;
     int32_t Nombre = 0;
     std::unique_ptr<TFabriqueArticles> Fabrique;
-    std::unique_ptr<TArrayOfCardinal> IndicesLibres;
+    // Indexes released by deletions, reused last in first out.
+    std::vector<int32_t> IndicesLibres;
+    // The columns listed in Champs, owned here.
+    std::vector<std::unique_ptr<TCustomChamp>> ChampsPossedes;
+    bool Enregistree = false;
     int32_t Erreur = 0;
 };

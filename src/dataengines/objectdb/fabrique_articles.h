@@ -2,15 +2,16 @@
 // table; sorted, no duplicates for a transient one) and released handles (reused by NouveauTransitoire).
 // Collecter frees every handle (a live transient one is first reported as "Attention : Collecter d'une
 // instance valide : Class = %s; Handle = %d" to the default tracer). Handles stay valid until their factory
-// is collected. TFabriqueTransitoires: the factory of a transient table.
+// is collected. TFabriqueTransitoires: the factory of a transient table. The factory owns every handle it
+// holds; the destructor frees them all without report (a persistent handle loses its table first).
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class TArticle;
 class TCustomTable;
-class TArrayOfArticle;
 
 class TFabriqueArticles {
   public:
@@ -26,8 +27,14 @@ class TFabriqueArticles {
     void Rendre(TArticle* Article);
 
     TCustomTable* Table = nullptr;
-    std::unique_ptr<TArrayOfArticle> Vivants;
-    std::unique_ptr<TArrayOfArticle> Liberes;
+    // Persistent table: the handle of article index i at place i (nullptr when none). Transient table: the
+    // live copies in address order.
+    std::vector<TArticle*> Vivants;
+    std::vector<TArticle*> Liberes;
+
+  protected:
+    void LibererTout(bool AvecRapport);
+    bool Transitoire() const;
 };
 
 class TFabriqueTransitoires : public TFabriqueArticles {

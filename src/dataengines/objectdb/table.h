@@ -14,7 +14,6 @@
 #include "dataengines/objectdb/custom_table.h"
 #include "dataengines/objectdb/index.h"
 
-class TArrayOfIndex;
 class TListeArticles;
 class TCustomTraiterArticle;
 class TCustomFiltreArticle;
@@ -61,11 +60,16 @@ class TTable : public TCustomTable {
     int32_t NombreIndex();
 
     std::unique_ptr<TListeArticles> ArticlesModifies;
-    std::unique_ptr<TArrayOfIndex> Indexes;
+    std::vector<std::unique_ptr<TIndex>> Indexes;
     int32_t IndexParDefaut = 0;
     int32_t IndexViole = kAucunArticle;
     TypeEtatInstance Etat = EI_Valide;
     int32_t NombreIndexInitial = 0;
+
+  private:
+    // Puts back the values of the changed columns saved in row Sauvegarde of the class's transient table.
+    void RestaurerValeurs(TCustomTable* Sauvegarde, int32_t IndexSauvegarde, int32_t Index,
+                          const TypeEnsembleChamps& Modifies);
 };
 
 // The four change events of the tables (drawn at start-up).

@@ -6,7 +6,9 @@
 //
 // TGestionnaireTablesTransitoires: the process-wide registry of these tables, one per article class,
 // created on first request; the finalisation frees every remaining table. TArrayOfTableDeTransitoires: its
-// array of {article class, table}, equal for the same class, otherwise ordered by class name without case.
+// entries {article class, table}, equal for the same class, otherwise ordered by class name without case,
+// then (names differing only by case, or equal names of different classes) by exact name and by address,
+// so that the order is strict.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +18,6 @@
 #include "foundation/classe_finalisable.h"
 
 class TChampReference;
-class TCustomCollectable;
 
 class TTableDeTransitoires : public TCustomTable {
     TV_DECLARER_CLASSE(TTableDeTransitoires)
@@ -45,7 +46,7 @@ class TTableDeTransitoires : public TCustomTable {
     std::unique_ptr<TChampReference> ArticleOrigine;
 
   private:
-    std::unique_ptr<TCustomCollectable> Collectable_;
+    void EcrireOrigine(int32_t Index, const TypeReferenceArticle& Origine);
 };
 
 struct TypeClasseEtTableDeTransitoires {
@@ -56,6 +57,8 @@ struct TypeClasseEtTableDeTransitoires {
 class TGestionnaireTablesTransitoires : public TClasseFinalisable {
     TV_DECLARER_CLASSE(TGestionnaireTablesTransitoires)
     static TTableDeTransitoires* TablePourClasse(TClass Classe);
+    // The table of the class when one exists; nullptr without creating it.
+    static TTableDeTransitoires* TableExistante(TClass Classe);
     static void RetirerClasse(TClass Classe);
     static void Finaliser();
 };
