@@ -124,7 +124,11 @@ void TNoeudReferentiel::CopierTables(TBase* Source, TBase* Cible) {
     if (paire == nullptr) return;
     if (TCustomTable* source = paire->Table) {
         TClass classe = source->ClassType();
-        std::unique_ptr<TObject> vierge(classe->CreerVierge != nullptr ? classe->CreerVierge() : nullptr);
+        std::unique_ptr<TObject> vierge;
+        if (classe->CreerVierge != nullptr)
+            vierge.reset(classe->CreerVierge());
+        else if (classe == TTable::Classe())
+            vierge = std::make_unique<TTable>(TConstructionVierge{});
         auto* copie = dynamic_cast<TCustomTable*>(vierge.get());
         if (copie == nullptr)
             throw std::invalid_argument("TNoeudReferentiel.CopierTables : table " +

@@ -1,0 +1,288 @@
+#include "dataengines/objectdb/base.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dataengines/objectdb/article.h"
+#include "dataengines/objectdb/champs.h"
+#include "dataengines/objectdb/referentiel.h"
+#include "dataengines/objectdb/table.h"
+#include "dataengines/objectdb/table_de_transitoires.h"
+#include "foundation/binary_formatter.h"
+#include "foundation/containers/array_of_classes.h"
+#include "foundation/containers/array_of_tobject.h"
+#include "foundation/erreur.h"
+#include "foundation/options_verification.h"
+#include "foundation/parametre.h"
+#include "foundation/resultat.h"
+#include "foundation/rtti.h"
+#include "foundation/serializable.h"
+#include "foundation/service_verification.h"
+#include "platform/flux_memoire.h"
+
+namespace {
+
+// B (Nom) under TArticle; C (Code) and D (Valeur) under B.
+class TArticleBaseB : public TArticle {
+    TV_DECLARER_CLASSE(TArticleBaseB)
+  public:
+    explicit TArticleBaseB(TConstructionVierge v) : TArticle(v) {}
+};
+class TArticleBaseC : public TArticleBaseB {
+    TV_DECLARER_CLASSE(TArticleBaseC)
+  public:
+    explicit TArticleBaseC(TConstructionVierge v) : TArticleBaseB(v) {}
+};
+class TArticleBaseD : public TArticleBaseB {
+    TV_DECLARER_CLASSE(TArticleBaseD)
+  public:
+    explicit TArticleBaseD(TConstructionVierge v) : TArticleBaseB(v) {}
+};
+TV_DEFINIR_CLASSE_VIERGE_PUBLIEE(TArticleBaseB, TArticle, Publiee("Nom", TypesPublies::String, 0))
+TV_DEFINIR_CLASSE_VIERGE_PUBLIEE(TArticleBaseC, TArticleBaseB, Publiee("Code", TypesPublies::Integer, 1))
+TV_DEFINIR_CLASSE_VIERGE_PUBLIEE(TArticleBaseD, TArticleBaseB, Publiee("Valeur", TypesPublies::Cardinal, 1))
+
+// M and N reference each other: N's node comes first, so a table of N points at a node placed after it.
+class TArticleBaseM : public TArticle {
+    TV_DECLARER_CLASSE(TArticleBaseM)
+  public:
+    explicit TArticleBaseM(TConstructionVierge v) : TArticle(v) {}
+};
+class TArticleBaseN : public TArticle {
+    TV_DECLARER_CLASSE(TArticleBaseN)
+  public:
+    explicit TArticleBaseN(TConstructionVierge v) : TArticle(v) {}
+};
+TV_DEFINIR_CLASSE_VIERGE_PUBLIEE(TArticleBaseM, TArticle,
+                                 Publiee("VersN", TypesPublies::Classe<TArticleBaseN>(), 0))
+TV_DEFINIR_CLASSE_VIERGE_PUBLIEE(TArticleBaseN, TArticle,
+                                 Publiee("VersM", TypesPublies::Classe<TArticleBaseM>(), 0))
+
+class TBaseEssai : public TBase {
+    TV_DECLARER_CLASSE(TBaseEssai)
+  public:
+    using TBase::TBase;
+};
+TV_DEFINIR_CLASSE(TBaseEssai, TBase)
+
+class BaseTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        InitialiserParametres();
+        InitialiserModuleArrayOfTObject();
+        InitialiserModuleArrayOfClasses();
+        InitialiserProprietesPubliees();
+        InitialiserModuleResultat();
+        InitialiserModuleArbre();
+        InitialiserModuleVerification();
+        InitialiserModuleChamps();
+        InitialiserModuleTable();
+        InitialiserModuleBase();
+    }
+    void SetUp() override { TReferentielManager::Finaliser(); }
+    void TearDown() override {
+        // The transient tables leave the referential before it goes.
+        TGestionnaireTablesTransitoires::Finaliser();
+        TReferentielManager::Finaliser();
+    }
+
+    static TNoeudReferentiel* Noeud(TClass Classe) {
+        return TReferentielManager::Racine()->ChercherNoeud(Classe);
+    }
+
+    // A new article of Table with Nom in column 0.
+    static void Creer(TTable* Table, const std::string& Nom) {
+        TArticle* copie = TArticle::NouveauTransitoire(Table->GetClasseArticle(), nullptr, kAucunArticle);
+        copie->EcrireChaine(0, Nom);
+        ASSERT_NE(Table->AjouterArticle(copie), kAucunArticle);
+        copie->LibererTransitoire();
+    }
+
+    static std::string Xml(uint8_t Options, TBase* Base) {
+        pugi::xml_document document;
+        TReferentiel::SaveToXML(document, Options, Base);
+        std::ostringstream texte;
+        document.save(texte, "", pugi::format_raw | pugi::format_no_declaration);
+        return texte.str();
+    }
+};
+
+TEST_F(BaseTest, TableRegistersDownItsBranchAndLeavesItWhenFreed) {
+    TBase base("b", false);
+    TCustomTable* c = base.CreerTable(TArticleBaseC::Classe(), 0);
+    TNoeudReferentiel* racine = TReferentielManager::Racine();
+    ASSERT_NE(Noeud(TArticleBaseC::Classe()), nullptr);
+    EXPECT_EQ(Noeud(TArticleBaseC::Classe())->PaireDe(&base)->Table, c);
+    EXPECT_EQ(Noeud(TArticleBaseB::Classe())->PaireDe(&base)->Table, nullptr);
+    EXPECT_EQ(racine->PaireDe(&base)->Table, nullptr);
+    EXPECT_EQ(base.NombreTables(), 1);
+    EXPECT_EQ(base.Table(TArticleBaseC::Classe()), c);
+    EXPECT_EQ(base.Table(TArticleBaseB::Classe()), c);
+
+    TCustomTable* d = base.CreerTable(TArticleBaseD::Classe(), 0);
+    EXPECT_EQ(base.NombreTables(), 2);
+    EXPECT_EQ(base.Description(), "TBase contenant 2 tables(s)");
+    // Two tables below B: no single table of B.
+    EXPECT_EQ(base.Table(TArticleBaseB::Classe()), nullptr);
+    EXPECT_EQ(base.Table(TArticleBaseD::Classe()), d);
+    EXPECT_EQ(base.ListeTables(TArticleBaseB::Classe())->GetNombreElements(), 2);
+
+    delete c;
+    EXPECT_EQ(Noeud(TArticleBaseC::Classe())->PaireDe(&base), nullptr);
+    EXPECT_NE(Noeud(TArticleBaseB::Classe())->PaireDe(&base), nullptr);
+    delete d;
+    EXPECT_EQ(Noeud(TArticleBaseB::Classe())->PaireDe(&base), nullptr);
+    EXPECT_EQ(racine->PaireDe(&base), nullptr);
+    EXPECT_EQ(base.NombreTables(), 0);
+}
+
+TEST_F(BaseTest, DestructionFreesTheTablesOfThatBaseOnly) {
+    auto premiere = std::make_unique<TBase>("1", false);
+    TBase seconde("2", false);
+    premiere->CreerTable(TArticleBaseC::Classe(), 0);
+    premiere->CreerTable(TArticleBaseD::Classe(), 0);
+    TCustomTable* gardee = seconde.CreerTable(TArticleBaseC::Classe(), 0);
+    EXPECT_EQ(TReferentiel::NombreTablesBase(nullptr), 3);
+    premiere.reset();
+    EXPECT_EQ(TReferentiel::NombreTablesBase(nullptr), 1);
+    EXPECT_EQ(seconde.Table(TArticleBaseC::Classe()), gardee);
+    EXPECT_EQ(Noeud(TArticleBaseD::Classe())->BasesEtTables.size(), 0u);
+}
+
+TEST_F(BaseTest, BinaryFormIsNameThenFlag) {
+    TBase base("Reseau", true);
+    plateforme::TMemoryStream flux;
+    TBinaryFormatter f(&flux, nullptr, false);
+    base.Ecrire(&f);
+    const std::vector<uint8_t> attendu = {6, 0, 0, 0, 'R', 'e', 's', 'e', 'a', 'u', 1};
+    ASSERT_EQ(flux.Size(), static_cast<int64_t>(attendu.size()));
+    EXPECT_EQ(std::vector<uint8_t>(flux.Memory(), flux.Memory() + attendu.size()), attendu);
+    flux.SetPosition(0);
+    TBase lue(TConstructionVierge{});
+    lue.Lire(&f);
+    EXPECT_EQ(lue.Nom, "Reseau");
+    EXPECT_TRUE(lue.Drapeau);
+    EXPECT_EQ(lue.Etat, EI_Valide);
+}
+
+TEST_F(BaseTest, AssignerCopiesNameFlagAndTablesIntoTheTarget) {
+    TBase source("source", true);
+    auto* c = static_cast<TTable*>(source.CreerTable(TArticleBaseC::Classe(), 0));
+    Creer(c, "un");
+    Creer(c, "deux");
+    TBase cible("cible", false);
+    TCustomTable* ancienne = cible.CreerTable(TArticleBaseD::Classe(), 0);
+    (void)ancienne;
+    cible.Assigner(&source, false);
+    EXPECT_EQ(cible.Nom, "source");
+    EXPECT_TRUE(cible.Drapeau);
+    EXPECT_EQ(cible.NombreTables(), 1);
+    EXPECT_EQ(cible.Table(TArticleBaseD::Classe()), nullptr);
+    TCustomTable* copie = cible.Table(TArticleBaseC::Classe());
+    ASSERT_NE(copie, nullptr);
+    EXPECT_NE(copie, c);
+    EXPECT_EQ(copie->GetBase(), &cible);
+    EXPECT_EQ(copie->GetNombre(), 2);
+    EXPECT_EQ(source.Table(TArticleBaseC::Classe()), c);
+
+    TBase sansTables("x", false);
+    sansTables.Assigner(&source, true);
+    EXPECT_EQ(sansTables.Nom, "source");
+    EXPECT_EQ(sansTables.NombreTables(), 0);
+}
+
+TEST_F(BaseTest, VerificationReportsAReferencedTableOrderedAfterTheReferencingOne) {
+    TBase base("b", false);
+    base.CreerTable(TArticleBaseM::Classe(), 0);  // N's node first, then M's
+    base.CreerTable(TArticleBaseN::Classe(), 0);
+    TReferentielManager::MarquerAVerifier();
+    TOptionsVerification options(OV_Globale, TypeOptionsVerification::Toutes(), false);
+    TErreur* erreur = TReferentielManager::Racine()->Verifiable()->Verifier(&options);
+    ASSERT_NE(erreur, nullptr);
+    ASSERT_EQ(erreur->NombreFils(), 1);
+    EXPECT_EQ(erreur->Enfant(0)->GetMessage(),
+              "Erreur d'ordonnancement des tables dans le référentiel : TArticleBaseN --> TArticleBaseM");
+    EXPECT_EQ(erreur->Enfant(0)->NombreFils(), 0);
+}
+
+TEST_F(BaseTest, TablesOfABaseAndOfASubclassBelowItAreReported) {
+    TBase base("b", false);
+    base.CreerTable(TArticleBaseB::Classe(), 0);
+    base.CreerTable(TArticleBaseC::Classe(), 0);
+    TReferentielManager::MarquerAVerifier();
+    TOptionsVerification options(OV_Globale, TypeOptionsVerification::Toutes(), false);
+    TErreur* erreur = TReferentielManager::Racine()->Verifiable()->Verifier(&options);
+    ASSERT_NE(erreur, nullptr);
+    EXPECT_EQ(
+        erreur->Enfant(0)->GetMessage(),
+        "Un fils du noeud ne doit pas avoir la même base : Classe = TArticleBaseB; Adresse = 0.0; Nombre "
+        "champs = 1; Nombre tables = 1");
+}
+
+TEST_F(BaseTest, XmlReferentialOfABaseKeepsOnlyItsBranches) {
+    TBase avecC("c", false);
+    TBase avecM("m", false);
+    avecC.CreerTable(TArticleBaseC::Classe(), 0);
+    avecM.CreerTable(TArticleBaseM::Classe(), 0);
+    EXPECT_EQ(Xml(oxReferentiel, &avecC),
+              "<referentiel><noeud classe=\"TArticle\"><noeud classe=\"TArticleBaseB\"><champ nom=\"Nom\" "
+              "type=\"STRING\"/><noeud classe=\"TArticleBaseC\"><champ nom=\"Code\" "
+              "type=\"INTEGER\"/></noeud></noeud></noeud></referentiel>");
+    pugi::xml_document document;
+    pugi::xml_node element;
+    avecC.SaveToXMLNode(document, 0, element);
+    EXPECT_EQ(element, document);
+    EXPECT_EQ(document.child("referentiel").child("noeud").child("noeud").attribute("classe").value(),
+              std::string("TArticleBaseB"));
+}
+
+TEST_F(BaseTest, XmlSchemaHasOneBasePerBaseClassAndDataEveryBase) {
+    TBase b1("1", false), b2("2", false);
+    TBaseEssai b3("3", false);
+    auto* t1 = static_cast<TTable*>(b1.CreerTable(TArticleBaseC::Classe(), 0));
+    b2.CreerTable(TArticleBaseC::Classe(), 0);
+    b3.CreerTable(TArticleBaseD::Classe(), 0);
+    TTable sansBase(TArticleBaseB::Classe(), 1024, true, nullptr);
+    Creer(t1, "a");
+    Creer(t1, "b");
+    Creer(&sansBase, "z");
+
+    pugi::xml_document schema;
+    TReferentiel::SaveToXML(schema, oxSchema, nullptr);
+    pugi::xml_node s = schema.child("schema");
+    ASSERT_TRUE(s);
+    EXPECT_FALSE(schema.child("referentiel"));
+    std::vector<std::string> enfants;
+    for (pugi::xml_node n : s.children())
+        enfants.push_back(std::string(n.name()) + ":" + n.attribute("classe").value());
+    EXPECT_EQ(enfants, (std::vector<std::string>{"table:TArticleBaseB", "base:TBase", "base:TBaseEssai"}));
+    EXPECT_EQ(s.find_child_by_attribute("base", "classe", "TBase").child("table").attribute("classe").value(),
+              std::string("TArticleBaseC"));
+
+    pugi::xml_document data;
+    TReferentiel::SaveToXML(data, oxData | oxReferentiel, nullptr);
+    EXPECT_TRUE(data.child("referentiel"));
+    pugi::xml_node d = data.child("data");
+    ASSERT_TRUE(d);
+    int bases = 0;
+    for (pugi::xml_node n : d.children("base")) {
+        ++bases;
+        (void)n;
+    }
+    EXPECT_EQ(bases, 3);
+    EXPECT_EQ(std::distance(d.child("table").children("article").begin(),
+                            d.child("table").children("article").end()),
+              1);
+    size_t articles = 0;
+    for (pugi::xml_node b : d.children("base"))
+        for (pugi::xml_node t : b.children("table"))
+            articles += static_cast<size_t>(
+                std::distance(t.children("article").begin(), t.children("article").end()));
+    EXPECT_EQ(articles, 2u);
+}
+
+}  // namespace
