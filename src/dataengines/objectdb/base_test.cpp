@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "dataengines/objectdb/article.h"
+#include "dataengines/objectdb/champ_reference.h"
 #include "dataengines/objectdb/champs.h"
+#include "dataengines/objectdb/liste_articles.h"
 #include "dataengines/objectdb/referentiel.h"
 #include "dataengines/objectdb/table.h"
 #include "dataengines/objectdb/table_de_transitoires.h"
@@ -100,6 +103,14 @@ class BaseTest : public ::testing::Test {
         copie->EcrireChaine(0, Nom);
         ASSERT_NE(Table->AjouterArticle(copie), kAucunArticle);
         copie->LibererTransitoire();
+    }
+
+    // A new article of Table with its default values; its number.
+    static int32_t Nouveau(TTable* Table) {
+        TArticle* copie = TArticle::NouveauTransitoire(Table->GetClasseArticle(), nullptr, kAucunArticle);
+        const int32_t numero = Table->AjouterArticle(copie);
+        copie->LibererTransitoire();
+        return numero;
     }
 
     static std::string Xml(uint8_t Options, TBase* Base) {
@@ -283,6 +294,59 @@ TEST_F(BaseTest, XmlSchemaHasOneBasePerBaseClassAndDataEveryBase) {
             articles += static_cast<size_t>(
                 std::distance(t.children("article").begin(), t.children("article").end()));
     EXPECT_EQ(articles, 2u);
+}
+
+TEST_F(BaseTest, ReferencingArticlesAreFoundAcrossBasesOrWithinOne) {
+    TBase b1("1", false), b2("2", false);
+    auto* cibles = static_cast<TTable*>(b1.CreerTable(TArticleBaseN::Classe(), 0));
+    auto* liens1 = static_cast<TTable*>(b1.CreerTable(TArticleBaseM::Classe(), 0));
+    auto* liens2 = static_cast<TTable*>(b2.CreerTable(TArticleBaseM::Classe(), 0));
+    const int32_t cible = Nouveau(cibles);
+    const int32_t autre = Nouveau(cibles);
+    const int32_t l1 = Nouveau(liens1), l2 = Nouveau(liens2), l3 = Nouveau(liens2);
+    ASSERT_TRUE(liens1->GetChamp(0)->EstReference());
+    static_cast<TChampReference*>(liens1->GetChamp(0))->AffecterReference(cible - 1, cibles, l1 - 1);
+    static_cast<TChampReference*>(liens2->GetChamp(0))->AffecterReference(cible - 1, cibles, l2 - 1);
+    static_cast<TChampReference*>(liens2->GetChamp(0))->AffecterReference(autre - 1, cibles, l3 - 1);
+
+    const TypeReferenceArticle reference(cible - 1, cibles);
+    struct Cas {
+        TBase* Base;
+        std::vector<std::pair<TCustomTable*, int32_t>> Attendus;
+    };
+    const Cas cas[] = {
+        {nullptr, {{liens1, l1 - 1}, {liens2, l2 - 1}}},
+        {&b1, {{liens1, l1 - 1}}},
+        {&b2, {{liens2, l2 - 1}}},
+    };
+    for (const Cas& c : cas) {
+        std::unique_ptr<TListeArticles> liste(
+            TReferentiel::ListeReferencants(reference, nullptr, true, c.Base));
+        liste->RendrePermanent();
+        std::vector<std::pair<TCustomTable*, int32_t>> trouves;
+        for (int32_t i = 0; i < liste->GetNombreElements(); ++i)
+            trouves.emplace_back(liste->Lire(i).Table, liste->Lire(i).IndiceArticle);
+        std::sort(trouves.begin(), trouves.end());
+        std::vector<std::pair<TCustomTable*, int32_t>> attendus = c.Attendus;
+        std::sort(attendus.begin(), attendus.end());
+        EXPECT_EQ(trouves, attendus) << (c.Base != nullptr ? c.Base->Nom : "toutes");
+    }
+    // A reference into no table: an empty list.
+    std::unique_ptr<TListeArticles> vide(
+        TReferentiel::ListeReferencants(TypeReferenceArticle(0, nullptr), nullptr, true, nullptr));
+    vide->RendrePermanent();
+    EXPECT_EQ(vide->GetNombreElements(), 0);
+}
+
+TEST_F(BaseTest, TraceGivesTheDescriptionOrEveryTable) {
+    TBase base("b", false);
+    base.CreerTable(TArticleBaseC::Classe(), 0);
+    EXPECT_EQ(base.Tracer(false, nullptr), "TBase contenant 1 tables(s)");
+    const std::string detail = base.Tracer(true, nullptr);
+    EXPECT_NE(detail.find("TTable"), std::string::npos);
+    ITracable* tracable = nullptr;
+    ASSERT_EQ(base.QueryInterface(ITracable::IID, reinterpret_cast<void**>(&tracable)), 0);
+    EXPECT_EQ(tracable, static_cast<ITracable*>(&base));
 }
 
 }  // namespace
