@@ -12,14 +12,19 @@
 
 #include "dataengines/objectdb/champ_template.h"
 #include "dataengines/objectdb/methodes_reference_article.h"
+#include "dataengines/objectdb/parametre_reference_article.h"
 
 class TIndexReferences;
 class TArticle;
 class TCustomFiltreArticle;
 
 namespace detail {
+// The default article that ClasseArticle names for Table (TArticle.ArticleParDefaut asked of a blank handle
+// of the class); nullptr for a class that cannot be created blank.
+TArticle* ArticleParDefautDeClasse(TClass ClasseArticle, TCustomTable* Table);
+
 struct DescChampReference {
-    using Parametre = class TParametreReferenceArticle;
+    using Parametre = TParametreReferenceArticle;
     static std::vector<std::string> NomsTypes() { return {}; }
     static std::string Texte(const TypeReferenceArticle& V) {
         return TMethodesReferenceArticle::VersTexte(V);
