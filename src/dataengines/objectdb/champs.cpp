@@ -1,5 +1,8 @@
 #include "dataengines/objectdb/champs.h"
 
+#include "dataengines/objectdb/champ_interface.h"
+#include "dataengines/objectdb/champ_object.h"
+
 #include "foundation/chaine_unicode.h"
 #include "foundation/containers/methodes_nombre.h"
 #include "foundation/gestionnaire_noms_de_classe.h"
@@ -50,6 +53,8 @@ void Enregistrer(std::string_view Module) {
 }  // namespace
 
 void InitialiserModuleChamps() {
+    InitialiserModuleChampInterface();
+    InitialiserModuleChampObject();
     Enregistrer<TChampBooleen>("ChampBooleen");
     Enregistrer<TChampCardinal>("ChampCardinal");
     Enregistrer<TChampDouble>("ChampDouble");
