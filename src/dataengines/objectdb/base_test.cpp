@@ -143,11 +143,11 @@ TEST_F(BaseTest, TableRegistersDownItsBranchAndLeavesItWhenFreed) {
     EXPECT_EQ(base.ListeTables(TArticleBaseB::Classe())->GetNombreElements(), 2);
 
     delete c;
-    EXPECT_EQ(Noeud(TArticleBaseC::Classe())->PaireDe(&base), nullptr);
-    EXPECT_NE(Noeud(TArticleBaseB::Classe())->PaireDe(&base), nullptr);
+    EXPECT_FALSE(Noeud(TArticleBaseC::Classe())->PaireDe(&base).has_value());
+    EXPECT_TRUE(Noeud(TArticleBaseB::Classe())->PaireDe(&base).has_value());
     delete d;
-    EXPECT_EQ(Noeud(TArticleBaseB::Classe())->PaireDe(&base), nullptr);
-    EXPECT_EQ(racine->PaireDe(&base), nullptr);
+    EXPECT_FALSE(Noeud(TArticleBaseB::Classe())->PaireDe(&base).has_value());
+    EXPECT_FALSE(racine->PaireDe(&base).has_value());
     EXPECT_EQ(base.NombreTables(), 0);
 }
 
@@ -161,7 +161,7 @@ TEST_F(BaseTest, DestructionFreesTheTablesOfThatBaseOnly) {
     premiere.reset();
     EXPECT_EQ(TReferentiel::NombreTablesBase(nullptr), 1);
     EXPECT_EQ(seconde.Table(TArticleBaseC::Classe()), gardee);
-    EXPECT_EQ(Noeud(TArticleBaseD::Classe())->BasesEtTables.size(), 0u);
+    EXPECT_EQ(Noeud(TArticleBaseD::Classe())->BasesEtTables->GetNombreElements(), 0);
 }
 
 TEST_F(BaseTest, BinaryFormIsNameThenFlag) {

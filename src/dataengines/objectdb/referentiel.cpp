@@ -216,9 +216,19 @@ TInfosAcces* TReferentiel::InfosAccesChamp(TClass Classe, int32_t Numero) {
 
 // --- TNoeudReferentiel.
 
-TNoeudReferentiel::TNoeudReferentiel(TClass Classe_) : ClasseArticle(Classe_) {}
+namespace {
+std::unique_ptr<TArrayOfBaseEtTable> NouvellesPaires() {
+    auto paires = std::make_unique<TArrayOfBaseEtTable>(32, true, false, false);
+    paires->SetAvecDoublons(false);
+    paires->SetToujoursTrie(true);
+    return paires;
+}
+}  // namespace
 
-TNoeudReferentiel::TNoeudReferentiel(TConstructionVierge v) : TArbre(v) {}
+TNoeudReferentiel::TNoeudReferentiel(TClass Classe_)
+    : ClasseArticle(Classe_), BasesEtTables(NouvellesPaires()) {}
+
+TNoeudReferentiel::TNoeudReferentiel(TConstructionVierge v) : TArbre(v), BasesEtTables(NouvellesPaires()) {}
 
 TNoeudReferentiel::~TNoeudReferentiel() {
     EnDestruction = true;
@@ -319,36 +329,27 @@ TNoeudReferentiel* TNoeudReferentiel::ChercherFils(TClass Classe_) {
     return nullptr;
 }
 
-const TypeBaseEtTable* TNoeudReferentiel::PaireDe(TBase* Base) const {
-    for (const TypeBaseEtTable& paire : BasesEtTables)
-        if (paire.Base == Base) return &paire;
-    return nullptr;
+std::optional<TypeBaseEtTable> TNoeudReferentiel::PaireDe(TBase* Base) const {
+    int32_t position = -1;
+    if (!BasesEtTables->Chercher(TypeBaseEtTable{Base, nullptr}, position, -1)) return std::nullopt;
+    return BasesEtTables->Lire(position);
 }
 
 void TNoeudReferentiel::AjouterBase(TBase* Base, TCustomTable* Table) {
-    if (PaireDe(Base) != nullptr) return;
-    const auto position =
-        std::lower_bound(BasesEtTables.begin(), BasesEtTables.end(), Base,
-                         [](const TypeBaseEtTable& p, TBase* b) { return std::less<TBase*>()(p.Base, b); });
-    BasesEtTables.insert(position, TypeBaseEtTable{Base, Table});
+    BasesEtTables->Ajouter(TypeBaseEtTable{Base, Table});
 }
 
 bool TNoeudReferentiel::RetirerBase(TBase* Base) {
-    for (auto it = BasesEtTables.begin(); it != BasesEtTables.end(); ++it)
-        if (it->Base == Base) {
-            BasesEtTables.erase(it);
-            return true;
-        }
-    return false;
+    return BasesEtTables->Retirer(TypeBaseEtTable{Base, nullptr});
 }
 
 void TNoeudReferentiel::AjouterTable(TBase* Base, TCustomTable* Table) {
     // A pair kept for descendants takes the table; a pair holding another table keeps it (one per base).
-    auto* paire = const_cast<TypeBaseEtTable*>(PaireDe(Base));
-    if (paire == nullptr)
+    int32_t position = -1;
+    if (!BasesEtTables->Chercher(TypeBaseEtTable{Base, nullptr}, position, -1))
         AjouterBase(Base, Table);
-    else if (paire->Table == nullptr)
-        paire->Table = Table;
+    else if (BasesEtTables->Lire(position).Table == nullptr)
+        BasesEtTables->Ecrire(position, TypeBaseEtTable{Base, Table});
     if (Base != nullptr && Base->ClassType() != TBase::Classe()) {
         if (!ClassesBases) {
             ClassesBases = std::make_unique<TArrayOfClasses>(32, true, false, false);
@@ -362,9 +363,11 @@ void TNoeudReferentiel::AjouterTable(TBase* Base, TCustomTable* Table) {
 }
 
 bool TNoeudReferentiel::RetirerTable(TBase* Base, TCustomTable* Table) {
-    auto* paire = const_cast<TypeBaseEtTable*>(PaireDe(Base));
-    if (paire == nullptr || paire->Table != Table || Table == nullptr) return false;
-    paire->Table = nullptr;
+    int32_t position = -1;
+    if (Table == nullptr || !BasesEtTables->Chercher(TypeBaseEtTable{Base, nullptr}, position, -1) ||
+        BasesEtTables->Lire(position).Table != Table)
+        return false;
+    BasesEtTables->Ecrire(position, TypeBaseEtTable{Base, nullptr});
     // The pair stays, without table, while descendants still hold tables of the base.
     if (NombreTablesDe(Base) == 0) RetirerBase(Base);
     for (TNoeudReferentiel* a = Pere(); a != nullptr; a = a->Pere()) {
@@ -453,12 +456,14 @@ int32_t TNoeudReferentiel::NombreTablesDe(TBase* Base) {
 bool TNoeudReferentiel::ParcourirToutesTables(TCustomTraiterInstance* Visiteur, TBase* Base, bool AvecBase) {
     if (Visiteur == nullptr) return false;
     if (AvecBase) {
-        const TypeBaseEtTable* paire = PaireDe(Base);
-        if (paire == nullptr) return false;
+        const std::optional<TypeBaseEtTable> paire = PaireDe(Base);
+        if (!paire) return false;
         if (paire->Table != nullptr && Visiteur->Traiter(paire->Table)) return true;
     } else {
         // A copy: the visitor may free the tables it visits, which unregisters them.
-        const std::vector<TypeBaseEtTable> paires = BasesEtTables;
+        std::vector<TypeBaseEtTable> paires;
+        for (int32_t i = 0; i < BasesEtTables->GetNombreElements(); ++i)
+            paires.push_back(BasesEtTables->Lire(i));
         for (const TypeBaseEtTable& paire : paires)
             if (paire.Table != nullptr && Visiteur->Traiter(paire.Table)) return true;
     }
@@ -508,7 +513,8 @@ std::string TNoeudReferentiel::Tracer(bool Detail, TCustomTraceur* Traceur) {
         for (int32_t i = 0; i < ChampsPropres_->GetNombreTotalElements(); ++i)
             texte += TCustomTracable::TracerObjet(ChampsPropres_->LirePlace(i), Detail, Traceur);
     if (ClassesBases) texte += ClassesBases->Tracer(Detail, Traceur);
-    for (const TypeBaseEtTable& paire : BasesEtTables) {
+    for (int32_t i = 0; i < BasesEtTables->GetNombreElements(); ++i) {
+        const TypeBaseEtTable paire = BasesEtTables->Lire(i);
         texte += Traceur->TracerValeur("Base", paire.Base != nullptr ? paire.Base->Description() : "NIL");
         texte += Traceur->TracerValeur(
             "Table", paire.Table != nullptr
@@ -520,9 +526,10 @@ std::string TNoeudReferentiel::Tracer(bool Detail, TCustomTraceur* Traceur) {
 }
 
 std::string TNoeudReferentiel::TexteTrace() {
-    return Format("Classe = %s; Adresse = %s; Nombre champs = %d; Nombre tables = %d",
-                  {ClasseArticle != nullptr ? std::string(ClasseArticle->NomClasse) : std::string("NIL"),
-                   Adresse(), std::to_string(NombreChampsPropres()), std::to_string(BasesEtTables.size())});
+    return Format(
+        "Classe = %s; Adresse = %s; Nombre champs = %d; Nombre tables = %d",
+        {ClasseArticle != nullptr ? std::string(ClasseArticle->NomClasse) : std::string("NIL"), Adresse(),
+         std::to_string(NombreChampsPropres()), std::to_string(BasesEtTables->GetNombreElements())});
 }
 
 // --- Verification.
@@ -547,7 +554,7 @@ TErreur* TVerifierReferentiel::Verifier(TOptionsVerification* Options) {
 bool TVerifierPresenceBase::Traiter(TObject* Instance) {
     auto* noeud = dynamic_cast<TNoeudReferentiel*>(Instance);
     if (noeud == nullptr) return false;
-    return (noeud->PaireDe(Base) != nullptr) != Negation;
+    return noeud->PaireDe(Base).has_value() != Negation;
 }
 
 void TVerifierNoeud::Signaler(const std::string& Message) {
@@ -570,13 +577,14 @@ bool TVerifierNoeud::Traiter(TObject* Instance) {
              std::string(noeud->ClasseArticle->Parent != nullptr ? noeud->ClasseArticle->Parent->NomClasse
                                                                  : "NIL")}));
     // 2. The pairs against the parent and the children, and the order of referenced tables.
-    for (const TypeBaseEtTable& paire : noeud->BasesEtTables) {
+    for (int32_t p = 0; p < noeud->BasesEtTables->GetNombreElements(); ++p) {
+        const TypeBaseEtTable paire = noeud->BasesEtTables->Lire(p);
         if (paire.Base != nullptr) {
-            if (pere != nullptr && pere->PaireDe(paire.Base) == nullptr)
+            if (pere != nullptr && !pere->PaireDe(paire.Base))
                 Signaler(Format("Le père du noeud devrait avoir la même base : %s", {noeud->TexteTrace()}));
             if (paire.Table != nullptr)
                 for (int32_t i = 0; i < noeud->NombreFils(); ++i)
-                    if (noeud->FilsNoeud(i)->PaireDe(paire.Base) != nullptr) {
+                    if (noeud->FilsNoeud(i)->PaireDe(paire.Base)) {
                         Signaler(Format("Un fils du noeud ne doit pas avoir la même base : %s",
                                         {noeud->TexteTrace()}));
                         break;
@@ -645,7 +653,7 @@ bool TTrouverTables::Traiter(TObject* Instance) {
 }
 
 void TNoeudReferentiel::SaveToXMLNode(pugi::xml_node Noeud, TBase* Base) {
-    if (Base != nullptr && PaireDe(Base) == nullptr) return;
+    if (Base != nullptr && !PaireDe(Base)) return;
     pugi::xml_node element = Noeud.append_child("noeud");
     element.append_attribute("classe").set_value(std::string(ClasseArticle->NomClasse).c_str());
     if (ChampsPropres_)

@@ -37,11 +37,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <pugixml.hpp>
 
+#include "dataengines/objectdb/array_of_base_et_table.h"
 #include "dataengines/objectdb/base.h"
 #include "dataengines/objectdb/type_reference_article.h"
 #include "foundation/arbre.h"
@@ -125,8 +127,8 @@ class TNoeudReferentiel : public TArbre {
     void CopierTables(TBase* Source, TBase* Cible);
     void SaveToXMLNode(pugi::xml_node Noeud, TBase* Base);
 
-    // The pair of Base (nullptr when none).
-    const TypeBaseEtTable* PaireDe(TBase* Base) const;
+    // The pair of Base (none when the node holds none).
+    std::optional<TypeBaseEtTable> PaireDe(TBase* Base) const;
     TNoeudReferentiel* Pere() const;
     TNoeudReferentiel* FilsNoeud(int32_t i) const;
     int32_t NombreChampsPropres() const;
@@ -137,7 +139,7 @@ class TNoeudReferentiel : public TArbre {
     TClass ClasseArticle = nullptr;
     std::unique_ptr<TListeChampsPublies> ChampsPropres_;
     std::unique_ptr<TArrayOfClasses> ClassesBases;
-    std::vector<TypeBaseEtTable> BasesEtTables;
+    std::unique_ptr<TArrayOfBaseEtTable> BasesEtTables;
     std::unique_ptr<std::vector<TChampReference*>> Referenceurs;
     int32_t Profondeur = 0;
     int32_t Position = 0;

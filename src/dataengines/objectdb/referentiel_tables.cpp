@@ -120,8 +120,8 @@ TListeArticles* TNoeudReferentiel::ListeReferencants(const TypeReferenceArticle&
 }
 
 void TNoeudReferentiel::CopierTables(TBase* Source, TBase* Cible) {
-    const TypeBaseEtTable* paire = PaireDe(Source);
-    if (paire == nullptr) return;
+    const std::optional<TypeBaseEtTable> paire = PaireDe(Source);
+    if (!paire) return;
     if (TCustomTable* source = paire->Table) {
         TClass classe = source->ClassType();
         std::unique_ptr<TObject> vierge;

@@ -176,11 +176,11 @@ TEST_F(ReferentielTest, BaseLessPairsGoUpToTheRootAndLeaveWithTheLastTable) {
     TNoeudReferentiel* b = Noeud(TArticleRefB::Classe());
     TNoeudReferentiel* c = Noeud(TArticleRefC::Classe());
     c->AjouterTable(nullptr, FausseTable(0x1000));
-    ASSERT_NE(c->PaireDe(nullptr), nullptr);
+    ASSERT_TRUE(c->PaireDe(nullptr).has_value());
     EXPECT_EQ(c->PaireDe(nullptr)->Table, FausseTable(0x1000));
-    ASSERT_NE(b->PaireDe(nullptr), nullptr);
+    ASSERT_TRUE(b->PaireDe(nullptr).has_value());
     EXPECT_EQ(b->PaireDe(nullptr)->Table, nullptr);
-    EXPECT_NE(racine->PaireDe(nullptr), nullptr);
+    EXPECT_TRUE(racine->PaireDe(nullptr).has_value());
 
     // B gets a table of its own: its pair takes it; removing C's keeps B's.
     b->AjouterTable(nullptr, FausseTable(0x2000));
@@ -191,12 +191,12 @@ TEST_F(ReferentielTest, BaseLessPairsGoUpToTheRootAndLeaveWithTheLastTable) {
                                                   reinterpret_cast<TObject*>(0x1000)}));
     EXPECT_FALSE(c->RetirerTable(nullptr, FausseTable(0x3000)));
     EXPECT_TRUE(c->RetirerTable(nullptr, FausseTable(0x1000)));
-    EXPECT_EQ(c->PaireDe(nullptr), nullptr);
-    EXPECT_NE(b->PaireDe(nullptr), nullptr);
-    EXPECT_NE(racine->PaireDe(nullptr), nullptr);
+    EXPECT_FALSE(c->PaireDe(nullptr).has_value());
+    EXPECT_TRUE(b->PaireDe(nullptr).has_value());
+    EXPECT_TRUE(racine->PaireDe(nullptr).has_value());
     EXPECT_TRUE(b->RetirerTable(nullptr, FausseTable(0x2000)));
-    EXPECT_EQ(b->PaireDe(nullptr), nullptr);
-    EXPECT_EQ(racine->PaireDe(nullptr), nullptr);
+    EXPECT_FALSE(b->PaireDe(nullptr).has_value());
+    EXPECT_FALSE(racine->PaireDe(nullptr).has_value());
 }
 
 TEST_F(ReferentielTest, RemovingATableThatDescendantsOutliveKeepsAnEmptyPair) {
@@ -207,7 +207,7 @@ TEST_F(ReferentielTest, RemovingATableThatDescendantsOutliveKeepsAnEmptyPair) {
     b->AjouterTable(nullptr, FausseTable(0x2000));
     c->AjouterTable(nullptr, FausseTable(0x1000));
     EXPECT_TRUE(b->RetirerTable(nullptr, FausseTable(0x2000)));
-    ASSERT_NE(b->PaireDe(nullptr), nullptr);
+    ASSERT_TRUE(b->PaireDe(nullptr).has_value());
     EXPECT_EQ(b->PaireDe(nullptr)->Table, nullptr);
     TRelever relever;
     EXPECT_FALSE(racine->ParcourirTables(&relever, nullptr));
