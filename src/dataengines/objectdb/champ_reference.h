@@ -6,6 +6,12 @@
 // ClasseArticle from construction (and Assigner) to destruction.
 // ReferenceValide(R): with RSR_ValeurParDefaut, ReferenceNulle or a default article exists for R's table;
 // otherwise ReferenceNulle or R has a table.
+// The index follows AffecterReference, AffecterArticle and AnnulerReferences (out before the write, in
+// after); a forbidden null is stored but not indexed; a plain EcrireValeur leaves the index alone.
+// AnnulerReferences of the null reference changes nothing and answers False. ListeReferencants gathers
+// the referencing articles (index order, or ascending article index without index) before it asks the
+// filter about each, since a filter may repoint the article it is asked about. Assigner files every
+// article of the source's index again in a fresh index over this column (sorted at the next read).
 #pragma once
 
 #include <memory>

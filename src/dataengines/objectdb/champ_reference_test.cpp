@@ -376,4 +376,24 @@ TEST_F(ChampReferenceTest, AssignerCopiesOptionsValuesAndAWorkingIndex) {
     EXPECT_EQ(Cible()->Reference(l1).IndiceArticle, c);  // the source kept its values
 }
 
+TEST_F(ChampReferenceTest, ValuesGoThroughTheReferenceParameter) {
+    const int32_t c = Creer(Cibles.get(), 1);
+    const int32_t l = Creer(Liens.get(), 10), m = Creer(Liens.get(), 11);
+    Cible()->AffecterReference(c, Cibles.get(), l);
+    TParametreReferenceArticle parametre;
+    Cible()->ValeurVersParametre(l, &parametre);
+    EXPECT_EQ(parametre.GetValeur().Table, Cibles.get());
+    EXPECT_EQ(parametre.GetValeur().IndiceArticle, c);
+    Cible()->ValeurDepuisParametre(m, &parametre);
+    EXPECT_EQ(Cible()->Reference(m).IndiceArticle, c);
+    TParametreInteger autre;
+    EXPECT_THROW(Cible()->ValeurVersParametre(l, &autre), EInvalidCast);
+
+    // A valid value traces the block with the referenced table and the article index.
+    const std::string trace = parametre.TracerProprietes(nullptr);
+    EXPECT_NE(trace.find("TypeReferenceArticle"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("Table = "), std::string::npos) << trace;
+    EXPECT_NE(trace.find("IndiceArticle = " + std::to_string(c)), std::string::npos) << trace;
+}
+
 }  // namespace

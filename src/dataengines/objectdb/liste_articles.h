@@ -3,11 +3,20 @@
 // service. Parcourir(Traiteur, Debut) walks the list in place: an entry whose article no longer exists (no
 // table, not a TTable, or deleted) is removed and the walk goes on with the same position; a visitor that
 // deletes the article it visits has its entry removed too; a visitor answering True stops the walk.
+// Parcourir raises std::invalid_argument for no visitor and std::out_of_range for a negative Debut;
+// CopierDepuis(Source, Debut) puts Source's slots Debut.. at 0.. (an empty list when Debut is not below
+// Source's count; Source may be the list itself), with the same errors.
 //
 // The article visitors (TCustomTraiterArticle and its subclasses TListerArticleSupprimable, TVerifierArticle,
 // TTracerArticle, TTesterSuppressionImpossible, TTraiterDestruction) and the filters of referencing
 // articles (TCustomFiltreArticle, TFiltreSuppressionReferencant, TFiltreDestructionReferencant) are
 // temporary objects based on TArticleEtReference.
+//
+// Cascading references that form a cycle: TTesterSuppressionImpossible meets again an article whose deletion
+// test is under way and answers the error "Suppression article Impossible : références en cascade
+// circulaires (%s)" (%s: the article's class name), so the deletion test fails and the table refuses the
+// deletion (-6); TTraiterDestruction likewise refuses to delete again an article whose deletion it is
+// running. Nothing recurses without end.
 #pragma once
 
 #include <cstdint>
