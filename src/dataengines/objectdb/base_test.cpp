@@ -19,6 +19,7 @@
 #include "foundation/containers/array_of_classes.h"
 #include "foundation/containers/array_of_tobject.h"
 #include "foundation/erreur.h"
+#include "foundation/gestionnaire_noms_de_classe.h"
 #include "foundation/options_verification.h"
 #include "foundation/parametre.h"
 #include "foundation/resultat.h"
@@ -232,6 +233,29 @@ TEST_F(BaseTest, TablesOfABaseAndOfASubclassBelowItAreReported) {
         erreur->Enfant(0)->GetMessage(),
         "Un fils du noeud ne doit pas avoir la même base : Classe = TArticleBaseB; Adresse = 0.0; Nombre "
         "champs = 1; Nombre tables = 1");
+}
+
+TEST_F(BaseTest, PairWhoseParentLacksTheBaseIsReported) {
+    TBase base("b", false);
+    TReferentiel::EnregistrerClasse(TArticleBaseC::Classe());
+    Noeud(TArticleBaseC::Classe())->AjouterBase(&base, nullptr);
+    TReferentielManager::MarquerAVerifier();
+    TOptionsVerification options(OV_Globale, TypeOptionsVerification::Toutes(), false);
+    TErreur* erreur = TReferentielManager::Racine()->Verifiable()->Verifier(&options);
+    ASSERT_NE(erreur, nullptr);
+    EXPECT_EQ(erreur->Enfant(0)->GetMessage(),
+              "Le père du noeud devrait avoir la même base : Classe = TArticleBaseC; Adresse = 0.0.0; Nombre "
+              "champs = 1; Nombre tables = 1");
+    Noeud(TArticleBaseC::Classe())->RetirerBase(&base);
+}
+
+TEST_F(BaseTest, BaseClassIsFoundByNameAndCreatedBlank) {
+    EXPECT_EQ(TGestionnaireNomsDeClasse::Trouver("TBase"), TBase::Classe());
+    std::unique_ptr<TObject> vierge(TBase::Classe()->CreerVierge());
+    auto* base = dynamic_cast<TBase*>(vierge.get());
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(base->Etat, EI_Valide);
+    EXPECT_EQ(base->NombreTables(), 0);
 }
 
 TEST_F(BaseTest, XmlReferentialOfABaseKeepsOnlyItsBranches) {

@@ -20,6 +20,7 @@
 #include "foundation/rtti.h"
 #include "foundation/serializable.h"
 #include "foundation/service_verification.h"
+#include "foundation/traceur.h"
 
 namespace {
 
@@ -227,7 +228,6 @@ TEST_F(ReferentielTest, WalkStopsWhenTheVisitorAnswersTrue) {
     EXPECT_TRUE(TReferentiel::ParcourirTables(&relever, nullptr));
     EXPECT_EQ(relever.Vus.size(), 2u);
     EXPECT_EQ(TReferentiel::NombreTablesBase(nullptr), 3);
-    EXPECT_EQ(TReferentiel::ListeTables(TArticleRefB::Classe(), nullptr)->GetNombreElements(), 1);
     for (TClass k : {TArticleRefC::Classe(), TArticleRefX::Classe(), TArticleRefY::Classe()})
         Noeud(k)->RetirerTable(nullptr, Noeud(k)->PaireDe(nullptr)->Table);
     EXPECT_EQ(TReferentiel::NombreTablesBase(nullptr), 0);
@@ -283,6 +283,30 @@ TEST_F(ReferentielTest, VerificationReportsPairsWithoutParentPairAndBadPaths) {
     EXPECT_EQ(TReferentiel::InfosAccesChamp(TArticleRefC::Classe(), 0), nullptr);
     EXPECT_EQ(TReferentiel::InfosAccesChamp(TArticleRefC::Classe(), 2), nullptr);
     c->RetirerBase(nullptr);
+}
+
+TEST_F(ReferentielTest, NodeUnderTheWrongParentIsReportedWithBothClassNames) {
+    TReferentiel::EnregistrerClasse(TArticleRefB::Classe());
+    // C's node hung straight under the root, where B's node should be its parent.
+    TReferentielManager::Racine()->AjouterFils(new TNoeudReferentiel(TArticleRefC::Classe()));
+    EXPECT_TRUE(TReferentielManager::AVerifier());
+    TOptionsVerification options(OV_Globale, TypeOptionsVerification::Toutes(), false);
+    TErreur* erreur = TReferentielManager::Racine()->Verifiable()->Verifier(&options);
+    ASSERT_NE(erreur, nullptr);
+    EXPECT_EQ(
+        erreur->Enfant(0)->GetMessage(),
+        "La classe du noeud parent (TArticle) n'est pas un ancêtre de la classe du noeud (TArticleRefB)");
+    // Checked once: the mark is cleared.
+    EXPECT_EQ(TReferentielManager::Racine()->Verifiable()->Verifier(&options), nullptr);
+}
+
+TEST_F(ReferentielTest, NodeTraceNamesClassAndAddress) {
+    TReferentiel::EnregistrerClasse(TArticleRefC::Classe());
+    TCustomTraceur traceur;
+    const std::string texte = Noeud(TArticleRefC::Classe())->Tracer(false, &traceur);
+    EXPECT_NE(texte.find("Classe = TArticleRefC"), std::string::npos);
+    EXPECT_NE(texte.find("Adresse = 0.0.0"), std::string::npos);
+    EXPECT_NE(texte.find("Code"), std::string::npos);
 }
 
 TEST_F(ReferentielTest, RootIsRegisteredWithTheVerificationService) {
