@@ -15,6 +15,7 @@
 #include "foundation/containers/array_of_tobject.h"
 #include "foundation/erreur.h"
 #include "foundation/parametre.h"
+#include "foundation/ramasse_miettes.h"
 #include "foundation/resultat.h"
 #include "foundation/rtti.h"
 #include "foundation/serializable.h"
@@ -268,6 +269,27 @@ TEST_F(ListeArticlesTest, FiltersOfTheDeletionRules) {
     base.RendrePermanent();
     EXPECT_FALSE(base.IgnorerTransitoires);
     EXPECT_TRUE(base.Accepter(element));
+}
+
+// Lists, visitors and filters left temporary are freed by the next collector pass; one freed by its owner
+// first has left the collector (AddressSanitizer would see a second free).
+TEST_F(ListeArticlesTest, TemporariesGoWithTheCollectorPass) {
+    TSingletonRamasseMiettes::SetActif(true);
+    const std::vector<int32_t> e = TroisElements();
+    auto* liste = new TListeArticles(true, 32, true);
+    liste->AjouterNumero(e[0], Elements.get());
+    auto* visiteur = new TListerArticleSupprimable();
+    EXPECT_TRUE(visiteur->EstTemporaire());
+    EXPECT_TRUE(visiteur->Supprimables->EstTemporaire());
+    EXPECT_FALSE(liste->Parcourir(visiteur, 0));  // the visitor now holds a working copy of e[0]
+    EXPECT_EQ(visiteur->Supprimables->GetNombreElements(), 1);
+    auto* filtre = new TFiltreDestructionReferencant();
+    EXPECT_TRUE(filtre->EstTemporaire());
+    auto* libereeAvant = new TListeArticles(true, 32, true);
+    delete libereeAvant;
+    TSingletonRamasseMiettes::Executer();
+    EXPECT_EQ(TSingletonRamasseMiettes::IndiceDe(Liste.get()), -1);
+    EXPECT_TRUE(Elements->ArticleExiste(e[0]));
 }
 
 }  // namespace
