@@ -2,7 +2,8 @@
 #
 # One library target per subsystem folder. Its sources are every .cpp below the folder except the tests
 # (*_test.cpp) and fuzz entry points (*_fuzz.cpp); headers are included as "<folder-relative path>" from src/.
-# The folder's tests (*_test.cpp) build into one GoogleTest program, <target>_tests, registered with CTest.
+# The folder's tests (*_test.cpp) build into one GoogleTest program, <target>_tests, registered with CTest as
+# one test.
 function(tv_add_subsystem target)
     cmake_parse_arguments(ARG "" "" "DEPENDS;PRIVATE_DEPENDS;TEST_DEPENDS" ${ARGN})
     file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
@@ -30,7 +31,9 @@ function(tv_add_subsystem target)
         add_executable(${target}_tests ${test_sources})
         target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_TEST_DEPENDS} GTest::gtest GTest::gtest_main
                               GTest::gmock)
-        gtest_discover_tests(${target}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                             WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+        # One CTest entry per test program: a process per test case costs more in sanitizer start-up than the
+        # tests themselves. The program prints only the failures (--gtest_brief).
+        add_test(NAME ${target}_tests COMMAND ${target}_tests --gtest_brief=1
+                 WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
     endif()
 endfunction()
