@@ -114,6 +114,20 @@ class BaseTest : public ::testing::Test {
         return numero;
     }
 
+    // Text with every "index" element taken out.
+    static std::string SansIndex(const std::string& Texte) {
+        pugi::xml_document document;
+        document.load_string(Texte.c_str());
+        std::vector<pugi::xml_node> index;
+        for (pugi::xpath_node n : document.select_nodes("//index"))
+            index.push_back(n.node());
+        for (pugi::xml_node n : index)
+            n.parent().remove_child(n);
+        std::ostringstream texte;
+        document.save(texte, "", pugi::format_raw | pugi::format_no_declaration);
+        return texte.str();
+    }
+
     static std::string Xml(uint8_t Options, TBase* Base) {
         pugi::xml_document document;
         TReferentiel::SaveToXML(document, Options, Base);
@@ -286,6 +300,11 @@ TEST_F(BaseTest, XmlSchemaHasOneBasePerBaseClassAndDataEveryBase) {
     Creer(t1, "b");
     Creer(&sansBase, "z");
 
+    // The index elements are the tables' own; the comparison leaves them out.
+    EXPECT_EQ(SansIndex(Xml(oxSchema, nullptr)),
+              "<schema><table classe=\"TArticleBaseB\"/><base classe=\"TBase\"><table "
+              "classe=\"TArticleBaseC\"/></base><base classe=\"TBaseEssai\"><table "
+              "classe=\"TArticleBaseD\"/></base></schema>");
     pugi::xml_document schema;
     TReferentiel::SaveToXML(schema, oxSchema, nullptr);
     pugi::xml_node s = schema.child("schema");
@@ -355,6 +374,29 @@ TEST_F(BaseTest, ReferencingArticlesAreFoundAcrossBasesOrWithinOne) {
         std::sort(attendus.begin(), attendus.end());
         EXPECT_EQ(trouves, attendus) << (c.Base != nullptr ? c.Base->Nom : "toutes");
     }
+    // Working copies: one of a referencing article (its column set and indexed directly), one of the
+    // referenced article itself, which points at its origin. A filter leaving copies out drops the latter
+    // only: it is a copy held by the transient table of the referenced class.
+    TArticle* copieLien = TArticle::NouveauTransitoire(TArticleBaseM::Classe(), liens1, l1);
+    ASSERT_NE(copieLien, nullptr);
+    static_cast<TChampReference*>(copieLien->Table->GetChamp(0))
+        ->AffecterReference(cible - 1, cibles, copieLien->IndiceArticle);
+    TArticle* copieCible = TArticle::NouveauTransitoire(TArticleBaseN::Classe(), cibles, cible);
+    ASSERT_NE(copieCible, nullptr);
+    for (bool ignorer : {false, true}) {
+        TCustomFiltreArticle filtre(ignorer);
+        std::unique_ptr<TListeArticles> liste(
+            TReferentiel::ListeReferencants(reference, &filtre, true, nullptr));
+        liste->RendrePermanent();
+        bool avecCopieCible = false;
+        for (int32_t i = 0; i < liste->GetNombreElements(); ++i)
+            avecCopieCible |= liste->Lire(i).Table == copieCible->Table;
+        EXPECT_EQ(avecCopieCible, !ignorer);
+        EXPECT_EQ(liste->GetNombreElements(), ignorer ? 3 : 4);
+    }
+    copieCible->LibererTransitoire();
+    copieLien->LibererTransitoire();
+
     // A reference into no table: an empty list.
     std::unique_ptr<TListeArticles> vide(
         TReferentiel::ListeReferencants(TypeReferenceArticle(0, nullptr), nullptr, true, nullptr));
