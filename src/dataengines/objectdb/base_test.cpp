@@ -66,6 +66,20 @@ TV_DEFINIR_CLASSE_VIERGE_PUBLIEE(TArticleBaseM, TArticle,
 TV_DEFINIR_CLASSE_VIERGE_PUBLIEE(TArticleBaseN, TArticle,
                                  Publiee("VersM", TypesPublies::Classe<TArticleBaseM>(), 0))
 
+// Its default-articles hook adds one article named "defaut" to the table.
+class TArticleBaseDefaut : public TArticle {
+    TV_DECLARER_CLASSE(TArticleBaseDefaut)
+  public:
+    explicit TArticleBaseDefaut(TConstructionVierge v) : TArticle(v) {}
+    void CreerArticlesParDefaut(TTable* Table_) override {
+        TArticle* copie = TArticle::NouveauTransitoire(Classe(), nullptr, kAucunArticle);
+        copie->EcrireChaine(0, "defaut");
+        Table_->AjouterArticle(copie);
+        copie->LibererTransitoire();
+    }
+};
+TV_DEFINIR_CLASSE_VIERGE_PUBLIEE(TArticleBaseDefaut, TArticle, Publiee("Nom", TypesPublies::String, 0))
+
 class TBaseEssai : public TBase {
     TV_DECLARER_CLASSE(TBaseEssai)
   public:
@@ -402,6 +416,17 @@ TEST_F(BaseTest, ReferencingArticlesAreFoundAcrossBasesOrWithinOne) {
         TReferentiel::ListeReferencants(TypeReferenceArticle(0, nullptr), nullptr, true, nullptr));
     vide->RendrePermanent();
     EXPECT_EQ(vide->GetNombreElements(), 0);
+}
+
+TEST_F(BaseTest, DefaultArticlesAreCreatedInEveryTableOfTheBaseOnly) {
+    TBase base("b", false), autre("a", false);
+    TCustomTable* avecDefaut = base.CreerTable(TArticleBaseDefaut::Classe(), 0);
+    TCustomTable* sansDefaut = base.CreerTable(TArticleBaseC::Classe(), 0);
+    TCustomTable* ailleurs = autre.CreerTable(TArticleBaseDefaut::Classe(), 0);
+    base.CreerArticlesParDefaut();
+    EXPECT_EQ(avecDefaut->GetNombre(), 1);
+    EXPECT_EQ(sansDefaut->GetNombre(), 0);
+    EXPECT_EQ(ailleurs->GetNombre(), 0);
 }
 
 TEST_F(BaseTest, TraceGivesTheDescriptionOrEveryTable) {
