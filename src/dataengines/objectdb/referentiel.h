@@ -77,15 +77,27 @@ class TReferentiel {
     static int32_t NombreTablesBase(TBase* Base);
     // The tables of Classe and of its descendants in Base, in tree order (the list does not own them).
     static std::unique_ptr<TArrayOfTObject> ListeTables(TClass Classe, TBase* Base);
+    // The articles referencing Reference (a temporary list; empty when its table's class has no node):
+    // through the referencing columns of that class's node and of its ancestors, those of Base only when
+    // Base is given; with a filter that leaves copies out, the columns of the transient table of the node's
+    // own class are passed over.
     static TListeArticles* ListeReferencants(const TypeReferenceArticle& Reference,
                                              TCustomFiltreArticle* Filtre, bool AvecDoublons, TBase* Base);
     static TListeArticles* ListeReferencants(TArticle* Article, TCustomFiltreArticle* Filtre,
                                              bool AvecDoublons, TBase* Base);
+    // All published fields of Classe, inherited first, with the reference options kept by the nodes (the
+    // access paths stay with the nodes: InfosAccesChamp). Registers Classe; empty for a non-article class.
     static std::unique_ptr<TListeChampsPublies> ChampsPublies(TClass Classe);
     static TInfosAcces* InfosAccesChamp(TClass Classe, int32_t Numero);
+    // Unregisters and frees every table of Base (nullptr: of every base); true when the walk was not stopped.
     static bool LibererTables(TBase* Base);
+    // Frees the tables of Cible, then gives Cible a copy of every table of Source.
     static void CopierTables(TBase* Source, TBase* Cible);
-    // Options: a combination of TypeOptionXML.
+    // The export under Noeud; Options: a combination of TypeOptionXML. "referentiel": the tree of "noeud"
+    // elements ("classe"; one "champ" with "nom" and "type" per own field), only the branches of Base's
+    // tables when Base is given. "schema": the first base-less table of each table class, then the first
+    // base of each base class, in schema mode. "data": every base-less table, then every base, in data mode.
+    // Transient tables are not exported.
     static void SaveToXML(pugi::xml_node Noeud, uint8_t Options, TBase* Base);
 };
 
@@ -194,7 +206,7 @@ class TVerifierNoeud : public TCustomTraiterInstance {
 
 class TTraiterAdressageNoeud : public TCustomTraiterInstance {
     TV_DECLARER_CLASSE(TTraiterAdressageNoeud)
-    TTraiterAdressageNoeud(int32_t Profondeur_) : Profondeur(Profondeur_) {}
+    explicit TTraiterAdressageNoeud(int32_t Profondeur_) : Profondeur(Profondeur_) {}
     bool Traiter(TObject* Instance) override;
     int32_t Profondeur = 0;
     int32_t Position = 0;
