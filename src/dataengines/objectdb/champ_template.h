@@ -34,6 +34,20 @@ namespace detail {
 // Column NumeroChamp of the table of the reference in slot 0 of Articles, with that reference's index in
 // Indice; nullptr when Articles is empty, the reference has no table or the column does not exist.
 TCustomChamp* ChampDuPremierArticle(TArrayOfReferenceArticle* Articles, int32_t NumeroChamp, int32_t& Indice);
+
+// What a computed read of article Indice of Champ needs: Champ the column that keeps the cache (the column of
+// the same number in the table of the article's reference, Champ itself in an ordinary table) and Indice the
+// article's index there. When that column's value must be computed, Articles holds the articles reached
+// along its path (a temporary list) and NumeroChamp the column number of the path's last step (2147483647
+// for an empty path); otherwise Articles is nullptr. The cache is emptied first when a column on the path
+// has changed. Defined with the access-path companion (infos_acces_pour_champ.cpp).
+struct TypeLectureCalculee {
+    TCustomChamp* Champ = nullptr;
+    int32_t Indice = 0;
+    TArrayOfReferenceArticle* Articles = nullptr;
+    int32_t NumeroChamp = 0;
+};
+TypeLectureCalculee PreparerLectureCalculee(TCustomChamp* Champ, int32_t Indice);
 }  // namespace detail
 
 template <class M, class D>
@@ -213,7 +227,10 @@ void TTemplateChamp<M, D>::Assigner(TCustomChamp* Source, TBase* BaseSource, TBa
 
 template <class M, class D>
 typename M::Type TTemplateChamp<M, D>::LireValeurCalculee(int32_t Indice) {
-    // Computed columns belong to access paths, which come with the reference columns; until a path is
-    // given, the stored value stands.
-    return LireValeurStockee(Indice);
+    const detail::TypeLectureCalculee lecture = detail::PreparerLectureCalculee(this, Indice);
+    TTemplateChamp& champ = MemeMembre(lecture.Champ);
+    if (lecture.Articles == nullptr) return champ.LireValeurStockee(lecture.Indice);
+    T valeur = champ.CalculerValeur(lecture.Articles, lecture.NumeroChamp);
+    champ.StockerValeurCalculee(lecture.Indice, valeur);
+    return valeur;
 }

@@ -6,6 +6,7 @@
 
 #include "dataengines/objectdb/custom_table.h"
 #include "dataengines/objectdb/infos_acces_pour_champ.h"
+#include "dataengines/objectdb/referentiel.h"
 #include "foundation/containers/array_of_integer.h"
 #include "foundation/trace_module.h"
 #include "foundation/traceur.h"
@@ -47,8 +48,11 @@ void TCustomChamp::Create(const std::string& Nom_, TCustomTable* Table_, const s
     Nom = Nom_;
     Table = Table_;
     Numero = Table_ != nullptr ? Table_->NombreChamps() : 0;
-    // The access path of the property comes from the referential with the reference columns; a column made
-    // here is a stored column.
+    // A property given an access path makes a computed column.
+    if (Table_ != nullptr) {
+        TInfosAcces* chemin = TReferentiel::InfosAccesChamp(Table_->GetClasseArticle(), Numero);
+        if (chemin != nullptr) InfosAccesPourChamp = std::make_unique<TInfosAccesPourChamp>(chemin);
+    }
     EventId = (Table_ != nullptr && Table_->EstTransitoire()) ? -2 : TObjetAbonnant::NouvelEventId();
     IndicesValides = std::make_unique<TArrayOfInteger>(32, true, false, false);
     IndicesValides->SetToujoursTrie(true);
