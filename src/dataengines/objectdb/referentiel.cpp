@@ -188,9 +188,8 @@ std::unique_ptr<TArrayOfTObject> TReferentiel::ListeTables(TClass Classe, TBase*
 }
 
 std::unique_ptr<TListeChampsPublies> TReferentiel::ChampsPublies(TClass Classe) {
-    TNoeudReferentiel* noeud = EstClasseArticle(Classe)
-                                   ? TNoeudReferentiel::NoeudPourClasse(TReferentielManager::Racine(), Classe)
-                                   : nullptr;
+    TNoeudReferentiel* noeud =
+        TReferentielManager::EstCree() ? TReferentielManager::Racine()->ChercherNoeud(Classe) : nullptr;
     if (noeud == nullptr) return std::make_unique<TListeChampsPublies>(nullptr);
     return noeud->ChampsPublies();
 }

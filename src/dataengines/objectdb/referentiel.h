@@ -86,7 +86,7 @@ class TReferentiel {
     static TListeArticles* ListeReferencants(TArticle* Article, TCustomFiltreArticle* Filtre,
                                              bool AvecDoublons, TBase* Base);
     // All published fields of Classe, inherited first, with the reference options kept by the nodes (the
-    // access paths stay with the nodes: InfosAccesChamp). Registers Classe; empty for a non-article class.
+    // access paths stay with the nodes: InfosAccesChamp); empty for a class without node.
     static std::unique_ptr<TListeChampsPublies> ChampsPublies(TClass Classe);
     static TInfosAcces* InfosAccesChamp(TClass Classe, int32_t Numero);
     // Unregisters and frees every table of Base (nullptr: of every base); true when the walk was not stopped.

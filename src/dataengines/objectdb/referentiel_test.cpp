@@ -133,6 +133,8 @@ TEST_F(ReferentielTest, UnknownOrForeignClassesGiveEmptyAnswers) {
     EXPECT_FALSE(TReferentiel::EnregistrerClasse(TObjetNonArticle::Classe()));
     EXPECT_FALSE(TReferentiel::EnregistrerClasse(nullptr));
     EXPECT_EQ(TReferentiel::ChampsPublies(TObjetNonArticle::Classe())->GetNombreElements(), 0);
+    // A class whose node was never asked for has no fields yet.
+    EXPECT_EQ(TReferentiel::ChampsPublies(TArticleRefC::Classe())->GetNombreElements(), 0);
     EXPECT_EQ(TReferentiel::InfosAccesChamp(TArticleRefB::Classe(), 0), nullptr);
     EXPECT_EQ(TReferentiel::ListeTables(TArticleRefB::Classe(), nullptr)->GetNombreElements(), 0);
     EXPECT_EQ(TReferentiel::NombreTablesBase(nullptr), 0);
