@@ -302,6 +302,24 @@ TEST_F(ReferentielTest, NodeUnderTheWrongParentIsReportedWithBothClassNames) {
     EXPECT_EQ(TReferentielManager::Racine()->Verifiable()->Verifier(&options), nullptr);
 }
 
+TEST_F(ReferentielTest, VerificationServiceRunReachesTheReferential) {
+    TReferentiel::EnregistrerClasse(TArticleRefB::Classe());
+    TReferentielManager::Racine()->AjouterFils(new TNoeudReferentiel(TArticleRefC::Classe()));
+    IVerifiable* service = nullptr;
+    ASSERT_EQ(TSingletonVerifiables::GetService()->QueryInterface(IVerifiable::IID,
+                                                                  reinterpret_cast<void**>(&service)),
+              0);
+    const bool actif = TSingletonVerifiables::EstActif();
+    TSingletonVerifiables::SetActif(true);
+    TOptionsVerification options(OV_Globale, TypeOptionsVerification::Toutes(), false);
+    TErreur* erreur = service->Verifier(&options);
+    TSingletonVerifiables::SetActif(actif);
+    ASSERT_NE(erreur, nullptr);
+    EXPECT_EQ(erreur->GetMessage(), "TServiceVerifiables.Verifier");
+    ASSERT_EQ(erreur->NombreFils(), 1);
+    EXPECT_EQ(erreur->Enfant(0)->GetMessage(), "TVerifierReferentiel.Verifier");
+}
+
 TEST_F(ReferentielTest, NodeTraceNamesClassAndAddress) {
     TReferentiel::EnregistrerClasse(TArticleRefC::Classe());
     TCustomTraceur traceur;
