@@ -48,11 +48,13 @@ void TCustomTable::CreerChamps(int32_t Parametre) {
         std::unique_ptr<TCustomChamp> champ;
         switch (choix.Genre) {
             case TypeGenreChamp::Valeur:
-                champ = TCustomChamp::CreerChamp(choix.Classe, publie->Libelle, this, parametres, true);
+                // Plain values are not owned: an owning array searches for other copies of a value before
+                // freeing it, which costs a scan of the column per deleted value.
+                champ = TCustomChamp::CreerChamp(choix.Classe, publie->Libelle, this, parametres, false);
                 break;
             case TypeGenreChamp::Reference: {
                 champ = TCustomChamp::CreerChamp(TChampReference::Classe(), publie->Libelle, this, parametres,
-                                                 true);
+                                                 false);
                 static_cast<TChampReference*>(champ.get())
                     ->CreateReference(publie->Libelle, this, choix.Classe, parametres, publie->ReferenceNulle,
                                       publie->RegleSuppressionReference, publie->ReferenceIndexee);

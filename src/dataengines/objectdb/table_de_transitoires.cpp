@@ -16,7 +16,7 @@ TTableDeTransitoires::TTableDeTransitoires(TClass Classe, int32_t Parametre)
     CreerChamps(Parametre);
     const std::vector<int32_t> parametres{Parametre};
     std::unique_ptr<TCustomChamp> champ =
-        TCustomChamp::CreerChamp(TChampReference::Classe(), "ArticleOrigine", this, parametres, true);
+        TCustomChamp::CreerChamp(TChampReference::Classe(), "ArticleOrigine", this, parametres, false);
     ArticleOrigine.reset(static_cast<TChampReference*>(champ.release()));
     ArticleOrigine->CreateReference("ArticleOrigine", this, Classe, parametres, true, RSR_ValeurParDefaut,
                                     true);
