@@ -51,6 +51,15 @@ TTable::TTable(TConstructionVierge v) : TCustomTable(v) {}
 
 TTable::~TTable() {
     Etat = EI_Detruite;
+    // Working copies of this table's articles outlive it without origin rather than with a dangling one.
+    if (TTableDeTransitoires* transitoires = TGestionnaireTablesTransitoires::TableExistante(ClasseArticle)) {
+        for (int32_t i = 0, vus = 0; vus < transitoires->GetNombre() && i < kAucunArticle; ++i) {
+            if (!transitoires->ArticleExiste(i)) continue;
+            ++vus;
+            if (transitoires->TableOrigine(i) == this)
+                transitoires->LierOrigine(kAucunArticle, nullptr, false, i);
+        }
+    }
     ArticlesModifies.reset();
     Fabrique.reset();
     Indexes.clear();

@@ -318,4 +318,16 @@ TEST_F(TableTest, DeletingTheOriginLeavesTheCopyWithoutOriginAndItsWriteBackFail
     copie->LibererTransitoire();
 }
 
+TEST_F(TableTest, CopiesOutliveTheirTableWithoutOrigin) {
+    const int32_t numero = Creer(1, "a");
+    TArticle* copie = Table->Article(numero, true);
+    TTableDeTransitoires* transitoires =
+        TGestionnaireTablesTransitoires::TablePourClasse(TArticleTable::Classe());
+    Table.reset();
+    EXPECT_EQ(transitoires->TableOrigine(copie->IndiceArticle), nullptr);
+    EXPECT_NE(copie->Modifier(nullptr), nullptr);
+    EXPECT_EQ(transitoires->GetErreur(), -10);
+    copie->LibererTransitoire();
+}
+
 }  // namespace
