@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include "dataengines/objectdb/champ_object.h"
 #include "dataengines/objectdb/champ_publie.h"
 #include "dataengines/objectdb/champs.h"
 #include "dataengines/objectdb/custom_table.h"
@@ -146,6 +147,12 @@ std::string TArticle::LireChaine(int32_t N) {
 }
 void TArticle::EcrireChaine(int32_t N, const std::string& V) {
     Colonne<TChampString>(Table, N).EcrireValeur(IndiceArticle, V);
+}
+TObject* TArticle::LireObjet(int32_t N) {
+    return Colonne<TChampObject>(Table, N).LireValeur(IndiceArticle);
+}
+void TArticle::EcrireObjet(int32_t N, TObject* V) {
+    Colonne<TChampObject>(Table, N).EcrireValeur(IndiceArticle, V);
 }
 
 std::unique_ptr<TListeChampsPublies> TArticle::ListeChampsPublies() {
