@@ -302,4 +302,17 @@ TEST_F(InfosAccesTest, ThePathsTablesDestroyedBeforeTheComputedColumnLeaveNothin
     A->GetChamp(0)->CopierValeur(A->GetChamp(0), a0, a0);
 }
 
+TEST_F(InfosAccesTest, TheArticlesObjectAccessorsGoThroughTheObjectColumn) {
+    const int32_t b0 = NouveauB(10);
+    const int32_t a0 = NouveauA(b0, 1);
+    TArticle* article = A->Article(a0 + 1, false);
+    ASSERT_NE(article, nullptr);
+    EXPECT_EQ(Valeurs(article->LireObjet(3)), std::vector<int32_t>{10});
+    auto* objet = new TArrayOfInteger(32, true, false, true);
+    article->EcrireObjet(4, objet);
+    EXPECT_FALSE(objet->EstTemporaire());
+    EXPECT_EQ(Objet(A, 4).LireValeurStockee(a0), objet);
+    EXPECT_THROW(article->LireObjet(2), EInvalidCast);  // an integer column
+}
+
 }  // namespace
