@@ -330,4 +330,31 @@ TEST_F(TableTest, CopiesOutliveTheirTableWithoutOrigin) {
     copie->LibererTransitoire();
 }
 
+TEST_F(TableTest, CollectingAFactoryFreesEveryHandleAndTheRowsOfItsCopies) {
+    const int32_t numero = Creer(1, "a");
+    TFabriqueArticles persistants(Table.get());
+    EXPECT_EQ(persistants.Article(5), nullptr);
+    EXPECT_EQ(Table->GetErreur(), -1);
+    TArticle* handle = persistants.Article(numero - 1);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(persistants.Article(numero - 1), handle);
+    persistants.Collecter();
+    EXPECT_TRUE(persistants.Vivants.empty());
+    EXPECT_TRUE(persistants.Liberes.empty());
+
+    TTableDeTransitoires* transitoires =
+        TGestionnaireTablesTransitoires::TablePourClasse(TArticleTable::Classe());
+    const int32_t avant = transitoires->GetNombre();
+    TFabriqueTransitoires copies(transitoires);
+    TArticle* vivante = copies.NouveauTransitoire(Table.get(), numero);
+    TArticle* rendue = copies.NouveauTransitoire(Table.get(), numero);
+    EXPECT_EQ(static_cast<TArticleTable*>(vivante)->Code(), 1);
+    copies.Rendre(rendue);
+    EXPECT_EQ(transitoires->GetNombre(), avant + 2);
+    copies.Collecter();  // reports the live copy to the default tracer
+    EXPECT_TRUE(copies.Vivants.empty());
+    EXPECT_TRUE(copies.Liberes.empty());
+    EXPECT_EQ(transitoires->GetNombre(), avant);
+}
+
 }  // namespace
