@@ -114,7 +114,9 @@ TEST_F(IndexTest, UniquenessRules) {
         EXPECT_EQ(Creer(0, "") != kAucunArticle, cas.secondNulAccepte) << cas.regle;
         ASSERT_NE(Creer(5, "e"), kAucunArticle);
         EXPECT_EQ(Creer(5, "e") != kAucunArticle, cas.secondEgalAccepte) << cas.regle;
-        if (!cas.secondEgalAccepte) EXPECT_EQ(Table->GetErreur(), -2);
+        if (!cas.secondEgalAccepte) {
+            EXPECT_EQ(Table->GetErreur(), -2);
+        }
         EXPECT_EQ(static_cast<int32_t>(Numeros(index).size()), Table->GetNombre());
     }
 }
