@@ -21,6 +21,7 @@
 #include "dataengines/objectdb/methodes_item_info_acces.h"
 #include "dataengines/objectdb/referentiel.h"
 #include "dataengines/objectdb/table.h"
+#include "dataengines/objectdb/table_de_transitoires.h"
 #include "dataengines/objectdb/traitement_infos_acces.h"
 #include "foundation/arbre.h"
 #include "foundation/containers/array_of_classes.h"
@@ -116,6 +117,7 @@ class InfosAccesTest : public ::testing::Test {
     }
 
     void TearDown() override {
+        TGestionnaireTablesTransitoires::Finaliser();
         Base.reset();
         TSingletonRamasseMiettes::Executer();
         TReferentielManager::Finaliser();
@@ -264,20 +266,46 @@ TEST_F(InfosAccesTest, ATemporaryObjectWrittenIntoAComputedObjectColumnLeavesThe
     EXPECT_EQ(Objet(A, 3).LireValeurStockee(a0), objet);  // still alive: the column frees it
 }
 
-TEST_F(InfosAccesTest, TheVisitorGathersValuesWhenAskedForValues) {
-    const int32_t b0 = NouveauB(4), b1 = NouveauB(8);
-    TListeArticles liste(false, 32, true);
-    liste.Ajouter(TypeReferenceArticle(b0, B));
-    liste.Ajouter(TypeReferenceArticle(b1, B));
-    TTraitementInfosAcces visiteur(false);
-    TCustomFiltreArticle filtre(false);
-    filtre.RendrePermanent();
-    visiteur.ClasseArticle = TArticleCheminB::Classe();
-    visiteur.NumeroChamp = 0;
-    visiteur.Filtre = &filtre;
-    liste.Parcourir(&visiteur, 0);
-    std::unique_ptr<TCustomArray> valeurs(visiteur.Resultats);
-    EXPECT_EQ(Valeurs(valeurs.get()), (std::vector<int32_t>{4, 8}));
+// Accepts the articles of even index only.
+class TFiltrePairs : public TCustomFiltreArticle {
+  public:
+    TFiltrePairs() : TCustomFiltreArticle(false) { RendrePermanent(); }
+    bool Accepter(TChampReference*) override { return Reference.IndiceArticle % 2 == 0; }
+};
+
+TEST_F(InfosAccesTest, TheVisitorGathersValuesWhenAskedForValuesThroughItsFilter) {
+    const int32_t b0 = NouveauB(4), b1 = NouveauB(8), b2 = NouveauB(12);
+    TCustomFiltreArticle tous(false);
+    tous.RendrePermanent();
+    TFiltrePairs pairs;
+    const struct {
+        TCustomFiltreArticle* filtre;
+        std::vector<int32_t> attendu;
+    } cas[] = {{&tous, {4, 8, 12}}, {nullptr, {4, 8, 12}}, {&pairs, {4, 12}}};
+    for (const auto& c : cas) {
+        TListeArticles liste(false, 32, true);
+        for (int32_t b : {b0, b1, b2})
+            liste.Ajouter(TypeReferenceArticle(b, B));
+        TTraitementInfosAcces visiteur(false);
+        visiteur.ClasseArticle = TArticleCheminB::Classe();
+        visiteur.NumeroChamp = 0;
+        visiteur.Filtre = c.filtre;
+        liste.Parcourir(&visiteur, 0);
+        std::unique_ptr<TCustomArray> valeurs(visiteur.Resultats);
+        EXPECT_EQ(Valeurs(valeurs.get()), c.attendu);
+    }
+}
+
+TEST_F(InfosAccesTest, ATransientCopyReadsTheComputedValueOfItsOrigin) {
+    const int32_t b0 = NouveauB(10);
+    const int32_t a0 = NouveauA(b0, 1);
+    TArticle* copie = TArticle::NouveauTransitoire(TArticleCheminA::Classe(), A, a0 + 1);
+    ASSERT_NE(copie, nullptr);
+    EXPECT_EQ(copie->LireEntier(1), 10);
+    Entier(B, 0).EcrireValeur(b0, 20);
+    Entier(B, 0).CopierValeur(&Entier(B, 0), b0, b0);
+    EXPECT_EQ(copie->LireEntier(1), 20);
+    copie->LibererTransitoire();
 }
 
 TEST_F(InfosAccesTest, AComputedColumnDestroyedBeforeThePathsTablesIsNoLongerNotified) {

@@ -32,8 +32,11 @@ bool TTraitementInfosAcces::Traiter(TListeArticles*) {
         const TypeReferenceArticle cible =
             champ->EstReference() ? champ->Reference(Reference.IndiceArticle) : Reference;
         if (cible.Table == nullptr) return false;
-        Filtre->PositionnerSur(cible);
-        if (!Filtre->Accepter(dynamic_cast<TChampReference*>(champ))) return false;
+        // A step without filter accepts every article.
+        if (Filtre != nullptr) {
+            Filtre->PositionnerSur(cible);
+            if (!Filtre->Accepter(dynamic_cast<TChampReference*>(champ))) return false;
+        }
         if (champ->EstReference() || ListeArticles) {
             AjouterReference(cible);
             return false;

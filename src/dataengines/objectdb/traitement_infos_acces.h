@@ -12,7 +12,7 @@
 // Resultats is nullptr until the first item; a TListeArticles (temporary) when gathering references, else
 // the value array of the step's column. The visitor destroys Resultats with itself when ListeArticles is
 // set; otherwise the array is the caller's to take. Traiter always answers false (the walk goes on).
-// REQUIRES: Filtre is set before a walk.
+// A step without filter (Filtre nullptr) accepts every article.
 #pragma once
 
 #include <cstdint>
