@@ -67,7 +67,8 @@ void TCustomTable::CreerChamps(int32_t Parametre) {
                 if (classe == nullptr)
                     throw std::invalid_argument("Aucune classe de champ pour la propriété " +
                                                 publie->Libelle + " de type " + nom);
-                champ = TCustomChamp::CreerChamp(classe, publie->Libelle, this, parametres, true);
+                // A stored object or interface column holds references to objects owned elsewhere.
+                champ = TCustomChamp::CreerChamp(classe, publie->Libelle, this, parametres, false);
                 break;
             }
         }

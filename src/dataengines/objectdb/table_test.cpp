@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dataengines/objectdb/article.h"
+#include "dataengines/objectdb/champ_object.h"
 #include "dataengines/objectdb/champs.h"
 #include "dataengines/objectdb/fabrique_articles.h"
 #include "dataengines/objectdb/table_de_transitoires.h"
@@ -358,3 +359,40 @@ TEST_F(TableTest, CollectingAFactoryFreesEveryHandleAndTheRowsOfItsCopies) {
 }
 
 }  // namespace
+
+namespace {
+
+// An object that counts its destructions.
+class TObjetCompte : public TObject {
+  public:
+    explicit TObjetCompte(int& Detruits) : detruits_(Detruits) {}
+    ~TObjetCompte() override { ++detruits_; }
+
+  private:
+    int& detruits_;
+};
+
+class TArticleAvecObjet : public TArticle {
+    TV_DECLARER_CLASSE(TArticleAvecObjet)
+
+  public:
+    explicit TArticleAvecObjet(TConstructionVierge v) : TArticle(v) {}
+};
+
+TV_DEFINIR_CLASSE_VIERGE_PUBLIEE(TArticleAvecObjet, TArticle,
+                                 Publiee("Objet", TypesPublies::Classe<TObjetCompte>(), 0))
+
+}  // namespace
+
+TEST_F(TableTest, AStoredObjectColumnLeavesItsObjectsToTheirOwner) {
+    int detruits = 0;
+    TObjetCompte objet(detruits);
+    {
+        TTableEssai table(TArticleAvecObjet::Classe(), 1024, true, nullptr);
+        auto* champ = dynamic_cast<TChampObject*>(table.GetChamp(0));
+        ASSERT_NE(champ, nullptr);
+        champ->EcrireValeur(0, &objet);
+        champ->SupprimerValeur(0);
+    }
+    EXPECT_EQ(detruits, 0);
+}
