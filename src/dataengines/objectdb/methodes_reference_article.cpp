@@ -1,7 +1,9 @@
 #include "dataengines/objectdb/methodes_reference_article.h"
 
+#include "dataengines/objectdb/base.h"
 #include "dataengines/objectdb/custom_champ.h"
 #include "dataengines/objectdb/custom_table.h"
+#include "dataengines/objectdb/parametre_assignation_champ.h"
 #include "foundation/parametre.h"
 #include "foundation/traceur.h"
 #include "foundation/traceur_par_defaut.h"
@@ -16,11 +18,15 @@ std::unique_ptr<TArrayOfReferenceArticle> TMethodesReferenceArticle::CreerArray(
                                                       Temporaire);
 }
 
-void TMethodesReferenceArticle::Copier(const Type& Source, Type& Destination, TCustomParametre*) {
-    // The copy context of a table copy repoints the table to the receiving base; that lookup belongs to the
-    // bases, which set Table on the copies they make.
+void TMethodesReferenceArticle::Copier(const Type& Source, Type& Destination, TCustomParametre* Contexte) {
     Destination.IndiceArticle = Source.IndiceArticle;
     Destination.Table = Source.Table;
+    // In the copy of a table, a reference is repointed to the table of its article class in the base that
+    // receives the copy, so that a copied base refers to its own tables. A copy without target base keeps
+    // the source's table; a base without exactly one table of that class leaves the reference without table.
+    auto* p = dynamic_cast<TParametreAssignationChamp*>(Contexte);
+    if (p == nullptr || p->BaseCible == nullptr || Source.Table == nullptr) return;
+    Destination.Table = p->BaseCible->Table(Source.Table->GetClasseArticle());
 }
 
 int8_t TMethodesReferenceArticle::Comparer(const Type& A, const Type& B, std::intptr_t,
