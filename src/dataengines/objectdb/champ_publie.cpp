@@ -30,6 +30,7 @@ void TChampPublie::CreateAvecOptions(TClass ClasseProprietaire_, const std::stri
     ReferenceNulle = ReferenceNulle_;
     RegleSuppressionReference = Regle_;
     InfosAcces = std::move(InfosAcces_);
+    if (InfosAcces != nullptr) InfosAcces->GarderFiltres();
 }
 
 void TChampPublie::SetInfosAcces(std::unique_ptr<TInfosAcces> Valeur) {
@@ -38,6 +39,7 @@ void TChampPublie::SetInfosAcces(std::unique_ptr<TInfosAcces> Valeur) {
         return;
     }
     InfosAcces = std::move(Valeur);
+    if (InfosAcces != nullptr) InfosAcces->GarderFiltres();
     Stocke = false;
 }
 

@@ -344,3 +344,18 @@ TEST_F(InfosAccesTest, TheArticlesObjectAccessorsGoThroughTheObjectColumn) {
 }
 
 }  // namespace
+
+TEST(InfosAccesFiltres, ADescriptorKeepsTheTemporaryFiltersOfItsPathAcrossCollectorPasses) {
+    TSingletonRamasseMiettes::SetActif(true);
+    TSingletonRamasseMiettes::Executer();
+    auto chemin = std::make_unique<TInfosAcces>(32, true, false, false);
+    auto* filtre = new TCustomFiltreArticle(false);  // created temporary, as filters are
+    ASSERT_TRUE(filtre->EstTemporaire());
+    chemin->Ajouter(TypeItemInfoAcces{TArticle::Classe(), 0, filtre});
+    TChampPublie descripteur{TConstructionVierge{}};
+    descripteur.SetInfosAcces(std::move(chemin));
+    EXPECT_FALSE(filtre->EstTemporaire());
+    TSingletonRamasseMiettes::Executer();  // must not free the filter the path holds
+    EXPECT_EQ(descripteur.InfosAcces->LirePlace(0).Filtre, filtre);
+    // The descriptor's destruction frees the filter once (AddressSanitizer reports a second free).
+}

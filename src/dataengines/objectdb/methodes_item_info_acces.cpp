@@ -59,6 +59,15 @@ TypeItemInfoAcces TMethodesItemInfoAcces::Lire(IFormatter* Formatter, TClasseFor
     return item;
 }
 
+void TInfosAcces::GarderFiltres() {
+    const int32_t total = GetNombreTotalElements();
+    for (int32_t p = 0; p < total; ++p) {
+        if (EstPlaceLibre(p)) continue;
+        TypeItemInfoAcces item = LirePlace(p);
+        if (item.Filtre != nullptr) item.Filtre->RendrePermanent();
+    }
+}
+
 TInfosAcces::~TInfosAcces() {
     const int32_t total = GetNombreTotalElements();
     for (int32_t p = 0; p < total; ++p) {

@@ -51,10 +51,13 @@ class TArrayOfItemInfoAcces : public TTemplateArray<TMethodesItemInfoAcces> {
 };
 
 // An access path: its steps in index order. Owned by the property's descriptor (TChampPublie); destroying
-// it destroys the filter of every step.
+// it destroys the filter of every step. Filters are created temporary: GarderFiltres takes them out of the
+// garbage collector, so that a collector pass cannot free a filter the path still holds; the descriptor calls
+// it when it receives the path.
 class TInfosAcces : public TArrayOfItemInfoAcces {
     TV_DECLARER_CLASSE(TInfosAcces)
 
     using TArrayOfItemInfoAcces::TArrayOfItemInfoAcces;
     ~TInfosAcces() override;
+    void GarderFiltres();
 };
