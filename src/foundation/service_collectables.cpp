@@ -146,3 +146,12 @@ void TSingletonCollectables::Finaliser() {
     TServicesApplication::Retirer(service);
     delete service;  // with its storage, which names it as owner
 }
+
+bool TSingletonCollectables::Retirer(IInterface* Interface) {
+    TServiceCollectables* service = gService.load();
+    return service != nullptr && service->Retirer(Interface);
+}
+
+TServiceCollectables* TSingletonCollectables::ServiceExistant() noexcept {
+    return gService.load();
+}

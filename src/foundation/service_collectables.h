@@ -26,7 +26,8 @@
 // the storage's owner set to the service, the service registered with the application services (kind 0,
 // priority 2, active), the holder registered for finalisation. Finaliser takes the service out of the
 // registry and frees it with its storage. Collectables of other subsystems register with
-// TSingletonCollectables::Ajouter when created and leave with Retirer when destroyed.
+// TSingletonCollectables::Ajouter when created and leave with Retirer when destroyed. Retirer does not create
+// the service: a collectable destroyed after the service's shutdown leaves nothing behind (false).
 //
 // The service runs on the main thread; the holder is first used there.
 #pragma once
@@ -93,4 +94,10 @@ class TSingletonCollectables : public TSingletonServiceInterfaces<TSingletonColl
     // Creates the service on first use (see above).
     static IService* GetService();
     static void Finaliser();
+
+    // Not creating the service: false while it does not exist.
+    static bool Retirer(IInterface* Interface);
+
+    // The service, or nullptr while it does not exist.
+    static TServiceCollectables* ServiceExistant() noexcept;
 };

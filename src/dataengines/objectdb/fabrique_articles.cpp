@@ -6,12 +6,19 @@
 #include "dataengines/objectdb/article.h"
 #include "dataengines/objectdb/custom_table.h"
 #include "dataengines/objectdb/table_de_transitoires.h"
+#include "foundation/service_collectables.h"
 #include "foundation/traceur.h"
 #include "foundation/traceur_par_defaut.h"
 
-TFabriqueArticles::TFabriqueArticles(TCustomTable* Table_) : Table(Table_) {}
+TV_DEFINIR_CLASSE(TFabriqueArticles, TCustomCollectable)
+TV_DEFINIR_CLASSE(TFabriqueTransitoires, TFabriqueArticles)
+
+TFabriqueArticles::TFabriqueArticles(TCustomTable* Table_) : Table(Table_) {
+    TSingletonCollectables::Ajouter(static_cast<IInterface*>(this));
+}
 
 TFabriqueArticles::~TFabriqueArticles() {
+    TSingletonCollectables::Retirer(static_cast<IInterface*>(this));
     LibererTout(false);
 }
 
@@ -47,6 +54,12 @@ void TFabriqueArticles::LibererTout(bool AvecRapport) {
 
 void TFabriqueArticles::Collecter() {
     LibererTout(true);
+}
+
+void TFabriqueArticles::Collecter(TypeOptionsCollecte Options, TErreur*& Erreur) {
+    if (!GetCollecteActive() || (GetOptions() * Options).Vide()) return;
+    Collecter();
+    TCustomCollectable::Collecter(Options, Erreur);
 }
 
 TArticle* TFabriqueArticles::CreerArticle(int32_t Index) {

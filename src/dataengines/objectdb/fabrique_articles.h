@@ -4,21 +4,31 @@
 // instance valide : Class = %s; Handle = %d" to the default tracer). Handles stay valid until their factory
 // is collected. TFabriqueTransitoires: the factory of a transient table. The factory owns every handle it
 // holds; the destructor frees them all without report (a persistent handle loses its table first).
+//
+// A factory is collectable: it registers with the collectables service (service_collectables.h) when built
+// and leaves it when destroyed (without bringing back a service already shut down). The service's
+// Collecter(Options, Erreur) runs Collecter() when collection is on and Options share an option with the
+// factory's own.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "foundation/collectable.h"
+
 class TArticle;
 class TCustomTable;
 
-class TFabriqueArticles {
-  public:
-    explicit TFabriqueArticles(TCustomTable* Table_);
-    virtual ~TFabriqueArticles();
+class TFabriqueArticles : public TCustomCollectable {
+    TV_DECLARER_CLASSE(TFabriqueArticles)
 
+    explicit TFabriqueArticles(TCustomTable* Table_);
+    ~TFabriqueArticles() override;
+
+    // Frees every handle, reporting the live transient ones.
     virtual void Collecter();
+    void Collecter(TypeOptionsCollecte Options, TErreur*& Erreur) override;
     virtual TArticle* CreerArticle(int32_t Index);
 
     TArticle* Article(int32_t Index);
@@ -38,7 +48,8 @@ class TFabriqueArticles {
 };
 
 class TFabriqueTransitoires : public TFabriqueArticles {
-  public:
+    TV_DECLARER_CLASSE(TFabriqueTransitoires)
+
     using TFabriqueArticles::TFabriqueArticles;
     TArticle* CreerArticle(int32_t Index) override;
 };

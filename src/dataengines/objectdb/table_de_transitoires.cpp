@@ -7,6 +7,8 @@
 #include "dataengines/objectdb/article.h"
 #include "dataengines/objectdb/champ_reference.h"
 #include "dataengines/objectdb/fabrique_articles.h"
+#include "foundation/ramasse_miettes.h"
+#include "foundation/service_collectables.h"
 
 TV_DEFINIR_CLASSE(TTableDeTransitoires, TCustomTable)
 TV_DEFINIR_CLASSE(TGestionnaireTablesTransitoires, TClasseFinalisable)
@@ -22,15 +24,45 @@ TTableDeTransitoires::TTableDeTransitoires(TClass Classe, int32_t Parametre)
                                     true);
     if (PremierChamp == nullptr) PremierChamp = ArticleOrigine.get();
     Fabrique = std::make_unique<TFabriqueTransitoires>(this);
+    TSingletonCollectables::Ajouter(static_cast<IInterface*>(this));
 }
 
 TTableDeTransitoires::~TTableDeTransitoires() {
+    TSingletonCollectables::Retirer(static_cast<IInterface*>(this));
     TGestionnaireTablesTransitoires::RetirerClasse(ClasseArticle);
     // The copies free their rows, which the columns must still hold.
     Fabrique.reset();
     if (PremierChamp == ArticleOrigine.get()) PremierChamp = nullptr;
     ArticleOrigine.reset();
+    Collectable_.reset();
 }
+
+TCustomCollectable& TTableDeTransitoires::Collectable() {
+    if (!Collectable_) Collectable_ = std::make_unique<detail::TCollecteTransitoires>(*this);
+    return *Collectable_;
+}
+
+bool TTableDeTransitoires::GetInterface(const TGUID& iid, void** out) {
+    if (iid == ICollectable::IID) {
+        *out = static_cast<ICollectable*>(&Collectable());
+        return true;
+    }
+    return TCustomTable::GetInterface(iid, out);
+}
+
+namespace detail {
+
+TCollecteTransitoires::TCollecteTransitoires(TTableDeTransitoires& Table)
+    : TCustomCollectable(false, static_cast<IInterface*>(&Table)), Table_(Table) {}
+
+void TCollecteTransitoires::Collecter(TypeOptionsCollecte Options, TErreur*& Erreur) {
+    if (!GetCollecteActive() || (GetOptions() * Options).Vide()) return;
+    // The collector switches this companion's collection off when it takes the table.
+    if (Table_.GetNombre() == 0) TSingletonRamasseMiettes::Ajouter(&Table_);
+    TCustomCollectable::Collecter(Options, Erreur);
+}
+
+}  // namespace detail
 
 void TTableDeTransitoires::AssignerTable(TCustomTable*, TBase*, TBase*) {}
 
@@ -226,7 +258,11 @@ TTableDeTransitoires* TGestionnaireTablesTransitoires::TablePourClasse(TClass Cl
         TClasseFinalisable::Enregistrer<TGestionnaireTablesTransitoires>();
     }
     auto it = registre->find(Classe);
-    if (it != registre->end()) return it->second;
+    if (it != registre->end()) {
+        TTableDeTransitoires* table = it->second;
+        if (TSingletonRamasseMiettes::Retirer(table)) table->Collectable().SetCollecteActive(true);
+        return table;
+    }
     auto* table = new TTableDeTransitoires(Classe, 1024);
     (*registre)[Classe] = table;
     return table;
@@ -250,6 +286,7 @@ void TGestionnaireTablesTransitoires::Finaliser() {
     while (!registre->empty()) {
         TTableDeTransitoires* table = registre->begin()->second;
         registre->erase(registre->begin());
+        TSingletonRamasseMiettes::Retirer(table);
         delete table;
     }
     registre.reset();

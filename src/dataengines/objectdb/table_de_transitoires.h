@@ -1,14 +1,20 @@
 // TTableDeTransitoires: the table of the transient working copies of one article class. Each copy is linked
 // to its origin article through the column "ArticleOrigine" (a reference column to the class, indexed, null
 // allowed, RSR_ValeurParDefaut), kept outside the column list. Writing a copy back (AssignerNumero) needs
-// an origin (-10 "TableDeTransitoires : Pas d'article original"; -9 without the column). The table is
-// collectable: emptied of copies, it hands itself to the garbage collector.
+// an origin (-10 "TableDeTransitoires : Pas d'article original"; -9 without the column).
+//
+// The table is collectable: it answers ICollectable through a companion created on first use, registers with
+// the collectables service after its factory (so that a pass reclaims the copies first) and leaves it when
+// destroyed. Asked to collect (collection on, an option in common) while it holds no article, it hands itself
+// to the garbage collector, which destroys it at the next idle pass; handed over, its collection is off.
 //
 // TGestionnaireTablesTransitoires: the process-wide registry of these tables, one per article class,
-// created on first request; the finalisation frees every remaining table. TArrayOfTableDeTransitoires: its
-// entries {article class, table}, equal for the same class, otherwise ordered by class name without case,
-// then (names differing only by case, or equal names of different classes) by exact name and by address,
-// so that the order is strict.
+// created on first request; the finalisation withdraws every remaining table from the garbage collector and
+// frees it. A table requested again while it waits in the garbage collector is taken back from it, its
+// collection switched on again, so that it is not destroyed under its new copies.
+// TArrayOfTableDeTransitoires: its entries {article class, table}, equal for the same class, otherwise
+// ordered by class name without case, then (names differing only by case, or equal names of different
+// classes) by exact name and by address, so that the order is strict.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +22,22 @@
 
 #include "dataengines/objectdb/custom_table.h"
 #include "foundation/classe_finalisable.h"
+#include "foundation/collectable.h"
 
 class TChampReference;
+class TTableDeTransitoires;
+
+namespace detail {
+// The collection companion of a transient table, aggregated into it.
+class TCollecteTransitoires : public TCustomCollectable {
+  public:
+    explicit TCollecteTransitoires(TTableDeTransitoires& Table);
+    void Collecter(TypeOptionsCollecte Options, TErreur*& Erreur) override;
+
+  private:
+    TTableDeTransitoires& Table_;
+};
+}  // namespace detail
 
 class TTableDeTransitoires : public TCustomTable {
     TV_DECLARER_CLASSE(TTableDeTransitoires)
@@ -34,6 +54,10 @@ class TTableDeTransitoires : public TCustomTable {
     void TexteErreur(std::string& Texte) override;
     bool EstTransitoire() const override { return true; }
 
+    // Offers ICollectable (the companion's) besides the table's interfaces.
+    bool GetInterface(const TGUID& iid, void** out) override;
+    TCustomCollectable& Collectable();
+
     TArticle* NouveauTransitoire(TCustomTable* Table, int32_t Numero);
     void LibererTransitoire(TArticle* Article);
     TCustomTable* TableOrigine(int32_t Index);
@@ -46,6 +70,8 @@ class TTableDeTransitoires : public TCustomTable {
     std::unique_ptr<TChampReference> ArticleOrigine;
 
   private:
+    std::unique_ptr<detail::TCollecteTransitoires> Collectable_;
+
     void EcrireOrigine(int32_t Index, const TypeReferenceArticle& Origine);
 };
 
