@@ -53,34 +53,17 @@ TObject* TListeObjetsADetruire::ExtraireDernier() {
 
 // --- TStockageObjetsADetruireParThread
 
-namespace {
-
-std::atomic<uint64_t> gDernierNumeroStockage{0};
-
-struct TCacheListe {
-    uint64_t stockage = 0;  // the number of the storage the list comes from; 0: nothing cached
-    TObject* liste = nullptr;
-};
-
-thread_local TCacheListe tCache;
-
-}  // namespace
-
 TStockageObjetsADetruireParThread::TStockageObjetsADetruireParThread(TServiceCalvane* AService,
                                                                      bool APossedeObjets)
-    : TStockageObjetsParThread(AService, APossedeObjets), Numero_(gDernierNumeroStockage.fetch_add(1) + 1) {}
+    : TStockageObjetsParThread(AService, APossedeObjets) {}
 
 TStockageObjetsADetruireParThread::~TStockageObjetsADetruireParThread() {
-    EnDestruction_.store(true);
+    Cache_.MarquerDestruction();
     LibererEntrees();
 }
 
 TObject* TStockageObjetsADetruireParThread::Donnee() {
-    const bool enDestruction = EnDestruction_.load();
-    if (!enDestruction && tCache.stockage == Numero_) return tCache.liste;
-    TObject* liste = TStockageObjetsParThread::Donnee();
-    if (!enDestruction) tCache = {Numero_, liste};
-    return liste;
+    return Cache_.Donnee([this] { return TStockageObjetsParThread::Donnee(); });
 }
 
 TObject* TStockageObjetsADetruireParThread::CreerDonnee() {

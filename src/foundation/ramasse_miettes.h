@@ -48,6 +48,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "foundation/cache_donnee_thread.h"
 #include "foundation/liste_objets.h"
 #include "foundation/service_calvane.h"
 #include "foundation/service_singleton.h"
@@ -98,8 +99,7 @@ class TStockageObjetsADetruireParThread : public TStockageObjetsParThread {
     void LibererDonnees(std::vector<TObject*>& Listes) override;
 
   private:
-    const uint64_t Numero_;  // tags the thread-local caches of this storage
-    std::atomic<bool> EnDestruction_{false};
+    TCacheDonneeThread<TStockageObjetsADetruireParThread> Cache_;
 };
 
 class TServiceRamasseMiettes : public TServiceObjets {

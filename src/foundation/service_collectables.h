@@ -37,6 +37,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/cache_donnee_thread.h"
 #include "foundation/collectable.h"
 #include "foundation/service_calvane.h"
 #include "foundation/service_singleton.h"
@@ -52,8 +53,7 @@ class TStockageCollectablesParThread : public TStockageInterfacesParThread {
     TObject* Donnee() override;
 
   private:
-    const uint64_t Numero_;  // tags the thread-local caches of this storage
-    std::atomic<bool> EnDestruction_{false};
+    TCacheDonneeThread<TStockageCollectablesParThread> Cache_;
 };
 
 class TServiceCollectables : public TServiceInterfaces, public ICollectable {

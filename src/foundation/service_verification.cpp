@@ -17,33 +17,16 @@ void InitialiserModuleVerification() {
 
 // --- TStockageVerifiablesParThread
 
-namespace {
-
-std::atomic<uint64_t> gDernierNumeroStockage{0};
-
-struct TCacheListe {
-    uint64_t stockage = 0;  // the number of the storage the list comes from; 0: nothing cached
-    TObject* liste = nullptr;
-};
-
-thread_local TCacheListe tCache;
-
-}  // namespace
-
 TStockageVerifiablesParThread::TStockageVerifiablesParThread(TServiceCalvane* AService)
-    : TStockageInterfacesParThread(AService), Numero_(gDernierNumeroStockage.fetch_add(1) + 1) {}
+    : TStockageInterfacesParThread(AService) {}
 
 TStockageVerifiablesParThread::~TStockageVerifiablesParThread() {
-    EnDestruction_.store(true);
+    Cache_.MarquerDestruction();
     LibererEntrees();
 }
 
 TObject* TStockageVerifiablesParThread::Donnee() {
-    const bool enDestruction = EnDestruction_.load();
-    if (!enDestruction && tCache.stockage == Numero_) return tCache.liste;
-    TObject* liste = TStockageInterfacesParThread::Donnee();
-    if (!enDestruction) tCache = {Numero_, liste};
-    return liste;
+    return Cache_.Donnee([this] { return TStockageInterfacesParThread::Donnee(); });
 }
 
 // --- TServiceVerifiables

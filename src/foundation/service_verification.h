@@ -42,6 +42,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/cache_donnee_thread.h"
 #include "foundation/service_calvane.h"
 #include "foundation/service_singleton.h"
 #include "foundation/stockage_par_thread.h"
@@ -63,8 +64,7 @@ class TStockageVerifiablesParThread : public TStockageInterfacesParThread {
     TObject* Donnee() override;
 
   private:
-    const uint64_t Numero_;  // tags the thread-local caches of this storage
-    std::atomic<bool> EnDestruction_{false};
+    TCacheDonneeThread<TStockageVerifiablesParThread> Cache_;
 };
 
 class TServiceVerifiables : public TServiceInterfaces, public IVerifiable {
