@@ -10,6 +10,7 @@
 #include "foundation/objet_temporaire.h"
 #include "foundation/parametre.h"
 #include "foundation/ramasse_miettes.h"
+#include "foundation/ramasse_miettes_etat_test.h"
 #include "foundation/services_application.h"
 #include "foundation/verifiable.h"
 
@@ -76,9 +77,7 @@ class ServiceCollectables : public ::testing::Test {
         InitialiserModuleArrayOfTObject();
         InitialiserProprietesPubliees();
         InitialiserModuleResultat();
-        collecteurExistait_ = TSingletonRamasseMiettes::ServiceExistant() != nullptr;
-        collecteurActif_ = collecteurExistait_ && TSingletonRamasseMiettes::EstActif();
-        TSingletonRamasseMiettes::SetActif(true);
+        collecteur_.Activer();
         servicesPriorite2_ = TServicesApplication::NombreServices(0, 2);
     }
     void TearDown() override {
@@ -86,10 +85,7 @@ class ServiceCollectables : public ::testing::Test {
         TSingletonRamasseMiettes::Executer();
         TSingletonCollectables::Finaliser();
         EXPECT_EQ(TServicesApplication::NombreServices(0, 2), servicesPriorite2_);
-        if (collecteurExistait_)
-            TSingletonRamasseMiettes::SetActif(collecteurActif_);
-        else
-            TSingletonRamasseMiettes::Finaliser();
+        collecteur_.Restaurer();
     }
 
     static TServiceCollectables* Service() {
@@ -105,8 +101,7 @@ class ServiceCollectables : public ::testing::Test {
     TEcouteur ecouteur;
 
   private:
-    bool collecteurExistait_ = false;
-    bool collecteurActif_ = false;
+    TEtatRamasseMiettesSauve collecteur_;
     int32_t servicesPriorite2_ = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "foundation/erreur.h"
 #include "foundation/parametre.h"
 #include "foundation/ramasse_miettes.h"
+#include "foundation/ramasse_miettes_etat_test.h"
 #include "foundation/services_application.h"
 
 namespace {
@@ -74,9 +75,7 @@ class ServiceVerification : public ::testing::Test {
         InitialiserProprietesPubliees();
         InitialiserModuleResultat();
         InitialiserModuleVerification();
-        collecteurExistait_ = TSingletonRamasseMiettes::ServiceExistant() != nullptr;
-        collecteurActif_ = collecteurExistait_ && TSingletonRamasseMiettes::EstActif();
-        TSingletonRamasseMiettes::SetActif(true);
+        collecteur_.Activer();
         servicesPriorite0_ = TServicesApplication::NombreServices(0, 0);
     }
     void TearDown() override {
@@ -84,10 +83,7 @@ class ServiceVerification : public ::testing::Test {
         TSingletonRamasseMiettes::Executer();
         TSingletonVerifiables::Finaliser();
         EXPECT_EQ(TServicesApplication::NombreServices(0, 0), servicesPriorite0_);
-        if (collecteurExistait_)
-            TSingletonRamasseMiettes::SetActif(collecteurActif_);
-        else
-            TSingletonRamasseMiettes::Finaliser();
+        collecteur_.Restaurer();
     }
 
     static TServiceVerifiables* Service() {
@@ -107,8 +103,7 @@ class ServiceVerification : public ::testing::Test {
     TEcouteur ecouteur;
 
   private:
-    bool collecteurExistait_ = false;
-    bool collecteurActif_ = false;
+    TEtatRamasseMiettesSauve collecteur_;
     int32_t servicesPriorite0_ = 0;
 };
 

@@ -12,6 +12,7 @@
 #include "foundation/containers/array_of_tobject.h"
 #include "foundation/parametre.h"
 #include "foundation/ramasse_miettes.h"
+#include "foundation/ramasse_miettes_etat_test.h"
 #include "foundation/resultat.h"
 #include "foundation/rtti.h"
 #include "foundation/service_collectables.h"
@@ -44,9 +45,7 @@ class CollecteTransitoires : public ::testing::Test {
     void SetUp() override {
         TGestionnaireTablesTransitoires::Finaliser();
         TSingletonCollectables::Finaliser();
-        collecteurExistait_ = TSingletonRamasseMiettes::ServiceExistant() != nullptr;
-        collecteurActif_ = collecteurExistait_ && TSingletonRamasseMiettes::EstActif();
-        TSingletonRamasseMiettes::SetActif(true);
+        collecteur_.Activer();
         servicesPriorite2_ = TServicesApplication::NombreServices(0, 2);
         TSingletonCollectables::GetService();
     }
@@ -55,10 +54,7 @@ class CollecteTransitoires : public ::testing::Test {
         TSingletonRamasseMiettes::Executer();
         TSingletonCollectables::Finaliser();
         EXPECT_EQ(TServicesApplication::NombreServices(0, 2), servicesPriorite2_);
-        if (collecteurExistait_)
-            TSingletonRamasseMiettes::SetActif(collecteurActif_);
-        else
-            TSingletonRamasseMiettes::Finaliser();
+        collecteur_.Restaurer();
     }
 
     static TTableDeTransitoires* Table() {
@@ -75,8 +71,7 @@ class CollecteTransitoires : public ::testing::Test {
     }
 
   private:
-    bool collecteurExistait_ = false;
-    bool collecteurActif_ = false;
+    TEtatRamasseMiettesSauve collecteur_;
     int32_t servicesPriorite2_ = 0;
 };
 
