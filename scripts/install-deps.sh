@@ -15,6 +15,7 @@ packages=(
     libbenchmark-dev
     libicu-dev
     libpugixml-dev
+    qt6-base-dev
     "$@"
 )
 
