@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every target with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs every test with CTest. Exits non-zero on any failure.
+# runs every test with CTest, then the localisation layer's concurrency tests under ThreadSanitizer.
+# Exits non-zero on any failure.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -10,3 +11,11 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTV_SANITIZE=ON
 cmake --build "$build" --parallel "$(nproc)"
 cd "$build"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+
+# The localisation layer's concurrency tests again under ThreadSanitizer: any thread may translate while the
+# language changes.
+tsan="${TSAN_BUILD_DIR:-$root/build/tsan}"
+cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTV_TSAN=ON -DTV_BUILD_BENCH=OFF
+cmake --build "$tsan" --parallel "$(nproc)" --target i18n_tests
+(cd "$tsan/src/i18n" && TSAN_OPTIONS="halt_on_error=1" ./i18n_tests --gtest_brief=1 \
+    --gtest_filter='*Concurrence*:*Stress*')
