@@ -18,7 +18,7 @@ void AssignerSiDifferent(std::string& cible, std::string_view valeur) {
 }
 
 [[noreturn]] void LeverPageDeCodeInconnue(std::int32_t PageDeCode) {
-    std::string message(ChaineUnicode_RS_PageDeCodeInconnue_D);
+    std::string message = plateforme::ChargerChaineRessource(ChaineUnicode_RS_PageDeCodeInconnue_D);
     const std::size_t marque = message.find("%d");
     if (marque != std::string::npos) message.replace(marque, 2, std::to_string(PageDeCode));
     throw EConvertError(message);

@@ -12,10 +12,9 @@
 //   - 20127 is US-ASCII: a byte of 128 or more reads as "?"; writing gives one byte per UTF-16 code unit
 //     through the transliteration table (code_page_us_ascii.h), "?" for a code unit without an ASCII form.
 //   - every other code page goes through iconv (code_page.h): an empty text gives an empty result; a
-//   character
-//     the code page lacks is written as "?". A code page the system does not have raises EConvertError with
-//     the text of ChaineUnicode_RS_PageDeCodeInconnue_D formatted with its number; a converter failure raises
-//     EConvertError with the system's message.
+//     character the code page lacks is written as "?". A code page the system does not have raises
+//     EConvertError with the resource string ChaineUnicode_RS_PageDeCodeInconnue_D (CP1252) formatted with
+//     its number; a converter failure raises EConvertError with the system's message.
 //
 // The wide and UTF-8 conversions are thread-safe; a TChaineUnicode object is not shared between threads.
 #pragma once
@@ -27,10 +26,10 @@
 #include "foundation/code_page_erreur.h"
 #include "foundation/retour_chariot.h"
 #include "foundation/tobject.h"
+#include "platform/chaine_ressource.h"
 
 // Message of the conversion error for a code page that the system does not have; %d is the code page.
-inline constexpr std::string_view ChaineUnicode_RS_PageDeCodeInconnue_D =
-    "La page de code %d n'est pas installée";
+TV_CHAINE_RESSOURCE(ChaineUnicode_RS_PageDeCodeInconnue_D, "La page de code %d n'est pas installée");
 
 class TChaineUnicode : public TObject {
     TV_DECLARER_CLASSE(TChaineUnicode)

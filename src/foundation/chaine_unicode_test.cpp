@@ -111,13 +111,16 @@ TEST(ChaineUnicode, PageDeCodeInconnueNommeeDansLErreur) {
         }
         return "pas d'erreur";
     };
-    const std::string attendu = "La page de code 12345 n'est pas install\u00E9e";
+    const std::string attendu =
+        "La page de code 12345 n'est pas install\xE9"
+        "e";  // CP1252
     EXPECT_EQ(message([] { TChaineUnicode::AnsiVersWide("abc", 12345); }), attendu);
     EXPECT_EQ(message([] { TChaineUnicode::WideVersAnsi(u"abc", 12345); }), attendu);
     EXPECT_EQ(message([] { TChaineUnicode::AnsiVersUTF8("abc", 12345); }), attendu);
     EXPECT_EQ(message([] { TChaineUnicode::UTF8VersAnsi("abc", 12345); }), attendu);
     EXPECT_EQ(message([] { TChaineUnicode::AnsiVersWide("x", -1); }),
-              "La page de code -1 n'est pas install\u00E9e");
+              "La page de code -1 n'est pas install\xE9"
+              "e");
     EXPECT_EQ(message([] {
                   TChaineUnicode c;
                   c.SetUTF8("abc");

@@ -198,7 +198,7 @@ TResultat* TFormateurDureePourDebogage::DepuisChaine(std::string_view Texte, Typ
 }
 
 std::string detail::MessageErreurChaineEnDuree(std::string_view Texte, std::string_view Complement) {
-    std::string message(FormateurDuree_RS_ErreurChaineEnDuree_S);
+    std::string message = plateforme::ChargerChaineRessource(FormateurDuree_RS_ErreurChaineEnDuree_S);
     const std::size_t position = message.find("%s");
     message.replace(position, 2, Texte);
     if (!Complement.empty()) {

@@ -37,6 +37,7 @@
 #include "foundation/interface.h"
 #include "foundation/texte_nombre.h"
 #include "foundation/tobject.h"
+#include "platform/chaine_ressource.h"
 
 class TResultat;
 
@@ -82,13 +83,13 @@ class TFormateurDureePourDebogage : public TCustomFormateurDuree {
 };
 
 // Message of the error of a failed reading; %s is the text that was read.
-inline constexpr std::string_view FormateurDuree_RS_ErreurChaineEnDuree_S =
-    "Impossible de convertir en durée la chaîne \"%s\".";
+TV_CHAINE_RESSOURCE(FormateurDuree_RS_ErreurChaineEnDuree_S,
+                    "Impossible de convertir en durée la chaîne \"%s\".");
 
 namespace detail {
 
-// The message of a failed reading of Texte: the resource text formatted with Texte, then, when Complement
-// is not empty, a space and Complement.
+// The message of a failed reading of Texte: the resource string (CP1252) formatted with Texte, then, when
+// Complement is not empty, a space and Complement.
 std::string MessageErreurChaineEnDuree(std::string_view Texte, std::string_view Complement);
 
 }  // namespace detail

@@ -237,11 +237,14 @@ TEST(TFormateurDureePourDebogage, FullStopWhateverTheLocale) {
 
 TEST(TFormateurDureePourDebogage, ErrorMessage) {
     EXPECT_EQ(detail::MessageErreurChaineEnDuree("abc", ""),
-              "Impossible de convertir en durée la chaîne \"abc\".");
+              "Impossible de convertir en dur\xE9"
+              "e la cha\xEEne \"abc\".");
     EXPECT_EQ(detail::MessageErreurChaineEnDuree("abc", "(colonne 3)"),
-              "Impossible de convertir en durée la chaîne \"abc\". (colonne 3)");
+              "Impossible de convertir en dur\xE9"
+              "e la cha\xEEne \"abc\". (colonne 3)");
     EXPECT_EQ(detail::MessageErreurChaineEnDuree("%s", ""),
-              "Impossible de convertir en durée la chaîne \"%s\".");
+              "Impossible de convertir en dur\xE9"
+              "e la cha\xEEne \"%s\".");
     EXPECT_EQ(TFormateurDureePourDebogage::Classe()->Parent, TCustomFormateurDuree::Classe());
 }
 

@@ -34,10 +34,15 @@ TEST_F(ErreurChaineEnDuree, MessageQuotesTheTextAndAddsTheComplementAfterASpace)
         std::string texte, complement, message;
     };
     const Cas cas[] = {
-        {"abc", "", "Impossible de convertir en durée la chaîne \"abc\"."},
-        {"", "", "Impossible de convertir en durée la chaîne \"\"."},
+        {"abc", "",
+         "Impossible de convertir en dur\xE9"
+         "e la cha\xEEne \"abc\"."},
+        {"", "",
+         "Impossible de convertir en dur\xE9"
+         "e la cha\xEEne \"\"."},
         {"1,5", "séparateur attendu : .",
-         "Impossible de convertir en durée la chaîne \"1,5\". séparateur attendu : ."},
+         "Impossible de convertir en dur\xE9"
+         "e la cha\xEEne \"1,5\". séparateur attendu : ."},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.texte);
@@ -82,7 +87,9 @@ TEST_F(ErreurChaineEnDuree, DepuisChaineAnswersNothingOnSuccessElseTheError) {
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(r->ClassType(), TErreurChaineEnDuree::Classe());
         EXPECT_EQ(r->GetMessage(),
-                  "Impossible de convertir en durée la chaîne \"" + std::string(c.texte) + "\".");
+                  "Impossible de convertir en dur\xE9"
+                  "e la cha\xEEne \"" +
+                      std::string(c.texte) + "\".");
         EXPECT_EQ(r->NombreFils(), 0);
         EXPECT_TRUE(r->EstTemporaire());
     }

@@ -13,12 +13,12 @@ std::int32_t PositionUtilisateur(std::size_t indice) {
 }
 
 [[noreturn]] void LeverNonTerminee(std::string_view Texte, std::size_t esperluette) {
-    throw EConvertError(
-        FormaterTexte(EntitesSgml_RS_EntiteNonTerminee_SD, {Texte, PositionUtilisateur(esperluette)}));
+    throw EConvertError(FormaterTexte(plateforme::ChargerChaineRessource(EntitesSgml_RS_EntiteNonTerminee_SD),
+                                      {Texte, PositionUtilisateur(esperluette)}));
 }
 
 [[noreturn]] void LeverInvalide(std::string_view Chiffres, std::string_view Texte, std::size_t esperluette) {
-    throw EConvertError(FormaterTexte(EntitesSgml_RS_EntiteInvalide_SSD,
+    throw EConvertError(FormaterTexte(plateforme::ChargerChaineRessource(EntitesSgml_RS_EntiteInvalide_SSD),
                                       {Chiffres, Texte, PositionUtilisateur(esperluette)}));
 }
 
@@ -67,7 +67,8 @@ std::string TEntitesSgml::EntitesNommeesEnNumeriques(std::string_view Texte) con
             const std::string_view entite = Texte.substr(esperluette, fin - esperluette + 1);
             std::uint32_t code = 0;
             if (!CodeEntite(entite, code))
-                throw EConvertError(FormaterTexte(EntitesSgml_RS_EntiteInconnue_S, {entite}));
+                throw EConvertError(FormaterTexte(
+                    plateforme::ChargerChaineRessource(EntitesSgml_RS_EntiteInconnue_S), {entite}));
             resultat.append(Texte.substr(suite, esperluette - suite));
             resultat.append("&#").append(std::to_string(code)).push_back(';');
             suite = fin + 1;

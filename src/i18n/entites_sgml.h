@@ -14,8 +14,8 @@
 // Positions in the error messages count from 1 (the first character of the text is at position 1) and are
 // those of the entity's ampersand.
 //
-// Errors raise EConvertError with one of the three messages below, formatted as the traceur's format
-// routine formats (foundation/traceur_format.h); the whole rewrite is abandoned.
+// Errors raise EConvertError with one of the three resource strings below (read in CP1252), formatted as the
+// traceur's format routine formats (foundation/traceur_format.h); the whole rewrite is abandoned.
 #pragma once
 
 #include <cstdint>
@@ -24,16 +24,17 @@
 
 #include "foundation/code_page_erreur.h"
 #include "foundation/containers/association_cardinal_string.h"
+#include "platform/chaine_ressource.h"
 
 // An ampersand without a semicolon after it; %0:s the text, %1:d the ampersand's position.
-inline constexpr std::string_view EntitesSgml_RS_EntiteNonTerminee_SD =
-    "Une entité n'est pas terminée dans la chaîne '%0:s' à la position %1:d";
+TV_CHAINE_RESSOURCE(EntitesSgml_RS_EntiteNonTerminee_SD,
+                    "Une entité n'est pas terminée dans la chaîne '%0:s' à la position %1:d");
 // A numeric entity whose digits are not a code of 0 to 65535; %0:s the characters between "&#" and ";",
 // %1:s the text, %2:d the ampersand's position.
-inline constexpr std::string_view EntitesSgml_RS_EntiteInvalide_SSD =
-    "L'entité '&#%0:s;' est invalide, chaîne '%1:s', position %2:d";
+TV_CHAINE_RESSOURCE(EntitesSgml_RS_EntiteInvalide_SSD,
+                    "L'entité '&#%0:s;' est invalide, chaîne '%1:s', position %2:d");
 // A named entity that the table does not hold; %s the entity text, ampersand and semicolon included.
-inline constexpr std::string_view EntitesSgml_RS_EntiteInconnue_S = "L'entité '%s' est inconnue";
+TV_CHAINE_RESSOURCE(EntitesSgml_RS_EntiteInconnue_S, "L'entité '%s' est inconnue");
 
 class TEntitesSgml : public TAssociationCardinalString {
     TV_DECLARER_CLASSE(TEntitesSgml)

@@ -107,28 +107,36 @@ INSTANTIATE_TEST_SUITE_P(
     Cas, ErreursDeReecriture,
     testing::Values(
         // Unterminated: the position is that of the ampersand, from 1.
-        CasErreur{true, "AT&T", "Une entité n'est pas terminée dans la chaîne 'AT&T' à la position 3"},
+        CasErreur{true, "AT&T",
+                  "Une entit\xE9 n'est pas termin\xE9"
+                  "e dans la cha\xEEne 'AT&T' \xE0 la position 3"},
         CasErreur{true, "&amp; et &eacute",
-                  "Une entité n'est pas terminée dans la chaîne '&amp; et &eacute' à "
+                  "Une entit\xE9 n'est pas termin\xE9"
+                  "e dans la cha\xEEne '&amp; et &eacute' \xE0 "
                   "la position 10"},
-        CasErreur{true, "&", "Une entité n'est pas terminée dans la chaîne '&' à la position 1"},
-        CasErreur{false, "x &#65", "Une entité n'est pas terminée dans la chaîne 'x &#65' à la position 3"},
+        CasErreur{true, "&",
+                  "Une entit\xE9 n'est pas termin\xE9"
+                  "e dans la cha\xEEne '&' \xE0 la position 1"},
+        CasErreur{false, "x &#65",
+                  "Une entit\xE9 n'est pas termin\xE9"
+                  "e dans la cha\xEEne 'x &#65' \xE0 la position 3"},
         // Invalid numeric entities.
-        CasErreur{true, "x&#65536;y", "L'entité '&#65536;' est invalide, chaîne 'x&#65536;y', position 2"},
-        CasErreur{
-            false, "&#99999999999999999999;",
-            "L'entité '&#99999999999999999999;' est invalide, chaîne '&#99999999999999999999;', position 1"},
-        CasErreur{true, "&#x41;", "L'entité '&#x41;' est invalide, chaîne '&#x41;', position 1"},
-        CasErreur{false, "&#;", "L'entité '&#;' est invalide, chaîne '&#;', position 1"},
-        CasErreur{true, "&#-5;", "L'entité '&#-5;' est invalide, chaîne '&#-5;', position 1"},
-        CasErreur{false, "&#+5;", "L'entité '&#+5;' est invalide, chaîne '&#+5;', position 1"},
-        CasErreur{true, "&# 5;", "L'entité '&# 5;' est invalide, chaîne '&# 5;', position 1"},
+        CasErreur{true, "x&#65536;y",
+                  "L'entit\xE9 '&#65536;' est invalide, cha\xEEne 'x&#65536;y', position 2"},
+        CasErreur{false, "&#99999999999999999999;",
+                  "L'entit\xE9 '&#99999999999999999999;' est invalide, cha\xEEne '&#99999999999999999999;', "
+                  "position 1"},
+        CasErreur{true, "&#x41;", "L'entit\xE9 '&#x41;' est invalide, cha\xEEne '&#x41;', position 1"},
+        CasErreur{false, "&#;", "L'entit\xE9 '&#;' est invalide, cha\xEEne '&#;', position 1"},
+        CasErreur{true, "&#-5;", "L'entit\xE9 '&#-5;' est invalide, cha\xEEne '&#-5;', position 1"},
+        CasErreur{false, "&#+5;", "L'entit\xE9 '&#+5;' est invalide, cha\xEEne '&#+5;', position 1"},
+        CasErreur{true, "&# 5;", "L'entit\xE9 '&# 5;' est invalide, cha\xEEne '&# 5;', position 1"},
         // Named entities missing from the table: names are case-sensitive; the entity text runs to the
         // next semicolon.
-        CasErreur{true, "&bogus;", "L'entité '&bogus;' est inconnue"},
-        CasErreur{true, "&EURO;", "L'entité '&EURO;' est inconnue"},
-        CasErreur{true, "&;", "L'entité '&;' est inconnue"},
-        CasErreur{true, "Tom & Jerry; fin", "L'entité '& Jerry;' est inconnue"}));
+        CasErreur{true, "&bogus;", "L'entit\xE9 '&bogus;' est inconnue"},
+        CasErreur{true, "&EURO;", "L'entit\xE9 '&EURO;' est inconnue"},
+        CasErreur{true, "&;", "L'entit\xE9 '&;' est inconnue"},
+        CasErreur{true, "Tom & Jerry; fin", "L'entit\xE9 '& Jerry;' est inconnue"}));
 
 TEST(EntitesSgml, ReecrituresDUnTexteLarge) {
     const TEntitesHtml entites;
@@ -141,17 +149,22 @@ TEST(EntitesSgml, ReecrituresDUnTexteLarge) {
         entites.EntitesNommeesEnNumeriques(std::u16string_view(u"\u00E9&x"));
         FAIL();
     } catch (const EConvertError& e) {
-        EXPECT_STREQ(e.what(), "Une entité n'est pas terminée dans la chaîne '\xC3\xA9&x' à la position 3");
+        EXPECT_STREQ(e.what(),
+                     "Une entit\xE9 n'est pas termin\xE9"
+                     "e dans la cha\xEEne '\xC3\xA9&x' \xE0 la position 3");
     }
     EXPECT_THROW(entites.EntitesNumeriquesEnNommees(std::u16string_view(u"&#70000;")), EConvertError);
 }
 
+// The messages are resource strings, read in CP1252.
 TEST(EntitesSgml, MessagesDErreur) {
-    EXPECT_EQ(EntitesSgml_RS_EntiteNonTerminee_SD,
-              "Une entité n'est pas terminée dans la chaîne '%0:s' à la position %1:d");
-    EXPECT_EQ(EntitesSgml_RS_EntiteInvalide_SSD,
-              "L'entité '&#%0:s;' est invalide, chaîne '%1:s', position %2:d");
-    EXPECT_EQ(EntitesSgml_RS_EntiteInconnue_S, "L'entité '%s' est inconnue");
+    EXPECT_EQ(plateforme::ChargerChaineRessource(EntitesSgml_RS_EntiteNonTerminee_SD),
+              "Une entit\xE9 n'est pas termin\xE9"
+              "e dans la cha\xEEne '%0:s' \xE0 la position %1:d");
+    EXPECT_EQ(plateforme::ChargerChaineRessource(EntitesSgml_RS_EntiteInvalide_SSD),
+              "L'entit\xE9 '&#%0:s;' est invalide, cha\xEEne '%1:s', position %2:d");
+    EXPECT_EQ(plateforme::ChargerChaineRessource(EntitesSgml_RS_EntiteInconnue_S),
+              "L'entit\xE9 '%s' est inconnue");
 }
 
 }  // namespace

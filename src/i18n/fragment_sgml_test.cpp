@@ -142,14 +142,18 @@ TEST_P(ErreursDeLecture, LeveEConvertError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cas, ErreursDeLecture,
-    testing::Values(CasErreur{"AT&T", "Une entité n'est pas terminée dans la chaîne 'AT&T' à la position 3"},
-                    CasErreur{"&#65536;", "L'entité '&#65536;' est invalide, chaîne '&#65536;', position 1"},
-                    CasErreur{"&#x20AC;", "L'entité '&#x20AC;' est invalide, chaîne '&#x20AC;', position 1"},
-                    CasErreur{"5 &Euro;", "L'entité '&Euro;' est inconnue"},
-                    // The message quotes the text in UTF-8, positions counted in its bytes.
-                    CasErreur{"\xE9t\xE9 &x",
-                              "Une entité n'est pas terminée dans la chaîne '\xC3\xA9t\xC3\xA9 &x' à la "
-                              "position 7"}));
+    testing::Values(
+        CasErreur{"AT&T",
+                  "Une entit\xE9 n'est pas termin\xE9"
+                  "e dans la cha\xEEne 'AT&T' \xE0 la position 3"},
+        CasErreur{"&#65536;", "L'entit\xE9 '&#65536;' est invalide, cha\xEEne '&#65536;', position 1"},
+        CasErreur{"&#x20AC;", "L'entit\xE9 '&#x20AC;' est invalide, cha\xEEne '&#x20AC;', position 1"},
+        CasErreur{"5 &Euro;", "L'entit\xE9 '&Euro;' est inconnue"},
+        // The message quotes the text in UTF-8, positions counted in its bytes.
+        CasErreur{"\xE9t\xE9 &x",
+                  "Une entit\xE9 n'est pas termin\xE9"
+                  "e dans la cha\xEEne '\xC3\xA9t\xC3\xA9 &x' \xE0 la "
+                  "position 7"}));
 
 TEST_F(FragmentSgml, EntiteNumeriqueInvalideDuTexteUTF8RefuseeALEcriture) {
     fragment.SetUTF8("&#70000;");

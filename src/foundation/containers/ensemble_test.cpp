@@ -107,7 +107,7 @@ TEST(TTemplateEnsemble, OutOfRangePositionsRaiseRangeErrorAndChangeNothing) {
             c.operation(e);
             ADD_FAILURE() << c.nom << ": no error";
         } catch (const ERangeError& erreur) {
-            EXPECT_EQ(std::string(erreur.what()), "Erreur de vérification d'étendue") << c.nom;
+            EXPECT_EQ(std::string(erreur.what()), "Erreur de v\xE9rification d'\xE9tendue") << c.nom;
         }
         EXPECT_EQ(e.Elements, avant) << c.nom;
         EXPECT_EQ(e.NombreElements, 3) << c.nom;
