@@ -1,20 +1,355 @@
-// Placeholder: the dictionary is being written; these answer as an empty dictionary would.
 #include "i18n/dictionnaire.h"
 
-void TraduireTexte(std::string_view, std::int32_t, std::string& Texte) { Texte.clear(); }
-void Traduire(std::string_view, std::string& Texte) { Texte.clear(); }
-void TraduireTexteSgml(std::string_view, std::int32_t, std::string& Texte) { Texte.clear(); }
-void TraduireRessource(std::int32_t, plateforme::THandleModule, std::int32_t, std::string& Texte) {
-    Texte.clear();
+#include <charconv>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "dataengines/objectdb/champ_object.h"
+#include "dataengines/objectdb/champs.h"
+#include "dataengines/objectdb/custom_champ.h"
+#include "foundation/chaine_unicode.h"
+#include "foundation/code_page_erreur.h"
+#include "foundation/retour_chariot.h"
+#include "foundation/trace_module.h"
+#include "foundation/traceur_format.h"
+#include "i18n/chargeurs.h"
+#include "i18n/entites_html.h"
+#include "i18n/noeud_texte_sgml.h"
+#include "i18n/table_traductions.h"
+#include "i18n/traduction.h"
+#include "platform/chaine_ressource.h"
+
+// The message of a text that is not a whole number.
+TV_CHAINE_RESSOURCE(SInvalidInteger, "'%s' n'est pas une valeur entière correcte");
+
+TV_DEFINIR_CLASSE(TDictionnaire, TObjetInterfacable)
+
+namespace {
+
+// The singleton, its use count and "released at shutdown", guarded by VerrouDictionnaire().
+std::unique_ptr<TDictionnaire>& Dictionnaire() {
+    static std::unique_ptr<TDictionnaire> dictionnaire;
+    return dictionnaire;
 }
-void TraduireRessourceUtf8(std::int32_t, plateforme::THandleModule, std::string& Texte) { Texte.clear(); }
-bool ModuleDeRessourcesCharge() { return false; }
-TDictionnaire* AcquerirDictionnaire() { return nullptr; }
-void LibererDictionnaire() {}
-void FinaliserDictionnaire() {}
+std::int32_t nombreUtilisations = 0;
+bool libereALaFin = false;
+
+// Position of Motif in Texte at or after the 1-based position Depart; 0 when absent.
+std::size_t Pos(std::string_view Motif, std::string_view Texte, std::size_t Depart) {
+    if (Depart == 0) Depart = 1;
+    if (Depart > Texte.size()) return 0;
+    const std::size_t trouve = Texte.find(Motif, Depart - 1);
+    return trouve == std::string_view::npos ? 0 : trouve + 1;
+}
+
+// Characters Debut (1-based) to Fin (excluded) of Texte; empty when the range is empty or outside.
+std::string_view Copie(std::string_view Texte, std::size_t Debut, std::size_t Fin) {
+    if (Debut == 0 || Fin <= Debut || Debut > Texte.size()) return {};
+    return Texte.substr(Debut - 1, Fin - Debut);
+}
+
+void RemplacerTout(std::string& Texte, std::string_view Ancien, std::string_view Nouveau) {
+    std::string resultat;
+    std::size_t suite = 0;
+    for (std::size_t trouve = Texte.find(Ancien); trouve != std::string::npos;
+         trouve = Texte.find(Ancien, suite)) {
+        resultat.append(Texte, suite, trouve - suite).append(Nouveau);
+        suite = trouve + Ancien.size();
+    }
+    resultat.append(Texte, suite, std::string::npos);
+    Texte.swap(resultat);
+}
+
+// The four entities of the "CHAINES" texts, each replaced over the whole text, in this order.
+std::string SansEntites(std::string Texte) {
+    RemplacerTout(Texte, "&amp;", "&");
+    RemplacerTout(Texte, "&lt;", "<");
+    RemplacerTout(Texte, "&gt;", ">");
+    RemplacerTout(Texte, "&quot;", "\"");
+    return Texte;
+}
+
+// A decimal integer (optional sign, digits, nothing else, within 32 bits); raises EConvertError with the
+// message of SInvalidInteger otherwise. Texte is CP1252.
+std::int32_t EntierDepuisTexte(std::string_view Texte) {
+    std::int32_t valeur = 0;
+    std::string_view chiffres = Texte;
+    if (!chiffres.empty() && chiffres.front() == '+') chiffres.remove_prefix(1);
+    const char* fin = chiffres.data() + chiffres.size();
+    const auto r = std::from_chars(chiffres.data(), fin, valeur);
+    if (chiffres.empty() || r.ec != std::errc() || r.ptr != fin ||
+        (chiffres.front() == '-' && Texte.front() == '+')) {
+        // The message is itself a resource string: asked for while the dictionary is being built, it is read
+        // from the string table (the re-entry guard is set).
+        const std::string format =
+            TChaineUnicode::AnsiVersUTF8(plateforme::ChargerChaineRessource(SInvalidInteger), 0);
+        throw EConvertError(FormaterTexte(format, {TChaineUnicode::AnsiVersUTF8(Texte, 0)}));
+    }
+    return valeur;
+}
+
+// Takes a use of the dictionary for the lifetime of the object.
+class TUtilisation {
+  public:
+    TUtilisation() : dictionnaire_(AcquerirDictionnaire()) {}
+    ~TUtilisation() { LibererDictionnaire(); }
+    TUtilisation(const TUtilisation&) = delete;
+    TUtilisation& operator=(const TUtilisation&) = delete;
+    TDictionnaire& operator*() const noexcept { return *dictionnaire_; }
+    TDictionnaire* operator->() const noexcept { return dictionnaire_; }
+
+  private:
+    TDictionnaire* dictionnaire_;
+};
+
+}  // namespace
+
+TDictionnaire::TDictionnaire() {
+    TCustomChamp::EnregistrerClasse(TChampString::Classe());
+    TCustomChamp::EnregistrerClasse(TChampInteger::Classe());
+    TCustomChamp::EnregistrerClasse(TChampCardinal::Classe());
+    TCustomChamp::EnregistrerClasse(TChampObject::Classe());
+
+    Entites_ = std::make_unique<TEntitesHtml>();
+    Table_ = std::make_unique<TTableTraductions>();
+
+    DemarrerTraduction(TSortieTrace());
+
+    InstanceRessources_ = plateforme::FindResourceHInstance(plateforme::HInstance());
+
+    LireChaines(InstanceRessources_, *Table_);
+    LierRessources(*Table_);
+
+    TChangementDeLangue::EnregistrerNotifiable(this);
+}
+
+TDictionnaire::~TDictionnaire() {
+    TChangementDeLangue::RetirerNotifiable(this);
+    Table_.reset();
+    TableEnAttente_.reset();
+    Entites_.reset();
+}
+
+bool TDictionnaire::GetInterface(const TGUID& iid, void** out) {
+    return OffrirInterface<INotifiableChangementDeLangue>(this, iid, out) ||
+           TObjetInterfacable::GetInterface(iid, out);
+}
+
+TChaineUnicode* TDictionnaire::ChercherParCle(const std::string& Cle) {
+    std::lock_guard verrou(VerrouDictionnaire());
+    TTraduction* article = nullptr;
+    if (!Table_->ChercherParCle(Cle, article)) return nullptr;
+    return article->GetChaineUnicode();
+}
+
+TChaineUnicode* TDictionnaire::ChercherParRessource(std::int32_t IdRessource,
+                                                    plateforme::THandleModule Module) {
+    std::lock_guard verrou(VerrouDictionnaire());
+    TTraduction* article = nullptr;
+    if (!Table_->ChercherParRessource(IdRessource, Module, article)) return nullptr;
+    return article->GetChaineUnicode();
+}
+
+TNoeudTexteSgml* TDictionnaire::ChercherNoeudSgml(const std::string& Cle) {
+    std::lock_guard verrou(VerrouDictionnaire());
+    TTraduction* article = nullptr;
+    if (!Table_->ChercherParCle(Cle, article)) return nullptr;
+    TNoeudTexteSgml* noeud = article->GetNoeudTexteSgml();
+    if (noeud == nullptr) {
+        auto nouveau = std::make_unique<TNoeudTexteSgml>(*Entites_, false);
+        if (TChaineUnicode* chaine = article->GetChaineUnicode()) nouveau->AffecterUtf8(chaine->GetUTF8());
+        // The node is not indexed: it is written straight into the found article's column, which the table
+        // then owns.
+        noeud = nouveau.release();
+        article->SetNoeudTexteSgml(noeud);
+    }
+    return noeud;
+}
+
+void TDictionnaire::LireChaines(plateforme::THandleModule Instance, TTableTraductions& Table) {
+    std::lock_guard verrou(VerrouDictionnaire());
+    const std::optional<std::string> ressource = plateforme::TrouverRessource(Instance, "RCDATA", "CHAINES");
+    if (!ressource) return;
+    const std::string_view texte = *ressource;
+    constexpr std::string_view ouverture = "cle=\"";
+    constexpr std::string_view fermeture = "\">";
+    constexpr std::string_view finEntree = "</chaine>";
+    std::size_t position = 1;
+    for (;;) {
+        const std::size_t marqueur = Pos(ouverture, texte, position);
+        if (marqueur == 0) break;
+        const std::size_t debutCle = marqueur + ouverture.size();
+        const std::size_t finCle = Pos(fermeture, texte, debutCle);
+        if (finCle == 0) break;
+        const std::size_t debutTexte = finCle + fermeture.size();
+        const std::size_t finTexte = Pos(finEntree, texte, debutTexte);
+        if (finTexte == 0) break;
+        position = finTexte + finEntree.size();
+
+        const std::string cle =
+            TChaineUnicode::UTF8VersAnsi(SansEntites(std::string(Copie(texte, debutCle, finCle))), 1252);
+        auto chaine = std::make_unique<TChaineUnicode>();
+        chaine->SetUTF8(SansEntites(ConvertirRetoursChariot(Copie(texte, debutTexte, finTexte), RC_CRLF)));
+        if (Table.Ajouter(cle, 0, 0, chaine.get()) != kAucunArticle) chaine.release();
+    }
+}
+
+void TDictionnaire::LierRessources(TTableTraductions& Table) {
+    std::lock_guard verrou(VerrouDictionnaire());
+    for (const plateforme::TModuleCharge& module : plateforme::ModulesCharges()) {
+        const std::string drc = plateforme::TrouverRessource(module.Instance, "RCDATA", "DRC").value_or("");
+        LireDrc(Table, drc, module.Instance);
+    }
+}
+
+void TDictionnaire::LireDrc(TTableTraductions& Table, std::string_view Texte,
+                            plateforme::THandleModule Module) {
+    std::lock_guard verrou(VerrouDictionnaire());
+    constexpr std::string_view define = "#define ";
+    std::size_t position = 1;
+    std::size_t positionDefaut = 1;
+    for (;;) {
+        const std::size_t trouve = Pos(define, Texte, position);
+        if (trouve == 0) break;
+        const std::size_t debutNom = trouve + define.size();
+        const std::size_t blanc = Pos(" ", Texte, debutNom);
+        if (blanc == 0) break;
+        const std::string nom(Copie(Texte, debutNom, blanc));
+        const std::int32_t identifiant = EntierDepuisTexte(Copie(Texte, blanc + 1, blanc + 6));
+        position = blanc + 7;
+
+        TTraduction* article = nullptr;
+        if (Table.ChercherParCle(nom, article)) {
+            Table.ModifierRessource(article->IndiceArticle + 1, identifiant, Module);
+        } else {
+            auto chaine = std::make_unique<TChaineUnicode>();
+            chaine->SetTexte(0, LireTexteDrc(nom, Texte, positionDefaut));
+            if (Table.Ajouter(nom, identifiant, Module, chaine.get()) != kAucunArticle) chaine.release();
+        }
+    }
+}
+
+std::string TDictionnaire::LireTexteDrc(std::string_view Nom, std::string_view Texte, std::size_t& Position) {
+    std::string motif;
+    motif.append("\t").append(Nom).append(",\t\"");
+    Position = Pos(motif, Texte, Position) + motif.size();
+
+    std::string resultat;
+    for (;;) {
+        const std::size_t barre = Pos("\\", Texte, Position);
+        const std::size_t guillemet = Pos("\"", Texte, Position);
+        if (barre == 0 || guillemet < barre) break;
+        resultat.append(Copie(Texte, Position, barre));
+        // The quote lies after the backslash, so the escaped character exists.
+        const char echappe = Texte[barre];
+        resultat.push_back(echappe == 'r' ? '\r' : echappe == 'n' ? '\n' : echappe);
+        Position = barre + 2;
+    }
+    const std::size_t guillemet = Pos("\"", Texte, Position);
+    resultat.append(Copie(Texte, Position, guillemet));
+    Position = guillemet + 1;
+    return ConvertirRetoursChariot(resultat, RC_CRLF);
+}
+
+bool TDictionnaire::PreparerChangement(plateforme::THandleModule Module) {
+    std::lock_guard verrou(VerrouDictionnaire());
+    auto table = std::make_unique<TTableTraductions>();
+    LireChaines(Module, *table);
+    if (table->GetNombre() == 0) return false;
+    LierRessources(*table);
+    TableEnAttente_ = std::move(table);
+    InstanceEnAttente_ = Module;
+    return true;
+}
+
+void TDictionnaire::AppliquerChangement(plateforme::THandleModule) {
+    std::lock_guard verrou(VerrouDictionnaire());
+    // Applying without a prepared table would leave the dictionary without texts.
+    if (!TableEnAttente_) return;
+    Table_ = std::move(TableEnAttente_);
+    InstanceRessources_ = InstanceEnAttente_;
+    InstanceEnAttente_ = 0;
+}
+
+void TraduireTexte(std::string_view Cle, std::int32_t CodePage, std::string& Texte) {
+    TUtilisation dictionnaire;
+    std::lock_guard verrou(VerrouDictionnaire());
+    TChaineUnicode* chaine = dictionnaire->ChercherParCle(std::string(Cle));
+    Texte = chaine != nullptr ? chaine->GetTexte(CodePage) : std::string();
+}
+
+void Traduire(std::string_view Cle, std::string& Texte) {
+    TraduireTexte(Cle, 0, Texte);
+}
+
+void TraduireTexteSgml(std::string_view Cle, std::int32_t CodePage, std::string& Texte) {
+    TUtilisation dictionnaire;
+    std::lock_guard verrou(VerrouDictionnaire());
+    TNoeudTexteSgml* noeud = dictionnaire->ChercherNoeudSgml(std::string(Cle));
+    Texte = noeud != nullptr ? noeud->GetTexte(CodePage) : std::string();
+}
+
+void TraduireRessource(std::int32_t IdRessource, plateforme::THandleModule Module, std::int32_t CodePage,
+                       std::string& Texte) {
+    TUtilisation dictionnaire;
+    std::lock_guard verrou(VerrouDictionnaire());
+    TChaineUnicode* chaine = dictionnaire->ChercherParRessource(IdRessource, Module);
+    Texte = chaine != nullptr ? chaine->GetTexte(CodePage) : std::string();
+}
+
+void TraduireRessourceUtf8(std::int32_t IdRessource, plateforme::THandleModule Module, std::string& Texte) {
+    TUtilisation dictionnaire;
+    std::lock_guard verrou(VerrouDictionnaire());
+    TChaineUnicode* chaine = dictionnaire->ChercherParRessource(IdRessource, Module);
+    Texte = chaine != nullptr ? chaine->GetUTF8() : std::string();
+}
+
+bool ModuleDeRessourcesCharge() {
+    TUtilisation dictionnaire;
+    std::lock_guard verrou(VerrouDictionnaire());
+    TChaineUnicode* premiere = dictionnaire->ChercherParRessource(65535, plateforme::HInstance());
+    if (premiere == nullptr || premiere->GetUTF8().empty()) return false;
+    return dictionnaire->ChercherParRessource(0, 0) != nullptr;
+}
+
+TDictionnaire* AcquerirDictionnaire() {
+    std::lock_guard verrou(VerrouDictionnaire());
+    std::unique_ptr<TDictionnaire>& dictionnaire = Dictionnaire();
+    if (!dictionnaire) {
+        TGardeRessource garde;
+        dictionnaire = std::make_unique<TDictionnaire>();
+    }
+    ++nombreUtilisations;
+    return dictionnaire.get();
+}
+
+void LibererDictionnaire() {
+    std::lock_guard verrou(VerrouDictionnaire());
+    --nombreUtilisations;
+    if (nombreUtilisations == 0 && libereALaFin) Dictionnaire().reset();
+}
+
+void FinaliserDictionnaire() {
+    std::lock_guard verrou(VerrouDictionnaire());
+    libereALaFin = true;
+    if (nombreUtilisations == 0) Dictionnaire().reset();
+}
+
 std::recursive_mutex& VerrouDictionnaire() {
     static std::recursive_mutex verrou;
     return verrou;
 }
-void InitialiserModuleTraduction() {}
-void FinaliserModuleTraduction() {}
+
+void InitialiserModuleTraduction() {
+    InstallerChargeurs();
+    TracerModule(TexteInitialisationModule("Traduction"));
+    std::string ignore;
+    TraduireRessourceUtf8(0, 0, ignore);
+}
+
+void FinaliserModuleTraduction() {
+    TracerModule(TexteFinalisationModule("Traduction"));
+    FinaliserDictionnaire();
+}
