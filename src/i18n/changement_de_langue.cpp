@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "i18n/dictionnaire.h"
+#include "i18n/module_de_ressources.h"
 
 namespace detail {
 
@@ -49,7 +50,28 @@ int TChangementDeLangue::NombreNotifiables() {
     return liste ? static_cast<int>(liste->size()) : 0;
 }
 
-// Placeholder until the module change is written.
-bool TListeNotifiables::ChangerModule(const std::string&, const std::string&, const TSortieTrace&) {
-    return false;
+bool TListeNotifiables::ChangerModule(const std::string& Fichier, const std::string& Prefixe,
+                                      const TSortieTrace& Trace) {
+    // The download and the reading of the file run before the lock is taken: translations go on meanwhile.
+    TModuleDeRessources module(Fichier, Trace);
+    if (!Prefixe.empty()) module.MettreAJour(Prefixe);
+    const plateforme::THandleModule handle = module.Charger(false);
+    if (handle == 0) return false;
+
+    std::lock_guard verrou(VerrouDictionnaire());
+    // A party may register or unregister parties while it is asked: the change asks those registered when it
+    // began.
+    std::vector<INotifiableChangementDeLangue*> parties;
+    if (const auto& liste = detail::ListeNotifiables()) parties = *liste;
+    for (INotifiableChangementDeLangue* partie : parties) {
+        if (!partie->PreparerChangement(handle)) {
+            detail::LibererListeSiVide();
+            return false;
+        }
+    }
+    module.Installer();
+    for (INotifiableChangementDeLangue* partie : parties)
+        partie->AppliquerChangement(handle);
+    detail::LibererListeSiVide();
+    return true;
 }

@@ -1,0 +1,159 @@
+#include "i18n/module_de_ressources.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QCryptographicHash>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/chaine_unicode.h"
+#include "i18n/application_qt_test.h"
+#include "i18n/config_lng.h"
+#include "i18n/serveur_http_test.h"
+#include "platform/dossier_programme.h"
+
+namespace {
+
+std::string LireFichier(const std::filesystem::path& chemin) {
+    std::ifstream fichier(chemin, std::ios::binary);
+    std::ostringstream contenu;
+    contenu << fichier.rdbuf();
+    return contenu.str();
+}
+
+std::string Sha256(const std::string& octets) {
+    return QCryptographicHash::hash(QByteArray::fromStdString(octets), QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
+}
+
+std::string Cp1252(const char* utf8) {
+    return TChaineUnicode::UTF8VersAnsi(utf8, 1252);
+}
+
+// A program folder holding the French module as "Traduction-fr.rcc" and a language file written per case.
+class ModuleDeRessources : public testing::Test {
+  protected:
+    void SetUp() override {
+        dossier_ = std::filesystem::temp_directory_path() /
+                   ("module_de_ressources_" + std::to_string(getpid()) + "_" +
+                    testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dossier_);
+        std::filesystem::create_directories(dossier_);
+        plateforme::DefinirDossierProgramme(dossier_.string());
+        LibererConfigLng();
+        ancien_ = LireFichier(TV_MODULE_FR);
+        nouveau_ = LireFichier(TV_MODULE_TEST);
+        ASSERT_FALSE(ancien_.empty());
+        ASSERT_NE(ancien_, nouveau_);
+        std::filesystem::copy_file(TV_MODULE_FR, Module());
+    }
+    void TearDown() override {
+        LibererConfigLng();
+        plateforme::DefinirDossierProgramme({});
+        std::filesystem::remove_all(dossier_);
+    }
+    std::string Module() const { return (dossier_ / "Traduction-fr.rcc").string(); }
+    void EcrireConfig(const std::string& texte) {
+        std::ofstream(dossier_ / "Config.lng", std::ios::binary | std::ios::trunc) << texte;
+        LibererConfigLng();
+    }
+    std::vector<std::string> Fichiers() const {
+        std::vector<std::string> noms;
+        for (const auto& entree : std::filesystem::directory_iterator(dossier_))
+            noms.push_back(entree.path().filename().string());
+        std::sort(noms.begin(), noms.end());
+        return noms;
+    }
+
+    std::filesystem::path dossier_;
+    std::string ancien_, nouveau_;
+};
+
+TEST_F(ModuleDeRessources, MiseAJourAccepteeRemplaceLeFichier) {
+    ApplicationQtDeTest();
+    ServeurHttpTest serveur({{ReponseHttp(200, nouveau_)}});
+    EcrireConfig("fr=Traduction-fr.rcc\r\nEmpreinteMiseAJour.Traduction-fr.rcc=" + Sha256(nouveau_) + "\r\n");
+    std::vector<std::string> traces;
+    TModuleDeRessources module(Module(), [&](const std::string& t) { traces.push_back(t); });
+
+    EXPECT_TRUE(module.MettreAJour(serveur.Adresse() + "modules/"));
+    EXPECT_EQ(LireFichier(Module()), nouveau_);
+    EXPECT_EQ(Fichiers(), (std::vector<std::string>{"Config.lng", "Traduction-fr.rcc"}));
+    EXPECT_EQ(traces, std::vector<std::string>{Module() + Cp1252(" a été mise à jour")});
+    const auto requetes = serveur.Requetes();
+    ASSERT_EQ(requetes.size(), 1u);
+    EXPECT_TRUE(requetes[0].starts_with("GET /modules/Traduction-fr.rcc ")) << requetes[0];
+}
+
+TEST_F(ModuleDeRessources, MiseAJourRefuseeGardeLAncienFichier) {
+    ApplicationQtDeTest();
+    const std::string page = "<!DOCTYPE html><html><body>Maintenance</body></html>";
+    const std::string pasUnModule = "PK\x03\x04 une archive, pas un module";
+    struct Cas {
+        const char* nom;
+        ReponsePreparee reponse;
+        std::string empreinte;  // the digest line's value; empty: no line
+    };
+    const Cas cas[] = {
+        {"page HTML", {ReponseHttp(200, page)}, Sha256(page)},
+        {"404", {ReponseHttp(404, nouveau_)}, Sha256(nouveau_)},
+        {"corps court",
+         {ReponseHttp(200, nouveau_.substr(0, nouveau_.size() / 2), static_cast<long>(nouveau_.size()))},
+         Sha256(nouveau_)},
+        {"empreinte fausse", {ReponseHttp(200, nouveau_)}, Sha256(ancien_)},
+        {"sans empreinte", {ReponseHttp(200, nouveau_)}, ""},
+        {"pas un module", {ReponseHttp(200, pasUnModule)}, Sha256(pasUnModule)},
+        {"sans longueur", {"HTTP/1.0 200 OK\r\nConnection: close\r\n\r\n" + nouveau_}, Sha256(nouveau_)},
+    };
+    for (const auto& c : cas) {
+        ServeurHttpTest serveur({c.reponse});
+        EcrireConfig(
+            "fr=Traduction-fr.rcc\r\n" +
+            (c.empreinte.empty() ? "" : "EmpreinteMiseAJour.Traduction-fr.rcc=" + c.empreinte + "\r\n"));
+        std::vector<std::string> traces;
+        TModuleDeRessources module(Module(), [&](const std::string& t) { traces.push_back(t); });
+        EXPECT_FALSE(module.MettreAJour(serveur.Adresse())) << c.nom;
+        EXPECT_EQ(LireFichier(Module()), ancien_) << c.nom;
+        EXPECT_EQ(Fichiers(), (std::vector<std::string>{"Config.lng", "Traduction-fr.rcc"})) << c.nom;
+        EXPECT_EQ(traces, std::vector<std::string>{Cp1252("Échec de la mise à jour de ") + Module()})
+            << c.nom;
+        // Without a digest nothing is asked of the server.
+        EXPECT_EQ(serveur.Requetes().size(), c.empreinte.empty() ? 0u : 1u) << c.nom;
+    }
+}
+
+TEST_F(ModuleDeRessources, ChargerEtCeder) {
+    TModuleDeRessources absent((dossier_ / "Absent.rcc").string(), {});
+    EXPECT_EQ(absent.Charger(false), 0u);
+    std::ofstream(dossier_ / "Texte.rcc") << "pas un module";
+    TModuleDeRessources texte((dossier_ / "Texte.rcc").string(), {});
+    EXPECT_EQ(texte.Charger(false), 0u);
+
+    plateforme::THandleModule cede = 0;
+    plateforme::THandleModule garde = 0;
+    {
+        TModuleDeRessources module(Module(), {});
+        garde = module.Charger(false);
+        ASSERT_NE(garde, 0u);
+        EXPECT_EQ(module.Charger(false), garde);  // loaded once
+        EXPECT_EQ(plateforme::NomFichierModule(garde), Module());
+        EXPECT_TRUE(plateforme::TrouverRessource(garde, "RCDATA", "CHAINES"));
+        EXPECT_EQ(module.Charger(true), garde);  // handed over
+        cede = garde;
+        garde = module.Charger(false);  // a new handle of its own, freed with the object
+        EXPECT_NE(garde, cede);
+    }
+    EXPECT_TRUE(plateforme::ModuleExiste(cede));
+    EXPECT_FALSE(plateforme::ModuleExiste(garde));
+    EXPECT_TRUE(plateforme::LibererModule(cede));
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include "i18n/module_rcc.h"
+
+#include <QByteArray>
+#include <QDirIterator>
+#include <QResource>
+#include <QString>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::uint16_t DrapeauZlib = 0x01;
+constexpr std::uint16_t DrapeauDossier = 0x02;
+
+// A big-endian number of N bytes at Position; false when it does not lie inside the bytes.
+template <typename T>
+bool LireBE(std::string_view octets, std::size_t position, T& valeur) {
+    if (position > octets.size() || octets.size() - position < sizeof(T)) return false;
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        v = (v << 8) | static_cast<unsigned char>(octets[position + i]);
+    valeur = static_cast<T>(v);
+    return true;
+}
+
+// True when [debut, debut + longueur) lies inside a buffer of Taille bytes.
+bool DansLesBornes(std::size_t taille, std::uint64_t debut, std::uint64_t longueur) {
+    return debut <= taille && longueur <= taille - debut;
+}
+
+// Each reading registers the bytes under a root of its own, so that readings on several threads never meet.
+QString RacineUnique() {
+    static std::atomic<std::uint64_t> compteur{0};
+    return QStringLiteral("/tv_module_rcc_%1").arg(compteur.fetch_add(1) + 1);
+}
+
+}  // namespace
+
+namespace detail {
+
+bool StructureRccValide(std::string_view octets) {
+    if (octets.size() < 20 || octets.substr(0, 4) != "qres") return false;
+    std::uint32_t version = 0, arbre = 0, donnees = 0, noms = 0;
+    LireBE(octets, 4, version);
+    LireBE(octets, 8, arbre);
+    LireBE(octets, 12, donnees);
+    LireBE(octets, 16, noms);
+    if (version < 1 || version > 3) return false;
+    if (version >= 3 && octets.size() < 24) return false;
+    const std::size_t tailleNoeud = version >= 2 ? 22 : 14;
+    if (arbre > octets.size() || donnees > octets.size() || noms > octets.size()) return false;
+
+    const std::size_t nombreNoeuds = (octets.size() - arbre) / tailleNoeud;
+    if (nombreNoeuds == 0) return false;
+    std::vector<bool> vus(nombreNoeuds, false);
+    std::vector<std::uint32_t> aVisiter{0};
+    while (!aVisiter.empty()) {
+        const std::uint32_t indice = aVisiter.back();
+        aVisiter.pop_back();
+        // A node reached twice would make Qt walk a cycle or read one file under two names.
+        if (indice >= nombreNoeuds || vus[indice]) return false;
+        vus[indice] = true;
+        const std::size_t noeud = arbre + std::size_t{indice} * tailleNoeud;
+
+        std::uint32_t offsetNom = 0;
+        std::uint16_t drapeaux = 0;
+        LireBE(octets, noeud, offsetNom);
+        LireBE(octets, noeud + 4, drapeaux);
+        if (indice != 0) {  // the root's name is never read
+            std::uint16_t longueurNom = 0;
+            if (!DansLesBornes(octets.size(), std::uint64_t{noms} + offsetNom, 6)) return false;
+            LireBE(octets, noms + offsetNom, longueurNom);
+            if (!DansLesBornes(octets.size(), std::uint64_t{noms} + offsetNom + 6, 2u * longueurNom))
+                return false;
+        }
+        if (drapeaux & DrapeauDossier) {
+            std::uint32_t nombreEnfants = 0, premierEnfant = 0;
+            LireBE(octets, noeud + 6, nombreEnfants);
+            LireBE(octets, noeud + 10, premierEnfant);
+            if (nombreEnfants > nombreNoeuds || premierEnfant > nombreNoeuds - nombreEnfants) return false;
+            for (std::uint32_t i = 0; i < nombreEnfants; ++i)
+                aVisiter.push_back(premierEnfant + i);
+        } else {
+            std::uint32_t offsetDonnees = 0, longueur = 0;
+            LireBE(octets, noeud + 10, offsetDonnees);
+            const std::uint64_t bloc = std::uint64_t{donnees} + offsetDonnees;
+            if (!DansLesBornes(octets.size(), bloc, 4)) return false;
+            LireBE(octets, static_cast<std::size_t>(bloc), longueur);
+            if (!DansLesBornes(octets.size(), bloc + 4, longueur)) return false;
+            if (drapeaux & DrapeauZlib) {
+                std::uint32_t annoncee = 0;
+                if (longueur < 4) return false;
+                LireBE(octets, static_cast<std::size_t>(bloc + 4), annoncee);
+                if (annoncee > TailleDecompresseeMax) return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace detail
+
+std::optional<plateforme::TRessourcesModule> LireModuleRcc(std::string_view Octets) {
+    if (!detail::StructureRccValide(Octets)) return std::nullopt;
+
+    // Qt keeps the address of the registered bytes: they stay in this copy until they are unregistered.
+    const QByteArray donnees(Octets.data(), static_cast<qsizetype>(Octets.size()));
+    const auto* brut = reinterpret_cast<const uchar*>(donnees.constData());
+    const QString racine = RacineUnique();
+    if (!QResource::registerResource(brut, racine)) return std::nullopt;
+
+    plateforme::TRessourcesModule module;
+    bool complet = true;
+    const QString prefixe = QStringLiteral(":") + racine + QStringLiteral("/");
+    QDirIterator it(prefixe, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString chemin = it.next();
+        const QString relatif = chemin.mid(prefixe.size());
+        const qsizetype barre = relatif.indexOf(QLatin1Char('/'));
+        if (barre <= 0 || barre + 1 >= relatif.size()) continue;
+        const QResource ressource(chemin);
+        if (!ressource.isValid()) {
+            complet = false;
+            break;
+        }
+        const QByteArray contenu = ressource.uncompressedData();
+        // A compressed block that does not inflate gives an empty array: the module is damaged.
+        if (contenu.isEmpty() && ressource.size() > 0 &&
+            ressource.compressionAlgorithm() != QResource::NoCompression) {
+            complet = false;
+            break;
+        }
+        module.Ressources[relatif.left(barre).toStdString()][relatif.mid(barre + 1).toStdString()] =
+            contenu.toStdString();
+    }
+    QResource::unregisterResource(brut, racine);
+
+    if (!complet) return std::nullopt;
+    const auto type = module.Ressources.find("RCDATA");
+    if (type == module.Ressources.end() || !type->second.contains("CHAINES")) return std::nullopt;
+    return module;
+}
