@@ -62,7 +62,8 @@ class TTableTraductions;
 // and a five-digit identifier; the name is looked up: an existing article is bound to (identifier, module),
 // else a new article with the default text is bound. Default texts come from the lines
 // tab name "," tab '"' text '"' of the STRINGTABLE, searched forward only from where the previous default
-// text ended (the map lists names in the same order twice); in the text a backslash escapes the next
+// text ended (the map lists names in the same order twice; a name whose line is not found from there sets
+// the search position to the length of the searched line start); in the text a backslash escapes the next
 // character (\r CR, \n LF, any other itself) and line breaks become CR LF. A "#define " without a blank
 // after the name ends the reading.
 //
