@@ -1,7 +1,6 @@
 #include "i18n/changement_de_langue.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,7 +11,7 @@
 #include "foundation/objet_interfacable.h"
 #include "i18n/config_lng.h"
 #include "i18n/dictionnaire.h"
-#include "platform/dossier_programme.h"
+#include "i18n/modules_de_test.h"
 #include "platform/modules.h"
 
 namespace {
@@ -43,43 +42,7 @@ class PartieTest : public TObjetInterfacable, public INotifiableChangementDeLang
     bool accepte_;
 };
 
-plateforme::THandleModule RessourcesExecutable() {
-    return plateforme::ModulesCharges().at(0).ModuleRessources;
-}
-
-// The executable's resource module as the test found it is put back after it, and the language file of a
-// folder of its own is read afresh.
-class ChangementDeLangue : public testing::Test {
-  protected:
-    void SetUp() override {
-        avant_ = RessourcesExecutable();
-        dossier_ = std::filesystem::temp_directory_path() /
-                   ("changement_de_langue_" + std::to_string(getpid()) + "_" +
-                    testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dossier_);
-        std::filesystem::create_directories(dossier_);
-        std::filesystem::copy_file(TV_MODULE_FR, dossier_ / "Traduction-fr.rcc");
-        std::filesystem::copy_file(TV_MODULE_TEST, dossier_ / "Traduction-test.rcc");
-        plateforme::DefinirDossierProgramme(dossier_.string());
-        LibererConfigLng();
-    }
-    void TearDown() override {
-        const plateforme::THandleModule installe = RessourcesExecutable();
-        if (installe != avant_) {
-            plateforme::DefinirModuleDeRessources(plateforme::HInstance(),
-                                                  plateforme::ModuleExiste(avant_) ? avant_ : 0);
-            if (installe != 0) plateforme::LibererModule(installe);
-        }
-        LibererConfigLng();
-        plateforme::DefinirDossierProgramme({});
-        std::filesystem::remove_all(dossier_);
-    }
-    std::string Fr() const { return (dossier_ / "Traduction-fr.rcc").string(); }
-    std::string Test() const { return (dossier_ / "Traduction-test.rcc").string(); }
-
-    plateforme::THandleModule avant_ = 0;
-    std::filesystem::path dossier_;
-};
+class ChangementDeLangue : public AvecModulesDeTest {};
 
 // The entries of the journal that name the test parties, with the handle written as "h".
 std::vector<std::string> Filtrer(const std::vector<std::string>& journal, plateforme::THandleModule h) {

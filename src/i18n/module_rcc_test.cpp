@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/chaine_unicode.h"
+#include "platform/chaine_ressource.h"
+
 namespace {
 
 std::string LireFichier(const char* chemin) {
@@ -212,6 +215,89 @@ TEST(ModuleRcc, UnFichierQuiNestPasUnModuleEstRefuse) {
     const std::string livre = LireFichier(TV_MODULE_FR);
     for (std::size_t taille = 0; taille < livre.size(); ++taille)
         ASSERT_FALSE(LireModuleRcc(std::string_view(livre).substr(0, taille))) << "coupé à " << taille;
+}
+
+// Replaces the four entities of the module's texts, one after the other over the whole text.
+std::string SansEntites(std::string texte) {
+    for (const auto& [entite, caractere] : {std::pair<std::string, std::string>{"&amp;", "&"},
+                                            {"&lt;", "<"},
+                                            {"&gt;", ">"},
+                                            {"&quot;", "\""}}) {
+        for (std::size_t p = texte.find(entite); p != std::string::npos; p = texte.find(entite, p + 1))
+            texte.replace(p, entite.size(), caractere);
+    }
+    return texte;
+}
+
+// The entries of a CHAINES text (key -> text, both in CP1252, the first of a key kept).
+std::map<std::string, std::string> EntreesChaines(const std::string& chaines) {
+    std::map<std::string, std::string> entrees;
+    constexpr std::string_view ouverture = "<chaine cle=\"", fermeture = "\">", fin = "</chaine>";
+    for (std::size_t p = chaines.find(ouverture); p != std::string::npos; p = chaines.find(ouverture, p)) {
+        const std::size_t debutCle = p + ouverture.size();
+        const std::size_t finCle = chaines.find(fermeture, debutCle);
+        const std::size_t finTexte = chaines.find(fin, finCle);
+        if (finCle == std::string::npos || finTexte == std::string::npos) break;
+        const std::size_t debutTexte = finCle + fermeture.size();
+        entrees.emplace(
+            TChaineUnicode::UTF8VersAnsi(SansEntites(chaines.substr(debutCle, finCle - debutCle)), 1252),
+            TChaineUnicode::UTF8VersAnsi(SansEntites(chaines.substr(debutTexte, finTexte - debutTexte)),
+                                         1252));
+        p = finTexte;
+    }
+    return entrees;
+}
+
+// The default texts of the program's resource-string map (name -> CP1252 text, escapes resolved).
+std::map<std::string, std::string> TextesDrc(std::string_view drc) {
+    std::map<std::string, std::string> textes;
+    std::size_t position = drc.find("\r\nBEGIN\r\n");
+    for (std::size_t fin; position != std::string_view::npos; position = fin) {
+        position = drc.find("\r\n\t", position);
+        if (position == std::string_view::npos) break;
+        position += 3;
+        fin = drc.find("\r\n", position);
+        const std::string_view ligne = drc.substr(position, fin - position);
+        const std::size_t virgule = ligne.find(",\t\"");
+        if (virgule == std::string_view::npos || !ligne.ends_with('"')) continue;
+        std::string texte;
+        const std::string_view brut = ligne.substr(virgule + 3, ligne.size() - virgule - 4);
+        for (std::size_t i = 0; i < brut.size(); ++i) {
+            if (brut[i] == '\\' && i + 1 < brut.size()) {
+                ++i;
+                texte += brut[i] == 'r' ? '\r' : brut[i] == 'n' ? '\n' : brut[i];
+            } else {
+                texte += brut[i];
+            }
+        }
+        textes[std::string(ligne.substr(0, virgule))] = texte;
+    }
+    return textes;
+}
+
+// The French module translates every resource string of the program with its default text: a resource
+// string added to the code without its entry in the module fails here.
+TEST(ModuleLivre, UneEntreePourChaqueChaineDeRessource) {
+    const auto module = LireModuleRcc(LireFichier(TV_MODULE_FR));
+    ASSERT_TRUE(module);
+    const auto entrees = EntreesChaines(module->Ressources.at("RCDATA").at("CHAINES"));
+    const auto textes = TextesDrc(plateforme::DrcProgramme());
+    ASSERT_FALSE(textes.empty());
+    for (const auto& [nom, defaut] : textes) {
+        ASSERT_NE(plateforme::IdentifiantChaineRessource(nom), 0) << nom;
+        const auto entree = entrees.find(nom);
+        if (entree == entrees.end()) {
+            ADD_FAILURE() << "le module français n'a pas d'entrée " << nom;
+            continue;
+        }
+        EXPECT_EQ(entree->second, defaut) << nom;
+    }
+    // The free key that tells a loaded module from the program's defaults.
+    ASSERT_TRUE(entrees.contains("TraductionLangue"));
+    EXPECT_EQ(entrees.at("TraductionLangue"),
+              "Fran\xE7"
+              "ais");
+    EXPECT_FALSE(textes.contains("TraductionLangue"));
 }
 
 }  // namespace

@@ -1,0 +1,76 @@
+// Test support: a program folder of its own holding the two translation modules the build makes, for the
+// tests that install modules.
+//
+// Each test gets a fresh temporary folder as the program folder, with "Traduction-fr.rcc" (the shipped French
+// module) and "Traduction-test.rcc" (a second module with other texts for the same keys); the language file
+// is read afresh. The executable's resource module as the test found it is put back after it (the module the
+// test installed is freed).
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "i18n/config_lng.h"
+#include "platform/dossier_programme.h"
+#include "platform/modules.h"
+
+// Makes Locale the user's default locale (LC_ALL) for its lifetime.
+class LocaleParDefautFixee {
+  public:
+    explicit LocaleParDefautFixee(const char* Locale) {
+        if (const char* v = std::getenv("LC_ALL")) avant_ = v;
+        setenv("LC_ALL", Locale, 1);
+    }
+    ~LocaleParDefautFixee() {
+        if (avant_)
+            setenv("LC_ALL", avant_->c_str(), 1);
+        else
+            unsetenv("LC_ALL");
+    }
+    LocaleParDefautFixee(const LocaleParDefautFixee&) = delete;
+    LocaleParDefautFixee& operator=(const LocaleParDefautFixee&) = delete;
+
+  private:
+    std::optional<std::string> avant_;
+};
+
+inline plateforme::THandleModule RessourcesExecutable() {
+    return plateforme::ModulesCharges().at(0).ModuleRessources;
+}
+
+class AvecModulesDeTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        avant_ = RessourcesExecutable();
+        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+        dossier_ = std::filesystem::temp_directory_path() / (std::string(test->test_suite_name()) + "_" +
+                                                             std::to_string(getpid()) + "_" + test->name());
+        std::filesystem::remove_all(dossier_);
+        std::filesystem::create_directories(dossier_);
+        std::filesystem::copy_file(TV_MODULE_FR, dossier_ / "Traduction-fr.rcc");
+        std::filesystem::copy_file(TV_MODULE_TEST, dossier_ / "Traduction-test.rcc");
+        plateforme::DefinirDossierProgramme(dossier_.string());
+        LibererConfigLng();
+    }
+    void TearDown() override {
+        const plateforme::THandleModule installe = RessourcesExecutable();
+        if (installe != avant_) {
+            plateforme::DefinirModuleDeRessources(plateforme::HInstance(),
+                                                  plateforme::ModuleExiste(avant_) ? avant_ : 0);
+            if (installe != 0) plateforme::LibererModule(installe);
+        }
+        LibererConfigLng();
+        plateforme::DefinirDossierProgramme({});
+        std::filesystem::remove_all(dossier_);
+    }
+    std::string Fr() const { return (dossier_ / "Traduction-fr.rcc").string(); }
+    std::string Test() const { return (dossier_ / "Traduction-test.rcc").string(); }
+
+    plateforme::THandleModule avant_ = 0;
+    std::filesystem::path dossier_;
+};
