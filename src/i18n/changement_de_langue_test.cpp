@@ -85,7 +85,7 @@ TEST_F(ChangementDeLangue, UnRefusArreteLeChangement) {
     EXPECT_TRUE(plateforme::ModuleExiste(installe));
 }
 
-TEST_F(ChangementDeLangue, FichierAbsentOuIlliblePersonneNEstDemande) {
+TEST_F(ChangementDeLangue, FichierAbsentOuIllisiblePersonneNEstDemande) {
     std::ofstream(dossier_ / "Texte.rcc") << "pas un module";
     std::vector<std::string> journal;
     PartieTest a("A", journal);

@@ -24,6 +24,9 @@ std::optional<TReponseHttp> TelechargerHttp(const std::string& Adresse, std::chr
     requete.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Module de traduction Ombrelys"));
     requete.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     requete.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    // The body is wanted as the server holds it: its length and digest are checked against what was
+    // announced.
+    requete.setRawHeader("Accept-Encoding", "identity");
     requete.setTransferTimeout(static_cast<int>(Delai.count()));
 
     const std::unique_ptr<QNetworkReply> reponse(reseau.get(requete));

@@ -41,6 +41,7 @@ TEST(Telechargement, StatutLongueurEtCorpsTelsQuArrives) {
         EXPECT_TRUE(requetes[0].starts_with("GET /modules/Traduction-fr.rcc HTTP/1.1\r\n")) << requetes[0];
         EXPECT_NE(requetes[0].find("\r\nUser-Agent: Module de traduction Ombrelys\r\n"), std::string::npos)
             << requetes[0];
+        EXPECT_NE(requetes[0].find("\r\nAccept-Encoding: identity\r\n"), std::string::npos) << requetes[0];
     }
 }
 
