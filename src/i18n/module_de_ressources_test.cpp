@@ -125,8 +125,12 @@ TEST_F(ModuleDeRessources, MiseAJourRefuseeGardeLAncienFichier) {
         EXPECT_EQ(Fichiers(), (std::vector<std::string>{"Config.lng", "Traduction-fr.rcc"})) << c.nom;
         EXPECT_EQ(traces, std::vector<std::string>{Cp1252("Échec de la mise à jour de ") + Module()})
             << c.nom;
-        // Without a digest nothing is asked of the server.
-        EXPECT_EQ(serveur.Requetes().size(), c.empreinte.empty() ? 0u : 1u) << c.nom;
+        // Without a digest nothing is asked of the server. With one, Qt may send the request again when the
+        // server closes the connection early, so only "at least once" is certain.
+        if (c.empreinte.empty())
+            EXPECT_EQ(serveur.Requetes().size(), 0u) << c.nom;
+        else
+            EXPECT_GE(serveur.Requetes().size(), 1u) << c.nom;
     }
 }
 
