@@ -1,12 +1,11 @@
 #include "i18n/config_lng.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
 #include <optional>
-#include <sstream>
 
 #include "i18n/dictionnaire.h"
+#include "i18n/fichier_entier.h"
 #include "platform/dossier_programme.h"
 
 namespace {
@@ -17,15 +16,6 @@ constexpr std::string_view FinDeLigne = "\r\n";
 std::optional<std::string>& TexteConfigLng() {
     static std::optional<std::string> texte;
     return texte;
-}
-
-std::optional<std::string> LireFichierEntier(const std::string& chemin) {
-    std::ifstream fichier(chemin, std::ios::binary);
-    if (!fichier) return std::nullopt;
-    std::ostringstream contenu;
-    contenu << fichier.rdbuf();
-    if (fichier.bad()) return std::nullopt;
-    return std::move(contenu).str();
 }
 
 // The value of the first line whose key (the text before its "=") satisfies Accepte; nullopt when none does.
@@ -48,7 +38,7 @@ std::optional<std::string_view> ValeurPremiereLigne(std::string_view texte, Pred
 std::string LireConfigLng() {
     std::lock_guard verrou(VerrouDictionnaire());
     auto& texte = TexteConfigLng();
-    if (!texte) texte = LireFichierEntier(plateforme::DossierProgramme() + "Config.lng");
+    if (!texte) texte = detail::LireFichierEntier(plateforme::DossierProgramme() + "Config.lng");
     return texte.value_or(std::string());
 }
 

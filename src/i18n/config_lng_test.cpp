@@ -9,33 +9,18 @@
 #include <optional>
 #include <string>
 
+#include "i18n/modules_de_test.h"
 #include "platform/dossier_programme.h"
 
 namespace {
 
 // A program folder of its own for each test, and a language file read afresh.
-class ConfigLng : public testing::Test {
+class ConfigLng : public DossierProgrammeDeTest {
   protected:
-    void SetUp() override {
-        dossier_ = std::filesystem::temp_directory_path() /
-                   ("config_lng_" + std::to_string(getpid()) + "_" +
-                    testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dossier_);
-        std::filesystem::create_directories(dossier_);
-        plateforme::DefinirDossierProgramme(dossier_.string());
-        LibererConfigLng();
-    }
-    void TearDown() override {
-        LibererConfigLng();
-        plateforme::DefinirDossierProgramme({});
-        std::filesystem::remove_all(dossier_);
-    }
     void Ecrire(const std::string& texte) {
         std::ofstream(dossier_ / "Config.lng", std::ios::binary | std::ios::trunc) << texte;
     }
     std::string Dossier() const { return dossier_.string() + "/"; }
-
-    std::filesystem::path dossier_;
 };
 
 struct CasLangue {

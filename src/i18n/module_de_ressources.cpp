@@ -5,14 +5,13 @@
 #include <QSaveFile>
 #include <QString>
 
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <utility>
 
 #include "foundation/chaine_unicode.h"
 #include "i18n/config_lng.h"
+#include "i18n/fichier_entier.h"
 #include "i18n/module_rcc.h"
 #include "i18n/telechargement.h"
 
@@ -21,15 +20,6 @@ namespace {
 std::string NomSansDossier(const std::string& nomFichier) {
     const std::size_t barre = nomFichier.rfind('/');
     return barre == std::string::npos ? nomFichier : nomFichier.substr(barre + 1);
-}
-
-std::optional<std::string> LireFichier(const std::string& nomFichier) {
-    std::ifstream fichier(nomFichier, std::ios::binary);
-    if (!fichier) return std::nullopt;
-    std::ostringstream contenu;
-    contenu << fichier.rdbuf();
-    if (fichier.bad()) return std::nullopt;
-    return std::move(contenu).str();
 }
 
 std::string Sha256Hexa(const std::string& octets) {
@@ -89,7 +79,7 @@ bool TModuleDeRessources::MettreAJour(const std::string& Prefixe) {
 
 plateforme::THandleModule TModuleDeRessources::Charger(bool Ceder) {
     if (module_ == 0) {
-        const auto octets = LireFichier(nomFichier_);
+        const auto octets = detail::LireFichierEntier(nomFichier_);
         if (!octets) return 0;
         auto ressources = LireModuleRcc(*octets);
         if (!ressources) return 0;

@@ -16,6 +16,7 @@
 #include "foundation/chaine_unicode.h"
 #include "i18n/application_qt_test.h"
 #include "i18n/config_lng.h"
+#include "i18n/modules_de_test.h"
 #include "i18n/serveur_http_test.h"
 #include "platform/dossier_programme.h"
 
@@ -39,26 +40,15 @@ std::string Cp1252(const char* utf8) {
 }
 
 // A program folder holding the French module as "Traduction-fr.rcc" and a language file written per case.
-class ModuleDeRessources : public testing::Test {
+class ModuleDeRessources : public DossierProgrammeDeTest {
   protected:
     void SetUp() override {
-        dossier_ = std::filesystem::temp_directory_path() /
-                   ("module_de_ressources_" + std::to_string(getpid()) + "_" +
-                    testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dossier_);
-        std::filesystem::create_directories(dossier_);
-        plateforme::DefinirDossierProgramme(dossier_.string());
-        LibererConfigLng();
+        DossierProgrammeDeTest::SetUp();
         ancien_ = LireFichier(TV_MODULE_FR);
         nouveau_ = LireFichier(TV_MODULE_TEST);
         ASSERT_FALSE(ancien_.empty());
         ASSERT_NE(ancien_, nouveau_);
         std::filesystem::copy_file(TV_MODULE_FR, Module());
-    }
-    void TearDown() override {
-        LibererConfigLng();
-        plateforme::DefinirDossierProgramme({});
-        std::filesystem::remove_all(dossier_);
     }
     std::string Module() const { return (dossier_ / "Traduction-fr.rcc").string(); }
     void EcrireConfig(const std::string& texte) {
@@ -73,7 +63,6 @@ class ModuleDeRessources : public testing::Test {
         return noms;
     }
 
-    std::filesystem::path dossier_;
     std::string ancien_, nouveau_;
 };
 

@@ -1,5 +1,5 @@
-// Test support: a program folder of its own holding the two translation modules the build makes, for the
-// tests that install modules.
+// Test support: a program folder of its own for each test (DossierProgrammeDeTest) and, for the tests that
+// install modules, one holding the two translation modules the build makes (AvecModulesDeTest).
 //
 // Each test gets a fresh temporary folder as the program folder, with "Traduction-fr.rcc" (the shipped French
 // module) and "Traduction-test.rcc" (a second module with other texts for the same keys); the language file
@@ -43,19 +43,34 @@ inline plateforme::THandleModule RessourcesExecutable() {
     return plateforme::ModulesCharges().at(0).ModuleRessources;
 }
 
-class AvecModulesDeTest : public testing::Test {
+// A fresh temporary folder as the program folder for each test, and the language file read afresh.
+class DossierProgrammeDeTest : public testing::Test {
   protected:
     void SetUp() override {
-        avant_ = RessourcesExecutable();
         const auto* test = testing::UnitTest::GetInstance()->current_test_info();
         dossier_ = std::filesystem::temp_directory_path() / (std::string(test->test_suite_name()) + "_" +
                                                              std::to_string(getpid()) + "_" + test->name());
         std::filesystem::remove_all(dossier_);
         std::filesystem::create_directories(dossier_);
-        std::filesystem::copy_file(TV_MODULE_FR, dossier_ / "Traduction-fr.rcc");
-        std::filesystem::copy_file(TV_MODULE_TEST, dossier_ / "Traduction-test.rcc");
         plateforme::DefinirDossierProgramme(dossier_.string());
         LibererConfigLng();
+    }
+    void TearDown() override {
+        LibererConfigLng();
+        plateforme::DefinirDossierProgramme({});
+        std::filesystem::remove_all(dossier_);
+    }
+
+    std::filesystem::path dossier_;
+};
+
+class AvecModulesDeTest : public DossierProgrammeDeTest {
+  protected:
+    void SetUp() override {
+        avant_ = RessourcesExecutable();
+        DossierProgrammeDeTest::SetUp();
+        std::filesystem::copy_file(TV_MODULE_FR, dossier_ / "Traduction-fr.rcc");
+        std::filesystem::copy_file(TV_MODULE_TEST, dossier_ / "Traduction-test.rcc");
     }
     void TearDown() override {
         const plateforme::THandleModule installe = RessourcesExecutable();
@@ -64,13 +79,10 @@ class AvecModulesDeTest : public testing::Test {
                                                   plateforme::ModuleExiste(avant_) ? avant_ : 0);
             if (installe != 0) plateforme::LibererModule(installe);
         }
-        LibererConfigLng();
-        plateforme::DefinirDossierProgramme({});
-        std::filesystem::remove_all(dossier_);
+        DossierProgrammeDeTest::TearDown();
     }
     std::string Fr() const { return (dossier_ / "Traduction-fr.rcc").string(); }
     std::string Test() const { return (dossier_ / "Traduction-test.rcc").string(); }
 
     plateforme::THandleModule avant_ = 0;
-    std::filesystem::path dossier_;
 };
