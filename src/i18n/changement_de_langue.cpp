@@ -6,13 +6,15 @@
 
 #include "i18n/dictionnaire.h"
 #include "i18n/module_de_ressources.h"
+#include "platform/non_detruit.h"
 
 namespace detail {
 
 // The process-wide list; exists only while it has members. Guarded by the dictionary's lock.
 std::unique_ptr<std::vector<INotifiableChangementDeLangue*>>& ListeNotifiables() {
-    static std::unique_ptr<std::vector<INotifiableChangementDeLangue*>> liste;
-    return liste;
+    // Never destroyed at exit: a dictionary still alive then unregisters itself from it.
+    static plateforme::TNonDetruit<std::unique_ptr<std::vector<INotifiableChangementDeLangue*>>> liste;
+    return *liste;
 }
 
 void LibererListeSiVide() {

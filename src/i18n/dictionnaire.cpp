@@ -20,6 +20,7 @@
 #include "i18n/table_traductions.h"
 #include "i18n/traduction.h"
 #include "platform/chaine_ressource.h"
+#include "platform/non_detruit.h"
 
 // The message of a text that is not a whole number.
 TV_CHAINE_RESSOURCE(SInvalidInteger, "'%s' n'est pas une valeur entière correcte");
@@ -30,8 +31,10 @@ namespace {
 
 // The singleton, its use count and "released at shutdown", guarded by VerrouDictionnaire().
 std::unique_ptr<TDictionnaire>& Dictionnaire() {
-    static std::unique_ptr<TDictionnaire> dictionnaire;
-    return dictionnaire;
+    // Never destroyed at exit: the dictionary is freed by FinaliserDictionnaire; one still in use when the
+    // process ends is left to it rather than destroyed after the registries its tables use.
+    static plateforme::TNonDetruit<std::unique_ptr<TDictionnaire>> dictionnaire;
+    return *dictionnaire;
 }
 std::int32_t nombreUtilisations = 0;
 bool libereALaFin = false;
@@ -338,8 +341,8 @@ void FinaliserDictionnaire() {
 }
 
 std::recursive_mutex& VerrouDictionnaire() {
-    static std::recursive_mutex verrou;
-    return verrou;
+    static plateforme::TNonDetruit<std::recursive_mutex> verrou;
+    return *verrou;
 }
 
 void InitialiserModuleTraduction() {

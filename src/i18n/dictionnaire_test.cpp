@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -277,6 +279,21 @@ TEST_F(DictionnaireTest, SingletonLife) {
     EXPECT_EQ(TChangementDeLangue::NombreNotifiables(), 1);
     LibererDictionnaire();
     EXPECT_EQ(TChangementDeLangue::NombreNotifiables(), 0);
+}
+
+// A program that ends without finalising the layer, with the dictionary still in use, exits cleanly: the
+// dictionary is left to the end of the process instead of being destroyed after what it uses. The child
+// process runs this test alone, so the dictionary is the first of the layer's state it builds.
+TEST(DictionnaireSortie, AProgramEndingWithTheDictionaryInUseExitsCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            AcquerirDictionnaire();
+            std::string texte;
+            TraduireRessource(65535, plateforme::HInstance(), 0, texte);
+            std::exit(texte.empty() ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 // Notes whether the re-entry guard was set while a resource string was read.

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
-#include <new>
 #include <utility>
 
 #include "platform/chaine_ressource.h"
 #include "platform/dossier_programme.h"
+#include "platform/non_detruit.h"
 #include "platform/ressources_programme.h"
 
 namespace plateforme {
@@ -36,8 +36,7 @@ struct TEtat {
 // Built on first use and never destroyed: finalisations that run at exit may still free modules or read
 // resources.
 TEtat& Etat() {
-    alignas(TEtat) static unsigned char stockage[sizeof(TEtat)];
-    static TEtat* const etat = ::new (stockage) TEtat;
+    static TNonDetruit<TEtat> etat;
     return *etat;
 }
 
