@@ -137,10 +137,22 @@ class TTemplateArray : public TTemplateCustomArray<M> {
         return p < 0 ? capacite : p;
     }
 
-    T LirePlace(int32_t Place) override {
+    T LirePlace(int32_t Place) final {
         VerifierPlace(Place);
         if (!Occupation->GetBit(Place)) return M::ValeurVide();
         return Elements[static_cast<size_t>(Place)];
+    }
+
+    // As the base does, but the stored element is compared where it lies instead of through a copy (a
+    // string index compares a dozen strings per search).
+    int8_t ComparerElement(const T& Valeur, int32_t Position, bool EstPlace) override {
+        if (!EstPlace) return Base::ComparerElement(Valeur, Position, EstPlace);
+        if (EstPlaceLibre(Position)) return -2;
+        VerifierPlace(Position);
+        int8_t r = M::Comparer(Valeur, Elements[static_cast<size_t>(Position)], this->CritereComparaison,
+                               this->ParametreComparaison);
+        if (this->TriInverse && r >= -1) r = static_cast<int8_t>(-r);
+        return r;
     }
 
     void EcrirePlace(const T& Valeur, int32_t Place) override {
