@@ -1,25 +1,35 @@
 #include "i18n/changement_de_langue.h"
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "foundation/containers/array_of_iinterface.h"
 #include "i18n/dictionnaire.h"
 #include "i18n/module_de_ressources.h"
 #include "platform/non_detruit.h"
 
 namespace detail {
 
-// The process-wide list; exists only while it has members. Guarded by the dictionary's lock.
-std::unique_ptr<std::vector<INotifiableChangementDeLangue*>>& ListeNotifiables() {
+// The process-wide list: interface references in registration order, without duplicates. It exists only
+// while it has members. Guarded by the dictionary's lock.
+std::unique_ptr<TArrayOfIInterface>& ListeNotifiables() {
     // Never destroyed at exit: a dictionary still alive then unregisters itself from it.
-    static plateforme::TNonDetruit<std::unique_ptr<std::vector<INotifiableChangementDeLangue*>>> liste;
+    static plateforme::TNonDetruit<std::unique_ptr<TArrayOfIInterface>> liste;
     return *liste;
 }
 
 void LibererListeSiVide() {
     auto& liste = ListeNotifiables();
-    if (liste && liste->empty()) liste.reset();
+    if (liste && liste->GetNombreElements() == 0) liste.reset();
+}
+
+// The registered parties, in registration order.
+std::vector<INotifiableChangementDeLangue*> Parties() {
+    std::vector<INotifiableChangementDeLangue*> parties;
+    if (const auto& liste = ListeNotifiables())
+        for (int32_t i = 0; i < liste->GetNombreElements(); ++i)
+            parties.push_back(dynamic_cast<INotifiableChangementDeLangue*>(liste->Lire(i)));
+    return parties;
 }
 
 }  // namespace detail
@@ -28,12 +38,11 @@ bool TChangementDeLangue::EnregistrerNotifiable(INotifiableChangementDeLangue* N
     std::lock_guard verrou(VerrouDictionnaire());
     if (Notifiable == nullptr) return false;
     auto& liste = detail::ListeNotifiables();
-    if (!liste) liste = std::make_unique<std::vector<INotifiableChangementDeLangue*>>();
-    bool ajoute = false;
-    if (std::find(liste->begin(), liste->end(), Notifiable) == liste->end()) {
-        liste->push_back(Notifiable);
-        ajoute = true;
+    if (!liste) {
+        liste = std::make_unique<TArrayOfIInterface>(8, true, false, false);
+        liste->SetAvecDoublons(false);
     }
+    const bool ajoute = liste->Ajouter(Notifiable) >= 0;
     detail::LibererListeSiVide();
     return ajoute;
 }
@@ -41,15 +50,22 @@ bool TChangementDeLangue::EnregistrerNotifiable(INotifiableChangementDeLangue* N
 void TChangementDeLangue::RetirerNotifiable(INotifiableChangementDeLangue* Notifiable) {
     std::lock_guard verrou(VerrouDictionnaire());
     auto& liste = detail::ListeNotifiables();
-    if (!liste) return;
-    liste->erase(std::remove(liste->begin(), liste->end(), Notifiable), liste->end());
+    if (!liste || Notifiable == nullptr) return;
+    // Deleted with its slot, so that the parties after it keep their order.
+    IInterface* const element = Notifiable;
+    for (int32_t i = 0; i < liste->GetNombreElements(); ++i) {
+        if (liste->Lire(i) == element) {
+            liste->Supprimer(i, false);
+            break;
+        }
+    }
     detail::LibererListeSiVide();
 }
 
 int TChangementDeLangue::NombreNotifiables() {
     std::lock_guard verrou(VerrouDictionnaire());
     const auto& liste = detail::ListeNotifiables();
-    return liste ? static_cast<int>(liste->size()) : 0;
+    return liste ? liste->GetNombreElements() : 0;
 }
 
 bool TListeNotifiables::ChangerModule(const std::string& Fichier, const std::string& Prefixe,
@@ -63,8 +79,7 @@ bool TListeNotifiables::ChangerModule(const std::string& Fichier, const std::str
     std::lock_guard verrou(VerrouDictionnaire());
     // A party may register or unregister parties while it is asked: the change asks those registered when it
     // began.
-    std::vector<INotifiableChangementDeLangue*> parties;
-    if (const auto& liste = detail::ListeNotifiables()) parties = *liste;
+    const std::vector<INotifiableChangementDeLangue*> parties = detail::Parties();
     for (INotifiableChangementDeLangue* partie : parties) {
         if (!partie->PreparerChangement(handle)) {
             detail::LibererListeSiVide();

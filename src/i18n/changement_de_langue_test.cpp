@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,20 @@ TEST_F(ChangementDeLangue, ToutesLesPartiesPreparentPuisAppliquent) {
     EXPECT_EQ(Filtrer(journal, h),
               (std::vector<std::string>{"A prépare h", "B prépare h", "C prépare h", "A applique h",
                                         "B applique h", "C applique h"}));
+}
+
+// A party that leaves the list takes no place in it: those registered after it are still asked last.
+TEST_F(ChangementDeLangue, LOrdreDEnregistrementSurvitAUnDepart) {
+    std::vector<std::string> journal;
+    PartieTest a("A", journal);
+    auto b = std::make_unique<PartieTest>("B", journal);
+    PartieTest c("C", journal);
+    b.reset();
+    PartieTest d("D", journal);
+    ASSERT_TRUE(TListeNotifiables::ChangerModule(Fr(), "", {}));
+    EXPECT_EQ(Filtrer(journal, RessourcesExecutable()),
+              (std::vector<std::string>{"A prépare h", "C prépare h", "D prépare h", "A applique h",
+                                        "C applique h", "D applique h"}));
 }
 
 TEST_F(ChangementDeLangue, UnRefusArreteLeChangement) {
