@@ -15,10 +15,6 @@
 
 namespace {
 
-std::string Cp1252(const char* utf8) {
-    return TChaineUnicode::UTF8VersAnsi(utf8, 1252);
-}
-
 // The dictionary is kept for the test's length, with the second module's texts installed.
 class Chargeurs : public AvecModulesDeTest {
   protected:

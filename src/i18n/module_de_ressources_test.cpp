@@ -35,10 +35,6 @@ std::string Sha256(const std::string& octets) {
         .toStdString();
 }
 
-std::string Cp1252(const char* utf8) {
-    return TChaineUnicode::UTF8VersAnsi(utf8, 1252);
-}
-
 // A program folder holding the French module as "Traduction-fr.rcc" and a language file written per case.
 class ModuleDeRessources : public DossierProgrammeDeTest {
   protected:

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "foundation/chaine_unicode.h"
 #include "i18n/config_lng.h"
 #include "platform/dossier_programme.h"
 #include "platform/modules.h"
@@ -38,6 +39,11 @@ class LocaleParDefautFixee {
   private:
     std::optional<std::string> avant_;
 };
+
+// A text written in UTF-8 in the test, in the program's code page (CP1252).
+inline std::string Cp1252(const char* utf8) {
+    return TChaineUnicode::UTF8VersAnsi(utf8, 1252);
+}
 
 inline plateforme::THandleModule RessourcesExecutable() {
     return plateforme::ModulesCharges().at(0).ModuleRessources;
