@@ -16,6 +16,8 @@ packages=(
     libicu-dev
     libpugixml-dev
     qt6-base-dev
+    libssl-dev
+    zlib1g-dev
     "$@"
 )
 
