@@ -1,0 +1,161 @@
+#include "platform/interface_utilisateur.h"
+
+#include <atomic>
+#include <cstdio>
+
+#include "platform/texte_cp1252.h"
+
+namespace plateforme {
+
+namespace {
+
+std::atomic<IServicesInterface*>& Installee() {
+    static std::atomic<IServicesInterface*> installee{nullptr};
+    return installee;
+}
+
+IServicesInterface& SansEcran() {
+    // Stateless: one instance for the whole process, never destroyed (it may serve during exit).
+    static auto* sansEcran = new TServicesInterfaceSansEcran;
+    return *sansEcran;
+}
+
+void Journaliser(const char* genre, const TDemandeMessage& d) {
+    const std::string titre = Cp1252VersUtf8(d.Titre);
+    const std::string texte = Cp1252VersUtf8(d.Texte);
+    std::fprintf(stderr, "[%s] %s%s%s\n", genre, titre.c_str(), titre.empty() ? "" : " : ", texte.c_str());
+}
+
+}  // namespace
+
+int ReponseParDefaut(std::uint32_t Boutons) noexcept {
+    if (Boutons & BM_Non) return MR_Non;
+    if (Boutons & BM_Annuler) return MR_Annuler;
+    if (Boutons == 0 || (Boutons & BM_Ok)) return MR_Ok;
+    if (Boutons & BM_Abandonner) return MR_Abandonner;
+    if (Boutons & BM_Ignorer) return MR_Ignorer;
+    if (Boutons & BM_Reessayer) return MR_Reessayer;
+    return MR_Oui;
+}
+
+int TServicesInterfaceSansEcran::AfficherMessage(const TDemandeMessage& Demande) {
+    if (Demande.Afficher == 0) return MR_Aucun;
+    Journaliser("message", Demande);
+    return ReponseParDefaut(Demande.Boutons);
+}
+
+int TServicesInterfaceSansEcran::AfficherMessageAvecDelai(const TDemandeMessage& Demande, int) {
+    Journaliser("message", Demande);
+    return MR_Aucun;
+}
+
+void TServicesInterfaceSansEcran::ActualiserProgression(const std::string&, int, int, bool) {}
+
+namespace {
+class FenetreMuette : public IFenetreAttente {
+  public:
+    void SetTexte(const std::string&) override {}
+    void SetValeurMax(int) override {}
+    void SetValeur(int) override {}
+    void Afficher() override {}
+    void Masquer() override {}
+    void Actualiser() override {}
+    void EffacerImage() override {}
+};
+}  // namespace
+
+std::unique_ptr<IFenetreAttente> TServicesInterfaceSansEcran::CreerFenetreAttente(EGenreFenetreAttente,
+                                                                                  const std::string&) {
+    return std::make_unique<FenetreMuette>();
+}
+
+IServicesInterface& ServicesInterface() {
+    IServicesInterface* s = Installee().load(std::memory_order_acquire);
+    return s != nullptr ? *s : SansEcran();
+}
+
+IServicesInterface* DefinirServicesInterface(IServicesInterface* Services) {
+    return Installee().exchange(Services, std::memory_order_acq_rel);
+}
+
+int AfficherMessage(int Afficher, const std::string& Texte, const std::string& Titre, int Genre,
+                    std::uint32_t Boutons, void* ControleHeberge, int, int, int, bool Immediat) {
+    TDemandeMessage d;
+    d.Afficher = Afficher;
+    d.Texte = Texte;
+    d.Titre = Titre;
+    d.Genre = Genre;
+    d.Boutons = Boutons;
+    d.ControleHeberge = ControleHeberge;
+    d.Immediat = Immediat;
+    return ServicesInterface().AfficherMessage(d);
+}
+
+int AfficherMessageAvecDelai(const std::string& Texte, const std::string& Titre, int DelaiMs, int Genre,
+                             std::uint32_t Boutons, int, bool Immediat) {
+    TDemandeMessage d;
+    d.Texte = Texte;
+    d.Titre = Titre;
+    d.Genre = Genre;
+    d.Boutons = Boutons;
+    d.Immediat = Immediat;
+    return ServicesInterface().AfficherMessageAvecDelai(d, DelaiMs);
+}
+
+void ActualiserProgression(const std::string& Texte, int Valeur, int Maximum, bool Afficher) {
+    ServicesInterface().ActualiserProgression(Texte, Valeur, Maximum, Afficher);
+}
+
+TKSCustomPatience::TKSCustomPatience(void*, const void*, int, const std::string& Texte)
+    : fenetre_(ServicesInterface().CreerFenetreAttente(EGenreFenetreAttente::Jauge, Texte)) {}
+
+TKSCustomPatience::~TKSCustomPatience() = default;
+
+void TKSCustomPatience::SetValeurMax(int ValeurMax) {
+    valeurMax_ = ValeurMax;
+    fenetre_->SetValeurMax(ValeurMax);
+}
+
+void TKSCustomPatience::SetValeur(int Valeur) {
+    valeur_ = Valeur;
+    fenetre_->SetValeur(Valeur);
+}
+
+void TKSCustomPatience::SetTexte(const std::string& Texte) {
+    fenetre_->SetTexte(Texte);
+}
+
+void TKSCustomPatience::Afficher() {
+    fenetre_->Afficher();
+}
+
+void TKSCustomPatience::Masquer() {
+    fenetre_->Masquer();
+}
+
+TPatience2::TPatience2(const std::string& Message, void*)
+    : fenetre_(ServicesInterface().CreerFenetreAttente(EGenreFenetreAttente::Message, Message)) {}
+
+TPatience2::~TPatience2() = default;
+
+void TPatience2::SetMessage(const std::string& Message) {
+    fenetre_->SetTexte(Message);
+}
+
+void TPatience2::Afficher() {
+    fenetre_->Afficher();
+}
+
+void TPatience2::Actualiser() {
+    fenetre_->Actualiser();
+}
+
+void TPatience2::Masquer() {
+    fenetre_->Masquer();
+}
+
+void TPatience2::EffacerImage() {
+    fenetre_->EffacerImage();
+}
+
+}  // namespace plateforme

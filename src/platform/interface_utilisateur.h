@@ -1,0 +1,191 @@
+// The user-interface services that the lower layers call: message boxes, self-closing messages, the global
+// progress window and the wait windows.
+//
+// The layers below the user interface cannot link it, so they call these services here, and the services
+// pass every call to one replaceable implementation object (IServicesInterface). The program installs the
+// desktop implementation when it has a window; until then, and whenever the program runs headless, the
+// default implementation writes each message as a line on stderr and returns at once. Tests install the
+// recording implementation (platform/interface_utilisateur_enregistreuse.h).
+//
+// Texts are in the program's ANSI code page (CP1252), as every program text.
+//
+// The default answer of a headless message box is the most cautious button of its set: "No" when the set
+// holds it, else "Cancel", else "OK" (an information box answers MR_Ok). A question asked headless is thus
+// declined: nothing waits for a person who is not there, and nothing is overwritten or deleted on a guess.
+//
+// DefinirServicesInterface may be called from any thread; the calls themselves run on the thread that makes
+// them (the layers below call them on the main thread only).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace plateforme {
+
+// Modal results of a message box.
+enum : int {
+    MR_Aucun = 0,
+    MR_Ok = 1,
+    MR_Annuler = 2,
+    MR_Abandonner = 3,
+    MR_Reessayer = 4,
+    MR_Ignorer = 5,
+    MR_Oui = 6,
+    MR_Non = 7,
+};
+
+// Buttons of a message box, as bits of a button set. The empty set (0) shows "OK" alone.
+enum : std::uint32_t {
+    BM_Oui = 1u << 0,
+    BM_Non = 1u << 1,
+    BM_Ok = 1u << 2,
+    BM_Annuler = 1u << 3,
+    BM_Abandonner = 1u << 4,
+    BM_Reessayer = 1u << 5,
+    BM_Ignorer = 1u << 6,
+};
+
+// Kinds of message box (the icon): warning, information (the callers here pass 1), error, question.
+enum : int {
+    GM_Avertissement = 0,
+    GM_Information = 1,
+    GM_Erreur = 2,
+    GM_Confirmation = 3,
+    GM_Personnalise = 4,
+};
+
+// One message box request, as the callers give it.
+struct TDemandeMessage {
+    int Afficher = 1;  // show flag: 0 asks for no box (the answer is then MR_Aucun without a display)
+    std::string Texte;
+    std::string Titre;
+    int Genre = GM_Information;
+    std::uint32_t Boutons = 0;
+    void* ControleHeberge = nullptr;  // a control hosted in the box; none from the layers below
+    bool Immediat = false;            // shown at once, without waiting for the idle loop
+};
+
+// A wait window made by the implementation: a text, a gauge with its maximum and value, an optional image.
+class IFenetreAttente {
+  public:
+    virtual ~IFenetreAttente() = default;
+    virtual void SetTexte(const std::string& Texte) = 0;
+    virtual void SetValeurMax(int ValeurMax) = 0;
+    virtual void SetValeur(int Valeur) = 0;
+    virtual void Afficher() = 0;    // shows it and repaints at once
+    virtual void Masquer() = 0;     // hides it
+    virtual void Actualiser() = 0;  // repaints at once
+    virtual void EffacerImage() = 0;
+};
+
+// The two kinds of wait window.
+enum class EGenreFenetreAttente {
+    Jauge,    // TKSCustomPatience / TKSSkinPatience: a gauge and a text
+    Message,  // TPatience2: a borderless window with a message label and an image
+};
+
+// The implementation object.
+class IServicesInterface {
+  public:
+    virtual ~IServicesInterface() = default;
+    // Answers the modal result.
+    virtual int AfficherMessage(const TDemandeMessage& Demande) = 0;
+    // A box that closes itself after DelaiMs; answers the modal result (MR_Aucun when it closed itself).
+    virtual int AfficherMessageAvecDelai(const TDemandeMessage& Demande, int DelaiMs) = 0;
+    virtual void ActualiserProgression(const std::string& Texte, int Valeur, int Maximum, bool Afficher) = 0;
+    virtual std::unique_ptr<IFenetreAttente> CreerFenetreAttente(EGenreFenetreAttente Genre,
+                                                                 const std::string& Texte) = 0;
+};
+
+// The answer of a headless box for a button set (see the header comment).
+int ReponseParDefaut(std::uint32_t Boutons) noexcept;
+
+// The headless implementation: each message is a line on stderr, progress and wait windows write nothing.
+class TServicesInterfaceSansEcran : public IServicesInterface {
+  public:
+    int AfficherMessage(const TDemandeMessage& Demande) override;
+    int AfficherMessageAvecDelai(const TDemandeMessage& Demande, int DelaiMs) override;
+    void ActualiserProgression(const std::string& Texte, int Valeur, int Maximum, bool Afficher) override;
+    std::unique_ptr<IFenetreAttente> CreerFenetreAttente(EGenreFenetreAttente Genre,
+                                                         const std::string& Texte) override;
+};
+
+// The implementation in use (the headless one until another is set). Never null.
+IServicesInterface& ServicesInterface();
+
+// Installs an implementation (not owned: it must outlive its installation; nullptr puts back the headless
+// one) and answers the one it replaces.
+IServicesInterface* DefinirServicesInterface(IServicesInterface* Services);
+
+// Installs an implementation for a scope and puts the previous one back when it ends.
+class TRemplacementServicesInterface {
+  public:
+    explicit TRemplacementServicesInterface(IServicesInterface& Services)
+        : precedent_(DefinirServicesInterface(&Services)) {}
+    ~TRemplacementServicesInterface() { DefinirServicesInterface(precedent_); }
+    TRemplacementServicesInterface(const TRemplacementServicesInterface&) = delete;
+    TRemplacementServicesInterface& operator=(const TRemplacementServicesInterface&) = delete;
+
+  private:
+    IServicesInterface* precedent_;
+};
+
+// The calls of the layers below. Arguments in the callers' order; the three further arguments of
+// AfficherMessage and the one of AfficherMessageAvecDelai are always passed as zero and are not used.
+int AfficherMessage(int Afficher, const std::string& Texte, const std::string& Titre, int Genre,
+                    std::uint32_t Boutons, void* ControleHeberge = nullptr, int Inutilise1 = 0,
+                    int Inutilise2 = 0, int Inutilise3 = 0, bool Immediat = false);
+int AfficherMessageAvecDelai(const std::string& Texte, const std::string& Titre, int DelaiMs, int Genre,
+                             std::uint32_t Boutons, int Inutilise = 0, bool Immediat = false);
+// Updates the global wait window's text, value and maximum; Afficher creates and shows it when missing.
+void ActualiserProgression(const std::string& Texte, int Valeur, int Maximum, bool Afficher);
+
+// A wait window with a gauge and a text. The owner and the skin data are those of the desktop window; the
+// layers below pass none. The caller frees it.
+class TKSCustomPatience {
+  public:
+    TKSCustomPatience(void* Proprietaire, const void* DonneesSkin, int Options, const std::string& Texte);
+    virtual ~TKSCustomPatience();
+    TKSCustomPatience(const TKSCustomPatience&) = delete;
+    TKSCustomPatience& operator=(const TKSCustomPatience&) = delete;
+
+    void SetValeurMax(int ValeurMax);
+    void SetValeur(int Valeur);
+    void SetTexte(const std::string& Texte);
+    void Afficher();
+    void Masquer();
+    int ValeurMax() const { return valeurMax_; }
+    int Valeur() const { return valeur_; }
+
+  private:
+    std::unique_ptr<IFenetreAttente> fenetre_;
+    int valeurMax_ = 0;
+    int valeur_ = 0;
+};
+
+// The skinned wait window, the form in which TKSCustomPatience is created.
+class TKSSkinPatience : public TKSCustomPatience {
+  public:
+    using TKSCustomPatience::TKSCustomPatience;
+};
+
+// A borderless wait window with a message label and an image, created with the application as owner.
+class TPatience2 {
+  public:
+    explicit TPatience2(const std::string& Message, void* Proprietaire = nullptr);
+    ~TPatience2();
+    TPatience2(const TPatience2&) = delete;
+    TPatience2& operator=(const TPatience2&) = delete;
+
+    void SetMessage(const std::string& Message);
+    void Afficher();
+    void Actualiser();  // repaints at once
+    void Masquer();
+    void EffacerImage();
+
+  private:
+    std::unique_ptr<IFenetreAttente> fenetre_;
+};
+
+}  // namespace plateforme

@@ -1,0 +1,51 @@
+// The settings store: the stand-in for the machine and user hives of the registry.
+//
+// Each scope is one INI file, "Reglages.ini", read and written through QSettings:
+//   - machine scope: /etc/Torvendalique/, or the folder named by the environment variable
+//     TV_REGLAGES_MACHINE when it is set and not empty;
+//   - user scope: $XDG_CONFIG_HOME/Torvendalique/ ($HOME/.config/Torvendalique/ when XDG_CONFIG_HOME is not
+//     set), or the folder named by TV_REGLAGES_UTILISATEUR.
+// Tests point both variables at temporary folders.
+//
+// A value is found by a key path ("Software\Ombrelys\Traces", segments separated by "\" or "/") and a value
+// name ("Reseau"). Segments and names compare case-insensitively, as the registry compares them: a write to
+// a key that exists under another spelling goes to that key and keeps its spelling. Texts (paths, names,
+// values) are CP1252 and are stored as Unicode in the file.
+//
+// Values are stored as they are given, integers as their decimal text. Reading an integer from a value that
+// is not a decimal integer answers the default. A missing file or value answers the default; a write to a
+// file that cannot be written (the machine scope under /etc for a user without the right, a folder that
+// cannot be created) answers False and changes nothing.
+//
+// Thread-safe: every operation holds one process-wide lock.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace plateforme {
+
+enum class EPorteeReglages { Machine, Utilisateur };
+
+inline constexpr const char* kVariableReglagesMachine = "TV_REGLAGES_MACHINE";
+inline constexpr const char* kVariableReglagesUtilisateur = "TV_REGLAGES_UTILISATEUR";
+
+// The full path of the scope's INI file.
+std::string FichierReglages(EPorteeReglages Portee);
+
+std::int64_t LireEntierReglage(EPorteeReglages Portee, std::string_view Cle, std::string_view Nom,
+                               std::int64_t Defaut);
+std::string LireTexteReglage(EPorteeReglages Portee, std::string_view Cle, std::string_view Nom,
+                             std::string_view Defaut);
+// True when the value exists in the scope.
+bool ReglageExiste(EPorteeReglages Portee, std::string_view Cle, std::string_view Nom);
+
+bool EcrireEntierReglage(EPorteeReglages Portee, std::string_view Cle, std::string_view Nom,
+                         std::int64_t Valeur);
+bool EcrireTexteReglage(EPorteeReglages Portee, std::string_view Cle, std::string_view Nom,
+                        std::string_view Valeur);
+// Deletes the value; True when it existed and the file was written.
+bool SupprimerReglage(EPorteeReglages Portee, std::string_view Cle, std::string_view Nom);
+
+}  // namespace plateforme
