@@ -10,6 +10,7 @@
 #include "foundation/services_application.h"
 #include "platform/application_plateforme.h"
 #include "platform/dossier_programme.h"
+#include "platform/interface_utilisateur.h"
 
 TV_DEFINIR_CLASSE(TApplicationCalvane, TObjetAbonne)
 TV_DEFINIR_CLASSE(TInstanceApplicationCalvane, TClasseFinalisable)
@@ -89,12 +90,14 @@ void TApplicationCalvane::AfterConstruction() {
     ServiceNT->DeterminerModeService(LigneDeCommande());
 }
 
-void TApplicationCalvane::AfficherMessage(const std::string& Titre, const std::string& Texte) {
-    JournaliserTexte(Titre.empty() ? Texte : Titre + " : " + Texte);
+void TApplicationCalvane::AfficherMessage(const std::string& /*Titre*/, const std::string& Texte) {
+    plateforme::AfficherMessage(1, Texte, "", plateforme::GM_Information, plateforme::BM_Ok, nullptr, 0, 0, 0,
+                                true);
 }
 
-void TApplicationCalvane::AfficherRapport(const std::string& Titre, const std::string& Texte) {
-    JournaliserTexte(Titre.empty() ? Texte : Titre + " : " + Texte);
+void TApplicationCalvane::AfficherRapport(const std::string& /*Titre*/, const std::string& Texte) {
+    plateforme::AfficherMessage(1, Texte, "", plateforme::GM_Information, plateforme::BM_Ok, nullptr, 0, 0, 0,
+                                true);
 }
 
 void TApplicationCalvane::LireTitreDialogue(const std::string& /*NomDialogue*/, std::string& Titre) {

@@ -25,9 +25,9 @@
 // handler (logged) and the loop goes on. After the loop the kind-0 services run once more, then every
 // service is deactivated.
 //
-// Headless program: messages and reports are written as log lines to the standard error stream (UTF-8; the
-// program's texts are CP1252). The main-form and window-procedure steps of the original run have no object
-// here: there is no window.
+// Messages and reports go through the user-interface services (platform/interface_utilisateur.h): headless,
+// each is a line on the standard error stream. The main-form, hint and window-procedure steps of the original
+// run have no object here: there is no window.
 //
 // Everything runs on the main thread, except what the service object says of its own thread.
 #pragma once

@@ -5,6 +5,7 @@
 #include "app/service_nt_calvane.h"
 #include "foundation/resultat.h"
 #include "i18n/dictionnaire.h"
+#include "platform/interface_utilisateur.h"
 
 TV_DEFINIR_CLASSE(TApplicationCommuneCalvane, TApplicationNetlib)
 
@@ -21,18 +22,38 @@ void TApplicationCommuneCalvane::Initialiser() {
     TApplicationNetlib::Initialiser();
     if (!ModuleDeRessourcesCharge()) {
         const std::string texte(TexteModuleDeRessourcesAbsent);
-        AfficherMessage("", texte);
+        plateforme::AfficherMessage(1, texte, "", 0, plateforme::BM_Ok, nullptr, 0, 0, 0, true);
         throw std::runtime_error(texte);
     }
 }
 
 void TApplicationCommuneCalvane::AfficherMessage(const std::string& Titre, const std::string& Texte) {
-    JournaliserTexte(Titre.empty() ? Texte : Titre + " : " + Texte);
+    plateforme::AfficherMessage(1, Texte, Titre, plateforme::GM_Information, plateforme::BM_Ok, nullptr, 0, 0,
+                                0, true);
 }
 
 void TApplicationCommuneCalvane::AfficherRapport(const std::string& Titre, const std::string& Texte) {
-    JournaliserTexte(NomApplication + " - " + Titre + "\r\n" + Texte + "\r\nFin de traitement");
+    // The report window holds the title as its text, then the report and the end-of-treatment line; headless
+    // it is one message captioned with the application's name.
+    plateforme::AfficherMessage(1, Titre + "\r\n" + Texte + "\r\nFin de traitement\r\n", NomApplication,
+                                plateforme::GM_Information, plateforme::BM_Ok, nullptr, 0, 0, 0, true);
 }
+
+namespace {
+
+// Runs Traitement under the skinned wait window showing Texte.
+template <class F>
+auto ExecuterAvecPatience(const char* Texte, F Traitement) {
+    plateforme::TKSSkinPatience patience(nullptr, nullptr, 0, Texte);
+    patience.Afficher();
+    struct Masquage {
+        plateforme::TKSSkinPatience& p;
+        ~Masquage() { p.Masquer(); }
+    } masquage{patience};
+    return Traitement();
+}
+
+}  // namespace
 
 void TApplicationCommuneCalvane::SignalerErreurBase(TObject* Document) {
     std::string texte;
@@ -44,22 +65,22 @@ void TApplicationCommuneCalvane::SignalerErreurBase(TObject* Document) {
 }
 
 bool TApplicationCommuneCalvane::InstallerServiceWindows() {
-    JournaliserTexte(kTexteCreationService);
-    ResultatInstallation = InstallerService();
+    ResultatInstallation = ExecuterAvecPatience(kTexteCreationService, [this] { return InstallerService(); });
     return ResultatInstallation;
 }
 
 bool TApplicationCommuneCalvane::SupprimerServiceWindows() {
-    JournaliserTexte(kTexteSuppressionServices);
-    ResultatSuppression = SupprimerService();
+    ResultatSuppression =
+        ExecuterAvecPatience(kTexteSuppressionServices, [this] { return SupprimerService(); });
     return ResultatSuppression;
 }
 
 void TApplicationCommuneCalvane::SupprimerTousServicesWindows(const std::string& Texte) {
-    JournaliserTexte(kTexteSuppressionServices);
     TexteServicesASupprimer = Texte;
-    TServiceControlManager::SupprimerServices(Texte);
-    ResultatSuppressionTous = true;
+    ResultatSuppressionTous = ExecuterAvecPatience(kTexteSuppressionServices, [&Texte] {
+        TServiceControlManager::SupprimerServices(Texte);
+        return true;
+    });
 }
 
 TApplicationCommuneCalvane* ObtenirApplicationCommune() {

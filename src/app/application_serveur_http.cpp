@@ -14,6 +14,7 @@
 #include "platform/application_plateforme.h"
 #include "platform/dossier_programme.h"
 #include "platform/instance_unique.h"
+#include "platform/interface_utilisateur.h"
 
 TV_DEFINIR_CLASSE(TApplicationServeurHttp, TApplicationZRBase)
 
@@ -126,7 +127,7 @@ void TApplicationServeurHttp::DefinirIdentiteService() {
 
 void TApplicationServeurHttp::EchecFatal(const std::string& Titre, const std::string& Texte,
                                          const std::string& Exception) {
-    AfficherMessage(Titre, Texte);
+    plateforme::AfficherMessage(1, Texte, Titre, 0, plateforme::BM_Ok, nullptr, 0, 0, 0, true);
     throw std::runtime_error(Exception);
 }
 
@@ -135,7 +136,8 @@ void TApplicationServeurHttp::Initialiser() {
     TApplicationZRBase::Initialiser();
     if (!premier || plateforme::TApplicationPlateforme::Instance() == nullptr) return;
     NomProduitPublication = "TORVENDALIQUE";
-    CleRegistre = CleRegistreApplication(Identite);
+    RegistreApplication = std::make_unique<TRegistre>();
+    RegistreApplication->SetRacine(CleRegistreApplication(Identite));
     TitreApplication = LibelleVersion(Identite, true, 0);
     VerifierInstanceUnique();
     CreerFiches();

@@ -9,8 +9,8 @@
 //   Description: the translation of "ApplicationServeurHttpServiceDescription".
 //
 // Initialiser (outermost), after the inherited steps (translation-module check among them):
-//   1. the product name for the publication, the application's settings key (CleRegistreApplication), the
-//      title: the version label in its edition form without year;
+//   1. the product name for the publication, the registry component on the application's key
+//      (CleRegistreApplication), the title: the version label in its edition form without year;
 //   2. single instance: the name is the lower-case hexadecimal MD5 of the program folder
 //      (platform/dossier_programme.h, with its trailing "/"); when another instance holds it, the message of
 //      "ApplicationServeurHttpNePeutEtreLance2Fois" titled "ApplicationServeurHttpExecutionImpossible" is
@@ -32,6 +32,7 @@
 #include <string>
 
 #include "app/application_zr_base.h"
+#include "app/registre.h"
 
 // What the data client knows of the connection: the server profile and the login in use.
 struct TConnexionProfil {
@@ -77,7 +78,8 @@ class TApplicationServeurHttp : public TApplicationZRBase {
 
     std::string TitreApplication;
     std::string NomProduitPublication;
-    std::string CleRegistre;
+    // The registry component on the application's key ("Software\Ombrelys\TORVENDALIQUE\6.0\").
+    std::unique_ptr<TRegistre> RegistreApplication;
     std::string NomInstance;
     TIdentificationService Identification;
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <thread>
 
 #include "app/application_serveur_http.h"
 #include "dataengines/objectdb/base.h"
@@ -40,6 +42,7 @@
 #include "foundation/service_verification.h"
 #include "i18n/dictionnaire.h"
 #include "platform/application_plateforme.h"
+#include "platform/signal_arret.h"
 
 void InitialiserModules() {
     // Foundation: the events and services first, then the parameter and property families that the result,
@@ -120,7 +123,21 @@ int ExecuterProgramme(int argc, char** argv) {
     int code = 0;
     try {
         TApplicationCalvane* application = ObtenirApplication();
+        // Outside service mode SIGTERM and SIGINT end the main loop too, so that the shutdown order runs.
+        std::unique_ptr<plateforme::TAttenteArret> arret;
+        std::thread veille;
+        if (!application->EnModeService()) {
+            arret = std::make_unique<plateforme::TAttenteArret>();
+            veille = std::thread([&arret] {
+                if (arret->Attendre() == plateforme::TAttenteArret::TCause::Signal)
+                    plateforme::TApplicationPlateforme::Instance()->Terminer();
+            });
+        }
         application->Executer();
+        if (veille.joinable()) {
+            arret->Reveiller();
+            veille.join();
+        }
         code = application->CodeSortie();
     } catch (const std::exception& e) {
         JournaliserTexte(e.what());
