@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <mutex>
+#include <vector>
 
 #include "platform/dossier_programme.h"
 
@@ -24,6 +25,8 @@ std::function<void()>& HookPremierPlan() {
     return *hook;
 }
 
+constexpr std::size_t kLongueurNom = 255 - sizeof(".instance") + 1;
+
 std::string NomInstance(const std::string& NomSemaphore) {
     std::string nom = NomSemaphore;
     if (nom.empty()) {
@@ -31,7 +34,8 @@ std::string NomInstance(const std::string& NomSemaphore) {
         const std::size_t barre = chemin.rfind('/');
         nom = barre == std::string::npos ? chemin : chemin.substr(barre + 1);
     }
-    if (nom.size() > 255) nom.resize(255);
+    // A file name holds at most 255 bytes, the longer suffix included.
+    if (nom.size() > kLongueurNom) nom.resize(kLongueurNom);
     for (char& c : nom)
         if (c == '/') c = '_';
     if (nom.empty() || nom == "." || nom == "..") nom = "_" + nom;
@@ -49,8 +53,10 @@ void DemanderPremierPlan(const QString& chemin) {
 }
 
 void Ecouter(const QString& chemin) {
-    // Never freed: the name is held for the life of the process.
+    // Never freed: the name is held for the life of the process. The list keeps the servers reachable.
+    static std::vector<QLocalServer*>* serveurs = new std::vector<QLocalServer*>;
     auto* serveur = new QLocalServer;
+    serveurs->push_back(serveur);
     serveur->setSocketOptions(QLocalServer::UserAccessOption);
     QLocalServer::removeServer(chemin);
     if (!serveur->listen(chemin)) return;

@@ -3,9 +3,10 @@
 // InstanceDejaLancee(NomSemaphore, NomClasse) answers true when another instance holds the name, and then
 // asks that instance to come to the front; false when this process now holds it (for the rest of its life).
 //
-// The name: NomSemaphore, or when empty the file name of the running executable; cut to 255 bytes; a "/" in
-// it becomes "_". It names two entries of the user's runtime folder (XDG_RUNTIME_DIR, a folder only the user
-// can enter; Qt's fallback is a private folder of the same kind, never a world-writable one):
+// The name: NomSemaphore, or when empty the file name of the running executable; cut to 246 bytes, so that
+// the entries' names below fit the system's 255; a "/" in it becomes "_". It names two entries of the user's
+// runtime folder (XDG_RUNTIME_DIR, a folder only the user can enter; Qt's fallback is a private folder of the
+// same kind, never a world-writable one):
 //   "<name>.verrou"    a lock file; the instance holds an exclusive lock on it (flock) while it lives, which
 //                      the system drops when the process ends, however it ends;
 //   "<name>.instance"  a local socket the holder listens on; a refused instance connects to it, which asks
