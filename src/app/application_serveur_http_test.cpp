@@ -18,6 +18,8 @@
 namespace {
 
 std::vector<std::string> journal;
+// Raised once by the state machine's first idle step (then cleared): the stop of a service run.
+bool arretAuRepos = false;
 
 class TFicheEnregistree : public TObject {
   public:
@@ -39,6 +41,10 @@ class TFabriqueEnregistreuse : public TFabriqueFiches {
     TSurRepos MachineEtats() override {
         return [](TObject*, bool&) {
             if (journal.empty() || journal.back() != "repos") journal.push_back("repos");
+            if (arretAuRepos) {
+                arretAuRepos = false;
+                raise(SIGTERM);
+            }
         };
     }
 };
@@ -55,6 +61,7 @@ class ServeurHttp : public testing::Test {
   protected:
     void SetUp() override {
         journal.clear();
+        arretAuRepos = false;
         plateforme::DefinirDossierProgramme(Dossier.Chemin.string());
         LigneAvant_ = Plateforme().LigneDeCommande();
         Plateforme().Reprendre();
@@ -165,7 +172,7 @@ TEST_F(ServeurHttp, SigtermEndsAServiceRunAfterTheShutdownOrder) {
     Ligne({"Salle \"A\" 100%", "-svc"});
     auto application = Creer();
     ASSERT_TRUE(application->EnModeService());
-    Plateforme().PosterAppel([] { raise(SIGTERM); });
+    arretAuRepos = true;
     application->Executer();
     EXPECT_EQ(application->CodeSortie(), 0);
     EXPECT_EQ(journal,
@@ -257,7 +264,7 @@ TEST_F(ServeurHttp, ScrambledCredentialsGoThroughTheUnscrambler) {
     });
     Ligne({"P", "BROUILLE", "-svc"});
     auto application = Creer();
-    Plateforme().PosterAppel([] { raise(SIGTERM); });
+    arretAuRepos = true;
     application->Executer();
     EXPECT_EQ(application->CodeSortie(), 0);
     EXPECT_EQ(application->Identification.CodeUtilisateur, "ZZ");
