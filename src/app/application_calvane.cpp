@@ -242,8 +242,9 @@ TApplicationCalvane* TInstanceApplicationCalvane::Instance() {
             throw std::logic_error(
                 "ClasseApplication n'est pas d\xE9"
                 "fini");
-        std::unique_ptr<TApplicationCalvane> application = ClasseApplication();
+        // Registered first, so that the application object is freed before the services it subscribed to.
         TClasseFinalisable::Enregistrer<TInstanceApplicationCalvane>();
+        std::unique_ptr<TApplicationCalvane> application = ClasseApplication();
         application_ = application.release();
         application_->AfterConstruction();
     }

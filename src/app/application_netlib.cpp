@@ -19,3 +19,7 @@ TObject* TApplicationNetlib::Base(std::int32_t Indice) {
     if (base == nullptr) base = CreerBase();
     return base.get();
 }
+
+TApplicationNetlib* ApplicationNetlib() {
+    return ObtenirApplicationComme<TApplicationNetlib>();
+}

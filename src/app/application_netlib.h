@@ -30,3 +30,6 @@ class TApplicationNetlib : public TApplicationDBCalvane {
   private:
     std::vector<std::unique_ptr<TObject>> Bases_;
 };
+
+// The application object as this class (EInvalidCast when it is not one).
+TApplicationNetlib* ApplicationNetlib();

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/demarrage.h"
+#include "foundation/classe_finalisable.h"
 #include "platform/application_plateforme.h"
 #include "platform/dossier_programme.h"
 
@@ -84,6 +85,7 @@ class EnvironnementApplication : public testing::Environment {
     }
     void TearDown() override {
         FinaliserModules();
+        FinaliserClassesFinalisables();
         Racine.reset();
     }
 
