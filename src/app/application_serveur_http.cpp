@@ -61,6 +61,9 @@ std::optional<std::string> LireFichierIdentifiants() {
     fichier.read(texte.data(), static_cast<std::streamsize>(texte.size()));
     texte.resize(static_cast<std::size_t>(fichier.gcount()));
     if (texte.size() > 4096) return std::nullopt;
+    // A file written by hand may end with a line break, which is not part of the password.
+    if (!texte.empty() && texte.back() == '\n') texte.pop_back();
+    if (!texte.empty() && texte.back() == '\r') texte.pop_back();
     return texte;
 }
 

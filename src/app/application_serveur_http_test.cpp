@@ -165,8 +165,9 @@ TEST_F(ServeurHttp, ASecondInstanceFromTheSameFolderIsRefusedAnotherFolderStarts
 }
 
 TEST_F(ServeurHttp, SigtermEndsAServiceRunAfterTheShutdownOrder) {
+    // The credential file, written by hand here, ends with a line break that is not part of the password.
     TDossierTemporaire identifiants("identifiants");
-    std::ofstream(identifiants.Chemin / "identifiants") << "3 ABCsecret";
+    std::ofstream(identifiants.Chemin / "identifiants") << "3 ABCsecret\n";
     TVariableTemporaire invocation("INVOCATION_ID", "0123456789abcdef");
     TVariableTemporaire credentials("CREDENTIALS_DIRECTORY", identifiants.Chemin.c_str());
     Ligne({"Salle \"A\" 100%", "-svc"});

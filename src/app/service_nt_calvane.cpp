@@ -58,6 +58,15 @@ std::string CompteService(const std::string& executable) {
     return "nobody";
 }
 
+// A unit name systemd accepts and that stays a plain file name in the units' folder.
+bool UniteValide(const std::string& unite) {
+    if (unite.size() <= 8 || unite.size() > 255 || !std::isalnum(static_cast<unsigned char>(unite[0])))
+        return false;
+    return std::all_of(unite.begin(), unite.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == ':' || c == '_' || c == '.' || c == '-' || c == '@' || c == '\\';
+    });
+}
+
 bool Systemctl(const std::vector<std::string>& arguments) {
     return plateforme::systemd::Systemctl(arguments).Code == 0;
 }
@@ -243,6 +252,7 @@ std::string TexteUniteService(const TServiceNTCalvane& Service, const std::strin
 bool TServiceControlManager::InstallerService(TServiceNTCalvane& Service) {
     if (Service.ModeService) return false;
     const std::string unite = NomUnite(Service.NomService);
+    if (!UniteValide(unite)) return false;
     const std::string executable = plateforme::CheminExecutable();
     const std::string fichierUnite = CheminUnite(unite);
     const std::string fichierIdentifiants =
@@ -271,7 +281,7 @@ bool TServiceControlManager::SupprimerService(TServiceNTCalvane& Service) {
 
 bool TServiceControlManager::SupprimerServiceNomme(const std::string& Nom) {
     const std::string unite = NomUnite(Nom);
-    if (!Systemctl({"disable", unite})) return false;
+    if (!UniteValide(unite) || !Systemctl({"disable", unite})) return false;
     std::error_code erreur;
     const bool supprime = std::filesystem::remove(CheminUnite(unite), erreur) && !erreur;
     std::error_code ignoree;
@@ -280,6 +290,7 @@ bool TServiceControlManager::SupprimerServiceNomme(const std::string& Nom) {
 }
 
 std::int32_t TServiceControlManager::EtatService(const std::string& Nom) {
+    if (!UniteValide(NomUnite(Nom))) return 0;
     const auto resultat =
         plateforme::systemd::Systemctl({"show", "-p", "LoadState", "-p", "ActiveState", "--", NomUnite(Nom)});
     if (resultat.Code != 0) return 0;

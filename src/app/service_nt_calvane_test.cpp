@@ -201,6 +201,14 @@ TEST_F(ControleServices, RemoveDisablesDeletesBothFilesAndReloads) {
         std::filesystem::exists(Dossier.Chemin / "identifiants" / "netzr60service3.service.identifiants"));
     // Nothing left to remove.
     EXPECT_FALSE(TServiceControlManager::SupprimerService(Service));
+    // A name that is not a unit name is refused before systemctl or a file is touched.
+    std::filesystem::remove(Dossier.Chemin / "journal");
+    EXPECT_FALSE(TServiceControlManager::SupprimerServiceNomme("../../x"));
+    EXPECT_FALSE(TServiceControlManager::SupprimerServiceNomme("-a"));
+    EXPECT_EQ(TServiceControlManager::EtatService("a b"), 0);
+    Service.NomService = ".NETZR60 Service";
+    EXPECT_FALSE(TServiceControlManager::InstallerService(Service));
+    EXPECT_FALSE(std::filesystem::exists(Dossier.Chemin / "journal"));
 }
 
 TEST_F(ControleServices, StateComesFromTheLoadAndActiveStates) {
