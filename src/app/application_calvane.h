@@ -68,7 +68,8 @@ class TApplicationCalvane : public TObjetAbonne {
     void AfterConstruction() override;
 
     virtual void DefinirIdentiteService() {}
-    // Both write one log line of Titre and Texte (CP1252).
+    // Both show Texte alone in a plain information message (the user-interface services; the title is not
+    // shown at this layer). Texts are CP1252.
     virtual void AfficherMessage(const std::string& Titre, const std::string& Texte);
     virtual void AfficherRapport(const std::string& Titre, const std::string& Texte);
     virtual void EditerTraduction(const std::string& /*NomDialogue*/) {}
