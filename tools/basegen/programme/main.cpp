@@ -16,7 +16,7 @@
 #include "constructeur.h"
 #include "description.h"
 #include "echelle.h"
-#include "sorties.h"
+#include "generateur.h"
 
 namespace {
 
@@ -114,8 +114,7 @@ int main(int argc, char** argv) {
             lignes = basegen::LignesEchelle(echelle);
             options.lignesManifeste = manifesteComplet;
         }
-        const basegen::TBaseExemple base = basegen::ConstruireBase(lignes, options);
-        basegen::EcrireTout(base, sortie);
+        basegen::Generer(lignes, options, sortie);
     } catch (const basegen::EDescription& erreur) {
         std::cerr << description << " : " << erreur.what() << "\n";
         return 1;
