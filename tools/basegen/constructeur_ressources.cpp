@@ -157,7 +157,10 @@ void TConstructeur::RessourceDecrite(TChamps& c) {
     n.code = Texte(c, "code", 16);
     if (n.nom.empty() && n.code.empty())
         c.Erreur("une ressource a un nom ou un code (la ressource vide est celle de la base)");
-    n.identifiant = Texte(c, "id", 80, c.ligne().symbole.size() <= 80 ? c.ligne().symbole : "");
+    // The identifier of web addresses defaults to the symbol.
+    std::string symbole;
+    if (!VersCP1252(c.ligne().symbole, symbole) || symbole.size() > 80) symbole.clear();
+    n.identifiant = Texte(c, "id", 80, symbole);
     if (const auto code = c.Lire("user")) {
         if (!VersCP1252(*code, n.codeUtilisateur) || n.codeUtilisateur.size() > 3)
             c.Erreur("code utilisateur de 3 caractères au plus");
@@ -280,8 +283,11 @@ void TConstructeur::TablesRessources(TChamps& c) {
         r.Texte(85, 25, "nom", nom);
         r.Texte(137, 25, "prenom", prenom);
         r.Reference(292, "lieu1", Ref(c, "place", {"place"}, false));
-        r.article.Reel(360, naissance);
-        r.Note("dateNaissance", naissance > 0 ? std::to_string(static_cast<long>(naissance)) : "0");
+        if (naissance > 0) {
+            r.Reel(360, "dateNaissance", naissance);
+        } else {
+            r.Note("dateNaissance", "0");
+        }
         r.Reference(368, "lieu2", Ref(c, "place2", {"place"}, false));
         r.Reference(372, "pays", Ref(c, "country", {"country"}, false));
         r.Reference(448, "modaliteAdmission", Ref(c, "admission", {"admission"}, false));
