@@ -1,7 +1,8 @@
 // The scaled sample base: an institution of a given size, made deterministically from a seed, for the
 // benchmarks. The rows are description rows (the same builder checks them); sizes default to about 50,000
-// courses, 2,000 teachers, 20,000 students and 150,000 course relations. One seed always gives the same rows,
-// hence the same bytes: the generator is a 64-bit split-mix sequence and uses no library distribution.
+// courses, 2,000 teachers, 20,000 students and 150,000 course relations; the base is named ECHELLE. One seed
+// always gives the same rows, hence the same bytes: the generator is a 64-bit split-mix sequence and uses no
+// library distribution.
 #pragma once
 
 #include <cstdint>

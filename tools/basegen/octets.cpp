@@ -69,6 +69,9 @@ bool VersCP1252(std::string_view utf8, std::string& cp1252) {
             if ((octet & 0xC0) != 0x80) return false;
             point = (point << 6) | (octet & 0x3F);
         }
+        // An overlong form is not a character of its own.
+        static const char32_t minimums[4] = {0, 0x80, 0x800, 0x10000};
+        if (point < minimums[suite]) return false;
         std::uint8_t octet = 0;
         if (!OctetDe(point, octet)) return false;
         resultat += static_cast<char>(octet);
