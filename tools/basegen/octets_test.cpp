@@ -22,7 +22,8 @@ TEST(VersCP1252, CharactersOfTheCodePageAndRefusals) {
         {"\xC2\x81", false, ""},      // U+0081, undefined in CP1252
         {"\xC3", false, ""},          // truncated sequence
         {"\xE2\x82", false, ""},
-        {"\x80", false, ""},  // stray continuation byte
+        {"\x80", false, ""},      // stray continuation byte
+        {"\xC0\x80", false, ""},  // overlong form
     };
     for (const auto& c : cas) {
         std::string sortie = "unchanged";
