@@ -1,0 +1,92 @@
+// The builder's minimal web publication tree (.PSI): the folders and values the web spaces need to open,
+// each node as its default-tree definition leaves it (value = default value, not modified).
+#include <cstdio>
+
+#include "constructeur_interne.h"
+
+namespace basegen {
+
+namespace {
+
+std::string TexteCouleur(std::uint32_t couleur) {
+    // A colour value 0x00BBGGRR as "#RRGGBB".
+    char texte[8];
+    std::snprintf(texte, sizeof texte, "#%02X%02X%02X", couleur & 0xFF, (couleur >> 8) & 0xFF,
+                  (couleur >> 16) & 0xFF);
+    return texte;
+}
+
+enum GenreNoeud : std::uint8_t {
+    kDossier = 0,
+    kCardinal = 1,
+    kBooleen = 2,
+    kTexte = 3,
+    kCouleur = 4,
+    kDomaine = 8,
+    kTraduit = 9
+};
+
+}  // namespace
+
+void TConstructeur::ArbrePublication() {
+    std::int32_t dernier = 0;
+    const auto noeud = [&](std::int32_t parent, const char* nom, std::int32_t indice, std::uint8_t genre,
+                           const std::string& valeur, std::uint8_t actif = 1) {
+        const std::int32_t numero = ++dernier;
+        Unique(tPSI, 3, std::to_string(parent) + ',' + MinusculesCP1252(nom) + ',' + std::to_string(indice),
+               nullptr, "(parent, nom, indice)");
+        TRangee r = Nouvelle(tPSI);
+        r.Entier(0, "noeud", numero);
+        r.Entier(4, "parent", parent);
+        r.Texte(8, 30, "nom", nom);
+        r.Entier(40, "indice", indice);
+        r.Texte(44, 255, "valeur", valeur);
+        r.Texte(300, 255, "valeurDefaut", valeur);
+        r.Octet(556, "genre", genre);
+        r.Octet(557, "actif", actif);
+        r.Octet(558, "modifie", 0);
+        Inserer(r, "", "", nullptr);
+        Relever(tPSI, numero);
+        return numero;
+    };
+    const std::string vrai = "vrai", faux = "faux";
+
+    const std::int32_t divers = noeud(0, "Divers", 0, kDossier, "");
+    noeud(divers, "NomEtablissement", 0, kTexte, base_.etablissement);
+
+    const std::int32_t accueil = noeud(0, "PageAccueil", 0, kDossier, "");
+    noeud(accueil, "TexteIntroductif", 0, kTraduit, "EcrParametreInternetPublicationTexteIntroductif");
+    noeud(accueil, "Entete.CouleurFond", 0, kCouleur, TexteCouleur(0x000099));
+    noeud(accueil, "Corps.CouleurFond", 0, kCouleur, TexteCouleur(0xFFFFFF));
+    static const char* const nomsEspaces[3] = {"VelPublicationSurInternetEspaceEnseignant",
+                                               "VelPublicationSurInternetEspaceEtudiant",
+                                               "VelPublicationSurInternetEspaceInvite"};
+    static const std::uint32_t textesAcces[3] = {0x031F63, 0x570F34, 0x10531F};
+    for (int i = 0; i < 3; ++i) {
+        const std::int32_t acces = noeud(accueil, "AccesEspace", i, kDossier, "");
+        noeud(acces, "NumeroGenreEspace", 0, kCardinal, std::to_string(i));
+        noeud(acces, "NomEspace", 0, kTraduit, nomsEspaces[i]);
+        noeud(acces, "CouleurTexte", 0, kCouleur, TexteCouleur(textesAcces[i]));
+    }
+
+    static const std::uint32_t fonds[3] = {0xBADBFD, 0xFFCCCC, 0xD5F2CE};
+    static const std::uint32_t textes[3] = {0x031E63, 0x570F34, 0x10531F};
+    static const int onglets[3] = {5, 4, 4};
+    for (int i = 0; i < 3; ++i) {
+        const std::int32_t espace = noeud(0, "Espace", i, kDossier, "");
+        noeud(espace, "CouleurFond", 0, kCouleur, TexteCouleur(fonds[i]));
+        noeud(espace, "CouleurTexte", 0, kCouleur, TexteCouleur(textes[i]));
+        noeud(espace, "NumeroGenreEspace", 0, kCardinal, std::to_string(i));
+        if (i < 2) noeud(espace, "NumeroGenreRessource", 0, kCardinal, i == 0 ? "0" : "2");
+        noeud(espace, "AvecRecherche", 0, kBooleen, vrai);
+        noeud(espace, "AfficherOnglets", 0, kBooleen, vrai);
+        noeud(espace, "AvecIdentification", 0, kBooleen, i == 0 ? vrai : faux);
+        noeud(espace, "NombreOnglets", 0, kCardinal, std::to_string(onglets[i]));
+    }
+
+    const std::int32_t planning = noeud(0, "PlanningGeneral", 0, kDossier, "");
+    noeud(planning, "ConserverNumerosCalendaires", 0, kBooleen, vrai);
+    noeud(planning, "PeriodeConsultation", 0, kDomaine, std::string(52, '1'));
+}
+
+}  // namespace basegen
