@@ -112,7 +112,7 @@ TEST_F(BoucleMessages, ServicesRunOnlyWhenTheQueueIsEmptyOnceMoreAfterTheLoopThe
 TEST_F(BoucleMessages, IdleStepThatIsNotDoneRunsAgainWithoutWaiting) {
     TApplicationTest application;
     int repos = 0;
-    application.SurReposApplication = [&repos](TObject* Sender, bool& Done) {
+    application.SurReposApplication = [&repos](TObject*, bool& Done) {
         EXPECT_TRUE(Done);
         ++repos;
         if (repos < 3)

@@ -7,7 +7,12 @@ TV_DEFINIR_CLASSE(TApplicationNetlib, TApplicationDBCalvane)
 TApplicationNetlib::~TApplicationNetlib() = default;
 
 void TApplicationNetlib::Finaliser() {
-    if (NiveauInitialisation == 1) Bases_.clear();
+    if (NiveauInitialisation == 1) {
+        // In index order.
+        for (auto& base : Bases_)
+            base.reset();
+        Bases_.clear();
+    }
     TApplicationDBCalvane::Finaliser();
 }
 

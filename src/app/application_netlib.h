@@ -2,8 +2,8 @@
 //
 // Base(Indice) grows the list to hold Indice and creates the base of that index through CreerBase when it
 // has none (CreerBase may answer nullptr: no base, asked again next time); the application owns the bases.
-// Finaliser (the outermost one) frees every base, then runs the inherited step. DebutRequete and FinRequete,
-// the hooks around a server request, answer 0.
+// Finaliser (the outermost one) frees every base, in index order, then runs the inherited step. DebutRequete
+// and FinRequete, the hooks around a server request, answer 0.
 //
 // REQUIRES: Indice >= 0 (std::out_of_range otherwise).
 #pragma once

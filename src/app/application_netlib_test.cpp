@@ -54,7 +54,8 @@ TEST(ApplicationNetlib, BasesAreCreatedOnDemandByIndexAndFreedByTheOutermostFina
     application.Finaliser();
     EXPECT_TRUE(journal.empty());
     application.Finaliser();
-    EXPECT_EQ(journal, (std::vector<std::string>{"libere 1", "libere 2"}));
+    // In index order: base 0 was the second created.
+    EXPECT_EQ(journal, (std::vector<std::string>{"libere 2", "libere 1"}));
     EXPECT_EQ(application.NombreBases(), 0);
 }
 
