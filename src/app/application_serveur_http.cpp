@@ -143,7 +143,13 @@ void TApplicationServeurHttp::Initialiser() {
     RegistreApplication->SetRacine(CleRegistreApplication(Identite));
     TitreApplication = LibelleVersion(Identite, true, 0);
     VerifierInstanceUnique();
-    CreerFiches();
+    {
+        // Under the wait window of the loading text.
+        plateforme::TKSSkinPatience patience(nullptr, nullptr, 0, Traduction("VelFichierChargementEnCours"));
+        patience.Afficher();
+        CreerFiches();
+        patience.Masquer();
+    }
     if (TSurRepos machine = FabriqueFiches().MachineEtats()) SurReposApplication = std::move(machine);
     if (EnModeService()) LireIdentificationService();
 }

@@ -15,7 +15,8 @@
 //      (platform/dossier_programme.h, with its trailing "/"); when another instance holds it, the message of
 //      "ApplicationServeurHttpNePeutEtreLance2Fois" titled "ApplicationServeurHttpExecutionImpossible" is
 //      shown and an exception "TORVENDALIQUE.net ne peut être éxécuté qu'une seule fois." is raised;
-//   3. CreerFiches (fabrique_fiches.h), then the idle callback := the factory's state machine;
+//   3. CreerFiches (fabrique_fiches.h) under the wait window of "VelFichierChargementEnCours", then the idle
+//      callback := the factory's state machine;
 //   4. in service mode, the login: the profile is the first parameter of the command line; the credentials
 //      are the second parameter, scrambled (read through the unscrambler, DefinirDebrouilleurIdentifiants),
 //      or, without one, the credential file "identifiants" that systemd gives in $CREDENTIALS_DIRECTORY.

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "app/application_serveur_http.h"
 #include "app/environnement_test.h"
 #include "platform/dossier_programme.h"
+#include "platform/interface_utilisateur_enregistreuse.h"
 #include "platform/systemd.h"
 
 namespace {
@@ -276,6 +278,36 @@ TEST_F(ControleServices, SearchKeepsOurServicesByDisplayNameTextAndProgramPath) 
     EXPECT_TRUE(TServiceControlManager::ExisteServices("Serveur Http ZR", "/opt/prog/serveur"));
     Ecrire(Dossier.Chemin / "code_list-unit-files", "1");
     EXPECT_FALSE(TServiceControlManager::ExisteServices("ZR", ""));
+}
+
+TEST_F(ControleServices, TheApplicationsCommandsRunUnderAWaitWindow) {
+    using E = plateforme::TInterfaceUtilisateurEnregistreuse::EGenre;
+    plateforme::TInterfaceUtilisateurEnregistreuse interface;
+    TApplicationServeurHttp application;
+    application.SetNomService(Service.NomService);
+    application.SetNomAffichageService(Service.NomAffichage);
+    application.SetParametresService(Service.Parametres);
+    application.ServiceNT->Identifiants = Service.Identifiants;
+    EXPECT_TRUE(application.InstallerServiceWindows());
+    EXPECT_TRUE(application.ResultatInstallation);
+    EXPECT_TRUE(application.SupprimerServiceWindows());
+    EXPECT_TRUE(application.ResultatSuppression);
+    EXPECT_FALSE(application.SupprimerServiceWindows());
+    std::vector<E> genres;
+    std::vector<std::string> textes;
+    for (const auto& e : interface.Evenements()) {
+        genres.push_back(e.Genre);
+        if (e.Genre == E::FenetreCreee) textes.push_back(e.Texte);
+    }
+    const std::vector<E> fenetre{E::FenetreCreee, E::FenetreAffichee, E::FenetreMasquee, E::FenetreDetruite};
+    std::vector<E> attendu;
+    for (int i = 0; i < 3; ++i)
+        attendu.insert(attendu.end(), fenetre.begin(), fenetre.end());
+    EXPECT_EQ(genres, attendu);
+    EXPECT_EQ(textes, (std::vector<std::string>{"Cr\xE9"
+                                                "ation du service Windows en cours ...",
+                                                "Suppression de services Windows en cours ...",
+                                                "Suppression de services Windows en cours ..."}));
 }
 
 TEST_F(ControleServices, RemovingAllServicesDeletesEachOneFound) {
