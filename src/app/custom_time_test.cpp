@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/application_zr.h"
+#include "app/application_zr_base.h"
 #include "foundation/code_page_erreur.h"
 
 namespace {
@@ -39,6 +40,14 @@ TEST(TitreDialogue, QuotedRunsAndCharacterCodesUpToTheEndOfTheLine) {
     };
     for (const Cas& c : cas)
         EXPECT_EQ(TitreDeDescription(c.description), c.titre) << c.description;
+}
+
+TEST(TitreDialogue, ADialogTheTranslationModuleLacksHasAnEmptyTitle) {
+    TApplicationZRBase* application = ObtenirApplicationZRBase();
+    std::string titre = "x";
+    application->LireTitreDialogue("DialogueAbsent", titre);
+    EXPECT_EQ(titre, "");
+    application->EditerTraduction("DialogueAbsent");
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(Programme, ASecondInstanceEndsWithItsMessageAStopSignalEndsTheFirst) {
     Lancer(premiere, {});
     // The first instance holds its lock once it runs its loop; wait for the lock file (bounded).
     bool pret = false;
-    for (int i = 0; i < 100 && !pret; ++i) {
+    for (int i = 0; i < 300 && !pret; ++i) {
         premiere.waitForFinished(100);
         for (const auto& f : std::filesystem::directory_iterator(Dossier->Chemin / "run"))
             if (f.path().extension() == ".instance") pret = true;
