@@ -50,6 +50,7 @@
 class TTypeInterlocuteur;
 
 class TBaseReseau : public TBase,
+                    public ISerializable,
                     public IReferenceReseau,
                     public IDeclarationReseau,
                     public ITransactionReseau,

@@ -9,7 +9,7 @@
 // formatter, the Int32 16 then the bytes with the with-size formatter.
 //
 // The interfaces:
-//   IObjetReseau        an ISerializable that carries an identifier (SetIdentifiant / GetIdentifiant),
+//   IObjetReseau        a serializable object that carries an identifier (SetIdentifiant / GetIdentifiant),
 //                       appends its declarations and those of what it holds to a declarations list
 //                       (DeclarerObjets) and takes its own out of such a list and applies them
 //                       (ParametrerObjets). Implemented by the network tables and bases.
@@ -39,7 +39,9 @@ void EcrireIdentifiantReseau(IFormatter& Formatter, const TypeIdentifiantReseau&
 // formatter's rules.
 void LireIdentifiantReseau(IFormatter& Formatter, TypeIdentifiantReseau& Identifiant);
 
-struct IObjetReseau : virtual ISerializable {
+// Its implementers answer ISerializable as well (the interface does not derive from it, so that a class
+// that is serializable through the foundation's base can implement it without a second ISerializable).
+struct IObjetReseau : virtual IInterface {
     static constexpr TGUID IID = TGUID::Lire("{2888A2A3-E89C-4EE4-B94D-57A3E1A1FAA5}");
 
     virtual void SetIdentifiant(const TypeIdentifiantReseau& Identifiant) = 0;

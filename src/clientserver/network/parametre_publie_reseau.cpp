@@ -7,7 +7,7 @@
 
 TV_DEFINIR_CLASSE_VIERGE(TParametrePublieReseau, TParametrePublie)
 TV_DEFINIR_CLASSE_VIERGE(TListeParametresPubliesReseau, TListeParametresPublies)
-TV_DEFINIR_CLASSE_VIERGE(TParametreObjetReseau, TCustomParametre)
+TV_DEFINIR_CLASSE_VIERGE(TParametreObjetReseau, TParametreObject)
 
 TParametrePublieReseau::TParametrePublieReseau(TClass ClasseProprietaire_, const std::string& Libelle_,
                                                std::string_view NomDuType_, uint8_t TypeKind_,
@@ -122,26 +122,40 @@ void TListeParametresPubliesReseau::Deserialiser(IFormatter* Formatter, TClasseF
             descripteur->Lire(Formatter, ClasseFormat);
 }
 
-void detail::TraitsParametreObjetReseau::Lire(IFormatter& f, Type& v, TClasseFormat c) {
-    v = f.LireObjet(c);
-    if (v == nullptr) return;
+void TParametreObjetReseau::Ecrire(IFormatter* Formatter, TClasseFormat ClasseFormat) {
+    TCustomParametre::Ecrire(Formatter, ClasseFormat);
+    Formatter->EcrireObjet(Valeur, ClasseFormat);
+}
+
+void TParametreObjetReseau::Lire(IFormatter* Formatter, TClasseFormat ClasseFormat) {
+    TCustomParametre::Lire(Formatter, ClasseFormat);
+    Valeur = Formatter->LireObjet(ClasseFormat);
+    if (Valeur == nullptr) return;
     // A live network object answered by reference belongs to its owner.
     IObjetReseau* objet = nullptr;
-    if (Supports(v, objet)) {
+    if (Supports(Valeur, objet)) {
         TypeIdentifiantReseau identifiant;
         objet->GetIdentifiant(identifiant);
-        if (!EstIdentifiantNul(identifiant) && TGestionnaireIdentificationReseau::Chercher(identifiant) == v)
+        if (!EstIdentifiantNul(identifiant) &&
+            TGestionnaireIdentificationReseau::Chercher(identifiant) == Valeur)
             return;
     }
     IObjetTemporaire* temporaire = nullptr;
-    if (Supports(v, temporaire))
+    if (Supports(Valeur, temporaire))
         temporaire->RendreTemporaire();
     else
-        TSingletonRamasseMiettes::Ajouter(v);
+        TSingletonRamasseMiettes::Ajouter(Valeur);
 }
 
-std::string detail::TraitsParametreObjetReseau::TracerValeur(const Type& v, TCustomTraceur& t) {
-    return TCustomTracable::TracerObjet(v, true, &t);
+std::string TParametreObjetReseau::TracerProprietes(TCustomTraceur* Traceur) {
+    if (!GetTraceActive()) return {};
+    if (Traceur == nullptr) Traceur = TraceurParDefaut();
+    std::string texte = Traceur->OuvrirBloc("Parametre", "IObjetReseau");
+    Traceur->SetNiveau(Traceur->Niveau() + 1);
+    texte += TCustomTracable::TracerObjet(Valeur, true, Traceur);
+    Traceur->SetNiveau(Traceur->Niveau() - 1);
+    texte += Traceur->FermerBloc("Parametre");
+    return texte;
 }
 
 void InitialiserModuleParametresPubliesReseau() {

@@ -37,6 +37,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "clientserver/network/format_ordre_reseau.h"
 #include "clientserver/network/objet_reseau.h"
@@ -98,17 +99,19 @@ class TListeParametresPubliesReseau : public TListeParametresPublies {
     void Deserialiser(IFormatter* Formatter, TClasseFormat ClasseFormat) override;
 };
 
-namespace detail {
-struct TraitsParametreObjetReseau {
-    using Type = TObject*;
-    static constexpr std::string_view TexteType = "IObjetReseau";
-    static void Ecrire(IFormatter& f, const Type& v, TClasseFormat c) { f.EcrireObjet(v, c); }
-    static void Lire(IFormatter& f, Type& v, TClasseFormat c);
-    static std::string TracerValeur(const Type& v, TCustomTraceur& t);
-};
-}  // namespace detail
+// Derives from the foundation's TParametreObject, so that the typed accessors of every serializable
+// (GetObjetParIndice, SetObjetParIndice) keep working on the properties it carries.
+class TParametreObjetReseau : public TParametreObject {
+    TV_DECLARER_CLASSE(TParametreObjetReseau)
+    explicit TParametreObjetReseau(bool Temporaire = false) : TParametreObject(Temporaire) {}
+    TParametreObjetReseau(std::string NomParametre, bool Temporaire)
+        : TParametreObject(std::move(NomParametre), Temporaire) {}
+    explicit TParametreObjetReseau(TConstructionVierge v) : TParametreObject(v) {}
 
-TV_DECLARER_PARAMETRE(TParametreObjetReseau, detail::TraitsParametreObjetReseau)
+    void Ecrire(IFormatter* Formatter, TClasseFormat ClasseFormat) override;
+    void Lire(IFormatter* Formatter, TClasseFormat ClasseFormat) override;
+    std::string TracerProprietes(TCustomTraceur* Traceur) override;
+};
 
 // Registers TParametrePublieReseau, TListeParametresPubliesReseau and TParametreObjetReseau by name, and
 // TParametreObjetReseau as the parameter class of the type name "TObject".

@@ -81,7 +81,11 @@ class TArticleReseau : public TArticle, public ISerializable {
     TCustomTable* TableDesignee();
 };
 
-class TTableReseau : public TTable, public IDeclarationReseau, public IReferenceReseau, public IObjetReseau {
+class TTableReseau : public TTable,
+                     public ISerializable,
+                     public IDeclarationReseau,
+                     public IReferenceReseau,
+                     public IObjetReseau {
     TV_DECLARER_CLASSE(TTableReseau)
 
     TTableReseau(TClass ClasseArticle_, int32_t TaillePage, TBase* Base_);
