@@ -8,7 +8,10 @@
 //                      identification registry (a new identifier). Destruction withdraws it from the
 //                      registry, then the inherited destruction frees its tables.
 //   CreerTable(C)      a new TTableReseau of C, column pages of 1024, in this base.
-//   Ecrire / Lire (F)  F's form, then - unless F is TFSObjetParReference - the base part (name, flag).
+//   Ecrire / Lire (F)  the base's own form through F: F's form, then - unless F is TFSObjetParReference -
+//                      the base part (name, flag). The formatter's EcrireObjet / LireObjet hand an object
+//                      written through a format class to that class directly (formatter_custom.h), so as an
+//                      object a base by declaration is the names and its 16 bytes, read back alike.
 //   All four forms of reference and declaration: Identifiant as one 16-byte block.
 //   Assigner           the inherited copy; from another TBaseReseau also its identifier (the registry is not
 //                      touched).

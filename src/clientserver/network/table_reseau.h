@@ -26,10 +26,11 @@
 //   Reference form    Identifiant (16-byte block).
 //   Declaration form  Identifiant (16-byte block), then the article class name (string). Reading takes the
 //                     class registered under that name as article class (nullptr when none is).
-//   Ecrire / Lire (F) F's form, then - unless F is TFSObjetParReference or TFSDeclarationObjet - the table's
-//                     base as an object through F. Reading first resets the article class to TArticle; a base
-//                     read that way is not attached to the table (a live one found by reference is left to
-//                     its owner, any other is destroyed).
+//   Ecrire / Lire (F) the table's own form through F: F's form, then - unless F is TFSObjetParReference or
+//                     TFSDeclarationObjet - the table's base as an object through F. (As an object, through
+//                     EcrireObjet / LireObjet, the format class alone writes and reads.) Reading first resets
+//                     the article class to TArticle; a base read that way is not attached to the table (a
+//                     live one found by reference is left to its owner, any other is destroyed).
 //   DeclarerObjets(L)   appends a TInfoDeclarationTableReseau of the table.
 //   ParametrerObjets(L) takes out of L the first TInfoDeclarationTableReseau whose NomClasseArticle is the
 //                       table's article class name (exact), applies it (the table moves to the declared
