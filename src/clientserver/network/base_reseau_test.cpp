@@ -11,7 +11,9 @@
 #include "clientserver/network/table_reseau.h"
 #include "dataengines/objectdb/table_de_transitoires.h"
 #include "foundation/erreur.h"
+#include "dataengines/objectdb/champs.h"
 #include "foundation/gestionnaire_noms_de_classe.h"
+#include "foundation/registre_types_parametre.h"
 #include "platform/flux_erreurs.h"
 
 using namespace essai;
@@ -73,6 +75,22 @@ class BaseReseau : public EssaiReseau {
         return static_cast<TArticleEssai*>(Table_->Article(numero, false))->Code();
     }
 };
+
+TEST_F(BaseReseau, TheIdentFamiliesWriteCardinals) {
+    TParametreIdent parametre("I", false);
+    parametre.SetValeur(4000000000u);
+    TBinaryFormatter f(nullptr, nullptr, false);
+    parametre.Ecrire(&f, nullptr);
+    EXPECT_EQ(Contenu(f), ChampsParametre("I") + Entier(static_cast<int32_t>(4000000000u)));
+    EXPECT_EQ(TrouverClasseParametre("TYPEIDENT"), TParametreIdent::Classe());
+    TMethodesIdent::Ecrire(7, &f, nullptr);
+    EXPECT_EQ(TMethodesIdent::Comparer(4000000000u, 1, 0, 0), 1);
+    // The Ident property of a network article becomes a column of its own class.
+    TBaseReseau base("B");
+    TTableReseau* table = Table(base, TArticleEssai::Classe());
+    EXPECT_EQ(table->GetChamp(0)->ClassType(), TChampIdent::Classe());
+    EXPECT_EQ(table->GetChamp(1)->ClassType(), TChampInteger::Classe());
+}
 
 TEST_F(BaseReseau, ArticlesAreNumberedFromTheTableCounterAndAFailureReusesTheNumber) {
     TBaseReseau base("B");

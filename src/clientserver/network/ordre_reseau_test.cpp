@@ -218,6 +218,27 @@ TEST_F(Ordres, BadInputIsAReadErrorAndLeavesNoOrderBehind) {
     EXPECT_EQ(Temporaires(), avant);
 }
 
+TEST_F(Ordres, CorruptedFormsFailCleanly) {
+    auto* ordre = new TOrdreTrois();
+    ordre->SetA(7);
+    ordre->SetC("c");
+    ordre->Executer();
+    // Every byte of each form replaced by a few values: the reading succeeds or raises, and nothing else.
+    for (const Octets& forme : {Requete(ordre), Reponse(ordre)}) {
+        for (size_t i = 0; i < forme.size(); ++i) {
+            for (uint8_t valeur : {uint8_t{0x00}, uint8_t{0x7F}, uint8_t{0xFF}}) {
+                Octets altere = forme;
+                altere[i] = valeur;
+                try {
+                    std::unique_ptr<TOrdreReseau> lu(LireOrdreReseau(*Lecteur(altere)));
+                } catch (const std::exception&) {
+                }
+            }
+        }
+    }
+    TSingletonRamasseMiettes::Executer();
+}
+
 TEST_F(Ordres, AnOrderInItsOwnFormWritesNothingOfItsOwn) {
     auto* ordre = new TOrdreTrois();
     ordre->SetA(7);
