@@ -2,13 +2,17 @@
 
 #include <memory>
 
+#include "platform/non_detruit.h"
+
 TV_DEFINIR_CLASSE(TGestionnaireIdentificationReseau, TClasseFinalisable)
 
 namespace {
 
+// Left alive through static destruction: the registry is released by Finaliser, at shutdown, and network
+// objects destroyed after it still withdraw safely.
 std::unique_ptr<TAssociationIdentifiantObject>& Registre() {
-    static std::unique_ptr<TAssociationIdentifiantObject> registre;
-    return registre;
+    static plateforme::TNonDetruit<std::unique_ptr<TAssociationIdentifiantObject>> registre;
+    return *registre;
 }
 
 IObjetReseau* ObjetReseau(TObject* Objet) {

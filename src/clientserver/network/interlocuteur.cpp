@@ -6,6 +6,7 @@
 #include "foundation/binary_formatter.h"
 #include "foundation/containers/association_string_object.h"
 #include "foundation/erreur.h"
+#include "platform/non_detruit.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TTypeInterlocuteur, TObjetInterfacable)
 TV_DEFINIR_CLASSE(TInterlocuteur, TObjetInterfacable)
@@ -19,9 +20,10 @@ struct Registre {
     TInterlocuteur* Courant = nullptr;
 };
 
+// Left alive through static destruction: the registry is released by Finaliser, at shutdown.
 Registre& LeRegistre() {
-    static Registre registre;
-    return registre;
+    static plateforme::TNonDetruit<Registre> registre;
+    return *registre;
 }
 
 // Each connector of the list as a transaction party, in list order.
