@@ -14,6 +14,7 @@
 #include "foundation/erreur.h"
 #include "foundation/gestionnaire_noms_de_classe.h"
 #include "foundation/registre_types_parametre.h"
+#include "foundation/service_verification.h"
 #include "platform/flux_erreurs.h"
 
 using namespace essai;
@@ -38,6 +39,22 @@ class TArticleAutre : public TArticleReseau {
     explicit TArticleAutre(TConstructionVierge v) : TArticleReseau(v) {}
 };
 TV_DEFINIR_CLASSE_VIERGE(TArticleAutre, TArticleReseau)
+
+// An article whose verification always fails.
+class TArticleFautif : public TArticleReseau {
+    TV_DECLARER_CLASSE(TArticleFautif)
+    explicit TArticleFautif(TConstructionVierge v) : TArticleReseau(v) {}
+    TResultat* Verifier(int32_t) override { return TErreur::Creer("article fautif"); }
+};
+TV_DEFINIR_CLASSE_VIERGE(TArticleFautif, TArticleReseau)
+
+bool Contient(TResultat* r, const std::string& Message) {
+    if (r == nullptr) return false;
+    if (r->GetMessage() == Message) return true;
+    for (int32_t i = 0; i < r->NombreFils(); ++i)
+        if (Contient(r->Enfant(i), Message)) return true;
+    return false;
+}
 
 class BaseReseau : public EssaiReseau {
   protected:
@@ -320,6 +337,29 @@ TEST_F(BaseReseau, DestroyedBasesAndTablesLeaveTheRegistry) {
     }
     EXPECT_EQ(TGestionnaireIdentificationReseau::Chercher(idBase), nullptr);
     EXPECT_EQ(TGestionnaireIdentificationReseau::Chercher(idTable), nullptr);
+}
+
+TEST_F(BaseReseau, ATableTakesPartInTheVerificationServiceWhileItLives) {
+    IVerifiable* service = nullptr;
+    ASSERT_EQ(TSingletonVerifiables::GetService()->QueryInterface(IVerifiable::IID,
+                                                                  reinterpret_cast<void**>(&service)),
+              0);
+    const bool actif = TSingletonVerifiables::EstActif();
+    TSingletonVerifiables::SetActif(true);
+    TOptionsVerification options(OV_Globale, TypeOptionsVerification::Toutes(), false);
+    {
+        TBaseReseau base("B");
+        TTableReseau* table = Table(base, TArticleFautif::Classe());
+        auto* copie = TArticle::NouveauTransitoire(TArticleFautif::Classe(), nullptr, kAucunArticle);
+        ASSERT_EQ(copie->Creer(table), nullptr);
+        copie->LibererTransitoire();
+        TErreur* erreur = service->Verifier(&options);
+        EXPECT_TRUE(Contient(erreur, "TTableReseau.Verifier"));
+        EXPECT_TRUE(Contient(erreur, "article fautif"));
+    }
+    options.Arret = false;
+    EXPECT_FALSE(Contient(service->Verifier(&options), "article fautif"));
+    TSingletonVerifiables::SetActif(actif);
 }
 
 TEST_F(BaseReseau, AnArticleTravelsAsItsIdentAndItsTableByReference) {

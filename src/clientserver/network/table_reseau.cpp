@@ -4,12 +4,15 @@
 #include "clientserver/network/gestionnaire_identification_reseau.h"
 #include "dataengines/objectdb/base.h"
 #include "dataengines/objectdb/table_de_transitoires.h"
+#include "foundation/erreur.h"
 #include "foundation/gestionnaire_noms_de_classe.h"
+#include "foundation/service_verification.h"
 
 TV_DEFINIR_CLASSE_VIERGE_PUBLIEE(TArticleReseau, TArticle, Publiee("Ident", TypePublieIdent, 0))
 TV_DEFINIR_CLASSE_VIERGE(TTableReseau, TTable)
 TV_DEFINIR_CLASSE_VIERGE(TTablePersistante, TTableReseau)
 TV_DEFINIR_CLASSE_VIERGE(TInfoDeclarationTableReseau, TInfoDeclarationObjetReseau)
+TV_DEFINIR_CLASSE(TVerifierTableReseau, TCustomVerifiable)
 
 namespace {
 
@@ -123,11 +126,27 @@ TTableReseau::TTableReseau(TClass ClasseArticle_, int32_t TaillePage, TBase* Bas
     : TTable(ClasseArticle_, TaillePage, true, Base_),
       Connecteurs(std::make_unique<TArrayOfIConnecteurDeDonnee>(32, true, false, false)) {
     TGestionnaireIdentificationReseau::Enregistrer(this);
+    Verifiable_ = std::make_unique<TVerifierTableReseau>(this);
+    TSingletonVerifiables::Ajouter(static_cast<IVerifiable*>(Verifiable_.get()));
 }
 
 TTableReseau::~TTableReseau() {
+    if (Verifiable_) {
+        TSingletonVerifiables::Retirer(static_cast<IVerifiable*>(Verifiable_.get()));
+        Verifiable_.reset();
+    }
     TGestionnaireIdentificationReseau::Retirer(this);
     Connecteurs.reset();
+}
+
+TErreur* TVerifierTableReseau::Verifier(TOptionsVerification* Options) {
+    if (!GetVerificationActive() || Options == nullptr || Options->Arret || Table == nullptr) return nullptr;
+    TErreur* resultat = nullptr;
+    const std::string titre = std::string(Table->ClassName()) + ".Verifier";
+    TResultat* table = Table->Verifier(Options->Portee);
+    if (table != nullptr && table->EstErreur()) TErreur::AjouterA(table, resultat, titre);
+    if (TErreur* herite = TCustomVerifiable::Verifier(Options)) TErreur::AjouterA(herite, resultat, titre);
+    return resultat;
 }
 
 int32_t TTableReseau::NumeroSelonIdent(TypeIdent Valeur) {

@@ -22,7 +22,9 @@
 //
 // TTableReseau: a TTable with Connecteurs (an empty TArrayOfIConnecteurDeDonnee, owned), Identifiant and
 // DernierIdent (0). The constructor registers it in the identification registry (which gives it a new
-// identifier); the destructor withdraws it.
+// identifier) and with the verification service (TSingletonVerifiables) through a verifier companion,
+// TVerifierTableReseau, whose Verifier gathers the table's own verification (TTable::Verifier for the
+// scope asked) under "<table class>.Verifier"; the destructor withdraws it from both.
 //   Reference form    Identifiant (16-byte block).
 //   Declaration form  Identifiant (16-byte block), then the article class name (string). Reading takes the
 //                     class registered under that name as article class (nullptr when none is).
@@ -53,6 +55,7 @@
 #include "clientserver/network/objet_reseau.h"
 #include "dataengines/objectdb/article.h"
 #include "dataengines/objectdb/table.h"
+#include "foundation/verifiable.h"
 
 class TArticleReseau : public TArticle, public ISerializable {
     TV_DECLARER_CLASSE(TArticleReseau)
@@ -114,6 +117,13 @@ class TTableReseau : public TTable,
     std::unique_ptr<TArrayOfIConnecteurDeDonnee> Connecteurs;
     TypeIdentifiantReseau Identifiant{};
     uint32_t DernierIdent = 0;
+};
+
+class TVerifierTableReseau : public TCustomVerifiable {
+    TV_DECLARER_CLASSE(TVerifierTableReseau)
+    explicit TVerifierTableReseau(TTableReseau* Table_) : TCustomVerifiable(true, nullptr), Table(Table_) {}
+    TErreur* Verifier(TOptionsVerification* Options) override;
+    TTableReseau* Table;
 };
 
 class TTablePersistante : public TTableReseau {
