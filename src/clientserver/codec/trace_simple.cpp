@@ -67,6 +67,16 @@ void TTraceSimple::SetNiveau(int Niveau) {
             {Niveau}, Niveau);
 }
 
+std::string TTraceSimple::NomFichier() {
+    std::lock_guard<std::mutex> v(verrou_);
+    return fichier_;
+}
+
+void TTraceSimple::DefinirNomFichier(std::string NomFichier) {
+    std::lock_guard<std::mutex> v(verrou_);
+    fichier_ = std::move(NomFichier);
+}
+
 void TTraceSimple::Indenter() noexcept {
     indentation_.fetch_add(2);
 }

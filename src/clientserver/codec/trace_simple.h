@@ -42,7 +42,9 @@ class TTraceSimple {
     TTraceSimple& operator=(const TTraceSimple&) = delete;
 
     const std::string& Nom() const noexcept { return nom_; }
-    const std::string& NomFichier() const noexcept { return fichier_; }
+    std::string NomFichier();
+    // Writes to another file from the next line on (a test, or a program folder chosen after start-up).
+    void DefinirNomFichier(std::string NomFichier);
     int Niveau() const noexcept { return niveau_.load(std::memory_order_relaxed); }
     int Indentation() const noexcept { return indentation_.load(std::memory_order_relaxed); }
     bool EstActif(int NiveauLigne) const noexcept { return NiveauLigne <= Niveau() && Niveau() > 0; }
