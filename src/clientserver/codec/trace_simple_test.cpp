@@ -132,7 +132,9 @@ TEST_F(TraceSimpleTest, TraceReseauAuxNiveaux029) {
         EXPECT_EQ(contient("  TCommunicationIp("), niveau >= 1) << "indented between ---> and <---";
         EXPECT_EQ(contient("ConnexionSocket"), niveau >= 2);
         EXPECT_EQ(contient(".EnvoyerOrdre (Ordre : CM_DEMANDER_HOST)"), niveau >= 9);
-        if (niveau == 0) EXPECT_FALSE(fs::exists(fichier));
+        if (niveau == 0) {
+            EXPECT_FALSE(fs::exists(fichier));
+        }
     }
     t.DefinirNomFichier(ancien);
 }
