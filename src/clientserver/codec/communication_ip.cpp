@@ -37,53 +37,94 @@ std::string NomHote() {
 
 }  // namespace
 
+namespace {
+
+// The zlib streams of a thread, kept from one order to the next: a new deflate stream at level 9 allocates
+// and clears about 256 KB, which would cost more than compressing a small order.
+struct FluxZlib {
+    z_stream deflation{};
+    z_stream inflation{};
+    bool deflationPrete = false;
+    bool inflationPrete = false;
+    ~FluxZlib() {
+        if (deflationPrete) deflateEnd(&deflation);
+        if (inflationPrete) inflateEnd(&inflation);
+    }
+    z_stream* Deflation() {
+        if (deflationPrete) {
+            if (deflateReset(&deflation) == Z_OK) return &deflation;
+            deflateEnd(&deflation);
+            deflationPrete = false;
+        }
+        deflation = z_stream{};
+        if (deflateInit(&deflation, 9) != Z_OK) return nullptr;
+        deflationPrete = true;
+        return &deflation;
+    }
+    z_stream* Inflation() {
+        if (inflationPrete) {
+            if (inflateReset(&inflation) == Z_OK) return &inflation;
+            inflateEnd(&inflation);
+            inflationPrete = false;
+        }
+        inflation = z_stream{};
+        if (inflateInit(&inflation) != Z_OK) return nullptr;
+        inflationPrete = true;
+        return &inflation;
+    }
+};
+
+FluxZlib& Zlib() {
+    thread_local FluxZlib flux;
+    return flux;
+}
+
+}  // namespace
+
 std::vector<std::uint8_t> CompresserOrdre(const std::uint8_t* Ordre, std::size_t Taille) {
-    uLongf taille = compressBound(static_cast<uLong>(Taille));
-    std::vector<std::uint8_t> sortie(taille);
-    if (compress2(sortie.data(), &taille, Ordre, static_cast<uLong>(Taille), 9) != Z_OK) return {};
-    sortie.resize(taille);
+    z_stream* z = Zlib().Deflation();
+    if (z == nullptr || Taille > UINT32_MAX) return {};
+    std::vector<std::uint8_t> sortie(deflateBound(z, static_cast<uLong>(Taille)));
+    z->next_in = const_cast<Bytef*>(Ordre);
+    z->avail_in = static_cast<uInt>(Taille);
+    z->next_out = sortie.data();
+    z->avail_out = static_cast<uInt>(sortie.size());
+    if (deflate(z, Z_FINISH) != Z_STREAM_END) return {};
+    sortie.resize(sortie.size() - z->avail_out);
     return sortie;
 }
 
 std::vector<std::uint8_t> DecompresserOrdre(const std::uint8_t* Flux, std::size_t Taille,
                                             std::size_t Limite) {
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK) throw ETrameErronee("zlib indisponible");
+    z_stream* z = Zlib().Inflation();
+    if (z == nullptr) throw ETrameErronee("zlib indisponible");
     std::vector<std::uint8_t> sortie(std::min<std::size_t>(Limite, std::max<std::size_t>(64, Taille * 4)));
-    z.next_in = const_cast<Bytef*>(Flux);
-    z.avail_in = static_cast<uInt>(Taille);
+    z->next_in = const_cast<Bytef*>(Flux);
+    z->avail_in = static_cast<uInt>(Taille);
     std::size_t produit = 0;
-    int r = Z_OK;
     for (;;) {
         if (produit == sortie.size()) {
             if (sortie.size() >= Limite) {
                 // Full at the limit: one more byte tells a longer stream from one that ends here.
                 std::uint8_t octet;
-                z.next_out = &octet;
-                z.avail_out = 1;
-                r = inflate(&z, Z_FINISH);
-                if (r == Z_STREAM_END && z.avail_out == 1) break;
-                inflateEnd(&z);
+                z->next_out = &octet;
+                z->avail_out = 1;
+                const int r = inflate(z, Z_FINISH);
+                if (r == Z_STREAM_END && z->avail_out == 1) break;
                 throw ETrameErronee("Ordre trop long");
             }
             sortie.resize(std::min(Limite, sortie.size() * 2));
         }
-        z.next_out = sortie.data() + produit;
-        z.avail_out = static_cast<uInt>(sortie.size() - produit);
-        r = inflate(&z, Z_FINISH);
-        produit = sortie.size() - z.avail_out;
+        z->next_out = sortie.data() + produit;
+        z->avail_out = static_cast<uInt>(sortie.size() - produit);
+        const int r = inflate(z, Z_FINISH);
+        produit = sortie.size() - z->avail_out;
         if (r == Z_STREAM_END) break;
-        if (r == Z_BUF_ERROR && z.avail_out == 0) continue;
-        if (r != Z_OK) {
-            inflateEnd(&z);
-            throw ETrameErronee("Flux zlib endommag\xE9");
-        }
-        if (z.avail_in == 0 && z.avail_out != 0) {
-            inflateEnd(&z);
-            throw ETrameErronee("Flux zlib incomplet");
-        }
+        if ((r == Z_OK || r == Z_BUF_ERROR) && z->avail_out == 0) continue;
+        if (r != Z_OK && r != Z_BUF_ERROR) throw ETrameErronee("Flux zlib endommag\xE9");
+        // The input ran out before the end of the stream.
+        throw ETrameErronee("Flux zlib incomplet");
     }
-    inflateEnd(&z);
     sortie.resize(produit);
     return sortie;
 }
