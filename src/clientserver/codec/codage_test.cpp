@@ -197,7 +197,7 @@ TEST_F(CodageTest, GenererCodeAleatoire) {
         const std::string dix = GenererCodeAleatoire(10, true, false, false);
         EXPECT_EQ(std::set<char>(dix.begin(), dix.end()).size(), 10u) << dix;
     }
-    const std::string tout = GenererCodeAleatoire(400, false, true, true);
+    const std::string tout = GenererCodeAleatoire(3000, false, true, true);
     EXPECT_EQ(std::set<char>(tout.begin(), tout.end()).size(), 51u);
     for (char c : std::string("0OoIl1iLg6G"))
         EXPECT_EQ(tout.find(c), std::string::npos) << c;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "clientserver/codec/envoi_host.h"
 #include "clientserver/codec/octets_le.h"
 #include "clientserver/codec/trace_protocole.h"
 #include "clientserver/codec/trace_simple.h"
@@ -20,13 +21,6 @@ std::string Hexadecimal(std::uint32_t code) {
     char texte[16];
     std::snprintf(texte, sizeof texte, "%x", code);
     return texte;
-}
-
-// A length-prefixed text of at most n characters into a field of n + 1 bytes.
-void EcrireChaineCourte(std::uint8_t* champ, std::string_view texte, std::size_t n) {
-    const std::size_t l = std::min(texte.size(), n);
-    champ[0] = static_cast<std::uint8_t>(l);
-    std::memcpy(champ + 1, texte.data(), l);
 }
 
 std::string NomHote() {
@@ -458,9 +452,43 @@ void TCommunicationIp::EnvoyerHostClient(const TypeInfosEchange& Adresse) {
     std::uint8_t enregistrement[kTailleEnvoiHostClient] = {};
     if (RemplirHost) RemplirHost(*this, enregistrement);
     enregistrement[0] = GenreApplication;
-    std::memset(enregistrement + 1, 0, 32);
     EcrireChaineCourte(enregistrement + 1, NomHote(), 31);
     EnvoyerOrdre(Adresse, CM_ENVOYER_HOST, kProtocole, kTailleEnvoiHostClient, enregistrement);
+}
+
+bool TCommunicationIp::EnvoyerRequete(const TypeInfosEchange& Adresse, std::uint32_t Requete,
+                                      std::uint32_t Longueur, const void* Donnees, std::uint32_t Valeur) {
+    TTraceSimple& trace = TraceReseau();
+    if (trace.EstActif(9))
+        trace.TracerFormat("TCommunicationIp(%x, id cnx #).EnvoyerRequete (Requete : %x)",
+                           {Identite(), Requete}, 9);
+    if (Longueur > kTailleMaxTrame - kTailleEnteteRequete) return false;
+    std::vector<std::uint8_t> d(kTailleEnteteRequete + static_cast<std::size_t>(Longueur));
+    octets_le::EcrireU32(&d[2], Requete);
+    octets_le::EcrireU32(&d[6], Adresse.aIdentConnexion);
+    d[10] = Adresse.aGenre;
+    octets_le::EcrireU32(&d[11], Valeur);
+    octets_le::EcrireU32(&d[15], Longueur);
+    if (Longueur != 0) std::memcpy(&d[kTailleEnteteRequete], Donnees, Longueur);
+    return EnvoyerOrdre(Adresse, CM_ENVOYER_REQUETE, kProtocole, static_cast<std::uint32_t>(d.size()),
+                        d.data());
+}
+
+bool TCommunicationIp::EnvoyerOrdreReseau(const TypeInfosEchange& Adresse, std::string_view NomClasse,
+                                          std::uint32_t Longueur, const void* Serie) {
+    TTraceSimple& trace = TraceReseau();
+    if (trace.EstActif(9))
+        trace.TracerFormat("TCommunicationIp(%x, #%d).EnvoyerOrdreReseau (OrdreReseau : %s)",
+                           {Identite(), Adresse.aIdentConnexion, NomClasse}, 9);
+    if (Longueur > kTailleMaxTrame - kTailleEnteteOrdreReseau) return false;
+    std::vector<std::uint8_t> d(kTailleEnteteOrdreReseau + static_cast<std::size_t>(Longueur));
+    octets_le::EcrireU32(&d[2], Adresse.aIdentConnexion);
+    d[6] = Adresse.aGenre;
+    EcrireChaineCourte(&d[7], NomClasse, 128);
+    octets_le::EcrireU32(&d[136], Longueur);
+    if (Longueur != 0) std::memcpy(&d[kTailleEnteteOrdreReseau], Serie, Longueur);
+    return EnvoyerOrdre(Adresse, CM_ENVOYER_OrdreReseau, kProtocole, static_cast<std::uint32_t>(d.size()),
+                        d.data());
 }
 
 void TCommunicationIp::EnvoyerDeconnexion(const TypeInfosEchange& Adresse, std::uint8_t Cause,

@@ -149,6 +149,15 @@ class TCommunicationIp {
     void DemanderHost(const TypeInfosEchange& Adresse);
     void EnvoyerHostClient(const TypeInfosEchange& Adresse);
     void EnvoyerDeconnexion(const TypeInfosEchange& Adresse, std::uint8_t Cause, double Parametre);
+
+    // CM_ENVOYER_REQUETE: TypeEnteteRequete (0 u8 0, 1 u8 0, 2 u32 request code, 6 the sender's
+    // TypeInfosEchange, 11 u32 value, 15 u32 data length) and the data.
+    bool EnvoyerRequete(const TypeInfosEchange& Adresse, std::uint32_t Requete, std::uint32_t Longueur,
+                        const void* Donnees, std::uint32_t Valeur);
+    // CM_ENVOYER_OrdreReseau: TypeEnteteOrdreReseau (0 u8 0, 1 u8 0, 2 the sender's TypeInfosEchange, 7 the
+    // class name as a length byte and 128 characters, 136 u32 serial length) and the serial.
+    bool EnvoyerOrdreReseau(const TypeInfosEchange& Adresse, std::string_view NomClasse,
+                            std::uint32_t Longueur, const void* Serie);
     bool AccepterPair(const sockaddr_in& Pair);
     void SignalerPairPerdu(const sockaddr_in& Pair);
     bool RecevoirHostServeur(std::uint32_t NumeroConnexion, const std::uint8_t* Enregistrement);

@@ -384,6 +384,34 @@ TEST_F(CommunicationIpTest, EnvoiEtAllerRetourChiffre) {
     EXPECT_EQ(c.appels[0].donnees, (Octets{'a', 'b', 'c', 'd', 'e'}));
 }
 
+TEST_F(CommunicationIpTest, EnTetesDeRequeteEtDOrdreReseau) {
+    ASSERT_TRUE(c.EnvoyerRequete({7, 2}, 0x1234, 3, "xyz", 99));
+    ASSERT_TRUE(c.EnvoyerOrdreReseau({7, 2}, std::string(130, 'T'), 2, "ab"));
+    TCommunicationEssai pair;
+    auto b = std::make_shared<TBufferDynamique>();
+    for (const Octets& t : c.trames)
+        b->Ajouter(t.data(), t.size());
+    TOrdreRecu o;
+    ASSERT_EQ(pair.LireTrame(*b, {}, o), TCommunicationIp::EResultatLecture::Ordre);
+    EXPECT_EQ(o.Code, CM_ENVOYER_REQUETE);
+    ASSERT_EQ(o.Donnees.size(), 22u);
+    EXPECT_EQ(o.Donnees[0], 0);
+    EXPECT_EQ(octets_le::LireU32(&o.Donnees[2]), 0x1234u);
+    EXPECT_EQ(octets_le::LireU32(&o.Donnees[6]), 7u);
+    EXPECT_EQ(o.Donnees[10], 2);
+    EXPECT_EQ(octets_le::LireU32(&o.Donnees[11]), 99u);
+    EXPECT_EQ(octets_le::LireU32(&o.Donnees[15]), 3u);
+    EXPECT_EQ(std::string(o.Donnees.begin() + 19, o.Donnees.end()), "xyz");
+    ASSERT_EQ(pair.LireTrame(*b, {}, o), TCommunicationIp::EResultatLecture::Ordre);
+    EXPECT_EQ(o.Code, CM_ENVOYER_OrdreReseau);
+    ASSERT_EQ(o.Donnees.size(), 142u);
+    EXPECT_EQ(octets_le::LireU32(&o.Donnees[2]), 7u);
+    EXPECT_EQ(o.Donnees[6], 2);
+    EXPECT_EQ(o.Donnees[7], 128);
+    EXPECT_EQ(octets_le::LireU32(&o.Donnees[136]), 2u);
+    EXPECT_EQ(std::string(o.Donnees.begin() + 140, o.Donnees.end()), "ab");
+}
+
 TEST_F(CommunicationIpTest, ActivationEtDeconnexion) {
     EXPECT_FALSE(c.Activer());
     int desactivations = 0;

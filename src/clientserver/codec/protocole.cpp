@@ -1,9 +1,11 @@
 #include "clientserver/codec/protocole.h"
 
 #include <atomic>
+#include <cstring>
 #include <mutex>
 #include <optional>
 
+#include "clientserver/codec/octets_le.h"
 #include "platform/magasin_reglages.h"
 
 namespace {
@@ -90,4 +92,19 @@ std::string TexteCleAuthentification(std::string_view CodeUtilisateur, std::stri
                                      std::string_view TexteAcces, std::string_view MotDePasse) {
     return TexteCleIdentification(CodeUtilisateur, Identifiant) + kSeparateurCle +
            TexteMotDePasseMemorise(TexteAcces) + kSeparateurCle + TexteMotDePasseMemorise(MotDePasse);
+}
+
+sockaddr_in LireSockaddrIn(const std::uint8_t* Octets) {
+    sockaddr_in a{};
+    a.sin_family = octets_le::LireU16(Octets);
+    std::memcpy(&a.sin_port, Octets + 2, 2);
+    std::memcpy(&a.sin_addr.s_addr, Octets + 4, 4);
+    return a;
+}
+
+void EcrireSockaddrIn(std::uint8_t* Octets, const sockaddr_in& Adresse) {
+    octets_le::EcrireU16(Octets, Adresse.sin_family);
+    std::memcpy(Octets + 2, &Adresse.sin_port, 2);
+    std::memcpy(Octets + 4, &Adresse.sin_addr.s_addr, 4);
+    std::memset(Octets + 8, 0, 8);
 }

@@ -37,6 +37,8 @@
 //                           0: they are accepted, as older peers expect
 #pragma once
 
+#include <netinet/in.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -137,6 +139,11 @@ inline constexpr std::uint32_t CM_ENVOYER_INFOS_VERSION = 0x100002;
 inline constexpr std::uint32_t CM_ENVOYER_IDENT_CONNEXION = 0x110002;
 inline constexpr std::uint32_t CM_REPONSE_HTTP_VIDE = 0x120002;
 
+// Request and network-order headers.
+inline constexpr std::uint32_t kTailleEnteteRequete = 19;
+inline constexpr std::uint32_t kTailleEnteteOrdreReseau = 140;
+inline constexpr std::uint32_t kTailleEnteteReponseOrdreReseau = 133;
+
 // Host records and the disconnection record.
 inline constexpr std::uint32_t kTailleEnvoiHostClient = 305;
 inline constexpr std::uint32_t kTailleEnvoiHostServeur = 361;
@@ -212,3 +219,8 @@ std::string TexteCleAuthentification(std::string_view CodeUtilisateur, std::stri
                                      std::string_view TexteAcces, std::string_view MotDePasse);
 // The text kept for a password or access text: the text itself, or the sentinel when it is empty.
 std::string TexteMotDePasseMemorise(std::string_view Texte);
+
+// A sockaddr_in as 16 bytes on the wire: family u16 little-endian, port and IPv4 address in network byte
+// order, 8 zero bytes (the peer address of the handlers, the server-profile record's address).
+sockaddr_in LireSockaddrIn(const std::uint8_t* Octets);
+void EcrireSockaddrIn(std::uint8_t* Octets, const sockaddr_in& Adresse);
