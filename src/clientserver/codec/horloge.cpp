@@ -6,16 +6,19 @@
 #include <ctime>
 #include <mutex>
 
+#include "platform/non_detruit.h"
+
 namespace {
 
+// Both outlive static destruction: traces written at exit still ask for the time.
 std::mutex& Verrou() {
-    static std::mutex verrou;
-    return verrou;
+    static plateforme::TNonDetruit<std::mutex> verrou;
+    return *verrou;
 }
 
 THorlogeDateHeure& Horloge() {
-    static THorlogeDateHeure horloge;
-    return horloge;
+    static plateforme::TNonDetruit<THorlogeDateHeure> horloge;
+    return *horloge;
 }
 
 // Days from 30/12/1899 to 01/01/1970.

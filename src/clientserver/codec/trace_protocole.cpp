@@ -7,6 +7,7 @@
 
 #include "clientserver/codec/communication_ip.h"
 #include "clientserver/codec/horloge.h"
+#include "platform/non_detruit.h"
 
 namespace {
 
@@ -16,9 +17,10 @@ struct Table {
     IFicheProtocole* fiche = nullptr;
 };
 
+// Outlives static destruction, like the communications' traces.
 Table& LaTable() {
-    static Table table;
-    return table;
+    static plateforme::TNonDetruit<Table> table;
+    return *table;
 }
 
 }  // namespace

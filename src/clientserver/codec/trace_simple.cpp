@@ -7,29 +7,20 @@
 #include "clientserver/codec/horloge.h"
 #include "platform/dossier_programme.h"
 #include "platform/magasin_reglages.h"
+#include "platform/non_detruit.h"
 
 namespace {
 
-// The process-wide list. Traces still in it at exit are freed by its destructor.
+// The process-wide list. It outlives static destruction, and so do the traces left in it (the network
+// trace among them): a communication destroyed at exit may still write its deactivation lines.
 struct ListeTraces {
     std::mutex verrou;
     std::vector<TTraceSimple*> traces;
-    bool fermee = false;
-    ~ListeTraces() {
-        std::vector<TTraceSimple*> restantes;
-        {
-            std::lock_guard<std::mutex> v(verrou);
-            restantes.swap(traces);
-            fermee = true;
-        }
-        for (TTraceSimple* t : restantes)
-            delete t;
-    }
 };
 
 ListeTraces& Liste() {
-    static ListeTraces liste;
-    return liste;
+    static plateforme::TNonDetruit<ListeTraces> liste;
+    return *liste;
 }
 
 }  // namespace
@@ -132,7 +123,7 @@ std::string NomFichierTraceReseau(std::string_view CheminExecutable, std::string
 }
 
 TTraceSimple& TraceReseau() {
-    // Created once and left to the list, which frees it at the end of the process.
+    // Created once and kept to the end of the process.
     static TTraceSimple* trace = [] {
         auto* t = new TTraceSimple(
             "Reseau", true, true,

@@ -11,8 +11,9 @@
 // SetNiveau writes the state line "Trace activée (%d)." when the level changes to 1 or more and the
 // state-lines option is set.
 //
-// Every trace created is kept in a process-wide list (Traces); its destructor removes it. Traces still in the
-// list at the end of the process are freed then.
+// Every trace created is kept in a process-wide list (Traces); its destructor removes it. The list and the
+// traces left in it stay usable to the end of the process (the process's exit releases them), so that code
+// running during static destruction can still write.
 //
 // The network trace (TraceReseau): named "Reseau", both options set, the file named after the executable
 // with its extension replaced by ".Reseau.traces", in the program folder. Its level is the integer value
