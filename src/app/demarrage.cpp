@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "app/application_serveur_http.h"
+#include "clientserver/codec/codage.h"
+#include "clientserver/network/module_reseau.h"
 #include "dataengines/objectdb/base.h"
 #include "dataengines/objectdb/champ_interface.h"
 #include "dataengines/objectdb/champ_object.h"
@@ -83,6 +85,10 @@ void InitialiserModules() {
     InitialiserModuleBase();
     // Localisation: chooses and installs the translation module.
     InitialiserModuleTraduction();
+    // Client/server layer: the login and password holders, then the network object model (its own step
+    // runs the object database's again first, which registers nothing new).
+    InitialiserCodage();
+    InitialiserModuleReseau();
     // The application.
     InitialiserModuleApplication();
 }

@@ -5,7 +5,8 @@
 // verification, collectables, parameters, published properties, trees, index tables, the array families,
 // weekly values, the debugging hook), of the object database (fields, parameters of interfaces and article
 // references, tables, bases), of localisation (the translation module: it needs the platform application,
-// made before), then the application unit's (ClasseApplication). FinaliserModules runs the shutdown steps in
+// made before), of the client/server layer (the login holders, the network object model), then the
+// application unit's (ClasseApplication). FinaliserModules runs the shutdown steps in
 // the reverse order; the class-level singletons (the application object among them) are finalised after it.
 //
 // ExecuterProgramme(argc, argv):
