@@ -1,0 +1,95 @@
+#include "webserver/http/socket_http_qt.h"
+
+#include <sys/socket.h>
+
+#include <QHostAddress>
+#include <QMetaObject>
+#include <QTcpSocket>
+
+#include "webserver/http/http_connection.h"
+
+TSocketHttpQt::TSocketHttpQt(QTcpSocket* Socket, THttpConnection& Connexion,
+                             std::function<void()> SurDeconnexion)
+    : socket_(Socket), connexion_(Connexion), surDeconnexion_(std::move(SurDeconnexion)) {
+    socket_->setParent(this);
+    socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    // Qt stops reading from the system when this much waits, so a client that sends without end is held
+    // back by TCP instead of filling the memory.
+    socket_->setReadBufferSize(64 * 1024);
+    QObject::connect(socket_, &QTcpSocket::readyRead, this, [this] { connexion_.ConnectionDataAvailable(); });
+    QObject::connect(socket_, &QTcpSocket::bytesWritten, this, [this](qint64) {
+        FermerSiVide();
+        connexion_.SocketDataSent();
+    });
+    QObject::connect(socket_, &QTcpSocket::disconnected, this, [this] { Deconnecte(); });
+    QObject::connect(socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
+        if (socket_->state() == QAbstractSocket::UnconnectedState) Deconnecte();
+    });
+}
+
+TSocketHttpQt::~TSocketHttpQt() {
+    // The socket goes with its parent; no signal of it may reach the connection any more.
+    QObject::disconnect(socket_, nullptr, this, nullptr);
+    socket_->abort();
+}
+
+std::int64_t TSocketHttpQt::Lire(char* Tampon, std::int64_t Taille) {
+    if (deconnecte_) return 0;
+    const qint64 lus = socket_->read(Tampon, Taille);
+    return lus > 0 ? lus : 0;
+}
+
+void TSocketHttpQt::Ecrire(const char* Octets, std::int64_t Taille) {
+    if (deconnecte_ || envoiFerme_) return;
+    envoi_.append(Octets, static_cast<std::size_t>(Taille));
+}
+
+std::int64_t TSocketHttpQt::EnAttente() const {
+    return static_cast<std::int64_t>(envoi_.size()) + (deconnecte_ ? 0 : socket_->bytesToWrite());
+}
+
+void TSocketHttpQt::Vider() {
+    if (deconnecte_) return;
+    if (!envoi_.empty()) {
+        socket_->write(envoi_.data(), static_cast<qint64>(envoi_.size()));
+        envoi_.clear();
+    }
+    socket_->flush();
+    FermerSiVide();
+}
+
+void TSocketHttpQt::FermerEnvoi() {
+    fermetureDemandee_ = true;
+    Vider();
+}
+
+void TSocketHttpQt::FermerSiVide() {
+    if (!fermetureDemandee_ || envoiFerme_ || deconnecte_ || EnAttente() > 0) return;
+    envoiFerme_ = true;
+    ::shutdown(static_cast<int>(socket_->socketDescriptor()), SHUT_WR);
+}
+
+void TSocketHttpQt::Abandonner() {
+    if (deconnecte_) return;
+    envoi_.clear();
+    socket_->abort();
+    Deconnecte();
+}
+
+bool TSocketHttpQt::Connecte() const {
+    return !deconnecte_;
+}
+
+void TSocketHttpQt::Differer(std::function<void()> Appel) {
+    QMetaObject::invokeMethod(this, std::move(Appel), Qt::QueuedConnection);
+}
+
+std::string TSocketHttpQt::AdressePair() const {
+    return socket_->peerAddress().toString().toStdString();
+}
+
+void TSocketHttpQt::Deconnecte() {
+    if (deconnecte_) return;
+    deconnecte_ = true;
+    if (surDeconnexion_) surDeconnexion_();
+}
