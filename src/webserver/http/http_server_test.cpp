@@ -1,0 +1,277 @@
+#include "webserver/http/http_server.h"
+
+#include <gtest/gtest.h>
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "webserver/http/banc_http_test.h"
+
+namespace {
+
+// A client on the test's own event loop.
+class TClientTest {
+  public:
+    explicit TClientTest(std::uint16_t port) {
+        QObject::connect(&socket_, &QTcpSocket::readyRead,
+                         [this] { Recu += socket_.readAll().toStdString(); });
+        QObject::connect(&socket_, &QTcpSocket::disconnected, [this] { Ferme = true; });
+        QObject::connect(&socket_, &QTcpSocket::connected, [this] { Connecte = true; });
+        socket_.connectToHost(QHostAddress::LocalHost, port);
+        AttendreQue([this] { return Connecte; });
+    }
+    void Envoyer(const std::string& octets) {
+        socket_.write(octets.data(), static_cast<qint64>(octets.size()));
+        socket_.flush();
+    }
+    // Waits until Texte has arrived (whole answers end with known bytes).
+    bool Attendre(const std::string& texte) {
+        return AttendreQue([&] { return Recu.find(texte) != std::string::npos; });
+    }
+    bool AttendreFermeture() {
+        return AttendreQue([this] { return Ferme; });
+    }
+    QTcpSocket& Socket() { return socket_; }
+
+    std::string Recu;
+    bool Ferme = false;
+    bool Connecte = false;
+
+  private:
+    QTcpSocket socket_;
+};
+
+std::uint16_t PortLibre() {
+    QTcpServer essai;
+    essai.listen(QHostAddress::LocalHost, 0);
+    return essai.serverPort();
+}
+
+class ServeurHttp : public ::testing::Test {
+  protected:
+    ServeurHttp() {
+        serveur.SetDocDir(dossier.DocDir());
+        serveur.SetAddr("127.0.0.1");
+        serveur.SetPort("0");
+    }
+
+    TDossierHttp dossier;
+    THttpServer serveur;
+};
+
+TEST(ServeurHttpProprietes, ValeursParDefaut) {
+    THttpServer serveur;
+    EXPECT_EQ(serveur.Addr(), "0.0.0.0");
+    EXPECT_EQ(serveur.Port(), "80");
+    EXPECT_EQ(serveur.MaxClients, 0);
+    EXPECT_EQ(serveur.ListenBacklog, 5);
+    EXPECT_EQ(serveur.DocDir(), "c:\\wwwroot");
+    EXPECT_EQ(serveur.TemplateDir, "c:\\wwwroot\\templates");
+    EXPECT_EQ(serveur.DefaultDoc, "index.html");
+    EXPECT_EQ(serveur.LingerOnOff, wsLingerNoSet);
+    EXPECT_EQ(serveur.Statut, 0);
+    EXPECT_TRUE(serveur.Rep);
+    EXPECT_TRUE(serveur.deflate);
+    EXPECT_EQ(serveur.FluxEntrantTotal, 0u);
+    EXPECT_EQ(THttpServer::SrcVersion(), "1.40");
+    EXPECT_FALSE(serveur.Ecoute());
+    EXPECT_EQ(serveur.Limites.ConnexionsParAdresseMax, 32);
+
+    serveur.SetDocDir("/srv/www/");
+    EXPECT_EQ(serveur.DocDir(), "/srv/www");
+    serveur.SetDocDir("/srv/./www/../web");
+    EXPECT_EQ(serveur.DocDir(), "/srv/web");
+    // Stopped, a new port is only stored.
+    serveur.SetPort("8081");
+    EXPECT_EQ(serveur.Port(), "8081");
+    EXPECT_FALSE(serveur.Ecoute());
+}
+
+TEST_F(ServeurHttp, SertLesDocumentsEtGardeLaConnexion) {
+    std::vector<THttpConnection*> connectes;
+    int finies = 0;
+    serveur.deflate = false;
+    serveur.Statut = 0;
+    serveur.OnClientConnect = [&](THttpServer&, THttpConnection& c, int) {
+        EXPECT_EQ(c.Statut, 0);
+        EXPECT_TRUE(c.Rep);
+        EXPECT_FALSE(c.deflate);
+        EXPECT_EQ(c.DocDir, dossier.DocDir());
+        connectes.push_back(&c);
+    };
+    serveur.OnHttpRequestDone = [&](THttpServer&, THttpConnection&) { ++finies; };
+    int demarre = 0;
+    serveur.OnServerStarted = [&](THttpServer&) { ++demarre; };
+    serveur.Start();
+    EXPECT_EQ(demarre, 1);
+    ASSERT_TRUE(serveur.Ecoute());
+    ASSERT_NE(serveur.PortEcoute(), 0);
+
+    TClientTest client(serveur.PortEcoute());
+    ASSERT_TRUE(client.Connecte);
+    client.Envoyer("GET /a.txt HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+    ASSERT_TRUE(client.Attendre("bonjour"));
+    EXPECT_EQ(client.Recu.rfind("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 7\r\n", 0),
+              0u);
+    ASSERT_TRUE(AttendreQue([&] { return finies == 1; }));
+    EXPECT_EQ(connectes.size(), 1u);
+    EXPECT_EQ(serveur.ClientCount(), 1u);
+
+    // Pipelined requests are answered in order on the same connection, the last one closes it.
+    client.Recu.clear();
+    client.Envoyer(
+        "GET /absent HTTP/1.1\r\nConnection: keep-alive\r\n\r\nGET / HTTP/1.1\r\nConnection: "
+        "keep-alive\r\n\r\n"
+        "GET /a.txt HTTP/1.1\r\n\r\n");
+    ASSERT_TRUE(client.AttendreFermeture());
+    const std::size_t p404 = client.Recu.find("404 Not Found");
+    const std::size_t pIndex = client.Recu.find("accueil");
+    const std::size_t pTexte = client.Recu.find("bonjour");
+    EXPECT_NE(p404, std::string::npos);
+    EXPECT_LT(p404, pIndex);
+    EXPECT_LT(pIndex, pTexte);
+    EXPECT_EQ(connectes.size(), 1u);
+    EXPECT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 0; }));
+}
+
+TEST_F(ServeurHttp, ChangerLePortRedemarreLEcoute) {
+    serveur.Start();
+    const std::uint16_t premier = serveur.PortEcoute();
+    const std::uint16_t libre = PortLibre();
+    serveur.SetPort(std::to_string(libre));
+    EXPECT_TRUE(serveur.Ecoute());
+    EXPECT_EQ(serveur.PortEcoute(), libre);
+    EXPECT_NE(premier, libre);
+    TClientTest client(libre);
+    client.Envoyer("GET /a.txt HTTP/1.0\r\n\r\n");
+    EXPECT_TRUE(client.Attendre("bonjour"));
+    // The same value changes nothing.
+    serveur.SetPort(std::to_string(libre));
+    EXPECT_EQ(serveur.PortEcoute(), libre);
+}
+
+TEST_F(ServeurHttp, UneAdresseOccupeeLeveEtLeServeurResteArrete) {
+    QTcpServer occupant;
+    ASSERT_TRUE(occupant.listen(QHostAddress::LocalHost, 0));
+    serveur.SetPort(std::to_string(occupant.serverPort()));
+    EXPECT_THROW(serveur.Start(), ESocketException);
+    EXPECT_FALSE(serveur.Ecoute());
+    serveur.SetPort("un-service-qui-n-existe-pas");
+    EXPECT_THROW(serveur.Start(), ESocketException);
+    serveur.SetPort("0");
+    serveur.SetAddr("pas une adresse");
+    EXPECT_THROW(serveur.Start(), ESocketException);
+}
+
+TEST_F(ServeurHttp, StopLacheChaqueClient) {
+    int arrete = 0;
+    serveur.OnServerStopped = [&](THttpServer&) { ++arrete; };
+    serveur.Start();
+    TClientTest a(serveur.PortEcoute());
+    TClientTest b(serveur.PortEcoute());
+    ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 2; }));
+    serveur.Stop();
+    EXPECT_EQ(arrete, 1);
+    EXPECT_FALSE(serveur.Ecoute());
+    EXPECT_TRUE(a.AttendreFermeture());
+    EXPECT_TRUE(b.AttendreFermeture());
+    EXPECT_EQ(serveur.ClientCount(), 0u);
+}
+
+TEST_F(ServeurHttp, PlafondParAdresseEtMaxClients) {
+    serveur.Limites.ConnexionsParAdresseMax = 2;
+    serveur.Start();
+    TClientTest a(serveur.PortEcoute());
+    TClientTest b(serveur.PortEcoute());
+    ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 2; }));
+    TClientTest c(serveur.PortEcoute());
+    ASSERT_TRUE(c.AttendreFermeture());
+    EXPECT_EQ(c.Recu, THttpServer::ReponseOccupe());
+    a.Envoyer("GET /a.txt HTTP/1.0\r\n\r\n");
+    ASSERT_TRUE(a.AttendreFermeture());
+    EXPECT_NE(a.Recu.find("bonjour"), std::string::npos);
+    ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 1; }));
+    TClientTest d(serveur.PortEcoute());
+    d.Envoyer("GET /a.txt HTTP/1.0\r\n\r\n");
+    ASSERT_TRUE(d.AttendreFermeture());
+    EXPECT_NE(d.Recu.find("bonjour"), std::string::npos);
+
+    serveur.Limites.ConnexionsParAdresseMax = 0;
+    serveur.MaxClients = 1;
+    ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 1; }));
+    TClientTest e(serveur.PortEcoute());
+    ASSERT_TRUE(e.AttendreFermeture());
+    EXPECT_EQ(e.Recu, THttpServer::ReponseOccupe());
+}
+
+TEST_F(ServeurHttp, UnGestionnaireQuiLeveNeLacheQueSonClient) {
+    serveur.OnGetDocument = [](THttpServer&, THttpConnection& c, THttpGetFlag&) {
+        if (c.Path == "/panne") throw std::runtime_error("panne du gestionnaire");
+    };
+    serveur.Start();
+    TClientTest a(serveur.PortEcoute());
+    TClientTest b(serveur.PortEcoute());
+    a.Envoyer("GET /panne HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+    ASSERT_TRUE(a.AttendreFermeture());
+    EXPECT_EQ(a.Recu, "");
+    b.Envoyer("GET /a.txt HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+    EXPECT_TRUE(b.Attendre("bonjour"));
+    EXPECT_TRUE(serveur.Ecoute());
+}
+
+TEST_F(ServeurHttp, DelaisSurLHorlogeDuServeur) {
+    auto h = std::make_unique<THorlogeTest>();
+    THorlogeTest* horloge = h.get();
+    serveur.SetHorloge(std::move(h));
+    serveur.Start();
+    TClientTest lent(serveur.PortEcoute());
+    ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 1; }));
+    const std::string requete = "GET /a.txt HTTP/1.1\r\n";
+    for (int s = 0; s < 10; ++s) {
+        lent.Envoyer(requete.substr(static_cast<std::size_t>(s), 1));
+        horloge->Ms += 1000;
+        ASSERT_TRUE(AttendreQue([&] { return serveur.Client(0).RequestLine.empty(); }));
+        if (s < 9) {
+            serveur.VerifierDelais();
+            QCoreApplication::processEvents();
+            ASSERT_FALSE(lent.Ferme) << s;
+        }
+    }
+    serveur.VerifierDelais();
+    EXPECT_TRUE(lent.AttendreFermeture());
+}
+
+TEST_F(ServeurHttp, UnLecteurQuiNeLitPlusEstLache) {
+    auto h = std::make_unique<THorlogeTest>();
+    THorlogeTest* horloge = h.get();
+    serveur.SetHorloge(std::move(h));
+    TDossierHttp::Ecrire(dossier.DocDir() + "/gros.bin", std::string(24 << 20, 'g'));
+    serveur.Start();
+    TClientTest client(serveur.PortEcoute());
+    client.Socket().setReadBufferSize(1);
+    client.Envoyer("GET /gros.bin HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+    ASSERT_TRUE(
+        AttendreQue([&] { return serveur.ClientCount() == 1 && serveur.Client(0).DocStream != nullptr; }));
+    // The peer's buffers fill up; then nothing moves.
+    std::int64_t avant = -1;
+    ASSERT_TRUE(AttendreQue(
+        [&] {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            const std::int64_t maintenant = serveur.Client(0).DataSent;
+            const bool immobile = maintenant == avant;
+            avant = maintenant;
+            return immobile;
+        },
+        20000));
+    EXPECT_LT(serveur.Client(0).DataSent, 24 << 20);
+    horloge->Ms += 10000;
+    serveur.VerifierDelais();
+    EXPECT_EQ(serveur.ClientCount(), 0u);
+}
+
+}  // namespace
