@@ -22,8 +22,8 @@ bool LireEntier32(std::string_view texte, std::int32_t& valeur) {
 std::string THttpRange::GetContentRangeString(std::int64_t TailleComplete) const {
     const std::string n = std::to_string(TailleComplete);
     const std::string dernier = std::to_string(TailleComplete - 1);
-    if (RangeFrom < 0) return std::to_string(TailleComplete - RangeTo) + "-" + dernier + "/" + n;
-    if (RangeTo < 0) return std::to_string(RangeFrom) + "-" + dernier + "/" + n;
+    if (RangeFrom == -1) return std::to_string(TailleComplete - RangeTo) + "-" + dernier + "/" + n;
+    if (RangeTo == -1) return std::to_string(RangeFrom) + "-" + dernier + "/" + n;
     return std::to_string(RangeFrom) + "-" + std::to_string(RangeTo) + "/" + n;
 }
 
@@ -76,12 +76,12 @@ std::unique_ptr<THttpRangeStream> THttpRangeList::CreateRangeStream(
         }
         THttpPartStream donnees;
         donnees.DuDocument = true;
-        if (range.RangeFrom < 0 && range.RangeTo > 0) {
+        if (range.RangeFrom == -1 && range.RangeTo > 0) {
             donnees.Debut = n - range.RangeTo;
             donnees.Fin = n;
         } else {
             donnees.Debut = range.RangeFrom;
-            donnees.Fin = range.RangeTo < 0 ? n : std::int64_t{range.RangeTo} + 1;
+            donnees.Fin = range.RangeTo == -1 ? n : std::int64_t{range.RangeTo} + 1;
         }
         if (donnees.Debut < 0 || donnees.Debut > n || donnees.Fin > n || donnees.Debut >= donnees.Fin)
             return nullptr;
