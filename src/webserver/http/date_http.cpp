@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <string_view>
 
 namespace {
 
@@ -74,6 +76,18 @@ double DateExpiration(std::int64_t SecondesUnix) {
     const std::time_t t = static_cast<std::time_t>(SecondesUnix);
     std::tm local{};
     localtime_r(&t, &local);
+    // mktime reads the time zone again at each call: the result is kept for the day (and the zone).
+    struct Memoire {
+        int annee = -1, mois = -1, jour = -1;
+        std::string zone;
+        double valeur = 0;
+    };
+    thread_local Memoire memoire;
+    const char* zone = std::getenv("TZ");
+    const std::string_view zoneActuelle = zone != nullptr ? zone : "";
+    if (memoire.annee == local.tm_year && memoire.mois == local.tm_mon && memoire.jour == local.tm_mday &&
+        memoire.zone == zoneActuelle)
+        return memoire.valeur;
     const int annee = local.tm_year + 1900 + 2;
     const int mois = local.tm_mon + 1;
     std::tm minuit{};
@@ -81,5 +95,7 @@ double DateExpiration(std::int64_t SecondesUnix) {
     minuit.tm_mon = mois - 1;
     minuit.tm_mday = std::min(local.tm_mday, JoursDuMois(annee, mois));
     minuit.tm_isdst = -1;
-    return DateHeureDepuisUnix(static_cast<std::int64_t>(std::mktime(&minuit)));
+    const double valeur = DateHeureDepuisUnix(static_cast<std::int64_t>(std::mktime(&minuit)));
+    memoire = Memoire{local.tm_year, local.tm_mon, local.tm_mday, std::string(zoneActuelle), valeur};
+    return valeur;
 }

@@ -74,8 +74,9 @@ void THttpConnection::EnvoyerDocument(std::unique_ptr<plateforme::TStream> Fichi
         }
     }
     if (statut == 416) flux = std::make_unique<plateforme::TMemoryStream>();
+    const bool plages = statut != 200;
     DocStream = std::move(flux);
-    DocSize = static_cast<std::int32_t>(DocStream->Size());
+    DocSize = static_cast<std::int32_t>(plages ? DocStream->Size() : taille);
     DataSent = 0;
 
     std::string entete = CreateHttpHeader(Version, statut, DocContentType, taille, DocSize, RangeList);

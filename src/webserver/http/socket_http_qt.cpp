@@ -1,6 +1,7 @@
 #include "webserver/http/socket_http_qt.h"
 
 #include <sys/socket.h>
+#include <sys/uio.h>
 
 #include <QHostAddress>
 #include <QMetaObject>
@@ -41,7 +42,27 @@ std::int64_t TSocketHttpQt::Lire(char* Tampon, std::int64_t Taille) {
 
 void TSocketHttpQt::Ecrire(const char* Octets, std::int64_t Taille) {
     if (deconnecte_ || envoiFerme_) return;
-    envoi_.append(Octets, static_cast<std::size_t>(Taille));
+    const auto taille = static_cast<std::size_t>(Taille);
+    if (taille < 4096 || socket_->bytesToWrite() > 0) {
+        envoi_.append(Octets, taille);
+        return;
+    }
+    // A large piece (a chunk of a document) leaves with what is gathered before it, without being copied.
+    const std::size_t tete = envoi_.size();
+    iovec morceaux[2] = {{envoi_.data(), tete}, {const_cast<char*>(Octets), taille}};
+    msghdr message{};
+    message.msg_iov = morceaux;
+    message.msg_iovlen = 2;
+    const ssize_t n =
+        ::sendmsg(static_cast<int>(socket_->socketDescriptor()), &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+    const std::size_t envoyes = n > 0 ? static_cast<std::size_t>(n) : 0;
+    if (envoyes < tete) {
+        socket_->write(envoi_.data() + envoyes, static_cast<qint64>(tete - envoyes));
+        socket_->write(Octets, Taille);
+    } else if (envoyes - tete < taille) {
+        socket_->write(Octets + (envoyes - tete), static_cast<qint64>(taille - (envoyes - tete)));
+    }
+    envoi_.clear();
 }
 
 std::int64_t TSocketHttpQt::EnAttente() const {
@@ -51,10 +72,19 @@ std::int64_t TSocketHttpQt::EnAttente() const {
 void TSocketHttpQt::Vider() {
     if (deconnecte_) return;
     if (!envoi_.empty()) {
-        socket_->write(envoi_.data(), static_cast<qint64>(envoi_.size()));
+        std::size_t envoyes = 0;
+        // While Qt holds nothing, the bytes go to the system straight away (no copy into Qt's buffer); what
+        // the system does not take waits in Qt's buffer, which then keeps the order.
+        if (socket_->bytesToWrite() == 0) {
+            const ssize_t n = ::send(static_cast<int>(socket_->socketDescriptor()), envoi_.data(),
+                                     envoi_.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n > 0) envoyes = static_cast<std::size_t>(n);
+        }
+        if (envoyes < envoi_.size())
+            socket_->write(envoi_.data() + envoyes, static_cast<qint64>(envoi_.size() - envoyes));
         envoi_.clear();
     }
-    socket_->flush();
+    if (socket_->bytesToWrite() > 0) socket_->flush();
     FermerSiVide();
 }
 
