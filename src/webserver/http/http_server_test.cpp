@@ -1,5 +1,12 @@
 #include "webserver/http/http_server.h"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QHostAddress>
@@ -272,6 +279,71 @@ TEST_F(ServeurHttp, UnLecteurQuiNeLitPlusEstLache) {
     horloge->Ms += 10000;
     serveur.VerifierDelais();
     EXPECT_EQ(serveur.ClientCount(), 0u);
+}
+
+// Out of descriptors, the server stops accepting instead of spinning, and takes the waiting client once a
+// connection has gone.
+TEST_F(ServeurHttp, SansDescripteurLAcceptationAttendUneFermeture) {
+    serveur.Start();
+    {
+        // One request first: the sanitizers' run-time opens files the first time it meets a type.
+        TClientTest essai(serveur.PortEcoute());
+        essai.Envoyer("DELETE / HTTP/1.0\r\n\r\n");
+        ASSERT_TRUE(essai.AttendreFermeture());
+        ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 0; }));
+        QCoreApplication::processEvents();
+    }
+    sockaddr_in adresse{};
+    adresse.sin_family = AF_INET;
+    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    adresse.sin_port = htons(serveur.PortEcoute());
+    // The clients' sockets exist before the limit comes down.
+    int clients[2];
+    for (int& c : clients)
+        c = ::socket(AF_INET, SOCK_STREAM, 0);
+    // The lowest free descriptor is the only one left below the new limit.
+    const int libre = ::dup(0);
+    ::close(libre);
+    rlimit avant{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &avant), 0);
+    rlimit bas = avant;
+    bas.rlim_cur = static_cast<rlim_t>(libre + 1);  // one descriptor left
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &bas), 0);
+    struct Retablir {
+        rlimit limite;
+        ~Retablir() { setrlimit(RLIMIT_NOFILE, &limite); }
+    } retablir{avant};
+
+    for (const int c : clients) {
+        ASSERT_EQ(::connect(c, reinterpret_cast<sockaddr*>(&adresse), sizeof(adresse)), 0);
+        fcntl(c, F_SETFL, O_NONBLOCK);
+    }
+    ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 1; }));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    EXPECT_EQ(serveur.ClientCount(), 1u);
+    EXPECT_TRUE(serveur.Ecoute());
+
+    auto repondu = [](int c, std::string& recu) {
+        return AttendreQue([&] {
+            char tampon[1024];
+            const ssize_t n = ::recv(c, tampon, sizeof(tampon), 0);
+            if (n > 0) recu.append(tampon, static_cast<std::size_t>(n));
+            return n == 0;
+        });
+    };
+    const std::string requete = "DELETE / HTTP/1.0\r\n\r\n";
+    std::string premier;
+    ASSERT_EQ(::send(clients[0], requete.data(), requete.size(), 0), static_cast<ssize_t>(requete.size()));
+    ASSERT_TRUE(repondu(clients[0], premier));
+    EXPECT_EQ(premier.rfind("HTTP/1.0 501 Unimplemented\r\n", 0), 0u);
+    ::close(clients[0]);
+
+    // The first connection gone, the second client is taken and served.
+    std::string second;
+    ASSERT_EQ(::send(clients[1], requete.data(), requete.size(), 0), static_cast<ssize_t>(requete.size()));
+    ASSERT_TRUE(repondu(clients[1], second));
+    EXPECT_EQ(second, premier);
+    ::close(clients[1]);
 }
 
 }  // namespace
