@@ -270,7 +270,7 @@ TEST_F(ServeurHttp, UnLecteurQuiNeLitPlusEstLache) {
         [&] {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
             const std::int64_t maintenant = serveur.Client(0).DataSent;
-            const bool immobile = maintenant == avant;
+            const bool immobile = maintenant == avant && serveur.Client(0).Socket()->EnAttente() > 0;
             avant = maintenant;
             return immobile;
         },
