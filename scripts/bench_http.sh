@@ -32,11 +32,14 @@ head -c 102400 /dev/urandom >"$travail/www/grand.bin"
 # nginx's worker may run under another user (when started by root): everything readable.
 chmod -R a+rX "$travail"
 
+# A loopback port nobody listens on, from $1 up.
 port_libre() {
-    python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()'
+    local p="$1"
+    while (echo >"/dev/tcp/127.0.0.1/$p") 2>/dev/null; do p=$((p + 1)); done
+    echo "$p"
 }
-port_nginx="$(port_libre)"
-port_http="$(port_libre)"
+port_nginx="$(port_libre 28080)"
+port_http="$(port_libre $((port_nginx + 1)))"
 
 cat >"$travail/nginx/nginx.conf" <<CONF
 worker_processes 1;
