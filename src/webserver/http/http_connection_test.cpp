@@ -548,6 +548,50 @@ TEST_F(ConnexionPost, CorpsVideTransmisAussitot) {
     EXPECT_FALSE(banc.Ferme());
 }
 
+// What the connection does with each decision of the GET and POST handlers.
+TEST_F(ConnexionHttp, DecisionsDesGestionnaires) {
+    struct Cas {
+        const char* Methode;
+        THttpGetFlag Decision;
+        bool KeepAlive;
+        std::string Reponse;
+        bool Ferme;
+    };
+    const std::string flux = "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nflux";
+    const Cas cas[] = {
+        {"GET", hgSendStream, true, flux, false},
+        {"GET", hgSendStream, false, flux, true},
+        {"GET", hgWillSendMySelf, true, "moi", false},
+        {"GET", hg404, true, k404, false},
+        {"GET", hg404, false, k404, true},
+        {"GET", hg403, true, Rep403("HTTP/1.1", "/doc"), false},
+        {"GET", hgSendDirList, false, "", true},
+        {"GET", hgSendDirList, true, "", false},
+        {"POST", hg403, false, Rep403("HTTP/1.1", "/doc"), true},
+        {"POST", hgSendDoc, false, "", true},
+    };
+    for (const Cas& c : cas) {
+        auto gestionnaire = [&](THttpServer&, THttpConnection& client, THttpGetFlag& flag) {
+            flag = c.Decision;
+            if (flag == hgSendStream) {
+                auto m = std::make_unique<plateforme::TMemoryStream>();
+                m->WriteBuffer(flux.data(), static_cast<std::int64_t>(flux.size()));
+                client.DocStream = std::move(m);
+            } else if (flag == hgWillSendMySelf) {
+                client.SendHeader("moi");
+            }
+        };
+        serveur.OnGetDocument = gestionnaire;
+        serveur.OnPostDocument = gestionnaire;
+        TBancConnexion banc(serveur);
+        const std::string requete = std::string(c.Methode) + " /doc HTTP/1.1\r\n" +
+                                    (c.KeepAlive ? "Connection: keep-alive\r\n" : "") + "\r\n";
+        EXPECT_EQ(banc.Envoyer(requete), c.Reponse) << c.Methode << " " << int(c.Decision);
+        EXPECT_EQ(banc.Ferme(), c.Ferme) << c.Methode << " " << int(c.Decision);
+    }
+    EXPECT_EQ(serveur.ReleverFluxEntrantTotal(), 10u * 2 + 5u * 24);
+}
+
 TEST_F(ConnexionHttp, UnGestionnaireQuiLeveAbandonneLaConnexion) {
     serveur.OnGetDocument = [](THttpServer&, THttpConnection&, THttpGetFlag&) {
         throw std::runtime_error("panne");
