@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string_view>
@@ -57,12 +56,21 @@ std::string RFC1123_Date(double DateHeure) {
     const std::chrono::year_month_day date{jour};
     const std::chrono::hh_mm_ss heure{instant - jour};
     const std::chrono::weekday jourSemaine{jour};
-    char texte[40];
-    std::snprintf(texte, sizeof(texte), "%s, %2.2d %s %4.4d %2.2d:%2.2d:%2.2d",
-                  kJours[jourSemaine.c_encoding()], static_cast<int>(static_cast<unsigned>(date.day())),
-                  kMois[static_cast<unsigned>(date.month()) - 1], static_cast<int>(date.year()),
-                  static_cast<int>(heure.hours().count()), static_cast<int>(heure.minutes().count()),
-                  static_cast<int>(heure.seconds().count()));
+    // "Ddd, dd Mmm yyyy hh:nn:ss", written digit by digit (this runs for every answer).
+    std::string texte = "Ddd, dd Mmm yyyy hh:nn:ss";
+    auto chiffres = [&texte](std::size_t position, int valeur, int nombre) {
+        for (int i = nombre - 1; i >= 0; --i) {
+            texte[position + static_cast<std::size_t>(i)] = static_cast<char>('0' + valeur % 10);
+            valeur /= 10;
+        }
+    };
+    texte.replace(0, 3, kJours[jourSemaine.c_encoding()]);
+    chiffres(5, static_cast<int>(static_cast<unsigned>(date.day())), 2);
+    texte.replace(8, 3, kMois[static_cast<unsigned>(date.month()) - 1]);
+    chiffres(12, static_cast<int>(date.year()), 4);
+    chiffres(17, static_cast<int>(heure.hours().count()), 2);
+    chiffres(20, static_cast<int>(heure.minutes().count()), 2);
+    chiffres(23, static_cast<int>(heure.seconds().count()), 2);
     return texte;
 }
 
