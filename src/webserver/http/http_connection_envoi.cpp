@@ -123,8 +123,20 @@ void THttpConnection::ConnectionDataSent() {
     do {
         relancerEnvoi_ = false;
         if (DocSize <= 0) socket_->Vider();
+        // A file leaves straight from the system while the socket takes it; a chunk it does not take is read
+        // and queued, and the socket's drain brings the next one.
+        auto* fichier = dynamic_cast<plateforme::TFileStream*>(DocStream.get());
         while (DataSent < DocSize && socket_->EnAttente() < tampon) {
             const std::int64_t n = std::min<std::int64_t>(tampon, DocSize - DataSent);
+            if (fichier != nullptr && socket_->Connecte()) {
+                const std::int64_t envoyes = socket_->EnvoyerFichier(fichier->Descripteur(), DataSent, n);
+                if (envoyes > 0) {
+                    DataSent += static_cast<std::int32_t>(envoyes);
+                    dernierProgres_ = Horloge->Millisecondes();
+                    continue;
+                }
+                DocStream->SetPosition(DataSent);
+            }
             DocStream->ReadBuffer(DocBuf.data(), n);
             DataSent += static_cast<std::int32_t>(n);
             if (socket_->Connecte()) {

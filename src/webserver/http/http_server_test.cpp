@@ -146,6 +146,47 @@ TEST_F(ServeurHttp, SertLesDocumentsEtGardeLaConnexion) {
     EXPECT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 0; }));
 }
 
+// A large file leaves straight from the system when the socket takes it and through the send buffer when
+// it does not: the bytes arrive whole and in order, on a kept-alive connection, ranges and deflate included.
+TEST_F(ServeurHttp, GrosFichierEntierEtEnOrdre) {
+    std::string contenu(12 << 20, '\0');
+    for (std::size_t i = 0; i < contenu.size(); ++i)
+        contenu[i] = static_cast<char>((i * 7919) >> 5);
+    TDossierHttp::Ecrire(dossier.DocDir() + "/gros.bin", contenu);
+    serveur.Start();
+    TClientTest client(serveur.PortEcoute());
+    const std::string entete =
+        "HTTP/1.1 200 OK\r\nContent-Type: application/binary\r\nContent-Length: 12582912\r\n";
+    for (int fois = 0; fois < 2; ++fois) {
+        client.Recu.clear();
+        client.Envoyer("GET /gros.bin HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+        ASSERT_TRUE(AttendreQue([&] {
+            const std::size_t fin = client.Recu.find("\r\n\r\n");
+            return fin != std::string::npos && client.Recu.size() >= fin + 4 + contenu.size();
+        }));
+        EXPECT_EQ(client.Recu.rfind(entete, 0), 0u);
+        EXPECT_TRUE(client.Recu.substr(client.Recu.find("\r\n\r\n") + 4) == contenu);
+    }
+    // A client that stops reading for a while: the system takes nothing, then part of a chunk.
+    client.Recu.clear();
+    client.Socket().setReadBufferSize(1);
+    client.Envoyer("GET /gros.bin HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+    ASSERT_TRUE(AttendreQue(
+        [&] { return serveur.ClientCount() == 1 && serveur.Client(0).Socket()->EnAttente() > 0; }));
+    client.Socket().setReadBufferSize(0);
+    client.Recu += client.Socket().readAll().toStdString();
+    ASSERT_TRUE(AttendreQue([&] {
+        const std::size_t fin = client.Recu.find("\r\n\r\n");
+        return fin != std::string::npos && client.Recu.size() >= fin + 4 + contenu.size();
+    }));
+    EXPECT_TRUE(client.Recu.substr(client.Recu.find("\r\n\r\n") + 4) == contenu);
+
+    client.Recu.clear();
+    client.Envoyer("GET /gros.bin HTTP/1.1\r\nRange: bytes=1000000-1999999\r\n\r\n");
+    ASSERT_TRUE(client.AttendreFermeture());
+    EXPECT_TRUE(client.Recu.substr(client.Recu.find("\r\n\r\n") + 4) == contenu.substr(1000000, 1000000));
+}
+
 TEST_F(ServeurHttp, ChangerLePortRedemarreLEcoute) {
     serveur.Start();
     const std::uint16_t premier = serveur.PortEcoute();

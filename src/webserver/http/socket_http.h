@@ -34,4 +34,14 @@ class ISocketHttp {
     virtual void Differer(std::function<void()> Appel) = 0;
     // The peer's address as text ("127.0.0.1").
     virtual std::string AdressePair() const = 0;
+    // Sends up to Taille bytes of the open file Descripteur from Position straight from the system to the
+    // peer, after what the send buffer holds; answers the count sent, 0 when the system takes nothing now,
+    // -1 when the socket cannot (the caller then reads and writes the bytes itself). The file's own
+    // position does not move.
+    virtual std::int64_t EnvoyerFichier(int Descripteur, std::int64_t Position, std::int64_t Taille) {
+        (void)Descripteur;
+        (void)Position;
+        (void)Taille;
+        return -1;
+    }
 };

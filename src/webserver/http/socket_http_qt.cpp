@@ -1,5 +1,6 @@
 #include "webserver/http/socket_http_qt.h"
 
+#include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 
@@ -86,6 +87,25 @@ void TSocketHttpQt::Vider() {
     }
     if (socket_->bytesToWrite() > 0) socket_->flush();
     FermerSiVide();
+}
+
+std::int64_t TSocketHttpQt::EnvoyerFichier(int Descripteur, std::int64_t Position, std::int64_t Taille) {
+    if (deconnecte_ || envoiFerme_ || socket_->bytesToWrite() > 0) return -1;
+    const int fd = static_cast<int>(socket_->socketDescriptor());
+    if (!envoi_.empty()) {
+        // The header goes first, held back by MSG_MORE so that it leaves with the file's first bytes.
+        const ssize_t n = ::send(fd, envoi_.data(), envoi_.size(), MSG_NOSIGNAL | MSG_DONTWAIT | MSG_MORE);
+        const std::size_t envoyes = n > 0 ? static_cast<std::size_t>(n) : 0;
+        if (envoyes < envoi_.size()) {
+            socket_->write(envoi_.data() + envoyes, static_cast<qint64>(envoi_.size() - envoyes));
+            envoi_.clear();
+            return -1;
+        }
+        envoi_.clear();
+    }
+    off_t position = static_cast<off_t>(Position);
+    const ssize_t n = ::sendfile(fd, Descripteur, &position, static_cast<std::size_t>(Taille));
+    return n > 0 ? n : 0;
 }
 
 void TSocketHttpQt::FermerEnvoi() {

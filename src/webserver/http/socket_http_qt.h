@@ -32,6 +32,7 @@ class TSocketHttpQt : public QObject, public ISocketHttp {
     bool Connecte() const override;
     void Differer(std::function<void()> Appel) override;
     std::string AdressePair() const override;
+    std::int64_t EnvoyerFichier(int Descripteur, std::int64_t Position, std::int64_t Taille) override;
 
   private:
     void Deconnecte();
