@@ -1,7 +1,9 @@
 // The socket of a connection over a Qt TCP socket, on the event loop of the thread that owns it.
 //
-// What the connection writes is gathered and handed to the Qt socket in one piece at each Vider, so that a
-// header and the start of its body leave in one segment (the socket has TCP_NODELAY). FermerEnvoi shuts the
+// What the connection writes is gathered and handed over in one piece at each Vider, so that a header and
+// the start of its body leave together (the socket has TCP_NODELAY). While Qt's own send buffer is empty the
+// bytes go to the system directly (send, sendmsg, sendfile for files); what the system does not take waits
+// in Qt's buffer, which keeps the order and signals the drain. FermerEnvoi shuts the
 // sending side down (shutdown(SHUT_WR)) once everything is written; the socket closes when the peer closes.
 // Bytes that arrive make the connection's ConnectionDataAvailable run, written bytes its SocketDataSent;
 // when the socket is closed or dropped, SurDeconnexion runs (once).
