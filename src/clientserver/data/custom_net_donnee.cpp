@@ -102,11 +102,11 @@ TCustomNetTable::TCustomNetTable(TNetBase* Owner_, int32_t TailleArticle_, const
 
 TCustomNetTable::~TCustomNetTable() = default;
 
-void TCustomNetTable::AvantModification(const uint8_t*, uint8_t* Ligne, TypeGenreModif) {
+void TCustomNetTable::AvantModification(const uint8_t*, uint8_t*, TypeGenreModif) {
     Notifier(EvenementsReseau().AvantModification, this);
 }
 
-void TCustomNetTable::ApresModification(const uint8_t*, uint8_t* Ligne, TypeGenreModif) {
+void TCustomNetTable::ApresModification(const uint8_t*, uint8_t*, TypeGenreModif) {
     Notifier(EvenementsReseau().ApresModification, this);
 }
 
@@ -115,7 +115,7 @@ TErreur* TCustomNetTable::FaireApresChargementFichier() {
     return nullptr;
 }
 
-void TCustomNetTable::ApresLectureArticle(const uint8_t*, uint8_t* Ligne) {
+void TCustomNetTable::ApresLectureArticle(const uint8_t*, uint8_t*) {
     Notifier(EvenementsReseau().ApresLectureArticle, this);
 }
 

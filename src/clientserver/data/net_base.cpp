@@ -9,6 +9,7 @@
 #include "clientserver/data/net_database_formatter.h"
 #include "clientserver/data/net_formatter.h"
 #include "clientserver/data/verification_article.h"
+#include "clientserver/network/module_reseau.h"
 #include "foundation/binary_formatter_with_size.h"
 #include "foundation/service_verification.h"
 #include "platform/flux_memoire.h"
@@ -80,6 +81,11 @@ TNetBase::~TNetBase() {
 }
 
 void TNetBase::Adopter(std::unique_ptr<TCustomNetDonnee> Donnee) {
+    // A table is numbered here, once built: during its construction it is not yet a table to a cast.
+    if (auto* table = dynamic_cast<TCustomNetTable*>(Donnee.get())) {
+        table->NumeroDonnee = NombreTables();
+        Tables.push_back(table);
+    }
     Donnees_.push_back(std::move(Donnee));
 }
 
@@ -195,10 +201,6 @@ TNetFichier* TNetBase::FichierDe(const std::string& Extension, TCustomNetDonnee*
     }
     if (Donnee != nullptr) {
         DonneesNommees[Donnee->Nom] = Donnee;
-        if (auto* table = dynamic_cast<TCustomNetTable*>(Donnee)) {
-            table->NumeroDonnee = NombreTables();
-            Tables.push_back(table);
-        }
         fichier->AttacherDonnee(Donnee);
     }
     return fichier;
@@ -446,6 +448,7 @@ TErreur* EcrireBaseDansFlux(TNetBase& Base, plateforme::TStream& Flux) {
 }
 
 void InitialiserModuleDonneesReseau() {
+    InitialiserModuleReseau();
     EnregistrerClasseFormatter(TNetOldXiFormatter::Info());
     EnregistrerClasseFormatter(TNetDatabaseFormatter::Info());
     InitialiserModuleCommandeModification();

@@ -129,7 +129,7 @@ class TNetBase : public TObjetEvent {
     TCustomVerifiable& Verifications();
     int32_t NombreTables() const { return static_cast<int32_t>(Tables.size()); }
 
-    // Takes ownership of a data object registered through FichierDe.
+    // Takes ownership of a data object registered through FichierDe; a table gets the next table number.
     void Adopter(std::unique_ptr<TCustomNetDonnee> Donnee);
 
     TClasseFormatter ClasseFormatter;

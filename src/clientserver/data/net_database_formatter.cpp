@@ -99,6 +99,10 @@ TErreur* TNetDatabaseFormatter::LireDonnee(TCustomNetDonnee*& Donnee) {
     TNetBase* base = Fichier->GetBase();
     Donnee = base != nullptr ? base->ChercherDonnee(nom) : nullptr;
     if (Donnee == nullptr) throw std::runtime_error("LireDonnee : donnée '" + nom + "' inconnue");
+    // A table content is positioned from the start of its own stream: read here it would take the file's
+    // header for rows.
+    if (dynamic_cast<TCustomNetTable*>(Donnee) != nullptr)
+        throw std::runtime_error("LireDonnee : la donnée '" + nom + "' est une table");
     try {
         return Donnee->Lire(this);
     } catch (const std::exception& e) {
