@@ -119,11 +119,10 @@ struct Emplacement {
 };
 
 // A table declared with the slot's procedures.
-template <int N>
-TNetXi* DeclarerEssai(TNetBase& Base, const std::string& Tag, int32_t Taille = 8,
-                      const std::string& Nom = "") {
-    TNetXi* t =
-        Base.AjouterNetXi<TNetXi>(&Emplacement<N>::Table, Taille, Nom.empty() ? Tag : Nom, Tag, true, false);
+template <int N, class T = TNetXi>
+T* DeclarerEssai(TNetBase& Base, const std::string& Tag, int32_t Taille = 8, const std::string& Nom = "") {
+    T* t = Base.template AjouterNetXi<T>(&Emplacement<N>::Table, Taille, Nom.empty() ? Tag : Nom, Tag, true,
+                                         false);
     t->ProcConvertionNetXiToXi = Taille == 4 ? &NetVersLigne4 : &NetVersLigne8;
     t->ProcConvertionXiToNetXi = Taille == 4 ? &LigneVersNet4 : &LigneVersNet8;
     t->ProcArticleExiste = &Emplacement<N>::Existe;
