@@ -198,10 +198,14 @@ TEST_F(NetBaseTest, WritesTheFixturesAndReadsThemBack) {
     EXPECT_EQ(Base->Declarations, 1);
     EXPECT_EQ(Emplacement<0>::Lignes().size(), 2u);
 
-    // The header alone: no rows.
-    EcrireFichier(Nom(".PON"), {});
-    EcrireFichier(Nom(".RES"), {});
-    ASSERT_NE(Base->Lire(), nullptr);  // a table file of 0 byte has no format
+    // A database file of the header alone (empty table blocks): no error, every table emptied.
+    std::vector<uint8_t> flux = NomFlux("base.KRN");
+    AjouterBloc(flux, EnteteKrn());
+    AjouterBloc(flux, {});
+    AjouterBloc(flux, {});
+    ASSERT_EQ(LireFlux(*Base, flux, Dossier.string()), nullptr);
+    EXPECT_TRUE(Emplacement<0>::Lignes().empty());
+    EXPECT_TRUE(Emplacement<1>::Lignes().empty());
 }
 
 TEST_F(NetBaseTest, AFailedTableWriteReachesTheCaller) {
