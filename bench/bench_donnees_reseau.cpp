@@ -26,7 +26,9 @@ struct Ligne {
 
 TypeTableXi gTable = nullptr;
 
-Ligne* Courante() { return static_cast<Ligne*>(gTable); }
+Ligne* Courante() {
+    return static_cast<Ligne*>(gTable);
+}
 
 void CreerTable() {
     if (gTable != nullptr) XiDetruireTable(gTable);
@@ -149,7 +151,8 @@ void BM_InflateZlib(benchmark::State& state) {
     std::vector<uint8_t> sortie(octets.size());
     for (auto _ : state) {
         uLongf taille = static_cast<uLongf>(sortie.size());
-        if (uncompress(sortie.data(), &taille, compresse.data(), static_cast<uLong>(compresse.size())) != Z_OK)
+        if (uncompress(sortie.data(), &taille, compresse.data(), static_cast<uLong>(compresse.size())) !=
+            Z_OK)
             state.SkipWithError("inflate");
         benchmark::DoNotOptimize(sortie.data());
     }

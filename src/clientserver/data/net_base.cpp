@@ -382,12 +382,15 @@ TErreur* TNetBase::Verifier(TOptionsVerification* Options) {
 TErreur* TNetBase::LireInfosUtilisateurDansStream(plateforme::TStream& Flux) {
     static constexpr const char* kTitre = "TNetBase.LireInfosUtilisateurDansStream";
     TErreur* resultat = nullptr;
+    bool vide = true;
     try {
+        // The with-size formatter checks the block's size against what the stream holds before allocating.
         TBinaryFormatterWithSize source(&Flux, nullptr, false);
         source.DeclencherExceptions = true;
         plateforme::TMemoryStream bloc;
-        source.LireFlux(bloc);
-        if (bloc.Size() > 0) {
+        if (source.LireFlux(bloc) < 0) throw plateforme::EReadError("Flux tronqué : taille de bloc absente");
+        vide = bloc.Size() == 0;
+        if (!vide) {
             bloc.SetPosition(0);
             TFichierReseau fichier(&bloc, ClasseFormatterDe<TBinaryFormatter>(), false);
             if (TErreur* e = LireInfosUtilisateurs(&fichier)) TErreur::AjouterA(e, resultat, kTitre);
@@ -395,7 +398,8 @@ TErreur* TNetBase::LireInfosUtilisateurDansStream(plateforme::TStream& Flux) {
     } catch (const std::exception& e) {
         TErreur::AjouterA(TErreur::Creer(e.what()), resultat, kTitre);
     }
-    if (TErreur* e = FinInfosUtilisateurs()) TErreur::AjouterA(e, resultat, kTitre);
+    if (resultat != nullptr || vide)
+        if (TErreur* e = FinInfosUtilisateurs()) TErreur::AjouterA(e, resultat, kTitre);
     return resultat;
 }
 

@@ -458,6 +458,49 @@ TEST_F(NetBaseTest, PartialAndGlobalVerification) {
     EXPECT_EQ(v->Appels, 5);
 }
 
+// Reads and writes a user-information block of one Int32.
+class TBaseInfos : public TNetBase {
+  public:
+    TErreur* LireInfosUtilisateurs(IFormatter* F) override {
+        F->LireEntier(Lu);
+        return nullptr;
+    }
+    TErreur* EcrireInfosUtilisateurs(IFormatter* F) override {
+        F->EcrireEntier(77);
+        return nullptr;
+    }
+    TErreur* FinInfosUtilisateurs() override {
+        ++Fins;
+        return nullptr;
+    }
+    int32_t Lu = 0;
+    int Fins = 0;
+};
+
+TEST(InfosUtilisateurTest, StreamsOfUserInformation) {
+    InitialiserModuleDonneesReseau();
+    TBaseInfos base;
+    plateforme::TMemoryStream m;
+    EXPECT_EQ(base.EcrireInfosUtilisateurDansStream(m), nullptr);
+    const std::vector<uint8_t> attendu = {4, 0, 0, 0, 77, 0, 0, 0};
+    EXPECT_EQ(std::vector<uint8_t>(m.Memory(), m.Memory() + m.Size()), attendu);
+    m.SetPosition(0);
+    EXPECT_EQ(base.LireInfosUtilisateurDansStream(m), nullptr);
+    EXPECT_EQ(base.Lu, 77);
+    EXPECT_EQ(base.Fins, 0);
+
+    // An empty block, then a block announcing more than the stream holds: each ends the user information.
+    for (const std::vector<uint8_t>& octets :
+         {std::vector<uint8_t>{0, 0, 0, 0}, std::vector<uint8_t>{9, 0, 0, 0, 1}}) {
+        plateforme::TMemoryStream f;
+        f.WriteBuffer(octets.data(), static_cast<int64_t>(octets.size()));
+        f.SetPosition(0);
+        TErreur* e = base.LireInfosUtilisateurDansStream(f);
+        EXPECT_EQ(e == nullptr, octets.size() == 4);
+    }
+    EXPECT_EQ(base.Fins, 2);
+}
+
 TEST(NomBaseDepuisServeurTest, ABareFileNameInTheDataFolder) {
     struct Cas {
         const char* Nom;
