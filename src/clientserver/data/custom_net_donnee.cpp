@@ -110,6 +110,30 @@ void TCustomNetTable::ApresModification(const uint8_t*, uint8_t*, TypeGenreModif
     Notifier(EvenementsReseau().ApresModification, this);
 }
 
+TErreur* TCustomNetTable::TraiterNotification(TObject* Parametre, TTraitementArticles* Traitement) {
+    if (Traitement == nullptr || Traitement->Genre > 7 || (GenresNotifies & (1u << Traitement->Genre)) == 0)
+        return nullptr;
+    return Traitement->Genre == 0 ? TraiterCreation(Parametre, Traitement)
+                                  : TraiterFusion(Parametre, Traitement);
+}
+
+TErreur* TCustomNetTable::TraiterAutre1(TObject*, TTraitementArticles* Traitement) {
+    Notifier(EvenementsReseau().Traitement, Traitement);
+    return Traitement->Resultat;
+}
+TErreur* TCustomNetTable::TraiterCreation(TObject*, TTraitementArticles* Traitement) {
+    Notifier(EvenementsReseau().Traitement, Traitement);
+    return Traitement->Resultat;
+}
+TErreur* TCustomNetTable::TraiterFusion(TObject*, TTraitementArticles* Traitement) {
+    Notifier(EvenementsReseau().Traitement, Traitement);
+    return Traitement->Resultat;
+}
+TErreur* TCustomNetTable::TraiterAutre2(TObject*, TTraitementArticles* Traitement) {
+    Notifier(EvenementsReseau().Traitement, Traitement);
+    return Traitement->Resultat;
+}
+
 TErreur* TCustomNetTable::FaireApresChargementFichier() {
     Notifier(EvenementsReseau().ApresChargementFichier, this);
     return nullptr;

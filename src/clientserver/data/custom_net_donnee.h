@@ -54,6 +54,18 @@ class EAbandonLecture : public std::runtime_error {
     EAbandonLecture() : std::runtime_error("Abandon lecture") {}
 };
 
+class TCustomNetTable;
+
+// An article-processing object handed to TraiterNotification: its kind, its result, and for a merge the two
+// tables (the other table of the merge is the one that is not the table processing it).
+class TTraitementArticles : public TObject {
+  public:
+    uint8_t Genre = 0;
+    TErreur* Resultat = nullptr;
+    TCustomNetTable* Table1 = nullptr;
+    TCustomNetTable* Table2 = nullptr;
+};
+
 class TCustomNetDonnee : public TObjetEvent {
     TV_DECLARER_CLASSE(TCustomNetDonnee)
 
@@ -118,6 +130,15 @@ class TCustomNetTable : public TCustomNetDonnee {
     uint32_t RangVersNumero(uint32_t Rang) const { return Rang * static_cast<uint32_t>(TailleArticle); }
     uint32_t NumeroVersRang(uint32_t Numero) const { return Numero / static_cast<uint32_t>(TailleArticle); }
 
+    // Kind in GenresNotifies: 0 runs TraiterCreation, any other TraiterFusion; answers their result, else
+    // nullptr.
+    virtual TErreur* TraiterNotification(TObject* Parametre, TTraitementArticles* Traitement);
+    virtual TErreur* ComparerFusion(uint8_t*, TTraitementArticles*) { return nullptr; }
+    // Each notifies with Traitement and answers its result.
+    virtual TErreur* TraiterAutre1(TObject* Parametre, TTraitementArticles* Traitement);
+    virtual TErreur* TraiterCreation(TObject* Parametre, TTraitementArticles* Traitement);
+    virtual TErreur* TraiterFusion(TObject* Parametre, TTraitementArticles* Traitement);
+    virtual TErreur* TraiterAutre2(TObject* Parametre, TTraitementArticles* Traitement);
     virtual void AvantModification(const uint8_t* NetRecord, uint8_t* Ligne, TypeGenreModif Genre);
     virtual void ApresModification(const uint8_t* NetRecord, uint8_t* Ligne, TypeGenreModif Genre);
     virtual void Signaler1(TypeGenreModif) {}

@@ -16,6 +16,11 @@
 
 TV_DEFINIR_CLASSE(TNetSessionDeTravail, TObjetEvent)
 TV_DEFINIR_CLASSE(TNetBase, TObjetEvent)
+TV_DEFINIR_CLASSE(TVerifierNetBase, TCustomVerifiable)
+
+TErreur* TVerifierNetBase::Verifier(TOptionsVerification* Options) {
+    return Base->Verifier(Options);
+}
 
 namespace fs = std::filesystem;
 
@@ -72,9 +77,12 @@ TNetBase::TNetBase(TClasseFormatter ClasseFormatter_, uint8_t Options_, TClasseC
     Controle_ = controle.get();
     Controle_->SetNomFichier(NomBase, false);
     Fichiers.push_back(std::move(controle));
+    Verifications_ = std::make_unique<TVerifierNetBase>(this);
+    TSingletonVerifiables::Ajouter(static_cast<IVerifiable*>(Verifications_.get()));
 }
 
 TNetBase::~TNetBase() {
+    TSingletonVerifiables::Retirer(static_cast<IVerifiable*>(Verifications_.get()));
     if (BaseZero() == this) BaseZero() = nullptr;
     DetruireDonnees();
     Fichiers.clear();
@@ -127,7 +135,6 @@ void TNetBase::DesactiverVerification() {
 }
 
 TCustomVerifiable& TNetBase::Verifications() {
-    if (!Verifications_) Verifications_ = std::make_unique<TCustomVerifiable>(true, nullptr);
     return *Verifications_;
 }
 

@@ -57,6 +57,15 @@ class TNetSessionDeTravail : public TObjetEvent {
     bool Modifiee = false;
 };
 
+// The base's verification list: its activity and options are the base's, its Verifier is the base's own;
+// it is registered with the verification service while the base lives.
+class TVerifierNetBase : public TCustomVerifiable {
+    TV_DECLARER_CLASSE(TVerifierNetBase)
+    explicit TVerifierNetBase(TNetBase* Base_) : TCustomVerifiable(true, nullptr), Base(Base_) {}
+    TErreur* Verifier(TOptionsVerification* Options) override;
+    TNetBase* Base;
+};
+
 using TClasseControle = std::unique_ptr<TNetControleBase> (*)(TNetBase* Owner, TClasseFormatter Classe);
 using TClasseSession = std::unique_ptr<TNetSessionDeTravail> (*)();
 
@@ -149,7 +158,7 @@ class TNetBase : public TObjetEvent {
     TNetControleBase* Controle_ = nullptr;
     TClasseSession ClasseSession_;
     std::unique_ptr<TNetSessionDeTravail> Session_;
-    std::unique_ptr<TCustomVerifiable> Verifications_;
+    std::unique_ptr<TVerifierNetBase> Verifications_;
 };
 
 // The process-wide current version (copied by SetVersion) and read-stop flag.

@@ -79,6 +79,20 @@ TErreur* TNetFichier::CopierVersExtension(const std::string& AutreExtension) {
     return nullptr;
 }
 
+TErreur* TNetFichier::ChargerDans(const std::function<void(plateforme::TStream&)>& Charger) {
+    const bool ouvert = FichierOuvert != nullptr;
+    if (!ouvert)
+        if (TErreur* e = Ouvrir(0, false)) return e;
+    try {
+        Charger(*FichierOuvert->GetFlux());
+    } catch (...) {
+        if (!ouvert) Fermer();
+        throw;
+    }
+    if (!ouvert) Fermer();
+    return nullptr;
+}
+
 void TNetFichier::Creer() {
     Fermer();
     FichierOuvert = TFichierReseau::CreateFichier(NomFichier, false, true, true, ClasseFormatter, 1);

@@ -30,6 +30,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +74,9 @@ class TNetFichier : public TObjetEvent {
     TCustomNetDonnee* GetDonnee(int32_t Indice) const;
     TErreur* CopierVersExtension(const std::string& AutreExtension);
     void TransmettreNom(std::string& Destination) const { Destination = NomFichier; }
+    // Opens the file when closed, passes its stream to Charger, closes it again when it opened it; answers
+    // the opening's error.
+    TErreur* ChargerDans(const std::function<void(plateforme::TStream&)>& Charger);
 
     virtual void Creer();
     TErreur* Ouvrir(uint8_t Mode, bool Attendre);

@@ -316,6 +316,28 @@ void TNetXi::AjouterVerification(std::unique_ptr<TVerificationArticle> Verificat
     VerificationsArticles.push_back(std::move(Verification));
 }
 
+// Merges.
+
+TErreur* TNetXi::TraiterFusion(TObject* Parametre, TTraitementArticles* Traitement) {
+    TCustomNetTable::TraiterFusion(Parametre, Traitement);
+    TCustomNetTable* autre = Traitement->Table1 == this ? Traitement->Table2 : Traitement->Table1;
+    if (autre == nullptr || Table() == nullptr) return nullptr;
+    struct Fusion {
+        TNetXi* Table;
+        TCustomNetTable* Autre;
+        TTraitementArticles* Traitement;
+        static bool Action(void* D) {
+            auto* f = static_cast<Fusion*>(D);
+            TErreur* e = f->Autre->ComparerFusion(f->Table->Ligne(), f->Traitement);
+            if (e == nullptr) return false;
+            TErreur::AjouterA(e, f->Traitement->Resultat, "Erreur pendant la fusion");
+            return true;
+        }
+    } fusion{this, autre, Traitement};
+    const bool arrete = XiParcourir(Table(), CleFusion, &Fusion::Action, &fusion, nullptr, nullptr, true);
+    return arrete ? Traitement->Resultat : nullptr;
+}
+
 // Hooks.
 
 void TNetXi::AvantModification(const uint8_t* NetRecord, uint8_t* Ligne_, TypeGenreModif Genre) {

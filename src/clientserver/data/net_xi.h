@@ -68,6 +68,9 @@ class TNetXi : public TCustomNetTable {
     TErreur* VerifierContenu(IFormatter* Formatter) override;
     TErreur* VerifierArticles(TOptionsVerification* Options) override;
 
+    // Walks the rows on CleFusion and asks the other table of the merge to compare each; the first answer
+    // goes under "Erreur pendant la fusion" in Traitement's result and stops the walk.
+    TErreur* TraiterFusion(TObject* Parametre, TTraitementArticles* Traitement) override;
     void AvantModification(const uint8_t* NetRecord, uint8_t* Ligne, TypeGenreModif Genre) override;
     void ApresModification(const uint8_t* NetRecord, uint8_t* Ligne, TypeGenreModif Genre) override;
     void Signaler1(TypeGenreModif Genre) override;

@@ -267,4 +267,35 @@ TEST_F(NetXiTest, LocalChangesAndNumberTranslations) {
     EXPECT_EQ(XiNombreArticles(E0::Table), 2u);
 }
 
+// A table whose merge comparison refuses rows with Ident 2.
+class TNetXiFusion : public TNetXi {
+  public:
+    using TNetXi::TNetXi;
+    TErreur* ComparerFusion(uint8_t* Ligne, TTraitementArticles*) override {
+        ++Comparaisons;
+        return reinterpret_cast<LigneEssai*>(Ligne)->Ident == 2 ? TErreur::Creer("doublon") : nullptr;
+    }
+    int Comparaisons = 0;
+};
+
+TEST_F(NetXiTest, NotificationsDispatchMerges) {
+    ASSERT_EQ(LireOctets(T, Contenu8({{1, 10}, {2, 20}, {3, 30}})), nullptr);
+    Emplacement<1>::Creer(false);
+    auto* autre = DeclarerEssai<1, TNetXiFusion>(Base, ".RES");
+
+    TTraitementArticles creation;
+    creation.Genre = 0;  // not among the kinds notified by default ({1, 3})
+    EXPECT_EQ(T->TraiterNotification(nullptr, &creation), nullptr);
+
+    TTraitementArticles fusion;
+    fusion.Genre = 1;
+    fusion.Table1 = T;
+    fusion.Table2 = autre;
+    TErreur* e = T->TraiterNotification(nullptr, &fusion);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->GetMessage(), "Erreur pendant la fusion");
+    EXPECT_EQ(autre->Comparaisons, 2);  // stopped at the second row
+    Emplacement<1>::Detruire();
+}
+
 }  // namespace
