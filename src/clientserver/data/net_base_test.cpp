@@ -423,6 +423,55 @@ TEST_F(NetBaseTest, SaveAndRestoreAllTables) {
     EXPECT_FALSE(Base->Sauvee);
 }
 
+TEST_F(NetBaseTest, PartialSendingWritesOnlyTheChangedRows) {
+    Remplir();
+    Base->AjouterEtat(8);  // above 7: ignored
+    EXPECT_EQ(Base->Etats, 0);
+    Base->AjouterEtat(EB_EnvoiPartiel);
+    EXPECT_TRUE(Base->Pon->GetEnvoiPartiel());
+    TypeOrdreModification o;
+    o.Genre = GM_Modification;
+    o.NumeroArticle = 24;
+    const uint32_t article[2] = {2, 21};
+    std::memcpy(o.Article, article, 8);
+    ASSERT_EQ(Base->Pon->AppliquerModification(o), nullptr);
+    ASSERT_NE(Base->Pon->NumerosModifies, nullptr);
+    EXPECT_EQ(*Base->Pon->NumerosModifies, (std::vector<uint32_t>{24}));
+
+    // The changed numbers are found again through the table's second locator (here by article number).
+    Base->Pon->ProcLocaliserArticle = &Emplacement<0>::Existe;
+    plateforme::TMemoryStream m;
+    TFichierReseau f(&m, ClasseFormatterDe<TBinaryFormatter>(), false);
+    ASSERT_EQ(Base->Pon->Ecrire(&f), nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(m.Memory(), m.Memory() + m.Size()), Contenu8({{2, 21}}));
+    Base->RetirerEtat(EB_EnvoiPartiel);
+    EXPECT_FALSE(Base->Pon->GetEnvoiPartiel());
+}
+
+// A work session that takes changes.
+class TSessionOuverte : public TNetSessionDeTravail {
+  public:
+    bool AccepterModifications() override { return true; }
+};
+
+TEST(NetSessionTest, LocalChangesMarkTheSessionAndAWriteEndsIt) {
+    InitialiserModuleDonneesReseau();
+    Emplacement<0>::Creer(false);
+    TNetBase base(nullptr, 0, nullptr,
+                  [] { return std::unique_ptr<TNetSessionDeTravail>(new TSessionOuverte); });
+    TNetXi* t = DeclarerEssai<0>(base, ".PON");
+    EXPECT_FALSE(base.Session().GetModifiee());
+    std::memset(Emplacement<0>::Table, 0, sizeof(LigneEssai));
+    ASSERT_EQ(t->Creer(), nullptr);
+    EXPECT_TRUE(base.Session().GetModifiee());
+    plateforme::TMemoryStream m;
+    TBinaryFormatterWithSize f(&m, nullptr, false);
+    base.SetNomBase("/tmp/session.KRN", false);
+    ASSERT_EQ(base.Ecrire(&f), nullptr);
+    EXPECT_FALSE(base.Session().GetModifiee());
+    Emplacement<0>::Detruire();
+}
+
 // Counts the rows it checks.
 class TVerificationCompte : public TVerificationArticle {
   public:
