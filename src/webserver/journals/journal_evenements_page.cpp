@@ -288,7 +288,7 @@ function ExporterPage () {
 
 std::string ComposerPage() {
     std::string_view source = kPageJournalEvenements;
-    source.remove_prefix(1);                              // the line end after the opening of the literal
+    source.remove_prefix(1);  // the line end after the opening of the literal
     if (!source.empty() && source.back() == '\n') source.remove_suffix(1);  // the page ends without one
     std::string page;
     for (char c : plateforme::Utf8VersCp1252(source)) {
