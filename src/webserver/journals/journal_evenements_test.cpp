@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -208,6 +210,58 @@ TEST_F(JournalEvenementsFichierTest, WriteErrorsRaise) {
     std::filesystem::create_directories(dossier_ + "journaux");
     std::ofstream(dossier_ + "journaux/evenements") << "x";
     EXPECT_THROW(EcrireJournalEvenements({"127.0.0.1", "GET", "/", 200, ""}, &horloge_), EInOutError);
+}
+
+// The day's page opened in a headless browser: hostile paths and User-Agents show as text and run nothing.
+TEST_F(JournalEvenementsFichierTest, PageInAHeadlessBrowserRunsNoInjectedCode) {
+    const char* chromium = "/usr/bin/chromium";
+    if (!std::filesystem::exists(chromium)) GTEST_SKIP() << "chromium is not installed";
+    horloge_.Regler(2026, 3, 7, 14, 5, 9);
+    EcrireJournalEvenements(
+        {"127.0.0.1", "GET", "/\");document.body.setAttribute('data-pwn','1');//", 404, ""}, &horloge_);
+    EcrireJournalEvenements(
+        {"127.0.0.1", "GET", "/x</SCRIPT><SCRIPT>document.title='PWNED'</SCRIPT>", 404, ""}, &horloge_);
+    const std::string suivi = ComposerSuiviConnexion(
+        "bot\");document.body.setAttribute('data-ua','1');//</script><script>document.title='UA'</script>", 5,
+        "Connexion");
+    EcrireJournalEvenements({"127.0.0.1", "GET", "/enseignant", 200, suivi}, &horloge_);
+    const std::string fichier = dossier_ + "journaux/evenements/2026-03-07.log";
+    ASSERT_TRUE(Existe(fichier));
+    // The same bytes under an HTML name (a browser shows a ".log" file as plain text), read as a file: no
+    // network is involved.
+    const std::string page = dossier_ + "journal.html";
+    std::filesystem::copy_file(fichier, page);
+    const std::string commande =
+        std::string("timeout 120 ") + chromium +
+        " --headless --no-sandbox --disable-gpu --disable-background-networking"
+        " --disable-component-update --no-first-run --disable-sync --user-data-dir=" +
+        dossier_ + "profil --dump-dom 'file://" + page + "' 2>/dev/null";
+    std::string dom;
+    if (FILE* sortie = popen(commande.c_str(), "r")) {
+        char tampon[4096];
+        std::size_t n;
+        while ((n = fread(tampon, 1, sizeof tampon, sortie)) > 0)
+            dom.append(tampon, n);
+        pclose(sortie);
+    }
+    // The page ran its own script: the events table is in place.
+    ASSERT_NE(dom.find("<div id=\"Page\" name=\"Page\"><table"), std::string::npos) << dom.substr(0, 500);
+    EXPECT_EQ(dom.find("data-pwn=\""), std::string::npos);
+    EXPECT_EQ(dom.find("data-ua=\""), std::string::npos);
+    EXPECT_EQ(dom.find("<title>"), std::string::npos);
+    // Each value is one cell of text ("/" shown as "\").
+    EXPECT_NE(dom.find("<td class=\"contenu\">\\\");document.body.setAttribute('data-pwn','1');\\\\</td>"),
+              std::string::npos);
+    EXPECT_NE(
+        dom.find(
+            "<td class=\"contenu\">\\x&lt;\\SCRIPT&gt;&lt;SCRIPT&gt;document.title='PWNED'&lt;\\SCRIPT&gt;"
+            "</td>"),
+        std::string::npos);
+    EXPECT_NE(
+        dom.find(
+            "<td class=\"contenubordgauche\">Connexion<li>bot\");document.body.setAttribute("
+            "'data-ua','1');//&lt;/script&gt;&lt;script&gt;document.title='UA'&lt;/script&gt;</li></td>"),
+        std::string::npos);
 }
 
 TEST(JournalEvenementsPageTest, PageParts) {
