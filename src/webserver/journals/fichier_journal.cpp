@@ -1,6 +1,8 @@
 #include "webserver/journals/fichier_journal.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -57,9 +59,24 @@ void EcrireTexte(plateforme::TFileStream& Fichier, std::string_view Texte) {
     }
 }
 
-void AjouterAuFichier(const std::string& Nom, std::string_view Entete, std::string_view Texte) {
-    auto fichier = OuvrirEnAjout(Nom, Entete);
-    EcrireTexte(*fichier, Texte);
+void AjouterAuFichier(std::string_view SousDossier, const std::string& Nom, std::string_view Entete,
+                      std::string_view Texte) {
+    std::FILE* fichier = std::fopen(Nom.c_str(), "ab");
+    if (fichier == nullptr && errno == ENOENT) {
+        PreparerDossierJournal(SousDossier);
+        fichier = std::fopen(Nom.c_str(), "ab");
+    }
+    if (fichier == nullptr) throw EInOutError("Impossible d'ouvrir " + Nom + " : " + std::strerror(errno));
+    // In append mode the position starts at the end: 0 for a new or empty file.
+    bool ok = true;
+    if (!Entete.empty() && std::ftell(fichier) == 0)
+        ok = std::fwrite(Entete.data(), 1, Entete.size(), fichier) == Entete.size();
+    ok = ok && std::fwrite(Texte.data(), 1, Texte.size(), fichier) == Texte.size();
+    const int erreur = ok ? 0 : errno;
+    if (std::fclose(fichier) != 0 && ok) ok = false;
+    if (!ok)
+        throw EInOutError("Erreur d'écriture dans " + Nom + " : " +
+                          std::strerror(erreur != 0 ? erreur : errno));
 }
 
 std::string TexteDateFichier(int Annee, int Mois, int Jour) {

@@ -39,8 +39,11 @@ std::unique_ptr<plateforme::TFileStream> OuvrirEnAjout(const std::string& Nom, s
 // Writes Texte at the stream's position.
 void EcrireTexte(plateforme::TFileStream& Fichier, std::string_view Texte);
 
-// Opens (as OuvrirEnAjout), writes Texte and closes.
-void AjouterAuFichier(const std::string& Nom, std::string_view Entete, std::string_view Texte);
+// Appends Texte to the file Nom of the journal folder SousDossier, writing Entete first when the file is
+// new or empty, and closes it. The folders are created (PreparerDossierJournal) only when the file cannot be
+// opened for lack of them, so that a line costs an opening, a write and a closing.
+void AjouterAuFichier(std::string_view SousDossier, const std::string& Nom, std::string_view Entete,
+                      std::string_view Texte);
 
 // The date as year (4 digits) "-" month (2 digits) "-" day (2 digits), as in the journals' file names.
 std::string TexteDateFichier(int Annee, int Mois, int Jour);

@@ -142,8 +142,8 @@ std::string NomFichierJournalEvenements(const TInstantLocal& Instant) {
 
 void EcrireJournalEvenements(const TEvenementHttp& Evenement, const THorlogeJournal* Horloge) {
     const TInstantLocal instant = (Horloge != nullptr ? *Horloge : HorlogeJournalSysteme()).Maintenant();
-    PreparerDossierJournal("evenements");
-    AjouterAuFichier(NomFichierJournalEvenements(instant), BuildEventJournalPage() + "\r\n",
+    static const std::string entete = BuildEventJournalPage() + "\r\n";
+    AjouterAuFichier("evenements", NomFichierJournalEvenements(instant), entete,
                      ComposerLigneJournalEvenements(instant, Evenement));
 }
 

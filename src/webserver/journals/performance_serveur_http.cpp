@@ -84,7 +84,7 @@ std::string Class_Performance_Serveurhttp::TexteHeure(std::uint32_t Heure, std::
 
 void Class_Performance_Serveurhttp::Vider() {
     if (temps_ == 0 && fluxEntrant_ == 0 && fluxSortant_ == 0) return;
-    const std::string dossier = journaux::PreparerDossierJournal("performance");
+    const std::string dossier = journaux::DossierJournaux() + "performance/";
     const std::string heure = TexteHeure(heure_, minute_);
     // Each line is a text line of its own followed by an empty line.
     const std::string finLigne = std::string(kFinLigne) + kFinLigne;
@@ -95,12 +95,13 @@ void Class_Performance_Serveurhttp::Vider() {
     debit += "<script>AjouterEvenementSortant (" + heure + "," +
              std::to_string(static_cast<std::uint32_t>(fluxSortant_ * 8u) / 60000u) + ");</script>" +
              finLigne;
-    journaux::AjouterAuFichier(NomFichier(dossier, "bandwith_"), ComposerEntete() + ComposerScriptDebit(),
-                               debit);
+    journaux::AjouterAuFichier("performance", NomFichier(dossier, "bandwith_"),
+                               ComposerEntete() + ComposerScriptDebit(), debit);
 
     const std::string cpu = "<script>document.write (Afficher_Ligne_Cpu (" + heure + "," +
                             std::to_string(temps_ / 600000u) + "));</script>" + finLigne;
-    journaux::AjouterAuFichier(NomFichier(dossier, "cpu_"), ComposerEntete() + ComposerScriptCpu(), cpu);
+    journaux::AjouterAuFichier("performance", NomFichier(dossier, "cpu_"),
+                               ComposerEntete() + ComposerScriptCpu(), cpu);
 }
 
 std::string Class_Performance_Serveurhttp::ComposerEntete() {
