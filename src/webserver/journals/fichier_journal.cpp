@@ -1,12 +1,15 @@
 #include "webserver/journals/fichier_journal.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 #include "platform/dossier_programme.h"
+#include "platform/fichier_en_ajout.h"
 #include "platform/flux_erreurs.h"
 #include "platform/flux_fichier.h"
 
@@ -61,22 +64,33 @@ void EcrireTexte(plateforme::TFileStream& Fichier, std::string_view Texte) {
 
 void AjouterAuFichier(std::string_view SousDossier, const std::string& Nom, std::string_view Entete,
                       std::string_view Texte) {
-    std::FILE* fichier = std::fopen(Nom.c_str(), "ab");
-    if (fichier == nullptr && errno == ENOENT) {
-        PreparerDossierJournal(SousDossier);
-        fichier = std::fopen(Nom.c_str(), "ab");
+    // The last files written stay open between lines (a line then costs a stat and a write); the oldest
+    // is closed when a fifth is asked for (a new day, another journal).
+    static std::mutex verrou;
+    static std::array<plateforme::TFichierEnAjout, 4> ouverts;
+    static std::size_t suivant = 0;
+    const std::lock_guard<std::mutex> garde(verrou);
+    plateforme::TFichierEnAjout* fichier = nullptr;
+    for (auto& f : ouverts)
+        if (f.Ouvert() && f.Nom() == Nom) fichier = &f;
+    if (fichier == nullptr) {
+        fichier = &ouverts[suivant];
+        suivant = (suivant + 1) % ouverts.size();
     }
-    if (fichier == nullptr) throw EInOutError("Impossible d'ouvrir " + Nom + " : " + std::strerror(errno));
-    // In append mode the position starts at the end: 0 for a new or empty file.
-    bool ok = true;
-    if (!Entete.empty() && std::ftell(fichier) == 0)
-        ok = std::fwrite(Entete.data(), 1, Entete.size(), fichier) == Entete.size();
-    ok = ok && std::fwrite(Texte.data(), 1, Texte.size(), fichier) == Texte.size();
-    const int erreur = ok ? 0 : errno;
-    if (std::fclose(fichier) != 0 && ok) ok = false;
-    if (!ok)
-        throw EInOutError("Erreur d'écriture dans " + Nom + " : " +
-                          std::strerror(erreur != 0 ? erreur : errno));
+    bool vide = false;
+    int erreur = fichier->Ouvrir(Nom, vide);
+    if (erreur == ENOENT) {
+        PreparerDossierJournal(SousDossier);
+        erreur = fichier->Ouvrir(Nom, vide);
+    }
+    if (erreur != 0) throw EInOutError("Impossible d'ouvrir " + Nom + " : " + std::strerror(erreur));
+    // A new or empty file gets its header first.
+    if (vide && !Entete.empty()) erreur = fichier->Ecrire(Entete);
+    if (erreur == 0) erreur = fichier->Ecrire(Texte);
+    if (erreur != 0) {
+        fichier->Fermer();
+        throw EInOutError("Erreur d'écriture dans " + Nom + " : " + std::strerror(erreur));
+    }
 }
 
 std::string TexteDateFichier(int Annee, int Mois, int Jour) {

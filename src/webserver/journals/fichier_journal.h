@@ -1,9 +1,8 @@
 // File helpers shared by the journals and load logs (journaux/ of the program folder).
 //
 // Every journal lives under DossierJournaux() = program folder + "journaux/" (platform/dossier_programme.h),
-// in a folder of its own. Journals are opened, appended to and closed for each use, so that they can be read
-// while the server runs; a file is created on its first line, with a page or header written first when the
-// journal has one.
+// in a folder of its own. Journals can be read while the server runs; a file is created on its first line,
+// with a page or header written first when the journal has one.
 //
 // Errors: a folder that cannot be created, a file that cannot be opened or created, a short write raise
 // EInOutError, whose message names the file or folder and the reason.
@@ -40,8 +39,10 @@ std::unique_ptr<plateforme::TFileStream> OuvrirEnAjout(const std::string& Nom, s
 void EcrireTexte(plateforme::TFileStream& Fichier, std::string_view Texte);
 
 // Appends Texte to the file Nom of the journal folder SousDossier, writing Entete first when the file is
-// new or empty, and closes it. The folders are created (PreparerDossierJournal) only when the file cannot be
-// opened for lack of them, so that a line costs an opening, a write and a closing.
+// new or empty. The last few files written stay open between calls (platform/fichier_en_ajout.h: checked
+// against their path at each call, opened again when removed or replaced), so that a line costs a stat and
+// a write; the folders are created (PreparerDossierJournal) only when the file cannot be opened for lack of
+// them. Thread-safe.
 void AjouterAuFichier(std::string_view SousDossier, const std::string& Nom, std::string_view Entete,
                       std::string_view Texte);
 

@@ -20,8 +20,8 @@
 // Errors: a folder that cannot be created or a file that cannot be written raise EInOutError
 // (fichier_journal.h); SuiviConnexion is then left as it was.
 //
-// Main thread only: the file is opened, written and closed for each line, so it can be read while the
-// server runs.
+// Main thread only. Each line reaches the file with one write (fichier_journal.h), so the page can be read
+// while the server runs.
 #pragma once
 
 #include <cstdint>
