@@ -12,6 +12,7 @@
 #include "platform/fichier_en_ajout.h"
 #include "platform/flux_erreurs.h"
 #include "platform/flux_fichier.h"
+#include "platform/non_detruit.h"
 
 namespace journaux {
 
@@ -66,10 +67,16 @@ void AjouterAuFichier(std::string_view SousDossier, const std::string& Nom, std:
                       std::string_view Texte) {
     // The last files written stay open between lines (a line then costs a stat and a write); the oldest
     // is closed when a fifth is asked for (a new day, another journal).
-    static std::mutex verrou;
-    static std::array<plateforme::TFichierEnAjout, 4> ouverts;
-    static std::size_t suivant = 0;
-    const std::lock_guard<std::mutex> garde(verrou);
+    // Kept to the end of the process, so that a line written late at exit still finds them.
+    struct TOuverts {
+        std::mutex Verrou;
+        std::array<plateforme::TFichierEnAjout, 4> Fichiers;
+        std::size_t Suivant = 0;
+    };
+    static plateforme::TNonDetruit<TOuverts> etat;
+    const std::lock_guard<std::mutex> garde(etat->Verrou);
+    auto& ouverts = etat->Fichiers;
+    std::size_t& suivant = etat->Suivant;
     plateforme::TFichierEnAjout* fichier = nullptr;
     for (auto& f : ouverts)
         if (f.Ouvert() && f.Nom() == Nom) fichier = &f;

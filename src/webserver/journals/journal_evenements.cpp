@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/non_detruit.h"
 #include "webserver/http/navigateurs.h"
 #include "webserver/journals/fichier_journal.h"
 
@@ -142,8 +143,8 @@ std::string NomFichierJournalEvenements(const TInstantLocal& Instant) {
 
 void EcrireJournalEvenements(const TEvenementHttp& Evenement, const THorlogeJournal* Horloge) {
     const TInstantLocal instant = (Horloge != nullptr ? *Horloge : HorlogeJournalSysteme()).Maintenant();
-    static const std::string entete = BuildEventJournalPage() + "\r\n";
-    AjouterAuFichier("evenements", NomFichierJournalEvenements(instant), entete,
+    static plateforme::TNonDetruit<std::string> entete(BuildEventJournalPage() + "\r\n");
+    AjouterAuFichier("evenements", NomFichierJournalEvenements(instant), *entete,
                      ComposerLigneJournalEvenements(instant, Evenement));
 }
 

@@ -3,6 +3,7 @@
 // CP1252 with CR LF line ends.
 #include "webserver/journals/journal_evenements.h"
 
+#include "platform/non_detruit.h"
 #include "platform/texte_cp1252.h"
 
 namespace {
@@ -301,6 +302,6 @@ std::string ComposerPage() {
 }  // namespace
 
 const std::string& BuildEventJournalPage() {
-    static const std::string page = ComposerPage();
-    return page;
+    static plateforme::TNonDetruit<const std::string> page(ComposerPage());
+    return *page;
 }
