@@ -1,7 +1,8 @@
 # tv_add_subsystem(<target> [DEPENDS <targets>...] [PRIVATE_DEPENDS <targets>...])
 #
 # One library target per subsystem folder. Its sources are every .cpp below the folder except the tests
-# (*_test.cpp) and fuzz entry points (*_fuzz.cpp); headers are included as "<folder-relative path>" from src/.
+# (*_test.cpp), fuzz entry points (*_fuzz.cpp) and a program's entry point (main.cpp); headers are included
+# as "<folder-relative path>" from src/.
 # The folder's tests (*_test.cpp) build into one GoogleTest program, <target>_tests, registered with CTest as
 # one test.
 function(tv_add_subsystem target)
@@ -12,7 +13,7 @@ function(tv_add_subsystem target)
     foreach(src IN LISTS all_sources)
         if(src MATCHES "_test\\.cpp$")
             list(APPEND test_sources "${src}")
-        elseif(NOT src MATCHES "_fuzz\\.cpp$")
+        elseif(NOT src MATCHES "_fuzz\\.cpp$" AND NOT src MATCHES "/main\\.cpp$")
             list(APPEND lib_sources "${src}")
         endif()
     endforeach()

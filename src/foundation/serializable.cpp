@@ -48,6 +48,11 @@ TListeParametresPublies* TSerializable::Liste() {
     return Liste_.get();
 }
 
+void TSerializable::DefinirListe(std::unique_ptr<TListeParametresPublies> Liste) {
+    Liste_ = std::move(Liste);
+    ClasseDeLaListe_ = ClassType();
+}
+
 TCustomParametre& TSerializable::ParametreParIndice(int32_t Indice) {
     TListeParametresPublies* liste = Liste();
     TCustomParametre* parametre = nullptr;

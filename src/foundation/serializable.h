@@ -142,6 +142,11 @@ class TSerializable : public TCustomSerializable, public IObjetTemporaire, publi
     // Offers IObjetTemporaire and ITracable besides the serializable interfaces.
     bool GetInterface(const TGUID& iid, void** out) override;
 
+  protected:
+    // Gives the object Liste as its list, built for its class as it is now (a blank instance read in a form
+    // other than its own builds its list this way before reading the values into it).
+    void DefinirListe(std::unique_ptr<TListeParametresPublies> Liste);
+
   private:
     template <class P>
     P& ParametreDe(int32_t Indice) {

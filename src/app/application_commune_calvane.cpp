@@ -1,0 +1,89 @@
+#include "app/application_commune_calvane.h"
+
+#include <stdexcept>
+
+#include "app/service_nt_calvane.h"
+#include "foundation/resultat.h"
+#include "i18n/dictionnaire.h"
+#include "platform/interface_utilisateur.h"
+
+TV_DEFINIR_CLASSE(TApplicationCommuneCalvane, TApplicationNetlib)
+
+namespace {
+
+constexpr const char* kTexteCreationService =
+    "Cr\xE9"
+    "ation du service Windows en cours ...";
+constexpr const char* kTexteSuppressionServices = "Suppression de services Windows en cours ...";
+
+}  // namespace
+
+void TApplicationCommuneCalvane::Initialiser() {
+    TApplicationNetlib::Initialiser();
+    if (!ModuleDeRessourcesCharge()) {
+        const std::string texte(TexteModuleDeRessourcesAbsent);
+        plateforme::AfficherMessage(1, texte, "", plateforme::GM_InformationOuConfirmation, plateforme::BM_Ok,
+                                    nullptr, 0, 0, 0, true);
+        throw std::runtime_error(texte);
+    }
+}
+
+void TApplicationCommuneCalvane::AfficherMessage(const std::string& Titre, const std::string& Texte) {
+    plateforme::AfficherMessage(1, Texte, Titre, plateforme::GM_Information, plateforme::BM_Ok, nullptr, 0, 0,
+                                0, true);
+}
+
+void TApplicationCommuneCalvane::AfficherRapport(const std::string& Titre, const std::string& Texte) {
+    // The report window holds the title as its text, then the report and the end-of-treatment line; headless
+    // it is one message captioned with the application's name.
+    plateforme::AfficherMessage(1, Titre + "\r\n" + Texte + "\r\nFin de traitement\r\n", NomApplication,
+                                plateforme::GM_Information, plateforme::BM_Ok, nullptr, 0, 0, 0, true);
+}
+
+namespace {
+
+// Runs Traitement under the skinned wait window showing Texte.
+template <class F>
+auto ExecuterAvecPatience(const char* Texte, F Traitement) {
+    plateforme::TKSSkinPatience patience(nullptr, nullptr, 0, Texte);
+    patience.Afficher();
+    struct Masquage {
+        plateforme::TKSSkinPatience& p;
+        ~Masquage() { p.Masquer(); }
+    } masquage{patience};
+    return Traitement();
+}
+
+}  // namespace
+
+void TApplicationCommuneCalvane::SignalerErreurBase(TObject* Document) {
+    std::string texte;
+    if (auto* resultat = dynamic_cast<TResultat*>(Document)) texte = resultat->GetMessage();
+    AfficherRapport(
+        "Erreur Base de donn\xE9"
+        "es",
+        texte);
+}
+
+bool TApplicationCommuneCalvane::InstallerServiceWindows() {
+    ResultatInstallation = ExecuterAvecPatience(kTexteCreationService, [this] { return InstallerService(); });
+    return ResultatInstallation;
+}
+
+bool TApplicationCommuneCalvane::SupprimerServiceWindows() {
+    ResultatSuppression =
+        ExecuterAvecPatience(kTexteSuppressionServices, [this] { return SupprimerService(); });
+    return ResultatSuppression;
+}
+
+void TApplicationCommuneCalvane::SupprimerTousServicesWindows(const std::string& Texte) {
+    TexteServicesASupprimer = Texte;
+    ResultatSuppressionTous = ExecuterAvecPatience(kTexteSuppressionServices, [&Texte] {
+        TServiceControlManager::SupprimerServices(Texte);
+        return true;
+    });
+}
+
+TApplicationCommuneCalvane* ObtenirApplicationCommune() {
+    return ObtenirApplicationComme<TApplicationCommuneCalvane>();
+}

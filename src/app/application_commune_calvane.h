@@ -1,0 +1,41 @@
+// TApplicationCommuneCalvane: the application layer of the translation-module check, of the messages and
+// reports, and of the service commands run under a wait window.
+//
+// Initialiser: the inherited steps, then the translation-module check: when ModuleDeRessourcesCharge is
+// false, the message TexteModuleDeRessourcesAbsent is shown (no title) and an exception with the same text is
+// raised (the start-up ends, Part of Executer).
+//
+// AfficherMessage: an information message with the title and the text, button OK; AfficherRapport: a report
+// (the title, the text, then "Fin de traitement"). The program runs headless: both are written to the log.
+// SignalerErreurBase: the error's message through AfficherRapport, titled "Erreur Base de données".
+//
+// The three service commands run the control operations and answer their outcome; the texts of their wait
+// ("Création du service Windows en cours ...", "Suppression de services Windows en cours ...") are logged.
+#pragma once
+
+#include <string>
+
+#include "app/application_netlib.h"
+
+class TApplicationCommuneCalvane : public TApplicationNetlib {
+    TV_DECLARER_CLASSE(TApplicationCommuneCalvane)
+
+    void Initialiser() override;
+    void AfficherMessage(const std::string& Titre, const std::string& Texte) override;
+    void AfficherRapport(const std::string& Titre, const std::string& Texte) override;
+    void SignalerErreurBase(TObject* Document) override;
+    void SurChangementEtatService() override {}
+
+    bool InstallerServiceWindows();
+    bool SupprimerServiceWindows();
+    void SupprimerTousServicesWindows(const std::string& Texte);
+
+    // The outcomes of the last service commands.
+    bool ResultatInstallation = false;
+    bool ResultatSuppression = false;
+    bool ResultatSuppressionTous = false;
+    // The text that selects the services to remove.
+    std::string TexteServicesASupprimer;
+};
+
+TApplicationCommuneCalvane* ObtenirApplicationCommune();

@@ -1,0 +1,30 @@
+#include "app/application_netlib.h"
+
+#include <stdexcept>
+
+TV_DEFINIR_CLASSE(TApplicationNetlib, TApplicationDBCalvane)
+
+TApplicationNetlib::~TApplicationNetlib() = default;
+
+void TApplicationNetlib::Finaliser() {
+    if (NiveauInitialisation == 1) {
+        // In index order.
+        for (auto& base : Bases_)
+            base.reset();
+        Bases_.clear();
+    }
+    TApplicationDBCalvane::Finaliser();
+}
+
+TObject* TApplicationNetlib::Base(std::int32_t Indice) {
+    if (Indice < 0) throw std::out_of_range("TApplicationNetlib::Base");
+    if (static_cast<std::size_t>(Indice) >= Bases_.size())
+        Bases_.resize(static_cast<std::size_t>(Indice) + 1);
+    auto& base = Bases_[static_cast<std::size_t>(Indice)];
+    if (base == nullptr) base = CreerBase();
+    return base.get();
+}
+
+TApplicationNetlib* ApplicationNetlib() {
+    return ObtenirApplicationComme<TApplicationNetlib>();
+}

@@ -1,0 +1,81 @@
+// The network bases by index, and the one application object with its typed accessors.
+#include "app/application_netlib.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/application_serveur_http.h"
+#include "app/environnement_test.h"
+#include "app/service_nt_calvane.h"
+#include "foundation/custom_parametre.h"
+
+namespace {
+
+std::vector<std::string> journal;
+
+class TBaseTest : public TObject {
+  public:
+    explicit TBaseTest(int Numero) : Numero_(Numero) {}
+    ~TBaseTest() override { journal.push_back("libere " + std::to_string(Numero_)); }
+
+  private:
+    int Numero_;
+};
+
+class TApplicationBases : public TApplicationNetlib {
+  public:
+    int Creees = 0;
+    bool Refuser = false;
+    std::unique_ptr<TObject> CreerBase() override {
+        if (Refuser) return nullptr;
+        return std::make_unique<TBaseTest>(++Creees);
+    }
+};
+
+TEST(ApplicationNetlib, BasesAreCreatedOnDemandByIndexAndFreedByTheOutermostFinaliser) {
+    journal.clear();
+    TApplicationBases application;
+    EXPECT_THROW(application.Base(-1), std::out_of_range);
+    application.Refuser = true;
+    EXPECT_EQ(application.Base(0), nullptr);
+    application.Refuser = false;
+    TObject* deux = application.Base(2);
+    ASSERT_NE(deux, nullptr);
+    EXPECT_EQ(application.NombreBases(), 3);
+    EXPECT_EQ(application.Base(2), deux);
+    EXPECT_NE(application.Base(0), nullptr);
+    EXPECT_EQ(application.Creees, 2);
+    EXPECT_EQ(application.DebutRequete(), 0);
+    EXPECT_EQ(application.FinRequete(), 0);
+    application.Initialiser();
+    application.Initialiser();
+    application.Finaliser();
+    EXPECT_TRUE(journal.empty());
+    application.Finaliser();
+    // In index order: base 0 was the second created.
+    EXPECT_EQ(journal, (std::vector<std::string>{"libere 2", "libere 1"}));
+    EXPECT_EQ(application.NombreBases(), 0);
+}
+
+class TAutreApplication : public TApplicationCalvane {};
+
+TEST(ApplicationUnique, OneObjectOfTheApplicationClassAndItsTypedAccessors) {
+    TApplicationCalvane* application = ObtenirApplication();
+    EXPECT_TRUE(ApplicationExiste());
+    EXPECT_EQ(ObtenirApplication(), application);
+    EXPECT_STREQ(std::string(application->ClassName()).c_str(), "TApplicationServeurHttp");
+    EXPECT_EQ(ObtenirApplicationServeurHttp(), application);
+    EXPECT_EQ(ObtenirApplicationZRBase(), application);
+    EXPECT_EQ(ObtenirApplicationZR(), application);
+    EXPECT_EQ(TApplicationZR::Instance(), application);
+    EXPECT_EQ(ObtenirApplicationCommune(), application);
+    EXPECT_EQ(ApplicationNetlib(), application);
+    EXPECT_THROW(ObtenirApplicationComme<TAutreApplication>(), EInvalidCast);
+    // Created without a service switch: the identity without profile, not in service mode.
+    EXPECT_EQ(application->ServiceNT->NomService, ".NETZR60Service");
+    EXPECT_FALSE(application->EnModeService());
+}
+
+}  // namespace

@@ -1,0 +1,226 @@
+#include "app/application_serveur_http.h"
+
+#include <openssl/evp.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "app/fabrique_fiches.h"
+#include "app/service_nt_calvane.h"
+#include "foundation/trace_module.h"
+#include "i18n/dictionnaire.h"
+#include "platform/application_plateforme.h"
+#include "platform/dossier_programme.h"
+#include "platform/instance_unique.h"
+#include "platform/interface_utilisateur.h"
+
+TV_DEFINIR_CLASSE(TApplicationServeurHttp, TApplicationZRBase)
+
+namespace {
+
+TDebrouilleurIdentifiants& Debrouilleur() {
+    static TDebrouilleurIdentifiants* debrouilleur = new TDebrouilleurIdentifiants;
+    return *debrouilleur;
+}
+
+std::string Traduction(const char* cle) {
+    std::string texte;
+    Traduire(cle, texte);
+    return texte;
+}
+
+// The arguments of the command line that are not the service switch.
+std::vector<std::string> ParametresPositionnels() {
+    std::vector<std::string> parametres;
+    auto* plateforme = plateforme::TApplicationPlateforme::Instance();
+    if (plateforme == nullptr) return parametres;
+    const auto& ligne = plateforme->LigneDeCommande();
+    for (std::size_t i = 1; i < ligne.size(); ++i) {
+        const std::string& a = ligne[i];
+        if (!a.empty() && (a[0] == '-' || a[0] == '/') && a.size() == 4) {
+            std::string s = a.substr(1);
+            for (char& c : s)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (s == "svc") continue;
+        }
+        parametres.push_back(a);
+    }
+    return parametres;
+}
+
+// Reads the credential file systemd gives the service; nullopt when there is none. The file is small:
+// anything past 4096 bytes is not credentials.
+std::optional<std::string> LireFichierIdentifiants() {
+    const char* dossier = std::getenv("CREDENTIALS_DIRECTORY");
+    if (dossier == nullptr || *dossier == '\0') return std::nullopt;
+    std::ifstream fichier(std::string(dossier) + "/identifiants", std::ios::binary);
+    if (!fichier) return std::nullopt;
+    std::string texte(4097, '\0');
+    fichier.read(texte.data(), static_cast<std::streamsize>(texte.size()));
+    texte.resize(static_cast<std::size_t>(fichier.gcount()));
+    if (texte.size() > 4096) return std::nullopt;
+    // A file written by hand may end with a line break, which is not part of the password.
+    if (!texte.empty() && texte.back() == '\n') texte.pop_back();
+    if (!texte.empty() && texte.back() == '\r') texte.pop_back();
+    return texte;
+}
+
+}  // namespace
+
+void DefinirDebrouilleurIdentifiants(TDebrouilleurIdentifiants Nouveau) {
+    Debrouilleur() = std::move(Nouveau);
+}
+
+bool LireIdentifiants(const std::string& Texte, std::string& Code, std::string& MotDePasse) {
+    Code.clear();
+    MotDePasse.clear();
+    const std::size_t blanc = Texte.find(' ');
+    if (blanc == std::string::npos) return false;
+    std::size_t n = 0;
+    bool nombre = blanc > 0 && blanc <= 9;
+    for (std::size_t i = 0; nombre && i < blanc; ++i) {
+        if (Texte[i] < '0' || Texte[i] > '9')
+            nombre = false;
+        else
+            n = n * 10 + static_cast<std::size_t>(Texte[i] - '0');
+    }
+    if (!nombre) n = 0;
+    if (Texte.size() - blanc - 1 < n) return false;
+    Code = Texte.substr(blanc + 1, n);
+    MotDePasse = Texte.substr(blanc + 1 + n, 255);
+    return true;
+}
+
+std::string Md5Hexa(const std::string& Texte) {
+    unsigned char empreinte[EVP_MAX_MD_SIZE];
+    unsigned int taille = 0;
+    if (EVP_Digest(Texte.data(), Texte.size(), empreinte, &taille, EVP_md5(), nullptr) != 1)
+        throw std::runtime_error("MD5 indisponible");
+    static const char hexa[] = "0123456789abcdef";
+    std::string texte;
+    for (unsigned int i = 0; i < taille; ++i) {
+        texte += hexa[empreinte[i] >> 4];
+        texte += hexa[empreinte[i] & 0xF];
+    }
+    return texte;
+}
+
+TApplicationServeurHttp::TApplicationServeurHttp() = default;
+
+TApplicationServeurHttp::~TApplicationServeurHttp() = default;
+
+void TApplicationServeurHttp::DefinirIdentiteService() {
+    const TConnexionProfil connexion = LireConnexionProfil();
+    if (connexion.Connecte) {
+        SetNomService(".NETZR60Service" + std::to_string(connexion.NumeroProfil));
+        SetNomAffichageService("Calvane - Serveur Http ZR60 " + connexion.NomProfil);
+        SetParametresService({connexion.NomProfil});
+        ServiceNT->Identifiants = std::to_string(connexion.CodeUtilisateur.size()) + " " +
+                                  connexion.CodeUtilisateur + connexion.MotDePasse;
+    } else {
+        SetNomService(".NETZR60Service");
+        SetNomAffichageService("Calvane - Serveur Http ZR60");
+        SetParametresService({});
+        ServiceNT->Identifiants.clear();
+    }
+    SetDescriptionService(Traduction("ApplicationServeurHttpServiceDescription"));
+}
+
+void TApplicationServeurHttp::EchecFatal(const std::string& Titre, const std::string& Texte,
+                                         const std::string& Exception) {
+    plateforme::AfficherMessage(1, Texte, Titre, 0, plateforme::BM_Ok, nullptr, 0, 0, 0, true);
+    throw std::runtime_error(Exception);
+}
+
+void TApplicationServeurHttp::Initialiser() {
+    const bool premier = NiveauInitialisation == 0;
+    TApplicationZRBase::Initialiser();
+    if (!premier || plateforme::TApplicationPlateforme::Instance() == nullptr) return;
+    NomProduitPublication = "TORVENDALIQUE";
+    RegistreApplication = std::make_unique<TRegistre>();
+    RegistreApplication->SetRacine(CleRegistreApplication(Identite));
+    TitreApplication = LibelleVersion(Identite, true, 0);
+    VerifierInstanceUnique();
+    {
+        // Under the wait window of the loading text.
+        plateforme::TKSSkinPatience patience(nullptr, nullptr, 0, Traduction("VelFichierChargementEnCours"));
+        patience.Afficher();
+        CreerFiches();
+        patience.Masquer();
+    }
+    if (TSurRepos machine = FabriqueFiches().MachineEtats()) SurReposApplication = std::move(machine);
+    if (EnModeService()) LireIdentificationService();
+}
+
+void TApplicationServeurHttp::VerifierInstanceUnique() {
+    NomInstance = Md5Hexa(plateforme::DossierProgramme());
+    if (plateforme::InstanceDejaLancee(NomInstance, "")) {
+        EchecFatal(Traduction("ApplicationServeurHttpExecutionImpossible"),
+                   Traduction("ApplicationServeurHttpNePeutEtreLance2Fois"),
+                   "TORVENDALIQUE.net ne peut \xEAtre \xE9x\xE9"
+                   "cut\xE9 qu'une seule fois.");
+    }
+}
+
+void TApplicationServeurHttp::CreerFiches() {
+    // The hour labels belong to the timetable model, and the main window and the login dialog are windows:
+    // a headless run has the data modules only.
+    TFabriqueFiches& fabrique = FabriqueFiches();
+    FicheServeurHttp = CreerFiche(fabrique.Creer(TypeFiche::ServeurHttp));
+    FicheGlobales = CreerFiche(fabrique.Creer(TypeFiche::Globales));
+    FicheNetClient = CreerFiche(fabrique.Creer(TypeFiche::NetClient));
+}
+
+void TApplicationServeurHttp::LireIdentificationService() {
+    const std::vector<std::string> parametres = ParametresPositionnels();
+    const std::string titre = "Service " + ServiceNT->NomService;
+    if (parametres.empty() || parametres[0].empty())
+        EchecFatal(titre, "Le profil du service est absent de la ligne de commande.",
+                   "Profil du service absent");
+    std::optional<std::string> texte;
+    if (parametres.size() >= 2) {
+        if (Debrouilleur()) texte = Debrouilleur()(parametres[1]);
+        if (!texte || texte->empty())
+            EchecFatal(titre, "Les identifiants du service ne peuvent pas \xEAtre lus.",
+                       "Identifiants du service illisibles");
+    } else {
+        texte = LireFichierIdentifiants();
+        if (!texte)
+            EchecFatal(titre, "Les identifiants du service sont absents.", "Identifiants du service absents");
+    }
+    TIdentificationService identification;
+    if (!LireIdentifiants(*texte, identification.CodeUtilisateur, identification.MotDePasse))
+        EchecFatal(titre, "Les identifiants du service sont incomplets.",
+                   "Identifiants du service incomplets");
+    identification.Profil = parametres[0];
+    identification.CodeInvite = "HWK";
+    identification.ModeLogin = 7;
+    Identification = std::move(identification);
+}
+
+void TApplicationServeurHttp::Finaliser() {
+    if (NiveauInitialisation == 1) {
+        for (TObject** fiche :
+             {&EcranLicence, &EcranClientNouveau, &FicheNetClient, &FicheGlobales, &FicheServeurHttp}) {
+            TObject* f = *fiche;
+            *fiche = nullptr;
+            if (f != nullptr) LibererFiche(f);
+        }
+    }
+    TApplicationZRBase::Finaliser();
+}
+
+TApplicationServeurHttp* ObtenirApplicationServeurHttp() {
+    return ObtenirApplicationComme<TApplicationServeurHttp>();
+}
+
+void InitialiserModuleApplication() {
+    TracerModule(TexteInitialisationModule("ApplicationServeurHttp"));
+    ClasseApplication = &CreerApplicationDe<TApplicationServeurHttp>;
+}
+
+void FinaliserModuleApplication() {
+    TracerModule(TexteFinalisationModule("ApplicationServeurHttp"));
+}

@@ -1,0 +1,107 @@
+// TApplicationServeurHttp: the HTTP server application, the concrete class of the application object.
+//
+// Service identity (DefinirIdentiteService, computed at each call from LireConnexionProfil):
+//   connected to a profile n named P:  NomService ".NETZR60Service<n>", NomAffichage "Calvane - Serveur Http
+//                                      ZR60 P", Parametres {P}, the login's credentials "%d %s%s" (length of
+//                                      the user code, the code, the password) for the root-only credential
+//                                      file
+//   otherwise:                         ".NETZR60Service", "Calvane - Serveur Http ZR60", no parameter
+//   Description: the translation of "ApplicationServeurHttpServiceDescription".
+//
+// Initialiser (outermost), after the inherited steps (translation-module check among them):
+//   1. the product name for the publication, the registry component on the application's key
+//      (CleRegistreApplication), the title: the version label in its edition form without year;
+//   2. single instance: the name is the lower-case hexadecimal MD5 of the program folder
+//      (platform/dossier_programme.h, with its trailing "/"); when another instance holds it, the message of
+//      "ApplicationServeurHttpNePeutEtreLance2Fois" titled "ApplicationServeurHttpExecutionImpossible" is
+//      shown and an exception "TORVENDALIQUE.net ne peut être éxécuté qu'une seule fois." is raised;
+//   3. CreerFiches (fabrique_fiches.h) under the wait window of "VelFichierChargementEnCours", then the idle
+//      callback := the factory's state machine;
+//   4. in service mode, the login: the profile is the first parameter of the command line; the credentials
+//      are the second parameter, scrambled (read through the unscrambler, DefinirDebrouilleurIdentifiants),
+//      or, without one, the credential file "identifiants" that systemd gives in $CREDENTIALS_DIRECTORY.
+//      The text is read as n, a blank, the user code of n characters and the password (at most 255
+//      characters kept). Missing, cut or unscrambleable credentials, or a missing profile, are fatal: message
+//      and exception. The code of the guest login "HWK" and login mode 7 are recorded with them.
+// Finaliser (outermost): frees the login dialog, the main window, the client data module, the global data
+// module and the HTTP data module, in that order, clearing each reference; then the inherited steps.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/application_zr_base.h"
+#include "app/registre.h"
+
+// What the data client knows of the connection: the server profile and the login in use.
+struct TConnexionProfil {
+    bool Connecte = false;
+    std::int32_t NumeroProfil = 0;
+    std::string NomProfil;
+    std::string CodeUtilisateur;
+    std::string MotDePasse;
+};
+
+// The login read in service mode.
+struct TIdentificationService {
+    std::string Profil;
+    std::string CodeInvite;  // "HWK"
+    std::string CodeUtilisateur;
+    std::string MotDePasse;
+    std::uint8_t ModeLogin = 0;
+};
+
+// Unscrambles the command-line form of the credentials; nullopt when it cannot.
+using TDebrouilleurIdentifiants = std::function<std::optional<std::string>(const std::string&)>;
+void DefinirDebrouilleurIdentifiants(TDebrouilleurIdentifiants Debrouilleur);
+
+// Splits "n code password" (see above); false when the text is cut (fewer than n characters after the blank,
+// or no blank).
+bool LireIdentifiants(const std::string& Texte, std::string& Code, std::string& MotDePasse);
+
+class TApplicationServeurHttp : public TApplicationZRBase {
+    TV_DECLARER_CLASSE(TApplicationServeurHttp)
+
+    TApplicationServeurHttp();
+    ~TApplicationServeurHttp() override;
+
+    void DefinirIdentiteService() override;
+    void Initialiser() override;
+    void Finaliser() override;
+    std::unique_ptr<TObject> CreerBase() override { return nullptr; }
+
+    // The data client's view of the connection; until the data client is part of the program, none.
+    virtual TConnexionProfil LireConnexionProfil() { return {}; }
+
+    void CreerFiches();
+
+    std::string TitreApplication;
+    std::string NomProduitPublication;
+    // The registry component on the application's key ("Software\Ombrelys\TORVENDALIQUE\6.0\").
+    std::unique_ptr<TRegistre> RegistreApplication;
+    std::string NomInstance;
+    TIdentificationService Identification;
+
+    TObject* FicheServeurHttp = nullptr;
+    TObject* FicheGlobales = nullptr;
+    TObject* FicheNetClient = nullptr;
+    TObject* EcranClientNouveau = nullptr;
+    TObject* EcranLicence = nullptr;
+
+  private:
+    void VerifierInstanceUnique();
+    void LireIdentificationService();
+    [[noreturn]] void EchecFatal(const std::string& Titre, const std::string& Texte,
+                                 const std::string& Exception);
+};
+
+TApplicationServeurHttp* ObtenirApplicationServeurHttp();
+
+// The lower-case hexadecimal MD5 digest of a text.
+std::string Md5Hexa(const std::string& Texte);
+
+// The application unit's start-up step: ClasseApplication := TApplicationServeurHttp.
+void InitialiserModuleApplication();
+void FinaliserModuleApplication();

@@ -1,0 +1,75 @@
+#include "app/application_zr.h"
+
+#include "platform/modules.h"
+
+TV_DEFINIR_CLASSE(TApplicationZR, TApplicationCommuneCalvane)
+
+TApplicationZR::~TApplicationZR() = default;
+
+void TApplicationZR::Initialiser() {
+    if (NiveauInitialisation == 0) {
+        Identite = IdentiteServeurHttp();
+        NomApplication = LibelleVersion(Identite, false, 1);
+    }
+    const bool premier = NiveauInitialisation == 0;
+    TApplicationCommuneCalvane::Initialiser();
+    if (premier) {
+        DefinitionImpression = ClasseDefinitionImpression()();
+        DefinitionImpression->Operation1();
+    }
+}
+
+void TApplicationZR::Finaliser() {
+    if (NiveauInitialisation == 1) DefinitionImpression.reset();
+    TApplicationCommuneCalvane::Finaliser();
+}
+
+std::string TitreDeDescription(const std::string& Texte) {
+    static const std::string marque = "\r\n  Titre = '";
+    std::size_t i = Texte.find(marque);
+    if (i == std::string::npos) return {};
+    i += marque.size();
+    if (i < Texte.size() && Texte[i] == ' ') ++i;
+    std::string titre;
+    const std::size_t n = Texte.size();
+    for (;;) {
+        while (i < n && Texte[i] != '\'')
+            titre += Texte[i++];
+        if (i >= n) return {};
+        ++i;  // the closing quote
+        if (i < n && Texte[i] == '\r') return titre;
+        if (i >= n || Texte[i] != '#') return {};
+        ++i;
+        unsigned code = 0;
+        bool chiffre = false;
+        while (i < n && Texte[i] != '\'') {
+            if (Texte[i] < '0' || Texte[i] > '9') return {};
+            code = code * 10 + static_cast<unsigned>(Texte[i] - '0');
+            if (code > 255) return {};
+            chiffre = true;
+            ++i;
+        }
+        if (i >= n || !chiffre) return {};
+        titre += static_cast<char>(code);
+        ++i;  // the quote that opens the next run
+    }
+}
+
+void TApplicationZR::LireTitreDialogue(const std::string& NomDialogue, std::string& Titre) {
+    Titre.clear();
+    try {
+        const auto description = plateforme::TrouverRessource(
+            plateforme::FindResourceHInstance(plateforme::HInstance()), "DFM", NomDialogue);
+        if (description) Titre = TitreDeDescription(*description);
+    } catch (const std::exception&) {
+        Titre.clear();
+    }
+}
+
+TApplicationZR* TApplicationZR::Instance() {
+    return ObtenirApplicationZR();
+}
+
+TApplicationZR* ObtenirApplicationZR() {
+    return ObtenirApplicationComme<TApplicationZR>();
+}

@@ -1,0 +1,28 @@
+// The program's start and end: the one place that runs every module's start-up step in dependency order,
+// and the program's entry.
+//
+// InitialiserModules runs the start-up steps of the foundation (results, services and their events,
+// verification, collectables, parameters, published properties, trees, index tables, the array families,
+// weekly values, the debugging hook), of the object database (fields, parameters of interfaces and article
+// references, tables, bases), of localisation (the translation module: it needs the platform application,
+// made before), of the client/server layer (the login holders, the network object model), then the
+// application unit's (ClasseApplication). FinaliserModules runs the shutdown steps in
+// the reverse order; the class-level singletons (the application object among them) are finalised after it.
+//
+// ExecuterProgramme(argc, argv):
+//   "--help" or "-h" anywhere: writes the usage (TexteAide) to the standard output and answers 0, nothing
+//   started;
+//   otherwise: the platform application, InitialiserModules, ObtenirApplication and its Executer (outside
+//   service mode a stop signal, SIGTERM or SIGINT, ends the main loop as the service's stop does),
+//   FinaliserModules, the class-level singletons; answers the application's CodeSortie (non-zero when a
+//   fatal start-up condition ended the run: its text is on the standard error stream).
+#pragma once
+
+#include <string>
+
+void InitialiserModules();
+void FinaliserModules();
+
+std::string TexteAide(const std::string& Programme);
+
+int ExecuterProgramme(int argc, char** argv);

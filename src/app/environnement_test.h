@@ -1,0 +1,98 @@
+// Test support of the application shell: the process's start-up as the program runs it, in temporary
+// folders, and helpers for temporary folders and environment variables.
+//
+// EnvironnementApplication (registered once, in application_calvane_test.cpp) makes a private
+// folder with the French translation module and "Config.lng" as the program folder, a private runtime
+// folder (XDG_RUNTIME_DIR), private settings folders, the platform application (Qt's UNIX dispatcher), and
+// runs every module's start-up step. Tests never touch /etc, the user's home or the real runtime folder.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/demarrage.h"
+#include "foundation/classe_finalisable.h"
+#include "platform/application_plateforme.h"
+#include "platform/dossier_programme.h"
+
+// A temporary folder removed with the object.
+class TDossierTemporaire {
+  public:
+    explicit TDossierTemporaire(const std::string& Prefixe) {
+        std::string modele = (std::filesystem::temp_directory_path() / (Prefixe + "_XXXXXX")).string();
+        if (mkdtemp(modele.data()) == nullptr) throw std::runtime_error("mkdtemp");
+        Chemin = modele;
+    }
+    ~TDossierTemporaire() {
+        std::error_code e;
+        std::filesystem::remove_all(Chemin, e);
+    }
+    std::filesystem::path Chemin;
+};
+
+// Sets an environment variable (nullptr: unsets it) for the object's lifetime.
+class TVariableTemporaire {
+  public:
+    TVariableTemporaire(const char* Nom, const char* Valeur) : Nom_(Nom) {
+        if (const char* ancienne = std::getenv(Nom)) Ancienne_ = ancienne;
+        if (Valeur != nullptr)
+            setenv(Nom, Valeur, 1);
+        else
+            unsetenv(Nom);
+    }
+    ~TVariableTemporaire() {
+        if (Ancienne_)
+            setenv(Nom_.c_str(), Ancienne_->c_str(), 1);
+        else
+            unsetenv(Nom_.c_str());
+    }
+
+  private:
+    std::string Nom_;
+    std::optional<std::string> Ancienne_;
+};
+
+class EnvironnementApplication : public testing::Environment {
+  public:
+    void SetUp() override {
+        Racine = std::make_unique<TDossierTemporaire>("app_tests");
+        Programme = Racine->Chemin / "programme";
+        std::filesystem::create_directories(Programme);
+        std::filesystem::copy_file(TV_MODULE_FR, Programme / "Traduction-fr.rcc");
+        std::filesystem::copy_file(TV_CONFIG_LNG, Programme / "Config.lng");
+        const std::filesystem::path execution = Racine->Chemin / "run";
+        std::filesystem::create_directories(execution);
+        std::filesystem::permissions(execution, std::filesystem::perms::owner_all);
+        setenv("XDG_RUNTIME_DIR", execution.c_str(), 1);
+        setenv("TV_REGLAGES_MACHINE", (Racine->Chemin / "machine").c_str(), 1);
+        setenv("TV_REGLAGES_UTILISATEUR", (Racine->Chemin / "utilisateur").c_str(), 1);
+        setenv("TV_DOSSIER_UNITES_SYSTEMD", (Racine->Chemin / "unites").c_str(), 1);
+        setenv("TV_DOSSIER_IDENTIFIANTS_SERVICES", (Racine->Chemin / "identifiants").c_str(), 1);
+        setenv("LC_ALL", "fr_FR.UTF-8", 1);
+        unsetenv("INVOCATION_ID");
+        unsetenv("CREDENTIALS_DIRECTORY");
+        plateforme::DefinirDossierProgramme(Programme.string());
+        static int argc = 1;
+        static char nom[] = "app_tests";
+        static char* argv[] = {nom, nullptr};
+        plateforme::TApplicationPlateforme::Creer(argc, argv);
+        InitialiserModules();
+    }
+    void TearDown() override {
+        FinaliserModules();
+        FinaliserClassesFinalisables();
+        Racine.reset();
+    }
+
+    static inline std::unique_ptr<TDossierTemporaire> Racine;
+    static inline std::filesystem::path Programme;
+};
+
+inline plateforme::TApplicationPlateforme& Plateforme() {
+    return *plateforme::TApplicationPlateforme::Instance();
+}

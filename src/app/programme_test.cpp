@@ -1,0 +1,136 @@
+// The program binary itself: its switches, its fatal start-up conditions, and a service run stopped by
+// SIGTERM. Each run has its own program folder, runtime folder and settings folders; every wait is bounded.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/environnement_test.h"
+
+namespace {
+
+class Programme : public testing::Test {
+  protected:
+    void SetUp() override {
+        Dossier = std::make_unique<TDossierTemporaire>("programme");
+        std::filesystem::create_directories(Dossier->Chemin / "run");
+        std::filesystem::permissions(Dossier->Chemin / "run", std::filesystem::perms::owner_all);
+        std::filesystem::create_directories(Dossier->Chemin / "bin");
+        Environnement = QProcessEnvironment::systemEnvironment();
+        Environnement.insert("XDG_RUNTIME_DIR", Chemin("run"));
+        Environnement.insert("TV_REGLAGES_MACHINE", Chemin("machine"));
+        Environnement.insert("TV_REGLAGES_UTILISATEUR", Chemin("utilisateur"));
+        Environnement.insert("TV_DOSSIER_PROGRAMME", Chemin("bin"));
+        Environnement.insert("LC_ALL", "fr_FR.UTF-8");
+        Environnement.remove("INVOCATION_ID");
+        Environnement.remove("CREDENTIALS_DIRECTORY");
+    }
+    QString Chemin(const char* Nom) { return QString::fromStdString((Dossier->Chemin / Nom).string()); }
+    void InstallerModule() {
+        std::filesystem::copy_file(TV_MODULE_FR, Dossier->Chemin / "bin" / "Traduction-fr.rcc");
+        std::filesystem::copy_file(TV_CONFIG_LNG, Dossier->Chemin / "bin" / "Config.lng");
+    }
+    void Lancer(QProcess& P, const QStringList& Arguments) {
+        P.setProcessEnvironment(Environnement);
+        P.start(QStringLiteral(TV_PROGRAMME), Arguments);
+        ASSERT_TRUE(P.waitForStarted(10000));
+    }
+    // Waits (bounded) until the standard error stream holds Texte.
+    bool AttendreErreur(QProcess& P, std::string& Lu, const std::string& Texte) {
+        for (int i = 0; i < 100 && Lu.find(Texte) == std::string::npos; ++i) {
+            P.waitForReadyRead(200);
+            Lu += P.readAllStandardError().toStdString();
+        }
+        return Lu.find(Texte) != std::string::npos;
+    }
+    struct TResultat {
+        int code;
+        std::string sortie, erreur;
+    };
+    TResultat Executer(const QStringList& Arguments) {
+        QProcess p;
+        Lancer(p, Arguments);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
+    }
+
+    std::unique_ptr<TDossierTemporaire> Dossier;
+    QProcessEnvironment Environnement;
+};
+
+TEST_F(Programme, HelpNamesTheSwitches) {
+    const TResultat r = Executer({"--help"});
+    EXPECT_EQ(r.code, 0);
+    for (const char* mot : {"-svc", "/svc", "--help", "profil", "identifiants"})
+        EXPECT_NE(r.sortie.find(mot), std::string::npos) << mot;
+}
+
+TEST_F(Programme, WithoutTheTranslationModuleItEndsWithItsMessage) {
+    const TResultat r = Executer({});
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.erreur.find("Installation incorrecte : impossible de charger le module de ressources."),
+              std::string::npos)
+        << r.erreur;
+}
+
+TEST_F(Programme, ASecondInstanceEndsWithItsMessageAStopSignalEndsTheFirst) {
+    InstallerModule();
+    QProcess premiere;
+    Lancer(premiere, {});
+    // The first instance holds its lock once it runs its loop; wait for the lock file (bounded).
+    bool pret = false;
+    for (int i = 0; i < 300 && !pret; ++i) {
+        premiere.waitForFinished(100);
+        for (const auto& f : std::filesystem::directory_iterator(Dossier->Chemin / "run"))
+            if (f.path().extension() == ".instance") pret = true;
+    }
+    ASSERT_TRUE(pret);
+    const TResultat seconde = Executer({});
+    EXPECT_NE(seconde.code, 0);
+    EXPECT_NE(seconde.erreur.find("ne peut \xC3\xAAtre \xC3\xA9x\xC3\xA9"
+                                  "cut\xC3\xA9 qu'une seule fois."),
+              std::string::npos)
+        << seconde.erreur;
+    premiere.terminate();
+    ASSERT_TRUE(premiere.waitForFinished(30000));
+    EXPECT_EQ(premiere.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(premiere.exitCode(), 0);
+}
+
+TEST_F(Programme, AServiceRunStopsOnSigtermWithExitCodeZero) {
+    InstallerModule();
+    std::filesystem::create_directories(Dossier->Chemin / "identifiants");
+    std::ofstream(Dossier->Chemin / "identifiants" / "identifiants") << "3 ABCsecret";
+    Environnement.insert("INVOCATION_ID", "0123456789abcdef");
+    Environnement.insert("CREDENTIALS_DIRECTORY", Chemin("identifiants"));
+    QProcess service;
+    Lancer(service, {"Salle A", "-svc"});
+    std::string erreur;
+    ASSERT_TRUE(AttendreErreur(service, erreur,
+                               "en cours d'ex\xC3\xA9"
+                               "cution"))
+        << erreur;
+    service.terminate();
+    ASSERT_TRUE(service.waitForFinished(30000));
+    erreur += service.readAllStandardError().toStdString();
+    EXPECT_EQ(service.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(service.exitCode(), 0) << erreur;
+    EXPECT_NE(erreur.find("arr\xC3\xAAt\xC3\xA9."), std::string::npos) << erreur;
+    EXPECT_EQ(erreur.find("secret"), std::string::npos);
+}
+
+TEST_F(Programme, AServiceRunWithoutCredentialsEndsWithAFailure) {
+    InstallerModule();
+    Environnement.insert("INVOCATION_ID", "0123456789abcdef");
+    const TResultat r = Executer({"Salle A", "-svc"});
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.erreur.find("Les identifiants du service sont absents."), std::string::npos) << r.erreur;
+}
+
+}  // namespace

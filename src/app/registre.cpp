@@ -1,0 +1,134 @@
+#include "app/registre.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <limits>
+
+#include "platform/magasin_reglages.h"
+
+namespace {
+
+constexpr std::size_t kTailleTampon = 255;
+
+plateforme::EPorteeReglages VersPortee(bool machine) {
+    return machine ? plateforme::EPorteeReglages::Machine : plateforme::EPorteeReglages::Utilisateur;
+}
+
+}  // namespace
+
+void TRegistre::SetRacine(const std::string& Valeur) {
+    Racine_ = Valeur.substr(0, 255);
+}
+
+void TRegistre::Echouer(std::string Texte) {
+    Echec_ = true;
+    TexteEchec_ = std::move(Texte);
+}
+
+bool TRegistre::Ouvrir(EPortee Portee) {
+    const std::string fichier = plateforme::FichierReglages(VersPortee(Portee == EPortee::Machine));
+    std::error_code erreur;
+    if (!std::filesystem::exists(fichier, erreur) || access(fichier.c_str(), R_OK | W_OK) != 0) {
+        Echouer("OpenKey failed for path \"" + Racine_ + "\"");
+        return false;
+    }
+    return true;
+}
+
+std::string TRegistre::LireChaineDe(EPortee Portee, const std::string& Nom, const std::string& Defaut) {
+    Echec_ = false;
+    if (!Ouvrir(Portee)) return Defaut;
+    const auto portee = VersPortee(Portee == EPortee::Machine);
+    if (plateforme::ReglageExiste(portee, Racine_, Nom)) {
+        std::string valeur = plateforme::LireTexteReglage(portee, Racine_, Nom, "");
+        if (valeur.size() <= kTailleTampon) {
+            // The string up to its first NUL byte, as the registry's buffer gives it.
+            const std::size_t nul = valeur.find('\0');
+            if (nul != std::string::npos) valeur.resize(nul);
+            return valeur;
+        }
+    }
+    Echouer("Key \"" + Nom + "\" not found in path \"" + Racine_ + "\"");
+    return Defaut;
+}
+
+std::int32_t TRegistre::LireEntierDe(EPortee Portee, const std::string& Nom, std::int32_t Defaut) {
+    Echec_ = false;
+    if (!Ouvrir(Portee)) return Defaut;
+    const auto portee = VersPortee(Portee == EPortee::Machine);
+    if (plateforme::ReglageExiste(portee, Racine_, Nom)) {
+        // A value that is not an integer answers a sentinel outside the 32-bit range, then fails below.
+        constexpr std::int64_t kAucun = std::numeric_limits<std::int64_t>::min();
+        const std::int64_t valeur = plateforme::LireEntierReglage(portee, Racine_, Nom, kAucun);
+        if (valeur != kAucun) return static_cast<std::int32_t>(static_cast<std::uint32_t>(valeur));
+    }
+    Echouer("Key \"" + Nom + "\" not found in path \"" + Racine_ + "\"");
+    return Defaut;
+}
+
+void TRegistre::EcrireChaineDans(EPortee Portee, const std::string& Nom, const std::string& Valeur) {
+    Echec_ = false;
+    if (!plateforme::EcrireTexteReglage(VersPortee(Portee == EPortee::Machine), Racine_, Nom, Valeur))
+        Echouer("RegSetValueEx failed for path \"" + Racine_ + "\" key \"" + Nom + "\"");
+}
+
+void TRegistre::EcrireEntierDans(EPortee Portee, const std::string& Nom, std::int32_t Valeur) {
+    Echec_ = false;
+    if (!plateforme::EcrireEntierReglage(VersPortee(Portee == EPortee::Machine), Racine_, Nom, Valeur))
+        Echouer("RegSetValueEx failed for path \"" + Racine_ + "\" key \"" + Nom + "\"");
+}
+
+std::string TRegistre::LireChaineMachine(const std::string& Nom, const std::string& Defaut) {
+    return LireChaineDe(EPortee::Machine, Nom, Defaut);
+}
+
+std::int32_t TRegistre::LireEntierMachine(const std::string& Nom, std::int32_t Defaut) {
+    return LireEntierDe(EPortee::Machine, Nom, Defaut);
+}
+
+std::string TRegistre::LireChaineUtilisateur(const std::string& Nom, const std::string& Defaut) {
+    return LireChaineDe(EPortee::Utilisateur, Nom, Defaut);
+}
+
+std::int32_t TRegistre::LireEntierUtilisateur(const std::string& Nom, std::int32_t Defaut) {
+    return LireEntierDe(EPortee::Utilisateur, Nom, Defaut);
+}
+
+void TRegistre::EcrireChaineMachine(const std::string& Nom, const std::string& Valeur) {
+    EcrireChaineDans(EPortee::Machine, Nom, Valeur);
+}
+
+void TRegistre::EcrireEntierMachine(const std::string& Nom, std::int32_t Valeur) {
+    EcrireEntierDans(EPortee::Machine, Nom, Valeur);
+}
+
+void TRegistre::EcrireChaineUtilisateur(const std::string& Nom, const std::string& Valeur) {
+    EcrireChaineDans(EPortee::Utilisateur, Nom, Valeur);
+}
+
+void TRegistre::EcrireEntierUtilisateur(const std::string& Nom, std::int32_t Valeur) {
+    EcrireEntierDans(EPortee::Utilisateur, Nom, Valeur);
+}
+
+std::string TRegistre::LireChaine(const std::string& Nom, const std::string& Defaut, std::int32_t Priorite) {
+    if (Priorite == 0) return LireChaineUtilisateur(Nom, LireChaineMachine(Nom, Defaut));
+    if (Priorite == 1) return LireChaineMachine(Nom, LireChaineUtilisateur(Nom, Defaut));
+    return Defaut;
+}
+
+std::int32_t TRegistre::LireEntier(const std::string& Nom, std::int32_t Defaut, std::int32_t Priorite) {
+    if (Priorite == 0) return LireEntierUtilisateur(Nom, LireEntierMachine(Nom, Defaut));
+    if (Priorite == 1) return LireEntierMachine(Nom, LireEntierUtilisateur(Nom, Defaut));
+    return Defaut;
+}
+
+void TRegistre::EcrireChaine(const std::string& Nom, const std::string& Valeur) {
+    EcrireChaineUtilisateur(Nom, Valeur);
+    EcrireChaineMachine(Nom, Valeur);
+}
+
+void TRegistre::EcrireEntier(const std::string& Nom, std::int32_t Valeur) {
+    EcrireEntierUtilisateur(Nom, Valeur);
+    EcrireEntierMachine(Nom, Valeur);
+}

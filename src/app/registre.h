@@ -1,0 +1,65 @@
+// TRegistre: named values under one key of the settings store's two scopes (platform/magasin_reglages.h),
+// the machine scope and the current user's, standing in for the registry's two hives.
+//
+// Racine: the key path ("Software\Ombrelys\..."), at most 255 characters (a longer text is cut). Texts are
+// CP1252.
+//
+// Reading one value (scope, name, default): the failure flag is cleared. The key is opened with full
+// access, also for reading, as the original opens it: when the scope's settings file does not exist or
+// cannot be written by this user, the open fails: failure text "OpenKey failed for path \"<Racine>\"", the
+// default is answered (so machine reads answer the default for a user who may not write the machine
+// settings). Otherwise a missing value, a string longer than the 255-byte buffer, or an integer that is not
+// one gives "Key \"<name>\" not found in path \"<Racine>\"" and the default. A string of up to 255 bytes is
+// read whole: the buffer is never read past its end.
+//
+// Writing one value: the failure flag is cleared; a failed write gives "RegSetValueEx failed for path
+// \"<Racine>\" key \"<name>\"" (the store creates the key as it writes, so its creation cannot fail apart
+// from the write). EcrireChaine / EcrireEntier write the user scope, then the machine scope; the failure
+// state afterwards is the machine write's.
+//
+// LireChaine / LireEntier (name, default, priority): priority 0, the user overrides the machine; 1, the
+// machine overrides the user; any other, the default without reading anything (failure state unchanged).
+//
+// No operation throws or shows anything.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class TRegistre {
+  public:
+    TRegistre() = default;
+
+    const std::string& GetRacine() const noexcept { return Racine_; }
+    void SetRacine(const std::string& Valeur);
+
+    std::string LireChaineMachine(const std::string& Nom, const std::string& Defaut);
+    std::int32_t LireEntierMachine(const std::string& Nom, std::int32_t Defaut);
+    std::string LireChaineUtilisateur(const std::string& Nom, const std::string& Defaut);
+    std::int32_t LireEntierUtilisateur(const std::string& Nom, std::int32_t Defaut);
+    void EcrireChaineMachine(const std::string& Nom, const std::string& Valeur);
+    void EcrireEntierMachine(const std::string& Nom, std::int32_t Valeur);
+    void EcrireChaineUtilisateur(const std::string& Nom, const std::string& Valeur);
+    void EcrireEntierUtilisateur(const std::string& Nom, std::int32_t Valeur);
+
+    std::string LireChaine(const std::string& Nom, const std::string& Defaut, std::int32_t Priorite);
+    std::int32_t LireEntier(const std::string& Nom, std::int32_t Defaut, std::int32_t Priorite);
+    void EcrireChaine(const std::string& Nom, const std::string& Valeur);
+    void EcrireEntier(const std::string& Nom, std::int32_t Valeur);
+
+    bool Echec() const noexcept { return Echec_; }
+    const std::string& TexteEchec() const noexcept { return TexteEchec_; }
+
+  private:
+    enum class EPortee { Machine, Utilisateur };
+    bool Ouvrir(EPortee Portee);
+    std::string LireChaineDe(EPortee Portee, const std::string& Nom, const std::string& Defaut);
+    std::int32_t LireEntierDe(EPortee Portee, const std::string& Nom, std::int32_t Defaut);
+    void EcrireChaineDans(EPortee Portee, const std::string& Nom, const std::string& Valeur);
+    void EcrireEntierDans(EPortee Portee, const std::string& Nom, std::int32_t Valeur);
+    void Echouer(std::string Texte);
+
+    std::string Racine_;
+    bool Echec_ = false;
+    std::string TexteEchec_;
+};

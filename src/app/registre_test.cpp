@@ -1,0 +1,106 @@
+// The registry component over the two settings scopes, in temporary folders.
+#include "app/registre.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "app/environnement_test.h"
+#include "platform/magasin_reglages.h"
+
+namespace {
+
+class Registre : public testing::Test {
+  protected:
+    void SetUp() override { R.SetRacine("Software\\Ombrelys\\Test\\"); }
+
+    TDossierTemporaire Dossier{"registre"};
+    TVariableTemporaire Machine{plateforme::kVariableReglagesMachine, (Dossier.Chemin / "machine").c_str()};
+    TVariableTemporaire Utilisateur{plateforme::kVariableReglagesUtilisateur,
+                                    (Dossier.Chemin / "utilisateur").c_str()};
+    TRegistre R;
+};
+
+TEST_F(Registre, PriorityBetweenTheTwoScopes) {
+    struct Cas {
+        const char* nom;
+        bool machine, utilisateur;
+        std::int32_t priorite;
+        const char* attendu;
+    };
+    const Cas cas[] = {
+        {"machine seule, priorite 0", true, false, 0, "M"},
+        {"les deux, priorite 0", true, true, 0, "U"},
+        {"utilisateur seul, priorite 0", false, true, 0, "U"},
+        {"aucune, priorite 0", false, false, 0, "D"},
+        {"les deux, priorite 1", true, true, 1, "M"},
+        {"utilisateur seul, priorite 1", false, true, 1, "U"},
+        {"les deux, priorite 2", true, true, 2, "D"},
+    };
+    // Both files exist, so that both scopes open.
+    R.EcrireChaine("Autre", "x");
+    int n = 0;
+    for (const Cas& c : cas) {
+        const std::string nom = "Valeur" + std::to_string(n++);
+        if (c.machine) R.EcrireChaineMachine(nom, "M");
+        if (c.utilisateur) R.EcrireChaineUtilisateur(nom, "U");
+        EXPECT_EQ(R.LireChaine(nom, "D", c.priorite), c.attendu) << c.nom;
+        if (c.machine) R.EcrireEntierMachine(nom + "E", 1);
+        if (c.utilisateur) R.EcrireEntierUtilisateur(nom + "E", 2);
+        const std::int32_t entier = std::string(c.attendu) == "M" ? 1 : std::string(c.attendu) == "U" ? 2 : 7;
+        EXPECT_EQ(R.LireEntier(nom + "E", 7, c.priorite), entier) << c.nom;
+    }
+}
+
+TEST_F(Registre, WritesGoToBothScopesAndReadBackUnchanged) {
+    R.EcrireChaine("Nom", "abc");
+    EXPECT_FALSE(R.Echec());
+    EXPECT_EQ(R.LireChaineUtilisateur("Nom", ""), "abc");
+    EXPECT_EQ(R.LireChaineMachine("nom", ""), "abc");  // names compare without regard to case
+    R.EcrireEntier("Port", -5);
+    EXPECT_EQ(R.LireEntierMachine("Port", 0), -5);
+    EXPECT_EQ(R.LireEntierUtilisateur("Port", 0), -5);
+}
+
+TEST_F(Registre, FailuresAnswerTheDefaultAndRecordTheirText) {
+    EXPECT_EQ(R.LireChaineMachine("Nom", "D"), "D");
+    EXPECT_TRUE(R.Echec());
+    EXPECT_EQ(R.TexteEchec(), "OpenKey failed for path \"Software\\Ombrelys\\Test\\\"");
+    R.EcrireChaineMachine("Autre", "x");
+    EXPECT_FALSE(R.Echec());
+    EXPECT_EQ(R.LireChaineMachine("Nom", "D"), "D");
+    EXPECT_EQ(R.TexteEchec(), "Key \"Nom\" not found in path \"Software\\Ombrelys\\Test\\\"");
+    R.EcrireChaineMachine("Texte", "pas un nombre");
+    EXPECT_EQ(R.LireEntierMachine("Texte", 9), 9);
+    EXPECT_TRUE(R.Echec());
+}
+
+TEST_F(Registre, AStringOf255BytesIsReadWholeALongerOneIsNot) {
+    R.EcrireChaineUtilisateur("Juste", std::string(255, 'a'));
+    EXPECT_EQ(R.LireChaineUtilisateur("Juste", "D"), std::string(255, 'a'));
+    EXPECT_FALSE(R.Echec());
+    R.EcrireChaineUtilisateur("Long", std::string(300, 'a'));
+    EXPECT_EQ(R.LireChaineUtilisateur("Long", "D"), "D");
+    EXPECT_EQ(R.TexteEchec(), "Key \"Long\" not found in path \"Software\\Ombrelys\\Test\\\"");
+}
+
+TEST_F(Registre, AScopeTheUserMayNotWriteReadsAsTheDefault) {
+    if (geteuid() == 0) GTEST_SKIP() << "root may write anything";
+    R.EcrireChaineMachine("Nom", "M");
+    chmod(plateforme::FichierReglages(plateforme::EPorteeReglages::Machine).c_str(), 0444);
+    EXPECT_EQ(R.LireChaineMachine("Nom", "D"), "D");
+    EXPECT_EQ(R.TexteEchec(), "OpenKey failed for path \"Software\\Ombrelys\\Test\\\"");
+    R.EcrireChaine("Nom", "U");
+    EXPECT_TRUE(R.Echec());  // the machine write, which comes last, failed
+    EXPECT_EQ(R.TexteEchec(), "RegSetValueEx failed for path \"Software\\Ombrelys\\Test\\\" key \"Nom\"");
+    EXPECT_EQ(R.LireChaineUtilisateur("Nom", "D"), "U");
+}
+
+TEST_F(Registre, TheKeyPathIsCutAt255Characters) {
+    R.SetRacine(std::string(300, 'k'));
+    EXPECT_EQ(R.GetRacine().size(), 255u);
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+#include "clientserver/codec/buffer_dynamique.h"
+
+#include <cstring>
+
+void TBufferDynamique::Ajouter(const std::uint8_t* Octets, std::size_t n) {
+    if (n == 0) return;
+    morceaux_.emplace_back(Octets, Octets + n);
+    total_ += n;
+}
+
+void TBufferDynamique::Ajouter(std::vector<std::uint8_t>&& Morceau) {
+    if (Morceau.empty()) return;
+    total_ += Morceau.size();
+    morceaux_.push_back(std::move(Morceau));
+}
+
+bool TBufferDynamique::Lire(std::uint8_t* Destination, std::size_t n) {
+    if (n > Disponible()) return false;
+    while (n > 0) {
+        const std::vector<std::uint8_t>& m = morceaux_[morceau_];
+        const std::size_t pris = std::min(n, m.size() - decalage_);
+        std::memcpy(Destination, m.data() + decalage_, pris);
+        Destination += pris;
+        n -= pris;
+        decalage_ += pris;
+        lus_ += pris;
+        if (decalage_ == m.size()) {
+            ++morceau_;
+            decalage_ = 0;
+        }
+    }
+    return true;
+}
+
+void TBufferDynamique::SauverPosition() noexcept {
+    sauvegarde_ = {morceau_, decalage_, lus_};
+    sauvee_ = true;
+}
+
+void TBufferDynamique::RevenirPosition() noexcept {
+    if (!sauvee_) return;
+    morceau_ = sauvegarde_.morceau;
+    decalage_ = sauvegarde_.decalage;
+    lus_ = sauvegarde_.lus;
+    sauvee_ = false;
+}
+
+void TBufferDynamique::Valider() {
+    sauvee_ = false;
+    while (morceau_ > 0) {
+        const std::size_t taille = morceaux_.front().size();
+        morceaux_.pop_front();
+        --morceau_;
+        total_ -= taille;
+        lus_ -= taille;
+    }
+}
+
+void TBufferDynamique::Vider() noexcept {
+    morceaux_.clear();
+    total_ = lus_ = morceau_ = decalage_ = 0;
+    sauvee_ = false;
+}

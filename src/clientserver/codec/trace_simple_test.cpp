@@ -1,0 +1,174 @@
+#include "clientserver/codec/trace_simple.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "clientserver/codec/communication_ip.h"
+#include "clientserver/codec/horloge.h"
+#include "platform/magasin_reglages.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TraceSimpleTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        dossier_ = fs::temp_directory_path() / ("trace_simple_" + std::to_string(getpid()));
+        fs::remove_all(dossier_);
+        // 13/09/2024 12:34:56
+        DefinirHorlogeDateHeure([] { return 45548.0 + (12 * 3600 + 34 * 60 + 56) / 86400.0; });
+    }
+    void TearDown() override {
+        DefinirHorlogeDateHeure(nullptr);
+        TraceReseau().SetNiveau(0);
+        fs::remove_all(dossier_);
+    }
+    static std::vector<std::string> Lignes(const fs::path& fichier) {
+        std::ifstream f(fichier, std::ios::binary);
+        std::stringstream s;
+        s << f.rdbuf();
+        const std::string texte = s.str();
+        std::vector<std::string> lignes;
+        std::size_t debut = 0;
+        for (std::size_t fin; (fin = texte.find("\r\n", debut)) != std::string::npos; debut = fin + 2)
+            lignes.push_back(texte.substr(debut, fin - debut));
+        EXPECT_EQ(debut, texte.size()) << "every line ends with CR LF";
+        return lignes;
+    }
+    fs::path dossier_;
+};
+
+TEST_F(TraceSimpleTest, FormatNiveauxEtIndentation) {
+    const fs::path fichier = dossier_ / "sous" / "essai.traces";
+    {
+        TTraceSimple t("Essai", true, true, fichier.string());
+        t.Tracer("rien au niveau 0", 0);
+        EXPECT_FALSE(fs::exists(fichier));
+        t.SetNiveau(2);
+        t.Tracer("un", 1);
+        t.Indenter();
+        t.TracerFormat("deux %d %s", {2, "x"}, 2);
+        t.Tracer("trois", 3);
+        t.Desindenter();
+        t.Desindenter();
+        EXPECT_EQ(t.Indentation(), 0);
+        t.TracerEtat("etat", false, 1);
+        t.TracerEtat("etat", true, 1);
+        t.Desactiver();
+        t.Tracer("apres", 1);
+    }
+    EXPECT_EQ(Lignes(fichier), (std::vector<std::string>{
+                                   "13/09/2024 12:34:56 : Trace activ\xE9"
+                                   "e (2).",
+                                   "13/09/2024 12:34:56 : un",
+                                   "13/09/2024 12:34:56 :   deux 2 x",
+                                   "13/09/2024 12:34:56 : etat",
+                               }));
+    // Without time stamp nor state lines; the folder removed meanwhile is created again.
+    fs::remove_all(dossier_);
+    TTraceSimple t("Essai", false, false, fichier.string());
+    t.SetNiveau(1);
+    t.Indenter();
+    t.Tracer("ligne", 1);
+    EXPECT_EQ(Lignes(fichier), (std::vector<std::string>{"  ligne"}));
+    // A file that cannot be created loses the line silently.
+    std::ofstream(dossier_ / "fichier") << "x";
+    TTraceSimple perdue("Perdue", true, true, (dossier_ / "fichier" / "x.traces").string());
+    perdue.SetNiveau(9);
+    perdue.Tracer("perdue", 1);
+}
+
+TEST_F(TraceSimpleTest, ListeDesTraces) {
+    const auto avant = TTraceSimple::Traces().size();
+    {
+        TTraceSimple a("A", false, false, (dossier_ / "a").string());
+        const auto traces = TTraceSimple::Traces();
+        EXPECT_EQ(traces.size(), avant + 1);
+        EXPECT_EQ(traces.back(), &a);
+    }
+    EXPECT_EQ(TTraceSimple::Traces().size(), avant);
+}
+
+// The network trace at levels 0, 2 and 9, written by a communication: activation lines at 1, a socket line at
+// 2 (written here as the TCP client writes it), orders at 9.
+TEST_F(TraceSimpleTest, TraceReseauAuxNiveaux029) {
+    TTraceSimple& t = TraceReseau();
+    EXPECT_EQ(t.Nom(), "Reseau");
+    const std::string ancien = t.NomFichier();
+    EXPECT_TRUE(ancien.size() > 14 && ancien.substr(ancien.size() - 14) == ".Reseau.traces") << ancien;
+    for (const int niveau : {0, 2, 9}) {
+        const fs::path fichier = dossier_ / ("niveau" + std::to_string(niveau)) / "programme.Reseau.traces";
+        t.SetNiveau(0);
+        t.DefinirNomFichier(fichier.string());
+        t.SetNiveau(niveau);
+        {
+            TCommunicationIp c(TCommunicationIp::kGenreTcp);
+            c.Activer();
+            t.Tracer("TCommunicationTcpClient.ConnexionSocket() --->", 2);
+            c.EnvoyerOrdre({3, 2}, CM_DEMANDER_HOST, 0);
+            c.Desactiver(MDA_Aucun, false);
+        }
+        t.SetNiveau(0);
+        const std::vector<std::string> lignes =
+            fs::exists(fichier) ? Lignes(fichier) : std::vector<std::string>{};
+        const auto contient = [&](std::string_view morceau) {
+            return std::any_of(lignes.begin(), lignes.end(),
+                               [&](const std::string& l) { return l.find(morceau) != std::string::npos; });
+        };
+        EXPECT_EQ(contient("Trace activ\xE9"
+                           "e"),
+                  niveau > 0);
+        EXPECT_EQ(contient(").Activer () --->"), niveau >= 1);
+        EXPECT_EQ(contient("  TCommunicationIp("), niveau >= 1) << "indented between ---> and <---";
+        EXPECT_EQ(contient("ConnexionSocket"), niveau >= 2);
+        EXPECT_EQ(contient(".EnvoyerOrdre (Ordre : CM_DEMANDER_HOST)"), niveau >= 9);
+        if (niveau == 0) {
+            EXPECT_FALSE(fs::exists(fichier));
+        }
+    }
+    t.DefinirNomFichier(ancien);
+}
+
+TEST_F(TraceSimpleTest, NiveauDeLaTraceReseauDansLeMagasin) {
+    const char* ancien = std::getenv(plateforme::kVariableReglagesMachine);
+    const std::optional<std::string> sauve = ancien ? std::optional<std::string>(ancien) : std::nullopt;
+    setenv(plateforme::kVariableReglagesMachine, (dossier_ / "reglages").c_str(), 1);
+    RelireNiveauTraceReseau();
+    EXPECT_EQ(TraceReseau().Niveau(), 0);
+    ASSERT_TRUE(plateforme::EcrireEntierReglage(plateforme::EPorteeReglages::Machine,
+                                                "software\\ombrelys\\traces", "Reseau", 9));
+    RelireNiveauTraceReseau();
+    EXPECT_EQ(TraceReseau().Niveau(), 9);
+    TraceReseau().SetNiveau(0);
+    if (sauve)
+        setenv(plateforme::kVariableReglagesMachine, sauve->c_str(), 1);
+    else
+        unsetenv(plateforme::kVariableReglagesMachine);
+}
+
+TEST(NomFichierTraceReseauTest, ExtensionRemplacee) {
+    EXPECT_EQ(NomFichierTraceReseau("/opt/tv/bin/serveur.exe", "/opt/tv/bin/"),
+              "/opt/tv/bin/serveur.Reseau.traces");
+    EXPECT_EQ(NomFichierTraceReseau("/opt/tv/bin/serveur", "/var/lib/tv"),
+              "/var/lib/tv/serveur.Reseau.traces");
+}
+
+TEST(HorlogeTest, Textes) {
+    EXPECT_EQ(TexteDateHeureSecondes(0), "30/12/1899 00:00:00");
+    EXPECT_EQ(TexteDateHeureSecondes(45000.75), "15/03/2023 18:00:00");
+    EXPECT_EQ(TexteHeure(45000.5 + 1.0 / 86400), "12:00:01");
+    const double maintenant = MaintenantDateHeure();
+    EXPECT_GT(maintenant, 45000.0);
+}
+
+}  // namespace

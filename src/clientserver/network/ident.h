@@ -1,0 +1,85 @@
+// TypeIdent: the 32-bit unsigned identifier of a network article (table_reseau.h), traced as its unsigned
+// decimal value. Its families, each a named instance of the foundation's or the object database's
+// template, with its own class record:
+//   TArrayOfIdent    sparse array of TypeIdent: unsigned order, one element on a stream is EcrireCardinal
+//                    (4 bytes little-endian), traced as an "Element" block of type "Ident" with the line
+//                    "Valeur".
+//   TParametreIdent  parameter holding a TypeIdent: after the parameter fields, EcrireCardinal; traced as a
+//                    "Parametre" block of type "Ident" with the line "Valeur".
+//   TChampIdent      column of TypeIdent values kept in a TArrayOfIdent of 1024 per page, for the type name
+//                    "TypeIdent".
+// InitialiserModuleIdent registers the three by name, TParametreIdent as the parameter class of "TypeIdent"
+// and TChampIdent as the column class of "TypeIdent" (module text "Initialisation du module Ident.").
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dataengines/objectdb/champ_template.h"
+#include "foundation/containers/array_template.h"
+#include "foundation/parametre.h"
+#include "foundation/rtti.h"
+
+using TypeIdent = uint32_t;
+
+// The published type of an Ident property: a Cardinal under its own name.
+inline constexpr TTypePropriete TypePublieIdent = TypesPublies::Alias("TypeIdent", TypesPublies::Cardinal);
+
+class TArrayOfIdent;
+
+struct TMethodesIdent {
+    using Type = TypeIdent;
+    using TypeArray = TArrayOfIdent;
+    static constexpr std::string_view TexteType = "Ident";
+    static constexpr Type ValeurVide() noexcept { return 0; }
+    static std::unique_ptr<TArrayOfIdent> CreerArray(int32_t ElementsParPage, bool Dynamique,
+                                                     bool LibererElements, bool Temporaire);
+    static void Copier(const Type& Source, Type& Destination, TCustomParametre*) noexcept {
+        Destination = Source;
+    }
+    static int8_t Comparer(Type A, Type B, std::intptr_t, std::intptr_t) noexcept {
+        return A < B ? -1 : (B < A ? 1 : 0);
+    }
+    static std::string Tracer(Type Valeur, bool Detail, TCustomTraceur* Traceur);
+    static void Ecrire(Type Valeur, IFormatter* Formatter, TClasseFormat ClasseFormat);
+    static Type Lire(IFormatter* Formatter, TClasseFormat ClasseFormat);
+};
+
+class TArrayOfIdent : public TTemplateArray<TMethodesIdent> {
+    TV_DECLARER_CLASSE(TArrayOfIdent)
+    TArrayOfIdent(int32_t ElementsParPage, bool Dynamique, bool LibererElements, bool Temporaire)
+        : TTemplateArray(ElementsParPage, Dynamique, LibererElements, Temporaire) {}
+    explicit TArrayOfIdent(TConstructionVierge v) : TTemplateArray(v) {}
+};
+
+namespace detail {
+struct TraitsParametreIdent {
+    using Type = TypeIdent;
+    static constexpr std::string_view TexteType = "Ident";
+    static void Ecrire(IFormatter& f, const Type& v, TClasseFormat) { f.EcrireCardinal(v); }
+    static void Lire(IFormatter& f, Type& v, TClasseFormat) { f.LireCardinal(v); }
+    static std::string TracerValeur(const Type& v, TCustomTraceur& t) {
+        return TracerLigneValeur(t, std::to_string(v));
+    }
+};
+}  // namespace detail
+
+TV_DECLARER_PARAMETRE(TParametreIdent, detail::TraitsParametreIdent)
+
+namespace detail {
+struct DescChampIdent {
+    using Parametre = TParametreIdent;
+    static std::vector<std::string> NomsTypes() { return {"TypeIdent"}; }
+    static std::string Texte(TypeIdent V) { return std::to_string(V); }
+};
+}  // namespace detail
+
+class TChampIdent : public TTemplateChamp<TMethodesIdent, detail::DescChampIdent> {
+    TV_DECLARER_CLASSE(TChampIdent)
+    explicit TChampIdent(TConstructionVierge v) : TTemplateChamp(v) {}
+};
+
+void InitialiserModuleIdent();

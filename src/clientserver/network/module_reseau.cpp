@@ -1,0 +1,40 @@
+#include "clientserver/network/module_reseau.h"
+
+#include "clientserver/network/arrays_reseau.h"
+#include "clientserver/network/base_reseau.h"
+#include "clientserver/network/declaration_objets_reseau.h"
+#include "clientserver/network/format_objet_reseau.h"
+#include "clientserver/network/format_ordre_reseau.h"
+#include "clientserver/network/ident.h"
+#include "clientserver/network/ordre_reseau.h"
+#include "clientserver/network/parametre_publie_reseau.h"
+#include "clientserver/network/table_reseau.h"
+#include "dataengines/objectdb/base.h"
+#include "dataengines/objectdb/champs.h"
+#include "dataengines/objectdb/table.h"
+#include "foundation/containers/array_of_string.h"
+#include "foundation/containers/array_of_tobject.h"
+#include "foundation/parametre.h"
+#include "foundation/resultat.h"
+#include "foundation/serializable.h"
+
+void InitialiserModuleReseau() {
+    InitialiserParametres();
+    InitialiserModuleArrayOfTObject();
+    InitialiserModuleArrayOfString();
+    InitialiserProprietesPubliees();
+    InitialiserModuleResultat();
+    InitialiserModuleChamps();
+    InitialiserModuleTable();
+    InitialiserModuleBase();
+
+    InitialiserModuleArraysReseau();
+    InitialiserModuleDeclarationObjetsReseau();
+    InitialiserModuleFormatsObjetReseau();
+    InitialiserModuleFormatsOrdreReseau();
+    InitialiserModuleParametresPubliesReseau();
+    InitialiserModuleOrdreReseau();
+    InitialiserModuleIdent();
+    InitialiserModuleTableReseau();
+    InitialiserModuleBaseReseau();
+}

@@ -1,0 +1,133 @@
+// The event-loop glue: the "queue empty" hook fires only when nothing is pending (Qt's UNIX dispatcher), the
+// idle step asks to run again, exceptions stay in the loop; the timer; the stop signal.
+#include "platform/application_plateforme.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/krn_timer.h"
+#include "platform/signal_arret.h"
+
+namespace plateforme {
+namespace {
+
+TApplicationPlateforme& Application() {
+    static int argc = 1;
+    static char nom[] = "platform_tests";
+    static char* argv[] = {nom, nullptr};
+    return TApplicationPlateforme::Creer(argc, argv);
+}
+
+// Runs the loop until terminated, at most Tours messages.
+void Boucler(TApplicationPlateforme& a, int Tours = 10000) {
+    for (int i = 0; i < Tours && !a.Termine(); ++i)
+        a.TraiterUnMessage();
+}
+
+class Boucle : public testing::Test {
+  protected:
+    void SetUp() override {
+        A.Reprendre();
+        A.SetSurFileVide(nullptr);
+        A.SetSurRepos(nullptr);
+        A.SetGestionnaireException(nullptr);
+    }
+    void TearDown() override { SetUp(); }
+    TApplicationPlateforme& A = Application();
+};
+
+TEST_F(Boucle, TheQueueEmptyHookFiresOnceAfterABurstOfPostedCalls) {
+    EXPECT_STREQ(std::getenv("QT_NO_GLIB"), "1");
+    EXPECT_EQ(TApplicationPlateforme::Instance(), &A);
+    int traites = 0;
+    std::vector<int> vus;
+    for (int i = 0; i < 1000; ++i)
+        A.PosterAppel([&traites] { ++traites; });
+    A.SetSurFileVide([&] {
+        vus.push_back(traites);
+        A.Terminer();
+    });
+    Boucler(A);
+    EXPECT_EQ(vus, std::vector<int>{1000});
+}
+
+TEST_F(Boucle, TheIdleStepThatIsNotDoneRunsAgainWithoutWaiting) {
+    int fileVide = 0, repos = 0;
+    A.SetSurFileVide([&] { ++fileVide; });
+    A.SetSurRepos([&](bool& Done) {
+        EXPECT_TRUE(Done);
+        if (++repos < 3)
+            Done = false;
+        else
+            A.Terminer();
+    });
+    Boucler(A);
+    EXPECT_EQ(repos, 3);
+    EXPECT_EQ(fileVide, 3);
+}
+
+TEST_F(Boucle, ExceptionsOfHandlersAndHooksGoToTheHandlerAndTheLoopGoesOn) {
+    std::vector<std::string> recus;
+    A.SetGestionnaireException([&](std::exception_ptr e) { recus.push_back(TexteException(e)); });
+    A.PosterAppel([] { throw std::runtime_error("appel"); });
+    int fois = 0;
+    A.SetSurFileVide([&] {
+        if (++fois == 1) throw std::runtime_error("file vide");
+        A.Terminer();
+    });
+    A.SetSurRepos([](bool&) { throw 42; });
+    Boucler(A);
+    EXPECT_EQ(recus, (std::vector<std::string>{"appel", "file vide", "Exception inconnue"}));
+}
+
+TEST_F(Boucle, TerminerFromAnotherThreadWakesTheWaitingLoop) {
+    std::thread t([this] { A.Terminer(); });
+    Boucler(A);
+    t.join();
+    EXPECT_TRUE(A.Termine());
+    A.Reprendre();
+    EXPECT_FALSE(A.Termine());
+}
+
+TEST_F(Boucle, TheTimerFiresWhileEnabledWithAnEventAndKeepsItsTag) {
+    TKrnTimer timer;
+    EXPECT_EQ(timer.Tag, 0);
+    EXPECT_EQ(timer.GetInterval(), 1000u);
+    EXPECT_TRUE(timer.GetEnabled());
+    timer.Tag = 7;
+    int tops = 0;
+    timer.SetInterval(1);
+    timer.SetOnTimer([&](TKrnTimer& t) {
+        EXPECT_EQ(t.Tag, 7);
+        if (++tops == 3) {
+            t.SetEnabled(false);
+            A.PosterAppel([this] { A.Terminer(); });
+        }
+    });
+    Boucler(A);
+    EXPECT_EQ(tops, 3);
+}
+
+TEST(AttenteArret, ASignalOrAWakeUpEndsTheWaitAndTheDispositionIsRestored) {
+    {
+        TAttenteArret attente;
+        raise(SIGTERM);
+        EXPECT_EQ(attente.Attendre(), TAttenteArret::TCause::Signal);
+        raise(SIGINT);
+        EXPECT_EQ(attente.Attendre(), TAttenteArret::TCause::Signal);
+        std::thread t([&attente] { attente.Reveiller(); });
+        EXPECT_EQ(attente.Attendre(), TAttenteArret::TCause::Reveil);
+        t.join();
+    }
+    struct sigaction action {};
+    sigaction(SIGTERM, nullptr, &action);
+    EXPECT_EQ(action.sa_handler, SIG_DFL);
+}
+
+}  // namespace
+}  // namespace plateforme

@@ -1,0 +1,102 @@
+#include "platform/instance_unique.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QString>
+
+#include <cerrno>
+#include <mutex>
+#include <vector>
+
+#include "platform/dossier_programme.h"
+
+namespace plateforme {
+
+namespace {
+
+std::mutex verrouHook;
+std::function<void()>& HookPremierPlan() {
+    static std::function<void()>* hook = new std::function<void()>;
+    return *hook;
+}
+
+constexpr std::size_t kLongueurNom = 255 - sizeof(".instance") + 1;
+
+std::string NomInstance(const std::string& NomSemaphore) {
+    std::string nom = NomSemaphore;
+    if (nom.empty()) {
+        const std::string chemin = CheminExecutable();
+        const std::size_t barre = chemin.rfind('/');
+        nom = barre == std::string::npos ? chemin : chemin.substr(barre + 1);
+    }
+    // A file name holds at most 255 bytes, the longer suffix included.
+    if (nom.size() > kLongueurNom) nom.resize(kLongueurNom);
+    for (char& c : nom)
+        if (c == '/') c = '_';
+    if (nom.empty() || nom == "." || nom == "..") nom = "_" + nom;
+    return nom;
+}
+
+void DemanderPremierPlan(const QString& chemin) {
+    QLocalSocket socket;
+    socket.connectToServer(chemin);
+    if (socket.waitForConnected(1000)) {
+        socket.write("1");
+        socket.waitForBytesWritten(1000);
+        socket.disconnectFromServer();
+    }
+}
+
+void Ecouter(const QString& chemin) {
+    // Never freed: the name is held for the life of the process. The list keeps the servers reachable.
+    static std::vector<QLocalServer*>* serveurs = new std::vector<QLocalServer*>;
+    auto* serveur = new QLocalServer;
+    serveurs->push_back(serveur);
+    serveur->setSocketOptions(QLocalServer::UserAccessOption);
+    QLocalServer::removeServer(chemin);
+    if (!serveur->listen(chemin)) return;
+    QObject::connect(serveur, &QLocalServer::newConnection, serveur, [serveur] {
+        while (QLocalSocket* client = serveur->nextPendingConnection()) {
+            client->disconnectFromServer();
+            client->deleteLater();
+            std::function<void()> hook;
+            {
+                std::lock_guard<std::mutex> garde(verrouHook);
+                hook = HookPremierPlan();
+            }
+            if (hook) hook();
+        }
+    });
+}
+
+}  // namespace
+
+bool InstanceDejaLancee(const std::string& NomSemaphore, const std::string& /*NomClasse*/) {
+    const QString dossier = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dossier.isEmpty()) return false;
+    const std::string nom = NomInstance(NomSemaphore);
+    const std::string base = dossier.toStdString() + "/" + nom;
+    const int fd = open((base + ".verrou").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return false;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool tenu = errno == EWOULDBLOCK;
+        close(fd);
+        if (tenu) DemanderPremierPlan(QString::fromStdString(base + ".instance"));
+        return tenu;
+    }
+    // The descriptor stays open, and the lock held, until the process ends.
+    Ecouter(QString::fromStdString(base + ".instance"));
+    return false;
+}
+
+void SetSurDemandePremierPlan(std::function<void()> Hook) {
+    std::lock_guard<std::mutex> garde(verrouHook);
+    HookPremierPlan() = std::move(Hook);
+}
+
+}  // namespace plateforme

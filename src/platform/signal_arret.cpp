@@ -1,0 +1,76 @@
+#include "platform/signal_arret.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace plateforme {
+
+namespace {
+
+// The write end of the current object's pipe, read by the signal handler.
+volatile sig_atomic_t ecritureSignal = -1;
+struct sigaction ancienTerm, ancienInt;
+
+constexpr char kOctetSignal = 'S';
+constexpr char kOctetReveil = 'R';
+
+extern "C" void SurSignalArret(int) {
+    const int sauve = errno;
+    const int fd = ecritureSignal;
+    if (fd >= 0) {
+        const char octet = kOctetSignal;
+        [[maybe_unused]] ssize_t n = write(fd, &octet, 1);
+    }
+    errno = sauve;
+}
+
+}  // namespace
+
+TAttenteArret::TAttenteArret() {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe2");
+    Lecture_ = fds[0];
+    Ecriture_ = fds[1];
+    ecritureSignal = Ecriture_;
+    struct sigaction action {};
+    action.sa_handler = &SurSignalArret;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    if (sigaction(SIGTERM, &action, &ancienTerm) != 0 || sigaction(SIGINT, &action, &ancienInt) != 0) {
+        const int erreur = errno;
+        ecritureSignal = -1;
+        close(Lecture_);
+        close(Ecriture_);
+        throw std::system_error(erreur, std::generic_category(), "sigaction");
+    }
+}
+
+TAttenteArret::~TAttenteArret() {
+    sigaction(SIGTERM, &ancienTerm, nullptr);
+    sigaction(SIGINT, &ancienInt, nullptr);
+    ecritureSignal = -1;
+    close(Lecture_);
+    close(Ecriture_);
+}
+
+TAttenteArret::TCause TAttenteArret::Attendre() {
+    for (;;) {
+        char octet = 0;
+        const ssize_t n = read(Lecture_, &octet, 1);
+        if (n == 1) return octet == kOctetReveil ? TCause::Reveil : TCause::Signal;
+        if (n < 0 && errno == EINTR) continue;
+        // The pipe cannot fail while the object lives; an end of file would mean it was closed under us.
+        return TCause::Reveil;
+    }
+}
+
+void TAttenteArret::Reveiller() noexcept {
+    const char octet = kOctetReveil;
+    [[maybe_unused]] ssize_t n = write(Ecriture_, &octet, 1);
+}
+
+}  // namespace plateforme

@@ -1,0 +1,32 @@
+// The stop request of a supervised process: SIGTERM (the service manager's stop) and SIGINT.
+//
+// TAttenteArret installs, for the life of the object, a handler for both signals that only writes one byte
+// into a pipe (the one async-signal-safe way to hand a signal to a thread). Attendre blocks the calling
+// thread until a stop signal arrives or Reveiller is called from another thread, and answers which. The
+// previous dispositions of both signals are put back by the destructor. One object at a time per process.
+//
+// Errors: the constructor throws std::system_error when the pipe or a handler cannot be installed.
+#pragma once
+
+namespace plateforme {
+
+class TAttenteArret {
+  public:
+    enum class TCause { Signal, Reveil };
+
+    TAttenteArret();
+    ~TAttenteArret();
+    TAttenteArret(const TAttenteArret&) = delete;
+    TAttenteArret& operator=(const TAttenteArret&) = delete;
+
+    // Blocks until a stop signal or a call of Reveiller (each wakes one Attendre).
+    TCause Attendre();
+    // Thread-safe.
+    void Reveiller() noexcept;
+
+  private:
+    int Lecture_ = -1;
+    int Ecriture_ = -1;
+};
+
+}  // namespace plateforme

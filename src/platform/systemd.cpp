@@ -1,0 +1,126 @@
+#include "platform/systemd.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace plateforme::systemd {
+
+namespace {
+
+std::string Variable(const char* nom, const char* defaut) {
+    const char* valeur = std::getenv(nom);
+    std::string texte = valeur != nullptr && *valeur != '\0' ? valeur : defaut;
+    while (texte.size() > 1 && texte.back() == '/')
+        texte.pop_back();
+    return texte;
+}
+
+bool EcrireTout(int fd, std::string_view contenu) {
+    while (!contenu.empty()) {
+        const ssize_t n = write(fd, contenu.data(), contenu.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        contenu.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+}  // namespace
+
+TResultatCommande Systemctl(const std::vector<std::string>& Arguments) {
+    QStringList arguments;
+    for (const std::string& a : Arguments)
+        arguments << QString::fromStdString(a);
+    QProcess processus;
+    processus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    processus.setStandardInputFile(QProcess::nullDevice());
+    processus.start(QStringLiteral("systemctl"), arguments, QIODevice::ReadOnly);
+    TResultatCommande resultat;
+    if (!processus.waitForStarted(30000)) return resultat;
+    if (!processus.waitForFinished(30000)) {
+        processus.kill();
+        processus.waitForFinished(5000);
+        return resultat;
+    }
+    resultat.Sortie = processus.readAllStandardOutput().toStdString();
+    if (processus.exitStatus() == QProcess::NormalExit) resultat.Code = processus.exitCode();
+    return resultat;
+}
+
+std::string DossierUnites() {
+    return Variable("TV_DOSSIER_UNITES_SYSTEMD", "/etc/systemd/system");
+}
+
+std::string DossierIdentifiants() {
+    return Variable("TV_DOSSIER_IDENTIFIANTS_SERVICES", "/etc/ombrelys/services");
+}
+
+bool EcrireFichier(const std::string& Chemin, std::string_view Contenu, unsigned Mode) {
+    const std::filesystem::path chemin(Chemin);
+    std::error_code erreur;
+    if (chemin.has_parent_path()) {
+        std::filesystem::create_directories(chemin.parent_path(), erreur);
+        if (erreur) return false;
+    }
+    std::string temporaire = Chemin + ".XXXXXX";
+    const int fd = mkstemp(temporaire.data());
+    if (fd < 0) return false;
+    const bool ecrit = fchmod(fd, Mode) == 0 && EcrireTout(fd, Contenu) && fsync(fd) == 0;
+    const bool ferme = close(fd) == 0;
+    if (!ecrit || !ferme || std::rename(temporaire.c_str(), Chemin.c_str()) != 0) {
+        unlink(temporaire.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string ArgumentExecStart(std::string_view Texte) {
+    static const char hexa[] = "0123456789abcdef";
+    std::string resultat = "\"";
+    for (const char c : Texte) {
+        const auto octet = static_cast<unsigned char>(c);
+        if (c == '\\' || c == '"') {
+            resultat += '\\';
+            resultat += c;
+        } else if (c == '%' || c == '$') {
+            resultat += c;
+            resultat += c;
+        } else if (octet < 0x20 || octet >= 0x7F) {
+            resultat += "\\x";
+            resultat += hexa[octet >> 4];
+            resultat += hexa[octet & 0xF];
+        } else {
+            resultat += c;
+        }
+    }
+    resultat += '"';
+    return resultat;
+}
+
+std::string ValeurUnite(std::string_view Texte) {
+    std::string resultat;
+    for (const char c : Texte) {
+        const auto octet = static_cast<unsigned char>(c);
+        if (c == '%')
+            resultat += "%%";
+        else if (octet < 0x20 || octet == 0x7F)
+            resultat += ' ';
+        else
+            resultat += c;
+    }
+    return resultat;
+}
+
+}  // namespace plateforme::systemd

@@ -1,0 +1,46 @@
+// The service manager of the system: systemd, driven through its command systemctl, and the files it reads.
+//
+// Systemctl runs "systemctl" found on PATH with the given arguments, never through a shell, with its standard
+// input closed, and answers its exit code and standard output; Code is -1 when it could not be started or did
+// not end within 30 seconds (it is then killed). Tests put a fake systemctl first on PATH.
+//
+// The folders (each overridable by an environment variable, as the tests do):
+//   DossierUnites        the unit files: TV_DOSSIER_UNITES_SYSTEMD, else "/etc/systemd/system"
+//   DossierIdentifiants  the root-only credential files the units load: TV_DOSSIER_IDENTIFIANTS_SERVICES,
+//                        else "/etc/ombrelys/services"
+// Neither answer ends with "/".
+//
+// EcrireFichier writes a whole file atomically (a temporary file in the same folder, then a rename), with the
+// given permission bits set before any byte is written, creating the folder (0755) when absent; false on
+// any failure, the previous file then left as it was.
+//
+// Texts placed in a unit file: ArgumentExecStart quotes one command-line argument for ExecStart= (double
+// quotes; "\" and '"' escaped with "\"; control characters and bytes from 0x7F up as \xHH, so that the
+// program gets its own bytes back and the unit file stays plain ASCII; "%" doubled, as systemd expands
+// specifiers; "$" doubled, as systemd expands variables), so that the program receives exactly the text.
+// ValeurUnite makes a text safe as the value of a setting line such as Description= (line breaks and other
+// control characters become blanks, "%" doubled; give it UTF-8 text).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plateforme::systemd {
+
+struct TResultatCommande {
+    int Code = -1;
+    std::string Sortie;
+};
+
+TResultatCommande Systemctl(const std::vector<std::string>& Arguments);
+
+std::string DossierUnites();
+std::string DossierIdentifiants();
+
+bool EcrireFichier(const std::string& Chemin, std::string_view Contenu, unsigned Mode);
+
+std::string ArgumentExecStart(std::string_view Texte);
+std::string ValeurUnite(std::string_view Texte);
+
+}  // namespace plateforme::systemd
