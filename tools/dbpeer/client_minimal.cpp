@@ -188,11 +188,11 @@ void TClientMinimal::EnvoyerBrut(const Octets& o) {
     }
 }
 
-void TClientMinimal::Envoyer(std::uint32_t Code, const Octets& Donnees) {
+Octets TrameClaire(std::uint32_t Code, std::uint32_t Connexion, const Octets& Donnees) {
     Octets ordre(15, 0);
     ordre[0] = 1;
     PoserU32(ordre.data() + 2, Code);
-    PoserU32(ordre.data() + 6, Numero);
+    PoserU32(ordre.data() + 6, Connexion);
     ordre[10] = 2;
     PoserU32(ordre.data() + 11, static_cast<std::uint32_t>(Donnees.size()));
     ordre.insert(ordre.end(), Donnees.begin(), Donnees.end());
@@ -202,6 +202,23 @@ void TClientMinimal::Envoyer(std::uint32_t Code, const Octets& Donnees) {
     trame[1] = 1;
     PoserU32(trame.data() + 2, static_cast<std::uint32_t>(z.size()));
     trame.insert(trame.end(), z.begin(), z.end());
+    return trame;
+}
+
+bool LireTrameClaire(const std::uint8_t* t, std::size_t n, TOrdre& Ordre) {
+    if (n < 6 || t[0] != 1 || t[1] > 1 || U32(t + 2) != n - 6) return false;
+    Octets o;
+    if (!Decompresser(t + 6, n - 6, o) || o.size() < 15 || U32(o.data() + 11) != o.size() - 15) return false;
+    Ordre.Mode = t[1];
+    Ordre.Code = U32(o.data() + 2);
+    Ordre.Connexion = U32(o.data() + 6);
+    Ordre.Genre = o[10];
+    Ordre.Donnees.assign(o.begin() + 15, o.end());
+    return true;
+}
+
+void TClientMinimal::Envoyer(std::uint32_t Code, const Octets& Donnees) {
+    Octets trame = TrameClaire(Code, Numero, Donnees);
     if (Crypte) {
         const Octets e = Envelopper(CleSession, trame);
         trame.assign(6, 0);

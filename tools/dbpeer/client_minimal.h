@@ -33,6 +33,11 @@ std::string DecoderForme(const std::string& forme);
 // A short string field: length byte then characters.
 std::string ChaineCourte(const std::uint8_t* p);
 
+struct TOrdre;
+// A clear frame of one order (address kind 2), and the order of a clear frame (False when unreadable).
+Octets TrameClaire(std::uint32_t Code, std::uint32_t Connexion, const Octets& Donnees);
+bool LireTrameClaire(const std::uint8_t* Trame, std::size_t Taille, TOrdre& Ordre);
+
 struct TOrdre {
     std::uint32_t Code = 0;
     std::uint32_t Connexion = 0;

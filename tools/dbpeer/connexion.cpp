@@ -2,8 +2,6 @@
 
 #include <openssl/rand.h>
 
-#include <QCoreApplication>
-#include <QMetaObject>
 #include <QTcpSocket>
 #include <QUdpSocket>
 #include <algorithm>
@@ -68,9 +66,7 @@ TConnexionPair::TConnexionPair(TEtatPair& Etat, QTcpSocket* Socket, std::uint32_
         if (!fermee_) {
             fermee_ = true;
             etat_.Journal.Evenement(numero_, "fermeture", "fermée par le client");
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [f = surFermeture_, n = numero_] { f(n); },
-                Qt::QueuedConnection);
+            surFermeture_(numero_);
         }
     });
 }
@@ -99,8 +95,7 @@ void TConnexionPair::Fermer(const std::string& Raison) {
     etat_.Journal.Evenement(numero_, "fermeture", Raison);
     socket_->flush();
     socket_->disconnectFromHost();
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [f = surFermeture_, n = numero_] { f(n); }, Qt::QueuedConnection);
+    surFermeture_(numero_);
 }
 
 void TConnexionPair::Envoyer(std::uint32_t Code, const Octets& Donnees) {
@@ -233,23 +228,12 @@ void TConnexionPair::EnregistrerOrdres() {
         };
     };
     Enregistrer(0, 0, 0, noter(0));
-    Enregistrer(CM_ENVOYER_HOST, 33, kTailleEnvoiHostServeur, noter(CM_ENVOYER_HOST));
-    Enregistrer(CM_DEMANDER_HOST, 0, 0, [this](std::uint32_t, const std::uint8_t*) {
-        Envoyer(CM_ENVOYER_HOST, HostServeur());
-        return true;
-    });
     Enregistrer(CM_DEMANDER_INFOS_VERSION, 0, 0, [this](std::uint32_t, const std::uint8_t*) {
         Octets v(sizeof(TypeVersion));
         std::memcpy(v.data(), &etat_.Version, sizeof(TypeVersion));
         Envoyer(CM_ENVOYER_INFOS_VERSION, v);
         return true;
     });
-    Enregistrer(CM_DECONNEXION, kTailleDeconnexion, kTailleDeconnexion,
-                [this](std::uint32_t n, const std::uint8_t* d) {
-                    Enregistrer(CM_DECONNEXION, d, n);
-                    Fermer("déconnexion demandée par le client, cause " + std::to_string(d[0]));
-                    return false;
-                });
     Enregistrer(CM_DEMANDER_PROFILS_SRV, 0, 0,
                 [this](std::uint32_t, const std::uint8_t*) { return ProfilsServeur(); });
     Enregistrer(CM_DEMANDER_IDENTIFICATION, kTailleDemanderIdentification, kTailleDemanderIdentification,
@@ -297,6 +281,25 @@ void TConnexionPair::EnregistrerOrdres() {
             return OperationUtil(code, n, d);
         });
     }
+}
+
+bool TConnexionPair::TraiterEnvoiHost(const sockaddr_in&, const TypeInfosEchange&, std::uint32_t Taille,
+                                      const std::uint8_t* Donnees, std::uint32_t) {
+    Enregistrer(CM_ENVOYER_HOST, Donnees, Taille);
+    return true;
+}
+
+bool TConnexionPair::TraiterDemandeHost(const sockaddr_in&, const TypeInfosEchange&, std::uint32_t,
+                                        const std::uint8_t*, std::uint32_t) {
+    Envoyer(CM_ENVOYER_HOST, HostServeur());
+    return true;
+}
+
+bool TConnexionPair::TraiterDeconnexion(const sockaddr_in&, const TypeInfosEchange&, std::uint32_t Taille,
+                                        const std::uint8_t* Donnees, std::uint32_t) {
+    Enregistrer(CM_DECONNEXION, Donnees, Taille);
+    Fermer("déconnexion demandée par le client, cause " + std::to_string(Donnees[0]));
+    return false;
 }
 
 bool TConnexionPair::Identification(std::uint32_t Taille, const std::uint8_t* Donnees) {
@@ -627,19 +630,17 @@ TUdpPair::TUdpPair(TEtatPair& Etat, QUdpSocket* Socket)
             return true;
         },
         12, 12);
-    EnregistrerOrdre(
-        CM_DEMANDER_HOST, NomCode(CM_DEMANDER_HOST),
-        [this](const sockaddr_in&, const TypeInfosEchange&, std::uint32_t, const std::uint8_t*,
-               std::uint32_t) {
-            Envoyer(CM_ENVOYER_HOST, EnregistrementHost(etat_, etat_.Pannes.HostAncien));
-            return true;
-        },
-        0, 0);
     QObject::connect(socket_.get(), &QUdpSocket::readyRead, socket_.get(), [this] { Lire(); });
 }
 
 TUdpPair::~TUdpPair() {
     QObject::disconnect(socket_.get(), nullptr, nullptr, nullptr);
+}
+
+bool TUdpPair::TraiterDemandeHost(const sockaddr_in&, const TypeInfosEchange&, std::uint32_t,
+                                  const std::uint8_t*, std::uint32_t) {
+    Envoyer(CM_ENVOYER_HOST, EnregistrementHost(etat_, etat_.Pannes.HostAncien));
+    return true;
 }
 
 std::uint16_t TUdpPair::PortLocalUdp() const {

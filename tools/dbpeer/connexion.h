@@ -25,7 +25,8 @@ class TConnexionPair : public TCommunicationIp {
   public:
     enum class EEtape { Ouverte, Identifiee, Authentifiee, Connectee };
 
-    // Takes the socket over. SurFermeture is called (queued) once the connection is to be removed.
+    // Takes the socket over. SurFermeture is called once the connection is to be removed; it
+    // must remove it later (queued), not from inside the call.
     TConnexionPair(TEtatPair& Etat, QTcpSocket* Socket, std::uint32_t Numero,
                    std::function<void(std::uint32_t)> SurFermeture);
     ~TConnexionPair() override;
@@ -46,6 +47,13 @@ class TConnexionPair : public TCommunicationIp {
     void EnvoyerTrame(const TypeInfosEchange& Adresse, const std::uint8_t* Trame,
                       std::uint32_t Taille) override;
     TypeInfosEchange AdresseParDefaut() override { return {numero_, kGenreAdresseConnexion}; }
+    // The three orders the base registers itself.
+    bool TraiterEnvoiHost(const sockaddr_in& Pair, const TypeInfosEchange& Infos, std::uint32_t Taille,
+                          const std::uint8_t* Donnees, std::uint32_t Code) override;
+    bool TraiterDeconnexion(const sockaddr_in& Pair, const TypeInfosEchange& Infos, std::uint32_t Taille,
+                            const std::uint8_t* Donnees, std::uint32_t Code) override;
+    bool TraiterDemandeHost(const sockaddr_in& Pair, const TypeInfosEchange& Infos, std::uint32_t Taille,
+                            const std::uint8_t* Donnees, std::uint32_t Code) override;
 
   private:
     using Octets = std::vector<std::uint8_t>;
@@ -90,6 +98,8 @@ class TUdpPair : public TCommunicationIp {
     TUdpPair(TEtatPair& Etat, QUdpSocket* Socket);
     ~TUdpPair() override;
     std::uint16_t PortLocalUdp() const;
+    bool TraiterDemandeHost(const sockaddr_in& Pair, const TypeInfosEchange& Infos, std::uint32_t Taille,
+                            const std::uint8_t* Donnees, std::uint32_t Code) override;
     void EnvoyerTrame(const TypeInfosEchange& Adresse, const std::uint8_t* Trame,
                       std::uint32_t Taille) override;
 

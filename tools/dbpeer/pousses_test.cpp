@@ -51,7 +51,10 @@ TEST_F(PairTest, PoussesSurCommande) {
              EXPECT_EQ(U32(d.data() + 4), 42u);
              EXPECT_EQ(ChaineCourte(d.data() + 8), "Poste de Jean");
          }},
-        {"verrou_exclusif 2 1", 0x60011, 2, [](const Octets& d) { EXPECT_EQ(d, (Octets{2, 1})); }},
+        {"verrou_exclusif 2 1", 0x60011, 2,
+         [](const Octets& d) {
+             EXPECT_EQ(d, (Octets{2, 1}));
+         }},
         {"reponse_dem_exclusif 1", 0x60002, 1, [](const Octets& d) { EXPECT_EQ(d[0], 1); }},
         {"reponse_lib_exclusif 0", 0x60004, 1, [](const Octets& d) { EXPECT_EQ(d[0], 0); }},
         {"traitement_long 1", 0xC0003, 202, [](const Octets& d) { EXPECT_EQ(d[0], 1); }},
@@ -88,8 +91,9 @@ TEST_F(PairTest, PoussesSurCommande) {
 }
 
 TEST_F(PairTest, CommandesRefusees) {
-    for (const char* ligne : {"", "inconnue", "ordre_modif 1", "ordre_modif 300 1 1", "ordre_modif 1 1 1 ABC",
-                              "decouper 0", "silence 2", "version 6.0", "taille_ordre CM_RIEN 3", "cnx=x etat"})
+    for (const char* ligne :
+         {"", "inconnue", "ordre_modif 1", "ordre_modif 300 1 1", "ordre_modif 1 1 1 ABC", "decouper 0",
+          "silence 2", "version 6.0", "taille_ordre CM_RIEN 3", "cnx=x etat"})
         EXPECT_EQ(pair_->Commande(ligne).substr(0, 7), "erreur ") << ligne;
     const std::string aide = pair_->Commande("help");
     for (const char* mot : {"ordre_modif", "decouper", "pause_morceaux", "silence", "deconnexion"})

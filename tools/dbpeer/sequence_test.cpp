@@ -66,6 +66,10 @@ TEST_F(PairTest, SessionComplete) {
     Octets host(305, 0);
     host[0] = 4;
     c.Envoyer(0x6, host);
+    c.Envoyer(0x3, {});
+    ASSERT_TRUE(c.Lire(o));
+    EXPECT_EQ(o.Code, 0x6u);
+    EXPECT_EQ(o.Donnees.size(), 361u);
     c.Envoyer(0x100001, {});
     ASSERT_TRUE(c.Lire(o));
     EXPECT_EQ(o.Code, 0x100002u);
@@ -210,6 +214,16 @@ TEST_F(PairTest, SessionComplete) {
     EXPECT_TRUE(loginChiffre);
     for (const auto& l : pair_->Transcription())
         EXPECT_EQ(l.find("secret"), std::string::npos) << l;
+
+    // The client's disconnection order ends the connection.
+    Octets deconnexion(16, 0);
+    deconnexion[0] = 1;
+    c.Envoyer(0xA0001, deconnexion);
+    EXPECT_TRUE(c.AttendreFermeture());
+    EXPECT_TRUE(dbpeer::TPairBaseDonnees::AttendreQue([&] { return pair_->Connexions().empty(); }));
+    const auto& recus = pair_->Recus();
+    EXPECT_TRUE(std::any_of(recus.begin(), recus.end(),
+                            [](const auto& r) { return r.Code == 0x6 && r.Donnees.size() == 305; }));
 }
 
 TEST_F(PairTest, IdentificationEtAuthentificationRefusees) {
