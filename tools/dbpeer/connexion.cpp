@@ -302,12 +302,17 @@ bool TConnexionPair::TraiterDeconnexion(const sockaddr_in&, const TypeInfosEchan
     return false;
 }
 
+const TUtilisateurScenario* TConnexionPair::Utilisateur() const {
+    for (const auto& u : etat_.Options.Scenario.Utilisateurs)
+        if (u.Code == code_) return &u;
+    return nullptr;
+}
+
 bool TConnexionPair::Identification(std::uint32_t Taille, const std::uint8_t* Donnees) {
     Enregistrer(CM_DEMANDER_IDENTIFICATION, nullptr, 0);
     etape_ = EEtape::Ouverte;
     const auto& utilisateurs = etat_.Options.Scenario.Utilisateurs;
-    for (std::size_t i = 0; i < utilisateurs.size(); ++i) {
-        const TUtilisateurScenario& u = utilisateurs[i];
+    for (const TUtilisateurScenario& u : utilisateurs) {
         Octets clair;
         if (!Cryptage().Desenvelopper(TexteCleIdentification(u.Code, u.Identifiant), Donnees, Taille,
                                       clair) ||
@@ -327,7 +332,6 @@ bool TConnexionPair::Identification(std::uint32_t Taille, const std::uint8_t* Do
         reponse[kPositionStatutIdentification] = kStatutAccepte;
         std::copy(enveloppe.begin(), enveloppe.end(), reponse.begin() + kPositionEnveloppeIdentification);
         code_ = u.Code;
-        utilisateur_ = i;
         etape_ = EEtape::Identifiee;
         Envoyer(CM_REPONDRE_IDENTIFICATION, reponse);
         return true;
@@ -340,7 +344,12 @@ bool TConnexionPair::Identification(std::uint32_t Taille, const std::uint8_t* Do
 
 bool TConnexionPair::Authentification(std::uint32_t Taille, const std::uint8_t* Donnees) {
     Enregistrer(CM_DEMANDER_AUTHENTIFICATION, nullptr, 0);
-    const TUtilisateurScenario& u = etat_.Options.Scenario.Utilisateurs.at(utilisateur_);
+    const TUtilisateurScenario* trouve = Utilisateur();
+    if (!trouve) {
+        Fermer("utilisateur supprimé pendant la connexion");
+        return false;
+    }
+    const TUtilisateurScenario& u = *trouve;
     const std::string cle = TexteCleAuthentification(u.Code, u.Identifiant, u.TexteAcces, u.MotDePasse);
     Octets clair;
     bool ok = Cryptage().Desenvelopper(cle, Donnees, Taille, clair) && clair.size() == 48;
@@ -372,7 +381,12 @@ bool TConnexionPair::Authentification(std::uint32_t Taille, const std::uint8_t* 
 
 bool TConnexionPair::Login(std::uint32_t Taille, const std::uint8_t* Donnees) {
     Enregistrer(CM_LOGIN, Donnees, Taille);
-    const TUtilisateurScenario& u = etat_.Options.Scenario.Utilisateurs.at(utilisateur_);
+    const TUtilisateurScenario* trouve = Utilisateur();
+    if (!trouve) {
+        Fermer("utilisateur supprimé pendant la connexion");
+        return false;
+    }
+    const TUtilisateurScenario& u = *trouve;
     std::uint8_t resultat = u.ResultatLogin, statut = u.StatutLogin;
     const auto it = etat_.LoginsForces.find(u.Code);
     if (it != etat_.LoginsForces.end()) std::tie(resultat, statut) = it->second;

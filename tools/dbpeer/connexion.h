@@ -76,6 +76,8 @@ class TConnexionPair : public TCommunicationIp {
     void RepondreOrdreUtil(std::uint8_t Resultat, std::uint32_t NumeroLigne);
     void Enregistrer(std::uint32_t Code, const std::uint8_t* Donnees, std::uint32_t Taille);
     Octets HostServeur() const;
+    // The scenario user of the current identification (found by code: the user base may change meanwhile).
+    const TUtilisateurScenario* Utilisateur() const;
 
     TEtatPair& etat_;
     QTcpSocket* socket_;
@@ -85,8 +87,7 @@ class TConnexionPair : public TCommunicationIp {
     TypeEtatCryptage emission_, receptionEtat_;
     EEtape etape_ = EEtape::Ouverte;
     bool fermee_ = false;
-    std::string code_;             // user of the current identification / login
-    std::size_t utilisateur_ = 0;  // its index in the scenario
+    std::string code_;  // user of the current identification / login
     std::array<std::uint8_t, 16> positions_{};
     std::array<std::uint8_t, 16> octetsServeur_{};
     std::deque<Octets> morceauxRetenus_;

@@ -26,39 +26,11 @@ inline void Pompe() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-inline const char* kScenarioEssai = R"({
-  "base": "ESSAI.SMP",
-  "utilisateurs": [
-    {"numero": 1, "code": "KXF", "nom": "Superviseur", "identifiant": "superviseur", "motDePasse": "secret",
-     "motDePasseModifiable": true, "texte": "T", "peutAdministrer": true,
-     "reponseLogin": {"resultat": 0, "statut": 0}},
-    {"numero": 2, "code": "HWK", "nom": "Invité", "identifiant": "invite", "motDePasse": "",
-     "motDePasseModifiable": false, "texte": "", "peutAdministrer": false,
-     "reponseLogin": {"resultat": 0, "statut": 2}},
-    {"numero": 3, "code": "BLO", "nom": "Bloqué", "identifiant": "bloque", "motDePasse": "x",
-     "reponseLogin": {"resultat": 1, "statut": 6}}
-  ],
-  "profilsUtilisateurs": [
-    {"numero": 1, "nom": "Administration", "genre": 0,
-     "droits": "FEFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF", "deconnexionAutomatique": true,
-     "delai": 600}
-  ],
-  "profilsServeurs": [
-    {"numero": 5, "nom": "Principal", "port": "49300", "chemin": "C:\\Bases\\ESSAI.SMP", "poste": "POSTE1",
-     "adresse": "127.0.0.1", "chargee": true, "publiee": false}
-  ],
-  "affectations": [ {"numero": 9, "profilServeur": 5, "profilUtilisateur": 1, "utilisateur": 1} ]
-})";
-
 class PairTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Application();
-        dbpeer::TOptionsPair options;
-        options.Scenario = dbpeer::LireScenarioTexte(kScenarioEssai);
-        pair_ = std::make_unique<dbpeer::TPairBaseDonnees>(std::move(options));
-        std::string erreur;
-        ASSERT_TRUE(pair_->Demarrer(erreur)) << erreur;
+        pair_ = dbpeer::DemarrerPairEssai();
     }
 
     // A client connected, after the connection number and the host record.

@@ -564,4 +564,14 @@ std::string TPairBaseDonnees::Executer(const std::vector<std::string>& m, std::u
     throw ECommande("commande inconnue : " + c);
 }
 
+std::unique_ptr<TPairBaseDonnees> DemarrerPairEssai(TOptionsPair Options) {
+    if (Options.Scenario.Utilisateurs.empty()) Options.Scenario = ScenarioEssai();
+    Options.PortTcp = 0;
+    Options.PortUdp = 0;
+    auto pair = std::make_unique<TPairBaseDonnees>(std::move(Options));
+    std::string erreur;
+    if (!pair->Demarrer(erreur)) throw std::runtime_error(erreur);
+    return pair;
+}
+
 }  // namespace dbpeer

@@ -176,4 +176,9 @@ class TPairBaseDonnees {
     std::uint32_t prochainNumero_ = 1;
 };
 
+// The fixture of the tests: a peer started on 127.0.0.1 at ephemeral TCP and UDP ports, on the calling
+// thread's event loop (a QCoreApplication must exist), with ScenarioEssai() when Options holds no user.
+// Throws std::runtime_error when it cannot listen.
+std::unique_ptr<TPairBaseDonnees> DemarrerPairEssai(TOptionsPair Options = {});
+
 }  // namespace dbpeer

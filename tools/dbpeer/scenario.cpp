@@ -133,6 +133,34 @@ TScenario LireScenario(const std::string& Chemin) {
     return LireScenarioTexte(contenu.toStdString(), Chemin);
 }
 
+TScenario ScenarioEssai() {
+    static const char* const texte = R"({
+  "base": "ESSAI.SMP",
+  "utilisateurs": [
+    {"numero": 1, "code": "KXF", "nom": "Superviseur", "identifiant": "superviseur", "motDePasse": "secret",
+     "motDePasseModifiable": true, "texte": "T", "peutAdministrer": true,
+     "reponseLogin": {"resultat": 0, "statut": 0}},
+    {"numero": 2, "code": "HWK", "nom": "Invité", "identifiant": "invite", "motDePasse": "",
+     "motDePasseModifiable": false, "texte": "", "peutAdministrer": false,
+     "reponseLogin": {"resultat": 0, "statut": 2}},
+    {"numero": 3, "code": "BLO", "nom": "Bloqué", "identifiant": "bloque", "motDePasse": "x",
+     "reponseLogin": {"resultat": 1, "statut": 6}}
+  ],
+  "profilsUtilisateurs": [
+    {"numero": 1, "nom": "Administration", "genre": 0,
+     "droits": "FEFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF", "deconnexionAutomatique": true,
+     "delai": 600}
+  ],
+  "profilsServeurs": [
+    {"numero": 5, "nom": "Principal", "port": "49300", "chemin": "C:\\Bases\\ESSAI.SMP", "poste": "POSTE1",
+     "adresse": "127.0.0.1", "chargee": true, "publiee": false}
+  ],
+  "affectations": [ {"numero": 9, "profilServeur": 5, "profilUtilisateur": 1, "utilisateur": 1} ]
+})";
+    ;
+    return LireScenarioTexte(texte, "scénario d'essai");
+}
+
 std::vector<std::uint8_t> EnregistrementUtilisateur(const TUtilisateurScenario& U) {
     Octets o;
     AjouterU32(o, static_cast<std::uint32_t>(U.Numero));

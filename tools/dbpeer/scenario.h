@@ -70,6 +70,14 @@ struct TScenario {
 TScenario LireScenario(const std::string& Chemin);
 TScenario LireScenarioTexte(const std::string& Json, const std::string& Origine = "scenario");
 
+// The tests' scenario: users KXF "Superviseur" (identifier "superviseur", password "secret", may administer,
+// answered LoginOk/AutoriseModif), HWK "Invité" ("invite", empty password, LoginOk/AutoriseConsult) and BLO
+// "Bloqué" ("bloque", "x", answered UtilisateurDejaLogue/NonAutorise); user profile 1 "Administration"
+// (kind 0, every right but 0, automatic disconnection after 600 s); server profile 5 "Principal" (port
+// "49300", path "C:\Bases\ESSAI.SMP", workstation "POSTE1" at 127.0.0.1, loaded); assignment 9 (server
+// profile 5, user profile 1, user 1).
+TScenario ScenarioEssai();
+
 std::vector<std::uint8_t> EnregistrementUtilisateur(const TUtilisateurScenario& U);
 std::vector<std::uint8_t> EnregistrementProfilUtilisateur(const TProfilUtilisateurScenario& P);
 std::vector<std::uint8_t> EnregistrementProfilServeur(const TProfilServeurScenario& P);
