@@ -351,7 +351,7 @@ int TClientMinimal::Connexion(const std::string& Code, const std::string& Identi
     Envoyer(0x40103, Envelopper(cleAuth, bloc));
     if (!Lire(o) || o.Code != 0x40104) return Erreur = "réponse d'authentification", -1;
     if (o.Donnees[0] != 0) return o.Donnees.size() == 59 && o.Donnees[0] == 3 ? -3 : (Erreur = "refus", -1);
-    if (o.Mode != 1 || o.Donnees.size() != 112 || U32(o.Donnees.data() + 52) != 56)
+    if (o.Mode != (Crypte ? 2 : 1) || o.Donnees.size() != 112 || U32(o.Donnees.data() + 52) != 56)
         return Erreur = "forme de la réponse d'authentification", -1;
     Octets cle;
     if (!Desenvelopper(cleAuth, o.Donnees.data() + 56, 56, cle) || cle.size() != 16)

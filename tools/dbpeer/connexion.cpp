@@ -59,6 +59,8 @@ TConnexionPair::TConnexionPair(TEtatPair& Etat, QTcpSocket* Socket, std::uint32_
       surFermeture_(std::move(SurFermeture)),
       reception_(std::make_shared<TBufferDynamique>()) {
     socket_->setParent(nullptr);
+    // Small frames and cut pieces leave at once rather than waiting to be merged.
+    socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     Activer();
     EnregistrerOrdres();
     QObject::connect(socket_, &QTcpSocket::readyRead, socket_, [this] { Lire(); });

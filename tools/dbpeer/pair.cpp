@@ -293,7 +293,6 @@ std::string TPairBaseDonnees::Aide() {
            "  ordre_reseau CLASSE HEX               réponse à un ordre réseau de cette classe\n"
            "  reponse_util RESULTAT                 résultat des opérations de la base des utilisateurs\n"
            "  refuser_stream GENRE 0|1              refus d'un genre de stream\n"
-           "  flux GENRE FICHIER                    source non compressée d'un genre de stream\n"
            "  ordre_modif G T A [HEX]               CM_ENVOYER_ORDRE_MODIF\n"
            "  ordres_modifs G:T:A[:HEX]...          CM_ENVOYER_ORDRES_MODIFS\n"
            "  ordre_modif_util G TABLE NUM [HEX]    CM_ENVOYER_ORDRE_MODIF_UTIL\n"
@@ -419,13 +418,6 @@ std::string TPairBaseDonnees::Executer(const std::vector<std::string>& m, std::u
     if (c == "refuser_stream") {
         Exiger(m, 2, 2);
         etat_->StreamsRefuses[Octet(m[1])] = Booleen(m[2]);
-        return "ok";
-    }
-    if (c == "flux") {
-        Exiger(m, 2, 2);
-        Octets contenu;
-        if (!LireFichier(m[2], contenu)) throw ECommande("lecture impossible : " + m[2]);
-        DefinirFlux(Octet(m[1]), std::move(contenu));
         return "ok";
     }
     if (c == "ordre_modif") {

@@ -247,6 +247,21 @@ TEST_F(PairTest, IdentificationEtAuthentificationRefusees) {
     EXPECT_EQ(pair_->Commande("etat").substr(0, 2), "ok");
 }
 
+TEST_F(PairTest, ReconnexionRejoueLIdentificationSousLaCleDeSession) {
+    auto c = ClientConnecte();
+    const std::string ancienne = c->CleSession;
+    ASSERT_EQ(pair_->Commande("reconnexion"), "ok");
+    TOrdre o;
+    ASSERT_TRUE(c->Lire(o)) << c->Erreur;
+    EXPECT_EQ(o.Code, 0xA0002u);
+    EXPECT_EQ(c->Connexion("KXF", "superviseur", "", "secret", 5), 0) << c->Erreur;
+    EXPECT_NE(c->CleSession, ancienne);
+    c->Envoyer(0x100001, {});
+    ASSERT_TRUE(c->Lire(o)) << c->Erreur;
+    EXPECT_EQ(o.Mode, 2);
+    EXPECT_EQ(o.Code, 0x100002u);
+}
+
 TEST_F(PairTest, StreamsParGenre) {
     auto c = ClientConnecte();
     // Kind 1 without a file: the Int32 0 block.
