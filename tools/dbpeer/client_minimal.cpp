@@ -142,17 +142,24 @@ std::vector<std::uint16_t> SuiteGenerateur(const std::string& cle, int n) {
     return r;
 }
 
+std::string Brouiller(const std::string& texte, std::size_t n) {
+    if (texte.size() <= n) return texte;
+    Generateur g(texte.substr(0, n));
+    std::string r = texte;
+    const std::size_t longueur = texte.size() - n;
+    for (std::size_t k = 0; k < (longueur + 1) / 2; ++k) {
+        const std::uint16_t v = g.Suivant();
+        r[n + 2 * k] = static_cast<char>(static_cast<std::uint8_t>(r[n + 2 * k]) ^ (v & 0xFF));
+        if (2 * k + 1 < longueur)
+            r[n + 2 * k + 1] = static_cast<char>(static_cast<std::uint8_t>(r[n + 2 * k + 1]) ^ (v >> 8));
+    }
+    return r;
+}
+
 std::string DecoderForme(const std::string& forme) {
     if (forme.size() <= 4) return {};
-    Generateur g(forme.substr(0, 4));
-    std::string reste = forme.substr(4);
-    for (std::size_t k = 0; k < (reste.size() + 1) / 2; ++k) {
-        const std::uint16_t v = g.Suivant();
-        reste[2 * k] = static_cast<char>(static_cast<std::uint8_t>(reste[2 * k]) ^ (v & 0xFF));
-        if (2 * k + 1 < reste.size())
-            reste[2 * k + 1] = static_cast<char>(static_cast<std::uint8_t>(reste[2 * k + 1]) ^ (v >> 8));
-    }
-    return reste.substr(0, reste.find('\0'));
+    const std::string clair = Brouiller(forme, 4).substr(4);
+    return clair.substr(0, clair.find('\0'));
 }
 
 std::string ChaineCourte(const std::uint8_t* p) {

@@ -27,6 +27,8 @@ bool Desenvelopper(const std::string& cle, const std::uint8_t* e, std::size_t n,
 
 // The holders' generator, seeded with a key text; the first n values of Suivant.
 std::vector<std::uint16_t> SuiteGenerateur(const std::string& cle, int n);
+// The first n characters kept, the rest XOR-scrambled under them as key text (its own inverse).
+std::string Brouiller(const std::string& texte, std::size_t n);
 // The plain text of a scrambled holder form (key in characters 1-4).
 std::string DecoderForme(const std::string& forme);
 

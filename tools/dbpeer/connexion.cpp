@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <tuple>
 
 #include "clientserver/codec/envoi_host.h"
 #include "clientserver/codec/octets_le.h"

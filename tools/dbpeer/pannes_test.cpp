@@ -36,6 +36,13 @@ TEST_F(PairTest, MauvaiseEntreeFermeSeulementCetteConnexion) {
          [](TClientMinimal& c) {
              c.EnvoyerBrut({1, 1, 4, 0, 0, 0, 1, 2, 3, 4});
          }},
+        {"octets au hasard", false,
+         [](TClientMinimal& c) {
+             Octets t{1, 1, 200, 0, 0, 0};
+             for (int i = 0; i < 200; ++i)
+                 t.push_back(static_cast<std::uint8_t>(i * 37 + 11));
+             c.EnvoyerBrut(t);
+         }},
         {"ordre inconnu", false, [](TClientMinimal& c) { c.Envoyer(0x99999, {}); }},
         {"login avant l'authentification", false,
          [](TClientMinimal& c) { c.Envoyer(0x40001, Octets(8, 0)); }},

@@ -1,5 +1,6 @@
 // What the peer pushes on command and what it answers to the user-base operations and network orders, read
 // with the minimal client's own decoding.
+#include <algorithm>
 #include <cstring>
 #include <functional>
 

@@ -3,6 +3,7 @@
 #include <openssl/rand.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "essai_pair_test.h"
@@ -23,6 +24,10 @@ TEST(GenerateurIndependant, ReponsesConnues) {
     const std::vector<std::uint16_t> attendu = {0x43CC, 0x1490, 0x4692, 0x374E,
                                                 0xC3DE, 0x9CEE, 0x1D31, 0x26A4};
     EXPECT_EQ(SuiteGenerateur("", 8), attendu);
+    const std::string brouille = Brouiller("4721ABCDEFGH", 4).substr(4);
+    const Octets octets(brouille.begin(), brouille.end());
+    EXPECT_EQ(octets, (Octets{0x92, 0xF7, 0x73, 0xA2, 0x49, 0x8E, 0xCF, 0x38}));
+    EXPECT_EQ(Brouiller(Brouiller("4721ABCDEFGH", 4), 4), "4721ABCDEFGH");
 }
 
 TEST_F(PairTest, SessionComplete) {
@@ -96,8 +101,9 @@ TEST_F(PairTest, SessionComplete) {
     ASSERT_TRUE(c.Lire(o));
     EXPECT_EQ(o.Code, 0xD0003u);
 
-    // Identification, authentication, login in mode 2.
+    // Identification, authentication, login in mode 2; the keep-alive order is accepted.
     ASSERT_EQ(c.Connexion("KXF", "superviseur", "", "secret", 5, 7), 0) << c.Erreur;
+    c.Envoyer(0, {});
     EXPECT_EQ(pair_->UtilisateurConnecte(1), "KXF");
 
     // User information: users, user profiles, assignments, end.
