@@ -169,6 +169,13 @@ void TConnexionPair::Lire() {
         const int mode = lu ? entete[1] : 1;
         const auto taille = static_cast<std::uint32_t>(ordre.Donnees.size());
         etat_.Journal.Ordre("recu", numero_, ordre.Code, mode, ordre.Donnees.data(), taille);
+        // A client stamps its own connection number (0 before it knows it) and the address kind 2.
+        if (ordre.Infos.aGenre != kGenreAdresseConnexion ||
+            (ordre.Infos.aIdentConnexion != 0 && ordre.Infos.aIdentConnexion != numero_)) {
+            Fermer("adresse d'ordre " + std::to_string(ordre.Infos.aIdentConnexion) + "/" +
+                   std::to_string(ordre.Infos.aGenre) + " refusée");
+            return;
+        }
         const TEntreeOrdre* entree = TrouverOrdre(ordre.Code);
         if (!entree) {
             Fermer("ordre inconnu " + NomCode(ordre.Code));

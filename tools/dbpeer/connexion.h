@@ -1,7 +1,8 @@
 // One client connection of the test peer (TConnexionPair) and its UDP side (TUdpPair); see pair.h for what
 // they answer. Each connection has its own receive buffer, its own pair of cipher states and its own stage:
 // opened -> identified -> authenticated -> logged in (logout goes back to opened). An order is accepted only
-// at the stages where a client may send it; anything else closes the connection.
+// at the stages where a client may send it, addressed with the address kind 2 and the connection's own
+// number (or 0, before the client knows it); anything else closes the connection.
 #pragma once
 
 #include <QHostAddress>

@@ -35,7 +35,7 @@
 // others go on.
 //
 // Pushes, answers and fault switches are line commands (Commande; the program's control port takes the same
-// lines; Aide lists them). Main thread only; the object must outlive no QCoreApplication.
+// lines; Aide lists them). Main thread only; a QCoreApplication must exist for the peer's whole life.
 #pragma once
 
 #include <cstdint>

@@ -43,6 +43,11 @@ TEST_F(PairTest, MauvaiseEntreeFermeSeulementCetteConnexion) {
                  t.push_back(static_cast<std::uint8_t>(i * 37 + 11));
              c.EnvoyerBrut(t);
          }},
+        {"numéro d'une autre connexion", false,
+         [](TClientMinimal& c) {
+             c.Numero += 7;
+             c.Envoyer(0x100001, {});
+         }},
         {"ordre inconnu", false, [](TClientMinimal& c) { c.Envoyer(0x99999, {}); }},
         {"login avant l'authentification", false,
          [](TClientMinimal& c) { c.Envoyer(0x40001, Octets(8, 0)); }},
