@@ -11,8 +11,9 @@
 //                  distinct positions; accepted: 16 random bytes S enveloped under the user's authentication
 //                  key (95-byte answer); refused: status 4
 //   authentication checks B[X[k] & 31] = S[k]; accepted: a random 16-byte session key enveloped under the
-//                  authentication key, sent clear (112 bytes), then both cipher states switch to mode 2 with
-//                  it; refused: status 3 (59 bytes)
+//                  authentication key (112 bytes), sent under the current emission state (clear at the first
+//                  login, the old session key on a reconnection), then both cipher states switch to mode 2
+//                  with it; refused: status 3 (59 bytes)
 //   login          CM_REPONDRE_LOGIN with the user's answer (scenario, or the "login" command)
 //   user info      the users (scrambled records), the user profiles, the assignments, then
 //                  CM_FIN_ENVOI_INFOS_UTILISATEURS
