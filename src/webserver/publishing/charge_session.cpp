@@ -4,7 +4,6 @@
 
 #include <stdexcept>
 
-#include "clientserver/codec/codage.h"
 #include "webserver/publishing/enveloppe.h"
 
 namespace {
@@ -22,12 +21,8 @@ std::string ChiffrerChargeSession(std::string_view Texte, std::string_view Texte
     std::string charge;
     charge.reserve(Texte.size() + kFinTexte.size() + 16);
     charge.append(Texte).append(kFinTexte);
-    // The filler is asked for in pieces of at most 8 characters.
-    for (std::size_t manque = (16 - charge.size() % 16) % 16; manque > 0;) {
-        const std::size_t piece = manque > 8 ? 8 : manque;
-        charge += GenererCodeAleatoire(static_cast<int>(piece), false, true, true);
-        manque -= piece;
-    }
+    // The filler: letters and digits drawn at once (one call to the random generator per payload).
+    charge += GenererCleAleatoire(static_cast<int>((16 - charge.size() % 16) % 16));
     switch (Mode) {
         case 1:
             return CoderEnveloppeAES(charge, TexteCle);

@@ -1,8 +1,9 @@
 // The coded payloads of the sessions and their random keys.
 //
-// Payload of a text: the text, "##", then random filler (letters and digits, never "#") up to a multiple of
-// 16 characters; in mode 1 it travels in the enciphered envelope, in mode 2 in the checked one (enveloppe.h),
-// in mode 0 as it is. A coded payload is therefore 42 + 32 * n characters, n >= 1, in modes 1 and 2.
+// Payload of a text: the text, "##", then random filler up to a multiple of 16 characters (drawn at once by
+// GenererCleAleatoire: letters and digits, never "#"); in mode 1 it travels in the enciphered envelope, in
+// mode 2 in the checked one (enveloppe.h), in mode 0 as it is. A coded payload is therefore 42 + 32 * n
+// characters, n >= 1, in modes 1 and 2.
 //   ChiffrerChargeSession    the coded payload; a mode other than 0, 1, 2 raises std::invalid_argument.
 //   DechiffrerChargeSession  the text, or the empty text when the payload is refused (a length not above 42
 //                            or not 42 plus a multiple of 32, in every mode, or a refused envelope). The

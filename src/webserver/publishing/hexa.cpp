@@ -1,6 +1,7 @@
 #include "webserver/publishing/hexa.h"
 
 #include <array>
+#include <cstring>
 
 #include "foundation/code_page_erreur.h"
 
@@ -21,13 +22,19 @@ constexpr std::array<std::uint8_t, 256> kValeurs = [] {
     return t;
 }();
 
+// The two digits of each byte, high digit first.
+constexpr std::array<std::array<char, 2>, 256> kPaires = [] {
+    std::array<std::array<char, 2>, 256> t{};
+    for (int i = 0; i < 256; ++i)
+        t[i] = {kChiffres[i >> 4], kChiffres[i & 0x0F]};
+    return t;
+}();
+
 }  // namespace
 
 void detail::OctetsEnHexa(const std::uint8_t* Octets, std::size_t Taille, char* Sortie) noexcept {
-    for (std::size_t i = 0; i < Taille; ++i) {
-        Sortie[2 * i] = kChiffres[Octets[i] >> 4];
-        Sortie[2 * i + 1] = kChiffres[Octets[i] & 0x0F];
-    }
+    for (std::size_t i = 0; i < Taille; ++i)
+        std::memcpy(Sortie + 2 * i, kPaires[Octets[i]].data(), 2);
 }
 
 bool detail::HexaEnOctets(const char* Hexa, std::size_t Taille, std::uint8_t* Sortie) noexcept {
