@@ -78,6 +78,13 @@ class TCustomChamp : public TObjetAbonnant, public ITracable, public ISauvegarde
     virtual int8_t ComparerValeur(TCustomChamp* Autre, int32_t IndiceAutre, int32_t Indice,
                                   std::intptr_t Critere, std::intptr_t Parametre) = 0;
     virtual void CopierValeur(TCustomChamp* Source, int32_t IndiceSource, int32_t IndiceCible) = 0;
+    // Not a slot of the family: ComparerValeur for an Autre already known to be of this very class (the
+    // indexes check it once, when they are set up or before a search), reading both values where they lie.
+    // REQUIRES: Autre->ClassType() == ClassType().
+    virtual int8_t ComparerMemeClasse(TCustomChamp* Autre, int32_t IndiceAutre, int32_t Indice,
+                                      std::intptr_t Critere, std::intptr_t Parametre) {
+        return ComparerValeur(Autre, IndiceAutre, Indice, Critere, Parametre);
+    }
     // 14: True (a reference column files the article in its reference index).
     virtual bool IndexerArticle(int32_t Indice);
     // 15: nothing (a reference column takes the article out of its reference index).

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "dataengines/objectdb/articles_places.h"
 #include "dataengines/objectdb/sauvegarde_xml.h"
 #include "dataengines/objectdb/type_reference_article.h"
 #include "foundation/containers/tableau_indices.h"
@@ -93,7 +94,7 @@ class TIndex : public TCustomTracable, public ISauvegardeXML {
     TypeRegleUnicite Regle = ruiSansRegle;
     TypeEnsembleChamps ChampsConcernes;
     std::vector<TItemChamp> Champs;
-    std::unique_ptr<TTableauIndices> Tries;
+    std::unique_ptr<TArticlesPlaces> Tries;
     std::unique_ptr<TTableauIndices> ATrier;
 
   protected:
@@ -101,6 +102,8 @@ class TIndex : public TCustomTracable, public ISauvegardeXML {
     // The binary search of article Index among the placed articles: its rank when it is there (Exact), else
     // the rank it would take, equal articles ordered by article index; Egal when an equal article was met.
     int32_t PositionDe(int32_t Index, bool& Exact, bool& Egal);
+    // Places every pending article by one sort and one merge (Trier's work for many pending articles).
+    bool PlacerEnAttente();
     // True when every field of article Index of TableArticle holds a null value.
     bool TousNuls(TCustomTable* TableArticle, int32_t Index);
 };
