@@ -16,16 +16,25 @@ constexpr int32_t kTaillePageFlux = 512;
 }  // namespace
 
 std::pair<std::size_t, std::size_t> TArticlesPlaces::Situer(int32_t r) const {
+    if (DernierePage_ < Pages_.size()) {
+        const int32_t debut = Debuts_[DernierePage_];
+        if (r >= debut && r - debut < static_cast<int32_t>(Pages_[DernierePage_].size()))
+            return {DernierePage_, static_cast<std::size_t>(r - debut)};
+    }
     const auto page = std::upper_bound(Debuts_.begin(), Debuts_.end(), r) - Debuts_.begin() - 1;
+    DernierePage_ = static_cast<std::size_t>(page);
     return {static_cast<std::size_t>(page),
             static_cast<std::size_t>(r - Debuts_[static_cast<std::size_t>(page)])};
 }
 
 void TArticlesPlaces::RecalculerDebuts(std::size_t Depuis) {
     Debuts_.resize(Pages_.size());
+    Derniers_.resize(Pages_.size());
+    DernierePage_ = 0;
     int32_t debut = Depuis == 0 ? 0 : Debuts_[Depuis - 1] + static_cast<int32_t>(Pages_[Depuis - 1].size());
     for (std::size_t p = Depuis; p < Pages_.size(); ++p) {
         Debuts_[p] = debut;
+        Derniers_[p] = Pages_[p].back();
         debut += static_cast<int32_t>(Pages_[p].size());
     }
 }
@@ -72,6 +81,8 @@ void TArticlesPlaces::SupprimerA(int32_t Rang) {
 void TArticlesPlaces::Vider() noexcept {
     Pages_.clear();
     Debuts_.clear();
+    Derniers_.clear();
+    DernierePage_ = 0;
     Nombre_ = 0;
 }
 

@@ -42,7 +42,7 @@ class TArticlesPlaces {
         std::size_t bas = 0, haut = Pages_.size();  // the first page whose last value is not before
         while (bas < haut) {
             const std::size_t milieu = (bas + haut) / 2;
-            if (Avant(Pages_[milieu].back()))
+            if (Avant(Derniers_[milieu]))
                 bas = milieu + 1;
             else
                 haut = milieu;
@@ -78,5 +78,7 @@ class TArticlesPlaces {
 
     std::vector<std::vector<uint32_t>> Pages_;  // never an empty page
     std::vector<int32_t> Debuts_;               // 0-based rank of each page's first value
+    std::vector<uint32_t> Derniers_;            // each page's last value, side by side for the searches
+    mutable std::size_t DernierePage_ = 0;      // the page Situer found last (ranks are often read nearby)
     int32_t Nombre_ = 0;
 };

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "dataengines/objectdb/articles_places.h"
 #include "dataengines/objectdb/custom_champ.h"
 #include "dataengines/objectdb/parametre_assignation_champ.h"
 #include "foundation/containers/array_of_integer.h"
@@ -110,6 +111,32 @@ class TTemplateChamp : public TCustomChamp {
             M::Comparer(valeur != nullptr ? *valeur : ValeurVideStatique(), *stockee, Critere, Parametre);
         if (LecturePlaces::Inverse(valeurs) && r >= -1) r = static_cast<int8_t>(-r);
         return r;
+    }
+
+    int32_t ChercherModeleDansIndex(const TArticlesPlaces& Places, TCustomChamp* Modele, int32_t IndiceModele,
+                                    std::intptr_t Critere, bool Descendant) override {
+        auto& modele = static_cast<TTemplateChamp&>(*Modele);
+        if (AvecInfosAcces() || modele.AvecInfosAcces()) return -1;
+        TypeArray& valeurs = *Valeurs;
+        LecturePlaces::FixerCritere(valeurs, Critere, 0);
+        const T* trouvee = LecturePlaces::Element(*modele.Valeurs, IndiceModele);
+        const T& valeur = trouvee != nullptr ? *trouvee : ValeurVideStatique();
+        const bool inverse = LecturePlaces::Inverse(valeurs);
+        const int32_t capacite = LecturePlaces::Capacite(valeurs);
+        return Places.PremierRangNonAvant([&](uint32_t article) {
+            const auto indice = static_cast<int32_t>(article);
+            int8_t r;
+            if (indice >= capacite) {
+                r = ComparerAvecValeur(valeur, indice, Critere, 0);
+            } else if (const T* stockee = LecturePlaces::Element(valeurs, indice)) {
+                r = M::Comparer(valeur, *stockee, Critere, 0);
+                if (inverse && r >= -1) r = static_cast<int8_t>(-r);
+            } else {
+                r = -2;
+            }
+            if (Descendant) r = static_cast<int8_t>(-r);
+            return r > 0;
+        });
     }
 
     void CopierValeur(TCustomChamp* Source, int32_t IndiceSource, int32_t IndiceCible) override {

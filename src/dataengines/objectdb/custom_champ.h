@@ -45,6 +45,7 @@ class TArrayOfInteger;
 class TCustomArray;
 class TCustomParametre;
 class TListeArticles;
+class TArticlesPlaces;
 
 class TCustomChamp : public TObjetAbonnant, public ITracable, public ISauvegardeXML {
     TV_DECLARER_CLASSE(TCustomChamp)
@@ -84,6 +85,16 @@ class TCustomChamp : public TObjetAbonnant, public ITracable, public ISauvegarde
     virtual int8_t ComparerMemeClasse(TCustomChamp* Autre, int32_t IndiceAutre, int32_t Indice,
                                       std::intptr_t Critere, std::intptr_t Parametre) {
         return ComparerValeur(Autre, IndiceAutre, Indice, Critere, Parametre);
+    }
+    // Not a slot of the family: the search of a one-column index, whose placed articles are Places, for
+    // the value of Modele (a column of this very class) at IndiceModele: the first rank whose article's
+    // value, compared as ComparerMemeClasse compares (negated when Descendant), is not below the model's.
+    // -1 when the column cannot search itself this way (computed values): the index then compares one
+    // article at a time. REQUIRES: Modele->ClassType() == ClassType().
+    virtual int32_t ChercherModeleDansIndex(const TArticlesPlaces& Places, TCustomChamp* Modele,
+                                            int32_t IndiceModele, std::intptr_t Critere, bool Descendant) {
+        (void)Places, (void)Modele, (void)IndiceModele, (void)Critere, (void)Descendant;
+        return -1;
     }
     // 14: True (a reference column files the article in its reference index).
     virtual bool IndexerArticle(int32_t Indice);

@@ -1,6 +1,7 @@
 #include "dataengines/objectdb/index.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <limits>
 
@@ -95,14 +96,18 @@ class ComparaisonModele {
     ComparaisonModele(const std::vector<TIndex::TItemChamp>& Champs, TCustomTable* TableModele,
                       int32_t Modele)
         : champs_(Champs), modele_(Modele) {
-        colonnes_.reserve(Champs.size());
-        for (const TIndex::TItemChamp& item : Champs) {
-            TCustomChamp* colonne = TableModele->GetChamp(item.NumeroChamp);
+        if (Champs.size() > colonnesCourtes_.size()) colonnesLongues_.resize(Champs.size());
+        colonnes_ =
+            Champs.size() > colonnesCourtes_.size() ? colonnesLongues_.data() : colonnesCourtes_.data();
+        for (std::size_t i = 0; i < Champs.size(); ++i) {
+            TCustomChamp* colonne = TableModele->GetChamp(Champs[i].NumeroChamp);
             memeClasse_ =
-                memeClasse_ && colonne != nullptr && colonne->ClassType() == item.Champ->ClassType();
-            colonnes_.push_back(colonne);
+                memeClasse_ && colonne != nullptr && colonne->ClassType() == Champs[i].Champ->ClassType();
+            colonnes_[i] = colonne;
         }
     }
+    ComparaisonModele(const ComparaisonModele&) = delete;
+    ComparaisonModele& operator=(const ComparaisonModele&) = delete;
 
     int8_t operator()(int32_t B) const {
         for (std::size_t i = 0; i < champs_.size(); ++i) {
@@ -115,10 +120,20 @@ class ComparaisonModele {
         return 0;
     }
 
+    // The first rank not below the model, searched by the column itself for a one-column index; -1 when
+    // it cannot.
+    int32_t ChercherParLaColonne(const TArticlesPlaces& Places) const {
+        if (champs_.size() != 1 || !memeClasse_) return -1;
+        const TIndex::TItemChamp& item = champs_.front();
+        return item.Champ->ChercherModeleDansIndex(Places, colonnes_[0], modele_, item.Mode, item.Descendant);
+    }
+
   private:
     const std::vector<TIndex::TItemChamp>& champs_;
     int32_t modele_;
-    std::vector<TCustomChamp*> colonnes_;
+    std::array<TCustomChamp*, 4> colonnesCourtes_{};  // no allocation per search for short indexes
+    std::vector<TCustomChamp*> colonnesLongues_;
+    TCustomChamp** colonnes_ = nullptr;
     bool memeClasse_ = true;
 };
 }  // namespace
@@ -302,8 +317,9 @@ int32_t TIndex::Chercher(TArticle* Modele, int32_t& Position, bool& EgalTrouve) 
         }
     }
     // The first rank whose article is not below the model.
-    const int32_t hi =
-        Tries->PremierRangNonAvant([&](uint32_t a) { return comparer(static_cast<int32_t>(a)) > 0; });
+    int32_t hi = comparer.ChercherParLaColonne(*Tries);
+    if (hi < 0)
+        hi = Tries->PremierRangNonAvant([&](uint32_t a) { return comparer(static_cast<int32_t>(a)) > 0; });
     int32_t resultat;
     if (hi <= n && egalA(hi)) {
         resultat = 0;
