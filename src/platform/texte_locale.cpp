@@ -463,6 +463,17 @@ int ComparerTexteLocaleMots(const char* a, std::size_t la, const char* b, std::s
     return r != 0 ? r : OrdreSpeciaux(ta, tb);
 }
 
+std::uint64_t HacherTexteLocaleMots(const char* texte, std::size_t longueur) noexcept {
+    const Octets t{reinterpret_cast<const std::uint8_t*>(texte), longueur};
+    Avant<kPrimaire, Octets> poids(TableChargee(kTriMots), t, 0);
+    std::uint64_t h = 14695981039346656037ull;  // FNV-1a over the primary weights
+    for (std::uint16_t w = poids.Suivant(); w != 0; w = poids.Suivant()) {
+        h = (h ^ (w & 0xFF)) * 1099511628211ull;
+        h = (h ^ (w >> 8)) * 1099511628211ull;
+    }
+    return h;
+}
+
 int ComparerTexteLocaleMots(const char16_t* a, std::size_t la, const char16_t* b, std::size_t lb) noexcept {
     const Unites ta{a, la};
     const Unites tb{b, lb};

@@ -26,6 +26,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace plateforme {
@@ -40,6 +41,13 @@ inline int ComparerTexteLocale(std::string_view a, std::string_view b) noexcept 
 // Word sort; same answers.
 int ComparerTexteLocaleMots(const char* a, std::size_t la, const char* b, std::size_t lb) noexcept;
 int ComparerTexteLocaleMots(const char16_t* a, std::size_t la, const char16_t* b, std::size_t lb) noexcept;
+
+// A hash of an 8-bit text under word sort: texts that ComparerTexteLocaleMots finds equal hash alike (it
+// reads only the primary weights, which equal texts share).
+std::uint64_t HacherTexteLocaleMots(const char* texte, std::size_t longueur) noexcept;
+inline std::uint64_t HacherTexteLocaleMots(std::string_view texte) noexcept {
+    return HacherTexteLocaleMots(texte.data(), texte.size());
+}
 
 inline int ComparerTexteLocaleMots(std::string_view a, std::string_view b) noexcept {
     return ComparerTexteLocaleMots(a.data(), a.size(), b.data(), b.size());

@@ -464,6 +464,29 @@ TEST(ComparerTexteLocaleMots, TextesAleatoires) {
     VerifierOrdreComplet(std::move(textes), Ordre::Mots);
 }
 
+// Texts equal in word sort hash alike: checked on neighbours and random pairs, and on the equal neighbours
+// of a sorted run of random texts.
+TEST(ComparerTexteLocaleMots, LesTextesEgauxOntLeMemeHachage) {
+    TextesAleatoires generateur;
+    std::vector<std::string> textes = {"abc",  "ABC",   "...",   "\x85",   "tm",
+                                       "\x99", "co-op", "CO-OP", "a\x01b", "ab"};
+    for (int k = 0; k < 20000; ++k) {
+        textes.push_back(generateur.Texte());
+        textes.push_back(generateur.Voisin(textes.back()));
+    }
+    std::sort(textes.begin(), textes.end(),
+              [](const std::string& a, const std::string& b) { return ComparerTexteLocaleMots(a, b) < 0; });
+    int egaux = 0;
+    for (std::size_t k = 1; k < textes.size(); ++k) {
+        if (ComparerTexteLocaleMots(textes[k - 1], textes[k]) != 0) continue;
+        ++egaux;
+        ASSERT_EQ(HacherTexteLocaleMots(textes[k - 1]), HacherTexteLocaleMots(textes[k]))
+            << Montrer(textes[k - 1]) << " vs " << Montrer(textes[k]);
+    }
+    EXPECT_GT(egaux, 5);
+    EXPECT_NE(HacherTexteLocaleMots("abc"), HacherTexteLocaleMots("abd"));
+}
+
 // A UTF-16 text that CP1252 holds compares exactly as the same text in CP1252; other characters count as "?"
 // and then decide by their units.
 TEST(ComparerTexteLocaleMots, TextesLargesCommeLeursOctets) {
