@@ -16,6 +16,7 @@
 // and false when none. Neither refreshes computed values.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -111,6 +112,28 @@ class TTemplateChamp : public TCustomChamp {
             M::Comparer(valeur != nullptr ? *valeur : ValeurVideStatique(), *stockee, Critere, Parametre);
         if (LecturePlaces::Inverse(valeurs) && r >= -1) r = static_cast<int8_t>(-r);
         return r;
+    }
+
+    bool TrierArticles(std::vector<uint32_t>& Articles, std::intptr_t Critere, bool Descendant) override {
+        if (AvecInfosAcces()) return false;
+        TypeArray& valeurs = *Valeurs;
+        const int32_t capacite = LecturePlaces::Capacite(valeurs);
+        for (const uint32_t article : Articles)
+            if (article >= static_cast<uint32_t>(capacite)) return false;
+        LecturePlaces::FixerCritere(valeurs, Critere, 0);
+        const bool inverse = LecturePlaces::Inverse(valeurs);
+        std::sort(Articles.begin(), Articles.end(), [&](uint32_t a, uint32_t b) {
+            const T* va = LecturePlaces::Element(valeurs, static_cast<int32_t>(a));
+            const T* vb = LecturePlaces::Element(valeurs, static_cast<int32_t>(b));
+            int8_t r = -2;
+            if (vb != nullptr) {
+                r = M::Comparer(va != nullptr ? *va : ValeurVideStatique(), *vb, Critere, 0);
+                if (inverse && r >= -1) r = static_cast<int8_t>(-r);
+            }
+            if (Descendant) r = static_cast<int8_t>(-r);
+            return r != 0 ? r < 0 : a < b;
+        });
+        return true;
     }
 
     int32_t ChercherModeleDansIndex(const TArticlesPlaces& Places, TCustomChamp* Modele, int32_t IndiceModele,

@@ -91,6 +91,13 @@ class TCustomChamp : public TObjetAbonnant, public ITracable, public ISauvegarde
     // value, compared as ComparerMemeClasse compares (negated when Descendant), is not below the model's.
     // -1 when the column cannot search itself this way (computed values): the index then compares one
     // article at a time. REQUIRES: Modele->ClassType() == ClassType().
+    // Not a slot of the family: sorts Articles (indexes of articles of this column's table) as a one-column
+    // index orders them: by value as ComparerMemeClasse compares (negated when Descendant), equal values by
+    // article index. False, Articles untouched, when the column cannot sort itself this way.
+    virtual bool TrierArticles(std::vector<uint32_t>& Articles, std::intptr_t Critere, bool Descendant) {
+        (void)Articles, (void)Critere, (void)Descendant;
+        return false;
+    }
     virtual int32_t ChercherModeleDansIndex(const TArticlesPlaces& Places, TCustomChamp* Modele,
                                             int32_t IndiceModele, std::intptr_t Critere, bool Descendant) {
         (void)Places, (void)Modele, (void)IndiceModele, (void)Critere, (void)Descendant;

@@ -198,7 +198,12 @@ bool TIndex::PlacerEnAttente() {
         const int8_t r = ComparerArticles(static_cast<int32_t>(a), static_cast<int32_t>(b));
         return r != 0 ? r < 0 : a < b;
     };
-    std::sort(tries.begin(), tries.end(), avant);
+    // Pending articles wait in ascending index order, which is the order of an index without field; a
+    // one-column index has its column sort them.
+    if (!Champs.empty() &&
+        !(Champs.size() == 1 &&
+          Champs.front().Champ->TrierArticles(tries, Champs.front().Mode, Champs.front().Descendant)))
+        std::sort(tries.begin(), tries.end(), avant);
 
     // Under a rule, inserting in index order refuses the first article that finds an equal one among the
     // placed articles or among the pending articles of lower index (all accepted before it); that article
