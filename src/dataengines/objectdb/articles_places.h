@@ -48,6 +48,7 @@ class TArticlesPlaces {
                 haut = milieu;
         }
         if (bas == Pages_.size()) return Nombre_ + 1;
+        DernierePage_ = bas;  // the rank found is usually read next
         const std::vector<uint32_t>& page = Pages_[bas];
         std::size_t b = 0, h = page.size() - 1;  // the last value is known not to be before
         while (b < h) {
