@@ -89,8 +89,8 @@ int8_t TIndex::ComparerArticles(int32_t A, int32_t B) {
 
 namespace {
 // The comparison of a model (values read from its own table) with article B of the index's table. The
-// model's columns are checked once per search (ColonnesModele): of the very classes of the index's columns,
-// they are read in place; otherwise the general comparison answers (and raises for a foreign column).
+// model's columns are checked once per search, here: of the very classes of the index's columns, they are
+// read in place; otherwise the general comparison answers (and raises for a foreign column).
 class ComparaisonModele {
   public:
     ComparaisonModele(const std::vector<TIndex::TItemChamp>& Champs, TCustomTable* TableModele,
