@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/flux_erreurs.h"
 #include "platform/flux_fichier.h"
 #include "platform/flux_memoire.h"
 
@@ -14,8 +15,8 @@ TCustomTraceur::TCustomTraceur(const std::string& NomFichier) {
             // fmCreate empties an existing file, so that no tail of an earlier, longer trace is left behind.
             Flux_ = std::make_unique<plateforme::TFileStream>(
                 NomFichier, plateforme::fmCreate | plateforme::fmShareDenyWrite);
-        } catch (const std::exception&) {
-            Flux_.reset();
+        } catch (const plateforme::EStreamError& e) {
+            ErreurFichier_ = e.what();
         }
     }
     if (!Flux_) {
