@@ -6,6 +6,7 @@
 #include "platform/flux_erreurs.h"
 #include "platform/flux_fichier.h"
 #include "platform/flux_memoire.h"
+#include "platform/heure_locale.h"
 
 TV_DEFINIR_CLASSE(TCustomTraceur, TObject)
 
@@ -29,9 +30,7 @@ TCustomTraceur::~TCustomTraceur() = default;
 
 THorodatage TCustomTraceur::Maintenant() const {
     if (Horloge_) return Horloge_();
-    const std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
+    const std::tm local = plateforme::HeureLocale(std::time(nullptr));
     return THorodatage{local.tm_mday, local.tm_mon + 1, local.tm_year + 1900,
                        local.tm_hour, local.tm_min,     local.tm_sec};
 }
