@@ -424,9 +424,13 @@ TEST(FormatterEcriture, ReadsAndCompleteWritesLeaveNothingToReport) {
 
 TEST_F(FormatterFichierTest, AFullDiskIsReportedWithTheFileName) {
     // The system's always-full device, where it exists: every write fails with "no space left".
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    auto f = TCustomFormatter::CreateFichier<TBinaryFormatter>(
-        "/dev/full", nullptr, plateforme::fmOpenWrite | plateforme::fmShareDenyNone);
+    std::unique_ptr<TBinaryFormatter> f;
+    try {
+        f = TCustomFormatter::CreateFichier<TBinaryFormatter>(
+            "/dev/full", nullptr, plateforme::fmOpenWrite | plateforme::fmShareDenyNone);
+    } catch (const plateforme::EStreamError& e) {
+        GTEST_SKIP() << "no /dev/full here: " << e.what();
+    }
     EXPECT_EQ(f->EcrireChaine("abc"), 0);
     try {
         f->Terminer();
