@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds every target with AddressSanitizer and UndefinedBehaviorSanitizer,
-# runs every test with CTest, then the localisation layer's concurrency tests under ThreadSanitizer.
-# Exits non-zero on any failure.
+# Installs what is missing, builds every target but the benchmarks with AddressSanitizer and
+# UndefinedBehaviorSanitizer, runs every test with CTest, then the localisation layer's concurrency tests
+# under ThreadSanitizer. Exits non-zero on any failure. The benchmarks are built in release by
+# scripts/bench.sh.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 
 build="${BUILD_DIR:-$root/build/test}"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTV_SANITIZE=ON
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTV_SANITIZE=ON -DTV_BUILD_BENCH=OFF
 cmake --build "$build" --parallel "$(nproc)"
 cd "$build"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+# An allocation above 1 GiB is a fault of the code under test (a length read from hostile input): it fails at
+# once instead of exhausting the machine.
+ASAN_OPTIONS="max_allocation_size_mb=1024${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
+    ctest --output-on-failure --parallel "$(nproc)" --timeout 600
 
 # The localisation layer's concurrency tests again under ThreadSanitizer: any thread may translate while the
 # language changes.

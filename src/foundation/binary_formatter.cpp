@@ -29,7 +29,10 @@ int32_t TailleEn32Bits(int64_t taille, const char* quoi) {
 
 int32_t TBinaryFormatter::EcrireOctets(const void* Tampon, int32_t Taille) {
     const auto ecrits = static_cast<int32_t>(Flux_->Write(Tampon, Taille));
-    if (ecrits != Taille && DeclencherExceptions) throw plateforme::EWriteError();
+    if (ecrits != Taille) {
+        EcritureEchouee = true;
+        if (DeclencherExceptions) throw plateforme::EWriteError();
+    }
     return ecrits;
 }
 
@@ -74,6 +77,15 @@ int32_t TBinaryFormatter::LireExtended(long double& Valeur) {
     const int32_t lus = LireOctets(octets.data(), static_cast<int32_t>(octets.size()));
     if (lus > 0) Valeur = detail::DepuisExtended(octets);
     return lus;
+}
+
+void TBinaryFormatter::CopierDepuis(plateforme::TStream& Source, int64_t Nombre) {
+    try {
+        Flux_->CopyFrom(Source, Nombre);
+    } catch (...) {
+        EcritureEchouee = true;  // part of the value may have gone out
+        throw;
+    }
 }
 
 void TBinaryFormatter::LectureTronquee() {
@@ -139,7 +151,7 @@ int32_t TBinaryFormatter::LireChaineWide(std::u16string& Valeur) {
 
 int32_t TBinaryFormatter::EcrireFlux(plateforme::TStream& Source) {
     const int32_t taille = TailleEn32Bits(Source.Size(), "Flux");
-    if (taille > 0) Flux_->CopyFrom(Source, 0);
+    if (taille > 0) CopierDepuis(Source, 0);
     return taille;
 }
 

@@ -3,7 +3,8 @@
 //
 // Raw operations: EcrireOctets and LireOctets ask the stream for the whole count once and answer the count
 // moved. A short write raises EWriteError when DeclencherExceptions is set, else the short count is
-// answered. A short read sets LectureIncomplete (cleared by a complete one), raises EReadError when
+// answered; either way it marks the formatter's writes failed for good (TCustomFormatter::Terminer).
+// A short read sets LectureIncomplete (cleared by a complete one), raises EReadError when
 // DeclencherExceptions is set, else answers the short count; the bytes not read leave the destination as it
 // was. Every value operation is one raw operation (two for a non-empty string), so a value read short is
 // partly filled.
@@ -88,6 +89,9 @@ class TBinaryFormatter : public TCustomFormatter {
 
     // A value announced more bytes than the stream holds: a short read.
     void LectureTronquee();
+
+    // The stream's CopyFrom onto this formatter's stream; a copy that raises marks the write failed.
+    void CopierDepuis(plateforme::TStream& Source, int64_t Nombre);
 };
 
 template <class N>

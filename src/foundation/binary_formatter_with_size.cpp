@@ -27,6 +27,7 @@ int32_t TBinaryFormatterWithSize::EcrireBloc(const void* Bloc, int32_t Taille) {
     uint8_t taille[4];
     EnOctets(Taille, taille);
     if (Flux_->Write(taille, 4) != 4) {
+        EcritureEchouee = true;
         if (DeclencherExceptions) throw plateforme::EWriteError();
         return -1;
     }
@@ -83,7 +84,7 @@ int32_t TBinaryFormatterWithSize::EcrireFlux(plateforme::TStream& Source) {
                                        " octets");
     const auto n = static_cast<int32_t>(taille);
     if (TBinaryFormatter::EcrireEntier(n) != 4) return -1;
-    if (n > 0) Flux_->CopyFrom(Source, 0);
+    if (n > 0) CopierDepuis(Source, 0);
     return n;
 }
 

@@ -1,13 +1,12 @@
 #include "foundation/code_page.h"
 
-#include <iconv.h>
-
 #include <bit>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
 
 #include "foundation/code_page_erreur.h"
+#include "platform/convertisseur_iconv.h"
 
 namespace detail {
 
@@ -48,14 +47,9 @@ bool EstTrouCP1252(unsigned valeur) {
 
 class Convertisseur {
   public:
-    Convertisseur(const char* vers, const char* depuis) : cd_(iconv_open(vers, depuis)) {}
-    ~Convertisseur() {
-        if (Ouvert()) iconv_close(cd_);
-    }
-    Convertisseur(const Convertisseur&) = delete;
-    Convertisseur& operator=(const Convertisseur&) = delete;
+    Convertisseur(const char* vers, const char* depuis) : cd_(vers, depuis) {}
 
-    bool Ouvert() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    bool Ouvert() const { return cd_.Ouvert(); }
 
     // Converts from *entree (nullptr: returns the converter to its initial state) and appends to sortie,
     // whose first *taille bytes are already written; grows sortie as needed. Answers 0 when all the input was
@@ -68,10 +62,9 @@ class Convertisseur {
             char* debut = reinterpret_cast<char*>(sortie.data());
             char* ecriture = debut + taille;
             std::size_t place = sortie.size() * kUnite - taille;
-            const std::size_t r = iconv(cd_, entree, reste, &ecriture, &place);
-            const int erreur = errno;
+            const int erreur = cd_.Convertir(entree, reste, &ecriture, &place);
             taille = static_cast<std::size_t>(ecriture - debut);
-            if (r != static_cast<std::size_t>(-1)) return 0;
+            if (erreur == 0) return 0;
             if (erreur == E2BIG) {
                 sortie.resize(sortie.size() * 2 + 16);
                 continue;
@@ -82,7 +75,7 @@ class Convertisseur {
     }
 
   private:
-    iconv_t cd_;
+    plateforme::TConvertisseurIconv cd_;
 };
 
 template <class Chaine>

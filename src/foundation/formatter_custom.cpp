@@ -1,7 +1,5 @@
 #include "foundation/formatter_custom.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <limits>
 
@@ -68,11 +66,18 @@ TCustomFormatter::~TCustomFormatter() = default;
 
 std::unique_ptr<plateforme::TStream> TCustomFormatter::OuvrirFichier(const std::string& NomFichier,
                                                                      uint16_t Mode) {
-    // Created empty only when missing: an existing file keeps its content, whatever Mode asks.
-    if (access(NomFichier.c_str(), F_OK) != 0) {
-        plateforme::TFileStream cree(NomFichier, plateforme::fmCreate);
-    }
+    // Created empty only when missing, in one step: an existing file keeps its content, whatever Mode asks,
+    // even one that another process creates meanwhile.
+    plateforme::CreerFichierSiAbsent(NomFichier);
     return std::make_unique<plateforme::TFileStream>(NomFichier, Mode);
+}
+
+void TCustomFormatter::Terminer() const {
+    if (!EcritureEchouee) return;
+    const auto* fichier = dynamic_cast<const plateforme::TFileStream*>(Flux_);
+    throw plateforme::EWriteError(fichier != nullptr ? "Erreur d'écriture dans le flux : fichier \"" +
+                                                           fichier->FileName() + "\" incomplet"
+                                                     : "Erreur d'écriture dans le flux");
 }
 
 bool TCustomFormatter::GetInterface(const TGUID& iid, void** out) {

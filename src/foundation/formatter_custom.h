@@ -14,6 +14,12 @@
 // write to raise EReadError ("Erreur de lecture du flux") or EWriteError ("Erreur d'écriture dans le
 // flux"). LectureIncomplete reflects the last raw read only.
 //
+// Write errors are sticky: a write that moves fewer bytes than asked (a full disk, a fixed-size stream), or a
+// stream copy that fails part-way, marks the formatter for good (GetEcritureEchouee), whether or not it
+// raised, so that a caller who ignores the counts still learns of it once. Where the formatter's output is
+// finished (the file or message complete), its owner calls Terminer, which raises EWriteError naming the
+// stream when any write has failed since construction, and does nothing otherwise.
+//
 // Objects. EcrireObjet(Objet, ClasseFormat):
 //   - nullptr: the string "NIL";
 //   - an object answering ISerializable (queried through its controller when it has one): its class name as
@@ -82,11 +88,18 @@ class TCustomFormatter : public TObjetInterfacable, public IFormatter {
 
     bool DeclencherExceptions = false;
 
+    // True once any write has failed (see the header comment); never cleared.
+    bool GetEcritureEchouee() const noexcept { return EcritureEchouee; }
+    // The output is finished: raises EWriteError when a write has failed.
+    void Terminer() const;
+
   protected:
     // The bytes the stream still holds after its position (0 at or past the end).
     int64_t OctetsRestants();
 
     bool LectureIncomplete = false;
+    // Set by every write that fell short (see the header comment).
+    bool EcritureEchouee = false;
     plateforme::TStream* Flux_;
 
   private:

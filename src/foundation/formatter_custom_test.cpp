@@ -4,8 +4,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -338,6 +340,104 @@ TEST_F(FormatterFichierTest, FileErrorsReachTheCaller) {
         nom, nullptr, plateforme::fmOpenReadWrite | plateforme::fmShareExclusive);
     EXPECT_THROW(TCustomFormatter::CreateFichier<TBinaryFormatter>(nom, nullptr, plateforme::fmOpenRead),
                  plateforme::EFOpenError);
+}
+
+// A memory stream with room for a given count of bytes, as a disk that fills up: a write past the room
+// moves only what fits. Agrandir gives more room, as a disk that someone cleaned.
+class TFluxPlaceLimitee : public plateforme::TMemoryStream {
+  public:
+    explicit TFluxPlaceLimitee(int64_t place) : place_(place) {}
+    int64_t Write(const void* tampon, int64_t nombre) override {
+        const int64_t reste = std::max<int64_t>(0, place_ - Position());
+        return TMemoryStream::Write(tampon, std::min(nombre, reste));
+    }
+    void Agrandir(int64_t octets) { place_ += octets; }
+
+  private:
+    int64_t place_;
+};
+
+TEST(FormatterEcriture, AWriteThatFailsMidWayIsReportedWhenTheOutputIsFinished) {
+    struct Cas {
+        const char* nom;
+        bool avecTaille;
+        int64_t place;
+        std::function<void(TCustomFormatter&)> ecrire;
+    };
+    const std::vector<Cas> cas = {
+        {"string cut short", false, 6, [](TCustomFormatter& f) { f.EcrireChaine("abcdef"); }},
+        {"value that does not fit", false, 5, [](TCustomFormatter& f) { f.EcrireInt64(-1); }},
+        {"block size that does not fit", true, 6, [](TCustomFormatter& f) { f.EcrireBloc("xyz", 3); }},
+        {"string length that does not fit", true, 6, [](TCustomFormatter& f) { f.EcrireChaine("abc"); }},
+    };
+    for (const auto& c : cas) {
+        auto* flux = new TFluxPlaceLimitee(c.place);
+        std::unique_ptr<TCustomFormatter> f;
+        if (c.avecTaille)
+            f = std::make_unique<TBinaryFormatterWithSize>(flux, nullptr, true);
+        else
+            f = std::make_unique<TBinaryFormatter>(flux, nullptr, true);
+        EXPECT_EQ(f->EcrireEntier(1), 4) << c.nom;
+        EXPECT_NO_THROW(f->Terminer()) << c.nom;
+        c.ecrire(*f);  // the disk fills up here: the count answered is short, nothing raises
+        flux->Agrandir(100);
+        EXPECT_EQ(f->EcrireEntier(2), 4) << c.nom;  // later writes succeed again
+        EXPECT_TRUE(f->GetEcritureEchouee()) << c.nom;
+        EXPECT_THROW(f->Terminer(), plateforme::EWriteError) << c.nom;
+        EXPECT_THROW(f->Terminer(), plateforme::EWriteError) << c.nom;  // it stays failed
+    }
+}
+
+TEST(FormatterEcriture, AStreamCopyThatFailsPartWayAndARaisingWriteStayFailed) {
+    plateforme::TMemoryStream source;
+    source.WriteBuffer(std::string(100, 's').data(), 100);
+    for (const bool avecTaille : {false, true}) {
+        auto* flux = new TFluxPlaceLimitee(50);
+        std::unique_ptr<TCustomFormatter> f;
+        if (avecTaille)
+            f = std::make_unique<TBinaryFormatterWithSize>(flux, nullptr, true);
+        else
+            f = std::make_unique<TBinaryFormatter>(flux, nullptr, true);
+        EXPECT_THROW(f->EcrireFlux(source), plateforme::EWriteError) << avecTaille;
+        EXPECT_TRUE(f->GetEcritureEchouee()) << avecTaille;
+        EXPECT_THROW(f->Terminer(), plateforme::EWriteError) << avecTaille;
+    }
+
+    TBinaryFormatter f(new TFluxPlaceLimitee(2), nullptr, true);
+    f.DeclencherExceptions = true;
+    EXPECT_THROW(f.EcrireEntier(7), plateforme::EWriteError);
+    EXPECT_TRUE(f.GetEcritureEchouee());
+    EXPECT_THROW(f.Terminer(), plateforme::EWriteError);
+}
+
+TEST(FormatterEcriture, ReadsAndCompleteWritesLeaveNothingToReport) {
+    TBinaryFormatter f(nullptr, nullptr, true);
+    f.EcrireChaine("abc");
+    f.SetPosition(0);
+    std::string s;
+    int64_t n = 0;
+    f.LireChaine(s);
+    f.LireInt64(n);  // a short read is no write error
+    EXPECT_FALSE(f.GetEcritureEchouee());
+    EXPECT_NO_THROW(f.Terminer());
+}
+
+TEST_F(FormatterFichierTest, AFullDiskIsReportedWithTheFileName) {
+    // The system's always-full device, where it exists: every write fails with "no space left".
+    std::unique_ptr<TBinaryFormatter> f;
+    try {
+        f = TCustomFormatter::CreateFichier<TBinaryFormatter>(
+            "/dev/full", nullptr, plateforme::fmOpenWrite | plateforme::fmShareDenyNone);
+    } catch (const plateforme::EStreamError& e) {
+        GTEST_SKIP() << "no /dev/full here: " << e.what();
+    }
+    EXPECT_EQ(f->EcrireChaine("abc"), 0);
+    try {
+        f->Terminer();
+        ADD_FAILURE() << "no error";
+    } catch (const plateforme::EWriteError& e) {
+        EXPECT_NE(std::string(e.what()).find("/dev/full"), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace

@@ -1,10 +1,5 @@
 #include "foundation/pile_appels.h"
 
-#include <cxxabi.h>
-#include <dlfcn.h>
-#include <pthread.h>
-#include <unwind.h>
-
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
@@ -14,6 +9,7 @@
 #include <string_view>
 
 #include "foundation/pile_appels_infos_debug.h"
+#include "platform/pile_systeme.h"
 
 TV_DEFINIR_CLASSE(TAppel, TObject)
 TV_DEFINIR_CLASSE(TPileDAppel, TObject)
@@ -43,16 +39,6 @@ std::string ADroite(std::string_view texte, std::size_t largeur) {
     if (texte.size() < largeur) s.assign(largeur - texte.size(), ' ');
     s += texte;
     return s;
-}
-
-// The name of the dynamic symbol covering the address, demangled; empty when there is none.
-std::string NomSysteme(std::uintptr_t adresse) {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(adresse), &info) == 0 || info.dli_sname == nullptr) return {};
-    int etat = 0;
-    std::unique_ptr<char, decltype(&std::free)> clair(
-        abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &etat), &std::free);
-    return etat == 0 && clair ? std::string(clair.get()) : std::string(info.dli_sname);
 }
 
 // What the debug information says of an address.
@@ -109,7 +95,7 @@ std::string TAppel::Formater(std::int32_t LargeurModule, std::int32_t LargeurLig
                  ? " (" + ADroite(detail::TTablesDebug::TexteLigne(*l.unite, l.decalage), largeur) + ")"
                  : std::string(largeur + 3, ' ');
     }
-    std::string routine = l.routine != nullptr ? l.routine->Nom : NomSysteme(Adresse);
+    std::string routine = l.routine != nullptr ? l.routine->Nom : plateforme::NomSymboleDynamique(Adresse);
     s += routine.empty() ? " (pas d'info de debug)" : " Routine " + routine;
 
     if (!AvecParametres || l.unite == nullptr || l.routine == nullptr || l.routine->Parametres.empty() ||
@@ -154,32 +140,6 @@ std::string TAppel::Formater(std::int32_t LargeurModule, std::int32_t LargeurLig
 
 namespace {
 
-struct Cadre {
-    std::uintptr_t ip;
-    std::uintptr_t sp;  // the frame's stack pointer at its call
-};
-
-_Unwind_Reason_Code Relever(_Unwind_Context* contexte, void* cadres) {
-    static_cast<std::vector<Cadre>*>(cadres)->push_back(
-        {static_cast<std::uintptr_t>(_Unwind_GetIP(contexte)),
-         static_cast<std::uintptr_t>(_Unwind_GetCFA(contexte))});
-    return _URC_NO_REASON;
-}
-
-// The calling thread's stack, [bas, haut); false when the system does not tell.
-bool BornesPile(std::uintptr_t& bas, std::uintptr_t& haut) {
-    pthread_attr_t attributs;
-    if (pthread_getattr_np(pthread_self(), &attributs) != 0) return false;
-    void* adresse = nullptr;
-    std::size_t taille = 0;
-    const bool ok = pthread_attr_getstack(&attributs, &adresse, &taille) == 0;
-    pthread_attr_destroy(&attributs);
-    if (!ok) return false;
-    bas = reinterpret_cast<std::uintptr_t>(adresse);
-    haut = bas + taille;
-    return true;
-}
-
 // Stack bytes of live frames, red zones of the address sanitizer included: read one by one, unchecked.
 __attribute__((no_sanitize_address)) void CopierPile(std::uint8_t* cible, std::uintptr_t source,
                                                      std::size_t n) {
@@ -195,40 +155,39 @@ __attribute__((noinline)) TPileDAppel::TPileDAppel(std::int32_t Sauter) {
 }
 
 __attribute__((noinline)) void TPileDAppel::Capturer(std::uintptr_t RetourAppelant, std::int32_t Sauter) {
-    std::vector<Cadre> cadres;
-    _Unwind_Backtrace(&Relever, &cadres);
+    const std::vector<plateforme::TCadrePile> cadres = plateforme::ReleverPile();
 
     // The first frame kept is the creator's: the one whose instruction pointer is the constructor's return
     // address. Without it (an unwinder that does not see it), every frame walked is kept.
     std::size_t premier = 0;
     for (std::size_t m = 0; m < cadres.size(); ++m) {
-        if (cadres[m].ip == RetourAppelant) {
+        if (cadres[m].Adresse == RetourAppelant) {
             premier = m;
             break;
         }
     }
 
     std::uintptr_t bas = 0, haut = 0;
-    const bool bornes = BornesPile(bas, haut);
+    const bool bornes = plateforme::BornesPileThread(bas, haut);
     std::vector<std::uint8_t> copie;
     std::int64_t i = 0;
     for (std::size_t m = premier; m < cadres.size(); ++m, ++i) {
-        const Cadre& c = cadres[m];
-        if (c.ip == 0) break;
+        const plateforme::TCadrePile& c = cadres[m];
+        if (c.Adresse == 0) break;
         // The unwinder gives each frame its stack pointer at the call it made: the frame spans from there to
         // its caller's. The outermost frame has no known end and no copy.
         std::uintptr_t debut = 0, fin = 0;
         if (bornes && m + 1 < cadres.size()) {
-            debut = c.sp;
-            fin = cadres[m + 1].sp;
+            debut = c.Pile;
+            fin = cadres[m + 1].Pile;
             if (fin < debut || debut < bas || fin > haut) break;
             debut = fin - std::min<std::uintptr_t>(fin - debut, TAppel::kTailleMaxCopieCadre);
         }
         if (i < Sauter) continue;
         copie.resize(fin - debut);
         if (!copie.empty()) CopierPile(copie.data(), debut, copie.size());
-        Appels.push_back(
-            std::make_unique<TAppel>(c.ip - 1, debut, copie.data(), static_cast<std::int32_t>(copie.size())));
+        Appels.push_back(std::make_unique<TAppel>(c.Adresse - 1, debut, copie.data(),
+                                                  static_cast<std::int32_t>(copie.size())));
     }
 }
 

@@ -1,12 +1,12 @@
 #include "foundation/pile_appels_infos_debug.h"
 
-#include <link.h>
-
 #include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <mutex>
 #include <utility>
+
+#include "platform/pile_systeme.h"
 
 namespace detail {
 
@@ -277,30 +277,12 @@ InfosProcessus& Processus() {
     return infos;
 }
 
-// The load address of the main executable's first executable segment.
-std::uintptr_t BaseCodeProgramme() {
-    std::uintptr_t base = 0;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void* resultat) -> int {
-            for (int i = 0; i < info->dlpi_phnum; ++i) {
-                const auto& ph = info->dlpi_phdr[i];
-                if (ph.p_type == PT_LOAD && (ph.p_flags & PF_X) != 0) {
-                    *static_cast<std::uintptr_t*>(resultat) = info->dlpi_addr + ph.p_vaddr;
-                    break;
-                }
-            }
-            return 1;  // the first object listed is the main executable
-        },
-        &base);
-    return base;
-}
-
 InfosProcessus& ProcessusCharge() {
     InfosProcessus& p = Processus();
     std::lock_guard<std::mutex> garde(p.verrou);
     if (!p.chargees) {
         p.tables.LireFichier("/proc/self/exe");
-        p.baseCode = BaseCodeProgramme();
+        p.baseCode = plateforme::BaseCodeProgramme();
         p.chargees = true;
         TClasseFinalisable::Enregistrer<TInfosDebugProcessus>();
     }

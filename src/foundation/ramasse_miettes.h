@@ -12,12 +12,13 @@
 //
 // Nested waits. The program waits for a server's answer in a nested message loop, and the services, the
 // collector among them, still run there; a pass would then free the temporaries that the waiting frame holds.
-// A wait is therefore wrapped in a TAttenteImbriquee:
+// Every nested wait therefore runs through ExecuterAttenteImbriquee, which holds a TAttenteImbriquee for the
+// length of the wait:
 //
-//   {
-//       TAttenteImbriquee attente;  // the calling thread's list is marked at its current end
-//       boucle.exec();              // passes inside the wait free only what was registered after the mark
-//   }                               // the mark is lifted: the next pass may free everything again
+//   ExecuterAttenteImbriquee([&] { return boucle.exec(); });
+//       // the calling thread's list is marked at its current end; passes inside the wait free only what was
+//       // registered after the mark; when the wait ends (or raises) the mark is lifted and the next pass may
+//       // free everything again
 //
 // Marks nest (one per wait under way, innermost last) and belong to the thread that set them. An object below
 // a mark that leaves the list (made permanent, or freed by its owner during a pass) moves the mark down with
@@ -46,6 +47,7 @@
 #include <atomic>
 #include <cstdint>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "foundation/cache_donnee_thread.h"
@@ -153,3 +155,12 @@ class TAttenteImbriquee {
     TAttenteImbriquee(const TAttenteImbriquee&) = delete;
     TAttenteImbriquee& operator=(const TAttenteImbriquee&) = delete;
 };
+
+// Runs Attente (a nested event loop, or any wait during which the application services run) under a
+// TAttenteImbriquee, and answers what Attente answers; an exception from Attente passes through, the mark
+// lifted. The one way the program waits in a nested loop.
+template <class TAttente>
+decltype(auto) ExecuterAttenteImbriquee(TAttente&& Attente) {
+    TAttenteImbriquee attente;
+    return std::forward<TAttente>(Attente)();
+}

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -164,6 +165,27 @@ TEST_F(RamasseMiettes, ThePassInsideANestedWaitKeepsWhatTheWaitingFrameHolds) {
     Passe();
     EXPECT_EQ(journal,
               (std::vector<std::string>{"pendant", "interieur", "apres-interieur", "tenu", "avant"}));
+}
+
+TEST_F(RamasseMiettes, TheNestedWaitHelperMarksTheListForTheWaitOnly) {
+    new TSonde(journal, "avant");
+    TListeObjetsADetruire* liste = TSingletonRamasseMiettes::ServiceExistant()->ListeADetruire();
+    const int resultat = ExecuterAttenteImbriquee([&] {
+        EXPECT_EQ(liste->NombreMarques(), 1);
+        new TSonde(journal, "pendant");
+        TServicesApplication::Executer(0);  // a pass run by the nested loop
+        return 7;
+    });
+    EXPECT_EQ(resultat, 7);
+    EXPECT_EQ(journal, std::vector<std::string>{"pendant"});
+    EXPECT_EQ(liste->NombreMarques(), 0);
+
+    // A wait that raises lifts its mark too.
+    EXPECT_THROW(ExecuterAttenteImbriquee([]() -> void { throw std::runtime_error("attente"); }),
+                 std::runtime_error);
+    EXPECT_EQ(liste->NombreMarques(), 0);
+    Passe();
+    EXPECT_EQ(journal, (std::vector<std::string>{"pendant", "avant"}));
 }
 
 TEST_F(RamasseMiettes, AnObjectOfTheWaitMayFreeOneMadeBeforeIt) {

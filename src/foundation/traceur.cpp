@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/flux_erreurs.h"
 #include "platform/flux_fichier.h"
 #include "platform/flux_memoire.h"
+#include "platform/heure_locale.h"
 
 TV_DEFINIR_CLASSE(TCustomTraceur, TObject)
 
@@ -14,8 +16,8 @@ TCustomTraceur::TCustomTraceur(const std::string& NomFichier) {
             // fmCreate empties an existing file, so that no tail of an earlier, longer trace is left behind.
             Flux_ = std::make_unique<plateforme::TFileStream>(
                 NomFichier, plateforme::fmCreate | plateforme::fmShareDenyWrite);
-        } catch (const std::exception&) {
-            Flux_.reset();
+        } catch (const plateforme::EStreamError& e) {
+            ErreurFichier_ = e.what();
         }
     }
     if (!Flux_) {
@@ -28,9 +30,7 @@ TCustomTraceur::~TCustomTraceur() = default;
 
 THorodatage TCustomTraceur::Maintenant() const {
     if (Horloge_) return Horloge_();
-    const std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
+    const std::tm local = plateforme::HeureLocale(std::time(nullptr));
     return THorodatage{local.tm_mday, local.tm_mon + 1, local.tm_year + 1900,
                        local.tm_hour, local.tm_min,     local.tm_sec};
 }

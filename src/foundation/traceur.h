@@ -18,9 +18,11 @@
 //
 // The stream: a tracer given a file name writes to that file, created or emptied when opened (others may read
 // it, not write it); a file that cannot be opened or created, or no file name, gives a memory stream of the
-// tracer's own. A memory stream may be bounded (SetLimiteMemoire): when the next line would take it past the
-// bound it is emptied first, so that it holds the most recent lines and never much more than the bound.
-// A short write goes unnoticed.
+// tracer's own. The fallback is not silent: ErreurFichier keeps the reason the file could not be opened
+// (the file error's message, naming the file), for the owner to report; any other error of the opening
+// (memory exhausted) reaches the caller. A memory stream may be bounded (SetLimiteMemoire): when the next
+// line would take it past the bound it is emptied first, so that it holds the most recent lines and never
+// much more than the bound. A short write goes unnoticed.
 //
 // The clock of the time stamp is the system's local time; a test can give its own (SetHorloge).
 //
@@ -73,6 +75,8 @@ class TCustomTraceur : public TObject {
     plateforme::TStream& Flux() noexcept { return *Flux_; }
     // True when the tracer writes to a memory stream of its own.
     bool EnMemoire() const noexcept { return EnMemoire_; }
+    // Why the file given at construction could not be opened; empty when it was, or when none was given.
+    const std::string& ErreurFichier() const noexcept { return ErreurFichier_; }
     // Bound of the memory stream in bytes; 0 (at creation): none. No effect on a file.
     void SetLimiteMemoire(int64_t Octets) noexcept { LimiteMemoire_ = Octets < 0 ? 0 : Octets; }
     int64_t LimiteMemoire() const noexcept { return LimiteMemoire_; }
@@ -93,6 +97,7 @@ class TCustomTraceur : public TObject {
     int32_t Compteur_ = 0;
     std::unique_ptr<plateforme::TStream> Flux_;
     bool EnMemoire_ = false;
+    std::string ErreurFichier_;
     int64_t LimiteMemoire_ = 0;
     THorloge Horloge_;
 };

@@ -179,6 +179,16 @@ TEST_F(TraceurFichier, AFileThatCannotBeOpenedGivesAMemoryStream) {
     EXPECT_EQ(Contenu(t), "x\r\n");
 }
 
+TEST_F(TraceurFichier, TheReasonAFileCouldNotBeOpenedIsKept) {
+    const auto chemin = dossier_ / "absent" / "trace.txt";
+    TCustomTraceur t(chemin.string());
+    EXPECT_TRUE(t.EnMemoire());
+    EXPECT_NE(t.ErreurFichier().find(chemin.string()), std::string::npos) << t.ErreurFichier();
+    TCustomTraceur ouvert((dossier_ / "trace.txt").string());
+    EXPECT_EQ(ouvert.ErreurFichier(), "");
+    EXPECT_EQ(TCustomTraceur().ErreurFichier(), "");
+}
+
 TEST(CustomTraceur, ABoundedMemoryStreamKeepsTheRecentLinesWithinTheBound) {
     TCustomTraceur t;
     t.SetLimiteMemoire(20);

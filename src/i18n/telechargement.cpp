@@ -10,6 +10,8 @@
 
 #include <memory>
 
+#include "foundation/ramasse_miettes.h"
+
 std::optional<TReponseHttp> TelechargerHttp(const std::string& Adresse, std::chrono::milliseconds Delai) {
     if (QCoreApplication::instance() == nullptr) return std::nullopt;
     const QUrl url(QString::fromStdString(Adresse), QUrl::StrictMode);
@@ -48,7 +50,9 @@ std::optional<TReponseHttp> TelechargerHttp(const std::string& Adresse, std::chr
                      });
     QEventLoop boucle;
     QObject::connect(reponse.get(), &QNetworkReply::finished, &boucle, &QEventLoop::quit);
-    if (!reponse->isFinished()) boucle.exec(QEventLoop::ExcludeUserInputEvents);
+    // The services run inside the loop: the collector's mark keeps the caller's temporaries alive.
+    if (!reponse->isFinished())
+        ExecuterAttenteImbriquee([&] { return boucle.exec(QEventLoop::ExcludeUserInputEvents); });
 
     const QVariant statut = reponse->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QVariant longueur = reponse->header(QNetworkRequest::ContentLengthHeader);

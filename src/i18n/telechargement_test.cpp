@@ -1,11 +1,16 @@
 #include "i18n/telechargement.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractEventDispatcher>
+#include <QObject>
 
 #include <chrono>
 #include <cstdlib>
 #include <string>
 
+#include "foundation/objet_temporaire.h"
+#include "foundation/ramasse_miettes.h"
+#include "foundation/ramasse_miettes_etat_test.h"
 #include "i18n/application_qt_test.h"
 #include "i18n/serveur_http_test.h"
 
@@ -71,6 +76,45 @@ TEST(Telechargement, EchecsSansReponseUtilisable) {
     for (const char* adresse :
          {"", "pas une adresse", "ftp://127.0.0.1/m.rcc", "file:///etc/passwd", "http:///m.rcc"})
         EXPECT_FALSE(TelechargerHttp(adresse, 300ms)) << adresse;
+}
+
+// A temporary object that notes its destruction.
+class TTemporaireSonde : public TObjetTemporaire {
+  public:
+    explicit TTemporaireSonde(bool& detruit) : TObjetTemporaire(true), detruit_(detruit) {}
+    ~TTemporaireSonde() override { detruit_ = true; }
+
+  private:
+    bool& detruit_;
+};
+
+TEST(Telechargement, UnePasseDuRamasseMiettesPendantLAttenteLaisseLesTemporairesDeLAppelant) {
+    ApplicationQtDeTest();
+    TEtatRamasseMiettesSauve etat;
+    etat.Activer();
+    TSingletonRamasseMiettes::Executer();
+    bool tenuDetruit = false;
+    new TTemporaireSonde(tenuDetruit);  // held by the caller across the download
+    // The collector runs whenever the loop goes idle, as the program's services do; the first pass has a
+    // temporary of the wait itself to free.
+    int passes = 0;
+    bool pendantDetruit = false;
+    const QMetaObject::Connection connexion =
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&] {
+            if (passes++ == 0) new TTemporaireSonde(pendantDetruit);
+            TSingletonRamasseMiettes::Executer();
+        });
+    ServeurHttpTest serveur({{ReponseHttp(200, "module")}});
+    const auto reponse = TelechargerHttp(serveur.Adresse() + "m.rcc");
+    QObject::disconnect(connexion);
+    ASSERT_TRUE(reponse);
+    EXPECT_EQ(reponse->Corps, "module");
+    EXPECT_GT(passes, 0);
+    EXPECT_TRUE(pendantDetruit);
+    EXPECT_FALSE(tenuDetruit);
+    TSingletonRamasseMiettes::Executer();  // the wait is over: the caller's temporaries go at the next pass
+    EXPECT_TRUE(tenuDetruit);
+    etat.Restaurer();
 }
 
 TEST(Telechargement, SansApplicationQtEchoue) {

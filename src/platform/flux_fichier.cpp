@@ -107,6 +107,19 @@ std::string PrendreVerrous(int descripteur, const ModeDecode& m) {
 
 }  // namespace
 
+bool CreerFichierSiAbsent(const std::string& nomFichier) {
+    int descripteur = -1;
+    do {
+        descripteur = ::open(nomFichier.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    } while (descripteur < 0 && errno == EINTR);
+    if (descripteur >= 0) {
+        ::close(descripteur);
+        return true;
+    }
+    if (errno == EEXIST) return false;
+    throw EFCreateError("Impossible de créer le fichier \"" + nomFichier + "\" : " + TexteErreur(errno));
+}
+
 TFileStream::TFileStream(const std::string& nomFichier, std::uint16_t mode) : nomFichier_(nomFichier) {
     ModeDecode m;
     const bool valide = DecoderMode(mode, m);

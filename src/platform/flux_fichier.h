@@ -50,6 +50,11 @@ inline constexpr std::uint16_t fmShareExclusive = 0x0010;
 inline constexpr std::uint16_t fmShareDenyWrite = 0x0020;
 inline constexpr std::uint16_t fmShareDenyNone = 0x0040;
 
+// Creates the file nomFichier empty when no file of that name exists, in one step (an existing file, even
+// one that another process creates at the same moment, is left as it is); answers true when it created it.
+// Raises EFCreateError (naming the file and the reason) when the file is missing and cannot be created.
+bool CreerFichierSiAbsent(const std::string& nomFichier);
+
 class TFileStream : public TStream {
   public:
     TFileStream(const std::string& nomFichier, std::uint16_t mode);

@@ -268,5 +268,24 @@ TEST_F(TFileStreamTest, LargeCopiesBetweenFileAndMemory) {
     EXPECT_THROW(copie.CopyFrom(f, 2000), EReadError);
 }
 
+TEST_F(TFileStreamTest, CreateIfMissingNeverTouchesAnExistingFile) {
+    EXPECT_TRUE(CreerFichierSiAbsent(Chemin("neuf.bin")));
+    EXPECT_TRUE(std::filesystem::exists(Chemin("neuf.bin")));
+    EXPECT_EQ(Lire("neuf.bin"), "");
+    Ecrire("plein.bin", "contenu");
+    EXPECT_FALSE(CreerFichierSiAbsent(Chemin("plein.bin")));
+    EXPECT_EQ(Lire("plein.bin"), "contenu");
+    {
+        TFileStream tenu(Chemin("plein.bin"), fmOpenReadWrite | fmShareExclusive);
+        EXPECT_FALSE(CreerFichierSiAbsent(Chemin("plein.bin")));  // sharing is the opening's business
+    }
+    try {
+        CreerFichierSiAbsent(Chemin("absent/x.bin"));
+        ADD_FAILURE() << "no error";
+    } catch (const EFCreateError& e) {
+        EXPECT_NE(std::string(e.what()).find(Chemin("absent/x.bin")), std::string::npos) << e.what();
+    }
+}
+
 }  // namespace
 }  // namespace plateforme

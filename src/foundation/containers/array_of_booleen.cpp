@@ -2,6 +2,11 @@
 
 #include "foundation/gestionnaire_noms_de_classe.h"
 
+template class TTemplateCustomArray<TMethodesBooleen>;
+template class TTemplateArray<TMethodesBooleen>;
+template class TTemplatePagedArray<TMethodesBooleen>;
+template class TTemplateFixedArray<TMethodesBooleen>;
+
 TV_DEFINIR_CLASSE_VIERGE(TArrayOfBooleen, TCustomArray)
 TV_DEFINIR_CLASSE_VIERGE(TPagedArrayOfBooleen, TCustomArray)
 TV_DEFINIR_CLASSE_VIERGE(TFixedArrayOfBooleen, TCustomArray)

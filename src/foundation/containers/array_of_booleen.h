@@ -13,6 +13,12 @@
 #include "foundation/containers/methodes_nombre.h"
 #include "foundation/containers/paged_array.h"
 
+// The family's templates are instantiated once, in the family's unit.
+extern template class TTemplateCustomArray<TMethodesBooleen>;
+extern template class TTemplateArray<TMethodesBooleen>;
+extern template class TTemplatePagedArray<TMethodesBooleen>;
+extern template class TTemplateFixedArray<TMethodesBooleen>;
+
 class TArrayOfBooleen : public TTemplateArray<TMethodesBooleen> {
     TV_DECLARER_CLASSE(TArrayOfBooleen)
 

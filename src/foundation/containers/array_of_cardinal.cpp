@@ -2,6 +2,11 @@
 
 #include "foundation/gestionnaire_noms_de_classe.h"
 
+template class TTemplateCustomArray<TMethodesCardinal>;
+template class TTemplateArray<TMethodesCardinal>;
+template class TTemplatePagedArray<TMethodesCardinal>;
+template class TTemplateFixedArray<TMethodesCardinal>;
+
 TV_DEFINIR_CLASSE_VIERGE(TArrayOfCardinal, TCustomArray)
 TV_DEFINIR_CLASSE_VIERGE(TPagedArrayOfCardinal, TCustomArray)
 TV_DEFINIR_CLASSE_VIERGE(TFixedArrayOfCardinal, TCustomArray)

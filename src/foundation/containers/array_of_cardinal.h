@@ -18,6 +18,12 @@
 #include "foundation/containers/methodes_cardinal.h"
 #include "foundation/containers/paged_array.h"
 
+// The family's templates are instantiated once, in the family's unit.
+extern template class TTemplateCustomArray<TMethodesCardinal>;
+extern template class TTemplateArray<TMethodesCardinal>;
+extern template class TTemplatePagedArray<TMethodesCardinal>;
+extern template class TTemplateFixedArray<TMethodesCardinal>;
+
 class TArrayOfCardinal : public TTemplateArray<TMethodesCardinal> {
     TV_DECLARER_CLASSE(TArrayOfCardinal)
 

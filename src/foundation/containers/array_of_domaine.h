@@ -15,6 +15,12 @@
 #include "foundation/containers/methodes_domaine.h"
 #include "foundation/containers/paged_array.h"
 
+// The family's templates are instantiated once, in the family's unit.
+extern template class TTemplateCustomArray<TMethodesArrayOfDomaine>;
+extern template class TTemplateArray<TMethodesArrayOfDomaine>;
+extern template class TTemplatePagedArray<TMethodesArrayOfDomaine>;
+extern template class TTemplateFixedArray<TMethodesArrayOfDomaine>;
+
 class TArrayOfDomaine : public TTemplateArray<TMethodesArrayOfDomaine> {
     TV_DECLARER_CLASSE(TArrayOfDomaine)
 

@@ -12,6 +12,12 @@
 #include "foundation/containers/methodes_nombre.h"
 #include "foundation/containers/paged_array.h"
 
+// The family's templates are instantiated once, in the family's unit.
+extern template class TTemplateCustomArray<TMethodesDouble>;
+extern template class TTemplateArray<TMethodesDouble>;
+extern template class TTemplatePagedArray<TMethodesDouble>;
+extern template class TTemplateFixedArray<TMethodesDouble>;
+
 class TArrayOfDouble : public TTemplateArray<TMethodesDouble> {
     TV_DECLARER_CLASSE(TArrayOfDouble)
 

@@ -2,6 +2,11 @@
 
 #include "foundation/gestionnaire_noms_de_classe.h"
 
+template class TTemplateCustomArray<TMethodesDuree>;
+template class TTemplateArray<TMethodesDuree>;
+template class TTemplatePagedArray<TMethodesDuree>;
+template class TTemplateFixedArray<TMethodesDuree>;
+
 TV_DEFINIR_CLASSE_VIERGE(TArrayOfDuree, TCustomArray)
 TV_DEFINIR_CLASSE_VIERGE(TPagedArrayOfDuree, TCustomArray)
 TV_DEFINIR_CLASSE_VIERGE(TFixedArrayOfDuree, TCustomArray)

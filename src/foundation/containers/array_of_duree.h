@@ -14,6 +14,12 @@
 #include "foundation/containers/methodes_nombre.h"
 #include "foundation/containers/paged_array.h"
 
+// The family's templates are instantiated once, in the family's unit.
+extern template class TTemplateCustomArray<TMethodesDuree>;
+extern template class TTemplateArray<TMethodesDuree>;
+extern template class TTemplatePagedArray<TMethodesDuree>;
+extern template class TTemplateFixedArray<TMethodesDuree>;
+
 class TArrayOfDuree : public TTemplateArray<TMethodesDuree> {
     TV_DECLARER_CLASSE(TArrayOfDuree)
 

@@ -11,6 +11,10 @@
 #include "foundation/containers/array_template.h"
 #include "foundation/containers/methodes_iinterface.h"
 
+// The family's templates are instantiated once, in the family's unit.
+extern template class TTemplateCustomArray<TMethodesIInterface>;
+extern template class TTemplateArray<TMethodesIInterface>;
+
 class TArrayOfIInterface : public TTemplateArray<TMethodesIInterface> {
     TV_DECLARER_CLASSE(TArrayOfIInterface)
 

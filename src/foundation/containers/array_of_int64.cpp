@@ -2,6 +2,11 @@
 
 #include "foundation/gestionnaire_noms_de_classe.h"
 
+template class TTemplateCustomArray<TMethodesInt64>;
+template class TTemplateArray<TMethodesInt64>;
+template class TTemplatePagedArray<TMethodesInt64>;
+template class TTemplateFixedArray<TMethodesInt64>;
+
 TV_DEFINIR_CLASSE_VIERGE(TArrayOfInt64, TCustomArray)
 TV_DEFINIR_CLASSE_VIERGE(TPagedArrayOfInt64, TCustomArray)
 TV_DEFINIR_CLASSE_VIERGE(TFixedArrayOfInt64, TCustomArray)

@@ -14,6 +14,12 @@
 #include "foundation/containers/methodes_nombre.h"
 #include "foundation/containers/paged_array.h"
 
+// The family's templates are instantiated once, in the family's unit.
+extern template class TTemplateCustomArray<TMethodesInt64>;
+extern template class TTemplateArray<TMethodesInt64>;
+extern template class TTemplatePagedArray<TMethodesInt64>;
+extern template class TTemplateFixedArray<TMethodesInt64>;
+
 class TArrayOfInt64 : public TTemplateArray<TMethodesInt64> {
     TV_DECLARER_CLASSE(TArrayOfInt64)
 

@@ -2,6 +2,11 @@
 
 #include "foundation/gestionnaire_noms_de_classe.h"
 
+template class TTemplateCustomArray<TMethodesInteger>;
+template class TTemplateArray<TMethodesInteger>;
+template class TTemplatePagedArray<TMethodesInteger>;
+template class TTemplateFixedArray<TMethodesInteger>;
+
 TV_DEFINIR_CLASSE_VIERGE(TArrayOfInteger, TCustomArray)
 TV_DEFINIR_CLASSE_VIERGE(TPagedArrayOfInteger, TCustomArray)
 TV_DEFINIR_CLASSE_VIERGE(TFixedArrayOfInteger, TCustomArray)

@@ -13,6 +13,12 @@
 #include "foundation/containers/methodes_nombre.h"
 #include "foundation/containers/paged_array.h"
 
+// The family's templates are instantiated once, in the family's unit.
+extern template class TTemplateCustomArray<TMethodesInteger>;
+extern template class TTemplateArray<TMethodesInteger>;
+extern template class TTemplatePagedArray<TMethodesInteger>;
+extern template class TTemplateFixedArray<TMethodesInteger>;
+
 class TArrayOfInteger : public TTemplateArray<TMethodesInteger> {
     TV_DECLARER_CLASSE(TArrayOfInteger)
 

@@ -14,6 +14,12 @@
 #include "foundation/containers/methodes_nombre.h"
 #include "foundation/containers/paged_array.h"
 
+// The family's templates are instantiated once, in the family's unit.
+extern template class TTemplateCustomArray<TMethodesReal>;
+extern template class TTemplateArray<TMethodesReal>;
+extern template class TTemplatePagedArray<TMethodesReal>;
+extern template class TTemplateFixedArray<TMethodesReal>;
+
 class TArrayOfReal : public TTemplateArray<TMethodesReal> {
     TV_DECLARER_CLASSE(TArrayOfReal)
 

@@ -2,6 +2,11 @@
 
 #include "foundation/gestionnaire_noms_de_classe.h"
 
+template class TTemplateCustomArray<TMethodesSingle>;
+template class TTemplateArray<TMethodesSingle>;
+template class TTemplatePagedArray<TMethodesSingle>;
+template class TTemplateFixedArray<TMethodesSingle>;
+
 TV_DEFINIR_CLASSE_VIERGE(TArrayOfSingle, TCustomArray)
 TV_DEFINIR_CLASSE_VIERGE(TPagedArrayOfSingle, TCustomArray)
 TV_DEFINIR_CLASSE_VIERGE(TFixedArrayOfSingle, TCustomArray)

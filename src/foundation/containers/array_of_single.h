@@ -12,6 +12,12 @@
 #include "foundation/containers/methodes_nombre.h"
 #include "foundation/containers/paged_array.h"
 
+// The family's templates are instantiated once, in the family's unit.
+extern template class TTemplateCustomArray<TMethodesSingle>;
+extern template class TTemplateArray<TMethodesSingle>;
+extern template class TTemplatePagedArray<TMethodesSingle>;
+extern template class TTemplateFixedArray<TMethodesSingle>;
+
 class TArrayOfSingle : public TTemplateArray<TMethodesSingle> {
     TV_DECLARER_CLASSE(TArrayOfSingle)
 

@@ -2,6 +2,12 @@
 
 #include "foundation/gestionnaire_noms_de_classe.h"
 
+template class TTemplateCustomArray<TMethodesString>;
+template class TTemplateArray<TMethodesString>;
+template class TTemplatePagedArray<TMethodesString>;
+template class TTemplateFixedArray<TMethodesString>;
+template class TTemplateArrayIterator<TMethodesString>;
+
 TV_DEFINIR_CLASSE_VIERGE(TArrayOfString, TCustomArray)
 TV_DEFINIR_CLASSE_VIERGE(TPagedArrayOfString, TCustomArray)
 TV_DEFINIR_CLASSE_VIERGE(TFixedArrayOfString, TCustomArray)

@@ -19,6 +19,13 @@
 #include "foundation/containers/methodes_string.h"
 #include "foundation/containers/paged_array.h"
 
+// The family's templates are instantiated once, in the family's unit.
+extern template class TTemplateCustomArray<TMethodesString>;
+extern template class TTemplateArray<TMethodesString>;
+extern template class TTemplatePagedArray<TMethodesString>;
+extern template class TTemplateFixedArray<TMethodesString>;
+extern template class TTemplateArrayIterator<TMethodesString>;
+
 class TEnumerateurArrayOfString : public TTemplateArrayIterator<TMethodesString> {
     TV_DECLARER_CLASSE(TEnumerateurArrayOfString)
     using TTemplateArrayIterator::TTemplateArrayIterator;

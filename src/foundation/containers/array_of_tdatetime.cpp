@@ -2,6 +2,11 @@
 
 #include "foundation/gestionnaire_noms_de_classe.h"
 
+template class TTemplateCustomArray<TMethodesTDateTime>;
+template class TTemplateArray<TMethodesTDateTime>;
+template class TTemplatePagedArray<TMethodesTDateTime>;
+template class TTemplateFixedArray<TMethodesTDateTime>;
+
 TV_DEFINIR_CLASSE_VIERGE(TArrayOfTDateTime, TCustomArray)
 TV_DEFINIR_CLASSE_VIERGE(TPagedArrayOfTDateTime, TCustomArray)
 TV_DEFINIR_CLASSE_VIERGE(TFixedArrayOfTDateTime, TCustomArray)

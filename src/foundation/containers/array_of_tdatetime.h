@@ -14,6 +14,12 @@
 #include "foundation/containers/methodes_nombre.h"
 #include "foundation/containers/paged_array.h"
 
+// The family's templates are instantiated once, in the family's unit.
+extern template class TTemplateCustomArray<TMethodesTDateTime>;
+extern template class TTemplateArray<TMethodesTDateTime>;
+extern template class TTemplatePagedArray<TMethodesTDateTime>;
+extern template class TTemplateFixedArray<TMethodesTDateTime>;
+
 class TArrayOfTDateTime : public TTemplateArray<TMethodesTDateTime> {
     TV_DECLARER_CLASSE(TArrayOfTDateTime)
 

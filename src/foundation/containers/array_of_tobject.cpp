@@ -2,6 +2,11 @@
 
 #include "foundation/gestionnaire_noms_de_classe.h"
 
+template class TTemplateCustomArray<TMethodesTObject>;
+template class TTemplateArray<TMethodesTObject>;
+template class TTemplatePagedArray<TMethodesTObject>;
+template class TTemplateFixedArray<TMethodesTObject>;
+
 TV_DEFINIR_CLASSE_VIERGE(TArrayOfTObject, TCustomArray)
 TV_DEFINIR_CLASSE_VIERGE(TPagedArrayOfTObject, TCustomArray)
 TV_DEFINIR_CLASSE_VIERGE(TFixedArrayOfTObject, TCustomArray)

@@ -23,6 +23,12 @@
 #include "foundation/containers/methodes_tobject.h"
 #include "foundation/containers/paged_array.h"
 
+// The family's templates are instantiated once, in the family's unit.
+extern template class TTemplateCustomArray<TMethodesTObject>;
+extern template class TTemplateArray<TMethodesTObject>;
+extern template class TTemplatePagedArray<TMethodesTObject>;
+extern template class TTemplateFixedArray<TMethodesTObject>;
+
 class TArrayOfTObject : public TTemplateArray<TMethodesTObject> {
     TV_DECLARER_CLASSE(TArrayOfTObject)
 

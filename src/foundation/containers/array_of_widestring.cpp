@@ -2,6 +2,11 @@
 
 #include "foundation/gestionnaire_noms_de_classe.h"
 
+template class TTemplateCustomArray<TMethodesWideString>;
+template class TTemplateArray<TMethodesWideString>;
+template class TTemplatePagedArray<TMethodesWideString>;
+template class TTemplateFixedArray<TMethodesWideString>;
+
 TV_DEFINIR_CLASSE_VIERGE(TArrayOfWideString, TCustomArray)
 TV_DEFINIR_CLASSE_VIERGE(TPagedArrayOfWideString, TCustomArray)
 TV_DEFINIR_CLASSE_VIERGE(TFixedArrayOfWideString, TCustomArray)

@@ -14,6 +14,12 @@
 #include "foundation/containers/methodes_widestring.h"
 #include "foundation/containers/paged_array.h"
 
+// The family's templates are instantiated once, in the family's unit.
+extern template class TTemplateCustomArray<TMethodesWideString>;
+extern template class TTemplateArray<TMethodesWideString>;
+extern template class TTemplatePagedArray<TMethodesWideString>;
+extern template class TTemplateFixedArray<TMethodesWideString>;
+
 class TArrayOfWideString : public TTemplateArray<TMethodesWideString> {
     TV_DECLARER_CLASSE(TArrayOfWideString)
 

@@ -1,0 +1,22 @@
+// Copying a file without ever leaving a partial or damaged destination.
+//
+// CopierFichier (Source, Destination, Ecraser) copies the bytes of the regular file Source to Destination
+// and answers whether the copy was made; the new file takes Source's permission bits. Names are POSIX paths
+// passed to the system byte for byte; symbolic links are followed.
+//   - Ecraser false: Destination is created exclusively (O_EXCL), so an existing Destination (file,
+//     directory or link, even one made by another process at the same moment) makes the copy fail and is
+//     left as it was. A copy that fails after the creation removes the file it created.
+//   - Ecraser true: the bytes go to a new file beside Destination, which then replaces Destination in one
+//     rename; on failure the new file is removed and Destination is left as it was. An existing link named
+//     Destination is replaced by the file, not written through; a directory named Destination makes the
+//     copy fail. Copying a file onto itself leaves it as it was and succeeds.
+// A missing or unreadable Source, or one that is not a regular file, makes the copy fail.
+#pragma once
+
+#include <string>
+
+namespace plateforme {
+
+bool CopierFichier(const std::string& Source, const std::string& Destination, bool Ecraser);
+
+}  // namespace plateforme
