@@ -158,6 +158,8 @@ class TCommunicationTcpClient : public TCommunicationTcp {
     void EnvoyerTrame(const TypeInfosEchange& Adresse, const std::uint8_t* Trame,
                       std::uint32_t Taille) override;
     void LaisserPartirTrames() override;
+    // The own connection (kind 2): where the disconnection order of a deactivation goes.
+    TypeInfosEchange AdresseParDefaut() override { return AdresseOrdre(0); }
     bool AutoriserRequete(std::uint32_t Connexion, std::uint32_t Requete) override;
     bool AutoriserOrdreReseau(std::uint32_t Connexion, const std::string& NomOrdre) override;
     void ConnexionSocket() override;

@@ -430,3 +430,19 @@ TEST(CommunicationTcpClientAdresseTest, ServerAddressAndPortTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CommunicationTcpClientTest, ADeactivationWithACauseTellsTheServerFirst) {
+    ASSERT_TRUE(client->Desactiver(MDA_DeconnexionParAdministrateur, false));
+    const auto ordres = socket->OrdresEmis();
+    ASSERT_EQ(ordres.size(), 1u);
+    EXPECT_EQ(ordres[0].Code, CM_DECONNEXION);
+    EXPECT_EQ(ordres[0].Infos.aIdentConnexion, kNumero);
+    EXPECT_EQ(ordres[0].Infos.aGenre, kGenreAdresseConnexion);
+    ASSERT_EQ(ordres[0].Donnees.size(), kTailleDeconnexion);
+    EXPECT_EQ(ordres[0].Donnees[0], MDA_DeconnexionParAdministrateur);
+    EXPECT_FALSE(socket->connecte);
+}
+
+}  // namespace
