@@ -4,6 +4,9 @@
 #
 #   scripts/fuzz.sh [seconds] [extra libFuzzer options...]     (default 600 seconds)
 #
+# FUZZ_CIBLE=http_requete or FUZZ_CIBLE=http_connexion runs one of the HTTP connection's targets instead
+# (corpus in build/fuzz/corpus_<target>).
+#
 # The fuzzer's runtime comes with clang's runtime package; this script installs what it needs itself, so
 # that the project's build and tests do not depend on it. The corpus is kept in build/fuzz/corpus (seeded
 # with hand-written streams), findings go to build/fuzz/findings.
@@ -15,6 +18,18 @@ duree="${1:-600}"
 shift || true
 
 build="$root/build/fuzz"
+cible="${FUZZ_CIBLE:-formatter}"
+if [ "$cible" != formatter ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+        -DTV_SANITIZE=ON -DTV_BUILD_TESTS=OFF -DTV_BUILD_BENCH=OFF -DTV_LIBFUZZER=ON \
+        -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link"
+    cmake --build "$build" --target "${cible}_fuzz" "${cible}_fuzz_graines" --parallel 3
+    mkdir -p "$build/corpus_$cible" "$build/findings"
+    "$build/src/webserver/${cible}_fuzz_graines" --graines "$build/corpus_$cible"
+    cd "$build/findings"
+    exec "$build/src/webserver/${cible}_fuzz" -max_total_time="$duree" -max_len=4096 -timeout=10 \
+        -rss_limit_mb=2048 -print_final_stats=1 "$@" "$build/corpus_$cible"
+fi
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 # The libraries with the fuzzer's coverage instrumentation; the tests and benchmarks are not needed.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \

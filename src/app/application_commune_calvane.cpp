@@ -22,7 +22,8 @@ void TApplicationCommuneCalvane::Initialiser() {
     TApplicationNetlib::Initialiser();
     if (!ModuleDeRessourcesCharge()) {
         const std::string texte(TexteModuleDeRessourcesAbsent);
-        plateforme::AfficherMessage(1, texte, "", 0, plateforme::BM_Ok, nullptr, 0, 0, 0, true);
+        plateforme::AfficherMessage(1, texte, "", plateforme::GM_InformationOuConfirmation, plateforme::BM_Ok,
+                                    nullptr, 0, 0, 0, true);
         throw std::runtime_error(texte);
     }
 }

@@ -62,6 +62,9 @@ class TFileStream : public TStream {
     void SetSize(std::int64_t size) override;
 
     const std::string& FileName() const noexcept { return nomFichier_; }
+    // The descriptor of the open file, for transfers the system makes itself (sendfile); it stays the
+    // stream's. Calls that take an offset (pread, sendfile) leave the stream's position alone.
+    int Descripteur() const noexcept { return descripteur_; }
 
   protected:
     std::string DetailErreur() const override;

@@ -30,11 +30,11 @@ void Journaliser(const char* genre, const TDemandeMessage& d) {
 
 int ReponseParDefaut(std::uint32_t Boutons) noexcept {
     if (Boutons & BM_Non) return MR_Non;
+    if (Boutons & BM_NonPourTous) return MR_NonPourTous;
     if (Boutons & BM_Annuler) return MR_Annuler;
-    if (Boutons == 0 || (Boutons & BM_Ok)) return MR_Ok;
-    if (Boutons & BM_Abandonner) return MR_Abandonner;
-    if (Boutons & BM_Ignorer) return MR_Ignorer;
+    if ((Boutons & (BM_Oui | BM_OuiPourTous | BM_Reessayer)) == 0 || (Boutons & BM_Ok)) return MR_Ok;
     if (Boutons & BM_Reessayer) return MR_Reessayer;
+    if (Boutons & BM_OuiPourTous) return MR_OuiPourTous;
     return MR_Oui;
 }
 

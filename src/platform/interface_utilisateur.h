@@ -10,7 +10,8 @@
 // Texts are in the program's ANSI code page (CP1252), as every program text.
 //
 // The default answer of a headless message box is the most cautious button of its set: "No" when the set
-// holds it, else "Cancel", else "OK" (an information box answers MR_Ok). A question asked headless is thus
+// holds it, else "No to all", else "Cancel", else "OK" (an information box, whose set may be empty, answers
+// MR_Ok). A question asked headless is thus
 // declined: nothing waits for a person who is not there, and nothing is overwritten or deleted on a guess.
 //
 // DefinirServicesInterface may be called from any thread; the calls themselves run on the thread that makes
@@ -28,31 +29,34 @@ enum : int {
     MR_Aucun = 0,
     MR_Ok = 1,
     MR_Annuler = 2,
-    MR_Abandonner = 3,
     MR_Reessayer = 4,
-    MR_Ignorer = 5,
     MR_Oui = 6,
     MR_Non = 7,
+    MR_NonPourTous = 9,
+    MR_OuiPourTous = 10,
 };
 
-// Buttons of a message box, as bits of a button set. The empty set (0) shows "OK" alone.
+// Buttons of a message box, as bits of a button set. Bit 32 names no button. The set {Ok} alone is the
+// plain "Fermer" box; {Ok, Annuler} shows "Valider" and "Annuler".
 enum : std::uint32_t {
-    BM_Oui = 1u << 0,
-    BM_Non = 1u << 1,
-    BM_Ok = 1u << 2,
-    BM_Annuler = 1u << 3,
-    BM_Abandonner = 1u << 4,
-    BM_Reessayer = 1u << 5,
-    BM_Ignorer = 1u << 6,
+    BM_Oui = 1,
+    BM_Non = 2,
+    BM_Annuler = 4,
+    BM_Ok = 8,
+    BM_Reessayer = 16,
+    BM_OuiPourTous = 64,
+    BM_NonPourTous = 128,
 };
 
-// Kinds of message box (the icon): warning, information (the callers here pass 1), error, question.
+// Kinds of message box: 0 is an information box when the button set is exactly {Ok} and a confirmation
+// otherwise; the client/server layer passes 1 with the empty button set. Other values show a generic box.
 enum : int {
-    GM_Avertissement = 0,
-    GM_Information = 1,
-    GM_Erreur = 2,
-    GM_Confirmation = 3,
-    GM_Personnalise = 4,
+    GM_InformationOuConfirmation = 0,
+    GM_Confirmation = 1,
+    GM_Conseil = 2,
+    GM_Information = 3,
+    GM_Aide = 4,
+    GM_Alerte = 5,
 };
 
 // One message box request, as the callers give it.

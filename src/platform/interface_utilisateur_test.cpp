@@ -20,7 +20,11 @@ TEST(InterfaceUtilisateurTest, ReponseParDefautEstLeBoutonLePlusPrudent) {
         {BM_Oui | BM_Non | BM_Annuler, MR_Non},
         {BM_Ok | BM_Annuler, MR_Annuler},
         {BM_Oui, MR_Oui},
-        {BM_Abandonner | BM_Reessayer | BM_Ignorer, MR_Abandonner},
+        {BM_Oui | BM_OuiPourTous | BM_Non | BM_NonPourTous, MR_Non},
+        {BM_OuiPourTous | BM_NonPourTous, MR_NonPourTous},
+        {BM_Reessayer | BM_Annuler, MR_Annuler},
+        {BM_Reessayer, MR_Reessayer},
+        {32, MR_Ok},
     };
     for (const auto& c : cas)
         EXPECT_EQ(ReponseParDefaut(c.boutons), c.reponse) << c.boutons;

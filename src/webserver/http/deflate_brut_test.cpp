@@ -1,0 +1,58 @@
+#include "webserver/http/deflate_brut.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::uint8_t> Inflater(const std::vector<std::uint8_t>& compresse, std::size_t taille) {
+    z_stream flux{};
+    EXPECT_EQ(inflateInit2(&flux, -15), Z_OK);
+    std::vector<std::uint8_t> sortie(taille + 16);
+    flux.next_in = const_cast<Bytef*>(compresse.data());
+    flux.avail_in = static_cast<uInt>(compresse.size());
+    flux.next_out = sortie.data();
+    flux.avail_out = static_cast<uInt>(sortie.size());
+    EXPECT_EQ(inflate(&flux, Z_FINISH), Z_STREAM_END);
+    EXPECT_EQ(flux.avail_in, 0u);
+    sortie.resize(flux.total_out);
+    inflateEnd(&flux);
+    return sortie;
+}
+
+// Texts, repetitive and random bytes (which grow when deflated, so the buffer grows by steps), empty.
+TEST(DeflateBrut, InflateRedonneLesOctets) {
+    std::mt19937 aleatoire(7);
+    for (const std::size_t taille : {std::size_t{0}, std::size_t{1}, std::size_t{255}, std::size_t{100000}}) {
+        for (const bool hasard : {false, true}) {
+            std::vector<std::uint8_t> donnees(taille);
+            for (std::size_t i = 0; i < taille; ++i)
+                donnees[i] = hasard ? static_cast<std::uint8_t>(aleatoire())
+                                    : static_cast<std::uint8_t>("abcab"[i % 5]);
+            std::vector<std::uint8_t> compresse = {1, 2, 3};
+            CompressRawDeflate(donnees.data(), donnees.size(), compresse);
+            EXPECT_EQ(Inflater(compresse, taille), donnees) << taille << " " << hasard;
+            if (!hasard && taille > 1000) EXPECT_LT(compresse.size(), taille / 20);
+        }
+    }
+    // No zlib header: a raw stream of level 1 starts with a block header, never 0x78.
+    std::vector<std::uint8_t> compresse;
+    const std::string texte = "texte texte texte";
+    CompressRawDeflate(reinterpret_cast<const std::uint8_t*>(texte.data()), texte.size(), compresse);
+    ASSERT_FALSE(compresse.empty());
+    EXPECT_NE(compresse[0], 0x78);
+}
+
+TEST(DeflateBrut, CompressStringRawDeflate) {
+    std::string texte(5000, 'x');
+    CompressStringRawDeflate(texte);
+    EXPECT_LT(texte.size(), 100u);
+    const std::vector<std::uint8_t> octets(texte.begin(), texte.end());
+    EXPECT_EQ(Inflater(octets, 5000), std::vector<std::uint8_t>(5000, 'x'));
+}
+
+}  // namespace

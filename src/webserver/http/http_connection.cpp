@@ -1,0 +1,591 @@
+#include "webserver/http/http_connection.h"
+
+#include <QDebug>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <exception>
+
+#include "foundation/file.h"
+#include "platform/flux_erreurs.h"
+#include "platform/flux_fichier.h"
+#include "webserver/http/http_server.h"
+#include "webserver/http/outils_http.h"
+#include "webserver/http/type_contenu.h"
+
+namespace {
+
+// Read from the socket at most this much ahead of what is handled.
+constexpr std::size_t kEntreeMax = 64 * 1024;
+
+THorlogeHttp& HorlogeSysteme() {
+    static THorlogeHttp horloge;
+    return horloge;
+}
+
+// The request's version: upper-cased and trimmed; "HTTP/1.0" unless it is 8 printable characters holding
+// "HTTP/" (a version is echoed in status lines, so no control byte may pass).
+std::string VersionLue(std::string_view brute) {
+    std::string version = MajusculesAscii(Rogner(brute));
+    if (version.size() != 8 || version.find("HTTP/") == std::string::npos) return "HTTP/1.0";
+    for (const char c : version)
+        if (static_cast<unsigned char>(c) < 0x21 || static_cast<unsigned char>(c) > 0x7E) return "HTTP/1.0";
+    return version;
+}
+
+enum class TLongueur { Nombre, PasUnNombre, Negatif, TropGrand };
+
+// A Content-Length value: an optional sign and decimal digits.
+TLongueur LireLongueur(std::string_view texte, std::int32_t& valeur) {
+    texte = Rogner(texte);
+    bool negatif = false;
+    if (!texte.empty() && (texte.front() == '+' || texte.front() == '-')) {
+        negatif = texte.front() == '-';
+        texte.remove_prefix(1);
+    }
+    if (texte.empty()) return TLongueur::PasUnNombre;
+    for (const char c : texte)
+        if (c < '0' || c > '9') return TLongueur::PasUnNombre;
+    std::int64_t v = 0;
+    for (const char c : texte) {
+        v = v * 10 + (c - '0');
+        if (v > 0x7FFFFFFFLL + 1) break;
+    }
+    if (negatif && v != 0) return TLongueur::Negatif;
+    if (v > 0x7FFFFFFFLL) return TLongueur::TropGrand;
+    valeur = static_cast<std::int32_t>(v);
+    return TLongueur::Nombre;
+}
+
+}  // namespace
+
+THttpConnection::THttpConnection() : Horloge(&HorlogeSysteme()) {}
+
+THttpConnection::~THttpConnection() = default;
+
+void THttpConnection::Attacher(std::unique_ptr<ISocketHttp> Socket, THttpServer* Serveur) {
+    socket_ = std::move(Socket);
+    serveur_ = Serveur;
+    const std::int64_t maintenant = Horloge->Millisecondes();
+    debutAttente_ = maintenant;
+    dernierOctetRecu_ = maintenant;
+    dernierProgres_ = maintenant;
+}
+
+void THttpConnection::Proteger(const std::function<void()>& Action) {
+    try {
+        Action();
+    } catch (const std::exception& e) {
+        qWarning("HTTP: connexion abandonnée sur une erreur : %s", e.what());
+        fermeture_ = true;
+        if (socket_) socket_->Abandonner();
+    } catch (...) {
+        qWarning("HTTP: connexion abandonnée sur une erreur inconnue");
+        fermeture_ = true;
+        if (socket_) socket_->Abandonner();
+    }
+}
+
+void THttpConnection::ConnectionDataAvailable() {
+    Proteger([this] { LireEtTraiter(); });
+}
+
+void THttpConnection::SocketDataSent() {
+    Proteger([this] {
+        dernierProgres_ = Horloge->Millisecondes();
+        if (DocStream)
+            ConnectionDataSent();
+        else if (!fermeture_ && EnTampon() > 0)
+            LireEtTraiter();
+    });
+}
+
+void THttpConnection::LireEtTraiter() {
+    if (!socket_ || dansTraitement_) return;
+    dansTraitement_ = true;
+    struct Sortie {
+        bool& drapeau;
+        ~Sortie() { drapeau = false; }
+    } sortie{dansTraitement_};
+    // Bytes are read while little is waiting; while closing they are read and dropped.
+    char tampon[16 * 1024];
+    while (fermeture_ || EnTampon() < kEntreeMax) {
+        const std::int64_t lus = socket_->Lire(tampon, sizeof(tampon));
+        if (lus <= 0) break;
+        dernierOctetRecu_ = Horloge->Millisecondes();
+        if (fermeture_) continue;
+        octetsDepuisAttente_ = true;
+        entree_.append(tampon, static_cast<std::size_t>(lus));
+    }
+    if (fermeture_) {
+        entree_.clear();
+        debutEntree_ = 0;
+        return;
+    }
+    TraiterEntree();
+    if (debutEntree_ > 0 && (debutEntree_ >= entree_.size() || debutEntree_ > kEntreeMax / 2)) {
+        entree_.erase(0, debutEntree_);
+        debutEntree_ = 0;
+    }
+    if (socket_) socket_->Vider();
+}
+
+void THttpConnection::TraiterEntree() {
+    while (!fermeture_ && socket_ && socket_->Connecte() && !DocStream &&
+           socket_->EnAttente() <= Limites.EnvoiEnAttenteMax) {
+        if (aJeter_ > 0) {
+            const auto jetes = static_cast<std::size_t>(std::min<std::int64_t>(aJeter_, EnTampon()));
+            debutEntree_ += jetes;
+            aJeter_ -= static_cast<std::int64_t>(jetes);
+            if (aJeter_ > 0) break;
+            continue;
+        }
+        if (State == hcPostedData) {
+            const auto disponibles = std::min<std::int64_t>(corpsRestant_, EnTampon());
+            if (AcceptPostedData && OnPostedData) {
+                if (disponibles == 0 && (corpsRestant_ > 0 || corpsSignale_)) break;
+                corpsSignale_ = true;
+                const std::size_t avant = EnTampon();
+                OnPostedData(*this, 0);
+                if (State == hcPostedData && EnTampon() == avant) break;
+            } else {
+                // A body nobody takes is dropped.
+                debutEntree_ += static_cast<std::size_t>(disponibles);
+                corpsRestant_ -= disponibles;
+                if (corpsRestant_ > 0) break;
+                State = hcRequest;
+                FinReponse();
+            }
+            continue;
+        }
+        const char* debut = entree_.data() + debutEntree_;
+        const void* lf = std::memchr(debut, '\n', EnTampon());
+        if (lf == nullptr) {
+            VerifierLignePartielle();
+            break;
+        }
+        const std::size_t longueur = static_cast<const char*>(lf) - debut + 1;
+        const std::string_view ligne(debut, longueur);
+        debutEntree_ += longueur;
+        TraiterLigne(ligne, longueur);
+    }
+}
+
+void THttpConnection::VerifierLignePartielle() {
+    const auto enAttente = static_cast<std::int64_t>(EnTampon());
+    if (State == hcRequest) {
+        // The line may still end with a CR before its LF.
+        if (enAttente > Limites.LigneRequeteMax + 1) Refuser("HTTP/1.0", 414, "URI Too Long");
+    } else if (State == hcHeader) {
+        if (std::int64_t{LenTotalHeaderRecept} + enAttente > Limites.EnteteMax)
+            Refuser(Version, 431, "Request Header Fields Too Large");
+    }
+}
+
+void THttpConnection::TraiterLigne(std::string_view Ligne, std::size_t LongueurBrute) {
+    LenTotalHeaderRecept += static_cast<std::uint32_t>(LongueurBrute);
+    if (!Ligne.empty() && Ligne.back() == '\n') Ligne.remove_suffix(1);
+    if (!Ligne.empty() && Ligne.back() == '\r') Ligne.remove_suffix(1);
+    if (State == hcRequest) {
+        if (Ligne.empty()) return;
+        if (static_cast<std::int64_t>(Ligne.size()) > Limites.LigneRequeteMax) {
+            Refuser("HTTP/1.0", 414, "URI Too Long");
+            return;
+        }
+        DebutRequete();
+        RequestLine = Ligne;
+        ParseRequest();
+        State = hcHeader;
+        return;
+    }
+    // hcHeader.
+    if (std::int64_t{LenTotalHeaderRecept} > Limites.EnteteMax) {
+        Refuser(Version, 431, "Request Header Fields Too Large");
+        return;
+    }
+    if (Ligne.empty()) {
+        FinEntete();
+        return;
+    }
+    if (++lignesEntete_ > Limites.LignesEnteteMax) {
+        Refuser(Version, 431, "Request Header Fields Too Large");
+        return;
+    }
+    RequestHeader.emplace_back(Ligne);
+    ExaminerLigne(Ligne);
+}
+
+void THttpConnection::DebutRequete() {
+    LenTotalHeaderRecept = 0;
+    Method.clear();
+    Path.clear();
+    Params.clear();
+    Version.clear();
+    Document.clear();
+    RequestContentType.clear();
+    RequestContentLength = 0;
+    RequestAccept.clear();
+    RequestReferer.clear();
+    RequestAcceptLanguage.clear();
+    RequestAcceptEncoding.clear();
+    RequestUserAgent.clear();
+    RequestAuth.clear();
+    RequestCookies.clear();
+    RequestHost.clear();
+    RequestHostName.clear();
+    RequestHostPort.clear();
+    RequestConnection.clear();
+    OutsideRootFlag = false;
+    AcceptPostedData = false;
+    KeepAlive = false;
+    RangeList.Clear();
+    RequestHeader.clear();
+    contentLengthVu_ = false;
+    lignesEntete_ = 0;
+    corpsRestant_ = 0;
+    corpsSignale_ = false;
+}
+
+void THttpConnection::ParseRequest() {
+    const std::string_view ligne = RequestLine;
+    std::size_t i = ligne.find(' ');
+    Method = MajusculesAscii(ligne.substr(0, i));
+    auto sauterBlancs = [&] {
+        while (i < ligne.size() && ligne[i] == ' ')
+            ++i;
+    };
+    auto mot = [&] {
+        const std::size_t debut = std::min(i, ligne.size());
+        i = ligne.find(' ', debut);
+        return ligne.substr(debut, i == std::string_view::npos ? std::string_view::npos : i - debut);
+    };
+    sauterBlancs();
+    const std::string_view url = mot();
+    const std::size_t question = url.find('?');
+    if (question != std::string_view::npos) {
+        Path = url.substr(0, question);
+        Params = url.substr(question + 1);
+    } else {
+        Path = url;
+        Params.clear();
+    }
+    sauterBlancs();
+    Version = VersionLue(mot());
+}
+
+void THttpConnection::ExaminerLigne(std::string_view Ligne) {
+    const std::size_t deuxPoints = Ligne.find(':');
+    if (deuxPoints == std::string_view::npos) return;
+    std::string_view valeur = Ligne.substr(deuxPoints + 1);
+    while (!valeur.empty() && valeur.front() == ' ')
+        valeur.remove_prefix(1);
+
+    if (CommenceSansCasse(Ligne, "content-type:")) {
+        RequestContentType = valeur;
+    } else if (CommenceSansCasse(Ligne, "content-length:")) {
+        std::int32_t longueur = 0;
+        switch (LireLongueur(valeur, longueur)) {
+            case TLongueur::PasUnNombre:
+                longueur = 0;
+                break;
+            case TLongueur::Negatif:
+                Refuser(Version, 400, "Bad Request");
+                return;
+            case TLongueur::TropGrand:
+                Refuser(Version, 413, "Payload Too Large");
+                return;
+            case TLongueur::Nombre:
+                break;
+        }
+        if (contentLengthVu_ && longueur != RequestContentLength) {
+            Refuser(Version, 400, "Bad Request");
+            return;
+        }
+        contentLengthVu_ = true;
+        RequestContentLength = longueur;
+        // Refused before any byte of the body is kept.
+        if (RequestContentLength > Limites.CorpsMax) Refuser(Version, 413, "Payload Too Large");
+    } else if (CommenceSansCasse(Ligne, "Accept:")) {
+        RequestAccept = valeur;
+    } else if (CommenceSansCasse(Ligne, "Referer:")) {
+        RequestReferer = valeur;
+    } else if (CommenceSansCasse(Ligne, "Accept-Language:")) {
+        RequestAcceptLanguage = valeur;
+    } else if (CommenceSansCasse(Ligne, "Accept-Encoding:")) {
+        RequestAcceptEncoding = valeur;
+    } else if (CommenceSansCasse(Ligne, "User-Agent:")) {
+        RequestUserAgent = valeur;
+    } else if (CommenceSansCasse(Ligne, "Authorization:")) {
+        RequestAuth = valeur;
+    } else if (CommenceSansCasse(Ligne, "Cookie:")) {
+        RequestCookies = valeur;
+    } else if (CommenceSansCasse(Ligne, "Host:")) {
+        RequestHost = valeur;
+        const std::size_t sep = valeur.find(':');
+        if (sep != std::string_view::npos) {
+            RequestHostName = valeur.substr(0, sep);
+            RequestHostPort = valeur.substr(sep + 1, 100);
+        } else {
+            RequestHostName = valeur;
+            RequestHostPort = serveur_ != nullptr ? serveur_->Port() : std::string();
+        }
+    } else if (CommenceSansCasse(Ligne, "Connection:")) {
+        RequestConnection = valeur;
+        if (Version == "HTTP/1.0")
+            KeepAlive = EgalSansCasse(valeur, "keep-alive");
+        else if (Version == "HTTP/1.1")
+            KeepAlive = !EgalSansCasse(valeur, "close");
+    } else if (CommenceSansCasse(Ligne, "Range:")) {
+        RangeList.InitFromString(Rogner(valeur));
+    } else if (CommenceSansCasse(Ligne, "Transfer-Encoding:")) {
+        // Bodies come with Content-Length only.
+        Refuser(Version, 501, "Unimplemented");
+    }
+}
+
+void THttpConnection::FinEntete() {
+    if (RequestContentLength != 0 || Method == "POST") {
+        State = hcPostedData;
+        corpsRestant_ = RequestContentLength;
+        dernierOctetRecu_ = Horloge->Millisecondes();
+    } else {
+        State = hcRequest;
+    }
+    ProcessRequest();
+    if (State == hcRequest && !DocStream) FinReponse();
+}
+
+void THttpConnection::FinReponse() {
+    debutAttente_ = Horloge->Millisecondes();
+    octetsDepuisAttente_ = EnTampon() > 0;
+}
+
+void THttpConnection::ProcessRequest() {
+    TriggerBeforeProcessRequest();
+    if (Path.empty()) Path = "/";
+    std::string decode;
+    if (Path == "/") {
+        Document = DocDir;
+    } else {
+        decode = UrlDecode(Path);
+        Document = AbsolutisePath(decode.front() == '/' ? DocDir + decode : DocDir + "/" + decode);
+    }
+    const std::size_t d = DocDir.size();
+    if (Document.size() < d)
+        OutsideRootFlag = true;
+    else if (Document.size() > d)
+        OutsideRootFlag = Document.compare(0, d, DocDir) != 0 || Document[d] != '/';
+    else
+        OutsideRootFlag = Document != DocDir;
+
+    if (!Document.empty() && Document.back() == '/' && TFile::Existe(Document + DefaultDoc)) {
+        Document += DefaultDoc;
+    } else if (DirExists(Document) && TFile::Existe(Document + "/" + DefaultDoc)) {
+        Document += "/" + DefaultDoc;
+    }
+    Statut = 404;
+
+    // Refusal: a path that tries to leave the folder or to reach hidden names.
+    const std::string_view reste = std::string_view(Document).substr(std::min(d, Document.size()));
+    auto separateur = [](char c) { return c == '/' || c == '\\'; };
+    bool refuse = reste.find("..") != std::string_view::npos ||
+                  (reste.size() >= 2 && separateur(reste[0]) && (reste[1] == '.' || separateur(reste[1])));
+    for (const char c : decode)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) refuse = true;
+    if (refuse) {
+        Answer404();
+        CloseDelayed();
+        return;
+    }
+
+    if (Method == "GET") {
+        const std::string extension = MinusculesAscii(ExtensionFichier(Document));
+        if (extension == ".js" || extension == ".css" || extension == ".png") {
+            for (const std::string& ligne : RequestHeader) {
+                if (ligne.find("If-Modified-Since:") != std::string::npos) {
+                    Answer304();
+                    WriteEventJournal();
+                    return;
+                }
+            }
+        }
+        ProcessGet();
+    } else if (Method == "POST") {
+        ProcessPost();
+    } else {
+        Answer501();
+        if (!KeepAlive) CloseDelayed();
+    }
+}
+
+void THttpConnection::ProcessGet() {
+    THttpGetFlag flag = (!OutsideRootFlag || (Options & hoAllowOutsideRoot)) ? hgSendDoc : hg403;
+    TriggerGetDocument(flag);
+    switch (flag) {
+        case hgSendDoc: {
+            std::unique_ptr<plateforme::TStream> fichier;
+            try {
+                fichier = std::make_unique<plateforme::TFileStream>(
+                    Document, plateforme::fmOpenRead | plateforme::fmShareDenyWrite);
+            } catch (const plateforme::EStreamError&) {
+                // Missing or unreadable: answered 404 below.
+            }
+            if (!fichier) {
+                Answer404();
+                if (!KeepAlive) CloseDelayed();
+                return;
+            }
+            Statut = 200;
+            EnvoyerDocument(std::move(fichier));
+            return;
+        }
+        case hgSendStream:
+            SendStream();
+            return;
+        case hgWillSendMySelf:
+            return;
+        case hg404:
+            Answer404();
+            break;
+        case hg403:
+            Answer403();
+            break;
+        default:
+            break;
+    }
+    if (!KeepAlive) CloseDelayed();
+}
+
+void THttpConnection::ProcessPost() {
+    THttpGetFlag flag = (!OutsideRootFlag || (Options & hoAllowOutsideRoot)) ? hg404 : hg403;
+    AcceptPostedData = false;
+    TriggerPostDocument(flag);
+    switch (flag) {
+        case hg404:
+            Answer404();
+            break;
+        case hg403:
+            Answer403();
+            break;
+        case hgAcceptData:
+            AcceptPostedData = true;
+            return;
+        default:
+            break;
+    }
+    if (!KeepAlive) CloseDelayed();
+}
+
+void THttpConnection::PostedDataReceived() {
+    State = hcRequest;
+    // What the handler left of the body is dropped, never read as a request.
+    aJeter_ += corpsRestant_;
+    corpsRestant_ = 0;
+    if (!DocStream) FinReponse();
+}
+
+std::int64_t THttpConnection::Receive(void* Tampon, std::int64_t Taille) {
+    if (State != hcPostedData || Taille <= 0) return 0;
+    const auto n = std::min<std::int64_t>({Taille, corpsRestant_, static_cast<std::int64_t>(EnTampon())});
+    if (n <= 0) return 0;
+    std::memcpy(Tampon, entree_.data() + debutEntree_, static_cast<std::size_t>(n));
+    debutEntree_ += static_cast<std::size_t>(n);
+    corpsRestant_ -= n;
+    return n;
+}
+
+void THttpConnection::CloseDelayed() {
+    if (fermeture_) return;
+    fermeture_ = true;
+    debutFermeture_ = Horloge->Millisecondes();
+    if (socket_) socket_->FermerEnvoi();
+}
+
+void THttpConnection::VerifierDelais(std::int64_t Maintenant) {
+    if (!socket_ || !socket_->Connecte()) return;
+    bool depasse = false;
+    if (socket_->EnAttente() > 0) {
+        depasse = Maintenant - dernierProgres_ >= Limites.DelaiEcritureMs;
+    } else if (fermeture_) {
+        depasse = Maintenant - debutFermeture_ >= Limites.DelaiInactiviteMs;
+    } else if (DocStream) {
+        depasse = false;
+    } else if (State == hcPostedData) {
+        depasse = Maintenant - dernierOctetRecu_ >= Limites.DelaiInactiviteMs;
+    } else {
+        const bool rien = State == hcRequest && !octetsDepuisAttente_;
+        const std::int64_t delai =
+            rien ? std::min(Limites.DelaiEnteteMs, Limites.DelaiInactiviteMs) : Limites.DelaiEnteteMs;
+        depasse = Maintenant - debutAttente_ >= delai;
+    }
+    if (depasse) {
+        fermeture_ = true;
+        socket_->Abandonner();
+    }
+}
+
+void THttpConnection::Refuser(std::string_view VersionReponse, int Code, std::string_view Raison) {
+    const std::string corps = std::to_string(Code) + " " + std::string(Raison);
+    Statut = Code;
+    SendHeader(std::string(VersionReponse) + " " + corps +
+               "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(corps.size()) +
+               "\r\nConnection: close\r\n\r\n" + corps);
+    CloseDelayed();
+}
+
+void THttpConnection::Answer404() {
+    static const std::string corps =
+        "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\r\n"
+        "<html>\r\n"
+        "<head>\r\n"
+        "<title>404 Not Found</title>\r\n"
+        "</head>\r\n"
+        "<body>\r\n"
+        "<h1>404 Not Found</h1>\r\n"
+        "<p>The requested URL  was not found on this server.</p>\r\n"
+        "</body>\r\n"
+        "</html>\r\n";
+    SendHeader("HTTP/1.0 404 Not Found\r\nContent-Type: text/html\r\nContent-Length: " +
+               std::to_string(corps.size()) + "\r\n\r\n" + corps);
+}
+
+void THttpConnection::Answer403() {
+    Statut = 403;
+    const std::string corps =
+        "<HTML><HEAD><TITLE>403 Forbidden</TITLE></HEAD><BODY><H1>403 Forbidden</H1>The requested URL " +
+        TextToHtmlText(Path) + " is Forbidden on this server.<P></BODY></HTML>\r\n";
+    SendHeader(Version + " 403 Forbidden\r\nContent-Type: text/html\r\nContent-Length: " +
+               std::to_string(corps.size()) + "\r\n\r\n" + corps);
+}
+
+void THttpConnection::Answer501() {
+    Statut = 501;
+    SendHeader(Version + " 501 Unimplemented\r\nContent-Type: text/plain\r\nContent-Length: 17\r\n\r\n" +
+               "501 Unimplemented");
+}
+
+void THttpConnection::Answer304() {
+    Statut = 304;
+    SendHeader(Version + " 304 Not Modified\r\nConnection: Keep-Alive\r\n\r\n");
+}
+
+void THttpConnection::TriggerGetDocument(THttpGetFlag& Flag) {
+    if (OnGetDocument) OnGetDocument(*this, Flag);
+}
+
+void THttpConnection::TriggerHeadDocument(THttpGetFlag& Flag) {
+    if (OnHeadDocument) OnHeadDocument(*this, Flag);
+}
+
+void THttpConnection::TriggerPostDocument(THttpGetFlag& Flag) {
+    if (OnPostDocument) OnPostDocument(*this, Flag);
+}
+
+void THttpConnection::TriggerHttpRequestDone() {
+    if (OnHttpRequestDone) OnHttpRequestDone(*this);
+}
+
+void THttpConnection::TriggerBeforeProcessRequest() {
+    if (OnBeforeProcessRequest) OnBeforeProcessRequest(*this);
+}

@@ -1,0 +1,235 @@
+// THttpConnection: one client connection of the HTTP server (http_server.h).
+//
+// Reading. Bytes that arrive are read line by line (a line ends with LF; a CR before it is dropped) in
+// three states: hcRequest waits for a request line (empty lines are skipped), hcHeader reads header lines
+// up to the empty line, hcPostedData receives a body of Content-Length bytes. The request line gives Method
+// (upper-cased), Path and Params (cut at the first "?") and Version (upper-cased; "HTTP/1.0" unless it is 8
+// printable characters holding "HTTP/"). Header lines are kept in RequestHeader and those with a ":" are
+// examined, their start compared without regard to case in this order: "content-type:", "content-length:",
+// "Accept:", "Referer:", "Accept-Language:", "Accept-Encoding:", "User-Agent:", "Authorization:",
+// "Cookie:", "Host:", "Connection:", "Range:"; the value follows the first ":" with its leading blanks
+// skipped. KeepAlive: False without a Connection header; with one, for HTTP/1.0 True exactly when it says
+// "keep-alive", for HTTP/1.1 False exactly when it says "close" (case ignored); other versions keep False.
+// LenTotalHeaderRecept counts the bytes of the header lines and of the final empty line, line ends
+// included (not the request line).
+//
+// Bodies come with Content-Length only: a Transfer-Encoding header is answered 501, a negative
+// Content-Length or two that differ 400, one above the limit (limites_http.h) 413; a Content-Length that
+// is not a number counts as 0. A POST (even without a body) goes to hcPostedData; when its handler accepts
+// the body (hgAcceptData), OnPostedData is called as bytes arrive, and at once for an empty body, and reads
+// them with Receive until the handler calls PostedDataReceived. A body that nobody accepts (a GET's, a
+// refused POST's, the rest of one the handler left unread) is read and dropped, so it is never taken for a
+// request.
+//
+// Processing (ProcessRequest). The path is decoded (UrlDecode), appended to DocDir and made absolute
+// (AbsolutisePath); OutsideRootFlag tells whether the result lies outside DocDir (compared byte for byte);
+// a folder gets its DefaultDoc when that file exists. The request is refused with 404 and the connection
+// closed when the part of Document after DocDir holds "..", or begins with a separator followed by ".", "/"
+// or "\" ("\" counts as a separator here), or when the decoded path holds a byte below 32 or 127. Then GET
+// (ProcessGet), POST (ProcessPost) or 501 for any other method. A GET of a ".js", ".css" or ".png" document
+// whose header holds "If-Modified-Since:" is answered 304 at once. The document handler (OnGetDocument,
+// OnPostDocument) decides through its THttpGetFlag.
+//
+// Answers. Status answers (Answer404, Answer403, Answer501, Answer304) and the limit answers go straight
+// into the send buffer; documents and streams are sent by SendDocument / SendStream in chunks as the socket
+// drains (http_connection_envoi.cpp): ranges, raw deflate, cache dates. Requests are answered in order:
+// while an answer streams, or while the send buffer holds more than the limit, no further request is read.
+// At the end of a streamed answer the request-done notification (OnHttpRequestDone) runs as a queued call;
+// without KeepAlive the sending side is shut down and the connection closes.
+//
+// Errors. An exception escaping from the connection's handling of a socket event (a handler that throws, a
+// compression error) drops this connection only; the server and the other clients go on.
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/flux.h"
+#include "webserver/http/date_http.h"
+#include "webserver/http/http_range.h"
+#include "webserver/http/limites_http.h"
+#include "webserver/http/socket_http.h"
+
+class THttpServer;
+class THttpConnection;
+
+enum THttpConnectionState : std::uint8_t { hcRequest = 0, hcHeader = 1, hcPostedData = 2 };
+
+// The decision of a document handler, in this order.
+enum THttpGetFlag : std::uint8_t {
+    hgSendDoc = 0,
+    hgSendStream = 1,
+    hgWillSendMySelf = 2,
+    hg404 = 3,
+    hg403 = 4,
+    hg401 = 5,
+    hgAcceptData = 6,
+    hgSendDirList = 7
+};
+
+// THttpOptions: a set of these bits (always empty in this system).
+enum THttpOption : std::uint8_t { hoAllowDirList = 1, hoAllowOutsideRoot = 2 };
+using THttpOptions = std::uint8_t;
+
+using THttpGetConnEvent = std::function<void(THttpConnection& Sender, THttpGetFlag& Flag)>;
+using TDataAvailable = std::function<void(THttpConnection& Sender, int Error)>;
+using THttpConnNotifyEvent = std::function<void(THttpConnection& Sender)>;
+
+class THttpConnection {
+  public:
+    THttpConnection();
+    virtual ~THttpConnection();
+    THttpConnection(const THttpConnection&) = delete;
+    THttpConnection& operator=(const THttpConnection&) = delete;
+
+    // Gives the connection its socket (taken over) and its server (may be null: no traffic totals, no
+    // server port). The deadlines start now.
+    void Attacher(std::unique_ptr<ISocketHttp> Socket, THttpServer* Serveur);
+    ISocketHttp* Socket() const { return socket_.get(); }
+    THttpServer* Server() const { return serveur_; }
+
+    // Entries called by the socket: bytes arrived; the send buffer drained.
+    void ConnectionDataAvailable();
+    void SocketDataSent();
+    // Checks the deadlines against Maintenant (THorlogeHttp::Millisecondes); drops the connection past one.
+    void VerifierDelais(std::int64_t Maintenant);
+
+    // Operations of the connection.
+    virtual void ConnectionDataSent();
+    // Splits RequestLine into Method, Path, Params and Version.
+    virtual void ParseRequest();
+    virtual void ProcessRequest();
+    virtual void ProcessGet();
+    virtual void ProcessPost();
+    virtual void Answer404();
+    virtual void Answer403();
+    virtual void Answer501();
+    virtual void Answer304();
+    virtual void TriggerGetDocument(THttpGetFlag& Flag);
+    virtual void TriggerHeadDocument(THttpGetFlag& Flag);
+    virtual void TriggerPostDocument(THttpGetFlag& Flag);
+    virtual void TriggerHttpRequestDone();
+    virtual void TriggerBeforeProcessRequest();
+    // The event-journal line of a request; nothing at this level.
+    virtual void WriteEventJournal() {}
+    virtual void SendStream();
+    virtual void SendDocument();
+    virtual void SendHeader(std::string_view Texte);
+    virtual void PostedDataReceived();
+
+    // Closes the connection once the send buffer has drained; nothing more is read.
+    void CloseDelayed();
+    // Moves up to Taille bytes of the posted body into Tampon; answers the count (0 when none has arrived).
+    std::int64_t Receive(void* Tampon, std::int64_t Taille);
+    // True once CloseDelayed ran or the connection was dropped.
+    bool Fermeture() const { return fermeture_; }
+
+    // The first header lines of a file answer; each line ends with CRLF. Raises std::logic_error
+    // "Unexpected ProtoNumber in CreateHttpHeader" for a status other than 200, 206 and 416.
+    static std::string CreateHttpHeader(std::string_view Version, int Statut, std::string_view ContentType,
+                                        std::int64_t TailleComplete, std::int64_t Taille,
+                                        const THttpRangeList& Ranges);
+
+    // Settings copied from the server when the client connects.
+    std::string DocDir;
+    std::string TemplateDir;
+    std::string DefaultDoc;
+    THttpOptions Options = 0;
+    std::int32_t Statut = 0;
+    bool Rep = true;
+    std::string SuiviConnexion;
+    bool deflate = false;
+    TLimitesHttp Limites;
+    THorlogeHttp* Horloge;  // not owned; the system clock unless the server gives its own
+
+    // Events, bound by the server to its own.
+    THttpGetConnEvent OnGetDocument;
+    THttpGetConnEvent OnHeadDocument;
+    THttpGetConnEvent OnPostDocument;
+    TDataAvailable OnPostedData;
+    THttpConnNotifyEvent OnHttpRequestDone;
+    THttpConnNotifyEvent OnBeforeProcessRequest;
+
+    // The request.
+    THttpConnectionState State = hcRequest;
+    std::string RequestLine;  // as read, without its line end
+    std::string Method;
+    std::string Path;
+    std::string Params;
+    std::string Version;
+    std::string Document;
+    std::vector<std::string> RequestHeader;
+    std::string RequestContentType;
+    std::int32_t RequestContentLength = 0;
+    std::string RequestAccept;
+    std::string RequestReferer;
+    std::string RequestAcceptLanguage;
+    std::string RequestAcceptEncoding;
+    std::string RequestUserAgent;
+    std::string RequestAuth;
+    std::string RequestCookies;
+    std::string RequestHost;
+    std::string RequestHostName;
+    std::string RequestHostPort;
+    std::string RequestConnection;
+    bool KeepAlive = false;
+    bool OutsideRootFlag = false;
+    bool AcceptPostedData = false;
+    std::uint32_t LenTotalHeaderRecept = 0;
+    THttpRangeList RangeList;
+
+    // The answer being sent.
+    std::unique_ptr<plateforme::TStream> DocStream;
+    std::vector<char> DocBuf;
+    std::int32_t DocSize = 0;
+    std::int32_t DataSent = 0;
+    std::string DocContentType;
+    double DocFileDate = 0;
+
+  protected:
+    // A refusal of the request: "<version> <code> <raison>", a plain-text body "<code> <raison>",
+    // "Connection: close"; Statut := code; then CloseDelayed.
+    void Refuser(std::string_view VersionReponse, int Code, std::string_view Raison);
+
+  private:
+    void LireEtTraiter();
+    void TraiterEntree();
+    void TraiterLigne(std::string_view Ligne, std::size_t LongueurBrute);
+    void DebutRequete();
+    void FinEntete();
+    void ExaminerLigne(std::string_view Ligne);
+    void VerifierLignePartielle();
+    void EnvoyerDocument(std::unique_ptr<plateforme::TStream> Fichier);
+    void DemarrerEnvoi();
+    void FinEnvoi();
+    void Ecrire(std::string_view Octets);
+    void FinReponse();
+    std::size_t EnTampon() const { return entree_.size() - debutEntree_; }
+    // Runs the action; an exception escaping from it drops the connection.
+    void Proteger(const std::function<void()>& Action);
+
+    std::unique_ptr<ISocketHttp> socket_;
+    THttpServer* serveur_ = nullptr;
+    std::string entree_;  // bytes read and not yet handled, from debutEntree_
+    std::size_t debutEntree_ = 0;
+    std::int64_t corpsRestant_ = 0;  // bytes of the current body still to come
+    std::int64_t aJeter_ = 0;        // bytes of a body left unread, dropped before the next request
+    bool corpsSignale_ = false;      // OnPostedData has been called for the current body
+    bool contentLengthVu_ = false;
+    std::int32_t lignesEntete_ = 0;
+    bool fermeture_ = false;
+    bool dansEnvoi_ = false;
+    bool relancerEnvoi_ = false;
+    bool dansTraitement_ = false;
+    std::int64_t debutAttente_ = 0;  // accept or end of the previous answer
+    bool octetsDepuisAttente_ = false;
+    std::int64_t dernierOctetRecu_ = 0;
+    std::int64_t dernierProgres_ = 0;  // last time the send buffer was empty or drained
+    std::int64_t debutFermeture_ = 0;
+};

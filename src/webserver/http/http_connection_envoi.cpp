@@ -1,0 +1,172 @@
+// The sending half of THttpConnection: file and stream answers, in chunks as the socket drains.
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/flux_erreurs.h"
+#include "platform/flux_fichier.h"
+#include "platform/flux_memoire.h"
+#include "webserver/http/date_http.h"
+#include "webserver/http/deflate_brut.h"
+#include "webserver/http/http_connection.h"
+#include "webserver/http/http_server.h"
+#include "webserver/http/type_contenu.h"
+
+std::string THttpConnection::CreateHttpHeader(std::string_view Version, int Statut,
+                                              std::string_view ContentType, std::int64_t TailleComplete,
+                                              std::int64_t Taille, const THttpRangeList& Ranges) {
+    const std::string version(Version);
+    const std::string type(ContentType);
+    switch (Statut) {
+        case 200:
+            return version + " 200 OK\r\nContent-Type: " + type +
+                   "\r\nContent-Length: " + std::to_string(Taille) + "\r\nAccept-Ranges: bytes\r\n";
+        case 416:
+            // The answer has no body; its length is said so that a kept-alive client does not wait for one.
+            return version + " 416 Request range not satisfiable\r\nContent-Length: 0\r\n";
+        case 206:
+            if (Ranges.Count() == 1)
+                return version + " 206 Partial Content\r\nContent-Type: " + type +
+                       "\r\nContent-Length: " + std::to_string(Taille) + "\r\nContent-Range: bytes " +
+                       Ranges[0].GetContentRangeString(TailleComplete) + "\r\n";
+            return version + " 206 Partial Content\r\nContent-Type: multipart/byteranges; boundary=" +
+                   std::string(kHttpBoundary) + "\r\nContent-Length: " + std::to_string(Taille) + "\r\n";
+        default:
+            throw std::logic_error("Unexpected ProtoNumber in CreateHttpHeader");
+    }
+}
+
+void THttpConnection::SendDocument() {
+    EnvoyerDocument(std::make_unique<plateforme::TFileStream>(
+        Document, plateforme::fmOpenRead | plateforme::fmShareDenyWrite));
+}
+
+void THttpConnection::EnvoyerDocument(std::unique_ptr<plateforme::TStream> Fichier) {
+    const bool deflater = deflate && RequestAcceptEncoding.find("deflate") != std::string::npos &&
+                          RequestUserAgent.find("MSIE 6.0") == std::string::npos;
+    int statut = 200;
+    DocFileDate = FileDate(Document);
+    DocContentType = DocumentToContentType(Document);
+    DocStream.reset();
+    std::unique_ptr<plateforme::TStream> flux = std::move(Fichier);
+    if (deflater) {
+        const std::int64_t taille = flux->Size();
+        if (taille > 0x7FFFFFFF) throw plateforme::EReadError("Document trop grand pour être compressé");
+        std::vector<std::uint8_t> brut(static_cast<std::size_t>(taille));
+        flux->SetPosition(0);
+        flux->ReadBuffer(brut.data(), taille);
+        std::vector<std::uint8_t> compresse;
+        CompressRawDeflate(brut.data(), brut.size(), compresse);
+        auto memoire = std::make_unique<plateforme::TMemoryStream>();
+        memoire->WriteBuffer(compresse.data(), static_cast<std::int64_t>(compresse.size()));
+        memoire->SetPosition(0);
+        flux = std::move(memoire);
+    }
+    const std::int64_t taille = flux->Size();
+    if (taille > 0x7FFFFFFF) throw plateforme::EReadError("Document trop grand");
+    if (!RangeList.Empty()) {
+        std::unique_ptr<THttpRangeStream> ranges = RangeList.CreateRangeStream(flux, DocContentType, taille);
+        if (ranges) {
+            flux = std::move(ranges);
+            flux->SetPosition(0);
+            statut = 206;
+        } else {
+            statut = 416;
+        }
+    }
+    if (statut == 416) flux = std::make_unique<plateforme::TMemoryStream>();
+    const bool plages = statut != 200;
+    DocStream = std::move(flux);
+    DocSize = static_cast<std::int32_t>(plages ? DocStream->Size() : taille);
+    DataSent = 0;
+
+    std::string entete = CreateHttpHeader(Version, statut, DocContentType, taille, DocSize, RangeList);
+    if (deflater) entete += "Content-Encoding: deflate\r\n";
+    if (DocFileDate != 0) entete += "Last-Modified: " + RFC1123_Date(DocFileDate) + " GMT\r\n";
+    entete += "Expires: " + RFC1123_Date(DateExpiration(Horloge->SecondesUnix())) + " GMT\r\n";
+    entete += KeepAlive ? "Connection: Keep-Alive\r\n" : "Connection: Close\r\n";
+    entete += "\r\n";
+    SendHeader(entete);
+    if (serveur_ != nullptr)
+        serveur_->FluxSortantTotal +=
+            static_cast<std::uint32_t>(entete.size()) + static_cast<std::uint32_t>(DocSize);
+    DemarrerEnvoi();
+}
+
+void THttpConnection::SendStream() {
+    if (!DocStream) DocStream = std::make_unique<plateforme::TMemoryStream>();
+    DocStream->SetPosition(0);
+    const std::int64_t taille = DocStream->Size();
+    if (taille > 0x7FFFFFFF) throw plateforme::EReadError("Flux de réponse trop grand");
+    DocSize = static_cast<std::int32_t>(taille);
+    DemarrerEnvoi();
+}
+
+void THttpConnection::DemarrerEnvoi() {
+    if (DocBuf.empty())
+        DocBuf.resize(static_cast<std::size_t>(std::max<std::int64_t>(Limites.TailleTampon, 512)));
+    DataSent = 0;
+    ConnectionDataSent();
+}
+
+void THttpConnection::ConnectionDataSent() {
+    if (!DocStream || !socket_) return;
+    if (dansEnvoi_) {
+        relancerEnvoi_ = true;
+        return;
+    }
+    dansEnvoi_ = true;
+    struct Sortie {
+        bool& drapeau;
+        ~Sortie() { drapeau = false; }
+    } sortie{dansEnvoi_};
+    const auto tampon = static_cast<std::int64_t>(DocBuf.size());
+    do {
+        relancerEnvoi_ = false;
+        if (DocSize <= 0) socket_->Vider();
+        // A file leaves straight from the system while the socket takes it; a chunk it does not take is read
+        // and queued, and the socket's drain brings the next one.
+        auto* fichier = dynamic_cast<plateforme::TFileStream*>(DocStream.get());
+        while (DataSent < DocSize && socket_->EnAttente() < tampon) {
+            const std::int64_t n = std::min<std::int64_t>(tampon, DocSize - DataSent);
+            if (fichier != nullptr && socket_->Connecte()) {
+                const std::int64_t envoyes = socket_->EnvoyerFichier(fichier->Descripteur(), DataSent, n);
+                if (envoyes > 0) {
+                    DataSent += static_cast<std::int32_t>(envoyes);
+                    dernierProgres_ = Horloge->Millisecondes();
+                    continue;
+                }
+                DocStream->SetPosition(DataSent);
+            }
+            DocStream->ReadBuffer(DocBuf.data(), n);
+            DataSent += static_cast<std::int32_t>(n);
+            if (socket_->Connecte()) {
+                Ecrire(std::string_view(DocBuf.data(), static_cast<std::size_t>(n)));
+                socket_->Vider();
+            }
+        }
+    } while (relancerEnvoi_);
+    if (DataSent >= DocSize) FinEnvoi();
+}
+
+void THttpConnection::FinEnvoi() {
+    DocStream.reset();
+    if (!KeepAlive) CloseDelayed();
+    socket_->Vider();
+    FinReponse();
+    socket_->Differer([this] {
+        Proteger([this] {
+            TriggerHttpRequestDone();
+            LireEtTraiter();
+        });
+    });
+}
+
+void THttpConnection::SendHeader(std::string_view Texte) {
+    Ecrire(Texte);
+}
+
+void THttpConnection::Ecrire(std::string_view Octets) {
+    if (!socket_ || Octets.empty()) return;
+    if (socket_->EnAttente() == 0) dernierProgres_ = Horloge->Millisecondes();
+    socket_->Ecrire(Octets.data(), static_cast<std::int64_t>(Octets.size()));
+}

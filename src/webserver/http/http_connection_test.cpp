@@ -1,0 +1,704 @@
+#include "webserver/http/http_connection.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/flux_memoire.h"
+#include "webserver/http/banc_http_test.h"
+#include "webserver/http/outils_http.h"
+
+namespace {
+
+const std::string kCorps404 =
+    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\r\n<html>\r\n<head>\r\n"
+    "<title>404 Not Found</title>\r\n</head>\r\n<body>\r\n<h1>404 Not Found</h1>\r\n"
+    "<p>The requested URL  was not found on this server.</p>\r\n</body>\r\n</html>\r\n";
+const std::string k404 =
+    "HTTP/1.0 404 Not Found\r\nContent-Type: text/html\r\nContent-Length: 226\r\n\r\n" + kCorps404;
+
+std::string Fin(bool ka) {
+    return std::string("Last-Modified: ") + kLastModified + " GMT\r\nExpires: " + kExpires +
+           " GMT\r\nConnection: " + (ka ? "Keep-Alive" : "Close") + "\r\n\r\n";
+}
+
+std::string Rep200(const std::string& version, const std::string& type, const std::string& corps, bool ka) {
+    return version + " 200 OK\r\nContent-Type: " + type +
+           "\r\nContent-Length: " + std::to_string(corps.size()) + "\r\nAccept-Ranges: bytes\r\n" + Fin(ka) +
+           corps;
+}
+
+std::string Rep403(const std::string& version, const std::string& htmlPath) {
+    const std::string corps =
+        "<HTML><HEAD><TITLE>403 Forbidden</TITLE></HEAD><BODY><H1>403 Forbidden</H1>The requested URL " +
+        htmlPath + " is Forbidden on this server.<P></BODY></HTML>\r\n";
+    return version +
+           " 403 Forbidden\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(corps.size()) +
+           "\r\n\r\n" + corps;
+}
+
+std::string Rep501(const std::string& version) {
+    return version +
+           " 501 Unimplemented\r\nContent-Type: text/plain\r\nContent-Length: 17\r\n\r\n501 Unimplemented";
+}
+
+std::string Rep304(const std::string& version) {
+    return version + " 304 Not Modified\r\nConnection: Keep-Alive\r\n\r\n";
+}
+
+std::string Refus(const std::string& version, int code, const std::string& raison) {
+    const std::string corps = std::to_string(code) + " " + raison;
+    return version + " " + corps +
+           "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(corps.size()) +
+           "\r\nConnection: close\r\n\r\n" + corps;
+}
+
+std::string Mille() {
+    std::string mille;
+    for (int i = 0; i < 1000; ++i)
+        mille.push_back(static_cast<char>('A' + i % 26));
+    return mille;
+}
+
+std::string Inflater(const std::string& compresse) {
+    z_stream flux{};
+    EXPECT_EQ(inflateInit2(&flux, -15), Z_OK);
+    std::string sortie(1 << 20, '\0');
+    flux.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compresse.data()));
+    flux.avail_in = static_cast<uInt>(compresse.size());
+    flux.next_out = reinterpret_cast<Bytef*>(sortie.data());
+    flux.avail_out = static_cast<uInt>(sortie.size());
+    EXPECT_EQ(inflate(&flux, Z_FINISH), Z_STREAM_END);
+    sortie.resize(flux.total_out);
+    inflateEnd(&flux);
+    return sortie;
+}
+
+class ConnexionHttp : public ::testing::Test {
+  protected:
+    ConnexionHttp() {
+        auto h = std::make_unique<THorlogeTest>();
+        horloge = h.get();
+        serveur.SetHorloge(std::move(h));
+        serveur.SetDocDir(dossier.DocDir());
+        serveur.SetPort("8080");
+    }
+
+    // The answer to Requete fed whole, in two reads split at every byte and one byte at a time; each must be
+    // Reponse, and the connection closed or not as Ferme says.
+    void VerifierDecoupages(const std::string& Nom, const std::string& Requete, const std::string& Reponse,
+                            bool Ferme, std::size_t Pas = 1) {
+        {
+            TBancConnexion banc(serveur);
+            EXPECT_EQ(banc.Envoyer(Requete), Reponse) << Nom;
+            EXPECT_EQ(banc.Ferme(), Ferme) << Nom;
+        }
+        for (std::size_t k = 1; k < Requete.size(); k += Pas) {
+            TBancConnexion banc(serveur);
+            std::string sortie = banc.Envoyer(Requete.substr(0, k));
+            sortie += banc.Envoyer(Requete.substr(k));
+            ASSERT_EQ(sortie, Reponse) << Nom << " split at " << k;
+            ASSERT_EQ(banc.Ferme(), Ferme) << Nom << " split at " << k;
+        }
+        if (Pas == 1) {
+            TBancConnexion banc(serveur);
+            std::string sortie;
+            for (const char c : Requete)
+                sortie += banc.Envoyer(std::string_view(&c, 1));
+            EXPECT_EQ(sortie, Reponse) << Nom << " byte by byte";
+            EXPECT_EQ(banc.Ferme(), Ferme) << Nom << " byte by byte";
+        }
+    }
+
+    TDossierHttp dossier;
+    THttpServer serveur;
+    THorlogeTest* horloge;
+};
+
+struct CasReponse {
+    const char* Nom;
+    std::string Requete;
+    std::string Reponse;
+    bool Ferme;
+};
+
+TEST_F(ConnexionHttp, ReponsesExactesEntieresEtDecoupees) {
+    const std::string ka = "Connection: keep-alive\r\n";
+    const CasReponse cas[] = {
+        {"1.1 keep-alive", "GET /a.txt HTTP/1.1\r\n" + ka + "\r\n",
+         Rep200("HTTP/1.1", "text/plain", "bonjour", true), false},
+        {"1.1 without Connection", "GET /a.txt HTTP/1.1\r\n\r\n",
+         Rep200("HTTP/1.1", "text/plain", "bonjour", false), true},
+        {"1.0", "GET /a.txt HTTP/1.0\r\n\r\n", Rep200("HTTP/1.0", "text/plain", "bonjour", false), true},
+        {"1.0 keep-alive", "GET /a.txt HTTP/1.0\r\nConnection: Keep-Alive\r\n\r\n",
+         Rep200("HTTP/1.0", "text/plain", "bonjour", true), false},
+        {"1.1 close", "GET /a.txt HTTP/1.1\r\nConnection: close\r\n\r\n",
+         Rep200("HTTP/1.1", "text/plain", "bonjour", false), true},
+        {"other version", "GET /a.txt HTTP/2.0\r\n" + ka + "\r\n",
+         Rep200("HTTP/2.0", "text/plain", "bonjour", false), true},
+        {"no version", "GET /a.txt\r\n\r\n", Rep200("HTTP/1.0", "text/plain", "bonjour", false), true},
+        {"version too long", "GET /a.txt HTTP/1.10\r\n" + ka + "\r\n",
+         Rep200("HTTP/1.0", "text/plain", "bonjour", true), false},
+        {"lower case", "get /a.txt http/1.1\r\nCONNECTION: KEEP-ALIVE\r\n\r\n",
+         Rep200("HTTP/1.1", "text/plain", "bonjour", true), false},
+        {"LF line ends", "GET /a.txt HTTP/1.1\nConnection: keep-alive\n\n",
+         Rep200("HTTP/1.1", "text/plain", "bonjour", true), false},
+        {"blank lines first", "\r\n\n\r\nGET / HTTP/1.1\r\n" + ka + "\r\n",
+         Rep200("HTTP/1.1", "text/html", "<html>accueil</html>", true), false},
+        {"query", "GET /a.txt?x=1&y=2 HTTP/1.1\r\n" + ka + "\r\n",
+         Rep200("HTTP/1.1", "text/plain", "bonjour", true), false},
+        {"folder with /", "GET /sous/ HTTP/1.1\r\n" + ka + "\r\n",
+         Rep200("HTTP/1.1", "text/html", "sous-dossier", true), false},
+        {"folder", "GET /sous HTTP/1.1\r\n" + ka + "\r\n",
+         Rep200("HTTP/1.1", "text/html", "sous-dossier", true), false},
+        {"encoded", "GET /%61.txt HTTP/1.1\r\n" + ka + "\r\n",
+         Rep200("HTTP/1.1", "text/plain", "bonjour", true), false},
+        {"missing, kept", "GET /absent.txt HTTP/1.1\r\n" + ka + "\r\n", k404, false},
+        {"missing, closed", "GET /absent.txt HTTP/1.1\r\n\r\n", k404, true},
+        {"/../secret", "GET /../secret HTTP/1.1\r\n" + ka + "\r\n", Rep403("HTTP/1.1", "/../secret"), false},
+        {"%2e%2e/", "GET /%2e%2e/secret HTTP/1.1\r\n\r\n", Rep403("HTTP/1.1", "/%2e%2e/secret"), true},
+        {"403 escaped", "GET /../<b>&\"x'\xE9 HTTP/1.0\r\n\r\n",
+         Rep403("HTTP/1.0", "/../&lt;b&gt;&amp;&#34;x&#39;&eacute;"), true},
+        {"..%5c", "GET /..%5csecret HTTP/1.1\r\n" + ka + "\r\n", k404, true},
+        {"..\\", "GET /..\\secret HTTP/1.1\r\n" + ka + "\r\n", k404, true},
+        {"%00", "GET /a.txt%00.htm HTTP/1.1\r\n" + ka + "\r\n", k404, true},
+        {"control byte", "GET /a%0d.txt HTTP/1.1\r\n" + ka + "\r\n", k404, true},
+        {"hidden name", "GET /.cache HTTP/1.1\r\n" + ka + "\r\n", k404, true},
+        {"double slash", "GET //a.txt HTTP/1.1\r\n" + ka + "\r\n", k404, true},
+        {"backslash start", "GET /\\a.txt HTTP/1.1\r\n" + ka + "\r\n", k404, true},
+        {"three dots", "GET /... HTTP/1.1\r\n" + ka + "\r\n", k404, true},
+        {"HEAD", "HEAD / HTTP/1.1\r\n\r\n", Rep501("HTTP/1.1"), true},
+        {"DELETE kept", "DELETE / HTTP/1.1\r\n" + ka + "\r\n", Rep501("HTTP/1.1"), false},
+        {"304 js", "GET /script/a.js HTTP/1.1\r\nIf-Modified-Since: hier\r\n\r\n", Rep304("HTTP/1.1"), false},
+        {"304 missing css", "GET /script/absent.css HTTP/1.0\r\nX: If-Modified-Since: 1\r\n\r\n",
+         Rep304("HTTP/1.0"), false},
+        {"no 304 for txt", "GET /a.txt HTTP/1.1\r\nIf-Modified-Since: hier\r\n" + ka + "\r\n",
+         Rep200("HTTP/1.1", "text/plain", "bonjour", true), false},
+        {"no 304, case", "GET /script/a.js HTTP/1.1\r\nif-modified-since: hier\r\n" + ka + "\r\n",
+         Rep200("HTTP/1.1", "text/javascript", "var a = 1;", true), false},
+        {"Transfer-Encoding",
+         "POST /a.txt HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nabcde\r\n0\r\n\r\n",
+         Refus("HTTP/1.1", 501, "Unimplemented"), true},
+        {"negative length", "POST /a.txt HTTP/1.1\r\nContent-Length: -1\r\n\r\n",
+         Refus("HTTP/1.1", 400, "Bad Request"), true},
+        {"two lengths", "POST /a.txt HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab",
+         Refus("HTTP/1.1", 400, "Bad Request"), true},
+        {"same length twice",
+         "POST /a.txt HTTP/1.1\r\nContent-Length: 2\r\ncontent-length: 2\r\n" + ka + "\r\nab", k404, false},
+        {"POST unhandled, body dropped",
+         "POST /a.txt HTTP/1.1\r\n" + ka + "Content-Length: 4\r\n\r\nGET GET /a.txt HTTP/1.0\r\n\r\n",
+         k404 + Rep200("HTTP/1.0", "text/plain", "bonjour", false), true},
+        {"length not a number", "POST /a.txt HTTP/1.1\r\n" + ka + "Content-Length: abc\r\n\r\n", k404, false},
+        {"GET with a body",
+         "GET /a.txt HTTP/1.1\r\n" + ka + "Content-Length: 3\r\n\r\nxyzGET /absent HTTP/1.1\r\n\r\n",
+         Rep200("HTTP/1.1", "text/plain", "bonjour", true) + k404, true},
+        {"pipelined",
+         "GET /a.txt HTTP/1.1\r\n" + ka + "\r\nGET /absent HTTP/1.1\r\n" + ka + "\r\nDELETE / HTTP/1.1\r\n" +
+             ka + "\r\nGET / HTTP/1.0\r\n\r\nGET /a.txt HTTP/1.1\r\n\r\n",
+         Rep200("HTTP/1.1", "text/plain", "bonjour", true) + k404 + Rep501("HTTP/1.1") +
+             Rep200("HTTP/1.0", "text/html", "<html>accueil</html>", false),
+         true},
+        {"zero-length file", "GET /vide.txt HTTP/1.1\r\n" + ka + "\r\n",
+         Rep200("HTTP/1.1", "text/plain", "", true), false},
+    };
+    for (const CasReponse& c : cas)
+        VerifierDecoupages(c.Nom, c.Requete, c.Reponse, c.Ferme);
+}
+
+// Version and Connection header -> KeepAlive.
+TEST_F(ConnexionHttp, TableDuKeepAlive) {
+    struct Cas {
+        const char* Version;
+        const char* Entete;  // nullptr: no Connection header
+        bool KeepAlive;
+    };
+    const Cas cas[] = {
+        {"HTTP/1.0", nullptr, false},         {"HTTP/1.0", "keep-alive", true},
+        {"HTTP/1.0", "KEEP-ALIVE", true},     {"HTTP/1.0", "close", false},
+        {"HTTP/1.0", "keep-alive, x", false}, {"HTTP/1.1", nullptr, false},
+        {"HTTP/1.1", "keep-alive", true},     {"HTTP/1.1", "Close", false},
+        {"HTTP/1.1", "upgrade", true},        {"HTTP/1.1", "", true},
+        {"HTTP/0.9", "keep-alive", false},    {"", "keep-alive", true},  // no version: HTTP/1.0
+    };
+    for (const Cas& c : cas) {
+        TBancConnexion banc(serveur);
+        bool vu = false;
+        serveur.OnGetDocument = [&](THttpServer&, THttpConnection& client, THttpGetFlag& flag) {
+            vu = true;
+            EXPECT_EQ(client.KeepAlive, c.KeepAlive) << c.Version << " " << (c.Entete ? c.Entete : "-");
+            flag = hgWillSendMySelf;
+        };
+        std::string requete = std::string("GET /a.txt ") + c.Version + "\r\n";
+        if (c.Entete) requete += std::string("Connection: ") + c.Entete + "\r\n";
+        banc.Envoyer(requete + "\r\n");
+        EXPECT_TRUE(vu);
+    }
+}
+
+TEST_F(ConnexionHttp, LigneDeRequete) {
+    struct Cas {
+        const char* Ligne;
+        const char* Method;
+        const char* Path;
+        const char* Params;
+        const char* Version;
+    };
+    const Cas cas[] = {
+        {"GET /x?y=1 HTTP/1.1", "GET", "/x", "y=1", "HTTP/1.1"},
+        {"GET /x", "GET", "/x", "", "HTTP/1.0"},
+        {"post  /a?b?c   http/1.1  ", "POST", "/a", "b?c", "HTTP/1.1"},
+        {"GET", "GET", "", "", "HTTP/1.0"},
+        {"GET /x HTTP/1.1 de trop", "GET", "/x", "", "HTTP/1.1"},
+        {"GET /x xHTTP/1.", "GET", "/x", "", "XHTTP/1."},
+        {"GET /x XHTTP/1", "GET", "/x", "", "HTTP/1.0"},
+        {"GET /x HTTP/\x01.1", "GET", "/x", "", "HTTP/1.0"},
+        {"GET /x 12345678", "GET", "/x", "", "HTTP/1.0"},
+        {"GET ?q HTTP/1.1", "GET", "", "q", "HTTP/1.1"},
+    };
+    for (const Cas& c : cas) {
+        THttpConnection connexion;
+        connexion.RequestLine = c.Ligne;
+        connexion.ParseRequest();
+        EXPECT_EQ(connexion.Method, c.Method) << c.Ligne;
+        EXPECT_EQ(connexion.Path, c.Path) << c.Ligne;
+        EXPECT_EQ(connexion.Params, c.Params) << c.Ligne;
+        EXPECT_EQ(connexion.Version, c.Version) << c.Ligne;
+    }
+}
+
+TEST_F(ConnexionHttp, EntetesEtLenTotalHeaderRecept) {
+    TBancConnexion banc(serveur);
+    std::vector<std::string> vus;
+    serveur.OnGetDocument = [&](THttpServer&, THttpConnection& c, THttpGetFlag& flag) {
+        EXPECT_EQ(c.RequestContentType, "text/x");
+        EXPECT_EQ(c.RequestAccept, "*/*");
+        EXPECT_EQ(c.RequestReferer, "http://r/");
+        EXPECT_EQ(c.RequestAcceptLanguage, "fr");
+        EXPECT_EQ(c.RequestAcceptEncoding, "gzip");
+        EXPECT_EQ(c.RequestUserAgent, "Agent: 1");
+        EXPECT_EQ(c.RequestAuth, "Basic x");
+        EXPECT_EQ(c.RequestCookies, "a=b");
+        EXPECT_EQ(c.RequestHostName, "hote");
+        EXPECT_EQ(c.RequestHostPort, "8080");
+        EXPECT_EQ(c.RequestConnection, "keep-alive");
+        vus = c.RequestHeader;
+        EXPECT_EQ(c.LenTotalHeaderRecept, 216u);
+        flag = hg404;
+    };
+    const std::string entetes =
+        "Content-Type: text/x\r\nAccept:   */*\r\nReferer: http://r/\r\nAccept-Language: fr\r\n"
+        "Accept-Encoding: gzip\r\nUser-Agent: Agent: 1\r\nAuthorization: Basic x\r\nCookie: a=b\r\n"
+        "Host: hote\r\nsans deux-points\r\nConnection: keep-alive\r\n\r\n";
+    ASSERT_EQ(entetes.size(), 216u);
+    EXPECT_EQ(banc.Envoyer("\r\n\r\nGET /a.txt HTTP/1.1\r\n" + entetes), k404);
+    EXPECT_EQ(vus.size(), 11u);
+    EXPECT_EQ(vus[1], "Accept:   */*");
+    EXPECT_EQ(vus[9], "sans deux-points");
+    EXPECT_EQ(serveur.ReleverFluxEntrantTotal(), 216u);
+    EXPECT_EQ(serveur.FluxEntrantTotal, 0u);
+
+    serveur.OnGetDocument = [&](THttpServer&, THttpConnection& c, THttpGetFlag& flag) {
+        EXPECT_EQ(c.RequestHostName, "h");
+        EXPECT_EQ(c.RequestHostPort, std::string(100, '9'));
+        EXPECT_EQ(c.LenTotalHeaderRecept, 162u);
+        flag = hg404;
+    };
+    banc.Envoyer("GET /a.txt HTTP/1.1\nHost: h:" + std::string(150, '9') + "\r\n\r\n");
+}
+
+TEST_F(ConnexionHttp, PlagesSurUnFichierDeMilleOctets) {
+    const std::string mille = Mille();
+    auto requete = [](const std::string& plage) {
+        return "GET /mille.bin HTTP/1.1\r\nConnection: keep-alive\r\nRange: " + plage + "\r\n\r\n";
+    };
+    auto partiel = [&](int de, int a) {
+        return "HTTP/1.1 206 Partial Content\r\nContent-Type: application/binary\r\nContent-Length: " +
+               std::to_string(a - de + 1) + "\r\nContent-Range: bytes " + std::to_string(de) + "-" +
+               std::to_string(a) + "/1000\r\n" + Fin(true) + mille.substr(de, a - de + 1);
+    };
+    const std::string k416 =
+        "HTTP/1.1 416 Request range not satisfiable\r\nContent-Length: 0\r\n" + Fin(true);
+    const CasReponse cas[] = {
+        {"0-99", requete("bytes=0-99"), partiel(0, 99), false},
+        {"-100", requete("bytes=-100"), partiel(900, 999), false},
+        {"900-", requete("bytes=900-"), partiel(900, 999), false},
+        {"0-0", requete("bytes=0-0"), partiel(0, 0), false},
+        {"999-999", requete("bytes=999-999"), partiel(999, 999), false},
+        {"0-999", requete("bytes=0-999"), partiel(0, 999), false},
+        {"blanks", requete("bytes= 10 - 19 "), partiel(10, 19), false},
+        {"0-2000", requete("bytes=0-2000"), k416, false},
+        {"0-1000", requete("bytes=0-1000"), k416, false},
+        {"1000-", requete("bytes=1000-"), k416, false},
+        {"-0", requete("bytes=-0"), k416, false},
+        {"-2000", requete("bytes=-2000"), k416, false},
+        {"5-3", requete("bytes=5-3"), k416, false},
+        {"one bad of two", requete("bytes=0-9,2000-3000"), k416, false},
+        {"not a number", requete("bytes=a-9"), Rep200("HTTP/1.1", "application/binary", mille, true), false},
+        {"no dash", requete("bytes=5"), Rep200("HTTP/1.1", "application/binary", mille, true), false},
+        {"empty", requete("bytes=-"), Rep200("HTTP/1.1", "application/binary", mille, true), false},
+    };
+    for (const CasReponse& c : cas)
+        VerifierDecoupages(c.Nom, c.Requete, c.Reponse, c.Ferme, 7);
+}
+
+TEST_F(ConnexionHttp, PlagesMultiplesEnMultipart) {
+    const std::string mille = Mille();
+    const std::string b = "[lka9uw3et5vxybtp87ghq23dpu7djv84nhls9p]";
+    const std::string corps =
+        "--" + b + "\r\nContent-Type: application/binary\r\nContent-Range: bytes 0-9/1000\r\n\r\n" +
+        mille.substr(0, 10) + "\r\n--" + b +
+        "\r\nContent-Type: application/binary\r\nContent-Range: bytes 990-999/1000\r\n\r\n" +
+        mille.substr(990) + "\r\n--" + b + "--\r\n\r\n";
+    const std::string attendu =
+        "HTTP/1.1 206 Partial Content\r\nContent-Type: multipart/byteranges; boundary=" + b +
+        "\r\nContent-Length: " + std::to_string(corps.size()) + "\r\n" + Fin(false) + corps;
+    VerifierDecoupages("two ranges", "GET /mille.bin HTTP/1.1\r\nRange: bytes=0-9, -10\r\n\r\n", attendu,
+                       true, 5);
+
+    // Sixteen ranges are served; seventeen are ignored and the whole file is sent.
+    std::string seize = "bytes=0-0";
+    for (int i = 1; i < 16; ++i)
+        seize += "," + std::to_string(i) + "-" + std::to_string(i);
+    TBancConnexion banc(serveur);
+    std::string reponse =
+        banc.Envoyer("GET /mille.bin HTTP/1.1\r\nConnection: keep-alive\r\nRange: " + seize + "\r\n\r\n");
+    EXPECT_EQ(reponse.rfind("HTTP/1.1 206 Partial Content\r\nContent-Type: multipart/byteranges", 0), 0u);
+    EXPECT_NE(reponse.find("Content-Range: bytes 15-15/1000"), std::string::npos);
+    reponse = banc.Envoyer("GET /mille.bin HTTP/1.1\r\nConnection: keep-alive\r\nRange: " + seize +
+                           ",16-16\r\n\r\n");
+    EXPECT_EQ(reponse, Rep200("HTTP/1.1", "application/binary", mille, true));
+}
+
+TEST_F(ConnexionHttp, DeflateBrutSaufPourMsie6) {
+    std::string texte;
+    for (int i = 0; i < 3000; ++i)
+        texte += "ligne " + std::to_string(i % 17) + "\n";
+    TDossierHttp::Ecrire(dossier.DocDir() + "/long.htm", texte);
+    const std::string requete =
+        "GET /long.htm HTTP/1.1\r\nConnection: keep-alive\r\nAccept-Encoding: gzip, deflate\r\n";
+    TBancConnexion banc(serveur);
+    const std::string reponse = banc.Envoyer(requete + "\r\n");
+    const std::size_t finEntete = reponse.find("\r\n\r\n") + 4;
+    const std::string corps = reponse.substr(finEntete);
+    EXPECT_LT(corps.size(), texte.size() / 4);
+    EXPECT_EQ(Inflater(corps), texte);
+    EXPECT_EQ(
+        reponse.substr(0, finEntete),
+        "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(corps.size()) +
+            "\r\nAccept-Ranges: bytes\r\nContent-Encoding: deflate\r\n" + Fin(true));
+
+    // The ranges apply to the deflated bytes.
+    const std::string plage = banc.Envoyer(requete + "Range: bytes=10-19\r\n\r\n");
+    EXPECT_NE(plage.find("Content-Range: bytes 10-19/" + std::to_string(corps.size()) +
+                         "\r\nContent-Encoding: deflate\r\n"),
+              std::string::npos);
+    EXPECT_EQ(plage.substr(plage.find("\r\n\r\n") + 4), corps.substr(10, 10));
+
+    // Never to "MSIE 6.0", nor when the server says no, nor on "Deflate" (the search is exact in case).
+    EXPECT_EQ(
+        banc.Envoyer(requete + "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)\r\n\r\n"),
+        Rep200("HTTP/1.1", "text/html", texte, true));
+    EXPECT_EQ(
+        banc.Envoyer("GET /long.htm HTTP/1.1\r\nConnection: keep-alive\r\nAccept-Encoding: Deflate\r\n\r\n"),
+        Rep200("HTTP/1.1", "text/html", texte, true));
+    serveur.deflate = false;
+    TBancConnexion sansDeflate(serveur);
+    EXPECT_EQ(sansDeflate.Envoyer(requete + "\r\n"), Rep200("HTTP/1.1", "text/html", texte, true));
+}
+
+TEST_F(ConnexionHttp, DatesSelonLHorlogeEtLeFuseau) {
+    TBancConnexion banc(serveur);
+    horloge->Unix = 1797163200 + 11 * 3600 + 59 * 60;  // 23:59 UTC, the same day
+    EXPECT_NE(banc.Envoyer("GET /a.txt HTTP/1.1\r\nConnection: keep-alive\r\n\r\n").find(kExpires),
+              std::string::npos);
+    // Expires is two years after today at midnight, local time, written in UTC: in Paris, 23:00 the day
+    // before.
+    horloge->Unix = 1797163200;
+    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+    tzset();
+    const std::string reponse = banc.Envoyer("GET /a.txt HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+    setenv("TZ", "UTC", 1);
+    tzset();
+    EXPECT_NE(reponse.find("Expires: Tue, 12 Dec 2028 23:00:00 GMT\r\n"), std::string::npos) << reponse;
+    EXPECT_NE(reponse.find(std::string("Last-Modified: ") + kLastModified + " GMT\r\n"), std::string::npos);
+}
+
+TEST_F(ConnexionHttp, FichierVideEtFinDeRequeteEtTotaux) {
+    int finies = 0;
+    serveur.OnHttpRequestDone = [&](THttpServer&, THttpConnection&) { ++finies; };
+    TBancConnexion banc(serveur);
+    const std::string reponse = banc.Envoyer("GET /vide.txt HTTP/1.1\r\n\r\n");
+    EXPECT_EQ(reponse, Rep200("HTTP/1.1", "text/plain", "", false));
+    EXPECT_EQ(finies, 1);
+    EXPECT_TRUE(banc.Socket->EnvoiFerme);
+    EXPECT_EQ(serveur.ReleverFluxSortantTotal(), reponse.size());
+
+    // The request-done notification is a queued call: it runs after the answer, not inside it.
+    TBancConnexion second(serveur);
+    second.Socket->Arriver("GET /a.txt HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+    second.Connexion->ConnectionDataAvailable();
+    EXPECT_EQ(finies, 1);
+    second.Socket->ExecuterDifferes();
+    EXPECT_EQ(finies, 2);
+    // Status answers count in neither total.
+    EXPECT_EQ(serveur.ReleverFluxSortantTotal(), Rep200("HTTP/1.1", "text/plain", "bonjour", true).size());
+    second.Envoyer(
+        "GET /absent HTTP/1.1\r\nConnection: keep-alive\r\n\r\nHEAD / HTTP/1.1\r\nConnection: "
+        "keep-alive\r\n\r\n");
+    EXPECT_EQ(serveur.FluxSortantTotal, 0u);
+}
+
+TEST_F(ConnexionHttp, LimitesASaLimite) {
+    const std::string ka = "Connection: keep-alive\r\n";
+    // Request line: 4096 bytes pass (answered 404), 4097 get 414.
+    const std::string debut = "GET /";
+    const std::string fin = " HTTP/1.1";
+    const std::string ligne4096 = debut + std::string(4096 - debut.size() - fin.size(), 'a') + fin;
+    ASSERT_EQ(ligne4096.size(), 4096u);
+    VerifierDecoupages("4096", ligne4096 + "\r\n" + ka + "\r\n", k404, false, 409);
+    VerifierDecoupages("4097", debut + "b" + ligne4096.substr(debut.size()) + "\r\n" + ka + "\r\n",
+                       Refus("HTTP/1.0", 414, "URI Too Long"), true, 409);
+    VerifierDecoupages("4097 LF only", debut + "b" + ligne4096.substr(debut.size()) + "\n\n",
+                       Refus("HTTP/1.0", 414, "URI Too Long"), true, 409);
+
+    // Header block of 8192 bytes (final empty line included) passes, 8193 gets 431.
+    auto entete = [&](std::size_t total) {
+        std::string bloc = ka;
+        const std::string prefixe = "X-Rembourrage: ";
+        bloc += prefixe + std::string(total - bloc.size() - prefixe.size() - 4, 'r') + "\r\n\r\n";
+        EXPECT_EQ(bloc.size(), total);
+        return "GET /a.txt HTTP/1.1\r\n" + bloc;
+    };
+    VerifierDecoupages("8192", entete(8192), Rep200("HTTP/1.1", "text/plain", "bonjour", true), false, 331);
+    VerifierDecoupages("8193", entete(8193), Refus("HTTP/1.1", 431, "Request Header Fields Too Large"), true,
+                       331);
+
+    // 64 header lines pass, 65 get 431.
+    auto lignes = [&](int n) {
+        std::string requete = "GET /a.txt HTTP/1.1\r\n" + ka;
+        for (int i = 1; i < n; ++i)
+            requete += "X-" + std::to_string(i) + ": v\r\n";
+        return requete + "\r\n";
+    };
+    VerifierDecoupages("64 lines", lignes(64), Rep200("HTTP/1.1", "text/plain", "bonjour", true), false, 13);
+    VerifierDecoupages("65 lines", lignes(65), Refus("HTTP/1.1", 431, "Request Header Fields Too Large"),
+                       true, 13);
+
+    // Bodies: 16384 bytes are taken, 16385 refused before any byte is kept, as is a length past 32 bits.
+    VerifierDecoupages("16385",
+                       "POST /a.txt HTTP/1.1\r\nContent-Length: 16385\r\n\r\n" + std::string(100, 'c'),
+                       Refus("HTTP/1.1", 413, "Payload Too Large"), true, 3);
+    VerifierDecoupages("2147483648", "POST /a.txt HTTP/1.1\r\nContent-Length: 2147483648\r\n\r\n",
+                       Refus("HTTP/1.1", 413, "Payload Too Large"), true, 3);
+    VerifierDecoupages("2147483647", "POST /a.txt HTTP/1.1\r\nContent-Length: 2147483647\r\n\r\n",
+                       Refus("HTTP/1.1", 413, "Payload Too Large"), true, 3);
+    VerifierDecoupages("16384 unhandled",
+                       "POST /a.txt HTTP/1.1\r\n" + ka + "Content-Length: 16384\r\n\r\n" +
+                           std::string(16384, 'c') + "DELETE / HTTP/1.1\r\n\r\n",
+                       k404 + Rep501("HTTP/1.1"), true, 997);
+}
+
+// A handler that takes the body through OnPostedData and answers with a stream.
+class ConnexionPost : public ConnexionHttp {
+  protected:
+    ConnexionPost() {
+        serveur.OnPostDocument = [](THttpServer&, THttpConnection&, THttpGetFlag& flag) {
+            flag = hgAcceptData;
+        };
+        serveur.OnPostedData = [this](THttpServer&, THttpConnection& c, int) {
+            ++appels;
+            char tampon[1000];
+            std::int64_t n;
+            while ((n = c.Receive(tampon, sizeof(tampon))) > 0)
+                corps.append(tampon, static_cast<std::size_t>(n));
+            if (static_cast<std::int64_t>(corps.size()) < c.RequestContentLength) return;
+            c.PostedDataReceived();
+            auto flux = std::make_unique<plateforme::TMemoryStream>();
+            const std::string reponse =
+                "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(corps.size()) + "\r\n\r\n" + corps;
+            flux->WriteBuffer(reponse.data(), static_cast<std::int64_t>(reponse.size()));
+            c.DocStream = std::move(flux);
+            corps.clear();
+            c.SendStream();
+        };
+    }
+    std::string corps;
+    int appels = 0;
+};
+
+TEST_F(ConnexionPost, CorpsRecuEnMorceauxPuisRequeteSuivante) {
+    const std::string donnees(16384, 'd');
+    const std::string requete =
+        "POST /x HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: 16384\r\n\r\n" + donnees +
+        "POST /x HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: 3\r\n\r\nabc";
+    const std::string attendu = "HTTP/1.1 200 OK\r\nContent-Length: 16384\r\n\r\n" + donnees +
+                                "HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nabc";
+    VerifierDecoupages("two bodies", requete, attendu, false, 1009);
+}
+
+TEST_F(ConnexionPost, CorpsVideTransmisAussitot) {
+    TBancConnexion banc(serveur);
+    EXPECT_EQ(banc.Envoyer("POST /x HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"),
+              "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
+    EXPECT_EQ(banc.Envoyer("POST /x HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: 0\r\n\r\n"),
+              "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
+    EXPECT_EQ(appels, 2);
+    EXPECT_FALSE(banc.Ferme());
+}
+
+// What the connection does with each decision of the GET and POST handlers.
+TEST_F(ConnexionHttp, DecisionsDesGestionnaires) {
+    struct Cas {
+        const char* Methode;
+        THttpGetFlag Decision;
+        bool KeepAlive;
+        std::string Reponse;
+        bool Ferme;
+    };
+    const std::string flux = "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nflux";
+    const Cas cas[] = {
+        {"GET", hgSendStream, true, flux, false},
+        {"GET", hgSendStream, false, flux, true},
+        {"GET", hgWillSendMySelf, true, "moi", false},
+        {"GET", hg404, true, k404, false},
+        {"GET", hg404, false, k404, true},
+        {"GET", hg403, true, Rep403("HTTP/1.1", "/doc"), false},
+        {"GET", hgSendDirList, false, "", true},
+        {"GET", hgSendDirList, true, "", false},
+        {"POST", hg403, false, Rep403("HTTP/1.1", "/doc"), true},
+        {"POST", hgSendDoc, false, "", true},
+    };
+    for (const Cas& c : cas) {
+        auto gestionnaire = [&](THttpServer&, THttpConnection& client, THttpGetFlag& flag) {
+            flag = c.Decision;
+            if (flag == hgSendStream) {
+                auto m = std::make_unique<plateforme::TMemoryStream>();
+                m->WriteBuffer(flux.data(), static_cast<std::int64_t>(flux.size()));
+                client.DocStream = std::move(m);
+            } else if (flag == hgWillSendMySelf) {
+                client.SendHeader("moi");
+            }
+        };
+        serveur.OnGetDocument = gestionnaire;
+        serveur.OnPostDocument = gestionnaire;
+        TBancConnexion banc(serveur);
+        const std::string requete = std::string(c.Methode) + " /doc HTTP/1.1\r\n" +
+                                    (c.KeepAlive ? "Connection: keep-alive\r\n" : "") + "\r\n";
+        EXPECT_EQ(banc.Envoyer(requete), c.Reponse) << c.Methode << " " << int(c.Decision);
+        EXPECT_EQ(banc.Ferme(), c.Ferme) << c.Methode << " " << int(c.Decision);
+    }
+    EXPECT_EQ(serveur.ReleverFluxEntrantTotal(), 10u * 2 + 5u * 24);
+}
+
+TEST_F(ConnexionHttp, UnGestionnaireQuiLeveAbandonneLaConnexion) {
+    serveur.OnGetDocument = [](THttpServer&, THttpConnection&, THttpGetFlag&) {
+        throw std::runtime_error("panne");
+    };
+    TBancConnexion banc(serveur);
+    EXPECT_EQ(banc.Envoyer("GET /a.txt HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"), "");
+    EXPECT_TRUE(banc.Socket->Abandonne);
+    serveur.OnGetDocument = nullptr;
+    TBancConnexion autre(serveur);
+    EXPECT_EQ(autre.Envoyer("GET /a.txt HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"),
+              Rep200("HTTP/1.1", "text/plain", "bonjour", true));
+}
+
+TEST_F(ConnexionHttp, EnteteAuCompteGouttesFermeeADixSecondes) {
+    TBancConnexion banc(serveur);
+    const std::string requete = "GET /a.txt HTTP/1.1\r\nConnection: keep-alive\r\nX-Lent: 1234567890\r\n\r\n";
+    for (int s = 0; s < 10; ++s) {
+        banc.Envoyer(requete.substr(static_cast<std::size_t>(s), 1));
+        banc.Connexion->VerifierDelais(horloge->Ms);
+        ASSERT_FALSE(banc.Ferme()) << s;
+        horloge->Ms += 999;
+        banc.Connexion->VerifierDelais(horloge->Ms);
+        ASSERT_FALSE(banc.Ferme()) << s;
+        horloge->Ms += 1;
+    }
+    // Ten seconds after the accept, whatever trickled in.
+    banc.Connexion->VerifierDelais(horloge->Ms);
+    EXPECT_TRUE(banc.Socket->Abandonne);
+    EXPECT_EQ(banc.Socket->Sortie, "");
+}
+
+TEST_F(ConnexionHttp, DelaisDInactiviteEtDeCorps) {
+    TBancConnexion banc(serveur);
+    horloge->Ms += 5000;
+    banc.Envoyer("GET /a.txt HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+    // The next request's deadline runs from the end of the answer.
+    horloge->Ms += 9999;
+    banc.Connexion->VerifierDelais(horloge->Ms);
+    EXPECT_FALSE(banc.Ferme());
+    horloge->Ms += 1;
+    banc.Connexion->VerifierDelais(horloge->Ms);
+    EXPECT_TRUE(banc.Socket->Abandonne);
+
+    // A body that stops arriving.
+    TBancConnexion corps(serveur);
+    corps.Envoyer("POST /a.txt HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: 10\r\n\r\n12345");
+    horloge->Ms += 9999;
+    corps.Connexion->VerifierDelais(horloge->Ms);
+    EXPECT_FALSE(corps.Ferme());
+    corps.Envoyer("6");
+    horloge->Ms += 9999;
+    corps.Connexion->VerifierDelais(horloge->Ms);
+    EXPECT_FALSE(corps.Ferme());
+    horloge->Ms += 1;
+    corps.Connexion->VerifierDelais(horloge->Ms);
+    EXPECT_TRUE(corps.Socket->Abandonne);
+}
+
+TEST_F(ConnexionHttp, UnLecteurQuiNeLitPlusEstFerme) {
+    TDossierHttp::Ecrire(dossier.DocDir() + "/gros.bin", std::string(1 << 20, 'g'));
+    TBancConnexion banc(serveur);
+    banc.Socket->Bloque = true;
+    banc.Envoyer("GET /gros.bin HTTP/1.1\r\nConnection: keep-alive\r\n\r\nGET /a.txt HTTP/1.1\r\n\r\n");
+    // One chunk waits; the rest of the file and the next request wait behind it.
+    EXPECT_LE(banc.Socket->EnAttente(), 64 * 1024);
+    EXPECT_NE(banc.Connexion->DocStream, nullptr);
+    horloge->Ms += 9999;
+    banc.Connexion->VerifierDelais(horloge->Ms);
+    EXPECT_FALSE(banc.Ferme());
+    // Progress moves the deadline.
+    banc.Socket->Debloquer();
+    banc.Socket->Bloque = true;
+    banc.Connexion->SocketDataSent();
+    horloge->Ms += 9999;
+    banc.Connexion->VerifierDelais(horloge->Ms);
+    EXPECT_FALSE(banc.Ferme());
+    horloge->Ms += 1;
+    banc.Connexion->VerifierDelais(horloge->Ms);
+    EXPECT_TRUE(banc.Socket->Abandonne);
+}
+
+TEST_F(ConnexionHttp, LesReponsesEnAttenteSontBornees) {
+    TBancConnexion banc(serveur);
+    banc.Socket->Bloque = true;
+    std::string requetes;
+    for (int i = 0; i < 2000; ++i)
+        requetes += "GET /absent HTTP/1.1\r\nConnection: keep-alive\r\n\r\n";
+    banc.Envoyer(requetes);
+    const std::int64_t enAttente = banc.Socket->EnAttente();
+    EXPECT_LE(enAttente, serveur.Limites.EnvoiEnAttenteMax + static_cast<std::int64_t>(k404.size()));
+    EXPECT_GT(enAttente, serveur.Limites.EnvoiEnAttenteMax);
+    // As the peer reads, the rest is answered, in order.
+    while (banc.Socket->EnAttente() > 0) {
+        banc.Socket->Debloquer();
+        banc.Socket->Bloque = true;
+        banc.Connexion->SocketDataSent();
+        banc.Socket->ExecuterDifferes();
+    }
+    std::string attendu;
+    for (int i = 0; i < 2000; ++i)
+        attendu += k404;
+    EXPECT_EQ(banc.Socket->Sortie, attendu);
+}
+
+TEST_F(ConnexionHttp, EnTeteHttpInattendu) {
+    EXPECT_THROW(THttpConnection::CreateHttpHeader("HTTP/1.1", 500, "text/plain", 1, 1, THttpRangeList{}),
+                 std::logic_error);
+}
+
+}  // namespace

@@ -1,0 +1,307 @@
+#include "webserver/http/http_server.h"
+
+#include <netdb.h>
+#include <sys/socket.h>
+
+#include <QHostAddress>
+#include <QMetaObject>
+#include <QObject>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "webserver/http/outils_http.h"
+#include "webserver/http/socket_http_qt.h"
+
+namespace {
+
+struct TClient {
+    std::unique_ptr<THttpConnection> Connexion;
+    std::string Adresse;
+    bool Parti = false;
+};
+
+// The port number of a text: a number, or a TCP service name.
+quint16 NumeroPort(const std::string& port) {
+    if (!port.empty() && std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        if (port.size() > 5 || std::stoi(port) > 65535) throw ESocketException("Port invalide : " + port);
+        return static_cast<quint16>(std::stoi(port));
+    }
+    const servent* service = getservbyname(port.c_str(), "tcp");
+    if (service == nullptr) throw ESocketException("Service inconnu : " + port);
+    return ntohs(static_cast<uint16_t>(service->s_port));
+}
+
+}  // namespace
+
+struct THttpServer::TPrive {
+    QObject Contexte;  // receives the queued calls of the server
+    std::unique_ptr<QTcpServer> Ecoute;
+    QTimer Minuterie;
+    std::vector<TClient> Clients;
+    std::map<std::string, int> ParAdresse;
+    bool AcceptationSuspendue = false;
+    bool PurgePrevue = false;
+};
+
+THttpServer::THttpServer() : horloge_(std::make_unique<THorlogeHttp>()), prive_(std::make_unique<TPrive>()) {
+    prive_->Minuterie.setInterval(1000);
+    QObject::connect(&prive_->Minuterie, &QTimer::timeout, &prive_->Contexte, [this] { VerifierDelais(); });
+}
+
+THttpServer::~THttpServer() {
+    if (prive_->Ecoute) prive_->Ecoute->close();
+    // The connections go before the server they point to.
+    prive_->Clients.clear();
+}
+
+std::string THttpServer::SrcVersion() {
+    char texte[16];
+    std::snprintf(texte, sizeof(texte), "%d.%2.2d", 1, 40);
+    return texte;
+}
+
+void THttpServer::SetAddr(const std::string& Valeur) {
+    if (Valeur == addr_) return;
+    addr_ = Valeur;
+    if (Ecoute()) {
+        prive_->Ecoute->close();
+        Start();
+    }
+}
+
+void THttpServer::SetPort(const std::string& Valeur) {
+    if (Valeur == port_) return;
+    port_ = Valeur;
+    if (Ecoute()) {
+        prive_->Ecoute->close();
+        Start();
+    }
+}
+
+void THttpServer::SetDocDir(const std::string& Valeur) {
+    std::string chemin = Valeur;
+    if (chemin.size() > 1 && chemin.back() == '/') chemin.pop_back();
+    docDir_ = AbsolutisePath(chemin);
+}
+
+std::uint32_t THttpServer::ReleverFluxEntrantTotal() {
+    return std::exchange(FluxEntrantTotal, 0);
+}
+
+std::uint32_t THttpServer::ReleverFluxSortantTotal() {
+    return std::exchange(FluxSortantTotal, 0);
+}
+
+void THttpServer::SetHorloge(std::unique_ptr<THorlogeHttp> Horloge) {
+    horloge_ = std::move(Horloge);
+    for (TClient& client : prive_->Clients)
+        client.Connexion->Horloge = horloge_.get();
+}
+
+const std::string& THttpServer::ReponseOccupe() {
+    static const std::string reponse =
+        "HTTP/1.0 503 Service Unavailable\r\nContent-type: text/plain\r\nContent-length: 33\r\n\r\n"
+        "Server overloaded. Retry later.\r\n";
+    return reponse;
+}
+
+bool THttpServer::Ecoute() const {
+    return prive_->Ecoute && prive_->Ecoute->isListening();
+}
+
+std::uint16_t THttpServer::PortEcoute() const {
+    return Ecoute() ? prive_->Ecoute->serverPort() : 0;
+}
+
+void THttpServer::Start() {
+    if (!prive_->Ecoute) {
+        prive_->Ecoute = std::make_unique<QTcpServer>();
+        QTcpServer* ecoute = prive_->Ecoute.get();
+        QObject::connect(ecoute, &QTcpServer::newConnection, &prive_->Contexte, [this] { Accepter(); });
+        // Out of descriptors, Qt pauses accepting; it resumes when a connection goes.
+        QObject::connect(ecoute, &QTcpServer::acceptError, &prive_->Contexte,
+                         [this](QAbstractSocket::SocketError) {
+                             prive_->AcceptationSuspendue = true;
+                             prive_->Ecoute->pauseAccepting();
+                         });
+    }
+    if (Ecoute()) return;
+    QHostAddress adresse;
+    if (!adresse.setAddress(QString::fromStdString(addr_)))
+        throw ESocketException("Adresse invalide : " + addr_);
+    const quint16 port = NumeroPort(port_);
+    prive_->Ecoute->setListenBacklogSize(ListenBacklog);
+    // Every pending client is taken at once; the limits are the server's own.
+    prive_->Ecoute->setMaxPendingConnections(1 << 30);
+    if (!prive_->Ecoute->listen(adresse, port))
+        throw ESocketException("Impossible d'écouter sur " + addr_ + ":" + port_ + " : " +
+                               prive_->Ecoute->errorString().toStdString());
+    prive_->Minuterie.start();
+    TriggerServerStarted();
+}
+
+void THttpServer::Stop() {
+    if (!prive_->Ecoute) return;
+    prive_->Ecoute->close();
+    prive_->Minuterie.stop();
+    for (auto client = prive_->Clients.rbegin(); client != prive_->Clients.rend(); ++client) {
+        if (client->Parti) continue;
+        try {
+            if (ISocketHttp* socket = client->Connexion->Socket()) socket->Abandonner();
+        } catch (...) {
+            // An error while dropping one client does not keep the others.
+        }
+    }
+    TriggerServerStopped();
+}
+
+std::size_t THttpServer::ClientCount() const {
+    return static_cast<std::size_t>(std::count_if(prive_->Clients.begin(), prive_->Clients.end(),
+                                                  [](const TClient& c) { return !c.Parti; }));
+}
+
+THttpConnection& THttpServer::Client(std::size_t Index) const {
+    for (const TClient& client : prive_->Clients) {
+        if (client.Parti) continue;
+        if (Index-- == 0) return *client.Connexion;
+    }
+    throw std::out_of_range("THttpServer::Client");
+}
+
+void THttpServer::Accepter() {
+    QTcpServer* ecoute = prive_->Ecoute.get();
+    while (ecoute->hasPendingConnections()) {
+        QTcpSocket* socket = ecoute->nextPendingConnection();
+        if (socket == nullptr) break;
+        const std::string adresse = socket->peerAddress().toString().toStdString();
+        if (LingerOnOff != wsLingerNoSet) {
+            linger l{};
+            l.l_onoff = LingerOnOff == wsLingerOn ? 1 : 0;
+            l.l_linger = LingerTimeout;
+            setsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &l, sizeof(l));
+        }
+        const bool plein = MaxClients > 0 && ClientCount() >= static_cast<std::size_t>(MaxClients);
+        const bool adressePleine = Limites.ConnexionsParAdresseMax > 0 &&
+                                   prive_->ParAdresse[adresse] >= Limites.ConnexionsParAdresseMax;
+        if (plein || adressePleine) {
+            socket->setParent(&prive_->Contexte);
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            socket->write(ReponseOccupe().data(), static_cast<qint64>(ReponseOccupe().size()));
+            socket->disconnectFromHost();
+            continue;
+        }
+        std::unique_ptr<THttpConnection> connexion =
+            ClasseConnexion ? ClasseConnexion() : std::make_unique<THttpConnection>();
+        THttpConnection* c = connexion.get();
+        c->Options = Options;
+        c->Horloge = horloge_.get();
+        c->Attacher(std::make_unique<TSocketHttpQt>(socket, *c, [this, c] { Retirer(c); }), this);
+        prive_->ParAdresse[adresse] += 1;
+        prive_->Clients.push_back(TClient{std::move(connexion), adresse, false});
+        WSocketServerClientConnect(*c, 0);
+        // Bytes may already wait.
+        if (socket->bytesAvailable() > 0) c->ConnectionDataAvailable();
+    }
+}
+
+void THttpServer::Retirer(THttpConnection* Client) {
+    auto client = std::find_if(prive_->Clients.begin(), prive_->Clients.end(),
+                               [Client](const TClient& c) { return c.Connexion.get() == Client; });
+    if (client == prive_->Clients.end() || client->Parti) return;
+    client->Parti = true;
+    auto adresse = prive_->ParAdresse.find(client->Adresse);
+    if (adresse != prive_->ParAdresse.end() && --adresse->second <= 0) prive_->ParAdresse.erase(adresse);
+    TriggerClientDisconnect(*Client, 0);
+    if (prive_->PurgePrevue) return;
+    prive_->PurgePrevue = true;
+    // Freed from the event loop: the connection may be inside one of its own calls now.
+    QMetaObject::invokeMethod(
+        &prive_->Contexte,
+        [this] {
+            prive_->PurgePrevue = false;
+            std::erase_if(prive_->Clients, [](const TClient& c) { return c.Parti; });
+            if (prive_->AcceptationSuspendue && Ecoute()) {
+                prive_->AcceptationSuspendue = false;
+                prive_->Ecoute->resumeAccepting();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void THttpServer::VerifierDelais() {
+    const std::int64_t maintenant = horloge_->Millisecondes();
+    // Dropping a connection only marks it; the list does not change under the loop.
+    for (std::size_t i = 0; i < prive_->Clients.size(); ++i)
+        if (!prive_->Clients[i].Parti) prive_->Clients[i].Connexion->VerifierDelais(maintenant);
+    if (prive_->AcceptationSuspendue && Ecoute()) {
+        prive_->AcceptationSuspendue = false;
+        prive_->Ecoute->resumeAccepting();
+    }
+}
+
+void THttpServer::WSocketServerClientConnect(THttpConnection& Client, int Error) {
+    Client.DocDir = docDir_;
+    Client.TemplateDir = TemplateDir;
+    Client.DefaultDoc = DefaultDoc;
+    Client.Statut = Statut;
+    Client.Rep = Rep;
+    Client.SuiviConnexion = SuiviConnexion.substr(0, 255);
+    Client.deflate = deflate;
+    Client.Options = Options;
+    Client.Limites = Limites;
+    Client.Horloge = horloge_.get();
+    Client.OnGetDocument = [this](THttpConnection& c, THttpGetFlag& f) { TriggerGetDocument(c, f); };
+    Client.OnHeadDocument = [this](THttpConnection& c, THttpGetFlag& f) { TriggerHeadDocument(c, f); };
+    Client.OnPostDocument = [this](THttpConnection& c, THttpGetFlag& f) { TriggerPostDocument(c, f); };
+    Client.OnPostedData = [this](THttpConnection& c, int e) { TriggerPostedData(c, e); };
+    Client.OnHttpRequestDone = [this](THttpConnection& c) { TriggerHttpRequestDone(c); };
+    Client.OnBeforeProcessRequest = [this](THttpConnection& c) { TriggerBeforeProcessRequest(c); };
+    TriggerClientConnect(Client, Error);
+}
+
+void THttpServer::TriggerServerStarted() {
+    if (OnServerStarted) OnServerStarted(*this);
+}
+
+void THttpServer::TriggerServerStopped() {
+    if (OnServerStopped) OnServerStopped(*this);
+}
+
+void THttpServer::TriggerClientConnect(THttpConnection& Client, int Error) {
+    if (OnClientConnect) OnClientConnect(*this, Client, Error);
+}
+
+void THttpServer::TriggerClientDisconnect(THttpConnection& Client, int Error) {
+    if (OnClientDisconnect) OnClientDisconnect(*this, Client, Error);
+}
+
+void THttpServer::TriggerGetDocument(THttpConnection& Client, THttpGetFlag& Flag) {
+    FluxEntrantTotal += Client.LenTotalHeaderRecept;
+    if (OnGetDocument) OnGetDocument(*this, Client, Flag);
+}
+
+void THttpServer::TriggerHeadDocument(THttpConnection& Client, THttpGetFlag& Flag) {
+    if (OnHeadDocument) OnHeadDocument(*this, Client, Flag);
+}
+
+void THttpServer::TriggerPostDocument(THttpConnection& Client, THttpGetFlag& Flag) {
+    FluxEntrantTotal += Client.LenTotalHeaderRecept;
+    if (OnPostDocument) OnPostDocument(*this, Client, Flag);
+}
+
+void THttpServer::TriggerPostedData(THttpConnection& Client, int Error) {
+    if (OnPostedData) OnPostedData(*this, Client, Error);
+}
+
+void THttpServer::TriggerHttpRequestDone(THttpConnection& Client) {
+    if (OnHttpRequestDone) OnHttpRequestDone(*this, Client);
+}
+
+void THttpServer::TriggerBeforeProcessRequest(THttpConnection& Client) {
+    if (OnBeforeProcessRequest) OnBeforeProcessRequest(*this, Client);
+}

@@ -1,0 +1,147 @@
+// THttpServer: the HTTP server. It listens on Addr:Port, creates one connection (http_connection.h) per
+// accepted client, copies its settings into it and routes the connections' document events to its own,
+// which the web service binds. It carries the two traffic totals of the bandwidth log.
+//
+// Everything runs on the thread that owns the server, on its Qt event loop (a QCoreApplication must
+// exist): the listening socket and the client sockets are Qt TCP sockets, no thread per connection.
+//
+// Properties and defaults: Addr "0.0.0.0", Port "80" (a number or a service name), MaxClients 0 (no limit),
+// ListenBacklog 5, DocDir "c:\wwwroot" (set through SetDocDir: a final "/" is removed and the path made
+// absolute), TemplateDir "c:\wwwroot\templates", DefaultDoc "index.html", LingerOnOff wsLingerNoSet,
+// LingerTimeout 0, Options empty, Statut 0, Rep True, SuiviConnexion empty, deflate True, the totals 0.
+// Changing Addr or Port while listening restarts the listener on the new value; the same value changes
+// nothing. Limites holds the limits and deadlines of the connections (limites_http.h).
+//
+// Start raises ESocketException when the address or the port cannot be bound; the server stays stopped.
+// Stop closes the listener and drops every client, the last first. A client over MaxClients (when set) or
+// over the per-address cap gets the busy answer "HTTP/1.0 503 Service Unavailable" ... "Server overloaded.
+// Retry later." and is closed. When the process runs out of descriptors, accepting pauses until a
+// connection closes (checked at each tick of the deadline timer), instead of spinning.
+//
+// Traffic totals (unsigned 32-bit, wrapping): FluxEntrantTotal grows by LenTotalHeaderRecept of each GET or
+// POST that reaches the document events (TriggerGetDocument, TriggerPostDocument); FluxSortantTotal by the
+// header and document size of each file answer, and by what the web service adds for its POST answers.
+// Relever... reads a total and sets it to 0 in one step.
+//
+// Connections are destroyed from the event loop after their client has gone, never inside their own calls.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "webserver/http/date_http.h"
+#include "webserver/http/http_connection.h"
+#include "webserver/http/limites_http.h"
+
+enum TSocketLingerOnOff : std::uint8_t { wsLingerOff, wsLingerOn, wsLingerNoSet };
+
+// The socket layer's error: an address or port that cannot be bound, an unknown service name.
+class ESocketException : public std::runtime_error {
+  public:
+    explicit ESocketException(const std::string& Message) : std::runtime_error(Message) {}
+};
+
+class THttpServer;
+using TServerNotifyEvent = std::function<void(THttpServer& Sender)>;
+using THttpConnectEvent = std::function<void(THttpServer& Sender, THttpConnection& Client, int Error)>;
+using THttpGetEvent = std::function<void(THttpServer& Sender, THttpConnection& Client, THttpGetFlag& Flag)>;
+using THttpPostedDataEvent = std::function<void(THttpServer& Sender, THttpConnection& Client, int Error)>;
+using THttpRequestDoneEvent = std::function<void(THttpServer& Sender, THttpConnection& Client)>;
+using THttpBeforeProcessEvent = std::function<void(THttpServer& Sender, THttpConnection& Client)>;
+
+class THttpServer {
+  public:
+    THttpServer();
+    virtual ~THttpServer();
+    THttpServer(const THttpServer&) = delete;
+    THttpServer& operator=(const THttpServer&) = delete;
+
+    const std::string& Addr() const { return addr_; }
+    void SetAddr(const std::string& Valeur);
+    const std::string& Port() const { return port_; }
+    void SetPort(const std::string& Valeur);
+    const std::string& DocDir() const { return docDir_; }
+    void SetDocDir(const std::string& Valeur);
+    // "1.40": the component's version.
+    static std::string SrcVersion();
+
+    std::int32_t MaxClients = 0;
+    std::int32_t ListenBacklog = 5;
+    std::string TemplateDir = "c:\\wwwroot\\templates";
+    std::string DefaultDoc = "index.html";
+    TSocketLingerOnOff LingerOnOff = wsLingerNoSet;
+    std::int32_t LingerTimeout = 0;
+    THttpOptions Options = 0;
+    std::int32_t Statut = 0;
+    bool Rep = true;
+    std::string SuiviConnexion;
+    bool deflate = true;
+    std::uint32_t FluxEntrantTotal = 0;
+    std::uint32_t FluxSortantTotal = 0;
+    TLimitesHttp Limites;
+
+    std::uint32_t ReleverFluxEntrantTotal();
+    std::uint32_t ReleverFluxSortantTotal();
+
+    // The clock of the deadlines and of the answers' dates (the system clock by default), taken over.
+    void SetHorloge(std::unique_ptr<THorlogeHttp> Horloge);
+    THorlogeHttp& Horloge() const { return *horloge_; }
+
+    // Makes the connection object of each new client (THttpConnection by default).
+    std::function<std::unique_ptr<THttpConnection>()> ClasseConnexion;
+
+    void Start();
+    void Stop();
+    bool Ecoute() const;
+    // The port the listener is bound to (the one the system chose for port "0"); 0 when stopped.
+    std::uint16_t PortEcoute() const;
+    // The connected clients, in order of arrival.
+    std::size_t ClientCount() const;
+    THttpConnection& Client(std::size_t Index) const;
+    // Checks every connection's deadlines now (the server's timer does it every second).
+    void VerifierDelais();
+
+    TServerNotifyEvent OnServerStarted;
+    TServerNotifyEvent OnServerStopped;
+    THttpConnectEvent OnClientConnect;
+    THttpConnectEvent OnClientDisconnect;
+    THttpGetEvent OnGetDocument;
+    THttpGetEvent OnHeadDocument;
+    THttpGetEvent OnPostDocument;
+    THttpPostedDataEvent OnPostedData;
+    THttpRequestDoneEvent OnHttpRequestDone;
+    THttpBeforeProcessEvent OnBeforeProcessRequest;
+
+    virtual void TriggerServerStarted();
+    virtual void TriggerServerStopped();
+    virtual void TriggerClientConnect(THttpConnection& Client, int Error);
+    virtual void TriggerClientDisconnect(THttpConnection& Client, int Error);
+    virtual void TriggerGetDocument(THttpConnection& Client, THttpGetFlag& Flag);
+    virtual void TriggerHeadDocument(THttpConnection& Client, THttpGetFlag& Flag);
+    virtual void TriggerPostDocument(THttpConnection& Client, THttpGetFlag& Flag);
+    virtual void TriggerPostedData(THttpConnection& Client, int Error);
+    virtual void TriggerHttpRequestDone(THttpConnection& Client);
+    virtual void TriggerBeforeProcessRequest(THttpConnection& Client);
+
+    // Copies the server's settings into a new client's connection and binds its events to the server's
+    // (what the server does for each accepted client; public for tests that drive a connection without
+    // sockets).
+    void WSocketServerClientConnect(THttpConnection& Client, int Error);
+
+    // The answer sent to a client refused for lack of room.
+    static const std::string& ReponseOccupe();
+
+  private:
+    struct TPrive;
+    void Accepter();
+    void Retirer(THttpConnection* Client);
+
+    std::string addr_ = "0.0.0.0";
+    std::string port_ = "80";
+    std::string docDir_ = "c:\\wwwroot";
+    std::unique_ptr<THorlogeHttp> horloge_;
+    std::unique_ptr<TPrive> prive_;
+};

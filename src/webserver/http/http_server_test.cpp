@@ -1,0 +1,390 @@
+#include "webserver/http/http_server.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "webserver/http/banc_http_test.h"
+
+namespace {
+
+// A client on the test's own event loop.
+class TClientTest {
+  public:
+    explicit TClientTest(std::uint16_t port) {
+        QObject::connect(&socket_, &QTcpSocket::readyRead,
+                         [this] { Recu += socket_.readAll().toStdString(); });
+        QObject::connect(&socket_, &QTcpSocket::disconnected, [this] { Ferme = true; });
+        QObject::connect(&socket_, &QTcpSocket::connected, [this] { Connecte = true; });
+        socket_.connectToHost(QHostAddress::LocalHost, port);
+        AttendreQue([this] { return Connecte; });
+    }
+    void Envoyer(const std::string& octets) {
+        socket_.write(octets.data(), static_cast<qint64>(octets.size()));
+        socket_.flush();
+    }
+    // Waits until Texte has arrived (whole answers end with known bytes).
+    bool Attendre(const std::string& texte) {
+        return AttendreQue([&] { return Recu.find(texte) != std::string::npos; });
+    }
+    bool AttendreFermeture() {
+        return AttendreQue([this] { return Ferme; });
+    }
+    QTcpSocket& Socket() { return socket_; }
+
+    std::string Recu;
+    bool Ferme = false;
+    bool Connecte = false;
+
+  private:
+    QTcpSocket socket_;
+};
+
+std::uint16_t PortLibre() {
+    QTcpServer essai;
+    essai.listen(QHostAddress::LocalHost, 0);
+    return essai.serverPort();
+}
+
+class ServeurHttp : public ::testing::Test {
+  protected:
+    ServeurHttp() {
+        serveur.SetDocDir(dossier.DocDir());
+        serveur.SetAddr("127.0.0.1");
+        serveur.SetPort("0");
+    }
+
+    TDossierHttp dossier;
+    THttpServer serveur;
+};
+
+TEST(ServeurHttpProprietes, ValeursParDefaut) {
+    THttpServer serveur;
+    EXPECT_EQ(serveur.Addr(), "0.0.0.0");
+    EXPECT_EQ(serveur.Port(), "80");
+    EXPECT_EQ(serveur.MaxClients, 0);
+    EXPECT_EQ(serveur.ListenBacklog, 5);
+    EXPECT_EQ(serveur.DocDir(), "c:\\wwwroot");
+    EXPECT_EQ(serveur.TemplateDir, "c:\\wwwroot\\templates");
+    EXPECT_EQ(serveur.DefaultDoc, "index.html");
+    EXPECT_EQ(serveur.LingerOnOff, wsLingerNoSet);
+    EXPECT_EQ(serveur.Statut, 0);
+    EXPECT_TRUE(serveur.Rep);
+    EXPECT_TRUE(serveur.deflate);
+    EXPECT_EQ(serveur.FluxEntrantTotal, 0u);
+    EXPECT_EQ(THttpServer::SrcVersion(), "1.40");
+    EXPECT_FALSE(serveur.Ecoute());
+    EXPECT_EQ(serveur.Limites.ConnexionsParAdresseMax, 32);
+
+    serveur.SetDocDir("/srv/www/");
+    EXPECT_EQ(serveur.DocDir(), "/srv/www");
+    serveur.SetDocDir("/srv/./www/../web");
+    EXPECT_EQ(serveur.DocDir(), "/srv/web");
+    // Stopped, a new port is only stored.
+    serveur.SetPort("8081");
+    EXPECT_EQ(serveur.Port(), "8081");
+    EXPECT_FALSE(serveur.Ecoute());
+}
+
+TEST_F(ServeurHttp, SertLesDocumentsEtGardeLaConnexion) {
+    std::vector<THttpConnection*> connectes;
+    int finies = 0;
+    serveur.deflate = false;
+    serveur.Statut = 0;
+    serveur.OnClientConnect = [&](THttpServer&, THttpConnection& c, int) {
+        EXPECT_EQ(c.Statut, 0);
+        EXPECT_TRUE(c.Rep);
+        EXPECT_FALSE(c.deflate);
+        EXPECT_EQ(c.DocDir, dossier.DocDir());
+        connectes.push_back(&c);
+    };
+    serveur.OnHttpRequestDone = [&](THttpServer&, THttpConnection&) { ++finies; };
+    int demarre = 0;
+    serveur.OnServerStarted = [&](THttpServer&) { ++demarre; };
+    serveur.Start();
+    EXPECT_EQ(demarre, 1);
+    ASSERT_TRUE(serveur.Ecoute());
+    ASSERT_NE(serveur.PortEcoute(), 0);
+
+    TClientTest client(serveur.PortEcoute());
+    ASSERT_TRUE(client.Connecte);
+    client.Envoyer("GET /a.txt HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+    ASSERT_TRUE(client.Attendre("bonjour"));
+    EXPECT_EQ(client.Recu.rfind("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 7\r\n", 0),
+              0u);
+    ASSERT_TRUE(AttendreQue([&] { return finies == 1; }));
+    EXPECT_EQ(connectes.size(), 1u);
+    EXPECT_EQ(serveur.ClientCount(), 1u);
+
+    // Pipelined requests are answered in order on the same connection, the last one closes it.
+    client.Recu.clear();
+    client.Envoyer(
+        "GET /absent HTTP/1.1\r\nConnection: keep-alive\r\n\r\nGET / HTTP/1.1\r\nConnection: "
+        "keep-alive\r\n\r\n"
+        "GET /a.txt HTTP/1.1\r\n\r\n");
+    ASSERT_TRUE(client.AttendreFermeture());
+    const std::size_t p404 = client.Recu.find("404 Not Found");
+    const std::size_t pIndex = client.Recu.find("accueil");
+    const std::size_t pTexte = client.Recu.find("bonjour");
+    EXPECT_NE(p404, std::string::npos);
+    EXPECT_LT(p404, pIndex);
+    EXPECT_LT(pIndex, pTexte);
+    EXPECT_EQ(connectes.size(), 1u);
+    EXPECT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 0; }));
+}
+
+// A large file leaves straight from the system when the socket takes it and through the send buffer when
+// it does not: the bytes arrive whole and in order, on a kept-alive connection, ranges and deflate included.
+TEST_F(ServeurHttp, GrosFichierEntierEtEnOrdre) {
+    std::string contenu(12 << 20, '\0');
+    for (std::size_t i = 0; i < contenu.size(); ++i)
+        contenu[i] = static_cast<char>((i * 7919) >> 5);
+    TDossierHttp::Ecrire(dossier.DocDir() + "/gros.bin", contenu);
+    serveur.Start();
+    TClientTest client(serveur.PortEcoute());
+    const std::string entete =
+        "HTTP/1.1 200 OK\r\nContent-Type: application/binary\r\nContent-Length: 12582912\r\n";
+    for (int fois = 0; fois < 2; ++fois) {
+        client.Recu.clear();
+        client.Envoyer("GET /gros.bin HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+        ASSERT_TRUE(AttendreQue([&] {
+            const std::size_t fin = client.Recu.find("\r\n\r\n");
+            return fin != std::string::npos && client.Recu.size() >= fin + 4 + contenu.size();
+        }));
+        EXPECT_EQ(client.Recu.rfind(entete, 0), 0u);
+        EXPECT_TRUE(client.Recu.substr(client.Recu.find("\r\n\r\n") + 4) == contenu);
+    }
+    // A client that stops reading for a while: the system takes nothing, then part of a chunk.
+    client.Recu.clear();
+    client.Socket().setReadBufferSize(1);
+    client.Envoyer("GET /gros.bin HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+    ASSERT_TRUE(AttendreQue(
+        [&] { return serveur.ClientCount() == 1 && serveur.Client(0).Socket()->EnAttente() > 0; }));
+    client.Socket().setReadBufferSize(0);
+    client.Recu += client.Socket().readAll().toStdString();
+    ASSERT_TRUE(AttendreQue([&] {
+        const std::size_t fin = client.Recu.find("\r\n\r\n");
+        return fin != std::string::npos && client.Recu.size() >= fin + 4 + contenu.size();
+    }));
+    EXPECT_TRUE(client.Recu.substr(client.Recu.find("\r\n\r\n") + 4) == contenu);
+
+    client.Recu.clear();
+    client.Envoyer("GET /gros.bin HTTP/1.1\r\nRange: bytes=1000000-1999999\r\n\r\n");
+    ASSERT_TRUE(client.AttendreFermeture());
+    EXPECT_TRUE(client.Recu.substr(client.Recu.find("\r\n\r\n") + 4) == contenu.substr(1000000, 1000000));
+}
+
+TEST_F(ServeurHttp, ChangerLePortRedemarreLEcoute) {
+    serveur.Start();
+    const std::uint16_t premier = serveur.PortEcoute();
+    const std::uint16_t libre = PortLibre();
+    serveur.SetPort(std::to_string(libre));
+    EXPECT_TRUE(serveur.Ecoute());
+    EXPECT_EQ(serveur.PortEcoute(), libre);
+    EXPECT_NE(premier, libre);
+    TClientTest client(libre);
+    client.Envoyer("GET /a.txt HTTP/1.0\r\n\r\n");
+    EXPECT_TRUE(client.Attendre("bonjour"));
+    // The same value changes nothing.
+    serveur.SetPort(std::to_string(libre));
+    EXPECT_EQ(serveur.PortEcoute(), libre);
+}
+
+TEST_F(ServeurHttp, UneAdresseOccupeeLeveEtLeServeurResteArrete) {
+    QTcpServer occupant;
+    ASSERT_TRUE(occupant.listen(QHostAddress::LocalHost, 0));
+    serveur.SetPort(std::to_string(occupant.serverPort()));
+    EXPECT_THROW(serveur.Start(), ESocketException);
+    EXPECT_FALSE(serveur.Ecoute());
+    serveur.SetPort("un-service-qui-n-existe-pas");
+    EXPECT_THROW(serveur.Start(), ESocketException);
+    serveur.SetPort("0");
+    serveur.SetAddr("pas une adresse");
+    EXPECT_THROW(serveur.Start(), ESocketException);
+}
+
+TEST_F(ServeurHttp, StopLacheChaqueClient) {
+    int arrete = 0;
+    serveur.OnServerStopped = [&](THttpServer&) { ++arrete; };
+    serveur.Start();
+    TClientTest a(serveur.PortEcoute());
+    TClientTest b(serveur.PortEcoute());
+    ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 2; }));
+    serveur.Stop();
+    EXPECT_EQ(arrete, 1);
+    EXPECT_FALSE(serveur.Ecoute());
+    EXPECT_TRUE(a.AttendreFermeture());
+    EXPECT_TRUE(b.AttendreFermeture());
+    EXPECT_EQ(serveur.ClientCount(), 0u);
+}
+
+TEST_F(ServeurHttp, PlafondParAdresseEtMaxClients) {
+    serveur.Limites.ConnexionsParAdresseMax = 2;
+    serveur.Start();
+    TClientTest a(serveur.PortEcoute());
+    TClientTest b(serveur.PortEcoute());
+    ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 2; }));
+    TClientTest c(serveur.PortEcoute());
+    ASSERT_TRUE(c.AttendreFermeture());
+    EXPECT_EQ(c.Recu, THttpServer::ReponseOccupe());
+    a.Envoyer("GET /a.txt HTTP/1.0\r\n\r\n");
+    ASSERT_TRUE(a.AttendreFermeture());
+    EXPECT_NE(a.Recu.find("bonjour"), std::string::npos);
+    ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 1; }));
+    TClientTest d(serveur.PortEcoute());
+    d.Envoyer("GET /a.txt HTTP/1.0\r\n\r\n");
+    ASSERT_TRUE(d.AttendreFermeture());
+    EXPECT_NE(d.Recu.find("bonjour"), std::string::npos);
+
+    serveur.Limites.ConnexionsParAdresseMax = 0;
+    serveur.MaxClients = 1;
+    ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 1; }));
+    TClientTest e(serveur.PortEcoute());
+    ASSERT_TRUE(e.AttendreFermeture());
+    EXPECT_EQ(e.Recu, THttpServer::ReponseOccupe());
+}
+
+TEST_F(ServeurHttp, UnGestionnaireQuiLeveNeLacheQueSonClient) {
+    serveur.OnGetDocument = [](THttpServer&, THttpConnection& c, THttpGetFlag&) {
+        if (c.Path == "/panne") throw std::runtime_error("panne du gestionnaire");
+    };
+    serveur.Start();
+    TClientTest a(serveur.PortEcoute());
+    TClientTest b(serveur.PortEcoute());
+    a.Envoyer("GET /panne HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+    ASSERT_TRUE(a.AttendreFermeture());
+    EXPECT_EQ(a.Recu, "");
+    b.Envoyer("GET /a.txt HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+    EXPECT_TRUE(b.Attendre("bonjour"));
+    EXPECT_TRUE(serveur.Ecoute());
+}
+
+TEST_F(ServeurHttp, DelaisSurLHorlogeDuServeur) {
+    auto h = std::make_unique<THorlogeTest>();
+    THorlogeTest* horloge = h.get();
+    serveur.SetHorloge(std::move(h));
+    serveur.Start();
+    TClientTest lent(serveur.PortEcoute());
+    ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 1; }));
+    const std::string requete = "GET /a.txt HTTP/1.1\r\n";
+    for (int s = 0; s < 10; ++s) {
+        lent.Envoyer(requete.substr(static_cast<std::size_t>(s), 1));
+        horloge->Ms += 1000;
+        ASSERT_TRUE(AttendreQue([&] { return serveur.Client(0).RequestLine.empty(); }));
+        if (s < 9) {
+            serveur.VerifierDelais();
+            QCoreApplication::processEvents();
+            ASSERT_FALSE(lent.Ferme) << s;
+        }
+    }
+    serveur.VerifierDelais();
+    EXPECT_TRUE(lent.AttendreFermeture());
+}
+
+TEST_F(ServeurHttp, UnLecteurQuiNeLitPlusEstLache) {
+    auto h = std::make_unique<THorlogeTest>();
+    THorlogeTest* horloge = h.get();
+    serveur.SetHorloge(std::move(h));
+    TDossierHttp::Ecrire(dossier.DocDir() + "/gros.bin", std::string(24 << 20, 'g'));
+    serveur.Start();
+    TClientTest client(serveur.PortEcoute());
+    client.Socket().setReadBufferSize(1);
+    client.Envoyer("GET /gros.bin HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+    ASSERT_TRUE(
+        AttendreQue([&] { return serveur.ClientCount() == 1 && serveur.Client(0).DocStream != nullptr; }));
+    // The peer's buffers fill up; then nothing moves.
+    std::int64_t avant = -1;
+    ASSERT_TRUE(AttendreQue(
+        [&] {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            const std::int64_t maintenant = serveur.Client(0).DataSent;
+            const bool immobile = maintenant == avant && serveur.Client(0).Socket()->EnAttente() > 0;
+            avant = maintenant;
+            return immobile;
+        },
+        20000));
+    EXPECT_LT(serveur.Client(0).DataSent, 24 << 20);
+    horloge->Ms += 10000;
+    serveur.VerifierDelais();
+    EXPECT_EQ(serveur.ClientCount(), 0u);
+}
+
+// Out of descriptors, the server stops accepting instead of spinning, and takes the waiting client once a
+// connection has gone.
+TEST_F(ServeurHttp, SansDescripteurLAcceptationAttendUneFermeture) {
+    serveur.Start();
+    {
+        // One request first: the sanitizers' run-time opens files the first time it meets a type.
+        TClientTest essai(serveur.PortEcoute());
+        essai.Envoyer("DELETE / HTTP/1.0\r\n\r\n");
+        ASSERT_TRUE(essai.AttendreFermeture());
+        ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 0; }));
+        QCoreApplication::processEvents();
+    }
+    sockaddr_in adresse{};
+    adresse.sin_family = AF_INET;
+    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    adresse.sin_port = htons(serveur.PortEcoute());
+    // The clients' sockets exist before the limit comes down.
+    int clients[2];
+    for (int& c : clients)
+        c = ::socket(AF_INET, SOCK_STREAM, 0);
+    // The lowest free descriptor is the only one left below the new limit.
+    const int libre = ::dup(0);
+    ::close(libre);
+    rlimit avant{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &avant), 0);
+    rlimit bas = avant;
+    bas.rlim_cur = static_cast<rlim_t>(libre + 1);  // one descriptor left
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &bas), 0);
+    struct Retablir {
+        rlimit limite;
+        ~Retablir() { setrlimit(RLIMIT_NOFILE, &limite); }
+    } retablir{avant};
+
+    for (const int c : clients) {
+        ASSERT_EQ(::connect(c, reinterpret_cast<sockaddr*>(&adresse), sizeof(adresse)), 0);
+        fcntl(c, F_SETFL, O_NONBLOCK);
+    }
+    ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 1; }));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    EXPECT_EQ(serveur.ClientCount(), 1u);
+    EXPECT_TRUE(serveur.Ecoute());
+
+    auto repondu = [](int c, std::string& recu) {
+        return AttendreQue([&] {
+            char tampon[1024];
+            const ssize_t n = ::recv(c, tampon, sizeof(tampon), 0);
+            if (n > 0) recu.append(tampon, static_cast<std::size_t>(n));
+            return n == 0;
+        });
+    };
+    const std::string requete = "DELETE / HTTP/1.0\r\n\r\n";
+    std::string premier;
+    ASSERT_EQ(::send(clients[0], requete.data(), requete.size(), 0), static_cast<ssize_t>(requete.size()));
+    ASSERT_TRUE(repondu(clients[0], premier));
+    EXPECT_EQ(premier.rfind("HTTP/1.0 501 Unimplemented\r\n", 0), 0u);
+    ::close(clients[0]);
+
+    // The first connection gone, the second client is taken and served.
+    std::string second;
+    ASSERT_EQ(::send(clients[1], requete.data(), requete.size(), 0), static_cast<ssize_t>(requete.size()));
+    ASSERT_TRUE(repondu(clients[1], second));
+    EXPECT_EQ(second, premier);
+    ::close(clients[1]);
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+// The limits and time-outs of the HTTP connections: server settings (THttpServer::Limites) copied into
+// each connection when its client connects.
+//
+// Requests past a limit get a short plain-text answer saying "Connection: close", and the connection
+// closes:
+//   CorpsMax          a Content-Length above it (or one that does not fit in 32 bits)       413
+//   LigneRequeteMax   a request line longer than it (line end not counted)                   414
+//   EnteteMax         header lines and the final empty line, line ends counted, above it     431
+//   LignesEnteteMax   more header lines than it                                              431
+// Deadlines, on the server's clock (THorlogeHttp::Millisecondes):
+//   DelaiEnteteMs       the whole header of a request, from the accept or from the end of the previous
+//                       answer; bytes that trickle in do not move it. Past it the connection is dropped.
+//   DelaiInactiviteMs   a kept-alive connection that receives nothing after an answer, a body that stops
+//                       arriving, and the wait for the peer to close after the server shut its side down.
+//   DelaiEcritureMs     the send buffer holding bytes that the peer does not take (a reader that stops
+//                       reading): past it the connection is dropped.
+// EnvoiEnAttenteMax: while the send buffer holds more, no further request is read (pipelined requests wait);
+// answers are streamed in chunks of TailleTampon bytes, a chunk being written when the buffer holds less.
+// ConnexionsParAdresseMax: connections at once from one peer address; the next one gets the server's busy
+// answer and is closed. 0 switches the cap off (load tests over the loopback).
+#pragma once
+
+#include <cstdint>
+
+struct TLimitesHttp {
+    std::int64_t CorpsMax = 16 * 1024;
+    std::int64_t LigneRequeteMax = 4 * 1024;
+    std::int64_t EnteteMax = 8 * 1024;
+    std::int32_t LignesEnteteMax = 64;
+    std::int64_t DelaiEnteteMs = 10000;
+    std::int64_t DelaiInactiviteMs = 10000;
+    std::int64_t DelaiEcritureMs = 10000;
+    std::int64_t EnvoiEnAttenteMax = 256 * 1024;
+    std::int64_t TailleTampon = 32 * 1024;
+    std::int32_t ConnexionsParAdresseMax = 32;
+};

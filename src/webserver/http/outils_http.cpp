@@ -1,0 +1,201 @@
+#include "webserver/http/outils_http.h"
+
+#include <sys/stat.h>
+
+#include <vector>
+
+#include "i18n/entites_html_par_defaut.h"
+
+namespace {
+
+int ValeurHexa(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+char MinusculeAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+}  // namespace
+
+std::string UrlDecode(std::string_view Url) {
+    std::string resultat;
+    resultat.reserve(Url.size());
+    std::size_t i = 0;
+    while (i < Url.size()) {
+        if (Url[i] == '%' && Url.size() - i >= 3) {
+            int valeur = 0;
+            for (std::size_t j = i + 1; j < i + 3; ++j) {
+                const int chiffre = ValeurHexa(Url[j]);
+                if (chiffre < 0) break;
+                valeur = valeur * 16 + chiffre;
+            }
+            resultat.push_back(static_cast<char>(valeur));
+            i += 3;
+        } else {
+            resultat.push_back(Url[i]);
+            ++i;
+        }
+    }
+    return resultat;
+}
+
+std::string UnixPathToDosPath(std::string_view Chemin) {
+    std::string resultat(Chemin);
+    for (char& c : resultat)
+        if (c == '/') c = '\\';
+    return resultat;
+}
+
+std::string DosPathToUnixPath(std::string_view Chemin) {
+    std::string resultat(Chemin);
+    for (char& c : resultat)
+        if (c == '\\') c = '/';
+    return resultat;
+}
+
+std::string AbsolutisePath(std::string_view Chemin) {
+    if (Chemin.empty() || Chemin == "." || Chemin == "..") return {};
+    if (Chemin == "/" || Chemin == "/.") return "/";
+    if (Chemin.size() > 2 && Chemin.substr(Chemin.size() - 2) == "/.") Chemin.remove_suffix(2);
+    const bool absolu = Chemin.front() == '/';
+    std::string_view reste = absolu ? Chemin.substr(1) : Chemin;
+    std::vector<std::string_view> composants;
+    while (true) {
+        const std::size_t barre = reste.find('/');
+        const std::string_view composant = reste.substr(0, barre);
+        if (composant == "..") {
+            if (!composants.empty()) composants.pop_back();
+        } else if (composant != ".") {
+            composants.push_back(composant);
+        }
+        if (barre == std::string_view::npos) break;
+        reste.remove_prefix(barre + 1);
+    }
+    std::string resultat = absolu ? "/" : "";
+    for (std::size_t i = 0; i < composants.size(); ++i) {
+        if (i > 0) resultat += '/';
+        resultat += composants[i];
+    }
+    return resultat;
+}
+
+bool DirExists(const std::string& Chemin) {
+    std::string nom = Chemin;
+    if (nom.size() > 1 && nom.back() == '/') nom.pop_back();
+    if (nom.empty()) return false;
+    struct stat etat {};
+    return stat(nom.c_str(), &etat) == 0 && S_ISDIR(etat.st_mode);
+}
+
+bool ExtractURLEncodedValue(std::string_view Texte, std::string_view Nom, std::string& Valeur) {
+    Valeur.clear();
+    while (true) {
+        const std::size_t et = Texte.find('&');
+        const std::string_view paire = Texte.substr(0, et);
+        const std::size_t egal = paire.find('=');
+        if (egal != std::string_view::npos && EgalSansCasse(paire.substr(0, egal), Nom)) {
+            const std::string_view brut = paire.substr(egal + 1);
+            for (std::size_t i = 0; i < brut.size(); ++i) {
+                if (brut[i] == '+') {
+                    Valeur.push_back(' ');
+                } else if (brut[i] == '%' && i + 2 < brut.size() && ValeurHexa(brut[i + 1]) >= 0 &&
+                           ValeurHexa(brut[i + 2]) >= 0) {
+                    Valeur.push_back(
+                        static_cast<char>(ValeurHexa(brut[i + 1]) * 16 + ValeurHexa(brut[i + 2])));
+                    i += 2;
+                } else {
+                    Valeur.push_back(brut[i]);
+                }
+            }
+            return true;
+        }
+        if (et == std::string_view::npos) return false;
+        Texte.remove_prefix(et + 1);
+    }
+}
+
+std::string TextToHtmlText(std::string_view Texte) {
+    const TEntitesHtml& entites = EntitesHtmlParDefaut();
+    std::string resultat;
+    resultat.reserve(Texte.size() + Texte.size() / 4);
+    bool apresBlanc = false;
+    for (const char c : Texte) {
+        const auto octet = static_cast<unsigned char>(c);
+        const bool blanc = c == ' ';
+        switch (c) {
+            case '<':
+                resultat += "&lt;";
+                break;
+            case '>':
+                resultat += "&gt;";
+                break;
+            case '&':
+                resultat += "&amp;";
+                break;
+            case '"':
+                resultat += "&#34;";
+                break;
+            case '\'':
+                resultat += "&#39;";
+                break;
+            case '\t':
+                resultat += "&nbsp;";
+                break;
+            case '\n':
+                resultat += "\n<BR>";
+                break;
+            case ' ':
+                resultat += apresBlanc ? "&nbsp;" : " ";
+                break;
+            default:
+                if (octet >= 160) {
+                    const std::string_view entite = entites.EntiteCode(octet);
+                    if (!entite.empty()) {
+                        resultat += entite;
+                        break;
+                    }
+                }
+                resultat.push_back(c);
+                break;
+        }
+        apresBlanc = blanc;
+    }
+    return resultat;
+}
+
+std::string MajusculesAscii(std::string_view Texte) {
+    std::string resultat(Texte);
+    for (char& c : resultat)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return resultat;
+}
+
+std::string MinusculesAscii(std::string_view Texte) {
+    std::string resultat(Texte);
+    for (char& c : resultat)
+        c = MinusculeAscii(c);
+    return resultat;
+}
+
+bool EgalSansCasse(std::string_view A, std::string_view B) {
+    if (A.size() != B.size()) return false;
+    for (std::size_t i = 0; i < A.size(); ++i)
+        if (MinusculeAscii(A[i]) != MinusculeAscii(B[i])) return false;
+    return true;
+}
+
+bool CommenceSansCasse(std::string_view Texte, std::string_view Prefixe) {
+    return Texte.size() >= Prefixe.size() && EgalSansCasse(Texte.substr(0, Prefixe.size()), Prefixe);
+}
+
+std::string_view Rogner(std::string_view Texte) {
+    while (!Texte.empty() && static_cast<unsigned char>(Texte.front()) <= 32)
+        Texte.remove_prefix(1);
+    while (!Texte.empty() && static_cast<unsigned char>(Texte.back()) <= 32)
+        Texte.remove_suffix(1);
+    return Texte;
+}

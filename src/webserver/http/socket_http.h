@@ -1,0 +1,47 @@
+// The socket under an HTTP connection, as the connection sees it.
+//
+// The server gives each connection a socket over a Qt TCP socket (socket_http_qt.h); the tests and the
+// fuzz targets give it one in memory (socket_http_memoire.h). The connection reads what has arrived, writes
+// into the send buffer and asks for the buffer to be handed to the system; the socket in turn calls the
+// connection's entries (THttpConnection::ConnectionDataAvailable when bytes arrive, SocketDataSent when
+// the send buffer drains), always from the event loop, never from inside a call of the connection.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class ISocketHttp {
+  public:
+    virtual ~ISocketHttp() = default;
+
+    // Moves up to Taille bytes that have arrived into Tampon; answers the count (0 when none are there).
+    virtual std::int64_t Lire(char* Tampon, std::int64_t Taille) = 0;
+    // Appends the bytes to the send buffer.
+    virtual void Ecrire(const char* Octets, std::int64_t Taille) = 0;
+    // Bytes written and not yet taken by the system.
+    virtual std::int64_t EnAttente() const = 0;
+    // Hands what the system takes of the send buffer over now, without waiting.
+    virtual void Vider() = 0;
+    // Once the send buffer has drained, shuts the sending side down (the peer reads the end of the stream);
+    // the socket closes when the peer closes its side.
+    virtual void FermerEnvoi() = 0;
+    // Drops the connection at once, unsent bytes included.
+    virtual void Abandonner() = 0;
+    // False once the connection is closed or dropped.
+    virtual bool Connecte() const = 0;
+    // Runs Appel from the event loop after the current message; never once the socket is destroyed.
+    virtual void Differer(std::function<void()> Appel) = 0;
+    // The peer's address as text ("127.0.0.1").
+    virtual std::string AdressePair() const = 0;
+    // Sends up to Taille bytes of the open file Descripteur from Position straight from the system to the
+    // peer, after what the send buffer holds; answers the count sent, 0 when the system takes nothing now,
+    // -1 when the socket cannot (the caller then reads and writes the bytes itself). The file's own
+    // position does not move.
+    virtual std::int64_t EnvoyerFichier(int Descripteur, std::int64_t Position, std::int64_t Taille) {
+        (void)Descripteur;
+        (void)Position;
+        (void)Taille;
+        return -1;
+    }
+};

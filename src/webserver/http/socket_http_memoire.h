@@ -1,0 +1,51 @@
+// A socket in memory for driving an HTTP connection without a network: the tests and the fuzz targets.
+//
+// Arriver adds bytes that the peer sends; the connection reads them. What the connection writes goes to
+// Sortie at once, unless Bloque is set: then it stays in the send buffer (a peer that does not read) until
+// Debloquer. Calls the connection defers are queued and run by ExecuterDifferes, in order.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "webserver/http/socket_http.h"
+
+class THttpConnection;
+
+class TSocketHttpMemoire : public ISocketHttp {
+  public:
+    std::int64_t Lire(char* Tampon, std::int64_t Taille) override;
+    void Ecrire(const char* Octets, std::int64_t Taille) override;
+    std::int64_t EnAttente() const override { return static_cast<std::int64_t>(tamponEnvoi_.size()); }
+    void Vider() override;
+    void FermerEnvoi() override;
+    void Abandonner() override { Abandonne = true; }
+    bool Connecte() const override { return !Abandonne; }
+    void Differer(std::function<void()> Appel) override { differes_.push_back(std::move(Appel)); }
+    std::string AdressePair() const override { return "127.0.0.1"; }
+
+    void Arriver(std::string_view Octets) { entree_.append(Octets); }
+    // Bytes sent that the connection has not read yet.
+    std::size_t NonLus() const { return entree_.size(); }
+    // Releases the send buffer into Sortie.
+    void Debloquer();
+    // Runs the deferred calls until none is left (calls queued meanwhile included).
+    void ExecuterDifferes();
+
+    std::string Sortie;
+    bool Bloque = false;
+    bool EnvoiFerme = false;  // the sending side was shut down (after the send buffer drained)
+    bool Abandonne = false;
+
+  private:
+    std::string entree_;
+    std::string tamponEnvoi_;
+    bool fermetureDemandee_ = false;
+    std::vector<std::function<void()>> differes_;
+};
+
+// Feeds Octets to the connection (whose socket is Socket) in one read, then runs the deferred calls.
+void AlimenterConnexion(THttpConnection& Connexion, TSocketHttpMemoire& Socket, std::string_view Octets);

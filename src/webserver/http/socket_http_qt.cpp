@@ -1,0 +1,145 @@
+#include "webserver/http/socket_http_qt.h"
+
+#include <sys/sendfile.h>
+#include <sys/socket.h>
+#include <sys/uio.h>
+
+#include <QHostAddress>
+#include <QMetaObject>
+#include <QTcpSocket>
+
+#include "webserver/http/http_connection.h"
+
+TSocketHttpQt::TSocketHttpQt(QTcpSocket* Socket, THttpConnection& Connexion,
+                             std::function<void()> SurDeconnexion)
+    : socket_(Socket), connexion_(Connexion), surDeconnexion_(std::move(SurDeconnexion)) {
+    socket_->setParent(this);
+    socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    // Qt stops reading from the system when this much waits, so a client that sends without end is held
+    // back by TCP instead of filling the memory.
+    socket_->setReadBufferSize(64 * 1024);
+    QObject::connect(socket_, &QTcpSocket::readyRead, this, [this] { connexion_.ConnectionDataAvailable(); });
+    QObject::connect(socket_, &QTcpSocket::bytesWritten, this, [this](qint64) {
+        FermerSiVide();
+        connexion_.SocketDataSent();
+    });
+    QObject::connect(socket_, &QTcpSocket::disconnected, this, [this] { Deconnecte(); });
+    QObject::connect(socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
+        if (socket_->state() == QAbstractSocket::UnconnectedState) Deconnecte();
+    });
+}
+
+TSocketHttpQt::~TSocketHttpQt() {
+    // The socket goes with its parent; no signal of it may reach the connection any more.
+    QObject::disconnect(socket_, nullptr, this, nullptr);
+    socket_->abort();
+}
+
+std::int64_t TSocketHttpQt::Lire(char* Tampon, std::int64_t Taille) {
+    if (deconnecte_) return 0;
+    const qint64 lus = socket_->read(Tampon, Taille);
+    return lus > 0 ? lus : 0;
+}
+
+void TSocketHttpQt::Ecrire(const char* Octets, std::int64_t Taille) {
+    if (deconnecte_ || envoiFerme_) return;
+    const auto taille = static_cast<std::size_t>(Taille);
+    if (taille < 4096 || socket_->bytesToWrite() > 0) {
+        envoi_.append(Octets, taille);
+        return;
+    }
+    // A large piece (a chunk of a document) leaves with what is gathered before it, without being copied.
+    const std::size_t tete = envoi_.size();
+    iovec morceaux[2] = {{envoi_.data(), tete}, {const_cast<char*>(Octets), taille}};
+    msghdr message{};
+    message.msg_iov = morceaux;
+    message.msg_iovlen = 2;
+    const ssize_t n =
+        ::sendmsg(static_cast<int>(socket_->socketDescriptor()), &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+    const std::size_t envoyes = n > 0 ? static_cast<std::size_t>(n) : 0;
+    if (envoyes < tete) {
+        socket_->write(envoi_.data() + envoyes, static_cast<qint64>(tete - envoyes));
+        socket_->write(Octets, Taille);
+    } else if (envoyes - tete < taille) {
+        socket_->write(Octets + (envoyes - tete), static_cast<qint64>(taille - (envoyes - tete)));
+    }
+    envoi_.clear();
+}
+
+std::int64_t TSocketHttpQt::EnAttente() const {
+    return static_cast<std::int64_t>(envoi_.size()) + (deconnecte_ ? 0 : socket_->bytesToWrite());
+}
+
+void TSocketHttpQt::Vider() {
+    if (deconnecte_) return;
+    if (!envoi_.empty()) {
+        std::size_t envoyes = 0;
+        // While Qt holds nothing, the bytes go to the system straight away (no copy into Qt's buffer); what
+        // the system does not take waits in Qt's buffer, which then keeps the order.
+        if (socket_->bytesToWrite() == 0) {
+            const ssize_t n = ::send(static_cast<int>(socket_->socketDescriptor()), envoi_.data(),
+                                     envoi_.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n > 0) envoyes = static_cast<std::size_t>(n);
+        }
+        if (envoyes < envoi_.size())
+            socket_->write(envoi_.data() + envoyes, static_cast<qint64>(envoi_.size() - envoyes));
+        envoi_.clear();
+    }
+    if (socket_->bytesToWrite() > 0) socket_->flush();
+    FermerSiVide();
+}
+
+std::int64_t TSocketHttpQt::EnvoyerFichier(int Descripteur, std::int64_t Position, std::int64_t Taille) {
+    if (deconnecte_ || envoiFerme_ || socket_->bytesToWrite() > 0) return -1;
+    const int fd = static_cast<int>(socket_->socketDescriptor());
+    if (!envoi_.empty()) {
+        // The header goes first, held back by MSG_MORE so that it leaves with the file's first bytes.
+        const ssize_t n = ::send(fd, envoi_.data(), envoi_.size(), MSG_NOSIGNAL | MSG_DONTWAIT | MSG_MORE);
+        const std::size_t envoyes = n > 0 ? static_cast<std::size_t>(n) : 0;
+        if (envoyes < envoi_.size()) {
+            socket_->write(envoi_.data() + envoyes, static_cast<qint64>(envoi_.size() - envoyes));
+            envoi_.clear();
+            return -1;
+        }
+        envoi_.clear();
+    }
+    off_t position = static_cast<off_t>(Position);
+    const ssize_t n = ::sendfile(fd, Descripteur, &position, static_cast<std::size_t>(Taille));
+    return n > 0 ? n : 0;
+}
+
+void TSocketHttpQt::FermerEnvoi() {
+    fermetureDemandee_ = true;
+    Vider();
+}
+
+void TSocketHttpQt::FermerSiVide() {
+    if (!fermetureDemandee_ || envoiFerme_ || deconnecte_ || EnAttente() > 0) return;
+    envoiFerme_ = true;
+    ::shutdown(static_cast<int>(socket_->socketDescriptor()), SHUT_WR);
+}
+
+void TSocketHttpQt::Abandonner() {
+    if (deconnecte_) return;
+    envoi_.clear();
+    socket_->abort();
+    Deconnecte();
+}
+
+bool TSocketHttpQt::Connecte() const {
+    return !deconnecte_;
+}
+
+void TSocketHttpQt::Differer(std::function<void()> Appel) {
+    QMetaObject::invokeMethod(this, std::move(Appel), Qt::QueuedConnection);
+}
+
+std::string TSocketHttpQt::AdressePair() const {
+    return socket_->peerAddress().toString().toStdString();
+}
+
+void TSocketHttpQt::Deconnecte() {
+    if (deconnecte_) return;
+    deconnecte_ = true;
+    if (surDeconnexion_) surDeconnexion_();
+}
