@@ -35,6 +35,10 @@ class TServeurEssai : public TCommunicationIp {
             socket = serveur.nextPendingConnection();
             QObject::connect(socket, &QTcpSocket::readyRead, [this] {
                 const QByteArray o = socket->readAll();
+                if (brut) {
+                    recu.insert(recu.end(), o.begin(), o.end());
+                    return;
+                }
                 tampon->Ajouter(reinterpret_cast<const std::uint8_t*>(o.constData()),
                                 static_cast<std::size_t>(o.size()));
                 TraiterBuffer(tampon, sockaddr_in{}, TypeEtatCryptage{});
@@ -86,6 +90,8 @@ class TServeurEssai : public TCommunicationIp {
     QTcpSocket* socket = nullptr;
     std::shared_ptr<TBufferDynamique> tampon = std::make_shared<TBufferDynamique>();
     EVersion version = EVersion::Repondre;
+    bool brut = false;  // keeps the bytes as they come
+    Octets recu;
     int demandesVersion = 0;
     int deconnexions = 0;
     Octets hote;
@@ -194,6 +200,28 @@ TEST_F(OuvertureTcpTest, NoVersionAnswerWithin180SecondsGivesTheZeroRecord) {
     EXPECT_EQ(suite.back(), "version 0.0.0.0");
     EXPECT_TRUE(client->Actif());
     EXPECT_EQ(horloge.Maintenant(), kDelaiVersionServeurMs);
+}
+
+TEST_F(OuvertureTcpTest, WhatTheSocketCannotTakeWaitsAndLeavesInOrder) {
+    client->OnVerifierVersionServeur = nullptr;
+    ASSERT_TRUE(client->Activer());
+    ASSERT_TRUE(TournerJusqua([&] { return !serveur->hote.empty(); }));
+    serveur->brut = true;
+    // 9 MB handed over at once: the socket holds 64 KB, the rest waits in the pending queue.
+    Octets attendu;
+    for (int i = 0; i < 30; ++i) {
+        Octets morceau(300000);
+        for (std::size_t k = 0; k < morceau.size(); ++k)
+            morceau[k] = static_cast<std::uint8_t>(k * 7 + i);
+        client->EnvoyerTrame({kNumero, kGenreAdresseConnexion}, morceau.data(),
+                             static_cast<std::uint32_t>(morceau.size()));
+        attendu.insert(attendu.end(), morceau.begin(), morceau.end());
+    }
+    EXPECT_GT(client->OctetsEnAttenteEnvoi(), attendu.size() - kTailleMaxSortieSocket - 1);
+    ASSERT_TRUE(TournerJusqua([&] { return serveur->recu.size() >= attendu.size(); }));
+    EXPECT_TRUE(serveur->recu == attendu);
+    EXPECT_EQ(client->OctetsEnAttenteEnvoi(), 0u);
+    EXPECT_TRUE(client->Actif());
 }
 
 TEST_F(OuvertureTcpTest, ARefusedConnectionShowsTheErrorAndDeactivates) {

@@ -9,6 +9,7 @@
 
 #include "clientserver/codec/octets_le.h"
 #include "clientserver/transport/essai_transport_test.h"
+#include "platform/flux_memoire.h"
 #include "platform/interface_utilisateur_enregistreuse.h"
 
 namespace {
@@ -443,6 +444,66 @@ TEST_F(CommunicationTcpClientTest, ADeactivationWithACauseTellsTheServerFirst) {
     ASSERT_EQ(ordres[0].Donnees.size(), kTailleDeconnexion);
     EXPECT_EQ(ordres[0].Donnees[0], MDA_DeconnexionParAdministrateur);
     EXPECT_FALSE(socket->connecte);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CommunicationTcpClientTest, RecordsOfTheStreamAndLoginSenders) {
+    plateforme::TMemoryStream flux;
+    const Octets contenu = Motif(5000, 9);
+    flux.WriteBuffer(contenu.data(), static_cast<std::int64_t>(contenu.size()));
+    client->EnvoyerLogin(0x01020304, 5);
+    client->EnvoyerStreamPret(StreamBase, 9000);
+    client->EnvoyerStreamRefuse(StreamInfosUtilisateur);
+    client->DemanderStreamSuivant(StreamBase, 4096);
+    client->EnvoyerStream(StreamBase, kTailleMorceauStream, 4096, flux);
+    client->EnvoyerStreamBienRecu(StreamInfosUtilisateur);
+    const auto o = socket->OrdresEmis();
+    ASSERT_EQ(o.size(), 6u);
+    EXPECT_EQ(o[0].Donnees, (Octets{4, 3, 2, 1, 5, 0, 0, 0}));
+    EXPECT_EQ(o[1].Donnees, (Octets{0, 0, 0, 0, 0x28, 0x23, 0, 0}));
+    EXPECT_EQ(o[2].Donnees, (Octets{1, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(o[3].Donnees, (Octets{0, 0, 0, 0, 0, 0x10, 0, 0, 0, 0x10, 0, 0}));
+    ASSERT_EQ(o[4].Donnees.size(), kTailleEnvoyerStream);
+    EXPECT_EQ(octets_le::LireU32(&o[4].Donnees[4]), 904u);  // what was left from offset 4096
+    EXPECT_TRUE(
+        std::equal(contenu.begin() + 4096, contenu.end(), o[4].Donnees.begin() + kPositionDonneesStream));
+    EXPECT_EQ(o[5].Donnees, (Octets{1}));
+    for (const auto& ordre : o)
+        EXPECT_EQ(ordre.Infos.aIdentConnexion, kNumero);
+}
+
+TEST_F(CommunicationTcpClientTest, StreamRequestsAndTheUserInformationHandOver) {
+    std::vector<std::string> suite;
+    client->SurDebutStreamBase = [&](TCommunicationTcpClient& c) {
+        suite.push_back(std::string("debut base ") + (c.ReceptionBaseEnCours() ? "1" : "0"));
+    };
+    client->SurFinStreamInfosUtilisateurs = [&](TCommunicationTcpClient& c) {
+        suite.push_back("remise");
+        // Asked from inside the hand-over: sent once it has ended, without blocking here.
+        c.EnvoyerDemandeStream(StreamInfosUtilisateur);
+        suite.push_back("demande rendue " + std::to_string(socket->OrdresEmis().size()));
+    };
+    client->EnvoyerDemandeStream(StreamBase);
+    EXPECT_TRUE(client->ReceptionBaseEnCours());
+    client->FinReceptionInfosUtilisateurs();
+    EXPECT_FALSE(client->ReceptionBaseEnCours());
+    EXPECT_FALSE(client->RemiseInfosUtilisateursEnCours());
+    EXPECT_EQ(suite, (std::vector<std::string>{"debut base 1", "remise", "demande rendue 1"}));
+    const auto o = socket->OrdresEmis();
+    ASSERT_EQ(o.size(), 2u);
+    EXPECT_EQ(o[0].Code, CM_DEMANDER_STREAM);
+    EXPECT_EQ(o[0].Donnees, (Octets{StreamBase}));
+    EXPECT_EQ(o[1].Donnees, (Octets{StreamInfosUtilisateur}));
+}
+
+TEST_F(CommunicationTcpClientTest, LiberationOfTheSendStreamEndsTheWait) {
+    client->CreerStreamEmission(std::make_unique<plateforme::TMemoryStream>());
+    Poster([&] { client->LibererStreamEmission(); });
+    EXPECT_TRUE(client->EnvoyerEtAttendre(client->AdresseOrdre(0), CM_STREAM_PRET, kProtocole, 0));
+    EXPECT_EQ(client->LireStreamEmission(), nullptr);
 }
 
 }  // namespace

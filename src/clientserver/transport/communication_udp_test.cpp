@@ -6,7 +6,11 @@
 #include <QHostAddress>
 #include <QUdpSocket>
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +19,7 @@
 #include "clientserver/codec/octets_le.h"
 #include "clientserver/transport/essai_transport_test.h"
 #include "platform/interface_utilisateur_enregistreuse.h"
+#include "platform/magasin_reglages.h"
 
 namespace {
 
@@ -269,6 +274,38 @@ TEST(ErreursUdpTest, CodesAndMessages) {
               "R\xE9solution du port udp 'abc' impossible. V\xE9rifier la configuration r\xE9seau.");
     EXPECT_EQ(*MessageErreurUdp(CodeErreurUdp(EACCES), "1"),
               "Une erreur r\xE9seau est survenue sur la communication UDP");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CommunicationUdpReglagesTest, BroadcastAddressAndDiscoveryComeFromTheSettings) {
+    namespace fs = std::filesystem;
+    const char* ancien = std::getenv(plateforme::kVariableReglagesMachine);
+    const std::string sauve = ancien != nullptr ? ancien : "";
+    const fs::path dossier = fs::temp_directory_path() / ("reglages_udp_" + std::to_string(getpid()));
+    fs::remove_all(dossier);
+    setenv(plateforme::kVariableReglagesMachine, dossier.c_str(), 1);
+    {
+        THorlogeManuelle horloge;
+        TCommunicationUdpClient defaut(&horloge);
+        EXPECT_EQ(defaut.AdresseDiffusion, "255.255.255.255");
+        EXPECT_FALSE(defaut.DecouverteServeurs);
+        using plateforme::EPorteeReglages;
+        ASSERT_TRUE(plateforme::EcrireTexteReglage(EPorteeReglages::Machine, kCleReglagesProtocole,
+                                                   "AdresseDiffusionPresence", "192.168.1.255"));
+        ASSERT_TRUE(plateforme::EcrireEntierReglage(EPorteeReglages::Machine, kCleReglagesProtocole,
+                                                    "DecouverteServeurs", 1));
+        TCommunicationUdpClient regle(&horloge);
+        EXPECT_EQ(regle.AdresseDiffusion, "192.168.1.255");
+        EXPECT_TRUE(regle.DecouverteServeurs);
+    }
+    if (ancien != nullptr)
+        setenv(plateforme::kVariableReglagesMachine, sauve.c_str(), 1);
+    else
+        unsetenv(plateforme::kVariableReglagesMachine);
+    fs::remove_all(dossier);
 }
 
 }  // namespace
