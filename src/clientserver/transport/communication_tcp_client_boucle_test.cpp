@@ -180,6 +180,13 @@ TEST_F(OuvertureTcpTest, NumberHostRecordAndVersion) {
     EXPECT_TRUE(client->Actif());
 }
 
+TEST_F(OuvertureTcpTest, AHostNameIsResolved) {
+    client->AdresseServeur = "localhost";
+    ASSERT_TRUE(client->Activer());
+    ASSERT_TRUE(TournerJusqua([&] { return suite.size() == 4; }));
+    EXPECT_EQ(client->NumeroConnexion(), kNumero);
+}
+
 TEST_F(OuvertureTcpTest, ARefusedVersionSendsCause4AndCloses) {
     accepterVersion = false;
     int deconnexions = 0;

@@ -238,10 +238,28 @@ TEST_F(CommunicationUdpTest, OversizedDatagramsAreDroppedAndDisconnectionRemoves
     ASSERT_TRUE(PairTrouve());
     EXPECT_EQ(client->ordres.size(), 2u);  // presence and host record: nothing of the oversized one
 
+    // A host record of another size from the peer: ignored.
+    pair->EnvoyerA(essai_transport::Trame(CM_ENVOYER_HOST, 0, Octets(100, 1)), client->PortLocalLie());
+    ASSERT_TRUE(TournerJusqua([&] { return client->ordres.size() == 3; }));
+    EXPECT_EQ(hotes.size(), 1u);
+
     Octets deconnexion(kTailleDeconnexion);
     pair->EnvoyerA(essai_transport::Trame(CM_DECONNEXION, 0, deconnexion), client->PortLocalLie());
     ASSERT_TRUE(TournerJusqua([&] { return client->Pairs().empty(); }));
     EXPECT_EQ(pertes, (std::vector<std::uint32_t>{1}));
+}
+
+TEST_F(CommunicationUdpTest, OrdersOfOtherAddressKindsAreNotSent) {
+    pair->repondre = false;
+    ASSERT_TRUE(client->Activer());
+    for (std::uint8_t genre : {kGenreAdresseDiffusion, kGenreAdresseDiffusion2, std::uint8_t{9}})
+        client->EnvoyerOrdre({0, genre}, CM_DEMANDER_PRESENCE, kProtocole);
+    client->EnvoyerOrdre({5, kGenreAdresseConnexion}, CM_DEMANDER_PRESENCE, kProtocole);  // no such peer
+    client->EnvoyerPresence();
+    ASSERT_TRUE(TournerJusqua([&] { return pair->presences.size() == 2; }));
+    pair->EnvoyerA(essai_transport::Trame(CM_SIGNALER_PRESENCE, 0, {}), client->PortLocalLie());
+    ASSERT_TRUE(PairTrouve());
+    EXPECT_EQ(pair->presences.size(), 2u);
 }
 
 TEST_F(CommunicationUdpTest, DeactivationEmptiesTheTableAndStopsThePresence) {
