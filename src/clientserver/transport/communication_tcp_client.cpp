@@ -144,6 +144,8 @@ TCommunicationTcpClient::TCommunicationTcpClient(std::unique_ptr<ISocketClientTc
 }
 
 TCommunicationTcpClient::~TCommunicationTcpClient() {
+    // The socket's close notice does not come back into an object being destroyed.
+    socket_->SurDeconnexion = nullptr;
     if (actif_) Desactiver(MDA_Aucun, true);
     socket_->SurConnexion = nullptr;
     socket_->SurDeconnexion = nullptr;
