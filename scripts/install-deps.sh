@@ -18,6 +18,7 @@ packages=(
     qt6-base-dev
     libssl-dev
     zlib1g-dev
+    chromium
     "$@"
 )
 

@@ -1,0 +1,720 @@
+#include "clientserver/data/net_xi.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iostream>
+#include <stdexcept>
+
+#include "clientserver/data/net_base.h"
+#include "clientserver/data/net_fichier.h"
+#include "clientserver/data/verification_article.h"
+#include "i18n/dictionnaire.h"
+#include "platform/interface_utilisateur.h"
+#include "platform/magasin_reglages.h"
+
+TV_DEFINIR_CLASSE(TNetXi, TCustomNetTable)
+
+namespace {
+
+uint32_t LireMot32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+void EcrireMot32(uint8_t* p, uint32_t v) {
+    std::memcpy(p, &v, 4);
+}
+
+bool ToutFF(const std::vector<uint8_t>& B) {
+    return std::all_of(B.begin(), B.end(), [](uint8_t o) { return o == 0xFF; });
+}
+
+int32_t TailleVerifiee(int32_t Taille) {
+    if (Taille <= 0 || Taille > 262144) throw std::invalid_argument("TNetXi : taille d'article invalide");
+    return Taille;
+}
+
+std::string Traduit(const char* Cle) {
+    std::string texte;
+    TraduireTexte(Cle, 0, texte);
+    return texte;
+}
+
+// The operator's answer to the question on refused records: through the message procedure, or, headless,
+// logged and answered by the setting (default Yes).
+bool PoursuivreLecture(const std::string& Texte) {
+    plateforme::IServicesInterface& services = plateforme::ServicesInterface();
+    if (dynamic_cast<plateforme::TServicesInterfaceSansEcran*>(&services) != nullptr) {
+        const bool oui =
+            plateforme::LireEntierReglage(plateforme::EPorteeReglages::Machine, kCleReglagesReseau,
+                                          kReglageAccepterArticlesRefuses, 1) != 0;
+        std::cerr << Texte << " -> " << (oui ? "Oui" : "Non") << " (" << kReglageAccepterArticlesRefuses
+                  << ")\n";
+        return oui;
+    }
+    return plateforme::AfficherMessage(1, Texte, "", plateforme::GM_Information,
+                                       plateforme::BM_Oui | plateforme::BM_Non) == plateforme::MR_Oui;
+}
+
+}  // namespace
+
+TNetXi::TNetXi(TNetBase* Owner_, TypeTableXi* TableXi_, int32_t TailleArticle_, const std::string& Nom_,
+               const std::string& Extension, bool, bool NumerotationAutomatique_, IControleBase* Control_)
+    : TCustomNetTable(Owner_, TailleVerifiee(TailleArticle_), Nom_, Extension, false, Control_),
+      TableXi(TableXi_),
+      NumerotationAutomatique(NumerotationAutomatique_) {}
+
+TNetXi::~TNetXi() {
+    if (TableSauvee != nullptr) XiDetruireTable(TableSauvee);
+}
+
+uint32_t TNetXi::TailleLigne() {
+    if (Table() != TableMesuree_) {
+        TableMesuree_ = Table();
+        TailleLigne_ = TableMesuree_ != nullptr
+                           ? static_cast<uint32_t>(detail::XiInfos(TableMesuree_).TailleArticle)
+                           : 0;
+    }
+    return TailleLigne_;
+}
+
+uint32_t TNetXi::IdentifiantLigne() {
+    return TailleLigne() >= 8 ? LireMot32(Ligne() + 4) : 0;
+}
+
+// Reading.
+
+TErreur* TNetXi::LireEntete(IFormatter* Formatter) {
+    Formatter->SetPosition(TailleArticle);
+    return nullptr;
+}
+
+TErreur* TNetXi::LireContenu(IFormatter* Formatter) {
+    const bool fusion = Owner != nullptr && Owner->AEtat(EB_Fusion);
+    if (Table() == nullptr) return TErreur::Creer("TNetXi.LireContenu : " + Nom + " : table Xi absente");
+    if (fusion) {
+        bool present = XiPremier(Table(), 0);
+        while (present && XiStatut >= 1) {
+            EcrireMot32(Ligne(), 0);
+            XiModifier(Table());
+            present = XiSuivant(Table(), 0);
+        }
+    } else {
+        // The free places of a previous content are not those of this one.
+        PlacesLibres->Vider();
+    }
+    TErreur* erreurs = nullptr;
+    while (!ArretLecture()) {
+        TErreur* erreur = nullptr;
+        const bool suite = LireArticle(Formatter, erreur);
+        if (erreur != nullptr)
+            TErreur::AjouterA(erreur, erreurs, "LireDonnee " + Nom + " : Erreur chargement");
+        if (!suite) break;
+    }
+    if (erreurs != nullptr) {
+        const std::string texte = Traduit("netxiP") + " " + (File != nullptr ? File->GetExtension() : Nom) +
+                                  " " + Traduit("netxid") + " \r\n" + Traduit("netxiV");
+        if (!PoursuivreLecture(texte)) throw EAbandonLecture();
+    }
+    return erreurs;
+}
+
+bool TNetXi::LireArticle(IFormatter* Formatter, TErreur*& Erreur) {
+    const int32_t position = Formatter->GetPosition();
+    Formatter->Lire(Buffer.data(), TailleArticle);
+    if (Formatter->GetLectureIncomplete()) return false;
+    if (ToutFF(Buffer)) {
+        PlacesLibres->AjouterTrie(static_cast<uint32_t>(position));
+        return true;
+    }
+    uint8_t* ligne = Ligne();
+    if (TErreur* e = DeserialiserArticle(Buffer.data(), ligne, GM_Creation)) {
+        TErreur::AjouterA(e, Erreur, "LireArticle " + Nom + " : Erreur de convertion");
+        return true;
+    }
+    if (ArretLecture()) return false;
+    DernierIdentifiant = std::max(DernierIdentifiant, IdentifiantLigne());
+    EcrireMot32(ligne, static_cast<uint32_t>(position));
+    if (!XiAjouter(Table())) {
+        if (Owner != nullptr && Owner->AEtat(EB_Fusion) && XiCleViolee > 0) {
+            XiChercherParCle(Table(), XiCleViolee);
+            if (XiStatut == 1) {
+                EcrireMot32(Ligne(), static_cast<uint32_t>(position));
+                XiModifier(Table());
+            }
+        } else {
+            const std::string texte = "LireArticle " + Nom + " : Erreur de création";
+            TErreur::AjouterA(TErreur::Creer(texte), Erreur, texte);
+        }
+    }
+    ApresLectureArticle(Buffer.data(), Ligne());
+    return true;
+}
+
+// Writing.
+
+TErreur* TNetXi::EcrireEntete(IFormatter* Formatter) {
+    Formatter->SetPosition(0);
+    std::vector<uint8_t> vide(static_cast<size_t>(TailleArticle), 0xFF);
+    if (Formatter->Ecrire(vide.data(), TailleArticle) != TailleArticle)
+        return TErreur::Creer("TNetXi.EcrireEntete : " + Nom + " : écriture incomplète");
+    return nullptr;
+}
+
+TErreur* TNetXi::EcrireArticle(IFormatter* Formatter) {
+    std::fill(Buffer.begin(), Buffer.end(), 0);
+    const int32_t position = Formatter->GetPosition();
+    if (TErreur* e = SerialiserArticle(Ligne(), Buffer.data(), GM_Modification)) {
+        std::cerr << e->GetMessage() << '\n';
+        return e;
+    }
+    EcrireMot32(Ligne(), static_cast<uint32_t>(position));
+    XiModifier(Table());
+    if (Formatter->Ecrire(Buffer.data(), TailleArticle) != TailleArticle)
+        return TErreur::Creer("TNetXi.EcrireArticle : " + Nom + " : écriture incomplète");
+    return nullptr;
+}
+
+namespace {
+
+// The article visitor of a table's write: keeps going after a success, gathers cancellations, stops on any
+// other error.
+struct TEcrireArticle {
+    TNetXi* Table;
+    IFormatter* Formatter;
+    TErreur* Resultat = nullptr;
+    bool Annulations = false;
+
+    bool Traiter() {
+        TErreur* e = Table->EcrireArticle(Formatter);
+        if (e == nullptr) return false;
+        if (e->EstAnnulation()) {
+            if (!Annulations) {
+                Resultat = TErreurAnnulation::Creer("Au moins un article a été ignoré.");
+                Annulations = true;
+            }
+            Resultat->Ajouter(e);
+            return false;
+        }
+        Resultat = e;
+        return true;
+    }
+    static bool Action(void* Donnee) { return static_cast<TEcrireArticle*>(Donnee)->Traiter(); }
+};
+
+}  // namespace
+
+TErreur* TNetXi::EcrireContenu(IFormatter* Formatter) {
+    if (Table() == nullptr) return nullptr;
+    TEcrireArticle visiteur{this, Formatter};
+    if (!GetEnvoiPartiel()) {
+        XiParcourir(Table(), 0, &TEcrireArticle::Action, &visiteur, nullptr, nullptr, true);
+    } else if (NumerosModifies) {
+        SauverPosition();
+        for (uint32_t n : *NumerosModifies)
+            if (LocaliserArticle(n) && visiteur.Traiter()) break;
+        RestaurerPosition();
+    }
+    return visiteur.Resultat;
+}
+
+// Verifying a file against the memory rows.
+
+TErreur* TNetXi::VerifierEntete(IFormatter* Formatter) {
+    Formatter->SetPosition(0);
+    Formatter->Lire(Buffer.data(), TailleArticle);
+    if (Formatter->GetLectureIncomplete())
+        return TErreur::Creer(std::string(ClassName()) +
+                              ".VerifierEntete : Fin de fichier atteinte prématurément");
+    if (!ToutFF(Buffer))
+        return TErreur::Creer(std::string(ClassName()) +
+                              ".VerifierEntete : Erreur sur vérification de l'article vide");
+    return nullptr;
+}
+
+TErreur* TNetXi::VerifierContenu(IFormatter* Formatter) {
+    const uint32_t nombre = XiNombreArticles(Table());
+    std::vector<bool> restants(nombre + 1, true);
+    uint32_t nombreRestants = nombre;
+    std::vector<uint8_t> second(static_cast<size_t>(TailleArticle));
+    TErreur* erreur = nullptr;
+    int32_t position = Formatter->GetPosition();
+    Formatter->Lire(Buffer.data(), TailleArticle);
+    SauverPosition();
+    while (!ArretLecture() && !Formatter->GetLectureIncomplete()) {
+        if (!ToutFF(Buffer)) {
+            std::fill(second.begin(), second.end(), 0);
+            if (!ArticleExiste(static_cast<uint32_t>(position)))
+                erreur = TErreur::Creer("L'article n'existe plus en mémoire");
+            else if (SerialiserArticle(Ligne(), second.data(), GM_Modification) != nullptr)
+                erreur = TErreur::Creer("SerialiserArticle en défaut");
+            else if (second != Buffer)
+                erreur = TErreur::Creer("Articles différents");
+            else {
+                const uint32_t rang = XiRangCourant(Table(), 0);
+                if (rang >= 1 && rang <= nombre && restants[rang]) {
+                    restants[rang] = false;
+                    --nombreRestants;
+                }
+            }
+        } else if (ArticleExiste(static_cast<uint32_t>(position))) {
+            erreur = TErreur::Creer("L'article n'existe plus dans le fichier");
+        }
+        if (erreur != nullptr) break;
+        position = Formatter->GetPosition();
+        Formatter->Lire(Buffer.data(), TailleArticle);
+    }
+    RestaurerPosition();
+    if (erreur != nullptr) {
+        erreur->Ajouter(TErreur::Creer("Donnee = " + Nom + "; Position = " + std::to_string(position)));
+        return erreur;
+    }
+    if (nombreRestants > 0) return TErreur::Creer("PB nombre articles");
+    return nullptr;
+}
+
+TErreur* TNetXi::VerifierArticles(TOptionsVerification* Options) {
+    if (Options == nullptr || !Verifications().GetVerificationActive()) return nullptr;
+    const TypeOptionsVerification permises = Verifications().GetOptions(Options->Portee) * Options->Options;
+    if (permises.Vide()) return nullptr;
+    TOptionsVerificationTable options(this, Options->Portee, permises);
+    if (!NumerosAVerifier) {
+        NumerosAVerifier = std::make_unique<std::vector<uint32_t>>();
+        if (Table() != nullptr) {
+            SauverPosition();
+            for (bool ok = XiPremier(Table(), 0); ok; ok = XiSuivant(Table(), 0))
+                NumerosAVerifier->push_back(LireMot32(Ligne()));
+            RestaurerPosition();
+        }
+    }
+    TErreur* resultat = nullptr;
+    const std::vector<uint32_t> numeros = *NumerosAVerifier;
+    SauverPosition();
+    for (uint32_t n : numeros) {
+        if (!ArticleExiste(n)) continue;
+        if (VerificationsArticles.empty()) {
+            options.Resultat = false;
+        } else {
+            for (auto& v : VerificationsArticles) {
+                if (TErreur* e = v->Verifier(&options))
+                    TErreur::AjouterA(e, resultat, "Erreur Verification Articles : " + Nom);
+                if (!options.Resultat || options.Arret) break;
+            }
+        }
+        if (!options.Resultat || options.Arret) break;
+    }
+    RestaurerPosition();
+    if (Options->Portee == OV_Globale)
+        NumerosAVerifier.reset();
+    else
+        NumerosAVerifier->clear();
+    return resultat;
+}
+
+void TNetXi::AjouterVerification(std::unique_ptr<TVerificationArticle> Verification) {
+    VerificationsArticles.push_back(std::move(Verification));
+}
+
+// Merges.
+
+TErreur* TNetXi::TraiterFusion(TObject* Parametre, TTraitementArticles* Traitement) {
+    TCustomNetTable::TraiterFusion(Parametre, Traitement);
+    TCustomNetTable* autre = Traitement->Table1 == this ? Traitement->Table2 : Traitement->Table1;
+    if (autre == nullptr || Table() == nullptr) return nullptr;
+    struct Fusion {
+        TNetXi* Table;
+        TCustomNetTable* Autre;
+        TTraitementArticles* Traitement;
+        static bool Action(void* D) {
+            auto* f = static_cast<Fusion*>(D);
+            TErreur* e = f->Autre->ComparerFusion(f->Table->Ligne(), f->Traitement);
+            if (e == nullptr) return false;
+            TErreur::AjouterA(e, f->Traitement->Resultat, "Erreur pendant la fusion");
+            return true;
+        }
+    } fusion{this, autre, Traitement};
+    const bool arrete = XiParcourir(Table(), CleFusion, &Fusion::Action, &fusion, nullptr, nullptr, true);
+    return arrete ? Traitement->Resultat : nullptr;
+}
+
+// Hooks.
+
+void TNetXi::AvantModification(const uint8_t* NetRecord, uint8_t* Ligne_, TypeGenreModif Genre) {
+    TCustomNetTable::AvantModification(NetRecord, Ligne_, Genre);
+    if (ProcAvantModification != nullptr) ProcAvantModification(NetRecord, Ligne_, Genre);
+}
+
+void TNetXi::ApresModification(const uint8_t* NetRecord, uint8_t* Ligne_, TypeGenreModif Genre) {
+    TCustomNetTable::ApresModification(NetRecord, Ligne_, Genre);
+    if (ProcApresModification != nullptr) ProcApresModification(NetRecord, Ligne_, Genre);
+}
+
+void TNetXi::Signaler1(TypeGenreModif Genre) {
+    if (ProcSignalement1 != nullptr) ProcSignalement1(Genre, NumeroDonnee);
+}
+
+void TNetXi::Signaler2(TypeGenreModif Genre) {
+    if (ProcSignalement2 != nullptr) ProcSignalement2(Genre, NumeroDonnee);
+}
+
+TErreur* TNetXi::FaireApresChargementFichier() {
+    TCustomNetTable::FaireApresChargementFichier();
+    if (ProcApresChargement != nullptr && ProcApresChargement())
+        return TErreur::Creer("TNetXi.FaireApresChargementFichier : " +
+                              (File != nullptr ? File->GetExtension() : Nom) + " : erreur");
+    return nullptr;
+}
+
+TErreur* TNetXi::ApresLecture() {
+    TErreur* e = TCustomNetTable::ApresLecture();
+    if (File != nullptr && File->NombreDonnees() == 1 && Owner != nullptr && !Owner->AEtat(EB_LectureFlux)) {
+        TErreur* f = FaireApresChargementFichier();
+        if (e == nullptr) e = f;
+    }
+    return e;
+}
+
+std::unique_ptr<TInfoCustomNetTable> TNetXi::CreerInfos() {
+    return std::make_unique<TInfoNetXi>();
+}
+
+void TNetXi::SauverInfos(TInfoCustomNetTable* Info) {
+    if (auto* i = dynamic_cast<TInfoNetXi*>(Info)) {
+        i->NumerotationAutomatique = NumerotationAutomatique;
+        i->DernierIdentifiant = DernierIdentifiant;
+    }
+}
+
+void TNetXi::RestaurerInfos(TInfoCustomNetTable* Info) {
+    if (auto* i = dynamic_cast<TInfoNetXi*>(Info)) {
+        NumerotationAutomatique = i->NumerotationAutomatique;
+        DernierIdentifiant = i->DernierIdentifiant;
+    }
+}
+
+uint32_t TNetXi::NombreArticles() {
+    return XiNombreArticles(Table());
+}
+
+// Orders.
+
+TErreur* TNetXi::AppliquerModification(TypeOrdreModification Ordre) {
+    if (Table() == nullptr)
+        return TErreur::Creer("TNetXi.AppliquerModification : " + Nom + " : table Xi absente");
+    const TypeGenreModif genre = Ordre.Genre;
+    if (genre != GM_Suppression) {
+        std::fill(Buffer.begin(), Buffer.end(), 0);
+        std::memcpy(Buffer.data(), Ordre.Article,
+                    static_cast<size_t>(std::min(TailleArticle, kTailleMaxArticleOrdre)));
+    }
+    const uint32_t n = static_cast<uint32_t>(Ordre.NumeroArticle);
+    SauverPosition();
+    if (genre != GM_Creation && !ArticleExiste(n)) {
+        RestaurerPosition();
+        return nullptr;
+    }
+    AvantModification(Buffer.data(), Ligne(), genre);
+    TErreur* resultat = nullptr;
+    const std::string titre = Traduit("netmodifP") + " " + Traduit("netmodifd");
+    switch (genre) {
+        case GM_Creation:
+            PlacesLibres->RetirerTrie(n);
+            if (TErreur* e = DeserialiserArticle(Buffer.data(), Ligne(), GM_Creation)) {
+                TErreur::AjouterA(e, resultat, titre);
+            } else {
+                EcrireMot32(Ligne(), n);
+                const uint32_t ident = IdentifiantLigne();
+                if (XiAjouter(Table())) {
+                    DernierIdentifiant = std::max(DernierIdentifiant, ident);
+                    NoterModifie(n);
+                } else {
+                    const std::string texte = "TNetXi.AppliquerModification : " + Nom +
+                                              " : création de l'article " + std::to_string(n) + " refusée";
+                    std::cerr << texte << '\n';
+                    TErreur::AjouterA(TErreur::Creer(texte), resultat, titre);
+                }
+            }
+            break;
+        case GM_Modification:
+            if (TErreur* e = DeserialiserArticle(Buffer.data(), Ligne(), GM_Modification)) {
+                TErreur::AjouterA(e, resultat, titre);
+            } else {
+                DernierIdentifiant = std::max(DernierIdentifiant, IdentifiantLigne());
+                EcrireMot32(Ligne(), n);
+                XiModifier(Table());
+                NoterModifie(n);
+            }
+            break;
+        case GM_Suppression:
+            PlacesLibres->AjouterTrie(n);
+            XiSupprimer(Table());
+            break;
+        default:
+            break;
+    }
+    ApresModification(Buffer.data(), Ligne(), genre);
+    RestaurerPosition();
+    return resultat;
+}
+
+void TNetXi::NoterModifie(uint32_t Numero) {
+    if (!GetEnvoiPartiel()) return;
+    if (!NumerosModifies) NumerosModifies = std::make_unique<std::vector<uint32_t>>();
+    auto it = std::lower_bound(NumerosModifies->begin(), NumerosModifies->end(), Numero);
+    if (it == NumerosModifies->end() || *it != Numero) NumerosModifies->insert(it, Numero);
+}
+
+void TNetXi::ApresModificationArticle(TypeGenreModif Genre) {
+    const uint32_t numero = Ligne() != nullptr ? LireMot32(Ligne()) : 0;
+    if (numero > 0 && NumerosAVerifier) {
+        auto& l = *NumerosAVerifier;
+        auto it = std::find(l.begin(), l.end(), numero);
+        if (Genre == GM_Suppression) {
+            if (it != l.end()) l.erase(it);
+        } else if (it == l.end()) {
+            l.push_back(numero);
+        }
+    }
+    if (numero > 0 && Genre != GM_Suppression) NoterModifie(numero);
+    if (Control == nullptr || !Control->GetSansSignalement()) {
+        Signaler1(Genre);
+        Signaler2(Genre);
+    }
+}
+
+TErreur* TNetXi::DeserialiserArticle(const uint8_t* NetRecord, uint8_t* Ligne_, TypeGenreModif Genre) {
+    if (ProcConvertionNetXiToXi == nullptr)
+        return TErreur::Creer("TNetXi.DeserialiserArticle : ProcConvertionNetXiToXi non assigné");
+    if (!ProcConvertionNetXiToXi(NetRecord, Ligne_, 0, Genre))
+        return TErreur::Creer("TNetXi.DeserialiserArticle : " + Nom + " : erreur de conversion");
+    return nullptr;
+}
+
+TErreur* TNetXi::SerialiserArticle(const uint8_t* Ligne_, uint8_t* NetRecord, TypeGenreModif Genre) {
+    if (ProcConvertionXiToNetXi == nullptr)
+        return TErreur::Creer(Nom + " TNetXi.SerialiserArticle : ProcConvertionXiToNetXi non assigné");
+    if (!ProcConvertionXiToNetXi(Ligne_, NetRecord, 0, Genre))
+        return TErreur::Creer("TNetXi.SerialiserArticle : " + Nom + " : erreur de conversion");
+    return nullptr;
+}
+
+void TNetXi::SauverPosition() {
+    XiSauverPointeur(Table());
+}
+void TNetXi::RestaurerPosition() {
+    XiRestaurerPointeur(Table());
+}
+
+TErreur* TNetXi::SauverTable() {
+    TCustomNetTable::SauverTable();
+    XiDupliquerTable(Table(), TableSauvee);
+    return nullptr;
+}
+
+TErreur* TNetXi::RestaurerTable(bool GarderCopie) {
+    if (TErreur* e = TCustomNetTable::RestaurerTable(GarderCopie)) return e;
+    if (TableXi == nullptr) return nullptr;
+    if (*TableXi != nullptr) XiDetruireTable(*TableXi);
+    *TableXi = nullptr;
+    if (GarderCopie) {
+        XiDupliquerTable(TableSauvee, *TableXi);
+    } else {
+        *TableXi = TableSauvee;
+        TableSauvee = nullptr;
+    }
+    return nullptr;
+}
+
+TErreur* TNetXi::LibererTableSauvee() {
+    TErreur* e = TCustomNetTable::LibererTableSauvee();
+    if (TableSauvee != nullptr) XiDetruireTable(TableSauvee);
+    TableSauvee = nullptr;
+    return e;
+}
+
+void TNetXi::DetruireTable() {
+    if (TableXi != nullptr && *TableXi != nullptr) {
+        XiDetruireTable(*TableXi);
+        *TableXi = nullptr;
+    }
+    DernierIdentifiant = 0;
+}
+
+void TNetXi::ApresLectureArticle(const uint8_t* NetRecord, uint8_t* Ligne_) {
+    TCustomNetTable::ApresLectureArticle(NetRecord, Ligne_);
+    if (ProcApresLectureArticle != nullptr) ProcApresLectureArticle(NetRecord, Ligne_);
+}
+
+// Local changes of the current row.
+
+TErreur* TNetXi::Creer() {
+    if (Table() == nullptr) return TErreur::Creer("TNetXi.Creer impossible");
+    if (NumerotationAutomatique && TailleLigne() >= 8) EcrireMot32(Ligne() + 4, DernierIdentifiant + 1);
+    const uint32_t ident = IdentifiantLigne();
+    if (!XiAjouter(Table())) return TErreur::Creer("TNetXi.Creer impossible");
+    if (NumerotationAutomatique)
+        ++DernierIdentifiant;
+    else
+        DernierIdentifiant = std::max(DernierIdentifiant, ident);
+    XiLireNumero(Table(), XiNumeroCourant(Table()));
+    ApresModificationArticle(GM_Creation);
+    if (Owner != nullptr) Owner->NoterModificationSession();
+    return nullptr;
+}
+
+TErreur* TNetXi::Modifier() {
+    if (Table() == nullptr || !XiModifier(Table())) return TErreur::Creer("TNetXi.Modifier impossible");
+    DernierIdentifiant = std::max(DernierIdentifiant, IdentifiantLigne());
+    ApresModificationArticle(GM_Modification);
+    if (Owner != nullptr) Owner->NoterModificationSession();
+    return nullptr;
+}
+
+TErreur* TNetXi::Detruire() {
+    if (Table() == nullptr || XiNumeroCourant(Table()) == 0)
+        return TErreur::Creer("TNetXi.Detruire impossible");
+    ApresModificationArticle(GM_Suppression);
+    if (!XiSupprimer(Table())) return TErreur::Creer("TNetXi.Detruire impossible");
+    if (Owner != nullptr) Owner->NoterModificationSession();
+    return nullptr;
+}
+
+bool TNetXi::ArticleExiste(uint32_t NumeroArticle) {
+    return ProcArticleExiste != nullptr && ProcArticleExiste(NumeroArticle);
+}
+
+bool TNetXi::LocaliserArticle(uint32_t Numero) {
+    return ProcLocaliserArticle != nullptr && ProcLocaliserArticle(Numero);
+}
+
+// Number translations.
+
+namespace {
+// Saves the current row of a table for a scope.
+struct TPositionSauvee {
+    TNetXi* T;
+    explicit TPositionSauvee(TNetXi* t) : T(t) { T->SauverPosition(); }
+    ~TPositionSauvee() { T->RestaurerPosition(); }
+};
+}  // namespace
+
+bool TNetXi::TraduireNumero(uint32_t Valeur, uint32_t& Numero) {
+    TPositionSauvee p(this);
+    if (!LocaliserArticle(Valeur)) return false;
+    Numero = LireMot32(Ligne());
+    return true;
+}
+
+bool TNetXi::ArticleVersIdentifiant(uint32_t Article, uint32_t& Identifiant) {
+    TPositionSauvee p(this);
+    if (!ArticleExiste(Article)) return false;
+    Identifiant = IdentifiantLigne();
+    return true;
+}
+
+bool TNetXi::EnregistrementVersArticle(uint32_t Enregistrement, uint32_t& Article) {
+    TPositionSauvee p(this);
+    if (!XiLireNumero(Table(), Enregistrement)) return false;
+    Article = LireMot32(Ligne());
+    return true;
+}
+
+bool TNetXi::ArticleVersEnregistrement(uint32_t Article, uint32_t& Enregistrement) {
+    TPositionSauvee p(this);
+    if (!ArticleExiste(Article)) return false;
+    Enregistrement = XiNumeroCourant(Table());
+    return true;
+}
+
+bool TNetXi::EnregistrementVersIdentifiant(uint32_t Enregistrement, uint32_t& Ident) {
+    TPositionSauvee p(this);
+    if (!XiLireNumero(Table(), Enregistrement)) return false;
+    Ident = IdentifiantLigne();
+    return true;
+}
+
+bool TNetXi::ValeurVersEnregistrement(uint32_t Valeur, uint32_t& Enregistrement) {
+    TPositionSauvee p(this);
+    if (!LocaliserArticle(Valeur)) return false;
+    Enregistrement = XiNumeroCourant(Table());
+    return true;
+}
+
+void TNetXi::ArticlesVersEnregistrements(const TypeListeNumeros& Source, TypeListeNumeros& Cible) {
+    for (uint32_t i = 0; i < Source.Nombre; ++i) {
+        uint32_t r = 0;
+        if (ArticleVersEnregistrement(Source.Elements[i], r)) ListeNumerosAjouter(r, Cible);
+    }
+}
+
+void TNetXi::EnregistrementsVersArticles(const TypeListeNumeros& Source, TypeListeNumeros& Cible) {
+    for (uint32_t i = 0; i < Source.Nombre; ++i) {
+        uint32_t r = 0;
+        if (EnregistrementVersArticle(Source.Elements[i], r)) ListeNumerosAjouter(r, Cible);
+    }
+}
+
+void TNetXi::ValeursVersEnregistrements(const TypeListeNumeros& Source, TypeListeNumeros& Cible) {
+    for (uint32_t i = 0; i < Source.Nombre; ++i) {
+        uint32_t r = 0;
+        if (ValeurVersEnregistrement(Source.Elements[i], r)) ListeNumerosAjouter(r, Cible);
+    }
+}
+
+void TNetXi::EnregistrementsVersIdentifiants(const TypeListeNumeros& Source, TypeListeNumeros& Cible) {
+    for (uint32_t i = 0; i < Source.Nombre; ++i) {
+        uint32_t r = 0;
+        if (EnregistrementVersIdentifiant(Source.Elements[i], r)) ListeNumerosAjouter(r, Cible);
+    }
+}
+
+bool TNetXi::ValeursVersEnregistrements(const std::vector<uint32_t>& Source, std::vector<uint32_t>& Cible) {
+    Cible.clear();
+    for (uint32_t v : Source) {
+        uint32_t r = 0;
+        if (!ValeurVersEnregistrement(v, r)) return false;
+        Cible.push_back(r);
+    }
+    return true;
+}
+
+bool TNetXi::EnregistrementsVersIdentifiants(const std::vector<uint32_t>& Source,
+                                             std::vector<uint32_t>& Cible) {
+    Cible.clear();
+    for (uint32_t v : Source) {
+        uint32_t r = 0;
+        if (!EnregistrementVersIdentifiant(v, r)) return false;
+        Cible.push_back(r);
+    }
+    return true;
+}
+
+// Entry points of the table units.
+
+int32_t DeclarerNetXi(void*, TypeTableXi* TableXi, int32_t TailleArticle, const std::string& Tag,
+                      TProcConvertion NetXiToXi, TProcConvertion XiToNetXi,
+                      TProcApresChargement ApresChargement, TProcApresLectureArticle ApresLectureArticle,
+                      TProcModification AvantModification, TProcModification ApresModification,
+                      TProcSignalement Signalement1, TProcSignalement Signalement2, TProcDivers,
+                      TProcArticleExiste ArticleExiste, TProcArticleExiste LocaliserArticle, void*) {
+    TNetBase* base = NetBaseZero();
+    if (base == nullptr) throw std::logic_error("DeclarerNetXi : aucune base d'indice 0");
+    TNetXi* t =
+        base->AjouterNetXi<TNetXi>(TableXi, TailleArticle, Tag, Tag, LocaliserArticle != nullptr, false);
+    t->ProcConvertionNetXiToXi = NetXiToXi;
+    t->ProcConvertionXiToNetXi = XiToNetXi;
+    t->ProcApresChargement = ApresChargement;
+    t->ProcApresLectureArticle = ApresLectureArticle;
+    t->ProcAvantModification = AvantModification;
+    t->ProcApresModification = ApresModification;
+    t->ProcSignalement1 = Signalement1;
+    t->ProcSignalement2 = Signalement2;
+    t->ProcArticleExiste = ArticleExiste;
+    t->ProcLocaliserArticle = LocaliserArticle;
+    return t->NumeroDonnee;
+}
+
+void NoterModificationTable(TypeGenreModif Genre, int32_t NumeroTable) {
+    NetBaseZero()->GetDonnee(NumeroTable)->ApresModificationArticle(Genre);
+}

@@ -1,0 +1,41 @@
+// TFichierEnAjout: a file written only at its end and kept open between writes, for the journals that add
+// a line per request. Each Ouvrir checks that the path still names the open file (one stat): when the file
+// was removed, renamed or replaced meanwhile, or another name is asked, the old descriptor is closed and the
+// path opened again (created when missing), so lines never go to a file that is no longer there. Other
+// programs may read the file at any time; every line reaches the file with one write (O_APPEND), so lines
+// of several writers never interleave within a line.
+//
+// Errors are answered as errno values (0: success): ENOENT from Ouvrir means a missing folder.
+//
+// One thread at a time uses an object.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace plateforme {
+
+class TFichierEnAjout {
+  public:
+    TFichierEnAjout() = default;
+    ~TFichierEnAjout();
+    TFichierEnAjout(const TFichierEnAjout&) = delete;
+    TFichierEnAjout& operator=(const TFichierEnAjout&) = delete;
+
+    // Makes Nom the open file (see above); Vide tells whether it is empty (new or not).
+    int Ouvrir(const std::string& Nom, bool& Vide);
+    // Writes Octets at the end of the open file, whole.
+    int Ecrire(std::string_view Octets);
+    void Fermer();
+    bool Ouvert() const { return descripteur_ >= 0; }
+    const std::string& Nom() const { return nom_; }
+
+  private:
+    std::string nom_;
+    int descripteur_ = -1;
+    std::uint64_t peripherique_ = 0;
+    std::uint64_t inode_ = 0;
+};
+
+}  // namespace plateforme

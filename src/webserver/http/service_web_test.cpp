@@ -1,0 +1,365 @@
+#include "webserver/http/service_web.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <QCryptographicHash>
+#include <QTcpServer>
+
+#include <string>
+
+#include "platform/dossier_programme.h"
+#include "webserver/http/banc_http_test.h"
+#include "webserver/http/navigateurs.h"
+#include "webserver/journals/journal_evenements.h"
+#include "webserver/journals/journaux_test_outils.h"
+
+namespace {
+
+std::string Inflate(const std::string& compresse) {
+    z_stream flux{};
+    EXPECT_EQ(inflateInit2(&flux, -15), Z_OK);
+    std::string sortie(1 << 16, '\0');
+    flux.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compresse.data()));
+    flux.avail_in = static_cast<uInt>(compresse.size());
+    flux.next_out = reinterpret_cast<Bytef*>(sortie.data());
+    flux.avail_out = static_cast<uInt>(sortie.size());
+    EXPECT_EQ(inflate(&flux, Z_FINISH), Z_STREAM_END);
+    sortie.resize(flux.total_out);
+    inflateEnd(&flux);
+    return sortie;
+}
+
+// The body of an answer (what follows the first empty line).
+std::string Corps(const std::string& reponse) {
+    const std::size_t p = reponse.find("\r\n\r\n");
+    return p == std::string::npos ? std::string() : reponse.substr(p + 4);
+}
+
+// A web service whose server is not started, its document folder, the program folder for the journals in
+// a temporary folder and the journal's clock; requests are fed through connections in memory.
+class ServiceWebTest : public journaux::test::DossierProgrammeTemporaire {
+  protected:
+    void SetUp() override {
+        DossierProgrammeTemporaire::SetUp();
+        auto h = std::make_unique<THorlogeTest>();
+        service.Serveur().SetHorloge(std::move(h));
+        service.SetRepertoire(dossier.DocDir());
+        service.SetHorlogeJournal(&horloge_);
+        horloge_.Regler(2026, 3, 7, 14, 5, 9);
+    }
+
+    std::unique_ptr<TBancConnexion> Banc() {
+        auto c = std::make_unique<TMyHttpConnection>();
+        c->HorlogeJournal = &horloge_;
+        return std::make_unique<TBancConnexion>(service.Serveur(), std::move(c));
+    }
+    std::string Envoyer(const std::string& requete, bool* ferme = nullptr) {
+        auto banc = Banc();
+        std::string r = banc->Envoyer(requete);
+        if (ferme) *ferme = banc->Ferme();
+        return r;
+    }
+    TRequete& MotCle(const std::string& mot, TTypeRequete type, std::string texte) {
+        TRequete& r = service.Requetes().Add();
+        r.SetMotCle(mot);
+        r.TypeRequete = type;
+        r.OnComposePageHtml = [texte](THttpServer&, THttpConnection&, std::string& t) { t = texte; };
+        return r;
+    }
+    std::string Journal() { return Lire(dossier_ + "journaux/evenements/2026-03-07.log"); }
+    // The journal lines after the page.
+    std::string LignesJournal() {
+        const std::string page = BuildEventJournalPage() + "\r\n";
+        const std::string j = Journal();
+        EXPECT_EQ(j.substr(0, page.size()), page);
+        return j.size() >= page.size() ? j.substr(page.size()) : j;
+    }
+    static std::string Ligne(const std::string& chemin, const std::string& methode, int statut,
+                             const std::string& suivi = "") {
+        return journaux::ComposerLigneJournalEvenements({2026, 3, 7, 14, 5, 9},
+                                                        {"127.0.0.1", methode, chemin, statut, suivi});
+    }
+
+    TDossierHttp dossier;
+    TServiceWeb service;
+};
+
+TEST(CheminsServiceWebTest, Buckets) {
+    std::uint32_t somme = 0;
+    for (const char c : std::string("GET/enseignant"))
+        somme += static_cast<unsigned char>(c);
+    EXPECT_EQ(TServiceWeb::CalculerCodeHachageChemin("GET/enseignant"), somme % 2000 + 1);
+    EXPECT_EQ(TServiceWeb::CalculerCodeHachageChemin(""), 1u);
+    EXPECT_EQ(TServiceWeb::CalculerCodeHachageChemin(std::string(250, ' ')), 1u);  // 8000 % 2000
+    EXPECT_EQ(TServiceWeb::CalculerCodeHachageChemin("\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"), 2040u % 2000 + 1);
+}
+
+TEST(CheminsServiceWebTest, WhitelistByKeyInItsBucket) {
+    TServiceWeb s;
+    s.AutoriserChemin(false, "css\\Impression-28327.css", "");
+    EXPECT_TRUE(s.CheminGetAutorise("/css/Impression-28327.css", ""));
+    EXPECT_TRUE(s.CheminGetAutorise("/css/Impression%2D28327.css", ""));  // decoded first
+    // Same bucket, other keys: refused.
+    const char* voisins[] = {"/css/Impression-28372.css", "/css/Impression-82327.css",
+                             "/ssc/Impression-28327.css"};
+    for (const char* v : voisins) {
+        EXPECT_EQ(TServiceWeb::CalculerCodeHachageChemin(std::string("GET") + v),
+                  TServiceWeb::CalculerCodeHachageChemin("GET/css/Impression-28327.css"));
+        EXPECT_FALSE(s.CheminGetAutorise(v, "")) << v;
+    }
+    EXPECT_FALSE(s.CheminGetAutorise("/CSS/Impression-28327.css", ""));  // the whitelist compares exactly
+    EXPECT_FALSE(s.CheminGetAutorise("/css\\Impression-28327.css", ""));
+    EXPECT_FALSE(s.CheminPostAutorise("/css/Impression-28327.css"));
+    EXPECT_FALSE(s.CheminGetAutorise("/", ""));
+
+    // Colliding keys are both kept.
+    s.AutoriserChemin(false, "css/Impression-28372.css", "");
+    EXPECT_TRUE(s.CheminGetAutorise("/css/Impression-28327.css", ""));
+    EXPECT_TRUE(s.CheminGetAutorise("/css/Impression-28372.css", ""));
+
+    s.AutoriserChemin(true, "appelfonction", "");
+    EXPECT_TRUE(s.CheminPostAutorise("/appelfonction"));
+    EXPECT_FALSE(s.CheminGetAutorise("/appelfonction", ""));
+    s.AutoriserChemin(false, "", "");
+    EXPECT_TRUE(s.CheminGetAutorise("/", ""));
+}
+
+TEST_F(ServiceWebTest, TagsAreMd5DigestsOfTheDocument) {
+    const std::string document = dossier.DocDir() + "/a.txt";
+    const std::string md5 =
+        QCryptographicHash::hash("bonjour", QCryptographicHash::Md5).toHex().toStdString();
+    service.AutoriserChemin(false, "a.txt", "0123456789abcdef0123456789abcdef");
+    EXPECT_FALSE(service.CheminGetAutorise("/a.txt", document));
+    service.AutoriserChemin(false, "a.txt", QByteArray::fromStdString(md5).toUpper().toStdString());
+    EXPECT_TRUE(service.CheminGetAutorise("/a.txt", document));  // registered again: the last tag holds
+    EXPECT_FALSE(service.CheminGetAutorise("/a.txt", dossier.DocDir() + "/absent.txt"));
+    service.AutoriserChemin(false, "a.txt", md5 + "en trop");  // cut to 32 characters
+    EXPECT_TRUE(service.CheminGetAutorise("/a.txt", document));
+}
+
+TEST_F(ServiceWebTest, GetKeywordAnswerIsByteExact) {
+    service.AutoriserChemin(false, "enseignant", "");
+    MotCle("enseignant", TTypeRequete::GET, "<html>page</html>");
+    bool ferme = true;
+    EXPECT_EQ(
+        Envoyer("GET /enseignant HTTP/1.1\r\nConnection: keep-alive\r\n\r\n", &ferme),
+        "HTTP/1.1 200 OK\r\nContent-Type: text/html;  charset=ISO-8859-1\r\nContent-Length: 17\r\n"
+        "Pragma: no-cache\r\nCache-Control: no-cache\r\nConnection: Keep-Alive\r\n\r\n<html>page</html>");
+    EXPECT_FALSE(ferme);
+    EXPECT_EQ(LignesJournal(), Ligne("/enseignant", "GET", 200));
+    // Keyword answers are not counted in the outgoing total; the request's header is counted incoming.
+    EXPECT_EQ(service.FluxSortant(), 0u);
+    EXPECT_EQ(service.FluxEntrant(), std::string("Connection: keep-alive\r\n\r\n").size());
+}
+
+TEST_F(ServiceWebTest, HomeKeywordAnswersTheRootWhenTheEmptyPathIsRegistered) {
+    MotCle("", TTypeRequete::GET, "accueil");
+    EXPECT_EQ(Envoyer("GET / HTTP/1.1\r\n\r\n").substr(0, 15), "HTTP/1.0 404 No");
+    service.AutoriserChemin(false, "", "");
+    EXPECT_EQ(Corps(Envoyer("GET / HTTP/1.1\r\n\r\n")), "accueil");
+}
+
+TEST_F(ServiceWebTest, CaseVariantOfAKeywordGets404AndCloseUnlessRegistered) {
+    service.AutoriserChemin(false, "enseignant", "");
+    MotCle("enseignant", TTypeRequete::GET, "page");
+    bool ferme = false;
+    const std::string r = Envoyer("GET /Enseignant HTTP/1.1\r\nConnection: keep-alive\r\n\r\n", &ferme);
+    EXPECT_EQ(r.substr(0, 22), "HTTP/1.0 404 Not Found");
+    EXPECT_TRUE(ferme);
+    EXPECT_EQ(LignesJournal(), Ligne("/Enseignant", "GET", 404));
+
+    service.AutoriserChemin(false, "Enseignant", "");
+    EXPECT_EQ(Corps(Envoyer("GET /Enseignant HTTP/1.1\r\n\r\n")), "page");
+}
+
+TEST_F(ServiceWebTest, DeflateDecision) {
+    service.AutoriserChemin(false, "etudiant", "");
+    const std::string texte(500, 'x');
+    MotCle("etudiant", TTypeRequete::GET, texte);
+    struct Cas {
+        const char* entetes;
+        bool deflate;
+    } cas[] = {
+        {"Accept-Encoding: gzip, deflate\r\nUser-Agent: Mozilla/5.0 (X11; Linux x86_64; rv:121.0) "
+         "Gecko/20100101 "
+         "Firefox/121.0\r\n",
+         true},
+        {"Accept-Encoding: gzip, deflate\r\nUser-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT "
+         "5.1)\r\n",
+         false},
+        {"Accept-Encoding: gzip\r\n", false},
+        {"Accept-Encoding: DEFLATE\r\n", false},  // exact-case search
+        {"", false},
+    };
+    for (const auto& c : cas) {
+        const std::string r = Envoyer(std::string("GET /etudiant HTTP/1.1\r\n") + c.entetes + "\r\n");
+        EXPECT_EQ(r.find("Content-Encoding: deflate\r\n") != std::string::npos, c.deflate) << c.entetes;
+        EXPECT_EQ(c.deflate ? Inflate(Corps(r)) : Corps(r), texte) << c.entetes;
+        EXPECT_NE(r.find("Content-Length: " + std::to_string(Corps(r).size()) + "\r\n"), std::string::npos);
+    }
+    // The server's deflate flag off: never.
+    service.Serveur().deflate = false;
+    const std::string r = Envoyer("GET /etudiant HTTP/1.1\r\nAccept-Encoding: deflate\r\n\r\n");
+    EXPECT_EQ(r.find("Content-Encoding"), std::string::npos);
+}
+
+TEST_F(ServiceWebTest, GadgetDocumentsAreBinary) {
+    service.AutoriserChemin(false, "outil.gadget", "");
+    MotCle("outil.gadget", TTypeRequete::GET, "zip");
+    EXPECT_NE(Envoyer("GET /outil.gadget HTTP/1.1\r\n\r\n").find("Content-Type: application/binary\r\n"),
+              std::string::npos);
+}
+
+TEST_F(ServiceWebTest, RegisteredFilesAreSentByTheConnection) {
+    service.AutoriserChemin(false, "a.txt", "");
+    service.AutoriserChemin(false, "absent.txt", "");
+    const std::string r = Envoyer("GET /a.txt HTTP/1.1\r\n\r\n");
+    EXPECT_EQ(r.substr(0, 15), "HTTP/1.1 200 OK");
+    EXPECT_EQ(Corps(r), "bonjour");
+    EXPECT_EQ(Envoyer("GET /absent.txt HTTP/1.1\r\n\r\n").substr(0, 22), "HTTP/1.0 404 Not Found");
+    EXPECT_EQ(Envoyer("GET /mille.bin HTTP/1.1\r\n\r\n").substr(0, 22), "HTTP/1.0 404 Not Found");
+    EXPECT_EQ(LignesJournal(), Ligne("/a.txt", "GET", 200) + Ligne("/absent.txt", "GET", 404) +
+                                   Ligne("/mille.bin", "GET", 404));
+}
+
+TEST_F(ServiceWebTest, PostKeywordAnswerIsByteExactAndReadsTheForm) {
+    service.AutoriserChemin(true, "appelfonction", "");
+    TRequete& r = service.Requetes().Add();
+    r.SetMotCle("appelfonction");
+    r.TypeRequete = TTypeRequete::POST;
+    int appels = 0;
+    r.OnComposePageHtml = [&](THttpServer&, THttpConnection& c, std::string& t) {
+        ++appels;
+        t = "<r>" + TServiceWeb::LireChampFormulaire(c, "Nom") + "|" +
+            TServiceWeb::LireParametreUrl(c, "FD") + "</r>";
+    };
+    const std::string corps = "Session=12&Nom=caf%E9+cr%C3%A8me&x=1";
+    const std::string requete =
+        "POST /appelfonction?FD=1 HTTP/1.1\r\nConnection: keep-alive\r\nContent-Type: "
+        "application/x-www-form-urlencoded\r\nContent-Length: " +
+        std::to_string(corps.size()) + "\r\n\r\n" + corps;
+    const std::string attendu = "<r>caf\xE9 cr\xC3\xA8me|1</r>";
+    const std::string reponse =
+        "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=ISO-8859-1\r\nContent-Length: " +
+        std::to_string(attendu.size()) + "\r\nConnection: Keep-Alive \r\n\r\n" + attendu;
+    // Whole, and split into packets of every size: answered once, after the last byte.
+    for (std::size_t pas : {requete.size(), std::size_t{1}, std::size_t{3}, std::size_t{17}}) {
+        appels = 0;
+        auto banc = Banc();
+        std::string sortie;
+        for (std::size_t i = 0; i < requete.size(); i += pas) {
+            EXPECT_EQ(appels, 0);
+            sortie += banc->Envoyer(requete.substr(i, pas));
+        }
+        EXPECT_EQ(appels, 1) << pas;
+        EXPECT_EQ(sortie, reponse) << pas;
+        EXPECT_FALSE(banc->Ferme());
+    }
+    EXPECT_EQ(service.FluxSortant(), 4 * reponse.size());
+    EXPECT_EQ(service.FluxSortant(), 0u);
+    EXPECT_GT(service.FluxEntrant(), 0u);
+    EXPECT_EQ(service.FluxEntrant(), 0u);
+}
+
+TEST_F(ServiceWebTest, PostContentTypesAndDeflate) {
+    service.AutoriserChemin(true, "xml", "");
+    MotCle("xml", TTypeRequete::POST, std::string(300, 'y'));
+    const std::string r = Envoyer(
+        "POST /xml HTTP/1.1\r\nContent-Type: text/xml\r\nAccept-Encoding: deflate\r\nContent-Length: "
+        "2\r\n\r\nab");
+    const std::string corps = Corps(r);
+    EXPECT_EQ(r,
+              "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " + std::to_string(corps.size()) +
+                  "\r\nConnection: Keep-Alive\r\nContent-Encoding: deflate\r\n\r\n" + corps);
+    EXPECT_EQ(Inflate(corps), std::string(300, 'y'));
+    EXPECT_NE(
+        Envoyer("POST /xml HTTP/1.1\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: 0\r\n\r\n")
+            .find("Content-Type: text/html; charset=ISO-8859-1\r\n"),
+        std::string::npos);
+}
+
+TEST_F(ServiceWebTest, EmptyPostBodyIsAnsweredAtOnce) {
+    service.AutoriserChemin(true, "vide", "");
+    MotCle("vide", TTypeRequete::POST, "ok");
+    EXPECT_EQ(Corps(Envoyer("POST /vide HTTP/1.1\r\n\r\n")), "ok");
+    EXPECT_EQ(Corps(Envoyer("POST /vide HTTP/1.1\r\nContent-Length: 0\r\n\r\n")), "ok");
+}
+
+TEST_F(ServiceWebTest, RefusedPosts) {
+    service.AutoriserChemin(true, "appelfonction", "");
+    service.AutoriserChemin(true, "sansmotcle", "");
+    int appels = 0;
+    TRequete& r = MotCle("appelfonction", TTypeRequete::POST, "x");
+    r.OnComposePageHtml = [&](THttpServer&, THttpConnection&, std::string&) { ++appels; };
+    MotCle("get", TTypeRequete::GET, "x");
+    service.AutoriserChemin(true, "get", "");
+    for (const char* chemin : {"/inconnu", "/sansmotcle", "/get"}) {
+        const std::string rep =
+            Envoyer(std::string("POST ") + chemin + " HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc");
+        EXPECT_EQ(rep.substr(0, 22), "HTTP/1.0 404 Not Found") << chemin;
+    }
+    // A body over the server's limit is refused before any buffer is made.
+    const std::int64_t limite = service.Serveur().Limites.CorpsMax;
+    const std::string rep = Envoyer(
+        "POST /appelfonction HTTP/1.1\r\nContent-Length: " + std::to_string(limite + 1) + "\r\n\r\nabc");
+    EXPECT_NE(rep.find(" 413 "), std::string::npos);
+    EXPECT_EQ(appels, 0);
+    EXPECT_EQ(LignesJournal(), Ligne("/inconnu", "POST", 404) + Ligne("/sansmotcle", "POST", 404) +
+                                   Ligne("/get", "POST", 404));
+}
+
+TEST_F(ServiceWebTest, JournalLinesCarryTheHandlersTrackingAndEscapeThePath) {
+    service.AutoriserChemin(false, "enseignant", "");
+    TRequete& r = MotCle("enseignant", TTypeRequete::GET, "page");
+    r.OnComposePageHtml = [](THttpServer&, THttpConnection& c, std::string& t) {
+        RenseignerSuiviConnexion(c, 17, "Connexion");
+        t = "page";
+    };
+    Envoyer(
+        "GET /enseignant HTTP/1.1\r\nUser-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)\r\n\r\n");
+    Envoyer("GET /enseignant HTTP/1.1\r\nUser-Agent: robot<b>\"x\"</b>\r\n\r\n");
+    Envoyer("GET /%22);alert(1);// HTTP/1.1\r\n\r\n");
+    Envoyer("GET /</script><script>alert(1)</script> HTTP/1.1\r\n\r\n");
+    const std::string lignes = LignesJournal();
+    EXPECT_EQ(
+        lignes,
+        Ligne("/enseignant", "GET", 200, "\"17\", \"Windows\", \"Internet Explorer 6\", \"Connexion\"") +
+            Ligne("/enseignant", "GET", 200,
+                  "\"17\", \"Inconnu\", \"\", \"Connexion\\x3CLI>robot&lt;b&gt;&quot;x&quot;&lt;/b&gt;\"") +
+            Ligne("/%22);alert(1);//", "GET", 404) +
+            Ligne("/</script><script>alert(1)</script>", "GET", 404));
+    // The only script ends are those of the lines.
+    std::size_t n = 0;
+    for (std::size_t p = lignes.find("</SCRIPT>"); p != std::string::npos;
+         p = lignes.find("</SCRIPT>", p + 1))
+        ++n;
+    EXPECT_EQ(n, 4u);
+    EXPECT_EQ(lignes.find("</script"), std::string::npos);
+}
+
+TEST_F(ServiceWebTest, NotModifiedAnswersAreJournalled) {
+    service.AutoriserChemin(false, "script/a.js", "");
+    Envoyer("GET /script/a.js HTTP/1.1\r\nIf-Modified-Since: Thu, 02 Jan 2020 03:04:05 GMT\r\n\r\n");
+    EXPECT_EQ(LignesJournal(), Ligne("/script/a.js", "GET", 304));
+}
+
+TEST_F(ServiceWebTest, ActivationStartsAndStops) {
+    service.Serveur().SetAddr("127.0.0.1");
+    QTcpServer occupant;
+    ASSERT_TRUE(occupant.listen(QHostAddress::LocalHost, 0));
+    service.SetPort(std::to_string(occupant.serverPort()));
+    EXPECT_EQ(service.Serveur().Port(), std::to_string(occupant.serverPort()));
+    EXPECT_THROW(service.SetActivation(true), ESocketException);
+    EXPECT_FALSE(service.Activation());
+    service.SetPort("0");
+    service.SetActivation(true);
+    EXPECT_TRUE(service.Activation());
+    EXPECT_TRUE(service.Serveur().Ecoute());
+    service.SetActivation(false);
+    EXPECT_FALSE(service.Activation());
+    EXPECT_FALSE(service.Serveur().Ecoute());
+    EXPECT_EQ(service.Repertoire(), dossier.DocDir());
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+// File helpers shared by the journals and load logs (journaux/ of the program folder).
+//
+// Every journal lives under DossierJournaux() = program folder + "journaux/" (platform/dossier_programme.h),
+// in a folder of its own. Journals can be read while the server runs; a file is created on its first line,
+// with a page or header written first when the journal has one.
+//
+// Errors: a folder that cannot be created, a file that cannot be opened or created, a short write raise
+// EInOutError, whose message names the file or folder and the reason.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace plateforme {
+class TFileStream;
+}
+
+namespace journaux {
+
+class EInOutError : public std::runtime_error {
+  public:
+    explicit EInOutError(const std::string& Message) : std::runtime_error(Message) {}
+};
+
+// Program folder + "journaux/".
+std::string DossierJournaux();
+
+// Creates DossierJournaux() and then DossierJournaux() + SousDossier when missing; answers the latter with a
+// trailing "/".
+std::string PreparerDossierJournal(std::string_view SousDossier);
+
+// Opens Nom for appending (positioned at its end) when it exists; otherwise creates it and writes Entete
+// first (nothing when Entete is empty).
+std::unique_ptr<plateforme::TFileStream> OuvrirEnAjout(const std::string& Nom, std::string_view Entete);
+
+// Writes Texte at the stream's position.
+void EcrireTexte(plateforme::TFileStream& Fichier, std::string_view Texte);
+
+// Appends Texte to the file Nom of the journal folder SousDossier, writing Entete first when the file is
+// new or empty. The last few files written stay open between calls (platform/fichier_en_ajout.h: checked
+// against their path at each call, opened again when removed or replaced), so that a line costs a stat and
+// a write; the folders are created (PreparerDossierJournal) only when the file cannot be opened for lack of
+// them. Thread-safe.
+void AjouterAuFichier(std::string_view SousDossier, const std::string& Nom, std::string_view Entete,
+                      std::string_view Texte);
+
+// The date as year (4 digits) "-" month (2 digits) "-" day (2 digits), as in the journals' file names.
+std::string TexteDateFichier(int Annee, int Mois, int Jour);
+
+}  // namespace journaux

@@ -1,0 +1,45 @@
+#include "webserver/journals/http_journal.h"
+
+#include <cstdio>
+
+#include "platform/flux_fichier.h"
+#include "webserver/journals/fichier_journal.h"
+
+using journaux::EInOutError;
+
+THttpJournal::THttpJournal(std::string Dossier, std::string Extension, std::string Prefixe,
+                           const journaux::THorlogeJournal* Horloge)
+    : dossier_(std::move(Dossier)),
+      extension_(std::move(Extension)),
+      prefixe_(std::move(Prefixe)),
+      horloge_(Horloge != nullptr ? Horloge : &journaux::HorlogeJournalSysteme()) {}
+
+THttpJournal::~THttpJournal() = default;
+
+std::string THttpJournal::NomFichier() const {
+    const journaux::TInstantLocal t = horloge_->Maintenant();
+    return journaux::DossierJournaux() + dossier_ + "/" + prefixe_ +
+           journaux::TexteDateFichier(t.Annee, t.Mois, t.Jour) + "." + extension_;
+}
+
+void THttpJournal::Ouvrir() {
+    Fermer();
+    journaux::PreparerDossierJournal(dossier_);
+    fichier_ = journaux::OuvrirEnAjout(NomFichier(), {});
+}
+
+void THttpJournal::Ecrire(std::string_view Texte) {
+    if (fichier_ == nullptr) throw EInOutError("Journal " + dossier_ + " : fichier non ouvert");
+    const journaux::TInstantLocal t = horloge_->Maintenant();
+    char heure[16];
+    std::snprintf(heure, sizeof heure, "%02d:%02d:%02d", t.Heure, t.Minute, t.Seconde);
+    std::string ligne = heure;
+    ligne += " | ";
+    ligne += Texte;
+    ligne += "\r\n";
+    journaux::EcrireTexte(*fichier_, ligne);
+}
+
+void THttpJournal::Fermer() {
+    fichier_.reset();
+}
