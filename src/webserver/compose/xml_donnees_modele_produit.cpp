@@ -1,0 +1,110 @@
+#include "webserver/compose/xml_donnees_modele_produit.h"
+
+#include "foundation/retour_chariot.h"
+
+pugi::xml_node TXmlDonneesModeleProduit::AjouterElement(pugi::xml_node Parent, std::string_view Nom,
+                                                        std::int64_t G, std::int64_t N, std::string_view L,
+                                                        std::int64_t P, bool Actif) {
+    pugi::xml_node element = AjouterNoeud(Parent, Nom);
+    if (!element) return element;
+    const auto nombre = [&](const char* nom, std::int64_t valeur) {
+        if (valeur >= 0) element.append_attribute(nom).set_value(std::to_string(valeur).c_str());
+    };
+    nombre("G", G);
+    nombre("N", N);
+    nombre("P", P);
+    if (!L.empty()) element.append_attribute("L").set_value(VersUtf8(L).c_str());
+    if (!Actif) element.append_attribute("A").set_value("false");
+    return element;
+}
+
+pugi::xml_node TXmlDonneesModeleProduit::AjouterTexteType(pugi::xml_node Parent, std::string_view Nom,
+                                                          std::uint8_t Type, std::string_view Texte) {
+    pugi::xml_node element = AjouterNoeud(Parent, Nom);
+    if (!element) return element;
+    element.append_attribute("T").set_value(static_cast<unsigned>(Type));
+    element.append_child(pugi::node_cdata).set_value(VersUtf8(Texte).c_str());
+    return element;
+}
+
+pugi::xml_node TXmlDonneesModeleProduit::AjouterValeur(pugi::xml_node Parent, std::string_view Nom,
+                                                       std::uint8_t Type, const TValeurXml& Valeur,
+                                                       bool EnTexte) {
+    return AjouterTexteType(Parent, Nom, Type, ValeurTypeeEnTexte(EnTexte ? kTypeXmlChaine : Type, Valeur));
+}
+
+pugi::xml_node TXmlDonneesModeleProduit::AjouterEntier(pugi::xml_node Parent, std::string_view Nom,
+                                                       std::int32_t Valeur) {
+    return AjouterTexteType(Parent, Nom, kTypeXmlEntier, std::to_string(Valeur));
+}
+
+pugi::xml_node TXmlDonneesModeleProduit::AjouterBooleen(pugi::xml_node Parent, std::string_view Nom,
+                                                        bool Valeur) {
+    if (!Valeur) return {};
+    return AjouterTexteType(Parent, Nom, kTypeXmlBooleen, BooleenEnTexte(true));
+}
+
+pugi::xml_node TXmlDonneesModeleProduit::AjouterChaine(pugi::xml_node Parent, std::string_view Nom,
+                                                       std::string_view Valeur) {
+    return AjouterTexteType(Parent, Nom, kTypeXmlChaine, Valeur);
+}
+
+pugi::xml_node TXmlDonneesModeleProduit::AjouterDate(pugi::xml_node Parent, std::string_view Nom,
+                                                     double Date) {
+    return AjouterTexteType(Parent, Nom, kTypeXmlDateHeure, DateHeureEnTexte(true, Date));
+}
+
+pugi::xml_node TXmlDonneesModeleProduit::AjouterEnsemble(pugi::xml_node Parent, std::string_view Nom,
+                                                         const TypeDomaineHebdomadaire& Semaines) {
+    return AjouterTexteType(Parent, Nom, kTypeXmlEnsemble, DomaineEnTexte(Semaines));
+}
+
+std::uint32_t TXmlDonneesModeleProduit::LireAttributEntier(pugi::xml_node Parent, std::string_view NomFils,
+                                                           std::string_view NomAttribut, bool& Echec) {
+    const std::string texte = LireAttribut(Parent, NomFils, NomAttribut, Echec);
+    return Echec ? 0 : TexteEnCardinal(texte);
+}
+
+std::uint32_t TXmlDonneesModeleProduit::LireGenre(pugi::xml_node Parent, std::string_view NomFils,
+                                                  bool& Echec) {
+    return LireAttributEntier(Parent, NomFils, "G", Echec);
+}
+
+std::uint32_t TXmlDonneesModeleProduit::LireNumero(pugi::xml_node Parent, std::string_view NomFils,
+                                                   bool& Echec) {
+    return LireAttributEntier(Parent, NomFils, "N", Echec);
+}
+
+std::uint32_t TXmlDonneesModeleProduit::LireType(pugi::xml_node Noeud, bool& Echec) {
+    return LireAttributEntier(Noeud, {}, "T", Echec);
+}
+
+std::string TXmlDonneesModeleProduit::LireValeur(pugi::xml_node Parent, std::string_view Nom,
+                                                 std::uint8_t Type, bool& Echec) {
+    pugi::xml_node noeud = ChercherNoeud(Parent, Nom, Echec);
+    if (Echec) return {};
+    const std::uint32_t type = LireType(noeud, Echec);
+    if (Echec || type != Type) return {};
+    return ConvertirRetoursChariot(TexteContenu(noeud), RC_CRLF);
+}
+
+std::uint32_t TXmlDonneesModeleProduit::LireCardinal(pugi::xml_node Parent, std::string_view Nom,
+                                                     bool& Echec) {
+    const std::string texte = LireValeur(Parent, Nom, kTypeXmlEntier, Echec);
+    return Echec ? 0 : TexteEnCardinal(texte);
+}
+
+bool TXmlDonneesModeleProduit::LireBooleen(pugi::xml_node Parent, std::string_view Nom, bool& Echec) {
+    const std::string texte = LireValeur(Parent, Nom, kTypeXmlBooleen, Echec);
+    return !Echec && TexteEnBooleen(texte);
+}
+
+std::string TXmlDonneesModeleProduit::LireChaine(pugi::xml_node Parent, std::string_view Nom, bool& Echec) {
+    return LireValeur(Parent, Nom, kTypeXmlChaine, Echec);
+}
+
+TypeDomaineHebdomadaire TXmlDonneesModeleProduit::LireEnsemble(pugi::xml_node Parent, std::string_view Nom,
+                                                               bool& Echec) {
+    const std::string texte = LireValeur(Parent, Nom, kTypeXmlEnsemble, Echec);
+    return Echec ? TypeDomaineHebdomadaire{} : TexteEnDomaine(texte);
+}

@@ -1,0 +1,110 @@
+// dbpeer: the database-server test peer by hand.
+//
+//   dbpeer --port N --base FILE --users FILE [--infos FILE] [--control N] [--transcript FILE]
+//          [--udp N] [--address A]
+//
+// Listens on 127.0.0.1 (or A) at TCP port N (0: any free port), UDP port --udp (default: any free port) and
+// the control port (default: any free port), then prints "LISTENING port=<tcp> control=<port>" and
+// "UDP port=<udp>". The control port takes one command per line (the peer's commands, "help" lists them, and
+// "quitter" stops the program) and answers each with its result, whose last line starts with "ok" or
+// "erreur". Exit status 2 on a bad argument or a port that cannot be opened.
+#include <QCoreApplication>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "pair.h"
+
+namespace {
+
+int Usage(const std::string& message) {
+    std::cerr << "dbpeer : " << message << "\n"
+              << "usage : dbpeer --port N --base FICHIER --users FICHIER [--infos FICHIER] [--control N]"
+                 " [--transcript FICHIER] [--udp N] [--address A]\n";
+    return 2;
+}
+
+bool Port(const std::string& texte, std::uint16_t& port) {
+    bool ok = false;
+    const int v = QString::fromStdString(texte).toInt(&ok);
+    if (!ok || v < 0 || v > 65535) return false;
+    port = static_cast<std::uint16_t>(v);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    dbpeer::TOptionsPair options;
+    std::string utilisateurs;
+    std::uint16_t portControle = 0;
+    bool portDonne = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (i + 1 >= argc) return Usage("valeur manquante après " + a);
+        const std::string v = argv[++i];
+        if (a == "--port") {
+            if (!Port(v, options.PortTcp)) return Usage("port invalide : " + v);
+            portDonne = true;
+        } else if (a == "--base") {
+            options.FichierBase = v;
+        } else if (a == "--users") {
+            utilisateurs = v;
+        } else if (a == "--infos") {
+            options.FichierInfos = v;
+        } else if (a == "--control") {
+            if (!Port(v, portControle)) return Usage("port invalide : " + v);
+        } else if (a == "--transcript") {
+            options.FichierTranscription = v;
+        } else if (a == "--udp") {
+            if (!Port(v, options.PortUdp)) return Usage("port invalide : " + v);
+        } else if (a == "--address") {
+            options.AdresseEcoute = v;
+        } else {
+            return Usage("argument inconnu : " + a);
+        }
+    }
+    if (!portDonne || options.FichierBase.empty() || utilisateurs.empty())
+        return Usage("--port, --base et --users sont requis");
+    try {
+        options.Scenario = dbpeer::LireScenario(utilisateurs);
+    } catch (const std::exception& e) {
+        return Usage(e.what());
+    }
+    const QHostAddress adresse(QString::fromStdString(options.AdresseEcoute));
+    dbpeer::TPairBaseDonnees pair(options);
+    std::string erreur;
+    if (!pair.Demarrer(erreur)) return Usage(erreur);
+
+    QTcpServer controle;
+    if (!controle.listen(adresse, portControle))
+        return Usage("port de contrôle : " + controle.errorString().toStdString());
+    QObject::connect(&controle, &QTcpServer::newConnection, &controle, [&] {
+        while (QTcpSocket* s = controle.nextPendingConnection()) {
+            QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            QObject::connect(s, &QTcpSocket::readyRead, s, [s, &pair] {
+                while (s->canReadLine()) {
+                    const std::string ligne = s->readLine().trimmed().toStdString();
+                    if (ligne.empty()) continue;
+                    if (ligne == "quitter") {
+                        s->write("ok\n");
+                        s->flush();
+                        QCoreApplication::quit();
+                        return;
+                    }
+                    const std::string reponse = pair.Commande(ligne) + "\n";
+                    s->write(reponse.data(), static_cast<qint64>(reponse.size()));
+                }
+                // A line longer than 64 KiB without its end is refused.
+                if (s->bytesAvailable() > 65536) s->abort();
+            });
+        }
+    });
+    std::printf("LISTENING port=%u control=%u\nUDP port=%u\n", pair.PortTcp(), controle.serverPort(),
+                pair.PortUdp());
+    std::fflush(stdout);
+    return application.exec();
+}
