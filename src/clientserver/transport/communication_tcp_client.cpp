@@ -5,6 +5,7 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
@@ -384,6 +385,12 @@ bool TCommunicationTcpClient::AttendreReponse(std::uint32_t DelaiMs) {
         if (TerminerApplicationDemandee()) return false;
         QEventLoop boucle;
         boucles_.push_back(&boucle);
+        // Frames already received but not yet handled (the wait may start inside a handler, with the answer
+        // it waits for among them): handled inside this loop, since no read notice will announce them again.
+        if (!reception_->EstVide())
+            QTimer::singleShot(0, &boucle, [this] {
+                if (actif_) TraiterBuffer(reception_, socket_->AdressePair(), etatReception_);
+            });
         if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance())
             QObject::connect(d, &QAbstractEventDispatcher::awake, &boucle, [&boucle] {
                 if (TerminerApplicationDemandee()) boucle.quit();

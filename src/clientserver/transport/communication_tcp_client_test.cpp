@@ -507,3 +507,46 @@ TEST_F(CommunicationTcpClientTest, LiberationOfTheSendStreamEndsTheWait) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CommunicationTcpClientTest, AWaitStartedInsideAHandlerSeesTheFramesAlreadyReceived) {
+    // A handler of a frame starts a synchronous operation while the download's end is already in the buffer
+    // behind that frame.
+    bool resultatCreation = false;
+    std::uint32_t numero = 0;
+    client->EnregistrerOrdre(
+        CM_ENVOYER_UTILISATEUR, "CM_ENVOYER_UTILISATEUR",
+        [&](const sockaddr_in&, const TypeInfosEchange&, std::uint32_t, const std::uint8_t*, std::uint32_t) {
+            // The server answers once the creation has gone out.
+            std::function<void()> repondre = [&] {
+                const auto o = socket->OrdresEmis();
+                if (!o.empty() && o.back().Code == CM_CREER_UTILISATEUR)
+                    socket->Recevoir(Trame(CM_REPONDRE_ORDRE_UTIL, kNumero, Octets{1, 8, 0, 0, 0}));
+                else
+                    Poster(repondre);
+            };
+            Poster(repondre);
+            resultatCreation = client->CreerUtilisateur("ABC", true, &numero);
+            return true;
+        },
+        kTailleMaxTrame, 0);
+    client->EnregistrerOrdre(
+        CM_FIN_ENVOI_INFOS_UTILISATEURS, "CM_FIN_ENVOI_INFOS_UTILISATEURS",
+        [&](const sockaddr_in&, const TypeInfosEchange&, std::uint32_t, const std::uint8_t*, std::uint32_t) {
+            client->TerminerAttente(true);
+            return true;
+        },
+        0, 0);
+    Poster([&] {
+        Octets deux = Trame(CM_ENVOYER_UTILISATEUR, kNumero, Octets(10));
+        const Octets fin = Trame(CM_FIN_ENVOI_INFOS_UTILISATEURS, kNumero, {});
+        deux.insert(deux.end(), fin.begin(), fin.end());
+        socket->Recevoir(deux);
+    });
+    EXPECT_TRUE(client->DemanderInfosUtilisateurs());
+    EXPECT_TRUE(resultatCreation);
+    EXPECT_EQ(numero, 8u);
+}
+
+}  // namespace
