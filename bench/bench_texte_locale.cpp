@@ -81,6 +81,20 @@ void BM_ComparerTexteLocale_CasseSeule(benchmark::State& state) {
 }
 BENCHMARK(BM_ComparerTexteLocale_CasseSeule)->Arg(0);
 
+// Word sort, the order of the text elements of arrays: the same names.
+void BM_ComparerTexteLocaleMots(benchmark::State& state) {
+    const std::vector<std::string> noms = Noms(state.range(0) != 0);
+    std::size_t k = 0;
+    plateforme::ComparerTexteLocaleMots("", "");
+    for (auto _ : state) {
+        const std::string& a = noms[k];
+        const std::string& b = noms[k + 1 < noms.size() ? k + 1 : 0];
+        benchmark::DoNotOptimize(plateforme::ComparerTexteLocaleMots(a, b));
+        if (++k == noms.size()) k = 0;
+    }
+}
+BENCHMARK(BM_ComparerTexteLocaleMots)->Arg(0)->Arg(1);
+
 // The collator path: each text converted to UTF-16 into a stack buffer by ICU's CP1252 converter, then
 // compared.
 void BM_UcolStrcoll(benchmark::State& state) {

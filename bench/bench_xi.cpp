@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <random>
@@ -36,17 +37,17 @@ std::string NomDe(const Ligne& l) {
     return std::string(reinterpret_cast<const char*>(l.Nom + 1), l.Nom[0]);
 }
 
-// The same records for every benchmark, in random order.
-const std::vector<Ligne>& Lignes() {
-    static const std::vector<Ligne> lignes = [] {
+// Nombre records in random order.
+std::vector<Ligne> Generer(std::size_t Nombre) {
+    {
         std::mt19937 hasard(20240611);
-        std::vector<std::uint32_t> ids(kNombre);
-        for (std::size_t i = 0; i < kNombre; ++i)
+        std::vector<std::uint32_t> ids(Nombre);
+        for (std::size_t i = 0; i < Nombre; ++i)
             ids[i] = static_cast<std::uint32_t>(i * 7 + 3);
         std::shuffle(ids.begin(), ids.end(), hasard);
-        std::vector<Ligne> v(kNombre);
+        std::vector<Ligne> v(Nombre);
         const char lettres[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ\xE9\xE8";
-        for (std::size_t i = 0; i < kNombre; ++i) {
+        for (std::size_t i = 0; i < Nombre; ++i) {
             Ligne& l = v[i];
             std::memset(&l, 0, sizeof l);
             l.Id = ids[i];
@@ -58,7 +59,12 @@ const std::vector<Ligne>& Lignes() {
             l.Donnee[0] = static_cast<std::int32_t>(i);
         }
         return v;
-    }();
+    }
+}
+
+// The same records for every benchmark, in random order.
+const std::vector<Ligne>& Lignes() {
+    static const std::vector<Ligne> lignes = Generer(kNombre);
     return lignes;
 }
 
@@ -125,6 +131,54 @@ void BM_MultimapsChargement(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kNombre));
 }
 BENCHMARK(BM_MultimapsChargement)->Unit(benchmark::kMillisecond);
+
+// Loading 1,000,000 records (250,000 and 500,000 to show how the cost grows) against the floor of any
+// sorted store: sorting the record numbers once per key with the same comparators.
+void BM_XiChargementGrand(benchmark::State& state) {
+    const std::vector<Ligne> lignes = Generer(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        Ligne* t = CreerTable();
+        for (const Ligne& l : lignes) {
+            *t = l;
+            XiAjouter(t);
+        }
+        benchmark::DoNotOptimize(XiNombreArticles(t));
+        state.PauseTiming();
+        XiDetruireTable(t);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_XiChargementGrand)->Arg(250000)->Arg(500000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_TriParCleGrand(benchmark::State& state) {
+    const std::vector<Ligne> lignes = Generer(static_cast<std::size_t>(state.range(0)));
+    using Comparateur = std::int32_t (*)(const void*, const void*, std::int32_t);
+    struct Cle {
+        std::size_t Decalage;
+        std::int32_t Taille;
+        Comparateur Comparer;
+    };
+    const Cle cles[] = {{offsetof(Ligne, Id), 4, ComparerCardinal},
+                        {offsetof(Ligne, Groupe), 4, ComparerEntier},
+                        {offsetof(Ligne, Nom), sizeof(Ligne::Nom), ComparerChaineCourte}};
+    for (auto _ : state) {
+        for (const Cle& c : cles) {
+            std::vector<std::uint32_t> numeros(lignes.size());
+            for (std::size_t i = 0; i < numeros.size(); ++i)
+                numeros[i] = static_cast<std::uint32_t>(i);
+            std::sort(numeros.begin(), numeros.end(), [&](std::uint32_t a, std::uint32_t b) {
+                const auto* pa = reinterpret_cast<const unsigned char*>(&lignes[a]) + c.Decalage;
+                const auto* pb = reinterpret_cast<const unsigned char*>(&lignes[b]) + c.Decalage;
+                const std::int32_t r = c.Comparer(pa, pb, c.Taille);
+                return r < 0 || (r == 0 && a < b);
+            });
+            benchmark::DoNotOptimize(numeros.data());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_TriParCleGrand)->Arg(250000)->Arg(500000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // Keys searched: stored records picked at random.
 std::vector<std::size_t> Tirages() {

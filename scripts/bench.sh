@@ -3,7 +3,7 @@
 # Arguments are passed to every benchmark program (for example --benchmark_filter=Xi).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/install-deps.sh"
+TV_BENCH_DEPS=1 "$root/scripts/install-deps.sh"
 build="$root/build/release"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTV_SANITIZE=OFF
 cmake --build "$build" --parallel "$(nproc)"

@@ -21,6 +21,10 @@ packages=(
     chromium
     "$@"
 )
+# Benchmark dependencies (scripts/bench.sh sets TV_BENCH_DEPS=1; the build and the tests do without them).
+if [ "${TV_BENCH_DEPS:-0}" = 1 ]; then
+    packages+=(libsqlite3-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,10 +1,16 @@
 #include "i18n/dictionnaire.h"
 
+#include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "dataengines/objectdb/champ_object.h"
 #include "dataengines/objectdb/champs.h"
@@ -21,6 +27,7 @@
 #include "i18n/traduction.h"
 #include "platform/chaine_ressource.h"
 #include "platform/non_detruit.h"
+#include "platform/texte_locale.h"
 
 // The message of a text that is not a whole number.
 TV_CHAINE_RESSOURCE(SInvalidInteger, "'%s' n'est pas une valeur entière correcte");
@@ -107,7 +114,126 @@ class TUtilisation {
     TDictionnaire* dictionnaire_;
 };
 
+// Bumped, under the dictionary's lock, whenever what a snapshot shows may have changed: a dictionary made or
+// freed, its table changed. Readers compare it with the version of the snapshot they keep.
+std::atomic<std::uint64_t> versionInstantanes{1};
+
 }  // namespace
+
+// The texts of a table of translations as the searches find them, immutable once made: by key (of equal
+// keys, the one a search finds), and by resource string (likewise). Texts in code page 0 and in UTF-8.
+class TInstantaneTraductions {
+  public:
+    struct Texte {
+        bool Present = false;  // false: the article has no text object (the lookup answers the empty text)
+        std::string Ansi;
+        std::string Utf8;
+    };
+
+    explicit TInstantaneTraductions(TTableTraductions& Table) {
+        std::string precedente;
+        bool premiere = true;
+        Table.Parcourir(IDX_TraductionParCle, [&](TTraduction& article) {
+            std::string cle = article.GetCle();
+            const bool nouvelle = premiere || plateforme::ComparerTexteLocaleMots(precedente, cle) != 0;
+            premiere = false;
+            if (nouvelle) {
+                parCle_.push_back({plateforme::HacherTexteLocaleMots(cle), cle,
+                                   static_cast<std::uint32_t>(textes_.size())});
+                parOctets_.emplace(cle, static_cast<std::uint32_t>(textes_.size()));
+                textes_.push_back(TexteDe(article));
+            }
+            precedente = std::move(cle);
+        });
+        std::sort(parCle_.begin(), parCle_.end(),
+                  [](const Cle& a, const Cle& b) { return a.Hachage < b.Hachage; });
+        Table.Parcourir(IDX_TraductionParIdRessource, [&](TTraduction& article) {
+            const std::uint64_t cle = CleRessource(article.GetIdRessource(), article.GetModule());
+            if (parRessource_.count(cle) == 0) {
+                parRessource_.emplace(cle, static_cast<std::uint32_t>(textes_.size()));
+                textes_.push_back(TexteDe(article));
+            }
+        });
+    }
+
+    // The text of the key, nullptr when no key is equal to it. A key asked as it was written is found by
+    // its bytes; any other is looked for among the keys of the same locale hash.
+    const Texte* ParCle(std::string_view Cle) const {
+        if (const auto exacte = parOctets_.find(Cle); exacte != parOctets_.end())
+            return &textes_[exacte->second];
+        const std::uint64_t h = plateforme::HacherTexteLocaleMots(Cle);
+        auto it = std::lower_bound(
+            parCle_.begin(), parCle_.end(), h,
+            [](const TInstantaneTraductions::Cle& c, std::uint64_t v) { return c.Hachage < v; });
+        for (; it != parCle_.end() && it->Hachage == h; ++it)
+            if (plateforme::ComparerTexteLocaleMots(it->Texte, Cle) == 0) return &textes_[it->Numero];
+        return nullptr;
+    }
+    const Texte* ParRessource(std::int32_t IdRessource, std::uint32_t Module) const {
+        const auto it = parRessource_.find(CleRessource(IdRessource, Module));
+        return it == parRessource_.end() ? nullptr : &textes_[it->second];
+    }
+
+  private:
+    struct Cle {
+        std::uint64_t Hachage;
+        std::string Texte;
+        std::uint32_t Numero;
+    };
+    static std::uint64_t CleRessource(std::int32_t IdRessource, std::uint32_t Module) {
+        return (std::uint64_t{static_cast<std::uint32_t>(IdRessource)} << 32) | Module;
+    }
+    static Texte TexteDe(TTraduction& Article) {
+        TChaineUnicode* chaine = Article.GetChaineUnicode();
+        if (chaine == nullptr) return {};
+        return {true, chaine->GetTexte(0), chaine->GetUTF8()};
+    }
+
+    // Hashes the bytes of a key, looked up from a string_view without a copy.
+    struct HachageOctets {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view Texte) const noexcept {
+            return std::hash<std::string_view>()(Texte);
+        }
+    };
+    std::vector<Cle> parCle_;  // sorted by hash
+    std::unordered_map<std::string, std::uint32_t, HachageOctets, std::equal_to<>> parOctets_;
+    std::unordered_map<std::uint64_t, std::uint32_t> parRessource_;
+    std::vector<Texte> textes_;
+};
+
+namespace {
+
+// The snapshot of the current dictionary for the calling thread, without the lock while nothing changed;
+// nullptr when there is no dictionary to read (none made yet, or freed after shutdown): the caller then takes
+// the ordinary way, which makes one.
+const TInstantaneTraductions* InstantaneDuFil() {
+    struct TCache {
+        std::uint64_t Version = 0;
+        std::shared_ptr<const TInstantaneTraductions> Instantane;
+    };
+    thread_local TCache cache;
+    if (cache.Version == versionInstantanes.load(std::memory_order_acquire)) return cache.Instantane.get();
+    std::lock_guard verrou(VerrouDictionnaire());
+    cache.Version = versionInstantanes.load(std::memory_order_relaxed);
+    cache.Instantane.reset();
+    if (Dictionnaire()) cache.Instantane = Dictionnaire()->Instantane();
+    return cache.Instantane.get();
+}
+
+}  // namespace
+
+std::shared_ptr<const TInstantaneTraductions> TDictionnaire::Instantane() {
+    std::lock_guard verrou(VerrouDictionnaire());
+    if (!Instantane_) Instantane_ = std::make_shared<const TInstantaneTraductions>(*Table_);
+    return Instantane_;
+}
+
+void TDictionnaire::InvaliderInstantane() {
+    std::lock_guard verrou(VerrouDictionnaire());
+    Instantane_.reset();
+    versionInstantanes.fetch_add(1, std::memory_order_release);
+}
 
 TDictionnaire::TDictionnaire() {
     TCustomChamp::EnregistrerClasse(TChampString::Classe());
@@ -126,9 +252,11 @@ TDictionnaire::TDictionnaire() {
     LierRessources(*Table_);
 
     TChangementDeLangue::EnregistrerNotifiable(this);
+    InvaliderInstantane();
 }
 
 TDictionnaire::~TDictionnaire() {
+    InvaliderInstantane();
     TChangementDeLangue::RetirerNotifiable(this);
     Table_.reset();
     TableEnAttente_.reset();
@@ -175,6 +303,7 @@ void TDictionnaire::LireChaines(plateforme::THandleModule Instance, TTableTraduc
     std::lock_guard verrou(VerrouDictionnaire());
     const std::optional<std::string> ressource = plateforme::TrouverRessource(Instance, "RCDATA", "CHAINES");
     if (!ressource) return;
+    if (&Table == Table_.get()) InvaliderInstantane();
     const std::string_view texte = *ressource;
     constexpr std::string_view ouverture = "cle=\"";
     constexpr std::string_view fermeture = "\">";
@@ -210,6 +339,7 @@ void TDictionnaire::LierRessources(TTableTraductions& Table) {
 void TDictionnaire::LireDrc(TTableTraductions& Table, std::string_view Texte,
                             plateforme::THandleModule Module) {
     std::lock_guard verrou(VerrouDictionnaire());
+    if (&Table == Table_.get()) InvaliderInstantane();
     constexpr std::string_view define = "#define ";
     std::size_t position = 1;
     std::size_t positionDefaut = 1;
@@ -274,9 +404,17 @@ void TDictionnaire::AppliquerChangement(plateforme::THandleModule) {
     Table_ = std::move(TableEnAttente_);
     InstanceRessources_ = InstanceEnAttente_;
     InstanceEnAttente_ = 0;
+    InvaliderInstantane();
 }
 
 void TraduireTexte(std::string_view Cle, std::int32_t CodePage, std::string& Texte) {
+    if (CodePage == 0) {
+        if (const TInstantaneTraductions* instantane = InstantaneDuFil()) {
+            const TInstantaneTraductions::Texte* texte = instantane->ParCle(Cle);
+            Texte = texte != nullptr ? texte->Ansi : std::string();
+            return;
+        }
+    }
     TUtilisation dictionnaire;
     std::lock_guard verrou(VerrouDictionnaire());
     TChaineUnicode* chaine = dictionnaire->ChercherParCle(std::string(Cle));
@@ -296,6 +434,13 @@ void TraduireTexteSgml(std::string_view Cle, std::int32_t CodePage, std::string&
 
 void TraduireRessource(std::int32_t IdRessource, plateforme::THandleModule Module, std::int32_t CodePage,
                        std::string& Texte) {
+    if (CodePage == 0) {
+        if (const TInstantaneTraductions* instantane = InstantaneDuFil()) {
+            const TInstantaneTraductions::Texte* texte = instantane->ParRessource(IdRessource, Module);
+            Texte = texte != nullptr ? texte->Ansi : std::string();
+            return;
+        }
+    }
     TUtilisation dictionnaire;
     std::lock_guard verrou(VerrouDictionnaire());
     TChaineUnicode* chaine = dictionnaire->ChercherParRessource(IdRessource, Module);
@@ -303,6 +448,11 @@ void TraduireRessource(std::int32_t IdRessource, plateforme::THandleModule Modul
 }
 
 void TraduireRessourceUtf8(std::int32_t IdRessource, plateforme::THandleModule Module, std::string& Texte) {
+    if (const TInstantaneTraductions* instantane = InstantaneDuFil()) {
+        const TInstantaneTraductions::Texte* texte = instantane->ParRessource(IdRessource, Module);
+        Texte = texte != nullptr ? texte->Utf8 : std::string();
+        return;
+    }
     TUtilisation dictionnaire;
     std::lock_guard verrou(VerrouDictionnaire());
     TChaineUnicode* chaine = dictionnaire->ChercherParRessource(IdRessource, Module);

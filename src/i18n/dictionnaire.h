@@ -7,7 +7,9 @@
 //
 // Public routines (thread-safe; each takes the dictionary with AcquerirDictionnaire and gives it back with
 // LibererDictionnaire, and copies the text under the dictionary's lock, so a concurrent language change never
-// gives a torn or freed text):
+// gives a torn or freed text; the lookups of TraduireTexte and TraduireRessource in code page 0 and in UTF-8
+// read instead an immutable snapshot of the current table, which each thread keeps until the dictionary
+// changes, without taking the lock: a snapshot a thread holds is never changed nor freed under it):
 //   TraduireTexte(Cle, CodePage, Texte)     the key's translation in the code page (0 = CP1252); empty when
 //                                           the key is absent. Keys compare without regard to case.
 //   Traduire(Cle, Texte)                    TraduireTexte with code page 0.
@@ -40,6 +42,7 @@
 
 class TChaineUnicode;
 class TEntitesHtml;
+class TInstantaneTraductions;
 class TNoeudTexteSgml;
 class TTableTraductions;
 
@@ -100,12 +103,19 @@ class TDictionnaire : public TObjetInterfacable, public INotifiableChangementDeL
     // The module whose "CHAINES" the current table was read from.
     plateforme::THandleModule InstanceRessources() const noexcept { return InstanceRessources_; }
 
+    // The snapshot of the current table's texts (made on first use after each change of the table).
+    std::shared_ptr<const TInstantaneTraductions> Instantane();
+
   private:
+    // The current table changed (or may have): its snapshot is dropped and the readers told.
+    void InvaliderInstantane();
+
     std::unique_ptr<TTableTraductions> Table_;
     std::unique_ptr<TTableTraductions> TableEnAttente_;
     plateforme::THandleModule InstanceRessources_ = 0;
     plateforme::THandleModule InstanceEnAttente_ = 0;
     std::unique_ptr<TEntitesHtml> Entites_;
+    std::shared_ptr<const TInstantaneTraductions> Instantane_;
 };
 
 void TraduireTexte(std::string_view Cle, std::int32_t CodePage, std::string& Texte);

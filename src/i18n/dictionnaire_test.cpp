@@ -141,6 +141,33 @@ TEST_F(DictionnaireTest, TranslationsByKey) {
     EXPECT_EQ(Texte("\xC9t\xE9", 65001), "\xC3\x89t\xC3\xA9 \xC5\x91 \xE2\x82\xAC");
 }
 
+// While a dictionary lives, lookups in code page 0 and in UTF-8 read its snapshot: they answer what the
+// table's own searches answer (each call below without a held use makes and frees its own dictionary).
+TEST_F(DictionnaireTest, SnapshotLookupsAnswerAsTheTableSearches) {
+    Installer(Module(kChainesA.c_str()));
+    const std::string cles[] = {
+        "Unite_Libre", "UNITE_LIBRE", "Unite_\xADLibre",  "Unite-Libre", "Blanc ", "Blanc",
+        "Entites",     "\xE9T\xC9",   "Essai_RS_Traduit", "Absente",     "",       "essai_rs_accueil"};
+    const std::int32_t ressources[] = {65535, 65534, 65533, 65532, 0};
+    std::vector<std::string> attendus;
+    for (const std::string& cle : cles)
+        attendus.push_back(Texte(cle));
+    for (const std::int32_t id : ressources)
+        attendus.push_back(Ressource(id, id == 0 ? 0 : plateforme::HInstance()));
+    EXPECT_EQ(attendus[2], "Libre");  // a soft hyphen is ignored in the keys' order
+
+    TUtilisationEssai dictionnaire;
+    std::vector<std::string> lus;
+    for (const std::string& cle : cles)
+        lus.push_back(Texte(cle));
+    for (const std::int32_t id : ressources)
+        lus.push_back(Ressource(id, id == 0 ? 0 : plateforme::HInstance()));
+    EXPECT_EQ(lus, attendus);
+    std::string utf8;
+    TraduireRessourceUtf8(65533, plateforme::HInstance(), utf8);
+    EXPECT_EQ(utf8, "Traduit \xC3\xA9");
+}
+
 TEST_F(DictionnaireTest, TranslationsByResourceString) {
     const THandleModule module = Module(kChainesA.c_str());
     Installer(module);

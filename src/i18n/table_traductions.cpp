@@ -62,6 +62,18 @@ bool TTableTraductions::Chercher(std::int32_t NumeroIndex, TTraduction*& Article
     return resultat == 0;
 }
 
+void TTableTraductions::Parcourir(std::int32_t NumeroIndex,
+                                  const std::function<void(TTraduction&)>& Visiteur) {
+    for (int32_t rang = 1; rang <= GetNombre(); ++rang) {
+        const int32_t numero = ArticleAuRang(rang, NumeroIndex);
+        if (numero == kAucunArticle) break;
+        Modele_->Table = this;
+        Modele_->IndiceArticle = numero - 1;
+        Modele_->PositionIndex = rang;
+        Visiteur(*Modele_);
+    }
+}
+
 bool TTableTraductions::ChercherParCle(const std::string& Cle, TTraduction*& Article) {
     ModeleVierge().SetCle(Cle);
     return Chercher(IDX_TraductionParCle, Article);

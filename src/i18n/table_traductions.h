@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,9 @@ class TTableTraductions : public TTable {
 
     std::int32_t Ajouter(const std::string& Cle, std::int32_t IdRessource, std::uint32_t Module,
                          TChaineUnicode* Chaine);
+    // Calls Visiteur with every article in the order of index NumeroIndex, through the search model bound
+    // to each in turn (as a search leaves it bound to the article found).
+    void Parcourir(std::int32_t NumeroIndex, const std::function<void(TTraduction&)>& Visiteur);
     bool ModifierRessource(std::int32_t Numero, std::int32_t IdRessource, std::uint32_t Module);
 
   private:

@@ -58,22 +58,42 @@ void TCustomMemoryStream::SaveToFile(const std::string& nomFichier) const {
     SaveToStream(fichier);
 }
 
-void TMemoryStream::Redimensionner(std::int64_t taille) {
+void TMemoryStream::Reserver(std::int64_t taille, bool Exacte) {
     VerifierNombre(taille);
-    if (taille > TailleMaximale() || static_cast<std::uint64_t>(taille) > bloc_.max_size())
+    const std::int64_t maximum = std::min<std::int64_t>(
+        TailleMaximale(), static_cast<std::int64_t>(std::numeric_limits<std::ptrdiff_t>::max()));
+    if (taille > maximum)
         throw EStreamError("Taille de flux en mémoire trop grande : " + std::to_string(taille) + " octets");
-    try {
-        bloc_.resize(static_cast<std::size_t>(taille));
-    } catch (const std::bad_alloc&) {
+    if (taille <= capacite_) return;
+    std::int64_t voulue = taille;
+    if (!Exacte) voulue = std::min(maximum, std::max({taille, capacite_ * 2, std::int64_t{256}}));
+    void* nouveau = std::realloc(bloc_.get(), static_cast<std::size_t>(voulue));
+    if (nouveau == nullptr)
         throw EStreamError("Mémoire insuffisante pour un flux en mémoire de " + std::to_string(taille) +
                            " octets");
-    } catch (const std::length_error&) {
-        throw EStreamError("Taille de flux en mémoire trop grande : " + std::to_string(taille) + " octets");
-    }
-    SetPointer(bloc_.empty() ? nullptr : bloc_.data(), taille);
+    (void)bloc_.release();  // realloc has taken the former block over
+    bloc_.reset(static_cast<std::uint8_t*>(nouveau));
+    capacite_ = voulue;
+    SetPointer(bloc_.get(), taille_);
 }
 
 std::int64_t TMemoryStream::Write(const void* buffer, std::int64_t count) {
+    // The common case, a few bytes appended within the room: the bytes written lie past the end of the
+    // stream, where no source inside the block can be.
+    if (count > 0 && position_ == taille_ && count <= capacite_ - position_) {
+        std::uint8_t* destination = bloc_.get() + position_;
+        if (count <= 8) {
+            // One number of the formatter: copied here rather than through a call.
+            const auto* source = static_cast<const std::uint8_t*>(buffer);
+            for (std::int64_t i = 0; i < count; ++i)
+                destination[i] = source[i];
+        } else {
+            std::memcpy(destination, buffer, static_cast<std::size_t>(count));
+        }
+        position_ += count;
+        taille_ = position_;
+        return count;
+    }
     VerifierNombre(count);
     if (count == 0) return 0;
     std::int64_t fin = 0;
@@ -81,16 +101,19 @@ std::int64_t TMemoryStream::Write(const void* buffer, std::int64_t count) {
         throw EStreamError("Position de flux hors limites : " + std::to_string(position_) + " + " +
                            std::to_string(count));
     const auto* source = static_cast<const std::uint8_t*>(buffer);
-    if (fin > taille_) {
-        // The caller may be writing bytes of this very block, which growing can move.
+    if (fin > capacite_) {
+        // The caller may be writing bytes of this very block, which growing moves.
         const bool interne = memoire_ != nullptr && std::greater_equal<>()(source, memoire_) &&
                              std::less<>()(source, memoire_ + taille_);
         const std::int64_t decalage = interne ? source - memoire_ : 0;
-        Redimensionner(fin);
+        Reserver(fin, false);
         if (interne) source = memoire_ + decalage;
     }
-    std::memmove(memoire_ + position_, source, static_cast<std::size_t>(count));
+    std::uint8_t* bloc = bloc_.get();
+    if (position_ > taille_) std::memset(bloc + taille_, 0, static_cast<std::size_t>(position_ - taille_));
+    std::memmove(bloc + position_, source, static_cast<std::size_t>(count));
     position_ = fin;
+    if (fin > taille_) SetPointer(bloc, fin);
     return count;
 }
 
@@ -100,12 +123,24 @@ void TMemoryStream::SetSize(std::int64_t size) {
         Clear();
         return;
     }
-    Redimensionner(size);
+    if (size > taille_) {
+        Reserver(size, true);
+        std::memset(bloc_.get() + taille_, 0, static_cast<std::size_t>(size - taille_));
+    } else if (size < capacite_ / 4) {
+        // A block much larger than what is left is given back (kept when no smaller one can be had).
+        if (void* petit = std::realloc(bloc_.get(), static_cast<std::size_t>(size))) {
+            (void)bloc_.release();
+            bloc_.reset(static_cast<std::uint8_t*>(petit));
+            capacite_ = size;
+        }
+    }
+    SetPointer(bloc_.get(), size);
     position_ = std::min(position_, size);
 }
 
 void TMemoryStream::Clear() noexcept {
-    std::vector<std::uint8_t>().swap(bloc_);
+    bloc_.reset();
+    capacite_ = 0;
     SetPointer(nullptr, 0);
     position_ = 0;
 }

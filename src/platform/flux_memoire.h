@@ -3,8 +3,9 @@
 // TCustomMemoryStream is a stream whose bytes lie in one contiguous block, readable through Memory(). It
 // reads, seeks and saves; what it can write is up to its kind:
 //   - TMemoryStream owns a growable block: writing past the end extends it (a gap left by a position past
-//     the end is filled with zero bytes), SetSize grows or cuts it, Clear empties it and gives its memory
-//     back. Memory() is null while the stream holds no byte, and moves when the size changes.
+//     the end is filled with zero bytes; the room grows geometrically), SetSize grows or cuts it, Clear
+//     empties it and gives its memory back. Memory() is null while the stream holds no byte, and may move
+//     when the size changes.
 //   - TMemoryBlockStream (flux_bloc.h) works over a block of the caller's memory and never changes size.
 //
 // A memory stream never grows past the machine's physical memory; a size beyond it, or memory that cannot
@@ -12,6 +13,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,10 +74,19 @@ class TMemoryStream : public TCustomMemoryStream {
     void LoadFromFile(const std::string& nomFichier);
 
   private:
-    // Sets the size to taille, new bytes zero; raises EStreamError when the memory cannot be had.
-    void Redimensionner(std::int64_t taille);
+    // Makes the block hold at least taille bytes (exactly taille when Exacte, else at least twice the former
+    // room, so that writing byte after byte reallocates only now and then); raises EStreamError when the
+    // memory cannot be had, leaving the stream as it was.
+    void Reserver(std::int64_t taille, bool Exacte);
 
-    std::vector<std::uint8_t> bloc_;
+    // The block (from malloc, so that growing a large block can move its pages instead of copying them)
+    // and its room; bytes past the stream's size are not initialised: a write past the end and SetSize zero
+    // what they add.
+    struct Liberer {
+        void operator()(std::uint8_t* bloc) const noexcept { std::free(bloc); }
+    };
+    std::unique_ptr<std::uint8_t, Liberer> bloc_;
+    std::int64_t capacite_ = 0;
 };
 
 }  // namespace plateforme

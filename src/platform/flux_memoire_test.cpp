@@ -74,6 +74,34 @@ TEST(TMemoryStream, SetSizeGrowsWithZerosCutsAndClampsThePosition) {
     }
 }
 
+// Room kept from earlier content (after a cut, or grown ahead of the writes) never shows through: what a
+// later growth or gap adds reads as zero bytes.
+TEST(TMemoryStream, RoomLeftFromEarlierContentReadsAsZeros) {
+    TMemoryStream m;
+    const std::vector<std::uint8_t> pleins(1000, 0xFF);
+    m.WriteBuffer(pleins.data(), 1000);
+    m.SetSize(900);  // cut, the room stays
+    m.SetSize(950);
+    std::vector<std::uint8_t> attendu(900, 0xFF);
+    attendu.resize(950, 0);
+    EXPECT_EQ(Contenu(m), attendu);
+    m.SetSize(10);
+    m.SetPosition(20);
+    const std::uint8_t un = 1;
+    m.WriteBuffer(&un, 1);
+    attendu.assign(10, 0xFF);
+    attendu.resize(20, 0);
+    attendu.push_back(1);
+    EXPECT_EQ(Contenu(m), attendu);
+    // Byte after byte, through many growths of the room.
+    for (int i = 0; i < 100000; ++i) {
+        const auto octet = static_cast<std::uint8_t>(i);
+        m.WriteBuffer(&octet, 1);
+        attendu.push_back(octet);
+    }
+    EXPECT_EQ(Contenu(m), attendu);
+}
+
 TEST(TMemoryStream, ClearEmptiesAndGivesTheMemoryBack) {
     TMemoryStream m;
     m.WriteBuffer("abcd", 4);

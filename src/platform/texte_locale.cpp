@@ -72,9 +72,18 @@ struct Table {
     bool secondairesInverses;
 };
 
-Table gTable;
-std::once_flag gTableConstruite;
-std::atomic<bool> gTablePrete{false};
+// One table per order: string sort, then word sort (the same weights with the hyphen and the apostrophe
+// ignorable; the tie they leave is broken by OrdreSpeciaux).
+constexpr int kTriChaines = 0;
+constexpr int kTriMots = 1;
+std::array<Table, 2> gTables;
+std::array<std::once_flag, 2> gTablesConstruites;
+std::array<std::atomic<bool>, 2> gTablesPretes{};
+
+// The two characters that word sort sets aside: the apostrophe and the hyphen-minus.
+constexpr bool EstSpecialMots(std::uint8_t octet) {
+    return octet == 0x27 || octet == 0x2D;
+}
 
 [[noreturn]] void Echec(const char* raison, UErrorCode code = U_ZERO_ERROR) {
     std::fprintf(stderr, "ComparerTexteLocale: %s (%s)\n", raison, u_errorName(code));
@@ -142,7 +151,8 @@ class Rangs {
     std::vector<std::uint32_t> poids_;
 };
 
-void ConstruireTable() {
+void ConstruireTable(int ordre) {
+    Table& table = gTables[ordre];
     UErrorCode code = U_ZERO_ERROR;
     UCollator* collateur = ucol_open("fr", &code);
     if (U_FAILURE(code)) Echec("ucol_open(\"fr\")", code);
@@ -150,11 +160,12 @@ void ConstruireTable() {
     ucol_setAttribute(collateur, UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &code);
     const UColAttributeValue francais = ucol_getAttribute(collateur, UCOL_FRENCH_COLLATION, &code);
     if (U_FAILURE(code)) Echec("collator attributes", code);
-    gTable.secondairesInverses = francais == UCOL_ON;
+    table.secondairesInverses = francais == UCOL_ON;
 
     // The elements of every entry: one per byte, then the contractions found in the collator's data.
     std::vector<std::vector<Element>> elements(256);
     for (int octet = 0; octet < 256; ++octet) {
+        if (ordre == kTriMots && EstSpecialMots(static_cast<std::uint8_t>(octet))) continue;
         const char16_t c = VersUnicode(static_cast<std::uint8_t>(octet));
         elements[octet] = ElementsDe(collateur, &c, 1);
     }
@@ -181,6 +192,9 @@ void ConstruireTable() {
         if (!toutCp1252) continue;
         if (longueur != 2) Echec("contraction of more than two CP1252 characters");
         const int premier = OctetDe(texte[0]);
+        if (ordre == kTriMots && (EstSpecialMots(static_cast<std::uint8_t>(premier)) ||
+                                  EstSpecialMots(static_cast<std::uint8_t>(OctetDe(texte[1])))))
+            Echec("contraction with a hyphen or an apostrophe");
         const std::vector<Element> tout = ElementsDe(collateur, texte, 2);
         const std::vector<Element>& tete = elements[premier];
         const bool prefixe =
@@ -213,7 +227,7 @@ void ConstruireTable() {
     rangs[kPrimaire].Trier();
     rangs[kSecondaire].Trier();
     for (std::size_t i = 0; i < elements.size(); ++i) {
-        Entree& entree = gTable.entrees[i];
+        Entree& entree = table.entrees[i];
         entree = Entree{};
         for (const Element& e : elements[i]) {
             const std::uint32_t poids[2] = {e.primaire, e.secondaire};
@@ -229,7 +243,7 @@ void ConstruireTable() {
     for (int niveau : {kPrimaire, kSecondaire, kLesDeux}) {
         std::map<std::vector<std::uint16_t>, std::uint16_t> numeros;
         for (int octet = 0; octet < 256; ++octet) {
-            const Entree& entree = gTable.entrees[octet];
+            const Entree& entree = table.entrees[octet];
             std::vector<std::uint16_t> poids;
             for (int n : {kPrimaire, kSecondaire}) {
                 if (niveau != kLesDeux && niveau != n) continue;
@@ -238,48 +252,89 @@ void ConstruireTable() {
             }
             const auto [place, nouveau] =
                 numeros.emplace(poids, static_cast<std::uint16_t>(numeros.size() + 1));
-            gTable.classes[niveau][octet] = place->second;
+            table.classes[niveau][octet] = place->second;
         }
     }
 
     int lignes = 0;
     for (const Contraction& c : contractions) {
-        Entree& fin = gTable.entrees[c.second];
+        Entree& fin = table.entrees[c.second];
         if (fin.finContraction == 0) {
             if (lignes == kFinsContractionMax) Echec("too many bytes ending a contraction");
-            gTable.apres[lignes].fill(static_cast<std::uint16_t>(c.second));
+            table.apres[lignes].fill(static_cast<std::uint16_t>(c.second));
             fin.finContraction = static_cast<std::uint8_t>(++lignes);
         }
-        gTable.apres[fin.finContraction - 1][c.premier] = static_cast<std::uint16_t>(c.entree);
-        for (auto& classes : gTable.classes)
+        table.apres[fin.finContraction - 1][c.premier] = static_cast<std::uint16_t>(c.entree);
+        for (auto& classes : table.classes)
             classes[c.second] = 0;
     }
-    gTablePrete.store(true, std::memory_order_release);
+    gTablesPretes[ordre].store(true, std::memory_order_release);
 }
 
-const Table& TableChargee() noexcept {
-    if (!gTablePrete.load(std::memory_order_acquire)) std::call_once(gTableConstruite, ConstruireTable);
-    return gTable;
+const Table& TableChargee(int ordre) noexcept {
+    if (!gTablesPretes[ordre].load(std::memory_order_acquire))
+        std::call_once(gTablesConstruites[ordre], ConstruireTable, ordre);
+    return gTables[ordre];
 }
 
-// Entry of the byte at p, given the byte before it (if any) for contractions.
-inline const Entree& EntreeDe(const Table& table, const std::uint8_t* debut, const std::uint8_t* p) {
-    const Entree& entree = table.entrees[*p];
-    if (entree.finContraction == 0 || p == debut) return entree;
-    return table.entrees[table.apres[entree.finContraction - 1][p[-1]]];
+// A text of CP1252 bytes, read in place.
+struct Octets {
+    const std::uint8_t* p;
+    std::size_t n;
+    std::size_t size() const { return n; }
+    std::uint8_t operator[](std::size_t i) const { return p[i]; }
+};
+
+bool EstSurrogateHaut(char16_t u) {
+    return u >= 0xD800 && u <= 0xDBFF;
+}
+bool EstSurrogateBas(char16_t u) {
+    return u >= 0xDC00 && u <= 0xDFFF;
 }
 
-// Yields the non-zero weights of one level of a text, from position p onwards, then 0.
-template <int Niveau>
+// The CP1252 byte of a UTF-16 unit, or -1 when the code page lacks it.
+int OctetCp1252(char16_t u) {
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return u;
+    for (std::size_t k = 0; k < kCp1252De80.size(); ++k) {
+        if (kCp1252De80[k] == u) return static_cast<int>(0x80 + k);
+    }
+    return -1;
+}
+
+// A UTF-16 text read in place as CP1252 bytes: a unit the code page holds gives its byte, any other character
+// gives "?" (a surrogate pair counts as one character: its low unit gives the ignorable byte 0x01).
+struct Unites {
+    const char16_t* p;
+    std::size_t n;
+    std::size_t size() const { return n; }
+    std::uint8_t operator[](std::size_t i) const {
+        const char16_t u = p[i];
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return static_cast<std::uint8_t>(u);
+        const int octet = OctetCp1252(u);
+        if (octet >= 0) return static_cast<std::uint8_t>(octet);
+        if (EstSurrogateBas(u) && i > 0 && EstSurrogateHaut(p[i - 1])) return 0x01;
+        return '?';
+    }
+};
+
+// Entry of the byte at position i, given the byte before it (if any) for contractions.
+template <class Texte>
+inline const Entree& EntreeDe(const Table& table, const Texte& t, std::size_t i) {
+    const Entree& entree = table.entrees[t[i]];
+    if (entree.finContraction == 0 || i == 0) return entree;
+    return table.entrees[table.apres[entree.finContraction - 1][t[i - 1]]];
+}
+
+// Yields the non-zero weights of one level of a text, from position i onwards, then 0.
+template <int Niveau, class Texte>
 class Avant {
   public:
-    Avant(const Table& table, const std::uint8_t* debut, const std::uint8_t* p, const std::uint8_t* fin)
-        : table_(table), debut_(debut), p_(p), fin_(fin) {}
+    Avant(const Table& table, const Texte& t, std::size_t i) : table_(table), t_(t), i_(i) {}
 
     std::uint16_t Suivant() {
         while (poids_ == finPoids_) {
-            if (p_ == fin_) return 0;
-            const Entree& entree = EntreeDe(table_, debut_, p_++);
+            if (i_ == t_.size()) return 0;
+            const Entree& entree = EntreeDe(table_, t_, i_++);
             poids_ = entree.poids[Niveau];
             finPoids_ = poids_ + entree.nombre[Niveau];
         }
@@ -288,23 +343,22 @@ class Avant {
 
   private:
     const Table& table_;
-    const std::uint8_t* debut_;
-    const std::uint8_t* p_;
-    const std::uint8_t* fin_;
+    const Texte& t_;
+    std::size_t i_;
     const std::uint16_t* poids_ = nullptr;
     const std::uint16_t* finPoids_ = nullptr;
 };
 
 // Yields the non-zero secondary weights of a whole text from its end, then 0.
+template <class Texte>
 class Arriere {
   public:
-    Arriere(const Table& table, const std::uint8_t* debut, const std::uint8_t* fin)
-        : table_(table), debut_(debut), p_(fin) {}
+    Arriere(const Table& table, const Texte& t) : table_(table), t_(t), i_(t.size()) {}
 
     std::uint16_t Suivant() {
         while (poids_ == debutPoids_) {
-            if (p_ == debut_) return 0;
-            const Entree& entree = EntreeDe(table_, debut_, --p_);
+            if (i_ == 0) return 0;
+            const Entree& entree = EntreeDe(table_, t_, --i_);
             debutPoids_ = entree.poids[kSecondaire];
             poids_ = debutPoids_ + entree.nombre[kSecondaire];
         }
@@ -313,8 +367,8 @@ class Arriere {
 
   private:
     const Table& table_;
-    const std::uint8_t* debut_;
-    const std::uint8_t* p_;
+    const Texte& t_;
+    std::size_t i_;
     const std::uint16_t* poids_ = nullptr;
     const std::uint16_t* debutPoids_ = nullptr;
 };
@@ -329,13 +383,10 @@ int ComparerSuites(Curseur a, Curseur b) {
     }
 }
 
-}  // namespace
-
-int ComparerTexteLocale(const char* a, std::size_t la, const char* b, std::size_t lb) noexcept {
-    const Table& table = TableChargee();
-    const auto* ua = reinterpret_cast<const std::uint8_t*>(a);
-    const auto* ub = reinterpret_cast<const std::uint8_t*>(b);
-    const std::size_t commun = std::min(la, lb);
+// The two levels of weights of one order.
+template <class Texte>
+int ComparerPoids(const Table& table, const Texte& a, const Texte& b) {
+    const std::size_t commun = std::min(a.size(), b.size());
 
     // Leading pairs of bytes with the same weights give both texts the same leading weights, so a forward
     // comparison may start after them: all of them at the level they agree on. A skipped byte's weights do
@@ -343,23 +394,92 @@ int ComparerTexteLocale(const char* a, std::size_t la, const char* b, std::size_
     // the first byte compared looks at the byte before it in its own text.
     const auto accordes = [&](int niveau, std::size_t i) {
         const std::array<std::uint16_t, 256>& classes = table.classes[niveau];
-        while (i < commun && classes[ua[i]] == classes[ub[i]] && classes[ua[i]] != 0)
+        while (i < commun && classes[a[i]] == classes[b[i]] && classes[a[i]] != 0)
             ++i;
         return i;
     };
     const std::size_t egaux = accordes(kLesDeux, 0);
-    if (egaux == la && egaux == lb) return 0;
+    if (egaux == a.size() && egaux == b.size()) return 0;
 
     const std::size_t i = accordes(kPrimaire, egaux);
-    const int primaire = ComparerSuites(Avant<kPrimaire>(table, ua, ua + i, ua + la),
-                                        Avant<kPrimaire>(table, ub, ub + i, ub + lb));
+    const int primaire =
+        ComparerSuites(Avant<kPrimaire, Texte>(table, a, i), Avant<kPrimaire, Texte>(table, b, i));
     if (primaire != 0) return primaire;
     // Read backwards, the secondary weights of the leading bytes come last: the whole texts are compared.
-    if (table.secondairesInverses)
-        return ComparerSuites(Arriere(table, ua, ua + la), Arriere(table, ub, ub + lb));
+    if (table.secondairesInverses) return ComparerSuites(Arriere<Texte>(table, a), Arriere<Texte>(table, b));
     const std::size_t j = accordes(kSecondaire, egaux);
-    return ComparerSuites(Avant<kSecondaire>(table, ua, ua + j, ua + la),
-                          Avant<kSecondaire>(table, ub, ub + j, ub + lb));
+    return ComparerSuites(Avant<kSecondaire, Texte>(table, a, j), Avant<kSecondaire, Texte>(table, b, j));
+}
+
+// Word sort's last level, between texts whose weights are equal: the hyphens and apostrophes the weights
+// ignored, as sequences of (position, character) in text order, compared pair by pair (an earlier position
+// first, then the apostrophe before the hyphen); a sequence that is the beginning of the other comes first,
+// so "coop" sorts just before "co-op".
+template <class Texte>
+int OrdreSpeciaux(const Texte& a, const Texte& b) {
+    std::size_t i = 0;
+    std::size_t j = 0;
+    for (;; ++i, ++j) {
+        while (i < a.size() && !EstSpecialMots(a[i]))
+            ++i;
+        while (j < b.size() && !EstSpecialMots(b[j]))
+            ++j;
+        const bool finA = i == a.size();
+        const bool finB = j == b.size();
+        if (finA || finB) return finA == finB ? 0 : (finA ? -1 : 1);
+        if (i != j) return i < j ? -1 : 1;
+        if (a[i] != b[j]) return a[i] < b[j] ? -1 : 1;
+    }
+}
+
+// Between wide texts still equal: the units CP1252 lacks, in text order, compared unit by unit; a sequence
+// that is the beginning of the other comes first.
+int OrdreHorsPage(const char16_t* a, std::size_t la, const char16_t* b, std::size_t lb) {
+    std::size_t i = 0;
+    std::size_t j = 0;
+    for (;; ++i, ++j) {
+        while (i < la && OctetCp1252(a[i]) >= 0)
+            ++i;
+        while (j < lb && OctetCp1252(b[j]) >= 0)
+            ++j;
+        const bool finA = i == la;
+        const bool finB = j == lb;
+        if (finA || finB) return finA == finB ? 0 : (finA ? -1 : 1);
+        if (a[i] != b[j]) return a[i] < b[j] ? -1 : 1;
+    }
+}
+
+}  // namespace
+
+int ComparerTexteLocale(const char* a, std::size_t la, const char* b, std::size_t lb) noexcept {
+    return ComparerPoids(TableChargee(kTriChaines), Octets{reinterpret_cast<const std::uint8_t*>(a), la},
+                         Octets{reinterpret_cast<const std::uint8_t*>(b), lb});
+}
+
+int ComparerTexteLocaleMots(const char* a, std::size_t la, const char* b, std::size_t lb) noexcept {
+    const Octets ta{reinterpret_cast<const std::uint8_t*>(a), la};
+    const Octets tb{reinterpret_cast<const std::uint8_t*>(b), lb};
+    const int r = ComparerPoids(TableChargee(kTriMots), ta, tb);
+    return r != 0 ? r : OrdreSpeciaux(ta, tb);
+}
+
+std::uint64_t HacherTexteLocaleMots(const char* texte, std::size_t longueur) noexcept {
+    const Octets t{reinterpret_cast<const std::uint8_t*>(texte), longueur};
+    Avant<kPrimaire, Octets> poids(TableChargee(kTriMots), t, 0);
+    std::uint64_t h = 14695981039346656037ull;  // FNV-1a over the primary weights
+    for (std::uint16_t w = poids.Suivant(); w != 0; w = poids.Suivant()) {
+        h = (h ^ (w & 0xFF)) * 1099511628211ull;
+        h = (h ^ (w >> 8)) * 1099511628211ull;
+    }
+    return h;
+}
+
+int ComparerTexteLocaleMots(const char16_t* a, std::size_t la, const char16_t* b, std::size_t lb) noexcept {
+    const Unites ta{a, la};
+    const Unites tb{b, lb};
+    int r = ComparerPoids(TableChargee(kTriMots), ta, tb);
+    if (r == 0) r = OrdreSpeciaux(ta, tb);
+    return r != 0 ? r : OrdreHorsPage(a, la, b, lb);
 }
 
 }  // namespace plateforme

@@ -1,19 +1,32 @@
-// Locale order of 8-bit text.
+// Locale orders of text.
 //
-// One comparison routine for the whole program: every key and sort that is ordered "in the user's locale,
-// case-insensitively" goes through ComparerTexteLocale. Texts are bytes in the program's ANSI code page
-// (CP1252). The order is the French collation order, case-insensitive (case differences are ignored,
-// accents are not), with punctuation and symbols significant ("string sort"): the order an ICU collator
-// for "fr" at secondary strength gives to the same texts converted to Unicode.
+// The program's two locale orders, case-insensitive, for every key and sort that is ordered "in the user's
+// locale, case-insensitively". Texts are bytes in the program's ANSI code page (CP1252), or UTF-16.
+//
+// String sort (ComparerTexteLocale; the short-string keys of the record store): the French collation order,
+// case-insensitive (case differences are ignored, accents are not), with punctuation and symbols significant:
+// the order an ICU collator for "fr" at secondary strength gives to the same texts converted to Unicode.
+//
+// Word sort (ComparerTexteLocaleMots; the text elements of arrays and what is ordered like them): the same
+// order with the hyphen-minus and the apostrophe (0x2D, 0x27) ignored, so that "mi-temps" sorts next to
+// "mitemps", after "mise", and "aujourd'hui" next to "aujourdhui"; between texts that are then equal, those
+// two characters decide: their (position, character) pairs in text order are compared pair by pair, an
+// earlier position first and the apostrophe before the hyphen, and a text with fewer of them (the others
+// being the same) first. So "coop" < "co-op" < "coo-p", and "CO-OP" equals "co-op".
+// A UTF-16 text is read as CP1252, each character the code page lacks (a surrogate pair counting as one)
+// taken as "?"; between texts that are still equal, the units the code page lacks, in text order, are
+// compared unit by unit, a sequence that is the beginning of the other first. For texts that CP1252 holds
+// whole this is exactly the order of the same texts in CP1252.
 //
 // Control characters, the soft hyphen and the five bytes CP1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90,
 // 0x9D, taken as the C1 controls of the same value) are ignored, as the collator ignores them.
 //
-// The routine is thread-safe and does not allocate after its first call. The first call builds the order's
-// tables from the collator; if ICU cannot give them, the program stops with a message on stderr.
+// The routines are thread-safe and never allocate after the first call of each order, which builds the
+// order's tables from the collator; if ICU cannot give them, the program stops with a message on stderr.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace plateforme {
@@ -23,6 +36,24 @@ int ComparerTexteLocale(const char* a, std::size_t la, const char* b, std::size_
 
 inline int ComparerTexteLocale(std::string_view a, std::string_view b) noexcept {
     return ComparerTexteLocale(a.data(), a.size(), b.data(), b.size());
+}
+
+// Word sort; same answers.
+int ComparerTexteLocaleMots(const char* a, std::size_t la, const char* b, std::size_t lb) noexcept;
+int ComparerTexteLocaleMots(const char16_t* a, std::size_t la, const char16_t* b, std::size_t lb) noexcept;
+
+// A hash of an 8-bit text under word sort: texts that ComparerTexteLocaleMots finds equal hash alike (it
+// reads only the primary weights, which equal texts share).
+std::uint64_t HacherTexteLocaleMots(const char* texte, std::size_t longueur) noexcept;
+inline std::uint64_t HacherTexteLocaleMots(std::string_view texte) noexcept {
+    return HacherTexteLocaleMots(texte.data(), texte.size());
+}
+
+inline int ComparerTexteLocaleMots(std::string_view a, std::string_view b) noexcept {
+    return ComparerTexteLocaleMots(a.data(), a.size(), b.data(), b.size());
+}
+inline int ComparerTexteLocaleMots(std::u16string_view a, std::u16string_view b) noexcept {
+    return ComparerTexteLocaleMots(a.data(), a.size(), b.data(), b.size());
 }
 
 }  // namespace plateforme

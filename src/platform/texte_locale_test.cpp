@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace plateforme {
@@ -59,8 +60,43 @@ class Reference {
                             static_cast<int32_t>(b.size()));
     }
 
-    std::string CleDeTri(std::string_view texte) const {
-        const std::u16string u = EnUnicode(texte);
+    // Word sort: the hyphen and the apostrophe become a control character, which the collator ignores
+    // completely (and which breaks a contraction as they would); between texts then equal, their
+    // (position, character) pairs decide, a shorter sequence first.
+    std::u16string EnUnicodeMots(std::string_view texte) const {
+        std::u16string u = EnUnicode(texte);
+        std::replace_if(
+            u.begin(), u.end(), [](char16_t c) { return c == u'-' || c == u'\''; }, u'\x01');
+        return u;
+    }
+    static std::vector<std::pair<std::size_t, char>> Speciaux(std::string_view texte) {
+        std::vector<std::pair<std::size_t, char>> speciaux;
+        for (std::size_t i = 0; i < texte.size(); ++i) {
+            if (texte[i] == '-' || texte[i] == '\'') speciaux.emplace_back(i, texte[i]);
+        }
+        return speciaux;
+    }
+    int SigneMots(std::string_view a, std::string_view b) const {
+        const int r = Signe(EnUnicodeMots(a), EnUnicodeMots(b));
+        if (r != 0) return r;
+        const auto sa = Speciaux(a);
+        const auto sb = Speciaux(b);
+        return sa < sb ? -1 : (sb < sa ? 1 : 0);
+    }
+
+    std::string CleDeTri(std::string_view texte) const { return CleDeTri(EnUnicode(texte)); }
+    std::string CleDeTriMots(std::string_view texte) const {
+        std::string cle = CleDeTri(EnUnicodeMots(texte));
+        cle.push_back('\0');  // the sort key holds no zero byte: the specials follow it
+        for (const auto& [position, c] : Speciaux(texte)) {
+            for (int decalage = 24; decalage >= 0; decalage -= 8)
+                cle.push_back(static_cast<char>(1 + ((position >> decalage) & 0x7F)));
+            cle.push_back(c);
+        }
+        return cle;
+    }
+
+    std::string CleDeTri(const std::u16string& u) const {
         std::string cle(64, '\0');
         for (;;) {
             const int32_t n =
@@ -99,29 +135,38 @@ std::string Montrer(std::string_view texte) {
     return s + "\"";
 }
 
+// The two orders: what each routine answers and what ICU gives for it.
+enum class Ordre { Chaines, Mots };
+
+int Comparer(Ordre ordre, std::string_view a, std::string_view b) {
+    return ordre == Ordre::Chaines ? ComparerTexteLocale(a, b) : ComparerTexteLocaleMots(a, b);
+}
+int SigneIcu(Ordre ordre, std::string_view a, std::string_view b) {
+    return ordre == Ordre::Chaines ? Icu().Signe(a, b) : Icu().SigneMots(a, b);
+}
+
 // Checks one pair against the reference, both ways round.
-void VerifierCommeIcu(std::string_view a, std::string_view b) {
-    const int attendu = Icu().Signe(a, b);
-    ASSERT_EQ(ComparerTexteLocale(a, b), attendu) << Montrer(a) << " vs " << Montrer(b);
-    ASSERT_EQ(ComparerTexteLocale(b, a), -attendu) << Montrer(b) << " vs " << Montrer(a);
+void VerifierCommeIcu(std::string_view a, std::string_view b, Ordre ordre = Ordre::Chaines) {
+    const int attendu = SigneIcu(ordre, a, b);
+    ASSERT_EQ(Comparer(ordre, a, b), attendu) << Montrer(a) << " vs " << Montrer(b);
+    ASSERT_EQ(Comparer(ordre, b, a), -attendu) << Montrer(b) << " vs " << Montrer(a);
 }
 
 // Checks every pair of `textes` by sorting them in the reference order (by sort key) and comparing
-// neighbours: ComparerTexteLocale compares derived weight sequences lexicographically, so it is a total
-// preorder, and a total preorder that agrees with the reference on every pair of neighbours agrees with it on
-// every pair.
-void VerifierOrdreComplet(std::vector<std::string> textes) {
+// neighbours: both routines compare derived key sequences lexicographically, so each is a total preorder, and
+// a total preorder that agrees with the reference on every pair of neighbours agrees with it on every pair.
+void VerifierOrdreComplet(std::vector<std::string> textes, Ordre ordre = Ordre::Chaines) {
     std::vector<std::pair<std::string, std::string>> tries;
     tries.reserve(textes.size());
     for (std::string& t : textes)
-        tries.emplace_back(Icu().CleDeTri(t), std::move(t));
+        tries.emplace_back(ordre == Ordre::Chaines ? Icu().CleDeTri(t) : Icu().CleDeTriMots(t), std::move(t));
     std::sort(tries.begin(), tries.end());
     for (std::size_t k = 1; k < tries.size(); ++k) {
         const int attendu = tries[k - 1].first == tries[k].first ? 0 : -1;
         const std::string& a = tries[k - 1].second;
         const std::string& b = tries[k].second;
-        ASSERT_EQ(ComparerTexteLocale(a, b), attendu) << Montrer(a) << " vs " << Montrer(b);
-        ASSERT_EQ(ComparerTexteLocale(b, a), -attendu) << Montrer(b) << " vs " << Montrer(a);
+        ASSERT_EQ(Comparer(ordre, a, b), attendu) << Montrer(a) << " vs " << Montrer(b);
+        ASSERT_EQ(Comparer(ordre, b, a), -attendu) << Montrer(b) << " vs " << Montrer(a);
     }
 }
 
@@ -310,6 +355,167 @@ TEST(ComparerTexteLocale, TextesAleatoires) {
         textes.push_back(generateur.Voisin(textes.back()));
     }
     VerifierOrdreComplet(std::move(textes));
+}
+
+// The same texts in both orders, side by side: string sort (the record store's short-string keys) and word
+// sort (the text elements of arrays).
+TEST(ComparerTexteLocaleMots, CasDeReferenceAvecLeTriDeChaines) {
+    struct DeuxOrdres {
+        std::string_view a;
+        std::string_view b;
+        int chaines;
+        int mots;
+    };
+    const DeuxOrdres cas[] = {
+        // the hyphen: set aside by word sort, so "mi-temps" sorts next to "mitemps", after "mise"
+        {"mi-temps", "mise", -1, 1},
+        {"mi-temps", "mitemps", -1, 1},
+        {"mi-temps", "mitemps-", -1, -1},
+        {"mi-temps", "mitempt", -1, -1},
+        {"co-op", "coop", -1, 1},
+        {"co-op", "coo-p", -1, -1},
+        {"co-op", "CO-OP", 0, 0},
+        {"co-op", "Coop", -1, 1},
+        {"a-b-c", "a-bc", -1, 1},
+        {"-", "", 1, 1},
+        {"-", "a", -1, -1},
+        // the apostrophe, as in "aujourd'hui"
+        {"aujourd'hui", "aujourdhui", -1, 1},
+        {"aujourd'hui", "aujourd hui", 1, 1},
+        {"aujourd'hui", "AUJOURD'HUI", 0, 0},
+        {"aujourd'hui", "aujourd-hui", 1, -1},
+        {"l'\xE9t\xE9", "le", -1, 1},
+        {"l'\xE9t\xE9", "l\xE9", -1, 1},
+        {"l'\xE9t\xE9", "letz", -1, -1},
+        // other punctuation and spaces stay significant in both orders
+        {"a b", "ab", -1, -1},
+        {"a.b", "ab", -1, -1},
+        {"a\x96"
+         "b",
+         "ab", -1, -1},
+        {"a\x92"
+         "b",
+         "ab", -1, -1},
+        // accents and case as in string sort
+        {"\xC9t\xE9", "ete", 1, 1},
+        {"\xE9-t\xE9", "\xC9T\xC9", -1, 1},
+        {"c\xF4te", "cot\xE9", 1, 1},
+        {"\x9C"
+         "uvre",
+         "OEUVRE", 1, 1},
+        // the middle-dot contraction: a hyphen between l and the dot breaks it, as a control character does
+        {"l-\xB7", "l\xB7", 1, 1},
+        {"l\x01\xB7", "l-\xB7", 1, -1},
+    };
+    for (const DeuxOrdres& c : cas) {
+        SCOPED_TRACE(Montrer(c.a) + " vs " + Montrer(c.b));
+        EXPECT_EQ(Icu().Signe(c.a, c.b), c.chaines) << "expected value disagrees with ICU";
+        EXPECT_EQ(Icu().SigneMots(c.a, c.b), c.mots) << "expected value disagrees with the ICU reference";
+        EXPECT_EQ(ComparerTexteLocale(c.a, c.b), c.chaines);
+        EXPECT_EQ(ComparerTexteLocale(c.b, c.a), -c.chaines);
+        EXPECT_EQ(ComparerTexteLocaleMots(c.a, c.b), c.mots);
+        EXPECT_EQ(ComparerTexteLocaleMots(c.b, c.a), -c.mots);
+    }
+}
+
+TEST(ComparerTexteLocaleMots, TousLesCouplesDOctets) {
+    for (int x = 0; x < 256; ++x) {
+        for (int y = x; y < 256; ++y) {
+            const char a = static_cast<char>(x);
+            const char b = static_cast<char>(y);
+            ASSERT_NO_FATAL_FAILURE(VerifierCommeIcu({&a, 1}, {&b, 1}, Ordre::Mots));
+        }
+    }
+}
+
+TEST(ComparerTexteLocaleMots, TousLesTextesDAuPlusDeuxOctets) {
+    std::vector<std::string> textes = {""};
+    for (int x = 0; x < 256; ++x) {
+        textes.push_back({static_cast<char>(x)});
+        for (int y = 0; y < 256; ++y)
+            textes.push_back({static_cast<char>(x), static_cast<char>(y)});
+    }
+    VerifierOrdreComplet(std::move(textes), Ordre::Mots);
+}
+
+TEST(ComparerTexteLocaleMots, TousLesTextesDeTroisCaracteresChoisis) {
+    std::vector<std::string> textes;
+    for (const char x : kCaracteresChoisis) {
+        for (const char y : kCaracteresChoisis) {
+            for (const char z : kCaracteresChoisis)
+                textes.push_back({x, y, z});
+        }
+    }
+    VerifierOrdreComplet(std::move(textes), Ordre::Mots);
+}
+
+TEST(ComparerTexteLocaleMots, TextesAleatoires) {
+    TextesAleatoires generateur;
+    for (int k = 0; k < 50000; ++k) {
+        const std::string a = generateur.Texte();
+        ASSERT_NO_FATAL_FAILURE(VerifierCommeIcu(a, generateur.Texte(), Ordre::Mots));
+        ASSERT_NO_FATAL_FAILURE(VerifierCommeIcu(a, generateur.Voisin(a), Ordre::Mots));
+    }
+    std::vector<std::string> textes;
+    for (int k = 0; k < 10000; ++k) {
+        textes.push_back(generateur.Texte());
+        textes.push_back(generateur.Voisin(textes.back()));
+    }
+    VerifierOrdreComplet(std::move(textes), Ordre::Mots);
+}
+
+// Texts equal in word sort hash alike: checked on neighbours and random pairs, and on the equal neighbours
+// of a sorted run of random texts.
+TEST(ComparerTexteLocaleMots, LesTextesEgauxOntLeMemeHachage) {
+    TextesAleatoires generateur;
+    std::vector<std::string> textes = {"abc",  "ABC",   "...",   "\x85",   "tm",
+                                       "\x99", "co-op", "CO-OP", "a\x01b", "ab"};
+    for (int k = 0; k < 20000; ++k) {
+        textes.push_back(generateur.Texte());
+        textes.push_back(generateur.Voisin(textes.back()));
+    }
+    std::sort(textes.begin(), textes.end(),
+              [](const std::string& a, const std::string& b) { return ComparerTexteLocaleMots(a, b) < 0; });
+    int egaux = 0;
+    for (std::size_t k = 1; k < textes.size(); ++k) {
+        if (ComparerTexteLocaleMots(textes[k - 1], textes[k]) != 0) continue;
+        ++egaux;
+        ASSERT_EQ(HacherTexteLocaleMots(textes[k - 1]), HacherTexteLocaleMots(textes[k]))
+            << Montrer(textes[k - 1]) << " vs " << Montrer(textes[k]);
+    }
+    EXPECT_GT(egaux, 5);
+    EXPECT_NE(HacherTexteLocaleMots("abc"), HacherTexteLocaleMots("abd"));
+}
+
+// A UTF-16 text that CP1252 holds compares exactly as the same text in CP1252; other characters count as "?"
+// and then decide by their units.
+TEST(ComparerTexteLocaleMots, TextesLargesCommeLeursOctets) {
+    UErrorCode code = U_ZERO_ERROR;
+    UConverter* convertisseur = ucnv_open("windows-1252", &code);
+    ASSERT_FALSE(U_FAILURE(code));
+    const auto large = [&](std::string_view texte) {
+        std::u16string u(texte.size() + 1, u'\0');
+        UErrorCode erreur = U_ZERO_ERROR;
+        const int32_t n = ucnv_toUChars(convertisseur, u.data(), static_cast<int32_t>(u.size()), texte.data(),
+                                        static_cast<int32_t>(texte.size()), &erreur);
+        u.resize(static_cast<std::size_t>(n));
+        return u;
+    };
+    TextesAleatoires generateur;
+    for (int k = 0; k < 20000; ++k) {
+        const std::string a = generateur.Texte();
+        const std::string b = k % 2 == 0 ? generateur.Texte() : generateur.Voisin(a);
+        ASSERT_EQ(ComparerTexteLocaleMots(large(a), large(b)), ComparerTexteLocaleMots(a, b))
+            << Montrer(a) << " vs " << Montrer(b);
+    }
+    ucnv_close(convertisseur);
+    // one "?" for a surrogate pair, then the units decide
+    EXPECT_EQ(ComparerTexteLocaleMots(u"a\U0001F600", u"A?"), 1);
+    EXPECT_EQ(ComparerTexteLocaleMots(u"a\U0001F600b", u"a?b"), 1);
+    EXPECT_EQ(ComparerTexteLocaleMots(u"a\U0001F600", u"a\u03A9"), 1);
+    EXPECT_EQ(ComparerTexteLocaleMots(u"a\u03A9", u"a\U0001F600"), -1);
+    EXPECT_EQ(ComparerTexteLocaleMots(u"\u03A9-x", u"\u03A9x"), 1);
+    EXPECT_EQ(ComparerTexteLocaleMots(u"mi-temps", u"MITEMPS"), 1);
 }
 
 // The table is built on the first call: several threads making that first call at once must all get right

@@ -68,9 +68,11 @@ void TChampReference::Assigner(TCustomChamp* Source, TBase* BaseSource, TBase* B
         // copied references point at other tables, whose addresses order the index differently.
         Index = std::make_unique<TIndexReferences>(this);
         Index->Nom = source->Index->Nom;
-        for (TTableauIndices* tableau : {source->Index->Tries.get(), source->Index->ATrier.get()})
-            for (int32_t i = 0; i < tableau->NombreElements(); ++i)
-                Index->ATrier->AjouterTrie(tableau->Valeurs()[i]);
+        for (const uint32_t article : source->Index->Tries->Aplatir())
+            Index->ATrier->AjouterTrie(article);
+        const TTableauIndices& attente = *source->Index->ATrier;
+        for (int32_t i = 0; i < attente.NombreElements(); ++i)
+            Index->ATrier->AjouterTrie(attente.Valeurs()[i]);
     }
     if (ClasseArticle != nullptr) TReferentiel::RetirerReference(this, ClasseArticle);
     ClasseArticle = source->ClasseArticle;
@@ -128,7 +130,7 @@ bool TChampReference::AnnulerReferences(const TypeReferenceArticle& R) {
             bool trouve = false;
             Index->ChercherReference(R, rang, trouve);
             if (!trouve) break;
-            p = static_cast<int32_t>(Index->Tries->Valeurs()[rang - 1]);
+            p = static_cast<int32_t>(Index->Tries->Valeur(rang));
         } else if (!Chercher(R, p, p)) {
             break;
         }

@@ -16,15 +16,18 @@
 // and false when none. Neither refreshes computed values.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "dataengines/objectdb/articles_places.h"
 #include "dataengines/objectdb/custom_champ.h"
 #include "dataengines/objectdb/parametre_assignation_champ.h"
 #include "foundation/containers/array_of_integer.h"
+#include "foundation/containers/array_template.h"
 #include "foundation/custom_parametre.h"
 
 class TListeArticles;
@@ -91,6 +94,72 @@ class TTemplateChamp : public TCustomChamp {
     int8_t ComparerValeur(TCustomChamp* Autre, int32_t IndiceAutre, int32_t Indice, std::intptr_t Critere,
                           std::intptr_t Parametre) override {
         return ComparerAvecValeur(MemeMembre(Autre).LireValeur(IndiceAutre), Indice, Critere, Parametre);
+    }
+
+    int8_t ComparerMemeClasse(TCustomChamp* Autre, int32_t IndiceAutre, int32_t Indice, std::intptr_t Critere,
+                              std::intptr_t Parametre) override {
+        auto& autre = static_cast<TTemplateChamp&>(*Autre);
+        TypeArray& valeurs = *Valeurs;
+        // Computed values, and slots outside the storage (whose read raises), take the general way.
+        if (AvecInfosAcces() || autre.AvecInfosAcces() || Indice < 0 ||
+            Indice >= LecturePlaces::Capacite(valeurs))
+            return ComparerAvecValeur(autre.LireValeur(IndiceAutre), Indice, Critere, Parametre);
+        LecturePlaces::FixerCritere(valeurs, Critere, Parametre);
+        const T* stockee = LecturePlaces::Element(valeurs, Indice);
+        if (stockee == nullptr) return -2;
+        const T* valeur = LecturePlaces::Element(*autre.Valeurs, IndiceAutre);
+        int8_t r =
+            M::Comparer(valeur != nullptr ? *valeur : ValeurVideStatique(), *stockee, Critere, Parametre);
+        if (LecturePlaces::Inverse(valeurs) && r >= -1) r = static_cast<int8_t>(-r);
+        return r;
+    }
+
+    bool TrierArticles(std::vector<uint32_t>& Articles, std::intptr_t Critere, bool Descendant) override {
+        if (AvecInfosAcces()) return false;
+        TypeArray& valeurs = *Valeurs;
+        const int32_t capacite = LecturePlaces::Capacite(valeurs);
+        for (const uint32_t article : Articles)
+            if (article >= static_cast<uint32_t>(capacite)) return false;
+        LecturePlaces::FixerCritere(valeurs, Critere, 0);
+        const bool inverse = LecturePlaces::Inverse(valeurs);
+        std::sort(Articles.begin(), Articles.end(), [&](uint32_t a, uint32_t b) {
+            const T* va = LecturePlaces::Element(valeurs, static_cast<int32_t>(a));
+            const T* vb = LecturePlaces::Element(valeurs, static_cast<int32_t>(b));
+            int8_t r = -2;
+            if (vb != nullptr) {
+                r = M::Comparer(va != nullptr ? *va : ValeurVideStatique(), *vb, Critere, 0);
+                if (inverse && r >= -1) r = static_cast<int8_t>(-r);
+            }
+            if (Descendant) r = static_cast<int8_t>(-r);
+            return r != 0 ? r < 0 : a < b;
+        });
+        return true;
+    }
+
+    int32_t ChercherModeleDansIndex(const TArticlesPlaces& Places, TCustomChamp* Modele, int32_t IndiceModele,
+                                    std::intptr_t Critere, bool Descendant) override {
+        auto& modele = static_cast<TTemplateChamp&>(*Modele);
+        if (AvecInfosAcces() || modele.AvecInfosAcces()) return -1;
+        TypeArray& valeurs = *Valeurs;
+        LecturePlaces::FixerCritere(valeurs, Critere, 0);
+        const T* trouvee = LecturePlaces::Element(*modele.Valeurs, IndiceModele);
+        const T& valeur = trouvee != nullptr ? *trouvee : ValeurVideStatique();
+        const bool inverse = LecturePlaces::Inverse(valeurs);
+        const int32_t capacite = LecturePlaces::Capacite(valeurs);
+        return Places.PremierRangNonAvant([&](uint32_t article) {
+            const auto indice = static_cast<int32_t>(article);
+            int8_t r;
+            if (indice >= capacite) {
+                r = ComparerAvecValeur(valeur, indice, Critere, 0);
+            } else if (const T* stockee = LecturePlaces::Element(valeurs, indice)) {
+                r = M::Comparer(valeur, *stockee, Critere, 0);
+                if (inverse && r >= -1) r = static_cast<int8_t>(-r);
+            } else {
+                r = -2;
+            }
+            if (Descendant) r = static_cast<int8_t>(-r);
+            return r > 0;
+        });
     }
 
     void CopierValeur(TCustomChamp* Source, int32_t IndiceSource, int32_t IndiceCible) override {
@@ -201,6 +270,30 @@ class TTemplateChamp : public TCustomChamp {
   protected:
     // The computed read of a column with an access path (champ_template.cpp's companion does the walk).
     T LireValeurCalculee(int32_t Indice);
+
+    // The slots of a value array read where they lie. The array keeps its storage to itself (protected);
+    // naming those members through a class derived from it is the one way to them that copies nothing.
+    // Comparisons are exactly the array's ComparerElement: the array's criterion and parameter are set
+    // first, as ComparerAvecValeur does, and an inverted array negates.
+    struct LecturePlaces : TTemplateArray<M> {
+        static int32_t Capacite(TTemplateArray<M>& a) { return a.*(&LecturePlaces::NombreTotalElements); }
+        // The element of slot Place, nullptr for an empty slot or one outside the storage.
+        static const T* Element(TTemplateArray<M>& a, int32_t Place) {
+            if (Place < 0 || Place >= a.*(&LecturePlaces::NombreTotalElements)) return nullptr;
+            const auto& occupation = a.*(&LecturePlaces::Occupation);
+            if (!occupation || !occupation->GetBit(Place)) return nullptr;
+            return &(a.*(&LecturePlaces::Elements))[static_cast<std::size_t>(Place)];
+        }
+        static bool Inverse(TTemplateArray<M>& a) { return a.*(&LecturePlaces::TriInverse); }
+        static void FixerCritere(TTemplateArray<M>& a, std::intptr_t Critere, std::intptr_t Parametre) {
+            if (a.*(&LecturePlaces::CritereComparaison) != Critere) a.SetCritereComparaison(Critere);
+            if (a.*(&LecturePlaces::ParametreComparaison) != Parametre) a.SetParametreComparaison(Parametre);
+        }
+    };
+    static const T& ValeurVideStatique() {
+        static const T vide = M::ValeurVide();
+        return vide;
+    }
 
     static typename D::Parametre& ParametreDuMembre(TCustomParametre* Parametre) {
         auto* p = dynamic_cast<typename D::Parametre*>(Parametre);

@@ -10,18 +10,6 @@
 #include "foundation/texte_nombre.h"
 #include "foundation/trace_module.h"
 
-TV_DEFINIR_CLASSE_VIERGE(TChampBooleen, TCustomChamp)
-TV_DEFINIR_CLASSE_VIERGE(TChampCardinal, TCustomChamp)
-TV_DEFINIR_CLASSE_VIERGE(TChampInteger, TCustomChamp)
-TV_DEFINIR_CLASSE_VIERGE(TChampInt64, TCustomChamp)
-TV_DEFINIR_CLASSE_VIERGE(TChampSingle, TCustomChamp)
-TV_DEFINIR_CLASSE_VIERGE(TChampDouble, TCustomChamp)
-TV_DEFINIR_CLASSE_VIERGE(TChampReal, TCustomChamp)
-TV_DEFINIR_CLASSE_VIERGE(TChampTDateTime, TCustomChamp)
-TV_DEFINIR_CLASSE_VIERGE(TChampDuree, TCustomChamp)
-TV_DEFINIR_CLASSE_VIERGE(TChampString, TCustomChamp)
-TV_DEFINIR_CLASSE_VIERGE(TChampWideString, TCustomChamp)
-
 namespace detail {
 
 std::string TexteFlottantChamp(double V) {

@@ -100,6 +100,21 @@ struct DescChampWideString {
 };
 }  // namespace detail
 
+// The column templates of these classes are instantiated once, in four units by kind of value
+// (champs_entiers.cpp, champs_flottants.cpp, champs_dates.cpp, champs_textes.cpp), not in every unit that
+// uses them.
+extern template class TTemplateChamp<TMethodesBooleen, detail::DescChampBooleen>;
+extern template class TTemplateChamp<TMethodesCardinal, detail::DescChampCardinal>;
+extern template class TTemplateChamp<TMethodesInteger, detail::DescChampInteger>;
+extern template class TTemplateChamp<TMethodesInt64, detail::DescChampInt64>;
+extern template class TTemplateChamp<TMethodesSingle, detail::DescChampSingle>;
+extern template class TTemplateChamp<TMethodesDouble, detail::DescChampDouble>;
+extern template class TTemplateChamp<TMethodesReal, detail::DescChampReal>;
+extern template class TTemplateChamp<TMethodesTDateTime, detail::DescChampTDateTime>;
+extern template class TTemplateChamp<TMethodesDuree, detail::DescChampDuree>;
+extern template class TTemplateChamp<TMethodesString, detail::DescChampString>;
+extern template class TTemplateChamp<TMethodesWideString, detail::DescChampWideString>;
+
 #define TV_DECLARER_CHAMP(Nom, Methodes, Desc)                     \
     class Nom : public TTemplateChamp<Methodes, Desc> {            \
         TV_DECLARER_CLASSE(Nom)                                    \

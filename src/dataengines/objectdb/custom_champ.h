@@ -45,6 +45,7 @@ class TArrayOfInteger;
 class TCustomArray;
 class TCustomParametre;
 class TListeArticles;
+class TArticlesPlaces;
 
 class TCustomChamp : public TObjetAbonnant, public ITracable, public ISauvegardeXML {
     TV_DECLARER_CLASSE(TCustomChamp)
@@ -78,6 +79,30 @@ class TCustomChamp : public TObjetAbonnant, public ITracable, public ISauvegarde
     virtual int8_t ComparerValeur(TCustomChamp* Autre, int32_t IndiceAutre, int32_t Indice,
                                   std::intptr_t Critere, std::intptr_t Parametre) = 0;
     virtual void CopierValeur(TCustomChamp* Source, int32_t IndiceSource, int32_t IndiceCible) = 0;
+    // Not a slot of the family: ComparerValeur for an Autre already known to be of this very class (the
+    // indexes check it once, when they are set up or before a search), reading both values where they lie.
+    // REQUIRES: Autre->ClassType() == ClassType().
+    virtual int8_t ComparerMemeClasse(TCustomChamp* Autre, int32_t IndiceAutre, int32_t Indice,
+                                      std::intptr_t Critere, std::intptr_t Parametre) {
+        return ComparerValeur(Autre, IndiceAutre, Indice, Critere, Parametre);
+    }
+    // Not a slot of the family: the search of a one-column index, whose placed articles are Places, for
+    // the value of Modele (a column of this very class) at IndiceModele: the first rank whose article's
+    // value, compared as ComparerMemeClasse compares (negated when Descendant), is not below the model's.
+    // -1 when the column cannot search itself this way (computed values): the index then compares one
+    // article at a time. REQUIRES: Modele->ClassType() == ClassType().
+    // Not a slot of the family: sorts Articles (indexes of articles of this column's table) as a one-column
+    // index orders them: by value as ComparerMemeClasse compares (negated when Descendant), equal values by
+    // article index. False, Articles untouched, when the column cannot sort itself this way.
+    virtual bool TrierArticles(std::vector<uint32_t>& Articles, std::intptr_t Critere, bool Descendant) {
+        (void)Articles, (void)Critere, (void)Descendant;
+        return false;
+    }
+    virtual int32_t ChercherModeleDansIndex(const TArticlesPlaces& Places, TCustomChamp* Modele,
+                                            int32_t IndiceModele, std::intptr_t Critere, bool Descendant) {
+        (void)Places, (void)Modele, (void)IndiceModele, (void)Critere, (void)Descendant;
+        return -1;
+    }
     // 14: True (a reference column files the article in its reference index).
     virtual bool IndexerArticle(int32_t Indice);
     // 15: nothing (a reference column takes the article out of its reference index).

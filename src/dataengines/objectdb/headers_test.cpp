@@ -6,6 +6,7 @@
 #include "dataengines/objectdb/array_of_table_de_transitoires.h"
 #include "dataengines/objectdb/array_of_type_nom_type_et_classe_champ.h"
 #include "dataengines/objectdb/article.h"
+#include "dataengines/objectdb/articles_places.h"
 #include "dataengines/objectdb/base.h"
 #include "dataengines/objectdb/champ_interface.h"
 #include "dataengines/objectdb/champ_object.h"

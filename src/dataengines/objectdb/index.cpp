@@ -1,6 +1,9 @@
 #include "dataengines/objectdb/index.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
+#include <limits>
 
 #include "dataengines/objectdb/article.h"
 #include "dataengines/objectdb/champ_reference.h"
@@ -15,6 +18,8 @@ TV_DEFINIR_CLASSE_VIERGE(TParametreAssignationIndex, TCustomParametre)
 
 namespace {
 constexpr int32_t kTaillePage = 512;
+// Up to this many pending articles, Trier inserts them one by one rather than merging.
+constexpr int32_t kPlacementUnParUn = 16;
 
 bool Contient(const TTableauIndices& Tableau, uint32_t Valeur) {
     const uint32_t* debut = Tableau.Valeurs();
@@ -26,7 +31,7 @@ TIndex::TIndex(const std::string& Nom_, TypeRegleUnicite Regle_, const std::vect
                TCustomTable* Table_)
     : Nom(Nom_),
       Table(Table_),
-      Tries(std::make_unique<TTableauIndices>(kTaillePage)),
+      Tries(std::make_unique<TArticlesPlaces>()),
       ATrier(std::make_unique<TTableauIndices>(kTaillePage)) {
     if (Table_ == nullptr) return;
     Regle = Regle_;
@@ -76,51 +81,83 @@ void TIndex::AjouterChamp(int32_t NumeroChamp, bool Descendant, int32_t Mode) {
 
 int8_t TIndex::ComparerArticles(int32_t A, int32_t B) {
     for (const TItemChamp& item : Champs) {
-        const int8_t r = item.Champ->ComparerValeur(item.Champ, A, B, item.Mode, 0);
+        const int8_t r = item.Champ->ComparerMemeClasse(item.Champ, A, B, item.Mode, 0);
         if (r != 0) return item.Descendant ? static_cast<int8_t>(-r) : r;
     }
     return 0;
 }
 
 namespace {
-// The comparison of a model (values read from its own table) with article B of the index's table.
-int8_t ComparerModele(const std::vector<TIndex::TItemChamp>& Champs, TCustomTable* TableModele,
-                      int32_t Modele, int32_t B) {
-    for (const TIndex::TItemChamp& item : Champs) {
-        const int8_t r =
-            item.Champ->ComparerValeur(TableModele->GetChamp(item.NumeroChamp), Modele, B, item.Mode, 0);
-        if (r != 0) return item.Descendant ? static_cast<int8_t>(-r) : r;
+// The comparison of a model (values read from its own table) with article B of the index's table. The
+// model's columns are checked once per search, here: of the very classes of the index's columns, they are
+// read in place; otherwise the general comparison answers (and raises for a foreign column).
+class ComparaisonModele {
+  public:
+    ComparaisonModele(const std::vector<TIndex::TItemChamp>& Champs, TCustomTable* TableModele,
+                      int32_t Modele)
+        : champs_(Champs), modele_(Modele) {
+        if (Champs.size() > colonnesCourtes_.size()) colonnesLongues_.resize(Champs.size());
+        colonnes_ =
+            Champs.size() > colonnesCourtes_.size() ? colonnesLongues_.data() : colonnesCourtes_.data();
+        for (std::size_t i = 0; i < Champs.size(); ++i) {
+            TCustomChamp* colonne = TableModele->GetChamp(Champs[i].NumeroChamp);
+            memeClasse_ =
+                memeClasse_ && colonne != nullptr && colonne->ClassType() == Champs[i].Champ->ClassType();
+            colonnes_[i] = colonne;
+        }
     }
-    return 0;
-}
+    ComparaisonModele(const ComparaisonModele&) = delete;
+    ComparaisonModele& operator=(const ComparaisonModele&) = delete;
+
+    int8_t operator()(int32_t B) const {
+        for (std::size_t i = 0; i < champs_.size(); ++i) {
+            const TIndex::TItemChamp& item = champs_[i];
+            const int8_t r = memeClasse_
+                                 ? item.Champ->ComparerMemeClasse(colonnes_[i], modele_, B, item.Mode, 0)
+                                 : item.Champ->ComparerValeur(colonnes_[i], modele_, B, item.Mode, 0);
+            if (r != 0) return item.Descendant ? static_cast<int8_t>(-r) : r;
+        }
+        return 0;
+    }
+
+    // The first rank not below the model, searched by the column itself for a one-column index; -1 when
+    // it cannot.
+    int32_t ChercherParLaColonne(const TArticlesPlaces& Places) const {
+        if (champs_.size() != 1 || !memeClasse_) return -1;
+        const TIndex::TItemChamp& item = champs_.front();
+        return item.Champ->ChercherModeleDansIndex(Places, colonnes_[0], modele_, item.Mode, item.Descendant);
+    }
+
+  private:
+    const std::vector<TIndex::TItemChamp>& champs_;
+    int32_t modele_;
+    std::array<TCustomChamp*, 4> colonnesCourtes_{};  // no allocation per search for short indexes
+    std::vector<TCustomChamp*> colonnesLongues_;
+    TCustomChamp** colonnes_ = nullptr;
+    bool memeClasse_ = true;
+};
 }  // namespace
 
 int32_t TIndex::PositionDe(int32_t Index, bool& Exact, bool& Egal) {
     Exact = false;
     Egal = false;
-    const uint32_t* tries = Tries->Valeurs();
-    int32_t lo = 0, hi = Tries->NombreElements() + 1;
-    while (lo + 1 < hi) {
-        const int32_t mid = (lo + hi) / 2;
-        const auto autre = static_cast<int32_t>(tries[mid - 1]);
-        if (autre == Index) {
-            Exact = true;
-            return mid;
-        }
-        const int8_t r = ComparerArticles(Index, autre);
-        if (r < 0)
-            hi = mid;
-        else if (r > 0)
-            lo = mid;
-        else {
-            Egal = true;
-            if (static_cast<uint32_t>(Index) >= static_cast<uint32_t>(autre))
-                lo = mid;
-            else
-                hi = mid;
-        }
+    // Placed articles are ordered by their values, equal ones by article index: the first rank that does not
+    // come before the article is its own rank when it is placed, else the rank it would take.
+    const auto avant = [&](uint32_t autre) {
+        if (autre == static_cast<uint32_t>(Index)) return false;
+        const int8_t r = ComparerArticles(Index, static_cast<int32_t>(autre));
+        return r > 0 || (r == 0 && static_cast<uint32_t>(Index) > autre);
+    };
+    const int32_t rang = Tries->PremierRangNonAvant(avant);
+    const int32_t n = Tries->NombreElements();
+    if (rang <= n && Tries->Valeur(rang) == static_cast<uint32_t>(Index)) {
+        Exact = true;
+        return rang;
     }
-    return hi;
+    // Equal articles sit next to the place found.
+    Egal = (rang > 1 && ComparerArticles(Index, static_cast<int32_t>(Tries->Valeur(rang - 1))) == 0) ||
+           (rang <= n && ComparerArticles(Index, static_cast<int32_t>(Tries->Valeur(rang))) == 0);
+    return rang;
 }
 
 bool TIndex::TousNuls(TCustomTable* TableArticle, int32_t Index) {
@@ -135,16 +172,76 @@ bool TIndex::Trier() {
     for (const TItemChamp& item : Champs)
         recalcul = recalcul || item.Champ->InfosAccesModifiees();
     if (recalcul) {
-        for (int32_t i = 0; i < Tries->NombreElements(); ++i)
-            ATrier->AjouterTrie(Tries->Valeurs()[i]);
+        for (const uint32_t article : Tries->Aplatir())
+            ATrier->AjouterTrie(article);
         Tries->Vider();
     }
-    TypeEnsembleChamps tous;
-    tous.set();
-    while (ATrier->NombreElements() > 0) {
-        if (!Inserer(static_cast<int32_t>(ATrier->Valeurs()[0]), tous, true, false)) return false;
+    const int32_t nombre = ATrier->NombreElements();
+    if (nombre == 0) return true;
+    // A few pending articles are inserted one by one; more are placed by one sort and one merge. Both give
+    // what inserting each pending article in ascending index order gives.
+    if (nombre <= kPlacementUnParUn) {
+        TypeEnsembleChamps tous;
+        tous.set();
+        while (ATrier->NombreElements() > 0) {
+            if (!Inserer(static_cast<int32_t>(ATrier->Valeurs()[0]), tous, true, false)) return false;
+        }
+        return true;
     }
-    return true;
+    return PlacerEnAttente();
+}
+
+bool TIndex::PlacerEnAttente() {
+    const uint32_t* attente = ATrier->Valeurs();
+    std::vector<uint32_t> tries(attente, attente + ATrier->NombreElements());
+    const auto avant = [this](uint32_t a, uint32_t b) {
+        const int8_t r = ComparerArticles(static_cast<int32_t>(a), static_cast<int32_t>(b));
+        return r != 0 ? r < 0 : a < b;
+    };
+    // Pending articles wait in ascending index order, which is the order of an index without field; a
+    // one-column index has its column sort them.
+    if (!Champs.empty() &&
+        !(Champs.size() == 1 &&
+          Champs.front().Champ->TrierArticles(tries, Champs.front().Mode, Champs.front().Descendant)))
+        std::sort(tries.begin(), tries.end(), avant);
+
+    // Under a rule, inserting in index order refuses the first article that finds an equal one among the
+    // placed articles or among the pending articles of lower index (all accepted before it); that article
+    // and every pending one after it stay pending.
+    uint32_t refuse = std::numeric_limits<uint32_t>::max();
+    if (Regle != ruiSansRegle) {
+        for (std::size_t i = 0; i < tries.size(); ++i) {
+            const uint32_t article = tries[i];
+            if (article >= refuse) continue;
+            bool egal =
+                i > 0 &&
+                ComparerArticles(static_cast<int32_t>(article), static_cast<int32_t>(tries[i - 1])) == 0 &&
+                tries[i - 1] < article;
+            if (!egal) {
+                bool exact = false;
+                PositionDe(static_cast<int32_t>(article), exact, egal);
+            }
+            if (egal && !(Regle == ruiCleUniqueSiNonNulle && TousNuls(Table, static_cast<int32_t>(article))))
+                refuse = article;
+        }
+    }
+
+    std::vector<uint32_t> places;
+    places.reserve(static_cast<std::size_t>(Tries->NombreElements()) + tries.size());
+    const std::vector<uint32_t> anciens = Tries->Aplatir();
+    auto acceptes = std::remove_if(tries.begin(), tries.end(), [refuse](uint32_t a) { return a >= refuse; });
+    std::merge(anciens.begin(), anciens.end(), tries.begin(), acceptes, std::back_inserter(places), avant);
+    Tries->Remplacer(places);
+
+    if (refuse == std::numeric_limits<uint32_t>::max()) {
+        ATrier->Vider();
+        return true;
+    }
+    auto restants = std::make_unique<TTableauIndices>(kTaillePage);
+    for (int32_t i = 0; i < ATrier->NombreElements(); ++i)
+        if (ATrier->Valeurs()[i] >= refuse) restants->Empiler(ATrier->Valeurs()[i]);
+    ATrier = std::move(restants);
+    return false;
 }
 
 bool TIndex::Inserer(int32_t Index, const TypeEnsembleChamps& Modifies, bool Force, bool Nouveau) {
@@ -180,10 +277,15 @@ void TIndex::Retirer(int32_t Index, const TypeEnsembleChamps& Modifies, bool Sup
     bool exact = false, egal = false;
     int32_t rang = PositionDe(Index, exact, egal);
     if (!exact) {
-        // The values moved since the article was placed: find it by its index.
+        // The values moved since the article was placed, or it was never placed: find it by its index.
         rang = 0;
-        for (int32_t i = 0; i < Tries->NombreElements(); ++i)
-            if (Tries->Valeurs()[i] == static_cast<uint32_t>(Index)) rang = i + 1;
+        int32_t r = 0;
+        Tries->ParcourirDepuis(1, [&](uint32_t article) {
+            ++r;
+            if (article != static_cast<uint32_t>(Index)) return true;
+            rang = r;
+            return false;
+        });
         if (rang == 0) return;
     }
     Tries->SupprimerA(rang);
@@ -197,17 +299,14 @@ int32_t TIndex::Chercher(TArticle* Modele, int32_t& Position, bool& EgalTrouve) 
     const int32_t indiceModele = Modele->IndiceArticle;
     const bool articleDeLaTable = tableModele == Table && Modele->Genre != 1;
     const int32_t n = Tries->NombreElements();
-    const uint32_t* tries = Tries->Valeurs();
-    auto egalA = [&](int32_t rang) {
-        return rang >= 1 && rang <= n &&
-               ComparerModele(Champs, tableModele, indiceModele, static_cast<int32_t>(tries[rang - 1])) == 0;
-    };
+    const ComparaisonModele comparer(Champs, tableModele, indiceModele);
+    auto article = [&](int32_t rang) { return static_cast<int32_t>(Tries->Valeur(rang)); };
+    auto egalA = [&](int32_t rang) { return rang >= 1 && rang <= n && comparer(article(rang)) == 0; };
     // An equal neighbour other than the model itself.
     auto autreEgal = [&](int32_t rang) { return egalA(rang - 1) || egalA(rang + 1); };
 
     const int32_t indice = Modele->PositionIndex;
-    if (articleDeLaTable && indice >= 1 && indice <= n &&
-        static_cast<int32_t>(tries[indice - 1]) == indiceModele) {
+    if (articleDeLaTable && indice >= 1 && indice <= n && article(indice) == indiceModele) {
         Position = indice;
         EgalTrouve = autreEgal(indice);
         return 0;
@@ -223,19 +322,13 @@ int32_t TIndex::Chercher(TArticle* Modele, int32_t& Position, bool& EgalTrouve) 
         }
     }
     // The first rank whose article is not below the model.
-    int32_t lo = 0, hi = n + 1;
-    while (lo + 1 < hi) {
-        const int32_t mid = (lo + hi) / 2;
-        if (ComparerModele(Champs, tableModele, indiceModele, static_cast<int32_t>(tries[mid - 1])) > 0)
-            lo = mid;
-        else
-            hi = mid;
-    }
+    int32_t hi = comparer.ChercherParLaColonne(*Tries);
+    if (hi < 0)
+        hi = Tries->PremierRangNonAvant([&](uint32_t a) { return comparer(static_cast<int32_t>(a)) > 0; });
     int32_t resultat;
     if (hi <= n && egalA(hi)) {
         resultat = 0;
-        EgalTrouve =
-            !(articleDeLaTable && static_cast<int32_t>(tries[hi - 1]) == indiceModele) || egalA(hi + 1);
+        EgalTrouve = !(articleDeLaTable && article(hi) == indiceModele) || egalA(hi + 1);
         Position = hi;
     } else if (hi <= n) {
         resultat = 1;
@@ -261,15 +354,17 @@ bool TIndex::TesterDoublon(TArticle* Source, const TypeEnsembleChamps& Modifies)
 TListeArticles* TIndex::ListeArticles() {
     Trier();
     auto* liste = new TListeArticles(true, std::max(1, Tries->NombreElements()), true);
-    for (int32_t i = 0; i < Tries->NombreElements(); ++i)
-        liste->AjouterNumero(static_cast<int32_t>(Tries->Valeurs()[i]), Table);
+    Tries->ParcourirDepuis(1, [&](uint32_t article) {
+        liste->AjouterNumero(static_cast<int32_t>(article), Table);
+        return true;
+    });
     return liste;
 }
 
 int32_t TIndex::ArticleAuRang(int32_t Rang) {
     Trier();
     if (Rang < 1 || Rang > Table->GetNombre() || Rang > Tries->NombreElements()) return kAucunArticle;
-    return static_cast<int32_t>(Tries->Valeurs()[Rang - 1]);
+    return static_cast<int32_t>(Tries->Valeur(Rang));
 }
 
 int32_t TIndex::Position(int32_t Index) {
@@ -283,18 +378,12 @@ int32_t TIndex::ChercherReference(const TypeReferenceArticle& Reference, int32_t
     Trier();
     TCustomChamp* champ = Champs.empty() ? nullptr : Champs.front().Champ;
     const int32_t n = Tries->NombreElements();
-    const uint32_t* tries = Tries->Valeurs();
-    int32_t lo = 0, hi = n + 1;
-    while (lo + 1 < hi) {
-        const int32_t mid = (lo + hi) / 2;
-        const TypeReferenceArticle stockee = champ->Reference(static_cast<int32_t>(tries[mid - 1]));
-        if (TMethodesReferenceArticle::Comparer(stockee, Reference, 0, 0) < 0)
-            lo = mid;
-        else
-            hi = mid;
-    }
+    const int32_t hi = Tries->PremierRangNonAvant([&](uint32_t article) {
+        return TMethodesReferenceArticle::Comparer(champ->Reference(static_cast<int32_t>(article)), Reference,
+                                                   0, 0) < 0;
+    });
     Trouve = hi <= n && TMethodesReferenceArticle::Comparer(
-                            champ->Reference(static_cast<int32_t>(tries[hi - 1])), Reference, 0, 0) == 0;
+                            champ->Reference(static_cast<int32_t>(Tries->Valeur(hi))), Reference, 0, 0) == 0;
     Position = hi <= n ? hi : kAucunArticle;
     return Trouve ? 0 : 1;
 }
@@ -307,15 +396,16 @@ TListeArticles* TIndex::ArticlesReferencant(const TypeReferenceArticle& Referenc
     ChercherReference(Reference, rang, trouve);
     if (!trouve) return liste;
     auto* champ = static_cast<TChampReference*>(Champs.front().Champ);
-    for (; rang <= Tries->NombreElements(); ++rang) {
-        const auto indice = static_cast<int32_t>(Tries->Valeurs()[rang - 1]);
-        if (TMethodesReferenceArticle::Comparer(champ->Reference(indice), Reference, 0, 0) != 0) break;
+    Tries->ParcourirDepuis(rang, [&](uint32_t article) {
+        const auto indice = static_cast<int32_t>(article);
+        if (TMethodesReferenceArticle::Comparer(champ->Reference(indice), Reference, 0, 0) != 0) return false;
         if (Filtre != nullptr) {
             Filtre->PositionnerSur(TypeReferenceArticle(indice, Table));
-            if (!Filtre->Accepter(champ)) continue;
+            if (!Filtre->Accepter(champ)) return true;
         }
         liste->AjouterNumero(indice, Table);
-    }
+        return true;
+    });
     return liste;
 }
 
@@ -328,8 +418,7 @@ void TIndex::Assigner(TIndex* Source, TCustomTable* Table_) {
     Champs.clear();
     for (const TItemChamp& item : Source->Champs)
         Champs.push_back({Table_->GetChamp(item.NumeroChamp), item.NumeroChamp, item.Descendant, item.Mode});
-    Tries = std::make_unique<TTableauIndices>(kTaillePage);
-    Tries->Assigner(*Source->Tries);
+    Tries = std::make_unique<TArticlesPlaces>(*Source->Tries);
     ATrier = std::make_unique<TTableauIndices>(kTaillePage);
     ATrier->Assigner(*Source->ATrier);
 }
@@ -351,7 +440,7 @@ std::string TIndex::TracerProprietes(TCustomTraceur* Traceur) {
 }
 
 std::string TIndex::TracerContenu(bool Detail, TCustomTraceur* Traceur) {
-    return Tries->Tracer(Detail, Traceur) + ATrier->Tracer(Detail, Traceur);
+    return Tries->FormeFlux()->Tracer(Detail, Traceur) + ATrier->Tracer(Detail, Traceur);
 }
 
 void TIndex::SaveToXMLNode(pugi::xml_node Noeud, uint8_t Mode, pugi::xml_node& Element) {

@@ -3,11 +3,15 @@
 //
 // Fields: name, table, state (EI_EnChargement queues every article; EI_Detruite ignores insertions), rule,
 // the set of concerned columns (256 bits), the field items {column, number, descending, comparison mode},
-// the sorted articles and the pending ones (TTableauIndices, 512 per page; pending kept ascending, no
-// duplicates). Sorting is lazy: every read first places the pending articles (Trier); a pending article
-// refused by the rule stays pending with those after it and the index reads only the placed ones.
+// the placed articles (TArticlesPlaces: pages, so that one insertion or removal moves one page; its flat
+// form, the TTableauIndices of 512 per page, is what the trace shows) and the pending ones (TTableauIndices,
+// 512 per page, kept ascending, no duplicates). Sorting is lazy: every read first places the pending
+// articles (Trier): a few one by one, more by one sort and one merge, with the same outcome; a pending
+// article refused by the rule stays pending with those after it and the index reads only the placed ones.
 // Comparison of two articles: field by field with the column comparison under the item's mode, negated
 // for a descending item; ties broken by article index, so equal articles stay in ascending index order.
+// The columns are those of the index's table (so of the classes checked when the index was set up) and
+// compare their values in place; a model's columns are checked once per search.
 //
 // Chercher(Modele, Position, EgalTrouve): 0 and the first equal rank, 1 and the rank of the first greater
 // article, 2 and 2147483647 when all are smaller; the model's position hint is tried first and the position
@@ -26,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "dataengines/objectdb/articles_places.h"
 #include "dataengines/objectdb/sauvegarde_xml.h"
 #include "dataengines/objectdb/type_reference_article.h"
 #include "foundation/containers/tableau_indices.h"
@@ -93,14 +98,16 @@ class TIndex : public TCustomTracable, public ISauvegardeXML {
     TypeRegleUnicite Regle = ruiSansRegle;
     TypeEnsembleChamps ChampsConcernes;
     std::vector<TItemChamp> Champs;
-    std::unique_ptr<TTableauIndices> Tries;
+    std::unique_ptr<TArticlesPlaces> Tries;
     std::unique_ptr<TTableauIndices> ATrier;
 
   protected:
     int8_t ComparerArticles(int32_t A, int32_t B);
     // The binary search of article Index among the placed articles: its rank when it is there (Exact), else
-    // the rank it would take, equal articles ordered by article index; Egal when an equal article was met.
+    // the rank it would take, equal articles ordered by article index; Egal when an equal one is placed.
     int32_t PositionDe(int32_t Index, bool& Exact, bool& Egal);
+    // Places every pending article by one sort and one merge (Trier's work for many pending articles).
+    bool PlacerEnAttente();
     // True when every field of article Index of TableArticle holds a null value.
     bool TousNuls(TCustomTable* TableArticle, int32_t Index);
 };

@@ -1,5 +1,7 @@
 #include "dataengines/objectdb/table.h"
 
+#include <new>
+
 #include "dataengines/objectdb/article.h"
 #include "dataengines/objectdb/champ_reference.h"
 #include "dataengines/objectdb/fabrique_articles.h"
@@ -95,9 +97,14 @@ int32_t TTable::AjouterIndexSelonChamps(const std::string& Nom, const std::vecto
                                         TypeRegleUnicite Regle) {
     for (const TypeChampIndex& c : Champs_)
         if (c.NumeroChamp < 0 || c.NumeroChamp >= NombreChamps()) return kAucunArticle;
+    // A construction that fails on the table's data (a value it cannot compare, a count past the limits)
+    // answers "no index" with the indexing error; running out of memory is not an answer and goes on up.
     try {
         Indexes.push_back(std::make_unique<TIndex>(Nom, Regle, Champs_, this));
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
+        Erreur = -3;
         return kAucunArticle;
     }
     return static_cast<int32_t>(Indexes.size()) - 1;
@@ -165,13 +172,13 @@ bool TTable::Assigner(TArticle* Source, int32_t& Index) {
             index->Retirer(Index, modifies, false);
     }
 
-    // 4..5. Notification, then the values.
+    // 4..5. Notification, then the values. A new article is in no index yet: nothing to take out.
     Notifier(EventAvantAssignation, Source);
     for (int32_t i = 0; i < std::min(NombreChamps(), 256); ++i) {
         if (!modifies.test(static_cast<size_t>(i))) continue;
         TCustomChamp* champ = GetChamp(i);
         if (champ->AvecInfosAcces()) continue;
-        champ->DesindexerArticle(Index, false);
+        if (!nouveau) champ->DesindexerArticle(Index, false);
         champ->CopierValeur(tableSource->GetChamp(i), indexSource, Index);
         champ->IndexerArticle(Index);
     }

@@ -137,14 +137,30 @@ void CleXi::Fusionner(const VueArticles& Vue) {
     adresses_.resize(anciens + attente_.size());
     std::uint32_t* t = numeros_.data();
     const unsigned char** a = adresses_.data();
-    // From the greatest gathered number down: each finds its place among the merged numbers not yet
-    // moved, and the block above that place moves up to its final position in one move.
+    // One pass from the greatest gathered number down: each finds its place among the merged numbers not
+    // yet moved, and the block above that place moves up to its final position in one move. The place is
+    // looked for from the top of those numbers by strides of (numbers left / gathered numbers left), one
+    // comparison per stride passed, then by halves within the stride where it lies: about log2 of the
+    // stride comparisons per gathered number instead of log2 of the whole key.
+    const auto apres = [&](std::uint32_t q, const unsigned char* image, std::uint32_t n) {
+        std::int32_t r = 0;
+        for (const ChampCleXi& champ : Champs) {
+            r = champ.Comparer(a[q - 1], image);
+            if (r != 0) break;
+        }
+        return r == 1 || (r == 0 && t[q - 1] >= n);
+    };
     std::size_t fin = numeros_.size();
     auto restants = static_cast<std::uint32_t>(anciens);
     for (std::size_t j = attente_.size(); j-- > 0;) {
         const std::uint32_t x = attente_[j];
         const unsigned char* adresse = Vue.Article(x);
-        const std::uint32_t p = Recherche(*this, t, a, Vue, adresse, x, false, 0, restants + 1, -1).Position;
+        const auto pas = std::max<std::uint32_t>(1, restants / static_cast<std::uint32_t>(j + 1));
+        std::uint32_t haut = restants + 1;
+        while (haut > pas && apres(haut - pas, adresse, x))
+            haut -= pas;
+        const std::uint32_t bas = haut > pas ? haut - pas : 0;
+        const std::uint32_t p = Recherche(*this, t, a, Vue, adresse, x, false, bas, haut, -1).Position;
         const std::size_t bloc = restants - (p - 1);
         fin -= bloc;
         std::memmove(t + fin, t + (p - 1), bloc * sizeof *t);

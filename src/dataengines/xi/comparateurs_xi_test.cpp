@@ -85,6 +85,26 @@ TEST(ComparateursXi, ShortStringsInLocaleOrderIgnoringCase) {
     }
 }
 
+TEST(ComparateursXi, ShortStringsUseStringSort) {
+    // Hyphens and apostrophes are punctuation like any other here, before the letters (the text elements of
+    // arrays use word sort instead, where "coop" comes first).
+    struct Cas {
+        const char* stocke;
+        const char* cherche;
+        std::int32_t attendu;
+    };
+    const Cas cas[] = {{"co-op", "coop", -1},
+                       {"mi-temps", "mise", -1},
+                       {"aujourd'hui", "aujourdhui", -1},
+                       {"a-b", "a'b", -1},
+                       {"CO-OP", "co-op", 0}};
+    for (const Cas& c : cas) {
+        const std::string s = Courte(c.stocke), r = Courte(c.cherche);
+        EXPECT_EQ(ComparerChaineCourte(s.data(), r.data(), 0), c.attendu) << c.stocke << " / " << c.cherche;
+        EXPECT_EQ(ComparerChaineCourte(r.data(), s.data(), 0), -c.attendu) << c.cherche << " / " << c.stocke;
+    }
+}
+
 TEST(ComparateursXi, ShortStringLengthByteIsClampedToTheField) {
     // Fields of 4 bytes (3 characters) whose length bytes claim 200: only the 3 characters count.
     unsigned char a[4] = {200, 'a', 'b', 'c'};

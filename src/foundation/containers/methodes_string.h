@@ -1,9 +1,10 @@
 // TMethodesString: the element methods of the 8-bit text array family (elements: std::string, bytes in the
 // program's ANSI code page, CP1252). What an element-methods class provides is listed in methodes_cardinal.h.
 //
-// Empty value: the empty text (which is also what storage that an array grows holds). Order: the locale text
-// order of the whole program, case ignored (plateforme::ComparerTexteLocale): "abc" and "ABC" are equal, so
-// an array refusing duplicates refuses "ABC" after "abc", and a sorted array searched for "ABC" finds "abc".
+// Empty value: the empty text (which is also what storage that an array grows holds). Order: the locale word
+// sort, case ignored (plateforme::ComparerTexteLocaleMots): "abc" and "ABC" are equal, so an array refusing
+// duplicates refuses "ABC" after "abc", and a sorted array searched for "ABC" finds "abc"; hyphens and
+// apostrophes only decide between texts otherwise equal ("mise" < "mitemps" < "mi-temps").
 // Critere, Parametre and Contexte are not used; Copier gives the destination the same text. The value text of
 // the dump is the text itself.
 //
@@ -41,7 +42,7 @@ struct TMethodesString {
     static void Copier(const Type& Source, Type& Destination, TCustomParametre*) { Destination = Source; }
 
     static int8_t Comparer(const Type& A, const Type& B, std::intptr_t, std::intptr_t) noexcept {
-        return static_cast<int8_t>(plateforme::ComparerTexteLocale(A, B));
+        return static_cast<int8_t>(plateforme::ComparerTexteLocaleMots(A, B));
     }
 
     static std::string Tracer(const Type& Valeur, bool Detail, TCustomTraceur* Traceur);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,21 @@ TEST(TMethodesString, ComparesInTheLocaleOrderCaseIgnored) {
     };
     for (const Cas& c : cas)
         EXPECT_EQ(TMethodesString::Comparer(c.a, c.b, 3, 4), c.attendu) << c.a << " / " << c.b;
+}
+
+TEST(TMethodesString, HyphensAndApostrophesFollowWordSort) {
+    // The record store's short-string keys use string sort, where these come out in byte-ish punctuation
+    // order; array elements keep words together.
+    const std::vector<std::string> attendu = {"aujourdhui",  "aujourd'hui", "Aujourd-hui", "l\xE9",
+                                              "l'\xE9t\xE9", "mise",        "mitemps",     "MI-TEMPS",
+                                              "mi-temps-",   "mitemps-z"};
+    std::vector<std::string> tries = {"l'\xE9t\xE9", "Aujourd-hui", "mi-temps-", "aujourd'hui", "mitemps-z",
+                                      "l\xE9",       "MI-TEMPS",    "mise",      "aujourdhui",  "mitemps"};
+    std::stable_sort(tries.begin(), tries.end(), [](const std::string& a, const std::string& b) {
+        return TMethodesString::Comparer(a, b, 0, 0) < 0;
+    });
+    EXPECT_EQ(tries, attendu);
+    EXPECT_EQ(TMethodesString::Comparer("mi-temps", "MI-TEMPS", 0, 0), 0);
 }
 
 TEST(TMethodesString, EmptyValueCopyAndCreation) {

@@ -1,0 +1,85 @@
+// TArticlesPlaces: the placed articles of an index, article indexes in index order addressed by 1-based rank.
+//
+// Kept in pages of at most 2 x kPage values (a page splits in two when it passes that, and an emptied page
+// goes), with the rank of each page's first value beside them, so that inserting or removing one article
+// moves at most one page and a few page starts instead of the whole sequence. A search reads the last value
+// of each page first, then one page.
+//
+// The flat sequence is the stream form: FormeFlux builds the TTableauIndices (page size 512) that held the
+// placed articles before, value for value, whose trace is the index's trace of them.
+//
+// Rangs hors limites: Valeur, SupprimerA with a rank outside 1..NombreElements() and InsererA outside
+// 1..NombreElements() + 1 are refused with std::out_of_range and change nothing. One thread at a time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class TTableauIndices;
+
+class TArticlesPlaces {
+  public:
+    static constexpr std::size_t kPage = 512;
+
+    int32_t NombreElements() const noexcept { return Nombre_; }
+    // The value at rank Rang (1-based).
+    uint32_t Valeur(int32_t Rang) const;
+    void InsererA(uint32_t Valeur, int32_t Rang);
+    void SupprimerA(int32_t Rang);
+    void Vider() noexcept;
+    // Replaces the whole sequence.
+    void Remplacer(const std::vector<uint32_t>& Valeurs);
+    std::vector<uint32_t> Aplatir() const;
+    std::unique_ptr<TTableauIndices> FormeFlux() const;
+
+    // The first rank (1..count + 1) whose value v has Avant(v) false. REQUIRES: Avant is true on a leading
+    // run of the sequence and false after it.
+    template <class F>
+    int32_t PremierRangNonAvant(F Avant) const {
+        std::size_t bas = 0, haut = Pages_.size();  // the first page whose last value is not before
+        while (bas < haut) {
+            const std::size_t milieu = (bas + haut) / 2;
+            if (Avant(Derniers_[milieu]))
+                bas = milieu + 1;
+            else
+                haut = milieu;
+        }
+        if (bas == Pages_.size()) return Nombre_ + 1;
+        DernierePage_ = bas;  // the rank found is usually read next
+        const std::vector<uint32_t>& page = Pages_[bas];
+        std::size_t b = 0, h = page.size() - 1;  // the last value is known not to be before
+        while (b < h) {
+            const std::size_t m = (b + h) / 2;
+            if (Avant(page[m]))
+                b = m + 1;
+            else
+                h = m;
+        }
+        return Debuts_[bas] + static_cast<int32_t>(b) + 1;
+    }
+
+    // Calls F on each value from rank Rang on, in order, while it answers true.
+    template <class F>
+    void ParcourirDepuis(int32_t Rang, F f) const {
+        if (Rang < 1 || Rang > Nombre_) return;
+        auto [p, o] = Situer(Rang - 1);
+        for (; p < Pages_.size(); ++p, o = 0) {
+            for (; o < Pages_[p].size(); ++o)
+                if (!f(Pages_[p][o])) return;
+        }
+    }
+
+  private:
+    // Page and offset of the 0-based rank r. REQUIRES: 0 <= r < count.
+    std::pair<std::size_t, std::size_t> Situer(int32_t r) const;
+    void RecalculerDebuts(std::size_t Depuis);
+
+    std::vector<std::vector<uint32_t>> Pages_;  // never an empty page
+    std::vector<int32_t> Debuts_;               // 0-based rank of each page's first value
+    std::vector<uint32_t> Derniers_;            // each page's last value, side by side for the searches
+    mutable std::size_t DernierePage_ = 0;      // the page Situer found last (ranks are often read nearby)
+    int32_t Nombre_ = 0;
+};
