@@ -1,5 +1,6 @@
 #include "clientserver/codec/buffer_dynamique.h"
 
+#include <algorithm>
 #include <cstring>
 
 void TBufferDynamique::Ajouter(const std::uint8_t* Octets, std::size_t n) {
@@ -60,4 +61,35 @@ void TBufferDynamique::Vider() noexcept {
     morceaux_.clear();
     total_ = lus_ = morceau_ = decalage_ = 0;
     sauvee_ = false;
+}
+
+bool TBufferDynamique::AjouterDepuisSocket(ISocketOctets& Socket) {
+    const std::size_t attente = Socket.OctetsEnAttente();
+    if (attente == 0) return false;
+    std::vector<std::uint8_t> morceau(attente);
+    morceau.resize(Socket.LireOctets(morceau.data(), morceau.size()));
+    if (morceau.empty()) return false;
+    Ajouter(std::move(morceau));
+    return true;
+}
+
+TBufferDynamique::EResultatEnvoi TBufferDynamique::EnvoyerVersSocket(ISocketOctets& Socket) {
+    std::uint8_t piece[kTailleMorceauEnvoi];
+    while (!EstVide()) {
+        const std::size_t n = std::min(kTailleMorceauEnvoi, Disponible());
+        SauverPosition();
+        Lire(piece, n);
+        const std::int64_t envoyes = Socket.EnvoyerOctets(piece, n);
+        if (envoyes == static_cast<std::int64_t>(n)) {
+            Valider();
+            continue;
+        }
+        RevenirPosition();
+        if (envoyes > 0) {
+            Lire(piece, static_cast<std::size_t>(envoyes));
+            Valider();
+        }
+        return envoyes < 0 ? EResultatEnvoi::Echec : EResultatEnvoi::Partiel;
+    }
+    return EResultatEnvoi::Vide;
 }

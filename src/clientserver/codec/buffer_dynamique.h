@@ -9,6 +9,9 @@
 // Ownership: the transports hold their buffers through std::shared_ptr, and the receive path keeps a
 // reference while it runs, so that a deactivation inside a handler does not free the buffer under the loop.
 //
+// The socket side (AjouterDepuisSocket, EnvoyerVersSocket) talks to a socket through ISocketOctets, so that
+// the buffer needs no socket library and tests can script the socket: the transport's socket implements it.
+//
 // One thread at a time.
 #pragma once
 
@@ -17,8 +20,29 @@
 #include <deque>
 #include <vector>
 
+// What the buffer needs of a socket.
+class ISocketOctets {
+  public:
+    virtual ~ISocketOctets() = default;
+    // The number of bytes waiting to be read.
+    virtual std::size_t OctetsEnAttente() = 0;
+    // Reads at most n bytes; answers the number read.
+    virtual std::size_t LireOctets(std::uint8_t* Destination, std::size_t n) = 0;
+    // Offers n bytes; answers how many the socket took (0 to n), or -1 when the send failed.
+    virtual std::int64_t EnvoyerOctets(const std::uint8_t* Octets, std::size_t n) = 0;
+};
+
 class TBufferDynamique {
   public:
+    // The largest piece handed to a socket at once.
+    static constexpr std::size_t kTailleMorceauEnvoi = 1024;
+
+    enum class EResultatEnvoi {
+        Vide,     // every byte went out
+        Partiel,  // the socket took less than offered: the rest waits for its write-ready notice
+        Echec,    // the socket refused with an error: what it did not take is still held
+    };
+
     // Appends n bytes as a new chunk (n = 0 appends nothing).
     void Ajouter(const std::uint8_t* Octets, std::size_t n);
     void Ajouter(std::vector<std::uint8_t>&& Morceau);
@@ -36,6 +60,14 @@ class TBufferDynamique {
     // Frees what lies before the read position and forgets the saved position.
     void Valider();
     void Vider() noexcept;
+
+    // Appends what the socket has ready as one chunk, trimmed to what was really read; False when nothing
+    // waited.
+    bool AjouterDepuisSocket(ISocketOctets& Socket);
+    // Sends what is held from the read position, in pieces of at most kTailleMorceauEnvoi bytes, each one
+    // validated once the socket took it (a piece taken in part: exactly the bytes taken); stops at the first
+    // short send or failure.
+    EResultatEnvoi EnvoyerVersSocket(ISocketOctets& Socket);
 
     // The number of chunks held (for tests of the freeing).
     std::size_t NombreMorceaux() const noexcept { return morceaux_.size(); }
