@@ -395,11 +395,11 @@ bool TCommunicationTcpClient::AttendreReponse(std::uint32_t DelaiMs) {
             QObject::connect(d, &QAbstractEventDispatcher::awake, &boucle, [&boucle] {
                 if (TerminerApplicationDemandee()) boucle.quit();
             });
-        {
-            TAttenteImbriquee marque;
-            boucle.exec();
-        }
-        boucles_.pop_back();
+        struct Retrait {
+            std::vector<QEventLoop*>& boucles;
+            ~Retrait() { boucles.pop_back(); }
+        } retrait{boucles_};
+        ExecuterAttenteImbriquee([&] { return boucle.exec(); });
     }
     return resultatAttente_;
 }
