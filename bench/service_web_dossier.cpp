@@ -1,5 +1,5 @@
 // The web service serving a folder through its path whitelist with the event journal on, for the load test
-// against another web server (scripts/bench_service_web.sh); not a Google Benchmark program.
+// against another web server (scripts/bench_http.sh --service); not a Google Benchmark program.
 //
 //   service_web_dossier FOLDER PORT PROGRAM-FOLDER
 //
