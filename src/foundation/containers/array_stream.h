@@ -66,4 +66,12 @@ int64_t OctetsRestantsArray(IFormatter& Formatter);
 int32_t LireEntierArray(IFormatter& Formatter);
 bool LireBooleenArray(IFormatter& Formatter);
 
+// Element methods whose Lire answers an element that the reading owns (an object created from the stream),
+// and whose LibererLu destroys it: a reading that fails destroys the elements it read (array_template.h,
+// paged_array.h).
+template <class M>
+concept ElementsLusPossedes = requires(typename M::Type& Valeur) {
+    M::LibererLu(Valeur);
+};
+
 }  // namespace detail
