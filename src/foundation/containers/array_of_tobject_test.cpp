@@ -12,6 +12,7 @@
 #include "foundation/custom_serializable.h"
 #include "foundation/gestionnaire_noms_de_classe.h"
 #include "foundation/parametre.h"
+#include "foundation/ramasse_miettes.h"
 #include "platform/flux_erreurs.h"
 
 namespace {
@@ -305,6 +306,30 @@ TEST_F(ArrayOfTObjectLu, EveryArrayOfTheFamilyFreesWhatAFailedReadingMade) {
         LibererObjetLu(lu.release());
         EXPECT_EQ(TCompteLu::Detruits, 2) << c.nom;
     }
+}
+
+// An object parameter hands what it reads to the collector: an object array read there takes its elements
+// with it.
+TEST_F(ArrayOfTObjectLu, AnObjectParameterHandsTheElementsOfAnArrayReadToTheCollector) {
+    InitialiserParametres();
+    TSingletonRamasseMiettes::SetActif(true);
+    TSingletonRamasseMiettes::Executer();
+    TArrayOfTObject a(4, true, false, false);
+    TCompteLu element;
+    a.EcrirePlace(&element, 0);
+    TParametreObject parametre("objet", false);
+    parametre.Valeur = &a;
+    const Octets octets = EcrireObjet(&parametre);
+    TCompteLu::Detruits = 0;
+
+    std::unique_ptr<TObject> lu = LireObjet(octets);
+    ASSERT_NE(lu, nullptr);
+    auto* relu = dynamic_cast<TArrayOfTObject*>(static_cast<TParametreObject&>(*lu).Valeur);
+    ASSERT_NE(relu, nullptr);
+    EXPECT_GE(TSingletonRamasseMiettes::IndiceDe(relu->LirePlace(0)), 0);
+    lu.reset();
+    TSingletonRamasseMiettes::Executer();
+    EXPECT_EQ(TCompteLu::Detruits, 1);
 }
 
 }  // namespace
