@@ -26,7 +26,9 @@
 // the capacity, not marked occupied or not above the previous record's slot, are each a read error
 // (plateforme::EReadError), whatever the formatter's DeclencherExceptions says. The reader checks the header,
 // the count and the Booleans before it changes the array, so an error there leaves the array as it was; an
-// error in the records leaves the slots not yet read occupied and holding zeros.
+// error in the records leaves the slots not yet read occupied and holding zeros, except in a family whose
+// elements read belong to the reading (ElementsLusPossedes below, the object family): there the elements
+// read are destroyed and the array is left empty.
 #pragma once
 
 #include <cstdint>
