@@ -1,5 +1,6 @@
 #include "foundation/eresultat.h"
 
+#include "foundation/containers/array_of_tobject.h"
 #include "foundation/custom_serializable.h"
 #include "foundation/objet_temporaire_interface.h"
 
@@ -49,7 +50,11 @@ void EResultat::Ecrire(IFormatter* Formatter, TClasseFormat ClasseFormat) {
 void EResultat::Lire(IFormatter* Formatter, TClasseFormat ClasseFormat) {
     std::unique_ptr<TObject> objet(Formatter->LireObjet(ClasseFormat));
     IResultat* resultat = nullptr;
-    if (objet == nullptr || !Supports(objet.get(), resultat)) return;  // another object is freed
+    if (objet == nullptr) return;
+    if (!Supports(objet.get(), resultat)) {  // another object is freed, with what it holds for its reader
+        LibererObjetLu(objet.release());
+        return;
+    }
     Resultat = resultat;
     ResultatLu_.reset();
     IObjetTemporaire* temporaire = nullptr;

@@ -12,13 +12,20 @@
 #include <string>
 #include <vector>
 
+#include "foundation/arbre.h"
 #include "foundation/binary_formatter.h"
 #include "foundation/binary_formatter_with_size.h"
 #include "foundation/classe_finalisable.h"
+#include "foundation/containers/array_of_string.h"
+#include "foundation/containers/array_of_tobject.h"
 #include "foundation/custom_serializable.h"
+#include "foundation/erreur.h"
 #include "foundation/formatter_format.h"
 #include "foundation/gestionnaire_noms_de_classe.h"
 #include "foundation/liste_objets.h"
+#include "foundation/parametre.h"
+#include "foundation/ramasse_miettes.h"
+#include "foundation/serializable.h"
 #include "platform/flux_bloc.h"
 #include "platform/flux_erreurs.h"
 #include "platform/flux_fichier.h"
@@ -437,6 +444,103 @@ TEST_F(FormatterFichierTest, AFullDiskIsReportedWithTheFileName) {
         ADD_FAILURE() << "no error";
     } catch (const plateforme::EWriteError& e) {
         EXPECT_NE(std::string(e.what()).find("/dev/full"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every cut of a stream holding a composite object, read by the object reader with exceptions on, raises a
+// stream error and leaves the caller's variable as it was, in both formatter forms; what the failed
+// readings made is freed (the address checker watches, and a collector pass frees the temporaries).
+class LectureCoupee : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        FinaliserClassesFinalisables();
+        TSingletonRamasseMiettes::SetActif(true);
+        TSingletonRamasseMiettes::Executer();
+        InitialiserParametres();
+        InitialiserModuleArrayOfTObject();
+        InitialiserModuleArrayOfString();
+        InitialiserProprietesPubliees();
+        InitialiserModuleResultat();
+        InitialiserModuleArbre();
+    }
+    void TearDown() override {
+        TSingletonRamasseMiettes::Executer();
+        FinaliserClassesFinalisables();
+    }
+};
+
+TEST_F(LectureCoupee, EveryCutIsAStreamErrorAndLeavesTheVariableAsItWas) {
+    // Made permanent: the collector passes below must not free them.
+    std::unique_ptr<TErreur> erreur(TErreur::Creer("parent"));
+    std::unique_ptr<TErreur> enfant(TErreur::Creer("enfant"));
+    erreur->RendrePermanent();
+    enfant->RendrePermanent();
+    erreur->Ajouter(enfant.get());
+    TArbre arbre;
+    auto* branche = new TArbre();
+    arbre.AjouterFils(branche);
+    branche->AjouterFils(new TArbre());
+    arbre.AjouterFils(new TArbre());
+    TArrayOfString textes(4, true, false, false);
+    textes.EcrirePlace("un", 0);
+    textes.EcrirePlace("trois", 2);
+    TPagedArrayOfString pagine(2, true, false, false);
+    pagine.EcrirePlace("a", 0);
+    pagine.EcrirePlace("e", 4);
+    TParametreString parametre("Nom", false);
+    parametre.SetValeur("valeur");
+    const struct {
+        const char* nom;
+        TObject* objet;
+    } cas[] = {{"error with a child", erreur.get()},
+               {"tree", &arbre},
+               {"array of texts", &textes},
+               {"paged array", &pagine},
+               {"string parameter", &parametre}};
+
+    TCustomSerializable temoin;
+    for (bool avecTaille : {false, true}) {
+        for (const auto& c : cas) {
+            std::unique_ptr<TBinaryFormatter> ecrivain =
+                avecTaille ? std::make_unique<TBinaryFormatterWithSize>(nullptr, nullptr, false)
+                           : std::make_unique<TBinaryFormatter>(nullptr, nullptr, false);
+            ecrivain->EcrireObjet(c.objet, nullptr);
+            const Octets complet = Contenu(*ecrivain);
+            for (size_t taille = 0; taille < complet.size(); ++taille) {
+                SCOPED_TRACE(std::string(c.nom) + (avecTaille ? ", with size" : "") + ", cut at " +
+                             std::to_string(taille));
+                plateforme::TMemoryBlockStream flux(complet.data(), static_cast<int64_t>(taille));
+                std::unique_ptr<TBinaryFormatter> f =
+                    avecTaille ? std::make_unique<TBinaryFormatterWithSize>(&flux, nullptr, false)
+                               : std::make_unique<TBinaryFormatter>(&flux, nullptr, false);
+                f->DeclencherExceptions = true;
+                TObject* variable = &temoin;
+                try {
+                    variable = f->LireObjet(nullptr);
+                    ADD_FAILURE() << "no stream error";
+                    LibererObjetLu(variable);
+                    variable = &temoin;
+                } catch (const plateforme::EStreamError&) {
+                }
+                EXPECT_EQ(variable, &temoin);
+            }
+            // The whole stream reads back.
+            plateforme::TMemoryBlockStream flux(complet.data(), static_cast<int64_t>(complet.size()));
+            std::unique_ptr<TBinaryFormatter> f =
+                avecTaille ? std::make_unique<TBinaryFormatterWithSize>(&flux, nullptr, false)
+                           : std::make_unique<TBinaryFormatter>(&flux, nullptr, false);
+            f->DeclencherExceptions = true;
+            TObject* lu = f->LireObjet(nullptr);
+            ASSERT_NE(lu, nullptr) << c.nom;
+            EXPECT_EQ(lu->ClassType(), c.objet->ClassType()) << c.nom;
+            IObjetTemporaire* temporaire = nullptr;
+            if (!Supports(lu, temporaire) || !temporaire->EstTemporaire()) LibererObjetLu(lu);
+            TSingletonRamasseMiettes::Executer();
+        }
     }
 }
 

@@ -4,11 +4,13 @@
 
 #include <memory>
 
+#include "foundation/binary_formatter.h"
 #include "foundation/classe_finalisable.h"
 #include "foundation/containers/array_of_tobject.h"
 #include "foundation/parametre.h"
 #include "foundation/propriete_publiee_test_octets.h"
 #include "foundation/serializable.h"
+#include "platform/flux_erreurs.h"
 
 using namespace test_proprietes;
 
@@ -66,6 +68,33 @@ TEST_F(ListeParametresPublies, ReadingIntoAFilledListDestroysItsDescriptorsFirst
     ASSERT_EQ(cible.GetNombreElements(), 3);
     EXPECT_EQ(static_cast<TParametreString*>(cible.Parametre(0))->GetValeur(), "lu");
     EXPECT_EQ(cible.GetClasse(), TAvecTrou::Classe());
+}
+
+// A list whose stream sets the array's LibererElements: its descriptors must still be destroyed once, by
+// the list, when it is destroyed and when its reading fails.
+TEST_F(ListeParametresPublies, TheStreamsLibererElementsDoesNotMakeTheArrayFreeTheDescriptors) {
+    Octets occupation(32, 0x00);
+    occupation[0] = 0x01;
+    const Octets liste = Chaine("TListeParametresPublies") + Chaine("NIL") +  // class name, own form
+                         Octets{0x01} +                     // LibererElements: True (the one byte)
+                         Entier(32) + Octets{0x01, 0x00} +  // capacity, AvecDoublons, ToujoursTrie
+                         Entier(32) + Octets{0x01} +        // ElementsParPage, Dynamique
+                         Entier(0) + Entier(0x7FFFFFFF) +   // CritereComparaison, Maximum
+                         Entier(1) + occupation +           // one element, in slot 0
+                         Entier(0) + Chaine("TProprietePubliee") + Chaine("NIL") +  // slot 0: a descriptor
+                         Chaine("NIL") + Chaine("") + Chaine("") + Entier(0);  // no owner, name, type; kind 0
+    const Octets fin = Chaine("NIL") + Chaine("NIL");  // the listed class, the descriptor class
+
+    {
+        TBinaryFormatter f(nullptr, nullptr, false);
+        Remplir(f, liste + fin);
+        std::unique_ptr<TListeParametresPublies> lue(LireObjetDe<TListeParametresPublies>(f, nullptr));
+        ASSERT_EQ(lue->GetNombreElements(), 1);
+        EXPECT_FALSE(lue->GetLibererElements());
+    }  // destroyed: each descriptor once (the address checker watches)
+    TBinaryFormatter f(nullptr, nullptr, false);
+    Remplir(f, liste);  // cut before the class names: the reading fails after the descriptors
+    EXPECT_THROW(std::unique_ptr<TObject>(f.LireObjet(nullptr)), plateforme::EReadError);
 }
 
 }  // namespace

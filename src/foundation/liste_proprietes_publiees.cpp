@@ -53,6 +53,9 @@ void TListeProprietesPubliees::Deserialiser(IFormatter* Formatter, TClasseFormat
     if (DescripteursLus_) LibererDescripteurs();
     try {
         TArrayOfTObject::Deserialiser(Formatter, ClasseFormat);
+        // The descriptors read belong to the list, whatever the stream's LibererElements says: the array
+        // itself never destroys them, LibererDescripteurs does.
+        LibererElements = false;
         DescripteursLus_ = true;
         std::string nom;
         Formatter->LireChaine(nom);
@@ -73,9 +76,12 @@ void TListeProprietesPubliees::LibererDescripteurs() {
     std::vector<TObject*> objets;
     for (int32_t p = 0; p < GetNombreTotalElements(); ++p)
         if (!EstPlaceLibre(p)) objets.push_back(LirePlace(p));
+    // The objects are destroyed below, each once: the array must not release them as well (a stream read
+    // cut short may have left the stream's LibererElements in place).
+    LibererElements = false;
     Vider();
     DescripteursLus_ = false;
     std::unordered_set<TObject*> detruits;
     for (TObject* objet : objets)
-        if (detruits.insert(objet).second) TObject::Free(objet);
+        if (detruits.insert(objet).second) LibererObjetLu(objet);
 }

@@ -15,7 +15,9 @@
 // LibererDescripteurs, which destroys every object the list holds (each once) and empties it. The owning
 // list TListeParametresPublies (liste_parametres_publies.h) calls it when destroyed. What a list reads from
 // a stream has no other holder: a list destroys the objects it read when it is destroyed, or at once when
-// the reading fails.
+// the reading fails. The array's LibererElements read from the stream plays no part: the list sets it to
+// False after a reading, and LibererDescripteurs clears it before it empties the array, so that no
+// descriptor is destroyed twice.
 //
 // Stream form (Serialiser / Deserialiser): the array's own form (array_stream.h; each occupied slot as its
 // slot number and the descriptor written as an object), then the class name of Classe and the class name of

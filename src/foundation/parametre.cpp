@@ -3,8 +3,10 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <vector>
 
 #include "foundation/chaine_unicode.h"
+#include "foundation/containers/array_of_tobject.h"
 #include "foundation/gestionnaire_noms_de_classe.h"
 #include "foundation/objet_temporaire_interface.h"
 #include "foundation/parametre_duree.h"
@@ -51,11 +53,19 @@ std::string detail::TraitsParametreWideString::TracerValeur(const Type& v, TCust
 void detail::TraitsParametreObject::Lire(IFormatter& f, Type& v, TClasseFormat c) {
     v = f.LireObjet(c);
     if (v == nullptr) return;
-    IObjetTemporaire* temporaire = nullptr;
-    if (Supports(v, temporaire))
-        temporaire->RendreTemporaire();
-    else
-        TSingletonRamasseMiettes::Ajouter(v);
+    // An object array read owns no element (array_of_tobject.h): its elements go to the collector with it,
+    // handed over after it so that a pass frees them first.
+    std::vector<TObject*> aConfier{v};
+    for (size_t i = 0; i < aConfier.size(); ++i) {
+        TObject* objet = aConfier[i];
+        IObjetTemporaire* temporaire = nullptr;
+        if (Supports(objet, temporaire))
+            temporaire->RendreTemporaire();
+        else
+            TSingletonRamasseMiettes::Ajouter(objet);
+        for (TObject* element : ElementsNonPossedes(objet))
+            aConfier.push_back(element);
+    }
 }
 
 std::string detail::TraitsParametreObject::TracerValeur(const Type& v, TCustomTraceur& t) {

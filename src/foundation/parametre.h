@@ -24,7 +24,8 @@
 // TexteDateHeure (texte_date_heure.h); decimals have no grouping. A Single is read as a double and narrowed;
 // a double beyond the range of a Single reads as the infinity of its sign.
 // TParametreObject reads its object with LireObjet and hands it to the garbage collector: the object read is
-// temporary until its new owner makes it permanent. Its trace is the object's own dump (Tracer with detail),
+// temporary until its new owner makes it permanent. The elements of an object array read that does not own
+// them (array_of_tobject.h) are handed to the collector with it, after it, so that a pass frees them first. Its trace is the object's own dump (Tracer with detail),
 // nothing when the object is not traceable.
 //
 // Trace (TracerProprietes; nothing while the parameter's trace is off; the default tracer when none is

@@ -30,11 +30,8 @@ void TParametrePublie::Ecrire(IFormatter* Formatter, TClasseFormat ClasseFormat)
 
 void TParametrePublie::Lire(IFormatter* Formatter, TClasseFormat ClasseFormat) {
     TProprietePubliee::Lire(Formatter, ClasseFormat);
-    std::unique_ptr<TObject> objet(Formatter->LireObjet(ClasseFormat));
-    auto* parametre = dynamic_cast<TCustomParametre*>(objet.get());
-    if (objet != nullptr && parametre == nullptr) throw EInvalidCast();
-    objet.release();
-    Parametre.reset(parametre);
+    // Any other class in place of the parameter is a read error, raised before anything is created.
+    Parametre.reset(LireObjetDe<TCustomParametre>(*Formatter, ClasseFormat));
     if (Parametre != nullptr && Parametre->Temporaire()) Parametre->RendrePermanent();
 }
 

@@ -8,7 +8,8 @@
 //
 // Stream form: the TProprietePubliee part, then Parametre as an object (EcrireObjet with the ClasseFormat
 // given; "NIL" when there is none). Reading takes the object read as the parameter: it must be a
-// TCustomParametre (EInvalidCast otherwise, the object destroyed) or nil. The descriptor owns what it reads,
+// TCustomParametre or nil: a stream naming any other class is a read error (plateforme::EReadError),
+// raised before the object is created. The descriptor owns what it reads,
 // so a parameter read with its Temporaire flag set is made permanent again: the collector must not free it
 // under its owner.
 //

@@ -92,10 +92,12 @@ TEST_F(ParametrePublie, AbsentParameterIsWrittenAsNil) {
     EXPECT_EQ(Relire(attendu)->Parametre, nullptr);
 }
 
-TEST_F(ParametrePublie, AnotherObjectWhereTheParameterIsExpectedIsAnInvalidCast) {
+TEST_F(ParametrePublie, AnotherObjectWhereTheParameterIsExpectedIsAReadError) {
+    // A descriptor of a string property, then in place of its parameter another descriptor (class name,
+    // own form, owner class, name, type, kind).
     const Octets o = Description("A", "STRING", 10) + Chaine("TProprietePubliee") + Chaine("NIL") +
                      Chaine("TDeclarante") + Chaine("B") + Chaine("STRING") + Entier(10);
-    EXPECT_THROW(Relire(o), EInvalidCast);
+    EXPECT_THROW(Relire(o), plateforme::EReadError);
 }
 
 TEST_F(ParametrePublie, AParameterReadAsTemporaryBelongsToItsDescriptor) {

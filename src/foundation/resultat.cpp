@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "foundation/containers/array_of_tobject.h"
 #include "foundation/delegue_noeud.h"
 #include "foundation/erreur.h"
 #include "foundation/gestionnaire_noms_de_classe.h"
@@ -137,11 +138,15 @@ void TResultat::Lire(IFormatter* Formatter, TClasseFormat ClasseFormat) {
             if (objet == nullptr) continue;
             INoeud* noeud = nullptr;
             if (!Supports(objet, noeud)) {
-                if (!TenuParLeRamasseMiettes(objet)) TObject::Free(objet);
+                if (!TenuParLeRamasseMiettes(objet)) LibererObjetLu(objet);
                 continue;
             }
             lus.push_back(objet);
             AjouterFils(noeud);
+            // A child read has no holder but the collector: one written permanent would be left a root
+            // that nothing frees once its parent goes, so it is handed to the collector as well.
+            IObjetTemporaire* temporaire = nullptr;
+            if (Supports(objet, temporaire) && !temporaire->EstTemporaire()) temporaire->RendreTemporaire();
         }
     } catch (...) {
         // No holder has seen the children read so far: free those that the collector would not.

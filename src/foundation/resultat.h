@@ -22,7 +22,10 @@
 // Lire reads the TSerializable part, then N (the result's former children, if any, are left roots first);
 // N <= 0 ends the reading. Each object read that is a node is appended to the children; an object that is
 // not a node is not attached: it is left to the collector when it is temporary, freed otherwise ("NIL" is
-// passed over). A result read back is temporary when it was temporary when written. A short stream raises
+// passed over). A result read back is temporary when it was temporary when written; its children are always
+// temporary (the collector is their only holder; one written permanent is made temporary when attached), so
+// a holder that keeps a tree read from a stream makes its children permanent as it would those of a tree it
+// built. A short stream raises
 // plateforme::EReadError; the children read before it are freed, except those the collector holds. Ecrire
 // writes "NIL" for a child that cannot be written, so that the count stays true.
 //

@@ -393,9 +393,33 @@ TEST_F(Resultat, ChildrenWrittenPermanentAreFreedWhenTheirParentFailsToRead) {
     Octets octets = Ecrire(parent);
     octets.resize(octets.size() - 1);
     delete fils;
+    TSingletonRamasseMiettes::Executer();  // the originals
     TErreurComptee::Detruites = 0;
     EXPECT_THROW(Relire(octets), plateforme::EReadError);
-    EXPECT_EQ(TErreurComptee::Detruites, 3);  // the permanent child, the cut one and the parent
+    EXPECT_EQ(TErreurComptee::Detruites, 2);  // the parent and the cut child, at once
+    TSingletonRamasseMiettes::Executer();
+    EXPECT_EQ(TErreurComptee::Detruites, 3);  // the child read whole, by the collector
+}
+
+// A child written permanent was attached as permanent: once its parent went, nothing freed it.
+TEST_F(Resultat, AChildWrittenPermanentIsLeftToTheCollector) {
+    EnregistrerClasse(TErreurComptee::Classe());
+    const Octets octets = Chaine("TResultat") + Chaine("NIL") +       // the parent: class name, own form
+                          Octets{0x00} + Chaine("NIL") +              // not temporary, no parameter list
+                          Entier(1) +                                 // one child
+                          Chaine("TErreurComptee") + Chaine("NIL") +  // the child: class name, own form
+                          Octets{0x00} + Chaine("NIL") +              // not temporary, no parameter list
+                          Entier(0);                                  // no child
+    std::unique_ptr<TObject> lu(Relire(octets));
+    auto* parent = dynamic_cast<TResultat*>(lu.get());
+    ASSERT_NE(parent, nullptr);
+    EXPECT_FALSE(Collecte(parent));  // the caller's
+    ASSERT_EQ(parent->NombreFils(), 1);
+    EXPECT_TRUE(Collecte(parent->Enfant(0)));
+    lu.reset();
+    EXPECT_EQ(TErreurComptee::Detruites, 0);
+    TSingletonRamasseMiettes::Executer();
+    EXPECT_EQ(TErreurComptee::Detruites, 1);
 }
 
 TEST_F(Resultat, ReadingIntoAResultReplacesItsChildren) {

@@ -73,11 +73,8 @@ void TSerializable::Lire(IFormatter* Formatter, TClasseFormat ClasseFormat) {
     bool temporaire = false;
     Formatter->LireBooleen(temporaire);
     if (temporaire) RendreTemporaire();
-    std::unique_ptr<TObject> objet(Formatter->LireObjet(ClasseFormat));
-    auto* liste = dynamic_cast<TListeParametresPublies*>(objet.get());
-    if (objet != nullptr && liste == nullptr) throw EInvalidCast();
-    objet.release();
-    Liste_.reset(liste);
+    // Any other class in place of the list is a read error, raised before anything is created.
+    Liste_.reset(LireObjetDe<TListeParametresPublies>(*Formatter, ClasseFormat));
     ClasseDeLaListe_ = nullptr;
 }
 

@@ -37,7 +37,8 @@
 //               "NIL", the array form whose elements are TParametrePublie objects, then the list's class
 //               name and "TParametrePublie"
 // Reading True registers the object with the collector of the reading thread; the object read in place of
-// the list must be a TListeParametresPublies (EInvalidCast otherwise) or nil.
+// the list must be a TListeParametresPublies or nil: a stream naming any other class is a read error
+// (plateforme::EReadError), raised before the object is created.
 //
 // Trace (nothing while the object's trace is off; the default tracer when none is given): the dump of
 // tracable.h under the object's class name, whose properties are TracerProprietes (empty here) and whose

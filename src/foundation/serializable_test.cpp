@@ -241,12 +241,14 @@ TEST_F(Serializable, AccessorsRefuseMissingPropertiesAndOtherTypes) {
     EXPECT_THROW(vierge.GetChaineParIndice(0), std::out_of_range);
 }
 
-TEST_F(Serializable, AnotherObjectInPlaceOfTheListIsAnInvalidCast) {
+// A reader that catches stream errors (every network reader) must see this one too.
+TEST_F(Serializable, AnotherObjectInPlaceOfTheListIsAReadError) {
     TListeProprietesPubliees autre(TMessageEssai::Classe());
     const Octets liste = EcrireObjet(&autre);
     autre.LibererDescripteurs();
+    // The object (class name, own form), not temporary, then a property list of another class.
     EXPECT_THROW(Relire<TMessageEssai>(Chaine("TMessageEssai") + Chaine("NIL") + Booleen(false) + liste),
-                 EInvalidCast);
+                 plateforme::EReadError);
 
     std::unique_ptr<TMessageEssai> sansListe =
         Relire<TMessageEssai>(Chaine("TMessageEssai") + Chaine("NIL") + Booleen(false) + Chaine("NIL"));

@@ -1,7 +1,8 @@
 #include "i18n/module_rcc.h"
 
 #include <QByteArray>
-#include <QDirIterator>
+#include <QDir>
+#include <QFileInfo>
 #include <QResource>
 #include <QString>
 
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -30,6 +32,23 @@ bool LireBE(std::string_view octets, std::size_t position, T& valeur) {
 // True when [debut, debut + longueur) lies inside a buffer of Taille bytes.
 bool DansLesBornes(std::size_t taille, std::uint64_t debut, std::uint64_t longueur) {
     return debut <= taille && longueur <= taille - debut;
+}
+
+// A node's name (UTF-16 big-endian units) must name one node in a path: an empty name, "." and ".." stand
+// for the folder itself or its parent (walking into them never ends), a "/" splits the name in two.
+bool NomDeNoeudValide(std::string_view utf16) {
+    const std::size_t longueur = utf16.size() / 2;
+    auto unite = [&](std::size_t i) {
+        return static_cast<std::uint16_t>((static_cast<unsigned char>(utf16[2 * i]) << 8) |
+                                          static_cast<unsigned char>(utf16[2 * i + 1]));
+    };
+    if (longueur == 0) return false;
+    bool queDesPoints = longueur <= 2;
+    for (std::size_t i = 0; i < longueur; ++i) {
+        if (unite(i) == u'/') return false;
+        if (unite(i) != u'.') queDesPoints = false;
+    }
+    return !queDesPoints;
 }
 
 // Each reading registers the bytes under a root of its own, so that readings on several threads never meet.
@@ -74,8 +93,9 @@ bool StructureRccValide(std::string_view octets) {
             std::uint16_t longueurNom = 0;
             if (!DansLesBornes(octets.size(), std::uint64_t{noms} + offsetNom, 6)) return false;
             LireBE(octets, noms + offsetNom, longueurNom);
-            if (!DansLesBornes(octets.size(), std::uint64_t{noms} + offsetNom + 6, 2u * longueurNom))
-                return false;
+            const std::size_t debutNom = std::size_t{noms} + offsetNom + 6;
+            if (!DansLesBornes(octets.size(), debutNom, 2u * longueurNom)) return false;
+            if (!NomDeNoeudValide(octets.substr(debutNom, 2u * longueurNom))) return false;
         }
         if (drapeaux & DrapeauDossier) {
             std::uint32_t nombreEnfants = 0, premierEnfant = 0;
@@ -102,6 +122,14 @@ bool StructureRccValide(std::string_view octets) {
     return true;
 }
 
+std::size_t NombreNoeudsRcc(std::string_view octets) {
+    if (!StructureRccValide(octets)) return 0;
+    std::uint32_t version = 0, arbre = 0;
+    LireBE(octets, 4, version);
+    LireBE(octets, 8, arbre);
+    return (octets.size() - arbre) / (version >= 2 ? 22 : 14);
+}
+
 }  // namespace detail
 
 std::optional<plateforme::TRessourcesModule> LireModuleRcc(std::string_view Octets) {
@@ -116,9 +144,36 @@ std::optional<plateforme::TRessourcesModule> LireModuleRcc(std::string_view Octe
     plateforme::TRessourcesModule module;
     bool complet = true;
     const QString prefixe = QStringLiteral(":") + racine + QStringLiteral("/");
-    QDirIterator it(prefixe, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString chemin = it.next();
+    // The walk is bounded besides the checks of the names: no deeper than detail::ProfondeurRccMax folders
+    // and no more entries than the tree has nodes (each node is one entry).
+    const std::size_t entreesMax = detail::NombreNoeudsRcc(Octets);
+    std::size_t entrees = 0;
+    std::vector<QString> fichiers;
+    std::vector<std::pair<QString, int>> dossiers{{prefixe, 0}};
+    while (complet && !dossiers.empty()) {
+        const auto [dossier, profondeur] = dossiers.back();
+        dossiers.pop_back();
+        const QDir d(dossier);
+        for (const QString& nom :
+             d.entryList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::NoSort)) {
+            const QString chemin = dossier + nom;
+            if (++entrees > entreesMax) {
+                complet = false;
+                break;
+            }
+            if (QFileInfo(chemin).isDir()) {
+                if (profondeur + 1 > detail::ProfondeurRccMax) {
+                    complet = false;
+                    break;
+                }
+                dossiers.emplace_back(chemin + QStringLiteral("/"), profondeur + 1);
+            } else {
+                fichiers.push_back(chemin);
+            }
+        }
+    }
+    for (const QString& chemin : fichiers) {
+        if (!complet) break;
         const QString relatif = chemin.mid(prefixe.size());
         const qsizetype barre = relatif.indexOf(QLatin1Char('/'));
         if (barre <= 0 || barre + 1 >= relatif.size()) continue;

@@ -16,9 +16,11 @@
 //   names    length in UTF-16 units (2), hash (4), the UTF-16 characters.
 //   data     length (4), the bytes; zlib data begins with the uncompressed length (4).
 // Qt reads registered bytes without knowing their size, so every offset and length is checked against the
-// file's size before Qt sees them: a short or damaged file is refused, never read past its end.
+// file's size before Qt sees them: a short or damaged file is refused, never read past its end. The walk of
+// the folders is bounded in depth and in entries, so no tree can make it run for ever.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -32,8 +34,16 @@ std::optional<plateforme::TRessourcesModule> LireModuleRcc(std::string_view Octe
 namespace detail {
 
 // True when every node, name and data block of the resource file lies inside Octets, the tree has no
-// cycle and no compressed block announces more than the accepted uncompressed size.
+// cycle, every name but the root's names one node (not empty, not "." or "..", no "/") and no compressed
+// block announces more than the accepted uncompressed size.
 bool StructureRccValide(std::string_view Octets);
+
+// The number of nodes the tree area can hold (the bound of the walk of LireModuleRcc); 0 when the structure
+// is not valid.
+std::size_t NombreNoeudsRcc(std::string_view Octets);
+
+// The deepest folder the walk of LireModuleRcc enters ("/<type>/<name>", names holding a few folders).
+inline constexpr int ProfondeurRccMax = 32;
 
 // The largest uncompressed size a zlib block may announce (a module holds texts and small pictures).
 inline constexpr std::uint32_t TailleDecompresseeMax = 256u * 1024u * 1024u;

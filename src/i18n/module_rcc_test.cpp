@@ -301,3 +301,27 @@ TEST(ModuleLivre, UneEntreePourChaqueChaineDeRessource) {
 }
 
 }  // namespace
+
+// A folder whose name is empty stands for its own parent in a resource path: walking the module would
+// descend into it for ever. Such a module, and one whose folder is named "." or "..", is refused.
+TEST(ModuleRcc, UnDossierSansNomEstRefuse) {
+    using namespace std::string_literals;
+    const std::string dossierSansNom =
+        // header: "qres", version 1, tree at 26, data at 20 (no data block), names at 20
+        "qres"s + "\0\0\0\x01"s + "\0\0\0\x1a"s + "\0\0\0\x14"s + "\0\0\0\x14"s +
+        // names at 20: the empty name (length 0, hash 0)
+        "\0\0"s + "\0\0\0\0"s +
+        // tree at 26, node 0: the root folder (name 0, flags 2), one child from node 1
+        "\0\0\0\0"s + "\0\x02"s + "\0\0\0\x01"s + "\0\0\0\x01"s +
+        // node 1: a folder named by the empty name, no child
+        "\0\0\0\0"s + "\0\x02"s + "\0\0\0\0"s + "\0\0\0\0"s;
+    ASSERT_EQ(dossierSansNom.size(), 54u);
+    EXPECT_FALSE(detail::StructureRccValide(dossierSansNom));
+    EXPECT_FALSE(LireModuleRcc(dossierSansNom));
+
+    for (const std::string& nom : {"."s, ".."s, "A/B"s}) {
+        const std::string octets = ConstruireRcc({{"RCDATA", "CHAINES", "x"}, {nom, "Fichier", "y"}});
+        EXPECT_FALSE(detail::StructureRccValide(octets)) << nom;
+        EXPECT_FALSE(LireModuleRcc(octets)) << nom;
+    }
+}

@@ -12,11 +12,22 @@
 // TPagedArrayOfTObject (paged_array.h) and TFixedArrayOfTObject (fixed_array.h) are the family's paged and
 // fixed arrays. They keep the family's empty LibererElement: whatever LibererElements says, they never
 // destroy an object.
+//
+// Arrays read from a stream. Every element is an object created by the reading. A sparse TArrayOfTObject
+// whose stream says LibererElements owns them; the elements of any other array of the family read from a
+// stream (a sparse one without LibererElements, every paged and every fixed one) belong to the code that
+// reads the array, and that code destroys them: LibererObjetLu destroys an array read together with the
+// elements it does not own, and ElementsNonPossedes lists them for a reader that hands them on (to the
+// garbage collector, for one). A reading that fails destroys the elements it read itself, before it raises:
+// a failed sparse or fixed array is left empty, a failed paged array as it was. A class deriving from
+// TArrayOfTObject that reads its own elements (the property lists) owns them and frees them itself, so the
+// two functions treat only the three classes themselves.
 // InitialiserModuleArrayOfTObject is the module's start-up step: it registers the three classes with the
 // class-name registry, sparse first.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/containers/array_template.h"
 #include "foundation/containers/fixed_array.h"
@@ -57,3 +68,12 @@ class TFixedArrayOfTObject : public TTemplateFixedArray<TMethodesTObject> {
 
 // Registers the family's named classes by name; again: nothing new.
 void InitialiserModuleArrayOfTObject();
+
+// The elements of Objet that nothing else destroys when Objet is an array of the family read from a stream
+// (see above): the occupied slots, each object once, of a TArrayOfTObject without LibererElements, a
+// TPagedArrayOfTObject or a TFixedArrayOfTObject (the classes themselves); empty for any other object.
+std::vector<TObject*> ElementsNonPossedes(TObject* Objet);
+
+// Destroys an object read from a stream that its reader gives up, with the elements ElementsNonPossedes
+// lists, each the same way (nested arrays included). nullptr does nothing.
+void LibererObjetLu(TObject* Objet);

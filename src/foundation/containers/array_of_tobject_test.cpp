@@ -5,11 +5,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/binary_formatter.h"
+#include "foundation/custom_serializable.h"
 #include "foundation/gestionnaire_noms_de_classe.h"
 #include "foundation/parametre.h"
+#include "foundation/ramasse_miettes.h"
+#include "platform/flux_erreurs.h"
 
 namespace {
 
@@ -168,6 +172,164 @@ TEST(TArrayOfTObject, PagedAndFixedArraysNeverDestroyTheirObjects) {
         pagine.EcrirePlace(&un, 0);
     }
     EXPECT_EQ(detruits, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A serializable object without state that counts its destructions, to see who frees what a reading made.
+class TCompteLu : public TCustomSerializable {
+    TV_DECLARER_CLASSE(TCompteLu)
+    TCompteLu() = default;
+    explicit TCompteLu(TConstructionVierge v) : TCustomSerializable(v) {}
+    ~TCompteLu() override { ++Detruits; }
+    void Ecrire(IFormatter*, TClasseFormat) override {}
+    void Lire(IFormatter*, TClasseFormat) override {}
+    static inline int Detruits = 0;
+};
+
+}  // namespace
+
+TV_DEFINIR_CLASSE_VIERGE(TCompteLu, TCustomSerializable)
+
+namespace {
+
+using Octets = std::vector<uint8_t>;
+
+Octets operator+(Octets a, const Octets& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+Octets Entier(int32_t v) {
+    const auto u = static_cast<uint32_t>(v);
+    return {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u >> 16),
+            static_cast<uint8_t>(u >> 24)};
+}
+
+Octets Chaine(std::string_view s) {
+    return Entier(static_cast<int32_t>(s.size())) + Octets(s.begin(), s.end());
+}
+
+Octets EcrireObjet(TObject* o) {
+    TBinaryFormatter f(nullptr, nullptr, false);
+    f.EcrireObjet(o, nullptr);
+    return Octets(f.GetMemoire(), f.GetMemoire() + f.GetTaille());
+}
+
+std::unique_ptr<TObject> LireObjet(const Octets& o) {
+    TBinaryFormatter f(nullptr, nullptr, false);
+    f.Ecrire(o.data(), static_cast<int32_t>(o.size()));
+    f.SetPosition(0);
+    return std::unique_ptr<TObject>(f.LireObjet(nullptr));
+}
+
+class ArrayOfTObjectLu : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        InitialiserModuleArrayOfTObject();
+        EnregistrerClasse(TCompteLu::Classe());
+        TCompteLu::Detruits = 0;
+    }
+};
+
+// A non-owning array whose stream fails after its first element: the object reader destroys the array, and
+// the element, which no caller ever received, must go with it.
+TEST_F(ArrayOfTObjectLu, AReadingCutAfterAnElementDestroysIt) {
+    const Octets octets = Chaine("TArrayOfTObject") + Chaine("NIL") +  // class name, own form
+                          Octets{0x00} +                               // LibererElements: False
+                          Entier(2) + Octets{0x00, 0x00} +  // capacity 2, AvecDoublons, ToujoursTrie
+                          Entier(1) + Octets{0x00} +        // ElementsParPage 1, Dynamique
+                          Entier(0) + Entier(0) +           // CritereComparaison, Maximum
+                          Entier(2) + Octets{0x01, 0x01} +  // 2 elements, slots 0 and 1 occupied
+                          Entier(0) + Chaine("TCompteLu") + Chaine("NIL") +  // slot 0: an object
+                          Entier(1);                                         // slot 1: cut short
+    EXPECT_THROW(LireObjet(octets), plateforme::EReadError);
+    EXPECT_EQ(TCompteLu::Detruits, 1);
+}
+
+// Every array of the family cut after its first element, owning or not: the reading frees what it read.
+TEST_F(ArrayOfTObjectLu, EveryArrayOfTheFamilyFreesWhatAFailedReadingMade) {
+    auto remplir = [](TCustomArray& a, TTemplateCustomArray<TMethodesTObject>& t) {
+        t.EcrirePlace(new TCompteLu(), 0);
+        t.EcrirePlace(new TCompteLu(), 1);
+        return EcrireObjet(&a);
+    };
+    struct Cas {
+        const char* nom;
+        std::function<Octets()> ecrire;
+    };
+    const Cas cas[] = {
+        {"sparse, not owning",
+         [&] {
+             TArrayOfTObject a(4, true, false, false);
+             const Octets o = remplir(a, a);
+             LibererObjetLu(a.LirePlace(0));
+             LibererObjetLu(a.LirePlace(1));
+             return o;
+         }},
+        {"sparse, owning",
+         [&] {
+             TArrayOfTObject a(4, true, true, false);
+             return remplir(a, a);
+         }},
+        {"fixed",
+         [&] {
+             TFixedArrayOfTObject a(2, false, false);
+             const Octets o = remplir(a, a);
+             delete a.LirePlace(0);
+             delete a.LirePlace(1);
+             return o;
+         }},
+        {"paged, two pages",
+         [&] {
+             TPagedArrayOfTObject a(1, true, false, false);
+             const Octets o = remplir(a, a);
+             delete a.LirePlace(0);
+             delete a.LirePlace(1);
+             return o;
+         }},
+    };
+    for (const Cas& c : cas) {
+        const Octets complet = c.ecrire();
+        TCompteLu::Detruits = 0;
+        // Cut inside the second element's class name: the first one was read.
+        const Octets coupe(complet.begin(), complet.end() - 5);
+        EXPECT_THROW(LireObjet(coupe), plateforme::EReadError) << c.nom;
+        EXPECT_EQ(TCompteLu::Detruits, 1) << c.nom;
+
+        // Read whole, the elements are the reader's: LibererObjetLu frees them with the array, each once.
+        TCompteLu::Detruits = 0;
+        std::unique_ptr<TObject> lu = LireObjet(complet);
+        ASSERT_NE(lu, nullptr) << c.nom;
+        LibererObjetLu(lu.release());
+        EXPECT_EQ(TCompteLu::Detruits, 2) << c.nom;
+    }
+}
+
+// An object parameter hands what it reads to the collector: an object array read there takes its elements
+// with it.
+TEST_F(ArrayOfTObjectLu, AnObjectParameterHandsTheElementsOfAnArrayReadToTheCollector) {
+    InitialiserParametres();
+    TSingletonRamasseMiettes::SetActif(true);
+    TSingletonRamasseMiettes::Executer();
+    TArrayOfTObject a(4, true, false, false);
+    TCompteLu element;
+    a.EcrirePlace(&element, 0);
+    TParametreObject parametre("objet", false);
+    parametre.Valeur = &a;
+    const Octets octets = EcrireObjet(&parametre);
+    TCompteLu::Detruits = 0;
+
+    std::unique_ptr<TObject> lu = LireObjet(octets);
+    ASSERT_NE(lu, nullptr);
+    auto* relu = dynamic_cast<TArrayOfTObject*>(static_cast<TParametreObject&>(*lu).Valeur);
+    ASSERT_NE(relu, nullptr);
+    EXPECT_GE(TSingletonRamasseMiettes::IndiceDe(relu->LirePlace(0)), 0);
+    lu.reset();
+    TSingletonRamasseMiettes::Executer();
+    EXPECT_EQ(TCompteLu::Detruits, 1);
 }
 
 }  // namespace

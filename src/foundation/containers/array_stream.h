@@ -26,7 +26,9 @@
 // the capacity, not marked occupied or not above the previous record's slot, are each a read error
 // (plateforme::EReadError), whatever the formatter's DeclencherExceptions says. The reader checks the header,
 // the count and the Booleans before it changes the array, so an error there leaves the array as it was; an
-// error in the records leaves the slots not yet read occupied and holding zeros.
+// error in the records leaves the slots not yet read occupied and holding zeros, except in a family whose
+// elements read belong to the reading (ElementsLusPossedes below, the object family): there the elements
+// read are destroyed and the array is left empty.
 #pragma once
 
 #include <cstdint>
@@ -65,5 +67,13 @@ int64_t OctetsRestantsArray(IFormatter& Formatter);
 // One value read whole, or EReadError.
 int32_t LireEntierArray(IFormatter& Formatter);
 bool LireBooleenArray(IFormatter& Formatter);
+
+// Element methods whose Lire answers an element that the reading owns (an object created from the stream),
+// and whose LibererLu destroys it: a reading that fails destroys the elements it read (array_template.h,
+// paged_array.h).
+template <class M>
+concept ElementsLusPossedes = requires(typename M::Type& Valeur) {
+    M::LibererLu(Valeur);
+};
 
 }  // namespace detail

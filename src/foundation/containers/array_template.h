@@ -33,7 +33,9 @@
 // SetNombreTotalElements and Vider, as the fixed array does).
 //
 // Stream form: array_stream.h. Deserialiser empties an array that already holds elements first (an owning
-// array releases them), then reads.
+// array releases them), then reads. For a family whose elements read are owned by the reading (element
+// methods with LibererLu, the object family), a reading that fails among the records destroys the elements
+// it read and leaves the array empty, owning or not: nobody else ever saw them.
 #pragma once
 
 #include <algorithm>
@@ -283,13 +285,37 @@ class TTemplateArray : public TTemplateCustomArray<M> {
         PremierLibre_ = 0;
 
         int64_t precedente = -1;
-        for (int32_t k = 0; k < n; ++k) {
-            const int32_t place = detail::LireEntierArray(f);
-            if (place <= precedente || place >= capacite || !Occupation->GetBit(place))
-                detail::ErreurLectureArray("enregistrement de tableau à la place " + std::to_string(place));
-            precedente = place;
-            const T valeur = M::Lire(Formatter, ClasseFormat);
-            this->EcrirePlace(valeur, place);
+        std::vector<T> lus;  // the elements this reading owns until it ends (see the header comment)
+        try {
+            for (int32_t k = 0; k < n; ++k) {
+                const int32_t place = detail::LireEntierArray(f);
+                if (place <= precedente || place >= capacite || !Occupation->GetBit(place))
+                    detail::ErreurLectureArray("enregistrement de tableau à la place " +
+                                               std::to_string(place));
+                precedente = place;
+                T valeur = M::Lire(Formatter, ClasseFormat);
+                if constexpr (detail::ElementsLusPossedes<M>) {
+                    try {
+                        lus.push_back(valeur);
+                    } catch (...) {
+                        M::LibererLu(valeur);
+                        throw;
+                    }
+                }
+                this->EcrirePlace(valeur, place);
+            }
+        } catch (...) {
+            if constexpr (detail::ElementsLusPossedes<M>) {
+                // Emptied without releasing (an owning array would release them too), then destroyed here.
+                const bool liberer = this->LibererElements;
+                this->LibererElements = false;
+                this->Vider();
+                this->SetNombreTotalElements(0);
+                this->LibererElements = liberer;
+                for (T& valeur : lus)
+                    M::LibererLu(valeur);
+            }
+            throw;
         }
     }
 

@@ -27,3 +27,8 @@ void TMethodesTObject::Ecrire(Type Valeur, IFormatter* Formatter, TClasseFormat 
 TMethodesTObject::Type TMethodesTObject::Lire(IFormatter* Formatter, TClasseFormat ClasseFormat) {
     return Formatter->LireObjet(ClasseFormat);
 }
+
+void TMethodesTObject::LibererLu(Type& Valeur) {
+    LibererObjetLu(Valeur);
+    Valeur = nullptr;
+}

@@ -14,7 +14,8 @@
 // name, its format marker and its own form (formatter.h). Lire is LireObjet: the object is built from the
 // class-name registry; an unknown class, a class that cannot be read or a short stream raise
 // plateforme::EReadError. The object read belongs to the array when the array owns its elements
-// (LibererElements), else to whoever reads the array.
+// (LibererElements), else to whoever reads the array (array_of_tobject.h). A reading that fails destroys
+// the objects it read (LibererLu) before it raises.
 #pragma once
 
 #include <cstdint>
@@ -52,4 +53,8 @@ struct TMethodesTObject {
     static void Ecrire(Type Valeur, IFormatter* Formatter, TClasseFormat ClasseFormat);
     // The caller owns the object answered.
     static Type Lire(IFormatter* Formatter, TClasseFormat ClasseFormat);
+    // Destroys an object that Lire answered and that a failed reading gives up (LibererObjetLu of
+    // array_of_tobject.h, so that an object array read keeps no element alive either); Valeur becomes
+    // nullptr.
+    static void LibererLu(Type& Valeur);
 };

@@ -51,7 +51,8 @@
 // capacity does not fit an Int32 or that the bytes left cannot hold, a "NIL" page, a page of another class
 // than M::TypeArray (exactly), and a page with another ElementsParPage, a capacity above ElementsParPage or
 // LibererElements set are each a read error (plateforme::EReadError). The pages are read into a new list and
-// the array changes only once all of them are read: on an error the array is left as it was. An array that
+// the array changes only once all of them are read: on an error the array is left as it was (for the object
+// family, the elements of the pages read are destroyed: see array_of_tobject.h). An array that
 // already holds elements is emptied (Vider) before it takes what was read. The page reader's limit on page
 // sizes (array_stream.h) holds for the pages: with more than kElementsParPageMaximumLu slots per page, a page
 // that has shrunk below a whole page does not read back.
@@ -234,8 +235,22 @@ class TTemplatePagedArray : public TTemplateCustomArray<M> {
 
         std::vector<std::unique_ptr<TPage>> lues;
         lues.reserve(static_cast<size_t>(nombrePages));
-        for (int32_t k = 0; k < nombrePages; ++k)
-            lues.push_back(LirePage(f, ClasseFormat, epp, k));
+        try {
+            for (int32_t k = 0; k < nombrePages; ++k)
+                lues.push_back(LirePage(f, ClasseFormat, epp, k));
+        } catch (...) {
+            // The pages never release anything: the elements of the pages already read belong to this
+            // reading, which destroys them (a failing page has destroyed its own).
+            if constexpr (detail::ElementsLusPossedes<M>) {
+                for (const auto& page : lues)
+                    for (int32_t p = 0; p < page->GetNombreTotalElements(); ++p)
+                        if (!page->EstPlaceLibre(p)) {
+                            T valeur = page->LirePlace(p);
+                            M::LibererLu(valeur);
+                        }
+            }
+            throw;
+        }
 
         if (!Pages.empty()) this->Vider();
         this->AppliquerEntete(entete);
