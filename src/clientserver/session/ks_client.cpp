@@ -120,7 +120,11 @@ void TKsClient::BrancherTcp() {
     TKsClientServeur::BrancherTcp();
     TCommunicationTcpClient& t = *CommunicationTcp();
     t.OnVerifierVersionServeur = [this](TCommunicationTcpClient&, const TypeVersion& v) {
-        return VerifierVersionServeur(v);
+        // Refused: the transport closes TCP with the cause; UDP closes too.
+        const bool ok = VerifierVersionServeur(v);
+        if (!ok && CommunicationUdp() != nullptr)
+            CommunicationUdp()->Desactiver(MDA_VersionsIncompatibles, false);
+        return ok;
     };
     t.SurReceptionHostServeur = [this](TCommunicationIp& c, std::uint32_t, const std::uint8_t* h) {
         return RecevoirHost(c, h);
@@ -164,8 +168,9 @@ void TKsClient::BrancherTcp() {
             return true;
         };
     };
-    enregistrer(CM_RECONNEXION, "CM_RECONNEXION", 0, 0,
-                [this](const TypeInfosEchange&, const std::uint8_t*, std::uint32_t) { return TraiterReconnexion(); });
+    enregistrer(
+        CM_RECONNEXION, "CM_RECONNEXION", 0, 0,
+        [this](const TypeInfosEchange&, const std::uint8_t*, std::uint32_t) { return TraiterReconnexion(); });
     enregistrer(CM_ENVOYER_PROFIL_SRV, "CM_ENVOYER_PROFIL_SRV", kTailleProfilServeur, kTailleProfilServeur,
                 enregistrement(CM_ENVOYER_PROFIL_SRV, false));
     enregistrer(CM_FIN_ENVOI_PROFILS_SRV, "CM_FIN_ENVOI_PROFILS_SRV", 0, 0,
@@ -297,7 +302,8 @@ bool TKsClient::RecevoirIdentification(const TypeInfosEchange& Infos, const std:
     }
     if (statut != kStatutAccepte) return true;
     numeroUtilisateur_ = octets_le::LireI32(Donnees + kPositionNumeroUtilisateurIdentification);
-    const std::string cle = TexteCleAuthentification(codeUtilisateur_, identifiant_, motDePasse1_, motDePasse2_);
+    const std::string cle =
+        TexteCleAuthentification(codeUtilisateur_, identifiant_, motDePasse1_, motDePasse2_);
     TClassCryptageClientServeur chiffre;
     std::vector<std::uint8_t> clair;
     if (!chiffre.Desenvelopper(cle, Donnees + kPositionEnveloppeIdentification, Taille - 39, clair)) {
@@ -326,10 +332,12 @@ bool TKsClient::RecevoirAuthentification(const TypeInfosEchange& Infos, const st
     if (statut != kStatutAccepte) return true;
     const std::uint32_t longueur = octets_le::LireU32(Donnees + kPositionLongueurEnveloppeAuthentification);
     if (longueur > Taille - kPositionEnveloppeAuthentification) return true;
-    const std::string cle = TexteCleAuthentification(codeUtilisateur_, identifiant_, motDePasse1_, motDePasse2_);
+    const std::string cle =
+        TexteCleAuthentification(codeUtilisateur_, identifiant_, motDePasse1_, motDePasse2_);
     TClassCryptageClientServeur chiffre;
     std::vector<std::uint8_t> clair;
-    if (!chiffre.Desenvelopper(cle, Donnees + kPositionEnveloppeAuthentification, longueur, clair)) return true;
+    if (!chiffre.Desenvelopper(cle, Donnees + kPositionEnveloppeAuthentification, longueur, clair))
+        return true;
     if (clair.size() != 16) return true;
     const TypeEtatCryptage etat{kModeCrypte, std::string(clair.begin(), clair.end())};
     std::fill(clair.begin(), clair.end(), 0);
@@ -414,10 +422,12 @@ std::uint8_t TKsClient::RequeteAuServeurAvecReponse(std::uint32_t Requete, std::
 }
 
 std::uint8_t TKsClient::RequeteAuServeur(std::uint32_t Requete, std::uint32_t Parametre, void* Reponse,
-                                         std::uint32_t Capacite, const void* Donnees, std::uint32_t Longueur) {
+                                         std::uint32_t Capacite, const void* Donnees,
+                                         std::uint32_t Longueur) {
     std::vector<std::uint8_t> r;
     const std::uint8_t resultat = RequeteAuServeurAvecReponse(Requete, Parametre, r, Donnees, Longueur);
-    if (Reponse != nullptr && !r.empty()) std::memcpy(Reponse, r.data(), std::min<std::size_t>(Capacite, r.size()));
+    if (Reponse != nullptr && !r.empty())
+        std::memcpy(Reponse, r.data(), std::min<std::size_t>(Capacite, r.size()));
     return resultat;
 }
 
@@ -425,7 +435,8 @@ std::uint8_t TKsClient::RequeteAuServeur(std::uint32_t Requete, std::uint32_t Pa
 
 void TKsClient::RecevoirOrdreReseau(const TypeInfosEchange& Infos, const std::string& Classe,
                                     const std::uint8_t* Donnees, std::uint32_t Taille) {
-    if (Classe.size() > kLongueurNomClasseMax || TGestionnaireNomsDeClasse::Trouver(Classe) == nullptr) return;
+    if (Classe.size() > kLongueurNomClasseMax || TGestionnaireNomsDeClasse::Trouver(Classe) == nullptr)
+        return;
     bool executer = false;
     switch (Infos.aGenre) {
         case 0:

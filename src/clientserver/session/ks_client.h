@@ -61,7 +61,8 @@ struct IBaseUtilisateursSession {
     virtual void ViderProfilsServeur() = 0;
     // One record of CM_ENVOYER_UTILISATEUR, CM_ENVOYER_PROFIL_UTIL, CM_ENVOYER_AFFECTATION_UTIL (20 bytes) or
     // CM_ENVOYER_PROFIL_SRV (664 bytes): a record whose number exists replaces it, else it is added.
-    virtual void AppliquerEnregistrement(std::uint32_t Code, const std::uint8_t* Donnees, std::uint32_t Taille) = 0;
+    virtual void AppliquerEnregistrement(std::uint32_t Code, const std::uint8_t* Donnees,
+                                         std::uint32_t Taille) = 0;
     // CM_ENVOYER_ORDRE_MODIF_UTIL.
     virtual void AppliquerOrdreModifUtilisateur(const std::uint8_t* Donnees, std::uint32_t Taille) = 0;
 };
@@ -91,8 +92,9 @@ class TKsClient : public TKsClientServeur {
     IBaseUtilisateursSession* BaseUtilisateurs = nullptr;
 
     // Operations.
-    void Identifier(std::uint32_t Connexion, const std::string& CodeUtilisateur, const std::string& MotDePasse,
-                    const std::string& Identifiant, const std::string& TexteAcces);
+    void Identifier(std::uint32_t Connexion, const std::string& CodeUtilisateur,
+                    const std::string& MotDePasse, const std::string& Identifiant,
+                    const std::string& TexteAcces);
     virtual void MemoriserIdentification(std::uint32_t Connexion, const std::string& CodeUtilisateur,
                                          const std::string& MotDePasse, const std::string& Identifiant,
                                          const std::string& TexteAcces);
@@ -121,18 +123,21 @@ class TKsClient : public TKsClientServeur {
     // Events.
     std::function<bool(TKsClient&, const TypeVersion&)> OnVerifierVersionServeur;
     std::function<void(TKsClient&)> SurChangementServeursPresents;
-    std::function<void(TKsClient&, std::uint32_t Connexion, std::int32_t Utilisateur, TypeResultatReponseLogin,
-                       TypeStatutConnection)>
+    std::function<void(TKsClient&, std::uint32_t Connexion, std::int32_t Utilisateur,
+                       TypeResultatReponseLogin, TypeStatutConnection)>
         SurReponseLogin;
-    std::function<void(TKsClient&, std::uint8_t Genre, std::uint32_t Connexion, std::uint8_t* Host)> RemplirHost;
-    std::function<std::uint8_t(TKsClient&, TCommunicationIp&, const std::uint8_t* Host)> SurReceptionHostServeur;
+    std::function<void(TKsClient&, std::uint8_t Genre, std::uint32_t Connexion, std::uint8_t* Host)>
+        RemplirHost;
+    std::function<std::uint8_t(TKsClient&, TCommunicationIp&, const std::uint8_t* Host)>
+        SurReceptionHostServeur;
     std::function<void(TKsClient&, const std::uint8_t* Donnees, std::uint32_t Taille)> TraiterOrdreModif;
-    std::function<void(TKsClient&, const std::uint8_t* Donnees, std::uint32_t Taille)> TraiterOrdreModifUtilisateur;
+    std::function<void(TKsClient&, const std::uint8_t* Donnees, std::uint32_t Taille)>
+        TraiterOrdreModifUtilisateur;
     std::function<void(TKsClient&)> TraiterDebutRequete, TraiterFinRequete;
     std::function<void(TKsClient&, std::uint8_t Reponse)> SurReponseDemandeModeExclusif,
         SurReponseLiberationModeExclusif;
     std::function<void(TKsClient&)> OnChangementUtilisateur, OnChangementGroupeUtilisateurs;
-    std::function<void(TKsClient&, std::uint32_t& Parametre)> OnPreRequeteAuServeur, OnPostRequeteAuServeur;
+    std::function<void(TKsClient&, std::uint32_t&Parametre)> OnPreRequeteAuServeur, OnPostRequeteAuServeur;
 
   protected:
     void BrancherUdp() override;
@@ -148,7 +153,8 @@ class TKsClient : public TKsClientServeur {
     void ApresEchangeSynchrone(bool& AfficherAttente) override;
 
     // Handlers of the session's orders.
-    virtual bool RecevoirIdentification(const TypeInfosEchange& Infos, const std::uint8_t* Donnees, std::uint32_t Taille);
+    virtual bool RecevoirIdentification(const TypeInfosEchange& Infos, const std::uint8_t* Donnees,
+                                        std::uint32_t Taille);
     virtual bool RecevoirAuthentification(const TypeInfosEchange& Infos, const std::uint8_t* Donnees,
                                           std::uint32_t Taille);
     virtual bool RecevoirReponseLogin(const TypeInfosEchange& Infos, const std::uint8_t* Donnees);
@@ -162,7 +168,8 @@ class TKsClient : public TKsClientServeur {
     std::string codeUtilisateur_, identifiant_, motDePasse1_, motDePasse2_;
 
   private:
-    void Signaler(std::uint32_t Connexion, std::int32_t Utilisateur, TypeResultatReponseLogin R, TypeStatutConnection S);
+    void Signaler(std::uint32_t Connexion, std::int32_t Utilisateur, TypeResultatReponseLogin R,
+                  TypeStatutConnection S);
     bool Adressee(const TypeInfosEchange& Infos) const;
 
     std::int32_t numeroUtilisateur_ = 0;

@@ -9,8 +9,8 @@
 #include "clientserver/codec/octets_le.h"
 #include "clientserver/network/module_reseau.h"
 #include "foundation/binary_formatter.h"
-#include "foundation/gestionnaire_noms_de_classe.h"
 #include "foundation/eresultat.h"
+#include "foundation/gestionnaire_noms_de_classe.h"
 #include "foundation/ramasse_miettes.h"
 #include "foundation/service_verification.h"
 #include "platform/application_plateforme.h"
@@ -37,7 +37,8 @@ std::unique_ptr<TBinaryFormatter> Lecteur(const std::uint8_t* Donnees, std::uint
 }
 
 // Inflates a whole zlib stream; False when damaged, unfinished or larger than Limite.
-bool Decompresser(const std::vector<std::uint8_t>& Source, std::uint64_t Limite, std::vector<std::uint8_t>& Sortie) {
+bool Decompresser(const std::vector<std::uint8_t>& Source, std::uint64_t Limite,
+                  std::vector<std::uint8_t>& Sortie) {
     z_stream z{};
     if (inflateInit(&z) != Z_OK) return false;
     z.next_in = const_cast<Bytef*>(Source.data());
@@ -124,7 +125,8 @@ TKsClientServeur::~TKsClientServeur() {
 }
 
 bool TKsClientServeur::GetInterface(const TGUID& iid, void** out) {
-    return OffrirInterface<IInterlocuteurReseau>(this, iid, out) || TObjetInterfacable::GetInterface(iid, out);
+    return OffrirInterface<IInterlocuteurReseau>(this, iid, out) ||
+           TObjetInterfacable::GetInterface(iid, out);
 }
 
 void TKsClientServeur::SetCommunicationUdp(std::unique_ptr<TCommunicationUdpClient> Udp) {
@@ -197,7 +199,8 @@ void TKsClientServeur::SetNomApplication(const std::string& Nom) {
     if (tcp_) tcp_->NomApplication = NomApplication;
 }
 
-bool TKsClientServeur::EnvoyerMessageServeur(const TypeInfosEchange& Adresse, const std::uint8_t* Enregistrement296) {
+bool TKsClientServeur::EnvoyerMessageServeur(const TypeInfosEchange& Adresse,
+                                             const std::uint8_t* Enregistrement296) {
     return tcp_ && tcp_->EnvoyerMessage(Adresse, Enregistrement296);
 }
 
@@ -241,13 +244,11 @@ void TKsClientServeur::BrancherTcp() {
         if (ExecuterRequete) ExecuterRequete(*this, c, r, v, d, n);
     };
     t.ExecuterOrdreReseau = [this](TCommunicationTcp&, const sockaddr_in&, const TypeInfosEchange& i,
-                                   const std::string& nom, const std::uint8_t* d, std::uint32_t n) {
-        RecevoirOrdreReseau(i, nom, d, n);
-    };
+                                   const std::string& nom, const std::uint8_t* d,
+                                   std::uint32_t n) { RecevoirOrdreReseau(i, nom, d, n); };
     t.OnReceptionReponseOrdre = [this](TCommunicationTcp&, const TypeInfosEchange& i, const std::string& nom,
-                                       const std::uint8_t* d, std::uint32_t n) {
-        RecevoirReponseOrdreReseau(i, nom, d, n);
-    };
+                                       const std::uint8_t* d,
+                                       std::uint32_t n) { RecevoirReponseOrdreReseau(i, nom, d, n); };
 
     using G = std::function<bool(const TypeInfosEchange&, const std::uint8_t*)>;
     const auto enregistrer = [&t](std::uint32_t code, std::string_view nom, std::uint32_t mini,
@@ -261,8 +262,9 @@ void TKsClientServeur::BrancherTcp() {
             },
             maxi, mini);
     };
-    enregistrer(CM_DEMANDER_STREAM, "CM_DEMANDER_STREAM", 1, 1,
-                [this](const TypeInfosEchange& i, const std::uint8_t* d) { return TraiterDemanderStream(i, d); });
+    enregistrer(
+        CM_DEMANDER_STREAM, "CM_DEMANDER_STREAM", 1, 1,
+        [this](const TypeInfosEchange& i, const std::uint8_t* d) { return TraiterDemanderStream(i, d); });
     enregistrer(CM_STREAM_PRET, "CM_STREAM_PRET", 8, 8,
                 [this](const TypeInfosEchange&, const std::uint8_t* d) { return TraiterStreamPret(d); });
     enregistrer(CM_STREAM_REFUSE, "CM_STREAM_REFUSE", 8, 8,
@@ -386,9 +388,11 @@ bool TKsClientServeur::TraiterEnvoyerStream(const std::uint8_t* Donnees) {
         }
     } else {
         morceauxVides_ = 0;
-        reception_.insert(reception_.end(), Donnees + kPositionDonneesStream, Donnees + kPositionDonneesStream + n);
+        reception_.insert(reception_.end(), Donnees + kPositionDonneesStream,
+                          Donnees + kPositionDonneesStream + n);
         if (SurProgressionStream)
-            SurProgressionStream(*this, genre, static_cast<std::uint32_t>(reception_.size()), totalReception_);
+            SurProgressionStream(*this, genre, static_cast<std::uint32_t>(reception_.size()),
+                                 totalReception_);
     }
     const auto recus = static_cast<std::uint32_t>(reception_.size());
     // A zero-count chunk completes an empty stream; otherwise it asks again at the same offset.
@@ -453,7 +457,8 @@ bool TKsClientServeur::TraiterDemanderStream(const TypeInfosEchange& Infos, cons
     return true;
 }
 
-bool TKsClientServeur::TraiterDemanderStreamSuivant(const TypeInfosEchange& Infos, const std::uint8_t* Donnees) {
+bool TKsClientServeur::TraiterDemanderStreamSuivant(const TypeInfosEchange& Infos,
+                                                    const std::uint8_t* Donnees) {
     const std::uint8_t genre = static_cast<std::uint8_t>(octets_le::LireU32(Donnees));
     const std::uint32_t position = octets_le::LireU32(Donnees + 4);
     const std::uint32_t taille = octets_le::LireU32(Donnees + 8);
@@ -480,17 +485,20 @@ void TKsClientServeur::CompterTransfert(int Pas) {
             service->SetActif(false);
         }
     } else if (transfertsServis_ > 0) {
-        if (--transfertsServis_ == 0 && service != nullptr && verificationEtaitActive_) service->SetActif(true);
+        if (--transfertsServis_ == 0 && service != nullptr && verificationEtaitActive_)
+            service->SetActif(true);
     }
 }
 
 // ---- Network orders ---------------------------------------------------------------------------------------
 
 TResultat* TKsClientServeur::EnvoyerOrdreReseauSynchrone(TOrdreReseau* Ordre, bool AfficherAttente) {
-    if (Ordre == nullptr) return TErreur::Creer("TKsClientServeur.EnvoyerOrdreReseauSynchrone : ordre absent");
+    if (Ordre == nullptr)
+        return TErreur::Creer("TKsClientServeur.EnvoyerOrdreReseauSynchrone : ordre absent");
     if (ordreOccupe_)
-        return TErreur::Creer("TKsClientServeur.EnvoyerOrdreReseauSynchrone : un ordre synchrone attend déjà "
-                              "sa réponse, ordre non envoyé");
+        return TErreur::Creer(
+            "TKsClientServeur.EnvoyerOrdreReseauSynchrone : un ordre synchrone attend déjà "
+            "sa réponse, ordre non envoyé");
     ordreOccupe_ = true;
     AvantEchangeSynchrone(AfficherAttente);
     ordreRepondu_ = false;
@@ -510,10 +518,13 @@ TResultat* TKsClientServeur::EnvoyerOrdreReseauSynchrone(TOrdreReseau* Ordre, bo
         } else {
             if (Ordre->AvecReponse) AttendreEchange([this] { return ordreRepondu_; });
             if (reponseAutreClasse_) {
-                resultat = TErreur::Creer("TKsClientServeur.EnvoyerOrdreReseauSynchrone : réponse d'une autre "
-                                          "classe que " + classeAttendue_);
+                resultat = TErreur::Creer(
+                    "TKsClientServeur.EnvoyerOrdreReseauSynchrone : réponse d'une autre "
+                    "classe que " +
+                    classeAttendue_);
             } else if (blocReponseOrdre_) {
-                auto lecteur = Lecteur(blocReponseOrdre_->data(), static_cast<std::uint32_t>(blocReponseOrdre_->size()));
+                auto lecteur =
+                    Lecteur(blocReponseOrdre_->data(), static_cast<std::uint32_t>(blocReponseOrdre_->size()));
                 std::unique_ptr<TOrdreReseau> reponse(LireOrdreReseau(*lecteur));
                 if (auto* ex = dynamic_cast<TOrdreDeclencherException*>(reponse.get())) {
                     resultat = ex->Erreur();
@@ -526,7 +537,8 @@ TResultat* TKsClientServeur::EnvoyerOrdreReseauSynchrone(TOrdreReseau* Ordre, bo
                     resultat = Ordre->Resultat;
                 }
             } else if (Ordre->AvecReponse) {
-                resultat = TErreur::Creer("TKsClientServeur.EnvoyerOrdreReseauSynchrone : BufferReponse = NIL");
+                resultat =
+                    TErreur::Creer("TKsClientServeur.EnvoyerOrdreReseauSynchrone : BufferReponse = NIL");
             }
         }
     } catch (const std::exception& e) {
@@ -550,7 +562,8 @@ void TKsClientServeur::EnvoyerOrdreReseau(TOrdreReseau* Ordre, std::uint32_t Con
         adresse = tcp_->AdresseCommande(0);
     else
         adresse = tcp_->AdresseRequete(0);
-    tcp_->EnvoyerOrdreReseau(adresse, Ordre->ClassName(), static_cast<std::uint32_t>(serie.size()), serie.data());
+    tcp_->EnvoyerOrdreReseau(adresse, Ordre->ClassName(), static_cast<std::uint32_t>(serie.size()),
+                             serie.data());
 }
 
 void TKsClientServeur::RepondreOrdreReseau(TOrdreReseau* Ordre, std::uint32_t Connexion) {

@@ -45,7 +45,7 @@ class TStream;
 
 // The limits of stream transfers (not in the wire format: guards against a hostile peer).
 struct TReglagesStreams {
-    std::uint64_t TailleMaxStream = 1ull << 30;        // compressed total announced
+    std::uint64_t TailleMaxStream = 1ull << 30;         // compressed total announced
     std::uint64_t TailleMaxDecompression = 1ull << 31;  // inflated size
     std::uint32_t MaxMorceauxVides = 100;               // zero-count chunks in a row
 };
@@ -141,8 +141,8 @@ class TKsClientServeur : public TObjetInterfacable, public IInterlocuteurReseau 
     std::function<void(TKsClientServeur&)> SurConnexionServeur, SurDeconnexionServeur, SurCommunicationPrete,
         SurDesactivationTcp, SurActivationTcp;
     std::function<void(TKsClientServeur&, std::uint8_t Cause)> DeconnexionApplicatif;
-    std::function<void(TKsClientServeur&, std::uint32_t Connexion, std::uint32_t Requete, std::uint32_t Valeur,
-                       const std::uint8_t* Donnees, std::uint32_t Taille)>
+    std::function<void(TKsClientServeur&, std::uint32_t Connexion, std::uint32_t Requete,
+                       std::uint32_t Valeur, const std::uint8_t* Donnees, std::uint32_t Taille)>
         ExecuterRequete;
 
   protected:
@@ -155,7 +155,8 @@ class TKsClientServeur : public TObjetInterfacable, public IInterlocuteurReseau 
     virtual void SignalerCommunicationPrete();
     virtual bool AutoriserStream(std::uint32_t Connexion, std::uint8_t Genre);
     virtual void ApresParametreLogin() {}
-    virtual bool LireStream(plateforme::TStream& Flux, std::uint8_t Genre, const std::string& CodeUtilisateur);
+    virtual bool LireStream(plateforme::TStream& Flux, std::uint8_t Genre,
+                            const std::string& CodeUtilisateur);
     virtual void RecevoirReponseRequete(const std::uint8_t* Donnees, std::uint32_t Taille);
     virtual bool TraiterMessage(const TypeInfosEchange& Infos, const std::uint8_t* Donnees);
     virtual bool ExecuterOrdreRecu(const std::uint8_t* Donnees, std::uint32_t Taille,
