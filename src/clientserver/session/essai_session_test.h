@@ -91,6 +91,16 @@ class SessionTest : public ::testing::Test {
         return n;
     }
 
+    // The transcript lines of an order (by name) in one direction ("recu": what the client sent).
+    std::vector<std::string> Lignes(const std::string& Nom, const std::string& Sens = "recu") const {
+        std::vector<std::string> r;
+        for (const auto& l : pair->Transcription())
+            if (l.find("\"nom\":\"" + Nom + "\"") != std::string::npos &&
+                l.find("\"sens\":\"" + Sens + "\"") != std::string::npos)
+                r.push_back(l);
+        return r;
+    }
+
     bool TranscriptionContient(const std::string& Morceau) const {
         for (const auto& l : pair->Transcription())
             if (l.find(Morceau) != std::string::npos) return true;

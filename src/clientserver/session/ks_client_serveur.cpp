@@ -402,7 +402,9 @@ bool TKsClientServeur::TraiterEnvoyerStream(const std::uint8_t* Donnees) {
     }
     tcp_->EnvoyerStreamBienRecu(genre);
     std::vector<std::uint8_t> clair;
-    const bool ok = Decompresser(reception_, ReglagesStreams.TailleMaxDecompression, clair);
+    // An empty transfer is an empty stream.
+    const bool ok =
+        reception_.empty() || Decompresser(reception_, ReglagesStreams.TailleMaxDecompression, clair);
     receptionEnCours_ = false;
     std::vector<std::uint8_t>().swap(reception_);
     if (!ok) {
