@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstring>
 
@@ -44,9 +45,17 @@ TypeVersion VersionApplication() {
     return Fournisseur() ? Fournisseur()() : TypeVersion{};
 }
 
+bool TCommunicationTcpClientSession::TraiterEnvoiHost(const sockaddr_in&, const TypeInfosEchange& Infos,
+                                                      std::uint32_t Taille, const std::uint8_t* Donnees,
+                                                      std::uint32_t) {
+    std::array<std::uint8_t, kTailleEnvoiHostServeur> enregistrement{};
+    std::memcpy(enregistrement.data(), Donnees, std::min<std::uint32_t>(Taille, kTailleEnvoiHostServeur));
+    return RecevoirHostServeur(Infos.aIdentConnexion, enregistrement.data());
+}
+
 TKsClient::TKsClient(IHorlogeMinuteurs* Horloge) {
     SetCommunicationUdp(std::make_unique<TCommunicationUdpClient>(Horloge));
-    SetCommunicationTcp(std::make_unique<TCommunicationTcpClient>(nullptr, Horloge));
+    SetCommunicationTcp(std::make_unique<TCommunicationTcpClientSession>(nullptr, Horloge));
     Reinitialiser();
 }
 
@@ -486,7 +495,7 @@ void TKsClient::RecevoirReponseOrdreReseau(const TypeInfosEchange&, const std::s
 // ---- Messages ---------------------------------------------------------------------------------------------
 
 bool TKsClient::TraiterMessage(const TypeInfosEchange& Infos, const std::uint8_t* Donnees) {
-    const std::uint32_t destinataire = octets_le::LireU32(Donnees + 16);
+    const std::uint32_t destinataire = octets_le::LireU32(Donnees + 4);
     if (destinataire != 0 && destinataire != NumeroConnexion()) return true;
     return TKsClientServeur::TraiterMessage(Infos, Donnees);
 }
@@ -494,7 +503,7 @@ bool TKsClient::TraiterMessage(const TypeInfosEchange& Infos, const std::uint8_t
 bool TKsClient::EnvoyerMessageTexte(std::uint8_t Genre, std::int32_t Valeur, const std::string& Texte) {
     std::uint8_t e[kTailleEnvoyerMessage] = {};
     e[0] = Genre;
-    octets_le::EcrireI32(e + 4, Valeur);
+    octets_le::EcrireI32(e + 4, Valeur);  // the connection addressed, 0 for none
     const double maintenant =
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() / 86400.0 +
         25569.0;
@@ -505,7 +514,7 @@ bool TKsClient::EnvoyerMessageTexte(std::uint8_t Genre, std::int32_t Valeur, con
 
 bool TKsClient::EnvoyerMessageUtilisateurs(const std::string& CodeUtilisateur, const std::string& Texte) {
     std::uint8_t e[kTailleEnvoyerMessage] = {};
-    EcrireChaineCourte(e + 20, CodeUtilisateur, 3);
+    EcrireChaineCourte(e + 16, CodeUtilisateur, 3);
     EcrireChaineCourte(e + 32, Texte, 255);
     return EnvoyerMessageServeur(CommunicationTcp()->AdresseOrdre(0), e);
 }

@@ -71,6 +71,15 @@ struct IBaseUtilisateursSession {
 void DefinirFournisseurVersionApplication(std::function<TypeVersion()> Fournisseur);
 TypeVersion VersionApplication();
 
+// The session's TCP communication: the server's host record (33 to 361 bytes, padded with zeros to 361) goes
+// to SurReceptionHostServeur, which the base transport leaves alone.
+class TCommunicationTcpClientSession : public TCommunicationTcpClient {
+  public:
+    using TCommunicationTcpClient::TCommunicationTcpClient;
+    bool TraiterEnvoiHost(const sockaddr_in& Pair, const TypeInfosEchange& Infos, std::uint32_t Taille,
+                          const std::uint8_t* Donnees, std::uint32_t Code) override;
+};
+
 class TKsClient : public TKsClientServeur {
     TV_DECLARER_CLASSE(TKsClient)
 
@@ -115,8 +124,9 @@ class TKsClient : public TKsClientServeur {
     bool Login(std::uint32_t Connexion, std::uint8_t Statut);
     virtual void Logout(std::uint32_t Connexion = 0);
     bool RequeteEnAttente() const noexcept { return requeteOccupee_; }
-    // Text messages to the server (296-byte record: kind u8 at 0, value i32 at 4, time stamp f64 at 8, the
-    // addressee's connection u32 at 16, user code (length byte + 3) at 20, text (length byte + 255) at 32).
+    // Text messages to the server (296-byte record: kind u8 at 0, value i32 at 4 (on receipt: the connection
+    // addressed, 0 for every one), time stamp f64 at 8 (days since 30/12/1899), user code (length byte + 3)
+    // at 16, text (length byte + 255) at 32).
     bool EnvoyerMessageTexte(std::uint8_t Genre, std::int32_t Valeur, const std::string& Texte);
     bool EnvoyerMessageUtilisateurs(const std::string& CodeUtilisateur, const std::string& Texte);
 

@@ -13,8 +13,10 @@
 #include "foundation/gestionnaire_noms_de_classe.h"
 #include "foundation/ramasse_miettes.h"
 #include "foundation/service_verification.h"
+#include "i18n/dictionnaire.h"
 #include "platform/application_plateforme.h"
 #include "platform/flux_memoire.h"
+#include "platform/interface_utilisateur.h"
 
 TV_DEFINIR_CLASSE_VIERGE_PUBLIEE(TOrdreDeclencherException, TCommandeReseau,
                                  Publiee("ErreurPourException", TypesPublies::Classe<TErreur>(), 0),
@@ -326,10 +328,11 @@ void TKsClientServeur::RecevoirReponseRequete(const std::uint8_t* Donnees, std::
 
 bool TKsClientServeur::TraiterMessage(const TypeInfosEchange&, const std::uint8_t* Donnees) {
     if (SurReceptionMessage && SurReceptionMessage(*this, Donnees)) return true;
-    // No window system here: the message is written to the error output with its title's key.
-    const std::uint8_t n = std::min<std::uint8_t>(Donnees[32], 255);
-    std::fprintf(stderr, "VclCommIpMessageDuServeur: %.*s\n", static_cast<int>(n),
-                 reinterpret_cast<const char*>(Donnees + 33));
+    const std::uint8_t n = Donnees[32];
+    const std::string texte(reinterpret_cast<const char*>(Donnees + 33), n);
+    std::string titre;
+    Traduire("VclCommIpMessageDuServeur", titre);
+    plateforme::AfficherMessage(1, texte, titre, plateforme::GM_Information, 0);
     return true;
 }
 

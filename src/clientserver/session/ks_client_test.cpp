@@ -26,6 +26,11 @@ TEST_F(SessionTest, AnOpeningReachesLoginOkWithTheRefillFirstAndEveryFrameEnciph
     // The refill ran before the answer reached the application.
     EXPECT_EQ(evenements, (std::vector<std::string>{"marquer", "supprimer", "login"}));
     EXPECT_EQ(base.enregistrements, 3u + 1u + 1u);  // the users, the user profile, the assignment
+    // The login carries the server-profile number of the host record and the requested status.
+    EXPECT_EQ(client->ParametreLogin(), 5);
+    const auto login = Lignes("CM_LOGIN");
+    ASSERT_EQ(login.size(), 1u);
+    EXPECT_NE(login[0].find("\"profilServeur\":5,\"statutDemande\":3"), std::string::npos) << login[0];
     // From the session key on, every frame is mode 2 both ways.
     bool apresCle = false, clairApres = false, crypte = false;
     for (const std::string& l : pair->Transcription()) {
@@ -136,6 +141,39 @@ TEST_F(SessionTest, CredentialsAndKeysStayOutOfTheTranscriptOfTheClient) {
     const std::string sortie = testing::internal::GetCapturedStderr();
     EXPECT_EQ(sortie.find("secret"), std::string::npos);
     EXPECT_EQ(sortie.find("superviseur"), std::string::npos);
+}
+
+TEST_F(SessionTest, AHostAnswerOnUdpOpensTcpToThatHostAndClosesUdp) {
+    TCommunicationUdpClient& udp = *client->CommunicationUdp();
+    udp.AdresseDiffusion = "127.0.0.1";
+    udp.AdresseServeur = "127.0.0.1";
+    udp.AdresseLocale = "127.0.0.1";
+    client->SetPortTcpServeur("1");  // replaced by the port of the host record
+    ASSERT_TRUE(client->Activer(1));
+    ASSERT_TRUE(TournerJusqua([&] { return pret; }));
+    EXPECT_EQ(client->PortTcpServeur(), std::to_string(pair->PortTcp()));
+    EXPECT_TRUE(client->TcpActif());
+    EXPECT_FALSE(udp.Actif());
+}
+
+TEST_F(SessionTest, MessagesForThisConnectionOrForNoneReachTheHandlerOthersAreIgnored) {
+    Ouvrir("KXF", "superviseur", "secret", "");
+    std::vector<std::string> messages;
+    client->SurReceptionMessage = [&](TKsClientServeur&, const std::uint8_t* e) {
+        messages.emplace_back(reinterpret_cast<const char*>(e) + 33, e[32]);
+        return true;
+    };
+    const std::uint32_t n = client->NumeroConnexion();
+    for (const auto& [cible, texte] :
+         std::vector<std::pair<std::uint32_t, std::string>>{{n + 1, "autre"}, {n, "a"}, {0, "b"}}) {
+        std::vector<std::uint8_t> d(kTailleEnvoyerMessage, 0);
+        octets_le::EcrireU32(d.data() + 4, cible);
+        d[32] = static_cast<std::uint8_t>(texte.size());
+        std::copy(texte.begin(), texte.end(), d.begin() + 33);
+        ASSERT_TRUE(pair->Pousser(n, CM_ENVOYER_MESSAGE, d));
+    }
+    TournerJusqua([&] { return messages.size() == 2; });
+    EXPECT_EQ(messages, (std::vector<std::string>{"a", "b"}));
 }
 
 // ---- Requests ---------------------------------------------------------------------------------------------
