@@ -436,6 +436,16 @@ TEST(ComposantActivation, AFailingTcpLeavesBothInactiveAndDesactiverWithoutBitsC
     EXPECT_TRUE(client.Actif());
     client.Desactiver(0, 0, false);
     EXPECT_FALSE(client.Actif());
+    // Bits 1 and 2 with a UDP communication that refuses its deactivation: TCP stays active.
+    client.CommunicationTcp()->SurRequeteActivation = nullptr;
+    ASSERT_TRUE(client.Activer(3));
+    client.CommunicationUdp()->SurRequeteDesactivation = [](TCommunicationIp&) { return false; };
+    client.Desactiver(0, 3, false);
+    EXPECT_TRUE(client.CommunicationUdp()->Actif());
+    EXPECT_TRUE(client.TcpActif());
+    client.CommunicationUdp()->SurRequeteDesactivation = nullptr;
+    client.Desactiver(0, 0, false);
+    EXPECT_FALSE(client.Actif());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "clientserver/codec/cryptage_client_serveur.h"
 #include "clientserver/codec/octets_le.h"
 #include "clientserver/session/essai_session_test.h"
 
@@ -258,6 +259,20 @@ TEST_F(SessionTest, BadIdentificationAndAuthenticationAnswersAreIgnored) {
     pousser(CM_REPONDRE_AUTHENTIFICATION, auth);
     octets_le::EcrireU32(auth.data() + kPositionLongueurEnveloppeAuthentification, 56);
     pousser(CM_REPONDRE_AUTHENTIFICATION, auth);
+    // Envelopes that open under the authentication key but hold 15 bytes: nothing sent, nothing reported.
+    const std::string cle = TexteCleAuthentification("KXF", "superviseur", "", "secret");
+    TClassCryptageClientServeur chiffre;
+    const std::vector<std::uint8_t> quinze(15, 0x5A);
+    const auto enveloppe = chiffre.Envelopper(cle, quinze.data(), 15);
+    std::vector<std::uint8_t> ident(kPositionEnveloppeIdentification, 0);
+    ident.insert(ident.end(), enveloppe.begin(), enveloppe.end());
+    ident.resize(ident.size() + 2, 0);
+    pousser(CM_REPONDRE_IDENTIFICATION, ident);
+    std::vector<std::uint8_t> authQuinze(kPositionEnveloppeAuthentification, 0);
+    octets_le::EcrireU32(authQuinze.data() + kPositionLongueurEnveloppeAuthentification,
+                         static_cast<std::uint32_t>(enveloppe.size()));
+    authQuinze.insert(authQuinze.end(), enveloppe.begin(), enveloppe.end());
+    pousser(CM_REPONDRE_AUTHENTIFICATION, authQuinze);
     // A login answer of the wrong size.
     pousser(CM_REPONDRE_LOGIN, {0, 0, 0});
     ASSERT_TRUE(pair->Pousser(n, CM_ENVOYER_AFFECTATION_UTIL, std::vector<std::uint8_t>(19, 0)));
@@ -275,6 +290,18 @@ TEST_F(SessionTest, BadIdentificationAndAuthenticationAnswersAreIgnored) {
     client->CommunicationTcp()->LireEtatsCryptage(e, r);
     EXPECT_EQ(e.Mode, kModeClair);
     EXPECT_TRUE(client->TcpActif());
+}
+
+TEST_F(SessionTest, ARefusedAuthenticationReportsAWrongPassword) {
+    ASSERT_TRUE(client->Activer(2));
+    TournerJusqua([&] { return pret; });
+    std::vector<std::uint8_t> refus(kTailleRefusAuthentification, 0);
+    refus[0] = kStatutAuthentificationRefusee;
+    ASSERT_TRUE(pair->Pousser(client->NumeroConnexion(), CM_REPONDRE_AUTHENTIFICATION, refus));
+    ASSERT_TRUE(TournerJusqua([&] { return reponses.size() == 1; }));
+    EXPECT_EQ(reponses[0].resultat, MotDePasseIncorrect);
+    EXPECT_EQ(reponses[0].statut, NonAutorise);
+    EXPECT_EQ(reponses[0].utilisateur, 0);
 }
 
 }  // namespace
