@@ -111,10 +111,12 @@ TKsClientServeur::TKsClientServeur() = default;
 TKsClientServeur::~TKsClientServeur() {
     if (udp_) {
         udp_->SurDesactivation = nullptr;
+        udp_->SurRequeteDesactivation = nullptr;
         udp_->Desactiver(0, false);
     }
     if (tcp_) {
         tcp_->SurDesactivation = nullptr;
+        tcp_->SurRequeteDesactivation = nullptr;
         tcp_->SurDeconnexionServeur = nullptr;
         tcp_->Desactiver(0, false);
     }
@@ -216,8 +218,34 @@ void TKsClientServeur::Reinitialiser() {
 // ---- Wiring -----------------------------------------------------------------------------------------------
 
 void TKsClientServeur::BrancherUdp() {
-    udp_->GenreApplication = GenreApplication;
-    udp_->NomApplication = NomApplication;
+    TCommunicationUdpClient& u = *udp_;
+    u.GenreApplication = GenreApplication;
+    u.NomApplication = NomApplication;
+    u.SurRequeteActivation = [this](TCommunicationIp&) {
+        return !SurRequeteActivationUdp || SurRequeteActivationUdp(*this);
+    };
+    u.SurRequeteDesactivation = [this](TCommunicationIp&) {
+        return !SurRequeteDesactivationUdp || SurRequeteDesactivationUdp(*this);
+    };
+    u.SurActivation = [this](TCommunicationIp&) {
+        if (SurActivationUdp) SurActivationUdp(*this);
+    };
+    u.SurDesactivation = [this](TCommunicationIp&) {
+        if (SurDesactivationUdp) SurDesactivationUdp(*this);
+    };
+}
+
+void TKsClientServeur::SignalerChangementUtilisateurs() {
+    if (SurChangementUtilisateurs) SurChangementUtilisateurs(*this);
+}
+void TKsClientServeur::SignalerChangementGroupesUtilisateurs() {
+    if (SurChangementGroupesUtilisateurs) SurChangementGroupesUtilisateurs(*this);
+}
+void TKsClientServeur::SignalerChangementProfilsServeurs() {
+    if (SurChangementProfilsServeurs) SurChangementProfilsServeurs(*this);
+}
+void TKsClientServeur::SignalerChangementAffectationsUtilisateurs() {
+    if (SurChangementAffectationsUtilisateurs) SurChangementAffectationsUtilisateurs(*this);
 }
 
 void TKsClientServeur::BrancherTcp() {
@@ -225,6 +253,21 @@ void TKsClientServeur::BrancherTcp() {
     t.GenreApplication = GenreApplication;
     t.NomApplication = NomApplication;
     t.SurDesactivation = [this](TCommunicationIp&) { SignalerDesactivationTcp(); };
+    t.SurRequeteActivation = [this](TCommunicationIp&) {
+        return !SurRequeteActivationTcp || SurRequeteActivationTcp(*this);
+    };
+    t.SurRequeteDesactivation = [this](TCommunicationIp&) {
+        return !SurRequeteDesactivationTcp || SurRequeteDesactivationTcp(*this);
+    };
+    t.SurPairPerdu = [this](TCommunicationIp&, const sockaddr_in&) { PairPerdu(); };
+    t.SurChangementModeExclusif = [this](TCommunicationTcp&, bool m, std::uint8_t g, std::uint32_t c,
+                                         std::uint8_t, TypeActionExclusive, std::uint32_t,
+                                         const std::string&) {
+        if (SurChangementModeExclusif) SurChangementModeExclusif(*this, m, g, c);
+    };
+    t.SurChangementVerrouModeExclusif = [this](TCommunicationTcp&, bool v, std::uint8_t g, std::uint32_t c) {
+        if (SurChangementVerrouModeExclusif) SurChangementVerrouModeExclusif(*this, v, g, c);
+    };
     t.SurActivation = [this](TCommunicationIp&) {
         if (SurActivationTcp) SurActivationTcp(*this);
     };

@@ -141,6 +141,20 @@ class TKsClientServeur : public TObjetInterfacable, public IInterlocuteurReseau 
     std::function<void(TKsClientServeur&)> SurConnexionServeur, SurDeconnexionServeur, SurCommunicationPrete,
         SurDesactivationTcp, SurActivationTcp;
     std::function<void(TKsClientServeur&, std::uint8_t Cause)> DeconnexionApplicatif;
+    // Activation requests (answer whether to go on) and notices of the two communications.
+    std::function<bool(TKsClientServeur&)> SurRequeteActivationTcp, SurRequeteDesactivationTcp,
+        SurRequeteActivationUdp, SurRequeteDesactivationUdp;
+    std::function<void(TKsClientServeur&)> SurActivationUdp, SurDesactivationUdp;
+    // The exclusive-mode and lock notices of the TCP communication.
+    std::function<void(TKsClientServeur&, bool Mode, std::uint8_t GenreProcessus, std::uint32_t Connexion)>
+        SurChangementModeExclusif, SurChangementVerrouModeExclusif;
+    // The user base's change notices (the user base calls the Signaler... operations).
+    std::function<void(TKsClientServeur&)> SurChangementUtilisateurs, SurChangementGroupesUtilisateurs,
+        SurChangementProfilsServeurs, SurChangementAffectationsUtilisateurs;
+    virtual void SignalerChangementUtilisateurs();
+    virtual void SignalerChangementGroupesUtilisateurs();
+    virtual void SignalerChangementProfilsServeurs();
+    virtual void SignalerChangementAffectationsUtilisateurs();
     std::function<void(TKsClientServeur&, std::uint32_t Connexion, std::uint32_t Requete,
                        std::uint32_t Valeur, const std::uint8_t* Donnees, std::uint32_t Taille)>
         ExecuterRequete;
@@ -153,6 +167,8 @@ class TKsClientServeur : public TObjetInterfacable, public IInterlocuteurReseau 
     virtual void SignalerDeconnexionServeur();
     virtual void SignalerDeconnexionApplicatif(std::uint8_t Cause);
     virtual void SignalerCommunicationPrete();
+    // A peer lost: nothing in the data-client role.
+    virtual void PairPerdu() {}
     virtual bool AutoriserStream(std::uint32_t Connexion, std::uint8_t Genre);
     virtual void ApresParametreLogin() {}
     virtual bool LireStream(plateforme::TStream& Flux, std::uint8_t Genre,
