@@ -1,0 +1,662 @@
+#include "clientserver/session/ks_client_serveur.h"
+
+#include <zlib.h>
+
+#include <QEventLoop>
+#include <algorithm>
+#include <cstring>
+
+#include "clientserver/codec/octets_le.h"
+#include "clientserver/network/module_reseau.h"
+#include "foundation/binary_formatter.h"
+#include "foundation/eresultat.h"
+#include "foundation/gestionnaire_noms_de_classe.h"
+#include "foundation/ramasse_miettes.h"
+#include "foundation/service_verification.h"
+#include "i18n/dictionnaire.h"
+#include "platform/application_plateforme.h"
+#include "platform/flux_memoire.h"
+#include "platform/interface_utilisateur.h"
+
+TV_DEFINIR_CLASSE_VIERGE_PUBLIEE(TOrdreDeclencherException, TCommandeReseau,
+                                 Publiee("ErreurPourException", TypesPublies::Classe<TErreur>(), 0),
+                                 Publiee("ExceptionSerialisable", TypesPublies::Objet, 1))
+TV_DEFINIR_CLASSE(TKsClientServeur, TObjetInterfacable)
+
+namespace {
+
+std::vector<std::uint8_t> Contenu(TBinaryFormatter& F) {
+    const std::uint8_t* m = F.GetMemoire();
+    return m == nullptr ? std::vector<std::uint8_t>{} : std::vector<std::uint8_t>(m, m + F.GetTaille());
+}
+
+std::unique_ptr<TBinaryFormatter> Lecteur(const std::uint8_t* Donnees, std::uint32_t Taille) {
+    auto f = std::make_unique<TBinaryFormatter>(nullptr, nullptr, false);
+    if (Taille > 0) f->Ecrire(Donnees, static_cast<std::int32_t>(Taille));
+    f->SetPosition(0);
+    f->DeclencherExceptions = true;
+    return f;
+}
+
+// Inflates a whole zlib stream; False when damaged, unfinished or larger than Limite.
+bool Decompresser(const std::vector<std::uint8_t>& Source, std::uint64_t Limite,
+                  std::vector<std::uint8_t>& Sortie) {
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return false;
+    z.next_in = const_cast<Bytef*>(Source.data());
+    z.avail_in = static_cast<uInt>(Source.size());
+    Sortie.clear();
+    std::uint8_t tampon[65536];
+    int r = Z_OK;
+    while (r != Z_STREAM_END) {
+        z.next_out = tampon;
+        z.avail_out = sizeof tampon;
+        r = inflate(&z, Z_NO_FLUSH);
+        if (r != Z_OK && r != Z_STREAM_END) break;
+        const std::size_t n = sizeof tampon - z.avail_out;
+        if (Sortie.size() + n > Limite) {
+            r = Z_MEM_ERROR;
+            break;
+        }
+        Sortie.insert(Sortie.end(), tampon, tampon + n);
+        if (r == Z_OK && n == 0 && z.avail_in == 0) break;
+    }
+    inflateEnd(&z);
+    return r == Z_STREAM_END;
+}
+
+}  // namespace
+
+// ---- TOrdreDeclencherException ----------------------------------------------------------------------------
+
+TOrdreDeclencherException* TOrdreDeclencherException::DepuisException(const std::exception& E) {
+    auto* o = new TOrdreDeclencherException();
+    o->exceptionDuDeclencheur_ = true;
+    std::string classe = "Exception";
+    if (const auto* r = dynamic_cast<const EResultat*>(&E)) classe = r->ClassName();
+    o->SetErreurPourException(TErreur::Creer(classe + " : " + E.what()));
+    o->SetExceptionSerialisable(nullptr);
+    return o;
+}
+
+TOrdreDeclencherException::~TOrdreDeclencherException() {
+    if (exceptionDuDeclencheur_ && ListeReseau() != nullptr) SetExceptionSerialisable(nullptr);
+}
+
+std::unique_ptr<TListeParametresPublies> TOrdreDeclencherException::CreerListeParametres(TClass Classe) {
+    std::unique_ptr<TListeParametresPublies> liste = TCommandeReseau::CreerListeParametres(Classe);
+    auto* reseau = static_cast<TListeParametresPubliesReseau*>(liste.get());
+    for (std::int32_t i : {iErreurPourException, iExceptionSerialisable})
+        if (TParametrePublieReseau* p = reseau->ParametreReseau(i)) p->DefinirSens(3);
+    return liste;
+}
+
+TErreur* TOrdreDeclencherException::Erreur() {
+    if (TErreur* e = ErreurPourException()) return e;
+    return TErreur::Creer("TOrdreDeclencherException : erreur inconnue");
+}
+
+TResultat* TOrdreDeclencherException::Traiter() {
+    Erreur()->Declencher();
+}
+
+TResultat* TOrdreDeclencherException::TraiterReponse() {
+    Erreur()->Declencher();
+}
+
+// ---- TKsClientServeur -------------------------------------------------------------------------------------
+
+TKsClientServeur::TKsClientServeur() = default;
+
+TKsClientServeur::~TKsClientServeur() {
+    if (udp_) {
+        udp_->SurDesactivation = nullptr;
+        udp_->SurRequeteDesactivation = nullptr;
+        udp_->Desactiver(0, false);
+    }
+    if (tcp_) {
+        tcp_->SurDesactivation = nullptr;
+        tcp_->SurRequeteDesactivation = nullptr;
+        tcp_->SurDeconnexionServeur = nullptr;
+        tcp_->Desactiver(0, false);
+    }
+    tcp_.reset();
+    udp_.reset();
+    if (transfertsServis_ > 0) {
+        transfertsServis_ = 1;
+        CompterTransfert(-1);
+    }
+}
+
+bool TKsClientServeur::GetInterface(const TGUID& iid, void** out) {
+    return OffrirInterface<IInterlocuteurReseau>(this, iid, out) ||
+           TObjetInterfacable::GetInterface(iid, out);
+}
+
+void TKsClientServeur::SetCommunicationUdp(std::unique_ptr<TCommunicationUdpClient> Udp) {
+    udp_ = std::move(Udp);
+    if (udp_) BrancherUdp();
+}
+
+void TKsClientServeur::SetCommunicationTcp(std::unique_ptr<TCommunicationTcpClient> Tcp) {
+    tcp_ = std::move(Tcp);
+    if (tcp_) BrancherTcp();
+}
+
+void TKsClientServeur::SetParametreLogin(std::int32_t Numero) {
+    parametreLogin_ = Numero;
+    ApresParametreLogin();
+}
+
+bool TKsClientServeur::Activer(std::uint8_t Options) {
+    if ((Options & 1) && udp_ && !udp_->Activer()) return false;
+    if ((Options & 2) && tcp_ && !tcp_->Activer()) {
+        if (udp_) udp_->Desactiver(0, false);
+        return false;
+    }
+    return true;
+}
+
+void TKsClientServeur::Desactiver(std::uint8_t Cause, std::uint8_t Options, bool Force) {
+    if (Options == 0) Options = 3;
+    if ((Options & 1) && udp_) udp_->Desactiver(Cause, Force);
+    if ((Options & 2) && tcp_) {
+        if ((Options & 1) && udp_ && udp_->Actif()) return;
+        tcp_->Desactiver(Cause, Force);
+    }
+}
+
+bool TKsClientServeur::TcpActif() const {
+    return tcp_ && tcp_->Actif();
+}
+
+bool TKsClientServeur::Actif() {
+    return TcpActif() || (udp_ && udp_->Actif());
+}
+
+bool TKsClientServeur::ModificationsLocales() const {
+    return tcp_ && tcp_->ModeExclusif();
+}
+
+void TKsClientServeur::EcrirePortUdpLocal(const std::string& Port) {
+    if (udp_) udp_->PortLocal = Port;
+}
+void TKsClientServeur::EcrirePortUdpServeur(const std::string& Port) {
+    if (udp_) udp_->PortServeur = Port;
+}
+void TKsClientServeur::EcrirePortTcpLocal(const std::string& Port) {
+    if (tcp_) tcp_->PortLocal = Port;
+}
+void TKsClientServeur::EcrirePortTcpServeur(const std::string& Port) {
+    if (tcp_) tcp_->PortServeur = Port;
+}
+
+void TKsClientServeur::SetGenreApplication(TypeGenreProcess Genre) {
+    GenreApplication = Genre;
+    if (udp_) udp_->GenreApplication = Genre;
+    if (tcp_) tcp_->GenreApplication = Genre;
+}
+
+void TKsClientServeur::SetNomApplication(const std::string& Nom) {
+    NomApplication = Nom.substr(0, TCommunicationIp::kLongueurNomApplication);
+    if (udp_) udp_->NomApplication = NomApplication;
+    if (tcp_) tcp_->NomApplication = NomApplication;
+}
+
+bool TKsClientServeur::EnvoyerMessageServeur(const TypeInfosEchange& Adresse,
+                                             const std::uint8_t* Enregistrement296) {
+    return tcp_ && tcp_->EnvoyerMessage(Adresse, Enregistrement296);
+}
+
+void TKsClientServeur::Reinitialiser() {
+    EcrirePortUdpLocal("0");
+    EcrirePortUdpServeur("0");
+    EcrirePortTcpLocal("0");
+    EcrirePortTcpServeur("0");
+}
+
+// ---- Wiring -----------------------------------------------------------------------------------------------
+
+void TKsClientServeur::BrancherUdp() {
+    TCommunicationUdpClient& u = *udp_;
+    u.GenreApplication = GenreApplication;
+    u.NomApplication = NomApplication;
+    u.SurRequeteActivation = [this](TCommunicationIp&) {
+        return !SurRequeteActivationUdp || SurRequeteActivationUdp(*this);
+    };
+    u.SurRequeteDesactivation = [this](TCommunicationIp&) {
+        return !SurRequeteDesactivationUdp || SurRequeteDesactivationUdp(*this);
+    };
+    u.SurActivation = [this](TCommunicationIp&) {
+        if (SurActivationUdp) SurActivationUdp(*this);
+    };
+    u.SurDesactivation = [this](TCommunicationIp&) {
+        if (SurDesactivationUdp) SurDesactivationUdp(*this);
+    };
+}
+
+void TKsClientServeur::SignalerChangementUtilisateurs() {
+    if (SurChangementUtilisateurs) SurChangementUtilisateurs(*this);
+}
+void TKsClientServeur::SignalerChangementGroupesUtilisateurs() {
+    if (SurChangementGroupesUtilisateurs) SurChangementGroupesUtilisateurs(*this);
+}
+void TKsClientServeur::SignalerChangementProfilsServeurs() {
+    if (SurChangementProfilsServeurs) SurChangementProfilsServeurs(*this);
+}
+void TKsClientServeur::SignalerChangementAffectationsUtilisateurs() {
+    if (SurChangementAffectationsUtilisateurs) SurChangementAffectationsUtilisateurs(*this);
+}
+
+void TKsClientServeur::BrancherTcp() {
+    TCommunicationTcpClient& t = *tcp_;
+    t.GenreApplication = GenreApplication;
+    t.NomApplication = NomApplication;
+    t.SurDesactivation = [this](TCommunicationIp&) { SignalerDesactivationTcp(); };
+    t.SurRequeteActivation = [this](TCommunicationIp&) {
+        return !SurRequeteActivationTcp || SurRequeteActivationTcp(*this);
+    };
+    t.SurRequeteDesactivation = [this](TCommunicationIp&) {
+        return !SurRequeteDesactivationTcp || SurRequeteDesactivationTcp(*this);
+    };
+    t.SurPairPerdu = [this](TCommunicationIp&, const sockaddr_in&) { PairPerdu(); };
+    t.SurChangementModeExclusif = [this](TCommunicationTcp&, bool m, std::uint8_t g, std::uint32_t c,
+                                         std::uint8_t, TypeActionExclusive, std::uint32_t,
+                                         const std::string&) {
+        if (SurChangementModeExclusif) SurChangementModeExclusif(*this, m, g, c);
+    };
+    t.SurChangementVerrouModeExclusif = [this](TCommunicationTcp&, bool v, std::uint8_t g, std::uint32_t c) {
+        if (SurChangementVerrouModeExclusif) SurChangementVerrouModeExclusif(*this, v, g, c);
+    };
+    t.SurActivation = [this](TCommunicationIp&) {
+        if (SurActivationTcp) SurActivationTcp(*this);
+    };
+    t.SurConnexionServeur = [this](TCommunicationTcpClient&, std::uint32_t, std::uint32_t) {
+        SignalerConnexionServeur();
+    };
+    t.SurDeconnexionServeur = [this](TCommunicationTcpClient&, std::uint32_t, std::uint32_t) {
+        SignalerDeconnexionServeur();
+    };
+    t.SurCommunicationPrete = [this](TCommunicationTcpClient&, std::uint32_t, std::uint32_t) {
+        SignalerCommunicationPrete();
+    };
+    t.OnDeconnexionApplicatif = [this](TCommunicationTcp&, const sockaddr_in&, std::uint32_t, std::uint8_t c,
+                                       double) { SignalerDeconnexionApplicatif(c); };
+    t.OnReceptionReponseRequete = [this](TCommunicationTcp&, std::uint32_t, const std::uint8_t* d,
+                                         std::uint32_t n) { RecevoirReponseRequete(d, n); };
+    t.ExecuterRequete = [this](TCommunicationTcp&, const sockaddr_in&, std::uint32_t c, std::uint32_t r,
+                               std::uint32_t v, const std::uint8_t* d, std::uint32_t n) {
+        if (ExecuterRequete) ExecuterRequete(*this, c, r, v, d, n);
+    };
+    t.ExecuterOrdreReseau = [this](TCommunicationTcp&, const sockaddr_in&, const TypeInfosEchange& i,
+                                   const std::string& nom, const std::uint8_t* d,
+                                   std::uint32_t n) { RecevoirOrdreReseau(i, nom, d, n); };
+    t.OnReceptionReponseOrdre = [this](TCommunicationTcp&, const TypeInfosEchange& i, const std::string& nom,
+                                       const std::uint8_t* d,
+                                       std::uint32_t n) { RecevoirReponseOrdreReseau(i, nom, d, n); };
+
+    using G = std::function<bool(const TypeInfosEchange&, const std::uint8_t*)>;
+    const auto enregistrer = [&t](std::uint32_t code, std::string_view nom, std::uint32_t mini,
+                                  std::uint32_t maxi, G g) {
+        t.EnregistrerOrdre(
+            code, nom,
+            [g = std::move(g), mini, maxi](const sockaddr_in&, const TypeInfosEchange& i, std::uint32_t n,
+                                           const std::uint8_t* d, std::uint32_t) {
+                if (n < mini || n > maxi) return true;
+                return g(i, d);
+            },
+            maxi, mini);
+    };
+    enregistrer(
+        CM_DEMANDER_STREAM, "CM_DEMANDER_STREAM", 1, 1,
+        [this](const TypeInfosEchange& i, const std::uint8_t* d) { return TraiterDemanderStream(i, d); });
+    enregistrer(CM_STREAM_PRET, "CM_STREAM_PRET", 8, 8,
+                [this](const TypeInfosEchange&, const std::uint8_t* d) { return TraiterStreamPret(d); });
+    enregistrer(CM_STREAM_REFUSE, "CM_STREAM_REFUSE", 8, 8,
+                [this](const TypeInfosEchange&, const std::uint8_t* d) { return TraiterStreamRefuse(d); });
+    enregistrer(CM_DEMANDER_STREAM_SUIVANT, "CM_DEMANDER_STREAM_SUIVANT", 12, 12,
+                [this](const TypeInfosEchange& i, const std::uint8_t* d) {
+                    return TraiterDemanderStreamSuivant(i, d);
+                });
+    enregistrer(CM_ENVOYER_STREAM, "CM_ENVOYER_STREAM", kTailleEnvoyerStream, kTailleEnvoyerStream,
+                [this](const TypeInfosEchange&, const std::uint8_t* d) { return TraiterEnvoyerStream(d); });
+    enregistrer(CM_STREAM_BIEN_RECU, "CM_STREAM_BIEN_RECU", 1, 1,
+                [this](const TypeInfosEchange&, const std::uint8_t* d) { return TraiterStreamBienRecu(d); });
+    enregistrer(CM_ENVOYER_MESSAGE, "CM_ENVOYER_MESSAGE", kTailleEnvoyerMessage, kTailleEnvoyerMessage,
+                [this](const TypeInfosEchange& i, const std::uint8_t* d) { return TraiterMessage(i, d); });
+}
+
+void TKsClientServeur::SignalerDesactivationTcp() {
+    ordreRepondu_ = true;
+    requeteRepondue_ = true;
+    if (receptionEnCours_) FinirReception(false);
+    if (!emission_.empty() || transfertsServis_ > 0) {
+        emission_.clear();
+        while (transfertsServis_ > 0)
+            CompterTransfert(-1);
+    }
+    ReveillerAttente();
+    if (SurDesactivationTcp) SurDesactivationTcp(*this);
+}
+
+void TKsClientServeur::SignalerConnexionServeur() {
+    if (SurConnexionServeur) SurConnexionServeur(*this);
+}
+void TKsClientServeur::SignalerDeconnexionServeur() {
+    if (SurDeconnexionServeur) SurDeconnexionServeur(*this);
+}
+void TKsClientServeur::SignalerDeconnexionApplicatif(std::uint8_t Cause) {
+    if (DeconnexionApplicatif) DeconnexionApplicatif(*this, Cause);
+}
+void TKsClientServeur::SignalerCommunicationPrete() {
+    if (SurCommunicationPrete) SurCommunicationPrete(*this);
+}
+
+bool TKsClientServeur::AutoriserStream(std::uint32_t, std::uint8_t) {
+    return false;
+}
+
+bool TKsClientServeur::LireStream(plateforme::TStream& Flux, std::uint8_t Genre, const std::string& Code) {
+    if (SurLireStream) SurLireStream(*this, Flux, Genre, Code);
+    return true;
+}
+
+void TKsClientServeur::RecevoirReponseRequete(const std::uint8_t* Donnees, std::uint32_t Taille) {
+    if (!requeteOccupee_ || requeteRepondue_) return;
+    resultatRequete_ = Taille > 0 ? Donnees[0] : 0;
+    donneesRequete_.assign(Taille > 1 ? Donnees + 1 : Donnees, Donnees + Taille);
+    requeteRepondue_ = true;
+    ReveillerAttente();
+}
+
+bool TKsClientServeur::TraiterMessage(const TypeInfosEchange&, const std::uint8_t* Donnees) {
+    if (SurReceptionMessage && SurReceptionMessage(*this, Donnees)) return true;
+    const std::uint8_t n = Donnees[32];
+    const std::string texte(reinterpret_cast<const char*>(Donnees + 33), n);
+    std::string titre;
+    Traduire("VclCommIpMessageDuServeur", titre);
+    plateforme::AfficherMessage(1, texte, titre, plateforme::GM_Information, 0);
+    return true;
+}
+
+// ---- Waits ------------------------------------------------------------------------------------------------
+
+void TKsClientServeur::AttendreEchange(const std::function<bool()>& Fini) {
+    const auto termine = [] {
+        const plateforme::TApplicationPlateforme* a = plateforme::TApplicationPlateforme::Instance();
+        return a != nullptr && a->Termine();
+    };
+    while (!Fini() && TcpActif() && !termine()) {
+        QEventLoop boucle;
+        boucles_.push_back(&boucle);
+        ExecuterAttenteImbriquee([&] { return boucle.exec(); });
+        boucles_.pop_back();
+    }
+}
+
+void TKsClientServeur::ReveillerAttente() {
+    for (void* b : boucles_)
+        static_cast<QEventLoop*>(b)->quit();
+}
+
+// ---- Streams received -------------------------------------------------------------------------------------
+
+bool TKsClientServeur::TraiterStreamPret(const std::uint8_t* Donnees) {
+    const std::uint8_t genre = static_cast<std::uint8_t>(octets_le::LireU32(Donnees));
+    const std::uint32_t total = octets_le::LireU32(Donnees + 4);
+    if (total > ReglagesStreams.TailleMaxStream) {
+        if (SurStreamRefuse) SurStreamRefuse(*this, genre, "");
+        return true;
+    }
+    receptionEnCours_ = true;
+    genreReception_ = genre;
+    totalReception_ = total;
+    morceauxVides_ = 0;
+    reception_.clear();
+    if (SurProgressionStream) SurProgressionStream(*this, genre, 0, total);
+    reception_.reserve(total);
+    tcp_->DemanderStreamSuivant(genre, 0);
+    return true;
+}
+
+bool TKsClientServeur::TraiterEnvoyerStream(const std::uint8_t* Donnees) {
+    const std::uint8_t genre = static_cast<std::uint8_t>(octets_le::LireU32(Donnees));
+    const std::uint32_t n = octets_le::LireU32(Donnees + 4);
+    if (!receptionEnCours_ || genre != genreReception_) return true;
+    if (n > kTailleMorceauStream || n > totalReception_ - reception_.size()) {
+        FinirReception(true);
+        return true;
+    }
+    if (n == 0) {
+        if (++morceauxVides_ > ReglagesStreams.MaxMorceauxVides) {
+            FinirReception(true);
+            return true;
+        }
+    } else {
+        morceauxVides_ = 0;
+        reception_.insert(reception_.end(), Donnees + kPositionDonneesStream,
+                          Donnees + kPositionDonneesStream + n);
+        if (SurProgressionStream)
+            SurProgressionStream(*this, genre, static_cast<std::uint32_t>(reception_.size()),
+                                 totalReception_);
+    }
+    const auto recus = static_cast<std::uint32_t>(reception_.size());
+    // A zero-count chunk completes an empty stream; otherwise it asks again at the same offset.
+    if (recus < totalReception_ || (n == 0 && totalReception_ != 0)) {
+        tcp_->DemanderStreamSuivant(genre, recus);
+        return true;
+    }
+    tcp_->EnvoyerStreamBienRecu(genre);
+    std::vector<std::uint8_t> clair;
+    // An empty transfer is an empty stream.
+    const bool ok =
+        reception_.empty() || Decompresser(reception_, ReglagesStreams.TailleMaxDecompression, clair);
+    receptionEnCours_ = false;
+    std::vector<std::uint8_t>().swap(reception_);
+    if (!ok) {
+        if (SurStreamRefuse) SurStreamRefuse(*this, genre, "");
+        return true;
+    }
+    plateforme::TMemoryStream flux;
+    if (!clair.empty()) flux.WriteBuffer(clair.data(), static_cast<std::int64_t>(clair.size()));
+    std::vector<std::uint8_t>().swap(clair);
+    flux.SetPosition(0);
+    LireStream(flux, genre, "");
+    if (genre == StreamInfosUtilisateur) tcp_->FinReceptionInfosUtilisateurs();
+    return true;
+}
+
+void TKsClientServeur::FinirReception(bool Refuse) {
+    const std::uint8_t genre = genreReception_;
+    receptionEnCours_ = false;
+    std::vector<std::uint8_t>().swap(reception_);
+    if (Refuse && SurStreamRefuse) SurStreamRefuse(*this, genre, "");
+}
+
+bool TKsClientServeur::TraiterStreamRefuse(const std::uint8_t* Donnees) {
+    const std::uint8_t genre = static_cast<std::uint8_t>(octets_le::LireU32(Donnees));
+    if (receptionEnCours_ && genre == genreReception_) {
+        receptionEnCours_ = false;
+        std::vector<std::uint8_t>().swap(reception_);
+    }
+    if (SurStreamRefuse) SurStreamRefuse(*this, genre, "");
+    return true;
+}
+
+// ---- Streams served ---------------------------------------------------------------------------------------
+
+bool TKsClientServeur::TraiterDemanderStream(const TypeInfosEchange& Infos, const std::uint8_t* Donnees) {
+    const std::uint8_t genre = Donnees[0];
+    if (!AutoriserStream(Infos.aIdentConnexion, genre)) {
+        tcp_->EnvoyerStreamRefuse(genre, Infos.aIdentConnexion);
+        return true;
+    }
+    std::vector<std::uint8_t> donnees;
+    const bool ok = !SurPreparerStream || SurPreparerStream(*this, genre, Infos.aIdentConnexion, donnees);
+    if (!ok) return true;
+    uLongf taille = compressBound(donnees.size());
+    std::vector<std::uint8_t> comprime(taille);
+    if (compress2(comprime.data(), &taille, donnees.data(), donnees.size(), Z_DEFAULT_COMPRESSION) != Z_OK)
+        return true;
+    comprime.resize(taille);
+    emission_ = std::move(comprime);
+    tcp_->EnvoyerStreamPret(genre, static_cast<std::uint32_t>(emission_.size()), Infos.aIdentConnexion);
+    CompterTransfert(+1);
+    return true;
+}
+
+bool TKsClientServeur::TraiterDemanderStreamSuivant(const TypeInfosEchange& Infos,
+                                                    const std::uint8_t* Donnees) {
+    const std::uint8_t genre = static_cast<std::uint8_t>(octets_le::LireU32(Donnees));
+    const std::uint32_t position = octets_le::LireU32(Donnees + 4);
+    const std::uint32_t taille = octets_le::LireU32(Donnees + 8);
+    if (taille > kTailleMorceauStream) return true;  // the record holds at most 4096 bytes
+    plateforme::TMemoryStream flux;
+    if (!emission_.empty()) flux.WriteBuffer(emission_.data(), static_cast<std::int64_t>(emission_.size()));
+    const std::uint32_t pos = std::min<std::uint32_t>(position, static_cast<std::uint32_t>(emission_.size()));
+    tcp_->EnvoyerStream(genre, taille, pos, flux, Infos.aIdentConnexion);
+    return true;
+}
+
+bool TKsClientServeur::TraiterStreamBienRecu(const std::uint8_t*) {
+    std::vector<std::uint8_t>().swap(emission_);
+    tcp_->TerminerAttente(true);
+    CompterTransfert(-1);
+    return true;
+}
+
+void TKsClientServeur::CompterTransfert(int Pas) {
+    IService* service = TSingletonVerifiables::GetService();
+    if (Pas > 0) {
+        if (transfertsServis_++ == 0 && service != nullptr) {
+            verificationEtaitActive_ = service->GetActif();
+            service->SetActif(false);
+        }
+    } else if (transfertsServis_ > 0) {
+        if (--transfertsServis_ == 0 && service != nullptr && verificationEtaitActive_)
+            service->SetActif(true);
+    }
+}
+
+// ---- Network orders ---------------------------------------------------------------------------------------
+
+TResultat* TKsClientServeur::EnvoyerOrdreReseauSynchrone(TOrdreReseau* Ordre, bool AfficherAttente) {
+    if (Ordre == nullptr)
+        return TErreur::Creer("TKsClientServeur.EnvoyerOrdreReseauSynchrone : ordre absent");
+    if (ordreOccupe_)
+        return TErreur::Creer(
+            "TKsClientServeur.EnvoyerOrdreReseauSynchrone : un ordre synchrone attend déjà "
+            "sa réponse, ordre non envoyé");
+    ordreOccupe_ = true;
+    AvantEchangeSynchrone(AfficherAttente);
+    ordreRepondu_ = false;
+    reponseAutreClasse_ = false;
+    classeAttendue_ = Ordre->ClassName();
+    TResultat* resultat = nullptr;
+    try {
+        TBinaryFormatter f(nullptr, nullptr, false);
+        f.EcrireObjet(Ordre, TFSModeRequete::ClasseFormat());
+        blocReponseOrdre_.reset();
+        const std::vector<std::uint8_t> serie = Contenu(f);
+        const bool envoye = tcp_ && tcp_->Actif() &&
+                            tcp_->EnvoyerOrdreReseau(tcp_->AdresseRequete(0), classeAttendue_,
+                                                     static_cast<std::uint32_t>(serie.size()), serie.data());
+        if (!envoye) {
+            resultat = TErreur::Creer("TKsClientServeur.EnvoyerOrdreReseauSynchrone : ordre non envoyé");
+        } else {
+            if (Ordre->AvecReponse) AttendreEchange([this] { return ordreRepondu_; });
+            if (reponseAutreClasse_) {
+                resultat = TErreur::Creer(
+                    "TKsClientServeur.EnvoyerOrdreReseauSynchrone : réponse d'une autre "
+                    "classe que " +
+                    classeAttendue_);
+            } else if (blocReponseOrdre_) {
+                auto lecteur =
+                    Lecteur(blocReponseOrdre_->data(), static_cast<std::uint32_t>(blocReponseOrdre_->size()));
+                std::unique_ptr<TOrdreReseau> reponse(LireOrdreReseau(*lecteur));
+                if (auto* ex = dynamic_cast<TOrdreDeclencherException*>(reponse.get())) {
+                    resultat = ex->Erreur();
+                } else if (reponse) {
+                    TBinaryFormatter g(nullptr, nullptr, false);
+                    reponse->EcrireReponse(&g);
+                    g.SetPosition(0);
+                    g.DeclencherExceptions = true;
+                    Ordre->LireReponse(&g);
+                    resultat = Ordre->Resultat;
+                }
+            } else if (Ordre->AvecReponse) {
+                resultat =
+                    TErreur::Creer("TKsClientServeur.EnvoyerOrdreReseauSynchrone : BufferReponse = NIL");
+            }
+        }
+    } catch (const std::exception& e) {
+        resultat = TErreur::Creer(std::string("TKsClientServeur.EnvoyerOrdreReseauSynchrone : ") + e.what());
+    }
+    blocReponseOrdre_.reset();
+    ApresEchangeSynchrone(AfficherAttente);
+    ordreOccupe_ = false;
+    return resultat;
+}
+
+void TKsClientServeur::EnvoyerOrdreReseau(TOrdreReseau* Ordre, std::uint32_t Connexion) {
+    if (Ordre == nullptr || !tcp_) return;
+    TBinaryFormatter f(nullptr, nullptr, false);
+    f.EcrireObjet(Ordre, TFSModeRequete::ClasseFormat());
+    const std::vector<std::uint8_t> serie = Contenu(f);
+    TypeInfosEchange adresse;
+    if (Connexion != 0)
+        adresse = tcp_->AdresseOrdre(Connexion);
+    else if (dynamic_cast<TCommandeReseau*>(Ordre) != nullptr)
+        adresse = tcp_->AdresseCommande(0);
+    else
+        adresse = tcp_->AdresseRequete(0);
+    tcp_->EnvoyerOrdreReseau(adresse, Ordre->ClassName(), static_cast<std::uint32_t>(serie.size()),
+                             serie.data());
+}
+
+void TKsClientServeur::RepondreOrdreReseau(TOrdreReseau* Ordre, std::uint32_t Connexion) {
+    if (!tcp_) return;
+    std::vector<std::uint8_t> serie;
+    std::string classe(Ordre->ClassName());
+    try {
+        TBinaryFormatter f(nullptr, nullptr, false);
+        f.EcrireObjet(Ordre, TFSModeReponse::ClasseFormat());
+        serie = Contenu(f);
+    } catch (const std::exception& e) {
+        std::unique_ptr<TOrdreDeclencherException> ex(TOrdreDeclencherException::DepuisException(e));
+        ex->RendrePermanent();
+        TBinaryFormatter f(nullptr, nullptr, false);
+        f.EcrireObjet(ex.get(), TFSModeReponse::ClasseFormat());
+        serie = Contenu(f);
+        classe = ex->ClassName();
+    }
+    tcp_->RepondreOrdreReseau(tcp_->AdresseOrdre(Connexion), classe, static_cast<std::uint32_t>(serie.size()),
+                              serie.data());
+}
+
+bool TKsClientServeur::ExecuterOrdreRecu(const std::uint8_t* Donnees, std::uint32_t Taille,
+                                         const TypeInfosEchange& Emetteur) {
+    std::unique_ptr<TOrdreReseau> ordre;
+    bool avecReponse = true;
+    try {
+        auto lecteur = Lecteur(Donnees, Taille);
+        ordre.reset(LireOrdreReseau(*lecteur));
+        if (!ordre) return true;
+        ordre->RendrePermanent();
+        avecReponse = ordre->AvecReponse;
+        ordre->ExecuterAvecComportement(TComportementLocal::ClasseComportement());
+        if (avecReponse) RepondreOrdreReseau(ordre.get(), Emetteur.aIdentConnexion);
+    } catch (const std::exception& e) {
+        if (avecReponse) {
+            std::unique_ptr<TOrdreDeclencherException> ex(TOrdreDeclencherException::DepuisException(e));
+            ex->RendrePermanent();
+            RepondreOrdreReseau(ex.get(), Emetteur.aIdentConnexion);
+        }
+    }
+    return true;
+}
+
+void InitialiserModuleSession() {
+    InitialiserModuleReseau();
+    EnregistrerClasse(TOrdreDeclencherException::Classe());
+}

@@ -1,0 +1,233 @@
+// TKsClientServeur: the connection component of the client/server layer. It owns one UDP and one TCP
+// communication, activates and deactivates them together, transfers whole streams in compressed chunks,
+// sends network orders synchronously or not, executes the orders it receives and answers them.
+//
+// Streams (orders registered by BrancherTcp, each handler ignoring another size):
+//   receiving  CM_STREAM_PRET (kind u32, total u32) sizes nothing above the setting TailleMaxStream (default
+//              1 GiB; refused: SurStreamRefuse) and asks CM_DEMANDER_STREAM_SUIVANT (kind, 0, 4096);
+//              CM_ENVOYER_STREAM (kind u32, count u32, 4096 bytes) appends the count (a count above 4096 or
+//              past the total is refused), asks the next chunk at the received count, and after the last
+//              one acknowledges with CM_STREAM_BIEN_RECU, inflates the whole stream (at most
+//              TailleMaxDecompression bytes, else refused) and hands it to LireStream. A chunk with no
+//              transfer under way or of another kind is ignored; more than 100 zero-count chunks in a row
+//              end the transfer as refused.
+//   serving    CM_DEMANDER_STREAM (kind): AutoriserStream decides; the data from SurPreparerStream is
+//              compressed once (zlib, default level) and announced with CM_STREAM_PRET;
+//              CM_DEMANDER_STREAM_SUIVANT sends at most 4096 bytes (a larger asked size is refused);
+//              CM_STREAM_BIEN_RECU frees it. While transfers are served the verification service is held.
+//
+// Network orders: EnvoyerOrdreReseauSynchrone waits in a nested loop (ExecuterAttenteImbriquee) for the
+// answer stored by RecevoirReponseOrdreReseau (session); a second one while one waits answers a TErreur
+// ("not sent") and sends nothing; an answer of another class than the waiting order's ends the wait with an
+// error, unread; a deactivation ends it with the "BufferReponse = NIL" error. ExecuterOrdreRecu reads an
+// order (only registered TOrdreReseau classes), runs it locally and answers it when it waits for an answer;
+// an exception becomes a TOrdreDeclencherException sent back instead.
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clientserver/network/comportement.h"
+#include "clientserver/network/ordre_reseau.h"
+#include "clientserver/transport/communication_tcp_client.h"
+#include "clientserver/transport/communication_udp.h"
+#include "foundation/erreur.h"
+#include "foundation/objet_interfacable.h"
+
+namespace plateforme {
+class TStream;
+}
+
+// The limits of stream transfers (not in the wire format: guards against a hostile peer).
+struct TReglagesStreams {
+    std::uint64_t TailleMaxStream = 1ull << 30;         // compressed total announced
+    std::uint64_t TailleMaxDecompression = 1ull << 31;  // inflated size
+    std::uint32_t MaxMorceauxVides = 100;               // zero-count chunks in a row
+};
+
+// A remote failure carried back as an order.
+class TOrdreDeclencherException : public TCommandeReseau {
+    TV_DECLARER_CLASSE(TOrdreDeclencherException)
+    static constexpr std::int32_t iErreurPourException = 0, iExceptionSerialisable = 1;
+
+    explicit TOrdreDeclencherException(TInterlocuteurReseau* I = nullptr) : TCommandeReseau(I) {}
+    explicit TOrdreDeclencherException(TConstructionVierge v) : TCommandeReseau(v) {}
+    // From a raised exception: the error is "<class> : <message>". A C++ exception is no serialisable
+    // object, so ExceptionSerialisable stays none, except for an EResultat whose result is an error, which
+    // gives that error.
+    static TOrdreDeclencherException* DepuisException(const std::exception& E);
+    ~TOrdreDeclencherException() override;
+
+    std::unique_ptr<TListeParametresPublies> CreerListeParametres(TClass Classe) override;
+    TResultat* Traiter() override;
+    TResultat* TraiterReponse() override;
+    // The error to raise.
+    virtual TErreur* Erreur();
+
+    TErreur* ErreurPourException() { return dynamic_cast<TErreur*>(GetObjetParIndice(iErreurPourException)); }
+    void SetErreurPourException(TErreur* E) { SetObjetParIndice(iErreurPourException, E); }
+    TObject* ExceptionSerialisable() { return GetObjetParIndice(iExceptionSerialisable); }
+    void SetExceptionSerialisable(TObject* E) { SetObjetParIndice(iExceptionSerialisable, E); }
+
+  private:
+    bool exceptionDuDeclencheur_ = false;
+};
+
+class TKsClientServeur : public TObjetInterfacable, public IInterlocuteurReseau {
+    TV_DECLARER_CLASSE(TKsClientServeur)
+
+    TKsClientServeur();
+    ~TKsClientServeur() override;
+
+    // Communications (owned); setting one wires it.
+    TCommunicationUdpClient* CommunicationUdp() const noexcept { return udp_.get(); }
+    void SetCommunicationUdp(std::unique_ptr<TCommunicationUdpClient> Udp);
+    TCommunicationTcpClient* CommunicationTcp() const noexcept { return tcp_.get(); }
+    void SetCommunicationTcp(std::unique_ptr<TCommunicationTcpClient> Tcp);
+
+    void SetParametreLogin(std::int32_t Numero);
+    std::int32_t ParametreLogin() const noexcept { return parametreLogin_; }
+
+    // Option bits: 1 UDP, 2 TCP.
+    bool Activer(std::uint8_t Options);
+    void Desactiver(std::uint8_t Cause, std::uint8_t Options, bool Force);
+    bool TcpActif() const;
+    bool Actif() override;
+    bool ModificationsLocales() const;
+    void SetModeTcp(std::uint8_t Mode) { modeTcp_ = Mode; }
+    std::uint8_t ModeTcp() const noexcept { return modeTcp_; }
+
+    void EcrirePortUdpLocal(const std::string& Port);
+    void EcrirePortUdpServeur(const std::string& Port);
+    void EcrirePortTcpLocal(const std::string& Port);
+    void EcrirePortTcpServeur(const std::string& Port);
+    void SetGenreApplication(TypeGenreProcess Genre);
+    void SetNomApplication(const std::string& Nom);
+    TypeGenreProcess GenreApplication = GP_Client;
+    std::string NomApplication;
+
+    bool EnvoyerMessageServeur(const TypeInfosEchange& Adresse, const std::uint8_t* Enregistrement296);
+
+    // IInterlocuteurReseau.
+    TResultat* EnvoyerOrdreReseauSynchrone(TOrdreReseau* Ordre, bool AfficherAttente) override;
+    void EnvoyerOrdreReseau(TOrdreReseau* Ordre, std::uint32_t Connexion) override;
+    void RepondreOrdreReseau(TOrdreReseau* Ordre, std::uint32_t Connexion);
+    bool GetInterface(const TGUID& iid, void** out) override;
+
+    // The number of stream transfers served now.
+    std::int32_t TransfertsServis() const noexcept { return transfertsServis_; }
+    TReglagesStreams ReglagesStreams;
+
+    // Events.
+    std::function<void(TKsClientServeur&, std::uint8_t Genre, std::uint32_t Position, std::uint32_t Total)>
+        SurProgressionStream;
+    std::function<void(TKsClientServeur&, std::uint8_t Genre, const std::string& CodeUtilisateur)>
+        SurStreamRefuse;
+    // The inflated stream; its position at 0.
+    std::function<void(TKsClientServeur&, plateforme::TStream& Flux, std::uint8_t Genre,
+                       const std::string& CodeUtilisateur)>
+        SurLireStream;
+    // Writes the data of a stream served; answers success.
+    std::function<bool(TKsClientServeur&, std::uint8_t Genre, std::uint32_t Connexion,
+                       std::vector<std::uint8_t>& Donnees)>
+        SurPreparerStream;
+    // Answers True when it handled the message.
+    std::function<bool(TKsClientServeur&, const std::uint8_t* Enregistrement296)> SurReceptionMessage;
+    std::function<void(TKsClientServeur&)> SurConnexionServeur, SurDeconnexionServeur, SurCommunicationPrete,
+        SurDesactivationTcp, SurActivationTcp;
+    std::function<void(TKsClientServeur&, std::uint8_t Cause)> DeconnexionApplicatif;
+    // Activation requests (answer whether to go on) and notices of the two communications.
+    std::function<bool(TKsClientServeur&)> SurRequeteActivationTcp, SurRequeteDesactivationTcp,
+        SurRequeteActivationUdp, SurRequeteDesactivationUdp;
+    std::function<void(TKsClientServeur&)> SurActivationUdp, SurDesactivationUdp;
+    // The exclusive-mode and lock notices of the TCP communication.
+    std::function<void(TKsClientServeur&, bool Mode, std::uint8_t GenreProcessus, std::uint32_t Connexion)>
+        SurChangementModeExclusif, SurChangementVerrouModeExclusif;
+    // The user base's change notices (the user base calls the Signaler... operations).
+    std::function<void(TKsClientServeur&)> SurChangementUtilisateurs, SurChangementGroupesUtilisateurs,
+        SurChangementProfilsServeurs, SurChangementAffectationsUtilisateurs;
+    virtual void SignalerChangementUtilisateurs();
+    virtual void SignalerChangementGroupesUtilisateurs();
+    virtual void SignalerChangementProfilsServeurs();
+    virtual void SignalerChangementAffectationsUtilisateurs();
+    std::function<void(TKsClientServeur&, std::uint32_t Connexion, std::uint32_t Requete,
+                       std::uint32_t Valeur, const std::uint8_t* Donnees, std::uint32_t Taille)>
+        ExecuterRequete;
+
+  protected:
+    virtual void BrancherUdp();
+    virtual void BrancherTcp();
+    virtual void SignalerDesactivationTcp();
+    virtual void SignalerConnexionServeur();
+    virtual void SignalerDeconnexionServeur();
+    virtual void SignalerDeconnexionApplicatif(std::uint8_t Cause);
+    virtual void SignalerCommunicationPrete();
+    // A peer lost: nothing in the data-client role.
+    virtual void PairPerdu() {}
+    virtual bool AutoriserStream(std::uint32_t Connexion, std::uint8_t Genre);
+    virtual void ApresParametreLogin() {}
+    virtual bool LireStream(plateforme::TStream& Flux, std::uint8_t Genre,
+                            const std::string& CodeUtilisateur);
+    virtual void RecevoirReponseRequete(const std::uint8_t* Donnees, std::uint32_t Taille);
+    virtual bool TraiterMessage(const TypeInfosEchange& Infos, const std::uint8_t* Donnees);
+    virtual bool ExecuterOrdreRecu(const std::uint8_t* Donnees, std::uint32_t Taille,
+                                   const TypeInfosEchange& Emetteur);
+    virtual void RecevoirOrdreReseau(const TypeInfosEchange& Infos, const std::string& Classe,
+                                     const std::uint8_t* Donnees, std::uint32_t Taille) = 0;
+    virtual void RecevoirReponseOrdreReseau(const TypeInfosEchange& Infos, const std::string& Classe,
+                                            const std::uint8_t* Donnees, std::uint32_t Taille) = 0;
+    virtual void AvantEchangeSynchrone(bool& /*AfficherAttente*/) {}
+    virtual void ApresEchangeSynchrone(bool& /*AfficherAttente*/) {}
+    virtual void Reinitialiser();
+
+    // Runs a nested loop until Fini answers True, the TCP communication is inactive or the application
+    // terminates. The loop wakes on every event (the caller's handlers quit it through ReveillerAttente).
+    void AttendreEchange(const std::function<bool()>& Fini);
+    void ReveillerAttente();
+
+    // State of the synchronous network-order exchange.
+    bool ordreOccupe_ = false;
+    bool ordreRepondu_ = false;
+    std::string classeAttendue_;
+    bool reponseAutreClasse_ = false;
+    std::unique_ptr<std::vector<std::uint8_t>> blocReponseOrdre_;
+    // State of the waiting request (session).
+    bool requeteOccupee_ = false;
+    bool requeteRepondue_ = false;
+    std::uint8_t resultatRequete_ = 0;
+    std::vector<std::uint8_t> donneesRequete_;
+
+  private:
+    bool TraiterStreamPret(const std::uint8_t* Donnees);
+    bool TraiterEnvoyerStream(const std::uint8_t* Donnees);
+    bool TraiterStreamRefuse(const std::uint8_t* Donnees);
+    bool TraiterDemanderStream(const TypeInfosEchange& Infos, const std::uint8_t* Donnees);
+    bool TraiterDemanderStreamSuivant(const TypeInfosEchange& Infos, const std::uint8_t* Donnees);
+    bool TraiterStreamBienRecu(const std::uint8_t* Donnees);
+    void FinirReception(bool Refuse);
+    void CompterTransfert(int Pas);
+
+    std::unique_ptr<TCommunicationUdpClient> udp_;
+    std::unique_ptr<TCommunicationTcpClient> tcp_;
+    std::int32_t parametreLogin_ = 0;
+    std::uint8_t modeTcp_ = 0;
+    std::int32_t transfertsServis_ = 0;
+    bool verificationEtaitActive_ = false;
+    // Receive transfer.
+    bool receptionEnCours_ = false;
+    std::uint8_t genreReception_ = 0;
+    std::vector<std::uint8_t> reception_;
+    std::uint32_t totalReception_ = 0;
+    std::uint32_t morceauxVides_ = 0;
+    // Served transfer.
+    std::vector<std::uint8_t> emission_;
+    std::vector<void*> boucles_;
+};
+
+// Registers TOrdreDeclencherException by name, after the network object model's start-up step.
+void InitialiserModuleSession();
