@@ -376,50 +376,16 @@ std::vector<std::vector<uint8_t>> Graines() {
     return graines;
 }
 
-std::vector<uint8_t> Muter(std::vector<uint8_t> d, std::mt19937& aleatoire) {
-    static const uint8_t kInteressants[] = {0x00, 0x01, 0x03, 0x07, 0x7F, 0x80, 0xFE, 0xFF};
-    const int n = 1 + static_cast<int>(aleatoire() % 4);
-    for (int i = 0; i < n; ++i) {
-        const size_t taille = d.size();
-        const size_t at = taille == 0 ? 0 : aleatoire() % taille;
-        switch (aleatoire() % 6) {
-            case 0:
-                if (taille) d[at] ^= static_cast<uint8_t>(1u << (aleatoire() % 8));
-                break;
-            case 1:
-                if (taille) d[at] = kInteressants[aleatoire() % std::size(kInteressants)];
-                break;
-            case 2:
-                d.resize(at);
-                break;
-            case 3:
-                d.insert(d.begin() + static_cast<std::ptrdiff_t>(at), static_cast<uint8_t>(aleatoire()));
-                break;
-            case 4:
-                if (taille) d.erase(d.begin() + static_cast<std::ptrdiff_t>(at));
-                break;
-            default: {
-                // A copy of a piece elsewhere: nests objects deeper, repeats values.
-                if (taille < 2) break;
-                const size_t debut = aleatoire() % taille;
-                const size_t longueur = 1 + aleatoire() % (taille - debut);
-                std::vector<uint8_t> morceau(d.begin() + static_cast<std::ptrdiff_t>(debut),
-                                             d.begin() + static_cast<std::ptrdiff_t>(debut + longueur));
-                d.insert(d.begin() + static_cast<std::ptrdiff_t>(at), morceau.begin(), morceau.end());
-                break;
-            }
-        }
-    }
-    if (d.size() > 4096) d.resize(4096);
-    return d;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+    TMutationFuzz mutation;
+    mutation.Interessants = {0x00, 0x01, 0x03, 0x07, 0x7F, 0x80, 0xFE, 0xFF};
+    mutation.Speciale = CopierMorceauFuzz;  // nests objects deeper, repeats values
+    mutation.TailleMax = 4096;
     const TPiloteFuzz pilote{"formatter_fuzz", Graines,
-                             [](const std::vector<uint8_t>& graine, std::mt19937& aleatoire) {
-                                 std::vector<uint8_t> d = Muter(graine, aleatoire);
+                             [mutation](const std::vector<uint8_t>& graine, std::mt19937& aleatoire) {
+                                 std::vector<uint8_t> d = MuterFuzz(mutation, graine, aleatoire);
                                  // Half of the time the seed's own reading, exceptions on or off, whatever
                                  // the mutations did.
                                  if (!d.empty() && aleatoire() % 2 == 0)

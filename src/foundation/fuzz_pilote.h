@@ -5,8 +5,8 @@
 //   programme --graines DOSSIER   writes the target's seeds into DOSSIER (the starting corpus of libFuzzer);
 //   programme FICHIER...          feeds each file to the target once;
 //   programme                     feeds the seeds, then up to 60,000 inputs for at most 5 seconds: every
-//   eighth
-//                                 input random bytes, the others a seed mutated by the target's own mutator;
+//                                 eighth input random bytes, the others a seed mutated by the target's
+//                                 mutator (most often MuterFuzz as the target describes it);
 //                                 prints "<nom>: N inputs, no fault" and answers 0.
 // A fault is whatever the target or the sanitizers make of it (an abort): the driver catches nothing.
 #pragma once
@@ -20,6 +20,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size);
@@ -32,6 +33,87 @@ struct TPiloteFuzz {
     std::uint32_t Graine;            // seed of the random generator (runs repeat exactly)
     std::size_t TailleAleatoireMax;  // random inputs are 0..TailleAleatoireMax-1 bytes
 };
+
+// The mutator the targets share: 1 to 4 rounds, each one of flip a bit, set a byte (one of Interessants or,
+// as often as each of them, a random byte), cut the input, insert a random byte, erase a byte, and where the
+// target gives them, insert one of Morceaux or apply its own mutation (Speciale). Positions start past the
+// Entete leading bytes (the target's selectors), which only Speciale may change; an input no longer than
+// Entete is only cut or grown at its end. The result is cut to TailleMax bytes (0: no bound).
+struct TMutationFuzz {
+    using Octets = std::vector<std::uint8_t>;
+    // The target's own mutation of d at position at: a byte past the leading ones, or d.size() where d is no
+    // longer than them.
+    using Mutation = std::function<void(Octets& d, std::size_t at, std::mt19937& aleatoire)>;
+    std::size_t Entete = 0;
+    std::vector<std::uint8_t> Interessants;
+    std::vector<std::string_view> Morceaux;  // text fragments, literals that outlive the driver
+    Mutation Speciale;
+    std::size_t TailleMax = 0;
+};
+
+inline TMutationFuzz::Octets MuterFuzz(const TMutationFuzz& m, TMutationFuzz::Octets d,
+                                       std::mt19937& aleatoire) {
+    const std::size_t genres = 5 + (m.Morceaux.empty() ? 0 : 1) + (m.Speciale ? 1 : 0);
+    const int tours = 1 + static_cast<int>(aleatoire() % 4);
+    for (int i = 0; i < tours; ++i) {
+        const std::size_t taille = d.size();
+        const std::size_t at = taille <= m.Entete ? taille : m.Entete + aleatoire() % (taille - m.Entete);
+        const auto position = d.begin() + static_cast<std::ptrdiff_t>(at);
+        std::size_t genre = aleatoire() % genres;
+        if (genre == 5 && m.Morceaux.empty()) genre = 6;
+        switch (genre) {
+            case 0:
+                if (at < taille) d[at] ^= static_cast<std::uint8_t>(1u << (aleatoire() % 8));
+                break;
+            case 1:
+                if (at < taille) {
+                    const std::size_t k = aleatoire() % (m.Interessants.size() + 1);
+                    d[at] = k < m.Interessants.size() ? m.Interessants[k]
+                                                      : static_cast<std::uint8_t>(aleatoire());
+                }
+                break;
+            case 2:
+                d.resize(at);
+                break;
+            case 3:
+                d.insert(position, static_cast<std::uint8_t>(aleatoire()));
+                break;
+            case 4:
+                if (at < taille) d.erase(position);
+                break;
+            case 5: {
+                const std::string_view morceau = m.Morceaux[aleatoire() % m.Morceaux.size()];
+                d.insert(position, morceau.begin(), morceau.end());
+                break;
+            }
+            default:
+                m.Speciale(d, at, aleatoire);
+                break;
+        }
+    }
+    if (m.TailleMax != 0 && d.size() > m.TailleMax) d.resize(m.TailleMax);
+    return d;
+}
+
+// The common mutator as a driver's Muter.
+inline std::function<TMutationFuzz::Octets(const TMutationFuzz::Octets&, std::mt19937&)> MuteurFuzz(
+    TMutationFuzz m) {
+    return [m = std::move(m)](const TMutationFuzz::Octets& graine, std::mt19937& aleatoire) {
+        return MuterFuzz(m, graine, aleatoire);
+    };
+}
+
+// A Speciale several targets use: a copy of a piece of the input inserted at the position (nests objects
+// deeper, repeats values, requests or headers).
+inline void CopierMorceauFuzz(TMutationFuzz::Octets& d, std::size_t at, std::mt19937& aleatoire) {
+    const std::size_t taille = d.size();
+    if (taille < 2) return;
+    const std::size_t debut = aleatoire() % taille;
+    const std::size_t longueur = 1 + aleatoire() % (taille - debut);
+    const TMutationFuzz::Octets morceau(d.begin() + static_cast<std::ptrdiff_t>(debut),
+                                        d.begin() + static_cast<std::ptrdiff_t>(debut + longueur));
+    d.insert(d.begin() + static_cast<std::ptrdiff_t>(at), morceau.begin(), morceau.end());
+}
 
 inline int ExecuterPiloteFuzz(const TPiloteFuzz& pilote, int argc, char** argv) {
     using Octets = TPiloteFuzz::Octets;

@@ -192,42 +192,18 @@ std::vector<std::vector<uint8_t>> Graines() {
     return graines;
 }
 
-std::vector<uint8_t> Muter(const std::vector<uint8_t>& graine, std::mt19937& aleatoire) {
-    std::vector<uint8_t> d = graine;
-    const int n = 1 + static_cast<int>(aleatoire() % 4);
-    for (int i = 0; i < n; ++i) {
-        const size_t taille = d.size();
-        const size_t at = taille <= 2 ? taille : 2 + aleatoire() % (taille - 2);
-        switch (aleatoire() % 6) {
-            case 0:
-                if (at < taille) d[at] ^= static_cast<uint8_t>(1u << (aleatoire() % 8));
-                break;
-            case 1:
-                if (at < taille) d[at] = static_cast<uint8_t>(aleatoire() % 2 ? 0xFF : aleatoire() % 4);
-                break;
-            case 2:
-                d.resize(at);
-                break;
-            case 3:
-                d.insert(d.begin() + static_cast<std::ptrdiff_t>(at), static_cast<uint8_t>(aleatoire()));
-                break;
-            case 4:
-                if (at < taille) d.erase(d.begin() + static_cast<std::ptrdiff_t>(at));
-                break;
-            default:
-                // Another class asked.
-                if (taille >= 2) d[1] = static_cast<uint8_t>(aleatoire());
-                break;
-        }
-    }
-    if (d.size() > 4096) d.resize(4096);
-    return d;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    const TPiloteFuzz pilote{"lecteur_objets_fuzz", Graines, Muter, 17, 64};
+    TMutationFuzz mutation;
+    mutation.Entete = 2;  // the options and the class asked
+    mutation.Interessants = {0x00, 0x01, 0x02, 0x03, 0xFF};
+    mutation.Speciale = [](std::vector<uint8_t>& d, size_t, std::mt19937& aleatoire) {
+        // Another class asked.
+        if (d.size() >= 2) d[1] = static_cast<uint8_t>(aleatoire());
+    };
+    mutation.TailleMax = 4096;
+    const TPiloteFuzz pilote{"lecteur_objets_fuzz", Graines, MuteurFuzz(std::move(mutation)), 17, 64};
     return ExecuterPiloteFuzz(pilote, argc, argv);
 }
 

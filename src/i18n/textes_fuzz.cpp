@@ -171,41 +171,17 @@ std::vector<std::vector<uint8_t>> Graines() {
     return graines;
 }
 
-std::vector<uint8_t> Muter(const std::vector<uint8_t>& graine, std::mt19937& aleatoire) {
-    static const char* const kMorceaux[] = {"&", ";", "&#", "&#x", "65535;", "&amp;",
-                                            "E", "-", ".",  " ",   "\xC3"};
-    std::vector<uint8_t> d = graine;
-    const int n = 1 + static_cast<int>(aleatoire() % 4);
-    for (int i = 0; i < n; ++i) {
-        const size_t taille = d.size();
-        const size_t at = taille <= 2 ? taille : 2 + aleatoire() % (taille - 2);
-        switch (aleatoire() % 5) {
-            case 0:
-                if (at < taille) d[at] ^= static_cast<uint8_t>(1u << (aleatoire() % 8));
-                break;
-            case 1: {
-                const std::string_view m = kMorceaux[aleatoire() % std::size(kMorceaux)];
-                d.insert(d.begin() + static_cast<std::ptrdiff_t>(at), m.begin(), m.end());
-                break;
-            }
-            case 2:
-                d.resize(at);
-                break;
-            case 3:
-                if (taille >= 2) d[1] = static_cast<uint8_t>(aleatoire());
-                break;
-            default:
-                if (at < taille) d.erase(d.begin() + static_cast<std::ptrdiff_t>(at));
-                break;
-        }
-    }
-    return d;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    const TPiloteFuzz pilote{"textes_fuzz", Graines, Muter, 29, 64};
+    TMutationFuzz mutation;
+    mutation.Entete = 2;  // the kind and the code page
+    mutation.Morceaux = {"&", ";", "&#", "&#x", "65535;", "&amp;", "E", "-", ".", " ", "\xC3"};
+    mutation.Speciale = [](std::vector<uint8_t>& d, size_t, std::mt19937& aleatoire) {
+        // Another code page.
+        if (d.size() >= 2) d[1] = static_cast<uint8_t>(aleatoire());
+    };
+    const TPiloteFuzz pilote{"textes_fuzz", Graines, MuteurFuzz(std::move(mutation)), 29, 64};
     return ExecuterPiloteFuzz(pilote, argc, argv);
 }
 

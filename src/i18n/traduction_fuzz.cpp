@@ -176,37 +176,13 @@ std::vector<std::vector<uint8_t>> Graines() {
     return graines;
 }
 
-std::vector<uint8_t> Muter(const std::vector<uint8_t>& graine, std::mt19937& aleatoire) {
-    std::vector<uint8_t> d = graine;
-    const int n = 1 + static_cast<int>(aleatoire() % 4);
-    for (int i = 0; i < n; ++i) {
-        const size_t taille = d.size();
-        const size_t at = taille <= 1 ? taille : 1 + aleatoire() % (taille - 1);
-        switch (aleatoire() % 5) {
-            case 0:
-                if (at < taille) d[at] ^= static_cast<uint8_t>(1u << (aleatoire() % 8));
-                break;
-            case 1:
-                if (at < taille) d[at] = static_cast<uint8_t>(aleatoire() % 3 == 0 ? 0 : aleatoire());
-                break;
-            case 2:
-                d.resize(at);
-                break;
-            case 3:
-                d.insert(d.begin() + static_cast<std::ptrdiff_t>(at), static_cast<uint8_t>(aleatoire()));
-                break;
-            default:
-                if (at < taille) d.erase(d.begin() + static_cast<std::ptrdiff_t>(at));
-                break;
-        }
-    }
-    return d;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    const TPiloteFuzz pilote{"traduction_fuzz", Graines, Muter, 23, 256};
+    TMutationFuzz mutation;
+    mutation.Entete = 1;  // the reader
+    mutation.Interessants = {0x00};
+    const TPiloteFuzz pilote{"traduction_fuzz", Graines, MuteurFuzz(std::move(mutation)), 23, 256};
     return ExecuterPiloteFuzz(pilote, argc, argv);
 }
 

@@ -115,37 +115,12 @@ std::vector<Octets> Graines() {
     return graines;
 }
 
-Octets Muter(Octets d, std::mt19937& aleatoire) {
-    static const uint8_t kInteressants[] = {0x00, 0x01, 0x02, 0x03, 0x7F, 0x80, 0xA0, 0xFF};
-    const int n = 1 + static_cast<int>(aleatoire() % 4);
-    for (int i = 0; i < n; ++i) {
-        const std::size_t taille = d.size();
-        const std::size_t at = taille == 0 ? 0 : aleatoire() % taille;
-        switch (aleatoire() % 5) {
-            case 0:
-                if (taille) d[at] ^= static_cast<uint8_t>(1u << (aleatoire() % 8));
-                break;
-            case 1:
-                if (taille) d[at] = kInteressants[aleatoire() % std::size(kInteressants)];
-                break;
-            case 2:
-                d.resize(at);
-                break;
-            case 3:
-                d.insert(d.begin() + static_cast<std::ptrdiff_t>(at), static_cast<uint8_t>(aleatoire()));
-                break;
-            default:
-                if (taille) d.erase(d.begin() + static_cast<std::ptrdiff_t>(at));
-                break;
-        }
-    }
-    return d;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    const TPiloteFuzz pilote{"communication_ip_fuzz", Graines, Muter, 19, 256};
+    TMutationFuzz mutation;
+    mutation.Interessants = {0x00, 0x01, 0x02, 0x03, 0x7F, 0x80, 0xA0, 0xFF};
+    const TPiloteFuzz pilote{"communication_ip_fuzz", Graines, MuteurFuzz(std::move(mutation)), 19, 256};
     return ExecuterPiloteFuzz(pilote, argc, argv);
 }
 

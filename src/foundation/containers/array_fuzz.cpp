@@ -227,47 +227,24 @@ std::vector<std::vector<uint8_t>> Graines() {
     return graines;
 }
 
-std::vector<uint8_t> Muter(std::vector<uint8_t> d, std::mt19937& aleatoire) {
-    static const uint8_t kInteressants[] = {0x00, 0x01, 0x07, 0x20, 0x7F, 0x80, 0xFE, 0xFF};
-    const int n = 1 + static_cast<int>(aleatoire() % 4);
-    for (int i = 0; i < n; ++i) {
-        const size_t taille = d.size();
-        const size_t at = taille <= 1 ? taille : 1 + aleatoire() % (taille - 1);
-        switch (aleatoire() % 6) {
-            case 0:
-                if (at < taille) d[at] ^= static_cast<uint8_t>(1u << (aleatoire() % 8));
-                break;
-            case 1:
-                if (at < taille) d[at] = kInteressants[aleatoire() % std::size(kInteressants)];
-                break;
-            case 2:
-                d.resize(at);
-                break;
-            case 3:
-                d.insert(d.begin() + static_cast<std::ptrdiff_t>(at), static_cast<uint8_t>(aleatoire()));
-                break;
-            case 4:
-                if (at < taille) d.erase(d.begin() + static_cast<std::ptrdiff_t>(at));
-                break;
-            default: {
-                // An Int32 set to an interesting value: capacities, counts, slots, page sizes.
-                if (at + 4 > taille) break;
-                static const uint32_t kEntiers[] = {0, 1, 31, 32, 33, 0x7FFFFFFF, 0x80000000u, 0xFFFFFFFFu};
-                const uint32_t v = kEntiers[aleatoire() % std::size(kEntiers)];
-                for (size_t k = 0; k < 4; ++k)
-                    d[at + k] = static_cast<uint8_t>(v >> (8 * k));
-                break;
-            }
-        }
-    }
-    if (d.size() > 4096) d.resize(4096);
-    return d;
+// The target's own mutation: an Int32 set to an interesting value (capacities, counts, slots, page sizes).
+void EntierInteressant(std::vector<uint8_t>& d, size_t at, std::mt19937& aleatoire) {
+    if (at + 4 > d.size()) return;
+    static const uint32_t kEntiers[] = {0, 1, 31, 32, 33, 0x7FFFFFFF, 0x80000000u, 0xFFFFFFFFu};
+    const uint32_t v = kEntiers[aleatoire() % std::size(kEntiers)];
+    for (size_t k = 0; k < 4; ++k)
+        d[at + k] = static_cast<uint8_t>(v >> (8 * k));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const TPiloteFuzz pilote{"array_fuzz", Graines, Muter, 6, 96};
+    TMutationFuzz mutation;
+    mutation.Entete = 1;  // the kind and the options
+    mutation.Interessants = {0x00, 0x01, 0x07, 0x20, 0x7F, 0x80, 0xFE, 0xFF};
+    mutation.Speciale = EntierInteressant;
+    mutation.TailleMax = 4096;
+    const TPiloteFuzz pilote{"array_fuzz", Graines, MuteurFuzz(std::move(mutation)), 6, 96};
     return ExecuterPiloteFuzz(pilote, argc, argv);
 }
 

@@ -94,36 +94,14 @@ std::vector<Octets> Graines() {
     };
 }
 
-Octets Muter(Octets d, std::mt19937& aleatoire) {
-    static const char* const kMorceaux[] = {"<",     ">",  "</",   "<![CDATA[",  "]]>",
-                                            "&amp;", "&#", "\"",   "9999999999", "##",
-                                            "0",     "G",  "T=\"", "<!DOCTYPE "};
-    const int n = 1 + static_cast<int>(aleatoire() % 4);
-    for (int i = 0; i < n; ++i) {
-        const std::size_t at = d.size() <= 2 ? d.size() : 2 + aleatoire() % (d.size() - 2);
-        switch (aleatoire() % 4) {
-            case 0:
-                if (at < d.size()) d[at] = static_cast<std::uint8_t>(aleatoire());
-                break;
-            case 1:
-                if (at < d.size()) d.erase(d.begin() + static_cast<std::ptrdiff_t>(at));
-                break;
-            case 2: {
-                const std::string m = kMorceaux[aleatoire() % std::size(kMorceaux)];
-                d.insert(d.begin() + static_cast<std::ptrdiff_t>(at), m.begin(), m.end());
-                break;
-            }
-            default:
-                d.resize(at);
-        }
-    }
-    return d;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    const TPiloteFuzz pilote{"requete_xml_fuzz", Graines, Muter, 23, 256};
+    TMutationFuzz mutation;
+    mutation.Entete = 2;  // the reading and its mode
+    mutation.Morceaux = {"<",  ">",          "</", "<![CDATA[", "]]>", "&amp;", "&#",
+                         "\"", "9999999999", "##", "0",         "G",   "T=\"",  "<!DOCTYPE "};
+    const TPiloteFuzz pilote{"requete_xml_fuzz", Graines, MuteurFuzz(std::move(mutation)), 23, 256};
     return ExecuterPiloteFuzz(pilote, argc, argv);
 }
 

@@ -1,6 +1,7 @@
 // What the two fuzz targets of the HTTP connection share: a document folder made once per process (files
 // inside, a "secret" file beside it that no answer may ever carry), connections driven through a socket in
-// memory with handlers for every decision, the answers' framing check, the seeds and the mutator.
+// memory with handlers for every decision, the answers' framing check, the seeds and the description of their
+// mutation.
 #pragma once
 
 #include <fcntl.h>
@@ -18,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/fuzz_pilote.h"
 #include "platform/flux_memoire.h"
 #include "webserver/http/http_connection.h"
 #include "webserver/http/socket_http_memoire.h"
@@ -162,61 +164,32 @@ inline std::vector<std::vector<std::uint8_t>> GrainesHttp() {
     return graines;
 }
 
-inline std::vector<std::uint8_t> MuterHttp(std::vector<std::uint8_t> d, std::mt19937& aleatoire) {
-    static const char* const kMorceaux[] = {"\r\n",
-                                            "\n",
-                                            " ",
-                                            "..",
-                                            "%2e",
-                                            "%5c",
-                                            "%00",
-                                            "/",
-                                            "?",
-                                            ":",
-                                            "Content-Length: 7\r\n",
-                                            "Range: bytes=",
-                                            "-",
-                                            ",",
-                                            "Connection: keep-alive\r\n",
-                                            "HTTP/1.1",
-                                            "POST /poste ",
-                                            "Accept-Encoding: deflate\r\n",
-                                            "\r\n\r\n",
-                                            "GET /a.txt "};
-    const int n = 1 + static_cast<int>(aleatoire() % 4);
-    for (int i = 0; i < n; ++i) {
-        const std::size_t taille = d.size();
-        const std::size_t at = taille == 0 ? 0 : aleatoire() % taille;
-        switch (aleatoire() % 6) {
-            case 0:
-                if (taille) d[at] ^= static_cast<std::uint8_t>(1u << (aleatoire() % 8));
-                break;
-            case 1: {
-                const std::string_view m = kMorceaux[aleatoire() % std::size(kMorceaux)];
-                d.insert(d.begin() + static_cast<std::ptrdiff_t>(at), m.begin(), m.end());
-                break;
-            }
-            case 2:
-                d.resize(at);
-                break;
-            case 3:
-                d.insert(d.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::uint8_t>(aleatoire()));
-                break;
-            case 4:
-                if (taille) d.erase(d.begin() + static_cast<std::ptrdiff_t>(at));
-                break;
-            default: {
-                if (taille < 2) break;
-                const std::size_t debut = aleatoire() % taille;
-                const std::size_t longueur = 1 + aleatoire() % (taille - debut);
-                const std::vector<std::uint8_t> morceau(
-                    d.begin() + static_cast<std::ptrdiff_t>(debut),
-                    d.begin() + static_cast<std::ptrdiff_t>(debut + longueur));
-                d.insert(d.begin() + static_cast<std::ptrdiff_t>(at), morceau.begin(), morceau.end());
-                break;
-            }
-        }
-    }
-    if (d.size() > 4096) d.resize(4096);
-    return d;
+// The mutation of an HTTP stream behind entete leading bytes: the common mutator with the protocol's
+// fragments, copies of pieces of the stream (more requests, repeated headers), at most 4096 bytes of stream.
+inline TMutationFuzz MutationHttp(std::size_t entete) {
+    TMutationFuzz m;
+    m.Entete = entete;
+    m.Morceaux = {"\r\n",
+                  "\n",
+                  " ",
+                  "..",
+                  "%2e",
+                  "%5c",
+                  "%00",
+                  "/",
+                  "?",
+                  ":",
+                  "Content-Length: 7\r\n",
+                  "Range: bytes=",
+                  "-",
+                  ",",
+                  "Connection: keep-alive\r\n",
+                  "HTTP/1.1",
+                  "POST /poste ",
+                  "Accept-Encoding: deflate\r\n",
+                  "\r\n\r\n",
+                  "GET /a.txt "};
+    m.Speciale = CopierMorceauFuzz;
+    m.TailleMax = entete + 4096;
+    return m;
 }

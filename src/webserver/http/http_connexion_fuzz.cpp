@@ -80,17 +80,16 @@ std::vector<std::vector<std::uint8_t>> Graines() {
 int main(int argc, char** argv) {
     // The connections dropped on purpose (a handler that throws) would fill the log.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    const TPiloteFuzz pilote{"http_connexion_fuzz", Graines,
-                             [](const std::vector<std::uint8_t>& g, std::mt19937& aleatoire) {
-                                 // The seed bytes stay in front; the stream is mutated.
-                                 std::vector<std::uint8_t> reste(g.begin() + 4, g.end());
-                                 std::vector<std::uint8_t> d(g.begin(), g.begin() + 4);
-                                 d[0] = static_cast<std::uint8_t>(aleatoire());
-                                 const std::vector<std::uint8_t> mute = MuterHttp(reste, aleatoire);
-                                 d.insert(d.end(), mute.begin(), mute.end());
-                                 return d;
-                             },
-                             13, 512};
+    const TPiloteFuzz pilote{
+        "http_connexion_fuzz", Graines,
+        [mutation = MutationHttp(4)](const std::vector<std::uint8_t>& g, std::mt19937& aleatoire) {
+            // The seed bytes stay in front, the first of them drawn anew; the stream
+            // is mutated.
+            std::vector<std::uint8_t> d = g;
+            d[0] = static_cast<std::uint8_t>(aleatoire());
+            return MuterFuzz(mutation, std::move(d), aleatoire);
+        },
+        13, 512};
     return ExecuterPiloteFuzz(pilote, argc, argv);
 }
 

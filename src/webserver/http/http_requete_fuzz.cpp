@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 int main(int argc, char** argv) {
     // The connections dropped on purpose (a handler that throws) would fill the log.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    const TPiloteFuzz pilote{"http_requete_fuzz", GrainesHttp, MuterHttp, 11, 512};
+    const TPiloteFuzz pilote{"http_requete_fuzz", GrainesHttp, MuteurFuzz(MutationHttp(0)), 11, 512};
     return ExecuterPiloteFuzz(pilote, argc, argv);
 }
 
