@@ -27,6 +27,9 @@ class TSocketClientTcpQt : public ISocketClientTcp {
   public:
     TSocketClientTcpQt() {
         QObject::connect(&socket_, &QTcpSocket::connected, [this] {
+            // Frames go out as soon as they are written: the session's small frames (a chunk's acknowledgement
+            // and the next request) would otherwise wait on the peer's delayed acknowledgement.
+            socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
             if (SurConnexion) SurConnexion();
         });
         // Queued: the socket does not announce bytes again while its own notice runs, and a handler may wait
