@@ -274,13 +274,10 @@ void PreparerProfilServeur(const std::uint8_t* Stocke, std::uint8_t* Edite, std:
 
 // Free port.
 
-std::uint16_t CalculerPortLibreProfilServeur(TBaseUtilisateurs& Base, std::uint16_t PortParDefaut) {
-    if (Base.Nombre(TTableUtilisateurs::ProfilsServeur) == 0) return PortParDefaut;
+std::uint16_t CalculerPortLibre(const std::vector<std::string>& Ports, std::uint16_t PortParDefaut) {
+    if (Ports.empty()) return PortParDefaut;
     std::uint32_t plusBas = 65535, plusHaut = 49152;
-    std::set<std::string> textes;
-    Base.Parcourir(TTableUtilisateurs::ProfilsServeur, [&](const std::uint8_t* l) {
-        const std::string texte = LireChaineCourte(l + cs::Port, 30);
-        textes.insert(texte);
+    for (const std::string& texte : Ports) {
         std::uint32_t port = 0;
         if (EstNumeroPort(texte)) {
             port = static_cast<std::uint32_t>(std::stoul(SansBlancs(texte)));
@@ -289,13 +286,26 @@ std::uint16_t CalculerPortLibreProfilServeur(TBaseUtilisateurs& Base, std::uint1
         }
         plusBas = std::min(plusBas, port);
         plusHaut = std::max(plusHaut, port);
-        return false;
-    });
+    }
     if (plusHaut < 65535) return static_cast<std::uint16_t>(plusHaut + 1);
     if (plusBas >= 49153) return static_cast<std::uint16_t>(plusBas - 1);
+    const std::set<std::string> textes(Ports.begin(), Ports.end());
     for (std::uint32_t port = std::max<std::uint32_t>(plusBas, 1); port <= 65535; ++port)
         if (textes.count(std::to_string(port)) == 0) return static_cast<std::uint16_t>(port);
     return 0;
+}
+
+std::uint16_t CalculerPortLibreProfilServeur(TBaseUtilisateurs& Base, std::uint16_t PortParDefaut) {
+    // The buffer may hold a row being edited: it is put back as it was, with the current number.
+    std::uint8_t tampon[kTailleLigneProfilServeur];
+    std::memcpy(tampon, Base.ProfilsServeur(), sizeof tampon);
+    std::vector<std::string> ports;
+    Base.Parcourir(TTableUtilisateurs::ProfilsServeur, [&](const std::uint8_t* l) {
+        ports.push_back(LireChaineCourte(l + cs::Port, 30));
+        return false;
+    });
+    std::memcpy(Base.ProfilsServeur(), tampon, sizeof tampon);
+    return CalculerPortLibre(ports, PortParDefaut);
 }
 
 std::string LireNomProfilServeur(TBaseUtilisateurs& Base, std::int32_t Numero) {

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "clientserver/userbase/base_utilisateurs.h"
 
@@ -74,6 +75,8 @@ std::uint32_t AdresseIPv4HoteLocal();
 // lowest up whose decimal text no profile uses; 0 when none is free. A port text that is not a number
 // counts as the port of the TCP service of that name. The current row is kept.
 std::uint16_t CalculerPortLibreProfilServeur(TBaseUtilisateurs& Base, std::uint16_t PortParDefaut);
+// The same over a list of port texts.
+std::uint16_t CalculerPortLibre(const std::vector<std::string>& Ports, std::uint16_t PortParDefaut);
 // The name of the server profile numbered Numero, empty when there is none.
 std::string LireNomProfilServeur(TBaseUtilisateurs& Base, std::int32_t Numero);
 

@@ -92,8 +92,10 @@ TEST_F(OperationsUtilisateursTest, PortLibre) {
     EXPECT_EQ(CalculerPortLibreProfilServeur(base, 49300), 49300);  // no profile: the default
     Profils({"49300", "49301"});
     XiLireNumero(base.ProfilsServeur(), 1);
+    EcrireChaineCourte(base.ProfilsServeur() + cs::Nom, "En cours", 32);
     EXPECT_EQ(CalculerPortLibreProfilServeur(base, 49300), 49302);
-    EXPECT_EQ(XiNumeroCourant(base.ProfilsServeur()), 1u);  // the current row is kept
+    EXPECT_EQ(XiNumeroCourant(base.ProfilsServeur()), 1u);  // the current row and the buffer are kept
+    EXPECT_EQ(LireChaineCourte(base.ProfilsServeur() + cs::Nom, 32), "En cours");
     base.CreerTableProfilsServeur();
     Profils({"65535", "50000"});
     EXPECT_EQ(CalculerPortLibreProfilServeur(base, 49300), 49999);  // one below the lowest
@@ -118,8 +120,9 @@ TEST_F(OperationsUtilisateursTest, AucunPortLibre) {
     std::vector<std::string> ports;
     for (std::uint32_t p = 49152; p <= 65535; ++p)
         ports.push_back(std::to_string(p));
-    Profils(ports);
-    EXPECT_EQ(CalculerPortLibreProfilServeur(base, 49300), 0);
+    EXPECT_EQ(CalculerPortLibre(ports, 49300), 0);
+    ports.erase(ports.begin() + 100);  // 49252 free
+    EXPECT_EQ(CalculerPortLibre(ports, 49300), 49252);
 }
 
 TEST_F(OperationsUtilisateursTest, NouvellesLignes) {
