@@ -407,7 +407,9 @@ bool TBaseUtilisateurs::CreerLigneUtilisateur(const TUtilisateur& U) {
     utilisateurs_[cu::PeutAdministrer] = 1;
     utilisateurs_[cu::Recu] = 1;
     EcrireChampsUtilisateur(U);
-    utilisateurs_[cu::PeutAdministrer] = U.PeutAdministrer ? 1 : 0;
+    // The supervisor is always stored as one who may administer.
+    utilisateurs_[cu::PeutAdministrer] =
+        U.PeutAdministrer || MajusculesCp1252(U.Code) == kCodeSuperviseur ? 1 : 0;
     const std::uint32_t poignee = NouveauMotDePasse(U.MotDePasseCode);
     octets_le::EcrireU32(utilisateurs_ + cu::MotDePasse, poignee);
     if (!XiAjouter(utilisateurs_)) {

@@ -33,6 +33,8 @@
 //   user profile      i32 number, name as a TLogin text, u16 kind, 256 bytes (byte n 1 when right n is
 //                     granted, n = 1..255; byte 0 is 0: right 0 is never carried), i8 automatic
 //                     disconnection, i32 delay.
+// A user whose code is the supervisor code is always stored with the may-administer flag set; a modified
+// user who administers a server profile keeps it too.
 // Every length is checked against the bytes left: a record cut short is refused whole (False, nothing
 // changed). Texts longer than their field are cut to it. The password stays in its holder's scrambled form;
 // a decoded password is only compared (VerifierLoginUtilisateur), never stored, traced or logged.

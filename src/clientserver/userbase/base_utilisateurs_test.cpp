@@ -118,8 +118,10 @@ TEST_F(BaseUtilisateursTest, RemplissageSupprimeCeQuiNaPasEteRenvoye) {
 TEST_F(BaseUtilisateursTest, SuperviseurToujoursAdministrateur) {
     auto s = dbpeer::ScenarioEssai();
     s.Utilisateurs[0].PeutAdministrer = false;
-    essai_base::Recevoir(base, s);  // created as sent
-    essai_base::Recevoir(base, s);  // modified: the supervisor code forces the flag
+    essai_base::Recevoir(base, s);  // created: the supervisor code forces the flag
+    ASSERT_TRUE(base.ChercherUtilisateurParCode("KXF"));
+    EXPECT_TRUE(base.LireUtilisateur().PeutAdministrer);
+    essai_base::Recevoir(base, s);  // modified: the same
     ASSERT_TRUE(base.ChercherUtilisateurParCode("KXF"));
     EXPECT_TRUE(base.LireUtilisateur().PeutAdministrer);
     // A user who administers a server profile keeps the flag too.
