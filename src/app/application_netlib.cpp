@@ -4,7 +4,14 @@
 
 TV_DEFINIR_CLASSE(TApplicationNetlib, TApplicationDBCalvane)
 
-TApplicationNetlib::~TApplicationNetlib() = default;
+TApplicationNetlib::~TApplicationNetlib() {
+    if (ApplicationReseau() == this) DefinirApplicationReseau(nullptr);
+}
+
+void TApplicationNetlib::AfterConstruction() {
+    TApplicationDBCalvane::AfterConstruction();
+    DefinirApplicationReseau(this);
+}
 
 void TApplicationNetlib::Finaliser() {
     if (NiveauInitialisation == 1) {

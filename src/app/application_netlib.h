@@ -5,6 +5,9 @@
 // Finaliser (the outermost one) frees every base, in index order, then runs the inherited step. DebutRequete
 // and FinRequete, the hooks around a server request, answer 0.
 //
+// It is the network layer's application (IApplicationReseau): registered from AfterConstruction to its
+// destruction, NetBaseParIndice being Base.
+//
 // REQUIRES: Indice >= 0 (std::out_of_range otherwise).
 #pragma once
 
@@ -13,17 +16,21 @@
 #include <vector>
 
 #include "app/application_db_calvane.h"
+#include "clientserver/userbase/module_client_donnees.h"
 
-class TApplicationNetlib : public TApplicationDBCalvane {
+class TApplicationNetlib : public TApplicationDBCalvane, public IApplicationReseau {
     TV_DECLARER_CLASSE(TApplicationNetlib)
 
     ~TApplicationNetlib() override;
 
+    void AfterConstruction() override;
+    TObject* NetBaseParIndice(std::int32_t Indice) override { return Base(Indice); }
+
     void Finaliser() override;
     virtual std::unique_ptr<TObject> CreerBase() = 0;
     virtual TObject* Base(std::int32_t Indice);
-    virtual std::int32_t DebutRequete() { return 0; }
-    virtual std::int32_t FinRequete() { return 0; }
+    std::int32_t DebutRequete() override { return 0; }
+    std::int32_t FinRequete() override { return 0; }
 
     std::int32_t NombreBases() const noexcept { return static_cast<std::int32_t>(Bases_.size()); }
 

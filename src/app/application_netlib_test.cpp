@@ -34,6 +34,21 @@ class TApplicationBases : public TApplicationNetlib {
     }
 };
 
+TEST(ApplicationNetlib, ItIsTheNetworkLayersApplicationFromAfterConstructionToItsEnd) {
+    {
+        TApplicationBases application;
+        EXPECT_EQ(ApplicationReseau(), nullptr);
+        application.AfterConstruction();
+        ASSERT_EQ(ApplicationReseau(), &application);
+        TObject* deux = ApplicationReseau()->NetBaseParIndice(2);
+        EXPECT_EQ(application.Base(2), deux);
+        EXPECT_EQ(application.Creees, 1);  // only base 2
+        EXPECT_EQ(ApplicationReseau()->DebutRequete(), 0);
+        application.Finaliser();
+    }
+    EXPECT_EQ(ApplicationReseau(), nullptr);
+}
+
 TEST(ApplicationNetlib, BasesAreCreatedOnDemandByIndexAndFreedByTheOutermostFinaliser) {
     journal.clear();
     TApplicationBases application;
