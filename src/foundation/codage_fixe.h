@@ -3,8 +3,8 @@
 //
 // Fixed-length numbers are encoded with least-significant byte first, whatever the host's byte order: the
 // routines move the value byte by byte with shifts, never through the memory layout of the value, so the
-// same bytes come out on every host and no byte-order branch is needed (the compiler turns the loops into
-// plain loads and stores on a little-endian host).
+// same bytes come out on every host and no byte-order branch is needed (the compiler turns the byte moves
+// into plain loads and stores on a little-endian host, byte swaps on a big-endian one).
 //
 //   EncoderFixe16/32/64, DecoderFixe16/32/64   unsigned 16-, 32- and 64-bit integers (2, 4 and 8 bytes)
 //   EncoderFixeFloat, DecoderFixeFloat         a float through its IEEE 754 bit pattern, as Fixe32
@@ -23,25 +23,36 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 template <class N>
 concept EntierFixe = std::is_integral_v<N> && !std::is_same_v<N, bool>;
 
+namespace codage_fixe_detail {
+
+// One expression per byte, unrolled at compile time, so that the compiler sees a plain load or store.
+template <class U, std::size_t... I>
+constexpr void Encoder(std::uint8_t* p, U u, std::index_sequence<I...>) noexcept {
+    ((p[I] = static_cast<std::uint8_t>(u >> (8 * I))), ...);
+}
+
+template <class U, std::size_t... I>
+constexpr U Decoder(const std::uint8_t* p, std::index_sequence<I...>) noexcept {
+    return static_cast<U>((... | static_cast<U>(static_cast<U>(p[I]) << (8 * I))));
+}
+
+}  // namespace codage_fixe_detail
+
 template <EntierFixe N>
 constexpr void EncoderFixe(std::uint8_t* p, N valeur) noexcept {
     using U = std::make_unsigned_t<N>;
-    const auto u = static_cast<U>(valeur);
-    for (std::size_t i = 0; i < sizeof(N); ++i)
-        p[i] = static_cast<std::uint8_t>(u >> (8 * i));
+    codage_fixe_detail::Encoder(p, static_cast<U>(valeur), std::make_index_sequence<sizeof(N)>{});
 }
 
 template <EntierFixe N>
 constexpr N DecoderFixe(const std::uint8_t* p) noexcept {
     using U = std::make_unsigned_t<N>;
-    U u = 0;
-    for (std::size_t i = 0; i < sizeof(N); ++i)
-        u = static_cast<U>(u | static_cast<U>(static_cast<U>(p[i]) << (8 * i)));
-    return static_cast<N>(u);
+    return static_cast<N>(codage_fixe_detail::Decoder<U>(p, std::make_index_sequence<sizeof(N)>{}));
 }
 
 constexpr void EncoderFixe16(std::uint8_t* p, std::uint16_t valeur) noexcept {
