@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
+#include <vector>
 
 #include "foundation/formatter_extended.h"
 #include "platform/flux_erreurs.h"
@@ -119,8 +120,8 @@ int32_t TBinaryFormatter::EcrireChaineWide(const std::u16string& Valeur) {
     EcrireEntier(n);
     if (n == 0) return 0;
     // One raw write of the units' bytes, as a block the size of the string.
-    std::u16string octets(static_cast<size_t>(n), u'\0');
-    EncoderFixeSuite(reinterpret_cast<uint8_t*>(octets.data()), Valeur.data(), octets.size());
+    std::vector<uint8_t> octets(2 * Valeur.size());
+    EncoderFixeSuite(octets.data(), Valeur.data(), Valeur.size());
     return EcrireOctets(octets.data(), 2 * n);
 }
 
