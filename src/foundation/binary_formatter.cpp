@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
+#include <vector>
 
 #include "foundation/formatter_extended.h"
 #include "platform/flux_erreurs.h"
@@ -18,11 +19,6 @@ int32_t TailleEn32Bits(int64_t taille, const char* quoi) {
         throw plateforme::EStreamError(
             std::string(quoi) + " trop grand pour le formatter : " + std::to_string(taille) + " octets");
     return static_cast<int32_t>(taille);
-}
-
-[[maybe_unused]] void InverserUnites(char16_t* unites, size_t n) {
-    for (size_t i = 0; i < n; ++i)
-        unites[i] = static_cast<char16_t>((unites[i] >> 8) | (unites[i] << 8));
 }
 
 }  // namespace
@@ -123,13 +119,10 @@ int32_t TBinaryFormatter::EcrireChaineWide(const std::u16string& Valeur) {
     const int32_t n = TailleEn32Bits(static_cast<int64_t>(Valeur.size()) * 2, "Chaîne") / 2;
     EcrireEntier(n);
     if (n == 0) return 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        return EcrireOctets(Valeur.data(), 2 * n);
-    } else {
-        std::u16string inverse = Valeur;
-        InverserUnites(inverse.data(), inverse.size());
-        return EcrireOctets(inverse.data(), 2 * n);
-    }
+    // One raw write of the units' bytes, as a block the size of the string.
+    std::vector<uint8_t> octets(2 * Valeur.size());
+    EncoderFixeSuite(octets.data(), Valeur.data(), Valeur.size());
+    return EcrireOctets(octets.data(), 2 * n);
 }
 
 int32_t TBinaryFormatter::LireChaineWide(std::u16string& Valeur) {
@@ -144,7 +137,8 @@ int32_t TBinaryFormatter::LireChaineWide(std::u16string& Valeur) {
     Valeur.resize(static_cast<size_t>(aLire));
     const int32_t lus = aLire > 0 ? LireOctets(Valeur.data(), 2 * aLire) : 0;
     Valeur.resize(static_cast<size_t>(lus / 2));
-    if constexpr (std::endian::native != std::endian::little) InverserUnites(Valeur.data(), Valeur.size());
+    // The units' bytes were read into the string itself: they become its units in place.
+    DecoderFixeSuite(Valeur.data(), reinterpret_cast<const uint8_t*>(Valeur.data()), Valeur.size());
     if (aLire < n) LectureTronquee();
     return lus;
 }

@@ -26,12 +26,11 @@
 // copied.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <type_traits>
 
+#include "foundation/codage_fixe.h"
 #include "foundation/formatter_custom.h"
 
 class TBinaryFormatter : public TCustomFormatter {
@@ -78,7 +77,7 @@ class TBinaryFormatter : public TCustomFormatter {
     virtual int32_t LireOctets(void* Tampon, int32_t Taille);
 
   protected:
-    // Integers of every width, little-endian whatever the host.
+    // Integers of every width, little-endian whatever the host (foundation/codage_fixe.h).
     template <class N>
     int32_t EcrireNombre(N valeur);
     template <class N>
@@ -96,31 +95,24 @@ class TBinaryFormatter : public TCustomFormatter {
 
 template <class N>
 int32_t TBinaryFormatter::EcrireNombre(N valeur) {
-    if constexpr (std::endian::native == std::endian::little) {
-        return EcrireOctets(&valeur, sizeof(N));
-    } else {
-        uint8_t octets[sizeof(N)];
-        for (size_t i = 0; i < sizeof(N); ++i)
-            octets[i] = static_cast<uint8_t>(static_cast<std::make_unsigned_t<N>>(valeur) >> (8 * i));
-        return EcrireOctets(octets, sizeof(N));
-    }
+    uint8_t octets[sizeof(N)];
+    EncoderFixe(octets, valeur);
+    return EcrireOctets(octets, sizeof(N));
 }
 
 template <class N>
 int32_t TBinaryFormatter::LireNombre(N& valeur) {
-    if constexpr (std::endian::native == std::endian::little) {
-        return LireOctets(&valeur, sizeof(N));
-    } else {
-        // Through the value's own little-endian bytes, so that a short read leaves the rest as it was.
-        using U = std::make_unsigned_t<N>;
-        uint8_t octets[sizeof(N)];
-        for (size_t i = 0; i < sizeof(N); ++i)
-            octets[i] = static_cast<uint8_t>(static_cast<U>(valeur) >> (8 * i));
-        const int32_t lus = LireOctets(octets, sizeof(N));
-        U u = 0;
-        for (size_t i = sizeof(N); i-- > 0;)
-            u = static_cast<U>((u << 8) | octets[i]);
-        valeur = static_cast<N>(u);
-        return lus;
+    // Through the value's own bytes, so that a short read leaves the bytes it did not reach as they were; the
+    // bytes read land even when the short read raises.
+    uint8_t octets[sizeof(N)];
+    EncoderFixe(octets, valeur);
+    int32_t lus = 0;
+    try {
+        lus = LireOctets(octets, sizeof(N));
+    } catch (...) {
+        valeur = DecoderFixe<N>(octets);
+        throw;
     }
+    valeur = DecoderFixe<N>(octets);
+    return lus;
 }

@@ -3,29 +3,14 @@
 #include <algorithm>
 #include <limits>
 
+#include "foundation/codage_fixe.h"
 #include "platform/flux_erreurs.h"
 
 TV_DEFINIR_CLASSE(TBinaryFormatterWithSize, TBinaryFormatter)
 
-namespace {
-
-void EnOctets(int32_t valeur, uint8_t (&octets)[4]) {
-    const auto u = static_cast<uint32_t>(valeur);
-    for (int i = 0; i < 4; ++i)
-        octets[i] = static_cast<uint8_t>(u >> (8 * i));
-}
-
-int32_t DepuisOctets(const uint8_t (&octets)[4]) {
-    return static_cast<int32_t>(static_cast<uint32_t>(octets[0]) | (static_cast<uint32_t>(octets[1]) << 8) |
-                                (static_cast<uint32_t>(octets[2]) << 16) |
-                                (static_cast<uint32_t>(octets[3]) << 24));
-}
-
-}  // namespace
-
 int32_t TBinaryFormatterWithSize::EcrireBloc(const void* Bloc, int32_t Taille) {
     uint8_t taille[4];
-    EnOctets(Taille, taille);
+    EncoderFixe32(taille, static_cast<uint32_t>(Taille));
     if (Flux_->Write(taille, 4) != 4) {
         EcritureEchouee = true;
         if (DeclencherExceptions) throw plateforme::EWriteError();
@@ -41,7 +26,7 @@ int32_t TBinaryFormatterWithSize::LireBloc(void* Bloc, int32_t Taille) {
         if (DeclencherExceptions) throw plateforme::EReadError();
         return -1;
     }
-    const int32_t stockee = DepuisOctets(octets);
+    const auto stockee = static_cast<int32_t>(DecoderFixe32(octets));
     if (stockee == Taille) return LireOctets(Bloc, Taille);
 
     const int32_t m = std::max(0, std::min(stockee, Taille));

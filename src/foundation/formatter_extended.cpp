@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "foundation/codage_fixe.h"
+
 namespace detail {
 
 namespace {
@@ -13,11 +15,8 @@ constexpr uint64_t kBitEntier = uint64_t{1} << 63;
 
 TOctetsExtended Assembler(uint64_t significande, int exposant, bool negatif) {
     TOctetsExtended o{};
-    for (int i = 0; i < 8; ++i)
-        o[i] = static_cast<uint8_t>(significande >> (8 * i));
-    const uint16_t haut = static_cast<uint16_t>((negatif ? 0x8000 : 0) | (exposant & kExposantMax));
-    o[8] = static_cast<uint8_t>(haut);
-    o[9] = static_cast<uint8_t>(haut >> 8);
+    EncoderFixe64(o.data(), significande);
+    EncoderFixe16(o.data() + 8, static_cast<uint16_t>((negatif ? 0x8000 : 0) | (exposant & kExposantMax)));
     return o;
 }
 
@@ -61,10 +60,8 @@ TOctetsExtended VersExtended(long double Valeur) {
 }
 
 long double DepuisExtended(const TOctetsExtended& Octets) {
-    uint64_t significande = 0;
-    for (int i = 7; i >= 0; --i)
-        significande = (significande << 8) | Octets[i];
-    const int haut = Octets[8] | (Octets[9] << 8);
+    const uint64_t significande = DecoderFixe64(Octets.data());
+    const int haut = DecoderFixe16(Octets.data() + 8);
     const bool negatif = (haut & 0x8000) != 0;
     const int exposant = haut & kExposantMax;
 

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <utility>
 
+#include "foundation/codage_fixe.h"
 #include "platform/pile_systeme.h"
 
 namespace detail {
@@ -32,12 +33,11 @@ class Octets {
 
     std::optional<std::uint16_t> U16(std::uint64_t pos) const noexcept {
         if (!Tient(pos, 2)) return std::nullopt;
-        return static_cast<std::uint16_t>(b_[pos] | b_[pos + 1] << 8);
+        return DecoderFixe16(b_.data() + pos);
     }
     std::optional<std::uint32_t> U32(std::uint64_t pos) const noexcept {
         if (!Tient(pos, 4)) return std::nullopt;
-        return static_cast<std::uint32_t>(b_[pos]) | static_cast<std::uint32_t>(b_[pos + 1]) << 8 |
-               static_cast<std::uint32_t>(b_[pos + 2]) << 16 | static_cast<std::uint32_t>(b_[pos + 3]) << 24;
+        return DecoderFixe32(b_.data() + pos);
     }
     std::optional<std::int32_t> I32(std::uint64_t pos) const noexcept {
         const auto v = U32(pos);

@@ -4,11 +4,34 @@
 #include <stdexcept>
 #include <string>
 
+#include "foundation/codage_fixe.h"
+
 void TypeVersion::SetNom(std::string_view Texte) noexcept {
     const std::size_t n = std::min(Texte.size(), LongueurNomMax);
     CaracteresNom.fill('\0');
     std::copy_n(Texte.data(), n, CaracteresNom.data());
     LongueurNom = static_cast<std::uint8_t>(n);
+}
+
+void EncoderVersion(std::uint8_t* p, const TypeVersion& V) noexcept {
+    const std::string_view nom = V.Nom();
+    std::fill_n(p, 256, std::uint8_t{0});
+    p[0] = static_cast<std::uint8_t>(nom.size());
+    std::copy(nom.begin(), nom.end(), p + 1);
+    EncoderFixe32(p + 256, V.Majeur);
+    EncoderFixe32(p + 260, V.Mineur);
+    EncoderFixe32(p + 264, V.Release);
+    EncoderFixe32(p + 268, V.Build);
+}
+
+TypeVersion DecoderVersion(const std::uint8_t* p) noexcept {
+    TypeVersion version;
+    version.SetNom(std::string_view(reinterpret_cast<const char*>(p + 1), p[0]));
+    version.Majeur = DecoderFixe32(p + 256);
+    version.Mineur = DecoderFixe32(p + 260);
+    version.Release = DecoderFixe32(p + 264);
+    version.Build = DecoderFixe32(p + 268);
+    return version;
 }
 
 std::uint32_t TypeVersion::Partie(std::size_t i) const noexcept {

@@ -2,7 +2,8 @@
 //
 // TypeVersion is 272 bytes with no padding: a 256-byte short string (a length byte, then up to 255
 // characters, the bytes past the length zero) naming the product, then four unsigned 32-bit parts Majeur,
-// Mineur, Release and Build. On a little-endian host its bytes are its stored and transmitted form.
+// Mineur, Release and Build. Its stored and transmitted form is those 272 bytes, the parts little-endian:
+// EncoderVersion and DecoderVersion move it.
 //
 // The comparisons look at the first N parts, Majeur first, as unsigned numbers (0x80000000 is larger than 1);
 // the name is never compared. A comparison on 0 parts, or against an empty list of parts, answers false, for
@@ -33,6 +34,13 @@ struct TypeVersion {
 };
 
 static_assert(sizeof(TypeVersion) == 272, "TypeVersion is stored and sent as 272 bytes");
+
+// The stored form of V at p: the length byte, the name's characters, zeros to byte 256, then Majeur, Mineur,
+// Release and Build as little-endian 32-bit numbers (foundation/codage_fixe.h). REQUIRES: p holds 272 bytes.
+void EncoderVersion(std::uint8_t* p, const TypeVersion& V) noexcept;
+// The version stored at p: the name is the length byte's count of characters (the bytes past them zero, as
+// SetNom leaves them), then the four parts. REQUIRES: p holds 272 bytes.
+TypeVersion DecoderVersion(const std::uint8_t* p) noexcept;
 
 // V strictly lower than Parties (1 to 4 parts) on as many parts as Parties holds.
 bool EstVersionInferieure(const TypeVersion& V, std::span<const std::uint32_t> Parties);

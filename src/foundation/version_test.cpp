@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -101,6 +102,28 @@ TEST(TypeVersionTest, PartCountOutsideZeroToFourIsRefused) {
     EXPECT_THROW(EstVersionEgaleA(v, 1, 2, 3, 4, -2), std::invalid_argument);
     EXPECT_THROW(EstVersionInferieure(v, {1, 2, 3, 4, 5}), std::invalid_argument);
     EXPECT_THROW(EstVersionEgale(v, {1, 2, 3, 4, 5}), std::invalid_argument);
+}
+
+// The stored form: the short string, then the parts least-significant byte first; junk past the name's
+// length never travels and never lands.
+TEST(TypeVersionTest, StoredFormIsTheShortStringThenFourLittleEndianParts) {
+    const TypeVersion v = Version(0x01020304, 5, 0x80000000, 0xFFFFFFFF, "ABC");
+    std::vector<std::uint8_t> octets(272, 0xEE);
+    EncoderVersion(octets.data(), v);
+    EXPECT_EQ(octets[0], 3);
+    EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(&octets[1]), 3), "ABC");
+    for (std::size_t i = 4; i < 256; ++i)
+        ASSERT_EQ(octets[i], 0) << i;
+    EXPECT_EQ(std::vector<std::uint8_t>(octets.begin() + 256, octets.end()),
+              (std::vector<std::uint8_t>{4, 3, 2, 1, 5, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0xFF, 0xFF, 0xFF}));
+
+    octets[10] = 'z';  // past the name's length
+    const TypeVersion lue = DecoderVersion(octets.data());
+    EXPECT_EQ(lue.Nom(), "ABC");
+    for (std::size_t i = 3; i < lue.CaracteresNom.size(); ++i)
+        ASSERT_EQ(lue.CaracteresNom[i], '\0') << i;
+    EXPECT_TRUE(SontVersionsEgales(lue, v, 4));
+    EXPECT_EQ(lue.Release, 0x80000000u);
 }
 
 }  // namespace

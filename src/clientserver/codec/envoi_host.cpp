@@ -41,13 +41,7 @@ bool LireEnvoiHostServeur(const std::uint8_t* Octets, std::size_t Taille,
     Enregistrement.NomServeur = LireChaineCourte(Octets, 50);
     Enregistrement.SecondNom = LireChaineCourte(Octets + 51, 30);
     Enregistrement.PortTcp = octets_le::LireU16(Octets + 83);
-    const std::uint8_t* v = Octets + 85;
-    Enregistrement.Version = TypeVersion{};
-    Enregistrement.Version.SetNom(LireChaineCourte(v, 255));
-    Enregistrement.Version.Majeur = octets_le::LireU32(v + 256);
-    Enregistrement.Version.Mineur = octets_le::LireU32(v + 260);
-    Enregistrement.Version.Release = octets_le::LireU32(v + 264);
-    Enregistrement.Version.Build = octets_le::LireU32(v + 268);
+    Enregistrement.Version = DecoderVersion(Octets + 85);
     Enregistrement.NumeroProfilServeur = octets_le::LireU32(Octets + 357);
     return true;
 }
@@ -58,12 +52,7 @@ std::array<std::uint8_t, kTailleEnvoiHostServeur> EcrireEnvoiHostServeur(
     EcrireChaineCourte(&o[0], Enregistrement.NomServeur, 50);
     EcrireChaineCourte(&o[51], Enregistrement.SecondNom, 30);
     octets_le::EcrireU16(&o[83], Enregistrement.PortTcp);
-    std::uint8_t* v = &o[85];
-    EcrireChaineCourte(v, Enregistrement.Version.Nom(), 255);
-    octets_le::EcrireU32(v + 256, Enregistrement.Version.Majeur);
-    octets_le::EcrireU32(v + 260, Enregistrement.Version.Mineur);
-    octets_le::EcrireU32(v + 264, Enregistrement.Version.Release);
-    octets_le::EcrireU32(v + 268, Enregistrement.Version.Build);
+    EncoderVersion(&o[85], Enregistrement.Version);
     octets_le::EcrireU32(&o[357], Enregistrement.NumeroProfilServeur);
     return o;
 }

@@ -1,6 +1,6 @@
-// Fixed-width little-endian numbers in byte buffers: the one place where the client/server layer turns
-// integers into wire bytes and back. Every integer of the protocol is little-endian, except the port and
-// address of a sockaddr_in, which keep network byte order.
+// The client/server layer's names for fixed-width little-endian numbers in byte buffers. They forward to
+// the system's one codec (foundation/codage_fixe.h), which new code may call directly. Every integer of the
+// protocol is little-endian, except the port and address of a sockaddr_in, which keep network byte order.
 //
 // REQUIRES: the buffer holds the bytes read or written; callers check lengths against what is left first.
 #pragma once
@@ -8,55 +8,48 @@
 #include <cstdint>
 #include <cstring>
 
+#include "foundation/codage_fixe.h"
+
 namespace octets_le {
 
 inline std::uint16_t LireU16(const std::uint8_t* p) noexcept {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+    return DecoderFixe16(p);
 }
 
 inline std::uint32_t LireU32(const std::uint8_t* p) noexcept {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+    return DecoderFixe32(p);
 }
 
 inline std::int32_t LireI32(const std::uint8_t* p) noexcept {
-    return static_cast<std::int32_t>(LireU32(p));
+    return static_cast<std::int32_t>(DecoderFixe32(p));
 }
 
 inline std::uint64_t LireU64(const std::uint8_t* p) noexcept {
-    return static_cast<std::uint64_t>(LireU32(p)) | (static_cast<std::uint64_t>(LireU32(p + 4)) << 32);
+    return DecoderFixe64(p);
 }
 
 inline double LireF64(const std::uint8_t* p) noexcept {
-    const std::uint64_t bits = LireU64(p);
-    double v;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
+    return DecoderFixeDouble(p);
 }
 
 inline void EcrireU16(std::uint8_t* p, std::uint16_t v) noexcept {
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
+    EncoderFixe16(p, v);
 }
 
 inline void EcrireU32(std::uint8_t* p, std::uint32_t v) noexcept {
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+    EncoderFixe32(p, v);
 }
 
 inline void EcrireI32(std::uint8_t* p, std::int32_t v) noexcept {
-    EcrireU32(p, static_cast<std::uint32_t>(v));
+    EncoderFixe32(p, static_cast<std::uint32_t>(v));
 }
 
 inline void EcrireU64(std::uint8_t* p, std::uint64_t v) noexcept {
-    EcrireU32(p, static_cast<std::uint32_t>(v));
-    EcrireU32(p + 4, static_cast<std::uint32_t>(v >> 32));
+    EncoderFixe64(p, v);
 }
 
 inline void EcrireF64(std::uint8_t* p, double v) noexcept {
-    std::uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    EcrireU64(p, bits);
+    EncoderFixeDouble(p, v);
 }
 
 }  // namespace octets_le

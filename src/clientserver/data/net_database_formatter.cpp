@@ -8,7 +8,9 @@
 #include "clientserver/data/net_base.h"
 #include "clientserver/data/net_fichier.h"
 #include "clientserver/network/format_ordre_reseau.h"
+#include "foundation/codage_fixe.h"
 #include "foundation/formatter_format.h"
+#include "foundation/version.h"
 
 TV_DEFINIR_CLASSE(TNetDatabaseFormatter, TNetFormatter)
 
@@ -39,14 +41,12 @@ bool TNetDatabaseFormatter::PeutEcrire(TNetFichier* Fichier) {
 
 TErreur* TNetDatabaseFormatter::EcrireEntete() {
     uint8_t entete[kTailleEnteteBase] = {};
-    entete[0] = static_cast<uint8_t>(kMotFormatBase & 0xFF);
-    entete[1] = static_cast<uint8_t>(kMotFormatBase >> 8);
+    EncoderFixe16(entete, kMotFormatBase);
     entete[2] = 1;
     entete[3] = 0;
     TypeVersion version{};
     if (TNetBase* base = Fichier->GetBase()) base->VersionDuLogiciel(version);
-    // TypeVersion's bytes are its stored form on a little-endian host (foundation/version.h).
-    std::memcpy(entete + 4, &version, sizeof(TypeVersion));
+    EncoderVersion(entete + 4, version);
     if (Ecrire(entete, kTailleEnteteBase) != kTailleEnteteBase)
         return TErreur::Creer("EcrireEntete " + Fichier->GetNomFichier() + " : Erreur écriture");
     if (auto* p = dynamic_cast<TNetFichierParametres*>(Fichier)) return p->EcrireParametres(this, 2147483647);
@@ -58,8 +58,7 @@ TErreur* TNetDatabaseFormatter::LireEnteteFichier() {
     Lire(entete, kTailleEnteteBase);
     if (GetLectureIncomplete())
         return TErreur::Creer("LireEnteteFichier " + Fichier->GetNomFichier() + " : Erreur chargement");
-    TypeVersion version;
-    std::memcpy(&version, entete + 4, sizeof(TypeVersion));
+    const TypeVersion version = DecoderVersion(entete + 4);
     if (TNetBase* base = Fichier->GetBase()) {
         base->SetVersion(version);
         base->ViderTables();

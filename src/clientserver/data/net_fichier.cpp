@@ -10,6 +10,7 @@
 #include "clientserver/data/net_formatter.h"
 #include "clientserver/network/comportement.h"
 #include "clientserver/network/ordre_reseau.h"
+#include "foundation/codage_fixe.h"
 #include "platform/flux_memoire.h"
 
 TV_DEFINIR_CLASSE(TNetEnvoiPartiel, TObjetInterfacable)
@@ -240,7 +241,7 @@ uint16_t PremierMot(TFichierReseau& F) {
     flux->SetPosition(0);
     const int64_t lus = flux->Read(octets, 2);
     flux->SetPosition(position);
-    return lus == 2 ? static_cast<uint16_t>(octets[0] | (octets[1] << 8)) : 0;
+    return lus == 2 ? DecoderFixe16(octets) : 0;
 }
 
 }  // namespace

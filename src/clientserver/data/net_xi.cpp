@@ -8,6 +8,7 @@
 #include "clientserver/data/net_base.h"
 #include "clientserver/data/net_fichier.h"
 #include "clientserver/data/verification_article.h"
+#include "foundation/codage_fixe.h"
 #include "i18n/dictionnaire.h"
 #include "platform/interface_utilisateur.h"
 #include "platform/magasin_reglages.h"
@@ -17,13 +18,11 @@ TV_DEFINIR_CLASSE(TNetXi, TCustomNetTable)
 namespace {
 
 uint32_t LireMot32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
+    return DecoderFixe32(p);
 }
 
 void EcrireMot32(uint8_t* p, uint32_t v) {
-    std::memcpy(p, &v, 4);
+    EncoderFixe32(p, v);
 }
 
 bool ToutFF(const std::vector<uint8_t>& B) {

@@ -64,16 +64,6 @@ std::string CleErreur(TErrorEvent e) {
     }
 }
 
-TypeVersion LireVersion(const std::uint8_t* v) {
-    TypeVersion version{};
-    version.SetNom(LireChaineCourte(v, 255));
-    version.Majeur = octets_le::LireU32(v + 256);
-    version.Mineur = octets_le::LireU32(v + 260);
-    version.Release = octets_le::LireU32(v + 264);
-    version.Build = octets_le::LireU32(v + 268);
-    return version;
-}
-
 }  // namespace
 
 TCommunicationTcpClient::TCommunicationTcpClient(std::unique_ptr<ISocketClientTcp> Socket,
@@ -98,7 +88,7 @@ TCommunicationTcpClient::TCommunicationTcpClient(std::unique_ptr<ISocketClientTc
     enregistrer(CM_ENVOYER_INFOS_VERSION, "CM_ENVOYER_INFOS_VERSION", sizeof(TypeVersion),
                 [this](const sockaddr_in&, const TypeInfosEchange&, std::uint32_t t, const std::uint8_t* d) {
                     if (t == sizeof(TypeVersion)) {
-                        versionServeur_ = LireVersion(d);
+                        versionServeur_ = DecoderVersion(d);
                         TerminerAttente(true);
                     } else {
                         TerminerAttente(false);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "dataengines/xi/comparateurs_xi.h"
+#include "foundation/codage_fixe.h"
 
 namespace detail {
 
@@ -83,11 +84,10 @@ struct ChampCleXi {
     }
 
   private:
+    // A field's value from its little-endian bytes, as the comparators read it (comparateurs_xi.h).
     template <class T>
     static T Lire(const unsigned char* p) {
-        T v;
-        std::memcpy(&v, p, sizeof v);
-        return v;
+        return DecoderFixe<T>(p);
     }
     template <class T>
     static std::int32_t Signe(T a, T b) {

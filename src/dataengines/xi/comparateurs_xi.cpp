@@ -3,16 +3,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
+#include "foundation/codage_fixe.h"
 #include "platform/texte_locale.h"
 
 namespace {
 
+// A field's value from its little-endian bytes, at any alignment.
 template <class T>
 T Lire(const void* p) {
-    T valeur;
-    std::memcpy(&valeur, p, sizeof valeur);
-    return valeur;
+    const auto* octets = static_cast<const std::uint8_t*>(p);
+    if constexpr (std::is_same_v<T, double>)
+        return DecoderFixeDouble(octets);
+    else
+        return DecoderFixe<T>(octets);
 }
 
 template <class T>

@@ -6,22 +6,11 @@
 #include <new>
 
 #include "dataengines/xi/memoire.h"
+#include "foundation/codage_fixe.h"
 
 namespace {
 
 constexpr std::uint32_t kPas = 5;
-
-void EcrireU32(unsigned char* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-
-std::uint32_t LireU32(const unsigned char* p) {
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i)
-        v |= static_cast<std::uint32_t>(p[i]) << (8 * i);
-    return v;
-}
 
 void ChangerCapacite(TypeListeNumeros& L, std::uint32_t capacite) {
     RedimensionnerMemoire(L.Elements, std::size_t{L.Capacite} * 4, std::size_t{capacite} * 4);
@@ -39,7 +28,7 @@ const void* LireNumeros(const unsigned char* p, std::uint32_t n, TypeListeNumero
     L.Nombre = n;
     L.Elements = static_cast<std::uint32_t*>(AllouerMemoire(std::size_t{capacite} * 4));
     for (std::uint32_t i = 0; i < n; ++i)
-        L.Elements[i] = LireU32(p + 4 + 4 * std::size_t{i});
+        L.Elements[i] = DecoderFixe32(p + 4 + 4 * std::size_t{i});
     return p + 4 + 4 * std::size_t{n};
 }
 
@@ -184,16 +173,16 @@ void ListeNumerosEcrire(const TypeListeNumeros& L, std::int32_t& Taille, void*& 
     const std::size_t taille = 4 + 4 * std::size_t{L.Nombre};
     if (taille > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) throw std::bad_alloc();
     auto* p = static_cast<unsigned char*>(AllouerMemoire(taille));
-    EcrireU32(p, L.Nombre);
+    EncoderFixe32(p, L.Nombre);
     for (std::uint32_t i = 0; i < L.Nombre; ++i)
-        EcrireU32(p + 4 + 4 * std::size_t{i}, L.Elements[i]);
+        EncoderFixe32(p + 4 + 4 * std::size_t{i}, L.Elements[i]);
     Taille = static_cast<std::int32_t>(taille);
     Tampon = p;
 }
 
 const void* ListeNumerosLire(const void* Tampon, TypeListeNumeros& L) {
     const auto* p = static_cast<const unsigned char*>(Tampon);
-    const auto n = static_cast<std::int32_t>(LireU32(p));
+    const auto n = static_cast<std::int32_t>(DecoderFixe32(p));
     if (n < 0) {
         ListeNumerosInitialiser(L);
         return nullptr;
@@ -207,7 +196,7 @@ const void* ListeNumerosLire(const void* Tampon, std::size_t Taille, TypeListeNu
         ListeNumerosInitialiser(L);
         return nullptr;
     }
-    const auto n = static_cast<std::int32_t>(LireU32(p));
+    const auto n = static_cast<std::int32_t>(DecoderFixe32(p));
     if (n < 0 || static_cast<std::uint64_t>(n) > (Taille - 4) / 4) {
         ListeNumerosInitialiser(L);
         return nullptr;

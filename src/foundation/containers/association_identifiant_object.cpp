@@ -1,12 +1,11 @@
 #include "foundation/containers/association_identifiant_object.h"
 
+#include "foundation/codage_fixe.h"
+
 namespace {
 
 std::int64_t MoitieSignee(const TypeIdentifiantReseau& identifiant, std::size_t debut) noexcept {
-    std::uint64_t v = 0;
-    for (std::size_t i = 0; i < 8; ++i)
-        v |= static_cast<std::uint64_t>(identifiant.Octets[debut + i]) << (8 * i);
-    return static_cast<std::int64_t>(v);
+    return static_cast<std::int64_t>(DecoderFixe64(identifiant.Octets.data() + debut));
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include "foundation/containers/tableau_indices.h"
 
-#include <bit>
 #include <cstring>
 #include <limits>
 #include <new>
 #include <stdexcept>
 #include <vector>
 
+#include "foundation/codage_fixe.h"
 #include "foundation/containers/methodes_cardinal.h"
 #include "foundation/gestionnaire_noms_de_classe.h"
 #include "foundation/traceur_par_defaut.h"
@@ -22,19 +22,6 @@ constexpr int32_t kTaillePageParDefaut = 16;
 
 [[noreturn]] void ErreurLecture(const std::string& detail) {
     throw plateforme::EReadError("Erreur de lecture du flux : TTableauIndices, " + detail);
-}
-
-// The values are little-endian on the stream; on a big-endian host they are turned around in place.
-void VersPetitBoutiste(uint32_t* valeurs, size_t n) noexcept {
-    if constexpr (std::endian::native == std::endian::big) {
-        for (size_t i = 0; i < n; ++i) {
-            const uint32_t v = valeurs[i];
-            valeurs[i] = (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
-        }
-    } else {
-        (void)valeurs;
-        (void)n;
-    }
 }
 
 }  // namespace
@@ -198,12 +185,11 @@ void TTableauIndices::Ecrire(IFormatter* Formatter, TClasseFormat) {
     uint32_t vide = 0;
     if (NombreElements_ == 0) {
         Formatter->EcrireBloc(&vide, 0);
-    } else if constexpr (std::endian::native == std::endian::little) {
-        Formatter->EcrireBloc(Valeurs_.get(), octets);
     } else {
-        std::vector<uint32_t> copie(Valeurs_.get(), Valeurs_.get() + NombreElements_);
-        VersPetitBoutiste(copie.data(), copie.size());
-        Formatter->EcrireBloc(copie.data(), octets);
+        // The values little-endian, as one block (its size goes before it on a with-size formatter).
+        std::vector<uint8_t> bloc(static_cast<size_t>(octets));
+        EncoderFixeSuite(bloc.data(), Valeurs_.get(), static_cast<size_t>(NombreElements_));
+        Formatter->EcrireBloc(bloc.data(), octets);
     }
 }
 
@@ -237,7 +223,9 @@ void TTableauIndices::Lire(IFormatter* Formatter, TClasseFormat) {
     if (lus != octets || Formatter->GetLectureIncomplete())
         ErreurLecture("bloc de " + std::to_string(octets) + " octets attendu, " + std::to_string(lus) +
                       " lus");
-    VersPetitBoutiste(bloc.get(), static_cast<size_t>(n));
+    // The block was read into the values' own storage: its little-endian bytes become the values in place.
+    if (n > 0)
+        DecoderFixeSuite(bloc.get(), reinterpret_cast<const uint8_t*>(bloc.get()), static_cast<size_t>(n));
 
     Valeurs_ = std::move(bloc);
     NombreMaxElements_ = capacite;

@@ -14,12 +14,12 @@
 #include <random>
 #include <string_view>
 
+#include "foundation/codage_fixe.h"
 #include "webserver/http/banc_http_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 4) return 0;
-    const std::uint32_t graine =
-        data[0] | data[1] << 8 | data[2] << 16 | static_cast<std::uint32_t>(data[3]) << 24;
+    const std::uint32_t graine = DecoderFixe32(data);
     const std::string_view flux(reinterpret_cast<const char*>(data + 4), size - 4);
 
     TSocketHttpMemoire* socketEntier = nullptr;
