@@ -2,9 +2,17 @@
 
 #include <stdexcept>
 
+#include "clientserver/data/net_base.h"
+
 TV_DEFINIR_CLASSE(TApplicationNetlib, TApplicationDBCalvane)
 
-TApplicationNetlib::~TApplicationNetlib() = default;
+TApplicationNetlib::TApplicationNetlib() {
+    DefinirApplicationReseau(this);
+}
+
+TApplicationNetlib::~TApplicationNetlib() {
+    if (ApplicationReseau() == this) DefinirApplicationReseau(nullptr);
+}
 
 void TApplicationNetlib::Finaliser() {
     if (NiveauInitialisation == 1) {
@@ -23,6 +31,15 @@ TObject* TApplicationNetlib::Base(std::int32_t Indice) {
     auto& base = Bases_[static_cast<std::size_t>(Indice)];
     if (base == nullptr) base = CreerBase();
     return base.get();
+}
+
+TNetBase* TApplicationNetlib::NetBase(std::int32_t Indice) {
+    return dynamic_cast<TNetBase*>(Base(Indice));
+}
+
+bool TApplicationNetlib::BaseExiste(std::int32_t Indice) const {
+    return Indice >= 0 && static_cast<std::size_t>(Indice) < Bases_.size() &&
+           Bases_[static_cast<std::size_t>(Indice)] != nullptr;
 }
 
 TApplicationNetlib* ApplicationNetlib() {

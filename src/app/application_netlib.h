@@ -5,6 +5,10 @@
 // Finaliser (the outermost one) frees every base, in index order, then runs the inherited step. DebutRequete
 // and FinRequete, the hooks around a server request, answer 0.
 //
+// It is the client/server layer's IApplicationReseau (NetBaseParIndice, NetBaseExiste): a new application
+// object registers itself there at construction and unregisters at destruction (when still registered);
+// NetBase answers the base of an index as a TNetBase (nullptr when CreerBase made something else).
+//
 // REQUIRES: Indice >= 0 (std::out_of_range otherwise).
 #pragma once
 
@@ -13,17 +17,23 @@
 #include <vector>
 
 #include "app/application_db_calvane.h"
+#include "clientserver/dataclient/application_reseau.h"
 
-class TApplicationNetlib : public TApplicationDBCalvane {
+class TApplicationNetlib : public TApplicationDBCalvane, public IApplicationReseau {
     TV_DECLARER_CLASSE(TApplicationNetlib)
 
+    TApplicationNetlib();
     ~TApplicationNetlib() override;
 
     void Finaliser() override;
     virtual std::unique_ptr<TObject> CreerBase() = 0;
     virtual TObject* Base(std::int32_t Indice);
-    virtual std::int32_t DebutRequete() { return 0; }
-    virtual std::int32_t FinRequete() { return 0; }
+    std::int32_t DebutRequete() override { return 0; }
+    std::int32_t FinRequete() override { return 0; }
+
+    // IApplicationReseau.
+    TNetBase* NetBase(std::int32_t Indice) override;
+    bool BaseExiste(std::int32_t Indice) const override;
 
     std::int32_t NombreBases() const noexcept { return static_cast<std::int32_t>(Bases_.size()); }
 

@@ -16,12 +16,13 @@ IApplicationReseau* ApplicationReseau() {
 
 TNetBase* NetBaseParIndice(std::int32_t Indice) {
     if (Indice < 0) return nullptr;
-    if (application != nullptr) return application->NetBase(Indice);
-    return Indice == 0 ? NetBaseZero() : nullptr;
+    TNetBase* base = application != nullptr ? application->NetBase(Indice) : nullptr;
+    if (base == nullptr && Indice == 0) base = NetBaseZero();
+    return base;
 }
 
 bool NetBaseExiste(std::int32_t Indice) {
     if (Indice < 0) return false;
-    if (application != nullptr) return application->BaseExiste(Indice);
+    if (application != nullptr && application->BaseExiste(Indice)) return true;
     return Indice == 0 && NetBaseZero() != nullptr;
 }

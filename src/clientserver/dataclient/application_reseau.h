@@ -3,9 +3,9 @@
 // IApplicationReseau and registers itself with DefinirApplicationReseau; this layer cannot link the shell.
 //
 // NetBaseParIndice(Indice): the registered application's base of that index (created on first use there);
-// without an application, index 0 gives NetBaseZero() (the replica registered by the data layer) and any
-// other index nullptr. NetBaseExiste(Indice): the application's BaseExiste; without one, index 0 while
-// NetBaseZero() is set. A negative index gives nullptr / False.
+// when there is no application or it makes no base, index 0 gives NetBaseZero() (the replica registered by
+// the data layer) and any other index nullptr. NetBaseExiste(Indice): the application's BaseExiste, or for
+// index 0 NetBaseZero() set. A negative index gives nullptr / False.
 //
 // Main thread only. The application is not owned; it unregisters itself (nullptr) before it goes.
 #pragma once

@@ -1,5 +1,6 @@
 #include "clientserver/dataclient/fiche_net_client.h"
 
+#include "clientserver/data/net_controle_base.h"
 #include "clientserver/dataclient/ordre_modification.h"
 
 namespace {
@@ -46,11 +47,24 @@ TFicheNetClient::TFicheNetClient(IHorlogeMinuteurs* Horloge)
             t->RepondreRequete(t->AdresseRequete(connexion), &resultat, 1);
     };
 
+    TNetControleBase::OnBaseDisponible = [this](bool disponible) {
+        TCommunicationTcpClient* t = client_->CommunicationTcp();
+        if (t == nullptr) return;
+        if (!disponible && !t->ReceptionBaseEnCours()) {
+            fenetreParBase_ = true;
+            client_->DebuterMiseEnAttente();
+        } else if (disponible && fenetreParBase_) {
+            fenetreParBase_ = false;
+            client_->TerminerMiseEnAttente();
+        }
+    };
+
     DefinirClientRequetes(client_.get());
     DefinirClientDonnees(client_.get());
 }
 
 TFicheNetClient::~TFicheNetClient() {
+    TNetControleBase::OnBaseDisponible = nullptr;
     if (ClientRequetes() == client_.get()) DefinirClientRequetes(nullptr);
     if (ClientDonneesCourant() == client_.get()) DefinirClientDonnees(nullptr);
 }

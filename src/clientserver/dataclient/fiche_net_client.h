@@ -7,6 +7,11 @@
 // and of the user-base operations (DefinirClientDonnees); its TraiterOrdreModif calls
 // AppliquerOrdreModification. The destructor unregisters it from both.
 //
+// A base read from its files switches the control file's availability (TNetControleBase::OnBaseDisponible,
+// installed here): cleared opens the holding-back window, set closes it with the replay. Only a window that
+// this opened is closed there, and a window already open (a stream transfer) is not opened again: that
+// would empty the orders it holds.
+//
 // The base stream and the server's requests are handled by the replica's own units: TraiterStreamBase gets
 // the base stream after the current base was closed (BaseChargee cleared) and answers whether it was read;
 // BaseChargee is then set and the user information asked for. TraiterStreamInfosUtilisateurs gets the
@@ -63,6 +68,7 @@ class TFicheNetClient {
     void LireStream(plateforme::TStream& Flux, std::uint8_t Genre);
 
     std::unique_ptr<TKsClientDonnees> client_;
+    bool fenetreParBase_ = false;
     std::int32_t profilServeur_ = 0;
     std::string codeUtilisateur_;
 };

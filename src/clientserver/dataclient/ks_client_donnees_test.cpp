@@ -10,6 +10,7 @@
 #include "clientserver/codec/protocole.h"
 #include "clientserver/data/essai_donnees_test.h"
 #include "clientserver/data/net_base.h"
+#include "clientserver/data/net_controle_base.h"
 #include "clientserver/dataclient/application_reseau.h"
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "clientserver/dataclient/ordre_modification.h"
@@ -230,6 +231,28 @@ TEST_F(DataClient, TheWindowClosesWithAReplayOnRefusalDeactivationAndLogin) {
     EXPECT_EQ(E0::Lignes(), (Lignes{{8, 1, 11}}));
 }
 
+TEST_F(DataClient, TheControlFilesAvailabilityOpensAndClosesTheWindowItOpened) {
+    SetBaseChargee(true);
+    TNetControleBase::OnBaseDisponible(false);
+    EXPECT_TRUE(FenetreOuverte());
+    Pousser("ordre_modif 0 0 8 " + Article(1, 10));
+    ASSERT_TRUE(TournerJusqua([&] { return Client().NombreOrdresEnAttente() == 1; }));
+    TNetControleBase::OnBaseDisponible(true);
+    EXPECT_FALSE(FenetreOuverte());
+    EXPECT_EQ(E0::Lignes(), (Lignes{{8, 1, 10}}));
+
+    // A window opened by the stream transfer keeps what it holds.
+    Client().DebuterMiseEnAttente();
+    Pousser("ordre_modif 1 0 8 " + Article(1, 11));
+    ASSERT_TRUE(TournerJusqua([&] { return Client().NombreOrdresEnAttente() == 1; }));
+    TNetControleBase::OnBaseDisponible(false);
+    TNetControleBase::OnBaseDisponible(true);
+    EXPECT_TRUE(FenetreOuverte());
+    EXPECT_EQ(Client().NombreOrdresEnAttente(), 1u);
+    Client().TerminerMiseEnAttente();
+    EXPECT_EQ(E0::Lignes(), (Lignes{{8, 1, 11}}));
+}
+
 TEST_F(DataClient, ExclusiveModeChangesSetTheFlagsAndFireOnChangeOnly) {
     TCommunicationTcpClient& t = *Client().CommunicationTcp();
     std::vector<std::string> evenements;
@@ -278,7 +301,7 @@ TEST_F(DataClient, ExclusiveModeChangesSetTheFlagsAndFireOnChangeOnly) {
     }
     EXPECT_TRUE(t.VerrouModeExclusif());
 
-    // The general flag lets this connection serve the base stream.
+    // Logout clears both flags.
     Pousser("mode_exclusif 3 1");
     attendre(1);
     EXPECT_FALSE(Client().ModificationsParRequetes());
