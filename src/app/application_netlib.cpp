@@ -6,7 +6,8 @@
 
 TV_DEFINIR_CLASSE(TApplicationNetlib, TApplicationDBCalvane)
 
-TApplicationNetlib::TApplicationNetlib() {
+void TApplicationNetlib::AfterConstruction() {
+    TApplicationDBCalvane::AfterConstruction();
     DefinirApplicationReseau(this);
 }
 

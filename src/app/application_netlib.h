@@ -5,8 +5,8 @@
 // Finaliser (the outermost one) frees every base, in index order, then runs the inherited step. DebutRequete
 // and FinRequete, the hooks around a server request, answer 0.
 //
-// It is the client/server layer's IApplicationReseau (NetBaseParIndice, NetBaseExiste): a new application
-// object registers itself there at construction and unregisters at destruction (when still registered);
+// It is the client/server layer's IApplicationReseau (NetBaseParIndice, NetBaseExiste): the application
+// object registers itself there in AfterConstruction and unregisters at destruction (when still registered);
 // NetBase answers the base of an index as a TNetBase (nullptr when CreerBase made something else).
 //
 // REQUIRES: Indice >= 0 (std::out_of_range otherwise).
@@ -22,8 +22,9 @@
 class TApplicationNetlib : public TApplicationDBCalvane, public IApplicationReseau {
     TV_DECLARER_CLASSE(TApplicationNetlib)
 
-    TApplicationNetlib();
     ~TApplicationNetlib() override;
+
+    void AfterConstruction() override;
 
     void Finaliser() override;
     virtual std::unique_ptr<TObject> CreerBase() = 0;

@@ -74,6 +74,7 @@ class TApplicationReseauEssai : public TApplicationNetlib {
 
 TEST(ApplicationNetlib, NetBaseParIndiceCreatesOnlyTheBaseAskedForAndFinaliserFreesThemAll) {
     TApplicationReseauEssai application;
+    application.AfterConstruction();
     ASSERT_EQ(ApplicationReseau(), &application);
     EXPECT_FALSE(NetBaseExiste(2));
     TNetBase* deux = NetBaseParIndice(2);

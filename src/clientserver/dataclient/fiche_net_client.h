@@ -56,8 +56,6 @@ class TFicheNetClient {
     std::function<std::uint8_t(std::uint32_t Code, std::uint32_t Parametre, std::uint32_t Taille,
                                const std::uint8_t* Donnees)>
         ExecuterRequeteParametres;
-    // Around a user-base order (table number, kind).
-    std::function<void(std::int32_t Table, std::uint8_t Genre)> AvantOrdreUtilisateur, ApresOrdreUtilisateur;
 
     // Connected server profile and user code (at most 3 characters), set when the login is answered.
     std::int32_t ProfilServeurConnecte() const noexcept { return profilServeur_; }
