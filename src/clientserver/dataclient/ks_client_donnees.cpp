@@ -62,7 +62,8 @@ void TKsClientDonnees::FermerFenetre() {
 }
 
 bool TKsClientDonnees::RecevoirReponseLogin(const TypeInfosEchange& Infos, const std::uint8_t* Donnees) {
-    FermerFenetre();
+    // Only the answer to this connection's own login.
+    if (Infos.aIdentConnexion == 0 || Infos.aIdentConnexion == NumeroConnexion()) FermerFenetre();
     return TKsClient::RecevoirReponseLogin(Infos, Donnees);
 }
 
