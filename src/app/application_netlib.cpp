@@ -2,15 +2,17 @@
 
 #include <stdexcept>
 
-TV_DEFINIR_CLASSE(TApplicationNetlib, TApplicationDBCalvane)
+#include "clientserver/data/net_base.h"
 
-TApplicationNetlib::~TApplicationNetlib() {
-    if (ApplicationReseau() == this) DefinirApplicationReseau(nullptr);
-}
+TV_DEFINIR_CLASSE(TApplicationNetlib, TApplicationDBCalvane)
 
 void TApplicationNetlib::AfterConstruction() {
     TApplicationDBCalvane::AfterConstruction();
     DefinirApplicationReseau(this);
+}
+
+TApplicationNetlib::~TApplicationNetlib() {
+    if (ApplicationReseau() == this) DefinirApplicationReseau(nullptr);
 }
 
 void TApplicationNetlib::Finaliser() {
@@ -30,6 +32,15 @@ TObject* TApplicationNetlib::Base(std::int32_t Indice) {
     auto& base = Bases_[static_cast<std::size_t>(Indice)];
     if (base == nullptr) base = CreerBase();
     return base.get();
+}
+
+TNetBase* TApplicationNetlib::NetBase(std::int32_t Indice) {
+    return dynamic_cast<TNetBase*>(Base(Indice));
+}
+
+bool TApplicationNetlib::BaseExiste(std::int32_t Indice) const {
+    return Indice >= 0 && static_cast<std::size_t>(Indice) < Bases_.size() &&
+           Bases_[static_cast<std::size_t>(Indice)] != nullptr;
 }
 
 TApplicationNetlib* ApplicationNetlib() {

@@ -8,7 +8,10 @@
 
 #include "app/application_serveur_http.h"
 #include "app/environnement_test.h"
+#include "app/identite_produit.h"
 #include "app/service_nt_calvane.h"
+#include "clientserver/data/net_base.h"
+#include "clientserver/dataclient/application_reseau.h"
 #include "foundation/custom_parametre.h"
 
 namespace {
@@ -40,8 +43,10 @@ TEST(ApplicationNetlib, ItIsTheNetworkLayersApplicationFromAfterConstructionToIt
         EXPECT_EQ(ApplicationReseau(), nullptr);
         application.AfterConstruction();
         ASSERT_EQ(ApplicationReseau(), &application);
-        TObject* deux = ApplicationReseau()->NetBaseParIndice(2);
-        EXPECT_EQ(application.Base(2), deux);
+        EXPECT_FALSE(ApplicationReseau()->BaseExiste(2));
+        TObject* deux = application.Base(2);
+        EXPECT_TRUE(ApplicationReseau()->BaseExiste(2));
+        EXPECT_NE(deux, nullptr);
         EXPECT_EQ(application.Creees, 1);  // only base 2
         EXPECT_EQ(ApplicationReseau()->DebutRequete(), 0);
         application.Finaliser();
@@ -72,6 +77,43 @@ TEST(ApplicationNetlib, BasesAreCreatedOnDemandByIndexAndFreedByTheOutermostFina
     // In index order: base 0 was the second created.
     EXPECT_EQ(journal, (std::vector<std::string>{"libere 2", "libere 1"}));
     EXPECT_EQ(application.NombreBases(), 0);
+}
+
+// An application whose bases are network bases, reached through the client/server layer's routines.
+class TApplicationReseauEssai : public TApplicationNetlib {
+  public:
+    std::vector<std::int32_t> Creees;
+    std::unique_ptr<TObject> CreerBase() override {
+        Creees.push_back(static_cast<std::int32_t>(Creees.size()));
+        return std::make_unique<TNetBase>();
+    }
+};
+
+TEST(ApplicationNetlib, NetBaseParIndiceCreatesOnlyTheBaseAskedForAndFinaliserFreesThemAll) {
+    TApplicationReseauEssai application;
+    application.AfterConstruction();
+    ASSERT_EQ(ApplicationReseau(), &application);
+    EXPECT_FALSE(NetBaseExiste(2));
+    TNetBase* deux = NetBaseParIndice(2);
+    ASSERT_NE(deux, nullptr);
+    EXPECT_EQ(application.Creees.size(), 1u);
+    EXPECT_FALSE(NetBaseExiste(0));
+    EXPECT_FALSE(NetBaseExiste(1));
+    EXPECT_TRUE(NetBaseExiste(2));
+    EXPECT_FALSE(NetBaseExiste(3));
+    EXPECT_EQ(NetBaseParIndice(2), deux);
+    EXPECT_EQ(application.Creees.size(), 1u);
+    application.Initialiser();
+    application.Finaliser();
+    for (std::int32_t i = 0; i < 4; ++i)
+        EXPECT_FALSE(NetBaseExiste(i)) << i;
+}
+
+TEST(ApplicationNetlib, TheVersionRoutineGivesTheProductNameAndVersion) {
+    const TypeVersion v = VersionProgramme();
+    EXPECT_EQ(v.Nom(), "TORVENDALIQUE");
+    EXPECT_EQ(std::vector<std::uint32_t>({v.Majeur, v.Mineur, v.Release, v.Build}),
+              (std::vector<std::uint32_t>{6, 0, 7, 2}));
 }
 
 class TAutreApplication : public TApplicationCalvane {};

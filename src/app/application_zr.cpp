@@ -1,5 +1,6 @@
 #include "app/application_zr.h"
 
+#include "clientserver/session/ks_client.h"
 #include "platform/modules.h"
 
 TV_DEFINIR_CLASSE(TApplicationZR, TApplicationCommuneCalvane)
@@ -9,6 +10,7 @@ TApplicationZR::~TApplicationZR() = default;
 void TApplicationZR::Initialiser() {
     if (NiveauInitialisation == 0) {
         Identite = IdentiteServeurHttp();
+        DefinirFournisseurVersionApplication(VersionProgramme);
         NomApplication = LibelleVersion(Identite, false, 1);
     }
     const bool premier = NiveauInitialisation == 0;

@@ -6,6 +6,17 @@ TIdentiteProduit IdentiteServeurHttp() {
     return {"TORVENDALIQUE", 6, 0, 7, 2};
 }
 
+TypeVersion VersionProgramme() {
+    const TIdentiteProduit i = IdentiteServeurHttp();
+    TypeVersion v;
+    v.SetNom(i.Nom);
+    v.Majeur = i.Majeur;
+    v.Mineur = i.Mineur;
+    v.Release = i.Release;
+    v.Build = i.Build;
+    return v;
+}
+
 std::string LibelleVersion(const TIdentiteProduit& Identite, bool AvecEdition, int Parties) {
     std::string texte = Identite.Nom;
     if (AvecEdition) {

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/version.h"
+
 struct TIdentiteProduit {
     std::string Nom;
     std::uint16_t Majeur = 0;
@@ -21,6 +23,11 @@ struct TIdentiteProduit {
 
 // "TORVENDALIQUE" 6.0.7.2.
 TIdentiteProduit IdentiteServeurHttp();
+
+// The application's version routine: the product name and version of IdentiteServeurHttp as a version
+// record (what the client session compares with the server's; TApplicationZR::Initialiser installs it with
+// DefinirFournisseurVersionApplication).
+TypeVersion VersionProgramme();
 
 std::string LibelleVersion(const TIdentiteProduit& Identite, bool AvecEdition, int Parties);
 

@@ -141,6 +141,8 @@ void TKsClient::BrancherTcp() {
     t.RemplirHost = [this](TCommunicationIp& c, std::uint8_t* h) {
         if (RemplirHost) RemplirHost(*this, c.GenreApplication, NumeroConnexion(), h);
     };
+    t.SurDebutStreamBase = [this](TCommunicationTcpClient&) { DebuterOrdresEnAttente(); };
+    t.SurFinStreamInfosUtilisateurs = [this](TCommunicationTcpClient&) { RejouerOrdresEnAttente(); };
     t.SurDebutRequete = [this](TCommunicationTcpClient&, const sockaddr_in&) {
         if (TraiterDebutRequete) TraiterDebutRequete(*this);
     };
@@ -219,7 +221,7 @@ void TKsClient::BrancherTcp() {
                 });
     enregistrer(CM_ENVOYER_ORDRES_MODIFS, "CM_ENVOYER_ORDRES_MODIFS", 0, kTailleMaxTrame,
                 [this](const TypeInfosEchange&, const std::uint8_t* d, std::uint32_t n) {
-                    RecevoirOrdreModif(d, n);
+                    RecevoirOrdresModifs(d, n);
                     return true;
                 });
     enregistrer(CM_ENVOYER_ORDRE_MODIF_UTIL, "CM_ENVOYER_ORDRE_MODIF_UTIL", 0, kTailleMaxTrame,
@@ -229,13 +231,41 @@ void TKsClient::BrancherTcp() {
                     return true;
                 });
     enregistrer(CM_REPONDRE_DEM_MODE_EXCLUSIF, "CM_REPONDRE_DEM_MODE_EXCLUSIF", 1, 1,
-                [](const TypeInfosEchange&, const std::uint8_t*, std::uint32_t) { return true; });
+                [this](const TypeInfosEchange& i, const std::uint8_t* d, std::uint32_t) {
+                    return RecevoirReponseDemandeModeExclusif(i, d[0]);
+                });
     enregistrer(CM_REPONDRE_LIB_MODE_EXCLUSIF, "CM_REPONDRE_LIB_MODE_EXCLUSIF", 1, 1,
-                [](const TypeInfosEchange&, const std::uint8_t*, std::uint32_t) { return true; });
+                [this](const TypeInfosEchange& i, const std::uint8_t* d, std::uint32_t) {
+                    return RecevoirReponseLiberationModeExclusif(i, d[0]);
+                });
     enregistrer(CM_MODE_EXCLUSIF_MODIFIE, "CM_MODE_EXCLUSIF_MODIFIE", 212, 212,
-                [](const TypeInfosEchange&, const std::uint8_t*, std::uint32_t) { return true; });
+                [this](const TypeInfosEchange& i, const std::uint8_t* d, std::uint32_t n) {
+                    return RecevoirModeExclusifModifie(i, d, n);
+                });
     enregistrer(CM_VERROU_MODE_EXCLUSIF_MODIFIE, "CM_VERROU_MODE_EXCLUSIF_MODIFIE", 2, 2,
-                [](const TypeInfosEchange&, const std::uint8_t*, std::uint32_t) { return true; });
+                [this](const TypeInfosEchange& i, const std::uint8_t* d, std::uint32_t n) {
+                    return RecevoirVerrouModeExclusifModifie(i, d, n);
+                });
+}
+
+void TKsClient::RecevoirOrdresModifs(const std::uint8_t* Donnees, std::uint32_t Taille) {
+    // Entries: a size N (u32) then N bytes of one order; an entry longer than what is left ends the walk.
+    std::uint32_t pos = 0;
+    while (Taille - pos >= 4) {
+        const std::uint32_t n = octets_le::LireU32(Donnees + pos);
+        pos += 4;
+        if (n > Taille - pos) break;
+        RecevoirOrdreModif(Donnees + pos, n);
+        pos += n;
+    }
+}
+
+void TKsClient::DebuterMiseEnAttente() {
+    CommunicationTcp()->DebutReceptionBase();
+}
+
+void TKsClient::TerminerMiseEnAttente() {
+    CommunicationTcp()->FinReceptionInfosUtilisateurs();
 }
 
 void TKsClient::RecevoirOrdreModif(const std::uint8_t* Donnees, std::uint32_t Taille) {

@@ -112,6 +112,10 @@ class TKsClient : public TKsClientServeur {
     std::int32_t NumeroUtilisateur() const noexcept { return numeroUtilisateur_; }
     bool ModificationsParRequetes() const { return !ModificationsLocales(); }
     void DemanderStream(TypeGenreStream Genre);
+    // Open and close the window in which received modification orders are held back (the TCP
+    // communication's base-transfer flags; closing replays what was held).
+    void DebuterMiseEnAttente();
+    void TerminerMiseEnAttente();
     bool SignalerFermetureBase(std::uint8_t Octet);
     bool DemanderProfilsServeur();
     bool DemanderInfosUtilisateurs();
@@ -173,6 +177,22 @@ class TKsClient : public TKsClientServeur {
     virtual bool FinInfosUtilisateurs() { return true; }
     virtual bool FinProfilsServeur() { return true; }
     virtual void RecevoirOrdreModif(const std::uint8_t* Donnees, std::uint32_t Taille);
+    // CM_ENVOYER_ORDRES_MODIFS: each entry (u32 size N, N bytes) to RecevoirOrdreModif, in order; an entry
+    // longer than what is left ends the walk.
+    void RecevoirOrdresModifs(const std::uint8_t* Donnees, std::uint32_t Taille);
+    // The holding-back window's events (nothing here; the data client holds orders back and replays them).
+    virtual void DebuterOrdresEnAttente() {}
+    virtual void RejouerOrdresEnAttente() {}
+    // The exclusive-mode orders (sizes checked by the registry: 1, 1, 212, 2); nothing here.
+    virtual bool RecevoirReponseDemandeModeExclusif(const TypeInfosEchange&, std::uint8_t) { return true; }
+    virtual bool RecevoirReponseLiberationModeExclusif(const TypeInfosEchange&, std::uint8_t) { return true; }
+    virtual bool RecevoirModeExclusifModifie(const TypeInfosEchange&, const std::uint8_t*, std::uint32_t) {
+        return true;
+    }
+    virtual bool RecevoirVerrouModeExclusifModifie(const TypeInfosEchange&, const std::uint8_t*,
+                                                   std::uint32_t) {
+        return true;
+    }
 
     // The credentials kept for reconnection (the sentinel for an empty password or access text).
     std::string codeUtilisateur_, identifiant_, motDePasse1_, motDePasse2_;

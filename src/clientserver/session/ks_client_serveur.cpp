@@ -339,6 +339,10 @@ void TKsClientServeur::SignalerDesactivationTcp() {
     if (SurDesactivationTcp) SurDesactivationTcp(*this);
 }
 
+void TKsClientServeur::SignalerStreamRefuse(std::uint8_t Genre) {
+    if (SurStreamRefuse) SurStreamRefuse(*this, Genre, "");
+}
+
 void TKsClientServeur::SignalerConnexionServeur() {
     if (SurConnexionServeur) SurConnexionServeur(*this);
 }
@@ -405,7 +409,7 @@ bool TKsClientServeur::TraiterStreamPret(const std::uint8_t* Donnees) {
     const std::uint8_t genre = static_cast<std::uint8_t>(octets_le::LireU32(Donnees));
     const std::uint32_t total = octets_le::LireU32(Donnees + 4);
     if (total > ReglagesStreams.TailleMaxStream) {
-        if (SurStreamRefuse) SurStreamRefuse(*this, genre, "");
+        SignalerStreamRefuse(genre);
         return true;
     }
     receptionEnCours_ = true;
@@ -454,7 +458,7 @@ bool TKsClientServeur::TraiterEnvoyerStream(const std::uint8_t* Donnees) {
     receptionEnCours_ = false;
     std::vector<std::uint8_t>().swap(reception_);
     if (!ok) {
-        if (SurStreamRefuse) SurStreamRefuse(*this, genre, "");
+        SignalerStreamRefuse(genre);
         return true;
     }
     plateforme::TMemoryStream flux;
@@ -470,7 +474,7 @@ void TKsClientServeur::FinirReception(bool Refuse) {
     const std::uint8_t genre = genreReception_;
     receptionEnCours_ = false;
     std::vector<std::uint8_t>().swap(reception_);
-    if (Refuse && SurStreamRefuse) SurStreamRefuse(*this, genre, "");
+    if (Refuse) SignalerStreamRefuse(genre);
 }
 
 bool TKsClientServeur::TraiterStreamRefuse(const std::uint8_t* Donnees) {
@@ -479,7 +483,7 @@ bool TKsClientServeur::TraiterStreamRefuse(const std::uint8_t* Donnees) {
         receptionEnCours_ = false;
         std::vector<std::uint8_t>().swap(reception_);
     }
-    if (SurStreamRefuse) SurStreamRefuse(*this, genre, "");
+    SignalerStreamRefuse(genre);
     return true;
 }
 

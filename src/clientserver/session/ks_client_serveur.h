@@ -163,6 +163,8 @@ class TKsClientServeur : public TObjetInterfacable, public IInterlocuteurReseau 
     virtual void BrancherUdp();
     virtual void BrancherTcp();
     virtual void SignalerDesactivationTcp();
+    // A stream of this kind was refused or could not be read: fires SurStreamRefuse.
+    virtual void SignalerStreamRefuse(std::uint8_t Genre);
     virtual void SignalerConnexionServeur();
     virtual void SignalerDeconnexionServeur();
     virtual void SignalerDeconnexionApplicatif(std::uint8_t Cause);

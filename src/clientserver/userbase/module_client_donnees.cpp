@@ -2,22 +2,6 @@
 
 #include "clientserver/userbase/operations_utilisateurs.h"
 
-namespace {
-
-IApplicationReseau*& Application() {
-    static IApplicationReseau* application = nullptr;
-    return application;
-}
-
-}  // namespace
-
-void DefinirApplicationReseau(IApplicationReseau* Application_) {
-    Application() = Application_;
-}
-IApplicationReseau* ApplicationReseau() {
-    return Application();
-}
-
 TModuleClientDonnees::TModuleClientDonnees(TCommunicationTcpClient* Communication)
     : base_(std::make_unique<TBaseUtilisateurs>()) {
     ReinitialiserOperationsUtilisateurs();

@@ -1,10 +1,5 @@
-// The headless part of the client data module, and what the client/server layer needs of the application
-// shell.
-//
-// IApplicationReseau: the application object as the network layer sees it (the layer cannot link the
-// shell; the shell's network application class implements it and registers itself with
-// DefinirApplicationReseau for its life). NetBaseParIndice answers the network base of that index, created
-// on first use; DebutRequete and FinRequete run around a request pushed by the server.
+// The headless part of the client data module that the user base needs. (What the layer needs of the
+// application shell is clientserver/dataclient/application_reseau.h.)
 //
 // TModuleClientDonnees: the state the client data module keeps for the network layer: the user base
 // (owned), the base-loaded flag, the connected server-profile number and the logged-in user code (at most 3
@@ -27,18 +22,6 @@
 
 class TObject;
 class TCommunicationTcpClient;
-
-class IApplicationReseau {
-  public:
-    virtual ~IApplicationReseau() = default;
-    virtual TObject* NetBaseParIndice(std::int32_t Indice) = 0;
-    virtual std::int32_t DebutRequete() = 0;
-    virtual std::int32_t FinRequete() = 0;
-};
-
-// The registered application (nullptr when none).
-void DefinirApplicationReseau(IApplicationReseau* Application);
-IApplicationReseau* ApplicationReseau();
 
 // The settings of the data client of the publishing server.
 inline constexpr std::string_view kAdresseServeurClientDonnees = "127.0.0.1";

@@ -44,18 +44,4 @@ TEST(ModuleClientDonneesTest, EnregistrementsEtCrochets) {
     EXPECT_EQ(ClientBaseUtilisateur(), nullptr);
 }
 
-TEST(ModuleClientDonneesTest, ApplicationEnregistree) {
-    struct TApplication : IApplicationReseau {
-        TObject* NetBaseParIndice(std::int32_t) override { return nullptr; }
-        std::int32_t DebutRequete() override { return 1; }
-        std::int32_t FinRequete() override { return 2; }
-    } application;
-    EXPECT_EQ(ApplicationReseau(), nullptr);
-    DefinirApplicationReseau(&application);
-    ASSERT_EQ(ApplicationReseau(), &application);
-    EXPECT_EQ(ApplicationReseau()->DebutRequete(), 1);
-    DefinirApplicationReseau(nullptr);
-    EXPECT_EQ(ApplicationReseau(), nullptr);
-}
-
 }  // namespace

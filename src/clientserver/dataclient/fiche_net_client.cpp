@@ -1,0 +1,87 @@
+#include "clientserver/dataclient/fiche_net_client.h"
+
+#include "clientserver/data/net_controle_base.h"
+#include "clientserver/dataclient/ordre_modification.h"
+
+namespace {
+TKsClientDonnees* clientDonnees = nullptr;
+}  // namespace
+
+void DefinirClientDonnees(TKsClientDonnees* Client) {
+    clientDonnees = Client;
+}
+
+TKsClientDonnees* ClientDonneesCourant() {
+    return clientDonnees;
+}
+
+TFicheNetClient::TFicheNetClient(IHorlogeMinuteurs* Horloge)
+    : client_(std::make_unique<TKsClientDonnees>(Horloge)) {
+    TKsClientDonnees& c = *client_;
+    c.SetAdresseIpServeur(kAdresseServeurParDefaut);
+    c.SetPortUdpServeur(kPortsServeurParDefaut);
+    c.SetPortTcpServeur(kPortsServeurParDefaut);
+    c.SetGenreApplication(GP_ServeurHttp);
+    c.SetNomApplication(kNomApplicationClient);
+    if (c.CommunicationTcp() != nullptr) c.CommunicationTcp()->KeepSocketTcpAlive = true;
+    c.ConnexionTcpAutomatique = true;
+    c.StatutDemande = DemandeInvite;
+    c.Loaded();
+
+    c.TraiterOrdreModif = [](TKsClient&, const std::uint8_t* d, std::uint32_t n) {
+        AppliquerOrdreModification(d, n);
+    };
+    c.SurLireStream = [this](TKsClientServeur&, plateforme::TStream& flux, std::uint8_t genre,
+                             const std::string&) { LireStream(flux, genre); };
+    c.SurReponseLogin = [this](TKsClient& k, std::uint32_t, std::int32_t, TypeResultatReponseLogin r,
+                               TypeStatutConnection) {
+        if (r != LoginOk) return;
+        profilServeur_ = k.ParametreLogin();
+        SetCodeUtilisateurConnecte(client_->CodeUtilisateurIdentifie());
+    };
+    c.ExecuterRequete = [this](TKsClientServeur& k, std::uint32_t connexion, std::uint32_t code,
+                               std::uint32_t parametre, const std::uint8_t* d, std::uint32_t n) {
+        const std::uint8_t resultat =
+            ExecuterRequeteParametres ? ExecuterRequeteParametres(code, parametre, n, d) : 0;
+        if (TCommunicationTcpClient* t = k.CommunicationTcp())
+            t->RepondreRequete(t->AdresseRequete(connexion), &resultat, 1);
+    };
+
+    TNetControleBase::OnBaseDisponible = [this](bool disponible) {
+        TCommunicationTcpClient* t = client_->CommunicationTcp();
+        if (t == nullptr) return;
+        if (!disponible && !t->ReceptionBaseEnCours()) {
+            fenetreParBase_ = true;
+            client_->DebuterMiseEnAttente();
+        } else if (disponible && fenetreParBase_) {
+            fenetreParBase_ = false;
+            client_->TerminerMiseEnAttente();
+        }
+    };
+
+    DefinirClientRequetes(client_.get());
+    DefinirClientDonnees(client_.get());
+}
+
+TFicheNetClient::~TFicheNetClient() {
+    TNetControleBase::OnBaseDisponible = nullptr;
+    if (ClientRequetes() == client_.get()) DefinirClientRequetes(nullptr);
+    if (ClientDonneesCourant() == client_.get()) DefinirClientDonnees(nullptr);
+}
+
+void TFicheNetClient::LireStream(plateforme::TStream& Flux, std::uint8_t Genre) {
+    if (Genre == StreamBase) {
+        SetBaseChargee(false);
+        if (FermerBase) FermerBase();
+        const bool lue = TraiterStreamBase && TraiterStreamBase(Flux);
+        if (!lue) {
+            // Nothing to replay onto: the window closes, the held orders are dropped.
+            client_->TerminerMiseEnAttente();
+            return;
+        }
+        SetBaseChargee(true);
+        client_->DemanderStream(StreamInfosUtilisateur);
+    } else if (Genre == StreamInfosUtilisateur) {
+        if (TraiterStreamInfosUtilisateurs) TraiterStreamInfosUtilisateurs(Flux);
+    }
+}

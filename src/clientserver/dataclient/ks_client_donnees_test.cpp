@@ -1,0 +1,413 @@
+#include "clientserver/dataclient/ks_client_donnees.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clientserver/codec/protocole.h"
+#include "clientserver/data/essai_donnees_test.h"
+#include "clientserver/data/net_base.h"
+#include "clientserver/data/net_controle_base.h"
+#include "clientserver/dataclient/application_reseau.h"
+#include "clientserver/dataclient/fiche_net_client.h"
+#include "clientserver/dataclient/ordre_modification.h"
+#include "clientserver/network/comportement.h"
+#include "clientserver/network/interlocuteur.h"
+#include "clientserver/network/ordres_essai_test.h"
+#include "clientserver/transport/essai_transport_test.h"
+#include "pair.h"
+#include "platform/interface_utilisateur_enregistreuse.h"
+
+using Lignes = std::vector<std::vector<std::uint32_t>>;
+using essai::TTypeEssai;
+using essai_transport::TournerJusqua;
+using E0 = essai::Emplacement<0>;
+using Octets = std::vector<std::uint8_t>;
+
+namespace {
+
+std::string Hex(const Octets& O) {
+    static const char* const c = "0123456789abcdef";
+    std::string s;
+    for (std::uint8_t b : O) {
+        s += c[b >> 4];
+        s += c[b & 15];
+    }
+    return s;
+}
+
+// The hex of an 8-byte network record {Ident, Valeur}.
+std::string Article(std::uint32_t Ident, std::uint32_t Valeur) {
+    Octets o;
+    essai::Ajouter32(o, Ident);
+    essai::Ajouter32(o, Valeur);
+    return Hex(o);
+}
+
+// The data of one modification order.
+Octets Ordre(std::uint8_t Genre, std::int32_t Table, std::int32_t Numero, const Octets& Article) {
+    Octets o{Genre};
+    essai::Ajouter32(o, static_cast<std::uint32_t>(Table));
+    essai::Ajouter32(o, static_cast<std::uint32_t>(Numero));
+    o.insert(o.end(), Article.begin(), Article.end());
+    return o;
+}
+
+Octets Article8(std::uint32_t Ident, std::uint32_t Valeur) {
+    Octets o;
+    essai::Ajouter32(o, Ident);
+    essai::Ajouter32(o, Valeur);
+    return o;
+}
+
+Octets Comprimer(const std::string& Texte) {
+    uLongf t = compressBound(Texte.size());
+    Octets z(t);
+    compress2(z.data(), &t, reinterpret_cast<const Bytef*>(Texte.data()), Texte.size(),
+              Z_DEFAULT_COMPRESSION);
+    z.resize(t);
+    return z;
+}
+
+// The replica with one test table (number 0) on base 0, without an application object.
+class BaseEssai : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        InitialiserModuleDonneesReseau();
+        ArretLecture() = false;
+        E0::Creer(false);
+        essai::DeclarerEssai<0>(base, ".PON");
+        DefinirNetBaseZero(&base);
+        DefinirApplicationReseau(nullptr);
+        SetIndiceBaseCourante(0);
+        SetBaseChargee(true);
+    }
+    void TearDown() override {
+        SetBaseChargee(false);
+        DefinirCrochetApresOrdre(nullptr);
+        DefinirNetBaseZero(nullptr);
+        E0::Detruire();
+    }
+
+    plateforme::TInterfaceUtilisateurEnregistreuse ui;
+    TNetBase base;
+};
+
+class DataClient : public BaseEssai {
+  protected:
+    void SetUp() override {
+        BaseEssai::SetUp();
+        SetBaseChargee(false);
+        essai_transport::Application();
+        InitialiserModuleSession();
+        pair = dbpeer::DemarrerPairEssai();
+        pair->Etat().StreamsCompresses[StreamBase] = Comprimer("base");
+        fiche = std::make_unique<TFicheNetClient>(&horloge);
+        TKsClientDonnees& c = fiche->ClientDonnees();
+        c.SetPortTcpServeur(std::to_string(pair->PortTcp()));
+        c.SetPortUdpServeur(std::to_string(pair->PortUdp()));
+        c.OnVerifierVersionServeur = [](TKsClient&, const TypeVersion&) { return true; };
+        c.SurCommunicationPrete = [this](TKsClientServeur&) { pret = true; };
+        auto login = c.SurReponseLogin;
+        c.SurReponseLogin = [this, login](TKsClient& k, std::uint32_t n, std::int32_t u,
+                                          TypeResultatReponseLogin r, TypeStatutConnection s) {
+            login(k, n, u, r, s);
+            ++logins;
+        };
+        auto ordre = c.TraiterOrdreModif;
+        c.TraiterOrdreModif = [this, ordre](TKsClient& k, const std::uint8_t* d, std::uint32_t n) {
+            ++ordresTraites;
+            ordre(k, d, n);
+        };
+        c.SurStreamRefuse = [this](TKsClientServeur&, std::uint8_t, const std::string&) { ++refus; };
+        fiche->TraiterStreamBase = [this](plateforme::TStream&) {
+            tenusALaLecture = fiche->ClientDonnees().NombreOrdresEnAttente();
+            return true;
+        };
+        fiche->TraiterStreamInfosUtilisateurs = [this](plateforme::TStream&) { ++infosLues; };
+        c.StatutDemande = DemandeModif;
+        ASSERT_TRUE(c.Activer(2));
+        ASSERT_TRUE(TournerJusqua([&] { return pret; }));
+        c.Identifier(0, "KXF", "secret", "superviseur", "");
+        ASSERT_TRUE(TournerJusqua([&] { return logins == 1; }));
+    }
+    void TearDown() override {
+        fiche.reset();
+        pair.reset();
+        BaseEssai::TearDown();
+    }
+
+    void Pousser(const std::string& Ligne) { ASSERT_EQ(pair->Commande(Ligne).rfind("ok", 0), 0u) << Ligne; }
+    TKsClientDonnees& Client() { return fiche->ClientDonnees(); }
+    bool FenetreOuverte() { return Client().CommunicationTcp()->ReceptionBaseEnCours(); }
+
+    // Asks for the base stream and waits until both streams were read and the window closed.
+    void ChargerBase(const std::vector<std::string>& PoussesPendant = {}) {
+        Client().DemanderStream(StreamBase);
+        for (const auto& l : PoussesPendant)
+            Pousser(l);
+        ASSERT_TRUE(TournerJusqua([&] { return infosLues == 1 && !FenetreOuverte(); }));
+    }
+
+    THorlogeManuelle horloge;
+    std::unique_ptr<dbpeer::TPairBaseDonnees> pair;
+    std::unique_ptr<TFicheNetClient> fiche;
+    bool pret = false;
+    int logins = 0, ordresTraites = 0, refus = 0, infosLues = 0;
+    std::size_t tenusALaLecture = 0;
+};
+
+TEST_F(DataClient, OrdersBeforeTheFirstLoadAreDropped) {
+    Pousser("ordre_modif 0 0 8 " + Article(1, 10));
+    ASSERT_TRUE(TournerJusqua([&] { return ordresTraites == 1; }));
+    EXPECT_TRUE(E0::Lignes().empty());
+}
+
+TEST_F(DataClient, OrdersDuringTheStreamsAreHeldThenAppliedInArrivalOrderOnce) {
+    ChargerBase({"ordre_modif 0 0 8 " + Article(1, 10),
+                 "ordres_modifs 1:0:8:" + Article(1, 11) + " 0:0:16:" + Article(2, 20),
+                 "ordre_modif 2 0 16"});
+    // The list's entries were held one by one; nothing reached the table before the replay.
+    EXPECT_EQ(tenusALaLecture, 4u);
+    EXPECT_EQ(ordresTraites, 4);
+    EXPECT_EQ(Client().NombreOrdresEnAttente(), 0u);
+    EXPECT_EQ(E0::Lignes(), (Lignes{{8, 1, 11}}));
+    EXPECT_TRUE(BaseChargee());
+    EXPECT_EQ(fiche->CodeUtilisateurConnecte(), "KXF");
+
+    // After the window: applied at once.
+    Pousser("ordre_modif 1 0 8 " + Article(1, 12));
+    ASSERT_TRUE(TournerJusqua([&] { return ordresTraites == 5; }));
+    EXPECT_EQ(E0::Lignes(), (Lignes{{8, 1, 12}}));
+}
+
+TEST_F(DataClient, ATruncatedOrderListKeepsTheEntriesBeforeTheBrokenOne) {
+    ChargerBase();
+    Octets liste;
+    const Octets a = Ordre(0, 0, 8, Article8(1, 10));
+    essai::Ajouter32(liste, static_cast<std::uint32_t>(a.size()));
+    liste.insert(liste.end(), a.begin(), a.end());
+    const Octets b = Ordre(0, 0, 16, Article8(2, 20));
+    essai::Ajouter32(liste, static_cast<std::uint32_t>(b.size() + 1));  // one byte more than is left
+    liste.insert(liste.end(), b.begin(), b.end());
+    Pousser("brut CM_ENVOYER_ORDRES_MODIFS " + Hex(liste));
+    Pousser("ordre_modif 0 0 24 " + Article(3, 30));
+    ASSERT_TRUE(TournerJusqua([&] { return ordresTraites == 2; }));
+    EXPECT_EQ(E0::Lignes(), (Lignes{{8, 1, 10}, {24, 3, 30}}));
+}
+
+TEST_F(DataClient, TheWindowClosesWithAReplayOnRefusalDeactivationAndLogin) {
+    // A refused base stream: no window stays open, the held order is replayed (and dropped: no base).
+    Pousser("refuser_stream 0 1");
+    Client().DemanderStream(StreamBase);
+    Pousser("ordre_modif 0 0 8 " + Article(1, 10));
+    ASSERT_TRUE(TournerJusqua([&] { return refus == 1; }));
+    TournerJusqua([&] { return ordresTraites == 1; });
+    EXPECT_FALSE(FenetreOuverte());
+    EXPECT_EQ(Client().NombreOrdresEnAttente(), 0u);
+    EXPECT_EQ(ordresTraites, 1);
+    EXPECT_TRUE(E0::Lignes().empty());
+
+    // A new login answer closes a window left open.
+    SetBaseChargee(true);
+    Client().DebuterMiseEnAttente();
+    Pousser("ordre_modif 0 0 8 " + Article(1, 10));
+    ASSERT_TRUE(TournerJusqua([&] { return Client().NombreOrdresEnAttente() == 1; }));
+    ASSERT_TRUE(Client().Login(0, DemandeModif));
+    ASSERT_TRUE(TournerJusqua([&] { return logins == 2; }));
+    EXPECT_FALSE(FenetreOuverte());
+    EXPECT_EQ(E0::Lignes(), (Lignes{{8, 1, 10}}));
+
+    // Deactivation.
+    Client().DebuterMiseEnAttente();
+    Pousser("ordre_modif 1 0 8 " + Article(1, 11));
+    ASSERT_TRUE(TournerJusqua([&] { return Client().NombreOrdresEnAttente() == 1; }));
+    Client().Desactiver(0, 2, false);
+    EXPECT_FALSE(FenetreOuverte());
+    EXPECT_EQ(Client().NombreOrdresEnAttente(), 0u);
+    EXPECT_EQ(E0::Lignes(), (Lignes{{8, 1, 11}}));
+}
+
+TEST_F(DataClient, TheControlFilesAvailabilityOpensAndClosesTheWindowItOpened) {
+    SetBaseChargee(true);
+    TNetControleBase::OnBaseDisponible(false);
+    EXPECT_TRUE(FenetreOuverte());
+    Pousser("ordre_modif 0 0 8 " + Article(1, 10));
+    ASSERT_TRUE(TournerJusqua([&] { return Client().NombreOrdresEnAttente() == 1; }));
+    TNetControleBase::OnBaseDisponible(true);
+    EXPECT_FALSE(FenetreOuverte());
+    EXPECT_EQ(E0::Lignes(), (Lignes{{8, 1, 10}}));
+
+    // A window opened by the stream transfer keeps what it holds.
+    Client().DebuterMiseEnAttente();
+    Pousser("ordre_modif 1 0 8 " + Article(1, 11));
+    ASSERT_TRUE(TournerJusqua([&] { return Client().NombreOrdresEnAttente() == 1; }));
+    TNetControleBase::OnBaseDisponible(false);
+    TNetControleBase::OnBaseDisponible(true);
+    EXPECT_TRUE(FenetreOuverte());
+    EXPECT_EQ(Client().NombreOrdresEnAttente(), 1u);
+    Client().TerminerMiseEnAttente();
+    EXPECT_EQ(E0::Lignes(), (Lignes{{8, 1, 11}}));
+}
+
+TEST_F(DataClient, ExclusiveModeChangesSetTheFlagsAndFireOnChangeOnly) {
+    TCommunicationTcpClient& t = *Client().CommunicationTcp();
+    std::vector<std::string> evenements;
+    Client().SurChangementModeExclusif = [&](TKsClientServeur&, bool m, std::uint8_t g, std::uint32_t) {
+        evenements.push_back("mode " + std::to_string(g) + " " + std::to_string(m));
+    };
+    Client().SurChangementVerrouModeExclusif = [&](TKsClientServeur&, bool m, std::uint8_t g, std::uint32_t) {
+        evenements.push_back("verrou " + std::to_string(g) + " " + std::to_string(m));
+    };
+    const auto attendre = [&](std::size_t n) {
+        // Each push is followed by a marker order, so that an order that fires nothing is known handled.
+        Pousser("ordre_modif 0 99 8");
+        const int avant = ordresTraites;
+        TournerJusqua([&] { return ordresTraites > avant || evenements.size() > n; });
+        TournerJusqua([&] { return ordresTraites > avant; });
+    };
+    struct Cas {
+        std::string pousse;
+        bool parRequetes, general;
+        std::vector<std::string> evenements;
+    };
+    const std::vector<Cas> cas{
+        {"mode_exclusif 3 1 1 2 77 Poste A", false, false, {"mode 3 1"}},
+        {"mode_exclusif 3 1 0 1 78 Poste B", false, false, {}},
+        {"mode_exclusif 2 1", false, true, {"mode 2 1"}},
+        {"mode_exclusif 5 0", false, true, {}},
+        {"mode_exclusif 3 0", true, true, {"mode 3 0"}},
+        {"verrou_exclusif 3 1", true, true, {"verrou 3 1"}},
+        {"verrou_exclusif 3 1", true, true, {}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.pousse);
+        evenements.clear();
+        Pousser(c.pousse);
+        attendre(c.evenements.size());
+        EXPECT_EQ(evenements, c.evenements);
+        EXPECT_EQ(Client().ModificationsParRequetes(), c.parRequetes);
+        EXPECT_EQ(t.ModeExclusifGeneral(), c.general);
+        if (c.pousse == "mode_exclusif 3 1 0 1 78 Poste B") {
+            // Nothing fired, but the context is the last one.
+            EXPECT_EQ(t.IdentDemandeurModeExclusif, 78u);
+            EXPECT_EQ(t.InfosDemandeurModeExclusif, "Poste B");
+            EXPECT_EQ(t.ActionModeExclusif, 1);
+            EXPECT_EQ(t.ValiderModeExclusif, 0);
+        }
+    }
+    EXPECT_TRUE(t.VerrouModeExclusif());
+
+    // Logout clears both flags.
+    Pousser("mode_exclusif 3 1");
+    attendre(1);
+    EXPECT_FALSE(Client().ModificationsParRequetes());
+    Client().Logout();
+    EXPECT_TRUE(Client().ModificationsParRequetes());
+    EXPECT_FALSE(t.ModeExclusifGeneral());
+}
+
+TEST_F(DataClient, ExclusiveModeAnswersSwitchTheInterlocutorsBehaviour) {
+    TTypeInterlocuteur* type = TGestionnaireTypesInterlocuteur::Ajouter(TTypeEssai::Classe());
+    ASSERT_NE(type, nullptr);
+    auto interlocuteur = std::make_unique<TInterlocuteurReseau>(type, &Client());
+    TGestionnaireTypesInterlocuteur::DefinirInterlocuteurCourant(interlocuteur.get());
+    std::vector<int> demandes, liberations;
+    Client().SurReponseDemandeModeExclusif = [&](TKsClient&, std::uint8_t r) { demandes.push_back(r); };
+    Client().SurReponseLiberationModeExclusif = [&](TKsClient&, std::uint8_t r) { liberations.push_back(r); };
+
+    Pousser("reponse_dem_exclusif 0");
+    ASSERT_TRUE(TournerJusqua([&] { return demandes.size() == 1; }));
+    EXPECT_EQ(interlocuteur->Comportement, nullptr);
+    Pousser("reponse_dem_exclusif 1");
+    ASSERT_TRUE(TournerJusqua([&] { return demandes.size() == 2; }));
+    EXPECT_EQ(interlocuteur->Comportement, TComportementLocal::ClasseComportement());
+    Pousser("reponse_lib_exclusif 0");
+    ASSERT_TRUE(TournerJusqua([&] { return liberations.size() == 1; }));
+    EXPECT_EQ(interlocuteur->Comportement, TComportementLocal::ClasseComportement());
+    Pousser("reponse_lib_exclusif 1");
+    ASSERT_TRUE(TournerJusqua([&] { return liberations.size() == 2; }));
+    EXPECT_EQ(interlocuteur->Comportement, TComportementEnvoiRequete::ClasseComportement());
+    EXPECT_EQ(demandes, (std::vector<int>{0, 1}));
+    EXPECT_EQ(liberations, (std::vector<int>{0, 1}));
+    interlocuteur.reset();
+    TGestionnaireTypesInterlocuteur::Finaliser();
+}
+
+TEST_F(DataClient, TheRequestRoutinesGoThroughTheRegisteredClient) {
+    std::vector<std::uint32_t> attentes;
+    Client().OnPreRequeteAuServeur = [&](TKsClient&, std::uint32_t&) {
+        attentes.push_back(Client().AfficherAttenteRequete);
+    };
+    Pousser("requete * 5 0a0b0c");
+    const Octets donnees{1, 2};
+    std::uint8_t reponse[8] = {};
+    EXPECT_EQ(EnvoyerRequeteAuServeur(0x1234, 7, 2, donnees.data(), 1, reponse, sizeof reponse), 5);
+    EXPECT_EQ(reponse[0], 0x0a);
+    Octets r;
+    EXPECT_EQ(EnvoyerRequeteAuServeurAvecReponse(0x1234, 7, 2, donnees.data(), 0, r), 5);
+    EXPECT_EQ(r, (Octets{0x0a, 0x0b, 0x0c}));
+    EXPECT_EQ(attentes, (std::vector<std::uint32_t>{1, 0}));
+
+    fiche.reset();
+    EXPECT_EQ(ClientRequetes(), nullptr);
+    EXPECT_EQ(ClientDonneesCourant(), nullptr);
+    EXPECT_EQ(EnvoyerRequeteAuServeur(0x1234, 7, 0, nullptr, 0), 0);
+    EXPECT_EQ(EnvoyerRequeteAuServeurAvecReponse(0x1234, 7, 0, nullptr, 0, r), 0);
+}
+
+// ---- AppliquerOrdreModification without a connection --------------------------------------------------
+
+TEST_F(BaseEssai, UnsafeOrBadOrdersAreRejectedAndChangeNothing) {
+    std::vector<TErreur*> resultats;
+    DefinirCrochetApresOrdre([&](TErreur* e) { resultats.push_back(e); });
+    const Octets creation = Ordre(0, 0, 8, Article8(1, 10));
+    ASSERT_TRUE(AppliquerOrdreModification(creation.data(), static_cast<std::uint32_t>(creation.size())));
+    ASSERT_EQ(resultats.size(), 1u);
+    EXPECT_EQ(resultats[0], nullptr);
+
+    struct Cas {
+        const char* nom;
+        Octets ordre;
+    };
+    Octets gros = Ordre(1, 0, 8, Article8(1, 99));
+    gros.resize(9 + 2049, 0);
+    const std::vector<Cas> cas{
+        {"short", Octets(creation.begin(), creation.begin() + 8)},
+        {"table absent", Ordre(1, 1, 8, Article8(1, 99))},
+        {"negative table", Ordre(1, -1, 8, Article8(1, 99))},
+        {"record over 2048 bytes", gros},
+        {"unknown kind", Ordre(3, 0, 8, Article8(1, 99))},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_FALSE(AppliquerOrdreModification(c.ordre.data(), static_cast<std::uint32_t>(c.ordre.size())));
+    }
+    EXPECT_EQ(resultats.size(), 1u);
+    // An absent article is ignored by the table.
+    const Octets absent = Ordre(1, 0, 40, Article8(5, 50));
+    EXPECT_TRUE(AppliquerOrdreModification(absent.data(), static_cast<std::uint32_t>(absent.size())));
+    // A record of exactly 2048 bytes is taken.
+    Octets limite = Ordre(1, 0, 8, Article8(1, 12));
+    limite.resize(9 + 2048, 0);
+    EXPECT_TRUE(AppliquerOrdreModification(limite.data(), static_cast<std::uint32_t>(limite.size())));
+    EXPECT_EQ(E0::Lignes(), (Lignes{{8, 1, 12}}));
+
+    SetBaseChargee(false);
+    const Octets modif = Ordre(1, 0, 8, Article8(1, 13));
+    EXPECT_FALSE(AppliquerOrdreModification(modif.data(), static_cast<std::uint32_t>(modif.size())));
+    EXPECT_EQ(E0::Lignes(), (Lignes{{8, 1, 12}}));
+}
+
+TEST_F(BaseEssai, WithoutAnApplicationIndexZeroIsTheReplica) {
+    EXPECT_EQ(NetBaseParIndice(0), &base);
+    EXPECT_TRUE(NetBaseExiste(0));
+    EXPECT_EQ(NetBaseParIndice(2), nullptr);
+    EXPECT_FALSE(NetBaseExiste(2));
+    EXPECT_EQ(NetBaseParIndice(-1), nullptr);
+}
+
+}  // namespace
