@@ -1,7 +1,9 @@
 #include "clientserver/dataclient/fiche_net_client.h"
 
 #include "clientserver/data/net_controle_base.h"
+#include "clientserver/dataclient/base_utilisateurs_session.h"
 #include "clientserver/dataclient/ordre_modification.h"
+#include "clientserver/userbase/operations_utilisateurs.h"
 
 namespace {
 TKsClientDonnees* clientDonnees = nullptr;
@@ -9,6 +11,7 @@ TKsClientDonnees* clientDonnees = nullptr;
 
 void DefinirClientDonnees(TKsClientDonnees* Client) {
     clientDonnees = Client;
+    DefinirCommunicationBaseUtilisateur(Client != nullptr ? Client->CommunicationTcp() : nullptr);
 }
 
 TKsClientDonnees* ClientDonneesCourant() {
@@ -16,7 +19,18 @@ TKsClientDonnees* ClientDonneesCourant() {
 }
 
 TFicheNetClient::TFicheNetClient(IHorlogeMinuteurs* Horloge)
-    : client_(std::make_unique<TKsClientDonnees>(Horloge)) {
+    : base_(std::make_unique<TBaseUtilisateurs>()),
+      session_(std::make_unique<TBaseUtilisateursSession>(*base_)),
+      client_(std::make_unique<TKsClientDonnees>(Horloge)) {
+    ::SetBaseChargee(false);
+    ReinitialiserOperationsUtilisateurs();
+    base_->AvantChangement = [this](TTableUtilisateurs t, std::uint8_t g) {
+        if (AvantOrdreUtilisateur) AvantOrdreUtilisateur(t, g);
+    };
+    base_->ApresChangement = [this](TTableUtilisateurs t, std::uint8_t g) {
+        if (ApresOrdreUtilisateur) ApresOrdreUtilisateur(t, g);
+    };
+
     TKsClientDonnees& c = *client_;
     c.SetAdresseIpServeur(kAdresseServeurParDefaut);
     c.SetPortUdpServeur(kPortsServeurParDefaut);
@@ -26,6 +40,7 @@ TFicheNetClient::TFicheNetClient(IHorlogeMinuteurs* Horloge)
     if (c.CommunicationTcp() != nullptr) c.CommunicationTcp()->KeepSocketTcpAlive = true;
     c.ConnexionTcpAutomatique = true;
     c.StatutDemande = DemandeInvite;
+    c.BaseUtilisateurs = session_.get();
     c.Loaded();
 
     c.TraiterOrdreModif = [](TKsClient&, const std::uint8_t* d, std::uint32_t n) {
@@ -36,7 +51,7 @@ TFicheNetClient::TFicheNetClient(IHorlogeMinuteurs* Horloge)
     c.SurReponseLogin = [this](TKsClient& k, std::uint32_t, std::int32_t, TypeResultatReponseLogin r,
                                TypeStatutConnection) {
         if (r != LoginOk) return;
-        profilServeur_ = k.ParametreLogin();
+        SetProfilServeurConnecte(k.ParametreLogin());
         SetCodeUtilisateurConnecte(client_->CodeUtilisateurIdentifie());
     };
     c.ExecuterRequete = [this](TKsClientServeur& k, std::uint32_t connexion, std::uint32_t code,
@@ -67,6 +82,25 @@ TFicheNetClient::~TFicheNetClient() {
     TNetControleBase::OnBaseDisponible = nullptr;
     if (ClientRequetes() == client_.get()) DefinirClientRequetes(nullptr);
     if (ClientDonneesCourant() == client_.get()) DefinirClientDonnees(nullptr);
+    client_->BaseUtilisateurs = nullptr;
+    ::SetBaseChargee(false);
+    ReinitialiserOperationsUtilisateurs();
+}
+
+bool TFicheNetClient::BaseChargee() const {
+    return ::BaseChargee();
+}
+
+void TFicheNetClient::SetBaseChargee(bool Chargee) {
+    ::SetBaseChargee(Chargee);
+}
+
+std::int32_t TFicheNetClient::ProfilServeurConnecte() const {
+    return ::ProfilServeurConnecte();
+}
+
+void TFicheNetClient::SetProfilServeurConnecte(std::int32_t Numero) {
+    ::DefinirProfilServeurConnecte(Numero);
 }
 
 void TFicheNetClient::LireStream(plateforme::TStream& Flux, std::uint8_t Genre) {

@@ -1,10 +1,20 @@
-// TFicheNetClient: the client data module, headless: it owns the data client (ClientDonnees) and keeps the
-// state that the rights queries and the order routines read.
+// TFicheNetClient: the client data module, headless, the one owner of the client state: the data client
+// (ClientDonnees), the user base (BaseUtilisateurs), the base-loaded flag, the connected server profile and
+// the logged-in user code. The flag and the profile have one store each, process-wide, because free
+// routines read them: the flag is the one AppliquerOrdreModification reads (ordre_modification.h), the
+// profile the one the rights queries read (operations_utilisateurs.h); the module sets them and answers
+// them. At creation the flag is cleared and the user-base operations' state reset
+// (ReinitialiserOperationsUtilisateurs); at destruction both again.
+//
+// The user base reaches the session through an adapter (TBaseUtilisateursSession, installed as the data
+// client's BaseUtilisateurs): the user records sent at login and the user-base orders land in it. Its change
+// hooks are forwarded to AvantOrdreUtilisateur and ApresOrdreUtilisateur (table, kind).
 //
 // At creation the data client gets the server address "127.0.0.1", the ports "49300", GenreApplication
 // GP_ServeurHttp, the application name "ZR", KeepSocketTcpAlive and ConnexionTcpAutomatique True, and the
 // requested status DemandeInvite; it becomes the data client of the request routines (DefinirClientRequetes)
-// and of the user-base operations (DefinirClientDonnees); its TraiterOrdreModif calls
+// and of the user-base operations (DefinirClientDonnees, which also registers its TCP communication as the
+// connection of the user-base operations); its TraiterOrdreModif calls
 // AppliquerOrdreModification. The destructor unregisters it from both.
 //
 // A base read from its files switches the control file's availability (TNetControleBase::OnBaseDisponible,
@@ -16,7 +26,8 @@
 // the base stream after the current base was closed (BaseChargee cleared) and answers whether it was read;
 // BaseChargee is then set and the user information asked for. TraiterStreamInfosUtilisateurs gets the
 // user-information stream; ExecuterRequeteParametres answers a request pushed by the server (its result;
-// 0 when not installed). ProfilServeurConnecte and CodeUtilisateurConnecte are read by the rights queries.
+// 0 when not installed). A login answered LoginOk sets the connected profile (the login parameter) and the
+// user code.
 //
 // Main thread only.
 #pragma once
@@ -25,17 +36,20 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "clientserver/dataclient/ks_client_donnees.h"
+#include "clientserver/userbase/base_utilisateurs.h"
 #include "platform/flux.h"
 
-class TKsClientDonnees;
+class TBaseUtilisateursSession;
 
 inline constexpr const char* kAdresseServeurParDefaut = "127.0.0.1";
 inline constexpr const char* kPortsServeurParDefaut = "49300";
 inline constexpr const char* kNomApplicationClient = "ZR";
 
-// The data client of the user-base operations (not owned; nullptr to unregister).
+// The data client of the user-base operations (not owned; nullptr to unregister): its TCP communication
+// becomes their connection (DefinirCommunicationBaseUtilisateur).
 void DefinirClientDonnees(TKsClientDonnees* Client);
 TKsClientDonnees* ClientDonneesCourant();
 
@@ -48,6 +62,13 @@ class TFicheNetClient {
     TFicheNetClient& operator=(const TFicheNetClient&) = delete;
 
     TKsClientDonnees& ClientDonnees() { return *client_; }
+    TBaseUtilisateurs& BaseUtilisateurs() { return *base_; }
+    // The session's view of the user base (what the data client calls).
+    TBaseUtilisateursSession& BaseUtilisateursSession() { return *session_; }
+
+    // Hooks of the user-base orders (table, kind).
+    std::function<void(TTableUtilisateurs, std::uint8_t)> AvantOrdreUtilisateur;
+    std::function<void(TTableUtilisateurs, std::uint8_t)> ApresOrdreUtilisateur;
 
     // The replica's hooks.
     std::function<bool(plateforme::TStream& Flux)> TraiterStreamBase;
@@ -57,16 +78,26 @@ class TFicheNetClient {
                                const std::uint8_t* Donnees)>
         ExecuterRequeteParametres;
 
+    // Set once the base stream has been read, cleared when the base is closed; orders do nothing while clear.
+    bool BaseChargee() const;
+    void SetBaseChargee(bool Chargee);
+
     // Connected server profile and user code (at most 3 characters), set when the login is answered.
-    std::int32_t ProfilServeurConnecte() const noexcept { return profilServeur_; }
+    std::int32_t ProfilServeurConnecte() const;
+    void SetProfilServeurConnecte(std::int32_t Numero);
     const std::string& CodeUtilisateurConnecte() const noexcept { return codeUtilisateur_; }
-    void SetCodeUtilisateurConnecte(const std::string& Code) { codeUtilisateur_ = Code.substr(0, 3); }
+    void SetCodeUtilisateurConnecte(std::string_view Code) {
+        codeUtilisateur_ = std::string(Code.substr(0, 3));
+    }
 
   private:
     void LireStream(plateforme::TStream& Flux, std::uint8_t Genre);
 
+    // The user base and its adapter come first: the data client, destroyed before them, points at the
+    // adapter.
+    std::unique_ptr<TBaseUtilisateurs> base_;
+    std::unique_ptr<TBaseUtilisateursSession> session_;
     std::unique_ptr<TKsClientDonnees> client_;
     bool fenetreParBase_ = false;
-    std::int32_t profilServeur_ = 0;
     std::string codeUtilisateur_;
 };

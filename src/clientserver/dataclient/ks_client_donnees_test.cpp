@@ -5,21 +5,26 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "clientserver/codec/codage.h"
 #include "clientserver/codec/protocole.h"
 #include "clientserver/data/essai_donnees_test.h"
 #include "clientserver/data/net_base.h"
 #include "clientserver/data/net_controle_base.h"
 #include "clientserver/dataclient/application_reseau.h"
+#include "clientserver/dataclient/base_utilisateurs_session.h"
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "clientserver/dataclient/ordre_modification.h"
 #include "clientserver/network/comportement.h"
 #include "clientserver/network/interlocuteur.h"
 #include "clientserver/network/ordres_essai_test.h"
 #include "clientserver/transport/essai_transport_test.h"
+#include "clientserver/userbase/operations_utilisateurs.h"
 #include "pair.h"
 #include "platform/interface_utilisateur_enregistreuse.h"
+#include "scenario.h"
 
 using Lignes = std::vector<std::vector<std::uint32_t>>;
 using essai::TTypeEssai;
@@ -103,6 +108,7 @@ class DataClient : public BaseEssai {
         SetBaseChargee(false);
         essai_transport::Application();
         InitialiserModuleSession();
+        InitialiserCodage();
         pair = dbpeer::DemarrerPairEssai();
         pair->Etat().StreamsCompresses[StreamBase] = Comprimer("base");
         fiche = std::make_unique<TFicheNetClient>(&horloge);
@@ -159,6 +165,34 @@ class DataClient : public BaseEssai {
     int logins = 0, ordresTraites = 0, refus = 0, infosLues = 0;
     std::size_t tenusALaLecture = 0;
 };
+
+TEST_F(DataClient, TheLoginFillsTheModulesUserBaseAndState) {
+    // The peer sent its users, user profile and assignment before answering the login.
+    TBaseUtilisateurs& base = fiche->BaseUtilisateurs();
+    const dbpeer::TScenario scenario = dbpeer::ScenarioEssai();
+    EXPECT_EQ(base.Nombre(TTableUtilisateurs::Utilisateurs), scenario.Utilisateurs.size());
+    for (const char* code : {"KXF", "HWK", "BLO"})
+        EXPECT_TRUE(base.ChercherUtilisateurParCode(code)) << code;
+    EXPECT_EQ(base.Nombre(TTableUtilisateurs::ProfilsUtilisateurs), scenario.ProfilsUtilisateurs.size());
+    EXPECT_EQ(base.Nombre(TTableUtilisateurs::Affectations), scenario.Affectations.size());
+    EXPECT_EQ(base.VerifierLoginUtilisateur("KXF", "secret"), LoginOk);
+    EXPECT_EQ(fiche->BaseUtilisateursSession().Refus(), 0u);
+
+    EXPECT_EQ(fiche->CodeUtilisateurConnecte(), "KXF");
+    EXPECT_EQ(fiche->ProfilServeurConnecte(), Client().ParametreLogin());
+    EXPECT_EQ(ProfilServeurConnecte(), fiche->ProfilServeurConnecte());
+    // The user-base operations go over the data client's connection.
+    EXPECT_EQ(ClientBaseUtilisateur(), Client().CommunicationTcp());
+
+    // A user-base order pushed by the server reaches the base through the session, with the hooks.
+    std::vector<std::pair<TTableUtilisateurs, std::uint8_t>> apres;
+    fiche->ApresOrdreUtilisateur = [&](TTableUtilisateurs t, std::uint8_t g) { apres.emplace_back(t, g); };
+    Pousser("ordre_modif_util 2 4 9");  // delete assignment 9
+    ASSERT_TRUE(TournerJusqua([&] { return !apres.empty(); }));
+    EXPECT_EQ(apres, (std::vector<std::pair<TTableUtilisateurs, std::uint8_t>>{
+                         {TTableUtilisateurs::Affectations, std::uint8_t{2}}}));
+    EXPECT_EQ(base.Nombre(TTableUtilisateurs::Affectations), scenario.Affectations.size() - 1);
+}
 
 TEST_F(DataClient, OrdersBeforeTheFirstLoadAreDropped) {
     Pousser("ordre_modif 0 0 8 " + Article(1, 10));

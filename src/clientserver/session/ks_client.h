@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "clientserver/session/ks_client_serveur.h"
+#include "clientserver/session/resultat_reponse_login.h"
 #include "foundation/version.h"
 
 enum TypeStatutConnection : std::uint8_t {
@@ -42,15 +43,6 @@ enum TypeStatutConnection : std::uint8_t {
     DemandeInvite = 7,
     DemandeAdmin = 8,
     DemandeAutomatique = 9,
-};
-
-enum TypeResultatReponseLogin : std::uint8_t {
-    LoginOk = 0,
-    UtilisateurDejaLogue = 1,
-    LoginDejaConnecte = 2,
-    MotDePasseIncorrect = 3,
-    LoginInconnu = 4,
-    GroupeInconnu = 5,
 };
 
 // What the session needs of the user base (filled by the data client's user base).

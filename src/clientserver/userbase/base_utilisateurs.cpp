@@ -831,8 +831,9 @@ bool TBaseUtilisateurs::MotDePasseEstVide(std::string_view TexteCode) {
     return texte.empty() || texte == ReglagesProtocole().SentinelleMotDePasse;
 }
 
-std::uint8_t TBaseUtilisateurs::VerifierLoginUtilisateur(std::string_view Code, std::string_view MotDePasse) {
-    if (!ChercherUtilisateurParCode(Code)) return kResultatLoginInconnu;
+TypeResultatReponseLogin TBaseUtilisateurs::VerifierLoginUtilisateur(std::string_view Code,
+                                                                     std::string_view MotDePasse) {
+    if (!ChercherUtilisateurParCode(Code)) return LoginInconnu;
     const std::string sentinelle = ReglagesProtocole().SentinelleMotDePasse;
     TMotDePasse* m = MotDePasseUtilisateur();
     std::string stocke = m != nullptr ? m->LireTexte() : std::string();
@@ -843,7 +844,7 @@ std::uint8_t TBaseUtilisateurs::VerifierLoginUtilisateur(std::string_view Code, 
     // The decoded texts are wiped before they go.
     std::fill(stocke.begin(), stocke.end(), '\0');
     std::fill(donne.begin(), donne.end(), '\0');
-    return egal ? kResultatLoginOk : kResultatMotDePasseIncorrect;
+    return egal ? LoginOk : MotDePasseIncorrect;
 }
 
 // Administration.

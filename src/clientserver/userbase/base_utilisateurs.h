@@ -52,6 +52,8 @@
 #include <string_view>
 #include <vector>
 
+#include "clientserver/session/resultat_reponse_login.h"
+
 class TMotDePasse;
 
 // The built-in codes of the server's user base.
@@ -81,11 +83,6 @@ enum class TTableUtilisateurs : std::int32_t {
     ProfilsUtilisateurs = 3,
     Affectations = 4,
 };
-
-// Results of VerifierLoginUtilisateur (the values of the session's TypeResultatReponseLogin).
-inline constexpr std::uint8_t kResultatLoginOk = 0;
-inline constexpr std::uint8_t kResultatMotDePasseIncorrect = 3;
-inline constexpr std::uint8_t kResultatLoginInconnu = 4;
 
 // Field offsets.
 namespace champs_utilisateur {
@@ -221,9 +218,9 @@ class TBaseUtilisateurs {
     static bool LireProfilUtilisateurCrypte(const std::uint8_t* Donnees, std::uint32_t Taille,
                                             std::uint8_t* Ligne80);
 
-    // LoginOk, MotDePasseIncorrect or LoginInconnu (kResultat...). Both passwords are compared upper-cased,
+    // LoginOk, MotDePasseIncorrect or LoginInconnu. Both passwords are compared upper-cased,
     // the empty-password sentinel counting as the empty text.
-    std::uint8_t VerifierLoginUtilisateur(std::string_view Code, std::string_view MotDePasse);
+    TypeResultatReponseLogin VerifierLoginUtilisateur(std::string_view Code, std::string_view MotDePasse);
     // True when the scrambled password decodes to the empty text or the sentinel.
     static bool MotDePasseEstVide(std::string_view TexteCode);
 

@@ -318,16 +318,16 @@ TEST_F(BaseUtilisateursTest, VerificationDuLogin) {
     const struct {
         const char* Code;
         std::string MotDePasse;
-        std::uint8_t Resultat;
+        TypeResultatReponseLogin Resultat;
     } cas[] = {
-        {"KXF", "secret", kResultatLoginOk},
-        {"kxf", "SECRET", kResultatLoginOk},  // both upper-cased
-        {"KXF", "secrets", kResultatMotDePasseIncorrect},
-        {"KXF", "", kResultatMotDePasseIncorrect},
-        {"HWK", "", kResultatLoginOk},
-        {"HWK", ReglagesProtocole().SentinelleMotDePasse, kResultatLoginOk},
-        {"HWK", "x", kResultatMotDePasseIncorrect},
-        {"ZZZ", "secret", kResultatLoginInconnu},
+        {"KXF", "secret", LoginOk},
+        {"kxf", "SECRET", LoginOk},  // both upper-cased
+        {"KXF", "secrets", MotDePasseIncorrect},
+        {"KXF", "", MotDePasseIncorrect},
+        {"HWK", "", LoginOk},
+        {"HWK", ReglagesProtocole().SentinelleMotDePasse, LoginOk},
+        {"HWK", "x", MotDePasseIncorrect},
+        {"ZZZ", "secret", LoginInconnu},
     };
     for (const auto& c : cas)
         EXPECT_EQ(base.VerifierLoginUtilisateur(c.Code, c.MotDePasse), c.Resultat) << c.Code;
