@@ -9,7 +9,8 @@
 //
 // The connection (DefinirCommunicationBaseUtilisateur: the data client's TCP communication), the operation
 // user code (at most 3 characters, initially the supervisor code) and the connected server-profile number
-// are process-wide, set once by the application at start; ReinitialiserOperationsUtilisateurs clears them.
+// are process-wide; the client data module (TFicheNetClient) registers the connection and the profile and
+// resets all three (ReinitialiserOperationsUtilisateurs) at its creation and destruction.
 //
 // Queries: the user table's current row is the current user. They save and restore the current rows of the
 // tables they walk, except UtilisateurEstAdministrateurDuServeur, which leaves the server-profile table on
