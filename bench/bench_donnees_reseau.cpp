@@ -12,62 +12,16 @@
 #include <vector>
 
 #include "clientserver/data/net_base.h"
-#include "dataengines/xi/comparateurs_xi.h"
 #include "platform/flux_memoire.h"
+#include "table_banc_reseau.h"
 
 namespace {
 
-constexpr int32_t kTaille = 100;
-
-struct Ligne {
-    uint32_t Numero;
-    uint8_t Enregistrement[kTaille];  // Ident in its first 4 bytes, a 16-byte key field at 8
-};
-
-TypeTableXi gTable = nullptr;
-
-Ligne* Courante() {
-    return static_cast<Ligne*>(gTable);
-}
-
-void CreerTable() {
-    if (gTable != nullptr) XiDetruireTable(gTable);
-    gTable = nullptr;
-    XiCreerTable(gTable, 0, sizeof(Ligne), 3);
-    XiDefinirCle(gTable, 1, 1, false);
-    XiDefinirChampCle(gTable, 1, 1, &Courante()->Numero, 4, ComparerCardinal);
-    XiDefinirCle(gTable, 2, 1, true);
-    XiDefinirChampCle(gTable, 2, 1, &Courante()->Enregistrement[0], 4, ComparerCardinal);
-    XiDefinirCle(gTable, 3, 1, false);
-    XiDefinirChampCle(gTable, 3, 1, &Courante()->Enregistrement[8], 16, ComparerOctets);
-}
-
-bool NetVersLigne(const void* S, void* D, uint32_t Numero, TypeGenreModif) {
-    auto* l = static_cast<Ligne*>(D);
-    l->Numero = Numero;
-    std::memcpy(l->Enregistrement, S, kTaille);
-    return true;
-}
-
-bool LigneVersNet(const void* S, void* D, uint32_t, TypeGenreModif) {
-    std::memcpy(D, static_cast<const Ligne*>(S)->Enregistrement, kTaille);
-    return true;
-}
-
-bool Existe(uint32_t N) {
-    Courante()->Numero = N;
-    XiChercherParCle(gTable, 1);
-    return XiStatut == 1;
-}
+using namespace banc;
 
 class TBaseBanc : public TNetBase {
   public:
-    void DeclarerDonnees(const TypeVersion&) override {
-        TNetXi* t = AjouterNetXi<TNetXi>(&gTable, kTaille, ".PON", ".PON", false, false);
-        t->ProcConvertionNetXiToXi = &NetVersLigne;
-        t->ProcConvertionXiToNetXi = &LigneVersNet;
-        t->ProcArticleExiste = &Existe;
-    }
+    void DeclarerDonnees(const TypeVersion&) override { DeclarerTable(*this); }
     void ViderTables() override {
         TNetBase::ViderTables();
         CreerTable();
