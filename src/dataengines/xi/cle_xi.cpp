@@ -64,9 +64,17 @@ CleXi::Resultat CleXi::ChercherPlace(const unsigned char* Image, std::uint32_t n
     const ChampCleXi* const champs = Champs.data();
     const std::size_t nombreChamps = Champs.size();
     const std::int32_t decalage = nombreChamps == 0 ? 0 : champs[0].Decalage;
-    const auto comparer = [&](const unsigned char* stocke) -> std::int32_t {
-        for (std::size_t i = 0; i < nombreChamps; ++i) {
-            const std::int32_t c = champs[i].Comparer(stocke, Image);
+    const bool enLigne = nombreChamps > 0 && champs[0].EnLigne();
+    const std::uint32_t valeurImage = enLigne ? champs[0].Valeur(Image) : 0;
+    const auto comparer = [&](const EntreeCleXi& x) -> std::int32_t {
+        std::size_t i = 0;
+        if (enLigne) {
+            const std::int32_t c = champs[0].ComparerValeurs(x.Valeur, valeurImage);
+            if (c != 0) return c;
+            i = 1;
+        }
+        for (; i < nombreChamps; ++i) {
+            const std::int32_t c = champs[i].Comparer(x.Adresse, Image);
             if (c != 0) return c;
         }
         return 0;
@@ -79,7 +87,7 @@ CleXi::Resultat CleXi::ChercherPlace(const unsigned char* Image, std::uint32_t n
             r.Connu = false;
             return true;
         }
-        r.Dernier = comparer(x.Adresse);
+        r.Dernier = comparer(x);
         if (r.Dernier == 1 || (r.Dernier == 0 && x.Numero >= n)) {
             hi = mid;
             r.Connu = true;
@@ -89,8 +97,10 @@ CleXi::Resultat CleXi::ChercherPlace(const unsigned char* Image, std::uint32_t n
         }
         return false;
     };
-    // While one step's record is compared, the records of both possible next steps are fetched.
+    // While one step's record is compared, the records of both possible next steps are fetched (not
+    // needed when the entries hold the first field).
     const auto anticiper = [&](const EntreeCleXi* t, auto lo, auto mid, auto hi) {
+        if (enLigne) return;
         if (mid - lo > 1) __builtin_prefetch(t[lo + (mid - lo) / 2].Adresse + decalage);
         if (hi - mid > 1) __builtin_prefetch(t[mid + (hi - mid) / 2].Adresse + decalage);
     };
@@ -112,8 +122,7 @@ CleXi::Resultat CleXi::ChercherPlace(const unsigned char* Image, std::uint32_t n
     auto haut = static_cast<std::ptrdiff_t>(blocs_[lo].size());
     while (bas + 1 < haut) {
         const std::ptrdiff_t mid = bas + (haut - bas) / 2;
-        if (mid - bas > 1) __builtin_prefetch(t[bas + (mid - bas) / 2].Adresse + decalage);
-        if (haut - mid > 1) __builtin_prefetch(t[mid + (haut - mid) / 2].Adresse + decalage);
+        anticiper(t, bas, mid, haut);
         if (pas(t[mid], bas, haut, mid)) break;
     }
     r.Lieu = {lo, static_cast<std::size_t>(haut)};
@@ -201,7 +210,10 @@ void CleXi::InsererPlace(Place l, EntreeCleXi x) {
 }
 
 void CleXi::InsererA(std::uint32_t p, std::uint32_t n, const unsigned char* Adresse) {
-    const EntreeCleXi x{Adresse, n};
+    InsererPosition(p, Entree(Adresse, n));
+}
+
+void CleXi::InsererPosition(std::uint32_t p, EntreeCleXi x) {
     if (blocs_.empty())
         InsererPlace({0, 0}, x);
     else if (p == total_ + 1)
@@ -214,7 +226,7 @@ void CleXi::Inserer(const unsigned char* Adresse, std::uint32_t n) {
     // With no record of equal key fields, the first record not below the image is also the first after
     // (image, n): the uniqueness test just made found the place.
     const Place l = libreRetenu_ == n && n != 0 ? placeLibre_ : ChercherPlace(Adresse, n, false, -1).Lieu;
-    InsererPlace(l, EntreeCleXi{Adresse, n});
+    InsererPlace(l, Entree(Adresse, n));
 }
 
 bool CleXi::Violee(const unsigned char* Image, std::uint32_t n) const {
@@ -227,7 +239,10 @@ bool CleXi::Violee(const unsigned char* Image, std::uint32_t n) const {
         x = &blocs_[l.Bloc][l.Indice];
     else if (l.Bloc + 1 < blocs_.size())
         x = &tetes_[l.Bloc + 1];
-    const bool egal = x != nullptr && Comparer(x->Adresse, Image) == 0;
+    // The first field, when the entry holds it, settles most tests without reading the record.
+    const bool premierDiffere =
+        x != nullptr && !Champs.empty() && Champs[0].EnLigne() && x->Valeur != Champs[0].Valeur(Image);
+    const bool egal = x != nullptr && !premierDiffere && Comparer(x->Adresse, Image) == 0;
     if (!egal) {
         libreRetenu_ = n;
         placeLibre_ = l;
@@ -269,12 +284,19 @@ void CleXi::Retirer(std::uint32_t p) {
     RetirerPlace(Localiser(p));
 }
 
-void CleXi::Deplacer(std::uint32_t o, std::uint32_t p) {
-    if (p == o || p == o + 1) return;
+void CleXi::Deplacer(std::uint32_t o, std::uint32_t p, const unsigned char* Image) {
     const Place l = Localiser(o);
-    const EntreeCleXi x = blocs_[l.Bloc][l.Indice];
+    EntreeCleXi& x = blocs_[l.Bloc][l.Indice];
+    const EntreeCleXi nouvelle{x.Adresse, x.Numero, Entree(Image, x.Numero).Valeur};
+    if (p == o || p == o + 1) {
+        // Already in place: only its first field changes.
+        libreRetenu_ = 0;
+        x = nouvelle;
+        if (l.Indice == 0) tetes_[l.Bloc] = nouvelle;
+        return;
+    }
     RetirerPlace(l);
-    InsererA(p > o ? p - 1 : p, x.Numero, x.Adresse);
+    InsererPosition(p > o ? p - 1 : p, nouvelle);
 }
 
 std::uint32_t CleXi::Trouver(std::uint32_t n) const {

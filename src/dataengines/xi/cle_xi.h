@@ -83,6 +83,35 @@ struct ChampCleXi {
         return Comparateur == nullptr ? 0 : Comparateur(s, i, Parametre);
     }
 
+    // A field compared in line (every nature but Routine) also lives in the key's entries: Valeur reads
+    // it from a record (4 bytes, or 1 for the one-byte natures), ComparerValeurs compares two values
+    // read so, with the result that Comparer gives on the records they came from.
+    bool EnLigne() const { return Genre != Nature::Routine; }
+    std::uint32_t Valeur(const unsigned char* article) const {
+        const unsigned char* s = article + Decalage;
+        switch (Genre) {
+            case Nature::Cardinal:
+            case Nature::Entier:
+                return Lire<std::uint32_t>(s);
+            case Nature::Octet:
+            case Nature::OctetInverse:
+                return *s;
+            case Nature::Routine:
+                break;
+        }
+        return 0;
+    }
+    std::int32_t ComparerValeurs(std::uint32_t stocke, std::uint32_t image) const {
+        switch (Genre) {
+            case Nature::Entier:
+                return Signe(static_cast<std::int32_t>(stocke), static_cast<std::int32_t>(image));
+            case Nature::OctetInverse:
+                return Signe(image, stocke);
+            default:
+                return Signe(stocke, image);
+        }
+    }
+
   private:
     template <class T>
     static T Lire(const unsigned char* p) {
@@ -97,9 +126,12 @@ struct ChampCleXi {
 };
 
 // One entry of a key: a record number and the address of its record's slot.
+// When the key's first field is compared in line, its value is kept in the entry too, so that a search
+// reads a record only to break a tie on that field.
 struct EntreeCleXi {
     const unsigned char* Adresse = nullptr;
     std::uint32_t Numero = 0;
+    std::uint32_t Valeur = 0;  // ChampCleXi::Valeur of the first field when EnLigne(), else 0
 };
 
 class CleXi {
@@ -146,8 +178,9 @@ class CleXi {
     // Removes the number at position p (1-based).
     void Retirer(std::uint32_t p);
     // Moves the number at position o to the place found for it at p (searched with the number still
-    // at o): after the move it stands at p - 1 when p > o, else at p.
-    void Deplacer(std::uint32_t o, std::uint32_t p);
+    // at o) for its new key fields, those of Image (its record is rewritten with them next): after the
+    // move it stands at p - 1 when p > o, else at p.
+    void Deplacer(std::uint32_t o, std::uint32_t p, const unsigned char* Image);
     // Position (1-based) of n by a scan; 0 when absent.
     std::uint32_t Trouver(std::uint32_t n) const;
     void Vider();
@@ -176,8 +209,13 @@ class CleXi {
     std::uint32_t PositionDe(Place l) const;
     void MettreAJourDebuts() const;
     void InsererPlace(Place l, EntreeCleXi x);
+    void InsererPosition(std::uint32_t p, EntreeCleXi x);
     void RetirerPlace(Place l);
     void Joindre(std::size_t b);
+    EntreeCleXi Entree(const unsigned char* Adresse, std::uint32_t n) const {
+        const bool enLigne = !Champs.empty() && Champs[0].EnLigne();
+        return EntreeCleXi{Adresse, n, enLigne ? Champs[0].Valeur(Adresse) : 0};
+    }
     void Changement(std::size_t b) const {
         if (b < propres_) propres_ = b;
         libreRetenu_ = 0;

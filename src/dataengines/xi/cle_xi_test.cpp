@@ -106,7 +106,7 @@ class CleXiPaginee : public ::testing::TestWithParam<Scenario> {
                 const std::uint32_t o = cle_.Chercher(s_.Article(n), n, true, 0, taille + 1, -1);
                 const std::uint32_t p = cle_.Chercher(octets, n, false, 0, taille + 1, -1);
                 ASSERT_EQ(o, cle_.Trouver(n));
-                cle_.Deplacer(o, p);
+                cle_.Deplacer(o, p, octets);
                 s_.Ecrire(n, image[0]);
                 modele_.erase(std::find(modele_.begin(), modele_.end(), n));
                 modele_.insert(modele_.begin() + (BorneModele(image[0], n) - 1), n);

@@ -459,7 +459,7 @@ bool XiModifier(TypeTableXi H) {
         if (k.Comparer(slot, e.Tampon) == 0) continue;
         const std::uint32_t o = PositionExacte(e, cle, slot, n, false);
         const std::uint32_t p = RechercherRang(e, cle, e.Tampon, n, false, false);
-        if (o != 0) k.Deplacer(o, p);
+        if (o != 0) k.Deplacer(o, p, e.Tampon);
     }
     std::memcpy(slot, e.Tampon, e.Taille());
     e.EmplacementCourant = slot;
