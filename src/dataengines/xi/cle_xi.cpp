@@ -171,8 +171,9 @@ std::uint32_t CleXi::Chercher(const unsigned char* Image, std::uint32_t n, bool 
 
 void CleXi::InsererPlace(Place l, EntreeCleXi x) {
     if (blocs_.empty()) {
-        blocs_.emplace_back().reserve(capacite_);
-        blocs_.back().push_back(x);
+        // The first block grows as needed (most tables are small); blocks made by a split or for an
+        // append to a full key start with the room for a whole block.
+        blocs_.emplace_back().push_back(x);
         tetes_.push_back(x);
         total_ = 1;
         Changement(0);

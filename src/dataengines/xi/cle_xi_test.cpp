@@ -182,6 +182,7 @@ TEST_P(CleXiPaginee, AppendsAndCopyToOtherStorage) {
 
     Stockage autre;
     autre.Octets = s_.Octets;
+    autre.Page = autre.Octets.data();
     CleXi copie = cle_;
     copie.Relocaliser(autre.Vue());
     std::fill(s_.Octets.begin(), s_.Octets.end(), 0xFF);
