@@ -136,7 +136,7 @@ struct EntreeCleXi {
 
 class CleXi {
   public:
-    static constexpr std::uint32_t kCapaciteBloc = 512;
+    static constexpr std::uint32_t kCapaciteBloc = 256;
 
     std::vector<ChampCleXi> Champs;
     bool Unique = false;
