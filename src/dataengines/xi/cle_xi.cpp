@@ -1,231 +1,336 @@
 #include "dataengines/xi/cle_xi.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
+#include <cstddef>
 
 namespace detail {
 
-namespace {
-
-struct Resultat {
-    std::uint32_t Position;
-    std::int32_t Dernier;
-    bool Connu = false;       // the record at Position was compared with the image...
+struct CleXi::Resultat {
+    Place Lieu{0, 0};
+    std::int32_t Dernier = 0;
+    bool Connu = false;       // the record at Lieu was compared with the image...
     std::int32_t AuHaut = 0;  // ...and gave this
 };
 
-// The search over a[lo+1..hi] (1-based, a[p] = t[p - 1]); adresses, when given, holds the address of
-// each record of t. Everything the loop needs is copied into locals first: the comparators are called
-// through pointers, which would otherwise make every step reload it.
-template <bool BorneInferieure>
-Resultat RechercheDe(const CleXi& cle, const std::uint32_t* t, const unsigned char* const* adresses,
-                     const VueArticles& vueCle, const unsigned char* image, std::uint32_t n, bool exact,
-                     std::uint32_t lo, std::uint32_t hi, std::int32_t dernier) {
-    const VueArticles vue = vueCle;
-    const ChampCleXi* const champs = cle.Champs.data();
-    const std::size_t nombreChamps = cle.Champs.size();
+std::uint32_t CleXi::NumeroA(std::uint32_t p) const {
+    const Place l = Localiser(p);
+    return blocs_[l.Bloc][l.Indice].Numero;
+}
+
+void CleXi::MettreAJourDebuts() const {
+    const std::size_t nombre = blocs_.size();
+    debuts_.resize(nombre);
+    for (std::size_t b = propres_; b < nombre; ++b)
+        debuts_[b] = b == 0 ? 0 : debuts_[b - 1] + static_cast<std::uint32_t>(blocs_[b - 1].size());
+    propres_ = nombre;
+}
+
+CleXi::Place CleXi::Localiser(std::uint32_t p) const {
+    MettreAJourDebuts();
+    const std::uint32_t i = p - 1;
+    const auto contient = [&](std::size_t b) {
+        return b < blocs_.size() && i >= debuts_[b] && i - debuts_[b] < blocs_[b].size();
+    };
+    // Reads by rank mostly go forward one step at a time: the last block and the next are tried first.
+    std::size_t b = dernierBloc_;
+    if (!contient(b)) {
+        if (contient(b + 1))
+            ++b;
+        else
+            b = static_cast<std::size_t>(std::upper_bound(debuts_.begin(), debuts_.end(), i) -
+                                         debuts_.begin()) -
+                1;
+        dernierBloc_ = b;
+    }
+    return {b, i - debuts_[b]};
+}
+
+std::uint32_t CleXi::PositionDe(Place l) const {
+    if (blocs_.empty()) return 1;
+    MettreAJourDebuts();
+    return debuts_[l.Bloc] + static_cast<std::uint32_t>(l.Indice) + 1;
+}
+
+// The search goes down the block heads by halves to the last block whose head is not after the image,
+// then by halves within that block. An entry is "after" when its record compares above the image, or
+// equal with a number not below n. Everything the loops need is copied into locals first: the
+// comparators are called through pointers, which would otherwise make every step reload it.
+CleXi::Resultat CleXi::ChercherPlace(const unsigned char* Image, std::uint32_t n, bool Exact,
+                                     std::int32_t Dernier) const {
+    Resultat r;
+    r.Dernier = Dernier;
+    const std::size_t nombreBlocs = blocs_.size();
+    if (nombreBlocs == 0) return r;
+    const ChampCleXi* const champs = Champs.data();
+    const std::size_t nombreChamps = Champs.size();
     const std::int32_t decalage = nombreChamps == 0 ? 0 : champs[0].Decalage;
-    bool connu = false;
-    std::int32_t auHaut = 0;
-    const auto comparer = [&](const unsigned char* stocke) -> std::int32_t {
-        for (std::size_t i = 0; i < nombreChamps; ++i) {
-            const std::int32_t r = champs[i].Comparer(stocke, image);
-            if (r != 0) return r;
+    const bool enLigne = nombreChamps > 0 && champs[0].EnLigne();
+    const std::uint32_t valeurImage = enLigne ? champs[0].Valeur(Image) : 0;
+    const auto comparer = [&](const EntreeCleXi& x) -> std::int32_t {
+        std::size_t i = 0;
+        if (enLigne) {
+            const std::int32_t c = champs[0].ComparerValeurs(x.Valeur, valeurImage);
+            if (c != 0) return c;
+            i = 1;
+        }
+        for (; i < nombreChamps; ++i) {
+            const std::int32_t c = champs[i].Comparer(x.Adresse, Image);
+            if (c != 0) return c;
         }
         return 0;
     };
-    const auto article = [&](std::uint32_t p) {
-        return adresses != nullptr ? adresses[p - 1] : vue.Article(t[p - 1]);
-    };
-    const auto anticiper = [&](std::uint32_t p) {
-        if (adresses != nullptr)
-            __builtin_prefetch(adresses + (p - 1));
-        else
-            __builtin_prefetch(t + (p - 1));
-    };
-    while (lo + 1 < hi) {
-        const std::uint32_t mid = lo + (hi - lo) / 2;
-        // While this step's record is compared, the records of both possible next steps and the
-        // entries of the four steps after are fetched, so the search seldom waits on memory.
-        const std::uint32_t gauche = lo + (mid - lo) / 2;
-        const std::uint32_t droite = mid + (hi - mid) / 2;
-        if (gauche > lo) {
-            __builtin_prefetch(article(gauche) + decalage);
-            if (gauche - lo > 1) anticiper(lo + (gauche - lo) / 2);
-            if (mid - gauche > 1) anticiper(gauche + (mid - gauche) / 2);
+    // One step on entry x: true when the search stops on it (Exact and x holds n).
+    const auto pas = [&](const EntreeCleXi& x, auto& lo, auto& hi, auto mid) {
+        if (Exact && x.Numero == n) {
+            hi = mid;
+            r.Dernier = 0;
+            r.Connu = false;
+            return true;
         }
-        if (droite > mid && droite < hi) {
-            __builtin_prefetch(article(droite) + decalage);
-            if (droite - mid > 1) anticiper(mid + (droite - mid) / 2);
-            if (hi - droite > 1) anticiper(droite + (hi - droite) / 2);
-        }
-        if constexpr (BorneInferieure) {
-            // n = 0 and not exact: an equal record always sends the search down.
-            dernier = comparer(article(mid));
-            if (dernier == 0 || dernier == 1) {
-                hi = mid;
-                connu = true;
-                auHaut = dernier;
-            } else {
-                lo = mid;
-            }
+        r.Dernier = comparer(x);
+        if (r.Dernier == 1 || (r.Dernier == 0 && x.Numero >= n)) {
+            hi = mid;
+            r.Connu = true;
+            r.AuHaut = r.Dernier;
         } else {
-            const std::uint32_t x = t[mid - 1];
-            if (exact && x == n) {
-                hi = mid;
-                dernier = 0;
-                connu = false;
-                break;
-            }
-            dernier = comparer(article(mid));
-            if (dernier == 1 || (dernier == 0 && x >= n)) {
-                hi = mid;
-                connu = true;
-                auHaut = dernier;
-            } else {
-                lo = mid;
-            }
+            lo = mid;
+        }
+        return false;
+    };
+    // While one step's record is compared, the records of both possible next steps are fetched (not
+    // needed when the entries hold the first field).
+    const auto anticiper = [&](const EntreeCleXi* t, auto lo, auto mid, auto hi) {
+        if (enLigne) return;
+        if (mid - lo > 1) __builtin_prefetch(t[lo + (mid - lo) / 2].Adresse + decalage);
+        if (hi - mid > 1) __builtin_prefetch(t[mid + (hi - mid) / 2].Adresse + decalage);
+    };
+
+    const EntreeCleXi* tetes = tetes_.data();
+    std::size_t lo = 0;
+    std::size_t hi = nombreBlocs;
+    while (lo + 1 < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        anticiper(tetes, lo, mid, hi);
+        if (pas(tetes[mid], lo, hi, mid)) {
+            r.Lieu = {mid, 0};
+            return r;
         }
     }
-    return {hi, dernier, connu, auHaut};
+    // Block lo: its head is known not after the image unless it is the first block, never compared.
+    const EntreeCleXi* t = blocs_[lo].data();
+    std::ptrdiff_t bas = lo == 0 ? -1 : 0;
+    auto haut = static_cast<std::ptrdiff_t>(blocs_[lo].size());
+    while (bas + 1 < haut) {
+        const std::ptrdiff_t mid = bas + (haut - bas) / 2;
+        anticiper(t, bas, mid, haut);
+        if (pas(t[mid], bas, haut, mid)) break;
+    }
+    r.Lieu = {lo, static_cast<std::size_t>(haut)};
+    return r;
 }
 
-Resultat Recherche(const CleXi& cle, const std::uint32_t* t, const unsigned char* const* adresses,
-                   const VueArticles& vue, const unsigned char* image, std::uint32_t n, bool exact,
-                   std::uint32_t lo, std::uint32_t hi, std::int32_t dernier) {
-    if (n == 0 && !exact) return RechercheDe<true>(cle, t, adresses, vue, image, n, exact, lo, hi, dernier);
-    return RechercheDe<false>(cle, t, adresses, vue, image, n, exact, lo, hi, dernier);
-}
-
-}  // namespace
-
-std::uint32_t CleXi::Chercher(const VueArticles& Vue, const unsigned char* Image, std::uint32_t n, bool Exact,
-                              std::uint32_t lo, std::uint32_t hi, std::int32_t Dernier,
+std::uint32_t CleXi::Chercher(const unsigned char* Image, std::uint32_t n, bool Exact, std::uint32_t lo,
+                              std::uint32_t hi, std::int32_t Dernier,
                               std::optional<std::int32_t>* ComparaisonTrouvee) {
-    const Resultat r =
-        Recherche(*this, numeros_.data(), adresses_.data(), Vue, Image, n, Exact, lo, hi, Dernier);
-    if (r.Dernier == 0) PositionRetenue = r.Position;
+    Resultat r;
+    std::uint32_t position = 0;
+    if (lo == 0 && hi == total_ + 1) {
+        r = ChercherPlace(Image, n, Exact, Dernier);
+        position = PositionDe(r.Lieu);
+    } else {
+        // A part of the key (the positions where a record number can stand in key 0): by positions.
+        r.Dernier = Dernier;
+        while (lo + 1 < hi) {
+            const std::uint32_t mid = lo + (hi - lo) / 2;
+            const Place l = Localiser(mid);
+            const EntreeCleXi& x = blocs_[l.Bloc][l.Indice];
+            if (Exact && x.Numero == n) {
+                hi = mid;
+                r.Dernier = 0;
+                r.Connu = false;
+                break;
+            }
+            r.Dernier = Comparer(x.Adresse, Image);
+            if (r.Dernier == 1 || (r.Dernier == 0 && x.Numero >= n)) {
+                hi = mid;
+                r.Connu = true;
+                r.AuHaut = r.Dernier;
+            } else {
+                lo = mid;
+            }
+        }
+        position = hi;
+    }
+    if (r.Dernier == 0) PositionRetenue = position;
     if (ComparaisonTrouvee != nullptr) {
         *ComparaisonTrouvee = std::nullopt;
         if (r.Connu) *ComparaisonTrouvee = r.AuHaut;
     }
-    return r.Position;
+    return position;
 }
 
-std::size_t CleXi::LimiteAttente() const {
-    const auto racine = static_cast<std::size_t>(std::sqrt(2.0 * static_cast<double>(numeros_.size())));
-    return std::max<std::size_t>(32, racine);
+void CleXi::InsererPlace(Place l, EntreeCleXi x) {
+    if (blocs_.empty()) {
+        // The first block grows as needed (most tables are small); blocks made by a split or for an
+        // append to a full key start with the room for a whole block.
+        blocs_.emplace_back().push_back(x);
+        tetes_.push_back(x);
+        total_ = 1;
+        Changement(0);
+        return;
+    }
+    if (blocs_[l.Bloc].size() >= capacite_) {
+        std::vector<EntreeCleXi>& plein = blocs_[l.Bloc];
+        std::vector<EntreeCleXi> nouveau;
+        nouveau.reserve(capacite_);
+        if (l.Bloc + 1 == blocs_.size() && l.Indice == plein.size()) {
+            // At the very end: a new block, so that a key filled in its own order keeps full blocks.
+            nouveau.push_back(x);
+            blocs_.push_back(std::move(nouveau));
+            tetes_.push_back(x);
+            ++total_;
+            Changement(l.Bloc + 1);
+            return;
+        }
+        const std::size_t moitie = plein.size() / 2;
+        nouveau.assign(plein.begin() + static_cast<std::ptrdiff_t>(moitie), plein.end());
+        plein.resize(moitie);
+        tetes_.insert(tetes_.begin() + static_cast<std::ptrdiff_t>(l.Bloc + 1), nouveau.front());
+        blocs_.insert(blocs_.begin() + static_cast<std::ptrdiff_t>(l.Bloc + 1), std::move(nouveau));
+        Changement(l.Bloc + 1);
+        if (l.Indice > moitie) {
+            ++l.Bloc;
+            l.Indice -= moitie;
+        }
+    }
+    std::vector<EntreeCleXi>& bloc = blocs_[l.Bloc];
+    bloc.insert(bloc.begin() + static_cast<std::ptrdiff_t>(l.Indice), x);
+    if (l.Indice == 0) tetes_[l.Bloc] = x;
+    ++total_;
+    Changement(l.Bloc + 1);
 }
 
 void CleXi::InsererA(std::uint32_t p, std::uint32_t n, const unsigned char* Adresse) {
-    numeros_.insert(numeros_.begin() + (p - 1), n);
-    adresses_.insert(adresses_.begin() + (p - 1), Adresse);
+    InsererPosition(p, Entree(Adresse, n));
 }
 
-void CleXi::Inserer(const VueArticles& Vue, const unsigned char* Adresse, std::uint32_t n) {
-    if (attente_.size() >= LimiteAttente()) Fusionner(Vue);
-    const auto taille = static_cast<std::uint32_t>(attente_.size());
-    const Resultat r = Recherche(*this, attente_.data(), nullptr, Vue, Adresse, n, false, 0, taille + 1, -1);
-    attente_.insert(attente_.begin() + (r.Position - 1), n);
+void CleXi::InsererPosition(std::uint32_t p, EntreeCleXi x) {
+    if (blocs_.empty())
+        InsererPlace({0, 0}, x);
+    else if (p == total_ + 1)
+        InsererPlace({blocs_.size() - 1, blocs_.back().size()}, x);
+    else
+        InsererPlace(Localiser(p), x);
 }
 
-void CleXi::Fusionner(const VueArticles& Vue) {
-    if (attente_.empty()) return;
-    const std::size_t anciens = numeros_.size();
-    numeros_.resize(anciens + attente_.size());
-    adresses_.resize(anciens + attente_.size());
-    std::uint32_t* t = numeros_.data();
-    const unsigned char** a = adresses_.data();
-    // One pass from the greatest gathered number down: each finds its place among the merged numbers not
-    // yet moved, and the block above that place moves up to its final position in one move. The place is
-    // looked for from the top of those numbers by strides of (numbers left / gathered numbers left), one
-    // comparison per stride passed, then by halves within the stride where it lies: about log2 of the
-    // stride comparisons per gathered number instead of log2 of the whole key.
-    const auto apres = [&](std::uint32_t q, const unsigned char* image, std::uint32_t n) {
-        std::int32_t r = 0;
-        for (const ChampCleXi& champ : Champs) {
-            r = champ.Comparer(a[q - 1], image);
-            if (r != 0) break;
-        }
-        return r == 1 || (r == 0 && t[q - 1] >= n);
+void CleXi::Inserer(const unsigned char* Adresse, std::uint32_t n) {
+    // With no record of equal key fields, the first record not below the image is also the first after
+    // (image, n): the uniqueness test just made found the place.
+    const Place l = libreRetenu_ == n && n != 0 ? placeLibre_ : ChercherPlace(Adresse, n, false, -1).Lieu;
+    InsererPlace(l, Entree(Adresse, n));
+}
+
+bool CleXi::Violee(const unsigned char* Image, std::uint32_t n) const {
+    libreRetenu_ = 0;
+    const Place l = ChercherPlace(Image, 0, false, -1).Lieu;
+    const EntreeCleXi* x = nullptr;
+    if (blocs_.empty())
+        x = nullptr;
+    else if (l.Indice < blocs_[l.Bloc].size())
+        x = &blocs_[l.Bloc][l.Indice];
+    else if (l.Bloc + 1 < blocs_.size())
+        x = &tetes_[l.Bloc + 1];
+    // The first field, when the entry holds it, settles most tests without reading the record.
+    const bool premierDiffere =
+        x != nullptr && !Champs.empty() && Champs[0].EnLigne() && x->Valeur != Champs[0].Valeur(Image);
+    const bool egal = x != nullptr && !premierDiffere && Comparer(x->Adresse, Image) == 0;
+    if (!egal) {
+        libreRetenu_ = n;
+        placeLibre_ = l;
+    }
+    return egal && x->Numero != n;
+}
+
+void CleXi::Joindre(std::size_t b) {
+    const auto joindre = [&](std::size_t gauche) {
+        std::vector<EntreeCleXi>& g = blocs_[gauche];
+        const std::vector<EntreeCleXi>& d = blocs_[gauche + 1];
+        if (g.size() + d.size() > capacite_ / 2) return false;
+        g.insert(g.end(), d.begin(), d.end());
+        blocs_.erase(blocs_.begin() + static_cast<std::ptrdiff_t>(gauche + 1));
+        tetes_.erase(tetes_.begin() + static_cast<std::ptrdiff_t>(gauche + 1));
+        Changement(gauche + 1);
+        return true;
     };
-    std::size_t fin = numeros_.size();
-    auto restants = static_cast<std::uint32_t>(anciens);
-    for (std::size_t j = attente_.size(); j-- > 0;) {
-        const std::uint32_t x = attente_[j];
-        const unsigned char* adresse = Vue.Article(x);
-        const auto pas = std::max<std::uint32_t>(1, restants / static_cast<std::uint32_t>(j + 1));
-        std::uint32_t haut = restants + 1;
-        while (haut > pas && apres(haut - pas, adresse, x))
-            haut -= pas;
-        const std::uint32_t bas = haut > pas ? haut - pas : 0;
-        const std::uint32_t p = Recherche(*this, t, a, Vue, adresse, x, false, bas, haut, -1).Position;
-        const std::size_t bloc = restants - (p - 1);
-        fin -= bloc;
-        std::memmove(t + fin, t + (p - 1), bloc * sizeof *t);
-        std::memmove(a + fin, a + (p - 1), bloc * sizeof *a);
-        --fin;
-        t[fin] = x;
-        a[fin] = adresse;
-        restants = p - 1;
-    }
-    attente_.clear();
+    if (b + 1 < blocs_.size() && joindre(b)) return;
+    if (b > 0) joindre(b - 1);
 }
 
-bool CleXi::Violee(const VueArticles& Vue, const unsigned char* Image, std::uint32_t n) {
-    const auto total = static_cast<std::uint32_t>(numeros_.size());
-    const std::uint32_t p = Chercher(Vue, Image, 0, false, 0, total + 1, -1);
-    std::uint32_t candidat = p <= total ? numeros_[p - 1] : 0;
-    if (!attente_.empty()) {
-        const auto taille = static_cast<std::uint32_t>(attente_.size());
-        const std::uint32_t q =
-            Recherche(*this, attente_.data(), nullptr, Vue, Image, 0, false, 0, taille + 1, -1).Position;
-        if (q <= taille) {
-            const std::uint32_t autre = attente_[q - 1];
-            if (candidat == 0) {
-                candidat = autre;
-            } else {
-                // The first of the two in the merged order.
-                const std::int32_t c = Comparer(Vue.Article(candidat), Vue.Article(autre));
-                if (c == 1 || (c == 0 && autre < candidat)) candidat = autre;
-            }
-        }
+void CleXi::RetirerPlace(Place l) {
+    std::vector<EntreeCleXi>& bloc = blocs_[l.Bloc];
+    bloc.erase(bloc.begin() + static_cast<std::ptrdiff_t>(l.Indice));
+    --total_;
+    Changement(l.Bloc + 1);
+    if (bloc.empty()) {
+        blocs_.erase(blocs_.begin() + static_cast<std::ptrdiff_t>(l.Bloc));
+        tetes_.erase(tetes_.begin() + static_cast<std::ptrdiff_t>(l.Bloc));
+        Changement(l.Bloc);
+        return;
     }
-    return candidat != 0 && candidat != n && Comparer(Vue.Article(candidat), Image) == 0;
+    if (l.Indice == 0) tetes_[l.Bloc] = bloc.front();
+    Joindre(l.Bloc);
 }
 
 void CleXi::Retirer(std::uint32_t p) {
-    numeros_.erase(numeros_.begin() + (p - 1));
-    adresses_.erase(adresses_.begin() + (p - 1));
+    RetirerPlace(Localiser(p));
 }
 
-void CleXi::Deplacer(std::uint32_t o, std::uint32_t p) {
-    const auto tourner = [o, p](auto& v) {
-        auto debut = v.begin();
-        if (p > o)
-            std::rotate(debut + (o - 1), debut + o, debut + (p - 1));
-        else
-            std::rotate(debut + (p - 1), debut + (o - 1), debut + o);
-    };
-    tourner(numeros_);
-    tourner(adresses_);
+void CleXi::Deplacer(std::uint32_t o, std::uint32_t p, const unsigned char* Image) {
+    const Place l = Localiser(o);
+    EntreeCleXi& x = blocs_[l.Bloc][l.Indice];
+    const EntreeCleXi nouvelle{x.Adresse, x.Numero, Entree(Image, x.Numero).Valeur};
+    if (p == o || p == o + 1) {
+        // Already in place: only its first field changes.
+        libreRetenu_ = 0;
+        x = nouvelle;
+        if (l.Indice == 0) tetes_[l.Bloc] = nouvelle;
+        return;
+    }
+    RetirerPlace(l);
+    InsererPosition(p > o ? p - 1 : p, nouvelle);
 }
 
 std::uint32_t CleXi::Trouver(std::uint32_t n) const {
-    const auto it = std::find(numeros_.begin(), numeros_.end(), n);
-    return it == numeros_.end() ? 0 : static_cast<std::uint32_t>(it - numeros_.begin()) + 1;
+    std::uint32_t avant = 0;
+    for (const std::vector<EntreeCleXi>& bloc : blocs_) {
+        for (std::size_t i = 0; i < bloc.size(); ++i)
+            if (bloc[i].Numero == n) return avant + static_cast<std::uint32_t>(i) + 1;
+        avant += static_cast<std::uint32_t>(bloc.size());
+    }
+    return 0;
 }
 
 void CleXi::Vider() {
-    numeros_.clear();
-    adresses_.clear();
-    attente_.clear();
+    blocs_.clear();
+    tetes_.clear();
+    debuts_.clear();
+    total_ = 0;
+    libreRetenu_ = 0;
+    propres_ = 0;
+    dernierBloc_ = 0;
 }
 
 void CleXi::Relocaliser(const VueArticles& Vue) {
-    for (std::size_t i = 0; i < numeros_.size(); ++i)
-        adresses_[i] = Vue.Article(numeros_[i]);
+    libreRetenu_ = 0;
+    for (std::vector<EntreeCleXi>& bloc : blocs_)
+        for (EntreeCleXi& x : bloc)
+            x.Adresse = Vue.Article(x.Numero);
+    for (EntreeCleXi& x : tetes_)
+        x.Adresse = Vue.Article(x.Numero);
+}
+
+void CleXi::FixerCapaciteBloc(std::uint32_t Capacite) {
+    if (total_ == 0) capacite_ = std::max<std::uint32_t>(2, Capacite);
 }
 
 }  // namespace detail

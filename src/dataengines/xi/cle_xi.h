@@ -1,12 +1,13 @@
 // One key of an Xi table: its field descriptors and the record numbers sorted by it.
 //
-// The numbers of all records form one contiguous array sorted by the key's fields, records whose fields
-// compare equal in ascending number; it is searched by binary search and rearranged with block moves.
-// Insertions that arrive in bulk are first gathered in a short run kept in the same order (Attente) and
-// merged into the array with block moves before any operation reads the key by position: Fusionner must
-// be called before the array is read. A key therefore costs O(sqrt(n)) moves per insertion instead of
-// O(n). Beside each number the key keeps the address of its record's slot (slots never move while their
-// record exists), moved with it.
+// The numbers of all records are kept sorted by the key's fields, records whose fields compare equal in
+// ascending number, in a paged array: a row of blocks of at most CapaciteBloc() entries each, in order,
+// with the first entry of every block copied into an index. A search goes down the index by halves, then
+// within one block; an insertion or removal moves the entries of one block only, and a full block is
+// split in two (two neighbours that together fill less than half a block are joined). Positions (1-based
+// ranks over the whole key) are found through the count of entries before each block, brought up to date
+// only when a position is asked for after a change, so a run of insertions never pays for it. Beside each
+// number the key keeps the address of its record's slot (slots never move while their record exists).
 //
 // Part of the table's private state (see xi.h); not used by callers of the store.
 #pragma once
@@ -83,6 +84,35 @@ struct ChampCleXi {
         return Comparateur == nullptr ? 0 : Comparateur(s, i, Parametre);
     }
 
+    // A field compared in line (every nature but Routine) also lives in the key's entries: Valeur reads
+    // it from a record (4 bytes, or 1 for the one-byte natures), ComparerValeurs compares two values
+    // read so, with the result that Comparer gives on the records they came from.
+    bool EnLigne() const { return Genre != Nature::Routine; }
+    std::uint32_t Valeur(const unsigned char* article) const {
+        const unsigned char* s = article + Decalage;
+        switch (Genre) {
+            case Nature::Cardinal:
+            case Nature::Entier:
+                return Lire<std::uint32_t>(s);
+            case Nature::Octet:
+            case Nature::OctetInverse:
+                return *s;
+            case Nature::Routine:
+                break;
+        }
+        return 0;
+    }
+    std::int32_t ComparerValeurs(std::uint32_t stocke, std::uint32_t image) const {
+        switch (Genre) {
+            case Nature::Entier:
+                return Signe(static_cast<std::int32_t>(stocke), static_cast<std::int32_t>(image));
+            case Nature::OctetInverse:
+                return Signe(image, stocke);
+            default:
+                return Signe(stocke, image);
+        }
+    }
+
   private:
     // A field's value from its little-endian bytes, as the comparators read it (comparateurs_xi.h).
     template <class T>
@@ -95,8 +125,19 @@ struct ChampCleXi {
     }
 };
 
+// One entry of a key: a record number and the address of its record's slot.
+// When the key's first field is compared in line, its value is kept in the entry too, so that a search
+// reads a record only to break a tie on that field.
+struct EntreeCleXi {
+    const unsigned char* Adresse = nullptr;
+    std::uint32_t Numero = 0;
+    std::uint32_t Valeur = 0;  // ChampCleXi::Valeur of the first field when EnLigne(), else 0
+};
+
 class CleXi {
   public:
+    static constexpr std::uint32_t kCapaciteBloc = 256;
+
     std::vector<ChampCleXi> Champs;
     bool Unique = false;
     std::uint32_t PositionRetenue = 0;  // last position found for an exact number; 0 = none
@@ -110,49 +151,88 @@ class CleXi {
         return 0;
     }
 
-    // The merged array: positions 1..Fusionnes(). REQUIRES: Fusionner() before reading it.
-    std::uint32_t Fusionnes() const { return static_cast<std::uint32_t>(numeros_.size()); }
-    std::uint32_t NumeroA(std::uint32_t p) const { return numeros_[p - 1]; }
+    // Number of entries (positions 1..Nombre()).
+    std::uint32_t Nombre() const { return total_; }
+    // The number at position p, 1 <= p <= Nombre().
+    std::uint32_t NumeroA(std::uint32_t p) const;
 
-    // Binary search over positions lo < p <= hi of the merged array (see the position search of the
-    // table): answers a position in lo+1..hi. Image is compared against stored records; n orders equal
-    // keys; with Exact the search stops on the position holding n. Remembers the answer when the last
-    // comparison was an equality. ComparaisonTrouvee, when given, receives the comparison of the record
-    // at the answer with Image when the search made it, else nothing.
-    std::uint32_t Chercher(const VueArticles& Vue, const unsigned char* Image, std::uint32_t n, bool Exact,
-                           std::uint32_t lo, std::uint32_t hi, std::int32_t Dernier,
+    // Binary search over positions lo < p <= hi (see the position search of the table): answers a
+    // position in lo+1..hi. Image is compared against stored records; n orders equal keys; with Exact the
+    // search stops on the position holding n. Remembers the answer when the last comparison was an
+    // equality. ComparaisonTrouvee, when given, receives the comparison of the record at the answer with
+    // Image when the search made it, else nothing.
+    std::uint32_t Chercher(const unsigned char* Image, std::uint32_t n, bool Exact, std::uint32_t lo,
+                           std::uint32_t hi, std::int32_t Dernier,
                            std::optional<std::int32_t>* ComparaisonTrouvee = nullptr);
 
-    // Puts record n, stored at Adresse, at position p of the merged array (no search).
+    // Puts record n, stored at Adresse, at position p (1 <= p <= Nombre() + 1; no search).
     void InsererA(std::uint32_t p, std::uint32_t n, const unsigned char* Adresse);
-    // Gathers the new record n, stored at Adresse, for insertion at its sorted place.
-    void Inserer(const VueArticles& Vue, const unsigned char* Adresse, std::uint32_t n);
-    // Merges the gathered records into the array.
-    void Fusionner(const VueArticles& Vue);
+    // Puts the new record n, stored at Adresse, at its sorted place. When the last call on the key was
+    // Violee for the same n, with the same key fields, that answered false, the place it found is taken.
+    void Inserer(const unsigned char* Adresse, std::uint32_t n);
 
-    // Uniqueness test over merged and gathered records: true when the first record not below Image
-    // compares equal to it and is not record n.
-    bool Violee(const VueArticles& Vue, const unsigned char* Image, std::uint32_t n);
+    // Uniqueness test: true when the first record not below Image compares equal to it and is not
+    // record n.
+    bool Violee(const unsigned char* Image, std::uint32_t n) const;
 
     // Removes the number at position p (1-based).
     void Retirer(std::uint32_t p);
     // Moves the number at position o to the place found for it at p (searched with the number still
-    // at o): after the move it stands at p - 1 when p > o, else at p.
-    void Deplacer(std::uint32_t o, std::uint32_t p);
+    // at o) for its new key fields, those of Image (its record is rewritten with them next): after the
+    // move it stands at p - 1 when p > o, else at p.
+    void Deplacer(std::uint32_t o, std::uint32_t p, const unsigned char* Image);
     // Position (1-based) of n by a scan; 0 when absent.
     std::uint32_t Trouver(std::uint32_t n) const;
     void Vider();
     // After the key was copied into another table: the record addresses in that table's storage.
     void Relocaliser(const VueArticles& Vue);
 
-  private:
-    std::size_t LimiteAttente() const;
+    // The most entries a block holds (at least 2); only while the key is empty. For tests: small blocks
+    // make every split and join happen with a few records.
+    std::uint32_t CapaciteBloc() const { return capacite_; }
+    void FixerCapaciteBloc(std::uint32_t Capacite);
 
-    std::vector<std::uint32_t> numeros_;  // positions 1..n are numeros_[0..n-1]
-    // The address of each record of numeros_, at the same index: a search step reaches the record in
-    // one read instead of through its number and page.
-    std::vector<const unsigned char*> adresses_;
-    std::vector<std::uint32_t> attente_;  // gathered numbers, in key order
+  private:
+    struct Place {
+        std::size_t Bloc;
+        std::size_t Indice;
+    };
+    struct Resultat;
+
+    // The search over the whole key in blocks: the place of the first entry "after" Image and n (or
+    // the end of the last block).
+    Resultat ChercherPlace(const unsigned char* Image, std::uint32_t n, bool Exact,
+                           std::int32_t Dernier) const;
+    // The block and index of position p (1 <= p <= Nombre()), through the counts before each block.
+    Place Localiser(std::uint32_t p) const;
+    // Position (1-based) of the entry at place l (an index equal to the block size: just after it).
+    std::uint32_t PositionDe(Place l) const;
+    void MettreAJourDebuts() const;
+    void InsererPlace(Place l, EntreeCleXi x);
+    void InsererPosition(std::uint32_t p, EntreeCleXi x);
+    void RetirerPlace(Place l);
+    void Joindre(std::size_t b);
+    EntreeCleXi Entree(const unsigned char* Adresse, std::uint32_t n) const {
+        const bool enLigne = !Champs.empty() && Champs[0].EnLigne();
+        return EntreeCleXi{Adresse, n, enLigne ? Champs[0].Valeur(Adresse) : 0};
+    }
+    void Changement(std::size_t b) const {
+        if (b < propres_) propres_ = b;
+        libreRetenu_ = 0;
+    }
+
+    std::uint32_t capacite_ = kCapaciteBloc;
+    std::uint32_t total_ = 0;
+    std::vector<std::vector<EntreeCleXi>> blocs_;  // never an empty block
+    std::vector<EntreeCleXi> tetes_;               // the first entry of each block
+    // Entries before each block, right for the blocks below propres_ only.
+    mutable std::vector<std::uint32_t> debuts_;
+    mutable std::size_t propres_ = 0;
+    mutable std::size_t dernierBloc_ = 0;  // block of the last position asked for
+    // The last Violee that answered false with no record of equal key fields: its number (0: none, or
+    // cleared by any change of the key) and the place of the first record above the image.
+    mutable std::uint32_t libreRetenu_ = 0;
+    mutable Place placeLibre_{0, 0};
 };
 
 }  // namespace detail

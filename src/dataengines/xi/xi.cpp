@@ -149,8 +149,6 @@ bool Charger(EnteteXi& e, std::uint32_t n, std::optional<std::int32_t> comparais
 std::uint32_t RechercherRang(EnteteXi& e, std::uint32_t cle, const unsigned char* image, std::uint32_t n,
                              bool exact, bool complet, std::optional<std::int32_t>* comparaison = nullptr) {
     CleXi& k = e.Cles[cle];
-    const VueArticles vue = e.Vue();
-    k.Fusionner(vue);
     const std::uint32_t c = k.PositionRetenue;
     if (exact && c >= 1 && c <= e.Nombre && k.NumeroA(c) == n) return c;
     if (cle == 0 && !complet) {
@@ -158,9 +156,9 @@ std::uint32_t RechercherRang(EnteteXi& e, std::uint32_t cle, const unsigned char
         const std::uint32_t libres = e.Libres.Nombre;
         const std::uint32_t hi = e.Nombre >= n ? n : e.Nombre + 1;
         const std::uint32_t lo = libres < n ? n - libres - 1 : 0;
-        return k.Chercher(vue, image, n, exact, std::min(lo, hi), hi, 0);
+        return k.Chercher(image, n, exact, std::min(lo, hi), hi, 0);
     }
-    return k.Chercher(vue, image, n, exact, 0, e.Nombre + 1, -1, comparaison);
+    return k.Chercher(image, n, exact, 0, e.Nombre + 1, -1, comparaison);
 }
 
 // Position of record n, whose stored image is image, in key cle. Falls back to a scan should a
@@ -169,17 +167,16 @@ std::uint32_t PositionExacte(EnteteXi& e, std::uint32_t cle, const unsigned char
                              bool complet) {
     const std::uint32_t p = RechercherRang(e, cle, image, n, true, complet);
     const CleXi& k = e.Cles[cle];
-    if (p >= 1 && p <= k.Fusionnes() && k.NumeroA(p) == n) return p;
+    if (p >= 1 && p <= k.Nombre() && k.NumeroA(p) == n) return p;
     return k.Trouver(n);
 }
 
 // The uniqueness check of the buffer written as record n: the number of the first violated key, or 0.
 std::int32_t VerifierUnicite(EnteteXi& e, std::uint32_t n) {
     XiCleViolee = 0;
-    const VueArticles vue = e.Vue();
     for (std::uint32_t cle = 1; cle < e.NombreCles; ++cle) {
         CleXi& k = e.Cles[cle];
-        if (k.Unique && k.Violee(vue, e.Tampon, n)) {
+        if (k.Unique && k.Violee(e.Tampon, n)) {
             XiCleViolee = static_cast<std::int32_t>(cle);
             return XiCleViolee;
         }
@@ -187,18 +184,11 @@ std::int32_t VerifierUnicite(EnteteXi& e, std::uint32_t n) {
     return 0;
 }
 
-void FusionnerToutes(EnteteXi& e) {
-    const VueArticles vue = e.Vue();
-    for (CleXi& k : e.Cles)
-        k.Fusionner(vue);
-}
-
 // REQUIRES: Cle is a key of the table.
 bool LireRang(EnteteXi& e, std::int32_t Cle, std::uint32_t Rang,
               std::optional<std::int32_t> comparaison = std::nullopt) {
     e.CleCourante = Cle;
     CleXi& k = e.Cles[Cle];
-    k.Fusionner(e.Vue());
     if (Rang < 1 || Rang > e.Nombre) {
         e.RangCourant = 0;
         return Charger(e, 0);
@@ -407,9 +397,8 @@ bool XiAjouter(TypeTableXi H) {
     std::memcpy(slot, e.Tampon, e.Taille());
     ++e.PageDe(n).Occupes;
     e.Cles[0].InsererA(n, n, slot);
-    const VueArticles vue = e.Vue();
     for (std::uint32_t cle = 1; cle < e.NombreCles; ++cle)
-        e.Cles[cle].Inserer(vue, slot, n);
+        e.Cles[cle].Inserer(slot, n);
     ++e.Nombre;
     e.NumeroCourant = n;
     e.EmplacementCourant = slot;
@@ -426,13 +415,12 @@ bool XiSupprimer(TypeTableXi H) {
         XiStatut = -3;
         return false;
     }
-    FusionnerToutes(e);
     const CleXi& zero = e.Cles[0];
-    const std::uint32_t plusHaut = zero.NumeroA(zero.Fusionnes());
+    const std::uint32_t plusHaut = zero.NumeroA(zero.Nombre());
     if (n < plusHaut) {
         ListeNumerosInserer(n, e.Libres);
     } else {
-        const std::uint32_t precedent = zero.Fusionnes() >= 2 ? zero.NumeroA(zero.Fusionnes() - 1) : 0;
+        const std::uint32_t precedent = zero.Nombre() >= 2 ? zero.NumeroA(zero.Nombre() - 1) : 0;
         while (e.Libres.Nombre > 0 && e.Libres.Elements[e.Libres.Nombre - 1] > precedent)
             ListeNumerosSupprimerRang(e.Libres.Nombre, e.Libres);
     }
@@ -461,7 +449,6 @@ bool XiModifier(TypeTableXi H) {
         XiStatut = -4;
         return false;
     }
-    FusionnerToutes(e);
     if (VerifierUnicite(e, n) != 0) {
         XiStatut = -5;
         return false;
@@ -472,7 +459,7 @@ bool XiModifier(TypeTableXi H) {
         if (k.Comparer(slot, e.Tampon) == 0) continue;
         const std::uint32_t o = PositionExacte(e, cle, slot, n, false);
         const std::uint32_t p = RechercherRang(e, cle, e.Tampon, n, false, false);
-        if (o != 0) k.Deplacer(o, p);
+        if (o != 0) k.Deplacer(o, p, e.Tampon);
     }
     std::memcpy(slot, e.Tampon, e.Taille());
     e.EmplacementCourant = slot;

@@ -42,9 +42,9 @@
 // Traversals take plain routines (XiParcourir) or methods (XiParcourirMethode): a method is a TMethode
 // (methode.h), an object and the code to call on it; TAppelRoutine turns a plain routine into one.
 //
-// Speed: each key is a contiguous array of record numbers searched by binary search; insertions in a row
-// are gathered per key and merged in with block moves before the key is next read (cle_xi.h), so loading
-// n records costs O(n sqrt(n)) moves rather than O(n^2).
+// Speed: each key is a paged array of record numbers (blocks of a few hundred with an index of their first
+// entries, cle_xi.h) searched by binary search; an insertion, removal or change moves the entries of one
+// block, so loading n records costs O(n log n) comparisons and O(n) moves per key.
 //
 // Concurrency: a table has no lock; one thread at a time uses it.
 #pragma once

@@ -1,0 +1,199 @@
+// The paged key array with tiny blocks, so that every split and join happens, checked step by step
+// against a plain sorted vector of (value, number).
+#include "dataengines/xi/cle_xi.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace {
+
+using detail::CleXi;
+using detail::VueArticles;
+
+constexpr std::uint32_t kMaxArticles = 600;
+constexpr std::uint32_t kTaille = 8;  // a 4-byte value compared as a cardinal, then padding
+
+// Record n's slot lies at (n - 1) * kTaille of one page.
+struct Stockage {
+    std::vector<unsigned char> Octets = std::vector<unsigned char>(kMaxArticles * kTaille, 0);
+    unsigned char* Page = nullptr;
+
+    Stockage() : Page(Octets.data()) {}
+    VueArticles Vue() const {
+        return VueArticles{&Page, kMaxArticles, kTaille, VueArticles::MagiePour(kMaxArticles)};
+    }
+    unsigned char* Article(std::uint32_t n) { return Page + std::size_t{n - 1} * kTaille; }
+    std::uint32_t Valeur(std::uint32_t n) {
+        std::uint32_t v;
+        std::memcpy(&v, Article(n), 4);
+        return v;
+    }
+    void Ecrire(std::uint32_t n, std::uint32_t v) { std::memcpy(Article(n), &v, 4); }
+};
+
+struct Scenario {
+    std::uint32_t Capacite;
+    std::uint32_t Valeurs;  // distinct values: few make long runs of equal keys
+    unsigned Graine;
+};
+
+class CleXiPaginee : public ::testing::TestWithParam<Scenario> {
+  protected:
+    void SetUp() override {
+        cle_.Champs.push_back(detail::ChampCleXi(ComparerCardinal, 0, 4));
+        cle_.FixerCapaciteBloc(GetParam().Capacite);
+        hasard_.seed(GetParam().Graine);
+    }
+
+    std::uint32_t Au(std::uint32_t n) { return static_cast<std::uint32_t>(hasard_() % n); }
+
+    // The model's order: value, then number.
+    bool Avant(std::uint32_t a, std::uint32_t b) {
+        const std::uint32_t va = s_.Valeur(a), vb = s_.Valeur(b);
+        return va < vb || (va == vb && a < b);
+    }
+    // Model position (1-based) of the first entry not below (v, n).
+    std::uint32_t BorneModele(std::uint32_t v, std::uint32_t n) {
+        std::uint32_t p = 1;
+        for (std::uint32_t x : modele_) {
+            const std::uint32_t vx = s_.Valeur(x);
+            if (vx > v || (vx == v && x >= n)) break;
+            ++p;
+        }
+        return p;
+    }
+
+    void VerifierTout(const CleXi& cle, const char* quoi) {
+        ASSERT_EQ(cle.Nombre(), modele_.size()) << quoi;
+        for (std::uint32_t p = 1; p <= modele_.size(); ++p)
+            ASSERT_EQ(cle.NumeroA(p), modele_[p - 1]) << quoi << " at position " << p;
+    }
+
+    void Pas() {
+        const auto taille = static_cast<std::uint32_t>(modele_.size());
+        switch (Au(6)) {
+            case 0:
+            case 1: {  // a new record at its sorted place, after the uniqueness test
+                if (libres_.empty()) break;
+                const std::uint32_t n = libres_.back();
+                libres_.pop_back();
+                const std::uint32_t v = Au(GetParam().Valeurs);
+                s_.Ecrire(n, v);
+                const std::uint32_t lb = BorneModele(v, 0);
+                const bool doublon = lb <= taille && s_.Valeur(modele_[lb - 1]) == v;
+                ASSERT_EQ(cle_.Violee(s_.Article(n), n), doublon);
+                cle_.Inserer(s_.Article(n), n);
+                modele_.insert(modele_.begin() + (BorneModele(v, n) - 1), n);
+                break;
+            }
+            case 2: {  // removal at a position
+                if (taille == 0) break;
+                const std::uint32_t p = 1 + Au(taille);
+                libres_.push_back(modele_[p - 1]);
+                cle_.Retirer(p);
+                modele_.erase(modele_.begin() + (p - 1));
+                break;
+            }
+            case 3: {  // a record changes value: moved from its position to the one found for it
+                if (taille == 0) break;
+                const std::uint32_t n = modele_[Au(taille)];
+                std::uint32_t image[2] = {Au(GetParam().Valeurs), 0};
+                const auto* octets = reinterpret_cast<const unsigned char*>(image);
+                const std::uint32_t o = cle_.Chercher(s_.Article(n), n, true, 0, taille + 1, -1);
+                const std::uint32_t p = cle_.Chercher(octets, n, false, 0, taille + 1, -1);
+                ASSERT_EQ(o, cle_.Trouver(n));
+                cle_.Deplacer(o, p, octets);
+                s_.Ecrire(n, image[0]);
+                modele_.erase(std::find(modele_.begin(), modele_.end(), n));
+                modele_.insert(modele_.begin() + (BorneModele(image[0], n) - 1), n);
+                break;
+            }
+            case 4: {  // lower bound over the whole key and over a part of it, with what was compared
+                std::uint32_t image[2] = {Au(GetParam().Valeurs + 1), 0};
+                const auto* octets = reinterpret_cast<const unsigned char*>(image);
+                std::optional<std::int32_t> comparaison;
+                const std::uint32_t p = cle_.Chercher(octets, 0, false, 0, taille + 1, -1, &comparaison);
+                ASSERT_EQ(p, BorneModele(image[0], 0));
+                if (comparaison) {
+                    ASSERT_LE(p, taille);
+                    ASSERT_EQ(*comparaison, s_.Valeur(modele_[p - 1]) == image[0] ? 0 : 1);
+                }
+                const std::uint32_t lo = Au(p), hi = p + Au(taille + 2 - p);
+                ASSERT_EQ(cle_.Chercher(octets, 0, false, lo, hi, -1), p);
+                break;
+            }
+            default: {  // reading by rank, forward as a traversal does
+                if (taille == 0) break;
+                const std::uint32_t debut = 1 + Au(taille);
+                for (std::uint32_t p = debut; p <= std::min(taille, debut + 20); ++p)
+                    ASSERT_EQ(cle_.NumeroA(p), modele_[p - 1]);
+                if (Au(4) == 0) {
+                    const std::uint32_t n = modele_[debut - 1];
+                    ASSERT_EQ(cle_.Trouver(n), debut);
+                }
+                break;
+            }
+        }
+    }
+
+    Stockage s_;
+    CleXi cle_;
+    std::vector<std::uint32_t> modele_;
+    std::vector<std::uint32_t> libres_;
+    std::mt19937 hasard_;
+};
+
+TEST_P(CleXiPaginee, AgreesWithASortedVector) {
+    for (std::uint32_t n = kMaxArticles; n >= 1; --n)
+        libres_.push_back(n);
+    // Grow to a few hundred records, then a mixed sequence, then empty it again.
+    for (int i = 0; i < 4000; ++i) {
+        ASSERT_NO_FATAL_FAILURE(Pas());
+        if (i % 500 == 0) {
+            ASSERT_NO_FATAL_FAILURE(VerifierTout(cle_, "step"));
+        }
+    }
+    ASSERT_NO_FATAL_FAILURE(VerifierTout(cle_, "end"));
+    while (!modele_.empty()) {
+        const std::uint32_t p = 1 + Au(static_cast<std::uint32_t>(modele_.size()));
+        cle_.Retirer(p);
+        modele_.erase(modele_.begin() + (p - 1));
+    }
+    EXPECT_EQ(cle_.Nombre(), 0u);
+    EXPECT_EQ(cle_.Chercher(s_.Article(1), 0, false, 0, 1, -1), 1u);
+}
+
+// Keys filled in their own order (record numbers, identifiers) and appends at the end; then a copy moved
+// to other storage answers from that storage.
+TEST_P(CleXiPaginee, AppendsAndCopyToOtherStorage) {
+    for (std::uint32_t n = 1; n <= 300; ++n) {
+        s_.Ecrire(n, n / 3);
+        if (n % 2 == 0)
+            cle_.InsererA(n, n, s_.Article(n));
+        else
+            cle_.Inserer(s_.Article(n), n);
+        modele_.push_back(n);
+    }
+    ASSERT_NO_FATAL_FAILURE(VerifierTout(cle_, "appended"));
+
+    Stockage autre;
+    autre.Octets = s_.Octets;
+    autre.Page = autre.Octets.data();
+    CleXi copie = cle_;
+    copie.Relocaliser(autre.Vue());
+    std::fill(s_.Octets.begin(), s_.Octets.end(), 0xFF);
+    const std::uint32_t image[2] = {50, 0};
+    EXPECT_EQ(copie.Chercher(reinterpret_cast<const unsigned char*>(image), 0, false, 0, 301, -1), 150u);
+    EXPECT_TRUE(copie.Violee(reinterpret_cast<const unsigned char*>(image), 0));
+    EXPECT_FALSE(copie.Violee(reinterpret_cast<const unsigned char*>(image), 150));
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocs, CleXiPaginee,
+                         ::testing::Values(Scenario{2, 50, 1}, Scenario{3, 5, 2}, Scenario{4, 1000, 3},
+                                           Scenario{7, 3, 4}, Scenario{16, 40, 5}, Scenario{512, 40, 6}));
+
+}  // namespace
