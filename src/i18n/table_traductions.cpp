@@ -22,7 +22,7 @@ TTableTraductions::TTableTraductions() : TTable(TTraduction::Classe(), 1024, tru
     if (!Modeles_->NouvelArticle(ligne))
         throw std::logic_error("TTableTraductions: no row for the search model");
     Modele_.reset(static_cast<TTraduction*>(
-        TArticle::CreerHandle(TTraduction::Classe(), Modeles_.get(), nullptr, ligne + 1, 0)));
+        TArticle::CreerHandle(TTraduction::Classe(), Modeles_.get(), nullptr, ligne + 1, GA_Persistant)));
 }
 
 TTableTraductions::~TTableTraductions() {

@@ -296,7 +296,7 @@ TEST_F(ChampReferenceTest, SuppressionInterditeRefusesWithAnErrorWithoutChild) {
     EXPECT_EQ(Message(erreur), "Suppression article Impossible : TArticleCible");
     EXPECT_EQ(erreur->NombreFils(), 0);
     EXPECT_FALSE(Cibles->Supprimer(c + 1));
-    EXPECT_EQ(Cibles->GetErreur(), -6);
+    EXPECT_EQ(Cibles->GetErreur(), ET_SuppressionImpossible);
     EXPECT_TRUE(Cibles->ArticleExiste(c));
     EXPECT_EQ(Cible()->Reference(l).IndiceArticle, c);
 }
@@ -346,7 +346,7 @@ TEST_F(ChampReferenceTest, ACascadeCycleEndsWithAnError) {
                   "Suppression article Impossible : références en cascade circulaires (TArticleLien)");
 
         EXPECT_FALSE(Liens->Supprimer(liens[0] + 1));
-        EXPECT_EQ(Liens->GetErreur(), -6);
+        EXPECT_EQ(Liens->GetErreur(), ET_SuppressionImpossible);
         for (int32_t l : liens)
             EXPECT_TRUE(Liens->ArticleExiste(l));
     }

@@ -149,7 +149,7 @@ class IndexModeleTest : public ::testing::TestWithParam<uint32_t> {
             ASSERT_EQ(Modele.count(numero - 1), 0u);
             Modele[numero - 1] = ligne;
         } else {
-            EXPECT_EQ(Table->GetErreur(), -2);
+            EXPECT_EQ(Table->GetErreur(), ET_Doublon);
         }
     }
 
