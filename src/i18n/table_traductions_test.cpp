@@ -35,8 +35,6 @@ class TNoeudCompte : public TNoeudTexteSgml {
 
 class TableTraductionsTest : public testing::Test {
   protected:
-    static void SetUpTestSuite() { InitialiserModuleChamps(); }
-
     // Adds an article whose text is Texte (UTF-8); its number.
     int32_t Ajouter(const std::string& Cle, const std::string& Texte, int32_t Id = 0, uint32_t Module = 0) {
         auto chaine = std::make_unique<TChaineUnicode>();
@@ -143,7 +141,6 @@ TEST_F(TableTraductionsTest, SearchesMakeNoWorkingCopy) {
 }
 
 TEST(TableTraductionsDestruction, FreesEveryTextAndNode) {
-    InitialiserModuleChamps();
     TEntitesHtml entites;
     int chaines = 0, noeuds = 0;
     {

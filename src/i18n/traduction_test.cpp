@@ -15,10 +15,7 @@
 
 namespace {
 
-class TraductionTest : public testing::Test {
-  protected:
-    static void SetUpTestSuite() { InitialiserModuleChamps(); }
-};
+using TraductionTest = testing::Test;
 
 TEST_F(TraductionTest, FivePublishedPropertiesInOrder) {
     const std::vector<TInfoPropriete> proprietes = ProprietesPubliees(TTraduction::Classe());

@@ -130,7 +130,6 @@ std::string Messages(TResultat* E) {
 class NetBaseTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        InitialiserModuleDonneesReseau();
         ArretLecture() = false;
         Dossier =
             fs::temp_directory_path() / ("i24b_" + std::to_string(::getpid()) + "_" +
@@ -455,7 +454,6 @@ class TSessionOuverte : public TNetSessionDeTravail {
 };
 
 TEST(NetSessionTest, LocalChangesMarkTheSessionAndAWriteEndsIt) {
-    InitialiserModuleDonneesReseau();
     Emplacement<0>::Creer(false);
     TNetBase base(nullptr, 0, nullptr,
                   [] { return std::unique_ptr<TNetSessionDeTravail>(new TSessionOuverte); });
@@ -527,7 +525,6 @@ class TBaseInfos : public TNetBase {
 };
 
 TEST(InfosUtilisateurTest, StreamsOfUserInformation) {
-    InitialiserModuleDonneesReseau();
     TBaseInfos base;
     plateforme::TMemoryStream m;
     EXPECT_EQ(base.EcrireInfosUtilisateurDansStream(m), nullptr);

@@ -35,7 +35,6 @@ void EcrireFichier(const fs::path& P, const std::vector<uint8_t>& B) {
 class DossierTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        InitialiserModuleDonneesReseau();
         ArretLecture() = false;
         Dossier =
             fs::temp_directory_path() / ("i24_" + std::to_string(::getpid()) + "_" +
@@ -95,7 +94,6 @@ TEST_F(FichierReseauTest, SharingAndBoundedRetries) {
 }
 
 TEST(NetFormatterTest, ChoiceByFirstWordAndExtension) {
-    InitialiserModuleDonneesReseau();
     struct Cas {
         uint16_t Mot;
         const char* Extension;

@@ -33,14 +33,6 @@ TV_DEFINIR_CLASSE_VIERGE_PUBLIEE(TArticleInstXyz, TArticle, Publiee("Code", Type
 
 class ArrayOfArticleTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        InitialiserParametres();
-        InitialiserModuleArrayOfTObject();
-        InitialiserProprietesPubliees();
-        InitialiserModuleResultat();
-        InitialiserModuleChamps();
-        InitialiserModuleTable();
-    }
     static void TearDownTestSuite() { TGestionnaireTablesTransitoires::Finaliser(); }
 
     void SetUp() override {

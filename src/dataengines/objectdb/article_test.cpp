@@ -72,14 +72,6 @@ std::vector<std::string> MessagesFils(TResultat* Resultat) {
 
 class ArticleTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        InitialiserParametres();
-        InitialiserModuleArrayOfTObject();
-        InitialiserProprietesPubliees();
-        InitialiserModuleResultat();
-        InitialiserModuleChamps();
-        InitialiserModuleTable();
-    }
     static void TearDownTestSuite() { TGestionnaireTablesTransitoires::Finaliser(); }
 
     void SetUp() override {

@@ -65,16 +65,6 @@ TResultat* Fils(TResultat* Resultat, int32_t i) {
 
 class ChampReferenceTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        InitialiserParametres();
-        InitialiserModuleArrayOfTObject();
-        InitialiserProprietesPubliees();
-        InitialiserModuleResultat();
-        InitialiserModuleChamps();
-        InitialiserModuleTable();
-        InitialiserModuleParametreReferenceArticle();
-    }
-
     void SetUp() override {
         Cibles = std::make_unique<TTable>(TArticleCible::Classe(), 1024, true, nullptr);
         Liens = std::make_unique<TTable>(TArticleLien::Classe(), 1024, true, nullptr);

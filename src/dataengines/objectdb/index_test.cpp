@@ -36,14 +36,6 @@ TV_DEFINIR_CLASSE_VIERGE_PUBLIEE(TArticleIndex, TArticle, Publiee("Code", TypesP
 
 class IndexTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        InitialiserParametres();
-        InitialiserModuleArrayOfTObject();
-        InitialiserProprietesPubliees();
-        InitialiserModuleResultat();
-        InitialiserModuleChamps();
-        InitialiserModuleTable();
-    }
     static void TearDownTestSuite() { TGestionnaireTablesTransitoires::Finaliser(); }
 
     void SetUp() override { Table = std::make_unique<TTable>(TArticleIndex::Classe(), 1024, true, nullptr); }

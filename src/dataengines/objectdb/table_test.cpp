@@ -73,15 +73,6 @@ class TTableEssai : public TTable {
 
 class TableTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        InitialiserParametres();
-        InitialiserModuleArrayOfTObject();
-        InitialiserProprietesPubliees();
-        InitialiserModuleResultat();
-        InitialiserModuleChamps();
-        InitialiserModuleTable();
-    }
-
     static void TearDownTestSuite() { TGestionnaireTablesTransitoires::Finaliser(); }
 
     void SetUp() override {
