@@ -36,12 +36,6 @@ class TFeuille : public TCustomCollectable {
 
 class Collectable : public ::testing::Test {
   protected:
-    void SetUp() override {
-        InitialiserParametres();
-        InitialiserModuleArrayOfTObject();
-        InitialiserProprietesPubliees();
-        InitialiserModuleResultat();
-    }
     void TearDown() override { TSingletonRamasseMiettes::Executer(); }  // the results
 
     TFeuille* Feuille(TCustomCollectable& parent, const std::string& nom) {

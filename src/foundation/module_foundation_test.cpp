@@ -1,5 +1,7 @@
-// The test program's environment: the foundation's start-up, once, before the first test. Tests that finalise
-// the class-level singletons register again what they use themselves.
+// The test program's environment: the foundation's start-up, once, before the first test. Many tests here
+// finalise the class-level singletons, which empties the registries and clears the start-up's mark; so every
+// test also starts with the start-up, which runs again only after such a finalisation. Tests that finalise in
+// their own SetUp register what they use themselves.
 #include "foundation/module_foundation.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +16,15 @@ class EnvironnementFoundation : public ::testing::Environment {
     void SetUp() override { InitialiserFoundation(); }
 };
 
-[[maybe_unused]] ::testing::Environment* const kEnvironnement =
-    ::testing::AddGlobalTestEnvironment(new EnvironnementFoundation);
+class RedemarrageFoundation : public ::testing::EmptyTestEventListener {
+  public:
+    void OnTestStart(const ::testing::TestInfo&) override { InitialiserFoundation(); }
+};
+
+[[maybe_unused]] ::testing::Environment* const kEnvironnement = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new RedemarrageFoundation);
+    return ::testing::AddGlobalTestEnvironment(new EnvironnementFoundation);
+}();
 
 // A class of each kind of unit the start-up runs: results, trees, array families, weekly values.
 bool ToutEnregistre() {

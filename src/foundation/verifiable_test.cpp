@@ -46,12 +46,6 @@ class TSansReaction : public TCustomVerifiable {
 
 class Verifiable : public ::testing::Test {
   protected:
-    void SetUp() override {
-        InitialiserParametres();
-        InitialiserModuleArrayOfTObject();
-        InitialiserProprietesPubliees();
-        InitialiserModuleResultat();
-    }
     void TearDown() override { TSingletonRamasseMiettes::Executer(); }  // the results and options objects
 
     TFeuille* Feuille(TCustomVerifiable& parent, const std::string& nom) {
