@@ -77,6 +77,7 @@ TArticle::~TArticle() {
         Table->SupprimerNumero(IndiceArticle + 1);
     Detacher();
     Table = nullptr;
+    LibererCompagnonTrace();
 }
 
 void TArticle::Detacher() {
@@ -264,16 +265,6 @@ std::string TArticle::TracerFils() {
     return {};
 }
 
-TCustomTracable& TArticle::Tracable() {
-    if (!Tracable_) Tracable_ = std::make_unique<TCustomTracable>(static_cast<TObjetInterfacable*>(this));
-    return *Tracable_;
-}
-bool TArticle::GetTraceActive() {
-    return Tracable().GetTraceActive();
-}
-void TArticle::SetTraceActive(bool Valeur) {
-    Tracable().SetTraceActive(Valeur);
-}
 std::string TArticle::TracerProprietes(TCustomTraceur*) {
     return TracerChamps();
 }

@@ -30,7 +30,7 @@
 #include "dataengines/objectdb/type_reference_article.h"
 #include "foundation/objet_interfacable.h"
 #include "foundation/objet_temporaire.h"
-#include "foundation/tracable.h"
+#include "foundation/trace_deleguee.h"
 
 class TCustomTable;
 class TTable;
@@ -41,7 +41,7 @@ class TListeChampsPublies;
 class TResultat;
 class TCustomVerifiable;
 
-class TArticle : public TObjetInterfacable, public ITracable, public ISauvegardeXML {
+class TArticle : public TObjetInterfacable, public TTraceDeleguee, public ISauvegardeXML {
     TV_DECLARER_CLASSE(TArticle)
 
     // A transient handle takes the transient table of the handle's class and a row of its own there; other
@@ -108,8 +108,6 @@ class TArticle : public TObjetInterfacable, public ITracable, public ISauvegarde
     std::string Tracer(bool Detail, TCustomTraceur* Traceur) override;
     std::string TexteTrace() override;
 
-    bool GetTraceActive() override;
-    void SetTraceActive(bool Valeur) override;
     std::string TracerProprietes(TCustomTraceur* Traceur) override;
     std::string TracerContenu(bool Detail, TCustomTraceur* Traceur) override;
     void SaveToXMLNode(pugi::xml_node Noeud, uint8_t Mode, pugi::xml_node& Element) override;
@@ -124,9 +122,7 @@ class TArticle : public TObjetInterfacable, public ITracable, public ISauvegarde
 
   private:
     void Construire(TCustomTable* Table_, int32_t Numero, TypeGenreArticle Genre_);
-    TCustomTracable& Tracable();
     std::unique_ptr<TCustomVerifiable> Verifiable_;
-    std::unique_ptr<TCustomTracable> Tracable_;
 };
 
 class TArticleEtReference : public TObjetTemporaire {

@@ -36,7 +36,7 @@
 #include "dataengines/objectdb/sauvegarde_xml.h"
 #include "dataengines/objectdb/type_reference_article.h"
 #include "foundation/abonnement.h"
-#include "foundation/tracable.h"
+#include "foundation/trace_deleguee.h"
 
 class TCustomTable;
 class TBase;
@@ -47,7 +47,7 @@ class TCustomParametre;
 class TListeArticles;
 class TArticlesPlaces;
 
-class TCustomChamp : public TObjetAbonnant, public ITracable, public ISauvegardeXML {
+class TCustomChamp : public TObjetAbonnant, public TTraceDeleguee, public ISauvegardeXML {
     TV_DECLARER_CLASSE(TCustomChamp)
 
     explicit TCustomChamp(TConstructionVierge v);
@@ -127,8 +127,6 @@ class TCustomChamp : public TObjetAbonnant, public ITracable, public ISauvegarde
     virtual std::string ValeurEnTexte(int32_t Indice) = 0;
     std::string Tracer(bool Detail, TCustomTraceur* Traceur) override;
     std::string TexteTrace() override;
-    bool GetTraceActive() override;
-    void SetTraceActive(bool Valeur) override;
 
     // Element "champ" under Parent with "nom" and, unless Mode is 2, "type" = NomType().
     void SaveToXMLNode(pugi::xml_node Parent, uint8_t Mode, pugi::xml_node& Element) override;
@@ -164,10 +162,6 @@ class TCustomChamp : public TObjetAbonnant, public ITracable, public ISauvegarde
   protected:
     // Empties IndicesValides when the companion asks for it (start of a computed read).
     void ViderIndicesValidesSiModifies();
-
-  private:
-    TCustomTracable& Tracable();
-    std::unique_ptr<TCustomTracable> Tracable_;
 };
 
 // {upper-cased type name, column class}: one entry of the registry.

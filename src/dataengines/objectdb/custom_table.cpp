@@ -30,6 +30,7 @@ TCustomTable::~TCustomTable() {
     Champs.reset();
     PremierChamp = nullptr;
     ChampsPossedes.clear();
+    LibererCompagnonTrace();
 }
 
 void TCustomTable::AjouterChamp(std::unique_ptr<TCustomChamp> Champ) {
@@ -309,19 +310,6 @@ void TCustomTable::SaveToXMLNode(pugi::xml_node Noeud, uint8_t, pugi::xml_node& 
         std::string(ClasseArticle != nullptr ? ClasseArticle->NomClasse : "").c_str());
 }
 
-namespace {
-TCustomTracable& TCustomTableTracable(std::unique_ptr<TCustomTracable>& Tracable, TCustomTable* Table) {
-    if (!Tracable) Tracable = std::make_unique<TCustomTracable>(static_cast<TObjetInterfacable*>(Table));
-    return *Tracable;
-}
-}  // namespace
-
-bool TCustomTable::GetTraceActive() {
-    return TCustomTableTracable(Tracable_, this).GetTraceActive();
-}
-void TCustomTable::SetTraceActive(bool Valeur) {
-    TCustomTableTracable(Tracable_, this).SetTraceActive(Valeur);
-}
 std::string TCustomTable::TracerProprietes(TCustomTraceur*) {
     return TracerChamps();
 }

@@ -19,7 +19,7 @@
 #include "dataengines/objectdb/sauvegarde_xml.h"
 #include "dataengines/objectdb/type_reference_article.h"
 #include "foundation/abonnement.h"
-#include "foundation/tracable.h"
+#include "foundation/trace_deleguee.h"
 
 // The last error of a table (ET_Aucune until an operation fails), with the text of each code:
 enum TypeErreurTable : int32_t {
@@ -46,7 +46,7 @@ class TResultat;
 class TCustomVerifiable;
 class TCustomTraceur;
 
-class TCustomTable : public TObjetAbonnant, public ITracable, public ISauvegardeXML {
+class TCustomTable : public TObjetAbonnant, public TTraceDeleguee, public ISauvegardeXML {
     TV_DECLARER_CLASSE(TCustomTable)
     friend class TFabriqueArticles;
 
@@ -108,8 +108,6 @@ class TCustomTable : public TObjetAbonnant, public ITracable, public ISauvegarde
     TBase* GetBase() const noexcept { return Base; }
     int32_t GetNombre() const noexcept { return Nombre; }
 
-    bool GetTraceActive() override;
-    void SetTraceActive(bool Valeur) override;
     std::string TracerProprietes(TCustomTraceur* Traceur) override;
     std::string TracerContenu(bool Detail, TCustomTraceur* Traceur) override;
     std::string TexteTrace() override;
@@ -123,7 +121,6 @@ class TCustomTable : public TObjetAbonnant, public ITracable, public ISauvegarde
     void AjouterChamp(std::unique_ptr<TCustomChamp> Champ);
 
     std::unique_ptr<TCustomVerifiable> Verifiable_;
-    std::unique_ptr<TCustomTracable> Tracable_;
     TClass ClasseArticle = nullptr;
     TBase* Base = nullptr;
     std::unique_ptr<TArrayOfChamp> Champs;
