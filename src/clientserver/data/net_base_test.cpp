@@ -22,16 +22,6 @@ using Lignes = std::vector<std::vector<uint32_t>>;
 
 namespace {
 
-std::vector<uint8_t> LireFichier(const fs::path& P) {
-    std::ifstream f(P, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
-}
-
-void EcrireFichier(const fs::path& P, const std::vector<uint8_t>& B) {
-    std::ofstream f(P, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(B.data()), static_cast<std::streamsize>(B.size()));
-}
-
 // A table that records the commands addressed to it.
 class TNetXiCommandes : public TNetXi {
   public:
@@ -131,11 +121,7 @@ class NetBaseTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ArretLecture() = false;
-        Dossier =
-            fs::temp_directory_path() / ("i24b_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(Dossier);
-        fs::create_directories(Dossier);
+        Dossier = CreerDossierDuTest("i24b_");
         Base = std::make_unique<TBaseEssai>();
         DefinirNetBaseZero(Base.get());
         Base->SetVersion(Version(1, 2, 3, 4));

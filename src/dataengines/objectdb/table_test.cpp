@@ -13,6 +13,7 @@
 #include "dataengines/objectdb/table_de_transitoires.h"
 #include "foundation/containers/array_of_tobject.h"
 #include "foundation/erreur.h"
+#include "foundation/objet_compte_test.h"
 #include "foundation/parametre.h"
 #include "foundation/resultat.h"
 #include "foundation/rtti.h"
@@ -358,16 +359,6 @@ TEST_F(TableTest, CollectingAFactoryFreesEveryHandleAndTheRowsOfItsCopies) {
 }  // namespace
 
 namespace {
-
-// An object that counts its destructions.
-class TObjetCompte : public TObject {
-  public:
-    explicit TObjetCompte(int& Detruits) : detruits_(Detruits) {}
-    ~TObjetCompte() override { ++detruits_; }
-
-  private:
-    int& detruits_;
-};
 
 class TArticleAvecObjet : public TArticle {
     TV_DECLARER_CLASSE(TArticleAvecObjet)

@@ -1,4 +1,5 @@
 #include "foundation/containers/association_string_object.h"
+#include "foundation/objet_compte_test.h"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +17,6 @@ std::vector<std::string> Cles(TAssociationStringObject& a) {
         cles.push_back(cle);
     return cles;
 }
-
-class TCompte : public TObject {
-  public:
-    explicit TCompte(int& liberes) : liberes_(liberes) {}
-    ~TCompte() override { ++liberes_; }
-
-  private:
-    int& liberes_;
-};
 
 }  // namespace
 
@@ -48,8 +40,8 @@ TEST(TAssociationStringObject, OwnsItsObjects) {
     int liberes = 0;
     {
         TAssociationStringObject a(true, false);
-        a.Ecrire("un", new TCompte(liberes));
-        a.Ecrire("deux", new TCompte(liberes));
+        a.Ecrire("un", new TObjetCompte(liberes));
+        a.Ecrire("deux", new TObjetCompte(liberes));
         a.Ecrire("un", nullptr);
         EXPECT_EQ(liberes, 1);
         EXPECT_EQ(a.Lire("un"), nullptr);
