@@ -1,9 +1,10 @@
 #include "foundation/containers/association_identifiant_object.h"
-#include "foundation/objet_compte_test.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "foundation/objet_compte_test.h"
 
 namespace {
 

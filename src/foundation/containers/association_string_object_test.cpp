@@ -1,10 +1,11 @@
 #include "foundation/containers/association_string_object.h"
-#include "foundation/objet_compte_test.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "foundation/objet_compte_test.h"
 
 using namespace std::string_literals;
 
