@@ -88,16 +88,17 @@ bool TTableTraductions::ChercherParRessource(std::int32_t IdRessource, std::uint
 }
 
 std::int32_t TTableTraductions::Ajouter(const std::string& Cle, std::int32_t IdRessource,
-                                        std::uint32_t Module, TChaineUnicode* Chaine) {
+                                        std::uint32_t Module, std::unique_ptr<TChaineUnicode>& Chaine) {
     TTraduction& modele = ModeleVierge();
     modele.SetCle(Cle);
     modele.SetIdRessource(IdRessource);
     modele.SetModule(Module);
-    modele.SetChaineUnicode(Chaine);
+    modele.SetChaineUnicode(Chaine.get());
     modele.SetNoeudTexteSgml(nullptr);
     const int32_t numero = AjouterArticle(&modele);
     // The model's own row never keeps a text it does not own.
     ModeleVierge().SetChaineUnicode(nullptr);
+    if (numero != kAucunArticle) Chaine.release();
     return numero;
 }
 
