@@ -91,17 +91,17 @@ class TArticle : public TObjetInterfacable, public TTraceDeleguee, public ISauve
     // Assigner, except that a working copy also records Source as its origin.
     virtual bool AssignerCopie(TArticle* Source);
     // Writes this handle's values as a new article of Table_ (error texts above).
-    virtual TResultat* Creer(TTable* Table_);
+    virtual TTenuParCollecteur<TResultat> Creer(TTable* Table_);
     // Writes Source's values into this article (error texts above).
-    virtual TResultat* Modifier(TArticle* Source);
+    virtual TTenuParCollecteur<TResultat> Modifier(TArticle* Source);
     // Asks the referencing articles whether this one may go (error texts above).
-    virtual TResultat* TesterSuppression();
+    virtual TTenuParCollecteur<TResultat> TesterSuppression();
     // A new list of the articles of Liste whose TesterSuppression answers nullptr.
-    virtual TListeArticles* ListerSupprimables(TListeArticles* Liste);
+    virtual TTenuParCollecteur<TListeArticles> ListerSupprimables(TListeArticles* Liste);
     // Deletes the article from its table (error texts above).
-    virtual TResultat* Supprimer();
+    virtual TTenuParCollecteur<TResultat> Supprimer();
     // The verification of the article (nullptr here: no error).
-    virtual TResultat* Verifier(int32_t Options);
+    virtual TTenuParCollecteur<TResultat> Verifier(int32_t Options);
     // The inner lines of the "classe" block that Tracer writes without details (empty here).
     virtual std::string TracerChamps();
     virtual std::string TracerFils();

@@ -19,6 +19,7 @@
 #include "dataengines/objectdb/sauvegarde_xml.h"
 #include "dataengines/objectdb/type_reference_article.h"
 #include "foundation/abonnement.h"
+#include "foundation/objet_temporaire.h"
 #include "foundation/trace_deleguee.h"
 
 // The last error of a table (ET_Aucune until an operation fails), with the text of each code:
@@ -81,7 +82,7 @@ class TCustomTable : public TObjetAbonnant, public TTraceDeleguee, public ISauve
     // The text of the last error code, for the codes this class of table sets (TexteErreurTable).
     virtual void TexteErreur(std::string& Texte);
     // No error here (TTable: the verification of its articles).
-    virtual TResultat* Verifier(int32_t Options);
+    virtual TTenuParCollecteur<TResultat> Verifier(int32_t Options);
     // Traces: the inner lines of the "classe" block, the block itself, and the one-line description.
     virtual std::string TracerChamps();
     virtual std::string TracerFils();
@@ -95,7 +96,7 @@ class TCustomTable : public TObjetAbonnant, public TTraceDeleguee, public ISauve
     TCustomChamp* GetChamp(int32_t i) { return Champs->LirePlace(i); }
     int32_t NombreChamps() const { return Champs ? Champs->GetNombreElements() : 0; }
     bool ArticleExiste(int32_t Index);
-    TResultat* VerifierReferencesNulles(int32_t Index);
+    TTenuParCollecteur<TResultat> VerifierReferencesNulles(int32_t Index);
     // Column by column with ComparerValeur; the first answer -1 or 1 decides.
     int8_t ComparerArticles(TCustomTable* Autre, int32_t IndexAutre, int32_t Index);
     bool DetruireReferencants(int32_t Index);

@@ -32,7 +32,7 @@ class TTable : public TCustomTable {
     bool SupprimerArticle(TArticle* Article) override;
     bool Supprimer(int32_t Numero) override;
     void TexteErreur(std::string& Texte) override;
-    TResultat* Verifier(int32_t Options) override;
+    TTenuParCollecteur<TResultat> Verifier(int32_t Options) override;
     std::string TracerChamps() override;
     std::string TracerFils() override;
     std::string Tracer(bool Detail, TCustomTraceur* Traceur) override;
