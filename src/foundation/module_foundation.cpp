@@ -1,5 +1,7 @@
 #include "foundation/module_foundation.h"
 
+#include <vector>
+
 #include "foundation/arbre.h"
 #include "foundation/classe_finalisable.h"
 #include "foundation/collectable.h"
@@ -29,46 +31,62 @@
 #include "foundation/service_verification.h"
 
 namespace {
-bool Demarre = false;
+// The marks of the start-ups that ran since the last finalisation.
+std::vector<bool*>& Marques() {
+    static std::vector<bool*> marques;
+    return marques;
+}
 }  // namespace
 
-// Holds the start-up's mark among the class-level singletons, so that their finalisation clears it.
-class TDemarrageFoundation : public TClasseFinalisable {
-    TV_DECLARER_CLASSE(TDemarrageFoundation)
-    static void Finaliser() { Demarre = false; }
+// Holds the start-ups' marks among the class-level singletons, so that their finalisation clears them.
+class TMarquesDemarrage : public TClasseFinalisable {
+    TV_DECLARER_CLASSE(TMarquesDemarrage)
+    static void Finaliser() {
+        for (bool* marque : Marques())
+            *marque = false;
+        Marques().clear();
+    }
 };
-TV_DEFINIR_CLASSE(TDemarrageFoundation, TClasseFinalisable)
+TV_DEFINIR_CLASSE(TMarquesDemarrage, TClasseFinalisable)
+
+void DemarrerUneFois(bool& Marque, void (*Etapes)()) {
+    if (Marque) return;
+    Marque = true;
+    Marques().push_back(&Marque);
+    TClasseFinalisable::Enregistrer<TMarquesDemarrage>();
+    Etapes();
+}
 
 void InitialiserFoundation() {
-    if (Demarre) return;
-    Demarre = true;
-    TClasseFinalisable::Enregistrer<TDemarrageFoundation>();
-    // The events and services first, then the parameter and property families that the result, tree and
-    // array classes are made of, then those classes.
-    InitialiserEventIdsServices();
-    InitialiserModuleVerification();
-    InitialiserParametres();
-    InitialiserParametreEnsemble();
-    InitialiserProprietesPubliees();
-    InitialiserModuleResultat();
-    InitialiserModuleCollectables();
-    InitialiserModuleArbre();
-    InitialiserTableauIndices();
-    InitialiserModuleArrayOfBooleen();
-    InitialiserModuleArrayOfCardinal();
-    InitialiserModuleArrayOfNumero();
-    InitialiserModuleArrayOfClasses();
-    InitialiserModuleArrayOfDomaine();
-    InitialiserModuleArrayOfDouble();
-    InitialiserModuleArrayOfDuree();
-    InitialiserModuleArrayOfInt64();
-    InitialiserModuleArrayOfInteger();
-    InitialiserModuleArrayOfReal();
-    InitialiserModuleArrayOfSingle();
-    InitialiserModuleArrayOfString();
-    InitialiserModuleArrayOfTDateTime();
-    InitialiserModuleArrayOfTObject();
-    InitialiserModuleArrayOfWideString();
-    InitialiserModuleValeurHebdomadaire();
-    InitialiserDebug();
+    static bool demarre = false;
+    DemarrerUneFois(demarre, [] {
+        // The events and services first, then the parameter and property families that the result, tree and
+        // array classes are made of, then those classes.
+        InitialiserEventIdsServices();
+        InitialiserModuleVerification();
+        InitialiserParametres();
+        InitialiserParametreEnsemble();
+        InitialiserProprietesPubliees();
+        InitialiserModuleResultat();
+        InitialiserModuleCollectables();
+        InitialiserModuleArbre();
+        InitialiserTableauIndices();
+        InitialiserModuleArrayOfBooleen();
+        InitialiserModuleArrayOfCardinal();
+        InitialiserModuleArrayOfNumero();
+        InitialiserModuleArrayOfClasses();
+        InitialiserModuleArrayOfDomaine();
+        InitialiserModuleArrayOfDouble();
+        InitialiserModuleArrayOfDuree();
+        InitialiserModuleArrayOfInt64();
+        InitialiserModuleArrayOfInteger();
+        InitialiserModuleArrayOfReal();
+        InitialiserModuleArrayOfSingle();
+        InitialiserModuleArrayOfString();
+        InitialiserModuleArrayOfTDateTime();
+        InitialiserModuleArrayOfTObject();
+        InitialiserModuleArrayOfWideString();
+        InitialiserModuleValeurHebdomadaire();
+        InitialiserDebug();
+    });
 }

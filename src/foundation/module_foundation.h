@@ -8,6 +8,11 @@
 // finalised (FinaliserClassesFinalisables), which empties the registries that the steps fill; the next call
 // then runs the steps again. Main thread only, as every registration. A program runs it before anything else;
 // a test program runs it once from its test environment.
+//
+// DemarrerUneFois(Marque, Etapes): the shared rule of the libraries' start-ups. Runs Etapes unless Marque is
+// set, setting it first; the finalisation of the class-level singletons clears every mark so given. Marque
+// is the start-up's own flag (a static bool, false at first).
 #pragma once
 
 void InitialiserFoundation();
+void DemarrerUneFois(bool& Marque, void (*Etapes)());
