@@ -6,89 +6,25 @@
 #include <thread>
 
 #include "app/application_serveur_http.h"
-#include "clientserver/codec/codage.h"
-#include "clientserver/network/module_reseau.h"
-#include "dataengines/objectdb/base.h"
-#include "dataengines/objectdb/champ_interface.h"
-#include "dataengines/objectdb/champ_object.h"
-#include "dataengines/objectdb/champs.h"
+#include "clientserver/module_clientserver.h"
 #include "dataengines/objectdb/custom_champ.h"
-#include "dataengines/objectdb/parametre_interface.h"
-#include "dataengines/objectdb/parametre_reference_article.h"
-#include "dataengines/objectdb/table.h"
-#include "foundation/arbre.h"
+#include "dataengines/objectdb/module_objectdb.h"
 #include "foundation/classe_finalisable.h"
-#include "foundation/collectable.h"
-#include "foundation/containers/array_of_booleen.h"
-#include "foundation/containers/array_of_cardinal.h"
-#include "foundation/containers/array_of_classes.h"
-#include "foundation/containers/array_of_domaine.h"
-#include "foundation/containers/array_of_double.h"
-#include "foundation/containers/array_of_duree.h"
-#include "foundation/containers/array_of_integer.h"
-#include "foundation/containers/array_of_numero.h"
-#include "foundation/containers/array_of_real.h"
-#include "foundation/containers/array_of_single.h"
-#include "foundation/containers/array_of_string.h"
-#include "foundation/containers/array_of_tdatetime.h"
-#include "foundation/containers/array_of_tobject.h"
-#include "foundation/containers/array_of_widestring.h"
-#include "foundation/containers/tableau_indices.h"
-#include "foundation/containers/valeur_hebdomadaire.h"
-#include "foundation/parametre.h"
-#include "foundation/parametre_ensemble.h"
-#include "foundation/pile_appels.h"
-#include "foundation/resultat.h"
-#include "foundation/serializable.h"
-#include "foundation/service.h"
-#include "foundation/service_verification.h"
+#include "foundation/module_foundation.h"
 #include "i18n/dictionnaire.h"
+#include "i18n/module_i18n.h"
 #include "platform/application_plateforme.h"
 #include "platform/signal_arret.h"
 
 void InitialiserModules() {
-    // Foundation: the events and services first, then the parameter and property families that the result,
-    // tree and array classes are made of, then those classes.
-    InitialiserEventIdsServices();
-    InitialiserModuleVerification();
-    InitialiserParametres();
-    InitialiserParametreEnsemble();
-    InitialiserProprietesPubliees();
-    InitialiserModuleResultat();
-    InitialiserModuleCollectables();
-    InitialiserModuleArbre();
-    InitialiserTableauIndices();
-    InitialiserModuleArrayOfBooleen();
-    InitialiserModuleArrayOfCardinal();
-    InitialiserModuleArrayOfNumero();
-    InitialiserModuleArrayOfClasses();
-    InitialiserModuleArrayOfDomaine();
-    InitialiserModuleArrayOfDouble();
-    InitialiserModuleArrayOfDuree();
-    InitialiserModuleArrayOfInteger();
-    InitialiserModuleArrayOfReal();
-    InitialiserModuleArrayOfSingle();
-    InitialiserModuleArrayOfString();
-    InitialiserModuleArrayOfTDateTime();
-    InitialiserModuleArrayOfTObject();
-    InitialiserModuleArrayOfWideString();
-    InitialiserModuleValeurHebdomadaire();
-    InitialiserDebug();
-    // Object database: the field registry and its kinds, the parameters, then tables and bases.
-    InitialiserModuleCustomChamp();
-    InitialiserModuleChamps();
-    InitialiserModuleChampInterface();
-    InitialiserModuleChampObject();
-    InitialiserModuleParametreInterface();
-    InitialiserModuleParametreReferenceArticle();
-    InitialiserModuleTable();
-    InitialiserModuleBase();
+    // Each library's start-up runs those of the libraries below it first; running them in layer order
+    // keeps the order plain to the reader.
+    InitialiserFoundation();
+    InitialiserObjectDb();
     // Localisation: chooses and installs the translation module.
-    InitialiserModuleTraduction();
-    // Client/server layer: the login and password holders, then the network object model (its own step
-    // runs the object database's again first, which registers nothing new).
-    InitialiserCodage();
-    InitialiserModuleReseau();
+    InitialiserI18n();
+    // Client/server layer: the login and password holders, the network object model and network data.
+    InitialiserClientServer();
     // The application.
     InitialiserModuleApplication();
 }

@@ -20,7 +20,7 @@ TArbre::TArbre(TConstructionVierge v)
 TArbre::~TArbre() {
     if (Parent_ != nullptr && Parent_->ListeFils_) Parent_->ListeFils_->Extract(this);
     LibererFils();
-    Tracable_.reset();
+    LibererCompagnonTrace();
 }
 
 void TArbre::LibererFils() noexcept {
@@ -107,19 +107,6 @@ bool TArbre::Parcourir(TCustomTraiterInstance* Visiteur) {
         if (i < NombreFils() && Fils(i) == fils) ++i;
     }
     return false;
-}
-
-TCustomTracable& TArbre::Tracable() {
-    if (!Tracable_) Tracable_ = std::make_unique<TCustomTracable>(static_cast<IInterface*>(this));
-    return *Tracable_;
-}
-
-bool TArbre::GetTraceActive() {
-    return Tracable().GetTraceActive();
-}
-
-void TArbre::SetTraceActive(bool Valeur) {
-    Tracable().SetTraceActive(Valeur);
 }
 
 std::string TArbre::TracerProprietes(TCustomTraceur*) {

@@ -44,11 +44,11 @@
 
 #include "foundation/custom_serializable.h"
 #include "foundation/liste_objets_interfacable.h"
-#include "foundation/tracable.h"
+#include "foundation/trace_deleguee.h"
 
 class TCustomTraiterInstance;
 
-class TArbre : public TCustomSerializable, public ITracable {
+class TArbre : public TCustomSerializable, public TTraceDeleguee {
     TV_DECLARER_CLASSE(TArbre)
 
     TArbre();
@@ -64,8 +64,6 @@ class TArbre : public TCustomSerializable, public ITracable {
     virtual bool RetirerFils(TArbre* Noeud);
 
     // ITracable.
-    bool GetTraceActive() override;
-    void SetTraceActive(bool Valeur) override;
     std::string TracerProprietes(TCustomTraceur* Traceur) override;
     std::string TracerContenu(bool Detail, TCustomTraceur* Traceur) override;
     std::string Tracer(bool Detail, TCustomTraceur* Traceur) override;
@@ -85,11 +83,9 @@ class TArbre : public TCustomSerializable, public ITracable {
     bool GetInterface(const TGUID& iid, void** out) override;
 
   private:
-    TCustomTracable& Tracable();
     // Frees the children (their list is out of the member meanwhile) and leaves no list.
     void LibererFils() noexcept;
 
-    std::unique_ptr<TCustomTracable> Tracable_;
     std::unique_ptr<TListeObjetsInterfacable> ListeFils_;
     TArbre* Parent_ = nullptr;
 };

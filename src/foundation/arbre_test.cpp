@@ -56,7 +56,6 @@ class Arbre : public ::testing::Test {
     void SetUp() override {
         TSingletonRamasseMiettes::SetActif(true);
         TSingletonRamasseMiettes::Executer();
-        InitialiserModuleArbre();
     }
     void TearDown() override { TSingletonRamasseMiettes::Executer(); }
 

@@ -26,7 +26,7 @@ TCustomCollectable::TCustomCollectable(bool PossedeObjets, IInterface* Controleu
 }
 
 TCustomCollectable::~TCustomCollectable() {
-    Tracable_.reset();
+    LibererCompagnonTrace();
 }
 
 ICollectable* TCustomCollectable::Enfant(int32_t Index) const {
@@ -69,19 +69,6 @@ void TCustomCollectable::Collecter(TypeOptionsCollecte Options, TErreur*& Erreur
         if (i < Count() && Items(i) == objet) ++i;
     }
     if (Erreur != nullptr && OnCollecte) OnCollecte(this, Erreur);
-}
-
-TCustomTracable& TCustomCollectable::Tracable() {
-    if (!Tracable_) Tracable_ = std::make_unique<TCustomTracable>(static_cast<IInterface*>(this));
-    return *Tracable_;
-}
-
-bool TCustomCollectable::GetTraceActive() {
-    return Tracable().GetTraceActive();
-}
-
-void TCustomCollectable::SetTraceActive(bool Valeur) {
-    Tracable().SetTraceActive(Valeur);
 }
 
 std::string TCustomCollectable::TracerProprietes(TCustomTraceur* Traceur) {

@@ -37,9 +37,9 @@
 
 #include "foundation/collectable_interface.h"
 #include "foundation/liste_objets_interfacable.h"
-#include "foundation/tracable.h"
+#include "foundation/trace_deleguee.h"
 
-class TCustomCollectable : public TListeObjetsInterfacable, public ICollectable, public ITracable {
+class TCustomCollectable : public TListeObjetsInterfacable, public ICollectable, public TTraceDeleguee {
     TV_DECLARER_CLASSE(TCustomCollectable)
 
     using TOnChange = std::function<void(ICollectable* Sender)>;
@@ -60,8 +60,6 @@ class TCustomCollectable : public TListeObjetsInterfacable, public ICollectable,
     void Collecter(TypeOptionsCollecte Options, TErreur*& Erreur) override;
 
     // ITracable.
-    bool GetTraceActive() override;
-    void SetTraceActive(bool Valeur) override;
     std::string TracerProprietes(TCustomTraceur* Traceur) override;
     std::string TracerContenu(bool Detail, TCustomTraceur* Traceur) override;
     std::string Tracer(bool Detail, TCustomTraceur* Traceur) override;
@@ -74,11 +72,9 @@ class TCustomCollectable : public TListeObjetsInterfacable, public ICollectable,
     TOnCollecte OnCollecte;
 
   private:
-    TCustomTracable& Tracable();
     // The child at Index as a collectable; nullptr when it is not one.
     ICollectable* Enfant(int32_t Index) const;
 
-    std::unique_ptr<TCustomTracable> Tracable_;
     bool CollecteActive_ = true;
     TypeOptionsCollecte Options_{OC_Globale, OC_AvecTrace, OC_AvecMessage};
 };

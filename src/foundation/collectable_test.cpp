@@ -7,6 +7,7 @@
 
 #include "foundation/containers/array_of_tobject.h"
 #include "foundation/erreur.h"
+#include "foundation/messages_erreur_test.h"
 #include "foundation/parametre.h"
 #include "foundation/ramasse_miettes.h"
 #include "foundation/traceur.h"
@@ -36,24 +37,12 @@ class TFeuille : public TCustomCollectable {
 
 class Collectable : public ::testing::Test {
   protected:
-    void SetUp() override {
-        InitialiserParametres();
-        InitialiserModuleArrayOfTObject();
-        InitialiserProprietesPubliees();
-        InitialiserModuleResultat();
-    }
     void TearDown() override { TSingletonRamasseMiettes::Executer(); }  // the results
 
     TFeuille* Feuille(TCustomCollectable& parent, const std::string& nom) {
         auto* f = new TFeuille(journal, nom);
         parent.Add(f);
         return f;
-    }
-    static std::vector<std::string> Messages(TErreur* e) {
-        std::vector<std::string> m;
-        for (int32_t i = 0; i < e->NombreFils(); ++i)
-            m.push_back(e->Enfant(i)->GetMessage());
-        return m;
     }
 
     std::vector<std::string> journal;
@@ -115,7 +104,7 @@ TEST_F(Collectable, ErrorsAreGatheredInOrderAndReportedOnce) {
     EXPECT_EQ(journal, (std::vector<std::string>{"a", "b", "c"}));
     ASSERT_NE(erreur, nullptr);
     EXPECT_EQ(erreur->GetMessage(), "TCustomCollectable.Collecter");
-    EXPECT_EQ(Messages(erreur), (std::vector<std::string>{"collecte de a", "collecte de c"}));
+    EXPECT_EQ(MessagesDesEnfants(erreur), (std::vector<std::string>{"collecte de a", "collecte de c"}));
     EXPECT_EQ(rapports, std::vector<std::string>{"TCustomCollectable.Collecter"});
     EXPECT_TRUE(racine.GetCollecteActive());  // errors do not switch collection off
 
@@ -124,7 +113,7 @@ TEST_F(Collectable, ErrorsAreGatheredInOrderAndReportedOnce) {
     erreur = donnee;
     racine.Collecter({OC_Globale}, erreur);
     EXPECT_EQ(erreur, donnee);
-    EXPECT_EQ(Messages(erreur), (std::vector<std::string>{"collecte de a", "collecte de c"}));
+    EXPECT_EQ(MessagesDesEnfants(erreur), (std::vector<std::string>{"collecte de a", "collecte de c"}));
     EXPECT_EQ(rapports.size(), 2u);
 }
 

@@ -15,6 +15,7 @@ TCustomParametre::TCustomParametre(std::string Nom, bool Temporaire) : Nom(std::
 // Also when the flag is clear: the parameter may have been handed to the collector directly.
 TCustomParametre::~TCustomParametre() {
     TSingletonRamasseMiettes::Retirer(this);
+    LibererCompagnonTrace();
 }
 
 void TCustomParametre::Ecrire(IFormatter* Formatter, TClasseFormat) {
@@ -38,19 +39,6 @@ void TCustomParametre::CreateNomme(const std::string& NomParametre, bool Tempora
 
 void TCustomParametre::Assigner(TCustomParametre& Autre) {
     Nom = Autre.Nom;
-}
-
-TCustomTracable& TCustomParametre::Tracable() {
-    if (!Tracable_) Tracable_ = std::make_unique<TCustomTracable>(static_cast<IInterface*>(this));
-    return *Tracable_;
-}
-
-bool TCustomParametre::GetTraceActive() {
-    return Tracable().GetTraceActive();
-}
-
-void TCustomParametre::SetTraceActive(bool Valeur) {
-    Tracable().SetTraceActive(Valeur);
 }
 
 std::string TCustomParametre::TracerProprietes(TCustomTraceur*) {

@@ -32,7 +32,7 @@
 
 #include "foundation/custom_serializable.h"
 #include "foundation/objet_temporaire_interface.h"
-#include "foundation/tracable.h"
+#include "foundation/trace_deleguee.h"
 
 // The platform's invalid-cast error: an object taken as a class it does not belong to (a parameter assigned
 // from a parameter of another class, an array assigned from an array of another element type).
@@ -41,7 +41,7 @@ class EInvalidCast : public std::runtime_error {
     EInvalidCast() : std::runtime_error("Transtypage de classe incorrect") {}
 };
 
-class TCustomParametre : public TCustomSerializable, public ITracable, public IObjetTemporaire {
+class TCustomParametre : public TCustomSerializable, public TTraceDeleguee, public IObjetTemporaire {
     TV_DECLARER_CLASSE(TCustomParametre)
 
     // Temporaire: the new parameter joins the calling thread's collector list.
@@ -65,8 +65,6 @@ class TCustomParametre : public TCustomSerializable, public ITracable, public IO
     virtual void Assigner(TCustomParametre& Autre);
 
     // ITracable.
-    bool GetTraceActive() override;
-    void SetTraceActive(bool Valeur) override;
     // Empty here; the members give their "Parametre" block.
     std::string TracerProprietes(TCustomTraceur* Traceur) override;
     // Empty.
@@ -98,8 +96,5 @@ class TCustomParametre : public TCustomSerializable, public ITracable, public IO
     bool Temporaire() const noexcept { return Temporaire_; }
 
   private:
-    TCustomTracable& Tracable();
-
-    std::unique_ptr<TCustomTracable> Tracable_;
     bool Temporaire_ = false;
 };

@@ -12,6 +12,7 @@
 #include "foundation/erreur.h"
 #include "foundation/parametre.h"
 #include "foundation/ramasse_miettes.h"
+#include "foundation/registres_resultats_test.h"
 
 namespace {
 
@@ -44,22 +45,7 @@ std::unique_ptr<EResultat> Relire(const Octets& o) {
     return std::unique_ptr<EResultat>(LireObjetDe<EResultat>(f, nullptr));
 }
 
-class EResultatTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        FinaliserClassesFinalisables();
-        TSingletonRamasseMiettes::SetActif(true);
-        TSingletonRamasseMiettes::Executer();
-        InitialiserParametres();
-        InitialiserModuleArrayOfTObject();
-        InitialiserProprietesPubliees();
-        InitialiserModuleResultat();
-    }
-    void TearDown() override {
-        TSingletonRamasseMiettes::Executer();
-        FinaliserClassesFinalisables();
-    }
-};
+using EResultatTest = RegistresResultats;
 
 TEST_F(EResultatTest, DeclencherRaisesTheResultWithItsMessage) {
     struct Cas {

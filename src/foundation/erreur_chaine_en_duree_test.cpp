@@ -10,24 +10,11 @@
 #include "foundation/duree_stockee.h"
 #include "foundation/parametre.h"
 #include "foundation/ramasse_miettes.h"
+#include "foundation/registres_resultats_test.h"
 
 namespace {
 
-class ErreurChaineEnDuree : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        FinaliserClassesFinalisables();
-        TSingletonRamasseMiettes::SetActif(true);
-        InitialiserParametres();
-        InitialiserModuleArrayOfTObject();
-        InitialiserProprietesPubliees();
-        InitialiserModuleResultat();
-    }
-    void TearDown() override {
-        TSingletonRamasseMiettes::Executer();
-        FinaliserClassesFinalisables();
-    }
-};
+using ErreurChaineEnDuree = RegistresResultats;
 
 TEST_F(ErreurChaineEnDuree, MessageQuotesTheTextAndAddsTheComplementAfterASpace) {
     struct Cas {

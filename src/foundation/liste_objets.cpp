@@ -62,6 +62,14 @@ TObject* TObjectList::Extract(TObject* AObject) {
     return AObject;
 }
 
+std::unique_ptr<TObject> TObjectList::Extraire(int32_t Index) {
+    Verifier(Index);
+    if (!OwnsObjects_) throw std::logic_error("TObjectList.Extraire : la liste ne possède pas ses objets");
+    TObject* objet = Items_[static_cast<size_t>(Index)];
+    Items_.erase(Items_.begin() + Index);
+    return std::unique_ptr<TObject>(objet);
+}
+
 int32_t TObjectList::IndexOf(const TObject* AObject) const noexcept {
     for (size_t i = 0; i < Items_.size(); ++i)
         if (Items_[i] == AObject) return static_cast<int32_t>(i);

@@ -1,13 +1,15 @@
 // TObjectList: a list of objects that may own them.
 //
 // With OwnsObjects true the list destroys an object when it leaves through Delete, Remove, Clear, replacement
-// by SetItem or the list's destruction; Extract always hands the object back without destroying it. An object
+// by SetItem or the list's destruction; Extract always hands the object back without destroying it, and
+// Extraire hands an owned object over to the caller, who owns it from then on. An object
 // is taken out of the list before it is destroyed, so its destructor sees the list without it. Clear and the
 // destructor go from the last object to the first. nullptr may be stored. An index outside 0..Count()-1
 // throws std::out_of_range and changes nothing.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "foundation/tobject.h"
@@ -33,6 +35,9 @@ class TObjectList : public TObject {
     int32_t Remove(TObject* AObject);
     // Takes the first occurrence of AObject out without destroying it; answers it, or nullptr when absent.
     TObject* Extract(TObject* AObject);
+    // Takes the object at Index out without destroying it and hands it over. REQUIRES: OwnsObjects() (a list
+    // that does not own its objects has none to hand over: std::logic_error, nothing changes).
+    std::unique_ptr<TObject> Extraire(int32_t Index);
     int32_t IndexOf(const TObject* AObject) const noexcept;
     void Clear();
 

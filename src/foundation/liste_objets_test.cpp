@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -51,6 +52,27 @@ TEST(TObjectList, OwningListDestroysWhatLeavesExceptExtract) {
     liste.Clear();
     EXPECT_EQ(detruits, (std::vector<int>{1, 3, 2, 4, 5, 0}));
     EXPECT_EQ(liste.Count(), 0);
+}
+
+TEST(TObjectList, ExtraireHandsAnOwnedObjectOver) {
+    std::vector<int> detruits;
+    TObjectList liste;
+    auto* a = new TTemoin(0, detruits, &liste);
+    liste.Add(a);
+    liste.Add(new TTemoin(1, detruits, &liste));
+    EXPECT_THROW(liste.Extraire(2), std::out_of_range);
+    std::unique_ptr<TObject> extrait = liste.Extraire(0);
+    EXPECT_EQ(extrait.get(), a);
+    EXPECT_EQ(liste.Count(), 1);
+    EXPECT_TRUE(detruits.empty());
+    extrait.reset();
+    EXPECT_EQ(detruits, (std::vector<int>{0}));
+
+    TObjectList sansPossession(false);
+    TTemoin b(2, detruits);
+    sansPossession.Add(&b);
+    EXPECT_THROW(sansPossession.Extraire(0), std::logic_error);
+    EXPECT_EQ(sansPossession.Count(), 1);
 }
 
 TEST(TObjectList, NonOwningListNeverDestroys) {

@@ -18,6 +18,13 @@
 #include "foundation/objet_interfacable.h"
 #include "foundation/objet_temporaire_interface.h"
 
+// TTenuParCollecteur<T>: in a signature, a pointer to an object that the calling thread's garbage collector
+// owns (a temporary answered by the call). The receiver reads it until the next collector pass and never
+// frees it; to keep it longer it calls RendrePermanent and owns it from then on. nullptr keeps its meaning
+// (for a result: success). The name documents ownership only: it is the plain pointer.
+template <class T>
+using TTenuParCollecteur = T*;
+
 class TObjetTemporaire : public TObjetInterfacable, public IObjetTemporaire {
     TV_DECLARER_CLASSE(TObjetTemporaire)
 

@@ -26,7 +26,9 @@ TProprietePubliee::TProprietePubliee(TClass ClasseProprietaire_, const std::stri
     TProprietePubliee::Create(ClasseProprietaire_, Libelle_, NomDuType_, TypeKind_, ClasseObjet_, Stocke_);
 }
 
-TProprietePubliee::~TProprietePubliee() = default;
+TProprietePubliee::~TProprietePubliee() {
+    LibererCompagnonTrace();
+}
 
 void TProprietePubliee::Create(TClass ClasseProprietaire_, const std::string& Libelle_,
                                std::string_view NomDuType_, uint8_t TypeKind_, TClass ClasseObjet_,
@@ -97,19 +99,6 @@ void TProprietePubliee::Lire(IFormatter* Formatter, TClasseFormat) {
         ClasseObjet = detail::ClasseDuFlux(nom);
     }
     Stocke = false;
-}
-
-TCustomTracable& TProprietePubliee::Tracable() {
-    if (!Tracable_) Tracable_ = std::make_unique<TCustomTracable>(static_cast<IInterface*>(this));
-    return *Tracable_;
-}
-
-bool TProprietePubliee::GetTraceActive() {
-    return Tracable().GetTraceActive();
-}
-
-void TProprietePubliee::SetTraceActive(bool Valeur) {
-    Tracable().SetTraceActive(Valeur);
 }
 
 std::string TProprietePubliee::TracerProprietes(TCustomTraceur* Traceur) {

@@ -33,9 +33,9 @@
 
 #include "foundation/custom_serializable.h"
 #include "foundation/rtti.h"
-#include "foundation/tracable.h"
+#include "foundation/trace_deleguee.h"
 
-class TProprietePubliee : public TCustomSerializable, public ITracable {
+class TProprietePubliee : public TCustomSerializable, public TTraceDeleguee {
     TV_DECLARER_CLASSE(TProprietePubliee)
 
     using TCustomSerializable::Create;
@@ -69,8 +69,6 @@ class TProprietePubliee : public TCustomSerializable, public ITracable {
     void Lire(IFormatter* Formatter, TClasseFormat ClasseFormat) override;
 
     // ITracable.
-    bool GetTraceActive() override;
-    void SetTraceActive(bool Valeur) override;
     std::string TracerProprietes(TCustomTraceur* Traceur) override;
     // Empty.
     std::string TracerContenu(bool Detail, TCustomTraceur* Traceur) override;
@@ -90,11 +88,6 @@ class TProprietePubliee : public TCustomSerializable, public ITracable {
     uint8_t TypeKind = tkUnknown;
     TClass ClasseObjet = TObject::Classe();
     bool Stocke = false;
-
-  private:
-    TCustomTracable& Tracable();
-
-    std::unique_ptr<TCustomTracable> Tracable_;
 };
 
 namespace detail {

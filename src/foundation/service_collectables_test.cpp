@@ -73,10 +73,6 @@ class TEcouteur : public TObjetAbonne {
 class ServiceCollectables : public ::testing::Test {
   protected:
     void SetUp() override {
-        InitialiserParametres();
-        InitialiserModuleArrayOfTObject();
-        InitialiserProprietesPubliees();
-        InitialiserModuleResultat();
         collecteur_.Activer();
         servicesPriorite2_ = TServicesApplication::NombreServices(0, 2);
     }

@@ -70,11 +70,6 @@ class TEcouteur : public TObjetAbonne {
 class ServiceVerification : public ::testing::Test {
   protected:
     void SetUp() override {
-        InitialiserParametres();
-        InitialiserModuleArrayOfTObject();
-        InitialiserProprietesPubliees();
-        InitialiserModuleResultat();
-        InitialiserModuleVerification();
         collecteur_.Activer();
         servicesPriorite0_ = TServicesApplication::NombreServices(0, 0);
     }

@@ -7,20 +7,11 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/objet_compte_test.h"
 #include "foundation/objet_interfacable.h"
 #include "foundation/stockage_interfaces.h"
 
 namespace {
-
-// Counts its destructions in a shared counter.
-class TCompte : public TObject {
-  public:
-    explicit TCompte(int& detruits) : detruits_(detruits) {}
-    ~TCompte() override { ++detruits_; }
-
-  private:
-    int& detruits_;
-};
 
 // A thread that runs a task, then waits to be released before it ends.
 class TThreadRetenu {
@@ -96,8 +87,8 @@ TEST(StockageParThread, PurgerTakesOverOrDropsTheValuesOfEndedThreads) {
                          Cas{"storage not owning: objects left alone", false, 0, 0}}) {
         SCOPED_TRACE(c.nom);
         int detruits = 0;
-        auto* a = new TCompte(detruits);
-        auto* b = new TCompte(detruits);
+        auto* a = new TObjetCompte(detruits);
+        auto* b = new TObjetCompte(detruits);
         {
             TStockageObjetsParThread stockage(nullptr, c.possedeObjets);
             TObjectList* principale = stockage.Liste();
@@ -128,7 +119,7 @@ TEST(StockageParThread, PurgerTakesOverOrDropsTheValuesOfEndedThreads) {
 TEST(StockageParThread, ATakenOverObjectAlreadyInTheListIsNotAddedTwice) {
     int detruits = 0;
     TStockageObjetsParThread stockage(nullptr, true);
-    auto* partage = new TCompte(detruits);
+    auto* partage = new TObjetCompte(detruits);
     stockage.Liste()->Add(partage);
     std::thread t([&] { stockage.Liste()->Add(partage); });
     t.join();
@@ -153,14 +144,14 @@ TEST(StockageParThread, PurgerWithNoEndedThreadChangesNothing) {
 
 TEST(StockageParThread, DestroyingFreesTheListOfARunningThreadButNotItsObjects) {
     int detruits = 0;
-    TCompte* objetVivant = nullptr;
+    TObjetCompte* objetVivant = nullptr;
     {
         auto stockage = std::make_unique<TStockageObjetsParThread>(nullptr, true);
-        stockage->Liste()->Add(new TCompte(detruits));  // main thread: freed with its list
-        std::thread fini([&] { stockage->Liste()->Add(new TCompte(detruits)); });
+        stockage->Liste()->Add(new TObjetCompte(detruits));  // main thread: freed with its list
+        std::thread fini([&] { stockage->Liste()->Add(new TObjetCompte(detruits)); });
         fini.join();  // ended thread: freed with its list
         TThreadRetenu vivant([&] {
-            objetVivant = new TCompte(detruits);
+            objetVivant = new TObjetCompte(detruits);
             stockage->Liste()->Add(objetVivant);
         });
         stockage.reset();

@@ -41,7 +41,7 @@ TCustomVerifiable::TCustomVerifiable(bool PossedeObjets, IInterface* Controleur)
 }
 
 TCustomVerifiable::~TCustomVerifiable() {
-    Tracable_.reset();
+    LibererCompagnonTrace();
 }
 
 int32_t TCustomVerifiable::AjouterVerifiable(TObject* Verifiable) {
@@ -112,19 +112,6 @@ TErreur* TCustomVerifiable::Verifier(TOptionsVerification* Options) {
     }
     if (resultat != nullptr) TraiterErreurs(Options, resultat);
     return resultat;
-}
-
-TCustomTracable& TCustomVerifiable::Tracable() {
-    if (!Tracable_) Tracable_ = std::make_unique<TCustomTracable>(static_cast<IInterface*>(this));
-    return *Tracable_;
-}
-
-bool TCustomVerifiable::GetTraceActive() {
-    return Tracable().GetTraceActive();
-}
-
-void TCustomVerifiable::SetTraceActive(bool Valeur) {
-    Tracable().SetTraceActive(Valeur);
 }
 
 std::string TCustomVerifiable::TracerProprietes(TCustomTraceur* Traceur) {

@@ -40,10 +40,10 @@
 #include <string>
 
 #include "foundation/liste_objets_interfacable.h"
-#include "foundation/tracable.h"
+#include "foundation/trace_deleguee.h"
 #include "foundation/verifiable_interface.h"
 
-class TCustomVerifiable : public TListeObjetsInterfacable, public IVerifiable, public ITracable {
+class TCustomVerifiable : public TListeObjetsInterfacable, public IVerifiable, public TTraceDeleguee {
     TV_DECLARER_CLASSE(TCustomVerifiable)
 
     using TOnChange = std::function<void(IVerifiable* Sender)>;
@@ -69,8 +69,6 @@ class TCustomVerifiable : public TListeObjetsInterfacable, public IVerifiable, p
     TErreur* Verifier(TOptionsVerification* Options) override;
 
     // ITracable.
-    bool GetTraceActive() override;
-    void SetTraceActive(bool Valeur) override;
     std::string TracerProprietes(TCustomTraceur* Traceur) override;
     std::string TracerContenu(bool Detail, TCustomTraceur* Traceur) override;
     std::string Tracer(bool Detail, TCustomTraceur* Traceur) override;
@@ -82,11 +80,9 @@ class TCustomVerifiable : public TListeObjetsInterfacable, public IVerifiable, p
     TOnChange OnChange;
 
   private:
-    TCustomTracable& Tracable();
     // The child at Index as a verifiable; nullptr when it is not one.
     IVerifiable* Enfant(int32_t Index) const;
 
-    std::unique_ptr<TCustomTracable> Tracable_;
     bool VerificationActive_ = true;
     std::array<TypeOptionsVerification, kNombrePorteesVerification> Options_;
 };

@@ -8,6 +8,7 @@
 
 #include "foundation/containers/array_of_tobject.h"
 #include "foundation/erreur.h"
+#include "foundation/messages_erreur_test.h"
 #include "foundation/parametre.h"
 #include "foundation/ramasse_miettes.h"
 #include "foundation/traceur.h"
@@ -46,24 +47,12 @@ class TSansReaction : public TCustomVerifiable {
 
 class Verifiable : public ::testing::Test {
   protected:
-    void SetUp() override {
-        InitialiserParametres();
-        InitialiserModuleArrayOfTObject();
-        InitialiserProprietesPubliees();
-        InitialiserModuleResultat();
-    }
     void TearDown() override { TSingletonRamasseMiettes::Executer(); }  // the results and options objects
 
     TFeuille* Feuille(TCustomVerifiable& parent, const std::string& nom) {
         auto* f = new TFeuille(journal, nom);
         parent.AjouterVerifiable(f);
         return f;
-    }
-    static std::vector<std::string> Messages(TErreur* e) {
-        std::vector<std::string> m;
-        for (int32_t i = 0; i < e->NombreFils(); ++i)
-            m.push_back(e->Enfant(i)->GetMessage());
-        return m;
     }
 
     std::vector<std::string> journal;
@@ -164,7 +153,7 @@ TEST_F(Verifiable, StopOnErrorDecidesWhetherTheSiblingsAreVisited) {
         EXPECT_EQ(journal, c.visites);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->GetMessage(), "TCustomVerifiable.Verifier");
-        EXPECT_EQ(Messages(e), c.erreurs);
+        EXPECT_EQ(MessagesDesEnfants(e), c.erreurs);
         EXPECT_TRUE(e->EstTemporaire());
         EXPECT_FALSE(options.Arret);  // an error is not a stop
     }
@@ -209,7 +198,7 @@ TEST_F(Verifiable, AChildThatStopsAndFailsStillHasItsErrorGathered) {
     TOptionsVerification options(OV_Globale, {OV_AvecMessage}, false);
     TErreur* e = racine.Verifier(&options);
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(Messages(e), std::vector<std::string>{"erreur de a"});
+    EXPECT_EQ(MessagesDesEnfants(e), std::vector<std::string>{"erreur de a"});
     EXPECT_EQ(journal, std::vector<std::string>{"a"});
     EXPECT_TRUE(options.Arret);
 }
@@ -235,8 +224,9 @@ TEST_F(Verifiable, ErrorsFromDeeperLevelsNestUnderOneNodePerLevel) {
     TOptionsVerification options(OV_Globale, {OV_AvecCorrection, OV_AvecTrace}, false);  // no stop on error
     TErreur* e = racine.Verifier(&options);
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(Messages(e), (std::vector<std::string>{"TCustomVerifiable.Verifier", "erreur de z"}));
-    EXPECT_EQ(Messages(static_cast<TErreur*>(e->Enfant(0))), std::vector<std::string>{"erreur de x"});
+    EXPECT_EQ(MessagesDesEnfants(e), (std::vector<std::string>{"TCustomVerifiable.Verifier", "erreur de z"}));
+    EXPECT_EQ(MessagesDesEnfants(static_cast<TErreur*>(e->Enfant(0))),
+              std::vector<std::string>{"erreur de x"});
     EXPECT_FALSE(milieu->GetVerificationActive());
     EXPECT_FALSE(racine.GetVerificationActive());
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/objet_compte_test.h"
 #include "foundation/ramasse_miettes.h"
 #include "foundation/tracable.h"
 
@@ -24,15 +25,6 @@ class TFeuille : public TCustomTracable {
     std::string nom_;
 };
 TV_DEFINIR_CLASSE(TFeuille, TCustomTracable)
-
-class TCompte : public TObject {
-  public:
-    explicit TCompte(int& detruits) : detruits_(detruits) {}
-    ~TCompte() override { ++detruits_; }
-
-  private:
-    int& detruits_;
-};
 
 // Walks objects in order and stops at the first true, as the traversals do.
 bool Parcourir(const std::vector<TObject*>& objets, TCustomTraiterInstance& visiteur) {
@@ -78,7 +70,7 @@ TEST_F(Visiteurs, CountersCountEveryVisitedObject) {
 TEST_F(Visiteurs, SupprimerInstancesFreesTheVisitedObjects) {
     int detruits = 0;
     auto* suppression = new TSupprimerInstances();
-    EXPECT_FALSE(Parcourir({new TCompte(detruits), nullptr, new TCompte(detruits)}, *suppression));
+    EXPECT_FALSE(Parcourir({new TObjetCompte(detruits), nullptr, new TObjetCompte(detruits)}, *suppression));
     EXPECT_EQ(detruits, 2);
 }
 

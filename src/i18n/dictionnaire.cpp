@@ -324,7 +324,7 @@ void TDictionnaire::LireChaines(plateforme::THandleModule Instance, TTableTraduc
             TChaineUnicode::UTF8VersAnsi(SansEntites(std::string(Copie(texte, debutCle, finCle))), 1252);
         auto chaine = std::make_unique<TChaineUnicode>();
         chaine->SetUTF8(SansEntites(ConvertirRetoursChariot(Copie(texte, debutTexte, finTexte), RC_CRLF)));
-        if (Table.Ajouter(cle, 0, 0, chaine.get()) != kAucunArticle) chaine.release();
+        Table.Ajouter(cle, 0, 0, chaine);
     }
 }
 
@@ -359,7 +359,7 @@ void TDictionnaire::LireDrc(TTableTraductions& Table, std::string_view Texte,
         } else {
             auto chaine = std::make_unique<TChaineUnicode>();
             chaine->SetTexte(0, LireTexteDrc(nom, Texte, positionDefaut));
-            if (Table.Ajouter(nom, identifiant, Module, chaine.get()) != kAucunArticle) chaine.release();
+            Table.Ajouter(nom, identifiant, Module, chaine);
         }
     }
 }

@@ -396,8 +396,8 @@ TEST_F(LectureDrcTest, ANameBoundAgainByALaterModuleTakesItsValues) {
     TTableTraductions table;
     auto libre = std::make_unique<TChaineUnicode>();
     libre->SetUTF8("traduit");
-    ASSERT_NE(table.Ajouter("Essai_RS_Traduit", 0, 0, libre.get()), kAucunArticle);
-    libre.release();
+    ASSERT_NE(table.Ajouter("Essai_RS_Traduit", 0, 0, libre), kAucunArticle);
+    EXPECT_EQ(libre, nullptr);
 
     Dictionnaire()->LireDrc(table, kDrc, 5);
     Dictionnaire()->LireDrc(table,

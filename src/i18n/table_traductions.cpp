@@ -22,7 +22,7 @@ TTableTraductions::TTableTraductions() : TTable(TTraduction::Classe(), 1024, tru
     if (!Modeles_->NouvelArticle(ligne))
         throw std::logic_error("TTableTraductions: no row for the search model");
     Modele_.reset(static_cast<TTraduction*>(
-        TArticle::CreerHandle(TTraduction::Classe(), Modeles_.get(), nullptr, ligne + 1, 0)));
+        TArticle::CreerHandle(TTraduction::Classe(), Modeles_.get(), nullptr, ligne + 1, GA_Persistant)));
 }
 
 TTableTraductions::~TTableTraductions() {
@@ -88,16 +88,17 @@ bool TTableTraductions::ChercherParRessource(std::int32_t IdRessource, std::uint
 }
 
 std::int32_t TTableTraductions::Ajouter(const std::string& Cle, std::int32_t IdRessource,
-                                        std::uint32_t Module, TChaineUnicode* Chaine) {
+                                        std::uint32_t Module, std::unique_ptr<TChaineUnicode>& Chaine) {
     TTraduction& modele = ModeleVierge();
     modele.SetCle(Cle);
     modele.SetIdRessource(IdRessource);
     modele.SetModule(Module);
-    modele.SetChaineUnicode(Chaine);
+    modele.SetChaineUnicode(Chaine.get());
     modele.SetNoeudTexteSgml(nullptr);
     const int32_t numero = AjouterArticle(&modele);
     // The model's own row never keeps a text it does not own.
     ModeleVierge().SetChaineUnicode(nullptr);
+    if (numero != kAucunArticle) Chaine.release();
     return numero;
 }
 

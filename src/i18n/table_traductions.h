@@ -11,8 +11,9 @@
 // leaves nothing for the collectables service: searches may run on any thread, one at a time (the dictionary
 // serialises them with its lock).
 //
-// Ajouter files a new article with the given values (nullptr for its node) and answers its number, or
-// 2147483647 when the table refuses it (the caller then keeps ownership of the text object).
+// Ajouter files a new article with the given values (nullptr for its node) and answers its number; the table
+// then owns the text object and Chaine is left empty. It answers 2147483647 when the table refuses the
+// article, and Chaine keeps the text object.
 // ModifierRessource sets the IdRessource and Module of an article through the table's checked write (unique
 // rule and re-indexing); False when the table refuses.
 //
@@ -41,7 +42,7 @@ class TTableTraductions : public TTable {
     bool ChercherParRessource(std::int32_t IdRessource, std::uint32_t Module, TTraduction*& Article);
 
     std::int32_t Ajouter(const std::string& Cle, std::int32_t IdRessource, std::uint32_t Module,
-                         TChaineUnicode* Chaine);
+                         std::unique_ptr<TChaineUnicode>& Chaine);
     // Calls Visiteur with every article in the order of index NumeroIndex, through the search model bound
     // to each in turn (as a search leaves it bound to the article found).
     void Parcourir(std::int32_t NumeroIndex, const std::function<void(TTraduction&)>& Visiteur);

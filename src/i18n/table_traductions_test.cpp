@@ -35,14 +35,12 @@ class TNoeudCompte : public TNoeudTexteSgml {
 
 class TableTraductionsTest : public testing::Test {
   protected:
-    static void SetUpTestSuite() { InitialiserModuleChamps(); }
-
     // Adds an article whose text is Texte (UTF-8); its number.
     int32_t Ajouter(const std::string& Cle, const std::string& Texte, int32_t Id = 0, uint32_t Module = 0) {
         auto chaine = std::make_unique<TChaineUnicode>();
         chaine->SetUTF8(Texte);
-        const int32_t numero = Table.Ajouter(Cle, Id, Module, chaine.get());
-        if (numero != kAucunArticle) chaine.release();
+        const int32_t numero = Table.Ajouter(Cle, Id, Module, chaine);
+        EXPECT_EQ(chaine == nullptr, numero != kAucunArticle);  // taken over only when filed
         return numero;
     }
 
@@ -102,8 +100,9 @@ TEST_F(TableTraductionsTest, SearchByResourceAndTheUniqueRuleExceptZero) {
     EXPECT_NE(Ajouter("Nom_RS_A", "a", 65535, 1), kAucunArticle);
     EXPECT_NE(Ajouter("Nom_RS_A", "a du module 2", 65535, 2), kAucunArticle);
     int detruites = 0;
-    auto doublon = std::make_unique<TChaineComptee>(detruites);
-    EXPECT_EQ(Table.Ajouter("Nom_RS_B", 65535, 1, doublon.get()), kAucunArticle);
+    std::unique_ptr<TChaineUnicode> doublon = std::make_unique<TChaineComptee>(detruites);
+    EXPECT_EQ(Table.Ajouter("Nom_RS_B", 65535, 1, doublon), kAucunArticle);
+    EXPECT_NE(doublon, nullptr);
     EXPECT_EQ(Table.GetNombre(), 4);
 
     EXPECT_EQ(ParRessource(0, 0), "l1");
@@ -143,15 +142,13 @@ TEST_F(TableTraductionsTest, SearchesMakeNoWorkingCopy) {
 }
 
 TEST(TableTraductionsDestruction, FreesEveryTextAndNode) {
-    InitialiserModuleChamps();
     TEntitesHtml entites;
     int chaines = 0, noeuds = 0;
     {
         TTableTraductions table;
         for (int i = 0; i < 3; ++i) {
-            auto chaine = std::make_unique<TChaineComptee>(chaines);
-            ASSERT_NE(table.Ajouter("Cle" + std::to_string(i), 0, 0, chaine.get()), kAucunArticle);
-            chaine.release();
+            std::unique_ptr<TChaineUnicode> chaine = std::make_unique<TChaineComptee>(chaines);
+            ASSERT_NE(table.Ajouter("Cle" + std::to_string(i), 0, 0, chaine), kAucunArticle);
         }
         TTraduction* article = nullptr;
         ASSERT_TRUE(table.ChercherParCle("Cle1", article));

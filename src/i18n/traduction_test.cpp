@@ -15,10 +15,7 @@
 
 namespace {
 
-class TraductionTest : public testing::Test {
-  protected:
-    static void SetUpTestSuite() { InitialiserModuleChamps(); }
-};
+using TraductionTest = testing::Test;
 
 TEST_F(TraductionTest, FivePublishedPropertiesInOrder) {
     const std::vector<TInfoPropriete> proprietes = ProprietesPubliees(TTraduction::Classe());
@@ -68,7 +65,7 @@ TEST_F(TraductionTest, AccessorsReadAndWriteTheirColumns) {
     TTableTraductions table;
     auto chaine = std::make_unique<TChaineUnicode>();
     TChaineUnicode* texte = chaine.get();
-    const int32_t numero = table.Ajouter("Cle", 65535, 7, chaine.release());
+    const int32_t numero = table.Ajouter("Cle", 65535, 7, chaine);
     ASSERT_NE(numero, kAucunArticle);
     auto* article = static_cast<TTraduction*>(table.Article(numero, false));
     EXPECT_EQ(article->GetCle(), "Cle");

@@ -18,7 +18,6 @@ namespace {
 class CommandeModificationTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        InitialiserModuleDonneesReseau();
         Emplacement<0>::Creer(false);
         Table = DeclarerEssai<0>(Base, ".PON");
         DefinirNetBaseZero(&Base);

@@ -1,19 +1,47 @@
 // Test tables of the network data tests: an Xi row of 16 bytes {Numero, Ident, Valeur, Drapeaux} and a
 // network record of 8 bytes {Ident, Valeur} (or 4 bytes {Ident} for the 4-byte tables), with the
 // conversions and locators that the table units give, over Xi tables kept in numbered slots (the
-// procedures are plain functions).
+// procedures are plain functions). Also the files of the tests: whole-file reads and writes, and a folder of
+// its own for each test.
 #pragma once
+
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "clientserver/data/net_base.h"
 #include "dataengines/xi/comparateurs_xi.h"
 #include "dataengines/xi/xi.h"
 
 namespace essai {
+
+inline std::vector<uint8_t> LireFichier(const std::filesystem::path& P) {
+    std::ifstream f(P, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
+}
+
+inline void EcrireFichier(const std::filesystem::path& P, const std::vector<uint8_t>& B) {
+    std::ofstream f(P, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(B.data()), static_cast<std::streamsize>(B.size()));
+}
+
+// An empty folder for the running test, named after Prefixe, the process and the test (the test removes it).
+inline std::filesystem::path CreerDossierDuTest(const std::string& Prefixe) {
+    const std::filesystem::path dossier = std::filesystem::temp_directory_path() /
+                                          (Prefixe + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dossier);
+    std::filesystem::create_directories(dossier);
+    return dossier;
+}
 
 struct LigneEssai {
     uint32_t Numero;

@@ -22,16 +22,6 @@ using Lignes = std::vector<std::vector<uint32_t>>;
 
 namespace {
 
-std::vector<uint8_t> LireFichier(const fs::path& P) {
-    std::ifstream f(P, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
-}
-
-void EcrireFichier(const fs::path& P, const std::vector<uint8_t>& B) {
-    std::ofstream f(P, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(B.data()), static_cast<std::streamsize>(B.size()));
-}
-
 // A table that records the commands addressed to it.
 class TNetXiCommandes : public TNetXi {
   public:
@@ -130,13 +120,8 @@ std::string Messages(TResultat* E) {
 class NetBaseTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        InitialiserModuleDonneesReseau();
         ArretLecture() = false;
-        Dossier =
-            fs::temp_directory_path() / ("i24b_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(Dossier);
-        fs::create_directories(Dossier);
+        Dossier = CreerDossierDuTest("i24b_");
         Base = std::make_unique<TBaseEssai>();
         DefinirNetBaseZero(Base.get());
         Base->SetVersion(Version(1, 2, 3, 4));
@@ -455,7 +440,6 @@ class TSessionOuverte : public TNetSessionDeTravail {
 };
 
 TEST(NetSessionTest, LocalChangesMarkTheSessionAndAWriteEndsIt) {
-    InitialiserModuleDonneesReseau();
     Emplacement<0>::Creer(false);
     TNetBase base(nullptr, 0, nullptr,
                   [] { return std::unique_ptr<TNetSessionDeTravail>(new TSessionOuverte); });
@@ -527,7 +511,6 @@ class TBaseInfos : public TNetBase {
 };
 
 TEST(InfosUtilisateurTest, StreamsOfUserInformation) {
-    InitialiserModuleDonneesReseau();
     TBaseInfos base;
     plateforme::TMemoryStream m;
     EXPECT_EQ(base.EcrireInfosUtilisateurDansStream(m), nullptr);

@@ -22,26 +22,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<uint8_t> LireFichier(const fs::path& P) {
-    std::ifstream f(P, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
-}
-
-void EcrireFichier(const fs::path& P, const std::vector<uint8_t>& B) {
-    std::ofstream f(P, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(B.data()), static_cast<std::streamsize>(B.size()));
-}
-
 class DossierTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        InitialiserModuleDonneesReseau();
         ArretLecture() = false;
-        Dossier =
-            fs::temp_directory_path() / ("i24_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(Dossier);
-        fs::create_directories(Dossier);
+        Dossier = CreerDossierDuTest("i24_");
         TFichierReseau::DelaiEssaiMs = 0;
     }
     void TearDown() override {
@@ -95,7 +80,6 @@ TEST_F(FichierReseauTest, SharingAndBoundedRetries) {
 }
 
 TEST(NetFormatterTest, ChoiceByFirstWordAndExtension) {
-    InitialiserModuleDonneesReseau();
     struct Cas {
         uint16_t Mot;
         const char* Extension;

@@ -54,7 +54,6 @@ std::vector<uint32_t> Libres(TNetXi* T) {
 class NetXiTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        InitialiserModuleDonneesReseau();
         ArretLecture() = false;
         E0::Creer(false);
         T = DeclarerEssai<0>(Base, ".PON");
@@ -181,7 +180,6 @@ TEST_F(NetXiTest, RefusedRecordsAskTheOperator) {
 }
 
 TEST(NetXiSansEcranTest, RefusedRecordsHeadlessAreAnsweredByTheSetting) {
-    InitialiserModuleDonneesReseau();
     const auto dossier =
         std::filesystem::temp_directory_path() / ("i24_reglages_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dossier);

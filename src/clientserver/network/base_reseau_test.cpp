@@ -149,7 +149,7 @@ TEST_F(BaseReseau, ADuplicateIdentIsRefusedByTheUniqueIndex) {
     copie->SetIdent(1);
     EXPECT_EQ(table->AjouterArticle(copie), kAucunArticle);
     copie->LibererTransitoire();
-    EXPECT_EQ(table->GetErreur(), -2);
+    EXPECT_EQ(table->GetErreur(), ET_Doublon);
     ASSERT_NE(table->IndexViole, kAucunArticle);
     EXPECT_EQ(table->GetIndex(table->IndexViole)->Nom, "ArticleParIdent");
     EXPECT_EQ(table->GetNombre(), 1);

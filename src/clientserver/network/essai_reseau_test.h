@@ -72,10 +72,7 @@ std::unique_ptr<F> Lecteur(const Octets& Donnees) {
 
 class EssaiReseau : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        InitialiserModuleReseau();
-        TSingletonRamasseMiettes::SetActif(true);
-    }
+    static void SetUpTestSuite() { TSingletonRamasseMiettes::SetActif(true); }
     void TearDown() override { TSingletonRamasseMiettes::Executer(); }
 };
 

@@ -84,7 +84,7 @@ TResultat* TArticleReseau::SupprimerSelon(int32_t) {
 
 TCustomTable* TArticleReseau::TableDesignee() {
     if (!EstValide() || Table == nullptr || IndiceArticle == kAucunArticle) return nullptr;
-    if (Genre == 1) {
+    if (Genre == GA_Transitoire) {
         TCustomTable* origine = static_cast<TTableDeTransitoires*>(Table)->TableOrigine(IndiceArticle);
         return origine;
     }
@@ -105,7 +105,7 @@ void TArticleReseau::Lire(IFormatter* Formatter, TClasseFormat) {
     auto* table = dynamic_cast<TTableReseau*>(objet);
     const int32_t numero = table != nullptr ? table->NumeroSelonIdent(valeur) : kAucunArticle;
     detail::LibererSiNonVivant(objet);
-    Genre = 0;
+    Genre = GA_Persistant;
     Etat = EI_Valide;
     if (numero == kAucunArticle) {
         Table = nullptr;

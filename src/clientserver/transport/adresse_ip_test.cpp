@@ -14,7 +14,6 @@
 namespace {
 
 TEST(AdresseIpTest, DepuisChaine) {
-    InitialiserParametres();  // the error's published message
     struct Cas {
         const char* texte;
         const char* attendu;  // nullptr: none

@@ -33,14 +33,6 @@ TV_DEFINIR_CLASSE_VIERGE_PUBLIEE(TArticleInstXyz, TArticle, Publiee("Code", Type
 
 class ArrayOfArticleTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        InitialiserParametres();
-        InitialiserModuleArrayOfTObject();
-        InitialiserProprietesPubliees();
-        InitialiserModuleResultat();
-        InitialiserModuleChamps();
-        InitialiserModuleTable();
-    }
     static void TearDownTestSuite() { TGestionnaireTablesTransitoires::Finaliser(); }
 
     void SetUp() override {
@@ -65,10 +57,10 @@ class ArrayOfArticleTest : public ::testing::Test {
 
 TEST_F(ArrayOfArticleTest, ComparisonFollowsTheCriterion) {
     std::unique_ptr<TArticle> autreClasse(
-        TArticle::CreerHandle(TArticleInstXyz::Classe(), nullptr, nullptr, 1, 0));
+        TArticle::CreerHandle(TArticleInstXyz::Classe(), nullptr, nullptr, 1, GA_Persistant));
     // A second handle of the article holding 10: same row, another object, created later.
     std::unique_ptr<TArticle> alias(TArticle::CreerHandle(TArticleInstAbc::Classe(), Table.get(), nullptr,
-                                                          Article(10)->IndiceArticle + 1, 2));
+                                                          Article(10)->IndiceArticle + 1, GA_Alias));
     TArticle* dix = Article(10);
     TArticle* vingt = Article(20);
     struct Cas {

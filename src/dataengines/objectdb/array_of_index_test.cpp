@@ -28,14 +28,6 @@ TV_DEFINIR_CLASSE_VIERGE_PUBLIEE(TArticleInstIndex, TArticle, Publiee("Code", Ty
 
 class ArrayOfIndexTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        InitialiserParametres();
-        InitialiserModuleArrayOfTObject();
-        InitialiserProprietesPubliees();
-        InitialiserModuleResultat();
-        InitialiserModuleChamps();
-        InitialiserModuleTable();
-    }
     static void TearDownTestSuite() { TGestionnaireTablesTransitoires::Finaliser(); }
 
     void SetUp() override {

@@ -36,14 +36,6 @@ TV_DEFINIR_CLASSE_VIERGE_PUBLIEE(TArticleInstTransZ, TArticle, Publiee("Code", T
 
 class ArrayOfTableDeTransitoiresTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        InitialiserParametres();
-        InitialiserModuleArrayOfTObject();
-        InitialiserProprietesPubliees();
-        InitialiserModuleResultat();
-        InitialiserModuleChamps();
-        InitialiserModuleTable();
-    }
     static void TearDownTestSuite() { TGestionnaireTablesTransitoires::Finaliser(); }
 };
 

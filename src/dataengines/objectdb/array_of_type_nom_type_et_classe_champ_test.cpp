@@ -17,10 +17,7 @@ namespace {
 using TElement = TypeNomTypeEtClasseChamp;
 using M = TMethodesTypeNomTypeEtClasseChamp;
 
-class ArrayOfTypeNomTypeEtClasseChampTest : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() { InitialiserModuleChamps(); }
-};
+using ArrayOfTypeNomTypeEtClasseChampTest = ::testing::Test;
 
 TEST_F(ArrayOfTypeNomTypeEtClasseChampTest, NamesCompareWithoutCaseAndClassesNeverTakePart) {
     struct Cas {

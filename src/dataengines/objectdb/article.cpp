@@ -34,12 +34,12 @@ TErreur* ErreurAvecTexteTable(const std::string& Message, TCustomTable* Table) {
 }
 }  // namespace
 
-TArticle::TArticle(TCustomTable* Table_, TFabriqueArticles*, int32_t Numero, uint8_t Genre_) {
+TArticle::TArticle(TCustomTable* Table_, TFabriqueArticles*, int32_t Numero, TypeGenreArticle Genre_) {
     Construire(Table_, Numero, Genre_);
 }
 
 TArticle* TArticle::CreerHandle(TClass Classe, TCustomTable* Table_, TFabriqueArticles* Fabrique,
-                                int32_t Numero, uint8_t Genre_) {
+                                int32_t Numero, TypeGenreArticle Genre_) {
     if (Classe == nullptr || Classe->CreerVierge == nullptr || Classe == TArticle::Classe())
         return new TArticle(Table_, Fabrique, Numero, Genre_);
     TObject* vierge = Classe->CreerVierge();
@@ -53,13 +53,13 @@ TArticle* TArticle::CreerHandle(TClass Classe, TCustomTable* Table_, TFabriqueAr
     return article;
 }
 
-void TArticle::Construire(TCustomTable* Table_, int32_t Numero, uint8_t Genre_) {
+void TArticle::Construire(TCustomTable* Table_, int32_t Numero, TypeGenreArticle Genre_) {
     NumeroSerie = ++CompteurHandles();
     Genre = Genre_;
     Etat = EI_Valide;
     PositionIndex = 0;
     IndiceArticle = kAucunArticle;
-    if (Genre_ == 1) {
+    if (Genre_ == GA_Transitoire) {
         TTableDeTransitoires* transitoires = TableTransitoires();
         Table = transitoires;
         int32_t index = kAucunArticle;
@@ -73,10 +73,11 @@ void TArticle::Construire(TCustomTable* Table_, int32_t Numero, uint8_t Genre_) 
 TArticle::TArticle(TConstructionVierge v) : TObjetInterfacable(v) {}
 
 TArticle::~TArticle() {
-    if (Genre == 1 && Table != nullptr && IndiceArticle != kAucunArticle)
+    if (Genre == GA_Transitoire && Table != nullptr && IndiceArticle != kAucunArticle)
         Table->SupprimerNumero(IndiceArticle + 1);
     Detacher();
     Table = nullptr;
+    LibererCompagnonTrace();
 }
 
 void TArticle::Detacher() {
@@ -86,14 +87,14 @@ void TArticle::Detacher() {
 
 bool TArticle::EstValide() {
     if (Etat != EI_Valide || Table == nullptr) return false;
-    if (Genre == 1) return true;
+    if (Genre == GA_Transitoire) return true;
     return IndiceArticle != kAucunArticle && Table->ArticleExiste(IndiceArticle);
 }
 
 void TArticle::Reference(TypeReferenceArticle& Ref) {
     Ref = ReferenceArticleNulle();
     if (!EstValide() || IndiceArticle == kAucunArticle) return;
-    if (Genre == 1)
+    if (Genre == GA_Transitoire)
         Table->ReferenceArticle(IndiceArticle, Ref);
     else
         Ref = TypeReferenceArticle(IndiceArticle, Table);
@@ -168,7 +169,7 @@ TObject* TArticle::SecondCrochet() {
 }
 
 void TArticle::Effacer() {
-    if (Genre == 1 && Table != nullptr && IndiceArticle != kAucunArticle)
+    if (Genre == GA_Transitoire && Table != nullptr && IndiceArticle != kAucunArticle)
         static_cast<TTableDeTransitoires*>(Table)->EffacerTransitoire(IndiceArticle);
 }
 
@@ -176,17 +177,17 @@ namespace {
 bool AssignerSelon(TArticle* Cible, TArticle* Source, bool AvecOrigine) {
     if (!Cible->EstValide() || Source == nullptr || !Source->EstValide()) return false;
     if (Source == Cible) return true;
-    if (Cible->Genre != 1 && Source->Genre != 1 && Cible->Table == Source->Table &&
+    if (Cible->Genre != GA_Transitoire && Source->Genre != GA_Transitoire && Cible->Table == Source->Table &&
         Cible->IndiceArticle == Source->IndiceArticle)
         return true;
     switch (Cible->Genre) {
-        case 2:
+        case GA_Alias:
             Cible->Table = Source->Table;
             Cible->IndiceArticle = Source->IndiceArticle;
             return true;
-        case 0:
+        case GA_Persistant:
             return Cible->Table->ModifierArticle(Source, Cible->IndiceArticle);
-        case 1:
+        case GA_Transitoire:
             return AvecOrigine ? Cible->Table->ModifierTransitoire(Source, Cible->IndiceArticle)
                                : Cible->Table->ModifierArticle(Source, Cible->IndiceArticle);
         default:
@@ -212,7 +213,7 @@ TResultat* TArticle::Creer(TTable* Table_) {
 TResultat* TArticle::Modifier(TArticle* Source) {
     if (Source != nullptr && !Assigner(Source))
         return TErreur::Creer("TArticle.Modifier : Impossible d'assigner l'article");
-    if (Genre == 1 && !Table->AssignerNumero(IndiceArticle + 1, this))
+    if (Genre == GA_Transitoire && !Table->AssignerNumero(IndiceArticle + 1, this))
         return ErreurAvecTexteTable(std::string(ClassName()) + ".Creer : Impossible de modifier l'article",
                                     Table);
     return nullptr;
@@ -247,7 +248,7 @@ TResultat* TArticle::Supprimer() {
     if (table == nullptr || !table->SupprimerArticle(this))
         return ErreurAvecTexteTable(
             std::string(ClassName()) + ".Supprimer : Impossible de supprimer l'article", table);
-    if (Genre != 1) {
+    if (Genre != GA_Transitoire) {
         Table = nullptr;
         IndiceArticle = kAucunArticle;
     }
@@ -264,16 +265,6 @@ std::string TArticle::TracerFils() {
     return {};
 }
 
-TCustomTracable& TArticle::Tracable() {
-    if (!Tracable_) Tracable_ = std::make_unique<TCustomTracable>(static_cast<TObjetInterfacable*>(this));
-    return *Tracable_;
-}
-bool TArticle::GetTraceActive() {
-    return Tracable().GetTraceActive();
-}
-void TArticle::SetTraceActive(bool Valeur) {
-    Tracable().SetTraceActive(Valeur);
-}
 std::string TArticle::TracerProprietes(TCustomTraceur*) {
     return TracerChamps();
 }
@@ -311,7 +302,7 @@ void TArticle::SaveToXMLNode(pugi::xml_node Noeud, uint8_t, pugi::xml_node& Elem
     }
     TCustomTable* table = Table;
     int32_t indice = IndiceArticle;
-    if (Genre == 1) {
+    if (Genre == GA_Transitoire) {
         TypeReferenceArticle origine;
         Table->ReferenceArticle(IndiceArticle, origine);
         if (!EstReferenceNulle(origine)) {

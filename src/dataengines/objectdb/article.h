@@ -1,8 +1,8 @@
-// TArticle: a handle on a row of a table of the object database. Kinds: 0 persistent (a table and an
-// article index), 1 transient working copy (a row of the class's transient table linked to its origin
-// article), 2 alias (re-pointed instead of copied into). A handle is valid when its state is EI_Valide, it
-// has a table and - persistent or alias - the table still holds an article at its index. Every handle gets a
-// serial number from a process-wide counter (first 1).
+// TArticle: a handle on a row of a table of the object database. Kinds (TypeGenreArticle): GA_Persistant (a
+// table and an article index), GA_Transitoire (a working copy: a row of the class's transient table linked to
+// its origin article), GA_Alias (re-pointed instead of copied into). A handle is valid when its state is
+// EI_Valide, it has a table and - persistent or alias - the table still holds an article at its index. Every
+// handle gets a serial number from a process-wide counter (first 1).
 //
 // Article classes derive from TArticle; their published properties are the columns (numbered 0, 1, 2 ...
 // without gaps) and their accessors read and write the column at the handle's index through the typed
@@ -30,7 +30,7 @@
 #include "dataengines/objectdb/type_reference_article.h"
 #include "foundation/objet_interfacable.h"
 #include "foundation/objet_temporaire.h"
-#include "foundation/tracable.h"
+#include "foundation/trace_deleguee.h"
 
 class TCustomTable;
 class TTable;
@@ -41,19 +41,19 @@ class TListeChampsPublies;
 class TResultat;
 class TCustomVerifiable;
 
-class TArticle : public TObjetInterfacable, public ITracable, public ISauvegardeXML {
+class TArticle : public TObjetInterfacable, public TTraceDeleguee, public ISauvegardeXML {
     TV_DECLARER_CLASSE(TArticle)
 
-    // Genre 1 takes the transient table of the handle's class and a row of its own there; other kinds
-    // take Table and index Numero - 1.
-    TArticle(TCustomTable* Table_, TFabriqueArticles* Fabrique, int32_t Numero, uint8_t Genre_);
+    // A transient handle takes the transient table of the handle's class and a row of its own there; other
+    // kinds take Table and index Numero - 1.
+    TArticle(TCustomTable* Table_, TFabriqueArticles* Fabrique, int32_t Numero, TypeGenreArticle Genre_);
     explicit TArticle(TConstructionVierge v);
     ~TArticle() override;
 
     // A handle of class Classe (a TArticle class created blank through its class record, else TArticle
     // itself) given the state that the constructor above gives. REQUIRES: Classe derives from TArticle.
     static TArticle* CreerHandle(TClass Classe, TCustomTable* Table_, TFabriqueArticles* Fabrique,
-                                 int32_t Numero, uint8_t Genre_);
+                                 int32_t Numero, TypeGenreArticle Genre_);
 
     void Detacher();
     bool EstValide();
@@ -72,45 +72,57 @@ class TArticle : public TObjetInterfacable, public ITracable, public ISauvegarde
     TObject* LireObjet(int32_t NumeroChamp);
     void EcrireObjet(int32_t NumeroChamp, TObject* Valeur);
 
-    // Virtual slots 0..17.
+    // --- What an article class may redefine.
+    // The published properties of the class, which the table turns into its columns.
     virtual std::unique_ptr<TListeChampsPublies> ListeChampsPublies();
+    // Declares the class's indexes on a new table (none here).
     virtual void DefinirIndex(TTable* Table_);
+    // Writes the articles every new table of the class starts with (none here).
     virtual void CreerArticlesParDefaut(TTable* Table_);
+    // The article that replaces a deleted referenced article under RSR_ValeurParDefaut (nullptr here).
     virtual TArticle* ArticleParDefaut(TCustomTable* Table_);
+    // A second class hook, unused by the system (nullptr here).
     virtual TObject* SecondCrochet();
+    // A working copy resets every value of its row; nothing for other kinds.
     virtual void Effacer();
+    // Makes this handle show Source: an alias is re-pointed, a persistent handle's row is overwritten, a
+    // working copy takes Source's values. False when either handle is invalid or the write fails.
     virtual bool Assigner(TArticle* Source);
+    // Assigner, except that a working copy also records Source as its origin.
     virtual bool AssignerCopie(TArticle* Source);
-    virtual TResultat* Creer(TTable* Table_);
-    virtual TResultat* Modifier(TArticle* Source);
-    virtual TResultat* TesterSuppression();
-    virtual TListeArticles* ListerSupprimables(TListeArticles* Liste);
-    virtual TResultat* Supprimer();
-    virtual TResultat* Verifier(int32_t Options);
+    // Writes this handle's values as a new article of Table_ (error texts above).
+    virtual TTenuParCollecteur<TResultat> Creer(TTable* Table_);
+    // Writes Source's values into this article (error texts above).
+    virtual TTenuParCollecteur<TResultat> Modifier(TArticle* Source);
+    // Asks the referencing articles whether this one may go (error texts above).
+    virtual TTenuParCollecteur<TResultat> TesterSuppression();
+    // A new list of the articles of Liste whose TesterSuppression answers nullptr.
+    virtual TTenuParCollecteur<TListeArticles> ListerSupprimables(TListeArticles* Liste);
+    // Deletes the article from its table (error texts above).
+    virtual TTenuParCollecteur<TResultat> Supprimer();
+    // The verification of the article (nullptr here: no error).
+    virtual TTenuParCollecteur<TResultat> Verifier(int32_t Options);
+    // The inner lines of the "classe" block that Tracer writes without details (empty here).
     virtual std::string TracerChamps();
     virtual std::string TracerFils();
     std::string Tracer(bool Detail, TCustomTraceur* Traceur) override;
     std::string TexteTrace() override;
 
-    bool GetTraceActive() override;
-    void SetTraceActive(bool Valeur) override;
     std::string TracerProprietes(TCustomTraceur* Traceur) override;
     std::string TracerContenu(bool Detail, TCustomTraceur* Traceur) override;
     void SaveToXMLNode(pugi::xml_node Noeud, uint8_t Mode, pugi::xml_node& Element) override;
     bool GetInterface(const TGUID& iid, void** out) override;
 
     int32_t NumeroSerie = 0;
-    uint8_t Genre = 0;
+    TypeGenreArticle Genre = GA_Persistant;
     TCustomTable* Table = nullptr;
     int32_t IndiceArticle = kAucunArticle;
     int32_t PositionIndex = 0;  // the rank found by the last index search with this article as model
     TypeEtatInstance Etat = EI_Valide;
 
   private:
-    void Construire(TCustomTable* Table_, int32_t Numero, uint8_t Genre_);
-    TCustomTracable& Tracable();
+    void Construire(TCustomTable* Table_, int32_t Numero, TypeGenreArticle Genre_);
     std::unique_ptr<TCustomVerifiable> Verifiable_;
-    std::unique_ptr<TCustomTracable> Tracable_;
 };
 
 class TArticleEtReference : public TObjetTemporaire {

@@ -72,14 +72,6 @@ std::vector<std::string> MessagesFils(TResultat* Resultat) {
 
 class ArticleTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        InitialiserParametres();
-        InitialiserModuleArrayOfTObject();
-        InitialiserProprietesPubliees();
-        InitialiserModuleResultat();
-        InitialiserModuleChamps();
-        InitialiserModuleTable();
-    }
     static void TearDownTestSuite() { TGestionnaireTablesTransitoires::Finaliser(); }
 
     void SetUp() override {
@@ -126,15 +118,15 @@ TEST_F(ArticleTest, ValidityRule) {
     EXPECT_EQ(Table->Article(numero, false), persistant);  // the factory keeps one live handle per article
 
     std::unique_ptr<TArticle> sansArticle(
-        TArticle::CreerHandle(TArticleHandle::Classe(), Table.get(), nullptr, 5, 0));
+        TArticle::CreerHandle(TArticleHandle::Classe(), Table.get(), nullptr, 5, GA_Persistant));
     EXPECT_FALSE(sansArticle->EstValide());
     std::unique_ptr<TArticle> sansTable(
-        TArticle::CreerHandle(TArticleHandle::Classe(), nullptr, nullptr, 1, 0));
+        TArticle::CreerHandle(TArticleHandle::Classe(), nullptr, nullptr, 1, GA_Persistant));
     EXPECT_FALSE(sansTable->EstValide());
 
     TArticle* copie = Table->Article(numero, true);
     EXPECT_TRUE(copie->EstValide());
-    EXPECT_EQ(copie->Genre, 1);
+    EXPECT_EQ(copie->Genre, GA_Transitoire);
     EXPECT_EQ(copie->Table, Transitoires);
 
     // Deleting the article detaches its persistent handle; the copy stays valid without origin.
@@ -152,7 +144,7 @@ TEST_F(ArticleTest, AssigningBetweenHandlesOfTheSameArticleWritesNothing) {
     const int32_t numero = Creer(1, "a");
     TArticle* un = Table->Article(numero, false);
     std::unique_ptr<TArticle> deux(
-        TArticle::CreerHandle(TArticleHandle::Classe(), Table.get(), nullptr, numero, 0));
+        TArticle::CreerHandle(TArticleHandle::Classe(), Table.get(), nullptr, numero, GA_Persistant));
     TCompteur compteur;
     Table->Abonner(&compteur, {-1});
     EXPECT_TRUE(un->Assigner(deux.get()));
@@ -163,7 +155,7 @@ TEST_F(ArticleTest, AssigningBetweenHandlesOfTheSameArticleWritesNothing) {
     // An alias is re-pointed instead.
     const int32_t autre = Creer(2, "b");
     std::unique_ptr<TArticle> alias(
-        TArticle::CreerHandle(TArticleHandle::Classe(), Table.get(), nullptr, numero, 2));
+        TArticle::CreerHandle(TArticleHandle::Classe(), Table.get(), nullptr, numero, GA_Alias));
     EXPECT_TRUE(alias->Assigner(Table->Article(autre, false)));
     EXPECT_EQ(alias->IndiceArticle, autre - 1);
     EXPECT_EQ(un->LireEntier(0), 1);
@@ -205,7 +197,7 @@ TEST_F(ArticleTest, CommitErrorTrees) {
     EXPECT_EQ(Table->Article(deux, false)->LireEntier(0), 2);
 
     std::unique_ptr<TArticle> invalide(
-        TArticle::CreerHandle(TArticleHandle::Classe(), Table.get(), nullptr, 9, 0));
+        TArticle::CreerHandle(TArticleHandle::Classe(), Table.get(), nullptr, 9, GA_Persistant));
     EXPECT_EQ(Message(copie->Modifier(invalide.get())),
               "TArticle.Modifier : Impossible d'assigner l'article");
     copie->LibererTransitoire();
@@ -214,7 +206,7 @@ TEST_F(ArticleTest, CommitErrorTrees) {
     EXPECT_EQ(persistant->Supprimer(), nullptr);
     EXPECT_EQ(persistant->Table, nullptr);
     std::unique_ptr<TArticle> perime(
-        TArticle::CreerHandle(TArticleHandle::Classe(), Table.get(), nullptr, un, 0));
+        TArticle::CreerHandle(TArticleHandle::Classe(), Table.get(), nullptr, un, GA_Persistant));
     TResultat* suppression = perime->Supprimer();
     EXPECT_EQ(Message(suppression), "TArticleHandle.Supprimer : Impossible de supprimer l'article");
     EXPECT_EQ(MessagesFils(suppression), (std::vector<std::string>{"CustomTable : Article inexistant"}));
@@ -277,7 +269,7 @@ TEST_F(ArticleTest, XmlOfACopyCarriesItsOriginsNumberAndValues) {
     copie->LibererTransitoire();
 
     std::unique_ptr<TArticle> invalide(
-        TArticle::CreerHandle(TArticleHandle::Classe(), Table.get(), nullptr, 9, 0));
+        TArticle::CreerHandle(TArticleHandle::Classe(), Table.get(), nullptr, 9, GA_Persistant));
     invalide->SaveToXMLNode(document, 2, element);
     EXPECT_STREQ(element.attribute("numero").value(), "2147483647");
     EXPECT_TRUE(element.first_child().empty());

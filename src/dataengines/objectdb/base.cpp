@@ -14,7 +14,7 @@ TBase::TBase(TConstructionVierge v) : TObjetInterfacable(v) {}
 TBase::~TBase() {
     Etat = EI_Detruite;
     TReferentiel::LibererTables(this);
-    Tracable_.reset();
+    LibererCompagnonTrace();
 }
 
 TClass TBase::ClasseTable() {
@@ -68,19 +68,6 @@ std::string TBase::Tracer(bool Detail, TCustomTraceur* Traceur) {
 
 std::string TBase::Description() {
     return std::string(ClassName()) + " contenant " + std::to_string(NombreTables()) + " tables(s)";
-}
-
-TCustomTracable& TBase::Tracable() {
-    if (!Tracable_) Tracable_ = std::make_unique<TCustomTracable>(this);
-    return *Tracable_;
-}
-
-bool TBase::GetTraceActive() {
-    return Tracable().GetTraceActive();
-}
-
-void TBase::SetTraceActive(bool Valeur) {
-    Tracable().SetTraceActive(Valeur);
 }
 
 std::string TBase::TracerProprietes(TCustomTraceur*) {

@@ -19,13 +19,13 @@
 #include "dataengines/objectdb/type_reference_article.h"
 #include "foundation/formatter.h"
 #include "foundation/objet_interfacable.h"
-#include "foundation/tracable.h"
+#include "foundation/trace_deleguee.h"
 
 class TCustomTable;
 class TCustomTraiterInstance;
 class TArrayOfTObject;
 
-class TBase : public TObjetInterfacable, public ITracable, public ISauvegardeXML {
+class TBase : public TObjetInterfacable, public TTraceDeleguee, public ISauvegardeXML {
     TV_DECLARER_CLASSE(TBase)
 
     TBase(const std::string& Nom_, bool Drapeau_);
@@ -44,8 +44,6 @@ class TBase : public TObjetInterfacable, public ITracable, public ISauvegardeXML
     std::string Tracer(bool Detail, TCustomTraceur* Traceur) override;
     virtual std::string Description();
 
-    bool GetTraceActive() override;
-    void SetTraceActive(bool Valeur) override;
     std::string TracerProprietes(TCustomTraceur* Traceur) override;
     std::string TracerContenu(bool Detail, TCustomTraceur* Traceur) override;
     std::string TexteTrace() override;
@@ -62,10 +60,6 @@ class TBase : public TObjetInterfacable, public ITracable, public ISauvegardeXML
     TypeEtatInstance Etat = EI_Valide;
     bool Drapeau = false;
     std::string Nom;
-
-  private:
-    TCustomTracable& Tracable();
-    std::unique_ptr<TCustomTracable> Tracable_;
 };
 
 struct TypeBaseEtTable {

@@ -89,18 +89,6 @@ TV_DEFINIR_CLASSE(TBaseEssai, TBase)
 
 class BaseTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        InitialiserParametres();
-        InitialiserModuleArrayOfTObject();
-        InitialiserModuleArrayOfClasses();
-        InitialiserProprietesPubliees();
-        InitialiserModuleResultat();
-        InitialiserModuleArbre();
-        InitialiserModuleVerification();
-        InitialiserModuleChamps();
-        InitialiserModuleTable();
-        InitialiserModuleBase();
-    }
     void SetUp() override { TReferentielManager::Finaliser(); }
     void TearDown() override {
         // The transient tables leave the referential before it goes.

@@ -11,10 +11,6 @@ namespace {
 
 class ChampInterface : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        InitialiserParametres();
-        InitialiserModuleChamps();
-    }
     static std::unique_ptr<TChampInterface> Creer() {
         std::unique_ptr<TCustomChamp> champ =
             TCustomChamp::CreerChamp(TChampInterface::Classe(), "I", nullptr, {1024}, false);

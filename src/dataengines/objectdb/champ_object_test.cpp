@@ -24,10 +24,6 @@ class TSondeObjet : public TObjetTemporaire {
 
 class ChampObject : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        InitialiserParametres();
-        InitialiserModuleChamps();
-    }
     void SetUp() override {
         TSingletonRamasseMiettes::SetActif(true);
         TSingletonRamasseMiettes::Executer();

@@ -65,16 +65,6 @@ TResultat* Fils(TResultat* Resultat, int32_t i) {
 
 class ChampReferenceTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        InitialiserParametres();
-        InitialiserModuleArrayOfTObject();
-        InitialiserProprietesPubliees();
-        InitialiserModuleResultat();
-        InitialiserModuleChamps();
-        InitialiserModuleTable();
-        InitialiserModuleParametreReferenceArticle();
-    }
-
     void SetUp() override {
         Cibles = std::make_unique<TTable>(TArticleCible::Classe(), 1024, true, nullptr);
         Liens = std::make_unique<TTable>(TArticleLien::Classe(), 1024, true, nullptr);
@@ -296,7 +286,7 @@ TEST_F(ChampReferenceTest, SuppressionInterditeRefusesWithAnErrorWithoutChild) {
     EXPECT_EQ(Message(erreur), "Suppression article Impossible : TArticleCible");
     EXPECT_EQ(erreur->NombreFils(), 0);
     EXPECT_FALSE(Cibles->Supprimer(c + 1));
-    EXPECT_EQ(Cibles->GetErreur(), -6);
+    EXPECT_EQ(Cibles->GetErreur(), ET_SuppressionImpossible);
     EXPECT_TRUE(Cibles->ArticleExiste(c));
     EXPECT_EQ(Cible()->Reference(l).IndiceArticle, c);
 }
@@ -346,7 +336,7 @@ TEST_F(ChampReferenceTest, ACascadeCycleEndsWithAnError) {
                   "Suppression article Impossible : références en cascade circulaires (TArticleLien)");
 
         EXPECT_FALSE(Liens->Supprimer(liens[0] + 1));
-        EXPECT_EQ(Liens->GetErreur(), -6);
+        EXPECT_EQ(Liens->GetErreur(), ET_SuppressionImpossible);
         for (int32_t l : liens)
             EXPECT_TRUE(Liens->ArticleExiste(l));
     }

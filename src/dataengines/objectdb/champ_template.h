@@ -34,7 +34,7 @@ class TListeArticles;
 class TArrayOfReferenceArticle;
 
 namespace detail {
-// Column NumeroChamp of the table of the reference in slot 0 of Articles, with that reference's index in
+// Column NumeroChamp of the table of the reference in place 0 of Articles, with that reference's index in
 // Indice; nullptr when Articles is empty, the reference has no table or the column does not exist.
 TCustomChamp* ChampDuPremierArticle(TArrayOfReferenceArticle* Articles, int32_t NumeroChamp, int32_t& Indice);
 
@@ -198,13 +198,15 @@ class TTemplateChamp : public TCustomChamp {
 
     std::string ValeurEnTexte(int32_t Indice) override { return D::Texte(LireValeur(Indice)); }
 
-    // Slot 27.
+    // Stores Valeur for article Indice, growing the array by pages (the object column also manages
+    // ownership).
     virtual void EcrireValeur(int32_t Indice, const T& Valeur) {
         if (Indice < 0) throw std::out_of_range("TTemplateChamp.EcrireValeur : indice négatif");
         Valeurs->EcrirePlace(Valeur, Indice);
     }
 
-    // Slot 28: the zero value for no article, else the value of column NumeroChamp of the first article.
+    // The computed value of a column with an access path: the zero value for no article, else the value of
+    // column NumeroChamp of the first article.
     virtual T CalculerValeur(TArrayOfReferenceArticle* Articles, int32_t NumeroChamp) {
         int32_t indice = 0;
         TCustomChamp* champ = detail::ChampDuPremierArticle(Articles, NumeroChamp, indice);

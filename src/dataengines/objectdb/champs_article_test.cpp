@@ -33,7 +33,6 @@ TV_DEFINIR_CLASSE_PUBLIEE(TArticleEssai, TArticle, Publiee("Actif", TypesPublies
                                   6))
 
 TEST(ChampsArticle, OneColumnPerPublishedPropertyInPropertyOrder) {
-    InitialiserModuleChamps();
     TListeChampsPublies liste(TArticleEssai::Classe());
     const struct {
         const char* nom;

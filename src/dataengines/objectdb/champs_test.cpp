@@ -12,8 +12,6 @@ namespace {
 
 class ChampsTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { InitialiserModuleChamps(); }
-
     template <class C>
     static std::unique_ptr<C> Creer(const std::string& Nom = "Colonne") {
         std::unique_ptr<TCustomChamp> champ =

@@ -33,15 +33,6 @@ TV_DEFINIR_CLASSE_VIERGE_PUBLIEE(TArticleCollecte, TArticle, Publiee("Code", Typ
 // registry after each test, the transient tables freed, and the collector put back as it was found.
 class CollecteTransitoires : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        InitialiserParametres();
-        InitialiserModuleArrayOfTObject();
-        InitialiserProprietesPubliees();
-        InitialiserModuleResultat();
-        InitialiserModuleChamps();
-        InitialiserModuleTable();
-    }
-
     void SetUp() override {
         TGestionnaireTablesTransitoires::Finaliser();
         TSingletonCollectables::Finaliser();

@@ -37,7 +37,9 @@ std::unique_ptr<std::vector<TypeNomTypeEtClasseChamp>>& Registre() {
 
 TCustomChamp::TCustomChamp(TConstructionVierge v) : TObjetAbonnant(v) {}
 
-TCustomChamp::~TCustomChamp() = default;
+TCustomChamp::~TCustomChamp() {
+    LibererCompagnonTrace();
+}
 
 std::string TCustomChamp::NomType() const {
     const std::vector<std::string> noms = NomsTypes();
@@ -87,18 +89,6 @@ bool TCustomChamp::ValeurARecalculer(int32_t Indice) {
 
 void TCustomChamp::ViderIndicesValidesSiModifies() {
     if (InfosAccesModifiees() && IndicesValides) IndicesValides->Vider();
-}
-
-TCustomTracable& TCustomChamp::Tracable() {
-    if (!Tracable_) Tracable_ = std::make_unique<TCustomTracable>(static_cast<TObjetInterfacable*>(this));
-    return *Tracable_;
-}
-
-bool TCustomChamp::GetTraceActive() {
-    return Tracable().GetTraceActive();
-}
-void TCustomChamp::SetTraceActive(bool Valeur) {
-    Tracable().SetTraceActive(Valeur);
 }
 
 std::string TCustomChamp::TracerProprietes(TCustomTraceur*) {

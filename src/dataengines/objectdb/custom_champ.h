@@ -36,7 +36,7 @@
 #include "dataengines/objectdb/sauvegarde_xml.h"
 #include "dataengines/objectdb/type_reference_article.h"
 #include "foundation/abonnement.h"
-#include "foundation/tracable.h"
+#include "foundation/trace_deleguee.h"
 
 class TCustomTable;
 class TBase;
@@ -47,29 +47,31 @@ class TCustomParametre;
 class TListeArticles;
 class TArticlesPlaces;
 
-class TCustomChamp : public TObjetAbonnant, public ITracable, public ISauvegardeXML {
+class TCustomChamp : public TObjetAbonnant, public TTraceDeleguee, public ISauvegardeXML {
     TV_DECLARER_CLASSE(TCustomChamp)
 
     explicit TCustomChamp(TConstructionVierge v);
     ~TCustomChamp() override;
 
-    // --- Virtual slots, in the family's order.
-    // 0: the type names of the class (none here); the registry keys them.
+    // --- What each column class defines.
+    // The type names of the class (none here); the registry keys them.
     virtual std::vector<std::string> NomsTypes() const { return {}; }
-    // 1: the first of NomsTypes, empty when none (a reference column answers its referenced class's name).
+    // The first of NomsTypes, empty when none (a reference column answers its referenced class's name).
     virtual std::string NomType() const;
-    // 2: the number of occupied slots.
+    // The number of articles that hold a value.
     virtual int32_t NombreValeurs() = 0;
-    // 3: False (a reference column answers True).
+    // False (a reference column answers True).
     virtual bool EstReference() const { return false; }
-    // 4: the virtual constructor's step on a blank instance (see above).
+    // The virtual constructor's step on a blank instance (see above).
     virtual void Create(const std::string& Nom_, TCustomTable* Table_, const std::vector<int32_t>& Parametres,
                         bool LibererValeurs);
-    // 5: the copy of a column made blank: Nom and Numero of Source, Table = TableCible; the members also copy
+    // The copy of a column made blank: Nom and Numero of Source, Table = TableCible; the members also copy
     // the value array (slots at the same places). No companion, no valid set, EventId 0.
     virtual void Assigner(TCustomChamp* Source, TBase* BaseSource, TBase* BaseCible,
                           TCustomTable* TableSource, TCustomTable* TableCible);
-    // 6..13: slot operations of the members (see champ_template.h).
+    // The value of one article: emptiness, the first free place, clearing, a zero value, removal (notifies
+    // EventId), the null test, the comparison with another column's value and the copy from it (notifies
+    // EventId). See champ_template.h.
     virtual bool EstVide(int32_t Indice) = 0;
     virtual int32_t PremierePlaceLibre() = 0;
     virtual void Effacer(int32_t Indice) = 0;
@@ -79,53 +81,52 @@ class TCustomChamp : public TObjetAbonnant, public ITracable, public ISauvegarde
     virtual int8_t ComparerValeur(TCustomChamp* Autre, int32_t IndiceAutre, int32_t Indice,
                                   std::intptr_t Critere, std::intptr_t Parametre) = 0;
     virtual void CopierValeur(TCustomChamp* Source, int32_t IndiceSource, int32_t IndiceCible) = 0;
-    // Not a slot of the family: ComparerValeur for an Autre already known to be of this very class (the
+    // ComparerValeur for an Autre already known to be of this very class (the
     // indexes check it once, when they are set up or before a search), reading both values where they lie.
     // REQUIRES: Autre->ClassType() == ClassType().
     virtual int8_t ComparerMemeClasse(TCustomChamp* Autre, int32_t IndiceAutre, int32_t Indice,
                                       std::intptr_t Critere, std::intptr_t Parametre) {
         return ComparerValeur(Autre, IndiceAutre, Indice, Critere, Parametre);
     }
-    // Not a slot of the family: the search of a one-column index, whose placed articles are Places, for
-    // the value of Modele (a column of this very class) at IndiceModele: the first rank whose article's
-    // value, compared as ComparerMemeClasse compares (negated when Descendant), is not below the model's.
-    // -1 when the column cannot search itself this way (computed values): the index then compares one
-    // article at a time. REQUIRES: Modele->ClassType() == ClassType().
-    // Not a slot of the family: sorts Articles (indexes of articles of this column's table) as a one-column
+    // Sorts Articles (indexes of articles of this column's table) as a one-column
     // index orders them: by value as ComparerMemeClasse compares (negated when Descendant), equal values by
     // article index. False, Articles untouched, when the column cannot sort itself this way.
     virtual bool TrierArticles(std::vector<uint32_t>& Articles, std::intptr_t Critere, bool Descendant) {
         (void)Articles, (void)Critere, (void)Descendant;
         return false;
     }
+    // The search of a one-column index, whose placed articles are Places, for
+    // the value of Modele (a column of this very class) at IndiceModele: the first rank whose article's
+    // value, compared as ComparerMemeClasse compares (negated when Descendant), is not below the model's.
+    // -1 when the column cannot search itself this way (computed values): the index then compares one
+    // article at a time. REQUIRES: Modele->ClassType() == ClassType().
     virtual int32_t ChercherModeleDansIndex(const TArticlesPlaces& Places, TCustomChamp* Modele,
                                             int32_t IndiceModele, std::intptr_t Critere, bool Descendant) {
         (void)Places, (void)Modele, (void)IndiceModele, (void)Critere, (void)Descendant;
         return -1;
     }
-    // 14: True (a reference column files the article in its reference index).
+    // True (a reference column files the article in its reference index).
     virtual bool IndexerArticle(int32_t Indice);
-    // 15: nothing (a reference column takes the article out of its reference index).
+    // Nothing (a reference column takes the article out of its reference index).
     virtual void DesindexerArticle(int32_t Indice, bool Option);
-    // 16: the null reference (a reference column answers the stored reference).
+    // The null reference (a reference column answers the stored reference).
     virtual TypeReferenceArticle Reference(int32_t Indice);
-    // 17, 18: Parametre is a typed parameter of the member's value type.
+    // The value of article Indice to and from Parametre, a typed parameter of the member's value type.
     virtual void ValeurVersParametre(int32_t Indice, TCustomParametre* Parametre) = 0;
     virtual void ValeurDepuisParametre(int32_t Indice, TCustomParametre* Parametre) = 0;
-    // 19: a new array of N zero values of the member's type (the caller owns it).
+    // A new array of N zero values of the member's type (the caller owns it).
     virtual std::unique_ptr<TCustomArray> CreerTableauValeurs(int32_t N) = 0;
-    // 20: writes the value of Indice at logical Position of Tableau, or appends it when Position is past
+    // Writes the value of Indice at logical Position of Tableau, or appends it when Position is past
     // the end. REQUIRES: Tableau is an array of the member's type.
     virtual void CopierValeurDansTableau(int32_t Indice, TCustomArray* Tableau, int32_t Position) = 0;
-    // 21..25: ITracable (21 empty, 22 the value array's trace, 24 the "classe" dump, 25 the short dump).
+    // ITracable: TracerProprietes empty, TracerContenu the value array's trace, Tracer the "classe" dump,
+    // TexteTrace the short dump.
     std::string TracerProprietes(TCustomTraceur* Traceur) override;
     std::string TracerContenu(bool Detail, TCustomTraceur* Traceur) override;
-    // 23: the text of the value of article Indice.
+    // The text of the value of article Indice.
     virtual std::string ValeurEnTexte(int32_t Indice) = 0;
     std::string Tracer(bool Detail, TCustomTraceur* Traceur) override;
     std::string TexteTrace() override;
-    bool GetTraceActive() override;
-    void SetTraceActive(bool Valeur) override;
 
     // Element "champ" under Parent with "nom" and, unless Mode is 2, "type" = NomType().
     void SaveToXMLNode(pugi::xml_node Parent, uint8_t Mode, pugi::xml_node& Element) override;
@@ -161,10 +162,6 @@ class TCustomChamp : public TObjetAbonnant, public ITracable, public ISauvegarde
   protected:
     // Empties IndicesValides when the companion asks for it (start of a computed read).
     void ViderIndicesValidesSiModifies();
-
-  private:
-    TCustomTracable& Tracable();
-    std::unique_ptr<TCustomTracable> Tracable_;
 };
 
 // {upper-cased type name, column class}: one entry of the registry.

@@ -30,6 +30,7 @@ TCustomTable::~TCustomTable() {
     Champs.reset();
     PremierChamp = nullptr;
     ChampsPossedes.clear();
+    LibererCompagnonTrace();
 }
 
 void TCustomTable::AjouterChamp(std::unique_ptr<TCustomChamp> Champ) {
@@ -126,7 +127,7 @@ void TCustomTable::ReferenceArticle(int32_t Index, TypeReferenceArticle& Referen
 bool TCustomTable::NouvelArticle(int32_t& Index) {
     const int32_t index = IndicesLibres.empty() ? Nombre : IndicesLibres.back();
     if (index == kAucunArticle) {
-        Erreur = -8;
+        Erreur = ET_TablePleine;
         return false;
     }
     if (!IndicesLibres.empty()) IndicesLibres.pop_back();
@@ -140,7 +141,7 @@ bool TCustomTable::NouvelArticle(int32_t& Index) {
 bool TCustomTable::SupprimerNumero(int32_t Numero) {
     const int32_t index = Numero - 1;
     if (!ArticleExiste(index)) {
-        Erreur = -1;
+        Erreur = ET_ArticleInexistant;
         return false;
     }
     for (int32_t i = 0; i < NombreChamps(); ++i)
@@ -152,12 +153,12 @@ bool TCustomTable::SupprimerNumero(int32_t Numero) {
 
 bool TCustomTable::ModifierArticle(TArticle* Source, int32_t Index) {
     if (!ArticleExiste(Index)) {
-        Erreur = -1;
+        Erreur = ET_ArticleInexistant;
         return false;
     }
     int32_t index = Index;
     if (!Assigner(Source, index)) {
-        Erreur = -7;
+        Erreur = ET_AssignationImpossible;
         return false;
     }
     return true;
@@ -180,19 +181,43 @@ bool TCustomTable::Supprimer(int32_t Numero) {
     return SupprimerNumero(Numero);
 }
 
+const char* TexteErreurTable(TypeErreurTable Code) noexcept {
+    switch (Code) {
+        case ET_ArticleInexistant:
+            return "CustomTable : Article inexistant";
+        case ET_Doublon:
+            return "Table : Création d'un doublon";
+        case ET_ErreurIndexation:
+            return "Table : Erreur sur indexation";
+        case ET_IndexInexistant:
+            return "Table : Index non existant";
+        case ET_EchecTriSelonIndex:
+            return "Table : Echec dans le tri des articles selon index";
+        case ET_SuppressionImpossible:
+            return "CustomTable : Suppression article impossible";
+        case ET_AssignationImpossible:
+            return "CustomTable : Assignation impossible";
+        case ET_TablePleine:
+            return "CustomTable : Table pleine";
+        case ET_PasDeChampOriginal:
+            return "TableDeTransitoires : Pas de champ original";
+        case ET_PasDArticleOriginal:
+            return "TableDeTransitoires : Pas d'article original";
+        case ET_Aucune:
+            break;
+    }
+    return "";
+}
+
+// Each class of table answers the codes that its own operations set (TTable -2 to -5, the transient table
+// also -9 and -10); any other code gives an empty text.
 void TCustomTable::TexteErreur(std::string& Texte) {
     switch (Erreur) {
-        case -1:
-            Texte = "CustomTable : Article inexistant";
-            break;
-        case -6:
-            Texte = "CustomTable : Suppression article impossible";
-            break;
-        case -7:
-            Texte = "CustomTable : Assignation impossible";
-            break;
-        case -8:
-            Texte = "CustomTable : Table pleine";
+        case ET_ArticleInexistant:
+        case ET_SuppressionImpossible:
+        case ET_AssignationImpossible:
+        case ET_TablePleine:
+            Texte = TexteErreurTable(Erreur);
             break;
         default:
             Texte.clear();
@@ -285,19 +310,6 @@ void TCustomTable::SaveToXMLNode(pugi::xml_node Noeud, uint8_t, pugi::xml_node& 
         std::string(ClasseArticle != nullptr ? ClasseArticle->NomClasse : "").c_str());
 }
 
-namespace {
-TCustomTracable& TCustomTableTracable(std::unique_ptr<TCustomTracable>& Tracable, TCustomTable* Table) {
-    if (!Tracable) Tracable = std::make_unique<TCustomTracable>(static_cast<TObjetInterfacable*>(Table));
-    return *Tracable;
-}
-}  // namespace
-
-bool TCustomTable::GetTraceActive() {
-    return TCustomTableTracable(Tracable_, this).GetTraceActive();
-}
-void TCustomTable::SetTraceActive(bool Valeur) {
-    TCustomTableTracable(Tracable_, this).SetTraceActive(Valeur);
-}
 std::string TCustomTable::TracerProprietes(TCustomTraceur*) {
     return TracerChamps();
 }

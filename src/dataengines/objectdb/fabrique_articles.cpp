@@ -33,7 +33,7 @@ void TFabriqueArticles::LibererTout(bool AvecRapport) {
     liberes.swap(Liberes);
     for (TArticle* article : vivants) {
         if (article == nullptr) continue;
-        if (article->Genre == 1) {
+        if (article->Genre == GA_Transitoire) {
             if (AvecRapport) {
                 char ligne[256];
                 std::snprintf(ligne, sizeof ligne,
@@ -47,7 +47,7 @@ void TFabriqueArticles::LibererTout(bool AvecRapport) {
         delete article;
     }
     for (TArticle* article : liberes) {
-        if (article->Genre != 1) article->Table = nullptr;
+        if (article->Genre != GA_Transitoire) article->Table = nullptr;
         delete article;
     }
 }
@@ -64,10 +64,10 @@ void TFabriqueArticles::Collecter(TypeOptionsCollecte Options, TErreur*& Erreur)
 
 TArticle* TFabriqueArticles::CreerArticle(int32_t Index) {
     if (!Table->ArticleExiste(Index)) {
-        Table->Erreur = -1;
+        Table->Erreur = ET_ArticleInexistant;
         return nullptr;
     }
-    return TArticle::CreerHandle(Table->GetClasseArticle(), Table, this, Index + 1, 0);
+    return TArticle::CreerHandle(Table->GetClasseArticle(), Table, this, Index + 1, GA_Persistant);
 }
 
 TArticle* TFabriqueTransitoires::CreerArticle(int32_t Index) {
@@ -76,7 +76,7 @@ TArticle* TFabriqueTransitoires::CreerArticle(int32_t Index) {
 
 TArticle* TFabriqueArticles::Article(int32_t Index) {
     if (Index < 0 || Index == kAucunArticle) {
-        Table->Erreur = -1;
+        Table->Erreur = ET_ArticleInexistant;
         return nullptr;
     }
     if (static_cast<size_t>(Index) < Vivants.size() && Vivants[Index] != nullptr) {
@@ -114,7 +114,7 @@ TArticle* TFabriqueArticles::NouveauTransitoire(TCustomTable* Table_, int32_t Nu
             if (Table->NouvelArticle(index)) copie->IndiceArticle = index;
         }
     } else {
-        copie = TArticle::CreerHandle(Table->GetClasseArticle(), Table, this, kAucunArticle, 1);
+        copie = TArticle::CreerHandle(Table->GetClasseArticle(), Table, this, kAucunArticle, GA_Transitoire);
     }
     if (Numero != kAucunArticle && Table_ != nullptr)
         transitoires->LierOrigine(Numero - 1, Table_, true, copie->IndiceArticle);

@@ -23,6 +23,7 @@
 #include "dataengines/objectdb/liste_articles.h"
 #include "dataengines/objectdb/methodes_item_info_acces.h"
 #include "dataengines/objectdb/methodes_reference_article.h"
+#include "dataengines/objectdb/module_objectdb.h"
 #include "dataengines/objectdb/parametre_assignation_champ.h"
 #include "dataengines/objectdb/parametre_interface.h"
 #include "dataengines/objectdb/parametre_reference_article.h"

@@ -297,7 +297,7 @@ int32_t TIndex::Chercher(TArticle* Modele, int32_t& Position, bool& EgalTrouve) 
     EgalTrouve = false;
     TCustomTable* tableModele = Modele->Table;
     const int32_t indiceModele = Modele->IndiceArticle;
-    const bool articleDeLaTable = tableModele == Table && Modele->Genre != 1;
+    const bool articleDeLaTable = tableModele == Table && Modele->Genre != GA_Transitoire;
     const int32_t n = Tries->NombreElements();
     const ComparaisonModele comparer(Champs, tableModele, indiceModele);
     auto article = [&](int32_t rang) { return static_cast<int32_t>(Tries->Valeur(rang)); };

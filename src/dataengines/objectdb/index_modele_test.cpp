@@ -62,15 +62,6 @@ int Signe(int x) {
 
 class IndexModeleTest : public ::testing::TestWithParam<uint32_t> {
   protected:
-    static void SetUpTestSuite() {
-        InitialiserParametres();
-        InitialiserModuleArrayOfTObject();
-        InitialiserProprietesPubliees();
-        InitialiserModuleResultat();
-        InitialiserModuleChamps();
-        InitialiserModuleTable();
-        InitialiserModuleParametreReferenceArticle();
-    }
     static void TearDownTestSuite() { TGestionnaireTablesTransitoires::Finaliser(); }
 
     void SetUp() override {
@@ -149,7 +140,7 @@ class IndexModeleTest : public ::testing::TestWithParam<uint32_t> {
             ASSERT_EQ(Modele.count(numero - 1), 0u);
             Modele[numero - 1] = ligne;
         } else {
-            EXPECT_EQ(Table->GetErreur(), -2);
+            EXPECT_EQ(Table->GetErreur(), ET_Doublon);
         }
     }
 
@@ -338,13 +329,6 @@ INSTANTIATE_TEST_SUITE_P(Graines, IndexModeleTest, ::testing::Values(1u, 2u, 3u,
 // that finds its equal, which stays pending with every article after it; a few pending articles are placed
 // one by one and many by sorting and merging, with the same outcome.
 TEST(IndexEnAttente, AUniqueIndexRefusesInPendingOrder) {
-    InitialiserParametres();
-    InitialiserModuleArrayOfTObject();
-    InitialiserProprietesPubliees();
-    InitialiserModuleResultat();
-    InitialiserModuleChamps();
-    InitialiserModuleTable();
-    InitialiserModuleParametreReferenceArticle();
     std::vector<int32_t> longs;
     for (int32_t i = 0; i < 60; ++i)
         longs.push_back((i * 37) % 53);  // distinct up to i = 53, where 0 comes again

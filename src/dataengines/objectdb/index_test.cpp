@@ -36,14 +36,6 @@ TV_DEFINIR_CLASSE_VIERGE_PUBLIEE(TArticleIndex, TArticle, Publiee("Code", TypesP
 
 class IndexTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        InitialiserParametres();
-        InitialiserModuleArrayOfTObject();
-        InitialiserProprietesPubliees();
-        InitialiserModuleResultat();
-        InitialiserModuleChamps();
-        InitialiserModuleTable();
-    }
     static void TearDownTestSuite() { TGestionnaireTablesTransitoires::Finaliser(); }
 
     void SetUp() override { Table = std::make_unique<TTable>(TArticleIndex::Classe(), 1024, true, nullptr); }
@@ -115,7 +107,7 @@ TEST_F(IndexTest, UniquenessRules) {
         ASSERT_NE(Creer(5, "e"), kAucunArticle);
         EXPECT_EQ(Creer(5, "e") != kAucunArticle, cas.secondEgalAccepte) << cas.regle;
         if (!cas.secondEgalAccepte) {
-            EXPECT_EQ(Table->GetErreur(), -2);
+            EXPECT_EQ(Table->GetErreur(), ET_Doublon);
         }
         EXPECT_EQ(static_cast<int32_t>(Numeros(index).size()), Table->GetNombre());
     }
@@ -205,9 +197,9 @@ TEST_F(IndexTest, SearchesAndPositionHints) {
     EXPECT_EQ(premier->IndiceArticle, 1);
     EXPECT_EQ(premier->PositionIndex, 1);
     EXPECT_EQ(Table->ArticleSelonIndex(numero, 9, false), nullptr);
-    EXPECT_EQ(Table->GetErreur(), -1);
+    EXPECT_EQ(Table->GetErreur(), ET_ArticleInexistant);
     EXPECT_EQ(Table->ArticleSelonIndex(7, 1, false), nullptr);
-    EXPECT_EQ(Table->GetErreur(), -4);
+    EXPECT_EQ(Table->GetErreur(), ET_IndexInexistant);
     int32_t resultat = 0;
     EXPECT_EQ(Table->ChercherSelonIndex(trois, 7, resultat), kAucunArticle);
     EXPECT_EQ(resultat, 2);

@@ -86,18 +86,6 @@ void DonnerChemin(TClass Classe, int32_t Numero, std::unique_ptr<TInfosAcces> Ch
 
 class InfosAccesTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        InitialiserParametres();
-        InitialiserModuleArrayOfTObject();
-        InitialiserModuleArrayOfClasses();
-        InitialiserProprietesPubliees();
-        InitialiserModuleResultat();
-        InitialiserModuleArbre();
-        InitialiserModuleVerification();
-        InitialiserModuleChamps();
-        InitialiserModuleTable();
-    }
-
     void SetUp() override {
         TSingletonRamasseMiettes::SetActif(true);
         TSingletonRamasseMiettes::Executer();

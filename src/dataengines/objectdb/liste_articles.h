@@ -15,8 +15,8 @@
 // Cascading references that form a cycle: TTesterSuppressionImpossible meets again an article whose deletion
 // test is under way and answers the error "Suppression article Impossible : références en cascade
 // circulaires (%s)" (%s: the article's class name), so the deletion test fails and the table refuses the
-// deletion (-6); TTraiterDestruction likewise refuses to delete again an article whose deletion it is
-// running. Nothing recurses without end.
+// deletion (ET_SuppressionImpossible); TTraiterDestruction likewise refuses to delete again an article whose
+// deletion it is running. Nothing recurses without end.
 #pragma once
 
 #include <cstdint>

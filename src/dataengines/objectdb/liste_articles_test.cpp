@@ -57,16 +57,6 @@ class TCompteur : public TCustomTraiterArticle {
 
 class ListeArticlesTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        InitialiserParametres();
-        InitialiserModuleArrayOfTObject();
-        InitialiserProprietesPubliees();
-        InitialiserModuleResultat();
-        InitialiserModuleChamps();
-        InitialiserModuleTable();
-        InitialiserModuleParametreReferenceArticle();
-    }
-
     void SetUp() override {
         Elements = std::make_unique<TTable>(TArticleElement::Classe(), 1024, true, nullptr);
         Renvois = std::make_unique<TTable>(TArticleRenvoi::Classe(), 1024, true, nullptr);

@@ -34,16 +34,6 @@ TV_DEFINIR_CLASSE_VIERGE_PUBLIEE(TArticleInstRefQ, TArticle, Publiee("Code", Typ
 
 class MethodesReferenceArticleTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        InitialiserParametres();
-        InitialiserModuleArrayOfTObject();
-        InitialiserModuleArrayOfClasses();
-        InitialiserProprietesPubliees();
-        InitialiserModuleResultat();
-        InitialiserModuleChamps();
-        InitialiserModuleTable();
-        InitialiserModuleBase();
-    }
     void SetUp() override { TReferentielManager::Finaliser(); }
     void TearDown() override {
         TGestionnaireTablesTransitoires::Finaliser();

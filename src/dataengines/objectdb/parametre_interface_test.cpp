@@ -12,13 +12,7 @@
 
 namespace {
 
-class ParametreInterface : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        InitialiserParametres();
-        InitialiserModuleParametreInterface();
-    }
-};
+using ParametreInterface = ::testing::Test;
 
 TEST_F(ParametreInterface, IsRegisteredUnderInterfaceAndByClassName) {
     EXPECT_EQ(TrouverClasseParametre("INTERFACE"), TParametreInterface::Classe());

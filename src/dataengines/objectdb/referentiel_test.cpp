@@ -77,16 +77,6 @@ TCustomTable* FausseTable(uintptr_t Adresse) {
 
 class ReferentielTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        InitialiserParametres();
-        InitialiserModuleArrayOfTObject();
-        InitialiserModuleArrayOfClasses();
-        InitialiserProprietesPubliees();
-        InitialiserModuleResultat();
-        InitialiserModuleArbre();
-        InitialiserModuleVerification();
-        InitialiserModuleChamps();
-    }
     // Each test starts from an empty referential.
     void SetUp() override { TReferentielManager::Finaliser(); }
     void TearDown() override { TReferentielManager::Finaliser(); }

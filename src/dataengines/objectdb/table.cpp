@@ -104,7 +104,7 @@ int32_t TTable::AjouterIndexSelonChamps(const std::string& Nom, const std::vecto
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception&) {
-        Erreur = -3;
+        Erreur = ET_ErreurIndexation;
         return kAucunArticle;
     }
     return static_cast<int32_t>(Indexes.size()) - 1;
@@ -147,7 +147,7 @@ bool TTable::Assigner(TArticle* Source, int32_t& Index) {
         for (size_t i = 1; i < Indexes.size(); ++i) {
             if (Indexes[i]->TesterDoublon(Source, modifies)) {
                 IndexViole = static_cast<int32_t>(i);
-                Erreur = -2;
+                Erreur = ET_Doublon;
                 return false;
             }
         }
@@ -191,7 +191,7 @@ bool TTable::Assigner(TArticle* Source, int32_t& Index) {
         if (Indexes[i]->Inserer(Index, modifies, false, nouveau)) continue;
         for (size_t j = 0; j < i; ++j)
             Indexes[j]->Retirer(Index, modifies, true);
-        Erreur = -3;
+        Erreur = ET_ErreurIndexation;
         resultat = false;
         if (nouveau) {
             for (int32_t c = 0; c < NombreChamps(); ++c)
@@ -239,11 +239,11 @@ bool TTable::AssignerNumero(int32_t Numero, TArticle* Source) {
 bool TTable::SupprimerArticle(TArticle* Article) {
     const int32_t index = Article->IndiceArticle;
     if (Article->Table != this || !ArticleExiste(index)) {
-        Erreur = -1;
+        Erreur = ET_ArticleInexistant;
         return false;
     }
     if (Article->TesterSuppression() != nullptr) {
-        Erreur = -6;
+        Erreur = ET_SuppressionImpossible;
         return false;
     }
     Notifier(EventAvantSuppression, Article);
@@ -262,7 +262,7 @@ bool TTable::SupprimerArticle(TArticle* Article) {
         resultat = TCustomTable::SupprimerArticle(Article);
         if (resultat) Fabrique->Detacher(index);
     }
-    if (!resultat) Erreur = -6;
+    if (!resultat) Erreur = ET_SuppressionImpossible;
     Notifier(EventApresSuppression, nullptr);
     return resultat;
 }
@@ -275,17 +275,11 @@ bool TTable::Supprimer(int32_t Numero) {
 
 void TTable::TexteErreur(std::string& Texte) {
     switch (Erreur) {
-        case -2:
-            Texte = "Table : Création d'un doublon";
-            break;
-        case -3:
-            Texte = "Table : Erreur sur indexation";
-            break;
-        case -4:
-            Texte = "Table : Index non existant";
-            break;
-        case -5:
-            Texte = "Table : Echec dans le tri des articles selon index";
+        case ET_Doublon:
+        case ET_ErreurIndexation:
+        case ET_IndexInexistant:
+        case ET_EchecTriSelonIndex:
+            Texte = TexteErreurTable(Erreur);
             break;
         default:
             TCustomTable::TexteErreur(Texte);
@@ -374,12 +368,12 @@ TArticle* TTable::Article(int32_t Numero, bool Transitoire) {
 
 TArticle* TTable::ArticleSelonIndex(int32_t NumeroIndex, int32_t Rang, bool Transitoire) {
     if (GetIndex(NumeroIndex) == nullptr) {
-        Erreur = -4;
+        Erreur = ET_IndexInexistant;
         return nullptr;
     }
     const int32_t numero = ArticleAuRang(Rang, NumeroIndex);
     if (numero == kAucunArticle) {
-        Erreur = -1;
+        Erreur = ET_ArticleInexistant;
         return nullptr;
     }
     TArticle* article = Article(numero, Transitoire);
@@ -390,7 +384,7 @@ TArticle* TTable::ArticleSelonIndex(int32_t NumeroIndex, int32_t Rang, bool Tran
 int32_t TTable::ChercherSelonIndex(TArticle* Modele, int32_t NumeroIndex, int32_t& Resultat) {
     TIndex* index = GetIndex(NumeroIndex);
     if (index == nullptr) {
-        Erreur = -4;
+        Erreur = ET_IndexInexistant;
         Resultat = 2;
         return kAucunArticle;
     }
@@ -402,12 +396,12 @@ int32_t TTable::ChercherSelonIndex(TArticle* Modele, int32_t NumeroIndex, int32_
 
 int32_t TTable::ArticleAuRang(int32_t Rang, int32_t NumeroIndex) {
     if (Rang <= 0 || Rang >= kAucunArticle) {
-        Erreur = -1;
+        Erreur = ET_ArticleInexistant;
         return kAucunArticle;
     }
     TIndex* index = GetIndex(NumeroIndex);
     if (index == nullptr) {
-        Erreur = -4;
+        Erreur = ET_IndexInexistant;
         return kAucunArticle;
     }
     const int32_t indice = index->ArticleAuRang(Rang);
@@ -417,7 +411,7 @@ int32_t TTable::ArticleAuRang(int32_t Rang, int32_t NumeroIndex) {
 TListeArticles* TTable::ListeSelonIndex(int32_t NumeroIndex) {
     TIndex* index = GetIndex(NumeroIndex);
     if (index == nullptr) {
-        Erreur = -4;
+        Erreur = ET_IndexInexistant;
         return nullptr;
     }
     return index->ListeArticles();
@@ -438,7 +432,7 @@ TListeArticles* TTable::ListeReferencants(const TypeReferenceArticle& Reference,
 
 int32_t TTable::AjouterArticle(TArticle* Article) {
     TTableDeTransitoires* transitoires = nullptr;
-    if (Article->Genre == 1) {
+    if (Article->Genre == GA_Transitoire) {
         transitoires = static_cast<TTableDeTransitoires*>(Article->Table);
         transitoires->LierOrigine(kAucunArticle, nullptr, false, Article->IndiceArticle);
     }

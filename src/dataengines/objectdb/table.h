@@ -2,8 +2,9 @@
 // its article class declares, then any added later), unique-key checks, change events (before/after an
 // assignment, before/after a deletion; four ids drawn at start-up in that order) and article handles from
 // its factory. State: EI_Valide; EI_EnChargement while loading (unique checks skipped); EI_Detruite from
-// destruction. A write (Assigner) changes only the changed columns, checks the unique indexes first (-2),
-// re-files the article in every index (-3 when one refuses) and notifies before and after.
+// destruction. A write (Assigner) changes only the changed columns, checks the unique indexes first
+// (ET_Doublon), re-files the article in every index (ET_ErreurIndexation when one refuses) and notifies
+// before and after.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +32,7 @@ class TTable : public TCustomTable {
     bool SupprimerArticle(TArticle* Article) override;
     bool Supprimer(int32_t Numero) override;
     void TexteErreur(std::string& Texte) override;
-    TResultat* Verifier(int32_t Options) override;
+    TTenuParCollecteur<TResultat> Verifier(int32_t Options) override;
     std::string TracerChamps() override;
     std::string TracerFils() override;
     std::string Tracer(bool Detail, TCustomTraceur* Traceur) override;

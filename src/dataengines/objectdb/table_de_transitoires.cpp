@@ -68,7 +68,7 @@ void TTableDeTransitoires::AssignerTable(TCustomTable*, TBase*, TBase*) {}
 
 void TTableDeTransitoires::ReferenceArticle(int32_t Index, TypeReferenceArticle& Reference) {
     if (!ArticleOrigine) {
-        Erreur = -9;
+        Erreur = ET_PasDeChampOriginal;
         Reference = ReferenceArticleNulle();
         return;
     }
@@ -89,19 +89,19 @@ void TTableDeTransitoires::EcrireOrigine(int32_t Index, const TypeReferenceArtic
 
 bool TTableDeTransitoires::ModifierTransitoire(TArticle* Source, int32_t Index) {
     if (!ArticleExiste(Index)) {
-        Erreur = -1;
+        Erreur = ET_ArticleInexistant;
         return false;
     }
     if (!AssignerArticleDepuis(Source->Table, Source->IndiceArticle, Index)) {
-        Erreur = -7;
+        Erreur = ET_AssignationImpossible;
         return false;
     }
     if (!ArticleOrigine) {
-        Erreur = -9;
+        Erreur = ET_PasDeChampOriginal;
         return false;
     }
     TypeReferenceArticle origine;
-    if (Source->Genre == 1)
+    if (Source->Genre == GA_Transitoire)
         Source->Table->ReferenceArticle(Source->IndiceArticle, origine);
     else
         origine = TypeReferenceArticle(Source->IndiceArticle, Source->Table);
@@ -111,13 +111,13 @@ bool TTableDeTransitoires::ModifierTransitoire(TArticle* Source, int32_t Index) 
 
 bool TTableDeTransitoires::AssignerNumero(int32_t Numero, TArticle* Source) {
     if (!ArticleOrigine) {
-        Erreur = -9;
+        Erreur = ET_PasDeChampOriginal;
         return false;
     }
     const TypeReferenceArticle origine = ArticleOrigine->Reference(Numero - 1);
     if (EstReferenceNulle(origine) ||
         !origine.Table->ArticleExiste(static_cast<int32_t>(origine.IndiceArticle))) {
-        Erreur = -10;
+        Erreur = ET_PasDArticleOriginal;
         return false;
     }
     if (origine.Table->AssignerNumero(static_cast<int32_t>(origine.IndiceArticle) + 1, Source)) return true;
@@ -128,13 +128,13 @@ bool TTableDeTransitoires::AssignerNumero(int32_t Numero, TArticle* Source) {
 
 bool TTableDeTransitoires::SupprimerArticle(TArticle* Article) {
     if (!ArticleOrigine) {
-        Erreur = -9;
+        Erreur = ET_PasDeChampOriginal;
         return false;
     }
     const TypeReferenceArticle origine = ArticleOrigine->Reference(Article->IndiceArticle);
     if (EstReferenceNulle(origine)) return true;
     if (!origine.Table->Supprimer(static_cast<int32_t>(origine.IndiceArticle) + 1)) {
-        Erreur = -6;
+        Erreur = ET_SuppressionImpossible;
         return false;
     }
     EcrireOrigine(Article->IndiceArticle, ReferenceArticleNulle());
@@ -143,23 +143,13 @@ bool TTableDeTransitoires::SupprimerArticle(TArticle* Article) {
 
 void TTableDeTransitoires::TexteErreur(std::string& Texte) {
     switch (Erreur) {
-        case -2:
-            Texte = "Table : Création d'un doublon";
-            break;
-        case -3:
-            Texte = "Table : Erreur sur indexation";
-            break;
-        case -4:
-            Texte = "Table : Index non existant";
-            break;
-        case -5:
-            Texte = "Table : Echec dans le tri des articles selon index";
-            break;
-        case -9:
-            Texte = "TableDeTransitoires : Pas de champ original";
-            break;
-        case -10:
-            Texte = "TableDeTransitoires : Pas d'article original";
+        case ET_Doublon:
+        case ET_ErreurIndexation:
+        case ET_IndexInexistant:
+        case ET_EchecTriSelonIndex:
+        case ET_PasDeChampOriginal:
+        case ET_PasDArticleOriginal:
+            Texte = TexteErreurTable(Erreur);
             break;
         default:
             TCustomTable::TexteErreur(Texte);
@@ -178,7 +168,7 @@ void TTableDeTransitoires::LibererTransitoire(TArticle* Article) {
 
 TCustomTable* TTableDeTransitoires::TableOrigine(int32_t Index) {
     if (!ArticleOrigine) {
-        Erreur = -9;
+        Erreur = ET_PasDeChampOriginal;
         return nullptr;
     }
     const TypeReferenceArticle origine = ArticleOrigine->Reference(Index);
@@ -187,7 +177,7 @@ TCustomTable* TTableDeTransitoires::TableOrigine(int32_t Index) {
 
 int32_t TTableDeTransitoires::NumeroOrigine(int32_t Index) {
     if (!ArticleOrigine) {
-        Erreur = -9;
+        Erreur = ET_PasDeChampOriginal;
         return kAucunArticle;
     }
     const TypeReferenceArticle origine = ArticleOrigine->Reference(Index);
@@ -197,11 +187,11 @@ int32_t TTableDeTransitoires::NumeroOrigine(int32_t Index) {
 bool TTableDeTransitoires::LierOrigine(int32_t IndexOrigine, TCustomTable* TableOrigine_, bool CopierValeurs,
                                        int32_t IndexCopie) {
     if (!ArticleOrigine) {
-        Erreur = -9;
+        Erreur = ET_PasDeChampOriginal;
         return false;
     }
     if (IndexCopie < 0 || IndexCopie == kAucunArticle) {
-        Erreur = -1;
+        Erreur = ET_ArticleInexistant;
         return false;
     }
     const TypeReferenceArticle origine = TableOrigine_ == nullptr || IndexOrigine == kAucunArticle

@@ -1,7 +1,7 @@
 // TTableDeTransitoires: the table of the transient working copies of one article class. Each copy is linked
 // to its origin article through the column "ArticleOrigine" (a reference column to the class, indexed, null
 // allowed, RSR_ValeurParDefaut), kept outside the column list. Writing a copy back (AssignerNumero) needs
-// an origin (-10 "TableDeTransitoires : Pas d'article original"; -9 without the column).
+// an origin (ET_PasDArticleOriginal otherwise; ET_PasDeChampOriginal without the column).
 //
 // The table is collectable: it answers ICollectable through a companion created on first use, registers with
 // the collectables service after its factory (so that a pass reclaims the copies first) and leaves it when

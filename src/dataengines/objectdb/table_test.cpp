@@ -13,6 +13,7 @@
 #include "dataengines/objectdb/table_de_transitoires.h"
 #include "foundation/containers/array_of_tobject.h"
 #include "foundation/erreur.h"
+#include "foundation/objet_compte_test.h"
 #include "foundation/parametre.h"
 #include "foundation/resultat.h"
 #include "foundation/rtti.h"
@@ -68,20 +69,11 @@ TV_DEFINIR_CLASSE(TCompteurEvenements, TObjetAbonnant)
 class TTableEssai : public TTable {
   public:
     using TTable::TTable;
-    void ForcerErreur(int32_t Code) { Erreur = Code; }
+    void ForcerErreur(TypeErreurTable Code) { Erreur = Code; }
 };
 
 class TableTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        InitialiserParametres();
-        InitialiserModuleArrayOfTObject();
-        InitialiserProprietesPubliees();
-        InitialiserModuleResultat();
-        InitialiserModuleChamps();
-        InitialiserModuleTable();
-    }
-
     static void TearDownTestSuite() { TGestionnaireTablesTransitoires::Finaliser(); }
 
     void SetUp() override {
@@ -144,7 +136,7 @@ TEST_F(TableTest, FreedIndexesAreReusedLastFreedFirst) {
 
 TEST_F(TableTest, DeletingAMissingArticleGivesMinusOne) {
     EXPECT_FALSE(Table->SupprimerNumero(1));
-    EXPECT_EQ(Table->GetErreur(), -1);
+    EXPECT_EQ(Table->GetErreur(), ET_ArticleInexistant);
     EXPECT_EQ(Texte(), "CustomTable : Article inexistant");
 }
 
@@ -176,7 +168,7 @@ TEST_F(TableTest, DuplicatesAreRefusedUnlessLoading) {
     static_cast<TArticleTable*>(copie)->SetCode(1);
     TResultat* erreur = copie->Modifier(nullptr);
     ASSERT_NE(erreur, nullptr);
-    EXPECT_EQ(Table->GetErreur(), -2);
+    EXPECT_EQ(Table->GetErreur(), ET_Doublon);
     EXPECT_EQ(Texte(), "Table : Création d'un doublon");
     EXPECT_EQ(static_cast<TArticleTable*>(Table->Article(deux, false))->Code(), 2);
 
@@ -228,7 +220,7 @@ TEST_F(TableTest, ARefusedReindexingPutsThePreviousValuesBack) {
     static_cast<TArticleTable*>(copie)->SetNom("z");
     EXPECT_FALSE(Table->AssignerNumero(deux, copie));
     Table->Etat = EI_Valide;
-    EXPECT_EQ(Table->GetErreur(), -3);
+    EXPECT_EQ(Table->GetErreur(), ET_ErreurIndexation);
     EXPECT_EQ(Texte(), "Table : Erreur sur indexation");
     EXPECT_EQ(compteur.Evenements.size(), 1u);
     auto* article = static_cast<TArticleTable*>(Table->Article(deux, false));
@@ -246,7 +238,7 @@ TEST_F(TableTest, ARefusedNewArticleIsNotLeftInTheTable) {
     Table->Etat = EI_EnChargement;
     EXPECT_EQ(Creer(1, "b"), kAucunArticle);
     Table->Etat = EI_Valide;
-    EXPECT_EQ(Table->GetErreur(), -3);
+    EXPECT_EQ(Table->GetErreur(), ET_ErreurIndexation);
     EXPECT_EQ(Table->GetNombre(), 1);
     EXPECT_EQ(Creer(2, "c"), 2);
 }
@@ -255,12 +247,12 @@ TEST_F(TableTest, ArticleAuRangErrors) {
     Creer(1, "a");
     Table->Supprimer(5);  // sets -1
     EXPECT_EQ(Table->ArticleAuRang(0, 0), kAucunArticle);
-    EXPECT_EQ(Table->GetErreur(), -1);
+    EXPECT_EQ(Table->GetErreur(), ET_ArticleInexistant);
     Table->ArticleAuRang(1, 9);
-    EXPECT_EQ(Table->GetErreur(), -4);
+    EXPECT_EQ(Table->GetErreur(), ET_IndexInexistant);
     EXPECT_EQ(Texte(), "Table : Index non existant");
     EXPECT_EQ(Table->ArticleAuRang(2, 0), kAucunArticle);
-    EXPECT_EQ(Table->GetErreur(), -4);  // unchanged
+    EXPECT_EQ(Table->GetErreur(), ET_IndexInexistant);  // unchanged
     EXPECT_EQ(Table->ArticleAuRang(1, 0), 1);
 }
 
@@ -280,26 +272,32 @@ TEST_F(TableTest, DeletionNotifiesBeforeWithTheArticleAndAfterWithNil) {
 }
 
 TEST_F(TableTest, ErrorTexts) {
+    // The codes keep their numbers (-1 .. -10); a TTable answers every code but the transient table's.
     const struct {
-        int32_t code;
+        TypeErreurTable code;
+        int32_t valeur;
         const char* texte;
     } cas[] = {
-        {-1, "CustomTable : Article inexistant"},
-        {-2, "Table : Création d'un doublon"},
-        {-3, "Table : Erreur sur indexation"},
-        {-4, "Table : Index non existant"},
-        {-5, "Table : Echec dans le tri des articles selon index"},
-        {-6, "CustomTable : Suppression article impossible"},
-        {-7, "CustomTable : Assignation impossible"},
-        {-8, "CustomTable : Table pleine"},
-        {-9, ""},
-        {-10, ""},
-        {0, ""},
+        {ET_ArticleInexistant, -1, "CustomTable : Article inexistant"},
+        {ET_Doublon, -2, "Table : Création d'un doublon"},
+        {ET_ErreurIndexation, -3, "Table : Erreur sur indexation"},
+        {ET_IndexInexistant, -4, "Table : Index non existant"},
+        {ET_EchecTriSelonIndex, -5, "Table : Echec dans le tri des articles selon index"},
+        {ET_SuppressionImpossible, -6, "CustomTable : Suppression article impossible"},
+        {ET_AssignationImpossible, -7, "CustomTable : Assignation impossible"},
+        {ET_TablePleine, -8, "CustomTable : Table pleine"},
+        {ET_PasDeChampOriginal, -9, ""},
+        {ET_PasDArticleOriginal, -10, ""},
+        {ET_Aucune, 0, ""},
     };
     for (const auto& c : cas) {
+        EXPECT_EQ(static_cast<int32_t>(c.code), c.valeur);
         Table->ForcerErreur(c.code);
-        EXPECT_EQ(Texte(), c.texte) << c.code;
+        EXPECT_EQ(Texte(), c.texte) << c.valeur;
     }
+    EXPECT_STREQ(TexteErreurTable(ET_PasDeChampOriginal), "TableDeTransitoires : Pas de champ original");
+    EXPECT_STREQ(TexteErreurTable(ET_PasDArticleOriginal), "TableDeTransitoires : Pas d'article original");
+    EXPECT_STREQ(TexteErreurTable(static_cast<TypeErreurTable>(-11)), "");
 }
 
 TEST_F(TableTest, DeletingTheOriginLeavesTheCopyWithoutOriginAndItsWriteBackFails) {
@@ -312,7 +310,7 @@ TEST_F(TableTest, DeletingTheOriginLeavesTheCopyWithoutOriginAndItsWriteBackFail
     EXPECT_EQ(transitoires->NumeroOrigine(copie->IndiceArticle), kAucunArticle);
     TResultat* erreur = copie->Modifier(nullptr);
     ASSERT_NE(erreur, nullptr);
-    EXPECT_EQ(transitoires->GetErreur(), -10);
+    EXPECT_EQ(transitoires->GetErreur(), ET_PasDArticleOriginal);
     std::string texte;
     transitoires->TexteErreur(texte);
     EXPECT_EQ(texte, "TableDeTransitoires : Pas d'article original");
@@ -327,7 +325,7 @@ TEST_F(TableTest, CopiesOutliveTheirTableWithoutOrigin) {
     Table.reset();
     EXPECT_EQ(transitoires->TableOrigine(copie->IndiceArticle), nullptr);
     EXPECT_NE(copie->Modifier(nullptr), nullptr);
-    EXPECT_EQ(transitoires->GetErreur(), -10);
+    EXPECT_EQ(transitoires->GetErreur(), ET_PasDArticleOriginal);
     copie->LibererTransitoire();
 }
 
@@ -335,7 +333,7 @@ TEST_F(TableTest, CollectingAFactoryFreesEveryHandleAndTheRowsOfItsCopies) {
     const int32_t numero = Creer(1, "a");
     TFabriqueArticles persistants(Table.get());
     EXPECT_EQ(persistants.Article(5), nullptr);
-    EXPECT_EQ(Table->GetErreur(), -1);
+    EXPECT_EQ(Table->GetErreur(), ET_ArticleInexistant);
     TArticle* handle = persistants.Article(numero - 1);
     ASSERT_NE(handle, nullptr);
     EXPECT_EQ(persistants.Article(numero - 1), handle);
@@ -361,16 +359,6 @@ TEST_F(TableTest, CollectingAFactoryFreesEveryHandleAndTheRowsOfItsCopies) {
 }  // namespace
 
 namespace {
-
-// An object that counts its destructions.
-class TObjetCompte : public TObject {
-  public:
-    explicit TObjetCompte(int& Detruits) : detruits_(Detruits) {}
-    ~TObjetCompte() override { ++detruits_; }
-
-  private:
-    int& detruits_;
-};
 
 class TArticleAvecObjet : public TArticle {
     TV_DECLARER_CLASSE(TArticleAvecObjet)

@@ -1,6 +1,6 @@
-// The shared values of the object database: the instance states, the uniqueness rules of indexes, the
-// deletion rules of reference columns, the reference of an article (TypeReferenceArticle) with its null
-// value, and the names that traces give them (TChaineType).
+// The shared values of the object database: the kinds of article handles, the instance states, the uniqueness
+// rules of indexes, the deletion rules of reference columns, the reference of an article
+// (TypeReferenceArticle) with its null value, and the names that traces give them (TChaineType).
 //
 // Conventions: 2147483647 (kAucunArticle) means no article, not found or no index; an article's number is
 // its 0-based index plus 1.
@@ -26,6 +26,11 @@
 class TCustomTable;
 
 inline constexpr int32_t kAucunArticle = 2147483647;
+
+// The kinds of article handles: a persistent handle points at a table and an article index; a transient
+// handle is a working copy in the class's transient table, linked to its origin article; an alias is
+// re-pointed at another article instead of being copied into.
+enum TypeGenreArticle : uint8_t { GA_Persistant = 0, GA_Transitoire = 1, GA_Alias = 2 };
 
 enum TypeEtatInstance : uint8_t { EI_Valide = 0, EI_EnChargement = 1, EI_Detruite = 2 };
 enum TypeRegleUnicite : uint8_t { ruiSansRegle = 0, ruiCleUnique = 1, ruiCleUniqueSiNonNulle = 2 };

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "foundation/objet_compte_test.h"
+
 namespace {
 
 // The identifier whose halves, read least-significant byte first, are these two numbers.
@@ -15,15 +17,6 @@ TypeIdentifiantReseau Identifiant(std::int64_t premiere, std::int64_t seconde) {
     }
     return id;
 }
-
-class TCompte : public TObject {
-  public:
-    explicit TCompte(int& liberes) : liberes_(liberes) {}
-    ~TCompte() override { ++liberes_; }
-
-  private:
-    int& liberes_;
-};
 
 }  // namespace
 
@@ -59,7 +52,7 @@ TEST(TAssociationIdentifiantObject, KeysWalkInIdentifierOrderAndOwnedObjectsAreR
         const std::vector<TypeIdentifiantReseau> ids = {Identifiant(3, 0), Identifiant(-3, 0),
                                                         Identifiant(0, 7), Identifiant(0, -7)};
         for (const auto& id : ids)
-            a.Ecrire(id, new TCompte(liberes));
+            a.Ecrire(id, new TObjetCompte(liberes));
         std::vector<TypeIdentifiantReseau> ordre;
         TypeIdentifiantReseau id;
         for (bool encore = a.PremiereCle(id); encore; encore = a.CleSuivante(id))

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/objet_compte_test.h"
+
 using namespace std::string_literals;
 
 namespace {
@@ -16,15 +18,6 @@ std::vector<std::string> Cles(TAssociationStringObject& a) {
         cles.push_back(cle);
     return cles;
 }
-
-class TCompte : public TObject {
-  public:
-    explicit TCompte(int& liberes) : liberes_(liberes) {}
-    ~TCompte() override { ++liberes_; }
-
-  private:
-    int& liberes_;
-};
 
 }  // namespace
 
@@ -48,8 +41,8 @@ TEST(TAssociationStringObject, OwnsItsObjects) {
     int liberes = 0;
     {
         TAssociationStringObject a(true, false);
-        a.Ecrire("un", new TCompte(liberes));
-        a.Ecrire("deux", new TCompte(liberes));
+        a.Ecrire("un", new TObjetCompte(liberes));
+        a.Ecrire("deux", new TObjetCompte(liberes));
         a.Ecrire("un", nullptr);
         EXPECT_EQ(liberes, 1);
         EXPECT_EQ(a.Lire("un"), nullptr);

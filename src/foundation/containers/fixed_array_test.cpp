@@ -53,10 +53,7 @@ std::unique_ptr<TFixedArrayOfCardinal> LireObjet(const Octets& o) {
     return std::unique_ptr<TFixedArrayOfCardinal>(LireObjetDe<TFixedArrayOfCardinal>(f, nullptr));
 }
 
-class FixedArray : public ::testing::Test {
-  protected:
-    void SetUp() override { InitialiserModuleArrayOfCardinal(); }
-};
+using FixedArray = ::testing::Test;
 
 // Records what the array releases; calls Vider in its own destructor so that the override is reached.
 class TFixeCompteur : public TTemplateFixedArray<TMethodesCardinal> {

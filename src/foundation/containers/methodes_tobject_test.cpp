@@ -82,7 +82,6 @@ TEST(TMethodesTObject, EmptyValueCopyAndCreation) {
 }
 
 TEST(TMethodesTObject, OneElementIsTheObjectInItsOwnForm) {
-    InitialiserParametres();
     TParametreInteger p("p", false);
     p.Valeur = 7;
     struct Cas {

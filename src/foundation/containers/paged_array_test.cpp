@@ -83,13 +83,7 @@ Octets FluxPagine(int32_t capacite, int32_t parPage, int32_t nombrePages,
     return Memoire(f);
 }
 
-class PagedArray : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        InitialiserModuleArrayOfCardinal();
-        InitialiserModuleArrayOfNumero();
-    }
-};
+using PagedArray = ::testing::Test;
 
 // Records what the array releases; calls Vider in its own destructor so that the override is reached.
 class TPagedCompteur : public TTemplatePagedArray<TMethodesCardinal> {

@@ -67,10 +67,7 @@ void AjouterEntier(Octets& o, uint32_t v) {
         o.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
-class TableauIndicesTest : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() { InitialiserTableauIndices(); }
-};
+using TableauIndicesTest = ::testing::Test;
 
 // --- Sorted set
 // ---------------------------------------------------------------------------------------------

@@ -1,10 +1,13 @@
 // Test support of the HTTP layer: the test program's Qt application, a temporary document folder, a clock
-// the tests set, and a connection driven through a socket in memory.
+// the tests set, a connection driven through a socket in memory, and the inflation of raw deflate bodies.
 #pragma once
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -120,6 +123,21 @@ struct TBancConnexion {
     std::unique_ptr<THttpConnection> Connexion;
     TSocketHttpMemoire* Socket;
 };
+
+// The text that the raw deflate stream Compresse (no zlib header) gives, up to 1 MiB.
+inline std::string Inflater(const std::string& Compresse) {
+    z_stream flux{};
+    EXPECT_EQ(inflateInit2(&flux, -15), Z_OK);
+    std::string sortie(1 << 20, '\0');
+    flux.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Compresse.data()));
+    flux.avail_in = static_cast<uInt>(Compresse.size());
+    flux.next_out = reinterpret_cast<Bytef*>(sortie.data());
+    flux.avail_out = static_cast<uInt>(sortie.size());
+    EXPECT_EQ(inflate(&flux, Z_FINISH), Z_STREAM_END);
+    sortie.resize(flux.total_out);
+    inflateEnd(&flux);
+    return sortie;
+}
 
 // Test programs that include this header have their Qt application before any server is made.
 inline const bool kApplicationQtCreee = (ApplicationQtDeTest(), true);

@@ -62,20 +62,6 @@ std::string Mille() {
     return mille;
 }
 
-std::string Inflater(const std::string& compresse) {
-    z_stream flux{};
-    EXPECT_EQ(inflateInit2(&flux, -15), Z_OK);
-    std::string sortie(1 << 20, '\0');
-    flux.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compresse.data()));
-    flux.avail_in = static_cast<uInt>(compresse.size());
-    flux.next_out = reinterpret_cast<Bytef*>(sortie.data());
-    flux.avail_out = static_cast<uInt>(sortie.size());
-    EXPECT_EQ(inflate(&flux, Z_FINISH), Z_STREAM_END);
-    sortie.resize(flux.total_out);
-    inflateEnd(&flux);
-    return sortie;
-}
-
 class ConnexionHttp : public ::testing::Test {
   protected:
     ConnexionHttp() {

@@ -16,20 +16,6 @@
 
 namespace {
 
-std::string Inflate(const std::string& compresse) {
-    z_stream flux{};
-    EXPECT_EQ(inflateInit2(&flux, -15), Z_OK);
-    std::string sortie(1 << 16, '\0');
-    flux.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compresse.data()));
-    flux.avail_in = static_cast<uInt>(compresse.size());
-    flux.next_out = reinterpret_cast<Bytef*>(sortie.data());
-    flux.avail_out = static_cast<uInt>(sortie.size());
-    EXPECT_EQ(inflate(&flux, Z_FINISH), Z_STREAM_END);
-    sortie.resize(flux.total_out);
-    inflateEnd(&flux);
-    return sortie;
-}
-
 // The body of an answer (what follows the first empty line).
 std::string Corps(const std::string& reponse) {
     const std::size_t p = reponse.find("\r\n\r\n");
@@ -195,7 +181,7 @@ TEST_F(ServiceWebTest, DeflateDecision) {
     for (const auto& c : cas) {
         const std::string r = Envoyer(std::string("GET /etudiant HTTP/1.1\r\n") + c.entetes + "\r\n");
         EXPECT_EQ(r.find("Content-Encoding: deflate\r\n") != std::string::npos, c.deflate) << c.entetes;
-        EXPECT_EQ(c.deflate ? Inflate(Corps(r)) : Corps(r), texte) << c.entetes;
+        EXPECT_EQ(c.deflate ? Inflater(Corps(r)) : Corps(r), texte) << c.entetes;
         EXPECT_NE(r.find("Content-Length: " + std::to_string(Corps(r).size()) + "\r\n"), std::string::npos);
     }
     // The server's deflate flag off: never.
@@ -272,7 +258,7 @@ TEST_F(ServiceWebTest, PostContentTypesAndDeflate) {
     EXPECT_EQ(r,
               "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " + std::to_string(corps.size()) +
                   "\r\nConnection: Keep-Alive\r\nContent-Encoding: deflate\r\n\r\n" + corps);
-    EXPECT_EQ(Inflate(corps), std::string(300, 'y'));
+    EXPECT_EQ(Inflater(corps), std::string(300, 'y'));
     EXPECT_NE(
         Envoyer("POST /xml HTTP/1.1\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: 0\r\n\r\n")
             .find("Content-Type: text/html; charset=ISO-8859-1\r\n"),
