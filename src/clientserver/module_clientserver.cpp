@@ -3,6 +3,7 @@
 #include "clientserver/codec/codage.h"
 #include "clientserver/data/net_base.h"
 #include "clientserver/network/module_reseau.h"
+#include "clientserver/session/ks_client_serveur.h"
 #include "dataengines/objectdb/module_objectdb.h"
 #include "foundation/module_foundation.h"
 
@@ -13,5 +14,6 @@ void InitialiserClientServer() {
         InitialiserCodage();
         InitialiserModuleReseau();
         InitialiserModuleDonneesReseau();
+        InitialiserModuleSession();
     });
 }
