@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "clientserver/data/essai_donnees_test.h"
+#include "clientserver/data/net_base.h"
 #include "clientserver/dataclient/ordre_modification.h"
 #include "timetable/base/pile_traitements.h"
 
@@ -246,6 +248,75 @@ TEST_F(CheminModification, LeReglageComparePuisSuitLeChemin) {
     EXPECT_TRUE(ModifierParametre<std::int32_t>(kValeur, Valeur, 51, false, Requete));
     EXPECT_EQ(Valeur, 51);
     EXPECT_EQ(Signaux.size(), 3u);
+}
+
+// Local mode with network base 0 holding the table: the table's after-change operation runs with the kind of
+// the change; a table number the base lacks is skipped without harm.
+class CheminModificationBase : public ::testing::Test {
+  protected:
+    using E0 = essai::Emplacement<0>;
+
+    void SetUp() override {
+        InitialiserModuleDonneesReseau();
+        E0::Creer(true);
+        essai::DeclarerEssai<0>(base, ".CIV")->ProcSignalement1 = &Noter;
+        DefinirNetBaseZero(&base);
+        DefinirSourceModeModifications([] { return false; });
+        DefinirCrochetSignalerModification([this] { ++signaux; });
+        Notes().clear();
+    }
+    void TearDown() override {
+        DefinirSourceModeModifications({});
+        DefinirCrochetSignalerModification({});
+        DefinirNetBaseZero(nullptr);
+        E0::Detruire();
+    }
+
+    static std::vector<std::pair<TypeGenreModif, std::int32_t>>& Notes() {
+        static std::vector<std::pair<TypeGenreModif, std::int32_t>> n;
+        return n;
+    }
+    static void Noter(TypeGenreModif Genre, std::int32_t Numero) { Notes().emplace_back(Genre, Numero); }
+
+    static TChangementLigne Changement(TypeChangementLigne Genre, std::int32_t NumeroTable,
+                                       std::uint32_t Ident) {
+        TChangementLigne c;
+        c.Code = kCreer;
+        c.Genre = Genre;
+        c.Table = E0::Table;
+        c.TailleArticle = static_cast<std::int32_t>(sizeof(essai::LigneEssai));
+        c.NumeroTable = NumeroTable;
+        c.Remplir = [Ident] {
+            E0::Ligne()->Numero = Ident;
+            E0::Ligne()->Ident = Ident;
+        };
+        return c;
+    }
+
+    TNetBase base;
+    int signaux = 0;
+};
+
+TEST_F(CheminModificationBase, LaTableEstNoteeAvecLeGenreDuChangement) {
+    ASSERT_TRUE(ExecuterChangementLigne(Changement(TypeChangementLigne::Creation, 0, 4)));
+    ASSERT_TRUE(E0::Existe(4));
+    ASSERT_TRUE(ExecuterChangementLigne(Changement(TypeChangementLigne::Modification, 0, 4)));
+    ASSERT_TRUE(E0::Existe(4));
+    ASSERT_TRUE(ExecuterChangementLigne(Changement(TypeChangementLigne::Suppression, 0, 4)));
+    EXPECT_EQ(Notes(), (std::vector<std::pair<TypeGenreModif, std::int32_t>>{
+                           {GM_Creation, 0}, {GM_Modification, 0}, {GM_Suppression, 0}}));
+    // A duplicate is refused and noted nowhere.
+    ASSERT_TRUE(ExecuterChangementLigne(Changement(TypeChangementLigne::Creation, 0, 5)));
+    EXPECT_FALSE(ExecuterChangementLigne(Changement(TypeChangementLigne::Creation, 0, 5)));
+    EXPECT_EQ(Notes().size(), 4u);
+    EXPECT_EQ(signaux, 4);
+
+    for (std::int32_t Numero : {-1, 1, 41}) {
+        EXPECT_TRUE(ExecuterChangementLigne(
+            Changement(TypeChangementLigne::Creation, Numero, static_cast<std::uint32_t>(Numero + 20))));
+    }
+    EXPECT_EQ(Notes().size(), 4u);
+    EXPECT_EQ(signaux, 7);
 }
 
 }  // namespace
