@@ -2,18 +2,10 @@
 // the answer decides the result.
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <string>
+#include <stdexcept>
 #include <vector>
 
-#include "clientserver/codec/codage.h"
-#include "clientserver/dataclient/fiche_net_client.h"
-#include "clientserver/dataclient/ordre_modification.h"
-#include "clientserver/transport/essai_transport_test.h"
-#include "clientserver/transport/minuteur.h"
-#include "pair.h"
-#include "timetable/base/chemin_modification.h"
-#include "timetable/base/pile_traitements.h"
+#include "timetable/base/essai_chemin_test.h"
 
 using Octets = std::vector<std::uint8_t>;
 
@@ -28,49 +20,20 @@ constexpr TypeCodeTraitement kCreer = CodeTraitement(kFamilleCivilites, kOperati
 constexpr TypeCodeTraitement kModifier = CodeTraitement(kFamilleCivilites, kOperationModifier, 0);
 constexpr TypeCodeTraitement kReglage = CodeTraitement(kFamilleParametresBase, 0x02, 0x03);
 
-// A logged-in data client on the test peer, and one local table that request mode must leave alone.
-class CheminRequete : public ::testing::Test {
+// One local table that request mode must leave alone.
+class CheminRequete : public essai_chemin::TEssaiChemin {
   protected:
     void SetUp() override {
-        essai_transport::Application();
-        InitialiserModuleSession();
-        InitialiserCodage();
-        pair = dbpeer::DemarrerPairEssai();
-        fiche = std::make_unique<TFicheNetClient>(&horloge);
-        TKsClientDonnees& c = fiche->ClientDonnees();
-        c.SetPortTcpServeur(std::to_string(pair->PortTcp()));
-        c.SetPortUdpServeur(std::to_string(pair->PortUdp()));
-        c.OnVerifierVersionServeur = [](TKsClient&, const TypeVersion&) { return true; };
-        c.SurCommunicationPrete = [this](TKsClientServeur&) { pret = true; };
-        auto login = c.SurReponseLogin;
-        c.SurReponseLogin = [this, login](TKsClient& k, std::uint32_t n, std::int32_t u,
-                                          TypeResultatReponseLogin r, TypeStatutConnection s) {
-            login(k, n, u, r, s);
-            ++logins;
-        };
-        c.OnPreRequeteAuServeur = [this](TKsClient&, std::uint32_t&) {
-            initiauxPendantRequete.push_back(TraitementInitial());
-        };
-        c.StatutDemande = DemandeModif;
-        ASSERT_TRUE(c.Activer(2));
-        ASSERT_TRUE(essai_transport::TournerJusqua([&] { return pret; }));
-        c.Identifier(0, "KXF", "secret", "superviseur", "");
-        ASSERT_TRUE(essai_transport::TournerJusqua([&] { return logins == 1; }));
-        ASSERT_EQ(ClientRequetes(), &c);
-        ASSERT_TRUE(ModificationsParRequetes());
-
+        TEssaiChemin::SetUp();
+        if (HasFatalFailure()) return;
         XiCreerTable(table, -1, static_cast<std::int32_t>(sizeof(TLigne)), 0);
         table->Numero = 3;
         table->Valeur = 30;
         ASSERT_TRUE(XiAjouter(table));
-        DefinirCrochetSignalerModification([this] { ++signaux; });
     }
     void TearDown() override {
-        DefinirCrochetSignalerModification({});
-        XiDetruireTable(table);
-        fiche.reset();
-        pair.reset();
-        EXPECT_EQ(NombreTraitements(), 0);
+        if (table != nullptr) XiDetruireTable(table);
+        TEssaiChemin::TearDown();
     }
 
     TChangementLigne Changement(TypeCodeTraitement Code, TypeChangementLigne Genre, std::int32_t Parametre,
@@ -94,14 +57,6 @@ class CheminRequete : public ::testing::Test {
         return c;
     }
 
-    // The requests the peer received, as (code, value, data).
-    std::vector<const dbpeer::TOrdreRecuPair*> Requetes() const {
-        std::vector<const dbpeer::TOrdreRecuPair*> r;
-        for (const auto& o : pair->Recus())
-            if (o.Requete != 0) r.push_back(&o);
-        return r;
-    }
-
     void TableIntacte() {
         ASSERT_EQ(XiNombreArticles(table), 1u);
         ASSERT_TRUE(XiLireNumero(table, 1));
@@ -109,13 +64,6 @@ class CheminRequete : public ::testing::Test {
         EXPECT_EQ(table->Valeur, 30);
     }
 
-    THorlogeManuelle horloge;
-    std::unique_ptr<dbpeer::TPairBaseDonnees> pair;
-    std::unique_ptr<TFicheNetClient> fiche;
-    bool pret = false;
-    int logins = 0;
-    int signaux = 0;
-    std::vector<TypeCodeTraitement> initiauxPendantRequete;
     std::vector<std::uint32_t> numerosCherches;
     TLigne* table = nullptr;
 };
@@ -129,8 +77,8 @@ TEST_F(CheminRequete, UneModificationEnvoieCodeNumeroEtArticleSansToucherLaTable
     EXPECT_EQ(r[0]->Requete, kModifier);
     EXPECT_EQ(r[0]->Valeur, 3u);
     EXPECT_EQ(r[0]->Donnees, (Octets{3, 0, 0, 0, 0x2a, 0, 0, 0}));
-    EXPECT_EQ(initiauxPendantRequete, (std::vector<TypeCodeTraitement>{kModifier}));
-    EXPECT_EQ(signaux, 0);
+    EXPECT_EQ(InitiauxPendantRequete, (std::vector<TypeCodeTraitement>{kModifier}));
+    EXPECT_TRUE(Signaux.empty());
     TableIntacte();
 }
 
@@ -150,10 +98,7 @@ TEST_F(CheminRequete, LaCreationSuitLeNumeroRepondu) {
     for (const TCas& c : cas) {
         SCOPED_TRACE(c.Nom);
         numerosCherches.clear();
-        dbpeer::TReponseRequete reponse;
-        reponse.Resultat = c.Resultat;
-        reponse.Donnees = c.Reponse;
-        pair->DefinirReponseRequete(kCreer, reponse);
+        Repondre(kCreer, c.Resultat, c.Reponse);
         EXPECT_EQ(ExecuterChangementLigne(
                       Changement(kCreer, TypeChangementLigne::Creation, 0, Octets{0, 0, 0, 0, 5, 0, 0, 0})),
                   c.Attendu);
@@ -164,7 +109,7 @@ TEST_F(CheminRequete, LaCreationSuitLeNumeroRepondu) {
         EXPECT_EQ(r.back()->Valeur, 0u);
         TableIntacte();
     }
-    EXPECT_EQ(signaux, 0);
+    EXPECT_TRUE(Signaux.empty());
 }
 
 TEST_F(CheminRequete, UnReglageEnvoieSaValeurEtNeLAffecteQuEnLocal) {
@@ -176,15 +121,32 @@ TEST_F(CheminRequete, UnReglageEnvoieSaValeurEtNeLAffecteQuEnLocal) {
     };
     EXPECT_TRUE(ModifierParametre<std::int32_t>(kReglage, valeur, 2, false, requete));
     EXPECT_EQ(valeur, 1);
-    EXPECT_EQ(signaux, 0);
+    EXPECT_TRUE(Signaux.empty());
     // The local flag (a change pushed by the server) is never sent back.
     EXPECT_TRUE(ModifierParametre<std::int32_t>(kReglage, valeur, 2, true, requete));
     EXPECT_EQ(valeur, 2);
-    EXPECT_EQ(signaux, 1);
+    EXPECT_EQ(Signaux, (std::vector<TypeCodeTraitement>{kReglage}));
     const auto r = Requetes();
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0]->Requete, kReglage);
     EXPECT_EQ(r[0]->Valeur, 2u);
+}
+
+TEST_F(CheminRequete, EnLocalLaLigneChangeSansRequeteEtUneExceptionLaissePileEquilibree) {
+    ModeLocal(true);
+    ASSERT_TRUE(XiLireNumero(table, 1));
+    EXPECT_TRUE(ExecuterChangementLigne(Changement(kModifier, TypeChangementLigne::Modification, 3, {})));
+    ASSERT_TRUE(XiLireNumero(table, 1));
+    EXPECT_EQ(table->Numero, 3);
+    EXPECT_EQ(table->Valeur, 99);
+    EXPECT_EQ(Signaux, (std::vector<TypeCodeTraitement>{kModifier}));
+
+    ModeLocal(false);
+    TChangementLigne c = Changement(kCreer, TypeChangementLigne::Creation, 0, {});
+    c.TrouverParNumero = [](std::uint32_t) -> bool { throw std::runtime_error("echec"); };
+    EXPECT_THROW(ExecuterChangementLigne(c), std::runtime_error);
+    EXPECT_EQ(NombreTraitements(), 0);
+    EXPECT_EQ(Requetes().size(), 1u);
 }
 
 }  // namespace
