@@ -1,8 +1,8 @@
 // The change path: how every operation routine of the timetable model applies its change, either as a
 // request to the database server (request mode) or to the local table (local mode).
 //
-// Mode. ModificationsParRequetes answers the registered data client's ModificationsParRequetes (Client
-// requetes of the data client module); with no data client it answers True, and the request then answers
+// Mode. ModificationsParRequetes answers ModificationsParRequetes of the data client registered for the
+// request routines (ClientRequetes); with no data client it answers True, and the request then answers
 // False (nothing is sent, nothing changes). DefinirSourceModeModifications replaces that source (an empty
 // function restores it).
 //
