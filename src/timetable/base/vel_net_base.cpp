@@ -1,12 +1,17 @@
 #include "timetable/base/vel_net_base.h"
 
+#include <algorithm>
+#include <cctype>
 #include <utility>
+
+#include "foundation/codage_fixe.h"
 
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/unite_table.h"
 
 TV_DEFINIR_CLASSE(TVelNetControleBase, TNetControleBase)
 TV_DEFINIR_CLASSE(TVelNetBase, TNetBase)
+TV_DEFINIR_CLASSE(TVelOldFormatter, TNetFormatter)
 
 namespace {
 
@@ -50,7 +55,73 @@ TCrochetDeclaration& CrochetDeclarationPSI() {
 }
 
 TVelNetBase::TVelNetBase(TClasseFormatter ClasseFormatter_, uint8_t Options_)
-    : TNetBase(ClasseFormatter_, Options_, &CreerControle) {}
+    : TNetBase(ClasseFormatter_, Options_, &CreerControle) {
+    InitialiserModuleReplique();
+}
+
+void InitialiserModuleReplique() {
+    InitialiserModuleDonneesReseau();
+    EnregistrerClasseFormatter(TVelOldFormatter::Info());
+}
+
+TErreur* TVelNetControleBase::LireParametres(IFormatter* Formatter, int32_t Limite) {
+    Bloc.clear();
+    uint8_t tampon[4096];
+    while (static_cast<int64_t>(Bloc.size()) < Limite) {
+        const int32_t voulus = static_cast<int32_t>(
+            std::min<int64_t>(sizeof tampon, Limite - static_cast<int64_t>(Bloc.size())));
+        const int32_t lus = Formatter->Lire(tampon, voulus);
+        if (lus > 0) Bloc.insert(Bloc.end(), tampon, tampon + lus);
+        if (lus < voulus) break;
+    }
+    if (Bloc.size() < 24) return TErreur::Creer("LireParametres " + GetNomFichier() + " : Erreur chargement");
+    TypeVersion v;
+    if (Owner != nullptr) Owner->VersionDuLogiciel(v);
+    v.Majeur = DecoderFixe16(Bloc.data());
+    v.Mineur = DecoderFixe16(Bloc.data() + 2);
+    v.Release = DecoderFixe16(Bloc.data() + 4);
+    v.Build = DecoderFixe16(Bloc.data() + 22);
+    if (Owner != nullptr) Owner->SetVersion(v);
+    return nullptr;
+}
+
+TErreur* TVelNetControleBase::EcrireParametres(IFormatter* Formatter, int32_t Limite) {
+    const auto taille = static_cast<int32_t>(std::min<size_t>(Bloc.size(), static_cast<size_t>(Limite)));
+    if (Formatter->Ecrire(Bloc.data(), taille) != taille)
+        return TErreur::Creer("EcrireParametres " + GetNomFichier() + " : Erreur écriture");
+    return nullptr;
+}
+
+TClasseNetFormatter TVelOldFormatter::Info() {
+    static const TClasseNetFormatterInfo info{TVelOldFormatter::Classe(), &TVelOldFormatter::ReconnaitFormat,
+                                              &TVelOldFormatter::PeutEcrire,
+                                              [](TNetFichier* F) -> std::unique_ptr<TNetFormatter> {
+                                                  return std::make_unique<TVelOldFormatter>(F);
+                                              }};
+    return &info;
+}
+
+bool TVelOldFormatter::ReconnaitFormat(uint16_t, const std::string& Extension) {
+    std::string e = Extension;
+    std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return std::toupper(c); });
+    return e == ".SMP";
+}
+
+bool TVelOldFormatter::PeutEcrire(TNetFichier* Fichier) {
+    return dynamic_cast<IControleBase*>(Fichier) != nullptr;
+}
+
+TErreur* TVelOldFormatter::LireEnteteFichier() {
+    if (auto* p = dynamic_cast<TNetFichierParametres*>(Fichier))
+        if (TErreur* e = p->LireParametres(this, 2147483647)) return e;
+    CreerTablesReplique();
+    return nullptr;
+}
+
+TErreur* TVelOldFormatter::EcrireEntete() {
+    if (auto* p = dynamic_cast<TNetFichierParametres*>(Fichier)) return p->EcrireParametres(this, 2147483647);
+    return nullptr;
+}
 
 void TVelNetBase::DeclarerDonnees(const TypeVersion& V) {
     TNetBase::DeclarerDonnees(V);

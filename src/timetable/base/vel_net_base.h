@@ -10,23 +10,54 @@
 //
 // VersionDuLogiciel: "TORVENDALIQUE" 6.0.7.2, the version a base written by this program carries.
 //
-// TVelNetControleBase: the base's control file, extension ".SMP".
+// TVelNetControleBase: the base's control file, extension ".SMP", whose content is the preferences block.
+// Until the preferences reader is built, LireParametres keeps the block as read (up to Limite bytes) and
+// takes only the version from its header: Majeur, Mineur and Release as 16-bit values at 0, 2 and 4, Build at
+// 22 (the name is the program's); setting it declares the tables. A block shorter than 24 bytes fails the
+// read. EcrireParametres writes the kept block back unchanged.
+//
+// TVelOldFormatter: the formatter of the ".SMP" control file (any case; registered after the network
+// layer's own by InitialiserModuleReplique, which TVelNetBase's constructor runs). It writes only control
+// files; reading starts with the parameters section, then creates the replica's tables empty.
 //
 // CreerTablesReplique / LibererTablesReplique create (empty) and release the Xi tables of every unit.
 //
 // Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "clientserver/data/net_base.h"
 #include "clientserver/data/net_controle_base.h"
+#include "clientserver/data/net_formatter.h"
 
 class TVelNetControleBase : public TNetControleBase {
     TV_DECLARER_CLASSE(TVelNetControleBase)
     TVelNetControleBase(TNetBase* Owner_, TClasseFormatter ClasseFormatter_)
         : TNetControleBase(Owner_, ClasseFormatter_, ".SMP", false) {}
+
+    TErreur* LireParametres(IFormatter* Formatter, int32_t Limite) override;
+    TErreur* EcrireParametres(IFormatter* Formatter, int32_t Limite) override;
+
+    std::vector<uint8_t> Bloc;
 };
+
+class TVelOldFormatter : public TNetFormatter {
+    TV_DECLARER_CLASSE(TVelOldFormatter)
+    explicit TVelOldFormatter(TNetFichier* Fichier_) : TNetFormatter(Fichier_) {}
+
+    static TClasseNetFormatter Info();
+    static bool ReconnaitFormat(uint16_t Mot, const std::string& Extension);
+    static bool PeutEcrire(TNetFichier* Fichier);
+
+    TErreur* LireEnteteFichier() override;
+    TErreur* EcrireEntete() override;
+};
+
+void InitialiserModuleReplique();
 
 class TVelNetBase : public TNetBase {
     TV_DECLARER_CLASSE(TVelNetBase)
