@@ -137,6 +137,33 @@ void TVelNetBase::VersionDuLogiciel(TypeVersion& V) {
     V.Build = 2;
 }
 
+void RafraichirVersionBase() {
+    TNetBase* base = NetBaseZero();
+    if (base == nullptr) return;
+    const TypeVersion copie = base->Version;
+    base->SetVersion(TypeVersion{});
+    base->SetVersion(copie);
+}
+
+namespace {
+std::unique_ptr<std::vector<int32_t>>& ListeCoursRequete() {
+    static std::unique_ptr<std::vector<int32_t>> liste;
+    return liste;
+}
+}  // namespace
+
+void DebutRequeteServeur() {
+    ListeCoursRequete() = std::make_unique<std::vector<int32_t>>();
+}
+
+void FinRequeteServeur() {
+    ListeCoursRequete().reset();
+}
+
+const std::vector<int32_t>* CoursRequeteServeur() {
+    return ListeCoursRequete().get();
+}
+
 void CreerTablesReplique() {
     CreerToutes(std::make_integer_sequence<int32_t, kNombreTablesReplique>{});
 }

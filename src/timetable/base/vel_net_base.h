@@ -71,5 +71,15 @@ class TVelNetBase : public TNetBase {
 using TCrochetDeclaration = void (*)();
 TCrochetDeclaration& CrochetDeclarationPSI();
 
+// Declares the tables of network base 0 again for its current version: keeps a copy of the version, sets the
+// empty version, then the copy. Nothing without a network base 0.
+void RafraichirVersionBase();
+
+// Run when a synchronous request to the server begins and ends: the first starts an empty list of course
+// numbers, the second frees it (nothing adds to it; the list is kept for the courses' own unit).
+void DebutRequeteServeur();
+void FinRequeteServeur();
+const std::vector<int32_t>* CoursRequeteServeur();
+
 void CreerTablesReplique();
 void LibererTablesReplique();

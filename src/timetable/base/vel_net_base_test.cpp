@@ -74,6 +74,32 @@ TEST_F(VelNetBase, TheSameVersionDeclaresNothingAgain) {
     EXPECT_EQ(Base.NombreTables(), kNombreTablesReplique);
 }
 
+TEST_F(VelNetBase, RefreshingTheVersionDeclaresAgain) {
+    static int appels = 0;
+    appels = 0;
+    CrochetDeclarationPSI() = [] {
+        ++appels;
+        TUniteTable<TLigneBrute<38, 560>>::Declarer();
+    };
+    Base.SetVersion(Version(6, 0, 7));
+    ASSERT_EQ(appels, 1);
+    RafraichirVersionBase();
+    EXPECT_EQ(appels, 2);
+    EXPECT_EQ(Base.NombreTables(), kNombreTablesReplique);
+    EXPECT_EQ(Base.Version.Release, 7u);
+    EXPECT_EQ(NumeroTableDuTag(".RAP"), 41);
+}
+
+TEST(RequeteServeur, TheCourseListLivesBetweenBeginAndEnd) {
+    EXPECT_EQ(CoursRequeteServeur(), nullptr);
+    DebutRequeteServeur();
+    ASSERT_NE(CoursRequeteServeur(), nullptr);
+    EXPECT_TRUE(CoursRequeteServeur()->empty());
+    FinRequeteServeur();
+    EXPECT_EQ(CoursRequeteServeur(), nullptr);
+    FinRequeteServeur();
+}
+
 TEST_F(VelNetBase, ThePublicationSettingsHookReplacesTheStandIn) {
     static int appels = 0;
     appels = 0;
