@@ -23,8 +23,8 @@ void DeclarerToutes(std::integer_sequence<int32_t, I...>) {
     (
         [] {
             if constexpr (I == 38) {
-                if (CrochetDeclarationPSI() != nullptr) {
-                    CrochetDeclarationPSI()();
+                if (CrochetsPSI().Declarer != nullptr) {
+                    CrochetsPSI().Declarer();
                     return;
                 }
             }
@@ -33,14 +33,30 @@ void DeclarerToutes(std::integer_sequence<int32_t, I...>) {
         ...);
 }
 
+template <int32_t I>
+void CreerUne() {
+    if (I == 38 && CrochetsPSI().Creer != nullptr)
+        CrochetsPSI().Creer();
+    else
+        TUniteTable<Unite<I>>::Creer();
+}
+
+template <int32_t I>
+void LibererUne() {
+    if (I == 38 && CrochetsPSI().Liberer != nullptr)
+        CrochetsPSI().Liberer();
+    else
+        TUniteTable<Unite<I>>::Liberer();
+}
+
 template <int32_t... I>
 void CreerToutes(std::integer_sequence<int32_t, I...>) {
-    (TUniteTable<Unite<I>>::Creer(), ...);
+    (CreerUne<I>(), ...);
 }
 
 template <int32_t... I>
 void LibererToutes(std::integer_sequence<int32_t, I...>) {
-    (TUniteTable<Unite<I>>::Liberer(), ...);
+    (LibererUne<I>(), ...);
 }
 
 std::unique_ptr<TNetControleBase> CreerControle(TNetBase* Owner, TClasseFormatter Classe) {
@@ -49,9 +65,9 @@ std::unique_ptr<TNetControleBase> CreerControle(TNetBase* Owner, TClasseFormatte
 
 }  // namespace
 
-TCrochetDeclaration& CrochetDeclarationPSI() {
-    static TCrochetDeclaration crochet = nullptr;
-    return crochet;
+TCrochetsPSI& CrochetsPSI() {
+    static TCrochetsPSI crochets;
+    return crochets;
 }
 
 TVelNetBase::TVelNetBase(TClasseFormatter ClasseFormatter_, uint8_t Options_)

@@ -2,7 +2,8 @@
 // declares its 42 tables in the order of tables_replique.h (table number = position), each through its table
 // unit; a table whose own unit is not built yet is declared with its stand-in row (number and raw network
 // record), so that a base reads and writes back whole. The web publication settings (.PSI, 38) are declared
-// through CrochetDeclarationPSI when set (the web server fills it), else by their stand-in.
+// through CrochetsPSI when set (the web server fills them), else by their stand-in; the table sweeps
+// (CreerTablesReplique, LibererTablesReplique) go through the same hooks.
 //
 // Declarations run when the base's version changes (TNetBase::SetVersion): setting the version it already
 // has declares nothing again. REQUIRES for declaring: the base is network base 0 (DefinirNetBaseZero), since
@@ -67,9 +68,15 @@ class TVelNetBase : public TNetBase {
     void VersionDuLogiciel(TypeVersion& V) override;
 };
 
-// Declares .PSI into network base 0 and stores its number in NumerosTables()[38]; nullptr: the stand-in.
-using TCrochetDeclaration = void (*)();
-TCrochetDeclaration& CrochetDeclarationPSI();
+// The unit of the web publication settings (.PSI, 38), installed by the web server: Declarer declares the
+// table into network base 0 and stores its number in NumerosTables()[38]; Creer and Liberer create (empty)
+// and release its Xi table. A hook left nullptr uses the stand-in's routine.
+struct TCrochetsPSI {
+    void (*Declarer)() = nullptr;
+    void (*Creer)() = nullptr;
+    void (*Liberer)() = nullptr;
+};
+TCrochetsPSI& CrochetsPSI();
 
 // Declares the tables of network base 0 again for its current version: keeps a copy of the version, sets the
 // empty version, then the copy. Nothing without a network base 0.

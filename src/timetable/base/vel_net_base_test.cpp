@@ -31,7 +31,7 @@ class VelNetBase : public ::testing::Test {
     void TearDown() override {
         LibererTablesReplique();
         DefinirNetBaseZero(nullptr);
-        CrochetDeclarationPSI() = nullptr;
+        CrochetsPSI() = TCrochetsPSI{};
     }
     TVelNetBase Base;
 };
@@ -77,7 +77,7 @@ TEST_F(VelNetBase, TheSameVersionDeclaresNothingAgain) {
 TEST_F(VelNetBase, RefreshingTheVersionDeclaresAgain) {
     static int appels = 0;
     appels = 0;
-    CrochetDeclarationPSI() = [] {
+    CrochetsPSI().Declarer = [] {
         ++appels;
         TUniteTable<TLigneBrute<38, 560>>::Declarer();
     };
@@ -103,14 +103,23 @@ TEST(RequeteServeur, TheCourseListLivesBetweenBeginAndEnd) {
 TEST_F(VelNetBase, ThePublicationSettingsHookReplacesTheStandIn) {
     static int appels = 0;
     appels = 0;
-    CrochetDeclarationPSI() = [] {
+    CrochetsPSI().Declarer = [] {
         ++appels;
         TUniteTable<TLigneBrute<38, 560>>::Declarer();
     };
+    static int creations = 0, liberations = 0;
+    creations = liberations = 0;
+    CrochetsPSI().Creer = [] { ++creations; };
+    CrochetsPSI().Liberer = [] { ++liberations; };
     Base.SetVersion(Version(6, 0, 7));
     EXPECT_EQ(appels, 1);
     EXPECT_EQ(NumeroTableDuTag(".PSI"), 38);
     EXPECT_EQ(Base.NombreTables(), kNombreTablesReplique);
+    CreerTablesReplique();
+    LibererTablesReplique();
+    EXPECT_EQ(creations, 1);
+    EXPECT_EQ(liberations, 1);
+    EXPECT_EQ((TLigneBrute<38, 560>::Table), nullptr);  // the stand-in was passed over
 }
 
 TEST_F(VelNetBase, ProgramVersionIs6072) {
