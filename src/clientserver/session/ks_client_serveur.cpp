@@ -98,10 +98,12 @@ TErreur* TOrdreDeclencherException::Erreur() {
 
 TResultat* TOrdreDeclencherException::Traiter() {
     Erreur()->Declencher();
+    return nullptr;  // not reached: Declencher raises the error
 }
 
 TResultat* TOrdreDeclencherException::TraiterReponse() {
     Erreur()->Declencher();
+    return nullptr;  // not reached: Declencher raises the error
 }
 
 // ---- TKsClientServeur -------------------------------------------------------------------------------------
