@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/binary_formatter.h"
+#include "foundation/serialization/binary_formatter.h"
 #include "platform/flux_bloc.h"
 #include "platform/flux_memoire.h"
 

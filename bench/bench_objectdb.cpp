@@ -26,10 +26,10 @@
 #include "dataengines/objectdb/table.h"
 #include "dataengines/objectdb/table_de_transitoires.h"
 #include "foundation/containers/array_of_tobject.h"
-#include "foundation/parametre.h"
-#include "foundation/resultat.h"
-#include "foundation/rtti.h"
-#include "foundation/serializable.h"
+#include "foundation/object/rtti.h"
+#include "foundation/parameters/parametre.h"
+#include "foundation/results/resultat.h"
+#include "foundation/serialization/serializable.h"
 #include "platform/texte_locale.h"
 
 #ifdef TV_BENCH_SQLITE

@@ -5,9 +5,9 @@
 #include <stdexcept>
 
 #include "app/service_nt_calvane.h"
-#include "foundation/chaine_unicode.h"
-#include "foundation/custom_parametre.h"
-#include "foundation/services_application.h"
+#include "foundation/parameters/custom_parametre.h"
+#include "foundation/services/services_application.h"
+#include "foundation/text/chaine_unicode.h"
 #include "platform/application_plateforme.h"
 #include "platform/dossier_programme.h"
 #include "platform/interface_utilisateur.h"

@@ -38,8 +38,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/abonnement.h"
-#include "foundation/classe_finalisable.h"
+#include "foundation/object/abonnement.h"
+#include "foundation/object/classe_finalisable.h"
 
 class TServiceNTCalvane;
 class TApplicationCalvane;

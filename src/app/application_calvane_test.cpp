@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/environnement_test.h"
-#include "foundation/service_calvane.h"
-#include "foundation/services_application.h"
+#include "foundation/services/service_calvane.h"
+#include "foundation/services/services_application.h"
 #include "platform/interface_utilisateur_enregistreuse.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "app/service_nt_calvane.h"
-#include "foundation/resultat.h"
+#include "foundation/results/resultat.h"
 #include "i18n/dictionnaire.h"
 #include "platform/interface_utilisateur.h"
 

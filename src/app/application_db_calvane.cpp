@@ -1,7 +1,7 @@
 #include "app/application_db_calvane.h"
 
-#include "foundation/service.h"
-#include "foundation/service_verification.h"
+#include "foundation/services/service.h"
+#include "foundation/services/service_verification.h"
 
 TV_DEFINIR_CLASSE(TApplicationDBCalvane, TApplicationCalvane)
 

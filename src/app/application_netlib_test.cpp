@@ -12,7 +12,7 @@
 #include "app/service_nt_calvane.h"
 #include "clientserver/data/net_base.h"
 #include "clientserver/dataclient/application_reseau.h"
-#include "foundation/custom_parametre.h"
+#include "foundation/parameters/custom_parametre.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "app/fabrique_fiches.h"
 #include "app/service_nt_calvane.h"
-#include "foundation/trace_module.h"
+#include "foundation/trace/trace_module.h"
 #include "i18n/dictionnaire.h"
 #include "platform/application_plateforme.h"
 #include "platform/dossier_programme.h"

@@ -20,7 +20,7 @@
 
 #include "app/application_commune_calvane.h"
 #include "app/identite_produit.h"
-#include "foundation/definition_impression.h"
+#include "foundation/system/definition_impression.h"
 
 class TApplicationZR : public TApplicationCommuneCalvane {
     TV_DECLARER_CLASSE(TApplicationZR)

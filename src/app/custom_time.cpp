@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "foundation/code_page_erreur.h"
+#include "foundation/text/code_page_erreur.h"
 
 double TCustomTime::HeureEnFractionDeJour(std::uint16_t Heure, std::uint16_t Minute) {
     if (Heure > 23) return 1.0;

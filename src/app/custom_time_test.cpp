@@ -5,7 +5,7 @@
 
 #include "app/application_zr.h"
 #include "app/application_zr_base.h"
-#include "foundation/code_page_erreur.h"
+#include "foundation/text/code_page_erreur.h"
 
 namespace {
 

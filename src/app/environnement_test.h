@@ -16,7 +16,7 @@
 #include <string>
 
 #include "app/demarrage.h"
-#include "foundation/classe_finalisable.h"
+#include "foundation/object/classe_finalisable.h"
 #include "platform/application_plateforme.h"
 #include "platform/dossier_programme.h"
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/version.h"
+#include "foundation/system/version.h"
 
 struct TIdentiteProduit {
     std::string Nom;

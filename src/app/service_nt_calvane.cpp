@@ -14,7 +14,7 @@
 #include <sstream>
 
 #include "app/application_calvane.h"
-#include "foundation/chaine_unicode.h"
+#include "foundation/text/chaine_unicode.h"
 #include "platform/application_plateforme.h"
 #include "platform/dossier_programme.h"
 #include "platform/signal_arret.h"

@@ -5,7 +5,7 @@
 #include "clientserver/network/module_reseau.h"
 #include "clientserver/session/ks_client_serveur.h"
 #include "dataengines/objectdb/module_objectdb.h"
-#include "foundation/module_foundation.h"
+#include "foundation/system/module_foundation.h"
 
 void InitialiserClientServer() {
     static bool demarre = false;

@@ -6,7 +6,7 @@
 
 #include "clientserver/codec/codage.h"
 #include "clientserver/data/commande_modification.h"
-#include "foundation/gestionnaire_noms_de_classe.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
 
 namespace {
 

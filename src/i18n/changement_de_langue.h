@@ -24,7 +24,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/interface.h"
+#include "foundation/object/interface.h"
 #include "platform/modules.h"
 
 // Receives the progress texts of a module change (CP1252); may be empty.
@@ -53,5 +53,6 @@ class TChangementDeLangue {
 class TListeNotifiables {
   public:
     // The two-phase change described in the header comment.
-    static bool ChangerModule(const std::string& Fichier, const std::string& Prefixe, const TSortieTrace& Trace);
+    static bool ChangerModule(const std::string& Fichier, const std::string& Prefixe,
+                              const TSortieTrace& Trace);
 };

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/chaine_unicode.h"
-#include "foundation/objet_interfacable.h"
+#include "foundation/object/objet_interfacable.h"
+#include "foundation/text/chaine_unicode.h"
 #include "i18n/config_lng.h"
 #include "i18n/dictionnaire.h"
 #include "i18n/modules_de_test.h"

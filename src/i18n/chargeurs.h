@@ -33,7 +33,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/traceur_format.h"
+#include "foundation/trace/traceur_format.h"
 #include "i18n/changement_de_langue.h"
 #include "platform/chaine_ressource.h"
 

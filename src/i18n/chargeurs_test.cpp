@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "foundation/chaine_unicode.h"
+#include "foundation/text/chaine_unicode.h"
 #include "i18n/changement_de_langue.h"
 #include "i18n/dictionnaire.h"
 #include "i18n/modules_de_test.h"

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "foundation/chaine_unicode.h"
 #include "foundation/containers/ensemble_erreur.h"
+#include "foundation/text/chaine_unicode.h"
 #include "i18n/dictionnaire.h"
 #include "platform/chaine_ressource.h"
 #include "platform/dossier_programme.h"

@@ -36,7 +36,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/objet_interfacable.h"
+#include "foundation/object/objet_interfacable.h"
 #include "i18n/changement_de_langue.h"
 #include "platform/modules.h"
 

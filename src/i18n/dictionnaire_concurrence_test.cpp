@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "foundation/chaine_unicode.h"
+#include "foundation/text/chaine_unicode.h"
 #include "i18n/dictionnaire.h"
 #include "platform/chaine_ressource.h"
 #include "platform/modules.h"

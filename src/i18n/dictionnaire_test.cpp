@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/chaine_unicode.h"
-#include "foundation/code_page_erreur.h"
+#include "foundation/text/chaine_unicode.h"
+#include "foundation/text/code_page_erreur.h"
 #include "i18n/chargeurs.h"
 #include "i18n/noeud_texte_sgml.h"
 #include "i18n/table_traductions.h"

@@ -7,7 +7,7 @@
 // start-up).
 #pragma once
 
-#include "foundation/classe_finalisable.h"
+#include "foundation/object/classe_finalisable.h"
 #include "i18n/entites_html.h"
 
 // Holder of the shared table, used through its class operations only.

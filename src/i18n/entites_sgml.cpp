@@ -1,7 +1,7 @@
 #include "i18n/entites_sgml.h"
 
-#include "foundation/code_page_utf8.h"
-#include "foundation/traceur_format.h"
+#include "foundation/text/code_page_utf8.h"
+#include "foundation/trace/traceur_format.h"
 
 TV_DEFINIR_CLASSE(TEntitesSgml, TAssociationCardinalString)
 

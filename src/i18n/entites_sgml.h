@@ -15,15 +15,15 @@
 // those of the entity's ampersand.
 //
 // Errors raise EConvertError with one of the three resource strings below (read in CP1252), formatted as the
-// traceur's format routine formats (foundation/traceur_format.h); the whole rewrite is abandoned.
+// traceur's format routine formats (foundation/trace/traceur_format.h); the whole rewrite is abandoned.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "foundation/code_page_erreur.h"
 #include "foundation/containers/association_cardinal_string.h"
+#include "foundation/text/code_page_erreur.h"
 #include "platform/chaine_ressource.h"
 
 // An ampersand without a semicolon after it; %0:s the text, %1:d the ampersand's position.

@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "foundation/code_page_utf8.h"
+#include "foundation/text/code_page_utf8.h"
 #include "i18n/entites_sgml_echappement.h"
 
 TV_DEFINIR_CLASSE(TFragmentSgml, TChaineUnicode)

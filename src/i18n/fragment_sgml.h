@@ -32,7 +32,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/chaine_unicode.h"
+#include "foundation/text/chaine_unicode.h"
 #include "i18n/entites_html.h"
 
 class TFragmentSgml : public TChaineUnicode {

@@ -12,22 +12,22 @@
 // (LibererObjetLu: the elements of the object arrays that do not own them go with it), then a collector pass
 // frees the temporaries.
 //
-// Built two ways, like the formatter's target (foundation/formatter_fuzz.cpp): with libFuzzer
+// Built two ways, like the formatter's target (foundation/serialization/formatter_fuzz.cpp): with libFuzzer
 // (scripts/fuzz.sh lecteur_objets), or with TV_FUZZ_DRIVER as a plain program running a short fixed-seed
-// run in the tests (foundation/fuzz_pilote.h).
+// run in the tests (foundation/serialization/fuzz_pilote.h).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
-#include "foundation/binary_formatter.h"
-#include "foundation/binary_formatter_with_size.h"
 #include "foundation/containers/array_of_tobject.h"
-#include "foundation/formatter_format.h"
-#include "foundation/gestionnaire_noms_de_classe.h"
-#include "foundation/parametre.h"
-#include "foundation/ramasse_miettes.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
+#include "foundation/parameters/parametre.h"
+#include "foundation/serialization/binary_formatter.h"
+#include "foundation/serialization/binary_formatter_with_size.h"
+#include "foundation/serialization/formatter_format.h"
+#include "foundation/services/ramasse_miettes.h"
 #include "platform/flux_bloc.h"
 #include "platform/flux_erreurs.h"
 
@@ -118,10 +118,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 #include <random>
 #include <string>
 
-#include "foundation/arbre.h"
 #include "foundation/containers/array_of_string.h"
-#include "foundation/erreur.h"
-#include "foundation/fuzz_pilote.h"
+#include "foundation/results/erreur.h"
+#include "foundation/serialization/fuzz_pilote.h"
+#include "foundation/trees/arbre.h"
 
 namespace {
 

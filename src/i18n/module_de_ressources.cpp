@@ -9,7 +9,7 @@
 #include <optional>
 #include <utility>
 
-#include "foundation/chaine_unicode.h"
+#include "foundation/text/chaine_unicode.h"
 #include "i18n/config_lng.h"
 #include "i18n/fichier_entier.h"
 #include "i18n/module_rcc.h"

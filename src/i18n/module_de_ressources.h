@@ -22,7 +22,7 @@
 
 #include <string>
 
-#include "foundation/tobject.h"
+#include "foundation/object/tobject.h"
 #include "i18n/changement_de_langue.h"
 #include "platform/modules.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/chaine_unicode.h"
+#include "foundation/text/chaine_unicode.h"
 #include "i18n/application_qt_test.h"
 #include "i18n/config_lng.h"
 #include "i18n/modules_de_test.h"

@@ -1,7 +1,7 @@
 #include "i18n/module_i18n.h"
 
 #include "dataengines/objectdb/module_objectdb.h"
-#include "foundation/module_foundation.h"
+#include "foundation/system/module_foundation.h"
 #include "i18n/dictionnaire.h"
 
 void InitialiserI18n() {

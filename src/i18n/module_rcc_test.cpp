@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/chaine_unicode.h"
+#include "foundation/text/chaine_unicode.h"
 #include "platform/chaine_ressource.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "foundation/chaine_unicode.h"
+#include "foundation/text/chaine_unicode.h"
 #include "i18n/config_lng.h"
 #include "platform/dossier_programme.h"
 #include "platform/modules.h"

@@ -4,7 +4,7 @@
 
 #include "dataengines/objectdb/champ_object.h"
 #include "dataengines/objectdb/table_de_transitoires.h"
-#include "foundation/chaine_unicode.h"
+#include "foundation/text/chaine_unicode.h"
 #include "i18n/noeud_texte_sgml.h"
 
 TV_DEFINIR_CLASSE(TTableTraductions, TTable)

@@ -7,7 +7,7 @@
 
 #include "dataengines/objectdb/champs.h"
 #include "dataengines/objectdb/table_de_transitoires.h"
-#include "foundation/chaine_unicode.h"
+#include "foundation/text/chaine_unicode.h"
 #include "i18n/entites_html.h"
 #include "i18n/noeud_texte_sgml.h"
 

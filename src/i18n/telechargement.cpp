@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "foundation/ramasse_miettes.h"
+#include "foundation/services/ramasse_miettes.h"
 
 std::optional<TReponseHttp> TelechargerHttp(const std::string& Adresse, std::chrono::milliseconds Delai) {
     if (QCoreApplication::instance() == nullptr) return std::nullopt;

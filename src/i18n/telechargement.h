@@ -3,8 +3,8 @@
 // TelechargerHttp(Adresse) sends one GET through QNetworkAccessManager with the agent "Module de traduction
 // Ombrelys", no proxy and no cache (always from the network), and waits in a local event loop for the whole
 // answer. REQUIRES: a QCoreApplication exists (the event loop needs one); without it the download fails.
-// The wait is a nested wait (foundation/ramasse_miettes.h): a collector pass run inside it leaves the
-// caller's temporaries alone.
+// The wait is a nested wait (foundation/services/ramasse_miettes.h): a collector pass run inside it leaves
+// the caller's temporaries alone.
 //
 // The answer gives the HTTP status, the length the server announced (Content-Length) and the body as it
 // arrived, which may be shorter than announced when the server closed early: the caller decides what it

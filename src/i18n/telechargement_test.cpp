@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "foundation/objet_temporaire.h"
-#include "foundation/ramasse_miettes.h"
-#include "foundation/ramasse_miettes_etat_test.h"
+#include "foundation/object/objet_temporaire.h"
+#include "foundation/services/ramasse_miettes.h"
+#include "foundation/services/ramasse_miettes_etat_test.h"
 #include "i18n/application_qt_test.h"
 #include "i18n/serveur_http_test.h"
 

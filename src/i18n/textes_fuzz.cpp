@@ -22,17 +22,17 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/chaine_unicode.h"
-#include "foundation/code_page_erreur.h"
-#include "foundation/code_page_utf8.h"
 #include "foundation/containers/array_of_tobject.h"
-#include "foundation/duree_stockee.h"
-#include "foundation/parametre.h"
-#include "foundation/ramasse_miettes.h"
-#include "foundation/resultat.h"
-#include "foundation/serializable.h"
-#include "foundation/texte_date_heure.h"
-#include "foundation/texte_nombre.h"
+#include "foundation/parameters/parametre.h"
+#include "foundation/results/resultat.h"
+#include "foundation/serialization/serializable.h"
+#include "foundation/services/ramasse_miettes.h"
+#include "foundation/system/duree_stockee.h"
+#include "foundation/text/chaine_unicode.h"
+#include "foundation/text/code_page_erreur.h"
+#include "foundation/text/code_page_utf8.h"
+#include "foundation/text/texte_date_heure.h"
+#include "foundation/text/texte_nombre.h"
 #include "i18n/entites_html.h"
 #include "i18n/entites_sgml_echappement.h"
 #include "i18n/fragment_sgml.h"
@@ -147,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 #include <random>
 #include <vector>
 
-#include "foundation/fuzz_pilote.h"
+#include "foundation/serialization/fuzz_pilote.h"
 
 namespace {
 

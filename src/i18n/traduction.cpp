@@ -2,8 +2,8 @@
 
 #include "dataengines/objectdb/index.h"
 #include "dataengines/objectdb/table.h"
-#include "foundation/chaine_unicode.h"
-#include "foundation/rtti.h"
+#include "foundation/object/rtti.h"
+#include "foundation/text/chaine_unicode.h"
 #include "i18n/noeud_texte_sgml.h"
 
 TV_DEFINIR_CLASSE_VIERGE_PUBLIEE(

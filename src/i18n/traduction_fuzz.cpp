@@ -24,8 +24,8 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/code_page_erreur.h"
-#include "foundation/ramasse_miettes.h"
+#include "foundation/services/ramasse_miettes.h"
+#include "foundation/text/code_page_erreur.h"
 #include "i18n/config_lng.h"
 #include "i18n/dictionnaire.h"
 #include "i18n/module_rcc.h"
@@ -143,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 #include <random>
 #include <vector>
 
-#include "foundation/fuzz_pilote.h"
+#include "foundation/serialization/fuzz_pilote.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "dataengines/objectdb/champ_object.h"
 #include "dataengines/objectdb/champs.h"
 #include "dataengines/objectdb/table_de_transitoires.h"
-#include "foundation/chaine_unicode.h"
-#include "foundation/rtti.h"
+#include "foundation/object/rtti.h"
+#include "foundation/text/chaine_unicode.h"
 #include "i18n/noeud_texte_sgml.h"
 #include "i18n/table_traductions.h"
 

@@ -46,7 +46,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/version.h"
+#include "foundation/system/version.h"
 #include "journal.h"
 #include "scenario.h"
 

@@ -13,7 +13,7 @@
 #include "clientserver/codec/envoi_host.h"
 #include "clientserver/codec/octets_le.h"
 #include "clientserver/codec/protocole.h"
-#include "foundation/code_page.h"
+#include "foundation/text/code_page.h"
 
 namespace dbpeer {
 namespace {

@@ -9,7 +9,7 @@
 #include "clientserver/codec/horloge.h"
 #include "clientserver/codec/octets_le.h"
 #include "clientserver/codec/protocole.h"
-#include "foundation/gestionnaire_noms_de_classe.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
 #include "platform/flux_erreurs.h"
 #include "platform/texte_locale.h"
 

@@ -27,8 +27,8 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/comparable.h"
-#include "foundation/custom_serializable.h"
+#include "foundation/object/comparable.h"
+#include "foundation/serialization/custom_serializable.h"
 
 struct TGraineFibonacci {
     std::uint16_t Ax = 0, Ay = 0, Ac = 0;

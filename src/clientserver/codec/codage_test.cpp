@@ -9,8 +9,8 @@
 
 #include "clientserver/codec/horloge.h"
 #include "clientserver/codec/protocole.h"
-#include "foundation/binary_formatter.h"
-#include "foundation/binary_formatter_with_size.h"
+#include "foundation/serialization/binary_formatter.h"
+#include "foundation/serialization/binary_formatter_with_size.h"
 #include "platform/flux_erreurs.h"
 #include "platform/flux_memoire.h"
 

@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
 #include <random>
 
-#include "foundation/fuzz_pilote.h"
+#include "foundation/serialization/fuzz_pilote.h"
 
 namespace {
 

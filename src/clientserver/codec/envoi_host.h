@@ -22,7 +22,7 @@
 #include <string_view>
 
 #include "clientserver/codec/protocole.h"
-#include "foundation/version.h"
+#include "foundation/system/version.h"
 
 struct TypeEnvoiHostClient {
     TypeGenreProcess GenreProcess = 0;

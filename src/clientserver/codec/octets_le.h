@@ -1,6 +1,7 @@
 // The client/server layer's names for fixed-width little-endian numbers in byte buffers. They forward to
-// the system's one codec (foundation/codage_fixe.h), which new code may call directly. Every integer of the
-// protocol is little-endian, except the port and address of a sockaddr_in, which keep network byte order.
+// the system's one codec (foundation/serialization/codage_fixe.h), which new code may call directly. Every
+// integer of the protocol is little-endian, except the port and address of a sockaddr_in, which keep network
+// byte order.
 //
 // REQUIRES: the buffer holds the bytes read or written; callers check lengths against what is left first.
 #pragma once
@@ -8,7 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "foundation/codage_fixe.h"
+#include "foundation/serialization/codage_fixe.h"
 
 namespace octets_le {
 

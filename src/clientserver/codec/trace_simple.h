@@ -33,7 +33,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/traceur_format.h"
+#include "foundation/trace/traceur_format.h"
 
 class TTraceSimple {
   public:

@@ -2,9 +2,9 @@
 
 #include "clientserver/data/custom_net_donnee.h"
 #include "clientserver/data/net_base.h"
-#include "foundation/erreur.h"
-#include "foundation/gestionnaire_noms_de_classe.h"
-#include "foundation/rtti.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
+#include "foundation/object/rtti.h"
+#include "foundation/results/erreur.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TCommandeModification, TNotificationReseau)
 TV_DEFINIR_CLASSE_VIERGE_PUBLIEE(TCommandeModificationArticle, TCommandeModification,

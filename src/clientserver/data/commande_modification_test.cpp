@@ -8,7 +8,7 @@
 #include "clientserver/data/net_base.h"
 #include "clientserver/network/comportement.h"
 #include "clientserver/network/format_ordre_reseau.h"
-#include "foundation/binary_formatter_with_size.h"
+#include "foundation/serialization/binary_formatter_with_size.h"
 #include "platform/flux_memoire.h"
 
 using namespace essai;

@@ -23,9 +23,9 @@
 
 #include "clientserver/data/evenements_reseau.h"
 #include "foundation/containers/tableau_indices.h"
-#include "foundation/erreur.h"
-#include "foundation/options_verification.h"
-#include "foundation/verifiable.h"
+#include "foundation/results/erreur.h"
+#include "foundation/results/options_verification.h"
+#include "foundation/results/verifiable.h"
 
 class TNetBase;
 class TNetFichier;

@@ -1,9 +1,9 @@
 // The event ids of the network data objects, files and bases: each before/after pair and each other
 // notification has its own id, drawn once from the process-wide counter at the first call. The objects
-// notify through TObjetEvent (foundation/abonnement.h).
+// notify through TObjetEvent (foundation/object/abonnement.h).
 #pragma once
 
-#include "foundation/abonnement.h"
+#include "foundation/object/abonnement.h"
 
 struct TEvenementsReseau {
     TypeEventId AvantLecture, ApresLecture, AvantEcriture, ApresEcriture, AvantVerification,

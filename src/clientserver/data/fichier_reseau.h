@@ -26,9 +26,9 @@
 #include <string>
 #include <type_traits>
 
-#include "foundation/binary_formatter_with_size.h"
-#include "foundation/formatter_custom.h"
-#include "foundation/objet_interfacable.h"
+#include "foundation/object/objet_interfacable.h"
+#include "foundation/serialization/binary_formatter_with_size.h"
+#include "foundation/serialization/formatter_custom.h"
 
 struct TClasseFormatterInfo {
     TClass Classe;

@@ -10,8 +10,8 @@
 #include "clientserver/data/net_formatter.h"
 #include "clientserver/data/verification_article.h"
 #include "clientserver/network/module_reseau.h"
-#include "foundation/binary_formatter_with_size.h"
-#include "foundation/service_verification.h"
+#include "foundation/serialization/binary_formatter_with_size.h"
+#include "foundation/services/service_verification.h"
 #include "platform/flux_memoire.h"
 
 TV_DEFINIR_CLASSE(TNetSessionDeTravail, TObjetEvent)

@@ -32,7 +32,7 @@
 #include "clientserver/data/net_controle_base.h"
 #include "clientserver/data/net_fichier.h"
 #include "clientserver/data/net_xi.h"
-#include "foundation/version.h"
+#include "foundation/system/version.h"
 
 class TNetBase;
 class TOptionsVerificationBase;

@@ -12,7 +12,7 @@
 #include "clientserver/data/essai_donnees_test.h"
 #include "clientserver/data/net_database_formatter.h"
 #include "clientserver/data/verification_article.h"
-#include "foundation/binary_formatter_with_size.h"
+#include "foundation/serialization/binary_formatter_with_size.h"
 #include "platform/flux_memoire.h"
 #include "platform/interface_utilisateur_enregistreuse.h"
 

@@ -8,9 +8,9 @@
 #include "clientserver/data/net_base.h"
 #include "clientserver/data/net_fichier.h"
 #include "clientserver/network/format_ordre_reseau.h"
-#include "foundation/codage_fixe.h"
-#include "foundation/formatter_format.h"
-#include "foundation/version.h"
+#include "foundation/serialization/codage_fixe.h"
+#include "foundation/serialization/formatter_format.h"
+#include "foundation/system/version.h"
 
 TV_DEFINIR_CLASSE(TNetDatabaseFormatter, TNetFormatter)
 

@@ -10,7 +10,7 @@
 #include "clientserver/data/net_formatter.h"
 #include "clientserver/network/comportement.h"
 #include "clientserver/network/ordre_reseau.h"
-#include "foundation/codage_fixe.h"
+#include "foundation/serialization/codage_fixe.h"
 #include "platform/flux_memoire.h"
 
 TV_DEFINIR_CLASSE(TNetEnvoiPartiel, TObjetInterfacable)

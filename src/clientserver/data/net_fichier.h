@@ -37,8 +37,8 @@
 
 #include "clientserver/data/evenements_reseau.h"
 #include "clientserver/data/fichier_reseau.h"
-#include "foundation/erreur.h"
-#include "foundation/verifiable.h"
+#include "foundation/results/erreur.h"
+#include "foundation/results/verifiable.h"
 
 class TNetBase;
 class TCustomNetDonnee;

@@ -12,7 +12,7 @@
 #include "clientserver/data/net_base.h"
 #include "clientserver/data/net_database_formatter.h"
 #include "clientserver/data/net_formatter.h"
-#include "foundation/binary_formatter_with_size.h"
+#include "foundation/serialization/binary_formatter_with_size.h"
 #include "platform/flux_fichier.h"
 #include "platform/flux_memoire.h"
 #include "platform/interface_utilisateur_enregistreuse.h"

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/binary_formatter.h"
-#include "foundation/erreur.h"
+#include "foundation/results/erreur.h"
+#include "foundation/serialization/binary_formatter.h"
 
 class TNetFichier;
 class TCustomNetDonnee;

@@ -8,7 +8,7 @@
 #include "clientserver/data/net_base.h"
 #include "clientserver/data/net_fichier.h"
 #include "clientserver/data/verification_article.h"
-#include "foundation/codage_fixe.h"
+#include "foundation/serialization/codage_fixe.h"
 #include "i18n/dictionnaire.h"
 #include "platform/interface_utilisateur.h"
 #include "platform/magasin_reglages.h"

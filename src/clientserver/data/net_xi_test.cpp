@@ -10,7 +10,7 @@
 
 #include "clientserver/data/essai_donnees_test.h"
 #include "clientserver/data/net_base.h"
-#include "foundation/binary_formatter.h"
+#include "foundation/serialization/binary_formatter.h"
 #include "platform/flux_memoire.h"
 #include "platform/interface_utilisateur_enregistreuse.h"
 #include "platform/magasin_reglages.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "foundation/erreur.h"
+#include "foundation/results/erreur.h"
 
 TV_DEFINIR_CLASSE(TOptionsVerificationBase, TOptionsVerification)
 TV_DEFINIR_CLASSE(TOptionsVerificationArticle, TOptionsVerification)

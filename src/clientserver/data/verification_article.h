@@ -14,8 +14,8 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/options_verification.h"
-#include "foundation/verifiable.h"
+#include "foundation/results/options_verification.h"
+#include "foundation/results/verifiable.h"
 
 class TNetBase;
 class TNetXi;

@@ -1,8 +1,8 @@
 #include "clientserver/network/arrays_reseau.h"
 
-#include "foundation/gestionnaire_noms_de_classe.h"
-#include "foundation/traceur.h"
-#include "foundation/traceur_par_defaut.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
+#include "foundation/trace/traceur.h"
+#include "foundation/trace/traceur_par_defaut.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TArrayOfInterlocuteur, TCustomArray)
 TV_DEFINIR_CLASSE_VIERGE(TArrayOfIConnecteurDeDonnee, TCustomArray)

@@ -4,8 +4,8 @@
 #include "clientserver/network/gestionnaire_identification_reseau.h"
 #include "clientserver/network/interlocuteur.h"
 #include "clientserver/network/table_reseau.h"
-#include "foundation/erreur.h"
-#include "foundation/gestionnaire_noms_de_classe.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
+#include "foundation/results/erreur.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TBaseReseau, TBase)
 TV_DEFINIR_CLASSE_VIERGE(TBasePersistante, TBaseReseau)

@@ -48,7 +48,7 @@
 #include "clientserver/network/objet_reseau.h"
 #include "dataengines/objectdb/base.h"
 #include "foundation/containers/array_of_string.h"
-#include "foundation/visiteur_instance.h"
+#include "foundation/object/visiteur_instance.h"
 
 class TTypeInterlocuteur;
 

@@ -11,10 +11,10 @@
 #include "clientserver/network/table_reseau.h"
 #include "dataengines/objectdb/champs.h"
 #include "dataengines/objectdb/table_de_transitoires.h"
-#include "foundation/erreur.h"
-#include "foundation/gestionnaire_noms_de_classe.h"
-#include "foundation/registre_types_parametre.h"
-#include "foundation/service_verification.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
+#include "foundation/parameters/registre_types_parametre.h"
+#include "foundation/results/erreur.h"
+#include "foundation/services/service_verification.h"
 #include "platform/flux_erreurs.h"
 
 using namespace essai;

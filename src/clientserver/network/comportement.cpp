@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "foundation/erreur.h"
+#include "foundation/results/erreur.h"
 
 TV_DEFINIR_CLASSE_COMPORTEMENT(TComportementCS, TObjetInterfacable)
 TV_DEFINIR_CLASSE_COMPORTEMENT(TComportementLocal, TComportementCS)

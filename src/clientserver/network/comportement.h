@@ -23,8 +23,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "foundation/formatter.h"
-#include "foundation/objet_interfacable.h"
+#include "foundation/object/objet_interfacable.h"
+#include "foundation/serialization/formatter.h"
 
 class TResultat;
 class TErreur;

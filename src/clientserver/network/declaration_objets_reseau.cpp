@@ -1,7 +1,7 @@
 #include "clientserver/network/declaration_objets_reseau.h"
 
 #include "clientserver/network/gestionnaire_identification_reseau.h"
-#include "foundation/gestionnaire_noms_de_classe.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
 #include "platform/flux_erreurs.h"
 
 TV_DEFINIR_CLASSE(TCustomInfoDeclaration, TCustomSerializable)

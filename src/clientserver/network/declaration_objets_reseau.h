@@ -34,7 +34,7 @@
 
 #include "clientserver/network/objet_reseau.h"
 #include "foundation/containers/array_of_tobject.h"
-#include "foundation/custom_serializable.h"
+#include "foundation/serialization/custom_serializable.h"
 
 class TCustomInfoDeclaration : public TCustomSerializable {
     TV_DECLARER_CLASSE(TCustomInfoDeclaration)

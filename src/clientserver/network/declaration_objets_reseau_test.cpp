@@ -8,8 +8,8 @@
 #include "clientserver/network/format_objet_reseau.h"
 #include "clientserver/network/gestionnaire_identification_reseau.h"
 #include "foundation/containers/array_of_tobject.h"
-#include "foundation/erreur.h"
-#include "foundation/gestionnaire_noms_de_classe.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
+#include "foundation/results/erreur.h"
 #include "platform/flux_erreurs.h"
 
 using namespace essai;

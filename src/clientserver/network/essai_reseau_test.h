@@ -12,9 +12,9 @@
 
 #include "clientserver/network/module_reseau.h"
 #include "clientserver/network/objet_reseau.h"
-#include "foundation/binary_formatter.h"
-#include "foundation/binary_formatter_with_size.h"
-#include "foundation/ramasse_miettes.h"
+#include "foundation/serialization/binary_formatter.h"
+#include "foundation/serialization/binary_formatter_with_size.h"
+#include "foundation/services/ramasse_miettes.h"
 
 namespace essai {
 

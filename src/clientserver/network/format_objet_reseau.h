@@ -23,7 +23,7 @@
 // A class that cannot be created blank is a read error as well.
 #pragma once
 
-#include "foundation/formatter_format.h"
+#include "foundation/serialization/formatter_format.h"
 
 class TFSDeclarationObjet : public TCustomFormatSerialisation {
     TV_DECLARER_CLASSE_FORMAT(TFSDeclarationObjet)

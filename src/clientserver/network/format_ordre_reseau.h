@@ -12,7 +12,7 @@
 // The caller of CreerEtLire owns the object answered; an object half read when an error rises is destroyed.
 #pragma once
 
-#include "foundation/formatter_format.h"
+#include "foundation/serialization/formatter_format.h"
 
 struct ISerialisationRequete : virtual IInterface {
     static constexpr TGUID IID = TGUID::Lire("{786E100A-0029-4C8A-AE5D-490C5345BEEC}");

@@ -16,7 +16,7 @@
 #pragma once
 
 #include "clientserver/network/objet_reseau.h"
-#include "foundation/classe_finalisable.h"
+#include "foundation/object/classe_finalisable.h"
 
 class TGestionnaireIdentificationReseau : public TClasseFinalisable {
     TV_DECLARER_CLASSE(TGestionnaireIdentificationReseau)

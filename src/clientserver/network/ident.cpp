@@ -2,9 +2,9 @@
 
 #include "foundation/containers/array_element.h"
 #include "foundation/containers/array_stream.h"
-#include "foundation/gestionnaire_noms_de_classe.h"
-#include "foundation/registre_types_parametre.h"
-#include "foundation/trace_module.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
+#include "foundation/parameters/registre_types_parametre.h"
+#include "foundation/trace/trace_module.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TArrayOfIdent, TCustomArray)
 TV_DEFINIR_CLASSE_VIERGE(TParametreIdent, TCustomParametre)

@@ -20,8 +20,8 @@
 
 #include "dataengines/objectdb/champ_template.h"
 #include "foundation/containers/array_template.h"
-#include "foundation/parametre.h"
-#include "foundation/rtti.h"
+#include "foundation/object/rtti.h"
+#include "foundation/parameters/parametre.h"
 
 using TypeIdent = uint32_t;
 

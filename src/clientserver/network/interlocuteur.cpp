@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "clientserver/network/ordre_reseau.h"
-#include "foundation/binary_formatter.h"
 #include "foundation/containers/association_string_object.h"
-#include "foundation/erreur.h"
+#include "foundation/results/erreur.h"
+#include "foundation/serialization/binary_formatter.h"
 #include "platform/non_detruit.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TTypeInterlocuteur, TObjetInterfacable)

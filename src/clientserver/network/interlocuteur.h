@@ -54,9 +54,9 @@
 
 #include "clientserver/network/arrays_reseau.h"
 #include "clientserver/network/comportement.h"
-#include "foundation/classe_finalisable.h"
-#include "foundation/formatter_custom.h"
-#include "foundation/objet_interfacable.h"
+#include "foundation/object/classe_finalisable.h"
+#include "foundation/object/objet_interfacable.h"
+#include "foundation/serialization/formatter_custom.h"
 
 class TTypeInterlocuteur : public TObjetInterfacable, public ITransactionReseau {
     TV_DECLARER_CLASSE(TTypeInterlocuteur)

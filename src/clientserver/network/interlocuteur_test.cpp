@@ -8,7 +8,7 @@
 #include "clientserver/network/comportement.h"
 #include "clientserver/network/essai_reseau_test.h"
 #include "clientserver/network/ordres_essai_test.h"
-#include "foundation/erreur.h"
+#include "foundation/results/erreur.h"
 
 using namespace essai;
 

@@ -14,9 +14,9 @@
 #include "dataengines/objectdb/table.h"
 #include "foundation/containers/array_of_string.h"
 #include "foundation/containers/array_of_tobject.h"
-#include "foundation/parametre.h"
-#include "foundation/resultat.h"
-#include "foundation/serializable.h"
+#include "foundation/parameters/parametre.h"
+#include "foundation/results/resultat.h"
+#include "foundation/serialization/serializable.h"
 
 void InitialiserModuleReseau() {
     InitialiserParametres();

@@ -19,7 +19,7 @@
 #pragma once
 
 #include "foundation/containers/association_identifiant_object.h"
-#include "foundation/formatter.h"
+#include "foundation/serialization/formatter.h"
 
 class TDeclarationObjetsReseau;
 

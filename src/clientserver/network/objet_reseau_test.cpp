@@ -6,7 +6,7 @@
 
 #include "clientserver/network/essai_reseau_test.h"
 #include "clientserver/network/gestionnaire_identification_reseau.h"
-#include "foundation/custom_serializable.h"
+#include "foundation/serialization/custom_serializable.h"
 
 using namespace essai;
 

@@ -1,9 +1,9 @@
 #include "clientserver/network/ordre_reseau.h"
 
 #include "clientserver/network/interlocuteur.h"
-#include "foundation/erreur.h"
-#include "foundation/gestionnaire_noms_de_classe.h"
-#include "foundation/registre_types_parametre.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
+#include "foundation/parameters/registre_types_parametre.h"
+#include "foundation/results/erreur.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TResultatOKOrdreReseau, TResultat)
 TV_DEFINIR_CLASSE(TOrdreReseau, TSerializable)

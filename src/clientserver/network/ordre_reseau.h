@@ -57,8 +57,8 @@
 #include "clientserver/network/comportement.h"
 #include "clientserver/network/format_ordre_reseau.h"
 #include "clientserver/network/parametre_publie_reseau.h"
-#include "foundation/resultat.h"
-#include "foundation/serializable.h"
+#include "foundation/results/resultat.h"
+#include "foundation/serialization/serializable.h"
 
 class TInterlocuteurReseau;
 

@@ -6,7 +6,7 @@
 
 #include "clientserver/network/essai_reseau_test.h"
 #include "clientserver/network/ordres_essai_test.h"
-#include "foundation/erreur.h"
+#include "foundation/results/erreur.h"
 #include "platform/flux_erreurs.h"
 
 using namespace essai;

@@ -1,6 +1,6 @@
 #include "clientserver/network/ordres_essai_test.h"
 
-#include "foundation/gestionnaire_noms_de_classe.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
 
 namespace essai {
 

@@ -7,7 +7,7 @@
 
 #include "clientserver/network/interlocuteur.h"
 #include "clientserver/network/ordre_reseau.h"
-#include "foundation/erreur.h"
+#include "foundation/results/erreur.h"
 
 namespace essai {
 

@@ -1,9 +1,9 @@
 #include "clientserver/network/parametre_publie_reseau.h"
 
 #include "clientserver/network/gestionnaire_identification_reseau.h"
-#include "foundation/gestionnaire_noms_de_classe.h"
-#include "foundation/ramasse_miettes.h"
-#include "foundation/registre_types_parametre.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
+#include "foundation/parameters/registre_types_parametre.h"
+#include "foundation/services/ramasse_miettes.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TParametrePublieReseau, TParametrePublie)
 TV_DEFINIR_CLASSE_VIERGE(TListeParametresPubliesReseau, TListeParametresPublies)

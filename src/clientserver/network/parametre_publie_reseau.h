@@ -42,9 +42,9 @@
 #include "clientserver/network/format_ordre_reseau.h"
 #include "clientserver/network/objet_reseau.h"
 #include "foundation/containers/association_classe_classe.h"
-#include "foundation/liste_parametres_publies.h"
-#include "foundation/parametre.h"
-#include "foundation/parametre_publie.h"
+#include "foundation/parameters/liste_parametres_publies.h"
+#include "foundation/parameters/parametre.h"
+#include "foundation/parameters/parametre_publie.h"
 
 class TParametrePublieReseau : public TParametrePublie,
                                public IContenuReseau,

@@ -6,8 +6,8 @@
 
 #include "clientserver/network/essai_reseau_test.h"
 #include "clientserver/network/ordres_essai_test.h"
-#include "foundation/erreur.h"
-#include "foundation/registre_types_parametre.h"
+#include "foundation/parameters/registre_types_parametre.h"
+#include "foundation/results/erreur.h"
 
 using namespace essai;
 

@@ -4,9 +4,9 @@
 #include "clientserver/network/gestionnaire_identification_reseau.h"
 #include "dataengines/objectdb/base.h"
 #include "dataengines/objectdb/table_de_transitoires.h"
-#include "foundation/erreur.h"
-#include "foundation/gestionnaire_noms_de_classe.h"
-#include "foundation/service_verification.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
+#include "foundation/results/erreur.h"
+#include "foundation/services/service_verification.h"
 
 TV_DEFINIR_CLASSE_VIERGE_PUBLIEE(TArticleReseau, TArticle, Publiee("Ident", TypePublieIdent, 0))
 TV_DEFINIR_CLASSE_VIERGE(TTableReseau, TTable)

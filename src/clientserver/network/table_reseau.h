@@ -55,7 +55,7 @@
 #include "clientserver/network/objet_reseau.h"
 #include "dataengines/objectdb/article.h"
 #include "dataengines/objectdb/table.h"
-#include "foundation/verifiable.h"
+#include "foundation/results/verifiable.h"
 
 class TArticleReseau : public TArticle, public ISerializable {
     TV_DECLARER_CLASSE(TArticleReseau)

@@ -10,8 +10,8 @@
 
 #include "clientserver/codec/cryptage_client_serveur.h"
 #include "clientserver/codec/octets_le.h"
-#include "foundation/binary_formatter.h"
-#include "foundation/gestionnaire_noms_de_classe.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
+#include "foundation/serialization/binary_formatter.h"
 
 TV_DEFINIR_CLASSE(TKsClient, TKsClientServeur)
 

@@ -30,7 +30,7 @@
 
 #include "clientserver/session/ks_client_serveur.h"
 #include "clientserver/session/resultat_reponse_login.h"
-#include "foundation/version.h"
+#include "foundation/system/version.h"
 
 enum TypeStatutConnection : std::uint8_t {
     AutoriseModif = 0,

@@ -36,8 +36,8 @@
 #include "clientserver/network/ordre_reseau.h"
 #include "clientserver/transport/communication_tcp_client.h"
 #include "clientserver/transport/communication_udp.h"
-#include "foundation/erreur.h"
-#include "foundation/objet_interfacable.h"
+#include "foundation/object/objet_interfacable.h"
+#include "foundation/results/erreur.h"
 
 namespace plateforme {
 class TStream;

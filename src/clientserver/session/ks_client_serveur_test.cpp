@@ -17,7 +17,7 @@
 #include "clientserver/network/ordres_essai_test.h"
 #include "clientserver/session/essai_session_test.h"
 #include "clientserver/session/ks_client.h"
-#include "foundation/service_verification.h"
+#include "foundation/services/service_verification.h"
 #include "platform/flux.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <charconv>
 
-#include "foundation/erreur.h"
-#include "foundation/traceur_format.h"
+#include "foundation/results/erreur.h"
+#include "foundation/trace/traceur_format.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TIPEndPoint, TCustomSerializable)
 

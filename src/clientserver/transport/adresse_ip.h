@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/custom_serializable.h"
+#include "foundation/serialization/custom_serializable.h"
 #include "platform/chaine_ressource.h"
 
 class TErreur;

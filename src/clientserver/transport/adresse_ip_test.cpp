@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/binary_formatter_with_size.h"
-#include "foundation/erreur.h"
-#include "foundation/parametre.h"
+#include "foundation/parameters/parametre.h"
+#include "foundation/results/erreur.h"
+#include "foundation/serialization/binary_formatter_with_size.h"
 
 namespace {
 

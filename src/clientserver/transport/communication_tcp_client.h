@@ -38,7 +38,7 @@
 #include <vector>
 
 #include "clientserver/transport/communication_tcp.h"
-#include "foundation/version.h"
+#include "foundation/system/version.h"
 
 class QEventLoop;
 

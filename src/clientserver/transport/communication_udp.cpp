@@ -18,7 +18,7 @@
 #include "clientserver/codec/octets_le.h"
 #include "clientserver/codec/trace_simple.h"
 #include "clientserver/transport/adresse_ip.h"
-#include "foundation/traceur_format.h"
+#include "foundation/trace/traceur_format.h"
 #include "platform/interface_utilisateur.h"
 #include "platform/magasin_reglages.h"
 #include "platform/texte_locale.h"

@@ -43,7 +43,7 @@
 
 #include "clientserver/codec/communication_ip.h"
 #include "clientserver/transport/minuteur.h"
-#include "foundation/version.h"
+#include "foundation/system/version.h"
 
 inline constexpr std::size_t kTailleMaxDatagramme = 10241;
 inline constexpr std::uint32_t kDelaiPresenceMs = 5000;

@@ -8,7 +8,7 @@
 #include "clientserver/codec/octets_le.h"
 #include "clientserver/codec/protocole.h"
 #include "dataengines/xi/xi.h"
-#include "foundation/trace_module.h"
+#include "foundation/trace/trace_module.h"
 #include "i18n/dictionnaire.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "dataengines/objectdb/custom_table.h"
-#include "foundation/traceur.h"
-#include "foundation/traceur_par_defaut.h"
+#include "foundation/trace/traceur.h"
+#include "foundation/trace/traceur_par_defaut.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TArrayOfBaseEtTable, TCustomArray)
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "foundation/traceur.h"
+#include "foundation/trace/traceur.h"
 
 namespace {
 

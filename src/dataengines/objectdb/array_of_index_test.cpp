@@ -12,9 +12,9 @@
 #include "dataengines/objectdb/table.h"
 #include "dataengines/objectdb/table_de_transitoires.h"
 #include "foundation/containers/array_of_tobject.h"
-#include "foundation/parametre.h"
-#include "foundation/resultat.h"
-#include "foundation/rtti.h"
+#include "foundation/object/rtti.h"
+#include "foundation/parameters/parametre.h"
+#include "foundation/results/resultat.h"
 
 namespace {
 

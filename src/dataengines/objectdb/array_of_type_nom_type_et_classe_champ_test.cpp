@@ -6,9 +6,9 @@
 #include <string>
 
 #include "dataengines/objectdb/champs.h"
-#include "foundation/binary_formatter.h"
-#include "foundation/gestionnaire_noms_de_classe.h"
-#include "foundation/traceur.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
+#include "foundation/serialization/binary_formatter.h"
+#include "foundation/trace/traceur.h"
 #include "platform/flux_erreurs.h"
 #include "platform/flux_memoire.h"
 

@@ -11,10 +11,10 @@
 #include "dataengines/objectdb/referentiel.h"
 #include "dataengines/objectdb/table.h"
 #include "dataengines/objectdb/table_de_transitoires.h"
-#include "foundation/erreur.h"
-#include "foundation/traceur.h"
-#include "foundation/traceur_par_defaut.h"
-#include "foundation/verifiable.h"
+#include "foundation/results/erreur.h"
+#include "foundation/results/verifiable.h"
+#include "foundation/trace/traceur.h"
+#include "foundation/trace/traceur_par_defaut.h"
 
 namespace {
 int32_t& CompteurHandles() {

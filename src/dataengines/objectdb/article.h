@@ -28,9 +28,9 @@
 
 #include "dataengines/objectdb/sauvegarde_xml.h"
 #include "dataengines/objectdb/type_reference_article.h"
-#include "foundation/objet_interfacable.h"
-#include "foundation/objet_temporaire.h"
-#include "foundation/trace_deleguee.h"
+#include "foundation/object/objet_interfacable.h"
+#include "foundation/object/objet_temporaire.h"
+#include "foundation/trace/trace_deleguee.h"
 
 class TCustomTable;
 class TTable;

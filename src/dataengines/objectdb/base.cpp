@@ -3,9 +3,9 @@
 #include "dataengines/objectdb/referentiel.h"
 #include "dataengines/objectdb/table.h"
 #include "foundation/containers/array_of_tobject.h"
-#include "foundation/gestionnaire_noms_de_classe.h"
-#include "foundation/traceur_par_defaut.h"
-#include "foundation/visiteur_instance.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
+#include "foundation/object/visiteur_instance.h"
+#include "foundation/trace/traceur_par_defaut.h"
 
 TBase::TBase(const std::string& Nom_, bool Drapeau_) : Drapeau(Drapeau_), Nom(Nom_) {}
 

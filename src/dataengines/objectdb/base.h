@@ -17,9 +17,9 @@
 
 #include "dataengines/objectdb/sauvegarde_xml.h"
 #include "dataengines/objectdb/type_reference_article.h"
-#include "foundation/formatter.h"
-#include "foundation/objet_interfacable.h"
-#include "foundation/trace_deleguee.h"
+#include "foundation/object/objet_interfacable.h"
+#include "foundation/serialization/formatter.h"
+#include "foundation/trace/trace_deleguee.h"
 
 class TCustomTable;
 class TCustomTraiterInstance;

@@ -1,7 +1,7 @@
 #include "dataengines/objectdb/champ_interface.h"
 
-#include "foundation/gestionnaire_noms_de_classe.h"
-#include "foundation/trace_module.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
+#include "foundation/trace/trace_module.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TChampInterface, TCustomChamp)
 

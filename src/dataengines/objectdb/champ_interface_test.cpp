@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "dataengines/objectdb/champs.h"
-#include "foundation/objet_interfacable.h"
+#include "foundation/object/objet_interfacable.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "dataengines/objectdb/custom_table.h"
 #include "dataengines/objectdb/methodes_reference_article.h"
-#include "foundation/gestionnaire_noms_de_classe.h"
-#include "foundation/objet_temporaire_interface.h"
-#include "foundation/trace_module.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
+#include "foundation/object/objet_temporaire_interface.h"
+#include "foundation/trace/trace_module.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TChampObject, TCustomChamp)
 

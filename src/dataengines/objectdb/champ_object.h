@@ -21,7 +21,7 @@
 
 #include "dataengines/objectdb/champ_template.h"
 #include "foundation/containers/array_of_tobject.h"
-#include "foundation/parametre.h"
+#include "foundation/parameters/parametre.h"
 
 namespace detail {
 struct DescChampObject {

@@ -7,8 +7,8 @@
 #include "dataengines/objectdb/champs.h"
 #include "dataengines/objectdb/methodes_reference_article.h"
 #include "foundation/containers/array_of_cardinal.h"
-#include "foundation/objet_temporaire.h"
-#include "foundation/ramasse_miettes.h"
+#include "foundation/object/objet_temporaire.h"
+#include "foundation/services/ramasse_miettes.h"
 
 namespace {
 

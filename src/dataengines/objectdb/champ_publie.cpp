@@ -1,8 +1,8 @@
 #include "dataengines/objectdb/champ_publie.h"
 
 #include "dataengines/objectdb/methodes_item_info_acces.h"
-#include "foundation/traceur.h"
-#include "foundation/traceur_par_defaut.h"
+#include "foundation/trace/traceur.h"
+#include "foundation/trace/traceur_par_defaut.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TChampPublie, TProprietePubliee)
 TV_DEFINIR_CLASSE(TListeChampsPublies, TListeProprietesPubliees)

@@ -17,8 +17,8 @@
 #include <string>
 
 #include "dataengines/objectdb/type_reference_article.h"
-#include "foundation/liste_proprietes_publiees.h"
-#include "foundation/propriete_publiee.h"
+#include "foundation/serialization/liste_proprietes_publiees.h"
+#include "foundation/serialization/propriete_publiee.h"
 
 class TInfosAcces;
 class TArticle;

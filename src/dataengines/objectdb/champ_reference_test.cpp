@@ -14,11 +14,11 @@
 #include "dataengines/objectdb/liste_articles.h"
 #include "dataengines/objectdb/table.h"
 #include "foundation/containers/array_of_tobject.h"
-#include "foundation/erreur.h"
-#include "foundation/parametre.h"
-#include "foundation/resultat.h"
-#include "foundation/rtti.h"
-#include "foundation/serializable.h"
+#include "foundation/object/rtti.h"
+#include "foundation/parameters/parametre.h"
+#include "foundation/results/erreur.h"
+#include "foundation/results/resultat.h"
+#include "foundation/serialization/serializable.h"
 
 namespace {
 

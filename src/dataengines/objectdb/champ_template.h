@@ -28,7 +28,7 @@
 #include "dataengines/objectdb/parametre_assignation_champ.h"
 #include "foundation/containers/array_of_integer.h"
 #include "foundation/containers/array_template.h"
-#include "foundation/custom_parametre.h"
+#include "foundation/parameters/custom_parametre.h"
 
 class TListeArticles;
 class TArrayOfReferenceArticle;

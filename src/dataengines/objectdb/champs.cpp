@@ -3,12 +3,12 @@
 #include "dataengines/objectdb/champ_interface.h"
 #include "dataengines/objectdb/champ_object.h"
 
-#include "foundation/chaine_unicode.h"
 #include "foundation/containers/methodes_nombre.h"
-#include "foundation/gestionnaire_noms_de_classe.h"
-#include "foundation/texte_date_heure.h"
-#include "foundation/texte_nombre.h"
-#include "foundation/trace_module.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
+#include "foundation/text/chaine_unicode.h"
+#include "foundation/text/texte_date_heure.h"
+#include "foundation/text/texte_nombre.h"
+#include "foundation/trace/trace_module.h"
 
 namespace detail {
 

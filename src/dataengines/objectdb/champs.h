@@ -38,8 +38,8 @@
 #include "foundation/containers/array_of_string.h"
 #include "foundation/containers/array_of_tdatetime.h"
 #include "foundation/containers/array_of_widestring.h"
-#include "foundation/parametre.h"
-#include "foundation/parametre_duree.h"
+#include "foundation/parameters/parametre.h"
+#include "foundation/parameters/parametre_duree.h"
 
 namespace detail {
 struct DescChampBooleen {

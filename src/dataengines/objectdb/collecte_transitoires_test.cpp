@@ -10,13 +10,13 @@
 #include "dataengines/objectdb/table.h"
 #include "dataengines/objectdb/table_de_transitoires.h"
 #include "foundation/containers/array_of_tobject.h"
-#include "foundation/parametre.h"
-#include "foundation/ramasse_miettes.h"
-#include "foundation/ramasse_miettes_etat_test.h"
-#include "foundation/resultat.h"
-#include "foundation/rtti.h"
-#include "foundation/service_collectables.h"
-#include "foundation/services_application.h"
+#include "foundation/object/rtti.h"
+#include "foundation/parameters/parametre.h"
+#include "foundation/results/resultat.h"
+#include "foundation/services/ramasse_miettes.h"
+#include "foundation/services/ramasse_miettes_etat_test.h"
+#include "foundation/services/service_collectables.h"
+#include "foundation/services/services_application.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "dataengines/objectdb/infos_acces_pour_champ.h"
 #include "dataengines/objectdb/referentiel.h"
 #include "foundation/containers/array_of_integer.h"
-#include "foundation/trace_module.h"
-#include "foundation/traceur.h"
-#include "foundation/traceur_par_defaut.h"
+#include "foundation/trace/trace_module.h"
+#include "foundation/trace/traceur.h"
+#include "foundation/trace/traceur_par_defaut.h"
 
 TV_DEFINIR_CLASSE(TCustomChamp, TObjetAbonnant)
 

@@ -35,8 +35,8 @@
 
 #include "dataengines/objectdb/sauvegarde_xml.h"
 #include "dataengines/objectdb/type_reference_article.h"
-#include "foundation/abonnement.h"
-#include "foundation/trace_deleguee.h"
+#include "foundation/object/abonnement.h"
+#include "foundation/trace/trace_deleguee.h"
 
 class TCustomTable;
 class TBase;

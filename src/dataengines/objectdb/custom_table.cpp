@@ -9,10 +9,10 @@
 #include "dataengines/objectdb/fabrique_articles.h"
 #include "dataengines/objectdb/liste_articles.h"
 #include "dataengines/objectdb/referentiel.h"
-#include "foundation/erreur.h"
-#include "foundation/traceur.h"
-#include "foundation/traceur_par_defaut.h"
-#include "foundation/verifiable.h"
+#include "foundation/results/erreur.h"
+#include "foundation/results/verifiable.h"
+#include "foundation/trace/traceur.h"
+#include "foundation/trace/traceur_par_defaut.h"
 
 TV_DEFINIR_CLASSE(TCustomTable, TObjetAbonnant)
 

@@ -18,9 +18,9 @@
 #include "dataengines/objectdb/custom_champ.h"
 #include "dataengines/objectdb/sauvegarde_xml.h"
 #include "dataengines/objectdb/type_reference_article.h"
-#include "foundation/abonnement.h"
-#include "foundation/objet_temporaire.h"
-#include "foundation/trace_deleguee.h"
+#include "foundation/object/abonnement.h"
+#include "foundation/object/objet_temporaire.h"
+#include "foundation/trace/trace_deleguee.h"
 
 // The last error of a table (ET_Aucune until an operation fails), with the text of each code:
 enum TypeErreurTable : int32_t {

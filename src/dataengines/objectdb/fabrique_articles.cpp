@@ -6,9 +6,9 @@
 #include "dataengines/objectdb/article.h"
 #include "dataengines/objectdb/custom_table.h"
 #include "dataengines/objectdb/table_de_transitoires.h"
-#include "foundation/service_collectables.h"
-#include "foundation/traceur.h"
-#include "foundation/traceur_par_defaut.h"
+#include "foundation/services/service_collectables.h"
+#include "foundation/trace/traceur.h"
+#include "foundation/trace/traceur_par_defaut.h"
 
 TV_DEFINIR_CLASSE(TFabriqueArticles, TCustomCollectable)
 TV_DEFINIR_CLASSE(TFabriqueTransitoires, TFabriqueArticles)

@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/collectable.h"
+#include "foundation/services/collectable.h"
 
 class TArticle;
 class TCustomTable;

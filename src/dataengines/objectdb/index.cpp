@@ -9,8 +9,8 @@
 #include "dataengines/objectdb/champ_reference.h"
 #include "dataengines/objectdb/custom_table.h"
 #include "dataengines/objectdb/liste_articles.h"
-#include "foundation/traceur.h"
-#include "foundation/traceur_par_defaut.h"
+#include "foundation/trace/traceur.h"
+#include "foundation/trace/traceur_par_defaut.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TIndex, TCustomTracable)
 TV_DEFINIR_CLASSE_VIERGE(TIndexReferences, TIndex)

@@ -34,8 +34,8 @@
 #include "dataengines/objectdb/sauvegarde_xml.h"
 #include "dataengines/objectdb/type_reference_article.h"
 #include "foundation/containers/tableau_indices.h"
-#include "foundation/custom_parametre.h"
-#include "foundation/tracable.h"
+#include "foundation/parameters/custom_parametre.h"
+#include "foundation/trace/tracable.h"
 
 class TCustomChamp;
 class TChampReference;

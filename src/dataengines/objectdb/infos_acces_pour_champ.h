@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "dataengines/objectdb/type_reference_article.h"
-#include "foundation/abonnement.h"
+#include "foundation/object/abonnement.h"
 
 class TInfosAcces;
 class TBase;

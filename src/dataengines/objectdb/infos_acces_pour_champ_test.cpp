@@ -23,16 +23,16 @@
 #include "dataengines/objectdb/table.h"
 #include "dataengines/objectdb/table_de_transitoires.h"
 #include "dataengines/objectdb/traitement_infos_acces.h"
-#include "foundation/arbre.h"
 #include "foundation/containers/array_of_classes.h"
 #include "foundation/containers/array_of_integer.h"
 #include "foundation/containers/array_of_tobject.h"
-#include "foundation/parametre.h"
-#include "foundation/ramasse_miettes.h"
-#include "foundation/resultat.h"
-#include "foundation/rtti.h"
-#include "foundation/serializable.h"
-#include "foundation/service_verification.h"
+#include "foundation/object/rtti.h"
+#include "foundation/parameters/parametre.h"
+#include "foundation/results/resultat.h"
+#include "foundation/serialization/serializable.h"
+#include "foundation/services/ramasse_miettes.h"
+#include "foundation/services/service_verification.h"
+#include "foundation/trees/arbre.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "dataengines/objectdb/article.h"
 #include "dataengines/objectdb/methodes_item_info_acces.h"
 #include "dataengines/objectdb/methodes_reference_article.h"
-#include "foundation/binary_formatter.h"
-#include "foundation/gestionnaire_noms_de_classe.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
+#include "foundation/serialization/binary_formatter.h"
 #include "platform/flux_memoire.h"
 
 namespace {

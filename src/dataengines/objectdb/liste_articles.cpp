@@ -8,9 +8,9 @@
 #include "dataengines/objectdb/champ_reference.h"
 #include "dataengines/objectdb/custom_table.h"
 #include "dataengines/objectdb/table.h"
-#include "foundation/erreur.h"
-#include "foundation/resultat.h"
-#include "foundation/traceur_par_defaut.h"
+#include "foundation/results/erreur.h"
+#include "foundation/results/resultat.h"
+#include "foundation/trace/traceur_par_defaut.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TListeArticles, TArrayOfReferenceArticle)
 TV_DEFINIR_CLASSE(TCustomTraiterArticle, TArticleEtReference)

@@ -5,9 +5,9 @@
 #include "dataengines/objectdb/article.h"
 #include "dataengines/objectdb/liste_articles.h"
 #include "foundation/containers/array_stream.h"
-#include "foundation/gestionnaire_noms_de_classe.h"
-#include "foundation/traceur.h"
-#include "foundation/traceur_par_defaut.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
+#include "foundation/trace/traceur.h"
+#include "foundation/trace/traceur_par_defaut.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TArrayOfItemInfoAcces, TCustomArray)
 TV_DEFINIR_CLASSE(TInfosAcces, TArrayOfItemInfoAcces)

@@ -4,9 +4,9 @@
 #include "dataengines/objectdb/custom_champ.h"
 #include "dataengines/objectdb/custom_table.h"
 #include "dataengines/objectdb/parametre_assignation_champ.h"
-#include "foundation/parametre.h"
-#include "foundation/traceur.h"
-#include "foundation/traceur_par_defaut.h"
+#include "foundation/parameters/parametre.h"
+#include "foundation/trace/traceur.h"
+#include "foundation/trace/traceur_par_defaut.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TArrayOfReferenceArticle, TCustomArray)
 

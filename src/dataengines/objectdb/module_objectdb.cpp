@@ -8,7 +8,7 @@
 #include "dataengines/objectdb/parametre_interface.h"
 #include "dataengines/objectdb/parametre_reference_article.h"
 #include "dataengines/objectdb/table.h"
-#include "foundation/module_foundation.h"
+#include "foundation/system/module_foundation.h"
 
 void InitialiserObjectDb() {
     static bool demarre = false;

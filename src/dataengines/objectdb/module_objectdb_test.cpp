@@ -8,7 +8,7 @@
 #include "dataengines/objectdb/custom_champ.h"
 #include "dataengines/objectdb/parametre_reference_article.h"
 #include "foundation/containers/array_of_tobject.h"
-#include "foundation/gestionnaire_noms_de_classe.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // in a std::unique_ptr instead.
 #pragma once
 
-#include "foundation/custom_parametre.h"
+#include "foundation/parameters/custom_parametre.h"
 
 class TCustomTable;
 class TBase;

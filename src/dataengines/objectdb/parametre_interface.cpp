@@ -1,7 +1,7 @@
 #include "dataengines/objectdb/parametre_interface.h"
 
-#include "foundation/gestionnaire_noms_de_classe.h"
-#include "foundation/registre_types_parametre.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
+#include "foundation/parameters/registre_types_parametre.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TParametreInterface, TCustomParametre)
 

@@ -1,5 +1,5 @@
 // TParametreInterface: the typed parameter whose value is an interface reference. It is a member of the
-// parameter family (foundation/parametre.h) and differs from the other members only here:
+// parameter family (foundation/parameters/parametre.h) and differs from the other members only here:
 //   value   an interface reference, copied by reference (the object model keeps no count on it);
 //   trace   the block "Parametre" "Interface" with no value line;
 //   stream  the inherited part (Nom, Indice, Temporaire) only: the value is not written, and reading
@@ -10,8 +10,8 @@
 
 #include <string_view>
 
-#include "foundation/interface.h"
-#include "foundation/parametre.h"
+#include "foundation/object/interface.h"
+#include "foundation/parameters/parametre.h"
 
 namespace detail {
 struct TraitsParametreInterface {

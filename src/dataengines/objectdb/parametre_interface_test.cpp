@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "foundation/binary_formatter.h"
-#include "foundation/gestionnaire_noms_de_classe.h"
-#include "foundation/objet_interfacable.h"
-#include "foundation/registre_types_parametre.h"
-#include "foundation/traceur.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
+#include "foundation/object/objet_interfacable.h"
+#include "foundation/parameters/registre_types_parametre.h"
+#include "foundation/serialization/binary_formatter.h"
+#include "foundation/trace/traceur.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "dataengines/objectdb/parametre_reference_article.h"
 
 #include "dataengines/objectdb/custom_table.h"
-#include "foundation/gestionnaire_noms_de_classe.h"
-#include "foundation/traceur.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
+#include "foundation/trace/traceur.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TParametreReferenceArticle, TCustomParametre)
 

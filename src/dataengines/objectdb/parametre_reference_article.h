@@ -1,4 +1,4 @@
-// TParametreReferenceArticle: the typed parameter (foundation/parametre.h) whose value is a
+// TParametreReferenceArticle: the typed parameter (foundation/parameters/parametre.h) whose value is a
 // TypeReferenceArticle, copied as a record (the interface reference is counted). It differs from the other
 // members of the family only here:
 //   trace   for a valid reference the block "Parametre" "TypeReferenceArticle" with the lines "Table" (the
@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "dataengines/objectdb/type_reference_article.h"
-#include "foundation/parametre.h"
+#include "foundation/parameters/parametre.h"
 
 namespace detail {
 struct TraitsParametreReferenceArticle {

@@ -11,10 +11,10 @@
 #include "dataengines/objectdb/methodes_item_info_acces.h"
 #include "foundation/containers/array_of_classes.h"
 #include "foundation/containers/array_of_tobject.h"
-#include "foundation/erreur.h"
-#include "foundation/service_verification.h"
-#include "foundation/traceur.h"
-#include "foundation/traceur_par_defaut.h"
+#include "foundation/results/erreur.h"
+#include "foundation/services/service_verification.h"
+#include "foundation/trace/traceur.h"
+#include "foundation/trace/traceur_par_defaut.h"
 
 TV_DEFINIR_CLASSE(TNoeudReferentiel, TArbre)
 TV_DEFINIR_CLASSE(TReferentielManager, TClasseFinalisable)

@@ -46,10 +46,10 @@
 #include "dataengines/objectdb/array_of_base_et_table.h"
 #include "dataengines/objectdb/base.h"
 #include "dataengines/objectdb/type_reference_article.h"
-#include "foundation/arbre.h"
-#include "foundation/classe_finalisable.h"
-#include "foundation/verifiable.h"
-#include "foundation/visiteur_instance.h"
+#include "foundation/object/classe_finalisable.h"
+#include "foundation/object/visiteur_instance.h"
+#include "foundation/results/verifiable.h"
+#include "foundation/trees/arbre.h"
 
 class TCustomTable;
 class TTable;

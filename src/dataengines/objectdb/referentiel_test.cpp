@@ -13,14 +13,14 @@
 #include "dataengines/objectdb/methodes_item_info_acces.h"
 #include "foundation/containers/array_of_classes.h"
 #include "foundation/containers/array_of_tobject.h"
-#include "foundation/erreur.h"
-#include "foundation/options_verification.h"
-#include "foundation/parametre.h"
-#include "foundation/resultat.h"
-#include "foundation/rtti.h"
-#include "foundation/serializable.h"
-#include "foundation/service_verification.h"
-#include "foundation/traceur.h"
+#include "foundation/object/rtti.h"
+#include "foundation/parameters/parametre.h"
+#include "foundation/results/erreur.h"
+#include "foundation/results/options_verification.h"
+#include "foundation/results/resultat.h"
+#include "foundation/serialization/serializable.h"
+#include "foundation/services/service_verification.h"
+#include "foundation/trace/traceur.h"
 
 namespace {
 

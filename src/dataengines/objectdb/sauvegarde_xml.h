@@ -10,7 +10,7 @@
 
 #include <pugixml.hpp>
 
-#include "foundation/interface.h"
+#include "foundation/object/interface.h"
 
 struct ISauvegardeXML : virtual IInterface {
     static constexpr TGUID IID = TGUID::Lire("{5C0B3F6A-2E41-4D7A-9B13-7A6E0C1D9F24}");

@@ -8,9 +8,9 @@
 #include "dataengines/objectdb/liste_articles.h"
 #include "dataengines/objectdb/referentiel.h"
 #include "dataengines/objectdb/table_de_transitoires.h"
-#include "foundation/options_verification.h"
-#include "foundation/traceur.h"
-#include "foundation/traceur_par_defaut.h"
+#include "foundation/results/options_verification.h"
+#include "foundation/trace/traceur.h"
+#include "foundation/trace/traceur_par_defaut.h"
 
 TV_DEFINIR_CLASSE(TTable, TCustomTable)
 

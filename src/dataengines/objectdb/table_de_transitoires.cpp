@@ -7,8 +7,8 @@
 #include "dataengines/objectdb/article.h"
 #include "dataengines/objectdb/champ_reference.h"
 #include "dataengines/objectdb/fabrique_articles.h"
-#include "foundation/ramasse_miettes.h"
-#include "foundation/service_collectables.h"
+#include "foundation/services/ramasse_miettes.h"
+#include "foundation/services/service_collectables.h"
 
 TV_DEFINIR_CLASSE(TTableDeTransitoires, TCustomTable)
 TV_DEFINIR_CLASSE(TGestionnaireTablesTransitoires, TClasseFinalisable)

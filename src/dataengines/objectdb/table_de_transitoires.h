@@ -21,8 +21,8 @@
 #include <memory>
 
 #include "dataengines/objectdb/custom_table.h"
-#include "foundation/classe_finalisable.h"
-#include "foundation/collectable.h"
+#include "foundation/object/classe_finalisable.h"
+#include "foundation/services/collectable.h"
 
 class TChampReference;
 class TTableDeTransitoires;

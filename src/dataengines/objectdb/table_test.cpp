@@ -12,12 +12,12 @@
 #include "dataengines/objectdb/fabrique_articles.h"
 #include "dataengines/objectdb/table_de_transitoires.h"
 #include "foundation/containers/array_of_tobject.h"
-#include "foundation/erreur.h"
-#include "foundation/objet_compte_test.h"
-#include "foundation/parametre.h"
-#include "foundation/resultat.h"
-#include "foundation/rtti.h"
-#include "foundation/serializable.h"
+#include "foundation/object/objet_compte_test.h"
+#include "foundation/object/rtti.h"
+#include "foundation/parameters/parametre.h"
+#include "foundation/results/erreur.h"
+#include "foundation/results/resultat.h"
+#include "foundation/serialization/serializable.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/interface.h"
+#include "foundation/object/interface.h"
 
 class TCustomTable;
 

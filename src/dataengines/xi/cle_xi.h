@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "dataengines/xi/comparateurs_xi.h"
-#include "foundation/codage_fixe.h"
+#include "foundation/serialization/codage_fixe.h"
 
 namespace detail {
 

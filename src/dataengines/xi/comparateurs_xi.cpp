@@ -5,7 +5,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "foundation/codage_fixe.h"
+#include "foundation/serialization/codage_fixe.h"
 #include "platform/texte_locale.h"
 
 namespace {

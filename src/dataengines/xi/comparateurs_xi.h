@@ -4,7 +4,7 @@
 // field inside the searched image (Cherche) and the parameter kept in the key's field descriptor. It
 // answers -1 when the stored value sorts before the searched one, 0 when they are equal, 1 when it sorts
 // after. Fields may lie at any alignment: values are read byte-wise, little-endian
-// (foundation/codage_fixe.h).
+// (foundation/serialization/codage_fixe.h).
 //
 // Parameters: ComparerOctets, ComparerTableauCardinaux, ComparerTableauDoubles and ComparerDouble take a
 // length in bytes (0 or less compares nothing and gives 0). ComparerChaineCourte takes the size of the

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "dataengines/xi/memoire.h"
-#include "foundation/codage_fixe.h"
+#include "foundation/serialization/codage_fixe.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "foundation/containers/array_element.h"
 
-#include "foundation/traceur.h"
-#include "foundation/traceur_par_defaut.h"
+#include "foundation/trace/traceur.h"
+#include "foundation/trace/traceur_par_defaut.h"
 
 namespace detail {
 

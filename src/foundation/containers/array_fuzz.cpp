@@ -25,9 +25,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/binary_formatter.h"
-#include "foundation/binary_formatter_with_size.h"
 #include "foundation/containers/array_of_cardinal.h"
+#include "foundation/serialization/binary_formatter.h"
+#include "foundation/serialization/binary_formatter_with_size.h"
 #include "platform/flux_bloc.h"
 #include "platform/flux_erreurs.h"
 
@@ -175,7 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
 #include <random>
 
-#include "foundation/fuzz_pilote.h"
+#include "foundation/serialization/fuzz_pilote.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 
 #include <cstdint>
 
-#include "foundation/formatter.h"
-#include "foundation/interface.h"
+#include "foundation/object/interface.h"
+#include "foundation/serialization/formatter.h"
 
 class TCustomArray;
 class TCustomParametre;

@@ -53,7 +53,7 @@
 #include <limits>
 
 #include "foundation/containers/array_interface.h"
-#include "foundation/tobject.h"
+#include "foundation/object/tobject.h"
 
 template <class M>
 class TTemplateArrayIterator : public TObject {

@@ -15,8 +15,8 @@
 #include "foundation/containers/array_element.h"
 #include "foundation/containers/array_of_cardinal.h"
 #include "foundation/containers/array_template.h"
-#include "foundation/custom_parametre.h"
-#include "foundation/tracable.h"
+#include "foundation/parameters/custom_parametre.h"
+#include "foundation/trace/tracable.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/tobject.h"
+#include "foundation/object/tobject.h"
 
 // One 32-bit word seen as a set of TypeBitSetInterval (0..31).
 using BitSet = std::uint32_t;

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/gestionnaire_noms_de_classe.h"
-#include "foundation/ramasse_miettes.h"
-#include "foundation/traceur.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
+#include "foundation/services/ramasse_miettes.h"
+#include "foundation/trace/traceur.h"
 
 namespace {
 

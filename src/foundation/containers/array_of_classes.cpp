@@ -1,6 +1,6 @@
 #include "foundation/containers/array_of_classes.h"
 
-#include "foundation/gestionnaire_noms_de_classe.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TArrayOfClasses, TCustomArray)
 

@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "foundation/binary_formatter.h"
 #include "foundation/containers/array_of_cardinal.h"
 #include "foundation/containers/array_of_string.h"
-#include "foundation/gestionnaire_noms_de_classe.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
+#include "foundation/serialization/binary_formatter.h"
 
 namespace {
 

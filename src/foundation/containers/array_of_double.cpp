@@ -1,6 +1,6 @@
 #include "foundation/containers/array_of_double.h"
 
-#include "foundation/gestionnaire_noms_de_classe.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
 
 template class TTemplateCustomArray<TMethodesDouble>;
 template class TTemplateArray<TMethodesDouble>;

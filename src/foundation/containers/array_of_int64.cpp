@@ -1,6 +1,6 @@
 #include "foundation/containers/array_of_int64.h"
 
-#include "foundation/gestionnaire_noms_de_classe.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
 
 template class TTemplateCustomArray<TMethodesInt64>;
 template class TTemplateArray<TMethodesInt64>;

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "foundation/binary_formatter.h"
-#include "foundation/gestionnaire_noms_de_classe.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
+#include "foundation/serialization/binary_formatter.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "foundation/containers/array_of_single.h"
 
-#include "foundation/gestionnaire_noms_de_classe.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
 
 template class TTemplateCustomArray<TMethodesSingle>;
 template class TTemplateArray<TMethodesSingle>;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/binary_formatter.h"
-#include "foundation/gestionnaire_noms_de_classe.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
+#include "foundation/serialization/binary_formatter.h"
 #include "platform/flux_erreurs.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <unordered_set>
 
-#include "foundation/gestionnaire_noms_de_classe.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
 
 template class TTemplateCustomArray<TMethodesTObject>;
 template class TTemplateArray<TMethodesTObject>;

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/binary_formatter.h"
-#include "foundation/custom_serializable.h"
-#include "foundation/gestionnaire_noms_de_classe.h"
-#include "foundation/parametre.h"
-#include "foundation/ramasse_miettes.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
+#include "foundation/parameters/parametre.h"
+#include "foundation/serialization/binary_formatter.h"
+#include "foundation/serialization/custom_serializable.h"
+#include "foundation/services/ramasse_miettes.h"
 #include "platform/flux_erreurs.h"
 
 namespace {

@@ -34,7 +34,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "foundation/formatter.h"
+#include "foundation/serialization/formatter.h"
 
 namespace detail {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/binary_formatter.h"
-#include "foundation/binary_formatter_with_size.h"
 #include "foundation/containers/array_of_cardinal.h"
+#include "foundation/serialization/binary_formatter.h"
+#include "foundation/serialization/binary_formatter_with_size.h"
 #include "platform/flux_bloc.h"
 #include "platform/flux_erreurs.h"
 

@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/binary_formatter.h"
 #include "foundation/containers/array_element.h"
 #include "foundation/containers/array_of_cardinal.h"
-#include "foundation/custom_parametre.h"
+#include "foundation/parameters/custom_parametre.h"
+#include "foundation/serialization/binary_formatter.h"
 #include "platform/flux_erreurs.h"
 
 namespace {

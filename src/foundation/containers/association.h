@@ -51,8 +51,8 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/objet_interfacable.h"
-#include "foundation/tobject.h"
+#include "foundation/object/objet_interfacable.h"
+#include "foundation/object/tobject.h"
 
 namespace detail {
 

@@ -1,6 +1,6 @@
 #include "foundation/containers/association_identifiant_object.h"
 
-#include "foundation/codage_fixe.h"
+#include "foundation/serialization/codage_fixe.h"
 
 namespace {
 

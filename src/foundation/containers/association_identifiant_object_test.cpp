@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "foundation/objet_compte_test.h"
+#include "foundation/object/objet_compte_test.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 // changes nothing. One-way.
 #pragma once
 
-#include "foundation/abonnement_event_id.h"
 #include "foundation/containers/association.h"
+#include "foundation/object/abonnement_event_id.h"
 
 namespace detail {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/objet_compte_test.h"
+#include "foundation/object/objet_compte_test.h"
 
 using namespace std::string_literals;
 

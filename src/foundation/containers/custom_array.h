@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/formatter.h"
-#include "foundation/objet_temporaire.h"
+#include "foundation/object/objet_temporaire.h"
+#include "foundation/serialization/formatter.h"
 
 class TCustomArray : public TObjetTemporaire, public ISerializable {
     TV_DECLARER_CLASSE(TCustomArray)

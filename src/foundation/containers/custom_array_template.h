@@ -75,10 +75,10 @@
 #include "foundation/containers/array_interface.h"
 #include "foundation/containers/array_stream.h"
 #include "foundation/containers/custom_array.h"
-#include "foundation/custom_parametre.h"
-#include "foundation/tracable.h"
-#include "foundation/traceur.h"
-#include "foundation/traceur_par_defaut.h"
+#include "foundation/parameters/custom_parametre.h"
+#include "foundation/trace/tracable.h"
+#include "foundation/trace/traceur.h"
+#include "foundation/trace/traceur_par_defaut.h"
 
 template <class M>
 class TTemplateCustomArray : public TCustomArray, public ITracable, public ITemplateArray<M> {

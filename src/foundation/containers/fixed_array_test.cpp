@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/binary_formatter.h"
 #include "foundation/containers/array_of_cardinal.h"
-#include "foundation/gestionnaire_noms_de_classe.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
+#include "foundation/serialization/binary_formatter.h"
 #include "platform/flux_bloc.h"
 #include "platform/flux_erreurs.h"
 

@@ -32,7 +32,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/formatter.h"
+#include "foundation/serialization/formatter.h"
 
 class TArrayOfCardinal;
 class TCustomParametre;

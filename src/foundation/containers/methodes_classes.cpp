@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "foundation/containers/array_stream.h"
-#include "foundation/gestionnaire_noms_de_classe.h"
-#include "foundation/traceur.h"
-#include "foundation/traceur_par_defaut.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
+#include "foundation/trace/traceur.h"
+#include "foundation/trace/traceur_par_defaut.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/formatter.h"
-#include "foundation/tobject.h"
+#include "foundation/object/tobject.h"
+#include "foundation/serialization/formatter.h"
 
 class TArrayOfClasses;
 class TCustomParametre;

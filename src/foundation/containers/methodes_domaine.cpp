@@ -2,10 +2,10 @@
 
 #include "foundation/containers/array_of_domaine.h"
 #include "foundation/containers/array_stream.h"
-#include "foundation/custom_parametre.h"
-#include "foundation/parametre_ensemble.h"
-#include "foundation/traceur.h"
-#include "foundation/traceur_par_defaut.h"
+#include "foundation/parameters/custom_parametre.h"
+#include "foundation/parameters/parametre_ensemble.h"
+#include "foundation/trace/traceur.h"
+#include "foundation/trace/traceur_par_defaut.h"
 
 namespace {
 

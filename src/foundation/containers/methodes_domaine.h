@@ -28,8 +28,8 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/domaine_hebdomadaire.h"
-#include "foundation/formatter.h"
+#include "foundation/serialization/formatter.h"
+#include "foundation/system/domaine_hebdomadaire.h"
 
 class TArrayOfDomaine;
 class TCustomParametre;

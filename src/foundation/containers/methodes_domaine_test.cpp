@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/binary_formatter.h"
-#include "foundation/parametre.h"
-#include "foundation/parametre_ensemble.h"
-#include "foundation/traceur.h"
+#include "foundation/parameters/parametre.h"
+#include "foundation/parameters/parametre_ensemble.h"
+#include "foundation/serialization/binary_formatter.h"
+#include "foundation/trace/traceur.h"
 #include "platform/flux_bloc.h"
 #include "platform/flux_erreurs.h"
 

@@ -1,8 +1,8 @@
 #include "foundation/containers/methodes_iinterface.h"
 
 #include "foundation/containers/array_of_iinterface.h"
-#include "foundation/traceur.h"
-#include "foundation/traceur_par_defaut.h"
+#include "foundation/trace/traceur.h"
+#include "foundation/trace/traceur_par_defaut.h"
 
 std::unique_ptr<TArrayOfIInterface> TMethodesIInterface::CreerArray(int32_t ElementsParPage, bool Dynamique,
                                                                     bool LibererElements, bool Temporaire) {

@@ -18,8 +18,8 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/formatter.h"
-#include "foundation/interface.h"
+#include "foundation/object/interface.h"
+#include "foundation/serialization/formatter.h"
 
 class TArrayOfIInterface;
 class TCustomParametre;

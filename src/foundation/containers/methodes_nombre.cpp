@@ -1,6 +1,6 @@
 #include "foundation/containers/methodes_nombre.h"
 
-#include "foundation/parametre.h"
+#include "foundation/parameters/parametre.h"
 
 float detail::SingleLu(double Valeur) noexcept {
     return VersSingle(Valeur);

@@ -55,10 +55,10 @@
 
 #include "foundation/containers/array_element.h"
 #include "foundation/containers/array_stream.h"
-#include "foundation/duree_stockee.h"
-#include "foundation/formatter.h"
-#include "foundation/texte_date_heure.h"
-#include "foundation/texte_nombre.h"
+#include "foundation/serialization/formatter.h"
+#include "foundation/system/duree_stockee.h"
+#include "foundation/text/texte_date_heure.h"
+#include "foundation/text/texte_nombre.h"
 
 class TArrayOfInteger;
 class TArrayOfInt64;

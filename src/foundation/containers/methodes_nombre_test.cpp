@@ -11,7 +11,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "foundation/binary_formatter.h"
 #include "foundation/containers/array_of_booleen.h"
 #include "foundation/containers/array_of_double.h"
 #include "foundation/containers/array_of_duree.h"
@@ -20,10 +19,11 @@
 #include "foundation/containers/array_of_real.h"
 #include "foundation/containers/array_of_single.h"
 #include "foundation/containers/array_of_tdatetime.h"
-#include "foundation/gestionnaire_noms_de_classe.h"
-#include "foundation/objet_interfacable.h"
-#include "foundation/texte_nombre.h"
-#include "foundation/traceur.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
+#include "foundation/object/objet_interfacable.h"
+#include "foundation/serialization/binary_formatter.h"
+#include "foundation/text/texte_nombre.h"
+#include "foundation/trace/traceur.h"
 #include "platform/flux_bloc.h"
 #include "platform/flux_erreurs.h"
 

@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/formatter.h"
+#include "foundation/serialization/formatter.h"
 #include "platform/texte_locale.h"
 
 class TArrayOfString;

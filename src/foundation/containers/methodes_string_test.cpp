@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/binary_formatter.h"
 #include "foundation/containers/array_of_string.h"
-#include "foundation/traceur.h"
+#include "foundation/serialization/binary_formatter.h"
+#include "foundation/trace/traceur.h"
 #include "platform/flux_bloc.h"
 #include "platform/flux_erreurs.h"
 

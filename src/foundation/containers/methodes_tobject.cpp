@@ -1,9 +1,9 @@
 #include "foundation/containers/methodes_tobject.h"
 
 #include "foundation/containers/array_of_tobject.h"
-#include "foundation/tracable.h"
-#include "foundation/traceur.h"
-#include "foundation/traceur_par_defaut.h"
+#include "foundation/trace/tracable.h"
+#include "foundation/trace/traceur.h"
+#include "foundation/trace/traceur_par_defaut.h"
 
 std::unique_ptr<TArrayOfTObject> TMethodesTObject::CreerArray(int32_t ElementsParPage, bool Dynamique,
                                                               bool LibererElements, bool Temporaire) {

@@ -23,8 +23,8 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/comparable.h"
-#include "foundation/formatter.h"
+#include "foundation/object/comparable.h"
+#include "foundation/serialization/formatter.h"
 
 class TArrayOfTObject;
 class TCustomParametre;

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/binary_formatter.h"
 #include "foundation/containers/array_of_tobject.h"
-#include "foundation/parametre.h"
-#include "foundation/traceur.h"
+#include "foundation/parameters/parametre.h"
+#include "foundation/serialization/binary_formatter.h"
+#include "foundation/trace/traceur.h"
 #include "platform/flux_erreurs.h"
 
 namespace {

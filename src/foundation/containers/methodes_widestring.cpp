@@ -1,9 +1,9 @@
 #include "foundation/containers/methodes_widestring.h"
 
-#include "foundation/chaine_unicode.h"
 #include "foundation/containers/array_element.h"
 #include "foundation/containers/array_of_widestring.h"
 #include "foundation/containers/array_stream.h"
+#include "foundation/text/chaine_unicode.h"
 #include "platform/texte_locale.h"
 
 std::unique_ptr<TArrayOfWideString> TMethodesWideString::CreerArray(int32_t ElementsParPage, bool Dynamique,

@@ -25,7 +25,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/formatter.h"
+#include "foundation/serialization/formatter.h"
 
 class TArrayOfWideString;
 class TCustomParametre;

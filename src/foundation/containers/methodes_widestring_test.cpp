@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/binary_formatter.h"
 #include "foundation/containers/array_of_widestring.h"
 #include "foundation/containers/methodes_string.h"
-#include "foundation/traceur.h"
+#include "foundation/serialization/binary_formatter.h"
+#include "foundation/trace/traceur.h"
 #include "platform/flux_bloc.h"
 #include "platform/flux_erreurs.h"
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/binary_formatter.h"
 #include "foundation/containers/array_of_cardinal.h"
 #include "foundation/containers/array_of_numero.h"
+#include "foundation/serialization/binary_formatter.h"
 #include "platform/flux_bloc.h"
 #include "platform/flux_erreurs.h"
 

@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/domaine_hebdomadaire.h"
-#include "foundation/tobject.h"
+#include "foundation/object/tobject.h"
+#include "foundation/system/domaine_hebdomadaire.h"
 
 class TTableauDomaine : public TObject {
     TV_DECLARER_CLASSE(TTableauDomaine)

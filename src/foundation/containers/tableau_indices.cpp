@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "foundation/codage_fixe.h"
 #include "foundation/containers/methodes_cardinal.h"
-#include "foundation/gestionnaire_noms_de_classe.h"
-#include "foundation/traceur_par_defaut.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
+#include "foundation/serialization/codage_fixe.h"
+#include "foundation/trace/traceur_par_defaut.h"
 #include "platform/flux_erreurs.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TTableauIndices, TCustomTracable)

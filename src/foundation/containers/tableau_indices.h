@@ -56,8 +56,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/formatter.h"
-#include "foundation/tracable.h"
+#include "foundation/serialization/formatter.h"
+#include "foundation/trace/tracable.h"
 
 class TTableauIndices : public TCustomTracable, public ISerializable {
     TV_DECLARER_CLASSE(TTableauIndices)

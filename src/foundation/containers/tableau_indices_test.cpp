@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/binary_formatter.h"
-#include "foundation/binary_formatter_with_size.h"
-#include "foundation/gestionnaire_noms_de_classe.h"
-#include "foundation/traceur.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
+#include "foundation/serialization/binary_formatter.h"
+#include "foundation/serialization/binary_formatter_with_size.h"
+#include "foundation/trace/traceur.h"
 #include "platform/flux_erreurs.h"
 #include "platform/flux_memoire.h"
 

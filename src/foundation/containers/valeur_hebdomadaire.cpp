@@ -1,7 +1,7 @@
 #include "foundation/containers/valeur_hebdomadaire.h"
 
 #include "foundation/containers/ensemble_erreur.h"
-#include "foundation/gestionnaire_noms_de_classe.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TFixedArrayOfValeurHebdomadaire, TCustomArray)
 

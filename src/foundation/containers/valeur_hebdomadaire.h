@@ -17,7 +17,7 @@
 #include <cstdint>
 
 #include "foundation/containers/array_of_integer.h"
-#include "foundation/domaine_hebdomadaire.h"
+#include "foundation/system/domaine_hebdomadaire.h"
 
 class TFixedArrayOfValeurHebdomadaire : public TTemplateFixedArray<TMethodesInteger> {
     TV_DECLARER_CLASSE(TFixedArrayOfValeurHebdomadaire)

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/binary_formatter.h"
 #include "foundation/containers/ensemble_erreur.h"
-#include "foundation/gestionnaire_noms_de_classe.h"
-#include "foundation/traceur.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
+#include "foundation/serialization/binary_formatter.h"
+#include "foundation/trace/traceur.h"
 #include "platform/flux_bloc.h"
 
 namespace {

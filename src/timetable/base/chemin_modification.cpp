@@ -7,7 +7,7 @@
 #include "clientserver/data/net_xi.h"
 #include "clientserver/dataclient/ks_client_donnees.h"
 #include "clientserver/dataclient/ordre_modification.h"
-#include "foundation/codage_fixe.h"
+#include "foundation/serialization/codage_fixe.h"
 #include "timetable/base/pile_traitements.h"
 
 namespace {

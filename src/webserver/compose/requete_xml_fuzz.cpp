@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "foundation/code_page_erreur.h"
+#include "foundation/text/code_page_erreur.h"
 #include "webserver/compose/xml_donnees_modele_produit.h"
 #include "webserver/publishing/charge_session.h"
 
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
 #ifdef TV_FUZZ_DRIVER
 
-#include "foundation/fuzz_pilote.h"
+#include "foundation/serialization/fuzz_pilote.h"
 #include "webserver/publishing/enveloppe.h"
 
 namespace {

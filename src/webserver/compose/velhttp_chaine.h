@@ -19,7 +19,7 @@
 //   8      week set                              52 characters, the k-th "1" when week k is in the set
 //   10     TypeChampsDeBits                      one character per element, "1" or "0"
 //   11     real                                  the general number format with the locale's separator
-//                                                (foundation/texte_nombre.h)
+//                                                (foundation/text/texte_nombre.h)
 //   other                                        the empty text
 // A date outside 01/01/0001 to 31/12/9999 (NaN included) is written as its number, as type 11.
 //
@@ -39,7 +39,7 @@
 #include <variant>
 #include <vector>
 
-#include "foundation/domaine_hebdomadaire.h"
+#include "foundation/system/domaine_hebdomadaire.h"
 
 using TypeChampsDeBits = std::vector<bool>;
 

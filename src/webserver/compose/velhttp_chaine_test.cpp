@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "foundation/code_page_erreur.h"
-#include "foundation/texte_nombre.h"
+#include "foundation/text/code_page_erreur.h"
+#include "foundation/text/texte_nombre.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "webserver/compose/velhttp_xml.h"
 
-#include "foundation/chaine_unicode.h"
+#include "foundation/text/chaine_unicode.h"
 #include "webserver/compose/xml_donnees_modele_produit.h"
 
 namespace {

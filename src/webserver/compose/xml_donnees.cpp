@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "foundation/chaine_unicode.h"
+#include "foundation/text/chaine_unicode.h"
 #include "platform/texte_cp1252.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "webserver/compose/xml_donnees_modele_produit.h"
 
-#include "foundation/retour_chariot.h"
+#include "foundation/text/retour_chariot.h"
 
 pugi::xml_node TXmlDonneesModeleProduit::AjouterElement(pugi::xml_node Parent, std::string_view Nom,
                                                         std::int64_t G, std::int64_t N, std::string_view L,

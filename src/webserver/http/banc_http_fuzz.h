@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/fuzz_pilote.h"
+#include "foundation/serialization/fuzz_pilote.h"
 #include "platform/flux_memoire.h"
 #include "webserver/http/http_connection.h"
 #include "webserver/http/socket_http_memoire.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <exception>
 
-#include "foundation/file.h"
+#include "foundation/system/file.h"
 #include "platform/flux_erreurs.h"
 #include "platform/flux_fichier.h"
 #include "webserver/http/http_server.h"

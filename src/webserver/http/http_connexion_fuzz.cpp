@@ -14,7 +14,7 @@
 #include <random>
 #include <string_view>
 
-#include "foundation/codage_fixe.h"
+#include "foundation/serialization/codage_fixe.h"
 #include "webserver/http/banc_http_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
 #include <QtGlobal>
 
-#include "foundation/fuzz_pilote.h"
+#include "foundation/serialization/fuzz_pilote.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "dataengines/xi/xi.h"
-#include "foundation/texte_nombre.h"
+#include "foundation/text/texte_nombre.h"
 
 namespace {
 

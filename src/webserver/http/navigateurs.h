@@ -23,7 +23,7 @@
 //
 // Names: NomNavigateur and NomSystemeExploitation ignore the highest bit of the code; a code past the table
 // leaves the output text unchanged. Version texts (labels and the supported list) are in the shortest
-// decimal form with the locale's decimal separator (foundation/texte_nombre.h): 6, 1.7 or 1,7.
+// decimal form with the locale's decimal separator (foundation/text/texte_nombre.h): 6, 1.7 or 1,7.
 //
 // The minimum-version table is an in-memory table of the Xi record store (320-byte rows, no row limit, one
 // unique key on the four key bytes: space, system, browser, a fourth byte that is 0 everywhere). It is

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "foundation/texte_nombre.h"
+#include "foundation/text/texte_nombre.h"
 
 namespace {
 

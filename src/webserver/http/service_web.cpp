@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "foundation/file.h"
+#include "foundation/system/file.h"
 #include "platform/flux_memoire.h"
 #include "webserver/http/deflate_brut.h"
 #include "webserver/http/outils_http.h"

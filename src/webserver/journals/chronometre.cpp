@@ -3,8 +3,8 @@
 #include <charconv>
 #include <chrono>
 
-#include "foundation/texte_nombre.h"
-#include "foundation/traceur_par_defaut.h"
+#include "foundation/text/texte_nombre.h"
+#include "foundation/trace/traceur_par_defaut.h"
 #include "platform/non_detruit.h"
 
 namespace {

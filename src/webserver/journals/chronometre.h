@@ -22,7 +22,7 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/tracable.h"
+#include "foundation/trace/tracable.h"
 
 class TCompteurPerformance {
   public:

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/texte_nombre.h"
+#include "foundation/text/texte_nombre.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "foundation/texte_nombre.h"
+#include "foundation/text/texte_nombre.h"
 #include "webserver/http/navigateurs.h"
 #include "webserver/journals/fichier_journal.h"
 #include "webserver/journals/journaux_test_outils.h"

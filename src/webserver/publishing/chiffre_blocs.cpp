@@ -1,6 +1,6 @@
 #include "webserver/publishing/chiffre_blocs.h"
 
-#include "foundation/code_page_erreur.h"
+#include "foundation/text/code_page_erreur.h"
 #include "webserver/publishing/hexa.h"
 #include "webserver/publishing/outils_evp.h"
 

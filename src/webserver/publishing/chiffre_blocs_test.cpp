@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "foundation/code_page_erreur.h"
+#include "foundation/text/code_page_erreur.h"
 
 namespace {
 

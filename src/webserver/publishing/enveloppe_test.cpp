@@ -6,7 +6,7 @@
 #include <cctype>
 #include <string>
 
-#include "foundation/code_page_erreur.h"
+#include "foundation/text/code_page_erreur.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "foundation/code_page_erreur.h"
+#include "foundation/text/code_page_erreur.h"
 
 namespace {
 

@@ -1,8 +1,0 @@
-#include "foundation/erreur_chaine_en_duree.h"
-
-#include "foundation/duree_stockee.h"
-
-TV_DEFINIR_CLASSE_VIERGE(TErreurChaineEnDuree, TErreur)
-
-TErreurChaineEnDuree::TErreurChaineEnDuree(const std::string& Texte, const std::string& Complement)
-    : TErreur(detail::MessageErreurChaineEnDuree(Texte, Complement)) {}

@@ -1,3 +1,0 @@
-#include "foundation/options_verification.h"
-
-TV_DEFINIR_CLASSE(TOptionsVerification, TObjetTemporaire)

@@ -1,0 +1,100 @@
+#include "foundation/parameters/liste_parametres_publies.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "foundation/containers/array_of_tobject.h"
+#include "foundation/object/classe_finalisable.h"
+#include "foundation/parameters/parametre.h"
+#include "foundation/serialization/binary_formatter.h"
+#include "foundation/serialization/propriete_publiee_test_octets.h"
+#include "foundation/serialization/serializable.h"
+#include "platform/flux_erreurs.h"
+
+using namespace test_proprietes;
+
+namespace {
+
+// Indices 0 and 2: position 1 is a filler.
+class TAvecTrou : public TObject {
+    TV_DECLARER_CLASSE(TAvecTrou)
+};
+
+}  // namespace
+
+TV_DEFINIR_CLASSE_PUBLIEE(TAvecTrou, TObject, Publiee("Nom", TypesPublies::String, 0),
+                          Publiee("Taille", TypesPublies::Int64, 2))
+
+namespace {
+
+class ListeParametresPublies : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        FinaliserClassesFinalisables();
+        InitialiserParametres();
+        InitialiserModuleArrayOfTObject();
+        InitialiserProprietesPubliees();
+    }
+    void TearDown() override { FinaliserClassesFinalisables(); }
+};
+
+// The leak checker sees whether the list destroys its descriptors and their parameters.
+TEST_F(ListeParametresPublies, HoldsParametersByPositionAndOwnsItsDescriptors) {
+    TListeParametresPublies liste(TAvecTrou::Classe());
+    EXPECT_EQ(liste.GetClasseDescripteur(), TParametrePublie::Classe());
+    EXPECT_FALSE(liste.GetLibererElements());
+    ASSERT_EQ(liste.GetNombreElements(), 3);
+    ASSERT_NE(liste.Parametre(0), nullptr);
+    EXPECT_EQ(liste.Parametre(0)->ClassType(), TParametreString::Classe());
+    EXPECT_EQ(liste.Parametre(0)->Nom, "Nom");
+    EXPECT_EQ(liste.Parametre(1), nullptr);
+    ASSERT_NE(liste.Parametre(2), nullptr);
+    EXPECT_EQ(liste.Parametre(2)->ClassType(), TParametreInt64::Classe());
+    EXPECT_EQ(liste.Parametre(3), nullptr);  // an empty slot of the page
+    EXPECT_THROW(liste.Parametre(32), std::out_of_range);
+    EXPECT_THROW(liste.Parametre(-1), std::out_of_range);
+}
+
+TEST_F(ListeParametresPublies, ReadingIntoAFilledListDestroysItsDescriptorsFirst) {
+    TListeParametresPublies source(TAvecTrou::Classe());
+    static_cast<TParametreString*>(source.Parametre(0))->SetValeur("lu");
+    TBinaryFormatter f(nullptr, nullptr, false);
+    source.Ecrire(&f, nullptr);
+    f.SetPosition(0);
+
+    TListeParametresPublies cible(TAvecTrou::Classe());
+    cible.Lire(&f, nullptr);
+    ASSERT_EQ(cible.GetNombreElements(), 3);
+    EXPECT_EQ(static_cast<TParametreString*>(cible.Parametre(0))->GetValeur(), "lu");
+    EXPECT_EQ(cible.GetClasse(), TAvecTrou::Classe());
+}
+
+// A list whose stream sets the array's LibererElements: its descriptors must still be destroyed once, by
+// the list, when it is destroyed and when its reading fails.
+TEST_F(ListeParametresPublies, TheStreamsLibererElementsDoesNotMakeTheArrayFreeTheDescriptors) {
+    Octets occupation(32, 0x00);
+    occupation[0] = 0x01;
+    const Octets liste = Chaine("TListeParametresPublies") + Chaine("NIL") +  // class name, own form
+                         Octets{0x01} +                     // LibererElements: True (the one byte)
+                         Entier(32) + Octets{0x01, 0x00} +  // capacity, AvecDoublons, ToujoursTrie
+                         Entier(32) + Octets{0x01} +        // ElementsParPage, Dynamique
+                         Entier(0) + Entier(0x7FFFFFFF) +   // CritereComparaison, Maximum
+                         Entier(1) + occupation +           // one element, in slot 0
+                         Entier(0) + Chaine("TProprietePubliee") + Chaine("NIL") +  // slot 0: a descriptor
+                         Chaine("NIL") + Chaine("") + Chaine("") + Entier(0);  // no owner, name, type; kind 0
+    const Octets fin = Chaine("NIL") + Chaine("NIL");  // the listed class, the descriptor class
+
+    {
+        TBinaryFormatter f(nullptr, nullptr, false);
+        Remplir(f, liste + fin);
+        std::unique_ptr<TListeParametresPublies> lue(LireObjetDe<TListeParametresPublies>(f, nullptr));
+        ASSERT_EQ(lue->GetNombreElements(), 1);
+        EXPECT_FALSE(lue->GetLibererElements());
+    }  // destroyed: each descriptor once (the address checker watches)
+    TBinaryFormatter f(nullptr, nullptr, false);
+    Remplir(f, liste);  // cut before the class names: the reading fails after the descriptors
+    EXPECT_THROW(std::unique_ptr<TObject>(f.LireObjet(nullptr)), plateforme::EReadError);
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "foundation/results/options_verification.h"
+
+TV_DEFINIR_CLASSE(TOptionsVerification, TObjetTemporaire)

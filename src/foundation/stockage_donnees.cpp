@@ -1,3 +1,0 @@
-#include "foundation/stockage_donnees.h"
-
-TV_DEFINIR_CLASSE(TStockageDonnees, TObject)
