@@ -1,7 +1,7 @@
 #include "timetable/base/base_zr.h"
 
 #include "clientserver/data/net_base.h"
-#include "foundation/gestionnaire_noms_de_classe.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
 
 TV_DEFINIR_CLASSE(TTableNetlib, TTablePersistante)
 TV_DEFINIR_CLASSE_VIERGE(TBaseNetlib, TBasePersistante)

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "clientserver/data/net_base.h"
-#include "foundation/gestionnaire_noms_de_classe.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
 #include "timetable/base/vel_net_base.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <utility>
 
-#include "foundation/codage_fixe.h"
+#include "foundation/serialization/codage_fixe.h"
 
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/unite_table.h"
