@@ -28,7 +28,7 @@
 // is a clear frame once the reception state is enciphered (setting RefuserTramesClaires, on by default: else
 // anyone on the path could inject orders into an authenticated session).
 //
-// Events are std::function members; a handler is a callable with the Part's arguments. Main thread only.
+// Events are std::function members; a handler is a callable taking the event's arguments. Main thread only.
 #pragma once
 
 #include <netinet/in.h>
