@@ -8,6 +8,7 @@
 
 #include "clientserver/codec/octets_le.h"
 #include "clientserver/network/module_reseau.h"
+#include "clientserver/transport/boucle_imbriquee.h"
 #include "foundation/object/gestionnaire_noms_de_classe.h"
 #include "foundation/results/eresultat.h"
 #include "foundation/serialization/binary_formatter.h"
@@ -394,9 +395,7 @@ void TKsClientServeur::AttendreEchange(const std::function<bool()>& Fini) {
     };
     while (!Fini() && TcpActif() && !termine()) {
         QEventLoop boucle;
-        boucles_.push_back(&boucle);
-        ExecuterAttenteImbriquee([&] { return boucle.exec(); });
-        boucles_.pop_back();
+        ExecuterBoucleListee(boucle, boucles_);
     }
 }
 

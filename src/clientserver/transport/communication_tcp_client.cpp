@@ -15,6 +15,7 @@
 #include "clientserver/codec/octets_le.h"
 #include "clientserver/codec/trace_simple.h"
 #include "clientserver/transport/adresse_ip.h"
+#include "clientserver/transport/boucle_imbriquee.h"
 #include "foundation/services/ramasse_miettes.h"
 #include "foundation/trace/traceur_format.h"
 #include "i18n/dictionnaire.h"
@@ -374,7 +375,6 @@ bool TCommunicationTcpClient::AttendreReponse(std::uint32_t DelaiMs) {
     while (!attenteFaite_) {
         if (TerminerApplicationDemandee()) return false;
         QEventLoop boucle;
-        boucles_.push_back(&boucle);
         // Frames already received but not yet handled (the wait may start inside a handler, with the answer
         // it waits for among them): handled inside this loop, since no read notice will announce them again.
         if (!reception_->EstVide())
@@ -385,11 +385,7 @@ bool TCommunicationTcpClient::AttendreReponse(std::uint32_t DelaiMs) {
             QObject::connect(d, &QAbstractEventDispatcher::awake, &boucle, [&boucle] {
                 if (TerminerApplicationDemandee()) boucle.quit();
             });
-        struct Retrait {
-            std::vector<QEventLoop*>& boucles;
-            ~Retrait() { boucles.pop_back(); }
-        } retrait{boucles_};
-        ExecuterAttenteImbriquee([&] { return boucle.exec(); });
+        ExecuterBoucleListee(boucle, boucles_);
     }
     return resultatAttente_;
 }
