@@ -3,7 +3,10 @@
 #include "clientserver/data/net_base.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
 #include <unistd.h>
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -202,6 +205,34 @@ TEST_F(NetBaseTest, AFailedTableWriteReachesTheCaller) {
     ASSERT_NE(e, nullptr);
     EXPECT_NE(Messages(e).find("erreur de conversion"), std::string::npos);
     EXPECT_FALSE(fs::exists(Nom(".RES")));  // the write stopped at the failing table
+}
+
+TEST_F(NetBaseTest, ADiskThatFillsUpFailsTheWrite) {
+    // A file-size limit stands for a full disk: the control file (276 bytes) fits, the table file of 60 rows
+    // does not, and its writes fail (EFBIG, the signal ignored). A truncated file is never reported as
+    // written.
+    std::vector<std::pair<uint32_t, uint32_t>> lignes;
+    for (uint32_t k = 1; k <= 60; ++k)
+        lignes.push_back({k, 10 * k});
+    plateforme::TMemoryStream flux;
+    const auto contenu = Contenu8(lignes);
+    flux.WriteBuffer(contenu.data(), static_cast<int64_t>(contenu.size()));
+    flux.SetPosition(0);
+    TFichierReseau f(&flux, ClasseFormatterDe<TBinaryFormatter>(), false);
+    ASSERT_EQ(Base->Pon->Lire(&f), nullptr);
+
+    rlimit avant{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &avant), 0);
+    const auto signalAvant = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limite = avant;
+    limite.rlim_cur = 300;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+    TErreur* e = Base->Ecrire();
+    setrlimit(RLIMIT_FSIZE, &avant);
+    std::signal(SIGXFSZ, signalAvant);
+    ASSERT_NE(e, nullptr);
+    EXPECT_NE(Messages(e).find(".PON"), std::string::npos) << Messages(e);
+    EXPECT_NE(Messages(e).find("incompl"), std::string::npos) << Messages(e);
 }
 
 TEST_F(NetBaseTest, Versions) {

@@ -346,6 +346,11 @@ TErreur* TNetFichier::Ecrire(IFormatter* Destination) {
             e = EcrireEntete();
             if (e == nullptr) e = EcrireDonnees();
             if (e == nullptr) e = ApresEcriture();
+            // The file's formatter does not raise on a short write (a full disk): the failure it kept is
+            // raised here, so that a truncated file is never reported as written.
+            if (e == nullptr && Destination == nullptr && FichierOuvert != nullptr &&
+                FichierOuvert->Formatter() != nullptr)
+                FichierOuvert->Formatter()->Terminer();
             if (e != nullptr) e = ErreurAvec(kTitre, e);
         }
     } catch (const std::exception& ex) {
