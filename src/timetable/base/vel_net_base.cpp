@@ -54,6 +54,7 @@ std::array<TRoutinesTable, kNombreTablesReplique>& RoutinesTables() {
 TVelNetBase::TVelNetBase(TClasseFormatter ClasseFormatter_, uint8_t Options_)
     : TNetBase(ClasseFormatter_, Options_, &CreerControle) {
     InitialiserModuleReplique();
+    InstallerUnitesReplique();
 }
 
 void InitialiserModuleReplique() {

@@ -84,6 +84,10 @@ struct TRoutinesTable {
 };
 std::array<TRoutinesTable, kNombreTablesReplique>& RoutinesTables();
 
+// Installs the routines of every table unit built (unites_replique.cpp); run by
+// TVelNetBase's constructor.
+void InstallerUnitesReplique();
+
 // Declares the tables of network base 0 again for its current version: keeps a copy of the version, sets the
 // empty version, then the copy. Nothing without a network base 0.
 void RafraichirVersionBase();
