@@ -10,8 +10,11 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
-inline constexpr int32_t kNombreTablesReplique = 42;
+#include "clientserver/codec/protocole.h"  // kNombreTablesReplique, the 42 tables the protocol counts
+
+static_assert(std::is_same_v<decltype(kNombreTablesReplique), const int32_t> && kNombreTablesReplique == 42);
 
 struct TDescriptionTable {
     const char* Tag;
