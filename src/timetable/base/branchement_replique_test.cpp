@@ -1,12 +1,13 @@
 // The replica plugged into the client data module, end to end: the sample base served by the database-server
 // test peer is read into network base 0 and marked loaded, every block written back equals the one read; a
-// second base replaces the first; a cut base stream leaves the replica closed and not loaded; the parameter
-// requests pushed by the server reach the replica's executor; the "Base ZR" object database sends over the
-// data client.
+// modification order pushed afterwards reaches it; a second base replaces the first; a cut base stream leaves
+// the replica closed and not loaded; the parameter requests pushed by the server reach the replica's
+// executor; the "Base ZR" object database sends over the data client.
 #include "timetable/base/branchement_replique.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -139,6 +140,18 @@ TEST_F(BranchementReplique, TheSampleBaseIsReadMarkedLoadedAndWrittenBackBlockFo
     EXPECT_EQ(NetBaseZero(), Base.get());
     EXPECT_EQ(Base->NomBase, (Dossier / "DEMO.SMP").string());
     VerifierContenu();
+
+    // A modification order pushed by the server now reaches the replica: a deleted subject relation.
+    auto* rlm = dynamic_cast<TNetXi*>(Base->GetDonnee(NumeroTableDuTag(".RLM")));
+    const uint32_t avant = rlm->NombreArticles();
+    ASSERT_GT(avant, 0u);
+    ASSERT_TRUE(XiPremier(rlm->Table(), 0));
+    int32_t numero = 0;
+    std::memcpy(&numero, rlm->Ligne(), 4);  // the network number of its first row
+    const std::string ordre =
+        "ordre_modif 2 " + std::to_string(rlm->NumeroDonnee) + " " + std::to_string(numero);
+    ASSERT_EQ(Pair->Commande(ordre).rfind("ok", 0), 0u);
+    EXPECT_TRUE(essai_transport::TournerJusqua([&] { return rlm->NombreArticles() == avant - 1; }));
 
     // A second base stream closes the first (its tables freed and created again) and loads the same rows.
     Base->Controle()->SetFermee(false);
