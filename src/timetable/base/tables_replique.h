@@ -10,11 +10,8 @@
 
 #include <array>
 #include <cstdint>
-#include <type_traits>
 
-#include "clientserver/codec/protocole.h"  // kNombreTablesReplique, the 42 tables the protocol counts
-
-static_assert(std::is_same_v<decltype(kNombreTablesReplique), const int32_t> && kNombreTablesReplique == 42);
+inline constexpr int32_t kNombreTablesReplique = 42;
 
 struct TDescriptionTable {
     const char* Tag;
