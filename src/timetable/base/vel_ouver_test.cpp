@@ -224,8 +224,9 @@ std::vector<uint8_t> Echantillon() {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
 }
 
-// A whole-base stream cut anywhere fails the opening and leaves no table behind.
-TEST_F(VelOuver, ACutStreamFailsTheOpeningAndLeavesNoPartialReplica) {
+// A whole-base stream cut anywhere, or with a block longer than what follows, fails the opening and leaves
+// no table behind.
+TEST_F(VelOuver, ACutOrOversizedStreamFailsTheOpeningAndLeavesNoPartialReplica) {
     const std::vector<uint8_t> flux = Echantillon();
     ASSERT_GT(flux.size(), 1000u);
     const std::filesystem::path dossier = std::filesystem::temp_directory_path() / "vel_ouver_coupe";
@@ -237,11 +238,45 @@ TEST_F(VelOuver, ACutStreamFailsTheOpeningAndLeavesNoPartialReplica) {
         for (int32_t i = 0; i < Base.NombreTables(); ++i)
             EXPECT_EQ(Table(i).Table(), nullptr) << taille << " " << i;
     }
+    // A block announcing more bytes than the stream holds (the control block, then the first table's).
+    const auto taille0 = static_cast<size_t>(flux[256] | flux[257] << 8 | flux[258] << 16 | flux[259] << 24);
+    for (size_t position : {size_t{256}, 256 + 4 + taille0}) {
+        ASSERT_LT(position + 4, flux.size());
+        std::vector<uint8_t> faux = flux;
+        faux[position] = 0xF0;
+        faux[position + 1] = faux[position + 2] = 0xFF;
+        faux[position + 3] = 0x7F;
+        plateforme::TMemoryStream entree;
+        entree.Write(faux.data(), static_cast<int64_t>(faux.size()));
+        entree.SetPosition(0);
+        EXPECT_NE(OuvrirReplique(entree, dossier.string()), nullptr) << position;
+        for (int32_t i = 0; i < Base.NombreTables(); ++i)
+            EXPECT_EQ(Table(i).Table(), nullptr) << position << " " << i;
+    }
     plateforme::TMemoryStream entree;
     entree.Write(flux.data(), static_cast<int64_t>(flux.size()));
     entree.SetPosition(0);
     EXPECT_EQ(OuvrirReplique(entree, dossier.string()), nullptr);
     EXPECT_GT(XiNombreArticles(Table(NumeroTableDuTag(".RES")).Table()), 0u);
+    std::filesystem::remove_all(dossier);
+}
+
+// The reading hook creates the tables only when no base is loaded: with the loaded flag set, a row of the
+// partition relations (which the sample leaves empty) outlives the read.
+TEST_F(VelOuver, TheReadCreatesTheTablesOnlyWhenNoBaseIsLoaded) {
+    const std::vector<uint8_t> flux = Echantillon();
+    const std::filesystem::path dossier = std::filesystem::temp_directory_path() / "vel_ouver_chargee";
+    const int32_t rlp = NumeroTableDuTag(".RLP");
+    for (bool chargee : {false, true}) {
+        CreerTables();
+        UneLigneParTable(5);
+        SetBaseChargee(chargee);
+        plateforme::TMemoryStream entree;
+        entree.Write(flux.data(), static_cast<int64_t>(flux.size()));
+        entree.SetPosition(0);
+        EXPECT_EQ(OuvrirReplique(entree, dossier.string()), nullptr) << chargee;
+        EXPECT_EQ(XiNombreArticles(Table(rlp).Table()), chargee ? 1u : 0u) << chargee;
+    }
     std::filesystem::remove_all(dossier);
 }
 
