@@ -69,6 +69,10 @@ TVelNetBase::TVelNetBase(TClasseFormatter ClasseFormatter_, uint8_t Options_)
     InstallerUnitesReplique();
 }
 
+TVelNetBase::~TVelNetBase() {
+    if (NetBaseZero() == this) LibererTables();
+}
+
 void InitialiserModuleReplique() {
     InitialiserModuleDonneesReseau();
     EnregistrerClasseFormatter(TVelOldFormatter::Info());

@@ -71,6 +71,8 @@ void InitialiserModuleReplique();
 class TVelNetBase : public TNetBase {
     TV_DECLARER_CLASSE(TVelNetBase)
     explicit TVelNetBase(TClasseFormatter ClasseFormatter_ = nullptr, uint8_t Options_ = 0);
+    // Network base 0 takes the replica's tables with it (LibererTables).
+    ~TVelNetBase() override;
 
     void DeclarerDonnees(const TypeVersion& V) override;
     void VersionDuLogiciel(TypeVersion& V) override;

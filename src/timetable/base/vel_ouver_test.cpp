@@ -280,6 +280,28 @@ TEST_F(VelOuver, TheReadCreatesTheTablesOnlyWhenNoBaseIsLoaded) {
     std::filesystem::remove_all(dossier);
 }
 
+// Network base 0 takes the tables with it; another replica base leaves them.
+TEST(VelOuverFin, DestroyingNetworkBaseZeroFreesTheTables) {
+    for (bool zero : {false, true}) {
+        TVelNetBase replique;
+        std::vector<TypeTableXi*> tables;
+        {
+            TVelNetBase base;
+            DefinirNetBaseZero(&base);
+            base.SetVersion(Version607());
+            CreerTables();
+            for (int32_t i = 0; i < base.NombreTables(); ++i)
+                tables.push_back(dynamic_cast<TNetXi*>(base.GetDonnee(i))->TableXi);
+            if (!zero) DefinirNetBaseZero(&replique);
+        }
+        ASSERT_EQ(tables.size(), static_cast<size_t>(kNombreTablesReplique));
+        for (size_t i = 0; i < tables.size(); ++i)
+            EXPECT_EQ(*tables[i] == nullptr, zero) << zero << " " << i;
+        LibererTables();
+        DefinirNetBaseZero(nullptr);
+    }
+}
+
 TEST(VelOuverSansBase, OpeningWithoutNetworkBaseZeroIsAnError) {
     DefinirNetBaseZero(nullptr);
     plateforme::TMemoryStream vide;
