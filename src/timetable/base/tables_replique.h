@@ -11,7 +11,7 @@
 #include <array>
 #include <cstdint>
 
-#include "clientserver/codec/protocole.h"  // kNombreTablesReplique
+inline constexpr int32_t kNombreTablesReplique = 42;
 
 struct TDescriptionTable {
     const char* Tag;

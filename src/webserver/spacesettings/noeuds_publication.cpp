@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "clientserver/codec/protocole.h"
 #include "clientserver/data/custom_net_donnee.h"
 #include "foundation/serialization/codage_fixe.h"
 #include "timetable/base/chemin_modification.h"

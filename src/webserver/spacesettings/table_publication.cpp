@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "clientserver/codec/protocole.h"
 #include "clientserver/data/net_base.h"
 #include "foundation/serialization/codage_fixe.h"
 #include "timetable/base/unite_table.h"
