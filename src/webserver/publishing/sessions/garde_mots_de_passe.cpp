@@ -1,5 +1,6 @@
 #include "webserver/publishing/sessions/garde_mots_de_passe.h"
 
+#include <algorithm>
 #include <utility>
 
 TGardeMotsDePasse::TGardeMotsDePasse(TReglagesGarde Reglages, THorloge Horloge)
@@ -18,7 +19,12 @@ bool TGardeMotsDePasse::Bloquee(const std::string& Adresse) {
 void TGardeMotsDePasse::Echec(const std::string& Adresse) {
     if (reglages_.MaxEchecs <= 0 || Bloquee(Adresse)) return;
     const std::int64_t maintenant = horloge_();
-    if (adresses_.size() > 4096) Oublier(maintenant);
+    if (adresses_.size() > seuilOubli_) {
+        // Forgetting costs a pass over every address: the threshold doubles with what stays, so that the cost
+        // per failure stays constant.
+        Oublier(maintenant);
+        seuilOubli_ = std::max<std::size_t>(kSeuilOubliMin, 2 * adresses_.size());
+    }
     TEtatAdresse& etat = adresses_[Adresse];
     while (!etat.Echecs.empty() && maintenant - etat.Echecs.front() >= reglages_.FenetreSecondes)
         etat.Echecs.pop_front();

@@ -39,7 +39,10 @@ class TGardeMotsDePasse {
     };
     void Oublier(std::int64_t Maintenant);
 
+    static constexpr std::size_t kSeuilOubliMin = 4096;
+
     TReglagesGarde reglages_;
+    std::size_t seuilOubli_ = kSeuilOubliMin;
     THorloge horloge_;
     std::map<std::string, TEtatAdresse> adresses_;
 };
