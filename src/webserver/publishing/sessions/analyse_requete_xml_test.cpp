@@ -160,6 +160,19 @@ TEST_F(AnalyseRequete, ChargesRefuseesAuPremierAppelLiberentLeCreneau) {
     }
 }
 
+TEST_F(AnalyseRequete, DocumentProfondBienForme) {
+    std::string profond = "<FonctionParametres><Espace G=\"1\"/>";
+    for (int i = 0; i < 50000; ++i)
+        profond += "<a>";
+    for (int i = 0; i < 50000; ++i)
+        profond += "</a>";
+    profond += "</FonctionParametres>";
+    TClientScript client(*serveur);
+    const std::string r = client.Appeler("FonctionParametres", profond);
+    EXPECT_EQ(client.Trame.Session, "2");
+    EXPECT_EQ(ValeurDe(r, "NumeroSession"), "2");
+}
+
 TEST_F(AnalyseRequete, ChargeRefuseeApresPremierAppelGardeLaSession) {
     TClientScript client(*serveur);
     client.Appeler("FonctionParametres", Requete("FonctionParametres", "<Espace G=\"1\"/>"));
