@@ -113,3 +113,30 @@ void BM_AppelApresAuthentification(benchmark::State& State) {
 BENCHMARK(BM_AppelApresAuthentification)->Arg(10)->Arg(100)->Arg(1000);
 
 }  // namespace
+
+namespace {
+
+// The two layers that grow with the answer: saving the answer document, coding the saved text (mode 2).
+void BM_EnregistrerReponse(benchmark::State& State) {
+    TDocumentXml reponse = TXmlDonnees::CreerDocument("", "", true);
+    pugi::xml_node racine = TXmlDonnees::AjouterRacine(reponse, "FonctionEmploiDuTempsReponse");
+    TDocumentXml requete = TXmlDonnees::CreerDocument(kRequete, "", false);
+    ComposeurEmploiDuTemps(static_cast<int>(State.range(0)))({}, requete->document_element(), racine);
+    for (auto _ : State)
+        benchmark::DoNotOptimize(TXmlDonnees::EnregistrerDansChaine(reponse));
+}
+BENCHMARK(BM_EnregistrerReponse)->Arg(10)->Arg(100)->Arg(1000);
+
+void BM_CoderReponse(benchmark::State& State) {
+    TDocumentXml reponse = TXmlDonnees::CreerDocument("", "", true);
+    pugi::xml_node racine = TXmlDonnees::AjouterRacine(reponse, "FonctionEmploiDuTempsReponse");
+    TDocumentXml requete = TXmlDonnees::CreerDocument(kRequete, "", false);
+    ComposeurEmploiDuTemps(static_cast<int>(State.range(0)))({}, requete->document_element(), racine);
+    const std::string texte = TXmlDonnees::EnregistrerDansChaine(reponse);
+    for (auto _ : State)
+        benchmark::DoNotOptimize(ChiffrerChargeSession(texte, "Cle1aaaaaaaaaaaa", 2));
+    State.SetBytesProcessed(static_cast<std::int64_t>(State.iterations() * texte.size()));
+}
+BENCHMARK(BM_CoderReponse)->Arg(10)->Arg(100)->Arg(1000);
+
+}  // namespace
