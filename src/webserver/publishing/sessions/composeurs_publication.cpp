@@ -1,0 +1,51 @@
+#include "webserver/publishing/sessions/composeurs_publication.h"
+
+#include <utility>
+
+#include "webserver/compose/identification.h"
+#include "webserver/spacesettings/composer_parametres.h"
+#include "webserver/spacesettings/noeuds_publication.h"
+
+namespace {
+
+// The outcome of a password answer: Element appended (or not) by the composer, holding Preuve when accepted.
+TResultatComposition Issue(pugi::xml_node Racine, pugi::xml_node Avant, const char* Element,
+                           const char* Preuve) {
+    pugi::xml_node ajoute = Avant ? Avant.next_sibling(Element) : Racine.child(Element);
+    if (!ajoute) return TResultatComposition::Compose;
+    return ajoute.child(Preuve) ? TResultatComposition::MotDePasseAccepte
+                                : TResultatComposition::MotDePasseRefuse;
+}
+
+}  // namespace
+
+void InstallerComposeursPublication(TComposeursXml& Composeurs, std::function<bool()> PagesDirectes) {
+    Composeurs.ParametresGeneraux = [](const TContexteComposition& Contexte, pugi::xml_node,
+                                       pugi::xml_node Racine) {
+        ComposerParametresGeneraux(Racine, Contexte.Espace);
+        return TResultatComposition::Compose;
+    };
+    Composeurs.ParametresEspace = [](const TContexteComposition& Contexte, pugi::xml_node,
+                                     pugi::xml_node Racine) {
+        ComposerParametresEspace(Racine, Contexte.Espace);
+        return TResultatComposition::Compose;
+    };
+    Composeurs.EspacePublie = [PagesDirectes = std::move(PagesDirectes)](int Espace) {
+        if (Espace >= 0 && Espace <= 2) return LireParametrePublicationActif(0, "Espace", Espace);
+        if (Espace == 3) return LireParametrePublicationActif(0, "PageAccueil", 0);
+        if (Espace == 4) return PagesDirectes && PagesDirectes();
+        return false;
+    };
+    Composeurs.Identification = [](const TContexteComposition&, pugi::xml_node Requete,
+                                   pugi::xml_node Racine) {
+        const pugi::xml_node avant = Racine.last_child();
+        ComposerIdentification(Requete, Racine);
+        return Issue(Racine, avant, "IDENTIFICATION", "ISIDENTIFIED");
+    };
+    Composeurs.MotDePasseOngletValide = [](const TContexteComposition& Contexte, pugi::xml_node Requete,
+                                           pugi::xml_node Racine) {
+        const pugi::xml_node avant = Racine.last_child();
+        ComposerMotDePasseOnglet(Requete, Racine, Contexte.Cle3);
+        return Issue(Racine, avant, "PARAMETRE", "VALIDE");
+    };
+}

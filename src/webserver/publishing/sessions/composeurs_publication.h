@@ -1,0 +1,20 @@
+// The composers of the publication settings and of the password answers, installed into the dispatcher's
+// composer table (composeurs_xml.h).
+//
+//   ParametresGeneraux, ParametresEspace  ComposerParametresGeneraux / ComposerParametresEspace of the
+//   session's
+//                                         space (spacesettings/composer_parametres.h)
+//   EspacePublie      spaces 0 to 2 while their folder "Espace"[space] is active; 3 while "PageAccueil"[0] is
+//                     active; 4 while PagesDirectes answers True (a direct-page setting is on; empty: never)
+//   Identification    ComposerIdentification (compose/identification.h); the password was refused when it
+//                     appended "IDENTIFICATION" without "ISIDENTIFIED", accepted with it
+//   MotDePasseOngletValide  ComposerMotDePasseOnglet with the session's key 3 as the expected challenge;
+//                     refused when it appended "PARAMETRE" without "VALIDE", accepted with it
+// The other members of the table are left as they are. Main thread only (the readers use the replica).
+#pragma once
+
+#include <functional>
+
+#include "webserver/publishing/sessions/composeurs_xml.h"
+
+void InstallerComposeursPublication(TComposeursXml& Composeurs, std::function<bool()> PagesDirectes);

@@ -1,0 +1,129 @@
+// The publication and password composers installed in the dispatcher, over a replica base in local mode with
+// the default publication tree.
+#include "webserver/publishing/sessions/composeurs_publication.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "timetable/base/chemin_modification.h"
+#include "timetable/base/tables_replique.h"
+#include "timetable/base/vel_net_base.h"
+#include "webserver/compose/identification.h"
+#include "webserver/publishing/empreinte_md5.h"
+#include "webserver/publishing/sessions/buffer_requetes_torvendalique.h"
+#include "webserver/publishing/sessions/essai_sessions_test.h"
+#include "webserver/publishing/sessions/garde_mots_de_passe.h"
+#include "webserver/spacesettings/arbre_publication.h"
+#include "webserver/spacesettings/noeuds_publication.h"
+
+namespace {
+
+using namespace essai_sessions;
+
+const std::string kCle3 = "Cle3cccccccccccc";
+
+class ComposeursPublication : public testing::Test {
+  protected:
+    void SetUp() override {
+        DefinirNetBaseZero(&Base);
+        NumerosTables().fill(-1);
+        InstallerTablePublication();
+        TypeVersion v;
+        v.SetNom("TORVENDALIQUE");
+        v.Majeur = 6;
+        v.Release = 7;
+        Base.SetVersion(v);
+        CreerTablesReplique();
+        DefinirSourceModeModifications([] { return false; });
+        InitialiserParametresPublication();
+        AccesRessourcesIdentification().RessourceExiste = [](std::int32_t n) { return n == 7; };
+        AccesRessourcesIdentification().MotDePasseWebEnseignant = [](std::int32_t) {
+            return std::optional<std::string>("secret");
+        };
+        InstallerComposeursPublication(services.Composeurs, [this] { return pagesDirectes; });
+        services.Buffer = &buffer;
+        services.Garde = &garde;
+        services.Horloge = [] { return std::int64_t{0}; };
+    }
+    void TearDown() override {
+        AccesRessourcesIdentification() = {};
+        DefinirSourceModeModifications({});
+        LibererTablesReplique();
+        DefinirNetBaseZero(nullptr);
+        RoutinesTables() = {};
+    }
+    std::unique_ptr<Objet_SessionutilisateurXML> Ouvrir(int Espace, std::string* Reponse = nullptr) {
+        auto u = std::make_unique<Objet_SessionutilisateurXML>(2, "Cle1aaaaaaaaaaaa", "Cle2bbbbbbbbbbbb",
+                                                               kCle3, services);
+        const std::string r = u->ExecuterFonction(
+            "FonctionParametres",
+            Requete("FonctionParametres", "<Espace G=\"" + std::to_string(Espace) + "\"/>"), "192.0.2.1");
+        if (Reponse != nullptr) *Reponse = r;
+        return u;
+    }
+
+    TVelNetBase Base;
+    bool pagesDirectes = false;
+    TBufferRequetesTorvendalique buffer{false};
+    TGardeMotsDePasse garde{TReglagesGarde{}, [] { return std::int64_t{0}; }};
+    TServicesSessionsXml services;
+};
+
+TEST_F(ComposeursPublication, ParametresDeLEspaceEtEspacesNonPublies) {
+    std::string r;
+    EXPECT_EQ(Ouvrir(0, &r)->Espace(), 0);
+    TDocumentXml d = TXmlDonnees::CreerDocument(r, "", false);
+    std::vector<std::string> hauts;
+    for (pugi::xml_node n : d->document_element().children())
+        hauts.emplace_back(n.name());
+    ASSERT_GE(hauts.size(), 3u);
+    EXPECT_EQ(hauts.back(), "NumeroSession");
+    EXPECT_NE(std::find(hauts.begin(), hauts.end(), "Espace"), hauts.end());
+    EXPECT_NE(std::find(hauts.begin(), hauts.end(), "ParametreGeneral"), hauts.end());
+    EXPECT_EQ(Ouvrir(3)->Espace(), 3);
+    // An inactive folder, and the direct pages without their setting, are not published.
+    ASSERT_TRUE(ModifierDrapeaux(0, "Espace", 1, false, true));
+    EXPECT_EQ(Ouvrir(1, &r)->Espace(), kEspaceAucun);
+    EXPECT_EQ(NombreFils(r), 0);
+    ASSERT_TRUE(ModifierDrapeaux(0, "PageAccueil", 0, false, true));
+    EXPECT_EQ(Ouvrir(3)->Espace(), kEspaceAucun);
+    EXPECT_EQ(Ouvrir(4)->Espace(), kEspaceAucun);
+    pagesDirectes = true;
+    EXPECT_EQ(Ouvrir(4)->Espace(), 4);
+}
+
+TEST_F(ComposeursPublication, IdentificationEtOngletComptentLesEchecs) {
+    auto u = Ouvrir(0);
+    const std::string bon =
+        Requete("F", Type("NumeroRessource", 1, "7") + Type("Password", 3, CalculerMD5Minuscules("secret")));
+    const std::string faux = Requete("F", Type("NumeroRessource", 1, "7") + Type("Password", 3, "0123"));
+    EXPECT_EQ(ValeurDe(u->ExecuterFonction("FonctionIdentification", bon, "192.0.2.1"), "ISIDENTIFIED"),
+              "true");
+    // The tab password: the challenge is key 3 enciphered with the tab's password.
+    const std::int32_t salles =
+        ChercherNoeudPublication(ChercherNoeudPublication(0, "Espace", 0), "Onglet", 5);
+    ASSERT_TRUE(ModifierValeur(salles, "MotDePasse", 0, "cle-salles", true));
+    const std::string onglet =
+        Requete("F", Type("NumeroGenreOnglet", 1, "5") +
+                         Type("Challenge", 3, ChiffrerChargeSession(kCle3, "cle-salles", 1)));
+    EXPECT_EQ(ValeurDe(u->ExecuterFonction("FonctionMotDePasseOngletValide", onglet, "192.0.2.1"), "VALIDE"),
+              "true");
+    for (int i = 0; i < 9; ++i) {
+        const std::string r = u->ExecuterFonction("FonctionIdentification", faux, "192.0.2.1");
+        EXPECT_TRUE(Present(r, "IDENTIFICATION"));
+        EXPECT_FALSE(Present(r, "ISIDENTIFIED"));
+    }
+    EXPECT_FALSE(garde.Bloquee("192.0.2.1"));
+    u->ExecuterFonction("FonctionMotDePasseOngletValide", Requete("F", Type("NumeroGenreOnglet", 1, "5")),
+                        "192.0.2.1");
+    EXPECT_TRUE(garde.Bloquee("192.0.2.1"));
+    EXPECT_EQ(NombreFils(u->ExecuterFonction("FonctionIdentification", bon, "192.0.2.1")), 0);
+    EXPECT_EQ(NombreFils(u->ExecuterFonction("FonctionMotDePasseOngletValide", onglet, "192.0.2.1")), 0);
+}
+
+}  // namespace
