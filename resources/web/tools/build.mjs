@@ -31,7 +31,7 @@ const espaces = {
     KRN: 'KRN-50298.js',
 };
 
-const commun = { bundle: true, target: 'es2020', legalComments: 'none', logLevel: 'warning', charset: 'utf8' };
+const commun = { bundle: true, target: 'es2020', legalComments: 'none', logLevel: 'warning', charset: 'ascii' };
 
 if (sortie) {
     await Promise.all(
