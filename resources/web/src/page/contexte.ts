@@ -116,6 +116,11 @@ export class Contexte {
         return ValeurTexte(Chemin(this.traductions, ['Message', 0]), nom) || defaut;
     }
 
+    /** Label of a command ("Commande"[n]: 0 validation, 1 printing, 2 zoom, 3 disconnection). */
+    commande(n: number, defaut: string): string {
+        return ValeurTexte(Chemin(this.traductions, ['Commande', n]), 'Libelle') || defaut;
+    }
+
     /** The space's folder "Espace"[espace]. */
     get dossierEspace(): Noeud | null {
         return Sous(this.arbre, 'Espace', this.espace) ?? Sous(this.arbre, 'Espace');

@@ -130,7 +130,8 @@ export class SaisieIndisponibilites {
                 el('span', { classe: 'Case Travaillee' }, texteSaisie(this.ctx, 'Travaillee', 'Travaillée')),
                 el('span', { classe: 'Case SemaineCloturee' }, texteSaisie(this.ctx, 'Cloturee', 'Clôturée')));
             const valider = el('div', { classe: 'CommandesSaisie NePasImprimer' },
-                Image('ValiderActif_Petit.png', this.ctx.t('Valider')), Bouton(this.ctx.t('Valider'), () => void this.Valider()));
+                Image('ValiderActif_Petit.png', this.ctx.commande(0, this.ctx.t('Valider'))),
+                Bouton(this.ctx.commande(0, this.ctx.t('Valider')), () => void this.Valider()));
             this.element.append(this.barre.element, legende, this.grille, valider);
             const courante = g.premiereDate ? SemaineDeDate(g.premiereDate, new Date()) : 1;
             const premiere = SemaineInitiale(offertes, courante || 1);

@@ -12,6 +12,8 @@ import { VueEmploiDuTemps } from './vue';
 export const ONGLET_MON_EDT = 0;
 export const ONGLET_COMPTE = 1;
 export const ONGLET_SAISIE = 6;
+/** The direct page's own tab: the timetable the address named. */
+export const ONGLET_DIRECT = -1;
 
 export interface Onglet {
     numero: number;
@@ -113,7 +115,6 @@ export class PageEspace {
         const nomEtablissement = ValeurTexte(Chemin(ctx.arbre, ['Divers', 0]), 'NomEtablissement');
         if (nomEtablissement) document.title = `${nomEtablissement} - ${ValeurTexte(ctx.dossierEspace, 'EnteteNom')}`;
         const page = Principale();
-        if (ctx.espace === 4) return this.demarrerDirect(page);
         if (ctx.espace === 0 && (ValeurBooleen(ctx.dossierEspace, 'AvecIdentification') || !Sous(ctx.dossierEspace, 'AvecIdentification'))) {
             page.appendChild(entete(ctx, ''));
             await PanneauIdentification(ctx, page);
@@ -132,6 +133,8 @@ export class PageEspace {
         }
         page.append(entete(ctx, ctx.nomConnecte), commandes, this.barreOnglets, this.contenu);
         const onglets = OngletsEspace(ctx, ctx.session.authentifiee);
+        if (ctx.espace === 4)
+            onglets.unshift({ numero: ONGLET_DIRECT, libelle: ctx.t('EmploiDuTemps'), position: -1, actif: true, avecMotDePasse: false });
         const afficher = ValeurBooleen(ctx.dossierEspace, 'AfficherOnglets') || !Sous(ctx.dossierEspace, 'AfficherOnglets');
         this.barreOnglets.style.display = afficher && onglets.length > 1 ? '' : 'none';
         for (const o of onglets) {
@@ -169,7 +172,9 @@ export class PageEspace {
         bouton.classList.add('OngletSelectionne');
         Vider(this.contenu);
         this.saisie = null;
-        if (o.numero === ONGLET_MON_EDT) {
+        if (o.numero === ONGLET_DIRECT) {
+            await this.ouvrirDirect();
+        } else if (o.numero === ONGLET_MON_EDT) {
             const vue = new VueEmploiDuTemps(ctx, { genre: 0, numero: ctx.numeroConnecte, position: 0 });
             this.contenu.appendChild(vue.element);
             await vue.Ouvrir();
@@ -205,16 +210,14 @@ export class PageEspace {
     }
 
     /** A direct page: the timetable of the resource the address named (page kinds 2 to 5). */
-    private async demarrerDirect(page: HTMLElement): Promise<void> {
-        const genre = { 2: 0, 3: 1, 4: 2, 5: 3 }[this.ctx.genrePage];
-        page.appendChild(entete(this.ctx, ''));
+    private async ouvrirDirect(): Promise<void> {
+        const genre = ({ 2: 0, 3: 1, 4: 2, 5: 3 } as Record<number, number>)[this.ctx.genrePage];
         if (genre === undefined) {
-            page.appendChild(el('div', { classe: 'MessageVide' }, this.ctx.t('MessageAucuneDonneeExistante')));
+            this.contenu.appendChild(el('div', { classe: 'MessageVide' }, this.ctx.t('MessageAucuneDonneeExistante')));
             return;
         }
         const vue = new VueEmploiDuTemps(this.ctx, { genre, numero: this.ctx.ressource, position: 0 });
-        page.appendChild(vue.element);
+        this.contenu.appendChild(vue.element);
         await vue.Ouvrir();
     }
 }
-

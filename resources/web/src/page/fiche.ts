@@ -3,7 +3,7 @@ import { Chemin, CoursAffiche, ValeurTexte } from '../protocole/reponses';
 import { Selection } from './appels';
 import { DateComplete } from './calendrier';
 import { Contexte } from './contexte';
-import { Lignes, el } from './dom';
+import { Image, Lignes, el } from './dom';
 import { horaire, lignesCours } from './edt';
 
 // Labels of the card's lines: the "FicheCours" parameter of the line's kind, else a French default.
@@ -45,7 +45,8 @@ export async function AfficherFicheCours(ctx: Contexte, s: Selection, cours: Cou
     const entete = el('div', { classe: 'EnteteFiche', style: { 'background-color': fiche.couleur, color: fiche.couleurTexte } },
         el('div', {}, fiche.dateHoraire), el('div', {}, fiche.duree));
     const detail = el('div', { classe: 'DetailSeances', style: { display: 'none' } });
-    const lien = el('a', { classe: 'Lien', attributs: { href: '#' } }, ValeurTexte(libelles, 'DetailSeances') || ctx.t('DeplierDetail'));
+    const lien = el('a', { classe: 'Lien', attributs: { href: '#' } }, Image('fle_bas.gif'), ' ',
+        ValeurTexte(libelles, 'DetailSeances') || ctx.t('DeplierDetail'));
     lien.addEventListener('click', async (e) => {
         e.preventDefault();
         if (detail.style.display === 'none') {

@@ -52,10 +52,10 @@ export class VueEmploiDuTemps {
         const outils = el(
             'span',
             { classe: 'OutilsEdt NePasImprimer' },
-            Image('ZoomActif.png', ctx.t('Zoom') + ' +', () => this.zoomer(1.25)),
-            Image('ZoomMoinsActif.png', ctx.t('Zoom') + ' -', () => this.zoomer(0.8)),
+            Image('ZoomActif.png', ctx.commande(2, ctx.t('Zoom')) + ' +', () => this.zoomer(1.25)),
+            Image('ZoomMoinsActif.png', ctx.commande(2, ctx.t('Zoom')) + ' -', () => this.zoomer(0.8)),
             Image('ActualiserActif.png', ctx.t('Actualiser'), () => void this.dessiner()),
-            Image('ImprimerActif_Petit.png', ctx.t('Imprimer'), () => this.imprimer()),
+            Image('ImprimerActif_Petit.png', ctx.commande(1, ctx.t('Imprimer')), () => this.imprimer()),
         );
         this.element = el('div', { classe: 'VueEdt' }, el('div', { classe: 'BandeauEdt' }, this.titre, choix, outils), this.zone);
     }
