@@ -39,7 +39,9 @@ function lireOnglet(n: Noeud): Onglet {
         numero,
         libelle: ValeurTexte(n, 'Libelle') || LIBELLES_ONGLETS[numero] || String(numero),
         position: ValeurEntier(n, 'Position', numero),
-        actif: Sous(n, 'Actif') === null || ValeurBooleen(n, 'Actif'),
+        // "Actif" of a tab narrows its lists to the teacher's own (the server reads it); a tab that is sent
+        // is in use, since an inactive folder is not sent at all.
+        actif: true,
         avecMotDePasse: ValeurBooleen(n, 'AvecMotDePasse'),
     };
 }
