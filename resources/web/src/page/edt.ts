@@ -42,7 +42,8 @@ export function lignesCours(cours: CoursAffiche): string[] {
 
 function blocCours(ctx: Contexte, cours: CoursAffiche, semaine: number, actions: ActionsEdt): HTMLElement {
     const multiple = cours.numero === 0 && cours.nombre > 1;
-    const lignes = multiple ? [cours.horaireMultiple || `${cours.nombre} ${ctx.t('Seances').toLowerCase()}`] : lignesCours(cours);
+    // The grid form gives no hours for a block of several courses: they are taken from the hour labels.
+    const lignes = multiple ? [cours.horaireMultiple || horaire(ctx, cours)] : lignesCours(cours);
     const bloc = el(
         'div',
         {
