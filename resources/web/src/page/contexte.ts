@@ -133,27 +133,36 @@ export class Contexte {
     /** Runs a call under the wait overlay; an error is shown and passed on. */
     async Attendre<T>(travail: () => Promise<T>): Promise<T> {
         const bloquer = document.getElementById('bloquer');
+        const cellule = bloquer?.querySelector('td');
         this.attente++;
         if (bloquer) bloquer.style.display = '';
         document.body.style.cursor = 'wait';
+        // The wait text shows only when a call lasts, so quick calls do not flicker.
+        const avis = setTimeout(() => {
+            if (cellule) cellule.textContent = this.t('MessageAttendre');
+        }, 600);
         try {
             return await travail();
         } catch (e) {
-            this.Erreur(e);
+            void this.Erreur(e);
             throw e;
         } finally {
+            clearTimeout(avis);
             if (--this.attente === 0) {
                 if (bloquer) bloquer.style.display = 'none';
+                if (cellule) cellule.textContent = '';
                 document.body.style.cursor = '';
             }
         }
     }
 
-    Erreur(e: unknown): void {
-        let texte = this.t('MessageErreur');
-        if (e instanceof ErreurSession && e.genre === 'session') texte = this.t('MessageErreurPage');
-        if (e instanceof ErreurSession && e.genre === 'transport') texte = this.t('MessageSaturation');
-        this.Message(texte, '', true);
+    /** Shows an error; a session the server no longer knows can only go on in a new page. */
+    async Erreur(e: unknown): Promise<void> {
+        if (e instanceof ErreurSession && e.genre === 'session') {
+            if (await this.Confirmer(this.t('MessageErreurPage'), this.t('MessageErreur').split('.')[0])) window.location.reload();
+            return;
+        }
+        await this.Message(this.t(e instanceof ErreurSession && e.genre === 'transport' ? 'MessageSaturation' : 'MessageErreur'), '', true);
     }
 
     /** A modal window with a text and buttons; answers the index of the button pressed. */

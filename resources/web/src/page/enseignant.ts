@@ -105,6 +105,10 @@ export class SaisieIndisponibilites {
     private readonly grille = el('div', { classe: 'GrilleIndispos' });
 
     constructor(private readonly ctx: Contexte) {
+        // Leaving the page with an entry not validated asks first.
+        window.addEventListener('beforeunload', (e) => {
+            if (this.modifiee && this.element.isConnected) e.preventDefault();
+        });
         this.element = el('div', { classe: 'SaisieIndispos' },
             el('div', { classe: 'TitreEdt' }, texteSaisie(ctx, 'Titre', 'Saisie des indisponibilités')));
     }
