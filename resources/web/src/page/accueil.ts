@@ -4,6 +4,8 @@ import { Chemin, Noeud, SousTous, ValeurBooleen, ValeurCouleur, ValeurEntier, Va
 import { Contexte, Principale } from './contexte';
 import { Lignes, el } from './dom';
 
+const NOMS_ESPACES = ['Espace enseignants', 'Espace étudiants', 'Espace invités'];
+
 const borne = (v: number, min: number, max: number) => Math.min(max, Math.max(min, v));
 
 /** A keyword of the server as a relative link; anything else is refused. */
@@ -72,6 +74,14 @@ export async function DemarrerAccueil(ctx: Contexte): Promise<void> {
         );
         boutons.appendChild(bouton);
     });
+
+    // Published spaces without a button folder still get a plain link.
+    if (acces.length === 0)
+        for (const u of urls) {
+            const lien = LienEspace(u.url);
+            if (lien) boutons.appendChild(el('a', { classe: 'BoutonAccesEspace', attributs: { href: lien } },
+                el('span', { classe: 'NomAccesEspace' }, NOMS_ESPACES[u.genre] ?? lien)));
+        }
 
     Principale().append(
         entete,
