@@ -1,0 +1,5 @@
+// Script of the space "Enseignant": defines the page shell's `Start`.
+import { ExposerStart } from '../page/demarrage';
+import { PageEspace } from '../page/espace';
+
+ExposerStart((ctx) => new PageEspace(ctx).Demarrer());

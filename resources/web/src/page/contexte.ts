@@ -1,0 +1,219 @@
+// What every page of a space shares: the session and its functions, the space parameters, the texts of
+// the client (the "TraductionGenerale" parameters, with French defaults when a text is missing), the
+// modal windows and the wait overlay of the shell.
+import { Noeud, Parametres, Chemin, Sous, ValeurTexte, ValeursTexte } from '../protocole/reponses';
+import { ErreurSession, SessionClient } from '../protocole/session';
+import { Appels } from './appels';
+import { Bouton, Division, Image, Lignes, Vider, el } from './dom';
+
+const TEXTES_PAR_DEFAUT: Record<string, string> = {
+    NonPlace: 'Non placé',
+    AffichageEnGrille: 'Affichage en grille',
+    AffichageEnListe: 'Affichage en liste',
+    AffichageEnPlanning: 'Affichage en planning',
+    Ferie: 'Férié',
+    Seances: 'Séances',
+    Infos: 'Infos',
+    Zoom: 'Zoom',
+    Actualiser: 'Actualiser',
+    Valider: 'Valider',
+    Nom: 'Nom',
+    Code: 'Code',
+    MotDePasse: 'Mot de passe',
+    MessageCasMDPPourAccesOnglet: 'Cet onglet est protégé par un mot de passe.',
+    HintCasMDPPourAccesOnglet: 'Saisissez le mot de passe de l’onglet',
+    MessageCasOngletInactif: 'Cet onglet n’est pas disponible.',
+    MotDePasseIncorrect: 'Mot de passe incorrect.',
+    SeConnecter: 'Se connecter',
+    SeDeconnecter: 'Se déconnecter',
+    AucunElement: 'Aucun élément',
+    EchecIdentification: 'Identifiant ou mot de passe incorrect.',
+    TitreEchecIdentification: 'Échec de l’identification',
+    Semaine: 'Semaine',
+    Du: 'du',
+    Au: 'au',
+    Annuler: 'Annuler',
+    Fermer: 'Fermer',
+    Imprimer: 'Imprimer',
+    Oui: 'Oui',
+    Non: 'Non',
+    EmploiDuTemps: 'Emploi du temps',
+    MessageErreur: 'Une erreur est survenue. Veuillez recharger la page.',
+    DeplierDetail: 'Déplier le détail',
+    ReplierDetail: 'Replier le détail',
+    MessageSelectionHorsDomPres: 'Aucun cours cette semaine.',
+    MessageSelectionHorsDomConsult: 'Cette semaine n’est pas consultable.',
+    TitreAideALaRecherche: 'Aide à la recherche',
+    MessageAucuneDonneeExistante: 'Aucune donnée.',
+    MessageAideALaRecherche: 'Saisissez le début du nom, ou * pour tout afficher.',
+    MessageAttendre: 'Veuillez patienter...',
+    MessageSaturation: 'Le serveur est saturé. Veuillez réessayer plus tard.',
+    MessageErreurPage: 'La session a expiré. Veuillez recharger la page.',
+    TraitementEnCours: 'Traitement en cours...',
+    TexteExplicatifSelection: 'Choisissez dans la liste.',
+    TexteExplicatifSaisie: 'Saisissez un nom ou un code.',
+    TexteExplicatifParNom: 'Recherche par nom',
+    TexteExplicatifParCode: 'Recherche par code',
+    TexteExplicatifMotDePasse: 'Saisissez votre mot de passe.',
+    TexteTitleMotDePasse: 'Mot de passe',
+    TexteExplicatifValidation: 'Validez pour vous connecter.',
+    TexteTitleValidation: 'Valider',
+    TexteDetailMotDePasse: '',
+    FormatDImpression: 'Format d’impression',
+    ApercuAvantImpression: 'Aperçu avant impression',
+    SemaineSuivante: 'Semaine suivante',
+    SemainePrecedente: 'Semaine précédente',
+};
+
+const JOURS = ['Lundi', 'Mardi', 'Mercredi', 'Jeudi', 'Vendredi', 'Samedi', 'Dimanche'];
+const MOIS = ['janvier', 'février', 'mars', 'avril', 'mai', 'juin', 'juillet', 'août', 'septembre', 'octobre', 'novembre', 'décembre'];
+
+export class Contexte {
+    readonly appels: Appels;
+    parametres!: Parametres;
+    /** The coded session key of the identified teacher (checks the current password locally). */
+    cleCodee: string | null = null;
+    numeroConnecte = 0;
+    nomConnecte = '';
+    zoom = 1;
+
+    constructor(
+        readonly espace: number,
+        readonly genrePage: number,
+        readonly ressource: number,
+        readonly session: SessionClient = new SessionClient(espace),
+    ) {
+        this.appels = new Appels(session);
+    }
+
+    get arbre(): Noeud {
+        return this.parametres.arbre;
+    }
+
+    get traductions(): Noeud | null {
+        return Sous(this.arbre, 'TraductionGenerale');
+    }
+
+    /** A text of the client: the translated parameter, else its French default. */
+    t(nom: string): string {
+        return ValeurTexte(this.traductions, nom) || TEXTES_PAR_DEFAUT[nom] || nom;
+    }
+
+    /** Day name, Monday 0 to Sunday 6 ("ListeDeJours" or its short form "ListeDeJoursC"). */
+    jour(indice: number, court = false): string {
+        const liste = ValeursTexte(this.traductions, court ? 'ListeDeJoursC' : 'ListeDeJours');
+        const nom = liste[indice] ?? '';
+        return nom || (court ? JOURS[indice].slice(0, 3) : JOURS[indice]);
+    }
+
+    mois(indice: number, court = false): string {
+        const liste = ValeursTexte(this.traductions, court ? 'ListeDeMoisC' : 'ListeDeMois');
+        return liste[indice] || (court ? MOIS[indice].slice(0, 4) : MOIS[indice]);
+    }
+
+    /** A text of "Message"[0] of the translations. */
+    message(nom: string, defaut: string): string {
+        return ValeurTexte(Chemin(this.traductions, ['Message', 0]), nom) || defaut;
+    }
+
+    /** Label of a command ("Commande"[n]: 0 validation, 1 printing, 2 zoom, 3 disconnection). */
+    commande(n: number, defaut: string): string {
+        return ValeurTexte(Chemin(this.traductions, ['Commande', n]), 'Libelle') || defaut;
+    }
+
+    /** The space's folder "Espace"[espace]. */
+    get dossierEspace(): Noeud | null {
+        return Sous(this.arbre, 'Espace', this.espace) ?? Sous(this.arbre, 'Espace');
+    }
+
+    // ---- windows ------------------------------------------------------------------------------------
+
+    private attente = 0;
+
+    /** Runs a call under the wait overlay; an error is shown and passed on. */
+    async Attendre<T>(travail: () => Promise<T>): Promise<T> {
+        const bloquer = document.getElementById('bloquer');
+        const cellule = bloquer?.querySelector('td');
+        this.attente++;
+        if (bloquer) bloquer.style.display = '';
+        document.body.style.cursor = 'wait';
+        // The wait text shows only when a call lasts, so quick calls do not flicker.
+        const avis = setTimeout(() => {
+            if (cellule) cellule.textContent = this.t('MessageAttendre');
+        }, 600);
+        try {
+            return await travail();
+        } catch (e) {
+            void this.Erreur(e);
+            throw e;
+        } finally {
+            clearTimeout(avis);
+            if (--this.attente === 0) {
+                if (bloquer) bloquer.style.display = 'none';
+                if (cellule) cellule.textContent = '';
+                document.body.style.cursor = '';
+            }
+        }
+    }
+
+    /** Shows an error; a session the server no longer knows can only go on in a new page. */
+    async Erreur(e: unknown): Promise<void> {
+        if (e instanceof ErreurSession && e.genre === 'session') {
+            if (await this.Confirmer(this.t('MessageErreurPage'), this.t('MessageErreur').split('.')[0])) window.location.reload();
+            return;
+        }
+        await this.Message(this.t(e instanceof ErreurSession && e.genre === 'transport' ? 'MessageSaturation' : 'MessageErreur'), '', true);
+    }
+
+    /** A modal window with a text and buttons; answers the index of the button pressed. */
+    Fenetre(titre: string, contenu: Node, boutons: string[], image?: string): Promise<number> {
+        return new Promise((resolve) => {
+            const fond = el('div', { classe: 'FondFenetre NePasImprimer' });
+            const fermer = (i: number) => {
+                fond.remove();
+                resolve(i);
+            };
+            const fenetre = el(
+                'div',
+                { classe: 'Fenetre', attributs: { role: 'dialog' } },
+                el('div', { classe: 'TitreFenetre' }, el('span', {}, titre), Image('CroixFermeture.png', this.t('Fermer'), () => fermer(-1))),
+                el('div', { classe: 'CorpsFenetre' }, image ? Image(image) : null, el('div', { classe: 'TexteFenetre' }, contenu)),
+                el('div', { classe: 'BoutonsFenetre' }, ...boutons.map((b, i) => Bouton(b, () => fermer(i)))),
+            );
+            fond.appendChild(fenetre);
+            fond.addEventListener('keydown', (e) => {
+                if (e.key === 'Escape') fermer(-1);
+            });
+            document.body.appendChild(fond);
+            (fenetre.querySelector('button') as HTMLButtonElement | null)?.focus();
+        });
+    }
+
+    Message(texte: string, titre = '', erreur = false): Promise<number> {
+        return this.Fenetre(titre || (erreur ? this.t('MessageErreur').split('.')[0] : this.t('Infos')), Lignes(texte), [this.t('Fermer')],
+            'MessageInformation.png');
+    }
+
+    async Confirmer(texte: string, titre = ''): Promise<boolean> {
+        return (await this.Fenetre(titre, Lignes(texte), [this.t('Oui'), this.t('Non')], 'MessageConfirmation.png')) === 0;
+    }
+
+    /** Asks for a password in a modal window; null when cancelled. */
+    DemanderMotDePasse(texte: string, titre: string): Promise<string | null> {
+        const champ = el('input', { attributs: { type: 'password', autocomplete: 'off' }, classe: 'Saisie' });
+        const contenu = el('div', {}, el('div', {}, Lignes(texte)), el('label', {}, this.t('MotDePasse') + ' ', champ));
+        champ.addEventListener('keydown', (e) => {
+            if (e.key === 'Enter') (contenu.closest('.Fenetre')?.querySelector('button') as HTMLButtonElement | null)?.click();
+        });
+        const r = this.Fenetre(titre, contenu, [this.t('Valider'), this.t('Annuler')], 'CadenaFermeNoir.png');
+        setTimeout(() => champ.focus(), 0);
+        return r.then((i) => (i === 0 ? champ.value : null));
+    }
+}
+
+/** The page's main division, emptied. */
+export function Principale(): HTMLElement {
+    const d = Division('div');
+    Vider(d);
+    return d;
+}

@@ -1,0 +1,71 @@
+// Building page elements. Texts always enter the page as text nodes (textContent), never as markup, and
+// no handler is ever built from a text: handlers are functions of the client itself.
+
+export type Enfant = Node | string | null | undefined | false;
+
+export interface Options {
+    classe?: string;
+    style?: Partial<Record<string, string>>;
+    titre?: string;
+    attributs?: Record<string, string>;
+    clic?: (e: MouseEvent) => void;
+}
+
+export function el<K extends keyof HTMLElementTagNameMap>(
+    tag: K,
+    options: Options = {},
+    ...enfants: Enfant[]
+): HTMLElementTagNameMap[K] {
+    const e = document.createElement(tag);
+    if (options.classe) e.className = options.classe;
+    if (options.titre) e.title = options.titre;
+    if (options.style) for (const [k, v] of Object.entries(options.style)) if (v !== undefined) e.style.setProperty(k, v);
+    if (options.attributs) for (const [k, v] of Object.entries(options.attributs)) e.setAttribute(k, v);
+    if (options.clic) e.addEventListener('click', options.clic as EventListener);
+    Ajouter(e, ...enfants);
+    return e;
+}
+
+export function Ajouter(parent: Node, ...enfants: Enfant[]): void {
+    for (const enfant of enfants) {
+        if (enfant === null || enfant === undefined || enfant === false) continue;
+        parent.appendChild(typeof enfant === 'string' ? document.createTextNode(enfant) : enfant);
+    }
+}
+
+export function Vider(e: Node): void {
+    while (e.firstChild) e.removeChild(e.firstChild);
+}
+
+/** Text that keeps its line breaks as separate lines. */
+export function Lignes(texte: string): Node {
+    const f = document.createDocumentFragment();
+    texte.split(/\r?\n/).forEach((ligne, i) => {
+        if (i > 0) f.appendChild(document.createElement('br'));
+        f.appendChild(document.createTextNode(ligne));
+    });
+    return f;
+}
+
+/** An image of the shipped web files. */
+export function Image(nom: string, titre = '', clic?: (e: MouseEvent) => void): HTMLImageElement {
+    const img = el('img', { titre, clic, classe: clic ? 'Bouton' : undefined });
+    img.src = `images/${nom}`;
+    img.alt = titre;
+    return img;
+}
+
+export function Bouton(libelle: string, clic: () => void, classe = 'Bouton'): HTMLButtonElement {
+    const b = el('button', { classe, clic: () => clic() }, libelle);
+    b.type = 'button';
+    return b;
+}
+
+export function Division(id: string): HTMLElement {
+    let d = document.getElementById(id);
+    if (!d) {
+        d = el('div', { attributs: { id } });
+        document.body.appendChild(d);
+    }
+    return d;
+}

@@ -1,0 +1,225 @@
+// The page of a space: the header, the tabs of the space ("Onglet" folders of its "Espace" parameters, in
+// the order of their "Position", protected ones opened with their password), the commands (print, zoom,
+// disconnection) and each tab's content. Spaces: 0 teachers, 1 students, 2 guests, 4 direct pages.
+import { Chemin, Noeud, Sous, SousTous, ValeurBooleen, ValeurCouleur, ValeurEntier, ValeurTexte } from '../protocole/reponses';
+import { Selection } from './appels';
+import { Contexte, Principale } from './contexte';
+import { Image, Vider, el } from './dom';
+import { PanneauCompte, PanneauIdentification, SaisieIndisponibilites } from './enseignant';
+import { PanneauRecherche } from './recherche';
+import { VueEmploiDuTemps } from './vue';
+
+export const ONGLET_MON_EDT = 0;
+export const ONGLET_COMPTE = 1;
+export const ONGLET_SAISIE = 6;
+/** The direct page's own tab: the timetable the address named. */
+export const ONGLET_DIRECT = -1;
+
+export interface Onglet {
+    numero: number;
+    libelle: string;
+    position: number;
+    actif: boolean;
+    avecMotDePasse: boolean;
+}
+
+const LIBELLES_ONGLETS = [
+    'Mon emploi du temps',
+    'Mon compte',
+    'Enseignants',
+    'Diplômes',
+    'Étudiants',
+    'Salles',
+    'Saisie des indisponibilités',
+];
+
+function lireOnglet(n: Noeud): Onglet {
+    const numero = ValeurEntier(n, 'Numero', n.index);
+    return {
+        numero,
+        libelle: ValeurTexte(n, 'Libelle') || LIBELLES_ONGLETS[numero] || String(numero),
+        position: ValeurEntier(n, 'Position', numero),
+        // "Actif" of a tab narrows its lists to the teacher's own (the server reads it); a tab that is sent
+        // is in use, since an inactive folder is not sent at all.
+        actif: true,
+        avecMotDePasse: ValeurBooleen(n, 'AvecMotDePasse'),
+    };
+}
+
+/**
+ * The tabs of the space. The teachers' personal folder ("Onglet"[0] holding its own tabs) comes first once
+ * the teacher is identified; when the parameters hold no tab at all, the default set of the space is used.
+ */
+export function OngletsEspace(ctx: Contexte, identifie: boolean): Onglet[] {
+    const espace = ctx.dossierEspace;
+    const onglets: Onglet[] = [];
+    const personnel = SousTous(espace, 'Onglet').find((o) => o.index === 0 && SousTous(o, 'Onglet').length > 0);
+    if (identifie) {
+        if (personnel) onglets.push(...SousTous(personnel, 'Onglet').map(lireOnglet).sort((a, b) => a.position - b.position));
+        else onglets.push(...[ONGLET_MON_EDT, ONGLET_SAISIE, ONGLET_COMPTE].map((n, i) => ({
+            numero: n, libelle: LIBELLES_ONGLETS[n], position: i, actif: true, avecMotDePasse: false })));
+    }
+    const autres = SousTous(espace, 'Onglet').filter((o) => o !== personnel).map(lireOnglet)
+        .filter((o) => o.numero >= 2 && o.numero <= 5)
+        .sort((a, b) => a.position - b.position);
+    if (autres.length === 0 && !Sous(espace, 'NombreOnglets'))
+        for (const n of [2, 3, 4, 5]) autres.push({ numero: n, libelle: LIBELLES_ONGLETS[n], position: n, actif: true, avecMotDePasse: false });
+    return [...onglets, ...autres];
+}
+
+/** The resource kind a search tab lists ("OngletGeneral"[n], else tab n lists kind n - 2). */
+export function GenreRessourceOnglet(ctx: Contexte, numero: number): number {
+    return ValeurEntier(Chemin(ctx.arbre, ['OngletGeneral', numero]), 'NumeroGenreRessource', numero - 2);
+}
+
+function appliquerCouleurs(ctx: Contexte): void {
+    const e = ctx.dossierEspace;
+    const fond = ValeurCouleur(e, 'CouleurFond');
+    if (fond) document.body.style.backgroundColor = fond;
+    const texte = ValeurCouleur(e, 'CouleurTexte');
+    if (texte) document.body.style.color = texte;
+    const inter = ValeurCouleur(e, 'CouleurIntermediaire');
+    if (inter) document.body.style.setProperty('--couleur-intermediaire', inter);
+    const selFond = ValeurCouleur(e, 'OngletSelectionneCouleurFond');
+    if (selFond) document.body.style.setProperty('--onglet-fond', selFond);
+    const selTexte = ValeurCouleur(e, 'OngletSelectionneCouleurTexte');
+    if (selTexte) document.body.style.setProperty('--onglet-texte', selTexte);
+}
+
+function entete(ctx: Contexte, rappel: string): HTMLElement {
+    const e = ctx.dossierEspace;
+    const nomEtablissement = ValeurTexte(Chemin(ctx.arbre, ['Divers', 0]), 'NomEtablissement');
+    const taille = ValeurEntier(e, 'EnteteNomTailleTexte', 18);
+    return el(
+        'div',
+        {
+            classe: 'Entete NePasImprimer',
+            style: { 'background-color': ValeurCouleur(e, 'Entete.CouleurFond') || undefined, color: ValeurCouleur(e, 'Entete.CouleurTexte') || undefined },
+        },
+        el('span', { classe: 'NomEspace', style: { 'font-size': `${Math.min(60, Math.max(8, taille))}px` } }, ValeurTexte(e, 'EnteteNom')),
+        el('span', { classe: 'NomEtablissement' }, nomEtablissement),
+        rappel && (ValeurBooleen(e, 'EnteteRappelNom') || !Sous(e, 'EnteteRappelNom')) ? el('span', { classe: 'RappelNom' }, rappel) : null,
+    );
+}
+
+export class PageEspace {
+    private readonly contenu = el('div', { classe: 'ContenuOnglet' });
+    private readonly barreOnglets = el('div', { classe: 'BarreOnglets NePasImprimer' });
+    private readonly ouverts = new Set<number>();
+    private saisie: SaisieIndisponibilites | null = null;
+
+    constructor(private readonly ctx: Contexte) {}
+
+    async Demarrer(): Promise<void> {
+        const ctx = this.ctx;
+        ctx.parametres = await ctx.Attendre(() => ctx.appels.Parametres(ctx.espace));
+        appliquerCouleurs(ctx);
+        const nomEtablissement = ValeurTexte(Chemin(ctx.arbre, ['Divers', 0]), 'NomEtablissement');
+        if (nomEtablissement) document.title = `${nomEtablissement} - ${ValeurTexte(ctx.dossierEspace, 'EnteteNom')}`;
+        const page = Principale();
+        if (ctx.espace === 0 && (ValeurBooleen(ctx.dossierEspace, 'AvecIdentification') || !Sous(ctx.dossierEspace, 'AvecIdentification'))) {
+            page.appendChild(entete(ctx, ''));
+            await PanneauIdentification(ctx, page);
+            Vider(page);
+        }
+        this.dessinerEspace(page);
+    }
+
+    private dessinerEspace(page: HTMLElement): void {
+        const ctx = this.ctx;
+        const commandes = el('div', { classe: 'Commandes NePasImprimer' });
+        if (ctx.session.authentifiee) {
+            const libelle = ValeurTexte(Chemin(ctx.traductions, ['Commande', 3]), 'Libelle') || ctx.t('SeDeconnecter');
+            commandes.appendChild(el('span', { classe: 'Commande', clic: () => void this.deconnecter() },
+                Image('SeDeconnecter.png', libelle), ' ', libelle));
+        }
+        page.append(entete(ctx, ctx.nomConnecte), commandes, this.barreOnglets, this.contenu);
+        const onglets = OngletsEspace(ctx, ctx.session.authentifiee);
+        if (ctx.espace === 4)
+            onglets.unshift({ numero: ONGLET_DIRECT, libelle: ctx.t('EmploiDuTemps'), position: -1, actif: true, avecMotDePasse: false });
+        const afficher = ValeurBooleen(ctx.dossierEspace, 'AfficherOnglets') || !Sous(ctx.dossierEspace, 'AfficherOnglets');
+        this.barreOnglets.style.display = afficher && onglets.length > 1 ? '' : 'none';
+        for (const o of onglets) {
+            const bouton = el('span', { classe: 'Onglet', clic: () => void this.ouvrir(o, bouton) },
+                o.avecMotDePasse ? Image('CadenaFermeNoir.png', ctx.t('HintCasMDPPourAccesOnglet')) : null, o.libelle);
+            if (!o.actif) bouton.classList.add('OngletInactif');
+            this.barreOnglets.appendChild(bouton);
+        }
+        const premier = onglets.findIndex((o) => o.actif && !o.avecMotDePasse);
+        if (premier >= 0) void this.ouvrir(onglets[premier], this.barreOnglets.children[premier] as HTMLElement);
+    }
+
+    private async ouvrir(o: Onglet, bouton: HTMLElement): Promise<void> {
+        const ctx = this.ctx;
+        if (!o.actif) {
+            await ctx.Message(ctx.t('MessageCasOngletInactif'));
+            return;
+        }
+        if (this.saisie?.aValider && o.numero !== ONGLET_SAISIE) {
+            if (await ctx.Confirmer(ctx.message('SouhaitezVousValiderSaisie', 'Souhaitez-vous valider votre saisie ?'),
+                ctx.message('SaisieNonValidee', 'Saisie non validée'))) await this.saisie.Valider();
+        }
+        if (o.avecMotDePasse && !this.ouverts.has(o.numero)) {
+            const mdp = await ctx.DemanderMotDePasse(ctx.t('MessageCasMDPPourAccesOnglet'), o.libelle);
+            if (mdp === null) return;
+            if (!(await ctx.Attendre(() => ctx.appels.MotDePasseOnglet(o.numero, ctx.parametres.challengeBis, mdp)))) {
+                await ctx.Message(ctx.t('MotDePasseIncorrect'));
+                return;
+            }
+            this.ouverts.add(o.numero);
+            const cadenas = bouton.querySelector('img');
+            if (cadenas) cadenas.src = 'images/CadenaOuvertNoir.png';
+        }
+        this.barreOnglets.querySelectorAll('.Onglet').forEach((b) => b.classList.remove('OngletSelectionne'));
+        bouton.classList.add('OngletSelectionne');
+        Vider(this.contenu);
+        this.saisie = null;
+        if (o.numero === ONGLET_DIRECT) {
+            await this.ouvrirDirect();
+        } else if (o.numero === ONGLET_MON_EDT) {
+            const vue = new VueEmploiDuTemps(ctx, { genre: 0, numero: ctx.numeroConnecte, position: 0 });
+            this.contenu.appendChild(vue.element);
+            await vue.Ouvrir();
+        } else if (o.numero === ONGLET_COMPTE) {
+            this.contenu.appendChild(PanneauCompte(ctx));
+        } else if (o.numero === ONGLET_SAISIE) {
+            this.saisie = new SaisieIndisponibilites(ctx);
+            this.contenu.appendChild(this.saisie.element);
+            await this.saisie.Ouvrir();
+        } else {
+            this.ongletRecherche(GenreRessourceOnglet(ctx, o.numero));
+        }
+    }
+
+    private ongletRecherche(genre: number): void {
+        const zone = el('div', { classe: 'ZoneVue' });
+        const panneau = new PanneauRecherche(this.ctx, genre, (s: Selection) => {
+            Vider(zone);
+            const vue = new VueEmploiDuTemps(this.ctx, s);
+            zone.appendChild(vue.element);
+            void vue.Ouvrir();
+        });
+        this.contenu.appendChild(el('div', { classe: 'OngletRecherche' }, panneau.element, zone));
+        void panneau.Chercher();
+    }
+
+    private async deconnecter(): Promise<void> {
+        if (this.saisie?.aValider && (await this.ctx.Confirmer(this.ctx.message('SouhaitezVousValiderSaisie', 'Souhaitez-vous valider votre saisie ?'))))
+            await this.saisie.Valider();
+        this.ctx.session.Oublier();
+        this.ctx.cleCodee = null;
+        window.location.reload();
+    }
+
+    /** A direct page: the timetable of the resource the address named (page kinds 2 to 5). */
+    private async ouvrirDirect(): Promise<void> {
+        const genre = ({ 2: 0, 3: 1, 4: 2, 5: 3 } as Record<number, number>)[this.ctx.genrePage];
+        if (genre === undefined) {
+            this.contenu.appendChild(el('div', { classe: 'MessageVide' }, this.ctx.t('MessageAucuneDonneeExistante')));
+            return;
+        }
+        const vue = new VueEmploiDuTemps(this.ctx, { genre, numero: this.ctx.ressource, position: 0 });
+        this.contenu.appendChild(vue.element);
+        await vue.Ouvrir();
+    }
+}

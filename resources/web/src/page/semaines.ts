@@ -1,0 +1,126 @@
+// The week bar: the 52 weeks of the year, those of the offered set clickable, the selected ones marked,
+// with the previous and next week buttons and the dates of the selection.
+import { Chemin, ValeurBooleen, ValeurTexte } from '../protocole/reponses';
+import {
+    AjouterJours,
+    DansEnsemble,
+    DebutSemaine,
+    JourMois,
+    NOMBRE_SEMAINES,
+    NumeroCalendaire,
+    SemaineVoisine,
+} from './calendrier';
+import { Contexte } from './contexte';
+import { Image, el } from './dom';
+
+export interface OptionsBarre {
+    /** Weeks that can be chosen. */
+    offertes: string;
+    /** Several weeks may be selected (the unavailability entry). */
+    multiple?: boolean;
+    /** Weeks shown as closed (not editable). */
+    cloturees?: string;
+    surChoix: (semaines: number[]) => void;
+}
+
+export class BarreSemaines {
+    readonly element: HTMLElement;
+    private selection = new Set<number>();
+    private readonly cellules: HTMLElement[] = [];
+    private readonly legende: HTMLElement;
+
+    constructor(
+        private readonly ctx: Contexte,
+        private options: OptionsBarre,
+    ) {
+        const general = ctx.parametres.general;
+        const calendaires = ValeurBooleen(Chemin(ctx.arbre, ['PlanningGeneral', 0]), 'ConserverNumerosCalendaires');
+        const barre = el('div', { classe: 'BarreSemaines' });
+        for (let k = 1; k <= NOMBRE_SEMAINES; k++) {
+            const debut = general.premiereDate ? DebutSemaine(general.premiereDate, k) : null;
+            const numero = calendaires && debut ? NumeroCalendaire(debut) : k;
+            const titre = debut
+                ? `${ctx.t('Semaine')} ${numero} ${ctx.t('Du')} ${JourMois(debut)} ${ctx.t('Au')} ${JourMois(AjouterJours(debut, 6))}`
+                : `${ctx.t('Semaine')} ${numero}`;
+            const cellule = el('span', { classe: 'Semaine', titre, clic: (e) => this.cliquer(k, e.shiftKey) }, String(numero));
+            this.cellules.push(cellule);
+            barre.appendChild(cellule);
+        }
+        this.legende = el('span', { classe: 'LegendeSemaines' });
+        this.element = el(
+            'div',
+            { classe: 'ZoneSemaines NePasImprimer' },
+            Image('BtnPrecedent.png', ctx.t('SemainePrecedente'), () => this.voisine(-1)),
+            barre,
+            Image('BtnSuivant.png', ctx.t('SemaineSuivante'), () => this.voisine(1)),
+            this.legende,
+        );
+        this.dessiner();
+    }
+
+    get semaines(): number[] {
+        return [...this.selection].sort((a, b) => a - b);
+    }
+
+    Offrir(offertes: string): void {
+        this.options = { ...this.options, offertes };
+        this.dessiner();
+    }
+
+    Choisir(semaines: number[], prevenir = true): void {
+        this.selection = new Set(semaines.filter((k) => DansEnsemble(this.options.offertes, k)));
+        this.dessiner();
+        if (prevenir) this.options.surChoix(this.semaines);
+    }
+
+    private cliquer(k: number, etendre: boolean): void {
+        if (!DansEnsemble(this.options.offertes, k)) {
+            void this.ctx.Message(this.ctx.t('MessageSelectionHorsDomConsult'));
+            return;
+        }
+        if (!this.options.multiple) return this.Choisir([k]);
+        const s = new Set(this.selection);
+        if (etendre && s.size > 0) {
+            const depuis = Math.max(...s);
+            for (let i = Math.min(depuis, k); i <= Math.max(depuis, k); i++) if (DansEnsemble(this.options.offertes, i)) s.add(i);
+        } else if (s.has(k)) s.delete(k);
+        else s.add(k);
+        this.Choisir([...s]);
+    }
+
+    private voisine(sens: 1 | -1): void {
+        const courante = sens > 0 ? Math.max(0, ...this.selection) : Math.min(NOMBRE_SEMAINES + 1, ...this.selection);
+        const k = SemaineVoisine(this.options.offertes, courante, sens);
+        if (k > 0) this.Choisir([k]);
+    }
+
+    private dessiner(): void {
+        this.cellules.forEach((c, i) => {
+            const k = i + 1;
+            let classe = 'Semaine';
+            classe += DansEnsemble(this.options.offertes, k) ? ' SemaineOfferte' : ' SemaineHorsDomaine';
+            if (this.options.cloturees && DansEnsemble(this.options.cloturees, k)) classe += ' SemaineCloturee';
+            if (this.selection.has(k)) classe += ' SemaineSelectionnee';
+            c.className = classe;
+        });
+        const s = this.semaines;
+        const d = this.ctx.parametres.general.premiereDate;
+        this.legende.textContent =
+            s.length === 1 && d
+                ? `${this.ctx.t('Du')} ${JourMois(DebutSemaine(d, s[0]))} ${this.ctx.t('Au')} ${JourMois(AjouterJours(DebutSemaine(d, s[0]), 6))}`
+                : s.length > 1
+                  ? `${s.length} ${this.ctx.t('Semaine').toLowerCase()}s`
+                  : '';
+    }
+}
+
+/** The weeks a resource's timetable may be consulted in: the general period, narrowed by the resource's. */
+export function PeriodeConsultation(ctx: Contexte, genreRessource: number): string {
+    let periode = ValeurTexte(Chemin(ctx.arbre, ['PlanningGeneral', 0]), 'PeriodeConsultation') || '1'.repeat(NOMBRE_SEMAINES);
+    const r = Chemin(ctx.arbre, ['Ressource', genreRessource]);
+    if (ValeurBooleen(r, 'ActiverPeriodeConsultation')) {
+        const propre = ValeurTexte(r, 'PeriodeConsultation');
+        if (propre) periode = [...periode].map((c, i) => (c === '1' && propre.charAt(i) === '1' ? '1' : '0')).join('');
+    }
+    return periode.padEnd(NOMBRE_SEMAINES, '0').slice(0, NOMBRE_SEMAINES);
+}

@@ -1,0 +1,123 @@
+// The timetable of one selected resource: its name, the week bar offering the weeks of its presence
+// domain within the consultation period, the display choice (grid, planning, list), the week drawn, and
+// the print command that copies the drawing into the print division.
+import { Chemin, InfosRessource, ValeurBooleen } from '../protocole/reponses';
+import { GENRE_AFFICHAGE_GRILLE, GENRE_AFFICHAGE_LISTE_DETAILLEE, GENRE_AFFICHAGE_LISTE_SIMPLE, Selection } from './appels';
+import { Intersection, SemaineDeDate, SemaineInitiale } from './calendrier';
+import { Contexte } from './contexte';
+import { Bouton, Image, Vider, el } from './dom';
+import { DessinerGrille, DessinerListe } from './edt';
+import { AfficherCoursMultiple, AfficherFicheCours } from './fiche';
+import { BarreSemaines, PeriodeConsultation } from './semaines';
+
+type Affichage = 'planning' | 'grille' | 'liste';
+
+const GENRES_AFFICHAGE: Record<Affichage, number> = {
+    planning: GENRE_AFFICHAGE_LISTE_SIMPLE,
+    grille: GENRE_AFFICHAGE_GRILLE,
+    liste: GENRE_AFFICHAGE_LISTE_DETAILLEE,
+};
+
+let affichageCourant: Affichage = 'planning';
+
+export class VueEmploiDuTemps {
+    readonly element: HTMLElement;
+    private readonly titre = el('div', { classe: 'TitreEdt' });
+    private readonly zone = el('div', { classe: 'ZoneEdt' });
+    private barre: BarreSemaines | null = null;
+    private infos: InfosRessource | null = null;
+    private semaine = 0;
+
+    constructor(
+        private readonly ctx: Contexte,
+        private readonly selection: Selection,
+    ) {
+        const choix = el('span', { classe: 'ChoixAffichage NePasImprimer' });
+        const r = Chemin(ctx.arbre, ['Ressource', selection.genre]);
+        const modes: [Affichage, string][] = [
+            ['planning', ctx.t('AffichageEnPlanning')],
+            ['grille', ctx.t('AffichageEnGrille')],
+        ];
+        if (!r || ValeurBooleen(r, 'AvecAffichageEnListe')) modes.push(['liste', ctx.t('AffichageEnListe')]);
+        for (const [mode, libelle] of modes) {
+            const b = Bouton(libelle, () => {
+                affichageCourant = mode;
+                choix.querySelectorAll('button').forEach((x) => x.classList.remove('Actif'));
+                b.classList.add('Actif');
+                void this.dessiner();
+            }, 'Bouton BoutonAffichage');
+            if (mode === affichageCourant) b.classList.add('Actif');
+            choix.appendChild(b);
+        }
+        const outils = el(
+            'span',
+            { classe: 'OutilsEdt NePasImprimer' },
+            Image('ZoomActif.png', ctx.commande(2, ctx.t('Zoom')) + ' +', () => this.zoomer(1.25)),
+            Image('ZoomMoinsActif.png', ctx.commande(2, ctx.t('Zoom')) + ' -', () => this.zoomer(0.8)),
+            Image('ActualiserActif.png', ctx.t('Actualiser'), () => void this.dessiner()),
+            Image('ImprimerActif_Petit.png', ctx.commande(1, ctx.t('Imprimer')), () => this.imprimer()),
+        );
+        this.element = el('div', { classe: 'VueEdt' }, el('div', { classe: 'BandeauEdt' }, this.titre, choix, outils), this.zone);
+    }
+
+    async Ouvrir(semaineVoulue = 0): Promise<void> {
+        this.infos = await this.ctx.Attendre(() => this.ctx.appels.DomaineDePresence(this.selection));
+        const nom = this.infos.nomLong || this.infos.nom;
+        this.titre.textContent = nom;
+        const offertes = Intersection(this.infos.domaine.padEnd(52, '0'), PeriodeConsultation(this.ctx, this.selection.genre));
+        const g = this.ctx.parametres.general;
+        const aujourdhui = g.premiereDate ? SemaineDeDate(g.premiereDate, new Date()) : 1;
+        const premiere = SemaineInitiale(offertes, semaineVoulue || aujourdhui || 1);
+        this.barre = new BarreSemaines(this.ctx, {
+            offertes,
+            surChoix: (s) => {
+                this.semaine = s[0] ?? 0;
+                void this.dessiner();
+            },
+        });
+        this.element.insertBefore(this.barre.element, this.zone);
+        if (premiere > 0) this.barre.Choisir([premiere]);
+        else {
+            Vider(this.zone);
+            this.zone.appendChild(el('div', { classe: 'MessageVide' }, this.ctx.t('MessageAucuneDonneeExistante')));
+        }
+    }
+
+    private zoomer(facteur: number): void {
+        this.ctx.zoom = Math.min(3, Math.max(0.5, this.ctx.zoom * facteur));
+        void this.dessiner();
+    }
+
+    private async dessiner(): Promise<void> {
+        if (this.semaine <= 0) return;
+        const genre = GENRES_AFFICHAGE[affichageCourant];
+        const semaines = await this.ctx.Attendre(() => this.ctx.appels.EmploiDuTemps(this.selection, this.semaine, genre));
+        const semaine = semaines.find((s) => s.numero === this.semaine) ?? { numero: this.semaine, titre: '', cours: [], nonPlaces: [], indispos: [] };
+        const actions = {
+            surCours: (c: Parameters<typeof AfficherFicheCours>[2], k: number) => void AfficherFicheCours(this.ctx, this.selection, c, k),
+            surBloc: (c: Parameters<typeof AfficherFicheCours>[2], k: number) =>
+                void AfficherCoursMultiple(this.ctx, this.selection, c, k, genre),
+        };
+        Vider(this.zone);
+        this.zone.appendChild(affichageCourant === 'liste' ? DessinerListe(this.ctx, semaine, actions) : DessinerGrille(this.ctx, semaine, actions));
+        this.copierImpression();
+    }
+
+    /**
+     * The print division holds a copy of the timetable shown, kept up to date, which only the print sheet
+     * shows: printing from the button or from the browser prints the timetable alone.
+     */
+    private copierImpression(): void {
+        const impression = document.getElementById('impression');
+        if (!impression) return;
+        Vider(impression);
+        const legende = this.barre?.element.querySelector('.LegendeSemaines')?.textContent ?? '';
+        impression.appendChild(el('div', { classe: 'TitreImpression' }, this.titre.textContent ?? '', legende ? ' - ' + legende : ''));
+        impression.appendChild(this.zone.cloneNode(true));
+    }
+
+    private imprimer(): void {
+        this.copierImpression();
+        window.print();
+    }
+}

@@ -1,0 +1,88 @@
+// Computations of the pages that need no browser: weeks and places, the unavailability entry's states,
+// the links the home page accepts.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+    DateDePlace,
+    EnsembleDe,
+    EstFerie,
+    JourEtPlace,
+    NumeroCalendaire,
+    SemaineDeDate,
+    SemaineInitiale,
+    SemainesDe,
+    SemaineVoisine,
+} from '../src/page/calendrier';
+import { BasculerDemiJour, EtatDemiJour } from '../src/page/enseignant';
+import { AdresseLogo, LienEspace } from '../src/page/accueil';
+
+const premiere = new Date(2026, 7, 31); // Monday 31 August 2026
+
+test('weeks, days and places', () => {
+    assert.deepEqual(JourEtPlace(0, 20), { jour: 0, place: 0 });
+    assert.deepEqual(JourEtPlace(39, 20), { jour: 1, place: 19 }, 'the last place of a day stays on that day');
+    assert.equal(DateDePlace(premiere, 2, 39, 20).toDateString(), new Date(2026, 8, 8).toDateString());
+    assert.equal(SemaineDeDate(premiere, new Date(2026, 7, 31)), 1);
+    assert.equal(SemaineDeDate(premiere, new Date(2026, 8, 6)), 1);
+    assert.equal(SemaineDeDate(premiere, new Date(2026, 8, 7)), 2);
+    assert.equal(SemaineDeDate(premiere, new Date(2026, 7, 30)), 0);
+    assert.equal(SemaineDeDate(premiere, new Date(2027, 7, 30)), 0, 'past week 52');
+    assert.equal(NumeroCalendaire(premiere), 36);
+    assert.equal(NumeroCalendaire(new Date(2027, 0, 1)), 53);
+    const jours = '0'.repeat(8) + '1';
+    assert.ok(EstFerie(jours, 2, 1));
+    assert.ok(!EstFerie(jours, 2, 0));
+});
+
+test('week sets: first week shown, previous and next', () => {
+    const e = EnsembleDe([3, 5, 9, 60, 0]);
+    assert.deepEqual(SemainesDe(e), [3, 5, 9]);
+    assert.equal(SemaineInitiale(e, 4), 5);
+    assert.equal(SemaineInitiale(e, 10), 9, 'none after: the last before');
+    assert.equal(SemaineInitiale(EnsembleDe([]), 10), 0);
+    assert.equal(SemaineVoisine(e, 5, 1), 9);
+    assert.equal(SemaineVoisine(e, 5, -1), 3);
+    assert.equal(SemaineVoisine(e, 9, 1), 0);
+});
+
+test('unavailability entry: states over the selected weeks and their change', () => {
+    const d = {
+        genre: 0,
+        libelle: 'Matin',
+        indisponible: EnsembleDe([1, 2]),
+        partiel: EnsembleDe([3]),
+        travail: EnsembleDe([4]),
+    };
+    assert.deepEqual(EtatDemiJour(d, [1, 2]), { etat: 'indisponible', travaillee: false });
+    assert.deepEqual(EtatDemiJour(d, [2, 5]), { etat: 'partiel', travaillee: false });
+    assert.deepEqual(EtatDemiJour(d, [3]), { etat: 'partiel', travaillee: false });
+    assert.deepEqual(EtatDemiJour(d, [4, 5]), { etat: 'disponible', travaillee: true });
+    assert.deepEqual(EtatDemiJour(d, []), { etat: 'disponible', travaillee: false });
+    const pose = BasculerDemiJour(d, [2, 3], true);
+    assert.deepEqual(SemainesDe(pose.indisponible), [1, 2, 3]);
+    assert.deepEqual(SemainesDe(pose.partiel), []);
+    const leve = BasculerDemiJour(pose, [1, 3], false);
+    assert.deepEqual(SemainesDe(leve.indisponible), [2]);
+    assert.equal(leve.travail, d.travail);
+});
+
+test('home page links and logo addresses', () => {
+    for (const [url, attendu] of [
+        ['enseignant', 'enseignant'],
+        ['prof', 'prof'],
+        ['javascript:alert(1)', null],
+        ['//ailleurs.exemple', null],
+        ['a b', null],
+        ['', null],
+    ] as const)
+        assert.equal(LienEspace(url), attendu, url);
+    for (const [adresse, attendu] of [
+        ['https://www.exemple.fr/logo.png', 'https://www.exemple.fr/logo.png'],
+        ['http://', null],
+        ['images/logo.png', 'images/logo.png'],
+        ['javascript:alert(1)', null],
+        ['https://x/"onerror=', null],
+        ['data:image/png;base64,AAAA', null],
+    ] as const)
+        assert.equal(AdresseLogo(adresse), attendu, adresse);
+});
