@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include <charconv>
+#include <cstdio>
 
 #include "i18n/dictionnaire.h"
 #include "platform/application_plateforme.h"
@@ -179,7 +180,8 @@ void TFicheServeurHttp::ActivationServiceWeb() {
         serviceWeb_->SetActivation(true);
     } catch (const ESocketException& e) {
         demarre = false;
-        JournaliserServeurHttp(e.what());
+        // The socket layer's text is already UTF-8.
+        std::fprintf(stderr, "ServeurHttp: %s\n", e.what());
     }
     if (!demarre) {
         Message(Traduction("EcrHttpPrincipalMenuParametreChangerLePort"),
