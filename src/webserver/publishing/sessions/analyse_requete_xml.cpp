@@ -1,0 +1,197 @@
+#include "webserver/publishing/sessions/analyse_requete_xml.h"
+
+#include <chrono>
+#include <stdexcept>
+#include <utility>
+
+#include "foundation/text/code_page_erreur.h"
+#include "webserver/compose/velhttp_chaine.h"
+#include "webserver/publishing/charge_session.h"
+
+// ---- Objet_SessionXML
+// ---------------------------------------------------------------------------------------
+
+bool Objet_SessionXML::EstLibre(std::int64_t Maintenant) const {
+    return libre_ || Maintenant - derniereActivite_ > kDureeInactiviteMax;
+}
+
+void Objet_SessionXML::Reinitialiser(std::int64_t Maintenant,
+                                     const std::function<std::string(int)>& GenerateurCles,
+                                     const std::string& Adresse) {
+    libre_ = false;
+    appels_ = 0;
+    dernierNumeroOrdre_ = 0;
+    derniereActivite_ = Maintenant;
+    cle1_ = GenerateurCles(16);
+    cle2_ = GenerateurCles(16);
+    cle3_ = GenerateurCles(16);
+    adresse_ = Adresse;
+    utilisateur_.reset();
+}
+
+void Objet_SessionXML::Liberer() {
+    libre_ = true;
+    utilisateur_.reset();
+    appels_ = 0;
+}
+
+std::string Objet_SessionXML::ProchainNumeroOrdre(bool AvecCle, std::int64_t Maintenant) {
+    ++dernierNumeroOrdre_;
+    derniereActivite_ = Maintenant;
+    return ChiffrerChargeSession(std::to_string(dernierNumeroOrdre_), AvecCle ? cle1_ : std::string(), 1);
+}
+
+bool Objet_SessionXML::VerifierNumeroOrdre(std::string_view Texte) {
+    std::string decode;
+    try {
+        decode = DechiffrerChargeSession(Texte, cle1_, 1);
+    } catch (const EConvertError&) {
+        return false;
+    }
+    const std::uint32_t n = TexteEnCardinal(decode);
+    if (!(n > dernierNumeroOrdre_ && n < dernierNumeroOrdre_ + 10u)) return false;
+    dernierNumeroOrdre_ = n;
+    return true;
+}
+
+std::string Objet_SessionXML::Cadrer(const std::string& Ordre, const std::string& Charge) const {
+    return std::to_string(numero_) + "##" + Ordre + "&&" + Charge;
+}
+
+std::string Objet_SessionXML::TraiterRequete(std::string_view Cryptage, std::string_view Parametre,
+                                             std::string_view NomDeFonction, std::string_view NumeroOrdre,
+                                             const std::string& Adresse, TServicesSessionsXml& Services) {
+    const std::int64_t maintenant = Services.Horloge();
+    derniereActivite_ = maintenant;
+    try {
+        if (appels_ == 0 || utilisateur_ == nullptr || !utilisateur_->Authentifie()) {
+            if (appels_ == 0 || utilisateur_ == nullptr)
+                utilisateur_ =
+                    std::make_unique<Objet_SessionutilisateurXML>(numero_, cle1_, cle2_, cle3_, Services);
+            const std::string charge = DechiffrerChargeSession(Parametre, "", 2);
+            if (charge.empty()) return erreur_.Repondre();
+            const std::string reponse = utilisateur_->ExecuterFonction(NomDeFonction, charge, Adresse, false);
+            const std::string code = ChiffrerChargeSession(reponse, "", 2);
+            ++appels_;
+            return Cadrer(ProchainNumeroOrdre(false, maintenant), code);
+        }
+        if (!VerifierNumeroOrdre(NumeroOrdre)) return {};
+        const bool aucun = Cryptage == "Aucun";
+        const bool aes = Cryptage == "AES";
+        const std::string charge =
+            aucun ? std::string(Parametre) : DechiffrerChargeSession(Parametre, cle1_, aes ? 1 : 2);
+        if (charge.empty()) return erreur_.Repondre();
+        const std::string reponse = utilisateur_->ExecuterFonction(NomDeFonction, charge, Adresse, aes);
+        const std::string code = aucun ? reponse : ChiffrerChargeSession(reponse, cle1_, 2);
+        ++appels_;
+        return Cadrer(ProchainNumeroOrdre(true, maintenant), code);
+    } catch (const EConvertError&) {
+        return erreur_.Repondre();
+    } catch (const EDOMParseError&) {
+        return erreur_.Repondre();
+    }
+}
+
+// ---- Objet_AnalyseRequeteXML
+// --------------------------------------------------------------------------------
+
+namespace {
+
+std::int64_t SecondesStables() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The number of a decimal text of at most 9 digits; -1 for any other text.
+std::int64_t LireNumeroSession(std::string_view Texte) {
+    if (Texte.empty() || Texte.size() > 9) return -1;
+    std::int64_t v = 0;
+    for (const char c : Texte) {
+        if (c < '0' || c > '9') return -1;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+}  // namespace
+
+Objet_AnalyseRequeteXML::Objet_AnalyseRequeteXML(TComposeursXml Composeurs, ISourceRessourcesWeb* Ressources,
+                                                 TBufferRequetesTorvendalique* Buffer,
+                                                 TReglagesSessionsXml Reglages, THorloge Horloge,
+                                                 TGenerateurCles GenerateurCles)
+    : horloge_(Horloge ? std::move(Horloge) : THorloge(SecondesStables)),
+      generateurCles_(GenerateurCles ? std::move(GenerateurCles) : TGenerateurCles(GenererCleAleatoire)),
+      reglages_(Reglages),
+      garde_(Reglages.Garde, horloge_) {
+    services_.Composeurs = std::move(Composeurs);
+    services_.Ressources = Ressources;
+    services_.Buffer = Buffer;
+    services_.Garde = &garde_;
+    services_.Horloge = horloge_;
+    for (std::int32_t i = 0; i < kNombreSessions; ++i)
+        sessions_[i] = std::make_unique<Objet_SessionXML>(i + 1);
+}
+
+Objet_AnalyseRequeteXML::~Objet_AnalyseRequeteXML() = default;
+
+std::int32_t Objet_AnalyseRequeteXML::AllouerSession(const std::string& Adresse) {
+    const std::int64_t maintenant = Maintenant();
+    if (reglages_.MaxSessionsParAdresse > 0) {
+        int vivantes = 0;
+        for (const auto& s : sessions_)
+            if (s->Adresse() == Adresse && !s->EstLibre(maintenant)) ++vivantes;
+        if (vivantes >= reglages_.MaxSessionsParAdresse) return 0;
+    }
+    std::int32_t n = derniereAllouee_;
+    for (std::int32_t essai = 0; essai < kNombreSessions - 1; ++essai) {
+        n = n % (kNombreSessions - 1) + 1;  // 1 .. 9999, the successor of 9999 being 1
+        Objet_SessionXML& s = *sessions_[n - 1];
+        if (s.EstLibre(maintenant)) {
+            s.Reinitialiser(maintenant, generateurCles_, Adresse);
+            derniereAllouee_ = n;
+            return n;
+        }
+    }
+    return 0;
+}
+
+std::string Objet_AnalyseRequeteXML::TraiterAppelFonction(const std::string& Adresse,
+                                                          std::string_view Session, std::string_view Cryptage,
+                                                          std::string_view Parametre,
+                                                          std::string_view NomDeFonction,
+                                                          std::string_view NumeroOrdre) {
+    return TraiterAppelFonction(Adresse, LireNumeroSession(Session), Cryptage, Parametre, NomDeFonction,
+                                NumeroOrdre);
+}
+
+std::string Objet_AnalyseRequeteXML::TraiterAppelFonction(const std::string& Adresse, std::int64_t Session,
+                                                          std::string_view Cryptage,
+                                                          std::string_view Parametre,
+                                                          std::string_view NomDeFonction,
+                                                          std::string_view NumeroOrdre) {
+    if (Session < 0 || Session > kNombreSessions) return erreur_.Repondre();
+    std::int32_t numero = static_cast<std::int32_t>(Session);
+    const bool nouvelle = numero == 0;
+    if (nouvelle) {
+        numero = AllouerSession(Adresse);
+        if (numero == 0) {
+            sessionCourante_ = 0;
+            return erreur_.Repondre();
+        }
+    } else if (!sessions_[numero - 1]->EstDonnee()) {
+        return erreur_.Repondre();
+    }
+    Objet_SessionXML& session = *sessions_[numero - 1];
+    sessionCourante_ = numero;
+    const std::uint32_t appelsAvant = session.NombreAppels();
+    std::string reponse =
+        session.TraiterRequete(Cryptage, Parametre, NomDeFonction, NumeroOrdre, Adresse, services_);
+    // A first call answered by the error answer: the number never reached the client.
+    if (appelsAvant == 0 && session.NombreAppels() == 0) session.Liberer();
+    return reponse;
+}
+
+std::string Objet_AnalyseRequeteXML::RepondrePageCommune(std::string_view Parametre) const {
+    return pageCommune_.Repondre(Parametre);
+}

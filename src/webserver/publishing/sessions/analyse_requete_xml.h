@@ -1,0 +1,130 @@
+// The session slots of the script client: Objet_AnalyseRequeteXML holds 10000 slots (Objet_SessionXML), gives
+// them to new clients, routes each "appelfonction" call to its slot, and frames the answers.
+//
+// Routing (TraiterAppelFonction): session 0 asks for a slot (AllouerSession): none free gives the error
+// answer and current session 0. Sessions 1 to 10000 reach their slot while it was given; a slot never given,
+// and any number outside 0 to 10000, get the error answer (current session unchanged).
+//
+// AllouerSession: round robin from the slot after the last one given over slots 1 to 9999 (slot 10000 is
+// never given; the first slot given after start is 2); a slot is free when never given or idle for more than
+// 1800 whole seconds. An address that already holds MaxSessionsParAdresse live slots (0: no limit) gets none.
+//
+// A slot's call (Objet_SessionXML::TraiterRequete): before secure authentication the payload is decoded in
+// mode 2 without key, the answer coded the same way and the order number coded in mode 1 without key; after,
+// the order number sent is checked first (mode 1 with key 1, accepted when last < n < last + 10, unsigned; a
+// refused one gets the empty answer and changes nothing), the payload is read as it is ("Aucun"), enciphered
+// ("AES") or checked (any other word) with key 1, the answer sent plain ("Aucun") or checked with key 1, and
+// the next order number coded in mode 1 with key 1. Answer: slot number, "##", coded order number, "&&",
+// coded payload. A payload that does not decode, holds digits that are not hexadecimal or is not a
+// well-formed document, and a function name that is not an XML name, get the error answer; a slot whose first
+// call gets it is freed at once (its number never reached the client).
+//
+// The clock (whole seconds of a steady clock) and the key source are injected. Main thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "webserver/publishing/sessions/garde_mots_de_passe.h"
+#include "webserver/publishing/sessions/reponses_session.h"
+#include "webserver/publishing/sessions/session_utilisateur_xml.h"
+
+struct TReglagesSessionsXml {
+    int MaxSessionsParAdresse = 500;  // live slots one address may hold; 0: no limit
+    TReglagesGarde Garde;             // fail-closed password checks
+};
+
+class Objet_SessionXML {
+  public:
+    static constexpr std::int64_t kDureeInactiviteMax = 1800;
+
+    explicit Objet_SessionXML(std::int32_t Numero) : numero_(Numero) {}
+
+    bool EstLibre(std::int64_t Maintenant) const;
+    // Gives the slot: new keys, order number 0, call count 0, the previous user object freed.
+    void Reinitialiser(std::int64_t Maintenant, const std::function<std::string(int)>& GenerateurCles,
+                       const std::string& Adresse);
+    // Frees the slot at once (a first call that got the error answer).
+    void Liberer();
+    std::string TraiterRequete(std::string_view Cryptage, std::string_view Parametre,
+                               std::string_view NomDeFonction, std::string_view NumeroOrdre,
+                               const std::string& Adresse, TServicesSessionsXml& Services);
+    std::string ProchainNumeroOrdre(bool AvecCle, std::int64_t Maintenant);
+    bool VerifierNumeroOrdre(std::string_view Texte);
+
+    std::int32_t Numero() const { return numero_; }
+    // The free flag cleared: the slot was given (and not freed again after a refused first call).
+    bool EstDonnee() const { return !libre_; }
+    const std::string& Adresse() const { return adresse_; }
+    std::uint32_t DernierNumeroOrdre() const { return dernierNumeroOrdre_; }
+    std::uint32_t NombreAppels() const { return appels_; }
+    const std::string& Cle(int Numero) const { return Numero == 1 ? cle1_ : Numero == 2 ? cle2_ : cle3_; }
+    const Objet_SessionutilisateurXML* Utilisateur() const { return utilisateur_.get(); }
+
+  private:
+    std::string Cadrer(const std::string& Ordre, const std::string& Charge) const;
+
+    std::int32_t numero_;
+    bool libre_ = true;
+    std::string cle1_, cle2_, cle3_;
+    std::uint32_t dernierNumeroOrdre_ = 0;
+    std::int64_t derniereActivite_ = 0;
+    std::uint32_t appels_ = 0;
+    std::string adresse_;
+    std::unique_ptr<Objet_SessionutilisateurXML> utilisateur_;
+    Objet_SessionErreur erreur_;
+};
+
+class Objet_AnalyseRequeteXML {
+  public:
+    static constexpr std::int32_t kNombreSessions = 10000;
+
+    using THorloge = std::function<std::int64_t()>;
+    using TGenerateurCles = std::function<std::string(int)>;
+
+    // Ressources and Buffer are not owned (nullptr: no teacher authenticates / no entry is queued). Horloge
+    // empty: the steady clock in seconds; GenerateurCles empty: GenererCleAleatoire.
+    Objet_AnalyseRequeteXML(TComposeursXml Composeurs, ISourceRessourcesWeb* Ressources,
+                            TBufferRequetesTorvendalique* Buffer, TReglagesSessionsXml Reglages = {},
+                            THorloge Horloge = {}, TGenerateurCles GenerateurCles = {});
+    ~Objet_AnalyseRequeteXML();
+    Objet_AnalyseRequeteXML(const Objet_AnalyseRequeteXML&) = delete;
+    Objet_AnalyseRequeteXML& operator=(const Objet_AnalyseRequeteXML&) = delete;
+
+    // One "appelfonction" call: Session the decimal text of "session" (any other text names no slot),
+    // Cryptage "cryptage", Parametre "parametre", NomDeFonction "nomdefonction", NumeroOrdre
+    // "numeroordrecommunication". The answer text (empty: an order number refused).
+    std::string TraiterAppelFonction(const std::string& Adresse, std::string_view Session,
+                                     std::string_view Cryptage, std::string_view Parametre,
+                                     std::string_view NomDeFonction, std::string_view NumeroOrdre);
+    std::string TraiterAppelFonction(const std::string& Adresse, std::int64_t Session,
+                                     std::string_view Cryptage, std::string_view Parametre,
+                                     std::string_view NomDeFonction, std::string_view NumeroOrdre);
+    // "PageCommune", outside any session.
+    std::string RepondrePageCommune(std::string_view Parametre) const;
+
+    std::int32_t SessionCourante() const { return sessionCourante_; }
+    std::int32_t AllouerSession(const std::string& Adresse = {});
+    const Objet_SessionXML& Session(std::int32_t Numero) const { return *sessions_[Numero - 1]; }
+
+    // The composer table, for the composer units to install theirs.
+    TComposeursXml& Composeurs() { return services_.Composeurs; }
+
+  private:
+    std::int64_t Maintenant() const { return horloge_(); }
+
+    THorloge horloge_;
+    TGenerateurCles generateurCles_;
+    TReglagesSessionsXml reglages_;
+    TGardeMotsDePasse garde_;
+    TServicesSessionsXml services_;
+    std::array<std::unique_ptr<Objet_SessionXML>, kNombreSessions> sessions_;
+    std::int32_t derniereAllouee_ = 1;
+    std::int32_t sessionCourante_ = 0;
+    Objet_SessionErreur erreur_;
+    Objet_SessionPageCommune pageCommune_;
+};
