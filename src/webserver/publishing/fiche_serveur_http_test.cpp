@@ -17,6 +17,9 @@
 #include "webserver/publishing/empreinte_md5.h"
 #include "webserver/publishing/export_direct.h"
 #include "webserver/publishing/fichiers_web.h"
+#include "webserver/publishing/liaison_sessions.h"
+#include "webserver/publishing/sessions/buffer_requetes_torvendalique.h"
+#include "webserver/publishing/sessions/essai_sessions_test.h"
 
 namespace {
 
@@ -184,8 +187,8 @@ class FicheServeurHttp : public journaux::test::DossierProgrammeTemporaire {
         d.Utilisateurs = &utilisateurs;
         d.Profils = &profils;
         d.Services = &services;
-        d.Ecritures = &ecritures;
-        d.Appels = &appels;
+        d.Ecritures = ecrituresUtilisees != nullptr ? ecrituresUtilisees : &ecritures;
+        d.Appels = appelsUtilises != nullptr ? appelsUtilises : &appels;
         d.Donnees = &donnees;
         d.Parametres = &parametres;
         d.Repos = &repos;
@@ -244,6 +247,8 @@ class FicheServeurHttp : public journaux::test::DossierProgrammeTemporaire {
     TParametresPublicationMemoire parametres;
     TReposEssai repos;
     plateforme::TInterfaceUtilisateurEnregistreuse ui;
+    IAppelsFonction* appelsUtilises = nullptr;     // none: appels
+    IFileEcritures* ecrituresUtilisees = nullptr;  // none: ecritures
     std::unique_ptr<TFicheServeurHttp> fiche;
 };
 
@@ -464,6 +469,97 @@ TEST_F(FicheServeurHttp, FunctionCallsRestoreCursorsWakeTheWriterAndWriteJournal
     Post("/appelfonction", "nomdefonction=F&session=3");
     EXPECT_EQ(donnees.Sauvegardes, 4);
     EXPECT_EQ(donnees.Restaurations, 4);
+}
+
+// Form encoding of a field value: every byte but letters and digits as %XX.
+std::string Encoder(const std::string& Texte) {
+    static const char* const kHexa = "0123456789ABCDEF";
+    std::string s;
+    for (const unsigned char c : Texte) {
+        if (std::isalnum(c)) {
+            s += static_cast<char>(c);
+        } else {
+            s += '%';
+            s += kHexa[c >> 4];
+            s += kHexa[c & 15];
+        }
+    }
+    return s;
+}
+
+TEST_F(FicheServeurHttp, TeachersFlowThroughTheHandlerAndTheSessionLayer) {
+    using essai_sessions::Decouper;
+    using essai_sessions::Present;
+    using essai_sessions::TTrame;
+    using essai_sessions::Type;
+    using essai_sessions::ValeurDe;
+    const auto Xml = [](std::string_view Fonction, std::string_view Contenu = "") {
+        return essai_sessions::Requete(Fonction, Contenu);
+    };
+    essai_sessions::TClesConnues cles;
+    essai_sessions::TSourceEnseignants enseignants;
+    enseignants.Lignes[7] = {"motdepasse", 4107};
+    TBufferRequetesTorvendalique buffer{false};
+    TComposeursXml composeurs;
+    composeurs.EspacePublie = [](int) { return true; };
+    Objet_AnalyseRequeteXML analyse(
+        composeurs, &enseignants, &buffer, {}, [] { return std::int64_t{50000}; },
+        [&](int n) { return cles(n); });
+    TAppelsFonctionSessions liaison(analyse);
+    TFileEcrituresSessions file(buffer, nullptr);
+    appelsUtilises = &liaison;
+    ecrituresUtilisees = &file;
+    Creer();
+
+    std::int32_t session = 0;
+    std::string cle;
+    std::uint32_t ordre = 0;
+    // One call posted to appelfonction the way the script client posts it; answers the decoded answer.
+    const auto appeler = [&](const std::string& Fonction, const std::string& Xml,
+                             const std::string& Cryptage) {
+        std::string charge, numero;
+        if (cle.empty()) {
+            charge = ChiffrerChargeSession(Xml, "", 2);
+            numero = "0";
+        } else {
+            numero = ChiffrerChargeSession(std::to_string(++ordre), cle, 1);
+            charge = ChiffrerChargeSession(Xml, cle, Cryptage == "AES" ? 1 : 2);
+        }
+        const std::string corps = Corps(Post(
+            "/appelfonction", "espace=0&utilisateur=&nomdefonction=" + Fonction +
+                                  "&parametre=" + Encoder(charge) + "&session=" + std::to_string(session) +
+                                  "&numeroordrecommunication=" + Encoder(numero) + "&cryptage=" + Cryptage));
+        const TTrame t = Decouper(corps);
+        EXPECT_TRUE(t.Valide) << corps;
+        session = std::stoi(t.Session);
+        const std::string o = DechiffrerChargeSession(t.Ordre, cle, 1);
+        if (!cle.empty() && !o.empty()) ordre = static_cast<std::uint32_t>(std::stoul(o));
+        return DechiffrerChargeSession(t.Charge, cle, 2);
+    };
+    const std::string p =
+        appeler("FonctionParametres", Xml("FonctionParametres", "<Espace G=\"0\"/>"), "MD5");
+    EXPECT_EQ(ValeurDe(p, "NumeroSession"), "2");
+    const std::string id =
+        appeler("FonctionIdentificationSecurise", Xml("FonctionIdentificationSecurise"), "MD5");
+    const std::string a = appeler(
+        "FonctionAuthentificationSecurise",
+        Xml("FonctionAuthentificationSecurise",
+            Type("NumeroRessource", 1, "7") +
+                Type("Challenge", 3, ChiffrerChargeSession(ValeurDe(id, "Challenge"), "motdepasse", 1))),
+        "MD5");
+    ASSERT_EQ(ValeurDe(a, "ISIDENTIFIED"), "true");
+    cle = DechiffrerChargeSession(ValeurDe(a, "Cle"), "motdepasse", 1);
+    ordre = 3;
+    const std::string r =
+        appeler("FonctionChangerMotDePasse",
+                Xml("FonctionChangerMotDePasse", Type("MotDePasseNouveau", 3, "neuf")), "AES");
+    EXPECT_TRUE(Present(r, "Traitement"));
+    EXPECT_EQ(file.NombreEnAttente(), 1);
+    EXPECT_EQ(donnees.Sauvegardes, 4);
+    EXPECT_EQ(donnees.Restaurations, 4);
+    // The journal names the session that handled each call.
+    const std::string journal = Lire(dossier_ + "journaux/evenements/2026-03-07.log");
+    EXPECT_NE(journal.find("FonctionChangerMotDePasse - "), std::string::npos);
 }
 
 TEST_F(FicheServeurHttp, PortInUseStopsPublicationAndDrainsTheQueueUnderTheWaitWindow) {
