@@ -2,7 +2,7 @@
 #
 # Writes the table of the shipped web files' digests (src/webserver/publishing/empreintes_fichiers_web.h):
 # every file under DOSSIER, by its "/" path relative to DOSSIER, sorted, with its lower-case MD5. A missing
-# folder gives an empty table.
+# folder gives an empty table. The output is replaced only when its content changes.
 set(lignes "")
 set(nombre 0)
 if(IS_DIRECTORY "${DOSSIER}")
@@ -47,4 +47,6 @@ std::size_t NombreFichiersLivres() {
     return kNombre;
 }
 ")
-file(WRITE "${SORTIE}" "${contenu}")
+file(WRITE "${SORTIE}.tmp" "${contenu}")
+file(COPY_FILE "${SORTIE}.tmp" "${SORTIE}" ONLY_IF_DIFFERENT)
+file(REMOVE "${SORTIE}.tmp")
