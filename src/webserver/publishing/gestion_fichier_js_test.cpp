@@ -197,4 +197,19 @@ TEST(EmpreintesFichiersWeb, TheBuildTableAnswersLowerCaseDigestsOfItsFiles) {
     }
 }
 
+TEST(EmpreintesFichiersWeb, TheShippedFilesPassTheStartUpCheck) {
+    const std::string bin = TV_DOSSIER_BIN;
+    if (NombreFichiersLivres() == 0 || !std::filesystem::is_directory(bin + "wwwroot"))
+        GTEST_SKIP() << "this build ships no web files beside the program";
+    plateforme::DefinirDossierProgramme(bin);
+    plateforme::TInterfaceUtilisateurEnregistreuse ui;
+    TServiceWeb service;
+    const bool sains = InitialiserFichiersWeb(service);
+    EXPECT_EQ(GestionFichierjs()->ListerFichiersAlteres(kGenreFichierWeb), "");
+    EXPECT_EQ(GestionFichierjs()->ListerFichiersManquants(kGenreFichierWeb), "");
+    EXPECT_TRUE(sains);
+    LibererFichiersWeb();
+    plateforme::DefinirDossierProgramme("");
+}
+
 }  // namespace
