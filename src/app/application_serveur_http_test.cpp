@@ -312,3 +312,23 @@ TEST(IdentiteProduit, VersionLabelsAndTheSettingsKey) {
 }
 
 }  // namespace
+
+// The texts of the web spaces' default settings are keys of the program's translation module (one key
+// holds an accented letter, read as CP1252).
+TEST_F(ServeurHttp, ThePublicationSettingsKeysTranslate) {
+    Ligne({});
+    auto application = Creer();
+    struct Cas {
+        const char* Cle;
+        const char* Texte;
+    };
+    for (const Cas& c :
+         {Cas{"VelConstNon_plac\xe9"
+              "3",
+              "Non plac\xe9"},
+          Cas{"EcrParametreInternetPublicationOnglet5", "Salles"}, Cas{"VelConstAout", "ao\xfbt"}}) {
+        std::string texte;
+        Traduire(c.Cle, texte);
+        EXPECT_EQ(texte, c.Texte) << c.Cle;
+    }
+}

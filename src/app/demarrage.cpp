@@ -15,6 +15,7 @@
 #include "i18n/module_i18n.h"
 #include "platform/application_plateforme.h"
 #include "platform/signal_arret.h"
+#include "webserver/spacesettings/arbre_publication.h"
 
 void InitialiserModules() {
     // Each library's start-up runs those of the libraries below it first; running them in layer order
@@ -25,6 +26,8 @@ void InitialiserModules() {
     InitialiserI18n();
     // Client/server layer: the login and password holders, the network object model and network data.
     InitialiserClientServer();
+    // Web server: the publication settings' table joins the replica's tables.
+    InitialiserModulePublication();
     // The application.
     InitialiserModuleApplication();
 }

@@ -11,7 +11,7 @@
 #include <array>
 #include <cstdint>
 
-inline constexpr int32_t kNombreTablesReplique = 42;
+#include "clientserver/codec/protocole.h"  // kNombreTablesReplique
 
 struct TDescriptionTable {
     const char* Tag;

@@ -19,6 +19,9 @@
 // reading a whole-base stream, state 7; answers False, that is no failure) and Declarer (DeclarerNetXi into
 // network base 0, the table number stored in NumerosTables).
 //
+// InstallerUnite<U>() installs U's routines in RoutinesTables (vel_net_base.h) at U's table number, in place
+// of the stand-in's.
+//
 // TLigneBrute<Indice, Taille> is the stand-in row of a table whose own unit is not built yet: the number,
 // then the network record kept raw, so that a base reads and writes back whole.
 //
@@ -33,6 +36,7 @@
 #include "dataengines/xi/comparateurs_xi.h"
 #include "dataengines/xi/xi.h"
 #include "timetable/base/tables_replique.h"
+#include "timetable/base/vel_net_base.h"
 
 template <class U>
 struct TUniteTable {
@@ -88,6 +92,13 @@ struct TUniteTable {
             nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &TrouverParNumero, nullptr, nullptr);
     }
 };
+
+template <class U>
+void InstallerUnite() {
+    using T = TUniteTable<U>;
+    RoutinesTables()[U::IndiceTable] =
+        TRoutinesTable{&T::Declarer, &T::Creer, &T::Liberer, &T::SauverCurseur, &T::RestaurerCurseur};
+}
 
 // The stand-in unit of table Indice: row {Numero, the network record of Taille bytes as read}.
 template <int32_t Indice, int32_t Taille>

@@ -18,45 +18,26 @@ namespace {
 template <int32_t I>
 using Unite = TLigneBrute<I, kTablesReplique[I].TailleNet>;
 
+// Table I through its installed routine R when set, else through its stand-in's routine Repli.
+template <int32_t I>
+void Appeler(void (*TRoutinesTable::*R)(), void (*Repli)()) {
+    void (*routine)() = RoutinesTables()[I].*R;
+    (routine != nullptr ? routine : Repli)();
+}
+
 template <int32_t... I>
 void DeclarerToutes(std::integer_sequence<int32_t, I...>) {
-    (
-        [] {
-            if constexpr (I == 38) {
-                if (CrochetsPSI().Declarer != nullptr) {
-                    CrochetsPSI().Declarer();
-                    return;
-                }
-            }
-            TUniteTable<Unite<I>>::Declarer();
-        }(),
-        ...);
-}
-
-template <int32_t I>
-void CreerUne() {
-    if (I == 38 && CrochetsPSI().Creer != nullptr)
-        CrochetsPSI().Creer();
-    else
-        TUniteTable<Unite<I>>::Creer();
-}
-
-template <int32_t I>
-void LibererUne() {
-    if (I == 38 && CrochetsPSI().Liberer != nullptr)
-        CrochetsPSI().Liberer();
-    else
-        TUniteTable<Unite<I>>::Liberer();
+    (Appeler<I>(&TRoutinesTable::Declarer, &TUniteTable<Unite<I>>::Declarer), ...);
 }
 
 template <int32_t... I>
 void CreerToutes(std::integer_sequence<int32_t, I...>) {
-    (CreerUne<I>(), ...);
+    (Appeler<I>(&TRoutinesTable::Creer, &TUniteTable<Unite<I>>::Creer), ...);
 }
 
 template <int32_t... I>
 void LibererToutes(std::integer_sequence<int32_t, I...>) {
-    (LibererUne<I>(), ...);
+    (Appeler<I>(&TRoutinesTable::Liberer, &TUniteTable<Unite<I>>::Liberer), ...);
 }
 
 std::unique_ptr<TNetControleBase> CreerControle(TNetBase* Owner, TClasseFormatter Classe) {
@@ -65,14 +46,15 @@ std::unique_ptr<TNetControleBase> CreerControle(TNetBase* Owner, TClasseFormatte
 
 }  // namespace
 
-TCrochetsPSI& CrochetsPSI() {
-    static TCrochetsPSI crochets;
-    return crochets;
+std::array<TRoutinesTable, kNombreTablesReplique>& RoutinesTables() {
+    static std::array<TRoutinesTable, kNombreTablesReplique> routines;
+    return routines;
 }
 
 TVelNetBase::TVelNetBase(TClasseFormatter ClasseFormatter_, uint8_t Options_)
     : TNetBase(ClasseFormatter_, Options_, &CreerControle) {
     InitialiserModuleReplique();
+    InstallerUnitesReplique();
 }
 
 void InitialiserModuleReplique() {

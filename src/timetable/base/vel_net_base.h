@@ -1,9 +1,10 @@
 // TVelNetBase: the replica of the timetable database, network base 0 of the data client. DeclarerDonnees
 // declares its 42 tables in the order of tables_replique.h (table number = position), each through its table
 // unit; a table whose own unit is not built yet is declared with its stand-in row (number and raw network
-// record), so that a base reads and writes back whole. The web publication settings (.PSI, 38) are declared
-// through CrochetsPSI when set (the web server fills them), else by their stand-in; the table sweeps
-// (CreerTablesReplique, LibererTablesReplique) go through the same hooks.
+// record), so that a base reads and writes back whole. A table's own unit installs its routines in
+// RoutinesTables (InstallerUnite in unite_table.h; the web server installs the publication settings, .PSI
+// 38, the same way); declarations and the table sweeps (CreerTablesReplique, LibererTablesReplique) use the
+// installed routines and the stand-in's for a table with none.
 //
 // Declarations run when the base's version changes (TNetBase::SetVersion): setting the version it already
 // has declares nothing again. REQUIRES for declaring: the base is network base 0 (DefinirNetBaseZero), since
@@ -26,6 +27,7 @@
 // Main thread only.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,6 +36,7 @@
 #include "clientserver/data/net_base.h"
 #include "clientserver/data/net_controle_base.h"
 #include "clientserver/data/net_formatter.h"
+#include "timetable/base/tables_replique.h"
 
 class TVelNetControleBase : public TNetControleBase {
     TV_DECLARER_CLASSE(TVelNetControleBase)
@@ -68,15 +71,22 @@ class TVelNetBase : public TNetBase {
     void VersionDuLogiciel(TypeVersion& V) override;
 };
 
-// The unit of the web publication settings (.PSI, 38), installed by the web server: Declarer declares the
-// table into network base 0 and stores its number in NumerosTables()[38]; Creer and Liberer create (empty)
-// and release its Xi table. A hook left nullptr uses the stand-in's routine.
-struct TCrochetsPSI {
+// The routines of one table's own unit, indexed by table number: Declarer declares the table into network
+// base 0 and stores its number in NumerosTables(); Creer and Liberer create (empty) and release its Xi
+// table; SauverCurseur and RestaurerCurseur push and pop its current position. A routine left nullptr uses
+// the stand-in's. Installed once at start-up, before a base is declared; main thread only.
+struct TRoutinesTable {
     void (*Declarer)() = nullptr;
     void (*Creer)() = nullptr;
     void (*Liberer)() = nullptr;
+    void (*SauverCurseur)() = nullptr;
+    void (*RestaurerCurseur)() = nullptr;
 };
-TCrochetsPSI& CrochetsPSI();
+std::array<TRoutinesTable, kNombreTablesReplique>& RoutinesTables();
+
+// Installs the routines of every table unit built (unites_replique.cpp); run by
+// TVelNetBase's constructor.
+void InstallerUnitesReplique();
 
 // Declares the tables of network base 0 again for its current version: keeps a copy of the version, sets the
 // empty version, then the copy. Nothing without a network base 0.

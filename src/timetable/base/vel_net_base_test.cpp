@@ -31,7 +31,7 @@ class VelNetBase : public ::testing::Test {
     void TearDown() override {
         LibererTablesReplique();
         DefinirNetBaseZero(nullptr);
-        CrochetsPSI() = TCrochetsPSI{};
+        RoutinesTables() = {};
     }
     TVelNetBase Base;
 };
@@ -77,7 +77,7 @@ TEST_F(VelNetBase, TheSameVersionDeclaresNothingAgain) {
 TEST_F(VelNetBase, RefreshingTheVersionDeclaresAgain) {
     static int appels = 0;
     appels = 0;
-    CrochetsPSI().Declarer = [] {
+    RoutinesTables()[38].Declarer = [] {
         ++appels;
         TUniteTable<TLigneBrute<38, 560>>::Declarer();
     };
@@ -100,17 +100,17 @@ TEST(RequeteServeur, TheCourseListLivesBetweenBeginAndEnd) {
     FinRequeteServeur();
 }
 
-TEST_F(VelNetBase, ThePublicationSettingsHookReplacesTheStandIn) {
+TEST_F(VelNetBase, InstalledRoutinesReplaceTheStandIn) {
     static int appels = 0;
     appels = 0;
-    CrochetsPSI().Declarer = [] {
+    RoutinesTables()[38].Declarer = [] {
         ++appels;
         TUniteTable<TLigneBrute<38, 560>>::Declarer();
     };
     static int creations = 0, liberations = 0;
     creations = liberations = 0;
-    CrochetsPSI().Creer = [] { ++creations; };
-    CrochetsPSI().Liberer = [] { ++liberations; };
+    RoutinesTables()[38].Creer = [] { ++creations; };
+    RoutinesTables()[38].Liberer = [] { ++liberations; };
     Base.SetVersion(Version(6, 0, 7));
     EXPECT_EQ(appels, 1);
     EXPECT_EQ(NumeroTableDuTag(".PSI"), 38);
@@ -203,6 +203,31 @@ TEST_F(VelNetBase, ResetCallbackSkipsMergeAndStreamRead) {
         if (c.Etat != EB_Chargement) Base.RetirerEtat(c.Etat);
     }
     Civ::Reinitialiser = nullptr;
+}
+
+// A table's own unit, installed in place of table 0's stand-in: a row of its own size.
+struct UniteCivilite {
+    static inline TypeTableXi Table = nullptr;
+    static constexpr int32_t IndiceTable = 0;
+    static constexpr int32_t TailleNet = 6;
+    static constexpr int32_t TailleLigne = 40;
+    static constexpr int32_t NombreCles = 1;
+    static constexpr const char* Tag = ".CIV";
+    static inline void (*Reinitialiser)() = nullptr;
+    static void DefinirCles() {}
+    static bool NetVersLigne(const void*, void*, uint32_t, TypeGenreModif) { return true; }
+    static bool LigneVersNet(const void*, void*, uint32_t, TypeGenreModif) { return true; }
+};
+
+TEST_F(VelNetBase, AnInstalledUnitIsDeclaredCreatedAndReleasedInsteadOfItsStandIn) {
+    InstallerUnite<UniteCivilite>();
+    Base.SetVersion(Version(6, 0, 7));
+    EXPECT_EQ(NumeroTableDuTag(".CIV"), 0);
+    CreerTablesReplique();
+    EXPECT_NE(UniteCivilite::Table, nullptr);
+    EXPECT_EQ(Civ::Table, nullptr);
+    LibererTablesReplique();
+    EXPECT_EQ(UniteCivilite::Table, nullptr);
 }
 
 }  // namespace

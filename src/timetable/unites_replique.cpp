@@ -1,0 +1,6 @@
+// The table units built so far, installed in place of their stand-ins (RoutinesTables) by the replica base's
+// constructor. Each theme of the model adds its installer here, one line. Installing again sets the same
+// routines.
+#include "timetable/base/vel_net_base.h"
+
+void InstallerUnitesReplique() {}

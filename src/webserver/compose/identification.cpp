@@ -1,0 +1,69 @@
+#include "webserver/compose/identification.h"
+
+#include <stdexcept>
+
+#include "webserver/compose/xml_donnees_modele_produit.h"
+#include "webserver/publishing/charge_session.h"
+#include "webserver/publishing/empreinte_md5.h"
+#include "webserver/spacesettings/composer_parametres.h"
+#include "webserver/spacesettings/noeuds_publication.h"
+
+namespace {
+using Xml = TXmlDonneesModeleProduit;
+}
+
+TAccesRessourcesIdentification& AccesRessourcesIdentification() {
+    static TAccesRessourcesIdentification acces;
+    return acces;
+}
+
+bool VerifierMotDePasseRessource(std::int32_t Ressource, std::string_view Empreinte) {
+    const auto& acces = AccesRessourcesIdentification();
+    if (!acces.MotDePasseWebEnseignant) return false;
+    const std::optional<std::string> motDePasse = acces.MotDePasseWebEnseignant(Ressource);
+    if (!motDePasse || motDePasse->empty()) return false;
+    return CalculerMD5Minuscules(*motDePasse) == Empreinte;
+}
+
+void ComposerIdentification(pugi::xml_node Requete, pugi::xml_node Parent) {
+    bool echec = false;
+    const std::string empreinte = Xml::LireChaine(Requete, "Password", echec);
+    if (empreinte.empty()) return;
+    const auto ressource = static_cast<std::int32_t>(Xml::LireCardinal(Requete, "NumeroRessource", echec));
+    const auto& acces = AccesRessourcesIdentification();
+    if (echec || !acces.RessourceExiste || !acces.RessourceExiste(ressource)) return;
+    pugi::xml_node identification = Xml::AjouterNoeud(Parent, "IDENTIFICATION");
+    Xml::AjouterBooleen(identification, "ISIDENTIFIED", VerifierMotDePasseRessource(ressource, empreinte));
+}
+
+void ComposerMotDePasseOnglet(pugi::xml_node Requete, pugi::xml_node Parent, std::string_view Attendu) {
+    bool echec = false;
+    const std::uint32_t genre = Xml::LireCardinal(Requete, "NumeroGenreOnglet", echec);
+    if (echec || !EstGenreOngletValide(genre)) return;
+    const std::string challenge = Xml::LireChaine(Requete, "Challenge", echec);
+    bool valide = false;
+    const std::int32_t espace = ChercherNoeudPublication(0, "Espace", 0);
+    const std::uint32_t nombre = LireParametrePublicationCardinal(espace, "NombreOnglets", 0);
+    for (std::uint32_t i = 0; espace != 0 && i <= nombre && !valide; ++i) {
+        const std::int32_t onglet = ChercherNoeudPublication(espace, "Onglet", static_cast<std::int32_t>(i));
+        if (onglet == 0 || LireParametrePublicationCardinal(onglet, "Numero", 0) != genre) continue;
+        const std::string cle = LireParametrePublicationChaine(onglet, "MotDePasse", 0);
+        if (cle.empty()) continue;
+        std::string dechiffre;
+        try {
+            dechiffre = DechiffrerChargeSession(challenge, cle, 1);
+        } catch (const std::exception&) {
+            dechiffre.clear();  // a challenge that is not hexadecimal does not decipher
+        }
+        valide = !dechiffre.empty() && dechiffre == Attendu;
+    }
+    pugi::xml_node parametre = Xml::AjouterNoeud(Parent, "PARAMETRE");
+    Xml::AjouterBooleen(parametre, "VALIDE", valide);
+}
+
+std::string ComposerErreurXML(std::string_view Code) {
+    std::string s = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<ERREUR>\r\n";
+    EcrireNoeudPublication(s, "CODEERREUR", 3, Code);
+    s += "</ERREUR>\r\n";
+    return s;
+}

@@ -1,0 +1,61 @@
+// The small answers through which the script client checks passwords, the error document of the direct
+// exports and the range checks of request parameters.
+//
+// Password rule: the client sends the lower-case hexadecimal MD5 of what the user typed; the server compares
+// it, as text and case-sensitively, with the MD5 of the stored web password. A teacher whose stored web
+// password is empty is never identified, and an empty "Password" parameter is refused before any comparison.
+//
+// VerifierMotDePasseRessource(resource, digest): True when the row is a teacher with a non-empty web password
+// whose lower-case MD5 equals the digest exactly.
+// ComposerIdentification(request, parent): when "Password" (T=3) is not empty and the row "NumeroRessource"
+// (T=1) exists, appends IDENTIFICATION holding ISIDENTIFIED (T=2) only when the password checks; otherwise
+// appends nothing.
+// ComposerMotDePasseOnglet(request, parent, expected): for "NumeroGenreOnglet" (T=1) at most 6, appends
+// PARAMETRE holding VALIDE (T=2) only when some "Onglet" node of the teachers' space (index 0 up to
+// "NombreOnglets" inclusive) has "Numero" equal to the kind and "Challenge" (T=3), deciphered as a mode-1
+// session payload with that node's "MotDePasse" as key, equals Attendu (a challenge that does not decipher
+// never does); a kind above 6 appends nothing. A tab without a password never validates.
+// ComposerErreurXML(code): the error document "ERREUR" as text, four lines ending in CR LF.
+//
+// The rows are read through AccesRessourcesIdentification, which the layer holding the resources installs
+// (unset: no row exists).
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct TAccesRessourcesIdentification {
+    std::function<bool(std::int32_t Numero)> RessourceExiste;
+    // The web password of row Numero when it is a teacher's; nullopt for another kind or no row.
+    std::function<std::optional<std::string>(std::int32_t Numero)> MotDePasseWebEnseignant;
+};
+TAccesRessourcesIdentification& AccesRessourcesIdentification();
+
+bool VerifierMotDePasseRessource(std::int32_t Ressource, std::string_view Empreinte);
+void ComposerIdentification(pugi::xml_node Requete, pugi::xml_node Parent);
+void ComposerMotDePasseOnglet(pugi::xml_node Requete, pugi::xml_node Parent, std::string_view Attendu);
+std::string ComposerErreurXML(std::string_view Code);
+
+inline bool EstGenreRessourceValide(std::uint32_t Genre) {
+    return Genre <= 3;
+}
+inline bool EstNumeroSemaineValide(std::int64_t Semaine) {
+    return Semaine >= 1 && Semaine <= 52;
+}
+inline bool EstGenreRechercheValide(std::uint32_t Genre) {
+    return Genre <= 1;
+}
+inline bool EstGenreOngletValide(std::uint32_t Genre) {
+    return Genre <= 6;
+}
+inline bool EstGenreExportValide(std::uint32_t Genre) {
+    return Genre <= 5;
+}
+inline bool EstTexteNonVide(std::string_view Texte) {
+    return !Texte.empty();
+}

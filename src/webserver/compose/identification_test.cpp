@@ -1,0 +1,161 @@
+// Identification of teachers, tab passwords, the error document and the range checks.
+#include "webserver/compose/identification.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "timetable/base/chemin_modification.h"
+#include "timetable/base/tables_replique.h"
+#include "timetable/base/vel_net_base.h"
+#include "webserver/compose/xml_donnees_modele_produit.h"
+#include "webserver/publishing/charge_session.h"
+#include "webserver/publishing/empreinte_md5.h"
+#include "webserver/spacesettings/arbre_publication.h"
+#include "webserver/spacesettings/noeuds_publication.h"
+
+namespace {
+
+using Xml = TXmlDonneesModeleProduit;
+
+// Rows 1 (teacher "secret"), 2 (teacher without password), 3 (a room).
+class Identification : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        AccesRessourcesIdentification().RessourceExiste = [](std::int32_t n) { return n >= 1 && n <= 3; };
+        AccesRessourcesIdentification().MotDePasseWebEnseignant =
+            [](std::int32_t n) -> std::optional<std::string> {
+            if (n == 1) return std::string("secret");
+            if (n == 2) return std::string();
+            return std::nullopt;
+        };
+        Document = TXmlDonnees::CreerDocument("", "", false);
+        Requete = TXmlDonnees::AjouterRacine(Document, "Requete");
+        Reponse = Xml::AjouterNoeud(Requete, "Reponse");
+    }
+    void TearDown() override { AccesRessourcesIdentification() = {}; }
+
+    std::string Identifier(std::int64_t Ressource, const std::string& Empreinte) {
+        Requete.remove_child("NumeroRessource");
+        Requete.remove_child("Password");
+        Reponse.remove_children();
+        Xml::AjouterEntier(Requete, "NumeroRessource", static_cast<std::int32_t>(Ressource));
+        Xml::AjouterChaine(Requete, "Password", Empreinte);
+        ComposerIdentification(Requete, Reponse);
+        std::string s;
+        for (pugi::xml_node n : Reponse.children()) {
+            s += n.name();
+            for (pugi::xml_node f : n.children())
+                s += std::string(":") + f.name();
+        }
+        return s;
+    }
+
+    TDocumentXml Document;
+    pugi::xml_node Requete;
+    pugi::xml_node Reponse;
+};
+
+std::string Majuscules(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+TEST_F(Identification, TeachersAreIdentifiedByTheLowerCaseDigestOfANonEmptyPassword) {
+    const std::string bon = CalculerMD5Minuscules("secret");
+    struct Cas {
+        std::int64_t Ressource;
+        std::string Empreinte;
+        const char* Attendu;
+    };
+    for (const Cas& c :
+         {Cas{1, bon, "IDENTIFICATION:ISIDENTIFIED"}, Cas{1, Majuscules(bon), "IDENTIFICATION"},
+          Cas{1, CalculerMD5Minuscules("autre"), "IDENTIFICATION"},
+          Cas{2, CalculerMD5Minuscules(""), "IDENTIFICATION"},  // an empty password never
+          Cas{3, CalculerMD5Minuscules(""), "IDENTIFICATION"},  // a room never
+          Cas{4, bon, ""}, Cas{-1, bon, ""}, Cas{1, "", ""}})
+        EXPECT_EQ(Identifier(c.Ressource, c.Empreinte), c.Attendu) << c.Ressource << " " << c.Empreinte;
+}
+
+TEST(ErreurXml, FourLinesEndingInCrLf) {
+    EXPECT_EQ(ComposerErreurXML("2"),
+              "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<ERREUR>\r\n"
+              "<CODEERREUR T=\"3\"><![CDATA[2]]></CODEERREUR>\r\n</ERREUR>\r\n");
+}
+
+TEST(ControlesParametres, RangesOfTheRequestParameters) {
+    EXPECT_TRUE(EstGenreRessourceValide(3));
+    EXPECT_FALSE(EstGenreRessourceValide(4));
+    EXPECT_FALSE(EstNumeroSemaineValide(0));
+    EXPECT_TRUE(EstNumeroSemaineValide(1));
+    EXPECT_TRUE(EstNumeroSemaineValide(52));
+    EXPECT_FALSE(EstNumeroSemaineValide(53));
+    EXPECT_TRUE(EstGenreRechercheValide(1));
+    EXPECT_FALSE(EstGenreRechercheValide(2));
+    EXPECT_TRUE(EstGenreOngletValide(6));
+    EXPECT_FALSE(EstGenreOngletValide(7));
+    EXPECT_TRUE(EstGenreExportValide(5));
+    EXPECT_FALSE(EstGenreExportValide(6));
+    EXPECT_FALSE(EstTexteNonVide(""));
+}
+
+// The tab passwords of the teachers' space, from the default tree.
+class MotDePasseOnglet : public Identification {
+  protected:
+    void SetUp() override {
+        Identification::SetUp();
+        DefinirNetBaseZero(&Base);
+        InstallerTablePublication();
+        TypeVersion v;
+        v.SetNom("TORVENDALIQUE");
+        v.Majeur = 6;
+        v.Release = 7;
+        Base.SetVersion(v);
+        CreerTablesReplique();
+        DefinirSourceModeModifications([] { return false; });
+        InitialiserParametresPublication();
+        Espace = ChercherNoeudPublication(0, "Espace", 0);
+        ASSERT_NE(Espace, 0);
+    }
+    void TearDown() override {
+        DefinirSourceModeModifications({});
+        LibererTablesReplique();
+        DefinirNetBaseZero(nullptr);
+        RoutinesTables() = {};
+        Identification::TearDown();
+    }
+
+    bool Valide(std::int64_t Genre, const std::string& Challenge, const std::string& Attendu) {
+        Requete.remove_child("NumeroGenreOnglet");
+        Requete.remove_child("Challenge");
+        Reponse.remove_children();
+        Xml::AjouterEntier(Requete, "NumeroGenreOnglet", static_cast<std::int32_t>(Genre));
+        Xml::AjouterChaine(Requete, "Challenge", Challenge);
+        ComposerMotDePasseOnglet(Requete, Reponse, Attendu);
+        if (Genre > 6) EXPECT_FALSE(Reponse.child("PARAMETRE"));
+        return Reponse.child("PARAMETRE").child("VALIDE");
+    }
+
+    TVelNetBase Base;
+    std::int32_t Espace = 0;
+};
+
+TEST_F(MotDePasseOnglet, TheChallengeDeciphersWithTheStoredTabPassword) {
+    // The rooms' tab (kind 5) at the last index, "NombreOnglets".
+    ASSERT_EQ(LireParametrePublicationCardinal(Espace, "NombreOnglets", 0), 5u);
+    const std::int32_t salles = ChercherNoeudPublication(Espace, "Onglet", 5);
+    ASSERT_TRUE(ModifierValeur(salles, "MotDePasse", 0, "cle-salles", true));
+    const std::string attendu = "Xy12";
+    const std::string bon = ChiffrerChargeSession(attendu, "cle-salles", 1);
+    EXPECT_TRUE(Valide(5, bon, attendu));
+    EXPECT_FALSE(Valide(5, ChiffrerChargeSession(attendu, "autre", 1), attendu));
+    EXPECT_FALSE(Valide(5, bon, "autre"));
+    EXPECT_FALSE(Valide(5, "zz" + bon.substr(2), attendu));  // not hexadecimal: does not decipher
+    EXPECT_FALSE(Valide(3, bon, attendu));                   // another tab, without password
+    EXPECT_FALSE(Valide(3, ChiffrerChargeSession(attendu, "", 1), attendu));
+    EXPECT_FALSE(Valide(7, bon, attendu));
+}
+
+}  // namespace

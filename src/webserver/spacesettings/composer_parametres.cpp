@@ -1,0 +1,168 @@
+#include "webserver/spacesettings/composer_parametres.h"
+
+#include <array>
+
+#include "i18n/dictionnaire.h"
+#include "webserver/compose/xml_donnees_modele_produit.h"
+#include "webserver/spacesettings/noeuds_publication.h"
+#include "webserver/spacesettings/sources_publication.h"
+
+namespace {
+
+using Xml = TXmlDonneesModeleProduit;
+
+bool GestionDesSites() {
+    return SourcesPublication().GestionDesSites && SourcesPublication().GestionDesSites();
+}
+
+void ComposerEnfants(pugi::xml_node Element, std::int32_t Espace, std::int32_t Parent) {
+    for (const TNoeudPublication& n : EnfantsNoeud(Parent)) {
+        if (n.Actif == 0) continue;
+        const std::string nom = TexteCourt(n.Nom, kTailleNomNoeud);
+        if (n.Genre == gnDossier) {
+            if (!FiltrerNoeudPublication(Espace, Parent, nom, n.Index)) continue;
+            ComposerEnfants(Xml::AjouterNoeud(Element, nom), Espace, n.NumeroNoeud);
+            continue;
+        }
+        // A tab's password stays on the server (the label of that name, a translated text, goes).
+        if (n.Genre != gnTexteTraduit && MemeNom(n, "MotDePasse")) continue;
+        std::string valeur = TexteCourt(n.Valeur, kTailleValeurNoeud);
+        if (n.Genre == gnTexteTraduit) {
+            std::string traduction;
+            Traduire(valeur, traduction);
+            valeur = traduction;
+        }
+        Xml::AjouterValeur(Element, nom, n.Genre, TValeurXml{valeur}, true);
+    }
+}
+
+void EcrireCData(std::string& Sortie, std::string_view Valeur) {
+    Sortie += "<![CDATA[";
+    std::size_t debut = 0;
+    for (std::size_t p = Valeur.find("]]>"); p != std::string_view::npos; p = Valeur.find("]]>", debut)) {
+        Sortie.append(Valeur.substr(debut, p + 2 - debut));
+        Sortie += "]]><![CDATA[";
+        debut = p + 2;
+    }
+    Sortie.append(Valeur.substr(debut));
+    Sortie += "]]>";
+}
+
+}  // namespace
+
+std::string NomNoeudPublication(std::int32_t Ressource) {
+    static constexpr std::array<const char*, 4> noms{"Enseignants", "Diplomes", "Etudiants", "Salles"};
+    return Ressource >= 0 && Ressource < 4 ? noms[static_cast<std::size_t>(Ressource)] : "";
+}
+
+bool FiltrerNoeudPublication(std::int32_t Espace, std::int32_t Parent, std::string_view Nom,
+                             std::int32_t Index) {
+    if (Parent != 0) return true;
+    TNoeudPublication n{};
+    EcrireTexteCourt(n.Nom, kTailleNomNoeud, Nom);
+    if (Espace == 3) return MemeNom(n, "Divers") || MemeNom(n, "PageAccueil");
+    if (MemeNom(n, "PageAccueil")) return false;
+    if (MemeNom(n, "Espace")) return Index == Espace;
+    return true;
+}
+
+void ComposerParametresEspace(pugi::xml_node Parent, std::int32_t Espace) {
+    ComposerEnfants(Parent, Espace, 0);
+}
+
+pugi::xml_node ComposerParametresGeneraux(pugi::xml_node Parent, std::int32_t Espace) {
+    pugi::xml_node g = Xml::AjouterNoeud(Parent, "ParametreGeneral");
+    if (Espace == 3) {
+        for (std::int32_t e = 0; e < 3; ++e) {
+            if (ChercherNoeudPublication(0, "Espace", e) == 0 ||
+                !LireParametrePublicationActif(0, "Espace", e))
+                continue;
+            const std::string mot =
+                SourcesPublication().MotCleEspace ? SourcesPublication().MotCleEspace(e) : "";
+            Xml::AjouterChaine(g, "Url", mot);
+        }
+    }
+    TDonneesParametresGeneraux d;
+    if (!SourcesPublication().ParametresGeneraux || !SourcesPublication().ParametresGeneraux(d)) return g;
+    Xml::AjouterDate(g, "PremiereDate", d.PremiereDate);
+    Xml::AjouterDate(g, "DerniereDate", d.DerniereDate);
+    Xml::AjouterValeur(g, "JoursOuvres", kTypeXmlChampsDeBits, TValeurXml{TypeChampsDeBits(d.JoursOuvres)});
+    Xml::AjouterEnsemble(g, "PeriodeCloturee", d.PeriodeCloturee);
+    Xml::AjouterEntier(g, "NombreJoursOuvres", d.NombreJoursOuvres);
+    std::string feries;
+    for (bool f : d.JoursFeries)
+        feries += f ? '1' : '0';
+    Xml::AjouterValeur(g, "JoursFeries", kTypeXmlEnsemble, TValeurXml{feries}, true);
+    Xml::AjouterEntier(g, "PlacesParHeure", d.PlacesParHeure);
+    Xml::AjouterEntier(g, "PlacesParJour", d.PlacesParJour);
+    Xml::AjouterEntier(g, "DebPauseDejeune", d.DebPauseDejeune);
+    Xml::AjouterEntier(g, "FinPauseDejeune", d.FinPauseDejeune);
+    std::string libelles;
+    for (const std::string& l : d.LibellesHeures)
+        libelles += l + "!!";
+    libelles += d.LibelleFin;
+    Xml::AjouterChaine(g, "LibelleHeures", libelles);
+    if (d.PauseDejeuneDefinie) {
+        if (d.PauseOption1) Xml::AjouterElement(g, "AvecPauseDejeune", 0, -1, "", -1, true);
+        if (d.PauseOption3) {
+            Xml::AjouterElement(g, "AvecPauseDejeune", 1, -1, "", -1, true);
+            Xml::AjouterElement(g, "AvecPauseDejeune", 2, -1, "", -1, true);
+        }
+    }
+    return g;
+}
+
+std::int32_t GenreAffichageParPosition(std::int32_t DossierRessource, std::int32_t Affichage,
+                                       std::int32_t Position, bool Editable) {
+    const std::int32_t affichage = ChercherNoeudPublication(DossierRessource, "Affichage", Affichage);
+    if (affichage == 0) return -1;
+    std::int64_t p = Position;
+    if (Editable) p += LireParametrePublicationCardinal(affichage, "PositionGenreEditable", 0);
+    if (!GestionDesSites()) {
+        const std::int32_t site = ChercherNoeudPublication(affichage, "Genre", 10);
+        if (site != 0 && p >= LireParametrePublicationCardinal(site, "Position", 0)) ++p;
+    }
+    if (p < 0 || p > UINT32_MAX) return -1;
+    const std::int32_t genre =
+        ChercherNoeudPublicationParPosition(affichage, "Genre", static_cast<std::uint32_t>(p));
+    if (genre == 0) return -1;
+    return static_cast<std::int32_t>(LireParametrePublicationCardinal(genre, "NumeroGenre", 0));
+}
+
+std::int32_t NombreGenresAffichage(std::int32_t DossierRessource, std::int32_t Affichage) {
+    const std::int32_t affichage = ChercherNoeudPublication(DossierRessource, "Affichage", Affichage);
+    const auto n =
+        static_cast<std::int32_t>(LireParametrePublicationCardinal(affichage, "NombreGenresEditable", 0));
+    return GestionDesSites() || n == 0 ? n : n - 1;
+}
+
+std::uint32_t LireGenreCouleurCours(std::int32_t DossierRessource) {
+    const std::uint32_t g = LireParametrePublicationCardinal(DossierRessource, "GenreCouleurCours", 0);
+    return g == 10 && !GestionDesSites() ? 0 : g;
+}
+
+void EcrireBaliseOuvrante(std::string& Sortie, std::string_view Nom) {
+    Sortie += '<';
+    Sortie += Nom;
+    Sortie += ">\r\n";
+}
+
+void EcrireBaliseFermante(std::string& Sortie, std::string_view Nom) {
+    Sortie += "</";
+    Sortie += Nom;
+    Sortie += ">\r\n";
+}
+
+void EcrireNoeudPublication(std::string& Sortie, std::string_view Nom, std::uint8_t Genre,
+                            std::string_view Valeur) {
+    Sortie += '<';
+    Sortie += Nom;
+    Sortie += " T=\"" + std::to_string(Genre) + "\">";
+    if (Genre == gnChaine || Genre == gnTexteTraduit)
+        EcrireCData(Sortie, Valeur);
+    else
+        Sortie += Valeur;
+    Sortie += "</";
+    Sortie += Nom;
+    Sortie += ">\r\n";
+}

@@ -1,0 +1,318 @@
+#include "webserver/spacesettings/noeuds_publication.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "clientserver/data/custom_net_donnee.h"
+#include "foundation/serialization/codage_fixe.h"
+#include "timetable/base/chemin_modification.h"
+#include "timetable/base/code_traitement.h"
+#include "timetable/base/tables_replique.h"
+#include "webserver/compose/velhttp_chaine.h"
+
+namespace {
+
+constexpr TypeCodeTraitement kCodeCreer = CodeTraitement(kFamilleReglagesPublication, 0x01, 0x00);
+constexpr TypeCodeTraitement kCodeModifierValeur = CodeTraitement(kFamilleReglagesPublication, 0x02, 0x01);
+constexpr TypeCodeTraitement kCodeModifierDrapeaux = CodeTraitement(kFamilleReglagesPublication, 0x02, 0x03);
+constexpr TypeCodeTraitement kCodeSupprimer = CodeTraitement(kFamilleReglagesPublication, 0x03, 0x00);
+
+std::vector<bool>& MarquesVues() {
+    static std::vector<bool> marques(kNumeroNoeudMax + 1, false);
+    return marques;
+}
+
+void Marquer(std::int32_t Numero) {
+    if (Numero >= 1 && Numero <= kNumeroNoeudMax) MarquesVues()[static_cast<std::size_t>(Numero)] = true;
+}
+
+// The node's row copied out, when it exists.
+std::optional<TNoeudPublication> Noeud(std::int32_t Parent, std::string_view Nom, std::int32_t Index) {
+    if (!TablePublicationExiste()) return std::nullopt;
+    TGardePositionPublication garde;
+    if (!PositionnerNoeud(Parent, Nom, Index)) return std::nullopt;
+    return *TablePublication();
+}
+
+TChangementLigne Changement(TypeCodeTraitement Code, TypeChangementLigne Genre) {
+    TChangementLigne c;
+    c.Code = Code;
+    c.Genre = Genre;
+    c.Table = TableXiPublication();
+    c.TailleArticle = static_cast<std::int32_t>(sizeof(TNoeudPublication));
+    c.NumeroTable = NumerosTables()[kNumeroTablePublication];
+    c.TrouverParNumero = &TrouverNoeudParNumero;
+    return c;
+}
+
+std::optional<std::uint32_t> CouleurDeTexte(std::string_view Texte) {
+    std::string chiffres;
+    for (char c : Texte)
+        if (c != '#') chiffres += c;
+    if (chiffres.size() != 6) return std::nullopt;
+    for (char c : chiffres)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
+    const std::string bgr = chiffres.substr(4, 2) + chiffres.substr(2, 2) + chiffres.substr(0, 2);
+    return static_cast<std::uint32_t>(std::stoul(bgr, nullptr, 16));
+}
+
+}  // namespace
+
+std::string TexteBooleen(bool Valeur) {
+    return Valeur ? "vrai" : "faux";
+}
+
+bool BooleenDeTexte(std::string_view Texte) {
+    std::string t(Texte);
+    std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return std::toupper(c); });
+    return t == "1" || t == "TRUE" || t == "VRAI";
+}
+
+std::string TexteDomaine(const TypeDomaineHebdomadaire& Semaines) {
+    return ValeurTypeeEnTexte(kTypeXmlEnsemble, TValeurXml{Semaines});
+}
+
+std::int32_t ChercherNoeudPublication(std::int32_t Parent, std::string_view Nom, std::int32_t Index) {
+    const auto n = Noeud(Parent, Nom, Index);
+    return n && n->Genre == gnDossier ? n->NumeroNoeud : 0;
+}
+
+std::vector<TNoeudPublication> EnfantsNoeud(std::int32_t Parent) {
+    std::vector<TNoeudPublication> enfants;
+    if (!TablePublicationExiste()) return enfants;
+    TGardePositionPublication garde;
+    TNoeudPublication* l = TablePublication();
+    std::memset(l, 0, sizeof *l);
+    l->Parent = Parent;
+    l->Index = INT32_MIN;
+    const TypeTableXi t = TableXiPublication();
+    for (XiChercherParCle(t, 3); XiNumeroCourant(t) != 0 && l->Parent == Parent; XiSuivant(t, 3))
+        enfants.push_back(*l);
+    return enfants;
+}
+
+bool MemeNom(const TNoeudPublication& Noeud, std::string_view Nom) {
+    std::uint8_t cherche[1 + kTailleNomNoeud];
+    EcrireTexteCourt(cherche, kTailleNomNoeud, Nom);
+    return ComparerChaineCourte(Noeud.Nom, cherche, sizeof cherche) == 0;
+}
+
+std::int32_t ChercherNoeudPublicationParPosition(std::int32_t Parent, std::string_view Nom,
+                                                 std::uint32_t Position) {
+    for (const TNoeudPublication& enfant : EnfantsNoeud(Parent)) {
+        if (enfant.Genre != gnDossier || !MemeNom(enfant, Nom)) continue;
+        const auto position = Noeud(enfant.NumeroNoeud, "Position", 0);
+        if (position && position->Genre == gnCardinal &&
+            TexteEnCardinal(TexteCourt(position->Valeur, kTailleValeurNoeud)) == Position)
+            return enfant.NumeroNoeud;
+    }
+    return 0;
+}
+
+bool LireParametrePublicationActif(std::int32_t Parent, std::string_view Nom, std::int32_t Index) {
+    const auto n = Noeud(Parent, Nom, Index);
+    return n && n->Actif != 0;
+}
+
+std::string LireValeurPublication(TypeGenreNoeud Genre, std::int32_t Parent, std::string_view Nom,
+                                  std::int32_t Index) {
+    const auto n = Noeud(Parent, Nom, Index);
+    if (!n || n->Genre != Genre) return {};
+    return TexteCourt(n->Valeur, kTailleValeurNoeud);
+}
+
+bool LireParametrePublicationBooleen(std::int32_t Parent, std::string_view Nom, std::int32_t Index) {
+    return BooleenDeTexte(LireValeurPublication(gnBooleen, Parent, Nom, Index));
+}
+
+std::uint32_t LireParametrePublicationCardinal(std::int32_t Parent, std::string_view Nom,
+                                               std::int32_t Index) {
+    return TexteEnCardinal(LireValeurPublication(gnCardinal, Parent, Nom, Index));
+}
+
+std::string LireParametrePublicationChaine(std::int32_t Parent, std::string_view Nom, std::int32_t Index) {
+    return LireValeurPublication(gnChaine, Parent, Nom, Index);
+}
+
+std::uint32_t LireParametrePublicationCouleur(std::int32_t Parent, std::string_view Nom, std::int32_t Index,
+                                              std::uint32_t Defaut) {
+    const auto n = Noeud(Parent, Nom, Index);
+    if (!n || n->Genre != gnCouleur) return Defaut;
+    return CouleurDeTexte(TexteCourt(n->Valeur, kTailleValeurNoeud)).value_or(Defaut);
+}
+
+bool CreerNoeud(std::int32_t Parent, std::string_view Nom, std::int32_t Index, TypeGenreNoeud Genre,
+                bool Actif, std::string_view Valeur) {
+    if (!TablePublicationExiste() || Noeud(Parent, Nom, Index)) return false;
+    TGardePositionPublication garde;
+    TNoeudPublication modele{};
+    modele.Parent = Parent;
+    modele.Index = Index;
+    EcrireTexteCourt(modele.Nom, kTailleNomNoeud, Nom);
+    EcrireTexteCourt(modele.Valeur, kTailleValeurNoeud, Valeur);
+    EcrireTexteCourt(modele.ValeurDefaut, kTailleValeurNoeud, Valeur);
+    modele.Genre = Genre;
+    modele.Actif = Actif ? 1 : 0;
+    if (!ModificationsParRequetes() && NumeroNoeudLePlusHaut() >= kNumeroNoeudMax) return false;
+    TChangementLigne c = Changement(kCodeCreer, TypeChangementLigne::Creation);
+    c.ConstruireRequete = [modele] {
+        TRequeteTraitement r;
+        std::vector<std::uint8_t> reseau(kTailleReseauPublication);
+        NoeudVersReseau(&modele, reseau.data(), 0, GM_Creation);
+        r.Donnees.assign(reseau.begin() + 4, reseau.end());
+        return r;
+    };
+    std::int32_t numero = 0;
+    c.Remplir = [&modele, &numero] {
+        numero = NumeroNoeudLePlusHaut() + 1;
+        TNoeudPublication* l = TablePublication();
+        const std::int32_t enregistrement = l->Numero;
+        *l = modele;
+        l->Numero = enregistrement;
+        l->NumeroNoeud = numero;
+    };
+    if (!ExecuterChangementLigne(c)) return false;
+    if (numero != 0) {
+        NoterNumeroNoeud(numero);
+        Marquer(numero);
+    }
+    return true;
+}
+
+bool ModifierValeur(std::int32_t Parent, std::string_view Nom, std::int32_t Index, std::string_view Valeur,
+                    bool Modifie) {
+    const auto n = Noeud(Parent, Nom, Index);
+    if (!n) return false;
+    const std::string valeur(Valeur.substr(0, kTailleValeurNoeud));
+    if (TexteCourt(n->Valeur, kTailleValeurNoeud) == valeur && (n->Modifie != 0) == Modifie) return false;
+    TGardePositionPublication garde;
+    PositionnerNoeud(Parent, Nom, Index);
+    TChangementLigne c = Changement(kCodeModifierValeur, TypeChangementLigne::Modification);
+    const std::int32_t numero = n->NumeroNoeud;
+    c.ConstruireRequete = [numero, valeur] {
+        TRequeteTraitement r;
+        r.Parametre = numero;
+        r.Donnees.assign(1 + kTailleValeurNoeud, 0);
+        EcrireTexteCourt(r.Donnees.data(), kTailleValeurNoeud, valeur);
+        return r;
+    };
+    c.Remplir = [valeur, Modifie] {
+        TNoeudPublication* l = TablePublication();
+        EcrireTexteCourt(l->Valeur, kTailleValeurNoeud, valeur);
+        if (!Modifie) EcrireTexteCourt(l->ValeurDefaut, kTailleValeurNoeud, valeur);
+        l->Modifie = Modifie ? 1 : 0;
+    };
+    return ExecuterChangementLigne(c);
+}
+
+bool ModifierDrapeaux(std::int32_t Parent, std::string_view Nom, std::int32_t Index, bool Actif,
+                      bool Modifie) {
+    const auto n = Noeud(Parent, Nom, Index);
+    if (!n) return false;
+    if ((n->Actif != 0) == Actif && (n->Modifie != 0) == Modifie) return false;
+    TGardePositionPublication garde;
+    PositionnerNoeud(Parent, Nom, Index);
+    TChangementLigne c = Changement(kCodeModifierDrapeaux, TypeChangementLigne::Modification);
+    const std::int32_t numero = n->NumeroNoeud;
+    c.ConstruireRequete = [numero, Actif] {
+        TRequeteTraitement r;
+        r.Parametre = numero;
+        r.Donnees.push_back(Actif ? 1 : 0);
+        return r;
+    };
+    c.Remplir = [Actif, Modifie] {
+        TNoeudPublication* l = TablePublication();
+        l->Actif = Actif ? 1 : 0;
+        l->Modifie = Modifie ? 1 : 0;
+    };
+    return ExecuterChangementLigne(c);
+}
+
+bool SupprimerNoeud(std::int32_t Parent, std::string_view Nom, std::int32_t Index) {
+    const auto n = Noeud(Parent, Nom, Index);
+    if (!n) return false;
+    TGardePositionPublication garde;
+    PositionnerNoeud(Parent, Nom, Index);
+    TChangementLigne c = Changement(kCodeSupprimer, TypeChangementLigne::Suppression);
+    const std::int32_t numero = n->NumeroNoeud;
+    c.ConstruireRequete = [numero] {
+        TRequeteTraitement r;
+        r.Parametre = numero;
+        return r;
+    };
+    return ExecuterChangementLigne(c);
+}
+
+void DefinirNoeud(std::int32_t Parent, std::string_view Nom, std::int32_t Index, bool Actif,
+                  TypeGenreNoeud Genre, std::string_view Valeur) {
+    const auto n = Noeud(Parent, Nom, Index);
+    if (n && n->Genre == Genre) {
+        if (n->Modifie == 0) {
+            ModifierDrapeaux(Parent, Nom, Index, Actif, false);
+            ModifierValeur(Parent, Nom, Index, Valeur, false);
+        }
+        Marquer(n->NumeroNoeud);
+    }
+    CreerNoeud(Parent, Nom, Index, Genre, Actif, Valeur);
+}
+
+std::int32_t DefinirDossier(std::int32_t Parent, std::string_view Nom, std::int32_t Index, bool Actif) {
+    DefinirNoeud(Parent, Nom, Index, Actif, gnDossier, "");
+    return ChercherNoeudPublication(Parent, Nom, Index);
+}
+
+void DefinirBooleen(std::int32_t Parent, std::string_view Nom, std::int32_t Index, bool Valeur, bool Actif) {
+    DefinirNoeud(Parent, Nom, Index, Actif, gnBooleen, TexteBooleen(Valeur));
+}
+
+void DefinirCardinal(std::int32_t Parent, std::string_view Nom, std::int32_t Index, std::uint32_t Valeur,
+                     bool Actif) {
+    DefinirNoeud(Parent, Nom, Index, Actif, gnCardinal, std::to_string(Valeur));
+}
+
+void DefinirChaine(std::int32_t Parent, std::string_view Nom, std::int32_t Index, std::string_view Valeur,
+                   bool Actif) {
+    DefinirNoeud(Parent, Nom, Index, Actif, gnChaine, Valeur);
+}
+
+void DefinirCouleur(std::int32_t Parent, std::string_view Nom, std::int32_t Index, std::uint32_t Couleur,
+                    bool Actif) {
+    DefinirNoeud(Parent, Nom, Index, Actif, gnCouleur, CouleurEnTexteRGB(Couleur));
+}
+
+void DefinirDomaine(std::int32_t Parent, std::string_view Nom, std::int32_t Index,
+                    const TypeDomaineHebdomadaire& Semaines, bool Actif) {
+    DefinirNoeud(Parent, Nom, Index, Actif, gnDomaine, TexteDomaine(Semaines));
+}
+
+void DefinirTexte(std::int32_t Parent, std::string_view Nom, std::int32_t Index, std::string_view Cle,
+                  bool Actif) {
+    DefinirNoeud(Parent, Nom, Index, Actif, gnTexteTraduit, Cle);
+}
+
+void EffacerMarquesVues() {
+    MarquesVues().assign(kNumeroNoeudMax + 1, false);
+}
+
+bool NoeudVu(std::int32_t NumeroNoeud) {
+    return NumeroNoeud >= 1 && NumeroNoeud <= kNumeroNoeudMax &&
+           MarquesVues()[static_cast<std::size_t>(NumeroNoeud)];
+}
+
+void SupprimerNoeudsNonVus() {
+    if (!TablePublicationExiste()) return;
+    std::vector<std::int32_t> aSupprimer;
+    {
+        TGardePositionPublication garde;
+        const TypeTableXi t = TableXiPublication();
+        for (bool ok = XiPremier(t, 2); ok; ok = XiSuivant(t, 2))
+            if (!NoeudVu(TablePublication()->NumeroNoeud))
+                aSupprimer.push_back(TablePublication()->NumeroNoeud);
+    }
+    for (std::int32_t numero : aSupprimer)
+        SupprimerNoeud(numero, "", 0);
+}

@@ -1,0 +1,197 @@
+#include "webserver/spacesettings/table_publication.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "clientserver/data/net_base.h"
+#include "foundation/serialization/codage_fixe.h"
+#include "timetable/base/unite_table.h"
+
+namespace {
+
+std::int32_t& NumeroPlusHaut() {
+    static std::int32_t numero = 0;
+    return numero;
+}
+
+void (*&EtapeReinitialisation())() {
+    static void (*etape)() = nullptr;
+    return etape;
+}
+
+void ReinitialiserArbre() {
+    const TNetBase* base = NetBaseZero();
+    if (base != nullptr && (base->Options & kOptionSansArbrePublication) != 0) return;
+    if (EtapeReinitialisation() != nullptr) EtapeReinitialisation()();
+}
+
+// Network row offsets.
+constexpr std::size_t kNetNumero = 0, kNetParent = 4, kNetNom = 8, kNetIndex = 40, kNetValeur = 44,
+                      kNetDefaut = 300, kNetGenre = 556, kNetActif = 557, kNetModifie = 558;
+
+// Copies a short text field, its length byte clamped to what the field holds.
+void CopierTexteCourt(std::uint8_t* Cible, const std::uint8_t* Source, std::int32_t Taille) {
+    const std::uint8_t n = std::min<std::uint8_t>(Source[0], static_cast<std::uint8_t>(Taille));
+    std::memset(Cible, 0, static_cast<std::size_t>(Taille) + 1);
+    Cible[0] = n;
+    std::memcpy(Cible + 1, Source + 1, n);
+}
+
+struct UnitePublication {
+    static inline TypeTableXi Table = nullptr;
+    static constexpr std::int32_t IndiceTable = kNumeroTablePublication;
+    static constexpr std::int32_t TailleNet = kTailleReseauPublication;
+    static constexpr std::int32_t TailleLigne = static_cast<std::int32_t>(sizeof(TNoeudPublication));
+    static constexpr std::int32_t NombreCles = 5;
+    static constexpr const char* Tag = ".PSI";
+    static inline void (*Reinitialiser)() = &ReinitialiserArbre;
+
+    static TNoeudPublication* Ligne() { return static_cast<TNoeudPublication*>(Table); }
+
+    static void DefinirCles() {
+        TNoeudPublication* l = Ligne();
+        XiDefinirCle(Table, 2, 1, true);
+        XiDefinirChampCle(Table, 2, 1, &l->NumeroNoeud, 4, ComparerLongInt);
+        XiDefinirCle(Table, 3, 3, true);
+        XiDefinirChampCle(Table, 3, 1, &l->Parent, 4, ComparerLongInt);
+        XiDefinirChampCle(Table, 3, 2, l->Nom, sizeof l->Nom, ComparerChaineCourte);
+        XiDefinirChampCle(Table, 3, 3, &l->Index, 4, ComparerLongInt);
+        XiDefinirCle(Table, 4, 1, false);
+        XiDefinirChampCle(Table, 4, 1, &l->Parent, 4, ComparerLongInt);
+        XiDefinirCle(Table, 5, 2, false);
+        XiDefinirChampCle(Table, 5, 1, &l->Parent, 4, ComparerLongInt);
+        XiDefinirChampCle(Table, 5, 2, l->Nom, sizeof l->Nom, ComparerChaineCourte);
+    }
+
+    static bool NetVersLigne(const void* Net, void* Ligne, std::uint32_t Numero, TypeGenreModif Genre) {
+        return ReseauVersNoeud(Net, Ligne, Numero, Genre);
+    }
+    static bool LigneVersNet(const void* Ligne, void* Net, std::uint32_t Numero, TypeGenreModif Genre) {
+        return NoeudVersReseau(Ligne, Net, Numero, Genre);
+    }
+};
+
+using Unite = TUniteTable<UnitePublication>;
+
+}  // namespace
+
+TNoeudPublication* TablePublication() {
+    return UnitePublication::Ligne();
+}
+TypeTableXi TableXiPublication() {
+    return UnitePublication::Table;
+}
+
+void InstallerTablePublication() {
+    RoutinesTables()[UnitePublication::IndiceTable] =
+        TRoutinesTable{&DeclarerTablePublication, &CreerTablePublication, &LibererTablePublication,
+                       &EmpilerPositionTablePublication, &DepilerPositionTablePublication};
+}
+
+void DeclarerTablePublication() {
+    Unite::Declarer();
+}
+
+void CreerTablePublication() {
+    Unite::Creer();
+    NumeroPlusHaut() = 0;
+}
+
+void LibererTablePublication() {
+    Unite::Liberer();
+}
+
+bool TablePublicationExiste() {
+    return UnitePublication::Table != nullptr;
+}
+
+void EmpilerPositionTablePublication() {
+    Unite::SauverCurseur();
+}
+
+void DepilerPositionTablePublication() {
+    Unite::RestaurerCurseur();
+}
+
+std::int32_t NumeroNoeudLePlusHaut() {
+    return NumeroPlusHaut();
+}
+
+void NoterNumeroNoeud(std::int32_t Numero) {
+    NumeroPlusHaut() = std::max(NumeroPlusHaut(), Numero);
+}
+
+std::string TexteCourt(const std::uint8_t* Champ, std::int32_t Taille) {
+    const std::uint8_t n = std::min<std::uint8_t>(Champ[0], static_cast<std::uint8_t>(Taille));
+    return std::string(reinterpret_cast<const char*>(Champ + 1), n);
+}
+
+void EcrireTexteCourt(std::uint8_t* Champ, std::int32_t Taille, std::string_view Texte) {
+    const auto n =
+        static_cast<std::uint8_t>(std::min<std::size_t>(Texte.size(), static_cast<std::size_t>(Taille)));
+    std::memset(Champ, 0, static_cast<std::size_t>(Taille) + 1);
+    Champ[0] = n;
+    std::memcpy(Champ + 1, Texte.data(), n);
+}
+
+bool ReseauVersNoeud(const void* Net, void* Ligne, std::uint32_t, std::uint8_t Genre) {
+    if (Genre == GM_Suppression) return true;
+    const auto* n = static_cast<const std::uint8_t*>(Net);
+    auto* l = static_cast<TNoeudPublication*>(Ligne);
+    l->NumeroNoeud = static_cast<std::int32_t>(DecoderFixe32(n + kNetNumero));
+    l->Parent = static_cast<std::int32_t>(DecoderFixe32(n + kNetParent));
+    CopierTexteCourt(l->Nom, n + kNetNom, kTailleNomNoeud);
+    l->Index = static_cast<std::int32_t>(DecoderFixe32(n + kNetIndex));
+    CopierTexteCourt(l->Valeur, n + kNetValeur, kTailleValeurNoeud);
+    CopierTexteCourt(l->ValeurDefaut, n + kNetDefaut, kTailleValeurNoeud);
+    l->Genre = n[kNetGenre];
+    l->Actif = n[kNetActif];
+    l->Modifie = n[kNetModifie];
+    NoterNumeroNoeud(l->NumeroNoeud);
+    return true;
+}
+
+bool NoeudVersReseau(const void* Ligne, void* Net, std::uint32_t, std::uint8_t Genre) {
+    if (Genre == GM_Suppression) return true;
+    const auto* l = static_cast<const TNoeudPublication*>(Ligne);
+    auto* n = static_cast<std::uint8_t*>(Net);
+    std::memset(n, 0, kTailleReseauPublication);
+    EncoderFixe32(n + kNetNumero, static_cast<std::uint32_t>(l->NumeroNoeud));
+    EncoderFixe32(n + kNetParent, static_cast<std::uint32_t>(l->Parent));
+    CopierTexteCourt(n + kNetNom, l->Nom, kTailleNomNoeud);
+    EncoderFixe32(n + kNetIndex, static_cast<std::uint32_t>(l->Index));
+    CopierTexteCourt(n + kNetValeur, l->Valeur, kTailleValeurNoeud);
+    CopierTexteCourt(n + kNetDefaut, l->ValeurDefaut, kTailleValeurNoeud);
+    n[kNetGenre] = l->Genre;
+    n[kNetActif] = l->Actif;
+    n[kNetModifie] = l->Modifie;
+    return true;
+}
+
+bool TrouverNoeudParNumero(std::uint32_t Numero) {
+    return Unite::TrouverParNumero(Numero);
+}
+
+bool PositionnerNoeud(std::int32_t Parent, std::string_view Nom, std::int32_t Index) {
+    TNoeudPublication* l = TablePublication();
+    if (l == nullptr) return false;
+    std::memset(l, 0, sizeof *l);
+    if (Nom.empty() && Index == 0) {
+        l->NumeroNoeud = Parent;
+        XiChercherParCle(UnitePublication::Table, 2);
+        if (XiStatut == 1) return true;
+    } else {
+        l->Parent = Parent;
+        EcrireTexteCourt(l->Nom, kTailleNomNoeud, Nom);
+        l->Index = Index;
+        XiChercherParCle(UnitePublication::Table, 3);
+        if (XiStatut == 1) return true;
+    }
+    std::memset(l, 0, sizeof *l);
+    XiLireNumero(UnitePublication::Table, 0);
+    return false;
+}
+
+void DefinirEtapeReinitialisationPublication(void (*Etape)()) {
+    EtapeReinitialisation() = Etape;
+}
