@@ -1,5 +1,9 @@
 #include "webserver/publishing/export_direct.h"
 
+#include "webserver/compose/identification.h"
+#include "webserver/spacesettings/composer_parametres.h"
+#include "webserver/spacesettings/table_publication.h"
+
 namespace {
 
 constexpr const char* kFin = "\r\n";
@@ -35,13 +39,15 @@ class TDocument {
     }
     void DebutListe() {
         Ligne("]>");
-        Ligne("<LISTE>");
+        Ouvrir("LISTE");
     }
+    void Ouvrir(const char* Nom) { EcrireBaliseOuvrante(s_, Nom); }
+    void Fermer(const char* Nom) { EcrireBaliseFermante(s_, Nom); }
     void Champ(const char* Nom, const std::string& Valeur) {
-        Ligne(std::string("<") + Nom + " T=\"3\">" + SectionCData(Valeur) + "</" + Nom + ">");
+        EcrireNoeudPublication(s_, Nom, gnChaine, Valeur);
     }
     std::string Fin() {
-        Ligne("</LISTE>");
+        Fermer("LISTE");
         return std::move(s_);
     }
 
@@ -63,31 +69,15 @@ const char* GenreLien(int Genre) {
 }
 
 void LigneEleve(TDocument& d, const TLigneExportEleve& e) {
-    d.Ligne("<ETUDIANT>");
+    d.Ouvrir("ETUDIANT");
     d.Champ("NOM", e.Nom);
     d.Champ("PRENOM", e.Prenom);
     d.Champ("DATENAISSANCE", e.DateNaissance);
     d.Champ("IDENTIFIANTTORVENDALIQUE", LienPageRessource(e.Identifiant, kExportEleves));
-    d.Ligne("</ETUDIANT>");
+    d.Fermer("ETUDIANT");
 }
 
 }  // namespace
-
-std::string SectionCData(const std::string& Texte) {
-    std::string s = "<![CDATA[";
-    std::size_t debut = 0;
-    for (std::size_t p = Texte.find("]]>"); p != std::string::npos; p = Texte.find("]]>", debut)) {
-        s.append(Texte, debut, p + 2 - debut).append("]]><![CDATA[");
-        debut = p + 2;
-    }
-    s.append(Texte, debut).append("]]>");
-    return s;
-}
-
-std::string ComposerErreurExport(const std::string& Code) {
-    return std::string(kDeclaration) + kFin + "<ERREUR>" + kFin + "<CODEERREUR T=\"3\">" +
-           SectionCData(Code) + "</CODEERREUR>" + kFin + "</ERREUR>" + kFin;
-}
 
 std::string LienPageRessource(const std::string& Identifiant, int Genre) {
     if (Identifiant.empty()) return {};
@@ -118,24 +108,24 @@ std::string ExporterListeRessources(int Genre, IDonneesPubliees& Donnees) {
     Donnees.ParcourirRessourcesGenreParNom(genre, [&](const TLigneExportRessource& r) {
         const std::string lien = LienPageRessource(r.Identifiant, Genre);
         if (Genre == kExportEnseignants) {
-            d.Ligne("<ENSEIGNANT>");
+            d.Ouvrir("ENSEIGNANT");
             d.Champ("CODE", r.Code);
             d.Champ("NOM", r.Nom);
             d.Champ("PRENOM", r.Prenom);
             d.Champ("IDENTIFIANTTORVENDALIQUE", lien);
-            d.Ligne("</ENSEIGNANT>");
+            d.Fermer("ENSEIGNANT");
         } else if (Genre == kExportDiplomes) {
-            d.Ligne("<DIPLOME>");
+            d.Ouvrir("DIPLOME");
             d.Champ("CODE", r.Code);
             d.Champ("MATIERE", r.Nom);
             d.Champ("IDENTIFIANTTORVENDALIQUE", lien);
-            d.Ligne("</DIPLOME>");
+            d.Fermer("DIPLOME");
         } else {
-            d.Ligne("<SALLE>");
+            d.Ouvrir("SALLE");
             d.Champ("CODE", r.Code);
             d.Champ("NOM", r.Nom);
             d.Champ("IDENTIFIANTTORVENDALIQUE", lien);
-            d.Ligne("</SALLE>");
+            d.Fermer("SALLE");
         }
     });
     return d.Fin();
@@ -147,11 +137,11 @@ std::string ExporterDiplomesAvecListeEtudiants(IDonneesPubliees& Donnees) {
     d.Bloc(kBlocDiplome);
     d.DebutListe();
     Donnees.ParcourirRessourcesGenreParNom(kGenreDiplome, [&](const TLigneExportRessource& r) {
-        d.Ligne("<DIPLOME>");
+        d.Ouvrir("DIPLOME");
         d.Champ("CODE", r.Code);
         d.Champ("MATIERE", r.Nom);
         d.Champ("IDENTIFIANTTORVENDALIQUE", LienListeEtudiantsDiplome(r.Identifiant));
-        d.Ligne("</DIPLOME>");
+        d.Fermer("DIPLOME");
     });
     return d.Fin();
 }
@@ -180,6 +170,6 @@ std::string ComposerExportDirect(std::int32_t Genre, IDonneesPubliees& Donnees) 
         case 5:
             return "<XML></XML>";
         default:
-            return ComposerErreurExport("2");
+            return ComposerErreurXML("2");
     }
 }

@@ -8,10 +8,11 @@
 //   order of key 2 of their table;
 //   4 diplomas with the link of their student list (ExporterDiplomesAvecListeEtudiants);
 //   5 exactly "<XML></XML>";
-//   any other: the ERREUR document of code "2".
+//   any other: the ERREUR document of code "2" (ComposerErreurXML, compose/identification.h).
 // Document (every line ends with CR LF): the XML declaration (ISO-8859-1), the stylesheet processing
 // instruction, the inline DTD "<!DOCTYPE source [" ... "]>", then "<LISTE>", the rows, "</LISTE>". A row is
-// its opening tag line, one line per field <FIELD T="3"><![CDATA[value]]></FIELD>, its closing tag line. The
+// its opening tag line, one line per field <FIELD T="3"><![CDATA[value]]></FIELD> (EcrireNoeudPublication,
+// spacesettings/composer_parametres.h), its closing tag line. The
 // DTD of kinds 0 to 3 declares the four row kinds; kind 4 only DIPLOME; the student list only ETUDIANT.
 // Values are written in CDATA sections without escaping; a value holding "]]>" is split across consecutive
 // sections ("]]" closes one, ">" opens the next), so that no value ends the section early.
@@ -41,7 +42,3 @@ std::string ExporterListeEtudiantsDiplome(const std::string& Identifiant, IDonne
 // The link of a row of ExporterListeRessources' kind; the student-list link of a diploma.
 std::string LienPageRessource(const std::string& Identifiant, int Genre);
 std::string LienListeEtudiantsDiplome(const std::string& Identifiant);
-// A CDATA section holding the text ("]]>" split as above).
-std::string SectionCData(const std::string& Texte);
-// The ERREUR document of a code.
-std::string ComposerErreurExport(const std::string& Code);

@@ -125,24 +125,10 @@ TEST(ExportDirect, StudentListOfOneDiploma) {
     }
 }
 
-TEST(ExportDirect, SplitCDataSectionsReadBackWhole) {
-    const std::pair<std::string, std::string> cas[] = {
-        {"", "<![CDATA[]]>"},
-        {"]]>", "<![CDATA[]]]]><![CDATA[>]]>"},
-        {"a]]>b]]>c", "<![CDATA[a]]]]><![CDATA[>b]]]]><![CDATA[>c]]>"},
-        {"]]]>>", "<![CDATA[]]]]]><![CDATA[>>]]>"},
-    };
-    for (const auto& [texte, attendu] : cas) {
-        SCOPED_TRACE(texte);
-        EXPECT_EQ(SectionCData(texte), attendu);
-        pugi::xml_document doc;
-        ASSERT_TRUE(doc.load_string(("<A>" + attendu + "</A>").c_str()));
-        EXPECT_EQ(Contenu(doc.child("A")), texte);
-    }
-    // A whole export with such a value is well formed (non-validating reader).
+TEST(ExportDirect, AValueHoldingTheCDataEndIsSplitAndReadsBackWhole) {
     TDonneesEssai donnees;
     pugi::xml_document doc;
-    EXPECT_TRUE(
+    ASSERT_TRUE(
         doc.load_string(ComposerExportDirect(0, donnees).c_str(), pugi::parse_default | pugi::parse_doctype));
     EXPECT_EQ(Contenu(doc.child("LISTE").last_child().child("MATIERE")), "Master ]]> 2");
 }

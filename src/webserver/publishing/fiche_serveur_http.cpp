@@ -96,8 +96,8 @@ TFicheServeurHttp::TFicheServeurHttp(TDependancesServeurHttp Dependances) : d_(s
     d_.Ecritures = OuDefaut<IFileEcritures, TFileEcrituresAbsente>(d_.Ecritures, ecrituresDefaut_);
     d_.Appels = OuDefaut<IAppelsFonction, TAppelsFonctionAbsents>(d_.Appels, appelsDefaut_);
     d_.Donnees = OuDefaut<IDonneesPubliees, TDonneesPublieesVides>(d_.Donnees, donneesDefaut_);
-    d_.Parametres = OuDefaut<ILecteurParametresPublication, TParametresPublicationMemoire>(d_.Parametres,
-                                                                                           parametresDefaut_);
+    d_.Parametres = OuDefaut<ILecteurParametresPublication, TParametresPublicationTable>(d_.Parametres,
+                                                                                         parametresDefaut_);
     d_.Repos = OuDefaut<IEvenementRepos, TReposPlateforme>(d_.Repos, reposDefaut_);
 
     serviceWeb_ = std::make_unique<TServiceWeb>();

@@ -78,7 +78,7 @@ struct TDependancesServeurHttp {
     IFileEcritures* Ecritures = nullptr;
     IAppelsFonction* Appels = nullptr;
     IDonneesPubliees* Donnees = nullptr;
-    ILecteurParametresPublication* Parametres = nullptr;  // none: nothing is published
+    ILecteurParametresPublication* Parametres = nullptr;  // none: the replica's settings table
     IEvenementRepos* Repos = nullptr;                     // none: the platform application's idle event
     const journaux::THorlogeJournal* Horloge = nullptr;   // of the journals and load logs; none: local time
     std::function<std::string(std::string_view Url)> Empreintes;  // of the web files; none: the build's

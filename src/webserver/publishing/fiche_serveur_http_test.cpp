@@ -11,6 +11,7 @@
 
 #include "i18n/dictionnaire.h"
 #include "platform/interface_utilisateur_enregistreuse.h"
+#include "webserver/compose/identification.h"
 #include "webserver/http/banc_http_test.h"
 #include "webserver/journals/journaux_test_outils.h"
 #include "webserver/publishing/donnees_publiees_test.h"
@@ -162,7 +163,7 @@ class FicheServeurHttp : public journaux::test::DossierProgrammeTemporaire {
         parametres.DefinirActif("PageAccueil", 0, true);
         parametres.DefinirActif("Espace", 0, true);
         parametres.DefinirValeur("PageAccueil", 0, "NomEtablissement", "Universit\xe9 de Test");
-        parametres.DefinirValeur("PageAccueil", 0, "AccesEspace[0].NomEspace", "Espace enseignants");
+        parametres.DefinirValeur("PageAccueil", 0, "AccesEspace[0]/NomEspace", "Espace enseignants");
     }
     void TearDown() override {
         fiche.reset();
@@ -435,7 +436,7 @@ TEST_F(FicheServeurHttp, TimetableExportsFromThisMachineOnly) {
         SCOPED_TRACE(genre);
         EXPECT_EQ(Corps(Get(base + std::to_string(genre))), ComposerExportDirect(genre, donnees));
     }
-    EXPECT_EQ(Corps(Get(base + "x")), ComposerErreurExport("2"));
+    EXPECT_EQ(Corps(Get(base + "x")), ComposerErreurXML("2"));
 }
 
 TEST_F(FicheServeurHttp, FunctionCallsRestoreCursorsWakeTheWriterAndWriteJournals) {

@@ -2,14 +2,14 @@
 // a top folder and the value texts of the nodes under it.
 //
 // A top folder is named by its root name and index: "PageAccueil" 0 (the home page), "Espace" 0 to 2 (the
-// teachers', students' and guests' spaces), "Divers" 0. A node under it is named by a path of child names
-// separated by ".", a child of a repeated folder followed by its index in brackets ("Entete.CouleurFond",
-// "AccesEspace[1].NomEspace"). Values are the nodes' texts: Booleans "vrai"/"faux" (any text that
-// ValeurPublicationVraie reads as True counts), colours "#RRGGBB", numbers in decimal; an absent node or
-// folder reads as the empty text and an inactive folder.
+// teachers', students' and guests' spaces), "Divers" 0. A node under it is named by a path of node names
+// separated by "/", a name followed by an index in brackets for a node of index other than 0 (names may hold
+// ".": "Entete.CouleurFond", "AccesEspace[1]/NomEspace"). Values are the nodes' texts: Booleans "vrai"/"faux"
+// (any text that ValeurPublicationVraie reads as True counts), colours "#RRGGBB", numbers in decimal; an
+// absent node or folder reads as the empty text and an inactive folder.
 //
-// The publication-parameter table implements this interface; TParametresPublicationMemoire holds the values
-// in memory (tests, and a program without that table: nothing is then published).
+// TParametresPublicationTable reads the publication-settings table of the replica (spacesettings/);
+// TParametresPublicationMemoire holds the values in memory (tests).
 #pragma once
 
 #include <map>
@@ -26,6 +26,12 @@ class ILecteurParametresPublication {
 
 // "1", "TRUE" or "VRAI" in any case.
 bool ValeurPublicationVraie(std::string_view Texte);
+
+class TParametresPublicationTable : public ILecteurParametresPublication {
+  public:
+    bool LireParametrePublicationActif(std::string_view Racine, int Indice) override;
+    std::string LireValeurPublication(std::string_view Racine, int Indice, std::string_view Chemin) override;
+};
 
 class TParametresPublicationMemoire : public ILecteurParametresPublication {
   public:

@@ -46,7 +46,7 @@ void ComposePageNavigateurNonSupporte(const TypeUserAgent& UserAgent, int Espace
         fondCorps = p.LireValeurPublication("Espace", Espace, "CouleurFond");
         hauteur = "30px";
         texteGauche = p.LireValeurPublication("PageAccueil", 0,
-                                              "AccesEspace[" + std::to_string(Espace) + "].NomEspace");
+                                              "AccesEspace[" + std::to_string(Espace) + "]/NomEspace");
         if (ValeurPublicationVraie(p.LireValeurPublication("Espace", Espace, "EnteteRappelNom")))
             etablissement = p.LireValeurPublication("Divers", 0, "NomEtablissement");
         couleurEtablissement = p.LireValeurPublication("Espace", Espace, "Entete.CouleurTexte");
@@ -103,7 +103,7 @@ void ComposePageNavigateurNonSupporte(const TypeUserAgent& UserAgent, int Espace
             liens += Traduction("VelHttpNavigateurNavigateurAccederToutDeMeme") + "&nbsp;<A href=\"" +
                      Contexte.MotsClesEspaces[static_cast<std::size_t>(e)] + "?FD=1\">" +
                      p.LireValeurPublication("PageAccueil", 0,
-                                             "AccesEspace[" + std::to_string(e) + "].NomEspace") +
+                                             "AccesEspace[" + std::to_string(e) + "]/NomEspace") +
                      "</A><br><br>";
         }
         ligne("<TR><TD class=\"Texte12 Gras\">" + liens + "</TD></TR>");

@@ -8,7 +8,7 @@
 //     else "EnteteHauteurPourcentage" + "%"; no left header text; the establishment name "NomEtablissement"
 //     of "Divers" 0 in the colour "NomEtablissementCouleurTexte" and size "NomEtablissementTailleTexte";
 //   a space (0 to 2): folder "Espace" <space>: header background "Entete.CouleurFond", body background
-//     "CouleurFond", header height "30px"; the left header text is the space's name ("AccesEspace[<space>].
+//     "CouleurFond", header height "30px"; the left header text is the space's name ("AccesEspace[<space>]/
 //     NomEspace" of "PageAccueil" 0); the establishment name only when "EnteteRappelNom" is true; its colour
 //     "Entete.CouleurTexte" and size "EnteteNomTailleTexte".
 // A size that is a plain number is given in pixels. The body of the page, when the browser is not supported

@@ -24,7 +24,7 @@ class PageNavigateur : public testing::Test {
         p.DefinirValeur("Espace", 1, "Entete.CouleurTexte", "#000000");
         p.DefinirValeur("Espace", 1, "EnteteNomTailleTexte", "12");
         for (int e = 0; e < 3; ++e)
-            p.DefinirValeur("PageAccueil", 0, "AccesEspace[" + std::to_string(e) + "].NomEspace",
+            p.DefinirValeur("PageAccueil", 0, "AccesEspace[" + std::to_string(e) + "]/NomEspace",
                             "Espace " + std::to_string(e));
         p.DefinirActif("Espace", 0, true);
         p.DefinirActif("Espace", 1, true);
