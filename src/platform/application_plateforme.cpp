@@ -141,6 +141,11 @@ void TApplicationPlateforme::SetSurRepos(TSurRepos Hook) {
     Etat_->surRepos = std::move(Hook);
 }
 
+TApplicationPlateforme::TSurRepos TApplicationPlateforme::SurRepos() const {
+    std::lock_guard<std::mutex> garde(Etat_->verrou);
+    return Etat_->surRepos;
+}
+
 void TApplicationPlateforme::SetGestionnaireException(TGestionnaireException Gestionnaire) {
     std::lock_guard<std::mutex> garde(Etat_->verrou);
     Etat_->gestionnaire = std::move(Gestionnaire);

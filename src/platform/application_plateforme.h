@@ -60,6 +60,8 @@ class TApplicationPlateforme {
     // Each may be empty (no hook, no handler).
     void SetSurFileVide(TSurFileVide Hook);
     void SetSurRepos(TSurRepos Hook);
+    // The idle step in place (a copy; empty when none).
+    TSurRepos SurRepos() const;
     void SetGestionnaireException(TGestionnaireException Gestionnaire);
     // Passes an exception to the handler (or stderr), as the loop does.
     void TraiterException(std::exception_ptr Exception) noexcept;

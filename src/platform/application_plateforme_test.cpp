@@ -56,6 +56,18 @@ TEST_F(Boucle, TheQueueEmptyHookFiresOnceAfterABurstOfPostedCalls) {
     EXPECT_EQ(vus, std::vector<int>{1000});
 }
 
+TEST_F(Boucle, TheIdleStepInPlaceCanBeReadBack) {
+    int appels = 0;
+    A.SetSurRepos([&](bool&) { ++appels; });
+    auto lu = A.SurRepos();
+    ASSERT_TRUE(lu);
+    bool fini = true;
+    lu(fini);
+    EXPECT_EQ(appels, 1);
+    A.SetSurRepos(nullptr);
+    EXPECT_FALSE(A.SurRepos());
+}
+
 TEST_F(Boucle, TheIdleStepThatIsNotDoneRunsAgainWithoutWaiting) {
     int fileVide = 0, repos = 0;
     A.SetSurFileVide([&] { ++fileVide; });

@@ -80,6 +80,11 @@ void TServiceWeb::SetPort(const std::string& Valeur) {
     serveur_->SetPort(Valeur);
 }
 
+void TServiceWeb::SetDeflate(bool Valeur) {
+    deflate_ = Valeur;
+    serveur_->deflate = Valeur;
+}
+
 void TServiceWeb::SetRepertoire(const std::string& Valeur) {
     if (Valeur == repertoire_) return;
     repertoire_ = Valeur;

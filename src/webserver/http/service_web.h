@@ -35,7 +35,8 @@
 // Traffic: the server adds each request's header bytes to its incoming total as the document events reach
 // it; FluxEntrant and FluxSortant read a total and reset it to 0.
 //
-// Activation: setting True sets the server's deflate from the component's flag (always True), makes the
+// Activation: setting True sets the server's deflate from the component's flag (Deflate, True until the
+// owner copies the settings' compression flag into it; a change reaches a running server at once), makes the
 // server create TMyHttpConnection for its clients and starts it; a failed start raises from the setter and
 // leaves Activation False. Setting False stops the server.
 //
@@ -91,6 +92,8 @@ class TServiceWeb {
     const std::string& Port() const { return port_; }
     void SetPort(const std::string& Valeur);
     const std::string& Repertoire() const { return repertoire_; }
+    bool Deflate() const { return deflate_; }
+    void SetDeflate(bool Valeur);
     void SetRepertoire(const std::string& Valeur);
     std::uint32_t FluxEntrant();
     std::uint32_t FluxSortant();

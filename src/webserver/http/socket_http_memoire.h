@@ -25,7 +25,7 @@ class TSocketHttpMemoire : public ISocketHttp {
     void Abandonner() override { Abandonne = true; }
     bool Connecte() const override { return !Abandonne; }
     void Differer(std::function<void()> Appel) override { differes_.push_back(std::move(Appel)); }
-    std::string AdressePair() const override { return "127.0.0.1"; }
+    std::string AdressePair() const override { return Adresse; }
 
     void Arriver(std::string_view Octets) { entree_.append(Octets); }
     // Bytes sent that the connection has not read yet.
@@ -36,6 +36,7 @@ class TSocketHttpMemoire : public ISocketHttp {
     void ExecuterDifferes();
 
     std::string Sortie;
+    std::string Adresse = "127.0.0.1";  // the peer address it answers
     bool Bloque = false;
     bool EnvoiFerme = false;  // the sending side was shut down (after the send buffer drained)
     bool Abandonne = false;

@@ -1,0 +1,51 @@
+#include "webserver/publishing/dependances_serveur_http.h"
+
+#include <cstdio>
+
+#include "platform/texte_cp1252.h"
+
+void JournaliserServeurHttp(std::string_view Texte) {
+    const std::string ligne = "ServeurHttp: " + plateforme::Cp1252VersUtf8(Texte) + "\n";
+    std::fwrite(ligne.data(), 1, ligne.size(), stderr);
+}
+
+void TFenetrePrincipaleSansEcran::DefinirLegendePublication(const std::string& Texte) {
+    JournaliserServeurHttp("commande de publication : " + Texte);
+}
+
+void TFenetrePrincipaleSansEcran::DefinirTitre(const std::string& Texte) {
+    JournaliserServeurHttp("titre : " + Texte);
+}
+
+void TFenetrePrincipaleSansEcran::AfficherNomBase(const std::string& Nom) {
+    JournaliserServeurHttp("base : " + Nom);
+}
+
+void TFenetrePrincipaleSansEcran::DefinirUtilisateurConnecte(const std::string& Code) {
+    JournaliserServeurHttp("utilisateur connect\xe9 : " + Code);
+}
+
+bool TControleUtilisateursSansEcran::ControlerConnexion(int Mode, std::int32_t Profil, std::string& Code) {
+    // Nobody can type a password headless: the check is refused.
+    Code.clear();
+    JournaliserServeurHttp("connexion (mode " + std::to_string(Mode) + ", profil " + std::to_string(Profil) +
+                           ") refus\xe9"
+                           "e sans \xe9"
+                           "cran");
+    return false;
+}
+
+bool TServicesSystemeAbsents::Installer() {
+    JournaliserServeurHttp("aucun gestionnaire de services : installation impossible");
+    return false;
+}
+
+bool TServicesSystemeAbsents::Supprimer() {
+    JournaliserServeurHttp("aucun gestionnaire de services : suppression impossible");
+    return false;
+}
+
+void TServicesSystemeAbsents::SupprimerTous(std::string_view Filtre) {
+    JournaliserServeurHttp("aucun gestionnaire de services : rien \xe0 supprimer pour " +
+                           std::string(Filtre));
+}

@@ -1,0 +1,601 @@
+#include "webserver/publishing/fiche_serveur_http.h"
+
+#include <QTimer>
+
+#include <charconv>
+#include <cstdio>
+
+#include "i18n/dictionnaire.h"
+#include "platform/application_plateforme.h"
+#include "platform/dossier_programme.h"
+#include "webserver/http/navigateurs.h"
+#include "webserver/http/socket_http.h"
+#include "webserver/journals/chronometre.h"
+#include "webserver/publishing/export_direct.h"
+#include "webserver/publishing/fichiers_web.h"
+#include "webserver/publishing/gestion_fichier_js.h"
+#include "webserver/publishing/page_navigateur_non_supporte.h"
+
+namespace {
+
+constexpr const char* kFin = "\r\n";
+constexpr const char* kTitreCreationImpossible =
+    "Cr\xe9"
+    "ation du service Windows impossible";
+constexpr const char* kTitreSuppressionImpossible = "Suppression de services Windows impossible";
+constexpr const char* kRenouveler = "Veuillez renouveler l'op\xe9ration plus tard.";
+constexpr const char* kArretEnCours = "Arr\xeat en cours ...";
+
+std::string Traduction(std::string_view Cle) {
+    std::string texte;
+    Traduire(Cle, texte);
+    return texte;
+}
+
+// The idle event of the platform application (kept here when the program has none).
+class TReposPlateforme : public IEvenementRepos {
+  public:
+    TSurRepos Lire() override {
+        auto* application = plateforme::TApplicationPlateforme::Instance();
+        return application != nullptr ? application->SurRepos() : local_;
+    }
+    void Definir(TSurRepos Gestionnaire) override {
+        if (auto* application = plateforme::TApplicationPlateforme::Instance())
+            application->SetSurRepos(std::move(Gestionnaire));
+        else
+            local_ = std::move(Gestionnaire);
+    }
+
+  private:
+    TSurRepos local_;
+};
+
+template <typename T, typename D>
+T* OuDefaut(T* Donne, std::unique_ptr<T>& Defaut) {
+    if (Donne != nullptr) return Donne;
+    Defaut = std::make_unique<D>();
+    return Defaut.get();
+}
+
+std::int64_t EntierOuZero(std::string_view Texte) {
+    std::int64_t v = 0;
+    const auto [fin, erreur] = std::from_chars(Texte.data(), Texte.data() + Texte.size(), v);
+    return erreur == std::errc() && fin == Texte.data() + Texte.size() ? v : 0;
+}
+
+std::string FormatMessage(std::string Modele, const std::string& Valeur) {
+    for (const char* marque : {"%0:s", "%s"}) {
+        for (std::size_t p = Modele.find(marque); p != std::string::npos;
+             p = Modele.find(marque, p + Valeur.size()))
+            Modele.replace(p, std::char_traits<char>::length(marque), Valeur);
+    }
+    return Modele;
+}
+
+}  // namespace
+
+std::string AdresseIPv4Pair(const THttpConnection& Connexion) {
+    if (Connexion.Socket() == nullptr) return {};
+    std::string adresse = Connexion.Socket()->AdressePair();
+    constexpr std::string_view kPrefixe = "::ffff:";
+    if (adresse.size() > kPrefixe.size() && adresse.find('.') != std::string::npos) {
+        std::string debut = adresse.substr(0, kPrefixe.size());
+        for (char& c : debut)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+        if (debut == kPrefixe) adresse.erase(0, kPrefixe.size());
+    }
+    return adresse;
+}
+
+TFicheServeurHttp::TFicheServeurHttp(TDependancesServeurHttp Dependances) : d_(std::move(Dependances)) {
+    d_.Fenetre = OuDefaut<IFenetrePrincipaleHttp, TFenetrePrincipaleSansEcran>(d_.Fenetre, fenetreDefaut_);
+    d_.Utilisateurs =
+        OuDefaut<IControleUtilisateurs, TControleUtilisateursSansEcran>(d_.Utilisateurs, utilisateursDefaut_);
+    d_.Profils = OuDefaut<IProfilsServeur, TProfilsServeurSansClient>(d_.Profils, profilsDefaut_);
+    d_.Services = OuDefaut<IServicesSysteme, TServicesSystemeAbsents>(d_.Services, servicesDefaut_);
+    d_.Ecritures = OuDefaut<IFileEcritures, TFileEcrituresAbsente>(d_.Ecritures, ecrituresDefaut_);
+    d_.Appels = OuDefaut<IAppelsFonction, TAppelsFonctionAbsents>(d_.Appels, appelsDefaut_);
+    d_.Donnees = OuDefaut<IDonneesPubliees, TDonneesPublieesVides>(d_.Donnees, donneesDefaut_);
+    d_.Parametres = OuDefaut<ILecteurParametresPublication, TParametresPublicationTable>(d_.Parametres,
+                                                                                         parametresDefaut_);
+    d_.Repos = OuDefaut<IEvenementRepos, TReposPlateforme>(d_.Repos, reposDefaut_);
+
+    serviceWeb_ = std::make_unique<TServiceWeb>();
+    serviceWeb_->SetHorlogeJournal(d_.Horloge);
+    performance_ = std::make_unique<Class_Performance_Serveurhttp>(d_.Horloge);
+    using namespace std::placeholders;
+    struct TMotCle {
+        const char* Nom;
+        const char* MotCle;
+        TTypeRequete Type;
+        void (TFicheServeurHttp::*Gestionnaire)(THttpServer&, THttpConnection&, std::string&);
+    };
+    const TMotCle motsCles[] = {
+        {"RequeteAccueil", "accueil", TTypeRequete::GET, &TFicheServeurHttp::PageAccueil},
+        {"enseignant", "enseignant", TTypeRequete::GET, &TFicheServeurHttp::PageEspaceEnseignants},
+        {"etudiant", "etudiant", TTypeRequete::GET, &TFicheServeurHttp::PageEspaceEtudiants},
+        {"invite", "invite", TTypeRequete::GET, &TFicheServeurHttp::PageEspaceInvites},
+        {"krn", "krn", TTypeRequete::GET, &TFicheServeurHttp::PageEspaceKRN},
+        {"appelfonction", "appelfonction", TTypeRequete::POST, &TFicheServeurHttp::SurAppelFonction},
+        {"emploidutemps", "emploidutemps", TTypeRequete::GET, &TFicheServeurHttp::requeteemploidutemps},
+    };
+    for (const auto& m : motsCles) {
+        TRequete& r = serviceWeb_->Requetes().Add();
+        r.SetName(m.Nom);
+        r.SetMotCle(m.MotCle);
+        r.TypeRequete = m.Type;
+        r.OnComposePageHtml = std::bind(m.Gestionnaire, this, _1, _2, _3);
+    }
+    serviceWeb_->Requetes().Items(0).SetDefault(true);
+
+    // FormCreate.
+    parametres_ = std::make_unique<Class_Parametre_serveur_http>();
+    serviceWeb_->SetDeflate(parametres_->CompressionHTTP);
+    IntegrerLesKRNPourLesEnseignants = parametres_->IntegrerLesKRNPourLesEnseignants;
+    IntegrerLesKRNPourLesEtudiants = parametres_->IntegrerLesKRNPourLesEtudiants;
+    IntegrerLesKRNPourLesDiplomes = parametres_->IntegrerLesKRNPourLesDiplomes;
+    IntegrerLesKRNPourLesSalles = parametres_->IntegrerLesKRNPourLesSalles;
+    creationReussie_ = InitialiserFichiersWeb(*serviceWeb_, d_.Empreintes);
+    if (auto* application = plateforme::TApplicationPlateforme::Instance()) {
+        const auto& ligne = application->LigneDeCommande();
+        if (ligne.size() > 1) NomPlanning = ligne[1].substr(0, kLongueurNomPlanning);
+    }
+    controleLoginRequis_ = !d_.Services->ModeService();
+
+    timer1_ = std::make_unique<QTimer>();
+    timer1_->setInterval(kIntervalleTimer);
+    QObject::connect(timer1_.get(), &QTimer::timeout, [this] { Timer1Timer(); });
+    timer1_->start();
+}
+
+TFicheServeurHttp::~TFicheServeurHttp() {
+    timer1_.reset();
+    if (patience_) d_.Repos->Definir(std::move(reposPrecedent_));
+    patience_.reset();
+    if (serviceWeb_->Activation()) serviceWeb_->SetActivation(false);
+    LibererFichiersWeb();
+}
+
+void TFicheServeurHttp::Message(const std::string& Texte, const std::string& Titre) {
+    plateforme::AfficherMessage(1, Texte, Titre, plateforme::GM_Information, plateforme::BM_Ok);
+}
+
+// Publication.
+
+void TFicheServeurHttp::ActivationServiceWeb() {
+    TListeRequetes& requetes = serviceWeb_->Requetes();
+    const std::string noms[] = {parametres_->NomPageAccueil, parametres_->NomPageEnseignants,
+                                parametres_->NomPageEtudiants, parametres_->NomEspaceInvites};
+    for (std::size_t i = 0; i < 4; ++i)
+        requetes.Items(i).SetMotCle(noms[i]);
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (auto* registre = GestionFichierjs()) registre->AjouterPage(0, requetes.Items(i).MotCle());
+        serviceWeb_->AutoriserChemin(false, requetes.Items(i).MotCle(), "");
+    }
+    serviceWeb_->SetPort(parametres_->Port);
+    serviceWeb_->SetRepertoire(plateforme::DossierProgramme() + "wwwroot");
+
+    bool demarre = true;
+    try {
+        serviceWeb_->SetActivation(true);
+    } catch (const ESocketException& e) {
+        demarre = false;
+        // The socket layer's text is already UTF-8.
+        std::fprintf(stderr, "ServeurHttp: %s\n", e.what());
+    }
+    if (!demarre) {
+        Message(Traduction("EcrHttpPrincipalMenuParametreChangerLePort"),
+                Traduction("EcrHttpPrincipalPortHttp") + parametres_->Port + " " +
+                    Traduction("EcrHttpPrincipalEstUtilideParUneAutreApplication"));
+        d_.Ecritures->Fermer();
+        AttendreFinEcritures();
+        DesActivationServiceWeb();
+    } else {
+        d_.Ecritures->Ouvrir();
+        d_.Fenetre->DefinirLegendePublication(Traduction("VelConstArr\xeater_la_publication4"));
+        d_.Fenetre->DefinirTitre(Traduction("VelConstTorvendalique.net3") + " - " +
+                                 Traduction("EcrHttpPrincipalBasePubliee"));
+        std::string nom;
+        if (d_.Profils->PublierProfil(d_.Profils->ProfilCourant(), nom))
+            NomPlanning = nom.substr(0, kLongueurNomPlanning);
+        d_.Fenetre->ActualiserAffichage();
+    }
+    d_.Fenetre->AfficherNomBase(d_.Profils->NomBase());
+}
+
+void TFicheServeurHttp::DesActivationServiceWeb() {
+    // The listener stops whether or not a data client exists: a stop asked must never leave it publishing.
+    serviceWeb_->SetActivation(false);
+    d_.Fenetre->DefinirLegendePublication(Traduction("VelConstPublier_la_base3"));
+    d_.Fenetre->DefinirTitre(Traduction("VelConstTorvendalique.net3") + " - " +
+                             Traduction("EcrHttpPrincipalServiceArrete"));
+}
+
+void TFicheServeurHttp::Activerleserveur1Click() {
+    controleLoginRequis_ = true;
+    if (!VerifierLoginAdministrateur(false, d_.Profils->ProfilCourant())) return;
+    if (serviceWeb_->Activation())
+        DesActivationServiceWeb();
+    else
+        ActivationServiceWeb();
+}
+
+void TFicheServeurHttp::BoutonActivation1Click() {
+    if (!d_.Fenetre->TerminerSaisie()) return;
+    controleLoginRequis_ = true;
+    if (!VerifierLoginAdministrateur(false, d_.Profils->ProfilCourant())) return;
+    if (serviceWeb_->Activation()) {
+        DesActivationServiceWeb();
+        NomPlanning.clear();
+    } else {
+        ActivationServiceWeb();
+    }
+}
+
+bool TFicheServeurHttp::VerifierLoginAdministrateur(bool SuperviseurSeul, std::int32_t Profil) {
+    if (!controleLoginRequis_) return true;
+    bool reponse = false;
+    const std::string code = d_.Fenetre->UtilisateurConnecte();
+    if (!code.empty()) {
+        if (SuperviseurSeul)
+            reponse = d_.Utilisateurs->EstSuperviseur(code);
+        else if (Profil == 0)
+            reponse = d_.Utilisateurs->AutoriseAdministration(code);
+        else
+            reponse = d_.Utilisateurs->AdministrateurSurProfil(code, Profil);
+        if (!reponse)
+            Message(Traduction("EslPrincipalVosDroitsInsuff"), Traduction("EslPrincipalAccesImpossible"));
+    } else {
+        const int mode = SuperviseurSeul ? 0 : Profil != 0 ? 1 : 2;
+        std::string verifie;
+        reponse = d_.Utilisateurs->ControlerConnexion(mode, Profil, verifie);
+        if (reponse) {
+            d_.Fenetre->DefinirUtilisateurConnecte(verifie);
+            d_.Fenetre->ActualiserAffichage();
+        }
+    }
+    controleLoginRequis_ = false;
+    return reponse;
+}
+
+bool TFicheServeurHttp::FormCloseQuery() {
+    controleLoginRequis_ = true;
+    const bool permis =
+        !serviceWeb_->Activation() || VerifierLoginAdministrateur(false, d_.Profils->ProfilCourant());
+    controleLoginRequis_ = false;
+    return permis;
+}
+
+std::optional<int> TFicheServeurHttp::WMQueryEndSession() {
+    if (d_.Services->ModeService()) return 1;
+    return std::nullopt;
+}
+
+// The web-file check.
+
+void TFicheServeurHttp::Timer1Timer() {
+    TGestionFichierjs* registre = GestionFichierjs();
+    if (registre == nullptr) return;
+    const std::string alteres = registre->ListerFichiersAlteres(kGenreFichierWeb);
+    const std::string manquants = registre->ListerFichiersManquants(kGenreFichierWeb);
+    if (!alteres.empty() || !manquants.empty()) {
+        dysfonctionnement_ = true;
+        textePageDysfonctionnement_ = Traduction("EcrHttpPrincipalUnDysfonctionnementSEstProduit");
+        texteLegendeDysfonctionnement_ = Traduction("EcrHttpPrincipalDysfonctionnementServeurWeb");
+        JournaliserServeurHttp(TexteFichiersAlteres(alteres, manquants));
+    } else {
+        dysfonctionnement_ = false;
+        textePageDysfonctionnement_.clear();
+        texteLegendeDysfonctionnement_.clear();
+    }
+}
+
+// Service commands.
+
+void TFicheServeurHttp::ActualiserMenusServiceNT() {
+    const bool profil = d_.Profils->ProfilCourant() != 0;
+    const bool enregistre = d_.Services->EstEnregistre();
+    d_.Fenetre->ActiverCommande("CmdEnregistrerServiceNT", profil && !enregistre);
+    d_.Fenetre->ActiverCommande("CmdDesenregistrerServiceNT", profil && enregistre);
+    d_.Fenetre->ActiverCommande("CmdDesenregistrerServicesNTZR", d_.Services->ExisteServices("ZR"));
+}
+
+void TFicheServeurHttp::ActualiserCommandes() {
+    d_.Fenetre->ActiverCommande("CmdCreerRaccourci", d_.Profils->ProfilCourant() != 0);
+    ActualiserMenusServiceNT();
+    d_.Profils->ExecuterChangementExclusifDiffere();
+}
+
+void TFicheServeurHttp::CmdEnregistrerServiceNTClick() {
+    if (!d_.Profils->CommunicationActive()) {
+        Message(Traduction("EcrHttpPrincipalServiceInstallationImpossible"), kTitreCreationImpossible);
+    } else if (d_.Services->ServiceExistePourExecutable()) {
+        Message(Traduction("EcrHttpPrincipalServiceInstallationEnDoubleImpossible"),
+                kTitreCreationImpossible);
+    } else if (d_.Services->Installer()) {
+        Message(FormatMessage("Au prochain d\xe9marrage de l'ordinateur %s sera ex\xe9"
+                              "cut\xe9 comme un service "
+                              "Windows.",
+                              Traduction("VelConstTorvendalique.net3")),
+                "Cr\xe9"
+                "ation du service Windows termin\xe9"
+                "e");
+    } else {
+        Message(kRenouveler, kTitreCreationImpossible);
+    }
+    ActualiserMenusServiceNT();
+}
+
+void TFicheServeurHttp::CmdDesenregistrerServiceNTClick() {
+    if (d_.Services->ModeService()) {
+        Message(FormatMessage("Cette commande n\xe9"
+                              "cessite que %0:s ne soit pas d\xe9marr\xe9 en tant que service "
+                              "Windows. Lancez %0:s \xe0 partir du menu D\xe9marrer > Programmes > ... et "
+                              "r\xe9"
+                              "activez la commande.",
+                              d_.Services->TitreProduit()),
+                kTitreSuppressionImpossible);
+    } else if (!d_.Services->Supprimer()) {
+        Message(kRenouveler, kTitreSuppressionImpossible);
+    } else {
+        Message("Le service Windows a \xe9t\xe9 supprim\xe9.",
+                "Suppression du service Windows termin\xe9"
+                "e");
+    }
+    ActualiserMenusServiceNT();
+}
+
+void TFicheServeurHttp::CmdDesenregistrerServicesNTZRClick() {
+    if (d_.Services->ModeService()) {
+        Message(FormatMessage("Cette commande n\xe9"
+                              "cessite que %0:s ne soit pas d\xe9marr\xe9 en tant que service "
+                              "Windows. Lancez %0:s \xe0 partir du menu D\xe9marrer > Programmes > ... et "
+                              "r\xe9"
+                              "activez la commande.",
+                              d_.Services->TitreProduit()),
+                kTitreSuppressionImpossible);
+        return;
+    }
+    d_.Services->SupprimerTous("ZR");
+    d_.Profils->PositionnerProfil(d_.Profils->ProfilCourant());
+    ActualiserMenusServiceNT();
+}
+
+// The stop wait.
+
+void TFicheServeurHttp::AttendreFinEcritures() {
+    if (!d_.Ecritures->ThreadExiste() || patience_) return;
+    totalEcritures_ = std::max<std::int32_t>(1, d_.Ecritures->NombreEnAttente());
+    reposPrecedent_ = d_.Repos->Lire();
+    d_.Repos->Definir([this](bool& Done) { TtAttendreFinThreadEcriture(Done); });
+    patience_ = std::make_unique<plateforme::TKSSkinPatience>(nullptr, nullptr, 0, kArretEnCours);
+    patience_->SetValeurMax(totalEcritures_);
+    patience_->SetValeur(0);
+    patience_->Afficher();
+}
+
+void TFicheServeurHttp::TtAttendreFinThreadEcriture(bool& /*Done*/) {
+    if (!patience_) return;
+    const std::int32_t enAttente = d_.Ecritures->NombreEnAttente();
+    patience_->SetTexte(kArretEnCours);
+    patience_->SetValeur(totalEcritures_ - std::min(enAttente, totalEcritures_));
+    if (enAttente > 0) return;
+    patience_->Masquer();
+    patience_.reset();
+    // The idle event goes back to the handler it had (the connection state machine).
+    d_.Repos->Definir(std::move(reposPrecedent_));
+    reposPrecedent_ = nullptr;
+}
+
+// Pages.
+
+bool TFicheServeurHttp::EspaceActif(int Espace) {
+    return Espace == kEspaceAccueil ? d_.Parametres->LireParametrePublicationActif("PageAccueil", 0)
+                                    : d_.Parametres->LireParametrePublicationActif("Espace", Espace);
+}
+
+void TFicheServeurHttp::PageEspace(THttpConnection& Connexion, int Espace, std::string& Texte) {
+    TChronometre chrono;
+    chrono.Demarrer();
+    Texte = EspaceActif(Espace) ? ComposePage(Connexion, Espace, 0, 0) : ComposePageIndisponible();
+    RenseignerSuiviConnexion(Connexion, 0, "");
+    chrono.Arreter();
+    performance_->AjouterTemps(
+        static_cast<std::uint32_t>(std::max(0, chrono.DureeMicrosecondes(chrono.DureeTicks()))));
+}
+
+void TFicheServeurHttp::PageAccueil(THttpServer&, THttpConnection& Connexion, std::string& Texte) {
+    PageEspace(Connexion, kEspaceAccueil, Texte);
+}
+void TFicheServeurHttp::PageEspaceEnseignants(THttpServer&, THttpConnection& Connexion, std::string& Texte) {
+    PageEspace(Connexion, kEspaceEnseignants, Texte);
+}
+void TFicheServeurHttp::PageEspaceEtudiants(THttpServer&, THttpConnection& Connexion, std::string& Texte) {
+    PageEspace(Connexion, kEspaceEtudiants, Texte);
+}
+void TFicheServeurHttp::PageEspaceInvites(THttpServer&, THttpConnection& Connexion, std::string& Texte) {
+    PageEspace(Connexion, kEspaceInvites, Texte);
+}
+
+std::string TFicheServeurHttp::ComposePage(THttpConnection& Connexion, int Espace, int GenrePage,
+                                           std::int32_t Ressource) {
+    if (dysfonctionnement_) return textePageDysfonctionnement_;
+    const bool forcer = TServiceWeb::LireParametreUrl(Connexion, "FD") == "1";
+    TypeUserAgent userAgent;
+    ParserUserAgent(Connexion.RequestUserAgent, userAgent);
+    if (!forcer && NavigateurNonSupporte(userAgent, kEspacePageAccueil)) {
+        TContextePageNavigateur contexte;
+        contexte.Parametres = d_.Parametres;
+        for (std::size_t i = 0; i < 3; ++i)
+            contexte.MotsClesEspaces[i] = serviceWeb_->Requetes().Items(i + 1).MotCle();
+        contexte.VersionProgramme = d_.VersionProgramme;
+        std::string page;
+        ComposePageNavigateurNonSupporte(userAgent, Espace, contexte, page);
+        return page;
+    }
+    std::string titre;
+    TraduireTexteSgml("EcrHttpPrincipalPlateformeTorvendalique", 20127, titre);
+    std::string s;
+    const auto ligne = [&s](const std::string& Texte) { s.append(Texte).append(kFin); };
+    ligne("<html>");
+    ligne(" <head id=\"head\">");
+    ligne("  <title>" + d_.Parametres->LireValeurPublication("PageAccueil", 0, "NomEtablissement") + " - " +
+          titre + " - </title>");
+    if (auto* registre = GestionFichierjs()) s += registre->ComposerBalises(Espace);
+    ligne(" </head>");
+    ligne(" <body class=\"BodySansBordure Scroll\" onload=\"Start (" + std::to_string(Espace) + ", " +
+          std::to_string(GenrePage) + ", " + std::to_string(Ressource) + ")\">");
+    ligne("<div id=\"impression\" style=\"position:absolute; z-index:1100;\"></div>");
+    ligne(
+        "  <div id=\"bloquer\" class=\"BloquerInterface NePasImprimer\" style=\"display:None;\"><table "
+        "width=\"100%\" height=\"100%\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\"><tr><td></td></tr>"
+        "</table></div>");
+    ligne("<div id=\"div\" class=\"NePasImprimer\"></div>");
+    ligne("<div id=\"debug\" class=\"Debug\" style=\"display:none\" tabindex=\"-1\"></div>");
+    ligne(" </body>");
+    ligne("</html>");
+    return s;
+}
+
+std::string TFicheServeurHttp::ComposePageIndisponible() {
+    static const char* const kLignes[] = {
+        "<html>",
+        " <head>",
+        "  <style>",
+        "   .titre",
+        "   {",
+        "    font-family : Verdana,Arial;",
+        "    font-size : 14px;",
+        "    font-weight : bold;",
+        "    text-transform : none;",
+        "    padding : 3px;",
+        "   }",
+        "   .message",
+        "   {",
+        "    font-family : Verdana,Arial;",
+        "    font-size : 12px;",
+        "    text-transform : none;",
+        "    padding : 3px;",
+        "   }",
+        "  </style>",
+        " </head>",
+        " <body bgcolor=\"#FFFFFF\" leftmargin=\"5\" topmargin=\"5\" rightmargin=\"5\" bottommargin=\"5\">",
+        "  <table cellspacing=\"0\" cellpadding=\"0\">",
+        "   <tr><td class=\"titre\">Impossible d'afficher la page</td></tr>",
+        "   <tr><td class=\"message\"><BR>La page que vous recherchez est actuellement indisponible<br>ou "
+        "inexistante</td></tr>",
+        "  </table>",
+        " </body>",
+        "</html>",
+    };
+    std::string s;
+    for (const char* l : kLignes)
+        s.append(l).append(kFin);
+    return s;
+}
+
+void TFicheServeurHttp::PageEspaceKRN(THttpServer&, THttpConnection& Connexion, std::string& Texte) {
+    Texte = ComposePageIndisponible();
+    const std::string genre = TServiceWeb::LireParametreUrl(Connexion, "genre");
+    const std::string identifiant = TServiceWeb::LireParametreUrl(Connexion, "identifiant");
+    if (!identifiant.empty()) {
+        struct TGenre {
+            const char* Mot;
+            bool Permis;
+            std::uint8_t Genre;
+            int Page;
+        };
+        const TGenre genres[] = {{"ENSEIGNANT", IntegrerLesKRNPourLesEnseignants, kGenreEnseignant, 2},
+                                 {"DIPLOME", IntegrerLesKRNPourLesDiplomes, kGenreDiplome, 3},
+                                 {"SALLE", IntegrerLesKRNPourLesSalles, kGenreSalle, 5}};
+        for (const auto& g : genres) {
+            if (genre != g.Mot || !g.Permis) continue;
+            auto numero = d_.Donnees->RessourceParNom(g.Genre, identifiant);
+            if (!numero) numero = d_.Donnees->RessourceParIdentifiant(g.Genre, identifiant);
+            if (numero) Texte = ComposePage(Connexion, kEspaceKRN, g.Page, *numero);
+        }
+        if (genre == "ETUDIANT" && IntegrerLesKRNPourLesEtudiants) {
+            auto numero = d_.Donnees->EleveParNom(identifiant);
+            if (!numero) numero = d_.Donnees->EleveParIdentifiant(identifiant);
+            if (numero) Texte = ComposePage(Connexion, kEspaceKRN, 4, *numero);
+        }
+        if (genre == "LISTEETUDIANT" && AdresseIPv4Pair(Connexion) == "127.0.0.1")
+            Texte = ExporterListeEtudiantsDiplome(identifiant, *d_.Donnees);
+    }
+    RenseignerSuiviConnexion(Connexion, 0, "");
+}
+
+void TFicheServeurHttp::SurAppelFonction(THttpServer&, THttpConnection& Connexion, std::string& Texte) {
+    TChronometre chrono;
+    chrono.Demarrer();
+    d_.Donnees->SauverCurseursTables();
+    // The rows are restored on every path, an exception of the session layer included.
+    bool restaures = false;
+    struct TRestauration {
+        IDonneesPubliees& Donnees;
+        bool& Faits;
+        ~TRestauration() {
+            if (!Faits) Donnees.RestaurerCurseursTables();
+        }
+    } restauration{*d_.Donnees, restaures};
+
+    TServiceWeb::LireChampFormulaire(Connexion, "espace");
+    TServiceWeb::LireChampFormulaire(Connexion, "utilisateur");
+    const std::string nomDeFonction = TServiceWeb::LireChampFormulaire(Connexion, "nomdefonction");
+    const std::string parametre = TServiceWeb::LireChampFormulaire(Connexion, "parametre");
+    const std::int64_t session = EntierOuZero(TServiceWeb::LireChampFormulaire(Connexion, "session"));
+    const std::string numeroOrdre = TServiceWeb::LireChampFormulaire(Connexion, "numeroordrecommunication");
+    const std::string cryptage = TServiceWeb::LireChampFormulaire(Connexion, "cryptage");
+
+    std::int64_t sessionTraitee = session;
+    if (nomDeFonction == "PageCommune")
+        Texte = d_.Appels->ComposerPageCommune(parametre);
+    else
+        Texte = d_.Appels->TraiterAppelFonction(Connexion, session, cryptage, parametre, nomDeFonction,
+                                                numeroOrdre, sessionTraitee);
+
+    chrono.Arreter();
+    RenseignerSuiviConnexion(Connexion, sessionTraitee,
+                             nomDeFonction + " - " + chrono.FormaterDuree(chrono.DureeTicks()));
+    d_.Donnees->RestaurerCurseursTables();
+    restaures = true;
+    if (d_.Ecritures->NombreEnAttente() > 0) d_.Ecritures->ReveillerThreadEcriture();
+    performance_->AjouterTemps(
+        static_cast<std::uint32_t>(std::max(0, chrono.DureeMicrosecondes(chrono.DureeTicks()))));
+    performance_->AjouterFluxSortant(serviceWeb_->FluxSortant());
+    performance_->AjouterFluxEntrant(serviceWeb_->FluxEntrant());
+}
+
+std::string TFicheServeurHttp::ComposeIndexEmploiDuTemps() {
+    static const char* const kLibelles[] = {"Diplome", "Etudiants", "Professeurs", "Salles",
+                                            "Etudiant par diplome"};
+    std::string s =
+        "<html><head><title>Acc&eacute;s directe aux emplois du temps</title></head><body>"
+        "<ol type=\"A\" style=\"font-family: Arial, Helvetica, sans-serif; font: normal;\">";
+    for (int i = 0; i < 5; ++i)
+        s +=
+            "<li><a "
+            "href=\"emploidutemps?nomdefonction=FonctionExportListeDeRessourcePourRequeteDirecteEmploiDuTemps"
+            "&RequeteDirectePourEmploiDuTempsXSLT=" +
+            std::to_string(i) + "\">" + kLibelles[i] + "</a>";
+    s += "</ol></body></html>";
+    return s;
+}
+
+void TFicheServeurHttp::requeteemploidutemps(THttpServer&, THttpConnection& Connexion, std::string& Texte) {
+    Texte = "404 Not Found";
+    if (AdresseIPv4Pair(Connexion) == "127.0.0.1") {
+        const std::string nomDeFonction = TServiceWeb::LireParametreUrl(Connexion, "nomdefonction");
+        const std::string genre =
+            TServiceWeb::LireParametreUrl(Connexion, "RequeteDirectePourEmploiDuTempsXSLT");
+        if (!nomDeFonction.empty()) {
+            std::int32_t g = -1;
+            const auto [fin, erreur] = std::from_chars(genre.data(), genre.data() + genre.size(), g);
+            if (erreur != std::errc() || fin != genre.data() + genre.size()) g = -1;
+            Texte = ComposerExportDirect(g, *d_.Donnees);
+        } else {
+            Texte = ComposeIndexEmploiDuTemps();
+        }
+    }
+    if (Texte.empty()) Texte = "appel de fonction indefini";
+}

@@ -1,0 +1,189 @@
+// TFicheServeurHttp: the HTTP data module, the heart of publication. It owns the web service with its seven
+// keywords, the HTTP settings (parametre_serveur_http.h), the load recorder and the ten-minute check of the
+// shipped web files; it answers the pages of the web spaces, the direct pages, the XML function calls and
+// the local direct exports; it starts and stops publication and carries the service commands.
+//
+// Keywords of ServiceWeb.Requetes, in this order (items 0 to 3 take their keywords from the settings'
+// NomPageAccueil, NomPageEnseignants, NomPageEtudiants and NomEspaceInvites at each start of publication):
+//   0 RequeteAccueil (default) "accueil" GET PageAccueil (space 3)    4 krn           "krn"           GET
+//   1 enseignant "enseignant" GET PageEspaceEnseignants (space 0)     5 appelfonction "appelfonction" POST
+//   2 etudiant   "etudiant"   GET PageEspaceEtudiants (space 1)       6 emploidutemps "emploidutemps" GET
+//   3 invite     "invite"     GET PageEspaceInvites (space 2)
+//
+// Creation (FormCreate): loads the settings, copies their compression flag into the web service and their
+// four direct-page flags into the module, registers and checks the web files (fichiers_web.h; a failed check
+// shows its message and asks the application to end: CreationReussie() is then false), takes NomPlanning
+// from the first command-line argument and requires the administrator check in desktop mode only. Timer1
+// (a QTimer of 600000 ms) runs Timer1Timer from creation.
+//
+// Pages (every answer goes out with status 200 through the web service):
+//   space pages: the space's active flag ("PageAccueil" 0, "Espace" 0-2) on: ComposePage(space, 0, 0);
+//     off: ComposePageIndisponible. While the web files are found altered, every space page answers the
+//     dysfunction text. A browser that is not supported gets the unsupported-browser page, unless the URL
+//     carries FD=1.
+//   krn?genre=G&identifiant=I: G exactly "ENSEIGNANT", "DIPLOME", "SALLE" (with their settings on): the
+//     resource of kind 0, 2, 5 whose name equals I exactly, or else whose text identifier does, gives
+//     ComposePage(4, 2|3|5, number); "ETUDIANT" (setting on): the student likewise, page kind 4;
+//     "LISTEETUDIANT" from 127.0.0.1 only: the student-list export of the diploma of identifier I. Anything
+//     else: the unavailable page.
+//   emploidutemps from 127.0.0.1 only (else "404 Not Found"): with nomdefonction, the direct export of the
+//     kind RequeteDirectePourEmploiDuTempsXSLT (not a number: kind -1, the ERREUR document); without, the
+//     index of the five exports.
+//   appelfonction: the session layer's answer, "PageCommune" the common page; the replica's cursors saved
+//     and restored around the call, the writer woken when entries wait, the journal and load lines written.
+// The peer address compared with "127.0.0.1" is its IPv4 text (an IPv4-mapped IPv6 address counts as IPv4).
+//
+// Start of publication (ActivationServiceWeb): keywords renamed and registered (registry page rows and
+// whitelist), port and document folder ("<program folder>wwwroot") set, the listener started. A port that
+// cannot be opened: the message "EcrHttpPrincipalMenuParametreChangerLePort", the write queue closed and
+// drained under the wait window (AttendreFinEcritures), publication stopped. Success: the queue opened, the
+// window's captions, the current server profile marked active and sent, its name in NomPlanning. The stop
+// wait installs its own idle step and, when the queue is empty, hides the wait window and gives the idle
+// event back the handler it had.
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/interface_utilisateur.h"
+#include "webserver/http/service_web.h"
+#include "webserver/journals/horloge_journal.h"
+#include "webserver/journals/performance_serveur_http.h"
+#include "webserver/publishing/dependances_serveur_http.h"
+#include "webserver/publishing/lecteur_parametres_publication.h"
+#include "webserver/publishing/parametre_serveur_http.h"
+
+class QTimer;
+
+// The application's idle event: the handler in place, read and replaced.
+class IEvenementRepos {
+  public:
+    using TSurRepos = std::function<void(bool& Done)>;
+    virtual ~IEvenementRepos() = default;
+    virtual TSurRepos Lire() = 0;
+    virtual void Definir(TSurRepos Gestionnaire) = 0;
+};
+
+// What the module reaches; a null pointer takes the headless form (dependances_serveur_http.h).
+struct TDependancesServeurHttp {
+    IFenetrePrincipaleHttp* Fenetre = nullptr;
+    IControleUtilisateurs* Utilisateurs = nullptr;
+    IProfilsServeur* Profils = nullptr;
+    IServicesSysteme* Services = nullptr;
+    IFileEcritures* Ecritures = nullptr;
+    IAppelsFonction* Appels = nullptr;
+    IDonneesPubliees* Donnees = nullptr;
+    ILecteurParametresPublication* Parametres = nullptr;  // none: the replica's settings table
+    IEvenementRepos* Repos = nullptr;                     // none: the platform application's idle event
+    const journaux::THorlogeJournal* Horloge = nullptr;   // of the journals and load logs; none: local time
+    std::function<std::string(std::string_view Url)> Empreintes;  // of the web files; none: the build's
+    std::string VersionProgramme;
+};
+
+// The peer address as IPv4 text ("::ffff:a.b.c.d" gives "a.b.c.d"); empty without a socket.
+std::string AdresseIPv4Pair(const THttpConnection& Connexion);
+
+class TFicheServeurHttp {
+  public:
+    static constexpr int kIntervalleTimer = 600000;
+    static constexpr std::size_t kLongueurNomPlanning = 32;
+
+    explicit TFicheServeurHttp(TDependancesServeurHttp Dependances = {});
+    ~TFicheServeurHttp();
+    TFicheServeurHttp(const TFicheServeurHttp&) = delete;
+    TFicheServeurHttp& operator=(const TFicheServeurHttp&) = delete;
+
+    TServiceWeb& ServiceWeb() { return *serviceWeb_; }
+    Class_Parametre_serveur_http& ParametresHttp() { return *parametres_; }
+    Class_Performance_Serveurhttp& Performance() { return *performance_; }
+    bool CreationReussie() const { return creationReussie_; }
+
+    std::string NomPlanning;
+    bool ControleLoginRequis() const { return controleLoginRequis_; }
+    void SetControleLoginRequis(bool Valeur) { controleLoginRequis_ = Valeur; }
+    bool IntegrerLesKRNPourLesEnseignants = false;
+    bool IntegrerLesKRNPourLesEtudiants = false;
+    bool IntegrerLesKRNPourLesDiplomes = false;
+    bool IntegrerLesKRNPourLesSalles = false;
+
+    // Publication.
+    void Activation() { ActivationServiceWeb(); }
+    void ActivationServiceWeb();
+    void DesActivationServiceWeb();
+    void Activerleserveur1Click();
+    void BoutonActivation1Click();
+    bool VerifierLoginAdministrateur(bool SuperviseurSeul, std::int32_t Profil);
+    bool FormCloseQuery();
+    // 1 in service mode; nullopt: the message goes to the default handler.
+    std::optional<int> WMQueryEndSession();
+
+    // The web-file check and its state.
+    void Timer1Timer();
+    QTimer& Timer1() { return *timer1_; }
+    bool Dysfonctionnement() const { return dysfonctionnement_; }
+    const std::string& TextePageDysfonctionnement() const { return textePageDysfonctionnement_; }
+    const std::string& TexteLegendeDysfonctionnement() const { return texteLegendeDysfonctionnement_; }
+
+    // Service commands.
+    void ActualiserMenusServiceNT();
+    void ActualiserCommandes();
+    void CmdEnregistrerServiceNTClick();
+    void CmdDesenregistrerServiceNTClick();
+    void CmdDesenregistrerServicesNTZRClick();
+
+    // The stop wait.
+    void AttendreFinEcritures();
+    void TtAttendreFinThreadEcriture(bool& Done);
+    bool AttenteEnCours() const { return patience_ != nullptr; }
+
+    // Keyword handlers.
+    void PageAccueil(THttpServer& Serveur, THttpConnection& Connexion, std::string& Texte);
+    void PageEspaceEnseignants(THttpServer& Serveur, THttpConnection& Connexion, std::string& Texte);
+    void PageEspaceEtudiants(THttpServer& Serveur, THttpConnection& Connexion, std::string& Texte);
+    void PageEspaceInvites(THttpServer& Serveur, THttpConnection& Connexion, std::string& Texte);
+    void PageEspaceKRN(THttpServer& Serveur, THttpConnection& Connexion, std::string& Texte);
+    void SurAppelFonction(THttpServer& Serveur, THttpConnection& Connexion, std::string& Texte);
+    void requeteemploidutemps(THttpServer& Serveur, THttpConnection& Connexion, std::string& Texte);
+
+    std::string ComposePage(THttpConnection& Connexion, int Espace, int GenrePage, std::int32_t Ressource);
+    static std::string ComposePageIndisponible();
+    static std::string ComposeIndexEmploiDuTemps();
+
+  private:
+    void PageEspace(THttpConnection& Connexion, int Espace, std::string& Texte);
+    bool EspaceActif(int Espace);
+    void Message(const std::string& Texte, const std::string& Titre);
+
+    TDependancesServeurHttp d_;
+    // The headless forms used where no dependency was given.
+    std::unique_ptr<IFenetrePrincipaleHttp> fenetreDefaut_;
+    std::unique_ptr<IControleUtilisateurs> utilisateursDefaut_;
+    std::unique_ptr<IProfilsServeur> profilsDefaut_;
+    std::unique_ptr<IServicesSysteme> servicesDefaut_;
+    std::unique_ptr<IFileEcritures> ecrituresDefaut_;
+    std::unique_ptr<IAppelsFonction> appelsDefaut_;
+    std::unique_ptr<IDonneesPubliees> donneesDefaut_;
+    std::unique_ptr<ILecteurParametresPublication> parametresDefaut_;
+    std::unique_ptr<IEvenementRepos> reposDefaut_;
+
+    std::unique_ptr<Class_Parametre_serveur_http> parametres_;
+    std::unique_ptr<TServiceWeb> serviceWeb_;
+    std::unique_ptr<Class_Performance_Serveurhttp> performance_;
+    std::unique_ptr<QTimer> timer1_;
+    bool creationReussie_ = false;
+    bool controleLoginRequis_ = false;
+
+    bool dysfonctionnement_ = false;
+    std::string textePageDysfonctionnement_;
+    std::string texteLegendeDysfonctionnement_;
+
+    // The stop wait.
+    std::int32_t totalEcritures_ = 1;
+    IEvenementRepos::TSurRepos reposPrecedent_;
+    std::unique_ptr<plateforme::TKSSkinPatience> patience_;
+};

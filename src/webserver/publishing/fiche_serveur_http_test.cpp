@@ -1,0 +1,765 @@
+#include "webserver/publishing/fiche_serveur_http.h"
+
+#include <gtest/gtest.h>
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+
+#include "i18n/dictionnaire.h"
+#include "platform/interface_utilisateur_enregistreuse.h"
+#include "webserver/compose/identification.h"
+#include "webserver/http/banc_http_test.h"
+#include "webserver/journals/journaux_test_outils.h"
+#include "webserver/publishing/donnees_publiees_test.h"
+#include "webserver/publishing/empreinte_md5.h"
+#include "webserver/publishing/export_direct.h"
+#include "webserver/publishing/fichiers_web.h"
+#include "webserver/publishing/liaison_sessions.h"
+#include "webserver/publishing/sessions/buffer_requetes_torvendalique.h"
+#include "webserver/publishing/sessions/essai_sessions_test.h"
+
+namespace {
+
+using publication::test::TDonneesEssai;
+
+constexpr const char* kFirefox =
+    "Mozilla/5.0 (Windows; U; Windows NT 5.1; fr; rv:1.9.2) Gecko/20100115 Firefox/3.6";
+constexpr const char* kChromium =
+    "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chromium/120.0 Safari/537.36";
+
+class TFenetreEssai : public IFenetrePrincipaleHttp {
+  public:
+    std::vector<std::string> Appels;
+    std::string Utilisateur;
+    bool SaisieTerminable = true;
+    bool Existe() override { return true; }
+    void DefinirLegendePublication(const std::string& T) override { Appels.push_back("legende:" + T); }
+    void DefinirTitre(const std::string& T) override { Appels.push_back("titre:" + T); }
+    void AfficherNomBase(const std::string& N) override { Appels.push_back("base:" + N); }
+    void ActualiserAffichage() override { Appels.push_back("actualiser"); }
+    std::string UtilisateurConnecte() override { return Utilisateur; }
+    void DefinirUtilisateurConnecte(const std::string& C) override {
+        Utilisateur = C;
+        Appels.push_back("utilisateur:" + C);
+    }
+    bool TerminerSaisie() override { return SaisieTerminable; }
+    void ActiverCommande(std::string_view N, bool A) override {
+        Appels.push_back(std::string(N) + (A ? ":1" : ":0"));
+    }
+};
+
+class TUtilisateursEssai : public IControleUtilisateurs {
+  public:
+    bool Superviseur = false, Administration = false, AdminProfil = false, Dialogue = false;
+    std::vector<std::string> Appels;
+    bool EstSuperviseur(const std::string& c) override {
+        Appels.push_back("superviseur:" + c);
+        return Superviseur;
+    }
+    bool AutoriseAdministration(const std::string& c) override {
+        Appels.push_back("administration:" + c);
+        return Administration;
+    }
+    bool AdministrateurSurProfil(const std::string& c, std::int32_t p) override {
+        Appels.push_back("profil:" + c + ":" + std::to_string(p));
+        return AdminProfil;
+    }
+    bool ControlerConnexion(int m, std::int32_t p, std::string& code) override {
+        Appels.push_back("dialogue:" + std::to_string(m) + ":" + std::to_string(p));
+        code = Dialogue ? "ADM" : "";
+        return Dialogue;
+    }
+};
+
+class TProfilsEssai : public TProfilsServeurSansClient {
+  public:
+    std::int32_t Courant = 7;
+    std::vector<std::int32_t> Publies;
+    bool Communication = true;
+    std::int32_t ProfilCourant() override { return Courant; }
+    bool ClientDonneesExiste() override { return true; }
+    bool PublierProfil(std::int32_t p, std::string& nom) override {
+        Publies.push_back(p);
+        nom = "Planning 2026";
+        return p == 7;
+    }
+    std::string NomBase() override { return "Base ZR"; }
+    bool CommunicationActive() override { return Communication; }
+};
+
+class TServicesEssai : public TServicesSystemeAbsents {
+  public:
+    bool Service = false, Enregistre = false, Existe = false, Reussite = true;
+    std::vector<std::string> Appels;
+    bool ModeService() override { return Service; }
+    bool EstEnregistre() override { return Enregistre; }
+    bool ExisteServices(std::string_view) override { return Existe; }
+    bool ServiceExistePourExecutable() override { return Existe; }
+    bool Installer() override {
+        Appels.push_back("installer");
+        return Reussite;
+    }
+    bool Supprimer() override {
+        Appels.push_back("supprimer");
+        return Reussite;
+    }
+    void SupprimerTous(std::string_view f) override { Appels.push_back("tous:" + std::string(f)); }
+};
+
+class TEcrituresEssai : public IFileEcritures {
+  public:
+    std::vector<std::string> Appels;
+    bool Thread = true;
+    std::int32_t EnAttente = 0;
+    void Ouvrir() override { Appels.push_back("ouvrir"); }
+    void Fermer() override { Appels.push_back("fermer"); }
+    bool ThreadExiste() override { return Thread; }
+    std::int32_t NombreEnAttente() override { return EnAttente; }
+    void ReveillerThreadEcriture() override { Appels.push_back("reveiller"); }
+};
+
+class TAppelsEssai : public IAppelsFonction {
+  public:
+    TDonneesEssai* Donnees = nullptr;
+    std::vector<std::string> Appels;
+    bool Lever = false;
+    std::string TraiterAppelFonction(THttpConnection&, std::int64_t Session, const std::string& Cryptage,
+                                     const std::string& Parametre, const std::string& Nom,
+                                     const std::string& Ordre, std::int64_t& Traitee) override {
+        // The cursors were saved before the call and are not yet restored.
+        Appels.push_back(Nom + "|" + std::to_string(Session) + "|" + Cryptage + "|" + Parametre + "|" +
+                         Ordre + "|" + std::to_string(Donnees->Sauvegardes - Donnees->Restaurations));
+        if (Lever) throw std::runtime_error("panne");
+        Traitee = Session == 0 ? 42 : Session;
+        return "<REPONSE>" + Nom + "</REPONSE>";
+    }
+    std::string ComposerPageCommune(const std::string& P) override { return "commune:" + P; }
+};
+
+class TReposEssai : public IEvenementRepos {
+  public:
+    TSurRepos Gestionnaire;
+    TSurRepos Lire() override { return Gestionnaire; }
+    void Definir(TSurRepos G) override { Gestionnaire = std::move(G); }
+};
+
+std::string Corps(const std::string& reponse) {
+    const std::size_t p = reponse.find("\r\n\r\n");
+    return p == std::string::npos ? std::string() : reponse.substr(p + 4);
+}
+
+class FicheServeurHttp : public journaux::test::DossierProgrammeTemporaire {
+  protected:
+    void SetUp() override {
+        DossierProgrammeTemporaire::SetUp();
+        ApplicationQtDeTest();
+        for (const auto& f : kFichiersWeb)
+            Ecrire(Servi(f), "contenu de " + Servi(f));
+        appels.Donnees = &donnees;
+        parametres.DefinirActif("PageAccueil", 0, true);
+        parametres.DefinirActif("Espace", 0, true);
+        parametres.DefinirValeur("PageAccueil", 0, "NomEtablissement", "Universit\xe9 de Test");
+        parametres.DefinirValeur("PageAccueil", 0, "AccesEspace[0]/NomEspace", "Espace enseignants");
+    }
+    void TearDown() override {
+        fiche.reset();
+        DossierProgrammeTemporaire::TearDown();
+    }
+    void Ecrire(const std::string& Url, const std::string& Contenu) {
+        const std::string chemin = dossier_ + "wwwroot/" + Url;
+        std::filesystem::create_directories(std::filesystem::path(chemin).parent_path());
+        std::ofstream(chemin, std::ios::binary) << Contenu;
+    }
+    static std::string Servi(const TFichierWebLivre& f) {
+        std::string s(f.Url.empty() ? f.Chemin : f.Url);
+        std::replace(s.begin(), s.end(), '\\', '/');
+        return s;
+    }
+    void Reglages(const std::string& Items) {
+        std::ofstream(dossier_ + "parametreNet.txt", std::ios::binary) << "version1.0;" + Items + "\r\n";
+    }
+    TFicheServeurHttp& Creer() {
+        TDependancesServeurHttp d;
+        d.Fenetre = &fenetre;
+        d.Utilisateurs = &utilisateurs;
+        d.Profils = &profils;
+        d.Services = &services;
+        d.Ecritures = ecrituresUtilisees != nullptr ? ecrituresUtilisees : &ecritures;
+        d.Appels = appelsUtilises != nullptr ? appelsUtilises : &appels;
+        d.Donnees = &donnees;
+        d.Parametres = &parametres;
+        d.Repos = &repos;
+        d.Horloge = &horloge_;
+        d.Empreintes = [](std::string_view Url) {
+            return CalculerMD5Minuscules("contenu de " + std::string(Url));
+        };
+        d.VersionProgramme = "6.0.7.2";
+        fiche = std::make_unique<TFicheServeurHttp>(std::move(d));
+        return *fiche;
+    }
+    // The answer of a request fed through a connection in memory from the address.
+    std::string Requete(const std::string& Texte, const std::string& Adresse = "127.0.0.1") {
+        auto c = std::make_unique<TMyHttpConnection>();
+        c->HorlogeJournal = &horloge_;
+        TBancConnexion banc(fiche->ServiceWeb().Serveur(), std::move(c));
+        banc.Socket->Adresse = Adresse;
+        return banc.Envoyer(Texte);
+    }
+    std::string Get(const std::string& Chemin, const std::string& UserAgent = kFirefox,
+                    const std::string& Adresse = "127.0.0.1") {
+        return Requete("GET " + Chemin + " HTTP/1.1\r\nHost: x\r\nUser-Agent: " + UserAgent + "\r\n\r\n",
+                       Adresse);
+    }
+    std::string Post(const std::string& Chemin, const std::string& Corps) {
+        return Requete("POST " + Chemin +
+                       " HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                       "Content-Length: " +
+                       std::to_string(Corps.size()) + "\r\n\r\n" + Corps);
+    }
+    std::string Coquille(int Espace, int Genre, int Ressource, const std::string& Balises) {
+        std::string titre;
+        TraduireTexteSgml("EcrHttpPrincipalPlateformeTorvendalique", 20127, titre);
+        return "<html>\r\n <head id=\"head\">\r\n  <title>Universit\xe9 de Test - " + titre +
+               " - </title>\r\n" + Balises +
+               " </head>\r\n <body class=\"BodySansBordure Scroll\" onload=\"Start (" +
+               std::to_string(Espace) + ", " + std::to_string(Genre) + ", " + std::to_string(Ressource) +
+               ")\">\r\n" + "<div id=\"impression\" style=\"position:absolute; z-index:1100;\"></div>\r\n" +
+               "  <div id=\"bloquer\" class=\"BloquerInterface NePasImprimer\" "
+               "style=\"display:None;\"><table "
+               "width=\"100%\" height=\"100%\" border=\"0\" cellspacing=\"0\" "
+               "cellpadding=\"0\"><tr><td></td></tr>"
+               "</table></div>\r\n" +
+               "<div id=\"div\" class=\"NePasImprimer\"></div>\r\n" +
+               "<div id=\"debug\" class=\"Debug\" style=\"display:none\" tabindex=\"-1\"></div>\r\n" +
+               " </body>\r\n</html>\r\n";
+    }
+
+    TFenetreEssai fenetre;
+    TUtilisateursEssai utilisateurs;
+    TProfilsEssai profils;
+    TServicesEssai services;
+    TEcrituresEssai ecritures;
+    TAppelsEssai appels;
+    TDonneesEssai donnees;
+    TParametresPublicationMemoire parametres;
+    TReposEssai repos;
+    plateforme::TInterfaceUtilisateurEnregistreuse ui;
+    IAppelsFonction* appelsUtilises = nullptr;     // none: appels
+    IFileEcritures* ecrituresUtilisees = nullptr;  // none: ecritures
+    std::unique_ptr<TFicheServeurHttp> fiche;
+};
+
+TEST_F(FicheServeurHttp, CreationCopiesTheSettingsAndStartsTheTimer) {
+    Reglages("BOOLEAN:CompressionHTTP:0;BOOLEAN:IntegrerLesKRNPourLesSalles:1;");
+    auto& f = Creer();
+    EXPECT_TRUE(f.CreationReussie());
+    EXPECT_FALSE(f.ServiceWeb().Deflate());
+    EXPECT_TRUE(f.IntegrerLesKRNPourLesSalles);
+    EXPECT_FALSE(f.IntegrerLesKRNPourLesEnseignants);
+    EXPECT_TRUE(f.ControleLoginRequis());
+    EXPECT_TRUE(f.Timer1().isActive());
+    EXPECT_EQ(f.Timer1().interval(), 600000);
+    const char* motsCles[] = {"accueil", "enseignant",    "etudiant",     "invite",
+                              "krn",     "appelfonction", "emploidutemps"};
+    ASSERT_EQ(f.ServiceWeb().Requetes().Count(), 7u);
+    for (std::size_t i = 0; i < 7; ++i)
+        EXPECT_EQ(f.ServiceWeb().Requetes().Items(i).MotCle(), motsCles[i]);
+    EXPECT_TRUE(f.ServiceWeb().Requetes().Items(0).Default());
+    EXPECT_EQ(f.ServiceWeb().Requetes().Items(5).TypeRequete, TTypeRequete::POST);
+    EXPECT_TRUE(ui.Messages().empty());
+    fiche.reset();
+    services.Service = true;
+    EXPECT_FALSE(Creer().ControleLoginRequis());
+    EXPECT_EQ(fiche->WMQueryEndSession(), 1);
+    services.Service = false;
+    fiche.reset();
+    EXPECT_EQ(Creer().WMQueryEndSession(), std::nullopt);
+}
+
+TEST_F(FicheServeurHttp, AFailedFileCheckStopsStartUp) {
+    Ecrire("Enseignant-50298.js", "alt\xe9r\xe9");
+    auto& f = Creer();
+    EXPECT_FALSE(f.CreationReussie());
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0], "Fichiers alt\xe9r\xe9s :\rEnseignant-50298.js\r");
+}
+
+TEST_F(FicheServeurHttp, SpacePagesShellsUnpublishedAndUnsupportedBrowsers) {
+    auto& f = Creer();
+    f.ActivationServiceWeb();
+    f.ServiceWeb().SetActivation(false);  // requests go through memory
+    const std::string balisesEnseignant = GestionFichierjs()->ComposerBalises(0);
+    EXPECT_NE(balisesEnseignant.find("Enseignant-50298.js"), std::string::npos);
+
+    const std::string r = Get("/enseignant");
+    EXPECT_EQ(r.substr(0, 17), "HTTP/1.1 200 OK\r\n");
+    EXPECT_EQ(Corps(r), Coquille(0, 0, 0, balisesEnseignant));
+    // The home page is the empty keyword of the default settings.
+    EXPECT_EQ(Corps(Get("/")), Coquille(3, 0, 0, GestionFichierjs()->ComposerBalises(3)));
+    // An unpublished space: the unavailable page with the status of a normal answer.
+    const std::string etudiant = Get("/etudiant");
+    EXPECT_EQ(etudiant.substr(0, 17), "HTTP/1.1 200 OK\r\n");
+    EXPECT_EQ(Corps(etudiant), TFicheServeurHttp::ComposePageIndisponible());
+    // An unsupported browser, then the same forced with FD=1.
+    const std::string page = Corps(Get("/enseignant", kChromium));
+    EXPECT_EQ(page.substr(0, 8), "<HTML>\r\n");
+    EXPECT_NE(page.find("<A href=\"enseignant?FD=1\">Espace enseignants</A>"), std::string::npos);
+    EXPECT_EQ(Corps(Get("/enseignant?FD=1", kChromium)), Coquille(0, 0, 0, balisesEnseignant));
+}
+
+TEST_F(FicheServeurHttp, PageNamesOfTheSettingsAreTheKeywords) {
+    Reglages("STRING:NomPageEnseignants:prof;STRING:NomPageAccueil:bienvenue;");
+    auto& f = Creer();
+    f.ActivationServiceWeb();
+    f.ServiceWeb().SetActivation(false);
+    EXPECT_EQ(Corps(Get("/prof")).substr(0, 8), "<html>\r\n");
+    EXPECT_NE(Corps(Get("/prof")).find("Start (0, 0, 0)"), std::string::npos);
+    EXPECT_NE(Corps(Get("/bienvenue")).find("Start (3, 0, 0)"), std::string::npos);
+    EXPECT_EQ(Get("/enseignant").substr(9, 13), "404 Not Found");
+    const auto& lignes = GestionFichierjs()->Lignes();
+    for (const char* page : {"bienvenue", "prof"}) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(
+            std::count_if(lignes.begin(), lignes.end(),
+                          [&](const TLigneFichierWeb& l) { return l.Genre == kGenrePage && l.Url == page; }),
+            1);
+    }
+}
+
+TEST_F(FicheServeurHttp, DysfunctionAfterTheTimerFindsAnAlteredFileGoneAfterASoundCheck) {
+    auto& f = Creer();
+    f.ActivationServiceWeb();
+    f.ServiceWeb().SetActivation(false);
+    f.Timer1Timer();
+    EXPECT_FALSE(f.Dysfonctionnement());
+    Ecrire("css/Impression-28327.css", "autre");
+    f.Timer1Timer();
+    EXPECT_TRUE(f.Dysfonctionnement());
+    EXPECT_EQ(Corps(Get("/enseignant")), f.TextePageDysfonctionnement());
+    EXPECT_EQ(Corps(Get("/etudiant")), TFicheServeurHttp::ComposePageIndisponible());
+    Ecrire("css/Impression-28327.css", "contenu de css/Impression-28327.css");
+    f.Timer1Timer();
+    EXPECT_FALSE(f.Dysfonctionnement());
+    EXPECT_EQ(Corps(Get("/enseignant")), Coquille(0, 0, 0, GestionFichierjs()->ComposerBalises(0)));
+    // A missing image counts as well.
+    std::filesystem::remove(dossier_ + "wwwroot/images/Ferie.png");
+    f.Timer1Timer();
+    EXPECT_TRUE(f.Dysfonctionnement());
+}
+
+TEST_F(FicheServeurHttp, DirectPagesByGenreSettingAndName) {
+    struct Cas {
+        const char* nom;
+        std::string reglages;
+        std::string url;
+        std::string adresse;
+        std::string onload;  // empty: the unavailable page
+    };
+    const std::string tous =
+        "BOOLEAN:IntegrerLesKRNPourLesEnseignants:1;BOOLEAN:IntegrerLesKRNPourLesEtudiants:1;"
+        "BOOLEAN:IntegrerLesKRNPourLesDiplomes:1;BOOLEAN:IntegrerLesKRNPourLesSalles:1;";
+    const Cas cas[] = {
+        {"teacher on", tous, "genre=ENSEIGNANT&identifiant=DUPONT", "127.0.0.2", "Start (4, 2, 1)"},
+        {"teacher off", "", "genre=ENSEIGNANT&identifiant=DUPONT", "127.0.0.2", ""},
+        {"teacher by identifier", tous, "genre=ENSEIGNANT&identifiant=ENS1", "127.0.0.2", "Start (4, 2, 1)"},
+        {"name in another case", tous, "genre=ENSEIGNANT&identifiant=Dupont", "127.0.0.2", ""},
+        {"unknown teacher", tous, "genre=ENSEIGNANT&identifiant=X", "127.0.0.2", ""},
+        {"a diploma's name as teacher", tous, "genre=ENSEIGNANT&identifiant=Licence%201", "127.0.0.2", ""},
+        {"diploma on", tous, "genre=DIPLOME&identifiant=Licence%201", "127.0.0.2", "Start (4, 3, 3)"},
+        {"diploma off", "", "genre=DIPLOME&identifiant=DIP1", "127.0.0.2", ""},
+        {"room on", tous, "genre=SALLE&identifiant=Salle%20A101", "127.0.0.2", "Start (4, 5, 5)"},
+        {"room off", "", "genre=SALLE&identifiant=SAL1", "127.0.0.2", ""},
+        {"student on", tous, "genre=ETUDIANT&identifiant=BERNARD", "127.0.0.2", "Start (4, 4, 10)"},
+        {"student by identifier", tous, "genre=ETUDIANT&identifiant=ELE2", "127.0.0.2", "Start (4, 4, 11)"},
+        {"student off", "", "genre=ETUDIANT&identifiant=BERNARD", "127.0.0.2", ""},
+        {"genre in lower case", tous, "genre=enseignant&identifiant=DUPONT", "127.0.0.2", ""},
+        {"unknown genre", tous, "genre=PROF&identifiant=DUPONT", "127.0.0.2", ""},
+        {"no identifier", tous, "genre=ENSEIGNANT", "127.0.0.2", ""},
+        {"long genre", tous, "genre=" + std::string(1000, 'E') + "&identifiant=DUPONT", "127.0.0.2", ""},
+        {"long identifier", tous, "genre=ENSEIGNANT&identifiant=" + std::string(1000, 'x'), "127.0.0.2", ""},
+        {"student list elsewhere", tous, "genre=LISTEETUDIANT&identifiant=DIP1", "127.0.0.2", ""},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        fiche.reset();
+        Reglages(c.reglages);
+        Creer();
+        const std::string corps = Corps(Get("/krn?" + c.url, kFirefox, c.adresse));
+        if (c.onload.empty()) {
+            EXPECT_EQ(corps, TFicheServeurHttp::ComposePageIndisponible());
+        } else {
+            EXPECT_NE(corps.find(c.onload), std::string::npos) << corps;
+        }
+    }
+    // The student list of a diploma from this machine, an IPv4-mapped address included.
+    for (const char* adresse : {"127.0.0.1", "::ffff:127.0.0.1"}) {
+        SCOPED_TRACE(adresse);
+        EXPECT_EQ(Corps(Get("/krn?genre=LISTEETUDIANT&identifiant=DIP1", kFirefox, adresse)),
+                  ExporterListeEtudiantsDiplome("DIP1", donnees));
+    }
+}
+
+TEST_F(FicheServeurHttp, TimetableExportsFromThisMachineOnly) {
+    Creer();
+    const std::string index = TFicheServeurHttp::ComposeIndexEmploiDuTemps();
+    EXPECT_EQ(
+        index,
+        "<html><head><title>Acc&eacute;s directe aux emplois du temps</title></head><body><ol type=\"A\" "
+        "style=\"font-family: Arial, Helvetica, sans-serif; font: normal;\">"
+        "<li><a "
+        "href=\"emploidutemps?nomdefonction=FonctionExportListeDeRessourcePourRequeteDirecteEmploiDuTemps"
+        "&RequeteDirectePourEmploiDuTempsXSLT=0\">Diplome</a>"
+        "<li><a "
+        "href=\"emploidutemps?nomdefonction=FonctionExportListeDeRessourcePourRequeteDirecteEmploiDuTemps"
+        "&RequeteDirectePourEmploiDuTempsXSLT=1\">Etudiants</a>"
+        "<li><a "
+        "href=\"emploidutemps?nomdefonction=FonctionExportListeDeRessourcePourRequeteDirecteEmploiDuTemps"
+        "&RequeteDirectePourEmploiDuTempsXSLT=2\">Professeurs</a>"
+        "<li><a "
+        "href=\"emploidutemps?nomdefonction=FonctionExportListeDeRessourcePourRequeteDirecteEmploiDuTemps"
+        "&RequeteDirectePourEmploiDuTempsXSLT=3\">Salles</a>"
+        "<li><a "
+        "href=\"emploidutemps?nomdefonction=FonctionExportListeDeRessourcePourRequeteDirecteEmploiDuTemps"
+        "&RequeteDirectePourEmploiDuTempsXSLT=4\">Etudiant par diplome</a></ol></body></html>");
+    EXPECT_EQ(Corps(Get("/emploidutemps")), index);
+    EXPECT_EQ(Corps(Get("/emploidutemps", kFirefox, "::FFFF:127.0.0.1")), index);
+    for (const char* autre : {"127.0.0.2", "::1", "::ffff:127.0.0.2"}) {
+        SCOPED_TRACE(autre);
+        EXPECT_EQ(Corps(Get("/emploidutemps", kFirefox, autre)), "404 Not Found");
+    }
+    const std::string base = "/emploidutemps?nomdefonction=F&RequeteDirectePourEmploiDuTempsXSLT=";
+    for (int genre = 0; genre <= 6; ++genre) {
+        SCOPED_TRACE(genre);
+        EXPECT_EQ(Corps(Get(base + std::to_string(genre))), ComposerExportDirect(genre, donnees));
+    }
+    EXPECT_EQ(Corps(Get(base + "x")), ComposerErreurXML("2"));
+}
+
+TEST_F(FicheServeurHttp, FunctionCallsRestoreCursorsWakeTheWriterAndWriteJournals) {
+    Creer();
+    ecritures.EnAttente = 1;
+    const std::string r = Post("/appelfonction",
+                               "espace=0&utilisateur=u&nomdefonction=FonctionEmploiDuTemps&parametre=P%2B1"
+                               "&session=12&numeroordrecommunication=N&cryptage=AES");
+    EXPECT_EQ(Corps(r), "<REPONSE>FonctionEmploiDuTemps</REPONSE>");
+    ASSERT_EQ(appels.Appels.size(), 1u);
+    EXPECT_EQ(appels.Appels[0], "FonctionEmploiDuTemps|12|AES|P+1|N|1");
+    EXPECT_EQ(donnees.Sauvegardes, 1);
+    EXPECT_EQ(donnees.Restaurations, 1);
+    EXPECT_EQ(ecritures.Appels, std::vector<std::string>{"reveiller"});
+    const std::string journal = Lire(dossier_ + "journaux/evenements/2026-03-07.log");
+    EXPECT_NE(journal.find("FonctionEmploiDuTemps - "), std::string::npos);
+    EXPECT_GT(fiche->Performance().Temps() + fiche->Performance().FluxEntrant(), 0u);
+
+    // A session that is not a number is 0; the common page; nothing pending: the writer sleeps.
+    ecritures.EnAttente = 0;
+    EXPECT_EQ(Corps(Post("/appelfonction", "nomdefonction=PageCommune&parametre=abc&session=x1")),
+              "commune:abc");
+    EXPECT_EQ(Corps(Post("/appelfonction", "nomdefonction=F&session=99999999999999999999")),
+              "<REPONSE>F</REPONSE>");
+    EXPECT_EQ(appels.Appels.back(), "F|0||||1");
+    EXPECT_EQ(ecritures.Appels.size(), 1u);
+    EXPECT_EQ(donnees.Sauvegardes, donnees.Restaurations);
+
+    // A failing call still restores the cursors.
+    appels.Lever = true;
+    Post("/appelfonction", "nomdefonction=F&session=3");
+    EXPECT_EQ(donnees.Sauvegardes, 4);
+    EXPECT_EQ(donnees.Restaurations, 4);
+}
+
+// Form encoding of a field value: every byte but letters and digits as %XX.
+std::string Encoder(const std::string& Texte) {
+    static const char* const kHexa = "0123456789ABCDEF";
+    std::string s;
+    for (const unsigned char c : Texte) {
+        if (std::isalnum(c)) {
+            s += static_cast<char>(c);
+        } else {
+            s += '%';
+            s += kHexa[c >> 4];
+            s += kHexa[c & 15];
+        }
+    }
+    return s;
+}
+
+TEST_F(FicheServeurHttp, TeachersFlowThroughTheHandlerAndTheSessionLayer) {
+    using essai_sessions::Decouper;
+    using essai_sessions::Present;
+    using essai_sessions::TTrame;
+    using essai_sessions::Type;
+    using essai_sessions::ValeurDe;
+    const auto Xml = [](std::string_view Fonction, std::string_view Contenu = "") {
+        return essai_sessions::Requete(Fonction, Contenu);
+    };
+    essai_sessions::TClesConnues cles;
+    essai_sessions::TSourceEnseignants enseignants;
+    enseignants.Lignes[7] = {"motdepasse", 4107};
+    TBufferRequetesTorvendalique buffer{false};
+    TComposeursXml composeurs;
+    composeurs.EspacePublie = [](int) { return true; };
+    Objet_AnalyseRequeteXML analyse(
+        composeurs, &enseignants, &buffer, {}, [] { return std::int64_t{50000}; },
+        [&](int n) { return cles(n); });
+    TAppelsFonctionSessions liaison(analyse);
+    TFileEcrituresSessions file(buffer, nullptr);
+    appelsUtilises = &liaison;
+    ecrituresUtilisees = &file;
+    Creer();
+
+    std::int32_t session = 0;
+    std::string cle;
+    std::uint32_t ordre = 0;
+    // One call posted to appelfonction the way the script client posts it; answers the decoded answer.
+    const auto appeler = [&](const std::string& Fonction, const std::string& Xml,
+                             const std::string& Cryptage) {
+        std::string charge, numero;
+        if (cle.empty()) {
+            charge = ChiffrerChargeSession(Xml, "", 2);
+            numero = "0";
+        } else {
+            numero = ChiffrerChargeSession(std::to_string(++ordre), cle, 1);
+            charge = ChiffrerChargeSession(Xml, cle, Cryptage == "AES" ? 1 : 2);
+        }
+        const std::string corps = Corps(Post(
+            "/appelfonction", "espace=0&utilisateur=&nomdefonction=" + Fonction +
+                                  "&parametre=" + Encoder(charge) + "&session=" + std::to_string(session) +
+                                  "&numeroordrecommunication=" + Encoder(numero) + "&cryptage=" + Cryptage));
+        const TTrame t = Decouper(corps);
+        EXPECT_TRUE(t.Valide) << corps;
+        session = std::stoi(t.Session);
+        const std::string o = DechiffrerChargeSession(t.Ordre, cle, 1);
+        if (!cle.empty() && !o.empty()) ordre = static_cast<std::uint32_t>(std::stoul(o));
+        return DechiffrerChargeSession(t.Charge, cle, 2);
+    };
+    const std::string p =
+        appeler("FonctionParametres", Xml("FonctionParametres", "<Espace G=\"0\"/>"), "MD5");
+    EXPECT_EQ(ValeurDe(p, "NumeroSession"), "2");
+    const std::string id =
+        appeler("FonctionIdentificationSecurise", Xml("FonctionIdentificationSecurise"), "MD5");
+    const std::string a = appeler(
+        "FonctionAuthentificationSecurise",
+        Xml("FonctionAuthentificationSecurise",
+            Type("NumeroRessource", 1, "7") +
+                Type("Challenge", 3, ChiffrerChargeSession(ValeurDe(id, "Challenge"), "motdepasse", 1))),
+        "MD5");
+    ASSERT_EQ(ValeurDe(a, "ISIDENTIFIED"), "true");
+    cle = DechiffrerChargeSession(ValeurDe(a, "Cle"), "motdepasse", 1);
+    ordre = 3;
+    const std::string r =
+        appeler("FonctionChangerMotDePasse",
+                Xml("FonctionChangerMotDePasse", Type("MotDePasseNouveau", 3, "neuf")), "AES");
+    EXPECT_TRUE(Present(r, "Traitement"));
+    EXPECT_EQ(file.NombreEnAttente(), 1);
+    EXPECT_EQ(donnees.Sauvegardes, 4);
+    EXPECT_EQ(donnees.Restaurations, 4);
+    // The journal names the session that handled each call.
+    const std::string journal = Lire(dossier_ + "journaux/evenements/2026-03-07.log");
+    EXPECT_NE(journal.find("FonctionChangerMotDePasse - "), std::string::npos);
+}
+
+TEST_F(FicheServeurHttp, PortInUseStopsPublicationAndDrainsTheQueueUnderTheWaitWindow) {
+    QTcpServer occupant;
+    ASSERT_TRUE(occupant.listen(QHostAddress::LocalHost, 0));
+    Reglages("STRING:Port:" + std::to_string(occupant.serverPort()) + ";");
+    auto& f = Creer();
+    f.ServiceWeb().Serveur().SetAddr("127.0.0.1");
+    bool ancienAppele = false;
+    repos.Gestionnaire = [&](bool&) { ancienAppele = true; };
+    ecritures.EnAttente = 3;
+
+    f.Activation();
+    EXPECT_FALSE(f.ServiceWeb().Activation());
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ecritures.Appels, std::vector<std::string>{"fermer"});
+    EXPECT_TRUE(f.AttenteEnCours());
+    EXPECT_TRUE(profils.Publies.empty());
+    std::string publier;
+    Traduire("VelConstPublier_la_base3", publier);
+    EXPECT_NE(std::find(fenetre.Appels.begin(), fenetre.Appels.end(), "legende:" + publier),
+              fenetre.Appels.end());
+    EXPECT_EQ(fenetre.Appels.back(), "base:Base ZR");
+
+    // The idle passes of the stop wait until the queue is empty, then the previous handler is back.
+    bool fini = true;
+    repos.Gestionnaire(fini);
+    ecritures.EnAttente = 1;
+    repos.Gestionnaire(fini);
+    EXPECT_TRUE(f.AttenteEnCours());
+    ecritures.EnAttente = 0;
+    repos.Gestionnaire(fini);
+    EXPECT_FALSE(f.AttenteEnCours());
+    ASSERT_TRUE(repos.Gestionnaire);
+    repos.Gestionnaire(fini);
+    EXPECT_TRUE(ancienAppele);
+    std::vector<int> valeurs;
+    bool masquee = false;
+    for (const auto& e : ui.Evenements()) {
+        using G = plateforme::TInterfaceUtilisateurEnregistreuse::EGenre;
+        if (e.Genre == G::FenetreCreee) {
+            EXPECT_EQ(e.Texte, "Arr\xeat en cours ...");
+        }
+        if (e.Genre == G::FenetreValeurMax) {
+            EXPECT_EQ(e.Valeur, 3);
+        }
+        if (e.Genre == G::FenetreValeur) valeurs.push_back(e.Valeur);
+        if (e.Genre == G::FenetreMasquee) masquee = true;
+    }
+    EXPECT_EQ(valeurs, (std::vector<int>{0, 0, 2, 3}));
+    EXPECT_TRUE(masquee);
+}
+
+TEST_F(FicheServeurHttp, PublicationOverRealHttpAndItsStop) {
+    Reglages("STRING:Port:0;");
+    auto& f = Creer();
+    f.ServiceWeb().Serveur().SetAddr("127.0.0.1");
+    fenetre.Utilisateur = "ADM";
+    utilisateurs.AdminProfil = true;
+    f.BoutonActivation1Click();
+    ASSERT_TRUE(f.ServiceWeb().Activation());
+    EXPECT_EQ(ecritures.Appels, std::vector<std::string>{"ouvrir"});
+    EXPECT_EQ(profils.Publies, std::vector<std::int32_t>{7});
+    EXPECT_EQ(f.NomPlanning, "Planning 2026");
+    EXPECT_FALSE(f.AttenteEnCours());
+
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, f.ServiceWeb().Serveur().PortEcoute());
+    ASSERT_TRUE(AttendreQue([&] { return client.state() == QAbstractSocket::ConnectedState; }));
+    client.write(QByteArray("GET /enseignant HTTP/1.1\r\nHost: 127.0.0.1\r\nUser-Agent: ") + kFirefox +
+                 "\r\n\r\n");
+    const std::string attendu = Coquille(0, 0, 0, GestionFichierjs()->ComposerBalises(0));
+    std::string recu;
+    ASSERT_TRUE(AttendreQue([&] {
+        recu += client.readAll().toStdString();
+        return recu.size() >= attendu.size() && Corps(recu).size() >= attendu.size();
+    }));
+    EXPECT_EQ(recu.substr(0, 17), "HTTP/1.1 200 OK\r\n");
+    EXPECT_EQ(Corps(recu), attendu);
+    client.close();
+
+    // The button stops publication after the administrator check and forgets the planning.
+    f.BoutonActivation1Click();
+    EXPECT_FALSE(f.ServiceWeb().Activation());
+    EXPECT_EQ(f.NomPlanning, "");
+    EXPECT_EQ(utilisateurs.Appels.back(), "profil:ADM:7");
+}
+
+TEST_F(FicheServeurHttp, AdministratorCheck) {
+    auto& f = Creer();
+    // Not required: True at once.
+    f.SetControleLoginRequis(false);
+    EXPECT_TRUE(f.VerifierLoginAdministrateur(true, 7));
+    EXPECT_TRUE(utilisateurs.Appels.empty());
+
+    struct Cas {
+        const char* nom;
+        std::string utilisateur;
+        bool superviseurSeul;
+        std::int32_t profil;
+        bool superviseur, administration, adminProfil, dialogue;
+        bool attendu;
+        std::string appel;
+        bool message;
+    };
+    const Cas cas[] = {
+        {"supervisor", "KXF", true, 7, true, false, false, false, true, "superviseur:KXF", false},
+        {"not supervisor", "ABC", true, 7, false, true, true, false, false, "superviseur:ABC", true},
+        {"administration flag", "ABC", false, 0, false, true, false, false, true, "administration:ABC",
+         false},
+        {"profile admin", "ABC", false, 7, false, false, true, false, true, "profil:ABC:7", false},
+        {"not profile admin", "ABC", false, 7, false, true, false, false, false, "profil:ABC:7", true},
+        {"dialog mode 0", "", true, 7, false, false, false, true, true, "dialogue:0:7", false},
+        {"dialog mode 1", "", false, 7, false, false, false, false, false, "dialogue:1:7", false},
+        {"dialog mode 2", "", false, 0, false, false, false, true, true, "dialogue:2:0", false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        fenetre.Utilisateur = c.utilisateur;
+        utilisateurs.Superviseur = c.superviseur;
+        utilisateurs.Administration = c.administration;
+        utilisateurs.AdminProfil = c.adminProfil;
+        utilisateurs.Dialogue = c.dialogue;
+        const std::size_t messages = ui.Messages().size();
+        f.SetControleLoginRequis(true);
+        EXPECT_EQ(f.VerifierLoginAdministrateur(c.superviseurSeul, c.profil), c.attendu);
+        EXPECT_FALSE(f.ControleLoginRequis());
+        EXPECT_EQ(utilisateurs.Appels.back(), c.appel);
+        EXPECT_EQ(ui.Messages().size(), messages + (c.message ? 1 : 0));
+        if (c.utilisateur.empty() && c.attendu) {
+            EXPECT_EQ(fenetre.Utilisateur, "ADM");
+        }
+    }
+}
+
+TEST_F(FicheServeurHttp, ClosingWhilePublishingNeedsAnAdministrator) {
+    Reglages("STRING:Port:0;");
+    auto& f = Creer();
+    f.ServiceWeb().Serveur().SetAddr("127.0.0.1");
+    EXPECT_TRUE(f.FormCloseQuery());
+    EXPECT_TRUE(utilisateurs.Appels.empty());
+    f.ActivationServiceWeb();
+    ASSERT_TRUE(f.ServiceWeb().Activation());
+    EXPECT_FALSE(f.FormCloseQuery());
+    EXPECT_EQ(utilisateurs.Appels.back(), "dialogue:1:7");
+    utilisateurs.Dialogue = true;
+    EXPECT_TRUE(f.FormCloseQuery());
+    EXPECT_FALSE(f.ControleLoginRequis());
+    // An entry that cannot be ended stops the button.
+    fenetre.SaisieTerminable = false;
+    f.BoutonActivation1Click();
+    EXPECT_TRUE(f.ServiceWeb().Activation());
+}
+
+TEST_F(FicheServeurHttp, ServiceCommands) {
+    auto& f = Creer();
+    f.ActualiserCommandes();
+    EXPECT_EQ(std::vector<std::string>(fenetre.Appels.end() - 4, fenetre.Appels.end()),
+              (std::vector<std::string>{"CmdCreerRaccourci:1", "CmdEnregistrerServiceNT:1",
+                                        "CmdDesenregistrerServiceNT:0", "CmdDesenregistrerServicesNTZR:0"}));
+
+    profils.Communication = false;
+    f.CmdEnregistrerServiceNTClick();
+    profils.Communication = true;
+    services.Existe = true;
+    f.CmdEnregistrerServiceNTClick();
+    services.Existe = false;
+    f.CmdEnregistrerServiceNTClick();
+    services.Reussite = false;
+    f.CmdEnregistrerServiceNTClick();
+    const auto ev = ui.Evenements();
+    ASSERT_EQ(ev.size(), 4u);
+    EXPECT_EQ(ev[0].Titre,
+              "Cr\xe9"
+              "ation du service Windows impossible");
+    EXPECT_EQ(ev[1].Titre,
+              "Cr\xe9"
+              "ation du service Windows impossible");
+    EXPECT_EQ(ev[2].Titre,
+              "Cr\xe9"
+              "ation du service Windows termin\xe9"
+              "e");
+    EXPECT_EQ(ev[2].Texte.find("Au prochain d\xe9marrage de l'ordinateur "), 0u);
+    EXPECT_EQ(ev[3].Texte, "Veuillez renouveler l'op\xe9ration plus tard.");
+    EXPECT_EQ(services.Appels, (std::vector<std::string>{"installer", "installer"}));
+
+    services.Service = true;
+    f.CmdDesenregistrerServiceNTClick();
+    f.CmdDesenregistrerServicesNTZRClick();
+    EXPECT_EQ(ui.Evenements()[4].Texte.find("Cette commande n\xe9"
+                                            "cessite que TORVENDALIQUE.net ne "),
+              0u);
+    EXPECT_EQ(ui.Evenements()[5].Titre, "Suppression de services Windows impossible");
+    EXPECT_EQ(services.Appels.size(), 2u);
+    services.Service = false;
+    f.CmdDesenregistrerServiceNTClick();
+    EXPECT_EQ(ui.Evenements()[6].Texte, "Veuillez renouveler l'op\xe9ration plus tard.");
+    f.CmdDesenregistrerServicesNTZRClick();
+    EXPECT_EQ(services.Appels.back(), "tous:ZR");
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include "webserver/publishing/page_navigateur_non_supporte.h"
+
+#include <algorithm>
+
+#include "i18n/dictionnaire.h"
+#include "webserver/publishing/gestion_fichier_js.h"
+#include "webserver/publishing/lecteur_parametres_publication.h"
+
+namespace {
+
+constexpr const char* kFin = "\r\n";
+
+std::string Traduction(std::string_view Cle) {
+    std::string texte;
+    TraduireTexte(Cle, 0, texte);
+    return texte;
+}
+
+// A size as CSS: a plain number is in pixels.
+std::string Taille(const std::string& Valeur) {
+    const bool nombre = !Valeur.empty() && std::all_of(Valeur.begin(), Valeur.end(),
+                                                       [](char c) { return c >= '0' && c <= '9'; });
+    return nombre ? Valeur + "px" : Valeur;
+}
+
+}  // namespace
+
+void ComposePageNavigateurNonSupporte(const TypeUserAgent& UserAgent, int Espace,
+                                      const TContextePageNavigateur& Contexte, std::string& Page) {
+    ILecteurParametresPublication& p = *Contexte.Parametres;
+    const bool accueil = Espace < kEspaceEnseignants || Espace > kEspaceInvites;
+    std::string fondEntete, fondCorps, hauteur, texteGauche, etablissement, couleurEtablissement,
+        tailleEtablissement;
+    if (accueil) {
+        fondEntete = p.LireValeurPublication("PageAccueil", 0, "Entete.CouleurFond");
+        fondCorps = p.LireValeurPublication("PageAccueil", 0, "Corps.CouleurFond");
+        hauteur = ValeurPublicationVraie(p.LireValeurPublication("PageAccueil", 0, "AvecEnteteHauteurFixe"))
+                      ? p.LireValeurPublication("PageAccueil", 0, "EnteteHauteurFixe") + "px"
+                      : p.LireValeurPublication("PageAccueil", 0, "EnteteHauteurPourcentage") + "%";
+        etablissement = p.LireValeurPublication("Divers", 0, "NomEtablissement");
+        couleurEtablissement = p.LireValeurPublication("PageAccueil", 0, "NomEtablissementCouleurTexte");
+        tailleEtablissement =
+            Taille(p.LireValeurPublication("PageAccueil", 0, "NomEtablissementTailleTexte"));
+    } else {
+        fondEntete = p.LireValeurPublication("Espace", Espace, "Entete.CouleurFond");
+        fondCorps = p.LireValeurPublication("Espace", Espace, "CouleurFond");
+        hauteur = "30px";
+        texteGauche = p.LireValeurPublication("PageAccueil", 0,
+                                              "AccesEspace[" + std::to_string(Espace) + "]/NomEspace");
+        if (ValeurPublicationVraie(p.LireValeurPublication("Espace", Espace, "EnteteRappelNom")))
+            etablissement = p.LireValeurPublication("Divers", 0, "NomEtablissement");
+        couleurEtablissement = p.LireValeurPublication("Espace", Espace, "Entete.CouleurTexte");
+        tailleEtablissement = Taille(p.LireValeurPublication("Espace", Espace, "EnteteNomTailleTexte"));
+    }
+    const std::string couleurLiens = "black";
+
+    std::string s;
+    const auto ligne = [&s](const std::string& Texte) { s.append(Texte).append(kFin); };
+    ligne("<HTML>");
+    ligne("<HEAD>");
+    ligne("<TITLE>" + etablissement + " - TORVENDALIQUE,  Logiciel de plannings annuels.</TITLE>");
+    ligne(
+        "<META name=\"description\" content=\"TORVENDALIQUE, logiciel de plannings annuels et d'emplois du "
+        "temps pour l'enseignement sup\xe9rieur, \xe9"
+        "dit\xe9 par OMBRELYS.\">");
+    ligne(
+        "<META name=\"keywords\" content=\"emploi du temps, emplois du temps, planning, plannings, "
+        "planification, \xe9tablissement, \xe9"
+        "cole, universit\xe9, formation, enseignement, TORVENDALIQUE, "
+        "TORVENDALIQUE.net\">");
+    ligne("<STYLE type=\"text/css\">");
+    ligne("A {color: " + couleurLiens + ";}");
+    ligne(
+        ".Texte13, .Texte12, .Titre, .Etablissement, .Lien, .Bouton {font-family: Verdana,Arial; "
+        "text-transform: none; font-weight: normal;}");
+    ligne(".Titre {font-size: 24px; font-weight: bold; color: white;}");
+    ligne(".Etablissement {font-size: " + tailleEtablissement + "; color: " + couleurEtablissement + ";}");
+    ligne(".Lien {font-size: 10px; color: #666666; text-decoration: none;}");
+    ligne(".Texte13 {font-size: 13px;}");
+    ligne(".Texte12 {font-size: 12px;}");
+    ligne(".Gras {font-weight: bold;}");
+    ligne("</STYLE>");
+    ligne("</HEAD>");
+    ligne("<BODY leftmargin=\"0\" topmargin=\"0\" rightmargin=\"0\" bottommargin=\"0\" bgcolor=\"#FFFFFF\">");
+    ligne("<TABLE width=\"100%\" height=\"100%\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">");
+    ligne("<TR><TD height=\"" + hauteur + "\" bgcolor=\"" + fondEntete + "\">");
+    ligne(
+        "<TABLE width=\"100%\" border=\"0\" cellspacing=\"5\" cellpadding=\"0\"><TR>"
+        "<TD class=\"Etablissement\" align=\"left\">" +
+        texteGauche + "</TD><TD class=\"Etablissement\" align=\"right\" valign=\"middle\">" + etablissement +
+        "</TD></TR></TABLE>");
+    ligne("</TD></TR>");
+    ligne("<TR><TD bgcolor=\"" + fondCorps + "\" valign=\"top\">");
+    ligne("<TABLE border=\"0\" cellspacing=\"5\" cellpadding=\"5\">");
+    if (NavigateurNonSupporte(UserAgent, kEspacePageAccueil)) {
+        ligne("<TR><TD class=\"Texte12 Gras\">" + Traduction("VelHttpNavigateurNavigateurpasgarantie") +
+              "<br>" + Traduction("VelHttpNavigateurNavigateurListeNavigateursConseil") + "</TD></TR>");
+        ligne("<TR><TD>" + ComposerListeNavigateursSupportes(kEspacePageAccueil, UserAgent.Systeme, 0, "") +
+              "</TD></TR>");
+        std::string liens;
+        for (int e = kEspaceEnseignants; e <= kEspaceInvites; ++e) {
+            if (!p.LireParametrePublicationActif("Espace", e) || (!accueil && e != Espace)) continue;
+            liens += Traduction("VelHttpNavigateurNavigateurAccederToutDeMeme") + "&nbsp;<A href=\"" +
+                     Contexte.MotsClesEspaces[static_cast<std::size_t>(e)] + "?FD=1\">" +
+                     p.LireValeurPublication("PageAccueil", 0,
+                                             "AccesEspace[" + std::to_string(e) + "]/NomEspace") +
+                     "</A><br><br>";
+        }
+        ligne("<TR><TD class=\"Texte12 Gras\">" + liens + "</TD></TR>");
+    }
+    ligne("</TABLE>");
+    ligne("</TD></TR>");
+    ligne(
+        "<TR><TD bgcolor=\"" + fondCorps + "\" valign=\"bottom\"><A class=\"Lien\" href=\"" +
+        std::string(kSiteEditeur) +
+        "\" target=\"_blank\">OMBRELYS - TORVENDALIQUE<SUP>&reg;</SUP></A><SPAN class=\"Lien\"> Version : " +
+        Contexte.VersionProgramme + "</SPAN></TD></TR>");
+    ligne("</TABLE>");
+    ligne("</BODY>");
+    s.append("</HTML>");
+    Page = std::move(s);
+}

@@ -1,0 +1,72 @@
+// Class_Parametre_serveur_http: the web server's own settings, kept in the one-line text file
+// "parametreNet.txt" of the program folder (platform/dossier_programme.h).
+//
+// File format: one line ended by CR LF, "version1.0;" followed by items, each
+//   <type>:<key>:<value>;
+// where the type is "STRING", "BOOLEAN" or "CARDINAL"; Booleans (0 or 1) and cardinals are written in
+// decimal. Written order: Port, CompressionHTTP, Autopublication (always 1, ignored on reading),
+// PreciserNomPageAccueil, PreciserNomEspaceEnseignants, PreciserNomEspaceEtudiants,
+// PreciserNomEspaceInvites, NomPageAccueil, NomPageEnseignants, NomPageEtudiants, NomEspaceInvites,
+// IntegrerLesKRNPourLesEnseignants, IntegrerLesKRNPourLesEtudiants, IntegrerLesKRNPourLesDiplomes,
+// IntegrerLesKRNPourLesSalles, DelaiDePublication.
+//
+// Reading (Charger) takes the first line only (a missing file reads as the empty line); the first
+// ";"-separated piece (the version text) is not checked; the items are the following pieces up to the first
+// empty one. An item counts when its type and key equal the wanted ones exactly (case-sensitive); its value
+// is the text up to the next ":" or the rest; the last item of a key wins. A Boolean or cardinal that is not
+// a decimal number (or out of range) keeps its default. Any content reads without error. A value cannot hold
+// ":" or ";".
+//
+// A missing file reads as the empty line; a file that exists but cannot be read raises EFOpenError.
+// Writing (Enregistrer) replaces the file; a failure raises the file error (EFCreateError, EWriteError).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class Class_Parametre_serveur_http {
+  public:
+    // The file name in the program folder; the settings are loaded at once.
+    static constexpr std::string_view kNomFichier = "parametreNet.txt";
+
+    Class_Parametre_serveur_http();
+
+    void Charger();
+    void Enregistrer();
+    // The line that Enregistrer writes (without its line end).
+    std::string ComposerLigne() const;
+    // The file's full path.
+    std::string CheminFichier() const;
+
+    std::string Ligne;  // the line as last read or written
+    std::string Port = "80";
+    bool CompressionHTTP = true;
+    bool PreciserNomPageAccueil = false;
+    bool PreciserNomEspaceEnseignants = false;
+    bool PreciserNomEspaceEtudiants = false;
+    bool PreciserNomEspaceInvites = false;
+    std::string NomPageAccueil;
+    std::string NomPageEnseignants = "enseignant";
+    std::string NomPageEtudiants = "etudiant";
+    std::string NomEspaceInvites = "invite";
+    bool IntegrerLesKRNPourLesEnseignants = false;
+    bool IntegrerLesKRNPourLesEtudiants = false;
+    bool IntegrerLesKRNPourLesDiplomes = false;
+    bool IntegrerLesKRNPourLesSalles = false;
+    std::uint32_t DelaiDePublication = 30;
+    std::string NomFichier = std::string(kNomFichier);
+
+    // Item readers over Ligne: the default when the key is absent or its value does not convert.
+    std::string LireChaine(std::string_view Cle, std::string_view Defaut) const;
+    bool LireBooleen(std::string_view Cle, bool Defaut) const;
+    std::uint32_t LireCardinal(std::string_view Cle, std::uint32_t Defaut) const;
+    // Item writers: append "<type>:<key>:<value>;" to the line.
+    static void AjouterChaine(std::string& Ligne, std::string_view Cle, std::string_view Valeur);
+    static void AjouterBooleen(std::string& Ligne, std::string_view Cle, bool Valeur);
+    static void AjouterCardinal(std::string& Ligne, std::string_view Cle, std::uint32_t Valeur);
+
+  private:
+    // The value of the last item of that type and key; false when there is none.
+    bool Chercher(std::string_view Type, std::string_view Cle, std::string_view& Valeur) const;
+};

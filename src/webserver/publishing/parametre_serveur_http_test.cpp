@@ -1,0 +1,147 @@
+#include "webserver/publishing/parametre_serveur_http.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "webserver/journals/journaux_test_outils.h"
+
+namespace {
+
+using journaux::test::DossierProgrammeTemporaire;
+
+constexpr const char* kLigneDefaut =
+    "version1.0;STRING:Port:80;BOOLEAN:CompressionHTTP:1;BOOLEAN:Autopublication:1;"
+    "BOOLEAN:PreciserNomPageAccueil:0;BOOLEAN:PreciserNomEspaceEnseignants:0;"
+    "BOOLEAN:PreciserNomEspaceEtudiants:0;BOOLEAN:PreciserNomEspaceInvites:0;STRING:NomPageAccueil:;"
+    "STRING:NomPageEnseignants:enseignant;STRING:NomPageEtudiants:etudiant;STRING:NomEspaceInvites:invite;"
+    "BOOLEAN:IntegrerLesKRNPourLesEnseignants:0;BOOLEAN:IntegrerLesKRNPourLesEtudiants:0;"
+    "BOOLEAN:IntegrerLesKRNPourLesDiplomes:0;BOOLEAN:IntegrerLesKRNPourLesSalles:0;"
+    "CARDINAL:DelaiDePublication:30;";
+
+class ParametreServeurHttp : public DossierProgrammeTemporaire {
+  protected:
+    void Ecrire(const std::string& Contenu) {
+        std::ofstream f(dossier_ + "parametreNet.txt", std::ios::binary);
+        f << Contenu;
+    }
+    static void AttendreDefauts(const Class_Parametre_serveur_http& p, bool SaufPort = false) {
+        if (!SaufPort) {
+            EXPECT_EQ(p.Port, "80");
+        }
+        EXPECT_TRUE(p.CompressionHTTP);
+        EXPECT_FALSE(p.PreciserNomPageAccueil);
+        EXPECT_FALSE(p.PreciserNomEspaceEnseignants);
+        EXPECT_FALSE(p.PreciserNomEspaceEtudiants);
+        EXPECT_FALSE(p.PreciserNomEspaceInvites);
+        EXPECT_EQ(p.NomPageAccueil, "");
+        EXPECT_EQ(p.NomPageEnseignants, "enseignant");
+        EXPECT_EQ(p.NomPageEtudiants, "etudiant");
+        EXPECT_EQ(p.NomEspaceInvites, "invite");
+        EXPECT_FALSE(p.IntegrerLesKRNPourLesEnseignants);
+        EXPECT_FALSE(p.IntegrerLesKRNPourLesEtudiants);
+        EXPECT_FALSE(p.IntegrerLesKRNPourLesDiplomes);
+        EXPECT_FALSE(p.IntegrerLesKRNPourLesSalles);
+        EXPECT_EQ(p.DelaiDePublication, 30u);
+    }
+};
+
+TEST_F(ParametreServeurHttp, MissingFileGivesDefaultsAndTheDefaultLineIsByteExact) {
+    Class_Parametre_serveur_http p;
+    AttendreDefauts(p);
+    EXPECT_EQ(p.Ligne, "");
+    p.Enregistrer();
+    EXPECT_EQ(Lire(dossier_ + "parametreNet.txt"), std::string(kLigneDefaut) + "\r\n");
+    EXPECT_EQ(p.Ligne, kLigneDefaut);
+}
+
+TEST_F(ParametreServeurHttp, ValuesRoundTrip) {
+    {
+        Class_Parametre_serveur_http p;
+        p.Port = "8080";
+        p.CompressionHTTP = false;
+        p.PreciserNomEspaceEtudiants = true;
+        p.NomPageEnseignants = "prof";
+        p.IntegrerLesKRNPourLesSalles = true;
+        p.DelaiDePublication = 4294967295u;
+        p.Enregistrer();
+    }
+    Class_Parametre_serveur_http p;
+    EXPECT_EQ(p.Port, "8080");
+    EXPECT_FALSE(p.CompressionHTTP);
+    EXPECT_TRUE(p.PreciserNomEspaceEtudiants);
+    EXPECT_EQ(p.NomPageEnseignants, "prof");
+    EXPECT_TRUE(p.IntegrerLesKRNPourLesSalles);
+    EXPECT_FALSE(p.IntegrerLesKRNPourLesDiplomes);
+    EXPECT_EQ(p.DelaiDePublication, 4294967295u);
+}
+
+struct CasLecture {
+    const char* nom;
+    std::string contenu;
+    std::string port;
+    bool compression;
+    std::uint32_t delai;
+    std::string enseignants;
+};
+
+TEST_F(ParametreServeurHttp, AnyContentReadsToValuesAndDefaults) {
+    const std::string grand(1 << 20, 'x');
+    const CasLecture cas[] = {
+        {"port only", "version1.0;STRING:Port:8080;", "8080", true, 30, "enseignant"},
+        {"no line end and no final ;", "version1.0;STRING:Port:81", "81", true, 30, "enseignant"},
+        {"LF line end", "version1.0;STRING:Port:82;\nSTRING:Port:99;", "82", true, 30, "enseignant"},
+        {"second line ignored", "version1.0;STRING:Port:82;\r\nversion1.0;STRING:Port:99;\r\n", "82", true,
+         30, "enseignant"},
+        {"non-numeric Boolean keeps default", "v;BOOLEAN:CompressionHTTP:oui;", "80", true, 30, "enseignant"},
+        {"Boolean 0", "v;BOOLEAN:CompressionHTTP:0;", "80", false, 30, "enseignant"},
+        {"empty piece ends the scan", "v;STRING:Port:81;;STRING:Port:82;", "81", true, 30, "enseignant"},
+        {"later item wins", "v;STRING:Port:81;STRING:Port:83;", "83", true, 30, "enseignant"},
+        {"type must match", "v;BOOLEAN:Port:1;CARDINAL:Port:5;", "80", true, 30, "enseignant"},
+        {"case-sensitive key and type", "v;string:Port:1;STRING:port:2;", "80", true, 30, "enseignant"},
+        {"value cut at next colon", "v;STRING:Port:81:90;", "81", true, 30, "enseignant"},
+        {"empty value", "v;STRING:NomPageEnseignants:;", "80", true, 30, ""},
+        {"cardinal non-digits", "v;CARDINAL:DelaiDePublication:12a;", "80", true, 30, "enseignant"},
+        {"cardinal negative", "v;CARDINAL:DelaiDePublication:-1;", "80", true, 30, "enseignant"},
+        {"cardinal too large", "v;CARDINAL:DelaiDePublication:4294967296;", "80", true, 30, "enseignant"},
+        {"cardinal", "v;CARDINAL:DelaiDePublication:600;", "80", true, 600, "enseignant"},
+        {"item without colons", "v;Port;STRING:Port:84;", "84", true, 30, "enseignant"},
+        {"version only", "version1.0", "80", true, 30, "enseignant"},
+        {"empty file", "", "80", true, 30, "enseignant"},
+        {"1 MiB line", "v;STRING:Port:" + grand + ";STRING:NomPageEnseignants:p;", grand, true, 30, "p"},
+        {"1 MiB piece without colon", "v;" + grand + ";STRING:Port:85;", "85", true, 30, "enseignant"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Ecrire(c.contenu);
+        Class_Parametre_serveur_http p;
+        EXPECT_EQ(p.Port, c.port);
+        EXPECT_EQ(p.CompressionHTTP, c.compression);
+        EXPECT_EQ(p.DelaiDePublication, c.delai);
+        EXPECT_EQ(p.NomPageEnseignants, c.enseignants);
+        EXPECT_EQ(p.NomEspaceInvites, "invite");
+    }
+}
+
+TEST_F(ParametreServeurHttp, PortOnlyLeavesEveryOtherFieldAtItsDefault) {
+    Ecrire("version1.0;STRING:Port:8080;\r\n");
+    Class_Parametre_serveur_http p;
+    EXPECT_EQ(p.Port, "8080");
+    AttendreDefauts(p, true);
+}
+
+TEST_F(ParametreServeurHttp, AutopublicationIsIgnoredAndWrittenAsOne) {
+    Ecrire("version1.0;BOOLEAN:Autopublication:0;\r\n");
+    Class_Parametre_serveur_http p;
+    AttendreDefauts(p);
+    p.Enregistrer();
+    EXPECT_NE(Lire(dossier_ + "parametreNet.txt").find(";BOOLEAN:Autopublication:1;"), std::string::npos);
+}
+
+TEST_F(ParametreServeurHttp, AWriteFailureRaises) {
+    Class_Parametre_serveur_http p;
+    p.NomFichier = "absent/parametreNet.txt";
+    EXPECT_ANY_THROW(p.Enregistrer());
+}
+
+}  // namespace
