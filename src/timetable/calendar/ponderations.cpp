@@ -20,7 +20,13 @@ using TUnite = TUniteTable<TUnitePonderations>;
 bool gDiviser36 = false;
 bool gMultiplier36 = false;
 
-bool NetVersLigneAncienne(const void* Net, void* Ligne, uint32_t Numero, TypeGenreModif Genre) {
+}  // namespace
+
+void EffacerEchellesPonderations() {
+    gDiviser36 = gMultiplier36 = false;
+}
+
+bool PonderationNetVersLigneAvant3021(const void* Net, void* Ligne, uint32_t Numero, TypeGenreModif Genre) {
     if (Genre == GM_Suppression) return true;
     auto* l = static_cast<TLignePonderation*>(Ligne);
     l->Numero = static_cast<std::int32_t>(Numero);
@@ -34,6 +40,8 @@ bool NetVersLigneAncienne(const void* Net, void* Ligne, uint32_t Numero, TypeGen
     l->Valeur = v;
     return true;
 }
+
+namespace {
 
 std::string Formater(std::string_view Cle, std::string_view Defaut,
                      std::initializer_list<TArgumentFormat> a) {
@@ -89,13 +97,13 @@ bool TUnitePonderations::LigneVersNet(const void* Ligne, void* Net, uint32_t, Ty
 }
 
 void TUnitePonderations::Declarer() {
-    gDiviser36 = gMultiplier36 = false;
+    EffacerEchellesPonderations();
     const TNetBase* base = NetBaseZero();
     const bool ancienne = base != nullptr && EstVersionInferieure(base->Version, {3, 0, 21});
-    NumerosTables()[IndiceTable] =
-        DeclarerNetXi(nullptr, &Table, TailleNet, Tag, ancienne ? &NetVersLigneAncienne : &NetVersLigne,
-                      &LigneVersNet, &TUnite::ApresChargement, nullptr, nullptr, nullptr, nullptr, nullptr,
-                      nullptr, &TUnite::TrouverParNumero, nullptr, nullptr);
+    NumerosTables()[IndiceTable] = DeclarerNetXi(
+        nullptr, &Table, TailleNet, Tag, ancienne ? &PonderationNetVersLigneAvant3021 : &NetVersLigne,
+        &LigneVersNet, &TUnite::ApresChargement, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        &TUnite::TrouverParNumero, nullptr, nullptr);
 }
 
 void InstallerUnitePonderations() {

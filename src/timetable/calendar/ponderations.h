@@ -61,6 +61,10 @@ struct TUnitePonderations {
 
 void InstallerUnitePonderations();
 
+// The network conversion of bases before 3.0.21 and the clearing of its scale flags (each declaration).
+bool PonderationNetVersLigneAvant3021(const void* Net, void* Ligne, uint32_t Numero, TypeGenreModif Genre);
+void EffacerEchellesPonderations();
+
 void ViderPonderation();
 void ReinitialiserPonderations();
 bool CreerPonderation(std::int32_t Valeur);
