@@ -14,6 +14,7 @@
 #include "platform/flux_memoire.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/vel_net_base.h"
+#include "timetable/base/vel_ouver.h"
 #include "timetable/calendar/ponderations.h"
 #include "timetable/parameters/essai_parametres_test.h"
 
@@ -73,6 +74,7 @@ TEST_F(EchantillonParametres, PreferencesAndWeightingsEqualTheManifest) {
     EXPECT_EQ(Grille().PlacesParHeure, 2);
     EXPECT_EQ(Grille().JoursOuvres, 5);
     EXPECT_EQ(PlacesParSemaine(), 100);
+    EXPECT_EQ(ValeurNonPlace(), 100);  // the tables were created after the block was read
     EXPECT_EQ(ParametresBase().GetJoursOuvres(), 0x3E);
     EXPECT_EQ(ParametresBase().PremiereDate, 45537.0);
     EXPECT_EQ(ParametresBase().NomFichierHTML, "C:\\Web\\index.htm");
@@ -81,7 +83,7 @@ TEST_F(EchantillonParametres, PreferencesAndWeightingsEqualTheManifest) {
     EXPECT_EQ(LibelleHeure(1, 19), "18h00");
     EXPECT_FALSE(FinPreferencesManquante());
 
-    LibererTablesReplique();
+    LibererTables();
     CompteursTables().fill(0);
     DefinirNetBaseZero(nullptr);
     std::filesystem::remove_all(donnees);
