@@ -2,6 +2,12 @@
 // tables created empty, network orders applied through each table's network layer, and records built by hand.
 #pragma once
 
+// The protocol constants of the network layer and the replica's table list both define the table count
+// (the same value); the change-path fixture brings the first, these tests the second.
+#define kNombreTablesReplique kNombreTablesRepliqueProtocole
+#include "timetable/base/essai_chemin_test.h"
+#undef kNombreTablesReplique
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -70,7 +76,8 @@ class TBaseCurricula {
         o->Genre = Genre;
         o->NumeroTable = NumerosTables()[static_cast<size_t>(Indice)];
         o->NumeroArticle = static_cast<int32_t>(Article);
-        std::memcpy(o->Article, Octets.data(), std::min<size_t>(Octets.size(), kTailleMaxArticleOrdre));
+        if (!Octets.empty())
+            std::memcpy(o->Article, Octets.data(), std::min<size_t>(Octets.size(), kTailleMaxArticleOrdre));
         return Table(Indice)->AppliquerModification(*o);
     }
     // Creates article Article from the record; expects no error.
@@ -90,5 +97,39 @@ inline std::vector<std::string> Messages(TErreur* E) {
         m.push_back(E->Enfant(i)->GetMessage());
     return m;
 }
+
+}  // namespace essai_curricula
+
+#include "timetable/curricula/liens_curricula.h"
+
+namespace essai_curricula {
+
+// The change-path fixture (request mode against the test peer, local mode on demand) with network base 0
+// declared at 6.0.7 and its tables created empty; the rights, user code and places per hour set by the case.
+class TEssaiCurricula : public essai_chemin::TEssaiChemin {
+  protected:
+    void SetUp() override {
+        TEssaiChemin::SetUp();
+        if (HasFatalFailure()) return;
+        B = std::make_unique<TBaseCurricula>(Version(6, 0, 7));
+        CompteursTables().fill(0);
+        curricula::TLiensCurricula l;
+        l.DroitCreerMatieres = [this] { return DroitMatieres; };
+        l.DroitModifierCursus = [this] { return DroitCursus; };
+        l.CodeUtilisateurConnecte = [] { return std::string("ABC"); };
+        l.PlacesParHeure = [this] { return PlacesParHeure; };
+        curricula::DefinirLiensCurricula(l);
+    }
+    void TearDown() override {
+        curricula::DefinirLiensCurricula({});
+        B.reset();
+        TEssaiChemin::TearDown();
+    }
+
+    std::unique_ptr<TBaseCurricula> B;
+    bool DroitMatieres = true;
+    bool DroitCursus = true;
+    int32_t PlacesParHeure = 4;
+};
 
 }  // namespace essai_curricula

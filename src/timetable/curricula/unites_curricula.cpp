@@ -1,7 +1,15 @@
 #include "timetable/curricula/unites_curricula.h"
 
 #include "timetable/curricula/vel_cursus.h"
+#include "timetable/curricula/vel_matiere.h"
+#include "timetable/curricula/vel_relation_matieres.h"
+#include "timetable/curricula/vel_relation_ressource_matiere.h"
+#include "timetable/curricula/vel_typologie_cours.h"
 
 void InstallerUnitesCurricula() {
+    InstallerUniteTypologies();
+    InstallerUniteMatieres();
+    InstallerUniteRelationsMatieres();
+    InstallerUniteRessourceMatiere();
     InstallerUnitesCursus();
 }
