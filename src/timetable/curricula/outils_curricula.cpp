@@ -77,6 +77,14 @@ void NoterChangementTable(int32_t Indice, TypeGenreModif Genre) {
     NoterModificationTable(Genre, numero);
 }
 
+void SauverPositionReplique(int32_t Indice) {
+    if (TNetXi* t = TableDeclaree(Indice)) t->SauverPosition();
+}
+
+void RestaurerPositionReplique(int32_t Indice) {
+    if (TNetXi* t = TableDeclaree(Indice)) t->RestaurerPosition();
+}
+
 void TPileCurseur::Sauver(TypeTableXi Table) {
     if (Table == nullptr) return;
     Pile_.Empiler(reinterpret_cast<void*>(static_cast<uintptr_t>(XiNumeroCourant(Table))));

@@ -21,9 +21,12 @@
 
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "clientserver/data/net_base.h"
+#include "clientserver/data/net_xi.h"
 #include "dataengines/xi/stockage.h"
 #include "dataengines/xi/xi.h"
 #include "timetable/base/unite_table.h"
@@ -99,6 +102,25 @@ int32_t NumeroTableDeclaree(int32_t Indice);
 // Notes a local change of the table of index Indice (its after-change operation), when network base 0
 // holds it.
 void NoterChangementTable(int32_t Indice, TypeGenreModif Genre);
+
+// Saves and restores the position of the table of index Indice through its network layer (nothing without
+// a base or before the table is declared).
+void SauverPositionReplique(int32_t Indice);
+void RestaurerPositionReplique(int32_t Indice);
+
+// Declares unit U's table into network base 0 with the network table class C (a TNetXi descendant that
+// brings its own conversions and verifications), U's reset callback and find-by-number; stores the table
+// number. REQUIRES: network base 0 is set.
+template <class C, class U>
+C* DeclarerAvecClasse() {
+    TNetBase* base = NetBaseZero();
+    if (base == nullptr) throw std::logic_error("DeclarerAvecClasse : aucune base d'indice 0");
+    C* t = base->AjouterNetXi<C>(&U::Table, U::TailleNet, U::Tag, U::Tag, false, false);
+    t->ProcApresChargement = &TUniteTable<U>::ApresChargement;
+    t->ProcArticleExiste = &TUniteTable<U>::TrouverParNumero;
+    NumerosTables()[static_cast<size_t>(U::IndiceTable)] = t->NumeroDonnee;
+    return t;
+}
 
 class TPileCurseur {
   public:
