@@ -62,7 +62,7 @@ class TBaseEssai : public ::testing::Test {
             4 + static_cast<std::size_t>(kTablesReplique[static_cast<std::size_t>(Indice)].TailleNet);
         std::memset(ligne, 0, taille);
         std::memcpy(ligne, &Numero, 4);
-        std::memcpy(ligne + 4, Debut.data(), std::min(Debut.size(), taille - 4));
+        if (!Debut.empty()) std::memcpy(ligne + 4, Debut.data(), std::min(Debut.size(), taille - 4));
         EXPECT_TRUE(XiAjouter(t->Table()));
         return XiNumeroCourant(t->Table());
     }
