@@ -3,7 +3,11 @@
 // routines.
 #include "timetable/base/vel_net_base.h"
 #include "timetable/curricula/unites_curricula.h"
+#include "timetable/resources/ressource.h"
+#include "timetable/sites/sites.h"
 
 void InstallerUnitesReplique() {
+    InstallerUnitesRessources();
+    InstallerUnitesSites();
     InstallerUnitesCurricula();
 }
