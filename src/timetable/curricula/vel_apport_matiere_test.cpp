@@ -30,8 +30,11 @@ constexpr uint32_t kCal = 131;
 TEnregistrement Typologie(const std::string& Nom, uint8_t Genre) {
     return TEnregistrement(28).Texte(0, 13, Nom).Entier(16, 0xFF00000F).Entier(20, 2).Octet(24, Genre);
 }
+// Name at 81 and external number at 176 unique, kind at 180.
 TEnregistrement Ressource(uint8_t Genre) {
-    return TEnregistrement(560).Texte(0, 31, "R").Octet(180, Genre);
+    static uint32_t n = 0;
+    ++n;
+    return TEnregistrement(560).Texte(81, 31, "R" + std::to_string(n)).Entier(176, n).Octet(180, Genre);
 }
 TEnregistrement Apport(uint32_t Valeur, uint32_t Matiere, uint8_t Genre, uint32_t Element, uint32_t Typo) {
     return TEnregistrement(20)

@@ -191,11 +191,11 @@ TEST(VelRelationMatieres, OldAndCurrentRecords) {
     EXPECT_FALSE(VelRelationMatieres::LigneVersNet(LigneRelationMatieres(), net.data(), 0, GM_Modification));
 }
 
-// A resource row of the stand-in .RES: the kind at 180 of its 560-byte record.
+// Name at 81 and external number at 176 unique, kind at 180.
 TEnregistrement RecordRessource(uint8_t Genre) {
-    TEnregistrement e(560);
-    e.Texte(0, 31, "R").Octet(180, Genre);
-    return e;
+    static uint32_t n = 0;
+    ++n;
+    return TEnregistrement(560).Texte(81, 31, "R" + std::to_string(n)).Entier(176, n).Octet(180, Genre);
 }
 
 TEST(VelRelationRessourceMatiere, KindsResourcesAndSubjects) {

@@ -4,9 +4,9 @@
 
 #include "dataengines/xi/comparateurs_xi.h"
 #include "timetable/base/chemin_modification.h"
-#include "timetable/curricula/liens_curricula.h"
 #include "timetable/curricula/outils_curricula.h"
 #include "timetable/curricula/vel_matiere.h"
+#include "timetable/resources/recherche_ressources.h"
 
 using namespace curricula;
 
@@ -43,11 +43,11 @@ bool VelRelationRessourceMatiere::NetVersLigne(const void* Net, void* Ligne_, ui
     const auto* n = static_cast<const uint8_t*>(Net);
     auto* l = static_cast<TypeArticleRelationRessourceMatiere*>(Ligne_);
     const uint8_t genre = n[0];
+    const uint32_t numero = LireCardinal(n + 4);
     uint32_t ressource = 0;
-    const uint32_t enregistrement = EnregistrementReplique(kIndiceRessources, LireCardinal(n + 4));
-    if (enregistrement != 0) {
+    if (EnregistrementReplique(kIndiceRessources, numero) != 0) {
         if (!GenreAvecNumero(genre)) return false;
-        if (GenreRessourceDe(enregistrement) == genre) ressource = enregistrement;
+        ressource = NumeroRessourceDeGenre(numero, genre);
     }
     l->GenreRessource = genre;
     std::memset(l->Inutilise, 0, sizeof l->Inutilise);
@@ -63,7 +63,7 @@ bool VelRelationRessourceMatiere::LigneVersNet(const void* Ligne_, void* Net, ui
     const auto* l = static_cast<const TypeArticleRelationRessourceMatiere*>(Ligne_);
     std::memset(n, 0, TailleNet);
     n[0] = l->GenreRessource;
-    EcrireCardinal(n + 4, NumeroReplique(kIndiceRessources, l->Ressource));
+    EcrireCardinal(n + 4, static_cast<uint32_t>(NumeroReseauRessource(l->Ressource)));
     EcrireCardinal(n + 8, NumeroReseauMatiere(l->Matiere));
     return true;
 }
