@@ -98,7 +98,7 @@ class Ressources : public essai_replique::TBaseEssai {
         civilite = AjouterBrut(0, kCivilite);
         statut = AjouterBrut(15, kStatut);
         AjouterBrut(2, kCalendrier);
-        calendrier2 = AjouterBrut(2, kCalendrier2);
+        calendrier2 = AjouterBrut(2, kCalendrier2, {1, 'B'});  // calendars have unique names
         cursus = AjouterBrut(13, kCursus);
         lieu = AjouterBrut(6, kLieu);
         ObtenirSites().ReinitialiserSites();
