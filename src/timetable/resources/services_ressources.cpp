@@ -4,6 +4,8 @@
 #include <random>
 
 #include "timetable/global/autorisations.h"
+#include "timetable/parameters/parametres_base.h"
+#include "timetable/parameters/variables_parametres.h"
 #include "timetable/reference/champs_reference.h"
 #include "timetable/reference/civilites.h"
 #include "timetable/reference/statuts.h"
@@ -120,10 +122,16 @@ std::string CodeUtilisateurConnecteRessources() {
 
 bool DrapeauBaseRessources(std::uint32_t Code) {
     const auto& f = ServicesRessources().DrapeauBase;
-    return f ? f(Code) : false;
+    if (f) return f(Code);
+    if (Code == kDrapeauServiceSelonStatut) return ParametresBase().OptionCFA != 0;
+    if (Code == kDrapeauAjoutDomaineRessource) return ParametresBase().AjoutSemainesRessources != 0;
+    return false;
 }
 
 std::int32_t ParametreBaseRessources(std::uint32_t Code) {
     const auto& f = ServicesRessources().ParametreBase;
-    return f ? f(Code) : 0;
+    if (f) return f(Code);
+    if (Code == kParametreEffectifCalcule) return VariablesParametres().Effectifs0500 ? 1 : 0;
+    if (Code == kParametreEffectifSaisiPrioritaire) return VariablesParametres().Effectifs0600 ? 1 : 0;
+    return ParametreEntier(Code);
 }

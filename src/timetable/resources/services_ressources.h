@@ -43,7 +43,8 @@ struct TServicesRessources {
     std::function<bool(std::int32_t Droit)> AutorisationConnectee;
     // The connected user's 3-character code. Unset: empty.
     std::function<std::string()> CodeUtilisateurConnecte;
-    // A base flag / parameter by its code. Unset: False / 0.
+    // A base flag / parameter by its code. Unset: the base parameters' (0x80010e00 OptionCFA, 0x80010401
+    // AjoutSemainesRessources, 0x80010500 / 0x80010600 the head-count bytes, the Int32 codes by value).
     std::function<bool(std::uint32_t Code)> DrapeauBase;
     std::function<std::int32_t(std::uint32_t Code)> ParametreBase;
     // The status that carries the default flag; False when none. Unset: read from the statuses table.

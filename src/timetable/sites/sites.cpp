@@ -13,6 +13,8 @@
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/pile_traitements.h"
 #include "timetable/base/vel_net_base.h"
+#include "timetable/parameters/grille.h"
+#include "timetable/parameters/preferences.h"
 #include "timetable/resources/operations_ressources.h"
 #include "timetable/resources/recherche_ressources.h"
 #include "timetable/resources/references_reseau.h"
@@ -48,7 +50,7 @@ std::string TexteTraitementEnCours() {
 
 std::int32_t PlacesParJour() {
     const auto& f = ServicesSites().PlacesParJour;
-    return f ? f() : 0;
+    return f ? f() : Grille().PlacesParJour;
 }
 
 std::int32_t& Compteur(std::int32_t Indice) {
@@ -153,6 +155,16 @@ void InstallerSites() {
     RoutinesTables()[kIndiceTableTrajets] =
         TRoutinesTable{&UTrajetSite::Declarer, [] {}, [] {}, [] {}, [] {}};
     InstallerExecuteurParametresSites();
+    // The preferences block carries the 36 bytes: reset to the defaults, then filled from the block (none
+    // before 4.0.99); given back when the block is written.
+    CrochetsPreferences().PrendreSites = [](const TParametresSitesBloc* Bloc) {
+        TSites& sites = ObtenirSites();
+        sites.InitialiserParametres();
+        if (Bloc != nullptr) sites.LireOctetsParametres(Bloc->data());
+    };
+    CrochetsPreferences().DonnerSites = [](TParametresSitesBloc& Bloc) {
+        ObtenirSites().EcrireOctetsParametres(Bloc.data());
+    };
 }
 
 }  // namespace
@@ -244,17 +256,28 @@ void TSites::RestaurerCurseurs() {
 
 void TSites::InitialiserParametres() {
     Parametres_ = ParametresSitesParDefaut(PlacesParJour());
+    OctetsLus_.fill(0);
+}
+
+void TSites::LireOctetsParametres(const std::uint8_t* Octets) {
+    std::memcpy(OctetsLus_.data(), Octets, OctetsLus_.size());
+    LireOctetsParametresSites(Octets, Parametres_);
+}
+
+void TSites::EcrireOctetsParametres(std::uint8_t* Octets) const {
+    std::memcpy(Octets, OctetsLus_.data(), OctetsLus_.size());
+    EcrireOctetsParametresSites(Parametres_, Octets);
 }
 
 void TSites::LireParametres(plateforme::TStream& Flux) {
     std::uint8_t octets[TypeParametresSites::Taille];
     Flux.ReadBuffer(octets, sizeof octets);
-    LireOctetsParametresSites(octets, Parametres_);
+    LireOctetsParametres(octets);
 }
 
 void TSites::EcrireParametres(plateforme::TStream& Flux) const {
     std::uint8_t octets[TypeParametresSites::Taille];
-    EcrireOctetsParametresSites(Parametres_, octets);
+    EcrireOctetsParametres(octets);
     Flux.WriteBuffer(octets, sizeof octets);
 }
 
