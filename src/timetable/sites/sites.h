@@ -160,12 +160,6 @@ inline constexpr TypeCodeTraitement kMaxChangementsEnseignants =
 inline constexpr TypeCodeTraitement kMaxChangementsEtudiants =
     CodeTraitement(kFamilleParametresSites, 0x02, 0x09);
 
-// The packed selection of the rows of a table: the network numbers of the listed records that exist, as a
-// number-list buffer, after the Prefixe bytes.
-std::vector<std::uint8_t> ConstruireTamponAvecSelection(TypeTableXi Table, const std::uint8_t* Prefixe,
-                                                        std::size_t TaillePrefixe,
-                                                        const TypeListeNumeros& Liste);
-
 // Installs the units of .SIT and .TSI and the executor of the site-parameter requests.
 void InstallerUnitesSites();
 // Releases the instance (and both tables) at the end of the process.
