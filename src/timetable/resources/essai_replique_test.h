@@ -1,6 +1,6 @@
 // Test support of the resources and sites units: network base 0 declared at 6.0.7 with every table created
 // empty, the counters cleared, local mode, the signals counted, and the services of both units reset to
-// their defaults. Rows of the stand-in tables (civilities, calendars, statuses, ...) are added raw.
+// their defaults. Rows of the other tables (civilities, calendars, statuses, ...) are added raw.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -52,14 +52,13 @@ class TBaseEssai : public ::testing::Test {
         EXPECT_EQ(NombreTraitements(), 0);
     }
 
-    // Adds a raw row of a stand-in table: its Numero then the network record (zeros but the first bytes).
+    // Adds a row to another table: its Numero, then Debut, the rest zeros.
     std::uint32_t AjouterBrut(std::int32_t Indice, std::int32_t Numero,
                               const std::vector<std::uint8_t>& Debut = {}) {
         TNetXi* t = TableReseauReplique(Indice);
         EXPECT_NE(t, nullptr);
         auto* ligne = static_cast<std::uint8_t*>(t->Table());
-        const std::size_t taille =
-            4 + static_cast<std::size_t>(kTablesReplique[static_cast<std::size_t>(Indice)].TailleNet);
+        const auto taille = static_cast<std::size_t>(detail::XiInfos(t->Table()).TailleArticle);
         std::memset(ligne, 0, taille);
         std::memcpy(ligne, &Numero, 4);
         if (!Debut.empty()) std::memcpy(ligne + 4, Debut.data(), std::min(Debut.size(), taille - 4));

@@ -86,8 +86,7 @@ void ReinitialiserLigneRessource(TypeArticleRessource& Ligne, TypeGenreRessource
             break;
         case GR_Enseignant: {
             TValeursStatut statut;
-            const auto& f = ServicesRessources().StatutParDefaut;
-            if (f) f(statut);
+            StatutParDefautRessources(statut);
             Ligne.Statut = static_cast<std::int32_t>(statut.Enregistrement);
             Ligne.Service = DrapeauBaseRessources(kDrapeauServiceSelonStatut)
                                 ? statut.A

@@ -131,8 +131,7 @@ std::int32_t EffectifRessource() {
 void LibelleCiviliteRessource(std::string& Texte) {
     Texte.clear();
     if (URessource::Table == nullptr || L()->Genre != GR_Enseignant) return;
-    const auto& f = ServicesRessources().TexteCivilite;
-    if (f) Texte = f(static_cast<std::uint32_t>(L()->Civilite));
+    Texte = TexteCiviliteRessources(static_cast<std::uint32_t>(L()->Civilite));
 }
 
 void MotDePasseRessource(bool Masque, std::string& Texte) {

@@ -181,8 +181,7 @@ bool URessource::NetVersLigne(const void* Net, void* Ligne, std::uint32_t Numero
             l->Statut = static_cast<std::int32_t>(
                 EnregistrementDeReference(kTableStatuts, DecoderFixe32(n + oStatut)));
             if (l->Statut == 0) {
-                const auto& proche = ServicesRessources().StatutLePlusProche;
-                l->Statut = proche ? static_cast<std::int32_t>(proche(kRatioStatutInconnu)) : 0;
+                l->Statut = static_cast<std::int32_t>(StatutLePlusProcheRessources(kRatioStatutInconnu));
                 SignalerReferenceInconnue();
             }
             l->MotDePasse.Lire(n + oMotDePasse);

@@ -10,6 +10,7 @@
 
 #include "foundation/containers/ensemble.h"
 #include "foundation/serialization/codage_fixe.h"
+#include "timetable/reference/statuts.h"
 #include "timetable/resources/essai_replique_test.h"
 #include "timetable/resources/operations_ressources.h"
 #include "timetable/resources/recherche_ressources.h"
@@ -98,7 +99,7 @@ class Ressources : public essai_replique::TBaseEssai {
         civilite = AjouterBrut(0, kCivilite);
         statut = AjouterBrut(15, kStatut);
         AjouterBrut(2, kCalendrier);
-        calendrier2 = AjouterBrut(2, kCalendrier2);
+        calendrier2 = AjouterBrut(2, kCalendrier2, {1, 'B'});  // calendars have unique names
         cursus = AjouterBrut(13, kCursus);
         lieu = AjouterBrut(6, kLieu);
         ObtenirSites().ReinitialiserSites();
@@ -534,6 +535,26 @@ TEST_F(Ressources, WeekSetsAndRoomSitesChangeLocally) {
     ServicesRessources().AutorisationConnectee = [](std::int32_t d) { return d != kDroitModifierSalles; };
     EXPECT_TRUE(ModifierSiteSalle(ObtenirSites().SiteParDefaut(0)));
     EXPECT_EQ(static_cast<std::uint32_t>(URessource::Ligne()->Site), nord);
+}
+
+}  // namespace
+
+namespace {
+
+// With no routine installed, an unknown status is resolved in the statuses table: the status the ratio
+// search of the statuses would choose, the default flag left where it was.
+TEST_F(Ressources, AnUnknownStatusTakesTheStatusNearestTheRatioInTheStatusesTable) {
+    ReinitialiserStatuts();
+    const std::uint32_t defaut = StatutParDefaut();
+    Octets n = Enseignant();
+    Entier(n, 224, 999);
+    TypeArticleRessource* l = URessource::Ligne();
+    ASSERT_TRUE(URessource::NetVersLigne(n.data(), l, 0, GM_Creation));
+    const std::uint32_t lu = static_cast<std::uint32_t>(l->Statut);
+    EXPECT_NE(lu, 0u);
+    EXPECT_EQ(StatutParDefaut(), defaut);
+    ASSERT_TRUE(ChoisirStatutParRatio(4887));
+    EXPECT_EQ(lu, StatutParDefaut());
 }
 
 }  // namespace

@@ -39,19 +39,20 @@ struct TValeursStatut {
 enum class TypeMotDePasseNouvelEnseignant : std::uint8_t { Nom, Aucun, Aleatoire };
 
 struct TServicesRessources {
-    // Unset: every right granted (no rights module installed).
+    // Unset: the connected user's rights (AutorisationsUtilisateurConnecte).
     std::function<bool(std::int32_t Droit)> AutorisationConnectee;
     // The connected user's 3-character code. Unset: empty.
     std::function<std::string()> CodeUtilisateurConnecte;
-    // A base flag / parameter by its code. Unset: False / 0.
+    // A base flag / parameter by its code. Unset: the base parameters' (0x80010e00 OptionCFA, 0x80010401
+    // AjoutSemainesRessources, 0x80010500 / 0x80010600 the head-count bytes, the Int32 codes by value).
     std::function<bool(std::uint32_t Code)> DrapeauBase;
     std::function<std::int32_t(std::uint32_t Code)> ParametreBase;
-    // The status that carries the default flag; False when none. Unset: none.
+    // The status that carries the default flag; False when none. Unset: read from the statuses table.
     std::function<bool(TValeursStatut& Statut)> StatutParDefaut;
     // The status whose ratio x 10000 is nearest to Cible (only one closer than Cible is taken, the first wins
     // ties, an exact match ends the search), without changing the default flag; 0 when none. Unset: 0.
     std::function<std::uint32_t(std::int32_t Cible)> StatutLePlusProche;
-    // The civility text of a civility record. Unset: empty.
+    // The civility text of a civility record. Unset: NomCivilite of the civilities table.
     std::function<std::string(std::uint32_t Civilite)> TexteCivilite;
     // The partition of record number Partition: its identifier field and its diploma's record number; False
     // when it does not exist. Unset: existence in the partitions table, identifier 0, no diploma.
@@ -86,4 +87,7 @@ std::string MotDePasseInitialEnseignant(const std::string& Nom);
 bool AutorisationRessources(std::int32_t Droit);
 std::string CodeUtilisateurConnecteRessources();
 bool DrapeauBaseRessources(std::uint32_t Code);
+bool StatutParDefautRessources(TValeursStatut& Statut);
+std::uint32_t StatutLePlusProcheRessources(std::int32_t Cible);
+std::string TexteCiviliteRessources(std::uint32_t Civilite);
 std::int32_t ParametreBaseRessources(std::uint32_t Code);

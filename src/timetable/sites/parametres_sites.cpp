@@ -25,7 +25,6 @@ void LireOctetsParametresSites(const std::uint8_t* Octets, TypeParametresSites& 
 }
 
 void EcrireOctetsParametresSites(const TypeParametresSites& P, std::uint8_t* Octets) {
-    std::memset(Octets, 0, TypeParametresSites::Taille);
     Octets[0] = P.GestionSites;
     for (std::size_t i = 0; i < P.Moments.size(); ++i) {
         Octets[4 + 8 * i] = P.Moments[i].Actif ? 1 : 0;

@@ -8,8 +8,9 @@
 // Defaults (computed from the places per day p when the record is reset): 0; places 1, p div 2 (3 when p <
 // 8) and max(place 2 + 3, p) - 1, none active; 3 and 3.
 //
-// LireOctets / EcrireOctets read and write the 36 bytes little-endian; reading takes the bytes as they are
-// (the padding is not kept: it is written as zeros).
+// LireOctetsParametresSites / EcrireOctetsParametresSites read and write the 36 bytes little-endian; writing
+// sets every field over the bytes it is given, so that padding bytes read before are written back as they
+// were (zeros for a fresh buffer).
 #pragma once
 
 #include <array>

@@ -47,12 +47,15 @@ TEST(ParametresSites, ThirtySixBytesBothWays) {
     EXPECT_EQ(p.MaxChangementsEnseignants, 4);
     EXPECT_EQ(p.MaxChangementsEtudiants, static_cast<std::int32_t>(0xFFFF0000u));
 
-    std::vector<std::uint8_t> ecrit(36, 0x55);
+    // Written over the bytes read: the same bytes, padding included; over zeros: zero padding.
+    std::vector<std::uint8_t> ecrit = octets;
     EcrireOctetsParametresSites(p, ecrit.data());
-    std::vector<std::uint8_t> attendu(octets.begin(), octets.begin() + 36);
-    attendu[1] = attendu[2] = attendu[3] = 0;  // the padding is written as zeros
-    attendu[23] = 0;
-    EXPECT_EQ(ecrit, attendu);
+    EXPECT_EQ(ecrit, octets);
+    std::vector<std::uint8_t> neuf(36, 0);
+    EcrireOctetsParametresSites(p, neuf.data());
+    std::vector<std::uint8_t> attendu = octets;
+    attendu[1] = attendu[2] = attendu[3] = attendu[23] = 0;
+    EXPECT_EQ(neuf, attendu);
 }
 
 TEST(ParametresSites, TravelValues) {

@@ -13,6 +13,8 @@
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/pile_traitements.h"
 #include "timetable/base/vel_net_base.h"
+#include "timetable/parameters/grille.h"
+#include "timetable/parameters/preferences.h"
 #include "timetable/resources/operations_ressources.h"
 #include "timetable/resources/recherche_ressources.h"
 #include "timetable/resources/references_reseau.h"
@@ -48,7 +50,7 @@ std::string TexteTraitementEnCours() {
 
 std::int32_t PlacesParJour() {
     const auto& f = ServicesSites().PlacesParJour;
-    return f ? f() : 0;
+    return f ? f() : Grille().PlacesParJour;
 }
 
 std::int32_t& Compteur(std::int32_t Indice) {
@@ -91,6 +93,26 @@ std::vector<std::uint8_t> Entier4(std::int32_t v) {
     return d;
 }
 
+// The packed selection of the rows of a table: the prefix, then the network numbers of the listed records
+// that exist as a number-list buffer (Int32 count, then the numbers).
+std::vector<std::uint8_t> TamponAvecSelection(TypeTableXi Table, const std::uint8_t* Prefixe,
+                                              std::size_t TaillePrefixe, const TypeListeNumeros& Liste) {
+    std::vector<std::uint32_t> numeros;
+    if (Table != nullptr) {
+        XiSauverPointeur(Table);
+        for (std::uint32_t i = 0; i < Liste.Nombre; ++i)
+            if (XiLireNumero(Table, Liste.Elements[i]))
+                numeros.push_back(DecoderFixe32(static_cast<const std::uint8_t*>(Table)));
+        XiRestaurerPointeur(Table);
+    }
+    std::vector<std::uint8_t> tampon(TaillePrefixe + 4 + 4 * numeros.size(), 0);
+    if (TaillePrefixe > 0) std::memcpy(tampon.data(), Prefixe, TaillePrefixe);
+    EncoderFixe32(tampon.data() + TaillePrefixe, static_cast<std::uint32_t>(numeros.size()));
+    for (std::size_t i = 0; i < numeros.size(); ++i)
+        EncoderFixe32(tampon.data() + TaillePrefixe + 4 + 4 * i, numeros[i]);
+    return tampon;
+}
+
 // The list form of a one-row operation: request mode sends Code with the prefix and the packed selection
 // (and, for a deletion, rebuilds the list from the answer); local mode applies Operation to each listed
 // row of Table.
@@ -107,7 +129,7 @@ bool ExecuterListe(TypeCodeTraitement Code, TypeTableXi Table, TypeListeNumeros&
                 enregistrements[DecoderFixe32(static_cast<const std::uint8_t*>(Table))] = Liste.Elements[i];
         XiRestaurerPointeur(Table);
         const std::vector<std::uint8_t> donnees =
-            ConstruireTamponAvecSelection(Table, Prefixe.data(), Prefixe.size(), Liste);
+            TamponAvecSelection(Table, Prefixe.data(), Prefixe.size(), Liste);
         if (!Suppression)
             return EnvoyerRequeteAuServeur(Code, 0, static_cast<std::int32_t>(donnees.size()), donnees.data(),
                                            1) != 0;
@@ -153,6 +175,16 @@ void InstallerSites() {
     RoutinesTables()[kIndiceTableTrajets] =
         TRoutinesTable{&UTrajetSite::Declarer, [] {}, [] {}, [] {}, [] {}};
     InstallerExecuteurParametresSites();
+    // The preferences block carries the 36 bytes: reset to the defaults, then filled from the block (none
+    // before 4.0.99); given back when the block is written.
+    CrochetsPreferences().PrendreSites = [](const TParametresSitesBloc* Bloc) {
+        TSites& sites = ObtenirSites();
+        sites.InitialiserParametres();
+        if (Bloc != nullptr) sites.LireOctetsParametres(Bloc->data());
+    };
+    CrochetsPreferences().DonnerSites = [](TParametresSitesBloc& Bloc) {
+        ObtenirSites().EcrireOctetsParametres(Bloc.data());
+    };
 }
 
 }  // namespace
@@ -166,25 +198,6 @@ bool ExecuterRequeteParametresSites(std::uint32_t Code, std::uint32_t Parametre,
 TServicesSites& ServicesSites() {
     static TServicesSites services;
     return services;
-}
-
-std::vector<std::uint8_t> ConstruireTamponAvecSelection(TypeTableXi Table, const std::uint8_t* Prefixe,
-                                                        std::size_t TaillePrefixe,
-                                                        const TypeListeNumeros& Liste) {
-    std::vector<std::uint32_t> numeros;
-    if (Table != nullptr) {
-        XiSauverPointeur(Table);
-        for (std::uint32_t i = 0; i < Liste.Nombre; ++i)
-            if (XiLireNumero(Table, Liste.Elements[i]))
-                numeros.push_back(DecoderFixe32(static_cast<const std::uint8_t*>(Table)));
-        XiRestaurerPointeur(Table);
-    }
-    std::vector<std::uint8_t> tampon(TaillePrefixe + 4 + 4 * numeros.size(), 0);
-    if (TaillePrefixe > 0) std::memcpy(tampon.data(), Prefixe, TaillePrefixe);
-    EncoderFixe32(tampon.data() + TaillePrefixe, static_cast<std::uint32_t>(numeros.size()));
-    for (std::size_t i = 0; i < numeros.size(); ++i)
-        EncoderFixe32(tampon.data() + TaillePrefixe + 4 + 4 * i, numeros[i]);
-    return tampon;
 }
 
 TSites::TSites() {
@@ -244,17 +257,28 @@ void TSites::RestaurerCurseurs() {
 
 void TSites::InitialiserParametres() {
     Parametres_ = ParametresSitesParDefaut(PlacesParJour());
+    OctetsLus_.fill(0);
+}
+
+void TSites::LireOctetsParametres(const std::uint8_t* Octets) {
+    std::memcpy(OctetsLus_.data(), Octets, OctetsLus_.size());
+    LireOctetsParametresSites(Octets, Parametres_);
+}
+
+void TSites::EcrireOctetsParametres(std::uint8_t* Octets) const {
+    std::memcpy(Octets, OctetsLus_.data(), OctetsLus_.size());
+    EcrireOctetsParametresSites(Parametres_, Octets);
 }
 
 void TSites::LireParametres(plateforme::TStream& Flux) {
     std::uint8_t octets[TypeParametresSites::Taille];
     Flux.ReadBuffer(octets, sizeof octets);
-    LireOctetsParametresSites(octets, Parametres_);
+    LireOctetsParametres(octets);
 }
 
 void TSites::EcrireParametres(plateforme::TStream& Flux) const {
     std::uint8_t octets[TypeParametresSites::Taille];
-    EcrireOctetsParametresSites(Parametres_, octets);
+    EcrireOctetsParametres(octets);
     Flux.WriteBuffer(octets, sizeof octets);
 }
 

@@ -28,6 +28,7 @@
 // Main thread only.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -43,7 +44,7 @@
 
 // What the sites need from the units built later (courses), as replaceable routines.
 struct TServicesSites {
-    // Places per day of the grid (base parameters). Unset: 0.
+    // Places per day of the grid. Unset: the grid's (Grille().PlacesParJour).
     std::function<std::int32_t()> PlacesParJour;
     // Deleting a site: the courses whose site is Site get the no-site value over all weeks (course operation
     // 0x8019021e). Unset: nothing.
@@ -77,6 +78,10 @@ class TSites : public TObject {
     // The 36 raw bytes of the record, from or to a stream (its exceptions pass on).
     void LireParametres(plateforme::TStream& Flux);
     void EcrireParametres(plateforme::TStream& Flux) const;
+    // The same on 36 bytes in memory (the preferences block's form). The bytes last read are kept, so that
+    // their padding is written back unchanged.
+    void LireOctetsParametres(const std::uint8_t* Octets);
+    void EcrireOctetsParametres(std::uint8_t* Octets) const;
     const TypeParametresSites& Parametres() const { return Parametres_; }
 
     TypeTableXi TableSites() const { return USite::Table; }
@@ -124,8 +129,8 @@ class TSites : public TObject {
     bool ModifierMaxChangementsEtudiants(std::int32_t Valeur, bool Local);
 
   private:
-    bool SupprimerSiteCourant();
     TypeParametresSites Parametres_;
+    std::array<std::uint8_t, TypeParametresSites::Taille> OctetsLus_{};
 };
 
 TSites& ObtenirSites();
@@ -154,12 +159,6 @@ inline constexpr TypeCodeTraitement kMaxChangementsEnseignants =
     CodeTraitement(kFamilleParametresSites, 0x02, 0x08);
 inline constexpr TypeCodeTraitement kMaxChangementsEtudiants =
     CodeTraitement(kFamilleParametresSites, 0x02, 0x09);
-
-// The packed selection of the rows of a table: the network numbers of the listed records that exist, as a
-// number-list buffer, after the Prefixe bytes.
-std::vector<std::uint8_t> ConstruireTamponAvecSelection(TypeTableXi Table, const std::uint8_t* Prefixe,
-                                                        std::size_t TaillePrefixe,
-                                                        const TypeListeNumeros& Liste);
 
 // Installs the units of .SIT and .TSI and the executor of the site-parameter requests.
 void InstallerUnitesSites();

@@ -10,6 +10,8 @@
 #include "foundation/serialization/codage_fixe.h"
 #include "platform/flux_memoire.h"
 #include "platform/interface_utilisateur_enregistreuse.h"
+#include "timetable/parameters/grille.h"
+#include "timetable/parameters/preferences.h"
 #include "timetable/resources/essai_replique_test.h"
 #include "timetable/resources/operations_ressources.h"
 #include "timetable/resources/recherche_ressources.h"
@@ -259,6 +261,28 @@ TEST_F(Sites, SiteParametersChangeOnlyWhenDifferentAndThroughTheServerExecutor) 
     court.SetPosition(0);
     EXPECT_ANY_THROW(S().LireParametres(court));
     EXPECT_EQ(S().Parametres().MaxChangementsEnseignants, 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Sites, ThePreferencesBlockTakesAndGivesTheThirtySixBytes) {
+    TParametresSitesBloc bloc{};
+    bloc[0] = 1;
+    bloc[2] = 0x77;  // padding, written back as read
+    bloc[16] = 9;
+    bloc[28] = 4;
+    ASSERT_TRUE(CrochetsPreferences().PrendreSites);
+    CrochetsPreferences().PrendreSites(&bloc);
+    EXPECT_EQ(ObtenirSites().GestionSitesActive(), 1);
+    EXPECT_EQ(ObtenirSites().Parametres().Moments[1].Place, 9);
+    TParametresSitesBloc ecrit{};
+    CrochetsPreferences().DonnerSites(ecrit);
+    EXPECT_EQ(ecrit, bloc);
+    // A base without the record: the defaults.
+    CrochetsPreferences().PrendreSites(nullptr);
+    EXPECT_EQ(ObtenirSites().Parametres(), ParametresSitesParDefaut(Grille().PlacesParJour));
 }
 
 }  // namespace
