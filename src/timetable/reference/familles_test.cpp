@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "timetable/base/unite_table.h"
+#include "timetable/curricula/vel_cursus.h"
 #include "timetable/reference/champs_reference.h"
 #include "timetable/reference/essai_reference_test.h"
 
@@ -64,15 +65,15 @@ TEST_F(Familles, KindsAndNamesAtEachVersionBound) {
         const char* Nom;
     };
     const TCas cas[] = {
-        {Version(2, 0, 2), false, 0, "a", 1, "a"},         {Version(2, 0, 2), false, 2, "a", 2, "a"},
-        {Version(2, 0, 2), false, 5, "a", 4, "a"},         {Version(2, 0, 2), false, 3, "a", 0, "a"},
-        {Version(2, 0, 85), true, 3, "FaF", 2, "CFA"},     {Version(2, 0, 85), true, 1, "faf", 1, "CFA"},
-        {Version(2, 0, 85), false, 6, "faf", 1, "faf"},    {Version(2, 0, 102), true, 4, "Cfa", 4, "CFA"},
-        {Version(2, 0, 102), true, 0, "faf", 0, "faf"},    {Version(4, 0, 1), false, 3, "x", 2, "x"},
-        {Version(4, 0, 1), false, 4, "x", 4, "x"},         {Version(4, 0, 1), false, 5, "x", 4, "x"},
-        {Version(4, 0, 50), false, 3, "x", 3, "x"},        {Version(4, 0, 50), false, 4, "x", 1, "x"},
-        {Version(4, 0, 50), false, 5, "x", 4, "x"},        {Version(4, 0, 50), false, 0x85, "x", 4, "x"},
-        {Version(4, 0, 99), false, 3, "x", 3, "x"},        {Version(6, 0, 7), false, 9, "x", 9, "x"},
+        {Version(2, 0, 2), false, 0, "a", 1, "a"},      {Version(2, 0, 2), false, 2, "a", 2, "a"},
+        {Version(2, 0, 2), false, 5, "a", 4, "a"},      {Version(2, 0, 2), false, 3, "a", 0, "a"},
+        {Version(2, 0, 85), true, 3, "FaF", 2, "CFA"},  {Version(2, 0, 85), true, 1, "faf", 1, "CFA"},
+        {Version(2, 0, 85), false, 6, "faf", 1, "faf"}, {Version(2, 0, 102), true, 4, "Cfa", 4, "CFA"},
+        {Version(2, 0, 102), true, 0, "faf", 0, "faf"}, {Version(4, 0, 1), false, 3, "x", 2, "x"},
+        {Version(4, 0, 1), false, 4, "x", 4, "x"},      {Version(4, 0, 1), false, 5, "x", 4, "x"},
+        {Version(4, 0, 50), false, 3, "x", 3, "x"},     {Version(4, 0, 50), false, 4, "x", 1, "x"},
+        {Version(4, 0, 50), false, 5, "x", 4, "x"},     {Version(4, 0, 50), false, 0x85, "x", 4, "x"},
+        {Version(4, 0, 99), false, 3, "x", 3, "x"},     {Version(6, 0, 7), false, 9, "x", 9, "x"},
     };
     for (const TCas& c : cas) {
         SCOPED_TRACE(std::to_string(c.V.Majeur) + "." + std::to_string(c.V.Mineur) + "." +
@@ -119,12 +120,11 @@ TEST_F(Familles, SubFamiliesNeedTheirFamilyAndRenameUnderCCCA) {
 }
 
 TEST_F(Familles, LinksSeekTheElementInTheTableOfTheFamilysKind) {
-    // A curriculum numbered 52 in the stand-in .CUR.
-    using Cur = TLigneBrute<13, 52>;
-    std::memset(Cur::Table, 0, Cur::TailleLigne);
-    reference::EcrireI32(Cur::Table, 0, 52);
-    ASSERT_TRUE(XiAjouter(Cur::Table));
-    const std::uint32_t cursus = XiNumeroCourant(Cur::Table);
+    // A curriculum numbered 52 in .CUR.
+    std::memset(VelCursus::Table, 0, VelCursus::TailleLigne);
+    LigneCursus()->Numero = 52;
+    ASSERT_TRUE(XiAjouter(VelCursus::Table));
+    const std::uint32_t cursus = XiNumeroCourant(VelCursus::Table);
     ASSERT_TRUE(CreerFamille(5, "Labos"));
     const std::int32_t famille = LireI32(UniteFamilles::Table, cf::Numero);
     ASSERT_TRUE(CreerSousFamille("Info", XiNumeroCourant(UniteFamilles::Table)));
