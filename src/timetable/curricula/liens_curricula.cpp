@@ -1,5 +1,7 @@
 #include "timetable/curricula/liens_curricula.h"
 
+#include "timetable/global/autorisations.h"
+#include "timetable/parameters/grille.h"
 #include "timetable/resources/recherche_ressources.h"
 
 namespace curricula {
@@ -18,11 +20,11 @@ void DefinirLiensCurricula(TLiensCurricula L) {
 }
 
 bool DroitCreerMatieres() {
-    return Liens().DroitCreerMatieres ? Liens().DroitCreerMatieres() : true;
+    return Liens().DroitCreerMatieres ? Liens().DroitCreerMatieres() : AutorisationCreerMatieres();
 }
 
 bool DroitModifierCursus() {
-    return Liens().DroitModifierCursus ? Liens().DroitModifierCursus() : true;
+    return Liens().DroitModifierCursus ? Liens().DroitModifierCursus() : AutorisationModifierCursus();
 }
 
 std::string CodeUtilisateurConnecte() {
@@ -30,7 +32,7 @@ std::string CodeUtilisateurConnecte() {
 }
 
 int32_t PlacesParHeureCourantes() {
-    return Liens().PlacesParHeure ? Liens().PlacesParHeure() : 2;
+    return Liens().PlacesParHeure ? Liens().PlacesParHeure() : Grille().PlacesParHeure;
 }
 
 int32_t GenreRessourceDe(uint32_t Enregistrement) {

@@ -1,10 +1,10 @@
 // What the subject, typology and curriculum tables take from other parts of the model, as replaceable
 // sources: the connected user's rights to create subjects and to modify curricula and modules, the connected
-// user's code and the current places per hour of the base parameters; and the kind of a resource row.
+// user's code and the current places per hour; and the kind of a resource row.
 //
-// Each source is a function the owning part installs (DefinirLiensCurricula replaces the whole set; an
-// empty member keeps its default). Defaults: both rights granted (the rights of a user without a profile);
-// an empty user code; 2 places per hour (the base parameters' default).
+// Each source is a function that DefinirLiensCurricula installs (it replaces the whole set; an empty member
+// keeps its default). Defaults: the connected user's rights (AutorisationCreerMatieres,
+// AutorisationModifierCursus); an empty user code; the grid's places per hour.
 //
 // GenreRessourceDe (record number in .RES): the row's kind (TypeGenreRessource), -1 when it does not exist.
 //

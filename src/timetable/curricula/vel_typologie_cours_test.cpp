@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "timetable/parameters/grille.h"
+
 using namespace essai_curricula;
 using curricula::LireTexteCourt;
 using Octets = std::vector<uint8_t>;
@@ -154,6 +156,13 @@ TEST(VelTypologieCours, LookUpsWithoutRowsOrTable) {
     EXPECT_EQ(GenreDeTypologie(1), 1);
     EXPECT_EQ(TexteTypologieTD(), "TD");
     EXPECT_EQ(TexteAucun(), "Aucun");
+    // Without sources set, the grid's places per hour.
+    const int32_t avant = Grille().PlacesParHeure;
+    Grille().PlacesParHeure = 6;
+    ReinitialiserTypologie();
+    EXPECT_EQ(LigneTypologie()->ValeurTypologie, 6);
+    EXPECT_EQ(LigneTypologie()->Couleur, kCouleurParDefaut);
+    Grille().PlacesParHeure = avant;
 }
 
 }  // namespace
