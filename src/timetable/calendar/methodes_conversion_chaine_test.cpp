@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "dataengines/xi/xi.h"
+#include "timetable/base/chemin_modification.h"
 #include "timetable/calendar/textes_typologie.h"
+#include "timetable/curricula/vel_typologie_cours.h"
 
 namespace {
 
@@ -63,6 +66,28 @@ TEST(TextesTypologie, ReservedNames) {
     EXPECT_EQ(TexteNomTypologie("Aucun", true), "");
     EXPECT_EQ(TexteNomTypologie("Aucun", false), "Aucun");
     EXPECT_EQ(TexteNomTypologie("Amphi", true), "Amphi");
+}
+
+// The texts of the rows of the typologies table, after its local reset (Aucun, Cours, TD, TP, Option).
+TEST(TextesTypologie, RowsOfTheTable) {
+    EXPECT_EQ(TexteTypologie(false), "");
+    DefinirSourceModeModifications([] { return false; });
+    TUniteTable<VelTypologieCours>::Creer();
+    ReinitialiserTableTypologies();
+    ASSERT_EQ(XiNombreArticles(VelTypologieCours::Table), 5u);
+    ASSERT_TRUE(XiLireNumero(VelTypologieCours::Table, 3));
+    const std::string td = TexteTypologie(true);
+    EXPECT_EQ(td, "TD");
+    ASSERT_TRUE(ChercherTypologieAucun());
+    const std::uint32_t aucun = XiNumeroCourant(VelTypologieCours::Table);
+    EXPECT_EQ(TexteTypologie(true), "");
+    EXPECT_EQ(TexteTypologie(false), "Aucun");
+    ASSERT_TRUE(XiLireNumero(VelTypologieCours::Table, 3));
+    EXPECT_EQ(LibelleTypologie(aucun, false), "Aucun");
+    EXPECT_EQ(LibelleTypologie(99, false), "");
+    EXPECT_EQ(XiNumeroCourant(VelTypologieCours::Table), 3u);  // the cursor is kept
+    TUniteTable<VelTypologieCours>::Liberer();
+    DefinirSourceModeModifications({});
 }
 
 TEST(PlacerControleApres, OffsetByThePrecedingRightEdge) {
