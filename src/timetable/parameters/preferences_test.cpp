@@ -469,6 +469,19 @@ TEST_F(Preferences, ShortAndHostileBlocks) {
     EXPECT_FALSE(ParametresBase().Local);
 }
 
+// An empty or blank HTML file name read from a block gets the default built from the base file's name.
+TEST_F(Preferences, EmptyHtmlNameGetsItsDefault) {
+    for (const char* nom : {"", "   "}) {
+        ParametresBase().NomFichierHTML = nom;
+        const Octets bloc = EcrirePreferences(&base);
+        ParametresBase().NomFichierHTML = "x";
+        LirePreferences(bloc.data(), bloc.size(), &base, "C:\\Bases\\EDT 2024  .SMP");
+        EXPECT_EQ(ParametresBase().NomFichierHTML,
+                  plateforme::DossierProgramme() + "Dossier_HTML\\EDT 2024\\index.htm");
+        EXPECT_FALSE(FinPreferencesManquante());
+    }
+}
+
 TEST_F(Preferences, TheStatusHooks) {
     std::vector<int> appels;
     CrochetsPreferences().NormaliserStatuts = [&] { appels.push_back(0); };
