@@ -64,15 +64,15 @@ TEST_F(Familles, KindsAndNamesAtEachVersionBound) {
         const char* Nom;
     };
     const TCas cas[] = {
-        {Version(2, 0, 2), false, 0, "a", 1, "a"},         {Version(2, 0, 2), false, 2, "a", 2, "a"},
-        {Version(2, 0, 2), false, 5, "a", 4, "a"},         {Version(2, 0, 2), false, 3, "a", 0, "a"},
-        {Version(2, 0, 85), true, 3, "FaF", 2, "CFA"},     {Version(2, 0, 85), true, 1, "faf", 1, "CFA"},
-        {Version(2, 0, 85), false, 6, "faf", 1, "faf"},    {Version(2, 0, 102), true, 4, "Cfa", 4, "CFA"},
-        {Version(2, 0, 102), true, 0, "faf", 0, "faf"},    {Version(4, 0, 1), false, 3, "x", 2, "x"},
-        {Version(4, 0, 1), false, 4, "x", 4, "x"},         {Version(4, 0, 1), false, 5, "x", 4, "x"},
-        {Version(4, 0, 50), false, 3, "x", 3, "x"},        {Version(4, 0, 50), false, 4, "x", 1, "x"},
-        {Version(4, 0, 50), false, 5, "x", 4, "x"},        {Version(4, 0, 50), false, 0x85, "x", 4, "x"},
-        {Version(4, 0, 99), false, 3, "x", 3, "x"},        {Version(6, 0, 7), false, 9, "x", 9, "x"},
+        {Version(2, 0, 2), false, 0, "a", 1, "a"},      {Version(2, 0, 2), false, 2, "a", 2, "a"},
+        {Version(2, 0, 2), false, 5, "a", 4, "a"},      {Version(2, 0, 2), false, 3, "a", 0, "a"},
+        {Version(2, 0, 85), true, 3, "FaF", 2, "CFA"},  {Version(2, 0, 85), true, 1, "faf", 1, "CFA"},
+        {Version(2, 0, 85), false, 6, "faf", 1, "faf"}, {Version(2, 0, 102), true, 4, "Cfa", 4, "CFA"},
+        {Version(2, 0, 102), true, 0, "faf", 0, "faf"}, {Version(4, 0, 1), false, 3, "x", 2, "x"},
+        {Version(4, 0, 1), false, 4, "x", 4, "x"},      {Version(4, 0, 1), false, 5, "x", 4, "x"},
+        {Version(4, 0, 50), false, 3, "x", 3, "x"},     {Version(4, 0, 50), false, 4, "x", 1, "x"},
+        {Version(4, 0, 50), false, 5, "x", 4, "x"},     {Version(4, 0, 50), false, 0x85, "x", 4, "x"},
+        {Version(4, 0, 99), false, 3, "x", 3, "x"},     {Version(6, 0, 7), false, 9, "x", 9, "x"},
     };
     for (const TCas& c : cas) {
         SCOPED_TRACE(std::to_string(c.V.Majeur) + "." + std::to_string(c.V.Mineur) + "." +
