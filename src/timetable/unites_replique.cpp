@@ -2,8 +2,10 @@
 // constructor. Each theme of the model adds its installer here, one line. Installing again sets the same
 // routines.
 #include "timetable/base/vel_net_base.h"
+#include "timetable/parameters/executeurs_parametres.h"
 #include "timetable/reference/unites_reference.h"
 
 void InstallerUnitesReplique() {
+    InstallerUnitesParametres();
     InstallerUnitesReference();
 }
