@@ -6,6 +6,7 @@
 #include "foundation/object/abonnement.h"
 #include "i18n/dictionnaire.h"
 #include "timetable/base/chemin_modification.h"
+#include "timetable/parameters/parametres_base.h"
 
 // The subscriber through which the module receives the events of network base 0.
 class TAbonneGlobales : public TObjetAbonne {
@@ -57,6 +58,9 @@ TFicheGlobales::TFicheGlobales(QObject* Parent) : QObject(Parent) {
     FichierKrn.OnModifie = FichierKrn.OnNomFichier = [this](TFichier& f) {
         if (OnFichierKrnNomFichier) OnFichierKrnNomFichier(f);
     };
+
+    EffacerModificationParametres = [] { ParametresBase().SetModifie(false); };
+    MettreAJourSemainesPassees = [] { ParametresBase().MettreAJourSemainesPassees(); };
 
     abonne_ = std::make_unique<TAbonneGlobales>(*this);
     base_ = NetBaseZero();

@@ -13,7 +13,7 @@
 //
 // Events received (each answered True):
 //   the work session's modification state: when the session is not modified, EffacerModificationParametres
-//     runs (the base parameters' modified flag, installed by their unit); FichierKrn's Modifie takes the
+//     runs (by default the base parameters' modified flag is cleared); FichierKrn's Modifie takes the
 //     session's state;
 //   reading or writing progress: AfficherProgression(translation of "EcrGlobalesLectureDeLaBaseEnCours" or
 //     "EcrGlobalesEcritureDeLaBaseEnCours", index of the file among the base's files, number of files).
@@ -21,8 +21,8 @@
 // OnFichierKrnNomFichier, when assigned.
 //
 // SignalerModification: notes a change of the timetable data in the work session of network base 0.
-// TimerClotureAutoTimer, the weekly update: disables the timer, runs MettreAJourSemainesPassees (installed by
-// the base parameters' unit), then sets the interval to the time from Maintenant() until the next Monday at
+// TimerClotureAutoTimer, the weekly update: disables the timer, runs MettreAJourSemainesPassees (by default
+// the base parameters' own), then sets the interval to the time from Maintenant() until the next Monday at
 // 00:00 (the Monday of the week after the current one), plus one hour, and enables the timer.
 // TimerJournalTimer, TimerSauvegardeTimer: disable their timer.
 //

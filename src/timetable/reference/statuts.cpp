@@ -6,6 +6,7 @@
 
 #include "dataengines/xi/comparateurs_xi.h"
 #include "timetable/base/chemin_modification.h"
+#include "timetable/parameters/preferences.h"
 #include "timetable/reference/champs_reference.h"
 #include "timetable/reference/unite_reference.h"
 
@@ -15,7 +16,6 @@ using namespace reference;
 namespace {
 using U = TUniteReference<UniteStatuts>;
 
-std::int32_t gFAnciens = 0, gGAnciens = 0;
 TParametresStatuts gParametres;
 
 const TypeSemaines kSemainesParDefaut = DomaineSemaines(1, 41);
@@ -88,8 +88,8 @@ bool UniteStatuts::NetVersLigne(const void* Net, void* Ligne, uint32_t, TypeGenr
     if (TailleNet() < 72) {
         EcrireI32(Ligne, cs::D, LireI32(Net, 40));
         EcrireU8(Ligne, cs::Defaut, LireU8(Net, 44));
-        EcrireI32(Ligne, cs::F, gFAnciens);
-        EcrireI32(Ligne, cs::G, gGAnciens);
+        EcrireI32(Ligne, cs::F, StatutsPreferences().AnciennesValeurs[0]);
+        EcrireI32(Ligne, cs::G, StatutsPreferences().AnciennesValeurs[1]);
         return true;
     }
     EcrireI32(Ligne, cs::C, LireI32(Net, 40));
@@ -132,8 +132,7 @@ void InstallerUniteStatuts() {
 }
 
 void DefinirValeursStatutsPreferences(std::int32_t F, std::int32_t G) {
-    gFAnciens = F;
-    gGAnciens = G;
+    StatutsPreferences().AnciennesValeurs = {F, G};
 }
 
 void ReinitialiserStatuts() {
@@ -252,6 +251,10 @@ bool ChercherStatut(std::int32_t Numero) {
 
 const TParametresStatuts& ParametresStatuts() {
     return gParametres;
+}
+
+void AffecterParametresStatuts(const TParametresStatuts& Valeurs) {
+    gParametres = Valeurs;
 }
 
 bool DefinirStatutFenetre(bool Valeur, bool Local) {
