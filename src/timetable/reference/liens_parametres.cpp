@@ -26,7 +26,7 @@ void InstallerLiensParametresReference() {
         v.PremierePlaceFenetre = s.Places[1];
         v.DernierePlaceFenetre = s.Places[2];
         v.LongueurFenetre = s.Places[3];
-        v.Valeur0004 = s.Statut0004;
+        v.Valeur0004 = s.Statut0004;  // the block's reader fills it later in the block
         AffecterParametresStatuts(v);
         Normaliser(true);
     };

@@ -249,12 +249,16 @@ bool ChercherStatut(std::int32_t Numero) {
     return U::TrouverParNumero(static_cast<std::uint32_t>(Numero));
 }
 
+// 0x80030004 lives in the preferences block's record (StatutsPreferences), which its reader fills after
+// the other status parameters: one value for both.
 const TParametresStatuts& ParametresStatuts() {
+    gParametres.Valeur0004 = StatutsPreferences().Statut0004;
     return gParametres;
 }
 
 void AffecterParametresStatuts(const TParametresStatuts& Valeurs) {
     gParametres = Valeurs;
+    StatutsPreferences().Statut0004 = Valeurs.Valeur0004;
 }
 
 bool DefinirStatutFenetre(bool Valeur, bool Local) {
@@ -319,5 +323,5 @@ void NormaliserParametresStatut(bool AvecValeurs, std::int32_t P, std::int32_t H
         if (ecart / 2 < s.LongueurFenetre) s.LongueurFenetre = ecart / 2;
         if (s.LongueurFenetre < 1) s.LongueurFenetre = 1;
     }
-    if (!AvecValeurs) s.Valeur0004 = 29;
+    if (!AvecValeurs) s.Valeur0004 = StatutsPreferences().Statut0004 = 29;
 }

@@ -20,9 +20,10 @@
 //
 // Status parameters (process-wide): 0x80030000 flag of the window (Boolean), 0x80030001 first place,
 // 0x80030002 last place, 0x80030003 length in places (i32), 0x80030004 a byte value, 29 by default, whose
-// setting also sets the flag to (value != 0). Setters: unchanged value -> False, nothing pushed; request
-// data: the flag and 0x80030004 one byte; the places as the request's 32-bit parameter.
-// ExecuterRequeteStatuts is family 03's executor of server-pushed requests (requete_parametres.h).
+// setting also sets the flag to (value != 0); its value is the one the preferences block's record holds
+// (StatutsPreferences().Statut0004, which the block's reader fills). Setters: unchanged value -> False,
+// nothing pushed; request data: the flag and 0x80030004 one byte; the places as the request's 32-bit
+// parameter. ExecuterRequeteStatuts is family 03's executor of server-pushed requests (requete_parametres.h).
 // NormaliserParametresStatut(AvecValeurs, PlacesParJour, PlacesParHeure): the normalisation of the window.
 //
 // Main thread only.
