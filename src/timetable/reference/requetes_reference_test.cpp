@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "clientserver/data/net_base.h"
 #include "timetable/base/essai_chemin_test.h"
 #include "timetable/reference/calendriers.h"
 #include "timetable/reference/champs_reference.h"
@@ -160,6 +161,22 @@ TEST_F(RequetesReference, ACreateMakesTheRepliedNumberCurrentAndRefusalsSendNoth
     EXPECT_FALSE(DefinirLibelleSalle(9, "X"));
     EXPECT_FALSE(DefinirStatutFenetre(false));  // unchanged
     EXPECT_EQ(Requetes().size(), avant);
+}
+
+TEST_F(RequetesReference, CivilitiesSendTheirResetAfterEveryRead) {
+    auto* civilites = dynamic_cast<TNetCivilite*>(TableReplique(0));
+    ASSERT_NE(civilites, nullptr);
+    ASSERT_NE(civilites->Owner, nullptr);
+    // A whole-base stream being read: the other tables leave their reset out, the civilities do not.
+    civilites->Owner->AjouterEtat(EB_LectureFlux);
+    EXPECT_EQ(civilites->ApresLecture(), nullptr);
+    EXPECT_EQ(TableReplique(15)->ApresLecture(), nullptr);
+    civilites->Owner->RetirerEtat(EB_LectureFlux);
+    EXPECT_EQ(civilites->FaireApresChargementFichier(), nullptr);
+    std::vector<TypeCodeTraitement> codes;
+    for (const auto* r : Requetes())
+        codes.push_back(r->Requete);
+    EXPECT_EQ(codes, (std::vector<TypeCodeTraitement>{0x80060000, 0x80060000}));
 }
 
 }  // namespace
