@@ -1,6 +1,8 @@
 #include "timetable/global/registre.h"
 
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/magasin_reglages.h"
 
@@ -20,6 +22,16 @@ std::string Guillemets(std::string_view Texte) {
 bool TRegistre::EcrireMachine(std::string_view Chemin, std::string_view Nom, std::string_view Valeur) {
     Erreur = false;
     MessageErreur.clear();
+    // The key: the machine scope's folder, created when missing.
+    const std::filesystem::path dossier =
+        std::filesystem::path(plateforme::FichierReglages(EPorteeReglages::Machine)).parent_path();
+    std::error_code ec;
+    std::filesystem::create_directories(dossier, ec);
+    if (ec || !std::filesystem::is_directory(dossier, ec)) {
+        Erreur = true;
+        MessageErreur = "CreateKey failed for path " + Guillemets(Chemin);
+        return false;
+    }
     if (plateforme::EcrireTexteReglage(EPorteeReglages::Machine, Chemin, Nom, Valeur)) return true;
     Erreur = true;
     MessageErreur = "RegSetValueEx failed for path " + Guillemets(Chemin) + " key " + Guillemets(Nom);
@@ -30,6 +42,12 @@ std::string TRegistre::Lire(bool Machine, std::string_view Chemin, std::string_v
     Erreur = false;
     MessageErreur.clear();
     const EPorteeReglages portee = Machine ? EPorteeReglages::Machine : EPorteeReglages::Utilisateur;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(plateforme::FichierReglages(portee), ec)) {
+        Erreur = true;
+        MessageErreur = "OpenKey failed for path " + Guillemets(Chemin);
+        return {};
+    }
     if (!plateforme::ReglageExiste(portee, Chemin, Nom)) {
         Erreur = true;
         MessageErreur = "Key " + Guillemets(Nom) + " not found in path " + Guillemets(Chemin);

@@ -3,10 +3,12 @@
 // HKEY_CURRENT_USER).
 //
 // Every operation clears the error flag first; a failure sets it and stores the message, and never raises:
-//   EcrireMachine(Chemin, Nom, Valeur): writes a text value in the machine scope; a write the store refuses
-//     fails with 'RegSetValueEx failed for path "<Chemin>" key "<Nom>"'.
+//   EcrireMachine(Chemin, Nom, Valeur): writes a text value in the machine scope, its folder created when
+//     missing; a folder that cannot be had fails with 'CreateKey failed for path "<Chemin>"', a write the
+//     store refuses with 'RegSetValueEx failed for path "<Chemin>" key "<Nom>"'.
 //   LireMachine / LireUtilisateur(Chemin, Nom): the text value (at most 16383 bytes) of the machine or user
-//     scope; empty on failure: 'Key "<Nom>" not found in path "<Chemin>"' when the value is absent.
+//     scope; empty on failure: 'OpenKey failed for path "<Chemin>"' when the scope has no settings file,
+//     'Key "<Nom>" not found in path "<Chemin>"' when the value is absent.
 //   EcrireSession(Nom, Valeur) / LireSession(Nom): under the application key followed by "Session"; the
 //     read takes the machine value, or when it is empty the user's, and is empty when the last read failed.
 //   LireNombreBasesMemorisees(Defaut): "NombreBasesMemorisees" of the session values; absent (or not a

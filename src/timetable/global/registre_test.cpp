@@ -67,7 +67,12 @@ TEST_F(Registre, ANewInstallationRemembersFiveBases) {
 }
 
 TEST_F(Registre, FailuresSetTheFlagAndMessageAndReadEmpty) {
-    TRegistre& r = CreerRegistreApplication(version_, 10);
+    TRegistre r;
+    r.CleApplication = CleApplicationDeVersion(version_);
+    EXPECT_EQ(r.LireMachine("Software\\Ombrelys\\Rien", "Valeur"), "");  // no settings file yet
+    EXPECT_TRUE(r.Erreur);
+    EXPECT_EQ(r.MessageErreur, "OpenKey failed for path \"Software\\Ombrelys\\Rien\"");
+    r.LireNombreBasesMemorisees(10);  // writes the machine scope's file
     EXPECT_EQ(r.LireMachine("Software\\Ombrelys\\Rien", "Valeur"), "");
     EXPECT_TRUE(r.Erreur);
     EXPECT_EQ(r.MessageErreur, "Key \"Valeur\" not found in path \"Software\\Ombrelys\\Rien\"");
@@ -81,12 +86,17 @@ TEST_F(Registre, FailuresSetTheFlagAndMessageAndReadEmpty) {
     ASSERT_TRUE(plateforme::EcrireTexteReglage(EPorteeReglages::Utilisateur, kSession, "Langue", "fr"));
     EXPECT_EQ(r.LireSession("Langue"), "fr");
     EXPECT_FALSE(r.Erreur);
-    // A machine scope that cannot be written: a file where its folder should be.
+    // A machine scope whose file cannot be written: a folder in its place.
     fs::remove_all(racine_ / "machine");
-    std::ofstream(racine_ / "machine") << "x";
+    fs::create_directories(racine_ / "machine" / "Reglages.ini");
     EXPECT_FALSE(r.EcrireMachine("Software\\Ombrelys\\X", "V", "2"));
     EXPECT_TRUE(r.Erreur);
     EXPECT_EQ(r.MessageErreur, "RegSetValueEx failed for path \"Software\\Ombrelys\\X\" key \"V\"");
+    // A machine scope without a folder: a file where its folder should be.
+    fs::remove_all(racine_ / "machine");
+    std::ofstream(racine_ / "machine") << "x";
+    EXPECT_FALSE(r.EcrireMachine("Software\\Ombrelys\\X", "V", "2"));
+    EXPECT_EQ(r.MessageErreur, "CreateKey failed for path \"Software\\Ombrelys\\X\"");
 }
 
 }  // namespace
