@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "clientserver/dataclient/fiche_net_client.h"
 #include "clientserver/userbase/base_utilisateurs.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
 #include "dataengines/xi/xi.h"
@@ -179,6 +180,15 @@ void AutorisationsUtilisateurConnecte(TBaseUtilisateurs& Base, std::string_view 
 void DefinirContexteAutorisations(TBaseUtilisateurs* Base, std::function<std::string()> CodeConnecte) {
     Contexte().Base = Base;
     Contexte().CodeConnecte = std::move(CodeConnecte);
+}
+
+void BrancherAutorisations(TFicheNetClient& Fiche) {
+    DefinirContexteAutorisations(&Fiche.BaseUtilisateurs(),
+                                 [&Fiche] { return Fiche.CodeUtilisateurConnecte(); });
+}
+
+void DebrancherAutorisations() {
+    DefinirContexteAutorisations(nullptr, {});
 }
 
 void AutorisationsUtilisateurConnecte(TypeBooleensAutorisations& Booleens) {

@@ -24,8 +24,9 @@
 //     user of that code: AutorisationsUtilisateurSurServeur for that user; an unknown code: the consultation
 //     mask. The current user row is kept.
 // The process-wide context (DefinirContexteAutorisations: the user base and the source of the logged-in
-// user code, registered by the client data module) serves AutorisationsUtilisateurConnecte() and the ten
-// single-right queries; without a base they answer as when no one is logged in.
+// user code) serves AutorisationsUtilisateurConnecte() and the ten single-right queries; without a base they
+// answer as when no one is logged in. BrancherAutorisations(Fiche) makes it the client data module's user
+// base and logged-in code (the module must outlive it, or DebrancherAutorisations runs first).
 //
 // Main thread only.
 #pragma once
@@ -37,6 +38,7 @@
 #include <string_view>
 
 class TBaseUtilisateurs;
+class TFicheNetClient;
 
 using TypeEnsembleAutorisations = std::array<std::uint8_t, 32>;
 inline constexpr int kNombreBooleensAutorisations = 42;
@@ -66,6 +68,8 @@ void AutorisationsUtilisateurConnecte(TBaseUtilisateurs& Base, std::string_view 
 
 void DefinirContexteAutorisations(TBaseUtilisateurs* Base, std::function<std::string()> CodeConnecte);
 void AutorisationsUtilisateurConnecte(TypeBooleensAutorisations& Booleens);
+void BrancherAutorisations(TFicheNetClient& Fiche);
+void DebrancherAutorisations();
 
 // Booleans 12, 15, 18, 20, 21, 23, 27, 29, 32 and 40 of AutorisationsUtilisateurConnecte().
 bool AutorisationCreerMatieres();

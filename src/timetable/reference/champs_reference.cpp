@@ -5,6 +5,7 @@
 
 #include "clientserver/data/net_base.h"
 #include "foundation/serialization/codage_fixe.h"
+#include "foundation/system/domaine_hebdomadaire.h"
 #include "timetable/base/tables_replique.h"
 
 namespace reference {
@@ -86,10 +87,10 @@ std::int32_t EnregistrementVersNumero(std::int32_t Indice, std::uint32_t Enregis
 }
 
 TypeSemaines DomaineSemaines(int Premiere, int Derniere) {
-    TypeSemaines d{};
-    for (int s = std::max(Premiere, 0); s <= std::min(Derniere, 55); ++s)
-        d[static_cast<std::size_t>(s / 8)] |= static_cast<std::uint8_t>(1u << (s % 8));
-    return d;
+    TypeDomaineHebdomadaire d;
+    for (int s = std::max(Premiere, 0); s <= std::min(Derniere, TypeDomaineHebdomadaire::NombreBits - 1); ++s)
+        d.Inclure(s);
+    return d.Octets;
 }
 
 }  // namespace reference

@@ -15,8 +15,8 @@
 // base 0 declared at that table number (NumerosTables), keeping its current row; False (and 0) when the base,
 // the table or the row is missing, and for number or record 0.
 //
-// DomaineSemaines(Premiere, Derniere): the 7-byte week set holding weeks Premiere to Derniere (bit n of
-// byte n div 8 at bit n mod 8 for week n).
+// DomaineSemaines(Premiere, Derniere): the bytes of the week set (TypeDomaineHebdomadaire) holding weeks
+// Premiere to Derniere.
 //
 // Main thread only.
 #pragma once

@@ -68,8 +68,8 @@ TEST_F(JoursFeries, EstJourFerieOnTheLastDayAndNotTheNext) {
         double Date;
         bool Ferie;
     };
-    for (const TCas& c : {TCas{99, false}, TCas{100, true}, TCas{101, true}, TCas{102, true}, TCas{103, false},
-                          TCas{110, true}, TCas{111, false}})
+    for (const TCas& c : {TCas{99, false}, TCas{100, true}, TCas{101, true}, TCas{102, true},
+                          TCas{103, false}, TCas{110, true}, TCas{111, false}})
         EXPECT_EQ(EstJourFerie(c.Date), c.Ferie) << c.Date;
     EXPECT_EQ(XiNumeroCourant(UniteJoursFeries::Table), 2u);  // kept
 }

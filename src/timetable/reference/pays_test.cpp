@@ -36,11 +36,15 @@ class Pays : public TEssaiReference {
 };
 
 TEST_F(Pays, RecordsRoundTripAndNamesAreUnique) {
-    const Octets fr = NetPays("FR", "France", "R\xE9publique fran\xE7" "aise");
+    const Octets fr = NetPays("FR", "France",
+                              "R\xE9publique fran\xE7"
+                              "aise");
     ASSERT_EQ(fr.size(), 66u);
     const std::uint32_t france = Inserer<UnitePays>(66, fr);
     ASSERT_NE(france, 0u);
-    EXPECT_EQ(LireChaine(UnitePays::Table, champs_pays::Nom2, 30), "R\xE9publique fran\xE7" "aise");
+    EXPECT_EQ(LireChaine(UnitePays::Table, champs_pays::Nom2, 30),
+              "R\xE9publique fran\xE7"
+              "aise");
     Octets retour(66, 0xEE);
     ASSERT_TRUE(UnitePays::LigneVersNet(UnitePays::Table, retour.data(), 0, GM_Modification));
     EXPECT_EQ(retour, fr);
@@ -61,8 +65,8 @@ TEST_F(Pays, RecordsRoundTripAndNamesAreUnique) {
     const Octets mad = Chaine("Admission directe", 61);
     ASSERT_NE(Inserer<UniteModalitesAdmission>(61, mad), 0u);
     Octets retourMad(61, 0xEE);
-    ASSERT_TRUE(
-        UniteModalitesAdmission::LigneVersNet(UniteModalitesAdmission::Table, retourMad.data(), 0, GM_Modification));
+    ASSERT_TRUE(UniteModalitesAdmission::LigneVersNet(UniteModalitesAdmission::Table, retourMad.data(), 0,
+                                                      GM_Modification));
     EXPECT_EQ(retourMad, mad);
 
     // Numbers from record numbers, the current row kept.

@@ -6,6 +6,7 @@
 
 #include "dataengines/xi/comparateurs_xi.h"
 #include "timetable/base/chemin_modification.h"
+#include "timetable/parameters/preferences.h"
 #include "timetable/reference/champs_reference.h"
 #include "timetable/reference/unite_reference.h"
 
@@ -15,7 +16,6 @@ using namespace reference;
 namespace {
 using U = TUniteReference<UniteStatuts>;
 
-std::int32_t gFAnciens = 0, gGAnciens = 0;
 TParametresStatuts gParametres;
 
 const TypeSemaines kSemainesParDefaut = DomaineSemaines(1, 41);
@@ -88,8 +88,8 @@ bool UniteStatuts::NetVersLigne(const void* Net, void* Ligne, uint32_t, TypeGenr
     if (TailleNet() < 72) {
         EcrireI32(Ligne, cs::D, LireI32(Net, 40));
         EcrireU8(Ligne, cs::Defaut, LireU8(Net, 44));
-        EcrireI32(Ligne, cs::F, gFAnciens);
-        EcrireI32(Ligne, cs::G, gGAnciens);
+        EcrireI32(Ligne, cs::F, StatutsPreferences().AnciennesValeurs[0]);
+        EcrireI32(Ligne, cs::G, StatutsPreferences().AnciennesValeurs[1]);
         return true;
     }
     EcrireI32(Ligne, cs::C, LireI32(Net, 40));
@@ -132,8 +132,7 @@ void InstallerUniteStatuts() {
 }
 
 void DefinirValeursStatutsPreferences(std::int32_t F, std::int32_t G) {
-    gFAnciens = F;
-    gGAnciens = G;
+    StatutsPreferences().AnciennesValeurs = {F, G};
 }
 
 void ReinitialiserStatuts() {
@@ -250,8 +249,16 @@ bool ChercherStatut(std::int32_t Numero) {
     return U::TrouverParNumero(static_cast<std::uint32_t>(Numero));
 }
 
+// 0x80030004 lives in the preferences block's record (StatutsPreferences), which its reader fills after
+// the other status parameters: one value for both.
 const TParametresStatuts& ParametresStatuts() {
+    gParametres.Valeur0004 = StatutsPreferences().Statut0004;
     return gParametres;
+}
+
+void AffecterParametresStatuts(const TParametresStatuts& Valeurs) {
+    gParametres = Valeurs;
+    StatutsPreferences().Statut0004 = Valeurs.Valeur0004;
 }
 
 bool DefinirStatutFenetre(bool Valeur, bool Local) {
@@ -316,5 +323,5 @@ void NormaliserParametresStatut(bool AvecValeurs, std::int32_t P, std::int32_t H
         if (ecart / 2 < s.LongueurFenetre) s.LongueurFenetre = ecart / 2;
         if (s.LongueurFenetre < 1) s.LongueurFenetre = 1;
     }
-    if (!AvecValeurs) s.Valeur0004 = 29;
+    if (!AvecValeurs) s.Valeur0004 = StatutsPreferences().Statut0004 = 29;
 }

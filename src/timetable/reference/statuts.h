@@ -6,8 +6,8 @@
 //
 // Network record by base version: before 3.1.6 48 bytes and before 5.0.3 68 bytes, both: name (31), A at
 // 32, B at 36, D at 40, default flag at 44 (reading: C 0, E 3500, F and G the values the base's preferences
-// block carried, DefinirValeursStatutsPreferences, the weeks 1 to 41); from 5.0.3 72 bytes: name, A at 32,
-// B 36, C 40, D 44, flag 48, E 52, F 56, G 60, the week set at 64 (an empty stored set reads as 1 to 41).
+// block carried, StatutsPreferences().AnciennesValeurs, the weeks 1 to 41); from 5.0.3 72 bytes: name, A at
+// 32, B 36, C 40, D 44, flag 48, E 52, F 56, G 60, the week set at 64 (an empty stored set reads as 1 to 41).
 //
 // Operations: ReinitialiserStatuts (0x80250000; local: the six default statuses, then, when none carries
 // the default flag, the one whose ratio x 10000 is closest to 4887 becomes the default); CreerStatut
@@ -20,9 +20,10 @@
 //
 // Status parameters (process-wide): 0x80030000 flag of the window (Boolean), 0x80030001 first place,
 // 0x80030002 last place, 0x80030003 length in places (i32), 0x80030004 a byte value, 29 by default, whose
-// setting also sets the flag to (value != 0). Setters: unchanged value -> False, nothing pushed; request
-// data: the flag and 0x80030004 one byte; the places as the request's 32-bit parameter.
-// ExecuterRequeteStatuts is family 03's executor of server-pushed requests (requete_parametres.h).
+// setting also sets the flag to (value != 0); its value is the one the preferences block's record holds
+// (StatutsPreferences().Statut0004, which the block's reader fills). Setters: unchanged value -> False,
+// nothing pushed; request data: the flag and 0x80030004 one byte; the places as the request's 32-bit
+// parameter. ExecuterRequeteStatuts is family 03's executor of server-pushed requests (requete_parametres.h).
 // NormaliserParametresStatut(AvecValeurs, PlacesParJour, PlacesParHeure): the normalisation of the window.
 //
 // Main thread only.
@@ -69,7 +70,8 @@ struct UniteStatuts {
 
 void InstallerUniteStatuts();
 
-// F and G given to the statuses of a base older than 5.0.3 (set by the preferences block's reader).
+// F and G given to the statuses of a base older than 5.0.3: the values its preferences block carried
+// (StatutsPreferences().AnciennesValeurs, parameters/preferences.h); this sets them.
 void DefinirValeursStatutsPreferences(std::int32_t F, std::int32_t G);
 
 void ReinitialiserStatuts();
@@ -92,6 +94,8 @@ struct TParametresStatuts {
     std::uint8_t Valeur0004 = 29;
 };
 const TParametresStatuts& ParametresStatuts();
+// All of them at once, as the preferences block carries them (no change path).
+void AffecterParametresStatuts(const TParametresStatuts& Valeurs);
 
 bool DefinirStatutFenetre(bool Valeur, bool Local = false);
 bool DefinirPremierePlaceFenetre(std::int32_t Valeur, bool Local = false);

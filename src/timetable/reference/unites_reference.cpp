@@ -5,6 +5,7 @@
 #include "timetable/reference/familles.h"
 #include "timetable/reference/jours_feries.h"
 #include "timetable/reference/libelles.h"
+#include "timetable/reference/liens_parametres.h"
 #include "timetable/reference/pays.h"
 #include "timetable/reference/statuts.h"
 
@@ -16,4 +17,5 @@ void InstallerUnitesReference() {
     InstallerUnitesFamilles();
     InstallerUniteStatuts();
     InstallerUnitesLibelles();
+    InstallerLiensParametresReference();
 }
