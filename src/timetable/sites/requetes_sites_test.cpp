@@ -211,3 +211,26 @@ TEST_F(Requetes, ResourceOperationsSendTheirRecords) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Requetes, ResetsAndDeleteAllSendTheirBareCodes) {
+    ObtenirSites().ReinitialiserSites();
+    ObtenirSites().ReinitialiserTrajets();
+    ReinitialiserRessources();
+    ASSERT_TRUE(ObtenirSites().SupprimerTousSites());
+    ASSERT_TRUE(ObtenirSites().SupprimerTousTrajets());
+    const TypeCodeTraitement attendus[] = {
+        kReinitialiserSites, kReinitialiserTrajets, kReinitialiserRessources, kSupprimerTousSites,
+        kReinitialiserSites, kSupprimerTousTrajets, kReinitialiserTrajets};
+    const auto r = essai_chemin::TEssaiChemin::Requetes();
+    ASSERT_EQ(r.size(), std::size(attendus));
+    for (std::size_t i = 0; i < r.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r[i]->Requete, attendus[i]);
+        EXPECT_TRUE(r[i]->Donnees.empty());
+    }
+    EXPECT_EQ(XiNombreArticles(USite::Table), 2u);  // nothing changed locally
+}
+
+}  // namespace
