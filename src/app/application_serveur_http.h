@@ -70,7 +70,6 @@ class TApplicationServeurHttp : public TApplicationZRBase {
     void DefinirIdentiteService() override;
     void Initialiser() override;
     void Finaliser() override;
-    std::unique_ptr<TObject> CreerBase() override { return nullptr; }
 
     // The data client's view of the connection; until the data client is part of the program, none.
     virtual TConnexionProfil LireConnexionProfil() { return {}; }

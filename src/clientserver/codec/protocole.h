@@ -176,7 +176,7 @@ inline constexpr std::uint32_t kTailleProfilServeur = 664;
 inline constexpr std::uint32_t kPositionAdresseProfilServeur = 356;
 
 // The replica.
-inline constexpr int kNombreTablesReplique = 42;
+inline constexpr int kNombreTablesRepliqueProtocole = 42;
 inline constexpr int kNumeroTablePublication = 38;
 
 // The generator of the password holders (TGraineFibonacci): the seed words of A then B, the table length and

@@ -4,10 +4,12 @@
 #include <cctype>
 #include <utility>
 
+#include "clientserver/dataclient/ordre_modification.h"
 #include "foundation/serialization/codage_fixe.h"
 
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/unite_table.h"
+#include "timetable/base/vel_ouver.h"
 #include "timetable/parameters/controle_base_parametres.h"
 
 TV_DEFINIR_CLASSE(TVelNetControleBase, TNetControleBase)
@@ -32,13 +34,10 @@ void DeclarerToutes(std::integer_sequence<int32_t, I...>) {
 }
 
 template <int32_t... I>
-void CreerToutes(std::integer_sequence<int32_t, I...>) {
-    (Appeler<I>(&TRoutinesTable::Creer, &TUniteTable<Unite<I>>::Creer), ...);
-}
-
-template <int32_t... I>
-void LibererToutes(std::integer_sequence<int32_t, I...>) {
-    (Appeler<I>(&TRoutinesTable::Liberer, &TUniteTable<Unite<I>>::Liberer), ...);
+std::array<TRoutinesTable, kNombreTablesReplique> RoutinesRepli(std::integer_sequence<int32_t, I...>) {
+    return {TRoutinesTable{&TUniteTable<Unite<I>>::Declarer, &TUniteTable<Unite<I>>::Creer,
+                           &TUniteTable<Unite<I>>::Liberer, &TUniteTable<Unite<I>>::SauverCurseur,
+                           &TUniteTable<Unite<I>>::RestaurerCurseur}...};
 }
 
 std::unique_ptr<TNetControleBase> CreerControle(TNetBase* Owner, TClasseFormatter Classe) {
@@ -52,10 +51,27 @@ std::array<TRoutinesTable, kNombreTablesReplique>& RoutinesTables() {
     return routines;
 }
 
+TRoutinesTable RoutinesEffectives(int32_t Indice) {
+    static const std::array<TRoutinesTable, kNombreTablesReplique> repli =
+        RoutinesRepli(std::make_integer_sequence<int32_t, kNombreTablesReplique>{});
+    const auto i = static_cast<size_t>(Indice);
+    TRoutinesTable r = RoutinesTables().at(i);
+    const TRoutinesTable& d = repli[i];
+    for (void (*TRoutinesTable::*slot)() :
+         {&TRoutinesTable::Declarer, &TRoutinesTable::Creer, &TRoutinesTable::Liberer,
+          &TRoutinesTable::SauverCurseur, &TRoutinesTable::RestaurerCurseur})
+        if (r.*slot == nullptr) r.*slot = d.*slot;
+    return r;
+}
+
 TVelNetBase::TVelNetBase(TClasseFormatter ClasseFormatter_, uint8_t Options_)
     : TNetBase(ClasseFormatter_, Options_, &CreerControle) {
     InitialiserModuleReplique();
     InstallerUnitesReplique();
+}
+
+TVelNetBase::~TVelNetBase() {
+    if (NetBaseZero() == this) LibererTables();
 }
 
 void InitialiserModuleReplique() {
@@ -93,7 +109,7 @@ bool TVelOldFormatter::PeutEcrire(TNetFichier* Fichier) {
 TErreur* TVelOldFormatter::LireEnteteFichier() {
     if (auto* p = dynamic_cast<TNetFichierParametres*>(Fichier))
         if (TErreur* e = p->LireParametres(this, 2147483647)) return e;
-    CreerTablesReplique();
+    if (!BaseChargee()) CreerTables();
     return nullptr;
 }
 
@@ -144,9 +160,15 @@ const std::vector<int32_t>* CoursRequeteServeur() {
 }
 
 void CreerTablesReplique() {
-    CreerToutes(std::make_integer_sequence<int32_t, kNombreTablesReplique>{});
+    CreerTables();
 }
 
 void LibererTablesReplique() {
-    LibererToutes(std::make_integer_sequence<int32_t, kNombreTablesReplique>{});
+    LibererTables();
+}
+
+std::unique_ptr<TVelNetBase> CreerBaseReplique() {
+    auto base = std::make_unique<TVelNetBase>();
+    DefinirNetBaseZero(base.get());
+    return base;
 }

@@ -20,9 +20,14 @@
 //
 // TVelOldFormatter: the formatter of the ".SMP" control file (any case; registered after the network
 // layer's own by InitialiserModuleReplique, which TVelNetBase's constructor runs). It writes only control
-// files; reading starts with the parameters section, then creates the replica's tables empty.
+// files; reading starts with the parameters section, then, when no base is loaded (BaseChargee), creates the
+// replica's tables empty (CreerTables).
 //
-// CreerTablesReplique / LibererTablesReplique create (empty) and release the Xi tables of every unit.
+// CreerTablesReplique / LibererTablesReplique: CreerTables / LibererTables (vel_ouver.h), the sweeps in the
+// replica's creation order.
+//
+// CreerBaseReplique: a TVelNetBase with the binary formatter, the default work session and the ".SMP" control
+// file, made network base 0 (its destructor unregisters it).
 //
 // Main thread only.
 #pragma once
@@ -66,6 +71,8 @@ void InitialiserModuleReplique();
 class TVelNetBase : public TNetBase {
     TV_DECLARER_CLASSE(TVelNetBase)
     explicit TVelNetBase(TClasseFormatter ClasseFormatter_ = nullptr, uint8_t Options_ = 0);
+    // Network base 0 takes the replica's tables with it (LibererTables).
+    ~TVelNetBase() override;
 
     void DeclarerDonnees(const TypeVersion& V) override;
     void VersionDuLogiciel(TypeVersion& V) override;
@@ -83,6 +90,9 @@ struct TRoutinesTable {
     void (*RestaurerCurseur)() = nullptr;
 };
 std::array<TRoutinesTable, kNombreTablesReplique>& RoutinesTables();
+// The routines that table Indice (0..41) runs: its installed ones, each slot left nullptr replaced by its
+// stand-in's.
+TRoutinesTable RoutinesEffectives(int32_t Indice);
 
 // Installs the routines of every table unit built (unites_replique.cpp); run by
 // TVelNetBase's constructor.
@@ -100,3 +110,5 @@ const std::vector<int32_t>* CoursRequeteServeur();
 
 void CreerTablesReplique();
 void LibererTablesReplique();
+
+std::unique_ptr<TVelNetBase> CreerBaseReplique();

@@ -119,7 +119,7 @@ TEST_F(VelNetBase, InstalledRoutinesReplaceTheStandIn) {
     CreerTablesReplique();
     LibererTablesReplique();
     EXPECT_EQ(creations, 1);
-    EXPECT_EQ(liberations, 1);
+    EXPECT_EQ(liberations, 2);                          // creating frees first
     EXPECT_EQ((TLigneBrute<38, 560>::Table), nullptr);  // the stand-in was passed over
 }
 
