@@ -3,6 +3,8 @@
 #include <cmath>
 #include <random>
 
+#include "clientserver/dataclient/ks_client_donnees.h"
+#include "clientserver/dataclient/ordre_modification.h"
 #include "timetable/global/autorisations.h"
 #include "timetable/parameters/parametres_base.h"
 #include "timetable/parameters/variables_parametres.h"
@@ -117,7 +119,9 @@ std::string TexteCiviliteRessources(std::uint32_t Civilite) {
 
 std::string CodeUtilisateurConnecteRessources() {
     const auto& f = ServicesRessources().CodeUtilisateurConnecte;
-    return f ? f() : std::string();
+    if (f) return f();
+    const TKsClientDonnees* client = ClientRequetes();
+    return client != nullptr ? client->CodeUtilisateurIdentifie() : std::string();
 }
 
 bool DrapeauBaseRessources(std::uint32_t Code) {

@@ -41,7 +41,8 @@ enum class TypeMotDePasseNouvelEnseignant : std::uint8_t { Nom, Aucun, Aleatoire
 struct TServicesRessources {
     // Unset: the connected user's rights (AutorisationsUtilisateurConnecte).
     std::function<bool(std::int32_t Droit)> AutorisationConnectee;
-    // The connected user's 3-character code. Unset: empty.
+    // The connected user's 3-character code. Unset: the code the data client identified with (empty
+    // without one).
     std::function<std::string()> CodeUtilisateurConnecte;
     // A base flag / parameter by its code. Unset: the base parameters' (0x80010e00 OptionCFA, 0x80010401
     // AjoutSemainesRessources, 0x80010500 / 0x80010600 the head-count bytes, the Int32 codes by value).

@@ -234,3 +234,15 @@ TEST_F(Requetes, ResetsAndDeleteAllSendTheirBareCodes) {
 }
 
 }  // namespace
+
+namespace {
+
+// In local mode a resource created here carries the code of the user the data client identified with.
+TEST_F(Requetes, ALocalCreationCarriesTheConnectedUsersCode) {
+    ModeLocal(true);
+    ASSERT_TRUE(CreerRessource(GR_Groupe, "G", "G", {}, 0, 0, 0));
+    EXPECT_EQ(URessource::Ligne()->CodeUtilisateur.Texte(), "KXF");
+    EXPECT_TRUE(essai_chemin::TEssaiChemin::Requetes().empty());
+}
+
+}  // namespace
