@@ -1,13 +1,13 @@
 // Subjects, their relations and the subjects of resources: creations in both modes (rights, reserved names,
 // the relation with itself, counters), the records by hand both ways, the old and current relation records,
 // the resource subject's kinds.
-#include "timetable/curricula/essai_curricula_test.h"
-
 #include "timetable/curricula/vel_matiere.h"
 #include "timetable/curricula/vel_relation_matieres.h"
 #include "timetable/curricula/vel_relation_ressource_matiere.h"
 
 #include <gtest/gtest.h>
+
+#include "timetable/curricula/essai_curricula_test.h"
 
 using namespace essai_curricula;
 using curricula::LireTexteCourt;
