@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "timetable/base/requete_parametres.h"
+#include "timetable/base/vel_ouver.h"
+#include "timetable/parameters/grille.h"
 
 bool ExecuterRequeteParametresBase(std::uint32_t Code, std::uint32_t Parametre, std::uint32_t Taille,
                                    const std::uint8_t* Donnees);
@@ -23,4 +25,5 @@ void InstallerExecuteursParametres() {
 void InstallerUnitesParametres() {
     InstallerUnitePonderations();
     InstallerExecuteursParametres();
+    DefinirLecturePlacesParSemaine(&PlacesParSemaine);
 }

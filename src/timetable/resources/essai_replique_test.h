@@ -37,6 +37,7 @@ class TBaseEssai : public ::testing::Test {
         CreerTablesReplique();
         CompteursTables().fill(0);
         ServicesRessources() = TServicesRessources{};
+        ServicesRessources().MotDePasseNouvelEnseignant = TypeMotDePasseNouvelEnseignant::Nom;
         ServicesSites() = TServicesSites{};
         ObtenirSites().InitialiserParametres();
         DefinirSourceModeModifications([] { return false; });

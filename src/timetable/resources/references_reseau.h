@@ -17,6 +17,8 @@
 
 #include <cstdint>
 
+#include "clientserver/data/custom_net_donnee.h"
+
 class TNetXi;
 
 // The network table of table index Indice in network base 0, nullptr when none.
@@ -26,8 +28,6 @@ std::uint32_t EnregistrementDeReference(std::int32_t Indice, std::uint32_t Numer
 std::uint32_t ReferenceDEnregistrement(std::int32_t Indice, std::uint32_t Enregistrement);
 
 void SignalerReferenceInconnue();
-
-#include "clientserver/data/custom_net_donnee.h"
 
 // NoterModificationTable for the table of index Indice, when network base 0 declared it (nothing before a
 // base is open).

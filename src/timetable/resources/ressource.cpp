@@ -112,10 +112,7 @@ void URessource::Liberer() {
 }
 
 void URessource::Declarer() {
-    NumerosTables()[IndiceTable] =
-        DeclarerNetXi(nullptr, &Table, TailleNet, kTablesReplique[IndiceTable].Tag, &NetVersLigne,
-                      &LigneVersNet, &ApresChargement, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                      &TrouverParNumero, nullptr, nullptr);
+    RRessource::Declarer();
 }
 
 bool URessource::TrouverParNumero(std::uint32_t Numero) {
@@ -123,9 +120,7 @@ bool URessource::TrouverParNumero(std::uint32_t Numero) {
 }
 
 bool URessource::ApresChargement() {
-    const TNetBase* base = NetBaseZero();
-    if (base != nullptr && (base->AEtat(EB_Fusion) || base->AEtat(EB_LectureFlux))) return false;
-    ReinitialiserRessources();
+    if (RRessource::ReinitialisationPermise()) ReinitialiserRessources();
     return false;
 }
 

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "foundation/containers/ensemble.h"
 #include "foundation/serialization/codage_fixe.h"
+#include "platform/magasin_reglages.h"
 #include "timetable/reference/statuts.h"
 #include "timetable/resources/essai_replique_test.h"
 #include "timetable/resources/operations_ressources.h"
@@ -555,6 +558,28 @@ TEST_F(Ressources, AnUnknownStatusTakesTheStatusNearestTheRatioInTheStatusesTabl
     EXPECT_EQ(StatutParDefaut(), defaut);
     ASSERT_TRUE(ChoisirStatutParRatio(4887));
     EXPECT_EQ(lu, StatutParDefaut());
+}
+
+}  // namespace
+
+namespace {
+
+// Unless the program set it, the password rule of a new teacher comes from the machine settings.
+TEST_F(Ressources, TheNewTeachersPasswordRuleComesFromTheSettingsStore) {
+    const std::filesystem::path dossier = std::filesystem::temp_directory_path() / "reglages_ressources";
+    std::filesystem::remove_all(dossier);
+    std::filesystem::create_directories(dossier);
+    ::setenv(plateforme::kVariableReglagesMachine, dossier.c_str(), 1);
+    ServicesRessources().MotDePasseNouvelEnseignant.reset();
+    EXPECT_EQ(MotDePasseInitialEnseignant("Martin"), "Martin");  // no value: the name
+    ASSERT_TRUE(plateforme::EcrireTexteReglage(plateforme::EPorteeReglages::Machine, kCleReglagesRessources,
+                                               kReglageMotDePasseNouvelEnseignant, "aucun"));
+    ASSERT_TRUE(CreerRessource(GR_Enseignant, "Martin", {}, {}, 0, 0, 0));
+    EXPECT_TRUE(URessource::Ligne()->MotDePasse.EstVide());
+    DefinirMotDePasseNouvelEnseignant("nom");  // the program's choice wins over the store
+    EXPECT_EQ(MotDePasseInitialEnseignant("Durand"), "Durand");
+    ::unsetenv(plateforme::kVariableReglagesMachine);
+    std::filesystem::remove_all(dossier);
 }
 
 }  // namespace

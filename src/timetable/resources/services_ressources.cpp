@@ -3,6 +3,9 @@
 #include <cmath>
 #include <random>
 
+#include "clientserver/dataclient/ks_client_donnees.h"
+#include "clientserver/dataclient/ordre_modification.h"
+#include "platform/magasin_reglages.h"
 #include "timetable/global/autorisations.h"
 #include "timetable/parameters/parametres_base.h"
 #include "timetable/parameters/variables_parametres.h"
@@ -16,19 +19,25 @@ TServicesRessources& ServicesRessources() {
     return Services;
 }
 
+TypeMotDePasseNouvelEnseignant MotDePasseNouvelEnseignantDeTexte(const std::string& Valeur) {
+    if (Valeur == "aucun") return TypeMotDePasseNouvelEnseignant::Aucun;
+    if (Valeur == "aleatoire") return TypeMotDePasseNouvelEnseignant::Aleatoire;
+    return TypeMotDePasseNouvelEnseignant::Nom;
+}
+
 void DefinirMotDePasseNouvelEnseignant(const std::string& Valeur) {
-    TypeMotDePasseNouvelEnseignant& m = ServicesRessources().MotDePasseNouvelEnseignant;
-    if (Valeur == "nom") {
-        m = TypeMotDePasseNouvelEnseignant::Nom;
-    } else if (Valeur == "aucun") {
-        m = TypeMotDePasseNouvelEnseignant::Aucun;
-    } else if (Valeur == "aleatoire") {
-        m = TypeMotDePasseNouvelEnseignant::Aleatoire;
-    }
+    ServicesRessources().MotDePasseNouvelEnseignant = MotDePasseNouvelEnseignantDeTexte(Valeur);
 }
 
 std::string MotDePasseInitialEnseignant(const std::string& Nom) {
-    switch (ServicesRessources().MotDePasseNouvelEnseignant) {
+    const std::optional<TypeMotDePasseNouvelEnseignant>& defini =
+        ServicesRessources().MotDePasseNouvelEnseignant;
+    const TypeMotDePasseNouvelEnseignant mode =
+        defini ? *defini
+               : MotDePasseNouvelEnseignantDeTexte(plateforme::LireTexteReglage(
+                     plateforme::EPorteeReglages::Machine, kCleReglagesRessources,
+                     kReglageMotDePasseNouvelEnseignant, "nom"));
+    switch (mode) {
         case TypeMotDePasseNouvelEnseignant::Nom:
             return Nom;
         case TypeMotDePasseNouvelEnseignant::Aucun:
@@ -117,7 +126,9 @@ std::string TexteCiviliteRessources(std::uint32_t Civilite) {
 
 std::string CodeUtilisateurConnecteRessources() {
     const auto& f = ServicesRessources().CodeUtilisateurConnecte;
-    return f ? f() : std::string();
+    if (f) return f();
+    const TKsClientDonnees* client = ClientRequetes();
+    return client != nullptr ? client->CodeUtilisateurIdentifie() : std::string();
 }
 
 bool DrapeauBaseRessources(std::uint32_t Code) {

@@ -5,14 +5,17 @@
 // Rights of the connected user (user rights, by the index of the 42 Booleans): 15 create teachers, 18 create
 // diplomas, 21 create TD and options, 27 create rooms, 29 modify rooms.
 //
-// The web password of a teacher created here is chosen by the setting MotDePasseNouvelEnseignant
-// (TypeMotDePasseNouvelEnseignant): its name (the default), none, or 12 random letters and digits.
+// The web password of a teacher created here is chosen by the setting "MotDePasseNouvelEnseignant" under
+// "Software\Ombrelys\Ressources" (machine scope of the settings store): "nom" its name (the default, also
+// for any other value), "aucun" none, "aleatoire" 12 random letters and digits.
+// DefinirMotDePasseNouvelEnseignant sets it for the process instead (the store is then no longer read).
 //
 // Main thread only.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 inline constexpr std::int32_t kDroitCreerEnseignants = 15;
@@ -41,7 +44,8 @@ enum class TypeMotDePasseNouvelEnseignant : std::uint8_t { Nom, Aucun, Aleatoire
 struct TServicesRessources {
     // Unset: the connected user's rights (AutorisationsUtilisateurConnecte).
     std::function<bool(std::int32_t Droit)> AutorisationConnectee;
-    // The connected user's 3-character code. Unset: empty.
+    // The connected user's 3-character code. Unset: the code the data client identified with (empty
+    // without one).
     std::function<std::string()> CodeUtilisateurConnecte;
     // A base flag / parameter by its code. Unset: the base parameters' (0x80010e00 OptionCFA, 0x80010401
     // AjoutSemainesRessources, 0x80010500 / 0x80010600 the head-count bytes, the Int32 codes by value).
@@ -71,13 +75,15 @@ struct TServicesRessources {
     // The resources related to the current row (resource relations), each made current in turn. Unset:
     // none.
     std::function<void(const std::function<void()>& Action)> ParcourirRessourcesLiees;
-    TypeMotDePasseNouvelEnseignant MotDePasseNouvelEnseignant = TypeMotDePasseNouvelEnseignant::Nom;
+    // Set by DefinirMotDePasseNouvelEnseignant; unset: the settings store's value.
+    std::optional<TypeMotDePasseNouvelEnseignant> MotDePasseNouvelEnseignant;
 };
 
 TServicesRessources& ServicesRessources();
 
-// The setting's key and its values "nom", "aucun", "aleatoire" (any other value keeps the default).
+inline constexpr const char* kCleReglagesRessources = "Software\\Ombrelys\\Ressources";
 inline constexpr const char* kReglageMotDePasseNouvelEnseignant = "MotDePasseNouvelEnseignant";
+TypeMotDePasseNouvelEnseignant MotDePasseNouvelEnseignantDeTexte(const std::string& Valeur);
 void DefinirMotDePasseNouvelEnseignant(const std::string& Valeur);
 
 // The password a teacher named Nom gets at its creation here, by the setting.

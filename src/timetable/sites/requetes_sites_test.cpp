@@ -211,3 +211,38 @@ TEST_F(Requetes, ResourceOperationsSendTheirRecords) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Requetes, ResetsAndDeleteAllSendTheirBareCodes) {
+    ObtenirSites().ReinitialiserSites();
+    ObtenirSites().ReinitialiserTrajets();
+    ReinitialiserRessources();
+    ASSERT_TRUE(ObtenirSites().SupprimerTousSites());
+    ASSERT_TRUE(ObtenirSites().SupprimerTousTrajets());
+    const TypeCodeTraitement attendus[] = {
+        kReinitialiserSites, kReinitialiserTrajets, kReinitialiserRessources, kSupprimerTousSites,
+        kReinitialiserSites, kSupprimerTousTrajets, kReinitialiserTrajets};
+    const auto r = essai_chemin::TEssaiChemin::Requetes();
+    ASSERT_EQ(r.size(), std::size(attendus));
+    for (std::size_t i = 0; i < r.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r[i]->Requete, attendus[i]);
+        EXPECT_TRUE(r[i]->Donnees.empty());
+    }
+    EXPECT_EQ(XiNombreArticles(USite::Table), 2u);  // nothing changed locally
+}
+
+}  // namespace
+
+namespace {
+
+// In local mode a resource created here carries the code of the user the data client identified with.
+TEST_F(Requetes, ALocalCreationCarriesTheConnectedUsersCode) {
+    ModeLocal(true);
+    ASSERT_TRUE(CreerRessource(GR_Groupe, "G", "G", {}, 0, 0, 0));
+    EXPECT_EQ(URessource::Ligne()->CodeUtilisateur.Texte(), "KXF");
+    EXPECT_TRUE(essai_chemin::TEssaiChemin::Requetes().empty());
+}
+
+}  // namespace

@@ -55,18 +55,13 @@ void USite::Liberer() {
     RSite::Liberer();
 }
 void USite::Declarer() {
-    NumerosTables()[IndiceTable] =
-        DeclarerNetXi(nullptr, &Table, TailleNet, kTablesReplique[IndiceTable].Tag, &NetVersLigne,
-                      &LigneVersNet, &ApresChargement, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                      &TrouverParNumero, nullptr, nullptr);
+    RSite::Declarer();
 }
 bool USite::TrouverParNumero(std::uint32_t Numero) {
     return RSite::TrouverParNumero(Numero);
 }
 bool USite::ApresChargement() {
-    const TNetBase* base = NetBaseZero();
-    if (base != nullptr && (base->AEtat(EB_Fusion) || base->AEtat(EB_LectureFlux))) return false;
-    ObtenirSites().ReinitialiserSites();
+    if (RSite::ReinitialisationPermise()) ObtenirSites().ReinitialiserSites();
     return false;
 }
 
@@ -124,18 +119,13 @@ void UTrajetSite::Liberer() {
     RTrajet::Liberer();
 }
 void UTrajetSite::Declarer() {
-    NumerosTables()[IndiceTable] =
-        DeclarerNetXi(nullptr, &Table, TailleNet, kTablesReplique[IndiceTable].Tag, &NetVersLigne,
-                      &LigneVersNet, &ApresChargement, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                      &TrouverParNumero, nullptr, nullptr);
+    RTrajet::Declarer();
 }
 bool UTrajetSite::TrouverParNumero(std::uint32_t Numero) {
     return RTrajet::TrouverParNumero(Numero);
 }
 bool UTrajetSite::ApresChargement() {
-    const TNetBase* base = NetBaseZero();
-    if (base != nullptr && (base->AEtat(EB_Fusion) || base->AEtat(EB_LectureFlux))) return false;
-    ObtenirSites().ReinitialiserTrajets();
+    if (RTrajet::ReinitialisationPermise()) ObtenirSites().ReinitialiserTrajets();
     return false;
 }
 

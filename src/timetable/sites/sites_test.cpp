@@ -286,3 +286,78 @@ TEST_F(Sites, ThePreferencesBlockTakesAndGivesTheThirtySixBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Sites, SiteDuCoursTellsWhetherTheRoomsOfACourseWithoutSiteShareOne) {
+    S().ReinitialiserSites();
+    const std::uint32_t defaut = S().SiteParDefaut(0);
+    const std::uint32_t nord = Site("Nord");
+    const std::uint32_t a = Salle("A", nord);
+    const std::uint32_t b = Salle("B", 0);  // the default site
+    TypeDomaineHebdomadaire s12, s3, annee;
+    s12.Inclure(1);
+    s12.Inclure(2);
+    s3.Inclure(3);
+    for (std::int32_t w = 1; w <= 52; ++w)
+        annee.Inclure(w);
+    std::uint32_t siteCours = 0;
+    std::vector<std::pair<std::uint32_t, TypeDomaineHebdomadaire>> salles;
+    ServicesSites().SiteDuCoursCourant = [&] { return siteCours; };
+    ServicesSites().ParcourirSallesDuCours = [&](const TypeDomaineHebdomadaire&, const auto& Action) {
+        for (const auto& [salle, semaines] : salles)
+            Action(salle, semaines);
+    };
+    struct TCas {
+        const char* Nom;
+        std::uint32_t SiteCours;
+        std::vector<std::pair<std::uint32_t, TypeDomaineHebdomadaire>> Salles;
+        bool Unique;
+        std::vector<std::uint32_t> Sites;
+    };
+    const TCas cas[] = {
+        {"own site", nord, {{a, s12}, {b, s12}}, true, {}},
+        {"one room", 0, {{a, s12}}, true, {nord}},
+        {"two sites apart", 0, {{a, s12}, {b, s3}}, true, {defaut, nord}},
+        {"two sites the same weeks", 0, {{a, s12}, {b, s12}}, false, {defaut, nord}},
+    };
+    for (const TCas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        siteCours = c.SiteCours;
+        salles = c.Salles;
+        TypeListeNumeros liste;
+        ListeNumerosInitialiser(liste);
+        std::uint32_t site = 99;
+        EXPECT_EQ(S().SiteDuCours(site, &liste, annee), c.Unique);
+        EXPECT_EQ(site, c.SiteCours);
+        EXPECT_EQ(std::vector<std::uint32_t>(liste.Elements, liste.Elements + liste.Nombre), c.Sites);
+        ListeNumerosLiberer(liste);
+    }
+}
+
+TEST_F(Sites, TheSitesExecutorRunsTheTableOperationsByCode) {
+    S().ReinitialiserSites();
+    Octets creation(36, 0);
+    creation[0] = 3;
+    creation[1] = 'E';
+    creation[2] = 's';
+    creation[3] = 't';
+    EncoderFixe32(creation.data() + 32, 5);
+    EXPECT_TRUE(S().ExecuterRequete(kFamilleSites, kCreerSite, creation.data(), 36, 0));
+    const std::uint32_t est = XiNumeroCourant(USite::Table);
+    EXPECT_EQ(S().NomSite(est), "Est");
+    EXPECT_FALSE(S().ExecuterRequete(kFamilleSites, kCreerSite, creation.data(), 35, 0));  // short data
+    EXPECT_FALSE(S().ExecuterRequete(kFamilleTempsTrajet, kCreerSite, creation.data(), 36, 0));
+    EXPECT_FALSE(S().ExecuterRequete(0x33, kCreerSite, creation.data(), 36, 0));
+    // The colour of the row with network number 80, then its deletion by a packed selection.
+    ASSERT_TRUE(XiLireNumero(USite::Table, est));
+    USite::Ligne()->Numero = 80;
+    ASSERT_TRUE(XiModifier(USite::Table));
+    const Octets couleur{7, 0, 0, 0};
+    EXPECT_TRUE(S().ExecuterRequete(kFamilleSites, kCouleurSite, couleur.data(), 4, 80));
+    EXPECT_EQ(S().CouleurSite(est), 7);
+    EXPECT_FALSE(S().ExecuterRequete(kFamilleSites, kCouleurSite, couleur.data(), 4, 81));  // no such row
+    EXPECT_TRUE(XiNombreArticles(UTrajetSite::Table) == 2u);
+}
+
+}  // namespace
