@@ -84,11 +84,13 @@ TEST_F(Matieres, TheRightToCreateOrTheForceFlag) {
 
 TEST_F(Matieres, ResetCreatesTheBlankSubject) {
     ModeLocal(true);
+    curricula::DefinirLiensCurricula({});  // the user code of the data client's identification
     ReinitialiserTableMatieres();
     ASSERT_EQ(XiNombreArticles(VelMatiere::Table), 1u);
     ASSERT_TRUE(XiPremier(VelMatiere::Table, 0));
     EXPECT_EQ(LigneMatiere()->Nom[0], 0);
     EXPECT_EQ(LigneMatiere()->NumeroExterne, 1u);
+    EXPECT_EQ(LireTexteCourt(LigneMatiere()->CodeUtilisateur, 4), "KXF");
     EXPECT_EQ(Relations().size(), 1u);
     EXPECT_EQ(Signaux, std::vector<TypeCodeTraitement>(2, kReinitialiserMatieres));
 }
