@@ -2,12 +2,6 @@
 // tables created empty, network orders applied through each table's network layer, and records built by hand.
 #pragma once
 
-// The protocol constants of the network layer and the replica's table list both define the table count
-// (the same value); the change-path fixture brings the first, these tests the second.
-#define kNombreTablesReplique kNombreTablesRepliqueProtocole
-#include "timetable/base/essai_chemin_test.h"
-#undef kNombreTablesReplique
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -100,6 +94,7 @@ inline std::vector<std::string> Messages(TErreur* E) {
 
 }  // namespace essai_curricula
 
+#include "timetable/base/essai_chemin_test.h"
 #include "timetable/curricula/liens_curricula.h"
 
 namespace essai_curricula {

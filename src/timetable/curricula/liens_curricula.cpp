@@ -1,5 +1,7 @@
 #include "timetable/curricula/liens_curricula.h"
 
+#include "clientserver/dataclient/ks_client_donnees.h"
+#include "clientserver/dataclient/ordre_modification.h"
 #include "timetable/global/autorisations.h"
 #include "timetable/parameters/grille.h"
 #include "timetable/resources/recherche_ressources.h"
@@ -28,7 +30,9 @@ bool DroitModifierCursus() {
 }
 
 std::string CodeUtilisateurConnecte() {
-    return Liens().CodeUtilisateurConnecte ? Liens().CodeUtilisateurConnecte() : std::string();
+    if (Liens().CodeUtilisateurConnecte) return Liens().CodeUtilisateurConnecte();
+    const TKsClientDonnees* client = ClientRequetes();
+    return client != nullptr ? client->CodeUtilisateurIdentifie() : std::string();
 }
 
 int32_t PlacesParHeureCourantes() {

@@ -4,7 +4,8 @@
 //
 // Each source is a function that DefinirLiensCurricula installs (it replaces the whole set; an empty member
 // keeps its default). Defaults: the connected user's rights (AutorisationCreerMatieres,
-// AutorisationModifierCursus); an empty user code; the grid's places per hour.
+// AutorisationModifierCursus); the code of the user the data client of the requests identified with (empty
+// without one); the grid's places per hour.
 //
 // GenreRessourceDe (record number in .RES): the row's kind (TypeGenreRessource), -1 when it does not exist.
 //

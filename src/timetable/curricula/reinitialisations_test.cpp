@@ -1,8 +1,6 @@
 // The reset operations of the nine tables through the change path: the bare code to the server in request
 // mode; locally, nothing but the defaults of the subjects and typologies. And a created row that the
 // server's answer names becomes current.
-#include "timetable/curricula/essai_curricula_test.h"
-
 #include "timetable/curricula/vel_apport_matiere.h"
 #include "timetable/curricula/vel_cursus.h"
 #include "timetable/curricula/vel_matiere.h"
@@ -13,6 +11,8 @@
 #include "timetable/curricula/vel_typologie_cours.h"
 
 #include <gtest/gtest.h>
+
+#include "timetable/curricula/essai_curricula_test.h"
 
 using namespace essai_curricula;
 

@@ -1,8 +1,6 @@
 // Curriculum modules, subject contributions and their periods: refused records with their texts and titles,
 // records both ways, the old contribution formats, the deletions and their cascades in both modes, the
 // period creation on an existing pair, and every verifier's text and correction.
-#include "timetable/curricula/essai_curricula_test.h"
-
 #include "timetable/curricula/vel_apport_matiere.h"
 #include "timetable/curricula/vel_cursus.h"
 #include "timetable/curricula/vel_matiere.h"
@@ -13,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/results/options_verification.h"
+#include "timetable/curricula/essai_curricula_test.h"
 
 using namespace essai_curricula;
 using namespace curricula;

@@ -1,10 +1,10 @@
 // Curricula and modules: the record both ways at the current and the old size, the unique keys, the
 // look-ups by network and record number keeping the current row, clamped length bytes.
-#include "timetable/curricula/essai_curricula_test.h"
-
 #include "timetable/curricula/vel_cursus.h"
 
 #include <gtest/gtest.h>
+
+#include "timetable/curricula/essai_curricula_test.h"
 
 using namespace essai_curricula;
 using curricula::LireTexteCourt;

@@ -1,13 +1,13 @@
 // Subjects, their relations and the subjects of resources: creations in both modes (rights, reserved names,
 // the relation with itself, counters), the records by hand both ways, the old and current relation records,
 // the resource subject's kinds.
-#include "timetable/curricula/essai_curricula_test.h"
-
 #include "timetable/curricula/vel_matiere.h"
 #include "timetable/curricula/vel_relation_matieres.h"
 #include "timetable/curricula/vel_relation_ressource_matiere.h"
 
 #include <gtest/gtest.h>
+
+#include "timetable/curricula/essai_curricula_test.h"
 
 using namespace essai_curricula;
 using curricula::LireTexteCourt;
@@ -84,11 +84,13 @@ TEST_F(Matieres, TheRightToCreateOrTheForceFlag) {
 
 TEST_F(Matieres, ResetCreatesTheBlankSubject) {
     ModeLocal(true);
+    curricula::DefinirLiensCurricula({});  // the user code of the data client's identification
     ReinitialiserTableMatieres();
     ASSERT_EQ(XiNombreArticles(VelMatiere::Table), 1u);
     ASSERT_TRUE(XiPremier(VelMatiere::Table, 0));
     EXPECT_EQ(LigneMatiere()->Nom[0], 0);
     EXPECT_EQ(LigneMatiere()->NumeroExterne, 1u);
+    EXPECT_EQ(LireTexteCourt(LigneMatiere()->CodeUtilisateur, 4), "KXF");
     EXPECT_EQ(Relations().size(), 1u);
     EXPECT_EQ(Signaux, std::vector<TypeCodeTraitement>(2, kReinitialiserMatieres));
 }

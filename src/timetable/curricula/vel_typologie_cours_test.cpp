@@ -1,11 +1,10 @@
 // Course typologies: the five defaults, the refused names, the request image, the three record versions and
 // the look-ups' defaults.
-#include "timetable/curricula/essai_curricula_test.h"
-
 #include "timetable/curricula/vel_typologie_cours.h"
 
 #include <gtest/gtest.h>
 
+#include "timetable/curricula/essai_curricula_test.h"
 #include "timetable/parameters/grille.h"
 
 using namespace essai_curricula;
