@@ -3,6 +3,8 @@
 // locally and nothing signalled; a create makes the replied number current; the refusals send nothing.
 #include <gtest/gtest.h>
 
+#include "timetable/resources/ressource.h"
+
 #include <functional>
 
 #include "clientserver/data/net_base.h"
@@ -40,12 +42,11 @@ class RequetesReference : public essai_chemin::TEssaiChemin {
         ASSERT_TRUE(CreerFamille(5, "Labos"));
         ASSERT_TRUE(CreerSousFamille("Info", 1));
         ASSERT_TRUE(CreerStatut("PEG", 1, 2, 3));
-        // A resource numbered 560 in the stand-in .RES (number and 560 raw bytes).
-        TNetXi* res = TableReplique(18);
-        ASSERT_NE(res, nullptr);
-        std::memset(res->Ligne(), 0, 4 + 560);
-        EcrireI32(res->Ligne(), 0, 560);
-        ASSERT_TRUE(XiAjouter(res->Table()));
+        // A resource numbered 560 in .RES.
+        ASSERT_NE(URessource::Table, nullptr);
+        std::memset(URessource::Ligne(), 0, sizeof(TypeArticleRessource));
+        URessource::Ligne()->Numero = 560;
+        ASSERT_TRUE(XiAjouter(URessource::Table));
         DefinirSourceGenreRessource(&GenreRessource);
         NormaliserParametresStatut(false, 20, 2);
         ModeLocal(false);
