@@ -56,12 +56,10 @@ const TDisposition& Disposition(TypeFormatEleve Format) {
     return kDispositions[static_cast<std::size_t>(Format)];
 }
 
+// A field the layout lacks stays as the cleared row holds it: empty.
 template <std::size_t N>
 void LireTexte(TTexteCourt<N>& Texte, const std::uint8_t* Net, int Decalage) {
-    if (Decalage < 0)
-        Texte.Vider();
-    else
-        Texte.Lire(Net + Decalage);
+    if (Decalage >= 0) Texte.Lire(Net + Decalage);
 }
 
 template <std::size_t N>
