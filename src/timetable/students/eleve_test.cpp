@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -340,6 +341,31 @@ TEST(Eleves, AnOlderShorterRecordIsWrittenInItsOwnLayout) {
     std::vector<std::uint8_t> ecrit(184, 0xEE);
     ASSERT_TRUE(UEleve::LigneVersNet(UEleve::Ligne(), ecrit.data(), 0, GM_Modification));
     EXPECT_EQ(ecrit, r);
+}
+
+TEST(Eleves, AnyRecordOfEachLayoutIsReadWithinItsFields) {
+    std::mt19937 alea(31);
+    for (const TCasVersion& v : kVersions) {
+        SCOPED_TRACE(v.Taille);
+        TBaseEleves b(v.Version);
+        b.AjouterReferences();
+        for (int i = 0; i < 50; ++i) {
+            // Exactly the layout's size, as the network layer hands it over: the sanitizers catch a read
+            // past.
+            std::vector<std::uint8_t> r(static_cast<std::size_t>(v.Taille));
+            for (std::uint8_t& o : r)
+                o = static_cast<std::uint8_t>(alea());
+            TypeArticleEleve l{};
+            ASSERT_TRUE(UEleve::NetVersLigne(r.data(), &l, 0, GM_Creation));
+            EXPECT_LE(l.Nom.Longueur, 25);
+            EXPECT_LE(l.IdentifiantTexte.Longueur, 80);
+            EXPECT_LE(l.CodeEleve.Longueur, 12);
+            EXPECT_LE(l.CodeUtilisateur.Longueur, 3);
+            EXPECT_EQ(l.CodeEleve.Texte().find('\0'), std::string::npos);
+            std::vector<std::uint8_t> ecrit(536);
+            ASSERT_TRUE(UEleve::LigneVersNet(&l, ecrit.data(), 0, GM_Modification));
+        }
+    }
 }
 
 TEST(Eleves, LookupsKeepTheCurrentRow) {
