@@ -7,6 +7,7 @@
 #include "timetable/reference/unites_reference.h"
 #include "timetable/resources/ressource.h"
 #include "timetable/sites/sites.h"
+#include "timetable/students/unites_eleves.h"
 
 void InstallerUnitesReplique() {
     InstallerUnitesParametres();
@@ -14,4 +15,5 @@ void InstallerUnitesReplique() {
     InstallerUnitesRessources();
     InstallerUnitesSites();
     InstallerUnitesCurricula();
+    InstallerUnitesEleves();
 }
