@@ -223,6 +223,20 @@ bool DefinirMemo(std::int32_t& Memo, std::string_view Texte) {
     return true;
 }
 
+std::uint32_t CreerMemoDepuisLecture(std::string_view Texte) {
+    if (VelMemoCours::Table == nullptr || Texte.empty()) return 0;
+    const std::uint32_t identifiant = static_cast<std::uint32_t>(CompteurMemos()) + 1;
+    SauverMemoCourant();
+    ReinitialiserMemo();
+    LigneMemo()->IdentifiantMemo = identifiant;
+    LigneMemo()->Texte.Affecter(Texte);
+    XiAjouter(VelMemoCours::Table);
+    const std::uint32_t r = XiStatut == 1 ? XiNumeroCourant(VelMemoCours::Table) : 0;
+    RestaurerMemoCourant();
+    if (r != 0) ReleverCompteur(identifiant);
+    return r;
+}
+
 std::string TexteMemoSelonMode(std::string_view Texte, std::int32_t Mode, std::string_view Separateur,
                                std::int32_t Ligne, bool* Coupe) {
     if (Coupe != nullptr) *Coupe = false;

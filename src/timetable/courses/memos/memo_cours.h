@@ -106,6 +106,12 @@ bool SupprimerMemo();
 
 bool DefinirMemo(std::int32_t& Memo, std::string_view Texte);
 
+// For the reading of an older course record that carries its memo as a text: inserts a memo row with that
+// text (cut to 255 characters) and the identifier counter + 1 straight into the table (a network record
+// being read is no operation: nothing is sent, noted or signalled), raises the counter and answers the new
+// row's record number; 0 for an empty text or when the insertion fails. The current memo is kept.
+std::uint32_t CreerMemoDepuisLecture(std::string_view Texte);
+
 std::string TexteMemoSelonMode(std::string_view Texte, std::int32_t Mode, std::string_view Separateur,
                                std::int32_t Ligne, bool* Coupe);
 

@@ -130,6 +130,20 @@ TEST_F(Memos, ARowsMemoSetByItsText) {
     EXPECT_EQ(memo, static_cast<std::int32_t>(MemoDeIdentifiant(20)));
 }
 
+TEST_F(Memos, AnOlderCourseRecordsTextBecomesAMemo) {
+    B->Creer(kMemos, 1, RecordMemo(30, "lu"));
+    ASSERT_TRUE(ChercherMemoParNumero(1));
+    EXPECT_EQ(CreerMemoDepuisLecture(""), 0u);
+    const std::uint32_t m = CreerMemoDepuisLecture("ancien texte");
+    ASSERT_NE(m, 0u);
+    EXPECT_EQ(IdentifiantDuMemo(m), 31u);
+    EXPECT_EQ(TexteDuMemo(m), "ancien texte");
+    EXPECT_EQ(CompteurMemos(), 31);
+    EXPECT_EQ(LigneMemo()->IdentifiantMemo, 30u);  // the current memo is kept
+    EXPECT_TRUE(Requetes().empty());               // request mode, yet nothing sent
+    EXPECT_TRUE(Signaux.empty());
+}
+
 TEST_F(Memos, LookUpsKeepTheCurrentMemo) {
     B->Creer(kMemos, 1, RecordMemo(3, "a"));
     B->Creer(kMemos, 2, RecordMemo(4, "b"));
