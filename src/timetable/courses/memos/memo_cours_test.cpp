@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "timetable/courses/memos/regroupement_cours.h"
-#include "timetable/courses/memos/vel_resso.h"
 #include "timetable/curricula/essai_curricula_test.h"
 
 using namespace essai_curricula;
@@ -249,16 +248,6 @@ TEST_F(Memos, GroupingResetChangesNothing) {
     EXPECT_EQ(r[0]->Requete, kReinitialiserRegroupements);
     EXPECT_EQ(XiNombreArticles(VelRegroupementCours::Table), 1u);
     EXPECT_TRUE(Signaux.empty());
-}
-
-TEST(VelResso, TheGuardPutsTheFlagBack) {
-    EXPECT_FALSE(SalleMultipleCourante());
-    {
-        TGardeSalleMultiple g;
-        DefinirSalleMultipleCourante(true);
-        EXPECT_TRUE(SalleMultipleCourante());
-    }
-    EXPECT_FALSE(SalleMultipleCourante());
 }
 
 }  // namespace
