@@ -3,6 +3,7 @@
 // routines.
 #include "timetable/base/vel_net_base.h"
 #include "timetable/courses/relations/relation_cours.h"
+#include "timetable/courses/vel_cours.h"
 #include "timetable/curricula/unites_curricula.h"
 #include "timetable/parameters/executeurs_parametres.h"
 #include "timetable/reference/unites_reference.h"
@@ -15,5 +16,6 @@ void InstallerUnitesReplique() {
     InstallerUnitesRessources();
     InstallerUnitesSites();
     InstallerUnitesCurricula();
+    InstallerUnitesCours();
     InstallerUnitesRelationsCours();
 }

@@ -41,17 +41,6 @@ struct TCoursEssai {
     bool SemainesAuChoix = false;
 };
 
-// The course's network record fields as the course table keeps them.
-inline std::vector<std::uint8_t> RecordCours(const TCoursEssai& C) {
-    std::vector<std::uint8_t> n(102, 0);
-    n[0] = C.Genre;
-    n[1] = C.Etat;
-    std::memcpy(n.data() + 2, C.Domaine.Octets.data(), 7);
-    std::memcpy(n.data() + 9, C.DomainePotentiel.Octets.data(), 7);
-    n[16] = C.SemainesAuChoix ? 1 : 0;
-    return n;
-}
-
 class TBaseRelations : public essai_replique::TBaseEssai {
   protected:
     void SetUp() override {
@@ -66,7 +55,16 @@ class TBaseRelations : public essai_replique::TBaseEssai {
 
     std::uint32_t Cours(TCoursEssai C) {
         if (C.Numero == 0) C.Numero = ++numeroCours_;
-        return AjouterBrut(kIndiceTableCours, C.Numero, RecordCours(C));
+        TypeArticleCours* l = LigneCours();
+        std::memset(static_cast<void*>(l), 0, sizeof *l);
+        l->Numero = C.Numero;
+        l->Genre = C.Genre;
+        l->Etat = C.Etat;
+        l->Domaine = C.Domaine;
+        l->DomainePotentiel = C.DomainePotentiel;
+        l->SemainesAuChoix = C.SemainesAuChoix ? 1 : 0;
+        EXPECT_TRUE(XiAjouter(VelCours::Table));
+        return XiNumeroCourant(VelCours::Table);
     }
 
     std::uint32_t Ressource(TypeGenreRessource Genre, std::int32_t NombreSalles = 0) {

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "timetable/courses/operations_cours.h"
+#include "timetable/courses/relations/acces_cours.h"
 #include "timetable/global/autorisations.h"
 
 TLiensRelationsCours& LiensRelationsCours() {
@@ -24,7 +26,13 @@ bool SalleUtilisableRelations(std::uint32_t Salle) {
 }
 
 void EtendreDomainesRessourcesCoursRelations(std::uint32_t Cours) {
-    if (const auto& f = LiensRelationsCours().EtendreDomainesRessourcesCours) f(Cours);
+    if (const auto& f = LiensRelationsCours().EtendreDomainesRessourcesCours) {
+        f(Cours);
+        return;
+    }
+    const std::uint32_t avant = CoursCourant();
+    if (RendreCoursCourant(Cours)) EtendreDomainesRessourcesCours(1, TypeDomaineHebdomadaire{}, false);
+    RendreCoursCourant(avant);
 }
 
 void RafraichirPlacementRelationsCours(std::uint32_t Cours) {

@@ -22,7 +22,7 @@ struct TLiensRelationsCours {
     // The connected user may use this room (protected rooms). Unset: True.
     std::function<bool(std::uint32_t Salle)> SalleUtilisable;
     // Widens the week sets of the resources of a course after a relation is created (add flag 1, unforced).
-    // Unset: nothing.
+    // Unset: EtendreDomainesRessourcesCours of the courses with that course current.
     std::function<void(std::uint32_t Cours)> EtendreDomainesRessourcesCours;
     // Refreshes the placement data of a parent course's relations after one is deleted. Unset: nothing.
     std::function<void(std::uint32_t Cours)> RafraichirPlacementRelations;

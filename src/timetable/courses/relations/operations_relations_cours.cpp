@@ -202,8 +202,8 @@ bool ReporterRelationsCours(std::uint32_t Source, std::uint32_t Cible,
     TGardeTraitement garde(kReporterRelationsCours);
     if (ModificationsParRequetes()) {
         std::uint8_t d[16] = {};
-        EncoderFixe32(d, static_cast<std::uint32_t>(NumeroCours(Source)));
-        EncoderFixe32(d + 4, static_cast<std::uint32_t>(NumeroCours(Cible)));
+        EncoderFixe32(d, NumeroReseauCours(Source));
+        EncoderFixe32(d + 4, NumeroReseauCours(Cible));
         Octets7(d + 8, Semaines);
         d[15] = SauterSallesProtegees ? 1 : 0;
         return EnvoyerRequeteAuServeur(kReporterRelationsCours, 0, 16, d, 0) != 0;

@@ -237,7 +237,7 @@ std::int32_t NombreEnsemblesDuCours(std::uint32_t Cours) {
 TypeDomaineHebdomadaire DomaineEffectifDuCours(std::uint32_t Cours) {
     TVueCours c;
     if (!LireCours(Cours, c)) return {};
-    return EtatPlace(c.Etat) ? c.Domaine : c.DomainePotentiel;
+    return EstEtatPlace(c.Etat) ? c.Domaine : c.DomainePotentiel;
 }
 
 bool RessourceAssisteAuCours(std::uint32_t Cours, const TypeDomaineHebdomadaire& Semaines) {
@@ -423,7 +423,7 @@ TypeDomaineHebdomadaire UnionPlaces(const std::vector<std::uint32_t>& Cours, std
     TypeDomaineHebdomadaire d;
     for (std::uint32_t n : Cours) {
         TVueCours c;
-        if (n != Exclu && LireCours(n, c) && EtatPlace(c.Etat)) d = d + c.Domaine;
+        if (n != Exclu && LireCours(n, c) && EstEtatPlace(c.Etat)) d = d + c.Domaine;
     }
     return d;
 }

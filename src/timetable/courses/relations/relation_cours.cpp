@@ -10,7 +10,11 @@
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/vel_net_base.h"
+#include "timetable/courses/operations_cours.h"
 #include "timetable/courses/relations/acces_cours.h"
+#include "timetable/courses/relations/parcours_cours.h"
+#include "timetable/courses/relations/parcours_relations_cours.h"
+#include "timetable/courses/services_cours.h"
 #include "timetable/curricula/outils_curricula.h"
 #include "timetable/resources/recherche_ressources.h"
 #include "timetable/resources/references_reseau.h"
@@ -96,7 +100,7 @@ TErreur* TNetRelationCours::DeserialiserArticle(const std::uint8_t* n, std::uint
         EnregistrementDeReference(kIndiceTableRessources, curricula::LireCardinal(n));
     if (ressource == 0)
         TErreur::AjouterA(TErreur::Creer("Impossible d'accéder à la ressource"), erreurs, titre);
-    const std::uint32_t cours = EnregistrementCours(curricula::LireCardinal(n + 4));
+    const std::uint32_t cours = NumeroCours(curricula::LireCardinal(n + 4));
     if (cours == 0) TErreur::AjouterA(TErreur::Creer("Impossible d'accéder au cours"), erreurs, titre);
     if (erreurs != nullptr) return erreurs;
     auto* l = reinterpret_cast<TypeArticleRelationCours*>(Ligne_);
@@ -113,7 +117,7 @@ TErreur* TNetRelationCours::SerialiserArticle(const std::uint8_t* Ligne_, std::u
     if (l->Transitoire != 0) return TErreurAnnulation::Creer("Relation de cours transitoire non écrite");
     std::memset(n, 0, kTailleNetRelationCours);
     curricula::EcrireCardinal(n, ReferenceDEnregistrement(kIndiceTableRessources, l->Ressource));
-    curricula::EcrireCardinal(n + 4, static_cast<std::uint32_t>(NumeroCours(l->Cours)));
+    curricula::EcrireCardinal(n + 4, NumeroReseauCours(l->Cours));
     std::memcpy(n + 8, l->Domaine.Octets.data(), 7);
     return nullptr;
 }
@@ -149,8 +153,8 @@ bool VelRelationParenteCours::NetVersLigne(const void* Net, void* Ligne_, std::u
                                            TypeGenreModif Genre) {
     if (Genre == GM_Suppression) return true;
     const auto* n = static_cast<const std::uint8_t*>(Net);
-    const std::uint32_t parent = EnregistrementCours(curricula::LireCardinal(n));
-    const std::uint32_t enfant = EnregistrementCours(curricula::LireCardinal(n + 4));
+    const std::uint32_t parent = NumeroCours(curricula::LireCardinal(n));
+    const std::uint32_t enfant = NumeroCours(curricula::LireCardinal(n + 4));
     if (parent == 0 || enfant == 0) return false;
     auto* l = static_cast<TypeArticleParenteCours*>(Ligne_);
     l->Parent = parent;
@@ -163,8 +167,8 @@ bool VelRelationParenteCours::LigneVersNet(const void* Ligne_, void* Net, std::u
     if (Genre == GM_Suppression) return true;
     const auto* l = static_cast<const TypeArticleParenteCours*>(Ligne_);
     auto* n = static_cast<std::uint8_t*>(Net);
-    curricula::EcrireCardinal(n, static_cast<std::uint32_t>(NumeroCours(l->Parent)));
-    curricula::EcrireCardinal(n + 4, static_cast<std::uint32_t>(NumeroCours(l->Enfant)));
+    curricula::EcrireCardinal(n, NumeroReseauCours(l->Parent));
+    curricula::EcrireCardinal(n + 4, NumeroReseauCours(l->Enfant));
     return true;
 }
 
@@ -201,7 +205,39 @@ bool ChercherParenteCoursParNumero(std::uint32_t Numero) {
     return VelRelationParenteCours::TrouverParNumero(Numero);
 }
 
+namespace {
+
+// The courses' services that these units provide.
+void InstallerServicesRelations() {
+    TServicesCours& s = ServicesCours();
+    s.ParcourirEnfantsDuCours = [](const std::function<bool()>& Action) {
+        const std::function<bool()>* a = &Action;
+        ParcourirEnfantsDuCours(
+            [](void* d) -> std::uint8_t { return (*static_cast<const std::function<bool()>*>(d))() ? 1 : 0; },
+            const_cast<std::function<bool()>*>(a), false);
+    };
+    s.PositionnerSurParent = [] {
+        TVueCours c;
+        return LireCours(CoursCourant(), c) && c.Genre == GC_Enfant && CoursParentCourant();
+    };
+    s.ParcourirRessourcesCours =
+        [](const TypeDomaineHebdomadaire& Semaines,
+           const std::function<void(std::uint32_t, const TypeDomaineHebdomadaire&)>& Action) {
+            const auto* a = &Action;
+            ParcourirRessourcesDuCours(
+                [](void* d) -> std::uint8_t {
+                    (*static_cast<const std::function<void(std::uint32_t, const TypeDomaineHebdomadaire&)>*>(
+                        d))(LigneRelationCours()->Ressource, LigneRelationCours()->Domaine);
+                    return 0;
+                },
+                const_cast<void*>(static_cast<const void*>(a)), true, Semaines, false);
+        };
+}
+
+}  // namespace
+
 void InstallerUnitesRelationsCours() {
+    InstallerServicesRelations();
     RoutinesTables()[kIndiceTableRelationsCours] =
         TRoutinesTable{&VelRelationCours::Declarer, &VelRelationCours::Creer, &VelRelationCours::Liberer,
                        &SauverRelationCoursCourante, &RestaurerRelationCoursCourante};

@@ -108,8 +108,8 @@ TEST_F(RelationCours, KinshipRecordsBothWaysAndRefusals) {
     EncoderFixe32(n.data() + 4, 701);
     ASSERT_EQ(Ordre(kIndiceTableParentesCours, GM_Creation, 8, n), nullptr);
     ASSERT_TRUE(ChercherParenteCoursParNumero(8));
-    EXPECT_EQ(LigneParenteCours()->Parent, EnregistrementCours(700));
-    EXPECT_EQ(LigneParenteCours()->Enfant, EnregistrementCours(701));
+    EXPECT_EQ(LigneParenteCours()->Parent, NumeroCours(700));
+    EXPECT_EQ(LigneParenteCours()->Enfant, NumeroCours(701));
     Octets ecrit(8, 0xEE);
     EXPECT_TRUE(VelRelationParenteCours::LigneVersNet(LigneParenteCours(), ecrit.data(), 0, GM_Modification));
     EXPECT_EQ(ecrit, n);
