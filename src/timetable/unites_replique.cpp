@@ -3,6 +3,7 @@
 // routines.
 #include "timetable/base/vel_net_base.h"
 #include "timetable/courses/memos/unites_memos.h"
+#include "timetable/courses/relations/relation_cours.h"
 #include "timetable/courses/vel_cours.h"
 #include "timetable/curricula/unites_curricula.h"
 #include "timetable/parameters/executeurs_parametres.h"
@@ -18,4 +19,5 @@ void InstallerUnitesReplique() {
     InstallerUnitesCurricula();
     InstallerUnitesMemosCours();
     InstallerUnitesCours();
+    InstallerUnitesRelationsCours();
 }
