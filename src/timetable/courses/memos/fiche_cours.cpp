@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "timetable/courses/relations/parcours_cours.h"
+#include "timetable/courses/relations/relation_cours.h"
+#include "timetable/courses/vel_cours.h"
 #include "timetable/parameters/grille.h"
 #include "timetable/resources/recherche_ressources.h"
 
@@ -20,6 +23,31 @@ void MarquerCours(TypeCaseOccupation& Case, std::uint32_t Cours) {
     else if (n == (Cours & kMasqueNombreCase))
         nouveau = n;
     Case = (Case & ~kMasqueNombreCase) | nouveau;
+}
+
+using TVisiteCours = std::function<void(const TCoursOccupation&)>;
+
+// The course walk's routine: the current course with the current relation's week set.
+std::uint8_t VisiterCoursCourant(void* Donnee) {
+    const TypeArticleCours* c = LigneCours();
+    const TypeArticleRelationCours* r = VelRelationCours::Ligne();
+    if (c == nullptr || r == nullptr) return 0;
+    TCoursOccupation o;
+    o.Enregistrement = XiNumeroCourant(VelCours::Table);
+    o.Genre = c->Genre;
+    o.Etat = c->Etat;
+    o.Domaine = c->Domaine;
+    o.DomaineRelation = r->Domaine;
+    o.Place = c->Place;
+    o.Duree = c->Duree;
+    (*static_cast<const TVisiteCours*>(Donnee))(o);
+    return 0;
+}
+
+// The courses of the current resource by the traversal, by relation off.
+void ParcourirCoursParRelations(const TypeDomaineHebdomadaire& Semaines, const TVisiteCours& Visiter) {
+    ParcourirCoursRessource(&VisiterCoursCourant, const_cast<TVisiteCours*>(&Visiter), false, Semaines, false,
+                            false);
 }
 
 }  // namespace
@@ -71,8 +99,8 @@ void ConstruireLigneOccupationRessource(const TypeDomaineHebdomadaire& Semaines,
         c &= ~kMasqueNombreCase;
     }
 
-    if (!liens.ParcourirCours) return;
-    liens.ParcourirCours(Semaines, [&](const TCoursOccupation& C) {
+    const auto parcourir = liens.ParcourirCours ? liens.ParcourirCours : &ParcourirCoursParRelations;
+    parcourir(Semaines, [&](const TCoursOccupation& C) {
         if (C.Genre == 0 || !EtatPlace(C.Etat)) return;
         if ((Semaines * C.Domaine * C.DomaineRelation).EstVide()) return;
         const std::int32_t debut = std::max(C.Place, 0);

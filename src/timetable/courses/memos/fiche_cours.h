@@ -19,10 +19,10 @@
 //     holding 0 takes the course's record number, one holding that number keeps it, any other becomes
 //     0x03FFFFFF. The flags are kept as they are.
 //
-// The unavailabilities, the multiple-room grid and the course walk belong to other units: they are reached
-// through the replaceable links TLiensFicheCours (DefinirLiensFicheCours; an empty link finds nothing), which
-// those units set. ParcourirCours walks the courses of the current resource by relation off over the weeks
-// and gives each course with its relation's week set; it must make the resource current again afterwards.
+// The unavailabilities and the multiple-room grid belong to other units: they are reached through the
+// replaceable links TLiensFicheCours (DefinirLiensFicheCours; an empty link finds nothing), which those units
+// set. The course walk is ParcourirCoursRessource (by relation off, the weeks) giving each course with its
+// relation's week set, unless the ParcourirCours link replaces it (it must leave the resource current).
 //
 // Main thread only.
 #pragma once
@@ -71,7 +71,7 @@ struct TLiensFicheCours {
     // Every unavailability of the current resource.
     std::function<void(const std::function<void(const TIndisponibiliteOccupation&)>& Visiter)>
         ParcourirIndisponibilites;
-    // Every course of the current resource met over the weeks (by relation off).
+    // Every course of the current resource met over the weeks (by relation off). Empty: the traversal.
     std::function<void(const TypeDomaineHebdomadaire& Semaines,
                        const std::function<void(const TCoursOccupation&)>& Visiter)>
         ParcourirCours;

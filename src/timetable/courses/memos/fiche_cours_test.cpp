@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "timetable/courses/relations/essai_relations_test.h"
 #include "timetable/curricula/essai_curricula_test.h"
 #include "timetable/parameters/grille.h"
 #include "timetable/resources/ressource.h"
@@ -131,6 +132,54 @@ TEST_F(LigneOccupation, AMultipleRoomTakesItsGridsSummary) {
     EXPECT_EQ(Resumes, 1);
     const TypeCaseOccupation a = kBitA | kBitATotal;
     EXPECT_EQ(courte, (std::vector<TypeCaseOccupation>{a | 7, a | 7, a}));
+}
+
+// The courses through the traversal of the resource's relations (no link set).
+class LigneOccupationRelations : public essai_relations::TBaseRelations {
+  protected:
+    void SetUp() override {
+        TBaseRelations::SetUp();
+        DefinirLiensFicheCours({});
+    }
+    std::uint32_t Place(essai_relations::TCoursEssai C, std::int32_t Place, std::int32_t Duree) {
+        const std::uint32_t n = Cours(C);
+        LigneCours()->Place = Place;
+        LigneCours()->Duree = Duree;
+        EXPECT_TRUE(XiModifier(VelCours::Table));
+        return n;
+    }
+};
+
+TEST_F(LigneOccupationRelations, TwoCoursesOnOnePlaceAndOneCourseTwice) {
+    using essai_relations::Semaines;
+    const std::uint32_t a = Place({}, 2, 2);
+    const std::uint32_t b = Place({}, 3, 2);
+    essai_relations::TCoursEssai parent;
+    parent.Genre = GC_Parent;
+    const std::uint32_t p = Place(parent, 0, 2);
+    const std::uint32_t horsSemaines = Place({}, 6, 1);
+    const std::uint32_t enseignant = Ressource(GR_Enseignant);
+    Relation(enseignant, a, Semaines({1}));
+    Relation(enseignant, a, Semaines({2}));
+    Relation(enseignant, b, Semaines({2, 3}));
+    Relation(enseignant, p, Semaines({1, 2}));
+    Relation(enseignant, horsSemaines, Semaines({5}));
+    ASSERT_TRUE(XiLireNumero(URessource::Table, enseignant));
+
+    std::vector<TypeCaseOccupation> ligne(static_cast<std::size_t>(PlacesParSemaine()), 1);
+    ConstruireLigneOccupationRessource(Semaines({1, 2}), ligne);
+    std::vector<TypeCaseOccupation> attendu(ligne.size(), 0);
+    attendu[2] = a;
+    attendu[3] = kPlusieursCours;
+    attendu[4] = b;
+    EXPECT_EQ(ligne, attendu);
+    EXPECT_EQ(XiNumeroCourant(URessource::Table), enseignant);
+
+    // Week 1 alone: the second course's relation does not meet it.
+    ConstruireLigneOccupationRessource(Semaines({1}), ligne);
+    attendu[3] = a;
+    attendu[4] = 0;
+    EXPECT_EQ(ligne, attendu);
 }
 
 }  // namespace
