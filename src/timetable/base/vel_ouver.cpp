@@ -102,8 +102,10 @@ void (*&PasseInstallee())() {
 }
 }  // namespace
 
-void DefinirPasseApresChargement(void (*Passe)()) {
+void (*DefinirPasseApresChargement(void (*Passe)()))() {
+    void (*avant)() = PasseInstallee();
     PasseInstallee() = Passe;
+    return avant;
 }
 
 void PasseApresChargement() {

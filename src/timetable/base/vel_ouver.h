@@ -36,7 +36,8 @@
 // index 0 must be network base 0 (the one the tables declare into), else an error.
 //
 // DefinirPasseApresChargement(routine): the repair pass run on the replica once a base stream has been read,
-// before the base is marked loaded (the courses' unit installs its course pass); nullptr: none.
+// before the base is marked loaded (the courses' unit installs its course pass); nullptr: none. Answers the
+// pass it replaces.
 // PasseApresChargement runs it (nothing when none is installed).
 //
 // Main thread only.
@@ -77,5 +78,5 @@ void DefinirReinitialisationValeursAffFamille(void (*Reinitialisation)());
 void FermerReplique();
 TErreur* OuvrirReplique(plateforme::TStream& Flux, const std::string& Dossier);
 
-void DefinirPasseApresChargement(void (*Passe)());
+void (*DefinirPasseApresChargement(void (*Passe)()))();
 void PasseApresChargement();
