@@ -580,3 +580,118 @@ TEST_F(Cours, SessionNumberCountsTheGroupingsWeeks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Cours, TheSitesHooksReachTheCourses) {
+    InstallerServicesCours();
+    const std::uint32_t a = AjouterCours(1, [](TypeArticleCours& l) {
+        l.Site = 2;
+        l.DomainePotentiel = Semaines(1, 10);
+    });
+    const std::uint32_t b = AjouterCours(2, [](TypeArticleCours& l) {
+        l.Site = 3;
+        l.DomainePotentiel = Semaines(1, 10);
+    });
+    const std::uint32_t c = AjouterCours(3, [](TypeArticleCours& l) {
+        l.Site = 2;
+        l.DomainePotentiel = Semaines(5, 6);
+    });
+    ASSERT_TRUE(XiLireNumero(VelCours::Table, b));
+    EXPECT_EQ(ServicesSites().SiteDuCoursCourant(), 3u);
+
+    TypeListeNumeros liste;
+    ListeNumerosInitialiser(liste);
+    ParcourirCoursDuSite(2, &InsererNumeroCours, &liste);
+    ASSERT_EQ(liste.Nombre, 2u);
+    EXPECT_EQ(liste.Elements[0], a);
+    EXPECT_EQ(liste.Elements[1], c);
+    ListeNumerosLiberer(liste);
+
+    ServicesSites().RetirerSiteDesCours(2);
+    EXPECT_EQ(Lu(a).Site, TSites::SiteIndefini);
+    EXPECT_EQ(Lu(c).Site, TSites::SiteIndefini);
+    EXPECT_EQ(Lu(b).Site, 3u);
+}
+
+TEST_F(Cours, ResourceWeekSetsFollowAPlacedCourse) {
+    std::vector<std::pair<std::uint32_t, TypeDomaineHebdomadaire>> appels;
+    ServicesCours().ParcourirRessourcesCours =
+        [](const TypeDomaineHebdomadaire&,
+           const std::function<void(std::uint32_t, const TypeDomaineHebdomadaire&)>& Action) {
+            Action(5, Semaines(2, 6));
+            Action(6, Semaines(4, 9));
+        };
+    ServicesCours().ModifierDomaineRessourceEtMembres = [&appels](std::uint32_t r, std::uint8_t,
+                                                                  const TypeDomaineHebdomadaire& d) {
+        appels.emplace_back(r, d);
+    };
+    AjouterCours(1, [](TypeArticleCours& l) { l.Etat = 3; });
+    EtendreDomainesRessourcesCours(1, {}, false);
+    EXPECT_TRUE(appels.empty());  // not placed, not forced
+    EtendreDomainesRessourcesCours(0, Semaines(5, 5), true);
+    ASSERT_EQ(appels.size(), 2u);
+    EXPECT_EQ(appels[0].second, Semaines(5, 5));
+    EXPECT_EQ(appels[1].second, Semaines(5, 5) * Semaines(4, 9));
+    appels.clear();
+    const std::uint32_t place = AjouterCours(2, [](TypeArticleCours& l) { l.Etat = 1; });
+    TypeListeNumeros liste;
+    ListeNumerosInitialiser(liste);
+    ListeNumerosInserer(place, liste);
+    EtendreDomainesRessourcesListe(liste);
+    ListeNumerosLiberer(liste);
+    ASSERT_EQ(appels.size(), 2u);
+    EXPECT_EQ(appels[0].second, Semaines(2, 6));
+}
+
+TEST_F(Cours, AParentsStateIsDerivedFromItsChildren) {
+    const std::uint32_t parent = AjouterCours(1, [](TypeArticleCours& l) {
+        l.Genre = GC_Parent;
+        l.Etat = 3;
+    });
+    const std::uint32_t e1 = AjouterCours(2, [](TypeArticleCours& l) {
+        l.Genre = GC_Enfant;
+        l.Etat = 1;
+    });
+    const std::uint32_t e2 = AjouterCours(3, [](TypeArticleCours& l) {
+        l.Genre = GC_Enfant;
+        l.Etat = 2;
+    });
+    ServicesCours().PositionnerSurParent = [parent] { return XiLireNumero(VelCours::Table, parent); };
+    ServicesCours().ParcourirEnfantsDuCours = [e1, e2](const std::function<bool()>& Action) {
+        SauverCoursCourant();
+        for (std::uint32_t e : {e1, e2})
+            if (XiLireNumero(VelCours::Table, e) && Action()) break;
+        RestaurerCoursCourant();
+    };
+    ASSERT_TRUE(XiLireNumero(VelCours::Table, e1));
+    EtatParentDepuisEnfants();
+    EXPECT_EQ(XiNumeroCourant(VelCours::Table), e1);
+    EXPECT_EQ(Lu(parent).Etat, 2);  // rank of 2 (4) above that of 1 (2) and of the start 4 (1)
+}
+
+TEST_F(Cours, MemoOfTheCurrentCourse) {
+    std::vector<std::string> journal;
+    ServicesCours().CreerMemo = [&journal](const std::string& t) {
+        journal.push_back("creer " + t);
+        return 12u;
+    };
+    ServicesCours().ModifierMemo = [&journal](std::uint32_t m, const std::string& t) {
+        journal.push_back("modifier " + std::to_string(m) + " " + t);
+        return true;
+    };
+    ServicesCours().SupprimerMemo = [&journal](std::uint32_t m) {
+        journal.push_back("supprimer " + std::to_string(m));
+        return true;
+    };
+    const std::uint32_t c = AjouterCours(1, [](TypeArticleCours&) {});
+    EXPECT_TRUE(DefinirMemoCours(""));  // no memo, no text: nothing
+    EXPECT_TRUE(DefinirMemoCours("un"));
+    EXPECT_EQ(Lu(c).Memo, 12u);
+    EXPECT_TRUE(DefinirMemoCours("deux"));
+    EXPECT_TRUE(DefinirMemoCours(""));
+    EXPECT_EQ(Lu(c).Memo, 0u);
+    EXPECT_EQ(journal, (std::vector<std::string>{"creer un", "modifier 12 deux", "supprimer 12"}));
+}
+
+}  // namespace
