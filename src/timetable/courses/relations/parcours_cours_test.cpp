@@ -247,3 +247,26 @@ TEST_F(ServicesCoursRelations, TheCoursesServicesWalkThroughTheTraversals) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace essai_relations;
+
+struct TCompteur {
+    std::int32_t Vus = 0;
+    std::intptr_t Visiter(void*) { return ++Vus == 2 ? 0x100 : 0; }  // a non-zero answer with a zero low byte
+};
+
+TEST_F(ParcoursCours, TheMethodFormStopsOnAnyNonZeroAnswer) {
+    const std::uint32_t prof = Ressource(GR_Enseignant);
+    for (int i = 0; i < 3; ++i)
+        Relation(prof, Cours({}), Plage(1, 4));
+    XiLireNumero(URessource::Table, prof);
+    TCompteur c;
+    EXPECT_NE(ParcourirCoursRessourceMethode(MethodeDe<&TCompteur::Visiter>(&c), nullptr, false, Plage(1, 52),
+                                             false, false),
+              0);
+    EXPECT_EQ(c.Vus, 2);
+}
+
+}  // namespace
