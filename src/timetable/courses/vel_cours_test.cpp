@@ -274,8 +274,16 @@ TEST_F(Cours, OlderFormatsReadTheirFieldsWithinTheirSize) {
         }
         const bool sansSite = c.Format == TypeFormatCours::F3012 || c.Format == TypeFormatCours::F3027 ||
                               c.Format == TypeFormatCours::F317;
+        EXPECT_EQ(l.Site, TSites::SiteIndefini);  // the no-site value, or the default of a created row
+        EXPECT_EQ(l.Marque3, 1);
+        // A modification keeps the fields the record does not carry, unless the format resets the row
+        // (up to 3.0.6) or sets the no-site value (3.0.12 to 3.1.7).
         const bool reinitialise = c.Format <= TypeFormatCours::F306;
+        l.Site = 99;
+        l.Marque1 = 7;
+        ASSERT_EQ(LireCours(c.Format, n.data(), &l, GM_Modification), nullptr);
         EXPECT_EQ(l.Site, sansSite || reinitialise ? TSites::SiteIndefini : 99u);
+        EXPECT_EQ(l.Marque1, reinitialise ? 0 : 7);
     }
 }
 
