@@ -703,3 +703,18 @@ TEST_F(Cours, MemoOfTheCurrentCourse) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Cours, DurationAndTypologyTexts) {
+    AjouterCours(1, [this](TypeArticleCours& l) {
+        l.Ponderation1 = Double;
+        l.Typologie = TD;
+    });
+    EXPECT_EQ(LibelleDureeCours(1), "72000");
+    EXPECT_EQ(LibelleTypologieCours(), "TD");
+    LigneCours()->Typologie = 0;
+    EXPECT_EQ(LibelleTypologieCours(), "");
+}
+
+}  // namespace
