@@ -585,6 +585,16 @@ TEST_F(Cours, SessionNumberCountsTheGroupingsWeeks) {
     EXPECT_EQ(NumeroSeanceCours(Semaines(3, 3)), 5);
     EXPECT_EQ(NumeroSeanceCours(Semaines(3, 4)), 0);
     EXPECT_EQ(XiNumeroCourant(VelCours::Table), b);
+    const std::uint32_t seule = AjouterCours(3, [](TypeArticleCours& l) {
+        l.Etat = 1;
+        l.Domaine = Semaines(7, 7);
+    });
+    EXPECT_EQ(NumeroSeanceCours(Semaines(7, 7)), 0);
+    ASSERT_TRUE(XiLireNumero(VelCours::Table, seule));
+    LigneCours()->Domaine = Semaines(6, 7);
+    ASSERT_TRUE(XiModifier(VelCours::Table));
+    EXPECT_EQ(NumeroSeanceCours(Semaines(7, 9)), 2);
+    EXPECT_EQ(XiNumeroCourant(VelCours::Table), seule);
 }
 
 }  // namespace
