@@ -297,6 +297,13 @@ std::int32_t TailleFormatCours(TypeFormatCours Format) {
 TErreur* LireCours(TypeFormatCours Format, const std::uint8_t* NetRecord, TypeArticleCours* Ligne,
                    TypeGenreModif Genre) {
     if (Genre == GM_Suppression) return nullptr;
+    if (Genre == GM_Creation) {
+        // A created row starts from the new-course defaults, so that the fields its record does not carry
+        // (the local marks and keys, a 4.0.99 course's site) never keep the previous current row's values.
+        const std::int32_t numero = Ligne->Numero;
+        DefautsNouveauCours(*Ligne);
+        Ligne->Numero = numero;
+    }
     if (Format == TypeFormatCours::Courant) return LireCourant(NetRecord, *Ligne, Genre);
     return LireAncien(kFormats[static_cast<int>(Format)], NetRecord, *Ligne);
 }

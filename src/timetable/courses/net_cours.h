@@ -8,8 +8,10 @@
 //   below 3.0.2    TNetCours302   108 bytes      below 4.0.99   TNetCours4099  103 bytes
 //   below 3.0.5    TNetCours305   112 bytes      later          TNetCours      102 bytes
 //
-// The older classes read only (writing answers an error); the offsets of each are in net_cours.cpp. Every
-// older record is read within its size: a memo text's length is clamped to the bytes before the next field.
+// A record read as a creation starts from the new-course defaults (DefautsNouveauCours, the Numero kept);
+// a modification keeps the row's fields that the record does not carry. The older classes read only (writing
+// answers an error); the offsets of each are in net_cours.cpp. Every older record is read within its size: a
+// memo text's length is clamped to the bytes before the next field.
 //
 // TNetCustomCours: AvantModification / ApresModification do nothing; Signaler1 stamps the current row after
 // a local change (CodeModificateur := the connected user's code, DateModification := now from the courses'

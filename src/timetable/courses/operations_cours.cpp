@@ -267,7 +267,8 @@ std::int32_t NumeroSeanceCours(const TypeDomaineHebdomadaire& Semaines) {
         ++w;
     TypeDomaineHebdomadaire seule;
     seule.Inclure(w);
-    if (l->Genre != GC_Enfant && l->Domaine == seule && l->Regroupement == 0) return 1;
+    // A lone session (not a child, this one week, no grouping) is not numbered.
+    if (l->Genre != GC_Enfant && l->Domaine == seule && l->Regroupement == 0) return 0;
     const std::int32_t place = l->Place;
     std::int32_t n = 0;
     auto compter = [&] {

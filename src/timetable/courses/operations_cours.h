@@ -27,7 +27,8 @@
 // EtatParentDepuisEnfants: for a child course, its parent's state derived from all its children (start 4,
 //   CombinerEtatsCours), updated and noted when different; position restored.
 // NumeroSeanceCours(w): the session rank of the current course in week w (see operations_cours.cpp), 0
-//   when not placed or w does not meet its Domaine in exactly one week.
+//   when not placed, when w does not meet its Domaine in exactly one week, or for a lone session (not a
+//   child, Domaine that one week, no grouping).
 // ParcourirCoursDuSite(site, routine, data): the record store's two-pass walk in record order over the
 //   courses of that site.
 // The number-list walk routines (TypeRoutineParcoursXi, data: a TypeListeNumeros*): InsererNumeroCours

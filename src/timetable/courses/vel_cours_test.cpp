@@ -274,8 +274,16 @@ TEST_F(Cours, OlderFormatsReadTheirFieldsWithinTheirSize) {
         }
         const bool sansSite = c.Format == TypeFormatCours::F3012 || c.Format == TypeFormatCours::F3027 ||
                               c.Format == TypeFormatCours::F317;
+        EXPECT_EQ(l.Site, TSites::SiteIndefini);  // the no-site value, or the default of a created row
+        EXPECT_EQ(l.Marque3, 1);
+        // A modification keeps the fields the record does not carry, unless the format resets the row
+        // (up to 3.0.6) or sets the no-site value (3.0.12 to 3.1.7).
         const bool reinitialise = c.Format <= TypeFormatCours::F306;
+        l.Site = 99;
+        l.Marque1 = 7;
+        ASSERT_EQ(LireCours(c.Format, n.data(), &l, GM_Modification), nullptr);
         EXPECT_EQ(l.Site, sansSite || reinitialise ? TSites::SiteIndefini : 99u);
+        EXPECT_EQ(l.Marque1, reinitialise ? 0 : 7);
     }
 }
 
@@ -577,6 +585,16 @@ TEST_F(Cours, SessionNumberCountsTheGroupingsWeeks) {
     EXPECT_EQ(NumeroSeanceCours(Semaines(3, 3)), 5);
     EXPECT_EQ(NumeroSeanceCours(Semaines(3, 4)), 0);
     EXPECT_EQ(XiNumeroCourant(VelCours::Table), b);
+    const std::uint32_t seule = AjouterCours(3, [](TypeArticleCours& l) {
+        l.Etat = 1;
+        l.Domaine = Semaines(7, 7);
+    });
+    EXPECT_EQ(NumeroSeanceCours(Semaines(7, 7)), 0);
+    ASSERT_TRUE(XiLireNumero(VelCours::Table, seule));
+    LigneCours()->Domaine = Semaines(6, 7);
+    ASSERT_TRUE(XiModifier(VelCours::Table));
+    EXPECT_EQ(NumeroSeanceCours(Semaines(7, 9)), 2);
+    EXPECT_EQ(XiNumeroCourant(VelCours::Table), seule);
 }
 
 }  // namespace
@@ -692,6 +710,21 @@ TEST_F(Cours, MemoOfTheCurrentCourse) {
     EXPECT_TRUE(DefinirMemoCours(""));
     EXPECT_EQ(Lu(c).Memo, 0u);
     EXPECT_EQ(journal, (std::vector<std::string>{"creer un", "modifier 12 deux", "supprimer 12"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Cours, DurationAndTypologyTexts) {
+    AjouterCours(1, [this](TypeArticleCours& l) {
+        l.Ponderation1 = Double;
+        l.Typologie = TD;
+    });
+    EXPECT_EQ(LibelleDureeCours(1), "72000");
+    EXPECT_EQ(LibelleTypologieCours(), "TD");
+    LigneCours()->Typologie = 0;
+    EXPECT_EQ(LibelleTypologieCours(), "");
 }
 
 }  // namespace
