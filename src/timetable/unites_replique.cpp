@@ -4,6 +4,7 @@
 #include "timetable/base/vel_net_base.h"
 #include "timetable/curricula/unites_curricula.h"
 #include "timetable/parameters/executeurs_parametres.h"
+#include "timetable/partitions/unites_partitions.h"
 #include "timetable/reference/unites_reference.h"
 #include "timetable/resources/ressource.h"
 #include "timetable/sites/sites.h"
@@ -14,4 +15,5 @@ void InstallerUnitesReplique() {
     InstallerUnitesRessources();
     InstallerUnitesSites();
     InstallerUnitesCurricula();
+    InstallerUnitesPartitions();
 }
