@@ -2,6 +2,8 @@
 // constructor. Each theme of the model adds its installer here, one line. Installing again sets the same
 // routines.
 #include "timetable/base/vel_net_base.h"
+#include "timetable/courses/relations/relation_cours.h"
+#include "timetable/courses/vel_cours.h"
 #include "timetable/curricula/unites_curricula.h"
 #include "timetable/parameters/executeurs_parametres.h"
 #include "timetable/partitions/unites_partitions.h"
@@ -16,4 +18,6 @@ void InstallerUnitesReplique() {
     InstallerUnitesSites();
     InstallerUnitesCurricula();
     InstallerUnitesPartitions();
+    InstallerUnitesCours();
+    InstallerUnitesRelationsCours();
 }
