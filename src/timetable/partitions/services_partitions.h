@@ -1,6 +1,7 @@
 // What the partitions, resource relations, part links and group functions need from the course units and
 // the students, as replaceable routines installed by those units when they are built (each unset routine
-// has the default stated beside it; tests install their own). Kept here so that this theme links without
+// has the default stated beside it; tests install their own; InstallerUnitesPartitions installs the
+// course side). Kept here so that this theme links without
 // them.
 //
 // Rights of the connected user used here (by index of the user rights): 20 link diplomas, 23 link parts and
@@ -26,8 +27,13 @@ struct TServicesPartitions {
     // course's week set conflicts with B (placed: a place already occupied for B in those weeks; not
     // placed: B attends it in those weeks). Unset: no conflict.
     std::function<bool(std::uint32_t A, std::uint32_t B)> CoursEnConflit;
+    // The placed part of that test: a place of the placed course Cours, in the weeks Semaines, is already
+    // occupied for B (occupancy row of B). Unset: not occupied.
+    std::function<bool(std::uint32_t Cours, std::uint32_t B, const TypeDomaineHebdomadaire& Semaines)>
+        ConflitCoursPlace;
 
-    // The current course, for RegrouperCours and GroupeDuCours. Unset: none.
+    // The current course, for RegrouperCours and GroupeDuCours. Unset: none. InstallerUnitesPartitions sets
+    // the unset ones on the course units (liaisons_cours.h), ConflitCoursPlace excepted.
     // Kind of the current course (0: none).
     std::function<std::uint8_t()> GenreCoursCourant;
     // The current course's record number (0: none).
