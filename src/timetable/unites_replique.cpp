@@ -10,6 +10,7 @@
 #include "timetable/reference/unites_reference.h"
 #include "timetable/resources/ressource.h"
 #include "timetable/sites/sites.h"
+#include "timetable/students/unites_eleves.h"
 
 void InstallerUnitesReplique() {
     InstallerUnitesParametres();
@@ -20,4 +21,5 @@ void InstallerUnitesReplique() {
     InstallerUnitesPartitions();
     InstallerUnitesCours();
     InstallerUnitesRelationsCours();
+    InstallerUnitesEleves();
 }
