@@ -15,6 +15,7 @@
 #include "timetable/partitions/vel_partition.h"
 #include "timetable/partitions/vel_relation_ressource.h"
 #include "timetable/resources/recherche_ressources.h"
+#include "timetable/students/relation_eleve.h"
 
 namespace {
 
@@ -212,6 +213,12 @@ void InstallerLiaisonsCours() {
         };
     if (!s.ModifierSemainesRelationCours) s.ModifierSemainesRelationCours = &ModifierSemainesRelationCours;
     if (!s.CoursEnConflit) s.CoursEnConflit = &CoursEnConflit;
+    if (!s.CompterElevesRessource)
+        s.CompterElevesRessource = [](std::uint32_t Ressource, std::uint8_t Genre) {
+            std::int32_t n = 0;
+            ParcourirElevesRessource(Genre, Ressource, &CompterUn, &n);
+            return n;
+        };
 
     TLiensRelationsCours& l = LiensRelationsCours();
     if (!l.SalleDeRattachement) l.SalleDeRattachement = &SalleDeRattachement;

@@ -20,8 +20,8 @@ inline constexpr std::int32_t kDroitLierDiplomes = 20;
 inline constexpr std::int32_t kDroitLierParties = 23;
 
 struct TServicesPartitions {
-    // The count of the students attached to resources of kind Genre that the student walk of Ressource
-    // gives (ParcourirElevesRessource), Ressource current. Unset: 0.
+    // The count of the students enrolled in Ressource (current) with enrolments of kind Genre, as the
+    // students' walk gives them (ParcourirElevesRessource). Unset: 0.
     std::function<std::int32_t(std::uint32_t Ressource, std::uint8_t Genre)> CompterElevesRessource;
     // CompatibiliteLienPartie's course test: a course of A (over all weeks) whose relation weeks meet the
     // course's week set conflicts with B (placed: a place already occupied for B in those weeks; not

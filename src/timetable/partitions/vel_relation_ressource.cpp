@@ -273,9 +273,8 @@ bool CreerRelationRessource(std::uint32_t A, std::uint32_t B) {
     if (a.Genre == GR_Groupe) {
         effectif = a.EffectifCalcule + EffectifRessource();
     } else {
-        XiLireNumero(URessource::Table, A);
         const auto& compter = ServicesPartitions().CompterElevesRessource;
-        effectif = compter ? compter(A, genreB) : 0;
+        effectif = compter ? compter(B, genreB) : 0;
     }
     if (XiLireNumero(URessource::Table, A)) {
         Res()->EffectifCalcule = effectif;

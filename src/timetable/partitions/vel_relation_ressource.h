@@ -85,8 +85,8 @@ using TActionRessource = std::function<bool()>;
 
 void ReinitialiserRelationsRessources();
 // Relation (A, B) (record numbers). Refused (False) when A is absent, when A is a part or an option other
-// than B, when B is absent or on a duplicate. A local creation raises A's computed headcount: a group's by
-// B's headcount, any other's to the count of its students attached to resources of B's kind.
+// than B, when B is absent or on a duplicate. A local creation sets A's computed head count: a group's grows
+// by B's head count, any other's becomes the count of the students enrolled in B with B's kind.
 bool CreerRelationRessource(std::uint32_t A, std::uint32_t B);
 
 // The resources related to the current resource R: teachers none; groups, diplomas and rooms their

@@ -56,10 +56,10 @@ TEST_F(Relations, AGroupsHeadcountIsRaisedByItsDiplomas) {
     EXPECT_EQ(l.Valeur, 0);
     EXPECT_FALSE(CreerRelationRessource(g, d1));  // unique key 1
 
-    // Another kind takes the count of its students attached to resources of B's kind.
+    // Another kind takes the count of the students enrolled in B with B's kind.
     ServicesPartitions().CompterElevesRessource = [&](std::uint32_t r, std::uint8_t genre) {
-        EXPECT_EQ(r, d2);
-        EXPECT_EQ(XiNumeroCourant(URessource::Table), d2);
+        EXPECT_EQ(r, d1);
+        EXPECT_EQ(XiNumeroCourant(URessource::Table), d1);
         return genre == GR_Diplome ? 7 : -1;
     };
     ASSERT_TRUE(CreerRelationRessource(d2, d1));
