@@ -1,8 +1,9 @@
 // The ties between this theme and the courses: the course side of ServicesPartitions built on the course
 // units (current course, its resources by kind, relation week sets, taking a resource out, changing a
-// relation's weeks, the not-placed part of the course conflict test), and the hooks of the course
-// relations and traversals that reach this theme (LiensRelationsCours: SalleDeRattachement,
-// RessourcesAssociees, the partitions of a diploma, the current partition, a partition's member count).
+// relation's weeks, the not-placed part of the course conflict test, the students of a resource), and the
+// hooks of the course relations and traversals that reach this theme (LiensRelationsCours:
+// SalleDeRattachement, RessourcesAssociees, the partitions of a diploma, the current partition, a partition's
+// member count).
 //
 // InstallerLiaisonsCours sets each of those routines that is unset.
 //

@@ -187,4 +187,32 @@ TEST_F(Partitions, PartitionRelationsAreReadOnlyAndResolveBothRows) {
     EXPECT_FALSE(URelationPartition::LigneVersNet(&l, retour.data(), 0, GM_Modification));
 }
 
+// Older than 3.0.0: the reset callback gives each resource its partition's identifier and empties the
+// table; a newer base keeps the rows.
+TEST_F(Partitions, OldPartitionRelationsMoveIntoTheirResources) {
+    const std::uint32_t d = Ressource(GR_Diplome, "Licence");
+    const std::uint32_t p = Partition(d, "TD");
+    const std::int32_t identifiant = UPartition::Ligne()->Identifiant;
+    const std::uint32_t td = Ressource(GR_Partie, "TD1", PartitionSansNom(d));
+    ASSERT_NE(URessource::Ligne()->IdentifiantPartition, identifiant);
+    TypeArticleRelationPartition* l = URelationPartition::Ligne();
+    l->Numero = 8;
+    l->Partition = p;
+    l->Ressource = td;
+    ASSERT_TRUE(XiAjouter(URelationPartition::Table));
+
+    URelationPartition::ApresChargement();
+    EXPECT_EQ(XiNombreArticles(URelationPartition::Table), 1u);
+
+    TypeVersion ancienne = Base.Version;
+    ancienne.Majeur = 2;
+    ancienne.Mineur = 9;
+    Base.Version = ancienne;
+    URelationPartition::ApresChargement();
+    EXPECT_EQ(XiNombreArticles(URelationPartition::Table), 0u);
+    ASSERT_TRUE(XiLireNumero(URessource::Table, td));
+    EXPECT_EQ(URessource::Ligne()->IdentifiantPartition, identifiant);
+    Base.Version = essai_replique::Version607();
+}
+
 }  // namespace
