@@ -9,6 +9,7 @@
 #include "foundation/serialization/codage_fixe.h"
 #include "timetable/partitions/essai_partitions_test.h"
 #include "timetable/partitions/vel_liens_partie.h"
+#include "timetable/sites/sites.h"
 
 namespace {
 
@@ -198,6 +199,28 @@ TEST_F(Relations, WalksOfDiplomasPartsGroupsAndContainers) {
               (Liste{g}));
     EXPECT_EQ(Courantes([&](const TActionRessource& a) { return ParcourirMembresGroupe(g, a); }), (Liste{d}));
     EXPECT_EQ(XiNumeroCourant(URessource::Table), d);
+}
+
+// The installer fills the resources' hooks: a multiple room's new site reaches the rooms related to it.
+TEST_F(Relations, TheInstalledHooksServeTheResources) {
+    InstallerUnitesPartitions();
+    ServicesRessources().AutorisationConnectee = [](std::int32_t) { return true; };
+    ObtenirSites().ReinitialiserSites();
+    ASSERT_TRUE(ObtenirSites().CreerSite("Nord", 1));
+    const std::uint32_t nord = XiNumeroCourant(USite::Table);
+    const std::uint32_t s = Ressource(GR_Salle, "Amphi");
+    URessource::Ligne()->NombreSalles = 2;
+    ASSERT_TRUE(XiModifier(URessource::Table));
+    const std::uint32_t s1 = Ressource(GR_Salle, "Amphi A");
+    ASSERT_TRUE(CreerRelationRessource(s, s1));
+    ASSERT_TRUE(XiLireNumero(URessource::Table, s));
+    ModifierSiteSalle(nord);
+    ASSERT_TRUE(XiLireNumero(URessource::Table, s1));
+    EXPECT_EQ(static_cast<std::uint32_t>(URessource::Ligne()->Site), nord);
+
+    const std::uint32_t d = Ressource(GR_Diplome, "L1");
+    const std::uint32_t td = Ressource(GR_Partie, "TD1", Partition(d, "TD"));
+    EXPECT_EQ(DiplomeDeRessource(td), d);
 }
 
 using Octets = std::vector<std::uint8_t>;
