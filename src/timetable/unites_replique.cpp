@@ -2,6 +2,7 @@
 // constructor. Each theme of the model adds its installer here, one line. Installing again sets the same
 // routines.
 #include "timetable/base/vel_net_base.h"
+#include "timetable/courses/memos/unites_memos.h"
 #include "timetable/courses/relations/relation_cours.h"
 #include "timetable/courses/vel_cours.h"
 #include "timetable/curricula/unites_curricula.h"
@@ -19,6 +20,7 @@ void InstallerUnitesReplique() {
     InstallerUnitesSites();
     InstallerUnitesCurricula();
     InstallerUnitesPartitions();
+    InstallerUnitesMemosCours();
     InstallerUnitesCours();
     InstallerUnitesRelationsCours();
     InstallerUnitesEleves();

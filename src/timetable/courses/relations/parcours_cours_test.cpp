@@ -6,6 +6,7 @@
 
 #include "timetable/courses/relations/essai_relations_test.h"
 #include "timetable/courses/relations/operations_relations_cours.h"
+#include "timetable/courses/services_cours.h"
 
 namespace {
 
@@ -198,6 +199,74 @@ TEST_F(ParcoursCours, ARoomWithItsAttachedRooms) {
     EXPECT_EQ(j.Visites[0].Ressource, salle);
     EXPECT_EQ(j.Visites[1].Ressource, rattachee);
     EXPECT_EQ(XiNumeroCourant(URessource::Table), salle);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace essai_relations;
+
+class ServicesCoursRelations : public TBaseRelations {};
+
+TEST_F(ServicesCoursRelations, TheCoursesServicesWalkThroughTheTraversals) {
+    const std::uint32_t prof = Ressource(GR_Enseignant), salle = Ressource(GR_Salle, 1);
+    const std::uint32_t parent = Cours({.Genre = GC_Parent});
+    const std::uint32_t enfant = Cours({.Genre = GC_Enfant});
+    Parente(parent, enfant);
+    Relation(prof, parent, Plage(1, 4));
+    Relation(salle, parent, Plage(10, 12));
+    const TServicesCours& s = ServicesCours();
+    ASSERT_TRUE(s.ParcourirRessourcesCours && s.ParcourirCoursRessource && s.ParcourirEnfantsDuCours &&
+                s.PositionnerSurParent);
+
+    RendreCoursCourant(parent);
+    std::vector<std::pair<std::uint32_t, TypeDomaineHebdomadaire>> vues;
+    s.ParcourirRessourcesCours(
+        Plage(1, 5), [&](std::uint32_t r, const TypeDomaineHebdomadaire& d) { vues.emplace_back(r, d); });
+    ASSERT_EQ(vues.size(), 1u);
+    EXPECT_EQ(vues[0].first, prof);
+    EXPECT_EQ(vues[0].second, Plage(1, 4));
+
+    XiLireNumero(URessource::Table, salle);
+    std::vector<std::uint32_t> cours;
+    s.ParcourirCoursRessource(Plage(1, 52), [&] { cours.push_back(CoursCourant()); });
+    EXPECT_EQ(cours, (std::vector<std::uint32_t>{parent}));
+
+    RendreCoursCourant(parent);
+    std::vector<std::uint32_t> enfants;
+    s.ParcourirEnfantsDuCours([&] {
+        enfants.push_back(CoursCourant());
+        return false;
+    });
+    EXPECT_EQ(enfants, (std::vector<std::uint32_t>{enfant}));
+    RendreCoursCourant(enfant);
+    EXPECT_TRUE(s.PositionnerSurParent());
+    EXPECT_EQ(CoursCourant(), parent);
+    EXPECT_FALSE(s.PositionnerSurParent());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace essai_relations;
+
+struct TCompteur {
+    std::int32_t Vus = 0;
+    std::intptr_t Visiter(void*) { return ++Vus == 2 ? 0x100 : 0; }  // a non-zero answer with a zero low byte
+};
+
+TEST_F(ParcoursCours, TheMethodFormStopsOnAnyNonZeroAnswer) {
+    const std::uint32_t prof = Ressource(GR_Enseignant);
+    for (int i = 0; i < 3; ++i)
+        Relation(prof, Cours({}), Plage(1, 4));
+    XiLireNumero(URessource::Table, prof);
+    TCompteur c;
+    EXPECT_NE(ParcourirCoursRessourceMethode(MethodeDe<&TCompteur::Visiter>(&c), nullptr, false, Plage(1, 52),
+                                             false, false),
+              0);
+    EXPECT_EQ(c.Vus, 2);
 }
 
 }  // namespace
