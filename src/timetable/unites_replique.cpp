@@ -7,6 +7,7 @@
 #include "timetable/courses/vel_cours.h"
 #include "timetable/curricula/unites_curricula.h"
 #include "timetable/parameters/executeurs_parametres.h"
+#include "timetable/partitions/unites_partitions.h"
 #include "timetable/reference/unites_reference.h"
 #include "timetable/resources/ressource.h"
 #include "timetable/sites/sites.h"
@@ -22,4 +23,9 @@ void InstallerUnitesReplique() {
     InstallerUnitesMemosCours();
     InstallerUnitesCours();
     InstallerUnitesRelationsCours();
+    InstallerUnitesPartitions();
+    InstallerUnitesMemosCours();
+    InstallerUnitesCours();
+    InstallerUnitesRelationsCours();
+    InstallerUnitesEleves();
 }
