@@ -1,0 +1,6 @@
+// Installs the access units (.RRU, .PRC, .APP) in place of their stand-ins, and the teacher's quota as a
+// companion of a new resource: ServicesRessources().CreerCompagnons is wrapped once per process so that a
+// teacher created locally gets its quota row (CreerQuotite) before the companions installed earlier run.
+#pragma once
+
+void InstallerUnitesAcces();
