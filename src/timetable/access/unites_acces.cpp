@@ -1,20 +1,30 @@
 #include "timetable/access/unites_acces.h"
 
+#include <functional>
+#include <utility>
+
 #include "timetable/access/protections.h"
 #include "timetable/access/quotites.h"
 #include "timetable/resources/recherche_ressources.h"
 #include "timetable/resources/services_ressources.h"
 
+namespace {
+
+// The companions of a new resource with the teacher's quota first; Avant: the companions installed before.
+struct TCompagnonsAcces {
+    std::function<void(std::uint32_t, std::uint32_t, std::uint8_t)> Avant;
+    void operator()(std::uint32_t Ressource, std::uint32_t Partition, std::uint8_t Drapeau) const {
+        if (GenreDeRessource(Ressource) == GR_Enseignant) CreerQuotite(Ressource);
+        if (Avant) Avant(Ressource, Partition, Drapeau);
+    }
+};
+
+}  // namespace
+
 void InstallerUnitesAcces() {
     InstallerUnitesProtections();
     InstallerUniteQuotites();
-    static bool compagnons = false;
-    if (compagnons) return;
-    compagnons = true;
-    auto avant = ServicesRessources().CreerCompagnons;
-    ServicesRessources().CreerCompagnons = [avant](std::uint32_t Ressource, std::uint32_t Partition,
-                                                   std::uint8_t Drapeau) {
-        if (GenreDeRessource(Ressource) == GR_Enseignant) CreerQuotite(Ressource);
-        if (avant) avant(Ressource, Partition, Drapeau);
-    };
+    auto& compagnons = ServicesRessources().CreerCompagnons;
+    if (compagnons.target<TCompagnonsAcces>() == nullptr)
+        compagnons = TCompagnonsAcces{std::move(compagnons)};
 }

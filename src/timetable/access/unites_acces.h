@@ -1,6 +1,7 @@
 // Installs the access units (.RRU, .PRC, .APP) in place of their stand-ins, and the teacher's quota as a
-// companion of a new resource: ServicesRessources().CreerCompagnons is wrapped once per process so that a
+// companion of a new resource: ServicesRessources().CreerCompagnons is wrapped so that a
 // teacher created locally gets its quota row (CreerQuotite) before the companions installed earlier run.
+// Installing again keeps one wrapper; once the services are reset, the next installation wraps again.
 #pragma once
 
 void InstallerUnitesAcces();
