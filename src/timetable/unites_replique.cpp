@@ -3,6 +3,7 @@
 // routines.
 #include "timetable/access/unites_acces.h"
 #include "timetable/base/vel_net_base.h"
+#include "timetable/courses/vel_cours.h"
 #include "timetable/curricula/unites_curricula.h"
 #include "timetable/parameters/executeurs_parametres.h"
 #include "timetable/reference/unites_reference.h"
@@ -16,6 +17,7 @@ void InstallerUnitesReplique() {
     InstallerUnitesRessources();
     InstallerUnitesSites();
     InstallerUnitesCurricula();
+    InstallerUnitesCours();
     InstallerUnitesIndisponibilites();
     InstallerUnitesAcces();
 }
