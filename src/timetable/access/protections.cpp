@@ -8,6 +8,8 @@
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/pile_traitements.h"
 #include "timetable/base/unite_table.h"
+#include "timetable/courses/services_cours.h"
+#include "timetable/courses/vel_cours.h"
 #include "timetable/curricula/outils_curricula.h"
 #include "timetable/reference/champs_reference.h"
 #include "timetable/resources/references_reseau.h"
@@ -67,6 +69,22 @@ bool Autorise(std::uint8_t Mode, std::string_view Nom, std::string_view Createur
     if (Mode != kModeCodeUtilisateur) return false;
     std::string profil;
     return ProfilAffecte(Nom, profil) && Existe(kModeProfilUtilisateur, profil);
+}
+
+// The current course's protection from the courses table; a child's parent through the courses' services.
+bool CoursCourantParDefaut(TProtectionCoursCourant& Cours) {
+    if (VelCours::Table == nullptr || XiNumeroCourant(VelCours::Table) == 0) return false;
+    const TypeArticleCours& l = *VelCours::Ligne();
+    Cours.Cours = XiNumeroCourant(VelCours::Table);
+    Cours.Protege = l.Protege;
+    Cours.CodeProtection = l.CodeProtection.Texte();
+    Cours.Parent = 0;
+    if (l.Genre == GC_Enfant && ServicesCours().PositionnerSurParent) {
+        SauverCoursCourant();
+        if (ServicesCours().PositionnerSurParent()) Cours.Parent = XiNumeroCourant(VelCours::Table);
+        RestaurerCoursCourant();
+    }
+    return true;
 }
 
 }  // namespace
@@ -251,7 +269,7 @@ bool RessourceInterdite(std::uint32_t Enregistrement) {
 bool CoursAutorise(std::uint8_t Mode, std::string_view Nom) {
     const auto& f = ServicesAcces().CoursCourant;
     TProtectionCoursCourant cours;
-    if (!f || !f(cours) || cours.Cours == 0 || cours.Protege == 0) return true;
+    if (!(f ? f(cours) : CoursCourantParDefaut(cours)) || cours.Cours == 0 || cours.Protege == 0) return true;
     const std::uint32_t porteur = cours.Parent != 0 ? cours.Parent : cours.Cours;
     SauverProtectionCoursCourante();
     const bool resultat = Autorise(

@@ -131,7 +131,8 @@ struct TServicesAcces {
     std::function<bool(std::string_view Code, std::string& Profil)> ProfilAffecte;
     // The connected user's code. Unset: CodeUtilisateurConnecteRessources().
     std::function<std::string()> CodeUtilisateurConnecte;
-    // The current course's protection; False when no course is current. Unset: False.
+    // The current course's protection; False when no course is current. Unset: the current row of the
+    // courses table, a child's parent through ServicesCours().PositionnerSurParent.
     std::function<bool(TProtectionCoursCourant& Cours)> CoursCourant;
 };
 TServicesAcces& ServicesAcces();

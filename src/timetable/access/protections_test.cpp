@@ -11,6 +11,8 @@
 
 #include "foundation/serialization/codage_fixe.h"
 #include "timetable/base/essai_chemin_test.h"
+#include "timetable/courses/services_cours.h"
+#include "timetable/courses/vel_cours.h"
 #include "timetable/resources/essai_replique_test.h"
 #include "timetable/resources/operations_ressources.h"
 #include "timetable/resources/ressource.h"
@@ -82,6 +84,7 @@ class Protections : public essai_replique::TBaseEssai {
     }
     void TearDown() override {
         ServicesAcces() = TServicesAcces{};
+        ServicesCours().PositionnerSurParent = {};
         TBaseEssai::TearDown();
     }
     std::uint32_t prof = 0, groupe = 0, libre = 0, salle = 0, autre = 0, cours = 0, enfant = 0;
@@ -159,6 +162,37 @@ TEST_F(Protections, WhoMayUseACourse) {
     EXPECT_TRUE(CoursAutorise(1, "dup"));
     courant = {enfant, 1, "KXF", 0};
     EXPECT_FALSE(CoursAutorise(1, "DUR"));
+}
+
+TEST_F(Protections, ACourseRowAndItsParent) {
+    // The courses table's own rows: a protected parent with a row, a protected child without.
+    ASSERT_TRUE(XiLireNumero(VelCours::Table, cours));
+    VelCours::Ligne()->Protege = 1;
+    VelCours::Ligne()->CodeProtection.Affecter("KXF");
+    ASSERT_TRUE(XiModifier(VelCours::Table));
+    ASSERT_TRUE(XiLireNumero(VelCours::Table, enfant));
+    VelCours::Ligne()->Genre = GC_Enfant;
+    VelCours::Ligne()->Protege = 1;
+    VelCours::Ligne()->CodeProtection.Affecter("KXF");
+    ASSERT_TRUE(XiModifier(VelCours::Table));
+    ServicesCours().PositionnerSurParent = [this] {
+        if (VelCours::Ligne()->Genre != GC_Enfant) return false;
+        return XiLireNumero(VelCours::Table, cours);
+    };
+    ASSERT_TRUE(XiLireNumero(VelCours::Table, enfant));
+    EXPECT_TRUE(CoursAutorise(1, "dur"));
+    EXPECT_TRUE(CoursAutorise(1, "KXF"));
+    EXPECT_FALSE(CoursAutorise(1, "zzz"));
+    EXPECT_EQ(XiNumeroCourant(VelCours::Table), enfant);
+    // Without the parent's link the child has no rows.
+    ServicesCours().PositionnerSurParent = {};
+    EXPECT_FALSE(CoursAutorise(1, "dur"));
+    // An unprotected course, and no current course.
+    VelCours::Ligne()->Protege = 0;
+    ASSERT_TRUE(XiModifier(VelCours::Table));
+    EXPECT_TRUE(CoursAutorise(1, "zzz"));
+    XiLireNumero(VelCours::Table, 0);
+    EXPECT_TRUE(CoursAutorise(1, "zzz"));
 }
 
 TEST_F(Protections, RecordsOfBothTables) {
