@@ -3,6 +3,8 @@
 // routines.
 #include "timetable/access/unites_acces.h"
 #include "timetable/base/vel_net_base.h"
+#include "timetable/courses/memos/unites_memos.h"
+#include "timetable/courses/relations/relation_cours.h"
 #include "timetable/courses/vel_cours.h"
 #include "timetable/curricula/unites_curricula.h"
 #include "timetable/parameters/executeurs_parametres.h"
@@ -17,7 +19,9 @@ void InstallerUnitesReplique() {
     InstallerUnitesRessources();
     InstallerUnitesSites();
     InstallerUnitesCurricula();
+    InstallerUnitesMemosCours();
     InstallerUnitesCours();
+    InstallerUnitesRelationsCours();
     InstallerUnitesIndisponibilites();
     InstallerUnitesAcces();
 }
