@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "foundation/serialization/codage_fixe.h"
+#include "timetable/access/unites_acces.h"
 #include "timetable/base/essai_chemin_test.h"
+#include "timetable/courses/relations/liens_relations_cours.h"
 #include "timetable/courses/services_cours.h"
 #include "timetable/courses/vel_cours.h"
 #include "timetable/resources/essai_replique_test.h"
@@ -137,6 +139,15 @@ TEST_F(Protections, WhoMayUseAResource) {
     EXPECT_EQ(XiNumeroCourant(URessource::Table), prof);
     ASSERT_TRUE(XiLireNumero(URessource::Table, autre));
     EXPECT_TRUE(RessourceCouranteInterdite());
+
+    // The course relations' protected-room filter, when unset, is this check.
+    const auto avant = LiensRelationsCours().SalleUtilisable;
+    LiensRelationsCours().SalleUtilisable = {};
+    InstallerUnitesAcces();
+    ASSERT_TRUE(LiensRelationsCours().SalleUtilisable);
+    EXPECT_TRUE(LiensRelationsCours().SalleUtilisable(salle));
+    EXPECT_FALSE(LiensRelationsCours().SalleUtilisable(autre));
+    LiensRelationsCours().SalleUtilisable = avant;
 }
 
 TEST_F(Protections, WhoMayUseACourse) {

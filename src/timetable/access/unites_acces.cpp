@@ -5,6 +5,7 @@
 
 #include "timetable/access/protections.h"
 #include "timetable/access/quotites.h"
+#include "timetable/courses/relations/liens_relations_cours.h"
 #include "timetable/resources/recherche_ressources.h"
 #include "timetable/resources/services_ressources.h"
 
@@ -24,6 +25,10 @@ struct TCompagnonsAcces {
 void InstallerUnitesAcces() {
     InstallerUnitesProtections();
     InstallerUniteQuotites();
+    if (!LiensRelationsCours().SalleUtilisable)
+        LiensRelationsCours().SalleUtilisable = [](std::uint32_t Salle) {
+            return !RessourceInterdite(Salle);
+        };
     auto& compagnons = ServicesRessources().CreerCompagnons;
     if (compagnons.target<TCompagnonsAcces>() == nullptr)
         compagnons = TCompagnonsAcces{std::move(compagnons)};

@@ -2,6 +2,8 @@
 // companion of a new resource: ServicesRessources().CreerCompagnons is wrapped so that a
 // teacher created locally gets its quota row (CreerQuotite) before the companions installed earlier run.
 // Installing again keeps one wrapper; once the services are reset, the next installation wraps again.
+// The course relations' protected-room filter (LiensRelationsCours().SalleUtilisable), when unset, becomes
+// not RessourceInterdite.
 #pragma once
 
 void InstallerUnitesAcces();

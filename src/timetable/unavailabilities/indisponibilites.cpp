@@ -8,6 +8,7 @@
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/pile_traitements.h"
 #include "timetable/base/unite_table.h"
+#include "timetable/courses/memos/fiche_cours.h"
 #include "timetable/curricula/outils_curricula.h"
 #include "timetable/reference/champs_reference.h"
 #include "timetable/resources/recherche_ressources.h"
@@ -250,6 +251,19 @@ bool SupprimerIndisponibilites(std::uint32_t Proprietaire, std::int32_t Table) {
 
 namespace {
 
+using TVisiteOccupation = std::function<void(const TIndisponibiliteOccupation&)>;
+
+bool VisiterOccupation(void* Donnee) {
+    const TypeArticleIndisponibilite& l = *VelDisponibiliteRessource::Ligne();
+    TIndisponibiliteOccupation i;
+    i.Genre = l.Genre;
+    i.Semaines = l.Semaines;
+    i.PremierePlace = l.PremierePlace;
+    i.DernierePlace = l.DernierePlace;
+    (*static_cast<const TVisiteOccupation*>(Donnee))(i);
+    return false;
+}
+
 template <std::int32_t Indice>
 void Installer(void (*Sauver)(), void (*Restaurer)()) {
     using T = TUniteTable<UIndisponibilite<Indice>>;
@@ -259,7 +273,16 @@ void Installer(void (*Sauver)(), void (*Restaurer)()) {
 
 }  // namespace
 
+void ParcourirIndisponibilitesOccupation(const TVisiteOccupation& Visiter) {
+    const TypeDomaineHebdomadaire toutes;
+    void* donnee = const_cast<TVisiteOccupation*>(&Visiter);
+    ParcourirIndisponibilitesRessource(&VisiterOccupation, donnee, 0, toutes, true);
+    ParcourirIndisponibilitesRessource(&VisiterOccupation, donnee, kGenreIndisponibilite, toutes, true);
+}
+
 void InstallerUnitesIndisponibilites() {
+    if (!LiensFicheCours().ParcourirIndisponibilites)
+        LiensFicheCours().ParcourirIndisponibilites = &ParcourirIndisponibilitesOccupation;
     Installer<kIndiceIndisposRessources>(&SauverIndisponibiliteRessourceCourante,
                                          &RestaurerIndisponibiliteRessourceCourante);
     Installer<kIndiceIndisposCours>(&SauverIndisponibiliteCoursCourante,

@@ -35,12 +35,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "clientserver/data/custom_net_donnee.h"
 #include "dataengines/xi/xi.h"
 #include "foundation/system/domaine_hebdomadaire.h"
 #include "timetable/base/code_traitement.h"
 #include "timetable/base/tables_replique.h"
+#include "timetable/courses/memos/fiche_cours.h"
 
 struct TypeArticleIndisponibilite {
     std::int32_t Numero;
@@ -106,5 +108,10 @@ bool ParcourirIndisponibilitesRessource(TypeRoutineIndisponibilite Routine, void
 
 bool CopierIndisponibilites(std::int32_t Table, std::uint32_t Source, std::uint32_t Cible);
 bool SupprimerIndisponibilites(std::uint32_t Proprietaire, std::int32_t Table);
+
+// Every unavailability of the current resource (both kinds, every week) as the occupancy row of a resource
+// takes it; InstallerUnitesIndisponibilites makes it that row's link when none is set.
+void ParcourirIndisponibilitesOccupation(
+    const std::function<void(const TIndisponibiliteOccupation&)>& Visiter);
 
 void InstallerUnitesIndisponibilites();

@@ -11,6 +11,8 @@
 #include "foundation/serialization/codage_fixe.h"
 #include "timetable/base/essai_chemin_test.h"
 #include "timetable/base/unite_table.h"
+#include "timetable/courses/memos/fiche_cours.h"
+#include "timetable/parameters/grille.h"
 #include "timetable/resources/essai_replique_test.h"
 #include "timetable/resources/operations_ressources.h"
 #include "timetable/resources/ressource.h"
@@ -214,6 +216,33 @@ TEST_F(Indisponibilites, LocalCopyAndDeletion) {
     EXPECT_TRUE(Lignes<VelDisponibiliteCours>(cours).empty());
     EXPECT_EQ(XiNombreArticles(VelDisponibiliteCours::Table), 1u);
     EXPECT_EQ(NombreTraitements(), 0);
+}
+
+// The occupancy row of a resource reads its unavailabilities: a soft one covered by a strict one in every
+// week asked for sets no B flag; one that reaches past it does.
+TEST_F(Indisponibilites, TheOccupancyRowOfAResource) {
+    const TGrille grille = Grille();
+    const TLiensFicheCours liens = LiensFicheCours();
+    Grille().PlacesParSemaine = 8;
+    TLiensFicheCours l;
+    l.ParcourirIndisponibilites = &ParcourirIndisponibilitesOccupation;
+    l.ParcourirCours = [](const TypeDomaineHebdomadaire&, const auto&) {};
+    DefinirLiensFicheCours(l);
+    AjouterIndispo<VelDisponibiliteRessource>(1, prof, 1, 2, 5, Semaines(1, 10));
+    AjouterIndispo<VelDisponibiliteRessource>(2, prof, 0, 3, 4, Semaines(1, 10));
+    AjouterIndispo<VelDisponibiliteRessource>(3, prof, 0, 6, 6, Semaines(5, 20));
+    AjouterIndispo<VelDisponibiliteRessource>(4, autre, 1, 0, 7, Semaines(1, 52));
+    ASSERT_TRUE(XiLireNumero(URessource::Table, prof));
+    std::vector<TypeCaseOccupation> ligne(8, 0);
+    ConstruireLigneOccupationRessource(Semaines(1, 10), ligne);
+    const TypeCaseOccupation a = kBitA | kBitATotal;
+    EXPECT_EQ(ligne, (std::vector<TypeCaseOccupation>{0, 0, a, a, a, a, kBitB, 0}));
+    ConstruireLigneOccupationRessource(Semaines(9, 12), ligne);
+    EXPECT_EQ(ligne,
+              (std::vector<TypeCaseOccupation>{0, 0, kBitA, kBitA, kBitA, kBitA, kBitB | kBitBTotal, 0}));
+    EXPECT_EQ(XiNumeroCourant(URessource::Table), prof);
+    DefinirLiensFicheCours(liens);
+    Grille() = grille;
 }
 
 // Request mode: the owners exist locally, the unavailabilities change only through the server.
