@@ -1,9 +1,12 @@
 #include "timetable/access/protections.h"
 
+#include <array>
 #include <cstring>
 
 #include "clientserver/data/net_xi.h"
 #include "clientserver/dataclient/ordre_modification.h"
+#include "clientserver/userbase/base_utilisateurs.h"
+#include "clientserver/userbase/operations_utilisateurs.h"
 #include "dataengines/xi/comparateurs_xi.h"
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/pile_traitements.h"
@@ -18,6 +21,7 @@
 
 using curricula::EcrireCardinal;
 using curricula::LireCardinal;
+using curricula::LireEntier;
 
 namespace {
 
@@ -92,6 +96,38 @@ bool CoursCourantParDefaut(TProtectionCoursCourant& Cours) {
 TServicesAcces& ServicesAcces() {
     static TServicesAcces services;
     return services;
+}
+
+void BrancherAccesUtilisateurs(TBaseUtilisateurs& Base) {
+    ServicesAcces().AdministrateurDuServeur = [&Base](std::string_view Code) {
+        XiSauverPointeur(Base.ProfilsServeur());
+        const bool r = UtilisateurEstAdministrateurDuServeur(Base, Code);
+        XiRestaurerPointeur(Base.ProfilsServeur());
+        return r;
+    };
+    ServicesAcces().ProfilAffecte = [&Base](std::string_view Code, std::string& Profil) {
+        const std::array<std::uint8_t*, 3> tables{Base.Utilisateurs(), Base.ProfilsUtilisateurs(),
+                                                  Base.Affectations()};
+        for (std::uint8_t* t : tables)
+            XiSauverPointeur(t);
+        bool trouve = false;
+        if (Base.ChercherUtilisateurParCode(Code)) {
+            const std::int32_t utilisateur = LireEntier(Base.Utilisateurs() + champs_utilisateur::Numero);
+            if (Base.ChercherAffectationUtilisateur(utilisateur, ProfilServeurConnecte())) {
+                const std::int32_t profil =
+                    LireEntier(Base.Affectations() + champs_affectation::ProfilUtilisateur);
+                if (Base.ChercherProfilUtilisateurParNumero(profil)) {
+                    TTexteCourt<32> nom;
+                    nom.Lire(Base.ProfilsUtilisateurs() + champs_profil_utilisateur::Nom);
+                    Profil = nom.Texte();
+                    trouve = true;
+                }
+            }
+        }
+        for (auto it = tables.rbegin(); it != tables.rend(); ++it)
+            XiRestaurerPointeur(*it);
+        return trouve;
+    };
 }
 
 void (*const VelProtectionRessource::Reinitialiser)() = &ReinitialiserProtectionsRessources;

@@ -137,6 +137,13 @@ struct TServicesAcces {
 };
 TServicesAcces& ServicesAcces();
 
+// Sets AdministrateurDuServeur and ProfilAffecte over a user base (UtilisateurEstAdministrateurDuServeur; the
+// user of that code, its assignment on ProfilServeurConnecte() and that assignment's user profile), the
+// positions of the users, user-profiles and assignments tables kept. The base must outlive the services (or
+// ServicesAcces() is reset first).
+class TBaseUtilisateurs;
+void BrancherAccesUtilisateurs(TBaseUtilisateurs& Base);
+
 void SauverProtectionRessourceCourante();
 void RestaurerProtectionRessourceCourante();
 void SauverProtectionCoursCourante();

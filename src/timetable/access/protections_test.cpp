@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "clientserver/userbase/essai_base_utilisateurs_test.h"
+#include "clientserver/userbase/operations_utilisateurs.h"
 #include "foundation/serialization/codage_fixe.h"
 #include "timetable/access/unites_acces.h"
 #include "timetable/base/essai_chemin_test.h"
@@ -173,6 +175,34 @@ TEST_F(Protections, WhoMayUseACourse) {
     EXPECT_TRUE(CoursAutorise(1, "dup"));
     courant = {enfant, 1, "KXF", 0};
     EXPECT_FALSE(CoursAutorise(1, "DUR"));
+}
+
+// The checks over a user base: the administrators of the connected server profile and the user profile of
+// an assignment on it.
+TEST_F(Protections, OverAUserBase) {
+    TBaseUtilisateurs utilisateurs;
+    essai_base::Recevoir(utilisateurs, essai_base::ScenarioEtendu());
+    const std::int32_t connecte = ProfilServeurConnecte();
+    DefinirProfilServeurConnecte(5);
+    BrancherAccesUtilisateurs(utilisateurs);
+    ASSERT_TRUE(utilisateurs.ChercherUtilisateurParCode("HWK"));
+    const std::uint32_t courant = XiNumeroCourant(utilisateurs.Utilisateurs());
+    std::string profil;
+    EXPECT_TRUE(ServicesAcces().ProfilAffecte("CON", profil));
+    EXPECT_EQ(profil, "Consultation");
+    EXPECT_FALSE(ServicesAcces().ProfilAffecte("BLO", profil));
+    EXPECT_FALSE(ServicesAcces().ProfilAffecte("ZZZ", profil));
+    EXPECT_TRUE(ServicesAcces().AdministrateurDuServeur("ADM"));
+    EXPECT_FALSE(ServicesAcces().AdministrateurDuServeur("CON"));
+    EXPECT_EQ(XiNumeroCourant(utilisateurs.Utilisateurs()), courant);
+
+    AjouterProtection(5, autre, kModeProfilUtilisateur, "Consultation");
+    ASSERT_TRUE(XiLireNumero(URessource::Table, autre));
+    EXPECT_TRUE(RessourceAutorisee(1, "CON"));
+    EXPECT_TRUE(RessourceAutorisee(1, "ADM"));
+    EXPECT_FALSE(RessourceAutorisee(1, "BLO"));
+    ServicesAcces() = TServicesAcces{};
+    DefinirProfilServeurConnecte(connecte);
 }
 
 TEST_F(Protections, ACourseRowAndItsParent) {

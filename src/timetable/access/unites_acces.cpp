@@ -3,6 +3,7 @@
 #include <functional>
 #include <utility>
 
+#include "foundation/trace/trace_module.h"
 #include "timetable/access/protections.h"
 #include "timetable/access/quotites.h"
 #include "timetable/courses/relations/liens_relations_cours.h"
@@ -23,6 +24,13 @@ struct TCompagnonsAcces {
 }  // namespace
 
 void InstallerUnitesAcces() {
+    static const bool initialise = [] {
+        for (const char* unite :
+             {"VelProtectionRessource", "VelProtectionCours", "VelQuotite", "VelTraiterRessource"})
+            TracerModule(TexteInitialisationModule(unite));
+        return true;
+    }();
+    (void)initialise;
     InstallerUnitesProtections();
     InstallerUniteQuotites();
     if (!LiensRelationsCours().SalleUtilisable)
@@ -32,4 +40,10 @@ void InstallerUnitesAcces() {
     auto& compagnons = ServicesRessources().CreerCompagnons;
     if (compagnons.target<TCompagnonsAcces>() == nullptr)
         compagnons = TCompagnonsAcces{std::move(compagnons)};
+}
+
+void FinaliserUnitesAcces() {
+    for (const char* unite :
+         {"VelTraiterRessource", "VelQuotite", "VelProtectionCours", "VelProtectionRessource"})
+        TracerModule(TexteFinalisationModule(unite));
 }

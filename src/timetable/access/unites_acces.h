@@ -6,4 +6,8 @@
 // not RessourceInterdite.
 #pragma once
 
+// The installer traces the units' initialisation once per process ("Initialisation du module
+// VelProtectionRessource." and likewise VelProtectionCours, VelQuotite, VelTraiterRessource); the finaliser
+// their finalisation.
 void InstallerUnitesAcces();
+void FinaliserUnitesAcces();

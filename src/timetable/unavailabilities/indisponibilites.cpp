@@ -5,6 +5,7 @@
 #include "clientserver/data/net_xi.h"
 #include "clientserver/dataclient/ordre_modification.h"
 #include "dataengines/xi/comparateurs_xi.h"
+#include "foundation/trace/trace_module.h"
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/pile_traitements.h"
 #include "timetable/base/unite_table.h"
@@ -281,10 +282,21 @@ void ParcourirIndisponibilitesOccupation(const TVisiteOccupation& Visiter) {
 }
 
 void InstallerUnitesIndisponibilites() {
+    static const bool initialise = [] {
+        for (const char* unite : {"VelDisponibiliteRessource", "VelDisponibiliteCours", "VelAutorisation"})
+            TracerModule(TexteInitialisationModule(unite));
+        return true;
+    }();
+    (void)initialise;
     if (!LiensFicheCours().ParcourirIndisponibilites)
         LiensFicheCours().ParcourirIndisponibilites = &ParcourirIndisponibilitesOccupation;
     Installer<kIndiceIndisposRessources>(&SauverIndisponibiliteRessourceCourante,
                                          &RestaurerIndisponibiliteRessourceCourante);
     Installer<kIndiceIndisposCours>(&SauverIndisponibiliteCoursCourante,
                                     &RestaurerIndisponibiliteCoursCourante);
+}
+
+void FinaliserUnitesIndisponibilites() {
+    for (const char* unite : {"VelDisponibiliteCours", "VelDisponibiliteRessource"})
+        TracerModule(TexteFinalisationModule(unite));
 }

@@ -114,4 +114,8 @@ bool SupprimerIndisponibilites(std::uint32_t Proprietaire, std::int32_t Table);
 void ParcourirIndisponibilitesOccupation(
     const std::function<void(const TIndisponibiliteOccupation&)>& Visiter);
 
+// The installer traces the units' initialisation once per process ("Initialisation du module
+// VelDisponibiliteRessource." and likewise VelDisponibiliteCours, VelAutorisation); the finaliser their
+// finalisation.
 void InstallerUnitesIndisponibilites();
+void FinaliserUnitesIndisponibilites();
