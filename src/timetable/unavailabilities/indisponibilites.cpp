@@ -168,7 +168,8 @@ bool ParcourirIndisponibilitesRessource(TypeRoutineIndisponibilite Routine, void
             const std::uint32_t rangee = XiNumeroCourant(t);
             resultat = Routine(Donnee);
             XiLireNumero(URessource::Table, ressource);
-            XiLireNumero(t, rangee);
+            // A row the routine deleted leaves no place to go on from: the walk ends there.
+            if (!XiLireNumero(t, rangee)) break;
             XiRangCourant(t, kCleIndispoProprietaire);
         }
         XiSuivant(t, kCleIndispoProprietaire);

@@ -29,7 +29,8 @@
 //
 // ParcourirIndisponibilitesRessource: the .IRS rows of the current resource and the given kind (only those
 // whose weeks meet Semaines unless Toutes), each current during its call; stops at the first True, answers
-// the last result (False when none was visited). The current resource and .IRS row are restored.
+// the last result (False when none was visited). The current resource and .IRS row are restored. When the
+// routine deletes the row it was called for, the walk ends after that call.
 //
 // Main thread only.
 #pragma once

@@ -171,6 +171,17 @@ TEST_F(Indisponibilites, TheWalkOfAResourceFiltersKindAndWeeks) {
         EXPECT_EQ(XiNumeroCourant(URessource::Table), prof);
         EXPECT_EQ(XiNumeroCourant(VelDisponibiliteRessource::Table), courante);
     }
+    // A routine that deletes its row ends the walk.
+    {
+        TVisites v;
+        auto supprimer = [](void* d) {
+            static_cast<TVisites*>(d)->Numeros.push_back(VelDisponibiliteRessource::Ligne()->Numero);
+            XiSupprimer(VelDisponibiliteRessource::Table);
+            return false;
+        };
+        EXPECT_FALSE(ParcourirIndisponibilitesRessource(supprimer, &v, 1, Semaines(1, 52), true));
+        EXPECT_EQ(v.Numeros, (std::vector<std::int32_t>{1}));
+    }
     // A resource without rows of that kind: False, nothing visited.
     ASSERT_TRUE(XiLireNumero(URessource::Table, salle));
     TVisites v;
