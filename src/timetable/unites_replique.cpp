@@ -8,9 +8,11 @@
 #include "timetable/courses/vel_cours.h"
 #include "timetable/curricula/unites_curricula.h"
 #include "timetable/parameters/executeurs_parametres.h"
+#include "timetable/partitions/unites_partitions.h"
 #include "timetable/reference/unites_reference.h"
 #include "timetable/resources/ressource.h"
 #include "timetable/sites/sites.h"
+#include "timetable/students/unites_eleves.h"
 #include "timetable/unavailabilities/indisponibilites.h"
 
 void InstallerUnitesReplique() {
@@ -19,9 +21,11 @@ void InstallerUnitesReplique() {
     InstallerUnitesRessources();
     InstallerUnitesSites();
     InstallerUnitesCurricula();
+    InstallerUnitesPartitions();
     InstallerUnitesMemosCours();
     InstallerUnitesCours();
     InstallerUnitesRelationsCours();
+    InstallerUnitesEleves();
     InstallerUnitesIndisponibilites();
     InstallerUnitesAcces();
 }

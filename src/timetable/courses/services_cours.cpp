@@ -1,6 +1,7 @@
 #include "timetable/courses/services_cours.h"
 
 #include <cstring>
+#include <vector>
 
 #include "clientserver/data/net_xi.h"
 #include "timetable/courses/operations_cours.h"
@@ -85,6 +86,19 @@ void InstallerServicesCours() {
         ListeNumerosLiberer(liste);
         std::int32_t nombre = 0;
         ModifierSiteSelectionCours(selection, nombre, TSites::SiteIndefini, ToutesSemaines());
+    };
+    ServicesRessources().RederiverSitesCoursSalle = [] {
+        const TServicesCours& s = ServicesCours();
+        if (!s.ParcourirCoursRessource || VelCours::Table == nullptr) return;
+        std::vector<std::uint32_t> cours;
+        s.ParcourirCoursRessource(ToutesSemaines(), [&cours] {
+            if (LigneCours()->Site == TSites::SiteIndefini) cours.push_back(XiNumeroCourant(VelCours::Table));
+        });
+        SauverCoursCourant();
+        for (std::uint32_t c : cours)
+            if (XiLireNumero(VelCours::Table, c))
+                EtendreDomainesRessourcesCours(1, TypeDomaineHebdomadaire{}, false);
+        RestaurerCoursCourant();
     };
     TServicesCours& cours = ServicesCours();
     if (!cours.ModifierDomaineRessourceEtMembres) {

@@ -4,8 +4,10 @@
 // clock and the connected user's code, replaceable for tests.
 //
 // InstallerServicesCours (run by InstallerUnitesCours) fills the earlier units' hooks that belong to the
-// courses: TServicesSites::SiteDuCoursCourant and RetirerSiteDesCours, TServicesRessources::
-// RederiverSitesCoursSalle.
+// courses: TServicesSites::SiteDuCoursCourant (SiteDuCours) and RetirerSiteDesCours (the site's courses
+// through ModifierSiteSelectionCours to the no-site value over all weeks), TServicesRessources::
+// RederiverSitesCoursSalle (the current room's courses over all weeks without a site of their own get
+// EtendreDomainesRessourcesCours(1, no weeks, unforced)).
 //
 // Main thread only.
 #pragma once
@@ -56,6 +58,10 @@ struct TServicesCours {
         const TypeDomaineHebdomadaire& Semaines,
         const std::function<void(std::uint32_t Ressource, const TypeDomaineHebdomadaire&)>& Action)>
         ParcourirRessourcesCours;
+    // Calls Action with each course of the current resource whose relation meets Semaines current (the
+    // resource's course traversal); the positions are restored afterwards. Default: none.
+    std::function<void(const TypeDomaineHebdomadaire& Semaines, const std::function<void()>& Action)>
+        ParcourirCoursRessource;
     // Runs ModifierDomaineRessource(Ajout, Semaines) on the resource Ressource and its members.
     // Default: the resource itself only.
     std::function<void(std::uint32_t Ressource, std::uint8_t Ajout, const TypeDomaineHebdomadaire& Semaines)>

@@ -6,8 +6,10 @@
 #include "dataengines/xi/comparateurs_xi.h"
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/vel_net_base.h"
+#include "timetable/base/vel_ouver.h"
 #include "timetable/calendar/ponderations.h"
 #include "timetable/courses/net_cours.h"
+#include "timetable/courses/passe_cours.h"
 #include "timetable/courses/services_cours.h"
 #include "timetable/curricula/vel_typologie_cours.h"
 #include "timetable/parameters/grille.h"
@@ -184,4 +186,5 @@ void InstallerUnitesCours() {
         TRoutinesTable{&VelCours::Declarer, &VelCours::Creer, &VelCours::Liberer, &SauverCoursCourant,
                        &RestaurerCoursCourant};
     InstallerServicesCours();
+    DefinirPasseApresChargement(&RevaliderPlacesCoursApresChargement);
 }

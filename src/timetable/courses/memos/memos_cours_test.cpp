@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "timetable/courses/memos/memo_cours.h"
+#include "timetable/courses/memos/textes_memo_cours.h"
 #include "timetable/courses/operations_cours.h"
 #include "timetable/courses/services_cours.h"
 #include "timetable/courses/vel_cours.h"
@@ -52,6 +53,19 @@ TEST_F(MemosCours, ACoursesMemoSetByItsText) {
     ASSERT_TRUE(XiLireNumero(VelCours::Table, cours));
     EXPECT_EQ(LigneCours()->Memo, 0u);
     EXPECT_EQ(Signaux, (std::vector<TypeCodeTraitement>{kCreerMemo, kModifierMemo, kSupprimerMemo}));
+}
+
+TEST_F(MemosCours, TheCardTextsByMode) {
+    ModeLocal(true);
+    AjouterCours();
+    EXPECT_EQ(LibelleMemoCours(1), "");  // no memo
+    ASSERT_TRUE(DefinirMemoCours("Salle B\r\ncl\xE9 au secr\xE9tariat"));
+    EXPECT_EQ(LibelleMemoCours(1), "Salle B cl\xE9 au secr\xE9tariat");
+    EXPECT_EQ(TexteMemoCours(1, " / "), "Salle B / cl\xE9 au secr\xE9tariat");
+    bool coupe = false;
+    EXPECT_EQ(LibelleMemoCours(2, 0, &coupe), "Salle B");
+    EXPECT_TRUE(coupe);
+    EXPECT_EQ(LibelleMemoCours(3, 1), "cl\xE9 au secr\xE9tariat");
 }
 
 TEST_F(MemosCours, ACoursesMemoAsRequests) {

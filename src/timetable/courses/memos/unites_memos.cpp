@@ -2,6 +2,7 @@
 
 #include "clientserver/data/net_base.h"
 #include "timetable/base/vel_net_base.h"
+#include "timetable/courses/memos/liaisons_cours.h"
 #include "timetable/courses/memos/memo_cours.h"
 #include "timetable/courses/memos/regroupement_cours.h"
 #include "timetable/courses/services_cours.h"
@@ -24,13 +25,18 @@ std::uint32_t CreerMemoCours(const std::string& Texte) {
 void InstallerUnitesMemosCours() {
     InstallerUniteRegroupements();
     InstallerUniteMemos();
+    // Members already set (by a test or another unit) are kept.
     TServicesCours& s = ServicesCours();
-    s.MemoParIdentifiant = &MemoDeIdentifiant;
-    s.IdentifiantMemo = &IdentifiantDuMemo;
-    s.CreerMemo = &CreerMemoCours;
-    s.ModifierMemo = [](std::uint32_t Memo, const std::string& Texte) {
-        return PositionnerMemo(Memo) && ModifierMemo(Texte);
-    };
-    s.SupprimerMemo = [](std::uint32_t Memo) { return PositionnerMemo(Memo) && SupprimerMemo(); };
-    s.TexteMemo = &TexteDuMemo;
+    if (!s.MemoParIdentifiant) s.MemoParIdentifiant = &MemoDeIdentifiant;
+    if (!s.IdentifiantMemo) s.IdentifiantMemo = &IdentifiantDuMemo;
+    if (!s.CreerMemo) s.CreerMemo = &CreerMemoCours;
+    if (!s.ModifierMemo) {
+        s.ModifierMemo = [](std::uint32_t Memo, const std::string& Texte) {
+            return PositionnerMemo(Memo) && ModifierMemo(Texte);
+        };
+    }
+    if (!s.SupprimerMemo)
+        s.SupprimerMemo = [](std::uint32_t Memo) { return PositionnerMemo(Memo) && SupprimerMemo(); };
+    if (!s.TexteMemo) s.TexteMemo = &TexteDuMemo;
+    InstallerLiaisonsCours();
 }

@@ -41,18 +41,9 @@ struct TCoursEssai {
     bool SemainesAuChoix = false;
 };
 
-class TBaseRelations : public essai_replique::TBaseEssai {
-  protected:
-    void SetUp() override {
-        TBaseEssai::SetUp();
-        DefinirLiensRelationsCours({});
-        LiensRelationsCours().DroitModifierCours = [this] { return Droit; };
-    }
-    void TearDown() override {
-        DefinirLiensRelationsCours({});
-        TBaseEssai::TearDown();
-    }
-
+// Rows built by hand in the tables of network base 0 (created beforehand).
+class TLignesEssai {
+  public:
     std::uint32_t Cours(TCoursEssai C) {
         if (C.Numero == 0) C.Numero = ++numeroCours_;
         TypeArticleCours* l = LigneCours();
@@ -127,13 +118,26 @@ class TBaseRelations : public essai_replique::TBaseEssai {
 
     static std::uint32_t NombreRelations() { return XiNombreArticles(VelRelationCours::Table); }
 
-    bool Droit = true;
-
   private:
     std::int32_t numeroCours_ = 500;
     std::int32_t numeroRessource_ = 0;
     std::int32_t numeroRelation_ = 0;
     std::int32_t numeroParente_ = 0;
+};
+
+class TBaseRelations : public essai_replique::TBaseEssai, public TLignesEssai {
+  protected:
+    void SetUp() override {
+        TBaseEssai::SetUp();
+        DefinirLiensRelationsCours({});
+        LiensRelationsCours().DroitModifierCours = [this] { return Droit; };
+    }
+    void TearDown() override {
+        DefinirLiensRelationsCours({});
+        TBaseEssai::TearDown();
+    }
+
+    bool Droit = true;
 };
 
 }  // namespace essai_relations

@@ -1,6 +1,7 @@
 #include "timetable/courses/relations/parcours_cours.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "timetable/courses/relations/acces_cours.h"
@@ -61,6 +62,29 @@ class TEtatParcours {
     std::uint32_t ressource_;
 };
 
+// The snapshot lists of the walks in progress, kept between calls so that the web's repeated walks do not
+// allocate; a routine that starts a nested walk borrows the next one.
+class TListeEmpruntee {
+  public:
+    TListeEmpruntee() : Liste(Emprunter()) { Liste.clear(); }
+    ~TListeEmpruntee() { --Profondeur(); }
+    TListeEmpruntee(const TListeEmpruntee&) = delete;
+    TListeEmpruntee& operator=(const TListeEmpruntee&) = delete;
+    std::vector<std::uint32_t>& Liste;
+
+  private:
+    static std::size_t& Profondeur() {
+        static std::size_t profondeur = 0;
+        return profondeur;
+    }
+    static std::vector<std::uint32_t>& Emprunter() {
+        static std::vector<std::unique_ptr<std::vector<std::uint32_t>>> listes;
+        const std::size_t p = Profondeur()++;
+        if (p == listes.size()) listes.push_back(std::make_unique<std::vector<std::uint32_t>>());
+        return *listes[p];
+    }
+};
+
 template <class F>
 std::uint8_t CoursRessource(F Appeler, bool ParRelation, const TypeDomaineHebdomadaire& Semaines,
                             bool AccepterVide, bool ToutesSemaines) {
@@ -70,7 +94,8 @@ std::uint8_t CoursRessource(F Appeler, bool ParRelation, const TypeDomaineHebdom
     TEtatParcours etat;
     const bool multiple = EstSalleMultiple();
     SalleMultipleCourante() = multiple;
-    std::vector<std::uint32_t> relations;
+    TListeEmpruntee emprunt;
+    std::vector<std::uint32_t>& relations = emprunt.Liste;
     RelationsDeRessource(ressource, relations);
     std::uint8_t reponse = 0;
     for (std::size_t i = 0; i < relations.size(); ++i) {
@@ -89,15 +114,10 @@ std::uint8_t CoursRessource(F Appeler, bool ParRelation, const TypeDomaineHebdom
             i = dernier;
         }
         if (!RendreCoursCourant(cours)) continue;
-        bool appeler = ToutesSemaines;
-        if (!appeler) {
-            TVueCours c;
-            LireCours(cours, c);
-            appeler = !(c.DomainePotentiel * (w * Semaines)).EstVide();
-        }
+        const bool appeler = ToutesSemaines || !(LigneCours()->DomainePotentiel * (w * Semaines)).EstVide();
         if (!appeler) continue;
         reponse = Appeler();
-        RendreRessourceCourante(ressource);
+        if (RessourceCourante() != ressource) RendreRessourceCourante(ressource);
         if (reponse != 0) break;
     }
     return reponse;

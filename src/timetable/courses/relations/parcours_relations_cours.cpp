@@ -19,10 +19,11 @@ void ParcourirPlage(TypeTableXi T, std::int32_t Cle, P Preparer, G Garder, F Fai
     auto* l = static_cast<L*>(T);
     std::memset(static_cast<void*>(l), 0, sizeof(L));
     Preparer(*l);
-    XiChercherParCle(T, Cle);
-    while (XiNumeroCourant(T) != 0 && Garder(*static_cast<const L*>(T))) {
+    // Ranks are read in turn (no rank search per step); Faire does not move T.
+    for (std::uint32_t rang = XiChercherParCle(T, Cle);
+         XiNumeroCourant(T) != 0 && Garder(*static_cast<const L*>(T)); ++rang) {
         Faire(XiNumeroCourant(T));
-        if (!XiSuivant(T, Cle)) break;
+        if (!XiLireRang(T, Cle, rang + 1)) break;
     }
     XiLireNumero(T, avant);
 }

@@ -220,6 +220,15 @@ void InstallerServicesRelations() {
         TVueCours c;
         return LireCours(CoursCourant(), c) && c.Genre == GC_Enfant && CoursParentCourant();
     };
+    s.ParcourirCoursRessource = [](const TypeDomaineHebdomadaire& Semaines,
+                                   const std::function<void()>& Action) {
+        ParcourirCoursRessource(
+            [](void* d) -> std::uint8_t {
+                (*static_cast<const std::function<void()>*>(d))();
+                return 0;
+            },
+            const_cast<void*>(static_cast<const void*>(&Action)), false, Semaines, false, false);
+    };
     s.ParcourirRessourcesCours =
         [](const TypeDomaineHebdomadaire& Semaines,
            const std::function<void(std::uint32_t, const TypeDomaineHebdomadaire&)>& Action) {
