@@ -6,7 +6,7 @@
 #include "foundation/trace/trace_module.h"
 #include "timetable/base/vel_net_base.h"
 #include "timetable/partitions/gardes_partitions.h"
-#include "timetable/partitions/liaisons_cours.h"
+#include "timetable/partitions/liaisons_partitions_cours.h"
 #include "timetable/partitions/services_partitions.h"
 #include "timetable/partitions/vel_liens_partie.h"
 #include "timetable/partitions/vel_partition.h"
@@ -106,7 +106,7 @@ void InstallerUnitesPartitions() {
         });
     };
     if (!s.CreerCompagnons) s.CreerCompagnons = &CreerCompagnonsPartitions;
-    InstallerLiaisonsCours();
+    InstallerLiaisonsPartitionsCours();
 }
 
 void FinaliserUnitesPartitions() {

@@ -6,12 +6,13 @@
 #include <cstring>
 #include <vector>
 
+#include "timetable/base/vel_ouver.h"
 #include "timetable/courses/relations/liens_relations_cours.h"
 #include "timetable/courses/relations/parcours_cours.h"
 #include "timetable/courses/relations/relation_cours.h"
 #include "timetable/courses/vel_cours.h"
 #include "timetable/partitions/essai_partitions_test.h"
-#include "timetable/partitions/liaisons_cours.h"
+#include "timetable/partitions/liaisons_partitions_cours.h"
 #include "timetable/partitions/vel_group.h"
 #include "timetable/partitions/vel_liens_partie.h"
 
@@ -24,13 +25,13 @@ TypeDomaineHebdomadaire Plage(std::int32_t De, std::int32_t A) {
     return d;
 }
 
-class LiaisonsCours : public essai_partitions::TPartitionsEssai {
+class PartitionsEtCours : public essai_partitions::TPartitionsEssai {
   protected:
     void SetUp() override {
         TPartitionsEssai::SetUp();
         DefinirLiensRelationsCours({});
         LiensRelationsCours().DroitModifierCours = [] { return true; };
-        InstallerLiaisonsCours();
+        InstallerLiaisonsPartitionsCours();
         d1 = Ressource(GR_Diplome, "L1");
         td1 = Ressource(GR_Partie, "TD1", Partition(d1, "TD"));
         d2 = Ressource(GR_Diplome, "L2");
@@ -45,13 +46,16 @@ class LiaisonsCours : public essai_partitions::TPartitionsEssai {
         TPartitionsEssai::TearDown();
     }
 
-    // A course not placed (state 0), its potential weeks Potentielles, made current.
-    std::uint32_t Cours(const TypeDomaineHebdomadaire& Potentielles) {
+    // A course, not placed (state 0) unless a place is given, its potential weeks Potentielles, made current.
+    std::uint32_t Cours(const TypeDomaineHebdomadaire& Potentielles, std::int32_t Place = -1,
+                        std::int32_t Duree = 1) {
         TypeArticleCours* l = LigneCours();
         std::memset(static_cast<void*>(l), 0, sizeof *l);
         l->Numero = ++numero_;
         l->Genre = GC_Simple;
-        l->Etat = EC_NonPlace;
+        l->Etat = Place >= 0 ? 1 : EC_NonPlace;
+        l->Place = Place >= 0 ? Place : ValeurNonPlace();
+        l->Duree = Duree;
         l->Domaine = Potentielles;
         l->DomainePotentiel = Potentielles;
         EXPECT_TRUE(XiAjouter(VelCours::Table));
@@ -76,7 +80,7 @@ class LiaisonsCours : public essai_partitions::TPartitionsEssai {
     std::int32_t numero_ = 5000;
 };
 
-TEST_F(LiaisonsCours, RegroupingTakesOutAGroupThatDoesNotMatch) {
+TEST_F(PartitionsEtCours, RegroupingTakesOutAGroupThatDoesNotMatch) {
     const std::uint32_t c = Cours(Plage(1, 20));
     const std::uint32_t r2 = Relation(g2, c, Plage(1, 20));
     Relation(d1, c, Plage(1, 20));
@@ -88,7 +92,7 @@ TEST_F(LiaisonsCours, RegroupingTakesOutAGroupThatDoesNotMatch) {
     EXPECT_FALSE(Existe(r2));
 }
 
-TEST_F(LiaisonsCours, RegroupingNarrowsAMatchingGroupToItsSetsWeeks) {
+TEST_F(PartitionsEtCours, RegroupingNarrowsAMatchingGroupToItsSetsWeeks) {
     const std::uint32_t c = Cours(Plage(1, 20));
     const std::uint32_t r1 = Relation(g1, c, Plage(1, 20));
     Relation(d1, c, Plage(1, 10));
@@ -104,7 +108,7 @@ TEST_F(LiaisonsCours, RegroupingNarrowsAMatchingGroupToItsSetsWeeks) {
     EXPECT_FALSE(RegrouperCours(false));
 }
 
-TEST_F(LiaisonsCours, ACourseOfAAttendedByBConflicts) {
+TEST_F(PartitionsEtCours, ACourseOfAAttendedByBConflicts) {
     EXPECT_EQ(CompatibiliteLienPartie(td1, td2), 0);
     const std::uint32_t c = Cours(Plage(1, 52));
     Relation(td1, c, Plage(1, 5));
@@ -118,7 +122,21 @@ TEST_F(LiaisonsCours, ACourseOfAAttendedByBConflicts) {
     EXPECT_FALSE(CreerLienPartie(td1, td2, 0));
 }
 
-TEST_F(LiaisonsCours, TheCourseTraversalsHooks) {
+TEST_F(PartitionsEtCours, APlacedCourseOfAConflictsWhereBsPlacesAreTaken) {
+    const std::uint32_t c = Cours(Plage(1, 52), 3, 2);
+    Relation(td1, c, Plage(1, 5));
+    const std::uint32_t loin = Cours(Plage(1, 52), 10, 2);
+    Relation(td2, loin, Plage(1, 5));
+    EXPECT_EQ(CompatibiliteLienPartie(td1, td2), 0);  // other places
+    const std::uint32_t tard = Cours(Plage(1, 52), 4, 1);
+    Relation(td2, tard, Plage(20, 21));
+    EXPECT_EQ(CompatibiliteLienPartie(td1, td2), 0);  // other weeks
+    const std::uint32_t pres = Cours(Plage(1, 52), 4, 1);
+    Relation(td2, pres, Plage(5, 6));
+    EXPECT_EQ(CompatibiliteLienPartie(td1, td2), 3);
+}
+
+TEST_F(PartitionsEtCours, TheCourseTraversalsHooks) {
     const std::uint32_t s = Ressource(GR_Salle, "Amphi");
     const std::uint32_t s1 = Ressource(GR_Salle, "Amphi A");
     ASSERT_TRUE(CreerRelationRessource(s, s1));

@@ -1,8 +1,10 @@
-#include "timetable/partitions/liaisons_cours.h"
+#include "timetable/partitions/liaisons_partitions_cours.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "timetable/base/vel_ouver.h"
+#include "timetable/courses/memos/fiche_cours.h"
 #include "timetable/courses/relations/liens_relations_cours.h"
 #include "timetable/courses/relations/operations_relations_cours.h"
 #include "timetable/courses/relations/parcours_cours.h"
@@ -79,7 +81,8 @@ bool ModifierSemainesRelationCours(std::uint32_t Ressource, const TypeDomaineHeb
     return ModifierDomaineRelationCours(Semaines);
 }
 
-// Not placed: B attends a course of A in the weeks where A's relation meets the course's week set.
+// A course of A whose relation meets the course's week set: placed, one of its places is occupied for B
+// in those weeks (ConflitCoursPlace); not placed, B attends it in those weeks.
 bool CoursEnConflit(std::uint32_t A, std::uint32_t B) {
     if (VelCours::Table == nullptr || VelRelationCours::Table == nullptr) return false;
     std::vector<std::uint32_t> relations;
@@ -102,6 +105,24 @@ bool CoursEnConflit(std::uint32_t A, std::uint32_t B) {
         if (!XiLireNumero(URessource::Table, B)) return false;
         if (RessourceAssisteAuCours(cours, semaines)) return true;
     }
+    return false;
+}
+
+// A placed course: one of its places (Place over Duree, within the week) already holds a course in B's
+// occupancy row over Semaines.
+bool ConflitCoursPlace(std::uint32_t Cours, std::uint32_t B, const TypeDomaineHebdomadaire& Semaines) {
+    if (VelCours::Table == nullptr || URessource::Table == nullptr) return false;
+    TGardeCours gardeCours;
+    TGardeRessource gardeRessource;
+    if (!XiLireNumero(VelCours::Table, Cours)) return false;
+    const std::int32_t place = LigneCours()->Place, duree = LigneCours()->Duree;
+    const std::int32_t places = PlacesParSemaineGrille();
+    if (places <= 0 || place < 0 || place >= places) return false;
+    if (!XiLireNumero(URessource::Table, B)) return false;
+    std::vector<TypeCaseOccupation> ligne(static_cast<std::size_t>(places), 0);
+    ConstruireLigneOccupationRessource(Semaines, ligne);
+    for (std::int32_t p = place; p < place + std::max(duree, 1) && p < places; ++p)
+        if ((ligne[static_cast<std::size_t>(p)] & kMasqueNombreCase) != 0) return true;
     return false;
 }
 
@@ -190,7 +211,7 @@ void RessourcesAssociees(std::uint32_t Ressource, bool AvecPartiesLiees, bool Av
     std::erase(Ressources, 0u);
 }
 
-void InstallerLiaisonsCours() {
+void InstallerLiaisonsPartitionsCours() {
     TServicesPartitions& s = ServicesPartitions();
     if (!s.GenreCoursCourant)
         s.GenreCoursCourant = [] { return CoursCourant() != 0 ? LigneCours()->Genre : std::uint8_t{0}; };
@@ -213,6 +234,7 @@ void InstallerLiaisonsCours() {
         };
     if (!s.ModifierSemainesRelationCours) s.ModifierSemainesRelationCours = &ModifierSemainesRelationCours;
     if (!s.CoursEnConflit) s.CoursEnConflit = &CoursEnConflit;
+    if (!s.ConflitCoursPlace) s.ConflitCoursPlace = &ConflitCoursPlace;
     if (!s.CompterElevesRessource)
         s.CompterElevesRessource = [](std::uint32_t Ressource, std::uint8_t Genre) {
             std::int32_t n = 0;

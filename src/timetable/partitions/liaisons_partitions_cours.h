@@ -1,11 +1,11 @@
 // The ties between this theme and the courses: the course side of ServicesPartitions built on the course
 // units (current course, its resources by kind, relation week sets, taking a resource out, changing a
-// relation's weeks, the not-placed part of the course conflict test, the students of a resource), and the
-// hooks of the course relations and traversals that reach this theme (LiensRelationsCours:
-// SalleDeRattachement, RessourcesAssociees, the partitions of a diploma, the current partition, a partition's
-// member count).
+// relation's weeks, the course conflict test (placed: B's occupancy row; not placed: B attending), the
+// students of a resource), and the hooks of the course relations and traversals that reach this theme
+// (LiensRelationsCours: SalleDeRattachement, RessourcesAssociees, the partitions of a diploma, the current
+// partition, a partition's member count).
 //
-// InstallerLiaisonsCours sets each of those routines that is unset.
+// InstallerLiaisonsPartitionsCours sets each of those routines that is unset.
 //
 // Main thread only.
 #pragma once
@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-void InstallerLiaisonsCours();
+void InstallerLiaisonsPartitionsCours();
 
 // The resources whose course relations count with those of Ressource: a group's members (a diploma
 // member's related resources, another member's attaching resource; with linked parts the links of part and
