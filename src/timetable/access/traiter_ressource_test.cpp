@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "timetable/access/unites_acces.h"
+#include "timetable/partitions/vel_relation_ressource.h"
 #include "timetable/resources/essai_replique_test.h"
 #include "timetable/resources/operations_ressources.h"
 #include "timetable/resources/ressource.h"
@@ -118,6 +120,31 @@ TEST_F(TraiterRessource, CallsByKind) {
     TAppels a;
     EXPECT_EQ(TraiterRessourceEtMembres(true, false, &Noter, &a), 0);
     EXPECT_TRUE(a.Ressources.empty());
+}
+
+// The same visiting orders through the resource relations' own walks, as the installer wires them.
+TEST_F(TraiterRessource, ThroughTheResourceRelations) {
+    ServicesTraiterRessource() = TServicesTraiterRessource{};
+    InstallerUnitesAcces();
+    ASSERT_TRUE(CreerRelationRessource(groupe, diplome));
+    ASSERT_TRUE(CreerRelationRessource(groupe, partie));
+    ASSERT_TRUE(CreerRelationRessource(diplome, partie));
+    ASSERT_TRUE(CreerRelationRessource(d1, seule));
+    ASSERT_TRUE(CreerRelationRessource(d2, seule));
+    using V = std::vector<std::uint32_t>;
+    const std::vector<std::pair<std::uint32_t, V>> cas{
+        {groupe, {groupe, diplome, partie, diplome}},
+        {diplome, {diplome, partie}},
+        {seule, {d1, d2, seule}},
+    };
+    for (const auto& [ressource, attendus] : cas) {
+        SCOPED_TRACE(ressource);
+        ASSERT_TRUE(XiLireNumero(URessource::Table, ressource));
+        TAppels a;
+        EXPECT_EQ(TraiterRessourceEtMembres(true, false, &Noter, &a), 0);
+        EXPECT_EQ(a.Ressources, attendus);
+        EXPECT_EQ(XiNumeroCourant(URessource::Table), ressource);
+    }
 }
 
 TEST_F(TraiterRessource, NestingUpToTwelveCalls) {

@@ -6,7 +6,10 @@
 #include "foundation/trace/trace_module.h"
 #include "timetable/access/protections.h"
 #include "timetable/access/quotites.h"
+#include "timetable/access/traiter_ressource.h"
 #include "timetable/courses/relations/liens_relations_cours.h"
+#include "timetable/partitions/unites_partitions.h"
+#include "timetable/partitions/vel_relation_ressource.h"
 #include "timetable/resources/recherche_ressources.h"
 #include "timetable/resources/services_ressources.h"
 
@@ -17,7 +20,10 @@ struct TCompagnonsAcces {
     std::function<void(std::uint32_t, std::uint32_t, std::uint8_t)> Avant;
     void operator()(std::uint32_t Ressource, std::uint32_t Partition, std::uint8_t Drapeau) const {
         if (GenreDeRessource(Ressource) == GR_Enseignant) CreerQuotite(Ressource);
-        if (Avant) Avant(Ressource, Partition, Drapeau);
+        if (Avant)
+            Avant(Ressource, Partition, Drapeau);
+        else
+            CreerCompagnonsPartitions(Ressource, Partition, Drapeau);
     }
 };
 
@@ -36,6 +42,19 @@ void InstallerUnitesAcces() {
     if (!LiensRelationsCours().SalleUtilisable)
         LiensRelationsCours().SalleUtilisable = [](std::uint32_t Salle) {
             return !RessourceInterdite(Salle);
+        };
+    TServicesTraiterRessource& t = ServicesTraiterRessource();
+    if (!t.ParcourirRessourcesLiees)
+        t.ParcourirRessourcesLiees = [](bool Mode, const std::function<std::uint8_t()>& Action) {
+            std::uint8_t r = 0;
+            ParcourirRessourcesLiees(Mode, [&] { return (r = Action()) != 0; });
+            return r;
+        };
+    if (!t.ParcourirRessourcesContenant)
+        t.ParcourirRessourcesContenant = [](std::uint8_t Genre, const std::function<std::uint8_t()>& Action) {
+            std::uint8_t r = 0;
+            ParcourirRessourcesContenant(Genre, [&] { return (r = Action()) != 0; });
+            return r;
         };
     auto& compagnons = ServicesRessources().CreerCompagnons;
     if (compagnons.target<TCompagnonsAcces>() == nullptr)
