@@ -1,6 +1,7 @@
 // The table units built so far, installed in place of their stand-ins (RoutinesTables) by the replica base's
 // constructor. Each theme of the model adds its installer here, one line. Installing again sets the same
 // routines.
+#include "timetable/access/unites_acces.h"
 #include "timetable/base/vel_net_base.h"
 #include "timetable/courses/memos/unites_memos.h"
 #include "timetable/courses/relations/relation_cours.h"
@@ -12,6 +13,7 @@
 #include "timetable/resources/ressource.h"
 #include "timetable/sites/sites.h"
 #include "timetable/students/unites_eleves.h"
+#include "timetable/unavailabilities/indisponibilites.h"
 
 void InstallerUnitesReplique() {
     InstallerUnitesParametres();
@@ -28,4 +30,6 @@ void InstallerUnitesReplique() {
     InstallerUnitesCours();
     InstallerUnitesRelationsCours();
     InstallerUnitesEleves();
+    InstallerUnitesIndisponibilites();
+    InstallerUnitesAcces();
 }
