@@ -21,10 +21,6 @@ void InstallerUnitesReplique() {
     InstallerUnitesRessources();
     InstallerUnitesSites();
     InstallerUnitesCurricula();
-    InstallerUnitesEleves();
-    InstallerUnitesMemosCours();
-    InstallerUnitesCours();
-    InstallerUnitesRelationsCours();
     InstallerUnitesPartitions();
     InstallerUnitesMemosCours();
     InstallerUnitesCours();
