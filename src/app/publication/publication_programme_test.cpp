@@ -1,0 +1,188 @@
+// The program run headless against the database-server test peer serving the sample base, on loopback
+// ports chosen free: the state trace goes from 2 to 30, the home page answers from the base; killing the
+// peer stops publication (state 0, listener closed), restarting it brings publication back after the
+// reconnection delay (set to one second). Every wait is bounded.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "app/environnement_test.h"
+
+namespace {
+
+std::uint16_t PortLibre() {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t n = sizeof a;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+    ::close(s);
+    return ntohs(a.sin_port);
+}
+
+// One GET on the loopback; the whole answer, or empty when the connection is refused or times out.
+std::string Get(std::uint16_t Port, const std::string& Chemin) {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(Port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string r;
+    if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+        const std::string q = "GET " + Chemin + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
+        ::send(s, q.data(), q.size(), MSG_NOSIGNAL);
+        pollfd p{s, POLLIN, 0};
+        char tampon[8192];
+        while (::poll(&p, 1, 5000) > 0) {
+            const ssize_t n = ::recv(s, tampon, sizeof tampon, 0);
+            if (n <= 0) break;
+            r.append(tampon, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(s);
+    return r;
+}
+
+class PublicationProgramme : public testing::Test {
+  protected:
+    void SetUp() override {
+        Dossier = std::make_unique<TDossierTemporaire>("publication");
+        for (const char* d : {"bin", "run", "machine", "utilisateur"})
+            std::filesystem::create_directories(Dossier->Chemin / d);
+        std::filesystem::permissions(Dossier->Chemin / "run", std::filesystem::perms::owner_all);
+        const auto bin = Dossier->Chemin / "bin";
+        std::filesystem::copy_file(TV_MODULE_FR, bin / "Traduction-fr.rcc");
+        std::filesystem::copy_file(TV_CONFIG_LNG, bin / "Config.lng");
+        std::filesystem::create_directory_symlink(TV_WWWROOT, bin / "wwwroot");
+        PortHttp = PortLibre();
+        PortPair = PortLibre();
+        std::ofstream(bin / "parametreNet.txt") << "version1.0;STRING:Port:" << PortHttp << ";\r\n";
+        std::ofstream(Dossier->Chemin / "machine" / "Reglages.ini")
+            << "[Software]\n"
+               "Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Adresse%20IP%20du%20Serveur=127.0.0.1\n"
+               "Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Port%20TCP%20du%20Serveur="
+            << PortPair
+            << "\n"
+               "Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Delai%20Reconnexion=1\n"
+               "Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Derniere%20Sauvegarde=01/01/2030 "
+               "00:00:00\n";
+        Environnement = QProcessEnvironment::systemEnvironment();
+        Environnement.insert("XDG_RUNTIME_DIR", Chemin("run"));
+        Environnement.insert("TV_REGLAGES_MACHINE", Chemin("machine"));
+        Environnement.insert("TV_REGLAGES_UTILISATEUR", Chemin("utilisateur"));
+        Environnement.insert("TV_DOSSIER_PROGRAMME", Chemin("bin"));
+        Environnement.insert("LC_ALL", "fr_FR.UTF-8");
+        Environnement.remove("INVOCATION_ID");
+        Environnement.remove("CREDENTIALS_DIRECTORY");
+    }
+    void TearDown() override {
+        for (QProcess* p : {&Serveur, &Pair}) {
+            if (p->state() == QProcess::NotRunning) continue;
+            p->kill();
+            p->waitForFinished(10000);
+        }
+    }
+    QString Chemin(const char* Nom) { return QString::fromStdString((Dossier->Chemin / Nom).string()); }
+
+    void DemarrerPair() {
+        Pair.setProcessEnvironment(Environnement);
+        Pair.start(QStringLiteral(TV_DBPEER), {"--port", QString::number(PortPair), "--base",
+                                               QStringLiteral(TV_ECHANTILLON "/DEMO.flux"), "--users",
+                                               QStringLiteral(TV_ECHANTILLON "/DEMO.scenario.json")});
+        ASSERT_TRUE(Pair.waitForStarted(10000));
+        std::string sortie;
+        for (int i = 0; i < 100 && sortie.find("LISTENING") == std::string::npos; ++i) {
+            Pair.waitForReadyRead(100);
+            sortie += Pair.readAllStandardOutput().toStdString();
+        }
+        ASSERT_NE(sortie.find("LISTENING"), std::string::npos) << Pair.readAllStandardError().toStdString();
+    }
+    // Reads the server's log until it holds Texte for the N-th time (bounded).
+    bool Attendre(const std::string& Texte, int N = 1) {
+        for (int i = 0; i < 300; ++i) {
+            std::size_t position = 0;
+            int vus = 0;
+            while ((position = Journal.find(Texte, position)) != std::string::npos) {
+                ++vus;
+                position += Texte.size();
+            }
+            if (vus >= N) return true;
+            Serveur.waitForReadyRead(100);
+            Journal += Serveur.readAllStandardError().toStdString();
+        }
+        return false;
+    }
+
+    std::unique_ptr<TDossierTemporaire> Dossier;
+    QProcessEnvironment Environnement;
+    std::uint16_t PortHttp = 0, PortPair = 0;
+    QProcess Pair, Serveur;
+    std::string Journal;
+};
+
+TEST_F(PublicationProgramme, ConnectsLoadsPublishesAndComesBackAfterTheServerReturns) {
+    DemarrerPair();
+    Serveur.setProcessEnvironment(Environnement);
+    Serveur.start(QStringLiteral(TV_PROGRAMME), {});
+    ASSERT_TRUE(Serveur.waitForStarted(10000));
+    ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
+
+    // The state trace from 2 to 30, in order.
+    const char* const etats[] = {"DeconnecteDuControleur",
+                                 "ServeurSelectionne",
+                                 "EnCoursDeConnexionAuServeur",
+                                 "ConnecteAuServeur",
+                                 "ConnexionServeurPrete",
+                                 "EnCoursDeSaisieDuLogin",
+                                 "LoginSaisi",
+                                 "EnCoursDeLogin",
+                                 "Logue",
+                                 "EnCoursDeChargementBase",
+                                 "BaseChargee",
+                                 "EnEdition"};
+    std::size_t position = 0;
+    for (std::size_t i = 0; i + 1 < std::size(etats); ++i) {
+        const std::string ligne = std::string("de ") + etats[i] + " \xC3\xA0 " + etats[i + 1];
+        position = Journal.find(ligne, position);
+        ASSERT_NE(position, std::string::npos) << ligne << "\n" << Journal;
+    }
+
+    // The home page, from the base (the establishment's name).
+    std::string page = Get(PortHttp, "/");
+    EXPECT_EQ(page.rfind("HTTP/1.", 0), 0u) << page;
+    EXPECT_NE(page.find(" 200 "), std::string::npos);
+    EXPECT_NE(page.find("Universit\xE9 de D\xE9monstration"), std::string::npos);
+
+    // The server gone: publication stops and the listener closes.
+    Pair.kill();
+    ASSERT_TRUE(Pair.waitForFinished(10000));
+    ASSERT_TRUE(Attendre("de EnEdition \xC3\xA0 SuspendreRechercheControleur")) << Journal;
+    EXPECT_TRUE(Get(PortHttp, "/").empty());
+
+    // Back again: after the delay the server connects, loads and publishes again.
+    DemarrerPair();
+    ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition", 2)) << Journal;
+    page = Get(PortHttp, "/");
+    EXPECT_NE(page.find("Universit\xE9 de D\xE9monstration"), std::string::npos);
+
+    Serveur.terminate();
+    ASSERT_TRUE(Serveur.waitForFinished(30000));
+    EXPECT_EQ(Serveur.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(Serveur.exitCode(), 0);
+}
+
+}  // namespace
