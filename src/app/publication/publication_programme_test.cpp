@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "app/environnement_test.h"
+#include "webserver/publishing/charge_session.h"
 
 namespace {
 
@@ -55,6 +56,60 @@ std::string Get(std::uint16_t Port, const std::string& Chemin) {
     }
     ::close(s);
     return r;
+}
+
+// One line command on the test peer's control port; its answer line.
+std::string Commande(std::uint16_t Port, const std::string& Ligne) {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(Port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string r;
+    if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+        const std::string q = Ligne + "\n";
+        ::send(s, q.data(), q.size(), MSG_NOSIGNAL);
+        pollfd p{s, POLLIN, 0};
+        char c = 0;
+        while (r.find('\n') == std::string::npos && ::poll(&p, 1, 5000) > 0 && ::recv(s, &c, 1, 0) == 1)
+            r += c;
+    }
+    ::close(s);
+    return r;
+}
+
+// One "appelfonction" call opening a session (the payload in its checked coding, no key yet); the decoded
+// answer, or empty.
+std::string AppelerFonction(std::uint16_t Port, const std::string& Fonction, const std::string& Xml) {
+    const std::string corps = "session=0&cryptage=&numeroordrecommunication=0&nomdefonction=" + Fonction +
+                              "&parametre=" + ChiffrerChargeSession(Xml, "", 2);
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(Port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string r;
+    if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+        const std::string q =
+            "POST /appelfonction HTTP/1.0\r\nHost: 127.0.0.1\r\n"
+            "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+            std::to_string(corps.size()) + "\r\n\r\n" + corps;
+        ::send(s, q.data(), q.size(), MSG_NOSIGNAL);
+        pollfd p{s, POLLIN, 0};
+        char tampon[8192];
+        while (::poll(&p, 1, 5000) > 0) {
+            const ssize_t n = ::recv(s, tampon, sizeof tampon, 0);
+            if (n <= 0) break;
+            r.append(tampon, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(s);
+    const auto corpsReponse = r.find("\r\n\r\n");
+    if (corpsReponse == std::string::npos) return {};
+    const std::string trame = r.substr(corpsReponse + 4);
+    const auto charge = trame.find("&&");
+    if (trame.find("##") == std::string::npos || charge == std::string::npos) return {};
+    return DechiffrerChargeSession(trame.substr(charge + 2), "", 2);
 }
 
 class PublicationProgramme : public testing::Test {
@@ -110,6 +165,9 @@ class PublicationProgramme : public testing::Test {
             sortie += Pair.readAllStandardOutput().toStdString();
         }
         ASSERT_NE(sortie.find("LISTENING"), std::string::npos) << Pair.readAllStandardError().toStdString();
+        const auto controle = sortie.find("control=");
+        ASSERT_NE(controle, std::string::npos);
+        PortControle = static_cast<std::uint16_t>(std::stoi(sortie.substr(controle + 8)));
     }
     // Reads the server's log until it holds Texte for the N-th time (bounded).
     bool Attendre(const std::string& Texte, int N = 1) {
@@ -129,7 +187,7 @@ class PublicationProgramme : public testing::Test {
 
     std::unique_ptr<TDossierTemporaire> Dossier;
     QProcessEnvironment Environnement;
-    std::uint16_t PortHttp = 0, PortPair = 0;
+    std::uint16_t PortHttp = 0, PortPair = 0, PortControle = 0;
     QProcess Pair, Serveur;
     std::string Journal;
 };
@@ -167,6 +225,25 @@ TEST_F(PublicationProgramme, ConnectsLoadsPublishesAndComesBackAfterTheServerRet
     EXPECT_NE(page.find(" 200 "), std::string::npos);
     EXPECT_NE(page.find("Universit\xE9 de D\xE9monstration"), std::string::npos);
 
+    // A space's parameters through the function protocol.
+    const std::string parametres = AppelerFonction(
+        PortHttp, "FonctionParametres", "<FonctionParametres><Espace G=\"2\"/></FonctionParametres>");
+    EXPECT_NE(parametres.find("<FonctionParametresReponse>"), std::string::npos) << parametres;
+    EXPECT_NE(parametres.find("<NomEtablissement T=\"3\"><![CDATA[Universit\xE9 de D\xE9monstration]]>"),
+              std::string::npos)
+        << parametres;
+    EXPECT_NE(parametres.find("<NumeroGenreEspace T=\"1\"><![CDATA[2]]>"), std::string::npos) << parametres;
+
+    // A modification order pushed by the server (the publication-settings row holding the establishment's
+    // name deleted: network number 1120 of table 38, see the sample's manifest) shows in the next answer.
+    ASSERT_EQ(Commande(PortControle, "ordre_modif 2 38 1120").rfind("ok", 0), 0u);
+    bool vu = false;
+    for (int i = 0; i < 50 && !vu; ++i) {
+        vu = Get(PortHttp, "/").find("Universit\xE9 de D\xE9monstration") == std::string::npos;
+        if (!vu) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(vu);
+
     // The server gone: publication stops and the listener closes.
     Pair.kill();
     ASSERT_TRUE(Pair.waitForFinished(10000));
@@ -177,12 +254,25 @@ TEST_F(PublicationProgramme, ConnectsLoadsPublishesAndComesBackAfterTheServerRet
     DemarrerPair();
     ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition", 2)) << Journal;
     page = Get(PortHttp, "/");
-    EXPECT_NE(page.find("Universit\xE9 de D\xE9monstration"), std::string::npos);
+    EXPECT_NE(page.find("Universit\xE9 de D\xE9monstration"), std::string::npos);  // the base read again
 
     Serveur.terminate();
     ASSERT_TRUE(Serveur.waitForFinished(30000));
     EXPECT_EQ(Serveur.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(Serveur.exitCode(), 0);
+}
+
+TEST_F(PublicationProgramme, ARefusedServerVersionEndsTheProgramWithAFailure) {
+    DemarrerPair();
+    ASSERT_EQ(Commande(PortControle, "version 6.0.8.2").rfind("ok", 0), 0u);
+    Serveur.setProcessEnvironment(Environnement);
+    Serveur.start(QStringLiteral(TV_PROGRAMME), {});
+    ASSERT_TRUE(Serveur.waitForStarted(10000));
+    ASSERT_TRUE(Serveur.waitForFinished(30000));
+    Journal += Serveur.readAllStandardError().toStdString();
+    EXPECT_EQ(Serveur.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(Serveur.exitCode(), 0) << Journal;
+    EXPECT_EQ(Journal.find("EnEdition"), std::string::npos);
 }
 
 }  // namespace
