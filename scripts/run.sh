@@ -66,8 +66,9 @@ http="${TV_HTTP_PORT:-8080}"
 printf 'version1.0;STRING:Port:%s;\r\n' "$http" >"$run/bin/parametreNet.txt"
 
 TV_DOSSIER_PROGRAMME="$run/bin" TV_REGLAGES_MACHINE="$run/machine" TV_REGLAGES_UTILISATEUR="$run/utilisateur" \
-    XDG_RUNTIME_DIR="$run/xdg" "$build/bin/torvendalique_serveur_http" 2>&1 | tee "$run/serveur.log" &
-pids+=($!)
+    XDG_RUNTIME_DIR="$run/xdg" "$build/bin/torvendalique_serveur_http" > >(tee "$run/serveur.log") 2>&1 &
+serveur=$!
+pids+=($serveur)
 
 for _ in $(seq 600); do grep -q 'EnEdition' "$run/serveur.log" 2>/dev/null && break; sleep 0.1; done
 echo
@@ -78,4 +79,6 @@ else
     echo "The server is not publishing yet; see $run/serveur.log" >&2
 fi
 echo "Test peer commands: printf 'help\\n' | nc 127.0.0.1 $controle     Ctrl+C stops."
-wait
+set +e
+wait "$serveur"
+exit $?
