@@ -5,7 +5,7 @@
 #   scripts/run.sh            the sample base DEMO
 #   scripts/run.sh --large    the large synthetic base (tools/basegen --echelle, written once into
 #                             build/release/echelle)
-# Environment: TV_HTTP_PORT (default 8080), TV_DELAI_RECONNEXION (seconds, default 5).
+# Environment: TV_HTTP_PORT (default 8080), TV_DELAI_RECONNEXION (seconds, default 5), TV_JOBS (build jobs).
 # Everything the run writes (settings, program folder, journals) is in build/release/run.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -20,7 +20,7 @@ done
 "$root/scripts/install-deps.sh"
 build="${TV_BUILD_DIR:-$root/build/release}"
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTV_SANITIZE=OFF >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target torvendalique_serveur_http dbpeer_programme basegen_programme basegen_demo tv_wwwroot
+cmake --build "$build" --parallel "${TV_JOBS:-$(nproc)}" --target torvendalique_serveur_http dbpeer_programme basegen_programme basegen_demo tv_wwwroot
 
 base="$build/sample/DEMO.flux"
 users="$build/sample/DEMO.scenario.json"
