@@ -1,0 +1,177 @@
+// Loading the base from the database server, the whole way: the scaled synthetic base (tools/basegen, seed 1,
+// at three sizes) served by the database-server test peer on loopback, the program's client data module,
+// replica and connection state machine; timed from the first chunk of the base stream to the state
+// "EnEdition" (30). In the same run, zlib alone inflates the same stream from its compressed bytes. The goal:
+// the load at least half of zlib's speed (counter "vs_zlib" >= 0.5). Reported too: the resident memory added
+// by the loaded replica against the size of the uncompressed base stream ("rss_sur_base").
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <QCoreApplication>
+
+#include <unistd.h>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/demarrage.h"
+#include "app/publication/ecran_client_nouveau.h"
+#include "app/publication/fiche_net_client_http.h"
+#include "app/publication/machine_etats_client.h"
+#include "clientserver/dataclient/fiche_net_client.h"
+#include "constructeur.h"
+#include "echelle.h"
+#include "pair.h"
+#include "platform/application_plateforme.h"
+#include "platform/dossier_programme.h"
+#include "sorties.h"
+#include "timetable/base/base_zr.h"
+#include "timetable/base/branchement_replique.h"
+#include "timetable/base/vel_net_base.h"
+#include "timetable/base/vel_ouver.h"
+
+namespace {
+
+using Horloge = std::chrono::steady_clock;
+
+class TPublicationBanc : public IModulePublication {
+  public:
+    std::string NomPlanning() override { return {}; }
+    bool ControleLoginRequis() override { return false; }
+    void SetControleLoginRequis(bool) override {}
+    void Activation() override {}
+    void ActualiserCommandes() override {}
+};
+
+long RssOctets() {
+    std::ifstream f("/proc/self/statm");
+    long pages = 0, rss = 0;
+    f >> pages >> rss;
+    return rss * sysconf(_SC_PAGESIZE);
+}
+
+std::vector<std::uint8_t> FluxEchelle(int Facteur) {
+    basegen::TParametresEchelle p;
+    p.graine = 1;
+    p.cours = 50000 * Facteur / 4;
+    p.enseignants = 2000 * Facteur / 4;
+    p.etudiants = 20000 * Facteur / 4;
+    p.relations = 150000 * Facteur / 4;
+    basegen::TOptionsConstruction options;
+    options.nomSiteDefaut = "Site";
+    options.lignesManifeste = false;
+    return basegen::Flux(basegen::ConstruireBase(basegen::LignesEchelle(p), options));
+}
+
+void Demarrer() {
+    static bool fait = [] {
+        static int argc = 1;
+        static char nom[] = "bench_chargement_base";
+        static char* argv[] = {nom, nullptr};
+        setenv("QT_NO_GLIB", "1", 1);
+        plateforme::DefinirDossierProgramme(TV_DOSSIER_BIN);
+        plateforme::TApplicationPlateforme::Creer(argc, argv);
+        InitialiserModules();
+        return true;
+    }();
+    (void)fait;
+}
+
+// Facteur 4 is the full scaled base (about 50,000 courses); 1 and 2 a quarter and a half of it.
+void BM_ChargementBase(benchmark::State& State) {
+    Demarrer();
+    const std::vector<std::uint8_t> flux = FluxEchelle(static_cast<int>(State.range(0)));
+
+    uLongf taille = compressBound(static_cast<uLong>(flux.size()));
+    std::vector<std::uint8_t> compresse(taille);
+    compress2(compresse.data(), &taille, flux.data(), static_cast<uLong>(flux.size()), Z_DEFAULT_COMPRESSION);
+    compresse.resize(taille);
+
+    auto pair = dbpeer::DemarrerPairEssai();
+    pair->DefinirFlux(StreamBase, flux);
+    auto base = CreerBaseReplique();
+    auto fiche = std::make_unique<TFicheNetClient>();
+    TFicheNetClient& f = *fiche;
+    auto baseZR = BrancherReplique(f, "/tmp/bench_chargement_base");
+    TEcranClientNouveau ecran(&f);
+    ecran.CodeLogin = "KXF";
+    ecran.IdentifiantLogin = "superviseur";
+    ecran.MotDePasseLogin = "secret";
+    TFicheNetClientHttp module(std::move(fiche), ecran);
+    TPublicationBanc publication;
+    TMachineEtatsClient machine(ecran, module, publication);
+    TKsClientDonnees& client = f.ClientDonnees();
+    client.SetPortTcpServeur(std::to_string(pair->PortTcp()));
+    client.OnVerifierVersionServeur = [](TKsClient&, const TypeVersion&) { return true; };
+    Horloge::time_point premierOctet{};
+    bool enCours = false;
+    client.SurProgressionStream = [&](TKsClientServeur&, std::uint8_t genre, std::uint32_t, std::uint32_t) {
+        if (genre == StreamBase && !enCours) {
+            enCours = true;
+            premierOctet = Horloge::now();
+        }
+    };
+
+    const long rssAvant = RssOctets();
+    long rssApres = 0;
+    double charge = 0, inflation = 0;
+    for (auto _ : State) {
+        enCours = false;
+        module.EffacerErreurs();
+        ecran.LoginEnvoye = false;
+        ecran.SetEtatClient(2);
+        const auto limite = Horloge::now() + std::chrono::seconds(120);
+        while (ecran.EtatClient() != 30 && Horloge::now() < limite) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            bool done = true;
+            machine.TraiterEtatClient(done);
+        }
+        const auto fin = Horloge::now();
+        if (ecran.EtatClient() != 30) {
+            State.SkipWithError("state 30 not reached");
+            break;
+        }
+        const double secondes = std::chrono::duration<double>(fin - premierOctet).count();
+        State.SetIterationTime(secondes);
+        charge += secondes;
+        rssApres = RssOctets();
+
+        std::vector<std::uint8_t> sortie(flux.size());
+        const auto debut = Horloge::now();
+        uLongf n = static_cast<uLongf>(sortie.size());
+        uncompress(sortie.data(), &n, compresse.data(), static_cast<uLong>(compresse.size()));
+        inflation += std::chrono::duration<double>(Horloge::now() - debut).count();
+        benchmark::DoNotOptimize(sortie.data());
+
+        client.Desactiver(0, 3, true);
+        const auto arret = Horloge::now() + std::chrono::seconds(10);
+        while (client.TcpActif() && Horloge::now() < arret)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    State.counters["base_Mo"] = static_cast<double>(flux.size()) / 1e6;
+    State.counters["compresse_Mo"] = static_cast<double>(compresse.size()) / 1e6;
+    State.counters["chargement_Mo_s"] =
+        charge > 0 ? static_cast<double>(flux.size()) * static_cast<double>(State.iterations()) / charge / 1e6
+                   : 0;
+    State.counters["zlib_Mo_s"] =
+        inflation > 0
+            ? static_cast<double>(flux.size()) * static_cast<double>(State.iterations()) / inflation / 1e6
+            : 0;
+    State.counters["vs_zlib"] = charge > 0 ? inflation / charge : 0;
+    State.counters["rss_sur_base"] =
+        static_cast<double>(rssApres - rssAvant) / static_cast<double>(flux.size());
+    LibererTables();
+    baseZR.reset();
+}
+BENCHMARK(BM_ChargementBase)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+}  // namespace
