@@ -3,7 +3,9 @@
 // replica and connection state machine; timed from the first chunk of the base stream to the state
 // "EnEdition" (30). In the same run, zlib alone inflates the same stream from its compressed bytes. The goal:
 // the load at least half of zlib's speed (counter "vs_zlib" >= 0.5). Reported too: the resident memory added
-// by the loaded replica against the size of the uncompressed base stream ("rss_sur_base").
+// by the loaded replica against the size of the uncompressed base stream ("rss_sur_base", measured after the
+// last load; it includes the peer's compressed copy), and the share of the time spent receiving the stream
+// before the replica reads it ("transfert_part").
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -115,9 +117,18 @@ void BM_ChargementBase(benchmark::State& State) {
         }
     };
 
+    // The end of the transfer (the whole stream received and inflated, before the replica reads it).
+    Horloge::time_point finTransfert{};
+    auto lire = client.SurLireStream;
+    client.SurLireStream = [&, lire](TKsClientServeur& k, plateforme::TStream& flux, std::uint8_t genre,
+                                     const std::string& code) {
+        if (genre == StreamBase) finTransfert = Horloge::now();
+        lire(k, flux, genre, code);
+    };
+
     const long rssAvant = RssOctets();
     long rssApres = 0;
-    double charge = 0, inflation = 0;
+    double charge = 0, inflation = 0, transfert = 0;
     for (auto _ : State) {
         enCours = false;
         module.EffacerErreurs();
@@ -137,6 +148,7 @@ void BM_ChargementBase(benchmark::State& State) {
         const double secondes = std::chrono::duration<double>(fin - premierOctet).count();
         State.SetIterationTime(secondes);
         charge += secondes;
+        transfert += std::chrono::duration<double>(finTransfert - premierOctet).count();
         rssApres = RssOctets();
 
         std::vector<std::uint8_t> sortie(flux.size());
@@ -160,6 +172,7 @@ void BM_ChargementBase(benchmark::State& State) {
         inflation > 0
             ? static_cast<double>(flux.size()) * static_cast<double>(State.iterations()) / inflation / 1e6
             : 0;
+    State.counters["transfert_part"] = charge > 0 ? transfert / charge : 0;
     State.counters["vs_zlib"] = charge > 0 ? inflation / charge : 0;
     State.counters["rss_sur_base"] =
         static_cast<double>(rssApres - rssAvant) / static_cast<double>(flux.size());
