@@ -102,9 +102,9 @@ Octets BlocPreferences(const TBaseExemple& base) {
     }
     for (const std::int32_t compteur : base.compteurs)
         f.Entier(compteur);
-    f.Octet(29);  // 0x80030004
-    f.Texte("");  // HTML output file name: the default is built from the base's name
-    f.Octet(0);   // 0x80010401
+    f.Octet(29);                    // 0x80030004
+    f.Texte("C:\\Web\\index.htm");  // HTML output file name (an empty one reads as the default)
+    f.Octet(0);                     // 0x80010401
     f.ChaineCourte(255, base.etablissement);
     f.Octet(0);  // backup: not active
     f.Entier(4);

@@ -47,7 +47,7 @@ std::string Txt(const Octets& o, std::size_t p) {
 TEST(BlocPreferences, HeaderAndFieldsAtVersion6072) {
     const TBaseExemple base = Demo();
     const Octets bloc = BlocPreferences(base);
-    ASSERT_EQ(bloc.size(), 1044u);
+    ASSERT_EQ(bloc.size(), 1060u);
     const struct {
         std::size_t position;
         int valeur;
@@ -80,21 +80,22 @@ TEST(BlocPreferences, HeaderAndFieldsAtVersion6072) {
         EXPECT_EQ(I32(bloc, 487 + 4 * static_cast<std::size_t>(i)), base.compteurs[i]);
     EXPECT_EQ(I32(bloc, 487 + 4 * 17), 23);
     EXPECT_EQ(bloc[655], 29);
-    EXPECT_EQ(I32(bloc, 656), 0);
-    EXPECT_EQ(bloc[660], 0);
-    EXPECT_EQ(Txt(bloc, 661), "Universit\xE9 de D\xE9monstration");
-    EXPECT_EQ(I32(bloc, 918), 4);   // backup interval
-    EXPECT_EQ(I32(bloc, 943), 15);  // archive interval
-    EXPECT_EQ(I32(bloc, 961), 5);   // 0x80010900
-    EXPECT_EQ(bloc[965], 1);        // sites managed
-    EXPECT_EQ(I32(bloc, 973), 1);
-    EXPECT_EQ(I32(bloc, 981), 10);
-    EXPECT_EQ(I32(bloc, 989), 19);
-    EXPECT_EQ(I32(bloc, 993), 3);
-    EXPECT_EQ(I32(bloc, 997), 3);
-    EXPECT_EQ(I32(bloc, 1019), 0);   // export text
-    EXPECT_EQ(I32(bloc, 1033), 12);  // export count
-    EXPECT_EQ(bloc[1037], 1);
+    EXPECT_EQ(I32(bloc, 656), 16);
+    EXPECT_EQ(std::string(bloc.begin() + 660, bloc.begin() + 676), "C:\\Web\\index.htm");
+    EXPECT_EQ(bloc[676], 0);
+    EXPECT_EQ(Txt(bloc, 677), "Universit\xE9 de D\xE9monstration");
+    EXPECT_EQ(I32(bloc, 934), 4);   // backup interval
+    EXPECT_EQ(I32(bloc, 959), 15);  // archive interval
+    EXPECT_EQ(I32(bloc, 977), 5);   // 0x80010900
+    EXPECT_EQ(bloc[981], 1);        // sites managed
+    EXPECT_EQ(I32(bloc, 989), 1);
+    EXPECT_EQ(I32(bloc, 997), 10);
+    EXPECT_EQ(I32(bloc, 1005), 19);
+    EXPECT_EQ(I32(bloc, 1009), 3);
+    EXPECT_EQ(I32(bloc, 1013), 3);
+    EXPECT_EQ(I32(bloc, 1035), 0);   // export text
+    EXPECT_EQ(I32(bloc, 1049), 12);  // export count
+    EXPECT_EQ(bloc[1053], 1);
     EXPECT_EQ(std::string(bloc.end() - 4, bloc.end()), std::string("\x03"
                                                                    "FIN"));
 }

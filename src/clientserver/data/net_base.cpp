@@ -441,15 +441,23 @@ TErreur* LireBaseDepuisFlux(TNetBase& Base, plateforme::TStream& Flux, const std
     if (Flux.Read(nom, 256) != 256)
         return TErreur::Creer("LireBaseDepuisFlux : flux tronqué (nom de la base)");
     const std::string brut(reinterpret_cast<const char*>(nom + 1), nom[0]);
-    const std::string complet = NomBaseDepuisServeur(brut, Dossier);
-    if (complet.empty()) return TErreur::Creer("LireBaseDepuisFlux : nom de base refusé : " + brut);
-    Base.SetNomBase(complet, false);
+    // An empty name leaves the base's name as it is; any other name must be a file name, taken into the local
+    // folder.
+    const std::string complet = brut.empty() ? std::string() : NomBaseDepuisServeur(brut, Dossier);
+    if (!brut.empty() && complet.empty())
+        return TErreur::Creer("LireBaseDepuisFlux : nom de base refusé : " + brut);
+    if (!complet.empty()) Base.SetNomBase(complet, false);
     TBinaryFormatterWithSize source(&Flux, nullptr, false);
     source.DeclencherExceptions = true;
-    Base.AjouterEtat(EB_LectureFlux);
-    TErreur* e = Base.Lire(&source);
-    Base.RetirerEtat(EB_LectureFlux);
-    return e;
+    // State 7 lasts for the read only, also when the read raises.
+    struct TGardeLecture {
+        TNetBase& B;
+        explicit TGardeLecture(TNetBase& Base_) : B(Base_) { B.AjouterEtat(EB_LectureFlux); }
+        ~TGardeLecture() { B.RetirerEtat(EB_LectureFlux); }
+        TGardeLecture(const TGardeLecture&) = delete;
+        TGardeLecture& operator=(const TGardeLecture&) = delete;
+    } garde(Base);
+    return Base.Lire(&source);
 }
 
 TErreur* EcrireBaseDansFlux(TNetBase& Base, plateforme::TStream& Flux) {

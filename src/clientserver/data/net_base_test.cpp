@@ -381,6 +381,25 @@ TEST_F(NetBaseTest, WholeBaseStreams) {
     EXPECT_NE(LireFlux(*Base, {1, 2, 3}, Dossier.string()), nullptr);
 }
 
+TEST_F(NetBaseTest, TheNameRecordIsAlways256Bytes) {
+    struct Cas {
+        std::vector<uint8_t> Nom;
+        std::string Attendu;
+    };
+    std::vector<uint8_t> dix = NomFlux("0123456789");
+    std::memset(dix.data() + 11, 'x', 245);   // characters past the length are ignored
+    const std::string avant = Base->NomBase;  // an empty name keeps the base's own
+    for (const Cas& c : {Cas{NomFlux(""), avant}, Cas{dix, (Dossier / "0123456789.KRN").string()}}) {
+        std::vector<uint8_t> flux = c.Nom;
+        AjouterBloc(flux, EnteteKrn());
+        AjouterBloc(flux, Contenu8({{1, 10}}));
+        AjouterBloc(flux, Contenu8({}));
+        ASSERT_EQ(LireFlux(*Base, flux, Dossier.string()), nullptr) << c.Attendu;
+        EXPECT_EQ(Base->NomBase, c.Attendu);
+        EXPECT_EQ(Emplacement<0>::Lignes().size(), 1u);
+    }
+}
+
 TEST_F(NetBaseTest, AfterAFailedReadTheNextGoodStreamIsReadWhole) {
     std::vector<uint8_t> mauvais = NomFlux("base.KRN");
     AjouterBloc(mauvais, EnteteKrn());
@@ -388,6 +407,7 @@ TEST_F(NetBaseTest, AfterAFailedReadTheNextGoodStreamIsReadWhole) {
     AjouterFF(mauvais, 8);
     EXPECT_NE(LireFlux(*Base, mauvais, Dossier.string()), nullptr);
     EXPECT_TRUE(ArretLecture());
+    EXPECT_FALSE(Base->AEtat(EB_LectureFlux));
 
     std::vector<uint8_t> bon = NomFlux("base.KRN");
     AjouterBloc(bon, EnteteKrn());

@@ -43,3 +43,49 @@ std::string TMethodesDomaine::EnChaineIntervalles(const std::bitset<256>& Ensemb
     texte += ']';
     return texte;
 }
+
+void TMethodesDomaine::EnveloppeDomaine(TypeDomaineHebdomadaire& Ensemble) noexcept {
+    const std::int32_t premiere = PremiereSemaine(Ensemble);
+    const std::int32_t derniere = DerniereSemaine(Ensemble);
+    Ensemble = TypeDomaineHebdomadaire{};
+    if (premiere == 0) return;
+    for (std::int32_t semaine = premiere; semaine <= derniere; ++semaine)
+        Ensemble.Inclure(semaine);
+}
+
+std::int32_t TMethodesDomaine::PremiereSemaine(const TypeDomaineHebdomadaire& Ensemble) noexcept {
+    for (std::int32_t semaine = 1; semaine <= kDerniereSemaine; ++semaine)
+        if (Ensemble.Contient(semaine)) return semaine;
+    return 0;
+}
+
+std::int32_t TMethodesDomaine::DerniereSemaine(const TypeDomaineHebdomadaire& Ensemble) noexcept {
+    for (std::int32_t semaine = kDerniereSemaine; semaine >= 1; --semaine)
+        if (Ensemble.Contient(semaine)) return semaine;
+    return 0;
+}
+
+std::int32_t TMethodesDomaine::NombreSemaines(const TypeDomaineHebdomadaire& Ensemble) noexcept {
+    std::int32_t nombre = 0;
+    for (std::int32_t semaine = 1; semaine <= kDerniereSemaine; ++semaine)
+        if (Ensemble.Contient(semaine)) ++nombre;
+    return nombre;
+}
+
+TypeDomaineHebdomadaire TMethodesDomaine::PremieresSemaines(const TypeDomaineHebdomadaire& Ensemble,
+                                                            std::int32_t N) noexcept {
+    TypeDomaineHebdomadaire resultat;
+    for (std::int32_t semaine = 1; semaine <= kDerniereSemaine && N > 0; ++semaine)
+        if (Ensemble.Contient(semaine)) {
+            resultat.Inclure(semaine);
+            --N;
+        }
+    return resultat;
+}
+
+std::string TMethodesDomaine::EnChaineBinaire(const TypeDomaineHebdomadaire& Ensemble) {
+    std::string texte(kDerniereSemaine, '0');
+    for (std::int32_t semaine = 1; semaine <= kDerniereSemaine; ++semaine)
+        if (Ensemble.Contient(semaine)) texte[static_cast<std::size_t>(semaine - 1)] = '1';
+    return texte;
+}

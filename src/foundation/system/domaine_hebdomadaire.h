@@ -12,6 +12,10 @@
 //   - EnChaineIntervalles(Ensemble, N) writes the members 1 to N of a 256-member set as runs of consecutive
 //     numbers: "[]" for none, "[1..3,7]" for 1, 2, 3 and 7 (a run of one is its number, a longer run is
 //     "first..last", runs separated by ","). Member 0 is ignored; members above N are not written.
+//   - EnveloppeDomaine, PremiereSemaine, DerniereSemaine, NombreSemaines, PremieresSemaines and
+//     EnChaineBinaire look at weeks 1 to 52 only: week 0 and weeks 53 to 55 count as absent (EnveloppeDomaine
+//     and PremieresSemaines answer sets without them). The texts of dates of a set need the translated names
+//     and are the timetable model's (EnChaineDates, timetable/calendar/dates_domaine.h).
 #pragma once
 
 #include <array>
@@ -80,4 +84,16 @@ class TMethodesDomaine : public TClasseNonInstanciable {
 
     // N above 255 is taken as 255; N below 1 gives "[]".
     static std::string EnChaineIntervalles(const std::bitset<256>& Ensemble, std::int32_t N);
+
+    // Every week from the first to the last week of the set (the empty set stays empty).
+    static void EnveloppeDomaine(TypeDomaineHebdomadaire& Ensemble) noexcept;
+    // The smallest / largest week 1..52 of the set, 0 when none.
+    static std::int32_t PremiereSemaine(const TypeDomaineHebdomadaire& Ensemble) noexcept;
+    static std::int32_t DerniereSemaine(const TypeDomaineHebdomadaire& Ensemble) noexcept;
+    static std::int32_t NombreSemaines(const TypeDomaineHebdomadaire& Ensemble) noexcept;
+    // The first N weeks of the set, in ascending order (N <= 0: the empty set).
+    static TypeDomaineHebdomadaire PremieresSemaines(const TypeDomaineHebdomadaire& Ensemble,
+                                                     std::int32_t N) noexcept;
+    // 52 characters "1" or "0", weeks 1 to 52.
+    static std::string EnChaineBinaire(const TypeDomaineHebdomadaire& Ensemble);
 };

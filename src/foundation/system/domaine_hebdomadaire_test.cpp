@@ -114,4 +114,41 @@ TEST(TMethodesDomaine, EnChaineIntervalles) {
     EXPECT_EQ(TMethodesDomaine::EnChaineIntervalles(TypeDomaineHebdomadaire{}.Elargir(), 52), "[]");
 }
 
+// Weeks 0 and 53 to 55 are absent for the first, last, count, first-N, envelope and binary routines.
+TEST(TMethodesDomaine, WeeksOfASet) {
+    struct Cas {
+        const char* nom;
+        TypeDomaineHebdomadaire ensemble;
+        int premiere, derniere, nombre;
+    };
+    const Cas cas[] = {
+        {"empty", {}, 0, 0, 0},
+        {"only weeks 0 and 53..55", Semaines({0, 53, 54, 55}), 0, 0, 0},
+        {"one week", Semaines({7}), 7, 7, 1},
+        {"spread", Semaines({0, 3, 9, 52, 55}), 3, 52, 3},
+    };
+    for (const Cas& c : cas) {
+        EXPECT_EQ(TMethodesDomaine::PremiereSemaine(c.ensemble), c.premiere) << c.nom;
+        EXPECT_EQ(TMethodesDomaine::DerniereSemaine(c.ensemble), c.derniere) << c.nom;
+        EXPECT_EQ(TMethodesDomaine::NombreSemaines(c.ensemble), c.nombre) << c.nom;
+    }
+
+    TypeDomaineHebdomadaire e = Semaines({0, 3, 9, 54});
+    TMethodesDomaine::EnveloppeDomaine(e);
+    EXPECT_EQ(e, Semaines({3, 4, 5, 6, 7, 8, 9}));
+    e = Semaines({0, 54});
+    TMethodesDomaine::EnveloppeDomaine(e);
+    EXPECT_TRUE(e.EstVide());
+
+    EXPECT_EQ(TMethodesDomaine::PremieresSemaines(Semaines({0, 2, 5, 9, 11}), 3), Semaines({2, 5, 9}));
+    EXPECT_EQ(TMethodesDomaine::PremieresSemaines(Semaines({2, 5}), 10), Semaines({2, 5}));
+    EXPECT_TRUE(TMethodesDomaine::PremieresSemaines(Semaines({2, 5}), 0).EstVide());
+
+    const std::string binaire = TMethodesDomaine::EnChaineBinaire(Semaines({0, 1, 3, 52, 53}));
+    EXPECT_EQ(binaire.size(), 52u);
+    EXPECT_EQ(binaire.substr(0, 4), "1010");
+    EXPECT_EQ(binaire.back(), '1');
+    EXPECT_EQ(std::count(binaire.begin(), binaire.end(), '1'), 3);
+}
+
 }  // namespace

@@ -72,8 +72,9 @@ TEST(EchantillonReplique, ReadsTheSampleAndWritesEveryBlockBack) {
     std::filesystem::remove_all(donnees);
 }
 
-// A control block too short for the version header fails the read and declares nothing.
-TEST(EchantillonReplique, ShortControlBlockFailsTheRead) {
+// A control block too short for its 64-byte header keeps the defaults: no version is taken, so nothing is
+// declared, and the read itself goes on.
+TEST(EchantillonReplique, ShortControlBlockKeepsTheDefaults) {
     std::vector<uint8_t> flux(256, 0);
     const std::string nom = "COURT.SMP";
     flux[0] = static_cast<uint8_t>(nom.size());
@@ -89,8 +90,9 @@ TEST(EchantillonReplique, ShortControlBlockFailsTheRead) {
     entree.Write(flux.data(), static_cast<int64_t>(flux.size()));
     entree.SetPosition(0);
     const std::filesystem::path donnees = std::filesystem::temp_directory_path() / "echantillon_court";
-    EXPECT_NE(LireBaseDepuisFlux(base, entree, donnees.string()), nullptr);
+    EXPECT_EQ(LireBaseDepuisFlux(base, entree, donnees.string()), nullptr);
     EXPECT_EQ(base.NombreTables(), 0);
+    EXPECT_EQ(base.Version.Majeur, 0u);
     DefinirNetBaseZero(nullptr);
     std::filesystem::remove_all(donnees);
 }

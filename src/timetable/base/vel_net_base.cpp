@@ -10,6 +10,7 @@
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/unite_table.h"
 #include "timetable/base/vel_ouver.h"
+#include "timetable/parameters/controle_base_parametres.h"
 
 TV_DEFINIR_CLASSE(TVelNetControleBase, TNetControleBase)
 TV_DEFINIR_CLASSE(TVelNetBase, TNetBase)
@@ -79,31 +80,11 @@ void InitialiserModuleReplique() {
 }
 
 TErreur* TVelNetControleBase::LireParametres(IFormatter* Formatter, int32_t Limite) {
-    Bloc.clear();
-    uint8_t tampon[4096];
-    while (static_cast<int64_t>(Bloc.size()) < Limite) {
-        const int32_t voulus = static_cast<int32_t>(
-            std::min<int64_t>(sizeof tampon, Limite - static_cast<int64_t>(Bloc.size())));
-        const int32_t lus = Formatter->Lire(tampon, voulus);
-        if (lus > 0) Bloc.insert(Bloc.end(), tampon, tampon + lus);
-        if (lus < voulus) break;
-    }
-    if (Bloc.size() < 24) return TErreur::Creer("LireParametres " + GetNomFichier() + " : Erreur chargement");
-    TypeVersion v;
-    if (Owner != nullptr) Owner->VersionDuLogiciel(v);
-    v.Majeur = DecoderFixe16(Bloc.data());
-    v.Mineur = DecoderFixe16(Bloc.data() + 2);
-    v.Release = DecoderFixe16(Bloc.data() + 4);
-    v.Build = DecoderFixe16(Bloc.data() + 22);
-    if (Owner != nullptr) Owner->SetVersion(v);
-    return nullptr;
+    return LireSectionPreferences(*this, Formatter, Limite);
 }
 
 TErreur* TVelNetControleBase::EcrireParametres(IFormatter* Formatter, int32_t Limite) {
-    const auto taille = static_cast<int32_t>(std::min<size_t>(Bloc.size(), static_cast<size_t>(Limite)));
-    if (Formatter->Ecrire(Bloc.data(), taille) != taille)
-        return TErreur::Creer("EcrireParametres " + GetNomFichier() + " : Erreur écriture");
-    return nullptr;
+    return EcrireSectionPreferences(*this, Formatter, Limite);
 }
 
 TClasseNetFormatter TVelOldFormatter::Info() {

@@ -27,6 +27,7 @@ class VelNetBase : public ::testing::Test {
     void SetUp() override {
         DefinirNetBaseZero(&Base);
         NumerosTables().fill(-1);
+        RoutinesTables() = {};  // the stand-ins of every table, table 0's included
     }
     void TearDown() override {
         LibererTablesReplique();

@@ -37,6 +37,8 @@ class VelOuver : public ::testing::Test {
         DefinirNetBaseZero(&Base);
         Base.SetVersion(Version607());
         ASSERT_EQ(Base.NombreTables(), kNombreTablesReplique);
+        // The base's constructor installed the grid's reading; these cases give their own.
+        DefinirLecturePlacesParSemaine(nullptr);
     }
     void TearDown() override {
         LibererTables();

@@ -1,0 +1,47 @@
+#include "timetable/curricula/liens_curricula.h"
+
+#include "clientserver/dataclient/ks_client_donnees.h"
+#include "clientserver/dataclient/ordre_modification.h"
+#include "timetable/global/autorisations.h"
+#include "timetable/parameters/grille.h"
+#include "timetable/resources/recherche_ressources.h"
+
+namespace curricula {
+
+namespace {
+
+TLiensCurricula& Liens() {
+    static TLiensCurricula l;
+    return l;
+}
+
+}  // namespace
+
+void DefinirLiensCurricula(TLiensCurricula L) {
+    Liens() = std::move(L);
+}
+
+bool DroitCreerMatieres() {
+    return Liens().DroitCreerMatieres ? Liens().DroitCreerMatieres() : AutorisationCreerMatieres();
+}
+
+bool DroitModifierCursus() {
+    return Liens().DroitModifierCursus ? Liens().DroitModifierCursus() : AutorisationModifierCursus();
+}
+
+std::string CodeUtilisateurConnecte() {
+    if (Liens().CodeUtilisateurConnecte) return Liens().CodeUtilisateurConnecte();
+    const TKsClientDonnees* client = ClientRequetes();
+    return client != nullptr ? client->CodeUtilisateurIdentifie() : std::string();
+}
+
+int32_t PlacesParHeureCourantes() {
+    return Liens().PlacesParHeure ? Liens().PlacesParHeure() : Grille().PlacesParHeure;
+}
+
+int32_t GenreRessourceDe(uint32_t Enregistrement) {
+    if (!RessourceExiste(Enregistrement)) return -1;
+    return GenreDeRessource(Enregistrement);
+}
+
+}  // namespace curricula

@@ -1,0 +1,241 @@
+#include "timetable/curricula/vel_typologie_cours.h"
+
+#include <array>
+#include <cstring>
+#include <string_view>
+
+#include "clientserver/data/net_base.h"
+#include "dataengines/xi/comparateurs_xi.h"
+#include "foundation/system/version.h"
+#include "i18n/dictionnaire.h"
+#include "platform/texte_locale.h"
+#include "timetable/base/chemin_modification.h"
+#include "timetable/base/pile_traitements.h"
+#include "timetable/curricula/liens_curricula.h"
+#include "timetable/curricula/outils_curricula.h"
+
+using namespace curricula;
+
+namespace {
+
+using T = TUniteTable<VelTypologieCours>;
+
+constexpr std::array<std::string_view, 5> kNomsReserves{"Aucun", "Cours", "TD", "TP", "Option"};
+
+TPileCurseur& Pile() {
+    static TPileCurseur p;
+    return p;
+}
+
+std::string Traduction(const char* Cle, const char* Defaut) {
+    std::string texte;
+    TraduireTexte(Cle, 0, texte);
+    return texte.empty() ? std::string(Defaut) : texte;
+}
+
+bool EstNomReserve(std::string_view Nom) {
+    for (std::string_view r : kNomsReserves)
+        if (Nom == r) return true;
+    return false;
+}
+
+const TypeVersion& VersionBase() {
+    const TNetBase* base = NetBaseZero();
+    return base != nullptr ? base->Version : VersionCourante();
+}
+
+// Positions on the row named Nom (key 2); the buffer keeps the name searched when none.
+bool ChercherNom(std::string_view Nom) {
+    if (VelTypologieCours::Table == nullptr) return false;
+    EcrireTexteCourt(LigneTypologie()->Nom, sizeof LigneTypologie()->Nom, Nom);
+    XiChercherParCle(VelTypologieCours::Table, kCleTypologieNom);
+    return XiStatut == 1;
+}
+
+}  // namespace
+
+void (*const VelTypologieCours::Reinitialiser)() = &ReinitialiserTableTypologies;
+
+void VelTypologieCours::DefinirCles() {
+    XiDefinirCle(Table, kCleTypologieNom, 1, true);
+    XiDefinirChampCle(Table, kCleTypologieNom, 1, Ligne()->Nom, sizeof Ligne()->Nom, ComparerChaineCourte);
+}
+
+bool VelTypologieCours::NetVersLigne(const void* Net, void* Ligne_, uint32_t, TypeGenreModif Genre) {
+    if (Genre == GM_Suppression) return true;
+    const auto* n = static_cast<const uint8_t*>(Net);
+    auto* l = static_cast<TypeArticleTypologie*>(Ligne_);
+    const int32_t numero = l->Numero;
+    std::memset(l, 0, sizeof *l);
+    l->Numero = numero;
+    CopierTexteCourt(l->Nom, sizeof l->Nom, n, 13);
+    if (TailleNet < 20) {
+        if (l->Nom[0] == 0) EcrireTexteCourt(l->Nom, sizeof l->Nom, "Cours");
+        l->Couleur = kCouleurParDefaut;
+    } else {
+        l->Couleur = LireEntier(n + 16);
+    }
+    if (TailleNet < 28) {
+        l->ValeurTypologie = PlacesParHeureCourantes();
+        l->GenreTypologie = 1;
+    } else {
+        l->ValeurTypologie = LireEntier(n + 20);
+        l->GenreTypologie = n[24];
+    }
+    return true;
+}
+
+bool VelTypologieCours::LigneVersNet(const void* Ligne_, void* Net, uint32_t, TypeGenreModif Genre) {
+    if (Genre == GM_Suppression) return true;
+    const auto* l = static_cast<const TypeArticleTypologie*>(Ligne_);
+    uint8_t image[28] = {};
+    CopierTexteCourt(image, 13, l->Nom, sizeof l->Nom);
+    EcrireEntier(image + 16, l->Couleur);
+    EcrireEntier(image + 20, l->ValeurTypologie);
+    image[24] = l->GenreTypologie;
+    // An older declared record is shorter: its fields are the first ones of the current layout.
+    std::memcpy(Net, image, static_cast<size_t>(std::min(TailleNet, 28)));
+    return true;
+}
+
+void VelTypologieCours::Declarer() {
+    const TypeVersion& v = VersionBase();
+    if (EstVersionInferieureA(v, 2, 0, 12, 0, 3))
+        TailleNet = 14;
+    else if (EstVersionInferieureA(v, 4, 0, 99, 0, 3))
+        TailleNet = 20;
+    else
+        TailleNet = 28;
+    T::Declarer();
+}
+
+bool TrouverTypologieParNumero(uint32_t NumeroReseau) {
+    return T::TrouverParNumero(NumeroReseau);
+}
+void SauverTypologieCourante() {
+    Pile().Sauver(VelTypologieCours::Table);
+}
+void RestaurerTypologieCourante() {
+    Pile().Restaurer(VelTypologieCours::Table);
+}
+uint32_t NumeroTypologie(uint32_t NumeroReseau) {
+    return EnregistrementDe<VelTypologieCours>(NumeroReseau);
+}
+uint32_t NumeroReseauTypologie(uint32_t Enregistrement) {
+    return NumeroDe<VelTypologieCours>(Enregistrement);
+}
+bool TypologieExiste(uint32_t Enregistrement) {
+    return ExisteEnregistrement<VelTypologieCours>(Enregistrement);
+}
+
+void ReinitialiserTypologie() {
+    TypeArticleTypologie* l = LigneTypologie();
+    if (l == nullptr) return;
+    std::memset(l, 0, sizeof *l);
+    l->Couleur = kCouleurParDefaut;
+    l->ValeurTypologie = PlacesParHeureCourantes();
+    l->GenreTypologie = 0;
+}
+
+bool EstTypologieReservee() {
+    const TypeArticleTypologie* l = LigneTypologie();
+    return l != nullptr && EstNomReserve(LireTexteCourt(l->Nom, sizeof l->Nom));
+}
+
+uint32_t TypologieParDefaut() {
+    if (VelTypologieCours::Table == nullptr) return 0;
+    T::SauverCurseur();
+    const uint32_t r = ChercherNom("Aucun") ? XiNumeroCourant(VelTypologieCours::Table) : 0;
+    T::RestaurerCurseur();
+    return r;
+}
+
+bool ChercherTypologieAucun() {
+    return ChercherNom("Aucun");
+}
+
+bool ChercherTypologieCours() {
+    return ChercherNom("Cours");
+}
+
+int32_t ValeurTypologieAucun() {
+    if (VelTypologieCours::Table == nullptr) return 0;
+    T::SauverCurseur();
+    const int32_t v = ChercherNom("Aucun") ? LigneTypologie()->ValeurTypologie : 0;
+    T::RestaurerCurseur();
+    return v;
+}
+
+uint8_t GenreDeTypologie(uint32_t Enregistrement) {
+    if (VelTypologieCours::Table == nullptr || Enregistrement == 0) return 1;
+    T::SauverCurseur();
+    const uint8_t g =
+        XiLireNumero(VelTypologieCours::Table, Enregistrement) ? LigneTypologie()->GenreTypologie : 1;
+    T::RestaurerCurseur();
+    return g;
+}
+
+std::string TexteTypologieParDefaut() {
+    return Traduction("VelAffTypologieCoursParDefaut", "Cours");
+}
+std::string TexteTypologieTD() {
+    return Traduction("VelTypologieCoursTD", "TD");
+}
+std::string TexteTypologieTP() {
+    return Traduction("VelTypologieCoursTP", "TP");
+}
+std::string TexteTypologieOption() {
+    return Traduction("VelTypologieCoursOption", "Option");
+}
+std::string TexteAucun() {
+    return Traduction("VelConstAucun1", "Aucun");
+}
+
+void ReinitialiserTableTypologies() {
+    ExecuterReinitialisation(kReinitialiserTypologies, [] {
+        CreerTypologie("Aucun", 0);
+        CreerTypologie("Cours", 1);
+        CreerTypologie("TD", 2);
+        CreerTypologie("TP", 2);
+        CreerTypologie("Option", 3);
+    });
+}
+
+bool CreerTypologie(const std::string& Nom_, uint8_t Genre) {
+    const std::string Nom = Nom_.substr(0, 12);
+    if (Nom.empty()) return false;
+    if (VelTypologieCours::Table != nullptr && XiNombreArticles(VelTypologieCours::Table) > 1 &&
+        plateforme::ComparerTexteLocale(Nom, TexteTypologieParDefaut()) == 0)
+        return false;
+    const bool reserve = EstNomReserve(Nom);
+    const int32_t valeurAucun = reserve ? 0 : ValeurTypologieAucun();
+    TChangementLigne c;
+    c.Code = kCreerTypologie;
+    c.Genre = TypeChangementLigne::Creation;
+    c.Table = VelTypologieCours::Table;
+    c.TailleArticle = VelTypologieCours::TailleLigne;
+    c.NumeroTable = NumeroTableDeclaree(VelTypologieCours::IndiceTable);
+    c.ConstruireRequete = [&] {
+        TRequeteTraitement r;
+        r.Donnees.assign(32, 0);
+        EcrireTexteCourt(r.Donnees.data() + 8, 13, Nom);
+        r.Donnees[28] = Genre;
+        return r;
+    };
+    c.Remplir = [&] {
+        ReinitialiserTypologie();
+        EcrireTexteCourt(LigneTypologie()->Nom, sizeof LigneTypologie()->Nom, Nom);
+        LigneTypologie()->GenreTypologie = Genre;
+        if (!reserve) LigneTypologie()->ValeurTypologie = valeurAucun;
+    };
+    c.TrouverParNumero = &T::TrouverParNumero;
+    return ExecuterChangementLigne(c);
+}
+
+void InstallerUniteTypologies() {
+    InstallerUnite<VelTypologieCours>();
+    TRoutinesTable& r = RoutinesTables()[VelTypologieCours::IndiceTable];
+    r.Declarer = &VelTypologieCours::Declarer;
+    r.SauverCurseur = &SauverTypologieCourante;
+    r.RestaurerCurseur = &RestaurerTypologieCourante;
+}

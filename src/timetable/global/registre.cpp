@@ -1,0 +1,108 @@
+#include "timetable/global/registre.h"
+
+#include <charconv>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/magasin_reglages.h"
+
+using plateforme::EPorteeReglages;
+
+namespace {
+std::unique_ptr<TRegistre>& Instance() {
+    static std::unique_ptr<TRegistre> instance;
+    return instance;
+}
+
+std::string Guillemets(std::string_view Texte) {
+    return "\"" + std::string(Texte) + "\"";
+}
+}  // namespace
+
+bool TRegistre::EcrireMachine(std::string_view Chemin, std::string_view Nom, std::string_view Valeur) {
+    Erreur = false;
+    MessageErreur.clear();
+    // The key: the machine scope's folder, created when missing.
+    const std::filesystem::path dossier =
+        std::filesystem::path(plateforme::FichierReglages(EPorteeReglages::Machine)).parent_path();
+    std::error_code ec;
+    std::filesystem::create_directories(dossier, ec);
+    if (ec || !std::filesystem::is_directory(dossier, ec)) {
+        Erreur = true;
+        MessageErreur = "CreateKey failed for path " + Guillemets(Chemin);
+        return false;
+    }
+    if (plateforme::EcrireTexteReglage(EPorteeReglages::Machine, Chemin, Nom, Valeur)) return true;
+    Erreur = true;
+    MessageErreur = "RegSetValueEx failed for path " + Guillemets(Chemin) + " key " + Guillemets(Nom);
+    return false;
+}
+
+std::string TRegistre::Lire(bool Machine, std::string_view Chemin, std::string_view Nom) {
+    Erreur = false;
+    MessageErreur.clear();
+    const EPorteeReglages portee = Machine ? EPorteeReglages::Machine : EPorteeReglages::Utilisateur;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(plateforme::FichierReglages(portee), ec)) {
+        Erreur = true;
+        MessageErreur = "OpenKey failed for path " + Guillemets(Chemin);
+        return {};
+    }
+    if (!plateforme::ReglageExiste(portee, Chemin, Nom)) {
+        Erreur = true;
+        MessageErreur = "Key " + Guillemets(Nom) + " not found in path " + Guillemets(Chemin);
+        return {};
+    }
+    std::string valeur = plateforme::LireTexteReglage(portee, Chemin, Nom, "");
+    if (valeur.size() > kTailleMaxValeurRegistre) valeur.resize(kTailleMaxValeurRegistre);
+    return valeur;
+}
+
+std::string TRegistre::LireMachine(std::string_view Chemin, std::string_view Nom) {
+    return Lire(true, Chemin, Nom);
+}
+
+std::string TRegistre::LireUtilisateur(std::string_view Chemin, std::string_view Nom) {
+    return Lire(false, Chemin, Nom);
+}
+
+bool TRegistre::EcrireSession(std::string_view Nom, std::string_view Valeur) {
+    return EcrireMachine(CleApplication + "Session", Nom, Valeur);
+}
+
+std::string TRegistre::LireSession(std::string_view Nom) {
+    const std::string cle = CleApplication + "Session";
+    std::string valeur = LireMachine(cle, Nom);
+    if (valeur.empty()) valeur = LireUtilisateur(cle, Nom);
+    return Erreur ? std::string() : valeur;
+}
+
+std::int32_t TRegistre::LireNombreBasesMemorisees(std::int32_t Defaut) {
+    const std::string texte = LireSession(kValeurNombreBasesMemorisees);
+    std::int32_t nombre = 0;
+    const auto [fin, ec] = std::from_chars(texte.data(), texte.data() + texte.size(), nombre);
+    if (texte.empty() || ec != std::errc() || fin != texte.data() + texte.size()) nombre = Defaut / 2;
+    NombreBasesMemorisees = nombre;
+    EcrireSession(kValeurNombreBasesMemorisees, std::to_string(nombre));
+    return nombre;
+}
+
+std::string CleApplicationDeVersion(const TypeVersion& Version) {
+    return "Software\\Ombrelys\\" + std::string(Version.Nom()) + "\\" + std::to_string(Version.Majeur) + "." +
+           std::to_string(Version.Mineur) + "\\";
+}
+
+TRegistre& CreerRegistreApplication(const TypeVersion& Version, std::int32_t Defaut) {
+    Instance() = std::make_unique<TRegistre>();
+    Instance()->CleApplication = CleApplicationDeVersion(Version);
+    Instance()->LireNombreBasesMemorisees(Defaut);
+    return *Instance();
+}
+
+TRegistre* RegistreApplication() {
+    return Instance().get();
+}
+
+void LibererRegistreApplication() {
+    Instance().reset();
+}

@@ -1,0 +1,102 @@
+// TRegistre over the settings store pointed at temporary folders: the application key, the messages of a
+// missing value and of a refused write, the session read falling back to the user scope, and the count of
+// remembered bases (10 -> 5 stored).
+#include "timetable/global/registre.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "platform/magasin_reglages.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using plateforme::EPorteeReglages;
+
+class Registre : public testing::Test {
+  protected:
+    void SetUp() override {
+        for (int i = 0; i < 2; ++i)
+            if (const char* v = std::getenv(kNoms[i])) anciens_[i] = v;
+        racine_ = fs::temp_directory_path() / ("registre_" + std::to_string(getpid()) + "_" +
+                                               testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(racine_);
+        setenv(plateforme::kVariableReglagesMachine, (racine_ / "machine").c_str(), 1);
+        setenv(plateforme::kVariableReglagesUtilisateur, (racine_ / "utilisateur").c_str(), 1);
+        version_.SetNom("TORVENDALIQUE");
+        version_.Majeur = 6;
+        version_.Mineur = 0;
+        version_.Release = 7;
+    }
+    void TearDown() override {
+        LibererRegistreApplication();
+        for (int i = 0; i < 2; ++i) {
+            if (anciens_[i])
+                setenv(kNoms[i], anciens_[i]->c_str(), 1);
+            else
+                unsetenv(kNoms[i]);
+        }
+        fs::remove_all(racine_);
+    }
+    static constexpr const char* kNoms[2] = {plateforme::kVariableReglagesMachine,
+                                             plateforme::kVariableReglagesUtilisateur};
+    std::optional<std::string> anciens_[2];
+    fs::path racine_;
+    TypeVersion version_;
+};
+
+constexpr const char* kSession = "Software\\Ombrelys\\TORVENDALIQUE\\6.0\\Session";
+
+TEST_F(Registre, ANewInstallationRemembersFiveBases) {
+    TRegistre& r = CreerRegistreApplication(version_, 10);
+    EXPECT_EQ(r.CleApplication, "Software\\Ombrelys\\TORVENDALIQUE\\6.0\\");
+    EXPECT_EQ(RegistreApplication(), &r);
+    EXPECT_EQ(r.NombreBasesMemorisees, 5);
+    EXPECT_EQ(plateforme::LireTexteReglage(EPorteeReglages::Machine, kSession, "NombreBasesMemorisees", ""),
+              "5");
+    // A stored count is kept.
+    ASSERT_TRUE(r.EcrireSession("NombreBasesMemorisees", "8"));
+    EXPECT_EQ(r.LireNombreBasesMemorisees(10), 8);
+    ASSERT_TRUE(r.EcrireSession("NombreBasesMemorisees", "huit"));
+    EXPECT_EQ(r.LireNombreBasesMemorisees(10), 5);
+}
+
+TEST_F(Registre, FailuresSetTheFlagAndMessageAndReadEmpty) {
+    TRegistre r;
+    r.CleApplication = CleApplicationDeVersion(version_);
+    EXPECT_EQ(r.LireMachine("Software\\Ombrelys\\Rien", "Valeur"), "");  // no settings file yet
+    EXPECT_TRUE(r.Erreur);
+    EXPECT_EQ(r.MessageErreur, "OpenKey failed for path \"Software\\Ombrelys\\Rien\"");
+    r.LireNombreBasesMemorisees(10);  // writes the machine scope's file
+    EXPECT_EQ(r.LireMachine("Software\\Ombrelys\\Rien", "Valeur"), "");
+    EXPECT_TRUE(r.Erreur);
+    EXPECT_EQ(r.MessageErreur, "Key \"Valeur\" not found in path \"Software\\Ombrelys\\Rien\"");
+    EXPECT_EQ(r.LireSession("Absente"), "");
+    EXPECT_TRUE(r.Erreur);
+    // Each operation clears the flag first.
+    EXPECT_TRUE(r.EcrireMachine("Software\\Ombrelys\\X", "V", "1"));
+    EXPECT_FALSE(r.Erreur);
+    EXPECT_TRUE(r.MessageErreur.empty());
+    // The session read falls back to the user scope.
+    ASSERT_TRUE(plateforme::EcrireTexteReglage(EPorteeReglages::Utilisateur, kSession, "Langue", "fr"));
+    EXPECT_EQ(r.LireSession("Langue"), "fr");
+    EXPECT_FALSE(r.Erreur);
+    // A machine scope whose file cannot be written: a folder in its place.
+    fs::remove_all(racine_ / "machine");
+    fs::create_directories(racine_ / "machine" / "Reglages.ini");
+    EXPECT_FALSE(r.EcrireMachine("Software\\Ombrelys\\X", "V", "2"));
+    EXPECT_TRUE(r.Erreur);
+    EXPECT_EQ(r.MessageErreur, "RegSetValueEx failed for path \"Software\\Ombrelys\\X\" key \"V\"");
+    // A machine scope without a folder: a file where its folder should be.
+    fs::remove_all(racine_ / "machine");
+    std::ofstream(racine_ / "machine") << "x";
+    EXPECT_FALSE(r.EcrireMachine("Software\\Ombrelys\\X", "V", "2"));
+    EXPECT_EQ(r.MessageErreur, "CreateKey failed for path \"Software\\Ombrelys\\X\"");
+}
+
+}  // namespace

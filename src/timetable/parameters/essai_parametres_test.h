@@ -1,0 +1,63 @@
+// Test support of the parameters: the process-wide parameters put back to their start values around each
+// case, local mode, a fixed clock and the change signals counted with their operation codes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "timetable/base/chemin_modification.h"
+#include "timetable/base/pile_traitements.h"
+#include "timetable/calendar/libelles_heures.h"
+#include "timetable/parameters/executeurs_parametres.h"
+#include "timetable/parameters/grille.h"
+#include "timetable/parameters/parametres_base.h"
+#include "timetable/parameters/preferences.h"
+#include "timetable/parameters/variables_parametres.h"
+
+namespace essai_parametres {
+
+inline void RemettreParametres() {
+    Grille() = TGrille{};
+    VelParametre::InitialiserParametres();
+    TParametresBase& pb = ParametresBase();
+    pb.SetLocal(true);
+    pb.JoursOuvres->DefinirJours(kJoursOuvresParDefaut);
+    pb.JoursOuvresConversion->DefinirJours(kJoursOuvresParDefaut);
+    pb.SetModifie(false);
+    pb.PremiereDate = 45537.0;
+    pb.SemainesPassees = {};
+    pb.Option0700 = pb.Option0b00 = pb.Option0d00 = pb.OptionCFA = pb.AjoutSemainesRessources = 0;
+    pb.Sauvegarde = TSauvegarde{};
+    pb.Archivage = TArchivage{};
+    pb.Export = TExport{};
+    pb.NomFichierHTML.clear();
+    CrochetsParametres() = TCrochetsParametres{};
+    CrochetsPreferences() = TCrochetsPreferences{};
+    StatutsPreferences() = TStatutsPreferences{};
+    SitesPreferences() = TParametresSitesBloc{};
+    InitialiserLibellesHeures();
+}
+
+class TEssaiParametres : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        DefinirHorlogeParametres([this] { return Maintenant; });
+        DefinirSourceModeModifications([] { return false; });
+        InstallerExecuteursParametres();
+        RemettreParametres();
+        DefinirCrochetSignalerModification([this] { Signaux.push_back(TraitementInitial()); });
+    }
+    void TearDown() override {
+        DefinirCrochetSignalerModification({});
+        RemettreParametres();
+        DefinirSourceModeModifications({});
+        DefinirHorlogeParametres({});
+        EXPECT_EQ(NombreTraitements(), 0);
+    }
+
+    double Maintenant = 45537.5;  // Monday 02/09/2024 12:00
+    std::vector<TypeCodeTraitement> Signaux;
+};
+
+}  // namespace essai_parametres

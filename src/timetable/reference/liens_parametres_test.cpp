@@ -1,0 +1,76 @@
+// The links with the base parameters and the preferences block: the status parameters taken from and given
+// to the block, the CFA flag, the holidays limited through the parameters' hook.
+#include "timetable/reference/liens_parametres.h"
+
+#include <gtest/gtest.h>
+
+#include "timetable/parameters/grille.h"
+#include "timetable/parameters/parametres_base.h"
+#include "timetable/parameters/preferences.h"
+#include "timetable/reference/champs_reference.h"
+#include "timetable/reference/essai_reference_test.h"
+#include "timetable/reference/familles.h"
+#include "timetable/reference/jours_feries.h"
+#include "timetable/reference/statuts.h"
+
+namespace {
+
+using namespace essai_reference;
+
+class LiensParametres : public TEssaiReference {
+  protected:
+    void SetUp() override {
+        TEssaiReference::SetUp();
+        Grille().PlacesParJour = 20;
+        Grille().PlacesParHeure = 2;
+    }
+    void TearDown() override {
+        ParametresBase().OptionCFA = 0;
+        StatutsPreferences() = TStatutsPreferences{};
+        TEssaiReference::TearDown();
+    }
+};
+
+TEST_F(LiensParametres, StatusParametersComeFromAndGoToTheBlock) {
+    ASSERT_TRUE(CrochetsPreferences().PrendreStatuts);
+    TStatutsPreferences s;
+    s.Places = {1, 3, 9, 2};
+    s.Statut0004 = 17;
+    CrochetsPreferences().PrendreStatuts(s);
+    const TParametresStatuts& p = ParametresStatuts();
+    EXPECT_TRUE(p.StatutFenetre);
+    EXPECT_EQ(p.PremierePlaceFenetre, 3);
+    EXPECT_EQ(p.DernierePlaceFenetre, 9);
+    EXPECT_EQ(p.LongueurFenetre, 2);
+    EXPECT_EQ(p.Valeur0004, 17);
+    TStatutsPreferences retour;
+    CrochetsPreferences().DonnerStatuts(retour);
+    EXPECT_EQ(retour.Places, s.Places);
+    EXPECT_EQ(retour.Statut0004, 17);
+    // Wrong places are mended by the normalisation with values.
+    s.Places = {0, 30, 40, 0};
+    CrochetsPreferences().PrendreStatuts(s);
+    EXPECT_EQ(p.PremierePlaceFenetre, 8);
+    EXPECT_EQ(p.DernierePlaceFenetre, 12);
+    EXPECT_EQ(p.LongueurFenetre, 2);
+    CrochetsPreferences().NormaliserStatuts();
+    EXPECT_EQ(p.Valeur0004, 29);
+}
+
+TEST_F(LiensParametres, CFAFlagAndHolidaysThroughTheParameters) {
+    EXPECT_FALSE(DrapeauCFA());
+    ParametresBase().OptionCFA = 1;
+    EXPECT_TRUE(DrapeauCFA());
+    CrochetsParametres().ReinitialiserFamilles();
+    EXPECT_TRUE(ChercherFamille(0, "CFA"));
+
+    std::memset(UniteJoursFeries::Table, 0, champs_jour_ferie::TailleLigne);
+    reference::EcrireI32(UniteJoursFeries::Table, 0, 16);
+    reference::EcrireDouble(UniteJoursFeries::Table, champs_jour_ferie::Debut, 10);
+    reference::EcrireDouble(UniteJoursFeries::Table, champs_jour_ferie::Fin, 10);
+    ASSERT_TRUE(XiAjouter(UniteJoursFeries::Table));
+    CrochetsParametres().ReconstruireJoursFeries(400, 100);
+    EXPECT_EQ(XiNombreArticles(UniteJoursFeries::Table), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+// Test support of the resources and sites units: network base 0 declared at 6.0.7 with every table created
+// empty, the counters cleared, local mode, the signals counted, and the services of both units reset to
+// their defaults. Rows of the other tables (civilities, calendars, statuses, ...) are added raw.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "clientserver/data/net_base.h"
+#include "timetable/base/chemin_modification.h"
+#include "timetable/base/pile_traitements.h"
+#include "timetable/base/tables_replique.h"
+#include "timetable/base/vel_net_base.h"
+#include "timetable/resources/references_reseau.h"
+#include "timetable/resources/services_ressources.h"
+#include "timetable/sites/sites.h"
+
+namespace essai_replique {
+
+inline TypeVersion Version607() {
+    TypeVersion v;
+    v.SetNom("TORVENDALIQUE");
+    v.Majeur = 6;
+    v.Mineur = 0;
+    v.Release = 7;
+    return v;
+}
+
+class TBaseEssai : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        DefinirNetBaseZero(&Base);
+        Base.SetVersion(Version607());
+        CreerTablesReplique();
+        CompteursTables().fill(0);
+        ServicesRessources() = TServicesRessources{};
+        ServicesRessources().MotDePasseNouvelEnseignant = TypeMotDePasseNouvelEnseignant::Nom;
+        ServicesSites() = TServicesSites{};
+        ObtenirSites().InitialiserParametres();
+        DefinirSourceModeModifications([] { return false; });
+        DefinirCrochetSignalerModification([this] { Signaux.push_back(TraitementInitial()); });
+    }
+    void TearDown() override {
+        DefinirSourceModeModifications({});
+        DefinirCrochetSignalerModification({});
+        ServicesRessources() = TServicesRessources{};
+        ServicesSites() = TServicesSites{};
+        LibererTablesReplique();
+        DefinirNetBaseZero(nullptr);
+        EXPECT_EQ(NombreTraitements(), 0);
+    }
+
+    // Adds a row to another table: its Numero, then Debut, the rest zeros.
+    std::uint32_t AjouterBrut(std::int32_t Indice, std::int32_t Numero,
+                              const std::vector<std::uint8_t>& Debut = {}) {
+        TNetXi* t = TableReseauReplique(Indice);
+        EXPECT_NE(t, nullptr);
+        auto* ligne = static_cast<std::uint8_t*>(t->Table());
+        const auto taille = static_cast<std::size_t>(detail::XiInfos(t->Table()).TailleArticle);
+        std::memset(ligne, 0, taille);
+        std::memcpy(ligne, &Numero, 4);
+        if (!Debut.empty()) std::memcpy(ligne + 4, Debut.data(), std::min(Debut.size(), taille - 4));
+        EXPECT_TRUE(XiAjouter(t->Table()));
+        return XiNumeroCourant(t->Table());
+    }
+
+    TVelNetBase Base;
+    std::vector<TypeCodeTraitement> Signaux;
+};
+
+}  // namespace essai_replique

@@ -1,0 +1,240 @@
+#include "timetable/resources/recherche_ressources.h"
+
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "dataengines/xi/appel_routine.h"
+#include "dataengines/xi/xi.h"
+#include "foundation/containers/ensemble.h"
+#include "timetable/resources/services_ressources.h"
+
+namespace {
+
+TypeArticleRessource* L() {
+    return URessource::Ligne();
+}
+
+// Saves the current row and reads it again on leaving.
+class TGardeRessource {
+  public:
+    TGardeRessource() { SauverRessourceCourante(); }
+    ~TGardeRessource() { RestaurerRessourceCourante(); }
+    TGardeRessource(const TGardeRessource&) = delete;
+    TGardeRessource& operator=(const TGardeRessource&) = delete;
+};
+
+// The record numbers of kind Genre in the order of Cle (9: name, 12: code), the first one left out.
+std::vector<std::uint32_t> RessourcesDuGenre(TypeGenreRessource Genre, std::int32_t Cle) {
+    std::vector<std::uint32_t> numeros;
+    if (URessource::Table == nullptr) return numeros;
+    TGardeRessource garde;
+    std::memset(static_cast<void*>(L()), 0, sizeof(TypeArticleRessource));
+    L()->Genre = Genre;
+    XiChercherParCle(URessource::Table, Cle);
+    bool premier = true;
+    while (XiNumeroCourant(URessource::Table) != 0 && L()->Genre == Genre) {
+        if (!premier) numeros.push_back(XiNumeroCourant(URessource::Table));
+        premier = false;
+        XiSuivant(URessource::Table, Cle);
+    }
+    return numeros;
+}
+
+std::uint8_t Visiter(const std::vector<std::uint32_t>& Numeros, TypeRoutineRessource Routine, void* Donnee) {
+    if (Routine == nullptr || URessource::Table == nullptr) return 0;
+    TGardeRessource garde;
+    for (std::uint32_t numero : Numeros) {
+        if (!XiLireNumero(URessource::Table, numero)) continue;
+        if (const std::uint8_t r = Routine(Donnee); r != 0) return r;
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool ChercherRessourceParNumeroReseau(std::uint32_t Numero) {
+    return URessource::TrouverParNumero(Numero);
+}
+
+bool ChercherRessourceParNumeroEtGenre(std::uint32_t Numero, TypeGenreRessource Genre) {
+    if (URessource::Table == nullptr) return false;
+    const std::uint32_t avant = XiNumeroCourant(URessource::Table);
+    L()->Genre = Genre;
+    L()->Numero = static_cast<std::int32_t>(Numero);
+    XiChercherParCle(URessource::Table, 10);
+    if (XiStatut == 1) return true;
+    XiLireNumero(URessource::Table, avant);
+    return false;
+}
+
+std::uint32_t NumeroRessourceDeGenre(std::uint32_t Numero, TypeGenreRessource Genre) {
+    if (Genre == GR_Groupe || Genre == GR_Salle || Genre >= kNombreGenresRessources) return 0;
+    if (URessource::Table == nullptr) return 0;
+    TGardeRessource garde;
+    return ChercherRessourceParNumeroEtGenre(Numero, Genre) ? XiNumeroCourant(URessource::Table) : 0;
+}
+
+std::int32_t NumeroReseauRessource(std::uint32_t Enregistrement) {
+    if (URessource::Table == nullptr || Enregistrement == 0) return 0;
+    TGardeRessource garde;
+    return XiLireNumero(URessource::Table, Enregistrement) ? L()->Numero : 0;
+}
+
+bool ChercherRessourceParNumero(std::uint32_t NumeroExterne) {
+    if (URessource::Table == nullptr) return false;
+    const std::uint32_t avant = XiNumeroCourant(URessource::Table);
+    L()->NumeroExterne = NumeroExterne;
+    XiChercherParCle(URessource::Table, 6);
+    if (XiStatut == 1) return true;
+    XiLireNumero(URessource::Table, avant);
+    return false;
+}
+
+TypeGenreRessource GenreDeRessource(std::uint32_t Enregistrement) {
+    if (URessource::Table == nullptr || Enregistrement == 0) return 0;
+    TGardeRessource garde;
+    return XiLireNumero(URessource::Table, Enregistrement) ? L()->Genre : 0;
+}
+
+bool RessourceExiste(std::uint32_t Enregistrement) {
+    if (URessource::Table == nullptr || Enregistrement == 0) return false;
+    TGardeRessource garde;
+    return XiLireNumero(URessource::Table, Enregistrement);
+}
+
+std::uint32_t DiplomeDeRessource(std::uint32_t Enregistrement) {
+    if (URessource::Table == nullptr || Enregistrement == 0) return 0;
+    TGardeRessource garde;
+    if (!XiLireNumero(URessource::Table, Enregistrement)) return 0;
+    const auto& f = ServicesRessources().DiplomeDeRessourceCourante;
+    if (f) return f();
+    return L()->Genre == GR_Diplome ? Enregistrement : 0;
+}
+
+bool EstSalleMultiple() {
+    return URessource::Table != nullptr && XiNumeroCourant(URessource::Table) != 0 &&
+           L()->Genre == GR_Salle && L()->NombreSalles > 1;
+}
+
+std::int32_t EffectifRessource() {
+    if (URessource::Table == nullptr) return 0;
+    const TypeArticleRessource* l = L();
+    if (l->Genre == GR_Enseignant || l->Genre == GR_Salle) return l->EffectifSaisi;
+    if (l->Genre != GR_Groupe && ParametreBaseRessources(kParametreEffectifCalcule) == 0)
+        return l->EffectifSaisi;
+    if (l->EffectifSaisi != 0 && ParametreBaseRessources(kParametreEffectifSaisiPrioritaire) == 0)
+        return l->EffectifSaisi;
+    return l->EffectifCalcule;
+}
+
+void LibelleCiviliteRessource(std::string& Texte) {
+    Texte.clear();
+    if (URessource::Table == nullptr || L()->Genre != GR_Enseignant) return;
+    Texte = TexteCiviliteRessources(static_cast<std::uint32_t>(L()->Civilite));
+}
+
+void MotDePasseRessource(bool Masque, std::string& Texte) {
+    Texte.clear();
+    if (URessource::Table == nullptr) return;
+    const std::string m = L()->MotDePasse.Texte();
+    Texte = Masque ? std::string(m.size(), '*') : m;
+}
+
+std::uint8_t ParcourirRessourcesGenreParNom(TypeGenreRessource Genre, TypeRoutineRessource Routine,
+                                            void* Donnee) {
+    return Visiter(RessourcesDuGenre(Genre, 9), Routine, Donnee);
+}
+
+std::uint8_t ParcourirRessourcesGenreParCode(TypeGenreRessource Genre, TypeRoutineRessource Routine,
+                                             void* Donnee) {
+    return Visiter(RessourcesDuGenre(Genre, 12), Routine, Donnee);
+}
+
+namespace {
+
+struct TMarcheMethode {
+    TMethode Methode;
+    void* Donnee;
+    std::uint8_t Resultat = 0;
+};
+
+std::uint8_t AppelerMethode(void* Donnee) {
+    auto* m = static_cast<TMarcheMethode*>(Donnee);
+    m->Resultat = static_cast<std::uint8_t>(m->Methode(m->Donnee));
+    return m->Resultat;
+}
+
+}  // namespace
+
+std::uint8_t ParcourirRessourcesParGenre(TypeGenreRessource Genre, TypeRoutineRessource Routine,
+                                         void* Donnee) {
+    if (Routine == nullptr) return 0;
+    // The routine is adapted to a method, as the method walker takes it.
+    struct TAdaptateur {
+        static std::intptr_t Appeler(void* Argument) {
+            auto* a = static_cast<std::pair<TypeRoutineRessource, void*>*>(Argument);
+            return a->first(a->second);
+        }
+    };
+    TAppelRoutine appel(&TAdaptateur::Appeler);
+    TMarcheMethode marche;
+    appel.CommeMethode(marche.Methode);
+    std::pair<TypeRoutineRessource, void*> argument{Routine, Donnee};
+    marche.Donnee = &argument;
+    return Visiter(RessourcesDuGenre(Genre, 9), &AppelerMethode, &marche);
+}
+
+namespace {
+
+struct TMarcheSalles {
+    TypeRoutineRessource Routine;
+    void* Donnee;
+    std::uint8_t Resultat = 0;
+};
+
+bool FiltreSalleDuSite(void* Donnee) {
+    const std::uint32_t site = *static_cast<const std::uint32_t*>(Donnee);
+    return URessource::Ligne()->Genre == GR_Salle &&
+           static_cast<std::uint32_t>(URessource::Ligne()->Site) == site;
+}
+
+bool ActionSalle(void* Donnee) {
+    auto* m = static_cast<TMarcheSalles*>(Donnee);
+    m->Resultat = m->Routine(m->Donnee);
+    return m->Resultat != 0;
+}
+
+}  // namespace
+
+std::uint8_t ParcourirSallesDuSite(std::uint32_t Site, TypeRoutineRessource Routine, void* Donnee) {
+    if (URessource::Table == nullptr || Routine == nullptr) return 0;
+    TMarcheSalles marche{Routine, Donnee};
+    std::uint32_t site = Site;
+    XiParcourir(URessource::Table, 0, &ActionSalle, &marche, &FiltreSalleDuSite, &site, true);
+    return marche.Resultat;
+}
+
+std::uint8_t AjouterRessourceAListe(void* Donnee) {
+    ListeNumerosInserer(XiNumeroCourant(URessource::Table), *static_cast<TypeListeNumeros*>(Donnee));
+    return 0;
+}
+
+std::uint8_t AjouterEnsembleAListe(void* Donnee) {
+    const TypeGenreRessource g = L()->Genre;
+    if (g == GR_Diplome || g == GR_Partie || g == GR_Option)
+        ListeNumerosInserer(XiNumeroCourant(URessource::Table), *static_cast<TypeListeNumeros*>(Donnee));
+    return 0;
+}
+
+std::uint8_t RessourceDansListe(void* Donnee) {
+    return ListeNumerosContient(*static_cast<const TypeListeNumeros*>(Donnee),
+                                XiNumeroCourant(URessource::Table))
+               ? 1
+               : 0;
+}
+
+std::uint8_t AjouterRessourceAEnsemble(void* Donnee) {
+    static_cast<TTemplateEnsemble*>(Donnee)->Ajouter(XiNumeroCourant(URessource::Table));
+    return 0;
+}

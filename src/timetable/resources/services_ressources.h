@@ -1,0 +1,99 @@
+// What the resources table needs from the other units of the model, as replaceable routines that those units
+// install when they are built (each unset routine has the default stated beside it; tests install their
+// own). Kept in one place so that the resources unit links without them.
+//
+// Rights of the connected user (user rights, by the index of the 42 Booleans): 15 create teachers, 18 create
+// diplomas, 21 create TD and options, 27 create rooms, 29 modify rooms.
+//
+// The web password of a teacher created here is chosen by the setting "MotDePasseNouvelEnseignant" under
+// "Software\Ombrelys\Ressources" (machine scope of the settings store): "nom" its name (the default, also
+// for any other value), "aucun" none, "aleatoire" 12 random letters and digits.
+// DefinirMotDePasseNouvelEnseignant sets it for the process instead (the store is then no longer read).
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+inline constexpr std::int32_t kDroitCreerEnseignants = 15;
+inline constexpr std::int32_t kDroitCreerDiplomes = 18;
+inline constexpr std::int32_t kDroitCreerTDEtOptions = 21;
+inline constexpr std::int32_t kDroitCreerSalles = 27;
+inline constexpr std::int32_t kDroitModifierSalles = 29;
+
+// The base flags and parameters the resources read (operation codes of the base parameters).
+inline constexpr std::uint32_t kDrapeauServiceSelonStatut = 0x80010e00;
+inline constexpr std::uint32_t kParametreServiceParDefaut = 0x80010201;
+inline constexpr std::uint32_t kParametreDetailService5 = 0x80010203;
+inline constexpr std::uint32_t kDrapeauAjoutDomaineRessource = 0x80010401;
+inline constexpr std::uint32_t kParametreEffectifCalcule = 0x80010500;
+inline constexpr std::uint32_t kParametreEffectifSaisiPrioritaire = 0x80010600;
+
+// The values A to G of a teacher status, its ratio and its record number.
+struct TValeursStatut {
+    std::uint32_t Enregistrement = 0;
+    std::int32_t A = 0, B = 0, C = 0, D = 0, E = 0, F = 0, G = 0;
+    double Ratio = 0.0;
+};
+
+enum class TypeMotDePasseNouvelEnseignant : std::uint8_t { Nom, Aucun, Aleatoire };
+
+struct TServicesRessources {
+    // Unset: the connected user's rights (AutorisationsUtilisateurConnecte).
+    std::function<bool(std::int32_t Droit)> AutorisationConnectee;
+    // The connected user's 3-character code. Unset: the code the data client identified with (empty
+    // without one).
+    std::function<std::string()> CodeUtilisateurConnecte;
+    // A base flag / parameter by its code. Unset: the base parameters' (0x80010e00 OptionCFA, 0x80010401
+    // AjoutSemainesRessources, 0x80010500 / 0x80010600 the head-count bytes, the Int32 codes by value).
+    std::function<bool(std::uint32_t Code)> DrapeauBase;
+    std::function<std::int32_t(std::uint32_t Code)> ParametreBase;
+    // The status that carries the default flag; False when none. Unset: read from the statuses table.
+    std::function<bool(TValeursStatut& Statut)> StatutParDefaut;
+    // The status whose ratio x 10000 is nearest to Cible (only one closer than Cible is taken, the first wins
+    // ties, an exact match ends the search), without changing the default flag; 0 when none. Unset: 0.
+    std::function<std::uint32_t(std::int32_t Cible)> StatutLePlusProche;
+    // The civility text of a civility record. Unset: NomCivilite of the civilities table.
+    std::function<std::string(std::uint32_t Civilite)> TexteCivilite;
+    // The partition of record number Partition: its identifier field and its diploma's record number; False
+    // when it does not exist. Unset: existence in the partitions table, identifier 0, no diploma.
+    std::function<bool(std::uint32_t Partition, std::int32_t& Identifiant, std::uint32_t& Diplome)> Partition;
+    // DiplomeDeRessourceCourante: the diploma of the current resource row. Unset: the row itself for a
+    // diploma, else 0.
+    std::function<std::uint32_t()> DiplomeDeRessourceCourante;
+    // The steps of a local creation that reach later tables (companion row, unavailabilities of the kind's
+    // default row, first partition, resource relations, links between parts, colours), run with the new row
+    // current and the table's position saved. Unset: nothing.
+    std::function<void(std::uint32_t Ressource, std::uint32_t Partition, std::uint8_t Drapeau)>
+        CreerCompagnons;
+    // ModifierSiteSalle: the courses of the current room, over all weeks, without a site of their own get
+    // their resources' week sets refreshed. Unset: nothing.
+    std::function<void()> RederiverSitesCoursSalle;
+    // The resources related to the current row (resource relations), each made current in turn. Unset:
+    // none.
+    std::function<void(const std::function<void()>& Action)> ParcourirRessourcesLiees;
+    // Set by DefinirMotDePasseNouvelEnseignant; unset: the settings store's value.
+    std::optional<TypeMotDePasseNouvelEnseignant> MotDePasseNouvelEnseignant;
+};
+
+TServicesRessources& ServicesRessources();
+
+inline constexpr const char* kCleReglagesRessources = "Software\\Ombrelys\\Ressources";
+inline constexpr const char* kReglageMotDePasseNouvelEnseignant = "MotDePasseNouvelEnseignant";
+TypeMotDePasseNouvelEnseignant MotDePasseNouvelEnseignantDeTexte(const std::string& Valeur);
+void DefinirMotDePasseNouvelEnseignant(const std::string& Valeur);
+
+// The password a teacher named Nom gets at its creation here, by the setting.
+std::string MotDePasseInitialEnseignant(const std::string& Nom);
+
+// The service wrappers with their defaults.
+bool AutorisationRessources(std::int32_t Droit);
+std::string CodeUtilisateurConnecteRessources();
+bool DrapeauBaseRessources(std::uint32_t Code);
+bool StatutParDefautRessources(TValeursStatut& Statut);
+std::uint32_t StatutLePlusProcheRessources(std::int32_t Cible);
+std::string TexteCiviliteRessources(std::uint32_t Civilite);
+std::int32_t ParametreBaseRessources(std::uint32_t Code);

@@ -1,0 +1,56 @@
+// The table pattern's routines for a table unit whose row type is its own struct L and whose number key is
+// U::CleNumero (the keys are numbered as the table's description gives them, so the number key need not be
+// key 1). U gives: TypeTableXi Table, L* Ligne(), IndiceTable, TailleNet, NombreCles, CleNumero,
+// NetVersLigne, LigneVersNet, ApresChargement and TrouverParNumero; Creer makes the empty table, whose keys
+// the unit then defines.
+//
+// TrouverParNumero: makes the row with that Numero current; when there is none the previous current row is
+// read again (the buffer cleared when there was none) and the answer is False.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "clientserver/data/net_base.h"
+#include "clientserver/data/net_xi.h"
+#include "dataengines/xi/xi.h"
+#include "timetable/base/tables_replique.h"
+#include "timetable/base/vel_net_base.h"
+
+template <class U, class L>
+struct TRoutinesUnite {
+    static void Vider() {
+        if (U::Table != nullptr) std::memset(U::Table, 0, sizeof(L));
+    }
+    static void Liberer() {
+        if (U::Table != nullptr) XiDetruireTable(U::Table);
+        U::Table = nullptr;
+    }
+    static void Creer() {
+        Liberer();
+        XiCreerTable(U::Table, 0, static_cast<std::int32_t>(sizeof(L)), U::NombreCles);
+    }
+    static bool TrouverParNumero(std::uint32_t Numero) {
+        if (U::Table == nullptr) return false;
+        const std::uint32_t avant = XiNumeroCourant(U::Table);
+        U::Ligne()->Numero = static_cast<std::int32_t>(Numero);
+        XiChercherParCle(U::Table, U::CleNumero);
+        if (XiStatut == 1) return true;
+        if (avant != 0)
+            XiLireNumero(U::Table, avant);
+        else
+            Vider();
+        return false;
+    }
+    // The reset callback's test: False when network base 0 is merging or reading a whole-base stream.
+    static bool ReinitialisationPermise() {
+        const TNetBase* base = NetBaseZero();
+        return base == nullptr || !(base->AEtat(EB_Fusion) || base->AEtat(EB_LectureFlux));
+    }
+    static void Declarer() {
+        NumerosTables()[U::IndiceTable] =
+            DeclarerNetXi(nullptr, &U::Table, U::TailleNet, kTablesReplique[U::IndiceTable].Tag,
+                          &U::NetVersLigne, &U::LigneVersNet, &U::ApresChargement, nullptr, nullptr, nullptr,
+                          nullptr, nullptr, nullptr, &U::TrouverParNumero, nullptr, nullptr);
+    }
+};
