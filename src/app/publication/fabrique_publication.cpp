@@ -12,6 +12,7 @@
 #include "webserver/publishing/sessions/analyse_requete_xml.h"
 #include "webserver/publishing/sessions/buffer_requetes_torvendalique.h"
 #include "webserver/publishing/sessions/composeurs_publication.h"
+#include "webserver/publishing/sessions/thread_ecriture_sur_serveur.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ class THoteServeurHttp : public TObject, public IModulePublication {
         buffer_ = std::make_unique<TBufferRequetesTorvendalique>();
         analyse_ = std::make_unique<Objet_AnalyseRequeteXML>(TComposeursXml{}, nullptr, buffer_.get());
         appels_ = std::make_unique<TAppelsFonctionSessions>(*analyse_);
-        ecritures_ = std::make_unique<TFileEcrituresSessions>(*buffer_, nullptr);
+        thread_ = std::make_unique<ThreadEcritureSurServeur>(*buffer_, EnvoyerEcritureAuServeur);
+        ecritures_ = std::make_unique<TFileEcrituresSessions>(*buffer_, thread_.get());
         TDependancesServeurHttp d;
         d.Appels = appels_.get();
         d.Ecritures = ecritures_.get();
@@ -48,6 +50,7 @@ class THoteServeurHttp : public TObject, public IModulePublication {
     std::unique_ptr<TBufferRequetesTorvendalique> buffer_;
     std::unique_ptr<Objet_AnalyseRequeteXML> analyse_;
     std::unique_ptr<TAppelsFonctionSessions> appels_;
+    std::unique_ptr<ThreadEcritureSurServeur> thread_;
     std::unique_ptr<TFileEcrituresSessions> ecritures_;
     std::unique_ptr<TFicheServeurHttp> fiche_;
 };

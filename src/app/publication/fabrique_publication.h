@@ -2,8 +2,8 @@
 // (fabrique_fiches.h), registered by the program's entry.
 //
 //   ServeurHttp    the HTTP data module (TFicheServeurHttp, headless forms) with the script client's
-//                  sessions and their dispatcher (the publication composers installed) and the write-back
-//                  queue (no writer thread yet: entries wait in the queue);
+//                  sessions and their dispatcher (the publication composers installed), the write-back
+//                  queue and its writer thread sending the web entries to the database server;
 //   NetClient      the client data module (TFicheNetClientHttp over TFicheNetClient), the replica plugged in
 //                  (TApplicationZRBase::BrancherFicheNetClient, the base named in "<program folder>Bases/");
 //                  its lost connection stops publication;

@@ -15,6 +15,7 @@
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fermer_base.h"
 #include "app/publication/machine_etats_client.h"
+#include "app/registre.h"
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "clientserver/session/resultat_reponse_login.h"
 #include "clientserver/transport/minuteur.h"
@@ -167,6 +168,41 @@ TEST_F(FicheNetClientHttp, StateTraceNamesAndSameStateTwice) {
     EXPECT_EQ(Trace.size(), 1u);
     EXPECT_TRUE(Ecran->GetEtatClientChange());
     EXPECT_FALSE(Ecran->GetEtatClientChange());
+}
+
+// The connection settings: the scope whose "Derniere Sauvegarde" is not older wins for every value (the
+// machine scope on equal dates); the reconnection delay read with them.
+TEST(ParametresConnexion, TheNewerScopeWinsForEveryValue) {
+    struct Cas {
+        const char* DateMachine;
+        const char* DateUtilisateur;
+        const char* Adresse;
+    };
+    for (const Cas c : {Cas{"01/02/2020 10:00:00", "01/02/2020 10:00:01", "127.0.0.2"},
+                        Cas{"02/02/2020 00:00:00", "01/02/2020 23:59:59", "127.0.0.1"},
+                        Cas{"01/02/2020 10:00:00", "01/02/2020 10:00:00", "127.0.0.1"}}) {
+        TRegistre r;
+        r.SetRacine("Software\\Ombrelys\\Torvendalique\\Serveur Http\\Connexion");
+        r.EcrireChaineMachine("Derniere Sauvegarde", c.DateMachine);
+        r.EcrireChaineMachine("Adresse IP du Serveur", "127.0.0.1");
+        r.EcrireChaineMachine("Port TCP du Serveur", "41001");
+        r.EcrireEntierMachine("Delai Reconnexion", 4);
+        r.EcrireChaineUtilisateur("Derniere Sauvegarde", c.DateUtilisateur);
+        r.EcrireChaineUtilisateur("Adresse IP du Serveur", "127.0.0.2");
+        r.EcrireChaineUtilisateur("Port TCP du Serveur", "41002");
+        r.EcrireEntierUtilisateur("Delai Reconnexion", 9);
+        THorlogeManuelle horloge;
+        auto fiche = std::make_unique<TFicheNetClient>(&horloge);
+        TFicheNetClient& f = *fiche;
+        TEcranClientNouveau ecran(&f);
+        TFicheNetClientHttp module(std::move(fiche), ecran);
+        const bool machine = std::string(c.Adresse) == "127.0.0.1";
+        EXPECT_EQ(f.ClientDonnees().AdresseIpServeur(), c.Adresse)
+            << c.DateMachine << " " << c.DateUtilisateur;
+        EXPECT_EQ(f.ClientDonnees().PortTcpServeur(), machine ? "41001" : "41002");
+        EXPECT_EQ(module.DelaiReconnexion, machine ? 4 : 9);
+        EXPECT_EQ(module.ModeConnexion, 2);
+    }
 }
 
 class MachineEtats : public FicheNetClientHttp {
