@@ -1,6 +1,7 @@
 #include "app/publication/fabrique_publication.h"
 
 #include "app/application_serveur_http.h"
+#include "app/publication/donnees_replique.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fiche_net_client_http.h"
 #include "app/publication/machine_etats_client.h"
@@ -21,13 +22,15 @@ class THoteServeurHttp : public TObject, public IModulePublication {
   public:
     THoteServeurHttp() {
         buffer_ = std::make_unique<TBufferRequetesTorvendalique>();
-        analyse_ = std::make_unique<Objet_AnalyseRequeteXML>(TComposeursXml{}, nullptr, buffer_.get());
+        InstallerAccesRessourcesIdentification();
+        analyse_ = std::make_unique<Objet_AnalyseRequeteXML>(TComposeursXml{}, &ressources_, buffer_.get());
         appels_ = std::make_unique<TAppelsFonctionSessions>(*analyse_);
         thread_ = std::make_unique<ThreadEcritureSurServeur>(*buffer_, EnvoyerEcritureAuServeur);
         ecritures_ = std::make_unique<TFileEcrituresSessions>(*buffer_, thread_.get());
         TDependancesServeurHttp d;
         d.Appels = appels_.get();
         d.Ecritures = ecritures_.get();
+        d.Donnees = &donnees_;
         fiche_ = std::make_unique<TFicheServeurHttp>(d);
         InstallerComposeursPublication(analyse_->Composeurs(), [this] {
             return fiche_->IntegrerLesKRNPourLesEnseignants || fiche_->IntegrerLesKRNPourLesEtudiants ||
@@ -47,6 +50,8 @@ class THoteServeurHttp : public TObject, public IModulePublication {
     void ActualiserCommandes() override { fiche_->ActualiserCommandes(); }
 
   private:
+    TDonneesPubliees donnees_;
+    TSourceRessourcesReplique ressources_;
     std::unique_ptr<TBufferRequetesTorvendalique> buffer_;
     std::unique_ptr<Objet_AnalyseRequeteXML> analyse_;
     std::unique_ptr<TAppelsFonctionSessions> appels_;

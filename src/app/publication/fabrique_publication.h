@@ -3,7 +3,8 @@
 //
 //   ServeurHttp    the HTTP data module (TFicheServeurHttp, headless forms) with the script client's
 //                  sessions and their dispatcher (the publication composers installed), the write-back
-//                  queue and its writer thread sending the web entries to the database server;
+//                  queue and its writer thread sending the web entries to the database server; the
+//                  replica read through the resources' own unit (donnees_replique.h);
 //   NetClient      the client data module (TFicheNetClientHttp over TFicheNetClient), the replica plugged in
 //                  (TApplicationZRBase::BrancherFicheNetClient, the base named in "<program folder>Bases/");
 //                  its lost connection stops publication;

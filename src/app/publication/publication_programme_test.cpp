@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "app/application_serveur_http.h"
 #include "app/environnement_test.h"
 #include "webserver/publishing/charge_session.h"
 
@@ -36,7 +37,7 @@ std::uint16_t PortLibre() {
 }
 
 // One GET on the loopback; the whole answer, or empty when the connection is refused or times out.
-std::string Get(std::uint16_t Port, const std::string& Chemin) {
+std::string Get(std::uint16_t Port, const std::string& Chemin, bool Navigateur = true) {
     const int s = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -44,7 +45,12 @@ std::string Get(std::uint16_t Port, const std::string& Chemin) {
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     std::string r;
     if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
-        const std::string q = "GET " + Chemin + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
+        const std::string q =
+            "GET " + Chemin + " HTTP/1.0\r\nHost: 127.0.0.1\r\n" +
+            (Navigateur
+                 ? "User-Agent: Mozilla/5.0 (X11; Linux x86_64; rv:120.0) Gecko/20100101 Firefox/120.0\r\n"
+                 : "") +
+            "\r\n";
         ::send(s, q.data(), q.size(), MSG_NOSIGNAL);
         pollfd p{s, POLLIN, 0};
         char tampon[8192];
@@ -78,10 +84,12 @@ std::string Commande(std::uint16_t Port, const std::string& Ligne) {
     return r;
 }
 
-// One "appelfonction" call opening a session (the payload in its checked coding, no key yet); the decoded
-// answer, or empty.
-std::string AppelerFonction(std::uint16_t Port, const std::string& Fonction, const std::string& Xml) {
-    const std::string corps = "session=0&cryptage=&numeroordrecommunication=0&nomdefonction=" + Fonction +
+// One "appelfonction" call in a session without its key yet (the payload in its checked coding; session 0
+// opens one): the decoded answer, or empty; Session takes the session number of the answer.
+std::string AppelerFonction(std::uint16_t Port, const std::string& Fonction, const std::string& Xml,
+                            std::string& Session, const std::string& Ordre) {
+    const std::string corps = "session=" + Session + "&cryptage=&numeroordrecommunication=" + Ordre +
+                              "&nomdefonction=" + Fonction +
                               "&parametre=" + ChiffrerChargeSession(Xml, "", 2);
     const int s = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
@@ -108,7 +116,9 @@ std::string AppelerFonction(std::uint16_t Port, const std::string& Fonction, con
     if (corpsReponse == std::string::npos) return {};
     const std::string trame = r.substr(corpsReponse + 4);
     const auto charge = trame.find("&&");
-    if (trame.find("##") == std::string::npos || charge == std::string::npos) return {};
+    const auto numero = trame.find("##");
+    if (numero == std::string::npos || charge == std::string::npos) return {};
+    Session = trame.substr(0, numero);
     return DechiffrerChargeSession(trame.substr(charge + 2), "", 2);
 }
 
@@ -125,7 +135,8 @@ class PublicationProgramme : public testing::Test {
         std::filesystem::create_directory_symlink(TV_WWWROOT, bin / "wwwroot");
         PortHttp = PortLibre();
         PortPair = PortLibre();
-        std::ofstream(bin / "parametreNet.txt") << "version1.0;STRING:Port:" << PortHttp << ";\r\n";
+        std::ofstream(bin / "parametreNet.txt")
+            << "version1.0;STRING:Port:" << PortHttp << ";BOOLEAN:IntegrerLesKRNPourLesEnseignants:1;\r\n";
         std::ofstream(Dossier->Chemin / "machine" / "Reglages.ini")
             << "[Software]\n"
                "Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Adresse%20IP%20du%20Serveur=127.0.0.1\n"
@@ -219,27 +230,49 @@ TEST_F(PublicationProgramme, ConnectsLoadsPublishesAndComesBackAfterTheServerRet
         ASSERT_NE(position, std::string::npos) << ligne << "\n" << Journal;
     }
 
-    // The home page, from the base (the establishment's name).
+    // The home page: for a supported browser the home script page; for another one the page naming the
+    // establishment, read from the base.
     std::string page = Get(PortHttp, "/");
-    EXPECT_EQ(page.rfind("HTTP/1.", 0), 0u) << page;
-    EXPECT_NE(page.find(" 200 "), std::string::npos);
-    EXPECT_NE(page.find("Universit\xE9 de D\xE9monstration"), std::string::npos);
+    EXPECT_EQ(page.rfind("HTTP/1.0 200 ", 0), 0u) << page;
+    EXPECT_NE(page.find("onload=\"Start (3, 0, 0)\""), std::string::npos) << page;
+    EXPECT_NE(Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration"), std::string::npos);
 
-    // A space's parameters through the function protocol.
-    const std::string parametres = AppelerFonction(
-        PortHttp, "FonctionParametres", "<FonctionParametres><Espace G=\"2\"/></FonctionParametres>");
+    // A teacher's direct page, found by name in the replica's resources; an unknown name is unavailable.
+    page = Get(PortHttp, "/krn?genre=ENSEIGNANT&identifiant=MARTIN");
+    const std::string debut = "onload=\"Start (4, 2, ";
+    const auto start = page.find(debut);
+    ASSERT_NE(start, std::string::npos) << page;
+    const std::string martin =
+        page.substr(start + debut.size(), page.find(')', start) - start - debut.size());
+    EXPECT_NE(Get(PortHttp, "/krn?genre=ENSEIGNANT&identifiant=NOBODY").find("Impossible d'afficher la page"),
+              std::string::npos);
+
+    // A space's parameters through the function protocol, then the teacher's password checked in that
+    // session against the replica's row.
+    std::string session = "0";
+    const std::string parametres =
+        AppelerFonction(PortHttp, "FonctionParametres",
+                        "<FonctionParametres><Espace G=\"0\"/></FonctionParametres>", session, "0");
     EXPECT_NE(parametres.find("<FonctionParametresReponse>"), std::string::npos) << parametres;
     EXPECT_NE(parametres.find("<NomEtablissement T=\"3\"><![CDATA[Universit\xE9 de D\xE9monstration]]>"),
               std::string::npos)
         << parametres;
-    EXPECT_NE(parametres.find("<NumeroGenreEspace T=\"1\"><![CDATA[2]]>"), std::string::npos) << parametres;
+    EXPECT_NE(parametres.find("<NumeroGenreEspace T=\"1\"><![CDATA[0]]>"), std::string::npos) << parametres;
+    const std::string identification =
+        AppelerFonction(PortHttp, "FonctionIdentification",
+                        "<FonctionIdentification><NumeroRessource T=\"1\"><![CDATA[" + martin +
+                            "]]></NumeroRessource><Password T=\"3\"><![CDATA[" + Md5Hexa("martin2024") +
+                            "]]></Password></FonctionIdentification>",
+                        session, "1");
+    EXPECT_NE(identification.find("<ISIDENTIFIED T=\"2\"><![CDATA[true]]>"), std::string::npos)
+        << identification;
 
     // A modification order pushed by the server (the publication-settings row holding the establishment's
     // name deleted: network number 1120 of table 38, see the sample's manifest) shows in the next answer.
     ASSERT_EQ(Commande(PortControle, "ordre_modif 2 38 1120").rfind("ok", 0), 0u);
     bool vu = false;
     for (int i = 0; i < 50 && !vu; ++i) {
-        vu = Get(PortHttp, "/").find("Universit\xE9 de D\xE9monstration") == std::string::npos;
+        vu = Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration") == std::string::npos;
         if (!vu) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     EXPECT_TRUE(vu);
@@ -248,13 +281,13 @@ TEST_F(PublicationProgramme, ConnectsLoadsPublishesAndComesBackAfterTheServerRet
     Pair.kill();
     ASSERT_TRUE(Pair.waitForFinished(10000));
     ASSERT_TRUE(Attendre("de EnEdition \xC3\xA0 SuspendreRechercheControleur")) << Journal;
-    EXPECT_TRUE(Get(PortHttp, "/").empty());
+    EXPECT_TRUE(Get(PortHttp, "/", false).empty());
 
     // Back again: after the delay the server connects, loads and publishes again.
     DemarrerPair();
     ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition", 2)) << Journal;
-    page = Get(PortHttp, "/");
-    EXPECT_NE(page.find("Universit\xE9 de D\xE9monstration"), std::string::npos);  // the base read again
+    EXPECT_NE(Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration"),
+              std::string::npos);  // the base read again
 
     Serveur.terminate();
     ASSERT_TRUE(Serveur.waitForFinished(30000));
