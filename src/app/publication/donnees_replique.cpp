@@ -2,9 +2,12 @@
 
 #include "dataengines/xi/xi.h"
 #include "timetable/base/vel_ouver.h"
+#include "timetable/parameters/variables_parametres.h"
 #include "timetable/resources/recherche_ressources.h"
 #include "timetable/resources/ressource.h"
+#include "timetable/sites/sites.h"
 #include "webserver/compose/identification.h"
+#include "webserver/spacesettings/sources_publication.h"
 
 namespace {
 
@@ -95,4 +98,10 @@ void InstallerAccesRessourcesIdentification() {
         RestaurerRessourceCourante();
         return motDePasse;
     };
+}
+
+void InstallerSourcesPublicationReplique() {
+    TSourcesPublication& sources = SourcesPublication();
+    sources.NomEtablissement = [] { return VariablesParametres().NomEtablissement; };
+    sources.GestionDesSites = [] { return ObtenirSites().GestionSitesActive() != 0; };
 }

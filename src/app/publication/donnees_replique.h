@@ -44,3 +44,9 @@ class TSourceRessourcesReplique : public ISourceRessourcesWeb {
 };
 
 void InstallerAccesRessourcesIdentification();
+
+// The publication settings' outside sources (spacesettings/sources_publication.h) that the replica's units
+// hold: the establishment's name (the base parameters' NomEtablissement) and whether sites are managed (the
+// sites' GestionSites). MotCleEspace, the page keyword of a space, is the HTTP data module's and is
+// installed by the factory; the general parameters of the spaces are not installed yet.
+void InstallerSourcesPublicationReplique();

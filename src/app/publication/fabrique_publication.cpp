@@ -14,6 +14,7 @@
 #include "webserver/publishing/sessions/buffer_requetes_torvendalique.h"
 #include "webserver/publishing/sessions/composeurs_publication.h"
 #include "webserver/publishing/sessions/thread_ecriture_sur_serveur.h"
+#include "webserver/spacesettings/sources_publication.h"
 
 namespace {
 
@@ -23,6 +24,11 @@ class THoteServeurHttp : public TObject, public IModulePublication {
     THoteServeurHttp() {
         buffer_ = std::make_unique<TBufferRequetesTorvendalique>();
         InstallerAccesRessourcesIdentification();
+        InstallerSourcesPublicationReplique();
+        SourcesPublication().MotCleEspace = [this](std::int32_t Espace) -> std::string {
+            const Class_Parametre_serveur_http& p = fiche_->ParametresHttp();
+            return Espace == 0 ? p.NomPageEnseignants : Espace == 1 ? p.NomPageEtudiants : p.NomEspaceInvites;
+        };
         analyse_ = std::make_unique<Objet_AnalyseRequeteXML>(TComposeursXml{}, &ressources_, buffer_.get());
         appels_ = std::make_unique<TAppelsFonctionSessions>(*analyse_);
         thread_ = std::make_unique<ThreadEcritureSurServeur>(*buffer_, EnvoyerEcritureAuServeur);
@@ -38,6 +44,7 @@ class THoteServeurHttp : public TObject, public IModulePublication {
         });
     }
     ~THoteServeurHttp() override {
+        SourcesPublication().MotCleEspace = nullptr;
         fiche_->DesActivationServiceWeb();
         fiche_.reset();
     }
