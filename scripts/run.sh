@@ -30,8 +30,8 @@ if [ "$large" = 1 ]; then
         "$build/tools/basegen/basegen" --echelle 1 --sortie "$build/echelle" \
             --chaines "$root/resources/modules/fr/CHAINES.xml"
     fi
+    # The scaled base carries no users: the sample's user base serves it (the guest login).
     base="$build/echelle/ECHELLE.flux"
-    users="$build/echelle/ECHELLE.scenario.json"
 fi
 
 run="$build/run"

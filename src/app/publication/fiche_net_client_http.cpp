@@ -197,6 +197,7 @@ void TFicheNetClientHttp::ClientDonneesSurReponseLogin(std::uint8_t Reponse) {
         ecran_.SetEtatClient(BaseRecue ? 29 : 27);
         return;
     }
+    LoginRefuse = Reponse == MotDePasseIncorrect || Reponse == LoginInconnu || Reponse == GroupeInconnu;
     switch (Reponse) {
         case UtilisateurDejaLogue:
             Message(Traduction("EcrNetClientLoginDejaLogue"), std::string(), 10000);

@@ -18,7 +18,8 @@
 //     ConnexionRefusee set, the message "EcrNetClientVersionServeurIncompatibleFormat", refused;
 //   the server's host accepted (the TCP communication ready, or a UDP host answer that accepts): state 23;
 //   login answer: accepted: the connected user := IdentifiantLogin, state 29 when BaseRecue else 27;
-//     refused: its message, the open profile 0, state 24;
+//     refused: its message, the open profile 0, state 24; a wrong identifier or password (3, 4) or an
+//     unknown group (5) also sets LoginRefuse;
 //   base stream (kind 0): FermerBase(True), BaseRecue, the stream read by the replica; a read that fails is
 //     logged, the replica closed, BaseRecue cleared and the state set to 0 (nothing is published); read: the
 //     user information asked. User information (kind 1): read, state 29;
@@ -67,6 +68,7 @@ class TFicheNetClientHttp : public TObject {
     void EffacerErreurs() {
         ErreurConnexion = false;
         ConnexionRefusee = false;
+        LoginRefuse = false;
     }
 
     TRegistre Registres;
@@ -74,6 +76,8 @@ class TFicheNetClientHttp : public TObject {
     bool ErreurConnexion = false;
     // The server refused this client (its version or address): an unattended program ends.
     bool ConnexionRefusee = false;
+    // The last login was refused for good (wrong credentials, no profile): without a login dialog, no retry.
+    bool LoginRefuse = false;
     bool BaseRecue = false;
     std::string MessageDeconnexion, TitreDeconnexion;
     double FinInterdiction = 0;  // days since 30/12/1899

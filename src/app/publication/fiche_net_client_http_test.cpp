@@ -269,6 +269,27 @@ TEST_F(MachineEtats, ARefusedServerStopsTheProgram) {
     EXPECT_FALSE(Differe);
 }
 
+TEST_F(MachineEtats, ARefusedLoginWithoutADialogStopsOrRetries) {
+    struct Cas {
+        std::uint8_t Reponse;
+        bool Arret;
+    };
+    for (const Cas c :
+         {Cas{MotDePasseIncorrect, true}, Cas{GroupeInconnu, true}, Cas{UtilisateurDejaLogue, false}}) {
+        Module->EffacerErreurs();
+        Arret = -1;
+        Differe = nullptr;
+        Ecran->SetEtatClient(26);
+        Ecran->LoginEnvoye = true;
+        Module->ClientDonneesSurReponseLogin(c.Reponse);
+        EXPECT_EQ(Pas(), 0);
+        EXPECT_FALSE(Ecran->LoginEnvoye);
+        EXPECT_EQ(Pas(), 1);
+        EXPECT_EQ(Arret, c.Arret ? 1 : -1) << int(c.Reponse);
+        EXPECT_EQ(static_cast<bool>(Differe), !c.Arret) << int(c.Reponse);
+    }
+}
+
 TEST_F(MachineEtats, AConnectionErrorInStateTwoStops) {
     Module->ErreurConnexion = true;
     Ecran->ForcerChangementEtatClient();

@@ -76,6 +76,13 @@ void TMachineEtatsClient::Agir(std::uint8_t Etat) {
             publication_.SetControleLoginRequis(false);
             break;
         }
+        case 24:
+            if (DialogueLogin) break;
+            if (client_.LoginRefuse) client_.ConnexionRefusee = true;
+            ecran_.LoginEnvoye = false;
+            client.Desactiver(0, 3, false);
+            ecran_.SetEtatClient(0);
+            break;
         case 25:
             if (DefinirIdentiteService) DefinirIdentiteService();
             ecran_.SetEtatClient(26);

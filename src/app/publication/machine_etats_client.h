@@ -16,11 +16,13 @@
 //   23  the server profiles asked (synchronous); go to 24; ControleLoginRequis := NomPlanning empty; without
 //       a login dialog (headless) or with a planning named or a user connected, go to 25; ControleLoginRequis
 //       cleared;
+//   24  (entered on a refused login) without a login dialog: nothing can be typed again: the connection is
+//       closed and the state goes to 0; a refusal for good (LoginRefuse) counts as a refused server;
 //   25  DefinirIdentiteService; go to 26; EnvoyerLogin; when the login had already been sent, go to 27;
 //   27  go to 28; the whole-base stream asked;
 //   29  go to 30; publication started (Activation);
 //   30  the commands refreshed (ActualiserCommandes);
-//   9, 21, 22, 24, 26, 28: nothing (they wait for events).
+//   9, 21, 22, 26, 28, and 24 with a login dialog: nothing (they wait for events).
 // Done is set to False when the state changed during the step.
 //
 // Main thread only.

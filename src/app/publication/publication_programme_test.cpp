@@ -295,9 +295,13 @@ TEST_F(PublicationProgramme, ConnectsLoadsPublishesAndComesBackAfterTheServerRet
     EXPECT_EQ(Serveur.exitCode(), 0);
 }
 
-TEST_F(PublicationProgramme, ARefusedServerVersionEndsTheProgramWithAFailure) {
+// A refused server version, or a guest login refused for good: the program ends with exit code 1 without
+// publishing anything.
+class RefusProgramme : public PublicationProgramme, public testing::WithParamInterface<const char*> {};
+
+TEST_P(RefusProgramme, EndsTheProgramWithAFailure) {
     DemarrerPair();
-    ASSERT_EQ(Commande(PortControle, "version 6.0.8.2").rfind("ok", 0), 0u);
+    ASSERT_EQ(Commande(PortControle, GetParam()).rfind("ok", 0), 0u);
     Serveur.setProcessEnvironment(Environnement);
     Serveur.start(QStringLiteral(TV_PROGRAMME), {});
     ASSERT_TRUE(Serveur.waitForStarted(10000));
@@ -307,5 +311,7 @@ TEST_F(PublicationProgramme, ARefusedServerVersionEndsTheProgramWithAFailure) {
     EXPECT_NE(Serveur.exitCode(), 0) << Journal;
     EXPECT_EQ(Journal.find("EnEdition"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Refus, RefusProgramme, testing::Values("version 6.0.8.2", "login HWK 3 6"));
 
 }  // namespace
