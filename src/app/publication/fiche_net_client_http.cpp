@@ -86,6 +86,9 @@ TFicheNetClientHttp::TFicheNetClientHttp(std::unique_ptr<TFicheNetClient> Fiche,
         if (lire) lire(k, flux, genre, code);
         ClientDonneesSurLireStream(genre, genre != StreamBase || fiche_->BaseChargee());
     };
+    c.SurProgressionStream = [this](TKsClientServeur&, std::uint8_t, std::uint32_t, std::uint32_t) {
+        ++Activite;
+    };
     c.SurStreamRefuse = [this](TKsClientServeur&, std::uint8_t genre, const std::string&) {
         if (genre == StreamBase) ClientDonneesSurLireStream(genre, false);
     };
@@ -143,6 +146,8 @@ void TFicheNetClientHttp::ChargerParametresConnexion() {
     const std::int32_t delai =
         Registres.LireEntier("Delai Reconnexion", kDelaiReconnexionParDefaut, priorite);
     DelaiReconnexion = delai >= 0 ? delai : kDelaiReconnexionParDefaut;
+    const std::int32_t reponse = Registres.LireEntier("Delai Reponse", kDelaiReponseParDefaut, priorite);
+    DelaiReponse = reponse > 0 ? reponse : kDelaiReponseParDefaut;
     Registres.SetRacine(racine);
 }
 

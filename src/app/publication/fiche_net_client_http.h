@@ -10,7 +10,8 @@
 // ("dd/MM/yyyy hh:mm:ss"; default "5/2/2007 00:00:00"), "Adresse IP du Serveur", "Port TCP du Serveur",
 // "Mode Connexion Serveur" (default 2). The scope whose date is not older wins (the machine scope on equal
 // dates). Read also there (not written): "Delai Reconnexion" (seconds, default 30), the delay after which an
-// unattended server connects again after a lost connection (TMachineEtatsClient).
+// unattended server connects again after a lost connection, and "Delai Reponse" (seconds, default 120), how
+// long the server may stay silent while the connection waits for it (TMachineEtatsClient).
 //
 // Handlers (event: effect):
 //   connected to the server: state 22;
@@ -55,6 +56,7 @@ class TFicheNetClientHttp : public TObject {
   public:
     static constexpr const char* kRacineRegistre = "Software\\Ombrelys\\Torvendalique\\";
     static constexpr std::int32_t kDelaiReconnexionParDefaut = 30;
+    static constexpr std::int32_t kDelaiReponseParDefaut = 120;
 
     // Fiche is taken over; Ecran (not owned) receives the states and must outlive the module's events.
     TFicheNetClientHttp(std::unique_ptr<TFicheNetClient> Fiche, TEcranClientNouveau& Ecran);
@@ -82,6 +84,9 @@ class TFicheNetClientHttp : public TObject {
     std::string MessageDeconnexion, TitreDeconnexion;
     double FinInterdiction = 0;  // days since 30/12/1899
     std::int32_t DelaiReconnexion = kDelaiReconnexionParDefaut;
+    std::int32_t DelaiReponse = kDelaiReponseParDefaut;
+    // Counts what the server sent that moves a transfer on (stream chunks), for the silence check.
+    std::uint64_t Activite = 0;
     bool ModeExclusif = false;
     std::uint32_t ConnexionModeExclusif = 0;
 

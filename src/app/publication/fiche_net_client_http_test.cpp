@@ -290,6 +290,32 @@ TEST_F(MachineEtats, ARefusedLoginWithoutADialogStopsOrRetries) {
     }
 }
 
+TEST_F(MachineEtats, ASilentServerIsLeftAfterTheDelayAMovingTransferIsNot) {
+    Module->DelaiReponse = 3;
+    Ecran->SetEtatClient(27);
+    EXPECT_EQ(Pas(), 28);
+    EXPECT_EQ(Delai, 3000);
+    ASSERT_TRUE(Differe);
+    ++Module->Activite;  // a chunk arrived: checked again later
+    auto verifier = std::move(Differe);
+    Differe = nullptr;
+    verifier();
+    EXPECT_EQ(Ecran->EtatClient(), 28);
+    ASSERT_TRUE(Differe);
+    verifier = std::move(Differe);
+    verifier();  // nothing since
+    EXPECT_EQ(Ecran->EtatClient(), 0);
+    EXPECT_FALSE(Module->ConnexionRefusee);
+
+    // A check scheduled for a state that was left since does nothing.
+    Ecran->SetEtatClient(27);
+    EXPECT_EQ(Pas(), 28);
+    verifier = std::move(Differe);
+    Ecran->SetEtatClient(29);
+    verifier();
+    EXPECT_EQ(Ecran->EtatClient(), 29);
+}
+
 TEST_F(MachineEtats, AConnectionErrorInStateTwoStops) {
     Module->ErreurConnexion = true;
     Ecran->ForcerChangementEtatClient();

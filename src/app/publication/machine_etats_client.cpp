@@ -16,11 +16,40 @@ TMachineEtatsClient::TMachineEtatsClient(TEcranClientNouveau& Ecran, TFicheNetCl
         };
 }
 
+namespace {
+
+bool AttendLeServeur(std::uint8_t Etat) {
+    return Etat == 21 || Etat == 22 || Etat == 23 || Etat == 26 || Etat == 28;
+}
+
+}  // namespace
+
 void TMachineEtatsClient::TraiterEtatClient(bool& Done) {
     const std::uint8_t debut = ecran_.EtatClient();
     if (!ecran_.GetEtatClientChange() && debut != 29) return;
     Agir(debut);
-    if (ecran_.EtatClient() != debut) Done = false;
+    const std::uint8_t fin = ecran_.EtatClient();
+    if (fin != debut) Done = false;
+    if (AttendLeServeur(fin)) SurveillerSilence(fin, ++changements_);
+}
+
+void TMachineEtatsClient::SurveillerSilence(std::uint8_t Etat, std::uint64_t Changement) {
+    const std::uint64_t activite = client_.Activite;
+    differer_(client_.DelaiReponse * 1000, [this, Etat, Changement, activite] {
+        if (changements_ != Changement || ecran_.EtatClient() != Etat) return;
+        if (client_.Activite != activite) {
+            SurveillerSilence(Etat, Changement);
+            return;
+        }
+        plateforme::AfficherMessageAvecDelai(
+            "Le serveur de donn\xE9"
+            "es ne r\xE9pond plus (" +
+                NomEtatClient(Etat) + ") : d\xE9connexion.",
+            std::string(), 0, plateforme::GM_Information, 0);
+        ecran_.LoginEnvoye = false;
+        client_.Fiche().ClientDonnees().Desactiver(0, 3, false);
+        ecran_.SetEtatClient(0);
+    });
 }
 
 void TMachineEtatsClient::Agir(std::uint8_t Etat) {

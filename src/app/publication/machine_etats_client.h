@@ -25,6 +25,12 @@
 //   9, 21, 22, 26, 28, and 24 with a login dialog: nothing (they wait for events).
 // Done is set to False when the state changed during the step.
 //
+// Silence: entering a state that waits for the server (21, 22, 23, 26, 28) schedules a check after
+// DelaiReponse seconds; when the state is still the same and nothing moved a transfer on meanwhile, the
+// server is taken as silent: logged ("Le serveur de données ne répond plus (<state>)"), the data client
+// deactivated and the state set to 0 (then the unattended retry). A transfer that moves on is checked again
+// after the same delay.
+//
 // Main thread only.
 #pragma once
 
@@ -63,10 +69,12 @@ class TMachineEtatsClient {
 
   private:
     void Agir(std::uint8_t Etat);
+    void SurveillerSilence(std::uint8_t Etat, std::uint64_t Changement);
 
     TEcranClientNouveau& ecran_;
     TFicheNetClientHttp& client_;
     IModulePublication& publication_;
     TDiffere differer_;
     unsigned generation_ = 0;
+    std::uint64_t changements_ = 0;
 };

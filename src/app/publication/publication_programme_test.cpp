@@ -137,15 +137,7 @@ class PublicationProgramme : public testing::Test {
         PortPair = PortLibre();
         std::ofstream(bin / "parametreNet.txt")
             << "version1.0;STRING:Port:" << PortHttp << ";BOOLEAN:IntegrerLesKRNPourLesEnseignants:1;\r\n";
-        std::ofstream(Dossier->Chemin / "machine" / "Reglages.ini")
-            << "[Software]\n"
-               "Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Adresse%20IP%20du%20Serveur=127.0.0.1\n"
-               "Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Port%20TCP%20du%20Serveur="
-            << PortPair
-            << "\n"
-               "Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Delai%20Reconnexion=1\n"
-               "Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Derniere%20Sauvegarde=01/01/2030 "
-               "00:00:00\n";
+        EcrireReglages(10);
         Environnement = QProcessEnvironment::systemEnvironment();
         Environnement.insert("XDG_RUNTIME_DIR", Chemin("run"));
         Environnement.insert("TV_REGLAGES_MACHINE", Chemin("machine"));
@@ -161,6 +153,22 @@ class PublicationProgramme : public testing::Test {
             p->kill();
             p->waitForFinished(10000);
         }
+    }
+    // The connection settings: the peer's address and port, a reconnection delay of 1 s and the given
+    // response delay.
+    void EcrireReglages(int DelaiReponse) {
+        std::ofstream(Dossier->Chemin / "machine" / "Reglages.ini")
+            << "[Software]\n"
+               "Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Adresse%20IP%20du%20Serveur=127.0.0.1\n"
+               "Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Port%20TCP%20du%20Serveur="
+            << PortPair
+            << "\n"
+               "Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Delai%20Reconnexion=1\n"
+               "Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Delai%20Reponse="
+            << DelaiReponse
+            << "\n"
+               "Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Derniere%20Sauvegarde=01/01/2030 "
+               "00:00:00\n";
     }
     QString Chemin(const char* Nom) { return QString::fromStdString((Dossier->Chemin / Nom).string()); }
 
@@ -292,6 +300,23 @@ TEST_F(PublicationProgramme, ConnectsLoadsPublishesAndComesBackAfterTheServerRet
     Serveur.terminate();
     ASSERT_TRUE(Serveur.waitForFinished(30000));
     EXPECT_EQ(Serveur.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(Serveur.exitCode(), 0);
+}
+
+TEST_F(PublicationProgramme, ASilentServerIsLeftAndTriedAgain) {
+    EcrireReglages(1);
+    DemarrerPair();
+    ASSERT_EQ(Commande(PortControle, "silence 1").rfind("ok", 0), 0u);
+    Serveur.setProcessEnvironment(Environnement);
+    Serveur.start(QStringLiteral(TV_PROGRAMME), {});
+    ASSERT_TRUE(Serveur.waitForStarted(10000));
+    ASSERT_TRUE(Attendre("ne r\xC3\xA9pond plus (ConnecteAuServeur)")) << Journal;
+    ASSERT_TRUE(Attendre("de ConnecteAuServeur \xC3\xA0 SuspendreRechercheControleur")) << Journal;
+    EXPECT_EQ(Journal.find("EnEdition"), std::string::npos);
+    ASSERT_EQ(Commande(PortControle, "silence 0").rfind("ok", 0), 0u);
+    ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
+    Serveur.terminate();
+    ASSERT_TRUE(Serveur.waitForFinished(30000));
     EXPECT_EQ(Serveur.exitCode(), 0);
 }
 
