@@ -4,12 +4,14 @@
 // "EnEdition" (30). In the same run, zlib alone inflates the same stream from its compressed bytes. The goal:
 // the load at least half of zlib's speed (counter "vs_zlib" >= 0.5). Reported too: the resident memory added
 // by the loaded replica against the size of the uncompressed base stream ("rss_sur_base", measured after the
-// last load; it includes the peer's compressed copy), and the share of the time spent receiving the stream
-// before the replica reads it ("transfert_part").
+// last load against the start of the first; noisy, as freed memory is reused), and the share of the time
+// spent receiving the stream before the replica reads it ("transfert_part"). BM_ChargementBaseProcessus runs
+// the peer as the dbpeer program, BM_ChargementBase in this process.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
 #include <QCoreApplication>
+#include <QProcess>
 
 #include <unistd.h>
 #include <chrono>
@@ -82,8 +84,10 @@ void Demarrer() {
     (void)fait;
 }
 
-// Facteur 4 is the full scaled base (about 50,000 courses); 1 and 2 a quarter and a half of it.
-void BM_ChargementBase(benchmark::State& State) {
+// Facteur 4 is the full scaled base (about 50,000 courses); 1 and 2 a quarter and a half of it. The peer runs
+// in this process (on the same event loop: every chunk's round trip is paid by this thread) or, with
+// Processus, as the dbpeer program (as the server runs for real).
+void Charger(benchmark::State& State, bool Processus) {
     Demarrer();
     const std::vector<std::uint8_t> flux = FluxEchelle(static_cast<int>(State.range(0)));
 
@@ -92,21 +96,50 @@ void BM_ChargementBase(benchmark::State& State) {
     compress2(compresse.data(), &taille, flux.data(), static_cast<uLong>(flux.size()), Z_DEFAULT_COMPRESSION);
     compresse.resize(taille);
 
-    auto pair = dbpeer::DemarrerPairEssai();
-    pair->DefinirFlux(StreamBase, flux);
+    std::unique_ptr<dbpeer::TPairBaseDonnees> pair;
+    QProcess programme;
+    std::uint16_t port = 0;
+    // The peer reads its base file at each request: kept until the end.
+    const std::string fichier = "/tmp/bench_chargement_base_" + std::to_string(getpid()) + ".flux";
+    if (Processus) {
+        std::ofstream(fichier, std::ios::binary)
+            .write(reinterpret_cast<const char*>(flux.data()), static_cast<std::streamsize>(flux.size()));
+        programme.start(QStringLiteral(TV_DBPEER),
+                        {"--port", "0", "--base", QString::fromStdString(fichier), "--users",
+                         QStringLiteral(TV_ECHANTILLON "/DEMO.scenario.json")});
+        std::string sortie;
+        for (int i = 0; i < 100 && sortie.find("LISTENING") == std::string::npos; ++i) {
+            programme.waitForReadyRead(100);
+            sortie += programme.readAllStandardOutput().toStdString();
+        }
+        const auto p = sortie.find("port=");
+        if (p == std::string::npos) {
+            State.SkipWithError("the dbpeer program did not start");
+            return;
+        }
+        port = static_cast<std::uint16_t>(std::stoi(sortie.substr(p + 5)));
+    } else {
+        pair = dbpeer::DemarrerPairEssai();
+        pair->DefinirFlux(StreamBase, flux);
+        port = pair->PortTcp();
+    }
     auto base = CreerBaseReplique();
     auto fiche = std::make_unique<TFicheNetClient>();
     TFicheNetClient& f = *fiche;
     auto baseZR = BrancherReplique(f, "/tmp/bench_chargement_base");
     TEcranClientNouveau ecran(&f);
-    ecran.CodeLogin = "KXF";
-    ecran.IdentifiantLogin = "superviseur";
-    ecran.MotDePasseLogin = "secret";
+    if (Processus) {
+        ecran.CodeLogin = "HWK";  // the sample's guest
+    } else {
+        ecran.CodeLogin = "KXF";  // the test scenario's supervisor
+        ecran.IdentifiantLogin = "superviseur";
+        ecran.MotDePasseLogin = "secret";
+    }
     TFicheNetClientHttp module(std::move(fiche), ecran);
     TPublicationBanc publication;
     TMachineEtatsClient machine(ecran, module, publication);
     TKsClientDonnees& client = f.ClientDonnees();
-    client.SetPortTcpServeur(std::to_string(pair->PortTcp()));
+    client.SetPortTcpServeur(std::to_string(port));
     client.OnVerifierVersionServeur = [](TKsClient&, const TypeVersion&) { return true; };
     Horloge::time_point premierOctet{};
     bool enCours = false;
@@ -142,7 +175,7 @@ void BM_ChargementBase(benchmark::State& State) {
         }
         const auto fin = Horloge::now();
         if (ecran.EtatClient() != 30) {
-            State.SkipWithError("state 30 not reached");
+            State.SkipWithError(("state 30 not reached: " + NomEtatClient(ecran.EtatClient())).c_str());
             break;
         }
         const double secondes = std::chrono::duration<double>(fin - premierOctet).count();
@@ -178,7 +211,26 @@ void BM_ChargementBase(benchmark::State& State) {
         static_cast<double>(rssApres - rssAvant) / static_cast<double>(flux.size());
     LibererTables();
     baseZR.reset();
+    if (Processus) {
+        programme.kill();
+        programme.waitForFinished(10000);
+        std::remove(fichier.c_str());
+    }
 }
+
+void BM_ChargementBase(benchmark::State& State) {
+    Charger(State, false);
+}
+void BM_ChargementBaseProcessus(benchmark::State& State) {
+    Charger(State, true);
+}
+BENCHMARK(BM_ChargementBaseProcessus)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_ChargementBase)
     ->Arg(1)
     ->Arg(2)
