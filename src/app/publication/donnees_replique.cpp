@@ -2,12 +2,8 @@
 
 #include "dataengines/xi/xi.h"
 #include "timetable/base/vel_ouver.h"
-#include "timetable/parameters/variables_parametres.h"
 #include "timetable/resources/recherche_ressources.h"
 #include "timetable/resources/ressource.h"
-#include "timetable/sites/sites.h"
-#include "webserver/compose/identification.h"
-#include "webserver/spacesettings/sources_publication.h"
 
 namespace {
 
@@ -78,30 +74,4 @@ bool TSourceRessourcesReplique::LireEnseignant(std::int32_t NumeroRessource, std
     }
     RestaurerRessourceCourante();
     return trouve;
-}
-
-void InstallerAccesRessourcesIdentification() {
-    TAccesRessourcesIdentification& acces = AccesRessourcesIdentification();
-    acces.RessourceExiste = [](std::int32_t Numero) {
-        return Numero > 0 && RessourceExiste(static_cast<std::uint32_t>(Numero));
-    };
-    acces.MotDePasseWebEnseignant = [](std::int32_t Numero) -> std::optional<std::string> {
-        if (Numero <= 0 || URessource::Table == nullptr) return std::nullopt;
-        SauverRessourceCourante();
-        std::optional<std::string> motDePasse;
-        if (XiLireNumero(URessource::Table, static_cast<std::uint32_t>(Numero)) &&
-            URessource::Ligne()->Genre == GR_Enseignant) {
-            std::string texte;
-            MotDePasseRessource(false, texte);
-            motDePasse = std::move(texte);
-        }
-        RestaurerRessourceCourante();
-        return motDePasse;
-    };
-}
-
-void InstallerSourcesPublicationReplique() {
-    TSourcesPublication& sources = SourcesPublication();
-    sources.NomEtablissement = [] { return VariablesParametres().NomEtablissement; };
-    sources.GestionDesSites = [] { return ObtenirSites().GestionSitesActive() != 0; };
 }

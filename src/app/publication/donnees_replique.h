@@ -1,6 +1,8 @@
 // What publication reads of the replica, from the tables' own units: the HTTP data module's view
-// (TDonneesPubliees, IDonneesPubliees of dependances_serveur_http.h) and the resources the password
-// identification reads (InstallerAccesRessourcesIdentification, compose/identification.h).
+// (TDonneesPubliees, IDonneesPubliees of dependances_serveur_http.h) and the teachers the sessions'
+// identification reads (TSourceRessourcesReplique, ISourceRessourcesWeb of sessions/composeurs_xml.h). The
+// publication settings' sources and the password answers' resources are installed at start-up by
+// spacesettings/sources_replique.h.
 //
 // Resources are named by their record number in the resources table (".RES"). RessourceParNom /
 // RessourceParIdentifiant: the first row of the kind, in name order, whose name (resp. text identifier)
@@ -8,9 +10,7 @@
 // gives each row of the kind in name order (the default row left out). The students' table is not part of
 // the replica's units yet: no student is found and the student walks give nothing (ParcourirElevesDiplome
 // answers False, as for an unknown diploma).
-// Identification: a resource exists when its record does; the web password is a teacher's only (nullopt for
-// another kind or no row). The current rows are saved and restored around every lookup. The password is
-// never logged.
+// The current rows are saved and restored around every lookup. The password is never logged.
 //
 // Main thread only.
 #pragma once
@@ -42,11 +42,3 @@ class TSourceRessourcesReplique : public ISourceRessourcesWeb {
     bool LireEnseignant(std::int32_t NumeroRessource, std::string& MotDePasse,
                         std::int32_t& NumeroIdent) override;
 };
-
-void InstallerAccesRessourcesIdentification();
-
-// The publication settings' outside sources (spacesettings/sources_publication.h) that the replica's units
-// hold: the establishment's name (the base parameters' NomEtablissement) and whether sites are managed (the
-// sites' GestionSites). MotCleEspace, the page keyword of a space, is the HTTP data module's and is
-// installed by the factory; the general parameters of the spaces are not installed yet.
-void InstallerSourcesPublicationReplique();

@@ -23,8 +23,6 @@ class THoteServeurHttp : public TObject, public IModulePublication {
   public:
     THoteServeurHttp() {
         buffer_ = std::make_unique<TBufferRequetesTorvendalique>();
-        InstallerAccesRessourcesIdentification();
-        InstallerSourcesPublicationReplique();
         SourcesPublication().MotCleEspace = [this](std::int32_t Espace) -> std::string {
             const Class_Parametre_serveur_http& p = fiche_->ParametresHttp();
             return Espace == 0 ? p.NomPageEnseignants : Espace == 1 ? p.NomPageEtudiants : p.NomEspaceInvites;

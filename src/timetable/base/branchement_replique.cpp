@@ -13,7 +13,11 @@ std::unique_ptr<TBaseZR> BrancherReplique(TFicheNetClient& Fiche, const std::str
     Fiche.FermerBase = [] { FermerReplique(); };
     Fiche.TraiterStreamBase = [Dossier, SurEchec = std::move(SurEchec)](plateforme::TStream& Flux) {
         TErreur* e = OuvrirReplique(Flux, Dossier);
-        if (e == nullptr) return true;
+        if (e == nullptr) {
+            // The repairs of the base read run before the module marks it loaded.
+            PasseApresChargement();
+            return true;
+        }
         if (SurEchec) SurEchec(e->GetMessage());
         return false;
     };

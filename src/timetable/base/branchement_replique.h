@@ -4,9 +4,10 @@
 //
 //   FermerBase                 FermerReplique (vel_ouver.h): tables freed, loaded flag cleared, control
 //                              file marked closed, colour values reset;
-//   TraiterStreamBase          OuvrirReplique (the base named inside Dossier); True when read. On a failure
-//                              the replica stays closed (no table, not loaded) and SurEchec, when given,
-//                              receives the error's message; the module then marks nothing loaded;
+//   TraiterStreamBase          OuvrirReplique (the base named inside Dossier), then the pass after loading
+//                              (PasseApresChargement, vel_ouver.h: the course pass); True when read. On a
+//                              failure the replica stays closed (no table, not loaded) and SurEchec, when
+//                              given, receives the error's message; the module then marks nothing loaded;
 //   ExecuterRequeteParametres  ExecuterRequeteParametres (requete_parametres.h), its result as 1 or 0.
 //
 // The answer is the "Base ZR" object database (TBaseZR) over the module's data client with the database

@@ -49,6 +49,10 @@ class BranchementReplique : public ::testing::Test {
         Pair = dbpeer::DemarrerPairEssai();
         Pair->DefinirFlux(StreamBase, Flux);
         Base = CreerBaseReplique();
+        // The pass after loading would repair the sample's courses; a counting pass shows when it runs, so
+        // that the base still writes back as read.
+        PasseAvant_ = DefinirPasseApresChargement(&CompterPasse);
+        Passes() = 0;
         Fiche = std::make_unique<TFicheNetClient>(&Horloge);
         BaseZR =
             BrancherReplique(*Fiche, Dossier.string(), [this](const std::string& m) { Echecs.push_back(m); });
@@ -71,6 +75,7 @@ class BranchementReplique : public ::testing::Test {
         ASSERT_TRUE(essai_transport::TournerJusqua([&] { return logins_ == 1; }));
     }
     void TearDown() override {
+        DefinirPasseApresChargement(PasseAvant_);
         LibererTables();
         BaseZR.reset();
         TGestionnaireTypesInterlocuteur::Finaliser();
@@ -126,7 +131,18 @@ class BranchementReplique : public ::testing::Test {
     std::unique_ptr<TBaseZR> BaseZR;
     std::vector<std::string> Echecs;
 
+    static int& Passes() {
+        static int n = 0;
+        return n;
+    }
+    // Runs before the module marks the base loaded.
+    static void CompterPasse() {
+        EXPECT_FALSE(BaseChargee());
+        ++Passes();
+    }
+
   private:
+    void (*PasseAvant_)() = nullptr;
     bool pret_ = false;
     int logins_ = 0;
     int infos_ = 0;
@@ -137,6 +153,7 @@ TEST_F(BranchementReplique, TheSampleBaseIsReadMarkedLoadedAndWrittenBackBlockFo
     ASSERT_NO_FATAL_FAILURE(ChargerBase());
     EXPECT_TRUE(Echecs.empty()) << Echecs.front();
     EXPECT_TRUE(Fiche->BaseChargee());
+    EXPECT_EQ(Passes(), 1);
     EXPECT_EQ(NetBaseZero(), Base.get());
     EXPECT_EQ(Base->NomBase, (Dossier / "DEMO.SMP").string());
     VerifierContenu();

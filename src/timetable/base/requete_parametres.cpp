@@ -23,7 +23,7 @@ TExecuteurParametres* ExecuteurParametres(uint32_t Famille) {
 }
 
 bool ExecuterRequeteParametres(uint32_t Code, uint32_t Parametre, uint32_t Taille, const uint8_t* Donnees) {
-    TExecuteurParametres* executeur = ExecuteurParametres(Code & kMasqueFamilleParametres);
+    TExecuteurParametres* executeur = ExecuteurParametres((Code & kMasqueFamilleParametres) >> 16);
     if (executeur == nullptr || *executeur == nullptr) return true;
     return (*executeur)(Code, Parametre, Taille, Donnees);
 }

@@ -12,17 +12,16 @@
 
 #include <cstdint>
 
+#include "timetable/base/code_traitement.h"
+
 inline constexpr uint32_t kMasqueFamilleParametres = 0x0FFF0000;
-inline constexpr uint32_t kFamilleParametresBase = 0x00010000;
-inline constexpr uint32_t kFamilleJoursOuvres = 0x00020000;
-inline constexpr uint32_t kFamilleParametresStatuts = 0x00030000;
-inline constexpr uint32_t kFamilleLibellesHeures = 0x00040000;
-inline constexpr uint32_t kFamilleParametresSites = 0x00320000;
 
 using TExecuteurParametres = bool (*)(uint32_t Code, uint32_t Parametre, uint32_t Taille,
                                       const uint8_t* Donnees);
 
-// The executor slot of one of the five families above; nullptr for any other family.
+// The executor slot of one of the five families above, by family number (kFamilleParametresBase,
+// kFamilleJoursOuvres, kFamilleParametresStatuts, kFamilleLibellesHeures, kFamilleParametresSites of
+// code_traitement.h); nullptr for any other family.
 TExecuteurParametres* ExecuteurParametres(uint32_t Famille);
 
 bool ExecuterRequeteParametres(uint32_t Code, uint32_t Parametre, uint32_t Taille, const uint8_t* Donnees);

@@ -18,7 +18,7 @@ TEST(RequeteParametres, DispatchesOnTheFamily) {
         *ExecuteurParametres(famille) = &Refuser;
         gRecu = 0;
         // The bits above the family mask do not change the family.
-        const uint32_t code = 0x10000000u | famille | 0x12;
+        const uint32_t code = 0x10000000u | famille << 16 | 0x12;
         EXPECT_FALSE(ExecuterRequeteParametres(code, 0, 0, nullptr)) << std::hex << famille;
         EXPECT_EQ(gRecu, code);
         *ExecuteurParametres(famille) = nullptr;
@@ -29,7 +29,7 @@ TEST(RequeteParametres, DispatchesOnTheFamily) {
 TEST(RequeteParametres, OtherFamiliesAnswerTrueAndChangeNothing) {
     *ExecuteurParametres(kFamilleParametresBase) = &Refuser;
     gRecu = 0;
-    EXPECT_EQ(ExecuteurParametres(0x00050000), nullptr);
+    EXPECT_EQ(ExecuteurParametres(0x05), nullptr);
     EXPECT_TRUE(ExecuterRequeteParametres(0x00050001, 1, 0, nullptr));
     EXPECT_EQ(gRecu, 0u);
     *ExecuteurParametres(kFamilleParametresBase) = nullptr;

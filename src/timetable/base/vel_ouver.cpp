@@ -94,3 +94,20 @@ TErreur* OuvrirReplique(plateforme::TStream& Flux, const std::string& Dossier) {
     if (e != nullptr) LibererTables();
     return e;
 }
+
+namespace {
+void (*&PasseInstallee())() {
+    static void (*passe)() = nullptr;
+    return passe;
+}
+}  // namespace
+
+void (*DefinirPasseApresChargement(void (*Passe)()))() {
+    void (*avant)() = PasseInstallee();
+    PasseInstallee() = Passe;
+    return avant;
+}
+
+void PasseApresChargement() {
+    if (PasseInstallee() != nullptr) PasseInstallee()();
+}

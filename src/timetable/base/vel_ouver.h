@@ -35,6 +35,11 @@
 // current base first nor sets the loaded flag: the caller does (see branchement_replique.h). The base of
 // index 0 must be network base 0 (the one the tables declare into), else an error.
 //
+// DefinirPasseApresChargement(routine): the repair pass run on the replica once a base stream has been read,
+// before the base is marked loaded (the courses' unit installs its course pass); nullptr: none. Answers the
+// pass it replaces.
+// PasseApresChargement runs it (nothing when none is installed).
+//
 // Main thread only.
 #pragma once
 
@@ -72,3 +77,6 @@ void DefinirReinitialisationValeursAffFamille(void (*Reinitialisation)());
 
 void FermerReplique();
 TErreur* OuvrirReplique(plateforme::TStream& Flux, const std::string& Dossier);
+
+void (*DefinirPasseApresChargement(void (*Passe)()))();
+void PasseApresChargement();

@@ -1,5 +1,3 @@
-// This unit includes the request executor's header alone: its family constants share names with the
-// operation-code header's (code_traitement.h), so the executors are declared here by their signatures.
 #include "timetable/parameters/executeurs_parametres.h"
 
 #include <cstdint>

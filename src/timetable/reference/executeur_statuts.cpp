@@ -1,5 +1,4 @@
-// Family 03's executor slot. Kept apart from statuts.cpp: requete_parametres.h and code_traitement.h
-// declare family constants of the same names with different values and cannot be included together.
+// Family 03's executor slot.
 #include <cstdint>
 
 #include "timetable/base/requete_parametres.h"

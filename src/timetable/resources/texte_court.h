@@ -30,7 +30,7 @@ struct TTexteCourt {
     void Affecter(std::string_view t) noexcept {
         const std::size_t n = std::min(t.size(), N);
         Longueur = static_cast<std::uint8_t>(n);
-        std::memcpy(Car, t.data(), n);
+        if (n != 0) std::memcpy(Car, t.data(), n);  // an empty view may hold no address
         std::memset(Car + n, 0, N - n);
     }
     void Vider() noexcept { Affecter({}); }

@@ -9,6 +9,7 @@
 #include "webserver/spacesettings/composer_parametres.h"
 #include "webserver/spacesettings/noeuds_publication.h"
 #include "webserver/spacesettings/sources_publication.h"
+#include "webserver/spacesettings/sources_replique.h"
 
 namespace {
 
@@ -406,5 +407,6 @@ void InitialiserParametresPublication() {
 
 void InitialiserModulePublication() {
     InstallerTablePublication();
+    BrancherSourcesReplique();
     DefinirEtapeReinitialisationPublication(&InitialiserParametresPublication);
 }

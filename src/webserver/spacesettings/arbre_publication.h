@@ -17,5 +17,5 @@ inline constexpr const char* kPrefixeAdresseWeb = "http://";
 void InitialiserParametresPublication();
 
 // The publication settings' start-up: their table joins the replica's (InstallerTablePublication) with the
-// default tree as its reset step.
+// default tree as its reset step, and their outside sources read the replica (BrancherSourcesReplique).
 void InitialiserModulePublication();

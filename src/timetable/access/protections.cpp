@@ -1,0 +1,327 @@
+#include "timetable/access/protections.h"
+
+#include <array>
+#include <cstring>
+
+#include "clientserver/data/net_xi.h"
+#include "clientserver/dataclient/ordre_modification.h"
+#include "clientserver/userbase/base_utilisateurs.h"
+#include "clientserver/userbase/operations_utilisateurs.h"
+#include "dataengines/xi/comparateurs_xi.h"
+#include "timetable/base/chemin_modification.h"
+#include "timetable/base/pile_traitements.h"
+#include "timetable/base/unite_table.h"
+#include "timetable/courses/services_cours.h"
+#include "timetable/courses/vel_cours.h"
+#include "timetable/curricula/outils_curricula.h"
+#include "timetable/reference/champs_reference.h"
+#include "timetable/resources/references_reseau.h"
+#include "timetable/resources/ressource.h"
+#include "timetable/resources/services_ressources.h"
+
+using curricula::EcrireCardinal;
+using curricula::LireCardinal;
+using curricula::LireEntier;
+
+namespace {
+
+constexpr std::int32_t kIndiceCours = 27;
+constexpr std::size_t kLongueurNom = 32;
+
+curricula::TPileCurseur& PileRessources() {
+    static curricula::TPileCurseur pile;
+    return pile;
+}
+curricula::TPileCurseur& PileCours() {
+    static curricula::TPileCurseur pile;
+    return pile;
+}
+
+std::string_view Couper(std::string_view Nom) {
+    return Nom.substr(0, std::min(Nom.size(), kLongueurNom));
+}
+
+// .RRU's find-by-number: stays where the search left it when the number is absent.
+bool TrouverRRU(std::uint32_t Numero) {
+    if (VelProtectionRessource::Table == nullptr) return false;
+    VelProtectionRessource::Ligne()->Numero = static_cast<std::int32_t>(Numero);
+    XiChercherParCle(VelProtectionRessource::Table, kCleProtectionNumero);
+    return XiStatut == 1;
+}
+
+bool ApresChargementRRU() {
+    return TUniteTable<VelProtectionRessource>::ApresChargement();
+}
+
+bool EstAdministrateur(std::string_view Code) {
+    const auto& f = ServicesAcces().AdministrateurDuServeur;
+    return f && f(Code);
+}
+
+bool ProfilAffecte(std::string_view Code, std::string& Profil) {
+    const auto& f = ServicesAcces().ProfilAffecte;
+    return f && f(Code, Profil);
+}
+
+// The rules shared by rooms and courses, once the object is known to be protected: Createur is its
+// creator's code, Existe(mode, name) looks its protection rows up.
+bool Autorise(std::uint8_t Mode, std::string_view Nom, std::string_view Createur,
+              const std::function<bool(std::uint8_t, std::string_view)>& Existe) {
+    Nom = Couper(Nom);
+    if (Mode == kModeCodeUtilisateur && (EstAdministrateur(Nom) || Nom == Createur)) return true;
+    if (Existe(Mode, Nom)) return true;
+    if (Mode != kModeCodeUtilisateur) return false;
+    std::string profil;
+    return ProfilAffecte(Nom, profil) && Existe(kModeProfilUtilisateur, profil);
+}
+
+// The current course's protection from the courses table; a child's parent through the courses' services.
+bool CoursCourantParDefaut(TProtectionCoursCourant& Cours) {
+    if (VelCours::Table == nullptr || XiNumeroCourant(VelCours::Table) == 0) return false;
+    const TypeArticleCours& l = *VelCours::Ligne();
+    Cours.Cours = XiNumeroCourant(VelCours::Table);
+    Cours.Protege = l.Protege;
+    Cours.CodeProtection = l.CodeProtection.Texte();
+    Cours.Parent = 0;
+    if (l.Genre == GC_Enfant && ServicesCours().PositionnerSurParent) {
+        SauverCoursCourant();
+        if (ServicesCours().PositionnerSurParent()) Cours.Parent = XiNumeroCourant(VelCours::Table);
+        RestaurerCoursCourant();
+    }
+    return true;
+}
+
+}  // namespace
+
+TServicesAcces& ServicesAcces() {
+    static TServicesAcces services;
+    return services;
+}
+
+void BrancherAccesUtilisateurs(TBaseUtilisateurs& Base) {
+    ServicesAcces().AdministrateurDuServeur = [&Base](std::string_view Code) {
+        XiSauverPointeur(Base.ProfilsServeur());
+        const bool r = UtilisateurEstAdministrateurDuServeur(Base, Code);
+        XiRestaurerPointeur(Base.ProfilsServeur());
+        return r;
+    };
+    ServicesAcces().ProfilAffecte = [&Base](std::string_view Code, std::string& Profil) {
+        const std::array<std::uint8_t*, 3> tables{Base.Utilisateurs(), Base.ProfilsUtilisateurs(),
+                                                  Base.Affectations()};
+        for (std::uint8_t* t : tables)
+            XiSauverPointeur(t);
+        bool trouve = false;
+        if (Base.ChercherUtilisateurParCode(Code)) {
+            const std::int32_t utilisateur = LireEntier(Base.Utilisateurs() + champs_utilisateur::Numero);
+            if (Base.ChercherAffectationUtilisateur(utilisateur, ProfilServeurConnecte())) {
+                const std::int32_t profil =
+                    LireEntier(Base.Affectations() + champs_affectation::ProfilUtilisateur);
+                if (Base.ChercherProfilUtilisateurParNumero(profil)) {
+                    TTexteCourt<32> nom;
+                    nom.Lire(Base.ProfilsUtilisateurs() + champs_profil_utilisateur::Nom);
+                    Profil = nom.Texte();
+                    trouve = true;
+                }
+            }
+        }
+        for (auto it = tables.rbegin(); it != tables.rend(); ++it)
+            XiRestaurerPointeur(*it);
+        return trouve;
+    };
+}
+
+void (*const VelProtectionRessource::Reinitialiser)() = &ReinitialiserProtectionsRessources;
+void (*const VelProtectionCours::Reinitialiser)() = &ReinitialiserProtectionsCours;
+
+void VelProtectionRessource::DefinirCles() {
+    TypeArticleProtectionRessource* l = Ligne();
+    XiDefinirCle(Table, kCleProtection, 4, true);
+    XiDefinirChampCle(Table, kCleProtection, 1, &l->Genre, 1, ComparerOctet);
+    XiDefinirChampCle(Table, kCleProtection, 2, &l->Ressource, 4, ComparerCardinal);
+    XiDefinirChampCle(Table, kCleProtection, 3, &l->Mode, 1, ComparerOctet);
+    XiDefinirChampCle(Table, kCleProtection, 4, &l->Nom, 33, ComparerChaineCourte);
+}
+
+void VelProtectionRessource::Declarer() {
+    TailleNet = EstVersionInferieureA(reference::VersionBase(), 3, 0, 4, 0, 3) ? 12 : 44;
+    NumerosTables()[IndiceTable] =
+        DeclarerNetXi(nullptr, &Table, TailleNet, Tag, &NetVersLigne, &LigneVersNet, &ApresChargementRRU,
+                      nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &TrouverRRU, nullptr, nullptr);
+}
+
+bool VelProtectionRessource::NetVersLigne(const void* Net, void* Ligne_, std::uint32_t Numero,
+                                          TypeGenreModif Genre) {
+    if (Genre == GM_Suppression) return true;
+    const auto* n = static_cast<const std::uint8_t*>(Net);
+    const std::uint32_t ressource = EnregistrementDeReference(kIndiceTableRessources, LireCardinal(n + 4));
+    if (ressource == 0) return false;
+    auto* l = static_cast<TypeArticleProtectionRessource*>(Ligne_);
+    std::memset(l, 0, sizeof *l);
+    l->Numero = static_cast<std::int32_t>(Numero);
+    l->Genre = n[0];
+    l->Ressource = ressource;
+    if (TailleNet < 44) {
+        l->Mode = kModeCodeUtilisateur;
+        TTexteCourt<3> code;
+        code.Lire(n + 8);
+        l->Nom.Affecter(code.Texte());
+    } else {
+        l->Mode = n[8];
+        l->Nom.Lire(n + 9);
+    }
+    return true;
+}
+
+bool VelProtectionRessource::LigneVersNet(const void* Ligne_, void* Net, std::uint32_t,
+                                          TypeGenreModif Genre) {
+    if (Genre == GM_Suppression) return true;
+    const auto* l = static_cast<const TypeArticleProtectionRessource*>(Ligne_);
+    std::uint8_t image[44] = {};
+    if (URessource::Table != nullptr && l->Ressource != 0) {
+        SauverRessourceCourante();
+        if (XiLireNumero(URessource::Table, l->Ressource)) {
+            image[0] = URessource::Ligne()->Genre;
+            EcrireCardinal(image + 4, static_cast<std::uint32_t>(URessource::Ligne()->Numero));
+        }
+        RestaurerRessourceCourante();
+    }
+    image[8] = l->Mode;
+    l->Nom.Ecrire(image + 9);
+    std::memcpy(Net, image, static_cast<std::size_t>(std::min(TailleNet, 44)));
+    return true;
+}
+
+void VelProtectionCours::DefinirCles() {
+    TypeArticleProtectionCours* l = Ligne();
+    XiDefinirCle(Table, kCleProtection, 3, true);
+    XiDefinirChampCle(Table, kCleProtection, 1, &l->Cours, 4, ComparerCardinal);
+    XiDefinirChampCle(Table, kCleProtection, 2, &l->Mode, 1, ComparerOctet);
+    XiDefinirChampCle(Table, kCleProtection, 3, &l->Nom, 33, ComparerChaineCourte);
+}
+
+bool VelProtectionCours::NetVersLigne(const void* Net, void* Ligne_, std::uint32_t Numero,
+                                      TypeGenreModif Genre) {
+    if (Genre == GM_Suppression) return true;
+    const auto* n = static_cast<const std::uint8_t*>(Net);
+    const std::uint32_t cours = EnregistrementDeReference(kIndiceCours, LireCardinal(n));
+    if (cours == 0) return false;
+    auto* l = static_cast<TypeArticleProtectionCours*>(Ligne_);
+    std::memset(l, 0, sizeof *l);
+    l->Numero = static_cast<std::int32_t>(Numero);
+    l->Cours = cours;
+    l->Mode = n[4];
+    l->Nom.Lire(n + 5);
+    return true;
+}
+
+bool VelProtectionCours::LigneVersNet(const void* Ligne_, void* Net, std::uint32_t, TypeGenreModif Genre) {
+    if (Genre == GM_Suppression) return true;
+    const auto* l = static_cast<const TypeArticleProtectionCours*>(Ligne_);
+    auto* n = static_cast<std::uint8_t*>(Net);
+    std::memset(n, 0, TailleNet);
+    EcrireCardinal(n, ReferenceDEnregistrement(kIndiceCours, l->Cours));
+    n[4] = l->Mode;
+    l->Nom.Ecrire(n + 5);
+    return true;
+}
+
+void SauverProtectionRessourceCourante() {
+    PileRessources().Sauver(VelProtectionRessource::Table);
+}
+void RestaurerProtectionRessourceCourante() {
+    PileRessources().Restaurer(VelProtectionRessource::Table);
+}
+void SauverProtectionCoursCourante() {
+    PileCours().Sauver(VelProtectionCours::Table);
+}
+void RestaurerProtectionCoursCourante() {
+    PileCours().Restaurer(VelProtectionCours::Table);
+}
+bool TrouverProtectionRessourceParNumero(std::uint32_t Numero) {
+    return TrouverRRU(Numero);
+}
+bool TrouverProtectionCoursParNumero(std::uint32_t Numero) {
+    return TUniteTable<VelProtectionCours>::TrouverParNumero(Numero);
+}
+
+void ReinitialiserProtectionsRessources() {
+    // Sent whatever the mode; nothing changes locally.
+    TGardeTraitement garde(kReinitialiserProtectionsRessources);
+    EnvoyerRequeteAuServeur(kReinitialiserProtectionsRessources, 0, 0, nullptr, 0);
+}
+void ReinitialiserProtectionsCours() {
+    ExecuterReinitialisation(kReinitialiserProtectionsCours, {});
+}
+
+bool ProtectionRessourceExiste(std::uint8_t Mode, std::string_view Nom) {
+    TypeTableXi t = VelProtectionRessource::Table;
+    if (t == nullptr || URessource::Table == nullptr || XiNumeroCourant(URessource::Table) == 0) return false;
+    TypeArticleProtectionRessource* l = VelProtectionRessource::Ligne();
+    l->Genre = URessource::Ligne()->Genre;
+    l->Ressource = XiNumeroCourant(URessource::Table);
+    l->Mode = Mode;
+    l->Nom.Affecter(Couper(Nom));
+    XiChercherParCle(t, kCleProtection);
+    return XiStatut == 1;
+}
+
+bool ProtectionCoursExiste(std::uint32_t Cours, std::uint8_t Mode, std::string_view Nom) {
+    TypeTableXi t = VelProtectionCours::Table;
+    if (t == nullptr || Cours == 0) return false;
+    TypeArticleProtectionCours* l = VelProtectionCours::Ligne();
+    l->Cours = Cours;
+    l->Mode = Mode;
+    l->Nom.Affecter(Couper(Nom));
+    XiChercherParCle(t, kCleProtection);
+    return XiStatut == 1;
+}
+
+bool RessourceAutorisee(std::uint8_t Mode, std::string_view Nom) {
+    if (URessource::Table == nullptr || XiNumeroCourant(URessource::Table) == 0) return true;
+    const TypeArticleRessource& r = *URessource::Ligne();
+    if (r.Genre != GR_Salle || r.SalleProtegee == 0) return true;
+    const std::string createur = r.CodeUtilisateur.Texte();
+    SauverProtectionRessourceCourante();
+    const bool resultat = Autorise(Mode, Nom, createur, [](std::uint8_t m, std::string_view n) {
+        return ProtectionRessourceExiste(m, n);
+    });
+    RestaurerProtectionRessourceCourante();
+    return resultat;
+}
+
+bool RessourceCouranteInterdite() {
+    const auto& f = ServicesAcces().CodeUtilisateurConnecte;
+    return !RessourceAutorisee(kModeCodeUtilisateur, f ? f() : CodeUtilisateurConnecteRessources());
+}
+
+bool RessourceInterdite(std::uint32_t Enregistrement) {
+    if (URessource::Table == nullptr || Enregistrement == 0) return false;
+    SauverRessourceCourante();
+    const bool resultat = XiLireNumero(URessource::Table, Enregistrement) && RessourceCouranteInterdite();
+    RestaurerRessourceCourante();
+    return resultat;
+}
+
+bool CoursAutorise(std::uint8_t Mode, std::string_view Nom) {
+    const auto& f = ServicesAcces().CoursCourant;
+    TProtectionCoursCourant cours;
+    if (!(f ? f(cours) : CoursCourantParDefaut(cours)) || cours.Cours == 0 || cours.Protege == 0) return true;
+    const std::uint32_t porteur = cours.Parent != 0 ? cours.Parent : cours.Cours;
+    SauverProtectionCoursCourante();
+    const bool resultat = Autorise(
+        Mode, Nom, cours.CodeProtection,
+        [porteur](std::uint8_t m, std::string_view n) { return ProtectionCoursExiste(porteur, m, n); });
+    RestaurerProtectionCoursCourante();
+    return resultat;
+}
+
+void InstallerUnitesProtections() {
+    using R = TUniteTable<VelProtectionRessource>;
+    RoutinesTables()[kIndiceProtectionsRessources] =
+        TRoutinesTable{&VelProtectionRessource::Declarer, &R::Creer, &R::Liberer,
+                       &SauverProtectionRessourceCourante, &RestaurerProtectionRessourceCourante};
+    using C = TUniteTable<VelProtectionCours>;
+    RoutinesTables()[kIndiceProtectionsCours] =
+        TRoutinesTable{&C::Declarer, &C::Creer, &C::Liberer, &SauverProtectionCoursCourante,
+                       &RestaurerProtectionCoursCourante};
+}

@@ -1,0 +1,289 @@
+#include "timetable/courses/memos/memo_cours.h"
+
+#include <cstring>
+
+#include "dataengines/xi/comparateurs_xi.h"
+#include "foundation/serialization/codage_fixe.h"
+#include "timetable/base/chemin_modification.h"
+#include "timetable/base/pile_traitements.h"
+#include "timetable/base/tables_replique.h"
+#include "timetable/curricula/outils_curricula.h"
+#include "timetable/resources/unite_ligne.h"
+
+namespace {
+
+using R = TRoutinesUnite<VelMemoCours, TypeArticleMemoCours>;
+
+curricula::TPileCurseur& Pile() {
+    static curricula::TPileCurseur p;
+    return p;
+}
+
+void ReleverCompteur(std::uint32_t Identifiant) {
+    std::int32_t& c = CompteurMemos();
+    if (Identifiant > static_cast<std::uint32_t>(c)) c = static_cast<std::int32_t>(Identifiant);
+}
+
+std::vector<std::uint8_t> TexteReseau(std::string_view Texte) {
+    TTexteCourt<255> t;
+    t.Affecter(Texte);
+    std::vector<std::uint8_t> d(TTexteCourt<255>::Taille, 0);
+    t.Ecrire(d.data());
+    return d;
+}
+
+TChangementLigne Changement(TypeCodeTraitement Code, TypeChangementLigne Genre) {
+    TChangementLigne c;
+    c.Code = Code;
+    c.Genre = Genre;
+    c.Table = VelMemoCours::Table;
+    c.TailleArticle = static_cast<std::int32_t>(sizeof(TypeArticleMemoCours));
+    c.NumeroTable = curricula::NumeroTableDeclaree(VelMemoCours::IndiceTable);
+    c.TrouverParNumero = &R::TrouverParNumero;
+    return c;
+}
+
+// The memo row is current (a table, a current record).
+bool MemoCourant() {
+    return VelMemoCours::Table != nullptr && XiNumeroCourant(VelMemoCours::Table) != 0;
+}
+
+}  // namespace
+
+std::int32_t& CompteurMemos() {
+    return CompteursTables()[static_cast<std::size_t>(VelMemoCours::IndiceCompteur)];
+}
+
+void VelMemoCours::Creer() {
+    R::Creer();
+    TypeArticleMemoCours* l = Ligne();
+    XiDefinirCle(Table, kCleMemoIdentifiant, 1, true);
+    XiDefinirChampCle(Table, kCleMemoIdentifiant, 1, &l->IdentifiantMemo, 4, ComparerCardinal);
+    XiDefinirCle(Table, kCleMemoNumero, 1, false);
+    XiDefinirChampCle(Table, kCleMemoNumero, 1, &l->Numero, 4, ComparerLongInt);
+    XiDefinirCle(Table, kCleMemoTexte, 1, false);
+    XiDefinirChampCle(Table, kCleMemoTexte, 1, &l->Texte, TTexteCourt<255>::Taille, ComparerChaineCourte);
+}
+void VelMemoCours::Liberer() {
+    R::Liberer();
+}
+void VelMemoCours::Declarer() {
+    R::Declarer();
+}
+bool VelMemoCours::TrouverParNumero(std::uint32_t Numero) {
+    return R::TrouverParNumero(Numero);
+}
+bool VelMemoCours::ApresChargement() {
+    if (R::ReinitialisationPermise()) ReinitialiserTableMemos();
+    return false;
+}
+
+bool VelMemoCours::NetVersLigne(const void* Net, void* Ligne_, std::uint32_t Numero, TypeGenreModif Genre) {
+    if (Genre == GM_Suppression) return true;
+    const auto* n = static_cast<const std::uint8_t*>(Net);
+    auto* l = static_cast<TypeArticleMemoCours*>(Ligne_);
+    l->Numero = static_cast<std::int32_t>(Numero);
+    l->IdentifiantMemo = DecoderFixe32(n + 4);
+    l->Texte.Lire(n + 8);
+    ReleverCompteur(l->IdentifiantMemo);
+    return true;
+}
+
+bool VelMemoCours::LigneVersNet(const void* Ligne_, void* Net, std::uint32_t Numero, TypeGenreModif Genre) {
+    if (Genre == GM_Suppression) return true;
+    auto* n = static_cast<std::uint8_t*>(Net);
+    auto* l = static_cast<TypeArticleMemoCours*>(const_cast<void*>(Ligne_));
+    std::memset(n, 0, TailleNet);
+    EncoderFixe32(n + 4, l->IdentifiantMemo);
+    l->Texte.Ecrire(n + 8);
+    if (Numero != 0) l->Numero = static_cast<std::int32_t>(Numero);
+    return true;
+}
+
+bool ChercherMemoParNumero(std::uint32_t Numero) {
+    return R::TrouverParNumero(Numero);
+}
+
+bool ChercherMemoParIdentifiant(std::uint32_t Identifiant) {
+    if (VelMemoCours::Table == nullptr) return false;
+    const std::uint32_t avant = XiNumeroCourant(VelMemoCours::Table);
+    LigneMemo()->IdentifiantMemo = Identifiant;
+    XiChercherParCle(VelMemoCours::Table, kCleMemoIdentifiant);
+    if (XiStatut == 1) return true;
+    if (avant != 0)
+        XiLireNumero(VelMemoCours::Table, avant);
+    else
+        R::Vider();
+    return false;
+}
+
+void SauverMemoCourant() {
+    Pile().Sauver(VelMemoCours::Table);
+}
+void RestaurerMemoCourant() {
+    Pile().Restaurer(VelMemoCours::Table);
+}
+
+void ReinitialiserMemo() {
+    R::Vider();
+}
+
+std::uint32_t IdentifiantDuMemo(std::uint32_t Enregistrement) {
+    if (VelMemoCours::Table == nullptr || Enregistrement == 0) return 0;
+    SauverMemoCourant();
+    const std::uint32_t r =
+        XiLireNumero(VelMemoCours::Table, Enregistrement) ? LigneMemo()->IdentifiantMemo : 0;
+    RestaurerMemoCourant();
+    return r;
+}
+
+std::uint32_t MemoDeIdentifiant(std::uint32_t Identifiant) {
+    if (VelMemoCours::Table == nullptr || Identifiant == 0) return 0;
+    SauverMemoCourant();
+    LigneMemo()->IdentifiantMemo = Identifiant;
+    XiChercherParCle(VelMemoCours::Table, kCleMemoIdentifiant);
+    const std::uint32_t r = XiStatut == 1 ? XiNumeroCourant(VelMemoCours::Table) : 0;
+    RestaurerMemoCourant();
+    return r;
+}
+
+std::string TexteDuMemo(std::uint32_t Enregistrement) {
+    if (VelMemoCours::Table == nullptr || Enregistrement == 0) return {};
+    SauverMemoCourant();
+    std::string r;
+    if (XiLireNumero(VelMemoCours::Table, Enregistrement)) r = LigneMemo()->Texte.Texte();
+    RestaurerMemoCourant();
+    return r;
+}
+
+void ReinitialiserTableMemos() {
+    ExecuterReinitialisation(kReinitialiserMemos, [] {});
+}
+
+bool CreerMemo(std::string_view Texte) {
+    if (VelMemoCours::Table == nullptr) return false;
+    const bool local = !ModificationsParRequetes();
+    const std::uint32_t identifiant = static_cast<std::uint32_t>(CompteurMemos()) + 1;
+    TChangementLigne c = Changement(kCreerMemo, TypeChangementLigne::Creation);
+    c.ConstruireRequete = [Texte] {
+        TRequeteTraitement r;
+        r.Donnees = TexteReseau(Texte);
+        return r;
+    };
+    c.Remplir = [identifiant, Texte] {
+        ReinitialiserMemo();
+        LigneMemo()->IdentifiantMemo = identifiant;
+        LigneMemo()->Texte.Affecter(Texte);
+    };
+    if (!ExecuterChangementLigne(c)) return false;
+    if (local) ReleverCompteur(identifiant);
+    return true;
+}
+
+bool ModifierMemo(std::string_view Texte) {
+    if (!MemoCourant()) return false;
+    const std::uint32_t identifiant = LigneMemo()->IdentifiantMemo;
+    TChangementLigne c = Changement(kModifierMemo, TypeChangementLigne::Modification);
+    c.ConstruireRequete = [identifiant, Texte] {
+        TRequeteTraitement r;
+        r.Parametre = static_cast<std::int32_t>(identifiant);
+        r.Donnees = TexteReseau(Texte);
+        return r;
+    };
+    c.Remplir = [Texte] { LigneMemo()->Texte.Affecter(Texte); };
+    return ExecuterChangementLigne(c);
+}
+
+bool SupprimerMemo() {
+    if (!MemoCourant()) return false;
+    const std::uint32_t identifiant = LigneMemo()->IdentifiantMemo;
+    TChangementLigne c = Changement(kSupprimerMemo, TypeChangementLigne::Suppression);
+    c.ConstruireRequete = [identifiant] {
+        TRequeteTraitement r;
+        r.Parametre = static_cast<std::int32_t>(identifiant);
+        return r;
+    };
+    return ExecuterChangementLigne(c);
+}
+
+bool DefinirMemo(std::int32_t& Memo, std::string_view Texte) {
+    if (VelMemoCours::Table == nullptr) return false;
+    const bool existe = Memo != 0 && XiLireNumero(VelMemoCours::Table, static_cast<std::uint32_t>(Memo));
+    if (existe) {
+        // A failed deletion or modification leaves the memo and the reference as they were.
+        if (!Texte.empty()) return ModifierMemo(Texte);
+        if (!SupprimerMemo()) return false;
+        Memo = 0;
+        return true;
+    }
+    Memo = 0;  // no memo, or a reference to a memo that is gone
+    if (Texte.empty()) return true;
+    if (!CreerMemo(Texte)) return false;
+    Memo = static_cast<std::int32_t>(XiNumeroCourant(VelMemoCours::Table));
+    return true;
+}
+
+std::uint32_t CreerMemoDepuisLecture(std::string_view Texte) {
+    if (VelMemoCours::Table == nullptr || Texte.empty()) return 0;
+    const std::uint32_t identifiant = static_cast<std::uint32_t>(CompteurMemos()) + 1;
+    SauverMemoCourant();
+    ReinitialiserMemo();
+    LigneMemo()->IdentifiantMemo = identifiant;
+    LigneMemo()->Texte.Affecter(Texte);
+    XiAjouter(VelMemoCours::Table);
+    const std::uint32_t r = XiStatut == 1 ? XiNumeroCourant(VelMemoCours::Table) : 0;
+    RestaurerMemoCourant();
+    if (r != 0) ReleverCompteur(identifiant);
+    return r;
+}
+
+std::string TexteMemoSelonMode(std::string_view Texte, std::int32_t Mode, std::string_view Separateur,
+                               std::int32_t Ligne, bool* Coupe) {
+    if (Coupe != nullptr) *Coupe = false;
+    std::string t(Texte.substr(0, TTexteCourt<255>::Maximum));
+    switch (Mode) {
+        case 1: {
+            for (std::string_view saut : {"\n\r", "\r\n", "\n", "\r"}) {
+                std::string r;
+                std::size_t debut = 0;
+                for (std::size_t p = t.find(saut); p != std::string::npos; p = t.find(saut, debut)) {
+                    r.append(t, debut, p - debut).append(Separateur);
+                    debut = p + saut.size();
+                }
+                r.append(t, debut, std::string::npos);
+                t = std::move(r);
+            }
+            return t;
+        }
+        case 2: {
+            const std::size_t p = t.find_first_of("\r\n");
+            if (p == std::string::npos) return t;
+            if (Coupe != nullptr) *Coupe = true;
+            return t.substr(0, p);
+        }
+        case 3: {
+            // Lines as a text list reads them: "\r\n" (or "\n\r" read as a break then an empty remainder
+            // skipped), a lone "\r" or "\n" each end one line.
+            std::int32_t n = 0;
+            std::size_t debut = 0;
+            while (debut <= t.size()) {
+                const std::size_t p = t.find_first_of("\r\n", debut);
+                if (n == Ligne)
+                    return t.substr(debut, p == std::string::npos ? std::string::npos : p - debut);
+                if (p == std::string::npos) break;
+                debut = p + ((t[p] == '\r' && p + 1 < t.size() && t[p + 1] == '\n') ? 2 : 1);
+                if (debut == t.size()) break;  // a final line break opens no further line
+                ++n;
+            }
+            return t;
+        }
+        default:
+            return t;
+    }
+}
+
+void InstallerUniteMemos() {
+    RoutinesTables()[VelMemoCours::IndiceTable] =
+        TRoutinesTable{&VelMemoCours::Declarer, &VelMemoCours::Creer, &VelMemoCours::Liberer,
+                       &SauverMemoCourant, &RestaurerMemoCourant};
+}

@@ -1,0 +1,109 @@
+#include "timetable/courses/memos/regroupement_cours.h"
+
+#include <cstring>
+
+#include "dataengines/xi/comparateurs_xi.h"
+#include "timetable/base/chemin_modification.h"
+#include "timetable/curricula/outils_curricula.h"
+#include "timetable/resources/unite_ligne.h"
+
+namespace {
+
+using R = TRoutinesUnite<VelRegroupementCours, TypeArticleRegroupement>;
+
+curricula::TPileCurseur& Pile() {
+    static curricula::TPileCurseur p;
+    return p;
+}
+
+}  // namespace
+
+void VelRegroupementCours::Creer() {
+    R::Creer();
+    TypeArticleRegroupement* l = Ligne();
+    XiDefinirCle(Table, kCleRegroupementNom, 1, true);
+    XiDefinirChampCle(Table, kCleRegroupementNom, 1, &l->Nom, TTexteCourt<8>::Taille, ComparerChaineCourte);
+    XiDefinirCle(Table, kCleRegroupementNumero, 1, false);
+    XiDefinirChampCle(Table, kCleRegroupementNumero, 1, &l->Numero, 4, ComparerLongInt);
+}
+void VelRegroupementCours::Liberer() {
+    R::Liberer();
+}
+void VelRegroupementCours::Declarer() {
+    R::Declarer();
+}
+bool VelRegroupementCours::TrouverParNumero(std::uint32_t Numero) {
+    return R::TrouverParNumero(Numero);
+}
+bool VelRegroupementCours::ApresChargement() {
+    if (R::ReinitialisationPermise()) ReinitialiserTableRegroupements();
+    return false;
+}
+
+bool VelRegroupementCours::NetVersLigne(const void* Net, void* Ligne_, std::uint32_t Numero,
+                                        TypeGenreModif Genre) {
+    if (Genre == GM_Suppression) return true;
+    auto* l = static_cast<TypeArticleRegroupement*>(Ligne_);
+    std::memset(l->Inutilise, 0, sizeof l->Inutilise);
+    l->Numero = static_cast<std::int32_t>(Numero);
+    l->Nom.Lire(static_cast<const std::uint8_t*>(Net));
+    return true;
+}
+
+bool VelRegroupementCours::LigneVersNet(const void* Ligne_, void* Net, std::uint32_t Numero,
+                                        TypeGenreModif Genre) {
+    if (Genre == GM_Suppression) return true;
+    auto* l = static_cast<TypeArticleRegroupement*>(const_cast<void*>(Ligne_));
+    l->Nom.Ecrire(static_cast<std::uint8_t*>(Net));
+    if (Numero != 0) l->Numero = static_cast<std::int32_t>(Numero);
+    return true;
+}
+
+bool ChercherRegroupementParNumero(std::uint32_t Numero) {
+    return R::TrouverParNumero(Numero);
+}
+void SauverRegroupementCourant() {
+    Pile().Sauver(VelRegroupementCours::Table);
+}
+void RestaurerRegroupementCourant() {
+    Pile().Restaurer(VelRegroupementCours::Table);
+}
+
+std::uint32_t RegroupementDeNumero(std::uint32_t Numero) {
+    if (VelRegroupementCours::Table == nullptr || Numero == 0) return 0;
+    SauverRegroupementCourant();
+    LigneRegroupement()->Numero = static_cast<std::int32_t>(Numero);
+    XiChercherParCle(VelRegroupementCours::Table, kCleRegroupementNumero);
+    const std::uint32_t r = XiStatut == 1 ? XiNumeroCourant(VelRegroupementCours::Table) : 0;
+    RestaurerRegroupementCourant();
+    return r;
+}
+
+std::uint32_t NumeroDuRegroupement(std::uint32_t Enregistrement) {
+    if (VelRegroupementCours::Table == nullptr || Enregistrement == 0) return 0;
+    SauverRegroupementCourant();
+    const std::uint32_t r = XiLireNumero(VelRegroupementCours::Table, Enregistrement)
+                                ? static_cast<std::uint32_t>(LigneRegroupement()->Numero)
+                                : 0;
+    RestaurerRegroupementCourant();
+    return r;
+}
+
+std::string NomDuRegroupement(std::uint32_t Enregistrement) {
+    if (VelRegroupementCours::Table == nullptr || Enregistrement == 0) return {};
+    SauverRegroupementCourant();
+    std::string r;
+    if (XiLireNumero(VelRegroupementCours::Table, Enregistrement)) r = LigneRegroupement()->Nom.Texte();
+    RestaurerRegroupementCourant();
+    return r;
+}
+
+void ReinitialiserTableRegroupements() {
+    ExecuterReinitialisation(kReinitialiserRegroupements, [] {});
+}
+
+void InstallerUniteRegroupements() {
+    RoutinesTables()[VelRegroupementCours::IndiceTable] = TRoutinesTable{
+        &VelRegroupementCours::Declarer, &VelRegroupementCours::Creer, &VelRegroupementCours::Liberer,
+        &SauverRegroupementCourant, &RestaurerRegroupementCourant};
+}

@@ -1,0 +1,346 @@
+#include "timetable/courses/operations_cours.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "clientserver/dataclient/ordre_modification.h"
+#include "platform/interface_utilisateur.h"
+#include "timetable/base/chemin_modification.h"
+#include "timetable/base/pile_traitements.h"
+#include "timetable/calendar/textes_traduits.h"
+#include "timetable/courses/services_cours.h"
+#include "timetable/courses/vel_cours.h"
+#include "timetable/curricula/vel_typologie_cours.h"
+#include "timetable/parameters/grille.h"
+#include "timetable/resources/references_reseau.h"
+#include "timetable/sites/sites.h"
+
+namespace {
+
+TypeArticleCours* L() {
+    return LigneCours();
+}
+
+void EcrireU32(std::uint8_t* p, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+std::uint32_t LireU32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+// The 12-byte request body: a 32-bit value, the week set, one byte 0.
+std::vector<std::uint8_t> Corps(std::uint32_t Valeur, const TypeDomaineHebdomadaire& Semaines) {
+    std::vector<std::uint8_t> d(12, 0);
+    EcrireU32(d.data(), Valeur);
+    std::memcpy(d.data() + 4, Semaines.Octets.data(), 7);
+    return d;
+}
+
+// Writes the current row back and notes the change (the table stamps it); True on success.
+bool MettreAJour() {
+    if (!XiModifier(VelCours::Table)) return false;
+    NoterChangementReplique(GM_Modification, kIndiceTableCours);
+    return true;
+}
+
+// One field of the course changed by the typology and site operations.
+struct TChampCours {
+    TypeCodeTraitement Code;
+    std::uint32_t TypeArticleCours::*Champ;
+    std::uint32_t Valeur;
+    TypeDomaineHebdomadaire Semaines;
+    std::int32_t Compte = 0;
+};
+
+// Gives the parent of the current child course the same value, recursively up; the position is restored.
+void PropagerAuParent(TChampCours& c) {
+    const TServicesCours& s = ServicesCours();
+    if (!s.PositionnerSurParent || L()->Genre != GC_Enfant) return;
+    SauverCoursCourant();
+    if (s.PositionnerSurParent()) {
+        if (L()->*c.Champ != c.Valeur) {
+            L()->*c.Champ = c.Valeur;
+            MettreAJour();
+        }
+        if (L()->Genre == GC_Enfant) PropagerAuParent(c);
+    }
+    RestaurerCoursCourant();
+}
+
+// The per-course step; answers False so that a walk over children goes on.
+bool ChangerUnCours(TChampCours& c) {
+    TypeArticleCours* l = L();
+    if ((c.Semaines * DomaineEffectifCours(*l)).EstVide()) return false;
+    const bool nonPlace = l->Place == PlacesParSemaine();
+    if (!(l->SemainesAuChoix != 0 && nonPlace)) {
+        const TypeDomaineHebdomadaire& reference =
+            (l->Etat == EC_Nouveau || l->SemainesAuChoix == 0) ? l->DomainePotentiel : l->Domaine;
+        if ((c.Semaines * reference).EstVide()) return false;
+        const TServicesCours& s = ServicesCours();
+        if (s.FractionnerCours) s.FractionnerCours(c.Semaines, NombreSemainesDomaine(c.Semaines), c.Semaines);
+        l = L();
+    }
+    l->*c.Champ = c.Valeur;
+    const bool ok = MettreAJour();
+    if (ok) {
+        if (l->Genre == GC_Enfant) PropagerAuParent(c);
+        ++c.Compte;
+    }
+    return false;
+}
+
+bool ModifierChampCours(TChampCours c, std::uint32_t ValeurRequete) {
+    TGardeTraitement garde(c.Code);
+    TypeArticleCours* l = L();
+    if (l == nullptr || XiNumeroCourant(VelCours::Table) == 0) return false;
+    if (ModificationsParRequetes()) {
+        const std::vector<std::uint8_t> d = Corps(ValeurRequete, c.Semaines);
+        std::uint8_t reponse[4] = {};
+        if (EnvoyerRequeteAuServeur(c.Code, l->Numero, static_cast<std::int32_t>(d.size()), d.data(), 0,
+                                    reponse, 4) == 0)
+            return false;
+        return ChercherCoursParNumero(LireU32(reponse));
+    }
+    bool resultat = true;
+    if (l->Genre != GC_Parent && l->*c.Champ == c.Valeur) {
+        resultat = true;
+    } else {
+        if (l->Genre == GC_Parent) {
+            if ((l->OptionsCours & kOptionCoursFamilleFigee) == 0) {
+                const TServicesCours& s = ServicesCours();
+                if (s.ParcourirEnfantsDuCours) s.ParcourirEnfantsDuCours([&c] { return ChangerUnCours(c); });
+                resultat = c.Compte != 0;
+            }
+        } else {
+            ChangerUnCours(c);
+            resultat = c.Compte == 1;
+        }
+        SignalerModification();
+    }
+    const TServicesCours& s = ServicesCours();
+    if (s.CompacterCours) s.CompacterCours();
+    return resultat;
+}
+
+bool FiltreSite(void* Site) {
+    return L()->Site == *static_cast<const std::uint32_t*>(Site);
+}
+
+}  // namespace
+
+TypeDomaineHebdomadaire ToutesSemaines() {
+    TypeDomaineHebdomadaire d;
+    d.Octets.fill(0xFF);
+    return d;
+}
+
+std::int32_t NombreSemainesDomaine(const TypeDomaineHebdomadaire& Domaine) {
+    std::int32_t n = 0;
+    for (std::uint8_t o : Domaine.Octets)
+        n += __builtin_popcount(o);
+    return n;
+}
+
+bool ModifierTypologieCours(std::uint32_t Typologie, const TypeDomaineHebdomadaire& Semaines) {
+    if (Typologie != 0 && !TypologieExiste(Typologie)) {
+        TGardeTraitement garde(kModifierTypologieCours);
+        return false;
+    }
+    return ModifierChampCours(
+        TChampCours{kModifierTypologieCours, &TypeArticleCours::Typologie, Typologie, Semaines},
+        Typologie != 0 ? NumeroReseauTypologie(Typologie) : 0);
+}
+
+bool ModifierSiteCours(std::uint32_t Site, const TypeDomaineHebdomadaire& Semaines) {
+    return ModifierChampCours(TChampCours{kModifierSiteCours, &TypeArticleCours::Site, Site, Semaines},
+                              static_cast<std::uint32_t>(ObtenirSites().IdentifiantSite(Site)));
+}
+
+bool ModifierSiteSelectionCours(TSelection& Selection, std::int32_t& Nombre, std::uint32_t Site,
+                                const TypeDomaineHebdomadaire& Semaines) {
+    Nombre = 0;
+    if (Selection.Enregistrements.empty() || VelCours::Table == nullptr) return false;
+    TGardeTraitement garde(kModifierSiteSelectionCours);
+    if (ModificationsParRequetes()) {
+        const std::vector<std::uint8_t> prefixe =
+            Corps(static_cast<std::uint32_t>(ObtenirSites().IdentifiantSite(Site)), Semaines);
+        const std::vector<std::uint8_t> d =
+            ConstruireTamponAvecSelection(VelCours::Table, prefixe.data(), prefixe.size(), Selection);
+        std::vector<std::uint8_t> reponse;
+        if (EnvoyerRequeteAuServeurAvecReponse(kModifierSiteSelectionCours, 0,
+                                               static_cast<std::int32_t>(d.size()), d.data(), 1,
+                                               reponse) == 0 ||
+            reponse.size() < 4)
+            return false;
+        Nombre = static_cast<std::int32_t>(LireU32(reponse.data()));
+        Selection.Enregistrements =
+            DeserialiserSelection(reponse.data() + 4, reponse.size() - 4, NumerosTables()[kIndiceTableCours]);
+        Selection.Nombre = static_cast<std::int32_t>(Selection.Enregistrements.size());
+        return Nombre > 0;
+    }
+    const std::vector<std::uint32_t> copie = Selection.Enregistrements;
+    std::unique_ptr<plateforme::IFenetreAttente> attente;
+    if (copie.size() > 1) {
+        attente = plateforme::ServicesInterface().CreerFenetreAttente(
+            plateforme::EGenreFenetreAttente::Jauge,
+            TexteTraduit("VelConstTraitement_en_cours_...7", "Traitement en cours..."));
+        if (attente) {
+            attente->SetValeurMax(static_cast<int>(copie.size()));
+            attente->Afficher();
+        }
+    }
+    Selection.Enregistrements.clear();
+    SauverCoursCourant();
+    int avance = 0;
+    for (const std::uint32_t cours : copie) {
+        if (XiLireNumero(VelCours::Table, cours) && L()->Site != Site &&
+            !(Semaines * L()->DomainePotentiel).EstVide() && ModifierSiteCours(Site, Semaines)) {
+            const std::uint32_t courant = XiNumeroCourant(VelCours::Table);
+            auto it =
+                std::lower_bound(Selection.Enregistrements.begin(), Selection.Enregistrements.end(), courant);
+            if (it == Selection.Enregistrements.end() || *it != courant)
+                Selection.Enregistrements.insert(it, courant);
+        }
+        if (attente) attente->SetValeur(++avance);
+    }
+    RestaurerCoursCourant();
+    if (attente) attente->Masquer();
+    Selection.Nombre = static_cast<std::int32_t>(Selection.Enregistrements.size());
+    Nombre = Selection.Nombre;
+    return Nombre > 0;
+}
+
+void EtendreDomainesRessourcesCours(std::uint8_t Ajout, const TypeDomaineHebdomadaire& Semaines, bool Force) {
+    const TypeArticleCours* l = L();
+    if (l == nullptr || !(Force || EstEtatPlace(l->Etat))) return;
+    const TServicesCours& s = ServicesCours();
+    if (!s.ParcourirRessourcesCours) return;
+    std::vector<std::pair<std::uint32_t, TypeDomaineHebdomadaire>> ressources;
+    s.ParcourirRessourcesCours(l->Domaine, [&](std::uint32_t r, const TypeDomaineHebdomadaire& d) {
+        ressources.emplace_back(r, d);
+    });
+    for (const auto& [r, d] : ressources) {
+        const TypeDomaineHebdomadaire semaines = Ajout == 1 ? d : Semaines * d;
+        if (s.ModifierDomaineRessourceEtMembres) s.ModifierDomaineRessourceEtMembres(r, Ajout, semaines);
+    }
+}
+
+void EtendreDomainesRessourcesListe(const TypeListeNumeros& Liste) {
+    if (VelCours::Table == nullptr) return;
+    SauverCoursCourant();
+    for (std::uint32_t i = 0; i < Liste.Nombre; ++i)
+        if (XiLireNumero(VelCours::Table, Liste.Elements[i]))
+            EtendreDomainesRessourcesCours(1, TypeDomaineHebdomadaire{}, false);
+    RestaurerCoursCourant();
+}
+
+void EtatParentDepuisEnfants() {
+    const TServicesCours& s = ServicesCours();
+    if (L() == nullptr || L()->Genre != GC_Enfant || !s.PositionnerSurParent) return;
+    SauverCoursCourant();
+    if (s.PositionnerSurParent()) {
+        TypeEtatCours etat = EC_SansLibelle;
+        if (s.ParcourirEnfantsDuCours)
+            s.ParcourirEnfantsDuCours([&etat] {
+                etat = CombinerEtatsCours(etat, L()->Etat);
+                return false;
+            });
+        if (L()->Etat != etat) {
+            L()->Etat = etat;
+            MettreAJour();
+        }
+    }
+    RestaurerCoursCourant();
+}
+
+std::int32_t NumeroSeanceCours(const TypeDomaineHebdomadaire& Semaines) {
+    const TypeArticleCours* l = L();
+    if (l == nullptr || !EstEtatPlace(l->Etat)) return 0;
+    const TypeDomaineHebdomadaire commun = Semaines * l->Domaine;
+    if (NombreSemainesDomaine(commun) != 1) return 0;
+    std::int32_t w = 0;
+    while (!commun.Contient(w))
+        ++w;
+    TypeDomaineHebdomadaire seule;
+    seule.Inclure(w);
+    // A lone session (not a child, this one week, no grouping) is not numbered.
+    if (l->Genre != GC_Enfant && l->Domaine == seule && l->Regroupement == 0) return 0;
+    const std::int32_t place = l->Place;
+    std::int32_t n = 0;
+    auto compter = [&] {
+        const TypeArticleCours* c = L();
+        if (!EstEtatPlace(c->Etat) || c->Genre == GC_Parent) return;
+        for (std::int32_t s = 0; s < w; ++s)
+            if (c->Domaine.Contient(s)) ++n;
+        if (c->Domaine.Contient(w) && c->Place <= place) ++n;
+    };
+    if (l->Regroupement != 0) {
+        const std::uint32_t g = l->Regroupement;
+        std::vector<std::uint32_t> membres;
+        SauverCoursCourant();
+        XiPremier(VelCours::Table, 0);
+        while (XiStatut > 0) {
+            if (L()->Regroupement == g) membres.push_back(XiNumeroCourant(VelCours::Table));
+            XiSuivant(VelCours::Table, 0);
+        }
+        for (std::uint32_t m : membres)
+            if (XiLireNumero(VelCours::Table, m)) compter();
+        RestaurerCoursCourant();
+    } else if (l->Genre == GC_Enfant && ServicesCours().PositionnerSurParent) {
+        SauverCoursCourant();
+        if (ServicesCours().PositionnerSurParent() && ServicesCours().ParcourirEnfantsDuCours)
+            ServicesCours().ParcourirEnfantsDuCours([&] {
+                compter();
+                return false;
+            });
+        RestaurerCoursCourant();
+    } else {
+        compter();
+    }
+    return n;
+}
+
+void ParcourirCoursDuSite(std::uint32_t Site, TypeRoutineParcoursXi Routine, void* Donnee) {
+    if (VelCours::Table == nullptr) return;
+    XiParcourir(VelCours::Table, 0, Routine, Donnee, &FiltreSite, &Site, true);
+}
+
+bool InsererNumeroCours(void* Liste) {
+    ListeNumerosInserer(XiNumeroCourant(VelCours::Table), *static_cast<TypeListeNumeros*>(Liste));
+    return false;
+}
+
+bool AjouterNumeroCours(void* Liste) {
+    ListeNumerosAjouter(XiNumeroCourant(VelCours::Table), *static_cast<TypeListeNumeros*>(Liste));
+    return false;
+}
+
+bool InsererNumeroCoursSansSite(void* Liste) {
+    if (L()->Site == TSites::SiteIndefini) InsererNumeroCours(Liste);
+    return false;
+}
+
+bool DefinirMemoCours(const std::string& Texte) {
+    TypeArticleCours* l = L();
+    if (l == nullptr || XiNumeroCourant(VelCours::Table) == 0) return false;
+    const TServicesCours& s = ServicesCours();
+    if (l->Memo != 0) {
+        if (Texte.empty()) {
+            const bool ok = s.SupprimerMemo && s.SupprimerMemo(l->Memo);
+            if (!ok) return false;
+            l = L();
+            l->Memo = 0;
+            return MettreAJour();
+        }
+        return s.ModifierMemo && s.ModifierMemo(l->Memo, Texte);
+    }
+    if (Texte.empty()) return true;
+    const std::uint32_t memo = s.CreerMemo ? s.CreerMemo(Texte) : 0;
+    l = L();
+    l->Memo = memo;
+    return MettreAJour() && memo != 0;
+}

@@ -1,0 +1,318 @@
+#include "timetable/courses/relations/parcours_cours.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "timetable/courses/relations/acces_cours.h"
+#include "timetable/courses/relations/liens_relations_cours.h"
+#include "timetable/courses/relations/parcours_relations_cours.h"
+#include "timetable/courses/relations/relation_cours.h"
+#include "timetable/resources/recherche_ressources.h"
+
+namespace {
+
+TypeTableXi TR() {
+    return VelRelationCours::Table;
+}
+TypeArticleRelationCours* L() {
+    return VelRelationCours::Ligne();
+}
+std::uint32_t RessourceCourante() {
+    return URessource::Table != nullptr ? XiNumeroCourant(URessource::Table) : 0;
+}
+bool RendreRessourceCourante(std::uint32_t Ressource) {
+    return URessource::Table != nullptr && XiLireNumero(URessource::Table, Ressource);
+}
+void RendreRelationCourante(std::uint32_t Relation) {
+    if (TR() != nullptr) XiLireNumero(TR(), Relation);
+}
+
+// Whether a resource is a room standing for several rooms, the resources' position kept.
+bool EstSalleMultipleRessource(std::uint32_t Ressource) {
+    if (URessource::Table == nullptr || Ressource == 0) return false;
+    const std::uint32_t avant = XiNumeroCourant(URessource::Table);
+    if (avant == Ressource) return EstSalleMultiple();
+    const bool multiple = XiLireNumero(URessource::Table, Ressource) && EstSalleMultiple();
+    XiLireNumero(URessource::Table, avant);
+    return multiple;
+}
+
+// Saves the flag and the current rows on entry, restores them on exit.
+class TEtatParcours {
+  public:
+    TEtatParcours()
+        : drapeau_(SalleMultipleCourante()),
+          relation_(TR() != nullptr ? XiNumeroCourant(TR()) : 0),
+          cours_(CoursCourant()),
+          ressource_(RessourceCourante()) {}
+    ~TEtatParcours() {
+        RendreRessourceCourante(ressource_);
+        RendreCoursCourant(cours_);
+        RendreRelationCourante(relation_);
+        SalleMultipleCourante() = drapeau_;
+    }
+    TEtatParcours(const TEtatParcours&) = delete;
+    TEtatParcours& operator=(const TEtatParcours&) = delete;
+
+  private:
+    bool drapeau_;
+    std::uint32_t relation_;
+    std::uint32_t cours_;
+    std::uint32_t ressource_;
+};
+
+// The snapshot lists of the walks in progress, kept between calls so that the web's repeated walks do not
+// allocate; a routine that starts a nested walk borrows the next one.
+class TListeEmpruntee {
+  public:
+    TListeEmpruntee() : Liste(Emprunter()) { Liste.clear(); }
+    ~TListeEmpruntee() { --Profondeur(); }
+    TListeEmpruntee(const TListeEmpruntee&) = delete;
+    TListeEmpruntee& operator=(const TListeEmpruntee&) = delete;
+    std::vector<std::uint32_t>& Liste;
+
+  private:
+    static std::size_t& Profondeur() {
+        static std::size_t profondeur = 0;
+        return profondeur;
+    }
+    static std::vector<std::uint32_t>& Emprunter() {
+        static std::vector<std::unique_ptr<std::vector<std::uint32_t>>> listes;
+        const std::size_t p = Profondeur()++;
+        if (p == listes.size()) listes.push_back(std::make_unique<std::vector<std::uint32_t>>());
+        return *listes[p];
+    }
+};
+
+template <class F>
+std::uint8_t CoursRessource(F Appeler, bool ParRelation, const TypeDomaineHebdomadaire& Semaines,
+                            bool AccepterVide, bool ToutesSemaines) {
+    if (!ToutesSemaines && !AccepterVide && Semaines.EstVide()) return 0;
+    const std::uint32_t ressource = RessourceCourante();
+    if (ressource == 0 || TR() == nullptr) return 0;
+    TEtatParcours etat;
+    const bool multiple = EstSalleMultiple();
+    SalleMultipleCourante() = multiple;
+    TListeEmpruntee emprunt;
+    std::vector<std::uint32_t>& relations = emprunt.Liste;
+    RelationsDeRessource(ressource, relations);
+    std::uint8_t reponse = 0;
+    for (std::size_t i = 0; i < relations.size(); ++i) {
+        if (!XiLireNumero(TR(), relations[i]) || L()->Ressource != ressource) continue;
+        const std::uint32_t cours = L()->Cours;
+        TypeDomaineHebdomadaire w = L()->Domaine;
+        if (multiple && !ParRelation) {
+            std::size_t dernier = i;
+            for (std::size_t j = i + 1; j < relations.size(); ++j) {
+                if (!XiLireNumero(TR(), relations[j]) || L()->Ressource != ressource || L()->Cours != cours)
+                    break;
+                w = w + L()->Domaine;
+                dernier = j;
+            }
+            XiLireNumero(TR(), relations[dernier]);
+            i = dernier;
+        }
+        if (!RendreCoursCourant(cours)) continue;
+        const bool appeler = ToutesSemaines || !(LigneCours()->DomainePotentiel * (w * Semaines)).EstVide();
+        if (!appeler) continue;
+        reponse = Appeler();
+        if (RessourceCourante() != ressource) RendreRessourceCourante(ressource);
+        if (reponse != 0) break;
+    }
+    return reponse;
+}
+
+}  // namespace
+
+bool& SalleMultipleCourante() {
+    static bool drapeau = false;
+    return drapeau;
+}
+
+std::uint8_t ParcourirCoursRessource(TypeRoutineParcours Routine, void* Donnee, bool ParRelation,
+                                     const TypeDomaineHebdomadaire& Semaines, bool AccepterVide,
+                                     bool ToutesSemaines) {
+    if (Routine == nullptr) return 0;
+    return CoursRessource([&] { return Routine(Donnee); }, ParRelation, Semaines, AccepterVide,
+                          ToutesSemaines);
+}
+
+std::uint8_t ParcourirCoursRessourceMethode(TMethode Methode, void* Donnee, bool ParRelation,
+                                            const TypeDomaineHebdomadaire& Semaines, bool AccepterVide,
+                                            bool ToutesSemaines) {
+    if (!Methode.Assignee()) return 0;
+    return CoursRessource(
+        [&]() -> std::uint8_t {
+            const std::intptr_t r = Methode(Donnee);
+            return r == 0                                     ? 0
+                   : static_cast<std::uint8_t>(r & 0xFF) == 0 ? 1
+                                                              : static_cast<std::uint8_t>(r & 0xFF);
+        },
+        ParRelation, Semaines, AccepterVide, ToutesSemaines);
+}
+
+std::uint8_t ParcourirCoursSalleEtRattachees(TypeRoutineParcours Routine, void* Donnee, bool ParRelation,
+                                             const TypeDomaineHebdomadaire& Semaines, bool AccepterVide,
+                                             bool ToutesSemaines) {
+    if (!ToutesSemaines && !AccepterVide && Semaines.EstVide()) return 0;
+    const std::uint32_t salle = RessourceCourante();
+    if (salle == 0 || Routine == nullptr) return 0;
+    std::vector<std::uint32_t> salles;
+    {
+        TypeArticleRessource* l = URessource::Ligne();
+        std::memset(static_cast<void*>(l), 0, sizeof *l);
+        l->Genre = GR_Salle;
+        XiChercherParCle(URessource::Table, 1);
+        while (XiNumeroCourant(URessource::Table) != 0 && URessource::Ligne()->Genre == GR_Salle) {
+            const std::uint32_t n = XiNumeroCourant(URessource::Table);
+            if (n == salle || SalleDeRattachementRelations(n) == salle) salles.push_back(n);
+            if (!XiSuivant(URessource::Table, 1)) break;
+        }
+        RendreRessourceCourante(salle);
+    }
+    std::uint8_t reponse = 0;
+    for (std::uint32_t n : salles) {
+        if (!RendreRessourceCourante(n)) continue;
+        reponse =
+            ParcourirCoursRessource(Routine, Donnee, ParRelation, Semaines, AccepterVide, ToutesSemaines);
+        if (reponse != 0) break;
+    }
+    RendreRessourceCourante(salle);
+    return reponse;
+}
+
+std::uint8_t ParcourirRessourcesDuCours(TypeRoutineParcours Routine, void* Donnee, bool ParRelation,
+                                        const TypeDomaineHebdomadaire& Semaines, bool ToutesSemaines) {
+    if (!ToutesSemaines && Semaines.EstVide()) return 0;
+    const std::uint32_t cours = CoursCourant();
+    if (cours == 0 || Routine == nullptr || TR() == nullptr) return 0;
+    TEtatParcours etat;
+    std::vector<std::uint32_t> relations;
+    RelationsDuCours(cours, relations);
+    std::vector<std::uint32_t> retenues;
+    for (std::size_t i = 0; i < relations.size(); ++i) {
+        if (!XiLireNumero(TR(), relations[i])) continue;
+        const bool passe = ToutesSemaines || !(L()->Domaine * Semaines).EstVide();
+        if (!passe) continue;
+        const std::uint32_t ressource = L()->Ressource;
+        if (!EstSalleMultipleRessource(ressource)) {
+            retenues.push_back(relations[i]);
+            continue;
+        }
+        std::size_t dernier = i;
+        if (ParRelation) retenues.push_back(relations[i]);
+        for (std::size_t j = i + 1; j < relations.size(); ++j) {
+            if (!XiLireNumero(TR(), relations[j]) || L()->Ressource != ressource) break;
+            if (ParRelation) retenues.push_back(relations[j]);
+            dernier = j;
+        }
+        if (!ParRelation) retenues.push_back(relations[dernier]);
+        i = dernier;
+    }
+    std::uint8_t reponse = 0;
+    for (std::uint32_t n : retenues) {
+        if (!XiLireNumero(TR(), n)) continue;
+        const std::uint32_t ressource = L()->Ressource;
+        if (!RendreRessourceCourante(ressource)) continue;
+        SalleMultipleCourante() = EstSalleMultiple();
+        reponse = Routine(Donnee);
+        RendreCoursCourant(cours);
+        if (reponse != 0) break;
+    }
+    return reponse;
+}
+
+std::uint8_t ParcourirRessourcesCoursParGenre(TypeGenreRessource Genre, TypeRoutineParcours Routine,
+                                              void* Donnee, const TypeDomaineHebdomadaire& Semaines,
+                                              bool ToutesSemaines) {
+    const std::uint32_t cours = CoursCourant();
+    if (cours == 0 || Routine == nullptr || TR() == nullptr) return 0;
+    TEtatParcours etat;
+    auto dansPlage = [&] {
+        return XiNumeroCourant(TR()) != 0 && L()->Cours == cours && L()->GenreRessource == Genre;
+    };
+    // The relation after Relation in key 2 order, within the course and kind (0: none).
+    auto suivante = [&](std::uint32_t Relation) -> std::uint32_t {
+        if (!XiLireNumero(TR(), Relation)) return 0;
+        XiRangCourant(TR(), kCleRelationCoursGenre);
+        if (!XiSuivant(TR(), kCleRelationCoursGenre) || !dansPlage()) return 0;
+        return XiNumeroCourant(TR());
+    };
+    std::memset(static_cast<void*>(L()), 0, sizeof(TypeArticleRelationCours));
+    L()->Cours = cours;
+    L()->GenreRessource = Genre;
+    XiChercherParCle(TR(), kCleRelationCoursGenre);
+    std::uint32_t relation = dansPlage() ? XiNumeroCourant(TR()) : 0;
+    std::uint8_t reponse = 0;
+    while (relation != 0) {
+        if (!XiLireNumero(TR(), relation)) break;
+        const bool passe = ToutesSemaines || !(L()->Domaine * Semaines).EstVide();
+        const std::uint32_t ressource = L()->Ressource;
+        std::uint32_t prochaine = suivante(relation);
+        if (!passe) {
+            relation = prochaine;
+            continue;
+        }
+        bool multiple = false;
+        if (Genre == GR_Salle && EstSalleMultipleRessource(ressource)) {
+            multiple = true;
+            while (prochaine != 0 && XiLireNumero(TR(), prochaine) && L()->Ressource == ressource) {
+                relation = prochaine;
+                prochaine = suivante(relation);
+            }
+        }
+        XiLireNumero(TR(), relation);
+        if (RendreRessourceCourante(ressource)) {
+            SalleMultipleCourante() = multiple;
+            reponse = Routine(Donnee);
+            RendreCoursCourant(cours);
+            if (reponse != 0) break;
+        }
+        relation = prochaine;
+    }
+    return reponse;
+}
+
+std::uint8_t CompterUn(void* Donnee) {
+    ++*static_cast<std::int32_t*>(Donnee);
+    return 0;
+}
+
+std::int32_t NombreRessourcesDuCours() {
+    TypeDomaineHebdomadaire semaines;
+    for (std::int32_t s = 1; s <= 52; ++s)
+        semaines.Inclure(s);
+    std::int32_t n = 0;
+    ParcourirRessourcesDuCours(&CompterUn, &n, true, semaines, true);
+    return n;
+}
+
+std::uint8_t ParcourirPartitionsDiplome(TypeGenreRessource Genre, TypeRoutineParcours Routine, void* Donnee) {
+    const std::uint32_t diplome = RessourceCourante();
+    if (diplome == 0 || Routine == nullptr || URessource::Ligne()->Genre != GR_Diplome) return 0;
+    const TLiensRelationsCours& liens = LiensRelationsCours();
+    if (!liens.PartitionsDiplome) return 0;
+    const std::uint32_t avant = liens.PartitionCourante ? liens.PartitionCourante() : 0;
+    std::vector<std::uint32_t> retenues;
+    for (const TPartitionDiplome& p : liens.PartitionsDiplome(diplome))
+        if ((Genre == GR_Option) == p.NomVide) retenues.push_back(p.Partition);
+    std::uint8_t reponse = 0;
+    for (std::uint32_t p : retenues) {
+        if (liens.RendrePartitionCourante) liens.RendrePartitionCourante(p);
+        reponse = Routine(Donnee);
+        if (reponse != 0) break;
+    }
+    RendreRessourceCourante(diplome);
+    if (liens.RendrePartitionCourante) liens.RendrePartitionCourante(avant);
+    return reponse;
+}
+
+std::int32_t NombreMembresPartition(std::uint32_t Partition) {
+    const TLiensRelationsCours& liens = LiensRelationsCours();
+    if (!liens.NombreMembresPartition) return 0;
+    const std::uint32_t avant = liens.PartitionCourante ? liens.PartitionCourante() : 0;
+    const std::int32_t n = liens.NombreMembresPartition(Partition);
+    if (liens.RendrePartitionCourante) liens.RendrePartitionCourante(avant);
+    return n;
+}

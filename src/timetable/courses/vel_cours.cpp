@@ -1,0 +1,190 @@
+#include "timetable/courses/vel_cours.h"
+
+#include <cstring>
+
+#include "clientserver/data/net_base.h"
+#include "dataengines/xi/comparateurs_xi.h"
+#include "timetable/base/chemin_modification.h"
+#include "timetable/base/vel_net_base.h"
+#include "timetable/base/vel_ouver.h"
+#include "timetable/calendar/ponderations.h"
+#include "timetable/courses/net_cours.h"
+#include "timetable/courses/passe_cours.h"
+#include "timetable/courses/services_cours.h"
+#include "timetable/curricula/vel_typologie_cours.h"
+#include "timetable/parameters/grille.h"
+#include "timetable/sites/sites.h"
+
+namespace {
+
+void DefinirCles() {
+    TypeTableXi t = VelCours::Table;
+    TypeArticleCours* l = VelCours::Ligne();
+    XiDefinirCle(t, kCleCoursMarques, 6, false);
+    XiDefinirChampCle(t, kCleCoursMarques, 1, &l->Marque3, 1, ComparerOctetInverse);
+    XiDefinirChampCle(t, kCleCoursMarques, 2, &l->Marque1, 1, ComparerOctetInverse);
+    XiDefinirChampCle(t, kCleCoursMarques, 3, &l->Marque2, 1, ComparerOctetInverse);
+    XiDefinirChampCle(t, kCleCoursMarques, 4, &l->Etat, 1, ComparerOctet);
+    XiDefinirChampCle(t, kCleCoursMarques, 5, &l->Genre, 1, ComparerOctet);
+    XiDefinirChampCle(t, kCleCoursMarques, 6, &l->ValeurCours1, 4, ComparerLongInt);
+
+    XiDefinirCle(t, kCleCoursMatiere, 1, false);
+    XiDefinirChampCle(t, kCleCoursMatiere, 1, &l->Matiere, 4, ComparerCardinal);
+
+    XiDefinirCle(t, kCleCoursCles, 9, false);
+    XiDefinirChampCle(t, kCleCoursCles, 1, &l->Marque3, 1, ComparerOctetInverse);
+    XiDefinirChampCle(t, kCleCoursCles, 2, &l->Marque1, 1, ComparerOctetInverse);
+    XiDefinirChampCle(t, kCleCoursCles, 3, &l->Marque2, 1, ComparerOctetInverse);
+    XiDefinirChampCle(t, kCleCoursCles, 4, &l->CleCours1, 4, ComparerLongInt);
+    XiDefinirChampCle(t, kCleCoursCles, 5, &l->CleCours2, 4, ComparerLongInt);
+    XiDefinirChampCle(t, kCleCoursCles, 6, &l->CleCours3, 4, ComparerLongInt);
+    XiDefinirChampCle(t, kCleCoursCles, 7, &l->Genre, 1, ComparerOctet);
+    XiDefinirChampCle(t, kCleCoursCles, 8, &l->CleCours4, 4, ComparerLongInt);
+    XiDefinirChampCle(t, kCleCoursCles, 9, &l->CleCours5, 4, ComparerLongInt);
+
+    XiDefinirCle(t, kCleCoursNumero, 1, false);
+    XiDefinirChampCle(t, kCleCoursNumero, 1, &l->Numero, 4, ComparerLongInt);
+
+    XiDefinirCle(t, kCleCoursPlace, 3, false);
+    XiDefinirChampCle(t, kCleCoursPlace, 1, &l->Marque3, 1, ComparerOctetInverse);
+    XiDefinirChampCle(t, kCleCoursPlace, 2, &l->Marque2, 1, ComparerOctetInverse);
+    XiDefinirChampCle(t, kCleCoursPlace, 3, &l->Place, 4, ComparerCardinal);
+
+    XiDefinirCle(t, kCleCoursModificateur, 1, false);
+    XiDefinirChampCle(t, kCleCoursModificateur, 1, &l->CodeModificateur, TTexteCourt<3>::Taille,
+                      ComparerChaineCourte);
+
+    XiDefinirCle(t, kCleCoursGenre, 1, false);
+    XiDefinirChampCle(t, kCleCoursGenre, 1, &l->Genre, 1, ComparerOctet);
+
+    XiDefinirCle(t, kCleCoursProtection, 2, false);
+    XiDefinirChampCle(t, kCleCoursProtection, 1, &l->CodeProtection, TTexteCourt<3>::Taille,
+                      ComparerChaineCourte);
+    XiDefinirChampCle(t, kCleCoursProtection, 2, &l->Protege, 1, ComparerOctet);
+}
+
+void Vider() {
+    if (VelCours::Table != nullptr) std::memset(VelCours::Table, 0, sizeof(TypeArticleCours));
+}
+
+}  // namespace
+
+void VelCours::Liberer() {
+    if (Table != nullptr) XiDetruireTable(Table);
+    Table = nullptr;
+}
+
+void VelCours::Creer() {
+    Liberer();
+    XiCreerTable(Table, 0, static_cast<std::int32_t>(sizeof(TypeArticleCours)), NombreCles);
+    DefinirCles();
+}
+
+bool VelCours::TrouverParNumero(std::uint32_t Numero) {
+    if (Table == nullptr) return false;
+    const std::uint32_t avant = XiNumeroCourant(Table);
+    Ligne()->Numero = static_cast<std::int32_t>(Numero);
+    XiChercherParCle(Table, CleNumero);
+    if (XiStatut == 1) return true;
+    if (avant != 0)
+        XiLireNumero(Table, avant);
+    else
+        Vider();
+    return false;
+}
+
+bool VelCours::ApresChargement() {
+    const TNetBase* base = NetBaseZero();
+    if (base != nullptr && (base->AEtat(EB_Fusion) || base->AEtat(EB_LectureFlux))) return false;
+    ReinitialiserTableCours();
+    return false;
+}
+
+bool ChercherCoursParNumero(std::uint32_t NumeroReseau) {
+    return VelCours::TrouverParNumero(NumeroReseau);
+}
+
+void SauverCoursCourant() {
+    if (VelCours::Table != nullptr) XiSauverPointeur(VelCours::Table);
+}
+
+void RestaurerCoursCourant() {
+    if (VelCours::Table != nullptr) XiRestaurerPointeur(VelCours::Table);
+}
+
+std::uint32_t NumeroCours(std::uint32_t NumeroReseau) {
+    if (VelCours::Table == nullptr || NumeroReseau == 0) return 0;
+    SauverCoursCourant();
+    const std::uint32_t r = ChercherCoursParNumero(NumeroReseau) ? XiNumeroCourant(VelCours::Table) : 0;
+    RestaurerCoursCourant();
+    return r;
+}
+
+std::uint32_t NumeroReseauCours(std::uint32_t Enregistrement) {
+    if (VelCours::Table == nullptr || Enregistrement == 0) return 0;
+    SauverCoursCourant();
+    std::uint32_t n = 0;
+    if (XiLireNumero(VelCours::Table, Enregistrement)) n = static_cast<std::uint32_t>(LigneCours()->Numero);
+    RestaurerCoursCourant();
+    return n;
+}
+
+bool CoursExiste(std::uint32_t Enregistrement) {
+    if (VelCours::Table == nullptr || Enregistrement == 0) return false;
+    SauverCoursCourant();
+    const bool r = XiLireNumero(VelCours::Table, Enregistrement);
+    RestaurerCoursCourant();
+    return r;
+}
+
+void ReinitialiserCours() {
+    if (LigneCours() != nullptr) DefautsNouveauCours(*LigneCours());
+}
+
+void DefautsNouveauCours(TypeArticleCours& Ligne) {
+    TypeArticleCours* l = &Ligne;
+    std::memset(l, 0, sizeof(TypeArticleCours));
+    l->Genre = GC_Simple;
+    l->Etat = EC_Nouveau;
+    l->Place = PlacesParSemaine();
+    l->Marque2 = 1;
+    l->Marque3 = 1;
+    l->ModeCours = 0;
+    l->Matiere = 1;
+    l->Ponderation1 = NumeroPonderationNeutre();
+    l->Typologie = TypologieParDefaut();
+    l->Protege = 0;
+    l->Site = TSites::SiteIndefini;
+    l->Transitoire = 0;
+}
+
+TypeDomaineHebdomadaire DomaineEffectifCours(const TypeArticleCours& Cours) {
+    return EstEtatPlace(Cours.Etat) ? Cours.Domaine : Cours.DomainePotentiel;
+}
+
+TypeDomaineHebdomadaire DomaineEffectifCours() {
+    const TypeArticleCours* l = LigneCours();
+    return l != nullptr ? DomaineEffectifCours(*l) : TypeDomaineHebdomadaire{};
+}
+
+std::int32_t RangEtatCours(TypeEtatCours Etat) {
+    static constexpr std::int32_t kRangs[6] = {6, 2, 4, 5, 1, 3};
+    return Etat < 6 ? kRangs[Etat] : 0;
+}
+
+TypeEtatCours CombinerEtatsCours(TypeEtatCours a, TypeEtatCours b) {
+    return RangEtatCours(a) > RangEtatCours(b) ? a : b;
+}
+
+std::uint32_t SiteDuCours() {
+    const TypeArticleCours* l = LigneCours();
+    return l != nullptr ? l->Site : TSites::SiteIndefini;
+}
+
+void InstallerUnitesCours() {
+    RoutinesTables()[VelCours::IndiceTable] =
+        TRoutinesTable{&VelCours::Declarer, &VelCours::Creer, &VelCours::Liberer, &SauverCoursCourant,
+                       &RestaurerCoursCourant};
+    InstallerServicesCours();
+    DefinirPasseApresChargement(&RevaliderPlacesCoursApresChargement);
+}

@@ -1,0 +1,76 @@
+// Test support of the partitions theme: the replica test base (local mode, every table created empty) with
+// every right granted, head counts as entered, this theme's creation steps installed as the resources'
+// companion hook, and helpers that create resources with their network numbers set.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "timetable/partitions/services_partitions.h"
+#include "timetable/partitions/unites_partitions.h"
+#include "timetable/partitions/vel_partition.h"
+#include "timetable/partitions/vel_relation_ressource.h"
+#include "timetable/resources/essai_replique_test.h"
+#include "timetable/resources/operations_ressources.h"
+#include "timetable/resources/recherche_ressources.h"
+
+namespace essai_partitions {
+
+class TPartitionsEssai : public essai_replique::TBaseEssai {
+  protected:
+    void SetUp() override {
+        TBaseEssai::SetUp();
+        ServicesPartitions() = TServicesPartitions{};
+        TServicesRessources& s = ServicesRessources();
+        s.AutorisationConnectee = [this](std::int32_t d) { return d != DroitRefuse; };
+        s.ParametreBase = [](std::uint32_t) { return 0; };
+        s.DrapeauBase = [](std::uint32_t) { return false; };
+        s.CreerCompagnons = &CreerCompagnonsPartitions;
+        s.Partition = &LirePartitionEnregistrement;
+        s.DiplomeDeRessourceCourante = &DiplomeDeRessourceCourante;
+        ReinitialiserRessources();
+    }
+    void TearDown() override {
+        ServicesPartitions() = TServicesPartitions{};
+        TBaseEssai::TearDown();
+    }
+
+    // Creates a resource (the new row current), gives it network number 1000 + its record number and
+    // answers its record number.
+    std::uint32_t Ressource(TypeGenreRessource Genre, const std::string& Nom, std::uint32_t Partition = 0,
+                            std::int32_t Valeur = 0, std::uint8_t Drapeau = 0) {
+        EXPECT_TRUE(CreerRessource(Genre, Nom, Nom, {}, Partition, Valeur, Drapeau)) << Nom;
+        const std::uint32_t n = XiNumeroCourant(URessource::Table);
+        if (URessource::Ligne()->Numero == 0) {
+            URessource::Ligne()->Numero = static_cast<std::int32_t>(1000 + n);
+            EXPECT_TRUE(XiModifier(URessource::Table));
+        }
+        return n;
+    }
+    // Creates a named partition of Diplome; answers its record number.
+    std::uint32_t Partition(std::uint32_t Diplome, const std::string& Nom) {
+        EXPECT_TRUE(CreerPartition(Nom, Diplome)) << Nom;
+        return XiNumeroCourant(UPartition::Table);
+    }
+    // The unnamed partition of Diplome.
+    std::uint32_t PartitionSansNom(std::uint32_t Diplome) {
+        TypeArticlePartition* p = UPartition::Ligne();
+        std::memset(static_cast<void*>(p), 0, sizeof *p);
+        p->Diplome = Diplome;
+        XiChercherParCle(UPartition::Table, 1);
+        return XiStatut == 1 ? XiNumeroCourant(UPartition::Table) : 0;
+    }
+    std::int32_t Couleur(std::uint32_t Partition) {
+        EXPECT_TRUE(XiLireNumero(UPartition::Table, Partition));
+        return UPartition::Ligne()->Couleur;
+    }
+    std::int32_t Effectif(std::uint32_t Ressource) {
+        EXPECT_TRUE(XiLireNumero(URessource::Table, Ressource));
+        return URessource::Ligne()->EffectifCalcule;
+    }
+
+    std::int32_t DroitRefuse = -1;
+};
+
+}  // namespace essai_partitions

@@ -1,0 +1,258 @@
+#include "timetable/partitions/liaisons_partitions_cours.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "timetable/base/vel_ouver.h"
+#include "timetable/courses/memos/fiche_cours.h"
+#include "timetable/courses/relations/liens_relations_cours.h"
+#include "timetable/courses/relations/operations_relations_cours.h"
+#include "timetable/courses/relations/parcours_cours.h"
+#include "timetable/courses/relations/parcours_relations_cours.h"
+#include "timetable/courses/relations/relation_cours.h"
+#include "timetable/courses/vel_cours.h"
+#include "timetable/partitions/gardes_partitions.h"
+#include "timetable/partitions/services_partitions.h"
+#include "timetable/partitions/vel_liens_partie.h"
+#include "timetable/partitions/vel_partition.h"
+#include "timetable/partitions/vel_relation_ressource.h"
+#include "timetable/resources/recherche_ressources.h"
+#include "timetable/students/relation_eleve.h"
+
+namespace {
+
+using TGardeRessource = TGardeCurseur<&SauverRessourceCourante, &RestaurerRessourceCourante>;
+using TGardeRelationCours = TGardeCurseur<&SauverRelationCoursCourante, &RestaurerRelationCoursCourante>;
+using TGardeCours = TGardeCurseur<&SauverCoursCourant, &RestaurerCoursCourant>;
+
+std::uint32_t CoursCourant() {
+    return VelCours::Table != nullptr ? XiNumeroCourant(VelCours::Table) : 0;
+}
+
+TypeDomaineHebdomadaire ToutesSemaines() {
+    TypeDomaineHebdomadaire d{};
+    for (std::int32_t s = 1; s <= 52; ++s)
+        d.Inclure(s);
+    return d;
+}
+
+void Ajouter(std::vector<std::uint32_t>& Liste, std::uint32_t n) {
+    if (n != 0 && std::find(Liste.begin(), Liste.end(), n) == Liste.end()) Liste.push_back(n);
+}
+
+std::uint8_t AjouterCourante(void* Donnee) {
+    Ajouter(*static_cast<std::vector<std::uint32_t>*>(Donnee), XiNumeroCourant(URessource::Table));
+    return 0;
+}
+
+std::vector<std::uint32_t> RessourcesCoursParGenre(std::uint8_t Genre,
+                                                   const TypeDomaineHebdomadaire& Semaines) {
+    std::vector<std::uint32_t> r;
+    if (CoursCourant() == 0) return r;
+    TGardeRessource garde;
+    TGardeRelationCours gardeRelation;
+    ParcourirRessourcesCoursParGenre(Genre, &AjouterCourante, &r, Semaines, false);
+    return r;
+}
+
+// The relation record numbers of (current course, Ressource).
+std::vector<std::uint32_t> RelationsCours(std::uint32_t Ressource) {
+    std::vector<std::uint32_t> r;
+    const std::uint32_t cours = CoursCourant();
+    if (cours != 0) RelationsRessourceCours(Ressource, cours, r);
+    return r;
+}
+
+TypeDomaineHebdomadaire SemainesRelationCours(std::uint32_t Ressource) {
+    TypeDomaineHebdomadaire d{};
+    TypeTableXi table = VelRelationCours::Table;
+    if (table == nullptr) return d;
+    TGardeRelationCours garde;
+    for (const std::uint32_t n : RelationsCours(Ressource))
+        if (XiLireNumero(table, n)) d = d + LigneRelationCours()->Domaine;
+    return d;
+}
+
+bool ModifierSemainesRelationCours(std::uint32_t Ressource, const TypeDomaineHebdomadaire& Semaines) {
+    const std::vector<std::uint32_t> relations = RelationsCours(Ressource);
+    if (relations.empty() || VelRelationCours::Table == nullptr) return false;
+    TGardeRelationCours garde;
+    if (!XiLireNumero(VelRelationCours::Table, relations.front())) return false;
+    return ModifierDomaineRelationCours(Semaines);
+}
+
+// A course of A whose relation meets the course's week set: placed, one of its places is occupied for B
+// in those weeks (ConflitCoursPlace); not placed, B attends it in those weeks.
+bool CoursEnConflit(std::uint32_t A, std::uint32_t B) {
+    if (VelCours::Table == nullptr || VelRelationCours::Table == nullptr) return false;
+    std::vector<std::uint32_t> relations;
+    RelationsDeRessource(A, relations);
+    TGardeCours gardeCours;
+    TGardeRelationCours gardeRelation;
+    TGardeRessource gardeRessource;
+    const auto& place = ServicesPartitions().ConflitCoursPlace;
+    for (const std::uint32_t n : relations) {
+        if (!XiLireNumero(VelRelationCours::Table, n)) continue;
+        const std::uint32_t cours = LigneRelationCours()->Cours;
+        const TypeDomaineHebdomadaire relation = LigneRelationCours()->Domaine;
+        if (!XiLireNumero(VelCours::Table, cours)) continue;
+        const TypeDomaineHebdomadaire semaines = relation * DomaineEffectifCours();
+        if (semaines.EstVide()) continue;
+        if (EstEtatPlace(LigneCours()->Etat)) {
+            if (place && place(cours, B, semaines)) return true;
+            continue;
+        }
+        if (!XiLireNumero(URessource::Table, B)) return false;
+        if (RessourceAssisteAuCours(cours, semaines)) return true;
+    }
+    return false;
+}
+
+// A placed course: one of its places (Place over Duree, within the week) already holds a course in B's
+// occupancy row over Semaines.
+bool ConflitCoursPlace(std::uint32_t Cours, std::uint32_t B, const TypeDomaineHebdomadaire& Semaines) {
+    if (VelCours::Table == nullptr || URessource::Table == nullptr) return false;
+    TGardeCours gardeCours;
+    TGardeRessource gardeRessource;
+    if (!XiLireNumero(VelCours::Table, Cours)) return false;
+    const std::int32_t place = LigneCours()->Place, duree = LigneCours()->Duree;
+    const std::int32_t places = PlacesParSemaineGrille();
+    if (places <= 0 || place < 0 || place >= places) return false;
+    if (!XiLireNumero(URessource::Table, B)) return false;
+    std::vector<TypeCaseOccupation> ligne(static_cast<std::size_t>(places), 0);
+    ConstruireLigneOccupationRessource(Semaines, ligne);
+    for (std::int32_t p = place; p < place + std::max(duree, 1) && p < places; ++p)
+        if ((ligne[static_cast<std::size_t>(p)] & kMasqueNombreCase) != 0) return true;
+    return false;
+}
+
+std::vector<TPartitionDiplome> PartitionsDiplome(std::uint32_t Diplome) {
+    std::vector<TPartitionDiplome> r;
+    if (UPartition::Table == nullptr) return r;
+    SauverPartitionCourante();
+    TypeArticlePartition* p = UPartition::Ligne();
+    std::memset(static_cast<void*>(p), 0, sizeof *p);
+    p->Diplome = Diplome;
+    XiChercherParCle(UPartition::Table, 1);
+    while (XiNumeroCourant(UPartition::Table) != 0 && p->Diplome == Diplome) {
+        r.push_back({XiNumeroCourant(UPartition::Table), p->Nom.EstVide()});
+        XiSuivant(UPartition::Table, 1);
+    }
+    RestaurerPartitionCourante();
+    return r;
+}
+
+std::int32_t MembresPartition(std::uint32_t Partition) {
+    if (UPartition::Table == nullptr || !XiLireNumero(UPartition::Table, Partition)) return 0;
+    std::int32_t n = 0;
+    ParcourirMembresPartition(
+        [](void* d) {
+            ++*static_cast<std::int32_t*>(d);
+            return false;
+        },
+        &n);
+    return n;
+}
+
+}  // namespace
+
+void RessourcesAssociees(std::uint32_t Ressource, bool AvecPartiesLiees, bool AvecRattachements,
+                         std::vector<std::uint32_t>& Ressources) {
+    if (URessource::Table == nullptr) return;
+    TGardeRessource garde;
+    if (!XiLireNumero(URessource::Table, Ressource)) return;
+    const auto liees = [](std::uint32_t r) {
+        std::vector<std::uint32_t> v;
+        if (!XiLireNumero(URessource::Table, r)) return v;
+        ParcourirRessourcesLiees(false, [&] {
+            v.push_back(XiNumeroCourant(URessource::Table));
+            return false;
+        });
+        return v;
+    };
+    const auto partieOuOption = [](TypeGenreRessource g) { return g == GR_Partie || g == GR_Option; };
+    switch (URessource::Ligne()->Genre) {
+        case GR_Groupe: {
+            std::vector<std::uint32_t> membres;
+            ParcourirMembresGroupe(Ressource, [&] {
+                membres.push_back(XiNumeroCourant(URessource::Table));
+                return false;
+            });
+            for (const std::uint32_t m : membres) {
+                Ajouter(Ressources, m);
+                const TypeGenreRessource genre = GenreDeRessource(m);
+                if (genre == GR_Diplome) {
+                    for (const std::uint32_t r : liees(m))
+                        Ajouter(Ressources, r);
+                } else {
+                    Ajouter(Ressources, RessourceDeRattachement(m));
+                }
+                if (AvecPartiesLiees && partieOuOption(genre))
+                    for (const std::uint32_t b : LiensDeRessource(m))
+                        Ajouter(Ressources, b);
+            }
+            break;
+        }
+        case GR_Diplome:
+            if (AvecRattachements)
+                for (const std::uint32_t r : liees(Ressource))
+                    Ajouter(Ressources, r);
+            break;
+        case GR_Partie:
+        case GR_Option:
+            if (AvecRattachements) Ajouter(Ressources, RessourceDeRattachement(Ressource));
+            if (AvecPartiesLiees)
+                for (const std::uint32_t b : LiensDeRessource(Ressource))
+                    Ajouter(Ressources, b);
+            break;
+        default:
+            break;
+    }
+    std::erase(Ressources, 0u);
+}
+
+void InstallerLiaisonsPartitionsCours() {
+    TServicesPartitions& s = ServicesPartitions();
+    if (!s.GenreCoursCourant)
+        s.GenreCoursCourant = [] { return CoursCourant() != 0 ? LigneCours()->Genre : std::uint8_t{0}; };
+    if (!s.CoursCourant) s.CoursCourant = &CoursCourant;
+    if (!s.LireCours)
+        s.LireCours = [](std::uint32_t c) {
+            return VelCours::Table != nullptr && XiLireNumero(VelCours::Table, c);
+        };
+    if (!s.SemainesPotentielles)
+        s.SemainesPotentielles = [] {
+            return CoursCourant() != 0 ? LigneCours()->DomainePotentiel : TypeDomaineHebdomadaire{};
+        };
+    if (!s.CoursAUnGroupe)
+        s.CoursAUnGroupe = [] { return !RessourcesCoursParGenre(GR_Groupe, ToutesSemaines()).empty(); };
+    if (!s.RessourcesCoursParGenre) s.RessourcesCoursParGenre = &RessourcesCoursParGenre;
+    if (!s.SemainesRelationCours) s.SemainesRelationCours = &SemainesRelationCours;
+    if (!s.RetirerRessourceCours)
+        s.RetirerRessourceCours = [](std::uint32_t r) {
+            return RetirerRessourceDuCours(CoursCourant(), r, ToutesSemaines());
+        };
+    if (!s.ModifierSemainesRelationCours) s.ModifierSemainesRelationCours = &ModifierSemainesRelationCours;
+    if (!s.CoursEnConflit) s.CoursEnConflit = &CoursEnConflit;
+    if (!s.ConflitCoursPlace) s.ConflitCoursPlace = &ConflitCoursPlace;
+    if (!s.CompterElevesRessource)
+        s.CompterElevesRessource = [](std::uint32_t Ressource, std::uint8_t Genre) {
+            std::int32_t n = 0;
+            ParcourirElevesRessource(Genre, Ressource, &CompterUn, &n);
+            return n;
+        };
+
+    TLiensRelationsCours& l = LiensRelationsCours();
+    if (!l.SalleDeRattachement) l.SalleDeRattachement = &SalleDeRattachement;
+    if (!l.RessourcesAssociees) l.RessourcesAssociees = &RessourcesAssociees;
+    if (!l.PartitionsDiplome) l.PartitionsDiplome = &PartitionsDiplome;
+    if (!l.PartitionCourante)
+        l.PartitionCourante = [] {
+            return UPartition::Table != nullptr ? XiNumeroCourant(UPartition::Table) : 0u;
+        };
+    if (!l.RendrePartitionCourante)
+        l.RendrePartitionCourante = [](std::uint32_t p) {
+            if (UPartition::Table != nullptr) XiLireNumero(UPartition::Table, p);
+        };
+    if (!l.NombreMembresPartition) l.NombreMembresPartition = &MembresPartition;
+}

@@ -1,0 +1,115 @@
+#include "timetable/partitions/unites_partitions.h"
+
+#include <cstring>
+#include <vector>
+
+#include "foundation/trace/trace_module.h"
+#include "timetable/base/vel_net_base.h"
+#include "timetable/partitions/gardes_partitions.h"
+#include "timetable/partitions/liaisons_partitions_cours.h"
+#include "timetable/partitions/services_partitions.h"
+#include "timetable/partitions/vel_liens_partie.h"
+#include "timetable/partitions/vel_partition.h"
+#include "timetable/partitions/vel_relation_ressource.h"
+#include "timetable/resources/recherche_ressources.h"
+#include "timetable/resources/services_ressources.h"
+
+namespace {
+
+using TGardeRessource = TGardeCurseur<&SauverRessourceCourante, &RestaurerRessourceCourante>;
+
+// The parts of Diplome whose partition is another than Partition.
+std::vector<std::uint32_t> PartiesDesAutresPartitions(std::uint32_t Diplome, std::uint32_t Partition) {
+    std::vector<std::uint32_t> r;
+    std::vector<std::uint32_t> partitions;
+    if (UPartition::Table == nullptr) return r;
+    SauverPartitionCourante();
+    TypeArticlePartition* p = UPartition::Ligne();
+    std::memset(static_cast<void*>(p), 0, sizeof *p);
+    p->Diplome = Diplome;
+    XiChercherParCle(UPartition::Table, 1);
+    while (XiNumeroCourant(UPartition::Table) != 0 && p->Diplome == Diplome) {
+        if (XiNumeroCourant(UPartition::Table) != Partition)
+            partitions.push_back(XiNumeroCourant(UPartition::Table));
+        XiSuivant(UPartition::Table, 1);
+    }
+    for (const std::uint32_t n : partitions) {
+        if (!XiLireNumero(UPartition::Table, n)) continue;
+        ParcourirMembresPartition(
+            [](void* Donnee) {
+                if (URessource::Ligne()->Genre == GR_Partie)
+                    static_cast<std::vector<std::uint32_t>*>(Donnee)->push_back(
+                        XiNumeroCourant(URessource::Table));
+                return false;
+            },
+            &r);
+    }
+    RestaurerPartitionCourante();
+    return r;
+}
+
+}  // namespace
+
+TServicesPartitions& ServicesPartitions() {
+    static TServicesPartitions services;
+    return services;
+}
+
+void CreerCompagnonsPartitions(std::uint32_t Ressource, std::uint32_t Partition, std::uint8_t Drapeau) {
+    if (URessource::Table == nullptr) return;
+    TGardeRessource garde;
+    if (!XiLireNumero(URessource::Table, Ressource)) return;
+    const TypeGenreRessource genre = URessource::Ligne()->Genre;
+    std::uint32_t diplome = genre == GR_Diplome ? Ressource : 0;
+    if (genre == GR_Diplome) CreerPartition({}, Ressource);
+    CreerRelationRessource(Ressource, Ressource);
+    if ((genre == GR_Partie || genre == GR_Option) && Partition != 0) {
+        std::int32_t identifiant = 0;
+        if (LirePartitionEnregistrement(Partition, identifiant, diplome) && diplome != 0) {
+            CreerRelationRessource(diplome, Ressource);
+            if (genre == GR_Partie && Drapeau != 0)
+                for (const std::uint32_t partie : PartiesDesAutresPartitions(diplome, Partition))
+                    CreerLienPartie(partie, Ressource, 0);
+        }
+    }
+    if (diplome != 0 && XiLireNumero(URessource::Table, diplome)) RecolorerPartitions();
+}
+
+void InstallerUnitesPartitions() {
+    static const bool initialise = [] {
+        for (const char* unite :
+             {"VelPartition", "VelLiensPartie", "VelRelationPartition", "VelRelationRessource", "VelGroup"})
+            TracerModule(TexteInitialisationModule(unite));
+        return true;
+    }();
+    (void)initialise;
+    RoutinesTables()[kIndiceTablePartitions] =
+        TRoutinesTable{&UPartition::Declarer, &UPartition::Creer, &UPartition::Liberer,
+                       &SauverPartitionCourante, &RestaurerPartitionCourante};
+    RoutinesTables()[kIndiceTableRelationsRessources] = TRoutinesTable{
+        &URelationRessource::Declarer, &URelationRessource::Creer, &URelationRessource::Liberer,
+        &SauverRelationRessourceCourante, &RestaurerRelationRessourceCourante};
+    RoutinesTables()[kIndiceTableLiensPartie] =
+        TRoutinesTable{&ULienPartie::Declarer, &ULienPartie::Creer, &ULienPartie::Liberer,
+                       &SauverLienPartieCourant, &RestaurerLienPartieCourant};
+    RoutinesTables()[kIndiceTableRelationsPartitions] = TRoutinesTable{
+        &URelationPartition::Declarer, &URelationPartition::Creer, &URelationPartition::Liberer,
+        &SauverRelationPartitionCourante, &RestaurerRelationPartitionCourante};
+
+    TServicesRessources& s = ServicesRessources();
+    s.Partition = &LirePartitionEnregistrement;
+    s.DiplomeDeRessourceCourante = &DiplomeDeRessourceCourante;
+    s.ParcourirRessourcesLiees = [](const std::function<void()>& Action) {
+        ParcourirRessourcesLiees(false, [&Action] {
+            Action();
+            return false;
+        });
+    };
+    if (!s.CreerCompagnons) s.CreerCompagnons = &CreerCompagnonsPartitions;
+    InstallerLiaisonsPartitionsCours();
+}
+
+void FinaliserUnitesPartitions() {
+    for (const char* unite : {"VelPartition", "VelRelationPartition", "VelRelationRessource"})
+        TracerModule(TexteFinalisationModule(unite));
+}

@@ -1,0 +1,104 @@
+// The sample base read from its whole-base stream, through the replica sources of the web server: each
+// space's parameters against reviewed golden files
+// (golden/espace_<n>.xml: the document as the server saves it, ISO-8859-1). With TV_REECRIRE_GOLDEN set in
+// the environment the files are written instead of compared, for review. Then the teachers' identification
+// against their stored web passwords.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "clientserver/data/net_base.h"
+#include "platform/flux_memoire.h"
+#include "timetable/base/vel_net_base.h"
+#include "timetable/reference/essai_reference_test.h"  // TModuleFrancais
+#include "timetable/resources/ressource.h"
+#include "webserver/compose/identification.h"
+#include "webserver/compose/xml_donnees.h"
+#include "webserver/publishing/empreinte_md5.h"
+#include "webserver/spacesettings/composer_parametres.h"
+#include "webserver/spacesettings/noeuds_publication.h"
+#include "webserver/spacesettings/sources_publication.h"
+#include "webserver/spacesettings/sources_replique.h"
+
+namespace {
+
+std::string Lire(const std::filesystem::path& P) {
+    std::ifstream f(P, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+TEST(EchantillonPublication, EachSpacesParametersEqualTheirGoldenFile) {
+    essai_reference::TModuleFrancais francais;  // translated texts go out in French
+    ASSERT_TRUE(francais.Installe);
+    const std::string flux = Lire(std::filesystem::path(TV_ECHANTILLON) / "DEMO.flux");
+    ASSERT_GT(flux.size(), 256u);
+    InstallerTablePublication();
+    TVelNetBase base;
+    DefinirNetBaseZero(&base);
+    plateforme::TMemoryStream entree;
+    entree.Write(flux.data(), static_cast<int64_t>(flux.size()));
+    entree.SetPosition(0);
+    const auto donnees = std::filesystem::temp_directory_path() / "echantillon_publication";
+    ASSERT_EQ(LireBaseDepuisFlux(base, entree, donnees.string()), nullptr);
+    ASSERT_TRUE(TablePublicationExiste());
+    ASSERT_GT(XiNombreArticles(TableXiPublication()), 0u);
+    BrancherSourcesReplique();
+    SourcesPublication().MotCleEspace = [](std::int32_t e) {
+        return std::string(e == 0 ? "enseignant" : e == 1 ? "etudiant" : "invite");
+    };
+
+    const std::filesystem::path golden = std::filesystem::path(TV_SOURCES_PUBLICATION) / "golden";
+    const bool reecrire = std::getenv("TV_REECRIRE_GOLDEN") != nullptr;
+    for (std::int32_t espace : {0, 1, 2, 3, 4}) {
+        TDocumentXml doc = TXmlDonnees::CreerDocument("", "", true);
+        pugi::xml_node racine = TXmlDonnees::AjouterRacine(doc, "FonctionParametres");
+        ComposerParametresEspace(racine, espace);
+        ComposerParametresGeneraux(racine, espace);
+        const std::string obtenu = TXmlDonnees::EnregistrerDansChaine(doc);
+        const auto fichier = golden / ("espace_" + std::to_string(espace) + ".xml");
+        if (reecrire) {
+            std::ofstream(fichier, std::ios::binary) << obtenu;
+            continue;
+        }
+        EXPECT_EQ(obtenu, Lire(fichier)) << fichier;
+    }
+
+    // The teachers of the sample base identify with their web passwords; the blank teacher and the other
+    // kinds never do.
+    struct Cas {
+        std::string MotDePasse;
+        bool Identifie;
+    };
+    std::int32_t enseignants = 0, autres = 0;
+    for (std::uint32_t n = 1; n <= XiNombreArticles(URessource::Table) + 8; ++n) {
+        if (!XiLireNumero(URessource::Table, n)) continue;
+        const TypeArticleRessource ligne = *URessource::Ligne();
+        const std::string mdp = ligne.MotDePasse.Texte();
+        XiLireNumero(URessource::Table, 1);
+        const std::uint32_t courant = XiNumeroCourant(URessource::Table);
+        const auto i = static_cast<std::int32_t>(n);
+        if (ligne.Genre == GR_Enseignant && !mdp.empty()) {
+            EXPECT_TRUE(VerifierMotDePasseRessource(i, CalculerMD5Minuscules(mdp))) << n;
+            EXPECT_FALSE(VerifierMotDePasseRessource(i, CalculerMD5Minuscules(mdp + "x"))) << n;
+            ++enseignants;
+        } else {
+            EXPECT_FALSE(VerifierMotDePasseRessource(i, CalculerMD5Minuscules(mdp))) << n;
+            ++autres;
+        }
+        EXPECT_EQ(XiNumeroCourant(URessource::Table), courant);  // the current row is kept
+    }
+    EXPECT_GE(enseignants, 4);
+    EXPECT_GT(autres, 0);
+
+    SourcesPublication() = {};
+    AccesRessourcesIdentification() = {};
+    DefinirNetBaseZero(nullptr);
+    RoutinesTables() = {};
+}
+
+}  // namespace
