@@ -165,12 +165,13 @@ void TApplicationServeurHttp::VerifierInstanceUnique() {
 }
 
 void TApplicationServeurHttp::CreerFiches() {
-    // The hour labels belong to the timetable model, and the main window and the login dialog are windows:
-    // a headless run has the data modules only.
+    // The hour labels belong to the timetable model, and the login dialog is a window: a headless run has the
+    // data modules and the main window's state without its window.
     TFabriqueFiches& fabrique = FabriqueFiches();
     FicheServeurHttp = CreerFiche(fabrique.Creer(TypeFiche::ServeurHttp));
     FicheGlobales = CreerFiche(fabrique.Creer(TypeFiche::Globales));
     FicheNetClient = CreerFiche(fabrique.Creer(TypeFiche::NetClient));
+    EcranClientNouveau = CreerFiche(fabrique.Creer(TypeFiche::ClientNouveau));
 }
 
 void TApplicationServeurHttp::LireIdentificationService() {

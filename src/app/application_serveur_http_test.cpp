@@ -120,7 +120,8 @@ TEST_F(ServeurHttp, StartUpCreatesTheDataModulesInOrderAndShutdownFreesThemInRev
     EXPECT_EQ(application->CodeSortie(), 0);
     EXPECT_EQ(journal,
               (std::vector<std::string>{"cree ServeurHttp", "cree Globales", "cree NetClient",
-                                        "libere NetClient", "libere Globales", "libere ServeurHttp"}));
+                                        "cree ClientNouveau", "libere ClientNouveau", "libere NetClient",
+                                        "libere Globales", "libere ServeurHttp"}));
     EXPECT_EQ(application->NomApplication, "TORVENDALIQUE 2008");
     EXPECT_EQ(application->TitreApplication, "TORVENDALIQUE.net ");
     EXPECT_EQ(application->RegistreApplication->GetRacine(), "Software\\Ombrelys\\TORVENDALIQUE\\6.0\\");
@@ -177,7 +178,8 @@ TEST_F(ServeurHttp, SigtermEndsAServiceRunAfterTheShutdownOrder) {
     application->Executer();
     EXPECT_EQ(application->CodeSortie(), 0);
     EXPECT_EQ(journal,
-              (std::vector<std::string>{"cree ServeurHttp", "cree Globales", "cree NetClient", "repos",
+              (std::vector<std::string>{"cree ServeurHttp", "cree Globales", "cree NetClient",
+                                        "cree ClientNouveau", "repos", "libere ClientNouveau",
                                         "libere NetClient", "libere Globales", "libere ServeurHttp"}));
     EXPECT_TRUE(application->ServiceNT->Arrete);
     EXPECT_EQ(application->ServiceNT->Statut.EtatCourant, 1u);

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/application_serveur_http.h"
+#include "app/publication/fabrique_publication.h"
 #include "clientserver/module_clientserver.h"
 #include "dataengines/objectdb/custom_champ.h"
 #include "dataengines/objectdb/module_objectdb.h"
@@ -65,6 +66,7 @@ int ExecuterProgramme(int argc, char** argv) {
     }
     plateforme::TApplicationPlateforme::Creer(argc, argv);
     InitialiserModules();
+    DefinirFabriqueFiches(std::make_unique<TFabriquePublication>());
     int code = 0;
     try {
         TApplicationCalvane* application = ObtenirApplication();

@@ -1,15 +1,14 @@
 // The forms and data modules the server creates at start-up, and who makes them.
 //
 // CreerFiches asks the factory for each kind, in this order: the HTTP data module, the global data module,
-// the client data module (then, with a desktop, the main window and the login dialog: windows, which a
-// headless run never asks for). The factory answers the object, or nullptr when the layer that makes that
-// kind is not part of this program. The application owns what it gets and frees it at shutdown in the
-// reverse order. MachineEtats answers the connection state machine, the idle callback of a running server
-// (empty when there is none).
+// the client data module, the main window (headless: its state without the window); with a desktop, the
+// login dialog, which a headless run never asks for. The factory answers the object, or nullptr when the
+// layer that makes that kind is not part of this program. The application owns what it gets and frees it at
+// shutdown in the reverse order. MachineEtats answers the connection state machine, the idle callback of a
+// running server (empty when there is none).
 //
-// The default factory makes nothing: the web publishing server, the timetable model and the data client
-// register their own factory when they are built into the program (DefinirFabriqueFiches). Tests use a
-// recording factory.
+// The default factory makes nothing; the program's entry registers the publication factory
+// (publication/fabrique_publication.h). Tests use a recording factory.
 #pragma once
 
 #include <memory>

@@ -34,6 +34,7 @@ class Programme : public testing::Test {
     void InstallerModule() {
         std::filesystem::copy_file(TV_MODULE_FR, Dossier->Chemin / "bin" / "Traduction-fr.rcc");
         std::filesystem::copy_file(TV_CONFIG_LNG, Dossier->Chemin / "bin" / "Config.lng");
+        std::filesystem::create_directory_symlink(TV_WWWROOT, Dossier->Chemin / "bin" / "wwwroot");
     }
     void Lancer(QProcess& P, const QStringList& Arguments) {
         P.setProcessEnvironment(Environnement);

@@ -1,0 +1,242 @@
+// Loading the base from the database server, the whole way: the scaled synthetic base (tools/basegen, seed 1,
+// at three sizes) served by the database-server test peer on loopback, the program's client data module,
+// replica and connection state machine; timed from the first chunk of the base stream to the state
+// "EnEdition" (30). In the same run, zlib alone inflates the same stream from its compressed bytes. The goal:
+// the load at least half of zlib's speed (counter "vs_zlib" >= 0.5). Reported too: the resident memory added
+// by the loaded replica against the size of the uncompressed base stream ("rss_sur_base", measured after the
+// last load against the start of the first; noisy, as freed memory is reused), and the share of the time
+// spent receiving the stream before the replica reads it ("transfert_part"). BM_ChargementBaseProcessus runs
+// the peer as the dbpeer program, BM_ChargementBase in this process.
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <unistd.h>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/demarrage.h"
+#include "app/publication/ecran_client_nouveau.h"
+#include "app/publication/fiche_net_client_http.h"
+#include "app/publication/machine_etats_client.h"
+#include "clientserver/dataclient/fiche_net_client.h"
+#include "constructeur.h"
+#include "echelle.h"
+#include "pair.h"
+#include "platform/application_plateforme.h"
+#include "platform/dossier_programme.h"
+#include "sorties.h"
+#include "timetable/base/base_zr.h"
+#include "timetable/base/branchement_replique.h"
+#include "timetable/base/vel_net_base.h"
+#include "timetable/base/vel_ouver.h"
+
+namespace {
+
+using Horloge = std::chrono::steady_clock;
+
+class TPublicationBanc : public IModulePublication {
+  public:
+    std::string NomPlanning() override { return {}; }
+    bool ControleLoginRequis() override { return false; }
+    void SetControleLoginRequis(bool) override {}
+    void Activation() override {}
+    void ActualiserCommandes() override {}
+};
+
+long RssOctets() {
+    std::ifstream f("/proc/self/statm");
+    long pages = 0, rss = 0;
+    f >> pages >> rss;
+    return rss * sysconf(_SC_PAGESIZE);
+}
+
+std::vector<std::uint8_t> FluxEchelle(int Facteur) {
+    basegen::TParametresEchelle p;
+    p.graine = 1;
+    p.cours = 50000 * Facteur / 4;
+    p.enseignants = 2000 * Facteur / 4;
+    p.etudiants = 20000 * Facteur / 4;
+    p.relations = 150000 * Facteur / 4;
+    basegen::TOptionsConstruction options;
+    options.nomSiteDefaut = "Site";
+    options.lignesManifeste = false;
+    return basegen::Flux(basegen::ConstruireBase(basegen::LignesEchelle(p), options));
+}
+
+void Demarrer() {
+    static bool fait = [] {
+        static int argc = 1;
+        static char nom[] = "bench_chargement_base";
+        static char* argv[] = {nom, nullptr};
+        setenv("QT_NO_GLIB", "1", 1);
+        plateforme::DefinirDossierProgramme(TV_DOSSIER_BIN);
+        plateforme::TApplicationPlateforme::Creer(argc, argv);
+        InitialiserModules();
+        return true;
+    }();
+    (void)fait;
+}
+
+// Facteur 4 is the full scaled base (about 50,000 courses); 1 and 2 a quarter and a half of it. The peer runs
+// in this process (on the same event loop: every chunk's round trip is paid by this thread) or, with
+// Processus, as the dbpeer program (as the server runs for real).
+void Charger(benchmark::State& State, bool Processus) {
+    Demarrer();
+    const std::vector<std::uint8_t> flux = FluxEchelle(static_cast<int>(State.range(0)));
+
+    uLongf taille = compressBound(static_cast<uLong>(flux.size()));
+    std::vector<std::uint8_t> compresse(taille);
+    compress2(compresse.data(), &taille, flux.data(), static_cast<uLong>(flux.size()), Z_DEFAULT_COMPRESSION);
+    compresse.resize(taille);
+
+    std::unique_ptr<dbpeer::TPairBaseDonnees> pair;
+    QProcess programme;
+    std::uint16_t port = 0;
+    // The peer reads its base file at each request: kept until the end.
+    const std::string fichier = "/tmp/bench_chargement_base_" + std::to_string(getpid()) + ".flux";
+    if (Processus) {
+        std::ofstream(fichier, std::ios::binary)
+            .write(reinterpret_cast<const char*>(flux.data()), static_cast<std::streamsize>(flux.size()));
+        programme.start(QStringLiteral(TV_DBPEER),
+                        {"--port", "0", "--base", QString::fromStdString(fichier), "--users",
+                         QStringLiteral(TV_ECHANTILLON "/DEMO.scenario.json")});
+        std::string sortie;
+        for (int i = 0; i < 100 && sortie.find("LISTENING") == std::string::npos; ++i) {
+            programme.waitForReadyRead(100);
+            sortie += programme.readAllStandardOutput().toStdString();
+        }
+        const auto p = sortie.find("port=");
+        if (p == std::string::npos) {
+            State.SkipWithError("the dbpeer program did not start");
+            return;
+        }
+        port = static_cast<std::uint16_t>(std::stoi(sortie.substr(p + 5)));
+    } else {
+        pair = dbpeer::DemarrerPairEssai();
+        pair->DefinirFlux(StreamBase, flux);
+        port = pair->PortTcp();
+    }
+    auto base = CreerBaseReplique();
+    auto fiche = std::make_unique<TFicheNetClient>();
+    TFicheNetClient& f = *fiche;
+    auto baseZR = BrancherReplique(f, "/tmp/bench_chargement_base");
+    TEcranClientNouveau ecran(&f);
+    if (Processus) {
+        ecran.CodeLogin = "HWK";  // the sample's guest
+    } else {
+        ecran.CodeLogin = "KXF";  // the test scenario's supervisor
+        ecran.IdentifiantLogin = "superviseur";
+        ecran.MotDePasseLogin = "secret";
+    }
+    TFicheNetClientHttp module(std::move(fiche), ecran);
+    TPublicationBanc publication;
+    TMachineEtatsClient machine(ecran, module, publication);
+    TKsClientDonnees& client = f.ClientDonnees();
+    client.SetPortTcpServeur(std::to_string(port));
+    client.OnVerifierVersionServeur = [](TKsClient&, const TypeVersion&) { return true; };
+    Horloge::time_point premierOctet{};
+    bool enCours = false;
+    client.SurProgressionStream = [&](TKsClientServeur&, std::uint8_t genre, std::uint32_t, std::uint32_t) {
+        if (genre == StreamBase && !enCours) {
+            enCours = true;
+            premierOctet = Horloge::now();
+        }
+    };
+
+    // The end of the transfer (the whole stream received and inflated, before the replica reads it).
+    Horloge::time_point finTransfert{};
+    auto lire = client.SurLireStream;
+    client.SurLireStream = [&, lire](TKsClientServeur& k, plateforme::TStream& flux, std::uint8_t genre,
+                                     const std::string& code) {
+        if (genre == StreamBase) finTransfert = Horloge::now();
+        lire(k, flux, genre, code);
+    };
+
+    const long rssAvant = RssOctets();
+    long rssApres = 0;
+    double charge = 0, inflation = 0, transfert = 0;
+    for (auto _ : State) {
+        enCours = false;
+        module.EffacerErreurs();
+        ecran.LoginEnvoye = false;
+        ecran.SetEtatClient(2);
+        const auto limite = Horloge::now() + std::chrono::seconds(120);
+        while (ecran.EtatClient() != 30 && Horloge::now() < limite) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            bool done = true;
+            machine.TraiterEtatClient(done);
+        }
+        const auto fin = Horloge::now();
+        if (ecran.EtatClient() != 30) {
+            State.SkipWithError(("state 30 not reached: " + NomEtatClient(ecran.EtatClient())).c_str());
+            break;
+        }
+        const double secondes = std::chrono::duration<double>(fin - premierOctet).count();
+        State.SetIterationTime(secondes);
+        charge += secondes;
+        transfert += std::chrono::duration<double>(finTransfert - premierOctet).count();
+        rssApres = RssOctets();
+
+        std::vector<std::uint8_t> sortie(flux.size());
+        const auto debut = Horloge::now();
+        uLongf n = static_cast<uLongf>(sortie.size());
+        uncompress(sortie.data(), &n, compresse.data(), static_cast<uLong>(compresse.size()));
+        inflation += std::chrono::duration<double>(Horloge::now() - debut).count();
+        benchmark::DoNotOptimize(sortie.data());
+
+        client.Desactiver(0, 3, true);
+        const auto arret = Horloge::now() + std::chrono::seconds(10);
+        while (client.TcpActif() && Horloge::now() < arret)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    State.counters["base_Mo"] = static_cast<double>(flux.size()) / 1e6;
+    State.counters["compresse_Mo"] = static_cast<double>(compresse.size()) / 1e6;
+    State.counters["chargement_Mo_s"] =
+        charge > 0 ? static_cast<double>(flux.size()) * static_cast<double>(State.iterations()) / charge / 1e6
+                   : 0;
+    State.counters["zlib_Mo_s"] =
+        inflation > 0
+            ? static_cast<double>(flux.size()) * static_cast<double>(State.iterations()) / inflation / 1e6
+            : 0;
+    State.counters["transfert_part"] = charge > 0 ? transfert / charge : 0;
+    State.counters["vs_zlib"] = charge > 0 ? inflation / charge : 0;
+    State.counters["rss_sur_base"] =
+        static_cast<double>(rssApres - rssAvant) / static_cast<double>(flux.size());
+    LibererTables();
+    baseZR.reset();
+    if (Processus) {
+        programme.kill();
+        programme.waitForFinished(10000);
+        std::remove(fichier.c_str());
+    }
+}
+
+void BM_ChargementBase(benchmark::State& State) {
+    Charger(State, false);
+}
+void BM_ChargementBaseProcessus(benchmark::State& State) {
+    Charger(State, true);
+}
+BENCHMARK(BM_ChargementBaseProcessus)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_ChargementBase)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+}  // namespace

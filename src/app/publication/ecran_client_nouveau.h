@@ -1,0 +1,72 @@
+// TEcranClientNouveau: what the main window keeps of the connection when the program runs without a window:
+// the client state with its "changed" flag and its trace, the login fields, the connected user and the
+// selection of a server profile. The window itself (tabs, menus, frames) is not part of a headless run.
+//
+// SetEtatClient(Etat): nothing when equal to the state; else writes "de <old> à <new>" (NomEtatClient) to the
+// state trace (TraceEtatsClient), stores the state, sets the "changed" flag and calls SurChangementEtat (the
+// headless program logs the line). GetEtatClientChange answers the flag and clears it;
+// ForcerChangementEtatClient writes "ForcerChangementEtatClient ()" and sets it. The state starts at 2.
+//
+// EnvoyerLogin(Client): when LoginEnvoye is set, only DefinirUtilisateurConnecte(IdentifiantLogin) and
+// answers False; else sends the identification (the client's connection number, CodeLogin,
+// MotDePasseLogin, IdentifiantLogin, MotDePasseCode), sets LoginEnvoye and answers True. The passwords are
+// never traced nor logged.
+//
+// Profiles: SelectionnerProfilServeur(Profil) gives an active profile's TCP port and IPv4 address to the data
+// client and sets state 20; an inactive one logs "EcrClientNouveauServeurNonActif" and sets state 8.
+// SelectionnerPlanningParNom looks the profile up by name in the user base (message
+// "EcrClientNouveauPlanningNonTrouve" when none). FermerPlanning: with a profile open and found, the user
+// code cleared, FermerBase, the profile number 0, the data client deactivated (TCP and UDP, cause 3); answers
+// whether the client is no longer active (True without an open profile).
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "foundation/object/tobject.h"
+
+class TKsClient;
+class TTraceSimple;
+class TFicheNetClient;
+
+// The state names of the trace ("? ? ? ? ? ? ?" outside the table).
+std::string NomEtatClient(std::uint8_t Etat);
+
+// The state trace "EtatClient": the file named like the executable with ".Etats.traces", in the program
+// folder; its level the machine value "EtatsClient" under "Software\Ombrelys\Traces" (0: no trace); first
+// line "Traces des changements d'état :" at level 1. Created at first use, kept to the end of the process.
+TTraceSimple& TraceEtatsClient();
+
+class TEcranClientNouveau : public TObject {
+  public:
+    explicit TEcranClientNouveau(TFicheNetClient* Fiche = nullptr);
+
+    std::string CodeLogin;
+    std::string MotDePasseCode;
+    std::string IdentifiantLogin;
+    std::string MotDePasseLogin;
+    bool LoginEnvoye = false;
+
+    std::uint8_t EtatClient() const noexcept { return etat_; }
+    void SetEtatClient(std::uint8_t Etat);
+    bool GetEtatClientChange();
+    void ForcerChangementEtatClient();
+    std::function<void(std::uint8_t Ancien, std::uint8_t Nouveau)> SurChangementEtat;
+
+    const std::string& UtilisateurConnecte() const noexcept { return utilisateur_; }
+    void DefinirUtilisateurConnecte(const std::string& Code) { utilisateur_ = Code; }
+    bool EnvoyerLogin(TKsClient& Client);
+
+    void SelectionnerProfilServeur(std::int32_t Profil);
+    bool SelectionnerPlanningParNom(const std::string& Nom);
+    bool FermerPlanning();
+
+  private:
+    TFicheNetClient* fiche_;
+    std::uint8_t etat_ = 0;
+    bool change_ = false;
+    std::string utilisateur_;
+};

@@ -1,0 +1,158 @@
+#include "app/publication/fabrique_publication.h"
+
+#include "app/application_serveur_http.h"
+#include "app/publication/donnees_replique.h"
+#include "app/publication/ecran_client_nouveau.h"
+#include "app/publication/fiche_net_client_http.h"
+#include "app/publication/machine_etats_client.h"
+#include "clientserver/dataclient/fiche_net_client.h"
+#include "platform/application_plateforme.h"
+#include "platform/dossier_programme.h"
+#include "webserver/publishing/fiche_serveur_http.h"
+#include "webserver/publishing/liaison_sessions.h"
+#include "webserver/publishing/sessions/analyse_requete_xml.h"
+#include "webserver/publishing/sessions/buffer_requetes_torvendalique.h"
+#include "webserver/publishing/sessions/composeurs_publication.h"
+#include "webserver/publishing/sessions/thread_ecriture_sur_serveur.h"
+#include "webserver/spacesettings/sources_publication.h"
+
+namespace {
+
+// The HTTP data module with the session layer it calls.
+class THoteServeurHttp : public TObject, public IModulePublication {
+  public:
+    THoteServeurHttp() {
+        buffer_ = std::make_unique<TBufferRequetesTorvendalique>();
+        SourcesPublication().MotCleEspace = [this](std::int32_t Espace) -> std::string {
+            const Class_Parametre_serveur_http& p = fiche_->ParametresHttp();
+            return Espace == 0 ? p.NomPageEnseignants : Espace == 1 ? p.NomPageEtudiants : p.NomEspaceInvites;
+        };
+        analyse_ = std::make_unique<Objet_AnalyseRequeteXML>(TComposeursXml{}, &ressources_, buffer_.get());
+        appels_ = std::make_unique<TAppelsFonctionSessions>(*analyse_);
+        thread_ = std::make_unique<ThreadEcritureSurServeur>(*buffer_, EnvoyerEcritureAuServeur);
+        ecritures_ = std::make_unique<TFileEcrituresSessions>(*buffer_, thread_.get());
+        TDependancesServeurHttp d;
+        d.Appels = appels_.get();
+        d.Ecritures = ecritures_.get();
+        d.Donnees = &donnees_;
+        fiche_ = std::make_unique<TFicheServeurHttp>(d);
+        InstallerComposeursPublication(analyse_->Composeurs(), [this] {
+            return fiche_->IntegrerLesKRNPourLesEnseignants || fiche_->IntegrerLesKRNPourLesEtudiants ||
+                   fiche_->IntegrerLesKRNPourLesDiplomes || fiche_->IntegrerLesKRNPourLesSalles;
+        });
+    }
+    ~THoteServeurHttp() override {
+        SourcesPublication().MotCleEspace = nullptr;
+        fiche_->DesActivationServiceWeb();
+        fiche_.reset();
+    }
+    TFicheServeurHttp& Fiche() { return *fiche_; }
+
+    std::string NomPlanning() override { return fiche_->NomPlanning; }
+    bool ControleLoginRequis() override { return fiche_->ControleLoginRequis(); }
+    void SetControleLoginRequis(bool Valeur) override { fiche_->SetControleLoginRequis(Valeur); }
+    void Activation() override { fiche_->Activation(); }
+    void ActualiserCommandes() override { fiche_->ActualiserCommandes(); }
+
+  private:
+    TDonneesPubliees donnees_;
+    TSourceRessourcesReplique ressources_;
+    std::unique_ptr<TBufferRequetesTorvendalique> buffer_;
+    std::unique_ptr<Objet_AnalyseRequeteXML> analyse_;
+    std::unique_ptr<TAppelsFonctionSessions> appels_;
+    std::unique_ptr<ThreadEcritureSurServeur> thread_;
+    std::unique_ptr<TFileEcrituresSessions> ecritures_;
+    std::unique_ptr<TFicheServeurHttp> fiche_;
+};
+
+// The main-window state without its window, and the state machine it drives.
+class TEcranSansFenetre : public TObject {
+  public:
+    TEcranSansFenetre(std::unique_ptr<TEcranClientNouveau> Ecran, TFicheNetClientHttp& Client,
+                      IModulePublication& Publication)
+        : ecran_(std::move(Ecran)), machine_(*ecran_, Client, Publication) {}
+    TEcranClientNouveau& Ecran() { return *ecran_; }
+    TMachineEtatsClient& Machine() { return machine_; }
+
+  private:
+    std::unique_ptr<TEcranClientNouveau> ecran_;
+    TMachineEtatsClient machine_;
+};
+
+THoteServeurHttp* hote = nullptr;
+TFicheNetClientHttp* netClient = nullptr;
+std::unique_ptr<TEcranClientNouveau> ecranEnAttente;
+TEcranSansFenetre* ecranCourant = nullptr;
+
+// Clears the factory's reference when the application frees the object.
+template <class T>
+class TSuivi : public T {
+  public:
+    template <class... A>
+    TSuivi(T*& Reference, A&&... Arguments) : T(std::forward<A>(Arguments)...), reference_(Reference) {
+        reference_ = this;
+    }
+    ~TSuivi() override { reference_ = nullptr; }
+
+  private:
+    T*& reference_;
+};
+
+}  // namespace
+
+std::unique_ptr<TObject> TFabriquePublication::Creer(TypeFiche Type) {
+    switch (Type) {
+        case TypeFiche::ServeurHttp:
+            return std::make_unique<TSuivi<THoteServeurHttp>>(hote);
+        case TypeFiche::NetClient: {
+            auto fiche = std::make_unique<TFicheNetClient>();
+            TFicheNetClient& f = *fiche;
+            ecranEnAttente = std::make_unique<TEcranClientNouveau>(&f);
+            auto module =
+                std::make_unique<TSuivi<TFicheNetClientHttp>>(netClient, std::move(fiche), *ecranEnAttente);
+            if (ApplicationExiste())
+                if (auto* application = dynamic_cast<TApplicationZRBase*>(ObtenirApplication()))
+                    application->BrancherFicheNetClient(f, plateforme::DossierProgramme() + "Bases/");
+            if (hote != nullptr)
+                module->DesActivationServiceWeb = [] {
+                    if (hote != nullptr) hote->Fiche().DesActivationServiceWeb();
+                };
+            return module;
+        }
+        case TypeFiche::ClientNouveau: {
+            if (netClient == nullptr || hote == nullptr || ecranEnAttente == nullptr) return nullptr;
+            auto objet = std::make_unique<TSuivi<TEcranSansFenetre>>(ecranCourant, std::move(ecranEnAttente),
+                                                                     *netClient, *hote);
+            TEcranClientNouveau& ecran = objet->Ecran();
+            ecran.SurChangementEtat = [](std::uint8_t ancien, std::uint8_t nouveau) {
+                JournaliserTexte("Etat client : de " + NomEtatClient(ancien) + " \xE0 " +
+                                 NomEtatClient(nouveau));
+            };
+            ecran.CodeLogin = "HWK";
+            TMachineEtatsClient& machine = objet->Machine();
+            machine.SansSurveillance = true;
+            if (ApplicationExiste()) {
+                if (auto* application = dynamic_cast<TApplicationServeurHttp*>(ObtenirApplication())) {
+                    if (application->EnModeService()) {
+                        ecran.IdentifiantLogin = application->Identification.CodeUtilisateur;
+                        ecran.MotDePasseLogin = application->Identification.MotDePasse;
+                    }
+                    machine.DefinirIdentiteService = [application] { application->DefinirIdentiteService(); };
+                }
+            }
+            machine.Arreter = [](int) {
+                if (ApplicationExiste()) ObtenirApplication()->SignalerEchec();
+                if (auto* p = plateforme::TApplicationPlateforme::Instance()) p->Terminer();
+            };
+            return objet;
+        }
+        default:
+            return nullptr;
+    }
+}
+
+TSurRepos TFabriquePublication::MachineEtats() {
+    return [](TObject*, bool& Done) {
+        if (ecranCourant != nullptr) ecranCourant->Machine().TraiterEtatClient(Done);
+    };
+}

@@ -1,0 +1,300 @@
+#include "app/publication/fiche_net_client_http.h"
+
+#include <cstdio>
+#include <ctime>
+#include <tuple>
+
+#include "app/application_zr_base.h"
+#include "app/publication/ecran_client_nouveau.h"
+#include "app/publication/fermer_base.h"
+#include "clientserver/dataclient/fiche_net_client.h"
+#include "clientserver/session/ks_client.h"
+#include "foundation/system/version.h"
+#include "foundation/trace/traceur_format.h"
+#include "i18n/dictionnaire.h"
+#include "platform/interface_utilisateur.h"
+
+namespace {
+
+std::string Traduction(const char* Cle) {
+    std::string texte;
+    Traduire(Cle, texte);
+    return texte;
+}
+
+// "dd/MM/yyyy hh:mm:ss" as a comparable key (year, month, day, hours, minutes, seconds); an unreadable text
+// is the oldest.
+std::tuple<int, int, int, int, int, int> LireDate(const std::string& Texte) {
+    int j = 0, m = 0, a = 0, h = 0, n = 0, s = 0;
+    if (std::sscanf(Texte.c_str(), "%d/%d/%d %d:%d:%d", &j, &m, &a, &h, &n, &s) < 3) return {};
+    return {a, m, j, h, n, s};
+}
+
+std::string Maintenant() {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char texte[32];
+    std::snprintf(texte, sizeof texte, "%02d/%02d/%04d %02d:%02d:%02d", tm.tm_mday, tm.tm_mon + 1,
+                  tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return texte;
+}
+
+double JoursDepuis1899() {
+    return static_cast<double>(std::time(nullptr)) / 86400.0 + 25569.0;
+}
+
+constexpr const char* kDateParDefaut = "5/2/2007 00:00:00";
+
+}  // namespace
+
+bool VersionServeurAcceptee(const TypeVersion& Version) {
+    return EstVersionEgaleA(Version, 6, 0, 7, 0, 3);
+}
+
+TFicheNetClientHttp::TFicheNetClientHttp(std::unique_ptr<TFicheNetClient> Fiche, TEcranClientNouveau& Ecran)
+    : fiche_(std::move(Fiche)), ecran_(Ecran) {
+    Registres.SetRacine(std::string(kRacineRegistre) + "Serveur Http");
+    ChargerParametresConnexion();
+    EffacerErreurs();
+
+    TKsClientDonnees& c = fiche_->ClientDonnees();
+    c.SurRequeteActivationTcp = [](TKsClientServeur&) { return true; };
+    c.SurConnexionServeur = [this](TKsClientServeur&) { ClientDonneesSurConnexionServeur(); };
+    c.OnVerifierVersionServeur = [this](TKsClient&, const TypeVersion& v) {
+        return ClientDonneesVerifierVersionServeur(v);
+    };
+    // Over TCP the host record is checked by the session, which then reports the communication ready.
+    c.SurCommunicationPrete = [this](TKsClientServeur&) { ClientDonneesSurReceptionHostServeur(true); };
+    c.SurReceptionHostServeur = [this](TKsClient&, TCommunicationIp&, const std::uint8_t*) -> std::uint8_t {
+        ClientDonneesSurReceptionHostServeur(true);
+        return 1;
+    };
+    auto login = c.SurReponseLogin;
+    c.SurReponseLogin = [this, login](TKsClient& k, std::uint32_t n, std::int32_t u,
+                                      TypeResultatReponseLogin r, TypeStatutConnection s) {
+        if (login) login(k, n, u, r, s);
+        ClientDonneesSurReponseLogin(static_cast<std::uint8_t>(r));
+    };
+    auto lire = c.SurLireStream;
+    c.SurLireStream = [this, lire](TKsClientServeur& k, plateforme::TStream& flux, std::uint8_t genre,
+                                   const std::string& code) {
+        if (genre == StreamBase) {
+            FermerBase(*fiche_, true);
+            BaseRecue = true;
+        }
+        if (lire) lire(k, flux, genre, code);
+        ClientDonneesSurLireStream(genre, genre != StreamBase || fiche_->BaseChargee());
+    };
+    c.SurProgressionStream = [this](TKsClientServeur&, std::uint8_t, std::uint32_t, std::uint32_t) {
+        ++Activite;
+    };
+    c.SurStreamRefuse = [this](TKsClientServeur&, std::uint8_t genre, const std::string&) {
+        if (genre == StreamBase) ClientDonneesSurLireStream(genre, false);
+    };
+    c.TraiterDebutRequete = [](TKsClient&) {
+        if (ApplicationExiste()) ObtenirApplicationZRBase()->DebutRequete();
+    };
+    c.TraiterFinRequete = [](TKsClient&) {
+        if (ApplicationExiste()) ObtenirApplicationZRBase()->FinRequete();
+    };
+    c.DeconnexionApplicatif = [this](TKsClientServeur&, std::uint8_t cause) {
+        ClientDonneesDeconnexionApplicatif(cause, 0);
+    };
+    c.SurDeconnexionServeur = [this](TKsClientServeur&) { ClientDonneesSurDeconnexionServeur(); };
+    c.SurReceptionMessage = [this](TKsClientServeur&, const std::uint8_t* m) {
+        ClientDonneesSurReceptionMessage(std::string(reinterpret_cast<const char*>(m + 33), m[32]));
+        return true;
+    };
+    c.SurChangementModeExclusif = [this](TKsClientServeur& k, bool mode, std::uint8_t,
+                                         std::uint32_t connexion) {
+        if (connexion == static_cast<TKsClient&>(k).NumeroConnexion()) return;
+        ModeExclusif = mode;
+        ConnexionModeExclusif = connexion;
+    };
+    c.SurReponseDemandeModeExclusif = [this](TKsClient&, std::uint8_t reponse) {
+        if (reponse == 0)
+            Message(
+                "Impossible de passer en mode exclusif pour l'instant. Veuillez r\xE9it\xE9rer votre demande "
+                "un "
+                "peu plus tard.",
+                std::string(), 0);
+    };
+}
+
+TFicheNetClientHttp::~TFicheNetClientHttp() {
+    // The "Base ZR" object database sends over this module's data client: it goes first.
+    if (ApplicationExiste())
+        if (auto* application = dynamic_cast<TApplicationZRBase*>(ObtenirApplication()))
+            application->BaseZR.reset();
+    TKsClientDonnees& c = fiche_->ClientDonnees();
+    c.SurDeconnexionServeur = nullptr;
+    c.DeconnexionApplicatif = nullptr;
+    DesActivationServiceWeb = nullptr;
+}
+
+void TFicheNetClientHttp::ChargerParametresConnexion() {
+    const std::string racine = Registres.GetRacine();
+    Registres.SetRacine(racine + "\\Connexion");
+    const auto utilisateur = LireDate(Registres.LireChaineUtilisateur("Derniere Sauvegarde", kDateParDefaut));
+    const auto machine = LireDate(Registres.LireChaineMachine("Derniere Sauvegarde", kDateParDefaut));
+    const std::int32_t priorite = machine >= utilisateur ? 1 : 0;
+    TKsClientDonnees& c = fiche_->ClientDonnees();
+    c.SetAdresseIpServeur(Registres.LireChaine("Adresse IP du Serveur", c.AdresseIpServeur(), priorite));
+    c.SetPortTcpServeur(Registres.LireChaine("Port TCP du Serveur", c.PortTcpServeur(), priorite));
+    ModeConnexion = static_cast<std::uint8_t>(Registres.LireEntier("Mode Connexion Serveur", 2, priorite));
+    const std::int32_t delai =
+        Registres.LireEntier("Delai Reconnexion", kDelaiReconnexionParDefaut, priorite);
+    DelaiReconnexion = delai >= 0 ? delai : kDelaiReconnexionParDefaut;
+    const std::int32_t reponse = Registres.LireEntier("Delai Reponse", kDelaiReponseParDefaut, priorite);
+    DelaiReponse = reponse > 0 ? reponse : kDelaiReponseParDefaut;
+    Registres.SetRacine(racine);
+}
+
+void TFicheNetClientHttp::EnregistrerParametresConnexion() {
+    const std::string racine = Registres.GetRacine();
+    Registres.SetRacine(racine + "\\Connexion");
+    TKsClientDonnees& c = fiche_->ClientDonnees();
+    Registres.EcrireChaine("Derniere Sauvegarde", Maintenant());
+    Registres.EcrireChaine("Adresse IP du Serveur", c.AdresseIpServeur());
+    Registres.EcrireChaine("Port TCP du Serveur", c.PortTcpServeur());
+    Registres.EcrireEntier("Mode Connexion Serveur", ModeConnexion);
+    Registres.SetRacine(racine);
+}
+
+void TFicheNetClientHttp::Message(const std::string& Texte, const std::string& Titre, int DelaiMs) {
+    plateforme::AfficherMessageAvecDelai(Titre.empty() ? Texte : Titre + " : " + Texte, Titre, DelaiMs,
+                                         plateforme::GM_Information, 0);
+}
+
+void TFicheNetClientHttp::ClientDonneesSurConnexionServeur() {
+    ecran_.SetEtatClient(22);
+}
+
+bool TFicheNetClientHttp::ClientDonneesVerifierVersionServeur(const TypeVersion& Version) {
+    if (VersionServeurAcceptee(Version)) return true;
+    ErreurConnexion = true;
+    ConnexionRefusee = true;
+    const std::string serveur = std::to_string(Version.Majeur) + "." + std::to_string(Version.Mineur) + "." +
+                                std::to_string(Version.Release) + "." + std::to_string(Version.Build);
+    Message(FormaterTexte(Traduction("EcrNetClientVersionServeurIncompatibleFormat"), {serveur, "6.0.7.2"}),
+            Traduction("EcrNetClientConnexionImpossibleTitre"), 5000);
+    return false;
+}
+
+void TFicheNetClientHttp::ClientDonneesSurReceptionHostServeur(bool Accepte) {
+    if (Accepte) {
+        ecran_.SetEtatClient(23);
+        return;
+    }
+    ecran_.SetEtatClient(0);
+    TKsClientDonnees& c = fiche_->ClientDonnees();
+    Message(FormaterTexte(Traduction("VclCommTcpErreurReseauFormat"),
+                          {Traduction("VclCommTcpErreurConnexion"), c.AdresseIpServeur()}) +
+                "\r\n" + Traduction("EcrNetClientVerifierParametresConnexion"),
+            Traduction("EcrNetClientParametresConnexionIncorrects"), 10000);
+    c.Desactiver(0, 3, false);
+}
+
+void TFicheNetClientHttp::ClientDonneesSurReponseLogin(std::uint8_t Reponse) {
+    if (Reponse == LoginOk) {
+        ecran_.DefinirUtilisateurConnecte(ecran_.IdentifiantLogin);
+        ecran_.SetEtatClient(BaseRecue ? 29 : 27);
+        return;
+    }
+    LoginRefuse = Reponse == MotDePasseIncorrect || Reponse == LoginInconnu || Reponse == GroupeInconnu;
+    switch (Reponse) {
+        case UtilisateurDejaLogue:
+            Message(Traduction("EcrNetClientLoginDejaLogue"), std::string(), 10000);
+            break;
+        case MotDePasseIncorrect:
+        case LoginInconnu:
+            Message(Traduction("ZrServeurPrincipalNouveauLoginIncorrect"),
+                    Traduction("EcrNetClientAccesBaseImpossible"), 10000);
+            break;
+        case GroupeInconnu:
+            Message(FormaterTexte(Traduction("EcrLicencesGroupeInconnu1"), {ecran_.IdentifiantLogin, ""}) +
+                        "\r\n" + Traduction("EcrLicencesGroupeInconnu2"),
+                    Traduction("EcrNetClientAccesBaseImpossible"), 10000);
+            break;
+        default:
+            Message("Login refus\xE9 (" + std::to_string(Reponse) + ")",
+                    Traduction("EcrNetClientAccesBaseImpossible"), 10000);
+            break;
+    }
+    fiche_->SetProfilServeurConnecte(0);
+    ecran_.SetEtatClient(24);
+}
+
+void TFicheNetClientHttp::ClientDonneesSurLireStream(std::uint8_t Genre, bool Lu) {
+    if (Genre == StreamBase) {
+        if (Lu) return;
+        // Nothing of a base that failed to read is published: the replica closed, the stopped condition.
+        Message(
+            "La base re\xE7ue du serveur n'a pas pu \xEAtre lue : elle n'est pas publi\xE9"
+            "e.",
+            std::string(), 0);
+        FermerBase(*fiche_, false);
+        BaseRecue = false;
+        ecran_.SetEtatClient(0);
+    } else if (Genre == StreamInfosUtilisateur) {
+        if (BaseRecue && fiche_->BaseChargee()) ecran_.SetEtatClient(29);
+    }
+}
+
+void TFicheNetClientHttp::ClientDonneesDeconnexionApplicatif(std::uint8_t TypeDeconnexion, double Duree) {
+    FermerBase(*fiche_, true);
+    fiche_->SetProfilServeurConnecte(0);
+    BaseRecue = false;
+    switch (TypeDeconnexion) {
+        case 2:
+        case 3:
+            MessageDeconnexion = Traduction("EcrNetClientConnexionInterrompue");
+            break;
+        case 5:
+            ErreurConnexion = ConnexionRefusee = true;
+            if (JoursDepuis1899() < FinInterdiction) {
+                MessageDeconnexion = Traduction("EcrNetClientBlacklistageSurServeur");
+                TitreDeconnexion = Traduction("EcrNetClientBlacklistageSurServeurTitre");
+            } else {
+                MessageDeconnexion = Traduction("EcrNetClientAdresseIpNonAutoriseeSurServeur");
+                TitreDeconnexion = Traduction("EcrNetClientAdresseIpNonAutoriseeSurServeurTitre");
+            }
+            break;
+        case 6:
+            ErreurConnexion = ConnexionRefusee = true;
+            MessageDeconnexion =
+                FormaterTexte(Traduction("EcrNetClientAdresseIpNonAutoriseeFormat"),
+                              {Traduction("EcrNetClientAdresseIpNonAutoriseeLeServeurHttp")});
+            break;
+        case 7:
+            ErreurConnexion = ConnexionRefusee = true;
+            FinInterdiction = JoursDepuis1899() + Duree;
+            MessageDeconnexion = Traduction("EcrNetClientBlacklistageSurServeur");
+            TitreDeconnexion = Traduction("EcrNetClientBlacklistageSurServeurTitre");
+            break;
+        default:
+            break;
+    }
+    // Headless, the kept message is shown (logged) at once.
+    if (!MessageDeconnexion.empty()) {
+        Message(MessageDeconnexion, TitreDeconnexion, 0);
+        MessageDeconnexion.clear();
+        TitreDeconnexion.clear();
+    }
+}
+
+void TFicheNetClientHttp::ClientDonneesSurDeconnexionServeur() {
+    Message(Traduction("EcrNetClientConnexionInterrompue"), std::string(), 0);
+    ecran_.SetEtatClient(0);
+    FermerBase(*fiche_, true);
+    fiche_->SetProfilServeurConnecte(0);
+    BaseRecue = false;
+    // The next connection logs in again.
+    ecran_.LoginEnvoye = false;
+    if (DesActivationServiceWeb) DesActivationServiceWeb();
+}
+
+void TFicheNetClientHttp::ClientDonneesSurReceptionMessage(const std::string& Texte) {
+    Message(Texte, Traduction("VclCommIpMessageDuServeur"), 0);
+}

@@ -1,0 +1,110 @@
+// TFicheNetClientHttp: the client data module of the web publishing server: the data client of the central
+// database server (the module TFicheNetClient, owned), its connection settings in the registry and the
+// handlers that turn the client's events into the connection state (TEcranClientNouveau) and drive the
+// transfer of the base.
+//
+// Construction: the registry root "Software\Ombrelys\Torvendalique\" with "Serveur Http" appended; the
+// connection settings read (ChargerParametresConnexion); the flags cleared; the handlers installed.
+//
+// Connection settings, under the root followed by "\Connexion", in both scopes: "Derniere Sauvegarde"
+// ("dd/MM/yyyy hh:mm:ss"; default "5/2/2007 00:00:00"), "Adresse IP du Serveur", "Port TCP du Serveur",
+// "Mode Connexion Serveur" (default 2). The scope whose date is not older wins (the machine scope on equal
+// dates). Read also there (not written): "Delai Reconnexion" (seconds, default 30), the delay after which an
+// unattended server connects again after a lost connection, and "Delai Reponse" (seconds, default 120), how
+// long the server may stay silent while the connection waits for it (TMachineEtatsClient).
+//
+// Handlers (event: effect):
+//   connected to the server: state 22;
+//   the server's version: accepted when equal to 6.0.7 on its first three parts; else ErreurConnexion and
+//     ConnexionRefusee set, the message "EcrNetClientVersionServeurIncompatibleFormat", refused;
+//   the server's host accepted (the TCP communication ready, or a UDP host answer that accepts): state 23;
+//   login answer: accepted: the connected user := IdentifiantLogin, state 29 when BaseRecue else 27;
+//     refused: its message, the open profile 0, state 24; a wrong identifier or password (3, 4) or an
+//     unknown group (5) also sets LoginRefuse;
+//   base stream (kind 0): FermerBase(True), BaseRecue, the stream read by the replica; a read that fails is
+//     logged, the replica closed, BaseRecue cleared and the state set to 0 (nothing is published); read: the
+//     user information asked. User information (kind 1): read, state 29;
+//   the server ends the connection (kinds 5, 6, 7: the address refused or black-listed): FermerBase(True),
+//     profile 0, BaseRecue cleared, the kept disconnection message; 5, 6, 7 set ErreurConnexion and
+//     ConnexionRefusee; 7 sets FinInterdiction to now + the duration;
+//   the connection lost: state 0, FermerBase(True), profile 0, BaseRecue and LoginEnvoye cleared,
+//     publication stopped (DesActivationServiceWeb), the cause logged;
+//   a message pushed by the server: logged (the title "VclCommIpMessageDuServeur");
+//   exclusive mode: a notice about this client's own connection ignored; else its values stored;
+//   the begin and end of a server request: the application's DebutRequete / FinRequete.
+// Messages go through the user-interface services (headless: one line on the standard error stream).
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/registre.h"
+#include "foundation/object/tobject.h"
+
+class TFicheNetClient;
+class TEcranClientNouveau;
+struct TypeVersion;
+
+// The version check of the server: 6.0.7 on the first three parts.
+bool VersionServeurAcceptee(const TypeVersion& Version);
+
+class TFicheNetClientHttp : public TObject {
+  public:
+    static constexpr const char* kRacineRegistre = "Software\\Ombrelys\\Torvendalique\\";
+    static constexpr std::int32_t kDelaiReconnexionParDefaut = 30;
+    static constexpr std::int32_t kDelaiReponseParDefaut = 120;
+
+    // Fiche is taken over; Ecran (not owned) receives the states and must outlive the module's events.
+    TFicheNetClientHttp(std::unique_ptr<TFicheNetClient> Fiche, TEcranClientNouveau& Ecran);
+    ~TFicheNetClientHttp() override;
+
+    TFicheNetClient& Fiche() { return *fiche_; }
+    TEcranClientNouveau& Ecran() { return ecran_; }
+
+    void ChargerParametresConnexion();
+    void EnregistrerParametresConnexion();
+    void EffacerErreurs() {
+        ErreurConnexion = false;
+        ConnexionRefusee = false;
+        LoginRefuse = false;
+    }
+
+    TRegistre Registres;
+    std::uint8_t ModeConnexion = 2;
+    bool ErreurConnexion = false;
+    // The server refused this client (its version or address): an unattended program ends.
+    bool ConnexionRefusee = false;
+    // The last login was refused for good (wrong credentials, no profile): without a login dialog, no retry.
+    bool LoginRefuse = false;
+    bool BaseRecue = false;
+    std::string MessageDeconnexion, TitreDeconnexion;
+    double FinInterdiction = 0;  // days since 30/12/1899
+    std::int32_t DelaiReconnexion = kDelaiReconnexionParDefaut;
+    std::int32_t DelaiReponse = kDelaiReponseParDefaut;
+    // Counts what the server sent that moves a transfer on (stream chunks), for the silence check.
+    std::uint64_t Activite = 0;
+    bool ModeExclusif = false;
+    std::uint32_t ConnexionModeExclusif = 0;
+
+    // Stops publication (the HTTP data module's DesActivationServiceWeb).
+    std::function<void()> DesActivationServiceWeb;
+
+    // The handlers, public for the tests.
+    void ClientDonneesSurConnexionServeur();
+    bool ClientDonneesVerifierVersionServeur(const TypeVersion& Version);
+    void ClientDonneesSurReceptionHostServeur(bool Accepte);
+    void ClientDonneesSurReponseLogin(std::uint8_t Reponse);
+    void ClientDonneesSurLireStream(std::uint8_t Genre, bool Lu);
+    void ClientDonneesDeconnexionApplicatif(std::uint8_t TypeDeconnexion, double Duree);
+    void ClientDonneesSurDeconnexionServeur();
+    void ClientDonneesSurReceptionMessage(const std::string& Texte);
+
+  private:
+    void Message(const std::string& Texte, const std::string& Titre, int DelaiMs);
+    std::unique_ptr<TFicheNetClient> fiche_;
+    TEcranClientNouveau& ecran_;
+};

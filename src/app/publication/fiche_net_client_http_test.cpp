@@ -1,0 +1,325 @@
+// The client data module's events -> state, flags and logged message; the server version check; closing
+// the base twice; the connection state machine's steps (with the module's events standing in for the
+// server), the unattended return after a lost connection and the stop after a refused server.
+#include "app/publication/fiche_net_client_http.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/environnement_test.h"
+#include "app/publication/ecran_client_nouveau.h"
+#include "app/publication/fermer_base.h"
+#include "app/publication/machine_etats_client.h"
+#include "app/registre.h"
+#include "clientserver/dataclient/fiche_net_client.h"
+#include "clientserver/session/resultat_reponse_login.h"
+#include "clientserver/transport/minuteur.h"
+#include "foundation/system/version.h"
+
+namespace {
+
+TypeVersion Version(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+    TypeVersion v;
+    v.Majeur = a;
+    v.Mineur = b;
+    v.Release = c;
+    v.Build = d;
+    return v;
+}
+
+class TPublicationEssai : public IModulePublication {
+  public:
+    std::string Nom;
+    bool Controle = true;
+    int Activations = 0, Actualisations = 0;
+    std::string NomPlanning() override { return Nom; }
+    bool ControleLoginRequis() override { return Controle; }
+    void SetControleLoginRequis(bool V) override { Controle = V; }
+    void Activation() override { ++Activations; }
+    void ActualiserCommandes() override { ++Actualisations; }
+};
+
+class FicheNetClientHttp : public testing::Test {
+  protected:
+    void SetUp() override {
+        auto fiche = std::make_unique<TFicheNetClient>(&Horloge);
+        Ecran = std::make_unique<TEcranClientNouveau>(fiche.get());
+        Ecran->SurChangementEtat = [this](std::uint8_t a, std::uint8_t n) { Trace.push_back({a, n}); };
+        Module = std::make_unique<TFicheNetClientHttp>(std::move(fiche), *Ecran);
+        Module->DesActivationServiceWeb = [this] { ++Desactivations; };
+        Fermetures = 0;
+        Module->Fiche().FermerBase = [this] { ++Fermetures; };
+    }
+    THorlogeManuelle Horloge;
+    std::unique_ptr<TEcranClientNouveau> Ecran;
+    std::unique_ptr<TFicheNetClientHttp> Module;
+    std::vector<std::pair<int, int>> Trace;
+    int Desactivations = 0, Fermetures = 0;
+};
+
+TEST_F(FicheNetClientHttp, ServerVersionSixZeroSevenOnThreePartsIsAccepted) {
+    EXPECT_TRUE(Module->ClientDonneesVerifierVersionServeur(Version(6, 0, 7, 9)));
+    EXPECT_FALSE(Module->ErreurConnexion);
+    EXPECT_FALSE(Module->ClientDonneesVerifierVersionServeur(Version(6, 0, 8, 2)));
+    EXPECT_TRUE(Module->ErreurConnexion);
+    EXPECT_TRUE(Module->ConnexionRefusee);
+}
+
+TEST_F(FicheNetClientHttp, EventsSetTheirStates) {
+    Module->ClientDonneesSurConnexionServeur();
+    EXPECT_EQ(Ecran->EtatClient(), 22);
+    Module->ClientDonneesSurReceptionHostServeur(true);
+    EXPECT_EQ(Ecran->EtatClient(), 23);
+    Ecran->IdentifiantLogin = "KXF";
+    Module->Fiche().SetProfilServeurConnecte(5);
+    Module->ClientDonneesSurReponseLogin(MotDePasseIncorrect);
+    EXPECT_EQ(Ecran->EtatClient(), 24);
+    EXPECT_EQ(Module->Fiche().ProfilServeurConnecte(), 0);
+    EXPECT_TRUE(Ecran->UtilisateurConnecte().empty());
+    Module->ClientDonneesSurReponseLogin(LoginOk);
+    EXPECT_EQ(Ecran->EtatClient(), 27);
+    EXPECT_EQ(Ecran->UtilisateurConnecte(), "KXF");
+    // A second login on a connection that already received the base goes to 29 at once.
+    Module->BaseRecue = true;
+    Ecran->SetEtatClient(26);
+    Module->ClientDonneesSurReponseLogin(LoginOk);
+    EXPECT_EQ(Ecran->EtatClient(), 29);
+}
+
+TEST_F(FicheNetClientHttp, ABaseThatFailedToReadIsClosedAndNothingIsPublished) {
+    Ecran->SetEtatClient(28);
+    Module->BaseRecue = true;
+    Module->ClientDonneesSurLireStream(StreamBase, false);
+    EXPECT_EQ(Ecran->EtatClient(), 0);
+    EXPECT_FALSE(Module->BaseRecue);
+    EXPECT_FALSE(Module->Fiche().BaseChargee());
+    // The user information arriving afterwards does not lead to publication.
+    Module->ClientDonneesSurLireStream(StreamInfosUtilisateur, true);
+    EXPECT_EQ(Ecran->EtatClient(), 0);
+}
+
+TEST_F(FicheNetClientHttp, UserInformationAfterTheBaseGivesState29) {
+    Ecran->SetEtatClient(28);
+    Module->BaseRecue = true;
+    Module->Fiche().SetBaseChargee(true);
+    Module->ClientDonneesSurLireStream(StreamBase, true);
+    EXPECT_EQ(Ecran->EtatClient(), 28);
+    Module->ClientDonneesSurLireStream(StreamInfosUtilisateur, true);
+    EXPECT_EQ(Ecran->EtatClient(), 29);
+}
+
+TEST_F(FicheNetClientHttp, ALostConnectionClosesTheBaseAndStopsPublication) {
+    Ecran->SetEtatClient(30);
+    Ecran->LoginEnvoye = true;
+    Module->BaseRecue = true;
+    Module->Fiche().SetBaseChargee(true);
+    Module->Fiche().SetProfilServeurConnecte(5);
+    Module->ClientDonneesSurDeconnexionServeur();
+    EXPECT_EQ(Ecran->EtatClient(), 0);
+    EXPECT_EQ(Fermetures, 1);
+    EXPECT_EQ(Desactivations, 1);
+    EXPECT_FALSE(Module->BaseRecue);
+    EXPECT_FALSE(Module->Fiche().BaseChargee());
+    EXPECT_EQ(Module->Fiche().ProfilServeurConnecte(), 0);
+    EXPECT_FALSE(Ecran->LoginEnvoye);
+    EXPECT_FALSE(Module->ErreurConnexion);
+}
+
+TEST_F(FicheNetClientHttp, ServerDisconnectionKinds) {
+    struct Cas {
+        std::uint8_t Genre;
+        bool Erreur;
+    };
+    for (const Cas c : {Cas{2, false}, Cas{3, false}, Cas{5, true}, Cas{6, true}, Cas{7, true}}) {
+        Module->EffacerErreurs();
+        Module->FinInterdiction = 0;
+        Module->BaseRecue = true;
+        Module->Fiche().SetBaseChargee(true);
+        Module->ClientDonneesDeconnexionApplicatif(c.Genre, 2);
+        EXPECT_EQ(Module->ErreurConnexion, c.Erreur) << int(c.Genre);
+        EXPECT_EQ(Module->ConnexionRefusee, c.Erreur) << int(c.Genre);
+        EXPECT_FALSE(Module->BaseRecue);
+        EXPECT_FALSE(Module->Fiche().BaseChargee());
+        EXPECT_EQ(Module->FinInterdiction > 0, c.Genre == 7) << int(c.Genre);
+    }
+}
+
+TEST_F(FicheNetClientHttp, ClosingTheBaseTwiceFreesItOnce) {
+    Module->Fiche().SetBaseChargee(true);
+    FermerBase(Module->Fiche(), true);
+    FermerBase(Module->Fiche(), true);
+    EXPECT_EQ(Fermetures, 1);
+    EXPECT_FALSE(Module->Fiche().BaseChargee());
+}
+
+TEST_F(FicheNetClientHttp, StateTraceNamesAndSameStateTwice) {
+    EXPECT_EQ(NomEtatClient(0), "SuspendreRechercheControleur");
+    EXPECT_EQ(NomEtatClient(30), "EnEdition");
+    EXPECT_EQ(NomEtatClient(5), "? ? ? ? ? ? ?");
+    Trace.clear();
+    Ecran->GetEtatClientChange();
+    Ecran->SetEtatClient(20);
+    Ecran->SetEtatClient(20);
+    EXPECT_EQ(Trace.size(), 1u);
+    EXPECT_TRUE(Ecran->GetEtatClientChange());
+    EXPECT_FALSE(Ecran->GetEtatClientChange());
+}
+
+// The connection settings: the scope whose "Derniere Sauvegarde" is not older wins for every value (the
+// machine scope on equal dates); the reconnection delay read with them.
+TEST(ParametresConnexion, TheNewerScopeWinsForEveryValue) {
+    struct Cas {
+        const char* DateMachine;
+        const char* DateUtilisateur;
+        const char* Adresse;
+    };
+    for (const Cas c : {Cas{"01/02/2020 10:00:00", "01/02/2020 10:00:01", "127.0.0.2"},
+                        Cas{"02/02/2020 00:00:00", "01/02/2020 23:59:59", "127.0.0.1"},
+                        Cas{"01/02/2020 10:00:00", "01/02/2020 10:00:00", "127.0.0.1"}}) {
+        TRegistre r;
+        r.SetRacine("Software\\Ombrelys\\Torvendalique\\Serveur Http\\Connexion");
+        r.EcrireChaineMachine("Derniere Sauvegarde", c.DateMachine);
+        r.EcrireChaineMachine("Adresse IP du Serveur", "127.0.0.1");
+        r.EcrireChaineMachine("Port TCP du Serveur", "41001");
+        r.EcrireEntierMachine("Delai Reconnexion", 4);
+        r.EcrireChaineUtilisateur("Derniere Sauvegarde", c.DateUtilisateur);
+        r.EcrireChaineUtilisateur("Adresse IP du Serveur", "127.0.0.2");
+        r.EcrireChaineUtilisateur("Port TCP du Serveur", "41002");
+        r.EcrireEntierUtilisateur("Delai Reconnexion", 9);
+        THorlogeManuelle horloge;
+        auto fiche = std::make_unique<TFicheNetClient>(&horloge);
+        TFicheNetClient& f = *fiche;
+        TEcranClientNouveau ecran(&f);
+        TFicheNetClientHttp module(std::move(fiche), ecran);
+        const bool machine = std::string(c.Adresse) == "127.0.0.1";
+        EXPECT_EQ(f.ClientDonnees().AdresseIpServeur(), c.Adresse)
+            << c.DateMachine << " " << c.DateUtilisateur;
+        EXPECT_EQ(f.ClientDonnees().PortTcpServeur(), machine ? "41001" : "41002");
+        EXPECT_EQ(module.DelaiReconnexion, machine ? 4 : 9);
+        EXPECT_EQ(module.ModeConnexion, 2);
+    }
+}
+
+class MachineEtats : public FicheNetClientHttp {
+  protected:
+    void SetUp() override {
+        FicheNetClientHttp::SetUp();
+        Machine = std::make_unique<TMachineEtatsClient>(*Ecran, *Module, Publication,
+                                                        [this](int delai, std::function<void()> action) {
+                                                            Delai = delai;
+                                                            Differe = std::move(action);
+                                                        });
+        Machine->Arreter = [this](int code) { Arret = code; };
+        Machine->SansSurveillance = true;
+    }
+    std::uint8_t Pas() {
+        bool done = true;
+        Machine->TraiterEtatClient(done);
+        return Ecran->EtatClient();
+    }
+    TPublicationEssai Publication;
+    std::unique_ptr<TMachineEtatsClient> Machine;
+    int Delai = -1, Arret = -1;
+    std::function<void()> Differe;
+};
+
+TEST_F(MachineEtats, FromLoggedInToPublishing) {
+    Ecran->SetEtatClient(27);
+    EXPECT_EQ(Pas(), 28);
+    EXPECT_EQ(Pas(), 28);  // waits for the base
+    Ecran->SetEtatClient(29);
+    EXPECT_EQ(Pas(), 30);
+    EXPECT_EQ(Publication.Activations, 1);
+    EXPECT_EQ(Pas(), 30);
+    EXPECT_EQ(Publication.Actualisations, 1);
+    EXPECT_EQ(Pas(), 30);  // nothing changed: not acted on again
+    EXPECT_EQ(Publication.Actualisations, 1);
+}
+
+TEST_F(MachineEtats, HostAcceptedLogsInWithoutADialog) {
+    Ecran->SetEtatClient(23);
+    EXPECT_EQ(Pas(), 25);
+    EXPECT_FALSE(Publication.Controle);
+    Ecran->LoginEnvoye = true;  // already sent on this connection: straight to 27
+    EXPECT_EQ(Pas(), 27);
+}
+
+TEST_F(MachineEtats, ALostConnectionReturnsToTwoAfterTheDelay) {
+    Module->DelaiReconnexion = 7;
+    Ecran->SetEtatClient(0);
+    EXPECT_EQ(Pas(), 1);
+    EXPECT_EQ(Delai, 7000);
+    ASSERT_TRUE(Differe);
+    EXPECT_EQ(Pas(), 1);
+    Differe();
+    EXPECT_EQ(Ecran->EtatClient(), 2);
+    EXPECT_EQ(Arret, -1);
+}
+
+TEST_F(MachineEtats, ARefusedServerStopsTheProgram) {
+    Module->ClientDonneesVerifierVersionServeur(Version(6, 0, 8, 2));
+    Ecran->SetEtatClient(0);
+    EXPECT_EQ(Pas(), 1);
+    EXPECT_EQ(Arret, 1);
+    EXPECT_FALSE(Differe);
+}
+
+TEST_F(MachineEtats, ARefusedLoginWithoutADialogStopsOrRetries) {
+    struct Cas {
+        std::uint8_t Reponse;
+        bool Arret;
+    };
+    for (const Cas c :
+         {Cas{MotDePasseIncorrect, true}, Cas{GroupeInconnu, true}, Cas{UtilisateurDejaLogue, false}}) {
+        Module->EffacerErreurs();
+        Arret = -1;
+        Differe = nullptr;
+        Ecran->SetEtatClient(26);
+        Ecran->LoginEnvoye = true;
+        Module->ClientDonneesSurReponseLogin(c.Reponse);
+        EXPECT_EQ(Pas(), 0);
+        EXPECT_FALSE(Ecran->LoginEnvoye);
+        EXPECT_EQ(Pas(), 1);
+        EXPECT_EQ(Arret, c.Arret ? 1 : -1) << int(c.Reponse);
+        EXPECT_EQ(static_cast<bool>(Differe), !c.Arret) << int(c.Reponse);
+    }
+}
+
+TEST_F(MachineEtats, ASilentServerIsLeftAfterTheDelayAMovingTransferIsNot) {
+    Module->DelaiReponse = 3;
+    Ecran->SetEtatClient(27);
+    EXPECT_EQ(Pas(), 28);
+    EXPECT_EQ(Delai, 3000);
+    ASSERT_TRUE(Differe);
+    ++Module->Activite;  // a chunk arrived: checked again later
+    auto verifier = std::move(Differe);
+    Differe = nullptr;
+    verifier();
+    EXPECT_EQ(Ecran->EtatClient(), 28);
+    ASSERT_TRUE(Differe);
+    verifier = std::move(Differe);
+    verifier();  // nothing since
+    EXPECT_EQ(Ecran->EtatClient(), 0);
+    EXPECT_FALSE(Module->ConnexionRefusee);
+
+    // A check scheduled for a state that was left since does nothing.
+    Ecran->SetEtatClient(27);
+    EXPECT_EQ(Pas(), 28);
+    verifier = std::move(Differe);
+    Ecran->SetEtatClient(29);
+    verifier();
+    EXPECT_EQ(Ecran->EtatClient(), 29);
+}
+
+TEST_F(MachineEtats, AConnectionErrorInStateTwoStops) {
+    Module->ErreurConnexion = true;
+    Ecran->ForcerChangementEtatClient();
+    EXPECT_EQ(Pas(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+#include "app/publication/machine_etats_client.h"
+
+#include <QTimer>
+
+#include "app/publication/ecran_client_nouveau.h"
+#include "app/publication/fiche_net_client_http.h"
+#include "clientserver/dataclient/fiche_net_client.h"
+#include "platform/interface_utilisateur.h"
+
+TMachineEtatsClient::TMachineEtatsClient(TEcranClientNouveau& Ecran, TFicheNetClientHttp& Client,
+                                         IModulePublication& Publication, TDiffere Differer)
+    : ecran_(Ecran), client_(Client), publication_(Publication), differer_(std::move(Differer)) {
+    if (!differer_)
+        differer_ = [](int delai, std::function<void()> action) {
+            QTimer::singleShot(delai, std::move(action));
+        };
+}
+
+namespace {
+
+bool AttendLeServeur(std::uint8_t Etat) {
+    return Etat == 21 || Etat == 22 || Etat == 23 || Etat == 26 || Etat == 28;
+}
+
+}  // namespace
+
+void TMachineEtatsClient::TraiterEtatClient(bool& Done) {
+    const std::uint8_t debut = ecran_.EtatClient();
+    if (!ecran_.GetEtatClientChange() && debut != 29) return;
+    Agir(debut);
+    const std::uint8_t fin = ecran_.EtatClient();
+    if (fin != debut) Done = false;
+    if (AttendLeServeur(fin)) SurveillerSilence(fin, ++changements_);
+}
+
+void TMachineEtatsClient::SurveillerSilence(std::uint8_t Etat, std::uint64_t Changement) {
+    const std::uint64_t activite = client_.Activite;
+    differer_(client_.DelaiReponse * 1000, [this, Etat, Changement, activite] {
+        if (changements_ != Changement || ecran_.EtatClient() != Etat) return;
+        if (client_.Activite != activite) {
+            SurveillerSilence(Etat, Changement);
+            return;
+        }
+        plateforme::AfficherMessageAvecDelai(
+            "Le serveur de donn\xE9"
+            "es ne r\xE9pond plus (" +
+                NomEtatClient(Etat) + ") : d\xE9connexion.",
+            std::string(), 0, plateforme::GM_Information, 0);
+        ecran_.LoginEnvoye = false;
+        client_.Fiche().ClientDonnees().Desactiver(0, 3, false);
+        ecran_.SetEtatClient(0);
+    });
+}
+
+void TMachineEtatsClient::Agir(std::uint8_t Etat) {
+    TKsClientDonnees& client = client_.Fiche().ClientDonnees();
+    switch (Etat) {
+        case 0:
+            ecran_.SetEtatClient(1);
+            if (!SansSurveillance) break;
+            if (client_.ConnexionRefusee) {
+                plateforme::AfficherMessageAvecDelai(
+                    "Le serveur de donn\xE9"
+                    "es refuse ce serveur Http : arr\xEAt.",
+                    std::string(), 0, plateforme::GM_Information, 0);
+                if (Arreter) Arreter(1);
+                break;
+            }
+            {
+                const unsigned generation = ++generation_;
+                differer_(client_.DelaiReconnexion * 1000, [this, generation] {
+                    if (generation != generation_ || ecran_.EtatClient() != 1) return;
+                    client_.EffacerErreurs();
+                    ecran_.SetEtatClient(2);
+                });
+            }
+            break;
+        case 2:
+            ecran_.SetEtatClient(client_.ErreurConnexion ? 0 : 20);
+            break;
+        case 8:
+            if (!publication_.NomPlanning().empty()) {
+                ecran_.SelectionnerPlanningParNom(publication_.NomPlanning());
+                break;
+            }
+            ecran_.SetEtatClient(10);
+            break;
+        case 10:
+            ecran_.LoginEnvoye = false;
+            break;
+        case 20:
+            ecran_.SetEtatClient(21);
+            if (!client.TcpActif() && !client.Activer(2)) {
+                client_.ErreurConnexion = true;
+                ecran_.SetEtatClient(0);
+            }
+            break;
+        case 23: {
+            client.DemanderProfilsServeur();
+            ecran_.SetEtatClient(24);
+            publication_.SetControleLoginRequis(publication_.NomPlanning().empty());
+            if (!DialogueLogin || !publication_.ControleLoginRequis() ||
+                !ecran_.UtilisateurConnecte().empty())
+                ecran_.SetEtatClient(25);
+            publication_.SetControleLoginRequis(false);
+            break;
+        }
+        case 24:
+            if (DialogueLogin) break;
+            if (client_.LoginRefuse) client_.ConnexionRefusee = true;
+            ecran_.LoginEnvoye = false;
+            client.Desactiver(0, 3, false);
+            ecran_.SetEtatClient(0);
+            break;
+        case 25:
+            if (DefinirIdentiteService) DefinirIdentiteService();
+            ecran_.SetEtatClient(26);
+            if (!ecran_.EnvoyerLogin(client)) ecran_.SetEtatClient(27);
+            break;
+        case 27:
+            ecran_.SetEtatClient(28);
+            client.DemanderStream(StreamBase);
+            break;
+        case 29:
+            ecran_.SetEtatClient(30);
+            publication_.Activation();
+            break;
+        case 30:
+            publication_.ActualiserCommandes();
+            break;
+        default:
+            break;
+    }
+}

@@ -1,0 +1,80 @@
+// TMachineEtatsClient: the connection state machine, one step per idle event (TraiterEtatClient), taking the
+// server from disconnected to publishing. The state lives in TEcranClientNouveau; the client data module's
+// events move it between steps (fiche_net_client_http.h).
+//
+// One step (nothing when the state did not change since the last step, unless it is 29):
+//   0   go to 1. Unattended (SansSurveillance): when the server refused this client (ConnexionRefusee:
+//       its version or address), Arreter(1) ends the program for the service manager to act on; otherwise
+//       a return to 2 is scheduled after DelaiReconnexion seconds, the errors cleared (the connect command
+//       that no user gives);
+//   1   nothing;
+//   2   to 0 when ErreurConnexion is set, else 20;
+//   8   a planning named on the command line (NomPlanning) is selected by name; else 10;
+//   10  LoginEnvoye cleared;
+//   20  go to 21; the data client's TCP communication activated (its address and port); a failed activation
+//       sets ErreurConnexion and the state 0;
+//   23  the server profiles asked (synchronous); go to 24; ControleLoginRequis := NomPlanning empty; without
+//       a login dialog (headless) or with a planning named or a user connected, go to 25; ControleLoginRequis
+//       cleared;
+//   24  (entered on a refused login) without a login dialog: nothing can be typed again: the connection is
+//       closed and the state goes to 0; a refusal for good (LoginRefuse) counts as a refused server;
+//   25  DefinirIdentiteService; go to 26; EnvoyerLogin; when the login had already been sent, go to 27;
+//   27  go to 28; the whole-base stream asked;
+//   29  go to 30; publication started (Activation);
+//   30  the commands refreshed (ActualiserCommandes);
+//   9, 21, 22, 26, 28, and 24 with a login dialog: nothing (they wait for events).
+// Done is set to False when the state changed during the step.
+//
+// Silence: entering a state that waits for the server (21, 22, 23, 26, 28) schedules a check after
+// DelaiReponse seconds; when the state is still the same and nothing moved a transfer on meanwhile, the
+// server is taken as silent: logged ("Le serveur de données ne répond plus (<state>)"), the data client
+// deactivated and the state set to 0 (then the unattended retry). A transfer that moves on is checked again
+// after the same delay.
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class TEcranClientNouveau;
+class TFicheNetClientHttp;
+
+// What the state machine needs of the HTTP data module.
+class IModulePublication {
+  public:
+    virtual ~IModulePublication() = default;
+    virtual std::string NomPlanning() = 0;
+    virtual bool ControleLoginRequis() = 0;
+    virtual void SetControleLoginRequis(bool Valeur) = 0;
+    virtual void Activation() = 0;
+    virtual void ActualiserCommandes() = 0;
+};
+
+class TMachineEtatsClient {
+  public:
+    using TDiffere = std::function<void(int DelaiMs, std::function<void()> Action)>;
+
+    // Differer empty: a single-shot Qt timer.
+    TMachineEtatsClient(TEcranClientNouveau& Ecran, TFicheNetClientHttp& Client,
+                        IModulePublication& Publication, TDiffere Differer = {});
+
+    void TraiterEtatClient(bool& Done);
+
+    bool SansSurveillance = false;
+    bool DialogueLogin = false;  // a login dialog exists (a desktop run)
+    std::function<void()> DefinirIdentiteService;
+    std::function<void(int Code)> Arreter;
+
+  private:
+    void Agir(std::uint8_t Etat);
+    void SurveillerSilence(std::uint8_t Etat, std::uint64_t Changement);
+
+    TEcranClientNouveau& ecran_;
+    TFicheNetClientHttp& client_;
+    IModulePublication& publication_;
+    TDiffere differer_;
+    unsigned generation_ = 0;
+    std::uint64_t changements_ = 0;
+};

@@ -1,0 +1,342 @@
+// The program run headless against the database-server test peer serving the sample base, on loopback
+// ports chosen free: the state trace goes from 2 to 30, the home page answers from the base; killing the
+// peer stops publication (state 0, listener closed), restarting it brings publication back after the
+// reconnection delay (set to one second). Every wait is bounded.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "app/application_serveur_http.h"
+#include "app/environnement_test.h"
+#include "webserver/publishing/charge_session.h"
+
+namespace {
+
+std::uint16_t PortLibre() {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t n = sizeof a;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+    ::close(s);
+    return ntohs(a.sin_port);
+}
+
+// One GET on the loopback; the whole answer, or empty when the connection is refused or times out.
+std::string Get(std::uint16_t Port, const std::string& Chemin, bool Navigateur = true) {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(Port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string r;
+    if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+        const std::string q =
+            "GET " + Chemin + " HTTP/1.0\r\nHost: 127.0.0.1\r\n" +
+            (Navigateur
+                 ? "User-Agent: Mozilla/5.0 (X11; Linux x86_64; rv:120.0) Gecko/20100101 Firefox/120.0\r\n"
+                 : "") +
+            "\r\n";
+        ::send(s, q.data(), q.size(), MSG_NOSIGNAL);
+        pollfd p{s, POLLIN, 0};
+        char tampon[8192];
+        while (::poll(&p, 1, 5000) > 0) {
+            const ssize_t n = ::recv(s, tampon, sizeof tampon, 0);
+            if (n <= 0) break;
+            r.append(tampon, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(s);
+    return r;
+}
+
+// One line command on the test peer's control port; its answer line.
+std::string Commande(std::uint16_t Port, const std::string& Ligne) {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(Port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string r;
+    if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+        const std::string q = Ligne + "\n";
+        ::send(s, q.data(), q.size(), MSG_NOSIGNAL);
+        pollfd p{s, POLLIN, 0};
+        char c = 0;
+        while (r.find('\n') == std::string::npos && ::poll(&p, 1, 5000) > 0 && ::recv(s, &c, 1, 0) == 1)
+            r += c;
+    }
+    ::close(s);
+    return r;
+}
+
+// One "appelfonction" call in a session without its key yet (the payload in its checked coding; session 0
+// opens one): the decoded answer, or empty; Session takes the session number of the answer.
+std::string AppelerFonction(std::uint16_t Port, const std::string& Fonction, const std::string& Xml,
+                            std::string& Session, const std::string& Ordre) {
+    const std::string corps = "session=" + Session + "&cryptage=&numeroordrecommunication=" + Ordre +
+                              "&nomdefonction=" + Fonction +
+                              "&parametre=" + ChiffrerChargeSession(Xml, "", 2);
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(Port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string r;
+    if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+        const std::string q =
+            "POST /appelfonction HTTP/1.0\r\nHost: 127.0.0.1\r\n"
+            "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+            std::to_string(corps.size()) + "\r\n\r\n" + corps;
+        ::send(s, q.data(), q.size(), MSG_NOSIGNAL);
+        pollfd p{s, POLLIN, 0};
+        char tampon[8192];
+        while (::poll(&p, 1, 5000) > 0) {
+            const ssize_t n = ::recv(s, tampon, sizeof tampon, 0);
+            if (n <= 0) break;
+            r.append(tampon, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(s);
+    const auto corpsReponse = r.find("\r\n\r\n");
+    if (corpsReponse == std::string::npos) return {};
+    const std::string trame = r.substr(corpsReponse + 4);
+    const auto charge = trame.find("&&");
+    const auto numero = trame.find("##");
+    if (numero == std::string::npos || charge == std::string::npos) return {};
+    Session = trame.substr(0, numero);
+    return DechiffrerChargeSession(trame.substr(charge + 2), "", 2);
+}
+
+class PublicationProgramme : public testing::Test {
+  protected:
+    void SetUp() override {
+        Dossier = std::make_unique<TDossierTemporaire>("publication");
+        for (const char* d : {"bin", "run", "machine", "utilisateur"})
+            std::filesystem::create_directories(Dossier->Chemin / d);
+        std::filesystem::permissions(Dossier->Chemin / "run", std::filesystem::perms::owner_all);
+        const auto bin = Dossier->Chemin / "bin";
+        std::filesystem::copy_file(TV_MODULE_FR, bin / "Traduction-fr.rcc");
+        std::filesystem::copy_file(TV_CONFIG_LNG, bin / "Config.lng");
+        std::filesystem::create_directory_symlink(TV_WWWROOT, bin / "wwwroot");
+        PortHttp = PortLibre();
+        PortPair = PortLibre();
+        std::ofstream(bin / "parametreNet.txt")
+            << "version1.0;STRING:Port:" << PortHttp << ";BOOLEAN:IntegrerLesKRNPourLesEnseignants:1;\r\n";
+        EcrireReglages(10);
+        Environnement = QProcessEnvironment::systemEnvironment();
+        Environnement.insert("XDG_RUNTIME_DIR", Chemin("run"));
+        Environnement.insert("TV_REGLAGES_MACHINE", Chemin("machine"));
+        Environnement.insert("TV_REGLAGES_UTILISATEUR", Chemin("utilisateur"));
+        Environnement.insert("TV_DOSSIER_PROGRAMME", Chemin("bin"));
+        Environnement.insert("LC_ALL", "fr_FR.UTF-8");
+        Environnement.remove("INVOCATION_ID");
+        Environnement.remove("CREDENTIALS_DIRECTORY");
+    }
+    void TearDown() override {
+        for (QProcess* p : {&Serveur, &Pair}) {
+            if (p->state() == QProcess::NotRunning) continue;
+            p->kill();
+            p->waitForFinished(10000);
+        }
+    }
+    // The connection settings: the peer's address and port, a reconnection delay of 1 s and the given
+    // response delay.
+    void EcrireReglages(int DelaiReponse) {
+        std::ofstream(Dossier->Chemin / "machine" / "Reglages.ini")
+            << "[Software]\n"
+               "Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Adresse%20IP%20du%20Serveur=127.0.0.1\n"
+               "Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Port%20TCP%20du%20Serveur="
+            << PortPair
+            << "\n"
+               "Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Delai%20Reconnexion=1\n"
+               "Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Delai%20Reponse="
+            << DelaiReponse
+            << "\n"
+               "Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Derniere%20Sauvegarde=01/01/2030 "
+               "00:00:00\n";
+    }
+    QString Chemin(const char* Nom) { return QString::fromStdString((Dossier->Chemin / Nom).string()); }
+
+    void DemarrerPair() {
+        Pair.setProcessEnvironment(Environnement);
+        Pair.start(QStringLiteral(TV_DBPEER), {"--port", QString::number(PortPair), "--base",
+                                               QStringLiteral(TV_ECHANTILLON "/DEMO.flux"), "--users",
+                                               QStringLiteral(TV_ECHANTILLON "/DEMO.scenario.json")});
+        ASSERT_TRUE(Pair.waitForStarted(10000));
+        std::string sortie;
+        for (int i = 0; i < 100 && sortie.find("LISTENING") == std::string::npos; ++i) {
+            Pair.waitForReadyRead(100);
+            sortie += Pair.readAllStandardOutput().toStdString();
+        }
+        ASSERT_NE(sortie.find("LISTENING"), std::string::npos) << Pair.readAllStandardError().toStdString();
+        const auto controle = sortie.find("control=");
+        ASSERT_NE(controle, std::string::npos);
+        PortControle = static_cast<std::uint16_t>(std::stoi(sortie.substr(controle + 8)));
+    }
+    // Reads the server's log until it holds Texte for the N-th time (bounded).
+    bool Attendre(const std::string& Texte, int N = 1) {
+        for (int i = 0; i < 300; ++i) {
+            std::size_t position = 0;
+            int vus = 0;
+            while ((position = Journal.find(Texte, position)) != std::string::npos) {
+                ++vus;
+                position += Texte.size();
+            }
+            if (vus >= N) return true;
+            Serveur.waitForReadyRead(100);
+            Journal += Serveur.readAllStandardError().toStdString();
+        }
+        return false;
+    }
+
+    std::unique_ptr<TDossierTemporaire> Dossier;
+    QProcessEnvironment Environnement;
+    std::uint16_t PortHttp = 0, PortPair = 0, PortControle = 0;
+    QProcess Pair, Serveur;
+    std::string Journal;
+};
+
+TEST_F(PublicationProgramme, ConnectsLoadsPublishesAndComesBackAfterTheServerReturns) {
+    DemarrerPair();
+    Serveur.setProcessEnvironment(Environnement);
+    Serveur.start(QStringLiteral(TV_PROGRAMME), {});
+    ASSERT_TRUE(Serveur.waitForStarted(10000));
+    ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
+
+    // The state trace from 2 to 30, in order.
+    const char* const etats[] = {"DeconnecteDuControleur",
+                                 "ServeurSelectionne",
+                                 "EnCoursDeConnexionAuServeur",
+                                 "ConnecteAuServeur",
+                                 "ConnexionServeurPrete",
+                                 "EnCoursDeSaisieDuLogin",
+                                 "LoginSaisi",
+                                 "EnCoursDeLogin",
+                                 "Logue",
+                                 "EnCoursDeChargementBase",
+                                 "BaseChargee",
+                                 "EnEdition"};
+    std::size_t position = 0;
+    for (std::size_t i = 0; i + 1 < std::size(etats); ++i) {
+        const std::string ligne = std::string("de ") + etats[i] + " \xC3\xA0 " + etats[i + 1];
+        position = Journal.find(ligne, position);
+        ASSERT_NE(position, std::string::npos) << ligne << "\n" << Journal;
+    }
+
+    // The home page: for a supported browser the home script page; for another one the page naming the
+    // establishment, read from the base.
+    std::string page = Get(PortHttp, "/");
+    EXPECT_EQ(page.rfind("HTTP/1.0 200 ", 0), 0u) << page;
+    EXPECT_NE(page.find("onload=\"Start (3, 0, 0)\""), std::string::npos) << page;
+    EXPECT_NE(Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration"), std::string::npos);
+
+    // A teacher's direct page, found by name in the replica's resources; an unknown name is unavailable.
+    page = Get(PortHttp, "/krn?genre=ENSEIGNANT&identifiant=MARTIN");
+    const std::string debut = "onload=\"Start (4, 2, ";
+    const auto start = page.find(debut);
+    ASSERT_NE(start, std::string::npos) << page;
+    const std::string martin =
+        page.substr(start + debut.size(), page.find(')', start) - start - debut.size());
+    EXPECT_NE(Get(PortHttp, "/krn?genre=ENSEIGNANT&identifiant=NOBODY").find("Impossible d'afficher la page"),
+              std::string::npos);
+
+    // A space's parameters through the function protocol, then the teacher's password checked in that
+    // session against the replica's row.
+    std::string session = "0";
+    const std::string parametres =
+        AppelerFonction(PortHttp, "FonctionParametres",
+                        "<FonctionParametres><Espace G=\"0\"/></FonctionParametres>", session, "0");
+    EXPECT_NE(parametres.find("<FonctionParametresReponse>"), std::string::npos) << parametres;
+    EXPECT_NE(parametres.find("<NomEtablissement T=\"3\"><![CDATA[Universit\xE9 de D\xE9monstration]]>"),
+              std::string::npos)
+        << parametres;
+    EXPECT_NE(parametres.find("<NumeroGenreEspace T=\"1\"><![CDATA[0]]>"), std::string::npos) << parametres;
+    const std::string identification =
+        AppelerFonction(PortHttp, "FonctionIdentification",
+                        "<FonctionIdentification><NumeroRessource T=\"1\"><![CDATA[" + martin +
+                            "]]></NumeroRessource><Password T=\"3\"><![CDATA[" + Md5Hexa("martin2024") +
+                            "]]></Password></FonctionIdentification>",
+                        session, "1");
+    EXPECT_NE(identification.find("<ISIDENTIFIED T=\"2\"><![CDATA[true]]>"), std::string::npos)
+        << identification;
+
+    // A modification order pushed by the server (the publication-settings row holding the establishment's
+    // name deleted: network number 1120 of table 38, see the sample's manifest) shows in the next answer.
+    ASSERT_EQ(Commande(PortControle, "ordre_modif 2 38 1120").rfind("ok", 0), 0u);
+    bool vu = false;
+    for (int i = 0; i < 50 && !vu; ++i) {
+        vu = Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration") == std::string::npos;
+        if (!vu) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(vu);
+
+    // The server gone: publication stops and the listener closes.
+    Pair.kill();
+    ASSERT_TRUE(Pair.waitForFinished(10000));
+    ASSERT_TRUE(Attendre("de EnEdition \xC3\xA0 SuspendreRechercheControleur")) << Journal;
+    EXPECT_TRUE(Get(PortHttp, "/", false).empty());
+
+    // Back again: after the delay the server connects, loads and publishes again.
+    DemarrerPair();
+    ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition", 2)) << Journal;
+    EXPECT_NE(Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration"),
+              std::string::npos);  // the base read again
+
+    Serveur.terminate();
+    ASSERT_TRUE(Serveur.waitForFinished(30000));
+    EXPECT_EQ(Serveur.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(Serveur.exitCode(), 0);
+}
+
+TEST_F(PublicationProgramme, ASilentServerIsLeftAndTriedAgain) {
+    EcrireReglages(1);
+    DemarrerPair();
+    ASSERT_EQ(Commande(PortControle, "silence 1").rfind("ok", 0), 0u);
+    Serveur.setProcessEnvironment(Environnement);
+    Serveur.start(QStringLiteral(TV_PROGRAMME), {});
+    ASSERT_TRUE(Serveur.waitForStarted(10000));
+    ASSERT_TRUE(Attendre("ne r\xC3\xA9pond plus (ConnecteAuServeur)")) << Journal;
+    ASSERT_TRUE(Attendre("de ConnecteAuServeur \xC3\xA0 SuspendreRechercheControleur")) << Journal;
+    EXPECT_EQ(Journal.find("EnEdition"), std::string::npos);
+    ASSERT_EQ(Commande(PortControle, "silence 0").rfind("ok", 0), 0u);
+    ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
+    Serveur.terminate();
+    ASSERT_TRUE(Serveur.waitForFinished(30000));
+    EXPECT_EQ(Serveur.exitCode(), 0);
+}
+
+// A refused server version, or a guest login refused for good: the program ends with exit code 1 without
+// publishing anything.
+class RefusProgramme : public PublicationProgramme, public testing::WithParamInterface<const char*> {};
+
+TEST_P(RefusProgramme, EndsTheProgramWithAFailure) {
+    DemarrerPair();
+    ASSERT_EQ(Commande(PortControle, GetParam()).rfind("ok", 0), 0u);
+    Serveur.setProcessEnvironment(Environnement);
+    Serveur.start(QStringLiteral(TV_PROGRAMME), {});
+    ASSERT_TRUE(Serveur.waitForStarted(10000));
+    ASSERT_TRUE(Serveur.waitForFinished(30000));
+    Journal += Serveur.readAllStandardError().toStdString();
+    EXPECT_EQ(Serveur.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(Serveur.exitCode(), 0) << Journal;
+    EXPECT_EQ(Journal.find("EnEdition"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Refus, RefusProgramme, testing::Values("version 6.0.8.2", "login HWK 3 6"));
+
+}  // namespace
