@@ -147,7 +147,8 @@ class TTemplateChamp : public TCustomChamp {
         const T& valeur = trouvee != nullptr ? *trouvee : ValeurVideStatique();
         const bool inverse = LecturePlaces::Inverse(valeurs);
         const int32_t capacite = LecturePlaces::Capacite(valeurs);
-        const auto avant = [&](uint32_t article) {
+        // The model against an article's value: > 0 when the article comes before the model.
+        const auto comparer = [&](uint32_t article) {
             const auto indice = static_cast<int32_t>(article);
             int8_t r;
             if (indice >= capacite) {
@@ -158,19 +159,22 @@ class TTemplateChamp : public TCustomChamp {
             } else {
                 r = -2;
             }
-            if (Descendant) r = static_cast<int8_t>(-r);
-            return r > 0;
+            return Descendant ? static_cast<int8_t>(-r) : r;
         };
+        const auto avant = [&](uint32_t article) { return comparer(article) > 0; };
         if constexpr (kClesOrdonnees) {
-            // The keys beside the placed articles give the rank; the values on either side confirm it (a
-            // key that no longer matches its value sends the search back to the values).
+            // The keys beside the placed articles give the rank; the values confirm it: those on either side,
+            // or, for a key the hash table found held by one article, that article's value equal to the
+            // model's. A key that no longer matches its value sends the search back to the values.
             if (Places.AvecCles()) {
                 uint32_t precedent = TArticlesPlaces::kAucun, suivant = TArticlesPlaces::kAucun;
                 const int32_t rang = Places.PremierRangCleNonAvant(CleDeValeur(valeur, inverse != Descendant),
                                                                    precedent, suivant);
-                if ((precedent == TArticlesPlaces::kAucun || avant(precedent)) &&
-                    (suivant == TArticlesPlaces::kAucun || !avant(suivant)))
-                    return rang;
+                const bool confirme = precedent == TArticlesPlaces::kAucun && rang > 1
+                                          ? comparer(suivant) == 0
+                                          : (precedent == TArticlesPlaces::kAucun || avant(precedent)) &&
+                                                (suivant == TArticlesPlaces::kAucun || !avant(suivant));
+                if (confirme) return rang;
             }
         }
         return Places.PremierRangNonAvant(avant);
