@@ -1,16 +1,17 @@
 // TArticlesPlaces: the placed articles of an index, article indexes in index order addressed by 1-based rank.
 //
-// Kept in pages of at most 2 x kPage values (in tests, of another size) (a page splits in two when it passes
-// that, and an emptied page goes), with the rank of each page's first value beside them, so that inserting or
-// removing one article moves at most one page and a few page starts instead of the whole sequence. A search
-// reads the last value of each page first, then one page.
+// Kept in pages of at most 2 x kPage values (a page splits in two when it passes that, and an emptied page
+// goes; tests may choose another page size), with the rank of each page's first value beside them, so that
+// inserting or removing one article moves at most one page and a few page starts instead of the whole
+// sequence. A search reads the last value of each page first, then one page.
 //
 // The flat sequence is the stream form: FormeFlux builds the TTableauIndices (page size 512) that held the
 // placed articles before, value for value, whose trace is the index's trace of them.
 //
 // Keys (ActiverCles): for an index ordered by one integer column, a copy of each placed article's ordering
 // key (an int64_t whose ascending order is the index's order) sits beside its article number, page by page,
-// with each page's last key; PremierRangCleNonAvant then searches the keys alone, without reading the column.
+// with each page's last key; PremierRangCleNonAvant then searches the keys alone, without reading the column
+// (its caller confirms the answer on the values at the place found).
 // The keys are taken from the source when an article is inserted and for every article when the sequence is
 // replaced or the keys are switched on; they are dropped (AvecCles false) when the source cannot give one,
 // until the next Remplacer, Vider or ActiverCles. A copy of the sequence carries no keys and no source.
