@@ -242,6 +242,35 @@ int32_t TArticlesPlaces::PremierRangCleNonAvant(int64_t Cle, uint32_t& Precedent
     return Debuts_[p] + static_cast<int32_t>(o) + 1;
 }
 
+namespace {
+// The first place of (Cles, Articles)[0..n) whose pair is not below (Cle, Article) (n when none).
+std::size_t PremierePaireNonAvant(const int64_t* Cles, const uint32_t* Articles, std::size_t n, int64_t Cle,
+                                  uint32_t Article) noexcept {
+    const auto avant = [&](std::size_t i) {
+        return Cles[i] < Cle || (Cles[i] == Cle && Articles[i] < Article);
+    };
+    if (n == 0) return 0;
+    std::size_t base = 0;
+    while (n > 1) {
+        const std::size_t moitie = n / 2;
+        base = avant(base + moitie) ? base + moitie : base;
+        n -= moitie;
+    }
+    return base + (avant(base) ? 1 : 0);
+}
+}  // namespace
+
+int32_t TArticlesPlaces::PremierRangPaireNonAvant(int64_t Cle, uint32_t Article) const {
+    const std::size_t p =
+        PremierePaireNonAvant(DernieresCles_.data(), Derniers_.data(), Pages_.size(), Cle, Article);
+    if (p == Pages_.size()) return Nombre_ + 1;
+    // The page's last pair is known not to be below.
+    const std::size_t o =
+        PremierePaireNonAvant(ClesPages_[p].data(), Pages_[p].data(), Pages_[p].size() - 1, Cle, Article);
+    DernierePage_ = p;
+    return Debuts_[p] + static_cast<int32_t>(o) + 1;
+}
+
 std::vector<uint32_t> TArticlesPlaces::Aplatir() const {
     std::vector<uint32_t> valeurs;
     valeurs.reserve(static_cast<std::size_t>(Nombre_));

@@ -64,6 +64,9 @@ class TArticlesPlaces {
     // the hash table found it in place, Precedent is kAucun (the keys say nothing before it reaches Cle).
     // REQUIRES: AvecCles().
     int32_t PremierRangCleNonAvant(int64_t Cle, uint32_t& Precedent, uint32_t& Suivant) const;
+    // With keys: the first rank (1..count + 1) whose (key, article) pair is not below (Cle, Article), keys
+    // first. REQUIRES: AvecCles().
+    int32_t PremierRangPaireNonAvant(int64_t Cle, uint32_t Article) const;
 
     // The first rank (1..count + 1) whose value v has Avant(v) false. REQUIRES: Avant is true on a leading
     // run of the sequence and false after it.

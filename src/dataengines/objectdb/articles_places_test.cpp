@@ -81,7 +81,8 @@ TEST(TArticlesPlaces, RanksOutsideTheSequenceAreRefused) {
 // Keys beside the placed articles, with pages of 2 to 4 values so that splits and emptied pages come often:
 // a sorted sequence of (key, article) kept by inserting at the sorted place and removing at random, against
 // a sorted vector. Each search by key answers std::lower_bound's rank, the articles on either side of it,
-// and, for a key one article holds, that article (from the hash table's place once a search has seen it).
+// and, for a key one article holds, that article (from the hash table's place once a search has seen it);
+// each search by (key, article) answers the pair's lower_bound rank.
 TEST(TArticlesPlaces, KeysBesideTheArticlesFollowASortedVector) {
     std::map<uint32_t, int64_t> cleDe;  // the source of keys
     TArticlesPlaces places(2);
@@ -107,6 +108,13 @@ TEST(TArticlesPlaces, KeysBesideTheArticlesFollowASortedVector) {
         EXPECT_TRUE(precedent == avant || (seul && precedent == TArticlesPlaces::kAucun)) << cle;
         if (rang <= places.NombreElements()) {
             EXPECT_EQ(places.Valeur(rang), suivant);
+        }
+        // The pairs (key, article): the rank of an article placed there, or where it would go.
+        for (const uint32_t article : {0u, prochain / 2, prochain}) {
+            const auto paire = std::lower_bound(modele.begin(), modele.end(), std::make_pair(cle, article));
+            EXPECT_EQ(places.PremierRangPaireNonAvant(cle, article),
+                      static_cast<int32_t>(paire - modele.begin()) + 1)
+                << cle << " " << article;
         }
     };
     for (int k = 0; k < 3000; ++k) {

@@ -163,7 +163,12 @@ int32_t TIndex::PositionDe(int32_t Index, bool& Exact, bool& Egal) {
         const int8_t r = ComparerArticles(Index, static_cast<int32_t>(autre));
         return r > 0 || (r == 0 && static_cast<uint32_t>(Index) > autre);
     };
-    const int32_t rang = Tries->PremierRangNonAvant(avant);
+    // A keyed index orders its placed articles by (key, article): the keys answer without reading values.
+    int64_t cle = 0;
+    const int32_t rang =
+        Tries->AvecCles() && Champs.front().Champ->CleOrdonnee(Index, Champs.front().Descendant, cle)
+            ? Tries->PremierRangPaireNonAvant(cle, static_cast<uint32_t>(Index))
+            : Tries->PremierRangNonAvant(avant);
     const int32_t n = Tries->NombreElements();
     if (rang <= n && Tries->Valeur(rang) == static_cast<uint32_t>(Index)) {
         Exact = true;
