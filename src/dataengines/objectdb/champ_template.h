@@ -21,6 +21,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "dataengines/objectdb/articles_places.h"
@@ -146,7 +147,8 @@ class TTemplateChamp : public TCustomChamp {
         const T& valeur = trouvee != nullptr ? *trouvee : ValeurVideStatique();
         const bool inverse = LecturePlaces::Inverse(valeurs);
         const int32_t capacite = LecturePlaces::Capacite(valeurs);
-        return Places.PremierRangNonAvant([&](uint32_t article) {
+        // The model against an article's value: > 0 when the article comes before the model.
+        const auto comparer = [&](uint32_t article) {
             const auto indice = static_cast<int32_t>(article);
             int8_t r;
             if (indice >= capacite) {
@@ -157,9 +159,41 @@ class TTemplateChamp : public TCustomChamp {
             } else {
                 r = -2;
             }
-            if (Descendant) r = static_cast<int8_t>(-r);
-            return r > 0;
-        });
+            return Descendant ? static_cast<int8_t>(-r) : r;
+        };
+        const auto avant = [&](uint32_t article) { return comparer(article) > 0; };
+        if constexpr (kClesOrdonnees) {
+            // The keys beside the placed articles give the rank; the values confirm it: those on either side,
+            // or, for a key the hash table found held by one article, that article's value equal to the
+            // model's. A key that no longer matches its value sends the search back to the values.
+            if (Places.AvecCles()) {
+                uint32_t precedent = TArticlesPlaces::kAucun, suivant = TArticlesPlaces::kAucun;
+                const int32_t rang = Places.PremierRangCleNonAvant(CleDeValeur(valeur, inverse != Descendant),
+                                                                   precedent, suivant);
+                const bool confirme = precedent == TArticlesPlaces::kAucun && rang > 1
+                                          ? comparer(suivant) == 0
+                                          : (precedent == TArticlesPlaces::kAucun || avant(precedent)) &&
+                                                (suivant == TArticlesPlaces::kAucun || !avant(suivant));
+                if (confirme) return rang;
+            }
+        }
+        return Places.PremierRangNonAvant(avant);
+    }
+
+    bool AvecClesOrdonnees() const noexcept override { return kClesOrdonnees; }
+
+    bool CleOrdonnee(int32_t Indice, bool Descendant, int64_t& Cle) override {
+        if constexpr (kClesOrdonnees) {
+            if (AvecInfosAcces()) return false;
+            TypeArray& valeurs = *Valeurs;
+            const T* stockee = LecturePlaces::Element(valeurs, Indice);
+            if (stockee == nullptr) return false;
+            Cle = CleDeValeur(*stockee, LecturePlaces::Inverse(valeurs) != Descendant);
+            return true;
+        } else {
+            (void)Indice, (void)Descendant, (void)Cle;
+            return false;
+        }
     }
 
     void CopierValeur(TCustomChamp* Source, int32_t IndiceSource, int32_t IndiceCible) override {
@@ -270,6 +304,20 @@ class TTemplateChamp : public TCustomChamp {
     std::unique_ptr<TypeArray> Valeurs;
 
   protected:
+    // The integer columns order their values as plain integers, which an int64_t holds unchanged.
+    static constexpr bool kClesOrdonnees =
+        std::is_same_v<T, int32_t> || std::is_same_v<T, int64_t> || std::is_same_v<T, uint32_t>;
+    // The key of Valeur; Renverser reverses the order (~ reverses every int64_t without overflow).
+    static int64_t CleDeValeur(const T& Valeur, bool Renverser) noexcept {
+        if constexpr (kClesOrdonnees) {
+            const auto cle = static_cast<int64_t>(Valeur);
+            return Renverser ? ~cle : cle;
+        } else {
+            (void)Valeur, (void)Renverser;
+            return 0;
+        }
+    }
+
     // The computed read of a column with an access path (champ_template.cpp's companion does the walk).
     T LireValeurCalculee(int32_t Indice);
 

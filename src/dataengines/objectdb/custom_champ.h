@@ -105,6 +105,16 @@ class TCustomChamp : public TObjetAbonnant, public TTraceDeleguee, public ISauve
         (void)Places, (void)Modele, (void)IndiceModele, (void)Critere, (void)Descendant;
         return -1;
     }
+    // True for the integer columns (Integer, Int64, Cardinal), whose one-column indexes keep a copy of each
+    // placed article's key beside it (TArticlesPlaces::ActiverCles).
+    virtual bool AvecClesOrdonnees() const noexcept { return false; }
+    // The key that orders article Indice in a one-column index as ComparerMemeClasse does (negated when
+    // Descendant): the stored value, order-reversed for a descending order or an inverted array. False for
+    // a computed column, an empty or missing slot, or a column without keys.
+    virtual bool CleOrdonnee(int32_t Indice, bool Descendant, int64_t& Cle) {
+        (void)Indice, (void)Descendant, (void)Cle;
+        return false;
+    }
     // True (a reference column files the article in its reference index).
     virtual bool IndexerArticle(int32_t Indice);
     // Nothing (a reference column takes the article out of its reference index).

@@ -66,6 +66,7 @@ TIndex::TIndex(TChampReference* Champ)
     Table = Champ->Table;
     Champs.push_back({Champ, Champ->Numero, false, 0});
     if (Champ->Numero >= 0 && Champ->Numero < 256) ChampsConcernes.set(static_cast<size_t>(Champ->Numero));
+    ConfigurerCles();
 }
 
 TIndex::TIndex(TConstructionVierge v) : TCustomTracable(v) {}
@@ -77,6 +78,20 @@ TIndex::~TIndex() {
 void TIndex::AjouterChamp(int32_t NumeroChamp, bool Descendant, int32_t Mode) {
     Champs.push_back({Table->GetChamp(NumeroChamp), NumeroChamp, Descendant, Mode});
     if (NumeroChamp >= 0 && NumeroChamp < 256) ChampsConcernes.set(static_cast<size_t>(NumeroChamp));
+    ConfigurerCles();
+}
+
+void TIndex::ConfigurerCles() {
+    if (!Tries) return;
+    TCustomChamp* champ = Champs.size() == 1 ? Champs.front().Champ : nullptr;
+    if (champ == nullptr || !champ->AvecClesOrdonnees()) {
+        Tries->ActiverCles(nullptr);
+        return;
+    }
+    const bool descendant = Champs.front().Descendant;
+    Tries->ActiverCles([champ, descendant](uint32_t Article, int64_t& Cle) {
+        return champ->CleOrdonnee(static_cast<int32_t>(Article), descendant, Cle);
+    });
 }
 
 int8_t TIndex::ComparerArticles(int32_t A, int32_t B) {
@@ -148,7 +163,12 @@ int32_t TIndex::PositionDe(int32_t Index, bool& Exact, bool& Egal) {
         const int8_t r = ComparerArticles(Index, static_cast<int32_t>(autre));
         return r > 0 || (r == 0 && static_cast<uint32_t>(Index) > autre);
     };
-    const int32_t rang = Tries->PremierRangNonAvant(avant);
+    // A keyed index orders its placed articles by (key, article): the keys answer without reading values.
+    int64_t cle = 0;
+    const int32_t rang =
+        Tries->AvecCles() && Champs.front().Champ->CleOrdonnee(Index, Champs.front().Descendant, cle)
+            ? Tries->PremierRangPaireNonAvant(cle, static_cast<uint32_t>(Index))
+            : Tries->PremierRangNonAvant(avant);
     const int32_t n = Tries->NombreElements();
     if (rang <= n && Tries->Valeur(rang) == static_cast<uint32_t>(Index)) {
         Exact = true;
@@ -419,6 +439,7 @@ void TIndex::Assigner(TIndex* Source, TCustomTable* Table_) {
     for (const TItemChamp& item : Source->Champs)
         Champs.push_back({Table_->GetChamp(item.NumeroChamp), item.NumeroChamp, item.Descendant, item.Mode});
     Tries = std::make_unique<TArticlesPlaces>(*Source->Tries);
+    ConfigurerCles();
     ATrier = std::make_unique<TTableauIndices>(kTaillePage);
     ATrier->Assigner(*Source->ATrier);
 }

@@ -11,7 +11,9 @@
 // Comparison of two articles: field by field with the column comparison under the item's mode, negated
 // for a descending item; ties broken by article index, so equal articles stay in ascending index order.
 // The columns are those of the index's table (so of the classes checked when the index was set up) and
-// compare their values in place; a model's columns are checked once per search.
+// compare their values in place; a model's columns are checked once per search. A one-column index of an
+// integer column keeps each placed article's key beside it, so that a search by model reads the keys and
+// then confirms the place found on one or two values.
 //
 // Chercher(Modele, Position, EgalTrouve): 0 and the first equal rank, 1 and the rank of the first greater
 // article, 2 and 2147483647 when all are smaller; the model's position hint is tried first and the position
@@ -108,6 +110,8 @@ class TIndex : public TCustomTracable, public ISauvegardeXML {
     int32_t PositionDe(int32_t Index, bool& Exact, bool& Egal);
     // Places every pending article by one sort and one merge (Trier's work for many pending articles).
     bool PlacerEnAttente();
+    // Switches the placed articles' keys on for a one-column index of an integer column, off otherwise.
+    void ConfigurerCles();
     // True when every field of article Index of TableArticle holds a null value.
     bool TousNuls(TCustomTable* TableArticle, int32_t Index);
 };

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dataengines/objectdb/article.h"
@@ -203,6 +207,80 @@ TEST_F(IndexTest, SearchesAndPositionHints) {
     int32_t resultat = 0;
     EXPECT_EQ(Table->ChercherSelonIndex(trois, 7, resultat), kAucunArticle);
     EXPECT_EQ(resultat, 2);
+}
+
+// One-column indexes of integer columns search their keys (with a hash aid for a key one article holds):
+// ascending and descending, Integer and Cardinal, with duplicates, after creations, changes and deletions,
+// each search answers the first rank not below the model among the articles sorted by value then number.
+TEST_F(IndexTest, IntegerIndexesSearchLikeASortedSequence) {
+    struct Cas {
+        const char* nom;
+        int32_t champ;
+        bool descendant;
+    };
+    const Cas cas[] = {
+        {"Code", 0, false}, {"CodeDesc", 0, true}, {"Valeur", 2, false}, {"ValeurDesc", 2, true}};
+    std::vector<int32_t> numeros;
+    for (const Cas& c : cas)
+        numeros.push_back(Table->AjouterIndex(c.nom, {c.champ, c.descendant ? 1 : 0, 0}, ruiSansRegle));
+    std::mt19937 hasard(5);
+    std::vector<int32_t> articles;
+    TArticle* modele = Copie();
+    for (int etape = 0; etape < 40; ++etape) {
+        for (int k = 0; k < 5; ++k) {
+            const auto code = static_cast<int32_t>(hasard() % 30) - 15;
+            articles.push_back(Creer(code, "n", static_cast<uint32_t>(code + 15)));
+        }
+        if (etape % 3 == 1) {  // a change through a checked write
+            TArticle* copie = Table->Article(articles[hasard() % articles.size()], true);
+            const auto code = static_cast<int32_t>(hasard() % 30) - 15;
+            copie->EcrireEntier(0, code);
+            copie->EcrireCardinal(2, static_cast<uint32_t>(code + 15));
+            ASSERT_EQ(copie->Modifier(nullptr), nullptr);
+            copie->LibererTransitoire();
+        }
+        if (etape % 4 == 3) {  // a deletion
+            const std::size_t i = hasard() % articles.size();
+            ASSERT_TRUE(Table->Supprimer(articles[i]));
+            articles.erase(articles.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        for (std::size_t n = 0; n < std::size(cas); ++n) {
+            const Cas& c = cas[n];
+            // The expected order: by value (reversed when descending), then by number.
+            std::vector<std::pair<int64_t, int32_t>> tries;
+            for (const int32_t numero : articles) {
+                TArticle* a = Table->Article(numero, false);
+                const int64_t v = c.champ == 0 ? a->LireEntier(0) : static_cast<int64_t>(a->LireCardinal(2));
+                tries.emplace_back(c.descendant ? -v : v, numero);
+            }
+            std::sort(tries.begin(), tries.end());
+            TIndex* index = Table->GetIndex(numeros[n]);
+            ASSERT_EQ(Numeros(index).size(), tries.size());
+            for (int32_t v = -17; v <= 17; ++v) {
+                if (c.champ == 0)
+                    modele->EcrireEntier(0, v);
+                else
+                    modele->EcrireCardinal(2, static_cast<uint32_t>(v + 15));
+                const int64_t cle = c.champ == 0 ? v : static_cast<int64_t>(static_cast<uint32_t>(v + 15));
+                const int64_t cherchee = c.descendant ? -cle : cle;
+                const auto it =
+                    std::lower_bound(tries.begin(), tries.end(),
+                                     std::make_pair(cherchee, std::numeric_limits<int32_t>::min()));
+                const bool egal = it != tries.end() && it->first == cherchee;
+                const int32_t attendu = it == tries.end() ? 2 : (egal ? 0 : 1);
+                for (int fois = 0; fois < 2; ++fois) {  // the second time through the hash aid's place
+                    int32_t position = 0;
+                    bool egalTrouve = false;
+                    ASSERT_EQ(index->Chercher(modele, position, egalTrouve), attendu) << c.nom << " " << v;
+                    ASSERT_EQ(position, it == tries.end() ? kAucunArticle
+                                                          : static_cast<int32_t>(it - tries.begin()) + 1)
+                        << c.nom << " " << v;
+                    ASSERT_EQ(egalTrouve, egal) << c.nom << " " << v;
+                }
+            }
+        }
+    }
+    modele->LibererTransitoire();
 }
 
 TEST_F(IndexTest, SchemaElement) {

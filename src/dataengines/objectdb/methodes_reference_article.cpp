@@ -29,15 +29,7 @@ void TMethodesReferenceArticle::Copier(const Type& Source, Type& Destination, TC
     Destination.Table = p->BaseCible->Table(Source.Table->GetClasseArticle());
 }
 
-int8_t TMethodesReferenceArticle::Comparer(const Type& A, const Type& B, std::intptr_t,
-                                           std::intptr_t Parametre) {
-    if (Parametre == 0) {
-        const auto a = reinterpret_cast<std::uintptr_t>(A.Table),
-                   b = reinterpret_cast<std::uintptr_t>(B.Table);
-        if (a != b) return a < b ? -1 : 1;
-        const auto ia = static_cast<uint32_t>(A.IndiceArticle), ib = static_cast<uint32_t>(B.IndiceArticle);
-        return ia < ib ? -1 : (ia > ib ? 1 : 0);
-    }
+int8_t TMethodesReferenceArticle::ComparerSelonChamp(const Type& A, const Type& B, std::intptr_t Parametre) {
     auto* p = dynamic_cast<TParametreInteger*>(reinterpret_cast<TObject*>(Parametre));
     if (p == nullptr) throw EInvalidCast();
     if (A.Table == nullptr || B.Table == nullptr)

@@ -36,7 +36,18 @@ struct TMethodesReferenceArticle {
     static std::unique_ptr<TArrayOfReferenceArticle> CreerArray(int32_t ElementsParPage, bool Dynamique,
                                                                 bool LibererElements, bool Temporaire);
     static void Copier(const Type& Source, Type& Destination, TCustomParametre* Contexte);
-    static int8_t Comparer(const Type& A, const Type& B, std::intptr_t Critere, std::intptr_t Parametre);
+    // The plain order is inline: indexes and sorts of reference columns compare with it at every step.
+    static int8_t Comparer(const Type& A, const Type& B, std::intptr_t Critere, std::intptr_t Parametre) {
+        (void)Critere;
+        if (Parametre != 0) return ComparerSelonChamp(A, B, Parametre);
+        const auto a = reinterpret_cast<std::uintptr_t>(A.Table),
+                   b = reinterpret_cast<std::uintptr_t>(B.Table);
+        if (a != b) return a < b ? -1 : 1;
+        const auto ia = static_cast<uint32_t>(A.IndiceArticle), ib = static_cast<uint32_t>(B.IndiceArticle);
+        return ia < ib ? -1 : (ia > ib ? 1 : 0);
+    }
+    // Comparer with a column number in Parametre.
+    static int8_t ComparerSelonChamp(const Type& A, const Type& B, std::intptr_t Parametre);
     static std::string Tracer(const Type& Valeur, bool Detail, TCustomTraceur* Traceur);
     static std::string VersTexte(const Type& Valeur);
     static void Ecrire(const Type&, IFormatter*, TClasseFormat) {}

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "dataengines/objectdb/fabrique_articles.h"
 #include "dataengines/objectdb/table_de_transitoires.h"
 #include "foundation/containers/array_of_tobject.h"
+#include "foundation/object/comparable.h"
 #include "foundation/object/objet_compte_test.h"
 #include "foundation/object/rtti.h"
 #include "foundation/parameters/parametre.h"
@@ -383,4 +386,50 @@ TEST_F(TableTest, AStoredObjectColumnLeavesItsObjectsToTheirOwner) {
         champ->SupprimerValeur(0);
     }
     EXPECT_EQ(detruits, 0);
+}
+
+namespace {
+
+// An object whose comparison raises the exception its test asks for.
+class TComparableQuiEchoue : public TCustomComparable {
+  public:
+    explicit TComparableQuiEchoue(bool ManqueMemoire) : manqueMemoire_(ManqueMemoire) {}
+    int8_t CompareTo(TObject*, intptr_t) override {
+        if (manqueMemoire_) throw std::bad_alloc();
+        throw std::runtime_error("comparaison impossible");
+    }
+
+  private:
+    bool manqueMemoire_;
+};
+
+}  // namespace
+
+// Setting up an index compares the table's values; a comparison that raises gives "no index" and the
+// indexing error (-3) and leaves the table's indexes as they were, while running out of memory goes on up.
+TEST_F(TableTest, AnIndexWhoseSetUpRaisesIsNotAdded) {
+    for (const bool manqueMemoire : {false, true}) {
+        SCOPED_TRACE(manqueMemoire);
+        TComparableQuiEchoue objets[2] = {TComparableQuiEchoue(manqueMemoire),
+                                          TComparableQuiEchoue(manqueMemoire)};
+        TTableEssai table(TArticleAvecObjet::Classe(), 1024, true, nullptr);
+        TArticle* copie = TArticle::NouveauTransitoire(TArticleAvecObjet::Classe(), nullptr, kAucunArticle);
+        for (TComparableQuiEchoue& objet : objets) {
+            copie->EcrireObjet(0, &objet);
+            ASSERT_NE(table.AjouterArticle(copie), kAucunArticle);
+        }
+        copie->EcrireObjet(0, nullptr);
+        copie->LibererTransitoire();
+        const int32_t avant = table.NombreIndex();
+
+        if (manqueMemoire) {
+            EXPECT_THROW(table.AjouterIndex("Objet", {0, 0, 0}, ruiCleUnique), std::bad_alloc);
+        } else {
+            EXPECT_EQ(table.AjouterIndex("Objet", {0, 0, 0}, ruiCleUnique), kAucunArticle);
+            EXPECT_EQ(table.GetErreur(), ET_ErreurIndexation);
+            EXPECT_EQ(static_cast<int32_t>(ET_ErreurIndexation), -3);
+        }
+        EXPECT_EQ(table.NombreIndex(), avant);
+        EXPECT_EQ(table.GetNombre(), 2);
+    }
 }
