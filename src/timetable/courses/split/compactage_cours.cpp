@@ -310,8 +310,9 @@ void ReconstruireParent() {
                     DefinirMemoCours(texteEnfant);
             }
             p = L();
-            p->ValeurCours4 = static_cast<std::int32_t>(std::max(static_cast<std::uint32_t>(p->ValeurCours4),
-                                                                 static_cast<std::uint32_t>(enfant.ValeurCours4)));
+            p->ValeurCours4 =
+                static_cast<std::int32_t>(std::max(static_cast<std::uint32_t>(p->ValeurCours4),
+                                                   static_cast<std::uint32_t>(enfant.ValeurCours4)));
             p->Etat = CombinerEtatsCours(p->Etat, enfant.Etat);
             p->Place = PlacesParSemaine();
             p->DomainePotentiel = p->DomainePotentiel + enfant.DomainePotentiel;
@@ -380,7 +381,14 @@ bool FusionnerCours(std::uint32_t A, std::uint32_t B, TypeDifferencesCours& Diff
             const auto rang = static_cast<std::int32_t>(std::find(pb.begin(), pb.end(), r) - pb.begin()) + 1;
             SauverRelationCoursCourante();
             if (RelationDeRang(A, lb.Ressource, rang)) {
-                ModifierDomaineRelationCours(LigneRelationCours()->Domaine + lb.Domaine);
+                TypeArticleRelationCours* l = LigneRelationCours();
+                l->Domaine = l->Domaine + lb.Domaine;
+                if (l->Domaine.EstVide()) {
+                    NoterChangementReplique(GM_Suppression, kIndiceTableRelationsCours);
+                    XiSupprimer(VelRelationCours::Table);
+                } else if (XiModifier(VelRelationCours::Table)) {
+                    NoterChangementReplique(GM_Modification, kIndiceTableRelationsCours);
+                }
             } else if (!lb.Domaine.EstVide()) {
                 TypeArticleRelationCours* l = LigneRelationCours();
                 ReinitialiserLigneRelationCours(*l);
@@ -493,7 +501,7 @@ bool FractionnementPossible(const TypeDomaineHebdomadaire& Semaines, std::int32_
            (mode2 || !Moins(S, Semaines).EstVide()) && Nombre < l->NombreSemainesVoulu;
 }
 
-bool FractionnerCours(TypeDomaineHebdomadaire& Semaines, std::int32_t& Nombre,
+bool FractionnerCours(const TypeDomaineHebdomadaire& Semaines, std::int32_t Nombre,
                       const TypeDomaineHebdomadaire& Reference, TResultatFractionnement& Resultat) {
     Resultat = TResultatFractionnement{};
     if (Courant() == 0) return false;
@@ -565,9 +573,8 @@ void InstallerServicesCompactage() {
     TServicesCours& s = ServicesCours();
     s.FractionnerCours = [](const TypeDomaineHebdomadaire& Semaines, std::int32_t Nombre,
                             const TypeDomaineHebdomadaire& Reference) {
-        TypeDomaineHebdomadaire w = Semaines;
         TResultatFractionnement r;
-        if (!FractionnerCours(w, Nombre, Reference, r)) return false;
+        if (!FractionnerCours(Semaines, Nombre, Reference, r)) return false;
         return Lire(r.Premier);
     };
     s.CompacterCours = [] { CompacterCours(); };

@@ -82,7 +82,7 @@ void ReconstruireParent();
 void CalculerDifferencesEnfants();
 void MettreAJourDomainesPotentielsEnfants();
 bool FractionnementPossible(const TypeDomaineHebdomadaire& Semaines, std::int32_t Nombre);
-bool FractionnerCours(TypeDomaineHebdomadaire& Semaines, std::int32_t& Nombre,
+bool FractionnerCours(const TypeDomaineHebdomadaire& Semaines, std::int32_t Nombre,
                       const TypeDomaineHebdomadaire& Reference, TResultatFractionnement& Resultat);
 // Creates a child of Modele from the current course (see the file's routines); the new course is current.
 // False when nothing was created.
