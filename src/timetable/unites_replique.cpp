@@ -7,6 +7,7 @@
 #include "timetable/courses/relations/relation_cours.h"
 #include "timetable/courses/vel_cours.h"
 #include "timetable/curricula/unites_curricula.h"
+#include "timetable/grids/occupation.h"
 #include "timetable/parameters/executeurs_parametres.h"
 #include "timetable/partitions/unites_partitions.h"
 #include "timetable/reference/unites_reference.h"
@@ -28,4 +29,5 @@ void InstallerUnitesReplique() {
     InstallerUnitesEleves();
     InstallerUnitesIndisponibilites();
     InstallerUnitesAcces();
+    InstallerUnitesGrilles();
 }
