@@ -5,6 +5,7 @@
 #include "timetable/base/vel_net_base.h"
 #include "timetable/courses/memos/unites_memos.h"
 #include "timetable/courses/relations/relation_cours.h"
+#include "timetable/courses/split/compactage_cours.h"
 #include "timetable/courses/vel_cours.h"
 #include "timetable/curricula/unites_curricula.h"
 #include "timetable/grids/occupation.h"
@@ -26,6 +27,7 @@ void InstallerUnitesReplique() {
     InstallerUnitesMemosCours();
     InstallerUnitesCours();
     InstallerUnitesRelationsCours();
+    InstallerServicesCompactage();
     InstallerUnitesEleves();
     InstallerUnitesIndisponibilites();
     InstallerUnitesAcces();
