@@ -208,14 +208,22 @@ TEST_F(GrilleOccupationSalle, CountsByWeekAndSummaryWithUnavailabilityFlags) {
     LibererOccupation();
 }
 
-TEST_F(GrilleOccupationSalle, ACourseRelatedTwiceCountsTwice) {
+TEST_F(GrilleOccupationSalle, ARelatedTwiceCourseAndAnAttachedRoomsCoursesCount) {
     const std::uint32_t c = CoursSalle(4, 1, Semaines({3}));
     Relation(Salle, c, Semaines({3, 4}));
+    const std::uint32_t rattachee = Ressource(GR_Salle, 1);
+    LiensRelationsCours().SalleDeRattachement = [&](std::uint32_t S) { return S == rattachee ? Salle : 0u; };
+    const std::uint32_t autre = Cours({});
+    LigneCours()->Place = 4;
+    LigneCours()->Duree = 1;
+    ASSERT_TRUE(XiModifier(VelCours::Table));
+    Relation(rattachee, autre, Semaines({3}));
     ASSERT_TRUE(XiLireNumero(URessource::Table, Salle));
     ConstruireOccupation(Plage(1, 52));
-    EXPECT_EQ(Cellule(3, 4), 2u);
+    EXPECT_EQ(Cellule(3, 4), 3u);
     EXPECT_EQ(Cellule(4, 4), 1u);
-    EXPECT_EQ(Resume()[4], 2u);
+    EXPECT_EQ(Resume()[4], 3u);
+    EXPECT_EQ(XiNumeroCourant(URessource::Table), Salle);
 }
 
 TEST_F(GrilleOccupationSalle, TheOccupancyRowOfAMultipleRoomIsTheSummaryRow) {
