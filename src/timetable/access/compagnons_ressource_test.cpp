@@ -5,6 +5,7 @@
 
 #include "timetable/access/quotites.h"
 #include "timetable/access/unites_acces.h"
+#include "timetable/grids/occupation.h"
 #include "timetable/partitions/unites_partitions.h"
 #include "timetable/partitions/vel_partition.h"
 #include "timetable/partitions/vel_relation_ressource.h"
@@ -22,6 +23,7 @@ class CompagnonsRessource : public essai_replique::TBaseEssai {
         TBaseEssai::SetUp();
         InstallerUnitesPartitions();
         InstallerUnitesAcces();
+        InstallerUnitesGrilles();   // the default unavailabilities
         ReinitialiserRessources();  // one default row per kind
     }
 

@@ -17,6 +17,7 @@
 #include "timetable/courses/relations/relation_cours.h"
 #include "timetable/courses/services_cours.h"
 #include "timetable/curricula/vel_typologie_cours.h"
+#include "timetable/grids/changer_etat_cours.h"
 #include "timetable/parameters/grille.h"
 #include "timetable/partitions/vel_group.h"
 #include "timetable/resources/references_reseau.h"
@@ -79,15 +80,10 @@ std::string TexteMemo(std::uint32_t Memo) {
 void ChangerEtat(TypeEtatCours Etat, const TypeDomaineHebdomadaire& Potentiel,
                  const TypeDomaineHebdomadaire& Semaines) {
     const TServicesCompactage& s = ServicesCompactage();
-    if (s.ChangerEtatCours) {
+    if (s.ChangerEtatCours)
         s.ChangerEtatCours(Etat, Potentiel, Semaines);
-        return;
-    }
-    TypeArticleCours* l = L();
-    if (l->Etat == Etat) return;
-    l->Etat = Etat;
-    if (!EstEtatPlace(Etat)) l->Place = PlacesParSemaine();
-    MettreAJour();
+    else
+        ChangerEtatCours(Etat, Potentiel, Semaines);
 }
 
 // The record numbers of the course's relations to one resource, in record order.
@@ -578,6 +574,10 @@ void InstallerServicesCompactage() {
         return Lire(r.Premier);
     };
     s.CompacterCours = [] { CompacterCours(); };
+    TLiensChangerEtatCours& e = LiensChangerEtatCours();
+    e.SuspendreCompactage = &SuspendreCompactage;
+    e.ReprendreCompactage = &ReprendreCompactage;
+    e.MettreAJourDomainesPotentielsEnfants = &MettreAJourDomainesPotentielsEnfants;
     LiensRelationsCours().RafraichirPlacementRelations = [](std::uint32_t Cours) {
         SauverCoursCourant();
         if (Lire(Cours)) CalculerDifferencesEnfants();

@@ -21,11 +21,11 @@
 // without a current course, False for a simple course).
 //
 // The state change these routines run (taking a course out of its place, back to not placed) goes through
-// ServicesCompactage().ChangerEtatCours; unset, a local stand-in sets Etat (and the not-placed Place for a
-// state other than 1, 2, 5) and writes the row.
+// ServicesCompactage().ChangerEtatCours when set (tests), else ChangerEtatCours of the grids.
 //
-// InstallerServicesCompactage fills ServicesCours().FractionnerCours / CompacterCours and
-// LiensRelationsCours().RafraichirPlacementRelations (the family's difference bits recomputed).
+// InstallerServicesCompactage fills ServicesCours().FractionnerCours / CompacterCours,
+// LiensRelationsCours().RafraichirPlacementRelations (the family's difference bits recomputed) and the
+// state change's links to the hold counter and MettreAJourDomainesPotentielsEnfants (LiensChangerEtatCours).
 //
 // Main thread only.
 #pragma once
