@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -14,6 +13,7 @@
 #include "timetable/base/pile_traitements.h"
 #include "timetable/courses/operations_cours.h"
 #include "timetable/courses/relations/essai_relations_test.h"
+#include "timetable/courses/relations/operations_relations_cours.h"
 #include "timetable/courses/relations/parcours_relations_cours.h"
 #include "timetable/courses/services_cours.h"
 #include "timetable/parameters/grille.h"
@@ -289,29 +289,77 @@ TEST_F(CompactageCours, HoldReturnsToZeroWhenTheStateChangeThrows) {
     EXPECT_EQ(NombreTraitements(), 0);
 }
 
+// A field changed over part of a simple course's weeks splits it; the same change over the other part makes
+// the children identical again, and the family folds back into one simple course with the new value.
+void ChangementPartielPuisCompactage(const std::function<bool(const TypeDomaineHebdomadaire&)>& Changer,
+                                     std::uint32_t TypeArticleCours::*Champ, std::uint32_t Valeur,
+                                     std::uint32_t Prof) {
+    const std::uint32_t c = XiNumeroCourant(VelCours::Table);
+    ASSERT_TRUE(Changer(Plage(1, 4)));
+    const std::uint32_t premier = XiNumeroCourant(VelCours::Table);
+    ASSERT_NE(premier, c);
+    XiLireNumero(VelCours::Table, premier);
+    EXPECT_EQ(LigneCours()->*Champ, Valeur);
+    EXPECT_EQ(LigneCours()->Domaine, Plage(1, 4));
+    XiLireNumero(VelCours::Table, c);
+    EXPECT_EQ(LigneCours()->Genre, GC_Parent);
+    EXPECT_EQ(LigneCours()->OptionsCours, DC_Description);  // the children differ by that field
+    std::vector<std::uint32_t> enfants;
+    EnfantsDuCours(c, enfants);
+    ASSERT_EQ(enfants.size(), 2u);
+    const std::uint32_t autre = enfants[0] == premier ? enfants[1] : enfants[0];
+    XiLireNumero(VelCours::Table, autre);
+    EXPECT_EQ(LigneCours()->Domaine, Plage(5, 10));
+    ASSERT_TRUE(Changer(Plage(5, 10)));
+    EXPECT_EQ(NiveauSuspensionCompactage(), 0);
+    XiLireNumero(VelCours::Table, c);
+    EXPECT_EQ(LigneCours()->*Champ, Valeur);
+    EXPECT_EQ(Instantane(), "C1 g2 e1 d[1-10] p[1-10] n10 pl5 m1 t" +
+                                std::to_string(LigneCours()->Typologie) + " o0\nR c1 r" +
+                                std::to_string(Prof) + " [1-10]\n");
+}
+
 TEST_F(CompactageCours, TypologyChangeOverPartOfTheWeeksSplitsThenTheFamilyCompactsAgain) {
     const std::uint32_t t = AjouterBrut(10, 77);
     const std::uint32_t c =
         Cours2({.Etat = 1, .Domaine = Plage(1, 10), .DomainePotentiel = Plage(1, 10)}, 10);
     Relation(Prof, c, Plage(1, 10));
     XiLireNumero(VelCours::Table, c);
-    ASSERT_TRUE(ModifierTypologieCours(t, Plage(1, 4)));
-    const std::uint32_t premier = XiNumeroCourant(VelCours::Table);
-    ASSERT_NE(premier, c);
-    EXPECT_EQ(Ligne(premier).Typologie, t);
-    EXPECT_EQ(Ligne(premier).Domaine, Plage(1, 4));
-    EXPECT_EQ(Ligne(c).Genre, GC_Parent);
-    std::vector<std::uint32_t> enfants;
-    EnfantsDuCours(c, enfants);
-    ASSERT_EQ(enfants.size(), 2u);
-    EXPECT_EQ(Ligne(c).OptionsCours, DC_Description);  // the children differ by their typology
-    const std::uint32_t autre = enfants[0] == premier ? enfants[1] : enfants[0];
-    XiLireNumero(VelCours::Table, autre);
-    ASSERT_TRUE(ModifierTypologieCours(t, Plage(5, 10)));
-    EXPECT_EQ(NiveauSuspensionCompactage(), 0);
-    EXPECT_EQ(Instantane(), "C1 g2 e1 d[1-10] p[1-10] n10 pl5 m1 t" + std::to_string(t) +
-                                " o0\n"
-                                "R c1 r1 [1-10]\n");
+    ChangementPartielPuisCompactage(
+        [t](const TypeDomaineHebdomadaire& w) { return ModifierTypologieCours(t, w); },
+        &TypeArticleCours::Typologie, t, Prof);
+}
+
+TEST_F(CompactageCours, SiteChangeOverPartOfTheWeeksSplitsThenTheFamilyCompactsAgain) {
+    const std::uint32_t c =
+        Cours2({.Etat = 1, .Domaine = Plage(1, 10), .DomainePotentiel = Plage(1, 10)}, 10);
+    Relation(Prof, c, Plage(1, 10));
+    XiLireNumero(VelCours::Table, c);
+    ChangementPartielPuisCompactage([](const TypeDomaineHebdomadaire& w) { return ModifierSiteCours(6, w); },
+                                    &TypeArticleCours::Site, 6, Prof);
+}
+
+TEST_F(CompactageCours, DeletingAParentRelationRecomputesTheChildrenDifferences) {
+    InstallerServicesCompactage();  // the refresh after a parent relation's deletion
+    const std::uint32_t r2 = Ressource(GR_Salle, 1);
+    auto enfant = [&](TypeDomaineHebdomadaire d) {
+        return Cours2(
+            {.Genre = GC_Enfant, .Etat = 0, .Domaine = d, .DomainePotentiel = d, .SemainesAuChoix = true},
+            NombreSemainesDomaine(d));
+    };
+    // Weeks chosen: the children's relations compare by their week sets too.
+    const std::uint32_t e1 = enfant(Plage(1, 5)), e2 = enfant(Plage(1, 5));
+    const std::uint32_t p = Famille({e1, e2});
+    const std::uint32_t relationParent = Relation(r2, p, Plage(1, 5));
+    Relation(r2, e1, Plage(1, 5));
+    XiLireNumero(VelCours::Table, p);
+    CalculerDifferencesEnfants();
+    for (std::uint32_t c : {p, e1, e2})
+        EXPECT_EQ(Ligne(c).OptionsCours, 6);  // e1 has one resource more
+    ASSERT_TRUE(XiLireNumero(VelRelationCours::Table, relationParent));
+    SupprimerRelationCours(true);
+    for (std::uint32_t c : {p, e1, e2})
+        EXPECT_EQ(Ligne(c).OptionsCours, 0);
 }
 
 }  // namespace
