@@ -167,7 +167,13 @@ bool LocalFractionner(TypeDomaineHebdomadaire& W, std::int32_t& n, TResultatFrac
     if (C.Genre == GC_Simple) {
         L()->Genre = GC_Parent;
         if (!MettreAJour()) return false;
-        if (!CreerCoursFils(c, k, D, q)) return false;
+        if (!CreerCoursFils(c, k, D, q)) {
+            // Nothing was created: the course stays simple.
+            Lire(c);
+            L()->Genre = GC_Simple;
+            MettreAJour();
+            return false;
+        }
         Resultat.Second = Courant();
         Lire(c);
         if (!CreerCoursFils(c, C.NombreSemainesVoulu - k, Moins(C.DomainePotentiel, D), q)) return false;
