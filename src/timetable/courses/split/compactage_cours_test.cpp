@@ -362,4 +362,44 @@ TEST_F(CompactageCours, DeletingAParentRelationRecomputesTheChildrenDifferences)
         EXPECT_EQ(Ligne(c).OptionsCours, 0);
 }
 
+TEST_F(CompactageCours, SplittingAChildAddsASiblingUnderTheSameParent) {
+    const std::uint32_t c =
+        Cours2({.Etat = 1, .Domaine = Plage(1, 10), .DomainePotentiel = Plage(1, 10)}, 10);
+    XiLireNumero(VelCours::Table, c);
+    TResultatFractionnement r;
+    ASSERT_TRUE(FractionnerCours(Plage(1, 4), 4, Plage(1, 52), r));
+    const std::uint32_t enfant = r.Premier;
+    ASSERT_TRUE(FractionnerCours(Plage(1, 2), 2, Plage(1, 52), r));
+    EXPECT_EQ(r.Premier, enfant);  // the child keeps the split-off weeks
+    EXPECT_EQ(Ligne(enfant).Domaine, Plage(1, 2));
+    EXPECT_EQ(Ligne(enfant).NombreSemainesVoulu, 2);
+    EXPECT_EQ(Ligne(r.Second).Domaine, Plage(3, 4));
+    EXPECT_EQ(Ligne(r.Second).NombreSemainesVoulu, 2);
+    EXPECT_EQ(Ligne(r.Second).Genre, GC_Enfant);
+    EXPECT_EQ(CoursParentDe(r.Second), c);
+    std::vector<std::uint32_t> enfants;
+    EnfantsDuCours(c, enfants);
+    EXPECT_EQ(enfants.size(), 3u);
+}
+
+TEST_F(CompactageCours, ChosenWeeksChildrenGetTheWeeksNoPlacedChildHolds) {
+    auto enfant = [&](std::uint8_t Etat, TypeDomaineHebdomadaire d, TypeDomaineHebdomadaire p) {
+        return Cours2(
+            {.Genre = GC_Enfant, .Etat = Etat, .Domaine = d, .DomainePotentiel = p, .SemainesAuChoix = true},
+            2);
+    };
+    const std::uint32_t e1 = enfant(1, Plage(1, 2), Plage(1, 2));
+    const std::uint32_t e2 = enfant(0, TypeDomaineHebdomadaire{}, Plage(1, 4));
+    const std::uint32_t p = Famille({e1, e2});
+    XiLireNumero(VelCours::Table, p);
+    LigneCours()->DomainePotentiel = Plage(1, 10);
+    LigneCours()->SemainesAuChoix = 1;
+    XiModifier(VelCours::Table);
+    XiLireNumero(VelCours::Table, e2);
+    MettreAJourDomainesPotentielsEnfants();  // from a child: its parent's family
+    EXPECT_EQ(XiNumeroCourant(VelCours::Table), e2);
+    EXPECT_EQ(Ligne(e1).DomainePotentiel, Plage(1, 10));
+    EXPECT_EQ(Ligne(e2).DomainePotentiel, Plage(3, 10));
+}
+
 }  // namespace
