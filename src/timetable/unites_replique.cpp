@@ -5,8 +5,10 @@
 #include "timetable/base/vel_net_base.h"
 #include "timetable/courses/memos/unites_memos.h"
 #include "timetable/courses/relations/relation_cours.h"
+#include "timetable/courses/split/compactage_cours.h"
 #include "timetable/courses/vel_cours.h"
 #include "timetable/curricula/unites_curricula.h"
+#include "timetable/grids/occupation.h"
 #include "timetable/parameters/executeurs_parametres.h"
 #include "timetable/partitions/unites_partitions.h"
 #include "timetable/reference/unites_reference.h"
@@ -25,7 +27,9 @@ void InstallerUnitesReplique() {
     InstallerUnitesMemosCours();
     InstallerUnitesCours();
     InstallerUnitesRelationsCours();
+    InstallerServicesCompactage();
     InstallerUnitesEleves();
     InstallerUnitesIndisponibilites();
     InstallerUnitesAcces();
+    InstallerUnitesGrilles();
 }

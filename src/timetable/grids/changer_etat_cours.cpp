@@ -1,0 +1,64 @@
+#include "timetable/grids/changer_etat_cours.h"
+
+#include "dataengines/xi/xi.h"
+#include "timetable/courses/operations_cours.h"
+#include "timetable/courses/services_cours.h"
+#include "timetable/parameters/grille.h"
+#include "timetable/resources/references_reseau.h"
+
+namespace {
+
+// The compaction hold, raised for the lifetime of the object.
+class TMaintienCompactage {
+  public:
+    TMaintienCompactage() {
+        if (LiensChangerEtatCours().SuspendreCompactage) LiensChangerEtatCours().SuspendreCompactage();
+    }
+    ~TMaintienCompactage() {
+        if (LiensChangerEtatCours().ReprendreCompactage) LiensChangerEtatCours().ReprendreCompactage();
+    }
+    TMaintienCompactage(const TMaintienCompactage&) = delete;
+    TMaintienCompactage& operator=(const TMaintienCompactage&) = delete;
+};
+
+bool MettreAJourCours() {
+    if (!XiModifier(VelCours::Table)) return false;
+    NoterChangementReplique(GM_Modification, kIndiceTableCours);
+    return true;
+}
+
+}  // namespace
+
+TLiensChangerEtatCours& LiensChangerEtatCours() {
+    static TLiensChangerEtatCours l;
+    return l;
+}
+
+bool ChangerEtatCours(TypeEtatCours NouvelEtat, const TypeDomaineHebdomadaire& Semaines,
+                      const TypeDomaineHebdomadaire& SemainesReference) {
+    if (VelCours::Table == nullptr) return false;
+    const std::uint32_t numero = XiNumeroCourant(VelCours::Table);
+    if (numero == 0 || !XiLireNumero(VelCours::Table, numero)) return false;
+    const bool retrait = EstEtatPlace(LigneCours()->Etat);
+    if (!retrait) {
+        if (LigneCours()->Etat == NouvelEtat) return false;
+    } else {
+        const TypeDomaineHebdomadaire s = Semaines * LigneCours()->Domaine;
+        if (s.EstVide()) return false;
+        TMaintienCompactage maintien;
+        const auto& fractionner = ServicesCours().FractionnerCours;
+        const bool fractionne = fractionner && fractionner(s, NombreSemainesDomaine(s), SemainesReference);
+        if (!fractionne) XiLireNumero(VelCours::Table, numero);
+        LigneCours()->Domaine = LigneCours()->SemainesAuChoix != 0 ? TypeDomaineHebdomadaire{} : s;
+    }
+    LigneCours()->Etat = NouvelEtat;
+    LigneCours()->Place = PlacesParSemaine();
+    MettreAJourCours();
+    XiModifier(VelCours::Table);
+    EtatParentDepuisEnfants();
+    MettreAJourCours();
+    if (retrait && LigneCours()->SemainesAuChoix != 0 && LigneCours()->ModeCours != 2 &&
+        LiensChangerEtatCours().MettreAJourDomainesPotentielsEnfants)
+        LiensChangerEtatCours().MettreAJourDomainesPotentielsEnfants();
+    return true;
+}
