@@ -10,22 +10,55 @@
 #include "timetable/courses/relations/liens_relations_cours.h"
 #include "timetable/partitions/unites_partitions.h"
 #include "timetable/partitions/vel_relation_ressource.h"
+#include "timetable/reference/libelles.h"
+#include "timetable/resources/operations_ressources.h"
 #include "timetable/resources/recherche_ressources.h"
+#include "timetable/resources/ressource.h"
 #include "timetable/resources/services_ressources.h"
+#include "timetable/unavailabilities/indisponibilites.h"
 
 namespace {
 
-// The companions of a new resource with the teacher's quota first; Avant: the companions installed before.
+// The default row of a kind (kind at most 5, empty code and name); 0 when none. The position is kept.
+std::uint32_t RessourceParDefautDuGenre(TypeGenreRessource Genre) {
+    if (URessource::Table == nullptr) return 0;
+    std::uint32_t trouvee = 0;
+    SauverRessourceCourante();
+    for (bool ok = XiPremier(URessource::Table, 0); ok && XiStatut > 0 && trouvee == 0;
+         ok = XiSuivant(URessource::Table, 0))
+        if (URessource::Ligne()->Genre == Genre && EstRessourceParDefaut(*URessource::Ligne()))
+            trouvee = XiNumeroCourant(URessource::Table);
+    RestaurerRessourceCourante();
+    return trouvee;
+}
+
+// The companions of a new resource: its companion row by kind (a teacher's quota, an empty label for a
+// diploma, part, option or room) and the unavailabilities of its kind's default row, then the companions
+// installed before (Avant).
 struct TCompagnonsAcces {
     std::function<void(std::uint32_t, std::uint32_t, std::uint8_t)> Avant;
     void operator()(std::uint32_t Ressource, std::uint32_t Partition, std::uint8_t Drapeau) const {
-        if (GenreDeRessource(Ressource) == GR_Enseignant) CreerQuotite(Ressource);
+        const TypeGenreRessource genre = GenreDeRessource(Ressource);
+        if (genre == GR_Enseignant)
+            CreerQuotite(Ressource);
+        else if (genre == GR_Diplome || genre == GR_Partie || genre == GR_Option)
+            DefinirLibelleClasse(Ressource, {});
+        else if (genre == GR_Salle)
+            DefinirLibelleSalle(Ressource, {});
+        const std::uint32_t defaut = RessourceParDefautDuGenre(genre);
+        if (defaut != 0 && defaut != Ressource)
+            CopierIndisponibilites(kIndiceIndisposRessources, defaut, Ressource);
         if (Avant)
             Avant(Ressource, Partition, Drapeau);
         else
             CreerCompagnonsPartitions(Ressource, Partition, Drapeau);
     }
 };
+
+// The kind of a resource record for the label operations; -1 for an absent row.
+int GenreRessourceLibelles(std::uint32_t Enregistrement) {
+    return RessourceExiste(Enregistrement) ? GenreDeRessource(Enregistrement) : -1;
+}
 
 }  // namespace
 
@@ -56,6 +89,7 @@ void InstallerUnitesAcces() {
             ParcourirRessourcesContenant(Genre, [&] { return (r = Action()) != 0; });
             return r;
         };
+    DefinirSourceGenreRessource(&GenreRessourceLibelles);
     auto& compagnons = ServicesRessources().CreerCompagnons;
     if (compagnons.target<TCompagnonsAcces>() == nullptr)
         compagnons = TCompagnonsAcces{std::move(compagnons)};

@@ -42,8 +42,14 @@ bool DefinirLibelle(TypeCodeTraitement Code, std::uint32_t Ressource, std::strin
             break;
     }
     if (!droit) return false;
+    // A resource created in local mode has no network number yet: only a request needs one.
     const std::int32_t numero = EnregistrementVersNumero(kRessources, Ressource);
-    if (numero == 0 || Unite::Table == nullptr) return false;
+    TNetXi* ressources = TableReplique(kRessources);
+    std::uint32_t lu = 0;
+    if (Unite::Table == nullptr || ressources == nullptr ||
+        !ressources->EnregistrementVersArticle(Ressource, lu))
+        return false;
+    if (numero == 0 && ModificationsParRequetes()) return false;
     const std::string libelle(Libelle.substr(0, cl::LongueurLibelle));
     TChangementLigne c;
     c.Code = Code;

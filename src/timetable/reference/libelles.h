@@ -7,7 +7,8 @@
 // Operations: ReinitialiserLibellesClasses (0x80170000) and ReinitialiserLibellesSalles (0x802c0000), no
 // local effect; DefinirLibelleClasse / DefinirLibelleSalle(Ressource, Libelle) (0x80170100 / 0x802c0100,
 // 80 bytes: the label (74), 2 padding bytes, the resource's number). The label is cut to 73. The resource
-// (a record number in .RES) must exist, and its kind needs the user's right (autorisations.h): parts and
+// (a record number in .RES) must exist (in local mode a row created locally, still without a network number,
+// counts), and its kind needs the user's right (autorisations.h): parts and
 // options (3, 4) modify TD and options, diplomas (2, .LCL) modify diplomas, rooms (5, .LSL) modify rooms;
 // otherwise False with nothing pushed. The kind comes from the source that the resources install
 // (DefinirSourceGenreRessource; without one, or for an unknown row, -1: refused). Local mode inserts the

@@ -216,12 +216,15 @@ TEST_F(CompactageCours, IdenticalUnplacedChildrenJoinTheSecondDeletedWithItsRows
     XiLireNumero(VelCours::Table, p);
     EXPECT_TRUE(CompacterCours());
     EXPECT_EQ(XiNumeroCourant(VelCours::Table), p);
-    EXPECT_EQ(Instantane(),
-              "C1 g1 e0 d[1-10] p[1-10] n10 pl20 m1 t0 o0\n"
-              "C3 g1 e1 d[11-12] p[11-12] n2 pl3 m1 t0 o0\n"
-              "C4 g0 e0 d[1-12] p[1-12] n12 pl20 m1 t0 o0\n"
-              "R c4 r1 [1-12]\nR c1 r1 [1-10]\nR c3 r1 [11-12]\n"
-              "P 4>1\nP 4>3\n");
+    const std::string np = std::to_string(PlacesParSemaine());
+    EXPECT_EQ(Instantane(), "C1 g1 e0 d[1-10] p[1-10] n10 pl" + np +
+                                " m1 t0 o0\n"
+                                "C3 g1 e1 d[11-12] p[11-12] n2 pl3 m1 t0 o0\n"
+                                "C4 g0 e0 d[1-12] p[1-12] n12 pl" +
+                                np +
+                                " m1 t0 o0\n"
+                                "R c4 r1 [1-12]\nR c1 r1 [1-10]\nR c3 r1 [11-12]\n"
+                                "P 4>1\nP 4>3\n");
 }
 
 TEST_F(CompactageCours, OverlappingPlacedChildrenNeverJoin) {
