@@ -12,6 +12,7 @@
 #include "timetable/courses/relations/essai_relations_test.h"
 #include "timetable/courses/services_cours.h"
 #include "timetable/courses/split/compactage_cours.h"
+#include "timetable/grids/occupation.h"
 #include "timetable/parameters/grille.h"
 
 namespace {
@@ -219,6 +220,35 @@ TEST_F(ChangementEtatCours, TheRealSplitLeavesTheRestPlacedInASibling) {
     EXPECT_TRUE(resteTrouve);
     // New (rank 5) above placed (rank 2).
     EXPECT_EQ(Ligne(Parent).Etat, EC_Nouveau);
+}
+
+// The compaction joining two identical placed children takes the second out of its place through the state
+// change installed for it before deleting it; the survivor holds both week sets and the hold is back to 0.
+TEST_F(ChangementEtatCours, ACompactionTakesTheJoinedChildOutThroughIt) {
+    ServicesCours().FractionnerCours = FractionnerInstalle();
+    ServicesCompactage() = TServicesCompactage{};
+    InstallerUnitesGrilles();
+    ASSERT_TRUE(ServicesCompactage().ChangerEtatCours);
+    const std::uint32_t prof = Ressource(GR_Enseignant);
+    std::uint32_t enfants[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const TypeDomaineHebdomadaire d = Plage(1 + 3 * i, 3 + 3 * i);
+        enfants[i] = Enfant(1, d);
+        LigneCours()->NombreSemainesVoulu = 3;
+        ASSERT_TRUE(XiModifier(VelCours::Table));
+        Relation(prof, enfants[i], d);
+    }
+    ASSERT_TRUE(XiLireNumero(VelCours::Table, enfants[0]));
+    EXPECT_TRUE(CompacterCours());
+    EXPECT_EQ(NiveauSuspensionCompactage(), 0);
+    EXPECT_FALSE(XiLireNumero(VelCours::Table, enfants[1]));
+    // A parent left with one child folds back into a simple course holding both week sets in the place.
+    const TypeArticleCours reste = Ligne(Parent);
+    EXPECT_EQ(reste.Genre, GC_Simple);
+    EXPECT_EQ(reste.Domaine, Plage(1, 6));
+    EXPECT_EQ(reste.Place, 4);
+    EXPECT_TRUE(EstEtatPlace(reste.Etat));
+    ServicesCompactage() = TServicesCompactage{};
 }
 
 }  // namespace
