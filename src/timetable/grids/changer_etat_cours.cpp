@@ -3,23 +3,11 @@
 #include "dataengines/xi/xi.h"
 #include "timetable/courses/operations_cours.h"
 #include "timetable/courses/services_cours.h"
+#include "timetable/courses/split/compactage_cours.h"
 #include "timetable/parameters/grille.h"
 #include "timetable/resources/references_reseau.h"
 
 namespace {
-
-// The compaction hold, raised for the lifetime of the object.
-class TMaintienCompactage {
-  public:
-    TMaintienCompactage() {
-        if (LiensChangerEtatCours().SuspendreCompactage) LiensChangerEtatCours().SuspendreCompactage();
-    }
-    ~TMaintienCompactage() {
-        if (LiensChangerEtatCours().ReprendreCompactage) LiensChangerEtatCours().ReprendreCompactage();
-    }
-    TMaintienCompactage(const TMaintienCompactage&) = delete;
-    TMaintienCompactage& operator=(const TMaintienCompactage&) = delete;
-};
 
 bool MettreAJourCours() {
     if (!XiModifier(VelCours::Table)) return false;
@@ -28,11 +16,6 @@ bool MettreAJourCours() {
 }
 
 }  // namespace
-
-TLiensChangerEtatCours& LiensChangerEtatCours() {
-    static TLiensChangerEtatCours l;
-    return l;
-}
 
 bool ChangerEtatCours(TypeEtatCours NouvelEtat, const TypeDomaineHebdomadaire& Semaines,
                       const TypeDomaineHebdomadaire& SemainesReference) {
@@ -45,7 +28,7 @@ bool ChangerEtatCours(TypeEtatCours NouvelEtat, const TypeDomaineHebdomadaire& S
     } else {
         const TypeDomaineHebdomadaire s = Semaines * LigneCours()->Domaine;
         if (s.EstVide()) return false;
-        TMaintienCompactage maintien;
+        TGardeCompactage maintien;
         const auto& fractionner = ServicesCours().FractionnerCours;
         const bool fractionne = fractionner && fractionner(s, NombreSemainesDomaine(s), SemainesReference);
         if (!fractionne) XiLireNumero(VelCours::Table, numero);
@@ -57,8 +40,7 @@ bool ChangerEtatCours(TypeEtatCours NouvelEtat, const TypeDomaineHebdomadaire& S
     XiModifier(VelCours::Table);
     EtatParentDepuisEnfants();
     MettreAJourCours();
-    if (retrait && LigneCours()->SemainesAuChoix != 0 && LigneCours()->ModeCours != 2 &&
-        LiensChangerEtatCours().MettreAJourDomainesPotentielsEnfants)
-        LiensChangerEtatCours().MettreAJourDomainesPotentielsEnfants();
+    if (retrait && LigneCours()->SemainesAuChoix != 0 && LigneCours()->ModeCours != 2)
+        MettreAJourDomainesPotentielsEnfants();
     return true;
 }

@@ -4,31 +4,21 @@
 //
 // A course not in a placed state (1, 2, 5) only changes state: False, nothing changed, when it already has
 // it. A placed course: S = weeks within its Domaine (False, nothing changed, when empty); with the
-// compaction hold raised (lowered again on every path) it is split over S with |S| weeks
+// compaction hold raised (TGardeCompactage: lowered again on every path) it is split over S with |S| weeks
 // (ServicesCours().FractionnerCours; on success the part holding S is current, else the course is read
 // again and taken out whole), and its Domaine becomes S (empty with SemainesAuChoix). Then the state and
 // place are set and noted, the parent's state is recomputed from its children (EtatParentDepuisEnfants),
 // and, for a removal of a course with SemainesAuChoix and ModeCours other than 2, the family's potential
-// weeks are recomputed. True when the row changed; the courses table may be left on the split-off course.
+// weeks are recomputed (MettreAJourDomainesPotentielsEnfants). True when the row changed; the courses table
+// may be left on the split-off course.
 //
-// The compaction hold and the potential weeks' recomputation belong to the splitting unit, reached through
-// the replaceable LiensChangerEtatCours (empty members do nothing).
+// InstallerUnitesGrilles makes it the compaction's state change (ServicesCompactage().ChangerEtatCours).
 //
 // Main thread only.
 #pragma once
 
-#include <functional>
-
 #include "foundation/system/domaine_hebdomadaire.h"
 #include "timetable/courses/vel_cours.h"
-
-struct TLiensChangerEtatCours {
-    std::function<void()> SuspendreCompactage;
-    std::function<void()> ReprendreCompactage;
-    std::function<void()> MettreAJourDomainesPotentielsEnfants;
-};
-
-TLiensChangerEtatCours& LiensChangerEtatCours();
 
 bool ChangerEtatCours(TypeEtatCours NouvelEtat, const TypeDomaineHebdomadaire& Semaines,
                       const TypeDomaineHebdomadaire& SemainesReference);

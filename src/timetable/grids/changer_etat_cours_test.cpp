@@ -11,6 +11,8 @@
 #include "timetable/courses/operations_cours.h"
 #include "timetable/courses/relations/essai_relations_test.h"
 #include "timetable/courses/services_cours.h"
+#include "timetable/courses/split/compactage_cours.h"
+#include "timetable/grids/occupation.h"
 #include "timetable/parameters/grille.h"
 
 namespace {
@@ -23,20 +25,13 @@ class ChangementEtatCours : public essai_relations::TBaseRelations {
     void SetUp() override {
         TBaseRelations::SetUp();
         fractionnerAvant_ = ServicesCours().FractionnerCours;
-        LiensChangerEtatCours() = {
-            [this] { Maintien = std::max(Maintien, ++Compteur); },
-            [this] {
-                if (Compteur > 0) --Compteur;
-            },
-            [this] { ++Recalculs; },
-        };
         ServicesCours().FractionnerCours = [this](const TypeDomaineHebdomadaire& S, std::int32_t N,
                                                   const TypeDomaineHebdomadaire& Reference) {
             ++Fractionnements;
             SemainesFractionnees = S;
             NombreFractionne = N;
             ReferenceFractionnee = Reference;
-            EXPECT_EQ(Compteur, 1);
+            Maintien = NiveauSuspensionCompactage();
             return Fractionner ? Fractionner(S) : false;
         };
         essai_relations::TCoursEssai p;
@@ -44,8 +39,7 @@ class ChangementEtatCours : public essai_relations::TBaseRelations {
         Parent = Cours(p);
     }
     void TearDown() override {
-        EXPECT_EQ(Compteur, 0);
-        LiensChangerEtatCours() = {};
+        EXPECT_EQ(NiveauSuspensionCompactage(), 0);
         ServicesCours().FractionnerCours = fractionnerAvant_;
         TBaseRelations::TearDown();
     }
@@ -83,13 +77,14 @@ class ChangementEtatCours : public essai_relations::TBaseRelations {
     }
 
     std::uint32_t Parent = 0;
-    int Compteur = 0;
     int Maintien = 0;
-    int Recalculs = 0;
     int Fractionnements = 0;
     TypeDomaineHebdomadaire SemainesFractionnees, ReferenceFractionnee;
     std::int32_t NombreFractionne = 0;
     std::function<bool(const TypeDomaineHebdomadaire&)> Fractionner;
+
+    // The split the splitting unit installed.
+    const auto& FractionnerInstalle() const { return fractionnerAvant_; }
 
   private:
     std::function<bool(const TypeDomaineHebdomadaire&, std::int32_t, const TypeDomaineHebdomadaire&)>
@@ -124,7 +119,6 @@ TEST_F(ChangementEtatCours, AStateChangeAloneKeepsTheWeeks) {
     EXPECT_EQ(l.Domaine, Plage(3, 5));
     EXPECT_EQ(l.Place, PlacesParSemaine());
     EXPECT_EQ(Fractionnements, 0);
-    EXPECT_EQ(Recalculs, 0);
     EXPECT_EQ(Ligne(Parent).Etat, EC_Nouveau);
 }
 
@@ -133,16 +127,18 @@ TEST_F(ChangementEtatCours, ARemovalThatCannotSplitTakesTheWholeCourseOut) {
         bool AuChoix;
         std::uint8_t Mode;
         TypeDomaineHebdomadaire Domaine;
-        int Recalculs;
+        // Its potential weeks: recomputed from the parent's free weeks (all but the placed sibling's 5 to 8)
+        // only with SemainesAuChoix and ModeCours other than 2.
+        TypeDomaineHebdomadaire Potentiel;
     };
+    const TypeDomaineHebdomadaire libres = Plage(1, 4) + Plage(9, 52);
     const TCas cas[] = {
-        {false, 0, Plage(1, 4), 0},
-        {true, 0, TypeDomaineHebdomadaire{}, 1},
-        {true, 2, TypeDomaineHebdomadaire{}, 0},
+        {false, 0, Plage(1, 4), Plage(1, 4)},
+        {true, 0, TypeDomaineHebdomadaire{}, libres},
+        {true, 2, TypeDomaineHebdomadaire{}, Plage(1, 4)},
     };
     for (const TCas& c : cas) {
         SCOPED_TRACE(c.AuChoix * 10 + c.Mode);
-        Recalculs = 0;
         Maintien = 0;
         const std::uint32_t autre = Enfant(2, Plage(5, 8));
         const std::uint32_t n = Enfant(1, Plage(1, 4), c.AuChoix, c.Mode);
@@ -156,7 +152,7 @@ TEST_F(ChangementEtatCours, ARemovalThatCannotSplitTakesTheWholeCourseOut) {
         EXPECT_EQ(l.Etat, EC_NonPlace);
         EXPECT_EQ(l.Place, PlacesParSemaine());
         EXPECT_EQ(l.Domaine, c.Domaine);
-        EXPECT_EQ(Recalculs, c.Recalculs);
+        EXPECT_EQ(l.DomainePotentiel, c.Potentiel);
         EXPECT_EQ(Ligne(autre).Place, 4);
         // The parent's state is recomputed from its children (state 0 ranks above state 2).
         EXPECT_EQ(Ligne(Parent).Etat, EC_NonPlace);
@@ -190,8 +186,69 @@ TEST_F(ChangementEtatCours, TheHoldIsLoweredWhenTheSplitFails) {
     Enfant(1, Plage(1, 6));
     Fractionner = [](const TypeDomaineHebdomadaire&) -> bool { throw std::runtime_error("split"); };
     EXPECT_THROW(ChangerEtatCours(EC_Nouveau, Plage(1, 3), Plage(1, 52)), std::runtime_error);
-    EXPECT_EQ(Compteur, 0);
+    EXPECT_EQ(NiveauSuspensionCompactage(), 0);
     EXPECT_EQ(Maintien, 1);
+}
+
+// With the splitting unit's own split: the child keeps the removed weeks and leaves its place, a new sibling
+// holds the rest in the old place.
+TEST_F(ChangementEtatCours, TheRealSplitLeavesTheRestPlacedInASibling) {
+    ServicesCours().FractionnerCours = FractionnerInstalle();
+    ASSERT_TRUE(ServicesCours().FractionnerCours);
+    Enfant(1, Plage(1, 6));
+    LigneCours()->NombreSemainesVoulu = 6;
+    ASSERT_TRUE(XiModifier(VelCours::Table));
+    const std::uint32_t avant = XiNombreArticles(VelCours::Table);
+
+    EXPECT_TRUE(ChangerEtatCours(EC_Nouveau, Plage(1, 3), Plage(1, 52)));
+    EXPECT_EQ(NiveauSuspensionCompactage(), 0);
+    EXPECT_EQ(XiNombreArticles(VelCours::Table), avant + 1);
+    const std::uint32_t courant = XiNumeroCourant(VelCours::Table);
+    const TypeArticleCours retire = Ligne(courant);
+    EXPECT_EQ(retire.Etat, EC_Nouveau);
+    EXPECT_EQ(retire.Place, PlacesParSemaine());
+    EXPECT_EQ(retire.Domaine, Plage(1, 3));
+    bool resteTrouve = false;
+    for (std::uint32_t r = 1; r <= avant + 8; ++r) {
+        if (r == courant || r == Parent || !XiLireNumero(VelCours::Table, r)) continue;
+        const TypeArticleCours l = *LigneCours();
+        if (l.Genre != GC_Enfant || l.Domaine != Plage(4, 6)) continue;
+        resteTrouve = true;
+        EXPECT_EQ(l.Etat, 1);
+        EXPECT_EQ(l.Place, 4);
+    }
+    EXPECT_TRUE(resteTrouve);
+    // New (rank 5) above placed (rank 2).
+    EXPECT_EQ(Ligne(Parent).Etat, EC_Nouveau);
+}
+
+// The compaction joining two identical placed children takes the second out of its place through the state
+// change installed for it before deleting it; the survivor holds both week sets and the hold is back to 0.
+TEST_F(ChangementEtatCours, ACompactionTakesTheJoinedChildOutThroughIt) {
+    ServicesCours().FractionnerCours = FractionnerInstalle();
+    ServicesCompactage() = TServicesCompactage{};
+    InstallerUnitesGrilles();
+    ASSERT_TRUE(ServicesCompactage().ChangerEtatCours);
+    const std::uint32_t prof = Ressource(GR_Enseignant);
+    std::uint32_t enfants[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const TypeDomaineHebdomadaire d = Plage(1 + 3 * i, 3 + 3 * i);
+        enfants[i] = Enfant(1, d);
+        LigneCours()->NombreSemainesVoulu = 3;
+        ASSERT_TRUE(XiModifier(VelCours::Table));
+        Relation(prof, enfants[i], d);
+    }
+    ASSERT_TRUE(XiLireNumero(VelCours::Table, enfants[0]));
+    EXPECT_TRUE(CompacterCours());
+    EXPECT_EQ(NiveauSuspensionCompactage(), 0);
+    EXPECT_FALSE(XiLireNumero(VelCours::Table, enfants[1]));
+    // A parent left with one child folds back into a simple course holding both week sets in the place.
+    const TypeArticleCours reste = Ligne(Parent);
+    EXPECT_EQ(reste.Genre, GC_Simple);
+    EXPECT_EQ(reste.Domaine, Plage(1, 6));
+    EXPECT_EQ(reste.Place, 4);
+    EXPECT_TRUE(EstEtatPlace(reste.Etat));
+    ServicesCompactage() = TServicesCompactage{};
 }
 
 }  // namespace

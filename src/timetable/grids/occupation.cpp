@@ -8,10 +8,11 @@
 #include "dataengines/xi/xi.h"
 #include "timetable/courses/relations/parcours_cours.h"
 #include "timetable/courses/relations/relation_cours.h"
+#include "timetable/courses/split/compactage_cours.h"
 #include "timetable/courses/vel_cours.h"
+#include "timetable/grids/changer_etat_cours.h"
 #include "timetable/parameters/grille.h"
 #include "timetable/resources/ressource.h"
-#include "timetable/resources/services_ressources.h"
 #include "timetable/unavailabilities/indisponibilites.h"
 
 namespace {
@@ -216,7 +217,10 @@ bool CopierIndisponibilitesDuGenre() {
 
 void InstallerUnitesGrilles() {
     if (!LiensFicheCours().ResumeSalleMultiple) LiensFicheCours().ResumeSalleMultiple = &ResumeSalleMultiple;
-    auto& s = ServicesRessources();
-    if (!s.CopierIndisponibilitesDuGenre)
-        s.CopierIndisponibilitesDuGenre = [] { CopierIndisponibilitesDuGenre(); };
+    auto& c = ServicesCompactage();
+    if (!c.ChangerEtatCours)
+        c.ChangerEtatCours = [](TypeEtatCours Etat, const TypeDomaineHebdomadaire& Semaines,
+                                const TypeDomaineHebdomadaire& Reference) {
+            ChangerEtatCours(Etat, Semaines, Reference);
+        };
 }

@@ -35,9 +35,8 @@
 // default row (the first row of R's kind in key 9) through CopierIndisponibilites(30, default, R); the
 // resources table is left on R. False when there is no current resource, no default row, or R is it.
 //
-// InstallerUnitesGrilles sets, when unset, the occupancy row's ResumeSalleMultiple link and the resources'
-// CopierIndisponibilitesDuGenre step (a resource created in local mode gets its kind's default
-// unavailabilities).
+// InstallerUnitesGrilles sets, when unset, the occupancy row's ResumeSalleMultiple link and the compaction's
+// state change (ServicesCompactage().ChangerEtatCours: ChangerEtatCours, changer_etat_cours.h).
 //
 // Main thread only.
 #pragma once

@@ -9,7 +9,6 @@
 #include "timetable/courses/relations/essai_relations_test.h"
 #include "timetable/parameters/grille.h"
 #include "timetable/resources/operations_ressources.h"
-#include "timetable/resources/services_ressources.h"
 #include "timetable/unavailabilities/indisponibilites.h"
 
 namespace {
@@ -275,16 +274,6 @@ TEST_F(GrilleOccupationSalle, ANewResourceTakesItsKindsDefaultUnavailabilities) 
     // The default row itself gets nothing.
     ASSERT_TRUE(XiLireNumero(URessource::Table, defaut));
     EXPECT_FALSE(CopierIndisponibilitesDuGenre());
-
-    // Through the local creation of a room.
-    ServicesRessources().AutorisationConnectee = [](std::int32_t) { return true; };
-    CompteursTables()[kIndiceCompteurRessources] = 100;  // past the external numbers of the rows above
-    ASSERT_TRUE(CreerRessource(GR_Salle, "Nouvelle", "NV", "", 0, 1, 0));
-    const std::uint32_t nouvelle = XiNumeroCourant(URessource::Table);
-    ASSERT_NE(nouvelle, defaut);
-    places.clear();
-    ParcourirIndisponibilitesRessource(noter, &places, 1, {}, true);
-    EXPECT_EQ(places, (std::vector<std::int32_t>{3}));
 }
 
 }  // namespace

@@ -184,11 +184,6 @@ bool CreerRessource(TypeGenreRessource Genre, const std::string& Nom, const std:
     NoterChangementReplique(GM_Creation, kIndiceTableRessources);
     if (!parDefaut) {
         const std::uint32_t nouvelle = XiNumeroCourant(URessource::Table);
-        if (const auto& indisponibilites = ServicesRessources().CopierIndisponibilitesDuGenre) {
-            SauverRessourceCourante();
-            indisponibilites();
-            RestaurerRessourceCourante();
-        }
         if (const auto& compagnons = ServicesRessources().CreerCompagnons) {
             SauverRessourceCourante();
             compagnons(nouvelle, Partition, Drapeau);

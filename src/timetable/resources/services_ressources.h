@@ -69,9 +69,6 @@ struct TServicesRessources {
     // current and the table's position saved. Unset: nothing.
     std::function<void(std::uint32_t Ressource, std::uint32_t Partition, std::uint8_t Drapeau)>
         CreerCompagnons;
-    // The new resource's default unavailabilities (those of its kind's blank default row), run before
-    // CreerCompagnons with the new row current and the table's position saved. Unset: nothing.
-    std::function<void()> CopierIndisponibilitesDuGenre;
     // ModifierSiteSalle: the courses of the current room, over all weeks, without a site of their own get
     // their resources' week sets refreshed. Unset: nothing.
     std::function<void()> RederiverSitesCoursSalle;
