@@ -8,6 +8,7 @@
 #include "timetable/access/quotites.h"
 #include "timetable/access/traiter_ressource.h"
 #include "timetable/courses/relations/liens_relations_cours.h"
+#include "timetable/grids/occupation.h"
 #include "timetable/partitions/unites_partitions.h"
 #include "timetable/partitions/vel_relation_ressource.h"
 #include "timetable/reference/libelles.h"
@@ -18,7 +19,8 @@
 namespace {
 
 // The companions of a new resource: its companion row by kind (a teacher's quota, an empty label for a
-// diploma, part, option or room), then the companions installed before (Avant).
+// diploma, part, option or room) and the unavailabilities of its kind's blank row, then the companions
+// installed before (Avant).
 struct TCompagnonsAcces {
     std::function<void(std::uint32_t, std::uint32_t, std::uint8_t)> Avant;
     void operator()(std::uint32_t Ressource, std::uint32_t Partition, std::uint8_t Drapeau) const {
@@ -29,6 +31,10 @@ struct TCompagnonsAcces {
             DefinirLibelleClasse(Ressource, {});
         else if (genre == GR_Salle)
             DefinirLibelleSalle(Ressource, {});
+        // The unavailabilities of its kind's blank row.
+        SauverRessourceCourante();
+        if (XiLireNumero(URessource::Table, Ressource)) CopierIndisponibilitesDuGenre();
+        RestaurerRessourceCourante();
         if (Avant)
             Avant(Ressource, Partition, Drapeau);
         else

@@ -580,10 +580,6 @@ void InstallerServicesCompactage() {
         return Lire(r.Premier);
     };
     s.CompacterCours = [] { CompacterCours(); };
-    TLiensChangerEtatCours& e = LiensChangerEtatCours();
-    e.SuspendreCompactage = &SuspendreCompactage;
-    e.ReprendreCompactage = &ReprendreCompactage;
-    e.MettreAJourDomainesPotentielsEnfants = &MettreAJourDomainesPotentielsEnfants;
     LiensRelationsCours().RafraichirPlacementRelations = [](std::uint32_t Cours) {
         SauverCoursCourant();
         if (Lire(Cours)) CalculerDifferencesEnfants();

@@ -23,9 +23,8 @@
 // The state change these routines run (taking a course out of its place, back to not placed) goes through
 // ServicesCompactage().ChangerEtatCours when set (tests), else ChangerEtatCours of the grids.
 //
-// InstallerServicesCompactage fills ServicesCours().FractionnerCours / CompacterCours,
-// LiensRelationsCours().RafraichirPlacementRelations (the family's difference bits recomputed) and the
-// state change's links to the hold counter and MettreAJourDomainesPotentielsEnfants (LiensChangerEtatCours).
+// InstallerServicesCompactage fills ServicesCours().FractionnerCours / CompacterCours and
+// LiensRelationsCours().RafraichirPlacementRelations (the family's difference bits recomputed).
 //
 // Main thread only.
 #pragma once
