@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "webserver/compose/identification.h"
+#include "webserver/compose/liste_ressources.h"
 #include "webserver/spacesettings/composer_parametres.h"
 #include "webserver/spacesettings/noeuds_publication.h"
 
@@ -35,6 +36,11 @@ void InstallerComposeursPublication(TComposeursXml& Composeurs, std::function<bo
         if (Espace == 3) return LireParametrePublicationActif(0, "PageAccueil", 0);
         if (Espace == 4) return PagesDirectes && PagesDirectes();
         return false;
+    };
+    Composeurs.ListeRessources = [](const TContexteComposition& Contexte, pugi::xml_node Requete,
+                                    pugi::xml_node Racine) {
+        ComposerListeRessources(Requete, Racine, Contexte.Espace);
+        return TResultatComposition::Compose;
     };
     Composeurs.Identification = [](const TContexteComposition&, pugi::xml_node Requete,
                                    pugi::xml_node Racine) {
