@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "webserver/compose/disponibilite.h"
+#include "webserver/compose/domaine_presence.h"
 #include "webserver/compose/identification.h"
 #include "webserver/compose/liste_ressources.h"
 #include "webserver/spacesettings/composer_parametres.h"
@@ -40,6 +42,16 @@ void InstallerComposeursPublication(TComposeursXml& Composeurs, std::function<bo
     Composeurs.ListeRessources = [](const TContexteComposition& Contexte, pugi::xml_node Requete,
                                     pugi::xml_node Racine) {
         ComposerListeRessources(Requete, Racine, Contexte.Espace);
+        return TResultatComposition::Compose;
+    };
+    Composeurs.DomaineDePresence = [](const TContexteComposition&, pugi::xml_node Requete,
+                                      pugi::xml_node Racine) {
+        ComposerDomaineDePresence(Requete, Racine);
+        return TResultatComposition::Compose;
+    };
+    Composeurs.Disponibilite = [](const TContexteComposition&, pugi::xml_node Requete,
+                                  pugi::xml_node Racine) {
+        ComposerDisponibilite(Requete, Racine);
         return TResultatComposition::Compose;
     };
     Composeurs.Identification = [](const TContexteComposition&, pugi::xml_node Requete,
