@@ -6,6 +6,7 @@
 #include "webserver/compose/domaine_presence.h"
 #include "webserver/compose/identification.h"
 #include "webserver/compose/liste_ressources.h"
+#include "webserver/compose/listes_diplome_eleve.h"
 #include "webserver/spacesettings/composer_parametres.h"
 #include "webserver/spacesettings/noeuds_publication.h"
 
@@ -52,6 +53,11 @@ void InstallerComposeursPublication(TComposeursXml& Composeurs, std::function<bo
     Composeurs.Disponibilite = [](const TContexteComposition&, pugi::xml_node Requete,
                                   pugi::xml_node Racine) {
         ComposerDisponibilite(Requete, Racine);
+        return TResultatComposition::Compose;
+    };
+    Composeurs.ListeDeTDEtOptions = [](const TContexteComposition&, pugi::xml_node Requete,
+                                       pugi::xml_node Racine) {
+        ComposerListeDeTDEtOptionDuDiplome(Requete, Racine);
         return TResultatComposition::Compose;
     };
     Composeurs.Identification = [](const TContexteComposition&, pugi::xml_node Requete,

@@ -10,6 +10,7 @@
 //   DomaineDePresence ComposerDomaineDePresence (compose/domaine_presence.h)
 //   Disponibilite     ComposerDisponibilite (compose/disponibilite.h), for the teacher the session put in
 //                     the request
+//   ListeDeTDEtOptions  ComposerListeDeTDEtOptionDuDiplome (compose/listes_diplome_eleve.h)
 //   Identification    ComposerIdentification (compose/identification.h); the password was refused when it
 //                     appended "IDENTIFICATION" without "ISIDENTIFIED", accepted with it
 //   MotDePasseOngletValide  ComposerMotDePasseOnglet with the session's key 3 as the expected challenge;
