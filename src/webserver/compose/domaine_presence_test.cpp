@@ -11,6 +11,7 @@
 #include "timetable/courses/relations/essai_relations_test.h"
 #include "timetable/curricula/vel_matiere.h"
 #include "timetable/partitions/essai_partitions_test.h"
+#include "timetable/reference/libelles.h"
 #include "timetable/students/eleve.h"
 #include "timetable/students/relation_eleve.h"
 #include "webserver/compose/xml_donnees.h"
@@ -148,6 +149,33 @@ TEST_F(DomaineDePresence, DiplomeAvecSesPartiesEtOptions) {
     EXPECT_EQ(DomaineDePresenceEleve(e), Semaines({1, 2}));
     EXPECT_EQ(Composer(e, 2, 0), Infos(Semaines({1, 2}), "Tous les cours de Bon"));
     EXPECT_EQ(Composer(latin, 2, 1), Infos(Semaines({3}), "Latin"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DomaineDePresence, LibelleLongDUneSalle) {
+    const std::uint32_t salle = Ressource(GR_Salle, "A101");
+    const std::uint32_t autre = Ressource(GR_Salle, "B201");
+    CoursDe(salle, Semaines({6}));
+    auto* ligne = static_cast<std::uint8_t*>(UniteLibellesSalles::Table);
+    std::memset(ligne, 0, champs_libelle::TailleLigne);
+    const std::int32_t numero = 1;
+    std::memcpy(ligne + champs_libelle::Numero, &numero, 4);
+    std::memcpy(ligne + champs_libelle::Ressource, &salle, 4);
+    const std::string libelle = "Salle de cours A101";
+    ligne[champs_libelle::Libelle] = static_cast<std::uint8_t>(libelle.size());
+    std::memcpy(ligne + champs_libelle::Libelle + 1, libelle.data(), libelle.size());
+    ASSERT_TRUE(XiAjouter(UniteLibellesSalles::Table));
+
+    const std::string sans = Infos(Semaines({6}), "A101");
+    EXPECT_EQ(Composer(salle, 3), sans);  // the setting is off by default
+    DefinirBooleen(ChercherNoeudPublication(0, "Ressource", 3), "AfficherLibelleLongSurBandeau", 0, true);
+    EXPECT_EQ(Composer(salle, 3), sans.substr(0, sans.size() - std::string("</INFOSRESSOURCE></A>").size()) +
+                                      "<NOMLONGRESSOURCE T=\"3\"><![CDATA[Salle de cours "
+                                      "A101]]></NOMLONGRESSOURCE></INFOSRESSOURCE></A>");
+    EXPECT_EQ(Composer(autre, 3), Infos({}, "B201"));  // no row in the labels table
 }
 
 }  // namespace
