@@ -347,7 +347,7 @@ std::string LibelleDatesCours() {
     if (l == nullptr) return {};
     if (!EstPlaceValide(*l)) return "NonPlac\xE9";
     const std::int32_t jour = ParametresBase().JourDePlace(l->Place);
-    return TMethodesDomaineZR::EnChaineDatesJours(l->Domaine, jour, jour, "tiret dd mmm",
+    return TMethodesDomaineZR::EnChaineDatesJours(l->Domaine, jour, jour, "tiretddmmm",
                                                   ParametresBase().PremiereDate);
 }
 

@@ -114,7 +114,7 @@ std::string LibelleSeancesCours() {
     const std::int32_t premier = place ? pb.JourDePlace(l->Place) : pb.PremierJourOuvre();
     const std::int32_t dernier = place ? pb.JourDePlace(l->Place) : pb.DernierJourOuvre();
     const std::string texte =
-        TMethodesDomaineZR::EnChaineDatesJours(semaines, premier, dernier, "au dd mmm yy", pb.PremiereDate);
+        TMethodesDomaineZR::EnChaineDatesJours(semaines, premier, dernier, "auddmmmyy", pb.PremiereDate);
     TNoeudTexteSgml noeud(EntitesHtmlParDefaut(), false);
     noeud.AffecterTexte(kPageCodeAnsi, texte);
     return ConvertirRetoursChariot(noeud.GetTexte(kPageCodeAscii), RC_HTML);
