@@ -65,11 +65,24 @@ class TGardeCourant {
     TypeTableXi Table_;
 };
 
-bool LireMatiere(std::uint32_t Enregistrement, TypeArticleMatiere& Ligne) {
+bool LireMatiereTable(std::uint32_t Enregistrement, TypeArticleMatiere& Ligne) {
     if (VelMatiere::Table == nullptr || Enregistrement == 0) return false;
     TGardeCourant garde(VelMatiere::Table);
     if (!XiLireNumero(VelMatiere::Table, Enregistrement)) return false;
     Ligne = *LigneMatiere();
+    return true;
+}
+
+bool LireMatiere(std::uint32_t Enregistrement, TypeArticleMatiere& Ligne) {
+    TCacheKrn& cache = CacheKrn();
+    if (!cache.Actif) return LireMatiereTable(Enregistrement, Ligne);
+    auto [it, nouveau] = cache.Matieres.try_emplace(Enregistrement);
+    if (nouveau) {
+        TypeArticleMatiere m{};
+        if (LireMatiereTable(Enregistrement, m)) it->second = m;
+    }
+    if (!it->second) return false;
+    Ligne = *it->second;
     return true;
 }
 
@@ -113,7 +126,12 @@ TypeDomaineHebdomadaire UneSemaine(std::int32_t k) {
 }
 
 std::string TexteTrad(std::string_view Cle, std::string_view Defaut) {
-    return TexteTraduit(Cle, Defaut);
+    TCacheKrn& cache = CacheKrn();
+    if (!cache.Actif) return TexteTraduit(Cle, Defaut);
+    auto it = cache.Textes.find(Cle);
+    if (it == cache.Textes.end())
+        it = cache.Textes.emplace(std::string(Cle), TexteTraduit(Cle, Defaut)).first;
+    return it->second;
 }
 
 std::string Remplacer1(std::string Texte, const std::string& Motif) {
@@ -257,6 +275,74 @@ std::vector<std::uint32_t> EnsembleRessources(std::int32_t Genre, std::uint32_t 
     return {ensemble.begin(), ensemble.end()};
 }
 
+TCacheKrn& CacheKrn() {
+    static TCacheKrn cache;
+    return cache;
+}
+
+TPorteeKrn::TPorteeKrn() : Exterieure_(!CacheKrn().Actif) {
+    if (!Exterieure_) return;
+    CacheKrn() = TCacheKrn{};
+    CacheKrn().Actif = true;
+}
+
+TPorteeKrn::~TPorteeKrn() {
+    if (Exterieure_) CacheKrn() = TCacheKrn{};
+}
+
+namespace {
+
+TReglagesWeb CalculerReglages(std::int32_t GenreWeb) {
+    TReglagesWeb r;
+    r.Dossier = DossierRessourceWeb(GenreWeb);
+    r.SitesGeres = GestionSitesWeb();
+    if (r.Dossier == 0) return r;
+    r.GenreCouleur = LireGenreCouleurCoursWeb(r.Dossier);
+    r.Code[0] = LireParametrePublicationBooleen(r.Dossier, "VisualiserCodeMatiere", 0);
+    r.Libelle[0] = LireParametrePublicationBooleen(r.Dossier, "VisualiserLibelleMatiere", 0);
+    return r;
+}
+
+// The content lines' settings, read the first time a course's content is composed.
+void CompleterReglages(TReglagesWeb& r) {
+    r.Complets = true;
+    if (r.Dossier == 0) return;
+    r.Civilite[0] = LireParametrePublicationBooleen(r.Dossier, "AfficherEnseignantCivilite", 0);
+    for (int f = 0; f < 2; ++f) {
+        const std::int32_t d = ChercherNoeudPublication(r.Dossier, "Affichage", f == 0 ? 0 : 2);
+        if (d == 0) continue;
+        if (f == 1) {
+            r.Code[1] = LireParametrePublicationBooleen(d, "VisualiserCodeMatiere", 0);
+            r.Libelle[1] = LireParametrePublicationBooleen(d, "VisualiserLibelleMatiere", 0);
+            r.Civilite[1] = LireParametrePublicationBooleen(d, "AfficherEnseignantCivilite", 0);
+        }
+        for (std::int32_t g = 0; g <= 10; ++g) {
+            r.Actif[f][g] = LireParametrePublicationActif(d, "Genre", g);
+            const std::int32_t noeud = ChercherNoeudPublication(d, "Genre", g);
+            r.Autre[f][g] = noeud != 0 && LireParametrePublicationBooleen(noeud, "Autre", 0);
+        }
+    }
+}
+
+}  // namespace
+
+const TReglagesWeb& ReglagesWeb(std::int32_t GenreWeb, bool Complets) {
+    TCacheKrn& cache = CacheKrn();
+    TReglagesWeb* r = nullptr;
+    static TReglagesWeb hors;
+    if (cache.Actif) {
+        auto it = cache.Reglages.find(GenreWeb);
+        if (it == cache.Reglages.end())
+            it = cache.Reglages.emplace(GenreWeb, CalculerReglages(GenreWeb)).first;
+        r = &it->second;
+    } else {
+        hors = CalculerReglages(GenreWeb);
+        r = &hors;
+    }
+    if (Complets && !r->Complets) CompleterReglages(*r);
+    return *r;
+}
+
 std::int32_t DossierRessourceWeb(std::int32_t GenreWeb) {
     if (GenreWeb < 0 || GenreWeb > 3) return 0;
     return ChercherNoeudPublication(0, "Ressource", GenreWeb);
@@ -281,8 +367,7 @@ bool SiteDuCoursCourant(std::uint32_t& Site, const TypeDomaineHebdomadaire& Sema
 std::int32_t CouleurSourceCours(std::int32_t Semaine, std::int32_t GenreWeb) {
     const TypeArticleCours* l = LigneCours();
     if (l == nullptr) return 0;
-    const std::int32_t dossier = DossierRessourceWeb(GenreWeb);
-    const std::uint32_t genre = dossier != 0 ? LireGenreCouleurCoursWeb(dossier) : 0;
+    const std::uint32_t genre = ReglagesWeb(GenreWeb, false).GenreCouleur;
     if (genre == 0) {
         TypeArticleMatiere m{};
         return LireMatiere(l->Matiere, m) ? m.Couleur : 0;
@@ -318,10 +403,9 @@ std::string LibelleMatiereCours(std::int32_t GenreWeb, bool Detaille) {
     if (l == nullptr || l->Matiere == 0 || l->Matiere == 1) return {};
     TypeArticleMatiere m{};
     if (!LireMatiere(l->Matiere, m)) return {};
-    std::int32_t noeud = DossierRessourceWeb(GenreWeb);
-    if (Detaille && noeud != 0) noeud = ChercherNoeudPublication(noeud, "Affichage", 2);
-    const bool code = noeud != 0 && LireParametrePublicationBooleen(noeud, "VisualiserCodeMatiere", 0);
-    const bool libelle = noeud != 0 && LireParametrePublicationBooleen(noeud, "VisualiserLibelleMatiere", 0);
+    const TReglagesWeb& reglages = ReglagesWeb(GenreWeb, Detaille);
+    const bool code = reglages.Code[Detaille ? 1 : 0];
+    const bool libelle = reglages.Libelle[Detaille ? 1 : 0];
     const std::string c = curricula::LireTexteCourt(m.Code, sizeof m.Code);
     const std::string n = curricula::LireTexteCourt(m.Nom, sizeof m.Nom);
     if (code && libelle) return c.empty() ? n : c + " - " + n;
@@ -407,11 +491,10 @@ void ComposerContenuCours(pugi::xml_node Parent, std::int32_t GenreWeb, std::uin
         return;
     }
     const TypeArticleCours l = *LigneCours();
-    const std::int32_t r = DossierRessourceWeb(GenreWeb);
-    const std::int32_t d = r != 0 ? ChercherNoeudPublication(r, "Affichage", Detaille ? 2 : 0) : 0;
+    const TReglagesWeb& reglages = ReglagesWeb(GenreWeb, true);
+    const int f = Detaille ? 1 : 0;
     const std::string sep = Detaille ? "\xB5\xB5" : " ";
-    const bool civilite = LireParametrePublicationBooleen(
-        Detaille ? ChercherNoeudPublication(r, "Affichage", 2) : r, "AfficherEnseignantCivilite", 0);
+    const bool civilite = reglages.Civilite[f];
 
     const std::string matiere = LibelleMatiereCours(GenreWeb, Detaille);
     std::string enseignants = NomsParGenre(GR_Enseignant, Semaines, sep, civilite);
@@ -421,7 +504,7 @@ void ComposerContenuCours(pugi::xml_node Parent, std::int32_t GenreWeb, std::uin
     const std::string options = NomsParGenre(GR_Option, Semaines, sep, false);
     std::string salles = NomsParGenre(GR_Salle, Semaines, sep, false);
     std::string sites;
-    if (GestionSitesWeb()) {
+    if (reglages.SitesGeres && reglages.Actif[f][10]) {
         std::uint32_t site = TSites::SiteIndefini;
         TypeListeNumeros liste;
         ListeNumerosInitialiser(liste);
@@ -459,13 +542,10 @@ void ComposerContenuCours(pugi::xml_node Parent, std::int32_t GenreWeb, std::uin
     const std::string dates = LibelleDatesCours();
 
     auto ligne = [&](std::int32_t g, const std::string& texte) {
-        if (d == 0 || !LireParametrePublicationActif(d, "Genre", g)) return;
+        if (!reglages.Actif[f][g]) return;
         Xml::AjouterElement(Parent, "Contenu", g, -1, texte, -1, true);
     };
-    auto autre = [&](std::int32_t g) {
-        const std::int32_t noeud = d != 0 ? ChercherNoeudPublication(d, "Genre", g) : 0;
-        return noeud != 0 && LireParametrePublicationBooleen(noeud, "Autre", 0);
-    };
+    auto autre = [&](std::int32_t g) { return reglages.Autre[f][g]; };
     if (!matiere.empty()) ligne(0, matiere);
     if (autre(1))
         enseignants = Remplacer1(enseignants, EntreeAffichee(GenreWeb, RessourceAffichee, sep, civilite));
@@ -480,7 +560,7 @@ void ComposerContenuCours(pugi::xml_node Parent, std::int32_t GenreWeb, std::uin
     ligne(6, lie);
     ligne(7, typologie);
     ligne(8, dates);
-    if (GestionSitesWeb()) ligne(10, sites);
+    if (reglages.SitesGeres) ligne(10, sites);
     if (Detaille) {
         std::string texte;
         if (!EstPlaceValide(l)) {
@@ -500,6 +580,7 @@ void ComposerContenuCours(pugi::xml_node Parent, std::int32_t GenreWeb, std::uin
 // ---- composers ----
 
 void ComposerEmploiDuTempsCours(pugi::xml_node Requete, pugi::xml_node Parent) {
+    const TPorteeKrn portee;
     const TParametresKrn p = LireParametresKrn(Requete);
     const std::vector<std::uint32_t> ensemble = EnsembleRessources(
         p.Genre, p.Ressource, p.Position == 0,
@@ -589,6 +670,7 @@ void ComposerEmploiDuTempsCours(pugi::xml_node Requete, pugi::xml_node Parent) {
 }
 
 void ComposerEmploiDuTempsGrille(pugi::xml_node Requete, pugi::xml_node Parent) {
+    const TPorteeKrn portee;
     const TParametresKrn p = LireParametresKrn(Requete);
     const std::vector<std::uint32_t> ensemble = EnsembleRessources(
         p.Genre, p.Ressource, p.Position == 0,
@@ -631,6 +713,7 @@ void CollecterMembres(const TParametresKrn& p) {
 }
 
 void ComposerKRNCoursMultiple(pugi::xml_node Requete, pugi::xml_node Parent) {
+    const TPorteeKrn portee;
     const TParametresKrn p = LireParametresKrn(Requete);
     CollecterMembres(p);
     const std::int32_t ppj = PlacesParJourGrille();

@@ -121,6 +121,7 @@ std::string LibelleSeancesCours() {
 }
 
 void ComposerFicheCours(pugi::xml_node Requete, pugi::xml_node Parent) {
+    const TPorteeKrn portee;
     SauverCoursCourant();
     SauverMatiereCourante();
     const std::int32_t genreWeb = LireEntier(Requete, "GenreRessource");
