@@ -73,17 +73,20 @@ bool LireMatiereTable(std::uint32_t Enregistrement, TypeArticleMatiere& Ligne) {
     return true;
 }
 
-bool LireMatiere(std::uint32_t Enregistrement, TypeArticleMatiere& Ligne) {
+// The subject row at a record number (nullptr when absent): kept in the call's cache within a scope, else
+// read into a buffer that the next read overwrites.
+const TypeArticleMatiere* LireMatiere(std::uint32_t Enregistrement) {
     TCacheKrn& cache = CacheKrn();
-    if (!cache.Actif) return LireMatiereTable(Enregistrement, Ligne);
+    if (!cache.Actif) {
+        static TypeArticleMatiere tampon;
+        return LireMatiereTable(Enregistrement, tampon) ? &tampon : nullptr;
+    }
     auto [it, nouveau] = cache.Matieres.try_emplace(Enregistrement);
     if (nouveau) {
         TypeArticleMatiere m{};
         if (LireMatiereTable(Enregistrement, m)) it->second = m;
     }
-    if (!it->second) return false;
-    Ligne = *it->second;
-    return true;
+    return it->second ? &*it->second : nullptr;
 }
 
 std::int32_t PlacesParJourGrille() {
@@ -104,8 +107,8 @@ std::int32_t DernierePlace(const TypeArticleCours& c) {
 
 bool CoursQualifie(const TypeArticleCours& c, std::int32_t Semaine) {
     if (!c.Domaine.Contient(Semaine)) return false;
-    TypeArticleMatiere m{};
-    return LireMatiere(c.Matiere, m) && m.Presence != 0;
+    const TypeArticleMatiere* m = LireMatiere(c.Matiere);
+    return m != nullptr && m->Presence != 0;
 }
 
 bool EstDiplomePartieOption(TypeGenreRessource g) {
@@ -369,8 +372,8 @@ std::int32_t CouleurSourceCours(std::int32_t Semaine, std::int32_t GenreWeb) {
     if (l == nullptr) return 0;
     const std::uint32_t genre = ReglagesWeb(GenreWeb, false).GenreCouleur;
     if (genre == 0) {
-        TypeArticleMatiere m{};
-        return LireMatiere(l->Matiere, m) ? m.Couleur : 0;
+        const TypeArticleMatiere* m = LireMatiere(l->Matiere);
+        return m != nullptr ? m->Couleur : 0;
     }
     if (genre == 7) {
         if (VelTypologieCours::Table == nullptr || l->Typologie == 0) return 0;
@@ -401,13 +404,13 @@ std::string CouleurTexteCours(std::int32_t Semaine, std::int32_t GenreWeb) {
 std::string LibelleMatiereCours(std::int32_t GenreWeb, bool Detaille) {
     const TypeArticleCours* l = LigneCours();
     if (l == nullptr || l->Matiere == 0 || l->Matiere == 1) return {};
-    TypeArticleMatiere m{};
-    if (!LireMatiere(l->Matiere, m)) return {};
+    const TypeArticleMatiere* m = LireMatiere(l->Matiere);
+    if (m == nullptr) return {};
     const TReglagesWeb& reglages = ReglagesWeb(GenreWeb, Detaille);
     const bool code = reglages.Code[Detaille ? 1 : 0];
     const bool libelle = reglages.Libelle[Detaille ? 1 : 0];
-    const std::string c = curricula::LireTexteCourt(m.Code, sizeof m.Code);
-    const std::string n = curricula::LireTexteCourt(m.Nom, sizeof m.Nom);
+    const std::string c = curricula::LireTexteCourt(m->Code, sizeof m->Code);
+    const std::string n = curricula::LireTexteCourt(m->Nom, sizeof m->Nom);
     if (code && libelle) return c.empty() ? n : c + " - " + n;
     if (code) return c;
     if (libelle) return n;
