@@ -86,6 +86,25 @@ TEST(EchantillonEmploiDuTemps, LaSemaineDeMartinEnListeEtEnGrilleEgaleSesReponse
         EXPECT_EQ(obtenu, Lire(fichier)) << fichier;
     }
 
+    // The diploma L1INFO (record 11, .RES@6160) shown with its parts and options takes the courses of Groupe
+    // 1 and Groupe 2 (TD_MATH1 204, TD_MATH2 306) and of the option L1ANG (ANG1 1020) beside its own (CM_MATH
+    // 102, CM_INFO 408), hour row by hour row; shown alone, its own only.
+    for (auto [position, attendu] :
+         {std::pair{0, std::string("102 408 204 306 1020 ")}, std::pair{1, std::string("102 408 ")}}) {
+        TDocumentXml doc = TXmlDonnees::CreerDocument("", "", true);
+        pugi::xml_node racine = TXmlDonnees::AjouterRacine(doc, "FonctionEmploiDuTemps");
+        pugi::xml_node requete = racine.append_child("Requete");
+        Xml::AjouterEntier(requete, "GenreRessource", 1);
+        Xml::AjouterEntier(requete, "NumeroRessource", 11);
+        Xml::AjouterEntier(requete, "PositionRessource", position);
+        Xml::AjouterEntier(requete, "NumeroSemaine", 2);
+        ComposerEmploiDuTempsGrille(requete, racine);
+        std::string cours;
+        for (pugi::xml_node c : racine.child("LISTECOURS").children("COURS"))
+            cours += std::string(c.attribute("N").value()) + " ";
+        EXPECT_EQ(cours, attendu) << position;
+    }
+
     DefinirSourceModeModifications({});
     SourcesPublication() = {};
     DefinirNetBaseZero(nullptr);
