@@ -105,6 +105,28 @@ TEST(EchantillonEmploiDuTemps, LaSemaineDeMartinEnListeEtEnGrilleEgaleSesReponse
         EXPECT_EQ(cours, attendu) << position;
     }
 
+    // The student ALICE (record 1: L1INFO, Groupe 1, option L1ANG) sees the courses of all three and not
+    // those of Groupe 2; the "Autre" settings remove nothing from a student's lines (the diploma stays
+    // named).
+    {
+        TDocumentXml doc = TXmlDonnees::CreerDocument("", "", true);
+        pugi::xml_node racine = TXmlDonnees::AjouterRacine(doc, "FonctionEmploiDuTemps");
+        pugi::xml_node requete = racine.append_child("Requete");
+        Xml::AjouterEntier(requete, "GenreRessource", 2);
+        Xml::AjouterEntier(requete, "NumeroRessource", 1);
+        Xml::AjouterEntier(requete, "NumeroSemaine", 2);
+        Xml::AjouterEntier(requete, "GenreAffichageKRN", 1);
+        ComposerEmploiDuTempsCours(requete, racine);
+        std::string cours;
+        for (pugi::xml_node c : racine.child("LISTECOURS").children("Cours"))
+            cours += std::string(c.attribute("N").value()) + " ";
+        EXPECT_EQ(cours, "102 408 204 1020 ");
+        const pugi::xml_node cm = racine.child("LISTECOURS").find_child_by_attribute("Cours", "N", "102");
+        EXPECT_EQ(std::string(cm.find_child_by_attribute("Contenu", "G", "2").attribute("L").value())
+                      .rfind("L1 Informatique", 0),
+                  0u);
+    }
+
     DefinirSourceModeModifications({});
     SourcesPublication() = {};
     DefinirNetBaseZero(nullptr);
