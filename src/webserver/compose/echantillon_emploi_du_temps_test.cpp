@@ -1,7 +1,8 @@
 // One teacher's week of the sample base (MARTIN, week 2) as a detailed list and as a grid, against golden
-// answers reviewed with the base's manifest (golden/martin_semaine2_*.xml: the document as the server saves
-// it, ISO-8859-1), with the server's default settings. With TV_REECRIRE_GOLDEN set in the environment the
-// files are written instead of compared.
+// answers reviewed with the base's manifest (golden/martin_semaine2_*.xml, and the card of one of its
+// courses, golden/martin_fiche_204_semaine2.xml: the document as the server saves it, ISO-8859-1), with the
+// server's default settings. With TV_REECRIRE_GOLDEN set in the environment the files are written instead of
+// compared.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -125,6 +126,26 @@ TEST(EchantillonEmploiDuTemps, LaSemaineDeMartinEnListeEtEnGrilleEgaleSesReponse
         EXPECT_EQ(std::string(cm.find_child_by_attribute("Contenu", "G", "2").attribute("L").value())
                       .rfind("L1 Informatique", 0),
                   0u);
+    }
+
+    // MARTIN's card of TD_MATH1 (204) in week 2.
+    {
+        TDocumentXml doc = TXmlDonnees::CreerDocument("", "", true);
+        pugi::xml_node racine = TXmlDonnees::AjouterRacine(doc, "FonctionRenvoyerFicheCours");
+        pugi::xml_node requete = racine.append_child("Requete");
+        Xml::AjouterEntier(requete, "GenreRessource", 0);
+        Xml::AjouterEntier(requete, "NumeroCours", 204);
+        Xml::AjouterEntier(requete, "NumeroSemaine", 2);
+        Xml::AjouterEntier(requete, "RechercheNumeroRessource", kMartin);
+        pugi::xml_node reponse = racine.append_child("Reponse");
+        VerifierEtComposerFicheCours(requete, reponse);
+        racine.remove_child(requete);
+        const std::string obtenu = TXmlDonnees::EnregistrerDansChaine(doc);
+        const auto fichier = golden / "martin_fiche_204_semaine2.xml";
+        if (reecrire)
+            std::ofstream(fichier, std::ios::binary) << obtenu;
+        else
+            EXPECT_EQ(obtenu, Lire(fichier)) << fichier;
     }
 
     DefinirSourceModeModifications({});
