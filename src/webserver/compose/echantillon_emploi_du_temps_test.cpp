@@ -1,0 +1,157 @@
+// One teacher's week of the sample base (MARTIN, week 2) as a detailed list and as a grid, against golden
+// answers reviewed with the base's manifest (golden/martin_semaine2_*.xml, and the card of one of its
+// courses, golden/martin_fiche_204_semaine2.xml: the document as the server saves it, ISO-8859-1), with the
+// server's default settings. With TV_REECRIRE_GOLDEN set in the environment the files are written instead of
+// compared.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "clientserver/data/net_base.h"
+#include "platform/flux_memoire.h"
+#include "timetable/base/chemin_modification.h"
+#include "timetable/base/vel_net_base.h"
+#include "timetable/reference/essai_reference_test.h"  // TModuleFrancais
+#include "timetable/resources/ressource.h"
+#include "webserver/compose/compose_krn.h"
+#include "webserver/compose/composer_fiche_cours.h"
+#include "webserver/compose/xml_donnees.h"
+#include "webserver/compose/xml_donnees_modele_produit.h"
+#include "webserver/spacesettings/arbre_publication.h"
+#include "webserver/spacesettings/noeuds_publication.h"
+#include "webserver/spacesettings/sources_publication.h"
+#include "webserver/spacesettings/sources_replique.h"
+
+namespace {
+
+using Xml = TXmlDonneesModeleProduit;
+
+std::string Lire(const std::filesystem::path& P) {
+    std::ifstream f(P, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+TEST(EchantillonEmploiDuTemps, LaSemaineDeMartinEnListeEtEnGrilleEgaleSesReponsesDeReference) {
+    essai_reference::TModuleFrancais francais;
+    ASSERT_TRUE(francais.Installe);
+    const std::string flux = Lire(std::filesystem::path(TV_ECHANTILLON) / "DEMO.flux");
+    ASSERT_GT(flux.size(), 256u);
+    InstallerTablePublication();
+    TVelNetBase base;
+    DefinirNetBaseZero(&base);
+    plateforme::TMemoryStream entree;
+    entree.Write(flux.data(), static_cast<int64_t>(flux.size()));
+    entree.SetPosition(0);
+    const auto donnees = std::filesystem::temp_directory_path() / "echantillon_emploi_du_temps";
+    ASSERT_EQ(LireBaseDepuisFlux(base, entree, donnees.string()), nullptr);
+    BrancherSourcesReplique();
+    // The server's default settings tree, built locally over the base (it carries none of its own).
+    DefinirSourceModeModifications([] { return false; });
+    InitialiserParametresPublication();
+
+    // MARTIN is the resource row at record 7 (.RES@3920 in the manifest).
+    constexpr std::int32_t kMartin = 7;
+    ASSERT_TRUE(XiLireNumero(URessource::Table, kMartin));
+    ASSERT_EQ(URessource::Ligne()->Nom.Texte(), "MARTIN");
+
+    const std::filesystem::path golden = std::filesystem::path(TV_SOURCES_COMPOSE) / "golden";
+    const bool reecrire = std::getenv("TV_REECRIRE_GOLDEN") != nullptr;
+    struct Cas {
+        const char* Fichier;
+        std::int32_t Affichage;
+    };
+    for (const Cas& c : {Cas{"martin_semaine2_liste.xml", 1}, Cas{"martin_semaine2_grille.xml", 2}}) {
+        TDocumentXml doc = TXmlDonnees::CreerDocument("", "", true);
+        pugi::xml_node racine = TXmlDonnees::AjouterRacine(doc, "FonctionEmploiDuTemps");
+        pugi::xml_node requete = racine.append_child("Requete");
+        Xml::AjouterEntier(requete, "GenreRessource", 0);
+        Xml::AjouterEntier(requete, "NumeroRessource", kMartin);
+        Xml::AjouterEntier(requete, "NumeroSemaine", 2);
+        Xml::AjouterEntier(requete, "GenreAffichageKRN", c.Affichage);
+        pugi::xml_node reponse = racine.append_child("Reponse");
+        if (c.Affichage == 2)
+            ComposerEmploiDuTempsGrille(requete, reponse);
+        else
+            ComposerEmploiDuTempsCours(requete, reponse);
+        racine.remove_child(requete);
+        const std::string obtenu = TXmlDonnees::EnregistrerDansChaine(doc);
+        const auto fichier = golden / c.Fichier;
+        if (reecrire) {
+            std::ofstream(fichier, std::ios::binary) << obtenu;
+            continue;
+        }
+        EXPECT_EQ(obtenu, Lire(fichier)) << fichier;
+    }
+
+    // The diploma L1INFO (record 11, .RES@6160) shown with its parts and options takes the courses of Groupe
+    // 1 and Groupe 2 (TD_MATH1 204, TD_MATH2 306) and of the option L1ANG (ANG1 1020) beside its own (CM_MATH
+    // 102, CM_INFO 408), hour row by hour row; shown alone, its own only.
+    for (auto [position, attendu] :
+         {std::pair{0, std::string("102 408 204 306 1020 ")}, std::pair{1, std::string("102 408 ")}}) {
+        TDocumentXml doc = TXmlDonnees::CreerDocument("", "", true);
+        pugi::xml_node racine = TXmlDonnees::AjouterRacine(doc, "FonctionEmploiDuTemps");
+        pugi::xml_node requete = racine.append_child("Requete");
+        Xml::AjouterEntier(requete, "GenreRessource", 1);
+        Xml::AjouterEntier(requete, "NumeroRessource", 11);
+        Xml::AjouterEntier(requete, "PositionRessource", position);
+        Xml::AjouterEntier(requete, "NumeroSemaine", 2);
+        ComposerEmploiDuTempsGrille(requete, racine);
+        std::string cours;
+        for (pugi::xml_node c : racine.child("LISTECOURS").children("COURS"))
+            cours += std::string(c.attribute("N").value()) + " ";
+        EXPECT_EQ(cours, attendu) << position;
+    }
+
+    // The student ALICE (record 1: L1INFO, Groupe 1, option L1ANG) sees the courses of all three and not
+    // those of Groupe 2; the "Autre" settings remove nothing from a student's lines (the diploma stays
+    // named).
+    {
+        TDocumentXml doc = TXmlDonnees::CreerDocument("", "", true);
+        pugi::xml_node racine = TXmlDonnees::AjouterRacine(doc, "FonctionEmploiDuTemps");
+        pugi::xml_node requete = racine.append_child("Requete");
+        Xml::AjouterEntier(requete, "GenreRessource", 2);
+        Xml::AjouterEntier(requete, "NumeroRessource", 1);
+        Xml::AjouterEntier(requete, "NumeroSemaine", 2);
+        Xml::AjouterEntier(requete, "GenreAffichageKRN", 1);
+        ComposerEmploiDuTempsCours(requete, racine);
+        std::string cours;
+        for (pugi::xml_node c : racine.child("LISTECOURS").children("Cours"))
+            cours += std::string(c.attribute("N").value()) + " ";
+        EXPECT_EQ(cours, "102 408 204 1020 ");
+        const pugi::xml_node cm = racine.child("LISTECOURS").find_child_by_attribute("Cours", "N", "102");
+        EXPECT_EQ(std::string(cm.find_child_by_attribute("Contenu", "G", "2").attribute("L").value())
+                      .rfind("L1 Informatique", 0),
+                  0u);
+    }
+
+    // MARTIN's card of TD_MATH1 (204) in week 2.
+    {
+        TDocumentXml doc = TXmlDonnees::CreerDocument("", "", true);
+        pugi::xml_node racine = TXmlDonnees::AjouterRacine(doc, "FonctionRenvoyerFicheCours");
+        pugi::xml_node requete = racine.append_child("Requete");
+        Xml::AjouterEntier(requete, "GenreRessource", 0);
+        Xml::AjouterEntier(requete, "NumeroCours", 204);
+        Xml::AjouterEntier(requete, "NumeroSemaine", 2);
+        Xml::AjouterEntier(requete, "RechercheNumeroRessource", kMartin);
+        pugi::xml_node reponse = racine.append_child("Reponse");
+        VerifierEtComposerFicheCours(requete, reponse);
+        racine.remove_child(requete);
+        const std::string obtenu = TXmlDonnees::EnregistrerDansChaine(doc);
+        const auto fichier = golden / "martin_fiche_204_semaine2.xml";
+        if (reecrire)
+            std::ofstream(fichier, std::ios::binary) << obtenu;
+        else
+            EXPECT_EQ(obtenu, Lire(fichier)) << fichier;
+    }
+
+    DefinirSourceModeModifications({});
+    SourcesPublication() = {};
+    DefinirNetBaseZero(nullptr);
+    RoutinesTables() = {};
+}
+
+}  // namespace
