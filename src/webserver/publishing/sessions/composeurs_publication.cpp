@@ -2,14 +2,13 @@
 
 #include <utility>
 
+#include "webserver/compose/compose_krn.h"
+#include "webserver/compose/composer_fiche_cours.h"
 #include "webserver/compose/disponibilite.h"
 #include "webserver/compose/domaine_presence.h"
 #include "webserver/compose/identification.h"
 #include "webserver/compose/liste_ressources.h"
 #include "webserver/compose/listes_diplome_eleve.h"
-#include "webserver/compose/compose_krn.h"
-#include "webserver/compose/composer_fiche_cours.h"
-#include "webserver/compose/identification.h"
 #include "webserver/publishing/sessions/liste_seances.h"
 #include "webserver/publishing/sessions/source_seances_replique.h"
 #include "webserver/spacesettings/composer_parametres.h"
