@@ -2,7 +2,11 @@
 
 #include <utility>
 
+#include "webserver/compose/disponibilite.h"
+#include "webserver/compose/domaine_presence.h"
 #include "webserver/compose/identification.h"
+#include "webserver/compose/liste_ressources.h"
+#include "webserver/compose/listes_diplome_eleve.h"
 #include "webserver/spacesettings/composer_parametres.h"
 #include "webserver/spacesettings/noeuds_publication.h"
 
@@ -35,6 +39,26 @@ void InstallerComposeursPublication(TComposeursXml& Composeurs, std::function<bo
         if (Espace == 3) return LireParametrePublicationActif(0, "PageAccueil", 0);
         if (Espace == 4) return PagesDirectes && PagesDirectes();
         return false;
+    };
+    Composeurs.ListeRessources = [](const TContexteComposition& Contexte, pugi::xml_node Requete,
+                                    pugi::xml_node Racine) {
+        ComposerListeRessources(Requete, Racine, Contexte.Espace);
+        return TResultatComposition::Compose;
+    };
+    Composeurs.DomaineDePresence = [](const TContexteComposition&, pugi::xml_node Requete,
+                                      pugi::xml_node Racine) {
+        ComposerDomaineDePresence(Requete, Racine);
+        return TResultatComposition::Compose;
+    };
+    Composeurs.Disponibilite = [](const TContexteComposition&, pugi::xml_node Requete,
+                                  pugi::xml_node Racine) {
+        ComposerDisponibilite(Requete, Racine);
+        return TResultatComposition::Compose;
+    };
+    Composeurs.ListeDeTDEtOptions = [](const TContexteComposition&, pugi::xml_node Requete,
+                                       pugi::xml_node Racine) {
+        ComposerListeDeTDEtOptionDuDiplome(Requete, Racine);
+        return TResultatComposition::Compose;
     };
     Composeurs.Identification = [](const TContexteComposition&, pugi::xml_node Requete,
                                    pugi::xml_node Racine) {

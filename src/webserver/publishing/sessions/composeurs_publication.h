@@ -6,6 +6,11 @@
 //                                         space (spacesettings/composer_parametres.h)
 //   EspacePublie      spaces 0 to 2 while their folder "Espace"[space] is active; 3 while "PageAccueil"[0] is
 //                     active; 4 while PagesDirectes answers True (a direct-page setting is on; empty: never)
+//   ListeRessources   ComposerListeRessources (compose/liste_ressources.h) in the session's space
+//   DomaineDePresence ComposerDomaineDePresence (compose/domaine_presence.h)
+//   Disponibilite     ComposerDisponibilite (compose/disponibilite.h), for the teacher the session put in
+//                     the request
+//   ListeDeTDEtOptions  ComposerListeDeTDEtOptionDuDiplome (compose/listes_diplome_eleve.h)
 //   Identification    ComposerIdentification (compose/identification.h); the password was refused when it
 //                     appended "IDENTIFICATION" without "ISIDENTIFIED", accepted with it
 //   MotDePasseOngletValide  ComposerMotDePasseOnglet with the session's key 3 as the expected challenge;

@@ -1,0 +1,239 @@
+#include "webserver/compose/disponibilite.h"
+
+#include <algorithm>
+
+#include "dataengines/xi/xi.h"
+#include "timetable/calendar/libelles_heures.h"
+#include "timetable/calendar/methodes_calendrier.h"
+#include "timetable/courses/relations/parcours_relations_cours.h"
+#include "timetable/courses/relations/relation_cours.h"
+#include "timetable/courses/vel_cours.h"
+#include "timetable/parameters/grille.h"
+#include "timetable/parameters/parametres_base.h"
+#include "timetable/resources/recherche_ressources.h"
+#include "timetable/resources/ressource.h"
+#include "timetable/unavailabilities/indisponibilites.h"
+#include "webserver/compose/xml_donnees_modele_produit.h"
+#include "webserver/spacesettings/sources_publication.h"
+
+namespace {
+
+using Xml = TXmlDonneesModeleProduit;
+using TPlage = std::pair<std::int32_t, std::int32_t>;
+
+constexpr std::int32_t kSemaines = 52;
+
+bool Rencontre(TPlage A, std::int32_t Debut, std::int32_t Fin) {
+    return Debut <= Fin && A.first <= Fin && A.second >= Debut;
+}
+
+// The half-days of a working day: [first, last] of each (an empty one has last < first).
+struct TDemiJours {
+    std::array<TPlage, 3> Plages;
+};
+
+TDemiJours DemiJoursDuJour(const TCadreDisponibilite& C, std::int32_t Debut, std::int32_t Midi) {
+    const std::int32_t fin = Debut + C.PlacesParJour - 1;
+    TDemiJours d;
+    if (C.PauseDejeuner) {
+        d.Plages[kMatin] = {Debut, Debut + C.DebutPause - 1};
+        d.Plages[kMidi] = {Debut + C.DebutPause, Debut + C.FinPause - 1};
+        d.Plages[kApresMidi] = {Debut + C.FinPause, fin};
+    } else {
+        d.Plages[kMatin] = {Debut, Debut + Midi - 1};
+        d.Plages[kMidi] = {0, -1};
+        d.Plages[kApresMidi] = {Debut + Midi, fin};
+    }
+    return d;
+}
+
+// The first place of each working day (its rank among the working days times the places per day); -1 for
+// the other days.
+std::array<std::int32_t, 7> DebutsDesJours(const TCadreDisponibilite& C) {
+    std::array<std::int32_t, 7> debuts{};
+    std::int32_t rang = 0;
+    for (std::int32_t d = 1; d <= 7; ++d)
+        debuts[static_cast<std::size_t>(d - 1)] =
+            (C.JoursOuvres >> d & 1) != 0 ? rang++ * C.PlacesParJour : -1;
+    return debuts;
+}
+
+TypeDomaineHebdomadaire SemainesUtiles(const TypeDomaineHebdomadaire& S) {
+    TypeDomaineHebdomadaire r;
+    for (std::int32_t w = 1; w <= kSemaines; ++w)
+        if (S.Contient(w)) r.Inclure(w);
+    return r;
+}
+
+}  // namespace
+
+TSourcesDisponibilite& SourcesDisponibilite() {
+    static TSourcesDisponibilite sources;
+    return sources;
+}
+
+std::vector<TPlage> EtirementsSemaine(std::vector<TPlage> Plages, std::int32_t PlacesParJour) {
+    std::erase_if(Plages, [](TPlage p) { return p.second < p.first; });
+    std::sort(Plages.begin(), Plages.end());
+    const auto jour = [PlacesParJour](std::int32_t Place) {
+        return PlacesParJour > 0 ? Place / PlacesParJour : 0;
+    };
+    std::vector<TPlage> etirements;
+    for (TPlage p : Plages) {
+        if (!etirements.empty()) {
+            TPlage& dernier = etirements.back();
+            const bool chevauche = p.first <= dernier.second;
+            const bool touche = p.first == dernier.second + 1 && jour(p.first) == jour(dernier.second);
+            if (chevauche || touche) {
+                dernier.second = std::max(dernier.second, p.second);
+                continue;
+            }
+        }
+        etirements.push_back(p);
+    }
+    return etirements;
+}
+
+TDisponibiliteSemaine CalculerDisponibilite(const TCadreDisponibilite& Cadre,
+                                            const std::vector<TIndisponibiliteSemaines>& Indisponibilites,
+                                            const std::vector<TCoursSemaines>& Cours) {
+    TDisponibiliteSemaine r{};
+    if (Cadre.PlacesParJour <= 0) return r;
+    const std::array<std::int32_t, 7> debuts = DebutsDesJours(Cadre);
+    const std::int32_t demiJours = Cadre.PauseDejeuner ? 3 : 2;
+    const auto demi = [&](std::int32_t h) { return Cadre.PauseDejeuner || h == kMatin ? h : kApresMidi; };
+
+    for (std::int32_t w = 1; w <= kSemaines; ++w) {
+        std::vector<TPlage> plages;
+        for (const auto& i : Indisponibilites)
+            if (i.Semaines.Contient(w)) plages.emplace_back(i.Premiere, i.Derniere);
+        if (plages.empty()) continue;
+        const std::vector<TPlage> etirements = EtirementsSemaine(std::move(plages), Cadre.PlacesParJour);
+        for (std::size_t j = 0; j < 7; ++j) {
+            if (debuts[j] < 0) continue;
+            const TDemiJours d = DemiJoursDuJour(Cadre, debuts[j], Cadre.MidiIndisponibilites);
+            for (std::int32_t k = 0; k < demiJours; ++k) {
+                const std::int32_t h = demi(k);
+                const TPlage zone = d.Plages[static_cast<std::size_t>(h)];
+                for (TPlage e : etirements) {
+                    if (!Rencontre(e, zone.first, zone.second)) continue;
+                    TDemiJourDisponibilite& cible = r[j][static_cast<std::size_t>(h)];
+                    if (e.first <= zone.first && e.second >= zone.second)
+                        cible.Indisponible.Inclure(w);
+                    else
+                        cible.Partiel.Inclure(w);
+                }
+            }
+        }
+    }
+    for (const TCoursSemaines& c : Cours) {
+        if (c.Place < 0 || c.Duree <= 0) continue;
+        const TPlage occupe{c.Place, c.Place + c.Duree - 1};
+        for (std::size_t j = 0; j < 7; ++j) {
+            if (debuts[j] < 0 || c.Place < debuts[j] || c.Place >= debuts[j] + Cadre.PlacesParJour) continue;
+            const TDemiJours d = DemiJoursDuJour(Cadre, debuts[j], Cadre.MidiTravail);
+            for (std::int32_t k = 0; k < demiJours; ++k) {
+                const std::int32_t h = demi(k);
+                const TPlage zone = d.Plages[static_cast<std::size_t>(h)];
+                if (Rencontre(occupe, zone.first, zone.second)) {
+                    TDemiJourDisponibilite& cible = r[j][static_cast<std::size_t>(h)];
+                    cible.Travail = cible.Travail + SemainesUtiles(c.Semaines);
+                }
+            }
+        }
+    }
+    return r;
+}
+
+TCadreDisponibilite CadreDisponibiliteBase() {
+    TCadreDisponibilite c;
+    c.PlacesParJour = Grille().PlacesParJour;
+    c.JoursOuvres = ParametresBase().GetJoursOuvres();
+    c.MidiIndisponibilites = IndiceCreneauMidi();
+    c.MidiTravail =
+        SourcesDisponibilite().DemiJournee ? SourcesDisponibilite().DemiJournee() : c.MidiIndisponibilites;
+    TDonneesParametresGeneraux g;
+    if (SourcesPublication().ParametresGeneraux && SourcesPublication().ParametresGeneraux(g) &&
+        g.PauseDejeuneDefinie && g.PauseOption1) {
+        c.PauseDejeuner = true;
+        c.DebutPause = g.DebPauseDejeune;
+        c.FinPause = g.FinPauseDejeune;
+    }
+    // Places outside the day are brought back into it, so that no half-day runs past its day.
+    const auto borner = [&c](std::int32_t p) { return std::clamp(p, 0, std::max(c.PlacesParJour, 0)); };
+    c.DebutPause = borner(c.DebutPause);
+    c.FinPause = std::max(borner(c.FinPause), c.DebutPause);
+    c.MidiIndisponibilites = borner(c.MidiIndisponibilites);
+    c.MidiTravail = borner(c.MidiTravail);
+    return c;
+}
+
+namespace {
+
+bool AjouterIndisponibilite(void* Donnee) {
+    const TypeArticleIndisponibilite* l = VelDisponibiliteRessource::Ligne();
+    static_cast<std::vector<TIndisponibiliteSemaines>*>(Donnee)->push_back(
+        {l->PremierePlace, l->DernierePlace, l->Semaines});
+    return false;
+}
+
+bool EstPlace(TypeEtatCours Etat) {
+    return Etat == 1 || Etat == 2 || Etat == 5;
+}
+
+std::vector<TCoursSemaines> CoursDeRessource(std::uint32_t Ressource) {
+    std::vector<TCoursSemaines> cours;
+    std::vector<std::uint32_t> relations;
+    RelationsDeRessource(Ressource, relations);
+    for (std::uint32_t r : relations) {
+        if (!XiLireNumero(VelRelationCours::Table, r)) continue;
+        const std::uint32_t numeroCours = LigneRelationCours()->Cours;
+        const TypeDomaineHebdomadaire semainesRelation = LigneRelationCours()->Domaine;
+        if (!XiLireNumero(VelCours::Table, numeroCours)) continue;
+        const TypeArticleCours* c = LigneCours();
+        if (c->Genre == GC_Parent || !EstPlace(c->Etat)) continue;
+        cours.push_back({c->Place, c->Duree, c->Domaine * semainesRelation});
+    }
+    return cours;
+}
+
+}  // namespace
+
+void ComposerDisponibilite(pugi::xml_node Requete, pugi::xml_node Parent) {
+    bool echec = false;
+    const std::uint32_t ident = Xml::LireCardinal(Requete, "NumeroIdentRessource", echec);
+    SauverRessourceCourante();
+    SauverCoursCourant();
+    SauverRelationCoursCourante();
+    const bool trouve = !echec && ident != 0 && ChercherRessourceParNumero(ident);
+    std::vector<TIndisponibiliteSemaines> indisponibilites;
+    std::vector<TCoursSemaines> cours;
+    if (trouve) {
+        ParcourirIndisponibilitesRessource(AjouterIndisponibilite, &indisponibilites, 1,
+                                           TypeDomaineHebdomadaire{}, true);
+        cours = CoursDeRessource(XiNumeroCourant(URessource::Table));
+    }
+    RestaurerRelationCoursCourante();
+    RestaurerCoursCourant();
+    RestaurerRessourceCourante();
+    if (!trouve) return;  // an unknown teacher: nothing, rather than whichever row happened to be current
+
+    const TCadreDisponibilite cadre = CadreDisponibiliteBase();
+    const TDisponibiliteSemaine dispo = CalculerDisponibilite(cadre, indisponibilites, cours);
+    static constexpr const char* kLibelles[3] = {"Matin", "Midi", "ApresMidi"};
+    pugi::xml_node liste = Xml::AjouterNoeud(Parent, "ListeJour");
+    for (std::int32_t d = 1; d <= 7; ++d) {
+        pugi::xml_node jour =
+            Xml::AjouterElement(liste, "Jour", d, -1, TJourZR::LibelleJour(d, true, false, false), -1, true);
+        if ((cadre.JoursOuvres >> d & 1) == 0) continue;
+        for (std::int32_t h = kMatin; h <= kApresMidi; ++h) {
+            if (h == kMidi && !cadre.PauseDejeuner) continue;
+            const TDemiJourDisponibilite& v =
+                dispo[static_cast<std::size_t>(d - 1)][static_cast<std::size_t>(h)];
+            pugi::xml_node demi = Xml::AjouterElement(jour, "DemiJour", h, -1, kLibelles[h], -1, true);
+            Xml::AjouterEnsemble(demi, "Indisponibilite", v.Indisponible);
+            Xml::AjouterEnsemble(demi, "PartiellementIndisponible", v.Partiel);
+            Xml::AjouterEnsemble(demi, "Travail", v.Travail);
+        }
+    }
+}

@@ -1,0 +1,209 @@
+#include "webserver/compose/domaine_presence.h"
+
+#include <cstring>
+#include <vector>
+
+#include "dataengines/xi/xi.h"
+#include "timetable/calendar/textes_traduits.h"
+#include "timetable/courses/relations/parcours_relations_cours.h"
+#include "timetable/courses/relations/relation_cours.h"
+#include "timetable/courses/vel_cours.h"
+#include "timetable/curricula/vel_matiere.h"
+#include "timetable/partitions/vel_relation_ressource.h"
+#include "timetable/reference/libelles.h"
+#include "timetable/resources/recherche_ressources.h"
+#include "timetable/resources/ressource.h"
+#include "timetable/students/eleve.h"
+#include "timetable/students/relation_eleve.h"
+#include "webserver/compose/xml_donnees_modele_produit.h"
+#include "webserver/spacesettings/noeuds_publication.h"
+
+namespace {
+
+using Xml = TXmlDonneesModeleProduit;
+
+// The current rows of the tables read here, restored on leaving.
+class TGardeCourants {
+  public:
+    TGardeCourants() {
+        SauverRessourceCourante();
+        SauverEleveCourant();
+        SauverCoursCourant();
+        SauverRelationCoursCourante();
+        SauverMatiereCourante();
+    }
+    ~TGardeCourants() {
+        RestaurerMatiereCourante();
+        RestaurerRelationCoursCourante();
+        RestaurerCoursCourant();
+        RestaurerEleveCourant();
+        RestaurerRessourceCourante();
+    }
+    TGardeCourants(const TGardeCourants&) = delete;
+    TGardeCourants& operator=(const TGardeCourants&) = delete;
+};
+
+bool EstPlace(TypeEtatCours Etat) {
+    return Etat == 1 || Etat == 2 || Etat == 5;
+}
+
+bool MatierePubliee(std::uint32_t Matiere) {
+    return Matiere != 0 && XiLireNumero(VelMatiere::Table, Matiere) && LigneMatiere()->Presence != 0;
+}
+
+TypeDomaineHebdomadaire Semaines1A52(const TypeDomaineHebdomadaire& S) {
+    TypeDomaineHebdomadaire r;
+    for (std::int32_t w = 1; w <= 52; ++w)
+        if (S.Contient(w)) r.Inclure(w);
+    return r;
+}
+
+// The resource kinds that a web kind names.
+bool GenreConvient(std::uint32_t GenreWeb, TypeGenreRessource Genre) {
+    switch (GenreWeb) {
+        case 0:
+            return Genre == GR_Enseignant;
+        case 1:
+        case 2:
+            return Genre == GR_Diplome || Genre == GR_Partie || Genre == GR_Option;
+        case 3:
+            return Genre == GR_Salle;
+        default:
+            return false;
+    }
+}
+
+// The long label of a room from its row in the room labels table; False when it has none.
+bool LibelleLongSalle(std::uint32_t Salle, std::string& Libelle) {
+    const TypeTableXi t = UniteLibellesSalles::Table;
+    if (t == nullptr) return false;
+    XiSauverPointeur(t);
+    auto* ligne = static_cast<std::uint8_t*>(t);
+    std::memcpy(ligne + champs_libelle::Ressource, &Salle, 4);
+    XiChercherParCle(t, champs_libelle::CleRessource);
+    std::uint32_t trouvee = 0;
+    if (XiNumeroCourant(t) != 0) std::memcpy(&trouvee, ligne + champs_libelle::Ressource, 4);
+    const bool existe = XiNumeroCourant(t) != 0 && trouvee == Salle;
+    if (existe) {
+        const std::size_t n =
+            std::min<std::size_t>(ligne[champs_libelle::Libelle], champs_libelle::LongueurLibelle);
+        Libelle.assign(reinterpret_cast<const char*>(ligne + champs_libelle::Libelle + 1), n);
+    }
+    XiRestaurerPointeur(t);
+    return existe;
+}
+
+std::uint8_t AjouterRessourceCourante(void* Donnee) {
+    static_cast<std::vector<std::uint32_t>*>(Donnee)->push_back(XiNumeroCourant(URessource::Table));
+    return 0;
+}
+
+}  // namespace
+
+TypeDomaineHebdomadaire DomaineDePresenceRessource(std::uint32_t Ressource) {
+    const TGardeCourants garde;
+    TypeDomaineHebdomadaire semaines;
+    std::vector<std::uint32_t> relations;
+    RelationsDeRessource(Ressource, relations);
+    for (std::uint32_t r : relations) {
+        if (!XiLireNumero(VelRelationCours::Table, r)) continue;
+        const TypeDomaineHebdomadaire semainesRelation = LigneRelationCours()->Domaine;
+        if (!XiLireNumero(VelCours::Table, LigneRelationCours()->Cours)) continue;
+        const TypeArticleCours c = *LigneCours();
+        if (c.Genre == GC_Parent || !EstPlace(c.Etat) || !MatierePubliee(c.Matiere)) continue;
+        semaines = semaines + c.Domaine * semainesRelation;
+    }
+    return Semaines1A52(semaines);
+}
+
+TypeDomaineHebdomadaire DomaineDePresenceEleve(std::uint32_t Eleve) {
+    std::vector<std::uint32_t> ressources;
+    {
+        const TGardeCourants garde;
+        ParcourirDiplomesEleve(Eleve, AjouterRessourceCourante, &ressources);
+        ParcourirPartiesEleve(Eleve, AjouterRessourceCourante, &ressources);
+        ParcourirOptionsEleve(Eleve, AjouterRessourceCourante, &ressources);
+    }
+    TypeDomaineHebdomadaire semaines;
+    for (std::uint32_t r : ressources) {
+        const TypeGenreRessource g = GenreDeRessource(r);
+        if (g == GR_Diplome || g == GR_Partie || g == GR_Option)
+            semaines = semaines + DomaineDePresenceRessource(r);
+    }
+    return semaines;
+}
+
+std::string NomRessource(std::uint32_t Ressource) {
+    SauverRessourceCourante();
+    std::string nom = XiLireNumero(URessource::Table, Ressource) ? URessource::Ligne()->Nom.Texte() : "";
+    RestaurerRessourceCourante();
+    return nom;
+}
+
+std::string NomEleve(std::uint32_t Eleve, bool AvecPrenom) {
+    SauverEleveCourant();
+    std::string nom;
+    if (XiLireNumero(UEleve::Table, Eleve)) {
+        nom = UEleve::Ligne()->Nom.Texte();
+        if (AvecPrenom) nom += " " + UEleve::Ligne()->Prenom.Texte();
+    }
+    RestaurerEleveCourant();
+    return nom;
+}
+
+void ComposerDomaineDePresence(pugi::xml_node Requete, pugi::xml_node Parent) {
+    bool echec = false;
+    const std::uint32_t numero = Xml::LireCardinal(Requete, "NumeroRessource", echec);
+    const std::uint32_t genre = Xml::LireCardinal(Requete, "GenreRessource", echec);
+    const std::uint32_t position = Xml::LireCardinal(Requete, "PositionRessource", echec);
+    if (genre > 3) return;
+
+    const TGardeCourants garde;
+    TypeDomaineHebdomadaire semaines;
+    std::string nom;
+    // A resource row of a kind the web kind names.
+    const bool ressource =
+        numero != 0 && RessourceExiste(numero) && GenreConvient(genre, GenreDeRessource(numero));
+    if (genre == 2 && position == 0 && numero != 0 && EleveExiste(numero)) {
+        nom = TexteTraduit("VelHttpTousLesCoursDe", "Tous les cours de") + " " + NomEleve(numero, false);
+        semaines = DomaineDePresenceEleve(numero);
+    } else if (ressource) {
+        semaines = DomaineDePresenceRessource(numero);
+        nom = NomRessource(numero);
+        if (genre == 1) {
+            const TypeGenreRessource g = GenreDeRessource(numero);
+            if (g != GR_Diplome) {
+                const std::int32_t noeud = ChercherNoeudPublication(0, "Ressource", 1);
+                const std::uint32_t diplome = DiplomeDeRessource(numero);
+                if (noeud != 0 && LireParametrePublicationBooleen(noeud, "AvecLesCoursDuDiplome", 0) &&
+                    diplome != 0)
+                    semaines = semaines + DomaineDePresenceRessource(diplome);
+            } else if (position == 0) {
+                std::vector<std::uint32_t> liees;
+                XiLireNumero(URessource::Table, numero);
+                ParcourirRessourcesLiees(false, [&liees] {
+                    liees.push_back(XiNumeroCourant(URessource::Table));
+                    return false;
+                });
+                for (std::uint32_t r : liees)
+                    semaines = semaines + DomaineDePresenceRessource(r);
+            }
+            if (position == 0)
+                nom += " " + TexteTraduit("VelHttpImplementationAppelFonctionAvecSes", "avec ses") + " " +
+                       TexteTraduit("VelConstParties", "parties") + " " +
+                       TexteTraduit("VelHttpImplementationAppelFonctionEt", "et") + " " +
+                       TexteTraduit("VelConstOptions1", "options");
+        }
+    }
+
+    pugi::xml_node infos = Xml::AjouterNoeud(Parent, "INFOSRESSOURCE");
+    Xml::AjouterEnsemble(infos, "DOMAINEPRESENCE", semaines);
+    Xml::AjouterChaine(infos, "NOMRESSOURCE", nom);
+    if (genre == 3 && ressource) {
+        const std::int32_t noeud = ChercherNoeudPublication(0, "Ressource", 3);
+        std::string libelle;
+        if (noeud != 0 && LireParametrePublicationBooleen(noeud, "AfficherLibelleLongSurBandeau", 0) &&
+            LibelleLongSalle(numero, libelle))
+            Xml::AjouterChaine(infos, "NOMLONGRESSOURCE", libelle);
+    }
+}
