@@ -2,11 +2,15 @@
 
 #include <utility>
 
+#include "webserver/compose/compose_krn.h"
+#include "webserver/compose/composer_fiche_cours.h"
 #include "webserver/compose/disponibilite.h"
 #include "webserver/compose/domaine_presence.h"
 #include "webserver/compose/identification.h"
 #include "webserver/compose/liste_ressources.h"
 #include "webserver/compose/listes_diplome_eleve.h"
+#include "webserver/publishing/sessions/liste_seances.h"
+#include "webserver/publishing/sessions/source_seances_replique.h"
 #include "webserver/spacesettings/composer_parametres.h"
 #include "webserver/spacesettings/noeuds_publication.h"
 
@@ -72,4 +76,24 @@ void InstallerComposeursPublication(TComposeursXml& Composeurs, std::function<bo
         ComposerMotDePasseOnglet(Requete, Racine, Contexte.Cle3);
         return Issue(Racine, avant, "PARAMETRE", "VALIDE");
     };
+    Composeurs.EmploiDuTempsListe = [](const TContexteComposition&, pugi::xml_node Requete,
+                                       pugi::xml_node Racine) {
+        ComposerEmploiDuTempsCours(Requete, Racine);
+        return TResultatComposition::Compose;
+    };
+    Composeurs.EmploiDuTempsGrille = [](const TContexteComposition&, pugi::xml_node Requete,
+                                        pugi::xml_node Racine) {
+        ComposerEmploiDuTempsGrille(Requete, Racine);
+        return TResultatComposition::Compose;
+    };
+    Composeurs.FicheCours = [](const TContexteComposition&, pugi::xml_node Requete, pugi::xml_node Racine) {
+        VerifierEtComposerFicheCours(Requete, Racine);
+        return TResultatComposition::Compose;
+    };
+    Composeurs.KRNCoursMultiple = [](const TContexteComposition&, pugi::xml_node Requete,
+                                     pugi::xml_node Racine) {
+        VerifierEtComposerKRNCoursMultiple(Requete, Racine);
+        return TResultatComposition::Compose;
+    };
+    Composeurs.ListeSeances = ComposeurListeSeances(SourceSeancesReplique());
 }

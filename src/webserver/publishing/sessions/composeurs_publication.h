@@ -15,6 +15,10 @@
 //                     appended "IDENTIFICATION" without "ISIDENTIFIED", accepted with it
 //   MotDePasseOngletValide  ComposerMotDePasseOnglet with the session's key 3 as the expected challenge;
 //                     refused when it appended "PARAMETRE" without "VALIDE", accepted with it
+//   EmploiDuTempsListe / EmploiDuTempsGrille  ComposerEmploiDuTempsCours / ComposerEmploiDuTempsGrille
+//   FicheCours        VerifierEtComposerFicheCours (compose/composer_fiche_cours.h)
+//   KRNCoursMultiple  VerifierEtComposerKRNCoursMultiple (compose/compose_krn.h)
+//   ListeSeances      ComposerListeSeances over the replica (source_seances_replique.h)
 // The other members of the table are left as they are. Main thread only (the readers use the replica).
 #pragma once
 

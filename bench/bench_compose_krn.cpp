@@ -1,0 +1,157 @@
+// One teacher's week composed as a detailed list (display kind 1) and as a grid (kind 2) on the scaled
+// synthetic base (tools/basegen, seed 1) at three sizes, against the floor of any such answer: building and
+// saving a pugixml document of the same elements, attributes and texts in the same run. The teacher is the
+// one with the most courses in the week, with the server's default settings tree built over the base.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "clientserver/data/net_base.h"
+#include "echelle.h"
+#include "generateur.h"
+#include "platform/flux_memoire.h"
+#include "timetable/base/chemin_modification.h"
+#include "timetable/base/vel_net_base.h"
+#include "timetable/courses/relations/relation_cours.h"
+#include "timetable/resources/ressource.h"
+#include "webserver/compose/compose_krn.h"
+#include "webserver/compose/xml_donnees.h"
+#include "webserver/compose/xml_donnees_modele_produit.h"
+#include "webserver/spacesettings/arbre_publication.h"
+#include "webserver/spacesettings/sources_replique.h"
+#include "webserver/spacesettings/table_publication.h"
+
+namespace {
+
+constexpr std::int32_t kSemaine = 10;
+
+struct TBaseEchelle {
+    explicit TBaseEchelle(int Cours) {
+        basegen::TParametresEchelle p;
+        p.cours = Cours;
+        p.enseignants = std::max(Cours / 25, 10);
+        p.etudiants = Cours / 2;
+        p.relations = Cours * 3;
+        const auto dossier =
+            std::filesystem::temp_directory_path() / ("bench_compose_krn_" + std::to_string(Cours));
+        basegen::TOptionsConstruction options;
+        options.nomSiteDefaut = "Site principal";
+        if (!std::filesystem::exists(dossier / "ECHELLE.flux"))
+            basegen::Generer(basegen::LignesEchelle(p), options, dossier.string());
+        std::ifstream f(dossier / "ECHELLE.flux", std::ios::binary);
+        const std::string flux((std::istreambuf_iterator<char>(f)), {});
+        InstallerTablePublication();
+        DefinirNetBaseZero(&Base);
+        plateforme::TMemoryStream entree;
+        entree.Write(flux.data(), static_cast<int64_t>(flux.size()));
+        entree.SetPosition(0);
+        Erreur = LireBaseDepuisFlux(Base, entree, (dossier / "donnees").string()) != nullptr;
+        BrancherSourcesReplique();
+        DefinirSourceModeModifications([] { return false; });
+        InitialiserParametresPublication();
+        // The teacher with the most relations in the week.
+        std::map<std::uint32_t, int> compte;
+        for (bool ok = XiPremier(VelRelationCours::Table, 1); ok;
+             ok = XiSuivant(VelRelationCours::Table, 1)) {
+            const TypeArticleRelationCours* l = LigneRelationCours();
+            if (l->GenreRessource == GR_Enseignant && l->Domaine.Contient(kSemaine)) ++compte[l->Ressource];
+        }
+        for (const auto& [r, n] : compte)
+            if (n > Cours_) Enseignant = r, Cours_ = n;
+    }
+    ~TBaseEchelle() {
+        DefinirSourceModeModifications({});
+        DefinirNetBaseZero(nullptr);
+        RoutinesTables() = {};
+    }
+    TVelNetBase Base;
+    bool Erreur = false;
+    std::uint32_t Enseignant = 0;
+    int Cours_ = 0;
+};
+
+TBaseEchelle& Base(int Cours) {
+    static int taille = 0;
+    static std::unique_ptr<TBaseEchelle> base;
+    if (!base || taille != Cours) {
+        base.reset();
+        base = std::make_unique<TBaseEchelle>(Cours);
+        taille = Cours;
+    }
+    return *base;
+}
+
+std::string Composer(std::uint32_t Enseignant, std::int32_t Affichage) {
+    TDocumentXml doc = TXmlDonnees::CreerDocument("", "", true);
+    pugi::xml_node racine = TXmlDonnees::AjouterRacine(doc, "FonctionEmploiDuTemps");
+    pugi::xml_node requete = racine.append_child("Requete");
+    TXmlDonneesModeleProduit::AjouterEntier(requete, "GenreRessource", 0);
+    TXmlDonneesModeleProduit::AjouterEntier(requete, "NumeroRessource",
+                                            static_cast<std::int32_t>(Enseignant));
+    TXmlDonneesModeleProduit::AjouterEntier(requete, "NumeroSemaine", kSemaine);
+    TXmlDonneesModeleProduit::AjouterEntier(requete, "GenreAffichageKRN", Affichage);
+    pugi::xml_node reponse = racine.append_child("Reponse");
+    if (Affichage == 2)
+        ComposerEmploiDuTempsGrille(requete, reponse);
+    else
+        ComposerEmploiDuTempsCours(requete, reponse);
+    return TXmlDonnees::EnregistrerDansChaine(doc);
+}
+
+void Copier(pugi::xml_node Source, pugi::xml_node Cible) {
+    for (pugi::xml_node n : Source.children()) {
+        pugi::xml_node c = Cible.append_child(n.type());
+        c.set_name(n.name());
+        c.set_value(n.value());
+        for (pugi::xml_attribute a : n.attributes())
+            c.append_attribute(a.name()).set_value(a.value());
+        Copier(n, c);
+    }
+}
+
+void Composition(benchmark::State& State) {
+    TBaseEchelle& b = Base(static_cast<int>(State.range(0)));
+    if (b.Erreur || b.Enseignant == 0) {
+        State.SkipWithError("base not read");
+        return;
+    }
+    const auto affichage = static_cast<std::int32_t>(State.range(1));
+    std::size_t octets = 0;
+    for (auto _ : State) {
+        const std::string s = Composer(b.Enseignant, affichage);
+        octets = s.size();
+        benchmark::DoNotOptimize(s.data());
+    }
+    State.counters["cours"] = b.Cours_;
+    State.counters["octets"] = static_cast<double>(octets);
+}
+
+// The same elements, attributes and texts built into a fresh document and saved.
+void Plancher(benchmark::State& State) {
+    TBaseEchelle& b = Base(static_cast<int>(State.range(0)));
+    if (b.Erreur || b.Enseignant == 0) {
+        State.SkipWithError("base not read");
+        return;
+    }
+    const std::string modele = Composer(b.Enseignant, static_cast<std::int32_t>(State.range(1)));
+    pugi::xml_document source;
+    source.load_string(modele.c_str());
+    for (auto _ : State) {
+        pugi::xml_document doc;
+        Copier(source, doc);
+        std::ostringstream sortie;
+        doc.save(sortie, "", pugi::format_raw);
+        benchmark::DoNotOptimize(sortie.str().data());
+    }
+}
+
+}  // namespace
+
+BENCHMARK(Composition)->ArgsProduct({{2000, 10000, 50000}, {1, 2}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(Plancher)->ArgsProduct({{2000, 10000, 50000}, {1, 2}})->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,752 @@
+#include "webserver/compose/compose_krn.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "dataengines/xi/liste_numeros.h"
+#include "dataengines/xi/xi.h"
+#include "timetable/calendar/dates_domaine.h"
+#include "timetable/calendar/libelles_heures.h"
+#include "timetable/calendar/ponderations.h"
+#include "timetable/calendar/textes_traduits.h"
+#include "timetable/courses/memos/textes_memo_cours.h"
+#include "timetable/courses/relations/acces_cours.h"
+#include "timetable/courses/relations/parcours_cours.h"
+#include "timetable/courses/textes_cours.h"
+#include "timetable/courses/vel_cours.h"
+#include "timetable/curricula/outils_curricula.h"
+#include "timetable/curricula/vel_matiere.h"
+#include "timetable/curricula/vel_typologie_cours.h"
+#include "timetable/parameters/grille.h"
+#include "timetable/parameters/parametres_base.h"
+#include "timetable/resources/recherche_ressources.h"
+#include "timetable/resources/services_ressources.h"
+#include "timetable/sites/sites.h"
+#include "timetable/students/eleve.h"
+#include "timetable/students/relation_eleve.h"
+#include "timetable/unavailabilities/indisponibilites.h"
+#include "webserver/compose/compose_krn_interne.h"
+#include "webserver/compose/conversion_graphique.h"
+#include "webserver/compose/grille_semaine.h"
+#include "webserver/compose/xml_donnees_modele_produit.h"
+#include "webserver/spacesettings/noeuds_publication.h"
+#include "webserver/spacesettings/sources_publication.h"
+
+namespace {
+
+using Xml = TXmlDonneesModeleProduit;
+
+const char* const kGris = "#CCCCCC";
+const char* const kNoir = "#000000";
+
+// The course lists of the unit (sorted network numbers; the record number beside each).
+std::set<std::pair<std::uint32_t, std::uint32_t>> CoursPlaces;
+std::set<std::pair<std::uint32_t, std::uint32_t>> CoursMembres;
+
+std::int32_t LireEntier(pugi::xml_node Requete, std::string_view Nom) {
+    bool echec = false;
+    return static_cast<std::int32_t>(Xml::LireCardinal(Requete, Nom, echec));
+}
+
+// Keeps the current row of a table around a read.
+class TGardeCourant {
+  public:
+    explicit TGardeCourant(TypeTableXi Table) : Table_(Table) {
+        if (Table_ != nullptr) XiSauverPointeur(Table_);
+    }
+    ~TGardeCourant() {
+        if (Table_ != nullptr) XiRestaurerPointeur(Table_);
+    }
+    TGardeCourant(const TGardeCourant&) = delete;
+    TGardeCourant& operator=(const TGardeCourant&) = delete;
+
+  private:
+    TypeTableXi Table_;
+};
+
+bool LireMatiereTable(std::uint32_t Enregistrement, TypeArticleMatiere& Ligne) {
+    if (VelMatiere::Table == nullptr || Enregistrement == 0) return false;
+    TGardeCourant garde(VelMatiere::Table);
+    if (!XiLireNumero(VelMatiere::Table, Enregistrement)) return false;
+    Ligne = *LigneMatiere();
+    return true;
+}
+
+// The subject row at a record number (nullptr when absent): kept in the call's cache within a scope, else
+// read into a buffer that the next read overwrites.
+const TypeArticleMatiere* LireMatiere(std::uint32_t Enregistrement) {
+    TCacheKrn& cache = CacheKrn();
+    if (!cache.Actif) {
+        static TypeArticleMatiere tampon;
+        return LireMatiereTable(Enregistrement, tampon) ? &tampon : nullptr;
+    }
+    auto [it, nouveau] = cache.Matieres.try_emplace(Enregistrement);
+    if (nouveau) {
+        TypeArticleMatiere m{};
+        if (LireMatiereTable(Enregistrement, m)) it->second = m;
+    }
+    return it->second ? &*it->second : nullptr;
+}
+
+std::int32_t PlacesParJourGrille() {
+    return std::max(Grille().PlacesParJour, 1);
+}
+std::int32_t JoursGrille() {
+    return std::max(PlacesParSemaine() / PlacesParJourGrille(), 0);
+}
+
+bool EstPlaceValide(const TypeArticleCours& c) {
+    return c.Place >= 0 && c.Place < PlacesParSemaine() && c.Duree >= 1;
+}
+
+std::int32_t DernierePlace(const TypeArticleCours& c) {
+    return static_cast<std::int32_t>(
+        std::min<std::int64_t>(std::int64_t{c.Place} + c.Duree - 1, PlacesParSemaine() - 1));
+}
+
+bool CoursQualifie(const TypeArticleCours& c, std::int32_t Semaine) {
+    if (!c.Domaine.Contient(Semaine)) return false;
+    const TypeArticleMatiere* m = LireMatiere(c.Matiere);
+    return m != nullptr && m->Presence != 0;
+}
+
+bool EstDiplomePartieOption(TypeGenreRessource g) {
+    return g == GR_Diplome || g == GR_Partie || g == GR_Option;
+}
+
+std::uint8_t NoterRessourceDPO(void* Donnee) {
+    const TypeArticleRessource* l = URessource::Ligne();
+    if (l != nullptr && EstDiplomePartieOption(l->Genre))
+        static_cast<std::set<std::uint32_t>*>(Donnee)->insert(XiNumeroCourant(URessource::Table));
+    return 0;
+}
+
+TypeDomaineHebdomadaire UneSemaine(std::int32_t k) {
+    TypeDomaineHebdomadaire d;
+    d.Inclure(k);
+    return d;
+}
+
+std::string TexteTrad(std::string_view Cle, std::string_view Defaut) {
+    TCacheKrn& cache = CacheKrn();
+    if (!cache.Actif) return TexteTraduit(Cle, Defaut);
+    auto it = cache.Textes.find(Cle);
+    if (it == cache.Textes.end())
+        it = cache.Textes.emplace(std::string(Cle), TexteTraduit(Cle, Defaut)).first;
+    return it->second;
+}
+
+std::string Remplacer1(std::string Texte, const std::string& Motif) {
+    if (Motif.empty()) return Texte;
+    const std::size_t p = Texte.find(Motif);
+    if (p != std::string::npos) Texte.erase(p, Motif.size());
+    return Texte;
+}
+
+struct TCollecte {
+    std::int32_t Semaine;
+    bool NonPlaces;  // collect unplaced courses of kind not 0 instead of placed ones
+    std::set<std::pair<std::uint32_t, std::uint32_t>>* Liste;
+    std::int32_t Debut = -1;  // with Debut >= 0: only courses whose place or last place lies in [Debut, Fin]
+    std::int32_t Fin = -1;
+};
+
+std::uint8_t Collecter(void* Donnee) {
+    auto* c = static_cast<TCollecte*>(Donnee);
+    const TypeArticleCours* l = LigneCours();
+    if (l == nullptr || !CoursQualifie(*l, c->Semaine)) return 0;
+    const bool place = EstPlaceValide(*l);
+    if (c->NonPlaces) {
+        if (!place && l->Genre != 0)
+            c->Liste->insert({static_cast<std::uint32_t>(l->Numero), CoursCourant()});
+        return 0;
+    }
+    if (!place) return 0;
+    if (c->Debut >= 0) {
+        const std::int32_t e = DernierePlace(*l);
+        if (!((l->Place >= c->Debut && l->Place <= c->Fin) || (e >= c->Debut && e <= c->Fin))) return 0;
+    }
+    c->Liste->insert({static_cast<std::uint32_t>(l->Numero), CoursCourant()});
+    return 0;
+}
+
+void ParcourirEnsemble(const std::vector<std::uint32_t>& Ressources, TCollecte& Collecte) {
+    TGardeCourant garde(URessource::Table);
+    for (std::uint32_t r : Ressources) {
+        if (!XiLireNumero(URessource::Table, r)) continue;
+        ParcourirCoursRessource(&Collecter, &Collecte, false, UneSemaine(Collecte.Semaine), false, false);
+    }
+}
+
+struct TMarquage {
+    TGrilleSemaine* Grille;
+    std::int32_t Semaine;
+};
+
+bool MarquerIndisponibilite(void* Donnee) {
+    auto* m = static_cast<TMarquage*>(Donnee);
+    const auto* l = VelDisponibiliteRessource::Ligne();
+    if (l != nullptr && l->Genre == 1 && l->Semaines.Contient(m->Semaine))
+        m->Grille->Marquer(l->PremierePlace, l->DernierePlace);
+    return false;
+}
+
+void RemplirGrille(TGrilleSemaine& g) {
+    for (const auto& [numero, enr] : CoursPlaces) {
+        if (!RendreCoursCourant(enr)) continue;
+        const TypeArticleCours* l = LigneCours();
+        g.Placer(l->Place, l->Duree, numero);
+    }
+}
+
+// The detail of a course for a detailed or simple list, with its colours when asked.
+void AjouterCoursMembre(pugi::xml_node Liste, const TParametresKrn& p, std::uint32_t Numero,
+                        std::uint32_t Enr, bool PlaceDansJour, bool Couleurs, bool ContenuDetaille,
+                        bool LibelleSeul) {
+    if (!RendreCoursCourant(Enr)) return;
+    const TypeArticleCours l = *LigneCours();
+    const std::int32_t debut = PlaceDansJour ? l.Place % PlacesParJourGrille() : l.Place;
+    pugi::xml_node cours = Xml::AjouterElement(Liste, "Cours", -1, Numero, "", -1, true);
+    Xml::AjouterEntier(cours, "DEBUT", debut);
+    Xml::AjouterEntier(cours, "FIN", debut + l.Duree - 1);
+    Xml::AjouterEntier(cours, "NOMBREDECOURS", 1);
+    Xml::AjouterEntier(cours, "APPARTIENTAUNCOURSMULTIPLE", 1);
+    if (Couleurs) {
+        Xml::AjouterChaine(cours, "COULEURCOURS", CouleurCours(p.Semaine, p.Genre));
+        Xml::AjouterChaine(cours, "COULEURTEXTECOURS", CouleurTexteCours(p.Semaine, p.Genre));
+    }
+    if (LibelleSeul) {
+        Xml::AjouterElement(cours, "Contenu", 0, -1, LibelleMatiereCours(p.Genre, false), -1, true);
+        return;
+    }
+    ComposerContenuCours(cours, p.Genre, p.Ressource, ContenuDetaille, UneSemaine(p.Semaine),
+                         static_cast<std::int32_t>(Numero), p.Semaine);
+}
+
+std::string HoraireBloc(std::int32_t Debut, std::int32_t Fin) {
+    const std::int32_t ppj = PlacesParJourGrille();
+    return TexteTrad("VelConstDe", "de") + " " + LibelleDebutPlace(Debut % ppj) + " " +
+           TexteTrad("VelConstà1", "\xE0") + " " + LibelleFinPlace(Fin % ppj);
+}
+
+}  // namespace
+
+// ---- shared pieces ----
+
+TParametresKrn LireParametresKrn(pugi::xml_node Requete) {
+    TParametresKrn p;
+    p.Genre = LireEntier(Requete, "GenreRessource");
+    p.Ressource = static_cast<std::uint32_t>(LireEntier(Requete, "NumeroRessource"));
+    p.Position = LireEntier(Requete, "PositionRessource");
+    p.Semaine = LireEntier(Requete, "NumeroSemaine");
+    bool echec = false;
+    if (p.Semaine != 0)
+        p.Semaines = UneSemaine(p.Semaine);
+    else
+        p.Semaines = Xml::LireEnsemble(Requete, "Domaine", echec);
+    p.Affichage = LireEntier(Requete, "GenreAffichageKRN");
+    p.Debut = LireEntier(Requete, "Debut");
+    p.Fin = LireEntier(Requete, "Fin");
+    return p;
+}
+
+std::vector<std::uint32_t> EnsembleRessources(std::int32_t Genre, std::uint32_t Numero, bool AvecLiees,
+                                              bool AvecDiplome) {
+    std::set<std::uint32_t> ensemble;
+    if (Genre == kGenreWebEnseignant || Genre == kGenreWebSalle || Genre == kGenreWebDiplome) {
+        if (!RessourceExiste(Numero)) return {};
+        ensemble.insert(Numero);
+        if (Genre == kGenreWebDiplome) {
+            if (AvecLiees && ServicesRessources().ParcourirRessourcesLiees) {
+                TGardeCourant garde(URessource::Table);
+                XiLireNumero(URessource::Table, Numero);
+                ServicesRessources().ParcourirRessourcesLiees([&ensemble] { NoterRessourceDPO(&ensemble); });
+            }
+            if (AvecDiplome) {
+                const std::uint32_t d = DiplomeDeRessource(Numero);
+                if (d != 0) ensemble.insert(d);
+            }
+        }
+    } else if (Genre == kGenreWebEleve) {
+        if (!EleveExiste(Numero)) return {};
+        TGardeCourant garde(URessource::Table);
+        ParcourirDiplomesEleve(Numero, &NoterRessourceDPO, &ensemble);
+        ParcourirPartiesEleve(Numero, &NoterRessourceDPO, &ensemble);
+        ParcourirOptionsEleve(Numero, &NoterRessourceDPO, &ensemble);
+    }
+    return {ensemble.begin(), ensemble.end()};
+}
+
+TCacheKrn& CacheKrn() {
+    static TCacheKrn cache;
+    return cache;
+}
+
+TPorteeKrn::TPorteeKrn() : Exterieure_(!CacheKrn().Actif) {
+    if (!Exterieure_) return;
+    CacheKrn() = TCacheKrn{};
+    CacheKrn().Actif = true;
+}
+
+TPorteeKrn::~TPorteeKrn() {
+    if (Exterieure_) CacheKrn() = TCacheKrn{};
+}
+
+namespace {
+
+TReglagesWeb CalculerReglages(std::int32_t GenreWeb) {
+    TReglagesWeb r;
+    r.Dossier = DossierRessourceWeb(GenreWeb);
+    r.SitesGeres = GestionSitesWeb();
+    if (r.Dossier == 0) return r;
+    r.GenreCouleur = LireGenreCouleurCoursWeb(r.Dossier);
+    r.Code[0] = LireParametrePublicationBooleen(r.Dossier, "VisualiserCodeMatiere", 0);
+    r.Libelle[0] = LireParametrePublicationBooleen(r.Dossier, "VisualiserLibelleMatiere", 0);
+    return r;
+}
+
+// The content lines' settings, read the first time a course's content is composed.
+void CompleterReglages(TReglagesWeb& r) {
+    r.Complets = true;
+    if (r.Dossier == 0) return;
+    r.Civilite[0] = LireParametrePublicationBooleen(r.Dossier, "AfficherEnseignantCivilite", 0);
+    for (int f = 0; f < 2; ++f) {
+        const std::int32_t d = ChercherNoeudPublication(r.Dossier, "Affichage", f == 0 ? 0 : 2);
+        if (d == 0) continue;
+        if (f == 1) {
+            r.Code[1] = LireParametrePublicationBooleen(d, "VisualiserCodeMatiere", 0);
+            r.Libelle[1] = LireParametrePublicationBooleen(d, "VisualiserLibelleMatiere", 0);
+            r.Civilite[1] = LireParametrePublicationBooleen(d, "AfficherEnseignantCivilite", 0);
+        }
+        for (std::int32_t g = 0; g <= 10; ++g) {
+            r.Actif[f][g] = LireParametrePublicationActif(d, "Genre", g);
+            const std::int32_t noeud = ChercherNoeudPublication(d, "Genre", g);
+            r.Autre[f][g] = noeud != 0 && LireParametrePublicationBooleen(noeud, "Autre", 0);
+        }
+    }
+}
+
+}  // namespace
+
+const TReglagesWeb& ReglagesWeb(std::int32_t GenreWeb, bool Complets) {
+    TCacheKrn& cache = CacheKrn();
+    TReglagesWeb* r = nullptr;
+    static TReglagesWeb hors;
+    if (cache.Actif) {
+        auto it = cache.Reglages.find(GenreWeb);
+        if (it == cache.Reglages.end())
+            it = cache.Reglages.emplace(GenreWeb, CalculerReglages(GenreWeb)).first;
+        r = &it->second;
+    } else {
+        hors = CalculerReglages(GenreWeb);
+        r = &hors;
+    }
+    if (Complets && !r->Complets) CompleterReglages(*r);
+    return *r;
+}
+
+std::int32_t DossierRessourceWeb(std::int32_t GenreWeb) {
+    if (GenreWeb < 0 || GenreWeb > 3) return 0;
+    return ChercherNoeudPublication(0, "Ressource", GenreWeb);
+}
+
+bool GestionSitesWeb() {
+    return SourcesPublication().GestionDesSites && SourcesPublication().GestionDesSites();
+}
+
+std::string LibelleDebutPlace(std::int32_t PlaceJour) {
+    return LibelleHeure(0, PlaceJour);
+}
+std::string LibelleFinPlace(std::int32_t PlaceJour) {
+    return LibelleHeure(1, PlaceJour);
+}
+
+bool SiteDuCoursCourant(std::uint32_t& Site, const TypeDomaineHebdomadaire& Semaines) {
+    Site = TSites::SiteIndefini;
+    return ObtenirSites().SiteDuCours(Site, nullptr, Semaines) && Site != TSites::SiteIndefini;
+}
+
+std::int32_t CouleurSourceCours(std::int32_t Semaine, std::int32_t GenreWeb) {
+    const TypeArticleCours* l = LigneCours();
+    if (l == nullptr) return 0;
+    const std::uint32_t genre = ReglagesWeb(GenreWeb, false).GenreCouleur;
+    if (genre == 0) {
+        const TypeArticleMatiere* m = LireMatiere(l->Matiere);
+        return m != nullptr ? m->Couleur : 0;
+    }
+    if (genre == 7) {
+        if (VelTypologieCours::Table == nullptr || l->Typologie == 0) return 0;
+        TGardeCourant garde(VelTypologieCours::Table);
+        if (!XiLireNumero(VelTypologieCours::Table, l->Typologie)) return 0;
+        return static_cast<const TypeArticleTypologie*>(VelTypologieCours::Table)->Couleur;
+    }
+    if (genre == 10) {
+        std::uint32_t site = TSites::SiteIndefini;
+        if (SiteDuCoursCourant(site, UneSemaine(Semaine))) return ObtenirSites().CouleurSite(site);
+        return ObtenirSites().CouleurSite(TSites::SiteIndefini);
+    }
+    return 0;
+}
+
+std::string CouleurCours(std::int32_t Semaine, std::int32_t GenreWeb) {
+    const std::int32_t c = CouleurSourceCours(Semaine, GenreWeb);
+    return c > 0 ? TMethodesConversionGraphique::CouleurEnTexte(static_cast<std::uint32_t>(c)) : "#D9E9EC";
+}
+
+std::string CouleurTexteCours(std::int32_t Semaine, std::int32_t GenreWeb) {
+    const std::int32_t c = CouleurSourceCours(Semaine, GenreWeb);
+    return c > 0 ? TMethodesConversionGraphique::CouleurEnTexte(
+                       CouleurTexteContrastee(static_cast<std::uint32_t>(c)))
+                 : kNoir;
+}
+
+std::string LibelleMatiereCours(std::int32_t GenreWeb, bool Detaille) {
+    const TypeArticleCours* l = LigneCours();
+    if (l == nullptr || l->Matiere == 0 || l->Matiere == 1) return {};
+    const TypeArticleMatiere* m = LireMatiere(l->Matiere);
+    if (m == nullptr) return {};
+    const TReglagesWeb& reglages = ReglagesWeb(GenreWeb, Detaille);
+    const bool code = reglages.Code[Detaille ? 1 : 0];
+    const bool libelle = reglages.Libelle[Detaille ? 1 : 0];
+    const std::string c = curricula::LireTexteCourt(m->Code, sizeof m->Code);
+    const std::string n = curricula::LireTexteCourt(m->Nom, sizeof m->Nom);
+    if (code && libelle) return c.empty() ? n : c + " - " + n;
+    if (code) return c;
+    if (libelle) return n;
+    return {};
+}
+
+std::string NumeroCoursLieSurSemaine(std::int32_t /*Semaine*/) {
+    // The replica keeps no week-by-week link of a course to another: no linked course.
+    return {};
+}
+
+std::string TMethodesDomaineZR::EnChaineDatesJours(const TypeDomaineHebdomadaire& Semaines,
+                                                   std::int32_t PremierJour, std::int32_t DernierJour,
+                                                   const std::string& Format, TDateHeure PremiereDate) {
+    return EnChaineDates(Semaines, TJourZR::VersIndice(PremierJour), TJourZR::VersIndice(DernierJour), Format,
+                         PremiereDate);
+}
+
+std::string LibelleDatesCours() {
+    const TypeArticleCours* l = LigneCours();
+    if (l == nullptr) return {};
+    if (!EstPlaceValide(*l)) return "NonPlac\xE9";
+    const std::int32_t jour = ParametresBase().JourDePlace(l->Place);
+    return TMethodesDomaineZR::EnChaineDatesJours(l->Domaine, jour, jour, "tiretddmmm",
+                                                  ParametresBase().PremiereDate);
+}
+
+namespace {
+
+struct TNoms {
+    std::string Texte;
+    std::string Separateur;
+    bool Civilite = false;
+};
+
+std::uint8_t NoterNom(void* Donnee) {
+    auto* n = static_cast<TNoms*>(Donnee);
+    const TypeArticleRessource* r = URessource::Ligne();
+    if (r == nullptr) return 0;
+    if (n->Civilite) {
+        std::string civ;
+        LibelleCiviliteRessource(civ);
+        if (!civ.empty()) n->Texte += civ + " ";
+    }
+    n->Texte += r->Nom.Texte() + n->Separateur;
+    return 0;
+}
+
+std::string NomsParGenre(TypeGenreRessource Genre, const TypeDomaineHebdomadaire& Semaines,
+                         const std::string& Separateur, bool Civilite) {
+    TNoms n{{}, Separateur, Civilite};
+    TGardeCourant garde(URessource::Table);
+    ParcourirRessourcesCoursParGenre(Genre, &NoterNom, &n, Semaines, false);
+    return n.Texte;
+}
+
+// The displayed resource's own entry in a list of names (empty for a student or a missing row).
+std::string EntreeAffichee(std::int32_t GenreWeb, std::uint32_t Ressource, const std::string& Separateur,
+                           bool Civilite) {
+    if (GenreWeb == kGenreWebEleve || !RessourceExiste(Ressource)) return {};
+    TGardeCourant garde(URessource::Table);
+    XiLireNumero(URessource::Table, Ressource);
+    TNoms n{{}, Separateur, Civilite && URessource::Ligne()->Genre == GR_Enseignant};
+    NoterNom(&n);
+    return n.Texte;
+}
+
+}  // namespace
+
+std::uint32_t LireGenreCouleurCoursWeb(std::int32_t Dossier) {
+    const std::uint32_t g = LireParametrePublicationCardinal(Dossier, "GenreCouleurCours", 0);
+    return g == 10 && !GestionSitesWeb() ? 0 : g;
+}
+
+void ComposerContenuCours(pugi::xml_node Parent, std::int32_t GenreWeb, std::uint32_t RessourceAffichee,
+                          bool Detaille, const TypeDomaineHebdomadaire& Semaines, std::int32_t Cours,
+                          std::int32_t Semaine) {
+    SauverCoursCourant();
+    if (!ChercherCoursParNumero(static_cast<std::uint32_t>(Cours))) {
+        RestaurerCoursCourant();
+        return;
+    }
+    const TypeArticleCours l = *LigneCours();
+    const TReglagesWeb& reglages = ReglagesWeb(GenreWeb, true);
+    const int f = Detaille ? 1 : 0;
+    const std::string sep = Detaille ? "\xB5\xB5" : " ";
+    const bool civilite = reglages.Civilite[f];
+
+    const std::string matiere = LibelleMatiereCours(GenreWeb, Detaille);
+    std::string enseignants = NomsParGenre(GR_Enseignant, Semaines, sep, civilite);
+    const std::string groupes = NomsParGenre(GR_Groupe, Semaines, sep, false);
+    std::string diplomes = NomsParGenre(GR_Diplome, Semaines, sep, false);
+    const std::string parties = NomsParGenre(GR_Partie, Semaines, sep, false);
+    const std::string options = NomsParGenre(GR_Option, Semaines, sep, false);
+    std::string salles = NomsParGenre(GR_Salle, Semaines, sep, false);
+    std::string sites;
+    if (reglages.SitesGeres && reglages.Actif[f][10]) {
+        std::uint32_t site = TSites::SiteIndefini;
+        TypeListeNumeros liste;
+        ListeNumerosInitialiser(liste);
+        ObtenirSites().SiteDuCours(site, &liste, Semaines);
+        if (site == TSites::SiteIndefini) {
+            for (std::uint32_t i = 0; i < liste.Nombre; ++i)
+                sites += ObtenirSites().NomSite(liste.Elements[i]) + " ";
+        } else {
+            sites = ObtenirSites().NomSite(site);
+        }
+        ListeNumerosLiberer(liste);
+    }
+    const std::string memo = LibelleMemoCours(1);
+    std::string ponderation;
+    std::int32_t valeur = kPonderationNeutre;
+    if (TUnitePonderations::Table != nullptr && l.Ponderation1 != 0) {
+        TGardeCourant garde(TUnitePonderations::Table);
+        if (XiLireNumero(TUnitePonderations::Table, l.Ponderation1))
+            valeur = TUnitePonderations::Ligne()->Valeur;
+    }
+    if (valeur != kPonderationNeutre) {
+        if (!Detaille) {
+            ponderation = LibelleDureeCours(0);
+        } else {
+            const std::int64_t w = std::int64_t{l.Duree} * valeur / kPonderationNeutre;
+            if (w < l.Duree)
+                ponderation = LibelleDureeDemiPlaces(static_cast<std::int32_t>(2 * (l.Duree - w)), "H");
+            else
+                ponderation = "-" + LibelleDureeDemiPlaces(static_cast<std::int32_t>(2 * (w - l.Duree)), "H");
+        }
+    }
+    std::string lie = NumeroCoursLieSurSemaine(Semaine);
+    if (Detaille && !lie.empty()) lie = "N\xB0" + lie;
+    const std::string typologie = LibelleTypologieCours();
+    const std::string dates = LibelleDatesCours();
+
+    auto ligne = [&](std::int32_t g, const std::string& texte) {
+        if (!reglages.Actif[f][g]) return;
+        Xml::AjouterElement(Parent, "Contenu", g, -1, texte, -1, true);
+    };
+    auto autre = [&](std::int32_t g) { return reglages.Autre[f][g]; };
+    if (!matiere.empty()) ligne(0, matiere);
+    if (autre(1))
+        enseignants = Remplacer1(enseignants, EntreeAffichee(GenreWeb, RessourceAffichee, sep, civilite));
+    ligne(1, enseignants);
+    if (autre(2) && !diplomes.empty())
+        diplomes = Remplacer1(diplomes, EntreeAffichee(GenreWeb, RessourceAffichee, sep, false));
+    ligne(2, diplomes + parties + options + groupes);
+    if (autre(3)) salles = Remplacer1(salles, EntreeAffichee(GenreWeb, RessourceAffichee, sep, false));
+    ligne(3, salles);
+    ligne(4, ponderation);
+    ligne(5, memo);
+    ligne(6, lie);
+    ligne(7, typologie);
+    ligne(8, dates);
+    if (reglages.SitesGeres) ligne(10, sites);
+    if (Detaille) {
+        std::string texte;
+        if (!EstPlaceValide(l)) {
+            texte = TexteTrad("VelConstNon_placé3", "Non plac\xE9") + " - " +
+                    LibelleDureeDemiPlaces(2 * l.Duree, "H");
+        } else {
+            const std::int32_t q = l.Place % PlacesParJourGrille();
+            texte = TexteTrad("VelConstDe", "de") + " " + LibelleDebutPlace(q) + " " +
+                    TexteTrad("VelConstà1", "\xE0") + " " +
+                    LibelleFinPlace(std::min(q + l.Duree - 1, PlacesParJourGrille() - 1));
+        }
+        Xml::AjouterElement(Parent, "Contenu", -1, -1, texte, -1, true);
+    }
+    RestaurerCoursCourant();
+}
+
+// ---- composers ----
+
+void ComposerEmploiDuTempsCours(pugi::xml_node Requete, pugi::xml_node Parent) {
+    const TPorteeKrn portee;
+    const TParametresKrn p = LireParametresKrn(Requete);
+    const std::vector<std::uint32_t> ensemble = EnsembleRessources(
+        p.Genre, p.Ressource, p.Position == 0,
+        p.Genre == kGenreWebDiplome &&
+            LireParametrePublicationBooleen(DossierRessourceWeb(1), "AvecLesCoursDuDiplome", 0));
+    const bool zones =
+        (p.Genre == kGenreWebEnseignant || p.Genre == kGenreWebDiplome || p.Genre == kGenreWebSalle) &&
+        LireParametrePublicationBooleen(DossierRessourceWeb(p.Genre), "AfficherZonesIndisponibilites", 0);
+    const bool detaille = p.Affichage == 1;
+    TGrilleSemaine g(JoursGrille(), PlacesParJourGrille());
+    std::set<std::pair<std::uint32_t, std::uint32_t>> nonPlaces;
+    for (std::int32_t k = 1; k <= 52; ++k) {
+        if (!p.Semaines.Contient(k)) continue;
+        g.Vider();
+        CoursPlaces.clear();
+        nonPlaces.clear();
+        TCollecte placesCol{k, false, &CoursPlaces};
+        ParcourirEnsemble(ensemble, placesCol);
+        if (detaille) {
+            TCollecte nonPlacesCol{k, true, &nonPlaces};
+            ParcourirEnsemble(ensemble, nonPlacesCol);
+        }
+        if (zones) {
+            TGardeCourant garde(URessource::Table);
+            for (std::uint32_t r : ensemble) {
+                if (!XiLireNumero(URessource::Table, r)) continue;
+                TMarquage m{&g, k};
+                ParcourirIndisponibilitesRessource(&MarquerIndisponibilite, &m, 1, UneSemaine(k), false);
+            }
+        }
+        SauverCoursCourant();
+        RemplirGrille(g);
+        TParametresKrn pk = p;
+        pk.Semaine = k;
+        pugi::xml_node liste = Xml::AjouterElement(Parent, "LISTECOURS", -1, k, "", -1, true);
+        for (std::int32_t q = 0; q < g.PlacesParJour(); ++q) {
+            for (std::int32_t j = 0; j < g.Jours(); ++j) {
+                if (!g.DebutDeBloc(j, q)) continue;
+                const TCelluleGrille c = g.Cellule(j * g.PlacesParJour() + q);
+                pugi::xml_node cours = Xml::AjouterElement(liste, "Cours", -1, c.Cours, "", -1, true);
+                Xml::AjouterEntier(cours, "DEBUT", c.Debut);
+                Xml::AjouterEntier(cours, "FIN", c.Fin);
+                Xml::AjouterEntier(cours, "NOMBREDECOURS", static_cast<std::int32_t>(c.NombreCours));
+                Xml::AjouterEntier(cours, "APPARTIENTAUNCOURSMULTIPLE", 0);
+                if (c.Cours != 0) {
+                    ChercherCoursParNumero(c.Cours);
+                    Xml::AjouterChaine(cours, "COULEURCOURS", CouleurCours(k, p.Genre));
+                    Xml::AjouterChaine(cours, "COULEURTEXTECOURS", CouleurTexteCours(k, p.Genre));
+                    ComposerContenuCours(cours, p.Genre, p.Ressource, detaille, UneSemaine(k),
+                                         static_cast<std::int32_t>(c.Cours), k);
+                } else {
+                    Xml::AjouterChaine(cours, "COULEURCOURS", kGris);
+                    Xml::AjouterChaine(cours, "COULEURTEXTECOURS", kNoir);
+                    Xml::AjouterChaine(cours, "HORAIRECOURSMULTIPLE", HoraireBloc(c.Debut, c.Fin));
+                    if (detaille) {
+                        pk.Debut = c.Debut;
+                        pk.Fin = c.Fin;
+                        CollecterMembres(pk);
+                        for (const auto& [numero, enr] : CoursMembres)
+                            AjouterCoursMembre(liste, pk, numero, enr, false, false, true, false);
+                    }
+                }
+            }
+        }
+        if (detaille) {
+            for (const auto& [numero, enr] : nonPlaces) {
+                pugi::xml_node cours = Xml::AjouterNoeud(liste, "COURS");
+                Xml::AjouterEntier(cours, "NUMEROCOURS", static_cast<std::int32_t>(numero));
+                Xml::AjouterEntier(cours, "NOMBREDECOURS", 1);
+                Xml::AjouterEntier(cours, "APPARTIENTAUNCOURSMULTIPLE", 0);
+                Xml::AjouterChaine(cours, "COULEURCOURS", kGris);
+                Xml::AjouterChaine(cours, "COULEURTEXTECOURS", kNoir);
+                ComposerContenuCours(cours, p.Genre, p.Ressource, true, UneSemaine(k),
+                                     static_cast<std::int32_t>(numero), k);
+            }
+        }
+        RestaurerCoursCourant();
+        pugi::xml_node indispo = Xml::AjouterElement(Parent, "INDISPONIBILITEVOEUX", -1, k, "", -1, true);
+        Xml::AjouterEntier(indispo, "NUMEROGENREVOEUX", 0);
+        std::string debuts, fins;
+        g.RunsMarques(debuts, fins);
+        Xml::AjouterChaine(indispo, "DEBUT", debuts);
+        Xml::AjouterChaine(indispo, "FIN", fins);
+    }
+    CoursPlaces.clear();
+    CoursMembres.clear();
+}
+
+void ComposerEmploiDuTempsGrille(pugi::xml_node Requete, pugi::xml_node Parent) {
+    const TPorteeKrn portee;
+    const TParametresKrn p = LireParametresKrn(Requete);
+    const std::vector<std::uint32_t> ensemble = EnsembleRessources(
+        p.Genre, p.Ressource, p.Position == 0,
+        p.Genre == kGenreWebDiplome &&
+            LireParametrePublicationBooleen(DossierRessourceWeb(1), "AvecLesCoursDuDiplome", 0));
+    TGrilleSemaine g(JoursGrille(), PlacesParJourGrille());
+    SauverCoursCourant();
+    for (std::int32_t k = 1; k <= 52; ++k) {
+        if (!p.Semaines.Contient(k)) continue;
+        g.Vider();
+        CoursPlaces.clear();
+        TCollecte col{k, false, &CoursPlaces};
+        ParcourirEnsemble(ensemble, col);
+        RemplirGrille(g);
+        pugi::xml_node liste = Xml::AjouterElement(Parent, "LISTECOURS", -1, k, "", -1, true);
+        for (std::int32_t q = 0; q < g.PlacesParJour(); ++q) {
+            for (std::int32_t j = 0; j < g.Jours(); ++j) {
+                if (!g.DebutDeBloc(j, q)) continue;
+                const TCelluleGrille c = g.Cellule(j * g.PlacesParJour() + q);
+                std::string libelle = std::to_string(c.Debut) + "_" + std::to_string(c.Fin) + "_" +
+                                      std::to_string(c.NombreCours) + "_0_";
+                if (c.Cours != 0 && ChercherCoursParNumero(c.Cours))
+                    libelle += CouleurCours(k, p.Genre) + "_" + CouleurTexteCours(k, p.Genre) + "_" +
+                               LibelleMatiereCours(p.Genre, false);
+                else
+                    libelle += std::string(kGris) + "_" + kNoir + "_";
+                Xml::AjouterElement(liste, "COURS", -1, c.Cours, libelle, -1, true);
+            }
+        }
+    }
+    RestaurerCoursCourant();
+    CoursPlaces.clear();
+}
+
+void CollecterMembres(const TParametresKrn& p) {
+    CoursMembres.clear();
+    const std::vector<std::uint32_t> ensemble = EnsembleRessources(p.Genre, p.Ressource, true, false);
+    TCollecte col{p.Semaine, false, &CoursMembres, std::max(p.Debut, 0), p.Fin};
+    ParcourirEnsemble(ensemble, col);
+}
+
+void ComposerKRNCoursMultiple(pugi::xml_node Requete, pugi::xml_node Parent) {
+    const TPorteeKrn portee;
+    const TParametresKrn p = LireParametresKrn(Requete);
+    CollecterMembres(p);
+    const std::int32_t ppj = PlacesParJourGrille();
+    const TDateHeure date = ParametresBase().PremiereDate + 7.0 * (p.Semaine - 1) + p.Debut / ppj;
+    const std::string titre = TexteTrad("VelHttpComposeKrnDetailDes", "D\xE9tail des") + " " +
+                              std::to_string(CoursMembres.size()) + " " +
+                              TexteTrad("VelHttpComposeKrnSeanceDu",
+                                        "s\xE9"
+                                        "ances du") +
+                              " " + FormaterDate("d/m", date) + " " + TexteTrad("VelHttpComposeKrnDe", "de") +
+                              " " + LibelleDebutPlace(p.Debut % ppj) + " " +
+                              TexteTrad("VelHttpComposeKrnA", "\xE0") + " " + LibelleFinPlace(p.Fin % ppj);
+    pugi::xml_node liste = Xml::AjouterElement(Parent, "LISTECOURS", -1, p.Semaine, "", -1, true);
+    Xml::AjouterChaine(liste, "Titre", titre);
+    Xml::AjouterEntier(liste, "Debut", p.Debut);
+    Xml::AjouterEntier(liste, "Fin", p.Fin);
+    SauverCoursCourant();
+    for (const auto& [numero, enr] : CoursMembres)
+        AjouterCoursMembre(liste, p, numero, enr, true, true, false, p.Affichage == 2);
+    RestaurerCoursCourant();
+    CoursMembres.clear();
+}
+
+void VerifierEtComposerKRNCoursMultiple(pugi::xml_node Requete, pugi::xml_node Parent) {
+    const TParametresKrn p = LireParametresKrn(Requete);
+    if (!RangeeAfficheeExiste(p.Genre, p.Ressource) || p.Semaine < 1 || p.Semaine > 52) return;
+    ComposerKRNCoursMultiple(Requete, Parent);
+}
+
+bool RangeeAfficheeExiste(std::int32_t Genre, std::uint32_t Numero) {
+    if (Genre < 0 || Genre > 3) return false;
+    return Genre == kGenreWebEleve ? EleveExiste(Numero) : RessourceExiste(Numero);
+}

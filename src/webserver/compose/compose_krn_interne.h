@@ -1,0 +1,80 @@
+// The pieces of the timetable composer that the course card and the tests share (compose_krn.h).
+//
+// TParametresKrn: the request's parameters (missing ones 0; Semaines = {NumeroSemaine}, or Domaine when it
+// is 0). EnsembleRessources: the sorted record numbers whose courses make up a timetable (empty when the row
+// does not exist). CollecterMembres: the qualifying placed courses of week p.Semaine whose place or last
+// place lies within [p.Debut, p.Fin], into the unit's member list. RangeeAfficheeExiste: the displayed row
+// exists (a resource for kinds 0, 1, 3, a student for 2; False for other kinds).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "foundation/system/domaine_hebdomadaire.h"
+#include "timetable/curricula/vel_matiere.h"
+
+struct TParametresKrn {
+    std::int32_t Genre = 0;
+    std::uint32_t Ressource = 0;
+    std::int32_t Position = 0;
+    std::int32_t Semaine = 0;
+    TypeDomaineHebdomadaire Semaines;
+    std::int32_t Affichage = 0;
+    std::int32_t Debut = 0;
+    std::int32_t Fin = 0;
+};
+
+TParametresKrn LireParametresKrn(pugi::xml_node Requete);
+std::vector<std::uint32_t> EnsembleRessources(std::int32_t Genre, std::uint32_t Numero, bool AvecLiees,
+                                              bool AvecDiplome);
+void CollecterMembres(const TParametresKrn& p);
+bool RangeeAfficheeExiste(std::int32_t Genre, std::uint32_t Numero);
+bool GestionSitesWeb();
+std::uint32_t LireGenreCouleurCoursWeb(std::int32_t Dossier);
+// "NonPlacé" for an unplaced current course, else its dates ("tiret dd mmm").
+std::string LibelleDatesCours();
+
+// The settings of node "Ressource"[kind] that the composers read per course, index 0 for the simple form
+// (the folder itself, display "Affichage"[0]) and 1 for the detailed form (display "Affichage"[2]).
+struct TReglagesWeb {
+    std::int32_t Dossier = 0;
+    std::uint32_t GenreCouleur = 0;  // LireGenreCouleurCoursWeb
+    bool SitesGeres = false;
+    bool Complets = false;  // the fields below Libelle[0] read (CompleterReglages)
+    bool Code[2] = {};
+    bool Libelle[2] = {};
+    bool Civilite[2] = {};
+    bool Actif[2][11] = {};  // the "Genre" lines' active flags
+    bool Autre[2][11] = {};
+};
+
+// What one composition reads over and over (settings, subject rows, translated texts), kept for the time of
+// one composer call: a TPorteeKrn opens it (the outermost one) and drops it at its end, so that the next call
+// sees the settings and rows as they are then. Outside a scope nothing is kept.
+struct TCacheKrn {
+    bool Actif = false;
+    std::map<std::int32_t, TReglagesWeb> Reglages;
+    std::unordered_map<std::uint32_t, std::optional<TypeArticleMatiere>> Matieres;
+    std::map<std::string, std::string, std::less<>> Textes;
+};
+TCacheKrn& CacheKrn();
+
+class TPorteeKrn {
+  public:
+    TPorteeKrn();
+    ~TPorteeKrn();
+    TPorteeKrn(const TPorteeKrn&) = delete;
+    TPorteeKrn& operator=(const TPorteeKrn&) = delete;
+
+  private:
+    bool Exterieure_;
+};
+
+// Complets: with the content lines' settings (Civilite, the detailed form, Actif, Autre).
+const TReglagesWeb& ReglagesWeb(std::int32_t GenreWeb, bool Complets);

@@ -1,0 +1,309 @@
+// The timetable answers and the course card over a small replica in local mode: blocks of overlapping
+// courses, the chain of three, weeks from Domaine, unpublished subjects, out-of-week places and the card's
+// lines and colours.
+#include "webserver/compose/compose_krn.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "timetable/calendar/libelles_heures.h"
+#include "timetable/courses/relations/essai_relations_test.h"
+#include "timetable/courses/vel_cours.h"
+#include "timetable/curricula/outils_curricula.h"
+#include "timetable/curricula/vel_matiere.h"
+#include "timetable/parameters/grille.h"
+#include "timetable/parameters/parametres_base.h"
+#include "webserver/compose/composer_fiche_cours.h"
+#include "webserver/compose/conversion_graphique.h"
+#include "webserver/compose/xml_donnees_modele_produit.h"
+#include "webserver/spacesettings/noeuds_publication.h"
+#include "webserver/spacesettings/table_publication.h"
+
+namespace {
+
+using namespace essai_relations;
+using Xml = TXmlDonneesModeleProduit;
+
+class ComposeKrn : public TBaseRelations {
+  protected:
+    void SetUp() override {
+        InstallerTablePublication();
+        TBaseRelations::SetUp();
+        GrilleAvant = Grille();
+        Grille().PlacesParJour = 10;
+        Grille().DernierePlaceJour = 9;
+        Grille().PlacesParSemaine = 20;
+        Grille().DernierePlaceSemaine = 19;
+        PremiereDateAvant = ParametresBase().PremiereDate;
+        ParametresBase().PremiereDate = 45537.0;  // Monday 2 September 2024
+        for (std::int32_t q = 0; q < 10; ++q) {
+            EntreeLibelle(0, q)->DefinirLibelle(std::to_string(8 + q) + "h00");
+            EntreeLibelle(1, q)->DefinirLibelle(std::to_string(9 + q) + "h00");
+        }
+        Matiere("RES", "Reservee", 0);  // record 1: never labelled
+        Maths = Matiere("MAT", "Maths", 1, 0x0000FF);
+        Cachee = Matiere("CACH", "Cachee", 0);
+        Prof = Ressource(GR_Enseignant);
+        Autre = Ressource(GR_Enseignant);
+        Document = TXmlDonnees::CreerDocument("", "", false);
+        Racine = TXmlDonnees::AjouterRacine(Document, "Reponse");
+    }
+    void TearDown() override {
+        Grille() = GrilleAvant;
+        ParametresBase().PremiereDate = PremiereDateAvant;
+        TBaseRelations::TearDown();
+    }
+
+    std::uint32_t Matiere(const std::string& Code, const std::string& Nom, std::uint8_t Presence,
+                          std::int32_t Couleur = 0) {
+        TypeArticleMatiere* l = LigneMatiere();
+        std::memset(static_cast<void*>(l), 0, sizeof *l);
+        l->Numero = ++numeroMatiere_;
+        curricula::EcrireTexteCourt(l->Code, sizeof l->Code, Code);
+        curricula::EcrireTexteCourt(l->Nom, sizeof l->Nom, Nom);
+        l->Presence = Presence;
+        l->Couleur = Couleur;
+        l->NumeroExterne = static_cast<std::uint32_t>(numeroMatiere_);
+        EXPECT_TRUE(XiAjouter(VelMatiere::Table));
+        return XiNumeroCourant(VelMatiere::Table);
+    }
+
+    // A course of the teacher Prof (and of the other resources given) placed at Place for Duree places.
+    std::int32_t CoursPlace(std::int32_t Place, std::int32_t Duree, std::uint32_t Mat,
+                            const TypeDomaineHebdomadaire& Domaine, std::vector<std::uint32_t> Autres = {}) {
+        TypeArticleCours* l = LigneCours();
+        std::memset(static_cast<void*>(l), 0, sizeof *l);
+        l->Numero = ++numeroCours_;
+        l->Genre = GC_Simple;
+        l->Etat = 1;
+        l->Domaine = Domaine;
+        l->DomainePotentiel = Plage(1, 52);
+        l->Place = Place;
+        l->Duree = Duree;
+        l->Matiere = Mat;
+        EXPECT_TRUE(XiAjouter(VelCours::Table));
+        const std::uint32_t c = XiNumeroCourant(VelCours::Table);
+        Relation(Prof, c, Domaine);
+        for (std::uint32_t r : Autres)
+            Relation(r, c, Domaine);
+        return numeroCours_;
+    }
+
+    pugi::xml_node Requete(std::int32_t Genre, std::uint32_t Numero, std::int32_t Semaine,
+                           std::int32_t Affichage, const TypeDomaineHebdomadaire& Domaine = {}) {
+        pugi::xml_node r = Xml::AjouterNoeud(Racine, "Requete");
+        Xml::AjouterEntier(r, "GenreRessource", Genre);
+        Xml::AjouterEntier(r, "NumeroRessource", static_cast<std::int32_t>(Numero));
+        Xml::AjouterEntier(r, "NumeroSemaine", Semaine);
+        Xml::AjouterEnsemble(r, "Domaine", Domaine);
+        Xml::AjouterEntier(r, "GenreAffichageKRN", Affichage);
+        return r;
+    }
+
+    static std::string Texte(pugi::xml_node n, const char* Nom) { return n.child(Nom).text().get(); }
+
+    // "name N" of each child of a node, in order.
+    static std::vector<std::string> Enfants(pugi::xml_node n) {
+        std::vector<std::string> noms;
+        for (pugi::xml_node e : n.children())
+            noms.push_back(std::string(e.name()) + " " + e.attribute("N").value());
+        return noms;
+    }
+
+    TGrille GrilleAvant;
+    double PremiereDateAvant = 0;
+    std::uint32_t Maths = 0, Cachee = 0, Prof = 0, Autre = 0;
+    TDocumentXml Document;
+    pugi::xml_node Racine;
+
+  private:
+    std::int32_t numeroMatiere_ = 0;
+    std::int32_t numeroCours_ = 900;
+};
+
+TEST_F(ComposeKrn, DeuxCoursQuiSeChevauchentFontUnBlocGrisAvecSesMembresEnListeDetaillee) {
+    const std::int32_t a = CoursPlace(2, 3, Maths, Semaines({5}));
+    const std::int32_t b = CoursPlace(3, 2, Maths, Semaines({5}));
+    pugi::xml_node sortie = Racine.append_child("Sortie");
+    ComposerEmploiDuTempsCours(Requete(0, Prof, 5, 1), sortie);
+    EXPECT_EQ(Enfants(sortie), (std::vector<std::string>{"LISTECOURS 5", "INDISPONIBILITEVOEUX 5"}));
+    pugi::xml_node liste = sortie.child("LISTECOURS");
+    EXPECT_EQ(Enfants(liste), (std::vector<std::string>{"Cours 0", "Cours " + std::to_string(a),
+                                                        "Cours " + std::to_string(b)}));
+    pugi::xml_node bloc = liste.first_child();
+    EXPECT_EQ(Texte(bloc, "DEBUT"), "2");
+    EXPECT_EQ(Texte(bloc, "FIN"), "4");
+    EXPECT_EQ(Texte(bloc, "NOMBREDECOURS"), "2");
+    EXPECT_EQ(Texte(bloc, "APPARTIENTAUNCOURSMULTIPLE"), "0");
+    EXPECT_EQ(Texte(bloc, "COULEURCOURS"), "#CCCCCC");
+    EXPECT_EQ(Texte(bloc, "COULEURTEXTECOURS"), "#000000");
+    EXPECT_EQ(Texte(bloc, "HORAIRECOURSMULTIPLE"), "de 10h00 à 13h00");
+    for (pugi::xml_node m = bloc.next_sibling(); m; m = m.next_sibling()) {
+        EXPECT_EQ(Texte(m, "APPARTIENTAUNCOURSMULTIPLE"), "1");
+        EXPECT_EQ(Texte(m, "NOMBREDECOURS"), "1");
+        EXPECT_FALSE(m.child("COULEURCOURS"));
+    }
+    EXPECT_EQ(Texte(liste.last_child(), "DEBUT"), "3");
+    EXPECT_EQ(Texte(liste.last_child(), "FIN"), "4");
+    // In the simple list the members do not follow.
+    pugi::xml_node simple = Racine.append_child("Simple");
+    ComposerEmploiDuTempsCours(Requete(0, Prof, 5, 0), simple);
+    EXPECT_EQ(Enfants(simple.child("LISTECOURS")), (std::vector<std::string>{"Cours 0"}));
+}
+
+TEST_F(ComposeKrn, ChaineABCEnGrilleEtCoursSeulAvecSaCouleur) {
+    CoursPlace(1, 2, Maths, Semaines({5}));                          // A
+    CoursPlace(5, 2, Maths, Semaines({5}));                          // B
+    CoursPlace(2, 4, Maths, Semaines({5}));                          // C overlaps both
+    const std::int32_t d = CoursPlace(12, 2, Maths, Semaines({5}));  // day 1, place 2
+    pugi::xml_node sortie = Racine.append_child("Sortie");
+    ComposerEmploiDuTempsGrille(Requete(0, Prof, 5, 2), sortie);
+    pugi::xml_node liste = sortie.child("LISTECOURS");
+    ASSERT_EQ(Enfants(liste), (std::vector<std::string>{"COURS 0", "COURS " + std::to_string(d)}));
+    EXPECT_STREQ(liste.first_child().attribute("L").value(), "1_6_3_0_#CCCCCC_#000000_");
+    // Maths is pure red: white text on it would be unreadable; no subject text without its settings.
+    EXPECT_STREQ(liste.last_child().attribute("L").value(), "12_13_1_0_#FF0000_#000000_");
+}
+
+TEST_F(ComposeKrn, SemaineZeroPrendLesSemainesDuDomaineChacuneAvecSesCours) {
+    CoursPlace(0, 1, Maths, Semaines({3}));
+    CoursPlace(4, 1, Maths, Semaines({5}));
+    pugi::xml_node sortie = Racine.append_child("Sortie");
+    ComposerEmploiDuTempsCours(Requete(0, Prof, 0, 0, Semaines({3, 5})), sortie);
+    EXPECT_EQ(Enfants(sortie), (std::vector<std::string>{"LISTECOURS 3", "INDISPONIBILITEVOEUX 3",
+                                                         "LISTECOURS 5", "INDISPONIBILITEVOEUX 5"}));
+    EXPECT_EQ(Texte(sortie.child("LISTECOURS").first_child(), "DEBUT"), "0");
+    EXPECT_EQ(Texte(sortie.find_child_by_attribute("LISTECOURS", "N", "5").first_child(), "DEBUT"), "4");
+    // An empty Domaine gives nothing; a missing resource empty lists.
+    pugi::xml_node vide = Racine.append_child("Vide");
+    ComposerEmploiDuTempsCours(Requete(0, Prof, 0, 0), vide);
+    EXPECT_FALSE(vide.first_child());
+    pugi::xml_node absent = Racine.append_child("Absent");
+    ComposerEmploiDuTempsGrille(Requete(0, 9999, 5, 2), absent);
+    EXPECT_EQ(Enfants(absent), (std::vector<std::string>{"LISTECOURS 5"}));
+    EXPECT_FALSE(absent.first_child().first_child());
+}
+
+TEST_F(ComposeKrn, MatiereNonPublieeEtPlacesHorsSemaine) {
+    CoursPlace(0, 2, Cachee, Semaines({5}));
+    CoursPlace(18, 50, Maths, Semaines({5}));  // runs past the week: cut to its last place
+    CoursPlace(-3, 2, Maths, Semaines({5}));   // a place before the week: not placed
+    pugi::xml_node sortie = Racine.append_child("Sortie");
+    ComposerEmploiDuTempsGrille(Requete(0, Prof, 5, 2), sortie);
+    pugi::xml_node liste = sortie.child("LISTECOURS");
+    ASSERT_EQ(Enfants(liste).size(), 1u);
+    EXPECT_EQ(std::string(liste.first_child().attribute("L").value()).substr(0, 9), "18_19_1_0");
+    pugi::xml_node multiple = Racine.append_child("Multiple");
+    pugi::xml_node r = Requete(0, Prof, 5, 1);
+    Xml::AjouterEntier(r, "Debut", 0);
+    Xml::AjouterEntier(r, "Fin", 1);
+    VerifierEtComposerKRNCoursMultiple(r, multiple);
+    EXPECT_EQ(Texte(multiple.child("LISTECOURS"), "Titre"), "Détail des 0 séances du 30/9 de 8h00 à 10h00");
+    EXPECT_FALSE(multiple.child("LISTECOURS").child("Cours"));
+}
+
+TEST_F(ComposeKrn, DetailDUnCoursMultipleTitreSurLeDernierCreneauDuJour) {
+    const std::int32_t a = CoursPlace(9, 1, Maths, Semaines({2}));
+    const std::int32_t b = CoursPlace(9, 1, Maths, Semaines({2}));
+    pugi::xml_node sortie = Racine.append_child("Sortie");
+    pugi::xml_node r = Requete(0, Prof, 2, 1);
+    Xml::AjouterEntier(r, "Debut", 9);
+    Xml::AjouterEntier(r, "Fin", 9);
+    VerifierEtComposerKRNCoursMultiple(r, sortie);
+    pugi::xml_node liste = sortie.child("LISTECOURS");
+    EXPECT_EQ(Texte(liste, "Titre"), "Détail des 2 séances du 9/9 de 17h00 à 18h00");
+    std::vector<std::string> cours;
+    for (pugi::xml_node c : liste.children("Cours")) {
+        cours.push_back(c.attribute("N").value());
+        EXPECT_EQ(Texte(c, "DEBUT"), "9");
+        EXPECT_EQ(Texte(c, "COULEURCOURS"), "#FF0000");
+    }
+    EXPECT_EQ(cours, (std::vector<std::string>{std::to_string(a), std::to_string(b)}));
+    // Checks: a week outside 1..52, a kind above 3 or a missing row append nothing.
+    for (auto [genre, numero, semaine] :
+         {std::tuple{0, Prof, 53u}, std::tuple{4, Prof, 2u}, std::tuple{0, 9999u, 2u}}) {
+        pugi::xml_node rien = Racine.append_child("Rien");
+        VerifierEtComposerKRNCoursMultiple(Requete(genre, numero, static_cast<std::int32_t>(semaine), 1),
+                                           rien);
+        EXPECT_FALSE(rien.first_child());
+    }
+}
+
+// The card's settings: the teachers line (position 1, "Autre" as given) and the sites line (position 2).
+class FicheCours : public ComposeKrn {
+  protected:
+    void Reglages(bool Autre, bool Civilite) {
+        const std::int32_t r = DefinirDossier(0, "Ressource", 0);
+        DefinirBooleen(r, "AfficherEnseignantCivilite", 0, Civilite);
+        const std::int32_t aff = DefinirDossier(r, "Affichage", 1);
+        DefinirCardinal(aff, "NombreGenresEditable", 0, 2);
+        const std::int32_t ens = DefinirDossier(aff, "Genre", 1);
+        DefinirCardinal(ens, "Position", 0, 1);
+        DefinirCardinal(ens, "NumeroGenre", 0, 1);
+        DefinirBooleen(ens, "Autre", 0, Autre);
+        const std::int32_t sites = DefinirDossier(aff, "Genre", 10);
+        DefinirCardinal(sites, "Position", 0, 2);
+        DefinirCardinal(sites, "NumeroGenre", 0, 10);
+    }
+    pugi::xml_node Fiche(std::int32_t Genre, std::int32_t Cours, std::int32_t Semaine,
+                         std::uint32_t Affichee) {
+        pugi::xml_node r = Xml::AjouterNoeud(Racine, "RequeteFiche");
+        Xml::AjouterEntier(r, "GenreRessource", Genre);
+        Xml::AjouterEntier(r, "NumeroCours", Cours);
+        Xml::AjouterEntier(r, "NumeroSemaine", Semaine);
+        Xml::AjouterEntier(r, "RechercheNumeroRessource", static_cast<std::int32_t>(Affichee));
+        pugi::xml_node sortie = Racine.append_child("Sortie");
+        VerifierEtComposerFicheCours(r, sortie);
+        return sortie;
+    }
+    static std::vector<std::string> Enseignants(pugi::xml_node Fiche) {
+        std::vector<std::string> noms;
+        for (pugi::xml_node e : Fiche.child("FICHECOURS").children("Enseignant"))
+            noms.push_back(e.attribute("L").value());
+        return noms;
+    }
+};
+
+TEST_F(FicheCours, SansReglagesCouleursParDefautEtDateDuDernierCreneau) {
+    const std::int32_t c = CoursPlace(19, 1, Cachee, Semaines({2, 3}));  // the last place of day 1
+    pugi::xml_node fiche = Fiche(0, c, 2, Prof).child("FICHECOURS");
+    ASSERT_TRUE(fiche);
+    EXPECT_EQ(Enfants(fiche), (std::vector<std::string>{"COULEURCOURS ", "COULEURTEXTEENTETE ", "DUREECOURS ",
+                                                        "Date ", "DATEHORAIRE ", "NOMBRESEANCE "}));
+    EXPECT_EQ(Texte(fiche, "COULEURCOURS"), "#D9E9EC");
+    EXPECT_EQ(Texte(fiche, "COULEURTEXTEENTETE"), "#000000");
+    EXPECT_EQ(Texte(fiche, "DATEHORAIRE"), "le 10 septembre 2024 de 17h00 à 18h00");
+    EXPECT_EQ(Texte(fiche, "NOMBRESEANCE"), "2");
+    // Unknown course, week 0, a kind above 3, a missing displayed row: nothing.
+    EXPECT_FALSE(Fiche(0, 4242, 2, Prof).first_child());
+    EXPECT_FALSE(Fiche(0, c, 0, Prof).first_child());
+    EXPECT_FALSE(Fiche(4, c, 2, Prof).first_child());
+    EXPECT_FALSE(Fiche(0, c, 2, 9999).first_child());
+}
+
+TEST_F(FicheCours, AutreEtCiviliteDesEnseignantsSansLigneDesSites) {
+    Reglages(true, true);
+    const std::int32_t c = CoursPlace(3, 2, Maths, Semaines({4}), {Autre});
+    EXPECT_EQ(Enseignants(Fiche(0, c, 4, Prof)), (std::vector<std::string>{"R2"}));
+    EXPECT_EQ(Enseignants(Fiche(0, c, 4, Autre)), (std::vector<std::string>{"R1"}));
+    pugi::xml_node fiche = Fiche(0, c, 4, Prof).child("FICHECOURS");
+    EXPECT_FALSE(fiche.child("Site"));
+    EXPECT_FALSE(fiche.child("SiteDuCours"));
+    EXPECT_EQ(Texte(fiche, "COULEURCOURS"), "#FF0000");
+    Reglages(false, true);
+    // Without a civility, with civilities shown: the name alone, no leading blank.
+    EXPECT_EQ(Enseignants(Fiche(0, c, 4, Prof)), (std::vector<std::string>{"R1", "R2"}));
+}
+
+TEST_F(FicheCours, LibelleSeancesEchappeEnHtml) {
+    CoursPlace(2, 1, Maths, Semaines({1, 3}));
+    const std::string texte = LibelleSeancesCours();
+    EXPECT_FALSE(texte.empty());
+    for (unsigned char ch : texte)
+        EXPECT_LT(ch, 0x80u) << texte;
+}
+
+}  // namespace

@@ -1,0 +1,263 @@
+#include "webserver/compose/composer_fiche_cours.h"
+
+#include <cstring>
+#include <set>
+#include <vector>
+
+#include "dataengines/xi/liste_numeros.h"
+#include "dataengines/xi/xi.h"
+#include "foundation/text/retour_chariot.h"
+#include "i18n/entites_html_par_defaut.h"
+#include "i18n/noeud_texte_sgml.h"
+#include "timetable/calendar/dates_domaine.h"
+#include "timetable/calendar/libelles_heures.h"
+#include "timetable/calendar/ponderations.h"
+#include "timetable/calendar/textes_traduits.h"
+#include "timetable/courses/memos/textes_memo_cours.h"
+#include "timetable/courses/relations/parcours_cours.h"
+#include "timetable/courses/textes_cours.h"
+#include "timetable/courses/vel_cours.h"
+#include "timetable/curricula/outils_curricula.h"
+#include "timetable/curricula/vel_matiere.h"
+#include "timetable/parameters/grille.h"
+#include "timetable/parameters/parametres_base.h"
+#include "timetable/reference/champs_reference.h"
+#include "timetable/reference/libelles.h"
+#include "timetable/resources/recherche_ressources.h"
+#include "timetable/sites/sites.h"
+#include "webserver/compose/compose_krn.h"
+#include "webserver/compose/compose_krn_interne.h"
+#include "webserver/compose/conversion_graphique.h"
+#include "webserver/compose/xml_donnees_modele_produit.h"
+#include "webserver/spacesettings/composer_parametres.h"
+#include "webserver/spacesettings/noeuds_publication.h"
+
+namespace {
+
+using Xml = TXmlDonneesModeleProduit;
+
+constexpr std::uint32_t kCouleurEnteteParDefaut = 15526361;  // ECE9D9: "#D9E9EC"
+constexpr std::int32_t kPageCodeAscii = 20127;
+constexpr std::int32_t kPageCodeAnsi = 1252;
+
+std::int32_t LireEntier(pugi::xml_node Requete, std::string_view Nom) {
+    bool echec = false;
+    return static_cast<std::int32_t>(Xml::LireCardinal(Requete, Nom, echec));
+}
+
+struct TRessourceCours {
+    std::uint32_t Enregistrement;
+    std::string Nom;
+    std::string Civilite;
+    std::int32_t Site;
+};
+
+std::uint8_t NoterRessource(void* Donnee) {
+    const TypeArticleRessource* r = URessource::Ligne();
+    if (r == nullptr) return 0;
+    TRessourceCours rc{XiNumeroCourant(URessource::Table), r->Nom.Texte(), {}, 0};
+    if (r->Genre == GR_Enseignant) LibelleCiviliteRessource(rc.Civilite);
+    if (r->Genre == GR_Salle) rc.Site = r->Site;
+    static_cast<std::vector<TRessourceCours>*>(Donnee)->push_back(std::move(rc));
+    return 0;
+}
+
+// The resources of a kind attached to the current course over the weeks, in ascending record number.
+std::vector<TRessourceCours> RessourcesDuCours(TypeGenreRessource Genre,
+                                               const TypeDomaineHebdomadaire& Semaines) {
+    std::vector<TRessourceCours> liste;
+    XiSauverPointeur(URessource::Table);
+    ParcourirRessourcesCoursParGenre(Genre, &NoterRessource, &liste, Semaines, false);
+    XiRestaurerPointeur(URessource::Table);
+    std::sort(liste.begin(), liste.end(), [](const TRessourceCours& a, const TRessourceCours& b) {
+        return a.Enregistrement < b.Enregistrement;
+    });
+    return liste;
+}
+
+// The long label of a room in the room labels table (false when it has none).
+bool LibelleLongSalle(std::uint32_t Salle, std::string& Libelle) {
+    using U = UniteLibellesSalles;
+    namespace cl = champs_libelle;
+    if (U::Table == nullptr) return false;
+    XiSauverPointeur(U::Table);
+    std::memset(U::Table, 0, static_cast<std::size_t>(U::TailleLigne));
+    reference::EcrireI32(U::Table, cl::Ressource, static_cast<std::int32_t>(Salle));
+    XiChercherParCle(U::Table, cl::CleRessource);
+    const bool trouve =
+        XiStatut == 1 && static_cast<std::uint32_t>(reference::LireI32(U::Table, cl::Ressource)) == Salle;
+    if (trouve) Libelle = reference::LireChaine(U::Table, cl::Libelle, cl::LongueurLibelle);
+    XiRestaurerPointeur(U::Table);
+    return trouve;
+}
+
+// The "Genre" folder shown at a position of the card's display (0 when none).
+std::int32_t NoeudGenreParPosition(std::int32_t Affichage, std::int32_t Position) {
+    std::int64_t p = Position;
+    if (!GestionSitesWeb()) {
+        const std::int32_t site = ChercherNoeudPublication(Affichage, "Genre", 10);
+        if (site != 0 && p >= LireParametrePublicationCardinal(site, "Position", 0)) ++p;
+    }
+    if (p < 0 || p > UINT32_MAX) return 0;
+    return ChercherNoeudPublicationParPosition(Affichage, "Genre", static_cast<std::uint32_t>(p));
+}
+
+}  // namespace
+
+std::string LibelleSeancesCours() {
+    const TypeArticleCours* l = LigneCours();
+    if (l == nullptr) return {};
+    TypeDomaineHebdomadaire semaines = l->Domaine;
+    TMethodesDomaine::EnveloppeDomaine(semaines);
+    const TParametresBase& pb = ParametresBase();
+    const bool place = l->Place >= 0 && l->Place < PlacesParSemaine();
+    const std::int32_t premier = place ? pb.JourDePlace(l->Place) : pb.PremierJourOuvre();
+    const std::int32_t dernier = place ? pb.JourDePlace(l->Place) : pb.DernierJourOuvre();
+    const std::string texte =
+        TMethodesDomaineZR::EnChaineDatesJours(semaines, premier, dernier, "auddmmmyy", pb.PremiereDate);
+    TNoeudTexteSgml noeud(EntitesHtmlParDefaut(), false);
+    noeud.AffecterTexte(kPageCodeAnsi, texte);
+    return ConvertirRetoursChariot(noeud.GetTexte(kPageCodeAscii), RC_HTML);
+}
+
+void ComposerFicheCours(pugi::xml_node Requete, pugi::xml_node Parent) {
+    const TPorteeKrn portee;
+    SauverCoursCourant();
+    SauverMatiereCourante();
+    const std::int32_t genreWeb = LireEntier(Requete, "GenreRessource");
+    const std::uint32_t numeroCours = static_cast<std::uint32_t>(LireEntier(Requete, "NumeroCours"));
+    const std::int32_t semaine = LireEntier(Requete, "NumeroSemaine");
+    const std::uint32_t affichee =
+        static_cast<std::uint32_t>(LireEntier(Requete, "RechercheNumeroRessource"));
+    // A student is not a resource row: "Autre" leaves nothing out in a student's card.
+    const bool affichageRessource = genreWeb != kGenreWebEleve;
+    if (numeroCours == 0 || !ChercherCoursParNumero(numeroCours)) {
+        RestaurerMatiereCourante();
+        RestaurerCoursCourant();
+        return;
+    }
+    const TypeArticleCours cours = *LigneCours();
+    TypeDomaineHebdomadaire semaines;
+    semaines.Inclure(semaine);
+    pugi::xml_node fiche = Xml::AjouterNoeud(Parent, "FICHECOURS");
+
+    const std::int32_t c = CouleurSourceCours(semaine, genreWeb);
+    const std::uint32_t entete = c < 1 ? kCouleurEnteteParDefaut : static_cast<std::uint32_t>(c);
+    const std::uint32_t texte = c < 1 ? kCouleurNoire : CouleurTexteContrastee(static_cast<std::uint32_t>(c));
+    Xml::AjouterChaine(fiche, "COULEURCOURS", TMethodesConversionGraphique::CouleurEnTexte(entete));
+    Xml::AjouterChaine(fiche, "COULEURTEXTEENTETE", TMethodesConversionGraphique::CouleurEnTexte(texte));
+
+    const std::int32_t r = DossierRessourceWeb(genreWeb);
+    const std::int32_t affichage = r != 0 ? ChercherNoeudPublication(r, "Affichage", 1) : 0;
+    const std::int32_t lignes = r != 0 ? NombreGenresAffichage(r, 1) : 0;
+    const bool civilite = r != 0 && LireParametrePublicationBooleen(r, "AfficherEnseignantCivilite", 0);
+    for (std::int32_t p = 1; p <= lignes && affichage != 0; ++p) {
+        const std::int32_t noeud = NoeudGenreParPosition(affichage, p);
+        if (noeud == 0 || !LireParametrePublicationActif(noeud, "", 0)) continue;
+        const std::uint32_t genre = LireParametrePublicationCardinal(noeud, "NumeroGenre", 0) % 128;
+        const bool autre = affichageRessource && LireParametrePublicationBooleen(noeud, "Autre", 0);
+        auto exclue = [&](const TRessourceCours& x) { return autre && x.Enregistrement == affichee; };
+        switch (genre) {
+            case 0: {
+                TypeArticleMatiere m{};
+                const bool existe = cours.Matiere != 0 && XiLireNumero(VelMatiere::Table, cours.Matiere);
+                if (existe) m = *LigneMatiere();
+                if (LireParametrePublicationBooleen(r, "VisualiserCodeMatiere", 0))
+                    Xml::AjouterChaine(fiche, "CODEMATIERE",
+                                       existe ? curricula::LireTexteCourt(m.Code, sizeof m.Code) : "");
+                if (LireParametrePublicationBooleen(r, "VisualiserLibelleMatiere", 0))
+                    Xml::AjouterChaine(fiche, "LIBELLEMATIERE",
+                                       existe ? curricula::LireTexteCourt(m.Nom, sizeof m.Nom) : "");
+                break;
+            }
+            case 1:
+                for (const TRessourceCours& x : RessourcesDuCours(GR_Enseignant, semaines)) {
+                    if (exclue(x)) continue;
+                    const std::string l = civilite && !x.Civilite.empty() ? x.Civilite + " " + x.Nom : x.Nom;
+                    Xml::AjouterElement(fiche, "Enseignant", -1, -1, l, -1, true);
+                }
+                break;
+            case 2:
+                for (const TRessourceCours& x : RessourcesDuCours(GR_Groupe, semaines))
+                    Xml::AjouterElement(fiche, "Groupe", -1, -1, x.Nom, -1, true);
+                for (const TRessourceCours& x : RessourcesDuCours(GR_Diplome, semaines))
+                    if (!exclue(x)) Xml::AjouterElement(fiche, "Diplome", -1, -1, x.Nom, -1, true);
+                for (const TRessourceCours& x : RessourcesDuCours(GR_Partie, semaines))
+                    Xml::AjouterElement(fiche, "TD", -1, -1, x.Nom, -1, true);
+                for (const TRessourceCours& x : RessourcesDuCours(GR_Option, semaines))
+                    Xml::AjouterElement(fiche, "Option", -1, -1, x.Nom, -1, true);
+                break;
+            case 3: {
+                const bool longue = LireParametrePublicationBooleen(r, "AfficherSalleLibelleLong", 0);
+                for (const TRessourceCours& x : RessourcesDuCours(GR_Salle, semaines)) {
+                    if (exclue(x)) continue;
+                    Xml::AjouterElement(fiche, "Salle", -1, x.Site, x.Nom, -1, true);
+                    std::string libelle;
+                    if (longue && LibelleLongSalle(x.Enregistrement, libelle))
+                        Xml::AjouterElement(fiche, "Salle_Long", -1, x.Site, libelle, -1, true);
+                }
+                break;
+            }
+            case 4:
+                Xml::AjouterChaine(fiche, "Ponderation", LibellePonderation(cours.Ponderation1, 0, false));
+                break;
+            case 5:
+                Xml::AjouterChaine(fiche, "Memo", LibelleMemoCours(1));
+                break;
+            case 6:
+                Xml::AjouterChaine(fiche, "NumeroSeance", NumeroCoursLieSurSemaine(semaine));
+                break;
+            case 7:
+                Xml::AjouterChaine(fiche, "TYPOLOGIE", LibelleTypologieCours());
+                break;
+            case 8:
+                Xml::AjouterChaine(fiche, "LISTESEANCE", LibelleSeancesCours());
+                break;
+            case 10: {
+                if (!GestionSitesWeb()) break;
+                std::uint32_t site = TSites::SiteIndefini;
+                ObtenirSites().SiteDuCours(site, nullptr, semaines);
+                if (site != TSites::SiteIndefini) {
+                    Xml::AjouterElement(fiche, "SiteDuCours", -1, -1, ObtenirSites().NomSite(site), -1, true);
+                    break;
+                }
+                std::vector<TRessourceCours> salles = RessourcesDuCours(GR_Salle, semaines);
+                std::stable_partition(salles.begin(), salles.end(),
+                                      [&](const TRessourceCours& x) { return x.Enregistrement != affichee; });
+                for (const TRessourceCours& x : salles)
+                    Xml::AjouterElement(fiche, "Site", -1, x.Site,
+                                        ObtenirSites().NomSite(static_cast<std::uint32_t>(x.Site)), -1, true);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+
+    Xml::AjouterChaine(fiche, "DUREECOURS", LibelleDureeDemiPlaces(2 * cours.Duree, "H"));
+    const std::int32_t ppj = std::max(Grille().PlacesParJour, 1);
+    const std::int32_t placeValide = cours.Place >= 0 && cours.Place < PlacesParSemaine() ? cours.Place : 0;
+    const TDateHeure date = ParametresBase().PremiereDate + 7.0 * (semaine - 1) + placeValide / ppj;
+    Xml::AjouterDate(fiche, "Date", date);
+    const TDateCivile dc = DecoderDate(date);
+    const std::int32_t q = placeValide % ppj;
+    const std::int32_t fin = std::min(q + std::max(cours.Duree, 1) - 1, ppj - 1);
+    Xml::AjouterChaine(fiche, "DATEHORAIRE",
+                       TexteTraduit("VelConstLe", "le") + " " + std::to_string(dc.Jour) + " " +
+                           NomMois(dc.Mois, true) + " " + std::to_string(dc.Annee) + " " +
+                           TexteTraduit("VelConstDe", "de") + " " + LibelleDebutPlace(q) + " " +
+                           TexteTraduit("VelConstà1", "\xE0") + " " + LibelleFinPlace(fin));
+    Xml::AjouterChaine(fiche, "NOMBRESEANCE",
+                       std::to_string(TMethodesDomaine::NombreSemaines(cours.Domaine)));
+    RestaurerMatiereCourante();
+    RestaurerCoursCourant();
+}
+
+void VerifierEtComposerFicheCours(pugi::xml_node Requete, pugi::xml_node Parent) {
+    const std::int32_t genre = LireEntier(Requete, "GenreRessource");
+    const std::int32_t semaine = LireEntier(Requete, "NumeroSemaine");
+    const std::uint32_t affichee =
+        static_cast<std::uint32_t>(LireEntier(Requete, "RechercheNumeroRessource"));
+    if (semaine < 1 || semaine > 52 || !RangeeAfficheeExiste(genre, affichee)) return;
+    ComposerFicheCours(Requete, Parent);
+}
