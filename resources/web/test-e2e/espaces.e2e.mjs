@@ -2,6 +2,7 @@
 // sample base from the database-server test peer, both started here on free loopback ports (serveur.mjs).
 // Screenshots of each space go to TV_SORTIE_E2E. Run by CTest (client_web_e2e) with node's test runner.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
@@ -253,6 +254,34 @@ test('a resource named with markup shows as text', async () => {
     assert.equal(await page.locator('.OngletRecherche b, .OngletRecherche i').count(), 0);
     await Capture(page, 'balise');
     await page.context().close();
+});
+
+// The direct exports of the running server (local address only) through the shipped XSL sheets.
+test("the XSL sheets on the server's exports", async (t) => {
+    const sheets = [['diplome', 'L1 Informatique', 'krn?genre=DIPLOME&amp;identifiant=L1INFO'],
+        ['etudiant', 'BERNARD', 'krn?genre=ETUDIANT&amp;identifiant='],
+        ['enseignant', 'MARTIN', 'krn?genre=ENSEIGNANT&amp;identifiant=MARTIN'],
+        ['salle', '&lt;b&gt;Salle&lt;/b&gt;&lt;i&gt;X&lt;/i&gt;', 'krn?genre=SALLE&amp;identifiant=BALISE'],
+        ['diplome', 'L1 Informatique', 'krn?genre=LISTEETUDIANT&amp;identifiant=L1INFO']];
+    for (const [genre, [feuille, texte, lien]] of sheets.entries()) {
+        const reponse = await fetch(`${publication.url}emploidutemps?nomdefonction=FonctionExportListeDeRessourcePourRequeteDirecteEmploiDuTemps&RequeteDirectePourEmploiDuTempsXSLT=${genre}`);
+        const octets = Buffer.from(await reponse.arrayBuffer());
+        assert.match(octets.toString('latin1'), new RegExp(`xsl/${feuille}\\.xsl`), `export ${genre}`);
+        const fichier = path.join(sortie, `export_${genre}.xml`);
+        fs.writeFileSync(fichier, octets);
+        // The inline DTD redefines elements, which xsltproc reports on its error output and reads anyway.
+        const html = execFileSync(process.env.TV_XSLTPROC || 'xsltproc', [path.join(Requis('TV_WWWROOT'), 'xsl', `${feuille}.xsl`), fichier],
+            { stdio: ['ignore', 'pipe', 'ignore'] }).toString('latin1');
+        fs.writeFileSync(path.join(sortie, `export_${genre}.html`), html, 'latin1');
+        assert.ok(html.includes('<table'), `${feuille} on export ${genre}: a table`);
+        if (/<LISTE>\s*<\/LISTE>/.test(octets.toString('latin1'))) {
+            t.diagnostic(`export ${genre} (${feuille}) holds no row: its contents are not checked`);
+            continue;
+        }
+        assert.ok(html.includes(texte), `${feuille} on export ${genre}: ${texte}`);
+        assert.ok(html.includes(`href="${lien}`), `${feuille} on export ${genre}: ${lien}`);
+        assert.ok(!/<b>|<i>/.test(html), `${feuille} on export ${genre}: no markup from the data`);
+    }
 });
 
 test('no console error on any page', () => {
