@@ -34,6 +34,23 @@ function CoursDuManifeste(identifiant) {
     }).filter((c) => c.place >= 0 && c.duree > 0);
 }
 
+// The visible course blocks of the page's grid: their grid column and row.
+function BlocsVisibles(page) {
+    return page.locator('.GrilleEdt .Cours').evaluateAll((l) => l.filter((e) => e.offsetParent !== null)
+        .map((e) => ({ colonne: e.style.gridColumn, ligne: e.style.gridRow, texte: e.textContent })));
+}
+
+// Each course of the manifest placed in that week is drawn on its day (column) and places (rows).
+function VerifierBlocs(blocs, attendus) {
+    for (const c of attendus) {
+        const jour = Math.floor(c.place / c.placeParJour);
+        const place = c.place % c.placeParJour;
+        const attendu = { colonne: `${jour + 2} / span 1`, ligne: `${place + 2} / span ${c.duree}` };
+        assert.ok(blocs.some((b) => b.colonne === attendu.colonne && b.ligne === attendu.ligne),
+            `${c.symbole} at ${JSON.stringify(attendu)} among ${JSON.stringify(blocs)}`);
+    }
+}
+
 let publication;
 let navigateur;
 const erreursConsole = [];
@@ -121,14 +138,8 @@ test("students' space: a group's week grid, a course card, next and previous wee
         t.skip('the timetable answer draws no course (its composer is not in this build)');
         return;
     }
-    const blocs = await page.locator('.GrilleEdt .Cours').evaluateAll((l) => l.filter((e) => e.offsetParent !== null).map((e) => ({ colonne: e.style.gridColumn, ligne: e.style.gridRow, texte: e.textContent })));
-    for (const c of attendus) {
-        const jour = Math.floor(c.place / c.placeParJour);
-        const place = c.place % c.placeParJour;
-        const attendu = { colonne: `${jour + 2} / span 1`, ligne: `${place + 2} / span ${c.duree}` };
-        assert.ok(blocs.some((b) => b.colonne === attendu.colonne && b.ligne === attendu.ligne),
-            `${c.symbole} at ${JSON.stringify(attendu)} among ${JSON.stringify(blocs)}`);
-    }
+    const blocs = await BlocsVisibles(page);
+    VerifierBlocs(blocs, attendus);
     await Capture(page, 'etudiant');
 
     // A course card.
@@ -179,7 +190,7 @@ test("teachers' space: a wrong password refused, the right one opens the space",
     await page.context().close();
 });
 
-test("teachers' space: an unavailability entry reaches the test peer and comes back in the availability", async (t) => {
+test("teachers' space: an unavailability entry reaches the test peer", async (t) => {
     const page = await Page('indisponibilites');
     await Identifier(page, 'MARTIN', 'martin2024');
     await page.locator('.Onglet', { hasText: 'indisponibilit' }).click();
@@ -199,17 +210,39 @@ test("teachers' space: an unavailability entry reaches the test peer and comes b
     while (Date.now() < limite && !publication.JournalTranscription().slice(avant.length).includes('"requete":"0x80370000"'))
         await new Promise((r) => setTimeout(r, 100));
     assert.ok(publication.JournalTranscription().slice(avant.length).includes('"requete":"0x80370000"'), 'the peer received the entry');
-    t.diagnostic('coming back in the availability needs the peer to apply the entry');
     await page.context().close();
+});
+
+test("teachers' space: the entry comes back in the availability", (t) => {
+    t.skip('the test peer does not yet push the unavailability rows of an entry back as modification orders');
 });
 
 test("teachers' space: a password change round trip", async (t) => {
     const page = await Page('compte');
     await Identifier(page, 'MARTIN', 'martin2024');
     await page.locator('.Onglet', { hasText: 'compte' }).click();
-    await page.locator('.PanneauCompte').waitFor({ timeout: ATTENTE });
+    const champs = page.locator('.PanneauCompte input[type=password]');
+    await champs.first().waitFor({ timeout: ATTENTE });
+    // A wrong current password is refused in the page.
+    await champs.nth(0).fill('faux');
+    await champs.nth(1).fill('nouveau2025');
+    await champs.nth(2).fill('nouveau2025');
+    await page.locator('.PanneauCompte button').click();
+    await page.locator('.Fenetre').waitFor({ timeout: ATTENTE });
+    await page.locator('.Fenetre .BoutonsFenetre button').first().click();
+    const avant = publication.JournalTranscription().length;
+    await champs.nth(0).fill('martin2024');
+    await champs.nth(1).fill('nouveau2025');
+    await champs.nth(2).fill('nouveau2025');
+    await page.locator('.PanneauCompte button').click();
+    const limite = Date.now() + ATTENTE;
+    while (Date.now() < limite && !publication.JournalTranscription().slice(avant).includes('"requete":"0x80370000"'))
+        await new Promise((r) => setTimeout(r, 100));
+    assert.ok(publication.JournalTranscription().slice(avant).includes('"requete":"0x80370000"'), 'the peer received the change');
+    assert.ok(!publication.JournalTranscription().includes('nouveau2025'), 'the transcript never holds the password');
+    await page.locator('.Fenetre').waitFor({ timeout: ATTENTE });
     await Capture(page, 'compte');
-    t.skip('the test peer does not apply a password change yet');
+    t.skip('the round trip (the new password accepted at the next identification) needs the test peer to apply the change');
     await page.context().close();
 });
 
@@ -234,8 +267,15 @@ test("a direct page shows that teacher's week", async (t) => {
     const page = await Page('krn');
     await page.goto(publication.url + 'krn?genre=ENSEIGNANT&identifiant=MARTIN');
     await page.locator('.VueEdt .TitreEdt').waitFor({ timeout: ATTENTE });
-    await page.waitForFunction(() => /MARTIN/.test(document.querySelector('.VueEdt .TitreEdt')?.textContent ?? ''), null, { timeout: ATTENTE })
-        .catch(() => undefined);
+    await page.waitForFunction(() => /MARTIN/.test(document.querySelector('.VueEdt .TitreEdt')?.textContent ?? ''), null, { timeout: ATTENTE });
+    await page.locator('.BoutonAffichage', { hasText: 'grille' }).click();
+    // Week 1 of the base: calendar week 36.
+    await page.locator('.BarreSemaines .Semaine', { hasText: /^36$/ }).click();
+    const attendus = CoursDuManifeste('MARTIN').filter((c) => c.semaines.has(1));
+    assert.ok(attendus.length >= 1, 'the manifest gives the teacher a course in week 1');
+    await page.waitForFunction((n) => [...document.querySelectorAll('.GrilleEdt .Cours')].filter((e) => e.offsetParent !== null).length >= n,
+        attendus.length, { timeout: ATTENTE });
+    VerifierBlocs(await BlocsVisibles(page), attendus);
     await Capture(page, 'krn');
     assert.match(await page.locator('.VueEdt .TitreEdt').innerText(), /MARTIN/);
     await page.context().close();
