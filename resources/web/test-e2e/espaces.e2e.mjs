@@ -11,8 +11,9 @@ import { Publication, Requis } from './serveur.mjs';
 
 const FIREFOX = 'Mozilla/5.0 (X11; Linux x86_64; rv:128.0) Gecko/20100101 Firefox/128.0';
 const ATTENTE = 8000;
-// Chromium's own User-Agent on Linux, as a desktop Chromium sends it.
-const CHROMIUM = 'Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/140.0.0.0 Safari/537.36';
+// Chromium's own User-Agent on Linux as the desktop browser sends it (the headless one names itself
+// "HeadlessChrome"), with the version of the browser launched.
+let CHROMIUM = '';
 
 const sortie = process.env.TV_SORTIE_E2E || path.join(process.cwd(), 'e2e');
 fs.mkdirSync(sortie, { recursive: true });
@@ -79,6 +80,7 @@ before(async () => {
         executablePath: process.env.TV_CHROMIUM || '/usr/bin/chromium',
         args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
     });
+    CHROMIUM = `Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/${navigateur.version()} Safari/537.36`;
 });
 
 after(async () => {
@@ -291,7 +293,11 @@ test('a resource named with markup shows as text', async () => {
     await saisie.press('Enter');
     const option = page.locator('.OngletRecherche select.ListeRessources option', { hasText: '<b>Salle</b><i>X</i>' });
     await option.first().waitFor({ state: 'attached', timeout: ATTENTE });
-    assert.equal(await page.locator('.OngletRecherche b, .OngletRecherche i').count(), 0);
+    // Its timetable: the title holds the name as text, and no element came from it.
+    await page.locator('.OngletRecherche select.ListeRessources').first().selectOption(await option.first().getAttribute('value'));
+    await page.waitForFunction(() => (document.querySelector('.VueEdt .TitreEdt')?.textContent ?? '').includes('<b>Salle</b><i>X</i>'),
+        null, { timeout: ATTENTE });
+    assert.equal(await page.locator('body b, body i').count(), 0);
     await Capture(page, 'balise');
     await page.context().close();
 });
