@@ -1,6 +1,7 @@
 #include "webserver/compose/disponibilite.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "dataengines/xi/xi.h"
 #include "timetable/calendar/libelles_heures.h"
@@ -83,7 +84,8 @@ std::vector<TPlage> EtirementsSemaine(std::vector<TPlage> Plages, std::int32_t P
         if (!etirements.empty()) {
             TPlage& dernier = etirements.back();
             const bool chevauche = p.first <= dernier.second;
-            const bool touche = p.first == dernier.second + 1 && jour(p.first) == jour(dernier.second);
+            const bool touche = std::int64_t{p.first} == std::int64_t{dernier.second} + 1 &&
+                                jour(p.first) == jour(dernier.second);
             if (chevauche || touche) {
                 dernier.second = std::max(dernier.second, p.second);
                 continue;
@@ -128,7 +130,10 @@ TDisponibiliteSemaine CalculerDisponibilite(const TCadreDisponibilite& Cadre,
     }
     for (const TCoursSemaines& c : Cours) {
         if (c.Place < 0 || c.Duree <= 0) continue;
-        const TPlage occupe{c.Place, c.Place + c.Duree - 1};
+        // The last place, kept within the numbers whatever the duration.
+        const auto fin = static_cast<std::int32_t>(std::min<std::int64_t>(
+            std::int64_t{c.Place} + c.Duree - 1, std::numeric_limits<std::int32_t>::max()));
+        const TPlage occupe{c.Place, fin};
         for (std::size_t j = 0; j < 7; ++j) {
             if (debuts[j] < 0 || c.Place < debuts[j] || c.Place >= debuts[j] + Cadre.PlacesParJour) continue;
             const TDemiJours d = DemiJoursDuJour(Cadre, debuts[j], Cadre.MidiTravail);

@@ -33,6 +33,9 @@ TEST(EtirementsSemaine, FusionDesPlages) {
         {"qui se chevauchent", {{0, 3}, {2, 4}, {1, 1}}, {{0, 4}}},
         {"identiques", {{2, 4}, {2, 4}}, {{2, 4}}},
         {"vide", {{4, 3}, {1, 1}}, {{1, 1}}},
+        {"aux bornes des nombres",
+         {{2147483640, 2147483647}, {-2147483647 - 1, -2147483647 - 1}},
+         {{-2147483647 - 1, -2147483647 - 1}, {2147483640, 2147483647}}},
     };
     for (const Cas& c : cas)
         EXPECT_EQ(EtirementsSemaine(c.Plages, 10), c.Attendu) << c.Nom;
@@ -137,11 +140,13 @@ TEST(CalculerDisponibilite, Travail) {
             for (const auto& h : d[j])
                 EXPECT_TRUE(h.Travail.EstVide()) << c.Nom;
     }
-    // A course past the last working day's places marks nothing.
-    const TDisponibiliteSemaine d = CalculerDisponibilite(Cadre(), {}, {{50, 3, S({3})}, {-1, 2, S({3})}});
+    // A course or an unavailability past the last working day's places marks nothing.
+    const TDisponibiliteSemaine d =
+        CalculerDisponibilite(Cadre(), {{2147483647, 2147483647, S({3})}},
+                              {{50, 3, S({3})}, {-1, 2, S({3})}, {2147483647, 2147483647, S({3})}});
     for (const auto& jour : d)
         for (const auto& h : jour)
-            EXPECT_TRUE(h.Travail.EstVide());
+            EXPECT_TRUE(h.Travail.EstVide() && h.Indisponible.EstVide() && h.Partiel.EstVide());
 }
 
 // The answer over a replica.

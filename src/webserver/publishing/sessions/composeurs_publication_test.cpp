@@ -127,3 +127,20 @@ TEST_F(ComposeursPublication, IdentificationEtOngletComptentLesEchecs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ComposeursPublication, IdentificationSecuriseeRepondLaListeDesEnseignants) {
+    auto u = Ouvrir(0);
+    const std::string r =
+        u->ExecuterFonction("FonctionIdentificationSecurise",
+                            Requete("F", "<GenreRecherche G=\"1\" T=\"1\"><![CDATA[1]]></GenreRecherche>" +
+                                             Type("GenreRessource", 1, "0") + Type("NomRessource", 3, "*")),
+                            "192.0.2.1");
+    EXPECT_TRUE(Present(r, "LISTE")) << r;
+    EXPECT_EQ(ValeurDe(r, "DIMENSIONLISTE"), "10") << r;
+    EXPECT_EQ(ValeurDe(r, "ANUMEROGENRERECHERCHE"), "1") << r;
+    EXPECT_TRUE(Present(r, "Challenge")) << r;
+}
+
+}  // namespace
