@@ -401,6 +401,30 @@ std::string CouleurTexteCours(std::int32_t Semaine, std::int32_t GenreWeb) {
                  : kNoir;
 }
 
+namespace {
+
+// Both colours of the current course from one choice of its colour.
+void CouleursCours(std::int32_t Semaine, std::int32_t GenreWeb, std::string& Fond, std::string& Texte) {
+    const std::int32_t c = CouleurSourceCours(Semaine, GenreWeb);
+    if (c > 0) {
+        Fond = TMethodesConversionGraphique::CouleurEnTexte(static_cast<std::uint32_t>(c));
+        Texte = TMethodesConversionGraphique::CouleurEnTexte(
+            CouleurTexteContrastee(static_cast<std::uint32_t>(c)));
+    } else {
+        Fond = "#D9E9EC";
+        Texte = kNoir;
+    }
+}
+
+// Makes current the placed course of that network number, by the record number noted beside it.
+bool RendrePlaceCourant(std::uint32_t Numero) {
+    const auto it = CoursPlaces.lower_bound({Numero, 0});
+    if (it != CoursPlaces.end() && it->first == Numero) return RendreCoursCourant(it->second);
+    return ChercherCoursParNumero(Numero);
+}
+
+}  // namespace
+
 std::string LibelleMatiereCours(std::int32_t GenreWeb, bool Detaille) {
     const TypeArticleCours* l = LigneCours();
     if (l == nullptr || l->Matiere == 0 || l->Matiere == 1) return {};
@@ -629,9 +653,11 @@ void ComposerEmploiDuTempsCours(pugi::xml_node Requete, pugi::xml_node Parent) {
                 Xml::AjouterEntier(cours, "NOMBREDECOURS", static_cast<std::int32_t>(c.NombreCours));
                 Xml::AjouterEntier(cours, "APPARTIENTAUNCOURSMULTIPLE", 0);
                 if (c.Cours != 0) {
-                    ChercherCoursParNumero(c.Cours);
-                    Xml::AjouterChaine(cours, "COULEURCOURS", CouleurCours(k, p.Genre));
-                    Xml::AjouterChaine(cours, "COULEURTEXTECOURS", CouleurTexteCours(k, p.Genre));
+                    RendrePlaceCourant(c.Cours);
+                    std::string fond, texte;
+                    CouleursCours(k, p.Genre, fond, texte);
+                    Xml::AjouterChaine(cours, "COULEURCOURS", fond);
+                    Xml::AjouterChaine(cours, "COULEURTEXTECOURS", texte);
                     ComposerContenuCours(cours, p.Genre, p.Ressource, detaille, UneSemaine(k),
                                          static_cast<std::int32_t>(c.Cours), k);
                 } else {
@@ -695,10 +721,11 @@ void ComposerEmploiDuTempsGrille(pugi::xml_node Requete, pugi::xml_node Parent) 
                 const TCelluleGrille c = g.Cellule(j * g.PlacesParJour() + q);
                 std::string libelle = std::to_string(c.Debut) + "_" + std::to_string(c.Fin) + "_" +
                                       std::to_string(c.NombreCours) + "_0_";
-                if (c.Cours != 0 && ChercherCoursParNumero(c.Cours))
-                    libelle += CouleurCours(k, p.Genre) + "_" + CouleurTexteCours(k, p.Genre) + "_" +
-                               LibelleMatiereCours(p.Genre, false);
-                else
+                if (c.Cours != 0 && RendrePlaceCourant(c.Cours)) {
+                    std::string fond, texte;
+                    CouleursCours(k, p.Genre, fond, texte);
+                    libelle += fond + "_" + texte + "_" + LibelleMatiereCours(p.Genre, false);
+                } else
                     libelle += std::string(kGris) + "_" + kNoir + "_";
                 Xml::AjouterElement(liste, "COURS", -1, c.Cours, libelle, -1, true);
             }

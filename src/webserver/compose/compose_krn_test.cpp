@@ -148,7 +148,17 @@ TEST_F(ComposeKrn, DeuxCoursQuiSeChevauchentFontUnBlocGrisAvecSesMembresEnListeD
     }
     EXPECT_EQ(Texte(liste.last_child(), "DEBUT"), "3");
     EXPECT_EQ(Texte(liste.last_child(), "FIN"), "4");
-    // In the simple list the members do not follow.
+    // An unplaced course of the week follows in the detailed list only, grey, with its detailed content.
+    const std::int32_t np = CoursPlace(20, 2, Maths, Semaines({5}));
+    pugi::xml_node avecNonPlace = Racine.append_child("AvecNonPlace");
+    ComposerEmploiDuTempsCours(Requete(0, Prof, 5, 1), avecNonPlace);
+    pugi::xml_node nonPlace = avecNonPlace.child("LISTECOURS").child("COURS");
+    ASSERT_TRUE(nonPlace);
+    EXPECT_FALSE(nonPlace.first_attribute());
+    EXPECT_EQ(Texte(nonPlace, "NUMEROCOURS"), std::to_string(np));
+    EXPECT_EQ(Texte(nonPlace, "COULEURCOURS"), "#CCCCCC");
+    EXPECT_STREQ(nonPlace.child("Contenu").attribute("L").value(), "Non placé -  1H00");
+    // In the simple list the members and the unplaced courses do not follow.
     pugi::xml_node simple = Racine.append_child("Simple");
     ComposerEmploiDuTempsCours(Requete(0, Prof, 5, 0), simple);
     EXPECT_EQ(Enfants(simple.child("LISTECOURS")), (std::vector<std::string>{"Cours 0"}));
@@ -222,6 +232,16 @@ TEST_F(ComposeKrn, DetailDUnCoursMultipleTitreSurLeDernierCreneauDuJour) {
         EXPECT_EQ(Texte(c, "COULEURCOURS"), "#FF0000");
     }
     EXPECT_EQ(cours, (std::vector<std::string>{std::to_string(a), std::to_string(b)}));
+    // Display kind 2: one Contenu G=0 with the subject text (empty without its settings).
+    pugi::xml_node grille = Racine.append_child("Grille");
+    pugi::xml_node rg = Requete(0, Prof, 2, 2);
+    Xml::AjouterEntier(rg, "Debut", 9);
+    Xml::AjouterEntier(rg, "Fin", 9);
+    VerifierEtComposerKRNCoursMultiple(rg, grille);
+    for (pugi::xml_node c : grille.child("LISTECOURS").children("Cours")) {
+        ASSERT_EQ(std::distance(c.children("Contenu").begin(), c.children("Contenu").end()), 1);
+        EXPECT_STREQ(c.child("Contenu").attribute("G").value(), "0");
+    }
     // Checks: a week outside 1..52, a kind above 3 or a missing row append nothing.
     for (auto [genre, numero, semaine] :
          {std::tuple{0, Prof, 53u}, std::tuple{4, Prof, 2u}, std::tuple{0, 9999u, 2u}}) {

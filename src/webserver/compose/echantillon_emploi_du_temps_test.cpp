@@ -1,7 +1,8 @@
 // One teacher's week of the sample base (MARTIN, week 2) as a detailed list and as a grid, against golden
-// answers reviewed with the base's manifest (golden/martin_semaine2_*.xml: the document as the server saves
-// it, ISO-8859-1), with the server's default settings. With TV_REECRIRE_GOLDEN set in the environment the
-// files are written instead of compared.
+// answers reviewed with the base's manifest (golden/martin_semaine2_*.xml, and the card of one of its
+// courses, golden/martin_fiche_204_semaine2.xml: the document as the server saves it, ISO-8859-1), with the
+// server's default settings. With TV_REECRIRE_GOLDEN set in the environment the files are written instead of
+// compared.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -84,6 +85,67 @@ TEST(EchantillonEmploiDuTemps, LaSemaineDeMartinEnListeEtEnGrilleEgaleSesReponse
             continue;
         }
         EXPECT_EQ(obtenu, Lire(fichier)) << fichier;
+    }
+
+    // The diploma L1INFO (record 11, .RES@6160) shown with its parts and options takes the courses of Groupe
+    // 1 and Groupe 2 (TD_MATH1 204, TD_MATH2 306) and of the option L1ANG (ANG1 1020) beside its own (CM_MATH
+    // 102, CM_INFO 408), hour row by hour row; shown alone, its own only.
+    for (auto [position, attendu] :
+         {std::pair{0, std::string("102 408 204 306 1020 ")}, std::pair{1, std::string("102 408 ")}}) {
+        TDocumentXml doc = TXmlDonnees::CreerDocument("", "", true);
+        pugi::xml_node racine = TXmlDonnees::AjouterRacine(doc, "FonctionEmploiDuTemps");
+        pugi::xml_node requete = racine.append_child("Requete");
+        Xml::AjouterEntier(requete, "GenreRessource", 1);
+        Xml::AjouterEntier(requete, "NumeroRessource", 11);
+        Xml::AjouterEntier(requete, "PositionRessource", position);
+        Xml::AjouterEntier(requete, "NumeroSemaine", 2);
+        ComposerEmploiDuTempsGrille(requete, racine);
+        std::string cours;
+        for (pugi::xml_node c : racine.child("LISTECOURS").children("COURS"))
+            cours += std::string(c.attribute("N").value()) + " ";
+        EXPECT_EQ(cours, attendu) << position;
+    }
+
+    // The student ALICE (record 1: L1INFO, Groupe 1, option L1ANG) sees the courses of all three and not
+    // those of Groupe 2; the "Autre" settings remove nothing from a student's lines (the diploma stays
+    // named).
+    {
+        TDocumentXml doc = TXmlDonnees::CreerDocument("", "", true);
+        pugi::xml_node racine = TXmlDonnees::AjouterRacine(doc, "FonctionEmploiDuTemps");
+        pugi::xml_node requete = racine.append_child("Requete");
+        Xml::AjouterEntier(requete, "GenreRessource", 2);
+        Xml::AjouterEntier(requete, "NumeroRessource", 1);
+        Xml::AjouterEntier(requete, "NumeroSemaine", 2);
+        Xml::AjouterEntier(requete, "GenreAffichageKRN", 1);
+        ComposerEmploiDuTempsCours(requete, racine);
+        std::string cours;
+        for (pugi::xml_node c : racine.child("LISTECOURS").children("Cours"))
+            cours += std::string(c.attribute("N").value()) + " ";
+        EXPECT_EQ(cours, "102 408 204 1020 ");
+        const pugi::xml_node cm = racine.child("LISTECOURS").find_child_by_attribute("Cours", "N", "102");
+        EXPECT_EQ(std::string(cm.find_child_by_attribute("Contenu", "G", "2").attribute("L").value())
+                      .rfind("L1 Informatique", 0),
+                  0u);
+    }
+
+    // MARTIN's card of TD_MATH1 (204) in week 2.
+    {
+        TDocumentXml doc = TXmlDonnees::CreerDocument("", "", true);
+        pugi::xml_node racine = TXmlDonnees::AjouterRacine(doc, "FonctionRenvoyerFicheCours");
+        pugi::xml_node requete = racine.append_child("Requete");
+        Xml::AjouterEntier(requete, "GenreRessource", 0);
+        Xml::AjouterEntier(requete, "NumeroCours", 204);
+        Xml::AjouterEntier(requete, "NumeroSemaine", 2);
+        Xml::AjouterEntier(requete, "RechercheNumeroRessource", kMartin);
+        pugi::xml_node reponse = racine.append_child("Reponse");
+        VerifierEtComposerFicheCours(requete, reponse);
+        racine.remove_child(requete);
+        const std::string obtenu = TXmlDonnees::EnregistrerDansChaine(doc);
+        const auto fichier = golden / "martin_fiche_204_semaine2.xml";
+        if (reecrire)
+            std::ofstream(fichier, std::ios::binary) << obtenu;
+        else
+            EXPECT_EQ(obtenu, Lire(fichier)) << fichier;
     }
 
     DefinirSourceModeModifications({});
