@@ -72,8 +72,10 @@ void TConstructeur::ArbrePublication() {
     static const std::uint32_t fonds[3] = {0xBADBFD, 0xFFCCCC, 0xD5F2CE};
     static const std::uint32_t textes[3] = {0x031E63, 0x570F34, 0x10531F};
     static const int onglets[3] = {5, 4, 4};
+    std::int32_t espaces[3] = {};
     for (int i = 0; i < 3; ++i) {
         const std::int32_t espace = noeud(0, "Espace", i, kDossier, "");
+        espaces[i] = espace;
         noeud(espace, "CouleurFond", 0, kCouleur, TexteCouleur(fonds[i]));
         noeud(espace, "CouleurTexte", 0, kCouleur, TexteCouleur(textes[i]));
         noeud(espace, "NumeroGenreEspace", 0, kCardinal, std::to_string(i));
@@ -87,6 +89,33 @@ void TConstructeur::ArbrePublication() {
     const std::int32_t planning = noeud(0, "PlanningGeneral", 0, kDossier, "");
     noeud(planning, "ConserverNumerosCalendaires", 0, kBooleen, vrai);
     noeud(planning, "PeriodeConsultation", 0, kDomaine, std::string(52, '1'));
+
+    // The tabs of the spaces ("Onglet"[Numero] at its Position): in the teachers' space the personal folder
+    // (my timetable, unavailability entry, account), the diplomas and the rooms, the rooms' tab protected by
+    // the password "salles"; in the students' and guests' spaces and on the direct pages the four searches.
+    const auto onglet = [&](std::int32_t parent, std::int32_t numero, int position, bool motDePasse = false) {
+        const std::int32_t o = noeud(parent, "Onglet", numero, kDossier, "");
+        noeud(o, "Position", 0, kCardinal, std::to_string(position));
+        noeud(o, "Numero", 0, kCardinal, std::to_string(numero));
+        noeud(o, "Actif", 0, kBooleen, vrai);
+        noeud(o, "AvecMotDePasse", 0, kBooleen, motDePasse ? vrai : faux);
+        if (motDePasse) noeud(o, "MotDePasse", 0, kTexte, "salles");
+        return o;
+    };
+    const std::int32_t personnel = onglet(espaces[0], 0, 0);
+    onglet(personnel, 0, 0);
+    onglet(personnel, 6, 1);
+    onglet(personnel, 1, 2);
+    onglet(espaces[0], 3, 2);
+    onglet(espaces[0], 5, 4, true);
+    for (int i = 1; i < 3; ++i)
+        for (int k = 0; k < 4; ++k)
+            onglet(espaces[i], 2 + k, k);
+    const std::int32_t directes = noeud(0, "Espace", 4, kDossier, "");
+    noeud(directes, "NumeroGenreEspace", 0, kCardinal, "4");
+    const int ordre[4] = {2, 3, 5, 4};
+    for (int k = 0; k < 4; ++k)
+        onglet(directes, ordre[k], k);
 }
 
 }  // namespace basegen

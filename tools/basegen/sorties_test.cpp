@@ -78,7 +78,7 @@ TEST(BlocPreferences, HeaderAndFieldsAtVersion6072) {
     // The counters, by counter index.
     for (int i = 0; i < 42; ++i)
         EXPECT_EQ(I32(bloc, 487 + 4 * static_cast<std::size_t>(i)), base.compteurs[i]);
-    EXPECT_EQ(I32(bloc, 487 + 4 * 17), 23);
+    EXPECT_EQ(I32(bloc, 487 + 4 * 17), 24);
     EXPECT_EQ(bloc[655], 29);
     EXPECT_EQ(I32(bloc, 656), 16);
     EXPECT_EQ(std::string(bloc.begin() + 660, bloc.begin() + 676), "C:\\Web\\index.htm");
@@ -132,7 +132,7 @@ TEST(Manifeste, TablesCountersAndRows) {
     const TBaseExemple base = Demo();
     const std::string manifeste = Manifeste(base);
     EXPECT_EQ(manifeste.rfind("base DEMO.SMP version=6.0.7.2\n", 0), 0u);
-    EXPECT_NE(manifeste.find("\ncounter 17 23\n"), std::string::npos);
+    EXPECT_NE(manifeste.find("\ncounter 17 24\n"), std::string::npos);
     EXPECT_NE(manifeste.find("\ntable 27 .CRS size=102 rows=15\n"), std::string::npos);
     EXPECT_NE(manifeste.find("\ntable 23 .RLP size=8 rows=0\n"), std::string::npos);
     EXPECT_NE(manifeste.find("\nrow .RES 3920 teacher:MARTIN identifiant=\"MARTIN\" nom=\"MARTIN\""),

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "timetable/calendar/libelles_heures.h"
 #include "timetable/courses/relations/essai_relations_test.h"
 #include "timetable/parameters/grille.h"
 #include "timetable/unavailabilities/indisponibilites.h"
@@ -155,8 +156,14 @@ class Disponibilite : public essai_relations::TBaseRelations {
     void SetUp() override {
         TBaseRelations::SetUp();
         Grille().PlacesParJour = 10;
+        // No hour labels: the midday place is then the middle of the day, whatever an earlier test left.
+        if (LibellesHeures() != nullptr) {
+            libellesAvant_ = *LibellesHeures();
+            *LibellesHeures() = TBlocLibellesHeures{};
+        }
     }
     void TearDown() override {
+        if (LibellesHeures() != nullptr) *LibellesHeures() = libellesAvant_;
         Grille() = TGrille{};
         SourcesPublication() = {};
         SourcesDisponibilite() = {};
@@ -208,6 +215,7 @@ class Disponibilite : public essai_relations::TBaseRelations {
     }
 
     std::int32_t indisponibilites_ = 0;
+    TBlocLibellesHeures libellesAvant_{};
 };
 
 TEST_F(Disponibilite, ReponseDUnEnseignant) {

@@ -99,7 +99,7 @@ TEST_F(EchantillonComposeurs, ListesDeRessources) {
     EXPECT_EQ(Liste(1, 1, "l1 m", false, 1), Attendu(16, "L1 Math\xC3\xA9matiques", "15", "l1 m", 1));
     EXPECT_EQ(Liste(0, 1, "*", false, 1), Attendu(5, "L1I!!L1M", "11!!15", "*", 0));
     EXPECT_EQ(Liste(0, 3, "*", false, 2),
-              Attendu(6, "A101!!A102!!AMPHIA!!B201!!LABO", "19!!20!!21!!23!!22", "*", 0));
+              Attendu(6, "A101!!A102!!AMPHIA!!B201!!BAL!!LABO", "19!!20!!21!!23!!24!!22", "*", 0));
     EXPECT_EQ(Liste(1, 3, "salle", false, 2),
               Attendu(10, "Salle A101!!Salle A102!!Salle B201", "19!!20!!23", "salle", 1));
 }
