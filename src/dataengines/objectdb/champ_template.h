@@ -138,7 +138,8 @@ class TTemplateChamp : public TCustomChamp {
     }
 
     int32_t ChercherModeleDansIndex(const TArticlesPlaces& Places, TCustomChamp* Modele, int32_t IndiceModele,
-                                    std::intptr_t Critere, bool Descendant) override {
+                                    std::intptr_t Critere, bool Descendant, int8_t& Ordre) override {
+        Ordre = kOrdreInconnu;
         auto& modele = static_cast<TTemplateChamp&>(*Modele);
         if (AvecInfosAcces() || modele.AvecInfosAcces()) return -1;
         TypeArray& valeurs = *Valeurs;
@@ -170,11 +171,16 @@ class TTemplateChamp : public TCustomChamp {
                 uint32_t precedent = TArticlesPlaces::kAucun, suivant = TArticlesPlaces::kAucun;
                 const int32_t rang = Places.PremierRangCleNonAvant(CleDeValeur(valeur, inverse != Descendant),
                                                                    precedent, suivant);
+                // The article at the rank found is compared once; its order is handed back with the rank.
+                const int8_t ordre = suivant == TArticlesPlaces::kAucun ? kOrdreInconnu : comparer(suivant);
                 const bool confirme = precedent == TArticlesPlaces::kAucun && rang > 1
-                                          ? comparer(suivant) == 0
+                                          ? ordre == 0
                                           : (precedent == TArticlesPlaces::kAucun || avant(precedent)) &&
-                                                (suivant == TArticlesPlaces::kAucun || !avant(suivant));
-                if (confirme) return rang;
+                                                (suivant == TArticlesPlaces::kAucun || ordre <= 0);
+                if (confirme) {
+                    Ordre = ordre;
+                    return rang;
+                }
             }
         }
         return Places.PremierRangNonAvant(avant);
@@ -328,7 +334,7 @@ class TTemplateChamp : public TCustomChamp {
     struct LecturePlaces : TTemplateArray<M> {
         static int32_t Capacite(TTemplateArray<M>& a) { return a.*(&LecturePlaces::NombreTotalElements); }
         // The element of slot Place, nullptr for an empty slot or one outside the storage.
-        static const T* Element(TTemplateArray<M>& a, int32_t Place) {
+        [[gnu::always_inline]] static const T* Element(TTemplateArray<M>& a, int32_t Place) {
             if (Place < 0 || Place >= a.*(&LecturePlaces::NombreTotalElements)) return nullptr;
             const auto& occupation = a.*(&LecturePlaces::Occupation);
             if (!occupation || !occupation->GetBit(Place)) return nullptr;

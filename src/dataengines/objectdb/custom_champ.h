@@ -99,10 +99,15 @@ class TCustomChamp : public TObjetAbonnant, public TTraceDeleguee, public ISauve
     // the value of Modele (a column of this very class) at IndiceModele: the first rank whose article's
     // value, compared as ComparerMemeClasse compares (negated when Descendant), is not below the model's.
     // -1 when the column cannot search itself this way (computed values): the index then compares one
-    // article at a time. REQUIRES: Modele->ClassType() == ClassType().
+    // article at a time. Ordre: the model compared with the article at the rank answered, when the search
+    // compared them (0 equal, < 0 the model before it), kOrdreInconnu when it did not.
+    // REQUIRES: Modele->ClassType() == ClassType().
+    static constexpr int8_t kOrdreInconnu = 127;
     virtual int32_t ChercherModeleDansIndex(const TArticlesPlaces& Places, TCustomChamp* Modele,
-                                            int32_t IndiceModele, std::intptr_t Critere, bool Descendant) {
+                                            int32_t IndiceModele, std::intptr_t Critere, bool Descendant,
+                                            int8_t& Ordre) {
         (void)Places, (void)Modele, (void)IndiceModele, (void)Critere, (void)Descendant;
+        Ordre = kOrdreInconnu;
         return -1;
     }
     // True for the integer columns (Integer, Int64, Cardinal), whose one-column indexes keep a copy of each

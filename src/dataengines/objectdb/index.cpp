@@ -136,11 +136,14 @@ class ComparaisonModele {
     }
 
     // The first rank not below the model, searched by the column itself for a one-column index; -1 when
-    // it cannot.
-    int32_t ChercherParLaColonne(const TArticlesPlaces& Places) const {
+    // it cannot. Ordre: the model against the article at that rank when the column compared them
+    // (TCustomChamp::kOrdreInconnu otherwise).
+    int32_t ChercherParLaColonne(const TArticlesPlaces& Places, int8_t& Ordre) const {
+        Ordre = TCustomChamp::kOrdreInconnu;
         if (champs_.size() != 1 || !memeClasse_) return -1;
         const TIndex::TItemChamp& item = champs_.front();
-        return item.Champ->ChercherModeleDansIndex(Places, colonnes_[0], modele_, item.Mode, item.Descendant);
+        return item.Champ->ChercherModeleDansIndex(Places, colonnes_[0], modele_, item.Mode, item.Descendant,
+                                                   Ordre);
     }
 
   private:
@@ -188,6 +191,15 @@ bool TIndex::TousNuls(TCustomTable* TableArticle, int32_t Index) {
 
 bool TIndex::Trier() {
     if (Etat == EI_Detruite) return true;
+    // Every read comes here first: with nothing pending and no computed column, there is nothing to do.
+    bool calculees = false;
+    for (const TItemChamp& item : Champs)
+        calculees = calculees || item.Champ->AvecInfosAcces();
+    if (!calculees && ATrier->NombreElements() == 0) return true;
+    return PlacerTout();
+}
+
+bool TIndex::PlacerTout() {
     bool recalcul = false;
     for (const TItemChamp& item : Champs)
         recalcul = recalcul || item.Champ->InfosAccesModifiees();
@@ -342,11 +354,14 @@ int32_t TIndex::Chercher(TArticle* Modele, int32_t& Position, bool& EgalTrouve) 
         }
     }
     // The first rank whose article is not below the model.
-    int32_t hi = comparer.ChercherParLaColonne(*Tries);
+    int8_t ordre = TCustomChamp::kOrdreInconnu;
+    int32_t hi = comparer.ChercherParLaColonne(*Tries, ordre);
     if (hi < 0)
         hi = Tries->PremierRangNonAvant([&](uint32_t a) { return comparer(static_cast<int32_t>(a)) > 0; });
+    // The column's search may already have compared the model with the article found.
+    const bool egal = hi <= n && (ordre != TCustomChamp::kOrdreInconnu ? ordre == 0 : egalA(hi));
     int32_t resultat;
-    if (hi <= n && egalA(hi)) {
+    if (egal) {
         resultat = 0;
         EgalTrouve = !(articleDeLaTable && article(hi) == indiceModele) || egalA(hi + 1);
         Position = hi;

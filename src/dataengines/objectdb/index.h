@@ -108,6 +108,9 @@ class TIndex : public TCustomTracable, public ISauvegardeXML {
     // The binary search of article Index among the placed articles: its rank when it is there (Exact), else
     // the rank it would take, equal articles ordered by article index; Egal when an equal one is placed.
     int32_t PositionDe(int32_t Index, bool& Exact, bool& Egal);
+    // Trier's work once it knows there may be some: takes every placed article back when a computed column
+    // changed, then places the pending articles.
+    [[gnu::noinline]] bool PlacerTout();
     // Places every pending article by one sort and one merge (Trier's work for many pending articles).
     bool PlacerEnAttente();
     // Switches the placed articles' keys on for a one-column index of an integer column, off otherwise.

@@ -283,6 +283,40 @@ TEST_F(IndexTest, IntegerIndexesSearchLikeASortedSequence) {
     modele->LibererTransitoire();
 }
 
+// The keyed search of an integer column hands back, with the rank, how the model compares with the article
+// at that rank (the index then does not compare it again); beyond the last article it says nothing.
+TEST_F(IndexTest, AKeyedSearchHandsBackTheOrderOfTheArticleFound) {
+    TIndex* index = Table->GetIndex(Table->AjouterIndex("Code", {0, 0, 0}, ruiCleUnique));
+    Creer(30, "c");
+    Creer(10, "a");
+    Creer(20, "b");
+    index->Trier();
+    ASSERT_TRUE(index->Tries->AvecCles());
+    TArticle* modele = Copie();
+    TCustomChamp* colonne = index->Champs.front().Champ;
+    TCustomChamp* colonneModele = modele->Table->GetChamp(0);
+    const struct {
+        int32_t code;
+        int32_t rang;
+        int8_t ordre;
+    } cas[] = {{20, 2, 0}, {10, 1, 0}, {15, 2, -1}, {5, 1, -1}, {35, 4, TCustomChamp::kOrdreInconnu}};
+    for (const auto& c : cas) {
+        modele->EcrireEntier(0, c.code);
+        for (int fois = 0; fois < 2; ++fois) {  // the second time through the hash aid's place
+            int8_t ordre = 0;
+            EXPECT_EQ(colonne->ChercherModeleDansIndex(*index->Tries, colonneModele, modele->IndiceArticle, 0,
+                                                       false, ordre),
+                      c.rang)
+                << c.code;
+            if (c.ordre == 0 || c.ordre == TCustomChamp::kOrdreInconnu)
+                EXPECT_EQ(ordre, c.ordre) << c.code;
+            else
+                EXPECT_LT(ordre, 0) << c.code;
+        }
+    }
+    modele->LibererTransitoire();
+}
+
 TEST_F(IndexTest, SchemaElement) {
     TIndex* index = Table->GetIndex(Table->AjouterIndex("Essai", {2, 0, 0, 5, 1, 1}, ruiCleUnique));
     pugi::xml_document document;
