@@ -17,7 +17,7 @@ std::uint32_t CleXi::NumeroA(std::uint32_t p) const {
     return blocs_[l.Bloc][l.Indice].Numero;
 }
 
-void CleXi::MettreAJourDebuts() const {
+void CleXi::RecompterDebuts() const {
     const std::size_t nombre = blocs_.size();
     debuts_.resize(nombre);
     for (std::size_t b = propres_; b < nombre; ++b)
@@ -127,6 +127,56 @@ CleXi::Resultat CleXi::ChercherPlace(const unsigned char* Image, std::uint32_t n
     }
     r.Lieu = {lo, static_cast<std::size_t>(haut)};
     return r;
+}
+
+// The fields compared are a prefix of the key, so the comparison never decreases along the entries: the
+// first equal entry is found as in ChercherPlace (heads, then one block), and the run is read from there.
+std::uint32_t CleXi::NumerosEgaux(const unsigned char* Image, std::size_t NbChamps,
+                                  std::vector<std::uint32_t>& Numeros) const {
+    const std::size_t nombreBlocs = blocs_.size();
+    if (nombreBlocs == 0 || NbChamps == 0 || NbChamps > Champs.size()) return 0;
+    const ChampCleXi* const champs = Champs.data();
+    const bool enLigne = champs[0].EnLigne();
+    const std::uint32_t valeurImage = enLigne ? champs[0].Valeur(Image) : 0;
+    const auto comparer = [&](const EntreeCleXi& x) -> std::int32_t {
+        std::size_t i = 0;
+        if (enLigne) {
+            const std::int32_t c = champs[0].ComparerValeurs(x.Valeur, valeurImage);
+            if (c != 0) return c;
+            i = 1;
+        }
+        for (; i < NbChamps; ++i) {
+            const std::int32_t c = champs[i].Comparer(x.Adresse, Image);
+            if (c != 0) return c;
+        }
+        return 0;
+    };
+    const auto dessous = [&](const EntreeCleXi& x) { return comparer(x) < 0; };
+    // The last block whose head is below the image (or the first block): the run starts in it or at the
+    // head of the next one.
+    std::size_t b = static_cast<std::size_t>(std::partition_point(tetes_.begin(), tetes_.end(), dessous) -
+                                             tetes_.begin());
+    if (b > 0) --b;
+    std::size_t i = static_cast<std::size_t>(
+        std::partition_point(blocs_[b].begin(), blocs_[b].end(), dessous) - blocs_[b].begin());
+    // Along the run an in-line first field compares equal exactly when the values are equal.
+    const std::size_t premierLu = enLigne ? 1 : 0;
+    const auto egal = [&](const EntreeCleXi& x) {
+        if (enLigne && x.Valeur != valeurImage) return false;
+        for (std::size_t c = premierLu; c < NbChamps; ++c)
+            if (champs[c].Comparer(x.Adresse, Image) != 0) return false;
+        return true;
+    };
+    std::uint32_t compte = 0;
+    for (; b < nombreBlocs; ++b, i = 0) {
+        const std::vector<EntreeCleXi>& bloc = blocs_[b];
+        for (; i < bloc.size(); ++i) {
+            if (!egal(bloc[i])) return compte;
+            Numeros.push_back(bloc[i].Numero);
+            ++compte;
+        }
+    }
+    return compte;
 }
 
 std::uint32_t CleXi::Chercher(const unsigned char* Image, std::uint32_t n, bool Exact, std::uint32_t lo,

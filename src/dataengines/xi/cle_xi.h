@@ -175,6 +175,12 @@ class CleXi {
     // record n.
     bool Violee(const unsigned char* Image, std::uint32_t n) const;
 
+    // Appends to Numeros, in key order, the numbers of the records whose first NbChamps fields
+    // (1 <= NbChamps <= Champs.size()) compare equal to Image's; answers how many. Reads only the entries
+    // and, past an in-line first field, the records' fields; changes nothing.
+    std::uint32_t NumerosEgaux(const unsigned char* Image, std::size_t NbChamps,
+                               std::vector<std::uint32_t>& Numeros) const;
+
     // Removes the number at position p (1-based).
     void Retirer(std::uint32_t p);
     // Moves the number at position o to the place found for it at p (searched with the number still
@@ -207,7 +213,10 @@ class CleXi {
     Place Localiser(std::uint32_t p) const;
     // Position (1-based) of the entry at place l (an index equal to the block size: just after it).
     std::uint32_t PositionDe(Place l) const;
-    void MettreAJourDebuts() const;
+    void MettreAJourDebuts() const {
+        if (propres_ < blocs_.size() || debuts_.size() != blocs_.size()) RecompterDebuts();
+    }
+    void RecompterDebuts() const;
     void InsererPlace(Place l, EntreeCleXi x);
     void InsererPosition(std::uint32_t p, EntreeCleXi x);
     void RetirerPlace(Place l);

@@ -124,6 +124,12 @@ class CleXiPaginee : public ::testing::TestWithParam<Scenario> {
                 }
                 const std::uint32_t lo = Au(p), hi = p + Au(taille + 2 - p);
                 ASSERT_EQ(cle_.Chercher(octets, 0, false, lo, hi, -1), p);
+                // The run of equal values, read from the entries across blocks.
+                std::vector<std::uint32_t> egaux{7}, attendus{7};
+                for (std::uint32_t x : modele_)
+                    if (s_.Valeur(x) == image[0]) attendus.push_back(x);
+                ASSERT_EQ(cle_.NumerosEgaux(octets, 1, egaux), attendus.size() - 1);
+                ASSERT_EQ(egaux, attendus);
                 break;
             }
             default: {  // reading by rank, forward as a traversal does

@@ -63,7 +63,10 @@ struct EnteteXi {
     unsigned char* Emplacement(std::uint32_t n) { return const_cast<unsigned char*>(Vue().Article(n)); }
     PageXi& PageDe(std::uint32_t n) { return Pages[(n - 1) / ArticlesParPage]; }
     bool EstVivant(std::uint32_t n) const {
-        return n >= 1 && n <= std::uint64_t{Nombre} + Libres.Nombre && !ListeNumerosContient(Libres, n);
+        if (n < 1 || n > std::uint64_t{Nombre} + Libres.Nombre) return false;
+        // The free list is sorted: a number outside its span is not in it.
+        return Libres.Nombre == 0 || n > Libres.Elements[Libres.Nombre - 1] || n < Libres.Elements[0] ||
+               !ListeNumerosContient(Libres, n);
     }
     bool CleValide(std::int32_t cle) const {
         return cle >= 0 && static_cast<std::uint32_t>(cle) < NombreCles;
@@ -362,6 +365,16 @@ std::uint32_t XiChercherParCle(TypeTableXi H, std::int32_t Cle) {
         RechercherRang(e, static_cast<std::uint32_t>(Cle), e.Tampon, 0, false, false, &comparaison);
     LireRang(e, Cle, rang, comparaison);
     return rang;
+}
+
+std::uint32_t XiNumerosEgaux(TypeTableXi H, std::int32_t Cle, std::int32_t NbChamps,
+                             std::vector<std::uint32_t>& Numeros) {
+    if (H == nullptr) return Refuser(0u);
+    const EnteteXi& e = *Entete(H);
+    if (Cle < 1 || !e.CleValide(Cle) || NbChamps < 1 ||
+        static_cast<std::size_t>(NbChamps) > e.Cles[Cle].Champs.size())
+        return Refuser(0u);
+    return e.Cles[Cle].NumerosEgaux(e.Tampon, static_cast<std::size_t>(NbChamps), Numeros);
 }
 
 std::uint32_t XiRangCourant(TypeTableXi H, std::int32_t Cle) {

@@ -95,6 +95,12 @@ bool XiPrecedent(TypeTableXi H, std::int32_t Cle);
 // Lower bound of the key fields in the buffer on key Cle, read as XiLireRang; answers its rank (count + 1
 // when every record is below). On a key without fields (key 0): 0 and no record current.
 std::uint32_t XiChercherParCle(TypeTableXi H, std::int32_t Cle);
+// Appends to Numeros, in the order of key Cle, the numbers of the records whose first NbChamps key fields
+// compare equal to those in the buffer; answers how many were appended. Positions nothing: the current
+// record, buffer, current key and rank and XiStatut stay as they were. Cle must be a caller's key (1..NbCles)
+// and NbChamps within 1..its field count, else refused.
+std::uint32_t XiNumerosEgaux(TypeTableXi H, std::int32_t Cle, std::int32_t NbChamps,
+                             std::vector<std::uint32_t>& Numeros);
 // Rank of the current record in key Cle (0: none); Cle becomes the current key. XiStatut unchanged.
 std::uint32_t XiRangCourant(TypeTableXi H, std::int32_t Cle);
 

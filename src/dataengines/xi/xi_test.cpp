@@ -482,6 +482,92 @@ TEST_F(TableXi, EqualKeysInAscendingNumber) {
     EXPECT_EQ(Ordre(0), (Numeros{1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
+// The numbers of a run of equal leading key fields, collected without positioning: on a key whose first
+// field is kept in the entries and on one that reads every field from the records.
+TEST(XiNumerosEgaux, RunsOfEqualLeadingFields) {
+    Fiche* t = nullptr;
+    XiCreerTable(t, 0, sizeof(Fiche), 2);
+    XiDefinirCle(t, 1, 2, false);  // Groupe, then Nom
+    XiDefinirChampCle(t, 1, 1, &t->Groupe, 4, ComparerEntier);
+    XiDefinirChampCle(t, 1, 2, &t->Nom, sizeof t->Nom, ComparerChaineCourte);
+    XiDefinirCle(t, 2, 2, false);  // Nom, then Id
+    XiDefinirChampCle(t, 2, 1, &t->Nom, sizeof t->Nom, ComparerChaineCourte);
+    XiDefinirChampCle(t, 2, 2, &t->Id, 4, ComparerCardinal);
+    // 600 records over several blocks: Groupe i mod 5 - 2 (negative values too), Nom "a" or "b".
+    for (std::uint32_t i = 1; i <= 600; ++i) {
+        Ecrire(t, i, static_cast<std::int32_t>(i % 5) - 2, i % 2 == 0 ? "a" : "b");
+        ASSERT_TRUE(XiAjouter(t));
+    }
+    XiLireNumero(t, 42);
+    XiDernier(t, 2);
+    t->Donnee = 77;  // an unwritten edit of the buffer survives
+    const Fiche avant = *t;
+    // The numbers that the first filter keeps, then those that the second keeps.
+    const auto attendus = [](auto garder, auto puis) {
+        Numeros n{999};  // what Numeros held is kept
+        for (std::uint32_t i = 1; i <= 600; ++i)
+            if (garder(i)) n.push_back(i);
+        for (std::uint32_t i = 1; i <= 600; ++i)
+            if (puis(i)) n.push_back(i);
+        return n;
+    };
+    const auto aucun = [](std::uint32_t) { return false; };
+    struct Cas {
+        const char* quoi;
+        std::int32_t cle, champs, groupe;
+        const char* nom;
+        Numeros attendu;
+    };
+    const Cas cas[] = {
+        // In key order: name "a" (even numbers) before "b".
+        {"group -2", 1, 1, -2, "zz",
+         attendus([](std::uint32_t i) { return i % 10 == 0; }, [](std::uint32_t i) { return i % 10 == 5; })},
+        {"group 2, name a", 1, 2, 2, "a",
+         attendus([](std::uint32_t i) { return i % 5 == 4 && i % 2 == 0; }, aucun)},
+        {"group 3: none", 1, 1, 3, "", Numeros{999}},
+        {"name b", 2, 1, 0, "b", attendus([](std::uint32_t i) { return i % 2 == 1; }, aucun)},
+        {"name c: none", 2, 1, 0, "c", Numeros{999}},
+    };
+    for (const Cas& c : cas) {
+        Fiche image;
+        Ecrire(&image, 0, c.groupe, c.nom);
+        std::memcpy(t, &image, sizeof image);
+        Numeros n{999};
+        XiStatut = 5;
+        EXPECT_EQ(XiNumerosEgaux(t, c.cle, c.champs, n), c.attendu.size() - 1) << c.quoi;
+        EXPECT_EQ(n, c.attendu) << c.quoi;
+        EXPECT_EQ(XiStatut, 5) << c.quoi;
+        EXPECT_EQ(std::memcmp(t, &image, sizeof image), 0) << c.quoi << ": the buffer is left alone";
+        EXPECT_EQ(XiNumeroCourant(t), 599u) << c.quoi;  // the last of name "b"
+    }
+    std::memcpy(t, &avant, sizeof avant);
+    // The current key and rank are those of the last move: the previous record in key 2 comes next.
+    EXPECT_TRUE(XiPrecedent(t, 2));
+    EXPECT_EQ(XiRangCourant(t, 2), 599u);
+    EXPECT_EQ(XiNumeroCourant(t), 597u);
+
+    // Refusals: nothing appended.
+    Numeros n;
+    for (const auto& [cle, champs] : {std::pair{0, 1}, {3, 1}, {-1, 1}, {1, 0}, {1, 3}, {2, -1}}) {
+        XiStatut = 0;
+        EXPECT_EQ(XiNumerosEgaux(t, cle, champs, n), 0u) << cle << "/" << champs;
+        EXPECT_EQ(XiStatut, XiStatutRefus) << cle << "/" << champs;
+    }
+    XiStatut = 0;
+    EXPECT_EQ(XiNumerosEgaux(nullptr, 1, 1, n), 0u);
+    EXPECT_EQ(XiStatut, XiStatutRefus);
+    EXPECT_TRUE(n.empty());
+    XiDetruireTable(t);
+
+    // An empty table: nothing.
+    XiCreerTable(t, 0, sizeof(Fiche), 1);
+    XiDefinirCle(t, 1, 1, false);
+    XiDefinirChampCle(t, 1, 1, &t->Groupe, 4, ComparerEntier);
+    EXPECT_EQ(XiNumerosEgaux(t, 1, 1, n), 0u);
+    EXPECT_TRUE(n.empty());
+    XiDetruireTable(t);
+}
+
 TEST_F(TableXi, MovesWrapAroundTheEnds) {
     Remplir(3);
     EXPECT_TRUE(XiDernier(t, kId));

@@ -28,6 +28,21 @@ void ParcourirPlage(TypeTableXi T, std::int32_t Cle, P Preparer, G Garder, F Fai
     XiLireNumero(T, avant);
 }
 
+// Appends the numbers of the relations whose first NbChamps fields of key Cle equal what Preparer writes
+// into the buffer, in key order, without reading them; the position of the table is restored.
+template <class P>
+void RelationsPlage(std::int32_t Cle, std::int32_t NbChamps, P Preparer,
+                    std::vector<std::uint32_t>& Relations) {
+    TypeTableXi T = VelRelationCours::Table;
+    if (T == nullptr) return;
+    const std::uint32_t avant = XiNumeroCourant(T);
+    auto* l = static_cast<TypeArticleRelationCours*>(T);
+    std::memset(static_cast<void*>(l), 0, sizeof *l);
+    Preparer(*l);
+    XiNumerosEgaux(T, Cle, NbChamps, Relations);
+    XiLireNumero(T, avant);
+}
+
 TypeTableXi TableRelations() {
     return VelRelationCours::Table;
 }
@@ -35,30 +50,25 @@ TypeTableXi TableRelations() {
 }  // namespace
 
 void RelationsDeRessource(std::uint32_t Ressource, std::vector<std::uint32_t>& Relations) {
-    ParcourirPlage<TypeArticleRelationCours>(
-        TableRelations(), kCleRelationRessourceCours,
-        [&](TypeArticleRelationCours& l) { l.Ressource = Ressource; },
-        [&](const TypeArticleRelationCours& l) { return l.Ressource == Ressource; },
-        [&](std::uint32_t n) { Relations.push_back(n); });
+    RelationsPlage(
+        kCleRelationRessourceCours, 1, [&](TypeArticleRelationCours& l) { l.Ressource = Ressource; },
+        Relations);
 }
 
 void RelationsDuCours(std::uint32_t Cours, std::vector<std::uint32_t>& Relations) {
-    ParcourirPlage<TypeArticleRelationCours>(
-        TableRelations(), kCleRelationCoursGenre, [&](TypeArticleRelationCours& l) { l.Cours = Cours; },
-        [&](const TypeArticleRelationCours& l) { return l.Cours == Cours; },
-        [&](std::uint32_t n) { Relations.push_back(n); });
+    RelationsPlage(
+        kCleRelationCoursGenre, 1, [&](TypeArticleRelationCours& l) { l.Cours = Cours; }, Relations);
 }
 
 void RelationsRessourceCours(std::uint32_t Ressource, std::uint32_t Cours,
                              std::vector<std::uint32_t>& Relations) {
-    ParcourirPlage<TypeArticleRelationCours>(
-        TableRelations(), kCleRelationRessourceCours,
+    RelationsPlage(
+        kCleRelationRessourceCours, 2,
         [&](TypeArticleRelationCours& l) {
             l.Ressource = Ressource;
             l.Cours = Cours;
         },
-        [&](const TypeArticleRelationCours& l) { return l.Ressource == Ressource && l.Cours == Cours; },
-        [&](std::uint32_t n) { Relations.push_back(n); });
+        Relations);
 }
 
 void EnfantsDuCours(std::uint32_t Parent, std::vector<std::uint32_t>& Enfants) {
