@@ -80,8 +80,7 @@ struct TUniteTable {
     }
 
     static bool ApresChargement() {
-        const TNetBase* base = NetBaseZero();
-        if (base != nullptr && (base->AEtat(EB_Fusion) || base->AEtat(EB_LectureFlux))) return false;
+        if (!::ReinitialisationPermise()) return false;
         if (U::Reinitialiser != nullptr) U::Reinitialiser();
         return false;
     }

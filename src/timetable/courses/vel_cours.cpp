@@ -94,8 +94,7 @@ bool VelCours::TrouverParNumero(std::uint32_t Numero) {
 }
 
 bool VelCours::ApresChargement() {
-    const TNetBase* base = NetBaseZero();
-    if (base != nullptr && (base->AEtat(EB_Fusion) || base->AEtat(EB_LectureFlux))) return false;
+    if (!ReinitialisationPermise()) return false;
     ReinitialiserTableCours();
     return false;
 }

@@ -43,10 +43,7 @@ struct TRoutinesUnite {
         return false;
     }
     // The reset callback's test: False when network base 0 is merging or reading a whole-base stream.
-    static bool ReinitialisationPermise() {
-        const TNetBase* base = NetBaseZero();
-        return base == nullptr || !(base->AEtat(EB_Fusion) || base->AEtat(EB_LectureFlux));
-    }
+    static bool ReinitialisationPermise() { return ::ReinitialisationPermise(); }
     static void Declarer() {
         NumerosTables()[U::IndiceTable] =
             DeclarerNetXi(nullptr, &U::Table, U::TailleNet, kTablesReplique[U::IndiceTable].Tag,

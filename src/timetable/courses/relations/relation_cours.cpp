@@ -28,11 +28,6 @@ curricula::TPileCurseur& PileParentes() {
     return pile;
 }
 
-bool ReinitialisationPermise() {
-    const TNetBase* base = NetBaseZero();
-    return base == nullptr || !(base->AEtat(EB_Fusion) || base->AEtat(EB_LectureFlux));
-}
-
 // Finds a row by its Numero on key Cle; on no match the previous row is read again (buffer cleared when
 // there was none).
 bool TrouverSurCle(TypeTableXi Table, std::int32_t Cle, std::uint32_t Numero) {
