@@ -19,17 +19,14 @@
 #include "clientserver/dataclient/ordre_modification.h"
 #include "platform/flux_memoire.h"
 #include "timetable/base/echantillon_test.h"
+#include "timetable/base/essai_octets_test.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/vel_net_base.h"
 
 namespace {
 
 TypeVersion Version607() {
-    TypeVersion v;
-    v.SetNom("TORVENDALIQUE");
-    v.Majeur = 6;
-    v.Release = 7;
-    return v;
+    return essai_octets::Version(6, 0, 7);
 }
 
 class VelOuver : public ::testing::Test {

@@ -4,6 +4,7 @@
 
 #include "clientserver/data/custom_net_donnee.h"
 #include "timetable/base/chemin_modification.h"
+#include "timetable/base/essai_octets_test.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/vel_net_base.h"
 #include "webserver/spacesettings/noeuds_publication.h"
@@ -22,15 +23,10 @@ TEST(ValeurPublication, BooleanTexts) {
 class ParametresPublicationTable : public testing::Test {
   protected:
     void SetUp() override {
-        TypeVersion v;
-        v.SetNom("TORVENDALIQUE");
-        v.Majeur = 6;
-        v.Mineur = 0;
-        v.Release = 7;
         DefinirNetBaseZero(&base_);
         NumerosTables().fill(-1);
         InstallerTablePublication();
-        base_.SetVersion(v);
+        base_.SetVersion(essai_octets::Version(6, 0, 7));
         CreerTablesReplique();
         DefinirSourceModeModifications([] { return false; });
     }

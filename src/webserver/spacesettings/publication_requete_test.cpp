@@ -7,6 +7,7 @@
 
 #include "foundation/serialization/codage_fixe.h"
 #include "timetable/base/essai_chemin_test.h"
+#include "timetable/base/essai_octets_test.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/vel_net_base.h"
 #include "webserver/spacesettings/arbre_publication.h"
@@ -23,11 +24,7 @@ class PublicationRequete : public essai_chemin::TEssaiChemin {
         if (HasFatalFailure()) return;
         DefinirNetBaseZero(&Base);
         InstallerTablePublication();
-        TypeVersion v;
-        v.SetNom("TORVENDALIQUE");
-        v.Majeur = 6;
-        v.Release = 7;
-        Base.SetVersion(v);
+        Base.SetVersion(essai_octets::Version(6, 0, 7));
         CreerTablesReplique();
         // One folder and one value, made in local mode.
         ModeLocal(true);

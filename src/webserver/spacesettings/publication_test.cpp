@@ -9,6 +9,7 @@
 #include "clientserver/data/custom_net_donnee.h"
 #include "foundation/serialization/codage_fixe.h"
 #include "timetable/base/chemin_modification.h"
+#include "timetable/base/essai_octets_test.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/vel_net_base.h"
 #include "webserver/compose/xml_donnees.h"
@@ -22,12 +23,7 @@ namespace {
 using Octets = std::vector<std::uint8_t>;
 
 TypeVersion Version607() {
-    TypeVersion v;
-    v.SetNom("TORVENDALIQUE");
-    v.Majeur = 6;
-    v.Mineur = 0;
-    v.Release = 7;
-    return v;
+    return essai_octets::Version(6, 0, 7);
 }
 
 class Publication : public ::testing::Test {

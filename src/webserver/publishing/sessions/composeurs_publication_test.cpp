@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "timetable/base/chemin_modification.h"
+#include "timetable/base/essai_octets_test.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/vel_net_base.h"
 #include "webserver/compose/identification.h"
@@ -33,11 +34,7 @@ class ComposeursPublication : public testing::Test {
         DefinirNetBaseZero(&Base);
         NumerosTables().fill(-1);
         InstallerTablePublication();
-        TypeVersion v;
-        v.SetNom("TORVENDALIQUE");
-        v.Majeur = 6;
-        v.Release = 7;
-        Base.SetVersion(v);
+        Base.SetVersion(essai_octets::Version(6, 0, 7));
         CreerTablesReplique();
         DefinirSourceModeModifications([] { return false; });
         InitialiserParametresPublication();
