@@ -6,7 +6,7 @@
 #include <array>
 #include <functional>
 #include <map>
-#include <sstream>
+#include <set>
 #include <string>
 
 #include "platform/texte_cp1252.h"
@@ -102,13 +102,11 @@ TEST(EchantillonAcces, RowsEqualTheManifest) {
     };
 
     std::map<std::string, int> lignes;
-    for (const std::string& ligne : echantillon::LignesManifeste()) {
-        std::istringstream l(ligne);
-        std::string mot, tag;
-        std::uint32_t numero = 0;
-        l >> mot >> tag >> numero;
+    std::set<std::string> tags;
+    for (const auto& t : tables)
+        tags.insert(t.first);
+    for (const auto& [ligne, tag, numero] : echantillon::LignesDesTables(tags)) {
         const auto table = tables.find(tag);
-        if (mot != "row" || table == tables.end()) continue;
         SCOPED_TRACE(ligne);
         Champs obtenus;
         ASSERT_TRUE(table->second.Champs(numero, obtenus));

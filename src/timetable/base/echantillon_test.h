@@ -19,8 +19,10 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "clientserver/data/net_base.h"
@@ -78,6 +80,26 @@ inline std::vector<std::string> LignesManifeste() {
     std::vector<std::string> lignes;
     for (std::string ligne; std::getline(manifeste, ligne);)
         lignes.push_back(ligne);
+    return lignes;
+}
+
+// A "row" line of the manifest: the whole line, its table's tag and the row's network number.
+struct TLigneManifeste {
+    std::string Texte;
+    std::string Tag;
+    std::uint32_t Numero = 0;
+};
+
+// The manifest's "row" lines of the tables whose tags are in Tags, in the manifest's order.
+inline std::vector<TLigneManifeste> LignesDesTables(const std::set<std::string>& Tags) {
+    std::vector<TLigneManifeste> lignes;
+    for (const std::string& ligne : LignesManifeste()) {
+        std::istringstream l(ligne);
+        std::string mot;
+        TLigneManifeste r{ligne, {}, 0};
+        l >> mot >> r.Tag >> r.Numero;
+        if (mot == "row" && Tags.count(r.Tag) != 0) lignes.push_back(std::move(r));
+    }
     return lignes;
 }
 

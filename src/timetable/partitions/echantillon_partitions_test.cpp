@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "platform/texte_cp1252.h"
@@ -24,12 +23,7 @@ TEST(EchantillonPartitions, RowsEqualTheManifest) {
     ASSERT_NO_FATAL_FAILURE(echantillon::Charger(base, "echantillon_partitions"));
 
     std::map<std::string, int> lignes;
-    for (const std::string& ligne : echantillon::LignesManifeste()) {
-        std::istringstream l(ligne);
-        std::string mot, tag;
-        std::uint32_t numero = 0;
-        l >> mot >> tag >> numero;
-        if (mot != "row" || (tag != ".PRT" && tag != ".RLR" && tag != ".LPP" && tag != ".RLP")) continue;
+    for (const auto& [ligne, tag, numero] : echantillon::LignesDesTables({".PRT", ".RLR", ".LPP", ".RLP"})) {
         SCOPED_TRACE(ligne);
         std::map<std::string, std::string> obtenus;
         if (tag == ".PRT") {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "platform/texte_cp1252.h"
@@ -68,12 +67,7 @@ TEST(EchantillonRessources, RowsEqualTheManifest) {
     ASSERT_NO_FATAL_FAILURE(echantillon::Charger(base, "echantillon_ressources"));
 
     std::map<std::string, int> lignes;
-    for (const std::string& ligne : echantillon::LignesManifeste()) {
-        std::istringstream l(ligne);
-        std::string mot, tag;
-        std::uint32_t numero = 0;
-        l >> mot >> tag >> numero;
-        if (mot != "row" || (tag != ".RES" && tag != ".SIT" && tag != ".TSI")) continue;
+    for (const auto& [ligne, tag, numero] : echantillon::LignesDesTables({".RES", ".SIT", ".TSI"})) {
         SCOPED_TRACE(ligne);
         std::map<std::string, std::string> obtenus;
         if (tag == ".RES") {

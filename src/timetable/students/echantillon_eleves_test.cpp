@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "platform/texte_cp1252.h"
@@ -62,12 +61,7 @@ TEST(EchantillonEleves, RowsEqualTheManifest) {
     ASSERT_NO_FATAL_FAILURE(echantillon::Charger(base, "echantillon_eleves"));
 
     std::map<std::string, int> lignes;
-    for (const std::string& ligne : echantillon::LignesManifeste()) {
-        std::istringstream l(ligne);
-        std::string mot, tag;
-        std::uint32_t numero = 0;
-        l >> mot >> tag >> numero;
-        if (mot != "row" || (tag != ".ELE" && tag != ".RRE")) continue;
+    for (const auto& [ligne, tag, numero] : echantillon::LignesDesTables({".ELE", ".RRE"})) {
         SCOPED_TRACE(ligne);
         std::map<std::string, std::string> obtenus;
         if (tag == ".ELE") {
