@@ -44,17 +44,11 @@ struct TUniteReference : TUniteTable<U> {
     }
 
     static bool TrouverParNumero(std::uint32_t Numero) {
-        if (U::Table == nullptr) return false;
-        const std::uint32_t avant = XiNumeroCourant(U::Table);
-        Vider();
-        std::memcpy(Ligne(), &Numero, 4);
-        XiChercherParCle(U::Table, U::CleNumero);
-        if (XiStatut == 1) return true;
-        if (avant != 0)
-            XiLireNumero(U::Table, avant);
-        else
+        const auto remplir = [Numero] {
             Vider();
-        return false;
+            std::memcpy(Ligne(), &Numero, 4);
+        };
+        return ChercherSurCle(U::Table, U::CleNumero, remplir, &TUniteTable<U>::Vider);
     }
 
     // In a local create's filler: clears the row buffer and gives it the number after the highest one (a
