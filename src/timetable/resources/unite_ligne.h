@@ -23,10 +23,7 @@ struct TRoutinesUnite {
     static void Vider() {
         if (U::Table != nullptr) std::memset(U::Table, 0, sizeof(L));
     }
-    static void Liberer() {
-        if (U::Table != nullptr) XiDetruireTable(U::Table);
-        U::Table = nullptr;
-    }
+    static void Liberer() { TUniteTable<U>::Liberer(); }
     static void Creer() {
         Liberer();
         XiCreerTable(U::Table, 0, static_cast<std::int32_t>(sizeof(L)), U::NombreCles);
