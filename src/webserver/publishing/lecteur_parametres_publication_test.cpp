@@ -4,9 +4,9 @@
 
 #include "clientserver/data/custom_net_donnee.h"
 #include "timetable/base/chemin_modification.h"
-#include "timetable/base/essai_octets_test.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/vel_net_base.h"
+#include "webserver/spacesettings/essai_base_publication_test.h"
 #include "webserver/spacesettings/noeuds_publication.h"
 #include "webserver/spacesettings/sources_publication.h"
 
@@ -23,19 +23,13 @@ TEST(ValeurPublication, BooleanTexts) {
 class ParametresPublicationTable : public testing::Test {
   protected:
     void SetUp() override {
-        DefinirNetBaseZero(&base_);
-        NumerosTables().fill(-1);
-        InstallerTablePublication();
-        base_.SetVersion(essai_octets::Version(6, 0, 7));
-        CreerTablesReplique();
+        essai_base_publication::Ouvrir(base_);
         DefinirSourceModeModifications([] { return false; });
     }
     void TearDown() override {
         DefinirSourceModeModifications({});
         SourcesPublication() = {};
-        LibererTablesReplique();
-        DefinirNetBaseZero(nullptr);
-        RoutinesTables() = {};
+        essai_base_publication::Fermer();
     }
     TVelNetBase base_;
 };

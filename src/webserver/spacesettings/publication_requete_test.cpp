@@ -7,10 +7,10 @@
 
 #include "foundation/serialization/codage_fixe.h"
 #include "timetable/base/essai_chemin_test.h"
-#include "timetable/base/essai_octets_test.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/vel_net_base.h"
 #include "webserver/spacesettings/arbre_publication.h"
+#include "webserver/spacesettings/essai_base_publication_test.h"
 #include "webserver/spacesettings/noeuds_publication.h"
 
 namespace {
@@ -22,10 +22,7 @@ class PublicationRequete : public essai_chemin::TEssaiChemin {
     void SetUp() override {
         TEssaiChemin::SetUp();
         if (HasFatalFailure()) return;
-        DefinirNetBaseZero(&Base);
-        InstallerTablePublication();
-        Base.SetVersion(essai_octets::Version(6, 0, 7));
-        CreerTablesReplique();
+        essai_base_publication::Ouvrir(Base);
         // One folder and one value, made in local mode.
         ModeLocal(true);
         ASSERT_TRUE(CreerNoeud(0, "Divers", 0, gnDossier, true, ""));
@@ -34,9 +31,7 @@ class PublicationRequete : public essai_chemin::TEssaiChemin {
         Signaux.clear();
     }
     void TearDown() override {
-        LibererTablesReplique();
-        DefinirNetBaseZero(nullptr);
-        RoutinesTables() = {};
+        essai_base_publication::Fermer();
         TEssaiChemin::TearDown();
     }
     TVelNetBase Base;

@@ -9,12 +9,12 @@
 #include "clientserver/data/custom_net_donnee.h"
 #include "foundation/serialization/codage_fixe.h"
 #include "timetable/base/chemin_modification.h"
-#include "timetable/base/essai_octets_test.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/vel_net_base.h"
 #include "webserver/compose/xml_donnees.h"
 #include "webserver/spacesettings/arbre_publication.h"
 #include "webserver/spacesettings/composer_parametres.h"
+#include "webserver/spacesettings/essai_base_publication_test.h"
 #include "webserver/spacesettings/noeuds_publication.h"
 #include "webserver/spacesettings/sources_publication.h"
 
@@ -22,18 +22,10 @@ namespace {
 
 using Octets = std::vector<std::uint8_t>;
 
-TypeVersion Version607() {
-    return essai_octets::Version(6, 0, 7);
-}
-
 class Publication : public ::testing::Test {
   protected:
     void SetUp() override {
-        DefinirNetBaseZero(&Base);
-        NumerosTables().fill(-1);
-        InstallerTablePublication();
-        Base.SetVersion(Version607());
-        CreerTablesReplique();
+        essai_base_publication::Ouvrir(Base);
         DefinirSourceModeModifications([] { return false; });
         DefinirCrochetSignalerModification([this] { ++Signaux; });
     }
@@ -41,9 +33,7 @@ class Publication : public ::testing::Test {
         DefinirSourceModeModifications({});
         DefinirCrochetSignalerModification({});
         SourcesPublication() = {};
-        LibererTablesReplique();
-        DefinirNetBaseZero(nullptr);
-        RoutinesTables() = {};
+        essai_base_publication::Fermer();
     }
 
     static std::uint32_t NombreNoeuds() { return XiNombreArticles(TableXiPublication()); }
