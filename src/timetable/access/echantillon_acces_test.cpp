@@ -3,57 +3,24 @@
 // values as runs), and each table holds as many rows as the manifest lists.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <array>
 #include <functional>
-#include <iterator>
 #include <map>
-#include <regex>
-#include <sstream>
+#include <set>
 #include <string>
-#include <vector>
 
-#include "clientserver/data/net_base.h"
-#include "platform/flux_memoire.h"
 #include "platform/texte_cp1252.h"
 #include "timetable/access/protections.h"
 #include "timetable/access/quotites.h"
-#include "timetable/base/tables_replique.h"
+#include "timetable/base/echantillon_test.h"
 #include "timetable/base/unite_table.h"
-#include "timetable/base/vel_net_base.h"
-#include "timetable/resources/references_reseau.h"
 #include "timetable/unavailabilities/indisponibilites.h"
 
 namespace {
 
-using Champs = std::map<std::string, std::string>;
-
-std::vector<uint8_t> Lire(const std::filesystem::path& P) {
-    std::ifstream f(P, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
-}
-
-std::string Reference(std::int32_t Indice, std::uint32_t Enregistrement) {
-    const std::uint32_t numero = ReferenceDEnregistrement(Indice, Enregistrement);
-    if (numero == 0) return "0";
-    return std::string(kTablesReplique[static_cast<std::size_t>(Indice)].Tag) + "@" + std::to_string(numero);
-}
-
-// Runs of weeks "a-b" (one week as its number), separated by ",".
-std::string Semaines(const TypeDomaineHebdomadaire& D) {
-    std::string s;
-    for (std::int32_t w = 1; w <= 52; ++w) {
-        if (!D.Contient(w)) continue;
-        std::int32_t fin = w;
-        while (fin < 52 && D.Contient(fin + 1))
-            ++fin;
-        if (!s.empty()) s += ",";
-        s += std::to_string(w);
-        if (fin > w) s += "-" + std::to_string(fin);
-        w = fin;
-    }
-    return s;
-}
+using Champs = echantillon::TChamps;
+using echantillon::Reference;
+using echantillon::Semaines;
 
 // Runs of weeks holding the same value, "a-b:v", separated by ",".
 std::string Valeurs(const std::array<std::int32_t, kNombreSemainesQuotite>& V) {
@@ -80,16 +47,8 @@ Champs Indisponibilite(const TypeArticleIndisponibilite& l, std::int32_t Proprie
 }
 
 TEST(EchantillonAcces, RowsEqualTheManifest) {
-    const std::filesystem::path dossier = TV_ECHANTILLON;
-    const std::vector<uint8_t> flux = Lire(dossier / "DEMO.flux");
-    ASSERT_GT(flux.size(), 256u);
     TVelNetBase base;
-    DefinirNetBaseZero(&base);
-    plateforme::TMemoryStream entree;
-    entree.Write(flux.data(), static_cast<int64_t>(flux.size()));
-    entree.SetPosition(0);
-    const std::filesystem::path donnees = std::filesystem::temp_directory_path() / "echantillon_acces";
-    ASSERT_EQ(LireBaseDepuisFlux(base, entree, donnees.string()), nullptr);
+    ASSERT_NO_FATAL_FAILURE(echantillon::Charger(base, "echantillon_acces"));
 
     // Each table: its Xi table and the fields of the row of that network number (False when none).
     struct TTable {
@@ -142,29 +101,17 @@ TEST(EchantillonAcces, RowsEqualTheManifest) {
           }}},
     };
 
-    std::ifstream manifeste(dossier / "DEMO.manifeste.txt");
-    const std::regex champ(R"re((\w+)="([^"]*)")re");
-    std::string ligne;
     std::map<std::string, int> lignes;
-    while (std::getline(manifeste, ligne)) {
-        std::istringstream l(ligne);
-        std::string mot, tag;
-        std::uint32_t numero = 0;
-        l >> mot >> tag >> numero;
+    std::set<std::string> tags;
+    for (const auto& t : tables)
+        tags.insert(t.first);
+    for (const auto& [ligne, tag, numero] : echantillon::LignesDesTables(tags)) {
         const auto table = tables.find(tag);
-        if (mot != "row" || table == tables.end()) continue;
         SCOPED_TRACE(ligne);
         Champs obtenus;
         ASSERT_TRUE(table->second.Champs(numero, obtenus));
         int compares = 0;
-        for (auto it = std::sregex_iterator(ligne.begin(), ligne.end(), champ); it != std::sregex_iterator();
-             ++it) {
-            const std::string nom = (*it)[1], valeur = (*it)[2];
-            const auto o = obtenus.find(nom);
-            ASSERT_NE(o, obtenus.end()) << nom;
-            EXPECT_EQ(o->second, valeur) << nom;
-            ++compares;
-        }
+        ASSERT_NO_FATAL_FAILURE(echantillon::Comparer(echantillon::ChampsDeLigne(ligne), obtenus, compares));
         EXPECT_GE(compares, 2);
         ++lignes[tag];
     }
@@ -174,9 +121,7 @@ TEST(EchantillonAcces, RowsEqualTheManifest) {
         EXPECT_EQ(lignes[tag], static_cast<int>(XiNombreArticles(*table.Table)));
     }
 
-    LibererTablesReplique();
-    DefinirNetBaseZero(nullptr);
-    std::filesystem::remove_all(donnees);
+    echantillon::Liberer("echantillon_acces");
 }
 
 }  // namespace

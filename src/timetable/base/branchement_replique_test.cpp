@@ -25,17 +25,13 @@
 #include "pair.h"
 #include "platform/flux_memoire.h"
 #include "timetable/base/base_zr.h"
+#include "timetable/base/echantillon_test.h"
 #include "timetable/base/requete_parametres.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/vel_net_base.h"
 #include "timetable/base/vel_ouver.h"
 
 namespace {
-
-std::vector<uint8_t> Lire(const std::filesystem::path& P) {
-    std::ifstream f(P, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
-}
 
 class BranchementReplique : public ::testing::Test {
   protected:
@@ -44,7 +40,7 @@ class BranchementReplique : public ::testing::Test {
         InitialiserModuleSession();
         InitialiserCodage();
         TGestionnaireTypesInterlocuteur::Finaliser();
-        Flux = Lire(std::filesystem::path(TV_ECHANTILLON) / "DEMO.flux");
+        Flux = echantillon::LireFlux();
         ASSERT_GT(Flux.size(), 256u);
         Pair = dbpeer::DemarrerPairEssai();
         Pair->DefinirFlux(StreamBase, Flux);

@@ -2,47 +2,30 @@
 // and every block written back equal to the one read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "clientserver/data/net_base.h"
-#include "platform/flux_memoire.h"
-#include "timetable/base/tables_replique.h"
-#include "timetable/base/vel_net_base.h"
+#include "timetable/base/echantillon_test.h"
 
 namespace {
 
-std::vector<uint8_t> Lire(const std::filesystem::path& P) {
-    std::ifstream f(P, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
-}
-
 TEST(EchantillonReplique, ReadsTheSampleAndWritesEveryBlockBack) {
-    const std::filesystem::path dossier = TV_ECHANTILLON;
-    const std::vector<uint8_t> flux = Lire(dossier / "DEMO.flux");
+    const std::vector<uint8_t> flux = echantillon::LireFlux();
     ASSERT_GT(flux.size(), 256u);
 
     TVelNetBase base;
     DefinirNetBaseZero(&base);
-    plateforme::TMemoryStream entree;
-    entree.Write(flux.data(), static_cast<int64_t>(flux.size()));
-    entree.SetPosition(0);
-    const std::filesystem::path donnees = std::filesystem::temp_directory_path() / "echantillon_replique";
-    TErreur* e = LireBaseDepuisFlux(base, entree, donnees.string());
-    EXPECT_EQ(e, nullptr);
+    EXPECT_EQ(echantillon::LireDansBase(base, flux, "echantillon_replique"), nullptr);
     ASSERT_EQ(base.NombreTables(), kNombreTablesReplique);
     EXPECT_EQ(base.Version.Majeur, 6u);
     EXPECT_EQ(base.Version.Release, 7u);
     EXPECT_EQ(base.Version.Build, 2u);
 
-    std::ifstream manifeste(dossier / "DEMO.manifeste.txt");
-    std::string ligne;
     int tables = 0;
-    while (std::getline(manifeste, ligne)) {
+    for (const std::string& ligne : echantillon::LignesManifeste()) {
         if (ligne.rfind("table ", 0) != 0) continue;
         std::istringstream l(ligne);
         std::string mot, tag, taille, lignes;
@@ -67,9 +50,7 @@ TEST(EchantillonReplique, ReadsTheSampleAndWritesEveryBlockBack) {
                 ecrit.size() == flux.size() - 256)
         << "written " << ecrit.size() << " bytes, read " << flux.size() - 256;
 
-    LibererTablesReplique();
-    DefinirNetBaseZero(nullptr);
-    std::filesystem::remove_all(donnees);
+    echantillon::Liberer("echantillon_replique");
 }
 
 // A control block too short for its 64-byte header keeps the defaults: no version is taken, so nothing is
@@ -86,15 +67,11 @@ TEST(EchantillonReplique, ShortControlBlockKeepsTheDefaults) {
 
     TVelNetBase base;
     DefinirNetBaseZero(&base);
-    plateforme::TMemoryStream entree;
-    entree.Write(flux.data(), static_cast<int64_t>(flux.size()));
-    entree.SetPosition(0);
-    const std::filesystem::path donnees = std::filesystem::temp_directory_path() / "echantillon_court";
-    EXPECT_EQ(LireBaseDepuisFlux(base, entree, donnees.string()), nullptr);
+    EXPECT_EQ(echantillon::LireDansBase(base, flux, "echantillon_court"), nullptr);
     EXPECT_EQ(base.NombreTables(), 0);
     EXPECT_EQ(base.Version.Majeur, 0u);
     DefinirNetBaseZero(nullptr);
-    std::filesystem::remove_all(donnees);
+    std::filesystem::remove_all(echantillon::Donnees("echantillon_court"));
 }
 
 }  // namespace

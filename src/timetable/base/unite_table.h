@@ -19,6 +19,8 @@
 // reading a whole-base stream, state 7; answers False, that is no failure) and Declarer (DeclarerNetXi into
 // network base 0, the table number stored in NumerosTables).
 //
+// ChercherSurCle is that search on any key, for every unit's own searches.
+//
 // InstallerUnite<U>() installs U's routines in RoutinesTables (vel_net_base.h) at U's table number, in place
 // of the stand-in's.
 //
@@ -37,6 +39,23 @@
 #include "dataengines/xi/xi.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/vel_net_base.h"
+
+// Seeks key Cle of Table once Remplir has put the key's fields in the row buffer: True on an exact match.
+// Otherwise the answer is False and the row current before is read again (XiLireNumero); when there was none
+// (record 0) and Vider is given, Vider clears the buffer instead.
+template <class F>
+bool ChercherSurCle(TypeTableXi Table, int32_t Cle, F&& Remplir, void (*Vider)() = nullptr) {
+    if (Table == nullptr) return false;
+    const uint32_t avant = XiNumeroCourant(Table);
+    Remplir();
+    XiChercherParCle(Table, Cle);
+    if (XiStatut == 1) return true;
+    if (avant != 0 || Vider == nullptr)
+        XiLireNumero(Table, avant);
+    else
+        Vider();
+    return false;
+}
 
 template <class U>
 struct TUniteTable {
@@ -60,16 +79,8 @@ struct TUniteTable {
     }
 
     static bool TrouverParNumero(uint32_t Numero) {
-        if (U::Table == nullptr) return false;
-        const uint32_t avant = XiNumeroCourant(U::Table);
-        std::memcpy(Ligne(), &Numero, 4);
-        XiChercherParCle(U::Table, 1);
-        if (XiStatut == 1) return true;
-        if (avant != 0)
-            XiLireNumero(U::Table, avant);
-        else
-            Vider();
-        return false;
+        return ChercherSurCle(
+            U::Table, 1, [Numero] { std::memcpy(Ligne(), &Numero, 4); }, &Vider);
     }
 
     static void SauverCurseur() {
@@ -80,8 +91,7 @@ struct TUniteTable {
     }
 
     static bool ApresChargement() {
-        const TNetBase* base = NetBaseZero();
-        if (base != nullptr && (base->AEtat(EB_Fusion) || base->AEtat(EB_LectureFlux))) return false;
+        if (!::ReinitialisationPermise()) return false;
         if (U::Reinitialiser != nullptr) U::Reinitialiser();
         return false;
     }

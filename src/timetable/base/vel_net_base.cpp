@@ -132,6 +132,11 @@ void TVelNetBase::VersionDuLogiciel(TypeVersion& V) {
     V.Build = 2;
 }
 
+bool ReinitialisationPermise() {
+    const TNetBase* base = NetBaseZero();
+    return base == nullptr || !(base->AEtat(EB_Fusion) || base->AEtat(EB_LectureFlux));
+}
+
 void RafraichirVersionBase() {
     TNetBase* base = NetBaseZero();
     if (base == nullptr) return;

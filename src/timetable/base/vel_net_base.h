@@ -102,6 +102,10 @@ void InstallerUnitesReplique();
 // empty version, then the copy. Nothing without a network base 0.
 void RafraichirVersionBase();
 
+// Whether a table's reset may run after loading: False while network base 0 is merging (state 5) or reading a
+// whole-base stream (state 7), True otherwise (no network base 0 included).
+bool ReinitialisationPermise();
+
 // Run when a synchronous request to the server begins and ends: the first starts an empty list of course
 // numbers, the second frees it (nothing adds to it; the list is kept for the courses' own unit).
 void DebutRequeteServeur();

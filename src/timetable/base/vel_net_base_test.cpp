@@ -8,19 +8,13 @@
 #include <cstring>
 #include <vector>
 
+#include "timetable/base/essai_octets_test.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/unite_table.h"
 
 namespace {
 
-TypeVersion Version(uint32_t Majeur, uint32_t Mineur, uint32_t Release) {
-    TypeVersion v;
-    v.SetNom("TORVENDALIQUE");
-    v.Majeur = Majeur;
-    v.Mineur = Mineur;
-    v.Release = Release;
-    return v;
-}
+using essai_octets::Version;
 
 class VelNetBase : public ::testing::Test {
   protected:

@@ -18,17 +18,15 @@
 #include "clientserver/data/net_base.h"
 #include "clientserver/dataclient/ordre_modification.h"
 #include "platform/flux_memoire.h"
+#include "timetable/base/echantillon_test.h"
+#include "timetable/base/essai_octets_test.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/vel_net_base.h"
 
 namespace {
 
 TypeVersion Version607() {
-    TypeVersion v;
-    v.SetNom("TORVENDALIQUE");
-    v.Majeur = 6;
-    v.Release = 7;
-    return v;
+    return essai_octets::Version(6, 0, 7);
 }
 
 class VelOuver : public ::testing::Test {
@@ -221,15 +219,12 @@ TEST_F(VelOuver, ClosingFreesTheTablesClearsTheFlagAndMarksTheControlFileClosed)
     EXPECT_EQ(reinitialisations, 2);
 }
 
-std::vector<uint8_t> Echantillon() {
-    std::ifstream f(std::filesystem::path(TV_ECHANTILLON) / "DEMO.flux", std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
-}
+using echantillon::LireFlux;
 
 // A whole-base stream cut anywhere, or with a block longer than what follows, fails the opening and leaves
 // no table behind.
 TEST_F(VelOuver, ACutOrOversizedStreamFailsTheOpeningAndLeavesNoPartialReplica) {
-    const std::vector<uint8_t> flux = Echantillon();
+    const std::vector<uint8_t> flux = LireFlux();
     ASSERT_GT(flux.size(), 1000u);
     const std::filesystem::path dossier = std::filesystem::temp_directory_path() / "vel_ouver_coupe";
     for (size_t taille : {size_t{100}, size_t{300}, flux.size() / 2, flux.size() - 1}) {
@@ -266,7 +261,7 @@ TEST_F(VelOuver, ACutOrOversizedStreamFailsTheOpeningAndLeavesNoPartialReplica) 
 // The reading hook creates the tables only when no base is loaded: with the loaded flag set, a row of the
 // partition relations (which the sample leaves empty) outlives the read.
 TEST_F(VelOuver, TheReadCreatesTheTablesOnlyWhenNoBaseIsLoaded) {
-    const std::vector<uint8_t> flux = Echantillon();
+    const std::vector<uint8_t> flux = LireFlux();
     const std::filesystem::path dossier = std::filesystem::temp_directory_path() / "vel_ouver_chargee";
     const int32_t rlp = NumeroTableDuTag(".RLP");
     for (bool chargee : {false, true}) {

@@ -145,16 +145,9 @@ bool CreerPonderation(std::int32_t Valeur) {
 }
 
 bool ChercherPonderationNeutre() {
-    if (TUnitePonderations::Table == nullptr) return false;
-    const std::uint32_t avant = XiNumeroCourant(TUnitePonderations::Table);
-    TUnitePonderations::Ligne()->Valeur = kPonderationNeutre;
-    XiChercherParCle(TUnitePonderations::Table, 2);
-    if (XiStatut == 1) return true;
-    if (avant != 0)
-        XiLireNumero(TUnitePonderations::Table, avant);
-    else
-        TUnite::Vider();
-    return false;
+    return ChercherSurCle(
+        TUnitePonderations::Table, 2, [] { TUnitePonderations::Ligne()->Valeur = kPonderationNeutre; },
+        &TUnite::Vider);
 }
 
 std::uint32_t NumeroPonderationNeutre() {

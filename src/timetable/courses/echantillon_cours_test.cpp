@@ -4,94 +4,26 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "clientserver/data/net_base.h"
-#include "platform/flux_memoire.h"
-#include "timetable/base/tables_replique.h"
-#include "timetable/base/vel_net_base.h"
+#include "timetable/base/echantillon_test.h"
 #include "timetable/courses/passe_cours.h"
 #include "timetable/courses/services_cours.h"
 #include "timetable/courses/vel_cours.h"
 #include "timetable/parameters/grille.h"
-#include "timetable/resources/references_reseau.h"
 #include "timetable/sites/sites.h"
 
 namespace {
 
-using TChamps = std::map<std::string, std::string>;
-
-std::vector<uint8_t> Lire(const std::filesystem::path& P) {
-    std::ifstream f(P, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
-}
-
-TChamps Champs(std::istream& L) {
-    TChamps c;
-    std::string nom;
-    char ch = 0;
-    while (L >> std::ws && L.get(ch)) {
-        if (ch != '=') {
-            nom += ch;
-            continue;
-        }
-        L.get(ch);
-        std::string valeur;
-        while (L.get(ch) && ch != '"') {
-            if (ch == '\\') L.get(ch);
-            valeur += ch;
-        }
-        c[nom] = valeur;
-        nom.clear();
-    }
-    return c;
-}
+using echantillon::Date;
+using echantillon::Semaines;
+using echantillon::TChamps;
 
 std::string Ref(std::int32_t Indice, uint32_t Enregistrement) {
-    const uint32_t n = ReferenceDEnregistrement(Indice, Enregistrement);
-    return n == 0 ? "0"
-                  : std::string(kTablesReplique[static_cast<size_t>(Indice)].Tag) + "@" + std::to_string(n);
-}
-
-// Runs of weeks 1..52 as "a-b,c".
-std::string Semaines(const TypeDomaineHebdomadaire& D) {
-    std::string t;
-    for (int s = 1; s <= 52;) {
-        if (!D.Contient(s)) {
-            ++s;
-            continue;
-        }
-        int fin = s;
-        while (fin + 1 <= 52 && D.Contient(fin + 1))
-            ++fin;
-        if (!t.empty()) t += ',';
-        t += std::to_string(s);
-        if (fin > s) t += "-" + std::to_string(fin);
-        s = fin + 1;
-    }
-    return t;
-}
-
-// The civil date of a day count from 1899-12-30, as "yyyy-mm-dd".
-std::string Date(double D) {
-    const long jours = static_cast<long>(D) - 25569 + 719468;
-    const long ere = (jours >= 0 ? jours : jours - 146096) / 146097;
-    const long je = jours - ere * 146097;
-    const long ae = (je - je / 1460 + je / 36524 - je / 146096) / 365;
-    const long ja = je - (365 * ae + ae / 4 - ae / 100);
-    const long mp = (5 * ja + 2) / 153;
-    const long jour = ja - (153 * mp + 2) / 5 + 1;
-    const long mois = mp < 10 ? mp + 3 : mp - 9;
-    const long annee = ae + ere * 400 + (mois <= 2 ? 1 : 0);
-    char texte[32];
-    std::snprintf(texte, sizeof texte, "%04ld-%02ld-%02ld", annee, mois, jour);
-    return texte;
+    return echantillon::Reference(Indice, Enregistrement);
 }
 
 TChamps ChampsCours(const TypeArticleCours& r) {
@@ -120,23 +52,13 @@ TChamps ChampsCours(const TypeArticleCours& r) {
 }
 
 TEST(EchantillonCours, RowsEqualTheManifest) {
-    const std::filesystem::path dossier = TV_ECHANTILLON;
-    const std::vector<uint8_t> flux = Lire(dossier / "DEMO.flux");
-    ASSERT_GT(flux.size(), 256u);
     ServicesCours() = TServicesCours{};
     TVelNetBase base;
-    DefinirNetBaseZero(&base);
     CompteursTables().fill(0);
-    plateforme::TMemoryStream entree;
-    entree.Write(flux.data(), static_cast<int64_t>(flux.size()));
-    entree.SetPosition(0);
-    const std::filesystem::path donnees = std::filesystem::temp_directory_path() / "echantillon_cours";
-    ASSERT_EQ(LireBaseDepuisFlux(base, entree, donnees.string()), nullptr);
+    ASSERT_NO_FATAL_FAILURE(echantillon::Charger(base, "echantillon_cours"));
 
     int lignes = 0;
-    std::ifstream manifeste(dossier / "DEMO.manifeste.txt");
-    std::string ligne;
-    while (std::getline(manifeste, ligne)) {
+    for (const std::string& ligne : echantillon::LignesManifeste()) {
         std::istringstream l(ligne);
         std::string mot, tag, symbole;
         uint32_t article = 0;
@@ -144,7 +66,7 @@ TEST(EchantillonCours, RowsEqualTheManifest) {
         if (mot != "row" || tag != ".CRS") continue;
         ++lignes;
         ASSERT_TRUE(ChercherCoursParNumero(article)) << symbole;
-        const TChamps attendus = Champs(l);
+        const TChamps attendus = echantillon::LireChamps(l);
         const TChamps lus = ChampsCours(*LigneCours());
         for (const auto& [nom, valeur] : attendus) {
             auto it = lus.find(nom);
@@ -174,8 +96,7 @@ TEST(EchantillonCours, RowsEqualTheManifest) {
         EXPECT_EQ(std::memcmp(LigneCours(), &attendu, sizeof attendu), 0) << a.Numero;
     }
     EXPECT_GT(repares, 0);
-    LibererTablesReplique();
-    DefinirNetBaseZero(nullptr);
+    echantillon::Liberer("echantillon_cours");
 }
 
 }  // namespace

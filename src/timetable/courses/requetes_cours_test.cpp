@@ -8,6 +8,7 @@
 
 #include "foundation/serialization/codage_fixe.h"
 #include "timetable/base/essai_chemin_test.h"
+#include "timetable/base/essai_octets_test.h"
 #include "timetable/base/unite_table.h"
 #include "timetable/courses/operations_cours.h"
 #include "timetable/courses/services_cours.h"
@@ -17,20 +18,9 @@
 
 namespace {
 
-using Octets = std::vector<std::uint8_t>;
-
-Octets Entier(std::uint32_t v) {
-    Octets o(4, 0);
-    EncoderFixe32(o.data(), v);
-    return o;
-}
-
-Octets Concatener(std::initializer_list<Octets> Parties) {
-    Octets o;
-    for (const Octets& p : Parties)
-        o.insert(o.end(), p.begin(), p.end());
-    return o;
-}
+using essai_octets::Concatener;
+using essai_octets::Entier;
+using essai_octets::Octets;
 
 TypeDomaineHebdomadaire Semaines(int De, int A) {
     TypeDomaineHebdomadaire d;

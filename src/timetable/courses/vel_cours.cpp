@@ -13,6 +13,7 @@
 #include "timetable/courses/services_cours.h"
 #include "timetable/curricula/vel_typologie_cours.h"
 #include "timetable/parameters/grille.h"
+#include "timetable/resources/unite_ligne.h"
 #include "timetable/sites/sites.h"
 
 namespace {
@@ -63,39 +64,25 @@ void DefinirCles() {
     XiDefinirChampCle(t, kCleCoursProtection, 2, &l->Protege, 1, ComparerOctet);
 }
 
-void Vider() {
-    if (VelCours::Table != nullptr) std::memset(VelCours::Table, 0, sizeof(TypeArticleCours));
-}
+using R = TRoutinesUnite<VelCours, TypeArticleCours>;
 
 }  // namespace
 
 void VelCours::Liberer() {
-    if (Table != nullptr) XiDetruireTable(Table);
-    Table = nullptr;
+    R::Liberer();
 }
 
 void VelCours::Creer() {
-    Liberer();
-    XiCreerTable(Table, 0, static_cast<std::int32_t>(sizeof(TypeArticleCours)), NombreCles);
+    R::Creer();
     DefinirCles();
 }
 
 bool VelCours::TrouverParNumero(std::uint32_t Numero) {
-    if (Table == nullptr) return false;
-    const std::uint32_t avant = XiNumeroCourant(Table);
-    Ligne()->Numero = static_cast<std::int32_t>(Numero);
-    XiChercherParCle(Table, CleNumero);
-    if (XiStatut == 1) return true;
-    if (avant != 0)
-        XiLireNumero(Table, avant);
-    else
-        Vider();
-    return false;
+    return R::TrouverParNumero(Numero);
 }
 
 bool VelCours::ApresChargement() {
-    const TNetBase* base = NetBaseZero();
-    if (base != nullptr && (base->AEtat(EB_Fusion) || base->AEtat(EB_LectureFlux))) return false;
+    if (!ReinitialisationPermise()) return false;
     ReinitialiserTableCours();
     return false;
 }

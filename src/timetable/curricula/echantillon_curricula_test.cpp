@@ -3,19 +3,12 @@
 // subject counter equals the manifest's.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
-#include <vector>
 
-#include "clientserver/data/net_base.h"
-#include "platform/flux_memoire.h"
-#include "timetable/base/tables_replique.h"
-#include "timetable/base/vel_net_base.h"
+#include "timetable/base/echantillon_test.h"
 #include "timetable/curricula/outils_curricula.h"
 #include "timetable/curricula/vel_apport_matiere.h"
 #include "timetable/curricula/vel_cursus.h"
@@ -27,57 +20,11 @@
 #include "timetable/curricula/vel_typologie_cours.h"
 
 using namespace curricula;
-using TChamps = std::map<std::string, std::string>;
+using echantillon::TChamps;
 
 namespace {
 
-std::vector<uint8_t> Lire(const std::filesystem::path& P) {
-    std::ifstream f(P, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
-}
-
-// The manifest's UTF-8 text in the rows' code page (the sample's texts keep to Latin-1, which CP1252 holds
-// at the same codes from 0xA0 on).
-std::string VersCP1252(const std::string& Utf8) {
-    std::string r;
-    for (size_t i = 0; i < Utf8.size(); ++i) {
-        const auto o = static_cast<unsigned char>(Utf8[i]);
-        if (o < 0x80) {
-            r += static_cast<char>(o);
-        } else if ((o & 0xE0) == 0xC0 && o <= 0xC3 && i + 1 < Utf8.size()) {
-            r += static_cast<char>(((o & 0x03) << 6) | (static_cast<unsigned char>(Utf8[++i]) & 0x3F));
-        } else {
-            return "?";
-        }
-    }
-    return r;
-}
-
-// name="value" pairs (backslash escapes) after the row's symbol.
-TChamps Champs(std::istream& L) {
-    TChamps c;
-    std::string nom;
-    char ch = 0;
-    while (L >> std::ws && L.get(ch)) {
-        if (ch != '=') {
-            nom += ch;
-            continue;
-        }
-        L.get(ch);  // opening quote
-        std::string valeur;
-        while (L.get(ch) && ch != '"') {
-            if (ch == '\\') L.get(ch);
-            valeur += ch;
-        }
-        c[nom] = VersCP1252(valeur);
-        nom.clear();
-    }
-    return c;
-}
-
-std::string Ref(const char* Tag, uint32_t Numero) {
-    return Numero == 0 ? "0" : std::string(Tag) + "@" + std::to_string(Numero);
-}
+using echantillon::Ref;
 
 std::string N(int64_t V) {
     return std::to_string(V);
@@ -166,31 +113,22 @@ std::map<std::string, TLecteur> Lecteurs() {
 }
 
 TEST(EchantillonCurricula, RowsEqualTheManifest) {
-    const std::filesystem::path dossier = TV_ECHANTILLON;
-    const std::vector<uint8_t> flux = Lire(dossier / "DEMO.flux");
-    ASSERT_GT(flux.size(), 256u);
     TVelNetBase base;
-    DefinirNetBaseZero(&base);
     CompteursTables().fill(0);
-    plateforme::TMemoryStream entree;
-    entree.Write(flux.data(), static_cast<int64_t>(flux.size()));
-    entree.SetPosition(0);
-    const std::filesystem::path donnees = std::filesystem::temp_directory_path() / "echantillon_curricula";
-    ASSERT_EQ(LireBaseDepuisFlux(base, entree, donnees.string()), nullptr);
+    ASSERT_NO_FATAL_FAILURE(echantillon::Charger(base, "echantillon_curricula"));
 
     const std::map<std::string, TLecteur> lecteurs = Lecteurs();
     std::map<std::string, int> lignes;
-    std::ifstream manifeste(dossier / "DEMO.manifeste.txt");
-    std::string ligne;
-    while (std::getline(manifeste, ligne)) {
+    for (const std::string& ligne : echantillon::LignesManifeste()) {
         std::istringstream l(ligne);
         std::string mot, tag, symbole;
         l >> mot;
         if (mot == "counter") {
             int indice = 0, valeur = 0;
             l >> indice >> valeur;
-            if (indice == kTablesReplique[VelMatiere::IndiceTable].IndiceCompteur)
+            if (indice == kTablesReplique[VelMatiere::IndiceTable].IndiceCompteur) {
                 EXPECT_EQ(CompteursTables()[static_cast<size_t>(indice)], valeur);
+            }
             continue;
         }
         if (mot != "row") continue;
@@ -198,16 +136,15 @@ TEST(EchantillonCurricula, RowsEqualTheManifest) {
         l >> tag >> article >> symbole;
         auto it = lecteurs.find(tag);
         if (it == lecteurs.end()) continue;
-        EXPECT_EQ(it->second(article), Champs(l)) << tag << " " << article << " " << symbole;
+        EXPECT_EQ(it->second(article), echantillon::VersCP1252(echantillon::LireChamps(l)))
+            << tag << " " << article << " " << symbole;
         ++lignes[tag];
     }
     EXPECT_EQ(lignes.size(), 9u);
     EXPECT_EQ(lignes[".MAT"], 5);
     EXPECT_EQ(lignes[".RAP"], 2);
 
-    LibererTablesReplique();
-    DefinirNetBaseZero(nullptr);
-    std::filesystem::remove_all(donnees);
+    echantillon::Liberer("echantillon_curricula");
 }
 
 }  // namespace

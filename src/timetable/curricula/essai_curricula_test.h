@@ -11,20 +11,14 @@
 #include "clientserver/data/net_base.h"
 #include "clientserver/data/net_xi.h"
 #include "foundation/results/erreur.h"
+#include "timetable/base/essai_octets_test.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/vel_net_base.h"
 #include "timetable/curricula/outils_curricula.h"
 
 namespace essai_curricula {
 
-inline TypeVersion Version(uint32_t Majeur, uint32_t Mineur, uint32_t Release) {
-    TypeVersion v;
-    v.SetNom("TORVENDALIQUE");
-    v.Majeur = Majeur;
-    v.Mineur = Mineur;
-    v.Release = Release;
-    return v;
-}
+using essai_octets::Version;
 
 // A record of Taille bytes filled field by field.
 struct TEnregistrement {
@@ -66,13 +60,7 @@ class TBaseCurricula {
     // Applies a network order to the table of index Indice; answers the order's error (nullptr when none).
     TErreur* Ordre(int32_t Indice, TypeGenreModif Genre, uint32_t Article,
                    const std::vector<uint8_t>& Octets = {}) {
-        auto o = std::make_unique<TypeOrdreModification>();
-        o->Genre = Genre;
-        o->NumeroTable = NumerosTables()[static_cast<size_t>(Indice)];
-        o->NumeroArticle = static_cast<int32_t>(Article);
-        if (!Octets.empty())
-            std::memcpy(o->Article, Octets.data(), std::min<size_t>(Octets.size(), kTailleMaxArticleOrdre));
-        return Table(Indice)->AppliquerModification(*o);
+        return essai_octets::AppliquerOrdre(Base, Indice, Genre, Article, Octets);
     }
     // Creates article Article from the record; expects no error.
     void Creer(int32_t Indice, uint32_t Article, const TEnregistrement& E) {

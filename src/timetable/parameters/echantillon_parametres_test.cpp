@@ -3,17 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
-#include <vector>
 
-#include "clientserver/data/net_base.h"
-#include "platform/flux_memoire.h"
-#include "timetable/base/tables_replique.h"
-#include "timetable/base/vel_net_base.h"
+#include "timetable/base/echantillon_test.h"
 #include "timetable/base/vel_ouver.h"
 #include "timetable/calendar/ponderations.h"
 #include "timetable/parameters/essai_parametres_test.h"
@@ -23,24 +17,12 @@ namespace {
 class EchantillonParametres : public essai_parametres::TEssaiParametres {};
 
 TEST_F(EchantillonParametres, PreferencesAndWeightingsEqualTheManifest) {
-    const std::filesystem::path dossier = TV_ECHANTILLON;
-    std::ifstream f(dossier / "DEMO.flux", std::ios::binary);
-    const std::vector<char> flux((std::istreambuf_iterator<char>(f)), {});
-    ASSERT_GT(flux.size(), 256u);
-
     TVelNetBase base;
-    DefinirNetBaseZero(&base);
-    plateforme::TMemoryStream entree;
-    entree.Write(flux.data(), static_cast<int64_t>(flux.size()));
-    entree.SetPosition(0);
-    const std::filesystem::path donnees = std::filesystem::temp_directory_path() / "echantillon_parametres";
-    ASSERT_EQ(LireBaseDepuisFlux(base, entree, donnees.string()), nullptr);
+    ASSERT_NO_FATAL_FAILURE(echantillon::Charger(base, "echantillon_parametres"));
 
     std::map<int, std::int32_t> compteurs;
     std::map<std::uint32_t, std::int32_t> ponderations;
-    std::ifstream manifeste(dossier / "DEMO.manifeste.txt");
-    std::string ligne;
-    while (std::getline(manifeste, ligne)) {
+    for (const std::string& ligne : echantillon::LignesManifeste()) {
         std::istringstream l(ligne);
         std::string mot;
         l >> mot;
@@ -86,7 +68,7 @@ TEST_F(EchantillonParametres, PreferencesAndWeightingsEqualTheManifest) {
     LibererTables();
     CompteursTables().fill(0);
     DefinirNetBaseZero(nullptr);
-    std::filesystem::remove_all(donnees);
+    std::filesystem::remove_all(echantillon::Donnees("echantillon_parametres"));
 }
 
 }  // namespace

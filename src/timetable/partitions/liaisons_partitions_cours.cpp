@@ -128,17 +128,9 @@ bool ConflitCoursPlace(std::uint32_t Cours, std::uint32_t B, const TypeDomaineHe
 
 std::vector<TPartitionDiplome> PartitionsDiplome(std::uint32_t Diplome) {
     std::vector<TPartitionDiplome> r;
-    if (UPartition::Table == nullptr) return r;
-    SauverPartitionCourante();
-    TypeArticlePartition* p = UPartition::Ligne();
-    std::memset(static_cast<void*>(p), 0, sizeof *p);
-    p->Diplome = Diplome;
-    XiChercherParCle(UPartition::Table, 1);
-    while (XiNumeroCourant(UPartition::Table) != 0 && p->Diplome == Diplome) {
-        r.push_back({XiNumeroCourant(UPartition::Table), p->Nom.EstVide()});
-        XiSuivant(UPartition::Table, 1);
-    }
-    RestaurerPartitionCourante();
+    PourPartitionsDuDiplome(Diplome, [&r] {
+        r.push_back({XiNumeroCourant(UPartition::Table), UPartition::Ligne()->Nom.EstVide()});
+    });
     return r;
 }
 

@@ -23,16 +23,11 @@ std::vector<std::uint32_t> PartiesDesAutresPartitions(std::uint32_t Diplome, std
     std::vector<std::uint32_t> r;
     std::vector<std::uint32_t> partitions;
     if (UPartition::Table == nullptr) return r;
-    SauverPartitionCourante();
-    TypeArticlePartition* p = UPartition::Ligne();
-    std::memset(static_cast<void*>(p), 0, sizeof *p);
-    p->Diplome = Diplome;
-    XiChercherParCle(UPartition::Table, 1);
-    while (XiNumeroCourant(UPartition::Table) != 0 && p->Diplome == Diplome) {
+    PourPartitionsDuDiplome(Diplome, [&partitions, Partition] {
         if (XiNumeroCourant(UPartition::Table) != Partition)
             partitions.push_back(XiNumeroCourant(UPartition::Table));
-        XiSuivant(UPartition::Table, 1);
-    }
+    });
+    SauverPartitionCourante();
     for (const std::uint32_t n : partitions) {
         if (!XiLireNumero(UPartition::Table, n)) continue;
         ParcourirMembresPartition(

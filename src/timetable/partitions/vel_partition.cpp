@@ -286,6 +286,20 @@ bool ChercherPartitionParNumero(std::uint32_t Numero) {
     return UPartition::TrouverParNumero(Numero);
 }
 
+void PourPartitionsDuDiplome(std::uint32_t Diplome, const std::function<void()>& Visiter) {
+    if (UPartition::Table == nullptr) return;
+    SauverPartitionCourante();
+    TypeArticlePartition* p = UPartition::Ligne();
+    std::memset(static_cast<void*>(p), 0, sizeof *p);
+    p->Diplome = Diplome;
+    XiChercherParCle(UPartition::Table, 1);
+    while (XiNumeroCourant(UPartition::Table) != 0 && p->Diplome == Diplome) {
+        Visiter();
+        XiSuivant(UPartition::Table, 1);
+    }
+    RestaurerPartitionCourante();
+}
+
 bool ChercherPartitionParIdentifiant(std::int32_t Identifiant) {
     if (UPartition::Table == nullptr) return false;
     P()->Identifiant = Identifiant;

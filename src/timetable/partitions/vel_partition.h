@@ -24,6 +24,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "clientserver/data/custom_net_donnee.h"
@@ -105,6 +106,9 @@ bool CreerPartition(const std::string& Nom, std::uint32_t Diplome);
 bool ChercherPartitionParNumero(std::uint32_t Numero);
 // Key 3; leaves no current row when absent.
 bool ChercherPartitionParIdentifiant(std::int32_t Identifiant);
+// Runs Visiter with each partition of Diplome (record number) current, in key 1 order (by name); the current
+// partition is kept. Visiter must not move the partitions' table.
+void PourPartitionsDuDiplome(std::uint32_t Diplome, const std::function<void()>& Visiter);
 
 using TypeRoutinePartition = bool (*)(void* Donnee);
 // Every part, then every option, whose IdentifiantPartition is the current partition's identifier, current

@@ -2,20 +2,14 @@
 // lists (same numbers, same fields, references as ".TAG@number").
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "clientserver/data/net_base.h"
-#include "platform/flux_memoire.h"
 #include "platform/texte_cp1252.h"
-#include "timetable/base/tables_replique.h"
-#include "timetable/base/vel_net_base.h"
+#include "timetable/base/echantillon_test.h"
 #include "timetable/reference/calendriers.h"
 #include "timetable/reference/champs_reference.h"
 #include "timetable/reference/civilites.h"
@@ -28,28 +22,8 @@
 namespace {
 
 using namespace reference;
-using TChamps = std::map<std::string, std::string>;
-
-std::vector<uint8_t> Lire(const std::filesystem::path& P) {
-    std::ifstream f(P, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
-}
-
-// "row TAG NUMBER SYMBOL name="value" ...": the fields, texts in UTF-8.
-TChamps Champs(const std::string& Ligne) {
-    TChamps c;
-    std::size_t p = 0;
-    for (int mots = 0; mots < 4; ++mots)
-        p = Ligne.find(' ', p) + 1;
-    while (p < Ligne.size()) {
-        const std::size_t egal = Ligne.find("=\"", p);
-        if (egal == std::string::npos) break;
-        const std::size_t fin = Ligne.find('"', egal + 2);
-        c[Ligne.substr(p, egal - p)] = Ligne.substr(egal + 2, fin - egal - 2);
-        p = fin + 2;
-    }
-    return c;
-}
+using echantillon::Date;
+using echantillon::TChamps;
 
 std::string Texte(const void* Ligne, int Decalage, int Longueur) {
     return plateforme::Cp1252VersUtf8(LireChaine(Ligne, Decalage, Longueur));
@@ -64,31 +38,7 @@ std::string Reference(std::int32_t Indice, const void* Ligne, int Decalage) {
 
 std::string Semaines(const void* Ligne, int Decalage) {
     const auto* d = static_cast<const std::uint8_t*>(Ligne) + Decalage;
-    auto bit = [d](int s) { return (d[s / 8] >> (s % 8) & 1) != 0; };
-    std::string t;
-    for (int s = 1; s <= 52;) {
-        if (!bit(s)) {
-            ++s;
-            continue;
-        }
-        int fin = s;
-        while (fin + 1 <= 52 && bit(fin + 1))
-            ++fin;
-        if (!t.empty()) t += ',';
-        t += std::to_string(s);
-        if (fin > s) t += "-" + std::to_string(fin);
-        s = fin + 1;
-    }
-    return t;
-}
-
-std::string Date(double Jours) {
-    using namespace std::chrono;
-    const year_month_day j{sys_days{1899y / 12 / 30} + days{static_cast<int>(Jours)}};
-    char t[16];
-    std::snprintf(t, sizeof t, "%04d-%02u-%02u", static_cast<int>(j.year()), static_cast<unsigned>(j.month()),
-                  static_cast<unsigned>(j.day()));
-    return t;
+    return echantillon::SuitesSemaines([d](int s) { return (d[s / 8] >> (s % 8) & 1) != 0; });
 }
 
 std::string N(std::int32_t v) {
@@ -180,23 +130,13 @@ TChamps Reel(const std::string& Tag, std::int32_t Numero) {
 }
 
 TEST(EchantillonReference, EveryRowOfTheReferenceTablesEqualsTheManifest) {
-    const std::filesystem::path dossier = TV_ECHANTILLON;
-    const std::vector<uint8_t> flux = Lire(dossier / "DEMO.flux");
-    ASSERT_GT(flux.size(), 256u);
     TVelNetBase base;
-    DefinirNetBaseZero(&base);
-    plateforme::TMemoryStream entree;
-    entree.Write(flux.data(), static_cast<int64_t>(flux.size()));
-    entree.SetPosition(0);
-    const std::filesystem::path donnees = std::filesystem::temp_directory_path() / "echantillon_reference";
-    ASSERT_EQ(LireBaseDepuisFlux(base, entree, donnees.string()), nullptr);
+    ASSERT_NO_FATAL_FAILURE(echantillon::Charger(base, "echantillon_reference"));
 
     const std::vector<std::string> tags{".CIV", ".CAL", ".JRF", ".MAD", ".PAY", ".LIE",
                                         ".FMR", ".SFM", ".RFM", ".STP", ".LCL", ".LSL"};
     std::map<std::string, int> lignes;
-    std::ifstream manifeste(dossier / "DEMO.manifeste.txt");
-    std::string ligne;
-    while (std::getline(manifeste, ligne)) {
+    for (const std::string& ligne : echantillon::LignesManifeste()) {
         if (ligne.rfind("row ", 0) != 0) continue;
         std::istringstream l(ligne);
         std::string mot, tag;
@@ -204,7 +144,7 @@ TEST(EchantillonReference, EveryRowOfTheReferenceTablesEqualsTheManifest) {
         l >> mot >> tag >> numero;
         if (std::find(tags.begin(), tags.end(), tag) == tags.end()) continue;
         ++lignes[tag];
-        EXPECT_EQ(Reel(tag, numero), Champs(ligne)) << ligne;
+        EXPECT_EQ(Reel(tag, numero), echantillon::ChampsDeLigne(ligne)) << ligne;
     }
     for (const std::string& tag : tags) {
         EXPECT_GT(lignes[tag], 0) << tag;
@@ -212,9 +152,7 @@ TEST(EchantillonReference, EveryRowOfTheReferenceTablesEqualsTheManifest) {
         ASSERT_NE(t, nullptr) << tag;
         EXPECT_EQ(t->NombreArticles(), static_cast<std::uint32_t>(lignes[tag])) << tag;
     }
-    LibererTablesReplique();
-    DefinirNetBaseZero(nullptr);
-    std::filesystem::remove_all(donnees);
+    echantillon::Liberer("echantillon_reference");
 }
 
 }  // namespace

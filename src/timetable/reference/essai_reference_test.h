@@ -15,21 +15,14 @@
 #include "i18n/dictionnaire.h"
 #include "platform/modules.h"
 #include "timetable/base/chemin_modification.h"
+#include "timetable/base/essai_octets_test.h"
 #include "timetable/base/pile_traitements.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/vel_net_base.h"
 
 namespace essai_reference {
 
-inline TypeVersion Version(uint32_t Majeur, uint32_t Mineur, uint32_t Release, uint32_t Build = 0) {
-    TypeVersion v;
-    v.SetNom("TORVENDALIQUE");
-    v.Majeur = Majeur;
-    v.Mineur = Mineur;
-    v.Release = Release;
-    v.Build = Build;
-    return v;
-}
+using essai_octets::Version;
 
 class TEssaiReference : public ::testing::Test {
   protected:
@@ -81,14 +74,8 @@ class TModuleFrancais {
 };
 
 // A network record from its bytes.
-using Octets = std::vector<std::uint8_t>;
-
-inline Octets Chaine(const std::string& Texte, std::size_t Taille) {
-    Octets o(Taille, 0);
-    o[0] = static_cast<std::uint8_t>(Texte.size());
-    std::memcpy(o.data() + 1, Texte.data(), Texte.size());
-    return o;
-}
+using essai_octets::Chaine;
+using essai_octets::Octets;
 
 inline void Ajouter(Octets& o, std::int32_t v) {
     for (int i = 0; i < 4; ++i)

@@ -248,18 +248,12 @@ void InstallerUnitesFamilles() {
 
 bool ChercherFamille(std::uint8_t Genre, std::string_view Nom) {
     TypeTableXi t = UniteFamilles::Table;
-    if (t == nullptr) return false;
-    const std::uint32_t avant = XiNumeroCourant(t);
-    UF::Vider();
-    EcrireU8(t, cf::Genre, Genre);
-    EcrireChaine(t, cf::Nom, cf::LongueurNom, Nom);
-    XiChercherParCle(t, cf::CleGenreNom);
-    if (XiStatut == 1) return true;
-    if (avant != 0)
-        XiLireNumero(t, avant);
-    else
+    const auto remplir = [t, Genre, Nom] {
         UF::Vider();
-    return false;
+        EcrireU8(t, cf::Genre, Genre);
+        EcrireChaine(t, cf::Nom, cf::LongueurNom, Nom);
+    };
+    return ChercherSurCle(t, cf::CleGenreNom, remplir, &UF::Vider);
 }
 
 void ReinitialiserFamilles() {

@@ -9,6 +9,7 @@
 
 #include "clientserver/data/net_base.h"
 #include "timetable/base/essai_chemin_test.h"
+#include "timetable/base/essai_octets_test.h"
 #include "timetable/reference/calendriers.h"
 #include "timetable/reference/champs_reference.h"
 #include "timetable/reference/civilites.h"
@@ -60,12 +61,7 @@ class RequetesReference : public essai_chemin::TEssaiChemin {
     std::uint32_t Nombre(TypeTableXi T) { return XiNombreArticles(T); }
 };
 
-Octets Chaine(const std::string& Texte, std::size_t Taille) {
-    Octets o(Taille, 0);
-    o[0] = static_cast<std::uint8_t>(Texte.size());
-    std::memcpy(o.data() + 1, Texte.data(), Texte.size());
-    return o;
-}
+using essai_octets::Chaine;
 Octets operator+(Octets a, const Octets& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;

@@ -24,20 +24,18 @@
 #include "clientserver/data/net_xi.h"
 #include "dataengines/xi/xi.h"
 #include "timetable/base/tables_replique.h"
+#include "timetable/base/unite_table.h"
 #include "timetable/base/vel_net_base.h"
 
+// Ligne, Vider, Liberer, SauverCurseur, RestaurerCurseur and ApresChargement are TUniteTable's.
 template <class U>
-struct TUniteReference {
-    static std::uint8_t* Ligne() { return static_cast<std::uint8_t*>(U::Table); }
-
-    static void Vider() {
-        if (U::Table != nullptr) std::memset(U::Table, 0, static_cast<std::size_t>(U::TailleLigne));
-    }
-
-    static void Liberer() {
-        if (U::Table != nullptr) XiDetruireTable(U::Table);
-        U::Table = nullptr;
-    }
+struct TUniteReference : TUniteTable<U> {
+    using TUniteTable<U>::Ligne;
+    using TUniteTable<U>::Vider;
+    using TUniteTable<U>::Liberer;
+    using TUniteTable<U>::SauverCurseur;
+    using TUniteTable<U>::RestaurerCurseur;
+    using TUniteTable<U>::ApresChargement;
 
     static void Creer() {
         Liberer();
@@ -46,17 +44,11 @@ struct TUniteReference {
     }
 
     static bool TrouverParNumero(std::uint32_t Numero) {
-        if (U::Table == nullptr) return false;
-        const std::uint32_t avant = XiNumeroCourant(U::Table);
-        Vider();
-        std::memcpy(Ligne(), &Numero, 4);
-        XiChercherParCle(U::Table, U::CleNumero);
-        if (XiStatut == 1) return true;
-        if (avant != 0)
-            XiLireNumero(U::Table, avant);
-        else
+        const auto remplir = [Numero] {
             Vider();
-        return false;
+            std::memcpy(Ligne(), &Numero, 4);
+        };
+        return ChercherSurCle(U::Table, U::CleNumero, remplir, &TUniteTable<U>::Vider);
     }
 
     // In a local create's filler: clears the row buffer and gives it the number after the highest one (a
@@ -72,20 +64,6 @@ struct TUniteReference {
         XiRestaurerPointeur(U::Table);
         Vider();
         std::memcpy(Ligne(), &numero, 4);
-    }
-
-    static void SauverCurseur() {
-        if (U::Table != nullptr) XiSauverPointeur(U::Table);
-    }
-    static void RestaurerCurseur() {
-        if (U::Table != nullptr) XiRestaurerPointeur(U::Table);
-    }
-
-    static bool ApresChargement() {
-        const TNetBase* base = NetBaseZero();
-        if (base != nullptr && (base->AEtat(EB_Fusion) || base->AEtat(EB_LectureFlux))) return false;
-        if (U::Reinitialiser != nullptr) U::Reinitialiser();
-        return false;
     }
 
     static void Declarer() {

@@ -3,30 +3,17 @@
 // identifier).
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
-#include <regex>
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include "clientserver/data/net_base.h"
-#include "platform/flux_memoire.h"
 #include "platform/texte_cp1252.h"
-#include "timetable/base/tables_replique.h"
-#include "timetable/base/vel_net_base.h"
+#include "timetable/base/echantillon_test.h"
 #include "timetable/resources/recherche_ressources.h"
-#include "timetable/resources/references_reseau.h"
 #include "timetable/sites/sites.h"
 
 namespace {
 
-std::vector<uint8_t> Lire(const std::filesystem::path& P) {
-    std::ifstream f(P, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
-}
+using echantillon::Semaines;
 
 std::string Texte(const std::string& Cp1252) {
     return plateforme::Cp1252VersUtf8(Cp1252);
@@ -34,25 +21,7 @@ std::string Texte(const std::string& Cp1252) {
 
 // A reference as the manifest writes it: "0", or the referenced table's tag, "@" and the row's number.
 std::string Reference(std::int32_t Indice, std::int32_t Enregistrement) {
-    const std::uint32_t numero = ReferenceDEnregistrement(Indice, static_cast<std::uint32_t>(Enregistrement));
-    if (numero == 0) return "0";
-    return std::string(kTablesReplique[static_cast<std::size_t>(Indice)].Tag) + "@" + std::to_string(numero);
-}
-
-// Weeks as runs "a-b" (a single week as its number), separated by ",".
-std::string Semaines(const TypeDomaineHebdomadaire& D) {
-    std::string s;
-    for (std::int32_t w = 1; w <= 52; ++w) {
-        if (!D.Contient(w)) continue;
-        std::int32_t fin = w;
-        while (fin < 52 && D.Contient(fin + 1))
-            ++fin;
-        if (!s.empty()) s += ",";
-        s += std::to_string(w);
-        if (fin > w) s += "-" + std::to_string(fin);
-        w = fin;
-    }
-    return s;
+    return echantillon::Reference(Indice, static_cast<std::uint32_t>(Enregistrement));
 }
 
 std::map<std::string, std::string> ChampsRessource(const TypeArticleRessource& l) {
@@ -94,27 +63,11 @@ std::map<std::string, std::string> ChampsRessource(const TypeArticleRessource& l
 }
 
 TEST(EchantillonRessources, RowsEqualTheManifest) {
-    const std::filesystem::path dossier = TV_ECHANTILLON;
-    const std::vector<uint8_t> flux = Lire(dossier / "DEMO.flux");
-    ASSERT_GT(flux.size(), 256u);
     TVelNetBase base;
-    DefinirNetBaseZero(&base);
-    plateforme::TMemoryStream entree;
-    entree.Write(flux.data(), static_cast<int64_t>(flux.size()));
-    entree.SetPosition(0);
-    const std::filesystem::path donnees = std::filesystem::temp_directory_path() / "echantillon_ressources";
-    ASSERT_EQ(LireBaseDepuisFlux(base, entree, donnees.string()), nullptr);
+    ASSERT_NO_FATAL_FAILURE(echantillon::Charger(base, "echantillon_ressources"));
 
-    std::ifstream manifeste(dossier / "DEMO.manifeste.txt");
-    const std::regex champ(R"re((\w+)="([^"]*)")re");
-    std::string ligne;
     std::map<std::string, int> lignes;
-    while (std::getline(manifeste, ligne)) {
-        std::istringstream l(ligne);
-        std::string mot, tag;
-        std::uint32_t numero = 0;
-        l >> mot >> tag >> numero;
-        if (mot != "row" || (tag != ".RES" && tag != ".SIT" && tag != ".TSI")) continue;
+    for (const auto& [ligne, tag, numero] : echantillon::LignesDesTables({".RES", ".SIT", ".TSI"})) {
         SCOPED_TRACE(ligne);
         std::map<std::string, std::string> obtenus;
         if (tag == ".RES") {
@@ -136,14 +89,7 @@ TEST(EchantillonRessources, RowsEqualTheManifest) {
                        {"valeur", std::to_string(t.Valeur)}};
         }
         int compares = 0;
-        for (auto it = std::sregex_iterator(ligne.begin(), ligne.end(), champ); it != std::sregex_iterator();
-             ++it) {
-            const std::string nom = (*it)[1], valeur = (*it)[2];
-            const auto o = obtenus.find(nom);
-            ASSERT_NE(o, obtenus.end()) << nom;
-            EXPECT_EQ(o->second, valeur) << nom;
-            ++compares;
-        }
+        ASSERT_NO_FATAL_FAILURE(echantillon::Comparer(echantillon::ChampsDeLigne(ligne), obtenus, compares));
         EXPECT_GT(compares, 2);
         ++lignes[tag];
     }
@@ -152,9 +98,7 @@ TEST(EchantillonRessources, RowsEqualTheManifest) {
     EXPECT_EQ(lignes[".TSI"], static_cast<int>(XiNombreArticles(UTrajetSite::Table)));
     EXPECT_GT(lignes[".RES"], 6);
 
-    LibererTablesReplique();
-    DefinirNetBaseZero(nullptr);
-    std::filesystem::remove_all(donnees);
+    echantillon::Liberer("echantillon_ressources");
 }
 
 }  // namespace

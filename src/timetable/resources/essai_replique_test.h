@@ -11,6 +11,7 @@
 
 #include "clientserver/data/net_base.h"
 #include "timetable/base/chemin_modification.h"
+#include "timetable/base/essai_octets_test.h"
 #include "timetable/base/pile_traitements.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/vel_net_base.h"
@@ -21,12 +22,7 @@
 namespace essai_replique {
 
 inline TypeVersion Version607() {
-    TypeVersion v;
-    v.SetNom("TORVENDALIQUE");
-    v.Majeur = 6;
-    v.Mineur = 0;
-    v.Release = 7;
-    return v;
+    return essai_octets::Version(6, 0, 7);
 }
 
 class TBaseEssai : public ::testing::Test {

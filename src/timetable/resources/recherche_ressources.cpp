@@ -7,6 +7,7 @@
 #include "dataengines/xi/appel_routine.h"
 #include "dataengines/xi/xi.h"
 #include "foundation/containers/ensemble.h"
+#include "timetable/base/unite_table.h"
 #include "timetable/resources/services_ressources.h"
 
 namespace {
@@ -58,14 +59,10 @@ bool ChercherRessourceParNumeroReseau(std::uint32_t Numero) {
 }
 
 bool ChercherRessourceParNumeroEtGenre(std::uint32_t Numero, TypeGenreRessource Genre) {
-    if (URessource::Table == nullptr) return false;
-    const std::uint32_t avant = XiNumeroCourant(URessource::Table);
-    L()->Genre = Genre;
-    L()->Numero = static_cast<std::int32_t>(Numero);
-    XiChercherParCle(URessource::Table, 10);
-    if (XiStatut == 1) return true;
-    XiLireNumero(URessource::Table, avant);
-    return false;
+    return ChercherSurCle(URessource::Table, 10, [Numero, Genre] {
+        L()->Genre = Genre;
+        L()->Numero = static_cast<std::int32_t>(Numero);
+    });
 }
 
 std::uint32_t NumeroRessourceDeGenre(std::uint32_t Numero, TypeGenreRessource Genre) {
@@ -82,13 +79,7 @@ std::int32_t NumeroReseauRessource(std::uint32_t Enregistrement) {
 }
 
 bool ChercherRessourceParNumero(std::uint32_t NumeroExterne) {
-    if (URessource::Table == nullptr) return false;
-    const std::uint32_t avant = XiNumeroCourant(URessource::Table);
-    L()->NumeroExterne = NumeroExterne;
-    XiChercherParCle(URessource::Table, 6);
-    if (XiStatut == 1) return true;
-    XiLireNumero(URessource::Table, avant);
-    return false;
+    return ChercherSurCle(URessource::Table, 6, [NumeroExterne] { L()->NumeroExterne = NumeroExterne; });
 }
 
 TypeGenreRessource GenreDeRessource(std::uint32_t Enregistrement) {

@@ -15,6 +15,7 @@
 #include "clientserver/data/net_xi.h"
 #include "dataengines/xi/xi.h"
 #include "timetable/base/tables_replique.h"
+#include "timetable/base/unite_table.h"
 #include "timetable/base/vel_net_base.h"
 
 template <class U, class L>
@@ -22,31 +23,17 @@ struct TRoutinesUnite {
     static void Vider() {
         if (U::Table != nullptr) std::memset(U::Table, 0, sizeof(L));
     }
-    static void Liberer() {
-        if (U::Table != nullptr) XiDetruireTable(U::Table);
-        U::Table = nullptr;
-    }
+    static void Liberer() { TUniteTable<U>::Liberer(); }
     static void Creer() {
         Liberer();
         XiCreerTable(U::Table, 0, static_cast<std::int32_t>(sizeof(L)), U::NombreCles);
     }
     static bool TrouverParNumero(std::uint32_t Numero) {
-        if (U::Table == nullptr) return false;
-        const std::uint32_t avant = XiNumeroCourant(U::Table);
-        U::Ligne()->Numero = static_cast<std::int32_t>(Numero);
-        XiChercherParCle(U::Table, U::CleNumero);
-        if (XiStatut == 1) return true;
-        if (avant != 0)
-            XiLireNumero(U::Table, avant);
-        else
-            Vider();
-        return false;
+        const auto remplir = [Numero] { U::Ligne()->Numero = static_cast<std::int32_t>(Numero); };
+        return ChercherSurCle(U::Table, U::CleNumero, remplir, &Vider);
     }
     // The reset callback's test: False when network base 0 is merging or reading a whole-base stream.
-    static bool ReinitialisationPermise() {
-        const TNetBase* base = NetBaseZero();
-        return base == nullptr || !(base->AEtat(EB_Fusion) || base->AEtat(EB_LectureFlux));
-    }
+    static bool ReinitialisationPermise() { return ::ReinitialisationPermise(); }
     static void Declarer() {
         NumerosTables()[U::IndiceTable] =
             DeclarerNetXi(nullptr, &U::Table, U::TailleNet, kTablesReplique[U::IndiceTable].Tag,

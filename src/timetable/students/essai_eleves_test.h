@@ -15,6 +15,7 @@
 #include "clientserver/data/net_xi.h"
 #include "foundation/results/erreur.h"
 #include "foundation/serialization/codage_fixe.h"
+#include "timetable/base/essai_octets_test.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/vel_net_base.h"
 #include "timetable/resources/ressource.h"
@@ -23,14 +24,7 @@
 
 namespace essai_eleves {
 
-inline TypeVersion Version(std::uint32_t Majeur, std::uint32_t Mineur, std::uint32_t Release) {
-    TypeVersion v;
-    v.SetNom("TORVENDALIQUE");
-    v.Majeur = Majeur;
-    v.Mineur = Mineur;
-    v.Release = Release;
-    return v;
-}
+using essai_octets::Version;
 
 // A record of Taille bytes filled field by field.
 struct TEnregistrement {
@@ -163,14 +157,7 @@ class TBaseEleves {
     // Applies a network order to the table of index Indice; answers whether it went without error.
     bool Ordre(std::int32_t Indice, TypeGenreModif Genre, std::uint32_t Article,
                const std::vector<std::uint8_t>& Octets = {}) {
-        auto o = std::make_unique<TypeOrdreModification>();
-        o->Genre = Genre;
-        o->NumeroTable = NumerosTables()[static_cast<std::size_t>(Indice)];
-        o->NumeroArticle = static_cast<std::int32_t>(Article);
-        if (!Octets.empty())
-            std::memcpy(o->Article, Octets.data(),
-                        std::min<std::size_t>(Octets.size(), kTailleMaxArticleOrdre));
-        TErreur* e = Table(Indice)->AppliquerModification(*o);
+        TErreur* e = essai_octets::AppliquerOrdre(Base, Indice, Genre, Article, Octets);
         return e == nullptr;  // a temporary result, freed by the collector
     }
 

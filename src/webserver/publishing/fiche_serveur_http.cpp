@@ -72,6 +72,17 @@ std::string FormatMessage(std::string Modele, const std::string& Valeur) {
     return Modele;
 }
 
+// A service-removal command refused while Produit runs as a service.
+std::string TexteHorsService(const std::string& Produit) {
+    return FormatMessage(
+        "Cette commande n\xe9"
+        "cessite que %0:s ne soit pas d\xe9marr\xe9 en tant que service "
+        "Windows. Lancez %0:s \xe0 partir du menu D\xe9marrer > Programmes > ... et "
+        "r\xe9"
+        "activez la commande.",
+        Produit);
+}
+
 }  // namespace
 
 std::string AdresseIPv4Pair(const THttpConnection& Connexion) {
@@ -328,13 +339,7 @@ void TFicheServeurHttp::CmdEnregistrerServiceNTClick() {
 
 void TFicheServeurHttp::CmdDesenregistrerServiceNTClick() {
     if (d_.Services->ModeService()) {
-        Message(FormatMessage("Cette commande n\xe9"
-                              "cessite que %0:s ne soit pas d\xe9marr\xe9 en tant que service "
-                              "Windows. Lancez %0:s \xe0 partir du menu D\xe9marrer > Programmes > ... et "
-                              "r\xe9"
-                              "activez la commande.",
-                              d_.Services->TitreProduit()),
-                kTitreSuppressionImpossible);
+        Message(TexteHorsService(d_.Services->TitreProduit()), kTitreSuppressionImpossible);
     } else if (!d_.Services->Supprimer()) {
         Message(kRenouveler, kTitreSuppressionImpossible);
     } else {
@@ -347,13 +352,7 @@ void TFicheServeurHttp::CmdDesenregistrerServiceNTClick() {
 
 void TFicheServeurHttp::CmdDesenregistrerServicesNTZRClick() {
     if (d_.Services->ModeService()) {
-        Message(FormatMessage("Cette commande n\xe9"
-                              "cessite que %0:s ne soit pas d\xe9marr\xe9 en tant que service "
-                              "Windows. Lancez %0:s \xe0 partir du menu D\xe9marrer > Programmes > ... et "
-                              "r\xe9"
-                              "activez la commande.",
-                              d_.Services->TitreProduit()),
-                kTitreSuppressionImpossible);
+        Message(TexteHorsService(d_.Services->TitreProduit()), kTitreSuppressionImpossible);
         return;
     }
     d_.Services->SupprimerTous("ZR");

@@ -6,6 +6,7 @@
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/vel_net_base.h"
+#include "webserver/spacesettings/essai_base_publication_test.h"
 #include "webserver/spacesettings/noeuds_publication.h"
 #include "webserver/spacesettings/sources_publication.h"
 
@@ -22,24 +23,13 @@ TEST(ValeurPublication, BooleanTexts) {
 class ParametresPublicationTable : public testing::Test {
   protected:
     void SetUp() override {
-        TypeVersion v;
-        v.SetNom("TORVENDALIQUE");
-        v.Majeur = 6;
-        v.Mineur = 0;
-        v.Release = 7;
-        DefinirNetBaseZero(&base_);
-        NumerosTables().fill(-1);
-        InstallerTablePublication();
-        base_.SetVersion(v);
-        CreerTablesReplique();
+        essai_base_publication::Ouvrir(base_);
         DefinirSourceModeModifications([] { return false; });
     }
     void TearDown() override {
         DefinirSourceModeModifications({});
         SourcesPublication() = {};
-        LibererTablesReplique();
-        DefinirNetBaseZero(nullptr);
-        RoutinesTables() = {};
+        essai_base_publication::Fermer();
     }
     TVelNetBase base_;
 };

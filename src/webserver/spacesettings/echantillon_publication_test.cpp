@@ -12,9 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "clientserver/data/net_base.h"
-#include "platform/flux_memoire.h"
-#include "timetable/base/vel_net_base.h"
+#include "timetable/base/echantillon_test.h"
 #include "timetable/reference/essai_reference_test.h"  // TModuleFrancais
 #include "timetable/resources/ressource.h"
 #include "webserver/compose/identification.h"
@@ -35,16 +33,9 @@ std::string Lire(const std::filesystem::path& P) {
 TEST(EchantillonPublication, EachSpacesParametersEqualTheirGoldenFile) {
     essai_reference::TModuleFrancais francais;  // translated texts go out in French
     ASSERT_TRUE(francais.Installe);
-    const std::string flux = Lire(std::filesystem::path(TV_ECHANTILLON) / "DEMO.flux");
-    ASSERT_GT(flux.size(), 256u);
     InstallerTablePublication();
     TVelNetBase base;
-    DefinirNetBaseZero(&base);
-    plateforme::TMemoryStream entree;
-    entree.Write(flux.data(), static_cast<int64_t>(flux.size()));
-    entree.SetPosition(0);
-    const auto donnees = std::filesystem::temp_directory_path() / "echantillon_publication";
-    ASSERT_EQ(LireBaseDepuisFlux(base, entree, donnees.string()), nullptr);
+    ASSERT_NO_FATAL_FAILURE(echantillon::Charger(base, "echantillon_publication"));
     ASSERT_TRUE(TablePublicationExiste());
     ASSERT_GT(XiNombreArticles(TableXiPublication()), 0u);
     BrancherSourcesReplique();

@@ -10,6 +10,7 @@
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/vel_net_base.h"
 #include "webserver/spacesettings/arbre_publication.h"
+#include "webserver/spacesettings/essai_base_publication_test.h"
 #include "webserver/spacesettings/noeuds_publication.h"
 
 namespace {
@@ -21,14 +22,7 @@ class PublicationRequete : public essai_chemin::TEssaiChemin {
     void SetUp() override {
         TEssaiChemin::SetUp();
         if (HasFatalFailure()) return;
-        DefinirNetBaseZero(&Base);
-        InstallerTablePublication();
-        TypeVersion v;
-        v.SetNom("TORVENDALIQUE");
-        v.Majeur = 6;
-        v.Release = 7;
-        Base.SetVersion(v);
-        CreerTablesReplique();
+        essai_base_publication::Ouvrir(Base);
         // One folder and one value, made in local mode.
         ModeLocal(true);
         ASSERT_TRUE(CreerNoeud(0, "Divers", 0, gnDossier, true, ""));
@@ -37,9 +31,7 @@ class PublicationRequete : public essai_chemin::TEssaiChemin {
         Signaux.clear();
     }
     void TearDown() override {
-        LibererTablesReplique();
-        DefinirNetBaseZero(nullptr);
-        RoutinesTables() = {};
+        essai_base_publication::Fermer();
         TEssaiChemin::TearDown();
     }
     TVelNetBase Base;

@@ -14,6 +14,7 @@
 #include "webserver/compose/xml_donnees.h"
 #include "webserver/spacesettings/arbre_publication.h"
 #include "webserver/spacesettings/composer_parametres.h"
+#include "webserver/spacesettings/essai_base_publication_test.h"
 #include "webserver/spacesettings/noeuds_publication.h"
 #include "webserver/spacesettings/sources_publication.h"
 
@@ -21,23 +22,10 @@ namespace {
 
 using Octets = std::vector<std::uint8_t>;
 
-TypeVersion Version607() {
-    TypeVersion v;
-    v.SetNom("TORVENDALIQUE");
-    v.Majeur = 6;
-    v.Mineur = 0;
-    v.Release = 7;
-    return v;
-}
-
 class Publication : public ::testing::Test {
   protected:
     void SetUp() override {
-        DefinirNetBaseZero(&Base);
-        NumerosTables().fill(-1);
-        InstallerTablePublication();
-        Base.SetVersion(Version607());
-        CreerTablesReplique();
+        essai_base_publication::Ouvrir(Base);
         DefinirSourceModeModifications([] { return false; });
         DefinirCrochetSignalerModification([this] { ++Signaux; });
     }
@@ -45,9 +33,7 @@ class Publication : public ::testing::Test {
         DefinirSourceModeModifications({});
         DefinirCrochetSignalerModification({});
         SourcesPublication() = {};
-        LibererTablesReplique();
-        DefinirNetBaseZero(nullptr);
-        RoutinesTables() = {};
+        essai_base_publication::Fermer();
     }
 
     static std::uint32_t NombreNoeuds() { return XiNombreArticles(TableXiPublication()); }

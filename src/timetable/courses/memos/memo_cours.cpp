@@ -105,16 +105,9 @@ bool ChercherMemoParNumero(std::uint32_t Numero) {
 }
 
 bool ChercherMemoParIdentifiant(std::uint32_t Identifiant) {
-    if (VelMemoCours::Table == nullptr) return false;
-    const std::uint32_t avant = XiNumeroCourant(VelMemoCours::Table);
-    LigneMemo()->IdentifiantMemo = Identifiant;
-    XiChercherParCle(VelMemoCours::Table, kCleMemoIdentifiant);
-    if (XiStatut == 1) return true;
-    if (avant != 0)
-        XiLireNumero(VelMemoCours::Table, avant);
-    else
-        R::Vider();
-    return false;
+    return ChercherSurCle(
+        VelMemoCours::Table, kCleMemoIdentifiant,
+        [Identifiant] { LigneMemo()->IdentifiantMemo = Identifiant; }, &R::Vider);
 }
 
 void SauverMemoCourant() {

@@ -9,6 +9,7 @@
 #include "foundation/results/erreur.h"
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/tables_replique.h"
+#include "timetable/base/unite_table.h"
 #include "timetable/base/vel_net_base.h"
 #include "timetable/courses/operations_cours.h"
 #include "timetable/courses/relations/acces_cours.h"
@@ -28,22 +29,11 @@ curricula::TPileCurseur& PileParentes() {
     return pile;
 }
 
-bool ReinitialisationPermise() {
-    const TNetBase* base = NetBaseZero();
-    return base == nullptr || !(base->AEtat(EB_Fusion) || base->AEtat(EB_LectureFlux));
-}
-
 // Finds a row by its Numero on key Cle; on no match the previous row is read again (buffer cleared when
 // there was none).
 bool TrouverSurCle(TypeTableXi Table, std::int32_t Cle, std::uint32_t Numero) {
-    if (Table == nullptr) return false;
-    const std::uint32_t avant = XiNumeroCourant(Table);
     const auto n = static_cast<std::int32_t>(Numero);
-    std::memcpy(Table, &n, 4);
-    XiChercherParCle(Table, Cle);
-    if (XiStatut == 1) return true;
-    XiLireNumero(Table, avant);
-    return false;
+    return ChercherSurCle(Table, Cle, [Table, n] { std::memcpy(Table, &n, 4); });
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "webserver/publishing/sessions/essai_sessions_test.h"
 #include "webserver/publishing/sessions/garde_mots_de_passe.h"
 #include "webserver/spacesettings/arbre_publication.h"
+#include "webserver/spacesettings/essai_base_publication_test.h"
 #include "webserver/spacesettings/noeuds_publication.h"
 
 namespace {
@@ -30,15 +31,7 @@ const std::string kCle3 = "Cle3cccccccccccc";
 class ComposeursPublication : public testing::Test {
   protected:
     void SetUp() override {
-        DefinirNetBaseZero(&Base);
-        NumerosTables().fill(-1);
-        InstallerTablePublication();
-        TypeVersion v;
-        v.SetNom("TORVENDALIQUE");
-        v.Majeur = 6;
-        v.Release = 7;
-        Base.SetVersion(v);
-        CreerTablesReplique();
+        essai_base_publication::Ouvrir(Base);
         DefinirSourceModeModifications([] { return false; });
         InitialiserParametresPublication();
         AccesRessourcesIdentification().RessourceExiste = [](std::int32_t n) { return n == 7; };
@@ -53,9 +46,7 @@ class ComposeursPublication : public testing::Test {
     void TearDown() override {
         AccesRessourcesIdentification() = {};
         DefinirSourceModeModifications({});
-        LibererTablesReplique();
-        DefinirNetBaseZero(nullptr);
-        RoutinesTables() = {};
+        essai_base_publication::Fermer();
     }
     std::unique_ptr<Objet_SessionutilisateurXML> Ouvrir(int Espace, std::string* Reponse = nullptr) {
         auto u = std::make_unique<Objet_SessionutilisateurXML>(2, "Cle1aaaaaaaaaaaa", "Cle2bbbbbbbbbbbb",
