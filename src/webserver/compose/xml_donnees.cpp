@@ -2,15 +2,12 @@
 
 #include <sstream>
 
-#include "foundation/text/chaine_unicode.h"
 #include "platform/texte_cp1252.h"
 
 namespace {
 
 // Documents keep their declaration (for a later save) and show their DOCTYPE, which is then refused.
 constexpr unsigned kOptionsLecture = pugi::parse_default | pugi::parse_declaration | pugi::parse_doctype;
-
-constexpr std::int32_t kPageDeCodeIso88591 = 28591;
 
 bool EstAscii(std::string_view texte) {
     for (char c : texte)
@@ -135,7 +132,29 @@ std::string TXmlDonnees::EnUtf8(const TDocumentXml& Document) {
     return std::move(sortie).str();
 }
 
+std::string TXmlDonnees::Utf8VersIso88591(std::string_view Utf8) {
+    // Well-formed UTF-8 (as the document is saved): each character below U+0100 becomes its byte, any other
+    // one "?". Lead bytes 0xC2 and 0xC3 carry exactly the two-byte characters U+0080 to U+00FF.
+    std::string sortie;
+    sortie.reserve(Utf8.size());
+    for (std::size_t i = 0; i < Utf8.size();) {
+        const auto o = static_cast<unsigned char>(Utf8[i]);
+        if (o < 0x80) {
+            sortie += static_cast<char>(o);
+            ++i;
+            continue;
+        }
+        const std::size_t longueur = o >= 0xF0 ? 4 : o >= 0xE0 ? 3 : o >= 0xC0 ? 2 : 1;
+        if ((o == 0xC2 || o == 0xC3) && i + 1 < Utf8.size())
+            sortie += static_cast<char>(((o & 0x03) << 6) | (static_cast<unsigned char>(Utf8[i + 1]) & 0x3F));
+        else
+            sortie += '?';
+        i += longueur;
+    }
+    return sortie;
+}
+
 std::string TXmlDonnees::EnregistrerDansChaine(const TDocumentXml& Document) {
     const std::string utf8 = EnUtf8(Document);
-    return EstAscii(utf8) ? utf8 : TChaineUnicode::UTF8VersAnsi(utf8, kPageDeCodeIso88591);
+    return EstAscii(utf8) ? utf8 : Utf8VersIso88591(utf8);
 }

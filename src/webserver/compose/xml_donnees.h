@@ -72,4 +72,8 @@ class TXmlDonnees {
     static std::string EnUtf8(const TDocumentXml& Document);
     static std::string VersUtf8(std::string_view Texte);
     static std::string VersAnsi(std::string_view Utf8);
+
+  public:
+    // The saved document's text in ISO-8859-1: a character of that range as its byte, any other as "?".
+    static std::string Utf8VersIso88591(std::string_view Utf8);
 };

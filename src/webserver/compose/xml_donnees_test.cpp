@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "foundation/text/chaine_unicode.h"
 #include "webserver/compose/xml_donnees_modele_produit.h"
 
 namespace {
@@ -146,3 +147,11 @@ TEST(XmlDonnees, NoeudsEtAttributs) {
 }
 
 }  // namespace
+
+// The saved text's conversion gives what the code-page converter gives for ISO-8859-1, character for
+// character.
+TEST(XmlDonneesIso88591, TheDirectConversionEqualsTheCodePageConverter) {
+    for (const char* utf8 : {"abc", "caf\xC3\xA9", "\xC2\xA0\xC2\xBF\xC3\x80\xC3\xBF", "\xE2\x82\xAC 5",
+                             "a\xF0\x9F\x98\x80z", "\xC5\x93uvre", "\xE2\x80\x99", ""})
+        EXPECT_EQ(TXmlDonnees::Utf8VersIso88591(utf8), TChaineUnicode::UTF8VersAnsi(utf8, 28591)) << utf8;
+}
