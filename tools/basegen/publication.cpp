@@ -55,17 +55,19 @@ void TConstructeur::ArbrePublication() {
     noeud(divers, "NomEtablissement", 0, kTexte, base_.etablissement);
 
     const std::int32_t accueil = noeud(0, "PageAccueil", 0, kDossier, "");
-    noeud(accueil, "TexteIntroductif", 0, kTraduit, "EcrParametreInternetPublicationTexteIntroductif");
+    // The texts the default tree takes from the translation module are stored as that tree stores them: plain
+    // texts (CP1252) holding the French translation, never the translation key.
+    noeud(accueil, "TexteIntroductif", 0, kTexte,
+          "Bienvenue sur les emplois du temps de l'\xE9tablissement. Choisissez votre espace.");
     noeud(accueil, "Entete.CouleurFond", 0, kCouleur, TexteCouleur(0x000099));
     noeud(accueil, "Corps.CouleurFond", 0, kCouleur, TexteCouleur(0xFFFFFF));
-    static const char* const nomsEspaces[3] = {"VelPublicationSurInternetEspaceEnseignant",
-                                               "VelPublicationSurInternetEspaceEtudiant",
-                                               "VelPublicationSurInternetEspaceInvite"};
+    static const char* const nomsEspaces[3] = {"Espace enseignants", "Espace \xE9tudiants",
+                                               "Espace invit\xE9s"};
     static const std::uint32_t textesAcces[3] = {0x031F63, 0x570F34, 0x10531F};
     for (int i = 0; i < 3; ++i) {
         const std::int32_t acces = noeud(accueil, "AccesEspace", i, kDossier, "");
         noeud(acces, "NumeroGenreEspace", 0, kCardinal, std::to_string(i));
-        noeud(acces, "NomEspace", 0, kTraduit, nomsEspaces[i]);
+        noeud(acces, "NomEspace", 0, kTexte, nomsEspaces[i]);
         noeud(acces, "CouleurTexte", 0, kCouleur, TexteCouleur(textesAcces[i]));
     }
 
@@ -80,6 +82,7 @@ void TConstructeur::ArbrePublication() {
         noeud(espace, "CouleurTexte", 0, kCouleur, TexteCouleur(textes[i]));
         noeud(espace, "NumeroGenreEspace", 0, kCardinal, std::to_string(i));
         if (i < 2) noeud(espace, "NumeroGenreRessource", 0, kCardinal, i == 0 ? "0" : "2");
+        noeud(espace, "EnteteNom", 0, kTexte, nomsEspaces[i]);
         noeud(espace, "AvecRecherche", 0, kBooleen, vrai);
         noeud(espace, "AfficherOnglets", 0, kBooleen, vrai);
         noeud(espace, "AvecIdentification", 0, kBooleen, i == 0 ? vrai : faux);
