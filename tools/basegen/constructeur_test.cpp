@@ -347,6 +347,38 @@ TEST_F(Base, PublicationTreeAndEmptyPartitionRelations) {
     EXPECT_EQ(base_->Contenu(23), Octets(8, 0xFF));
 }
 
+TEST_F(Base, PublicationTreeHoldsTranslatedTextsNotKeys) {
+    // The space names of the home page and of the spaces' headers, and the introduction, as plain texts.
+    std::vector<std::string> noms, entetes;
+    const int lignes = static_cast<int>(base_->tables[38].articles.size());
+    for (int r = 1; r <= lignes; ++r) {
+        EXPECT_NE(U8(38, r, 556), 9) << Txt(38, r, 8);  // no translation key left to translate
+        const std::string nom = Txt(38, r, 8);
+        if (nom == "NomEspace") noms.push_back(Txt(38, r, 44));
+        if (nom == "EnteteNom") entetes.push_back(Txt(38, r, 44));
+        if (nom == "NomEspace" || nom == "EnteteNom" || nom == "TexteIntroductif")
+            EXPECT_EQ(U8(38, r, 556), 3);
+    }
+    const std::vector<std::string> attendus{"Espace enseignants", "Espace \xE9tudiants", "Espace invit\xE9s"};
+    EXPECT_EQ(noms, attendus);
+    EXPECT_EQ(entetes, attendus);
+}
+
+TEST_F(Base, PublicationTreeSaysWhatACourseShows) {
+    // Per resource kind: the subject's label switched on, and the content kinds of the three displays.
+    int ressources = 0, libelles = 0, genres = 0;
+    const int lignes = static_cast<int>(base_->tables[38].articles.size());
+    for (int r = 1; r <= lignes; ++r) {
+        const std::string nom = Txt(38, r, 8);
+        if (nom == "Ressource" && I32(38, r, 4) == 0) ++ressources;
+        if (nom == "VisualiserLibelleMatiere" && Txt(38, r, 44) == "vrai") ++libelles;
+        if (nom == "Genre") ++genres;
+    }
+    EXPECT_EQ(ressources, 4);
+    EXPECT_EQ(libelles, 8);         // each kind and its detailed display
+    EXPECT_EQ(genres, 4 * 3 * 11);  // kinds 0 to 10 of each display
+}
+
 TEST_F(Base, CountersReachTheLargestIdentifiers) {
     const auto& c = base_->compteurs;
     EXPECT_EQ(c[7], 1);    // students

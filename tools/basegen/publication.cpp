@@ -55,17 +55,19 @@ void TConstructeur::ArbrePublication() {
     noeud(divers, "NomEtablissement", 0, kTexte, base_.etablissement);
 
     const std::int32_t accueil = noeud(0, "PageAccueil", 0, kDossier, "");
-    noeud(accueil, "TexteIntroductif", 0, kTraduit, "EcrParametreInternetPublicationTexteIntroductif");
+    // The texts the default tree takes from the translation module are stored as that tree stores them: plain
+    // texts (CP1252) holding the French translation, never the translation key.
+    noeud(accueil, "TexteIntroductif", 0, kTexte,
+          "Bienvenue sur les emplois du temps de l'\xE9tablissement. Choisissez votre espace.");
     noeud(accueil, "Entete.CouleurFond", 0, kCouleur, TexteCouleur(0x000099));
     noeud(accueil, "Corps.CouleurFond", 0, kCouleur, TexteCouleur(0xFFFFFF));
-    static const char* const nomsEspaces[3] = {"VelPublicationSurInternetEspaceEnseignant",
-                                               "VelPublicationSurInternetEspaceEtudiant",
-                                               "VelPublicationSurInternetEspaceInvite"};
+    static const char* const nomsEspaces[3] = {"Espace enseignants", "Espace \xE9tudiants",
+                                               "Espace invit\xE9s"};
     static const std::uint32_t textesAcces[3] = {0x031F63, 0x570F34, 0x10531F};
     for (int i = 0; i < 3; ++i) {
         const std::int32_t acces = noeud(accueil, "AccesEspace", i, kDossier, "");
         noeud(acces, "NumeroGenreEspace", 0, kCardinal, std::to_string(i));
-        noeud(acces, "NomEspace", 0, kTraduit, nomsEspaces[i]);
+        noeud(acces, "NomEspace", 0, kTexte, nomsEspaces[i]);
         noeud(acces, "CouleurTexte", 0, kCouleur, TexteCouleur(textesAcces[i]));
     }
 
@@ -80,6 +82,7 @@ void TConstructeur::ArbrePublication() {
         noeud(espace, "CouleurTexte", 0, kCouleur, TexteCouleur(textes[i]));
         noeud(espace, "NumeroGenreEspace", 0, kCardinal, std::to_string(i));
         if (i < 2) noeud(espace, "NumeroGenreRessource", 0, kCardinal, i == 0 ? "0" : "2");
+        noeud(espace, "EnteteNom", 0, kTexte, nomsEspaces[i]);
         noeud(espace, "AvecRecherche", 0, kBooleen, vrai);
         noeud(espace, "AfficherOnglets", 0, kBooleen, vrai);
         noeud(espace, "AvecIdentification", 0, kBooleen, i == 0 ? vrai : faux);
@@ -89,6 +92,40 @@ void TConstructeur::ArbrePublication() {
     const std::int32_t planning = noeud(0, "PlanningGeneral", 0, kDossier, "");
     noeud(planning, "ConserverNumerosCalendaires", 0, kBooleen, vrai);
     noeud(planning, "PeriodeConsultation", 0, kDomaine, std::string(52, '1'));
+
+    // What a course shows in the timetables and on its card, per resource kind (teachers, diplomas, students,
+    // rooms): the list display offered, the subject's label, civilities and long room labels; the three
+    // displays (simple list, card, detailed list; the card's folder inactive as in the default tree) with
+    // their eleven content kinds, the teachers, diplomas and rooms lines leaving out the displayed resource.
+    const auto interrupteurs = [&](std::int32_t parent) {
+        noeud(parent, "VisualiserCodeMatiere", 0, kBooleen, faux, 0);
+        noeud(parent, "VisualiserLibelleMatiere", 0, kBooleen, vrai, 0);
+        noeud(parent, "GenreCouleurCours", 0, kCardinal, "0", 0);
+        noeud(parent, "AfficherEnseignantCivilite", 0, kBooleen, vrai, 0);
+        noeud(parent, "AfficherSalleLibelleLong", 0, kBooleen, vrai, 0);
+    };
+    for (int k = 0; k < 4; ++k) {
+        const std::int32_t r = noeud(0, "Ressource", k, kDossier, "");
+        noeud(r, "AvecAffichageEnListe", 0, kBooleen, vrai);
+        interrupteurs(r);
+        static const int nombres[3] = {10, 10, 9}, positions[3] = {0, 0, 1};
+        for (int a = 0; a < 3; ++a) {
+            const std::int32_t affichage = noeud(r, "Affichage", a, kDossier, "", a != 1 ? 1 : 0);
+            noeud(affichage, "NumeroAffichage", 0, kCardinal, std::to_string(a));
+            noeud(affichage, "NombreGenresEditable", 0, kCardinal, std::to_string(nombres[a]));
+            noeud(affichage, "PositionGenreEditable", 0, kCardinal, std::to_string(positions[a]));
+            if (a == 2) {
+                noeud(affichage, "AfficherCoursNonPlace", 0, kBooleen, vrai);
+                interrupteurs(affichage);
+            }
+            for (int g = 0; g <= 10; ++g) {
+                const std::int32_t genre = noeud(affichage, "Genre", g, kDossier, "");
+                noeud(genre, "Position", 0, kCardinal, std::to_string(g));
+                noeud(genre, "NumeroGenre", 0, kCardinal, std::to_string(g));
+                if (g >= 1 && g <= 3) noeud(genre, "Autre", 0, kBooleen, vrai);
+            }
+        }
+    }
 
     // The tabs of the spaces ("Onglet"[Numero] at its Position): in the teachers' space the personal folder
     // (my timetable, unavailability entry, account), the diplomas and the rooms, the rooms' tab protected by

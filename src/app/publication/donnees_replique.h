@@ -7,10 +7,14 @@
 // Resources are named by their record number in the resources table (".RES"). RessourceParNom /
 // RessourceParIdentifiant: the first row of the kind, in name order, whose name (resp. text identifier)
 // equals the text exactly; the kind's blank default row is never answered. ParcourirRessourcesGenreParNom
-// gives each row of the kind in name order (the default row left out). The students' table is not part of
-// the replica's units yet: no student is found and the student walks give nothing (ParcourirElevesDiplome
-// answers False, as for an unknown diploma).
-// The current rows are saved and restored around every lookup. The password is never logged.
+// gives each row of the kind in name order (the default row left out).
+// Students are named by their record number in the students table (".ELE"). EleveParNom /
+// EleveParIdentifiant: the first student, in the order of name and first name, whose name (resp. text
+// identifier) equals the text exactly. ParcourirEleves gives every student in the order of key 2 (name, first
+// name, birth date); ParcourirElevesDiplome the students enrolled in the first diploma whose text identifier
+// is exactly the text, in the order of their record numbers (False, and no call, when no diploma has it). The
+// birth date is the short French form, empty when not set. The current rows are saved and restored around
+// every lookup. The password is never logged.
 //
 // Main thread only.
 #pragma once
@@ -24,15 +28,13 @@ class TDonneesPubliees : public IDonneesPubliees {
     void RestaurerCurseursTables() override;
     std::optional<std::int32_t> RessourceParNom(std::uint8_t Genre, const std::string& Nom) override;
     std::optional<std::int32_t> RessourceParIdentifiant(std::uint8_t Genre, const std::string& Id) override;
-    std::optional<std::int32_t> EleveParNom(const std::string&) override { return std::nullopt; }
-    std::optional<std::int32_t> EleveParIdentifiant(const std::string&) override { return std::nullopt; }
+    std::optional<std::int32_t> EleveParNom(const std::string& Nom) override;
+    std::optional<std::int32_t> EleveParIdentifiant(const std::string& Id) override;
     void ParcourirRessourcesGenreParNom(std::uint8_t Genre,
                                         const std::function<void(const TLigneExportRessource&)>& F) override;
-    void ParcourirEleves(const std::function<void(const TLigneExportEleve&)>&) override {}
-    bool ParcourirElevesDiplome(const std::string&,
-                                const std::function<void(const TLigneExportEleve&)>&) override {
-        return false;
-    }
+    void ParcourirEleves(const std::function<void(const TLigneExportEleve&)>& F) override;
+    bool ParcourirElevesDiplome(const std::string& IdentifiantDiplome,
+                                const std::function<void(const TLigneExportEleve&)>& F) override;
 };
 
 // The teachers as the sessions' identification reads them: the web password and the external number

@@ -1,0 +1,23 @@
+// The client's texts without a translation tree: every text a page asks for has a French default; a key that is
+// itself a French word (Oui, Fermer...) may stand for its text, a composed key never.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { Contexte } from '../src/page/contexte';
+import { Parametres } from '../src/protocole/reponses';
+
+const TEXTES = ['Actualiser', 'AffichageEnGrille', 'AffichageEnListe', 'AffichageEnPlanning', 'Annuler', 'Au', 'AucunElement',
+    'DeplierDetail', 'Du', 'EchecIdentification', 'EmploiDuTemps', 'Ferie', 'Fermer', 'HintCasMDPPourAccesOnglet', 'Imprimer',
+    'Infos', 'MessageAideALaRecherche', 'MessageAideALaRechercheTotale', 'MessageAttendre', 'MessageAucuneDonneeExistante',
+    'MessageCasMDPPourAccesOnglet', 'MessageCasOngletInactif', 'MessageErreur', 'MessageErreurPage', 'MessageSaturation',
+    'MessageSelectionHorsDomConsult', 'MessageSelectionHorsDomPres', 'MotDePasse', 'MotDePasseIncorrect', 'Nom', 'Non',
+    'NonPlace', 'Oui', 'SeConnecter', 'SeDeconnecter', 'Seances', 'Semaine', 'SemainePrecedente', 'SemaineSuivante',
+    'TexteDetailMotDePasse', 'TexteExplicatifMotDePasse', 'TexteExplicatifSelection', 'TitreAideALaRecherche',
+    'TitreEchecIdentification', 'TraitementEnCours', 'Valider', 'Zoom'];
+
+test('every text of the pages has a French default', () => {
+    const ctx = new Contexte(0, 0, 0);
+    ctx.parametres = { arbre: { nom: '', index: 0, type: 0, valeur: '', enfants: [] } } as unknown as Parametres;
+    const compose = (nom: string) => /[a-z][A-Z]/.test(nom);
+    const sansTexte = TEXTES.filter((nom) => (compose(nom) && ctx.t(nom) === nom) || ctx.t(nom).trim() === '');
+    assert.deepEqual(sansTexte, [], 'texts shown as their keys');
+});
