@@ -8,7 +8,10 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 
 build="${BUILD_DIR:-$root/build/test}"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTV_SANITIZE=ON -DTV_BUILD_BENCH=OFF
+# Line tables only (-g1): the sanitizers' reports still name files and lines, and the build and links are
+# lighter than with full debug information.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTV_SANITIZE=ON \
+    -DTV_BUILD_BENCH=OFF
 cmake --build "$build" --parallel "$(nproc)"
 cd "$build"
 # An allocation above 1 GiB is a fault of the code under test (a length read from hostile input): it fails at
@@ -19,7 +22,8 @@ ASAN_OPTIONS="max_allocation_size_mb=1024${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
 # The localisation layer's concurrency tests again under ThreadSanitizer: any thread may translate while the
 # language changes.
 tsan="${TSAN_BUILD_DIR:-$root/build/tsan}"
-cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTV_TSAN=ON -DTV_BUILD_BENCH=OFF
+cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTV_TSAN=ON \
+    -DTV_BUILD_BENCH=OFF
 cmake --build "$tsan" --parallel "$(nproc)" --target i18n_tests
 (cd "$tsan/src/i18n" && TSAN_OPTIONS="halt_on_error=1" ./i18n_tests --gtest_brief=1 \
     --gtest_filter='*Concurrence*:*Stress*')
