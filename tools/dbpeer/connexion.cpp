@@ -505,7 +505,9 @@ bool TConnexionPair::Requete(std::uint32_t Taille, const std::uint8_t* Donnees) 
     if (r.Requete == kRequeteEcritureWeb) {
         TResultatEcritureWeb e = etat_.EcritureWeb(
             std::string_view(reinterpret_cast<const char*>(r.Donnees.data()), r.Donnees.size()));
-        if (!e.Applique) {
+        if (e.SansBase) {
+            etat_.Journal.Evenement(numero_, "saisie web non appliquée", e.Erreur);
+        } else if (!e.Applique) {
             etat_.Journal.Evenement(numero_, "saisie web refusée", e.Erreur);
             rep.Resultat = 0;
         }

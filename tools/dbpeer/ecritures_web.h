@@ -66,6 +66,7 @@ class TBaseFlux {
 };
 
 struct TResultatEcritureWeb {
+    bool SansBase = false;  // the peer serves no base (or cannot read it): nothing to apply the entry to
     bool Applique = false;
     std::string Erreur;
     std::vector<std::vector<std::uint8_t>> Ordres;

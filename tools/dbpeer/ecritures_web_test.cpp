@@ -274,4 +274,20 @@ TEST_F(SaisiesWebPair, UneSaisieWebEstAppliqueeEtPoussee) {
     EXPECT_FALSE(TranscriptionContient("neuf"));
 }
 
+// Without a base to apply it to, the entry is only recorded and answered as configured.
+TEST_F(SaisiesWebPair, SansBaseLaSaisieEstSeulementEnregistree) {
+    auto c = ClientConnecte();
+    const std::string xml = ChangementMotDePasse("neuf");
+    Octets requete(19, 0);
+    Poser32(requete, 2, dbpeer::kRequeteEcritureWeb);
+    Poser32(requete, 15, static_cast<std::uint32_t>(xml.size()));
+    requete.insert(requete.end(), xml.begin(), xml.end());
+    c->Envoyer(0x70001, requete);
+    essai::TOrdre o;
+    ASSERT_TRUE(c->Lire(o)) << c->Erreur;
+    EXPECT_EQ(o.Code, 0x70002u);
+    EXPECT_EQ(o.Donnees, Octets{1});
+    EXPECT_TRUE(TranscriptionContient("saisie web non appliquée"));
+}
+
 }  // namespace

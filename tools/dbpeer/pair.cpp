@@ -141,6 +141,7 @@ TResultatEcritureWeb TEtatPair::EcritureWeb(std::string_view Xml) {
         auto base = std::make_unique<TBaseFlux>();
         if (!StreamNonCompresse(0, flux, erreur) || !base->Lire(flux, erreur)) {
             TResultatEcritureWeb r;
+            r.SansBase = true;
             r.Erreur = "base illisible : " + erreur;
             return r;
         }
