@@ -500,10 +500,24 @@ bool TConnexionPair::Requete(std::uint32_t Taille, const std::uint8_t* Donnees) 
     r.Valeur = octets_le::LireU32(Donnees + 11);
     r.Donnees.assign(Donnees + kTailleEnteteRequete, Donnees + kTailleEnteteRequete + longueur);
     const auto it = etat_.Reponses.find(r.Requete);
-    const TReponseRequete rep = it != etat_.Reponses.end() ? it->second : etat_.ReponseParDefaut;
+    TReponseRequete rep = it != etat_.Reponses.end() ? it->second : etat_.ReponseParDefaut;
+    std::vector<Octets> ordresEcriture;
+    if (r.Requete == kRequeteEcritureWeb) {
+        TResultatEcritureWeb e = etat_.EcritureWeb(
+            std::string_view(reinterpret_cast<const char*>(r.Donnees.data()), r.Donnees.size()));
+        if (e.SansBase) {
+            etat_.Journal.Evenement(numero_, "saisie web non appliquée", e.Erreur);
+        } else if (!e.Applique) {
+            etat_.Journal.Evenement(numero_, "saisie web refusée", e.Erreur);
+            rep.Resultat = 0;
+        }
+        ordresEcriture = std::move(e.Ordres);
+    }
     etat_.Recus.push_back(std::move(r));
     if (rep.Cadre) Envoyer(CM_DEBUT_REQUETE, {});
     for (const auto& ordre : rep.OrdresModif)
+        etat_.Diffuser(CM_ENVOYER_ORDRE_MODIF, ordre, 0);
+    for (const auto& ordre : ordresEcriture)
         etat_.Diffuser(CM_ENVOYER_ORDRE_MODIF, ordre, 0);
     Octets reponse{rep.Resultat};
     reponse.insert(reponse.end(), rep.Donnees.begin(), rep.Donnees.end());

@@ -107,14 +107,7 @@ bool Booleen(const std::string& texte) {
 
 }  // namespace
 
-bool TEtatPair::StreamCompresse(std::uint8_t Genre, const std::vector<std::uint8_t>*& Flux,
-                                std::string& Erreur) {
-    const auto deja = StreamsCompresses.find(Genre);
-    if (deja != StreamsCompresses.end()) {
-        Flux = &deja->second;
-        return true;
-    }
-    Octets source;
+bool TEtatPair::StreamNonCompresse(std::uint8_t Genre, Octets& source, std::string& Erreur) {
     const auto donne = StreamsNonCompresses.find(Genre);
     if (donne != StreamsNonCompresses.end()) {
         source = donne->second;
@@ -138,6 +131,39 @@ bool TEtatPair::StreamCompresse(std::uint8_t Genre, const std::vector<std::uint8
         Erreur = "genre de stream inconnu " + std::to_string(Genre);
         return false;
     }
+    return true;
+}
+
+TResultatEcritureWeb TEtatPair::EcritureWeb(std::string_view Xml) {
+    if (!Base) {
+        Octets flux;
+        std::string erreur;
+        auto base = std::make_unique<TBaseFlux>();
+        if (!StreamNonCompresse(0, flux, erreur) || !base->Lire(flux, erreur)) {
+            TResultatEcritureWeb r;
+            r.SansBase = true;
+            r.Erreur = "base illisible : " + erreur;
+            return r;
+        }
+        Base = std::move(base);
+    }
+    TResultatEcritureWeb r = AppliquerEcritureWeb(*Base, Xml);
+    if (!r.Ordres.empty()) {
+        StreamsNonCompresses[0] = Base->Flux();
+        StreamsCompresses.erase(0);
+    }
+    return r;
+}
+
+bool TEtatPair::StreamCompresse(std::uint8_t Genre, const std::vector<std::uint8_t>*& Flux,
+                                std::string& Erreur) {
+    const auto deja = StreamsCompresses.find(Genre);
+    if (deja != StreamsCompresses.end()) {
+        Flux = &deja->second;
+        return true;
+    }
+    Octets source;
+    if (!StreamNonCompresse(Genre, source, Erreur)) return false;
     uLongf taille = compressBound(static_cast<uLong>(source.size()));
     Octets compresse(taille);
     if (compress2(compresse.data(), &taille, source.data(), static_cast<uLong>(source.size()),
@@ -260,6 +286,7 @@ void TPairBaseDonnees::ReprendreMorceaux() {
 void TPairBaseDonnees::DefinirFlux(std::uint8_t Genre, Octets NonCompresse) {
     etat_->StreamsNonCompresses[Genre] = std::move(NonCompresse);
     etat_->StreamsCompresses.erase(Genre);
+    if (Genre == 0) etat_->Base.reset();
 }
 
 void TPairBaseDonnees::DefinirReponseRequete(std::uint32_t Code, TReponseRequete Reponse) {

@@ -22,7 +22,10 @@
 //                  CM_ENVOYER_STREAM chunks of at most 4096 bytes on each CM_DEMANDER_STREAM_SUIVANT;
 //                  CM_STREAM_REFUSE for a kind refused by command
 //   requests       recorded; answered per request code (result byte and data, default result 1), optionally
-//                  with CM_DEBUT_REQUETE, modification orders, the answer, CM_FIN_REQUETE
+//                  with CM_DEBUT_REQUETE, modification orders, the answer, CM_FIN_REQUETE; a web entry
+//                  (0x80370000) is applied to the served base when there is one (ecritures_web.h): its
+//                  modification orders go to every logged-in connection before the answer, whose result is
+//                  0 when the entry is refused; without a base it is only recorded and answered as above
 //   user base      each operation pushes the changed record (a deletion: CM_ENVOYER_ORDRE_MODIF_UTIL kind 2)
 //                  to every logged-in connection, then answers CM_REPONDRE_ORDRE_UTIL (result, number);
 //                  CM_SIGNALER_FERMETURE_BASE is answered CM_REPONDRE_ORDRE_UTIL (1, 0)
@@ -46,6 +49,7 @@
 #include <string>
 #include <vector>
 
+#include "ecritures_web.h"
 #include "foundation/system/version.h"
 #include "journal.h"
 #include "scenario.h"
@@ -123,8 +127,15 @@ struct TEtatPair {
     std::function<void(std::uint32_t Code, const std::vector<std::uint8_t>& Donnees, std::uint32_t Sauf)>
         Diffuser;  // push to every logged-in connection
 
+    std::unique_ptr<TBaseFlux> Base;  // the kind-0 stream read on the first web entry
+
     // The compressed stream of a kind; False when it has no source (or its file cannot be read).
     bool StreamCompresse(std::uint8_t Genre, const std::vector<std::uint8_t>*& Flux, std::string& Erreur);
+    // The uncompressed stream of a kind (given by call, else its file); False with a message when none.
+    bool StreamNonCompresse(std::uint8_t Genre, std::vector<std::uint8_t>& Flux, std::string& Erreur);
+    // Applies a web entry (ecritures_web.h) to the base served as kind 0, read from the stream on the first
+    // entry; once applied, the stream served to the next clients is the changed base.
+    TResultatEcritureWeb EcritureWeb(std::string_view Xml);
 };
 
 class TPairBaseDonnees {

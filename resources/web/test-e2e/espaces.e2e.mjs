@@ -215,11 +215,44 @@ test("teachers' space: an unavailability entry reaches the test peer", async (t)
     await page.context().close();
 });
 
-test("teachers' space: the entry comes back in the availability", (t) => {
-    t.skip('the test peer does not yet push the unavailability rows of an entry back as modification orders');
+// Waits until the peer's transcript, past Depuis characters, holds a line with every one of the pieces.
+async function AttendreTranscription(depuis, ...morceaux) {
+    const present = () => publication.JournalTranscription().slice(depuis).split('\n').some((l) => morceaux.every((m) => l.includes(m)));
+    const limite = Date.now() + ATTENTE;
+    while (Date.now() < limite && !present()) await new Promise((r) => setTimeout(r, 100));
+    return present();
+}
+
+// Opens the availability tab of MARTIN logged in with the given password; answers the page.
+async function OuvrirDisponibilite(nom, motDePasse = 'martin2024') {
+    const page = await Page(nom);
+    await Identifier(page, 'MARTIN', motDePasse);
+    await page.locator('.Onglet', { hasText: 'indisponibilit' }).click();
+    await page.locator('.TableIndispos .CaseIndispo:not(.Vide)').first().waitFor({ timeout: ATTENTE });
+    return page;
+}
+
+test("teachers' space: the entry comes back in the availability", async () => {
+    let page = await OuvrirDisponibilite('indisponibilites_retour');
+    const indisponibles = page.locator('.TableIndispos .CaseIndispo.Etat-indisponible');
+    const avant = await indisponibles.count();
+    const depuis = publication.JournalTranscription().length;
+    await page.locator('.TableIndispos .CaseIndispo.Etat-disponible:not(.Travaillee)').first().click();
+    await page.locator('.CommandesSaisie button').first().click();
+    // The peer applies the entry and pushes the unavailability rows back as modification orders.
+    assert.ok(await AttendreTranscription(depuis, '"sens":"envoye"', '"code":"0x90001"'), 'the peer pushed the rows');
+    await page.context().close();
+    // A fresh page reads the availability from the server's replica.
+    page = await OuvrirDisponibilite('indisponibilites_relues');
+    const limite = Date.now() + ATTENTE;
+    while (Date.now() < limite && (await page.locator('.TableIndispos .CaseIndispo.Etat-indisponible').count()) !== avant + 1)
+        await new Promise((r) => setTimeout(r, 100));
+    assert.equal(await page.locator('.TableIndispos .CaseIndispo.Etat-indisponible').count(), avant + 1);
+    await Capture(page, 'indisponibilites_relues');
+    await page.context().close();
 });
 
-test("teachers' space: a password change round trip", async (t) => {
+test("teachers' space: a password change round trip", async () => {
     const page = await Page('compte');
     await Identifier(page, 'MARTIN', 'martin2024');
     await page.locator('.Onglet', { hasText: 'compte' }).click();
@@ -244,8 +277,24 @@ test("teachers' space: a password change round trip", async (t) => {
     assert.ok(!publication.JournalTranscription().includes('nouveau2025'), 'the transcript never holds the password');
     await page.locator('.Fenetre').waitFor({ timeout: ATTENTE });
     await Capture(page, 'compte');
-    t.skip('the round trip (the new password accepted at the next identification) needs the test peer to apply the change');
+    // The peer applies the change and pushes the teacher's row back: the new password opens the space.
+    assert.ok(await AttendreTranscription(avant, '"sens":"envoye"', '"code":"0x90001"'), 'the peer pushed the row');
     await page.context().close();
+    const relue = await Page('compte_nouveau');
+    await Identifier(relue, 'MARTIN', 'nouveau2025');
+    await relue.locator('.Onglet').first().waitFor({ timeout: ATTENTE });
+    // The old password back, for the tests that follow.
+    await relue.locator('.Onglet', { hasText: 'compte' }).click();
+    const champsRelus = relue.locator('.PanneauCompte input[type=password]');
+    await champsRelus.first().waitFor({ timeout: ATTENTE });
+    const depuis = publication.JournalTranscription().length;
+    await champsRelus.nth(0).fill('nouveau2025');
+    await champsRelus.nth(1).fill('martin2024');
+    await champsRelus.nth(2).fill('martin2024');
+    await relue.locator('.PanneauCompte button').click();
+    assert.ok(await AttendreTranscription(depuis, '"sens":"envoye"', '"code":"0x90001"'), 'the peer pushed the row back');
+    await relue.locator('.Fenetre').waitFor({ timeout: ATTENTE });
+    await relue.context().close();
 });
 
 test("teachers' space: a protected tab opened with its password", async () => {
