@@ -2,6 +2,8 @@
 // synthetic base (tools/basegen, seed 1) at three sizes, against the floor of any such answer: building and
 // saving a pugixml document of the same elements, attributes and texts in the same run. The teacher is the
 // one with the most courses in the week, with the server's default settings tree built over the base.
+// Session: the same request through the web sessions' layers before authentication (slot, payload checked
+// and decoded, request parsed, dispatch, the composer, the answer saved and coded), against Composition.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -23,6 +25,10 @@
 #include "webserver/compose/compose_krn.h"
 #include "webserver/compose/xml_donnees.h"
 #include "webserver/compose/xml_donnees_modele_produit.h"
+#include "webserver/publishing/charge_session.h"
+#include "webserver/publishing/sessions/analyse_requete_xml.h"
+#include "webserver/publishing/sessions/buffer_requetes_torvendalique.h"
+#include "webserver/publishing/sessions/composeurs_publication.h"
 #include "webserver/spacesettings/arbre_publication.h"
 #include "webserver/spacesettings/sources_replique.h"
 #include "webserver/spacesettings/table_publication.h"
@@ -151,7 +157,45 @@ void Plancher(benchmark::State& State) {
     }
 }
 
+// The typed request of a teacher's week, as the script client sends it.
+std::string Requete(std::uint32_t Enseignant, std::int32_t Affichage) {
+    const auto type = [](const std::string& Nom, const std::string& V) {
+        return "<" + Nom + " T=\"1\"><![CDATA[" + V + "]]></" + Nom + ">";
+    };
+    return "<FonctionEmploiDuTemps>" + type("GenreRessource", "0") +
+           type("NumeroRessource", std::to_string(Enseignant)) +
+           type("NumeroSemaine", std::to_string(kSemaine)) +
+           type("GenreAffichageKRN", std::to_string(Affichage)) + "</FonctionEmploiDuTemps>";
+}
+
+void Session(benchmark::State& State) {
+    TBaseEchelle& b = Base(static_cast<int>(State.range(0)));
+    if (b.Erreur || b.Enseignant == 0) {
+        State.SkipWithError("base not read");
+        return;
+    }
+    TComposeursXml composeurs;
+    InstallerComposeursPublication(composeurs, [] { return false; });
+    TBufferRequetesTorvendalique buffer(false);
+    Objet_AnalyseRequeteXML serveur(composeurs, nullptr, &buffer);
+    serveur.TraiterAppelFonction(
+        "127.0.0.1", "0", "",
+        ChiffrerChargeSession("<FonctionParametres><Espace G=\"1\"/></FonctionParametres>", "", 2),
+        "FonctionParametres", "");
+    const std::string charge =
+        ChiffrerChargeSession(Requete(b.Enseignant, static_cast<std::int32_t>(State.range(1))), "", 2);
+    std::size_t octets = 0;
+    for (auto _ : State) {
+        std::string r =
+            serveur.TraiterAppelFonction("127.0.0.1", "2", "", charge, "FonctionEmploiDuTemps", "");
+        octets = r.size();
+        benchmark::DoNotOptimize(r.data());
+    }
+    State.counters["octets"] = static_cast<double>(octets);
+}
+
 }  // namespace
 
+BENCHMARK(Session)->ArgsProduct({{2000, 10000, 50000}, {1, 2}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(Composition)->ArgsProduct({{2000, 10000, 50000}, {1, 2}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(Plancher)->ArgsProduct({{2000, 10000, 50000}, {1, 2}})->Unit(benchmark::kMicrosecond);
