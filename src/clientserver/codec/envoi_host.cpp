@@ -4,17 +4,14 @@
 #include <cstring>
 
 #include "clientserver/codec/octets_le.h"
+#include "foundation/serialization/texte_court_fixe.h"
 
 void EcrireChaineCourte(std::uint8_t* Champ, std::string_view Texte, std::size_t Longueur) {
-    const std::size_t l = std::min(Texte.size(), Longueur);
-    std::memset(Champ, 0, Longueur + 1);
-    Champ[0] = static_cast<std::uint8_t>(l);
-    std::memcpy(Champ + 1, Texte.data(), l);
+    EcrireTexteCourtFixe(Champ, Longueur, Texte);
 }
 
 std::string LireChaineCourte(const std::uint8_t* Champ, std::size_t Longueur) {
-    const std::size_t l = std::min<std::size_t>(Champ[0], Longueur);
-    return std::string(reinterpret_cast<const char*>(Champ + 1), l);
+    return LireTexteCourtFixe(Champ, Longueur);
 }
 
 bool LireEnvoiHostClient(const std::uint8_t* Octets, std::size_t Taille,

@@ -1,5 +1,7 @@
 #include "timetable/curricula/outils_curricula.h"
 
+#include "foundation/serialization/texte_court_fixe.h"
+
 #include <algorithm>
 
 #include "clientserver/data/net_base.h"
@@ -22,17 +24,11 @@ TNetXi* TableDeclaree(int32_t Indice) {
 }  // namespace
 
 std::string LireTexteCourt(const uint8_t* Champ, size_t Taille) {
-    if (Taille == 0) return {};
-    const size_t n = std::min<size_t>(Champ[0], Taille - 1);
-    return std::string(reinterpret_cast<const char*>(Champ + 1), n);
+    return Taille == 0 ? std::string() : LireTexteCourtFixe(Champ, Taille - 1);
 }
 
 void EcrireTexteCourt(uint8_t* Champ, size_t Taille, std::string_view Texte) {
-    if (Taille == 0) return;
-    std::memset(Champ, 0, Taille);
-    const size_t n = std::min(Texte.size(), Taille - 1);
-    Champ[0] = static_cast<uint8_t>(n);
-    std::memcpy(Champ + 1, Texte.data(), n);
+    if (Taille != 0) EcrireTexteCourtFixe(Champ, Taille - 1, Texte);
 }
 
 void CopierTexteCourt(uint8_t* Cible, size_t TailleCible, const uint8_t* Source, size_t TailleSource) {

@@ -39,7 +39,7 @@ class ComposeKrn : public TBaseRelations {
         Grille().DernierePlaceSemaine = 19;
         PremiereDateAvant = ParametresBase().PremiereDate;
         ParametresBase().PremiereDate = 45537.0;  // Monday 2 September 2024
-        LibellesAvant = *LibellesHeures();  // the process-wide hour labels, put back after the case
+        LibellesAvant = *LibellesHeures();        // the process-wide hour labels, put back after the case
         for (std::int32_t q = 0; q < 10; ++q) {
             EntreeLibelle(0, q)->DefinirLibelle(std::to_string(8 + q) + "h00");
             EntreeLibelle(1, q)->DefinirLibelle(std::to_string(9 + q) + "h00");

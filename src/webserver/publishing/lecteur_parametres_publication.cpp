@@ -78,7 +78,7 @@ std::string TParametresPublicationTable::LireValeurPublication(std::string_view 
             const TNoeudPublication& noeud = *TablePublication();
             if (noeud.Genre == gnCouleur)
                 return CouleurEnTexteRGB(LireParametrePublicationCouleur(parent, nom, index));
-            return TexteCourt(noeud.Valeur, kTailleValeurNoeud);
+            return LireTexteCourtFixe(noeud.Valeur, kTailleValeurNoeud);
         }
         parent = ChercherNoeudPublication(parent, nom, index);
         if (parent == 0) return {};

@@ -18,7 +18,7 @@ bool GestionDesSites() {
 void ComposerEnfants(pugi::xml_node Element, std::int32_t Espace, std::int32_t Parent) {
     for (const TNoeudPublication& n : EnfantsNoeud(Parent)) {
         if (n.Actif == 0) continue;
-        const std::string nom = TexteCourt(n.Nom, kTailleNomNoeud);
+        const std::string nom = LireTexteCourtFixe(n.Nom, kTailleNomNoeud);
         if (n.Genre == gnDossier) {
             if (!FiltrerNoeudPublication(Espace, Parent, nom, n.Index)) continue;
             ComposerEnfants(Xml::AjouterNoeud(Element, nom), Espace, n.NumeroNoeud);
@@ -26,7 +26,7 @@ void ComposerEnfants(pugi::xml_node Element, std::int32_t Espace, std::int32_t P
         }
         // A tab's password stays on the server (the label of that name, a translated text, goes).
         if (n.Genre != gnTexteTraduit && MemeNom(n, "MotDePasse")) continue;
-        std::string valeur = TexteCourt(n.Valeur, kTailleValeurNoeud);
+        std::string valeur = LireTexteCourtFixe(n.Valeur, kTailleValeurNoeud);
         if (n.Genre == gnTexteTraduit) {
             std::string traduction;
             Traduire(valeur, traduction);
@@ -59,7 +59,7 @@ bool FiltrerNoeudPublication(std::int32_t Espace, std::int32_t Parent, std::stri
                              std::int32_t Index) {
     if (Parent != 0) return true;
     TNoeudPublication n{};
-    EcrireTexteCourt(n.Nom, kTailleNomNoeud, Nom);
+    EcrireTexteCourtFixe(n.Nom, kTailleNomNoeud, Nom);
     if (Espace == 3) return MemeNom(n, "Divers") || MemeNom(n, "PageAccueil");
     if (MemeNom(n, "PageAccueil")) return false;
     if (MemeNom(n, "Espace")) return Index == Espace;

@@ -98,7 +98,7 @@ std::vector<TNoeudPublication> EnfantsNoeud(std::int32_t Parent) {
 
 bool MemeNom(const TNoeudPublication& Noeud, std::string_view Nom) {
     std::uint8_t cherche[1 + kTailleNomNoeud];
-    EcrireTexteCourt(cherche, kTailleNomNoeud, Nom);
+    EcrireTexteCourtFixe(cherche, kTailleNomNoeud, Nom);
     return ComparerChaineCourte(Noeud.Nom, cherche, sizeof cherche) == 0;
 }
 
@@ -108,7 +108,7 @@ std::int32_t ChercherNoeudPublicationParPosition(std::int32_t Parent, std::strin
         if (enfant.Genre != gnDossier || !MemeNom(enfant, Nom)) continue;
         const auto position = Noeud(enfant.NumeroNoeud, "Position", 0);
         if (position && position->Genre == gnCardinal &&
-            TexteEnCardinal(TexteCourt(position->Valeur, kTailleValeurNoeud)) == Position)
+            TexteEnCardinal(LireTexteCourtFixe(position->Valeur, kTailleValeurNoeud)) == Position)
             return enfant.NumeroNoeud;
     }
     return 0;
@@ -123,7 +123,7 @@ std::string LireValeurPublication(TypeGenreNoeud Genre, std::int32_t Parent, std
                                   std::int32_t Index) {
     const auto n = Noeud(Parent, Nom, Index);
     if (!n || n->Genre != Genre) return {};
-    return TexteCourt(n->Valeur, kTailleValeurNoeud);
+    return LireTexteCourtFixe(n->Valeur, kTailleValeurNoeud);
 }
 
 bool LireParametrePublicationBooleen(std::int32_t Parent, std::string_view Nom, std::int32_t Index) {
@@ -143,7 +143,7 @@ std::uint32_t LireParametrePublicationCouleur(std::int32_t Parent, std::string_v
                                               std::uint32_t Defaut) {
     const auto n = Noeud(Parent, Nom, Index);
     if (!n || n->Genre != gnCouleur) return Defaut;
-    return CouleurDeTexte(TexteCourt(n->Valeur, kTailleValeurNoeud)).value_or(Defaut);
+    return CouleurDeTexte(LireTexteCourtFixe(n->Valeur, kTailleValeurNoeud)).value_or(Defaut);
 }
 
 bool CreerNoeud(std::int32_t Parent, std::string_view Nom, std::int32_t Index, TypeGenreNoeud Genre,
@@ -153,9 +153,9 @@ bool CreerNoeud(std::int32_t Parent, std::string_view Nom, std::int32_t Index, T
     TNoeudPublication modele{};
     modele.Parent = Parent;
     modele.Index = Index;
-    EcrireTexteCourt(modele.Nom, kTailleNomNoeud, Nom);
-    EcrireTexteCourt(modele.Valeur, kTailleValeurNoeud, Valeur);
-    EcrireTexteCourt(modele.ValeurDefaut, kTailleValeurNoeud, Valeur);
+    EcrireTexteCourtFixe(modele.Nom, kTailleNomNoeud, Nom);
+    EcrireTexteCourtFixe(modele.Valeur, kTailleValeurNoeud, Valeur);
+    EcrireTexteCourtFixe(modele.ValeurDefaut, kTailleValeurNoeud, Valeur);
     modele.Genre = Genre;
     modele.Actif = Actif ? 1 : 0;
     if (!ModificationsParRequetes() && NumeroNoeudLePlusHaut() >= kNumeroNoeudMax) return false;
@@ -189,7 +189,8 @@ bool ModifierValeur(std::int32_t Parent, std::string_view Nom, std::int32_t Inde
     const auto n = Noeud(Parent, Nom, Index);
     if (!n) return false;
     const std::string valeur(Valeur.substr(0, kTailleValeurNoeud));
-    if (TexteCourt(n->Valeur, kTailleValeurNoeud) == valeur && (n->Modifie != 0) == Modifie) return false;
+    if (LireTexteCourtFixe(n->Valeur, kTailleValeurNoeud) == valeur && (n->Modifie != 0) == Modifie)
+        return false;
     TGardePositionPublication garde;
     PositionnerNoeud(Parent, Nom, Index);
     TChangementLigne c = Changement(kCodeModifierValeur, TypeChangementLigne::Modification);
@@ -198,13 +199,13 @@ bool ModifierValeur(std::int32_t Parent, std::string_view Nom, std::int32_t Inde
         TRequeteTraitement r;
         r.Parametre = numero;
         r.Donnees.assign(1 + kTailleValeurNoeud, 0);
-        EcrireTexteCourt(r.Donnees.data(), kTailleValeurNoeud, valeur);
+        EcrireTexteCourtFixe(r.Donnees.data(), kTailleValeurNoeud, valeur);
         return r;
     };
     c.Remplir = [valeur, Modifie] {
         TNoeudPublication* l = TablePublication();
-        EcrireTexteCourt(l->Valeur, kTailleValeurNoeud, valeur);
-        if (!Modifie) EcrireTexteCourt(l->ValeurDefaut, kTailleValeurNoeud, valeur);
+        EcrireTexteCourtFixe(l->Valeur, kTailleValeurNoeud, valeur);
+        if (!Modifie) EcrireTexteCourtFixe(l->ValeurDefaut, kTailleValeurNoeud, valeur);
         l->Modifie = Modifie ? 1 : 0;
     };
     return ExecuterChangementLigne(c);

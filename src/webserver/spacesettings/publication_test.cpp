@@ -45,10 +45,10 @@ class Publication : public ::testing::Test {
         for (bool ok = XiPremier(TableXiPublication(), 2); ok; ok = XiSuivant(TableXiPublication(), 2)) {
             const TNoeudPublication& n = *TablePublication();
             lignes.push_back(std::to_string(n.NumeroNoeud) + "/" + std::to_string(n.Parent) + "/" +
-                             TexteCourt(n.Nom, kTailleNomNoeud) + "[" + std::to_string(n.Index) +
-                             "]=" + TexteCourt(n.Valeur, kTailleValeurNoeud) + "|" +
-                             TexteCourt(n.ValeurDefaut, kTailleValeurNoeud) + " " + std::to_string(n.Genre) +
-                             std::to_string(n.Actif) + std::to_string(n.Modifie));
+                             LireTexteCourtFixe(n.Nom, kTailleNomNoeud) + "[" + std::to_string(n.Index) +
+                             "]=" + LireTexteCourtFixe(n.Valeur, kTailleValeurNoeud) + "|" +
+                             LireTexteCourtFixe(n.ValeurDefaut, kTailleValeurNoeud) + " " +
+                             std::to_string(n.Genre) + std::to_string(n.Actif) + std::to_string(n.Modifie));
         }
         return lignes;
     }
@@ -83,10 +83,10 @@ TEST_F(Publication, NetworkRowsConvertBothWaysWithLengthsClampedAndTheHighestNum
     ASSERT_TRUE(ReseauVersNoeud(net.data(), &n, 0, GM_Creation));
     EXPECT_EQ(n.NumeroNoeud, 412);
     EXPECT_EQ(n.Parent, 7);
-    EXPECT_EQ(TexteCourt(n.Nom, kTailleNomNoeud), std::string(30, 'n'));
+    EXPECT_EQ(LireTexteCourtFixe(n.Nom, kTailleNomNoeud), std::string(30, 'n'));
     EXPECT_EQ(n.Index, 3);
-    EXPECT_EQ(TexteCourt(n.Valeur, kTailleValeurNoeud), "abc");
-    EXPECT_EQ(TexteCourt(n.ValeurDefaut, kTailleValeurNoeud), "de");
+    EXPECT_EQ(LireTexteCourtFixe(n.Valeur, kTailleValeurNoeud), "abc");
+    EXPECT_EQ(LireTexteCourtFixe(n.ValeurDefaut, kTailleValeurNoeud), "de");
     EXPECT_EQ(NumeroNoeudLePlusHaut(), 412);
 
     Octets retour(kTailleReseauPublication, 0xEE);

@@ -6,6 +6,7 @@
 #include "clientserver/codec/protocole.h"
 #include "clientserver/data/net_base.h"
 #include "foundation/serialization/codage_fixe.h"
+#include "foundation/serialization/texte_court_fixe.h"
 #include "timetable/base/unite_table.h"
 
 namespace {
@@ -29,14 +30,6 @@ void ReinitialiserArbre() {
 // Network row offsets.
 constexpr std::size_t kNetNumero = 0, kNetParent = 4, kNetNom = 8, kNetIndex = 40, kNetValeur = 44,
                       kNetDefaut = 300, kNetGenre = 556, kNetActif = 557, kNetModifie = 558;
-
-// Copies a short text field, its length byte clamped to what the field holds.
-void CopierTexteCourt(std::uint8_t* Cible, const std::uint8_t* Source, std::int32_t Taille) {
-    const std::uint8_t n = std::min<std::uint8_t>(Source[0], static_cast<std::uint8_t>(Taille));
-    std::memset(Cible, 0, static_cast<std::size_t>(Taille) + 1);
-    Cible[0] = n;
-    std::memcpy(Cible + 1, Source + 1, n);
-}
 
 struct UnitePublication {
     static inline TypeTableXi Table = nullptr;
@@ -122,29 +115,18 @@ void NoterNumeroNoeud(std::int32_t Numero) {
     NumeroPlusHaut() = std::max(NumeroPlusHaut(), Numero);
 }
 
-std::string TexteCourt(const std::uint8_t* Champ, std::int32_t Taille) {
-    const std::uint8_t n = std::min<std::uint8_t>(Champ[0], static_cast<std::uint8_t>(Taille));
-    return std::string(reinterpret_cast<const char*>(Champ + 1), n);
-}
-
-void EcrireTexteCourt(std::uint8_t* Champ, std::int32_t Taille, std::string_view Texte) {
-    const auto n =
-        static_cast<std::uint8_t>(std::min<std::size_t>(Texte.size(), static_cast<std::size_t>(Taille)));
-    std::memset(Champ, 0, static_cast<std::size_t>(Taille) + 1);
-    Champ[0] = n;
-    std::memcpy(Champ + 1, Texte.data(), n);
-}
-
 bool ReseauVersNoeud(const void* Net, void* Ligne, std::uint32_t, std::uint8_t Genre) {
     if (Genre == GM_Suppression) return true;
     const auto* n = static_cast<const std::uint8_t*>(Net);
     auto* l = static_cast<TNoeudPublication*>(Ligne);
     l->NumeroNoeud = static_cast<std::int32_t>(DecoderFixe32(n + kNetNumero));
     l->Parent = static_cast<std::int32_t>(DecoderFixe32(n + kNetParent));
-    CopierTexteCourt(l->Nom, n + kNetNom, kTailleNomNoeud);
+    EcrireTexteCourtFixe(l->Nom, kTailleNomNoeud, LireTexteCourtFixe(n + kNetNom, kTailleNomNoeud));
     l->Index = static_cast<std::int32_t>(DecoderFixe32(n + kNetIndex));
-    CopierTexteCourt(l->Valeur, n + kNetValeur, kTailleValeurNoeud);
-    CopierTexteCourt(l->ValeurDefaut, n + kNetDefaut, kTailleValeurNoeud);
+    EcrireTexteCourtFixe(l->Valeur, kTailleValeurNoeud,
+                         LireTexteCourtFixe(n + kNetValeur, kTailleValeurNoeud));
+    EcrireTexteCourtFixe(l->ValeurDefaut, kTailleValeurNoeud,
+                         LireTexteCourtFixe(n + kNetDefaut, kTailleValeurNoeud));
     l->Genre = n[kNetGenre];
     l->Actif = n[kNetActif];
     l->Modifie = n[kNetModifie];
@@ -159,10 +141,12 @@ bool NoeudVersReseau(const void* Ligne, void* Net, std::uint32_t, std::uint8_t G
     std::memset(n, 0, kTailleReseauPublication);
     EncoderFixe32(n + kNetNumero, static_cast<std::uint32_t>(l->NumeroNoeud));
     EncoderFixe32(n + kNetParent, static_cast<std::uint32_t>(l->Parent));
-    CopierTexteCourt(n + kNetNom, l->Nom, kTailleNomNoeud);
+    EcrireTexteCourtFixe(n + kNetNom, kTailleNomNoeud, LireTexteCourtFixe(l->Nom, kTailleNomNoeud));
     EncoderFixe32(n + kNetIndex, static_cast<std::uint32_t>(l->Index));
-    CopierTexteCourt(n + kNetValeur, l->Valeur, kTailleValeurNoeud);
-    CopierTexteCourt(n + kNetDefaut, l->ValeurDefaut, kTailleValeurNoeud);
+    EcrireTexteCourtFixe(n + kNetValeur, kTailleValeurNoeud,
+                         LireTexteCourtFixe(l->Valeur, kTailleValeurNoeud));
+    EcrireTexteCourtFixe(n + kNetDefaut, kTailleValeurNoeud,
+                         LireTexteCourtFixe(l->ValeurDefaut, kTailleValeurNoeud));
     n[kNetGenre] = l->Genre;
     n[kNetActif] = l->Actif;
     n[kNetModifie] = l->Modifie;
@@ -183,7 +167,7 @@ bool PositionnerNoeud(std::int32_t Parent, std::string_view Nom, std::int32_t In
         if (XiStatut == 1) return true;
     } else {
         l->Parent = Parent;
-        EcrireTexteCourt(l->Nom, kTailleNomNoeud, Nom);
+        EcrireTexteCourtFixe(l->Nom, kTailleNomNoeud, Nom);
         l->Index = Index;
         XiChercherParCle(UnitePublication::Table, 3);
         if (XiStatut == 1) return true;

@@ -35,6 +35,7 @@
 #include <string_view>
 
 #include "dataengines/xi/xi.h"
+#include "foundation/serialization/texte_court_fixe.h"
 
 enum TypeGenreNoeud : std::uint8_t {
     gnDossier = 0,
@@ -90,10 +91,6 @@ class TGardePositionPublication {
 // The highest node number met (read, created) since the table was created.
 std::int32_t NumeroNoeudLePlusHaut();
 void NoterNumeroNoeud(std::int32_t Numero);
-
-// The short texts of a row.
-std::string TexteCourt(const std::uint8_t* Champ, std::int32_t Taille);
-void EcrireTexteCourt(std::uint8_t* Champ, std::int32_t Taille, std::string_view Texte);
 
 // Conversions between a network row and a row (as the network layer calls them).
 bool ReseauVersNoeud(const void* Net, void* Ligne, std::uint32_t Numero, std::uint8_t Genre);
