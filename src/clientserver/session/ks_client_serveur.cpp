@@ -16,6 +16,7 @@
 #include "foundation/services/service_verification.h"
 #include "i18n/dictionnaire.h"
 #include "platform/application_plateforme.h"
+#include "platform/flux_bloc.h"
 #include "platform/flux_memoire.h"
 #include "platform/interface_utilisateur.h"
 
@@ -24,7 +25,28 @@ TV_DEFINIR_CLASSE_VIERGE_PUBLIEE(TOrdreDeclencherException, TCommandeReseau,
                                  Publiee("ExceptionSerialisable", TypesPublies::Objet, 1))
 TV_DEFINIR_CLASSE(TKsClientServeur, TObjetInterfacable)
 
+// The inflation of a received stream, chunk by chunk, into the stream handed to LireStream.
+struct TKsClientServeur::TInflation {
+    z_stream z{};
+    bool pret = false;   // inflateInit done
+    bool fini = false;   // the end of the zlib stream was reached (what follows is ignored)
+    bool echec = false;  // damaged, or past the size limit
+    std::uint64_t limite = 0;
+    plateforme::TMemoryStream sortie;
+    explicit TInflation(std::uint64_t Limite) : limite(Limite) {
+        pret = inflateInit(&z) == Z_OK;
+        echec = !pret;
+    }
+    ~TInflation() {
+        if (pret) inflateEnd(&z);
+    }
+    TInflation(const TInflation&) = delete;
+    TInflation& operator=(const TInflation&) = delete;
+};
+
 namespace {
+
+constexpr std::uint32_t kPerimee = UINT32_MAX;
 
 std::vector<std::uint8_t> Contenu(TBinaryFormatter& F) {
     const std::uint8_t* m = F.GetMemoire();
@@ -37,33 +59,6 @@ std::unique_ptr<TBinaryFormatter> Lecteur(const std::uint8_t* Donnees, std::uint
     f->SetPosition(0);
     f->DeclencherExceptions = true;
     return f;
-}
-
-// Inflates a whole zlib stream; False when damaged, unfinished or larger than Limite.
-bool Decompresser(const std::vector<std::uint8_t>& Source, std::uint64_t Limite,
-                  std::vector<std::uint8_t>& Sortie) {
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK) return false;
-    z.next_in = const_cast<Bytef*>(Source.data());
-    z.avail_in = static_cast<uInt>(Source.size());
-    Sortie.clear();
-    std::uint8_t tampon[65536];
-    int r = Z_OK;
-    while (r != Z_STREAM_END) {
-        z.next_out = tampon;
-        z.avail_out = sizeof tampon;
-        r = inflate(&z, Z_NO_FLUSH);
-        if (r != Z_OK && r != Z_STREAM_END) break;
-        const std::size_t n = sizeof tampon - z.avail_out;
-        if (Sortie.size() + n > Limite) {
-            r = Z_MEM_ERROR;
-            break;
-        }
-        Sortie.insert(Sortie.end(), tampon, tampon + n);
-        if (r == Z_OK && n == 0 && z.avail_in == 0) break;
-    }
-    inflateEnd(&z);
-    return r == Z_STREAM_END;
 }
 
 }  // namespace
@@ -333,6 +328,9 @@ void TKsClientServeur::SignalerDesactivationTcp() {
     ordreRepondu_ = true;
     requeteRepondue_ = true;
     if (receptionEnCours_) FinirReception(false);
+    // Nothing outstanding survives the connection.
+    demandes_.clear();
+    perimees_ = 0;
     if (!emission_.empty() || transfertsServis_ > 0) {
         emission_.clear();
         while (transfertsServis_ > 0)
@@ -409,6 +407,10 @@ void TKsClientServeur::ReveillerAttente() {
 bool TKsClientServeur::TraiterStreamPret(const std::uint8_t* Donnees) {
     const std::uint8_t genre = static_cast<std::uint8_t>(octets_le::LireU32(Donnees));
     const std::uint32_t total = octets_le::LireU32(Donnees + 4);
+    // The server answered every request asked before the stream it announces now (in order, on one
+    // connection): those still outstanding will not be answered.
+    demandes_.clear();
+    perimees_ = 0;
     if (total > ReglagesStreams.TailleMaxStream) {
         SignalerStreamRefuse(genre);
         return true;
@@ -416,19 +418,77 @@ bool TKsClientServeur::TraiterStreamPret(const std::uint8_t* Donnees) {
     receptionEnCours_ = true;
     genreReception_ = genre;
     totalReception_ = total;
+    recus_ = 0;
     morceauxVides_ = 0;
-    reception_.clear();
+    fenetre_ = 1;
+    inflation_ = std::make_unique<TInflation>(ReglagesStreams.TailleMaxDecompression);
     if (SurProgressionStream) SurProgressionStream(*this, genre, 0, total);
-    reception_.reserve(total);
-    tcp_->DemanderStreamSuivant(genre, 0);
+    // Offset 0 is asked even for an empty stream: its zero-count answer completes it.
+    DemanderMorceau(0);
     return true;
+}
+
+void TKsClientServeur::DemanderMorceau(std::uint32_t Position) {
+    demandes_.push_back(Position);
+    prochaineDemande_ = Position + std::min(kTailleMorceauStream, totalReception_ - Position);
+    tcp_->DemanderStreamSuivant(genreReception_, Position);
+}
+
+void TKsClientServeur::RemplirFenetre() {
+    const std::uint32_t fenetre =
+        std::max<std::uint32_t>(1, std::min(fenetre_, ReglagesStreams.MorceauxEnAvance));
+    while (receptionEnCours_ && demandes_.size() - perimees_ < fenetre &&
+           prochaineDemande_ < totalReception_ && tcp_ && tcp_->Actif())
+        DemanderMorceau(prochaineDemande_);
+}
+
+void TKsClientServeur::PerimerDemandes() {
+    for (std::uint32_t& d : demandes_)
+        if (d != kPerimee) {
+            d = kPerimee;
+            ++perimees_;
+        }
+    fenetre_ = 1;
+}
+
+void TKsClientServeur::Inflater(const std::uint8_t* Octets, std::uint32_t n) {
+    TInflation& f = *inflation_;
+    if (f.echec || f.fini || n == 0) return;
+    f.z.next_in = const_cast<Bytef*>(Octets);
+    f.z.avail_in = n;
+    std::uint8_t tampon[65536];
+    while (f.z.avail_in > 0 && !f.fini) {
+        f.z.next_out = tampon;
+        f.z.avail_out = sizeof tampon;
+        const int r = inflate(&f.z, Z_NO_FLUSH);
+        if (r != Z_OK && r != Z_STREAM_END) {
+            f.echec = true;
+            return;
+        }
+        const std::size_t produit = sizeof tampon - f.z.avail_out;
+        if (static_cast<std::uint64_t>(f.sortie.Size()) + produit > f.limite) {
+            f.echec = true;
+            return;
+        }
+        if (produit > 0) f.sortie.WriteBuffer(tampon, static_cast<std::int64_t>(produit));
+        f.fini = r == Z_STREAM_END;
+    }
 }
 
 bool TKsClientServeur::TraiterEnvoyerStream(const std::uint8_t* Donnees) {
     const std::uint8_t genre = static_cast<std::uint8_t>(octets_le::LireU32(Donnees));
     const std::uint32_t n = octets_le::LireU32(Donnees + 4);
-    if (!receptionEnCours_ || genre != genreReception_) return true;
-    if (n > kTailleMorceauStream || n > totalReception_ - reception_.size()) {
+    // A chunk of another kind answers none of this transfer's requests.
+    if (receptionEnCours_ && genre != genreReception_) return true;
+    // The oldest request outstanding is the one answered; with none, the chunk stands at the received count.
+    std::uint32_t position = recus_;
+    if (!demandes_.empty()) {
+        position = demandes_.front();
+        demandes_.pop_front();
+        if (position == kPerimee) --perimees_;
+    }
+    if (!receptionEnCours_ || position != recus_) return true;
+    if (n > kTailleMorceauStream || n > totalReception_ - recus_) {
         FinirReception(true);
         return true;
     }
@@ -439,32 +499,32 @@ bool TKsClientServeur::TraiterEnvoyerStream(const std::uint8_t* Donnees) {
         }
     } else {
         morceauxVides_ = 0;
-        reception_.insert(reception_.end(), Donnees + kPositionDonneesStream,
-                          Donnees + kPositionDonneesStream + n);
-        if (SurProgressionStream)
-            SurProgressionStream(*this, genre, static_cast<std::uint32_t>(reception_.size()),
-                                 totalReception_);
+        Inflater(Donnees + kPositionDonneesStream, n);
+        recus_ += n;
+        if (SurProgressionStream) SurProgressionStream(*this, genre, recus_, totalReception_);
     }
-    const auto recus = static_cast<std::uint32_t>(reception_.size());
-    // A zero-count chunk completes an empty stream; otherwise it asks again at the same offset.
-    if (recus < totalReception_ || (n == 0 && totalReception_ != 0)) {
-        tcp_->DemanderStreamSuivant(genre, recus);
+    // A zero-count chunk completes an empty stream; otherwise it asks again at the same offset. A short chunk
+    // asks on at the received count. Either way the requests asked ahead no longer fit.
+    if (recus_ < totalReception_ || (n == 0 && totalReception_ != 0)) {
+        if (n < kTailleMorceauStream) {
+            PerimerDemandes();
+            DemanderMorceau(recus_);
+        } else {
+            fenetre_ = std::min(fenetre_ + 1, std::max<std::uint32_t>(1, ReglagesStreams.MorceauxEnAvance));
+            RemplirFenetre();
+        }
         return true;
     }
     tcp_->EnvoyerStreamBienRecu(genre);
-    std::vector<std::uint8_t> clair;
-    // An empty transfer is an empty stream.
-    const bool ok =
-        reception_.empty() || Decompresser(reception_, ReglagesStreams.TailleMaxDecompression, clair);
+    std::unique_ptr<TInflation> inflation = std::move(inflation_);
     receptionEnCours_ = false;
-    std::vector<std::uint8_t>().swap(reception_);
+    // An empty transfer is an empty stream.
+    const bool ok = totalReception_ == 0 || (inflation->fini && !inflation->echec);
     if (!ok) {
         SignalerStreamRefuse(genre);
         return true;
     }
-    plateforme::TMemoryStream flux;
-    if (!clair.empty()) flux.WriteBuffer(clair.data(), static_cast<std::int64_t>(clair.size()));
-    std::vector<std::uint8_t>().swap(clair);
+    plateforme::TMemoryStream& flux = inflation->sortie;
     flux.SetPosition(0);
     LireStream(flux, genre, "");
     if (genre == StreamInfosUtilisateur) tcp_->FinReceptionInfosUtilisateurs();
@@ -474,7 +534,7 @@ bool TKsClientServeur::TraiterEnvoyerStream(const std::uint8_t* Donnees) {
 void TKsClientServeur::FinirReception(bool Refuse) {
     const std::uint8_t genre = genreReception_;
     receptionEnCours_ = false;
-    std::vector<std::uint8_t>().swap(reception_);
+    inflation_.reset();
     if (Refuse) SignalerStreamRefuse(genre);
 }
 
@@ -482,7 +542,7 @@ bool TKsClientServeur::TraiterStreamRefuse(const std::uint8_t* Donnees) {
     const std::uint8_t genre = static_cast<std::uint8_t>(octets_le::LireU32(Donnees));
     if (receptionEnCours_ && genre == genreReception_) {
         receptionEnCours_ = false;
-        std::vector<std::uint8_t>().swap(reception_);
+        inflation_.reset();
     }
     SignalerStreamRefuse(genre);
     return true;
@@ -516,8 +576,8 @@ bool TKsClientServeur::TraiterDemanderStreamSuivant(const TypeInfosEchange& Info
     const std::uint32_t position = octets_le::LireU32(Donnees + 4);
     const std::uint32_t taille = octets_le::LireU32(Donnees + 8);
     if (taille > kTailleMorceauStream) return true;  // the record holds at most 4096 bytes
-    plateforme::TMemoryStream flux;
-    if (!emission_.empty()) flux.WriteBuffer(emission_.data(), static_cast<std::int64_t>(emission_.size()));
+    // Read in place: the stream served is not copied for each chunk.
+    plateforme::TMemoryBlockStream flux(emission_.data(), static_cast<std::int64_t>(emission_.size()));
     const std::uint32_t pos = std::min<std::uint32_t>(position, static_cast<std::uint32_t>(emission_.size()));
     tcp_->EnvoyerStream(genre, taille, pos, flux, Infos.aIdentConnexion);
     return true;

@@ -6,11 +6,20 @@
 //   receiving  CM_STREAM_PRET (kind u32, total u32) sizes nothing above the setting TailleMaxStream (default
 //              1 GiB; refused: SurStreamRefuse) and asks CM_DEMANDER_STREAM_SUIVANT (kind, 0, 4096);
 //              CM_ENVOYER_STREAM (kind u32, count u32, 4096 bytes) appends the count (a count above 4096 or
-//              past the total is refused), asks the next chunk at the received count, and after the last
-//              one acknowledges with CM_STREAM_BIEN_RECU, inflates the whole stream (at most
-//              TailleMaxDecompression bytes, else refused) and hands it to LireStream. A chunk with no
-//              transfer under way or of another kind is ignored; more than 100 zero-count chunks in a row
-//              end the transfer as refused.
+//              past the total is refused) and inflates it at once (at most TailleMaxDecompression bytes,
+//              else the transfer is refused once the last chunk is in); after the last chunk it
+//              acknowledges with CM_STREAM_BIEN_RECU and hands the inflated stream to LireStream (a damaged
+//              or unfinished zlib stream: refused). A chunk with no transfer under way or of another kind is
+//              ignored; more than 100 zero-count chunks in a row end the transfer as refused.
+//              Chunks asked ahead: the server answers each request in the order asked, over the one TCP
+//              connection, so several requests may be outstanding. The first asks offset 0 alone; each
+//              whole chunk taken widens the window by one, up to ReglagesStreams.MorceauxEnAvance requests
+//              at consecutive 4096-byte offsets below the total. Each chunk answers the oldest outstanding
+//              request (none outstanding: the received count). A zero count asks again at the same offset
+//              and a short count at the received count, with the window back to one: the answers still due
+//              to the requests asked before are then ignored (their offsets are no longer the received
+//              count). A new CM_STREAM_PRET forgets the requests of an earlier transfer (the server answered
+//              them before it), and so does the deactivation. MorceauxEnAvance 1: one chunk at a time.
 //   serving    CM_DEMANDER_STREAM (kind): AutoriserStream decides; the data from SurPreparerStream is
 //              compressed once (zlib, default level) and announced with CM_STREAM_PRET;
 //              CM_DEMANDER_STREAM_SUIVANT sends at most 4096 bytes (a larger asked size is refused);
@@ -27,6 +36,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,6 +58,7 @@ struct TReglagesStreams {
     std::uint64_t TailleMaxStream = 1ull << 30;         // compressed total announced
     std::uint64_t TailleMaxDecompression = 1ull << 31;  // inflated size
     std::uint32_t MaxMorceauxVides = 100;               // zero-count chunks in a row
+    std::uint32_t MorceauxEnAvance = 32;                // chunk requests outstanding at most (>= 1)
 };
 
 // A remote failure carried back as an order.
@@ -212,6 +223,14 @@ class TKsClientServeur : public TObjetInterfacable, public IInterlocuteurReseau 
     bool TraiterDemanderStreamSuivant(const TypeInfosEchange& Infos, const std::uint8_t* Donnees);
     bool TraiterStreamBienRecu(const std::uint8_t* Donnees);
     void FinirReception(bool Refuse);
+    // Asks the chunk at Position and notes the request as outstanding.
+    void DemanderMorceau(std::uint32_t Position);
+    // Keeps the window of requests full, below the total.
+    void RemplirFenetre();
+    // The requests outstanding are answered by chunks that are no longer wanted.
+    void PerimerDemandes();
+    // Inflates a piece of the compressed stream into the inflated stream; after a failure, does nothing.
+    void Inflater(const std::uint8_t* Octets, std::uint32_t n);
     void CompterTransfert(int Pas);
 
     std::unique_ptr<TCommunicationUdpClient> udp_;
@@ -223,9 +242,17 @@ class TKsClientServeur : public TObjetInterfacable, public IInterlocuteurReseau 
     // Receive transfer.
     bool receptionEnCours_ = false;
     std::uint8_t genreReception_ = 0;
-    std::vector<std::uint8_t> reception_;
+    std::uint32_t recus_ = 0;
     std::uint32_t totalReception_ = 0;
     std::uint32_t morceauxVides_ = 0;
+    // Offsets of the chunk requests outstanding, oldest first (kPerimee: an answer no longer wanted).
+    std::deque<std::uint32_t> demandes_;
+    std::size_t perimees_ = 0;
+    std::uint32_t prochaineDemande_ = 0;
+    std::uint32_t fenetre_ = 1;
+    // The inflation of the chunks as they arrive.
+    struct TInflation;
+    std::unique_ptr<TInflation> inflation_;
     // Served transfer.
     std::vector<std::uint8_t> emission_;
     std::vector<void*> boucles_;

@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -367,6 +370,211 @@ TEST_F(Composant, ChunksOutOfTurnAreIgnoredAndEndlessZeroCountsEndTheTransfer) {
     EXPECT_EQ(refus, 2);
     EXPECT_EQ(lectures, 0);
     EXPECT_TRUE(Emis(CM_STREAM_BIEN_RECU).empty());
+}
+
+// Chunks asked ahead: a scripted server answers the requests in order, when the test says so.
+class FenetreStreams : public Composant {
+  protected:
+    void SetUp() override {
+        Composant::SetUp();
+        client->SurStreamRefuse = [this](TKsClientServeur&, std::uint8_t, const std::string&) { ++refus; };
+        client->SurLireStream = [this](TKsClientServeur&, plateforme::TStream& f, std::uint8_t,
+                                       const std::string&) {
+            lu.resize(static_cast<std::size_t>(f.Size()));
+            if (!lu.empty()) f.ReadBuffer(lu.data(), static_cast<std::int64_t>(lu.size()));
+            ++lectures;
+        };
+    }
+    void Annoncer(const Octets& Flux, std::uint8_t Genre = StreamBase) {
+        flux = Flux;
+        Octets d(8, 0);
+        octets_le::EcrireU32(d.data(), Genre);
+        octets_le::EcrireU32(d.data() + 4, static_cast<std::uint32_t>(flux.size()));
+        Recevoir(CM_STREAM_PRET, d);
+    }
+    // The offsets asked so far, in order.
+    std::vector<std::uint32_t> Demandes() const {
+        std::vector<std::uint32_t> r;
+        for (const auto& o : Emis(CM_DEMANDER_STREAM_SUIVANT))
+            r.push_back(octets_le::LireU32(o.Donnees.data() + 4));
+        return r;
+    }
+    // Answers the request at Position with Compte bytes of the stream (all that is left up to 4096 when
+    // Compte is absent).
+    void Repondre(std::uint32_t Position, std::optional<std::uint32_t> Compte = std::nullopt,
+                  std::uint8_t Genre = StreamBase) {
+        const auto reste = static_cast<std::uint32_t>(flux.size() > Position ? flux.size() - Position : 0);
+        const std::uint32_t n = Compte ? *Compte : std::min<std::uint32_t>(4096, reste);
+        Octets d(kTailleEnvoyerStream, 0);
+        octets_le::EcrireU32(d.data(), Genre);
+        octets_le::EcrireU32(d.data() + 4, n);
+        std::memcpy(d.data() + 8, flux.data() + Position, std::min({n, reste, 4096u}));
+        Recevoir(CM_ENVOYER_STREAM, d);
+    }
+    // Answers every request not answered yet, in order; answers how many.
+    std::size_t RepondreTout() {
+        std::size_t k = 0;
+        while (repondues < Demandes().size()) {
+            Repondre(Demandes()[repondues++]);
+            ++k;
+        }
+        return k;
+    }
+
+    Octets flux, lu;
+    std::size_t repondues = 0;
+    int refus = 0, lectures = 0;
+};
+
+TEST_F(FenetreStreams, ChunksAskedAheadArriveInOrderAndTheWindowGrowsToItsSetting) {
+    client->ReglagesStreams.MorceauxEnAvance = 4;
+    auto [z, clair] = FluxDeTaille(20 * 4096 + 17);
+    Annoncer(z);
+    EXPECT_EQ(Demandes(), std::vector<std::uint32_t>{0});
+    // Each whole chunk widens the window by one, up to four outstanding requests.
+    std::size_t plusLarge = 0;
+    while (repondues < Demandes().size()) {
+        Repondre(Demandes()[repondues++]);
+        plusLarge = std::max(plusLarge, Demandes().size() - repondues);
+    }
+    EXPECT_EQ(plusLarge, 4u);
+    std::vector<std::uint32_t> attendues;
+    for (std::uint32_t p = 0; p < z.size(); p += 4096)
+        attendues.push_back(p);
+    EXPECT_EQ(Demandes(), attendues);
+    ASSERT_EQ(lectures, 1);
+    EXPECT_EQ(lu, clair);
+    EXPECT_EQ(Emis(CM_STREAM_BIEN_RECU).size(), 1u);
+    EXPECT_EQ(refus, 0);
+}
+
+TEST_F(FenetreStreams, AShortOrZeroChunkAsksAgainAndTheAnswersStillDueAreIgnored) {
+    struct Cas {
+        const char* nom;
+        std::uint32_t compte;  // the count of the answer at 8192
+    };
+    for (const Cas c : {Cas{"zero", 0}, Cas{"short", 100}}) {
+        SCOPED_TRACE(c.nom);
+        socket->emis.clear();
+        repondues = 0;
+        lectures = 0;
+        auto [z, clair] = FluxDeTaille(12 * 4096);
+        Annoncer(z);
+        Repondre(Demandes()[repondues++]);  // 0
+        Repondre(Demandes()[repondues++]);  // 4096
+        // Now 8192, 12288 and 16384 are outstanding.
+        ASSERT_EQ(Demandes(), (std::vector<std::uint32_t>{0, 4096, 8192, 12288, 16384}));
+        Repondre(Demandes()[repondues++], c.compte);
+        const std::uint32_t recus = 8192 + c.compte;
+        ASSERT_EQ(Demandes().back(), recus);
+        ASSERT_EQ(Demandes().size(), 6u);
+        // The answers to 12288 and 16384 come, carrying what the server read there: not taken.
+        Repondre(Demandes()[repondues++]);
+        Repondre(Demandes()[repondues++]);
+        EXPECT_EQ(Demandes().size(), 6u);
+        RepondreTout();
+        ASSERT_EQ(lectures, 1);
+        EXPECT_EQ(lu, clair);
+        EXPECT_EQ(refus, 0);
+        EXPECT_EQ(Emis(CM_STREAM_BIEN_RECU).size(), 1u);
+    }
+}
+
+TEST_F(FenetreStreams, ARefusalOrACountPastTheTotalMidWayEndsTheTransferAndTheNextOneStartsClean) {
+    struct Cas {
+        const char* nom;
+        std::size_t taille;
+        int avant;  // whole chunks answered before the cut
+        bool refuse;
+    };
+    for (const Cas c :
+         {Cas{"refused", 10 * 4096, 3, true}, Cas{"count past the total", 6 * 4096 + 100, 6, false}}) {
+        SCOPED_TRACE(c.nom);
+        auto [z, clair] = FluxDeTaille(c.taille);
+        socket->emis.clear();
+        repondues = 0;
+        refus = 0;
+        lectures = 0;
+        Annoncer(z);
+        for (int i = 0; i < c.avant; ++i)
+            Repondre(Demandes()[repondues++]);
+        ASSERT_GE(Demandes().size() - repondues, 1u);
+        if (c.refuse) {
+            ASSERT_GT(Demandes().size() - repondues, 1u);
+            Recevoir(CM_STREAM_REFUSE, {StreamBase, 0, 0, 0, 0, 0, 0, 0});
+        } else {
+            Repondre(Demandes()[repondues++], 4096);  // 100 bytes are left
+        }
+        EXPECT_EQ(refus, 1);
+        // What the server still answers to the earlier requests is ignored and asks nothing.
+        const std::size_t demandes = Demandes().size();
+        RepondreTout();
+        EXPECT_EQ(Demandes().size(), demandes);
+        EXPECT_EQ(lectures, 0);
+        EXPECT_TRUE(Emis(CM_STREAM_BIEN_RECU).empty());
+        // The next transfer, announced after them, is whole.
+        Annoncer(z);
+        RepondreTout();
+        ASSERT_EQ(lectures, 1);
+        EXPECT_EQ(lu, clair);
+        EXPECT_EQ(refus, 1);
+    }
+}
+
+TEST_F(FenetreStreams, ANewAnnouncementForgetsTheRequestsTheServerDidNotAnswer) {
+    auto [z, clair] = FluxDeTaille(10 * 4096);
+    Annoncer(z);
+    for (int i = 0; i < 3; ++i)
+        Repondre(Demandes()[repondues++]);
+    ASSERT_GT(Demandes().size() - repondues, 1u);
+    // The same stream announced again: the requests outstanding were dropped by the server.
+    socket->emis.clear();
+    repondues = 0;
+    Annoncer(z);
+    EXPECT_EQ(Demandes(), std::vector<std::uint32_t>{0});
+    RepondreTout();
+    ASSERT_EQ(lectures, 1);
+    EXPECT_EQ(lu, clair);
+}
+
+TEST_F(FenetreStreams, ADeactivationMidTransferReadsNothingAndForgetsTheRequests) {
+    auto [z, clair] = FluxDeTaille(10 * 4096);
+    Annoncer(z);
+    for (int i = 0; i < 3; ++i)
+        Repondre(Demandes()[repondues++]);
+    ASSERT_GT(Demandes().size() - repondues, 1u);
+    client->Desactiver(0, 2, false);
+    EXPECT_FALSE(client->TcpActif());
+    EXPECT_EQ(lectures, 0);
+    EXPECT_EQ(refus, 0);
+    // A new connection: a chunk with no transfer under way is ignored, then a whole transfer.
+    ASSERT_TRUE(client->Activer(2));
+    socket->Connecter();
+    Recevoir(CM_ENVOYER_IDENT_CONNEXION, {0, 0, 0, 0, 7, 0, 0, 0}, 7);
+    socket->emis.clear();
+    repondues = 0;
+    Repondre(0);
+    EXPECT_TRUE(Demandes().empty());
+    Annoncer(z);
+    RepondreTout();
+    ASSERT_EQ(lectures, 1);
+    EXPECT_EQ(lu, clair);
+    EXPECT_EQ(refus, 0);
+}
+
+TEST_F(FenetreStreams, ADamagedStreamIsAcknowledgedThenRefusedAndAWindowOfOneAsksChunkByChunk) {
+    client->ReglagesStreams.MorceauxEnAvance = 1;
+    auto [z, clair] = FluxDeTaille(5 * 4096);
+    z[3 * 4096] ^= 0xFF;  // inside a stored block's data: caught by the check value at the end
+    Annoncer(z);
+    while (repondues < Demandes().size()) {
+        EXPECT_EQ(Demandes().size() - repondues, 1u);
+        Repondre(Demandes()[repondues++]);
+    }
+    EXPECT_EQ(Demandes().size(), 5u);
+    EXPECT_EQ(Emis(CM_STREAM_BIEN_RECU).size(), 1u);
+    EXPECT_EQ(refus, 1);
+    EXPECT_EQ(lectures, 0);
 }
 
 TEST_F(Composant, StreamsServedByKindWithTheVerificationHeld) {
