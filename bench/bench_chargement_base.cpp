@@ -4,9 +4,12 @@
 // "EnEdition" (30). In the same run, zlib alone inflates the same stream from its compressed bytes. The goal:
 // the load at least half of zlib's speed (counter "vs_zlib" >= 0.5). Reported too: the resident memory added
 // by the loaded replica against the size of the uncompressed base stream ("rss_sur_base", measured after the
-// last load against the start of the first; noisy, as freed memory is reused), and the share of the time
-// spent receiving the stream before the replica reads it ("transfert_part"). BM_ChargementBaseProcessus runs
-// the peer as the dbpeer program, BM_ChargementBase in this process.
+// last load against the start of the first; noisy, as freed memory is reused), the share of the time spent
+// receiving (and inflating, chunk by chunk) the stream before the replica reads it ("transfert_part"), and
+// the speed of the replica's read alone ("lecture_Mo_s": the uncompressed size over the time from the whole
+// stream received to state 30). BM_ChargementBaseProcessus runs the peer as the dbpeer program,
+// BM_ChargementBase in this process; BM_ChargementBaseUnMorceau asks one chunk at a time (the window of chunk
+// requests at 1), for comparison.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -87,7 +90,8 @@ void Demarrer() {
 // Facteur 4 is the full scaled base (about 50,000 courses); 1 and 2 a quarter and a half of it. The peer runs
 // in this process (on the same event loop: every chunk's round trip is paid by this thread) or, with
 // Processus, as the dbpeer program (as the server runs for real).
-void Charger(benchmark::State& State, bool Processus) {
+void Charger(benchmark::State& State, bool Processus,
+             std::uint32_t Fenetre = TReglagesStreams{}.MorceauxEnAvance) {
     Demarrer();
     const std::vector<std::uint8_t> flux = FluxEchelle(static_cast<int>(State.range(0)));
 
@@ -140,6 +144,7 @@ void Charger(benchmark::State& State, bool Processus) {
     TMachineEtatsClient machine(ecran, module, publication);
     TKsClientDonnees& client = f.ClientDonnees();
     client.SetPortTcpServeur(std::to_string(port));
+    client.ReglagesStreams.MorceauxEnAvance = Fenetre;
     client.OnVerifierVersionServeur = [](TKsClient&, const TypeVersion&) { return true; };
     Horloge::time_point premierOctet{};
     bool enCours = false;
@@ -206,6 +211,10 @@ void Charger(benchmark::State& State, bool Processus) {
             ? static_cast<double>(flux.size()) * static_cast<double>(State.iterations()) / inflation / 1e6
             : 0;
     State.counters["transfert_part"] = charge > 0 ? transfert / charge : 0;
+    State.counters["lecture_Mo_s"] = charge > transfert ? static_cast<double>(flux.size()) *
+                                                              static_cast<double>(State.iterations()) /
+                                                              (charge - transfert) / 1e6
+                                                        : 0;
     State.counters["vs_zlib"] = charge > 0 ? inflation / charge : 0;
     State.counters["rss_sur_base"] =
         static_cast<double>(rssApres - rssAvant) / static_cast<double>(flux.size());
@@ -224,6 +233,9 @@ void BM_ChargementBase(benchmark::State& State) {
 void BM_ChargementBaseProcessus(benchmark::State& State) {
     Charger(State, true);
 }
+void BM_ChargementBaseUnMorceau(benchmark::State& State) {
+    Charger(State, false, 1);
+}
 BENCHMARK(BM_ChargementBaseProcessus)
     ->Arg(1)
     ->Arg(2)
@@ -238,5 +250,7 @@ BENCHMARK(BM_ChargementBase)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+BENCHMARK(BM_ChargementBaseUnMorceau)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
