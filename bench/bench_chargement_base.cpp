@@ -9,13 +9,16 @@
 // the speed of the replica's read alone ("lecture_Mo_s": the uncompressed size over the time from the whole
 // stream received to state 30). BM_ChargementBaseProcessus runs the peer as the dbpeer program,
 // BM_ChargementBase in this process; BM_ChargementBaseUnMorceau asks one chunk at a time (the window of chunk
-// requests at 1), for comparison.
+// requests at 1), for comparison. BM_ChargementBaseDistant runs the dbpeer program on the processors this
+// process is not pinned to (a server on its own machine: its work no longer shares the measured processor),
+// with the window of chunk requests (argument 2: its size; 1 is one chunk at a time).
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
 #include <QCoreApplication>
 #include <QProcess>
 
+#include <sched.h>
 #include <unistd.h>
 #include <chrono>
 #include <cstdio>
@@ -90,8 +93,19 @@ void Demarrer() {
 // Facteur 4 is the full scaled base (about 50,000 courses); 1 and 2 a quarter and a half of it. The peer runs
 // in this process (on the same event loop: every chunk's round trip is paid by this thread) or, with
 // Processus, as the dbpeer program (as the server runs for real).
+// The processors this process may not run on (none when it may run on all): the separate peer's.
+cpu_set_t ProcesseursLibres() {
+    cpu_set_t moi, libres;
+    CPU_ZERO(&libres);
+    if (sched_getaffinity(0, sizeof moi, &moi) != 0) return libres;
+    const long n = sysconf(_SC_NPROCESSORS_ONLN);
+    for (long c = 0; c < n && c < CPU_SETSIZE; ++c)
+        if (!CPU_ISSET(c, &moi)) CPU_SET(c, &libres);
+    return libres;
+}
+
 void Charger(benchmark::State& State, bool Processus,
-             std::uint32_t Fenetre = TReglagesStreams{}.MorceauxEnAvance) {
+             std::uint32_t Fenetre = TReglagesStreams{}.MorceauxEnAvance, bool Distant = false) {
     Demarrer();
     const std::vector<std::uint8_t> flux = FluxEchelle(static_cast<int>(State.range(0)));
 
@@ -108,6 +122,14 @@ void Charger(benchmark::State& State, bool Processus,
     if (Processus) {
         std::ofstream(fichier, std::ios::binary)
             .write(reinterpret_cast<const char*>(flux.data()), static_cast<std::streamsize>(flux.size()));
+        if (Distant) {
+            const cpu_set_t libres = ProcesseursLibres();
+            if (CPU_COUNT(&libres) == 0) {
+                State.SkipWithError("no processor left for the peer: pin this program with taskset");
+                return;
+            }
+            programme.setChildProcessModifier([libres] { sched_setaffinity(0, sizeof libres, &libres); });
+        }
         programme.start(QStringLiteral(TV_DBPEER),
                         {"--port", "0", "--base", QString::fromStdString(fichier), "--users",
                          QStringLiteral(TV_ECHANTILLON "/DEMO.scenario.json")});
@@ -236,6 +258,9 @@ void BM_ChargementBaseProcessus(benchmark::State& State) {
 void BM_ChargementBaseUnMorceau(benchmark::State& State) {
     Charger(State, false, 1);
 }
+void BM_ChargementBaseDistant(benchmark::State& State) {
+    Charger(State, true, static_cast<std::uint32_t>(State.range(1)), true);
+}
 BENCHMARK(BM_ChargementBaseProcessus)
     ->Arg(1)
     ->Arg(2)
@@ -252,5 +277,12 @@ BENCHMARK(BM_ChargementBase)
     ->Iterations(3);
 
 BENCHMARK(BM_ChargementBaseUnMorceau)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+BENCHMARK(BM_ChargementBaseDistant)
+    ->Args({4, 32})
+    ->Args({4, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
