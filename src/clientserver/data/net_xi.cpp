@@ -590,11 +590,10 @@ bool TNetXi::LocaliserArticle(uint32_t Numero) {
 // Number translations.
 
 namespace {
-// Saves the current row of a table for a scope.
+// Keeps the current row of a table for a scope (as SauverPosition then RestaurerPosition).
 struct TPositionSauvee {
-    TNetXi* T;
-    explicit TPositionSauvee(TNetXi* t) : T(t) { T->SauverPosition(); }
-    ~TPositionSauvee() { T->RestaurerPosition(); }
+    TCurseurXiGarde Garde;
+    explicit TPositionSauvee(TNetXi* t) : Garde(t->Table()) {}
 };
 }  // namespace
 

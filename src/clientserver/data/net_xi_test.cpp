@@ -265,6 +265,21 @@ TEST_F(NetXiTest, LocalChangesAndNumberTranslations) {
     EXPECT_EQ(XiNombreArticles(E0::Table), 2u);
 }
 
+TEST_F(NetXiTest, NumberTranslationsKeepTheCurrentRowOrNone) {
+    ASSERT_EQ(LireOctets(T, Contenu8({{1, 10}, {2, 20}})), nullptr);
+    for (const uint32_t courant : {1u, 0u}) {
+        SCOPED_TRACE(courant);
+        XiLireNumero(E0::Table, courant);
+        const LigneEssai avant = *E0::Ligne();
+        uint32_t v = 0;
+        EXPECT_TRUE(T->ArticleVersEnregistrement(16, v));  // the search makes record 2 current
+        EXPECT_FALSE(T->ArticleVersEnregistrement(24, v));
+        EXPECT_TRUE(T->EnregistrementVersArticle(2, v));
+        EXPECT_EQ(XiNumeroCourant(E0::Table), courant);
+        EXPECT_EQ(std::memcmp(E0::Ligne(), &avant, sizeof avant), 0);
+    }
+}
+
 // A table whose merge comparison refuses rows with Ident 2.
 class TNetXiFusion : public TNetXi {
   public:

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "clientserver/data/net_base.h"
+#include "clientserver/data/net_xi.h"
 #include "dataengines/xi/comparateurs_xi.h"
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/vel_net_base.h"
@@ -99,29 +100,24 @@ void RestaurerCoursCourant() {
     if (VelCours::Table != nullptr) XiRestaurerPointeur(VelCours::Table);
 }
 
+// The three lookups below keep the current course (as SauverCoursCourant then RestaurerCoursCourant).
 std::uint32_t NumeroCours(std::uint32_t NumeroReseau) {
     if (VelCours::Table == nullptr || NumeroReseau == 0) return 0;
-    SauverCoursCourant();
-    const std::uint32_t r = ChercherCoursParNumero(NumeroReseau) ? XiNumeroCourant(VelCours::Table) : 0;
-    RestaurerCoursCourant();
-    return r;
+    TCurseurXiGarde garde(VelCours::Table);
+    return ChercherCoursParNumero(NumeroReseau) ? XiNumeroCourant(VelCours::Table) : 0;
 }
 
 std::uint32_t NumeroReseauCours(std::uint32_t Enregistrement) {
     if (VelCours::Table == nullptr || Enregistrement == 0) return 0;
-    SauverCoursCourant();
-    std::uint32_t n = 0;
-    if (XiLireNumero(VelCours::Table, Enregistrement)) n = static_cast<std::uint32_t>(LigneCours()->Numero);
-    RestaurerCoursCourant();
-    return n;
+    TCurseurXiGarde garde(VelCours::Table);
+    if (!XiLireNumero(VelCours::Table, Enregistrement)) return 0;
+    return static_cast<std::uint32_t>(LigneCours()->Numero);
 }
 
 bool CoursExiste(std::uint32_t Enregistrement) {
     if (VelCours::Table == nullptr || Enregistrement == 0) return false;
-    SauverCoursCourant();
-    const bool r = XiLireNumero(VelCours::Table, Enregistrement);
-    RestaurerCoursCourant();
-    return r;
+    TCurseurXiGarde garde(VelCours::Table);
+    return XiLireNumero(VelCours::Table, Enregistrement);
 }
 
 void ReinitialiserCours() {
