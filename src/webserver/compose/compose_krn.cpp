@@ -80,19 +80,24 @@ bool LireMatiereTable(std::uint32_t Enregistrement, TypeArticleMatiere& Ligne) {
 }
 
 // The subject row at a record number (nullptr when absent): kept in the call's cache within a scope, else
-// read into a buffer that the next read overwrites.
+// read into a buffer that the next read overwrites. Either way the row's address holds until the next read
+// (the cache's storage may move when it grows).
 const TypeArticleMatiere* LireMatiere(std::uint32_t Enregistrement) {
     TCacheKrn& cache = CacheKrn();
     if (!cache.Actif) {
         static TypeArticleMatiere tampon;
         return LireMatiereTable(Enregistrement, tampon) ? &tampon : nullptr;
     }
-    auto [it, nouveau] = cache.Matieres.try_emplace(Enregistrement);
-    if (nouveau && VelMatiere::Table != nullptr && Enregistrement != 0) {
-        TGardeCourant garde(VelMatiere::Table);
-        if (XiLireNumero(VelMatiere::Table, Enregistrement)) it->second = *LigneMatiere();
+    auto& index = cache.IndexMatieres;
+    auto it = std::lower_bound(index.begin(), index.end(), std::make_pair(Enregistrement, std::size_t{0}));
+    if (it == index.end() || it->first != Enregistrement) {
+        std::optional<TypeArticleMatiere>& ligne = cache.Matieres.emplace_back();
+        TypeArticleMatiere m;
+        if (LireMatiereTable(Enregistrement, m)) ligne = m;
+        it = index.insert(it, {Enregistrement, cache.Matieres.size() - 1});
     }
-    return it->second ? &*it->second : nullptr;
+    const std::optional<TypeArticleMatiere>& ligne = cache.Matieres[it->second];
+    return ligne ? &*ligne : nullptr;
 }
 
 std::int32_t PlacesParJourGrille() {
@@ -310,6 +315,7 @@ TPorteeKrn::~TPorteeKrn() {
     cache.Actif = false;
     cache.Reglages.clear();
     cache.Matieres.clear();
+    cache.IndexMatieres.clear();
     cache.Textes.clear();
 }
 
