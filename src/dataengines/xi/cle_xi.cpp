@@ -129,6 +129,35 @@ CleXi::Resultat CleXi::ChercherPlace(const unsigned char* Image, std::uint32_t n
     return r;
 }
 
+std::int32_t CleXi::ComparerEntree(const EntreeCleXi& x, const unsigned char* Image) const {
+    const ChampCleXi* const champs = Champs.data();
+    const std::size_t nombreChamps = Champs.size();
+    std::size_t i = 0;
+    if (nombreChamps > 0 && champs[0].EnLigne()) {
+        const std::int32_t c = champs[0].ComparerValeurs(x.Valeur, champs[0].Valeur(Image));
+        if (c != 0) return c;
+        i = 1;
+    }
+    for (; i < nombreChamps; ++i) {
+        const std::int32_t c = champs[i].Comparer(x.Adresse, Image);
+        if (c != 0) return c;
+    }
+    return 0;
+}
+
+// An entry is "after" (Image, n) as in ChercherPlace: above, or equal with a number not below n. When
+// the last entry is not after, no entry is (the entries are in that order), and the place is the end.
+CleXi::Place CleXi::PlaceDe(const unsigned char* Image, std::uint32_t n) const {
+    if (!blocs_.empty() && (dernierEnFin_ || ++sansTestFin_ >= 8)) {
+        sansTestFin_ = 0;
+        const EntreeCleXi& x = blocs_.back().back();
+        const std::int32_t c = ComparerEntree(x, Image);
+        dernierEnFin_ = !(c == 1 || (c == 0 && x.Numero >= n));
+        if (dernierEnFin_) return {blocs_.size() - 1, blocs_.back().size()};
+    }
+    return ChercherPlace(Image, n, false, -1).Lieu;
+}
+
 // The fields compared are a prefix of the key, so the comparison never decreases along the entries: the
 // first equal entry is found as in ChercherPlace (heads, then one block), and the run is read from there.
 std::uint32_t CleXi::NumerosEgaux(const unsigned char* Image, std::size_t NbChamps,
@@ -276,13 +305,13 @@ void CleXi::InsererPosition(std::uint32_t p, EntreeCleXi x) {
 void CleXi::Inserer(const unsigned char* Adresse, std::uint32_t n) {
     // With no record of equal key fields, the first record not below the image is also the first after
     // (image, n): the uniqueness test just made found the place.
-    const Place l = libreRetenu_ == n && n != 0 ? placeLibre_ : ChercherPlace(Adresse, n, false, -1).Lieu;
+    const Place l = libreRetenu_ == n && n != 0 ? placeLibre_ : PlaceDe(Adresse, n);
     InsererPlace(l, Entree(Adresse, n));
 }
 
 bool CleXi::Violee(const unsigned char* Image, std::uint32_t n) const {
     libreRetenu_ = 0;
-    const Place l = ChercherPlace(Image, 0, false, -1).Lieu;
+    const Place l = PlaceDe(Image, 0);
     const EntreeCleXi* x = nullptr;
     if (blocs_.empty())
         x = nullptr;
@@ -368,6 +397,8 @@ void CleXi::Vider() {
     libreRetenu_ = 0;
     propres_ = 0;
     dernierBloc_ = 0;
+    dernierEnFin_ = true;
+    sansTestFin_ = 0;
 }
 
 void CleXi::Relocaliser(const VueArticles& Vue) {

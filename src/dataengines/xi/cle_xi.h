@@ -209,6 +209,13 @@ class CleXi {
     // the end of the last block).
     Resultat ChercherPlace(const unsigned char* Image, std::uint32_t n, bool Exact,
                            std::int32_t Dernier) const;
+    // The place ChercherPlace (not Exact) finds, for the insertions and the uniqueness test: a key loaded
+    // in its own order (or nearly) puts most records after its last entry, which one comparison with that
+    // entry shows. The test is made while the last records went there, and on every eighth record else,
+    // so that a key loaded in no order pays little for it.
+    Place PlaceDe(const unsigned char* Image, std::uint32_t n) const;
+    // Comparison of entry x's record with Image, as Comparer, the in-line first field from the entry.
+    std::int32_t ComparerEntree(const EntreeCleXi& x, const unsigned char* Image) const;
     // The block and index of position p (1 <= p <= Nombre()), through the counts before each block.
     Place Localiser(std::uint32_t p) const;
     // Position (1-based) of the entry at place l (an index equal to the block size: just after it).
@@ -242,6 +249,9 @@ class CleXi {
     // cleared by any change of the key) and the place of the first record above the image.
     mutable std::uint32_t libreRetenu_ = 0;
     mutable Place placeLibre_{0, 0};
+    // PlaceDe: the last place found was the end of the key; searches since the last test of the end.
+    mutable bool dernierEnFin_ = true;
+    mutable std::uint8_t sansTestFin_ = 0;
 };
 
 }  // namespace detail

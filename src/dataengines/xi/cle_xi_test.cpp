@@ -198,6 +198,74 @@ TEST_P(CleXiPaginee, AppendsAndCopyToOtherStorage) {
     EXPECT_FALSE(copie.Violee(reinterpret_cast<const unsigned char*>(image), 150));
 }
 
+// Insertions in the orders a load brings: the key's own order (with runs of equal values), the reverse,
+// the key's order broken now and then by a record that goes before the last one, equal values arriving
+// with numbers below the last one's, and ascending runs that start over. Every other record goes through
+// the uniqueness test first, whose place the insertion then takes.
+TEST_P(CleXiPaginee, InsertionsInKeyOrderAndOutOfIt) {
+    struct Cas {
+        const char* Nom;
+        std::uint32_t (*Valeur)(std::uint32_t i);  // value of the i-th record inserted (from 0)
+        std::uint32_t (*Numero)(std::uint32_t i);  // its number, 1..300 each once
+    };
+    const auto rang = [](std::uint32_t i) { return i + 1; };
+    const Cas cas[] = {
+        {"ascending with equal runs", [](std::uint32_t i) { return i / 3; }, rang},
+        {"descending", [](std::uint32_t i) { return 1000 - i; }, rang},
+        {"ascending, every fifth before the last", [](std::uint32_t i) { return i % 5 == 4 ? i - 3 : i; },
+         rang},
+        {"equal values, numbers below the last", [](std::uint32_t i) { return i / 10; },
+         [](std::uint32_t i) { return i % 2 == 0 ? i + 2 : i; }},
+        {"ascending runs starting over", [](std::uint32_t i) { return i % 40; }, rang},
+    };
+    for (const Cas& c : cas) {
+        CleXi cle;
+        cle.Champs.push_back(detail::ChampCleXi(ComparerCardinal, 0, 4));
+        cle.FixerCapaciteBloc(GetParam().Capacite);
+        modele_.clear();
+        for (std::uint32_t i = 0; i < 300; ++i) {
+            const std::uint32_t n = c.Numero(i), v = c.Valeur(i);
+            s_.Ecrire(n, v);
+            if (i % 2 == 0) {
+                const std::uint32_t lb = BorneModele(v, 0);
+                const bool doublon = lb <= modele_.size() && s_.Valeur(modele_[lb - 1]) == v;
+                ASSERT_EQ(cle.Violee(s_.Article(n), n), doublon) << c.Nom << " record " << i;
+            }
+            cle.Inserer(s_.Article(n), n);
+            modele_.insert(modele_.begin() + (BorneModele(v, n) - 1), n);
+        }
+        ASSERT_NO_FATAL_FAILURE(VerifierTout(cle, c.Nom));
+    }
+}
+
+// The same orders on a key whose first field is not held in the entries (two one-byte fields read from
+// the records, the second descending).
+TEST(CleXi, InsertionsOnFieldsReadFromTheRecords) {
+    Stockage s;
+    CleXi cle;
+    cle.Champs.push_back(detail::ChampCleXi(ComparerOctets, 0, 1));
+    cle.Champs.push_back(detail::ChampCleXi(ComparerOctetInverse, 1, 0));
+    cle.FixerCapaciteBloc(4);
+    std::vector<std::uint32_t> modele;
+    const auto avant = [&](std::uint32_t a, std::uint32_t b) {
+        const unsigned char* x = s.Article(a);
+        const unsigned char* y = s.Article(b);
+        if (x[0] != y[0]) return x[0] < y[0];
+        if (x[1] != y[1]) return x[1] > y[1];
+        return a < b;
+    };
+    for (std::uint32_t n = 1; n <= 200; ++n) {
+        unsigned char* a = s.Article(n);
+        a[0] = static_cast<unsigned char>(n < 100 ? n / 4 : (n * 7) % 30);
+        a[1] = static_cast<unsigned char>(n % 3);
+        cle.Inserer(a, n);
+        modele.insert(std::upper_bound(modele.begin(), modele.end(), n, avant), n);
+    }
+    ASSERT_EQ(cle.Nombre(), modele.size());
+    for (std::uint32_t p = 1; p <= modele.size(); ++p)
+        ASSERT_EQ(cle.NumeroA(p), modele[p - 1]) << "position " << p;
+}
+
 INSTANTIATE_TEST_SUITE_P(Blocs, CleXiPaginee,
                          ::testing::Values(Scenario{2, 50, 1}, Scenario{3, 5, 2}, Scenario{4, 1000, 3},
                                            Scenario{7, 3, 4}, Scenario{16, 40, 5}, Scenario{512, 40, 6}));
