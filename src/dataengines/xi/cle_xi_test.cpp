@@ -266,6 +266,84 @@ TEST(CleXi, InsertionsOnFieldsReadFromTheRecords) {
         ASSERT_EQ(cle.NumeroA(p), modele[p - 1]) << "position " << p;
 }
 
+// A key of four in-line fields (a byte, a descending byte, a signed and an unsigned 32-bit value, the
+// last past what the entries hold) with many ties and the extreme values, against a model of the order:
+// insertions, the uniqueness test, lower bounds and the runs of equal leading fields.
+TEST(CleXi, LeadingInLineFieldsHeldInTheEntries) {
+    constexpr std::uint32_t kTailleArticle = 12, kNombre = 400;
+    std::vector<unsigned char> octets(kNombre * kTailleArticle, 0);
+    unsigned char* page = octets.data();
+    const auto article = [&](std::uint32_t n) { return page + std::size_t{n - 1} * kTailleArticle; };
+    CleXi cle;
+    cle.Champs.push_back(detail::ChampCleXi(ComparerOctet, 0, 0));
+    cle.Champs.push_back(detail::ChampCleXi(ComparerOctetInverse, 1, 0));
+    cle.Champs.push_back(detail::ChampCleXi(ComparerEntier, 4, 0));
+    cle.Champs.push_back(detail::ChampCleXi(ComparerCardinal, 8, 0));
+    cle.FixerCapaciteBloc(8);
+    std::mt19937 hasard(7);
+    const std::uint8_t octetsA[] = {0, 1, 255};
+    const std::uint8_t octetsB[] = {0, 200, 255};
+    const std::int32_t entiers[] = {INT32_MIN, -1, 0, 3, INT32_MAX};
+    const std::uint32_t cardinaux[] = {0, 1, 0x80000000u, 0xFFFFFFFFu};
+    const auto remplir = [&](unsigned char* a) {
+        a[0] = octetsA[hasard() % 3];
+        a[1] = octetsB[hasard() % 3];
+        const std::int32_t e = entiers[hasard() % 5];
+        const std::uint32_t c = cardinaux[hasard() % 4];
+        std::memcpy(a + 4, &e, 4);
+        std::memcpy(a + 8, &c, 4);
+    };
+    // The model's comparison of the first NbChamps fields of two records.
+    const auto comparer = [](const unsigned char* x, const unsigned char* y, std::size_t NbChamps) {
+        if (x[0] != y[0]) return x[0] < y[0] ? -1 : 1;
+        if (NbChamps == 1) return 0;
+        if (x[1] != y[1]) return x[1] > y[1] ? -1 : 1;
+        if (NbChamps == 2) return 0;
+        std::int32_t ex, ey;
+        std::memcpy(&ex, x + 4, 4);
+        std::memcpy(&ey, y + 4, 4);
+        if (ex != ey) return ex < ey ? -1 : 1;
+        if (NbChamps == 3) return 0;
+        std::uint32_t cx, cy;
+        std::memcpy(&cx, x + 8, 4);
+        std::memcpy(&cy, y + 8, 4);
+        return cx == cy ? 0 : (cx < cy ? -1 : 1);
+    };
+    std::vector<std::uint32_t> modele;
+    const auto borne = [&](const unsigned char* image, std::uint32_t n) {
+        std::uint32_t p = 1;
+        for (std::uint32_t x : modele) {
+            const int c = comparer(article(x), image, 4);
+            if (c > 0 || (c == 0 && x >= n)) break;
+            ++p;
+        }
+        return p;
+    };
+    for (std::uint32_t n = 1; n <= kNombre; ++n) {
+        remplir(article(n));
+        const std::uint32_t lb = borne(article(n), 0);
+        const bool doublon = lb <= modele.size() && comparer(article(modele[lb - 1]), article(n), 4) == 0;
+        ASSERT_EQ(cle.Violee(article(n), n), doublon) << "record " << n;
+        cle.Inserer(article(n), n);
+        modele.insert(modele.begin() + (borne(article(n), n) - 1), n);
+    }
+    ASSERT_EQ(cle.Nombre(), kNombre);
+    for (std::uint32_t p = 1; p <= kNombre; ++p)
+        ASSERT_EQ(cle.NumeroA(p), modele[p - 1]) << "position " << p;
+    unsigned char image[kTailleArticle];
+    for (int i = 0; i < 200; ++i) {
+        remplir(image);
+        ASSERT_EQ(cle.Chercher(image, 0, false, 0, kNombre + 1, -1), borne(image, 0));
+        for (std::size_t champs = 1; champs <= 4; ++champs) {
+            std::vector<std::uint32_t> egaux, attendus;
+            for (std::uint32_t x : modele)
+                if (comparer(article(x), image, champs) == 0) attendus.push_back(x);
+            cle.NumerosEgaux(image, champs, egaux);
+            ASSERT_EQ(egaux, attendus) << champs << " fields";
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Blocs, CleXiPaginee,
                          ::testing::Values(Scenario{2, 50, 1}, Scenario{3, 5, 2}, Scenario{4, 1000, 3},
                                            Scenario{7, 3, 4}, Scenario{16, 40, 5}, Scenario{512, 40, 6}));
