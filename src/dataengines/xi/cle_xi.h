@@ -7,7 +7,9 @@
 // split in two (two neighbours that together fill less than half a block are joined). Positions (1-based
 // ranks over the whole key) are found through the count of entries before each block, brought up to date
 // only when a position is asked for after a change, so a run of insertions never pays for it. Beside each
-// number the key keeps the address of its record's slot (slots never move while their record exists).
+// number the key keeps the address of its record's slot (slots never move while their record exists) and
+// its leading integer fields (EntreeCleXi). An insertion after the last entry, as in a key loaded in its
+// own order, is found with one comparison.
 //
 // Part of the table's private state (see xi.h); not used by callers of the store.
 #pragma once
@@ -222,7 +224,7 @@ class CleXi {
     // entry shows. The test is made while the last records went there, and on every eighth record else,
     // so that a key loaded in no order pays little for it.
     Place PlaceDe(const unsigned char* Image, std::uint32_t n) const;
-    // Comparison of entry x's record with Image, as Comparer, the in-line first field from the entry.
+    // Comparison of entry x's record with Image, as Comparer, the packed fields from the entry.
     std::int32_t ComparerEntree(const EntreeCleXi& x, const unsigned char* Image) const;
     // The block and index of position p (1 <= p <= Nombre()), through the counts before each block.
     Place Localiser(std::uint32_t p) const;
