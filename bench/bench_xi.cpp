@@ -2,7 +2,8 @@
 // indexes over the same keys and the same comparisons.
 //
 // Load: 100,000 records inserted in random key order. Lookup: a key taken at random among the stored ones,
-// searched with XiChercherParCle (the record becomes current) and with std::multimap::lower_bound.
+// searched with XiChercherParCle (the record becomes current) and with std::multimap::lower_bound. A
+// load in the order of key 1 too (BM_XiChargementOrdonne).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -150,6 +151,26 @@ void BM_XiChargementGrand(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_XiChargementGrand)->Arg(250000)->Arg(500000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The same load with the records arriving in the order of key 1 (as a replica's rows often come, by
+// identifier): key 1 takes each record after its last entry, keys 2 and 3 still in random order.
+void BM_XiChargementOrdonne(benchmark::State& state) {
+    std::vector<Ligne> lignes = Generer(static_cast<std::size_t>(state.range(0)));
+    std::sort(lignes.begin(), lignes.end(), [](const Ligne& a, const Ligne& b) { return a.Id < b.Id; });
+    for (auto _ : state) {
+        Ligne* t = CreerTable();
+        for (const Ligne& l : lignes) {
+            *t = l;
+            XiAjouter(t);
+        }
+        benchmark::DoNotOptimize(XiNombreArticles(t));
+        state.PauseTiming();
+        XiDetruireTable(t);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_XiChargementOrdonne)->Arg(100000)->Arg(250000)->Arg(500000)->Unit(benchmark::kMillisecond);
 
 void BM_TriParCleGrand(benchmark::State& state) {
     const std::vector<Ligne> lignes = Generer(static_cast<std::size_t>(state.range(0)));

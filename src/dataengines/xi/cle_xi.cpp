@@ -63,17 +63,12 @@ CleXi::Resultat CleXi::ChercherPlace(const unsigned char* Image, std::uint32_t n
     if (nombreBlocs == 0) return r;
     const ChampCleXi* const champs = Champs.data();
     const std::size_t nombreChamps = Champs.size();
-    const std::int32_t decalage = nombreChamps == 0 ? 0 : champs[0].Decalage;
-    const bool enLigne = nombreChamps > 0 && champs[0].EnLigne();
-    const std::uint32_t valeurImage = enLigne ? champs[0].Valeur(Image) : 0;
+    const std::size_t premierLu = enLigne_;
+    const std::int32_t decalage = premierLu < nombreChamps ? champs[premierLu].Decalage : 0;
+    const std::uint64_t valeurImage = Prefixe(Image);
     const auto comparer = [&](const EntreeCleXi& x) -> std::int32_t {
-        std::size_t i = 0;
-        if (enLigne) {
-            const std::int32_t c = champs[0].ComparerValeurs(x.Valeur, valeurImage);
-            if (c != 0) return c;
-            i = 1;
-        }
-        for (; i < nombreChamps; ++i) {
+        if (x.Valeur != valeurImage) return x.Valeur < valeurImage ? -1 : 1;
+        for (std::size_t i = premierLu; i < nombreChamps; ++i) {
             const std::int32_t c = champs[i].Comparer(x.Adresse, Image);
             if (c != 0) return c;
         }
@@ -98,9 +93,9 @@ CleXi::Resultat CleXi::ChercherPlace(const unsigned char* Image, std::uint32_t n
         return false;
     };
     // While one step's record is compared, the records of both possible next steps are fetched (not
-    // needed when the entries hold the first field).
+    // needed when the entries hold the first fields).
     const auto anticiper = [&](const EntreeCleXi* t, auto lo, auto mid, auto hi) {
-        if (enLigne) return;
+        if (premierLu > 0) return;
         if (mid - lo > 1) __builtin_prefetch(t[lo + (mid - lo) / 2].Adresse + decalage);
         if (hi - mid > 1) __builtin_prefetch(t[mid + (hi - mid) / 2].Adresse + decalage);
     };
@@ -129,6 +124,29 @@ CleXi::Resultat CleXi::ChercherPlace(const unsigned char* Image, std::uint32_t n
     return r;
 }
 
+std::int32_t CleXi::ComparerEntree(const EntreeCleXi& x, const unsigned char* Image) const {
+    const std::uint64_t valeurImage = Prefixe(Image);
+    if (x.Valeur != valeurImage) return x.Valeur < valeurImage ? -1 : 1;
+    for (std::size_t i = enLigne_; i < Champs.size(); ++i) {
+        const std::int32_t c = Champs[i].Comparer(x.Adresse, Image);
+        if (c != 0) return c;
+    }
+    return 0;
+}
+
+// An entry is "after" (Image, n) as in ChercherPlace: above, or equal with a number not below n. When
+// the last entry is not after, no entry is (the entries are in that order), and the place is the end.
+CleXi::Place CleXi::PlaceDe(const unsigned char* Image, std::uint32_t n) const {
+    if (!blocs_.empty() && (dernierEnFin_ || ++sansTestFin_ >= 8)) {
+        sansTestFin_ = 0;
+        const EntreeCleXi& x = blocs_.back().back();
+        const std::int32_t c = ComparerEntree(x, Image);
+        dernierEnFin_ = !(c == 1 || (c == 0 && x.Numero >= n));
+        if (dernierEnFin_) return {blocs_.size() - 1, blocs_.back().size()};
+    }
+    return ChercherPlace(Image, n, false, -1).Lieu;
+}
+
 // The fields compared are a prefix of the key, so the comparison never decreases along the entries: the
 // first equal entry is found as in ChercherPlace (heads, then one block), and the run is read from there.
 std::uint32_t CleXi::NumerosEgaux(const unsigned char* Image, std::size_t NbChamps,
@@ -136,16 +154,15 @@ std::uint32_t CleXi::NumerosEgaux(const unsigned char* Image, std::size_t NbCham
     const std::size_t nombreBlocs = blocs_.size();
     if (nombreBlocs == 0 || NbChamps == 0 || NbChamps > Champs.size()) return 0;
     const ChampCleXi* const champs = Champs.data();
-    const bool enLigne = champs[0].EnLigne();
-    const std::uint32_t valeurImage = enLigne ? champs[0].Valeur(Image) : 0;
+    // The packed fields among the NbChamps compared, and the bits of the others dropped.
+    const std::size_t premierLu = std::min(NbChamps, enLigne_);
+    const std::uint32_t decalage = DecalagePrefixe(NbChamps);
+    const auto valeur = [&](std::uint64_t v) { return decalage >= 64 ? 0 : v >> decalage; };
+    const std::uint64_t valeurImage = valeur(Prefixe(Image));
     const auto comparer = [&](const EntreeCleXi& x) -> std::int32_t {
-        std::size_t i = 0;
-        if (enLigne) {
-            const std::int32_t c = champs[0].ComparerValeurs(x.Valeur, valeurImage);
-            if (c != 0) return c;
-            i = 1;
-        }
-        for (; i < NbChamps; ++i) {
+        const std::uint64_t v = valeur(x.Valeur);
+        if (v != valeurImage) return v < valeurImage ? -1 : 1;
+        for (std::size_t i = premierLu; i < NbChamps; ++i) {
             const std::int32_t c = champs[i].Comparer(x.Adresse, Image);
             if (c != 0) return c;
         }
@@ -159,10 +176,9 @@ std::uint32_t CleXi::NumerosEgaux(const unsigned char* Image, std::size_t NbCham
     if (b > 0) --b;
     std::size_t i = static_cast<std::size_t>(
         std::partition_point(blocs_[b].begin(), blocs_[b].end(), dessous) - blocs_[b].begin());
-    // Along the run an in-line first field compares equal exactly when the values are equal.
-    const std::size_t premierLu = enLigne ? 1 : 0;
+    // Along the run the packed fields compare equal exactly when the values are equal.
     const auto egal = [&](const EntreeCleXi& x) {
-        if (enLigne && x.Valeur != valeurImage) return false;
+        if (valeur(x.Valeur) != valeurImage) return false;
         for (std::size_t c = premierLu; c < NbChamps; ++c)
             if (champs[c].Comparer(x.Adresse, Image) != 0) return false;
         return true;
@@ -260,7 +276,19 @@ void CleXi::InsererPlace(Place l, EntreeCleXi x) {
     Changement(l.Bloc + 1);
 }
 
+void CleXi::Disposer() {
+    enLigne_ = 0;
+    std::uint32_t largeur = 0;
+    for (const ChampCleXi& c : Champs) {
+        const std::uint32_t l = c.Largeur();
+        if (l == 0 || largeur + l > 8) break;
+        largeur += l;
+        ++enLigne_;
+    }
+}
+
 void CleXi::InsererA(std::uint32_t p, std::uint32_t n, const unsigned char* Adresse) {
+    if (total_ == 0) Disposer();
     InsererPosition(p, Entree(Adresse, n));
 }
 
@@ -276,13 +304,14 @@ void CleXi::InsererPosition(std::uint32_t p, EntreeCleXi x) {
 void CleXi::Inserer(const unsigned char* Adresse, std::uint32_t n) {
     // With no record of equal key fields, the first record not below the image is also the first after
     // (image, n): the uniqueness test just made found the place.
-    const Place l = libreRetenu_ == n && n != 0 ? placeLibre_ : ChercherPlace(Adresse, n, false, -1).Lieu;
+    if (total_ == 0) Disposer();
+    const Place l = libreRetenu_ == n && n != 0 ? placeLibre_ : PlaceDe(Adresse, n);
     InsererPlace(l, Entree(Adresse, n));
 }
 
 bool CleXi::Violee(const unsigned char* Image, std::uint32_t n) const {
     libreRetenu_ = 0;
-    const Place l = ChercherPlace(Image, 0, false, -1).Lieu;
+    const Place l = PlaceDe(Image, 0);
     const EntreeCleXi* x = nullptr;
     if (blocs_.empty())
         x = nullptr;
@@ -290,10 +319,8 @@ bool CleXi::Violee(const unsigned char* Image, std::uint32_t n) const {
         x = &blocs_[l.Bloc][l.Indice];
     else if (l.Bloc + 1 < blocs_.size())
         x = &tetes_[l.Bloc + 1];
-    // The first field, when the entry holds it, settles most tests without reading the record.
-    const bool premierDiffere =
-        x != nullptr && !Champs.empty() && Champs[0].EnLigne() && x->Valeur != Champs[0].Valeur(Image);
-    const bool egal = x != nullptr && !premierDiffere && Comparer(x->Adresse, Image) == 0;
+    // The packed fields settle most tests without reading the record.
+    const bool egal = x != nullptr && ComparerEntree(*x, Image) == 0;
     if (!egal) {
         libreRetenu_ = n;
         placeLibre_ = l;
@@ -338,7 +365,7 @@ void CleXi::Retirer(std::uint32_t p) {
 void CleXi::Deplacer(std::uint32_t o, std::uint32_t p, const unsigned char* Image) {
     const Place l = Localiser(o);
     EntreeCleXi& x = blocs_[l.Bloc][l.Indice];
-    const EntreeCleXi nouvelle{x.Adresse, x.Numero, Entree(Image, x.Numero).Valeur};
+    const EntreeCleXi nouvelle{x.Adresse, Prefixe(Image), x.Numero};
     if (p == o || p == o + 1) {
         // Already in place: only its first field changes.
         libreRetenu_ = 0;
@@ -368,6 +395,8 @@ void CleXi::Vider() {
     libreRetenu_ = 0;
     propres_ = 0;
     dernierBloc_ = 0;
+    dernierEnFin_ = true;
+    sansTestFin_ = 0;
 }
 
 void CleXi::Relocaliser(const VueArticles& Vue) {

@@ -7,7 +7,9 @@
 // split in two (two neighbours that together fill less than half a block are joined). Positions (1-based
 // ranks over the whole key) are found through the count of entries before each block, brought up to date
 // only when a position is asked for after a change, so a run of insertions never pays for it. Beside each
-// number the key keeps the address of its record's slot (slots never move while their record exists).
+// number the key keeps the address of its record's slot (slots never move while their record exists) and
+// its leading integer fields (EntreeCleXi). An insertion after the last entry, as in a key loaded in its
+// own order, is found with one comparison.
 //
 // Part of the table's private state (see xi.h); not used by callers of the store.
 #pragma once
@@ -84,33 +86,38 @@ struct ChampCleXi {
         return Comparateur == nullptr ? 0 : Comparateur(s, i, Parametre);
     }
 
-    // A field compared in line (every nature but Routine) also lives in the key's entries: Valeur reads
-    // it from a record (4 bytes, or 1 for the one-byte natures), ComparerValeurs compares two values
-    // read so, with the result that Comparer gives on the records they came from.
-    bool EnLigne() const { return Genre != Nature::Routine; }
-    std::uint32_t Valeur(const unsigned char* article) const {
-        const unsigned char* s = article + Decalage;
+    // A field compared in line (every nature but Routine) can also live in the key's entries (see
+    // EntreeCleXi): Largeur is its width there (4 bytes, or 1 for the one-byte natures; 0 for Routine),
+    // Ordonnee its value from a record turned so that unsigned order gives Comparer's order (the sign bit
+    // of a signed value flipped, an inverse byte complemented).
+    std::uint32_t Largeur() const {
         switch (Genre) {
             case Nature::Cardinal:
             case Nature::Entier:
-                return Lire<std::uint32_t>(s);
+                return 4;
             case Nature::Octet:
             case Nature::OctetInverse:
-                return *s;
+                return 1;
             case Nature::Routine:
                 break;
         }
         return 0;
     }
-    std::int32_t ComparerValeurs(std::uint32_t stocke, std::uint32_t image) const {
+    std::uint32_t Ordonnee(const unsigned char* article) const {
+        const unsigned char* s = article + Decalage;
         switch (Genre) {
+            case Nature::Cardinal:
+                return Lire<std::uint32_t>(s);
             case Nature::Entier:
-                return Signe(static_cast<std::int32_t>(stocke), static_cast<std::int32_t>(image));
+                return Lire<std::uint32_t>(s) ^ 0x80000000u;
+            case Nature::Octet:
+                return *s;
             case Nature::OctetInverse:
-                return Signe(image, stocke);
-            default:
-                return Signe(stocke, image);
+                return 255u - *s;
+            case Nature::Routine:
+                break;
         }
+        return 0;
     }
 
   private:
@@ -125,14 +132,17 @@ struct ChampCleXi {
     }
 };
 
-// One entry of a key: a record number and the address of its record's slot.
-// When the key's first field is compared in line, its value is kept in the entry too, so that a search
-// reads a record only to break a tie on that field.
+// One entry of a key: a record number, the address of its record's slot and the key's leading in-line
+// fields packed into 64 bits (CleXi::Prefixe): the values of as many leading fields as fit (each by
+// ChampCleXi::Ordonnee, the first in the highest bits), so that unsigned order on the packed values is
+// the order of those fields. A search reads a record only to break a tie on them. Packed to 20 bytes.
+#pragma pack(push, 4)
 struct EntreeCleXi {
     const unsigned char* Adresse = nullptr;
+    std::uint64_t Valeur = 0;
     std::uint32_t Numero = 0;
-    std::uint32_t Valeur = 0;  // ChampCleXi::Valeur of the first field when EnLigne(), else 0
 };
+#pragma pack(pop)
 
 class CleXi {
   public:
@@ -209,6 +219,13 @@ class CleXi {
     // the end of the last block).
     Resultat ChercherPlace(const unsigned char* Image, std::uint32_t n, bool Exact,
                            std::int32_t Dernier) const;
+    // The place ChercherPlace (not Exact) finds, for the insertions and the uniqueness test: a key loaded
+    // in its own order (or nearly) puts most records after its last entry, which one comparison with that
+    // entry shows. The test is made while the last records went there, and on every eighth record else,
+    // so that a key loaded in no order pays little for it.
+    Place PlaceDe(const unsigned char* Image, std::uint32_t n) const;
+    // Comparison of entry x's record with Image, as Comparer, the packed fields from the entry.
+    std::int32_t ComparerEntree(const EntreeCleXi& x, const unsigned char* Image) const;
     // The block and index of position p (1 <= p <= Nombre()), through the counts before each block.
     Place Localiser(std::uint32_t p) const;
     // Position (1-based) of the entry at place l (an index equal to the block size: just after it).
@@ -222,8 +239,24 @@ class CleXi {
     void RetirerPlace(Place l);
     void Joindre(std::size_t b);
     EntreeCleXi Entree(const unsigned char* Adresse, std::uint32_t n) const {
-        const bool enLigne = !Champs.empty() && Champs[0].EnLigne();
-        return EntreeCleXi{Adresse, n, enLigne ? Champs[0].Valeur(Adresse) : 0};
+        return EntreeCleXi{Adresse, Prefixe(Adresse), n};
+    }
+    // The fields packed into the entries are chosen when the first entry is made (the fields of a key
+    // are described while it is empty): the leading fields compared in line whose widths sum to 8 at most.
+    void Disposer();
+    // The packed value of a record or an image (0 when no field is packed).
+    std::uint64_t Prefixe(const unsigned char* Article) const {
+        std::uint64_t v = 0;
+        for (std::size_t i = 0; i < enLigne_; ++i)
+            v = v << (8 * Champs[i].Largeur()) | Champs[i].Ordonnee(Article);
+        return v;
+    }
+    // The bits to drop from packed values to keep the first NbChamps fields only.
+    std::uint32_t DecalagePrefixe(std::size_t NbChamps) const {
+        std::uint32_t bits = 0;
+        for (std::size_t i = NbChamps; i < enLigne_; ++i)
+            bits += 8 * Champs[i].Largeur();
+        return bits;
     }
     void Changement(std::size_t b) const {
         if (b < propres_) propres_ = b;
@@ -231,6 +264,7 @@ class CleXi {
     }
 
     std::uint32_t capacite_ = kCapaciteBloc;
+    std::size_t enLigne_ = 0;  // leading fields packed into the entries
     std::uint32_t total_ = 0;
     std::vector<std::vector<EntreeCleXi>> blocs_;  // never an empty block
     std::vector<EntreeCleXi> tetes_;               // the first entry of each block
@@ -242,6 +276,9 @@ class CleXi {
     // cleared by any change of the key) and the place of the first record above the image.
     mutable std::uint32_t libreRetenu_ = 0;
     mutable Place placeLibre_{0, 0};
+    // PlaceDe: the last place found was the end of the key; searches since the last test of the end.
+    mutable bool dernierEnFin_ = true;
+    mutable std::uint8_t sansTestFin_ = 0;
 };
 
 }  // namespace detail

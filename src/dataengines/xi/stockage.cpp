@@ -12,10 +12,19 @@ TStockage::~TStockage() {
     LibererMemoire(elements_);
 }
 
+// The memory follows the count of blocks with one block to spare: it grows when the blocks pass it and
+// shrinks only when it holds two blocks more than they need.
 void TStockage::ChangerBlocs(std::uint32_t blocs) {
-    RedimensionnerMemoire(elements_, std::size_t{blocs_} * kParBloc * sizeof(void*),
-                          std::size_t{blocs} * kParBloc * sizeof(void*));
     blocs_ = blocs;
+    std::uint32_t alloues = alloues_;
+    if (blocs > alloues)
+        alloues = blocs;
+    else if (alloues > blocs + 1)
+        alloues = blocs + 1;
+    if (alloues == alloues_) return;
+    RedimensionnerMemoire(elements_, std::size_t{alloues_} * kParBloc * sizeof(void*),
+                          std::size_t{alloues} * kParBloc * sizeof(void*));
+    alloues_ = alloues;
 }
 
 void TStockage::Empiler(void* Objet) {

@@ -61,6 +61,40 @@ TEST(Stockage, GrowsAndShrinksByBlocksOfTen) {
     }
 }
 
+// Around a block boundary the memory keeps one spare block, so that a push and a pop from empty (or
+// across 10, 20...) do not free and take the slots again; the counted blocks stay as described.
+TEST(Stockage, KeepsOneSpareBlockAcrossBoundaries) {
+    for (bool mode : {true, false}) {
+        TStockage s(mode);
+        s.Empiler(P(1));
+        EXPECT_EQ(s.Depiler(), P(1));
+        EXPECT_EQ(s.NombreBlocs(), 0u);
+        EXPECT_EQ(s.BlocsAlloues(), 1u);
+        for (std::uintptr_t v = 1; v <= 31; ++v)
+            s.Empiler(P(v));
+        EXPECT_EQ(s.NombreBlocs(), 4u);
+        EXPECT_EQ(s.BlocsAlloues(), 4u);
+        for (int i = 0; i < 21; ++i)
+            s.Depiler();
+        EXPECT_EQ(s.NombreBlocs(), 1u);
+        EXPECT_EQ(s.BlocsAlloues(), 2u);
+        // Pushed again into the spare block: the items come out in order, nothing stale shows.
+        for (std::uintptr_t v = 100; v < 105; ++v)
+            s.Empiler(P(v));
+        EXPECT_EQ(s.NombreBlocs(), 2u);
+        EXPECT_EQ(s.BlocsAlloues(), 2u);
+        const std::vector<std::uintptr_t> sortis = ToutDepiler(s);
+        const std::vector<std::uintptr_t> attendu =
+            mode ? std::vector<std::uintptr_t>{104, 103, 102, 101, 100, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}
+                 : std::vector<std::uintptr_t>{22, 23, 24,  25,  26,  27,  28, 29,
+                                               30, 31, 100, 101, 102, 103, 104};
+        EXPECT_EQ(sortis, attendu);
+        EXPECT_EQ(s.NombreBlocs(), 0u);
+        EXPECT_EQ(s.BlocsAlloues(), 1u);
+        EXPECT_EQ(s.Depiler(), nullptr);
+    }
+}
+
 TEST(Stockage, CopiedStackPopsInTheSameOrder) {
     TPile source;
     for (std::uintptr_t v : {4, 5, 6})

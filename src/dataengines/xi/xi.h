@@ -44,7 +44,8 @@
 //
 // Speed: each key is a paged array of record numbers (blocks of a few hundred with an index of their first
 // entries, cle_xi.h) searched by binary search; an insertion, removal or change moves the entries of one
-// block, so loading n records costs O(n log n) comparisons and O(n) moves per key.
+// block, so loading n records costs O(n log n) comparisons and O(n) moves per key (one comparison per
+// record for a key whose records arrive in its order).
 //
 // Concurrency: a table has no lock; one thread at a time uses it.
 #pragma once

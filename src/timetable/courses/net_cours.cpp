@@ -148,9 +148,13 @@ std::uint32_t Reference(std::int32_t Indice, std::uint32_t Numero, std::uint32_t
     return Defaut;
 }
 
+// The default typology is a search in its table: made only when the record names none or an unknown one.
 std::uint32_t Typologie(std::int32_t Numero) {
     if (Numero <= 0) return TypologieParDefaut();
-    return Reference(kIndiceTypologies, static_cast<std::uint32_t>(Numero), TypologieParDefaut());
+    const std::uint32_t r = EnregistrementDeReference(kIndiceTypologies, static_cast<std::uint32_t>(Numero));
+    if (r != 0) return r;
+    SignalerReferenceInconnue();
+    return TypologieParDefaut();
 }
 
 void Ponderations(const TDescriptionFormat& f, const std::uint8_t* n, TypeArticleCours& l) {
@@ -174,9 +178,10 @@ void Estampiller(TypeArticleCours& l, TypeCodeTraitement Traitement) {
 }
 
 TErreur* LireAncien(const TDescriptionFormat& f, const std::uint8_t* n, TypeArticleCours& l) {
+    // Ponderation1 and Typologie are read below in every format.
     if (f.Reinitialiser) {
         const std::int32_t numero = l.Numero;
-        DefautsNouveauCours(l);
+        DefautsNouveauCoursSansReferences(l);
         l.Numero = numero;
     }
     l.Genre = f.Genre >= 0 ? n[f.Genre] : GC_Simple;
@@ -300,8 +305,9 @@ TErreur* LireCours(TypeFormatCours Format, const std::uint8_t* NetRecord, TypeAr
     if (Genre == GM_Creation) {
         // A created row starts from the new-course defaults, so that the fields its record does not carry
         // (the local marks and keys, a 4.0.99 course's site) never keep the previous current row's values.
+        // Its weighting and typology are always read from the record.
         const std::int32_t numero = Ligne->Numero;
-        DefautsNouveauCours(*Ligne);
+        DefautsNouveauCoursSansReferences(*Ligne);
         Ligne->Numero = numero;
     }
     if (Format == TypeFormatCours::Courant) return LireCourant(NetRecord, *Ligne, Genre);

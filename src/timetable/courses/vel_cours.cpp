@@ -125,6 +125,12 @@ void ReinitialiserCours() {
 }
 
 void DefautsNouveauCours(TypeArticleCours& Ligne) {
+    DefautsNouveauCoursSansReferences(Ligne);
+    Ligne.Ponderation1 = NumeroPonderationNeutre();
+    Ligne.Typologie = TypologieParDefaut();
+}
+
+void DefautsNouveauCoursSansReferences(TypeArticleCours& Ligne) {
     TypeArticleCours* l = &Ligne;
     std::memset(l, 0, sizeof(TypeArticleCours));
     l->Genre = GC_Simple;
@@ -134,8 +140,6 @@ void DefautsNouveauCours(TypeArticleCours& Ligne) {
     l->Marque3 = 1;
     l->ModeCours = 0;
     l->Matiere = 1;
-    l->Ponderation1 = NumeroPonderationNeutre();
-    l->Typologie = TypologieParDefaut();
     l->Protege = 0;
     l->Site = TSites::SiteIndefini;
     l->Transitoire = 0;

@@ -152,6 +152,9 @@ bool CoursExiste(std::uint32_t Enregistrement);
 // Marque2 1, Marque3 1, Matiere 1, Ponderation1 the default weighting, Typologie the default typology, Site
 // the no-site value. ReinitialiserCours: the same on the current-row buffer.
 void DefautsNouveauCours(TypeArticleCours& Ligne);
+// The same defaults with Ponderation1 and Typologie left at 0, for a record reader that sets both from the
+// record next: each default is a search in its table.
+void DefautsNouveauCoursSansReferences(TypeArticleCours& Ligne);
 void ReinitialiserCours();
 TypeDomaineHebdomadaire DomaineEffectifCours();
 TypeDomaineHebdomadaire DomaineEffectifCours(const TypeArticleCours& Cours);
