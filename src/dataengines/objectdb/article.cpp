@@ -1,5 +1,7 @@
 #include "dataengines/objectdb/article.h"
 
+#include <typeinfo>
+
 #include <strings.h>
 
 #include "dataengines/objectdb/champ_object.h"
@@ -125,7 +127,10 @@ int32_t TArticle::Comparer(TArticle* Autre) {
 namespace {
 template <class C>
 C& Colonne(TCustomTable* Table, int32_t NumeroChamp) {
-    auto* champ = dynamic_cast<C*>(Table->GetChamp(NumeroChamp));
+    TCustomChamp* colonne = Table->GetChamp(NumeroChamp);
+    // The column is usually of that very class: no walk through the class tree then.
+    if (colonne != nullptr && typeid(*colonne) == typeid(C)) return static_cast<C&>(*colonne);
+    auto* champ = dynamic_cast<C*>(colonne);
     if (champ == nullptr) throw EInvalidCast();
     return *champ;
 }

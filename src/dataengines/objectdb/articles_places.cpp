@@ -44,6 +44,7 @@ TArticlesPlaces& TArticlesPlaces::operator=(const TArticlesPlaces& Autre) {
     Nombre_ = copie.Nombre_;
     TaillePage_ = copie.TaillePage_;
     DernierePage_ = 0;
+    Modifie();
     Source_ = nullptr;
     AbandonnerCles();
     return *this;
@@ -76,6 +77,7 @@ void TArticlesPlaces::RecalculerDebuts(std::size_t Depuis) {
 }
 
 uint32_t TArticlesPlaces::Valeur(int32_t Rang) const {
+    if (Rang >= 1 && Rang == RangRetenu_) return ArticleRetenu_;
     if (Rang < 1 || Rang > Nombre_) RangRefuse("Valeur", Rang);
     const auto [p, o] = Situer(Rang - 1);
     return Pages_[p][o];
@@ -83,6 +85,7 @@ uint32_t TArticlesPlaces::Valeur(int32_t Rang) const {
 
 void TArticlesPlaces::InsererA(uint32_t Valeur, int32_t Rang) {
     if (Rang < 1 || Rang > Nombre_ + 1) RangRefuse("InsererA", Rang);
+    Modifie();
     int64_t cle = 0;
     if (ClesValides_ && !Source_(Valeur, cle)) AbandonnerCles();
     std::size_t p = 0, o = 0;
@@ -130,6 +133,7 @@ void TArticlesPlaces::InsererA(uint32_t Valeur, int32_t Rang) {
 
 void TArticlesPlaces::SupprimerA(int32_t Rang) {
     if (Rang < 1 || Rang > Nombre_) RangRefuse("SupprimerA", Rang);
+    Modifie();
     const auto [p, o] = Situer(Rang - 1);
     Pages_[p].erase(Pages_[p].begin() + static_cast<std::ptrdiff_t>(o));
     if (ClesValides_) {
@@ -145,6 +149,7 @@ void TArticlesPlaces::SupprimerA(int32_t Rang) {
 }
 
 void TArticlesPlaces::Vider() noexcept {
+    Modifie();
     Pages_.clear();
     Debuts_.clear();
     Derniers_.clear();
@@ -163,6 +168,7 @@ void TArticlesPlaces::Remplacer(const std::vector<uint32_t>& Valeurs) {
         pages.emplace_back(Valeurs.begin() + static_cast<std::ptrdiff_t>(i),
                            Valeurs.begin() + static_cast<std::ptrdiff_t>(fin));
     }
+    Modifie();
     Pages_ = std::move(pages);
     Nombre_ = static_cast<int32_t>(Valeurs.size());
     ClesValides_ = false;
@@ -214,19 +220,33 @@ std::pair<std::size_t, std::size_t> TArticlesPlaces::SituerCle(int64_t Cle) cons
     return {p, PremiereCleNonAvant(cles.data(), cles.size() - 1, Cle)};
 }
 
+int32_t TArticlesPlaces::RangSelonEntree(const TTableHachageCles::Entree* E) const noexcept {
+    if (E == nullptr || E->Article == TTableHachageCles::kAucun) return 0;
+    const std::size_t page = TTableHachageCles::Page(E);
+    const std::size_t decalage = TTableHachageCles::Decalage(E);
+    if (page >= Pages_.size() || decalage >= Pages_[page].size() || Pages_[page][decalage] != E->Article)
+        return 0;
+    DernierePage_ = page;
+    return Debuts_[page] + static_cast<int32_t>(decalage) + 1;
+}
+
+int32_t TArticlesPlaces::RangCleUnique(int64_t Cle, uint32_t& Article) const {
+    TTableHachageCles::Entree* entree = Hachage_.Trouver(Cle);
+    const int32_t rang = RangSelonEntree(entree);
+    if (rang == 0) return 0;
+    Article = entree->Article;
+    RangRetenu_ = rang;
+    ArticleRetenu_ = Article;
+    return rang;
+}
+
 int32_t TArticlesPlaces::PremierRangCleNonAvant(int64_t Cle, uint32_t& Precedent, uint32_t& Suivant) const {
     TTableHachageCles::Entree* entree = Hachage_.Trouver(Cle);
-    if (entree != nullptr && entree->Article != TTableHachageCles::kAucun) {
-        const std::size_t page = TTableHachageCles::Page(entree);
-        const std::size_t decalage = TTableHachageCles::Decalage(entree);
-        if (page < Pages_.size() && decalage < Pages_[page].size() &&
-            Pages_[page][decalage] == entree->Article) {
-            // One article holds the key and is still where it was last seen: the keys before it are below.
-            DernierePage_ = page;
-            Precedent = kAucun;
-            Suivant = entree->Article;
-            return Debuts_[page] + static_cast<int32_t>(decalage) + 1;
-        }
+    if (const int32_t rang = RangSelonEntree(entree); rang > 0) {
+        // One article holds the key and is still where it was last seen: the keys before it are below.
+        Precedent = kAucun;
+        Suivant = entree->Article;
+        return rang;
     }
     const auto [p, o] = SituerCle(Cle);
     if (p == Pages_.size()) {

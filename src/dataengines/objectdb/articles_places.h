@@ -17,6 +17,8 @@
 // until the next Remplacer, Vider or ActiverCles. A copy of the sequence carries no keys and no source.
 // Beside the keys, a hash table (TTableHachageCles) knows, for a key that one article holds, that article and
 // where it was last seen: a search for such a key checks that place and answers without a binary search.
+// The rank a search answered this way is remembered with its article (Valeur answers it without finding
+// the page again) until the sequence changes.
 //
 // Rangs hors limites: Valeur, SupprimerA with a rank outside 1..NombreElements() and InsererA outside
 // 1..NombreElements() + 1 are refused with std::out_of_range and change nothing. One thread at a time.
@@ -64,6 +66,10 @@ class TArticlesPlaces {
     // the hash table found it in place, Precedent is kAucun (the keys say nothing before it reaches Cle).
     // REQUIRES: AvecCles().
     int32_t PremierRangCleNonAvant(int64_t Cle, uint32_t& Precedent, uint32_t& Suivant) const;
+    // With keys: when one placed article holds Cle and the hash table knows where it is now, its rank, with
+    // that article in Article; 0 otherwise (no article or several hold Cle, or the place is unknown).
+    // REQUIRES: AvecCles().
+    int32_t RangCleUnique(int64_t Cle, uint32_t& Article) const;
     // With keys: the first rank (1..count + 1) whose (key, article) pair is not below (Cle, Article), keys
     // first. REQUIRES: AvecCles().
     int32_t PremierRangPaireNonAvant(int64_t Cle, uint32_t Article) const;
@@ -109,6 +115,10 @@ class TArticlesPlaces {
     // Page and offset of the 0-based rank r. REQUIRES: 0 <= r < count.
     std::pair<std::size_t, std::size_t> Situer(int32_t r) const;
     void RecalculerDebuts(std::size_t Depuis);
+    // The sequence changes: the rank remembered is no longer so.
+    void Modifie() noexcept { RangRetenu_ = 0; }
+    // The rank of the one article that holds E's key when E's place is (still) true, 0 otherwise.
+    int32_t RangSelonEntree(const TTableHachageCles::Entree* E) const noexcept;
     // Takes every placed article's key again; drops the keys when one is missing.
     void ReconstruireCles();
     void AbandonnerCles() noexcept;
@@ -125,5 +135,7 @@ class TArticlesPlaces {
     bool ClesValides_ = false;
     std::vector<std::vector<int64_t>> ClesPages_;  // with keys: beside Pages_, key for value
     std::vector<int64_t> DernieresCles_;           // with keys: each page's last key
-    mutable TTableHachageCles Hachage_;  // with keys: the places last seen are refreshed by searches
+    mutable TTableHachageCles Hachage_;   // with keys: the places last seen are refreshed by searches
+    mutable int32_t RangRetenu_ = 0;      // the rank RangCleUnique answered last, 0: none or changed since
+    mutable uint32_t ArticleRetenu_ = 0;  // the article at RangRetenu_
 };

@@ -109,6 +109,16 @@ TEST(TArticlesPlaces, KeysBesideTheArticlesFollowASortedVector) {
         if (rang <= places.NombreElements()) {
             EXPECT_EQ(places.Valeur(rang), suivant);
         }
+        // Once searched, a key one article holds is found by the hash table alone, that rank remembered.
+        uint32_t unique = 0;
+        const int32_t rangUnique = places.RangCleUnique(cle, unique);
+        if (seul) {
+            EXPECT_EQ(rangUnique, rang) << cle;
+            EXPECT_EQ(unique, it->second) << cle;
+            EXPECT_EQ(places.Valeur(rang), unique);
+        } else {
+            EXPECT_EQ(rangUnique, 0) << cle;
+        }
         // The pairs (key, article): the rank of an article placed there, or where it would go.
         for (const uint32_t article : {0u, prochain / 2, prochain}) {
             const auto paire = std::lower_bound(modele.begin(), modele.end(), std::make_pair(cle, article));
@@ -131,6 +141,9 @@ TEST(TArticlesPlaces, KeysBesideTheArticlesFollowASortedVector) {
             modele.erase(modele.begin() + (rang - 1));
         }
         ASSERT_TRUE(places.AvecCles());
+        // No rank remembered by an earlier search outlives the change.
+        for (std::size_t r = 0; r < modele.size(); ++r)
+            ASSERT_EQ(places.Valeur(static_cast<int32_t>(r) + 1), modele[r].second) << r;
         for (int c = 0; c < 4; ++c)
             ASSERT_NO_FATAL_FAILURE(verifier(static_cast<int64_t>(hasard() % 420) - 210));
         // A key twice in a row: the second search goes through the hash table's place.

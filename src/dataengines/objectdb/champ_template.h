@@ -147,6 +147,21 @@ class TTemplateChamp : public TCustomChamp {
         const T* trouvee = LecturePlaces::Element(*modele.Valeurs, IndiceModele);
         const T& valeur = trouvee != nullptr ? *trouvee : ValeurVideStatique();
         const bool inverse = LecturePlaces::Inverse(valeurs);
+        if constexpr (kClesOrdonnees) {
+            // The usual case first: the one article holding the model's key, at the place the hash table
+            // knows, with a value equal to the model's.
+            if (Places.AvecCles()) {
+                uint32_t unique = TArticlesPlaces::kAucun;
+                const int32_t rang = Places.RangCleUnique(CleDeValeur(valeur, inverse != Descendant), unique);
+                if (rang > 0) {
+                    const T* stockee = LecturePlaces::Element(valeurs, static_cast<int32_t>(unique));
+                    if (stockee != nullptr && M::Comparer(valeur, *stockee, Critere, 0) == 0) {
+                        Ordre = 0;
+                        return rang;
+                    }
+                }
+            }
+        }
         const int32_t capacite = LecturePlaces::Capacite(valeurs);
         // The model against an article's value: > 0 when the article comes before the model.
         const auto comparer = [&](uint32_t article) {

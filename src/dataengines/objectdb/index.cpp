@@ -4,6 +4,7 @@
 #include <array>
 #include <iterator>
 #include <limits>
+#include <optional>
 
 #include "dataengines/objectdb/article.h"
 #include "dataengines/objectdb/champ_reference.h"
@@ -82,6 +83,9 @@ void TIndex::AjouterChamp(int32_t NumeroChamp, bool Descendant, int32_t Mode) {
 }
 
 void TIndex::ConfigurerCles() {
+    ClassesChamps_.clear();
+    for (const TItemChamp& item : Champs)
+        ClassesChamps_.push_back(item.Champ != nullptr ? item.Champ->ClassType() : nullptr);
     if (!Tries) return;
     TCustomChamp* champ = Champs.size() == 1 ? Champs.front().Champ : nullptr;
     if (champ == nullptr || !champ->AvecClesOrdonnees()) {
@@ -104,20 +108,20 @@ int8_t TIndex::ComparerArticles(int32_t A, int32_t B) {
 
 namespace {
 // The comparison of a model (values read from its own table) with article B of the index's table. The
-// model's columns are checked once per search, here: of the very classes of the index's columns, they are
-// read in place; otherwise the general comparison answers (and raises for a foreign column).
+// model's columns are checked once per search, here, against the classes the index took when its fields
+// were set: of those very classes, they are read in place; otherwise the general comparison answers (and
+// raises for a foreign column).
 class ComparaisonModele {
   public:
-    ComparaisonModele(const std::vector<TIndex::TItemChamp>& Champs, TCustomTable* TableModele,
-                      int32_t Modele)
+    ComparaisonModele(const std::vector<TIndex::TItemChamp>& Champs, const std::vector<TClass>& Classes,
+                      TCustomTable* TableModele, int32_t Modele)
         : champs_(Champs), modele_(Modele) {
         if (Champs.size() > colonnesCourtes_.size()) colonnesLongues_.resize(Champs.size());
         colonnes_ =
             Champs.size() > colonnesCourtes_.size() ? colonnesLongues_.data() : colonnesCourtes_.data();
         for (std::size_t i = 0; i < Champs.size(); ++i) {
             TCustomChamp* colonne = TableModele->GetChamp(Champs[i].NumeroChamp);
-            memeClasse_ =
-                memeClasse_ && colonne != nullptr && colonne->ClassType() == Champs[i].Champ->ClassType();
+            memeClasse_ = memeClasse_ && colonne != nullptr && colonne->ClassType() == Classes[i];
             colonnes_[i] = colonne;
         }
     }
@@ -133,17 +137,6 @@ class ComparaisonModele {
             if (r != 0) return item.Descendant ? static_cast<int8_t>(-r) : r;
         }
         return 0;
-    }
-
-    // The first rank not below the model, searched by the column itself for a one-column index; -1 when
-    // it cannot. Ordre: the model against the article at that rank when the column compared them
-    // (TCustomChamp::kOrdreInconnu otherwise).
-    int32_t ChercherParLaColonne(const TArticlesPlaces& Places, int8_t& Ordre) const {
-        Ordre = TCustomChamp::kOrdreInconnu;
-        if (champs_.size() != 1 || !memeClasse_) return -1;
-        const TIndex::TItemChamp& item = champs_.front();
-        return item.Champ->ChercherModeleDansIndex(Places, colonnes_[0], modele_, item.Mode, item.Descendant,
-                                                   Ordre);
     }
 
   private:
@@ -327,11 +320,42 @@ void TIndex::Retirer(int32_t Index, const TypeEnsembleChamps& Modifies, bool Sup
 int32_t TIndex::Chercher(TArticle* Modele, int32_t& Position, bool& EgalTrouve) {
     Trier();
     EgalTrouve = false;
+    // The usual search: a one-column index, a model that is not one of the table's own articles and a model
+    // column of the index column's class. The column searches, and when it finds the model's value there is
+    // nothing left to compare.
+    if (Champs.size() == 1 && !(Modele->Table == Table && Modele->Genre != GA_Transitoire)) {
+        const TItemChamp& item = Champs.front();
+        TCustomChamp* colonne = Modele->Table->GetChamp(item.NumeroChamp);
+        if (colonne != nullptr && colonne->ClassType() == ClassesChamps_.front()) {
+            int8_t ordre = TCustomChamp::kOrdreInconnu;
+            const int32_t rang = item.Champ->ChercherModeleDansIndex(*Tries, colonne, Modele->IndiceArticle,
+                                                                     item.Mode, item.Descendant, ordre);
+            if (rang >= 1 && ordre == 0) {  // compared with the article at that rank, so a placed one
+                EgalTrouve = true;
+                Position = rang;
+                Modele->PositionIndex = rang;
+                return 0;
+            }
+            return ChercherParComparaison(Modele, Position, EgalTrouve, rang, ordre);
+        }
+    }
+    return ChercherParComparaison(Modele, Position, EgalTrouve, kNonCherche, TCustomChamp::kOrdreInconnu);
+}
+
+int32_t TIndex::ChercherParComparaison(TArticle* Modele, int32_t& Position, bool& EgalTrouve, int32_t Rang,
+                                       int8_t Ordre) {
     TCustomTable* tableModele = Modele->Table;
     const int32_t indiceModele = Modele->IndiceArticle;
     const bool articleDeLaTable = tableModele == Table && Modele->Genre != GA_Transitoire;
     const int32_t n = Tries->NombreElements();
-    const ComparaisonModele comparer(Champs, tableModele, indiceModele);
+    // The model's columns are looked at only when a comparison is needed (a search that the column
+    // answers whole needs none).
+    std::optional<ComparaisonModele> comparaison;
+    auto comparer = [&](int32_t b) {
+        if (!comparaison) comparaison.emplace(Champs, ClassesChamps_, tableModele, indiceModele);
+        return (*comparaison)(b);
+    };
+    if (Champs.size() != 1) comparaison.emplace(Champs, ClassesChamps_, tableModele, indiceModele);
     auto article = [&](int32_t rang) { return static_cast<int32_t>(Tries->Valeur(rang)); };
     auto egalA = [&](int32_t rang) { return rang >= 1 && rang <= n && comparer(article(rang)) == 0; };
     // An equal neighbour other than the model itself.
@@ -354,8 +378,16 @@ int32_t TIndex::Chercher(TArticle* Modele, int32_t& Position, bool& EgalTrouve) 
         }
     }
     // The first rank whose article is not below the model.
-    int8_t ordre = TCustomChamp::kOrdreInconnu;
-    int32_t hi = comparer.ChercherParLaColonne(*Tries, ordre);
+    int8_t ordre = Ordre;
+    int32_t hi = Rang == kNonCherche ? -1 : Rang;
+    if (Rang == kNonCherche && Champs.size() == 1) {
+        // A one-column index whose model column is of the index column's class: the column searches.
+        const TItemChamp& item = Champs.front();
+        TCustomChamp* colonne = tableModele->GetChamp(item.NumeroChamp);
+        if (colonne != nullptr && colonne->ClassType() == ClassesChamps_.front())
+            hi = item.Champ->ChercherModeleDansIndex(*Tries, colonne, indiceModele, item.Mode,
+                                                     item.Descendant, ordre);
+    }
     if (hi < 0)
         hi = Tries->PremierRangNonAvant([&](uint32_t a) { return comparer(static_cast<int32_t>(a)) > 0; });
     // The column's search may already have compared the model with the article found.

@@ -10,10 +10,11 @@
 // article refused by the rule stays pending with those after it and the index reads only the placed ones.
 // Comparison of two articles: field by field with the column comparison under the item's mode, negated
 // for a descending item; ties broken by article index, so equal articles stay in ascending index order.
-// The columns are those of the index's table (so of the classes checked when the index was set up) and
-// compare their values in place; a model's columns are checked once per search. A one-column index of an
-// integer column keeps each placed article's key beside it, so that a search by model reads the keys and
-// then confirms the place found on one or two values.
+// The columns are those of the index's table (so of the classes checked when the index was set up, whose
+// classes the index keeps then) and compare their values in place; a model's columns are checked against
+// those classes once per search. A one-column index of an integer column keeps each placed article's key
+// beside it, so that a search by model reads the keys and then confirms the place found on one or two
+// values.
 //
 // Chercher(Modele, Position, EgalTrouve): 0 and the first equal rank, 1 and the rank of the first greater
 // article, 2 and 2147483647 when all are smaller; the model's position hint is tried first and the position
@@ -115,8 +116,16 @@ class TIndex : public TCustomTracable, public ISauvegardeXML {
     bool PlacerEnAttente();
     // Switches the placed articles' keys on for a one-column index of an integer column, off otherwise.
     void ConfigurerCles();
+    // Chercher's general way, by comparing the model with articles. Rang and Ordre: what the column's own
+    // search answered (ChercherModeleDansIndex), kNonCherche when it has not searched.
+    static constexpr int32_t kNonCherche = -2;
+    [[gnu::noinline]] int32_t ChercherParComparaison(TArticle* Modele, int32_t& Position, bool& EgalTrouve,
+                                                     int32_t Rang, int8_t Ordre);
     // True when every field of article Index of TableArticle holds a null value.
     bool TousNuls(TCustomTable* TableArticle, int32_t Index);
+
+    // The class of each field's column, taken when the fields are set (ConfigurerCles).
+    std::vector<TClass> ClassesChamps_;
 };
 
 class TIndexReferences : public TIndex {

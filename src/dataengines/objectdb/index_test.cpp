@@ -317,6 +317,41 @@ TEST_F(IndexTest, AKeyedSearchHandsBackTheOrderOfTheArticleFound) {
     modele->LibererTransitoire();
 }
 
+// A value written to the column without going through the index leaves its old key behind: a search by
+// model confirms what the keys say on the values, so the stale key finds nothing and the new value is found
+// where the article stands.
+TEST_F(IndexTest, AStaleKeyIsConfirmedOnTheValues) {
+    TIndex* index = Table->GetIndex(Table->AjouterIndex("Code", {0, 0, 0}, ruiCleUnique));
+    Creer(10, "a");
+    const int32_t vingt = Creer(20, "b");
+    Creer(30, "c");
+    TArticle* modele = Copie();
+    int32_t position = 0;
+    bool egal = false;
+    modele->EcrireEntier(0, 20);
+    for (int fois = 0; fois < 2; ++fois) {  // the second time through the hash aid's place
+        ASSERT_EQ(index->Chercher(modele, position, egal), 0);
+        EXPECT_EQ(position, 2);
+        EXPECT_TRUE(egal);
+    }
+    static_cast<TChampInteger*>(Table->GetChamp(0))->EcrireValeur(vingt - 1, 25);
+    const struct {
+        int32_t code;
+        int32_t resultat;
+        int32_t position;
+    } cas[] = {{20, 1, 2}, {25, 0, 2}, {30, 0, 3}, {10, 0, 1}, {26, 1, 3}};
+    for (const auto& c : cas) {
+        modele->EcrireEntier(0, c.code);
+        for (int fois = 0; fois < 2; ++fois) {
+            EXPECT_EQ(index->Chercher(modele, position, egal), c.resultat) << c.code;
+            EXPECT_EQ(position, c.position) << c.code;
+            EXPECT_EQ(egal, c.resultat == 0) << c.code;
+            EXPECT_EQ(index->ArticleAuRang(position), c.position - 1) << c.code;
+        }
+    }
+    modele->LibererTransitoire();
+}
+
 TEST_F(IndexTest, SchemaElement) {
     TIndex* index = Table->GetIndex(Table->AjouterIndex("Essai", {2, 0, 0, 5, 1, 1}, ruiCleUnique));
     pugi::xml_document document;

@@ -13,7 +13,7 @@ void TTableHachageCles::Vider() noexcept {
 
 void TTableHachageCles::Reserver(std::size_t Nombre) {
     std::size_t capacite = 16;
-    while (capacite / 4 * 3 < Nombre)
+    while (capacite / 8 * 7 < Nombre)
         capacite *= 2;
     if (capacite > Entrees_.size()) Redimensionner(capacite);
 }

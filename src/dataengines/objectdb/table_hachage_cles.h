@@ -2,12 +2,13 @@
 // hold it and, when one does, that article with the page and offset where it was last seen (a hint that the
 // placed articles check before using it; Article is kAucun while it is unknown or several hold the key).
 //
-// Open addressing with linear probing over a power-of-two table of 16-byte entries kept at most three
-// quarters full; a removal shifts the following entries back, so that no tombstone stays. The counts sit
-// apart (only updates and slow searches read them). A place is kept when its page is below 2^21 and its
-// offset below 2^11, else the entry keeps no place. Trouver answers the entry of a key, nullptr when no
-// placed article holds it. Retirer of a key that is not there changes nothing. Growth may raise
-// std::bad_alloc and then leaves the table as it was. One thread at a time.
+// Open addressing with linear probing over a power-of-two table of 16-byte entries kept at most seven
+// eighths full (a denser table keeps more of itself in cache); a removal shifts the
+// following entries back, so that no tombstone stays. The counts sit apart (only updates and slow searches
+// read them). A place is kept when its page is below 2^21 and its offset below 2^11, else the entry keeps no
+// place. Trouver answers the entry of a key, nullptr when no placed article holds it. Retirer of a key that
+// is not there changes nothing. Growth may raise std::bad_alloc and then leaves the table as it was. One
+// thread at a time.
 #pragma once
 
 #include <cstddef>
