@@ -147,21 +147,6 @@ class TTemplateChamp : public TCustomChamp {
         const T* trouvee = LecturePlaces::Element(*modele.Valeurs, IndiceModele);
         const T& valeur = trouvee != nullptr ? *trouvee : ValeurVideStatique();
         const bool inverse = LecturePlaces::Inverse(valeurs);
-        if constexpr (kClesOrdonnees) {
-            // The usual case first: the one article holding the model's key, at the place the hash table
-            // knows, with a value equal to the model's.
-            if (Places.AvecCles()) {
-                uint32_t unique = TArticlesPlaces::kAucun;
-                const int32_t rang = Places.RangCleUnique(CleDeValeur(valeur, inverse != Descendant), unique);
-                if (rang > 0) {
-                    const T* stockee = LecturePlaces::Element(valeurs, static_cast<int32_t>(unique));
-                    if (stockee != nullptr && M::Comparer(valeur, *stockee, Critere, 0) == 0) {
-                        Ordre = 0;
-                        return rang;
-                    }
-                }
-            }
-        }
         const int32_t capacite = LecturePlaces::Capacite(valeurs);
         // The model against an article's value: > 0 when the article comes before the model.
         const auto comparer = [&](uint32_t article) {
@@ -186,6 +171,16 @@ class TTemplateChamp : public TCustomChamp {
                 uint32_t precedent = TArticlesPlaces::kAucun, suivant = TArticlesPlaces::kAucun;
                 const int32_t rang = Places.PremierRangCleNonAvant(CleDeValeur(valeur, inverse != Descendant),
                                                                    precedent, suivant);
+                // The usual case first, answered at once: nothing said before the article found (the one
+                // holding the key, at the place the hash table knows, or the first one) and its value equal
+                // to the model's.
+                if (precedent == TArticlesPlaces::kAucun && suivant != TArticlesPlaces::kAucun) {
+                    const T* stockee = LecturePlaces::Element(valeurs, static_cast<int32_t>(suivant));
+                    if (stockee != nullptr && M::Comparer(valeur, *stockee, Critere, 0) == 0) {
+                        Ordre = 0;
+                        return rang;
+                    }
+                }
                 // The article at the rank found is compared once; its order is handed back with the rank.
                 const int8_t ordre = suivant == TArticlesPlaces::kAucun ? kOrdreInconnu : comparer(suivant);
                 const bool confirme = precedent == TArticlesPlaces::kAucun && rang > 1

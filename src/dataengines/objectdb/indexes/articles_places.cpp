@@ -230,22 +230,14 @@ int32_t TArticlesPlaces::RangSelonEntree(const TTableHachageCles::Entree* E) con
     return Debuts_[page] + static_cast<int32_t>(decalage) + 1;
 }
 
-int32_t TArticlesPlaces::RangCleUnique(int64_t Cle, uint32_t& Article) const {
-    TTableHachageCles::Entree* entree = Hachage_.Trouver(Cle);
-    const int32_t rang = RangSelonEntree(entree);
-    if (rang == 0) return 0;
-    Article = entree->Article;
-    RangRetenu_ = rang;
-    ArticleRetenu_ = Article;
-    return rang;
-}
-
 int32_t TArticlesPlaces::PremierRangCleNonAvant(int64_t Cle, uint32_t& Precedent, uint32_t& Suivant) const {
     TTableHachageCles::Entree* entree = Hachage_.Trouver(Cle);
     if (const int32_t rang = RangSelonEntree(entree); rang > 0) {
         // One article holds the key and is still where it was last seen: the keys before it are below.
         Precedent = kAucun;
         Suivant = entree->Article;
+        RangRetenu_ = rang;
+        ArticleRetenu_ = Suivant;
         return rang;
     }
     const auto [p, o] = SituerCle(Cle);
@@ -259,7 +251,9 @@ int32_t TArticlesPlaces::PremierRangCleNonAvant(int64_t Cle, uint32_t& Precedent
     DernierePage_ = p;
     Suivant = Pages_[p][o];
     Precedent = o > 0 ? Pages_[p][o - 1] : (p > 0 ? Pages_[p - 1].back() : kAucun);
-    return Debuts_[p] + static_cast<int32_t>(o) + 1;
+    RangRetenu_ = Debuts_[p] + static_cast<int32_t>(o) + 1;
+    ArticleRetenu_ = Suivant;
+    return RangRetenu_;
 }
 
 namespace {

@@ -17,7 +17,7 @@
 // until the next Remplacer, Vider or ActiverCles. A copy of the sequence carries no keys and no source.
 // Beside the keys, a hash table (TTableHachageCles) knows, for a key that one article holds, that article and
 // where it was last seen: a search for such a key checks that place and answers without a binary search.
-// The rank a search answered this way is remembered with its article (Valeur answers it without finding
+// The rank a key search answers is remembered with the article there (Valeur answers it without finding
 // the page again) until the sequence changes.
 //
 // Rangs hors limites: Valeur, SupprimerA with a rank outside 1..NombreElements() and InsererA outside
@@ -66,10 +66,6 @@ class TArticlesPlaces {
     // the hash table found it in place, Precedent is kAucun (the keys say nothing before it reaches Cle).
     // REQUIRES: AvecCles().
     int32_t PremierRangCleNonAvant(int64_t Cle, uint32_t& Precedent, uint32_t& Suivant) const;
-    // With keys: when one placed article holds Cle and the hash table knows where it is now, its rank, with
-    // that article in Article; 0 otherwise (no article or several hold Cle, or the place is unknown).
-    // REQUIRES: AvecCles().
-    int32_t RangCleUnique(int64_t Cle, uint32_t& Article) const;
     // With keys: the first rank (1..count + 1) whose (key, article) pair is not below (Cle, Article), keys
     // first. REQUIRES: AvecCles().
     int32_t PremierRangPaireNonAvant(int64_t Cle, uint32_t Article) const;
@@ -136,6 +132,6 @@ class TArticlesPlaces {
     std::vector<std::vector<int64_t>> ClesPages_;  // with keys: beside Pages_, key for value
     std::vector<int64_t> DernieresCles_;           // with keys: each page's last key
     mutable TTableHachageCles Hachage_;   // with keys: the places last seen are refreshed by searches
-    mutable int32_t RangRetenu_ = 0;      // the rank RangCleUnique answered last, 0: none or changed since
+    mutable int32_t RangRetenu_ = 0;      // the rank a key search answered last, 0: none or changed since
     mutable uint32_t ArticleRetenu_ = 0;  // the article at RangRetenu_
 };

@@ -109,15 +109,14 @@ TEST(TArticlesPlaces, KeysBesideTheArticlesFollowASortedVector) {
         if (rang <= places.NombreElements()) {
             EXPECT_EQ(places.Valeur(rang), suivant);
         }
-        // Once searched, a key one article holds is found by the hash table alone, that rank remembered.
-        uint32_t unique = 0;
-        const int32_t rangUnique = places.RangCleUnique(cle, unique);
+        // Once searched, a key one article holds is found through the hash table's place: nothing said
+        // before.
         if (seul) {
-            EXPECT_EQ(rangUnique, rang) << cle;
-            EXPECT_EQ(unique, it->second) << cle;
-            EXPECT_EQ(places.Valeur(rang), unique);
-        } else {
-            EXPECT_EQ(rangUnique, 0) << cle;
+            uint32_t precedent2 = 0, suivant2 = 0;
+            EXPECT_EQ(places.PremierRangCleNonAvant(cle, precedent2, suivant2), rang) << cle;
+            EXPECT_EQ(precedent2, TArticlesPlaces::kAucun) << cle;
+            EXPECT_EQ(suivant2, it->second) << cle;
+            EXPECT_EQ(places.Valeur(rang), suivant2);
         }
         // The pairs (key, article): the rank of an article placed there, or where it would go.
         for (const uint32_t article : {0u, prochain / 2, prochain}) {
