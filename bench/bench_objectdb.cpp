@@ -20,11 +20,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "dataengines/objectdb/article.h"
-#include "dataengines/objectdb/champ_reference.h"
-#include "dataengines/objectdb/champs.h"
-#include "dataengines/objectdb/table.h"
-#include "dataengines/objectdb/table_de_transitoires.h"
+#include "dataengines/objectdb/articles/article.h"
+#include "dataengines/objectdb/columns/champ_reference.h"
+#include "dataengines/objectdb/columns/champs.h"
+#include "dataengines/objectdb/tables/table.h"
+#include "dataengines/objectdb/tables/table_de_transitoires.h"
 #include "foundation/containers/array_of_tobject.h"
 #include "foundation/object/rtti.h"
 #include "foundation/parameters/parametre.h"

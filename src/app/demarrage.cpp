@@ -8,7 +8,7 @@
 #include "app/application_serveur_http.h"
 #include "app/publication/fabrique_publication.h"
 #include "clientserver/module_clientserver.h"
-#include "dataengines/objectdb/custom_champ.h"
+#include "dataengines/objectdb/columns/custom_champ.h"
 #include "dataengines/objectdb/module_objectdb.h"
 #include "foundation/object/classe_finalisable.h"
 #include "foundation/system/module_foundation.h"

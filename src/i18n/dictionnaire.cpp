@@ -12,9 +12,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "dataengines/objectdb/champ_object.h"
-#include "dataengines/objectdb/champs.h"
-#include "dataengines/objectdb/custom_champ.h"
+#include "dataengines/objectdb/columns/champ_object.h"
+#include "dataengines/objectdb/columns/champs.h"
+#include "dataengines/objectdb/columns/custom_champ.h"
 #include "foundation/text/chaine_unicode.h"
 #include "foundation/text/code_page_erreur.h"
 #include "foundation/text/retour_chariot.h"

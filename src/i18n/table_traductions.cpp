@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "dataengines/objectdb/champ_object.h"
-#include "dataengines/objectdb/table_de_transitoires.h"
+#include "dataengines/objectdb/columns/champ_object.h"
+#include "dataengines/objectdb/tables/table_de_transitoires.h"
 #include "foundation/text/chaine_unicode.h"
 #include "i18n/noeud_texte_sgml.h"
 

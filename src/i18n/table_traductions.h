@@ -28,7 +28,7 @@
 #include <memory>
 #include <string>
 
-#include "dataengines/objectdb/table.h"
+#include "dataengines/objectdb/tables/table.h"
 #include "i18n/traduction.h"
 
 class TTableTraductions : public TTable {

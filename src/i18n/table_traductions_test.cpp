@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "dataengines/objectdb/champs.h"
-#include "dataengines/objectdb/table_de_transitoires.h"
+#include "dataengines/objectdb/columns/champs.h"
+#include "dataengines/objectdb/tables/table_de_transitoires.h"
 #include "foundation/text/chaine_unicode.h"
 #include "i18n/entites_html.h"
 #include "i18n/noeud_texte_sgml.h"

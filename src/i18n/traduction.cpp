@@ -1,7 +1,7 @@
 #include "i18n/traduction.h"
 
-#include "dataengines/objectdb/index.h"
-#include "dataengines/objectdb/table.h"
+#include "dataengines/objectdb/indexes/index.h"
+#include "dataengines/objectdb/tables/table.h"
 #include "foundation/object/rtti.h"
 #include "foundation/text/chaine_unicode.h"
 #include "i18n/noeud_texte_sgml.h"

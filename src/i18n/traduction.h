@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <string>
 
-#include "dataengines/objectdb/article.h"
+#include "dataengines/objectdb/articles/article.h"
 
 class TChaineUnicode;
 class TNoeudTexteSgml;

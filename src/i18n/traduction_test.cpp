@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "dataengines/objectdb/champ_object.h"
-#include "dataengines/objectdb/champs.h"
-#include "dataengines/objectdb/table_de_transitoires.h"
+#include "dataengines/objectdb/columns/champ_object.h"
+#include "dataengines/objectdb/columns/champs.h"
+#include "dataengines/objectdb/tables/table_de_transitoires.h"
 #include "foundation/object/rtti.h"
 #include "foundation/text/chaine_unicode.h"
 #include "i18n/noeud_texte_sgml.h"

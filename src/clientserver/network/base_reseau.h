@@ -1,5 +1,5 @@
-// Network bases: the object database's bases (dataengines/objectdb/base.h) given a network identifier and a
-// registration in the identification registry, the list of the interlocutor types they talk to, their
+// Network bases: the object database's bases (dataengines/objectdb/tables/base.h) given a network identifier
+// and a registration in the identification registry, the list of the interlocutor types they talk to, their
 // transactions, and the declaration exchange of their identifiers and their tables'.
 //
 // TBaseReseau (IReferenceReseau, IDeclarationReseau, ITransactionReseau, IObjetReseau):
@@ -46,7 +46,7 @@
 #include "clientserver/network/comportement.h"
 #include "clientserver/network/declaration_objets_reseau.h"
 #include "clientserver/network/objet_reseau.h"
-#include "dataengines/objectdb/base.h"
+#include "dataengines/objectdb/tables/base.h"
 #include "foundation/containers/array_of_string.h"
 #include "foundation/object/visiteur_instance.h"
 

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dataengines/objectdb/champ_template.h"
+#include "dataengines/objectdb/columns/champ_template.h"
 #include "foundation/containers/array_template.h"
 #include "foundation/object/rtti.h"
 #include "foundation/parameters/parametre.h"

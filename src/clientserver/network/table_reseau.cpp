@@ -2,8 +2,8 @@
 
 #include "clientserver/network/format_objet_reseau.h"
 #include "clientserver/network/gestionnaire_identification_reseau.h"
-#include "dataengines/objectdb/base.h"
-#include "dataengines/objectdb/table_de_transitoires.h"
+#include "dataengines/objectdb/tables/base.h"
+#include "dataengines/objectdb/tables/table_de_transitoires.h"
 #include "foundation/object/gestionnaire_noms_de_classe.h"
 #include "foundation/results/erreur.h"
 #include "foundation/services/service_verification.h"

@@ -1,6 +1,6 @@
-// Network articles and tables: the object database's tables (dataengines/objectdb/table.h) given a network
-// identifier, a registration in the identification registry (gestionnaire_identification_reseau.h) and
-// articles numbered by a per-table counter.
+// Network articles and tables: the object database's tables (dataengines/objectdb/tables/table.h) given a
+// network identifier, a registration in the identification registry (gestionnaire_identification_reseau.h)
+// and articles numbered by a per-table counter.
 //
 // TArticleReseau: an article whose first column is Ident (TypeIdent, ident.h), indexed by the unique index
 // "ArticleParIdent" (ascending, rule ruiCleUnique) that DefinirIndex adds to every table of the class.
@@ -53,8 +53,8 @@
 #include "clientserver/network/declaration_objets_reseau.h"
 #include "clientserver/network/ident.h"
 #include "clientserver/network/objet_reseau.h"
-#include "dataengines/objectdb/article.h"
-#include "dataengines/objectdb/table.h"
+#include "dataengines/objectdb/articles/article.h"
+#include "dataengines/objectdb/tables/table.h"
 #include "foundation/results/verifiable.h"
 
 class TArticleReseau : public TArticle, public ISerializable {

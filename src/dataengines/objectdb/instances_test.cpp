@@ -1,9 +1,9 @@
 // The element families of the object database's arrays: article references and access-path steps.
 #include <gtest/gtest.h>
 
-#include "dataengines/objectdb/article.h"
-#include "dataengines/objectdb/methodes_item_info_acces.h"
-#include "dataengines/objectdb/methodes_reference_article.h"
+#include "dataengines/objectdb/articles/article.h"
+#include "dataengines/objectdb/articles/methodes_reference_article.h"
+#include "dataengines/objectdb/columns/methodes_item_info_acces.h"
 #include "foundation/object/gestionnaire_noms_de_classe.h"
 #include "foundation/serialization/binary_formatter.h"
 #include "platform/flux_memoire.h"

@@ -1,13 +1,13 @@
 #include "dataengines/objectdb/module_objectdb.h"
 
-#include "dataengines/objectdb/base.h"
-#include "dataengines/objectdb/champ_interface.h"
-#include "dataengines/objectdb/champ_object.h"
-#include "dataengines/objectdb/champs.h"
-#include "dataengines/objectdb/custom_champ.h"
-#include "dataengines/objectdb/parametre_interface.h"
-#include "dataengines/objectdb/parametre_reference_article.h"
-#include "dataengines/objectdb/table.h"
+#include "dataengines/objectdb/articles/parametre_reference_article.h"
+#include "dataengines/objectdb/columns/champ_interface.h"
+#include "dataengines/objectdb/columns/champ_object.h"
+#include "dataengines/objectdb/columns/champs.h"
+#include "dataengines/objectdb/columns/custom_champ.h"
+#include "dataengines/objectdb/columns/parametre_interface.h"
+#include "dataengines/objectdb/tables/base.h"
+#include "dataengines/objectdb/tables/table.h"
 #include "foundation/system/module_foundation.h"
 
 void InitialiserObjectDb() {

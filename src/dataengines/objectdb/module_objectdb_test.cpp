@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "dataengines/objectdb/champs.h"
-#include "dataengines/objectdb/custom_champ.h"
-#include "dataengines/objectdb/parametre_reference_article.h"
+#include "dataengines/objectdb/articles/parametre_reference_article.h"
+#include "dataengines/objectdb/columns/champs.h"
+#include "dataengines/objectdb/columns/custom_champ.h"
 #include "foundation/containers/array_of_tobject.h"
 #include "foundation/object/gestionnaire_noms_de_classe.h"
 
