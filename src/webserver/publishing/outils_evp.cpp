@@ -5,18 +5,33 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <stdexcept>
+#include <string>
 
 namespace {
+
+// A cipher context with the key schedule it holds: ECB without padding keeps no state between whole-block
+// updates, so a context whose key is already set is used again as it is.
+struct ChiffreCle {
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    std::uint8_t cle[16] = {};
+    bool prete = false;
+};
 
 struct ContextesEvp {
     EVP_MD* md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
     EVP_CIPHER* ecb = EVP_CIPHER_fetch(nullptr, "AES-128-ECB", nullptr);
     EVP_MD_CTX* md = EVP_MD_CTX_new();
-    EVP_CIPHER_CTX* chiffre = EVP_CIPHER_CTX_new();
+    ChiffreCle sens[2];  // 0 deciphers, 1 enciphers
+    // The key of the last key text (sessions use the same few key texts call after call).
+    std::string dernierTexteCle;
+    std::uint8_t derniereCle[16] = {};
+    bool cleConnue = false;
 
     ContextesEvp() {
-        if (md5 == nullptr || ecb == nullptr || md == nullptr || chiffre == nullptr) {
+        if (md5 == nullptr || ecb == nullptr || md == nullptr || sens[0].ctx == nullptr ||
+            sens[1].ctx == nullptr) {
             Liberer();
             throw std::runtime_error("OpenSSL : MD5 ou AES-128 indisponible");
         }
@@ -26,11 +41,14 @@ struct ContextesEvp {
     ContextesEvp& operator=(const ContextesEvp&) = delete;
 
     void Liberer() noexcept {
-        EVP_CIPHER_CTX_free(chiffre);
+        for (ChiffreCle& c : sens) {
+            EVP_CIPHER_CTX_free(c.ctx);
+            c.ctx = nullptr;
+            c.prete = false;
+        }
         EVP_MD_CTX_free(md);
         EVP_CIPHER_free(ecb);
         EVP_MD_free(md5);
-        chiffre = nullptr;
         md = nullptr;
         ecb = nullptr;
         md5 = nullptr;
@@ -55,24 +73,38 @@ void evp::Md5(std::initializer_list<std::string_view> Parties, std::uint8_t Empr
 }
 
 void evp::CleDeTexte(std::string_view TexteCle, std::uint8_t Cle[16]) {
-    Md5({TexteCle}, Cle);
+    ContextesEvp& c = Contextes();
+    if (!c.cleConnue || TexteCle != c.dernierTexteCle) {
+        c.cleConnue = false;
+        Md5({TexteCle}, c.derniereCle);
+        c.dernierTexteCle.assign(TexteCle);
+        c.cleConnue = true;
+    }
+    std::memcpy(Cle, c.derniereCle, 16);
 }
 
 void evp::AesEcb(const std::uint8_t Cle[16], bool Chiffrer, const std::uint8_t* Entree, std::size_t Taille,
                  std::uint8_t* Sortie) {
     if (Taille % 16 != 0) throw std::logic_error("AES-128-ECB : taille non multiple de 16");
-    ContextesEvp& c = Contextes();
-    if (EVP_CipherInit_ex2(c.chiffre, c.ecb, Cle, nullptr, Chiffrer ? 1 : 0, nullptr) != 1 ||
-        EVP_CIPHER_CTX_set_padding(c.chiffre, 0) != 1)
-        throw std::runtime_error("AES-128 indisponible");
+    ChiffreCle& c = Contextes().sens[Chiffrer ? 1 : 0];
+    if (!c.prete || std::memcmp(c.cle, Cle, 16) != 0) {
+        c.prete = false;
+        if (EVP_CipherInit_ex2(c.ctx, Contextes().ecb, Cle, nullptr, Chiffrer ? 1 : 0, nullptr) != 1 ||
+            EVP_CIPHER_CTX_set_padding(c.ctx, 0) != 1)
+            throw std::runtime_error("AES-128 indisponible");
+        std::memcpy(c.cle, Cle, 16);
+        c.prete = true;
+    }
     // EVP takes int counts: long texts go in slices.
     constexpr std::size_t kTranche = static_cast<std::size_t>(INT_MAX) & ~std::size_t{15};
     for (std::size_t fait = 0; fait < Taille;) {
         const std::size_t n = std::min(kTranche, Taille - fait);
         int sortie = 0;
-        if (EVP_CipherUpdate(c.chiffre, Sortie + fait, &sortie, Entree + fait, static_cast<int>(n)) != 1 ||
-            static_cast<std::size_t>(sortie) != n)
+        if (EVP_CipherUpdate(c.ctx, Sortie + fait, &sortie, Entree + fait, static_cast<int>(n)) != 1 ||
+            static_cast<std::size_t>(sortie) != n) {
+            c.prete = false;
             throw std::runtime_error("AES-128 indisponible");
+        }
         fait += n;
     }
 }
