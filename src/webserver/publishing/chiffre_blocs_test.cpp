@@ -27,6 +27,19 @@ TEST(ChiffreBlocs, BlocCourtCompleteDeZerosEtBlocDechiffreDeLongueurFausse) {
     EXPECT_THROW(DechiffrerBlocHexa("cle", "2698656FCBCEB7B97A94F65FDB910CXX"), EConvertError);
 }
 
+// Each thread keeps the last key and the key schedule of each direction: alternating keys and directions
+// must never reuse the wrong one.
+TEST(ChiffreBlocs, ClesEtSensAlternes) {
+    for (int tour = 0; tour < 3; ++tour) {
+        EXPECT_EQ(ChiffrerBlocHexa("cle", kBloc), kBlocChiffre);
+        EXPECT_NE(ChiffrerBlocHexa("cl", kBloc), kBlocChiffre);
+        EXPECT_EQ(DechiffrerBlocHexa("cle", kBlocChiffre), "30313233343536373839414243444546");
+        EXPECT_NE(DechiffrerBlocHexa("cle2", kBlocChiffre), "30313233343536373839414243444546");
+        EXPECT_EQ(ChiffrerBlocHexa("cle", kBloc), kBlocChiffre);
+        EXPECT_EQ(DechiffrerBlocHexa("cle", kBlocChiffre), "30313233343536373839414243444546");
+    }
+}
+
 TEST(ChiffreBlocs, ChainesParBlocsIndependants) {
     // ECB: the same block gives the same digits wherever it stands.
     const std::string deux = ChiffrerChaineHexa(std::string(kBloc) + kBloc, "cle");
