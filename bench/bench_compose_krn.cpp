@@ -3,7 +3,9 @@
 // saving a pugixml document of the same elements, attributes and texts in the same run. The teacher is the
 // one with the most courses in the week, with the server's default settings tree built over the base.
 // Session: the same request through the web sessions' layers before authentication (slot, payload checked
-// and decoded, request parsed, dispatch, the composer, the answer saved and coded), against Composition.
+// and decoded, request parsed, dispatch, the composer, the answer saved and coded), against Composition;
+// SessionAuthentifiee: the same after the teachers' secure authentication (order numbers checked and coded
+// with the session key, payload and answer checked with it).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "clientserver/data/net_base.h"
 #include "echelle.h"
@@ -168,34 +171,127 @@ std::string Requete(std::uint32_t Enseignant, std::int32_t Affichage) {
            type("GenreAffichageKRN", std::to_string(Affichage)) + "</FonctionEmploiDuTemps>";
 }
 
+// The teachers' rows as the authentication reads them: every teacher has the web password "secret".
+class TSourceEnseignants : public ISourceRessourcesWeb {
+  public:
+    bool LireEnseignant(std::int32_t, std::string& MotDePasse, std::int32_t& Ident) override {
+        MotDePasse = "secret";
+        Ident = 1;
+        return true;
+    }
+};
+
+// The session layers over the replica's composers, and the first call of a session in a space.
+struct TServeurSessions {
+    explicit TServeurSessions(int Espace) {
+        InstallerComposeursPublication(composeurs, [] { return false; });
+        serveur = std::make_unique<Objet_AnalyseRequeteXML>(composeurs, &source, &buffer);
+        const std::string r = serveur->TraiterAppelFonction(
+            "127.0.0.1", "0", "",
+            ChiffrerChargeSession(
+                "<FonctionParametres><Espace G=\"" + std::to_string(Espace) + "\"/></FonctionParametres>", "",
+                2),
+            "FonctionParametres", "");
+        Pret = r.rfind("2##", 0) == 0 && serveur->Session(2).Utilisateur() != nullptr &&
+               serveur->Session(2).Utilisateur()->Espace() == Espace;
+    }
+    TComposeursXml composeurs;
+    TSourceEnseignants source;
+    TBufferRequetesTorvendalique buffer{false};
+    std::unique_ptr<Objet_AnalyseRequeteXML> serveur;
+    bool Pret = false;
+};
+
+// True when an answer is framed and its payload decodes (an error answer starts with "0##").
+bool ReponseValide(const std::string& Reponse, std::string_view Cle) {
+    const auto fin = Reponse.find("&&");
+    return Reponse.rfind("2##", 0) == 0 && fin != std::string::npos &&
+           !DechiffrerChargeSession(std::string_view(Reponse).substr(fin + 2), Cle, 2).empty();
+}
+
 void Session(benchmark::State& State) {
     TBaseEchelle& b = Base(static_cast<int>(State.range(0)));
     if (b.Erreur || b.Enseignant == 0) {
         State.SkipWithError("base not read");
         return;
     }
-    TComposeursXml composeurs;
-    InstallerComposeursPublication(composeurs, [] { return false; });
-    TBufferRequetesTorvendalique buffer(false);
-    Objet_AnalyseRequeteXML serveur(composeurs, nullptr, &buffer);
-    serveur.TraiterAppelFonction(
-        "127.0.0.1", "0", "",
-        ChiffrerChargeSession("<FonctionParametres><Espace G=\"1\"/></FonctionParametres>", "", 2),
-        "FonctionParametres", "");
+    TServeurSessions s(1);
     const std::string charge =
         ChiffrerChargeSession(Requete(b.Enseignant, static_cast<std::int32_t>(State.range(1))), "", 2);
+    if (!s.Pret ||
+        !ReponseValide(
+            s.serveur->TraiterAppelFonction("127.0.0.1", "2", "", charge, "FonctionEmploiDuTemps", ""), "")) {
+        State.SkipWithError("session not opened");
+        return;
+    }
     std::size_t octets = 0;
     for (auto _ : State) {
         std::string r =
-            serveur.TraiterAppelFonction("127.0.0.1", "2", "", charge, "FonctionEmploiDuTemps", "");
+            s.serveur->TraiterAppelFonction("127.0.0.1", "2", "", charge, "FonctionEmploiDuTemps", "");
         octets = r.size();
         benchmark::DoNotOptimize(r.data());
     }
     State.counters["octets"] = static_cast<double>(octets);
 }
 
+// After the teachers' secure authentication (challenge deciphered with the password, session key received):
+// the order number checked with the session key, the payload checked ("Controle") and the answer coded with
+// it, the next order number enciphered with it. The client's order numbers (each call sends the last one
+// received plus one) are coded before the timed loop.
+void SessionAuthentifiee(benchmark::State& State) {
+    TBaseEchelle& b = Base(static_cast<int>(State.range(0)));
+    if (b.Erreur || b.Enseignant == 0) {
+        State.SkipWithError("base not read");
+        return;
+    }
+    TServeurSessions s(0);
+    Objet_AnalyseRequeteXML& serveur = *s.serveur;
+    const auto appel = [&](const std::string& F, const std::string& Xml) {
+        return serveur.TraiterAppelFonction("127.0.0.1", "2", "", ChiffrerChargeSession(Xml, "", 2), F, "");
+    };
+    const auto type = [](const std::string& Nom, int T, const std::string& V) {
+        return "<" + Nom + " T=\"" + std::to_string(T) + "\"><![CDATA[" + V + "]]></" + Nom + ">";
+    };
+    appel("FonctionIdentificationSecurise", "<FonctionIdentificationSecurise/>");
+    const std::string cle2 = serveur.Session(2).Cle(2);
+    appel("FonctionAuthentificationSecurise",
+          "<FonctionAuthentificationSecurise>" + type("NumeroRessource", 1, std::to_string(b.Enseignant)) +
+              type("Challenge", 3, ChiffrerChargeSession(cle2, "secret", 1)) +
+              "</FonctionAuthentificationSecurise>");
+    if (!s.Pret || serveur.Session(2).Utilisateur() == nullptr ||
+        !serveur.Session(2).Utilisateur()->Authentifie()) {
+        State.SkipWithError("session not authenticated");
+        return;
+    }
+    const std::string cle1 = serveur.Session(2).Cle(1);
+    const std::string charge =
+        ChiffrerChargeSession(Requete(b.Enseignant, static_cast<std::int32_t>(State.range(1))), cle1, 2);
+    // Each answered call takes the order number sent, then one more for the answer.
+    std::vector<std::string> ordres(static_cast<std::size_t>(State.max_iterations) + 1);
+    for (std::size_t i = 0; i < ordres.size(); ++i)
+        ordres[i] = ChiffrerChargeSession(std::to_string(serveur.Session(2).DernierNumeroOrdre() + 1 + 2 * i),
+                                          cle1, 1);
+    if (!ReponseValide(serveur.TraiterAppelFonction("127.0.0.1", "2", "Controle", charge,
+                                                    "FonctionEmploiDuTemps", ordres[0]),
+                       cle1)) {
+        State.SkipWithError("answer refused");
+        return;
+    }
+    std::size_t octets = 0;
+    std::size_t i = 1;
+    for (auto _ : State) {
+        std::string r = serveur.TraiterAppelFonction("127.0.0.1", "2", "Controle", charge,
+                                                     "FonctionEmploiDuTemps", ordres[i++]);
+        octets = r.size();
+        benchmark::DoNotOptimize(r.data());
+    }
+    if (octets == 0) State.SkipWithError("order number refused");
+    State.counters["octets"] = static_cast<double>(octets);
+}
+
 }  // namespace
 
 BENCHMARK(Session)->ArgsProduct({{2000, 10000, 50000}, {1, 2}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(SessionAuthentifiee)->ArgsProduct({{2000, 10000, 50000}, {1, 2}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(Composition)->ArgsProduct({{2000, 10000, 50000}, {1, 2}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(Plancher)->ArgsProduct({{2000, 10000, 50000}, {1, 2}})->Unit(benchmark::kMicrosecond);
