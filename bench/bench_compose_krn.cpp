@@ -245,7 +245,8 @@ class TClientSession {
                !DechiffrerChargeSession(std::string_view(r).substr(fin + 2), cle_, 2).empty();
     }
 
-    std::string Appeler() {
+    // Not inlined: a profile (callgrind --toggle-collect) can take the calls alone.
+    [[gnu::noinline]] std::string Appeler() {
         const std::string_view ordre =
             ordres_.empty() ? std::string_view() : std::string_view(ordres_[prochain_++]);
         return s_.serveur->TraiterAppelFonction("127.0.0.1", "2", cryptage_, charge_, "FonctionEmploiDuTemps",
