@@ -4,34 +4,53 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
 namespace {
 
-// A cipher context with the key schedule it holds: ECB without padding keeps no state between whole-block
-// updates, so a context whose key is already set is used again as it is.
+// Entries of each per-thread cache: the sessions live at the same time, each with its own session key, and
+// their calls interleave.
+constexpr std::size_t kEntrees = 64;
+
+// A cipher context and the key its schedule was set up with. ECB without padding keeps no state between
+// whole-block updates, so a context whose key is already set is used again as it is.
 struct ChiffreCle {
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    EVP_CIPHER_CTX* ctx = nullptr;  // made at its first use
     std::uint8_t cle[16] = {};
     bool prete = false;
+};
+
+// The key of a key text.
+struct CleTexte {
+    std::string texte;
+    std::uint8_t cle[16] = {};
+    bool valide = false;
+
+    // Forgets the entry, wiping the key text (a password may be a key text).
+    void Effacer() noexcept {
+        if (!texte.empty()) OPENSSL_cleanse(texte.data(), texte.size());
+        texte.clear();
+        OPENSSL_cleanse(cle, sizeof cle);
+        valide = false;
+    }
 };
 
 struct ContextesEvp {
     EVP_MD* md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
     EVP_CIPHER* ecb = EVP_CIPHER_fetch(nullptr, "AES-128-ECB", nullptr);
     EVP_MD_CTX* md = EVP_MD_CTX_new();
-    ChiffreCle sens[2];  // 0 deciphers, 1 enciphers
-    // The key of the last key text (sessions use the same few key texts call after call).
-    std::string dernierTexteCle;
-    std::uint8_t derniereCle[16] = {};
-    bool cleConnue = false;
+    // Direct-mapped: deciphering contexts then enciphering ones, each indexed by the first key byte (keys are
+    // MD5 digests); key texts indexed by their hash.
+    std::array<ChiffreCle, 2 * kEntrees> chiffres;
+    std::array<CleTexte, kEntrees> cles;
 
     ContextesEvp() {
-        if (md5 == nullptr || ecb == nullptr || md == nullptr || sens[0].ctx == nullptr ||
-            sens[1].ctx == nullptr) {
+        if (md5 == nullptr || ecb == nullptr || md == nullptr) {
             Liberer();
             throw std::runtime_error("OpenSSL : MD5 ou AES-128 indisponible");
         }
@@ -41,11 +60,14 @@ struct ContextesEvp {
     ContextesEvp& operator=(const ContextesEvp&) = delete;
 
     void Liberer() noexcept {
-        for (ChiffreCle& c : sens) {
-            EVP_CIPHER_CTX_free(c.ctx);
+        for (ChiffreCle& c : chiffres) {
+            EVP_CIPHER_CTX_free(c.ctx);  // wipes the key schedule
             c.ctx = nullptr;
+            OPENSSL_cleanse(c.cle, sizeof c.cle);
             c.prete = false;
         }
+        for (CleTexte& c : cles)
+            c.Effacer();
         EVP_MD_CTX_free(md);
         EVP_CIPHER_free(ecb);
         EVP_MD_free(md5);
@@ -73,23 +95,26 @@ void evp::Md5(std::initializer_list<std::string_view> Parties, std::uint8_t Empr
 }
 
 void evp::CleDeTexte(std::string_view TexteCle, std::uint8_t Cle[16]) {
-    ContextesEvp& c = Contextes();
-    if (!c.cleConnue || TexteCle != c.dernierTexteCle) {
-        c.cleConnue = false;
-        Md5({TexteCle}, c.derniereCle);
-        c.dernierTexteCle.assign(TexteCle);
-        c.cleConnue = true;
+    CleTexte& e = Contextes().cles[std::hash<std::string_view>{}(TexteCle) % kEntrees];
+    if (!e.valide || TexteCle != e.texte) {
+        e.Effacer();
+        Md5({TexteCle}, e.cle);
+        e.texte.assign(TexteCle);
+        e.valide = true;
     }
-    std::memcpy(Cle, c.derniereCle, 16);
+    std::memcpy(Cle, e.cle, 16);
 }
 
 void evp::AesEcb(const std::uint8_t Cle[16], bool Chiffrer, const std::uint8_t* Entree, std::size_t Taille,
                  std::uint8_t* Sortie) {
     if (Taille % 16 != 0) throw std::logic_error("AES-128-ECB : taille non multiple de 16");
-    ChiffreCle& c = Contextes().sens[Chiffrer ? 1 : 0];
+    ContextesEvp& contextes = Contextes();
+    ChiffreCle& c = contextes.chiffres[(Chiffrer ? kEntrees : 0) + Cle[0] % kEntrees];
     if (!c.prete || std::memcmp(c.cle, Cle, 16) != 0) {
         c.prete = false;
-        if (EVP_CipherInit_ex2(c.ctx, Contextes().ecb, Cle, nullptr, Chiffrer ? 1 : 0, nullptr) != 1 ||
+        if (c.ctx == nullptr && (c.ctx = EVP_CIPHER_CTX_new()) == nullptr)
+            throw std::runtime_error("AES-128 indisponible");
+        if (EVP_CipherInit_ex2(c.ctx, contextes.ecb, Cle, nullptr, Chiffrer ? 1 : 0, nullptr) != 1 ||
             EVP_CIPHER_CTX_set_padding(c.ctx, 0) != 1)
             throw std::runtime_error("AES-128 indisponible");
         std::memcpy(c.cle, Cle, 16);
