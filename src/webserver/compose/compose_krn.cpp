@@ -1,6 +1,7 @@
 #include "webserver/compose/compose_krn.h"
 
 #include <algorithm>
+#include <charconv>
 #include <set>
 #include <vector>
 
@@ -40,29 +41,34 @@ using Xml = TXmlDonneesModeleProduit;
 const char* const kGris = "#CCCCCC";
 const char* const kNoir = "#000000";
 
-// The course lists of the unit (sorted network numbers; the record number beside each).
-std::set<std::pair<std::uint32_t, std::uint32_t>> CoursPlaces;
-std::set<std::pair<std::uint32_t, std::uint32_t>> CoursMembres;
+// A course list: the network numbers with the record number beside each, sorted without duplicates once
+// collected (ParcourirEnsemble).
+using TListeCours = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+
+// The course lists of the unit, emptied after each answer (their storage kept for the next one).
+TListeCours CoursPlaces;
+TListeCours CoursMembres;
 
 std::int32_t LireEntier(pugi::xml_node Requete, std::string_view Nom) {
     bool echec = false;
     return static_cast<std::int32_t>(Xml::LireCardinal(Requete, Nom, echec));
 }
 
-// Keeps the current row of a table around a read.
+// Keeps the current row of a table around a read: the record current on entry is read again on exit, as
+// the record store's position stack would restore it, without pushing on that stack (which allocates).
 class TGardeCourant {
   public:
-    explicit TGardeCourant(TypeTableXi Table) : Table_(Table) {
-        if (Table_ != nullptr) XiSauverPointeur(Table_);
-    }
+    explicit TGardeCourant(TypeTableXi Table)
+        : Table_(Table), Numero_(Table != nullptr ? XiNumeroCourant(Table) : 0) {}
     ~TGardeCourant() {
-        if (Table_ != nullptr) XiRestaurerPointeur(Table_);
+        if (Table_ != nullptr) XiLireNumero(Table_, Numero_);
     }
     TGardeCourant(const TGardeCourant&) = delete;
     TGardeCourant& operator=(const TGardeCourant&) = delete;
 
   private:
     TypeTableXi Table_;
+    std::uint32_t Numero_;
 };
 
 bool LireMatiereTable(std::uint32_t Enregistrement, TypeArticleMatiere& Ligne) {
@@ -74,19 +80,24 @@ bool LireMatiereTable(std::uint32_t Enregistrement, TypeArticleMatiere& Ligne) {
 }
 
 // The subject row at a record number (nullptr when absent): kept in the call's cache within a scope, else
-// read into a buffer that the next read overwrites.
+// read into a buffer that the next read overwrites. Either way the row's address holds until the next read
+// (the cache's storage may move when it grows).
 const TypeArticleMatiere* LireMatiere(std::uint32_t Enregistrement) {
     TCacheKrn& cache = CacheKrn();
     if (!cache.Actif) {
         static TypeArticleMatiere tampon;
         return LireMatiereTable(Enregistrement, tampon) ? &tampon : nullptr;
     }
-    auto [it, nouveau] = cache.Matieres.try_emplace(Enregistrement);
-    if (nouveau) {
-        TypeArticleMatiere m{};
-        if (LireMatiereTable(Enregistrement, m)) it->second = m;
+    auto& index = cache.IndexMatieres;
+    auto it = std::lower_bound(index.begin(), index.end(), std::make_pair(Enregistrement, std::size_t{0}));
+    if (it == index.end() || it->first != Enregistrement) {
+        std::optional<TypeArticleMatiere>& ligne = cache.Matieres.emplace_back();
+        TypeArticleMatiere m;
+        if (LireMatiereTable(Enregistrement, m)) ligne = m;
+        it = index.insert(it, {Enregistrement, cache.Matieres.size() - 1});
     }
-    return it->second ? &*it->second : nullptr;
+    const std::optional<TypeArticleMatiere>& ligne = cache.Matieres[it->second];
+    return ligne ? &*ligne : nullptr;
 }
 
 std::int32_t PlacesParJourGrille() {
@@ -137,6 +148,12 @@ std::string TexteTrad(std::string_view Cle, std::string_view Defaut) {
     return it->second;
 }
 
+void AjouterNombre(std::string& Texte, std::int64_t Valeur) {
+    char chiffres[24];
+    const char* fin = std::to_chars(chiffres, chiffres + sizeof chiffres, Valeur).ptr;
+    Texte.append(chiffres, static_cast<std::size_t>(fin - chiffres));
+}
+
 std::string Remplacer1(std::string Texte, const std::string& Motif) {
     if (Motif.empty()) return Texte;
     const std::size_t p = Texte.find(Motif);
@@ -147,7 +164,7 @@ std::string Remplacer1(std::string Texte, const std::string& Motif) {
 struct TCollecte {
     std::int32_t Semaine;
     bool NonPlaces;  // collect unplaced courses of kind not 0 instead of placed ones
-    std::set<std::pair<std::uint32_t, std::uint32_t>>* Liste;
+    TListeCours* Liste;
     std::int32_t Debut = -1;  // with Debut >= 0: only courses whose place or last place lies in [Debut, Fin]
     std::int32_t Fin = -1;
 };
@@ -159,7 +176,7 @@ std::uint8_t Collecter(void* Donnee) {
     const bool place = EstPlaceValide(*l);
     if (c->NonPlaces) {
         if (!place && l->Genre != 0)
-            c->Liste->insert({static_cast<std::uint32_t>(l->Numero), CoursCourant()});
+            c->Liste->emplace_back(static_cast<std::uint32_t>(l->Numero), CoursCourant());
         return 0;
     }
     if (!place) return 0;
@@ -167,7 +184,7 @@ std::uint8_t Collecter(void* Donnee) {
         const std::int32_t e = DernierePlace(*l);
         if (!((l->Place >= c->Debut && l->Place <= c->Fin) || (e >= c->Debut && e <= c->Fin))) return 0;
     }
-    c->Liste->insert({static_cast<std::uint32_t>(l->Numero), CoursCourant()});
+    c->Liste->emplace_back(static_cast<std::uint32_t>(l->Numero), CoursCourant());
     return 0;
 }
 
@@ -177,6 +194,10 @@ void ParcourirEnsemble(const std::vector<std::uint32_t>& Ressources, TCollecte& 
         if (!XiLireNumero(URessource::Table, r)) continue;
         ParcourirCoursRessource(&Collecter, &Collecte, false, UneSemaine(Collecte.Semaine), false, false);
     }
+    // A course met through several resources of the set is listed once.
+    TListeCours& liste = *Collecte.Liste;
+    std::sort(liste.begin(), liste.end());
+    liste.erase(std::unique(liste.begin(), liste.end()), liste.end());
 }
 
 struct TMarquage {
@@ -283,14 +304,19 @@ TCacheKrn& CacheKrn() {
     return cache;
 }
 
+// The cache is empty outside a scope (the outermost scope empties it at its end, whatever way it ends).
 TPorteeKrn::TPorteeKrn() : Exterieure_(!CacheKrn().Actif) {
-    if (!Exterieure_) return;
-    CacheKrn() = TCacheKrn{};
-    CacheKrn().Actif = true;
+    if (Exterieure_) CacheKrn().Actif = true;
 }
 
 TPorteeKrn::~TPorteeKrn() {
-    if (Exterieure_) CacheKrn() = TCacheKrn{};
+    if (!Exterieure_) return;
+    TCacheKrn& cache = CacheKrn();
+    cache.Actif = false;
+    cache.Reglages.clear();
+    cache.Matieres.clear();
+    cache.IndexMatieres.clear();
+    cache.Textes.clear();
 }
 
 namespace {
@@ -418,7 +444,7 @@ void CouleursCours(std::int32_t Semaine, std::int32_t GenreWeb, std::string& Fon
 
 // Makes current the placed course of that network number, by the record number noted beside it.
 bool RendrePlaceCourant(std::uint32_t Numero) {
-    const auto it = CoursPlaces.lower_bound({Numero, 0});
+    const auto it = std::lower_bound(CoursPlaces.begin(), CoursPlaces.end(), std::make_pair(Numero, 0u));
     if (it != CoursPlaces.end() && it->first == Numero) return RendreCoursCourant(it->second);
     return ChercherCoursParNumero(Numero);
 }
@@ -428,9 +454,9 @@ bool RendrePlaceCourant(std::uint32_t Numero) {
 std::string LibelleMatiereCours(std::int32_t GenreWeb, bool Detaille) {
     const TypeArticleCours* l = LigneCours();
     if (l == nullptr || l->Matiere == 0 || l->Matiere == 1) return {};
+    const TReglagesWeb& reglages = ReglagesWeb(GenreWeb, Detaille);
     const TypeArticleMatiere* m = LireMatiere(l->Matiere);
     if (m == nullptr) return {};
-    const TReglagesWeb& reglages = ReglagesWeb(GenreWeb, Detaille);
     const bool code = reglages.Code[Detaille ? 1 : 0];
     const bool libelle = reglages.Libelle[Detaille ? 1 : 0];
     const std::string c = curricula::LireTexteCourt(m->Code, sizeof m->Code);
@@ -618,7 +644,7 @@ void ComposerEmploiDuTempsCours(pugi::xml_node Requete, pugi::xml_node Parent) {
         LireParametrePublicationBooleen(DossierRessourceWeb(p.Genre), "AfficherZonesIndisponibilites", 0);
     const bool detaille = p.Affichage == 1;
     TGrilleSemaine g(JoursGrille(), PlacesParJourGrille());
-    std::set<std::pair<std::uint32_t, std::uint32_t>> nonPlaces;
+    TListeCours nonPlaces;
     for (std::int32_t k = 1; k <= 52; ++k) {
         if (!p.Semaines.Contient(k)) continue;
         g.Vider();
@@ -706,6 +732,7 @@ void ComposerEmploiDuTempsGrille(pugi::xml_node Requete, pugi::xml_node Parent) 
         p.Genre == kGenreWebDiplome &&
             LireParametrePublicationBooleen(DossierRessourceWeb(1), "AvecLesCoursDuDiplome", 0));
     TGrilleSemaine g(JoursGrille(), PlacesParJourGrille());
+    std::string libelle, fond, texte;
     SauverCoursCourant();
     for (std::int32_t k = 1; k <= 52; ++k) {
         if (!p.Semaines.Contient(k)) continue;
@@ -719,14 +746,26 @@ void ComposerEmploiDuTempsGrille(pugi::xml_node Requete, pugi::xml_node Parent) 
             for (std::int32_t j = 0; j < g.Jours(); ++j) {
                 if (!g.DebutDeBloc(j, q)) continue;
                 const TCelluleGrille c = g.Cellule(j * g.PlacesParJour() + q);
-                std::string libelle = std::to_string(c.Debut) + "_" + std::to_string(c.Fin) + "_" +
-                                      std::to_string(c.NombreCours) + "_0_";
+                libelle.clear();
+                AjouterNombre(libelle, c.Debut);
+                libelle += '_';
+                AjouterNombre(libelle, c.Fin);
+                libelle += '_';
+                AjouterNombre(libelle, c.NombreCours);
+                libelle += "_0_";
                 if (c.Cours != 0 && RendrePlaceCourant(c.Cours)) {
-                    std::string fond, texte;
                     CouleursCours(k, p.Genre, fond, texte);
-                    libelle += fond + "_" + texte + "_" + LibelleMatiereCours(p.Genre, false);
-                } else
-                    libelle += std::string(kGris) + "_" + kNoir + "_";
+                    libelle += fond;
+                    libelle += '_';
+                    libelle += texte;
+                    libelle += '_';
+                    libelle += LibelleMatiereCours(p.Genre, false);
+                } else {
+                    libelle += kGris;
+                    libelle += '_';
+                    libelle += kNoir;
+                    libelle += '_';
+                }
                 Xml::AjouterElement(liste, "COURS", -1, c.Cours, libelle, -1, true);
             }
         }

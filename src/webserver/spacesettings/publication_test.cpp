@@ -141,6 +141,25 @@ TEST_F(Publication, TypedReadersConvertTheirKindAndGiveDefaultsOtherwise) {
     EXPECT_FALSE(LireParametrePublicationActif(0, "Absent", 0));
 }
 
+// Readers leave the caller's current row as it was (a row, or none), whether the node they read exists.
+TEST_F(Publication, ReadersKeepTheCallersCurrentRow) {
+    ASSERT_TRUE(CreerNoeud(0, "Dossier", 0, gnDossier, true, ""));
+    const std::int32_t dossier = ChercherNoeudPublication(0, "Dossier", 0);
+    ASSERT_TRUE(CreerNoeud(dossier, "B", 0, gnBooleen, true, "vrai"));
+    ASSERT_TRUE(CreerNoeud(0, "T", 0, gnChaine, true, "texte"));
+    ASSERT_TRUE(PositionnerNoeud(0, "T", 0));
+    for (const std::uint32_t courant : {XiNumeroCourant(TableXiPublication()), 0u}) {
+        XiLireNumero(TableXiPublication(), courant);
+        EXPECT_TRUE(LireParametrePublicationBooleen(dossier, "B", 0));
+        EXPECT_FALSE(LireParametrePublicationBooleen(dossier, "Absent", 0));
+        EXPECT_EQ(ChercherNoeudPublication(0, "Dossier", 0), dossier);
+        EXPECT_EQ(EnfantsNoeud(dossier).size(), 1u);
+        EXPECT_EQ(XiNumeroCourant(TableXiPublication()), courant);
+        EXPECT_EQ(LireTexteCourtFixe(TablePublication()->Valeur, kTailleValeurNoeud),
+                  courant != 0 ? "texte" : "");
+    }
+}
+
 TEST_F(Publication, TheDefaultTreeBuiltTwiceLeavesTheSameRows) {
     InitialiserParametresPublication();
     const auto premiere = Lignes();
