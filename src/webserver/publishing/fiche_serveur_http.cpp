@@ -4,6 +4,8 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "i18n/dictionnaire.h"
 #include "platform/application_plateforme.h"
@@ -113,6 +115,15 @@ TFicheServeurHttp::TFicheServeurHttp(TDependancesServeurHttp Dependances) : d_(s
 
     serviceWeb_ = std::make_unique<TServiceWeb>();
     serviceWeb_->SetHorlogeJournal(d_.Horloge);
+    // A load test runs all its clients from the loopback: TV_HTTP_CONNEXIONS_PAR_ADRESSE (decimal, 0 for
+    // none) replaces the cap on connections at once from one address.
+    if (const char* cap = std::getenv("TV_HTTP_CONNEXIONS_PAR_ADRESSE")) {
+        const std::string_view texte(cap);
+        std::int32_t n = 0;
+        const auto [fin, erreur] = std::from_chars(texte.data(), texte.data() + texte.size(), n);
+        if (erreur == std::errc() && fin == texte.data() + texte.size() && n >= 0)
+            serviceWeb_->Serveur().Limites.ConnexionsParAdresseMax = n;
+    }
     performance_ = std::make_unique<Class_Performance_Serveurhttp>(d_.Horloge);
     using namespace std::placeholders;
     struct TMotCle {
