@@ -18,7 +18,9 @@
 # Prints answers/s, mean and 99th percentile latency of both, the answer size, and checks that every answer
 # of the run was a 200 carrying a timetable of the saved answer's size (not the error answer).
 # Environment: TV_BENCH_COEUR (the server's core; default drawn from 2-7), TV_JOBS (build jobs, default 2),
-# TV_CONNEXIONS (wrk connections, default 64).
+# TV_ATTENDRE (when set, everything is started and the wrk command printed, and the script waits instead of
+# measuring), TV_CONNEXIONS (wrk connections, default 64), TV_DETAILS (when set, wrk's whole output is shown), TV_PERF (a file: the server's run is profiled into it with
+# perf record -g, or with the options in TV_PERF_OPTIONS).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 duree="${1:-10}"
@@ -158,9 +160,16 @@ pids+=($!)
 for _ in $(seq 50); do (echo >"/dev/tcp/127.0.0.1/$port_nginx") 2>/dev/null && break; sleep 0.1; done
 
 lua="$root/scripts/bench_http_session.lua"
+if [ -n "${TV_ATTENDRE:-}" ]; then
+    echo "server pid $serveur at $url (session $session), nginx at http://127.0.0.1:$port_nginx/reponse.txt;"
+    echo "  taskset -c $coeurs_wrk wrk -t2 -c$connexions -d10s --latency -s $lua $url -- $travail/corps.txt"
+    echo "Ctrl+C stops."
+    wait "$serveur"
+    exit 0
+fi
 mesurer() {  # url body-file -> "answers/s mean p99 answers non-2xx bytes-per-answer"
     taskset -c "$coeurs_wrk" wrk -t2 -c"$connexions" -d"${duree}s" --latency -s "$lua" "$1" -- "$2" |
-        awk '/Requests\/sec/ {r = $2} $1 == "Latency" && m == "" {m = $2} $1 == "99%" {p = $2}
+        tee -a "$travail/wrk.txt" | awk '/Requests\/sec/ {r = $2} $1 == "Latency" && m == "" {m = $2} $1 == "99%" {p = $2}
              /^BILAN/ {n = $2; e = $3; o = $4} END {print r, m, p, n, e, o}'
 }
 
@@ -170,11 +179,17 @@ echo "session $session, teacher $enseignant ($cours course relations in week $se
     "$seances courses in the answer; answer body $taille bytes, request body $(stat -c %s "$travail/corps.txt") bytes"
 # A short warm-up of both, then the measured runs.
 taskset -c "$coeurs_wrk" wrk -t2 -c"$connexions" -d2s -s "$lua" "$url" -- "$travail/corps.txt" >/dev/null
+if [ -n "${TV_PERF:-}" ]; then
+    perf record ${TV_PERF_OPTIONS:--g} -o "$TV_PERF" -p "$serveur" -- sleep "$duree" 2>/dev/null &
+    profil=$!
+fi
 read -r s sm sp sn se so <<<"$(mesurer "$url" "$travail/corps.txt")"
+[ -n "${TV_PERF:-}" ] && wait "$profil"
 read -r n nm np nn ne no <<<"$(mesurer "http://127.0.0.1:$port_nginx/reponse.txt" "")"
 printf '%-8s %12s %10s %10s %12s %9s %12s\n' server answers/s mean p99 answers non-2xx bytes/answer
 printf '%-8s %12s %10s %10s %12s %9s %12s\n' ours "$s" "$sm" "$sp" "$sn" "$se" "$so"
 printf '%-8s %12s %10s %10s %12s %9s %12s\n' nginx "$n" "$nm" "$np" "$nn" "$ne" "$no"
+[ -n "${TV_DETAILS:-}" ] && cat "$travail/wrk.txt"
 awk -v a="$s" -v b="$n" 'BEGIN {printf "ours/nginx %.0f%%\n", (b > 0 ? 100 * a / b : 0)}'
 
 # Every answer a 200 of the timetable's size (the order number may add a block: 32 hexadecimal digits).
