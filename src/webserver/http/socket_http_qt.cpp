@@ -14,6 +14,7 @@ TSocketHttpQt::TSocketHttpQt(QTcpSocket* Socket, THttpConnection& Connexion,
                              std::function<void()> SurDeconnexion)
     : socket_(Socket), connexion_(Connexion), surDeconnexion_(std::move(SurDeconnexion)) {
     socket_->setParent(this);
+    adressePair_ = socket_->peerAddress().toString().toStdString();
     socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     // Qt stops reading from the system when this much waits, so a client that sends without end is held
     // back by TCP instead of filling the memory.
@@ -135,7 +136,7 @@ void TSocketHttpQt::Differer(std::function<void()> Appel) {
 }
 
 std::string TSocketHttpQt::AdressePair() const {
-    return socket_->peerAddress().toString().toStdString();
+    return adressePair_;
 }
 
 void TSocketHttpQt::Deconnecte() {

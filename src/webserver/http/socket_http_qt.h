@@ -44,6 +44,8 @@ class TSocketHttpQt : public QObject, public ISocketHttp {
     THttpConnection& connexion_;
     std::function<void()> surDeconnexion_;
     std::string envoi_;
+    // The peer's address as text, read once at connection (a request's journal line and checks read it).
+    std::string adressePair_;
     bool fermetureDemandee_ = false;
     bool envoiFerme_ = false;
     bool deconnecte_ = false;
