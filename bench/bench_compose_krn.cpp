@@ -3,9 +3,13 @@
 // saving a pugixml document of the same elements, attributes and texts in the same run. The teacher is the
 // one with the most courses in the week, with the server's default settings tree built over the base.
 // Session: the same request through the web sessions' layers before authentication (slot, payload checked
-// and decoded, request parsed, dispatch, the composer, the answer saved and coded), against Composition.
+// and decoded, request parsed, dispatch, the composer, the answer saved and coded), against Composition;
+// its third argument 1: the same after the teachers' secure authentication (order numbers checked and coded
+// with the session key, payload and answer checked with it). SessionContreComposition alternates the two in
+// one loop and reports both and the layers' share.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +17,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "clientserver/data/net_base.h"
 #include "echelle.h"
@@ -168,34 +173,159 @@ std::string Requete(std::uint32_t Enseignant, std::int32_t Affichage) {
            type("GenreAffichageKRN", std::to_string(Affichage)) + "</FonctionEmploiDuTemps>";
 }
 
+// The teachers' rows as the authentication reads them: every teacher has the web password "secret".
+class TSourceEnseignants : public ISourceRessourcesWeb {
+  public:
+    bool LireEnseignant(std::int32_t, std::string& MotDePasse, std::int32_t& Ident) override {
+        MotDePasse = "secret";
+        Ident = 1;
+        return true;
+    }
+};
+
+// The session layers over the replica's composers, and the first call of a session in a space.
+struct TServeurSessions {
+    explicit TServeurSessions(int Espace) {
+        InstallerComposeursPublication(composeurs, [] { return false; });
+        serveur = std::make_unique<Objet_AnalyseRequeteXML>(composeurs, &source, &buffer);
+        const std::string r = serveur->TraiterAppelFonction(
+            "127.0.0.1", "0", "",
+            ChiffrerChargeSession(
+                "<FonctionParametres><Espace G=\"" + std::to_string(Espace) + "\"/></FonctionParametres>", "",
+                2),
+            "FonctionParametres", "");
+        Pret = r.rfind("2##", 0) == 0 && serveur->Session(2).Utilisateur() != nullptr &&
+               serveur->Session(2).Utilisateur()->Espace() == Espace;
+    }
+    TComposeursXml composeurs;
+    TSourceEnseignants source;
+    TBufferRequetesTorvendalique buffer{false};
+    std::unique_ptr<Objet_AnalyseRequeteXML> serveur;
+    bool Pret = false;
+};
+
+// One client of the teacher's week request: before authentication (students' space, payload checked without
+// key) or after the teachers' secure authentication (challenge deciphered with the password, session key
+// received; the order number checked with the session key, the payload checked ("Controle") and the answer
+// coded with it, the next order number enciphered with it). The client's order numbers (each call sends the
+// last one received plus one) are coded before the timed loop, Appels numbers ahead.
+class TClientSession {
+  public:
+    TClientSession(const TBaseEchelle& Base, std::int32_t Affichage, bool Authentifie, std::size_t Appels)
+        : s_(Authentifie ? 0 : 1) {
+        Objet_AnalyseRequeteXML& serveur = *s_.serveur;
+        if (!s_.Pret) return;
+        if (Authentifie) {
+            const auto appel = [&](const std::string& F, const std::string& Xml) {
+                serveur.TraiterAppelFonction("127.0.0.1", "2", "", ChiffrerChargeSession(Xml, "", 2), F, "");
+            };
+            const auto type = [](const std::string& Nom, int T, const std::string& V) {
+                return "<" + Nom + " T=\"" + std::to_string(T) + "\"><![CDATA[" + V + "]]></" + Nom + ">";
+            };
+            appel("FonctionIdentificationSecurise", "<FonctionIdentificationSecurise/>");
+            appel("FonctionAuthentificationSecurise",
+                  "<FonctionAuthentificationSecurise>" +
+                      type("NumeroRessource", 1, std::to_string(Base.Enseignant)) +
+                      type("Challenge", 3, ChiffrerChargeSession(serveur.Session(2).Cle(2), "secret", 1)) +
+                      "</FonctionAuthentificationSecurise>");
+            if (!serveur.Session(2).Utilisateur()->Authentifie()) return;
+            cle_ = serveur.Session(2).Cle(1);
+            cryptage_ = "Controle";
+            ordres_.resize(Appels + 1);
+            // Each answered call takes the order number sent, then one more for the answer.
+            for (std::size_t i = 0; i < ordres_.size(); ++i)
+                ordres_[i] = ChiffrerChargeSession(
+                    std::to_string(serveur.Session(2).DernierNumeroOrdre() + 1 + 2 * i), cle_, 1);
+        }
+        charge_ = ChiffrerChargeSession(Requete(Base.Enseignant, Affichage), cle_, 2);
+        // A first call, checked: a framed answer whose payload decodes.
+        const std::string r = Appeler();
+        const auto fin = r.find("&&");
+        Pret = r.rfind("2##", 0) == 0 && fin != std::string::npos &&
+               !DechiffrerChargeSession(std::string_view(r).substr(fin + 2), cle_, 2).empty();
+    }
+
+    // Not inlined: a profile (callgrind --toggle-collect) can take the calls alone.
+    [[gnu::noinline]] std::string Appeler() {
+        const std::string_view ordre =
+            ordres_.empty() ? std::string_view() : std::string_view(ordres_[prochain_++]);
+        return s_.serveur->TraiterAppelFonction("127.0.0.1", "2", cryptage_, charge_, "FonctionEmploiDuTemps",
+                                                ordre);
+    }
+
+    bool Pret = false;
+
+  private:
+    TServeurSessions s_;
+    std::string cle_, cryptage_, charge_;
+    std::vector<std::string> ordres_;
+    std::size_t prochain_ = 0;
+};
+
+// Arguments: size, display kind, authenticated (0 or 1).
 void Session(benchmark::State& State) {
     TBaseEchelle& b = Base(static_cast<int>(State.range(0)));
     if (b.Erreur || b.Enseignant == 0) {
         State.SkipWithError("base not read");
         return;
     }
-    TComposeursXml composeurs;
-    InstallerComposeursPublication(composeurs, [] { return false; });
-    TBufferRequetesTorvendalique buffer(false);
-    Objet_AnalyseRequeteXML serveur(composeurs, nullptr, &buffer);
-    serveur.TraiterAppelFonction(
-        "127.0.0.1", "0", "",
-        ChiffrerChargeSession("<FonctionParametres><Espace G=\"1\"/></FonctionParametres>", "", 2),
-        "FonctionParametres", "");
-    const std::string charge =
-        ChiffrerChargeSession(Requete(b.Enseignant, static_cast<std::int32_t>(State.range(1))), "", 2);
+    TClientSession client(b, static_cast<std::int32_t>(State.range(1)), State.range(2) != 0,
+                          static_cast<std::size_t>(State.max_iterations));
+    if (!client.Pret) {
+        State.SkipWithError("session not opened");
+        return;
+    }
     std::size_t octets = 0;
     for (auto _ : State) {
-        std::string r =
-            serveur.TraiterAppelFonction("127.0.0.1", "2", "", charge, "FonctionEmploiDuTemps", "");
+        std::string r = client.Appeler();
         octets = r.size();
         benchmark::DoNotOptimize(r.data());
     }
+    if (octets == 0) State.SkipWithError("order number refused");
     State.counters["octets"] = static_cast<double>(octets);
+}
+
+// The session call and the composer alone on the same request, alternated in one loop so that both see the
+// same machine load and caches: counters session_us, composition_us and the layers' share ajout_pct
+// (session / composition - 1, in %). Arguments as Session.
+void SessionContreComposition(benchmark::State& State) {
+    TBaseEchelle& b = Base(static_cast<int>(State.range(0)));
+    if (b.Erreur || b.Enseignant == 0) {
+        State.SkipWithError("base not read");
+        return;
+    }
+    const auto affichage = static_cast<std::int32_t>(State.range(1));
+    TClientSession client(b, affichage, State.range(2) != 0, static_cast<std::size_t>(State.max_iterations));
+    if (!client.Pret) {
+        State.SkipWithError("session not opened");
+        return;
+    }
+    using THorloge = std::chrono::steady_clock;
+    THorloge::duration session{}, composition{};
+    for (auto _ : State) {
+        const auto t0 = THorloge::now();
+        std::string c = Composer(b.Enseignant, affichage);
+        benchmark::DoNotOptimize(c.data());
+        const auto t1 = THorloge::now();
+        std::string r = client.Appeler();
+        benchmark::DoNotOptimize(r.data());
+        const auto t2 = THorloge::now();
+        composition += t1 - t0;
+        session += t2 - t1;
+    }
+    const double n = static_cast<double>(State.iterations());
+    const double us = std::chrono::duration<double, std::micro>(session).count() / n;
+    const double uc = std::chrono::duration<double, std::micro>(composition).count() / n;
+    State.counters["session_us"] = us;
+    State.counters["composition_us"] = uc;
+    State.counters["ajout_pct"] = 100.0 * (us / uc - 1.0);
 }
 
 }  // namespace
 
-BENCHMARK(Session)->ArgsProduct({{2000, 10000, 50000}, {1, 2}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(Session)->ArgsProduct({{2000, 10000, 50000}, {1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(SessionContreComposition)
+    ->ArgsProduct({{2000, 10000, 50000}, {1, 2}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(Composition)->ArgsProduct({{2000, 10000, 50000}, {1, 2}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(Plancher)->ArgsProduct({{2000, 10000, 50000}, {1, 2}})->Unit(benchmark::kMicrosecond);

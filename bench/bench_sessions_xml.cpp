@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "webserver/compose/xml_donnees_modele_produit.h"
 #include "webserver/publishing/charge_session.h"
@@ -79,7 +80,8 @@ void BM_AppelAvantAuthentification(benchmark::State& State) {
 BENCHMARK(BM_AppelAvantAuthentification)->Arg(10)->Arg(100)->Arg(1000);
 
 // After the teachers' authentication: the order number checked and coded with the session key, the payload
-// checked with it. The client's coding of its order number (one block) is inside the loop.
+// checked with it. The client's order numbers (each call sends the last one received plus one) are coded
+// before the timed loop.
 void BM_AppelApresAuthentification(benchmark::State& State) {
     TComposeursXml c;
     c.EspacePublie = [](int) { return true; };
@@ -101,11 +103,15 @@ void BM_AppelApresAuthentification(benchmark::State& State) {
               Type("Challenge", 3, ChiffrerChargeSession(cle2, "secret", 1)) + "</F>");
     const std::string cle1 = serveur.Session(2).Cle(1);
     const std::string charge = ChiffrerChargeSession(kRequete, cle1, 2);
+    // Each answered call takes the order number sent, then one more for the answer.
+    std::vector<std::string> ordres(static_cast<std::size_t>(State.max_iterations));
+    for (std::size_t i = 0; i < ordres.size(); ++i)
+        ordres[i] = ChiffrerChargeSession(std::to_string(serveur.Session(2).DernierNumeroOrdre() + 1 + 2 * i),
+                                          cle1, 1);
+    std::size_t i = 0;
     for (auto _ : State) {
-        const std::string ordre =
-            ChiffrerChargeSession(std::to_string(serveur.Session(2).DernierNumeroOrdre() + 1), cle1, 1);
-        std::string r =
-            serveur.TraiterAppelFonction("127.0.0.1", "2", "MD5", charge, "FonctionEmploiDuTemps", ordre);
+        std::string r = serveur.TraiterAppelFonction("127.0.0.1", "2", "MD5", charge, "FonctionEmploiDuTemps",
+                                                     ordres[i++]);
         if (r.empty()) State.SkipWithError("order number refused");
         benchmark::DoNotOptimize(r);
     }

@@ -1,6 +1,7 @@
 #include "webserver/compose/xml_donnees.h"
 
-#include <sstream>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/texte_cp1252.h"
 
@@ -43,10 +44,92 @@ void Accumuler(pugi::xml_node racine, std::string& texte) {
     }
 }
 
+// Appends the saved document to a text (the stream form would build a stream and copy its text out).
+class TEcrivainChaine : public pugi::xml_writer {
+  public:
+    explicit TEcrivainChaine(std::string& Sortie) : Sortie_(Sortie) {}
+    void write(const void* Donnees, std::size_t Taille) override {
+        Sortie_.append(static_cast<const char*>(Donnees), Taille);
+    }
+
+  private:
+    std::string& Sortie_;
+};
+
+// The length of the leading run of ASCII bytes, eight at a time while they last.
+std::size_t LongueurAscii(std::string_view Texte) {
+    std::size_t i = 0;
+    for (; i + 8 <= Texte.size(); i += 8) {
+        std::uint64_t bloc;
+        std::memcpy(&bloc, Texte.data() + i, 8);
+        if ((bloc & 0x8080808080808080ULL) != 0) break;
+    }
+    while (i < Texte.size() && static_cast<unsigned char>(Texte[i]) < 0x80)
+        ++i;
+    return i;
+}
+
+// Converts the UTF-8 bytes of Texte from position Debut on, in place: each character below U+0100 becomes
+// its byte, any other one "?". Lead bytes 0xC2 and 0xC3 carry exactly the two-byte characters U+0080 to
+// U+00FF; a byte that leads no sequence counts as a character of one byte. No character is written longer
+// than it was read, so the text never grows.
+void ConvertirIso88591(std::string& Texte, std::size_t Debut) {
+    std::size_t ecrit = Debut;
+    std::size_t i = Debut;
+    const std::size_t taille = Texte.size();
+    while (i < taille) {
+        const std::size_t ascii = LongueurAscii(std::string_view(Texte).substr(i));
+        if (ascii != 0) {
+            std::memmove(Texte.data() + ecrit, Texte.data() + i, ascii);
+            ecrit += ascii;
+            i += ascii;
+            if (i == taille) break;
+        }
+        const auto o = static_cast<unsigned char>(Texte[i]);
+        const std::size_t longueur = o >= 0xF0 ? 4 : o >= 0xE0 ? 3 : o >= 0xC0 ? 2 : 1;
+        if ((o == 0xC2 || o == 0xC3) && i + 1 < taille)
+            Texte[ecrit++] =
+                static_cast<char>(((o & 0x03) << 6) | (static_cast<unsigned char>(Texte[i + 1]) & 0x3F));
+        else
+            Texte[ecrit++] = '?';
+        i += longueur;
+    }
+    Texte.resize(ecrit);
+}
+
 }  // namespace
 
+TXmlDonnees::TUtf8::TUtf8(std::string_view Cp1252) {
+    // A CP1252 byte takes at most three bytes in UTF-8 (the code page stays in the basic plane).
+    char* sortie = Court_;
+    if (Cp1252.size() * 3 + 1 > sizeof Court_) {
+        Long_.resize(Cp1252.size() * 3 + 1);
+        sortie = Long_.data();
+    }
+    std::size_t n = 0;
+    for (const char c : Cp1252) {
+        const auto o = static_cast<unsigned char>(c);
+        if (o < 0x80) {
+            sortie[n++] = c;
+            continue;
+        }
+        const char16_t point = plateforme::Cp1252VersUnicode(o);
+        if (point < 0x800) {
+            sortie[n++] = static_cast<char>(0xC0 | (point >> 6));
+        } else {
+            sortie[n++] = static_cast<char>(0xE0 | (point >> 12));
+            sortie[n++] = static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+        }
+        sortie[n++] = static_cast<char>(0x80 | (point & 0x3F));
+    }
+    sortie[n] = '\0';
+    Texte_ = sortie;
+    Taille_ = n;
+}
+
 std::string TXmlDonnees::VersUtf8(std::string_view Texte) {
-    return EstAscii(Texte) ? std::string(Texte) : plateforme::Cp1252VersUtf8(Texte);
+    const TUtf8 utf8(Texte);
+    return std::string(utf8.Texte(), utf8.Taille());
 }
 
 std::string TXmlDonnees::VersAnsi(std::string_view Utf8) {
@@ -76,11 +159,11 @@ TDocumentXml TXmlDonnees::CreerDocument(std::string_view TexteXml, const std::st
 pugi::xml_node TXmlDonnees::AjouterRacine(const TDocumentXml& Document, std::string_view Nom) {
     if (!Document) return {};
     if (pugi::xml_node ancienne = Document->document_element()) Document->remove_child(ancienne);
-    return Document->append_child(VersUtf8(Nom).c_str());
+    return Document->append_child(TUtf8(Nom).Texte());
 }
 
 pugi::xml_node TXmlDonnees::AjouterNoeud(pugi::xml_node Parent, std::string_view Nom) {
-    return Parent.append_child(VersUtf8(Nom).c_str());
+    return Parent.append_child(TUtf8(Nom).Texte());
 }
 
 bool TXmlDonnees::EcrireAttribut(pugi::xml_node Parent, std::string_view NomFils,
@@ -88,13 +171,13 @@ bool TXmlDonnees::EcrireAttribut(pugi::xml_node Parent, std::string_view NomFils
     bool absent = false;
     pugi::xml_node noeud = ChercherNoeud(Parent, NomFils, absent);
     if (absent) return true;
-    const std::string nom = VersUtf8(NomAttribut);
-    pugi::xml_attribute attribut = noeud.attribute(nom.c_str());
-    if (!attribut) attribut = noeud.append_attribute(nom.c_str());
+    const TUtf8 nom(NomAttribut);
+    pugi::xml_attribute attribut = noeud.attribute(nom.Texte());
+    if (!attribut) attribut = noeud.append_attribute(nom.Texte());
     if (const auto* entier = std::get_if<std::int64_t>(&Valeur))
-        attribut.set_value(std::to_string(*entier).c_str());
+        attribut.set_value(static_cast<long long>(*entier));
     else
-        attribut.set_value(VersUtf8(std::get<std::string>(Valeur)).c_str());
+        attribut.set_value(TUtf8(std::get<std::string>(Valeur)).Texte());
     return false;
 }
 
@@ -105,7 +188,7 @@ pugi::xml_node TXmlDonnees::ElementDocument(const TDocumentXml& Document, bool& 
 }
 
 pugi::xml_node TXmlDonnees::ChercherNoeud(pugi::xml_node Parent, std::string_view Nom, bool& Absent) {
-    pugi::xml_node noeud = Nom.empty() ? Parent : Parent.child(VersUtf8(Nom).c_str());
+    pugi::xml_node noeud = Nom.empty() ? Parent : Parent.child(TUtf8(Nom).Texte());
     Absent = !noeud;
     return noeud;
 }
@@ -116,7 +199,7 @@ std::string TXmlDonnees::LireAttribut(pugi::xml_node Parent, std::string_view No
     pugi::xml_node noeud = ChercherNoeud(Parent, NomFils, absent);
     Echec = absent;
     if (absent) return {};
-    return VersAnsi(noeud.attribute(VersUtf8(NomAttribut).c_str()).value());
+    return VersAnsi(noeud.attribute(TUtf8(NomAttribut).Texte()).value());
 }
 
 std::string TXmlDonnees::TexteContenu(pugi::xml_node Noeud) {
@@ -126,35 +209,22 @@ std::string TXmlDonnees::TexteContenu(pugi::xml_node Noeud) {
 }
 
 std::string TXmlDonnees::EnUtf8(const TDocumentXml& Document) {
-    if (!Document) return {};
-    std::ostringstream sortie;
-    Document->save(sortie, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    return std::move(sortie).str();
+    std::string texte;
+    if (!Document) return texte;
+    TEcrivainChaine ecrivain(texte);
+    Document->save(ecrivain, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    return texte;
 }
 
 std::string TXmlDonnees::Utf8VersIso88591(std::string_view Utf8) {
-    // Well-formed UTF-8 (as the document is saved): each character below U+0100 becomes its byte, any other
-    // one "?". Lead bytes 0xC2 and 0xC3 carry exactly the two-byte characters U+0080 to U+00FF.
-    std::string sortie;
-    sortie.reserve(Utf8.size());
-    for (std::size_t i = 0; i < Utf8.size();) {
-        const auto o = static_cast<unsigned char>(Utf8[i]);
-        if (o < 0x80) {
-            sortie += static_cast<char>(o);
-            ++i;
-            continue;
-        }
-        const std::size_t longueur = o >= 0xF0 ? 4 : o >= 0xE0 ? 3 : o >= 0xC0 ? 2 : 1;
-        if ((o == 0xC2 || o == 0xC3) && i + 1 < Utf8.size())
-            sortie += static_cast<char>(((o & 0x03) << 6) | (static_cast<unsigned char>(Utf8[i + 1]) & 0x3F));
-        else
-            sortie += '?';
-        i += longueur;
-    }
-    return sortie;
+    std::string texte(Utf8);
+    ConvertirIso88591(texte, LongueurAscii(texte));
+    return texte;
 }
 
 std::string TXmlDonnees::EnregistrerDansChaine(const TDocumentXml& Document) {
-    const std::string utf8 = EnUtf8(Document);
-    return EstAscii(utf8) ? utf8 : Utf8VersIso88591(utf8);
+    std::string texte = EnUtf8(Document);
+    const std::size_t ascii = LongueurAscii(texte);
+    if (ascii < texte.size()) ConvertirIso88591(texte, ascii);
+    return texte;
 }

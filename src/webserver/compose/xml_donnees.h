@@ -66,6 +66,23 @@ class TXmlDonnees {
     static std::string EnregistrerDansChaine(const TDocumentXml& Document);
 
   protected:
+    // A CP1252 text converted to UTF-8 and NUL-terminated, as pugixml takes names and values; held inside
+    // the object while it is short, so that names and the usual values are converted without allocating.
+    class TUtf8 {
+      public:
+        explicit TUtf8(std::string_view Cp1252);
+        TUtf8(const TUtf8&) = delete;
+        TUtf8& operator=(const TUtf8&) = delete;
+        const char* Texte() const { return Texte_; }
+        std::size_t Taille() const { return Taille_; }
+
+      private:
+        char Court_[384];
+        std::string Long_;
+        const char* Texte_ = nullptr;
+        std::size_t Taille_ = 0;
+    };
+
     // The text content of a node: every text and CDATA section below it, in document order (CP1252).
     static std::string TexteContenu(pugi::xml_node Noeud);
     // The document serialized as UTF-8, without indentation.

@@ -8,12 +8,12 @@ pugi::xml_node TXmlDonneesModeleProduit::AjouterElement(pugi::xml_node Parent, s
     pugi::xml_node element = AjouterNoeud(Parent, Nom);
     if (!element) return element;
     const auto nombre = [&](const char* nom, std::int64_t valeur) {
-        if (valeur >= 0) element.append_attribute(nom).set_value(std::to_string(valeur).c_str());
+        if (valeur >= 0) element.append_attribute(nom).set_value(static_cast<long long>(valeur));
     };
     nombre("G", G);
     nombre("N", N);
     nombre("P", P);
-    if (!L.empty()) element.append_attribute("L").set_value(VersUtf8(L).c_str());
+    if (!L.empty()) element.append_attribute("L").set_value(TUtf8(L).Texte());
     if (!Actif) element.append_attribute("A").set_value("false");
     return element;
 }
@@ -23,7 +23,7 @@ pugi::xml_node TXmlDonneesModeleProduit::AjouterTexteType(pugi::xml_node Parent,
     pugi::xml_node element = AjouterNoeud(Parent, Nom);
     if (!element) return element;
     element.append_attribute("T").set_value(static_cast<unsigned>(Type));
-    element.append_child(pugi::node_cdata).set_value(VersUtf8(Texte).c_str());
+    element.append_child(pugi::node_cdata).set_value(TUtf8(Texte).Texte());
     return element;
 }
 
@@ -76,7 +76,10 @@ std::uint32_t TXmlDonneesModeleProduit::LireNumero(pugi::xml_node Parent, std::s
 }
 
 std::uint32_t TXmlDonneesModeleProduit::LireType(pugi::xml_node Noeud, bool& Echec) {
-    return LireAttributEntier(Noeud, {}, "T", Echec);
+    // The attribute's text is read in place: a text that is not plain ASCII digits reads as 0 in either
+    // code page.
+    Echec = !Noeud;
+    return Echec ? 0 : TexteEnCardinal(Noeud.attribute("T").value());
 }
 
 std::string TXmlDonneesModeleProduit::LireValeur(pugi::xml_node Parent, std::string_view Nom,

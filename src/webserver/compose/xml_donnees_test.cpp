@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/text/chaine_unicode.h"
+#include "platform/texte_cp1252.h"
 #include "webserver/compose/xml_donnees_modele_produit.h"
 
 namespace {
@@ -151,7 +152,25 @@ TEST(XmlDonnees, NoeudsEtAttributs) {
 // The saved text's conversion gives what the code-page converter gives for ISO-8859-1, character for
 // character.
 TEST(XmlDonneesIso88591, TheDirectConversionEqualsTheCodePageConverter) {
-    for (const char* utf8 : {"abc", "caf\xC3\xA9", "\xC2\xA0\xC2\xBF\xC3\x80\xC3\xBF", "\xE2\x82\xAC 5",
-                             "a\xF0\x9F\x98\x80z", "\xC5\x93uvre", "\xE2\x80\x99", ""})
+    for (const char* utf8 :
+         {"abc", "caf\xC3\xA9", "\xC2\xA0\xC2\xBF\xC3\x80\xC3\xBF", "\xE2\x82\xAC 5", "a\xF0\x9F\x98\x80z",
+          "\xC5\x93uvre", "\xE2\x80\x99", "",
+          // Runs of ASCII longer than a word around and between the converted characters.
+          "Math\xC3\xA9matiques appliqu\xC3\xA9\x65s - \xE2\x82\xAC et \xC5\x93uvres compl\xC3\xA8tes, fin",
+          "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9 puis seize octets ASCII"})
         EXPECT_EQ(TXmlDonnees::Utf8VersIso88591(utf8), TChaineUnicode::UTF8VersAnsi(utf8, 28591)) << utf8;
+}
+
+// The helpers' own CP1252 to UTF-8 conversion gives the platform converter's bytes for every byte, in
+// texts short enough to be held inline and longer ones.
+TEST(XmlDonneesUtf8, NamesAndTextsConvertAsTheCodePageConverter) {
+    struct TAcces : TXmlDonnees {
+        using TXmlDonnees::VersUtf8;
+    };
+    std::string tous;
+    for (int o = 1; o < 256; ++o)
+        tous += static_cast<char>(o);
+    for (const std::string& texte :
+         {std::string(), std::string("Cours"), std::string("caf\xE9 \x80 \x9D"), tous, tous + tous + tous})
+        EXPECT_EQ(TAcces::VersUtf8(texte), plateforme::Cp1252VersUtf8(texte)) << texte.size();
 }

@@ -1,10 +1,12 @@
 // The coded payloads of the sessions and their random keys.
 //
-// Payload of a text: the text, "##", then random filler up to a multiple of 16 characters (drawn at once by
-// GenererCleAleatoire: letters and digits, never "#"); in mode 1 it travels in the enciphered envelope, in
+// Payload of a text: the text, "##", then random filler up to a multiple of 16 characters (letters and digits
+// of the key alphabet, never "#", drawn as GenererCleAleatoire draws from bytes of RAND_bytes fetched a few
+// hundred at a time per thread); in mode 1 it travels in the enciphered envelope, in
 // mode 2 in the checked one (enveloppe.h), in mode 0 as it is. A coded payload is therefore 42 + 32 * n
 // characters, n >= 1, in modes 1 and 2.
 //   ChiffrerChargeSession    the coded payload; a mode other than 0, 1, 2 raises std::invalid_argument.
+//   AjouterChargeSession     the same, appended to Sortie (the session answers are framed in one string).
 //   DechiffrerChargeSession  the text, or the empty text when the payload is refused (a length not above 42
 //                            or not 42 plus a multiple of 32, in every mode, or a refused envelope). The
 //                            decoded payload is cut at its LAST "##": since the filler never holds "#", a
@@ -24,5 +26,7 @@ inline constexpr std::string_view kAlphabetCle =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 std::string ChiffrerChargeSession(std::string_view Texte, std::string_view TexteCle, std::uint8_t Mode);
+void AjouterChargeSession(std::string& Sortie, std::string_view Texte, std::string_view TexteCle,
+                          std::uint8_t Mode);
 std::string DechiffrerChargeSession(std::string_view Code, std::string_view TexteCle, std::uint8_t Mode);
 std::string GenererCleAleatoire(int Nombre);

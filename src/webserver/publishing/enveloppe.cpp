@@ -3,7 +3,6 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "webserver/publishing/chiffre_blocs.h"
 #include "webserver/publishing/hexa.h"
 #include "webserver/publishing/outils_evp.h"
 
@@ -15,22 +14,50 @@ std::uint8_t* Octets(std::string& s) {
     return reinterpret_cast<std::uint8_t*>(s.data());
 }
 
-std::string Coder(std::string_view Texte, std::string_view TexteCle, bool Chiffrer) {
-    if (Texte.size() > kLongueurMax) throw std::length_error("Texte trop long pour une enveloppe");
-    std::string blocs = detail::CompleterBlocs(Texte);
-    if (Chiffrer) {
-        std::uint8_t cle[16];
-        evp::CleDeTexte(TexteCle, cle);
-        evp::AesEcb(cle, true, Octets(blocs), blocs.size(), Octets(blocs));
-    }
-    std::string enveloppe(detail::kTailleEnteteEnveloppe + 2 * blocs.size(), '0');
+// Appends the envelope of the concatenation of Parties to Sortie, without joining them first.
+void Coder(std::string& Sortie, std::initializer_list<std::string_view> Parties, std::string_view TexteCle,
+           bool Chiffrer) {
+    std::size_t taille = 0;
+    for (std::string_view p : Parties)
+        taille += p.size();
+    if (taille > kLongueurMax) throw std::length_error("Texte trop long pour une enveloppe");
+    const std::size_t blocs = (taille + 15) / 16 * 16;
+    const std::size_t debut = Sortie.size();
+    Sortie.resize(debut + detail::kTailleEnteteEnveloppe + 2 * blocs);
+    char* e = Sortie.data() + debut;
+
     std::uint8_t empreinte[16];
-    evp::Md5({Texte, TexteCle}, empreinte);
-    detail::OctetsEnHexa(empreinte, 16, enveloppe.data());
-    for (std::uint64_t n = Texte.size(), i = 42; n != 0; n /= 10)
-        enveloppe[--i] = static_cast<char>('0' + n % 10);
-    detail::OctetsEnHexa(Octets(blocs), blocs.size(), enveloppe.data() + detail::kTailleEnteteEnveloppe);
-    return enveloppe;
+    if (Parties.size() == 1)
+        evp::Md5({*Parties.begin(), TexteCle}, empreinte);
+    else if (Parties.size() == 2)
+        evp::Md5({Parties.begin()[0], Parties.begin()[1], TexteCle}, empreinte);
+    else
+        evp::Md5({Parties.begin()[0], Parties.begin()[1], Parties.begin()[2], TexteCle}, empreinte);
+    detail::OctetsEnHexa(empreinte, 16, e);
+    std::memset(e + 32, '0', 10);
+    for (std::uint64_t n = taille, i = 42; n != 0; n /= 10)
+        e[--i] = static_cast<char>('0' + n % 10);
+    char* hexa = e + detail::kTailleEnteteEnveloppe;
+
+    if (!Chiffrer) {
+        // The bytes as they are, then the "0" padding ("30" in hexadecimal).
+        for (std::string_view p : Parties) {
+            detail::OctetsEnHexa(reinterpret_cast<const std::uint8_t*>(p.data()), p.size(), hexa);
+            hexa += 2 * p.size();
+        }
+        for (std::size_t i = taille; i < blocs; ++i, hexa += 2)
+            std::memcpy(hexa, "30", 2);
+        return;
+    }
+    std::string clair;
+    clair.reserve(blocs);
+    for (std::string_view p : Parties)
+        clair.append(p);
+    clair.resize(blocs, '0');
+    std::uint8_t cle[16];
+    evp::CleDeTexte(TexteCle, cle);
+    evp::AesEcb(cle, true, Octets(clair), clair.size(), Octets(clair));
+    detail::OctetsEnHexa(Octets(clair), clair.size(), hexa);
 }
 
 std::string Decoder(std::string_view Enveloppe, std::string_view TexteCle, bool Dechiffrer) {
@@ -66,8 +93,17 @@ std::string Decoder(std::string_view Enveloppe, std::string_view TexteCle, bool 
 
 }  // namespace
 
+void detail::AjouterEnveloppe(std::string& Sortie, std::initializer_list<std::string_view> Parties,
+                              std::string_view TexteCle, bool Chiffrer) {
+    if (Parties.size() < 1 || Parties.size() > 3)
+        throw std::invalid_argument("AjouterEnveloppe : 1 a 3 parties");
+    Coder(Sortie, Parties, TexteCle, Chiffrer);
+}
+
 std::string CoderEnveloppeAES(std::string_view Texte, std::string_view TexteCle) {
-    return Coder(Texte, TexteCle, true);
+    std::string enveloppe;
+    Coder(enveloppe, {Texte}, TexteCle, true);
+    return enveloppe;
 }
 
 std::string DecoderEnveloppeAES(std::string_view Enveloppe, std::string_view TexteCle) {
@@ -75,7 +111,9 @@ std::string DecoderEnveloppeAES(std::string_view Enveloppe, std::string_view Tex
 }
 
 std::string CoderEnveloppeControle(std::string_view Texte, std::string_view TexteCle) {
-    return Coder(Texte, TexteCle, false);
+    std::string enveloppe;
+    Coder(enveloppe, {Texte}, TexteCle, false);
+    return enveloppe;
 }
 
 std::string DecoderEnveloppeControle(std::string_view Enveloppe, std::string_view TexteCle) {

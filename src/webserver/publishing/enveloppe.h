@@ -18,6 +18,7 @@
 // digits that is not hexadecimal raises EConvertError once the length field has been accepted.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,12 @@ std::string CoderEnveloppeControle(std::string_view Texte, std::string_view Text
 std::string DecoderEnveloppeControle(std::string_view Enveloppe, std::string_view TexteCle);
 
 namespace detail {
+
+// Appends to Sortie the envelope of the text made of Parties (one to three, joined in order) under TexteCle:
+// mode 1 when Chiffrer, else mode 2. The same characters as CoderEnveloppeAES / CoderEnveloppeControle of the
+// joined text, without building it (the session answers are framed in one string).
+void AjouterEnveloppe(std::string& Sortie, std::initializer_list<std::string_view> Parties,
+                      std::string_view TexteCle, bool Chiffrer);
 
 inline constexpr std::size_t kTailleEnteteEnveloppe = 42;
 

@@ -121,4 +121,17 @@ TEST(Enveloppe, AllerRetourDeTouteLongueurEtTousOctets) {
     }
 }
 
+// An envelope appended in parts is the envelope of the joined text, after what the string already held.
+TEST(Enveloppe, AjoutEnPartiesCommeLeTexteJoint) {
+    const std::string a = "R\xE9ponse <tr\xE8s> longue";
+    for (int mode : {1, 2})
+        for (std::size_t coupe = 0; coupe <= a.size(); coupe += 5) {
+            std::string sortie = "7##";
+            detail::AjouterEnveloppe(
+                sortie, {std::string_view(a).substr(0, coupe), std::string_view(a).substr(coupe), "##"}, "k",
+                mode == 1);
+            EXPECT_EQ(sortie, "7##" + Coder(mode, a + "##", "k")) << mode << " " << coupe;
+        }
+}
+
 }  // namespace

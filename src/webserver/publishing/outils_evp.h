@@ -4,6 +4,11 @@
 // that the helpers may run on any thread without a lock. A missing algorithm or a failing EVP call raises
 // std::runtime_error: the library is unusable, which no input can cause.
 //
+// The sessions code a few blocks under their session key call after call, and their calls interleave: each
+// thread keeps the keys of recent key texts and, per direction, cipher contexts whose key schedule is set up
+// again only when another key takes their place (64 of each, direct-mapped). A key text is wiped from memory
+// when its entry is replaced and when the thread ends.
+//
 // Cipher keys come from key texts: the 16-byte key is the MD5 digest of the key text's bytes (the empty text
 // is a valid key text). AES-128 runs in ECB mode without padding: each 16-byte block on its own.
 #pragma once

@@ -1,5 +1,6 @@
 #include "webserver/publishing/sessions/analyse_requete_xml.h"
 
+#include <charconv>
 #include <chrono>
 #include <stdexcept>
 #include <utility>
@@ -36,9 +37,18 @@ void Objet_SessionXML::Liberer() {
 }
 
 std::string Objet_SessionXML::ProchainNumeroOrdre(bool AvecCle, std::int64_t Maintenant) {
+    std::string ordre;
+    AjouterNumeroOrdre(ordre, dernierNumeroOrdre_ + 1, AvecCle);
     ++dernierNumeroOrdre_;
     derniereActivite_ = Maintenant;
-    return ChiffrerChargeSession(std::to_string(dernierNumeroOrdre_), AvecCle ? cle1_ : std::string(), 1);
+    return ordre;
+}
+
+void Objet_SessionXML::AjouterNumeroOrdre(std::string& Sortie, std::uint32_t Numero, bool AvecCle) const {
+    char texte[16];
+    const auto fin = std::to_chars(texte, texte + sizeof texte, Numero).ptr;
+    AjouterChargeSession(Sortie, std::string_view(texte, static_cast<std::size_t>(fin - texte)),
+                         AvecCle ? std::string_view(cle1_) : std::string_view(), 1);
 }
 
 bool Objet_SessionXML::VerifierNumeroOrdre(std::string_view Texte) {
@@ -54,8 +64,26 @@ bool Objet_SessionXML::VerifierNumeroOrdre(std::string_view Texte) {
     return true;
 }
 
-std::string Objet_SessionXML::Cadrer(const std::string& Ordre, const std::string& Charge) const {
-    return std::to_string(numero_) + "##" + Ordre + "&&" + Charge;
+std::string Objet_SessionXML::Cadrer(std::string_view Reponse, bool AvecCle, bool Coder,
+                                     std::int64_t Maintenant) {
+    // One string: the slot number, "##", the next order number, "&&" and the answer, each coded in place.
+    std::string r;
+    r.reserve(32 + 74 + (Coder ? 42 + 2 * (Reponse.size() + 17) : Reponse.size()));
+    char numero[16];
+    r.append(numero,
+             static_cast<std::size_t>(std::to_chars(numero, numero + sizeof numero, numero_).ptr - numero));
+    r += "##";
+    AjouterNumeroOrdre(r, dernierNumeroOrdre_ + 1, AvecCle);
+    r += "&&";
+    if (Coder)
+        AjouterChargeSession(r, Reponse, AvecCle ? std::string_view(cle1_) : std::string_view(), 2);
+    else
+        r += Reponse;
+    // Counted once the answer is framed: a coding failure leaves the slot as it was.
+    ++appels_;
+    ++dernierNumeroOrdre_;
+    derniereActivite_ = Maintenant;
+    return r;
 }
 
 std::string Objet_SessionXML::TraiterRequete(std::string_view Cryptage, std::string_view Parametre,
@@ -71,20 +99,17 @@ std::string Objet_SessionXML::TraiterRequete(std::string_view Cryptage, std::str
             const std::string charge = DechiffrerChargeSession(Parametre, "", 2);
             if (charge.empty()) return erreur_.Repondre();
             const std::string reponse = utilisateur_->ExecuterFonction(NomDeFonction, charge, Adresse, false);
-            const std::string code = ChiffrerChargeSession(reponse, "", 2);
-            ++appels_;
-            return Cadrer(ProchainNumeroOrdre(false, maintenant), code);
+            return Cadrer(reponse, false, true, maintenant);
         }
         if (!VerifierNumeroOrdre(NumeroOrdre)) return {};
         const bool aucun = Cryptage == "Aucun";
         const bool aes = Cryptage == "AES";
-        const std::string charge =
-            aucun ? std::string(Parametre) : DechiffrerChargeSession(Parametre, cle1_, aes ? 1 : 2);
+        std::string decode;
+        if (!aucun) decode = DechiffrerChargeSession(Parametre, cle1_, aes ? 1 : 2);
+        const std::string_view charge = aucun ? Parametre : std::string_view(decode);
         if (charge.empty()) return erreur_.Repondre();
         const std::string reponse = utilisateur_->ExecuterFonction(NomDeFonction, charge, Adresse, aes);
-        const std::string code = aucun ? reponse : ChiffrerChargeSession(reponse, cle1_, 2);
-        ++appels_;
-        return Cadrer(ProchainNumeroOrdre(true, maintenant), code);
+        return Cadrer(reponse, true, !aucun, maintenant);
     } catch (const EConvertError&) {
         return erreur_.Repondre();
     } catch (const EDOMParseError&) {

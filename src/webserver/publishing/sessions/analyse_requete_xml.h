@@ -66,7 +66,11 @@ class Objet_SessionXML {
     const Objet_SessionutilisateurXML* Utilisateur() const { return utilisateur_.get(); }
 
   private:
-    std::string Cadrer(const std::string& Ordre, const std::string& Charge) const;
+    // The framed answer of a call that ran: the next order number (coded with key 1 when AvecCle), the answer
+    // coded in mode 2 (Coder; with key 1 when AvecCle) or as it is; counts the call and takes the number.
+    std::string Cadrer(std::string_view Reponse, bool AvecCle, bool Coder, std::int64_t Maintenant);
+    // Appends the order number Numero coded in mode 1 (with key 1 when AvecCle).
+    void AjouterNumeroOrdre(std::string& Sortie, std::uint32_t Numero, bool AvecCle) const;
 
     std::int32_t numero_;
     bool libre_ = true;

@@ -83,8 +83,9 @@ TDroitsSession Objet_SessionutilisateurXML::InitialiserDroits(int Espace) {
     }
 }
 
-TContexteComposition Objet_SessionutilisateurXML::Contexte() const {
-    TContexteComposition c;
+const TContexteComposition& Objet_SessionutilisateurXML::Contexte() {
+    // Refreshed in place: its texts keep their storage from call to call.
+    TContexteComposition& c = contexte_;
     c.Espace = espace_;
     c.NumeroSession = numeroSession_;
     c.NumeroRessource = numeroRessource_;
@@ -146,9 +147,15 @@ void Objet_SessionutilisateurXML::Composer(const TComposeurXml& Composeur, pugi:
 std::string Objet_SessionutilisateurXML::AiguillerFonction(std::string_view NomFonction,
                                                            std::string_view Charge) {
     if (!EstNomXml(NomFonction)) throw EDOMParseError("nom de fonction refuse");
-    const std::string nom(NomFonction);
+    const std::string_view nom = NomFonction;
+    // The root's name: the function name (at most kLongueurNomFonctionMax characters) and "Reponse".
+    constexpr std::string_view kSuffixe = "Reponse";
+    char nomRacine[kLongueurNomFonctionMax + kSuffixe.size()];
+    nom.copy(nomRacine, nom.size());
+    kSuffixe.copy(nomRacine + nom.size(), kSuffixe.size());
     TDocumentXml reponse = TXmlDonnees::CreerDocument("", "", true);
-    pugi::xml_node racine = TXmlDonnees::AjouterRacine(reponse, nom + "Reponse");
+    pugi::xml_node racine =
+        TXmlDonnees::AjouterRacine(reponse, std::string_view(nomRacine, nom.size() + kSuffixe.size()));
     TDocumentXml document = TXmlDonnees::CreerDocument(Charge, "", false);
     bool absent = true;
     pugi::xml_node requete = TXmlDonnees::ElementDocument(document, absent);

@@ -90,7 +90,7 @@ class Objet_SessionutilisateurXML {
     // Runs a composer when installed; a password-checking one through the guard.
     void Composer(const TComposeurXml& Composeur, pugi::xml_node Requete, pugi::xml_node Racine,
                   bool VerifieMotDePasse = false);
-    TContexteComposition Contexte() const;
+    const TContexteComposition& Contexte();
     bool Droit(std::size_t Octet, std::uint8_t Bit) const { return (droits_[Octet] & Bit) != 0; }
     std::int64_t Maintenant() const;
 
@@ -110,4 +110,5 @@ class Objet_SessionutilisateurXML {
     // Of the call being run.
     std::string adresse_;
     bool chargeChiffree_ = false;
+    TContexteComposition contexte_;  // what the composers see, refreshed before each composer runs
 };
