@@ -15,7 +15,9 @@
 # saved to a file, are served by nginx (one worker, access log on, pinned to the same core) and wrk'd the
 # same way in the same run.
 #
-# Prints answers/s, mean and 99th percentile latency of both, the answer size, and checks that every answer
+# Prints answers/s, mean and 99th percentile latency of both, the CPU time each answer cost the server (all
+# its threads; on a loaded machine steadier than the rate: 1e6 / that is the rate one free core would give),
+# the answer size, and checks that every answer
 # of the run was a 200 carrying a timetable of the saved answer's size (not the error answer).
 # Environment: TV_BENCH_COEUR (the server's core; default drawn from 2-7), TV_JOBS (build jobs, default 2),
 # TV_ATTENDRE (when set, everything is started and the wrk command printed, and the script waits instead of
@@ -179,16 +181,28 @@ echo "session $session, teacher $enseignant ($cours course relations in week $se
     "$seances courses in the answer; answer body $taille bytes, request body $(stat -c %s "$travail/corps.txt") bytes"
 # A short warm-up of both, then the measured runs.
 taskset -c "$coeurs_wrk" wrk -t2 -c"$connexions" -d2s -s "$lua" "$url" -- "$travail/corps.txt" >/dev/null
+# CPU time (user + system, in clock ticks) of a process and its threads: on a shared machine the time each
+# answer costs is steadier than the rate.
+tics() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 if [ -n "${TV_PERF:-}" ]; then
     perf record ${TV_PERF_OPTIONS:--g} -o "$TV_PERF" -p "$serveur" -- sleep "$duree" 2>/dev/null &
     profil=$!
 fi
+t0="$(tics "$serveur")"
 read -r s sm sp sn se so <<<"$(mesurer "$url" "$travail/corps.txt")"
+t1="$(tics "$serveur")"
 [ -n "${TV_PERF:-}" ] && wait "$profil"
+travailleur="$(pgrep -P "$(cat "$travail/nginx/nginx.pid")" | head -1)"
+u0="$(tics "$travailleur")"
 read -r n nm np nn ne no <<<"$(mesurer "http://127.0.0.1:$port_nginx/reponse.txt" "")"
-printf '%-8s %12s %10s %10s %12s %9s %12s\n' server answers/s mean p99 answers non-2xx bytes/answer
-printf '%-8s %12s %10s %10s %12s %9s %12s\n' ours "$s" "$sm" "$sp" "$sn" "$se" "$so"
-printf '%-8s %12s %10s %10s %12s %9s %12s\n' nginx "$n" "$nm" "$np" "$nn" "$ne" "$no"
+u1="$(tics "$travailleur")"
+hz="$(getconf CLK_TCK)"
+cpu_s="$(awk -v a="$t0" -v b="$t1" -v n="$sn" -v h="$hz" 'BEGIN {printf "%.1f", (n > 0 ? (b - a) * 1e6 / h / n : 0)}')"
+cpu_n="$(awk -v a="$u0" -v b="$u1" -v n="$nn" -v h="$hz" 'BEGIN {printf "%.1f", (n > 0 ? (b - a) * 1e6 / h / n : 0)}')"
+printf '%-8s %12s %10s %10s %12s %9s %12s %14s\n' server answers/s mean p99 answers non-2xx bytes/answer \
+    cpu-us/answer
+printf '%-8s %12s %10s %10s %12s %9s %12s %14s\n' ours "$s" "$sm" "$sp" "$sn" "$se" "$so" "$cpu_s"
+printf '%-8s %12s %10s %10s %12s %9s %12s %14s\n' nginx "$n" "$nm" "$np" "$nn" "$ne" "$no" "$cpu_n"
 [ -n "${TV_DETAILS:-}" ] && cat "$travail/wrk.txt"
 awk -v a="$s" -v b="$n" 'BEGIN {printf "ours/nginx %.0f%%\n", (b > 0 ? 100 * a / b : 0)}'
 
