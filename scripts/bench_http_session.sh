@@ -166,7 +166,9 @@ if [ -n "${TV_ATTENDRE:-}" ]; then
     echo "server pid $serveur at $url (session $session), nginx at http://127.0.0.1:$port_nginx/reponse.txt;"
     echo "  taskset -c $coeurs_wrk wrk -t2 -c$connexions -d10s --latency -s $lua $url -- $travail/corps.txt"
     echo "Ctrl+C stops."
-    wait "$serveur"
+    wait "$serveur" || true
+    echo "the server stopped; event journal lines: $(cat "$run/bin/journaux/evenements/"*.log 2>/dev/null |
+        grep -c '^<SCRIPT>AjouterEvenement' || true)"
     exit 0
 fi
 mesurer() {  # url body-file -> "answers/s mean p99 answers non-2xx bytes-per-answer"
