@@ -20,7 +20,8 @@
 # the answer size, and checks that every answer
 # of the run was a 200 carrying a timetable of the saved answer's size (not the error answer).
 # Environment: TV_BENCH_COEUR (the server's core; default drawn from 2-7), TV_JOBS (build jobs, default 2),
-# TV_ATTENDRE (when set, everything is started and the wrk command printed, and the script waits instead of
+# TV_DEFLATE (when set, the requests ask for deflated answers as a browser does: the server's default
+# setting deflates them; nginx serves its file as it is), TV_ATTENDRE (when set, everything is started and the wrk command printed, and the script waits instead of
 # measuring), TV_CONNEXIONS (wrk connections, default 64), TV_DETAILS (when set, wrk's whole output is shown), TV_PERF (a file: the server's run is profiled into it with
 # perf record -g, or with the options in TV_PERF_OPTIONS).
 set -euo pipefail
@@ -172,8 +173,8 @@ if [ -n "${TV_ATTENDRE:-}" ]; then
     exit 0
 fi
 mesurer() {  # url body-file -> "answers/s mean p99 answers non-2xx bytes-per-answer"
-    taskset -c "$coeurs_wrk" wrk -t2 -c"$connexions" -d"${duree}s" --latency -s "$lua" "$1" -- "$2" |
-        tee -a "$travail/wrk.txt" | awk '/Requests\/sec/ {r = $2} $1 == "Latency" && m == "" {m = $2} $1 == "99%" {p = $2}
+    taskset -c "$coeurs_wrk" wrk -t2 -c"$connexions" -d"${duree}s" --latency -s "$lua" "$1" -- "$2" \
+        "${TV_DEFLATE:+deflate}" | tee -a "$travail/wrk.txt" | awk '/Requests\/sec/ {r = $2} $1 == "Latency" && m == "" {m = $2} $1 == "99%" {p = $2}
              /^BILAN/ {n = $2; e = $3; o = $4} END {print r, m, p, n, e, o}'
 }
 
@@ -211,7 +212,8 @@ awk -v a="$s" -v b="$n" 'BEGIN {printf "ours/nginx %.0f%%\n", (b > 0 ? 100 * a /
 # Every answer a 200 of the timetable's size (the order number may add a block: 32 hexadecimal digits).
 ok=1
 if [ "$se" != 0 ]; then echo "FAILED: $se answers were not 200" >&2; ok=0; fi
-awk -v o="$so" -v t="$taille" 'BEGIN {exit !(o >= t && o <= t + 400)}' ||
+# Deflated, a timetable still takes a good part of its size; the error answer takes a few hundred bytes.
+awk -v o="$so" -v t="$taille" -v d="${TV_DEFLATE:-}" 'BEGIN {exit !(d != "" ? o >= t / 10 : o >= t && o <= t + 400)}' ||
     { echo "FAILED: $so bytes per answer for a body of $taille (error answers?)" >&2; ok=0; }
 lignes="$(cat "$run/bin/journaux/evenements/"*.log 2>/dev/null | grep -c '^<SCRIPT>AjouterEvenement' || true)"
 echo "event journal lines: $lignes; nginx access log lines: $(wc -l <"$travail/nginx/logs/access.log")"
