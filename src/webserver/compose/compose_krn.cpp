@@ -1,6 +1,7 @@
 #include "webserver/compose/compose_krn.h"
 
 #include <algorithm>
+#include <charconv>
 #include <set>
 #include <vector>
 
@@ -49,20 +50,21 @@ std::int32_t LireEntier(pugi::xml_node Requete, std::string_view Nom) {
     return static_cast<std::int32_t>(Xml::LireCardinal(Requete, Nom, echec));
 }
 
-// Keeps the current row of a table around a read.
+// Keeps the current row of a table around a read: the record current on entry is read again on exit, as
+// the record store's position stack would restore it, without pushing on that stack (which allocates).
 class TGardeCourant {
   public:
-    explicit TGardeCourant(TypeTableXi Table) : Table_(Table) {
-        if (Table_ != nullptr) XiSauverPointeur(Table_);
-    }
+    explicit TGardeCourant(TypeTableXi Table)
+        : Table_(Table), Numero_(Table != nullptr ? XiNumeroCourant(Table) : 0) {}
     ~TGardeCourant() {
-        if (Table_ != nullptr) XiRestaurerPointeur(Table_);
+        if (Table_ != nullptr) XiLireNumero(Table_, Numero_);
     }
     TGardeCourant(const TGardeCourant&) = delete;
     TGardeCourant& operator=(const TGardeCourant&) = delete;
 
   private:
     TypeTableXi Table_;
+    std::uint32_t Numero_;
 };
 
 bool LireMatiereTable(std::uint32_t Enregistrement, TypeArticleMatiere& Ligne) {
@@ -82,9 +84,9 @@ const TypeArticleMatiere* LireMatiere(std::uint32_t Enregistrement) {
         return LireMatiereTable(Enregistrement, tampon) ? &tampon : nullptr;
     }
     auto [it, nouveau] = cache.Matieres.try_emplace(Enregistrement);
-    if (nouveau) {
-        TypeArticleMatiere m{};
-        if (LireMatiereTable(Enregistrement, m)) it->second = m;
+    if (nouveau && VelMatiere::Table != nullptr && Enregistrement != 0) {
+        TGardeCourant garde(VelMatiere::Table);
+        if (XiLireNumero(VelMatiere::Table, Enregistrement)) it->second = *LigneMatiere();
     }
     return it->second ? &*it->second : nullptr;
 }
@@ -135,6 +137,12 @@ std::string TexteTrad(std::string_view Cle, std::string_view Defaut) {
     if (it == cache.Textes.end())
         it = cache.Textes.emplace(std::string(Cle), TexteTraduit(Cle, Defaut)).first;
     return it->second;
+}
+
+void AjouterNombre(std::string& Texte, std::int64_t Valeur) {
+    char chiffres[24];
+    const char* fin = std::to_chars(chiffres, chiffres + sizeof chiffres, Valeur).ptr;
+    Texte.append(chiffres, static_cast<std::size_t>(fin - chiffres));
 }
 
 std::string Remplacer1(std::string Texte, const std::string& Motif) {
@@ -283,14 +291,18 @@ TCacheKrn& CacheKrn() {
     return cache;
 }
 
+// The cache is empty outside a scope (the outermost scope empties it at its end, whatever way it ends).
 TPorteeKrn::TPorteeKrn() : Exterieure_(!CacheKrn().Actif) {
-    if (!Exterieure_) return;
-    CacheKrn() = TCacheKrn{};
-    CacheKrn().Actif = true;
+    if (Exterieure_) CacheKrn().Actif = true;
 }
 
 TPorteeKrn::~TPorteeKrn() {
-    if (Exterieure_) CacheKrn() = TCacheKrn{};
+    if (!Exterieure_) return;
+    TCacheKrn& cache = CacheKrn();
+    cache.Actif = false;
+    cache.Reglages.clear();
+    cache.Matieres.clear();
+    cache.Textes.clear();
 }
 
 namespace {
@@ -706,6 +718,7 @@ void ComposerEmploiDuTempsGrille(pugi::xml_node Requete, pugi::xml_node Parent) 
         p.Genre == kGenreWebDiplome &&
             LireParametrePublicationBooleen(DossierRessourceWeb(1), "AvecLesCoursDuDiplome", 0));
     TGrilleSemaine g(JoursGrille(), PlacesParJourGrille());
+    std::string libelle, fond, texte;
     SauverCoursCourant();
     for (std::int32_t k = 1; k <= 52; ++k) {
         if (!p.Semaines.Contient(k)) continue;
@@ -719,14 +732,26 @@ void ComposerEmploiDuTempsGrille(pugi::xml_node Requete, pugi::xml_node Parent) 
             for (std::int32_t j = 0; j < g.Jours(); ++j) {
                 if (!g.DebutDeBloc(j, q)) continue;
                 const TCelluleGrille c = g.Cellule(j * g.PlacesParJour() + q);
-                std::string libelle = std::to_string(c.Debut) + "_" + std::to_string(c.Fin) + "_" +
-                                      std::to_string(c.NombreCours) + "_0_";
+                libelle.clear();
+                AjouterNombre(libelle, c.Debut);
+                libelle += '_';
+                AjouterNombre(libelle, c.Fin);
+                libelle += '_';
+                AjouterNombre(libelle, c.NombreCours);
+                libelle += "_0_";
                 if (c.Cours != 0 && RendrePlaceCourant(c.Cours)) {
-                    std::string fond, texte;
                     CouleursCours(k, p.Genre, fond, texte);
-                    libelle += fond + "_" + texte + "_" + LibelleMatiereCours(p.Genre, false);
-                } else
-                    libelle += std::string(kGris) + "_" + kNoir + "_";
+                    libelle += fond;
+                    libelle += '_';
+                    libelle += texte;
+                    libelle += '_';
+                    libelle += LibelleMatiereCours(p.Genre, false);
+                } else {
+                    libelle += kGris;
+                    libelle += '_';
+                    libelle += kNoir;
+                    libelle += '_';
+                }
                 Xml::AjouterElement(liste, "COURS", -1, c.Cours, libelle, -1, true);
             }
         }

@@ -107,12 +107,15 @@ TXmlDonnees::TUtf8::TUtf8(std::string_view Cp1252) {
         sortie = Long_.data();
     }
     std::size_t n = 0;
-    for (const char c : Cp1252) {
-        const auto o = static_cast<unsigned char>(c);
-        if (o < 0x80) {
-            sortie[n++] = c;
-            continue;
+    for (std::size_t i = 0; i < Cp1252.size(); ++i) {
+        const std::size_t ascii = LongueurAscii(Cp1252.substr(i));
+        if (ascii != 0) {
+            std::memcpy(sortie + n, Cp1252.data() + i, ascii);
+            n += ascii;
+            i += ascii;
+            if (i == Cp1252.size()) break;
         }
+        const auto o = static_cast<unsigned char>(Cp1252[i]);
         const char16_t point = plateforme::Cp1252VersUnicode(o);
         if (point < 0x800) {
             sortie[n++] = static_cast<char>(0xC0 | (point >> 6));

@@ -82,18 +82,24 @@ std::uint32_t TXmlDonneesModeleProduit::LireType(pugi::xml_node Noeud, bool& Ech
     return Echec ? 0 : TexteEnCardinal(Noeud.attribute("T").value());
 }
 
-std::string TXmlDonneesModeleProduit::LireValeur(pugi::xml_node Parent, std::string_view Nom,
-                                                 std::uint8_t Type, bool& Echec) {
+std::string TXmlDonneesModeleProduit::LireTexteType(pugi::xml_node Parent, std::string_view Nom,
+                                                    std::uint8_t Type, bool& Echec) {
     pugi::xml_node noeud = ChercherNoeud(Parent, Nom, Echec);
     if (Echec) return {};
     const std::uint32_t type = LireType(noeud, Echec);
     if (Echec || type != Type) return {};
-    return ConvertirRetoursChariot(TexteContenu(noeud), RC_CRLF);
+    return TexteContenu(noeud);
+}
+
+std::string TXmlDonneesModeleProduit::LireValeur(pugi::xml_node Parent, std::string_view Nom,
+                                                 std::uint8_t Type, bool& Echec) {
+    return ConvertirRetoursChariot(LireTexteType(Parent, Nom, Type, Echec), RC_CRLF);
 }
 
 std::uint32_t TXmlDonneesModeleProduit::LireCardinal(pugi::xml_node Parent, std::string_view Nom,
                                                      bool& Echec) {
-    const std::string texte = LireValeur(Parent, Nom, kTypeXmlEntier, Echec);
+    // A text holding a line break is no number, whichever way its breaks are written.
+    const std::string texte = LireTexteType(Parent, Nom, kTypeXmlEntier, Echec);
     return Echec ? 0 : TexteEnCardinal(texte);
 }
 

@@ -50,6 +50,9 @@ class TXmlDonneesModeleProduit : public TXmlDonnees {
     static TypeDomaineHebdomadaire LireEnsemble(pugi::xml_node Parent, std::string_view Nom, bool& Echec);
 
   protected:
+    // The text of the child Nom when its T is Type, its line breaks as they stand; empty when T differs.
+    static std::string LireTexteType(pugi::xml_node Parent, std::string_view Nom, std::uint8_t Type,
+                                     bool& Echec);
     // The element Nom with T = Type and a CDATA section holding Texte.
     static pugi::xml_node AjouterTexteType(pugi::xml_node Parent, std::string_view Nom, std::uint8_t Type,
                                            std::string_view Texte);

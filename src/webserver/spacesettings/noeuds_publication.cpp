@@ -31,10 +31,24 @@ void Marquer(std::int32_t Numero) {
     if (Numero >= 1 && Numero <= kNumeroNoeudMax) MarquesVues()[static_cast<std::size_t>(Numero)] = true;
 }
 
+// Keeps the caller's current row around a reader: the record current on entry is read again on exit, as
+// the table's position stack would restore it, without pushing on that stack (which allocates). The table
+// exists.
+class TGardeLecture {
+  public:
+    TGardeLecture() : Numero_(XiNumeroCourant(TableXiPublication())) {}
+    ~TGardeLecture() { XiLireNumero(TableXiPublication(), Numero_); }
+    TGardeLecture(const TGardeLecture&) = delete;
+    TGardeLecture& operator=(const TGardeLecture&) = delete;
+
+  private:
+    std::uint32_t Numero_;
+};
+
 // The node's row copied out, when it exists.
 std::optional<TNoeudPublication> Noeud(std::int32_t Parent, std::string_view Nom, std::int32_t Index) {
     if (!TablePublicationExiste()) return std::nullopt;
-    TGardePositionPublication garde;
+    TGardeLecture garde;
     if (!PositionnerNoeud(Parent, Nom, Index)) return std::nullopt;
     return *TablePublication();
 }
@@ -85,7 +99,7 @@ std::int32_t ChercherNoeudPublication(std::int32_t Parent, std::string_view Nom,
 std::vector<TNoeudPublication> EnfantsNoeud(std::int32_t Parent) {
     std::vector<TNoeudPublication> enfants;
     if (!TablePublicationExiste()) return enfants;
-    TGardePositionPublication garde;
+    TGardeLecture garde;
     TNoeudPublication* l = TablePublication();
     std::memset(l, 0, sizeof *l);
     l->Parent = Parent;

@@ -113,8 +113,11 @@ std::uint8_t CoursRessource(F Appeler, bool ParRelation, const TypeDomaineHebdom
             XiLireNumero(TR(), relations[dernier]);
             i = dernier;
         }
+        // A relation outside the weeks asked for is passed over before its course is read.
+        const TypeDomaineHebdomadaire semaines = w * Semaines;
+        if (!ToutesSemaines && semaines.EstVide()) continue;
         if (!RendreCoursCourant(cours)) continue;
-        const bool appeler = ToutesSemaines || !(LigneCours()->DomainePotentiel * (w * Semaines)).EstVide();
+        const bool appeler = ToutesSemaines || !(LigneCours()->DomainePotentiel * semaines).EstVide();
         if (!appeler) continue;
         reponse = Appeler();
         if (RessourceCourante() != ressource) RendreRessourceCourante(ressource);

@@ -162,7 +162,10 @@ Objet_AnalyseRequeteXML::~Objet_AnalyseRequeteXML() = default;
 
 std::int32_t Objet_AnalyseRequeteXML::AllouerSession(const std::string& Adresse) {
     const std::int64_t maintenant = Maintenant();
-    if (reglages_.MaxSessionsParAdresse > 0) {
+    // The slots given to the address bound its live ones from above: only at the limit are they counted.
+    const auto donnees = donneesParAdresse_.find(Adresse);
+    if (reglages_.MaxSessionsParAdresse > 0 && donnees != donneesParAdresse_.end() &&
+        donnees->second >= reglages_.MaxSessionsParAdresse) {
         int vivantes = 0;
         for (const auto& s : sessions_)
             if (s->Adresse() == Adresse && !s->EstLibre(maintenant)) ++vivantes;
@@ -173,12 +176,19 @@ std::int32_t Objet_AnalyseRequeteXML::AllouerSession(const std::string& Adresse)
         n = n % (kNombreSessions - 1) + 1;  // 1 .. 9999, the successor of 9999 being 1
         Objet_SessionXML& s = *sessions_[n - 1];
         if (s.EstLibre(maintenant)) {
+            if (s.EstDonnee()) OublierDonnee(s.Adresse());
             s.Reinitialiser(maintenant, generateurCles_, Adresse);
+            ++donneesParAdresse_[Adresse];
             derniereAllouee_ = n;
             return n;
         }
     }
     return 0;
+}
+
+void Objet_AnalyseRequeteXML::OublierDonnee(const std::string& Adresse) {
+    const auto it = donneesParAdresse_.find(Adresse);
+    if (it != donneesParAdresse_.end() && --it->second <= 0) donneesParAdresse_.erase(it);
 }
 
 std::string Objet_AnalyseRequeteXML::TraiterAppelFonction(const std::string& Adresse,
@@ -213,7 +223,10 @@ std::string Objet_AnalyseRequeteXML::TraiterAppelFonction(const std::string& Adr
     std::string reponse =
         session.TraiterRequete(Cryptage, Parametre, NomDeFonction, NumeroOrdre, Adresse, services_);
     // A first call answered by the error answer: the number never reached the client.
-    if (appelsAvant == 0 && session.NombreAppels() == 0) session.Liberer();
+    if (appelsAvant == 0 && session.NombreAppels() == 0) {
+        OublierDonnee(session.Adresse());
+        session.Liberer();
+    }
     return reponse;
 }
 

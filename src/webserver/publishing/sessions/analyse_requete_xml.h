@@ -7,7 +7,8 @@
 //
 // AllouerSession: round robin from the slot after the last one given over slots 1 to 9999 (slot 10000 is
 // never given; the first slot given after start is 2); a slot is free when never given or idle for more than
-// 1800 whole seconds. An address that already holds MaxSessionsParAdresse live slots (0: no limit) gets none.
+// 1800 whole seconds. An address that already holds MaxSessionsParAdresse live slots (0: no limit) gets none;
+// the slots are counted only when the address holds that many given ones, idle ones included.
 //
 // A slot's call (Objet_SessionXML::TraiterRequete): before secure authentication the payload is decoded in
 // mode 2 without key, the answer coded the same way and the order number coded in mode 1 without key; after,
@@ -28,6 +29,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "webserver/publishing/sessions/garde_mots_de_passe.h"
 #include "webserver/publishing/sessions/reponses_session.h"
@@ -120,6 +122,8 @@ class Objet_AnalyseRequeteXML {
 
   private:
     std::int64_t Maintenant() const { return horloge_(); }
+    // A slot given to Adresse is given again or freed.
+    void OublierDonnee(const std::string& Adresse);
 
     THorloge horloge_;
     TGenerateurCles generateurCles_;
@@ -127,6 +131,8 @@ class Objet_AnalyseRequeteXML {
     TGardeMotsDePasse garde_;
     TServicesSessionsXml services_;
     std::array<std::unique_ptr<Objet_SessionXML>, kNombreSessions> sessions_;
+    // Per address, the slots given to it and not yet given again or freed (idle ones included).
+    std::unordered_map<std::string, int> donneesParAdresse_;
     std::int32_t derniereAllouee_ = 1;
     std::int32_t sessionCourante_ = 0;
     Objet_SessionErreur erreur_;

@@ -208,6 +208,42 @@ TEST_F(AnalyseRequete, SessionsParAdresseLimitees) {
               "0");
 }
 
+// The limit follows the slots as they are given, freed and given again: a refused first call frees its slot
+// at once and counts for nothing; an idle slot given to another address counts for that one only.
+TEST_F(AnalyseRequete, SessionsParAdresseSuiviesAuFilDesSlots) {
+    TReglagesSessionsXml r;
+    r.MaxSessionsParAdresse = 2;
+    Creer(r);
+    const std::string bonne =
+        ChiffrerChargeSession(Requete("FonctionParametres", "<Espace G=\"1\"/>"), "", 2);
+    const auto ouvrir = [&](const std::string& Adresse, const std::string& Charge) {
+        return Decouper(serveur->TraiterAppelFonction(Adresse, "0", "", Charge, "FonctionParametres", ""))
+            .Session;
+    };
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(ouvrir("10.0.0.1", "n'est pas une charge"), "0");
+    // Slots 2 to 6 were given to the refused first calls and freed at once: they count for nothing.
+    EXPECT_EQ(ouvrir("10.0.0.1", bonne), "7");
+    EXPECT_EQ(ouvrir("10.0.0.1", bonne), "8");
+    EXPECT_EQ(ouvrir("10.0.0.1", bonne), "0");
+    // Every other slot given: 9 and 10 to a second address, the others to one address each.
+    for (int i = 0; i < Objet_AnalyseRequeteXML::kNombreSessions - 3; ++i)
+        ASSERT_NE(serveur->AllouerSession(
+                      i < 2 ? "10.0.0.2" : "10.1." + std::to_string(i / 250) + "." + std::to_string(i % 250)),
+                  0)
+            << i;
+    EXPECT_EQ(serveur->AllouerSession("10.0.0.2"), 0);
+    maintenant += 1801;
+    // All idle. Slots 7 and 8 (of 10.0.0.1) go to 10.0.0.2, which then holds 2 live ones and gets no more;
+    // 10.0.0.1 holds none and gets slots 9 and 10, which 10.0.0.2 held.
+    EXPECT_EQ(serveur->AllouerSession("10.0.0.2"), 7);
+    EXPECT_EQ(serveur->AllouerSession("10.0.0.2"), 8);
+    EXPECT_EQ(serveur->AllouerSession("10.0.0.2"), 0);
+    EXPECT_EQ(serveur->AllouerSession("10.0.0.1"), 9);
+    EXPECT_EQ(serveur->AllouerSession("10.0.0.1"), 10);
+    EXPECT_EQ(serveur->AllouerSession("10.0.0.1"), 0);
+}
+
 TEST_F(AnalyseRequete, PoigneeDeMainDesEnseignants) {
     TClientScript client(*serveur);
     const std::string cle = Authentifier(client, "motdepasse");
