@@ -15,15 +15,21 @@
 # saved to a file, are served by nginx (one worker, access log on, pinned to the same core) and wrk'd the
 # same way in the same run.
 #
-# Prints answers/s, mean and 99th percentile latency of both, the CPU time each answer cost the server (all
-# its threads; on a loaded machine steadier than the rate: 1e6 / that is the rate one free core would give),
-# the answer size, and checks that every answer
-# of the run was a 200 carrying a timetable of the saved answer's size (not the error answer).
-# Environment: TV_BENCH_COEUR (the server's core; default drawn from 2-7), TV_JOBS (build jobs, default 2),
-# TV_DEFLATE (when set, the requests ask for deflated answers as a browser does: the server's default
-# setting deflates them; nginx serves its file as it is), TV_ATTENDRE (when set, everything is started and the wrk command printed, and the script waits instead of
-# measuring), TV_CONNEXIONS (wrk connections, default 64), TV_DETAILS (when set, wrk's whole output is shown), TV_PERF (a file: the server's run is profiled into it with
-# perf record -g, or with the options in TV_PERF_OPTIONS).
+# Prints answers/s, mean and 99th percentile latency of both, the CPU time each answer cost each server (all
+# its threads; on a loaded machine steadier than the rate: 1e6 / that is the rate of one free core), the
+# answer size, and checks that every answer of the run was a 200 carrying a timetable of the saved answer's
+# size (not the error answer).
+# Environment:
+#   TV_BENCH_COEUR  the server's core (default drawn from 2-7; wrk and the test peer take three others)
+#   TV_JOBS         build jobs (default 2)
+#   TV_CONNEXIONS   wrk connections (default 64)
+#   TV_DEFLATE      when set, the requests ask for deflated answers as a browser does (the server's default
+#                   setting deflates them; nginx serves its file as it is)
+#   TV_DETAILS      when set, wrk's whole output is shown
+#   TV_PERF         a file: the server's run is profiled into it (perf record -g, or the options in
+#                   TV_PERF_OPTIONS)
+#   TV_ATTENDRE     when set, everything is started, the wrk command printed, and the script waits for the
+#                   server to stop instead of measuring (then counts the journal lines written)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 duree="${1:-10}"
