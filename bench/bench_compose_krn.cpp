@@ -9,7 +9,7 @@
 // one loop and reports both and the layers' share.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -285,9 +285,18 @@ void Session(benchmark::State& State) {
     State.counters["octets"] = static_cast<double>(octets);
 }
 
+// CPU time of the calling thread, in nanoseconds: a time slice given to another program on a loaded
+// machine is not counted.
+std::int64_t TempsProcesseur() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
 // The session call and the composer alone on the same request, alternated in one loop so that both see the
-// same machine load and caches: counters session_us, composition_us and the layers' share ajout_pct
-// (session / composition - 1, in %). Arguments as Session.
+// same machine load and caches, each timed in the thread's CPU time (less the cost of reading it, measured
+// first): counters session_us, composition_us and the layers' share ajout_pct (session / composition - 1,
+// in %). Arguments as Session.
 void SessionContreComposition(benchmark::State& State) {
     TBaseEchelle& b = Base(static_cast<int>(State.range(0)));
     if (b.Erreur || b.Enseignant == 0) {
@@ -300,22 +309,26 @@ void SessionContreComposition(benchmark::State& State) {
         State.SkipWithError("session not opened");
         return;
     }
-    using THorloge = std::chrono::steady_clock;
-    THorloge::duration session{}, composition{};
+    constexpr int kMesuresLecture = 1000;
+    const std::int64_t debutLecture = TempsProcesseur();
+    for (int i = 0; i < kMesuresLecture; ++i)
+        benchmark::DoNotOptimize(TempsProcesseur());
+    const double lecture = static_cast<double>(TempsProcesseur() - debutLecture) / (kMesuresLecture + 1);
+    std::int64_t session = 0, composition = 0;
     for (auto _ : State) {
-        const auto t0 = THorloge::now();
+        const std::int64_t t0 = TempsProcesseur();
         std::string c = Composer(b.Enseignant, affichage);
         benchmark::DoNotOptimize(c.data());
-        const auto t1 = THorloge::now();
+        const std::int64_t t1 = TempsProcesseur();
         std::string r = client.Appeler();
         benchmark::DoNotOptimize(r.data());
-        const auto t2 = THorloge::now();
+        const std::int64_t t2 = TempsProcesseur();
         composition += t1 - t0;
         session += t2 - t1;
     }
     const double n = static_cast<double>(State.iterations());
-    const double us = std::chrono::duration<double, std::micro>(session).count() / n;
-    const double uc = std::chrono::duration<double, std::micro>(composition).count() / n;
+    const double us = (static_cast<double>(session) / n - lecture) / 1000.0;
+    const double uc = (static_cast<double>(composition) / n - lecture) / 1000.0;
     State.counters["session_us"] = us;
     State.counters["composition_us"] = uc;
     State.counters["ajout_pct"] = 100.0 * (us / uc - 1.0);

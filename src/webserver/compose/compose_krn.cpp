@@ -41,9 +41,13 @@ using Xml = TXmlDonneesModeleProduit;
 const char* const kGris = "#CCCCCC";
 const char* const kNoir = "#000000";
 
-// The course lists of the unit (sorted network numbers; the record number beside each).
-std::set<std::pair<std::uint32_t, std::uint32_t>> CoursPlaces;
-std::set<std::pair<std::uint32_t, std::uint32_t>> CoursMembres;
+// A course list: the network numbers with the record number beside each, sorted without duplicates once
+// collected (ParcourirEnsemble).
+using TListeCours = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+
+// The course lists of the unit, emptied after each answer (their storage kept for the next one).
+TListeCours CoursPlaces;
+TListeCours CoursMembres;
 
 std::int32_t LireEntier(pugi::xml_node Requete, std::string_view Nom) {
     bool echec = false;
@@ -76,19 +80,24 @@ bool LireMatiereTable(std::uint32_t Enregistrement, TypeArticleMatiere& Ligne) {
 }
 
 // The subject row at a record number (nullptr when absent): kept in the call's cache within a scope, else
-// read into a buffer that the next read overwrites.
+// read into a buffer that the next read overwrites. Either way the row's address holds until the next read
+// (the cache's storage may move when it grows).
 const TypeArticleMatiere* LireMatiere(std::uint32_t Enregistrement) {
     TCacheKrn& cache = CacheKrn();
     if (!cache.Actif) {
         static TypeArticleMatiere tampon;
         return LireMatiereTable(Enregistrement, tampon) ? &tampon : nullptr;
     }
-    auto [it, nouveau] = cache.Matieres.try_emplace(Enregistrement);
-    if (nouveau && VelMatiere::Table != nullptr && Enregistrement != 0) {
-        TGardeCourant garde(VelMatiere::Table);
-        if (XiLireNumero(VelMatiere::Table, Enregistrement)) it->second = *LigneMatiere();
+    auto& index = cache.IndexMatieres;
+    auto it = std::lower_bound(index.begin(), index.end(), std::make_pair(Enregistrement, std::size_t{0}));
+    if (it == index.end() || it->first != Enregistrement) {
+        std::optional<TypeArticleMatiere>& ligne = cache.Matieres.emplace_back();
+        TypeArticleMatiere m;
+        if (LireMatiereTable(Enregistrement, m)) ligne = m;
+        it = index.insert(it, {Enregistrement, cache.Matieres.size() - 1});
     }
-    return it->second ? &*it->second : nullptr;
+    const std::optional<TypeArticleMatiere>& ligne = cache.Matieres[it->second];
+    return ligne ? &*ligne : nullptr;
 }
 
 std::int32_t PlacesParJourGrille() {
@@ -155,7 +164,7 @@ std::string Remplacer1(std::string Texte, const std::string& Motif) {
 struct TCollecte {
     std::int32_t Semaine;
     bool NonPlaces;  // collect unplaced courses of kind not 0 instead of placed ones
-    std::set<std::pair<std::uint32_t, std::uint32_t>>* Liste;
+    TListeCours* Liste;
     std::int32_t Debut = -1;  // with Debut >= 0: only courses whose place or last place lies in [Debut, Fin]
     std::int32_t Fin = -1;
 };
@@ -167,7 +176,7 @@ std::uint8_t Collecter(void* Donnee) {
     const bool place = EstPlaceValide(*l);
     if (c->NonPlaces) {
         if (!place && l->Genre != 0)
-            c->Liste->insert({static_cast<std::uint32_t>(l->Numero), CoursCourant()});
+            c->Liste->emplace_back(static_cast<std::uint32_t>(l->Numero), CoursCourant());
         return 0;
     }
     if (!place) return 0;
@@ -175,7 +184,7 @@ std::uint8_t Collecter(void* Donnee) {
         const std::int32_t e = DernierePlace(*l);
         if (!((l->Place >= c->Debut && l->Place <= c->Fin) || (e >= c->Debut && e <= c->Fin))) return 0;
     }
-    c->Liste->insert({static_cast<std::uint32_t>(l->Numero), CoursCourant()});
+    c->Liste->emplace_back(static_cast<std::uint32_t>(l->Numero), CoursCourant());
     return 0;
 }
 
@@ -185,6 +194,10 @@ void ParcourirEnsemble(const std::vector<std::uint32_t>& Ressources, TCollecte& 
         if (!XiLireNumero(URessource::Table, r)) continue;
         ParcourirCoursRessource(&Collecter, &Collecte, false, UneSemaine(Collecte.Semaine), false, false);
     }
+    // A course met through several resources of the set is listed once.
+    TListeCours& liste = *Collecte.Liste;
+    std::sort(liste.begin(), liste.end());
+    liste.erase(std::unique(liste.begin(), liste.end()), liste.end());
 }
 
 struct TMarquage {
@@ -302,6 +315,7 @@ TPorteeKrn::~TPorteeKrn() {
     cache.Actif = false;
     cache.Reglages.clear();
     cache.Matieres.clear();
+    cache.IndexMatieres.clear();
     cache.Textes.clear();
 }
 
@@ -430,7 +444,7 @@ void CouleursCours(std::int32_t Semaine, std::int32_t GenreWeb, std::string& Fon
 
 // Makes current the placed course of that network number, by the record number noted beside it.
 bool RendrePlaceCourant(std::uint32_t Numero) {
-    const auto it = CoursPlaces.lower_bound({Numero, 0});
+    const auto it = std::lower_bound(CoursPlaces.begin(), CoursPlaces.end(), std::make_pair(Numero, 0u));
     if (it != CoursPlaces.end() && it->first == Numero) return RendreCoursCourant(it->second);
     return ChercherCoursParNumero(Numero);
 }
@@ -630,7 +644,7 @@ void ComposerEmploiDuTempsCours(pugi::xml_node Requete, pugi::xml_node Parent) {
         LireParametrePublicationBooleen(DossierRessourceWeb(p.Genre), "AfficherZonesIndisponibilites", 0);
     const bool detaille = p.Affichage == 1;
     TGrilleSemaine g(JoursGrille(), PlacesParJourGrille());
-    std::set<std::pair<std::uint32_t, std::uint32_t>> nonPlaces;
+    TListeCours nonPlaces;
     for (std::int32_t k = 1; k <= 52; ++k) {
         if (!p.Semaines.Contient(k)) continue;
         g.Vider();

@@ -11,7 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -56,11 +56,15 @@ struct TReglagesWeb {
 
 // What one composition reads over and over (settings, subject rows, translated texts), kept for the time of
 // one composer call: a TPorteeKrn opens it (the outermost one) and drops it at its end, so that the next call
-// sees the settings and rows as they are then. Outside a scope nothing is kept.
+// sees the settings and rows as they are then. Outside a scope nothing is kept (the subject lists keep their
+// storage, empty).
 struct TCacheKrn {
     bool Actif = false;
     std::map<std::int32_t, TReglagesWeb> Reglages;
-    std::unordered_map<std::uint32_t, std::optional<TypeArticleMatiere>> Matieres;
+    // The subject rows read (empty: no row at that record number), in reading order; the index gives the
+    // rank of each record number's row, sorted by record number.
+    std::vector<std::optional<TypeArticleMatiere>> Matieres;
+    std::vector<std::pair<std::uint32_t, std::size_t>> IndexMatieres;
     std::map<std::string, std::string, std::less<>> Textes;
 };
 TCacheKrn& CacheKrn();

@@ -24,10 +24,10 @@ constexpr unsigned kLimite = 4 * kAlphabetCle.size();
 }
 
 // Nombre characters of the key alphabet into Sortie, for the filler of the payloads: the random bytes are
-// drawn from RAND_bytes a few hundred at a time per thread (one call per payload cost more than the rest of
-// the coding of a short one).
+// drawn from RAND_bytes 4096 at a time per thread (a call per payload cost more than the rest of the coding
+// of a short one).
 void TirerCaracteresCle(char* Sortie, std::size_t Nombre) {
-    thread_local std::uint8_t reserve[512];
+    thread_local std::uint8_t reserve[4096];
     thread_local std::size_t pris = sizeof reserve;
     for (std::size_t n = 0; n < Nombre;) {
         if (pris == sizeof reserve) {

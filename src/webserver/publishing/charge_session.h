@@ -1,10 +1,10 @@
 // The coded payloads of the sessions and their random keys.
 //
 // Payload of a text: the text, "##", then random filler up to a multiple of 16 characters (letters and digits
-// of the key alphabet, never "#", drawn as GenererCleAleatoire draws from bytes of RAND_bytes fetched a few
-// hundred at a time per thread); in mode 1 it travels in the enciphered envelope, in
-// mode 2 in the checked one (enveloppe.h), in mode 0 as it is. A coded payload is therefore 42 + 32 * n
-// characters, n >= 1, in modes 1 and 2.
+// of the key alphabet, never "#", drawn as GenererCleAleatoire draws, from bytes of RAND_bytes fetched 4096
+// at a time per thread); in mode 1 it travels in the enciphered envelope, in mode 2 in the checked one
+// (enveloppe.h), in mode 0 as it is. A coded payload is therefore 42 + 32 * n characters, n >= 1, in modes 1
+// and 2.
 //   ChiffrerChargeSession    the coded payload; a mode other than 0, 1, 2 raises std::invalid_argument.
 //   AjouterChargeSession     the same, appended to Sortie (the session answers are framed in one string).
 //   DechiffrerChargeSession  the text, or the empty text when the payload is refused (a length not above 42
