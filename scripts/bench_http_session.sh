@@ -26,6 +26,7 @@
 #   TV_DEFLATE      when set, the requests ask for deflated answers as a browser does (the server's default
 #                   setting deflates them; nginx serves its file as it is)
 #   TV_DETAILS      when set, wrk's whole output is shown
+#   (with perf installed, the server's instructions per answer are counted too)
 #   TV_PERF         a file: the server's run is profiled into it (perf record -g, or the options in
 #                   TV_PERF_OPTIONS)
 #   TV_ATTENDRE     when set, everything is started, the wrk command printed, and the script waits for the
@@ -197,9 +198,20 @@ if [ -n "${TV_PERF:-}" ]; then
     perf record ${TV_PERF_OPTIONS:--g} -o "$TV_PERF" -p "$serveur" -- sleep "$duree" 2>/dev/null &
     profil=$!
 fi
+# Instructions are counted when perf can (they do not depend on the machine's load).
+if [ -z "${TV_PERF:-}" ] && command -v perf >/dev/null; then
+    perf stat -x, -e instructions -o "$travail/instructions.txt" -p "$serveur" -- sleep "$duree" 2>/dev/null &
+    compteur=$!
+fi
 t0="$(tics "$serveur")"
 read -r s sm sp sn se so <<<"$(mesurer "$url" "$travail/corps.txt")"
 t1="$(tics "$serveur")"
+instructions=""
+if [ -n "${compteur:-}" ]; then
+    wait "$compteur" || true
+    instructions="$(awk -F, -v n="$sn" '$3 == "instructions" && $1 ~ /^[0-9]+$/ && n > 0 {printf "%.0f", $1 / n}' \
+        "$travail/instructions.txt" 2>/dev/null || true)"
+fi
 [ -n "${TV_PERF:-}" ] && wait "$profil"
 travailleur="$(pgrep -P "$(cat "$travail/nginx/nginx.pid")" | head -1)"
 u0="$(tics "$travailleur")"
@@ -213,6 +225,7 @@ printf '%-8s %12s %10s %10s %12s %9s %12s %14s\n' server answers/s mean p99 answ
 printf '%-8s %12s %10s %10s %12s %9s %12s %14s\n' ours "$s" "$sm" "$sp" "$sn" "$se" "$so" "$cpu_s"
 printf '%-8s %12s %10s %10s %12s %9s %12s %14s\n' nginx "$n" "$nm" "$np" "$nn" "$ne" "$no" "$cpu_n"
 [ -n "${TV_DETAILS:-}" ] && cat "$travail/wrk.txt"
+[ -n "$instructions" ] && echo "server instructions per answer: $instructions"
 awk -v a="$s" -v b="$n" 'BEGIN {printf "ours/nginx %.0f%%\n", (b > 0 ? 100 * a / b : 0)}'
 
 # Every answer a 200 of the timetable's size (the order number may add a block: 32 hexadecimal digits).
