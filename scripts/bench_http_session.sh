@@ -130,7 +130,7 @@ mkdir -p "$travail/www"
 statut="$(appeler FonctionEmploiDuTemps "${requete[2]}" "$session" "$travail/www/reponse.txt")"
 texte="$("$build/bench/requete_emploi_du_temps" --decoder "$travail/www/reponse.txt")" ||
     { echo "the answer is not a coded answer (HTTP $statut)" >&2; exit 1; }
-seances="$(grep -o '<Cours[ >]' <<<"$texte" | wc -l)"
+seances="$({ grep -io '<cours[ >/]' || true; } <<<"$texte" | wc -l)"
 if [ "$statut" != 200 ] || [ "$seances" -eq 0 ]; then
     echo "the answer is no timetable (HTTP $statut): $(head -c 300 <<<"$texte")" >&2
     exit 1
