@@ -454,9 +454,9 @@ bool RendrePlaceCourant(std::uint32_t Numero) {
 std::string LibelleMatiereCours(std::int32_t GenreWeb, bool Detaille) {
     const TypeArticleCours* l = LigneCours();
     if (l == nullptr || l->Matiere == 0 || l->Matiere == 1) return {};
+    const TReglagesWeb& reglages = ReglagesWeb(GenreWeb, Detaille);
     const TypeArticleMatiere* m = LireMatiere(l->Matiere);
     if (m == nullptr) return {};
-    const TReglagesWeb& reglages = ReglagesWeb(GenreWeb, Detaille);
     const bool code = reglages.Code[Detaille ? 1 : 0];
     const bool libelle = reglages.Libelle[Detaille ? 1 : 0];
     const std::string c = curricula::LireTexteCourt(m->Code, sizeof m->Code);

@@ -181,6 +181,31 @@ TEST_F(ComposeKrn, ChaineABCEnGrilleEtCoursSeulAvecSaCouleur) {
     EXPECT_STREQ(liste.last_child().attribute("L").value(), "12_13_1_0_#FF0000_#000000_");
 }
 
+// A course the teacher meets through two relations is one course of the week; the subject and resource rows
+// current before a composition are current after it.
+TEST_F(ComposeKrn, CoursVuDeuxFoisCompteUneFoisEtLignesCourantesGardees) {
+    const std::int32_t a = CoursPlace(2, 2, Maths, Semaines({5}), {Prof});
+    XiLireNumero(VelMatiere::Table, Cachee);
+    XiLireNumero(URessource::Table, Autre);
+    for (std::int32_t affichage : {2, 1}) {
+        pugi::xml_node sortie = Racine.append_child("Sortie");
+        if (affichage == 2)
+            ComposerEmploiDuTempsGrille(Requete(0, Prof, 5, affichage), sortie);
+        else
+            ComposerEmploiDuTempsCours(Requete(0, Prof, 5, affichage), sortie);
+        pugi::xml_node liste = sortie.child("LISTECOURS");
+        EXPECT_EQ(Enfants(liste),
+                  (std::vector<std::string>{(affichage == 2 ? "COURS " : "Cours ") + std::to_string(a)}))
+            << affichage;
+        if (affichage == 2)
+            EXPECT_STREQ(liste.first_child().attribute("L").value(), "2_3_1_0_#FF0000_#000000_");
+        else
+            EXPECT_EQ(Texte(liste.first_child(), "NOMBREDECOURS"), "1");
+        EXPECT_EQ(XiNumeroCourant(VelMatiere::Table), Cachee) << affichage;
+        EXPECT_EQ(XiNumeroCourant(URessource::Table), Autre) << affichage;
+    }
+}
+
 TEST_F(ComposeKrn, SemaineZeroPrendLesSemainesDuDomaineChacuneAvecSesCours) {
     CoursPlace(0, 1, Maths, Semaines({3}));
     CoursPlace(4, 1, Maths, Semaines({5}));

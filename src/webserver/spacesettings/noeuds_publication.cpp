@@ -4,7 +4,10 @@
 #include <cctype>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "clientserver/codec/protocole.h"
@@ -45,11 +48,54 @@ class TGardeLecture {
     std::uint32_t Numero_;
 };
 
+// Where the nodes named by parent, name and index were last found: a record number per name as it was
+// asked, which spares the search on key 3 when the same node is read again. It is only a hint: the row at
+// that record is used when it still carries that parent, name and index (key 3 keeps them unique, so it is
+// then the node), else the node is searched again. Values always come from the row as it is now.
+struct THachageTexte {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view Texte) const { return std::hash<std::string_view>{}(Texte); }
+};
+using TIndicesNoeuds = std::unordered_map<std::string, std::uint32_t, THachageTexte, std::equal_to<>>;
+
+TIndicesNoeuds& IndicesNoeuds() {
+    static TIndicesNoeuds indices;
+    return indices;
+}
+
+// Hints kept at most (the tree's nodes by the names they are asked under); past it they start again.
+constexpr std::size_t kIndicesMax = 4096;
+// Longer names are searched every time.
+constexpr std::size_t kNomIndiceMax = 64;
+
 // The node's row copied out, when it exists.
 std::optional<TNoeudPublication> Noeud(std::int32_t Parent, std::string_view Nom, std::int32_t Index) {
     if (!TablePublicationExiste()) return std::nullopt;
     TGardeLecture garde;
+    if (Nom.empty() && Index == 0) {
+        if (!PositionnerNoeud(Parent, Nom, Index)) return std::nullopt;
+        return *TablePublication();
+    }
+    const TypeTableXi table = TableXiPublication();
+    char cle[8 + kNomIndiceMax];
+    const bool indice = Nom.size() <= kNomIndiceMax;
+    std::string_view vue;
+    if (indice) {
+        std::memcpy(cle, &Parent, 4);
+        std::memcpy(cle + 4, &Index, 4);
+        std::memcpy(cle + 8, Nom.data(), Nom.size());
+        vue = std::string_view(cle, 8 + Nom.size());
+        const auto it = IndicesNoeuds().find(vue);
+        if (it != IndicesNoeuds().end() && XiLireNumero(table, it->second)) {
+            const TNoeudPublication& l = *TablePublication();
+            if (l.Parent == Parent && l.Index == Index && MemeNom(l, Nom)) return l;
+        }
+    }
     if (!PositionnerNoeud(Parent, Nom, Index)) return std::nullopt;
+    if (indice) {
+        if (IndicesNoeuds().size() >= kIndicesMax) IndicesNoeuds().clear();
+        IndicesNoeuds().insert_or_assign(std::string(vue), XiNumeroCourant(table));
+    }
     return *TablePublication();
 }
 

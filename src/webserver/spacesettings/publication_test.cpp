@@ -141,6 +141,45 @@ TEST_F(Publication, TypedReadersConvertTheirKindAndGiveDefaultsOtherwise) {
     EXPECT_FALSE(LireParametrePublicationActif(0, "Absent", 0));
 }
 
+// A node read again is the node as it is now: after its value changed, after it was deleted and its record
+// taken by another node, after it was created again elsewhere, and under another case of its name.
+TEST_F(Publication, ANodeReadAgainIsReadAsItIsNow) {
+    ASSERT_TRUE(CreerNoeud(0, "Dossier", 0, gnDossier, true, ""));
+    const std::int32_t dossier = ChercherNoeudPublication(0, "Dossier", 0);
+    ASSERT_TRUE(CreerNoeud(dossier, "Valeur", 1, gnCardinal, true, "1"));
+    EXPECT_EQ(LireParametrePublicationCardinal(dossier, "Valeur", 1), 1u);
+    ASSERT_TRUE(ModifierValeur(dossier, "Valeur", 1, "2", true));
+    EXPECT_EQ(LireParametrePublicationCardinal(dossier, "Valeur", 1), 2u);
+    EXPECT_EQ(LireParametrePublicationCardinal(dossier, "VALEUR", 1), 2u);
+    ASSERT_TRUE(SupprimerNoeud(dossier, "Valeur", 1));
+    EXPECT_EQ(LireParametrePublicationCardinal(dossier, "Valeur", 1), 0u);
+    ASSERT_TRUE(CreerNoeud(dossier, "Autre", 1, gnCardinal, true, "7"));  // takes the freed record
+    EXPECT_EQ(LireParametrePublicationCardinal(dossier, "Valeur", 1), 0u);
+    ASSERT_TRUE(CreerNoeud(dossier, "Valeur", 1, gnCardinal, true, "3"));
+    EXPECT_EQ(LireParametrePublicationCardinal(dossier, "Valeur", 1), 3u);
+    EXPECT_EQ(LireParametrePublicationCardinal(dossier, "Autre", 1), 7u);
+    EXPECT_EQ(LireParametrePublicationCardinal(dossier, "Valeur", 2), 0u);
+}
+
+// Readers leave the caller's current row as it was (a row, or none), whether the node they read exists.
+TEST_F(Publication, ReadersKeepTheCallersCurrentRow) {
+    ASSERT_TRUE(CreerNoeud(0, "Dossier", 0, gnDossier, true, ""));
+    const std::int32_t dossier = ChercherNoeudPublication(0, "Dossier", 0);
+    ASSERT_TRUE(CreerNoeud(dossier, "B", 0, gnBooleen, true, "vrai"));
+    ASSERT_TRUE(CreerNoeud(0, "T", 0, gnChaine, true, "texte"));
+    ASSERT_TRUE(PositionnerNoeud(0, "T", 0));
+    for (const std::uint32_t courant : {XiNumeroCourant(TableXiPublication()), 0u}) {
+        XiLireNumero(TableXiPublication(), courant);
+        EXPECT_TRUE(LireParametrePublicationBooleen(dossier, "B", 0));
+        EXPECT_FALSE(LireParametrePublicationBooleen(dossier, "Absent", 0));
+        EXPECT_EQ(ChercherNoeudPublication(0, "Dossier", 0), dossier);
+        EXPECT_EQ(EnfantsNoeud(dossier).size(), 1u);
+        EXPECT_EQ(XiNumeroCourant(TableXiPublication()), courant);
+        EXPECT_EQ(LireTexteCourtFixe(TablePublication()->Valeur, kTailleValeurNoeud),
+                  courant != 0 ? "texte" : "");
+    }
+}
+
 TEST_F(Publication, TheDefaultTreeBuiltTwiceLeavesTheSameRows) {
     InitialiserParametresPublication();
     const auto premiere = Lignes();
