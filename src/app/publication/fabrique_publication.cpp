@@ -35,6 +35,7 @@ class THoteServeurHttp : public TObject, public IModulePublication {
         d.Appels = appels_.get();
         d.Ecritures = ecritures_.get();
         d.Donnees = &donnees_;
+        d.JournalDiffere = true;
         fiche_ = std::make_unique<TFicheServeurHttp>(d);
         InstallerComposeursPublication(analyse_->Composeurs(), [this] {
             return fiche_->IntegrerLesKRNPourLesEnseignants || fiche_->IntegrerLesKRNPourLesEtudiants ||

@@ -47,6 +47,38 @@ TEST(DeflateBrut, InflateRedonneLesOctets) {
     EXPECT_NE(compresse[0], 0x78);
 }
 
+// The stream kept between calls compresses each input exactly as a stream set up for it alone, whatever
+// came before (here a large random input, then a text).
+TEST(DeflateBrut, EachCallAsWithANewStream) {
+    const auto seul = [](const std::vector<std::uint8_t>& Donnees) {
+        z_stream flux{};
+        EXPECT_EQ(deflateInit2(&flux, 1, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY), Z_OK);
+        std::vector<std::uint8_t> sortie(deflateBound(&flux, static_cast<uLong>(Donnees.size())));
+        flux.next_in = const_cast<Bytef*>(Donnees.data());
+        flux.avail_in = static_cast<uInt>(Donnees.size());
+        flux.next_out = sortie.data();
+        flux.avail_out = static_cast<uInt>(sortie.size());
+        EXPECT_EQ(deflate(&flux, Z_FINISH), Z_STREAM_END);
+        sortie.resize(flux.total_out);
+        deflateEnd(&flux);
+        return sortie;
+    };
+    std::mt19937 aleatoire(11);
+    std::vector<std::uint8_t> hasard(70000);
+    for (auto& o : hasard)
+        o = static_cast<std::uint8_t>(aleatoire());
+    std::string t;
+    for (int i = 0; i < 2000; ++i)
+        t += "<Cours N=\"" + std::to_string(i % 37) + "\">";
+    const std::vector<std::uint8_t> texte(t.begin(), t.end());
+    std::vector<std::uint8_t> compresse;
+    const std::vector<std::uint8_t>* ordre[] = {&texte, &hasard, &texte};
+    for (const std::vector<std::uint8_t>* donnees : ordre) {
+        CompressRawDeflate(donnees->data(), donnees->size(), compresse);
+        EXPECT_EQ(compresse, seul(*donnees));
+    }
+}
+
 TEST(DeflateBrut, CompressStringRawDeflate) {
     std::string texte(5000, 'x');
     CompressStringRawDeflate(texte);

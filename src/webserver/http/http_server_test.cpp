@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/flux_memoire.h"
 #include "webserver/http/banc_http_test.h"
 
 namespace {
@@ -255,6 +256,37 @@ TEST_F(ServeurHttp, PlafondParAdresseEtMaxClients) {
     TClientTest e(serveur.PortEcoute());
     ASSERT_TRUE(e.AttendreFermeture());
     EXPECT_EQ(e.Recu, THttpServer::ReponseOccupe());
+}
+
+// An answer built in memory, many chunks long, leaves whole and in order over a real socket, and the request
+// sent behind it in the same packet is answered after it; the connection stays open.
+TEST_F(ServeurHttp, GrandeReponseEnMemoireEtRequeteQuiSuit) {
+    std::string corps(3 << 20, '\0');
+    for (std::size_t i = 0; i < corps.size(); ++i)
+        corps[i] = static_cast<char>('a' + (i * 31) % 26);
+    serveur.OnGetDocument = [&](THttpServer&, THttpConnection& c, THttpGetFlag& Flag) {
+        if (c.Path != "/memoire") return;
+        Flag = hgWillSendMySelf;
+        const std::string entete = c.Version + " 200 OK\r\nContent-Length: " + std::to_string(corps.size()) +
+                                   "\r\nConnection: Keep-Alive\r\n\r\n";
+        auto flux = std::make_unique<plateforme::TMemoryStream>();
+        flux->WriteBuffer(entete.data(), static_cast<std::int64_t>(entete.size()));
+        flux->WriteBuffer(corps.data(), static_cast<std::int64_t>(corps.size()));
+        flux->SetPosition(0);
+        c.DocStream = std::move(flux);
+        c.SendStream();
+    };
+    serveur.Start();
+    TClientTest client(serveur.PortEcoute());
+    client.Envoyer(
+        "GET /memoire HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"
+        "GET /a.txt HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+    ASSERT_TRUE(client.Attendre("bonjour"));
+    const std::size_t fin = client.Recu.find("\r\n\r\n");
+    ASSERT_NE(fin, std::string::npos);
+    EXPECT_TRUE(client.Recu.compare(fin + 4, corps.size(), corps) == 0);
+    EXPECT_EQ(client.Recu.find("HTTP/1.1 200 OK", fin + 4 + corps.size()), fin + 4 + corps.size());
+    EXPECT_FALSE(client.Ferme);
 }
 
 TEST_F(ServeurHttp, UnGestionnaireQuiLeveNeLacheQueSonClient) {

@@ -99,7 +99,16 @@ bool ExtractURLEncodedValue(std::string_view Texte, std::string_view Nom, std::s
         const std::size_t egal = paire.find('=');
         if (egal != std::string_view::npos && EgalSansCasse(paire.substr(0, egal), Nom)) {
             const std::string_view brut = paire.substr(egal + 1);
+            Valeur.reserve(brut.size());
             for (std::size_t i = 0; i < brut.size(); ++i) {
+                // A run without '+' or '%' is copied at once.
+                const std::size_t special = brut.find_first_of("+%", i);
+                if (special != i) {
+                    const std::size_t fin = special == std::string_view::npos ? brut.size() : special;
+                    Valeur.append(brut.substr(i, fin - i));
+                    i = fin - 1;
+                    continue;
+                }
                 if (brut[i] == '+') {
                     Valeur.push_back(' ');
                 } else if (brut[i] == '%' && i + 2 < brut.size() && ValeurHexa(brut[i + 1]) >= 0 &&

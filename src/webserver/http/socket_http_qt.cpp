@@ -2,7 +2,6 @@
 
 #include <sys/sendfile.h>
 #include <sys/socket.h>
-#include <sys/uio.h>
 
 #include <QHostAddress>
 #include <QMetaObject>
@@ -14,6 +13,7 @@ TSocketHttpQt::TSocketHttpQt(QTcpSocket* Socket, THttpConnection& Connexion,
                              std::function<void()> SurDeconnexion)
     : socket_(Socket), connexion_(Connexion), surDeconnexion_(std::move(SurDeconnexion)) {
     socket_->setParent(this);
+    adressePair_ = socket_->peerAddress().toString().toStdString();
     socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     // Qt stops reading from the system when this much waits, so a client that sends without end is held
     // back by TCP instead of filling the memory.
@@ -43,27 +43,7 @@ std::int64_t TSocketHttpQt::Lire(char* Tampon, std::int64_t Taille) {
 
 void TSocketHttpQt::Ecrire(const char* Octets, std::int64_t Taille) {
     if (deconnecte_ || envoiFerme_) return;
-    const auto taille = static_cast<std::size_t>(Taille);
-    if (taille < 4096 || socket_->bytesToWrite() > 0) {
-        envoi_.append(Octets, taille);
-        return;
-    }
-    // A large piece (a chunk of a document) leaves with what is gathered before it, without being copied.
-    const std::size_t tete = envoi_.size();
-    iovec morceaux[2] = {{envoi_.data(), tete}, {const_cast<char*>(Octets), taille}};
-    msghdr message{};
-    message.msg_iov = morceaux;
-    message.msg_iovlen = 2;
-    const ssize_t n =
-        ::sendmsg(static_cast<int>(socket_->socketDescriptor()), &message, MSG_NOSIGNAL | MSG_DONTWAIT);
-    const std::size_t envoyes = n > 0 ? static_cast<std::size_t>(n) : 0;
-    if (envoyes < tete) {
-        socket_->write(envoi_.data() + envoyes, static_cast<qint64>(tete - envoyes));
-        socket_->write(Octets, Taille);
-    } else if (envoyes - tete < taille) {
-        socket_->write(Octets + (envoyes - tete), static_cast<qint64>(taille - (envoyes - tete)));
-    }
-    envoi_.clear();
+    envoi_.append(Octets, static_cast<std::size_t>(Taille));
 }
 
 std::int64_t TSocketHttpQt::EnAttente() const {
@@ -72,6 +52,42 @@ std::int64_t TSocketHttpQt::EnAttente() const {
 
 void TSocketHttpQt::Vider() {
     if (deconnecte_) return;
+    if (!envoi_.empty()) {
+        // Inside the posted step the bytes leave at once (the next chunks of a document).
+        if (enVidage_)
+            Transmettre();
+        else
+            ProgrammerVidage();
+        return;
+    }
+    if (socket_->bytesToWrite() > 0) socket_->flush();
+    FermerSiVide();
+}
+
+void TSocketHttpQt::ProgrammerVidage() {
+    if (vidagePrevu_) return;
+    vidagePrevu_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] { Vidage(); }, Qt::QueuedConnection);
+}
+
+void TSocketHttpQt::Vidage() {
+    vidagePrevu_ = false;
+    if (deconnecte_) return;
+    const bool avait = !envoi_.empty();
+    enVidage_ = true;
+    struct Sortie {
+        bool& drapeau;
+        ~Sortie() { drapeau = false; }
+    } sortie{enVidage_};
+    Transmettre();
+    FermerSiVide();
+    // Everything went to the system: Qt signals no drain, so the connection is told here (the next chunk of
+    // a document, a request waiting behind the answer).
+    if (avait && !deconnecte_ && socket_->bytesToWrite() == 0) connexion_.SocketDataSent();
+}
+
+void TSocketHttpQt::Transmettre() {
     if (!envoi_.empty()) {
         std::size_t envoyes = 0;
         // While Qt holds nothing, the bytes go to the system straight away (no copy into Qt's buffer); what
@@ -86,7 +102,6 @@ void TSocketHttpQt::Vider() {
         envoi_.clear();
     }
     if (socket_->bytesToWrite() > 0) socket_->flush();
-    FermerSiVide();
 }
 
 std::int64_t TSocketHttpQt::EnvoyerFichier(int Descripteur, std::int64_t Position, std::int64_t Taille) {
@@ -135,7 +150,7 @@ void TSocketHttpQt::Differer(std::function<void()> Appel) {
 }
 
 std::string TSocketHttpQt::AdressePair() const {
-    return socket_->peerAddress().toString().toStdString();
+    return adressePair_;
 }
 
 void TSocketHttpQt::Deconnecte() {

@@ -1,12 +1,18 @@
 #include "webserver/journals/fichier_journal.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include "platform/dossier_programme.h"
 #include "platform/fichier_en_ajout.h"
@@ -63,7 +69,9 @@ void EcrireTexte(plateforme::TFileStream& Fichier, std::string_view Texte) {
     }
 }
 
-void AjouterAuFichier(std::string_view SousDossier, const std::string& Nom, std::string_view Entete,
+namespace {
+
+void EcrireMaintenant(std::string_view SousDossier, const std::string& Nom, std::string_view Entete,
                       std::string_view Texte) {
     // The last files written stay open between lines (a line then costs a stat and a write); the oldest
     // is closed when a fifth is asked for (a new day, another journal).
@@ -98,6 +106,147 @@ void AjouterAuFichier(std::string_view SousDossier, const std::string& Nom, std:
         fichier->Fermer();
         throw EInOutError("Erreur d'écriture dans " + Nom + " : " + std::strerror(erreur));
     }
+}
+
+// The lines of one file in a row, waiting for the writer thread.
+struct TLot {
+    std::string SousDossier;
+    std::string Nom;
+    std::string Entete;
+    std::string Texte;
+};
+
+// The writer thread of the deferred mode (see the header). Every member is guarded by Verrou.
+struct TEcrivainDiffere {
+    std::mutex Verrou;
+    std::condition_variable Reveil;   // lines to write now, or the stop
+    std::condition_variable Ecrites;  // a batch written
+    std::vector<TLot> File;
+    std::size_t Octets = 0;       // of the texts in File
+    std::uint64_t Deposees = 0;   // lines queued since the start
+    std::uint64_t Traitees = 0;   // lines written (or failed) since the start
+    std::uint64_t Demandees = 0;  // ViderJournaux waits for the lines up to this one
+    std::string Erreur;           // of the thread, raised by the next call
+    bool Actif = false;
+    bool Arret = false;
+    bool SortieInscrite = false;
+    std::thread Thread;
+
+    void Boucler() {
+        std::unique_lock<std::mutex> garde(Verrou);
+        for (;;) {
+            Reveil.wait_for(garde, std::chrono::milliseconds(kDelaiEcritureDiffereeMs), [this] {
+                return Arret || Octets >= kTailleEcritureDifferee || Demandees > Traitees;
+            });
+            std::vector<TLot> lots;
+            lots.swap(File);
+            Octets = 0;
+            const std::uint64_t deposees = Deposees;
+            garde.unlock();
+            std::string erreur;
+            for (const TLot& l : lots) {
+                try {
+                    EcrireMaintenant(l.SousDossier, l.Nom, l.Entete, l.Texte);
+                } catch (const EInOutError& e) {
+                    erreur = e.what();
+                }
+            }
+            garde.lock();
+            if (!erreur.empty()) Erreur = erreur;
+            Traitees = deposees;
+            Ecrites.notify_all();
+            if (Arret && File.empty()) return;
+        }
+    }
+};
+
+TEcrivainDiffere& Ecrivain() {
+    static plateforme::TNonDetruit<TEcrivainDiffere> ecrivain;
+    return *ecrivain;
+}
+
+// Raises the pending error of the thread, once.
+void LeverErreur(TEcrivainDiffere& E) {
+    if (E.Erreur.empty()) return;
+    std::string erreur;
+    erreur.swap(E.Erreur);
+    throw EInOutError(erreur);
+}
+
+}  // namespace
+
+void AjouterAuFichier(std::string_view SousDossier, const std::string& Nom, std::string_view Entete,
+                      std::string_view Texte) {
+    TEcrivainDiffere& e = Ecrivain();
+    std::unique_lock<std::mutex> garde(e.Verrou);
+    if (!e.Actif) {
+        garde.unlock();
+        EcrireMaintenant(SousDossier, Nom, Entete, Texte);
+        return;
+    }
+    if (!e.File.empty() && e.File.back().Nom == Nom && e.File.back().SousDossier == SousDossier) {
+        e.File.back().Texte.append(Texte);
+    } else {
+        e.File.push_back({std::string(SousDossier), Nom, std::string(Entete), std::string(Texte)});
+    }
+    e.Octets += Texte.size();
+    ++e.Deposees;
+    if (e.Octets >= kTailleEcritureDifferee) e.Reveil.notify_one();
+    LeverErreur(e);
+}
+
+void DemarrerEcritureDifferee() {
+    TEcrivainDiffere& e = Ecrivain();
+    const std::lock_guard<std::mutex> garde(e.Verrou);
+    if (e.Actif) return;
+    e.Actif = true;
+    e.Arret = false;
+    e.Thread = std::thread([&e] { e.Boucler(); });
+    // The lines still queued at the end of the process are written before it ends.
+    if (!e.SortieInscrite) {
+        e.SortieInscrite = true;
+        std::atexit([] {
+            try {
+                TerminerEcritureDifferee();
+            } catch (const EInOutError&) {
+                // Nobody is left to tell at exit.
+            }
+        });
+    }
+}
+
+void ViderJournaux() {
+    TEcrivainDiffere& e = Ecrivain();
+    std::unique_lock<std::mutex> garde(e.Verrou);
+    if (e.Actif) {
+        const std::uint64_t cible = e.Deposees;
+        e.Demandees = std::max(e.Demandees, cible);
+        e.Reveil.notify_one();
+        e.Ecrites.wait(garde, [&] { return e.Traitees >= cible; });
+    }
+    LeverErreur(e);
+}
+
+void TerminerEcritureDifferee() {
+    TEcrivainDiffere& e = Ecrivain();
+    std::unique_lock<std::mutex> garde(e.Verrou);
+    if (e.Actif) {
+        e.Arret = true;
+        e.Reveil.notify_one();
+        std::thread t = std::move(e.Thread);
+        garde.unlock();
+        t.join();
+        garde.lock();
+        e.Actif = false;
+        e.Arret = false;
+    }
+    LeverErreur(e);
+}
+
+bool EcritureDifferee() {
+    TEcrivainDiffere& e = Ecrivain();
+    const std::lock_guard<std::mutex> garde(e.Verrou);
+    return e.Actif;
 }
 
 std::string TexteDateFichier(int Annee, int Mois, int Jour) {

@@ -8,6 +8,7 @@
 // EInOutError, whose message names the file or folder and the reason.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -43,8 +44,26 @@ void EcrireTexte(plateforme::TFileStream& Fichier, std::string_view Texte);
 // against their path at each call, opened again when removed or replaced), so that a line costs a stat and
 // a write; the folders are created (PreparerDossierJournal) only when the file cannot be opened for lack of
 // them. Thread-safe.
+//
+// In the deferred mode (the server while it publishes) the line is queued instead, lines of the same file in
+// a row gathered under one header, and a writer thread of the journals writes the queue every
+// kDelaiEcritureDiffereeMs or as soon as kTailleEcritureDifferee bytes wait: one stat and one write per file
+// and batch, never on the caller's thread, so a slow disk holds no request. A write error of the thread is
+// raised (EInOutError) by the next AjouterAuFichier, ViderJournaux or TerminerEcritureDifferee call.
 void AjouterAuFichier(std::string_view SousDossier, const std::string& Nom, std::string_view Entete,
                       std::string_view Texte);
+
+inline constexpr int kDelaiEcritureDiffereeMs = 100;
+inline constexpr std::size_t kTailleEcritureDifferee = 64 * 1024;
+
+// Starts the deferred mode (nothing when it runs). Its lines are written at the latest at the end of the
+// process.
+void DemarrerEcritureDifferee();
+// Returns once every line queued before the call is written (at once in the direct mode).
+void ViderJournaux();
+// Writes what is queued, stops the writer thread and returns to direct writes (nothing when not deferred).
+void TerminerEcritureDifferee();
+bool EcritureDifferee();
 
 // The date as year (4 digits) "-" month (2 digits) "-" day (2 digits), as in the journals' file names.
 std::string TexteDateFichier(int Annee, int Mois, int Jour);

@@ -91,14 +91,28 @@ std::string EchapperHtml(std::string_view Texte) {
 
 std::string ComposerSuiviConnexion(std::string_view UserAgent, std::int64_t NumeroSession,
                                    std::string_view Message) {
-    TypeUserAgent ua;
-    ParserUserAgent(UserAgent, ua);
+    // A client sends the same User-Agent with each request: the last one read and its labels are kept (per
+    // thread).
+    struct TDernierUserAgent {
+        std::string Texte;
+        bool Inconnu = false;
+        std::string Libelles;  // system and browser, quoted, each followed by ", "
+        bool Lu = false;
+    };
+    thread_local TDernierUserAgent dernier;
+    if (!dernier.Lu || dernier.Texte != UserAgent) {
+        TypeUserAgent ua;
+        ParserUserAgent(UserAgent, ua);
+        dernier.Texte.assign(UserAgent);
+        dernier.Inconnu = ua.Systeme == seInconnu || ua.Navigateur == nvAucun;
+        dernier.Libelles =
+            ChaineScript(LibelleSystemeExploitation(ua)) + ", " + ChaineScript(LibelleNavigateur(ua)) + ", ";
+        dernier.Lu = true;
+    }
     std::string message(Message);
-    if (ua.Systeme == seInconnu || ua.Navigateur == nvAucun) message += "<LI>" + EchapperHtml(UserAgent);
+    if (dernier.Inconnu) message += "<LI>" + EchapperHtml(UserAgent);
 
-    std::string suivi = ChaineScript(std::to_string(NumeroSession)) + ", " +
-                        ChaineScript(LibelleSystemeExploitation(ua)) + ", " +
-                        ChaineScript(LibelleNavigateur(ua)) + ", ";
+    std::string suivi = ChaineScript(std::to_string(NumeroSession)) + ", " + dernier.Libelles;
     // The message is shortened until its quoted form fits, never cut inside a reference or a tag.
     const std::size_t place =
         kLongueurSuiviConnexion > suivi.size() ? kLongueurSuiviConnexion - suivi.size() : 0;

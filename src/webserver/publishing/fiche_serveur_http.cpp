@@ -4,6 +4,8 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "i18n/dictionnaire.h"
 #include "platform/application_plateforme.h"
@@ -11,6 +13,7 @@
 #include "webserver/http/navigateurs.h"
 #include "webserver/http/socket_http.h"
 #include "webserver/journals/chronometre.h"
+#include "webserver/journals/fichier_journal.h"
 #include "webserver/publishing/export_direct.h"
 #include "webserver/publishing/fichiers_web.h"
 #include "webserver/publishing/gestion_fichier_js.h"
@@ -113,6 +116,19 @@ TFicheServeurHttp::TFicheServeurHttp(TDependancesServeurHttp Dependances) : d_(s
 
     serviceWeb_ = std::make_unique<TServiceWeb>();
     serviceWeb_->SetHorlogeJournal(d_.Horloge);
+    // The component's listen queue of 5 is the original platform's; on Linux a full queue drops the
+    // connection requests beyond it, and a burst of clients (a page opening several connections, many
+    // users at the start of a day) then waits for the system's retries, one second and more each.
+    serviceWeb_->Serveur().ListenBacklog = kFileEcoute;
+    // A load test runs all its clients from the loopback: TV_HTTP_CONNEXIONS_PAR_ADRESSE (decimal, 0 for
+    // none) replaces the cap on connections at once from one address.
+    if (const char* cap = std::getenv("TV_HTTP_CONNEXIONS_PAR_ADRESSE")) {
+        const std::string_view texte(cap);
+        std::int32_t n = 0;
+        const auto [fin, erreur] = std::from_chars(texte.data(), texte.data() + texte.size(), n);
+        if (erreur == std::errc() && fin == texte.data() + texte.size() && n >= 0)
+            serviceWeb_->Serveur().Limites.ConnexionsParAdresseMax = n;
+    }
     performance_ = std::make_unique<Class_Performance_Serveurhttp>(d_.Horloge);
     using namespace std::placeholders;
     struct TMotCle {
@@ -202,6 +218,7 @@ void TFicheServeurHttp::ActivationServiceWeb() {
         AttendreFinEcritures();
         DesActivationServiceWeb();
     } else {
+        if (d_.JournalDiffere) journaux::DemarrerEcritureDifferee();
         d_.Ecritures->Ouvrir();
         d_.Fenetre->DefinirLegendePublication(Traduction("VelConstArr\xeater_la_publication4"));
         d_.Fenetre->DefinirTitre(Traduction("VelConstTorvendalique.net3") + " - " +
@@ -217,6 +234,14 @@ void TFicheServeurHttp::ActivationServiceWeb() {
 void TFicheServeurHttp::DesActivationServiceWeb() {
     // The listener stops whether or not a data client exists: a stop asked must never leave it publishing.
     serviceWeb_->SetActivation(false);
+    // The journal lines of the requests answered are all written when publication stops.
+    if (d_.JournalDiffere) {
+        try {
+            journaux::TerminerEcritureDifferee();
+        } catch (const journaux::EInOutError& e) {
+            std::fprintf(stderr, "ServeurHttp: %s\n", e.what());
+        }
+    }
     d_.Fenetre->DefinirLegendePublication(Traduction("VelConstPublier_la_base3"));
     d_.Fenetre->DefinirTitre(Traduction("VelConstTorvendalique.net3") + " - " +
                              Traduction("EcrHttpPrincipalServiceArrete"));

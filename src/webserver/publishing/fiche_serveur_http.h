@@ -83,6 +83,9 @@ struct TDependancesServeurHttp {
     const journaux::THorlogeJournal* Horloge = nullptr;   // of the journals and load logs; none: local time
     std::function<std::string(std::string_view Url)> Empreintes;  // of the web files; none: the build's
     std::string VersionProgramme;
+    // While publishing, the journals' lines are written by their writer thread (fichier_journal.h) instead
+    // of at each request; all are written when publication stops.
+    bool JournalDiffere = false;
 };
 
 // The peer address as IPv4 text ("::ffff:a.b.c.d" gives "a.b.c.d"); empty without a socket.
@@ -92,6 +95,7 @@ class TFicheServeurHttp {
   public:
     static constexpr int kIntervalleTimer = 600000;
     static constexpr std::size_t kLongueurNomPlanning = 32;
+    static constexpr std::int32_t kFileEcoute = 1024;  // the listen queue of the web service
 
     explicit TFicheServeurHttp(TDependancesServeurHttp Dependances = {});
     ~TFicheServeurHttp();

@@ -13,6 +13,7 @@
 #include "platform/interface_utilisateur_enregistreuse.h"
 #include "webserver/compose/identification.h"
 #include "webserver/http/banc_http_test.h"
+#include "webserver/journals/fichier_journal.h"
 #include "webserver/journals/journaux_test_outils.h"
 #include "webserver/publishing/donnees_publiees_test.h"
 #include "webserver/publishing/empreinte_md5.h"
@@ -198,6 +199,7 @@ class FicheServeurHttp : public journaux::test::DossierProgrammeTemporaire {
             return CalculerMD5Minuscules("contenu de " + std::string(Url));
         };
         d.VersionProgramme = "6.0.7.2";
+        d.JournalDiffere = journalDiffere;
         fiche = std::make_unique<TFicheServeurHttp>(std::move(d));
         return *fiche;
     }
@@ -250,6 +252,7 @@ class FicheServeurHttp : public journaux::test::DossierProgrammeTemporaire {
     plateforme::TInterfaceUtilisateurEnregistreuse ui;
     IAppelsFonction* appelsUtilises = nullptr;     // none: appels
     IFileEcritures* ecrituresUtilisees = nullptr;  // none: ecritures
+    bool journalDiffere = false;
     std::unique_ptr<TFicheServeurHttp> fiche;
 };
 
@@ -694,6 +697,30 @@ TEST_F(FicheServeurHttp, AdministratorCheck) {
             EXPECT_EQ(fenetre.Utilisateur, "ADM");
         }
     }
+}
+
+// With the deferred journal, the lines of the requests answered while publishing are written by the
+// journals' thread and all of them are in the file once publication stops; the listen queue is the module's.
+TEST_F(FicheServeurHttp, DeferredJournalLinesAreAllWrittenAtTheStop) {
+    Reglages("STRING:Port:0;");
+    journalDiffere = true;
+    auto& f = Creer();
+    EXPECT_EQ(f.ServiceWeb().Serveur().ListenBacklog, TFicheServeurHttp::kFileEcoute);
+    f.ServiceWeb().Serveur().SetAddr("127.0.0.1");
+    f.ActivationServiceWeb();
+    ASSERT_TRUE(f.ServiceWeb().Activation());
+    EXPECT_TRUE(journaux::EcritureDifferee());
+    constexpr int kAppels = 50;
+    for (int i = 0; i < kAppels; ++i)
+        Post("/appelfonction", "nomdefonction=FonctionEmploiDuTemps&parametre=P&session=3");
+    f.DesActivationServiceWeb();
+    EXPECT_FALSE(journaux::EcritureDifferee());
+    const std::string journal = Lire(dossier_ + "journaux/evenements/2026-03-07.log");
+    std::size_t lignes = 0;
+    for (std::size_t p = journal.find("FonctionEmploiDuTemps - "); p != std::string::npos;
+         p = journal.find("FonctionEmploiDuTemps - ", p + 1))
+        ++lignes;
+    EXPECT_EQ(lignes, static_cast<std::size_t>(kAppels));
 }
 
 TEST_F(FicheServeurHttp, ClosingWhilePublishingNeedsAnAdministrator) {

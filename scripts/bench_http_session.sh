@@ -1,0 +1,242 @@
+#!/usr/bin/env bash
+# Load test of the XML function calls of the web spaces against nginx on the loopback, by hand (never part of
+# the tests).
+#
+#   scripts/bench_http_session.sh [seconds per run] [display kind]      (defaults 10 and 0)
+#
+# Builds in release (build/release), starts the database-server test peer with the large synthetic base and
+# the server headless against it in a temporary program folder (as scripts/run.sh --large does; journals on,
+# as by default), waits for publication, opens one session of the teachers' space ("FonctionParametres",
+# session 0: the server gives the slot), picks the teacher with the most courses in week 10 and codes the
+# request of that week once ("FonctionEmploiDuTemps", the display kind the browser client shows first: 0, the
+# simple list). Then wrk (2 threads, 64 keep-alive connections, on two cores of their own) posts it over and
+# over through scripts/bench_http_session.lua to the server pinned to one core (before secure authentication
+# the order numbers are not checked, so the same form can be posted again and again). One answer's bytes,
+# saved to a file, are served by nginx (one worker, access log on, pinned to the same core) and wrk'd the
+# same way in the same run.
+#
+# Prints answers/s, mean and 99th percentile latency of both, the CPU time each answer cost each server (all
+# its threads; on a loaded machine steadier than the rate: 1e6 / that is the rate of one free core), the
+# answer size, and checks that every answer of the run was a 200 carrying a timetable of the saved answer's
+# size (not the error answer).
+# Environment:
+#   TV_BENCH_COEUR  the server's core (default drawn from 2-7; wrk and the test peer take three others)
+#   TV_JOBS         build jobs (default 2)
+#   TV_CONNEXIONS   wrk connections (default 64)
+#   TV_DEFLATE      when set, the requests ask for deflated answers as a browser does (the server's default
+#                   setting deflates them; nginx serves its file as it is)
+#   TV_DETAILS      when set, wrk's whole output is shown
+#   (with perf installed, the server's instructions per answer are counted too)
+#   TV_PERF         a file: the server's run is profiled into it (perf record -g, or the options in
+#                   TV_PERF_OPTIONS)
+#   TV_ATTENDRE     when set, everything is started, the wrk command printed, and the script waits for the
+#                   server to stop instead of measuring (then counts the journal lines written)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+duree="${1:-10}"
+affichage="${2:-0}"
+semaine=10
+connexions="${TV_CONNEXIONS:-64}"
+"$root/scripts/install-deps.sh" wrk nginx-light curl >/dev/null
+
+build="$root/build/release"
+[ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTV_SANITIZE=OFF >/dev/null
+cmake --build "$build" --parallel "${TV_JOBS:-2}" --target torvendalique_serveur_http dbpeer_programme \
+    basegen_programme tv_wwwroot requete_emploi_du_temps basegen_demo >/dev/null
+
+if [ ! -f "$build/echelle/ECHELLE.flux" ]; then
+    echo "Writing the large synthetic base into $build/echelle ..."
+    "$build/tools/basegen/basegen" --echelle 1 --sortie "$build/echelle" \
+        --chaines "$root/resources/modules/fr/CHAINES.xml" >/dev/null
+fi
+base="$build/echelle/ECHELLE.flux"
+users="$build/sample/DEMO.scenario.json"
+
+# Cores: the server (and nginx in its turn) on one, wrk on two others, the test peer on a fourth.
+coeurs=$(nproc)
+[ "$coeurs" -ge 4 ] || { echo "bench_http_session.sh: needs 4 cores" >&2; exit 1; }
+premier=2
+[ "$coeurs" -ge 8 ] || premier=0
+coeur="${TV_BENCH_COEUR:-$((premier + RANDOM % (coeurs - premier)))}"
+autres=()
+for ((c = premier; c < coeurs; c++)); do [ "$c" != "$coeur" ] && autres+=("$c"); done
+coeurs_wrk="${autres[0]},${autres[1]}"
+coeur_pair="${autres[2]:-${autres[0]}}"
+
+travail="$(mktemp -d /tmp/bench_http_session_XXXXXX)"
+pids=()
+nettoyer() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$travail"
+}
+trap nettoyer EXIT INT TERM
+
+# A loopback port nobody listens on, from $1 up.
+port_libre() {
+    local p="$1"
+    while (echo >"/dev/tcp/127.0.0.1/$p") 2>/dev/null; do p=$((p + 1)); done
+    echo "$p"
+}
+
+# The test peer, then the server headless against it (the settings as scripts/run.sh writes them).
+run="$travail/run"
+mkdir -p "$run/bin" "$run/machine" "$run/utilisateur" "$run/xdg"
+chmod 700 "$run/xdg"
+for f in Traduction-fr.rcc Config.lng wwwroot; do ln -s "$build/bin/$f" "$run/bin/$f"; done
+taskset -c "$coeur_pair" "$build/tools/dbpeer/dbpeer" --port 0 --base "$base" --users "$users" \
+    >"$run/dbpeer.out" 2>"$run/dbpeer.log" &
+pids+=($!)
+for _ in $(seq 100); do grep -q '^LISTENING' "$run/dbpeer.out" 2>/dev/null && break; sleep 0.1; done
+ligne="$(grep '^LISTENING' "$run/dbpeer.out")" || { echo "the test peer did not start" >&2; cat "$run/dbpeer.log" >&2; exit 1; }
+port_peer="$(sed -E 's/.*port=([0-9]+).*/\1/' <<<"$ligne")"
+cat >"$run/machine/Reglages.ini" <<INI
+[Software]
+Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Adresse%20IP%20du%20Serveur=127.0.0.1
+Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Port%20TCP%20du%20Serveur=$port_peer
+Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Delai%20Reconnexion=5
+Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Derniere%20Sauvegarde=01/01/2030 00:00:00
+INI
+port_nous="$(port_libre 28180)"
+printf 'version1.0;STRING:Port:%s;\r\n' "$port_nous" >"$run/bin/parametreNet.txt"
+# Every client of the load test comes from the loopback: the per-address connection cap is lifted.
+TV_HTTP_CONNEXIONS_PAR_ADRESSE=0 TV_DOSSIER_PROGRAMME="$run/bin" TV_REGLAGES_MACHINE="$run/machine" \
+    TV_REGLAGES_UTILISATEUR="$run/utilisateur" XDG_RUNTIME_DIR="$run/xdg" \
+    taskset -c "$coeur" "$build/bin/torvendalique_serveur_http" >"$run/serveur.log" 2>&1 &
+serveur=$!
+pids+=($serveur)
+for _ in $(seq 600); do grep -q 'EnEdition' "$run/serveur.log" 2>/dev/null && break; sleep 0.1; done
+grep -q 'EnEdition' "$run/serveur.log" || { echo "the server is not publishing; see its log:" >&2; tail -20 "$run/serveur.log" >&2; exit 1; }
+for _ in $(seq 100); do (echo >"/dev/tcp/127.0.0.1/$port_nous") 2>/dev/null && break; sleep 0.1; done
+
+# The teacher and the coded requests.
+mapfile -t requete < <("$build/bench/requete_emploi_du_temps" "$base" "$travail/replique" "$semaine" "$affichage")
+read -r enseignant cours <<<"${requete[0]}"
+url="http://127.0.0.1:$port_nous/appelfonction"
+appeler() {  # function payload session answer-file
+    curl -sS -o "$4" -w '%{http_code}' -H 'Content-Type: application/x-www-form-urlencoded' \
+        --data "espace=0&utilisateur=&nomdefonction=$1&parametre=$2&session=$3&numeroordrecommunication=${requete[4]}&cryptage=Controle" \
+        "$url"
+}
+statut="$(appeler FonctionParametres "${requete[1]}" 0 "$travail/parametres.txt")"
+session="$(sed -E 's/^([0-9]+)##.*/\1/' "$travail/parametres.txt")"
+if [ "$statut" != 200 ] || ! [[ "$session" =~ ^[0-9]+$ ]] || [ "$session" = 0 ]; then
+    echo "no session was given (HTTP $statut): $(head -c 200 "$travail/parametres.txt")" >&2
+    exit 1
+fi
+corps="espace=0&utilisateur=&nomdefonction=FonctionEmploiDuTemps&parametre=${requete[2]}&session=$session&numeroordrecommunication=${requete[4]}&cryptage=Controle"
+printf '%s' "$corps" >"$travail/corps.txt"
+mkdir -p "$travail/www"
+statut="$(appeler FonctionEmploiDuTemps "${requete[2]}" "$session" "$travail/www/reponse.txt")"
+texte="$("$build/bench/requete_emploi_du_temps" --decoder "$travail/www/reponse.txt")" ||
+    { echo "the answer is not a coded answer (HTTP $statut)" >&2; exit 1; }
+seances="$({ grep -io '<cours[ >/]' || true; } <<<"$texte" | wc -l)"
+if [ "$statut" != 200 ] || [ "$seances" -eq 0 ]; then
+    echo "the answer is no timetable (HTTP $statut): $(head -c 300 <<<"$texte")" >&2
+    exit 1
+fi
+taille="$(stat -c %s "$travail/www/reponse.txt")"
+
+# nginx: one worker, its access log on, serving the saved answer on the server's core.
+mkdir -p "$travail/nginx/logs"
+chmod -R a+rwX "$travail"
+port_nginx="$(port_libre $((port_nous + 1)))"
+cat >"$travail/nginx/nginx.conf" <<CONF
+worker_processes 1;
+daemon off;
+pid $travail/nginx/nginx.pid;
+error_log $travail/nginx/logs/error.log warn;
+events { worker_connections 1024; }
+http {
+    access_log $travail/nginx/logs/access.log;
+    sendfile on;
+    tcp_nopush on;
+    keepalive_requests 1000000;
+    client_body_temp_path $travail/nginx/body;
+    proxy_temp_path $travail/nginx/proxy;
+    fastcgi_temp_path $travail/nginx/fastcgi;
+    uwsgi_temp_path $travail/nginx/uwsgi;
+    scgi_temp_path $travail/nginx/scgi;
+    types { text/html txt; }
+    server {
+        listen 127.0.0.1:$port_nginx;
+        root $travail/www;
+    }
+}
+CONF
+taskset -c "$coeur" /usr/sbin/nginx -p "$travail/nginx" -e "$travail/nginx/logs/error.log" \
+    -c "$travail/nginx/nginx.conf" &
+pids+=($!)
+for _ in $(seq 50); do (echo >"/dev/tcp/127.0.0.1/$port_nginx") 2>/dev/null && break; sleep 0.1; done
+
+lua="$root/scripts/bench_http_session.lua"
+if [ -n "${TV_ATTENDRE:-}" ]; then
+    echo "server pid $serveur at $url (session $session), nginx at http://127.0.0.1:$port_nginx/reponse.txt;"
+    echo "  taskset -c $coeurs_wrk wrk -t2 -c$connexions -d10s --latency -s $lua $url -- $travail/corps.txt"
+    echo "Ctrl+C stops."
+    wait "$serveur" || true
+    echo "the server stopped; event journal lines: $(cat "$run/bin/journaux/evenements/"*.log 2>/dev/null |
+        grep -c '^<SCRIPT>AjouterEvenement' || true)"
+    exit 0
+fi
+mesurer() {  # url body-file -> "answers/s mean p99 answers non-2xx bytes-per-answer"
+    taskset -c "$coeurs_wrk" wrk -t2 -c"$connexions" -d"${duree}s" --latency -s "$lua" "$1" -- "$2" \
+        "${TV_DEFLATE:+deflate}" | tee -a "$travail/wrk.txt" | awk '/Requests\/sec/ {r = $2} $1 == "Latency" && m == "" {m = $2} $1 == "99%" {p = $2}
+             /^BILAN/ {n = $2; e = $3; o = $4} END {print r, m, p, n, e, o}'
+}
+
+echo "server core $coeur, wrk cores $coeurs_wrk, test peer core $coeur_pair; $connexions keep-alive connections," \
+    "2 wrk threads, ${duree}s per run"
+echo "session $session, teacher $enseignant ($cours course relations in week $semaine), display kind $affichage," \
+    "$seances courses in the answer; answer body $taille bytes, request body $(stat -c %s "$travail/corps.txt") bytes"
+# A short warm-up of both, then the measured runs.
+taskset -c "$coeurs_wrk" wrk -t2 -c"$connexions" -d2s -s "$lua" "$url" -- "$travail/corps.txt" >/dev/null
+# CPU time (user + system, in clock ticks) of a process and its threads: on a shared machine the time each
+# answer costs is steadier than the rate.
+tics() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+if [ -n "${TV_PERF:-}" ]; then
+    perf record ${TV_PERF_OPTIONS:--g} -o "$TV_PERF" -p "$serveur" -- sleep "$duree" 2>/dev/null &
+    profil=$!
+fi
+# Instructions are counted when perf can (they do not depend on the machine's load).
+if [ -z "${TV_PERF:-}" ] && command -v perf >/dev/null; then
+    perf stat -x, -e instructions -o "$travail/instructions.txt" -p "$serveur" -- sleep "$duree" 2>/dev/null &
+    compteur=$!
+fi
+t0="$(tics "$serveur")"
+read -r s sm sp sn se so <<<"$(mesurer "$url" "$travail/corps.txt")"
+t1="$(tics "$serveur")"
+instructions=""
+if [ -n "${compteur:-}" ]; then
+    wait "$compteur" || true
+    instructions="$(awk -F, -v n="$sn" '$3 == "instructions" && $1 ~ /^[0-9]+$/ && n > 0 {printf "%.0f", $1 / n}' \
+        "$travail/instructions.txt" 2>/dev/null || true)"
+fi
+[ -n "${TV_PERF:-}" ] && wait "$profil"
+travailleur="$(pgrep -P "$(cat "$travail/nginx/nginx.pid")" | head -1)"
+u0="$(tics "$travailleur")"
+read -r n nm np nn ne no <<<"$(mesurer "http://127.0.0.1:$port_nginx/reponse.txt" "")"
+u1="$(tics "$travailleur")"
+hz="$(getconf CLK_TCK)"
+cpu_s="$(awk -v a="$t0" -v b="$t1" -v n="$sn" -v h="$hz" 'BEGIN {printf "%.1f", (n > 0 ? (b - a) * 1e6 / h / n : 0)}')"
+cpu_n="$(awk -v a="$u0" -v b="$u1" -v n="$nn" -v h="$hz" 'BEGIN {printf "%.1f", (n > 0 ? (b - a) * 1e6 / h / n : 0)}')"
+printf '%-8s %12s %10s %10s %12s %9s %12s %14s\n' server answers/s mean p99 answers non-2xx bytes/answer \
+    cpu-us/answer
+printf '%-8s %12s %10s %10s %12s %9s %12s %14s\n' ours "$s" "$sm" "$sp" "$sn" "$se" "$so" "$cpu_s"
+printf '%-8s %12s %10s %10s %12s %9s %12s %14s\n' nginx "$n" "$nm" "$np" "$nn" "$ne" "$no" "$cpu_n"
+[ -n "${TV_DETAILS:-}" ] && cat "$travail/wrk.txt"
+[ -n "$instructions" ] && echo "server instructions per answer: $instructions"
+awk -v a="$s" -v b="$n" 'BEGIN {printf "ours/nginx %.0f%%\n", (b > 0 ? 100 * a / b : 0)}'
+
+# Every answer a 200 of the timetable's size (the order number may add a block: 32 hexadecimal digits).
+ok=1
+if [ "$se" != 0 ]; then echo "FAILED: $se answers were not 200" >&2; ok=0; fi
+# Deflated, a timetable still takes a good part of its size; the error answer takes a few hundred bytes.
+awk -v o="$so" -v t="$taille" -v d="${TV_DEFLATE:-}" 'BEGIN {exit !(d != "" ? o >= t / 10 : o >= t && o <= t + 400)}' ||
+    { echo "FAILED: $so bytes per answer for a body of $taille (error answers?)" >&2; ok=0; }
+lignes="$(cat "$run/bin/journaux/evenements/"*.log 2>/dev/null | grep -c '^<SCRIPT>AjouterEvenement' || true)"
+echo "event journal lines: $lignes; nginx access log lines: $(wc -l <"$travail/nginx/logs/access.log")"
+awk -v r="$s" -v p="$sp" 'BEGIN {
+    ms = p + 0; if (p ~ /us$/) ms /= 1000; else if (p ~ /[0-9]s$/ && p !~ /ms$/) ms *= 1000;
+    printf "goal (>= 10000 answers/s, p99 <= 5 ms): %s\n", (r >= 10000 && ms <= 5 ? "met" : "not met") }'
+[ "$ok" = 1 ]

@@ -1,0 +1,76 @@
+#include "webserver/journals/fichier_journal.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "webserver/journals/journaux_test_outils.h"
+
+namespace {
+
+using journaux::AjouterAuFichier;
+using journaux::EInOutError;
+
+class FichierJournalDiffereTest : public journaux::test::DossierProgrammeTemporaire {
+  protected:
+    void TearDown() override {
+        try {
+            journaux::TerminerEcritureDifferee();
+        } catch (const EInOutError&) {
+        }
+        DossierProgrammeTemporaire::TearDown();
+    }
+    std::string Nom(const std::string& Fichier) { return dossier_ + "journaux/essai/" + Fichier; }
+};
+
+// Lines queued in the deferred mode reach the file in their order, under one header, once emptied; the
+// files of two journals interleaved keep their own lines; the stop writes the rest and goes back to direct
+// writes.
+TEST_F(FichierJournalDiffereTest, QueuedLinesAreWrittenInOrderAndAllAtTheStop) {
+    journaux::DemarrerEcritureDifferee();
+    EXPECT_TRUE(journaux::EcritureDifferee());
+    AjouterAuFichier("essai", Nom("a.log"), "ENTETE\n", "1\n");
+    AjouterAuFichier("essai", Nom("a.log"), "ENTETE\n", "2\n");
+    AjouterAuFichier("essai", Nom("b.log"), "", "x\n");
+    AjouterAuFichier("essai", Nom("a.log"), "ENTETE\n", "3\n");
+    journaux::ViderJournaux();
+    EXPECT_EQ(Lire(Nom("a.log")), "ENTETE\n1\n2\n3\n");
+    EXPECT_EQ(Lire(Nom("b.log")), "x\n");
+
+    AjouterAuFichier("essai", Nom("a.log"), "ENTETE\n", "4\n");
+    journaux::TerminerEcritureDifferee();
+    EXPECT_FALSE(journaux::EcritureDifferee());
+    EXPECT_EQ(Lire(Nom("a.log")), "ENTETE\n1\n2\n3\n4\n");
+    AjouterAuFichier("essai", Nom("a.log"), "ENTETE\n", "5\n");
+    EXPECT_EQ(Lire(Nom("a.log")), "ENTETE\n1\n2\n3\n4\n5\n");
+}
+
+// A batch above the size threshold is written without waiting for the period.
+TEST_F(FichierJournalDiffereTest, ALargeQueueIsWrittenWithoutBeingAsked) {
+    journaux::DemarrerEcritureDifferee();
+    const std::string ligne(1000, 'x');
+    std::size_t attendu = 0;
+    for (std::size_t n = 0; n <= journaux::kTailleEcritureDifferee / ligne.size(); ++n) {
+        AjouterAuFichier("essai", Nom("a.log"), "", ligne);
+        attendu += ligne.size();
+    }
+    journaux::ViderJournaux();
+    EXPECT_EQ(std::filesystem::file_size(Nom("a.log")), attendu);
+}
+
+// A write the thread cannot do is raised by the next call, once.
+TEST_F(FichierJournalDiffereTest, AWriteErrorOfTheThreadIsRaisedByTheNextCall) {
+    std::filesystem::create_directories(dossier_ + "journaux");
+    std::ofstream(dossier_ + "journaux/essai") << "not a folder";
+    journaux::DemarrerEcritureDifferee();
+    AjouterAuFichier("essai", Nom("a.log"), "", "1\n");
+    EXPECT_THROW(journaux::ViderJournaux(), EInOutError);
+    EXPECT_NO_THROW(journaux::ViderJournaux());
+    AjouterAuFichier("essai", Nom("a.log"), "", "2\n");
+    EXPECT_THROW(journaux::TerminerEcritureDifferee(), EInOutError);
+    EXPECT_FALSE(journaux::EcritureDifferee());
+}
+
+}  // namespace
