@@ -38,6 +38,10 @@ class TApplicationBases : public TApplicationNetlib {
 };
 
 TEST(ApplicationNetlib, ItIsTheNetworkLayersApplicationFromAfterConstructionToItsEnd) {
+    // The program's one application object, made by a test run earlier, stays registered: set it aside for
+    // this case and put it back after.
+    IApplicationReseau* const ailleurs = ApplicationReseau();
+    DefinirApplicationReseau(nullptr);
     {
         TApplicationBases application;
         EXPECT_EQ(ApplicationReseau(), nullptr);
@@ -52,6 +56,7 @@ TEST(ApplicationNetlib, ItIsTheNetworkLayersApplicationFromAfterConstructionToIt
         application.Finaliser();
     }
     EXPECT_EQ(ApplicationReseau(), nullptr);
+    DefinirApplicationReseau(ailleurs);
 }
 
 TEST(ApplicationNetlib, BasesAreCreatedOnDemandByIndexAndFreedByTheOutermostFinaliser) {
