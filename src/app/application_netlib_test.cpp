@@ -16,12 +16,12 @@
 
 namespace {
 
-std::vector<std::string> journal;
+std::vector<std::string> journalBases;
 
 class TBaseTest : public TObject {
   public:
     explicit TBaseTest(int Numero) : Numero_(Numero) {}
-    ~TBaseTest() override { journal.push_back("libere " + std::to_string(Numero_)); }
+    ~TBaseTest() override { journalBases.push_back("libere " + std::to_string(Numero_)); }
 
   private:
     int Numero_;
@@ -60,7 +60,7 @@ TEST(ApplicationNetlib, ItIsTheNetworkLayersApplicationFromAfterConstructionToIt
 }
 
 TEST(ApplicationNetlib, BasesAreCreatedOnDemandByIndexAndFreedByTheOutermostFinaliser) {
-    journal.clear();
+    journalBases.clear();
     TApplicationBases application;
     EXPECT_THROW(application.Base(-1), std::out_of_range);
     application.Refuser = true;
@@ -77,10 +77,10 @@ TEST(ApplicationNetlib, BasesAreCreatedOnDemandByIndexAndFreedByTheOutermostFina
     application.Initialiser();
     application.Initialiser();
     application.Finaliser();
-    EXPECT_TRUE(journal.empty());
+    EXPECT_TRUE(journalBases.empty());
     application.Finaliser();
     // In index order: base 0 was the second created.
-    EXPECT_EQ(journal, (std::vector<std::string>{"libere 2", "libere 1"}));
+    EXPECT_EQ(journalBases, (std::vector<std::string>{"libere 2", "libere 1"}));
     EXPECT_EQ(application.NombreBases(), 0);
 }
 
