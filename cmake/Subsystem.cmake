@@ -5,6 +5,14 @@
 # as "<folder-relative path>" from src/.
 # The folder's tests (*_test.cpp) build into one GoogleTest program, <target>_tests, registered with CTest as
 # one test.
+#
+# Test programs are compiled in batches (a unity build, TV_UNITY_TESTS): the test files of one folder, in
+# name order, TV_UNITY_BATCH at a time. A batch parses the test framework and the shared headers once and
+# emits the templates they instantiate once, which makes the sanitizer build of the tests two to three times
+# cheaper. Names at file scope in a test file, anonymous namespaces included, must therefore differ from those
+# of the other test files of its folder (give a helper the file's topic in its name), and a file must not rely
+# on a using-directive of another. A file that cannot comply for now is listed in TV_UNITY_SEPARES (the
+# top-level CMakeLists.txt) and compiled on its own.
 function(tv_add_subsystem target)
     cmake_parse_arguments(ARG "" "" "DEPENDS;PRIVATE_DEPENDS;TEST_DEPENDS" ${ARGN})
     file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
@@ -30,6 +38,7 @@ function(tv_add_subsystem target)
 
     if(TV_BUILD_TESTS AND test_sources)
         add_executable(${target}_tests ${test_sources})
+        tv_unity_tests(${target}_tests)
         target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_TEST_DEPENDS} GTest::gtest GTest::gtest_main
                               GTest::gmock)
         # One CTest entry per test program: a process per test case costs more in sanitizer start-up than the
@@ -37,4 +46,36 @@ function(tv_add_subsystem target)
         add_test(NAME ${target}_tests COMMAND ${target}_tests --gtest_brief=1
                  WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
     endif()
+endfunction()
+
+# Batches the sources of test program <target> (see tv_add_subsystem) when TV_UNITY_TESTS is on: one group
+# per folder and TV_UNITY_BATCH files, so that a file added to a folder changes only that folder's batches.
+function(tv_unity_tests target)
+    if(NOT TV_UNITY_TESTS)
+        return()
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    get_target_property(sources ${target} SOURCES)
+    set(chemins)
+    foreach(src IN LISTS sources)
+        get_filename_component(chemin "${src}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+        file(RELATIVE_PATH relatif "${PROJECT_SOURCE_DIR}" "${chemin}")
+        if(NOT relatif IN_LIST TV_UNITY_SEPARES)
+            list(APPEND chemins "${relatif}")
+        endif()
+    endforeach()
+    list(SORT chemins)
+    set(dossier_courant "")
+    foreach(relatif IN LISTS chemins)
+        get_filename_component(dossier "${relatif}" DIRECTORY)
+        if(NOT dossier STREQUAL dossier_courant)
+            set(dossier_courant "${dossier}")
+            set(rang 0)
+        endif()
+        math(EXPR lot "${rang} / ${TV_UNITY_BATCH}")
+        math(EXPR rang "${rang} + 1")
+        string(MAKE_C_IDENTIFIER "${dossier}_${lot}" groupe)
+        set_source_files_properties("${PROJECT_SOURCE_DIR}/${relatif}" TARGET_DIRECTORY ${target}
+                                    PROPERTIES UNITY_GROUP "${groupe}")
+    endforeach()
 endfunction()

@@ -21,6 +21,7 @@ packages=(
     zlib1g-dev
     chromium
     xsltproc
+    lld
     "$@"
 )
 # Benchmark dependencies (scripts/bench.sh sets TV_BENCH_DEPS=1; the build and the tests do without them).

@@ -16,12 +16,12 @@
 
 namespace {
 
-std::vector<std::string> journal;
+std::vector<std::string> journalBases;
 
 class TBaseTest : public TObject {
   public:
     explicit TBaseTest(int Numero) : Numero_(Numero) {}
-    ~TBaseTest() override { journal.push_back("libere " + std::to_string(Numero_)); }
+    ~TBaseTest() override { journalBases.push_back("libere " + std::to_string(Numero_)); }
 
   private:
     int Numero_;
@@ -38,6 +38,10 @@ class TApplicationBases : public TApplicationNetlib {
 };
 
 TEST(ApplicationNetlib, ItIsTheNetworkLayersApplicationFromAfterConstructionToItsEnd) {
+    // The program's one application object, made by a test run earlier, stays registered: set it aside for
+    // this case and put it back after.
+    IApplicationReseau* const ailleurs = ApplicationReseau();
+    DefinirApplicationReseau(nullptr);
     {
         TApplicationBases application;
         EXPECT_EQ(ApplicationReseau(), nullptr);
@@ -52,10 +56,11 @@ TEST(ApplicationNetlib, ItIsTheNetworkLayersApplicationFromAfterConstructionToIt
         application.Finaliser();
     }
     EXPECT_EQ(ApplicationReseau(), nullptr);
+    DefinirApplicationReseau(ailleurs);
 }
 
 TEST(ApplicationNetlib, BasesAreCreatedOnDemandByIndexAndFreedByTheOutermostFinaliser) {
-    journal.clear();
+    journalBases.clear();
     TApplicationBases application;
     EXPECT_THROW(application.Base(-1), std::out_of_range);
     application.Refuser = true;
@@ -72,10 +77,10 @@ TEST(ApplicationNetlib, BasesAreCreatedOnDemandByIndexAndFreedByTheOutermostFina
     application.Initialiser();
     application.Initialiser();
     application.Finaliser();
-    EXPECT_TRUE(journal.empty());
+    EXPECT_TRUE(journalBases.empty());
     application.Finaliser();
     // In index order: base 0 was the second created.
-    EXPECT_EQ(journal, (std::vector<std::string>{"libere 2", "libere 1"}));
+    EXPECT_EQ(journalBases, (std::vector<std::string>{"libere 2", "libere 1"}));
     EXPECT_EQ(application.NombreBases(), 0);
 }
 

@@ -17,14 +17,16 @@
 
 namespace {
 
-std::vector<std::string> journal;
+std::vector<std::string> journalServeur;
 // Raised once by the state machine's first idle step (then cleared): the stop of a service run.
 bool arretAuRepos = false;
 
 class TFicheEnregistree : public TObject {
   public:
-    explicit TFicheEnregistree(std::string Nom) : Nom_(std::move(Nom)) { journal.push_back("cree " + Nom_); }
-    ~TFicheEnregistree() override { journal.push_back("libere " + Nom_); }
+    explicit TFicheEnregistree(std::string Nom) : Nom_(std::move(Nom)) {
+        journalServeur.push_back("cree " + Nom_);
+    }
+    ~TFicheEnregistree() override { journalServeur.push_back("libere " + Nom_); }
 
   private:
     std::string Nom_;
@@ -40,7 +42,7 @@ class TFabriqueEnregistreuse : public TFabriqueFiches {
     }
     TSurRepos MachineEtats() override {
         return [](TObject*, bool&) {
-            if (journal.empty() || journal.back() != "repos") journal.push_back("repos");
+            if (journalServeur.empty() || journalServeur.back() != "repos") journalServeur.push_back("repos");
             if (arretAuRepos) {
                 arretAuRepos = false;
                 raise(SIGTERM);
@@ -60,7 +62,7 @@ class TApplicationConnectee : public TApplicationServeurHttp {
 class ServeurHttp : public testing::Test {
   protected:
     void SetUp() override {
-        journal.clear();
+        journalServeur.clear();
         arretAuRepos = false;
         plateforme::DefinirDossierProgramme(Dossier.Chemin.string());
         LigneAvant_ = Plateforme().LigneDeCommande();
@@ -118,7 +120,7 @@ TEST_F(ServeurHttp, StartUpCreatesTheDataModulesInOrderAndShutdownFreesThemInRev
     Plateforme().PosterAppel([] { Plateforme().Terminer(); });
     application->Executer();
     EXPECT_EQ(application->CodeSortie(), 0);
-    EXPECT_EQ(journal,
+    EXPECT_EQ(journalServeur,
               (std::vector<std::string>{"cree ServeurHttp", "cree Globales", "cree NetClient",
                                         "cree ClientNouveau", "libere ClientNouveau", "libere NetClient",
                                         "libere Globales", "libere ServeurHttp"}));
@@ -177,7 +179,7 @@ TEST_F(ServeurHttp, SigtermEndsAServiceRunAfterTheShutdownOrder) {
     arretAuRepos = true;
     application->Executer();
     EXPECT_EQ(application->CodeSortie(), 0);
-    EXPECT_EQ(journal,
+    EXPECT_EQ(journalServeur,
               (std::vector<std::string>{"cree ServeurHttp", "cree Globales", "cree NetClient",
                                         "cree ClientNouveau", "repos", "libere ClientNouveau",
                                         "libere NetClient", "libere Globales", "libere ServeurHttp"}));
@@ -203,7 +205,7 @@ TEST_F(ServeurHttp, WithoutTheServiceManagerTheServiceRunEndsAtOnceWithAFailure)
     // The start-up itself succeeded: the failure is the dispatcher's.
     EXPECT_EQ(application->Identification.CodeUtilisateur, "ABC");
     EXPECT_EQ(application->CodeSortie(), 1);
-    EXPECT_EQ(journal.back(), "libere ServeurHttp");
+    EXPECT_EQ(journalServeur.back(), "libere ServeurHttp");
 }
 
 TEST_F(ServeurHttp, MissingCutOrUnscrambleableCredentialsAreFatal) {
@@ -236,7 +238,7 @@ TEST_F(ServeurHttp, MissingCutOrUnscrambleableCredentialsAreFatal) {
     };
     TVariableTemporaire invocation("INVOCATION_ID", "0123456789abcdef");
     for (const Cas& c : cas) {
-        journal.clear();
+        journalServeur.clear();
         Interface.Vider();
         Plateforme().Reprendre();
         TDossierTemporaire dossier("identifiants");
@@ -255,7 +257,7 @@ TEST_F(ServeurHttp, MissingCutOrUnscrambleableCredentialsAreFatal) {
         ASSERT_FALSE(Interface.Messages().empty()) << c.nom;
         EXPECT_EQ(Interface.Messages().back(), c.message) << c.nom;
         // The forms created before the check are freed all the same.
-        EXPECT_EQ(journal.back(), "libere ServeurHttp") << c.nom;
+        EXPECT_EQ(journalServeur.back(), "libere ServeurHttp") << c.nom;
     }
 }
 

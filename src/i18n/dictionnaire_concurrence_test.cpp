@@ -82,7 +82,7 @@ class TReleve {
 
 // One thread's work: Nombre keys from Decalage on, by text and as SGML text in UTF-8, and both resource
 // strings.
-void Traduire(TReleve& Releve, int Decalage, int Nombre = kCles) {
+void TraduireReleve(TReleve& Releve, int Decalage, int Nombre = kCles) {
     std::string texte;
     for (int n = 0; n < Nombre; ++n) {
         const int i = (n + Decalage) % kCles;
@@ -132,7 +132,7 @@ TEST_F(DictionnaireConcurrenceTest, TranslationsDuringLanguageChanges) {
     for (int f = 0; f < kFils; ++f)
         fils.emplace_back([&releve, &fin, f] {
             do
-                Traduire(releve, f * 5);
+                TraduireReleve(releve, f * 5);
             while (!fin.load());
         });
 
@@ -156,7 +156,7 @@ TEST_F(DictionnaireConcurrenceTest, AfterShutdownEachCallMakesAndFreesItsOwnDict
     TReleve releve;
     std::vector<std::thread> fils;
     for (int f = 0; f < kFils; ++f)
-        fils.emplace_back([&releve, f] { Traduire(releve, f * 5, 4); });
+        fils.emplace_back([&releve, f] { TraduireReleve(releve, f * 5, 4); });
     for (std::thread& f : fils)
         f.join();
     EXPECT_EQ(releve.Mauvais(), 0) << releve.Premier();

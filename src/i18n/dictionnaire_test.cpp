@@ -22,7 +22,7 @@ using plateforme::THandleModule;
 
 // The executable's resource-string map for these tests (CP1252, CR LF): three names, the second with
 // escapes in its default text, the third translated by the modules below.
-const std::string kDrc =
+const std::string kDrcDictionnaire =
     "/* Essai */\r\n"
     "#define Essai_RS_Accueil 65535\r\n"
     "#define Essai_RS_Citation 65534\r\n"
@@ -84,7 +84,7 @@ class DictionnaireTest : public testing::Test {
     void SetUp() override {
         FinaliserDictionnaire();
         plateforme::DefinirModuleDeRessources(plateforme::HInstance(), 0);
-        plateforme::AjouterRessourceProgramme("RCDATA", "DRC", kDrc);
+        plateforme::AjouterRessourceProgramme("RCDATA", "DRC", kDrcDictionnaire);
     }
 
     void TearDown() override {
@@ -347,7 +347,7 @@ TEST_F(DictionnaireTest, ANonNumericIdentifierStopsTheCreation) {
     EXPECT_EQ(gGardes, std::vector<bool>{true});
     EXPECT_EQ(TChangementDeLangue::NombreNotifiables(), 0);
 
-    plateforme::AjouterRessourceProgramme("RCDATA", "DRC", kDrc);
+    plateforme::AjouterRessourceProgramme("RCDATA", "DRC", kDrcDictionnaire);
     EXPECT_EQ(Texte("Unite_Libre"), "Libre");
 }
 
@@ -399,7 +399,7 @@ TEST_F(LectureDrcTest, ANameBoundAgainByALaterModuleTakesItsValues) {
     ASSERT_NE(table.Ajouter("Essai_RS_Traduit", 0, 0, libre), kAucunArticle);
     EXPECT_EQ(libre, nullptr);
 
-    Dictionnaire()->LireDrc(table, kDrc, 5);
+    Dictionnaire()->LireDrc(table, kDrcDictionnaire, 5);
     Dictionnaire()->LireDrc(table,
                             "#define Essai_RS_Accueil 65000\r\nSTRINGTABLE\r\nBEGIN\r\n"
                             "\tEssai_RS_Accueil,\t\"Autre\"\r\nEND\r\n",

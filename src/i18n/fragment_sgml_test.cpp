@@ -121,12 +121,12 @@ INSTANTIATE_TEST_SUITE_P(
         CasEcriture{"la\xCC\x80 a", 1258, "l&#97;\xCC &#97;"}));
 
 // Each case: a text in CP1252 that the fragment cannot read, and the message.
-struct CasErreur {
+struct CasErreurFragment {
     const char* octets;
     const char* message;
 };
 
-class ErreursDeLecture : public testing::TestWithParam<CasErreur> {};
+class ErreursDeLecture : public testing::TestWithParam<CasErreurFragment> {};
 
 TEST_P(ErreursDeLecture, LeveEConvertError) {
     TEntitesHtml entites;
@@ -142,18 +142,19 @@ TEST_P(ErreursDeLecture, LeveEConvertError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cas, ErreursDeLecture,
-    testing::Values(
-        CasErreur{"AT&T",
-                  "Une entit\xE9 n'est pas termin\xE9"
-                  "e dans la cha\xEEne 'AT&T' \xE0 la position 3"},
-        CasErreur{"&#65536;", "L'entit\xE9 '&#65536;' est invalide, cha\xEEne '&#65536;', position 1"},
-        CasErreur{"&#x20AC;", "L'entit\xE9 '&#x20AC;' est invalide, cha\xEEne '&#x20AC;', position 1"},
-        CasErreur{"5 &Euro;", "L'entit\xE9 '&Euro;' est inconnue"},
-        // The message quotes the text in UTF-8, positions counted in its bytes.
-        CasErreur{"\xE9t\xE9 &x",
-                  "Une entit\xE9 n'est pas termin\xE9"
-                  "e dans la cha\xEEne '\xC3\xA9t\xC3\xA9 &x' \xE0 la "
-                  "position 7"}));
+    testing::Values(CasErreurFragment{"AT&T",
+                                      "Une entit\xE9 n'est pas termin\xE9"
+                                      "e dans la cha\xEEne 'AT&T' \xE0 la position 3"},
+                    CasErreurFragment{
+                        "&#65536;", "L'entit\xE9 '&#65536;' est invalide, cha\xEEne '&#65536;', position 1"},
+                    CasErreurFragment{
+                        "&#x20AC;", "L'entit\xE9 '&#x20AC;' est invalide, cha\xEEne '&#x20AC;', position 1"},
+                    CasErreurFragment{"5 &Euro;", "L'entit\xE9 '&Euro;' est inconnue"},
+                    // The message quotes the text in UTF-8, positions counted in its bytes.
+                    CasErreurFragment{"\xE9t\xE9 &x",
+                                      "Une entit\xE9 n'est pas termin\xE9"
+                                      "e dans la cha\xEEne '\xC3\xA9t\xC3\xA9 &x' \xE0 la "
+                                      "position 7"}));
 
 TEST_F(FragmentSgml, EntiteNumeriqueInvalideDuTexteUTF8RefuseeALEcriture) {
     fragment.SetUTF8("&#70000;");

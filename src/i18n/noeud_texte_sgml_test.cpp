@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr std::int32_t kCP1252 = 1252;
-constexpr std::int32_t kLatin1 = 28591;
+constexpr std::int32_t kPageCP1252 = 1252;
+constexpr std::int32_t kPageLatin1 = 28591;
 
 TEST(NoeudTexteSgml, Creation) {
     TEntitesHtml entites;
@@ -32,19 +32,19 @@ TEST_P(AffectationDuTexte, EchappeEtGardeLesCaracteres) {
     const CasAffectation& cas = GetParam();
     TEntitesHtml entites;
     TNoeudTexteSgml noeud(entites, cas.guillemets);
-    noeud.AffecterTexte(kCP1252, cas.texte);
-    EXPECT_EQ(noeud.GetTexte(kCP1252), cas.sgml1252);
+    noeud.AffecterTexte(kPageCP1252, cas.texte);
+    EXPECT_EQ(noeud.GetTexte(kPageCP1252), cas.sgml1252);
     EXPECT_EQ(noeud.GetUTF8(), cas.sgmlUtf8);
-    EXPECT_EQ(noeud.GetTexte(kLatin1), cas.sgmlLatin1);
-    EXPECT_EQ(noeud.LireTexte(kCP1252), cas.texte);
+    EXPECT_EQ(noeud.GetTexte(kPageLatin1), cas.sgmlLatin1);
+    EXPECT_EQ(noeud.LireTexte(kPageCP1252), cas.texte);
 
     // The same plain text given in UTF-8.
     TNoeudTexteSgml deUtf8(entites, cas.guillemets);
-    deUtf8.AffecterUtf8(TChaineUnicode::AnsiVersUTF8(cas.texte, kCP1252));
+    deUtf8.AffecterUtf8(TChaineUnicode::AnsiVersUTF8(cas.texte, kPageCP1252));
     EXPECT_EQ(deUtf8.GetUTF8(), cas.sgmlUtf8);
-    EXPECT_EQ(deUtf8.GetTexte(kCP1252), cas.sgml1252);
-    EXPECT_EQ(deUtf8.GetTexte(kLatin1), cas.sgmlLatin1);
-    EXPECT_EQ(deUtf8.LireUtf8(), TChaineUnicode::AnsiVersUTF8(cas.texte, kCP1252));
+    EXPECT_EQ(deUtf8.GetTexte(kPageCP1252), cas.sgml1252);
+    EXPECT_EQ(deUtf8.GetTexte(kPageLatin1), cas.sgmlLatin1);
+    EXPECT_EQ(deUtf8.LireUtf8(), TChaineUnicode::AnsiVersUTF8(cas.texte, kPageCP1252));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,8 +67,8 @@ TEST(NoeudTexteSgml, UneNouvelleAffectationRemplaceLeTexte) {
     TEntitesHtml entites;
     TNoeudTexteSgml noeud(entites, false);
     noeud.AffecterUtf8("\xE2\x82\xAC & \xC5\x91");
-    EXPECT_EQ(noeud.GetTexte(kLatin1), "&euro; &amp; &#337;");
-    noeud.AffecterTexte(kLatin1, "a<b");
+    EXPECT_EQ(noeud.GetTexte(kPageLatin1), "&euro; &amp; &#337;");
+    noeud.AffecterTexte(kPageLatin1, "a<b");
     EXPECT_EQ(noeud.GetUTF8(), "a&lt;b");
     EXPECT_EQ(noeud.LireUtf8(), "a<b");
 }

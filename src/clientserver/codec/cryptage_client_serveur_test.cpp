@@ -11,7 +11,7 @@ namespace {
 
 using Octets = std::vector<std::uint8_t>;
 
-Octets Hex(std::string_view h) {
+Octets HexCryptage(std::string_view h) {
     Octets o;
     for (std::size_t i = 0; i + 1 < h.size(); i += 2)
         o.push_back(static_cast<std::uint8_t>(std::stoi(std::string(h.substr(i, 2)), nullptr, 16)));
@@ -29,7 +29,7 @@ struct Vecteur {
 };
 
 constexpr const char* kCle = "Cl\xE9|secret";
-const std::string kCleSession("\x00\x01\x02\x03\xfa\xfb\xfc\xfd\x7c\x23\x40\x0a\x0d\xff\x80\x81", 16);
+const std::string kCleSessionCryptage("\x00\x01\x02\x03\xfa\xfb\xfc\xfd\x7c\x23\x40\x0a\x0d\xff\x80\x81", 16);
 
 const Vecteur kVecteurs[] = {
     {kCle, "", "000102030405060708090a0b0c0d0e0f", "d41d8cd98f00b204e9800998ecf8427e",
@@ -50,13 +50,13 @@ const Vecteur kVecteurs[] = {
 };
 
 std::string CleDe(const Vecteur& v) {
-    return v.cle != nullptr ? std::string(v.cle) : kCleSession;
+    return v.cle != nullptr ? std::string(v.cle) : kCleSessionCryptage;
 }
 
 Octets EnveloppeDe(const Vecteur& v) {
-    const Octets clair = Hex(v.clair);
-    const Octets chiffre = Hex(v.chiffre);
-    Octets e = Hex(v.empreinte);
+    const Octets clair = HexCryptage(v.clair);
+    const Octets chiffre = HexCryptage(v.chiffre);
+    Octets e = HexCryptage(v.empreinte);
     e.resize(24);
     octets_le::EcrireU32(&e[16], static_cast<std::uint32_t>(24 + chiffre.size()));
     octets_le::EcrireU32(&e[20], static_cast<std::uint32_t>(clair.size()));
@@ -71,14 +71,14 @@ TEST(CryptageClientServeurTest, DesenveloppeLesVecteursDeLOutilOpenSsl) {
         Octets clair;
         ASSERT_TRUE(c.Desenvelopper(CleDe(v), e.data(), static_cast<std::uint32_t>(e.size()), clair))
             << v.clair;
-        EXPECT_EQ(clair, Hex(v.clair));
+        EXPECT_EQ(clair, HexCryptage(v.clair));
     }
 }
 
 TEST(CryptageClientServeurTest, EnveloppeCommeLOutilOpenSslHorsBourrage) {
     TClassCryptageClientServeur c;
     for (const Vecteur& v : kVecteurs) {
-        const Octets clair = Hex(v.clair);
+        const Octets clair = HexCryptage(v.clair);
         const Octets attendu = EnveloppeDe(v);
         const Octets e = c.Envelopper(CleDe(v), clair.data(), static_cast<std::uint32_t>(clair.size()));
         ASSERT_EQ(e.size(), attendu.size());
@@ -110,8 +110,8 @@ TEST(CryptageClientServeurTest, BourrageSansOctet255EtSeulePartieQuiVarie) {
     // The key stream of the first vector is known: its ciphertext XOR its padding.
     const Vecteur& v = kVecteurs[0];
     const Octets flux = [&] {
-        Octets f = Hex(v.chiffre);
-        const Octets b = Hex(v.bourrage);
+        Octets f = HexCryptage(v.chiffre);
+        const Octets b = HexCryptage(v.bourrage);
         for (std::size_t i = 0; i < f.size(); ++i)
             f[i] ^= b[i];
         return f;
@@ -134,7 +134,7 @@ TEST(CryptageClientServeurTest, BourrageSansOctet255EtSeulePartieQuiVarie) {
 
 TEST(CryptageClientServeurTest, EnveloppesRefusees) {
     TClassCryptageClientServeur c;
-    const Octets clair = Hex(kVecteurs[3].clair);
+    const Octets clair = HexCryptage(kVecteurs[3].clair);
     const Octets bonne = c.Envelopper(kCle, clair.data(), static_cast<std::uint32_t>(clair.size()));
     Octets relu;
     EXPECT_FALSE(c.Desenvelopper("autre", bonne.data(), static_cast<std::uint32_t>(bonne.size()), relu));

@@ -19,7 +19,7 @@ using essai_transport::Poster;
 using essai_transport::Trame;
 using essai_transport::TSocketScripte;
 
-constexpr std::uint32_t kNumero = 7;
+constexpr std::uint32_t kNumeroConnexion = 7;
 
 // A client on a scripted socket and a manual clock, activated, connected and given its connection number.
 class CommunicationTcpClientTest : public ::testing::Test {
@@ -34,9 +34,9 @@ class CommunicationTcpClientTest : public ::testing::Test {
         ASSERT_TRUE(client->Activer());
         socket->Connecter();
         Octets ab(8);
-        octets_le::EcrireU32(&ab[4], kNumero);
-        socket->Recevoir(Trame(CM_ENVOYER_IDENT_CONNEXION, kNumero, ab));
-        ASSERT_EQ(client->NumeroConnexion(), kNumero);
+        octets_le::EcrireU32(&ab[4], kNumeroConnexion);
+        socket->Recevoir(Trame(CM_ENVOYER_IDENT_CONNEXION, kNumeroConnexion, ab));
+        ASSERT_EQ(client->NumeroConnexion(), kNumeroConnexion);
         socket->emis.clear();  // the host record
         socket->offerts.clear();
     }
@@ -48,7 +48,7 @@ class CommunicationTcpClientTest : public ::testing::Test {
         return o;
     }
     void Envoyer(const Octets& o) {
-        client->EnvoyerTrame({kNumero, kGenreAdresseConnexion}, o.data(),
+        client->EnvoyerTrame({kNumeroConnexion, kGenreAdresseConnexion}, o.data(),
                              static_cast<std::uint32_t>(o.size()));
     }
 
@@ -132,8 +132,8 @@ TEST_F(CommunicationTcpClientTest, AFailingSendClosesTheConnection) {
 
 TEST_F(CommunicationTcpClientTest, FramesOfOtherAddressKindsAreNotSent) {
     const Octets a = Motif(10, 6);
-    client->EnvoyerTrame({kNumero, kGenreAdresseTous}, a.data(), 10);
-    client->EnvoyerTrame({kNumero, kGenreAdresseDiffusionUdp}, a.data(), 10);
+    client->EnvoyerTrame({kNumeroConnexion, kGenreAdresseTous}, a.data(), 10);
+    client->EnvoyerTrame({kNumeroConnexion, kGenreAdresseDiffusionUdp}, a.data(), 10);
     EXPECT_TRUE(socket->offerts.empty());
 }
 
@@ -157,7 +157,7 @@ TEST_F(CommunicationTcpClientTest, KeepAliveAfter60SecondsIdleNotAfterTraffic) {
     client->EnvoyerLogin(1, 2);
     horloge.Avancer(59999);
     EXPECT_EQ(socket->OrdresEmis().size(), 2u);
-    socket->Recevoir(Trame(CM_REPONSE_HTTP_VIDE, kNumero, {}));
+    socket->Recevoir(Trame(CM_REPONSE_HTTP_VIDE, kNumeroConnexion, {}));
     horloge.Avancer(59999);
     EXPECT_EQ(socket->OrdresEmis().size(), 2u);
     horloge.Avancer(1);
@@ -178,16 +178,16 @@ TEST_F(CommunicationTcpClientTest, IdentConnexionWithTheCurrentNumberFiresNothin
         ++evenements;
     };
     Octets ab(8);
-    octets_le::EcrireU32(&ab[4], kNumero);
+    octets_le::EcrireU32(&ab[4], kNumeroConnexion);
     socket->Recevoir(Trame(CM_ENVOYER_IDENT_CONNEXION, 99, ab));
     EXPECT_EQ(evenements, 0);
-    EXPECT_EQ(client->NumeroConnexion(), kNumero);
+    EXPECT_EQ(client->NumeroConnexion(), kNumeroConnexion);
     EXPECT_TRUE(socket->emis.empty());
     // A non-zero A keeps the number and sends no host record.
     octets_le::EcrireU32(&ab[0], 3);
     socket->Recevoir(Trame(CM_ENVOYER_IDENT_CONNEXION, 99, ab));
     EXPECT_EQ(evenements, 2);
-    EXPECT_EQ(client->NumeroConnexion(), kNumero);
+    EXPECT_EQ(client->NumeroConnexion(), kNumeroConnexion);
     EXPECT_TRUE(socket->emis.empty());
 }
 
@@ -196,11 +196,11 @@ TEST_F(CommunicationTcpClientTest, OrdersOfWrongSizesAreIgnored) {
     client->SurReponseOrdreUtil = [&](TCommunicationTcpClient&, std::uint32_t, std::uint8_t, std::uint32_t) {
         ++reponses;
     };
-    socket->Recevoir(Trame(CM_REPONDRE_ORDRE_UTIL, kNumero, Octets(4)));
-    socket->Recevoir(Trame(CM_ENVOYER_IDENT_CONNEXION, kNumero, Octets(7)));
-    socket->Recevoir(Trame(CM_ENVOYER_INFOS_VERSION, kNumero, Octets(271)));
+    socket->Recevoir(Trame(CM_REPONDRE_ORDRE_UTIL, kNumeroConnexion, Octets(4)));
+    socket->Recevoir(Trame(CM_ENVOYER_IDENT_CONNEXION, kNumeroConnexion, Octets(7)));
+    socket->Recevoir(Trame(CM_ENVOYER_INFOS_VERSION, kNumeroConnexion, Octets(271)));
     EXPECT_EQ(reponses, 0);
-    socket->Recevoir(Trame(CM_REPONDRE_ORDRE_UTIL, kNumero, Octets{1, 2, 0, 0, 0}));
+    socket->Recevoir(Trame(CM_REPONDRE_ORDRE_UTIL, kNumeroConnexion, Octets{1, 2, 0, 0, 0}));
     EXPECT_EQ(reponses, 1);
     EXPECT_EQ(client->NumeroOrdreUtil(), 2u);
 }
@@ -226,10 +226,11 @@ TEST_F(CommunicationTcpClientTest, RequestsAndNetworkOrdersReachTheirEvents) {
     client->OnReceptionReponseOrdre = [&](TCommunicationTcp&, const TypeInfosEchange&, const std::string& n,
                                           const std::uint8_t*,
                                           std::uint32_t t) { nom = n + ":" + std::to_string(t); };
-    ASSERT_TRUE(client->RepondreOrdreReseau({kNumero, kGenreAdresseConnexion}, "TOrdreEssai", 2, "ab"));
+    ASSERT_TRUE(
+        client->RepondreOrdreReseau({kNumeroConnexion, kGenreAdresseConnexion}, "TOrdreEssai", 2, "ab"));
     const auto ordres = socket->OrdresEmis();
     ASSERT_EQ(ordres.size(), 1u);
-    socket->Recevoir(Trame(CM_REPONDRE_OrdreReseau, kNumero, ordres[0].Donnees));
+    socket->Recevoir(Trame(CM_REPONDRE_OrdreReseau, kNumeroConnexion, ordres[0].Donnees));
     EXPECT_EQ(nom, "TOrdreEssai:2");
 }
 
@@ -299,7 +300,7 @@ TEST_F(CommunicationTcpClientTest, StateFlagsOfBothScopes) {
     client->ChangerTraitementLong(false, GP_Client, 0);  // always notified
     Octets long202(kTailleTraitementLongModifie);
     long202[0] = 1;
-    socket->Recevoir(Trame(CM_TRAITEMENT_LONG_MODIFIE, kNumero, long202));
+    socket->Recevoir(Trame(CM_TRAITEMENT_LONG_MODIFIE, kNumeroConnexion, long202));
     EXPECT_EQ(notes, (std::vector<std::string>{"mode 13 7", "mode 12 5", "long 03", "long 12"}));
     EXPECT_TRUE(client->ModeExclusif());
     EXPECT_TRUE(client->ModeExclusifGeneral());
@@ -325,7 +326,7 @@ TEST_F(CommunicationTcpClientTest, AnOperationDuringTheUserDownloadCompletesAfte
                 const auto ordres = socket->OrdresEmis();
                 ASSERT_FALSE(ordres.empty());
                 EXPECT_EQ(ordres.back().Code, CM_CREER_UTILISATEUR);
-                socket->Recevoir(Trame(CM_REPONDRE_ORDRE_UTIL, kNumero, Octets{1, 42, 0, 0, 0}));
+                socket->Recevoir(Trame(CM_REPONDRE_ORDRE_UTIL, kNumeroConnexion, Octets{1, 42, 0, 0, 0}));
             });
         });
         resultatCreation = client->CreerUtilisateur("ABC", true, &numero);
@@ -364,7 +365,7 @@ TEST_F(CommunicationTcpClientTest, AUserOperationWithoutWaitAnswersTrueAndNumber
     EXPECT_EQ(numero, 0u);
     EXPECT_FALSE(client->AttenteEnCours());
     // A refused operation answers False.
-    Poster([&] { socket->Recevoir(Trame(CM_REPONDRE_ORDRE_UTIL, kNumero, Octets{0, 5, 0, 0, 0})); });
+    Poster([&] { socket->Recevoir(Trame(CM_REPONDRE_ORDRE_UTIL, kNumeroConnexion, Octets{0, 5, 0, 0, 0})); });
     EXPECT_FALSE(client->CreerUtilisateur("XY", true, &numero));
     EXPECT_EQ(numero, 0u);
 }
@@ -439,7 +440,7 @@ TEST_F(CommunicationTcpClientTest, ADeactivationWithACauseTellsTheServerFirst) {
     const auto ordres = socket->OrdresEmis();
     ASSERT_EQ(ordres.size(), 1u);
     EXPECT_EQ(ordres[0].Code, CM_DECONNEXION);
-    EXPECT_EQ(ordres[0].Infos.aIdentConnexion, kNumero);
+    EXPECT_EQ(ordres[0].Infos.aIdentConnexion, kNumeroConnexion);
     EXPECT_EQ(ordres[0].Infos.aGenre, kGenreAdresseConnexion);
     ASSERT_EQ(ordres[0].Donnees.size(), kTailleDeconnexion);
     EXPECT_EQ(ordres[0].Donnees[0], MDA_DeconnexionParAdministrateur);
@@ -472,7 +473,7 @@ TEST_F(CommunicationTcpClientTest, RecordsOfTheStreamAndLoginSenders) {
         std::equal(contenu.begin() + 4096, contenu.end(), o[4].Donnees.begin() + kPositionDonneesStream));
     EXPECT_EQ(o[5].Donnees, (Octets{1}));
     for (const auto& ordre : o)
-        EXPECT_EQ(ordre.Infos.aIdentConnexion, kNumero);
+        EXPECT_EQ(ordre.Infos.aIdentConnexion, kNumeroConnexion);
 }
 
 TEST_F(CommunicationTcpClientTest, StreamRequestsAndTheUserInformationHandOver) {
@@ -522,7 +523,7 @@ TEST_F(CommunicationTcpClientTest, AWaitStartedInsideAHandlerSeesTheFramesAlread
             std::function<void()> repondre = [&] {
                 const auto o = socket->OrdresEmis();
                 if (!o.empty() && o.back().Code == CM_CREER_UTILISATEUR)
-                    socket->Recevoir(Trame(CM_REPONDRE_ORDRE_UTIL, kNumero, Octets{1, 8, 0, 0, 0}));
+                    socket->Recevoir(Trame(CM_REPONDRE_ORDRE_UTIL, kNumeroConnexion, Octets{1, 8, 0, 0, 0}));
                 else
                     Poster(repondre);
             };
@@ -539,8 +540,8 @@ TEST_F(CommunicationTcpClientTest, AWaitStartedInsideAHandlerSeesTheFramesAlread
         },
         0, 0);
     Poster([&] {
-        Octets deux = Trame(CM_ENVOYER_UTILISATEUR, kNumero, Octets(10));
-        const Octets fin = Trame(CM_FIN_ENVOI_INFOS_UTILISATEURS, kNumero, {});
+        Octets deux = Trame(CM_ENVOYER_UTILISATEUR, kNumeroConnexion, Octets(10));
+        const Octets fin = Trame(CM_FIN_ENVOI_INFOS_UTILISATEURS, kNumeroConnexion, {});
         deux.insert(deux.end(), fin.begin(), fin.end());
         socket->Recevoir(deux);
     });

@@ -10,14 +10,14 @@ namespace {
 void* P(std::uintptr_t v) {
     return reinterpret_cast<void*>(v);
 }
-std::uintptr_t V(void* p) {
+std::uintptr_t Adresse(void* p) {
     return reinterpret_cast<std::uintptr_t>(p);
 }
 
 std::vector<std::uintptr_t> ToutDepiler(TStockage& s) {
     std::vector<std::uintptr_t> sortis;
     while (s.NonVide())
-        sortis.push_back(V(s.Depiler()));
+        sortis.push_back(Adresse(s.Depiler()));
     return sortis;
 }
 
@@ -37,11 +37,11 @@ TEST(Stockage, StackAndQueueOrder) {
     TStockage defaut;
     defaut.Empiler(P(1));
     defaut.Empiler(P(2));
-    EXPECT_EQ(V(defaut.Depiler()), 2u);
+    EXPECT_EQ(Adresse(defaut.Depiler()), 2u);
     TPile pile;
     pile.Empiler(P(1));
     pile.Empiler(P(2));
-    EXPECT_EQ(V(pile.Depiler()), 2u);
+    EXPECT_EQ(Adresse(pile.Depiler()), 2u);
 }
 
 TEST(Stockage, GrowsAndShrinksByBlocksOfTen) {

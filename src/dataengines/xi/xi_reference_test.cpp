@@ -205,17 +205,17 @@ class Modele {
     std::vector<std::set<std::uint32_t, Ordre>> ordres_;
 };
 
-struct Scenario {
+struct ScenarioReference {
     std::uint32_t graine;
     std::int32_t maximum;
     int operations;
     std::uint32_t domaineId;  // fewer values: more duplicates
 };
 
-class XiReference : public ::testing::TestWithParam<Scenario> {
+class XiReference : public ::testing::TestWithParam<ScenarioReference> {
   protected:
     void SetUp() override {
-        const Scenario s = GetParam();
+        const ScenarioReference s = GetParam();
         hasard_.seed(s.graine);
         XiCreerTable(t_, s.maximum, sizeof(Article), kCles);
         ASSERT_NE(t_, nullptr);
@@ -404,7 +404,7 @@ class XiReference : public ::testing::TestWithParam<Scenario> {
 };
 
 TEST_P(XiReference, AgreesWithTheModel) {
-    const Scenario s = GetParam();
+    const ScenarioReference s = GetParam();
     modele_ = std::make_unique<Modele>(s.maximum <= 0 ? -1 : s.maximum);
     for (etape_ = 1; etape_ <= s.operations; ++etape_) {
         ASSERT_NO_FATAL_FAILURE(Pas());
@@ -421,9 +421,10 @@ TEST_P(XiReference, AgreesWithTheModel) {
     ASSERT_NO_FATAL_FAILURE(VerifierTout());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, XiReference,
-                         ::testing::Values(Scenario{1, 0, 6000, 1000}, Scenario{2, 0, 6000, 300},
-                                           Scenario{3, 150, 6000, 1000}, Scenario{4, -1, 6000, 100000},
-                                           Scenario{5, 0, 6000, 600}, Scenario{6, 7, 3000, 50}));
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, XiReference,
+    ::testing::Values(ScenarioReference{1, 0, 6000, 1000}, ScenarioReference{2, 0, 6000, 300},
+                      ScenarioReference{3, 150, 6000, 1000}, ScenarioReference{4, -1, 6000, 100000},
+                      ScenarioReference{5, 0, 6000, 600}, ScenarioReference{6, 7, 3000, 50}));
 
 }  // namespace

@@ -22,7 +22,7 @@
 namespace {
 
 using Octets = std::vector<std::uint8_t>;
-using Valeurs = std::array<std::int32_t, kNombreSemainesQuotite>;
+using TValeursQuotite = std::array<std::int32_t, kNombreSemainesQuotite>;
 
 std::uint32_t AjouterEnseignant(std::int32_t Numero, std::int32_t Service, std::uint32_t Statut) {
     TypeArticleRessource* r = URessource::Ligne();
@@ -36,8 +36,8 @@ std::uint32_t AjouterEnseignant(std::int32_t Numero, std::int32_t Service, std::
     return XiNumeroCourant(URessource::Table);
 }
 
-Valeurs Remplies(std::int32_t De, std::int32_t A, std::int32_t Valeur) {
-    Valeurs v{};
+TValeursQuotite Remplies(std::int32_t De, std::int32_t A, std::int32_t Valeur) {
+    TValeursQuotite v{};
     for (std::int32_t w = De; w <= A; ++w)
         v[static_cast<std::size_t>(w - 1)] = Valeur;
     return v;
@@ -73,7 +73,7 @@ class Quotites : public essai_replique::TBaseEssai {
         std::memcpy(d.data() + champs_statut::Semaines - 4, s.Octets.data(), 7);
         return AjouterBrut(15, Numero, d);
     }
-    Valeurs Initialiser(std::uint32_t Ressource) {
+    TValeursQuotite Initialiser(std::uint32_t Ressource) {
         InitialiserQuotite(Ressource);
         return VelQuotite::Ligne()->Valeurs;
     }
@@ -105,7 +105,7 @@ TEST_F(Quotites, ValuesOfANewRow) {
     EXPECT_EQ(Initialiser(0), Remplies(1, 30, 20));
     EXPECT_EQ(Initialiser(AjouterEnseignant(300, 999, 0)), Remplies(1, 30, 20));
     // A status without weeks: 0 every week.
-    EXPECT_EQ(Initialiser(AjouterEnseignant(400, 800, vide)), Valeurs{});
+    EXPECT_EQ(Initialiser(AjouterEnseignant(400, 800, vide)), TValeursQuotite{});
 }
 
 TEST_F(Quotites, RecordsOfTheThreeLayouts) {

@@ -11,13 +11,13 @@ using Octets = std::vector<std::uint8_t>;
 
 namespace {
 
-struct TLigne {
+struct TLigneRequete {
     std::int32_t Numero;
     std::int32_t Valeur;
 };
 
-constexpr TypeCodeTraitement kCreer = CodeTraitement(kFamilleCivilites, kOperationCreer, 0);
-constexpr TypeCodeTraitement kModifier = CodeTraitement(kFamilleCivilites, kOperationModifier, 0);
+constexpr TypeCodeTraitement kCreerCivilite = CodeTraitement(kFamilleCivilites, kOperationCreer, 0);
+constexpr TypeCodeTraitement kModifierCivilite = CodeTraitement(kFamilleCivilites, kOperationModifier, 0);
 constexpr TypeCodeTraitement kReglage = CodeTraitement(kFamilleParametresBase, 0x02, 0x03);
 
 // One local table that request mode must leave alone.
@@ -26,7 +26,7 @@ class CheminRequete : public essai_chemin::TEssaiChemin {
     void SetUp() override {
         TEssaiChemin::SetUp();
         if (HasFatalFailure()) return;
-        XiCreerTable(table, -1, static_cast<std::int32_t>(sizeof(TLigne)), 0);
+        XiCreerTable(table, -1, static_cast<std::int32_t>(sizeof(TLigneRequete)), 0);
         table->Numero = 3;
         table->Valeur = 30;
         ASSERT_TRUE(XiAjouter(table));
@@ -42,7 +42,7 @@ class CheminRequete : public essai_chemin::TEssaiChemin {
         c.Code = Code;
         c.Genre = Genre;
         c.Table = table;
-        c.TailleArticle = static_cast<std::int32_t>(sizeof(TLigne));
+        c.TailleArticle = static_cast<std::int32_t>(sizeof(TLigneRequete));
         c.ConstruireRequete = [Parametre, Donnees] {
             TRequeteTraitement r;
             r.Parametre = Parametre;
@@ -65,19 +65,19 @@ class CheminRequete : public essai_chemin::TEssaiChemin {
     }
 
     std::vector<std::uint32_t> numerosCherches;
-    TLigne* table = nullptr;
+    TLigneRequete* table = nullptr;
 };
 
 TEST_F(CheminRequete, UneModificationEnvoieCodeNumeroEtArticleSansToucherLaTable) {
     ASSERT_TRUE(XiLireNumero(table, 1));
-    EXPECT_TRUE(ExecuterChangementLigne(
-        Changement(kModifier, TypeChangementLigne::Modification, 3, Octets{3, 0, 0, 0, 0x2a, 0, 0, 0})));
+    EXPECT_TRUE(ExecuterChangementLigne(Changement(kModifierCivilite, TypeChangementLigne::Modification, 3,
+                                                   Octets{3, 0, 0, 0, 0x2a, 0, 0, 0})));
     const auto r = Requetes();
     ASSERT_EQ(r.size(), 1u);
-    EXPECT_EQ(r[0]->Requete, kModifier);
+    EXPECT_EQ(r[0]->Requete, kModifierCivilite);
     EXPECT_EQ(r[0]->Valeur, 3u);
     EXPECT_EQ(r[0]->Donnees, (Octets{3, 0, 0, 0, 0x2a, 0, 0, 0}));
-    EXPECT_EQ(InitiauxPendantRequete, (std::vector<TypeCodeTraitement>{kModifier}));
+    EXPECT_EQ(InitiauxPendantRequete, (std::vector<TypeCodeTraitement>{kModifierCivilite}));
     EXPECT_TRUE(Signaux.empty());
     TableIntacte();
 }
@@ -98,14 +98,14 @@ TEST_F(CheminRequete, LaCreationSuitLeNumeroRepondu) {
     for (const TCas& c : cas) {
         SCOPED_TRACE(c.Nom);
         numerosCherches.clear();
-        Repondre(kCreer, c.Resultat, c.Reponse);
-        EXPECT_EQ(ExecuterChangementLigne(
-                      Changement(kCreer, TypeChangementLigne::Creation, 0, Octets{0, 0, 0, 0, 5, 0, 0, 0})),
+        Repondre(kCreerCivilite, c.Resultat, c.Reponse);
+        EXPECT_EQ(ExecuterChangementLigne(Changement(kCreerCivilite, TypeChangementLigne::Creation, 0,
+                                                     Octets{0, 0, 0, 0, 5, 0, 0, 0})),
                   c.Attendu);
         EXPECT_EQ(numerosCherches, c.Cherches);
         const auto r = Requetes();
         ASSERT_FALSE(r.empty());
-        EXPECT_EQ(r.back()->Requete, kCreer);
+        EXPECT_EQ(r.back()->Requete, kCreerCivilite);
         EXPECT_EQ(r.back()->Valeur, 0u);
         TableIntacte();
     }
@@ -135,14 +135,15 @@ TEST_F(CheminRequete, UnReglageEnvoieSaValeurEtNeLAffecteQuEnLocal) {
 TEST_F(CheminRequete, EnLocalLaLigneChangeSansRequeteEtUneExceptionLaissePileEquilibree) {
     ModeLocal(true);
     ASSERT_TRUE(XiLireNumero(table, 1));
-    EXPECT_TRUE(ExecuterChangementLigne(Changement(kModifier, TypeChangementLigne::Modification, 3, {})));
+    EXPECT_TRUE(
+        ExecuterChangementLigne(Changement(kModifierCivilite, TypeChangementLigne::Modification, 3, {})));
     ASSERT_TRUE(XiLireNumero(table, 1));
     EXPECT_EQ(table->Numero, 3);
     EXPECT_EQ(table->Valeur, 99);
-    EXPECT_EQ(Signaux, (std::vector<TypeCodeTraitement>{kModifier}));
+    EXPECT_EQ(Signaux, (std::vector<TypeCodeTraitement>{kModifierCivilite}));
 
     ModeLocal(false);
-    TChangementLigne c = Changement(kCreer, TypeChangementLigne::Creation, 0, {});
+    TChangementLigne c = Changement(kCreerCivilite, TypeChangementLigne::Creation, 0, {});
     c.TrouverParNumero = [](std::uint32_t) -> bool { throw std::runtime_error("echec"); };
     EXPECT_THROW(ExecuterChangementLigne(c), std::runtime_error);
     EXPECT_EQ(NombreTraitements(), 0);

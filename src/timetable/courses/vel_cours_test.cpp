@@ -41,7 +41,7 @@ void Texte(Octets& o, std::size_t p, const std::string& t) {
 void Reel(Octets& o, std::size_t p, double d) {
     std::memcpy(o.data() + p, &d, 8);
 }
-TypeDomaineHebdomadaire Semaines(int De, int A) {
+TypeDomaineHebdomadaire SemainesCours(int De, int A) {
     TypeDomaineHebdomadaire d;
     for (int s = De; s <= A; ++s)
         d.Inclure(s);
@@ -127,7 +127,7 @@ TEST_F(Cours, DeclaredClassFollowsTheBaseVersion) {
 TEST_F(Cours, A2048CourseIsSimpleWithEqualSetsAndItsWeeksCount) {
     Octets n(64, 0);
     n[7] = 1;
-    Domaine(n, 0, Semaines(3, 9));
+    Domaine(n, 0, SemainesCours(3, 9));
     I16(n, 8, 12);
     I16(n, 10, 2);
     I32(n, 16, 456);
@@ -141,7 +141,7 @@ TEST_F(Cours, A2048CourseIsSimpleWithEqualSetsAndItsWeeksCount) {
     EXPECT_EQ(l.Numero, 31);
     EXPECT_EQ(l.Genre, GC_Simple);
     EXPECT_EQ(l.Etat, 1);
-    EXPECT_EQ(l.Domaine, Semaines(3, 9));
+    EXPECT_EQ(l.Domaine, SemainesCours(3, 9));
     EXPECT_EQ(l.DomainePotentiel, l.Domaine);
     EXPECT_EQ(l.NombreSemainesVoulu, 7);
     EXPECT_EQ(l.SemainesAuChoix, 0);
@@ -202,8 +202,8 @@ TEST_F(Cours, OlderFormatsReadTheirFieldsWithinTheirSize) {
             }
         }
         n[static_cast<std::size_t>(c.Etat)] = 2;
-        Domaine(n, ancien ? 0 : 2, Semaines(2, 5));
-        Domaine(n, ancien ? 7 : 9, Semaines(1, 10));
+        Domaine(n, ancien ? 0 : 2, SemainesCours(2, 5));
+        Domaine(n, ancien ? 7 : 9, SemainesCours(1, 10));
         I16(n, static_cast<std::size_t>(c.Place), 30);
         I16(n, static_cast<std::size_t>(c.Place + 2), 3);
         I16(n, static_cast<std::size_t>(c.Place + 4), 4);
@@ -237,8 +237,8 @@ TEST_F(Cours, OlderFormatsReadTheirFieldsWithinTheirSize) {
         ASSERT_EQ(LireCours(c.Format, n.data(), &l, GM_Creation), nullptr);
         EXPECT_EQ(l.Genre, ancien ? GC_Simple : GC_Enfant);
         EXPECT_EQ(l.Etat, 2);
-        EXPECT_EQ(l.Domaine, Semaines(2, 5));
-        EXPECT_EQ(l.DomainePotentiel, Semaines(1, 10));
+        EXPECT_EQ(l.Domaine, SemainesCours(2, 5));
+        EXPECT_EQ(l.DomainePotentiel, SemainesCours(1, 10));
         EXPECT_EQ(l.SemainesAuChoix, 1);  // read, or derived: 10 weeks against 4 wanted
         EXPECT_EQ(l.Place, 30);
         EXPECT_EQ(l.Duree, 3);
@@ -304,8 +304,8 @@ Octets RecordCourant() {
     Octets n(102, 0);
     n[0] = GC_Enfant;
     n[1] = 5;
-    Domaine(n, 2, Semaines(3, 8));
-    Domaine(n, 9, Semaines(1, 20));
+    Domaine(n, 2, SemainesCours(3, 8));
+    Domaine(n, 9, SemainesCours(1, 20));
     n[16] = 1;
     n[17] = 4;
     n[18] = 2;
@@ -406,7 +406,7 @@ TEST_F(Cours, PlaceTexts) {
 
 TEST_F(Cours, LocalChangesStampTheRow) {
     const std::uint32_t c =
-        AjouterCours(1, [](TypeArticleCours& l) { l.DomainePotentiel = Semaines(1, 10); });
+        AjouterCours(1, [](TypeArticleCours& l) { l.DomainePotentiel = SemainesCours(1, 10); });
     {
         TGardeTraitement externe(0x80990000u);
         ASSERT_TRUE(XiLireNumero(VelCours::Table, c));
@@ -426,9 +426,9 @@ TEST_F(Cours, LocalChangesStampTheRow) {
 
 TEST_F(Cours, WeeksOutsideTheCourseChangeNothing) {
     const std::uint32_t c =
-        AjouterCours(1, [](TypeArticleCours& l) { l.DomainePotentiel = Semaines(1, 10); });
+        AjouterCours(1, [](TypeArticleCours& l) { l.DomainePotentiel = SemainesCours(1, 10); });
     ASSERT_TRUE(XiLireNumero(VelCours::Table, c));
-    EXPECT_FALSE(ModifierSiteCours(3, Semaines(20, 30)));
+    EXPECT_FALSE(ModifierSiteCours(3, SemainesCours(20, 30)));
     EXPECT_EQ(Lu(c).Site, TSites::SiteIndefini);
 }
 
@@ -436,7 +436,7 @@ TEST_F(Cours, AChildsTypologyChangeReachesItsParent) {
     const std::uint32_t parent = AjouterCours(1, [](TypeArticleCours& l) { l.Genre = GC_Parent; });
     const std::uint32_t enfant = AjouterCours(2, [](TypeArticleCours& l) {
         l.Genre = GC_Enfant;
-        l.DomainePotentiel = Semaines(1, 10);
+        l.DomainePotentiel = SemainesCours(1, 10);
     });
     ServicesCours().PositionnerSurParent = [parent] {
         if (LigneCours()->Genre != GC_Enfant) return false;
@@ -476,18 +476,18 @@ TEST_F(Cours, SiteSelection) {
     EXPECT_TRUE(Signaux.empty());
 
     const std::uint32_t a =
-        AjouterCours(1, [](TypeArticleCours& l) { l.DomainePotentiel = Semaines(1, 10); });
+        AjouterCours(1, [](TypeArticleCours& l) { l.DomainePotentiel = SemainesCours(1, 10); });
     const std::uint32_t b =
-        AjouterCours(2, [](TypeArticleCours& l) { l.DomainePotentiel = Semaines(30, 40); });
+        AjouterCours(2, [](TypeArticleCours& l) { l.DomainePotentiel = SemainesCours(30, 40); });
     const std::uint32_t c = AjouterCours(3, [](TypeArticleCours& l) {
-        l.DomainePotentiel = Semaines(1, 10);
+        l.DomainePotentiel = SemainesCours(1, 10);
         l.Site = 2;
     });
     TSelection s;
     s.Enregistrements = {c, b, a};
     s.Nombre = 3;
     ASSERT_TRUE(XiLireNumero(VelCours::Table, b));
-    EXPECT_TRUE(ModifierSiteSelectionCours(s, nombre, 2, Semaines(1, 10)));
+    EXPECT_TRUE(ModifierSiteSelectionCours(s, nombre, 2, SemainesCours(1, 10)));
     EXPECT_EQ(nombre, 1);
     EXPECT_EQ(s.Enregistrements, std::vector<std::uint32_t>{a});
     EXPECT_EQ(XiNumeroCourant(VelCours::Table), b);
@@ -498,7 +498,7 @@ TEST_F(Cours, SiteSelection) {
 TEST_F(Cours, TypologyVerifierReportsAndCorrects) {
     const std::uint32_t c = AjouterCours(1, [](TypeArticleCours& l) {
         l.Typologie = 0;
-        l.DomainePotentiel = Semaines(1, 10);
+        l.DomainePotentiel = SemainesCours(1, 10);
     });
     ASSERT_TRUE(XiLireNumero(VelCours::Table, c));
     TVerificateurTypologieCours v;
@@ -516,8 +516,8 @@ TEST_F(Cours, TypologyVerifierReportsAndCorrects) {
 
 TEST_F(Cours, WeeksVerifierReportsAndCorrects) {
     const std::uint32_t c = AjouterCours(1, [](TypeArticleCours& l) {
-        l.Domaine = Semaines(0, 3);
-        l.DomainePotentiel = Semaines(50, 54);
+        l.Domaine = SemainesCours(0, 3);
+        l.DomainePotentiel = SemainesCours(50, 54);
     });
     ASSERT_TRUE(XiLireNumero(VelCours::Table, c));
     TVerificateurDomainesCours v;
@@ -529,8 +529,8 @@ TEST_F(Cours, WeeksVerifierReportsAndCorrects) {
     o.Continuer = false;
     EXPECT_EQ(v.CorrigerArticle(&o), nullptr);
     EXPECT_TRUE(o.Continuer);
-    EXPECT_EQ(Lu(c).Domaine, Semaines(1, 3));
-    EXPECT_EQ(Lu(c).DomainePotentiel, Semaines(50, 52));
+    EXPECT_EQ(Lu(c).Domaine, SemainesCours(1, 3));
+    EXPECT_EQ(Lu(c).DomainePotentiel, SemainesCours(50, 52));
     EXPECT_EQ(v.VerifierArticle(&o), nullptr);
 }
 
@@ -552,7 +552,7 @@ TEST_F(Cours, CoursePassRepairsCoursesWithoutDuration) {
         l.Place = 31;
         l.Duree = 4;
         l.Marque2 = 0;
-        l.Domaine = Semaines(2, 3);
+        l.Domaine = SemainesCours(2, 3);
     });
     const TypeArticleCours avant = Lu(b);
     RevaliderPlacesCoursApresChargement();
@@ -571,29 +571,29 @@ TEST_F(Cours, SessionNumberCountsTheGroupingsWeeks) {
     AjouterCours(1, [this](TypeArticleCours& l) {
         l.Etat = 1;
         l.Place = 10;
-        l.Domaine = Semaines(1, 3);
+        l.Domaine = SemainesCours(1, 3);
         l.Regroupement = Groupe;
     });
     const std::uint32_t b = AjouterCours(2, [this](TypeArticleCours& l) {
         l.Etat = 1;
         l.Place = 20;
-        l.Domaine = Semaines(2, 4);
+        l.Domaine = SemainesCours(2, 4);
         l.Regroupement = Groupe;
     });
     ASSERT_TRUE(XiLireNumero(VelCours::Table, b));
     // Week 3: a's weeks 1, 2 and 3 (placed before), b's week 2 and itself.
-    EXPECT_EQ(NumeroSeanceCours(Semaines(3, 3)), 5);
-    EXPECT_EQ(NumeroSeanceCours(Semaines(3, 4)), 0);
+    EXPECT_EQ(NumeroSeanceCours(SemainesCours(3, 3)), 5);
+    EXPECT_EQ(NumeroSeanceCours(SemainesCours(3, 4)), 0);
     EXPECT_EQ(XiNumeroCourant(VelCours::Table), b);
     const std::uint32_t seule = AjouterCours(3, [](TypeArticleCours& l) {
         l.Etat = 1;
-        l.Domaine = Semaines(7, 7);
+        l.Domaine = SemainesCours(7, 7);
     });
-    EXPECT_EQ(NumeroSeanceCours(Semaines(7, 7)), 0);
+    EXPECT_EQ(NumeroSeanceCours(SemainesCours(7, 7)), 0);
     ASSERT_TRUE(XiLireNumero(VelCours::Table, seule));
-    LigneCours()->Domaine = Semaines(6, 7);
+    LigneCours()->Domaine = SemainesCours(6, 7);
     ASSERT_TRUE(XiModifier(VelCours::Table));
-    EXPECT_EQ(NumeroSeanceCours(Semaines(7, 9)), 2);
+    EXPECT_EQ(NumeroSeanceCours(SemainesCours(7, 9)), 2);
     EXPECT_EQ(XiNumeroCourant(VelCours::Table), seule);
 }
 
@@ -605,15 +605,15 @@ TEST_F(Cours, TheSitesHooksReachTheCourses) {
     InstallerServicesCours();
     const std::uint32_t a = AjouterCours(1, [](TypeArticleCours& l) {
         l.Site = 2;
-        l.DomainePotentiel = Semaines(1, 10);
+        l.DomainePotentiel = SemainesCours(1, 10);
     });
     const std::uint32_t b = AjouterCours(2, [](TypeArticleCours& l) {
         l.Site = 3;
-        l.DomainePotentiel = Semaines(1, 10);
+        l.DomainePotentiel = SemainesCours(1, 10);
     });
     const std::uint32_t c = AjouterCours(3, [](TypeArticleCours& l) {
         l.Site = 2;
-        l.DomainePotentiel = Semaines(5, 6);
+        l.DomainePotentiel = SemainesCours(5, 6);
     });
     ASSERT_TRUE(XiLireNumero(VelCours::Table, b));
     EXPECT_EQ(ServicesSites().SiteDuCoursCourant(), 3u);
@@ -637,8 +637,8 @@ TEST_F(Cours, ResourceWeekSetsFollowAPlacedCourse) {
     ServicesCours().ParcourirRessourcesCours =
         [](const TypeDomaineHebdomadaire&,
            const std::function<void(std::uint32_t, const TypeDomaineHebdomadaire&)>& Action) {
-            Action(5, Semaines(2, 6));
-            Action(6, Semaines(4, 9));
+            Action(5, SemainesCours(2, 6));
+            Action(6, SemainesCours(4, 9));
         };
     ServicesCours().ModifierDomaineRessourceEtMembres = [&appels](std::uint32_t r, std::uint8_t,
                                                                   const TypeDomaineHebdomadaire& d) {
@@ -647,10 +647,10 @@ TEST_F(Cours, ResourceWeekSetsFollowAPlacedCourse) {
     AjouterCours(1, [](TypeArticleCours& l) { l.Etat = 3; });
     EtendreDomainesRessourcesCours(1, {}, false);
     EXPECT_TRUE(appels.empty());  // not placed, not forced
-    EtendreDomainesRessourcesCours(0, Semaines(5, 5), true);
+    EtendreDomainesRessourcesCours(0, SemainesCours(5, 5), true);
     ASSERT_EQ(appels.size(), 2u);
-    EXPECT_EQ(appels[0].second, Semaines(5, 5));
-    EXPECT_EQ(appels[1].second, Semaines(5, 5) * Semaines(4, 9));
+    EXPECT_EQ(appels[0].second, SemainesCours(5, 5));
+    EXPECT_EQ(appels[1].second, SemainesCours(5, 5) * SemainesCours(4, 9));
     appels.clear();
     const std::uint32_t place = AjouterCours(2, [](TypeArticleCours& l) { l.Etat = 1; });
     TypeListeNumeros liste;
@@ -659,7 +659,7 @@ TEST_F(Cours, ResourceWeekSetsFollowAPlacedCourse) {
     EtendreDomainesRessourcesListe(liste);
     ListeNumerosLiberer(liste);
     ASSERT_EQ(appels.size(), 2u);
-    EXPECT_EQ(appels[0].second, Semaines(2, 6));
+    EXPECT_EQ(appels[0].second, SemainesCours(2, 6));
 }
 
 TEST_F(Cours, AParentsStateIsDerivedFromItsChildren) {

@@ -56,6 +56,9 @@ class Requetes : public essai_chemin::TEssaiChemin {
         r->Site = 1;
         ASSERT_TRUE(XiAjouter(URessource::Table));
         salle = XiNumeroCourant(URessource::Table);
+        // The resources' counter as such rows come with it: a local creation numbers the next one 2, whatever
+        // the tests run before left in it.
+        CompteursTables()[kIndiceCompteurRessources] = 1;
     }
     void TearDown() override {
         URessource::Liberer();

@@ -20,7 +20,7 @@ struct EnveloppeConnue {
     std::string enveloppe;
 };
 
-const EnveloppeConnue kConnues[] = {
+const EnveloppeConnue kEnveloppesConnues[] = {
     {"abcCleVideControle", "abc", "", 2,
      "900150983CD24FB0D6963F7D28E17F72000000000361626330303030303030303030303030"},
     {"abcCleVideAES", "abc", "", 1,
@@ -45,18 +45,18 @@ std::string Decoder(int mode, std::string_view e, std::string_view k) {
     return mode == 1 ? DecoderEnveloppeAES(e, k) : DecoderEnveloppeControle(e, k);
 }
 
-std::string Minuscules(std::string s) {
+std::string MinusculesEnveloppe(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
 TEST(Enveloppe, ValeursConnuesDansLesDeuxSensEtEnMinuscules) {
-    for (const EnveloppeConnue& c : kConnues) {
+    for (const EnveloppeConnue& c : kEnveloppesConnues) {
         SCOPED_TRACE(c.nom);
         EXPECT_EQ(Coder(c.mode, c.texte, c.cle), c.enveloppe);
         EXPECT_EQ(Decoder(c.mode, c.enveloppe, c.cle), c.texte);
-        EXPECT_EQ(Decoder(c.mode, Minuscules(c.enveloppe), c.cle), c.texte);
+        EXPECT_EQ(Decoder(c.mode, MinusculesEnveloppe(c.enveloppe), c.cle), c.texte);
     }
 }
 
@@ -69,7 +69,7 @@ TEST(Enveloppe, TexteVideDonneQuaranteDeuxCaracteresRefuses) {
 }
 
 TEST(Enveloppe, MauvaiseCleOuEnveloppeAlteree) {
-    for (const EnveloppeConnue& c : kConnues) {
+    for (const EnveloppeConnue& c : kEnveloppesConnues) {
         SCOPED_TRACE(c.nom);
         EXPECT_EQ(Decoder(c.mode, c.enveloppe, c.cle + "x"), "");
         std::string e = c.enveloppe;
@@ -81,7 +81,7 @@ TEST(Enveloppe, MauvaiseCleOuEnveloppeAlteree) {
 }
 
 TEST(Enveloppe, ChampDeLongueurNulNonNumeriqueOuDemesure) {
-    const std::string base = kConnues[0].enveloppe;  // "abc", mode 2, empty key
+    const std::string base = kEnveloppesConnues[0].enveloppe;  // "abc", mode 2, empty key
     const auto avecLongueur = [&](std::string_view champ) {
         std::string e = base;
         e.replace(32, 10, champ);
@@ -100,7 +100,7 @@ TEST(Enveloppe, ChampDeLongueurNulNonNumeriqueOuDemesure) {
 }
 
 TEST(Enveloppe, ChiffresDeBlocNonHexadecimaux) {
-    std::string e = kConnues[0].enveloppe;
+    std::string e = kEnveloppesConnues[0].enveloppe;
     e[60] = 'G';
     EXPECT_THROW(DecoderEnveloppeControle(e, ""), EConvertError);
     EXPECT_THROW(DecoderEnveloppeAES(e, ""), EConvertError);

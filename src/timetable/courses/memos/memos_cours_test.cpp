@@ -14,7 +14,7 @@ using namespace essai_curricula;
 
 namespace {
 
-constexpr std::int32_t kMemos = VelMemoCours::IndiceTable;
+constexpr std::int32_t kTableMemos = VelMemoCours::IndiceTable;
 
 class MemosCours : public TEssaiCurricula {
   protected:
@@ -70,7 +70,7 @@ TEST_F(MemosCours, TheCardTextsByMode) {
 
 TEST_F(MemosCours, ACoursesMemoAsRequests) {
     AjouterCours();
-    B->Creer(kMemos, 264, TEnregistrement(264).Entier(4, 15).Texte(8, 256, "avant"));
+    B->Creer(kTableMemos, 264, TEnregistrement(264).Entier(4, 15).Texte(8, 256, "avant"));
     LigneCours()->Memo = MemoDeIdentifiant(15);
     ASSERT_TRUE(XiModifier(VelCours::Table));
     Repondre(kModifierMemo, 1);
