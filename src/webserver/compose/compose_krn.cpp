@@ -9,6 +9,7 @@
 #include "dataengines/xi/xi.h"
 #include "timetable/calendar/dates_domaine.h"
 #include "timetable/calendar/libelles_heures.h"
+#include "timetable/calendar/methodes_calendrier.h"
 #include "timetable/calendar/ponderations.h"
 #include "timetable/calendar/textes_traduits.h"
 #include "timetable/courses/memos/textes_memo_cours.h"
@@ -320,6 +321,7 @@ TPorteeKrn::~TPorteeKrn() {
     cache.IndexMatieres.clear();
     cache.Textes.clear();
     cache.Dates.clear();
+    cache.MoisCourts.clear();
     cache.Typologies.clear();
     cache.Entrees.clear();
 }
@@ -484,6 +486,40 @@ std::string TMethodesDomaineZR::EnChaineDatesJours(const TypeDomaineHebdomadaire
                          PremiereDate);
 }
 
+namespace {
+
+// "dd mmm" of a date (the day on two digits, the month's short name), the month names kept for the call.
+void AjouterJourMois(std::string& Texte, TDateHeure Date) {
+    const TDateCivile dc = DecoderDate(Date);
+    const std::int32_t jour = dc.Jour % 100;
+    if (jour < 10) Texte += '0';
+    AjouterNombre(Texte, jour);
+    Texte += ' ';
+    auto [it, nouveau] = CacheKrn().MoisCourts.try_emplace(dc.Mois);
+    if (nouveau) it->second = NomMois(dc.Mois, false);
+    Texte += it->second;
+}
+
+// The dates of a course from its first and last weeks and its day (1 to 7), as the dates text of format
+// "tiretddmmm" gives them: "dd mmm" of the first date, then " - " and "dd mmm" of the last one unless they
+// are the same, trailing blanks dropped; "?" without weeks.
+std::string DatesTiretJourMois(std::int32_t Premiere, std::int32_t Derniere, std::int32_t Jour) {
+    if (Premiere == 0) return "?";
+    const std::int32_t decalage = TJourZR::VersIndice(Jour);
+    const TDateHeure premiereDate = ParametresBase().PremiereDate;
+    std::string texte;
+    AjouterJourMois(texte, premiereDate + 7.0 * (Premiere - 1) + decalage);
+    if (Derniere != Premiere) {
+        texte += " - ";
+        AjouterJourMois(texte, premiereDate + 7.0 * (Derniere - 1) + decalage);
+    }
+    while (!texte.empty() && static_cast<unsigned char>(texte.back()) <= ' ')
+        texte.pop_back();
+    return texte;
+}
+
+}  // namespace
+
 std::string LibelleDatesCours() {
     const TypeArticleCours* l = LigneCours();
     if (l == nullptr) return {};
@@ -497,9 +533,7 @@ std::string LibelleDatesCours() {
     const auto cle = std::make_tuple(TMethodesDomaine::PremiereSemaine(l->Domaine),
                                      TMethodesDomaine::DerniereSemaine(l->Domaine), jour);
     auto [it, nouveau] = cache.Dates.try_emplace(cle);
-    if (nouveau)
-        it->second = TMethodesDomaineZR::EnChaineDatesJours(l->Domaine, jour, jour, "tiretddmmm",
-                                                            ParametresBase().PremiereDate);
+    if (nouveau) it->second = DatesTiretJourMois(std::get<0>(cle), std::get<1>(cle), jour);
     return it->second;
 }
 

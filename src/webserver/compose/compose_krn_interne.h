@@ -73,6 +73,7 @@ struct TCacheKrn {
     // resource, separator, civility).
     std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>, std::string> Dates;
     std::map<std::uint32_t, std::string> Typologies;
+    std::map<std::int32_t, std::string> MoisCourts;  // the months' short names
     std::map<std::tuple<std::int32_t, std::uint32_t, std::string, bool>, std::string> Entrees;
 };
 TCacheKrn& CacheKrn();

@@ -336,6 +336,41 @@ TEST_F(ComposeKrn, ContenusDUneListeSimpleCommeCoursParCours) {
     EXPECT_EQ(vus, 4);
 }
 
+// A course's dates within a composition (kept for the call) read as the dates text gives them outside one:
+// one week or several, within a year or across it, every day of the week.
+TEST_F(ComposeKrn, DatesDUnCoursDansUneCompositionCommeHors) {
+    const std::int32_t c = CoursPlace(0, 1, Maths, Semaines({5}));
+    ASSERT_TRUE(ChercherCoursParNumero(static_cast<std::uint32_t>(c)));
+    TypeArticleCours* l = LigneCours();
+    const TypeArticleCours avant = *l;
+    std::vector<std::string> hors, dans;
+    const std::vector<std::vector<std::int32_t>> domaines = {
+        {1}, {5}, {17}, {52}, {1, 52}, {3, 4, 9}, {9, 10}, {16, 18}, {40, 41, 43}};
+    const auto parcourir = [&](std::vector<std::string>& Textes) {
+        for (const auto& d : domaines) {
+            l->Domaine = {};
+            for (std::int32_t k : d)
+                l->Domaine.Inclure(k);
+            for (std::int32_t place : {0, 9, 10, 19}) {
+                l->Place = place;
+                Textes.push_back(LibelleDatesCours());
+            }
+        }
+    };
+    parcourir(hors);
+    {
+        const TPorteeKrn portee;
+        parcourir(dans);
+        parcourir(dans);  // the second time from what the call keeps
+    }
+    *l = avant;
+    ASSERT_EQ(dans.size(), 2 * hors.size());
+    for (std::size_t i = 0; i < dans.size(); ++i)
+        EXPECT_EQ(dans[i], hors[i % hors.size()]) << i;
+    EXPECT_EQ(hors[0], "02 sept.");
+    EXPECT_EQ(hors[5 * 4 + 2], "17 sept. - 29 oct.");  // weeks 3 to 9 on Tuesdays
+}
+
 // The card's settings: the teachers line (position 1, "Autre" as given) and the sites line (position 2).
 class FicheCours : public ComposeKrn {
   protected:
