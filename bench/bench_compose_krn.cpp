@@ -1,13 +1,12 @@
 // One teacher's week composed as a simple list (display kind 0), a detailed list (kind 1) and as a grid
-// (kind 2) on the scaled
-// synthetic base (tools/basegen, seed 1) at three sizes, against the floor of any such answer: building and
-// saving a pugixml document of the same elements, attributes and texts in the same run. The teacher is the
-// one with the most courses in the week, with the server's default settings tree built over the base.
-// Session: the same request through the web sessions' layers before authentication (slot, payload checked
-// and decoded, request parsed, dispatch, the composer, the answer saved and coded), against Composition;
-// its third argument 1: the same after the teachers' secure authentication (order numbers checked and coded
-// with the session key, payload and answer checked with it). SessionContreComposition alternates the two in
-// one loop and reports both and the layers' share.
+// (kind 2) on the scaled synthetic base (tools/basegen, seed 1) at three sizes, against the floor of any such
+// answer: building and saving a pugixml document of the same elements, attributes and texts in the same run.
+// The teacher is the one with the most courses in the week, with the server's default settings tree built
+// over the base. Session: the same request through the web sessions' layers before authentication (slot,
+// payload checked and decoded, request parsed, dispatch, the composer, the answer saved and coded), against
+// Composition; its third argument 1: the same after the teachers' secure authentication (order numbers
+// checked and coded with the session key, payload and answer checked with it). SessionContreComposition
+// alternates the two in one loop and reports both and the layers' share.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
