@@ -1,14 +1,15 @@
-// One teacher's week composed as a detailed list (display kind 1) and as a grid (kind 2) on the scaled
-// synthetic base (tools/basegen, seed 1) at three sizes, against the floor of any such answer: building and
-// saving a pugixml document of the same elements, attributes and texts in the same run. The teacher is the
-// one with the most courses in the week, with the server's default settings tree built over the base.
-// Session: the same request through the web sessions' layers before authentication (slot, payload checked
-// and decoded, request parsed, dispatch, the composer, the answer saved and coded), against Composition;
-// its third argument 1: the same after the teachers' secure authentication (order numbers checked and coded
-// with the session key, payload and answer checked with it). SessionContreComposition alternates the two in
-// one loop and reports both and the layers' share.
+// One teacher's week composed as a simple list (display kind 0), a detailed list (kind 1) and as a grid
+// (kind 2) on the scaled synthetic base (tools/basegen, seed 1) at three sizes, against the floor of any such
+// answer: building and saving a pugixml document of the same elements, attributes and texts in the same run.
+// The teacher is the one with the most courses in the week, with the server's default settings tree built
+// over the base. Session: the same request through the web sessions' layers before authentication (slot,
+// payload checked and decoded, request parsed, dispatch, the composer, the answer saved and coded), against
+// Composition; its third argument 1: the same after the teachers' secure authentication (order numbers
+// checked and coded with the session key, payload and answer checked with it). SessionContreComposition
+// alternates the two in one loop and reports both and the layers' share.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -141,6 +142,14 @@ void Composition(benchmark::State& State) {
     }
     State.counters["cours"] = b.Cours_;
     State.counters["octets"] = static_cast<double>(octets);
+    // With TV_BENCH_SORTIE set, the answer is written to <that path>_<size>_<kind>.xml (to compare answers
+    // across changes).
+    if (const char* sortie = std::getenv("TV_BENCH_SORTIE"); sortie != nullptr) {
+        std::ofstream f(std::string(sortie) + "_" + std::to_string(State.range(0)) + "_" +
+                            std::to_string(affichage) + ".xml",
+                        std::ios::binary);
+        f << Composer(b.Enseignant, affichage);
+    }
 }
 
 // The same elements, attributes and texts built into a fresh document and saved.
@@ -336,9 +345,9 @@ void SessionContreComposition(benchmark::State& State) {
 
 }  // namespace
 
-BENCHMARK(Session)->ArgsProduct({{2000, 10000, 50000}, {1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(Session)->ArgsProduct({{2000, 10000, 50000}, {0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(SessionContreComposition)
-    ->ArgsProduct({{2000, 10000, 50000}, {1, 2}, {0, 1}})
+    ->ArgsProduct({{2000, 10000, 50000}, {0, 1, 2}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(Composition)->ArgsProduct({{2000, 10000, 50000}, {1, 2}})->Unit(benchmark::kMicrosecond);
-BENCHMARK(Plancher)->ArgsProduct({{2000, 10000, 50000}, {1, 2}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(Composition)->ArgsProduct({{2000, 10000, 50000}, {0, 1, 2}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(Plancher)->ArgsProduct({{2000, 10000, 50000}, {0, 1, 2}})->Unit(benchmark::kMicrosecond);

@@ -9,11 +9,14 @@
 #include "dataengines/xi/xi.h"
 #include "timetable/calendar/dates_domaine.h"
 #include "timetable/calendar/libelles_heures.h"
+#include "timetable/calendar/methodes_calendrier.h"
 #include "timetable/calendar/ponderations.h"
 #include "timetable/calendar/textes_traduits.h"
 #include "timetable/courses/memos/textes_memo_cours.h"
 #include "timetable/courses/relations/acces_cours.h"
 #include "timetable/courses/relations/parcours_cours.h"
+#include "timetable/courses/relations/parcours_relations_cours.h"
+#include "timetable/courses/relations/relation_cours.h"
 #include "timetable/courses/textes_cours.h"
 #include "timetable/courses/vel_cours.h"
 #include "timetable/curricula/outils_curricula.h"
@@ -317,6 +320,10 @@ TPorteeKrn::~TPorteeKrn() {
     cache.Matieres.clear();
     cache.IndexMatieres.clear();
     cache.Textes.clear();
+    cache.Dates.clear();
+    cache.MoisCourts.clear();
+    cache.Typologies.clear();
+    cache.Entrees.clear();
 }
 
 namespace {
@@ -332,30 +339,30 @@ TReglagesWeb CalculerReglages(std::int32_t GenreWeb) {
     return r;
 }
 
-// The content lines' settings, read the first time a course's content is composed.
-void CompleterReglages(TReglagesWeb& r) {
-    r.Complets = true;
+// The content lines' settings of one form (0 simple, 1 detailed), read the first time a course's content is
+// composed in that form.
+void CompleterReglages(TReglagesWeb& r, int Forme) {
+    r.Complets[Forme] = true;
     if (r.Dossier == 0) return;
-    r.Civilite[0] = LireParametrePublicationBooleen(r.Dossier, "AfficherEnseignantCivilite", 0);
-    for (int f = 0; f < 2; ++f) {
-        const std::int32_t d = ChercherNoeudPublication(r.Dossier, "Affichage", f == 0 ? 0 : 2);
-        if (d == 0) continue;
-        if (f == 1) {
-            r.Code[1] = LireParametrePublicationBooleen(d, "VisualiserCodeMatiere", 0);
-            r.Libelle[1] = LireParametrePublicationBooleen(d, "VisualiserLibelleMatiere", 0);
-            r.Civilite[1] = LireParametrePublicationBooleen(d, "AfficherEnseignantCivilite", 0);
-        }
-        for (std::int32_t g = 0; g <= 10; ++g) {
-            r.Actif[f][g] = LireParametrePublicationActif(d, "Genre", g);
-            const std::int32_t noeud = ChercherNoeudPublication(d, "Genre", g);
-            r.Autre[f][g] = noeud != 0 && LireParametrePublicationBooleen(noeud, "Autre", 0);
-        }
+    if (Forme == 0)
+        r.Civilite[0] = LireParametrePublicationBooleen(r.Dossier, "AfficherEnseignantCivilite", 0);
+    const std::int32_t d = ChercherNoeudPublication(r.Dossier, "Affichage", Forme == 0 ? 0 : 2);
+    if (d == 0) return;
+    if (Forme == 1) {
+        r.Code[1] = LireParametrePublicationBooleen(d, "VisualiserCodeMatiere", 0);
+        r.Libelle[1] = LireParametrePublicationBooleen(d, "VisualiserLibelleMatiere", 0);
+        r.Civilite[1] = LireParametrePublicationBooleen(d, "AfficherEnseignantCivilite", 0);
+    }
+    for (std::int32_t g = 0; g <= 10; ++g) {
+        r.Actif[Forme][g] = LireParametrePublicationActif(d, "Genre", g);
+        const std::int32_t noeud = ChercherNoeudPublication(d, "Genre", g);
+        r.Autre[Forme][g] = noeud != 0 && LireParametrePublicationBooleen(noeud, "Autre", 0);
     }
 }
 
 }  // namespace
 
-const TReglagesWeb& ReglagesWeb(std::int32_t GenreWeb, bool Complets) {
+const TReglagesWeb& ReglagesWeb(std::int32_t GenreWeb, int Forme) {
     TCacheKrn& cache = CacheKrn();
     TReglagesWeb* r = nullptr;
     static TReglagesWeb hors;
@@ -368,7 +375,7 @@ const TReglagesWeb& ReglagesWeb(std::int32_t GenreWeb, bool Complets) {
         hors = CalculerReglages(GenreWeb);
         r = &hors;
     }
-    if (Complets && !r->Complets) CompleterReglages(*r);
+    if ((Forme == 0 || Forme == 1) && !r->Complets[Forme]) CompleterReglages(*r, Forme);
     return *r;
 }
 
@@ -396,7 +403,7 @@ bool SiteDuCoursCourant(std::uint32_t& Site, const TypeDomaineHebdomadaire& Sema
 std::int32_t CouleurSourceCours(std::int32_t Semaine, std::int32_t GenreWeb) {
     const TypeArticleCours* l = LigneCours();
     if (l == nullptr) return 0;
-    const std::uint32_t genre = ReglagesWeb(GenreWeb, false).GenreCouleur;
+    const std::uint32_t genre = ReglagesWeb(GenreWeb, -1).GenreCouleur;
     if (genre == 0) {
         const TypeArticleMatiere* m = LireMatiere(l->Matiere);
         return m != nullptr ? m->Couleur : 0;
@@ -454,7 +461,7 @@ bool RendrePlaceCourant(std::uint32_t Numero) {
 std::string LibelleMatiereCours(std::int32_t GenreWeb, bool Detaille) {
     const TypeArticleCours* l = LigneCours();
     if (l == nullptr || l->Matiere == 0 || l->Matiere == 1) return {};
-    const TReglagesWeb& reglages = ReglagesWeb(GenreWeb, Detaille);
+    const TReglagesWeb& reglages = ReglagesWeb(GenreWeb, Detaille ? 1 : -1);
     const TypeArticleMatiere* m = LireMatiere(l->Matiere);
     if (m == nullptr) return {};
     const bool code = reglages.Code[Detaille ? 1 : 0];
@@ -479,14 +486,70 @@ std::string TMethodesDomaineZR::EnChaineDatesJours(const TypeDomaineHebdomadaire
                          PremiereDate);
 }
 
+namespace {
+
+// "dd mmm" of a date (the day on two digits, the month's short name), the month names kept for the call.
+void AjouterJourMois(std::string& Texte, TDateHeure Date) {
+    const TDateCivile dc = DecoderDate(Date);
+    const std::int32_t jour = dc.Jour % 100;
+    if (jour < 10) Texte += '0';
+    AjouterNombre(Texte, jour);
+    Texte += ' ';
+    auto [it, nouveau] = CacheKrn().MoisCourts.try_emplace(dc.Mois);
+    if (nouveau) it->second = NomMois(dc.Mois, false);
+    Texte += it->second;
+}
+
+// The dates of a course from its first and last weeks and its day (1 to 7), as the dates text of format
+// "tiretddmmm" gives them: "dd mmm" of the first date, then " - " and "dd mmm" of the last one unless they
+// are the same, trailing blanks dropped; "?" without weeks.
+std::string DatesTiretJourMois(std::int32_t Premiere, std::int32_t Derniere, std::int32_t Jour) {
+    if (Premiere == 0) return "?";
+    const std::int32_t decalage = TJourZR::VersIndice(Jour);
+    const TDateHeure premiereDate = ParametresBase().PremiereDate;
+    std::string texte;
+    AjouterJourMois(texte, premiereDate + 7.0 * (Premiere - 1) + decalage);
+    if (Derniere != Premiere) {
+        texte += " - ";
+        AjouterJourMois(texte, premiereDate + 7.0 * (Derniere - 1) + decalage);
+    }
+    while (!texte.empty() && static_cast<unsigned char>(texte.back()) <= ' ')
+        texte.pop_back();
+    return texte;
+}
+
+}  // namespace
+
 std::string LibelleDatesCours() {
     const TypeArticleCours* l = LigneCours();
     if (l == nullptr) return {};
     if (!EstPlaceValide(*l)) return "NonPlac\xE9";
     const std::int32_t jour = ParametresBase().JourDePlace(l->Place);
-    return TMethodesDomaineZR::EnChaineDatesJours(l->Domaine, jour, jour, "tiretddmmm",
-                                                  ParametresBase().PremiereDate);
+    TCacheKrn& cache = CacheKrn();
+    if (!cache.Actif)
+        return TMethodesDomaineZR::EnChaineDatesJours(l->Domaine, jour, jour, "tiretddmmm",
+                                                      ParametresBase().PremiereDate);
+    // The text depends on the week set only through its first and last weeks (one week when they meet).
+    const auto cle = std::make_tuple(TMethodesDomaine::PremiereSemaine(l->Domaine),
+                                     TMethodesDomaine::DerniereSemaine(l->Domaine), jour);
+    auto [it, nouveau] = cache.Dates.try_emplace(cle);
+    if (nouveau) it->second = DatesTiretJourMois(std::get<0>(cle), std::get<1>(cle), jour);
+    return it->second;
 }
+
+namespace {
+
+// LibelleTypologieCours, kept for the call within a scope.
+std::string TypologieCours() {
+    const TypeArticleCours* l = LigneCours();
+    TCacheKrn& cache = CacheKrn();
+    if (l == nullptr || l->Typologie == 0 || !cache.Actif) return LibelleTypologieCours();
+    auto [it, nouveau] = cache.Typologies.try_emplace(l->Typologie);
+    if (nouveau) it->second = LibelleTypologieCours();
+    return it->second;
+}
+
+}  // namespace
 
 namespace {
 
@@ -509,23 +572,82 @@ std::uint8_t NoterNom(void* Donnee) {
     return 0;
 }
 
-std::string NomsParGenre(TypeGenreRessource Genre, const TypeDomaineHebdomadaire& Semaines,
-                         const std::string& Separateur, bool Civilite) {
-    TNoms n{{}, Separateur, Civilite};
-    TGardeCourant garde(URessource::Table);
-    ParcourirRessourcesCoursParGenre(Genre, &NoterNom, &n, Semaines, false);
-    return n.Texte;
+// The names of the current course's resources of the six kinds a content shows, by kind: one walk over
+// the course's relations in key 2 order (kind, resource) that visits, within each kind, what
+// ParcourirRessourcesCoursParGenre visits (a relation meeting Semaines, its resource made current; a room
+// standing for several rooms once per run of its relations, the last of the run current) and notes the
+// resource's name followed by Separateur (teachers with their civility when asked).
+struct TNomsCours {
+    static constexpr std::size_t kGenres = 16;
+    std::string Noms[kGenres];
+};
+
+void NomsDuCours(const TypeDomaineHebdomadaire& Semaines, const std::string& Separateur, bool Civilite,
+                 TNomsCours& Resultat) {
+    const std::uint32_t cours = CoursCourant();
+    const TypeTableXi table = VelRelationCours::Table;
+    if (cours == 0 || table == nullptr) return;
+    static std::vector<std::uint32_t> relations;
+    relations.clear();
+    RelationsDuCours(cours, relations);
+    const bool drapeau = SalleMultipleCourante();
+    TGardeCourant gardeRelation(table);
+    TGardeCourant gardeRessource(URessource::Table);
+    const auto voulu = [](TypeGenreRessource g) {
+        return g == GR_Enseignant || g == GR_Groupe || g == GR_Diplome || g == GR_Partie || g == GR_Option ||
+               g == GR_Salle;
+    };
+    for (std::size_t i = 0; i < relations.size(); ++i) {
+        if (!XiLireNumero(table, relations[i])) continue;
+        const TypeArticleRelationCours* l = LigneRelationCours();
+        const TypeGenreRessource genre = l->GenreRessource;
+        if (!voulu(genre) || (l->Domaine * Semaines).EstVide()) continue;
+        const std::uint32_t ressource = l->Ressource;
+        std::size_t dernier = i;
+        bool multiple = false;
+        if (genre == GR_Salle && URessource::Table != nullptr && XiLireNumero(URessource::Table, ressource) &&
+            EstSalleMultiple()) {
+            multiple = true;
+            while (dernier + 1 < relations.size() && XiLireNumero(table, relations[dernier + 1]) &&
+                   LigneRelationCours()->GenreRessource == genre &&
+                   LigneRelationCours()->Ressource == ressource)
+                ++dernier;
+        }
+        i = dernier;
+        XiLireNumero(table, relations[dernier]);
+        if (URessource::Table == nullptr || !XiLireNumero(URessource::Table, ressource)) continue;
+        SalleMultipleCourante() = multiple;
+        TNoms n{{}, Separateur, Civilite && genre == GR_Enseignant};
+        NoterNom(&n);
+        Resultat.Noms[genre] += n.Texte;
+        RendreCoursCourant(cours);
+    }
+    SalleMultipleCourante() = drapeau;
 }
 
 // The displayed resource's own entry in a list of names (empty for a student or a missing row).
-std::string EntreeAffichee(std::int32_t GenreWeb, std::uint32_t Ressource, const std::string& Separateur,
-                           bool Civilite) {
+std::string LireEntreeAffichee(std::int32_t GenreWeb, std::uint32_t Ressource, const std::string& Separateur,
+                               bool Civilite) {
     if (GenreWeb == kGenreWebEleve || !RessourceExiste(Ressource)) return {};
     TGardeCourant garde(URessource::Table);
     XiLireNumero(URessource::Table, Ressource);
     TNoms n{{}, Separateur, Civilite && URessource::Ligne()->Genre == GR_Enseignant};
     NoterNom(&n);
     return n.Texte;
+}
+
+// The same, kept for the call within a scope.
+std::string EntreeAffichee(std::int32_t GenreWeb, std::uint32_t Ressource, const std::string& Separateur,
+                           bool Civilite) {
+    TCacheKrn& cache = CacheKrn();
+    if (!cache.Actif) return LireEntreeAffichee(GenreWeb, Ressource, Separateur, Civilite);
+    auto cle = std::make_tuple(GenreWeb, Ressource, Separateur, Civilite);
+    auto it = cache.Entrees.find(cle);
+    if (it == cache.Entrees.end())
+        it = cache.Entrees
+                 .emplace(std::move(cle), LireEntreeAffichee(GenreWeb, Ressource, Separateur, Civilite))
+                 .first;
+    return it->second;
 }
 
 }  // namespace
@@ -544,18 +666,20 @@ void ComposerContenuCours(pugi::xml_node Parent, std::int32_t GenreWeb, std::uin
         return;
     }
     const TypeArticleCours l = *LigneCours();
-    const TReglagesWeb& reglages = ReglagesWeb(GenreWeb, true);
     const int f = Detaille ? 1 : 0;
+    const TReglagesWeb& reglages = ReglagesWeb(GenreWeb, f);
     const std::string sep = Detaille ? "\xB5\xB5" : " ";
     const bool civilite = reglages.Civilite[f];
 
     const std::string matiere = LibelleMatiereCours(GenreWeb, Detaille);
-    std::string enseignants = NomsParGenre(GR_Enseignant, Semaines, sep, civilite);
-    const std::string groupes = NomsParGenre(GR_Groupe, Semaines, sep, false);
-    std::string diplomes = NomsParGenre(GR_Diplome, Semaines, sep, false);
-    const std::string parties = NomsParGenre(GR_Partie, Semaines, sep, false);
-    const std::string options = NomsParGenre(GR_Option, Semaines, sep, false);
-    std::string salles = NomsParGenre(GR_Salle, Semaines, sep, false);
+    TNomsCours noms;
+    NomsDuCours(Semaines, sep, civilite, noms);
+    std::string& enseignants = noms.Noms[GR_Enseignant];
+    const std::string& groupes = noms.Noms[GR_Groupe];
+    std::string& diplomes = noms.Noms[GR_Diplome];
+    const std::string& parties = noms.Noms[GR_Partie];
+    const std::string& options = noms.Noms[GR_Option];
+    std::string& salles = noms.Noms[GR_Salle];
     std::string sites;
     if (reglages.SitesGeres && reglages.Actif[f][10]) {
         std::uint32_t site = TSites::SiteIndefini;
@@ -591,7 +715,7 @@ void ComposerContenuCours(pugi::xml_node Parent, std::int32_t GenreWeb, std::uin
     }
     std::string lie = NumeroCoursLieSurSemaine(Semaine);
     if (Detaille && !lie.empty()) lie = "N\xB0" + lie;
-    const std::string typologie = LibelleTypologieCours();
+    const std::string typologie = TypologieCours();
     const std::string dates = LibelleDatesCours();
 
     auto ligne = [&](std::int32_t g, const std::string& texte) {

@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -46,7 +47,7 @@ struct TReglagesWeb {
     std::int32_t Dossier = 0;
     std::uint32_t GenreCouleur = 0;  // LireGenreCouleurCoursWeb
     bool SitesGeres = false;
-    bool Complets = false;  // the fields below Libelle[0] read (CompleterReglages)
+    bool Complets[2] = {};  // form 0 / 1: its Civilite, Actif and Autre read (and Code[1], Libelle[1])
     bool Code[2] = {};
     bool Libelle[2] = {};
     bool Civilite[2] = {};
@@ -66,6 +67,14 @@ struct TCacheKrn {
     std::vector<std::optional<TypeArticleMatiere>> Matieres;
     std::vector<std::pair<std::uint32_t, std::size_t>> IndexMatieres;
     std::map<std::string, std::string, std::less<>> Textes;
+    // Texts made from rows and settings as they are during the call: a course's dates by (first week, last
+    // week, day),
+    // a typology's label by record number, the displayed resource's entry in a list of names by (kind,
+    // resource, separator, civility).
+    std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>, std::string> Dates;
+    std::map<std::uint32_t, std::string> Typologies;
+    std::map<std::int32_t, std::string> MoisCourts;  // the months' short names
+    std::map<std::tuple<std::int32_t, std::uint32_t, std::string, bool>, std::string> Entrees;
 };
 TCacheKrn& CacheKrn();
 
@@ -80,5 +89,6 @@ class TPorteeKrn {
     bool Exterieure_;
 };
 
-// Complets: with the content lines' settings (Civilite, the detailed form, Actif, Autre).
-const TReglagesWeb& ReglagesWeb(std::int32_t GenreWeb, bool Complets);
+// Forme 0 or 1: with that form's content lines' settings (Civilite, Actif, Autre, and Code and Libelle of the
+// detailed form); another value: the folder's own settings only.
+const TReglagesWeb& ReglagesWeb(std::int32_t GenreWeb, int Forme);

@@ -6,16 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "timetable/calendar/libelles_heures.h"
 #include "timetable/courses/relations/essai_relations_test.h"
+#include "timetable/courses/relations/parcours_cours.h"
 #include "timetable/courses/vel_cours.h"
 #include "timetable/curricula/outils_curricula.h"
 #include "timetable/curricula/vel_matiere.h"
 #include "timetable/parameters/grille.h"
 #include "timetable/parameters/parametres_base.h"
+#include "webserver/compose/compose_krn_interne.h"
 #include "webserver/compose/composer_fiche_cours.h"
 #include "webserver/compose/conversion_graphique.h"
 #include "webserver/compose/xml_donnees_modele_produit.h"
@@ -278,6 +281,94 @@ TEST_F(ComposeKrn, DetailDUnCoursMultipleTitreSurLeDernierCreneauDuJour) {
                                            rien);
         EXPECT_FALSE(rien.first_child());
     }
+}
+
+// The content lines of a simple list with every line shown: each course's names by kind and its dates are
+// those the per-kind walk and the dates text give for that course alone (several courses sharing rooms, a
+// room standing for several rooms met through two relations, courses with the same first and last weeks on
+// different days and the same day).
+TEST_F(ComposeKrn, ContenusDUneListeSimpleCommeCoursParCours) {
+    const std::int32_t r = DefinirDossier(0, "Ressource", 0);
+    const std::int32_t aff = DefinirDossier(r, "Affichage", 0);
+    for (std::int32_t g = 0; g <= 10; ++g)
+        DefinirDossier(aff, "Genre", g);
+    const std::uint32_t salle = Ressource(GR_Salle), multiple = Ressource(GR_Salle, 2);
+    const std::uint32_t groupe = Ressource(GR_Groupe), diplome = Ressource(GR_Diplome);
+    CoursPlace(0, 1, Maths, Semaines({5}), {salle, groupe, Autre});
+    const std::int32_t b = CoursPlace(12, 1, Maths, Semaines({2, 5, 9}), {multiple, diplome});
+    CoursPlace(4, 1, Maths, Semaines({2, 5, 9}), {salle});
+    CoursPlace(14, 1, Maths, Semaines({2, 3, 5, 9}), {groupe, salle});
+    {
+        ASSERT_TRUE(ChercherCoursParNumero(static_cast<std::uint32_t>(b)));
+        Relation(multiple, CoursCourant(), Semaines({5, 9}));
+    }
+    pugi::xml_node sortie = Racine.append_child("Sortie");
+    ComposerEmploiDuTempsCours(Requete(0, Prof, 5, 0), sortie);
+    const auto noms = [](TypeGenreRessource Genre) {
+        std::string texte;
+        ParcourirRessourcesCoursParGenre(
+            Genre,
+            [](void* d) -> std::uint8_t {
+                *static_cast<std::string*>(d) += URessource::Ligne()->Nom.Texte() + " ";
+                return 0;
+            },
+            &texte, Semaines({5}), false);
+        return texte;
+    };
+    int vus = 0;
+    for (pugi::xml_node c : sortie.child("LISTECOURS").children("Cours")) {
+        ASSERT_TRUE(ChercherCoursParNumero(c.attribute("N").as_uint()));
+        std::map<std::string, std::string> lignes;
+        for (pugi::xml_node l : c.children("Contenu"))
+            lignes[l.attribute("G").value()] = l.attribute("L").value();
+        const std::string n = c.attribute("N").value();
+        EXPECT_EQ(lignes["1"], noms(GR_Enseignant)) << n;
+        EXPECT_EQ(lignes["2"], noms(GR_Diplome) + noms(GR_Partie) + noms(GR_Option) + noms(GR_Groupe)) << n;
+        EXPECT_EQ(lignes["3"], noms(GR_Salle)) << n;
+        EXPECT_EQ(lignes["8"], LibelleDatesCours()) << n;
+        if (n == std::to_string(b)) {
+            // The room standing for two rooms once; the diploma on the second line.
+            EXPECT_EQ(lignes["3"], "R4 ");
+            EXPECT_EQ(lignes["2"], "R6 ");
+        }
+        ++vus;
+    }
+    EXPECT_EQ(vus, 4);
+}
+
+// A course's dates within a composition (kept for the call) read as the dates text gives them outside one:
+// one week or several, within a year or across it, every day of the week.
+TEST_F(ComposeKrn, DatesDUnCoursDansUneCompositionCommeHors) {
+    const std::int32_t c = CoursPlace(0, 1, Maths, Semaines({5}));
+    ASSERT_TRUE(ChercherCoursParNumero(static_cast<std::uint32_t>(c)));
+    TypeArticleCours* l = LigneCours();
+    const TypeArticleCours avant = *l;
+    std::vector<std::string> hors, dans;
+    const std::vector<std::vector<std::int32_t>> domaines = {
+        {1}, {5}, {17}, {52}, {1, 52}, {3, 4, 9}, {9, 10}, {16, 18}, {40, 41, 43}};
+    const auto parcourir = [&](std::vector<std::string>& Textes) {
+        for (const auto& d : domaines) {
+            l->Domaine = {};
+            for (std::int32_t k : d)
+                l->Domaine.Inclure(k);
+            for (std::int32_t place : {0, 9, 10, 19}) {
+                l->Place = place;
+                Textes.push_back(LibelleDatesCours());
+            }
+        }
+    };
+    parcourir(hors);
+    {
+        const TPorteeKrn portee;
+        parcourir(dans);
+        parcourir(dans);  // the second time from what the call keeps
+    }
+    *l = avant;
+    ASSERT_EQ(dans.size(), 2 * hors.size());
+    for (std::size_t i = 0; i < dans.size(); ++i)
+        EXPECT_EQ(dans[i], hors[i % hors.size()]) << i;
+    EXPECT_EQ(hors[0], "02 sept.");
+    EXPECT_EQ(hors[5 * 4 + 2], "17 sept. - 29 oct.");  // weeks 3 to 9 on Tuesdays
 }
 
 // The card's settings: the teachers line (position 1, "Autre" as given) and the sites line (position 2).

@@ -1,6 +1,24 @@
 #include "webserver/compose/xml_donnees_modele_produit.h"
 
+#include <charconv>
+
 #include "foundation/text/retour_chariot.h"
+
+namespace {
+
+// The decimal text of a number, NUL-terminated, as pugixml takes values (digits need no conversion).
+class TChiffres {
+  public:
+    explicit TChiffres(std::int64_t Valeur) {
+        *std::to_chars(Texte_, Texte_ + sizeof Texte_ - 1, Valeur).ptr = 0;
+    }
+    const char* Texte() const { return Texte_; }
+
+  private:
+    char Texte_[24];
+};
+
+}  // namespace
 
 pugi::xml_node TXmlDonneesModeleProduit::AjouterElement(pugi::xml_node Parent, std::string_view Nom,
                                                         std::int64_t G, std::int64_t N, std::string_view L,
@@ -8,7 +26,7 @@ pugi::xml_node TXmlDonneesModeleProduit::AjouterElement(pugi::xml_node Parent, s
     pugi::xml_node element = AjouterNoeud(Parent, Nom);
     if (!element) return element;
     const auto nombre = [&](const char* nom, std::int64_t valeur) {
-        if (valeur >= 0) element.append_attribute(nom).set_value(static_cast<long long>(valeur));
+        if (valeur >= 0) element.append_attribute(nom).set_value(TChiffres(valeur).Texte());
     };
     nombre("G", G);
     nombre("N", N);
@@ -22,7 +40,7 @@ pugi::xml_node TXmlDonneesModeleProduit::AjouterTexteType(pugi::xml_node Parent,
                                                           std::uint8_t Type, std::string_view Texte) {
     pugi::xml_node element = AjouterNoeud(Parent, Nom);
     if (!element) return element;
-    element.append_attribute("T").set_value(static_cast<unsigned>(Type));
+    element.append_attribute("T").set_value(TChiffres(Type).Texte());
     element.append_child(pugi::node_cdata).set_value(TUtf8(Texte).Texte());
     return element;
 }
@@ -35,7 +53,11 @@ pugi::xml_node TXmlDonneesModeleProduit::AjouterValeur(pugi::xml_node Parent, st
 
 pugi::xml_node TXmlDonneesModeleProduit::AjouterEntier(pugi::xml_node Parent, std::string_view Nom,
                                                        std::int32_t Valeur) {
-    return AjouterTexteType(Parent, Nom, kTypeXmlEntier, std::to_string(Valeur));
+    pugi::xml_node element = AjouterNoeud(Parent, Nom);
+    if (!element) return element;
+    element.append_attribute("T").set_value(TChiffres(kTypeXmlEntier).Texte());
+    element.append_child(pugi::node_cdata).set_value(TChiffres(Valeur).Texte());
+    return element;
 }
 
 pugi::xml_node TXmlDonneesModeleProduit::AjouterBooleen(pugi::xml_node Parent, std::string_view Nom,
