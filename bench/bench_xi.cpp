@@ -135,8 +135,8 @@ BENCHMARK(BM_MultimapsChargement)->Unit(benchmark::kMillisecond);
 
 // Loading 1,000,000 records (250,000 and 500,000 to show how the cost grows) against the floor of any
 // sorted store: sorting the record numbers once per key with the same comparators.
-void BM_XiChargementGrand(benchmark::State& state) {
-    const std::vector<Ligne> lignes = Generer(static_cast<std::size_t>(state.range(0)));
+// Adds the lines to a new table, timed, and destroys it untimed.
+void ChargerLignes(benchmark::State& state, const std::vector<Ligne>& lignes) {
     for (auto _ : state) {
         Ligne* t = CreerTable();
         for (const Ligne& l : lignes) {
@@ -150,6 +150,10 @@ void BM_XiChargementGrand(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+
+void BM_XiChargementGrand(benchmark::State& state) {
+    ChargerLignes(state, Generer(static_cast<std::size_t>(state.range(0))));
+}
 BENCHMARK(BM_XiChargementGrand)->Arg(250000)->Arg(500000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The same load with the records arriving in the order of key 1 (as a replica's rows often come, by
@@ -157,18 +161,7 @@ BENCHMARK(BM_XiChargementGrand)->Arg(250000)->Arg(500000)->Arg(1000000)->Unit(be
 void BM_XiChargementOrdonne(benchmark::State& state) {
     std::vector<Ligne> lignes = Generer(static_cast<std::size_t>(state.range(0)));
     std::sort(lignes.begin(), lignes.end(), [](const Ligne& a, const Ligne& b) { return a.Id < b.Id; });
-    for (auto _ : state) {
-        Ligne* t = CreerTable();
-        for (const Ligne& l : lignes) {
-            *t = l;
-            XiAjouter(t);
-        }
-        benchmark::DoNotOptimize(XiNombreArticles(t));
-        state.PauseTiming();
-        XiDetruireTable(t);
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    ChargerLignes(state, lignes);
 }
 BENCHMARK(BM_XiChargementOrdonne)->Arg(100000)->Arg(250000)->Arg(500000)->Unit(benchmark::kMillisecond);
 

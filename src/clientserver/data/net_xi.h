@@ -52,24 +52,6 @@ class TInfoNetXi : public TInfoCustomNetTable {
     uint32_t DernierIdentifiant = 0;
 };
 
-// Keeps the current record of a record-store table for a scope and reads it again by number at the end:
-// what XiSauverPointeur then XiRestaurerPointeur do, without going through the table's position stack
-// (which allocates as it grows and shrinks). A null table: nothing.
-class TCurseurXiGarde {
-  public:
-    explicit TCurseurXiGarde(TypeTableXi Table) noexcept
-        : table_(Table), numero_(Table != nullptr ? XiNumeroCourant(Table) : 0) {}
-    ~TCurseurXiGarde() {
-        if (table_ != nullptr) XiLireNumero(table_, numero_);
-    }
-    TCurseurXiGarde(const TCurseurXiGarde&) = delete;
-    TCurseurXiGarde& operator=(const TCurseurXiGarde&) = delete;
-
-  private:
-    TypeTableXi table_;
-    std::uint32_t numero_;
-};
-
 class TNetXi : public TCustomNetTable {
     TV_DECLARER_CLASSE(TNetXi)
 

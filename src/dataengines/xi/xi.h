@@ -123,6 +123,24 @@ void XiSauverPointeur(TypeTableXi H);
 // nothing changes (XiStatut included).
 bool XiRestaurerPointeur(TypeTableXi H);
 
+// Keeps the current record of a table for a scope and reads it again by number at the end (XiLireNumero):
+// what XiSauverPointeur then XiRestaurerPointeur do, without a push and a pop on the table's position
+// stack, for the readers that run once per row or per answer. A nil handle: nothing.
+class TCurseurXiGarde {
+  public:
+    explicit TCurseurXiGarde(TypeTableXi Table) noexcept
+        : table_(Table), numero_(Table != nullptr ? XiNumeroCourant(Table) : 0) {}
+    ~TCurseurXiGarde() {
+        if (table_ != nullptr) XiLireNumero(table_, numero_);
+    }
+    TCurseurXiGarde(const TCurseurXiGarde&) = delete;
+    TCurseurXiGarde& operator=(const TCurseurXiGarde&) = delete;
+
+  private:
+    TypeTableXi table_;
+    std::uint32_t numero_;
+};
+
 // Collects, in the order of key Cle, the numbers of the records that Filtre accepts (every record when
 // Filtre is nil), then for each re-reads it by number and, when it still exists and Filtre accepts it
 // again, calls Action until Action answers true. With Sauver the current record is saved before and

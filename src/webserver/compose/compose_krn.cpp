@@ -57,26 +57,9 @@ std::int32_t LireEntier(pugi::xml_node Requete, std::string_view Nom) {
     return static_cast<std::int32_t>(Xml::LireCardinal(Requete, Nom, echec));
 }
 
-// Keeps the current row of a table around a read: the record current on entry is read again on exit, as
-// the record store's position stack would restore it, without pushing on that stack (which allocates).
-class TGardeCourant {
-  public:
-    explicit TGardeCourant(TypeTableXi Table)
-        : Table_(Table), Numero_(Table != nullptr ? XiNumeroCourant(Table) : 0) {}
-    ~TGardeCourant() {
-        if (Table_ != nullptr) XiLireNumero(Table_, Numero_);
-    }
-    TGardeCourant(const TGardeCourant&) = delete;
-    TGardeCourant& operator=(const TGardeCourant&) = delete;
-
-  private:
-    TypeTableXi Table_;
-    std::uint32_t Numero_;
-};
-
 bool LireMatiereTable(std::uint32_t Enregistrement, TypeArticleMatiere& Ligne) {
     if (VelMatiere::Table == nullptr || Enregistrement == 0) return false;
-    TGardeCourant garde(VelMatiere::Table);
+    TCurseurXiGarde garde(VelMatiere::Table);
     if (!XiLireNumero(VelMatiere::Table, Enregistrement)) return false;
     Ligne = *LigneMatiere();
     return true;
@@ -192,7 +175,7 @@ std::uint8_t Collecter(void* Donnee) {
 }
 
 void ParcourirEnsemble(const std::vector<std::uint32_t>& Ressources, TCollecte& Collecte) {
-    TGardeCourant garde(URessource::Table);
+    TCurseurXiGarde garde(URessource::Table);
     for (std::uint32_t r : Ressources) {
         if (!XiLireNumero(URessource::Table, r)) continue;
         ParcourirCoursRessource(&Collecter, &Collecte, false, UneSemaine(Collecte.Semaine), false, false);
@@ -283,7 +266,7 @@ std::vector<std::uint32_t> EnsembleRessources(std::int32_t Genre, std::uint32_t 
         ensemble.insert(Numero);
         if (Genre == kGenreWebDiplome) {
             if (AvecLiees && ServicesRessources().ParcourirRessourcesLiees) {
-                TGardeCourant garde(URessource::Table);
+                TCurseurXiGarde garde(URessource::Table);
                 XiLireNumero(URessource::Table, Numero);
                 ServicesRessources().ParcourirRessourcesLiees([&ensemble] { NoterRessourceDPO(&ensemble); });
             }
@@ -294,7 +277,7 @@ std::vector<std::uint32_t> EnsembleRessources(std::int32_t Genre, std::uint32_t 
         }
     } else if (Genre == kGenreWebEleve) {
         if (!EleveExiste(Numero)) return {};
-        TGardeCourant garde(URessource::Table);
+        TCurseurXiGarde garde(URessource::Table);
         ParcourirDiplomesEleve(Numero, &NoterRessourceDPO, &ensemble);
         ParcourirPartiesEleve(Numero, &NoterRessourceDPO, &ensemble);
         ParcourirOptionsEleve(Numero, &NoterRessourceDPO, &ensemble);
@@ -410,7 +393,7 @@ std::int32_t CouleurSourceCours(std::int32_t Semaine, std::int32_t GenreWeb) {
     }
     if (genre == 7) {
         if (VelTypologieCours::Table == nullptr || l->Typologie == 0) return 0;
-        TGardeCourant garde(VelTypologieCours::Table);
+        TCurseurXiGarde garde(VelTypologieCours::Table);
         if (!XiLireNumero(VelTypologieCours::Table, l->Typologie)) return 0;
         return static_cast<const TypeArticleTypologie*>(VelTypologieCours::Table)->Couleur;
     }
@@ -629,7 +612,7 @@ void NomsDuCours(const TypeDomaineHebdomadaire& Semaines, const std::string& Sep
 std::string LireEntreeAffichee(std::int32_t GenreWeb, std::uint32_t Ressource, const std::string& Separateur,
                                bool Civilite) {
     if (GenreWeb == kGenreWebEleve || !RessourceExiste(Ressource)) return {};
-    TGardeCourant garde(URessource::Table);
+    TCurseurXiGarde garde(URessource::Table);
     XiLireNumero(URessource::Table, Ressource);
     TNoms n{{}, Separateur, Civilite && URessource::Ligne()->Genre == GR_Enseignant};
     NoterNom(&n);
@@ -698,7 +681,7 @@ void ComposerContenuCours(pugi::xml_node Parent, std::int32_t GenreWeb, std::uin
     std::string ponderation;
     std::int32_t valeur = kPonderationNeutre;
     if (TUnitePonderations::Table != nullptr && l.Ponderation1 != 0) {
-        TGardeCourant garde(TUnitePonderations::Table);
+        TCurseurXiGarde garde(TUnitePonderations::Table);
         if (XiLireNumero(TUnitePonderations::Table, l.Ponderation1))
             valeur = TUnitePonderations::Ligne()->Valeur;
     }
@@ -781,7 +764,7 @@ void ComposerEmploiDuTempsCours(pugi::xml_node Requete, pugi::xml_node Parent) {
             ParcourirEnsemble(ensemble, nonPlacesCol);
         }
         if (zones) {
-            TGardeCourant garde(URessource::Table);
+            TCurseurXiGarde garde(URessource::Table);
             for (std::uint32_t r : ensemble) {
                 if (!XiLireNumero(URessource::Table, r)) continue;
                 TMarquage m{&g, k};

@@ -34,20 +34,6 @@ void Marquer(std::int32_t Numero) {
     if (Numero >= 1 && Numero <= kNumeroNoeudMax) MarquesVues()[static_cast<std::size_t>(Numero)] = true;
 }
 
-// Keeps the caller's current row around a reader: the record current on entry is read again on exit, as
-// the table's position stack would restore it, without pushing on that stack (which allocates). The table
-// exists.
-class TGardeLecture {
-  public:
-    TGardeLecture() : Numero_(XiNumeroCourant(TableXiPublication())) {}
-    ~TGardeLecture() { XiLireNumero(TableXiPublication(), Numero_); }
-    TGardeLecture(const TGardeLecture&) = delete;
-    TGardeLecture& operator=(const TGardeLecture&) = delete;
-
-  private:
-    std::uint32_t Numero_;
-};
-
 // Where the nodes named by parent, name and index were last found: a record number per name as it was
 // asked, which spares the search on key 3 when the same node is read again. It is only a hint: the row at
 // that record is used when it still carries that parent, name and index (key 3 keeps them unique, so it is
@@ -71,7 +57,7 @@ constexpr std::size_t kNomIndiceMax = 64;
 // The node's row copied out, when it exists.
 std::optional<TNoeudPublication> Noeud(std::int32_t Parent, std::string_view Nom, std::int32_t Index) {
     if (!TablePublicationExiste()) return std::nullopt;
-    TGardeLecture garde;
+    TCurseurXiGarde garde(TableXiPublication());
     if (Nom.empty() && Index == 0) {
         if (!PositionnerNoeud(Parent, Nom, Index)) return std::nullopt;
         return *TablePublication();
@@ -145,7 +131,7 @@ std::int32_t ChercherNoeudPublication(std::int32_t Parent, std::string_view Nom,
 std::vector<TNoeudPublication> EnfantsNoeud(std::int32_t Parent) {
     std::vector<TNoeudPublication> enfants;
     if (!TablePublicationExiste()) return enfants;
-    TGardeLecture garde;
+    TCurseurXiGarde garde(TableXiPublication());
     TNoeudPublication* l = TablePublication();
     std::memset(l, 0, sizeof *l);
     l->Parent = Parent;
