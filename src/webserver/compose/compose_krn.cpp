@@ -574,8 +574,8 @@ void NomsDuCours(const TypeDomaineHebdomadaire& Semaines, const std::string& Sep
     relations.clear();
     RelationsDuCours(cours, relations);
     const bool drapeau = SalleMultipleCourante();
-    TGardeCourant gardeRelation(table);
-    TGardeCourant gardeRessource(URessource::Table);
+    TCurseurXiGarde gardeRelation(table);
+    TCurseurXiGarde gardeRessource(URessource::Table);
     const auto voulu = [](TypeGenreRessource g) {
         return g == GR_Enseignant || g == GR_Groupe || g == GR_Diplome || g == GR_Partie || g == GR_Option ||
                g == GR_Salle;
