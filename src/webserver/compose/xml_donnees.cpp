@@ -206,15 +206,14 @@ pugi::xml_node TXmlDonnees::ElementDocument(const TDocumentXml& Document, bool& 
 
 pugi::xml_node TXmlDonnees::ChercherNoeud(pugi::xml_node Parent, std::string_view Nom, bool& Absent) {
     pugi::xml_node noeud;
+    char court[64];
     if (Nom.empty()) {
         noeud = Parent;
-    } else if (LongueurAscii(Nom) == Nom.size() && Nom.find('\0') == std::string_view::npos) {
-        // An ASCII name is the same in UTF-8: compared in place, first child of that name as child() finds.
-        for (pugi::xml_node n = Parent.first_child(); n; n = n.next_sibling())
-            if (Nom == n.name()) {
-                noeud = n;
-                break;
-            }
+    } else if (Nom.size() < sizeof court && LongueurAscii(Nom) == Nom.size()) {
+        // A short ASCII name is the same in UTF-8: only made NUL-terminated, without converting it.
+        Nom.copy(court, Nom.size());
+        court[Nom.size()] = '\0';
+        noeud = Parent.child(court);
     } else {
         noeud = Parent.child(TUtf8(Nom).Texte());
     }
