@@ -64,8 +64,17 @@ std::string Utf16VersCp1252(std::u16string_view Texte) {
 std::string Cp1252VersUtf8(std::string_view Texte) {
     std::string sortie;
     sortie.reserve(Texte.size());
-    for (const char c : Texte)
-        AjouterUtf8(sortie, Cp1252VersUnicode(static_cast<unsigned char>(c)));
+    std::size_t i = 0;
+    while (i < Texte.size()) {
+        // A run of ASCII bytes is the same in UTF-8: appended whole.
+        std::size_t fin = i;
+        while (fin < Texte.size() && static_cast<unsigned char>(Texte[fin]) < 0x80)
+            ++fin;
+        sortie.append(Texte.data() + i, fin - i);
+        if (fin == Texte.size()) break;
+        AjouterUtf8(sortie, Cp1252VersUnicode(static_cast<unsigned char>(Texte[fin])));
+        i = fin + 1;
+    }
     return sortie;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "platform/texte_cp1252.h"
 
@@ -97,6 +98,31 @@ void ConvertirIso88591(std::string& Texte, std::size_t Debut) {
     Texte.resize(ecrit);
 }
 
+// Writes Texte (CP1252) as UTF-8 to Sortie, which holds at least three bytes per byte of Texte (the code
+// page stays in the basic plane), and answers the length written. Runs of ASCII bytes are copied whole.
+std::size_t EcrireUtf8(std::string_view Texte, char* Sortie) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < Texte.size(); ++i) {
+        const std::size_t ascii = LongueurAscii(Texte.substr(i));
+        if (ascii != 0) {
+            std::memcpy(Sortie + n, Texte.data() + i, ascii);
+            n += ascii;
+            i += ascii;
+            if (i == Texte.size()) break;
+        }
+        const auto o = static_cast<unsigned char>(Texte[i]);
+        const char16_t point = plateforme::Cp1252VersUnicode(o);
+        if (point < 0x800) {
+            Sortie[n++] = static_cast<char>(0xC0 | (point >> 6));
+        } else {
+            Sortie[n++] = static_cast<char>(0xE0 | (point >> 12));
+            Sortie[n++] = static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+        }
+        Sortie[n++] = static_cast<char>(0x80 | (point & 0x3F));
+    }
+    return n;
+}
+
 }  // namespace
 
 TXmlDonnees::TUtf8::TUtf8(std::string_view Cp1252) {
@@ -106,25 +132,7 @@ TXmlDonnees::TUtf8::TUtf8(std::string_view Cp1252) {
         Long_.resize(Cp1252.size() * 3 + 1);
         sortie = Long_.data();
     }
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < Cp1252.size(); ++i) {
-        const std::size_t ascii = LongueurAscii(Cp1252.substr(i));
-        if (ascii != 0) {
-            std::memcpy(sortie + n, Cp1252.data() + i, ascii);
-            n += ascii;
-            i += ascii;
-            if (i == Cp1252.size()) break;
-        }
-        const auto o = static_cast<unsigned char>(Cp1252[i]);
-        const char16_t point = plateforme::Cp1252VersUnicode(o);
-        if (point < 0x800) {
-            sortie[n++] = static_cast<char>(0xC0 | (point >> 6));
-        } else {
-            sortie[n++] = static_cast<char>(0xE0 | (point >> 12));
-            sortie[n++] = static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-        }
-        sortie[n++] = static_cast<char>(0x80 | (point & 0x3F));
-    }
+    const std::size_t n = EcrireUtf8(Cp1252, sortie);
     sortie[n] = '\0';
     Texte_ = sortie;
     Taille_ = n;
@@ -143,10 +151,16 @@ TDocumentXml TXmlDonnees::CreerDocument(std::string_view TexteXml, const std::st
                                         bool AvecDeclaration) {
     auto document = std::make_shared<pugi::xml_document>();
     if (!TexteXml.empty()) {
-        const std::string utf8 = VersUtf8(TexteXml);
-        VerifierLecture(*document,
-                        document->load_buffer(utf8.data(), utf8.size(), kOptionsLecture, pugi::encoding_utf8),
-                        {});
+        // The text is converted straight into a buffer the document takes over and parses in place: one
+        // copy (a plain copy for the ASCII runs) instead of a conversion and then pugixml's own copy.
+        const std::size_t capacite = TexteXml.size() * 3;
+        if (capacite / 3 != TexteXml.size()) throw std::bad_alloc();
+        void* tampon = pugi::get_memory_allocation_function()(capacite);
+        if (tampon == nullptr) throw std::bad_alloc();
+        const std::size_t taille = EcrireUtf8(TexteXml, static_cast<char*>(tampon));
+        VerifierLecture(
+            *document,
+            document->load_buffer_inplace_own(tampon, taille, kOptionsLecture, pugi::encoding_utf8), {});
     } else if (!NomFichier.empty()) {
         VerifierLecture(*document,
                         document->load_file(NomFichier.c_str(), kOptionsLecture, pugi::encoding_auto),
@@ -191,7 +205,18 @@ pugi::xml_node TXmlDonnees::ElementDocument(const TDocumentXml& Document, bool& 
 }
 
 pugi::xml_node TXmlDonnees::ChercherNoeud(pugi::xml_node Parent, std::string_view Nom, bool& Absent) {
-    pugi::xml_node noeud = Nom.empty() ? Parent : Parent.child(TUtf8(Nom).Texte());
+    pugi::xml_node noeud;
+    char court[64];
+    if (Nom.empty()) {
+        noeud = Parent;
+    } else if (Nom.size() < sizeof court && LongueurAscii(Nom) == Nom.size()) {
+        // A short ASCII name is the same in UTF-8: only made NUL-terminated, without converting it.
+        Nom.copy(court, Nom.size());
+        court[Nom.size()] = '\0';
+        noeud = Parent.child(court);
+    } else {
+        noeud = Parent.child(TUtf8(Nom).Texte());
+    }
     Absent = !noeud;
     return noeud;
 }
@@ -207,8 +232,15 @@ std::string TXmlDonnees::LireAttribut(pugi::xml_node Parent, std::string_view No
 
 std::string TXmlDonnees::TexteContenu(pugi::xml_node Noeud) {
     std::string texte;
-    Accumuler(Noeud, texte);
-    return VersAnsi(texte);
+    pugi::xml_node seul = Noeud.first_child();
+    if (seul && !seul.next_sibling() &&
+        (seul.type() == pugi::node_pcdata || seul.type() == pugi::node_cdata)) {
+        // The usual value: one text or CDATA section, read without walking the subtree.
+        texte = seul.value();
+    } else {
+        Accumuler(Noeud, texte);
+    }
+    return EstAscii(texte) ? texte : plateforme::Utf8VersCp1252(texte);
 }
 
 std::string TXmlDonnees::EnUtf8(const TDocumentXml& Document) {

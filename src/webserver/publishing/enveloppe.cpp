@@ -49,15 +49,24 @@ void Coder(std::string& Sortie, std::initializer_list<std::string_view> Parties,
             std::memcpy(hexa, "30", 2);
         return;
     }
-    std::string clair;
-    clair.reserve(blocs);
-    for (std::string_view p : Parties)
-        clair.append(p);
-    clair.resize(blocs, '0');
+    // The clear blocks: on the stack for a short text (an order number), else in a string.
+    std::uint8_t court[64];
+    std::string long_;
+    std::uint8_t* clair = court;
+    if (blocs > sizeof court) {
+        long_.resize(blocs);
+        clair = Octets(long_);
+    }
+    std::size_t n = 0;
+    for (std::string_view p : Parties) {
+        if (!p.empty()) std::memcpy(clair + n, p.data(), p.size());
+        n += p.size();
+    }
+    std::memset(clair + n, '0', blocs - n);
     std::uint8_t cle[16];
     evp::CleDeTexte(TexteCle, cle);
-    evp::AesEcb(cle, true, Octets(clair), clair.size(), Octets(clair));
-    detail::OctetsEnHexa(Octets(clair), clair.size(), hexa);
+    evp::AesEcb(cle, true, clair, blocs, clair);
+    detail::OctetsEnHexa(clair, blocs, hexa);
 }
 
 std::string Decoder(std::string_view Enveloppe, std::string_view TexteCle, bool Dechiffrer) {
