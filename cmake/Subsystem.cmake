@@ -55,6 +55,9 @@ function(tv_unity_tests target)
         return()
     endif()
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    # A batch includes its test files, so a fixture in an anonymous namespace looks to the compiler like a
+    # header's type used by the test classes derived from it: the warning says nothing about a batch.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     get_target_property(sources ${target} SOURCES)
     set(chemins)
     foreach(src IN LISTS sources)

@@ -64,8 +64,9 @@ TEST(Hexa, TextesLongsParBlocsDeSeizeOctets) {
             } catch (const EConvertError& e) {
                 // The message names the bad pair (a NUL would end the message text).
                 const std::string paire = "'" + faux.substr(i & ~std::size_t{1}, 2) + "'";
-                if (mauvais != '\0')
+                if (mauvais != '\0') {
                     EXPECT_NE(std::string(e.what()).find(paire), std::string::npos) << i << " " << e.what();
+                }
             }
         }
     }
