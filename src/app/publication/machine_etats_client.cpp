@@ -44,7 +44,9 @@ void TMachineEtatsClient::SurveillerSilence(std::uint8_t Etat, std::uint64_t Cha
         plateforme::AfficherMessageAvecDelai(
             "Le serveur de donn\xE9"
             "es ne r\xE9pond plus (" +
-                NomEtatClient(Etat) + ") : d\xE9connexion.",
+                NomEtatClient(Etat) +
+                ") : d\xE9"
+                "connexion.",
             std::string(), 0, plateforme::GM_Information, 0);
         ecran_.LoginEnvoye = false;
         client_.Fiche().ClientDonnees().Desactiver(0, 3, false);

@@ -310,7 +310,10 @@ TEST_F(PublicationProgramme, ASilentServerIsLeftAndTriedAgain) {
     Serveur.setProcessEnvironment(Environnement);
     Serveur.start(QStringLiteral(TV_PROGRAMME), {});
     ASSERT_TRUE(Serveur.waitForStarted(10000));
-    ASSERT_TRUE(Attendre("ne r\xC3\xA9pond plus (ConnecteAuServeur)")) << Journal;
+    ASSERT_TRUE(
+        Attendre("ne r\xC3\xA9pond plus (ConnecteAuServeur) : d\xC3\xA9"
+                 "connexion."))
+        << Journal;
     ASSERT_TRUE(Attendre("de ConnecteAuServeur \xC3\xA0 SuspendreRechercheControleur")) << Journal;
     EXPECT_EQ(Journal.find("EnEdition"), std::string::npos);
     ASSERT_EQ(Commande(PortControle, "silence 0").rfind("ok", 0), 0u);
