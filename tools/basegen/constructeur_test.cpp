@@ -356,8 +356,9 @@ TEST_F(Base, PublicationTreeHoldsTranslatedTextsNotKeys) {
         const std::string nom = Txt(38, r, 8);
         if (nom == "NomEspace") noms.push_back(Txt(38, r, 44));
         if (nom == "EnteteNom") entetes.push_back(Txt(38, r, 44));
-        if (nom == "NomEspace" || nom == "EnteteNom" || nom == "TexteIntroductif")
+        if (nom == "NomEspace" || nom == "EnteteNom" || nom == "TexteIntroductif") {
             EXPECT_EQ(U8(38, r, 556), 3);
+        }
     }
     const std::vector<std::string> attendus{"Espace enseignants", "Espace \xE9tudiants", "Espace invit\xE9s"};
     EXPECT_EQ(noms, attendus);

@@ -244,7 +244,9 @@ TEST_F(Cours, OlderFormatsReadTheirFieldsWithinTheirSize) {
         EXPECT_EQ(l.Duree, 3);
         EXPECT_EQ(l.NombreSemainesVoulu, 4);
         EXPECT_EQ(l.OptionsCours, c.OptionsLues);
-        if (!ancien) EXPECT_EQ(l.ModeCours, 2);
+        if (!ancien) {
+            EXPECT_EQ(l.ModeCours, 2);
+        }
         EXPECT_EQ(l.Matiere, Matiere);
         EXPECT_EQ(l.Ponderation1, Double);
         EXPECT_EQ(l.Ponderation2, c.Pond2 >= 0 ? Neutre : 1u);

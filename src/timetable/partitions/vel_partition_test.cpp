@@ -59,7 +59,9 @@ TEST_F(Partitions, CreationNumbersIdentifiersAndRefusesWrongDiplomasAndDuplicate
     EXPECT_EQ(XiNumeroCourant(UPartition::Table), p);
     EXPECT_FALSE(ChercherPartitionParIdentifiant(77));
     EXPECT_EQ(XiNumeroCourant(UPartition::Table), 0u);
-    if (numero != 0) EXPECT_TRUE(ChercherPartitionParNumero(static_cast<std::uint32_t>(numero)));
+    if (numero != 0) {
+        EXPECT_TRUE(ChercherPartitionParNumero(static_cast<std::uint32_t>(numero)));
+    }
 }
 
 TEST_F(Partitions, TheBlankDefaultDiplomaHasNoPartition) {

@@ -134,7 +134,9 @@ class MotDePasseOnglet : public Identification {
         Xml::AjouterEntier(Requete, "NumeroGenreOnglet", static_cast<std::int32_t>(Genre));
         Xml::AjouterChaine(Requete, "Challenge", Challenge);
         ComposerMotDePasseOnglet(Requete, Reponse, Attendu);
-        if (Genre > 6) EXPECT_FALSE(Reponse.child("PARAMETRE"));
+        if (Genre > 6) {
+            EXPECT_FALSE(Reponse.child("PARAMETRE"));
+        }
         return Reponse.child("PARAMETRE").child("VALIDE");
     }
 

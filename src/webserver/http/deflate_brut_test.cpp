@@ -36,7 +36,9 @@ TEST(DeflateBrut, InflateRedonneLesOctets) {
             std::vector<std::uint8_t> compresse = {1, 2, 3};
             CompressRawDeflate(donnees.data(), donnees.size(), compresse);
             EXPECT_EQ(Inflater(compresse, taille), donnees) << taille << " " << hasard;
-            if (!hasard && taille > 1000) EXPECT_LT(compresse.size(), taille / 20);
+            if (!hasard && taille > 1000) {
+                EXPECT_LT(compresse.size(), taille / 20);
+            }
         }
     }
     // No zlib header: a raw stream of level 1 starts with a block header, never 0x78.

@@ -39,7 +39,9 @@ TEST(TArticlesPlaces, FollowsAPlainSequence) {
             places.SupprimerA(rang);
             modele.erase(modele.begin() + (rang - 1));
         }
-        if (k % 500 == 0) ASSERT_NO_FATAL_FAILURE(VerifierCommeModele(places, modele));
+        if (k % 500 == 0) {
+            ASSERT_NO_FATAL_FAILURE(VerifierCommeModele(places, modele));
+        }
     }
     ASSERT_NO_FATAL_FAILURE(VerifierCommeModele(places, modele));
     while (!modele.empty()) {

@@ -78,7 +78,9 @@ TEST(EchantillonMemos, RowsEqualTheManifest) {
         const TChamps lu = tag == ".MCR" ? Memo(article, net) : Regroupement(article, net);
         const TChamps attendu = echantillon::VersCP1252(echantillon::LireChamps(l));
         EXPECT_EQ(lu, attendu) << tag << " " << article << " " << symbole;
-        if (!lu.empty()) EXPECT_EQ(net, Attendu(tag, attendu)) << tag << " " << article;
+        if (!lu.empty()) {
+            EXPECT_EQ(net, Attendu(tag, attendu)) << tag << " " << article;
+        }
         ++lignes[tag];
     }
     EXPECT_TRUE(compteur);
