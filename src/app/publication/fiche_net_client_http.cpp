@@ -34,7 +34,7 @@ std::string Maintenant() {
     const std::time_t t = std::time(nullptr);
     std::tm tm{};
     localtime_r(&t, &tm);
-    char texte[32];
+    char texte[64];
     std::snprintf(texte, sizeof texte, "%02d/%02d/%04d %02d:%02d:%02d", tm.tm_mday, tm.tm_mon + 1,
                   tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
     return texte;

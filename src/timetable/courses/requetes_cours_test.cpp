@@ -68,7 +68,7 @@ class RequetesCours : public essai_chemin::TEssaiChemin {
     }
     std::uint32_t Ajouter(std::int32_t Numero) {
         TypeArticleCours* l = LigneCours();
-        std::memset(l, 0, sizeof *l);
+        std::memset(static_cast<void*>(l), 0, sizeof *l);
         l->Numero = Numero;
         l->Genre = GC_Simple;
         l->Etat = 3;

@@ -132,7 +132,7 @@ void DefautsNouveauCours(TypeArticleCours& Ligne) {
 
 void DefautsNouveauCoursSansReferences(TypeArticleCours& Ligne) {
     TypeArticleCours* l = &Ligne;
-    std::memset(l, 0, sizeof(TypeArticleCours));
+    std::memset(static_cast<void*>(l), 0, sizeof(TypeArticleCours));
     l->Genre = GC_Simple;
     l->Etat = EC_Nouveau;
     l->Place = PlacesParSemaine();

@@ -45,7 +45,7 @@ class RequetesReference : public essai_chemin::TEssaiChemin {
         ASSERT_TRUE(CreerStatut("PEG", 1, 2, 3));
         // A resource numbered 560 in .RES.
         ASSERT_NE(URessource::Table, nullptr);
-        std::memset(URessource::Ligne(), 0, sizeof(TypeArticleRessource));
+        std::memset(static_cast<void*>(URessource::Ligne()), 0, sizeof(TypeArticleRessource));
         URessource::Ligne()->Numero = 560;
         ASSERT_TRUE(XiAjouter(URessource::Table));
         DefinirSourceGenreRessource(&GenreRessource);

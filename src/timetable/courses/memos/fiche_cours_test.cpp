@@ -54,7 +54,7 @@ class LigneOccupation : public ::testing::Test {
     // A current room row holding Salles rooms.
     void Salle(std::int32_t Salles) {
         TypeArticleRessource* r = static_cast<TypeArticleRessource*>(URessource::Table);
-        std::memset(r, 0, sizeof *r);
+        std::memset(static_cast<void*>(r), 0, sizeof *r);
         r->Numero = 1;
         r->Genre = GR_Salle;
         r->NombreSalles = Salles;
