@@ -24,6 +24,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "dataengines/objectdb/articles/methodes_reference_article.h"
 #include "dataengines/objectdb/columns/custom_champ.h"
 #include "dataengines/objectdb/columns/parametre_assignation_champ.h"
 #include "dataengines/objectdb/indexes/articles_places.h"
@@ -123,6 +124,9 @@ class TTemplateChamp : public TCustomChamp {
             if (article >= static_cast<uint32_t>(capacite)) return false;
         LecturePlaces::FixerCritere(valeurs, Critere, 0);
         const bool inverse = LecturePlaces::Inverse(valeurs);
+        if constexpr (std::is_same_v<M, TMethodesReferenceArticle>) {
+            if (TrierReferences(valeurs, Articles, Critere, inverse != Descendant)) return true;
+        }
         std::sort(Articles.begin(), Articles.end(), [&](uint32_t a, uint32_t b) {
             const T* va = LecturePlaces::Element(valeurs, static_cast<int32_t>(a));
             const T* vb = LecturePlaces::Element(valeurs, static_cast<int32_t>(b));
@@ -134,6 +138,37 @@ class TTemplateChamp : public TCustomChamp {
             if (Descendant) r = static_cast<int8_t>(-r);
             return r != 0 ? r < 0 : a < b;
         });
+        return true;
+    }
+
+    // The sort of a reference column: the references' order (table address, then article number) depends on
+    // the reference alone, so each article's reference is copied once beside its number and the sort runs
+    // over those copies instead of reading two stored values per comparison; the order is the general sort's
+    // (ties by article number). Flip: one of inverse storage and descending order. False, sorting nothing,
+    // when an article has no stored value (the general sort's rule for those is kept).
+    static bool TrierReferences(TypeArray& Valeurs_, std::vector<uint32_t>& Articles, std::intptr_t Critere,
+                                bool Flip) requires std::is_same_v<M, TMethodesReferenceArticle> {
+        (void)Critere;  // the plain order of references takes no criterion
+        struct TCle {
+            std::uintptr_t Table;
+            uint32_t Indice;
+            uint32_t Article;
+        };
+        std::vector<TCle> cles;
+        cles.reserve(Articles.size());
+        for (const uint32_t article : Articles) {
+            const T* v = LecturePlaces::Element(Valeurs_, static_cast<int32_t>(article));
+            if (v == nullptr) return false;
+            cles.push_back({reinterpret_cast<std::uintptr_t>(v->Table),
+                            static_cast<uint32_t>(v->IndiceArticle), article});
+        }
+        std::sort(cles.begin(), cles.end(), [Flip](const TCle& x, const TCle& y) {
+            if (x.Table != y.Table) return (x.Table < y.Table) != Flip;
+            if (x.Indice != y.Indice) return (x.Indice < y.Indice) != Flip;
+            return x.Article < y.Article;
+        });
+        for (std::size_t i = 0; i < cles.size(); ++i)
+            Articles[i] = cles[i].Article;
         return true;
     }
 
