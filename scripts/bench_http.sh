@@ -44,40 +44,14 @@ head -c 102400 /dev/urandom >"$travail/www/grand.bin"
 # nginx's worker may run under another user (when started by root): everything readable and its log writable.
 chmod -R a+rwX "$travail"
 
-# A loopback port nobody listens on, from $1 up.
-port_libre() {
-    local p="$1"
-    while (echo >"/dev/tcp/127.0.0.1/$p") 2>/dev/null; do p=$((p + 1)); done
-    echo "$p"
-}
+# shellcheck source=scripts/banc_nginx.sh
+. "$root/scripts/banc_nginx.sh"
 port_nginx="$(port_libre 28080)"
 port_nous="$(port_libre $((port_nginx + 1)))"
 
 journal_nginx="access_log off;"
 [ "$service" = 1 ] && journal_nginx="access_log $travail/nginx/logs/access.log;"
-cat >"$travail/nginx/nginx.conf" <<CONF
-worker_processes 1;
-daemon off;
-pid $travail/nginx/nginx.pid;
-error_log $travail/nginx/logs/error.log warn;
-events { worker_connections 1024; }
-http {
-    $journal_nginx
-    sendfile on;
-    tcp_nopush on;
-    keepalive_requests 1000000;
-    client_body_temp_path $travail/nginx/body;
-    proxy_temp_path $travail/nginx/proxy;
-    fastcgi_temp_path $travail/nginx/fastcgi;
-    uwsgi_temp_path $travail/nginx/uwsgi;
-    scgi_temp_path $travail/nginx/scgi;
-    types { text/html htm; application/binary bin; }
-    server {
-        listen 127.0.0.1:$port_nginx;
-        root $travail/www;
-    }
-}
-CONF
+ecrire_conf_nginx "$travail" "$port_nginx" "$journal_nginx" "text/html htm; application/binary bin;"
 /usr/sbin/nginx -p "$travail/nginx" -e "$travail/nginx/logs/error.log" -c "$travail/nginx/nginx.conf" &
 pids+=($!)
 if [ "$service" = 1 ]; then

@@ -72,12 +72,8 @@ nettoyer() {
 }
 trap nettoyer EXIT INT TERM
 
-# A loopback port nobody listens on, from $1 up.
-port_libre() {
-    local p="$1"
-    while (echo >"/dev/tcp/127.0.0.1/$p") 2>/dev/null; do p=$((p + 1)); done
-    echo "$p"
-}
+# shellcheck source=scripts/banc_nginx.sh
+. "$root/scripts/banc_nginx.sh"
 
 # The test peer, then the server headless against it (the settings as scripts/run.sh writes them).
 run="$travail/run"
@@ -141,29 +137,7 @@ taille="$(stat -c %s "$travail/www/reponse.txt")"
 mkdir -p "$travail/nginx/logs"
 chmod -R a+rwX "$travail"
 port_nginx="$(port_libre $((port_nous + 1)))"
-cat >"$travail/nginx/nginx.conf" <<CONF
-worker_processes 1;
-daemon off;
-pid $travail/nginx/nginx.pid;
-error_log $travail/nginx/logs/error.log warn;
-events { worker_connections 1024; }
-http {
-    access_log $travail/nginx/logs/access.log;
-    sendfile on;
-    tcp_nopush on;
-    keepalive_requests 1000000;
-    client_body_temp_path $travail/nginx/body;
-    proxy_temp_path $travail/nginx/proxy;
-    fastcgi_temp_path $travail/nginx/fastcgi;
-    uwsgi_temp_path $travail/nginx/uwsgi;
-    scgi_temp_path $travail/nginx/scgi;
-    types { text/html txt; }
-    server {
-        listen 127.0.0.1:$port_nginx;
-        root $travail/www;
-    }
-}
-CONF
+ecrire_conf_nginx "$travail" "$port_nginx" "access_log $travail/nginx/logs/access.log;" "text/html txt;"
 taskset -c "$coeur" /usr/sbin/nginx -p "$travail/nginx" -e "$travail/nginx/logs/error.log" \
     -c "$travail/nginx/nginx.conf" &
 pids+=($!)
