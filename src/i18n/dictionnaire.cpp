@@ -221,6 +221,12 @@ const TInstantaneTraductions* InstantaneDuFil() {
     return cache.Instantane.get();
 }
 
+// Whether the snapshot answers a lookup in this code page: it holds the texts in code page 0, which is
+// CP1252, so an explicit 1252 gets the same bytes (and leaves the entry's own code page alone).
+bool PageDuInstantane(std::int32_t CodePage) {
+    return CodePage == 0 || CodePage == 1252;
+}
+
 }  // namespace
 
 std::shared_ptr<const TInstantaneTraductions> TDictionnaire::Instantane() {
@@ -408,7 +414,7 @@ void TDictionnaire::AppliquerChangement(plateforme::THandleModule) {
 }
 
 void TraduireTexte(std::string_view Cle, std::int32_t CodePage, std::string& Texte) {
-    if (CodePage == 0) {
+    if (PageDuInstantane(CodePage)) {
         if (const TInstantaneTraductions* instantane = InstantaneDuFil()) {
             const TInstantaneTraductions::Texte* texte = instantane->ParCle(Cle);
             Texte = texte != nullptr ? texte->Ansi : std::string();
@@ -434,7 +440,7 @@ void TraduireTexteSgml(std::string_view Cle, std::int32_t CodePage, std::string&
 
 void TraduireRessource(std::int32_t IdRessource, plateforme::THandleModule Module, std::int32_t CodePage,
                        std::string& Texte) {
-    if (CodePage == 0) {
+    if (PageDuInstantane(CodePage)) {
         if (const TInstantaneTraductions* instantane = InstantaneDuFil()) {
             const TInstantaneTraductions::Texte* texte = instantane->ParRessource(IdRessource, Module);
             Texte = texte != nullptr ? texte->Ansi : std::string();

@@ -7,9 +7,10 @@
 //
 // Public routines (thread-safe; each takes the dictionary with AcquerirDictionnaire and gives it back with
 // LibererDictionnaire, and copies the text under the dictionary's lock, so a concurrent language change never
-// gives a torn or freed text; the lookups of TraduireTexte and TraduireRessource in code page 0 and in UTF-8
-// read instead an immutable snapshot of the current table, which each thread keeps until the dictionary
-// changes, without taking the lock: a snapshot a thread holds is never changed nor freed under it):
+// gives a torn or freed text; the lookups of TraduireTexte and TraduireRessource in code page 0 (or 1252,
+// the same CP1252) and in UTF-8 read instead an immutable snapshot of the current table, which each thread
+// keeps until the dictionary changes, without taking the lock: a snapshot a thread holds is never changed
+// nor freed under it):
 //   TraduireTexte(Cle, CodePage, Texte)     the key's translation in the code page (0 = CP1252); empty when
 //                                           the key is absent. Keys compare without regard to case.
 //   Traduire(Cle, Texte)                    TraduireTexte with code page 0.

@@ -163,6 +163,9 @@ TEST_F(DictionnaireTest, SnapshotLookupsAnswerAsTheTableSearches) {
     for (const std::int32_t id : ressources)
         lus.push_back(Ressource(id, id == 0 ? 0 : plateforme::HInstance()));
     EXPECT_EQ(lus, attendus);
+    // Code page 1252 is code page 0's CP1252: the same bytes, through the snapshot as well.
+    for (std::size_t i = 0; i < std::size(cles); ++i)
+        EXPECT_EQ(Texte(cles[i], 1252), attendus[i]) << cles[i];
     std::string utf8;
     TraduireRessourceUtf8(65533, plateforme::HInstance(), utf8);
     EXPECT_EQ(utf8, "Traduit \xC3\xA9");
