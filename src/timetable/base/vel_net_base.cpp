@@ -51,17 +51,29 @@ std::array<TRoutinesTable, kNombreTablesReplique>& RoutinesTables() {
     return routines;
 }
 
-TRoutinesTable RoutinesEffectives(int32_t Indice) {
+namespace {
+
+const std::array<TRoutinesTable, kNombreTablesReplique>& RoutinesRepliTables() {
     static const std::array<TRoutinesTable, kNombreTablesReplique> repli =
         RoutinesRepli(std::make_integer_sequence<int32_t, kNombreTablesReplique>{});
-    const auto i = static_cast<size_t>(Indice);
-    TRoutinesTable r = RoutinesTables().at(i);
-    const TRoutinesTable& d = repli[i];
+    return repli;
+}
+
+}  // namespace
+
+TRoutinesTable RoutinesEffectives(int32_t Indice) {
+    TRoutinesTable r;
     for (void (*TRoutinesTable::*slot)() :
          {&TRoutinesTable::Declarer, &TRoutinesTable::Creer, &TRoutinesTable::Liberer,
           &TRoutinesTable::SauverCurseur, &TRoutinesTable::RestaurerCurseur})
-        if (r.*slot == nullptr) r.*slot = d.*slot;
+        r.*slot = RoutineEffective(Indice, slot);
     return r;
+}
+
+TRoutineTable RoutineEffective(int32_t Indice, TRoutineTable TRoutinesTable::*Routine) {
+    const auto i = static_cast<size_t>(Indice);
+    const TRoutineTable r = RoutinesTables().at(i).*Routine;
+    return r != nullptr ? r : RoutinesRepliTables()[i].*Routine;
 }
 
 TVelNetBase::TVelNetBase(TClasseFormatter ClasseFormatter_, uint8_t Options_)

@@ -93,6 +93,9 @@ std::array<TRoutinesTable, kNombreTablesReplique>& RoutinesTables();
 // The routines that table Indice (0..41) runs: its installed ones, each slot left nullptr replaced by its
 // stand-in's.
 TRoutinesTable RoutinesEffectives(int32_t Indice);
+// One routine of table Indice as RoutinesEffectives gives it (the sweeps over every table call this).
+using TRoutineTable = void (*)();
+TRoutineTable RoutineEffective(int32_t Indice, TRoutineTable TRoutinesTable::*Routine);
 
 // Installs the routines of every table unit built (unites_replique.cpp); run by
 // TVelNetBase's constructor.

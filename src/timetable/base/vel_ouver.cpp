@@ -30,7 +30,7 @@ constexpr std::array<int32_t, kNombreTablesReplique> kOrdreCurseurs{
 
 void Balayer(const std::array<int32_t, kNombreTablesReplique>& Ordre, void (*TRoutinesTable::*Routine)()) {
     for (int32_t i : Ordre)
-        (RoutinesEffectives(i).*Routine)();
+        RoutineEffective(i, Routine)();
 }
 
 int32_t nonPlace = kPlacesParSemaineParDefaut;

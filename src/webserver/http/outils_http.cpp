@@ -101,10 +101,12 @@ bool ExtractURLEncodedValue(std::string_view Texte, std::string_view Nom, std::s
             const std::string_view brut = paire.substr(egal + 1);
             Valeur.reserve(brut.size());
             for (std::size_t i = 0; i < brut.size(); ++i) {
-                // A run without '+' or '%' is copied at once.
-                const std::size_t special = brut.find_first_of("+%", i);
-                if (special != i) {
-                    const std::size_t fin = special == std::string_view::npos ? brut.size() : special;
+                // A run without '+' or '%' is copied at once (a plain scan: find_first_of looks each
+                // character up in the set, several times slower on the long coded payloads).
+                std::size_t fin = i;
+                while (fin < brut.size() && brut[fin] != '+' && brut[fin] != '%')
+                    ++fin;
+                if (fin != i) {
                     Valeur.append(brut.substr(i, fin - i));
                     i = fin - 1;
                     continue;
