@@ -98,8 +98,9 @@ void TIndex::ConfigurerCles() {
     });
 }
 
-int8_t TIndex::ComparerArticles(int32_t A, int32_t B) {
-    for (const TItemChamp& item : Champs) {
+int8_t TIndex::ComparerArticles(int32_t A, int32_t B, std::size_t Premier) {
+    for (std::size_t i = Premier; i < Champs.size(); ++i) {
+        const TItemChamp& item = Champs[i];
         const int8_t r = item.Champ->ComparerMemeClasse(item.Champ, A, B, item.Mode, 0);
         if (r != 0) return item.Descendant ? static_cast<int8_t>(-r) : r;
     }
@@ -216,6 +217,38 @@ bool TIndex::PlacerTout() {
     return PlacerEnAttente();
 }
 
+void TIndex::TrierEnAttente(std::vector<uint32_t>& Tries) {
+    // Pending articles wait in ascending index order, which is the order of an index without field.
+    if (Champs.empty()) return;
+    // The first column sorts them by its own values when it can (a one-column index is then done); the
+    // articles it finds equal, side by side, are then sorted on the other fields. That is the order of the
+    // whole comparison, which is the first field's then the others'.
+    const TItemChamp& premier = Champs.front();
+    if (premier.Champ->TrierArticles(Tries, premier.Mode, premier.Descendant)) {
+        if (Champs.size() == 1) return;
+        const auto avantSuite = [this](uint32_t a, uint32_t b) {
+            const int8_t r = ComparerArticles(static_cast<int32_t>(a), static_cast<int32_t>(b), 1);
+            return r != 0 ? r < 0 : a < b;
+        };
+        std::size_t debut = 0;
+        for (std::size_t i = 1; i <= Tries.size(); ++i) {
+            if (i < Tries.size() &&
+                premier.Champ->ComparerMemeClasse(premier.Champ, static_cast<int32_t>(Tries[i - 1]),
+                                                  static_cast<int32_t>(Tries[i]), premier.Mode, 0) == 0)
+                continue;
+            if (i - debut > 1)
+                std::sort(Tries.begin() + static_cast<std::ptrdiff_t>(debut),
+                          Tries.begin() + static_cast<std::ptrdiff_t>(i), avantSuite);
+            debut = i;
+        }
+        return;
+    }
+    std::sort(Tries.begin(), Tries.end(), [this](uint32_t a, uint32_t b) {
+        const int8_t r = ComparerArticles(static_cast<int32_t>(a), static_cast<int32_t>(b));
+        return r != 0 ? r < 0 : a < b;
+    });
+}
+
 bool TIndex::PlacerEnAttente() {
     const uint32_t* attente = ATrier->Valeurs();
     std::vector<uint32_t> tries(attente, attente + ATrier->NombreElements());
@@ -223,12 +256,7 @@ bool TIndex::PlacerEnAttente() {
         const int8_t r = ComparerArticles(static_cast<int32_t>(a), static_cast<int32_t>(b));
         return r != 0 ? r < 0 : a < b;
     };
-    // Pending articles wait in ascending index order, which is the order of an index without field; a
-    // one-column index has its column sort them.
-    if (!Champs.empty() &&
-        !(Champs.size() == 1 &&
-          Champs.front().Champ->TrierArticles(tries, Champs.front().Mode, Champs.front().Descendant)))
-        std::sort(tries.begin(), tries.end(), avant);
+    TrierEnAttente(tries);
 
     // Under a rule, inserting in index order refuses the first article that finds an equal one among the
     // placed articles or among the pending articles of lower index (all accepted before it); that article

@@ -362,4 +362,91 @@ TEST(IndexEnAttente, AUniqueIndexRefusesInPendingOrder) {
     }
 }
 
+// Many pending articles placed at once by every way of sorting them: a reference column first (its
+// references into two tables of the same class and null), a text column first, ascending and descending,
+// an integer column first, and the reference column's own index. Each index must list the articles in the
+// order of its fields' comparisons, equal articles by article index, whatever the order of creation.
+TEST(IndexEnAttente, ManyPendingArticlesAreSortedAsTheFieldsCompare) {
+    TTable cibles[2] = {TTable(TArticleCibleModele::Classe(), 1024, true, nullptr),
+                        TTable(TArticleCibleModele::Classe(), 1024, true, nullptr)};
+    for (TTable& t : cibles) {
+        for (int32_t i = 0; i < 30; ++i) {
+            TArticle* copie =
+                TArticle::NouveauTransitoire(TArticleCibleModele::Classe(), nullptr, kAucunArticle);
+            copie->EcrireEntier(0, i);
+            ASSERT_NE(t.AjouterArticle(copie), kAucunArticle);
+            copie->LibererTransitoire();
+        }
+    }
+    TTable table(TArticleModele::Classe(), 1024, true, nullptr);
+    struct TIndexAttendu {
+        int32_t Numero;
+        std::vector<TypeChampIndex> Champs;
+    };
+    const std::vector<std::vector<TypeChampIndex>> definitions = {
+        {{2, false, 0}, {0, true, 0}}, {{2, true, 0}, {1, false, 0}},
+        {{1, true, 0}, {0, false, 0}}, {{1, false, 0}},
+        {{0, false, 0}, {1, true, 0}}, {{2, true, 0}}};
+    std::vector<TIndexAttendu> indexes;
+    for (std::size_t k = 0; k < definitions.size(); ++k) {
+        const int32_t numero =
+            table.AjouterIndexSelonChamps("I" + std::to_string(k), definitions[k], ruiSansRegle);
+        ASSERT_NE(numero, kAucunArticle);
+        indexes.push_back({numero, definitions[k]});
+    }
+
+    static const char* const kNoms[] = {"",      "mise",        "mi-temps",   "MITEMPS",   "mitemps", "coop",
+                                        "co-op", "aujourd'hui", "Aujourdhui", "\xE9t\xE9", "ete",     "b-"};
+    std::mt19937 hasard(7);
+    struct Valeurs {
+        int32_t Code;
+        std::string Nom;
+        TypeReferenceArticle Cible;
+    };
+    std::vector<Valeurs> lignes;
+    for (int32_t i = 0; i < 700; ++i) {
+        const uint32_t t = hasard() % 5;
+        const TypeReferenceArticle cible =
+            t >= 2 ? ReferenceArticleNulle()
+                   : TypeReferenceArticle(static_cast<int32_t>(hasard() % 30), &cibles[t]);
+        lignes.push_back({static_cast<int32_t>(hasard() % 25), kNoms[hasard() % std::size(kNoms)], cible});
+        TArticle* copie = TArticle::NouveauTransitoire(TArticleModele::Classe(), nullptr, kAucunArticle);
+        copie->EcrireEntier(0, lignes.back().Code);
+        copie->EcrireChaine(1, lignes.back().Nom);
+        static_cast<TChampReference*>(copie->Table->GetChamp(2))
+            ->AffecterReference(cible.IndiceArticle, cible.Table, copie->IndiceArticle);
+        ASSERT_EQ(table.AjouterArticle(copie), i + 1);
+        copie->LibererTransitoire();
+    }
+
+    const auto comparer = [&](const std::vector<TypeChampIndex>& champs, int32_t a, int32_t b) {
+        for (const TypeChampIndex& c : champs) {
+            const Valeurs& x = lignes[static_cast<std::size_t>(a)];
+            const Valeurs& y = lignes[static_cast<std::size_t>(b)];
+            int r = c.NumeroChamp == 0   ? Signe(x.Code - y.Code)
+                    : c.NumeroChamp == 1 ? TMethodesString::Comparer(x.Nom, y.Nom, 0, 0)
+                                         : TMethodesReferenceArticle::Comparer(x.Cible, y.Cible, 0, 0);
+            if (r != 0) return c.Descendant ? -r : r;
+        }
+        return 0;
+    };
+    const auto verifier = [&](TIndex* index, const std::vector<TypeChampIndex>& champs) {
+        std::vector<int32_t> attendus(lignes.size());
+        for (std::size_t i = 0; i < attendus.size(); ++i)
+            attendus[i] = static_cast<int32_t>(i);
+        std::stable_sort(attendus.begin(), attendus.end(),
+                         [&](int32_t a, int32_t b) { return comparer(champs, a, b) < 0; });
+        std::vector<int32_t> lus;
+        for (int32_t rang = 1; rang <= table.GetNombre(); ++rang)
+            lus.push_back(index->ArticleAuRang(rang));
+        EXPECT_EQ(lus, attendus);
+    };
+    for (const TIndexAttendu& index : indexes) {
+        SCOPED_TRACE(index.Numero);
+        verifier(table.GetIndex(index.Numero), index.Champs);
+    }
+    SCOPED_TRACE("reference column");
+    verifier(static_cast<TChampReference*>(table.GetChamp(2))->Index.get(), {{2, false, 0}});
+}
+
 }  // namespace
