@@ -76,6 +76,21 @@ void TArticlesPlaces::RecalculerDebuts(std::size_t Depuis) {
     }
 }
 
+void TArticlesPlaces::DecalerDebuts(std::size_t Page, int32_t Decalage) {
+    DernierePage_ = 0;
+    Derniers_[Page] = Pages_[Page].back();
+    if (ClesValides_) {
+        if (DernieresCles_.size() != Pages_.size()) {
+            RecalculerDebuts(Page);
+            return;
+        }
+        DernieresCles_[Page] = ClesPages_[Page].back();
+    }
+    int32_t* debuts = Debuts_.data();
+    for (std::size_t q = Page + 1; q < Debuts_.size(); ++q)
+        debuts[q] += Decalage;
+}
+
 uint32_t TArticlesPlaces::Valeur(int32_t Rang) const {
     if (Rang >= 1 && Rang == RangRetenu_) return ArticleRetenu_;
     if (Rang < 1 || Rang > Nombre_) RangRefuse("Valeur", Rang);
@@ -111,6 +126,11 @@ void TArticlesPlaces::InsererA(uint32_t Valeur, int32_t Rang) {
             AbandonnerCles();
         }
     }
+    if (Pages_[p].size() <= 2 * TaillePage_ && Debuts_.size() == Pages_.size()) {
+        // No page was added: the pages after this one start one rank later, nothing else moves.
+        DecalerDebuts(p, 1);
+        return;
+    }
     if (Pages_[p].size() > 2 * TaillePage_) {
         const auto moitie = static_cast<std::ptrdiff_t>(TaillePage_);
         std::vector<uint32_t> suite(Pages_[p].begin() + moitie, Pages_[p].end());
@@ -140,11 +160,13 @@ void TArticlesPlaces::SupprimerA(int32_t Rang) {
         Hachage_.Retirer(ClesPages_[p][o]);
         ClesPages_[p].erase(ClesPages_[p].begin() + static_cast<std::ptrdiff_t>(o));
     }
-    if (Pages_[p].empty()) {
-        Pages_.erase(Pages_.begin() + static_cast<std::ptrdiff_t>(p));
-        if (ClesValides_) ClesPages_.erase(ClesPages_.begin() + static_cast<std::ptrdiff_t>(p));
-    }
     --Nombre_;
+    if (!Pages_[p].empty()) {
+        DecalerDebuts(p, -1);
+        return;
+    }
+    Pages_.erase(Pages_.begin() + static_cast<std::ptrdiff_t>(p));
+    if (ClesValides_) ClesPages_.erase(ClesPages_.begin() + static_cast<std::ptrdiff_t>(p));
     RecalculerDebuts(p);
 }
 

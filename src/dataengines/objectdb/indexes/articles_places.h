@@ -111,6 +111,9 @@ class TArticlesPlaces {
     // Page and offset of the 0-based rank r. REQUIRES: 0 <= r < count.
     std::pair<std::size_t, std::size_t> Situer(int32_t r) const;
     void RecalculerDebuts(std::size_t Depuis);
+    // After one value came into (Decalage 1) or left (-1) page Page, which stays and is not split: that
+    // page's last value and key are taken again and the pages after it start Decalage ranks further.
+    void DecalerDebuts(std::size_t Page, int32_t Decalage);
     // The sequence changes: the rank remembered is no longer so.
     void Modifie() noexcept { RangRetenu_ = 0; }
     // The rank of the one article that holds E's key when E's place is (still) true, 0 otherwise.
