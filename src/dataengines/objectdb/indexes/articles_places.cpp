@@ -204,6 +204,7 @@ void TArticlesPlaces::ActiverCles(SourceCles Source) {
 }
 
 void TArticlesPlaces::AbandonnerCles() noexcept {
+    RangCleAbsente_ = 0;
     ClesValides_ = false;
     ClesPages_.clear();
     DernieresCles_.clear();
@@ -266,6 +267,8 @@ int32_t TArticlesPlaces::PremierRangCleNonAvant(int64_t Cle, uint32_t& Precedent
     if (p == Pages_.size()) {
         Precedent = Pages_.empty() ? kAucun : Pages_.back().back();
         Suivant = kAucun;
+        CleAbsente_ = Cle;
+        RangCleAbsente_ = Nombre_ + 1;
         return Nombre_ + 1;
     }
     if (entree != nullptr && Hachage_.NombreArticles(entree) == 1 && ClesPages_[p][o] == Cle)
@@ -275,6 +278,10 @@ int32_t TArticlesPlaces::PremierRangCleNonAvant(int64_t Cle, uint32_t& Precedent
     Precedent = o > 0 ? Pages_[p][o - 1] : (p > 0 ? Pages_[p - 1].back() : kAucun);
     RangRetenu_ = Debuts_[p] + static_cast<int32_t>(o) + 1;
     ArticleRetenu_ = Suivant;
+    if (ClesPages_[p][o] != Cle) {
+        CleAbsente_ = Cle;
+        RangCleAbsente_ = RangRetenu_;
+    }
     return RangRetenu_;
 }
 
@@ -297,6 +304,8 @@ std::size_t PremierePaireNonAvant(const int64_t* Cles, const uint32_t* Articles,
 }  // namespace
 
 int32_t TArticlesPlaces::PremierRangPaireNonAvant(int64_t Cle, uint32_t Article) const {
+    // No article holds Cle: the pairs below (Cle, Article) are those whose key is below Cle.
+    if (RangCleAbsente_ != 0 && CleAbsente_ == Cle) return RangCleAbsente_;
     const std::size_t p =
         PremierePaireNonAvant(DernieresCles_.data(), Derniers_.data(), Pages_.size(), Cle, Article);
     if (p == Pages_.size()) return Nombre_ + 1;
