@@ -65,43 +65,87 @@ void TrierArticlesSelonCles(std::vector<uint32_t>& Articles, std::vector<uint64_
 
 void TrierArticlesSelonTextesMots(std::vector<uint32_t>& Articles,
                                   const std::vector<const std::string*>& Textes, bool Inverser) {
-    // Every key in one buffer; beside each article its key's place and its first sixteen bytes (two
-    // big-endian words, zeros after a shorter key), which decide most comparisons without reading the
-    // buffer. No key is the beginning of another, so the zeros never decide: two keys differ within the
-    // shorter one.
-    struct TCle {
-        uint64_t Tete[2];
+    // Each text's key is built once; equal keys are kept once (a small open-addressing table over the
+    // distinct keys, which stay side by side in one buffer), only the distinct keys are sorted, and the
+    // articles are then sorted by the rank of their key. Texts repeat often (names, codes), so the sort by
+    // comparison runs over few keys, and the articles' sort is a radix sort.
+    struct TCleDistincte {
         std::size_t Debut;
-        uint32_t Longueur;
-        uint32_t Article;
+        std::size_t Longueur;
     };
     const std::size_t n = Articles.size();
     std::string cles;
-    std::size_t total = 0;
-    for (const std::string* t : Textes)
-        total += 2 * t->size() + 8;
-    cles.reserve(total);
-    std::vector<TCle> tries(n);
+    std::vector<TCleDistincte> distinctes;
+    std::vector<uint32_t> numeros(n);     // the distinct key of each article
+    std::vector<uint32_t> places(16, 0);  // 0: free, else 1 + the distinct key's number
+    std::vector<uint64_t> hachages;       // beside distinctes
+    const auto hacher = [](std::string_view c) {
+        // Eight bytes at a time, each word mixed in by a multiplication; the last word padded with zeros
+        // and the length mixed in, so that keys differing only in trailing zeros differ.
+        uint64_t h = c.size() * 0x9E3779B97F4A7C15ull;
+        std::size_t k = 0;
+        for (; k + 8 <= c.size(); k += 8) {
+            uint64_t mot = 0;
+            std::memcpy(&mot, c.data() + k, 8);
+            h = (h ^ mot) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+        }
+        if (k < c.size()) {
+            uint64_t mot = 0;
+            std::memcpy(&mot, c.data() + k, c.size() - k);
+            h = (h ^ mot) * 0xFF51AFD7ED558CCDull;
+        }
+        return h ^ (h >> 29);
+    };
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t debut = cles.size();
         plateforme::AjouterCleTexteLocaleMots(*Textes[i], cles);
-        const std::size_t longueur = cles.size() - debut;
-        uint64_t tete[2] = {0, 0};
-        for (std::size_t k = 0; k < 16; ++k)
-            tete[k / 8] = (tete[k / 8] << 8) | (k < longueur ? static_cast<uint8_t>(cles[debut + k]) : 0u);
-        tries[i] = {{tete[0], tete[1]}, debut, static_cast<uint32_t>(longueur), Articles[i]};
+        const std::string_view cle(cles.data() + debut, cles.size() - debut);
+        const uint64_t h = hacher(cle);
+        std::size_t masque = places.size() - 1;
+        std::size_t p = static_cast<std::size_t>(h) & masque;
+        for (; places[p] != 0; p = (p + 1) & masque) {
+            const TCleDistincte& d = distinctes[places[p] - 1];
+            if (hachages[places[p] - 1] == h && std::string_view(cles.data() + d.Debut, d.Longueur) == cle)
+                break;
+        }
+        if (places[p] != 0) {
+            numeros[i] = places[p] - 1;
+            cles.resize(debut);
+            continue;
+        }
+        numeros[i] = static_cast<uint32_t>(distinctes.size());
+        distinctes.push_back({debut, cle.size()});
+        hachages.push_back(h);
+        places[p] = static_cast<uint32_t>(distinctes.size());
+        if (2 * distinctes.size() > places.size()) {
+            // At most half full: twice the room, every distinct key placed again.
+            places.assign(2 * places.size(), 0);
+            masque = places.size() - 1;
+            for (std::size_t k = 0; k < distinctes.size(); ++k) {
+                std::size_t q = static_cast<std::size_t>(hachages[k]) & masque;
+                while (places[q] != 0)
+                    q = (q + 1) & masque;
+                places[q] = static_cast<uint32_t>(k + 1);
+            }
+        }
     }
+    // The distinct keys in order: every key differs from the others.
+    std::vector<uint32_t> ordre(distinctes.size());
+    for (std::size_t k = 0; k < ordre.size(); ++k)
+        ordre[k] = static_cast<uint32_t>(k);
     const std::string_view tout = cles;
-    const auto avant = [&tout, Inverser](const TCle& x, const TCle& y) {
-        if (x.Tete[0] != y.Tete[0]) return (x.Tete[0] < y.Tete[0]) != Inverser;
-        if (x.Tete[1] != y.Tete[1]) return (x.Tete[1] < y.Tete[1]) != Inverser;
-        const int r = tout.substr(x.Debut, x.Longueur).compare(tout.substr(y.Debut, y.Longueur));
-        if (r != 0) return (r < 0) != Inverser;
-        return x.Article < y.Article;
-    };
-    std::sort(tries.begin(), tries.end(), avant);
+    std::sort(ordre.begin(), ordre.end(), [&](uint32_t x, uint32_t y) {
+        return tout.substr(distinctes[x].Debut, distinctes[x].Longueur) <
+               tout.substr(distinctes[y].Debut, distinctes[y].Longueur);
+    });
+    std::vector<uint64_t> rangs(distinctes.size());
+    for (std::size_t r = 0; r < ordre.size(); ++r)
+        rangs[ordre[r]] = r;
+    std::vector<uint64_t> clesArticles(n);
     for (std::size_t i = 0; i < n; ++i)
-        Articles[i] = tries[i].Article;
+        clesArticles[i] = rangs[numeros[i]];
+    TrierArticlesSelonCles(Articles, clesArticles, Inverser);
 }
 
 }  // namespace detail

@@ -18,9 +18,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -138,6 +140,8 @@ class TTemplateChamp : public TCustomChamp {
             if (TrierReferences(valeurs, Articles, Critere, inverse != Descendant)) return true;
         } else if constexpr (std::is_same_v<M, TMethodesString>) {
             if (TrierTextes(valeurs, Articles, inverse != Descendant)) return true;
+        } else if constexpr (AvecClesTri()) {
+            if (TrierSelonClesTri(valeurs, Articles, inverse != Descendant)) return true;
         }
         std::sort(Articles.begin(), Articles.end(), [&](uint32_t a, uint32_t b) {
             const T* va = LecturePlaces::Element(valeurs, static_cast<int32_t>(a));
@@ -192,6 +196,47 @@ class TTemplateChamp : public TCustomChamp {
                     std::lower_bound(tables.begin(), tables.end(), table) - tables.begin());
                 cles[i] |= rang << 32;
             }
+        }
+        detail::TrierArticlesSelonCles(Articles, cles, Flip);
+        return true;
+    }
+
+    // The columns whose comparison is an exact order of their values, which a 64-bit key keeps: the integers
+    // (their value) and the dates (compared without tolerance).
+    static constexpr bool AvecClesTri() {
+        if constexpr (kClesOrdonnees)
+            return true;
+        else if constexpr (std::is_same_v<T, double>)
+            return M::TexteType == std::string_view("TDateTime");
+        else
+            return false;
+    }
+    // The key of Valeur whose unsigned order is the comparison's: an integer with its sign bit flipped; a
+    // date's bits ordered as the numbers, -0 as +0 and every NaN last and equal.
+    static uint64_t CleTri(const T& Valeur) noexcept {
+        if constexpr (kClesOrdonnees) {
+            return static_cast<uint64_t>(static_cast<int64_t>(Valeur)) ^ (uint64_t{1} << 63);
+        } else if constexpr (std::is_same_v<T, double>) {
+            if (Valeur != Valeur) return ~uint64_t{0};
+            const double v = Valeur == 0 ? 0.0 : Valeur;
+            uint64_t bits = 0;
+            static_assert(sizeof(bits) == sizeof(v));
+            std::memcpy(&bits, &v, sizeof(bits));
+            return (bits >> 63) != 0 ? ~bits : bits | (uint64_t{1} << 63);
+        } else {
+            (void)Valeur;
+            return 0;
+        }
+    }
+    // The sort of such a column over the keys of its values (ties by article number). Flip as below. False,
+    // sorting nothing, when an article has no stored value.
+    static bool TrierSelonClesTri(TypeArray& Valeurs_, std::vector<uint32_t>& Articles, bool Flip) {
+        std::vector<uint64_t> cles;
+        cles.reserve(Articles.size());
+        for (const uint32_t article : Articles) {
+            const T* v = LecturePlaces::Element(Valeurs_, static_cast<int32_t>(article));
+            if (v == nullptr) return false;
+            cles.push_back(CleTri(*v));
         }
         detail::TrierArticlesSelonCles(Articles, cles, Flip);
         return true;

@@ -219,34 +219,43 @@ bool TIndex::PlacerTout() {
 
 void TIndex::TrierEnAttente(std::vector<uint32_t>& Tries) {
     // Pending articles wait in ascending index order, which is the order of an index without field.
-    if (Champs.empty()) return;
-    // The first column sorts them by its own values when it can (a one-column index is then done); the
-    // articles it finds equal, side by side, are then sorted on the other fields. That is the order of the
-    // whole comparison, which is the first field's then the others'.
-    const TItemChamp& premier = Champs.front();
-    if (premier.Champ->TrierArticles(Tries, premier.Mode, premier.Descendant)) {
-        if (Champs.size() == 1) return;
-        const auto avantSuite = [this](uint32_t a, uint32_t b) {
-            const int8_t r = ComparerArticles(static_cast<int32_t>(a), static_cast<int32_t>(b), 1);
-            return r != 0 ? r < 0 : a < b;
-        };
-        std::size_t debut = 0;
-        for (std::size_t i = 1; i <= Tries.size(); ++i) {
-            if (i < Tries.size() &&
-                premier.Champ->ComparerMemeClasse(premier.Champ, static_cast<int32_t>(Tries[i - 1]),
-                                                  static_cast<int32_t>(Tries[i]), premier.Mode, 0) == 0)
-                continue;
-            if (i - debut > 1)
-                std::sort(Tries.begin() + static_cast<std::ptrdiff_t>(debut),
-                          Tries.begin() + static_cast<std::ptrdiff_t>(i), avantSuite);
-            debut = i;
+    if (!Champs.empty()) TrierChamps(Tries, 0, Tries.size(), 0);
+}
+
+void TIndex::TrierChamps(std::vector<uint32_t>& Tries, std::size_t Debut, std::size_t Fin,
+                         std::size_t Premier) {
+    const auto debut = Tries.begin() + static_cast<std::ptrdiff_t>(Debut);
+    const auto fin = Tries.begin() + static_cast<std::ptrdiff_t>(Fin);
+    // A few articles are sorted by comparing them.
+    constexpr std::size_t kParColonne = 24;
+    const TItemChamp& item = Champs[Premier];
+    bool trie = false;
+    if (Fin - Debut >= kParColonne || Premier == 0) {
+        if (Debut == 0 && Fin == Tries.size()) {
+            trie = item.Champ->TrierArticles(Tries, item.Mode, item.Descendant);
+        } else {
+            std::vector<uint32_t> morceau(debut, fin);
+            trie = item.Champ->TrierArticles(morceau, item.Mode, item.Descendant);
+            if (trie) std::copy(morceau.begin(), morceau.end(), debut);
         }
+    }
+    if (!trie) {
+        std::sort(debut, fin, [this, Premier](uint32_t a, uint32_t b) {
+            const int8_t r = ComparerArticles(static_cast<int32_t>(a), static_cast<int32_t>(b), Premier);
+            return r != 0 ? r < 0 : a < b;
+        });
         return;
     }
-    std::sort(Tries.begin(), Tries.end(), [this](uint32_t a, uint32_t b) {
-        const int8_t r = ComparerArticles(static_cast<int32_t>(a), static_cast<int32_t>(b));
-        return r != 0 ? r < 0 : a < b;
-    });
+    if (Premier + 1 == Champs.size()) return;
+    // The articles this field finds equal, side by side, are sorted on the next fields.
+    std::size_t run = Debut;
+    for (std::size_t i = Debut + 1; i <= Fin; ++i) {
+        if (i < Fin && item.Champ->ComparerMemeClasse(item.Champ, static_cast<int32_t>(Tries[i - 1]),
+                                                      static_cast<int32_t>(Tries[i]), item.Mode, 0) == 0)
+            continue;
+        if (i - run > 1) TrierChamps(Tries, run, i, Premier + 1);
+        run = i;
+    }
 }
 
 bool TIndex::PlacerEnAttente() {
