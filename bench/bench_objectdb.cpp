@@ -109,6 +109,9 @@ void Initialiser() {
         InitialiserModuleChamps();
         InitialiserModuleTable();
         InitialiserModuleParametreReferenceArticle();
+        // The word-sort tables are built on the first comparison, once per process: built here, so that
+        // the first measured load does not pay for them.
+        (void)plateforme::ComparerTexteLocaleMots("a", "b");
         return true;
     }();
     (void)fait;
@@ -142,7 +145,8 @@ struct Base {
             t.reset();
     }
 
-    bool Charger(const std::vector<Ligne>& lignes) {
+    // Out of line, so that a profiler can tell the load from the first read.
+    [[gnu::noinline]] bool Charger(const std::vector<Ligne>& lignes) {
         TArticle* copie = TArticle::NouveauTransitoire(TArticleBanc::Classe(), nullptr, kAucunArticle);
         TCustomTable* t = copie->Table;
         const int32_t i = copie->IndiceArticle;
@@ -165,7 +169,7 @@ struct Base {
     }
 
     // The first read through every index (the indexes without rule place their pending articles then).
-    int64_t PremiereLecture() {
+    [[gnu::noinline]] int64_t PremiereLecture() {
         int64_t somme = 0;
         for (int32_t n = 0; n < Table->NombreIndex(); ++n)
             somme += Table->ArticleAuRang(1, n);
@@ -218,6 +222,7 @@ struct Vecteur {
 };
 
 void BM_Vecteur_ChargementPremiereLecture(benchmark::State& state) {
+    Initialiser();
     const std::vector<Ligne> lignes = Lignes(static_cast<int32_t>(state.range(0)));
     for (auto _ : state) {
         Vecteur v;

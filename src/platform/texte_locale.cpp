@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <stdexcept>
 #include <vector>
 
 namespace plateforme {
@@ -472,6 +473,66 @@ std::uint64_t HacherTexteLocaleMots(const char* texte, std::size_t longueur) noe
         h = (h ^ (w >> 8)) * 1099511628211ull;
     }
     return h;
+}
+
+namespace {
+// Writes the weights a cursor yields (never 0 before the end), two bytes each, big-endian, then 0 0: a
+// sequence that is the beginning of the other gives the smaller key, as ComparerSuites answers.
+template <class Curseur>
+std::uint8_t* EcrireSuite(std::uint8_t* sortie, Curseur c) {
+    for (std::uint16_t w = c.Suivant(); w != 0; w = c.Suivant()) {
+        *sortie++ = static_cast<std::uint8_t>(w >> 8);
+        *sortie++ = static_cast<std::uint8_t>(w & 0xFF);
+    }
+    *sortie++ = 0;
+    *sortie++ = 0;
+    return sortie;
+}
+
+// The most bytes the key of a text of n bytes takes: per byte at most kPoidsMax weights of each level (two
+// bytes each) or one special pair (ten bytes), and five bytes of ends.
+constexpr std::size_t kOctetsCleParOctet = 4 * kPoidsMax;
+static_assert(kOctetsCleParOctet >= 10);
+
+// Writes the key of t at sortie (room for kOctetsCleParOctet x size + 5 bytes); answers its end.
+std::uint8_t* EcrireCleMots(const Table& table, const Octets& t, std::uint8_t* sortie) {
+    // ComparerPoids compares the whole sequences of each level (its skip over agreeing leading bytes only
+    // saves reading them), so the key holds them whole, in the order it reads them.
+    sortie = EcrireSuite(sortie, Avant<kPrimaire, Octets>(table, t, 0));
+    if (table.secondairesInverses)
+        sortie = EcrireSuite(sortie, Arriere<Octets>(table, t));
+    else
+        sortie = EcrireSuite(sortie, Avant<kSecondaire, Octets>(table, t, 0));
+    // OrdreSpeciaux: pair by pair, the end of a sequence first (0 before 1), then the position, then the
+    // character (the apostrophe 0x27 before the hyphen 0x2D).
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (!EstSpecialMots(t[i])) continue;
+        *sortie++ = 1;
+        for (int decalage = 56; decalage >= 0; decalage -= 8)
+            *sortie++ = static_cast<std::uint8_t>((static_cast<std::uint64_t>(i) >> decalage) & 0xFF);
+        *sortie++ = t[i];
+    }
+    *sortie++ = 0;
+    return sortie;
+}
+}  // namespace
+
+void AjouterCleTexteLocaleMots(const char* texte, std::size_t longueur, std::string& Cle) {
+    const Octets t{reinterpret_cast<const std::uint8_t*>(texte), longueur};
+    const Table& table = TableChargee(kTriMots);
+    constexpr std::size_t kCourt = 64;
+    if (longueur <= kCourt) {
+        std::uint8_t tampon[kOctetsCleParOctet * kCourt + 5];
+        const std::uint8_t* fin = EcrireCleMots(table, t, tampon);
+        Cle.append(reinterpret_cast<const char*>(tampon), static_cast<std::size_t>(fin - tampon));
+        return;
+    }
+    if (longueur > (Cle.max_size() - Cle.size() - 5) / kOctetsCleParOctet)
+        throw std::length_error("AjouterCleTexteLocaleMots");
+    const std::size_t debut = Cle.size();
+    Cle.resize(debut + kOctetsCleParOctet * longueur + 5);
+    auto* sortie = reinterpret_cast<std::uint8_t*>(Cle.data() + debut);
+    Cle.resize(debut + static_cast<std::size_t>(EcrireCleMots(table, t, sortie) - sortie));
 }
 
 int ComparerTexteLocaleMots(const char16_t* a, std::size_t la, const char16_t* b, std::size_t lb) noexcept {

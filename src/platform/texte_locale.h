@@ -27,6 +27,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace plateforme {
@@ -47,6 +48,18 @@ int ComparerTexteLocaleMots(const char16_t* a, std::size_t la, const char16_t* b
 std::uint64_t HacherTexteLocaleMots(const char* texte, std::size_t longueur) noexcept;
 inline std::uint64_t HacherTexteLocaleMots(std::string_view texte) noexcept {
     return HacherTexteLocaleMots(texte.data(), texte.size());
+}
+
+// The word-sort key of an 8-bit text, appended to Cle: bytes whose lexicographic order (unsigned bytes, a key
+// that is the beginning of another first; no key is the beginning of another key) is exactly the order of
+// ComparerTexteLocaleMots, equal keys for texts it finds equal. For sorting many texts: each key is built
+// once and keys compare with memcmp. Layout: the primary weights (two bytes each, big-endian, never 0) and
+// 0 0; the secondary weights in the order the comparison reads them, and 0 0; then per hyphen or
+// apostrophe 1, its position (eight bytes, big-endian) and the character; then 0. At most 16 bytes per
+// byte of text and 5 more; std::length_error when Cle cannot grow that much, std::bad_alloc as a string.
+void AjouterCleTexteLocaleMots(const char* texte, std::size_t longueur, std::string& Cle);
+inline void AjouterCleTexteLocaleMots(std::string_view texte, std::string& Cle) {
+    AjouterCleTexteLocaleMots(texte.data(), texte.size(), Cle);
 }
 
 inline int ComparerTexteLocaleMots(std::string_view a, std::string_view b) noexcept {

@@ -487,6 +487,86 @@ TEST(ComparerTexteLocaleMots, LesTextesEgauxOntLeMemeHachage) {
     EXPECT_NE(HacherTexteLocaleMots("abc"), HacherTexteLocaleMots("abd"));
 }
 
+// The word-sort key orders texts exactly as ComparerTexteLocaleMots: checked on chosen pairs (hyphens,
+// apostrophes, accents, case, contractions, ignorable bytes, prefixes, equal and empty texts), on random
+// pairs and neighbours, and on every text of at most two bytes and of three chosen characters, sorted by key
+// (both are total preorders, so agreeing on each pair of neighbours is agreeing on every pair).
+int SigneCle(std::string_view a, std::string_view b) {
+    std::string ca, cb;
+    AjouterCleTexteLocaleMots(a, ca);
+    AjouterCleTexteLocaleMots(b, cb);
+    const int r = ca.compare(cb);  // std::string compares its chars as unsigned bytes (char_traits)
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+void VerifierCle(std::string_view a, std::string_view b) {
+    ASSERT_EQ(SigneCle(a, b), ComparerTexteLocaleMots(a, b)) << Montrer(a) << " vs " << Montrer(b);
+    ASSERT_EQ(SigneCle(b, a), ComparerTexteLocaleMots(b, a)) << Montrer(b) << " vs " << Montrer(a);
+}
+
+void VerifierClesTriees(std::vector<std::string> textes) {
+    std::vector<std::pair<std::string, std::string>> tries;
+    tries.reserve(textes.size());
+    for (std::string& t : textes) {
+        std::string cle;
+        AjouterCleTexteLocaleMots(t, cle);
+        tries.emplace_back(std::move(cle), std::move(t));
+    }
+    std::sort(tries.begin(), tries.end());
+    for (std::size_t k = 1; k < tries.size(); ++k) {
+        const int attendu = tries[k - 1].first == tries[k].first ? 0 : -1;
+        ASSERT_EQ(ComparerTexteLocaleMots(tries[k - 1].second, tries[k].second), attendu)
+            << Montrer(tries[k - 1].second) << " vs " << Montrer(tries[k].second);
+    }
+}
+
+TEST(ComparerTexteLocaleMots, LaCleOrdonneCommeLaComparaison) {
+    const std::vector<std::string> choisis = {
+        "",           "-",           "'",          "--",          "'-",          "-'",
+        "a",          "A",           "a-",         "-a",          "a'",          "'a",
+        "mise",       "mitemps",     "mi-temps",   "MI-TEMPS",    "mi-temp",     "mi-tempss",
+        "mitemps-",   "aujourd'hui", "aujourdhui", "AUJOURD'HUI", "aujourd-hui", "coop",
+        "co-op",      "coo-p",       "CO-OP",      "co--op",      "c-o-o-p",     "\xE9t\xE9",
+        "ete",        "\xC9T\xC9",   "\xE9te",     "et\xE9",      "c\xF4te",     "cote",
+        "c\xF4t\xE9", "cot\xE9",     "\x9Cuvre",   "oeuvre",      "\x8Cuvre",    "l\xB7l",
+        "L\xB7L",     "l\xB7",       "ll",         "l",           "a\x01\x62",   "ab",
+        "a\xAD\x62",  "a\x81\x62",   "nom-12",     "nom-123",     "nom-1234",    "nom12",
+        "nom",        "abc",         "abcd",       "ab",          "\x85",        "...",
+        "\x99",       "tm"};
+    for (std::size_t i = 0; i < choisis.size(); ++i) {
+        for (std::size_t j = i; j < choisis.size(); ++j)
+            ASSERT_NO_FATAL_FAILURE(VerifierCle(choisis[i], choisis[j]));
+    }
+    TextesAleatoires generateur;
+    for (int k = 0; k < 20000; ++k) {
+        const std::string a = generateur.Texte();
+        ASSERT_NO_FATAL_FAILURE(VerifierCle(a, generateur.Texte()));
+        ASSERT_NO_FATAL_FAILURE(VerifierCle(a, generateur.Voisin(a)));
+    }
+    std::vector<std::string> textes = {""};
+    for (int x = 0; x < 256; ++x) {
+        textes.push_back({static_cast<char>(x)});
+        for (int y = 0; y < 256; ++y)
+            textes.push_back({static_cast<char>(x), static_cast<char>(y)});
+    }
+    for (const char x : kCaracteresChoisis) {
+        for (const char y : kCaracteresChoisis) {
+            for (const char z : kCaracteresChoisis)
+                textes.push_back({x, y, z});
+        }
+    }
+    VerifierClesTriees(std::move(textes));
+}
+
+// The key is appended: what the key holds already stays in front.
+TEST(ComparerTexteLocaleMots, LaCleSAjouteALaSuite) {
+    std::string cle = "xy";
+    AjouterCleTexteLocaleMots("a-b", cle);
+    std::string seule;
+    AjouterCleTexteLocaleMots("a-b", seule);
+    EXPECT_EQ(cle, "xy" + seule);
+}
+
 // A UTF-16 text that CP1252 holds compares exactly as the same text in CP1252; other characters count as "?"
 // and then decide by their units.
 TEST(ComparerTexteLocaleMots, TextesLargesCommeLeursOctets) {

@@ -95,6 +95,12 @@ int32_t TTableauIndices::Chercher(uint32_t Valeur, bool& Trouve) const noexcept 
 }
 
 bool TTableauIndices::AjouterTrie(uint32_t Valeur) {
+    // The usual case first: a value above every one held goes last, without a search.
+    if (NombreElements_ > 0 && NombreElements_ < NombreMaxElements_ &&
+        Valeur > Valeurs_.get()[NombreElements_ - 1]) {
+        Valeurs_.get()[NombreElements_++] = Valeur;
+        return true;
+    }
     bool trouve = false;
     const int32_t position = Chercher(Valeur, trouve);
     if (trouve) return false;

@@ -18,9 +18,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -34,6 +36,7 @@
 
 class TListeArticles;
 class TArrayOfReferenceArticle;
+struct TMethodesString;
 
 namespace detail {
 // Column NumeroChamp of the table of the reference in place 0 of Articles, with that reference's index in
@@ -53,6 +56,15 @@ struct TypeLectureCalculee {
     int32_t NumeroChamp = 0;
 };
 TypeLectureCalculee PreparerLectureCalculee(TCustomChamp* Champ, int32_t Indice);
+
+// Sorts Articles by Cles (Cles[i] the key of Articles[i]), equal keys by article index; Inverser reverses the
+// order of the keys (not of the articles of equal keys). Cles is used as working space.
+void TrierArticlesSelonCles(std::vector<uint32_t>& Articles, std::vector<uint64_t>& Cles, bool Inverser);
+// Sorts Articles by their texts (Textes[i] the text of Articles[i]) in word sort
+// (plateforme::ComparerTexteLocaleMots), equal texts by article index, through each text's word-sort key
+// built once; Inverser reverses the order of the texts.
+void TrierArticlesSelonTextesMots(std::vector<uint32_t>& Articles,
+                                  const std::vector<const std::string*>& Textes, bool Inverser);
 }  // namespace detail
 
 template <class M, class D>
@@ -126,6 +138,10 @@ class TTemplateChamp : public TCustomChamp {
         const bool inverse = LecturePlaces::Inverse(valeurs);
         if constexpr (std::is_same_v<M, TMethodesReferenceArticle>) {
             if (TrierReferences(valeurs, Articles, Critere, inverse != Descendant)) return true;
+        } else if constexpr (std::is_same_v<M, TMethodesString>) {
+            if (TrierTextes(valeurs, Articles, inverse != Descendant)) return true;
+        } else if constexpr (AvecClesTri()) {
+            if (TrierSelonClesTri(valeurs, Articles, inverse != Descendant)) return true;
         }
         std::sort(Articles.begin(), Articles.end(), [&](uint32_t a, uint32_t b) {
             const T* va = LecturePlaces::Element(valeurs, static_cast<int32_t>(a));
@@ -142,33 +158,103 @@ class TTemplateChamp : public TCustomChamp {
     }
 
     // The sort of a reference column: the references' order (table address, then article number) depends on
-    // the reference alone, so each article's reference is copied once beside its number and the sort runs
-    // over those copies instead of reading two stored values per comparison; the order is the general sort's
-    // (ties by article number). Flip: one of inverse storage and descending order. False, sorting nothing,
-    // when an article has no stored value (the general sort's rule for those is kept).
+    // the reference alone, so each article's reference becomes one 64-bit key (the rank of its table among
+    // the few tables referred to, then the article number) and the articles are sorted over those keys; the
+    // order is the general sort's (ties by article number). Flip: one of inverse storage and descending
+    // order. False, sorting nothing, when an article has no stored value (the general sort's rule for those
+    // is kept) or the references point into too many tables.
     static bool TrierReferences(TypeArray& Valeurs_, std::vector<uint32_t>& Articles, std::intptr_t Critere,
                                 bool Flip) requires std::is_same_v<M, TMethodesReferenceArticle> {
         (void)Critere;  // the plain order of references takes no criterion
-        struct TCle {
-            std::uintptr_t Table;
-            uint32_t Indice;
-            uint32_t Article;
-        };
-        std::vector<TCle> cles;
+        constexpr std::size_t kTablesMax = 64;
+        std::vector<std::uintptr_t> tables;  // the distinct tables, then in address order
+        std::vector<uint64_t> cles;
+        cles.reserve(Articles.size());
+        std::uintptr_t derniere = 0;
+        bool premiere = true;
+        for (const uint32_t article : Articles) {
+            const T* v = LecturePlaces::Element(Valeurs_, static_cast<int32_t>(article));
+            if (v == nullptr) return false;
+            const auto table = reinterpret_cast<std::uintptr_t>(v->Table);
+            if (premiere || table != derniere) {
+                premiere = false;
+                derniere = table;
+                if (std::find(tables.begin(), tables.end(), table) == tables.end()) {
+                    if (tables.size() == kTablesMax) return false;
+                    tables.push_back(table);
+                }
+            }
+            // The table's address for now; its rank replaces it below.
+            cles.push_back(static_cast<uint32_t>(v->IndiceArticle));
+        }
+        std::sort(tables.begin(), tables.end());
+        if (tables.size() > 1) {
+            for (std::size_t i = 0; i < Articles.size(); ++i) {
+                const auto table = reinterpret_cast<std::uintptr_t>(
+                    LecturePlaces::Element(Valeurs_, static_cast<int32_t>(Articles[i]))->Table);
+                const auto rang = static_cast<uint64_t>(
+                    std::lower_bound(tables.begin(), tables.end(), table) - tables.begin());
+                cles[i] |= rang << 32;
+            }
+        }
+        detail::TrierArticlesSelonCles(Articles, cles, Flip);
+        return true;
+    }
+
+    // The columns whose comparison is an exact order of their values, which a 64-bit key keeps: the integers
+    // (their value) and the dates (compared without tolerance).
+    static constexpr bool AvecClesTri() {
+        if constexpr (kClesOrdonnees)
+            return true;
+        else if constexpr (std::is_same_v<T, double>)
+            return M::TexteType == std::string_view("TDateTime");
+        else
+            return false;
+    }
+    // The key of Valeur whose unsigned order is the comparison's: an integer with its sign bit flipped; a
+    // date's bits ordered as the numbers, -0 as +0 and every NaN last and equal.
+    static uint64_t CleTri(const T& Valeur) noexcept {
+        if constexpr (kClesOrdonnees) {
+            return static_cast<uint64_t>(static_cast<int64_t>(Valeur)) ^ (uint64_t{1} << 63);
+        } else if constexpr (std::is_same_v<T, double>) {
+            if (Valeur != Valeur) return ~uint64_t{0};
+            const double v = Valeur == 0 ? 0.0 : Valeur;
+            uint64_t bits = 0;
+            static_assert(sizeof(bits) == sizeof(v));
+            std::memcpy(&bits, &v, sizeof(bits));
+            return (bits >> 63) != 0 ? ~bits : bits | (uint64_t{1} << 63);
+        } else {
+            (void)Valeur;
+            return 0;
+        }
+    }
+    // The sort of such a column over the keys of its values (ties by article number). Flip as below. False,
+    // sorting nothing, when an article has no stored value.
+    static bool TrierSelonClesTri(TypeArray& Valeurs_, std::vector<uint32_t>& Articles, bool Flip) {
+        std::vector<uint64_t> cles;
         cles.reserve(Articles.size());
         for (const uint32_t article : Articles) {
             const T* v = LecturePlaces::Element(Valeurs_, static_cast<int32_t>(article));
             if (v == nullptr) return false;
-            cles.push_back({reinterpret_cast<std::uintptr_t>(v->Table),
-                            static_cast<uint32_t>(v->IndiceArticle), article});
+            cles.push_back(CleTri(*v));
         }
-        std::sort(cles.begin(), cles.end(), [Flip](const TCle& x, const TCle& y) {
-            if (x.Table != y.Table) return (x.Table < y.Table) != Flip;
-            if (x.Indice != y.Indice) return (x.Indice < y.Indice) != Flip;
-            return x.Article < y.Article;
-        });
-        for (std::size_t i = 0; i < cles.size(); ++i)
-            Articles[i] = cles[i].Article;
+        detail::TrierArticlesSelonCles(Articles, cles, Flip);
+        return true;
+    }
+
+    // The sort of a text column: each text's word-sort key is built once and the sort compares those keys
+    // (the order of the comparison, ties by article number). Flip as above. False, sorting nothing, when an
+    // article has no stored value.
+    static bool TrierTextes(TypeArray& Valeurs_, std::vector<uint32_t>& Articles,
+                            bool Flip) requires std::is_same_v<M, TMethodesString> {
+        std::vector<const std::string*> textes;
+        textes.reserve(Articles.size());
+        for (const uint32_t article : Articles) {
+            const T* v = LecturePlaces::Element(Valeurs_, static_cast<int32_t>(article));
+            if (v == nullptr) return false;
+            textes.push_back(v);
+        }
+        detail::TrierArticlesSelonTextesMots(Articles, textes, Flip);
         return true;
     }
 
@@ -402,7 +488,11 @@ class TTemplateChamp : public TCustomChamp {
         return *p;
     }
 
-    static TTemplateChamp& MemeMembre(TCustomChamp* Autre) {
+    // Autre as a column of this family; EInvalidCast when it is not one. A column of this very class (the
+    // usual case: a copy between tables of one class) needs no dynamic_cast.
+    TTemplateChamp& MemeMembre(TCustomChamp* Autre) const {
+        if (Autre != nullptr && Autre->ClassType() == ClassType())
+            return static_cast<TTemplateChamp&>(*Autre);
         auto* autre = dynamic_cast<TTemplateChamp*>(Autre);
         if (autre == nullptr) throw EInvalidCast();
         return *autre;

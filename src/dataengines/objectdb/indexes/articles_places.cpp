@@ -76,6 +76,21 @@ void TArticlesPlaces::RecalculerDebuts(std::size_t Depuis) {
     }
 }
 
+void TArticlesPlaces::DecalerDebuts(std::size_t Page, int32_t Decalage) {
+    DernierePage_ = 0;
+    Derniers_[Page] = Pages_[Page].back();
+    if (ClesValides_) {
+        if (DernieresCles_.size() != Pages_.size()) {
+            RecalculerDebuts(Page);
+            return;
+        }
+        DernieresCles_[Page] = ClesPages_[Page].back();
+    }
+    int32_t* debuts = Debuts_.data();
+    for (std::size_t q = Page + 1; q < Debuts_.size(); ++q)
+        debuts[q] += Decalage;
+}
+
 uint32_t TArticlesPlaces::Valeur(int32_t Rang) const {
     if (Rang >= 1 && Rang == RangRetenu_) return ArticleRetenu_;
     if (Rang < 1 || Rang > Nombre_) RangRefuse("Valeur", Rang);
@@ -111,6 +126,11 @@ void TArticlesPlaces::InsererA(uint32_t Valeur, int32_t Rang) {
             AbandonnerCles();
         }
     }
+    if (Pages_[p].size() <= 2 * TaillePage_ && Debuts_.size() == Pages_.size()) {
+        // No page was added: the pages after this one start one rank later, nothing else moves.
+        DecalerDebuts(p, 1);
+        return;
+    }
     if (Pages_[p].size() > 2 * TaillePage_) {
         const auto moitie = static_cast<std::ptrdiff_t>(TaillePage_);
         std::vector<uint32_t> suite(Pages_[p].begin() + moitie, Pages_[p].end());
@@ -140,11 +160,13 @@ void TArticlesPlaces::SupprimerA(int32_t Rang) {
         Hachage_.Retirer(ClesPages_[p][o]);
         ClesPages_[p].erase(ClesPages_[p].begin() + static_cast<std::ptrdiff_t>(o));
     }
-    if (Pages_[p].empty()) {
-        Pages_.erase(Pages_.begin() + static_cast<std::ptrdiff_t>(p));
-        if (ClesValides_) ClesPages_.erase(ClesPages_.begin() + static_cast<std::ptrdiff_t>(p));
-    }
     --Nombre_;
+    if (!Pages_[p].empty()) {
+        DecalerDebuts(p, -1);
+        return;
+    }
+    Pages_.erase(Pages_.begin() + static_cast<std::ptrdiff_t>(p));
+    if (ClesValides_) ClesPages_.erase(ClesPages_.begin() + static_cast<std::ptrdiff_t>(p));
     RecalculerDebuts(p);
 }
 
@@ -182,6 +204,7 @@ void TArticlesPlaces::ActiverCles(SourceCles Source) {
 }
 
 void TArticlesPlaces::AbandonnerCles() noexcept {
+    RangCleAbsente_ = 0;
     ClesValides_ = false;
     ClesPages_.clear();
     DernieresCles_.clear();
@@ -244,6 +267,8 @@ int32_t TArticlesPlaces::PremierRangCleNonAvant(int64_t Cle, uint32_t& Precedent
     if (p == Pages_.size()) {
         Precedent = Pages_.empty() ? kAucun : Pages_.back().back();
         Suivant = kAucun;
+        CleAbsente_ = Cle;
+        RangCleAbsente_ = Nombre_ + 1;
         return Nombre_ + 1;
     }
     if (entree != nullptr && Hachage_.NombreArticles(entree) == 1 && ClesPages_[p][o] == Cle)
@@ -253,6 +278,10 @@ int32_t TArticlesPlaces::PremierRangCleNonAvant(int64_t Cle, uint32_t& Precedent
     Precedent = o > 0 ? Pages_[p][o - 1] : (p > 0 ? Pages_[p - 1].back() : kAucun);
     RangRetenu_ = Debuts_[p] + static_cast<int32_t>(o) + 1;
     ArticleRetenu_ = Suivant;
+    if (ClesPages_[p][o] != Cle) {
+        CleAbsente_ = Cle;
+        RangCleAbsente_ = RangRetenu_;
+    }
     return RangRetenu_;
 }
 
@@ -275,6 +304,8 @@ std::size_t PremierePaireNonAvant(const int64_t* Cles, const uint32_t* Articles,
 }  // namespace
 
 int32_t TArticlesPlaces::PremierRangPaireNonAvant(int64_t Cle, uint32_t Article) const {
+    // No article holds Cle: the pairs below (Cle, Article) are those whose key is below Cle.
+    if (RangCleAbsente_ != 0 && CleAbsente_ == Cle) return RangCleAbsente_;
     const std::size_t p =
         PremierePaireNonAvant(DernieresCles_.data(), Derniers_.data(), Pages_.size(), Cle, Article);
     if (p == Pages_.size()) return Nombre_ + 1;

@@ -18,7 +18,8 @@
 // Beside the keys, a hash table (TTableHachageCles) knows, for a key that one article holds, that article and
 // where it was last seen: a search for such a key checks that place and answers without a binary search.
 // The rank a key search answers is remembered with the article there (Valeur answers it without finding
-// the page again) until the sequence changes.
+// the page again) until the sequence changes; so is the rank of a key no article holds, which a pair
+// search for that key then answers at once.
 //
 // Rangs hors limites: Valeur, SupprimerA with a rank outside 1..NombreElements() and InsererA outside
 // 1..NombreElements() + 1 are refused with std::out_of_range and change nothing. One thread at a time.
@@ -111,8 +112,14 @@ class TArticlesPlaces {
     // Page and offset of the 0-based rank r. REQUIRES: 0 <= r < count.
     std::pair<std::size_t, std::size_t> Situer(int32_t r) const;
     void RecalculerDebuts(std::size_t Depuis);
+    // After one value came into (Decalage 1) or left (-1) page Page, which stays and is not split: that
+    // page's last value and key are taken again and the pages after it start Decalage ranks further.
+    void DecalerDebuts(std::size_t Page, int32_t Decalage);
     // The sequence changes: the rank remembered is no longer so.
-    void Modifie() noexcept { RangRetenu_ = 0; }
+    void Modifie() noexcept {
+        RangRetenu_ = 0;
+        RangCleAbsente_ = 0;
+    }
     // The rank of the one article that holds E's key when E's place is (still) true, 0 otherwise.
     int32_t RangSelonEntree(const TTableHachageCles::Entree* E) const noexcept;
     // Takes every placed article's key again; drops the keys when one is missing.
@@ -134,4 +141,9 @@ class TArticlesPlaces {
     mutable TTableHachageCles Hachage_;   // with keys: the places last seen are refreshed by searches
     mutable int32_t RangRetenu_ = 0;      // the rank a key search answered last, 0: none or changed since
     mutable uint32_t ArticleRetenu_ = 0;  // the article at RangRetenu_
+    // A key that no placed article holds, as a key search found it last, with the rank it answered (0:
+    // none or changed since): a pair search for that key has the same answer (the usual case: the search
+    // for a duplicate, then the insertion, of a new key).
+    mutable int64_t CleAbsente_ = 0;
+    mutable int32_t RangCleAbsente_ = 0;
 };

@@ -166,6 +166,29 @@ TEST(TArticlesPlaces, KeysBesideTheArticlesFollowASortedVector) {
         ASSERT_NO_FATAL_FAILURE(verifier(cle));
 }
 
+// A key search for a key no article holds is remembered for the pair search that follows it, and
+// forgotten when the sequence changes.
+TEST(TArticlesPlaces, AnAbsentKeyIsRememberedUntilTheSequenceChanges) {
+    std::map<uint32_t, int64_t> cleDe = {{0, 10}, {1, 20}, {2, 15}};
+    TArticlesPlaces places(2);
+    places.ActiverCles([&](uint32_t article, int64_t& cle) {
+        cle = cleDe.at(article);
+        return true;
+    });
+    places.InsererA(0, 1);
+    places.InsererA(1, 2);
+    uint32_t precedent = 0, suivant = 0;
+    EXPECT_EQ(places.PremierRangCleNonAvant(15, precedent, suivant), 2);
+    EXPECT_EQ(places.PremierRangPaireNonAvant(15, 2), 2);
+    places.InsererA(2, 2);  // key 15 is now held
+    EXPECT_EQ(places.PremierRangPaireNonAvant(15, 3), 3);
+    EXPECT_EQ(places.PremierRangPaireNonAvant(15, 1), 2);
+    EXPECT_EQ(places.PremierRangCleNonAvant(30, precedent, suivant), 4);
+    EXPECT_EQ(places.PremierRangPaireNonAvant(30, 0), 4);
+    places.SupprimerA(3);
+    EXPECT_EQ(places.PremierRangPaireNonAvant(30, 0), 3);
+}
+
 // Keys stop when the source has none for an article, come back with the next replacement, and a copy of
 // the sequence carries none.
 TEST(TArticlesPlaces, KeysStopWhereTheSourceHasNone) {

@@ -98,8 +98,9 @@ void TIndex::ConfigurerCles() {
     });
 }
 
-int8_t TIndex::ComparerArticles(int32_t A, int32_t B) {
-    for (const TItemChamp& item : Champs) {
+int8_t TIndex::ComparerArticles(int32_t A, int32_t B, std::size_t Premier) {
+    for (std::size_t i = Premier; i < Champs.size(); ++i) {
+        const TItemChamp& item = Champs[i];
         const int8_t r = item.Champ->ComparerMemeClasse(item.Champ, A, B, item.Mode, 0);
         if (r != 0) return item.Descendant ? static_cast<int8_t>(-r) : r;
     }
@@ -216,6 +217,47 @@ bool TIndex::PlacerTout() {
     return PlacerEnAttente();
 }
 
+void TIndex::TrierEnAttente(std::vector<uint32_t>& Tries) {
+    // Pending articles wait in ascending index order, which is the order of an index without field.
+    if (!Champs.empty()) TrierChamps(Tries, 0, Tries.size(), 0);
+}
+
+void TIndex::TrierChamps(std::vector<uint32_t>& Tries, std::size_t Debut, std::size_t Fin,
+                         std::size_t Premier) {
+    const auto debut = Tries.begin() + static_cast<std::ptrdiff_t>(Debut);
+    const auto fin = Tries.begin() + static_cast<std::ptrdiff_t>(Fin);
+    // A few articles are sorted by comparing them.
+    constexpr std::size_t kParColonne = 24;
+    const TItemChamp& item = Champs[Premier];
+    bool trie = false;
+    if (Fin - Debut >= kParColonne || Premier == 0) {
+        if (Debut == 0 && Fin == Tries.size()) {
+            trie = item.Champ->TrierArticles(Tries, item.Mode, item.Descendant);
+        } else {
+            std::vector<uint32_t> morceau(debut, fin);
+            trie = item.Champ->TrierArticles(morceau, item.Mode, item.Descendant);
+            if (trie) std::copy(morceau.begin(), morceau.end(), debut);
+        }
+    }
+    if (!trie) {
+        std::sort(debut, fin, [this, Premier](uint32_t a, uint32_t b) {
+            const int8_t r = ComparerArticles(static_cast<int32_t>(a), static_cast<int32_t>(b), Premier);
+            return r != 0 ? r < 0 : a < b;
+        });
+        return;
+    }
+    if (Premier + 1 == Champs.size()) return;
+    // The articles this field finds equal, side by side, are sorted on the next fields.
+    std::size_t run = Debut;
+    for (std::size_t i = Debut + 1; i <= Fin; ++i) {
+        if (i < Fin && item.Champ->ComparerMemeClasse(item.Champ, static_cast<int32_t>(Tries[i - 1]),
+                                                      static_cast<int32_t>(Tries[i]), item.Mode, 0) == 0)
+            continue;
+        if (i - run > 1) TrierChamps(Tries, run, i, Premier + 1);
+        run = i;
+    }
+}
+
 bool TIndex::PlacerEnAttente() {
     const uint32_t* attente = ATrier->Valeurs();
     std::vector<uint32_t> tries(attente, attente + ATrier->NombreElements());
@@ -223,12 +265,7 @@ bool TIndex::PlacerEnAttente() {
         const int8_t r = ComparerArticles(static_cast<int32_t>(a), static_cast<int32_t>(b));
         return r != 0 ? r < 0 : a < b;
     };
-    // Pending articles wait in ascending index order, which is the order of an index without field; a
-    // one-column index has its column sort them.
-    if (!Champs.empty() &&
-        !(Champs.size() == 1 &&
-          Champs.front().Champ->TrierArticles(tries, Champs.front().Mode, Champs.front().Descendant)))
-        std::sort(tries.begin(), tries.end(), avant);
+    TrierEnAttente(tries);
 
     // Under a rule, inserting in index order refuses the first article that finds an equal one among the
     // placed articles or among the pending articles of lower index (all accepted before it); that article

@@ -105,7 +105,14 @@ class TIndex : public TCustomTracable, public ISauvegardeXML {
     std::unique_ptr<TTableauIndices> ATrier;
 
   protected:
-    int8_t ComparerArticles(int32_t A, int32_t B);
+    // Fields Premier on (all by default), in order; 0 when A and B are equal on them.
+    int8_t ComparerArticles(int32_t A, int32_t B, std::size_t Premier = 0);
+    // Sorts Tries (pending articles, ascending) in index order, equal articles by article index.
+    void TrierEnAttente(std::vector<uint32_t>& Tries);
+    // Sorts Tries[Debut, Fin), equal on the fields before Premier, on fields Premier on: the field's column
+    // sorts them by its own values when it can, and the articles it finds equal, side by side, are then
+    // sorted on the next fields (the order of the whole comparison); else they are sorted by comparing them.
+    void TrierChamps(std::vector<uint32_t>& Tries, std::size_t Debut, std::size_t Fin, std::size_t Premier);
     // The binary search of article Index among the placed articles: its rank when it is there (Exact), else
     // the rank it would take, equal articles ordered by article index; Egal when an equal one is placed.
     int32_t PositionDe(int32_t Index, bool& Exact, bool& Egal);

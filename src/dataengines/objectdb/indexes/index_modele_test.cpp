@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <random>
@@ -49,6 +50,17 @@ class TArticleModele : public TArticle {
 TV_DEFINIR_CLASSE_VIERGE_PUBLIEE(TArticleModele, TArticle, Publiee("Code", TypesPublies::Integer, 0),
                                  Publiee("Nom", TypesPublies::String, 1),
                                  Publiee("Cible", TypesPublies::Classe<TArticleCibleModele>(), 2))
+
+// Columns: 0 Date (TDateTime), 1 Rang (Integer), 2 Quantite (Cardinal).
+class TArticleDateModele : public TArticle {
+    TV_DECLARER_CLASSE(TArticleDateModele)
+
+  public:
+    explicit TArticleDateModele(TConstructionVierge v) : TArticle(v) {}
+};
+TV_DEFINIR_CLASSE_VIERGE_PUBLIEE(TArticleDateModele, TArticle, Publiee("Date", TypesPublies::TDateTime, 0),
+                                 Publiee("Rang", TypesPublies::Integer, 1),
+                                 Publiee("Quantite", TypesPublies::Cardinal, 2))
 
 struct Ligne {
     int32_t Code = 0;
@@ -359,6 +371,170 @@ TEST(IndexEnAttente, AUniqueIndexRefusesInPendingOrder) {
         }
         EXPECT_EQ(lus, attendus) << codes.size() << " articles";
         EXPECT_EQ(index->ATrier->NombreElements(), static_cast<int32_t>(codes.end() - premierDoublon));
+    }
+}
+
+// Many pending articles placed at once by every way of sorting them: a reference column first (its
+// references into two tables of the same class and null), a text column first, ascending and descending,
+// an integer column first, and the reference column's own index. Each index must list the articles in the
+// order of its fields' comparisons, equal articles by article index, whatever the order of creation.
+TEST(IndexEnAttente, ManyPendingArticlesAreSortedAsTheFieldsCompare) {
+    TTable cibles[2] = {TTable(TArticleCibleModele::Classe(), 1024, true, nullptr),
+                        TTable(TArticleCibleModele::Classe(), 1024, true, nullptr)};
+    for (TTable& t : cibles) {
+        for (int32_t i = 0; i < 30; ++i) {
+            TArticle* copie =
+                TArticle::NouveauTransitoire(TArticleCibleModele::Classe(), nullptr, kAucunArticle);
+            copie->EcrireEntier(0, i);
+            ASSERT_NE(t.AjouterArticle(copie), kAucunArticle);
+            copie->LibererTransitoire();
+        }
+    }
+    TTable table(TArticleModele::Classe(), 1024, true, nullptr);
+    struct TIndexAttendu {
+        int32_t Numero;
+        std::vector<TypeChampIndex> Champs;
+    };
+    const std::vector<std::vector<TypeChampIndex>> definitions = {
+        {{2, false, 0}, {0, true, 0}}, {{2, true, 0}, {1, false, 0}},
+        {{1, true, 0}, {0, false, 0}}, {{1, false, 0}},
+        {{0, false, 0}, {1, true, 0}}, {{2, true, 0}}};
+    std::vector<TIndexAttendu> indexes;
+    for (std::size_t k = 0; k < definitions.size(); ++k) {
+        const int32_t numero =
+            table.AjouterIndexSelonChamps("I" + std::to_string(k), definitions[k], ruiSansRegle);
+        ASSERT_NE(numero, kAucunArticle);
+        indexes.push_back({numero, definitions[k]});
+    }
+
+    static const char* const kNoms[] = {"",      "mise",        "mi-temps",   "MITEMPS",   "mitemps", "coop",
+                                        "co-op", "aujourd'hui", "Aujourdhui", "\xE9t\xE9", "ete",     "b-"};
+    std::mt19937 hasard(7);
+    struct Valeurs {
+        int32_t Code;
+        std::string Nom;
+        TypeReferenceArticle Cible;
+    };
+    std::vector<Valeurs> lignes;
+    for (int32_t i = 0; i < 700; ++i) {
+        const uint32_t t = hasard() % 5;
+        const TypeReferenceArticle cible =
+            t >= 2 ? ReferenceArticleNulle()
+                   : TypeReferenceArticle(static_cast<int32_t>(hasard() % 30), &cibles[t]);
+        lignes.push_back({static_cast<int32_t>(hasard() % 25), kNoms[hasard() % std::size(kNoms)], cible});
+        TArticle* copie = TArticle::NouveauTransitoire(TArticleModele::Classe(), nullptr, kAucunArticle);
+        copie->EcrireEntier(0, lignes.back().Code);
+        copie->EcrireChaine(1, lignes.back().Nom);
+        static_cast<TChampReference*>(copie->Table->GetChamp(2))
+            ->AffecterReference(cible.IndiceArticle, cible.Table, copie->IndiceArticle);
+        ASSERT_EQ(table.AjouterArticle(copie), i + 1);
+        copie->LibererTransitoire();
+    }
+
+    const auto comparer = [&](const std::vector<TypeChampIndex>& champs, int32_t a, int32_t b) {
+        for (const TypeChampIndex& c : champs) {
+            const Valeurs& x = lignes[static_cast<std::size_t>(a)];
+            const Valeurs& y = lignes[static_cast<std::size_t>(b)];
+            int r = c.NumeroChamp == 0   ? Signe(x.Code - y.Code)
+                    : c.NumeroChamp == 1 ? TMethodesString::Comparer(x.Nom, y.Nom, 0, 0)
+                                         : TMethodesReferenceArticle::Comparer(x.Cible, y.Cible, 0, 0);
+            if (r != 0) return c.Descendant ? -r : r;
+        }
+        return 0;
+    };
+    const auto verifier = [&](TIndex* index, const std::vector<TypeChampIndex>& champs) {
+        std::vector<int32_t> attendus(lignes.size());
+        for (std::size_t i = 0; i < attendus.size(); ++i)
+            attendus[i] = static_cast<int32_t>(i);
+        std::stable_sort(attendus.begin(), attendus.end(),
+                         [&](int32_t a, int32_t b) { return comparer(champs, a, b) < 0; });
+        std::vector<int32_t> lus;
+        for (int32_t rang = 1; rang <= table.GetNombre(); ++rang)
+            lus.push_back(index->ArticleAuRang(rang));
+        EXPECT_EQ(lus, attendus);
+    };
+    for (const TIndexAttendu& index : indexes) {
+        SCOPED_TRACE(index.Numero);
+        verifier(table.GetIndex(index.Numero), index.Champs);
+    }
+    SCOPED_TRACE("reference column");
+    verifier(static_cast<TChampReference*>(table.GetChamp(2))->Index.get(), {{2, false, 0}});
+}
+
+// Dates, signed and unsigned integers sorted by their columns: NaN after every number and equal to NaN,
+// -0 equal to +0, the infinities, tiny and huge values, negative integers and the largest Cardinal, with
+// many equal values, first and second field, ascending and descending.
+TEST(IndexEnAttente, DatesAndIntegersAreSortedAsTheyCompare) {
+    TTable table(TArticleDateModele::Classe(), 1024, true, nullptr);
+    const std::vector<std::vector<TypeChampIndex>> definitions = {{{0, false, 0}},
+                                                                  {{0, true, 0}},
+                                                                  {{1, false, 0}, {0, false, 0}},
+                                                                  {{2, true, 0}, {0, true, 0}},
+                                                                  {{2, false, 0}}};
+    std::vector<int32_t> numeros;
+    for (std::size_t k = 0; k < definitions.size(); ++k) {
+        numeros.push_back(
+            table.AjouterIndexSelonChamps("D" + std::to_string(k), definitions[k], ruiSansRegle));
+        ASSERT_NE(numeros.back(), kAucunArticle);
+    }
+    const double kDates[] = {0.0,
+                             -0.0,
+                             1.0,
+                             -1.0,
+                             45000.25,
+                             45000.5,
+                             -45000.5,
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN(),
+                             -std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::denorm_min(),
+                             -std::numeric_limits<double>::denorm_min(),
+                             std::numeric_limits<double>::max(),
+                             std::numeric_limits<double>::lowest()};
+    const int32_t kRangs[] = {
+        0, -1, 1, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), 7};
+    const uint32_t kQuantites[] = {0, 1, 0x80000000u, 0xFFFFFFFFu, 12};
+    struct Valeurs {
+        double Date;
+        int32_t Rang;
+        uint32_t Quantite;
+    };
+    std::mt19937 hasard(3);
+    std::vector<Valeurs> lignes;
+    for (int32_t i = 0; i < 400; ++i) {
+        lignes.push_back({kDates[hasard() % std::size(kDates)], kRangs[hasard() % std::size(kRangs)],
+                          kQuantites[hasard() % std::size(kQuantites)]});
+        TArticle* copie = TArticle::NouveauTransitoire(TArticleDateModele::Classe(), nullptr, kAucunArticle);
+        static_cast<TChampTDateTime*>(copie->Table->GetChamp(0))
+            ->EcrireValeur(copie->IndiceArticle, lignes.back().Date);
+        copie->EcrireEntier(1, lignes.back().Rang);
+        copie->EcrireCardinal(2, lignes.back().Quantite);
+        ASSERT_EQ(table.AjouterArticle(copie), i + 1);
+        copie->LibererTransitoire();
+    }
+    for (std::size_t k = 0; k < definitions.size(); ++k) {
+        SCOPED_TRACE(k);
+        const std::vector<TypeChampIndex>& champs = definitions[k];
+        std::vector<int32_t> attendus(lignes.size());
+        for (std::size_t i = 0; i < attendus.size(); ++i)
+            attendus[i] = static_cast<int32_t>(i);
+        std::stable_sort(attendus.begin(), attendus.end(), [&](int32_t a, int32_t b) {
+            const Valeurs& x = lignes[static_cast<std::size_t>(a)];
+            const Valeurs& y = lignes[static_cast<std::size_t>(b)];
+            for (const TypeChampIndex& c : champs) {
+                const int r = c.NumeroChamp == 0 ? TMethodesTDateTime::Comparer(x.Date, y.Date, 0, 0)
+                              : c.NumeroChamp == 1
+                                  ? Signe((x.Rang > y.Rang) - (x.Rang < y.Rang))
+                                  : Signe((x.Quantite > y.Quantite) - (x.Quantite < y.Quantite));
+                if (r != 0) return (c.Descendant ? -r : r) < 0;
+            }
+            return false;
+        });
+        std::vector<int32_t> lus;
+        for (int32_t rang = 1; rang <= table.GetNombre(); ++rang)
+            lus.push_back(table.GetIndex(numeros[k])->ArticleAuRang(rang));
+        EXPECT_EQ(lus, attendus);
     }
 }
 
