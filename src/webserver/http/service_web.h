@@ -73,8 +73,9 @@ class TMyHttpConnection : public THttpConnection {
     void WriteEventJournal() override;
 };
 
-// Fills the connection's SuiviConnexion for its next journal line: the session number, the system and
-// browser of its User-Agent and Message (journaux::ComposerSuiviConnexion).
+// Fills the connection's SuiviConnexion for its next journal line: the session number and Message (raw
+// text); the journal adds the system and browser of the User-Agent and escapes everything
+// (journaux::ComposerSuiviConnexion).
 void RenseignerSuiviConnexion(THttpConnection& Connexion, std::int64_t NumeroSession,
                               std::string_view Message);
 

@@ -213,14 +213,16 @@ class FicheServeurHttp : public journaux::test::DossierProgrammeTemporaire {
     }
     std::string Get(const std::string& Chemin, const std::string& UserAgent = kFirefox,
                     const std::string& Adresse = "127.0.0.1") {
-        return Requete("GET " + Chemin + " HTTP/1.1\r\nHost: x\r\nUser-Agent: " + UserAgent + "\r\n\r\n",
-                       Adresse);
+        return Requete(
+            "GET " + Chemin + " HTTP/1.1\r\nHost: h\r\nHost: x\r\nUser-Agent: " + UserAgent + "\r\n\r\n",
+            Adresse);
     }
     std::string Post(const std::string& Chemin, const std::string& Corps) {
-        return Requete("POST " + Chemin +
-                       " HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
-                       "Content-Length: " +
-                       std::to_string(Corps.size()) + "\r\n\r\n" + Corps);
+        return Requete(
+            "POST " + Chemin +
+            " HTTP/1.1\r\nHost: h\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+            "Content-Length: " +
+            std::to_string(Corps.size()) + "\r\n\r\n" + Corps);
     }
     std::string Coquille(int Espace, int Genre, int Ressource, const std::string& Balises) {
         std::string titre;
@@ -517,6 +519,7 @@ TEST_F(FicheServeurHttp, TeachersFlowThroughTheHandlerAndTheSessionLayer) {
 
     std::int32_t session = 0;
     std::string cle;
+    std::string cleBis;  // "ChallengeBis", proved by every call after the opening one until authentication
     std::uint32_t ordre = 0;
     // One call posted to appelfonction the way the script client posts it; answers the decoded answer.
     const auto appeler = [&](const std::string& Fonction, const std::string& Xml,
@@ -524,7 +527,7 @@ TEST_F(FicheServeurHttp, TeachersFlowThroughTheHandlerAndTheSessionLayer) {
         std::string charge, numero;
         if (cle.empty()) {
             charge = ChiffrerChargeSession(Xml, "", 2);
-            numero = "0";
+            numero = cleBis.empty() ? "0" : ChiffrerChargeSession(std::to_string(++ordre), cleBis, 1);
         } else {
             numero = ChiffrerChargeSession(std::to_string(++ordre), cle, 1);
             charge = ChiffrerChargeSession(Xml, cle, Cryptage == "AES" ? 1 : 2);
@@ -537,8 +540,10 @@ TEST_F(FicheServeurHttp, TeachersFlowThroughTheHandlerAndTheSessionLayer) {
         EXPECT_TRUE(t.Valide) << corps;
         session = std::stoi(t.Session);
         const std::string o = DechiffrerChargeSession(t.Ordre, cle, 1);
-        if (!cle.empty() && !o.empty()) ordre = static_cast<std::uint32_t>(std::stoul(o));
-        return DechiffrerChargeSession(t.Charge, cle, 2);
+        if (!o.empty()) ordre = static_cast<std::uint32_t>(std::stoul(o));
+        const std::string reponse = DechiffrerChargeSession(t.Charge, cle, 2);
+        if (cle.empty() && cleBis.empty()) cleBis = ValeurDe(reponse, "ChallengeBis");
+        return reponse;
     };
     const std::string p =
         appeler("FonctionParametres", Xml("FonctionParametres", "<Espace G=\"0\"/>"), "MD5");
@@ -553,7 +558,7 @@ TEST_F(FicheServeurHttp, TeachersFlowThroughTheHandlerAndTheSessionLayer) {
         "MD5");
     ASSERT_EQ(ValeurDe(a, "ISIDENTIFIED"), "true");
     cle = DechiffrerChargeSession(ValeurDe(a, "Cle"), "motdepasse", 1);
-    ordre = 3;
+    EXPECT_EQ(ordre, 5u);
     const std::string r =
         appeler("FonctionChangerMotDePasse",
                 Xml("FonctionChangerMotDePasse", Type("MotDePasseNouveau", 3, "neuf")), "AES");
@@ -633,8 +638,8 @@ TEST_F(FicheServeurHttp, PublicationOverRealHttpAndItsStop) {
     QTcpSocket client;
     client.connectToHost(QHostAddress::LocalHost, f.ServiceWeb().Serveur().PortEcoute());
     ASSERT_TRUE(AttendreQue([&] { return client.state() == QAbstractSocket::ConnectedState; }));
-    client.write(QByteArray("GET /enseignant HTTP/1.1\r\nHost: 127.0.0.1\r\nUser-Agent: ") + kFirefox +
-                 "\r\n\r\n");
+    client.write(QByteArray("GET /enseignant HTTP/1.1\r\nHost: h\r\nHost: 127.0.0.1\r\nUser-Agent: ") +
+                 kFirefox + "\r\n\r\n");
     const std::string attendu = Coquille(0, 0, 0, GestionFichierjs()->ComposerBalises(0));
     std::string recu;
     ASSERT_TRUE(AttendreQue([&] {
