@@ -56,9 +56,9 @@ struct TEvenementHttp {
     std::int32_t Statut = 0;
     // The handler's tracking (ComposerSuiviConnexion); Suivi false: four empty strings.
     bool Suivi = false;
-    std::string_view UserAgent;
+    std::string_view UserAgent = {};
     std::int64_t NumeroSession = 0;
-    std::string_view Message;
+    std::string_view Message = {};
 };
 
 // The line for Evenement at Instant, with its CR LF.

@@ -95,16 +95,28 @@ TEST(JournalEvenementsTest, ScriptStrings) {
     EXPECT_EQ(EchapperHtml("<a href=\"x\">&'</a>"), "&lt;a href=&quot;x&quot;&gt;&amp;&#39;&lt;/a&gt;");
 }
 
+std::string LibelleNavigateurDe(std::string_view UserAgent) {
+    TypeUserAgent ua;
+    ParserUserAgent(UserAgent, ua);
+    return LibelleNavigateur(ua);
+}
+
 TEST(JournalEvenementsTest, LineBytes) {
     const TInstantLocal t{2026, 3, 7, 14, 5, 9};
     EXPECT_EQ(ComposerLigneJournalEvenements(t, {"127.0.0.1", "GET", "/css/Impression-28327.css", 200}),
               "<SCRIPT>AjouterEvenement (\"14:05:09\", \"127.0.0.1\", \"GET\", "
               "\"\\\\css\\\\Impression-28327.css\", \"200\", \"\", \"\", \"\", \"\");</SCRIPT>\r\n");
-    EXPECT_EQ(
-        ComposerLigneJournalEvenements(
-            {2026, 3, 7, 9, 0, 0}, {"::1", "POST", "/appelfonction", 404, "\"12\", \"Linux\", \"\", \"m\""}),
-        "<SCRIPT>AjouterEvenement (\"09:00:00\", \"::1\", \"POST\", \"\\\\appelfonction\", \"404\", \"12\", "
-        "\"Linux\", \"\", \"m\");</SCRIPT>\r\n");
+    // With the handler's tracking: the system and browser of the User-Agent, the escaped message.
+    TEvenementHttp appel{"::1", "POST", "/appelfonction", 404};
+    appel.Suivi = true;
+    appel.UserAgent = "Mozilla/5.0 (X11; Linux x86_64; rv:128.0) Gecko/20100101 Firefox/128.0";
+    appel.NumeroSession = 12;
+    appel.Message = "<b>m</b>";
+    EXPECT_EQ(ComposerLigneJournalEvenements({2026, 3, 7, 9, 0, 0}, appel),
+              "<SCRIPT>AjouterEvenement (\"09:00:00\", \"::1\", \"POST\", \"\\\\appelfonction\", \"404\", \"12\", "
+              "\"Linux\", \"" +
+                  journaux::EchapperHtml(LibelleNavigateurDe(appel.UserAgent)) +
+                  "\", \"&lt;b&gt;m&lt;/b&gt;\");</SCRIPT>\r\n");
 }
 
 TEST(JournalEvenementsTest, HostilePathsStayInsideTheirString) {

@@ -214,13 +214,13 @@ class FicheServeurHttp : public journaux::test::DossierProgrammeTemporaire {
     std::string Get(const std::string& Chemin, const std::string& UserAgent = kFirefox,
                     const std::string& Adresse = "127.0.0.1") {
         return Requete(
-            "GET " + Chemin + " HTTP/1.1\r\nHost: h\r\nHost: x\r\nUser-Agent: " + UserAgent + "\r\n\r\n",
+            "GET " + Chemin + " HTTP/1.1\r\nHost: x\r\nUser-Agent: " + UserAgent + "\r\n\r\n",
             Adresse);
     }
     std::string Post(const std::string& Chemin, const std::string& Corps) {
         return Requete(
             "POST " + Chemin +
-            " HTTP/1.1\r\nHost: h\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+            " HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
             "Content-Length: " +
             std::to_string(Corps.size()) + "\r\n\r\n" + Corps);
     }
@@ -638,7 +638,7 @@ TEST_F(FicheServeurHttp, PublicationOverRealHttpAndItsStop) {
     QTcpSocket client;
     client.connectToHost(QHostAddress::LocalHost, f.ServiceWeb().Serveur().PortEcoute());
     ASSERT_TRUE(AttendreQue([&] { return client.state() == QAbstractSocket::ConnectedState; }));
-    client.write(QByteArray("GET /enseignant HTTP/1.1\r\nHost: h\r\nHost: 127.0.0.1\r\nUser-Agent: ") +
+    client.write(QByteArray("GET /enseignant HTTP/1.1\r\nHost: 127.0.0.1\r\nUser-Agent: ") +
                  kFirefox + "\r\n\r\n");
     const std::string attendu = Coquille(0, 0, 0, GestionFichierjs()->ComposerBalises(0));
     std::string recu;
