@@ -425,8 +425,10 @@ TEST_F(ConnexionHttp, PlagesMultiplesEnMultipart) {
     const std::string attendu =
         "HTTP/1.1 206 Partial Content\r\nContent-Type: multipart/byteranges; boundary=" + b +
         "\r\nContent-Length: " + std::to_string(corps.size()) + "\r\n" + Fin(false) + corps;
-    VerifierDecoupages("two ranges", "GET /mille.bin HTTP/1.1\r\nHost: h\r\nRange: bytes=0-9, -10\r\n\r\n",
-                       attendu, true, 5);
+    VerifierDecoupages(
+        "two ranges",
+        "GET /mille.bin HTTP/1.1\r\nHost: h\r\nConnection: close\r\nRange: bytes=0-9, -10\r\n\r\n", attendu,
+        true, 5);
 
     // Sixteen ranges are served; seventeen are ignored and the whole file is sent.
     std::string seize = "bytes=0-0";

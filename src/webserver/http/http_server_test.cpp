@@ -136,7 +136,7 @@ TEST_F(ServeurHttp, SertLesDocumentsEtGardeLaConnexion) {
         "GET /absent HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\nGET / HTTP/1.1\r\nHost: "
         "h\r\nConnection: "
         "keep-alive\r\n\r\n"
-        "GET /a.txt HTTP/1.1\r\nHost: h\r\n\r\n");
+        "GET /a.txt HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n");
     ASSERT_TRUE(client.AttendreFermeture());
     const std::size_t p404 = client.Recu.find("404 Not Found");
     const std::size_t pIndex = client.Recu.find("accueil");
@@ -184,7 +184,8 @@ TEST_F(ServeurHttp, GrosFichierEntierEtEnOrdre) {
     EXPECT_TRUE(client.Recu.substr(client.Recu.find("\r\n\r\n") + 4) == contenu);
 
     client.Recu.clear();
-    client.Envoyer("GET /gros.bin HTTP/1.1\r\nHost: h\r\nRange: bytes=1000000-1999999\r\n\r\n");
+    client.Envoyer(
+        "GET /gros.bin HTTP/1.1\r\nHost: h\r\nConnection: close\r\nRange: bytes=1000000-1999999\r\n\r\n");
     ASSERT_TRUE(client.AttendreFermeture());
     EXPECT_TRUE(client.Recu.substr(client.Recu.find("\r\n\r\n") + 4) == contenu.substr(1000000, 1000000));
 }
