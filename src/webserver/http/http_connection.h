@@ -41,10 +41,10 @@
 //
 // Answers. Status answers (Answer404, Answer403, Answer501, Answer304) and the limit answers go straight
 // into the send buffer; documents and streams are sent by SendDocument / SendStream in chunks as the socket
-// drains (http_connection_envoi.cpp): ranges, raw deflate, cache dates. Requests are answered in order:
-// while an answer streams, or while the send buffer holds more than the limit, no further request is read.
-// At the end of a streamed answer the request-done notification (OnHttpRequestDone) runs as a queued call;
-// without KeepAlive the sending side is shut down and the connection closes.
+// drains (http_connection_envoi.cpp): ranges, deflate (zlib format), cache dates. Requests are answered in
+// order: while an answer streams, or while the send buffer holds more than the limit, no further request is
+// read. At the end of a streamed answer the request-done notification (OnHttpRequestDone) runs as a queued
+// call; without KeepAlive the sending side is shut down and the connection closes.
 //
 // Errors. An exception escaping from the connection's handling of a socket event (a handler that throws, a
 // compression error) drops this connection only; the server and the other clients go on.
