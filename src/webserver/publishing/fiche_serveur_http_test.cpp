@@ -213,16 +213,14 @@ class FicheServeurHttp : public journaux::test::DossierProgrammeTemporaire {
     }
     std::string Get(const std::string& Chemin, const std::string& UserAgent = kFirefox,
                     const std::string& Adresse = "127.0.0.1") {
-        return Requete(
-            "GET " + Chemin + " HTTP/1.1\r\nHost: x\r\nUser-Agent: " + UserAgent + "\r\n\r\n",
-            Adresse);
+        return Requete("GET " + Chemin + " HTTP/1.1\r\nHost: x\r\nUser-Agent: " + UserAgent + "\r\n\r\n",
+                       Adresse);
     }
     std::string Post(const std::string& Chemin, const std::string& Corps) {
-        return Requete(
-            "POST " + Chemin +
-            " HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
-            "Content-Length: " +
-            std::to_string(Corps.size()) + "\r\n\r\n" + Corps);
+        return Requete("POST " + Chemin +
+                       " HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                       "Content-Length: " +
+                       std::to_string(Corps.size()) + "\r\n\r\n" + Corps);
     }
     std::string Coquille(int Espace, int Genre, int Ressource, const std::string& Balises) {
         std::string titre;
@@ -259,10 +257,12 @@ class FicheServeurHttp : public journaux::test::DossierProgrammeTemporaire {
 };
 
 TEST_F(FicheServeurHttp, CreationCopiesTheSettingsAndStartsTheTimer) {
-    Reglages("BOOLEAN:CompressionHTTP:0;BOOLEAN:IntegrerLesKRNPourLesSalles:1;");
+    Reglages(
+        "BOOLEAN:CompressionHTTP:0;BOOLEAN:IntegrerLesKRNPourLesSalles:1;CARDINAL:ConnexionsParAdresse:7;");
     auto& f = Creer();
     EXPECT_TRUE(f.CreationReussie());
     EXPECT_FALSE(f.ServiceWeb().Deflate());
+    EXPECT_EQ(f.ServiceWeb().Serveur().Limites.ConnexionsParAdresseMax, 7);
     EXPECT_TRUE(f.IntegrerLesKRNPourLesSalles);
     EXPECT_FALSE(f.IntegrerLesKRNPourLesEnseignants);
     EXPECT_TRUE(f.ControleLoginRequis());
@@ -638,8 +638,8 @@ TEST_F(FicheServeurHttp, PublicationOverRealHttpAndItsStop) {
     QTcpSocket client;
     client.connectToHost(QHostAddress::LocalHost, f.ServiceWeb().Serveur().PortEcoute());
     ASSERT_TRUE(AttendreQue([&] { return client.state() == QAbstractSocket::ConnectedState; }));
-    client.write(QByteArray("GET /enseignant HTTP/1.1\r\nHost: 127.0.0.1\r\nUser-Agent: ") +
-                 kFirefox + "\r\n\r\n");
+    client.write(QByteArray("GET /enseignant HTTP/1.1\r\nHost: 127.0.0.1\r\nUser-Agent: ") + kFirefox +
+                 "\r\n\r\n");
     const std::string attendu = Coquille(0, 0, 0, GestionFichierjs()->ComposerBalises(0));
     std::string recu;
     ASSERT_TRUE(AttendreQue([&] {

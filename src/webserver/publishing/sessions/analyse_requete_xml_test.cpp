@@ -290,6 +290,32 @@ TEST_F(AnalyseRequete, SessionsAbandonneesApresLeurOuverture) {
     EXPECT_EQ(r.DelaiOuvertureSecondes, 60);
 }
 
+// Fifty addresses opening sessions as fast as they can each get 50 and no more, so a newcomer from another
+// address still gets one; sessions they leave after their opening call are theirs for 60 s only.
+TEST_F(AnalyseRequete, CinquanteAdressesQuiOuvrentSansFinLaissentDeLaPlace) {
+    const std::string charge =
+        ChiffrerChargeSession(Requete("FonctionParametres", "<Espace G=\"1\"/>"), "", 2);
+    const auto ouvrir = [&](const std::string& Adresse) {
+        return Decouper(serveur->TraiterAppelFonction(Adresse, "0", "", charge, "FonctionParametres", ""))
+            .Session;
+    };
+    const std::int64_t debut = maintenant;
+    for (const std::int64_t seconde : {0, 60, 61}) {
+        maintenant = debut + seconde;
+        for (int a = 0; a < 50; ++a) {
+            const std::string adresse = "203.0.113." + std::to_string(a);
+            int ouvertes = 0;
+            while (ouvrir(adresse) != "0" && ouvertes <= 50)
+                ++ouvertes;
+            // At 60 s the sessions opened at 0 s still count; past that they are free again.
+            EXPECT_EQ(ouvertes, seconde == 60 ? 0 : 50) << adresse << " at " << seconde << " s";
+        }
+        TClientScript nouveau(*serveur, "198.51.100.1");
+        nouveau.Appeler("FonctionParametres", Requete("FonctionParametres", "<Espace G=\"1\"/>"));
+        EXPECT_NE(nouveau.Trame.Session, "0") << seconde;
+    }
+}
+
 // Every slot taken by sessions in use: a newcomer gets the least recently used one idle for more than the
 // opening delay, and the client that held it can no longer drive it.
 TEST_F(AnalyseRequete, SlotsPleinsLePlusAncienInactifCedeSaPlace) {
