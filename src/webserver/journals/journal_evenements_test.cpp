@@ -112,11 +112,12 @@ TEST(JournalEvenementsTest, LineBytes) {
     appel.UserAgent = "Mozilla/5.0 (X11; Linux x86_64; rv:128.0) Gecko/20100101 Firefox/128.0";
     appel.NumeroSession = 12;
     appel.Message = "<b>m</b>";
-    EXPECT_EQ(ComposerLigneJournalEvenements({2026, 3, 7, 9, 0, 0}, appel),
-              "<SCRIPT>AjouterEvenement (\"09:00:00\", \"::1\", \"POST\", \"\\\\appelfonction\", \"404\", \"12\", "
-              "\"Linux\", \"" +
-                  journaux::EchapperHtml(LibelleNavigateurDe(appel.UserAgent)) +
-                  "\", \"&lt;b&gt;m&lt;/b&gt;\");</SCRIPT>\r\n");
+    EXPECT_EQ(
+        ComposerLigneJournalEvenements({2026, 3, 7, 9, 0, 0}, appel),
+        "<SCRIPT>AjouterEvenement (\"09:00:00\", \"::1\", \"POST\", \"\\\\appelfonction\", \"404\", \"12\", "
+        "\"Linux\", \"" +
+            journaux::EchapperHtml(LibelleNavigateurDe(appel.UserAgent)) +
+            "\", \"&lt;b&gt;m&lt;/b&gt;\");</SCRIPT>\r\n");
 }
 
 TEST(JournalEvenementsTest, HostilePathsStayInsideTheirString) {
