@@ -32,6 +32,11 @@
 #   TV_ATTENDRE     when set, everything is started, the wrk command printed, and the script waits for the
 #                   server to stop instead of measuring (then counts the journal lines written)
 set -euo pipefail
+# The server now refuses a call posted again: every call of a session after its opening one carries a new
+# order number enciphered with the session's second challenge. Posting one saved form over and over, as
+# below, measures refusals; the load test needs a client that numbers its calls before it can run again.
+echo "bench_http_session.sh: a replayed form is refused by the server now; the load test must number its calls" >&2
+exit 2
 root="$(cd "$(dirname "$0")/.." && pwd)"
 duree="${1:-10}"
 affichage="${2:-0}"

@@ -6,18 +6,22 @@ import { ChiffrerChargeSession, DechiffrerChargeSession } from '../src/protocole
 import { DecouperReponse, ErreurSession, SessionClient } from '../src/protocole/session';
 
 const CLE1 = 'Ab3dEf6hIj9lMn0p';
+const CLE3 = 'Qr5tUv8xYz1bCd4f';
 
-/** One slot of the server: number 2, its order count and, once authenticated, key 1. */
+/** One slot of the server: number 2, its order count, key 3 after the opening call and, once authenticated,
+ * key 1. */
 class Serveur {
     dernier = 0;
     cle: string | null = null;
+    cleBis: string | null = null;
     recus: Record<string, string>[] = [];
     requetes: string[] = [];
     perdre = false;
     appel = async (champs: Record<string, string>): Promise<string> => {
         this.recus.push(champs);
-        if (this.cle !== null) {
-            const n = parseInt(DechiffrerChargeSession(champs.numeroordrecommunication, this.cle, 1) || '0', 10);
+        const cleOrdre = this.cle ?? (this.recus.length > 1 ? this.cleBis : null);
+        if (cleOrdre !== null) {
+            const n = parseInt(DechiffrerChargeSession(champs.numeroordrecommunication, cleOrdre, 1) || '0', 10);
             if (!(n > this.dernier && n < this.dernier + 10)) return '';
             this.dernier = n;
         }
@@ -47,8 +51,10 @@ test('framing of answers', () => {
 
 test('a session before and after secure authentication', async () => {
     const serveur = new Serveur();
+    serveur.cleBis = CLE3;
     const session = new SessionClient(0, serveur.appel);
     assert.equal(await session.Appeler('FonctionParametres', '<R/>'), '<FonctionParametresReponse/>');
+    session.Lier(CLE3);
     assert.equal(serveur.recus[0].session, '0');
     assert.equal(serveur.recus[0].espace, '0');
     assert.equal(serveur.recus[0].nomdefonction, 'FonctionParametres');
@@ -56,17 +62,20 @@ test('a session before and after secure authentication', async () => {
     assert.equal(session.numero, 2);
     assert.equal(session.dernierOrdre, 1);
 
+    // before authentication the order number proves key 3, which only the opener received
     await session.Appeler('FonctionIdentificationSecurise', '<R/>');
     assert.equal(serveur.recus[1].session, '2');
-    assert.equal(session.dernierOrdre, 2);
+    assert.equal(DechiffrerChargeSession(serveur.recus[1].numeroordrecommunication, CLE3, 1), '2');
+    assert.equal(DechiffrerChargeSession(serveur.recus[1].numeroordrecommunication, '', 1), '');
+    assert.equal(session.dernierOrdre, 3);
 
     // authenticated from here on: the server checks the numbers and codes with key 1
     serveur.cle = CLE1;
     session.Authentifier(CLE1);
     await session.Appeler('FonctionDisponibilite', '<R>é</R>');
-    assert.equal(DechiffrerChargeSession(serveur.recus[2].numeroordrecommunication, CLE1, 1), '3');
+    assert.equal(DechiffrerChargeSession(serveur.recus[2].numeroordrecommunication, CLE1, 1), '4');
     assert.equal(serveur.requetes[2], '<R>é</R>');
-    assert.equal(session.dernierOrdre, 4);
+    assert.equal(session.dernierOrdre, 5);
 
     // the password change travels enciphered
     await session.Appeler('FonctionChangerMotDePasse', '<R><MotDePasseNouveau T="3">x</MotDePasseNouveau></R>', 'AES');
@@ -90,8 +99,16 @@ test('a lost answer moves the order count on; a refused number is tried once mor
 });
 
 test('error answers and answers that do not decode', async () => {
-    const session = new SessionClient(1, async () => '0##0&&' + ChiffrerChargeSession('<ErreurReponse/>', '', 2));
-    await assert.rejects(session.Appeler('FonctionParametres', '<R/>'), (e: unknown) => e instanceof ErreurSession && e.genre === 'session');
+    // the opening call refused (no place left on the server), then a session the server no longer knows
+    const erreur = '0##0&&' + ChiffrerChargeSession('<ErreurReponse/>', '', 2);
+    const session = new SessionClient(1, async () => erreur);
+    await assert.rejects(session.Appeler('FonctionParametres', '<R/>'), (e: unknown) => e instanceof ErreurSession && e.genre === 'refusee');
+    const serveur = new Serveur();
+    let perdue = false;
+    const ouverte = new SessionClient(1, async (champs) => (perdue ? erreur : serveur.appel(champs)));
+    await ouverte.Appeler('FonctionParametres', '<R/>');
+    perdue = true;
+    await assert.rejects(ouverte.Appeler('F', '<R/>'), (e: unknown) => e instanceof ErreurSession && e.genre === 'session');
     const autreCle = new SessionClient(1, async () => '5##' + ChiffrerChargeSession('1', 'x', 1) + '&&' + ChiffrerChargeSession('<R/>', '', 2));
     await assert.rejects(autreCle.Appeler('F', '<R/>'), ErreurSession);
     const vide = new SessionClient(1, async () => '');

@@ -1,5 +1,9 @@
 #include "app/publication/fabrique_publication.h"
 
+#include <QDebug>
+
+#include <algorithm>
+
 #include "app/application_serveur_http.h"
 #include "app/publication/donnees_replique.h"
 #include "app/publication/ecran_client_nouveau.h"
@@ -8,6 +12,9 @@
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "platform/application_plateforme.h"
 #include "platform/dossier_programme.h"
+#include "platform/texte_cp1252.h"
+#include "webserver/journals/fichier_journal.h"
+#include "webserver/journals/http_journal.h"
 #include "webserver/publishing/fiche_serveur_http.h"
 #include "webserver/publishing/liaison_sessions.h"
 #include "webserver/publishing/sessions/analyse_requete_xml.h"
@@ -18,6 +25,34 @@
 
 namespace {
 
+// The limits of the sessions from the HTTP settings file.
+TReglagesSessionsXml ReglagesSessions(const Class_Parametre_serveur_http& P) {
+    const auto entier = [](std::uint32_t v) {
+        return static_cast<int>(std::min<std::uint32_t>(v, 0x7FFFFFFF));
+    };
+    TReglagesSessionsXml r;
+    r.MaxSessionsParAdresse = entier(P.SessionsParAdresse);
+    r.DelaiOuvertureSecondes = P.DelaiOuvertureSession;
+    r.Garde.MaxEchecs = entier(P.EchecsMotDePasseParAdresse);
+    r.Garde.MaxEchecsCompte = entier(P.EchecsMotDePasseParCompte);
+    r.Garde.FenetreSecondes = r.Garde.FenetreCompteSecondes = P.FenetreEchecsMotDePasse;
+    r.Garde.BlocageSecondes = r.Garde.BlocageCompteSecondes = P.BlocageEchecsMotDePasse;
+    return r;
+}
+
+// A block of the password guard: a line of the daily journal "Securite" (and of the program's log).
+void JournaliserBlocage(const std::string& Texte) {
+    qWarning("%s", plateforme::Cp1252VersUtf8(Texte).c_str());
+    try {
+        THttpJournal journal("Securite", "log", "");
+        journal.Ouvrir();
+        journal.Ecrire(Texte);
+        journal.Fermer();
+    } catch (const journaux::EInOutError& e) {
+        qWarning("%s", e.what());
+    }
+}
+
 // The HTTP data module with the session layer it calls.
 class THoteServeurHttp : public TObject, public IModulePublication {
   public:
@@ -27,7 +62,9 @@ class THoteServeurHttp : public TObject, public IModulePublication {
             const Class_Parametre_serveur_http& p = fiche_->ParametresHttp();
             return Espace == 0 ? p.NomPageEnseignants : Espace == 1 ? p.NomPageEtudiants : p.NomEspaceInvites;
         };
-        analyse_ = std::make_unique<Objet_AnalyseRequeteXML>(TComposeursXml{}, &ressources_, buffer_.get());
+        analyse_ = std::make_unique<Objet_AnalyseRequeteXML>(
+            TComposeursXml{}, &ressources_, buffer_.get(), ReglagesSessions(Class_Parametre_serveur_http()));
+        analyse_->Garde().SurBlocage = JournaliserBlocage;
         appels_ = std::make_unique<TAppelsFonctionSessions>(*analyse_);
         thread_ = std::make_unique<ThreadEcritureSurServeur>(*buffer_, EnvoyerEcritureAuServeur);
         ecritures_ = std::make_unique<TFileEcrituresSessions>(*buffer_, thread_.get());

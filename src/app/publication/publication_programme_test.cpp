@@ -266,12 +266,15 @@ TEST_F(PublicationProgramme, ConnectsLoadsPublishesAndComesBackAfterTheServerRet
               std::string::npos)
         << parametres;
     EXPECT_NE(parametres.find("<NumeroGenreEspace T=\"1\"><![CDATA[0]]>"), std::string::npos) << parametres;
+    // Later calls prove the second challenge, which only the opener of the session received.
+    const std::string challengeBis =
+        parametres.substr(parametres.find("<ChallengeBis T=\"3\"><![CDATA[") + 29, 16);
     const std::string identification =
         AppelerFonction(PortHttp, "FonctionIdentification",
                         "<FonctionIdentification><NumeroRessource T=\"1\"><![CDATA[" + martin +
                             "]]></NumeroRessource><Password T=\"3\"><![CDATA[" + Md5Hexa("martin2024") +
                             "]]></Password></FonctionIdentification>",
-                        session, "1");
+                        session, ChiffrerChargeSession("2", challengeBis, 1));
     EXPECT_NE(identification.find("<ISIDENTIFIED T=\"2\"><![CDATA[true]]>"), std::string::npos)
         << identification;
 

@@ -140,23 +140,29 @@ inline void VerifierReponses(std::string_view sortie) {
 
 inline std::vector<std::vector<std::uint8_t>> GrainesHttp() {
     const char* const textes[] = {
-        "GET /a.txt HTTP/1.1\r\nConnection: keep-alive\r\n\r\nGET / HTTP/1.0\r\n\r\n",
-        "\r\nGET /sous HTTP/1.1\r\nHost: h:80\r\nConnection: keep-alive\r\n\r\nGET /absent HTTP/1.1\r\n\r\n",
-        "GET /mille.htm HTTP/1.1\r\nConnection: keep-alive\r\nRange: bytes=0-9,-5,20-\r\n\r\n"
-        "GET /mille.htm HTTP/1.1\r\nAccept-Encoding: deflate\r\nRange: bytes=2-3\r\nConnection: "
+        "GET /a.txt HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\nGET / HTTP/1.0\r\n\r\n",
+        "\r\nGET /sous HTTP/1.1\r\nHost: h\r\nHost: h:80\r\nConnection: keep-alive\r\n\r\nGET /absent "
+        "HTTP/1.1\r\nHost: h\r\n\r\n",
+        "GET /mille.htm HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nRange: bytes=0-9,-5,20-\r\n\r\n"
+        "GET /mille.htm HTTP/1.1\r\nHost: h\r\nAccept-Encoding: deflate\r\nRange: bytes=2-3\r\nConnection: "
         "keep-alive\r\n\r\n",
-        "GET /../secret HTTP/1.1\r\nConnection: keep-alive\r\n\r\nGET /%2e%2e/secret HTTP/1.1\r\n\r\n",
-        "GET /..%5csecret HTTP/1.1\r\n\r\n",
-        "GET /a.js HTTP/1.1\r\nIf-Modified-Since: x\r\n\r\nHEAD / HTTP/1.1\r\nConnection: keep-alive\r\n\r\n",
-        "POST /poste HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: 5\r\n\r\nabcdePOST /poste "
-        "HTTP/1.1\r\n"
-        "Connection: keep-alive\r\n\r\nPOST /a.txt HTTP/1.1\r\nContent-Length: 3\r\n\r\nxyz",
-        "GET /flux HTTP/1.1\r\nConnection: keep-alive\r\n\r\nGET /404 HTTP/1.1\r\nConnection: "
+        "GET /../secret HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\nGET /%2e%2e/secret "
+        "HTTP/1.1\r\nHost: h\r\n\r\n",
+        "GET /..%5csecret HTTP/1.1\r\nHost: h\r\n\r\n",
+        "GET /a.js HTTP/1.1\r\nHost: h\r\nIf-Modified-Since: x\r\n\r\nHEAD / HTTP/1.1\r\nHost: "
+        "h\r\nConnection: keep-alive\r\n\r\n",
+        "POST /poste HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nContent-Length: 5\r\n\r\nabcdePOST "
+        "/poste "
+        "HTTP/1.1\r\nHost: h\r\n"
+        "Connection: keep-alive\r\n\r\nPOST /a.txt HTTP/1.1\r\nHost: h\r\nContent-Length: 3\r\n\r\nxyz",
+        "GET /flux HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\nGET /404 HTTP/1.1\r\nHost: "
+        "h\r\nConnection: "
         "keep-alive\r\n\r\n"
-        "GET /403 HTTP/1.1\r\nConnection: keep-alive\r\n\r\nGET /rien HTTP/1.1\r\n\r\n",
-        "POST /x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n",
-        "POST /x HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n",
-        "GET /vide.txt HTTP/1.1\r\nConnection: keep-alive\r\n\r\nGET /panne HTTP/1.1\r\n\r\n",
+        "GET /403 HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\nGET /rien HTTP/1.1\r\nHost: h\r\n\r\n",
+        "POST /x HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n",
+        "POST /x HTTP/1.1\r\nHost: h\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n",
+        "GET /vide.txt HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\nGET /panne HTTP/1.1\r\nHost: "
+        "h\r\n\r\n",
     };
     std::vector<std::vector<std::uint8_t>> graines;
     for (const char* t : textes)

@@ -127,7 +127,7 @@ struct TBancConnexion {
 // The text that the raw deflate stream Compresse (no zlib header) gives, up to 1 MiB.
 inline std::string Inflater(const std::string& Compresse) {
     z_stream flux{};
-    EXPECT_EQ(inflateInit2(&flux, -15), Z_OK);
+    EXPECT_EQ(inflateInit2(&flux, 15), Z_OK);
     std::string sortie(1 << 20, '\0');
     flux.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Compresse.data()));
     flux.avail_in = static_cast<uInt>(Compresse.size());

@@ -36,7 +36,7 @@ class TFluxDeflate {
             Liberer();
         }
         flux_ = z_stream{};
-        const int code = deflateInit2(&flux_, 1, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+        const int code = deflateInit2(&flux_, 1, Z_DEFLATED, 15, 9, Z_DEFAULT_STRATEGY);
         if (code < 0) throw ECompressionError(MessageZlib(flux_, code));
         pret_ = true;
         return flux_;

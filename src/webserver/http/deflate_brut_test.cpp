@@ -11,7 +11,7 @@ namespace {
 
 std::vector<std::uint8_t> Inflater(const std::vector<std::uint8_t>& compresse, std::size_t taille) {
     z_stream flux{};
-    EXPECT_EQ(inflateInit2(&flux, -15), Z_OK);
+    EXPECT_EQ(inflateInit2(&flux, 15), Z_OK);
     std::vector<std::uint8_t> sortie(taille + 16);
     flux.next_in = const_cast<Bytef*>(compresse.data());
     flux.avail_in = static_cast<uInt>(compresse.size());
@@ -41,12 +41,13 @@ TEST(DeflateBrut, InflateRedonneLesOctets) {
             }
         }
     }
-    // No zlib header: a raw stream of level 1 starts with a block header, never 0x78.
+    // The zlib format: header 0x78 0x01 (level 1), which a raw inflater refuses.
     std::vector<std::uint8_t> compresse;
     const std::string texte = "texte texte texte";
     CompressRawDeflate(reinterpret_cast<const std::uint8_t*>(texte.data()), texte.size(), compresse);
     ASSERT_FALSE(compresse.empty());
-    EXPECT_NE(compresse[0], 0x78);
+    EXPECT_EQ(compresse[0], 0x78);
+    EXPECT_EQ(compresse[1], 0x01);
 }
 
 // The stream kept between calls compresses each input exactly as a stream set up for it alone, whatever
@@ -54,7 +55,7 @@ TEST(DeflateBrut, InflateRedonneLesOctets) {
 TEST(DeflateBrut, EachCallAsWithANewStream) {
     const auto seul = [](const std::vector<std::uint8_t>& Donnees) {
         z_stream flux{};
-        EXPECT_EQ(deflateInit2(&flux, 1, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY), Z_OK);
+        EXPECT_EQ(deflateInit2(&flux, 1, Z_DEFLATED, 15, 9, Z_DEFAULT_STRATEGY), Z_OK);
         std::vector<std::uint8_t> sortie(deflateBound(&flux, static_cast<uLong>(Donnees.size())));
         flux.next_in = const_cast<Bytef*>(Donnees.data());
         flux.avail_in = static_cast<uInt>(Donnees.size());

@@ -34,28 +34,47 @@ std::string VersionLue(std::string_view brute) {
     return version;
 }
 
-enum class TLongueur { Nombre, PasUnNombre, Negatif, TropGrand };
+enum class TLongueur { Nombre, PasUnNombre, TropGrand };
 
-// A Content-Length value: an optional sign and decimal digits.
+// A Content-Length value: one run of decimal digits, blanks around it allowed.
 TLongueur LireLongueur(std::string_view texte, std::int32_t& valeur) {
     texte = Rogner(texte);
-    bool negatif = false;
-    if (!texte.empty() && (texte.front() == '+' || texte.front() == '-')) {
-        negatif = texte.front() == '-';
-        texte.remove_prefix(1);
-    }
     if (texte.empty()) return TLongueur::PasUnNombre;
     for (const char c : texte)
         if (c < '0' || c > '9') return TLongueur::PasUnNombre;
     std::int64_t v = 0;
     for (const char c : texte) {
         v = v * 10 + (c - '0');
-        if (v > 0x7FFFFFFFLL + 1) break;
+        if (v > 0x7FFFFFFFLL) return TLongueur::TropGrand;
     }
-    if (negatif && v != 0) return TLongueur::Negatif;
-    if (v > 0x7FFFFFFFLL) return TLongueur::TropGrand;
     valeur = static_cast<std::int32_t>(v);
     return TLongueur::Nombre;
+}
+
+// The version word of a request line (its third word, cut as ParseRequest cuts it); empty when none.
+std::string_view MotVersion(std::string_view ligne) {
+    std::size_t i = ligne.find(' ');
+    const auto sauter = [&] {
+        while (i < ligne.size() && ligne[i] == ' ')
+            ++i;
+    };
+    sauter();
+    i = ligne.find(' ', std::min(i, ligne.size()));
+    sauter();
+    if (i >= ligne.size()) return {};
+    const std::size_t fin = ligne.find(' ', i);
+    return ligne.substr(i, fin == std::string_view::npos ? std::string_view::npos : fin - i);
+}
+
+// True when an option of a Connection header's comma-separated list is Option (case ignored).
+bool OptionConnexion(std::string_view Valeur, std::string_view Option) {
+    while (!Valeur.empty()) {
+        const std::size_t virgule = Valeur.find(',');
+        if (EgalSansCasse(Rogner(Valeur.substr(0, virgule)), Option)) return true;
+        if (virgule == std::string_view::npos) break;
+        Valeur.remove_prefix(virgule + 1);
+    }
+    return false;
 }
 
 }  // namespace
@@ -197,6 +216,25 @@ void THttpConnection::TraiterLigne(std::string_view Ligne, std::size_t LongueurB
         RequestLine = Ligne;
         ParseRequest();
         State = hcHeader;
+        if (Ligne.find('\0') != std::string_view::npos) {
+            Refuser("HTTP/1.1", 400, "Bad Request");
+            return;
+        }
+        // The version: "HTTP/" digit "." digit, major 1; a later minor version is read as 1.1.
+        const std::string version = MajusculesAscii(MotVersion(Ligne));
+        if (!version.empty()) {
+            const auto chiffre = [](char c) { return c >= '0' && c <= '9'; };
+            if (version.size() != 8 || version.compare(0, 5, "HTTP/") != 0 || !chiffre(version[5]) ||
+                version[6] != '.' || !chiffre(version[7])) {
+                Refuser("HTTP/1.1", 400, "Bad Request");
+                return;
+            }
+            if (version[5] != '1') {
+                Refuser("HTTP/1.1", 505, "HTTP Version Not Supported");
+                return;
+            }
+            if (version[7] > '1') Version = "HTTP/1.1";
+        }
         return;
     }
     // hcHeader.
@@ -210,6 +248,14 @@ void THttpConnection::TraiterLigne(std::string_view Ligne, std::size_t LongueurB
     }
     if (++lignesEntete_ > Limites.LignesEnteteMax) {
         Refuser(Version, 431, "Request Header Fields Too Large");
+        return;
+    }
+    // A NUL byte, an obsolete folded line, a line without a name and ":" or with a blank before the ":".
+    const std::size_t deuxPoints = Ligne.find(':');
+    if (Ligne.find('\0') != std::string_view::npos || Ligne.front() == ' ' || Ligne.front() == '\t' ||
+        deuxPoints == std::string_view::npos || deuxPoints == 0 || Ligne[deuxPoints - 1] == ' ' ||
+        Ligne[deuxPoints - 1] == '\t') {
+        Refuser(Version, 400, "Bad Request");
         return;
     }
     RequestHeader.emplace_back(Ligne);
@@ -242,6 +288,7 @@ void THttpConnection::DebutRequete() {
     RangeList.Clear();
     RequestHeader.clear();
     contentLengthVu_ = false;
+    hostVu_ = false;
     lignesEntete_ = 0;
     corpsRestant_ = 0;
     corpsSignale_ = false;
@@ -287,9 +334,6 @@ void THttpConnection::ExaminerLigne(std::string_view Ligne) {
         std::int32_t longueur = 0;
         switch (LireLongueur(valeur, longueur)) {
             case TLongueur::PasUnNombre:
-                longueur = 0;
-                break;
-            case TLongueur::Negatif:
                 Refuser(Version, 400, "Bad Request");
                 return;
             case TLongueur::TropGrand:
@@ -321,6 +365,7 @@ void THttpConnection::ExaminerLigne(std::string_view Ligne) {
     } else if (CommenceSansCasse(Ligne, "Cookie:")) {
         RequestCookies = valeur;
     } else if (CommenceSansCasse(Ligne, "Host:")) {
+        hostVu_ = true;
         RequestHost = valeur;
         const std::size_t sep = valeur.find(':');
         if (sep != std::string_view::npos) {
@@ -332,10 +377,6 @@ void THttpConnection::ExaminerLigne(std::string_view Ligne) {
         }
     } else if (CommenceSansCasse(Ligne, "Connection:")) {
         RequestConnection = valeur;
-        if (Version == "HTTP/1.0")
-            KeepAlive = EgalSansCasse(valeur, "keep-alive");
-        else if (Version == "HTTP/1.1")
-            KeepAlive = !EgalSansCasse(valeur, "close");
     } else if (CommenceSansCasse(Ligne, "Range:")) {
         RangeList.InitFromString(Rogner(valeur));
     } else if (CommenceSansCasse(Ligne, "Transfer-Encoding:")) {
@@ -345,6 +386,12 @@ void THttpConnection::ExaminerLigne(std::string_view Ligne) {
 }
 
 void THttpConnection::FinEntete() {
+    if (Version == "HTTP/1.1" && !hostVu_) {
+        Refuser(Version, 400, "Bad Request");
+        return;
+    }
+    const bool fermer = OptionConnexion(RequestConnection, "close");
+    KeepAlive = Version == "HTTP/1.1" ? !fermer : !fermer && OptionConnexion(RequestConnection, "keep-alive");
     if (RequestContentLength != 0 || Method == "POST") {
         State = hcPostedData;
         corpsRestant_ = RequestContentLength;

@@ -8,18 +8,27 @@
 // examined, their start compared without regard to case in this order: "content-type:", "content-length:",
 // "Accept:", "Referer:", "Accept-Language:", "Accept-Encoding:", "User-Agent:", "Authorization:",
 // "Cookie:", "Host:", "Connection:", "Range:"; the value follows the first ":" with its leading blanks
-// skipped. KeepAlive: False without a Connection header; with one, for HTTP/1.0 True exactly when it says
-// "keep-alive", for HTTP/1.1 False exactly when it says "close" (case ignored); other versions keep False.
+// skipped. KeepAlive, set once the header is read from the Connection header's comma-separated options
+// (case ignored): HTTP/1.1 keeps the connection unless an option is "close"; HTTP/1.0 (and a request line
+// without version) keeps it only when an option is "keep-alive" and none is "close".
 // LenTotalHeaderRecept counts the bytes of the header lines and of the final empty line, line ends
 // included (not the request line).
 //
-// Bodies come with Content-Length only: a Transfer-Encoding header is answered 501, a negative
-// Content-Length or two that differ 400, one above the limit (limites_http.h) 413; a Content-Length that
-// is not a number counts as 0. A POST (even without a body) goes to hcPostedData; when its handler accepts
-// the body (hgAcceptData), OnPostedData is called as bytes arrive, and at once for an empty body, and reads
-// them with Receive until the handler calls PostedDataReceived. A body that nobody accepts (a GET's, a
-// refused POST's, the rest of one the handler left unread) is read and dropped, so it is never taken for a
-// request.
+// Framing is strict, so that no proxy in front reads a request differently (each refusal closes):
+//   a version that is not "HTTP/" digit "." digit                                                 400
+//   a major version other than 1 (answered "HTTP/1.1 505 ...", the request's text never echoed)    505
+//   a NUL byte in the request line or a header line; a header line without ":", with a blank or tab
+//   before its ":", or starting with a blank or tab (an obsolete folded line)                       400
+//   a Content-Length that is not one run of decimal digits ("+5", "0x10", "5, 50", "abc", "-1"),
+//   or two that differ                                                                              400
+//   HTTP/1.1 without a Host header                                                                  400
+//   Transfer-Encoding, in any case (bodies come with Content-Length only)                           501
+//   a Content-Length above the limit (limites_http.h)                                               413
+// A minor version above 1 is read as HTTP/1.1. A POST (even without a body) goes to hcPostedData; when its
+// handler accepts the body (hgAcceptData), OnPostedData is called as bytes arrive, and at once for an empty
+// body, and reads them with Receive until the handler calls PostedDataReceived. A body that nobody accepts
+// (a GET's, a refused POST's, the rest of one the handler left unread) is read and dropped, so it is never
+// taken for a request.
 //
 // Processing (ProcessRequest). The path is decoded (UrlDecode), appended to DocDir and made absolute
 // (AbsolutisePath); OutsideRootFlag tells whether the result lies outside DocDir (compared byte for byte);
@@ -32,10 +41,10 @@
 //
 // Answers. Status answers (Answer404, Answer403, Answer501, Answer304) and the limit answers go straight
 // into the send buffer; documents and streams are sent by SendDocument / SendStream in chunks as the socket
-// drains (http_connection_envoi.cpp): ranges, raw deflate, cache dates. Requests are answered in order:
-// while an answer streams, or while the send buffer holds more than the limit, no further request is read.
-// At the end of a streamed answer the request-done notification (OnHttpRequestDone) runs as a queued call;
-// without KeepAlive the sending side is shut down and the connection closes.
+// drains (http_connection_envoi.cpp): ranges, deflate (zlib format), cache dates. Requests are answered in
+// order: while an answer streams, or while the send buffer holds more than the limit, no further request is
+// read. At the end of a streamed answer the request-done notification (OnHttpRequestDone) runs as a queued
+// call; without KeepAlive the sending side is shut down and the connection closes.
 //
 // Errors. An exception escaping from the connection's handling of a socket event (a handler that throws, a
 // compression error) drops this connection only; the server and the other clients go on.
@@ -58,6 +67,14 @@
 
 class THttpServer;
 class THttpConnection;
+
+// What a document handler tells the event journal about its request, as raw values: the journal alone
+// formats and escapes them (journal_evenements.h). Renseigne false: nothing was said.
+struct TSuiviConnexion {
+    bool Renseigne = false;
+    std::int64_t NumeroSession = 0;
+    std::string Message;
+};
 
 enum THttpConnectionState : std::uint8_t { hcRequest = 0, hcHeader = 1, hcPostedData = 2 };
 
@@ -143,7 +160,7 @@ class THttpConnection {
     THttpOptions Options = 0;
     std::int32_t Statut = 0;
     bool Rep = true;
-    std::string SuiviConnexion;
+    TSuiviConnexion SuiviConnexion;
     bool deflate = false;
     TLimitesHttp Limites;
     THorlogeHttp* Horloge;  // not owned; the system clock unless the server gives its own
@@ -222,6 +239,7 @@ class THttpConnection {
     std::int64_t aJeter_ = 0;        // bytes of a body left unread, dropped before the next request
     bool corpsSignale_ = false;      // OnPostedData has been called for the current body
     bool contentLengthVu_ = false;
+    bool hostVu_ = false;
     std::int32_t lignesEntete_ = 0;
     bool fermeture_ = false;
     bool dansEnvoi_ = false;

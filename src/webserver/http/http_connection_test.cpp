@@ -113,87 +113,89 @@ struct CasReponse {
 TEST_F(ConnexionHttp, ReponsesExactesEntieresEtDecoupees) {
     const std::string ka = "Connection: keep-alive\r\n";
     const CasReponse cas[] = {
-        {"1.1 keep-alive", "GET /a.txt HTTP/1.1\r\n" + ka + "\r\n",
+        {"1.1 keep-alive", "GET /a.txt HTTP/1.1\r\nHost: h\r\n" + ka + "\r\n",
          Rep200("HTTP/1.1", "text/plain", "bonjour", true), false},
-        {"1.1 without Connection", "GET /a.txt HTTP/1.1\r\n\r\n",
-         Rep200("HTTP/1.1", "text/plain", "bonjour", false), true},
+        {"1.1 without Connection", "GET /a.txt HTTP/1.1\r\nHost: h\r\n\r\n",
+         Rep200("HTTP/1.1", "text/plain", "bonjour", true), false},
         {"1.0", "GET /a.txt HTTP/1.0\r\n\r\n", Rep200("HTTP/1.0", "text/plain", "bonjour", false), true},
         {"1.0 keep-alive", "GET /a.txt HTTP/1.0\r\nConnection: Keep-Alive\r\n\r\n",
          Rep200("HTTP/1.0", "text/plain", "bonjour", true), false},
-        {"1.1 close", "GET /a.txt HTTP/1.1\r\nConnection: close\r\n\r\n",
+        {"1.1 close", "GET /a.txt HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n",
          Rep200("HTTP/1.1", "text/plain", "bonjour", false), true},
-        {"other version", "GET /a.txt HTTP/2.0\r\n" + ka + "\r\n",
-         Rep200("HTTP/2.0", "text/plain", "bonjour", false), true},
         {"no version", "GET /a.txt\r\n\r\n", Rep200("HTTP/1.0", "text/plain", "bonjour", false), true},
-        {"version too long", "GET /a.txt HTTP/1.10\r\n" + ka + "\r\n",
-         Rep200("HTTP/1.0", "text/plain", "bonjour", true), false},
-        {"lower case", "get /a.txt http/1.1\r\nCONNECTION: KEEP-ALIVE\r\n\r\n",
+        {"lower case", "get /a.txt http/1.1\r\nhost: h\r\nCONNECTION: KEEP-ALIVE\r\n\r\n",
          Rep200("HTTP/1.1", "text/plain", "bonjour", true), false},
-        {"LF line ends", "GET /a.txt HTTP/1.1\nConnection: keep-alive\n\n",
+        {"LF line ends", "GET /a.txt HTTP/1.1\nHost: h\nConnection: keep-alive\n\n",
          Rep200("HTTP/1.1", "text/plain", "bonjour", true), false},
-        {"blank lines first", "\r\n\n\r\nGET / HTTP/1.1\r\n" + ka + "\r\n",
+        {"blank lines first", "\r\n\n\r\nGET / HTTP/1.1\r\nHost: h\r\n" + ka + "\r\n",
          Rep200("HTTP/1.1", "text/html", "<html>accueil</html>", true), false},
-        {"query", "GET /a.txt?x=1&y=2 HTTP/1.1\r\n" + ka + "\r\n",
+        {"query", "GET /a.txt?x=1&y=2 HTTP/1.1\r\nHost: h\r\n" + ka + "\r\n",
          Rep200("HTTP/1.1", "text/plain", "bonjour", true), false},
-        {"folder with /", "GET /sous/ HTTP/1.1\r\n" + ka + "\r\n",
+        {"folder with /", "GET /sous/ HTTP/1.1\r\nHost: h\r\n" + ka + "\r\n",
          Rep200("HTTP/1.1", "text/html", "sous-dossier", true), false},
-        {"folder", "GET /sous HTTP/1.1\r\n" + ka + "\r\n",
+        {"folder", "GET /sous HTTP/1.1\r\nHost: h\r\n" + ka + "\r\n",
          Rep200("HTTP/1.1", "text/html", "sous-dossier", true), false},
-        {"encoded", "GET /%61.txt HTTP/1.1\r\n" + ka + "\r\n",
+        {"encoded", "GET /%61.txt HTTP/1.1\r\nHost: h\r\n" + ka + "\r\n",
          Rep200("HTTP/1.1", "text/plain", "bonjour", true), false},
-        {"missing, kept", "GET /absent.txt HTTP/1.1\r\n" + ka + "\r\n", k404, false},
-        {"missing, closed", "GET /absent.txt HTTP/1.1\r\n\r\n", k404, true},
-        {"/../secret", "GET /../secret HTTP/1.1\r\n" + ka + "\r\n", Rep403("HTTP/1.1", "/../secret"), false},
-        {"%2e%2e/", "GET /%2e%2e/secret HTTP/1.1\r\n\r\n", Rep403("HTTP/1.1", "/%2e%2e/secret"), true},
+        {"missing, kept", "GET /absent.txt HTTP/1.1\r\nHost: h\r\n" + ka + "\r\n", k404, false},
+        {"missing, closed", "GET /absent.txt HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n", k404, true},
+        {"/../secret", "GET /../secret HTTP/1.1\r\nHost: h\r\n" + ka + "\r\n",
+         Rep403("HTTP/1.1", "/../secret"), false},
+        {"%2e%2e/", "GET /%2e%2e/secret HTTP/1.0\r\n\r\n", Rep403("HTTP/1.0", "/%2e%2e/secret"), true},
         {"403 escaped", "GET /../<b>&\"x'\xE9 HTTP/1.0\r\n\r\n",
          Rep403("HTTP/1.0", "/../&lt;b&gt;&amp;&#34;x&#39;&eacute;"), true},
-        {"..%5c", "GET /..%5csecret HTTP/1.1\r\n" + ka + "\r\n", k404, true},
-        {"..\\", "GET /..\\secret HTTP/1.1\r\n" + ka + "\r\n", k404, true},
-        {"%00", "GET /a.txt%00.htm HTTP/1.1\r\n" + ka + "\r\n", k404, true},
-        {"control byte", "GET /a%0d.txt HTTP/1.1\r\n" + ka + "\r\n", k404, true},
-        {"hidden name", "GET /.cache HTTP/1.1\r\n" + ka + "\r\n", k404, true},
-        {"double slash", "GET //a.txt HTTP/1.1\r\n" + ka + "\r\n", k404, true},
-        {"backslash start", "GET /\\a.txt HTTP/1.1\r\n" + ka + "\r\n", k404, true},
-        {"three dots", "GET /... HTTP/1.1\r\n" + ka + "\r\n", k404, true},
-        {"HEAD", "HEAD / HTTP/1.1\r\n\r\n", Rep501("HTTP/1.1"), true},
-        {"DELETE kept", "DELETE / HTTP/1.1\r\n" + ka + "\r\n", Rep501("HTTP/1.1"), false},
-        {"304 js", "GET /script/a.js HTTP/1.1\r\nIf-Modified-Since: hier\r\n\r\n", Rep304("HTTP/1.1"), false},
+        {"..%5c", "GET /..%5csecret HTTP/1.1\r\nHost: h\r\n" + ka + "\r\n", k404, true},
+        {"..\\", "GET /..\\secret HTTP/1.1\r\nHost: h\r\n" + ka + "\r\n", k404, true},
+        {"%00", "GET /a.txt%00.htm HTTP/1.1\r\nHost: h\r\n" + ka + "\r\n", k404, true},
+        {"control byte", "GET /a%0d.txt HTTP/1.1\r\nHost: h\r\n" + ka + "\r\n", k404, true},
+        {"hidden name", "GET /.cache HTTP/1.1\r\nHost: h\r\n" + ka + "\r\n", k404, true},
+        {"double slash", "GET //a.txt HTTP/1.1\r\nHost: h\r\n" + ka + "\r\n", k404, true},
+        {"backslash start", "GET /\\a.txt HTTP/1.1\r\nHost: h\r\n" + ka + "\r\n", k404, true},
+        {"three dots", "GET /... HTTP/1.1\r\nHost: h\r\n" + ka + "\r\n", k404, true},
+        {"HEAD", "HEAD / HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n", Rep501("HTTP/1.1"), true},
+        {"DELETE kept", "DELETE / HTTP/1.1\r\nHost: h\r\n" + ka + "\r\n", Rep501("HTTP/1.1"), false},
+        {"304 js", "GET /script/a.js HTTP/1.1\r\nHost: h\r\nIf-Modified-Since: hier\r\n\r\n",
+         Rep304("HTTP/1.1"), false},
         {"304 missing css", "GET /script/absent.css HTTP/1.0\r\nX: If-Modified-Since: 1\r\n\r\n",
          Rep304("HTTP/1.0"), false},
-        {"no 304 for txt", "GET /a.txt HTTP/1.1\r\nIf-Modified-Since: hier\r\n" + ka + "\r\n",
+        {"no 304 for txt", "GET /a.txt HTTP/1.1\r\nHost: h\r\nIf-Modified-Since: hier\r\n" + ka + "\r\n",
          Rep200("HTTP/1.1", "text/plain", "bonjour", true), false},
-        {"no 304, case", "GET /script/a.js HTTP/1.1\r\nif-modified-since: hier\r\n" + ka + "\r\n",
+        {"no 304, case", "GET /script/a.js HTTP/1.1\r\nHost: h\r\nif-modified-since: hier\r\n" + ka + "\r\n",
          Rep200("HTTP/1.1", "text/javascript", "var a = 1;", true), false},
         {"Transfer-Encoding",
-         "POST /a.txt HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nabcde\r\n0\r\n\r\n",
+         "POST /a.txt HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nabcde\r\n0\r\n\r\n",
          Refus("HTTP/1.1", 501, "Unimplemented"), true},
-        {"negative length", "POST /a.txt HTTP/1.1\r\nContent-Length: -1\r\n\r\n",
+        {"negative length", "POST /a.txt HTTP/1.1\r\nHost: h\r\nContent-Length: -1\r\n\r\n",
          Refus("HTTP/1.1", 400, "Bad Request"), true},
-        {"two lengths", "POST /a.txt HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab",
+        {"two lengths", "POST /a.txt HTTP/1.1\r\nHost: h\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab",
          Refus("HTTP/1.1", 400, "Bad Request"), true},
         {"same length twice",
-         "POST /a.txt HTTP/1.1\r\nContent-Length: 2\r\ncontent-length: 2\r\n" + ka + "\r\nab", k404, false},
+         "POST /a.txt HTTP/1.1\r\nHost: h\r\nContent-Length: 2\r\ncontent-length: 2\r\n" + ka + "\r\nab",
+         k404, false},
         {"POST unhandled, body dropped",
-         "POST /a.txt HTTP/1.1\r\n" + ka + "Content-Length: 4\r\n\r\nGET GET /a.txt HTTP/1.0\r\n\r\n",
+         "POST /a.txt HTTP/1.1\r\nHost: h\r\n" + ka +
+             "Content-Length: 4\r\n\r\nGET GET /a.txt HTTP/1.0\r\n\r\n",
          k404 + Rep200("HTTP/1.0", "text/plain", "bonjour", false), true},
-        {"length not a number", "POST /a.txt HTTP/1.1\r\n" + ka + "Content-Length: abc\r\n\r\n", k404, false},
         {"GET with a body",
-         "GET /a.txt HTTP/1.1\r\n" + ka + "Content-Length: 3\r\n\r\nxyzGET /absent HTTP/1.1\r\n\r\n",
-         Rep200("HTTP/1.1", "text/plain", "bonjour", true) + k404, true},
+         "GET /a.txt HTTP/1.1\r\nHost: h\r\n" + ka +
+             "Content-Length: 3\r\n\r\nxyzGET /absent HTTP/1.1\r\nHost: h\r\n\r\n",
+         Rep200("HTTP/1.1", "text/plain", "bonjour", true) + k404, false},
         {"pipelined",
-         "GET /a.txt HTTP/1.1\r\n" + ka + "\r\nGET /absent HTTP/1.1\r\n" + ka + "\r\nDELETE / HTTP/1.1\r\n" +
-             ka + "\r\nGET / HTTP/1.0\r\n\r\nGET /a.txt HTTP/1.1\r\n\r\n",
+         "GET /a.txt HTTP/1.1\r\nHost: h\r\n" + ka + "\r\nGET /absent HTTP/1.1\r\nHost: h\r\n" + ka +
+             "\r\nDELETE / HTTP/1.1\r\nHost: h\r\n" + ka +
+             "\r\nGET / HTTP/1.0\r\n\r\nGET /a.txt HTTP/1.1\r\nHost: h\r\n\r\n",
          Rep200("HTTP/1.1", "text/plain", "bonjour", true) + k404 + Rep501("HTTP/1.1") +
              Rep200("HTTP/1.0", "text/html", "<html>accueil</html>", false),
          true},
-        {"zero-length file", "GET /vide.txt HTTP/1.1\r\n" + ka + "\r\n",
+        {"zero-length file", "GET /vide.txt HTTP/1.1\r\nHost: h\r\n" + ka + "\r\n",
          Rep200("HTTP/1.1", "text/plain", "", true), false},
     };
     for (const CasReponse& c : cas)
         VerifierDecoupages(c.Nom, c.Requete, c.Reponse, c.Ferme);
 }
 
-// Version and Connection header -> KeepAlive.
+// Version and Connection header -> KeepAlive: HTTP/1.1 keeps unless an option says "close"; HTTP/1.0 (and
+// no version) only when an option says "keep-alive" and none says "close".
 TEST_F(ConnexionHttp, TableDuKeepAlive) {
     struct Cas {
         const char* Version;
@@ -201,12 +203,24 @@ TEST_F(ConnexionHttp, TableDuKeepAlive) {
         bool KeepAlive;
     };
     const Cas cas[] = {
-        {"HTTP/1.0", nullptr, false},         {"HTTP/1.0", "keep-alive", true},
-        {"HTTP/1.0", "KEEP-ALIVE", true},     {"HTTP/1.0", "close", false},
-        {"HTTP/1.0", "keep-alive, x", false}, {"HTTP/1.1", nullptr, false},
-        {"HTTP/1.1", "keep-alive", true},     {"HTTP/1.1", "Close", false},
-        {"HTTP/1.1", "upgrade", true},        {"HTTP/1.1", "", true},
-        {"HTTP/0.9", "keep-alive", false},    {"", "keep-alive", true},  // no version: HTTP/1.0
+        {"HTTP/1.0", nullptr, false},
+        {"HTTP/1.0", "keep-alive", true},
+        {"HTTP/1.0", "KEEP-ALIVE", true},
+        {"HTTP/1.0", "close", false},
+        {"HTTP/1.0", "keep-alive, x", true},
+        {"HTTP/1.0", "x , Keep-Alive ", true},
+        {"HTTP/1.0", "keep-alive, close", false},
+        {"HTTP/1.0", "keep-alives", false},
+        {"HTTP/1.1", nullptr, true},
+        {"HTTP/1.1", "keep-alive", true},
+        {"HTTP/1.1", "Close", false},
+        {"HTTP/1.1", "upgrade, close", false},
+        {"HTTP/1.1", "upgrade", true},
+        {"HTTP/1.1", "", true},
+        {"HTTP/1.1", "closed", true},
+        {"HTTP/1.2", nullptr, true},  // read as HTTP/1.1
+        {"", "keep-alive", true},
+        {"", nullptr, false},  // no version: HTTP/1.0
     };
     for (const Cas& c : cas) {
         TBancConnexion banc(serveur);
@@ -216,11 +230,81 @@ TEST_F(ConnexionHttp, TableDuKeepAlive) {
             EXPECT_EQ(client.KeepAlive, c.KeepAlive) << c.Version << " " << (c.Entete ? c.Entete : "-");
             flag = hgWillSendMySelf;
         };
-        std::string requete = std::string("GET /a.txt ") + c.Version + "\r\n";
+        std::string requete = std::string("GET /a.txt ") + c.Version + "\r\nHost: h\r\n";
         if (c.Entete) requete += std::string("Connection: ") + c.Entete + "\r\n";
         banc.Envoyer(requete + "\r\n");
-        EXPECT_TRUE(vu);
+        EXPECT_TRUE(vu) << c.Version << " " << (c.Entete ? c.Entete : "-");
     }
+}
+
+// Strict framing: request bytes -> status, whole and split at every byte. Every refusal closes the
+// connection; a version other than 1 is answered in HTTP/1.1, never echoed.
+TEST_F(ConnexionHttp, CadrageStrictTableDesRefus) {
+    const std::string h = "Host: h\r\n";
+    const std::string nul(1, '\0');
+    const std::string r400 = Refus("HTTP/1.1", 400, "Bad Request");
+    const std::string r501 = Refus("HTTP/1.1", 501, "Unimplemented");
+    const std::string r505 = Refus("HTTP/1.1", 505, "HTTP Version Not Supported");
+    const auto post = [&](const std::string& Longueur) {
+        return "POST /a.txt HTTP/1.1\r\n" + h + "Content-Length:" + Longueur + "\r\n\r\n12345";
+    };
+    const CasReponse cas[] = {
+        // Content-Length: one run of digits, blanks around it allowed.
+        {"length 0x10", post(" 0x10"), r400, true},
+        {"length +5", post(" +5"), r400, true},
+        {"length -0", post(" -0"), r400, true},
+        {"length 5, 50", post(" 5, 50"), r400, true},
+        {"length 5 5", post(" 5 5"), r400, true},
+        {"length abc", post(" abc"), r400, true},
+        {"length empty", post(""), r400, true},
+        {"length 5.0", post(" 5.0"), r400, true},
+        {"length with blanks", post("  5 \t") + "GET /a.txt HTTP/1.0\r\n\r\n",
+         k404 + Rep200("HTTP/1.0", "text/plain", "bonjour", false), true},
+        // Header lines.
+        {"line without colon", "GET /a.txt HTTP/1.1\r\n" + h + "sans deux-points\r\n\r\n", r400, true},
+        {"empty name", "GET /a.txt HTTP/1.1\r\n" + h + ": v\r\n\r\n", r400, true},
+        {"blank before colon", "GET /a.txt HTTP/1.1\r\nHost : h\r\n\r\n", r400, true},
+        {"tab before colon", "POST /a.txt HTTP/1.1\r\n" + h + "Content-Length\t: 5\r\n\r\n12345", r400, true},
+        {"folded line", "GET /a.txt HTTP/1.1\r\n" + h + "X-A: 1\r\n  suite\r\n\r\n", r400, true},
+        {"folded with tab", "GET /a.txt HTTP/1.1\r\n" + h + "X-A: 1\r\n\tsuite\r\n\r\n", r400, true},
+        {"NUL in a header", "GET /a.txt HTTP/1.1\r\n" + h + "X-A: a" + nul + "b\r\n\r\n", r400, true},
+        {"NUL in the request line", "GET /a" + nul + ".txt HTTP/1.1\r\n" + h + "\r\n", r400, true},
+        {"HTTP/1.0 header without colon", "GET /a.txt HTTP/1.0\r\nsans\r\n\r\n",
+         Refus("HTTP/1.0", 400, "Bad Request"), true},
+        // Transfer-Encoding in any case, any value.
+        {"transfer-encoding", "POST /a.txt HTTP/1.1\r\n" + h + "transfer-encoding: chunked\r\n\r\n0\r\n\r\n",
+         r501, true},
+        {"TRANSFER-ENCODING", "POST /a.txt HTTP/1.1\r\n" + h + "TRANSFER-ENCODING: gzip, chunked\r\n\r\n",
+         r501, true},
+        {"Transfer-Encoding identity", "GET /a.txt HTTP/1.1\r\n" + h + "Transfer-Encoding: identity\r\n\r\n",
+         r501, true},
+        {"Transfer-Encoding beside a length",
+         "POST /a.txt HTTP/1.1\r\n" + h + "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n12345",
+         r501, true},
+        // Host.
+        {"1.1 without Host", "GET /a.txt HTTP/1.1\r\nConnection: keep-alive\r\n\r\n", r400, true},
+        {"1.1 POST without Host", "POST /a.txt HTTP/1.1\r\nContent-Length: 5\r\n\r\n12345", r400, true},
+        {"1.0 without Host", "GET /a.txt HTTP/1.0\r\n\r\n",
+         Rep200("HTTP/1.0", "text/plain", "bonjour", false), true},
+        {"1.1 empty Host", "GET /a.txt HTTP/1.1\r\nHost:\r\nConnection: close\r\n\r\n",
+         Rep200("HTTP/1.1", "text/plain", "bonjour", false), true},
+        // Versions.
+        {"HTTP/2.0", "GET /a.txt HTTP/2.0\r\n" + h + "\r\n", r505, true},
+        {"HTTP/0.9", "GET /a.txt HTTP/0.9\r\n\r\n", r505, true},
+        {"http/9.9", "GET /a.txt http/9.9\r\n" + h + "\r\n", r505, true},
+        {"HTTP/1.10", "GET /a.txt HTTP/1.10\r\n" + h + "\r\n", r400, true},
+        {"HTTP/1.x", "GET /a.txt HTTP/1.x\r\n" + h + "\r\n", r400, true},
+        {"HTTP/11", "GET /a.txt HTTP/11\r\n" + h + "\r\n", r400, true},
+        {"XHTTP/1.", "GET /a.txt XHTTP/1.\r\n" + h + "\r\n", r400, true},
+        {"control byte", "GET /a.txt HTTP/\x01.1\r\n" + h + "\r\n", r400, true},
+        {"HTTP/1.2 read as 1.1", "GET /a.txt HTTP/1.2\r\n" + h + "Connection: close\r\n\r\n",
+         Rep200("HTTP/1.1", "text/plain", "bonjour", false), true},
+        // A refusal after a kept request: the first answer, then the refusal.
+        {"kept then refused", "GET /a.txt HTTP/1.1\r\n" + h + "\r\nGET /a.txt HTTP/1.1\r\nX\r\n\r\n",
+         Rep200("HTTP/1.1", "text/plain", "bonjour", true) + r400, true},
+    };
+    for (const CasReponse& c : cas)
+        VerifierDecoupages(c.Nom, c.Requete, c.Reponse, c.Ferme);
 }
 
 TEST_F(ConnexionHttp, LigneDeRequete) {
@@ -270,19 +354,20 @@ TEST_F(ConnexionHttp, EntetesEtLenTotalHeaderRecept) {
         EXPECT_EQ(c.RequestHostPort, "8080");
         EXPECT_EQ(c.RequestConnection, "keep-alive");
         vus = c.RequestHeader;
-        EXPECT_EQ(c.LenTotalHeaderRecept, 216u);
+        EXPECT_EQ(c.LenTotalHeaderRecept, 226u);
         flag = hg404;
     };
     const std::string entetes =
         "Content-Type: text/x\r\nAccept:   */*\r\nReferer: http://r/\r\nAccept-Language: fr\r\n"
         "Accept-Encoding: gzip\r\nUser-Agent: Agent: 1\r\nAuthorization: Basic x\r\nCookie: a=b\r\n"
-        "Host: hote\r\nsans deux-points\r\nConnection: keep-alive\r\n\r\n";
-    ASSERT_EQ(entetes.size(), 216u);
+        "Host: hote\r\nX-Vide:\r\nX-Espaces:  a  b \r\nConnection: keep-alive\r\n\r\n";
+    ASSERT_EQ(entetes.size(), 226u);
     EXPECT_EQ(banc.Envoyer("\r\n\r\nGET /a.txt HTTP/1.1\r\n" + entetes), k404);
-    EXPECT_EQ(vus.size(), 11u);
+    EXPECT_EQ(vus.size(), 12u);
     EXPECT_EQ(vus[1], "Accept:   */*");
-    EXPECT_EQ(vus[9], "sans deux-points");
-    EXPECT_EQ(serveur.ReleverFluxEntrantTotal(), 216u);
+    EXPECT_EQ(vus[9], "X-Vide:");
+    EXPECT_EQ(vus[10], "X-Espaces:  a  b ");
+    EXPECT_EQ(serveur.ReleverFluxEntrantTotal(), 226u);
     EXPECT_EQ(serveur.FluxEntrantTotal, 0u);
 
     serveur.OnGetDocument = [&](THttpServer&, THttpConnection& c, THttpGetFlag& flag) {
@@ -297,7 +382,7 @@ TEST_F(ConnexionHttp, EntetesEtLenTotalHeaderRecept) {
 TEST_F(ConnexionHttp, PlagesSurUnFichierDeMilleOctets) {
     const std::string mille = Mille();
     auto requete = [](const std::string& plage) {
-        return "GET /mille.bin HTTP/1.1\r\nConnection: keep-alive\r\nRange: " + plage + "\r\n\r\n";
+        return "GET /mille.bin HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nRange: " + plage + "\r\n\r\n";
     };
     auto partiel = [&](int de, int a) {
         return "HTTP/1.1 206 Partial Content\r\nContent-Type: application/binary\r\nContent-Length: " +
@@ -340,19 +425,21 @@ TEST_F(ConnexionHttp, PlagesMultiplesEnMultipart) {
     const std::string attendu =
         "HTTP/1.1 206 Partial Content\r\nContent-Type: multipart/byteranges; boundary=" + b +
         "\r\nContent-Length: " + std::to_string(corps.size()) + "\r\n" + Fin(false) + corps;
-    VerifierDecoupages("two ranges", "GET /mille.bin HTTP/1.1\r\nRange: bytes=0-9, -10\r\n\r\n", attendu,
-                       true, 5);
+    VerifierDecoupages(
+        "two ranges",
+        "GET /mille.bin HTTP/1.1\r\nHost: h\r\nConnection: close\r\nRange: bytes=0-9, -10\r\n\r\n", attendu,
+        true, 5);
 
     // Sixteen ranges are served; seventeen are ignored and the whole file is sent.
     std::string seize = "bytes=0-0";
     for (int i = 1; i < 16; ++i)
         seize += "," + std::to_string(i) + "-" + std::to_string(i);
     TBancConnexion banc(serveur);
-    std::string reponse =
-        banc.Envoyer("GET /mille.bin HTTP/1.1\r\nConnection: keep-alive\r\nRange: " + seize + "\r\n\r\n");
+    std::string reponse = banc.Envoyer(
+        "GET /mille.bin HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nRange: " + seize + "\r\n\r\n");
     EXPECT_EQ(reponse.rfind("HTTP/1.1 206 Partial Content\r\nContent-Type: multipart/byteranges", 0), 0u);
     EXPECT_NE(reponse.find("Content-Range: bytes 15-15/1000"), std::string::npos);
-    reponse = banc.Envoyer("GET /mille.bin HTTP/1.1\r\nConnection: keep-alive\r\nRange: " + seize +
+    reponse = banc.Envoyer("GET /mille.bin HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nRange: " + seize +
                            ",16-16\r\n\r\n");
     EXPECT_EQ(reponse, Rep200("HTTP/1.1", "application/binary", mille, true));
 }
@@ -363,7 +450,7 @@ TEST_F(ConnexionHttp, DeflateBrutSaufPourMsie6) {
         texte += "ligne " + std::to_string(i % 17) + "\n";
     TDossierHttp::Ecrire(dossier.DocDir() + "/long.htm", texte);
     const std::string requete =
-        "GET /long.htm HTTP/1.1\r\nConnection: keep-alive\r\nAccept-Encoding: gzip, deflate\r\n";
+        "GET /long.htm HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nAccept-Encoding: gzip, deflate\r\n";
     TBancConnexion banc(serveur);
     const std::string reponse = banc.Envoyer(requete + "\r\n");
     const std::size_t finEntete = reponse.find("\r\n\r\n") + 4;
@@ -386,9 +473,9 @@ TEST_F(ConnexionHttp, DeflateBrutSaufPourMsie6) {
     EXPECT_EQ(
         banc.Envoyer(requete + "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)\r\n\r\n"),
         Rep200("HTTP/1.1", "text/html", texte, true));
-    EXPECT_EQ(
-        banc.Envoyer("GET /long.htm HTTP/1.1\r\nConnection: keep-alive\r\nAccept-Encoding: Deflate\r\n\r\n"),
-        Rep200("HTTP/1.1", "text/html", texte, true));
+    EXPECT_EQ(banc.Envoyer("GET /long.htm HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nAccept-Encoding: "
+                           "Deflate\r\n\r\n"),
+              Rep200("HTTP/1.1", "text/html", texte, true));
     serveur.deflate = false;
     TBancConnexion sansDeflate(serveur);
     EXPECT_EQ(sansDeflate.Envoyer(requete + "\r\n"), Rep200("HTTP/1.1", "text/html", texte, true));
@@ -397,14 +484,15 @@ TEST_F(ConnexionHttp, DeflateBrutSaufPourMsie6) {
 TEST_F(ConnexionHttp, DatesSelonLHorlogeEtLeFuseau) {
     TBancConnexion banc(serveur);
     horloge->Unix = 1797163200 + 11 * 3600 + 59 * 60;  // 23:59 UTC, the same day
-    EXPECT_NE(banc.Envoyer("GET /a.txt HTTP/1.1\r\nConnection: keep-alive\r\n\r\n").find(kExpires),
+    EXPECT_NE(banc.Envoyer("GET /a.txt HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n").find(kExpires),
               std::string::npos);
     // Expires is two years after today at midnight, local time, written in UTC: in Paris, 23:00 the day
     // before.
     horloge->Unix = 1797163200;
     setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
     tzset();
-    const std::string reponse = banc.Envoyer("GET /a.txt HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+    const std::string reponse =
+        banc.Envoyer("GET /a.txt HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n");
     setenv("TZ", "UTC", 1);
     tzset();
     EXPECT_NE(reponse.find("Expires: Tue, 12 Dec 2028 23:00:00 GMT\r\n"), std::string::npos) << reponse;
@@ -415,7 +503,8 @@ TEST_F(ConnexionHttp, FichierVideEtFinDeRequeteEtTotaux) {
     int finies = 0;
     serveur.OnHttpRequestDone = [&](THttpServer&, THttpConnection&) { ++finies; };
     TBancConnexion banc(serveur);
-    const std::string reponse = banc.Envoyer("GET /vide.txt HTTP/1.1\r\n\r\n");
+    const std::string reponse =
+        banc.Envoyer("GET /vide.txt HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n");
     EXPECT_EQ(reponse, Rep200("HTTP/1.1", "text/plain", "", false));
     EXPECT_EQ(finies, 1);
     EXPECT_TRUE(banc.Socket->EnvoiFerme);
@@ -423,7 +512,7 @@ TEST_F(ConnexionHttp, FichierVideEtFinDeRequeteEtTotaux) {
 
     // The request-done notification is a queued call: it runs after the answer, not inside it.
     TBancConnexion second(serveur);
-    second.Socket->Arriver("GET /a.txt HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+    second.Socket->Arriver("GET /a.txt HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n");
     second.Connexion->ConnectionDataAvailable();
     EXPECT_EQ(finies, 1);
     second.Socket->ExecuterDifferes();
@@ -431,7 +520,8 @@ TEST_F(ConnexionHttp, FichierVideEtFinDeRequeteEtTotaux) {
     // Status answers count in neither total.
     EXPECT_EQ(serveur.ReleverFluxSortantTotal(), Rep200("HTTP/1.1", "text/plain", "bonjour", true).size());
     second.Envoyer(
-        "GET /absent HTTP/1.1\r\nConnection: keep-alive\r\n\r\nHEAD / HTTP/1.1\r\nConnection: "
+        "GET /absent HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\nHEAD / HTTP/1.1\r\nHost: "
+        "h\r\nConnection: "
         "keep-alive\r\n\r\n");
     EXPECT_EQ(serveur.FluxSortantTotal, 0u);
 }
@@ -443,7 +533,7 @@ TEST_F(ConnexionHttp, LimitesASaLimite) {
     const std::string fin = " HTTP/1.1";
     const std::string ligne4096 = debut + std::string(4096 - debut.size() - fin.size(), 'a') + fin;
     ASSERT_EQ(ligne4096.size(), 4096u);
-    VerifierDecoupages("4096", ligne4096 + "\r\n" + ka + "\r\n", k404, false, 409);
+    VerifierDecoupages("4096", ligne4096 + "\r\nHost: h\r\n" + ka + "\r\n", k404, false, 409);
     VerifierDecoupages("4097", debut + "b" + ligne4096.substr(debut.size()) + "\r\n" + ka + "\r\n",
                        Refus("HTTP/1.0", 414, "URI Too Long"), true, 409);
     VerifierDecoupages("4097 LF only", debut + "b" + ligne4096.substr(debut.size()) + "\n\n",
@@ -451,7 +541,7 @@ TEST_F(ConnexionHttp, LimitesASaLimite) {
 
     // Header block of 8192 bytes (final empty line included) passes, 8193 gets 431.
     auto entete = [&](std::size_t total) {
-        std::string bloc = ka;
+        std::string bloc = "Host: h\r\n" + ka;
         const std::string prefixe = "X-Rembourrage: ";
         bloc += prefixe + std::string(total - bloc.size() - prefixe.size() - 4, 'r') + "\r\n\r\n";
         EXPECT_EQ(bloc.size(), total);
@@ -463,8 +553,8 @@ TEST_F(ConnexionHttp, LimitesASaLimite) {
 
     // 64 header lines pass, 65 get 431.
     auto lignes = [&](int n) {
-        std::string requete = "GET /a.txt HTTP/1.1\r\n" + ka;
-        for (int i = 1; i < n; ++i)
+        std::string requete = "GET /a.txt HTTP/1.1\r\nHost: h\r\n" + ka;
+        for (int i = 2; i < n; ++i)
             requete += "X-" + std::to_string(i) + ": v\r\n";
         return requete + "\r\n";
     };
@@ -473,16 +563,17 @@ TEST_F(ConnexionHttp, LimitesASaLimite) {
                        true, 13);
 
     // Bodies: 16384 bytes are taken, 16385 refused before any byte is kept, as is a length past 32 bits.
-    VerifierDecoupages("16385",
-                       "POST /a.txt HTTP/1.1\r\nContent-Length: 16385\r\n\r\n" + std::string(100, 'c'),
+    VerifierDecoupages(
+        "16385", "POST /a.txt HTTP/1.1\r\nHost: h\r\nContent-Length: 16385\r\n\r\n" + std::string(100, 'c'),
+        Refus("HTTP/1.1", 413, "Payload Too Large"), true, 3);
+    VerifierDecoupages("2147483648", "POST /a.txt HTTP/1.1\r\nHost: h\r\nContent-Length: 2147483648\r\n\r\n",
                        Refus("HTTP/1.1", 413, "Payload Too Large"), true, 3);
-    VerifierDecoupages("2147483648", "POST /a.txt HTTP/1.1\r\nContent-Length: 2147483648\r\n\r\n",
-                       Refus("HTTP/1.1", 413, "Payload Too Large"), true, 3);
-    VerifierDecoupages("2147483647", "POST /a.txt HTTP/1.1\r\nContent-Length: 2147483647\r\n\r\n",
+    VerifierDecoupages("2147483647", "POST /a.txt HTTP/1.1\r\nHost: h\r\nContent-Length: 2147483647\r\n\r\n",
                        Refus("HTTP/1.1", 413, "Payload Too Large"), true, 3);
     VerifierDecoupages("16384 unhandled",
-                       "POST /a.txt HTTP/1.1\r\n" + ka + "Content-Length: 16384\r\n\r\n" +
-                           std::string(16384, 'c') + "DELETE / HTTP/1.1\r\n\r\n",
+                       "POST /a.txt HTTP/1.1\r\nHost: h\r\n" + ka + "Content-Length: 16384\r\n\r\n" +
+                           std::string(16384, 'c') +
+                           "DELETE / HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n",
                        k404 + Rep501("HTTP/1.1"), true, 997);
 }
 
@@ -517,8 +608,8 @@ class ConnexionPost : public ConnexionHttp {
 TEST_F(ConnexionPost, CorpsRecuEnMorceauxPuisRequeteSuivante) {
     const std::string donnees(16384, 'd');
     const std::string requete =
-        "POST /x HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: 16384\r\n\r\n" + donnees +
-        "POST /x HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: 3\r\n\r\nabc";
+        "POST /x HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nContent-Length: 16384\r\n\r\n" + donnees +
+        "POST /x HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nContent-Length: 3\r\n\r\nabc";
     const std::string attendu = "HTTP/1.1 200 OK\r\nContent-Length: 16384\r\n\r\n" + donnees +
                                 "HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nabc";
     VerifierDecoupages("two bodies", requete, attendu, false, 1009);
@@ -526,10 +617,11 @@ TEST_F(ConnexionPost, CorpsRecuEnMorceauxPuisRequeteSuivante) {
 
 TEST_F(ConnexionPost, CorpsVideTransmisAussitot) {
     TBancConnexion banc(serveur);
-    EXPECT_EQ(banc.Envoyer("POST /x HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"),
+    EXPECT_EQ(banc.Envoyer("POST /x HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n"),
               "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
-    EXPECT_EQ(banc.Envoyer("POST /x HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: 0\r\n\r\n"),
-              "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
+    EXPECT_EQ(
+        banc.Envoyer("POST /x HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nContent-Length: 0\r\n\r\n"),
+        "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
     EXPECT_EQ(appels, 2);
     EXPECT_FALSE(banc.Ferme());
 }
@@ -570,12 +662,14 @@ TEST_F(ConnexionHttp, DecisionsDesGestionnaires) {
         serveur.OnGetDocument = gestionnaire;
         serveur.OnPostDocument = gestionnaire;
         TBancConnexion banc(serveur);
-        const std::string requete = std::string(c.Methode) + " /doc HTTP/1.1\r\n" +
-                                    (c.KeepAlive ? "Connection: keep-alive\r\n" : "") + "\r\n";
+        const std::string requete = std::string(c.Methode) + " /doc HTTP/1.1\r\nHost: h\r\n" +
+                                    (c.KeepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n") +
+                                    "\r\n";
         EXPECT_EQ(banc.Envoyer(requete), c.Reponse) << c.Methode << " " << int(c.Decision);
         EXPECT_EQ(banc.Ferme(), c.Ferme) << c.Methode << " " << int(c.Decision);
     }
-    EXPECT_EQ(serveur.ReleverFluxEntrantTotal(), 10u * 2 + 5u * 24);
+    // Each request's header: "Host: h", its Connection line (24 or 19 bytes) and the empty line.
+    EXPECT_EQ(serveur.ReleverFluxEntrantTotal(), 10u * (9 + 2) + 5u * 24 + 5u * 19);
 }
 
 TEST_F(ConnexionHttp, UnGestionnaireQuiLeveAbandonneLaConnexion) {
@@ -583,17 +677,18 @@ TEST_F(ConnexionHttp, UnGestionnaireQuiLeveAbandonneLaConnexion) {
         throw std::runtime_error("panne");
     };
     TBancConnexion banc(serveur);
-    EXPECT_EQ(banc.Envoyer("GET /a.txt HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"), "");
+    EXPECT_EQ(banc.Envoyer("GET /a.txt HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n"), "");
     EXPECT_TRUE(banc.Socket->Abandonne);
     serveur.OnGetDocument = nullptr;
     TBancConnexion autre(serveur);
-    EXPECT_EQ(autre.Envoyer("GET /a.txt HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"),
+    EXPECT_EQ(autre.Envoyer("GET /a.txt HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n"),
               Rep200("HTTP/1.1", "text/plain", "bonjour", true));
 }
 
 TEST_F(ConnexionHttp, EnteteAuCompteGouttesFermeeADixSecondes) {
     TBancConnexion banc(serveur);
-    const std::string requete = "GET /a.txt HTTP/1.1\r\nConnection: keep-alive\r\nX-Lent: 1234567890\r\n\r\n";
+    const std::string requete =
+        "GET /a.txt HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nX-Lent: 1234567890\r\n\r\n";
     for (int s = 0; s < 10; ++s) {
         banc.Envoyer(requete.substr(static_cast<std::size_t>(s), 1));
         banc.Connexion->VerifierDelais(horloge->Ms);
@@ -612,7 +707,7 @@ TEST_F(ConnexionHttp, EnteteAuCompteGouttesFermeeADixSecondes) {
 TEST_F(ConnexionHttp, DelaisDInactiviteEtDeCorps) {
     TBancConnexion banc(serveur);
     horloge->Ms += 5000;
-    banc.Envoyer("GET /a.txt HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+    banc.Envoyer("GET /a.txt HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n");
     // The next request's deadline runs from the end of the answer.
     horloge->Ms += 9999;
     banc.Connexion->VerifierDelais(horloge->Ms);
@@ -623,7 +718,8 @@ TEST_F(ConnexionHttp, DelaisDInactiviteEtDeCorps) {
 
     // A body that stops arriving.
     TBancConnexion corps(serveur);
-    corps.Envoyer("POST /a.txt HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: 10\r\n\r\n12345");
+    corps.Envoyer(
+        "POST /a.txt HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nContent-Length: 10\r\n\r\n12345");
     horloge->Ms += 9999;
     corps.Connexion->VerifierDelais(horloge->Ms);
     EXPECT_FALSE(corps.Ferme());
@@ -640,7 +736,9 @@ TEST_F(ConnexionHttp, UnLecteurQuiNeLitPlusEstFerme) {
     TDossierHttp::Ecrire(dossier.DocDir() + "/gros.bin", std::string(1 << 20, 'g'));
     TBancConnexion banc(serveur);
     banc.Socket->Bloque = true;
-    banc.Envoyer("GET /gros.bin HTTP/1.1\r\nConnection: keep-alive\r\n\r\nGET /a.txt HTTP/1.1\r\n\r\n");
+    banc.Envoyer(
+        "GET /gros.bin HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\nGET /a.txt HTTP/1.1\r\nHost: "
+        "h\r\n\r\n");
     // One chunk waits; the rest of the file and the next request wait behind it.
     EXPECT_LE(banc.Socket->EnAttente(), 64 * 1024);
     EXPECT_NE(banc.Connexion->DocStream, nullptr);
@@ -664,7 +762,7 @@ TEST_F(ConnexionHttp, LesReponsesEnAttenteSontBornees) {
     banc.Socket->Bloque = true;
     std::string requetes;
     for (int i = 0; i < 2000; ++i)
-        requetes += "GET /absent HTTP/1.1\r\nConnection: keep-alive\r\n\r\n";
+        requetes += "GET /absent HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n";
     banc.Envoyer(requetes);
     const std::int64_t enAttente = banc.Socket->EnAttente();
     EXPECT_LE(enAttente, serveur.Limites.EnvoiEnAttenteMax + static_cast<std::int64_t>(k404.size()));

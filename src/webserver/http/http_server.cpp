@@ -105,7 +105,8 @@ void THttpServer::SetHorloge(std::unique_ptr<THorlogeHttp> Horloge) {
 
 const std::string& THttpServer::ReponseOccupe() {
     static const std::string reponse =
-        "HTTP/1.0 503 Service Unavailable\r\nContent-type: text/plain\r\nContent-length: 33\r\n\r\n"
+        "HTTP/1.0 503 Service Unavailable\r\nContent-type: text/plain\r\nContent-length: 33\r\n"
+        "Retry-After: 10\r\nConnection: close\r\n\r\n"
         "Server overloaded. Retry later.\r\n";
     return reponse;
 }
@@ -250,7 +251,7 @@ void THttpServer::WSocketServerClientConnect(THttpConnection& Client, int Error)
     Client.DefaultDoc = DefaultDoc;
     Client.Statut = Statut;
     Client.Rep = Rep;
-    Client.SuiviConnexion = SuiviConnexion.substr(0, 255);
+    Client.SuiviConnexion = SuiviConnexion;
     Client.deflate = deflate;
     Client.Options = Options;
     Client.Limites = Limites;

@@ -14,8 +14,9 @@
 //
 // Start raises ESocketException when the address or the port cannot be bound; the server stays stopped.
 // Stop closes the listener and drops every client, the last first. A client over MaxClients (when set) or
-// over the per-address cap gets the busy answer "HTTP/1.0 503 Service Unavailable" ... "Server overloaded.
-// Retry later." and is closed. When the process runs out of descriptors, accepting pauses until a
+// over the per-address cap gets the busy answer "HTTP/1.0 503 Service Unavailable" with "Retry-After: 10"
+// (the deadlines of the connections free a slot within about that time) ... "Server overloaded. Retry
+// later." and is closed. When the process runs out of descriptors, accepting pauses until a
 // connection closes (checked at each tick of the deadline timer), instead of spinning.
 //
 // Traffic totals (unsigned 32-bit, wrapping): FluxEntrantTotal grows by LenTotalHeaderRecept of each GET or
@@ -77,7 +78,7 @@ class THttpServer {
     THttpOptions Options = 0;
     std::int32_t Statut = 0;
     bool Rep = true;
-    std::string SuiviConnexion;
+    TSuiviConnexion SuiviConnexion;
     bool deflate = true;
     std::uint32_t FluxEntrantTotal = 0;
     std::uint32_t FluxSortantTotal = 0;

@@ -122,7 +122,7 @@ TEST_F(ServeurHttp, SertLesDocumentsEtGardeLaConnexion) {
 
     TClientTest client(serveur.PortEcoute());
     ASSERT_TRUE(client.Connecte);
-    client.Envoyer("GET /a.txt HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+    client.Envoyer("GET /a.txt HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n");
     ASSERT_TRUE(client.Attendre("bonjour"));
     EXPECT_EQ(client.Recu.rfind("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 7\r\n", 0),
               0u);
@@ -133,9 +133,10 @@ TEST_F(ServeurHttp, SertLesDocumentsEtGardeLaConnexion) {
     // Pipelined requests are answered in order on the same connection, the last one closes it.
     client.Recu.clear();
     client.Envoyer(
-        "GET /absent HTTP/1.1\r\nConnection: keep-alive\r\n\r\nGET / HTTP/1.1\r\nConnection: "
+        "GET /absent HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\nGET / HTTP/1.1\r\nHost: "
+        "h\r\nConnection: "
         "keep-alive\r\n\r\n"
-        "GET /a.txt HTTP/1.1\r\n\r\n");
+        "GET /a.txt HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n");
     ASSERT_TRUE(client.AttendreFermeture());
     const std::size_t p404 = client.Recu.find("404 Not Found");
     const std::size_t pIndex = client.Recu.find("accueil");
@@ -160,7 +161,7 @@ TEST_F(ServeurHttp, GrosFichierEntierEtEnOrdre) {
         "HTTP/1.1 200 OK\r\nContent-Type: application/binary\r\nContent-Length: 12582912\r\n";
     for (int fois = 0; fois < 2; ++fois) {
         client.Recu.clear();
-        client.Envoyer("GET /gros.bin HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+        client.Envoyer("GET /gros.bin HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n");
         ASSERT_TRUE(AttendreQue([&] {
             const std::size_t fin = client.Recu.find("\r\n\r\n");
             return fin != std::string::npos && client.Recu.size() >= fin + 4 + contenu.size();
@@ -171,7 +172,7 @@ TEST_F(ServeurHttp, GrosFichierEntierEtEnOrdre) {
     // A client that stops reading for a while: the system takes nothing, then part of a chunk.
     client.Recu.clear();
     client.Socket().setReadBufferSize(1);
-    client.Envoyer("GET /gros.bin HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+    client.Envoyer("GET /gros.bin HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n");
     ASSERT_TRUE(AttendreQue(
         [&] { return serveur.ClientCount() == 1 && serveur.Client(0).Socket()->EnAttente() > 0; }));
     client.Socket().setReadBufferSize(0);
@@ -183,7 +184,8 @@ TEST_F(ServeurHttp, GrosFichierEntierEtEnOrdre) {
     EXPECT_TRUE(client.Recu.substr(client.Recu.find("\r\n\r\n") + 4) == contenu);
 
     client.Recu.clear();
-    client.Envoyer("GET /gros.bin HTTP/1.1\r\nRange: bytes=1000000-1999999\r\n\r\n");
+    client.Envoyer(
+        "GET /gros.bin HTTP/1.1\r\nHost: h\r\nConnection: close\r\nRange: bytes=1000000-1999999\r\n\r\n");
     ASSERT_TRUE(client.AttendreFermeture());
     EXPECT_TRUE(client.Recu.substr(client.Recu.find("\r\n\r\n") + 4) == contenu.substr(1000000, 1000000));
 }
@@ -241,6 +243,11 @@ TEST_F(ServeurHttp, PlafondParAdresseEtMaxClients) {
     TClientTest c(serveur.PortEcoute());
     ASSERT_TRUE(c.AttendreFermeture());
     EXPECT_EQ(c.Recu, THttpServer::ReponseOccupe());
+    // The busy answer tells the client when to come back, and that the connection closes.
+    EXPECT_EQ(c.Recu.rfind("HTTP/1.0 503 Service Unavailable\r\n", 0), 0u);
+    EXPECT_NE(c.Recu.find("\r\nRetry-After: 10\r\n"), std::string::npos);
+    EXPECT_NE(c.Recu.find("\r\nConnection: close\r\n"), std::string::npos);
+    EXPECT_EQ(c.Recu.substr(c.Recu.find("\r\n\r\n") + 4).size(), 33u);
     a.Envoyer("GET /a.txt HTTP/1.0\r\n\r\n");
     ASSERT_TRUE(a.AttendreFermeture());
     EXPECT_NE(a.Recu.find("bonjour"), std::string::npos);
@@ -279,8 +286,8 @@ TEST_F(ServeurHttp, GrandeReponseEnMemoireEtRequeteQuiSuit) {
     serveur.Start();
     TClientTest client(serveur.PortEcoute());
     client.Envoyer(
-        "GET /memoire HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"
-        "GET /a.txt HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+        "GET /memoire HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n"
+        "GET /a.txt HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n");
     ASSERT_TRUE(client.Attendre("bonjour"));
     const std::size_t fin = client.Recu.find("\r\n\r\n");
     ASSERT_NE(fin, std::string::npos);
@@ -296,10 +303,10 @@ TEST_F(ServeurHttp, UnGestionnaireQuiLeveNeLacheQueSonClient) {
     serveur.Start();
     TClientTest a(serveur.PortEcoute());
     TClientTest b(serveur.PortEcoute());
-    a.Envoyer("GET /panne HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+    a.Envoyer("GET /panne HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n");
     ASSERT_TRUE(a.AttendreFermeture());
     EXPECT_EQ(a.Recu, "");
-    b.Envoyer("GET /a.txt HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+    b.Envoyer("GET /a.txt HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n");
     EXPECT_TRUE(b.Attendre("bonjour"));
     EXPECT_TRUE(serveur.Ecoute());
 }
@@ -311,7 +318,7 @@ TEST_F(ServeurHttp, DelaisSurLHorlogeDuServeur) {
     serveur.Start();
     TClientTest lent(serveur.PortEcoute());
     ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 1; }));
-    const std::string requete = "GET /a.txt HTTP/1.1\r\n";
+    const std::string requete = "GET /a.txt HTTP/1.1\r\nHost: h\r\n";
     for (int s = 0; s < 10; ++s) {
         lent.Envoyer(requete.substr(static_cast<std::size_t>(s), 1));
         horloge->Ms += 1000;
@@ -334,7 +341,7 @@ TEST_F(ServeurHttp, UnLecteurQuiNeLitPlusEstLache) {
     serveur.Start();
     TClientTest client(serveur.PortEcoute());
     client.Socket().setReadBufferSize(1);
-    client.Envoyer("GET /gros.bin HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+    client.Envoyer("GET /gros.bin HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n");
     ASSERT_TRUE(
         AttendreQue([&] { return serveur.ClientCount() == 1 && serveur.Client(0).DocStream != nullptr; }));
     // The peer's buffers fill up; then nothing moves.

@@ -31,14 +31,18 @@ TMyHttpConnection* ConnexionDuService(THttpConnection& Connexion) {
 
 void TMyHttpConnection::WriteEventJournal() {
     const std::string adresse = Socket() != nullptr ? Socket()->AdressePair() : std::string();
-    journaux::EcrireJournalEvenements({adresse, Method, Path, Statut, SuiviConnexion}, HorlogeJournal);
-    SuiviConnexion.clear();
+    journaux::TEvenementHttp evenement{adresse, Method, Path, Statut};
+    evenement.Suivi = SuiviConnexion.Renseigne;
+    evenement.UserAgent = RequestUserAgent;
+    evenement.NumeroSession = SuiviConnexion.NumeroSession;
+    evenement.Message = SuiviConnexion.Message;
+    journaux::EcrireJournalEvenements(evenement, HorlogeJournal);
+    SuiviConnexion = {};
 }
 
 void RenseignerSuiviConnexion(THttpConnection& Connexion, std::int64_t NumeroSession,
                               std::string_view Message) {
-    Connexion.SuiviConnexion =
-        journaux::ComposerSuiviConnexion(Connexion.RequestUserAgent, NumeroSession, Message);
+    Connexion.SuiviConnexion = {true, NumeroSession, std::string(Message)};
 }
 
 TServiceWeb::TServiceWeb() : serveur_(std::make_unique<THttpServer>()) {
@@ -178,7 +182,8 @@ void TServiceWeb::SurGetDocument(THttpServer& Serveur, THttpConnection& Connexio
                                      : "text/html;  charset=ISO-8859-1";
         std::string entete = Connexion.Version + " 200 OK\r\nContent-Type: " + type +
                              "\r\nContent-Length: " + std::to_string(texte.size()) +
-                             "\r\nPragma: no-cache\r\nCache-Control: no-cache\r\nConnection: Keep-Alive\r\n";
+                             "\r\nPragma: no-cache\r\nCache-Control: no-cache\r\nConnection: " +
+                             (Connexion.KeepAlive ? "Keep-Alive" : "Close") + "\r\n";
         if (deflate) entete += "Content-Encoding: deflate\r\n";
         entete += "\r\n";
         auto flux = std::make_unique<plateforme::TMemoryStream>();
@@ -242,8 +247,9 @@ void TServiceWeb::SurPostedData(THttpServer& Serveur, THttpConnection& Connexion
     if (deflate) CompressStringRawDeflate(texte);
     std::string entete = Connexion.Version + " 200 OK\r\nContent-Type: " + type +
                          "\r\nContent-Length: " + std::to_string(texte.size()) + "\r\n";
-    entete +=
-        deflate ? "Connection: Keep-Alive\r\nContent-Encoding: deflate\r\n" : "Connection: Keep-Alive \r\n";
+    // The connection is announced as it will be: kept, or closed after the answer.
+    entete += Connexion.KeepAlive ? "Connection: Keep-Alive\r\n" : "Connection: Close\r\n";
+    if (deflate) entete += "Content-Encoding: deflate\r\n";
     entete += "\r\n";
     auto flux = std::make_unique<plateforme::TMemoryStream>();
     flux->WriteBuffer(entete.data(), static_cast<std::int64_t>(entete.size()));

@@ -18,7 +18,8 @@
 //        answers: its handler fills the text, deflated when allowed (below), sent as
 //          <Version> 200 OK / Content-Type: text/html;  charset=ISO-8859-1 (two blanks; "application/binary"
 //          for a ".gadget" document) / Content-Length / Pragma: no-cache / Cache-Control: no-cache /
-//          Connection: Keep-Alive / [Content-Encoding: deflate] / empty line, then the text.
+//          Connection: Keep-Alive (Close when the connection will close: HTTP/1.0 without keep-alive,
+//          "Connection: close") / [Content-Encoding: deflate] / empty line, then the text.
 //        After the scan the status is 200 when the file Document exists, and the journal line is written; a
 //        registered path that is no keyword is sent as a file by the connection.
 //   POST a path the whitelist allows and a POST keyword matches: the body is accepted into the connection's
@@ -26,11 +27,11 @@
 //        before any buffer exists). Otherwise 404 with journal line. When the whole body has arrived (at
 //        once for an empty body) the keyword's handler fills the text, sent as
 //          <Version> 200 OK / Content-Type: <the request's, when exactly "text/html" or "text/xml"; else
-//          "text/html; charset=ISO-8859-1"> / Content-Length / then "Connection: Keep-Alive" and
-//          "Content-Encoding: deflate", or "Connection: Keep-Alive " (final blank) / empty line, the text;
+//          "text/html; charset=ISO-8859-1"> / Content-Length / Connection: Keep-Alive (or Close, as for GET)
+//          / [Content-Encoding: deflate] / empty line, the text;
 //        and the journal line is written. The answer's bytes are added to the outgoing traffic total.
-// Deflate: the connection's deflate flag is set, Accept-Encoding contains "deflate" and the User-Agent does
-// not contain "MSIE 6.0" (exact case).
+// Deflate (the zlib format, deflate_brut.h): the connection's deflate flag is set, Accept-Encoding contains
+// "deflate" and the User-Agent does not contain "MSIE 6.0" (exact case).
 //
 // Traffic: the server adds each request's header bytes to its incoming total as the document events reach
 // it; FluxEntrant and FluxSortant read a total and reset it to 0.
@@ -73,8 +74,9 @@ class TMyHttpConnection : public THttpConnection {
     void WriteEventJournal() override;
 };
 
-// Fills the connection's SuiviConnexion for its next journal line: the session number, the system and
-// browser of its User-Agent and Message (journaux::ComposerSuiviConnexion).
+// Fills the connection's SuiviConnexion for its next journal line: the session number and Message (raw
+// text); the journal adds the system and browser of the User-Agent and escapes everything
+// (journaux::ComposerSuiviConnexion).
 void RenseignerSuiviConnexion(THttpConnection& Connexion, std::int64_t NumeroSession,
                               std::string_view Message);
 

@@ -63,8 +63,12 @@ class ServiceWebTest : public journaux::test::DossierProgrammeTemporaire {
     }
     static std::string Ligne(const std::string& chemin, const std::string& methode, int statut,
                              const std::string& suivi = "") {
-        return journaux::ComposerLigneJournalEvenements({2026, 3, 7, 14, 5, 9},
-                                                        {"127.0.0.1", methode, chemin, statut, suivi});
+        // The tracking arguments of the expected line replace its four empty strings.
+        std::string ligne = journaux::ComposerLigneJournalEvenements({2026, 3, 7, 14, 5, 9},
+                                                                     {"127.0.0.1", methode, chemin, statut});
+        const std::string vides = "\"\", \"\", \"\", \"\"";
+        if (!suivi.empty()) ligne.replace(ligne.rfind(vides), vides.size(), suivi);
+        return ligne;
     }
 
     TDossierHttp dossier;
@@ -129,34 +133,35 @@ TEST_F(ServiceWebTest, GetKeywordAnswerIsByteExact) {
     MotCle("enseignant", TTypeRequete::GET, "<html>page</html>");
     bool ferme = true;
     EXPECT_EQ(
-        Envoyer("GET /enseignant HTTP/1.1\r\nConnection: keep-alive\r\n\r\n", &ferme),
+        Envoyer("GET /enseignant HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n", &ferme),
         "HTTP/1.1 200 OK\r\nContent-Type: text/html;  charset=ISO-8859-1\r\nContent-Length: 17\r\n"
         "Pragma: no-cache\r\nCache-Control: no-cache\r\nConnection: Keep-Alive\r\n\r\n<html>page</html>");
     EXPECT_FALSE(ferme);
     EXPECT_EQ(LignesJournal(), Ligne("/enseignant", "GET", 200));
     // Keyword answers are not counted in the outgoing total; the request's header is counted incoming.
     EXPECT_EQ(service.FluxSortant(), 0u);
-    EXPECT_EQ(service.FluxEntrant(), std::string("Connection: keep-alive\r\n\r\n").size());
+    EXPECT_EQ(service.FluxEntrant(), std::string("Host: h\r\nConnection: keep-alive\r\n\r\n").size());
 }
 
 TEST_F(ServiceWebTest, HomeKeywordAnswersTheRootWhenTheEmptyPathIsRegistered) {
     MotCle("", TTypeRequete::GET, "accueil");
-    EXPECT_EQ(Envoyer("GET / HTTP/1.1\r\n\r\n").substr(0, 15), "HTTP/1.0 404 No");
+    EXPECT_EQ(Envoyer("GET / HTTP/1.1\r\nHost: h\r\n\r\n").substr(0, 15), "HTTP/1.0 404 No");
     service.AutoriserChemin(false, "", "");
-    EXPECT_EQ(Corps(Envoyer("GET / HTTP/1.1\r\n\r\n")), "accueil");
+    EXPECT_EQ(Corps(Envoyer("GET / HTTP/1.1\r\nHost: h\r\n\r\n")), "accueil");
 }
 
 TEST_F(ServiceWebTest, CaseVariantOfAKeywordGets404AndCloseUnlessRegistered) {
     service.AutoriserChemin(false, "enseignant", "");
     MotCle("enseignant", TTypeRequete::GET, "page");
     bool ferme = false;
-    const std::string r = Envoyer("GET /Enseignant HTTP/1.1\r\nConnection: keep-alive\r\n\r\n", &ferme);
+    const std::string r =
+        Envoyer("GET /Enseignant HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n", &ferme);
     EXPECT_EQ(r.substr(0, 22), "HTTP/1.0 404 Not Found");
     EXPECT_TRUE(ferme);
     EXPECT_EQ(LignesJournal(), Ligne("/Enseignant", "GET", 404));
 
     service.AutoriserChemin(false, "Enseignant", "");
-    EXPECT_EQ(Corps(Envoyer("GET /Enseignant HTTP/1.1\r\n\r\n")), "page");
+    EXPECT_EQ(Corps(Envoyer("GET /Enseignant HTTP/1.1\r\nHost: h\r\n\r\n")), "page");
 }
 
 TEST_F(ServiceWebTest, DeflateDecision) {
@@ -179,32 +184,34 @@ TEST_F(ServiceWebTest, DeflateDecision) {
         {"", false},
     };
     for (const auto& c : cas) {
-        const std::string r = Envoyer(std::string("GET /etudiant HTTP/1.1\r\n") + c.entetes + "\r\n");
+        const std::string r =
+            Envoyer(std::string("GET /etudiant HTTP/1.1\r\nHost: h\r\n") + c.entetes + "\r\n");
         EXPECT_EQ(r.find("Content-Encoding: deflate\r\n") != std::string::npos, c.deflate) << c.entetes;
         EXPECT_EQ(c.deflate ? Inflater(Corps(r)) : Corps(r), texte) << c.entetes;
         EXPECT_NE(r.find("Content-Length: " + std::to_string(Corps(r).size()) + "\r\n"), std::string::npos);
     }
     // The server's deflate flag off: never.
     service.Serveur().deflate = false;
-    const std::string r = Envoyer("GET /etudiant HTTP/1.1\r\nAccept-Encoding: deflate\r\n\r\n");
+    const std::string r = Envoyer("GET /etudiant HTTP/1.1\r\nHost: h\r\nAccept-Encoding: deflate\r\n\r\n");
     EXPECT_EQ(r.find("Content-Encoding"), std::string::npos);
 }
 
 TEST_F(ServiceWebTest, GadgetDocumentsAreBinary) {
     service.AutoriserChemin(false, "outil.gadget", "");
     MotCle("outil.gadget", TTypeRequete::GET, "zip");
-    EXPECT_NE(Envoyer("GET /outil.gadget HTTP/1.1\r\n\r\n").find("Content-Type: application/binary\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        Envoyer("GET /outil.gadget HTTP/1.1\r\nHost: h\r\n\r\n").find("Content-Type: application/binary\r\n"),
+        std::string::npos);
 }
 
 TEST_F(ServiceWebTest, RegisteredFilesAreSentByTheConnection) {
     service.AutoriserChemin(false, "a.txt", "");
     service.AutoriserChemin(false, "absent.txt", "");
-    const std::string r = Envoyer("GET /a.txt HTTP/1.1\r\n\r\n");
+    const std::string r = Envoyer("GET /a.txt HTTP/1.1\r\nHost: h\r\n\r\n");
     EXPECT_EQ(r.substr(0, 15), "HTTP/1.1 200 OK");
     EXPECT_EQ(Corps(r), "bonjour");
-    EXPECT_EQ(Envoyer("GET /absent.txt HTTP/1.1\r\n\r\n").substr(0, 22), "HTTP/1.0 404 Not Found");
-    EXPECT_EQ(Envoyer("GET /mille.bin HTTP/1.1\r\n\r\n").substr(0, 22), "HTTP/1.0 404 Not Found");
+    EXPECT_EQ(Envoyer("GET /absent.txt HTTP/1.1\r\nHost: h\r\n\r\n").substr(0, 22), "HTTP/1.0 404 Not Found");
+    EXPECT_EQ(Envoyer("GET /mille.bin HTTP/1.1\r\nHost: h\r\n\r\n").substr(0, 22), "HTTP/1.0 404 Not Found");
     EXPECT_EQ(LignesJournal(), Ligne("/a.txt", "GET", 200) + Ligne("/absent.txt", "GET", 404) +
                                    Ligne("/mille.bin", "GET", 404));
 }
@@ -222,13 +229,13 @@ TEST_F(ServiceWebTest, PostKeywordAnswerIsByteExactAndReadsTheForm) {
     };
     const std::string corps = "Session=12&Nom=caf%E9+cr%C3%A8me&x=1";
     const std::string requete =
-        "POST /appelfonction?FD=1 HTTP/1.1\r\nConnection: keep-alive\r\nContent-Type: "
+        "POST /appelfonction?FD=1 HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nContent-Type: "
         "application/x-www-form-urlencoded\r\nContent-Length: " +
         std::to_string(corps.size()) + "\r\n\r\n" + corps;
     const std::string attendu = "<r>caf\xE9 cr\xC3\xA8me|1</r>";
     const std::string reponse =
         "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=ISO-8859-1\r\nContent-Length: " +
-        std::to_string(attendu.size()) + "\r\nConnection: Keep-Alive \r\n\r\n" + attendu;
+        std::to_string(attendu.size()) + "\r\nConnection: Keep-Alive\r\n\r\n" + attendu;
     // Whole, and split into packets of every size: answered once, after the last byte.
     for (std::size_t pas : {requete.size(), std::size_t{1}, std::size_t{3}, std::size_t{17}}) {
         appels = 0;
@@ -252,24 +259,25 @@ TEST_F(ServiceWebTest, PostContentTypesAndDeflate) {
     service.AutoriserChemin(true, "xml", "");
     MotCle("xml", TTypeRequete::POST, std::string(300, 'y'));
     const std::string r = Envoyer(
-        "POST /xml HTTP/1.1\r\nContent-Type: text/xml\r\nAccept-Encoding: deflate\r\nContent-Length: "
+        "POST /xml HTTP/1.1\r\nHost: h\r\nContent-Type: text/xml\r\nAccept-Encoding: "
+        "deflate\r\nContent-Length: "
         "2\r\n\r\nab");
     const std::string corps = Corps(r);
     EXPECT_EQ(r,
               "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " + std::to_string(corps.size()) +
                   "\r\nConnection: Keep-Alive\r\nContent-Encoding: deflate\r\n\r\n" + corps);
     EXPECT_EQ(Inflater(corps), std::string(300, 'y'));
-    EXPECT_NE(
-        Envoyer("POST /xml HTTP/1.1\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: 0\r\n\r\n")
-            .find("Content-Type: text/html; charset=ISO-8859-1\r\n"),
-        std::string::npos);
+    EXPECT_NE(Envoyer("POST /xml HTTP/1.1\r\nHost: h\r\nContent-Type: text/xml; "
+                      "charset=utf-8\r\nContent-Length: 0\r\n\r\n")
+                  .find("Content-Type: text/html; charset=ISO-8859-1\r\n"),
+              std::string::npos);
 }
 
 TEST_F(ServiceWebTest, EmptyPostBodyIsAnsweredAtOnce) {
     service.AutoriserChemin(true, "vide", "");
     MotCle("vide", TTypeRequete::POST, "ok");
-    EXPECT_EQ(Corps(Envoyer("POST /vide HTTP/1.1\r\n\r\n")), "ok");
-    EXPECT_EQ(Corps(Envoyer("POST /vide HTTP/1.1\r\nContent-Length: 0\r\n\r\n")), "ok");
+    EXPECT_EQ(Corps(Envoyer("POST /vide HTTP/1.1\r\nHost: h\r\n\r\n")), "ok");
+    EXPECT_EQ(Corps(Envoyer("POST /vide HTTP/1.1\r\nHost: h\r\nContent-Length: 0\r\n\r\n")), "ok");
 }
 
 TEST_F(ServiceWebTest, RefusedPosts) {
@@ -282,13 +290,14 @@ TEST_F(ServiceWebTest, RefusedPosts) {
     service.AutoriserChemin(true, "get", "");
     for (const char* chemin : {"/inconnu", "/sansmotcle", "/get"}) {
         const std::string rep =
-            Envoyer(std::string("POST ") + chemin + " HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc");
+            Envoyer(std::string("POST ") + chemin + " HTTP/1.1\r\nHost: h\r\nContent-Length: 3\r\n\r\nabc");
         EXPECT_EQ(rep.substr(0, 22), "HTTP/1.0 404 Not Found") << chemin;
     }
     // A body over the server's limit is refused before any buffer is made.
     const std::int64_t limite = service.Serveur().Limites.CorpsMax;
-    const std::string rep = Envoyer(
-        "POST /appelfonction HTTP/1.1\r\nContent-Length: " + std::to_string(limite + 1) + "\r\n\r\nabc");
+    const std::string rep =
+        Envoyer("POST /appelfonction HTTP/1.1\r\nHost: h\r\nContent-Length: " + std::to_string(limite + 1) +
+                "\r\n\r\nabc");
     EXPECT_NE(rep.find(" 413 "), std::string::npos);
     EXPECT_EQ(appels, 0);
     EXPECT_EQ(LignesJournal(), Ligne("/inconnu", "POST", 404) + Ligne("/sansmotcle", "POST", 404) +
@@ -303,10 +312,11 @@ TEST_F(ServiceWebTest, JournalLinesCarryTheHandlersTrackingAndEscapeThePath) {
         t = "page";
     };
     Envoyer(
-        "GET /enseignant HTTP/1.1\r\nUser-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)\r\n\r\n");
-    Envoyer("GET /enseignant HTTP/1.1\r\nUser-Agent: robot<b>\"x\"</b>\r\n\r\n");
-    Envoyer("GET /%22);alert(1);// HTTP/1.1\r\n\r\n");
-    Envoyer("GET /</script><script>alert(1)</script> HTTP/1.1\r\n\r\n");
+        "GET /enseignant HTTP/1.1\r\nHost: h\r\nUser-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT "
+        "5.1)\r\n\r\n");
+    Envoyer("GET /enseignant HTTP/1.1\r\nHost: h\r\nUser-Agent: robot<b>\"x\"</b>\r\n\r\n");
+    Envoyer("GET /%22);alert(1);// HTTP/1.1\r\nHost: h\r\n\r\n");
+    Envoyer("GET /</script><script>alert(1)</script> HTTP/1.1\r\nHost: h\r\n\r\n");
     const std::string lignes = LignesJournal();
     EXPECT_EQ(
         lignes,
@@ -326,7 +336,8 @@ TEST_F(ServiceWebTest, JournalLinesCarryTheHandlersTrackingAndEscapeThePath) {
 
 TEST_F(ServiceWebTest, NotModifiedAnswersAreJournalled) {
     service.AutoriserChemin(false, "script/a.js", "");
-    Envoyer("GET /script/a.js HTTP/1.1\r\nIf-Modified-Since: Thu, 02 Jan 2020 03:04:05 GMT\r\n\r\n");
+    Envoyer(
+        "GET /script/a.js HTTP/1.1\r\nHost: h\r\nIf-Modified-Since: Thu, 02 Jan 2020 03:04:05 GMT\r\n\r\n");
     EXPECT_EQ(LignesJournal(), Ligne("/script/a.js", "GET", 304));
 }
 

@@ -105,11 +105,11 @@ std::string ComposerSuiviConnexion(std::string_view UserAgent, std::int64_t Nume
         ParserUserAgent(UserAgent, ua);
         dernier.Texte.assign(UserAgent);
         dernier.Inconnu = ua.Systeme == seInconnu || ua.Navigateur == nvAucun;
-        dernier.Libelles =
-            ChaineScript(LibelleSystemeExploitation(ua)) + ", " + ChaineScript(LibelleNavigateur(ua)) + ", ";
+        dernier.Libelles = ChaineScript(EchapperHtml(LibelleSystemeExploitation(ua))) + ", " +
+                           ChaineScript(EchapperHtml(LibelleNavigateur(ua))) + ", ";
         dernier.Lu = true;
     }
-    std::string message(Message);
+    std::string message = EchapperHtml(Message);
     if (dernier.Inconnu) message += "<LI>" + EchapperHtml(UserAgent);
 
     std::string suivi = ChaineScript(std::to_string(NumeroSession)) + ", " + dernier.Libelles;
@@ -144,8 +144,10 @@ std::string ComposerLigneJournalEvenements(const TInstantLocal& Instant, const T
     ligne += ChaineScript(EchapperHtml(Evenement.Methode)) + ", ";
     ligne += ChaineScript(chemin) + ", ";
     ligne += ChaineScript(std::to_string(Evenement.Statut)) + ", ";
-    ligne += Evenement.SuiviConnexion.empty() ? std::string_view("\"\", \"\", \"\", \"\"")
-                                              : Evenement.SuiviConnexion;
+    if (Evenement.Suivi)
+        ligne += ComposerSuiviConnexion(Evenement.UserAgent, Evenement.NumeroSession, Evenement.Message);
+    else
+        ligne += "\"\", \"\", \"\", \"\"";
     ligne += ");</SCRIPT>\r\n";
     return ligne;
 }

@@ -6,16 +6,17 @@
 //   "");</SCRIPT>
 // followed by CR LF. The nine arguments: the time (hh:mm:ss, 24 h), the client address, the method, the
 // path (not decoded, without the query; every "/" shown as "\"), the status in decimal, then the four of
-// SuiviConnexion: session number, system, browser and message, which the HTTP data module's handlers set
-// through ComposerSuiviConnexion (four empty strings when nobody did).
+// connection's tracking: session number, system, browser and message, which the HTTP data module's handlers
+// set (four empty strings when nobody did).
 //
-// Escaping. Every argument is a valid script string: ChaineScript writes backslash, double quote, CR, LF
-// and the other control bytes as escapes and "<" as \x3C, so that no argument can end its string or the
-// script element ("</script>" never occurs in a line). The page shows the values as HTML; the texts that
-// come from outside (address, method, path, User-Agent) are HTML-escaped (EchapperHtml) before they enter
-// a line, while the handler's own message, which may hold markup ("<LI>"), is kept as it is.
-// SuiviConnexion is cut to 255 characters by shortening the message before it is quoted, so that the four
-// strings always close.
+// Escaping, done here and only here: callers hand raw values, never formatted text. Every argument is a
+// valid script string: ChaineScript writes backslash, double quote, CR, LF and the other control bytes as
+// escapes and "<" as \x3C, so that no argument can end its string or the script element ("</script>" never
+// occurs in a line). The page shows the values as HTML, so every value (address, method, path, system and
+// browser labels, the handler's message, the User-Agent) is HTML-escaped (EchapperHtml) before it is quoted;
+// the only markup of a line is the journal's own "<LI>" between the message and an unrecognised User-Agent.
+// The four tracking arguments are cut to 255 characters by shortening the message before it is quoted, so
+// that the four strings always close.
 //
 // Errors: a folder that cannot be created or a file that cannot be written raise EInOutError
 // (fichier_journal.h); SuiviConnexion is then left as it was.
@@ -41,18 +42,23 @@ std::string ChaineScript(std::string_view Texte);
 std::string EchapperHtml(std::string_view Texte);
 
 // The four trailing arguments of a line, for a request of session NumeroSession carrying UserAgent: the
-// quoted session number, system name, browser label and message (Message + "<LI>" + the escaped User-Agent
-// when the browser or its system is not recognised), separated by ", ", at most 255 characters.
+// quoted session number, system name, browser label and message (the escaped Message, + "<LI>" + the
+// escaped User-Agent when the browser or its system is not recognised), separated by ", ", at most 255
+// characters. Message is raw text.
 std::string ComposerSuiviConnexion(std::string_view UserAgent, std::int64_t NumeroSession,
                                    std::string_view Message);
 
-// The values of one journal line.
+// The raw values of one journal line.
 struct TEvenementHttp {
     std::string_view Adresse;
     std::string_view Methode;
     std::string_view Chemin;
     std::int32_t Statut = 0;
-    std::string_view SuiviConnexion;  // empty: four empty strings
+    // The handler's tracking (ComposerSuiviConnexion); Suivi false: four empty strings.
+    bool Suivi = false;
+    std::string_view UserAgent = {};
+    std::int64_t NumeroSession = 0;
+    std::string_view Message = {};
 };
 
 // The line for Evenement at Instant, with its CR LF.

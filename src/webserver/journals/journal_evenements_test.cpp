@@ -95,16 +95,29 @@ TEST(JournalEvenementsTest, ScriptStrings) {
     EXPECT_EQ(EchapperHtml("<a href=\"x\">&'</a>"), "&lt;a href=&quot;x&quot;&gt;&amp;&#39;&lt;/a&gt;");
 }
 
+std::string LibelleNavigateurDe(std::string_view UserAgent) {
+    TypeUserAgent ua;
+    ParserUserAgent(UserAgent, ua);
+    return LibelleNavigateur(ua);
+}
+
 TEST(JournalEvenementsTest, LineBytes) {
     const TInstantLocal t{2026, 3, 7, 14, 5, 9};
-    EXPECT_EQ(ComposerLigneJournalEvenements(t, {"127.0.0.1", "GET", "/css/Impression-28327.css", 200, ""}),
+    EXPECT_EQ(ComposerLigneJournalEvenements(t, {"127.0.0.1", "GET", "/css/Impression-28327.css", 200}),
               "<SCRIPT>AjouterEvenement (\"14:05:09\", \"127.0.0.1\", \"GET\", "
               "\"\\\\css\\\\Impression-28327.css\", \"200\", \"\", \"\", \"\", \"\");</SCRIPT>\r\n");
+    // With the handler's tracking: the system and browser of the User-Agent, the escaped message.
+    TEvenementHttp appel{"::1", "POST", "/appelfonction", 404};
+    appel.Suivi = true;
+    appel.UserAgent = "Mozilla/5.0 (X11; Linux x86_64; rv:128.0) Gecko/20100101 Firefox/128.0";
+    appel.NumeroSession = 12;
+    appel.Message = "<b>m</b>";
     EXPECT_EQ(
-        ComposerLigneJournalEvenements(
-            {2026, 3, 7, 9, 0, 0}, {"::1", "POST", "/appelfonction", 404, "\"12\", \"Linux\", \"\", \"m\""}),
+        ComposerLigneJournalEvenements({2026, 3, 7, 9, 0, 0}, appel),
         "<SCRIPT>AjouterEvenement (\"09:00:00\", \"::1\", \"POST\", \"\\\\appelfonction\", \"404\", \"12\", "
-        "\"Linux\", \"\", \"m\");</SCRIPT>\r\n");
+        "\"Linux\", \"" +
+            journaux::EchapperHtml(LibelleNavigateurDe(appel.UserAgent)) +
+            "\", \"&lt;b&gt;m&lt;/b&gt;\");</SCRIPT>\r\n");
 }
 
 TEST(JournalEvenementsTest, HostilePathsStayInsideTheirString) {
@@ -113,7 +126,7 @@ TEST(JournalEvenementsTest, HostilePathsStayInsideTheirString) {
                                    "/a\\\"b",          "/%3C/script%3E",
                                    "/\r\n<SCRIPT>x",   std::string("/\0z", 3)};
     for (const std::string& chemin : chemins) {
-        const std::string ligne = ComposerLigneJournalEvenements(t, {"10.0.0.1", "GET", chemin, 404, ""});
+        const std::string ligne = ComposerLigneJournalEvenements(t, {"10.0.0.1", "GET", chemin, 404});
         EXPECT_EQ(Minuscules(ligne).find("</script"), Minuscules(ligne).size() - 11) << ligne;
         const auto valeurs = Arguments(ligne);
         ASSERT_TRUE(valeurs.has_value()) << ligne;
@@ -134,7 +147,8 @@ class SuiviConnexionTest : public testing::Test {
 
     // The four arguments read back through a whole line.
     static std::vector<std::string> Quatre(const std::string& Suivi) {
-        const auto v = Arguments(ComposerLigneJournalEvenements({}, {"", "", "", 0, Suivi}));
+        const auto v = Arguments("<SCRIPT>AjouterEvenement (\"\", \"\", \"\", \"\", \"0\", " + Suivi +
+                                 ");</SCRIPT>\r\n");
         EXPECT_TRUE(v.has_value()) << Suivi;
         if (!v) return {};
         return {v->begin() + 5, v->end()};
@@ -161,6 +175,10 @@ TEST_F(SuiviConnexionTest, UnrecognisedBrowserAddsItsEscapedUserAgent) {
     EXPECT_EQ(
         Quatre(ComposerSuiviConnexion("x\");alert(1);//</script><b>", 1, "m")),
         (std::vector<std::string>{"1", "Inconnu", "", "m<LI>x&quot;);alert(1);//&lt;/script&gt;&lt;b&gt;"}));
+    // The handler's message is raw text too: a function name sent by a client cannot carry markup.
+    EXPECT_EQ(Quatre(ComposerSuiviConnexion("curl/8.5.0", 2, "<img src=x onerror=alert(1)> - 1 ms")),
+              (std::vector<std::string>{"2", "Inconnu", "",
+                                        "&lt;img src=x onerror=alert(1)&gt; - 1 ms<LI>curl/8.5.0"}));
 }
 
 TEST_F(SuiviConnexionTest, CutTo255KeepsTheStringsClosed) {
@@ -188,28 +206,28 @@ class JournalEvenementsFichierTest : public journaux::test::DossierProgrammeTemp
 
 TEST_F(JournalEvenementsFichierTest, FirstRequestOfADayWritesThePage) {
     horloge_.Regler(2026, 3, 7, 14, 5, 9);
-    EcrireJournalEvenements({"127.0.0.1", "GET", "/enseignant", 200, ""}, &horloge_);
+    EcrireJournalEvenements({"127.0.0.1", "GET", "/enseignant", 200}, &horloge_);
     const std::string nom = dossier_ + "journaux/evenements/2026-03-07.log";
     EXPECT_EQ(NomFichierJournalEvenements(horloge_.Instant), nom);
     const std::string ligne1 =
-        ComposerLigneJournalEvenements(horloge_.Instant, {"127.0.0.1", "GET", "/enseignant", 200, ""});
+        ComposerLigneJournalEvenements(horloge_.Instant, {"127.0.0.1", "GET", "/enseignant", 200});
     EXPECT_EQ(Lire(nom), BuildEventJournalPage() + "\r\n" + ligne1);
 
     horloge_.Regler(2026, 3, 7, 14, 6, 0);
-    EcrireJournalEvenements({"127.0.0.1", "GET", "/inconnu", 404, ""}, &horloge_);
+    EcrireJournalEvenements({"127.0.0.1", "GET", "/inconnu", 404}, &horloge_);
     const std::string ligne2 =
-        ComposerLigneJournalEvenements(horloge_.Instant, {"127.0.0.1", "GET", "/inconnu", 404, ""});
+        ComposerLigneJournalEvenements(horloge_.Instant, {"127.0.0.1", "GET", "/inconnu", 404});
     EXPECT_EQ(Lire(nom), BuildEventJournalPage() + "\r\n" + ligne1 + ligne2);
 
     horloge_.Regler(2026, 3, 8, 0, 0, 1);
-    EcrireJournalEvenements({"127.0.0.1", "GET", "/", 200, ""}, &horloge_);
+    EcrireJournalEvenements({"127.0.0.1", "GET", "/", 200}, &horloge_);
     EXPECT_EQ(Lire(dossier_ + "journaux/evenements/2026-03-08.log").substr(0, 8), "<HTML>\r\n");
 }
 
 TEST_F(JournalEvenementsFichierTest, WriteErrorsRaise) {
     std::filesystem::create_directories(dossier_ + "journaux");
     std::ofstream(dossier_ + "journaux/evenements") << "x";
-    EXPECT_THROW(EcrireJournalEvenements({"127.0.0.1", "GET", "/", 200, ""}, &horloge_), EInOutError);
+    EXPECT_THROW(EcrireJournalEvenements({"127.0.0.1", "GET", "/", 200}, &horloge_), EInOutError);
 }
 
 // The day's page opened in a headless browser: hostile paths and User-Agents show as text and run nothing.
@@ -217,14 +235,27 @@ TEST_F(JournalEvenementsFichierTest, PageInAHeadlessBrowserRunsNoInjectedCode) {
     const char* chromium = "/usr/bin/chromium";
     if (!std::filesystem::exists(chromium)) GTEST_SKIP() << "chromium is not installed";
     horloge_.Regler(2026, 3, 7, 14, 5, 9);
-    EcrireJournalEvenements(
-        {"127.0.0.1", "GET", "/\");document.body.setAttribute('data-pwn','1');//", 404, ""}, &horloge_);
-    EcrireJournalEvenements(
-        {"127.0.0.1", "GET", "/x</SCRIPT><SCRIPT>document.title='PWNED'</SCRIPT>", 404, ""}, &horloge_);
-    const std::string suivi = ComposerSuiviConnexion(
-        "bot\");document.body.setAttribute('data-ua','1');//</script><script>document.title='UA'</script>", 5,
-        "Connexion");
-    EcrireJournalEvenements({"127.0.0.1", "GET", "/enseignant", 200, suivi}, &horloge_);
+    EcrireJournalEvenements({"127.0.0.1", "GET", "/\");document.body.setAttribute('data-pwn','1');//", 404},
+                            &horloge_);
+    EcrireJournalEvenements({"127.0.0.1", "GET", "/x</SCRIPT><SCRIPT>document.title='PWNED'</SCRIPT>", 404},
+                            &horloge_);
+    TEvenementHttp suivi{"127.0.0.1", "GET", "/enseignant", 200};
+    suivi.Suivi = true;
+    suivi.UserAgent =
+        "bot\");document.body.setAttribute('data-ua','1');//</script><script>document.title='UA'</script>";
+    suivi.NumeroSession = 5;
+    suivi.Message = "Connexion";
+    EcrireJournalEvenements(suivi, &horloge_);
+    // Every other field hostile: the function name of a call (the handler's message), the address and the
+    // method.
+    TEvenementHttp appel{"<img src=x onerror=\"document.body.setAttribute('data-ip','1')\">",
+                         "P<svg onload=\"document.body.setAttribute('data-me','1')\">", "/appelfonction",
+                         200};
+    appel.Suivi = true;
+    appel.UserAgent = "Mozilla/5.0 (X11; Linux x86_64; rv:128.0) Gecko/20100101 Firefox/128.0";
+    appel.NumeroSession = 7;
+    appel.Message = "<img src=x onerror=\"document.body.setAttribute('data-fn','1')\"> - 1 ms";
+    EcrireJournalEvenements(appel, &horloge_);
     const std::string fichier = dossier_ + "journaux/evenements/2026-03-07.log";
     ASSERT_TRUE(Existe(fichier));
     // The same bytes under an HTML name (a browser shows a ".log" file as plain text), read as a file: no
@@ -247,7 +278,10 @@ TEST_F(JournalEvenementsFichierTest, PageInAHeadlessBrowserRunsNoInjectedCode) {
     // The page ran its own script: the events table is in place.
     ASSERT_NE(dom.find("<div id=\"Page\" name=\"Page\"><table"), std::string::npos) << dom.substr(0, 500);
     EXPECT_EQ(dom.find("data-pwn=\""), std::string::npos);
-    EXPECT_EQ(dom.find("data-ua=\""), std::string::npos);
+    for (const char* marque : {"data-ua=\"", "data-ip=\"", "data-me=\"", "data-fn=\""})
+        EXPECT_EQ(dom.find(marque), std::string::npos) << marque;
+    EXPECT_EQ(dom.find("<img"), std::string::npos);
+    EXPECT_EQ(dom.find("<svg"), std::string::npos);
     EXPECT_EQ(dom.find("<title>"), std::string::npos);
     // Each value is one cell of text ("/" shown as "\").
     EXPECT_NE(dom.find("<td class=\"contenu\">\\\");document.body.setAttribute('data-pwn','1');\\\\</td>"),

@@ -120,15 +120,6 @@ TFicheServeurHttp::TFicheServeurHttp(TDependancesServeurHttp Dependances) : d_(s
     // connection requests beyond it, and a burst of clients (a page opening several connections, many
     // users at the start of a day) then waits for the system's retries, one second and more each.
     serviceWeb_->Serveur().ListenBacklog = kFileEcoute;
-    // A load test runs all its clients from the loopback: TV_HTTP_CONNEXIONS_PAR_ADRESSE (decimal, 0 for
-    // none) replaces the cap on connections at once from one address.
-    if (const char* cap = std::getenv("TV_HTTP_CONNEXIONS_PAR_ADRESSE")) {
-        const std::string_view texte(cap);
-        std::int32_t n = 0;
-        const auto [fin, erreur] = std::from_chars(texte.data(), texte.data() + texte.size(), n);
-        if (erreur == std::errc() && fin == texte.data() + texte.size() && n >= 0)
-            serviceWeb_->Serveur().Limites.ConnexionsParAdresseMax = n;
-    }
     performance_ = std::make_unique<Class_Performance_Serveurhttp>(d_.Horloge);
     using namespace std::placeholders;
     struct TMotCle {
@@ -158,6 +149,18 @@ TFicheServeurHttp::TFicheServeurHttp(TDependancesServeurHttp Dependances) : d_(s
     // FormCreate.
     parametres_ = std::make_unique<Class_Parametre_serveur_http>();
     serviceWeb_->SetDeflate(parametres_->CompressionHTTP);
+    serviceWeb_->Serveur().Limites.ConnexionsParAdresseMax =
+        static_cast<std::int32_t>(std::min<std::uint32_t>(parametres_->ConnexionsParAdresse, 0x7FFFFFFF));
+    // A load test runs all its clients from the loopback: TV_HTTP_CONNEXIONS_PAR_ADRESSE (decimal, 0 for
+    // none) replaces the cap on connections at once from one address.
+    if (const char* cap = std::getenv("TV_HTTP_CONNEXIONS_PAR_ADRESSE")) {
+        const std::string_view texte(cap);
+        std::int32_t n = 0;
+        const auto [fin, erreur] = std::from_chars(texte.data(), texte.data() + texte.size(), n);
+        if (erreur == std::errc() && fin == texte.data() + texte.size() && n >= 0)
+            serviceWeb_->Serveur().Limites.ConnexionsParAdresseMax = n;
+    }
+
     IntegrerLesKRNPourLesEnseignants = parametres_->IntegrerLesKRNPourLesEnseignants;
     IntegrerLesKRNPourLesEtudiants = parametres_->IntegrerLesKRNPourLesEtudiants;
     IntegrerLesKRNPourLesDiplomes = parametres_->IntegrerLesKRNPourLesDiplomes;

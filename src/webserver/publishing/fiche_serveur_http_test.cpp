@@ -257,10 +257,12 @@ class FicheServeurHttp : public journaux::test::DossierProgrammeTemporaire {
 };
 
 TEST_F(FicheServeurHttp, CreationCopiesTheSettingsAndStartsTheTimer) {
-    Reglages("BOOLEAN:CompressionHTTP:0;BOOLEAN:IntegrerLesKRNPourLesSalles:1;");
+    Reglages(
+        "BOOLEAN:CompressionHTTP:0;BOOLEAN:IntegrerLesKRNPourLesSalles:1;CARDINAL:ConnexionsParAdresse:7;");
     auto& f = Creer();
     EXPECT_TRUE(f.CreationReussie());
     EXPECT_FALSE(f.ServiceWeb().Deflate());
+    EXPECT_EQ(f.ServiceWeb().Serveur().Limites.ConnexionsParAdresseMax, 7);
     EXPECT_TRUE(f.IntegrerLesKRNPourLesSalles);
     EXPECT_FALSE(f.IntegrerLesKRNPourLesEnseignants);
     EXPECT_TRUE(f.ControleLoginRequis());
@@ -517,6 +519,7 @@ TEST_F(FicheServeurHttp, TeachersFlowThroughTheHandlerAndTheSessionLayer) {
 
     std::int32_t session = 0;
     std::string cle;
+    std::string cleBis;  // "ChallengeBis", proved by every call after the opening one until authentication
     std::uint32_t ordre = 0;
     // One call posted to appelfonction the way the script client posts it; answers the decoded answer.
     const auto appeler = [&](const std::string& Fonction, const std::string& Xml,
@@ -524,7 +527,7 @@ TEST_F(FicheServeurHttp, TeachersFlowThroughTheHandlerAndTheSessionLayer) {
         std::string charge, numero;
         if (cle.empty()) {
             charge = ChiffrerChargeSession(Xml, "", 2);
-            numero = "0";
+            numero = cleBis.empty() ? "0" : ChiffrerChargeSession(std::to_string(++ordre), cleBis, 1);
         } else {
             numero = ChiffrerChargeSession(std::to_string(++ordre), cle, 1);
             charge = ChiffrerChargeSession(Xml, cle, Cryptage == "AES" ? 1 : 2);
@@ -537,8 +540,10 @@ TEST_F(FicheServeurHttp, TeachersFlowThroughTheHandlerAndTheSessionLayer) {
         EXPECT_TRUE(t.Valide) << corps;
         session = std::stoi(t.Session);
         const std::string o = DechiffrerChargeSession(t.Ordre, cle, 1);
-        if (!cle.empty() && !o.empty()) ordre = static_cast<std::uint32_t>(std::stoul(o));
-        return DechiffrerChargeSession(t.Charge, cle, 2);
+        if (!o.empty()) ordre = static_cast<std::uint32_t>(std::stoul(o));
+        const std::string reponse = DechiffrerChargeSession(t.Charge, cle, 2);
+        if (cle.empty() && cleBis.empty()) cleBis = ValeurDe(reponse, "ChallengeBis");
+        return reponse;
     };
     const std::string p =
         appeler("FonctionParametres", Xml("FonctionParametres", "<Espace G=\"0\"/>"), "MD5");
@@ -553,7 +558,7 @@ TEST_F(FicheServeurHttp, TeachersFlowThroughTheHandlerAndTheSessionLayer) {
         "MD5");
     ASSERT_EQ(ValeurDe(a, "ISIDENTIFIED"), "true");
     cle = DechiffrerChargeSession(ValeurDe(a, "Cle"), "motdepasse", 1);
-    ordre = 3;
+    EXPECT_EQ(ordre, 5u);
     const std::string r =
         appeler("FonctionChangerMotDePasse",
                 Xml("FonctionChangerMotDePasse", Type("MotDePasseNouveau", 3, "neuf")), "AES");

@@ -113,6 +113,21 @@ void Class_Parametre_serveur_http::Charger() {
     IntegrerLesKRNPourLesDiplomes = LireBooleen("IntegrerLesKRNPourLesDiplomes", false);
     IntegrerLesKRNPourLesSalles = LireBooleen("IntegrerLesKRNPourLesSalles", false);
     DelaiDePublication = LireCardinal("DelaiDePublication", 30);
+    for (const TLimite& l : Limites())
+        this->*l.Champ = LireCardinal(l.Cle, l.Defaut);
+}
+
+const std::vector<Class_Parametre_serveur_http::TLimite>& Class_Parametre_serveur_http::Limites() {
+    static const std::vector<TLimite> limites = {
+        {"SessionsParAdresse", &Class_Parametre_serveur_http::SessionsParAdresse, 50},
+        {"DelaiOuvertureSession", &Class_Parametre_serveur_http::DelaiOuvertureSession, 60},
+        {"EchecsMotDePasseParAdresse", &Class_Parametre_serveur_http::EchecsMotDePasseParAdresse, 10},
+        {"EchecsMotDePasseParCompte", &Class_Parametre_serveur_http::EchecsMotDePasseParCompte, 20},
+        {"FenetreEchecsMotDePasse", &Class_Parametre_serveur_http::FenetreEchecsMotDePasse, 600},
+        {"BlocageEchecsMotDePasse", &Class_Parametre_serveur_http::BlocageEchecsMotDePasse, 600},
+        {"ConnexionsParAdresse", &Class_Parametre_serveur_http::ConnexionsParAdresse, 32},
+    };
+    return limites;
 }
 
 void Class_Parametre_serveur_http::AjouterChaine(std::string& Ligne, std::string_view Cle,
@@ -148,6 +163,8 @@ std::string Class_Parametre_serveur_http::ComposerLigne() const {
     AjouterBooleen(l, "IntegrerLesKRNPourLesDiplomes", IntegrerLesKRNPourLesDiplomes);
     AjouterBooleen(l, "IntegrerLesKRNPourLesSalles", IntegrerLesKRNPourLesSalles);
     AjouterCardinal(l, "DelaiDePublication", DelaiDePublication);
+    for (const TLimite& limite : Limites())
+        if (this->*limite.Champ != limite.Defaut) AjouterCardinal(l, limite.Cle, this->*limite.Champ);
     return l;
 }
 

@@ -8,7 +8,16 @@
 // PreciserNomPageAccueil, PreciserNomEspaceEnseignants, PreciserNomEspaceEtudiants,
 // PreciserNomEspaceInvites, NomPageAccueil, NomPageEnseignants, NomPageEtudiants, NomEspaceInvites,
 // IntegrerLesKRNPourLesEnseignants, IntegrerLesKRNPourLesEtudiants, IntegrerLesKRNPourLesDiplomes,
-// IntegrerLesKRNPourLesSalles, DelaiDePublication.
+// IntegrerLesKRNPourLesSalles, DelaiDePublication; then the limits against abuse, each written only when it
+// differs from its default (so a file that never changed them stays as it was), all CARDINAL:
+//   SessionsParAdresse             50   live script-client sessions one address may hold (0: no limit)
+//   DelaiOuvertureSession          60   seconds a session that got no call past its opening one lives
+//   EchecsMotDePasseParAdresse     10   password failures of one address that block it (0: off)
+//   EchecsMotDePasseParCompte      20   password failures on one account, from any address, that block it
+//   FenetreEchecsMotDePasse       600   seconds over which failures are counted
+//   BlocageEchecsMotDePasse       600   seconds an address or account stays blocked
+//   ConnexionsParAdresse           32   HTTP connections at once from one address (0: no limit); the next
+//                                       one is answered 503 with Retry-After
 //
 // Reading (Charger) takes the first line only (a missing file reads as the empty line); the first
 // ";"-separated piece (the version text) is not checked; the items are the following pieces up to the first
@@ -24,6 +33,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Class_Parametre_serveur_http {
   public:
@@ -55,6 +65,14 @@ class Class_Parametre_serveur_http {
     bool IntegrerLesKRNPourLesDiplomes = false;
     bool IntegrerLesKRNPourLesSalles = false;
     std::uint32_t DelaiDePublication = 30;
+    // Limits against abuse (see above).
+    std::uint32_t SessionsParAdresse = 50;
+    std::uint32_t DelaiOuvertureSession = 60;
+    std::uint32_t EchecsMotDePasseParAdresse = 10;
+    std::uint32_t EchecsMotDePasseParCompte = 20;
+    std::uint32_t FenetreEchecsMotDePasse = 600;
+    std::uint32_t BlocageEchecsMotDePasse = 600;
+    std::uint32_t ConnexionsParAdresse = 32;
     std::string NomFichier = std::string(kNomFichier);
 
     // Item readers over Ligne: the default when the key is absent or its value does not convert.
@@ -65,6 +83,14 @@ class Class_Parametre_serveur_http {
     static void AjouterChaine(std::string& Ligne, std::string_view Cle, std::string_view Valeur);
     static void AjouterBooleen(std::string& Ligne, std::string_view Cle, bool Valeur);
     static void AjouterCardinal(std::string& Ligne, std::string_view Cle, std::uint32_t Valeur);
+
+    // The limits against abuse: key, field and default.
+    struct TLimite {
+        const char* Cle;
+        std::uint32_t Class_Parametre_serveur_http::*Champ;
+        std::uint32_t Defaut;
+    };
+    static const std::vector<TLimite>& Limites();
 
   private:
     // The value of the last item of that type and key; false when there is none.

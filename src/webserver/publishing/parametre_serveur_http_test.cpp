@@ -76,6 +76,34 @@ TEST_F(ParametreServeurHttp, ValuesRoundTrip) {
     EXPECT_EQ(p.DelaiDePublication, 4294967295u);
 }
 
+// The limits against abuse: their defaults, read from the file, and written back only when they differ from
+// their defaults (a file that never changed them is written as before).
+TEST_F(ParametreServeurHttp, LimitsReadAndWrittenOnlyWhenChanged) {
+    {
+        Class_Parametre_serveur_http p;
+        EXPECT_EQ(p.SessionsParAdresse, 50u);
+        EXPECT_EQ(p.DelaiOuvertureSession, 60u);
+        EXPECT_EQ(p.EchecsMotDePasseParAdresse, 10u);
+        EXPECT_EQ(p.EchecsMotDePasseParCompte, 20u);
+        EXPECT_EQ(p.FenetreEchecsMotDePasse, 600u);
+        EXPECT_EQ(p.BlocageEchecsMotDePasse, 600u);
+        EXPECT_EQ(p.ConnexionsParAdresse, 32u);
+        EXPECT_EQ(p.ComposerLigne(), kLigneDefaut);
+    }
+    Ecrire("version1.0;STRING:Port:81;CARDINAL:SessionsParAdresse:5;CARDINAL:ConnexionsParAdresse:0;"
+           "CARDINAL:EchecsMotDePasseParCompte:x;CARDINAL:DelaiOuvertureSession:60;\r\n");
+    Class_Parametre_serveur_http p;
+    EXPECT_EQ(p.SessionsParAdresse, 5u);
+    EXPECT_EQ(p.ConnexionsParAdresse, 0u);
+    EXPECT_EQ(p.EchecsMotDePasseParCompte, 20u);  // not a number: the default
+    p.BlocageEchecsMotDePasse = 3600;
+    p.Enregistrer();
+    EXPECT_EQ(Lire(dossier_ + "parametreNet.txt"),
+              "version1.0;STRING:Port:81;" + std::string(kLigneDefaut).substr(26) +
+                  "CARDINAL:SessionsParAdresse:5;CARDINAL:BlocageEchecsMotDePasse:3600;"
+                  "CARDINAL:ConnexionsParAdresse:0;\r\n");
+}
+
 struct CasLecture {
     const char* nom;
     std::string contenu;

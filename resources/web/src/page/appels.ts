@@ -46,7 +46,9 @@ export class Appels {
     async Parametres(espace: number): Promise<Parametres> {
         const r = new Requete('FonctionParametres');
         r.element('Espace', { G: espace });
-        return LireParametres(await this.appeler('FonctionParametres', r));
+        const parametres = LireParametres(await this.appeler('FonctionParametres', r));
+        this.session.Lier(parametres.challengeBis);
+        return parametres;
     }
 
     private requeteListe(fonction: string, genre: number, genreRecherche: number, filtre: string, numero: number): Requete {

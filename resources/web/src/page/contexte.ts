@@ -50,6 +50,9 @@ const TEXTES_PAR_DEFAUT: Record<string, string> = {
     MessageAttendre: 'Veuillez patienter...',
     MessageSaturation: 'Le serveur est saturé. Veuillez réessayer plus tard.',
     MessageErreurPage: 'La session a expiré. Veuillez recharger la page.',
+    TitreSessionRefusee: 'Serveur occupé',
+    QuestionRecharger: 'Recharger la page maintenant ?',
+    MessageSessionRefusee: 'Le serveur ne peut pas ouvrir de session pour le moment : trop de connexions sont en cours. Veuillez réessayer dans quelques minutes.',
     TraitementEnCours: 'Traitement en cours...',
     TexteExplicatifSelection: 'Choisissez dans la liste.',
     TexteExplicatifSaisie: 'Saisissez un nom ou un code.',
@@ -91,8 +94,9 @@ export class Contexte {
         return this.parametres.arbre;
     }
 
+    /** The translation parameters; null before the space's parameters arrived (a refused session). */
     get traductions(): Noeud | null {
-        return Sous(this.arbre, 'TraductionGenerale');
+        return this.parametres ? Sous(this.arbre, 'TraductionGenerale') : null;
     }
 
     /** A text of the client: the translated parameter, else its French default. */
@@ -159,6 +163,11 @@ export class Contexte {
 
     /** Shows an error; a session the server no longer knows can only go on in a new page. */
     async Erreur(e: unknown): Promise<void> {
+        if (e instanceof ErreurSession && e.genre === 'refusee') {
+            if (await this.Confirmer(`${this.t('MessageSessionRefusee')}\n${this.t('QuestionRecharger')}`, this.t('TitreSessionRefusee')))
+                window.location.reload();
+            return;
+        }
         if (e instanceof ErreurSession && e.genre === 'session') {
             if (await this.Confirmer(this.t('MessageErreurPage'), this.t('MessageErreur').split('.')[0])) window.location.reload();
             return;

@@ -3,11 +3,13 @@
 // Every call is a POST of "appelfonction" with the form fields espace, utilisateur, nomdefonction,
 // parametre (the coded request), session (0 for the first call), numeroordrecommunication and cryptage.
 // The answer is framed as: session number, "##", the coded order number, "&&", the coded answer.
-// Before secure authentication requests and answers travel in integrity envelopes without key (mode 2)
-// and order numbers are enciphered without key; after it, both use the session key (key 1), requests in
-// mode 2 (word "Controle") or enciphered (word "AES", used for the password change), order numbers are
-// enciphered with it and checked by the server: each call sends one more than the highest number seen,
-// within the server's window of nine.
+// Before secure authentication requests and answers travel in integrity envelopes without key (mode 2);
+// the server's order numbers are enciphered without key, and ours, from the second call on, with the
+// second challenge ("ChallengeBis" of the parameters, which only the opener of the session received), so
+// that nobody else can drive the session. After it, both use the session key (key 1), requests in mode 2
+// (word "Controle") or enciphered (word "AES", used for the password change), order numbers are
+// enciphered with it. The server checks our order numbers: each call sends one more than the highest
+// number seen, within the server's window of nine.
 // Calls run one at a time, in the order they were made.
 import { ChiffrerChargeSession, DechiffrerChargeSession, SourceAleatoire, aleatoireNavigateur, VersTexteOctets } from './codage';
 
@@ -54,7 +56,8 @@ export const transportNavigateur: Transport = async (champs) => {
 export class ErreurSession extends Error {
     constructor(
         message: string,
-        readonly genre: 'transport' | 'refus' | 'session',
+        // 'refusee': the server could not open a session (all its places taken).
+        readonly genre: 'transport' | 'refus' | 'session' | 'refusee',
     ) {
         super(message);
     }
@@ -63,6 +66,7 @@ export class ErreurSession extends Error {
 export class SessionClient {
     numero = 0;
     private cle: string | null = null;
+    private cleBis: string | null = null;
     private ordre = 0;
     private file: Promise<unknown> = Promise.resolve();
 
@@ -81,10 +85,16 @@ export class SessionClient {
         this.cle = cleSession;
     }
 
+    /** The second challenge of the session's parameters: our order numbers prove it until authentication. */
+    Lier(challengeBis: string): void {
+        this.cleBis = challengeBis || null;
+    }
+
     /** Forgets the session: the next call opens a new one. */
     Oublier(): void {
         this.numero = 0;
         this.cle = null;
+        this.cleBis = null;
         this.ordre = 0;
     }
 
@@ -113,7 +123,7 @@ export class SessionClient {
             nomdefonction: fonction,
             parametre,
             session: String(this.numero),
-            numeroordrecommunication: ChiffrerChargeSession(String(ordre), cle, 1, this.aleatoire),
+            numeroordrecommunication: ChiffrerChargeSession(String(ordre), this.cle ?? this.cleBis ?? '', 1, this.aleatoire),
             cryptage: this.cle !== null ? cryptage : CRYPTAGE_CONTROLE,
         };
     }
@@ -122,7 +132,8 @@ export class SessionClient {
     Lire(texte: string): string {
         const trame = DecouperReponse(texte);
         if (trame === null) throw new ErreurSession('réponse vide ou refusée', 'refus');
-        if (trame.session === 0) throw new ErreurSession('session refusée par le serveur', 'session');
+        if (trame.session === 0)
+            throw new ErreurSession('session refusée par le serveur', this.numero === 0 ? 'refusee' : 'session');
         if (this.numero !== 0 && trame.session !== this.numero)
             throw new ErreurSession('réponse d’une autre session', 'session');
         const cle = this.cle ?? '';
@@ -147,7 +158,7 @@ export class SessionClient {
                 this.ordre = ordre;
                 throw new ErreurSession(String(e), 'transport');
             }
-            if (texte === '' && this.cle !== null && essai === 0) {
+            if (texte === '' && (this.cle !== null || this.cleBis !== null) && essai === 0) {
                 this.ordre = ordre;
                 continue;
             }

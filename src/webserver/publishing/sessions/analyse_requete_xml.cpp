@@ -12,8 +12,9 @@
 // ---- Objet_SessionXML
 // ---------------------------------------------------------------------------------------
 
-bool Objet_SessionXML::EstLibre(std::int64_t Maintenant) const {
-    return libre_ || Maintenant - derniereActivite_ > kDureeInactiviteMax;
+bool Objet_SessionXML::EstLibre(std::int64_t Maintenant, std::int64_t DelaiOuverture) const {
+    const std::int64_t inactivite = Maintenant - derniereActivite_;
+    return libre_ || inactivite > kDureeInactiviteMax || (appels_ <= 1 && inactivite > DelaiOuverture);
 }
 
 void Objet_SessionXML::Reinitialiser(std::int64_t Maintenant,
@@ -51,10 +52,10 @@ void Objet_SessionXML::AjouterNumeroOrdre(std::string& Sortie, std::uint32_t Num
                          AvecCle ? std::string_view(cle1_) : std::string_view(), 1);
 }
 
-bool Objet_SessionXML::VerifierNumeroOrdre(std::string_view Texte) {
+bool Objet_SessionXML::VerifierNumeroOrdre(std::string_view Texte, bool AvecCle1) {
     std::string decode;
     try {
-        decode = DechiffrerChargeSession(Texte, cle1_, 1);
+        decode = DechiffrerChargeSession(Texte, AvecCle1 ? cle1_ : cle3_, 1);
     } catch (const EConvertError&) {
         return false;
     }
@@ -96,12 +97,16 @@ std::string Objet_SessionXML::TraiterRequete(std::string_view Cryptage, std::str
             if (appels_ == 0 || utilisateur_ == nullptr)
                 utilisateur_ =
                     std::make_unique<Objet_SessionutilisateurXML>(numero_, cle1_, cle2_, cle3_, Services);
+            // Only the opener received key 3 (in the answer of the opening call): every later call proves it
+            // with its order number, which also refuses a replayed call.
+            else if (!VerifierNumeroOrdre(NumeroOrdre, false))
+                return {};
             const std::string charge = DechiffrerChargeSession(Parametre, "", 2);
             if (charge.empty()) return erreur_.Repondre();
             const std::string reponse = utilisateur_->ExecuterFonction(NomDeFonction, charge, Adresse, false);
             return Cadrer(reponse, false, true, maintenant);
         }
-        if (!VerifierNumeroOrdre(NumeroOrdre)) return {};
+        if (!VerifierNumeroOrdre(NumeroOrdre, true)) return {};
         const bool aucun = Cryptage == "Aucun";
         const bool aes = Cryptage == "AES";
         std::string decode;
@@ -162,28 +167,40 @@ Objet_AnalyseRequeteXML::~Objet_AnalyseRequeteXML() = default;
 
 std::int32_t Objet_AnalyseRequeteXML::AllouerSession(const std::string& Adresse) {
     const std::int64_t maintenant = Maintenant();
+    const std::int64_t delai = reglages_.DelaiOuvertureSecondes;
     // The slots given to the address bound its live ones from above: only at the limit are they counted.
     const auto donnees = donneesParAdresse_.find(Adresse);
     if (reglages_.MaxSessionsParAdresse > 0 && donnees != donneesParAdresse_.end() &&
         donnees->second >= reglages_.MaxSessionsParAdresse) {
         int vivantes = 0;
         for (const auto& s : sessions_)
-            if (s->Adresse() == Adresse && !s->EstLibre(maintenant)) ++vivantes;
+            if (s->Adresse() == Adresse && !s->EstLibre(maintenant, delai)) ++vivantes;
         if (vivantes >= reglages_.MaxSessionsParAdresse) return 0;
     }
+    const auto donner = [&](std::int32_t n) {
+        Objet_SessionXML& s = *sessions_[n - 1];
+        if (s.EstDonnee()) OublierDonnee(s.Adresse());
+        s.Reinitialiser(maintenant, generateurCles_, Adresse);
+        ++donneesParAdresse_[Adresse];
+        derniereAllouee_ = n;
+        return n;
+    };
     std::int32_t n = derniereAllouee_;
     for (std::int32_t essai = 0; essai < kNombreSessions - 1; ++essai) {
         n = n % (kNombreSessions - 1) + 1;  // 1 .. 9999, the successor of 9999 being 1
-        Objet_SessionXML& s = *sessions_[n - 1];
-        if (s.EstLibre(maintenant)) {
-            if (s.EstDonnee()) OublierDonnee(s.Adresse());
-            s.Reinitialiser(maintenant, generateurCles_, Adresse);
-            ++donneesParAdresse_[Adresse];
-            derniereAllouee_ = n;
-            return n;
+        if (sessions_[n - 1]->EstLibre(maintenant, delai)) return donner(n);
+    }
+    // Every slot taken: the least recently used session idle for longer than the opening delay gives way.
+    std::int32_t ancienne = 0;
+    std::int64_t plusAncienne = maintenant - delai;
+    for (std::int32_t i = 1; i < kNombreSessions; ++i) {
+        const std::int64_t activite = sessions_[i - 1]->DerniereActivite();
+        if (activite < plusAncienne) {
+            plusAncienne = activite;
+            ancienne = i;
         }
     }
-    return 0;
+    return ancienne != 0 ? donner(ancienne) : 0;
 }
 
 void Objet_AnalyseRequeteXML::OublierDonnee(const std::string& Adresse) {

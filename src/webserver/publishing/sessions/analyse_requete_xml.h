@@ -6,14 +6,20 @@
 // and any number outside 0 to 10000, get the error answer (current session unchanged).
 //
 // AllouerSession: round robin from the slot after the last one given over slots 1 to 9999 (slot 10000 is
-// never given; the first slot given after start is 2); a slot is free when never given or idle for more than
-// 1800 whole seconds. An address that already holds MaxSessionsParAdresse live slots (0: no limit) gets none;
-// the slots are counted only when the address holds that many given ones, idle ones included.
+// never given; the first slot given after start is 2); a slot is free when never given, idle for more than
+// 1800 whole seconds, or idle for more than DelaiOuvertureSecondes while it has handled no call past its
+// opening one (a client that opens sessions and leaves them holds them only that long). When no slot is
+// free, the least recently used one idle for more than DelaiOuvertureSecondes is given again. An address
+// that already holds MaxSessionsParAdresse live slots (0: no limit) gets none; the slots are counted only
+// when the address holds that many given ones, idle ones included.
 //
 // A slot's call (Objet_SessionXML::TraiterRequete): before secure authentication the payload is decoded in
-// mode 2 without key, the answer coded the same way and the order number coded in mode 1 without key; after,
-// the order number sent is checked first (mode 1 with key 1, accepted when last < n < last + 10, unsigned; a
-// refused one gets the empty answer and changes nothing), the payload is read as it is ("Aucun"), enciphered
+// mode 2 without key, the answer coded the same way and the order number coded in mode 1 without key; every
+// call after the opening one must send its order number coded in mode 1 with key 3 (the "ChallengeBis" that
+// only the opener received in the answer of its opening call), so that nobody else can drive the session
+// or replay its calls: it is checked as after authentication (accepted when last < n < last + 10, unsigned;
+// a refused one gets the empty answer and changes nothing). After secure authentication the order number
+// sent is checked with key 1 instead, the payload is read as it is ("Aucun"), enciphered
 // ("AES") or checked (any other word) with key 1, the answer sent plain ("Aucun") or checked with key 1, and
 // the next order number coded in mode 1 with key 1. Answer: slot number, "##", coded order number, "&&",
 // coded payload. A payload that does not decode, holds digits that are not hexadecimal or is not a
@@ -36,8 +42,9 @@
 #include "webserver/publishing/sessions/session_utilisateur_xml.h"
 
 struct TReglagesSessionsXml {
-    int MaxSessionsParAdresse = 500;  // live slots one address may hold; 0: no limit
-    TReglagesGarde Garde;             // fail-closed password checks
+    int MaxSessionsParAdresse = 50;            // live slots one address may hold; 0: no limit
+    std::int64_t DelaiOuvertureSecondes = 60;  // life of a session that got no call past its opening one
+    TReglagesGarde Garde;                      // fail-closed password checks
 };
 
 class Objet_SessionXML {
@@ -46,7 +53,8 @@ class Objet_SessionXML {
 
     explicit Objet_SessionXML(std::int32_t Numero) : numero_(Numero) {}
 
-    bool EstLibre(std::int64_t Maintenant) const;
+    // DelaiOuverture: the idle time after which a slot that handled no call past its opening one is free.
+    bool EstLibre(std::int64_t Maintenant, std::int64_t DelaiOuverture = kDureeInactiviteMax) const;
     // Gives the slot: new keys, order number 0, call count 0, the previous user object freed.
     void Reinitialiser(std::int64_t Maintenant, const std::function<std::string(int)>& GenerateurCles,
                        const std::string& Adresse);
@@ -56,7 +64,8 @@ class Objet_SessionXML {
                                std::string_view NomDeFonction, std::string_view NumeroOrdre,
                                const std::string& Adresse, TServicesSessionsXml& Services);
     std::string ProchainNumeroOrdre(bool AvecCle, std::int64_t Maintenant);
-    bool VerifierNumeroOrdre(std::string_view Texte);
+    // Checks an order number coded with key 1 (AvecCle1) or key 3, and takes it when accepted.
+    bool VerifierNumeroOrdre(std::string_view Texte, bool AvecCle1 = true);
 
     std::int32_t Numero() const { return numero_; }
     // The free flag cleared: the slot was given (and not freed again after a refused first call).
@@ -64,6 +73,7 @@ class Objet_SessionXML {
     const std::string& Adresse() const { return adresse_; }
     std::uint32_t DernierNumeroOrdre() const { return dernierNumeroOrdre_; }
     std::uint32_t NombreAppels() const { return appels_; }
+    std::int64_t DerniereActivite() const { return derniereActivite_; }
     const std::string& Cle(int Numero) const { return Numero == 1 ? cle1_ : Numero == 2 ? cle2_ : cle3_; }
     const Objet_SessionutilisateurXML* Utilisateur() const { return utilisateur_.get(); }
 
@@ -116,6 +126,9 @@ class Objet_AnalyseRequeteXML {
     std::int32_t SessionCourante() const { return sessionCourante_; }
     std::int32_t AllouerSession(const std::string& Adresse = {});
     const Objet_SessionXML& Session(std::int32_t Numero) const { return *sessions_[Numero - 1]; }
+
+    // The password guard, for its journal (SurBlocage).
+    TGardeMotsDePasse& Garde() { return garde_; }
 
     // The composer table, for the composer units to install theirs.
     TComposeursXml& Composeurs() { return services_.Composeurs; }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "webserver/publishing/sessions/buffer_requetes_torvendalique.h"
 #include "webserver/publishing/sessions/essai_sessions_test.h"
@@ -74,9 +75,10 @@ TEST_F(AnalyseRequete, PremierAppelSessionDeuxOrdreUn) {
     EXPECT_EQ(ValeurDe(r, "NumeroSession"), "2");
     EXPECT_EQ(ValeurDe(r, "ChallengeBis"), serveur->Session(2).Cle(3));
     EXPECT_EQ(serveur->Session(2).Cle(1).size(), 16u);
-    // The next call of the same session carries order number 2; another client gets slot 3.
+    // The next call of the same session sends order number 2 coded with key 3 and is answered 3; another
+    // client gets slot 3.
     client.Appeler("FonctionRenvoyerFicheCours", Requete("FonctionRenvoyerFicheCours"));
-    EXPECT_EQ(client.OrdreRecu, "2");
+    EXPECT_EQ(client.OrdreRecu, "3");
     TClientScript autre(*serveur);
     autre.Appeler("FonctionParametres", Requete("FonctionParametres", "<Espace G=\"1\"/>"));
     EXPECT_EQ(autre.Trame.Session, "3");
@@ -87,7 +89,11 @@ TEST_F(AnalyseRequete, PremierAppelAutreFonctionChargeVide) {
     const std::string r = client.Appeler("FonctionEmploiDuTemps", Requete("FonctionEmploiDuTemps"));
     EXPECT_EQ(client.Trame.Session, "2");
     EXPECT_EQ(r, "");
-    // The first call is used up: FonctionParametres now answers the empty root, no space is set.
+    // The first call is used up: the client never received key 3, so its later calls are refused, and a
+    // FonctionParametres that proves key 3 answers the empty root; no space is set.
+    client.Appeler("FonctionParametres", Requete("FonctionParametres", "<Espace G=\"0\"/>"));
+    EXPECT_EQ(client.Brut, "");
+    client.SetCle3(serveur->Session(2).Cle(3));
     const std::string p =
         client.Appeler("FonctionParametres", Requete("FonctionParametres", "<Espace G=\"0\"/>"));
     EXPECT_EQ(NombreFils(p), 0);
@@ -97,6 +103,7 @@ TEST_F(AnalyseRequete, PremierAppelAutreFonctionChargeVide) {
 TEST_F(AnalyseRequete, InactiviteDe1800SecondesPuis1801) {
     TReglagesSessionsXml r;
     r.MaxSessionsParAdresse = 0;
+    r.DelaiOuvertureSecondes = 1800;  // slots given without a call would otherwise go after 60 s
     Creer(r);
     for (int i = 0; i < Objet_AnalyseRequeteXML::kNombreSessions - 1; ++i)
         ASSERT_NE(serveur->AllouerSession(), 0);
@@ -176,14 +183,16 @@ TEST_F(AnalyseRequete, DocumentProfondBienForme) {
 TEST_F(AnalyseRequete, ChargeRefuseeApresPremierAppelGardeLaSession) {
     TClientScript client(*serveur);
     client.Appeler("FonctionParametres", Requete("FonctionParametres", "<Espace G=\"1\"/>"));
-    VerifierErreur(
-        serveur->TraiterAppelFonction("127.0.0.1", "2", "", "XYZ", "FonctionRenvoyerFicheCours", ""));
+    const std::string& cle3 = serveur->Session(2).Cle(3);
+    VerifierErreur(serveur->TraiterAppelFonction("127.0.0.1", "2", "", "XYZ", "FonctionRenvoyerFicheCours",
+                                                 ChiffrerChargeSession("2", cle3, 1)));
     // A function name that is not an XML name is refused the same way.
     VerifierErreur(serveur->TraiterAppelFonction("127.0.0.1", "2", "", ChiffrerChargeSession("<a/>", "", 2),
-                                                 "a b<c", ""));
+                                                 "a b<c", ChiffrerChargeSession("3", cle3, 1)));
     EXPECT_TRUE(serveur->Session(2).EstDonnee());
+    client.SetOrdreEnvoye(3);
     client.Appeler("FonctionRenvoyerFicheCours", Requete("FonctionRenvoyerFicheCours"));
-    EXPECT_EQ(client.OrdreRecu, "2");
+    EXPECT_EQ(client.OrdreRecu, "5");
 }
 
 TEST_F(AnalyseRequete, SessionsParAdresseLimitees) {
@@ -244,6 +253,144 @@ TEST_F(AnalyseRequete, SessionsParAdresseSuiviesAuFilDesSlots) {
     EXPECT_EQ(serveur->AllouerSession("10.0.0.1"), 0);
 }
 
+// A session that got no call past its opening one lives DelaiOuvertureSecondes (60 s) idle; one that did,
+// 1800 s; a slot given without any call, the opening delay too.
+TEST_F(AnalyseRequete, SessionsAbandonneesApresLeurOuverture) {
+    const struct {
+        const char* nom;
+        int appelsApres;  // calls after the opening one; -1: the slot given without any call
+        std::int64_t inactivite;
+        bool libre;
+    } cas[] = {
+        {"opened, idle 60 s", 0, 60, false},       {"opened, idle 61 s", 0, 61, true},
+        {"used, idle 61 s", 1, 61, false},         {"used, idle 1800 s", 3, 1800, false},
+        {"used, idle 1801 s", 1, 1801, true},      {"never called, idle 60 s", -1, 60, false},
+        {"never called, idle 61 s", -1, 61, true},
+    };
+    const TReglagesSessionsXml r;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Creer(r);
+        std::int32_t n = 0;
+        if (c.appelsApres < 0) {
+            n = serveur->AllouerSession("10.0.0.1");
+        } else {
+            TClientScript client(*serveur, "10.0.0.1");
+            client.Appeler("FonctionParametres", Requete("FonctionParametres", "<Espace G=\"1\"/>"));
+            for (int i = 0; i < c.appelsApres; ++i)
+                ASSERT_NE(client.Appeler("FonctionRenvoyerFicheCours", Requete("FonctionRenvoyerFicheCours")),
+                          "");
+            n = client.Session();
+        }
+        ASSERT_EQ(n, 2);
+        maintenant += c.inactivite;
+        EXPECT_EQ(serveur->Session(n).EstLibre(maintenant, r.DelaiOuvertureSecondes), c.libre);
+    }
+    EXPECT_EQ(r.MaxSessionsParAdresse, 50);
+    EXPECT_EQ(r.DelaiOuvertureSecondes, 60);
+}
+
+// Fifty addresses opening sessions as fast as they can each get 50 and no more, so a newcomer from another
+// address still gets one; sessions they leave after their opening call are theirs for 60 s only.
+TEST_F(AnalyseRequete, CinquanteAdressesQuiOuvrentSansFinLaissentDeLaPlace) {
+    const std::string charge =
+        ChiffrerChargeSession(Requete("FonctionParametres", "<Espace G=\"1\"/>"), "", 2);
+    const auto ouvrir = [&](const std::string& Adresse) {
+        return Decouper(serveur->TraiterAppelFonction(Adresse, "0", "", charge, "FonctionParametres", ""))
+            .Session;
+    };
+    const std::int64_t debut = maintenant;
+    for (const std::int64_t seconde : {0, 60, 61}) {
+        maintenant = debut + seconde;
+        for (int a = 0; a < 50; ++a) {
+            const std::string adresse = "203.0.113." + std::to_string(a);
+            int ouvertes = 0;
+            while (ouvrir(adresse) != "0" && ouvertes <= 50)
+                ++ouvertes;
+            // At 60 s the sessions opened at 0 s still count; past that they are free again.
+            EXPECT_EQ(ouvertes, seconde == 60 ? 0 : 50) << adresse << " at " << seconde << " s";
+        }
+        TClientScript nouveau(*serveur, "198.51.100.1");
+        nouveau.Appeler("FonctionParametres", Requete("FonctionParametres", "<Espace G=\"1\"/>"));
+        EXPECT_NE(nouveau.Trame.Session, "0") << seconde;
+    }
+}
+
+// Every slot taken by sessions in use: a newcomer gets the least recently used one idle for more than the
+// opening delay, and the client that held it can no longer drive it.
+TEST_F(AnalyseRequete, SlotsPleinsLePlusAncienInactifCedeSaPlace) {
+    TReglagesSessionsXml r;
+    r.MaxSessionsParAdresse = 0;
+    Creer(r);
+    const std::int64_t debut = maintenant;
+    std::vector<std::unique_ptr<TClientScript>> clients(Objet_AnalyseRequeteXML::kNombreSessions + 1);
+    const std::string fiche = Requete("FonctionRenvoyerFicheCours");
+    for (int i = 0; i < Objet_AnalyseRequeteXML::kNombreSessions - 1; ++i) {
+        // Slots 2 to 9999, then 1; one second later every thousand.
+        maintenant = debut + i / 1000;
+        auto client = std::make_unique<TClientScript>(
+            *serveur, "10.9." + std::to_string(i / 250) + "." + std::to_string(i % 250));
+        client->Appeler("FonctionParametres", Requete("FonctionParametres", "<Espace G=\"1\"/>"));
+        ASSERT_NE(client->Appeler("FonctionRenvoyerFicheCours", fiche), "") << i;
+        clients[static_cast<std::size_t>(client->Session())] = std::move(client);
+    }
+    const auto nouveau = [&] {
+        TClientScript c(*serveur, "192.0.2.1");
+        c.Appeler("FonctionParametres", Requete("FonctionParametres", "<Espace G=\"1\"/>"));
+        return c.Trame.Session;
+    };
+    // Nobody idle for more than 60 s yet: refused.
+    maintenant = debut + 60;
+    EXPECT_EQ(nouveau(), "0");
+    // Slot 2 (among the first opened) is used again; then slot 3 is the least recently used one.
+    maintenant = debut + 61;
+    ASSERT_NE(clients[2]->Appeler("FonctionRenvoyerFicheCours", fiche), "");
+    EXPECT_EQ(nouveau(), "3");
+    EXPECT_EQ(nouveau(), "4");
+    // The client that held slot 3 is refused now: the slot's new key 3 is not the one it received.
+    EXPECT_EQ(clients[3]->Appeler("FonctionRenvoyerFicheCours", fiche), "");
+    EXPECT_EQ(clients[3]->Brut, "");
+    // Slot 2's client goes on.
+    EXPECT_NE(clients[2]->Appeler("FonctionRenvoyerFicheCours", fiche), "");
+}
+
+// Only the client that opened a session can drive it before authentication: another one, which knows the
+// session number but not key 3, gets the empty answer for every order number it may send, and a replayed
+// call is refused; the opener's session is unchanged.
+TEST_F(AnalyseRequete, SessionPiloteeParUnAutreRefusee) {
+    TClientScript client(*serveur);
+    client.Appeler("FonctionParametres", Requete("FonctionParametres", "<Espace G=\"0\"/>"));
+    ASSERT_EQ(client.Session(), 2);
+    const std::string cle3 = serveur->Session(2).Cle(3);
+    ASSERT_EQ(client.Cle3(), cle3);
+    const std::string charge = ChiffrerChargeSession(Requete("FonctionIdentificationSecurise"), "", 2);
+    const auto appel = [&](const std::string& Ordre) {
+        return serveur->TraiterAppelFonction("198.51.100.9", "2", "", charge,
+                                             "FonctionIdentificationSecurise", Ordre);
+    };
+    const std::uint32_t appels = serveur->Session(2).NombreAppels();
+    for (const std::string& ordre :
+         {std::string(), std::string("0"), std::string("2"), ChiffrerChargeSession("2", "", 1),
+          ChiffrerChargeSession("2", serveur->Session(2).Cle(1), 1),
+          ChiffrerChargeSession("2", serveur->Session(2).Cle(2), 1), ChiffrerChargeSession("2", "x", 1)}) {
+        SCOPED_TRACE(ordre);
+        EXPECT_EQ(appel(ordre), "");
+        EXPECT_EQ(serveur->Session(2).NombreAppels(), appels);
+        EXPECT_EQ(serveur->Session(2).DernierNumeroOrdre(), 1u);
+        EXPECT_FALSE(serveur->Session(2).Utilisateur()->IdentificationDemandee());
+    }
+    // The opener's own call, sent twice: the copy is refused.
+    const std::string sien = ChiffrerChargeSession("2", cle3, 1);
+    EXPECT_NE(appel(sien), "");
+    EXPECT_EQ(appel(sien), "");
+    EXPECT_EQ(serveur->Session(2).DernierNumeroOrdre(), 3u);
+    // The opener goes on (its next number is above the one the copy tried).
+    client.SetOrdreEnvoye(3);
+    EXPECT_TRUE(
+        Present(client.Appeler("FonctionIdentificationSecurise", Requete("FonctionIdentificationSecurise")),
+                "Challenge"));
+}
+
 TEST_F(AnalyseRequete, PoigneeDeMainDesEnseignants) {
     TClientScript client(*serveur);
     const std::string cle = Authentifier(client, "motdepasse");
@@ -254,20 +401,21 @@ TEST_F(AnalyseRequete, PoigneeDeMainDesEnseignants) {
     EXPECT_EQ(u.NumeroRessource(), 7);
     EXPECT_EQ(u.NumeroIdentRessource(), 4107);
     EXPECT_EQ(u.Droits(), (TDroitsSession{1, 8, 8, 8, 8, 8, 8, 8, 64, 64}));
-    // The authentication's answer still came with its order number coded without key.
-    EXPECT_EQ(client.OrdreRecu, "3");
-    client.PrendreCle(cle, 3);
+    // The authentication's answer still came with its order number coded without key (1, then 2 and 4 sent
+    // with key 3, answered 3 and 5).
+    EXPECT_EQ(client.OrdreRecu, "5");
+    client.PrendreCle(cle, 5);
     // From now on the payloads and order numbers go with key 1.
     const std::string r =
         client.Appeler("FonctionChangerMotDePasse",
                        Requete("FonctionChangerMotDePasse", Type("MotDePasseNouveau", 3, "neuf")), "AES");
-    EXPECT_EQ(client.OrdreRecu, "5");  // 4 sent, 5 answered
+    EXPECT_EQ(client.OrdreRecu, "7");  // 6 sent, 7 answered
     EXPECT_TRUE(Present(r, "Traitement"));
     EXPECT_EQ(buffer.NombreEnAttente(), 1);
     // A payload coded without the key is refused now.
     VerifierErreur(serveur->TraiterAppelFonction("127.0.0.1", "2", "MD5",
                                                  ChiffrerChargeSession("<a/>", "", 2), "a",
-                                                 ChiffrerChargeSession("6", serveur->Session(2).Cle(1), 1)));
+                                                 ChiffrerChargeSession("8", serveur->Session(2).Cle(1), 1)));
 }
 
 TEST_F(AnalyseRequete, AuthentificationRefusee) {
@@ -290,31 +438,32 @@ TEST_F(AnalyseRequete, FenetreDesNumerosDOrdre) {
     TClientScript client(*serveur);
     const std::string cle = Authentifier(client, "motdepasse");
     ASSERT_FALSE(cle.empty());
-    client.PrendreCle(cle, 3);
+    client.PrendreCle(cle, 5);
     const std::string req = Requete("FonctionRenvoyerFicheCours");
-    // last + 1 accepted (4); last + 9 accepted (13).
+    // last + 1 accepted (6); last + 9 accepted (15).
     EXPECT_NE(client.Appeler("FonctionRenvoyerFicheCours", req), "");
-    EXPECT_EQ(serveur->Session(2).DernierNumeroOrdre(), 5u);  // 4 received, 5 answered
-    client.SetOrdreEnvoye(5 + 8);
+    EXPECT_EQ(serveur->Session(2).DernierNumeroOrdre(), 7u);  // 6 received, 7 answered
+    client.SetOrdreEnvoye(7 + 8);
     EXPECT_NE(client.Appeler("FonctionRenvoyerFicheCours", req), "");
-    EXPECT_EQ(serveur->Session(2).DernierNumeroOrdre(), 15u);
+    EXPECT_EQ(serveur->Session(2).DernierNumeroOrdre(), 17u);
     const std::uint32_t appels = serveur->Session(2).NombreAppels();
-    // last (15) repeated and last + 10 (25) refused with an empty body, nothing changed.
-    for (std::uint32_t ordre : {15u, 25u, 14u, 0u}) {
+    // last (17) repeated and last + 10 (27) refused with an empty body, nothing changed.
+    for (std::uint32_t ordre : {17u, 27u, 16u, 0u}) {
         SCOPED_TRACE(ordre);
         client.SetOrdreEnvoye(ordre - 1);
         client.Appeler("FonctionRenvoyerFicheCours", req);
         EXPECT_EQ(client.Brut, "");
-        EXPECT_EQ(serveur->Session(2).DernierNumeroOrdre(), 15u);
+        EXPECT_EQ(serveur->Session(2).DernierNumeroOrdre(), 17u);
         EXPECT_EQ(serveur->Session(2).NombreAppels(), appels);
     }
-    // An order number coded without the key, or not coded, is refused too.
+    // An order number coded without the key, with key 3, or not coded, is refused too.
     for (const std::string& ordre :
-         {ChiffrerChargeSession("16", "", 1), std::string("16"), std::string("zz")})
+         {ChiffrerChargeSession("18", "", 1), ChiffrerChargeSession("18", serveur->Session(2).Cle(3), 1),
+          std::string("18"), std::string("zz")})
         EXPECT_EQ(serveur->TraiterAppelFonction("127.0.0.1", "2", "MD5", ChiffrerChargeSession(req, cle, 2),
                                                 "FonctionRenvoyerFicheCours", ordre),
                   "");
-    client.SetOrdreEnvoye(15);
+    client.SetOrdreEnvoye(17);
     EXPECT_NE(client.Appeler("FonctionRenvoyerFicheCours", req), "");
 }
 
@@ -322,12 +471,12 @@ TEST_F(AnalyseRequete, AucunRepondEnClairAvecOrdreCode) {
     TClientScript client(*serveur);
     const std::string cle = Authentifier(client, "motdepasse");
     ASSERT_FALSE(cle.empty());
-    client.PrendreCle(cle, 3);
+    client.PrendreCle(cle, 5);
     const std::string r =
         client.Appeler("FonctionRenvoyerFicheCours", Requete("FonctionRenvoyerFicheCours"), "Aucun");
     EXPECT_EQ(client.Trame.Charge,
               "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><FonctionRenvoyerFicheCoursReponse/>");
-    EXPECT_EQ(DechiffrerChargeSession(client.Trame.Ordre, cle, 1), "5");
+    EXPECT_EQ(DechiffrerChargeSession(client.Trame.Ordre, cle, 1), "7");
     EXPECT_EQ(DechiffrerChargeSession(client.Trame.Ordre, "", 1), "");
     // "AES": the payload enciphered with key 1, the answer checked with key 1.
     client.Appeler("FonctionRenvoyerFicheCours",

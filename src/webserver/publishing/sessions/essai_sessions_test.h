@@ -72,8 +72,11 @@ inline TTrame Decouper(const std::string& Reponse) {
     return t;
 }
 
-// The script client: a session number, the session key once authenticated, the order numbers (each call sends
-// one more than the last order number received).
+inline std::string ValeurDe(const std::string& Xml, std::string_view Nom);
+
+// The script client: a session number, key 3 once the parameters gave it ("ChallengeBis"), the session key
+// once authenticated, the order numbers (each call sends one more than the last order number received, coded
+// with key 3 before authentication and with key 1 after; the opening call sends "0").
 class TClientScript {
   public:
     TClientScript(Objet_AnalyseRequeteXML& Serveur, std::string Adresse = "127.0.0.1")
@@ -85,7 +88,7 @@ class TClientScript {
         std::string charge, ordre;
         if (cle1_.empty()) {
             charge = ChiffrerChargeSession(Xml, "", 2);
-            ordre = "0";
+            ordre = cle3_.empty() ? "0" : ChiffrerChargeSession(std::to_string(++ordreEnvoye_), cle3_, 1);
         } else {
             ++ordreEnvoye_;
             ordre = ChiffrerChargeSession(std::to_string(ordreEnvoye_), cle1_, 1);
@@ -97,11 +100,16 @@ class TClientScript {
         if (!Trame.Valide) return {};
         if (Trame.Session != "0") session_ = std::stoi(Trame.Session);
         OrdreRecu = DechiffrerChargeSession(Trame.Ordre, cle1_, 1);
-        if (!cle1_.empty() && !OrdreRecu.empty())
-            ordreEnvoye_ = static_cast<std::uint32_t>(std::stoul(OrdreRecu));
+        if (!OrdreRecu.empty()) ordreEnvoye_ = static_cast<std::uint32_t>(std::stoul(OrdreRecu));
         if (!cle1_.empty() && Cryptage == "Aucun") return Trame.Charge;
-        return DechiffrerChargeSession(Trame.Charge, cle1_, 2);
+        std::string reponse = DechiffrerChargeSession(Trame.Charge, cle1_, 2);
+        if (cle1_.empty() && cle3_.empty() && Fonction == "FonctionParametres")
+            cle3_ = ValeurDe(reponse, "ChallengeBis");
+        return reponse;
     }
+    // Key 3 as the client proves it (empty: order numbers go uncoded, as an outsider's would).
+    void SetCle3(std::string Cle3) { cle3_ = std::move(Cle3); }
+    const std::string& Cle3() const { return cle3_; }
 
     // After a successful authentication: the session key is "Cle" deciphered with the password.
     void PrendreCle(const std::string& Cle1, std::uint32_t OrdreCourant) {
@@ -121,6 +129,7 @@ class TClientScript {
     std::string adresse_;
     std::int32_t session_ = 0;
     std::string cle1_;
+    std::string cle3_;
     std::uint32_t ordreEnvoye_ = 0;
 };
 

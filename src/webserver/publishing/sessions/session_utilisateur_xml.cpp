@@ -136,13 +136,26 @@ void Objet_SessionutilisateurXML::ComposerParametres(pugi::xml_node Requete, pug
 }
 
 void Objet_SessionutilisateurXML::Composer(const TComposeurXml& Composeur, pugi::xml_node Requete,
-                                           pugi::xml_node Racine, bool VerifieMotDePasse) {
+                                           pugi::xml_node Racine, bool VerifieMotDePasse,
+                                           const std::string& Compte) {
     if (!Composeur) return;
-    if (VerifieMotDePasse && services_.Garde != nullptr && services_.Garde->Bloquee(adresse_)) return;
+    if (VerifieMotDePasse && services_.Garde != nullptr && services_.Garde->Bloquee(adresse_, Compte)) return;
     const TResultatComposition r = Composeur(Contexte(), Requete, Racine);
     if (VerifieMotDePasse && r == TResultatComposition::MotDePasseRefuse && services_.Garde != nullptr)
-        services_.Garde->Echec(adresse_);
+        services_.Garde->Echec(adresse_, Compte);
 }
+
+namespace {
+
+// The guard's key of the account whose password a request checks: Prefixe and the typed integer Nom of the
+// request (empty when it has none).
+std::string CompteDeRequete(pugi::xml_node Requete, const char* Prefixe, const char* Nom) {
+    bool echec = false;
+    const std::uint32_t n = TXml::LireCardinal(Requete, Nom, echec);
+    return echec ? std::string() : Prefixe + std::to_string(n);
+}
+
+}  // namespace
 
 std::string Objet_SessionutilisateurXML::AiguillerFonction(std::string_view NomFonction,
                                                            std::string_view Charge) {
@@ -197,9 +210,13 @@ std::string Objet_SessionutilisateurXML::AiguillerFonction(std::string_view NomF
     } else if (nom == "FonctionRenvoyerKRNCoursMultiple") {
         Composer(c.KRNCoursMultiple, requete, racine);
     } else if (nom == "FonctionIdentification") {
-        if (espace_ == 0) Composer(c.Identification, requete, racine, true);
+        if (espace_ == 0)
+            Composer(c.Identification, requete, racine, true,
+                     CompteDeRequete(requete, "ressource:", "NumeroRessource"));
     } else if (nom == "FonctionMotDePasseOngletValide") {
-        if (espace_ == 0) Composer(c.MotDePasseOngletValide, requete, racine, true);
+        if (espace_ == 0)
+            Composer(c.MotDePasseOngletValide, requete, racine, true,
+                     CompteDeRequete(requete, "onglet:", "NumeroGenreOnglet"));
     } else if (nom == "FonctionListeDeSeance") {
         Composer(c.ListeSeances, requete, racine);
     } else if (nom == "FonctionVerifierMotDePasse") {
@@ -244,9 +261,10 @@ void Objet_SessionutilisateurXML::AjouterSaisie(std::uint8_t Genre, const TDocum
 bool Objet_SessionutilisateurXML::AuthentificationSecurise(pugi::xml_node Requete, pugi::xml_node Racine) {
     if (espace_ != 0) return false;
     pugi::xml_node identification = TXmlDonnees::AjouterNoeud(Racine, "IDENTIFICATION");
-    if (services_.Garde != nullptr && services_.Garde->Bloquee(adresse_)) return false;
     bool echec = false;
     const std::uint32_t numero = TXml::LireCardinal(Requete, "NumeroRessource", echec);
+    const std::string compte = echec ? std::string() : "ressource:" + std::to_string(numero);
+    if (services_.Garde != nullptr && services_.Garde->Bloquee(adresse_, compte)) return false;
     bool echecChallenge = false;
     const std::string challenge = TXml::LireChaine(Requete, "Challenge", echecChallenge);
     std::string motDePasse;
@@ -264,7 +282,7 @@ bool Objet_SessionutilisateurXML::AuthentificationSecurise(pugi::xml_node Requet
         reussi = !dechiffre.empty() && TextesEgaux(dechiffre, cle2_);
     }
     if (!reussi) {
-        if (services_.Garde != nullptr) services_.Garde->Echec(adresse_);
+        if (services_.Garde != nullptr) services_.Garde->Echec(adresse_, compte);
         return false;
     }
     TXml::AjouterBooleen(identification, "ISIDENTIFIED", true);

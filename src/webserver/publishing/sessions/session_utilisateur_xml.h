@@ -87,9 +87,10 @@ class Objet_SessionutilisateurXML {
     void VerifierMotDePasse(pugi::xml_node Racine);
     void AjouterSaisie(std::uint8_t Genre, const TDocumentXml& Document, pugi::xml_node Requete,
                        pugi::xml_node Racine);
-    // Runs a composer when installed; a password-checking one through the guard.
+    // Runs a composer when installed; a password-checking one (VerifieMotDePasse) through the guard, for
+    // the account Compte (the guard's key; empty: the address only).
     void Composer(const TComposeurXml& Composeur, pugi::xml_node Requete, pugi::xml_node Racine,
-                  bool VerifieMotDePasse = false);
+                  bool VerifieMotDePasse = false, const std::string& Compte = {});
     const TContexteComposition& Contexte();
     bool Droit(std::size_t Octet, std::uint8_t Bit) const { return (droits_[Octet] & Bit) != 0; }
     std::int64_t Maintenant() const;

@@ -107,8 +107,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!Cadree(ouverture)) std::abort();
     const std::string session = ouverture.substr(0, ouverture.find("##"));
     const std::string charge = data[2] % 2 == 0 ? ChiffrerChargeSession(reste, "", 2) : reste;
+    // The next call proves key 3 of the slot, as the opener would (an unpublished space gets none: its
+    // later calls are refused with the empty answer).
+    const std::int32_t numero = std::stoi(session);
+    const std::string ordre =
+        numero > 0 ? ChiffrerChargeSession("2", banc.Analyse.Session(numero).Cle(3), 1) : std::string("1");
     const std::string reponse =
-        banc.Analyse.TraiterAppelFonction("127.0.0.1", session, "", charge, fonction, "1");
+        banc.Analyse.TraiterAppelFonction("127.0.0.1", session, "", charge, fonction, ordre);
     if (!Cadree(reponse)) std::abort();
     return 0;
 }

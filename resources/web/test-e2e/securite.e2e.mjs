@@ -1,0 +1,133 @@
+// The web side under attack, end to end: Debian's Chromium headless (playwright-core) against the program
+// publishing the sample base from the test peer (serveur.mjs). Hostile values in every field of requests reach
+// the day's event journal, whose page then runs no script of theirs; a session the server refuses shows a
+// message, never a blank page. Run by CTest (client_web_e2e_securite) with node's test runner.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import net from 'node:net';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { chromium } from 'playwright-core';
+import { Publication } from './serveur.mjs';
+
+const FIREFOX = 'Mozilla/5.0 (X11; Linux x86_64; rv:128.0) Gecko/20100101 Firefox/128.0';
+const ATTENTE = 8000;
+
+let publication;
+let navigateur;
+
+before(async () => {
+    publication = new Publication();
+    await publication.Demarrer();
+    navigateur = await chromium.launch({
+        executablePath: process.env.TV_CHROMIUM || '/usr/bin/chromium',
+        args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+    });
+});
+
+after(async () => {
+    await navigateur?.close();
+    await publication?.Arreter();
+});
+
+/** Sends raw request bytes on a new connection; resolves with the answer bytes once the server closes. */
+function Brut(octets) {
+    return new Promise((resolve, reject) => {
+        const s = net.connect(publication.portHttp, '127.0.0.1');
+        const morceaux = [];
+        const fin = setTimeout(() => { s.destroy(); resolve(Buffer.concat(morceaux).toString('latin1')); }, 5000);
+        s.on('connect', () => s.write(Buffer.from(octets, 'latin1')));
+        s.on('data', (d) => morceaux.push(d));
+        s.on('end', () => { clearTimeout(fin); resolve(Buffer.concat(morceaux).toString('latin1')); });
+        s.on('error', (e) => { clearTimeout(fin); reject(e); });
+    });
+}
+
+function Formulaire(champs) {
+    return new URLSearchParams(champs).toString();
+}
+
+/** The day's event journal of the program (the newest file of journaux/evenements), or ''. */
+function JournalDuJour() {
+    const dossier = path.join(publication.dossier, 'bin', 'journaux', 'evenements');
+    try {
+        const fichiers = fs.readdirSync(dossier).filter((f) => f.endsWith('.log')).sort();
+        return fichiers.length ? fs.readFileSync(path.join(dossier, fichiers.at(-1)), 'latin1') : '';
+    } catch {
+        return '';
+    }
+}
+
+test('hostile values in every field of requests run no script in the event-journal page', async () => {
+    const marque = (nom) => `document.body.setAttribute('data-${nom}','1')`;
+    // The function name of a call (the data module's message), its other form fields, the User-Agent, the
+    // path, the query and the method each carry markup and script-string breakers.
+    const corps = Formulaire({
+        espace: `0"><img src=x onerror="${marque('espace')}">`,
+        utilisateur: `</script><script>${marque('utilisateur')}</script>`,
+        nomdefonction: `<img src=x onerror="${marque('fonction')}">`,
+        parametre: `"+${marque('parametre')}+"`,
+        session: `<svg onload="${marque('session')}">`,
+        numeroordrecommunication: `\\");${marque('ordre')};//`,
+        cryptage: `<b onmouseover="${marque('cryptage')}">x</b>`,
+    });
+    const ua = `bot");${marque('ua')};//</script><script>${marque('ua2')}</script><img src=x onerror="${marque('ua3')}">`;
+    const reponses = [
+        await Brut(`POST /appelfonction HTTP/1.1\r\nHost: h\r\nUser-Agent: ${ua}\r\nContent-Type: application/x-www-form-urlencoded\r\n` +
+            `Content-Length: ${Buffer.byteLength(corps, 'latin1')}\r\nConnection: close\r\n\r\n${corps}`),
+        await Brut(`GET /<img%20src=x%20onerror=${marque('chemin')}>?<svg/onload=${marque('requete')}> HTTP/1.1\r\nHost: h\r\n` +
+            `User-Agent: ${ua}\r\nConnection: close\r\n\r\n`),
+        await Brut(`GET /etudiant?x=</script><script>${marque('etudiant')}</script> HTTP/1.1\r\nHost: h\r\nUser-Agent: ${ua}\r\n` +
+            'Connection: close\r\n\r\n'),
+        await Brut(`P<SVG/ONLOAD=${marque('methode')}> / HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n`),
+    ];
+    assert.match(reponses[0], /^HTTP\/1\.1 200 /);
+    // The lines reach the file within the journals' writing delay.
+    const limite = Date.now() + ATTENTE;
+    while (Date.now() < limite && !(JournalDuJour().includes('\\\\appelfonction') && JournalDuJour().includes('\\\\etudiant')))
+        await new Promise((r) => setTimeout(r, 100));
+    const journal = JournalDuJour();
+    assert.ok(journal.includes('\\\\appelfonction'), 'the call is in the journal');
+    const page = path.join(publication.dossier, 'journal.html');
+    fs.writeFileSync(page, journal, 'latin1');
+
+    const contexte = await navigateur.newContext({ userAgent: FIREFOX });
+    const onglet = await contexte.newPage();
+    const dialogues = [];
+    onglet.on('dialog', (d) => { dialogues.push(d.message()); void d.dismiss(); });
+    const requetes = [];
+    onglet.on('request', (r) => { if (!r.url().startsWith('file:')) requetes.push(r.url()); });
+    await onglet.goto(`file://${page}`);
+    await onglet.locator('#Page table').first().waitFor({ timeout: ATTENTE });
+    const attributs = await onglet.evaluate(() => [...document.body.attributes].map((a) => a.name));
+    assert.deepEqual(attributs.filter((a) => a.startsWith('data-')), []);
+    assert.equal(await onglet.locator('#Page img, #Page svg, #Page b, #Page script').count(), 0);
+    assert.deepEqual(dialogues, []);
+    assert.deepEqual(requetes, []);
+    // The function name shows as text in the message cell of its line.
+    const messages = await onglet.locator('#Page td.contenubordgauche').allInnerTexts();
+    assert.ok(messages.some((m) => m.includes(`<img src=x onerror="${marque('fonction')}">`)), messages.join('\n'));
+    await contexte.close();
+});
+
+test('a session the server refuses shows a message, never a blank page', async () => {
+    // The server's own answer to a call it cannot give a session (no slot named by that number).
+    const refus = await (await fetch(`${publication.url}appelfonction`, {
+        method: 'POST', headers: { 'Content-Type': 'application/x-www-form-urlencoded' },
+        body: Formulaire({ espace: '1', utilisateur: '', nomdefonction: 'FonctionParametres', parametre: '', session: '99999',
+            numeroordrecommunication: '', cryptage: 'Controle' }),
+    })).text();
+    assert.match(refus, /^0##0&&/);
+    const contexte = await navigateur.newContext({ userAgent: FIREFOX });
+    const onglet = await contexte.newPage();
+    const erreurs = [];
+    onglet.on('pageerror', (e) => erreurs.push(e.message));
+    await onglet.route('**/appelfonction', (route) => route.fulfill({ status: 200, contentType: 'text/html', body: refus }));
+    await onglet.goto(`${publication.url}etudiant`);
+    const fenetre = onglet.locator('.Fenetre[role="dialog"]');
+    await fenetre.waitFor({ timeout: ATTENTE });
+    assert.match(await fenetre.innerText(), /Le serveur ne peut pas ouvrir de session pour le moment/);
+    assert.match(await fenetre.innerText(), /Serveur occupé/);
+    assert.deepEqual(erreurs, []);
+    await contexte.close();
+});
