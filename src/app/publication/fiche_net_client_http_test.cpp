@@ -20,6 +20,7 @@
 #include "clientserver/session/resultat_reponse_login.h"
 #include "clientserver/transport/minuteur.h"
 #include "foundation/system/version.h"
+#include "platform/interface_utilisateur_enregistreuse.h"
 
 namespace {
 
@@ -77,10 +78,12 @@ TEST_F(FicheNetClientHttp, EventsSetTheirStates) {
     EXPECT_EQ(Ecran->EtatClient(), 23);
     Ecran->IdentifiantLogin = "KXF";
     Module->Fiche().SetProfilServeurConnecte(5);
+    Ecran->SetEtatClient(26);
     Module->ClientDonneesSurReponseLogin(MotDePasseIncorrect);
     EXPECT_EQ(Ecran->EtatClient(), 24);
     EXPECT_EQ(Module->Fiche().ProfilServeurConnecte(), 0);
     EXPECT_TRUE(Ecran->UtilisateurConnecte().empty());
+    Ecran->SetEtatClient(26);
     Module->ClientDonneesSurReponseLogin(LoginOk);
     EXPECT_EQ(Ecran->EtatClient(), 27);
     EXPECT_EQ(Ecran->UtilisateurConnecte(), "KXF");
@@ -91,11 +94,68 @@ TEST_F(FicheNetClientHttp, EventsSetTheirStates) {
     EXPECT_EQ(Ecran->EtatClient(), 29);
 }
 
+// A login answer outside state 26 (the server's own initiative) and a ready connection outside state 22 (a
+// new connection number in the session) are logged and change nothing: no state, no profile, no flag.
+TEST_F(FicheNetClientHttp, AnswersNobodyAskedForAreLoggedAndIgnored) {
+    plateforme::TInterfaceUtilisateurEnregistreuse ui;
+    Ecran->IdentifiantLogin = "KXF";
+    const struct {
+        std::uint8_t Etat;
+        std::function<void()> Evenement;
+        std::string Journal;
+    } cas[] = {
+        {30, [this] { Module->ClientDonneesSurReponseLogin(MotDePasseIncorrect); },
+         "R\xE9"
+         "ponse de login 3 ignor\xE9"
+         "e (\xE9"
+         "tat EnEdition)"},
+        {28, [this] { Module->ClientDonneesSurReponseLogin(GroupeInconnu); },
+         "R\xE9"
+         "ponse de login 5 ignor\xE9"
+         "e (\xE9"
+         "tat EnCoursDeChargementBase)"},
+        {30, [this] { Module->ClientDonneesSurReponseLogin(LoginOk); },
+         "R\xE9"
+         "ponse de login 0 ignor\xE9"
+         "e (\xE9"
+         "tat EnEdition)"},
+        {30, [this] { Module->ClientDonneesSurReceptionHostServeur(true); },
+         "Connexion pr\xEA"
+         "te du serveur ignor\xE9"
+         "e (\xE9"
+         "tat EnEdition)"},
+    };
+    for (const auto& c : cas) {
+        ui.Vider();
+        Module->Fiche().SetProfilServeurConnecte(5);
+        Ecran->SetEtatClient(c.Etat);
+        Trace.clear();
+        c.Evenement();
+        EXPECT_EQ(Ecran->EtatClient(), c.Etat) << c.Journal;
+        EXPECT_TRUE(Trace.empty()) << c.Journal;
+        EXPECT_EQ(Module->Fiche().ProfilServeurConnecte(), 5) << c.Journal;
+        EXPECT_FALSE(Module->LoginRefuse) << c.Journal;
+        EXPECT_TRUE(ui.Messages().empty()) << c.Journal;
+        EXPECT_EQ(ui.Journal(), std::vector<std::string>{c.Journal});
+    }
+}
+
+// A server message shows its title once, as the title.
+TEST_F(FicheNetClientHttp, AServerMessageCarriesItsTitleOnce) {
+    plateforme::TInterfaceUtilisateurEnregistreuse ui;
+    Module->ClientDonneesSurReceptionMessage("Bonjour");
+    ASSERT_EQ(ui.Evenements().size(), 1u);
+    EXPECT_EQ(ui.Evenements()[0].Texte, "Bonjour");
+}
+
 TEST_F(FicheNetClientHttp, ABaseThatFailedToReadIsClosedAndNothingIsPublished) {
     Ecran->SetEtatClient(28);
     Module->BaseRecue = true;
+    Ecran->LoginEnvoye = true;
     Module->ClientDonneesSurLireStream(StreamBase, false);
     EXPECT_EQ(Ecran->EtatClient(), 0);
+    EXPECT_FALSE(Ecran->LoginEnvoye);  // the next connection logs in again
+    EXPECT_FALSE(Module->ConnexionRefusee);
     EXPECT_FALSE(Module->BaseRecue);
     EXPECT_FALSE(Module->Fiche().BaseChargee());
     // The user information arriving afterwards does not lead to publication.
