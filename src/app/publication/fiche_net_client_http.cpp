@@ -191,13 +191,13 @@ void TFicheNetClientHttp::Message(const std::string& Texte, const std::string& T
     plateforme::AfficherMessageAvecDelai(Texte, Titre, DelaiMs, plateforme::GM_Information, 0);
 }
 
-bool TFicheNetClientHttp::AttenduEnEtat(std::uint8_t Etat, const char* Evenement) {
+bool TFicheNetClientHttp::AttenduEnEtat(std::uint8_t Etat, const std::string& Evenement) {
     if (ecran_.EtatClient() == Etat) return true;
-    plateforme::JournaliserLigne(std::string(Evenement) +
-                                 " ignor\xE9"
-                                 "e (\xE9"
-                                 "tat " +
-                                 NomEtatClient(ecran_.EtatClient()) + ")");
+    static const std::string ignore =
+        "ignor\xE9"
+        "e (\xE9"
+        "tat ";
+    plateforme::JournaliserLigne(Evenement + " " + ignore + NomEtatClient(ecran_.EtatClient()) + ")");
     return false;
 }
 
@@ -220,10 +220,10 @@ void TFicheNetClientHttp::ClientDonneesSurReceptionHostServeur(bool Accepte) {
     if (Accepte) {
         // Only the connection just established becomes ready: a new connection number given later in
         // the session keeps the base and the publication.
-        if (AttenduEnEtat(22,
-                          "Connexion pr\xEA"
-                          "te du serveur"))
-            ecran_.SetEtatClient(23);
+        static const std::string evenement =
+            "Connexion pr\xEA"
+            "te du serveur";
+        if (AttenduEnEtat(22, evenement)) ecran_.SetEtatClient(23);
         return;
     }
     ecran_.SetEtatClient(0);
@@ -237,11 +237,10 @@ void TFicheNetClientHttp::ClientDonneesSurReceptionHostServeur(bool Accepte) {
 
 void TFicheNetClientHttp::ClientDonneesSurReponseLogin(std::uint8_t Reponse) {
     // Only the answer to the login this program sent: any other one is logged and ignored.
-    if (!AttenduEnEtat(26, ("R\xE9"
-                            "ponse de login " +
-                            std::to_string(Reponse))
-                               .c_str()))
-        return;
+    static const std::string evenement =
+        "R\xE9"
+        "ponse de login ";
+    if (!AttenduEnEtat(26, evenement + std::to_string(Reponse))) return;
     if (Reponse == LoginOk) {
         ecran_.DefinirUtilisateurConnecte(ecran_.IdentifiantLogin);
         ecran_.SetEtatClient(BaseRecue ? 29 : 27);

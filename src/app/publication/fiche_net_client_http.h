@@ -111,7 +111,7 @@ class TFicheNetClientHttp : public TObject {
   private:
     void Message(const std::string& Texte, const std::string& Titre, int DelaiMs);
     // True in state Etat; otherwise the journal line "<event> ignorée (état <name>)".
-    bool AttenduEnEtat(std::uint8_t Etat, const char* Evenement);
+    bool AttenduEnEtat(std::uint8_t Etat, const std::string& Evenement);
     std::unique_ptr<TFicheNetClient> fiche_;
     TEcranClientNouveau& ecran_;
 };
