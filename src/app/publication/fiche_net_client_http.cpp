@@ -52,24 +52,19 @@ double JoursDepuis1899() {
 
 constexpr const char* kDateParDefaut = "5/2/2007 00:00:00";
 
-// The records the base's read refused, table by table (AccepterArticlesRefuses kept them out and let the
-// rest be published): one line each in the state trace; the journal has them from the tables' read.
-void TracerArticlesRefuses() {
-    TNetBase* base = NetBaseParIndice(IndiceBaseCourante());
-    if (base == nullptr) return;
-    for (std::int32_t i = 0; i < base->NombreTables(); ++i) {
-        const auto* table = dynamic_cast<const TNetXi*>(base->GetDonnee(i));
+}  // namespace
+
+void TracerArticlesRefuses(TNetBase& Base, TTraceSimple& Trace) {
+    for (std::int32_t i = 0; i < Base.NombreTables(); ++i) {
+        const auto* table = dynamic_cast<const TNetXi*>(Base.GetDonnee(i));
         if (table == nullptr || table->NombreArticlesRefuses == 0) continue;
         const std::string etiquette = table->File != nullptr && !table->File->GetExtension().empty()
                                           ? table->File->GetExtension()
                                           : table->Nom;
-        TraceEtatsClient().Tracer(
-            std::to_string(table->NombreArticlesRefuses) + " article(s) refus\xE9(s) : table " + etiquette,
-            1);
+        Trace.Tracer(
+            std::to_string(table->NombreArticlesRefuses) + " article(s) refus\xE9(s) : table " + etiquette, 1);
     }
 }
-
-}  // namespace
 
 bool VersionServeurAcceptee(const TypeVersion& Version) {
     return EstVersionEgaleA(Version, 6, 0, 7, 0, 3);
@@ -107,7 +102,9 @@ TFicheNetClientHttp::TFicheNetClientHttp(std::unique_ptr<TFicheNetClient> Fiche,
             BaseRecue = true;
         }
         if (lire) lire(k, flux, genre, code);
-        if (genre == StreamBase && fiche_->BaseChargee()) TracerArticlesRefuses();
+        if (genre == StreamBase && fiche_->BaseChargee())
+            if (TNetBase* base = NetBaseParIndice(IndiceBaseCourante()))
+                TracerArticlesRefuses(*base, TraceEtatsClient());
         ClientDonneesSurLireStream(genre, genre != StreamBase || fiche_->BaseChargee());
     };
     c.SurProgressionStream = [this](TKsClientServeur&, std::uint8_t, std::uint32_t, std::uint32_t) {

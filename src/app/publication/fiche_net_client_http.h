@@ -52,10 +52,17 @@
 
 class TFicheNetClient;
 class TEcranClientNouveau;
+class TNetBase;
+class TTraceSimple;
 struct TypeVersion;
 
 // The version check of the server: 6.0.7 on the first three parts.
 bool VersionServeurAcceptee(const TypeVersion& Version);
+
+// The records the last read of Base refused (its record tables' NombreArticlesRefuses), one line per table
+// at level 1: "<count> article(s) refusé(s) : table <tag>" (AccepterArticlesRefuses kept them out and let
+// the rest be published; the journal has them from the read itself).
+void TracerArticlesRefuses(TNetBase& Base, TTraceSimple& Trace);
 
 class TFicheNetClientHttp : public TObject {
   public:

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,9 @@
 #include "app/publication/fermer_base.h"
 #include "app/publication/machine_etats_client.h"
 #include "app/registre.h"
+#include "clientserver/codec/trace_simple.h"
+#include "clientserver/data/net_base.h"
+#include "clientserver/data/net_xi.h"
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "clientserver/session/resultat_reponse_login.h"
 #include "clientserver/transport/minuteur.h"
@@ -228,6 +233,27 @@ TEST_F(FicheNetClientHttp, StateTraceNamesAndSameStateTwice) {
     EXPECT_EQ(Trace.size(), 1u);
     EXPECT_TRUE(Ecran->GetEtatClientChange());
     EXPECT_FALSE(Ecran->GetEtatClientChange());
+}
+
+// The records the base's read refused go to the state trace, one line per table that refused some.
+TEST(ArticlesRefuses, TheCountOfEachTableGoesToTheStateTrace) {
+    TDossierTemporaire dossier("refuses");
+    const std::string fichier = (dossier.Chemin / "Etats.traces").string();
+    TTraceSimple trace("EtatClient", false, false, fichier);
+    trace.SetNiveau(1);
+    TNetBase base;
+    TypeTableXi tables[3] = {};
+    TNetXi* a = base.AjouterNetXi<TNetXi>(&tables[0], 8, "Enseignants", ".ENS", true, false);
+    base.AjouterNetXi<TNetXi>(&tables[1], 8, "Salles", ".SAL", true, false);
+    TNetXi* c = base.AjouterNetXi<TNetXi>(&tables[2], 8, "Cours", ".COU", true, false);
+    a->NombreArticlesRefuses = 2;
+    c->NombreArticlesRefuses = 1;
+    TracerArticlesRefuses(base, trace);
+    std::ifstream f(fichier, std::ios::binary);
+    const std::string texte((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(texte,
+              "2 article(s) refus\xE9(s) : table .ENS\r\n"
+              "1 article(s) refus\xE9(s) : table .COU\r\n");
 }
 
 // The connection settings: the scope whose "Derniere Sauvegarde" is not older wins for every value (the
