@@ -409,8 +409,9 @@ TEST_F(PublicationProgramme, WhatTheServerSendsInTheSessionIsCheckedIgnoredOrLog
         << Journal;
 }
 
-// A base that cannot be read ends the connection at once (the disconnection order sent) and publishes
-// nothing; the next try comes after the reconnection delay, not after the silence check.
+// A server not listening yet: the connection error names its address. A base that cannot be read ends the
+// connection at once (the disconnection order sent) and publishes nothing; the next try comes after the
+// reconnection delay, not after the silence check.
 TEST_F(PublicationProgramme, ARefusedBaseEndsTheConnectionAndIsTriedAgainAfterTheDelay) {
     std::ifstream entree(TV_ECHANTILLON "/DEMO.flux", std::ios::binary);
     std::string flux((std::istreambuf_iterator<char>(entree)), std::istreambuf_iterator<char>());
@@ -418,10 +419,12 @@ TEST_F(PublicationProgramme, ARefusedBaseEndsTheConnectionAndIsTriedAgainAfterTh
     flux.resize(flux.size() / 2);
     const auto abime = Dossier->Chemin / "DEMO.flux";
     std::ofstream(abime, std::ios::binary) << flux;
-    DemarrerPair(QString::fromStdString(abime.string()));
+    // Started before the server listens: the connection error names the server's address.
     Serveur.setProcessEnvironment(Environnement);
     Serveur.start(QStringLiteral(TV_PROGRAMME), {});
     ASSERT_TRUE(Serveur.waitForStarted(10000));
+    ASSERT_TRUE(Attendre("Erreur de connexion avec le serveur '127.0.0.1'.")) << Journal;
+    DemarrerPair(QString::fromStdString(abime.string()));
     ASSERT_TRUE(Attendre("de EnCoursDeChargementBase \xC3\xA0 SuspendreRechercheControleur")) << Journal;
     const std::string r = Commande(PortControle, "recu CM_DECONNEXION");
     const std::vector<std::uint8_t> deconnexion = OctetsRecus(r);
