@@ -14,6 +14,12 @@
 
 namespace {
 
+// What a journal line adds when the whole receive buffer went with the frame.
+constexpr const char* kReceptionVidee =
+    " : r\xE9"
+    "ception vid\xE9"
+    "e";
+
 constexpr const char* kTailleErronee =
     "Taille erron\xE9"
     "e !";
@@ -271,10 +277,7 @@ TCommunicationIp::EResultatLecture TCommunicationIp::LireTrame(TBufferDynamique&
     }
     if (entete[0] != kProtocole) {
         Buffer.Vider();
-        JournaliserAbandon("octet de protocole " + std::to_string(entete[0]) +
-                           " : r\xE9"
-                           "ception vid\xE9"
-                           "e");
+        JournaliserAbandon("octet de protocole " + std::to_string(entete[0]) + kReceptionVidee);
         return EResultatLecture::Erreur;
     }
     if (!Buffer.Lire(entete + 1, 1)) {
@@ -284,10 +287,7 @@ TCommunicationIp::EResultatLecture TCommunicationIp::LireTrame(TBufferDynamique&
     const std::uint8_t mode = entete[1];
     if (mode > kModeCrypte) {
         Buffer.Vider();
-        JournaliserAbandon("mode " + std::to_string(mode) +
-                           " : r\xE9"
-                           "ception vid\xE9"
-                           "e");
+        JournaliserAbandon("mode " + std::to_string(mode) + kReceptionVidee);
         return EResultatLecture::Erreur;
     }
     try {
@@ -350,10 +350,7 @@ TCommunicationIp::EResultatLecture TCommunicationIp::LireTrame(TBufferDynamique&
         Buffer.Vider();
         TraceReseau().TracerFormat("TCommunicationIp(%x-%s).LireTrame () : %s",
                                    {Identite(), TexteGenre(), e.what()}, 1);
-        JournaliserAbandon(std::string(e.what()) +
-                           " : r\xE9"
-                           "ception vid\xE9"
-                           "e");
+        JournaliserAbandon(e.what() + std::string(kReceptionVidee));
         return EResultatLecture::Erreur;
     }
 }
