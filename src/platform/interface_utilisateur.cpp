@@ -20,10 +20,30 @@ IServicesInterface& SansEcran() {
     return *sansEcran;
 }
 
-void Journaliser(const char* genre, const TDemandeMessage& d) {
+void EcrireMessage(const char* genre, const TDemandeMessage& d) {
     const std::string titre = Cp1252VersUtf8(d.Titre);
     const std::string texte = Cp1252VersUtf8(d.Texte);
     std::fprintf(stderr, "[%s] %s%s%s\n", genre, titre.c_str(), titre.empty() ? "" : " : ", texte.c_str());
+}
+
+// A text some layer already wrote in UTF-8 (an exception's message, a library's text): valid UTF-8 with a
+// byte past ASCII. A CP1252 text of the program is hardly ever that.
+bool DejaUtf8(const std::string& Texte) {
+    bool horsAscii = false;
+    for (std::size_t i = 0; i < Texte.size();) {
+        const auto c = static_cast<unsigned char>(Texte[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        horsAscii = true;
+        const std::size_t n = c >= 0xF5 ? 0 : c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 ? 1 : 0;
+        if (n == 0 || i + n >= Texte.size()) return false;
+        for (std::size_t k = 1; k <= n; ++k)
+            if ((static_cast<unsigned char>(Texte[i + k]) & 0xC0) != 0x80) return false;
+        i += n + 1;
+    }
+    return horsAscii;
 }
 
 }  // namespace
@@ -38,14 +58,24 @@ int ReponseParDefaut(std::uint32_t Boutons) noexcept {
     return MR_Oui;
 }
 
+void IServicesInterface::Journaliser(const std::string& Texte) {
+    const std::string ligne = "[journal] " + (DejaUtf8(Texte) ? Texte : Cp1252VersUtf8(Texte)) + "\n";
+    std::fwrite(ligne.data(), 1, ligne.size(), stderr);
+    std::fflush(stderr);
+}
+
+void JournaliserLigne(const std::string& Texte) {
+    ServicesInterface().Journaliser(Texte);
+}
+
 int TServicesInterfaceSansEcran::AfficherMessage(const TDemandeMessage& Demande) {
     if (Demande.Afficher == 0) return MR_Aucun;
-    Journaliser("message", Demande);
+    EcrireMessage("message", Demande);
     return ReponseParDefaut(Demande.Boutons);
 }
 
 int TServicesInterfaceSansEcran::AfficherMessageAvecDelai(const TDemandeMessage& Demande, int) {
-    Journaliser("message", Demande);
+    EcrireMessage("message", Demande);
     return MR_Aucun;
 }
 

@@ -1,5 +1,6 @@
 // The user-interface services that the lower layers call: message boxes, self-closing messages, the global
-// progress window and the wait windows.
+// progress window, the wait windows, and the journal lines an administrator reads (JournaliserLigne: what
+// was dropped or refused and why; never a box).
 //
 // The layers below the user interface cannot link it, so they call these services here, and the services
 // pass every call to one replaceable implementation object (IServicesInterface). The program installs the
@@ -100,6 +101,8 @@ class IServicesInterface {
     virtual void ActualiserProgression(const std::string& Texte, int Valeur, int Maximum, bool Afficher) = 0;
     virtual std::unique_ptr<IFenetreAttente> CreerFenetreAttente(EGenreFenetreAttente Genre,
                                                                  const std::string& Texte) = 0;
+    // One journal line (no box, no answer). By default: the line "[journal] <text>" on stderr.
+    virtual void Journaliser(const std::string& Texte);
 };
 
 // The answer of a headless box for a button set (see the header comment).
@@ -134,6 +137,9 @@ class TRemplacementServicesInterface {
   private:
     IServicesInterface* precedent_;
 };
+
+// One line of the program's journal, through the implementation in use (CP1252 text).
+void JournaliserLigne(const std::string& Texte);
 
 // The calls of the layers below. Arguments in the callers' order; the three further arguments of
 // AfficherMessage and the one of AfficherMessageAvecDelai are always passed as zero and are not used.

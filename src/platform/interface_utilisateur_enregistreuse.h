@@ -32,6 +32,7 @@ class TInterfaceUtilisateurEnregistreuse : public IServicesInterface {
         FenetreActualisee,    // Actualiser
         FenetreImageEffacee,  // EffacerImage
         FenetreDetruite,      // the window was freed
+        Journal,              // Journaliser (Texte)
     };
 
     struct TEvenement {
@@ -69,6 +70,14 @@ class TInterfaceUtilisateurEnregistreuse : public IServicesInterface {
             if (e.Genre == EGenre::Message || e.Genre == EGenre::MessageAvecDelai) m.push_back(e.Texte);
         return m;
     }
+    // The journal lines, in order.
+    std::vector<std::string> Journal() const {
+        std::lock_guard<std::mutex> v(verrou_);
+        std::vector<std::string> j;
+        for (const auto& e : evenements_)
+            if (e.Genre == EGenre::Journal) j.push_back(e.Texte);
+        return j;
+    }
     void Vider() {
         std::lock_guard<std::mutex> v(verrou_);
         evenements_.clear();
@@ -100,6 +109,8 @@ class TInterfaceUtilisateurEnregistreuse : public IServicesInterface {
         Ajouter(std::move(e));
         return std::make_unique<Fenetre>(*this, numero);
     }
+
+    void Journaliser(const std::string& Texte) override { Ajouter(TEvenement{EGenre::Journal, Texte, {}}); }
 
   private:
     class Fenetre : public IFenetreAttente {

@@ -101,7 +101,7 @@ void TConnexionPair::Fermer(const std::string& Raison) {
     surFermeture_(numero_);
 }
 
-void TConnexionPair::Envoyer(std::uint32_t Code, const Octets& Donnees) {
+void TConnexionPair::Envoyer(std::uint32_t Code, const Octets& Donnees, const TypeInfosEchange* Adresse) {
     if (fermee_) return;
     Octets d = Donnees;
     const auto it = etat_.Pannes.TaillesErronees.find(Code);
@@ -111,7 +111,10 @@ void TConnexionPair::Envoyer(std::uint32_t Code, const Octets& Donnees) {
     if (mode == kModeClair && p.Mode0) mode = 0;
     if (p.Silence) mode = -1;
     etat_.Journal.Ordre("envoye", numero_, Code, mode, d.data(), static_cast<std::uint32_t>(d.size()));
-    EnvoyerOrdre(AdresseParDefaut(), Code, kProtocole, static_cast<std::uint32_t>(d.size()), d.data());
+    // A connection number given in another header: the client stamps it from now on.
+    if (Code == CM_ENVOYER_IDENT_CONNEXION && Adresse != nullptr) autreNumero_ = Adresse->aIdentConnexion;
+    EnvoyerOrdre(Adresse != nullptr ? *Adresse : AdresseParDefaut(), Code, kProtocole,
+                 static_cast<std::uint32_t>(d.size()), d.data());
 }
 
 void TConnexionPair::EnvoyerTrame(const TypeInfosEchange&, const std::uint8_t* Trame, std::uint32_t Taille) {
@@ -171,7 +174,8 @@ void TConnexionPair::Lire() {
         etat_.Journal.Ordre("recu", numero_, ordre.Code, mode, ordre.Donnees.data(), taille);
         // A client stamps its own connection number (0 before it knows it) and the address kind 2.
         if (ordre.Infos.aGenre != kGenreAdresseConnexion ||
-            (ordre.Infos.aIdentConnexion != 0 && ordre.Infos.aIdentConnexion != numero_)) {
+            (ordre.Infos.aIdentConnexion != 0 && ordre.Infos.aIdentConnexion != numero_ &&
+             ordre.Infos.aIdentConnexion != autreNumero_)) {
             Fermer("adresse d'ordre " + std::to_string(ordre.Infos.aIdentConnexion) + "/" +
                    std::to_string(ordre.Infos.aGenre) + " refusée");
             return;

@@ -34,8 +34,10 @@ class TConnexionPair : public TCommunicationIp {
 
     // Sends the connection number and the host record.
     void Ouvrir();
-    // Sends one order (with the transcript line and the fault switches).
-    void Envoyer(std::uint32_t Code, const std::vector<std::uint8_t>& Donnees);
+    // Sends one order (with the transcript line and the fault switches), addressed to this connection (kind
+    // 2) or, when given, to that address (a broadcast kind, another connection number).
+    void Envoyer(std::uint32_t Code, const std::vector<std::uint8_t>& Donnees,
+                 const TypeInfosEchange* Adresse = nullptr);
     // Closes with a transcript line; the removal is queued.
     void Fermer(const std::string& Raison);
     void ReprendreMorceaux();
@@ -83,6 +85,7 @@ class TConnexionPair : public TCommunicationIp {
     TEtatPair& etat_;
     QTcpSocket* socket_;
     std::uint32_t numero_;
+    std::uint32_t autreNumero_ = 0;  // a number given by a CM_ENVOYER_IDENT_CONNEXION sent with adr=
     std::function<void(std::uint32_t)> surFermeture_;
     std::shared_ptr<TBufferDynamique> reception_;
     TypeEtatCryptage emission_, receptionEtat_;

@@ -140,6 +140,11 @@ QJsonObject ChampsOrdre(std::uint32_t Code, const std::uint8_t* d, std::uint32_t
                 }
             } else if (n >= 1) {
                 c["genreProcess"] = d[0];
+                if (n == kTailleEnvoiHostClient) {
+                    const TypeVersion v = DecoderVersion(d + 33);
+                    c["version"] =
+                        QString("%1.%2.%3.%4").arg(v.Majeur).arg(v.Mineur).arg(v.Release).arg(v.Build);
+                }
             }
             break;
         case CM_LOGIN:

@@ -62,6 +62,13 @@ Octets Hex(const std::string& texte) {
     return Octets(b.begin(), b.end());
 }
 
+std::string HexTexte(const Octets& o) {
+    if (o.empty()) return "-";
+    return QByteArray(reinterpret_cast<const char*>(o.data()), static_cast<qsizetype>(o.size()))
+        .toHex()
+        .toStdString();
+}
+
 std::uint32_t Code(const std::string& texte) {
     std::uint32_t c = 0;
     if (!CodeDepuisTexte(texte, c)) throw ECommande("code d'ordre invalide : " + texte);
@@ -266,7 +273,13 @@ bool TPairBaseDonnees::Pousser(std::uint32_t Connexion, std::uint32_t Code, cons
     bool fait = false;
     for (auto& [n, c] : connexions_)
         if ((Connexion == 0 || n == Connexion) && !c->Fermee()) {
-            c->Envoyer(Code, Donnees);
+            if (genreAdresse_) {
+                // The address of the command: its number, else the receiving connection's own.
+                const TypeInfosEchange a{numeroAdresse_.value_or(n), *genreAdresse_};
+                c->Envoyer(Code, Donnees, &a);
+            } else {
+                c->Envoyer(Code, Donnees);
+            }
             fait = true;
         }
     return fait;
@@ -334,6 +347,9 @@ std::string TPairBaseDonnees::Aide() {
            "  deconnexion CAUSE                     CM_DECONNEXION puis fermeture\n"
            "  morceau_non_sollicite GENRE COMPTE    CM_ENVOYER_STREAM sans demande\n"
            "  brut CODE HEX                         n'importe quel ordre\n"
+           "  host                                  CM_ENVOYER_HOST (version et profil courants)\n"
+           "  recu CODE                             dernier ordre de ce code reçu d'un client : cnx HEX\n"
+           "  adr=G[:N] (devant une commande)       adresse de l'ordre poussé : genre G, connexion N\n"
            "  fermer                                ferme la connexion sans ordre\n"
            "Pannes :\n"
            "  decouper N[,N...]|off                 trames écrites en morceaux de ces tailles\n"
@@ -352,6 +368,8 @@ std::string TPairBaseDonnees::Aide() {
 std::string TPairBaseDonnees::Commande(const std::string& Ligne) {
     std::vector<std::string> mots;
     std::uint32_t cible = 0;
+    std::optional<std::uint8_t> genre;
+    std::optional<std::uint32_t> numero;
     std::stringstream ss(Ligne);
     for (std::string m; ss >> m;) {
         if (m.rfind("cnx=", 0) == 0) {
@@ -362,14 +380,32 @@ std::string TPairBaseDonnees::Commande(const std::string& Ligne) {
             }
             continue;
         }
+        if (m.rfind("adr=", 0) == 0) {
+            // adr=G or adr=G:N: the address kind (and connection number) the pushed order carries.
+            try {
+                const std::string a = m.substr(4);
+                const auto deux = a.find(':');
+                genre = Octet(a.substr(0, deux));
+                if (deux != std::string::npos) numero = Nombre(a.substr(deux + 1));
+            } catch (const ECommande& e) {
+                return std::string("erreur ") + e.what();
+            }
+            continue;
+        }
         mots.push_back(m);
     }
     if (mots.empty()) return "erreur commande vide";
+    genreAdresse_ = genre;
+    numeroAdresse_ = numero;
+    std::string r;
     try {
-        return Executer(mots, cible);
+        r = Executer(mots, cible);
     } catch (const ECommande& e) {
-        return std::string("erreur ") + e.what();
+        r = std::string("erreur ") + e.what();
     }
+    genreAdresse_.reset();
+    numeroAdresse_.reset();
+    return r;
 }
 
 std::string TPairBaseDonnees::Executer(const std::vector<std::string>& m, std::uint32_t cible) {
@@ -518,6 +554,19 @@ std::string TPairBaseDonnees::Executer(const std::vector<std::string>& m, std::u
         octets_le::EcrireU32(d.data(), Octet(m[1]));
         octets_le::EcrireU32(d.data() + 4, Nombre(m[2]));
         return pousser(CM_ENVOYER_STREAM, d);
+    }
+    if (c == "recu") {
+        // The data of the last order of that code a client sent: "ok <connection> <hex>".
+        Exiger(m, 1, 1);
+        const std::uint32_t code = Code(m[1]);
+        for (auto it = etat_->Recus.rbegin(); it != etat_->Recus.rend(); ++it)
+            if (it->Code == code && (cible == 0 || it->Connexion == cible))
+                return "ok " + std::to_string(it->Connexion) + " " + HexTexte(it->Donnees);
+        throw ECommande("aucun " + NomCode(code) + " reçu");
+    }
+    if (c == "host") {
+        Exiger(m, 0, 0);
+        return pousser(CM_ENVOYER_HOST, EnregistrementHost(*etat_, false));
     }
     if (c == "brut") {
         Exiger(m, 1, 2);

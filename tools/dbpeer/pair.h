@@ -38,6 +38,9 @@
 // out of turn such as a login before authentication) closes that connection with a transcript line; the
 // others go on.
 //
+// What a client sent is recorded (Recus; the command "recu CODE" answers the last one of a code in hex), and
+// a pushed order may carry another address than the connection's own (the prefix "adr=G[:N]").
+//
 // Pushes, answers and fault switches are line commands (Commande; the program's control port takes the same
 // lines; Aide lists them). Main thread only; a QCoreApplication must exist for the peer's whole life.
 #pragma once
@@ -46,6 +49,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -182,6 +186,10 @@ class TPairBaseDonnees {
     std::string Executer(const std::vector<std::string>& Mots, std::uint32_t Cible);
 
     std::unique_ptr<TEtatPair> etat_;
+    // The address given to the orders pushed by the command being run (adr=G[:N]): its kind and, when
+    // given, its connection number; none: kind 2 to the connection itself.
+    std::optional<std::uint8_t> genreAdresse_;
+    std::optional<std::uint32_t> numeroAdresse_;
     std::unique_ptr<QTcpServer> serveur_;
     std::unique_ptr<TUdpPair> udp_;
     std::map<std::uint32_t, std::unique_ptr<TConnexionPair>> connexions_;

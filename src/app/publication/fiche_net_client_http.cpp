@@ -7,7 +7,13 @@
 #include "app/application_zr_base.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fermer_base.h"
+#include "clientserver/codec/trace_simple.h"
+#include "clientserver/data/net_base.h"
+#include "clientserver/data/net_fichier.h"
+#include "clientserver/data/net_xi.h"
+#include "clientserver/dataclient/application_reseau.h"
 #include "clientserver/dataclient/fiche_net_client.h"
+#include "clientserver/dataclient/ordre_modification.h"
 #include "clientserver/session/ks_client.h"
 #include "foundation/system/version.h"
 #include "foundation/trace/traceur_format.h"
@@ -48,6 +54,18 @@ constexpr const char* kDateParDefaut = "5/2/2007 00:00:00";
 
 }  // namespace
 
+void TracerArticlesRefuses(TNetBase& Base, TTraceSimple& Trace) {
+    for (std::int32_t i = 0; i < Base.NombreTables(); ++i) {
+        const auto* table = dynamic_cast<const TNetXi*>(Base.GetDonnee(i));
+        if (table == nullptr || table->NombreArticlesRefuses == 0) continue;
+        const std::string etiquette = table->File != nullptr && !table->File->GetExtension().empty()
+                                          ? table->File->GetExtension()
+                                          : table->Nom;
+        Trace.Tracer(
+            std::to_string(table->NombreArticlesRefuses) + " article(s) refus\xE9(s) : table " + etiquette, 1);
+    }
+}
+
 bool VersionServeurAcceptee(const TypeVersion& Version) {
     return EstVersionEgaleA(Version, 6, 0, 7, 0, 3);
 }
@@ -84,6 +102,9 @@ TFicheNetClientHttp::TFicheNetClientHttp(std::unique_ptr<TFicheNetClient> Fiche,
             BaseRecue = true;
         }
         if (lire) lire(k, flux, genre, code);
+        if (genre == StreamBase && fiche_->BaseChargee())
+            if (TNetBase* base = NetBaseParIndice(IndiceBaseCourante()))
+                TracerArticlesRefuses(*base, TraceEtatsClient());
         ClientDonneesSurLireStream(genre, genre != StreamBase || fiche_->BaseChargee());
     };
     c.SurProgressionStream = [this](TKsClientServeur&, std::uint8_t, std::uint32_t, std::uint32_t) {
@@ -163,8 +184,18 @@ void TFicheNetClientHttp::EnregistrerParametresConnexion() {
 }
 
 void TFicheNetClientHttp::Message(const std::string& Texte, const std::string& Titre, int DelaiMs) {
-    plateforme::AfficherMessageAvecDelai(Titre.empty() ? Texte : Titre + " : " + Texte, Titre, DelaiMs,
-                                         plateforme::GM_Information, 0);
+    // The title goes once, as the title (a headless run writes "title : text").
+    plateforme::AfficherMessageAvecDelai(Texte, Titre, DelaiMs, plateforme::GM_Information, 0);
+}
+
+bool TFicheNetClientHttp::AttenduEnEtat(std::uint8_t Etat, const std::string& Evenement) {
+    if (ecran_.EtatClient() == Etat) return true;
+    static const std::string ignore =
+        "ignor\xE9"
+        "e (\xE9"
+        "tat ";
+    plateforme::JournaliserLigne(Evenement + " " + ignore + NomEtatClient(ecran_.EtatClient()) + ")");
+    return false;
 }
 
 void TFicheNetClientHttp::ClientDonneesSurConnexionServeur() {
@@ -184,7 +215,12 @@ bool TFicheNetClientHttp::ClientDonneesVerifierVersionServeur(const TypeVersion&
 
 void TFicheNetClientHttp::ClientDonneesSurReceptionHostServeur(bool Accepte) {
     if (Accepte) {
-        ecran_.SetEtatClient(23);
+        // Only the connection just established becomes ready: a new connection number given later in
+        // the session keeps the base and the publication.
+        static const std::string evenement =
+            "Connexion pr\xEA"
+            "te du serveur";
+        if (AttenduEnEtat(22, evenement)) ecran_.SetEtatClient(23);
         return;
     }
     ecran_.SetEtatClient(0);
@@ -197,6 +233,11 @@ void TFicheNetClientHttp::ClientDonneesSurReceptionHostServeur(bool Accepte) {
 }
 
 void TFicheNetClientHttp::ClientDonneesSurReponseLogin(std::uint8_t Reponse) {
+    // Only the answer to the login this program sent: any other one is logged and ignored.
+    static const std::string evenement =
+        "R\xE9"
+        "ponse de login ";
+    if (!AttenduEnEtat(26, evenement + std::to_string(Reponse))) return;
     if (Reponse == LoginOk) {
         ecran_.DefinirUtilisateurConnecte(ecran_.IdentifiantLogin);
         ecran_.SetEtatClient(BaseRecue ? 29 : 27);
@@ -236,7 +277,11 @@ void TFicheNetClientHttp::ClientDonneesSurLireStream(std::uint8_t Genre, bool Lu
             std::string(), 0);
         FermerBase(*fiche_, false);
         BaseRecue = false;
+        // The connection ends at once (the disconnection order tells the server why); the next try comes
+        // after the reconnection delay, from the stopped condition, with a new login.
+        ecran_.LoginEnvoye = false;
         ecran_.SetEtatClient(0);
+        fiche_->ClientDonnees().Desactiver(MDA_ArretFonctionServeur, 3, false);
     } else if (Genre == StreamInfosUtilisateur) {
         if (BaseRecue && fiche_->BaseChargee()) ecran_.SetEtatClient(29);
     }

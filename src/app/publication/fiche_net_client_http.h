@@ -17,13 +17,17 @@
 //   connected to the server: state 22;
 //   the server's version: accepted when equal to 6.0.7 on its first three parts; else ErreurConnexion and
 //     ConnexionRefusee set, the message "EcrNetClientVersionServeurIncompatibleFormat", refused;
-//   the server's host accepted (the TCP communication ready, or a UDP host answer that accepts): state 23;
-//   login answer: accepted: the connected user := IdentifiantLogin, state 29 when BaseRecue else 27;
-//     refused: its message, the open profile 0, state 24; a wrong identifier or password (3, 4) or an
-//     unknown group (5) also sets LoginRefuse;
-//   base stream (kind 0): FermerBase(True), BaseRecue, the stream read by the replica; a read that fails is
-//     logged, the replica closed, BaseRecue cleared and the state set to 0 (nothing is published); read: the
-//     user information asked. User information (kind 1): read, state 29;
+//   the server's host accepted (the TCP communication ready, or a UDP host answer that accepts): state 23,
+//     in state 22 only (a new connection number given later keeps the base and the publication);
+//   login answer, in state 26 only (else logged and ignored): accepted: the connected user :=
+//     IdentifiantLogin, state 29 when BaseRecue else 27; refused: its message, the open profile 0, state 24;
+//     a wrong identifier or password (3, 4) or an unknown group (5) also sets LoginRefuse;
+//   base stream (kind 0): FermerBase(True), BaseRecue, the stream read by the replica, the records it
+//     refused counted table by table in the state trace; a read that fails (or a stream the server
+//     refuses) is logged, the replica closed, BaseRecue and LoginEnvoye cleared, the state set to 0 and the
+//     connection ended at once (CM_DECONNEXION with MDA_ArretFonctionServeur): nothing is published and the
+//     next try comes after DelaiReconnexion; read: the user information asked. User information (kind 1):
+//     read, state 29;
 //   the server ends the connection (kinds 5, 6, 7: the address refused or black-listed): FermerBase(True),
 //     profile 0, BaseRecue cleared, the kept disconnection message; 5, 6, 7 set ErreurConnexion and
 //     ConnexionRefusee; 7 sets FinInterdiction to now + the duration;
@@ -32,7 +36,8 @@
 //   a message pushed by the server: logged (the title "VclCommIpMessageDuServeur");
 //   exclusive mode: a notice about this client's own connection ignored; else its values stored;
 //   the begin and end of a server request: the application's DebutRequete / FinRequete.
-// Messages go through the user-interface services (headless: one line on the standard error stream).
+// Messages go through the user-interface services (headless: one line on the standard error stream), their
+// title once.
 //
 // Main thread only.
 #pragma once
@@ -47,10 +52,17 @@
 
 class TFicheNetClient;
 class TEcranClientNouveau;
+class TNetBase;
+class TTraceSimple;
 struct TypeVersion;
 
 // The version check of the server: 6.0.7 on the first three parts.
 bool VersionServeurAcceptee(const TypeVersion& Version);
+
+// The records the last read of Base refused (its record tables' NombreArticlesRefuses), one line per table
+// at level 1: "<count> article(s) refusé(s) : table <tag>" (AccepterArticlesRefuses kept them out and let
+// the rest be published; the journal has them from the read itself).
+void TracerArticlesRefuses(TNetBase& Base, TTraceSimple& Trace);
 
 class TFicheNetClientHttp : public TObject {
   public:
@@ -105,6 +117,8 @@ class TFicheNetClientHttp : public TObject {
 
   private:
     void Message(const std::string& Texte, const std::string& Titre, int DelaiMs);
+    // True in state Etat; otherwise the journal line "<event> ignorée (état <name>)".
+    bool AttenduEnEtat(std::uint8_t Etat, const std::string& Evenement);
     std::unique_ptr<TFicheNetClient> fiche_;
     TEcranClientNouveau& ecran_;
 };

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,10 +18,14 @@
 #include "app/publication/fermer_base.h"
 #include "app/publication/machine_etats_client.h"
 #include "app/registre.h"
+#include "clientserver/codec/trace_simple.h"
+#include "clientserver/data/net_base.h"
+#include "clientserver/data/net_xi.h"
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "clientserver/session/resultat_reponse_login.h"
 #include "clientserver/transport/minuteur.h"
 #include "foundation/system/version.h"
+#include "platform/interface_utilisateur_enregistreuse.h"
 
 namespace {
 
@@ -77,10 +83,12 @@ TEST_F(FicheNetClientHttp, EventsSetTheirStates) {
     EXPECT_EQ(Ecran->EtatClient(), 23);
     Ecran->IdentifiantLogin = "KXF";
     Module->Fiche().SetProfilServeurConnecte(5);
+    Ecran->SetEtatClient(26);
     Module->ClientDonneesSurReponseLogin(MotDePasseIncorrect);
     EXPECT_EQ(Ecran->EtatClient(), 24);
     EXPECT_EQ(Module->Fiche().ProfilServeurConnecte(), 0);
     EXPECT_TRUE(Ecran->UtilisateurConnecte().empty());
+    Ecran->SetEtatClient(26);
     Module->ClientDonneesSurReponseLogin(LoginOk);
     EXPECT_EQ(Ecran->EtatClient(), 27);
     EXPECT_EQ(Ecran->UtilisateurConnecte(), "KXF");
@@ -91,11 +99,68 @@ TEST_F(FicheNetClientHttp, EventsSetTheirStates) {
     EXPECT_EQ(Ecran->EtatClient(), 29);
 }
 
+// A login answer outside state 26 (the server's own initiative) and a ready connection outside state 22 (a
+// new connection number in the session) are logged and change nothing: no state, no profile, no flag.
+TEST_F(FicheNetClientHttp, AnswersNobodyAskedForAreLoggedAndIgnored) {
+    plateforme::TInterfaceUtilisateurEnregistreuse ui;
+    Ecran->IdentifiantLogin = "KXF";
+    const struct {
+        std::uint8_t Etat;
+        std::function<void()> Evenement;
+        std::string Journal;
+    } cas[] = {
+        {30, [this] { Module->ClientDonneesSurReponseLogin(MotDePasseIncorrect); },
+         "R\xE9"
+         "ponse de login 3 ignor\xE9"
+         "e (\xE9"
+         "tat EnEdition)"},
+        {28, [this] { Module->ClientDonneesSurReponseLogin(GroupeInconnu); },
+         "R\xE9"
+         "ponse de login 5 ignor\xE9"
+         "e (\xE9"
+         "tat EnCoursDeChargementBase)"},
+        {30, [this] { Module->ClientDonneesSurReponseLogin(LoginOk); },
+         "R\xE9"
+         "ponse de login 0 ignor\xE9"
+         "e (\xE9"
+         "tat EnEdition)"},
+        {30, [this] { Module->ClientDonneesSurReceptionHostServeur(true); },
+         "Connexion pr\xEA"
+         "te du serveur ignor\xE9"
+         "e (\xE9"
+         "tat EnEdition)"},
+    };
+    for (const auto& c : cas) {
+        ui.Vider();
+        Module->Fiche().SetProfilServeurConnecte(5);
+        Ecran->SetEtatClient(c.Etat);
+        Trace.clear();
+        c.Evenement();
+        EXPECT_EQ(Ecran->EtatClient(), c.Etat) << c.Journal;
+        EXPECT_TRUE(Trace.empty()) << c.Journal;
+        EXPECT_EQ(Module->Fiche().ProfilServeurConnecte(), 5) << c.Journal;
+        EXPECT_FALSE(Module->LoginRefuse) << c.Journal;
+        EXPECT_TRUE(ui.Messages().empty()) << c.Journal;
+        EXPECT_EQ(ui.Journal(), std::vector<std::string>{c.Journal});
+    }
+}
+
+// A server message shows its title once, as the title.
+TEST_F(FicheNetClientHttp, AServerMessageCarriesItsTitleOnce) {
+    plateforme::TInterfaceUtilisateurEnregistreuse ui;
+    Module->ClientDonneesSurReceptionMessage("Bonjour");
+    ASSERT_EQ(ui.Evenements().size(), 1u);
+    EXPECT_EQ(ui.Evenements()[0].Texte, "Bonjour");
+}
+
 TEST_F(FicheNetClientHttp, ABaseThatFailedToReadIsClosedAndNothingIsPublished) {
     Ecran->SetEtatClient(28);
     Module->BaseRecue = true;
+    Ecran->LoginEnvoye = true;
     Module->ClientDonneesSurLireStream(StreamBase, false);
     EXPECT_EQ(Ecran->EtatClient(), 0);
+    EXPECT_FALSE(Ecran->LoginEnvoye);  // the next connection logs in again
+    EXPECT_FALSE(Module->ConnexionRefusee);
     EXPECT_FALSE(Module->BaseRecue);
     EXPECT_FALSE(Module->Fiche().BaseChargee());
     // The user information arriving afterwards does not lead to publication.
@@ -168,6 +233,27 @@ TEST_F(FicheNetClientHttp, StateTraceNamesAndSameStateTwice) {
     EXPECT_EQ(Trace.size(), 1u);
     EXPECT_TRUE(Ecran->GetEtatClientChange());
     EXPECT_FALSE(Ecran->GetEtatClientChange());
+}
+
+// The records the base's read refused go to the state trace, one line per table that refused some.
+TEST(ArticlesRefuses, TheCountOfEachTableGoesToTheStateTrace) {
+    TDossierTemporaire dossier("refuses");
+    const std::string fichier = (dossier.Chemin / "Etats.traces").string();
+    TTraceSimple trace("EtatClient", false, false, fichier);
+    trace.SetNiveau(1);
+    TNetBase base;
+    TypeTableXi tables[3] = {};
+    TNetXi* a = base.AjouterNetXi<TNetXi>(&tables[0], 8, "Enseignants", ".ENS", true, false);
+    base.AjouterNetXi<TNetXi>(&tables[1], 8, "Salles", ".SAL", true, false);
+    TNetXi* c = base.AjouterNetXi<TNetXi>(&tables[2], 8, "Cours", ".COU", true, false);
+    a->NombreArticlesRefuses = 2;
+    c->NombreArticlesRefuses = 1;
+    TracerArticlesRefuses(base, trace);
+    std::ifstream f(fichier, std::ios::binary);
+    const std::string texte((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(texte,
+              "2 article(s) refus\xE9(s) : table .ENS\r\n"
+              "1 article(s) refus\xE9(s) : table .COU\r\n");
 }
 
 // The connection settings: the scope whose "Derniere Sauvegarde" is not older wins for every value (the

@@ -15,11 +15,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
 #include "app/application_serveur_http.h"
 #include "app/environnement_test.h"
+#include "app/identite_produit.h"
 #include "webserver/publishing/charge_session.h"
 
 namespace {
@@ -172,10 +174,9 @@ class PublicationProgramme : public testing::Test {
     }
     QString Chemin(const char* Nom) { return QString::fromStdString((Dossier->Chemin / Nom).string()); }
 
-    void DemarrerPair() {
+    void DemarrerPair(const QString& Base = QStringLiteral(TV_ECHANTILLON "/DEMO.flux")) {
         Pair.setProcessEnvironment(Environnement);
-        Pair.start(QStringLiteral(TV_DBPEER), {"--port", QString::number(PortPair), "--base",
-                                               QStringLiteral(TV_ECHANTILLON "/DEMO.flux"), "--users",
+        Pair.start(QStringLiteral(TV_DBPEER), {"--port", QString::number(PortPair), "--base", Base, "--users",
                                                QStringLiteral(TV_ECHANTILLON "/DEMO.scenario.json")});
         ASSERT_TRUE(Pair.waitForStarted(10000));
         std::string sortie;
@@ -321,6 +322,121 @@ TEST_F(PublicationProgramme, ASilentServerIsLeftAndTriedAgain) {
     EXPECT_EQ(Journal.find("EnEdition"), std::string::npos);
     ASSERT_EQ(Commande(PortControle, "silence 0").rfind("ok", 0), 0u);
     ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
+    Serveur.terminate();
+    ASSERT_TRUE(Serveur.waitForFinished(30000));
+    EXPECT_EQ(Serveur.exitCode(), 0);
+}
+
+// The bytes of the hex text the peer answers ("ok <connection> <hex>"); empty when it answered otherwise.
+std::vector<std::uint8_t> OctetsRecus(const std::string& Reponse) {
+    std::vector<std::uint8_t> o;
+    const auto blanc = Reponse.rfind(' ');
+    if (Reponse.rfind("ok ", 0) != 0 || blanc == std::string::npos) return o;
+    const std::string hex = Reponse.substr(blanc + 1, Reponse.find_last_not_of("\r\n") - blanc);
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        o.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return o;
+}
+
+// While publishing, what the server sends of its own accord: the program's host record holds its version;
+// a dropped order, an order it cannot apply and a server message each leave one line; a login answer nobody
+// asked for, a broadcast naming its own connection and a new connection number change nothing; a host
+// record with a refused version ends the connection (the cause sent) and the unattended program (exit 1).
+TEST_F(PublicationProgramme, WhatTheServerSendsInTheSessionIsCheckedIgnoredOrLogged) {
+    DemarrerPair();
+    Serveur.setProcessEnvironment(Environnement);
+    Serveur.start(QStringLiteral(TV_PROGRAMME), {});
+    ASSERT_TRUE(Serveur.waitForStarted(10000));
+    ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
+    ASSERT_TRUE(Attendre("base : DEMO")) << Journal;
+    const auto commande = [this](const std::string& Ligne) {
+        const std::string r = Commande(PortControle, Ligne);
+        EXPECT_EQ(r.rfind("ok", 0), 0u) << Ligne << " : " << r;
+        return r;
+    };
+
+    // The host record: the process kind, then the program's version record from byte 33 on.
+    const std::vector<std::uint8_t> host = OctetsRecus(commande("recu CM_ENVOYER_HOST"));
+    ASSERT_EQ(host.size(), 305u);
+    std::vector<std::uint8_t> version(272);
+    EncoderVersion(version.data(), VersionProgramme());
+    EXPECT_EQ(std::vector<std::uint8_t>(host.begin() + 33, host.end()), version);
+
+    // A login answer of the wrong size is dropped, one of the right size but unasked for ignored: both
+    // logged, the program goes on publishing.
+    commande("brut CM_REPONDRE_LOGIN 000000");
+    ASSERT_TRUE(
+        Attendre("Trame abandonn\xC3\xA9"
+                 "e (TCP) : CM_REPONDRE_LOGIN de 3 octets (attendu 2 \xC3\xA0 2)"))
+        << Journal;
+    commande("brut CM_REPONDRE_LOGIN 0603");
+    ASSERT_TRUE(
+        Attendre("R\xC3\xA9ponse de login 3 ignor\xC3\xA9"
+                 "e (\xC3\xA9tat EnEdition)"))
+        << Journal;
+
+    // The broadcast naming this connection is its own change: not applied (the establishment's row is still
+    // there); an order for a table the base lacks is refused with its reason.
+    commande("adr=3 ordre_modif 2 38 1120");
+    commande("ordre_modif 1 99 5");
+    ASSERT_TRUE(Attendre(
+        "Ordre de modification refus\xC3\xA9 : table 99, article 5, modification : la base n'a que "))
+        << Journal;
+    EXPECT_NE(Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration"), std::string::npos);
+
+    // A server message: its title once.
+    commande("message Bonjour");
+    ASSERT_TRUE(Attendre("Message du serveur : Bonjour")) << Journal;
+    EXPECT_EQ(Journal.find("Message du serveur : Message du serveur"), std::string::npos);
+
+    // A new connection number: the base and the publication stay.
+    commande("adr=2:77 brut CM_ENVOYER_IDENT_CONNEXION 000000004d000000");
+    ASSERT_TRUE(
+        Attendre("Connexion pr\xC3\xAAte du serveur ignor\xC3\xA9"
+                 "e (\xC3\xA9tat EnEdition)"))
+        << Journal;
+    EXPECT_NE(Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration"), std::string::npos);
+    EXPECT_EQ(Journal.find("de EnEdition \xC3\xA0"), std::string::npos) << Journal;
+
+    // A host record with a refused version: the cause goes to the server, the program ends with a failure.
+    commande("version 6.0.8.2");
+    commande("host");
+    ASSERT_TRUE(Serveur.waitForFinished(30000));
+    Journal += Serveur.readAllStandardError().toStdString();
+    EXPECT_EQ(Serveur.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(Serveur.exitCode(), 1) << Journal;
+    const std::vector<std::uint8_t> deconnexion = OctetsRecus(commande("recu CM_DECONNEXION"));
+    ASSERT_EQ(deconnexion.size(), 16u);
+    EXPECT_EQ(deconnexion[0], 4);  // MDA_VersionsIncompatibles
+    EXPECT_NE(Journal.find("de EnEdition \xC3\xA0 SuspendreRechercheControleur"), std::string::npos)
+        << Journal;
+}
+
+// A server not listening yet: the connection error names its address. A base that cannot be read ends the
+// connection at once (the disconnection order sent) and publishes nothing; the next try comes after the
+// reconnection delay, not after the silence check.
+TEST_F(PublicationProgramme, ARefusedBaseEndsTheConnectionAndIsTriedAgainAfterTheDelay) {
+    std::ifstream entree(TV_ECHANTILLON "/DEMO.flux", std::ios::binary);
+    std::string flux((std::istreambuf_iterator<char>(entree)), std::istreambuf_iterator<char>());
+    ASSERT_GT(flux.size(), 1000u);
+    flux.resize(flux.size() / 2);
+    const auto abime = Dossier->Chemin / "DEMO.flux";
+    std::ofstream(abime, std::ios::binary) << flux;
+    // Started before the server listens: the connection error names the server's address.
+    Serveur.setProcessEnvironment(Environnement);
+    Serveur.start(QStringLiteral(TV_PROGRAMME), {});
+    ASSERT_TRUE(Serveur.waitForStarted(10000));
+    ASSERT_TRUE(Attendre("Erreur de connexion avec le serveur '127.0.0.1'.")) << Journal;
+    DemarrerPair(QString::fromStdString(abime.string()));
+    ASSERT_TRUE(Attendre("de EnCoursDeChargementBase \xC3\xA0 SuspendreRechercheControleur")) << Journal;
+    const std::string r = Commande(PortControle, "recu CM_DECONNEXION");
+    const std::vector<std::uint8_t> deconnexion = OctetsRecus(r);
+    ASSERT_EQ(deconnexion.size(), 16u) << r;
+    EXPECT_EQ(deconnexion[0], 3);  // MDA_ArretFonctionServeur
+    // Tried again after the one-second delay (the silence check is ten seconds here), refused again.
+    ASSERT_TRUE(Attendre("de EnCoursDeChargementBase \xC3\xA0 SuspendreRechercheControleur", 2)) << Journal;
+    EXPECT_EQ(Journal.find("ne r\xC3\xA9pond plus"), std::string::npos) << Journal;
+    EXPECT_EQ(Journal.find("EnEdition"), std::string::npos) << Journal;
     Serveur.terminate();
     ASSERT_TRUE(Serveur.waitForFinished(30000));
     EXPECT_EQ(Serveur.exitCode(), 0);

@@ -10,8 +10,15 @@
 #include "clientserver/codec/octets_le.h"
 #include "clientserver/codec/trace_protocole.h"
 #include "clientserver/codec/trace_simple.h"
+#include "platform/interface_utilisateur.h"
 
 namespace {
+
+// What a journal line adds when the whole receive buffer went with the frame.
+constexpr const char* kReceptionVidee =
+    " : r\xE9"
+    "ception vid\xE9"
+    "e";
 
 constexpr const char* kTailleErronee =
     "Taille erron\xE9"
@@ -270,6 +277,7 @@ TCommunicationIp::EResultatLecture TCommunicationIp::LireTrame(TBufferDynamique&
     }
     if (entete[0] != kProtocole) {
         Buffer.Vider();
+        JournaliserAbandon("octet de protocole " + std::to_string(entete[0]) + kReceptionVidee);
         return EResultatLecture::Erreur;
     }
     if (!Buffer.Lire(entete + 1, 1)) {
@@ -279,6 +287,7 @@ TCommunicationIp::EResultatLecture TCommunicationIp::LireTrame(TBufferDynamique&
     const std::uint8_t mode = entete[1];
     if (mode > kModeCrypte) {
         Buffer.Vider();
+        JournaliserAbandon("mode " + std::to_string(mode) + kReceptionVidee);
         return EResultatLecture::Erreur;
     }
     try {
@@ -300,8 +309,15 @@ TCommunicationIp::EResultatLecture TCommunicationIp::LireTrame(TBufferDynamique&
         std::size_t tailleFlux = corps.size();
         std::vector<std::uint8_t> interieure;
         if (mode == kModeCrypte) {
-            if (!DechiffrerTrame(corps.data(), longueur, EtatReception, interieure))
+            if (!DechiffrerTrame(corps.data(), longueur, EtatReception, interieure)) {
+                JournaliserAbandon(EtatReception.Mode == kModeCrypte ? "trame chiffr\xE9"
+                                                                       "e ind\xE9"
+                                                                       "chiffrable (empreinte ou cl\xE9)"
+                                                                     : "trame chiffr\xE9"
+                                                                       "e re\xE7"
+                                                                       "ue avant la cl\xE9 de session");
                 return EResultatLecture::Abandonnee;
+            }
             // The plaintext is a whole mode-1 frame.
             if (interieure.size() < kTailleEnteteTrame || interieure[0] != kProtocole ||
                 interieure[1] > kModeClair)
@@ -313,6 +329,10 @@ TCommunicationIp::EResultatLecture TCommunicationIp::LireTrame(TBufferDynamique&
             flux = interieure.data() + kTailleEnteteTrame;
             tailleFlux = l;
         } else if (EtatReception.Mode == kModeCrypte && RefuserTramesClaires()) {
+            JournaliserAbandon(
+                "trame claire re\xE7"
+                "ue en session chiffr\xE9"
+                "e");
             return EResultatLecture::Abandonnee;
         }
 
@@ -330,8 +350,16 @@ TCommunicationIp::EResultatLecture TCommunicationIp::LireTrame(TBufferDynamique&
         Buffer.Vider();
         TraceReseau().TracerFormat("TCommunicationIp(%x-%s).LireTrame () : %s",
                                    {Identite(), TexteGenre(), e.what()}, 1);
+        JournaliserAbandon(e.what() + std::string(kReceptionVidee));
         return EResultatLecture::Erreur;
     }
+}
+
+void TCommunicationIp::JournaliserAbandon(const std::string& Raison) const {
+    plateforme::JournaliserLigne(
+        "Trame abandonn\xE9"
+        "e (" +
+        TexteGenre() + ") : " + Raison);
 }
 
 void TCommunicationIp::TraiterBuffer(std::shared_ptr<TBufferDynamique> Buffer, const sockaddr_in& Pair,
@@ -351,13 +379,22 @@ void TCommunicationIp::TraiterBuffer(std::shared_ptr<TBufferDynamique> Buffer, c
 bool TCommunicationIp::TraiterOrdreReseau(const sockaddr_in& Pair, const TOrdreRecu& Ordre) {
     AvantTraitementOrdre(Pair, Ordre.Infos, Ordre.Code);
     const TEntreeOrdre* e = TrouverOrdre(Ordre.Code);
-    if (e == nullptr) return true;
+    if (e == nullptr) {
+        // Code 0 is the keep-alive, which nobody registers.
+        if (Ordre.Code != 0) JournaliserAbandon("ordre inconnu " + Hexadecimal(Ordre.Code) + " ignor\xE9");
+        return true;
+    }
     TTraceSimple& trace = TraceReseau();
     if (trace.EstActif(9))
         trace.TracerFormat("TCommunicationIp(%x, #%d).TraiterOrdreReseau (Ordre : %s(%x)) !",
                            {Identite(), Ordre.Infos.aIdentConnexion, e->Nom, Ordre.Code}, 9);
     const auto n = static_cast<std::uint32_t>(Ordre.Donnees.size());
-    if (n < e->TailleMin || n > e->TailleMax) return true;
+    if (n < e->TailleMin || n > e->TailleMax) {
+        JournaliserAbandon(e->Nom + " de " + std::to_string(n) + " octets (attendu " +
+                           std::to_string(e->TailleMin) + " \xE0 " + std::to_string(e->TailleMax) +
+                           ") ignor\xE9");
+        return true;
+    }
     AjouterTraceProtocole(*e, Pair, Ordre.Infos, 0, Ordre.Code);
     // The handler may register orders: call a copy, not the registry's entry.
     const TGestionnaireOrdre gestionnaire = e->Gestionnaire;
@@ -368,6 +405,7 @@ bool TCommunicationIp::TraiterOrdreReseau(const sockaddr_in& Pair, const TOrdreR
         TraceReseau().TracerFormat("TCommunicationIp(%x, #%d).TraiterOrdreReseau (Ordre : %s) : exception %s",
                                    {Identite(), Ordre.Infos.aIdentConnexion, NomOrdre(Ordre.Code), x.what()},
                                    1);
+        JournaliserAbandon(e->Nom + " : " + x.what());
     } catch (...) {
         TraceReseau().TracerFormat("TCommunicationIp(%x, #%d).TraiterOrdreReseau (Ordre : %s) : exception",
                                    {Identite(), Ordre.Infos.aIdentConnexion, NomOrdre(Ordre.Code)}, 1);

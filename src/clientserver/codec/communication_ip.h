@@ -26,7 +26,9 @@
 // or an enciphered frame whose plaintext is no mode-1 frame empty the receive buffer too. A mode-2 frame that
 // cannot be deciphered (reception state clear, wrong key, damaged envelope) is consumed and dropped, and so
 // is a clear frame once the reception state is enciphered (setting RefuserTramesClaires, on by default: else
-// anyone on the path could inject orders into an authenticated session).
+// anyone on the path could inject orders into an authenticated session). Every such frame, an order of an
+// unknown code (but the keep-alive 0), of a length outside its bounds, or whose handler raised, writes one
+// journal line with the reason (JournaliserAbandon, plateforme::JournaliserLigne).
 //
 // Events are std::function members; a handler is a callable taking the event's arguments. Main thread only.
 #pragma once
@@ -165,6 +167,8 @@ class TCommunicationIp {
     std::uint8_t GenreCommunication() const noexcept { return genre_; }
     // "UDP", "TCP" or "???".
     std::string TexteGenre() const;
+    // The journal line of a dropped frame or order: "Trame abandonnée (<kind>) : <reason>".
+    void JournaliserAbandon(const std::string& Raison) const;
     TClassCryptageClientServeur& Cryptage() noexcept { return *cryptage_; }
 
     std::string AdresseLocale = "0.0.0.0";

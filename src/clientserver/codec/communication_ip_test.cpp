@@ -12,6 +12,7 @@
 
 #include "clientserver/codec/octets_le.h"
 #include "clientserver/codec/trace_protocole.h"
+#include "platform/interface_utilisateur_enregistreuse.h"
 
 namespace {
 
@@ -209,33 +210,65 @@ TEST_F(CommunicationIpTest, EntreesErronees) {
     // An enciphered frame whose plaintext is no frame.
     const Octets pasUneTrame = Chiffree(Octets{9, 9, 9}, kCleSession);
 
+    // Each dropped frame or order writes one journal line with its reason; the frame kept writes none.
+    plateforme::TInterfaceUtilisateurEnregistreuse ui;
+    const std::string abandon =
+        "Trame abandonn\xE9"
+        "e (TCP) : ";
+    const std::string videe =
+        " : r\xE9"
+        "ception vid\xE9"
+        "e";
     const struct {
         const char* nom;
         Octets recu;
         std::size_t appels;  // orders dispatched, the good frame included
+        std::string raison;  // the start of the journal line after the prefix; empty: no line
     } cas[] = {
-        {"mode 0 lu comme 1", mode0, 2},
-        {"protocole 2", protocole2, 0},
-        {"mode 3", mode3, 0},
-        {"longueur 10485761", trop, 0},
-        {"longueur négative", negatif, 0},
-        {"zlib endommagé", zlibAbime, 0},
-        {"zlib inachevé", tronquee, 0},
-        {"longueur de données au-delà du bloc", TrameDeBloc(menteur), 0},
-        {"ordre plus court que son en-tête", TrameDeBloc(Octets(14, 1)), 0},
-        {"ordre gonflant au-delà de la borne", bombe, 0},
-        {"mode 2 en réception claire", Chiffree(bonne, kCleSession), 1},
-        {"ordre inconnu", Trame(kCodeInconnu, {1}), 1},
-        {"taille hors bornes", Trame(kCodeB, {1, 2, 3, 4, 5}), 1},
+        {"mode 0 lu comme 1", mode0, 2, ""},
+        {"protocole 2", protocole2, 0, "octet de protocole 2" + videe},
+        {"mode 3", mode3, 0, "mode 3" + videe},
+        {"longueur 10485761", trop, 0,
+         "Taille erron\xE9"
+         "e !" +
+             videe},
+        {"longueur négative", negatif, 0,
+         "Taille erron\xE9"
+         "e !" +
+             videe},
+        {"zlib endommagé", zlibAbime, 0, "Flux zlib "},
+        {"zlib inachevé", tronquee, 0, "Flux zlib incomplet" + videe},
+        {"longueur de données au-delà du bloc", TrameDeBloc(menteur), 0,
+         "Taille erron\xE9"
+         "e !" +
+             videe},
+        {"ordre plus court que son en-tête", TrameDeBloc(Octets(14, 1)), 0, "Ordre tronqu\xE9" + videe},
+        {"ordre gonflant au-delà de la borne", bombe, 0, "Ordre trop long" + videe},
+        {"mode 2 en réception claire", Chiffree(bonne, kCleSession), 1,
+         "trame chiffr\xE9"
+         "e re\xE7"
+         "ue avant la cl\xE9 de session"},
+        {"ordre inconnu", Trame(kCodeInconnu, {1}), 1, "ordre inconnu 70005 ignor\xE9"},
+        {"taille hors bornes", Trame(kCodeB, {1, 2, 3, 4, 5}), 1,
+         "CM_ENVOYER_ORDRE_MODIF de 5 octets (attendu 2 \xE0 4) ignor\xE9"},
+        {"maintien de la connexion", Trame(0, {}), 1, ""},
     };
     for (const auto& k : cas) {
         c.appels.clear();
         tampon->Vider();
         ViderTracesProtocole();
+        ui.Vider();
         Recevoir(Concat({k.recu, bonne}));
         EXPECT_EQ(c.appels.size(), k.appels) << k.nom;
         EXPECT_TRUE(tampon->EstVide()) << k.nom;
         EXPECT_EQ(NombreTracesProtocole(), k.appels) << k.nom;
+        const std::vector<std::string> journal = ui.Journal();
+        if (k.raison.empty()) {
+            EXPECT_TRUE(journal.empty()) << k.nom;
+        } else {
+            ASSERT_EQ(journal.size(), 1u) << k.nom;
+            EXPECT_EQ(journal[0].rfind(abandon + k.raison, 0), 0u) << k.nom << " : " << journal[0];
+        }
     }
     // Mode 2 under another key, then state enciphered with the right key: the enciphered plaintext that is no
     // frame empties the buffer.
@@ -244,17 +277,29 @@ TEST_F(CommunicationIpTest, EntreesErronees) {
         const char* nom;
         Octets recu;
         std::size_t appels;
+        std::string raison;
     } chiffres[] = {
-        {"autre clé", Chiffree(bonne, "autre"), 1},
-        {"trame claire refusée", bonne, 1},
-        {"clair chiffré qui n'est pas une trame", pasUneTrame, 0},
+        {"autre clé", Chiffree(bonne, "autre"), 1,
+         "trame chiffr\xE9"
+         "e ind\xE9"
+         "chiffrable (empreinte ou cl\xE9)"},
+        {"trame claire refusée", bonne, 1,
+         "trame claire re\xE7"
+         "ue en session chiffr\xE9"
+         "e"},
+        {"clair chiffré qui n'est pas une trame", pasUneTrame, 0,
+         "Trame chiffr\xE9"
+         "e invalide" +
+             videe},
     };
     for (const auto& k : chiffres) {
         c.appels.clear();
         tampon->Vider();
+        ui.Vider();
         Recevoir(Concat({k.recu, Chiffree(bonne, kCleSession)}));
         EXPECT_EQ(c.appels.size(), k.appels) << k.nom;
         EXPECT_TRUE(tampon->EstVide()) << k.nom;
+        EXPECT_EQ(ui.Journal(), std::vector<std::string>{abandon + k.raison}) << k.nom;
     }
     // Clear frames accepted in enciphered state when the setting allows it.
     TReglagesProtocole r;

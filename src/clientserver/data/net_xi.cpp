@@ -48,8 +48,8 @@ bool PoursuivreLecture(const std::string& Texte) {
         const bool oui =
             plateforme::LireEntierReglage(plateforme::EPorteeReglages::Machine, kCleReglagesReseau,
                                           kReglageAccepterArticlesRefuses, 1) != 0;
-        std::cerr << Texte << " -> " << (oui ? "Oui" : "Non") << " (" << kReglageAccepterArticlesRefuses
-                  << ")\n";
+        plateforme::JournaliserLigne(Texte + " -> " + (oui ? "Oui" : "Non") + " (" +
+                                     kReglageAccepterArticlesRefuses + ")");
         return oui;
     }
     return plateforme::AfficherMessage(1, Texte, "", plateforme::GM_Information,
@@ -104,16 +104,27 @@ TErreur* TNetXi::LireContenu(IFormatter* Formatter) {
         PlacesLibres->Vider();
     }
     TErreur* erreurs = nullptr;
+    NombreArticlesRefuses = 0;
+    const std::string etiquette =
+        File != nullptr && !File->GetExtension().empty() ? File->GetExtension() : Nom;
     while (!ArretLecture()) {
         TErreur* erreur = nullptr;
+        const int32_t position = Formatter->GetPosition();
         const bool suite = LireArticle(Formatter, erreur);
-        if (erreur != nullptr)
+        if (erreur != nullptr) {
+            if (++NombreArticlesRefuses <= kJournalArticlesRefusesMax)
+                plateforme::JournaliserLigne("Article refus\xE9 : table " + etiquette + ", article " +
+                                             std::to_string(position) + " : " +
+                                             TErreur::TexteAvecCauses(erreur));
             TErreur::AjouterA(erreur, erreurs, "LireDonnee " + Nom + " : Erreur chargement");
+        }
         if (!suite) break;
     }
     if (erreurs != nullptr) {
-        const std::string texte = Traduit("netxiP") + " " + (File != nullptr ? File->GetExtension() : Nom) +
-                                  " " + Traduit("netxid") + " \r\n" + Traduit("netxiV");
+        plateforme::JournaliserLigne(std::to_string(NombreArticlesRefuses) +
+                                     " article(s) refus\xE9(s) : table " + etiquette);
+        const std::string texte =
+            Traduit("netxiP") + " " + etiquette + " " + Traduit("netxid") + " \r\n" + Traduit("netxiV");
         if (!PoursuivreLecture(texte)) throw EAbandonLecture();
     }
     return erreurs;
@@ -430,7 +441,6 @@ TErreur* TNetXi::AppliquerModification(TypeOrdreModification Ordre) {
                 } else {
                     const std::string texte = "TNetXi.AppliquerModification : " + Nom +
                                               " : création de l'article " + std::to_string(n) + " refusée";
-                    std::cerr << texte << '\n';
                     TErreur::AjouterA(TErreur::Creer(texte), resultat, titre);
                 }
             }

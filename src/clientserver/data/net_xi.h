@@ -13,17 +13,20 @@
 // Conversions: TProcConvertion(Source, Destination, Numero (always 0), Genre): true on success; reading
 // passes Genre 0, writing and verifying 1, an order its own kind.
 //
-// Read errors: rows that fail are skipped and gathered under "LireDonnee %s : Erreur chargement"; the
-// operator is then asked (Yes/No, through the user-interface services) whether to go on; headless the
+// Read errors: rows that fail are skipped and gathered under "LireDonnee %s : Erreur chargement"; each
+// writes a journal line "Article refusé : table <tag>, article <number> : <reason>" (the first
+// kJournalArticlesRefusesMax of a table; the tag is the file's extension, else the table's name), and the
+// table's count (NombreArticlesRefuses) goes to the journal as "<count> article(s) refusé(s) : table <tag>".
+// The operator is then asked (Yes/No, through the user-interface services) whether to go on; headless the
 // question is logged and answered by the setting "AccepterArticlesRefuses" under "Software\Ombrelys\Reseau"
-// (user scope, default 1 = Yes); No raises EAbandonLecture, which aborts the base read.
+// (default 1 = Yes); No raises EAbandonLecture, which aborts the base read.
 //
 // Writing: a row that fails to convert stops the table's write, and the error is answered by Ecrire (the
 // file's write and TNetBase::Ecrire pass it on): a table file is never silently truncated.
 //
 // Orders (AppliquerModification): see the cpp. A creation whose insert is refused (duplicate unique key,
 // table full) leaves the table as it was, is answered as an error "TNetXi.AppliquerModification : %s :
-// création de l'article %d refusée" and written to the journal (stderr).
+// création de l'article %d refusée" (the order's applier writes it to the journal).
 #pragma once
 
 #include <cstdint>
@@ -145,6 +148,8 @@ class TNetXi : public TCustomNetTable {
     std::vector<std::unique_ptr<TVerificationArticle>> VerificationsArticles;
     TypeTableXi TableSauvee = nullptr;
     int32_t CleFusion = 0;
+    // The records refused by the last read of the content (conversion or insertion failed).
+    uint32_t NombreArticlesRefuses = 0;
 
   private:
     void NoterModifie(uint32_t Numero);
@@ -155,6 +160,9 @@ class TNetXi : public TCustomNetTable {
     TypeTableXi TableMesuree_ = nullptr;
     uint32_t TailleLigne_ = 0;
 };
+
+// The refused records of one table written one by one to the journal; the rest are only counted.
+inline constexpr uint32_t kJournalArticlesRefusesMax = 20;
 
 // The setting that answers the question on refused records when no one can be asked.
 inline constexpr const char* kCleReglagesReseau = "Software\\Ombrelys\\Reseau";

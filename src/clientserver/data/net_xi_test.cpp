@@ -173,10 +173,43 @@ TEST_F(NetXiTest, RefusedRecordsAskTheOperator) {
     EXPECT_EQ(E0::Lignes(), (Lignes{{8, 1, 10}, {24, 3, 30}}));
     ASSERT_FALSE(ui.Evenements().empty());
     EXPECT_EQ(ui.Evenements().back().Boutons, plateforme::BM_Oui | plateforme::BM_Non);
+    // The journal names the table, the record and the reason, then the table's count.
+    EXPECT_EQ(T->NombreArticlesRefuses, 1u);
+    const std::vector<std::string> journal = ui.Journal();
+    ASSERT_EQ(journal.size(), 2u);
+    EXPECT_EQ(
+        journal[0].rfind(
+            "Article refus\xE9 : table .PON, article 16 : LireArticle .PON : Erreur de convertion : ", 0),
+        0u)
+        << journal[0];
+    EXPECT_GT(
+        journal[0].size(),
+        std::string("Article refus\xE9 : table .PON, article 16 : LireArticle .PON : Erreur de convertion : ")
+            .size());
+    EXPECT_EQ(journal[1], "1 article(s) refus\xE9(s) : table .PON");
 
     E0::Creer(false);
     ui.RepondreProchain(plateforme::MR_Non);
     EXPECT_THROW(LireOctets(T, c), EAbandonLecture);
+}
+
+TEST_F(NetXiTest, RefusedRecordsPastTheDetailedOnesAreOnlyCounted) {
+    std::vector<std::pair<uint32_t, uint32_t>> lignes;
+    for (uint32_t i = 1; i <= kJournalArticlesRefusesMax + 5; ++i)
+        lignes.push_back({i, kValeurRefusee});
+    lignes.push_back({999, 30});
+    ui.RepondreProchain(plateforme::MR_Oui);
+    EXPECT_NE(LireOctets(T, Contenu8(lignes)), nullptr);
+    EXPECT_EQ(T->NombreArticlesRefuses, kJournalArticlesRefusesMax + 5);
+    const std::vector<std::string> journal = ui.Journal();
+    ASSERT_EQ(journal.size(), kJournalArticlesRefusesMax + 1);
+    EXPECT_EQ(journal.back(),
+              std::to_string(kJournalArticlesRefusesMax + 5) + " article(s) refus\xE9(s) : table .PON");
+
+    // A sound read counts nothing again.
+    E0::Creer(false);
+    EXPECT_EQ(LireOctets(T, Contenu8({{1, 10}})), nullptr);
+    EXPECT_EQ(T->NombreArticlesRefuses, 0u);
 }
 
 TEST(NetXiSansEcranTest, RefusedRecordsHeadlessAreAnsweredByTheSetting) {

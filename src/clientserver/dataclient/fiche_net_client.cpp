@@ -43,6 +43,10 @@ TFicheNetClient::TFicheNetClient(IHorlogeMinuteurs* Horloge)
     c.BaseUtilisateurs = session_.get();
     c.Loaded();
 
+    // The host record sent to the server carries this program's version after the host name.
+    c.RemplirHost = [](TKsClient&, std::uint8_t, std::uint32_t, std::uint8_t* Host) {
+        EncoderVersion(Host + kPositionVersionHostClient, VersionApplication());
+    };
     c.TraiterOrdreModif = [](TKsClient&, const std::uint8_t* d, std::uint32_t n) {
         AppliquerOrdreModification(d, n);
     };

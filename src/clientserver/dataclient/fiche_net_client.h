@@ -12,9 +12,10 @@
 //
 // At creation the data client gets the server address "127.0.0.1", the ports "49300", GenreApplication
 // GP_ServeurHttp, the application name "ZR", KeepSocketTcpAlive and ConnexionTcpAutomatique True, and the
-// requested status DemandeInvite; it becomes the data client of the request routines (DefinirClientRequetes)
-// and of the user-base operations (DefinirClientDonnees, which also registers its TCP communication as the
-// connection of the user-base operations); its TraiterOrdreModif calls
+// requested status DemandeInvite; its RemplirHost writes the application's version record
+// (VersionApplication) into bytes 33 to 304 of the host record it sends; it becomes the data client of the
+// request routines (DefinirClientRequetes) and of the user-base operations (DefinirClientDonnees, which also
+// registers its TCP communication as the connection of the user-base operations); its TraiterOrdreModif calls
 // AppliquerOrdreModification. The destructor unregisters it from both.
 //
 // A base read from its files switches the control file's availability (TNetControleBase::OnBaseDisponible,
@@ -47,6 +48,8 @@ class TBaseUtilisateursSession;
 inline constexpr const char* kAdresseServeurParDefaut = "127.0.0.1";
 inline constexpr const char* kPortsServeurParDefaut = "49300";
 inline constexpr const char* kNomApplicationClient = "ZR";
+// Where the client's host record holds the application's version (272 bytes, up to its end at 305).
+inline constexpr std::size_t kPositionVersionHostClient = 33;
 
 // The data client of the user-base operations (not owned; nullptr to unregister): its TCP communication
 // becomes their connection (DefinirCommunicationBaseUtilisateur).

@@ -11,6 +11,7 @@ TV_DEFINIR_CLASSE(TKsClientDonnees, TKsClient)
 namespace {
 
 inline constexpr std::uint32_t kTailleModeExclusifModifie = 212;
+inline constexpr std::size_t kPositionVersionHostServeur = 85;
 inline constexpr std::size_t kLongueurInfosDemandeur = 200;
 
 void DonnerComportement(TClasseComportement Comportement) {
@@ -65,6 +66,17 @@ bool TKsClientDonnees::RecevoirReponseLogin(const TypeInfosEchange& Infos, const
     // Only the answer to this connection's own login.
     if (Infos.aIdentConnexion == 0 || Infos.aIdentConnexion == NumeroConnexion()) FermerFenetre();
     return TKsClient::RecevoirReponseLogin(Infos, Donnees);
+}
+
+bool TKsClientDonnees::RecevoirHost(TCommunicationIp& Communication, const std::uint8_t* Host) {
+    if (&Communication == CommunicationTcp() &&
+        !VerifierVersionServeur(DecoderVersion(Host + kPositionVersionHostServeur))) {
+        // As at the connection: both communications close with the cause, which the server receives.
+        if (CommunicationUdp() != nullptr) CommunicationUdp()->Desactiver(MDA_VersionsIncompatibles, false);
+        CommunicationTcp()->Desactiver(MDA_VersionsIncompatibles, false);
+        return false;
+    }
+    return TKsClient::RecevoirHost(Communication, Host);
 }
 
 void TKsClientDonnees::SignalerStreamRefuse(std::uint8_t Genre) {

@@ -10,6 +10,10 @@
 // stream is refused, when the TCP communication is deactivated and when a login is answered: else every
 // later order would be held for ever.
 //
+// A host record received on TCP (at the connection or later in the session) first has the server's version
+// (offset 85) checked (VerifierVersionServeur): refused, both communications close with the cause
+// MDA_VersionsIncompatibles (sent to the server in CM_DECONNEXION) and nothing else happens.
+//
 // Exclusive mode: the two answers fire their events and switch the current network interlocutor's behaviour
 // (granted request: local; granted release: request-sending, then the synchronous wait ends with the
 // answer); a CM_MODE_EXCLUSIF_MODIFIE stores its context in the TCP communication and, for process kinds 2
@@ -52,6 +56,7 @@ class TKsClientDonnees : public TKsClient {
     bool RecevoirVerrouModeExclusifModifie(const TypeInfosEchange& Infos, const std::uint8_t* Donnees,
                                            std::uint32_t Taille) override;
     bool RecevoirReponseLogin(const TypeInfosEchange& Infos, const std::uint8_t* Donnees) override;
+    bool RecevoirHost(TCommunicationIp& Communication, const std::uint8_t* Host) override;
     void SignalerStreamRefuse(std::uint8_t Genre) override;
     void SignalerDesactivationTcp() override;
 

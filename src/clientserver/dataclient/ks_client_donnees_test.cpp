@@ -233,6 +233,73 @@ TEST_F(DataClient, ATruncatedOrderListKeepsTheEntriesBeforeTheBrokenOne) {
     EXPECT_EQ(E0::Lignes(), (Lignes{{8, 1, 10}, {24, 3, 30}}));
 }
 
+// A broadcast (address kind 3 or 4) naming this connection echoes its own change: skipped, whatever the
+// order; naming another connection, or addressed to this one (kind 2), it is applied.
+TEST_F(DataClient, BroadcastsNamingThisConnectionAreSkipped) {
+    ChargerBase();
+    const int avant = ordresTraites;
+    const std::size_t affectations = fiche->BaseUtilisateurs().Nombre(TTableUtilisateurs::Affectations);
+    for (const std::string& ligne :
+         {"adr=3 ordre_modif 0 0 8 " + Article(1, 10), "adr=4 ordres_modifs 0:0:16:" + Article(2, 20),
+          std::string("adr=3 ordre_modif_util 2 4 9"), "adr=3:9999 ordre_modif 0 0 24 " + Article(3, 30),
+          "adr=4:9999 ordre_modif 0 0 32 " + Article(4, 40), "ordre_modif 0 0 40 " + Article(5, 50)})
+        Pousser(ligne);
+    ASSERT_TRUE(TournerJusqua([&] { return ordresTraites == avant + 3; }));
+    EXPECT_EQ(E0::Lignes(), (Lignes{{24, 3, 30}, {32, 4, 40}, {40, 5, 50}}));
+    EXPECT_EQ(fiche->BaseUtilisateurs().Nombre(TTableUtilisateurs::Affectations), affectations);
+}
+
+// The host record carries the application's version after the host name; the server may ask for it again.
+TEST_F(DataClient, TheHostRecordCarriesTheApplicationsVersion) {
+    TypeVersion version;
+    version.SetNom("TORVENDALIQUE");
+    version.Majeur = 6;
+    version.Release = 7;
+    version.Build = 2;
+    DefinirFournisseurVersionApplication([version] { return version; });
+    const std::size_t recus = pair->Recus().size();
+    Pousser("brut CM_DEMANDER_HOST");
+    const dbpeer::TOrdreRecuPair* host = nullptr;
+    ASSERT_TRUE(TournerJusqua([&] {
+        for (std::size_t i = recus; i < pair->Recus().size(); ++i)
+            if (pair->Recus()[i].Code == CM_ENVOYER_HOST) host = &pair->Recus()[i];
+        return host != nullptr;
+    }));
+    DefinirFournisseurVersionApplication(nullptr);
+    ASSERT_EQ(host->Donnees.size(), kTailleEnvoiHostClient);
+    EXPECT_EQ(host->Donnees[0], GP_ServeurHttp);
+    Octets attendu(sizeof(TypeVersion));
+    EncoderVersion(attendu.data(), version);
+    EXPECT_EQ(Octets(host->Donnees.begin() + kPositionVersionHostClient, host->Donnees.end()), attendu);
+}
+
+// A host record received later in the session has its version checked as at the connection: accepted, it
+// changes nothing; refused, both communications close and the server is told why.
+TEST_F(DataClient, AHostRecordWithARefusedVersionLaterInTheSessionEndsTheConnection) {
+    std::vector<std::string> versions;
+    Client().OnVerifierVersionServeur = [&](TKsClient&, const TypeVersion& v) {
+        versions.push_back(std::to_string(v.Majeur) + "." + std::to_string(v.Mineur) + "." +
+                           std::to_string(v.Release) + "." + std::to_string(v.Build));
+        return v.Majeur == 6 && v.Mineur == 0 && v.Release == 7;
+    };
+    Pousser("host");
+    ASSERT_TRUE(TournerJusqua([&] { return versions.size() == 1; }));
+    EXPECT_TRUE(Client().TcpActif());
+
+    Pousser("version 6.0.8.2");
+    Pousser("host");
+    ASSERT_TRUE(TournerJusqua([&] { return !Client().TcpActif(); }));
+    EXPECT_EQ(versions, (std::vector<std::string>{"6.0.7.2", "6.0.8.2"}));
+    const dbpeer::TOrdreRecuPair* deconnexion = nullptr;
+    ASSERT_TRUE(TournerJusqua([&] {
+        for (const auto& r : pair->Recus())
+            if (r.Code == CM_DECONNEXION) deconnexion = &r;
+        return deconnexion != nullptr;
+    }));
+    ASSERT_EQ(deconnexion->Donnees.size(), kTailleDeconnexion);
+    EXPECT_EQ(deconnexion->Donnees[0], MDA_VersionsIncompatibles);
+}
+
 TEST_F(DataClient, TheWindowClosesWithAReplayOnRefusalDeactivationAndLogin) {
     // A refused base stream: no window stays open, the held order is replayed (and dropped: no base).
     Pousser("refuser_stream 0 1");

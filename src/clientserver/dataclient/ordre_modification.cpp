@@ -8,6 +8,8 @@
 #include "clientserver/data/net_base.h"
 #include "clientserver/dataclient/application_reseau.h"
 #include "clientserver/dataclient/ks_client_donnees.h"
+#include "foundation/results/erreur.h"
+#include "platform/interface_utilisateur.h"
 
 namespace {
 
@@ -27,6 +29,36 @@ struct TAttenteRequete {
     TKsClientDonnees& c;
     std::uint8_t avant;
 };
+
+const char* TexteOperation(std::uint8_t Genre) {
+    switch (Genre) {
+        case GM_Creation:
+            return "cr\xE9"
+                   "ation";
+        case GM_Modification:
+            return "modification";
+        case GM_Suppression:
+            return "suppression";
+        default:
+            return "op\xE9"
+                   "ration inconnue";
+    }
+}
+
+// "Ordre de modification refusé : table <number> (<name>), article <number>, <operation> : <reason>".
+void JournaliserRefus(const std::uint8_t* Donnees, std::uint32_t Taille, const std::string& Table,
+                      const std::string& Raison) {
+    std::string ligne = "Ordre de modification refus\xE9 : ";
+    if (Taille >= kTailleEnteteOrdreModif) {
+        ligne += "table " + std::to_string(octets_le::LireI32(Donnees + 1));
+        if (!Table.empty()) ligne += " (" + Table + ")";
+        ligne += ", article " + std::to_string(octets_le::LireI32(Donnees + 5)) + ", " +
+                 TexteOperation(Donnees[0]);
+    } else {
+        ligne += std::to_string(Taille) + " octets";
+    }
+    plateforme::JournaliserLigne(ligne + " : " + Raison);
+}
 
 }  // namespace
 
@@ -48,20 +80,44 @@ void DefinirCrochetApresOrdre(TCrochetApresOrdre Crochet) {
 
 bool AppliquerOrdreModification(const std::uint8_t* Donnees, std::uint32_t Taille) {
     if (!baseChargee) return false;
-    if (Donnees == nullptr || Taille < kTailleEnteteOrdreModif) return false;
+    if (Donnees == nullptr || Taille < kTailleEnteteOrdreModif) {
+        JournaliserRefus(Donnees, Donnees == nullptr ? 0 : Taille, {}, "ordre tronqu\xE9");
+        return false;
+    }
     const std::uint32_t tailleArticle = Taille - kTailleEnteteOrdreModif;
-    if (tailleArticle > static_cast<std::uint32_t>(kTailleMaxArticleOrdre)) return false;
-    if (Donnees[0] > GM_Suppression) return false;
+    if (tailleArticle > static_cast<std::uint32_t>(kTailleMaxArticleOrdre)) {
+        JournaliserRefus(Donnees, Taille, {},
+                         "article de " + std::to_string(tailleArticle) + " octets (au plus " +
+                             std::to_string(kTailleMaxArticleOrdre) + ")");
+        return false;
+    }
+    if (Donnees[0] > GM_Suppression) {
+        JournaliserRefus(Donnees, Taille, {}, "genre d'ordre " + std::to_string(Donnees[0]) + " inconnu");
+        return false;
+    }
     auto ordre = std::make_unique<TypeOrdreModification>();
     ordre->Genre = static_cast<TypeGenreModif>(Donnees[0]);
     ordre->NumeroTable = octets_le::LireI32(Donnees + 1);
     ordre->NumeroArticle = octets_le::LireI32(Donnees + 5);
     if (tailleArticle > 0) std::memcpy(ordre->Article, Donnees + kTailleEnteteOrdreModif, tailleArticle);
     TNetBase* base = NetBaseParIndice(indiceBase);
-    if (base == nullptr || ordre->NumeroTable < 0 || ordre->NumeroTable >= base->NombreTables()) return false;
+    if (base == nullptr) {
+        JournaliserRefus(Donnees, Taille, {}, "aucune base d'indice " + std::to_string(indiceBase));
+        return false;
+    }
+    if (ordre->NumeroTable < 0 || ordre->NumeroTable >= base->NombreTables()) {
+        JournaliserRefus(Donnees, Taille, {},
+                         "la base n'a que " + std::to_string(base->NombreTables()) + " tables");
+        return false;
+    }
     TCustomNetTable* table = base->GetDonnee(ordre->NumeroTable);
-    if (table == nullptr) return false;
+    if (table == nullptr) {
+        JournaliserRefus(Donnees, Taille, {}, "table absente");
+        return false;
+    }
     TErreur* resultat = table->AppliquerModification(*ordre);
+    if (resultat != nullptr && resultat->EstErreur())
+        JournaliserRefus(Donnees, Taille, table->Nom, TErreur::TexteAvecCauses(resultat));
     if (crochet) crochet(resultat);
     return true;
 }

@@ -8,7 +8,9 @@
 // bytes, a table number the base of the current index (IndiceBaseCourante, 0 by default) lacks, no base.
 // Otherwise the table's AppliquerModification runs (an absent article is ignored there) and the after-apply
 // hook (when installed) gets its result (a temporary result: the collector frees it). Answers whether the
-// order reached a table.
+// order reached a table. Every refusal, and every error the table answers, writes one journal line
+// "Ordre de modification refusé : table N (name), article A, <operation> : <reason>"
+// (plateforme::JournaliserLigne); an order dropped before the first load writes none.
 //
 // EnvoyerRequeteAuServeur / EnvoyerRequeteAuServeurAvecReponse: the result byte of
 // TKsClient::RequeteAuServeur (AvecReponse) on the registered data client (DefinirClientRequetes); 0 when

@@ -104,6 +104,11 @@ bool TKsClient::Adressee(const TypeInfosEchange& Infos) const {
     return Infos.aIdentConnexion == 0 || Infos.aIdentConnexion == NumeroConnexion();
 }
 
+bool TKsClient::DiffusionPropre(const TypeInfosEchange& Infos) const {
+    return (Infos.aGenre == kGenreAdresseDiffusion || Infos.aGenre == kGenreAdresseDiffusion2) &&
+           Infos.aIdentConnexion == NumeroConnexion();
+}
+
 void TKsClient::Signaler(std::uint32_t Connexion, std::int32_t Utilisateur, TypeResultatReponseLogin R,
                          TypeStatutConnection S) {
     if (SurReponseLogin) SurReponseLogin(*this, Connexion, Utilisateur, R, S);
@@ -214,18 +219,20 @@ void TKsClient::BrancherTcp() {
                 [this](const TypeInfosEchange& i, const std::uint8_t* d, std::uint32_t) {
                     return RecevoirReponseLogin(i, d);
                 });
+    // A broadcast (kinds 3 and 4) naming this connection is the echo of its own change: skipped.
     enregistrer(CM_ENVOYER_ORDRE_MODIF, "CM_ENVOYER_ORDRE_MODIF", 0, kTailleMaxTrame,
-                [this](const TypeInfosEchange&, const std::uint8_t* d, std::uint32_t n) {
-                    RecevoirOrdreModif(d, n);
+                [this](const TypeInfosEchange& i, const std::uint8_t* d, std::uint32_t n) {
+                    if (!DiffusionPropre(i)) RecevoirOrdreModif(d, n);
                     return true;
                 });
     enregistrer(CM_ENVOYER_ORDRES_MODIFS, "CM_ENVOYER_ORDRES_MODIFS", 0, kTailleMaxTrame,
-                [this](const TypeInfosEchange&, const std::uint8_t* d, std::uint32_t n) {
-                    RecevoirOrdresModifs(d, n);
+                [this](const TypeInfosEchange& i, const std::uint8_t* d, std::uint32_t n) {
+                    if (!DiffusionPropre(i)) RecevoirOrdresModifs(d, n);
                     return true;
                 });
     enregistrer(CM_ENVOYER_ORDRE_MODIF_UTIL, "CM_ENVOYER_ORDRE_MODIF_UTIL", 0, kTailleMaxTrame,
-                [this](const TypeInfosEchange&, const std::uint8_t* d, std::uint32_t n) {
+                [this](const TypeInfosEchange& i, const std::uint8_t* d, std::uint32_t n) {
+                    if (DiffusionPropre(i)) return true;
                     if (BaseUtilisateurs) BaseUtilisateurs->AppliquerOrdreModifUtilisateur(d, n);
                     if (TraiterOrdreModifUtilisateur) TraiterOrdreModifUtilisateur(*this, d, n);
                     return true;
@@ -485,9 +492,9 @@ void TKsClient::RecevoirOrdreReseau(const TypeInfosEchange& Infos, const std::st
         case 2:
             executer = Infos.aIdentConnexion == NumeroConnexion();
             break;
-        case 3:
-        case 4:
-            executer = Infos.aIdentConnexion != NumeroConnexion();
+        case kGenreAdresseDiffusion:
+        case kGenreAdresseDiffusion2:
+            executer = !DiffusionPropre(Infos);
             break;
         default:
             break;

@@ -15,6 +15,10 @@
 // (connection, 0, MotDePasseIncorrect, NonAutorise) at once. Authentication answer (59..559): status at 0,
 // envelope length at 52 (refused when beyond the data), envelope at 56.
 //
+// Modification orders (CM_ENVOYER_ORDRE_MODIF, CM_ENVOYER_ORDRES_MODIFS, CM_ENVOYER_ORDRE_MODIF_UTIL) and
+// network orders whose address is a broadcast (kind 3 or 4) naming this connection are skipped: they echo
+// this connection's own change.
+//
 // The user base is reached through IBaseUtilisateursSession (its own unit fills it); none installed: the
 // records are only signalled. The application's own version comes from the routine installed with
 // DefinirFournisseurVersionApplication (a zero record when none).
@@ -193,6 +197,8 @@ class TKsClient : public TKsClientServeur {
     void Signaler(std::uint32_t Connexion, std::int32_t Utilisateur, TypeResultatReponseLogin R,
                   TypeStatutConnection S);
     bool Adressee(const TypeInfosEchange& Infos) const;
+    // A broadcast (address kind 3 or 4) naming this connection: the echo of its own change.
+    bool DiffusionPropre(const TypeInfosEchange& Infos) const;
 
     std::int32_t numeroUtilisateur_ = 0;
     std::string portUdpMemorise_, portTcpMemorise_;

@@ -243,7 +243,10 @@ void TCommunicationTcpClient::ErreurSocket(TErrorEvent Evenement, int& Code) {
         CodeErreur = Code;
         return;
     }
-    const std::string hote = socket_->NomHotePair();
+    // The peer's host name once connected; before that (a refused or failed connection) the server's
+    // address as configured, so that the message names the server that could not be reached.
+    std::string hote = socket_->NomHotePair();
+    if (hote.empty()) hote = AdresseServeur;
     if (Evenement != TErrorEvent::eeSend) socket_->Fermer();
     Code = 0;
     CodeErreur = 0;
@@ -342,11 +345,20 @@ bool TCommunicationTcpClient::TraiterIdentConnexion(const TypeInfosEchange& Info
             if (!LireVersionServeur(version)) version = TypeVersion{};
             fenetre.Masquer();
         }
+        // Closed during the wait (by the peer, or by a host record whose version was refused): nothing left
+        // to check, and no refusal to report for a version never received.
+        if (!actif_) return false;
         if (!OnVerifierVersionServeur(*this, version)) {
             Desactiver(MDA_VersionsIncompatibles, false);
             return false;
         }
     }
+    return true;
+}
+
+bool TCommunicationTcpClient::TraiterDemandeHost(const sockaddr_in&, const TypeInfosEchange&, std::uint32_t,
+                                                 const std::uint8_t*, std::uint32_t) {
+    EnvoyerHostClient(AdresseOrdre(0));
     return true;
 }
 

@@ -21,6 +21,9 @@
 // it too (cause 0): the rest of the frame is lost, and a peer reading on would take the next frame's bytes
 // for the rest of this one.
 //
+// Socket errors without a SurErreurSocket handler: the self-closing message "VclCommTcpErreurReseauFormat"
+// names the peer's host name, or the configured server address when no peer is connected yet.
+//
 // Synchronous waits (EnvoyerEtAttendre): a nested event loop (QEventLoop, under the collector's nested-wait
 // mark) runs until TerminerAttente, the time-out, the deactivation (failure) or the application's
 // termination (failure). A wait started while another one runs first waits for that one to end, then keeps
@@ -162,6 +165,9 @@ class TCommunicationTcpClient : public TCommunicationTcp {
     TypeInfosEchange AdresseParDefaut() override { return AdresseOrdre(0); }
     bool AutoriserRequete(std::uint32_t Connexion, std::uint32_t Requete) override;
     bool AutoriserOrdreReseau(std::uint32_t Connexion, const std::string& NomOrdre) override;
+    // CM_DEMANDER_HOST: the host record sent again to the own connection.
+    bool TraiterDemandeHost(const sockaddr_in& Pair, const TypeInfosEchange& Infos, std::uint32_t Taille,
+                            const std::uint8_t* Donnees, std::uint32_t Code) override;
     void ConnexionSocket() override;
     void DeconnexionSocket() override;
     void ErreurSocket(TErrorEvent Evenement, int& Code);

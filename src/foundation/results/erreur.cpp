@@ -21,6 +21,20 @@ bool TErreur::EstErreur() {
     return true;
 }
 
+std::string TErreur::TexteAvecCauses(TResultat* Resultat) {
+    if (Resultat == nullptr) return {};
+    std::string texte = Resultat->GetMessage();
+    const int32_t n = Resultat->NombreFils();
+    bool premiere = true;
+    for (int32_t i = 0; i < n; ++i) {
+        const std::string cause = TexteAvecCauses(Resultat->Enfant(i));
+        if (cause.empty()) continue;
+        texte += (premiere ? (texte.empty() ? "" : " : ") : " ; ") + cause;
+        premiere = false;
+    }
+    return texte;
+}
+
 void TErreur::AjouterA(TResultat* Erreur, TResultat*& Resultat, const std::string& Titre) {
     if (Erreur == nullptr) return;
     if (Resultat == nullptr) Resultat = TErreur::Creer(Titre);

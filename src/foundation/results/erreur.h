@@ -40,6 +40,10 @@ class TErreur : public TResultat {
     std::string GetMessage() override;
     bool EstErreur() override;
 
+    // The message of Resultat followed by those of its children, depth first: "message : child", several
+    // children joined by " ; " (for a journal line that must give the reason, not only the title).
+    static std::string TexteAvecCauses(TResultat* Resultat);
+
     // See above. Erreur may be any result.
     static void AjouterA(TResultat* Erreur, TResultat*& Resultat, const std::string& Titre);
     static void AjouterA(TResultat* Erreur, TErreur*& Resultat, const std::string& Titre);

@@ -1,6 +1,10 @@
 #include "webserver/publishing/dependances_serveur_http.h"
 
 #include <cstdio>
+#include <filesystem>
+
+#include "clientserver/data/net_base.h"
+#include "clientserver/dataclient/application_reseau.h"
 
 #include "platform/texte_cp1252.h"
 
@@ -23,6 +27,12 @@ void TFenetrePrincipaleSansEcran::AfficherNomBase(const std::string& Nom) {
 
 void TFenetrePrincipaleSansEcran::DefinirUtilisateurConnecte(const std::string& Code) {
     JournaliserServeurHttp("utilisateur connect\xe9 : " + Code);
+}
+
+std::string TProfilsServeurSansClient::NomBase() {
+    const TNetBase* base = NetBaseExiste(0) ? NetBaseParIndice(0) : nullptr;
+    if (base == nullptr || base->NomBase.empty()) return {};
+    return std::filesystem::path(base->NomBase).stem().string();
 }
 
 bool TControleUtilisateursSansEcran::ControlerConnexion(int Mode, std::int32_t Profil, std::string& Code) {

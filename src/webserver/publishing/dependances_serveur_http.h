@@ -181,7 +181,8 @@ class TProfilsServeurSansClient : public IProfilsServeur {
     std::int32_t ProfilCourant() override { return 0; }
     bool PublierProfil(std::int32_t, std::string&) override { return false; }
     void PositionnerProfil(std::int32_t) override {}
-    std::string NomBase() override { return {}; }
+    // The file name of network base 0 without its folder and extension; empty when there is none.
+    std::string NomBase() override;
     bool CommunicationActive() override { return false; }
     void ExecuterChangementExclusifDiffere() override {}
 };
