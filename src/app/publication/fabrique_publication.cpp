@@ -1,6 +1,7 @@
 #include "app/publication/fabrique_publication.h"
 
 #include "app/application_serveur_http.h"
+#include "app/publication/dependances_publication.h"
 #include "app/publication/donnees_replique.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fiche_net_client_http.h"
@@ -8,6 +9,7 @@
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "platform/application_plateforme.h"
 #include "platform/dossier_programme.h"
+#include "timetable/global/fiche_globales.h"
 #include "webserver/publishing/fiche_serveur_http.h"
 #include "webserver/publishing/liaison_sessions.h"
 #include "webserver/publishing/sessions/analyse_requete_xml.h"
@@ -17,6 +19,16 @@
 #include "webserver/spacesettings/sources_publication.h"
 
 namespace {
+
+class THoteServeurHttp;
+class TEcranSansFenetre;
+
+THoteServeurHttp* hote = nullptr;
+TFicheNetClientHttp* netClient = nullptr;
+std::unique_ptr<TEcranClientNouveau> ecranEnAttente;
+TEcranSansFenetre* ecranCourant = nullptr;
+
+TEcranClientNouveau* EcranCourant();
 
 // The HTTP data module with the session layer it calls.
 class THoteServeurHttp : public TObject, public IModulePublication {
@@ -32,6 +44,10 @@ class THoteServeurHttp : public TObject, public IModulePublication {
         thread_ = std::make_unique<ThreadEcritureSurServeur>(*buffer_, EnvoyerEcritureAuServeur);
         ecritures_ = std::make_unique<TFileEcrituresSessions>(*buffer_, thread_.get());
         TDependancesServeurHttp d;
+        d.Fenetre = &fenetre_;
+        d.Utilisateurs = &utilisateurs_;
+        d.Profils = &profils_;
+        d.Services = &services_;
         d.Appels = appels_.get();
         d.Ecritures = ecritures_.get();
         d.Donnees = &donnees_;
@@ -56,6 +72,10 @@ class THoteServeurHttp : public TObject, public IModulePublication {
     void ActualiserCommandes() override { fiche_->ActualiserCommandes(); }
 
   private:
+    TFenetrePrincipalePublication fenetre_{[] { return EcranCourant(); }};
+    TControleUtilisateursPublication utilisateurs_{[] { return netClient; }};
+    TProfilsServeurPublication profils_{[] { return netClient; }};
+    TServicesSystemePublication services_;
     TDonneesPubliees donnees_;
     TSourceRessourcesReplique ressources_;
     std::unique_ptr<TBufferRequetesTorvendalique> buffer_;
@@ -80,10 +100,21 @@ class TEcranSansFenetre : public TObject {
     TMachineEtatsClient machine_;
 };
 
-THoteServeurHttp* hote = nullptr;
-TFicheNetClientHttp* netClient = nullptr;
-std::unique_ptr<TEcranClientNouveau> ecranEnAttente;
-TEcranSansFenetre* ecranCourant = nullptr;
+
+TEcranClientNouveau* EcranCourant() {
+    return ecranCourant != nullptr ? &ecranCourant->Ecran() : nullptr;
+}
+
+// The global data module. The weekly update of the passed weeks is enabled from creation: its first run
+// comes after the timer's first interval, then every Monday.
+class THoteGlobales : public TObject {
+  public:
+    THoteGlobales() : fiche_(std::make_unique<TFicheGlobales>()) { fiche_->TimerClotureAuto->start(); }
+    TFicheGlobales& Fiche() { return *fiche_; }
+
+  private:
+    std::unique_ptr<TFicheGlobales> fiche_;
+};
 
 // Clears the factory's reference when the application frees the object.
 template <class T>
@@ -105,6 +136,8 @@ std::unique_ptr<TObject> TFabriquePublication::Creer(TypeFiche Type) {
     switch (Type) {
         case TypeFiche::ServeurHttp:
             return std::make_unique<TSuivi<THoteServeurHttp>>(hote);
+        case TypeFiche::Globales:
+            return std::make_unique<THoteGlobales>();
         case TypeFiche::NetClient: {
             auto fiche = std::make_unique<TFicheNetClient>();
             TFicheNetClient& f = *fiche;
@@ -156,4 +189,16 @@ TSurRepos TFabriquePublication::MachineEtats() {
     return [](TObject*, bool& Done) {
         if (ecranCourant != nullptr) ecranCourant->Machine().TraiterEtatClient(Done);
     };
+}
+
+TFicheServeurHttp* FicheServeurHttpPublication() {
+    return hote != nullptr ? &hote->Fiche() : nullptr;
+}
+
+TFicheNetClientHttp* FicheNetClientPublication() {
+    return netClient;
+}
+
+TEcranClientNouveau* EcranClientPublication() {
+    return EcranCourant();
 }

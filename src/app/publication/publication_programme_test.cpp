@@ -174,9 +174,10 @@ class PublicationProgramme : public testing::Test {
 
     void DemarrerPair() {
         Pair.setProcessEnvironment(Environnement);
-        Pair.start(QStringLiteral(TV_DBPEER), {"--port", QString::number(PortPair), "--base",
-                                               QStringLiteral(TV_ECHANTILLON "/DEMO.flux"), "--users",
-                                               QStringLiteral(TV_ECHANTILLON "/DEMO.scenario.json")});
+        Pair.start(QStringLiteral(TV_DBPEER), QStringList{"--port", QString::number(PortPair), "--base",
+                                                          QStringLiteral(TV_ECHANTILLON "/DEMO.flux"), "--users",
+                                                          QStringLiteral(TV_ECHANTILLON "/DEMO.scenario.json")} +
+                                                  ArgumentsPair);
         ASSERT_TRUE(Pair.waitForStarted(10000));
         std::string sortie;
         for (int i = 0; i < 100 && sortie.find("LISTENING") == std::string::npos; ++i) {
@@ -207,6 +208,7 @@ class PublicationProgramme : public testing::Test {
     std::unique_ptr<TDossierTemporaire> Dossier;
     QProcessEnvironment Environnement;
     std::uint16_t PortHttp = 0, PortPair = 0, PortControle = 0;
+    QStringList ArgumentsPair;
     QProcess Pair, Serveur;
     std::string Journal;
 };
@@ -318,6 +320,31 @@ TEST_F(PublicationProgramme, ASilentServerIsLeftAndTriedAgain) {
     EXPECT_EQ(Journal.find("EnEdition"), std::string::npos);
     ASSERT_EQ(Commande(PortControle, "silence 0").rfind("ok", 0), 0u);
     ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
+    Serveur.terminate();
+    ASSERT_TRUE(Serveur.waitForFinished(30000));
+    EXPECT_EQ(Serveur.exitCode(), 0);
+}
+
+// Publication marks the published planning in service: the server-profile record of the profile the login
+// connected to goes back to the server with its in-service flag set.
+TEST_F(PublicationProgramme, PublishingSendsTheProfileMarkedInService) {
+    const std::string transcript = (Dossier->Chemin / "transcript.jsonl").string();
+    ArgumentsPair = {"--transcript", QString::fromStdString(transcript)};
+    DemarrerPair();
+    Serveur.setProcessEnvironment(Environnement);
+    Serveur.start(QStringLiteral(TV_PROGRAMME), {});
+    ASSERT_TRUE(Serveur.waitForStarted(10000));
+    ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
+    bool envoye = false;
+    for (int i = 0; i < 50 && !envoye; ++i) {
+        std::ifstream f(transcript);
+        for (std::string ligne; std::getline(f, ligne);)
+            if (ligne.find("\"recu\"") != std::string::npos &&
+                ligne.find("CM_MODIFIER_PROFIL_SRV") != std::string::npos)
+                envoye = true;
+        if (!envoye) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(envoye) << Journal;
     Serveur.terminate();
     ASSERT_TRUE(Serveur.waitForFinished(30000));
     EXPECT_EQ(Serveur.exitCode(), 0);
