@@ -333,13 +333,16 @@ void TFicheNetClientHttp::ExecuterChangementExclusifDiffere() {
 void TFicheNetClientHttp::AppliquerChangementExclusif() {
     ModeExclusifEnAttente = false;
     if (ModeExclusif) {
-        AccesSauve = Acces;
+        // A second notice while held keeps the access saved by the first.
+        if (!consultationExclusive_) AccesSauve = Acces;
+        consultationExclusive_ = true;
         Acces = AutoriseConsult;
     } else {
         // The holder's changes are in the server's base only: the replica is read again.
         if (RedemanderBaseExclusif && BaseRecue) fiche_->ClientDonnees().DemanderStream(StreamBase);
         RedemanderBaseExclusif = false;
-        Acces = AccesSauve;
+        if (consultationExclusive_) Acces = AccesSauve;
+        consultationExclusive_ = false;
     }
     AppliquerModeConnexion(Acces < 2);
 }

@@ -132,4 +132,5 @@ class TFicheNetClientHttp : public TObject {
     void CalculerAdministrationProfil();
     std::unique_ptr<TFicheNetClient> fiche_;
     TEcranClientNouveau& ecran_;
+    bool consultationExclusive_ = false;  // the access was switched by another client's exclusive mode
 };

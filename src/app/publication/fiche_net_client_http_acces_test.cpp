@@ -42,6 +42,8 @@ TEST_F(AccesFicheNetClientHttp, AnotherClientsExclusiveModeSwitchesToConsultatio
         Module->Acces = c.Acces;
         AppliquerModeConnexion(c.Acces < 2);
         Module->ClientDonneesSurChangementModeExclusif(true, 77, false);
+        // A second notice while held (the other process kind) keeps the access saved first.
+        Module->ClientDonneesSurChangementModeExclusif(true, 77, false);
         EXPECT_TRUE(Module->ModeExclusif);
         EXPECT_EQ(Module->ConnexionModeExclusif, 77u);
         EXPECT_FALSE(Module->ModeExclusifEnAttente);
@@ -70,11 +72,12 @@ TEST_F(AccesFicheNetClientHttp, ADeferredChangeWaitsForActualiserCommandes) {
     Module->ModeExclusifEnAttente = true;
     Module->ExecuterChangementExclusifDiffere();
     EXPECT_FALSE(Module->ModeExclusifEnAttente);
+    EXPECT_EQ(Module->Acces, AutoriseConsult);
     EXPECT_FALSE(ModeConnexionModification());
     // Nothing waits: nothing changes.
-    Module->Acces = AutoriseModif;
     Module->ExecuterChangementExclusifDiffere();
-    EXPECT_EQ(Module->Acces, AutoriseModif);
+    EXPECT_EQ(Module->Acces, AutoriseConsult);
+    EXPECT_EQ(Module->AccesSauve, AutoriseModif);
 }
 
 TEST_F(AccesFicheNetClientHttp, AUserBaseOrderRecomputesTheAdministrationRightOnlyWhileLoggedIn) {
