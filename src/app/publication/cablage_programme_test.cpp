@@ -17,6 +17,7 @@
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "timetable/access/protections.h"
 #include "timetable/access/traiter_ressource.h"
+#include "timetable/calendar/libelles_heures.h"
 #include "timetable/courses/memos/fiche_cours.h"
 #include "timetable/courses/relations/liens_relations_cours.h"
 #include "timetable/courses/services_cours.h"
@@ -182,6 +183,14 @@ TEST_F(CablageProgramme, EverySlotTheRunningProgramReadsIsFilledAfterStartUp) {
     ASSERT_NE(http, nullptr);
     EXPECT_TRUE(http->DependancesAbsentes().empty())
         << "headless: " << testing::PrintToString(http->DependancesAbsentes());
+
+    // The steps that are not forms: the hour labels of a day starting at 08h00, the accessor of the
+    // application's key (5 remembered bases on a new installation).
+    EXPECT_EQ(LibelleHeure(0, 0), "08h00");
+    ASSERT_NE(registre_application::RegistreApplication(), nullptr);
+    EXPECT_EQ(registre_application::RegistreApplication()->CleApplication,
+              "Software\\Ombrelys\\TORVENDALIQUE\\6.0\\");
+    EXPECT_EQ(registre_application::RegistreApplication()->NombreBasesMemorisees, 5);
 
     // The weekly update is enabled from creation.
     ASSERT_NE(TFicheGlobales::Instance(), nullptr);
