@@ -101,7 +101,7 @@ void TConnexionPair::Fermer(const std::string& Raison) {
     surFermeture_(numero_);
 }
 
-void TConnexionPair::Envoyer(std::uint32_t Code, const Octets& Donnees) {
+void TConnexionPair::Envoyer(std::uint32_t Code, const Octets& Donnees, std::uint32_t Emetteur) {
     if (fermee_) return;
     Octets d = Donnees;
     const auto it = etat_.Pannes.TaillesErronees.find(Code);
@@ -111,7 +111,9 @@ void TConnexionPair::Envoyer(std::uint32_t Code, const Octets& Donnees) {
     if (mode == kModeClair && p.Mode0) mode = 0;
     if (p.Silence) mode = -1;
     etat_.Journal.Ordre("envoye", numero_, Code, mode, d.data(), static_cast<std::uint32_t>(d.size()));
-    EnvoyerOrdre(AdresseParDefaut(), Code, kProtocole, static_cast<std::uint32_t>(d.size()), d.data());
+    const TypeInfosEchange adresse =
+        Emetteur != 0 ? TypeInfosEchange{Emetteur, kGenreAdresseConnexion} : AdresseParDefaut();
+    EnvoyerOrdre(adresse, Code, kProtocole, static_cast<std::uint32_t>(d.size()), d.data());
 }
 
 void TConnexionPair::EnvoyerTrame(const TypeInfosEchange&, const std::uint8_t* Trame, std::uint32_t Taille) {

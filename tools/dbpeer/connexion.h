@@ -34,8 +34,9 @@ class TConnexionPair : public TCommunicationIp {
 
     // Sends the connection number and the host record.
     void Ouvrir();
-    // Sends one order (with the transcript line and the fault switches).
-    void Envoyer(std::uint32_t Code, const std::vector<std::uint8_t>& Donnees);
+    // Sends one order (with the transcript line and the fault switches). Emetteur: the connection number
+    // the order's header names as its sender (0: this connection's own).
+    void Envoyer(std::uint32_t Code, const std::vector<std::uint8_t>& Donnees, std::uint32_t Emetteur = 0);
     // Closes with a transcript line; the removal is queued.
     void Fermer(const std::string& Raison);
     void ReprendreMorceaux();

@@ -350,6 +350,23 @@ TEST_F(PublicationProgramme, PublishingSendsTheProfileMarkedInService) {
     EXPECT_EQ(Serveur.exitCode(), 0);
 }
 
+// Another client takes the exclusive mode and releases it validated: the whole base is asked again and read
+// (the state goes back through BaseChargee), and publication goes on.
+TEST_F(PublicationProgramme, AValidatedReleaseOfAnotherClientsExclusiveModeReadsTheBaseAgain) {
+    DemarrerPair();
+    Serveur.setProcessEnvironment(Environnement);
+    Serveur.start(QStringLiteral(TV_PROGRAMME), {});
+    ASSERT_TRUE(Serveur.waitForStarted(10000));
+    ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
+    ASSERT_EQ(Commande(PortControle, "mode_exclusif 3 1 0 0 4242 Poste de Jean").rfind("ok", 0), 0u);
+    ASSERT_EQ(Commande(PortControle, "mode_exclusif 3 0 1 0 4242 Poste de Jean").rfind("ok", 0), 0u);
+    ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition", 2)) << Journal;
+    EXPECT_NE(Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration"), std::string::npos);
+    Serveur.terminate();
+    ASSERT_TRUE(Serveur.waitForFinished(30000));
+    EXPECT_EQ(Serveur.exitCode(), 0);
+}
+
 // A refused server version, or a guest login refused for good: the program ends with exit code 1 without
 // publishing anything.
 class RefusProgramme : public PublicationProgramme, public testing::WithParamInterface<const char*> {};
