@@ -8,6 +8,9 @@
 #include <stdexcept>
 
 #include "app/fabrique_fiches.h"
+#include "app/publication/ecran_client_nouveau.h"
+#include "app/publication/fabrique_publication.h"
+#include "app/publication/fiche_net_client_http.h"
 #include "app/service_nt_calvane.h"
 #include "foundation/trace/trace_module.h"
 #include "i18n/dictionnaire.h"
@@ -15,6 +18,12 @@
 #include "platform/dossier_programme.h"
 #include "platform/instance_unique.h"
 #include "platform/interface_utilisateur.h"
+#include "clientserver/data/net_base.h"
+#include "clientserver/dataclient/fiche_net_client.h"
+#include "clientserver/userbase/operations_utilisateurs.h"
+#include "timetable/calendar/libelles_heures.h"
+#include "timetable/global/fiche_globales.h"
+#include "timetable/global/registre.h"
 
 TV_DEFINIR_CLASSE(TApplicationServeurHttp, TApplicationZRBase)
 
@@ -111,6 +120,23 @@ TApplicationServeurHttp::TApplicationServeurHttp() = default;
 
 TApplicationServeurHttp::~TApplicationServeurHttp() = default;
 
+TConnexionProfil TApplicationServeurHttp::LireConnexionProfil() {
+    TConnexionProfil connexion;
+    TFicheNetClientHttp* client = FicheNetClientPublication();
+    if (client == nullptr) return connexion;
+    TFicheNetClient& fiche = client->Fiche();
+    const std::int32_t profil = fiche.ClientDonnees().ParametreLogin();
+    connexion.NomProfil = profil != 0 ? LireNomProfilServeur(fiche.BaseUtilisateurs(), profil) : std::string();
+    if (connexion.NomProfil.empty()) return connexion;
+    connexion.Connecte = true;
+    connexion.NumeroProfil = profil;
+    if (const TEcranClientNouveau* ecran = EcranClientPublication()) {
+        connexion.CodeUtilisateur = ecran->IdentifiantLogin;
+        connexion.MotDePasse = ecran->MotDePasseLogin;
+    }
+    return connexion;
+}
+
 void TApplicationServeurHttp::DefinirIdentiteService() {
     const TConnexionProfil connexion = LireConnexionProfil();
     if (connexion.Connecte) {
@@ -128,6 +154,14 @@ void TApplicationServeurHttp::DefinirIdentiteService() {
     SetDescriptionService(Traduction("ApplicationServeurHttpServiceDescription"));
 }
 
+std::unique_ptr<TObject> TApplicationServeurHttp::CreerBase() {
+    std::unique_ptr<TObject> base = TApplicationZRBase::CreerBase();
+    if (TFicheGlobales* globales = TFicheGlobales::Instance())
+        if (auto* reseau = dynamic_cast<TNetBase*>(base.get()); reseau != nullptr && reseau == NetBaseZero())
+            globales->SuivreBase(reseau);
+    return base;
+}
+
 void TApplicationServeurHttp::EchecFatal(const std::string& Titre, const std::string& Texte,
                                          const std::string& Exception) {
     plateforme::AfficherMessage(1, Texte, Titre, 0, plateforme::BM_Ok, nullptr, 0, 0, 0, true);
@@ -141,6 +175,9 @@ void TApplicationServeurHttp::Initialiser() {
     NomProduitPublication = "TORVENDALIQUE";
     RegistreApplication = std::make_unique<TRegistre>();
     RegistreApplication->SetRacine(CleRegistreApplication(Identite));
+    // The accessor of the application's own key, with the count of remembered bases (5 on a new
+    // installation).
+    registre_application::CreerRegistreApplication(VersionProgramme(), 10);
     TitreApplication = LibelleVersion(Identite, true, 0);
     VerifierInstanceUnique();
     {
@@ -165,8 +202,9 @@ void TApplicationServeurHttp::VerifierInstanceUnique() {
 }
 
 void TApplicationServeurHttp::CreerFiches() {
-    // The hour labels belong to the timetable model, and the login dialog is a window: a headless run has the
-    // data modules and the main window's state without its window.
+    // The hour labels of a day starting at 08h00 until a base brings its own. The login dialog is a window:
+    // a headless run has the data modules and the main window's state without its window.
+    InitialiserLibellesHeures();
     TFabriqueFiches& fabrique = FabriqueFiches();
     FicheServeurHttp = CreerFiche(fabrique.Creer(TypeFiche::ServeurHttp));
     FicheGlobales = CreerFiche(fabrique.Creer(TypeFiche::Globales));
@@ -210,6 +248,7 @@ void TApplicationServeurHttp::Finaliser() {
             if (f != nullptr) LibererFiche(f);
         }
     }
+    if (NiveauInitialisation == 1) registre_application::LibererRegistreApplication();
     TApplicationZRBase::Finaliser();
 }
 

@@ -10,12 +10,15 @@
 //
 // Initialiser (outermost), after the inherited steps (translation-module check among them):
 //   1. the product name for the publication, the registry component on the application's key
-//      (CleRegistreApplication), the title: the version label in its edition form without year;
+//      (CleRegistreApplication) and the accessor of that key (registre_application::CreerRegistreApplication
+//      with the program's version and the default count 10), the title: the version label in its edition
+//      form without year;
 //   2. single instance: the name is the lower-case hexadecimal MD5 of the program folder
 //      (platform/dossier_programme.h, with its trailing "/"); when another instance holds it, the message of
 //      "ApplicationServeurHttpNePeutEtreLance2Fois" titled "ApplicationServeurHttpExecutionImpossible" is
 //      shown and an exception "TORVENDALIQUE.net ne peut être éxécuté qu'une seule fois." is raised;
-//   3. CreerFiches (fabrique_fiches.h) under the wait window of "VelFichierChargementEnCours", then the idle
+//   3. CreerFiches (fabrique_fiches.h) under the wait window of "VelFichierChargementEnCours": the hour
+//      labels of a day starting at 08h00 (InitialiserLibellesHeures), then the forms; then the idle
 //      callback := the factory's state machine;
 //   4. in service mode, the login: the profile is the first parameter of the command line; the credentials
 //      are the second parameter, scrambled (read through the unscrambler, DefinirDebrouilleurIdentifiants),
@@ -24,7 +27,8 @@
 //      characters kept). Missing, cut or unscrambleable credentials, or a missing profile, are fatal: message
 //      and exception. The code of the guest login "HWK" and login mode 7 are recorded with them.
 // Finaliser (outermost): frees the login dialog, the main window, the client data module, the global data
-// module and the HTTP data module, in that order, clearing each reference; then the inherited steps.
+// module and the HTTP data module, in that order, clearing each reference, and the key's accessor; then the
+// inherited steps.
 #pragma once
 
 #include <cstdint>
@@ -68,11 +72,15 @@ class TApplicationServeurHttp : public TApplicationZRBase {
     ~TApplicationServeurHttp() override;
 
     void DefinirIdentiteService() override;
+    // The replica's network base (TApplicationZRBase), followed by the global data module when it exists.
+    std::unique_ptr<TObject> CreerBase() override;
     void Initialiser() override;
     void Finaliser() override;
 
-    // The data client's view of the connection; until the data client is part of the program, none.
-    virtual TConnexionProfil LireConnexionProfil() { return {}; }
+    // The data client's view of the connection: connected to a profile when the server-profile table holds
+    // the profile number the data client has (from the server's host record), named as in that table, with
+    // the login of the main-window state; none without the client data module.
+    virtual TConnexionProfil LireConnexionProfil();
 
     void CreerFiches();
 

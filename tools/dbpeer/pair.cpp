@@ -269,11 +269,16 @@ std::string TPairBaseDonnees::UtilisateurConnecte(std::uint32_t Connexion) const
     return it->second->CodeUtilisateur();
 }
 
-bool TPairBaseDonnees::Pousser(std::uint32_t Connexion, std::uint32_t Code, const Octets& Donnees) {
+bool TPairBaseDonnees::Pousser(std::uint32_t Connexion, std::uint32_t Code, const Octets& Donnees,
+                               std::uint32_t Emetteur) {
     bool fait = false;
     for (auto& [n, c] : connexions_)
         if ((Connexion == 0 || n == Connexion) && !c->Fermee()) {
-            if (genreAdresse_) {
+            if (Emetteur != 0) {
+                // An order that names another connection as its sender.
+                const TypeInfosEchange a{Emetteur, kGenreAdresseConnexion};
+                c->Envoyer(Code, Donnees, &a);
+            } else if (genreAdresse_) {
                 // The address of the command: its number, else the receiving connection's own.
                 const TypeInfosEchange a{numeroAdresse_.value_or(n), *genreAdresse_};
                 c->Envoyer(Code, Donnees, &a);
@@ -337,6 +342,7 @@ std::string TPairBaseDonnees::Aide() {
            "  ordres_modifs G:T:A[:HEX]...          CM_ENVOYER_ORDRES_MODIFS\n"
            "  ordre_modif_util G TABLE NUM [HEX]    CM_ENVOYER_ORDRE_MODIF_UTIL\n"
            "  mode_exclusif GENRE ETAT [VALIDER ACTION DEMANDEUR [TEXTE...]]  CM_MODE_EXCLUSIF_MODIFIE\n"
+           "                                        (envoyé au nom de la connexion DEMANDEUR)\n"
            "  verrou_exclusif GENRE ETAT            CM_VERROU_MODE_EXCLUSIF_MODIFIE\n"
            "  reponse_dem_exclusif OCTET            CM_REPONDRE_DEM_MODE_EXCLUSIF\n"
            "  reponse_lib_exclusif OCTET            CM_REPONDRE_LIB_MODE_EXCLUSIF\n"
@@ -514,7 +520,10 @@ std::string TPairBaseDonnees::Executer(const std::vector<std::string>& m, std::u
         if (m.size() > 4) d[3] = Octet(m[4]);
         if (m.size() > 5) octets_le::EcrireU32(d.data() + 4, Nombre(m[5]));
         if (m.size() > 6) EcrireChaineCourte(d.data() + 8, VersCP1252(Reste(m, 6)), 200);
-        return pousser(CM_MODE_EXCLUSIF_MODIFIE, d);
+        // The notice comes from the holder's connection: the requester's number, when given.
+        const std::uint32_t emetteur = m.size() > 5 ? Nombre(m[5]) : 0;
+        if (!Pousser(cible, CM_MODE_EXCLUSIF_MODIFIE, d, emetteur)) throw ECommande("aucune connexion");
+        return std::string("ok");
     }
     if (c == "verrou_exclusif") {
         Exiger(m, 2, 2);

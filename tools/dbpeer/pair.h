@@ -171,7 +171,8 @@ class TPairBaseDonnees {
     // The code of the user logged in on a connection ("" when none).
     std::string UtilisateurConnecte(std::uint32_t Connexion) const;
     // Sends an order to one connection (0: every open connection); False when there is none.
-    bool Pousser(std::uint32_t Connexion, std::uint32_t Code, const std::vector<std::uint8_t>& Donnees);
+    bool Pousser(std::uint32_t Connexion, std::uint32_t Code, const std::vector<std::uint8_t>& Donnees,
+                 std::uint32_t Emetteur = 0);
     // Closes a connection as the server would (no disconnection order).
     void Fermer(std::uint32_t Connexion);
     // Resumes the held chunk answers.

@@ -79,6 +79,10 @@ TEST_F(PairTest, PoussesSurCommande) {
         EXPECT_EQ(o.Mode, 2);
         ASSERT_EQ(o.Donnees.size(), k.taille);
         k.verifier(o.Donnees);
+        // An exclusive-mode notice comes from the requester's connection.
+        if (k.code == 0x60005) {
+            EXPECT_EQ(o.Connexion, 42u);
+        }
     }
     // Disconnection with a cause, then the close.
     ASSERT_EQ(pair_->Commande("deconnexion 2 cnx=1"), "ok");

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/application_serveur_http.h"
+#include "app/publication/dependances_publication.h"
 #include "app/publication/donnees_replique.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fiche_net_client_http.h"
@@ -13,6 +14,7 @@
 #include "platform/application_plateforme.h"
 #include "platform/dossier_programme.h"
 #include "platform/texte_cp1252.h"
+#include "timetable/global/fiche_globales.h"
 #include "webserver/journals/fichier_journal.h"
 #include "webserver/journals/http_journal.h"
 #include "webserver/publishing/fiche_serveur_http.h"
@@ -53,6 +55,16 @@ void JournaliserBlocage(const std::string& Texte) {
     }
 }
 
+class THoteServeurHttp;
+class TEcranSansFenetre;
+
+THoteServeurHttp* hote = nullptr;
+TFicheNetClientHttp* netClient = nullptr;
+std::unique_ptr<TEcranClientNouveau> ecranEnAttente;
+TEcranSansFenetre* ecranCourant = nullptr;
+
+TEcranClientNouveau* EcranCourant();
+
 // The HTTP data module with the session layer it calls.
 class THoteServeurHttp : public TObject, public IModulePublication {
   public:
@@ -69,6 +81,10 @@ class THoteServeurHttp : public TObject, public IModulePublication {
         thread_ = std::make_unique<ThreadEcritureSurServeur>(*buffer_, EnvoyerEcritureAuServeur);
         ecritures_ = std::make_unique<TFileEcrituresSessions>(*buffer_, thread_.get());
         TDependancesServeurHttp d;
+        d.Fenetre = &fenetre_;
+        d.Utilisateurs = &utilisateurs_;
+        d.Profils = &profils_;
+        d.Services = &services_;
         d.Appels = appels_.get();
         d.Ecritures = ecritures_.get();
         d.Donnees = &donnees_;
@@ -93,6 +109,10 @@ class THoteServeurHttp : public TObject, public IModulePublication {
     void ActualiserCommandes() override { fiche_->ActualiserCommandes(); }
 
   private:
+    TFenetrePrincipalePublication fenetre_{[] { return EcranCourant(); }};
+    TControleUtilisateursPublication utilisateurs_{[] { return netClient; }};
+    TProfilsServeurPublication profils_{[] { return netClient; }};
+    TServicesSystemePublication services_;
     TDonneesPubliees donnees_;
     TSourceRessourcesReplique ressources_;
     std::unique_ptr<TBufferRequetesTorvendalique> buffer_;
@@ -117,10 +137,21 @@ class TEcranSansFenetre : public TObject {
     TMachineEtatsClient machine_;
 };
 
-THoteServeurHttp* hote = nullptr;
-TFicheNetClientHttp* netClient = nullptr;
-std::unique_ptr<TEcranClientNouveau> ecranEnAttente;
-TEcranSansFenetre* ecranCourant = nullptr;
+
+TEcranClientNouveau* EcranCourant() {
+    return ecranCourant != nullptr ? &ecranCourant->Ecran() : nullptr;
+}
+
+// The global data module. The weekly update of the passed weeks is enabled from creation: its first run
+// comes after the timer's first interval, then every Monday.
+class THoteGlobales : public TObject {
+  public:
+    THoteGlobales() : fiche_(std::make_unique<TFicheGlobales>()) { fiche_->TimerClotureAuto->start(); }
+    TFicheGlobales& Fiche() { return *fiche_; }
+
+  private:
+    std::unique_ptr<TFicheGlobales> fiche_;
+};
 
 // Clears the factory's reference when the application frees the object.
 template <class T>
@@ -142,6 +173,8 @@ std::unique_ptr<TObject> TFabriquePublication::Creer(TypeFiche Type) {
     switch (Type) {
         case TypeFiche::ServeurHttp:
             return std::make_unique<TSuivi<THoteServeurHttp>>(hote);
+        case TypeFiche::Globales:
+            return std::make_unique<THoteGlobales>();
         case TypeFiche::NetClient: {
             auto fiche = std::make_unique<TFicheNetClient>();
             TFicheNetClient& f = *fiche;
@@ -193,4 +226,16 @@ TSurRepos TFabriquePublication::MachineEtats() {
     return [](TObject*, bool& Done) {
         if (ecranCourant != nullptr) ecranCourant->Machine().TraiterEtatClient(Done);
     };
+}
+
+TFicheServeurHttp* FicheServeurHttpPublication() {
+    return hote != nullptr ? &hote->Fiche() : nullptr;
+}
+
+TFicheNetClientHttp* FicheNetClientPublication() {
+    return netClient;
+}
+
+TEcranClientNouveau* EcranClientPublication() {
+    return EcranCourant();
 }

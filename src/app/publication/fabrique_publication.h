@@ -18,8 +18,17 @@
 
 #include "app/fabrique_fiches.h"
 
+class TFicheServeurHttp;
+class TFicheNetClientHttp;
+class TEcranClientNouveau;
+
 class TFabriquePublication : public TFabriqueFiches {
   public:
     std::unique_ptr<TObject> Creer(TypeFiche Type) override;
     TSurRepos MachineEtats() override;
 };
+
+// The program's modules while they exist (nullptr otherwise).
+TFicheServeurHttp* FicheServeurHttpPublication();
+TFicheNetClientHttp* FicheNetClientPublication();
+TEcranClientNouveau* EcranClientPublication();

@@ -15,10 +15,14 @@
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "clientserver/dataclient/ordre_modification.h"
 #include "clientserver/session/ks_client.h"
+#include "clientserver/userbase/operations_utilisateurs.h"
+#include "dataengines/xi/xi.h"
 #include "foundation/system/version.h"
 #include "foundation/trace/traceur_format.h"
 #include "i18n/dictionnaire.h"
 #include "platform/interface_utilisateur.h"
+#include "timetable/access/protections.h"
+#include "timetable/global/autorisations.h"
 
 namespace {
 
@@ -92,6 +96,12 @@ TFicheNetClientHttp::TFicheNetClientHttp(std::unique_ptr<TFicheNetClient> Fiche,
     c.SurReponseLogin = [this, login](TKsClient& k, std::uint32_t n, std::int32_t u,
                                       TypeResultatReponseLogin r, TypeStatutConnection s) {
         if (login) login(k, n, u, r, s);
+        // The access of the answer to this program's own login (state 26); any other answer is ignored.
+        if (r == LoginOk && ecran_.EtatClient() == 26) {
+            Acces = static_cast<std::uint8_t>(s);
+            AppliquerModeConnexion(Acces < 2);
+            CalculerAdministrationProfil();
+        }
         ClientDonneesSurReponseLogin(static_cast<std::uint8_t>(r));
     };
     auto lire = c.SurLireStream;
@@ -130,9 +140,13 @@ TFicheNetClientHttp::TFicheNetClientHttp(std::unique_ptr<TFicheNetClient> Fiche,
     c.SurChangementModeExclusif = [this](TKsClientServeur& k, bool mode, std::uint8_t,
                                          std::uint32_t connexion) {
         if (connexion == static_cast<TKsClient&>(k).NumeroConnexion()) return;
-        ModeExclusif = mode;
-        ConnexionModeExclusif = connexion;
+        const TCommunicationTcpClient* tcp = k.CommunicationTcp();
+        ClientDonneesSurChangementModeExclusif(mode, connexion, tcp != nullptr && tcp->ValiderModeExclusif != 0);
     };
+    // The rights queries and the protections read this module's user base and logged-in user.
+    BrancherAutorisations(*fiche_);
+    BrancherAccesUtilisateurs(fiche_->BaseUtilisateurs());
+    fiche_->ApresOrdreUtilisateur = [this](TTableUtilisateurs, std::uint8_t) { ClientRecoitOrdreLicenceTcp(); };
     c.SurReponseDemandeModeExclusif = [this](TKsClient&, std::uint8_t reponse) {
         if (reponse == 0)
             Message(
@@ -152,6 +166,10 @@ TFicheNetClientHttp::~TFicheNetClientHttp() {
     c.SurDeconnexionServeur = nullptr;
     c.DeconnexionApplicatif = nullptr;
     DesActivationServiceWeb = nullptr;
+    fiche_->ApresOrdreUtilisateur = nullptr;
+    DebrancherAutorisations();
+    ServicesAcces().AdministrateurDuServeur = nullptr;
+    ServicesAcces().ProfilAffecte = nullptr;
 }
 
 void TFicheNetClientHttp::ChargerParametresConnexion() {
@@ -342,4 +360,57 @@ void TFicheNetClientHttp::ClientDonneesSurDeconnexionServeur() {
 
 void TFicheNetClientHttp::ClientDonneesSurReceptionMessage(const std::string& Texte) {
     Message(Texte, Traduction("VclCommIpMessageDuServeur"), 0);
+}
+
+void TFicheNetClientHttp::ClientDonneesSurChangementModeExclusif(bool Mode, std::uint32_t Connexion,
+                                                                 bool Valider) {
+    ModeExclusif = Mode;
+    ConnexionModeExclusif = Connexion;
+    RedemanderBaseExclusif = !Mode && Valider;
+    // Without a window no in-place entry nor secondary window has to be closed first.
+    ModeExclusifEnAttente = true;
+    AppliquerChangementExclusif();
+}
+
+void TFicheNetClientHttp::ExecuterChangementExclusifDiffere() {
+    if (ModeExclusifEnAttente) AppliquerChangementExclusif();
+}
+
+void TFicheNetClientHttp::AppliquerChangementExclusif() {
+    ModeExclusifEnAttente = false;
+    if (ModeExclusif) {
+        // A second notice while held keeps the access saved by the first.
+        if (!consultationExclusive_) AccesSauve = Acces;
+        consultationExclusive_ = true;
+        Acces = AutoriseConsult;
+    } else {
+        // The holder's changes are in the server's base only: the replica is read again.
+        if (RedemanderBaseExclusif && BaseRecue) fiche_->ClientDonnees().DemanderStream(StreamBase);
+        RedemanderBaseExclusif = false;
+        if (consultationExclusive_) Acces = AccesSauve;
+        consultationExclusive_ = false;
+    }
+    AppliquerModeConnexion(Acces < 2);
+}
+
+void TFicheNetClientHttp::CalculerAdministrationProfil() {
+    TBaseUtilisateurs& base = fiche_->BaseUtilisateurs();
+    XiSauverPointeur(base.Utilisateurs());
+    XiSauverPointeur(base.ProfilsUtilisateurs());
+    XiSauverPointeur(base.Affectations());
+    AdministrationProfil = base.ChercherUtilisateurParCode(fiche_->CodeUtilisateurConnecte()) &&
+                           UtilisateurAutoriseAdministration(base) &&
+                           [&] {
+                               const std::uint8_t genre =
+                                   GenreProfilUtilisateurSurProfilServeur(base, fiche_->ProfilServeurConnecte());
+                               return genre != kGenreProfilAdministration && genre != kGenreProfilAucun;
+                           }();
+    XiRestaurerPointeur(base.Affectations());
+    XiRestaurerPointeur(base.ProfilsUtilisateurs());
+    XiRestaurerPointeur(base.Utilisateurs());
+}
+
+void TFicheNetClientHttp::ClientRecoitOrdreLicenceTcp() {
+    const std::uint8_t etat = ecran_.EtatClient();
+    if (etat >= 27 && etat <= 30) CalculerAdministrationProfil();
 }

@@ -19,9 +19,10 @@
 //     ConnexionRefusee set, the message "EcrNetClientVersionServeurIncompatibleFormat", refused;
 //   the server's host accepted (the TCP communication ready, or a UDP host answer that accepts): state 23,
 //     in state 22 only (a new connection number given later keeps the base and the publication);
-//   login answer, in state 26 only (else logged and ignored): accepted: the connected user :=
-//     IdentifiantLogin, state 29 when BaseRecue else 27; refused: its message, the open profile 0, state 24;
-//     a wrong identifier or password (3, 4) or an unknown group (5) also sets LoginRefuse;
+//   login answer, in state 26 only (else logged and ignored): accepted: the access applied
+//     (AppliquerModeConnexion: modification below 2), the right to administer the open profile recorded, the
+//     connected user := IdentifiantLogin, state 29 when BaseRecue else 27; refused: its message, the open
+//     profile 0, state 24; a wrong identifier or password (3, 4) or an unknown group (5) also sets LoginRefuse;
 //   base stream (kind 0): FermerBase(True), BaseRecue, the stream read by the replica, the records it
 //     refused counted table by table in the state trace; a read that fails (or a stream the server
 //     refuses) is logged, the replica closed, BaseRecue and LoginEnvoye cleared, the state set to 0 and the
@@ -34,7 +35,13 @@
 //   the connection lost: state 0, FermerBase(True), profile 0, BaseRecue and LoginEnvoye cleared,
 //     publication stopped (DesActivationServiceWeb), the cause logged;
 //   a message pushed by the server: logged (the title "VclCommIpMessageDuServeur");
-//   exclusive mode: a notice about this client's own connection ignored; else its values stored;
+//   exclusive mode: a notice about this client's own connection ignored; else its values stored and the
+//     change applied (no in-place entry nor window waits for it without a window): held by another client,
+//     the access switches to consultation (the former one saved); released, the whole base is asked again
+//     when the notice validates the holder's changes, and the saved access comes back; the access is then
+//     applied (AppliquerModeConnexion);
+//   a user-base order (ClientRecoitOrdreLicenceTcp): the logged-in user's right to administer the open
+//     profile recomputed in states 27 to 30, as at the login;
 //   the begin and end of a server request: the application's DebutRequete / FinRequete.
 // Messages go through the user-interface services (headless: one line on the standard error stream), their
 // title once.
@@ -101,6 +108,15 @@ class TFicheNetClientHttp : public TObject {
     std::uint64_t Activite = 0;
     bool ModeExclusif = false;
     std::uint32_t ConnexionModeExclusif = 0;
+    // A change of exclusive mode not yet applied, and whether its release asks the whole base again.
+    bool ModeExclusifEnAttente = false;
+    bool RedemanderBaseExclusif = false;
+    // The access of the connection (TypeStatutConnection of the login answer: below 2, modification
+    // allowed), the one saved while another client holds the exclusive mode, and the logged-in user's right
+    // to administer the open profile.
+    std::uint8_t Acces = 0;
+    std::uint8_t AccesSauve = 0;
+    bool AdministrationProfil = false;
 
     // Stops publication (the HTTP data module's DesActivationServiceWeb).
     std::function<void()> DesActivationServiceWeb;
@@ -114,11 +130,20 @@ class TFicheNetClientHttp : public TObject {
     void ClientDonneesDeconnexionApplicatif(std::uint8_t TypeDeconnexion, double Duree);
     void ClientDonneesSurDeconnexionServeur();
     void ClientDonneesSurReceptionMessage(const std::string& Texte);
+    void ClientDonneesSurChangementModeExclusif(bool Mode, std::uint32_t Connexion, bool Valider);
+    // Applies the exclusive-mode change that waits (ActualiserCommandes of the HTTP data module).
+    void ExecuterChangementExclusifDiffere();
+    // A user-base order: the logged-in user's assignment and, in states 27 to 30, his right to administer
+    // the open profile recomputed.
+    void ClientRecoitOrdreLicenceTcp();
 
   private:
     void Message(const std::string& Texte, const std::string& Titre, int DelaiMs);
     // True in state Etat; otherwise the journal line "<event> ignorée (état <name>)".
     bool AttenduEnEtat(std::uint8_t Etat, const std::string& Evenement);
+    void AppliquerChangementExclusif();
+    void CalculerAdministrationProfil();
     std::unique_ptr<TFicheNetClient> fiche_;
     TEcranClientNouveau& ecran_;
+    bool consultationExclusive_ = false;  // the access was switched by another client's exclusive mode
 };

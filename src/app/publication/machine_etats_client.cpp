@@ -92,6 +92,7 @@ void TMachineEtatsClient::Agir(std::uint8_t Etat) {
             break;
         case 20:
             ecran_.SetEtatClient(21);
+            client.DesactiverUdpSiTcpInactif(2);
             if (!client.TcpActif() && !client.Activer(2)) {
                 client_.ErreurConnexion = true;
                 ecran_.SetEtatClient(0);

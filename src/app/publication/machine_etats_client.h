@@ -11,8 +11,9 @@
 //   2   to 0 when ErreurConnexion is set, else 20;
 //   8   a planning named on the command line (NomPlanning) is selected by name; else 10;
 //   10  LoginEnvoye cleared;
-//   20  go to 21; the data client's TCP communication activated (its address and port); a failed activation
-//       sets ErreurConnexion and the state 0;
+//   20  go to 21; the data client's UDP communication deactivated when its TCP communication is not active
+//       (DesactiverUdpSiTcpInactif); the TCP communication activated (its address and port); a failed
+//       activation sets ErreurConnexion and the state 0;
 //   23  the server profiles asked (synchronous); go to 24; ControleLoginRequis := NomPlanning empty; without
 //       a login dialog (headless) or with a planning named or a user connected, go to 25; ControleLoginRequis
 //       cleared;

@@ -176,8 +176,9 @@ class PublicationProgramme : public testing::Test {
 
     void DemarrerPair(const QString& Base = QStringLiteral(TV_ECHANTILLON "/DEMO.flux")) {
         Pair.setProcessEnvironment(Environnement);
-        Pair.start(QStringLiteral(TV_DBPEER), {"--port", QString::number(PortPair), "--base", Base, "--users",
-                                               QStringLiteral(TV_ECHANTILLON "/DEMO.scenario.json")});
+        Pair.start(QStringLiteral(TV_DBPEER), QStringList{"--port", QString::number(PortPair), "--base", Base, "--users",
+                                                          QStringLiteral(TV_ECHANTILLON "/DEMO.scenario.json")} +
+                                                  ArgumentsPair);
         ASSERT_TRUE(Pair.waitForStarted(10000));
         std::string sortie;
         for (int i = 0; i < 100 && sortie.find("LISTENING") == std::string::npos; ++i) {
@@ -208,6 +209,7 @@ class PublicationProgramme : public testing::Test {
     std::unique_ptr<TDossierTemporaire> Dossier;
     QProcessEnvironment Environnement;
     std::uint16_t PortHttp = 0, PortPair = 0, PortControle = 0;
+    QStringList ArgumentsPair;
     QProcess Pair, Serveur;
     std::string Journal;
 };
@@ -437,6 +439,48 @@ TEST_F(PublicationProgramme, ARefusedBaseEndsTheConnectionAndIsTriedAgainAfterTh
     ASSERT_TRUE(Attendre("de EnCoursDeChargementBase \xC3\xA0 SuspendreRechercheControleur", 2)) << Journal;
     EXPECT_EQ(Journal.find("ne r\xC3\xA9pond plus"), std::string::npos) << Journal;
     EXPECT_EQ(Journal.find("EnEdition"), std::string::npos) << Journal;
+    Serveur.terminate();
+    ASSERT_TRUE(Serveur.waitForFinished(30000));
+    EXPECT_EQ(Serveur.exitCode(), 0);
+}
+
+// Publication marks the published planning in service: the server-profile record of the profile the login
+// connected to goes back to the server with its in-service flag set.
+TEST_F(PublicationProgramme, PublishingSendsTheProfileMarkedInService) {
+    const std::string transcript = (Dossier->Chemin / "transcript.jsonl").string();
+    ArgumentsPair = {"--transcript", QString::fromStdString(transcript)};
+    DemarrerPair();
+    Serveur.setProcessEnvironment(Environnement);
+    Serveur.start(QStringLiteral(TV_PROGRAMME), {});
+    ASSERT_TRUE(Serveur.waitForStarted(10000));
+    ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
+    bool envoye = false;
+    for (int i = 0; i < 50 && !envoye; ++i) {
+        std::ifstream f(transcript);
+        for (std::string ligne; std::getline(f, ligne);)
+            if (ligne.find("\"recu\"") != std::string::npos &&
+                ligne.find("CM_MODIFIER_PROFIL_SRV") != std::string::npos)
+                envoye = true;
+        if (!envoye) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(envoye) << Journal;
+    Serveur.terminate();
+    ASSERT_TRUE(Serveur.waitForFinished(30000));
+    EXPECT_EQ(Serveur.exitCode(), 0);
+}
+
+// Another client takes the exclusive mode and releases it validated: the whole base is asked again and read
+// (the state goes back through BaseChargee), and publication goes on.
+TEST_F(PublicationProgramme, AValidatedReleaseOfAnotherClientsExclusiveModeReadsTheBaseAgain) {
+    DemarrerPair();
+    Serveur.setProcessEnvironment(Environnement);
+    Serveur.start(QStringLiteral(TV_PROGRAMME), {});
+    ASSERT_TRUE(Serveur.waitForStarted(10000));
+    ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
+    ASSERT_EQ(Commande(PortControle, "mode_exclusif 3 1 0 0 4242 Poste de Jean").rfind("ok", 0), 0u);
+    ASSERT_EQ(Commande(PortControle, "mode_exclusif 3 0 1 0 4242 Poste de Jean").rfind("ok", 0), 0u);
+    ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition", 2)) << Journal;
+    EXPECT_NE(Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration"), std::string::npos);
     Serveur.terminate();
     ASSERT_TRUE(Serveur.waitForFinished(30000));
     EXPECT_EQ(Serveur.exitCode(), 0);

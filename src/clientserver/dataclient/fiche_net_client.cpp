@@ -1,5 +1,8 @@
 #include "clientserver/dataclient/fiche_net_client.h"
 
+#include <iostream>
+
+#include "clientserver/data/net_base.h"
 #include "clientserver/data/net_controle_base.h"
 #include "clientserver/dataclient/base_utilisateurs_session.h"
 #include "clientserver/dataclient/ordre_modification.h"
@@ -120,6 +123,11 @@ void TFicheNetClient::LireStream(plateforme::TStream& Flux, std::uint8_t Genre) 
         SetBaseChargee(true);
         client_->DemanderStream(StreamInfosUtilisateur);
     } else if (Genre == StreamInfosUtilisateur) {
-        if (TraiterStreamInfosUtilisateurs) TraiterStreamInfosUtilisateurs(Flux);
+        if (TraiterStreamInfosUtilisateurs) {
+            TraiterStreamInfosUtilisateurs(Flux);
+        } else if (TNetBase* base = NetBaseZero()) {
+            // The user information of network base 0 (its data objects' own sections).
+            if (TErreur* e = base->LireInfosUtilisateurDansStream(Flux)) std::cerr << e->GetMessage() << '\n';
+        }
     }
 }

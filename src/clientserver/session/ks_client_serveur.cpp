@@ -168,6 +168,10 @@ bool TKsClientServeur::TcpActif() const {
     return tcp_ && tcp_->Actif();
 }
 
+void TKsClientServeur::DesactiverUdpSiTcpInactif(std::uint8_t Liens) {
+    if ((Liens & 2) != 0 && !TcpActif() && udp_) udp_->Desactiver(0, false);
+}
+
 bool TKsClientServeur::Actif() {
     return TcpActif() || (udp_ && udp_->Actif());
 }

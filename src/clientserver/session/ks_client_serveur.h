@@ -108,6 +108,8 @@ class TKsClientServeur : public TObjetInterfacable, public IInterlocuteurReseau 
     bool Activer(std::uint8_t Options);
     void Desactiver(std::uint8_t Cause, std::uint8_t Options, bool Force);
     bool TcpActif() const;
+    // With the TCP bit (2) in Liens: deactivates the UDP link when the TCP link is not active.
+    void DesactiverUdpSiTcpInactif(std::uint8_t Liens);
     bool Actif() override;
     bool ModificationsLocales() const;
     void SetModeTcp(std::uint8_t Mode) { modeTcp_ = Mode; }

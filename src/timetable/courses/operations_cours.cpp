@@ -304,6 +304,32 @@ std::int32_t NumeroSeanceCours(const TypeDomaineHebdomadaire& Semaines) {
     return n;
 }
 
+std::uint32_t ChercherCoursLieSurSemaine(const TypeDomaineHebdomadaire& Semaine) {
+    const TypeArticleCours* l = L();
+    if (l == nullptr || NombreSemainesDomaine(Semaine) != 1) return 0;
+    const std::int32_t place = l->Place;
+    const auto placeCetteSemaine = [&Semaine](const TypeArticleCours& c) {
+        return EstEtatPlace(c.Etat) && !(c.Domaine * Semaine).EstVide();
+    };
+    if (l->Genre != GC_Parent) {
+        if (!placeCetteSemaine(*l)) return 0;
+        return XiNumeroCourant(VelCours::Table);
+    }
+    // A parent course: the child that holds the family's place that week.
+    const TServicesCours& services = ServicesCours();
+    if (!services.ParcourirEnfantsDuCours) return 0;
+    std::uint32_t trouve = 0;
+    SauverCoursCourant();
+    services.ParcourirEnfantsDuCours([&] {
+        const TypeArticleCours* c = L();
+        if (c->Genre == GC_Parent || c->Place != place || !placeCetteSemaine(*c)) return false;
+        trouve = XiNumeroCourant(VelCours::Table);
+        return true;
+    });
+    RestaurerCoursCourant();
+    return trouve;
+}
+
 void ParcourirCoursDuSite(std::uint32_t Site, TypeRoutineParcoursXi Routine, void* Donnee) {
     if (VelCours::Table == nullptr) return;
     XiParcourir(VelCours::Table, 0, Routine, Donnee, &FiltreSite, &Site, true);

@@ -29,6 +29,9 @@
 // NumeroSeanceCours(w): the session rank of the current course in week w (see operations_cours.cpp), 0
 //   when not placed, when w does not meet its Domaine in exactly one week, or for a lone session (not a
 //   child, Domaine that one week, no grouping).
+// ChercherCoursLieSurSemaine(w), w one week: the record number of the course that holds the current
+//   course's place that week: the course itself when it is not a parent and is placed in w; for a parent,
+//   its child placed in w at the parent's place; 0 when none. The current course is kept.
 // ParcourirCoursDuSite(site, routine, data): the record store's two-pass walk in record order over the
 //   courses of that site.
 // The number-list walk routines (TypeRoutineParcoursXi, data: a TypeListeNumeros*): InsererNumeroCours
@@ -58,6 +61,7 @@ void EtendreDomainesRessourcesListe(const TypeListeNumeros& Liste);
 
 void EtatParentDepuisEnfants();
 std::int32_t NumeroSeanceCours(const TypeDomaineHebdomadaire& Semaines);
+std::uint32_t ChercherCoursLieSurSemaine(const TypeDomaineHebdomadaire& Semaine);
 
 void ParcourirCoursDuSite(std::uint32_t Site, TypeRoutineParcoursXi Routine, void* Donnee);
 bool InsererNumeroCours(void* Liste);

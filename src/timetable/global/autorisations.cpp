@@ -194,11 +194,29 @@ void DebrancherAutorisations() {
 void AutorisationsUtilisateurConnecte(TypeBooleensAutorisations& Booleens) {
     const TContexte& c = Contexte();
     const std::string code = c.CodeConnecte ? c.CodeConnecte() : std::string();
-    if (c.Base == nullptr) {
+    if (c.Base == nullptr)
         AutorisationsVersBooleens(MasqueAutorisationsModification(), Booleens);
-        return;
-    }
-    AutorisationsUtilisateurConnecte(*c.Base, code, Booleens);
+    else
+        AutorisationsUtilisateurConnecte(*c.Base, code, Booleens);
+    // A connection in consultation keeps only the rights of the consultation mask.
+    if (!ModeConnexionModification())
+        for (std::size_t i = 0; i < Booleens.size(); ++i)
+            if (!BitAutorisation(MasqueAutorisationsConsultation(), kBitsAutorisations[i])) Booleens[i] = 0;
+}
+
+namespace {
+bool& AccesModification() {
+    static bool modification = true;
+    return modification;
+}
+}  // namespace
+
+void AppliquerModeConnexion(bool Modification) {
+    AccesModification() = Modification;
+}
+
+bool ModeConnexionModification() {
+    return AccesModification();
 }
 
 bool AutorisationCreerMatieres() {

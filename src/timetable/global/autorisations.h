@@ -66,6 +66,12 @@ void AutorisationsUtilisateurSurServeur(TBaseUtilisateurs& Base, TypeBooleensAut
 void AutorisationsUtilisateurConnecte(TBaseUtilisateurs& Base, std::string_view Code,
                                       TypeBooleensAutorisations& Booleens);
 
+// The access of the connection (AppliquerModeConnexion, from the login answer and the exclusive mode):
+// modification allowed (the default) or consultation; in consultation AutorisationsUtilisateurConnecte()
+// keeps only the rights of the consultation mask.
+void AppliquerModeConnexion(bool Modification);
+bool ModeConnexionModification();
+
 void DefinirContexteAutorisations(TBaseUtilisateurs* Base, std::function<std::string()> CodeConnecte);
 void AutorisationsUtilisateurConnecte(TypeBooleensAutorisations& Booleens);
 void BrancherAutorisations(TFicheNetClient& Fiche);

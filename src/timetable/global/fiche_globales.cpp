@@ -63,12 +63,7 @@ TFicheGlobales::TFicheGlobales(QObject* Parent) : QObject(Parent) {
     MettreAJourSemainesPassees = [] { ParametresBase().MettreAJourSemainesPassees(); };
 
     abonne_ = std::make_unique<TAbonneGlobales>(*this);
-    base_ = NetBaseZero();
-    if (base_ != nullptr) {
-        base_->Abonner(abonne_.get(),
-                       {EvenementsReseau().LectureFichier, EvenementsReseau().EcritureFichier});
-        base_->Session().Abonner(abonne_.get(), {EvenementsReseau().Session});
-    }
+    SuivreBase(NetBaseZero());
     gInstance = this;
     DefinirCrochetSignalerModification([] {
         if (gInstance != nullptr) gInstance->SignalerModification();
@@ -83,6 +78,20 @@ TFicheGlobales::~TFicheGlobales() {
     if (base_ != nullptr && NetBaseZero() == base_) {
         base_->Desabonner(abonne_.get());
         base_->Session().Desabonner(abonne_.get());
+    }
+}
+
+void TFicheGlobales::SuivreBase(TNetBase* Base) {
+    if (Base == base_) return;
+    if (base_ != nullptr && NetBaseZero() == base_) {
+        base_->Desabonner(abonne_.get());
+        base_->Session().Desabonner(abonne_.get());
+    }
+    base_ = Base;
+    if (base_ != nullptr) {
+        base_->Abonner(abonne_.get(),
+                       {EvenementsReseau().LectureFichier, EvenementsReseau().EcritureFichier});
+        base_->Session().Abonner(abonne_.get(), {EvenementsReseau().Session});
     }
 }
 

@@ -8,7 +8,8 @@
 // "EcranVelFichiers" (+ " CFG (*.CFG)|*.CFG|", default extension "CFG", the save dialog confirming an
 // overwrite); TimerClotureAuto, TimerJournal and TimerSauvegarde are created disabled with an interval of
 // 400 ms; when network base 0 exists, the subscriber follows its reading and writing progress and its work
-// session. The process-wide hook of SignalerModification (chemin_modification.h) is set to this module's
+// session; a base created later is followed through SuivreBase (the application's CreerBase). The
+// process-wide hook of SignalerModification (chemin_modification.h) is set to this module's
 // SignalerModification while it exists. Destruction unsubscribes and frees the subscriber.
 //
 // Events received (each answered True):
@@ -59,6 +60,11 @@ class TFicheGlobales : public QObject {
 
     // The module while it exists, nullptr otherwise.
     static TFicheGlobales* Instance();
+
+    // Follows Base (network base 0 created after the module) as at creation; the base followed before is
+    // left. BaseSuivie: the base followed, nullptr when none.
+    void SuivreBase(TNetBase* Base);
+    TNetBase* BaseSuivie() const { return base_; }
 
     void SignalerModification();
     bool TraiterEvenement(TObject* Emetteur, std::int32_t EventId, TObject* Parametre);

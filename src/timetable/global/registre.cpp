@@ -8,6 +8,8 @@
 
 using plateforme::EPorteeReglages;
 
+namespace registre_application {
+
 namespace {
 std::unique_ptr<TRegistre>& Instance() {
     static std::unique_ptr<TRegistre> instance;
@@ -106,3 +108,5 @@ TRegistre* RegistreApplication() {
 void LibererRegistreApplication() {
     Instance().reset();
 }
+
+}  // namespace registre_application

@@ -20,6 +20,9 @@
 // One process-wide instance: CreerRegistreApplication(Version, Defaut) creates it (replacing any earlier
 // one), builds the key and reads the count of remembered bases; LibererRegistreApplication frees it.
 //
+// Everything here lies in namespace registre_application: the application shell has a registry component
+// of the same class name (app/registre.h), and both are linked into the program.
+//
 // Main thread only.
 #pragma once
 
@@ -29,6 +32,8 @@
 #include <string_view>
 
 #include "foundation/system/version.h"
+
+namespace registre_application {
 
 class TRegistre {
   public:
@@ -56,3 +61,5 @@ TRegistre& CreerRegistreApplication(const TypeVersion& Version, std::int32_t Def
 // The instance, nullptr before its creation.
 TRegistre* RegistreApplication();
 void LibererRegistreApplication();
+
+}  // namespace registre_application

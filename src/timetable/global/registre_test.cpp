@@ -17,6 +17,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using plateforme::EPorteeReglages;
+using registre_application::CleApplicationDeVersion;
+using registre_application::CreerRegistreApplication;
+using registre_application::LibererRegistreApplication;
+using registre_application::RegistreApplication;
+using registre_application::TRegistre;
 
 class Registre : public testing::Test {
   protected:

@@ -13,6 +13,8 @@
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/pile_traitements.h"
 #include "timetable/base/vel_net_base.h"
+#include "timetable/courses/relations/parcours_cours.h"
+#include "timetable/courses/relations/relation_cours.h"
 #include "timetable/parameters/grille.h"
 #include "timetable/parameters/preferences.h"
 #include "timetable/resources/operations_ressources.h"
@@ -337,17 +339,30 @@ bool TSites::SiteDuCours(std::uint32_t& Site, TypeListeNumeros* Liste,
     Site = s.SiteDuCoursCourant ? s.SiteDuCoursCourant() : SiteIndefini;
     if (Site != SiteIndefini) return true;
     TUsedSites utilises(this, true, SiteIndefini, Semaines);
+    const auto ajouterSalle = [&](std::uint32_t Salle, const TypeDomaineHebdomadaire& Domaine) {
+        std::uint32_t siteSalle = SiteIndefini;
+        if (URessource::Table != nullptr) {
+            SauverRessourceCourante();
+            if (XiLireNumero(URessource::Table, Salle))
+                siteSalle = static_cast<std::uint32_t>(URessource::Ligne()->Site);
+            RestaurerRessourceCourante();
+        }
+        utilises.AjouterSite(siteSalle, Domaine, Salle, 0);
+    };
     if (s.ParcourirSallesDuCours) {
-        s.ParcourirSallesDuCours(Semaines, [&](std::uint32_t Salle, const TypeDomaineHebdomadaire& Domaine) {
-            std::uint32_t siteSalle = SiteIndefini;
-            if (URessource::Table != nullptr) {
-                SauverRessourceCourante();
-                if (XiLireNumero(URessource::Table, Salle))
-                    siteSalle = static_cast<std::uint32_t>(URessource::Ligne()->Site);
-                RestaurerRessourceCourante();
-            }
-            utilises.AjouterSite(siteSalle, Domaine, Salle, 0);
-        });
+        s.ParcourirSallesDuCours(Semaines, ajouterSalle);
+    } else {
+        // The rooms of the current course through its course-resource relations meeting the weeks, each
+        // with its relation's weeks (a multiple room once, its last relation current).
+        using TAjout = decltype(ajouterSalle);
+        ParcourirRessourcesCoursParGenre(
+            GR_Salle,
+            [](void* Donnee) -> std::uint8_t {
+                (*static_cast<const TAjout*>(Donnee))(XiNumeroCourant(URessource::Table),
+                                                      LigneRelationCours()->Domaine);
+                return 0;
+            },
+            const_cast<void*>(static_cast<const void*>(&ajouterSalle)), Semaines, false);
     }
     std::uint32_t unique = 0;
     TypeDomaineHebdomadaire semaines;

@@ -52,7 +52,8 @@ struct TServicesSites {
     // The current course's own site. Unset: SiteIndefini.
     std::function<std::uint32_t()> SiteDuCoursCourant;
     // The rooms of the current course whose course-resource relation meets Semaines: the room's record
-    // number and the relation's week set. Unset: none.
+    // number and the relation's week set. Unset: the course's relations to rooms (ParcourirRessources-
+    // CoursParGenre, parcours_cours.h); a stand-in for tests.
     std::function<void(
         const TypeDomaineHebdomadaire& Semaines,
         const std::function<void(std::uint32_t Salle, const TypeDomaineHebdomadaire&)>& Action)>

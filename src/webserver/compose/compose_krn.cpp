@@ -13,6 +13,7 @@
 #include "timetable/calendar/ponderations.h"
 #include "timetable/calendar/textes_traduits.h"
 #include "timetable/courses/memos/textes_memo_cours.h"
+#include "timetable/courses/operations_cours.h"
 #include "timetable/courses/relations/acces_cours.h"
 #include "timetable/courses/relations/parcours_cours.h"
 #include "timetable/courses/relations/parcours_relations_cours.h"
@@ -378,9 +379,16 @@ std::string LibelleFinPlace(std::int32_t PlaceJour) {
     return LibelleHeure(1, PlaceJour);
 }
 
+// The one site of the current course over the weeks: its own, or else the one site of all its rooms
+// meeting the weeks; False when none or several apply.
 bool SiteDuCoursCourant(std::uint32_t& Site, const TypeDomaineHebdomadaire& Semaines) {
     Site = TSites::SiteIndefini;
-    return ObtenirSites().SiteDuCours(Site, nullptr, Semaines) && Site != TSites::SiteIndefini;
+    TypeListeNumeros liste;
+    ListeNumerosInitialiser(liste);
+    ObtenirSites().SiteDuCours(Site, &liste, Semaines);
+    if (Site == TSites::SiteIndefini && liste.Nombre == 1) Site = liste.Elements[0];
+    ListeNumerosLiberer(liste);
+    return Site != TSites::SiteIndefini;
 }
 
 std::int32_t CouleurSourceCours(std::int32_t Semaine, std::int32_t GenreWeb) {
@@ -457,9 +465,15 @@ std::string LibelleMatiereCours(std::int32_t GenreWeb, bool Detaille) {
     return {};
 }
 
-std::string NumeroCoursLieSurSemaine(std::int32_t /*Semaine*/) {
-    // The replica keeps no week-by-week link of a course to another: no linked course.
-    return {};
+std::string NumeroCoursLieSurSemaine(std::int32_t Semaine) {
+    if (VelCours::Table == nullptr || Semaine < 1 || Semaine > 52) return {};
+    const TypeDomaineHebdomadaire semaine = UneSemaine(Semaine);
+    std::int32_t numero = 0;
+    SauverCoursCourant();
+    const std::uint32_t lie = ChercherCoursLieSurSemaine(semaine);
+    if (lie != 0 && XiLireNumero(VelCours::Table, lie)) numero = NumeroSeanceCours(semaine);
+    RestaurerCoursCourant();
+    return numero > 0 ? std::to_string(numero) : std::string();
 }
 
 std::string TMethodesDomaineZR::EnChaineDatesJours(const TypeDomaineHebdomadaire& Semaines,

@@ -11,6 +11,7 @@
 #include "timetable/courses/vel_cours.h"
 #include "timetable/parameters/grille.h"
 #include "timetable/parameters/parametres_base.h"
+#include "timetable/parameters/variables_parametres.h"
 #include "timetable/resources/recherche_ressources.h"
 #include "timetable/resources/ressource.h"
 #include "timetable/unavailabilities/indisponibilites.h"
@@ -155,8 +156,10 @@ TCadreDisponibilite CadreDisponibiliteBase() {
     c.PlacesParJour = Grille().PlacesParJour;
     c.JoursOuvres = ParametresBase().GetJoursOuvres();
     c.MidiIndisponibilites = IndiceCreneauMidi();
-    c.MidiTravail =
-        SourcesDisponibilite().DemiJournee ? SourcesDisponibilite().DemiJournee() : c.MidiIndisponibilites;
+    // The half-day place of the courses: the base parameter 0x80010300 (the place in the day where the
+    // afternoon starts without a lunch break).
+    c.MidiTravail = SourcesDisponibilite().DemiJournee ? SourcesDisponibilite().DemiJournee()
+                                                       : VariablesParametres().Places[0];
     TDonneesParametresGeneraux g;
     if (SourcesPublication().ParametresGeneraux && SourcesPublication().ParametresGeneraux(g) &&
         g.PauseDejeuneDefinie && g.PauseOption1) {

@@ -18,7 +18,9 @@
 #include "timetable/reference/essai_reference_test.h"  // TModuleFrancais
 #include "timetable/resources/ressource.h"
 #include "webserver/compose/compose_krn.h"
+#include "timetable/sites/sites.h"
 #include "webserver/compose/composer_fiche_cours.h"
+#include "webserver/compose/conversion_graphique.h"
 #include "webserver/compose/xml_donnees.h"
 #include "webserver/compose/xml_donnees_modele_produit.h"
 #include "webserver/spacesettings/arbre_publication.h"
@@ -146,6 +148,33 @@ TEST(EchantillonEmploiDuTemps, LaSemaineDeMartinEnListeEtEnGrilleEgaleSesReponse
             std::ofstream(fichier, std::ios::binary) << obtenu;
         else
             EXPECT_EQ(obtenu, Lire(fichier)) << fichier;
+    }
+
+    // Coloured by site, MARTIN's week shows TD_MATH1 (204, no site of its own) in the colour of the site of
+    // its room A101, the default site; its site line names that site (the document's texts are UTF-8).
+    {
+        const std::int32_t martin = ChercherNoeudPublication(0, "Ressource", 0);
+        ASSERT_NE(martin, 0);
+        ASSERT_TRUE(ModifierValeur(martin, "GenreCouleurCours", 0, "10", true));
+        const std::uint32_t defaut = ObtenirSites().SiteParDefaut(0);
+        ASSERT_NE(defaut, TSites::SiteIndefini);
+        TDocumentXml doc = TXmlDonnees::CreerDocument("", "", true);
+        pugi::xml_node racine = TXmlDonnees::AjouterRacine(doc, "FonctionEmploiDuTemps");
+        pugi::xml_node requete = racine.append_child("Requete");
+        Xml::AjouterEntier(requete, "GenreRessource", 0);
+        Xml::AjouterEntier(requete, "NumeroRessource", kMartin);
+        Xml::AjouterEntier(requete, "NumeroSemaine", 2);
+        Xml::AjouterEntier(requete, "GenreAffichageKRN", 1);
+        ComposerEmploiDuTempsCours(requete, racine);
+        const pugi::xml_node td = racine.child("LISTECOURS").find_child_by_attribute("Cours", "N", "204");
+        ASSERT_TRUE(td);
+        const std::int32_t couleur = ObtenirSites().CouleurSite(defaut);
+        EXPECT_EQ(std::string(td.child_value("COULEURCOURS")),
+                  couleur > 0 ? TMethodesConversionGraphique::CouleurEnTexte(static_cast<std::uint32_t>(couleur))
+                              : std::string("#D9E9EC"));
+        EXPECT_EQ(std::string(td.find_child_by_attribute("Contenu", "G", "10").attribute("L").value()),
+                  "Site par d\xC3\xA9"
+                  "faut ");
     }
 
     DefinirSourceModeModifications({});

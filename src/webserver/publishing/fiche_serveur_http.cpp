@@ -331,7 +331,22 @@ void TFicheServeurHttp::Timer1Timer() {
 
 // Service commands.
 
+std::vector<std::string> TFicheServeurHttp::DependancesAbsentes() const {
+    std::vector<std::string> absentes;
+    const std::pair<bool, const char*> formes[] = {
+        {fenetreDefaut_ != nullptr, "Fenetre"},     {utilisateursDefaut_ != nullptr, "Utilisateurs"},
+        {profilsDefaut_ != nullptr, "Profils"},     {servicesDefaut_ != nullptr, "Services"},
+        {ecrituresDefaut_ != nullptr, "Ecritures"}, {appelsDefaut_ != nullptr, "Appels"},
+        {donneesDefaut_ != nullptr, "Donnees"}};
+    for (const auto& [absente, nom] : formes)
+        if (absente) absentes.emplace_back(nom);
+    return absentes;
+}
+
 void TFicheServeurHttp::ActualiserMenusServiceNT() {
+    // The service commands are menu items of the main window: without it there is nothing to refresh (and
+    // no reason to question the service manager).
+    if (!d_.Fenetre->Existe()) return;
     const bool profil = d_.Profils->ProfilCourant() != 0;
     const bool enregistre = d_.Services->EstEnregistre();
     d_.Fenetre->ActiverCommande("CmdEnregistrerServiceNT", profil && !enregistre);

@@ -49,6 +49,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/interface_utilisateur.h"
 #include "webserver/http/service_web.h"
@@ -106,6 +107,9 @@ class TFicheServeurHttp {
     Class_Parametre_serveur_http& ParametresHttp() { return *parametres_; }
     Class_Performance_Serveurhttp& Performance() { return *performance_; }
     bool CreationReussie() const { return creationReussie_; }
+    // The dependencies that took their headless form because none was given ("Fenetre", "Utilisateurs",
+    // "Profils", "Services", "Ecritures", "Appels", "Donnees").
+    std::vector<std::string> DependancesAbsentes() const;
 
     std::string NomPlanning;
     bool ControleLoginRequis() const { return controleLoginRequis_; }

@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "timetable/base/chemin_modification.h"
 #include "timetable/base/echantillon_test.h"
+#include "timetable/global/fiche_globales.h"
+#include "timetable/parameters/parametres_base.h"
 #include "timetable/reference/essai_reference_test.h"  // TModuleFrancais
 #include "timetable/resources/ressource.h"
 #include "webserver/compose/identification.h"
@@ -86,6 +89,39 @@ TEST(EchantillonPublication, EachSpacesParametersEqualTheirGoldenFile) {
     EXPECT_GE(enseignants, 4);
     EXPECT_GT(autres, 0);
 
+    SourcesPublication() = {};
+    AccesRessourcesIdentification() = {};
+    DefinirNetBaseZero(nullptr);
+    RoutinesTables() = {};
+}
+
+// The closed period of the general parameters is the base's passed weeks, which the global data module's
+// weekly update brings up to date: on the Wednesday of week 5 of the sample's year, weeks 1 to 4 are
+// closed (the sample carries none). The change is local here (no server).
+TEST(EchantillonPublication, TheWeeklyUpdateClosesThePassedWeeksOfTheGeneralParameters) {
+    InstallerTablePublication();
+    TVelNetBase base;
+    ASSERT_NO_FATAL_FAILURE(echantillon::Charger(base, "echantillon_cloture"));
+    BrancherSourcesReplique();
+    DefinirSourceModeModifications([] { return false; });
+    const TDateHeure mercrediSemaine5 = ParametresBase().PremiereDate + 4 * 7 + 2 + 0.5;
+    DefinirHorlogeParametres([mercrediSemaine5] { return mercrediSemaine5; });
+
+    const auto periode = [] {
+        TDocumentXml doc = TXmlDonnees::CreerDocument("", "", true);
+        pugi::xml_node racine = TXmlDonnees::AjouterRacine(doc, "FonctionParametres");
+        ComposerParametresGeneraux(racine, 0);
+        return std::string(racine.child("ParametreGeneral").child("PeriodeCloturee").child_value());
+    };
+    EXPECT_EQ(periode(), std::string(52, '0'));
+    {
+        TFicheGlobales globales;
+        globales.TimerClotureAutoTimer();
+    }
+    EXPECT_EQ(periode(), std::string(4, '1') + std::string(48, '0'));
+
+    DefinirHorlogeParametres(nullptr);
+    DefinirSourceModeModifications(nullptr);
     SourcesPublication() = {};
     AccesRessourcesIdentification() = {};
     DefinirNetBaseZero(nullptr);

@@ -20,6 +20,11 @@ bool ParametresGenerauxReplique(TDonneesParametresGeneraux& D) {
     const std::uint8_t jours = p.GetJoursOuvres();
     for (int j = 1; j <= 7; ++j)
         D.JoursOuvres[static_cast<std::size_t>(j - 1)] = (jours >> j & 1) != 0;
+    // The closed period: the weeks of the year already passed (the base's passed weeks, kept up to date by
+    // the weekly update of the global data module).
+    D.PeriodeCloturee = TypeDomaineHebdomadaire{};
+    for (std::int32_t w = 1; w <= 52; ++w)
+        if (p.SemainesPassees.Contient(w)) D.PeriodeCloturee.Inclure(w);
     D.NombreJoursOuvres = p.NombreJoursOuvres();
     D.JoursFeries.assign(365, false);
     for (int k = 0; k < 365; ++k)

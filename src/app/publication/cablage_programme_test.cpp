@@ -1,0 +1,207 @@
+// The program's own headless start-up (the publication factory the entry registers, the application's
+// Initialiser) in a fresh program folder: afterwards every hook, source and routine slot that the running
+// program reads is filled, the HTTP data module has none of its dependencies in the headless form, and the
+// global data module runs its weekly update. A slot that keeps a documented default on purpose is listed
+// with that default.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/application_serveur_http.h"
+#include "app/environnement_test.h"
+#include "app/publication/fabrique_publication.h"
+#include "app/publication/fiche_net_client_http.h"
+#include "clientserver/data/net_base.h"
+#include "clientserver/dataclient/fiche_net_client.h"
+#include "timetable/access/protections.h"
+#include "timetable/access/traiter_ressource.h"
+#include "timetable/calendar/libelles_heures.h"
+#include "timetable/courses/memos/fiche_cours.h"
+#include "timetable/courses/relations/liens_relations_cours.h"
+#include "timetable/courses/services_cours.h"
+#include "timetable/courses/split/compactage_cours.h"
+#include "timetable/global/fiche_globales.h"
+#include "timetable/global/registre.h"
+#include "timetable/parameters/parametres_base.h"
+#include "timetable/parameters/preferences.h"
+#include "timetable/partitions/services_partitions.h"
+#include "timetable/resources/services_ressources.h"
+#include "timetable/sites/sites.h"
+#include "webserver/compose/identification.h"
+#include "webserver/publishing/fiche_serveur_http.h"
+#include "webserver/spacesettings/sources_publication.h"
+
+namespace {
+
+struct TCaseCablage {
+    const char* Nom;
+    bool Rempli;
+};
+
+#define TV_CASE(Expression) \
+    TCaseCablage { #Expression, static_cast<bool>(Expression) }
+
+// The slots the running program reads. Those left out keep a default on purpose, named here:
+//   ServicesSites().PlacesParJour, ParcourirSallesDuCours: the grid's places, the course's relations;
+//   ServicesCours().Horloge, CodeUtilisateur, MemoParIdentifiant, IdentifiantMemo: the parameters' clock,
+//     the requests' data client, the memo table's rows;
+//   ServicesRessources(): the connected user's rights and code, the base parameters' flags and values,
+//     the statuses and civilities tables;
+//   LiensRelationsCours().DroitModifierCours: the connected user's right; LiensFicheCours().ParcourirCours:
+//     the traversal; ServicesAcces().CodeUtilisateurConnecte and CoursCourant: the resources' code and the
+//     courses table's current row;
+//   CrochetsParametres().AvertirPremiereDateChangee: the message for a first date this program's user
+//     changed (it never does); RecalculerEffectifs: the web spaces publish no head count;
+//   SourcesDisponibilite().DemiJournee: the base parameter 0x80010300;
+//   TFicheNetClient::TraiterStreamInfosUtilisateurs: network base 0 reads the stream;
+//   TFicheNetClient::AvantOrdreUtilisateur: nothing is done before a user-base order;
+//   the curricula's links (liens_curricula.h): the connected user's rights and code, the grid's places.
+std::vector<TCaseCablage> CasesCablage() {
+    const TServicesCours& cours = ServicesCours();
+    const TServicesRessources& ressources = ServicesRessources();
+    const TServicesPartitions& partitions = ServicesPartitions();
+    const TLiensRelationsCours& relations = LiensRelationsCours();
+    const TLiensFicheCours& fiche = LiensFicheCours();
+    const TServicesAcces& acces = ServicesAcces();
+    const TServicesTraiterRessource& traiter = ServicesTraiterRessource();
+    const TServicesCompactage& compactage = ServicesCompactage();
+    const TCrochetsPreferences& preferences = CrochetsPreferences();
+    const TCrochetsParametres& parametres = CrochetsParametres();
+    const TSourcesPublication& publication = SourcesPublication();
+    const TAccesRessourcesIdentification& identification = AccesRessourcesIdentification();
+    TFicheNetClientHttp* client = FicheNetClientPublication();
+    TFicheNetClient* module = client != nullptr ? &client->Fiche() : nullptr;
+    return {
+        TV_CASE(ServicesSites().SiteDuCoursCourant),
+        TV_CASE(ServicesSites().RetirerSiteDesCours),
+        TV_CASE(cours.CreerMemo),
+        TV_CASE(cours.ModifierMemo),
+        TV_CASE(cours.SupprimerMemo),
+        TV_CASE(cours.TexteMemo),
+        TV_CASE(cours.ParcourirEnfantsDuCours),
+        TV_CASE(cours.PositionnerSurParent),
+        TV_CASE(cours.FractionnerCours),
+        TV_CASE(cours.CompacterCours),
+        TV_CASE(cours.ParcourirRessourcesCours),
+        TV_CASE(cours.ParcourirCoursRessource),
+        TV_CASE(cours.ModifierDomaineRessourceEtMembres),
+        TV_CASE(ressources.Partition),
+        TV_CASE(ressources.DiplomeDeRessourceCourante),
+        TV_CASE(ressources.CreerCompagnons),
+        TV_CASE(ressources.RederiverSitesCoursSalle),
+        TV_CASE(ressources.ParcourirRessourcesLiees),
+        TV_CASE(partitions.CompterElevesRessource),
+        TV_CASE(partitions.CoursEnConflit),
+        TV_CASE(partitions.ConflitCoursPlace),
+        TV_CASE(partitions.GenreCoursCourant),
+        TV_CASE(partitions.CoursCourant),
+        TV_CASE(partitions.LireCours),
+        TV_CASE(partitions.SemainesPotentielles),
+        TV_CASE(partitions.CoursAUnGroupe),
+        TV_CASE(partitions.RessourcesCoursParGenre),
+        TV_CASE(partitions.SemainesRelationCours),
+        TV_CASE(partitions.RetirerRessourceCours),
+        TV_CASE(partitions.ModifierSemainesRelationCours),
+        TV_CASE(relations.SalleUtilisable),
+        TV_CASE(relations.EtendreDomainesRessourcesCours),
+        TV_CASE(relations.RafraichirPlacementRelations),
+        TV_CASE(relations.SalleDeRattachement),
+        TV_CASE(relations.RessourcesAssociees),
+        TV_CASE(relations.PartitionsDiplome),
+        TV_CASE(relations.PartitionCourante),
+        TV_CASE(relations.RendrePartitionCourante),
+        TV_CASE(relations.NombreMembresPartition),
+        TV_CASE(fiche.ResumeSalleMultiple),
+        TV_CASE(fiche.ParcourirIndisponibilites),
+        TV_CASE(acces.AdministrateurDuServeur),
+        TV_CASE(acces.ProfilAffecte),
+        TV_CASE(traiter.ParcourirRessourcesLiees),
+        TV_CASE(traiter.ParcourirRessourcesContenant),
+        TV_CASE(compactage.ChangerEtatCours),
+        TV_CASE(preferences.NormaliserStatuts),
+        TV_CASE(preferences.PrendreStatuts),
+        TV_CASE(preferences.DonnerStatuts),
+        TV_CASE(preferences.PrendreSites),
+        TV_CASE(preferences.DonnerSites),
+        TV_CASE(parametres.ReconstruireJoursFeries),
+        TV_CASE(parametres.ReinitialiserFamilles),
+        TV_CASE(publication.NomEtablissement),
+        TV_CASE(publication.GestionDesSites),
+        TV_CASE(publication.MotCleEspace),
+        TV_CASE(publication.ParametresGeneraux),
+        TV_CASE(identification.RessourceExiste),
+        TV_CASE(identification.MotDePasseWebEnseignant),
+        TV_CASE(module != nullptr),
+        TV_CASE(module != nullptr && module->TraiterStreamBase),
+        TV_CASE(module != nullptr && module->FermerBase),
+        TV_CASE(module != nullptr && module->ExecuterRequeteParametres),
+        TV_CASE(module != nullptr && module->ApresOrdreUtilisateur),
+        TV_CASE(client != nullptr && client->DesActivationServiceWeb),
+        TV_CASE(EcranClientPublication() != nullptr),
+        TV_CASE(TFicheGlobales::Instance() != nullptr),
+        TV_CASE(registre_application::RegistreApplication() != nullptr),
+    };
+}
+
+#undef TV_CASE
+
+class CablageProgramme : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::filesystem::create_directory_symlink(TV_WWWROOT, Dossier.Chemin / "wwwroot");
+        plateforme::DefinirDossierProgramme(Dossier.Chemin.string() + "/");
+        Plateforme().Reprendre();
+        DefinirFabriqueFiches(std::make_unique<TFabriquePublication>());
+    }
+    void TearDown() override {
+        DefinirFabriqueFiches(nullptr);
+        plateforme::DefinirDossierProgramme(EnvironnementApplication::Programme.string());
+        Plateforme().TraiterMessagesEnAttente();
+        Plateforme().Reprendre();
+    }
+    TDossierTemporaire Dossier{"cablage"};
+};
+
+TEST_F(CablageProgramme, EverySlotTheRunningProgramReadsIsFilledAfterStartUp) {
+    // The program's application object, as the entry runs it.
+    TApplicationServeurHttp* application = ObtenirApplicationServeurHttp();
+    ASSERT_NE(application, nullptr);
+    application->Initialiser();
+    // Network base 0, as the first base stream makes it (OuvrirReplique); the global data module follows it.
+    TNetBase* base = application->NetBase(0);
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(base, NetBaseZero());
+
+    std::string vides;
+    for (const TCaseCablage& c : CasesCablage())
+        if (!c.Rempli) vides += std::string(c.Nom) + "\n";
+    EXPECT_TRUE(vides.empty()) << "empty after start-up:\n" << vides;
+
+    TFicheServeurHttp* http = FicheServeurHttpPublication();
+    ASSERT_NE(http, nullptr);
+    EXPECT_TRUE(http->DependancesAbsentes().empty())
+        << "headless: " << testing::PrintToString(http->DependancesAbsentes());
+
+    // The steps that are not forms: the hour labels of a day starting at 08h00, the accessor of the
+    // application's key (5 remembered bases on a new installation).
+    EXPECT_EQ(LibelleHeure(0, 0), "08h00");
+    ASSERT_NE(registre_application::RegistreApplication(), nullptr);
+    EXPECT_EQ(registre_application::RegistreApplication()->CleApplication,
+              "Software\\Ombrelys\\TORVENDALIQUE\\6.0\\");
+    EXPECT_EQ(registre_application::RegistreApplication()->NombreBasesMemorisees, 5);
+
+    // The weekly update is enabled from creation.
+    ASSERT_NE(TFicheGlobales::Instance(), nullptr);
+    EXPECT_TRUE(TFicheGlobales::Instance()->TimerClotureAuto->isActive());
+    EXPECT_EQ(TFicheGlobales::Instance()->BaseSuivie(), base);
+
+    application->Finaliser();
+    EXPECT_EQ(FicheServeurHttpPublication(), nullptr);
+    EXPECT_EQ(FicheNetClientPublication(), nullptr);
+    EXPECT_EQ(TFicheGlobales::Instance(), nullptr);
+    EXPECT_EQ(registre_application::RegistreApplication(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+#include "app/publication/dependances_publication.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "app/application_calvane.h"
+#include "app/publication/ecran_client_nouveau.h"
+#include "app/publication/fiche_net_client_http.h"
+#include "app/service_nt_calvane.h"
+#include "clientserver/data/net_base.h"
+#include "clientserver/dataclient/fiche_net_client.h"
+#include "clientserver/userbase/operations_utilisateurs.h"
+#include "dataengines/xi/xi.h"
+#include "platform/dossier_programme.h"
+
+namespace {
+
+// The user base of the client data module, or nullptr.
+TBaseUtilisateurs* Base(const TAccesNetClient& Client) {
+    TFicheNetClientHttp* c = Client ? Client() : nullptr;
+    return c != nullptr ? &c->Fiche().BaseUtilisateurs() : nullptr;
+}
+
+// Runs Question with the user table positioned on Code; its position is restored afterwards.
+template <class F>
+bool SurUtilisateur(const TAccesNetClient& Client, const std::string& Code, F Question) {
+    TBaseUtilisateurs* base = Base(Client);
+    if (base == nullptr) return false;
+    XiSauverPointeur(base->Utilisateurs());
+    const bool reponse = base->ChercherUtilisateurParCode(Code) && Question(*base);
+    XiRestaurerPointeur(base->Utilisateurs());
+    return reponse;
+}
+
+TServiceNTCalvane* Service() {
+    return ApplicationExiste() ? ObtenirApplication()->ServiceNT.get() : nullptr;
+}
+
+}  // namespace
+
+bool TProfilsServeurPublication::ClientDonneesExiste() {
+    return client_ && client_() != nullptr;
+}
+
+std::int32_t TProfilsServeurPublication::ProfilCourant() {
+    TFicheNetClientHttp* c = client_ ? client_() : nullptr;
+    return c != nullptr ? c->Fiche().ProfilServeurConnecte() : 0;
+}
+
+bool TProfilsServeurPublication::PublierProfil(std::int32_t Profil, std::string& Nom) {
+    TBaseUtilisateurs* base = Base(client_);
+    if (base == nullptr || Profil == 0 || !base->PositionnerProfilServeur(Profil)) return false;
+    std::array<std::uint8_t, kTailleLigneProfilServeur> ligne{};
+    std::memcpy(ligne.data(), base->ProfilsServeur(), ligne.size());
+    const std::uint8_t longueur = std::min<std::uint8_t>(ligne[4], 32);
+    Nom.assign(reinterpret_cast<const char*>(ligne.data() + 5), longueur);
+    ligne[kOctetProfilEnService] = 1;
+    // The server answers every client with the changed record; a refusal leaves the local row as it is.
+    ModifierProfilServeur(*base, ligne.data());
+    return true;
+}
+
+void TProfilsServeurPublication::PositionnerProfil(std::int32_t Profil) {
+    if (TBaseUtilisateurs* base = Base(client_)) base->PositionnerProfilServeur(Profil);
+}
+
+std::string TProfilsServeurPublication::NomBase() {
+    const TNetBase* base = NetBaseZero();
+    return base != nullptr ? base->NomBase : std::string();
+}
+
+bool TProfilsServeurPublication::CommunicationActive() {
+    TFicheNetClientHttp* c = client_ ? client_() : nullptr;
+    return c != nullptr && c->Fiche().ClientDonnees().TcpActif();
+}
+
+void TProfilsServeurPublication::ExecuterChangementExclusifDiffere() {
+    if (TFicheNetClientHttp* c = client_ ? client_() : nullptr) c->ExecuterChangementExclusifDiffere();
+}
+
+bool TControleUtilisateursPublication::EstSuperviseur(const std::string& Code) {
+    return SurUtilisateur(client_, Code, [](TBaseUtilisateurs& B) { return UtilisateurEstSuperviseur(B); });
+}
+
+bool TControleUtilisateursPublication::AutoriseAdministration(const std::string& Code) {
+    return SurUtilisateur(client_, Code,
+                          [](TBaseUtilisateurs& B) { return UtilisateurAutoriseAdministration(B); });
+}
+
+bool TControleUtilisateursPublication::AdministrateurSurProfil(const std::string& Code, std::int32_t Profil) {
+    return SurUtilisateur(client_, Code, [Profil](TBaseUtilisateurs& B) {
+        return GenreProfilUtilisateurSurProfilServeur(B, Profil) == kGenreProfilAdministration;
+    });
+}
+
+std::string TFenetrePrincipalePublication::UtilisateurConnecte() {
+    TEcranClientNouveau* e = ecran_ ? ecran_() : nullptr;
+    return e != nullptr ? e->UtilisateurConnecte() : std::string();
+}
+
+void TFenetrePrincipalePublication::DefinirUtilisateurConnecte(const std::string& Code) {
+    TFenetrePrincipaleSansEcran::DefinirUtilisateurConnecte(Code);
+    if (TEcranClientNouveau* e = ecran_ ? ecran_() : nullptr) e->DefinirUtilisateurConnecte(Code);
+}
+
+bool TServicesSystemePublication::ModeService() {
+    return ApplicationExiste() && ObtenirApplication()->EnModeService();
+}
+
+bool TServicesSystemePublication::EstEnregistre() {
+    TServiceNTCalvane* s = Service();
+    return s != nullptr && TServiceControlManager::EtatService(s->NomService) != 0;
+}
+
+bool TServicesSystemePublication::ExisteServices(std::string_view Filtre) {
+    return TServiceControlManager::ExisteServices(std::string(Filtre), {});
+}
+
+bool TServicesSystemePublication::ServiceExistePourExecutable() {
+    return TServiceControlManager::ExisteServices("Serveur Http ZR", plateforme::CheminExecutable());
+}
+
+bool TServicesSystemePublication::Installer() {
+    TServiceNTCalvane* s = Service();
+    return s != nullptr && TServiceControlManager::InstallerService(*s);
+}
+
+bool TServicesSystemePublication::Supprimer() {
+    TServiceNTCalvane* s = Service();
+    return s != nullptr && TServiceControlManager::SupprimerService(*s);
+}
+
+void TServicesSystemePublication::SupprimerTous(std::string_view Filtre) {
+    TServiceControlManager::SupprimerServices(std::string(Filtre));
+}

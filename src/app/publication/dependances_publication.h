@@ -1,0 +1,81 @@
+// What the HTTP data module reaches outside the web server in the publishing program
+// (dependances_serveur_http.h), over the program's own objects. The client data module and the main-window
+// state are created after the HTTP data module: each interface reaches them through an accessor that
+// answers nullptr while they do not exist, and then answers as the headless forms do.
+//
+//   TProfilsServeurPublication       the server profiles of the user base and the data client: the current
+//                                    profile is the one the login connected to; PublierProfil positions
+//                                    the server-profile table on it, sets its in-service flag (byte 373 of
+//                                    the record), sends the modified record to the database server
+//                                    (ModifierProfilServeur) and answers its name; the base name is network
+//                                    base 0's; the communication is the data client's TCP link; the
+//                                    deferred exclusive-mode change is run by the client data module.
+//   TControleUtilisateursPublication the users of the user base, the user table's position kept; without a
+//                                    window there is no password dialog: ControlerConnexion refuses.
+//   TFenetrePrincipalePublication    the headless main window whose connected user is the main-window
+//                                    state's.
+//   TServicesSystemePublication      service mode and the systemd units of the application's service
+//                                    (service_nt_calvane.h).
+//
+// Main thread only.
+#pragma once
+
+#include <functional>
+
+#include "webserver/publishing/dependances_serveur_http.h"
+
+class TFicheNetClientHttp;
+class TEcranClientNouveau;
+
+using TAccesNetClient = std::function<TFicheNetClientHttp*()>;
+using TAccesEcran = std::function<TEcranClientNouveau*()>;
+
+// The in-service flag of a server-profile record.
+inline constexpr int kOctetProfilEnService = 373;
+
+class TProfilsServeurPublication : public IProfilsServeur {
+  public:
+    explicit TProfilsServeurPublication(TAccesNetClient Client) : client_(std::move(Client)) {}
+    bool ClientDonneesExiste() override;
+    std::int32_t ProfilCourant() override;
+    bool PublierProfil(std::int32_t Profil, std::string& Nom) override;
+    void PositionnerProfil(std::int32_t Profil) override;
+    std::string NomBase() override;
+    bool CommunicationActive() override;
+    void ExecuterChangementExclusifDiffere() override;
+
+  private:
+    TAccesNetClient client_;
+};
+
+class TControleUtilisateursPublication : public TControleUtilisateursSansEcran {
+  public:
+    explicit TControleUtilisateursPublication(TAccesNetClient Client) : client_(std::move(Client)) {}
+    bool EstSuperviseur(const std::string& Code) override;
+    bool AutoriseAdministration(const std::string& Code) override;
+    bool AdministrateurSurProfil(const std::string& Code, std::int32_t Profil) override;
+
+  private:
+    TAccesNetClient client_;
+};
+
+class TFenetrePrincipalePublication : public TFenetrePrincipaleSansEcran {
+  public:
+    explicit TFenetrePrincipalePublication(TAccesEcran Ecran) : ecran_(std::move(Ecran)) {}
+    std::string UtilisateurConnecte() override;
+    void DefinirUtilisateurConnecte(const std::string& Code) override;
+
+  private:
+    TAccesEcran ecran_;
+};
+
+class TServicesSystemePublication : public TServicesSystemeAbsents {
+  public:
+    bool ModeService() override;
+    bool EstEnregistre() override;
+    bool ExisteServices(std::string_view Filtre) override;
+    bool ServiceExistePourExecutable() override;
+    bool Installer() override;
+    bool Supprimer() override;
+    void SupprimerTous(std::string_view Filtre) override;
+};
