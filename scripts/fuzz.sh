@@ -5,7 +5,10 @@
 #   scripts/fuzz.sh [target] [seconds] [extra libFuzzer options...]
 #
 # target: formatter_fuzz (the default), array_fuzz, lecteur_objets_fuzz, traduction_fuzz, textes_fuzz,
-# communication_ip_fuzz, http_requete_fuzz, http_connexion_fuzz or requete_xml_fuzz
+# communication_ip_fuzz, http_requete_fuzz, http_connexion_fuzz, requete_xml_fuzz, sessions_xml_fuzz,
+# base_utilisateurs_fuzz, preferences_fuzz, or over the replica read from the sample base: replique_flux_fuzz
+# (a whole-base stream read and answered), replique_ordres_fuzz (modification orders applied, then
+# answered) or replique_appels_fuzz (a browser call through the dispatcher)
 # (the "_fuzz" may be left out); seconds: 600 by default. The old form "scripts/fuzz.sh [seconds]" runs the
 # formatter's target.
 #
@@ -54,6 +57,13 @@ DICT
     options+=(-dict="$build/formatter.dict")
 fi
 
+# Inputs up to 4 KiB, but a whole-base stream (the sample's is some 150 KiB) and a list of orders.
+longueur=4096
+case "$cible" in
+    replique_flux_fuzz) longueur=1048576 ;;
+    replique_ordres_fuzz) longueur=65536 ;;
+esac
+
 cd "$findings"
-exec "$executable" -max_total_time="$duree" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+exec "$executable" -max_total_time="$duree" -max_len="$longueur" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 "${options[@]}" "$@" "$corpus"

@@ -22,6 +22,7 @@ packages=(
     chromium
     xsltproc
     lld
+    clang
     "$@"
 )
 # Benchmark dependencies (scripts/bench.sh sets TV_BENCH_DEPS=1; the build and the tests do without them).

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every target but the benchmarks with AddressSanitizer and
-# UndefinedBehaviorSanitizer, runs every test with CTest, then the localisation layer's concurrency tests
-# under ThreadSanitizer. Exits non-zero on any failure. The benchmarks are built in release by
-# scripts/bench.sh.
+# UndefinedBehaviorSanitizer, runs every test with CTest, then the object database's tests built with clang
+# and the localisation layer's concurrency tests under ThreadSanitizer. Exits non-zero on any failure. The
+# benchmarks are built in release by scripts/bench.sh.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -18,6 +18,15 @@ cd "$build"
 # once instead of exhausting the machine.
 ASAN_OPTIONS="max_allocation_size_mb=1024${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
     ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+
+# The tree must build with clang as well (scripts/fuzz.sh builds the fuzz targets with it, and the two
+# compilers read templates differently): the object database's test program, whose library instantiates the
+# column templates for every column type, built with clang (no sanitizers, no optimisation) and run.
+clang="${CLANG_BUILD_DIR:-$root/build/clang}"
+cmake -S "$root" -B "$clang" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE= -DTV_BUILD_BENCH=OFF \
+    -DTV_CLIENT_WEB=OFF
+cmake --build "$clang" --parallel "$(nproc)" --target objectdb_tests
+(cd "$clang/src/dataengines/objectdb" && ./objectdb_tests --gtest_brief=1)
 
 # The localisation layer's concurrency tests again under ThreadSanitizer: any thread may translate while the
 # language changes.

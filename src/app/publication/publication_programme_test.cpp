@@ -486,6 +486,45 @@ TEST_F(PublicationProgramme, AValidatedReleaseOfAnotherClientsExclusiveModeReads
     EXPECT_EQ(Serveur.exitCode(), 0);
 }
 
+// The sample base with one byte damaged: the node number of the first space's publication folder (node 19,
+// parent 0) made 0, which puts that folder among its own children. The base loads and publishes; the
+// folder is left out (and logged), so the teachers' space is not published and answers the empty
+// parameters, and every space answers FonctionParametres.
+TEST_F(PublicationProgramme, ALoopInThePublicationTreeIsLeftOutAndEverySpaceAnswers) {
+    std::ifstream source(TV_ECHANTILLON "/DEMO.flux", std::ios::binary);
+    std::string flux((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+    constexpr std::size_t kNumeroPremierEspace = 0x99FD;
+    ASSERT_GT(flux.size(), kNumeroPremierEspace);
+    ASSERT_EQ(flux[kNumeroPremierEspace], '\x13');
+    flux[kNumeroPremierEspace] = '\0';
+    const auto abimee = Dossier->Chemin / "DEMO.flux";
+    std::ofstream(abimee, std::ios::binary) << flux;
+    DemarrerPair(QString::fromStdString(abimee.string()));
+    Serveur.setProcessEnvironment(Environnement);
+    Serveur.start(QStringLiteral(TV_PROGRAMME), {});
+    ASSERT_TRUE(Serveur.waitForStarted(10000));
+    ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
+
+    for (int espace = 0; espace <= 4; ++espace) {
+        std::string session = "0";
+        const std::string r = AppelerFonction(
+            PortHttp, "FonctionParametres",
+            "<FonctionParametres><Espace G=\"" + std::to_string(espace) + "\"/></FonctionParametres>",
+            session, "0");
+        EXPECT_NE(r.find("<FonctionParametresReponse"), std::string::npos) << espace << "\n" << r;
+        // Every space but the teachers' is published (their folder is gone).
+        const bool publie = espace != 0;
+        EXPECT_EQ(r.find("<ParametreGeneral>") != std::string::npos, publie) << espace << "\n" << r;
+    }
+    EXPECT_EQ(Serveur.state(), QProcess::Running);
+    ASSERT_TRUE(Attendre("n\xC5\x93ud 0 (parent 0, nom \"Espace\") hors de l'arbre")) << Journal;
+    EXPECT_NE(Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration"), std::string::npos);
+
+    Serveur.terminate();
+    ASSERT_TRUE(Serveur.waitForFinished(30000));
+    EXPECT_EQ(Serveur.exitCode(), 0);
+}
+
 // A refused server version, or a guest login refused for good: the program ends with exit code 1 without
 // publishing anything.
 class RefusProgramme : public PublicationProgramme, public testing::WithParamInterface<const char*> {};

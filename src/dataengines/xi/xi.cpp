@@ -1,6 +1,7 @@
 #include "dataengines/xi/xi.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <limits>
@@ -12,6 +13,7 @@
 #include "dataengines/xi/liste_numeros.h"
 #include "dataengines/xi/memoire.h"
 #include "dataengines/xi/stockage.h"
+#include "dataengines/xi/version_xi.h"
 
 constinit thread_local std::int32_t XiStatut = 0;
 constinit thread_local std::int32_t XiCleViolee = 0;
@@ -48,6 +50,7 @@ struct EnteteXi {
     std::vector<PageXi> Pages;
     std::vector<unsigned char*> Adresses;  // data block of each page, for VueArticles
     TPile Positions;
+    std::uint64_t Version = 0;  // XiVersion
 
     EnteteXi() { ListeNumerosInitialiser(Libres); }
     ~EnteteXi() { ListeNumerosLiberer(Libres); }
@@ -80,6 +83,12 @@ EnteteXi* Entete(TypeTableXi H) {
     return std::launder(reinterpret_cast<EnteteXi*>(static_cast<unsigned char*>(H) - kTailleEntete));
 }
 
+// The next value of XiVersion, shared by every table so that two states of any tables never share one.
+std::uint64_t NouvelleVersion() {
+    static std::atomic<std::uint64_t> derniere{0};
+    return derniere.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 // One block: the header, then the buffer of one record.
 EnteteXi* AllouerTable(std::int32_t tailleArticle) {
     void* bloc = AllouerMemoire(kTailleEntete + static_cast<std::size_t>(tailleArticle));
@@ -92,6 +101,7 @@ EnteteXi* AllouerTable(std::int32_t tailleArticle) {
     }
     e->Tampon = static_cast<unsigned char*>(bloc) + kTailleEntete;
     e->TailleArticle = tailleArticle;
+    e->Version = NouvelleVersion();
     return e;
 }
 
@@ -416,6 +426,7 @@ bool XiAjouter(TypeTableXi H) {
     e.NumeroCourant = n;
     e.EmplacementCourant = slot;
     e.CleCourante = kAucuneCle;
+    e.Version = NouvelleVersion();
     XiStatut = 1;
     return true;
 }
@@ -450,6 +461,7 @@ bool XiSupprimer(TypeTableXi H) {
     e.NumeroCourant = 0;
     e.EmplacementCourant = nullptr;
     std::memset(e.Tampon, 0, e.Taille());
+    e.Version = NouvelleVersion();
     XiStatut = 0;
     return true;
 }
@@ -477,6 +489,7 @@ bool XiModifier(TypeTableXi H) {
     std::memcpy(slot, e.Tampon, e.Taille());
     e.EmplacementCourant = slot;
     e.CleCourante = kAucuneCle;
+    e.Version = NouvelleVersion();
     XiStatut = 0;
     return true;
 }
@@ -487,6 +500,10 @@ std::uint32_t XiNumeroCourant(TypeTableXi H) {
 
 std::uint32_t XiNombreArticles(TypeTableXi H) {
     return H == nullptr ? 0 : Entete(H)->Nombre;
+}
+
+std::uint64_t XiVersion(TypeTableXi H) {
+    return H == nullptr ? 0 : Entete(H)->Version;
 }
 
 void XiSauverPointeur(TypeTableXi H) {

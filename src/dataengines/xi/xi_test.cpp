@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dataengines/xi/appel_routine.h"
+#include "dataengines/xi/version_xi.h"
 
 namespace {
 
@@ -900,6 +901,74 @@ TEST_F(TableXi, DuplicateWithNoCurrentRecord) {
     EXPECT_TRUE(EstNul(static_cast<Fiche*>(copie)));
     EXPECT_EQ(XiStatut, 0);
     XiDetruireTable(copie);
+}
+
+// The version changes with every change that succeeds, and with nothing else; a copy or a new table never
+// takes a version an existing table had.
+TEST_F(TableXi, TheVersionFollowsTheChangesOnly) {
+    const std::uint64_t vide = XiVersion(t);
+    EXPECT_NE(vide, 0u);
+    Remplir(3);
+    std::uint64_t avant = XiVersion(t);
+    EXPECT_NE(avant, vide);
+    struct Cas {
+        const char* Nom;
+        std::function<bool()> Faire;
+        bool Change;
+    };
+    const Cas cas[] = {
+        {"read", [this] { return XiLireNumero(t, 2); }, false},
+        {"moves", [this] { return XiPremier(t, kNom) && XiSuivant(t, kNom); }, false},
+        {"search",
+         [this] {
+             Ecrire(t, 20, 0, "");
+             return XiChercherParCle(t, kId) != 0;
+         },
+         false},
+        {"modify",
+         [this] {
+             XiLireNumero(t, 2);
+             t->Donnee = 5;
+             return XiModifier(t);
+         },
+         true},
+        {"duplicate key",
+         [this] {
+             XiLireNumero(t, 2);
+             t->Id = 30;
+             return !XiModifier(t);
+         },
+         false},
+        {"add", [this] { return Ajouter(40, 1, "n4"); }, true},
+        {"refused add", [this] { return !Ajouter(40, 1, "autre"); }, false},
+        {"delete",
+         [this] {
+             XiLireNumero(t, 1);
+             return XiSupprimer(t);
+         },
+         true},
+        {"delete nothing",
+         [this] {
+             XiLireNumero(t, 0);
+             return !XiSupprimer(t);
+         },
+         false},
+    };
+    for (const Cas& c : cas) {
+        ASSERT_TRUE(c.Faire()) << c.Nom;
+        EXPECT_EQ(XiVersion(t) != avant, c.Change) << c.Nom;
+        avant = XiVersion(t);
+    }
+    Fiche* copie = nullptr;
+    XiDupliquerTable(t, copie);
+    EXPECT_NE(XiVersion(copie), XiVersion(t));
+    Fiche* autre = nullptr;
+    XiCreerTable(autre, 0, sizeof(Fiche), 0);
+    EXPECT_NE(XiVersion(autre), XiVersion(t));
+    EXPECT_NE(XiVersion(autre), XiVersion(copie));
+    XiDetruireTable(copie);
+    XiDetruireTable(autre);
+    EXPECT_EQ(XiVersion(nullptr), 0u);
 }
 
 TEST(XiNil, NilHandleIsRefusedOrIgnored) {

@@ -143,7 +143,7 @@ inline int ExecuterPiloteFuzz(const TPiloteFuzz& pilote, int argc, char** argv) 
         LLVMFuzzerTestOneInput(g.data(), g.size());
     int faites = 0;
     for (; faites < kEntrees; ++faites) {
-        if (faites % 256 == 0 && std::chrono::steady_clock::now() - debut > kDureeMaximale) break;
+        if (std::chrono::steady_clock::now() - debut > kDureeMaximale) break;
         Octets d;
         if (faites % 8 == 7 || graines.empty()) {
             d.resize(aleatoire() % pilote.TailleAleatoireMax);

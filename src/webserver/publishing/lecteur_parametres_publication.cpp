@@ -73,12 +73,11 @@ std::string TParametresPublicationTable::LireValeurPublication(std::string_view 
         std::int32_t index = 0;
         LirePas(Chemin.substr(0, barre), nom, index);
         if (barre == std::string_view::npos) {
-            TGardePositionPublication garde;
-            if (!PositionnerNoeud(parent, nom, index)) return {};
-            const TNoeudPublication& noeud = *TablePublication();
-            if (noeud.Genre == gnCouleur)
+            const auto noeud = LireNoeudPublication(parent, nom, index);
+            if (!noeud) return {};
+            if (noeud->Genre == gnCouleur)
                 return CouleurEnTexteRGB(LireParametrePublicationCouleur(parent, nom, index));
-            return LireTexteCourtFixe(noeud.Valeur, kTailleValeurNoeud);
+            return LireTexteCourtFixe(noeud->Valeur, kTailleValeurNoeud);
         }
         parent = ChercherNoeudPublication(parent, nom, index);
         if (parent == 0) return {};

@@ -392,6 +392,9 @@ void InitialiserParametresPublication() {
     if (!TablePublicationExiste()) return;
     ExecuterReinitialisation(CodeTraitement(kFamilleReglagesPublication, kOperationReinitialiser, 0), [] {
         EffacerMarquesVues();
+        // Rows that break the tree would go at the end as never seen; gone first, they no longer hold the
+        // places (parent, name, index) of the nodes the default tree defines.
+        SupprimerNoeudsHorsArbre();
         Divers();
         PageAccueil();
         Espaces();

@@ -1,8 +1,9 @@
 // The default tree of the publication settings (InitialiserParametresPublication), the table's reset step.
 //
 // When changes go to the database server, the request 0x802D0000 (parameter 0, no data) asks the server to
-// rebuild the tree. Otherwise the "seen" marks are cleared, every node of the default tree is defined
-// (DefinirNoeud keeps user-modified values and marks each node seen) and every node not seen is deleted.
+// rebuild the tree. Otherwise the "seen" marks are cleared, the rows that break the tree are deleted
+// (controle_arbre_publication.h), every node of the default tree is defined (DefinirNoeud keeps
+// user-modified values and marks each node seen) and every node not seen is deleted.
 // Translated texts (kind 9) hold their translation key; texts said to be a translation hold the translated
 // text of the program's language. The establishment name comes from SourcesPublication, or
 // kNomEtablissementParDefaut when the base has none.

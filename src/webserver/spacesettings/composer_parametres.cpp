@@ -1,9 +1,11 @@
 #include "webserver/spacesettings/composer_parametres.h"
 
 #include <array>
+#include <unordered_set>
 
 #include "i18n/dictionnaire.h"
 #include "webserver/compose/xml_donnees_modele_produit.h"
+#include "webserver/spacesettings/controle_arbre_publication.h"
 #include "webserver/spacesettings/noeuds_publication.h"
 #include "webserver/spacesettings/sources_publication.h"
 
@@ -15,13 +17,22 @@ bool GestionDesSites() {
     return SourcesPublication().GestionDesSites && SourcesPublication().GestionDesSites();
 }
 
-void ComposerEnfants(pugi::xml_node Element, std::int32_t Espace, std::int32_t Parent) {
+// The walk of ComposerParametresEspace: the space, and the nodes already written (each node is written once,
+// whatever the table holds).
+struct TParcoursParametres {
+    std::int32_t Espace = 0;
+    std::unordered_set<std::int32_t> Vus;
+};
+
+void ComposerEnfants(pugi::xml_node Element, TParcoursParametres& Parcours, std::int32_t Parent,
+                     std::int32_t Profondeur) {
+    if (Profondeur >= kProfondeurMaxPublication) return;
     for (const TNoeudPublication& n : EnfantsNoeud(Parent)) {
-        if (n.Actif == 0) continue;
+        if (n.Actif == 0 || !Parcours.Vus.insert(n.NumeroNoeud).second) continue;
         const std::string nom = LireTexteCourtFixe(n.Nom, kTailleNomNoeud);
         if (n.Genre == gnDossier) {
-            if (!FiltrerNoeudPublication(Espace, Parent, nom, n.Index)) continue;
-            ComposerEnfants(Xml::AjouterNoeud(Element, nom), Espace, n.NumeroNoeud);
+            if (!FiltrerNoeudPublication(Parcours.Espace, Parent, nom, n.Index)) continue;
+            ComposerEnfants(Xml::AjouterNoeud(Element, nom), Parcours, n.NumeroNoeud, Profondeur + 1);
             continue;
         }
         // A tab's password stays on the server (the label of that name, a translated text, goes).
@@ -67,7 +78,9 @@ bool FiltrerNoeudPublication(std::int32_t Espace, std::int32_t Parent, std::stri
 }
 
 void ComposerParametresEspace(pugi::xml_node Parent, std::int32_t Espace) {
-    ComposerEnfants(Parent, Espace, 0);
+    TParcoursParametres parcours;
+    parcours.Espace = Espace;
+    ComposerEnfants(Parent, parcours, 0, 0);
 }
 
 pugi::xml_node ComposerParametresGeneraux(pugi::xml_node Parent, std::int32_t Espace) {

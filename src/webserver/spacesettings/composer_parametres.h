@@ -3,14 +3,15 @@
 // writers of the direct exports.
 //
 // ComposerParametresEspace(Parent, Espace): from the top nodes down, the children of each folder in the order
-// of their name and index; an active folder that FiltrerNoeudPublication accepts becomes an element of its
-// name holding its children; an active value node a typed value element (its name, T = its kind, its value
-// text; a translated text (kind 9) gives the translation of its key; a Boolean its stored "vrai"/"faux"). A
-// node named "MotDePasse" (a tab's password) is never written, whatever its flags. Sibling folders of one
-// name carry no index.
-// FiltrerNoeudPublication: below the top level everything passes; at the top level the home page (space 3)
-// takes "Divers" and "PageAccueil" only, any other space every top node but "PageAccueil", and "Espace" only
-// at the index equal to the space.
+// of their name and index, each node of the tree once and no deeper than kProfondeurMaxPublication (rows
+// that break the tree are left out, controle_arbre_publication.h); an active folder that
+// FiltrerNoeudPublication accepts becomes an element of its name holding its children; an active value node a
+// typed value element (its name, T = its kind, its value text; a translated text (kind 9) gives the
+// translation of its key; a Boolean its stored "vrai"/"faux"). A node named "MotDePasse" (a tab's password)
+// is never written, whatever its flags. Sibling folders of one name carry no index. FiltrerNoeudPublication:
+// below the top level everything passes; at the top level the home page (space 3) takes "Divers" and
+// "PageAccueil" only, any other space every top node but "PageAccueil", and "Espace" only at the index equal
+// to the space.
 //
 // ComposerParametresGeneraux(Parent, Espace): the element "ParametreGeneral": for the home page a typed text
 // "Url" per space 0 to 2 whose "Espace" folder is active (the space's page keyword); then, when the base's

@@ -17,6 +17,7 @@
 #include "timetable/base/code_traitement.h"
 #include "timetable/base/tables_replique.h"
 #include "webserver/compose/velhttp_chaine.h"
+#include "webserver/spacesettings/controle_arbre_publication.h"
 
 namespace {
 
@@ -54,8 +55,8 @@ constexpr std::size_t kIndicesMax = 4096;
 // Longer names are searched every time.
 constexpr std::size_t kNomIndiceMax = 64;
 
-// The node's row copied out, when it exists.
-std::optional<TNoeudPublication> Noeud(std::int32_t Parent, std::string_view Nom, std::int32_t Index) {
+// The node's row copied out, when it exists, whether or not it belongs to the tree.
+std::optional<TNoeudPublication> LigneNoeud(std::int32_t Parent, std::string_view Nom, std::int32_t Index) {
     if (!TablePublicationExiste()) return std::nullopt;
     TCurseurXiGarde garde(TableXiPublication());
     if (Nom.empty() && Index == 0) {
@@ -83,6 +84,13 @@ std::optional<TNoeudPublication> Noeud(std::int32_t Parent, std::string_view Nom
         IndicesNoeuds().insert_or_assign(std::string(vue), XiNumeroCourant(table));
     }
     return *TablePublication();
+}
+
+// The node's row copied out, when it exists and belongs to the tree (controle_arbre_publication.h).
+std::optional<TNoeudPublication> Noeud(std::int32_t Parent, std::string_view Nom, std::int32_t Index) {
+    auto n = LigneNoeud(Parent, Nom, Index);
+    if (n && !NoeudDansArbre(*n)) return std::nullopt;
+    return n;
 }
 
 TChangementLigne Changement(TypeCodeTraitement Code, TypeChangementLigne Genre) {
@@ -128,17 +136,28 @@ std::int32_t ChercherNoeudPublication(std::int32_t Parent, std::string_view Nom,
     return n && n->Genre == gnDossier ? n->NumeroNoeud : 0;
 }
 
+std::optional<TNoeudPublication> LireNoeudPublication(std::int32_t Parent, std::string_view Nom,
+                                                      std::int32_t Index) {
+    return Noeud(Parent, Nom, Index);
+}
+
 std::vector<TNoeudPublication> EnfantsNoeud(std::int32_t Parent) {
     std::vector<TNoeudPublication> enfants;
     if (!TablePublicationExiste()) return enfants;
-    TCurseurXiGarde garde(TableXiPublication());
-    TNoeudPublication* l = TablePublication();
-    std::memset(l, 0, sizeof *l);
-    l->Parent = Parent;
-    l->Index = INT32_MIN;
-    const TypeTableXi t = TableXiPublication();
-    for (XiChercherParCle(t, 3); XiNumeroCourant(t) != 0 && l->Parent == Parent; XiSuivant(t, 3))
-        enfants.push_back(*l);
+    const std::int32_t profondeur = ProfondeurNoeudPublication(Parent);
+    if (profondeur < 0 || profondeur >= kProfondeurMaxPublication) return enfants;
+    {
+        TCurseurXiGarde garde(TableXiPublication());
+        TNoeudPublication* l = TablePublication();
+        std::memset(l, 0, sizeof *l);
+        l->Parent = Parent;
+        l->Index = INT32_MIN;
+        const TypeTableXi t = TableXiPublication();
+        for (XiChercherParCle(t, 3); XiNumeroCourant(t) != 0 && l->Parent == Parent; XiSuivant(t, 3))
+            enfants.push_back(*l);
+    }
+    // Checked once the walk of the key is over: the check reads other rows.
+    std::erase_if(enfants, [](const TNoeudPublication& n) { return !NoeudDansArbre(n); });
     return enfants;
 }
 
@@ -195,6 +214,9 @@ std::uint32_t LireParametrePublicationCouleur(std::int32_t Parent, std::string_v
 bool CreerNoeud(std::int32_t Parent, std::string_view Nom, std::int32_t Index, TypeGenreNoeud Genre,
                 bool Actif, std::string_view Valeur) {
     if (!TablePublicationExiste() || Noeud(Parent, Nom, Index)) return false;
+    // A node goes under the top or a folder of the tree, never where it would break the tree.
+    const std::int32_t profondeur = ProfondeurNoeudPublication(Parent);
+    if (profondeur < 0 || profondeur >= kProfondeurMaxPublication) return false;
     TGardePositionPublication garde;
     TNoeudPublication modele{};
     modele.Parent = Parent;
@@ -280,19 +302,35 @@ bool ModifierDrapeaux(std::int32_t Parent, std::string_view Nom, std::int32_t In
     return ExecuterChangementLigne(c);
 }
 
-bool SupprimerNoeud(std::int32_t Parent, std::string_view Nom, std::int32_t Index) {
-    const auto n = Noeud(Parent, Nom, Index);
-    if (!n) return false;
+namespace {
+
+// Deletes the row stored at Position of the table's store (node number Numero), whether or not it belongs to
+// the tree. The store's position names one row whatever the row holds (two rows may carry one record
+// number, or one node number, in a damaged base).
+bool SupprimerLigne(std::uint32_t Position, std::int32_t Numero) {
     TGardePositionPublication garde;
-    PositionnerNoeud(Parent, Nom, Index);
+    if (!XiLireNumero(TableXiPublication(), Position)) return false;
     TChangementLigne c = Changement(kCodeSupprimer, TypeChangementLigne::Suppression);
-    const std::int32_t numero = n->NumeroNoeud;
-    c.ConstruireRequete = [numero] {
+    c.ConstruireRequete = [Numero] {
         TRequeteTraitement r;
-        r.Parametre = numero;
+        r.Parametre = Numero;
         return r;
     };
     return ExecuterChangementLigne(c);
+}
+
+}  // namespace
+
+bool SupprimerNoeud(std::int32_t Parent, std::string_view Nom, std::int32_t Index) {
+    const auto n = Noeud(Parent, Nom, Index);
+    if (!n) return false;
+    std::uint32_t position = 0;
+    {
+        TGardePositionPublication garde;
+        if (!PositionnerNoeud(Parent, Nom, Index)) return false;
+        position = XiNumeroCourant(TableXiPublication());
+    }
+    return SupprimerLigne(position, n->NumeroNoeud);
 }
 
 void DefinirNoeud(std::int32_t Parent, std::string_view Nom, std::int32_t Index, bool Actif,
@@ -353,14 +391,28 @@ bool NoeudVu(std::int32_t NumeroNoeud) {
 
 void SupprimerNoeudsNonVus() {
     if (!TablePublicationExiste()) return;
-    std::vector<std::int32_t> aSupprimer;
+    // Every row once, in the order of the node numbers, deleted by its place in the store: a row that breaks
+    // the tree (never seen) goes too, which a search by node number could not reach.
+    std::vector<std::pair<std::uint32_t, std::int32_t>> aSupprimer;
     {
         TGardePositionPublication garde;
         const TypeTableXi t = TableXiPublication();
         for (bool ok = XiPremier(t, 2); ok; ok = XiSuivant(t, 2))
             if (!NoeudVu(TablePublication()->NumeroNoeud))
-                aSupprimer.push_back(TablePublication()->NumeroNoeud);
+                aSupprimer.emplace_back(XiNumeroCourant(t), TablePublication()->NumeroNoeud);
     }
-    for (std::int32_t numero : aSupprimer)
-        SupprimerNoeud(numero, "", 0);
+    for (const auto& [position, numero] : aSupprimer)
+        SupprimerLigne(position, numero);
+}
+
+void SupprimerNoeudsHorsArbre() {
+    std::vector<std::pair<std::uint32_t, std::int32_t>> aSupprimer;
+    {
+        TGardePositionPublication garde;
+        for (const std::uint32_t position : LignesHorsArbre())
+            if (XiLireNumero(TableXiPublication(), position))
+                aSupprimer.emplace_back(position, TablePublication()->NumeroNoeud);
+    }
+    for (const auto& [position, numero] : aSupprimer)
+        SupprimerLigne(position, numero);
 }

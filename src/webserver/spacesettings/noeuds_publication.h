@@ -2,6 +2,8 @@
 //
 // A node is named by its parent's node number, its name and its index; with an empty name and index 0 the
 // parent argument is the node number itself. Every routine keeps the caller's current row of the table.
+// Only the nodes of the tree exist for these routines: a row that breaks it (controle_arbre_publication.h)
+// is absent to the readers and writers, is not among the children of a node and is never created.
 //
 // Readers: ChercherNoeudPublication answers the node number of a folder (0 when absent or not a folder);
 // ChercherNoeudPublicationParPosition the folder child named Nom whose cardinal child "Position" equals
@@ -29,12 +31,15 @@
 // forms write the value text of their kind; DefinirDossier answers the folder's node number.
 //
 // The "seen" marks (node numbers 1 to 20000) are cleared by EffacerMarquesVues; SupprimerNoeudsNonVus deletes
-// every node not marked (a node numbered above 20000 never is).
+// every row not marked (a node numbered above 20000 never is, nor a row that breaks the tree);
+// SupprimerNoeudsHorsArbre deletes every row that breaks the tree. Both delete each row once, by its place in
+// the table's store.
 //
 // Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,14 +83,18 @@ void DefinirDomaine(std::int32_t Parent, std::string_view Nom, std::int32_t Inde
 void DefinirTexte(std::int32_t Parent, std::string_view Nom, std::int32_t Index, std::string_view Cle,
                   bool Actif = true);
 
-// The children of a node in the order of their name and index; whether a node has that name (without
-// regard to case).
+// The node's row (Parent, Nom, Index as above), when it is a node of the tree.
+std::optional<TNoeudPublication> LireNoeudPublication(std::int32_t Parent, std::string_view Nom,
+                                                      std::int32_t Index);
+// The children of a node of the tree in the order of their name and index (none for a node that is not in
+// it); whether a node has that name (without regard to case).
 std::vector<TNoeudPublication> EnfantsNoeud(std::int32_t Parent);
 bool MemeNom(const TNoeudPublication& Noeud, std::string_view Nom);
 
 void EffacerMarquesVues();
 bool NoeudVu(std::int32_t NumeroNoeud);
 void SupprimerNoeudsNonVus();
+void SupprimerNoeudsHorsArbre();
 
 // The value texts of the kinds.
 std::string TexteBooleen(bool Valeur);

@@ -8,6 +8,7 @@
 #include "foundation/serialization/codage_fixe.h"
 #include "foundation/serialization/texte_court_fixe.h"
 #include "timetable/base/unite_table.h"
+#include "webserver/spacesettings/controle_arbre_publication.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ void DeclarerTablePublication() {
 void CreerTablePublication() {
     Unite::Creer();
     NumeroPlusHaut() = 0;
+    OublierLignesHorsArbreSignalees();
 }
 
 void LibererTablePublication() {

@@ -164,41 +164,51 @@ class TTemplateChamp : public TCustomChamp {
     // order. False, sorting nothing, when an article has no stored value (the general sort's rule for those
     // is kept) or the references point into too many tables.
     static bool TrierReferences(TypeArray& Valeurs_, std::vector<uint32_t>& Articles, std::intptr_t Critere,
-                                bool Flip) requires std::is_same_v<M, TMethodesReferenceArticle> {
+                                bool Flip) {
         (void)Critere;  // the plain order of references takes no criterion
-        constexpr std::size_t kTablesMax = 64;
-        std::vector<std::uintptr_t> tables;  // the distinct tables, then in address order
-        std::vector<uint64_t> cles;
-        cles.reserve(Articles.size());
-        std::uintptr_t derniere = 0;
-        bool premiere = true;
-        for (const uint32_t article : Articles) {
-            const T* v = LecturePlaces::Element(Valeurs_, static_cast<int32_t>(article));
-            if (v == nullptr) return false;
-            const auto table = reinterpret_cast<std::uintptr_t>(v->Table);
-            if (premiere || table != derniere) {
-                premiere = false;
-                derniere = table;
-                if (std::find(tables.begin(), tables.end(), table) == tables.end()) {
-                    if (tables.size() == kTablesMax) return false;
-                    tables.push_back(table);
+        // Only a reference column has references to sort; the others never call this. The test is in the
+        // body (not a constraint on the member) so that the explicit instantiations of every column type
+        // compile with both compilers.
+        if constexpr (!std::is_same_v<M, TMethodesReferenceArticle>) {
+            (void)Valeurs_;
+            (void)Articles;
+            (void)Flip;
+            return false;
+        } else {
+            constexpr std::size_t kTablesMax = 64;
+            std::vector<std::uintptr_t> tables;  // the distinct tables, then in address order
+            std::vector<uint64_t> cles;
+            cles.reserve(Articles.size());
+            std::uintptr_t derniere = 0;
+            bool premiere = true;
+            for (const uint32_t article : Articles) {
+                const T* v = LecturePlaces::Element(Valeurs_, static_cast<int32_t>(article));
+                if (v == nullptr) return false;
+                const auto table = reinterpret_cast<std::uintptr_t>(v->Table);
+                if (premiere || table != derniere) {
+                    premiere = false;
+                    derniere = table;
+                    if (std::find(tables.begin(), tables.end(), table) == tables.end()) {
+                        if (tables.size() == kTablesMax) return false;
+                        tables.push_back(table);
+                    }
+                }
+                // The table's address for now; its rank replaces it below.
+                cles.push_back(static_cast<uint32_t>(v->IndiceArticle));
+            }
+            std::sort(tables.begin(), tables.end());
+            if (tables.size() > 1) {
+                for (std::size_t i = 0; i < Articles.size(); ++i) {
+                    const auto table = reinterpret_cast<std::uintptr_t>(
+                        LecturePlaces::Element(Valeurs_, static_cast<int32_t>(Articles[i]))->Table);
+                    const auto rang = static_cast<uint64_t>(
+                        std::lower_bound(tables.begin(), tables.end(), table) - tables.begin());
+                    cles[i] |= rang << 32;
                 }
             }
-            // The table's address for now; its rank replaces it below.
-            cles.push_back(static_cast<uint32_t>(v->IndiceArticle));
+            detail::TrierArticlesSelonCles(Articles, cles, Flip);
+            return true;
         }
-        std::sort(tables.begin(), tables.end());
-        if (tables.size() > 1) {
-            for (std::size_t i = 0; i < Articles.size(); ++i) {
-                const auto table = reinterpret_cast<std::uintptr_t>(
-                    LecturePlaces::Element(Valeurs_, static_cast<int32_t>(Articles[i]))->Table);
-                const auto rang = static_cast<uint64_t>(
-                    std::lower_bound(tables.begin(), tables.end(), table) - tables.begin());
-                cles[i] |= rang << 32;
-            }
-        }
-        detail::TrierArticlesSelonCles(Articles, cles, Flip);
-        return true;
     }
 
     // The columns whose comparison is an exact order of their values, which a 64-bit key keeps: the integers
@@ -245,17 +255,24 @@ class TTemplateChamp : public TCustomChamp {
     // The sort of a text column: each text's word-sort key is built once and the sort compares those keys
     // (the order of the comparison, ties by article number). Flip as above. False, sorting nothing, when an
     // article has no stored value.
-    static bool TrierTextes(TypeArray& Valeurs_, std::vector<uint32_t>& Articles,
-                            bool Flip) requires std::is_same_v<M, TMethodesString> {
-        std::vector<const std::string*> textes;
-        textes.reserve(Articles.size());
-        for (const uint32_t article : Articles) {
-            const T* v = LecturePlaces::Element(Valeurs_, static_cast<int32_t>(article));
-            if (v == nullptr) return false;
-            textes.push_back(v);
+    static bool TrierTextes(TypeArray& Valeurs_, std::vector<uint32_t>& Articles, bool Flip) {
+        // Only a text column calls this (see TrierReferences for why the test is in the body).
+        if constexpr (!std::is_same_v<M, TMethodesString>) {
+            (void)Valeurs_;
+            (void)Articles;
+            (void)Flip;
+            return false;
+        } else {
+            std::vector<const std::string*> textes;
+            textes.reserve(Articles.size());
+            for (const uint32_t article : Articles) {
+                const T* v = LecturePlaces::Element(Valeurs_, static_cast<int32_t>(article));
+                if (v == nullptr) return false;
+                textes.push_back(v);
+            }
+            detail::TrierArticlesSelonTextesMots(Articles, textes, Flip);
+            return true;
         }
-        detail::TrierArticlesSelonTextesMots(Articles, textes, Flip);
-        return true;
     }
 
     int32_t ChercherModeleDansIndex(const TArticlesPlaces& Places, TCustomChamp* Modele, int32_t IndiceModele,

@@ -1,0 +1,156 @@
+#include "webserver/spacesettings/controle_arbre_publication.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <set>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
+
+#include "dataengines/xi/version_xi.h"
+
+namespace {
+
+// The depth of each node number met (-1: breaks the tree), for the table at one XiVersion.
+struct TProfondeurs {
+    std::uint64_t Version = 0;
+    std::unordered_map<std::int32_t, std::int32_t> Connues;
+};
+
+TProfondeurs& Profondeurs() {
+    static TProfondeurs p;
+    return p;
+}
+
+struct TSignalees {
+    std::set<std::tuple<std::int32_t, std::int32_t, std::string>> Lignes;
+    bool Debordement = false;
+};
+
+TSignalees& Signalees() {
+    static TSignalees s;
+    return s;
+}
+
+// A name from the base as a journal shows it: printable ASCII as it is, any other byte as \xHH.
+std::string NomLisible(const std::string& Nom) {
+    std::string sortie;
+    for (const char c : Nom) {
+        const auto o = static_cast<unsigned char>(c);
+        if (o >= 0x20 && o < 0x7F && c != '\\' && c != '"') {
+            sortie += c;
+        } else {
+            char code[5];
+            std::snprintf(code, sizeof code, "\\x%02X", o);
+            sortie += code;
+        }
+    }
+    return sortie;
+}
+
+void Signaler(const TNoeudPublication& Noeud) {
+    TSignalees& s = Signalees();
+    std::string nom = LireTexteCourtFixe(Noeud.Nom, kTailleNomNoeud);
+    auto cle = std::make_tuple(Noeud.NumeroNoeud, Noeud.Parent, std::move(nom));
+    if (s.Lignes.count(cle) != 0) return;
+    if (s.Lignes.size() >= kLignesHorsArbreSignalees) {
+        if (!s.Debordement)
+            std::cerr << "Paramètres de publication : d'autres nœuds hors de l'arbre sont ignorés sans être "
+                         "signalés\n";
+        s.Debordement = true;
+        return;
+    }
+    std::cerr << "Paramètres de publication : nœud " << Noeud.NumeroNoeud << " (parent " << Noeud.Parent
+              << ", nom \"" << NomLisible(std::get<2>(cle)) << "\") hors de l'arbre, ignoré\n";
+    s.Lignes.insert(std::move(cle));
+}
+
+// The parent of node Numero, when a row holds that number; the table's current row is kept.
+bool ParentDe(std::int32_t Numero, std::int32_t& Parent) {
+    TCurseurXiGarde garde(TableXiPublication());
+    if (!PositionnerNoeud(Numero, "", 0)) return false;
+    Parent = TablePublication()->Parent;
+    return true;
+}
+
+}  // namespace
+
+std::int32_t ProfondeurNoeudPublication(std::int32_t Numero) {
+    if (Numero == 0) return 0;
+    if (!TablePublicationExiste()) return -1;
+    TProfondeurs& p = Profondeurs();
+    const std::uint64_t version = XiVersion(TableXiPublication());
+    if (p.Version != version) {
+        p.Connues.clear();
+        p.Version = version;
+    }
+    if (const auto it = p.Connues.find(Numero); it != p.Connues.end()) return it->second;
+
+    // Up from Numero through the parents until the top, a node already known, a number met twice (a loop),
+    // a number no row holds or more steps than the bound allows.
+    std::vector<std::int32_t> chaine;
+    std::int32_t base = -1;
+    bool coupee = false;
+    for (std::int32_t n = Numero;;) {
+        if (n == 0) {
+            base = 0;
+            break;
+        }
+        if (const auto it = p.Connues.find(n); it != p.Connues.end()) {
+            base = it->second;
+            break;
+        }
+        if (std::find(chaine.begin(), chaine.end(), n) != chaine.end()) break;
+        if (static_cast<std::int32_t>(chaine.size()) > kProfondeurMaxPublication) {
+            coupee = true;
+            break;
+        }
+        std::int32_t parent = 0;
+        if (!ParentDe(n, parent)) break;
+        chaine.push_back(n);
+        if (parent == n) break;
+        n = parent;
+    }
+    if (coupee) {
+        // More levels above Numero than the bound: Numero lies too deep; those above it may not.
+        p.Connues[Numero] = -1;
+        return -1;
+    }
+    std::int32_t profondeur = base;
+    for (auto it = chaine.rbegin(); it != chaine.rend(); ++it) {
+        profondeur = profondeur < 0 || profondeur >= kProfondeurMaxPublication ? -1 : profondeur + 1;
+        p.Connues[*it] = profondeur;
+    }
+    return profondeur;
+}
+
+bool NoeudDansArbre(const TNoeudPublication& Noeud) {
+    bool dans = Noeud.NumeroNoeud != 0 && Noeud.NumeroNoeud != Noeud.Parent;
+    if (dans) {
+        const std::int32_t profondeur = ProfondeurNoeudPublication(Noeud.Parent);
+        dans = profondeur >= 0 && profondeur < kProfondeurMaxPublication;
+    }
+    if (!dans) Signaler(Noeud);
+    return dans;
+}
+
+std::vector<std::uint32_t> LignesHorsArbre() {
+    std::vector<std::uint32_t> hors;
+    if (!TablePublicationExiste()) return hors;
+    std::vector<std::pair<std::uint32_t, TNoeudPublication>> lignes;
+    {
+        const TypeTableXi t = TableXiPublication();
+        TCurseurXiGarde garde(t);
+        for (bool ok = XiPremier(t, 0); ok; ok = XiSuivant(t, 0))
+            lignes.emplace_back(XiNumeroCourant(t), *TablePublication());
+    }
+    for (const auto& [position, ligne] : lignes)
+        if (!NoeudDansArbre(ligne)) hors.push_back(position);
+    return hors;
+}
+
+void OublierLignesHorsArbreSignalees() {
+    Signalees() = TSignalees{};
+}
