@@ -23,8 +23,8 @@ test('the list answer gives each block its subject and content lines', sansGolde
     assert.equal(semaine.numero, 2);
     assert.deepEqual(semaine.cours.map((c) => c.numero), [102, 204, 306]);
     assert.deepEqual(lignesCours(semaine.cours[0]), [
-        'Mathématiques', 'L1 Informatique', 'L1 Mathématiques', 'Amphi A', 'Cours magistral commun', 'Cours',
-        '02 sept. - 18 nov.', 'de 08h00 à 10h00',
+        'Mathématiques', 'L1 Informatique', 'L1 Mathématiques', 'Amphi A', 'Cours magistral commun', 'N°2',
+        'Cours', '02 sept. - 18 nov.', 'Site par défaut', 'de 08h00 à 10h00',
     ]);
     for (const c of semaine.cours) assert.equal(lignesCours(c)[0], 'Mathématiques');
 });
