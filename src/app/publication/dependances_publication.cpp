@@ -66,8 +66,7 @@ void TProfilsServeurPublication::PositionnerProfil(std::int32_t Profil) {
 }
 
 std::string TProfilsServeurPublication::NomBase() {
-    const TNetBase* base = NetBaseZero();
-    return base != nullptr ? base->NomBase : std::string();
+    return NomBaseReseauZero();
 }
 
 bool TProfilsServeurPublication::CommunicationActive() {

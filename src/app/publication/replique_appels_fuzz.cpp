@@ -67,6 +67,30 @@ std::string Coder(const std::string& Xml) {
     return ChiffrerChargeSession(Xml, "", 2);
 }
 
+// The text of element Nom in an answer's decoded payload (empty when absent).
+std::string Element(const std::string& Reponse, const std::string& Nom) {
+    const auto b = Reponse.find("&&");
+    const std::string xml = DechiffrerChargeSession(std::string_view(Reponse).substr(b + 2), "", 2);
+    const auto debut = xml.find("<" + Nom);
+    const auto fin = xml.find("</" + Nom + ">", debut);
+    const auto chevron = debut == std::string::npos ? debut : xml.find('>', debut);
+    if (fin == std::string::npos || chevron == std::string::npos || chevron > fin) return {};
+    std::string texte = xml.substr(chevron + 1, fin - chevron - 1);
+    if (texte.rfind("<![CDATA[", 0) == 0 && texte.size() >= 12 && texte.compare(texte.size() - 3, 3, "]]>") == 0)
+        texte = texte.substr(9, texte.size() - 12);
+    return texte;
+}
+
+// The order number of the next call before authentication: one more than the answer's (coded without a key),
+// coded with key 3 as only the session's opener can.
+std::string OrdreSuivant(const std::string& Reponse, const std::string& Cle3) {
+    const auto a = Reponse.find("##");
+    const auto b = Reponse.find("&&", a);
+    const std::string recu = DechiffrerChargeSession(std::string_view(Reponse).substr(a + 2, b - a - 2), "", 1);
+    if (recu.empty() || recu.find_first_not_of("0123456789") != std::string::npos || recu.size() > 9) return {};
+    return ChiffrerChargeSession(std::to_string(std::stoul(recu) + 1), Cle3, 1);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -93,18 +117,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         "FonctionParametres", "");
     if (!Cadree(ouverture)) std::abort();
     const std::string session = ouverture.substr(0, ouverture.find("##"));
-    int ordre = 1;
+    // Every later call of the session proves key 3, which only the opening answer gave.
+    const std::string cle3 = Element(ouverture, "ChallengeBis");
+    if (cle3.empty()) std::abort();
+    std::string ordre = OrdreSuivant(ouverture, cle3);
+    if (ordre.empty()) std::abort();
     if ((data[2] & 2) != 0) {
         const std::string identification = banc.Analyse.TraiterAppelFonction(
             "127.0.0.1", session, "",
             Coder("<FonctionIdentification><NumeroRessource T=\"1\">7</NumeroRessource><Password T=\"3\">" +
                   CalculerMD5Minuscules("martin2024") + "</Password></FonctionIdentification>"),
-            "FonctionIdentification", std::to_string(ordre++));
+            "FonctionIdentification", ordre);
         if (!Cadree(identification)) std::abort();
+        ordre = OrdreSuivant(identification, cle3);
+        if (ordre.empty()) std::abort();
     }
     const std::string charge = (data[2] & 1) == 0 ? Coder(reste) : reste;
-    const std::string reponse =
-        banc.Analyse.TraiterAppelFonction("127.0.0.1", session, "", charge, fonction, std::to_string(ordre));
+    const std::string reponse = banc.Analyse.TraiterAppelFonction("127.0.0.1", session, "", charge, fonction, ordre);
     if (!Cadree(reponse)) std::abort();
     replique_fuzz::Nettoyer();
     return 0;

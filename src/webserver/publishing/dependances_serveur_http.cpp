@@ -30,6 +30,10 @@ void TFenetrePrincipaleSansEcran::DefinirUtilisateurConnecte(const std::string& 
 }
 
 std::string TProfilsServeurSansClient::NomBase() {
+    return NomBaseReseauZero();
+}
+
+std::string NomBaseReseauZero() {
     const TNetBase* base = NetBaseExiste(0) ? NetBaseParIndice(0) : nullptr;
     if (base == nullptr || base->NomBase.empty()) return {};
     return std::filesystem::path(base->NomBase).stem().string();

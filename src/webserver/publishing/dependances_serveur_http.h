@@ -175,14 +175,16 @@ class TControleUtilisateursSansEcran : public IControleUtilisateurs {
     bool ControlerConnexion(int Mode, std::int32_t Profil, std::string& Code) override;
 };
 
+// The file name of network base 0 without its folder and extension; empty when there is none.
+std::string NomBaseReseauZero();
+
 class TProfilsServeurSansClient : public IProfilsServeur {
   public:
     bool ClientDonneesExiste() override { return false; }
     std::int32_t ProfilCourant() override { return 0; }
     bool PublierProfil(std::int32_t, std::string&) override { return false; }
     void PositionnerProfil(std::int32_t) override {}
-    // The file name of network base 0 without its folder and extension; empty when there is none.
-    std::string NomBase() override;
+    std::string NomBase() override;  // NomBaseReseauZero
     bool CommunicationActive() override { return false; }
     void ExecuterChangementExclusifDiffere() override {}
 };
