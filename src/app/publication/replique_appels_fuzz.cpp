@@ -117,9 +117,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         "FonctionParametres", "");
     if (!Cadree(ouverture)) std::abort();
     const std::string session = ouverture.substr(0, ouverture.find("##"));
-    // Every later call of the session proves key 3, which only the opening answer gave.
+    // Every later call of the session proves key 3, which only the opening answer gave (a space that is not
+    // published answers the empty parameters, without it: the session goes no further).
     const std::string cle3 = Element(ouverture, "ChallengeBis");
-    if (cle3.empty()) std::abort();
+    if (cle3.empty()) return 0;
     std::string ordre = OrdreSuivant(ouverture, cle3);
     if (ordre.empty()) std::abort();
     if ((data[2] & 2) != 0) {
