@@ -170,6 +170,34 @@ test("students' space: a group's week grid, a course card, next and previous wee
     await page.context().close();
 });
 
+// Every answer of the server held back by a random time once it is received, so that the page's files come
+// in any order and each function call outlasts the delay after which the wait overlay shows its text.
+async function RetarderReponses(page) {
+    await page.route('**/*', async (route) => {
+        try {
+            const reponse = await route.fetch();
+            const appel = route.request().url().endsWith('/appelfonction');
+            await new Promise((r) => setTimeout(r, (appel ? 700 : 0) + Math.floor(Math.random() * 500)));
+            await route.fulfill({ response: reponse });
+        } catch {
+            // The page was closed while its answer was held.
+        }
+    });
+}
+
+test("students' space with the server's answers delayed: the page reads its parameters once answered", async () => {
+    const page = await Page('etudiant_lent');
+    await RetarderReponses(page);
+    await page.goto(publication.url + 'etudiant');
+    await page.locator('.Onglet').first().waitFor({ timeout: ATTENTE });
+    await Choisir(page, 'Diplômes', 'L1 Informatique');
+    await page.locator('.BoutonAffichage', { hasText: 'grille' }).click();
+    await page.locator('.BarreSemaines .Semaine', { hasText: /^43$/ }).click();
+    await page.waitForFunction(() => document.querySelectorAll('.GrilleEdt .Cours').length > 0, null, { timeout: ATTENTE });
+    await page.context().close();
+    assert.deepEqual(erreursConsole.filter((e) => e.startsWith('etudiant_lent:')), []);
+});
+
 // Identifies the teacher in the teachers' space; answers the page.
 async function Identifier(page, nom, motDePasse) {
     await page.goto(publication.url + 'enseignant');
