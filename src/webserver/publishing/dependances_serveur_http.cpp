@@ -15,7 +15,9 @@ void TFenetrePrincipaleSansEcran::DefinirLegendePublication(const std::string& T
     // stopped. Without a window the line says the state.
     std::string arreter;
     Traduire("VelConstArr\xeater_la_publication4", arreter);
-    JournaliserServeurHttp(Texte == arreter ? "publication en cours" : "publication arr\xeat\xe9e");
+    JournaliserServeurHttp(Texte == arreter ? "publication en cours"
+                                            : "publication arr\xeat\xe9"
+                                              "e");
 }
 
 void TFenetrePrincipaleSansEcran::DefinirTitre(const std::string& Texte) {

@@ -666,6 +666,20 @@ TEST_F(FicheServeurHttp, ListenAddressFromTheEnvironment) {
     unsetenv("TV_HTTP_ADRESSE");
 }
 
+TEST_F(FicheServeurHttp, HeadlessWindowLogsThePublicationState) {
+    std::string arreter;
+    std::string publier;
+    Traduire("VelConstArr\xeater_la_publication4", arreter);
+    Traduire("VelConstPublier_la_base3", publier);
+    ASSERT_NE(arreter, publier);
+    TFenetrePrincipaleSansEcran sansEcran;
+    testing::internal::CaptureStderr();
+    sansEcran.DefinirLegendePublication(arreter);
+    sansEcran.DefinirLegendePublication(publier);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "ServeurHttp: publication en cours\nServeurHttp: publication arr\u00eat\u00e9e\n");
+}
+
 TEST_F(FicheServeurHttp, AdministratorCheck) {
     auto& f = Creer();
     // Not required: True at once.
