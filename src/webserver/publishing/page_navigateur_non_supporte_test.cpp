@@ -88,7 +88,7 @@ TEST_F(PageNavigateur, SpacePageUsesItsOwnFolderAndLinksOnlyItself) {
 
 TEST_F(PageNavigateur, ASupportedBrowserGetsNoExplanation) {
     const std::string page =
-        Page("Mozilla/5.0 (Windows; U; Windows NT 5.1; fr; rv:1.9.2) Gecko/20100115 Firefox/3.6", 3);
+        Page("Mozilla/5.0 (Windows NT 10.0; Win64; x64; rv:128.0) Gecko/20100101 Firefox/128.0", 3);
     EXPECT_FALSE(Contient(page, "?FD=1"));
     EXPECT_FALSE(Contient(page, "Texte12 Gras"));
 }
