@@ -5,22 +5,32 @@
 #   scripts/run.sh            the sample base DEMO
 #   scripts/run.sh --large    the large synthetic base (tools/basegen --echelle, written once into
 #                             build/release/echelle)
-# Environment: TV_HTTP_PORT (default 8080), TV_DELAI_RECONNEXION (seconds, default 5), TV_JOBS (build jobs).
-# Everything the run writes (settings, program folder, journals) is in build/release/run.
+# The first run builds the program and its tools in release mode (several minutes; TV_JOBS limits the build's
+# parallel jobs); later runs reuse the build.
+# Environment: TV_HTTP_PORT (default 8080), TV_HTTP_ADRESSE (the address the spaces are published on, default
+# 127.0.0.1: this machine only; 0.0.0.0 opens them to the network), TV_DELAI_RECONNEXION (seconds, default 5),
+# TV_JOBS (build jobs, default the number of processors).
+# Everything the run writes (settings, program folder, journals) is in build/release/run/<HTTP port>, kept
+# after the run; two runs side by side need two HTTP ports, and a run never empties the folder of another.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 large=0
 for a in "$@"; do
     case "$a" in
         --large) large=1 ;;
-        -h | --help) sed -n '2,10p' "$0"; exit 0 ;;
+        -h | --help) sed -n '2,15p' "$0"; exit 0 ;;
         *) echo "run.sh: unknown argument $a" >&2; exit 2 ;;
     esac
 done
 "$root/scripts/install-deps.sh"
 build="${TV_BUILD_DIR:-$root/build/release}"
-[ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTV_SANITIZE=OFF >/dev/null
-cmake --build "$build" --parallel "${TV_JOBS:-$(nproc)}" --target torvendalique_serveur_http dbpeer_programme basegen_programme basegen_demo tv_wwwroot
+mkdir -p "$build"
+# One build at a time in the folder, whatever the number of runs started.
+(
+    flock 8
+    [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTV_SANITIZE=OFF >/dev/null
+    cmake --build "$build" --parallel "${TV_JOBS:-$(nproc)}" --target torvendalique_serveur_http dbpeer_programme basegen_programme basegen_demo tv_wwwroot
+) 8>"$build/.run-build.lock"
 
 base="$build/sample/DEMO.flux"
 users="$build/sample/DEMO.scenario.json"
@@ -34,7 +44,15 @@ if [ "$large" = 1 ]; then
     base="$build/echelle/ECHELLE.flux"
 fi
 
-run="$build/run"
+http="${TV_HTTP_PORT:-8080}"
+adresse="${TV_HTTP_ADRESSE:-127.0.0.1}"
+[[ "$http" =~ ^[0-9]+$ ]] || { echo "run.sh: TV_HTTP_PORT is not a port number: $http" >&2; exit 2; }
+# The run's folder belongs to its HTTP port; the lock, held until the run ends, keeps a second run on the
+# same port from emptying it.
+mkdir -p "$build/run"
+exec 9>"$build/run/$http.lock"
+flock -n 9 || { echo "run.sh: another run publishes on port $http (set TV_HTTP_PORT for a second run)" >&2; exit 1; }
+run="$build/run/$http"
 rm -rf "$run"
 mkdir -p "$run/bin" "$run/machine" "$run/utilisateur" "$run/xdg"
 chmod 700 "$run/xdg"
@@ -62,10 +80,11 @@ Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Port%20TCP%20du%20Serveur=$p
 Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Delai%20Reconnexion=${TV_DELAI_RECONNEXION:-5}
 Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Derniere%20Sauvegarde=01/01/2030 00:00:00
 INI
-http="${TV_HTTP_PORT:-8080}"
-printf 'version1.0;STRING:Port:%s;\r\n' "$http" >"$run/bin/parametreNet.txt"
+# The HTTP port, and the direct pages (krn?genre=...&identifiant=...) of the four kinds turned on.
+printf 'version1.0;STRING:Port:%s;BOOLEAN:IntegrerLesKRNPourLesEnseignants:1;BOOLEAN:IntegrerLesKRNPourLesEtudiants:1;BOOLEAN:IntegrerLesKRNPourLesDiplomes:1;BOOLEAN:IntegrerLesKRNPourLesSalles:1;\r\n' \
+    "$http" >"$run/bin/parametreNet.txt"
 
-TV_DOSSIER_PROGRAMME="$run/bin" TV_REGLAGES_MACHINE="$run/machine" TV_REGLAGES_UTILISATEUR="$run/utilisateur" \
+TV_HTTP_ADRESSE="$adresse" TV_DOSSIER_PROGRAMME="$run/bin" TV_REGLAGES_MACHINE="$run/machine" TV_REGLAGES_UTILISATEUR="$run/utilisateur" \
     XDG_RUNTIME_DIR="$run/xdg" "$build/bin/torvendalique_serveur_http" > >(tee "$run/serveur.log") 2>&1 &
 serveur=$!
 pids+=($serveur)
@@ -74,7 +93,10 @@ for _ in $(seq 600); do grep -q 'EnEdition' "$run/serveur.log" 2>/dev/null && br
 echo
 if grep -q 'EnEdition' "$run/serveur.log"; then
     echo "Publishing $(basename "$base" .flux) from the test peer (127.0.0.1:$port_peer, control port $controle)."
-    echo "Web spaces:  http://127.0.0.1:$http/   (enseignant, etudiant, invite)"
+    echo "Web spaces:  http://127.0.0.1:$http/   (enseignant, etudiant, invite; published on $adresse)"
+    if [ "$large" = 0 ]; then
+        echo "Teachers' space: MARTIN / martin2024, DURAND / durand, PETIT / petit; the tab Salles: salles"
+    fi
 else
     echo "The server is not publishing yet; see $run/serveur.log" >&2
 fi

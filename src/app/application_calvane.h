@@ -26,8 +26,8 @@
 // service is deactivated.
 //
 // Messages and reports go through the user-interface services (platform/interface_utilisateur.h): headless,
-// each is a line on the standard error stream. The main-form, hint and window-procedure steps of the original
-// run have no object here: there is no window.
+// each is a line on the standard error stream. The loop has no main form, hint or window procedure to run:
+// the program has no window.
 //
 // Everything runs on the main thread, except what the service object says of its own thread.
 #pragma once

@@ -1,12 +1,12 @@
 // TRegistre: named values under one key of the settings store's two scopes (platform/magasin_reglages.h),
-// the machine scope and the current user's, standing in for the registry's two hives.
+// the machine scope and the current user's.
 //
 // Racine: the key path ("Software\Ombrelys\..."), at most 255 characters (a longer text is cut). Texts are
 // CP1252.
 //
 // Reading one value (scope, name, default): the failure flag is cleared. The key is opened with full
-// access, also for reading, as the original opens it: when the scope's settings file does not exist or
-// cannot be written by this user, the open fails: failure text "OpenKey failed for path \"<Racine>\"", the
+// access, also for reading: when the scope's settings file does not exist or cannot be written by this
+// user, the open fails: failure text "OpenKey failed for path \"<Racine>\"", the
 // default is answered (so machine reads answer the default for a user who may not write the machine
 // settings). Otherwise a missing value, a string longer than the 255-byte buffer, or an integer that is not
 // one gives "Key \"<name>\" not found in path \"<Racine>\"" and the default. A string of up to 255 bytes is

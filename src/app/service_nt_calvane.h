@@ -45,7 +45,8 @@ namespace plateforme {
 class TAttenteArret;
 }
 
-// The status record of the service: the fields the original reports to its service manager.
+// The status record of the service: the state, the accepted controls, the exit codes and the progress it
+// reports to the service manager.
 struct TStatutService {
     std::atomic<std::uint32_t> TypeService{0};
     std::atomic<std::uint32_t> EtatCourant{0};

@@ -14,7 +14,7 @@
 //                      holder to come to the front (SetSurDemandePremierPlan; by default nothing happens, as
 //                      a headless program has no window).
 // So another local user cannot block the start by taking the name: each user has his own runtime folder.
-// NomClasse names the window class of the original platform's window search; it has no use here.
+// NomClasse is accepted and unused: no window is searched for.
 //
 // Failure handling: when the runtime folder or the lock file cannot be made, the answer is false (no other
 // instance), as for a name that cannot be created. REQUIRES: the platform application exists (the local

@@ -16,7 +16,8 @@ std::string Ref(const TRef& ref) {
 }
 
 std::string TexteDate(double date) {
-    // Back from the Delphi day count to a civil date (days since 1970-01-01, then the civil algorithm).
+    // Back from the days since 30 December 1899 to a civil date (days since 1970-01-01, then the civil
+    // algorithm).
     const long jours = static_cast<long>(date) - 25569 + 719468;
     const long ere = (jours >= 0 ? jours : jours - 146096) / 146097;
     const long jour_ere = jours - ere * 146097;
@@ -148,7 +149,7 @@ void TRangee::Reference(std::size_t position, const char* nom, const TRef& ref) 
 // Builder core
 
 TConstructeur::TConstructeur(const TOptionsConstruction& options) : options_(options) {
-    base_.premiereDate = DateDelphi(2024, 9, 2);
+    base_.premiereDate = DateDepuis1899(2024, 9, 2);
 }
 
 int TConstructeur::Inserer(TRangee& rangee, const std::string& type, const std::string& symbole,
@@ -260,7 +261,7 @@ double TConstructeur::Date(TChamps& c, const char* nom, double defaut) {
         mois < 1 || mois > 12 || jour < 1 || jour > 31) {
         c.Erreur(std::string("date mal écrite dans ") + nom + " (AAAA-MM-JJ attendu)");
     }
-    return DateDelphi(annee, mois, jour);
+    return DateDepuis1899(annee, mois, jour);
 }
 
 std::int32_t TConstructeur::Couleur(TChamps& c, const char* nom, std::int32_t defaut) {

@@ -294,6 +294,8 @@ void TConstructeur::TablesRessources(TChamps& c) {
         const std::string code = Texte(c, "code", 12);
         r.article.Brut(514, reinterpret_cast<const std::uint8_t*>(code.data()), code.size());
         r.Note("codeEleve", DepuisCP1252(code));
+        // The web publication flag: a student the spaces list and show.
+        r.Octet(513, "publie", static_cast<std::uint8_t>(Entier(c, "published", 0, 1, 1)));
         r.Texte(527, 3, "codeUtilisateur", Texte(c, "user", 3, base_.codeUtilisateur));
         Inserer(r, type, symbole, &c);
         Relever(tELE, identifiant);

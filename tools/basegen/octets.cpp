@@ -108,7 +108,7 @@ std::string MinusculesCP1252(std::string_view cp1252) {
     return sortie;
 }
 
-double DateDelphi(int annee, int mois, int jour) {
+double DateDepuis1899(int annee, int mois, int jour) {
     // Days from the civil date (proleptic Gregorian), then shifted to the 30 December 1899 origin.
     const int a = annee - (mois <= 2 ? 1 : 0);
     const int ere = (a >= 0 ? a : a - 399) / 400;

@@ -29,8 +29,8 @@ std::string DepuisCP1252(std::string_view cp1252);
 // Lower-case fold of a CP1252 text, as the case-insensitive keys compare it (ASCII and the Latin-1 letters).
 std::string MinusculesCP1252(std::string_view cp1252);
 
-// Delphi date-time: days since 30 December 1899, the fraction the time of day.
-double DateDelphi(int annee, int mois, int jour);
+// A date-time as the base stores it: days since 30 December 1899, the fraction the time of day.
+double DateDepuis1899(int annee, int mois, int jour);
 
 class TArticle {
   public:

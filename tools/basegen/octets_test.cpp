@@ -36,11 +36,11 @@ TEST(VersCP1252, CharactersOfTheCodePageAndRefusals) {
     EXPECT_EQ(MinusculesCP1252("\xC9T\xC9 \x8A"), "\xE9t\xE9 \x9A");
 }
 
-TEST(DateDelphi, DaysSinceTheEndOf1899) {
-    EXPECT_EQ(DateDelphi(1899, 12, 30), 0.0);
-    EXPECT_EQ(DateDelphi(1900, 3, 1), 61.0);
-    EXPECT_EQ(DateDelphi(2024, 9, 2), 45537.0);
-    EXPECT_EQ(DateDelphi(2000, 2, 29), 36585.0);
+TEST(DateDepuis1899, DaysSinceTheEndOf1899) {
+    EXPECT_EQ(DateDepuis1899(1899, 12, 30), 0.0);
+    EXPECT_EQ(DateDepuis1899(1900, 3, 1), 61.0);
+    EXPECT_EQ(DateDepuis1899(2024, 9, 2), 45537.0);
+    EXPECT_EQ(DateDepuis1899(2000, 2, 29), 36585.0);
 }
 
 TEST(TArticle, LittleEndianFieldsAndBounds) {

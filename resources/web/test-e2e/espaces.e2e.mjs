@@ -10,6 +10,8 @@ import { chromium } from 'playwright-core';
 import { Publication, Requis } from './serveur.mjs';
 
 const FIREFOX = 'Mozilla/5.0 (X11; Linux x86_64; rv:128.0) Gecko/20100101 Firefox/128.0';
+// A browser older than the client of the spaces.
+const ANCIEN = 'Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/49.0.2623.112 Safari/537.36';
 const ATTENTE = 8000;
 // Chromium's own User-Agent on Linux as the desktop browser sends it (the headless one names itself
 // "HeadlessChrome"), with the version of the browser launched.
@@ -88,10 +90,22 @@ after(async () => {
     await publication?.Arreter();
 });
 
-test("Chromium gets the unsupported-browser page, whose link opens the space", async () => {
-    const page = await Page('navigateur', CHROMIUM);
+test('Chromium reaches the home page and the space', async () => {
+    const page = await Page('chromium', CHROMIUM);
     await page.goto(publication.url);
-    assert.match(await page.innerText('body'), /n'est pas garanti avec votre navigateur/);
+    await page.locator('.BoutonAccesEspace').first().waitFor({ timeout: ATTENTE });
+    await page.goto(publication.url + 'etudiant');
+    await page.locator('.Onglet').first().waitFor({ timeout: ATTENTE });
+    await page.context().close();
+});
+
+test("an old browser gets the unsupported-browser page with the program's version, whose link opens the space", async () => {
+    const page = await Page('navigateur', ANCIEN);
+    await page.goto(publication.url);
+    const texte = await page.innerText('body');
+    assert.match(texte, /n'est pas garanti avec votre navigateur/);
+    assert.match(texte, /Chromium version 80 et suivantes/);
+    assert.match(texte, /Version : \d+\.\d+\.\d+\.\d+/);
     await Capture(page, 'navigateur_non_supporte');
     const lien = page.locator('a[href$="?FD=1"]').nth(1);
     assert.match(await lien.getAttribute('href'), /etudiant\?FD=1$/);
@@ -168,6 +182,71 @@ test("students' space: a group's week grid, a course card, next and previous wee
     assert.ok((await page.locator('#impression .Cours').count()) > 0, 'the print division holds the drawing');
     await Capture(page, 'etudiant_impression');
     await page.context().close();
+});
+
+test("students' space: the students' tab lists the students and opens a student's timetable", async () => {
+    const page = await Page('etudiant_etudiants');
+    await page.goto(publication.url + 'etudiant');
+    await page.locator('.Onglet').first().waitFor({ timeout: ATTENTE });
+    await Choisir(page, 'Étudiants', 'BERNARD');
+    await page.waitForFunction(() => /BERNARD|L1 Informatique/.test(document.querySelector('.VueEdt .TitreEdt')?.textContent ?? ''),
+        null, { timeout: ATTENTE });
+    await Capture(page, 'etudiant_etudiants');
+    await page.context().close();
+});
+
+// The weeks of the bar that cannot be shown are inert, and a timetable opens on a week that can be shown.
+test("the week bar: greyed weeks are not links, the timetable opens on a week that can be shown", async () => {
+    const page = await Page('semaines');
+    await page.goto(publication.url + 'etudiant');
+    await page.locator('.Onglet').first().waitFor({ timeout: ATTENTE });
+    await Choisir(page, 'Diplômes', 'L1 Informatique');
+    const selectionnee = page.locator('.BarreSemaines .SemaineSelectionnee');
+    await selectionnee.first().waitFor({ timeout: ATTENTE });
+    assert.equal(await selectionnee.count(), 1);
+    assert.match(await selectionnee.getAttribute('class'), /SemaineOfferte/);
+    // The base's year is past: the first week that can be shown.
+    const cellules = await page.locator('.BarreSemaines .Semaine').evaluateAll((l) => l.map((e) => e.className));
+    assert.equal(cellules.findIndex((c) => c.includes('SemaineOfferte')), cellules.findIndex((c) => c.includes('SemaineSelectionnee')));
+    const grisee = page.locator('.BarreSemaines .SemaineHorsDomaine').first();
+    assert.ok((await page.locator('.BarreSemaines .SemaineHorsDomaine').count()) > 0, 'the diploma has weeks without courses');
+    assert.equal(await grisee.getAttribute('aria-disabled'), 'true');
+    assert.equal(await grisee.evaluate((e) => getComputedStyle(e).cursor), 'default');
+    const avant = await selectionnee.textContent();
+    await grisee.click();
+    await page.waitForTimeout(300);
+    assert.equal(await page.locator('.Fenetre').count(), 0, 'no window for a greyed week');
+    assert.equal(await page.locator('.BarreSemaines .SemaineSelectionnee').textContent(), avant);
+    await page.context().close();
+});
+
+// Every answer of the server held back by a random time once it is received, so that the page's files come
+// in any order and each function call outlasts the delay after which the wait overlay shows its text.
+async function RetarderReponses(page) {
+    await page.route('**/*', async (route) => {
+        try {
+            // Asked without compression: the server's raw deflate is for browsers, not for the test's fetch.
+            const reponse = await route.fetch({ headers: { ...route.request().headers(), 'accept-encoding': 'identity' } });
+            const appel = route.request().url().endsWith('/appelfonction');
+            await new Promise((r) => setTimeout(r, (appel ? 700 : 0) + Math.floor(Math.random() * 500)));
+            await route.fulfill({ response: reponse });
+        } catch {
+            // The page was closed while its answer was held.
+        }
+    });
+}
+
+test("students' space with the server's answers delayed: the page reads its parameters once answered", async () => {
+    const page = await Page('etudiant_lent');
+    await RetarderReponses(page);
+    await page.goto(publication.url + 'etudiant');
+    await page.locator('.Onglet').first().waitFor({ timeout: ATTENTE });
+    await Choisir(page, 'Diplômes', 'L1 Informatique');
+    await page.locator('.BoutonAffichage', { hasText: 'grille' }).click();
+    await page.locator('.BarreSemaines .Semaine', { hasText: /^43$/ }).click();
+    await page.waitForFunction(() => document.querySelectorAll('.GrilleEdt .Cours').length > 0, null, { timeout: ATTENTE });
+    await page.context().close();
+    assert.deepEqual(erreursConsole.filter((e) => e.startsWith('etudiant_lent:')), []);
 });
 
 // Identifies the teacher in the teachers' space; answers the page.

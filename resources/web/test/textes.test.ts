@@ -21,3 +21,11 @@ test('every text of the pages has a French default', () => {
     const sansTexte = TEXTES.filter((nom) => (compose(nom) && ctx.t(nom) === nom) || ctx.t(nom).trim() === '');
     assert.deepEqual(sansTexte, [], 'texts shown as their keys');
 });
+
+test('before the parameters are answered the texts are the French defaults, and the parameters are not read', () => {
+    const ctx = new Contexte(1, 0, 0);
+    assert.equal(ctx.arbre, null);
+    assert.equal(ctx.t('MessageAttendre'), 'Veuillez patienter...');
+    assert.equal(ctx.dossierEspace, null);
+    assert.throws(() => ctx.parametres.general, /pas encore reçus/);
+});

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/application_serveur_http.h"
+#include "app/identite_produit.h"
 #include "app/publication/dependances_publication.h"
 #include "app/publication/donnees_replique.h"
 #include "app/publication/ecran_client_nouveau.h"
@@ -89,6 +90,10 @@ class THoteServeurHttp : public TObject, public IModulePublication {
         d.Ecritures = ecritures_.get();
         d.Donnees = &donnees_;
         d.JournalDiffere = true;
+        // The version the unsupported-browser page shows in its footer: "6.0.7.2".
+        const TIdentiteProduit produit = IdentiteServeurHttp();
+        d.VersionProgramme = std::to_string(produit.Majeur) + "." + std::to_string(produit.Mineur) + "." +
+                             std::to_string(produit.Release) + "." + std::to_string(produit.Build);
         fiche_ = std::make_unique<TFicheServeurHttp>(d);
         InstallerComposeursPublication(analyse_->Composeurs(), [this] {
             return fiche_->IntegrerLesKRNPourLesEnseignants || fiche_->IntegrerLesKRNPourLesEtudiants ||

@@ -45,6 +45,7 @@ std::map<std::string, std::string> ChampsEleve(const TypeArticleEleve& l) {
         {"modaliteAdmission", Reference(4, l.ModaliteAdmission)},
         {"codeEleve", Texte(l.CodeEleve.Texte())},
         {"codeUtilisateur", Texte(l.CodeUtilisateur.Texte())},
+        {"publie", std::to_string(l.IndicateurEleve3)},
     };
 }
 

@@ -40,21 +40,40 @@ TArticleVersionNavigateur* Table() {
     return gTable;
 }
 
+// The current engines first, with the versions that run the spaces' client (a script of 2020's language
+// level: optional chaining, nullish merging, big integers), then the rows of the older browsers.
 void RemplirTable() {
     constexpr const char* kMicrosoft = "https://www.microsoft.com/windows/internet-explorer/";
     constexpr const char* kMozilla = "https://www.mozilla.org/";
     constexpr const char* kNetscape = "https://netscape.aol.com/";
     constexpr const char* kCamino = "https://caminobrowser.org/";
+    constexpr const char* kChromium = "https://www.chromium.org/";
+    constexpr const char* kSafari = "https://www.apple.com/safari/";
+    constexpr const char* kDerives = "Chrome, Edge, Opera, Brave, Vivaldi";
+    constexpr const char* kWebKit = "navigateurs WebKit";
     constexpr std::uint8_t e = kEspacePageAccueil;
+    struct TMoteur {
+        std::uint8_t Systeme;
+        bool Safari;  // Safari, or a WebKit browser announcing its version like it
+        const char* MessageSafari;
+    };
+    static constexpr TMoteur kMoteurs[] = {{seWindows, false, ""},
+                                           {seMacintosh, true, ""},
+                                           {seLinux, true, kWebKit},
+                                           {seUnix, true, kWebKit},
+                                           {seInconnu, true, ""}};
+    for (const TMoteur& m : kMoteurs) {
+        AjouterVersionMinimaleNavigateur(e, m.Systeme, nvChromium, kDerives, kChromium, kVersionChromium, 0);
+        AjouterVersionMinimaleNavigateur(e, m.Systeme, nvFirefox, "", kMozilla, kVersionFirefox, 0);
+        if (m.Safari)
+            AjouterVersionMinimaleNavigateur(e, m.Systeme, nvSafari, m.MessageSafari, kSafari, kVersionSafari, 0);
+    }
     AjouterVersionMinimaleNavigateur(e, seWindows, nvInternetExplorer, "", kMicrosoft, 6.0, 0);
     AjouterVersionMinimaleNavigateur(e, seWindows, nvMozilla, "", kMozilla, 1.7, 0);
-    AjouterVersionMinimaleNavigateur(e, seWindows, nvFirefox, "", kMozilla, 1.0, 0);
     AjouterVersionMinimaleNavigateur(e, seWindows, nvNetscape, "", kNetscape, 8.0, 0);
-    AjouterVersionMinimaleNavigateur(e, seMacintosh, nvFirefox, "", kMozilla, 1.0, 0);
     AjouterVersionMinimaleNavigateur(e, seMacintosh, nvCamino, "\xE0 partir de Mac OS 10.2", kCamino, 1.0, 0);
     AjouterVersionMinimaleNavigateur(e, seMacintosh, nvNetscape, "\xE0 partir de Mac OS 9", kNetscape, 9.0,
                                      0);
-    AjouterVersionMinimaleNavigateur(e, seLinux, nvFirefox, "", kMozilla, 1.0, 0);
     AjouterVersionMinimaleNavigateur(e, seLinux, nvIceweasel, "", "", 1.0, 0);
     AjouterVersionMinimaleNavigateur(e, seLinux, nvMozilla, "", kMozilla, 1.7, 0);
 }
@@ -105,12 +124,21 @@ void ParserUserAgent(std::string_view Texte, TypeUserAgent& UserAgent) {
     const bool netscape = (gecko && Contient(U, "netscape")) ||
                           (!gecko && Contient(U, "mozilla") && !opera && !safari && !Contient(U, "spoofer") &&
                            !Contient(U, "compatible") && !Contient(U, "webtv") && !Contient(U, "hotjava "));
-    const bool firefox = gecko && Contient(U, "firefox/");
+    // Chromium and the browsers built on it (Chrome, Edge, Opera, Brave...), which also announce Safari;
+    // Firefox on iOS, a WebKit browser announcing Safari.
+    const bool chromium = Contient(U, "chrome/") || Contient(U, "chromium/") || Contient(U, "crios/") ||
+                          Contient(U, "edgios/");
+    const bool firefoxIos = !chromium && Contient(U, "fxios/");
+    const bool firefox = (gecko && Contient(U, "firefox/")) || firefoxIos;
     const bool iceweasel = gecko && Contient(U, "iceweasel/");
     const bool camino = gecko && Contient(U, "camino/");
 
     std::uint8_t navigateur = nvAucun;
-    if (safari)
+    if (chromium)
+        navigateur = nvChromium;
+    else if (firefoxIos)
+        navigateur = nvFirefox;
+    else if (safari)
         navigateur = nvSafari;
     else if (ie)
         navigateur = nvInternetExplorer;
@@ -126,7 +154,15 @@ void ParserUserAgent(std::string_view Texte, TypeUserAgent& UserAgent) {
         navigateur = nvCamino;
 
     double version = 0;
-    if (gecko && !mozilla) {
+    if (chromium) {
+        for (const std::string_view mot : {"chrome/", "chromium/", "crios/", "edgios/"})
+            if (Contient(U, mot)) {
+                version = VersionApres(U, mot);
+                break;
+            }
+    } else if (firefoxIos) {
+        version = VersionApres(U, "fxios/");
+    } else if (gecko && !mozilla) {
         const std::size_t g = U.find("gecko/");
         if (g != std::string_view::npos) {
             const std::size_t barre = U.find('/', g + 6);
@@ -137,7 +173,8 @@ void ParserUserAgent(std::string_view Texte, TypeUserAgent& UserAgent) {
     } else if (ie) {
         version = VersionApres(U, "msie ");
     } else if (safari) {
-        version = VersionApres(U, "safari/");
+        // Safari's own version; the number after "safari/" is its engine's build.
+        version = VersionApres(U, "version/");
     }
 
     const bool windows =
@@ -162,7 +199,7 @@ void ParserUserAgent(std::string_view Texte, TypeUserAgent& UserAgent) {
 void NomNavigateur(std::uint8_t Code, std::string& Texte) {
     static const char* const noms[] = {
         "",          "Internet Explorer", "Netscape", "Mozilla", "Firefox", "Iceweasel", "Safari",
-        "Konqueror", "Omniweb",           "Opera",    "Icab",    "Aol",     "Camino"};
+        "Konqueror", "Omniweb",           "Opera",    "Icab",    "Aol",     "Camino",  "Chromium"};
     const std::uint8_t c = Code & 0x7F;
     if (c < std::size(noms)) Texte = noms[c];
 }

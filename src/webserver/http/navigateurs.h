@@ -4,18 +4,24 @@
 //
 // Recognition (ParserUserAgent) works on the header lower-cased (ASCII letters only; other bytes as they
 // are), "contains" meaning anywhere:
+//   chromium   "chrome/", "chromium/", "crios/" or "edgios/" (Chromium and the browsers built on it, which
+//              also announce Safari; Chrome and Edge on iOS)
+//   fxios      "fxios/" without chromium (Firefox on iOS, which announces Safari): Firefox
 //   gecko      contains "gecko" and not "safari";  safari: "safari";  opera: "opera"
 //   ie         "msie", and neither opera nor "webtv"
 //   mozilla    gecko, and the text ends with "gecko/" followed by exactly 8 characters
 //   netscape   gecko and "netscape"; or, without gecko, "mozilla" and none of opera, safari, "spoofer",
 //              "compatible", "webtv", "hotjava "
 //   firefox, iceweasel, camino: gecko and "firefox/", "iceweasel/", "camino/"
-// Browser code, the first that holds: safari 6, ie 1, mozilla 3, netscape 2, firefox 4, iceweasel 5,
-// camino 12, else 0. Version, the first that applies: gecko without mozilla, the number after the first
-// "/" that follows "gecko/"; mozilla, after "rv:"; ie, after "msie "; safari, after "safari/"; else 0 (also
-// when the word is missing). System: windows when "win" and one of "95", "98", "nt", "win32", "32bit",
-// "xp"; mac when "mac"; linux when "linux"; unix when "unix", "sunos", "bsd" or "x11"; code, the first
-// that holds: windows 1, mac 2, linux 4, unix 3, else 0. Any length and any bytes are accepted.
+// Browser code, the first that holds: chromium 13, fxios 4, safari 6, ie 1, mozilla 3, netscape 2, firefox 4,
+// iceweasel 5, camino 12, else 0. Version, the first that applies: chromium, the number after the first of
+// "chrome/", "chromium/", "crios/", "edgios/" found; fxios, after "fxios/"; gecko without mozilla, the number
+// after the first "/" that follows "gecko/"; mozilla, after "rv:"; ie, after "msie "; safari, after
+// "version/" (Safari's own version: the number after "safari/" is its engine's build); else 0 (also when the
+// word is missing). System: windows when "win" and one of "95", "98", "nt", "win32", "32bit", "xp"; mac
+// when "mac" (iOS says "like Mac OS X"); linux when "linux" (Android too); unix when "unix", "sunos",
+// "bsd" or "x11"; code, the first that holds: windows 1, mac 2, linux 4, unix 3, else 0. Any length and any
+// bytes are accepted.
 //
 // A version number (LireVersionNumerique) is read from a position: digits, the first "." or "," and the
 // digits after it; reading stops at a second separator or any other character. "8.1.3" gives 8.1; an empty
@@ -29,9 +35,12 @@
 // unique key on the four key bytes: space, system, browser, a fourth byte that is 0 everywhere). It is
 // process-wide: CreerTableNavigateurs builds it with the rows of this system (space 3, the home page) at
 // start-up, DetruireTableNavigateurs frees it at shutdown; the operations below build it on first use when
-// start-up did not. Its rows, in order: Windows: Internet Explorer 6, Mozilla 1.7, Firefox 1, Netscape 8;
-// Macintosh: Firefox 1, Camino 1 ("à partir de Mac OS 10.2"), Netscape 9 ("à partir de Mac OS 9"); Linux:
-// Firefox 1, Iceweasel 1 (no link), Mozilla 1.7.
+// start-up did not. Its rows, in order: the current engines with the versions that run the spaces' client,
+// for each system (Windows, Macintosh, Linux, Unix, an unrecognised one): Chromium kVersionChromium (its
+// derived browsers named in the message), Firefox kVersionFirefox and, except on Windows, Safari
+// kVersionSafari ("navigateurs WebKit" on Linux and Unix); then the older browsers: Windows: Internet
+// Explorer 6, Mozilla 1.7, Netscape 8; Macintosh: Camino 1 ("à partir de Mac OS 10.2"), Netscape 9 ("à
+// partir de Mac OS 9"); Linux: Iceweasel 1 (no link), Mozilla 1.7.
 //
 // Texts are CP1252. Main thread only: lookups move the table's current record.
 #pragma once
@@ -54,6 +63,12 @@ inline constexpr std::uint8_t nvOpera = 9;
 inline constexpr std::uint8_t nvIcab = 10;
 inline constexpr std::uint8_t nvAol = 11;
 inline constexpr std::uint8_t nvCamino = 12;
+inline constexpr std::uint8_t nvChromium = 13;
+
+// The first versions of the current engines that run the spaces' client.
+inline constexpr double kVersionChromium = 80;
+inline constexpr double kVersionFirefox = 78;
+inline constexpr double kVersionSafari = 14;
 
 // Operating-system codes.
 inline constexpr std::uint8_t seInconnu = 0;

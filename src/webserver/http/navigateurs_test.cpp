@@ -40,8 +40,9 @@ TEST_F(NavigateursTest, RecognitionAndSupport) {
         {"Mozilla/4.0 (compatible; MSIE 5.5; Windows 98)", nvInternetExplorer, 5.5, seWindows, false},
         {"Mozilla/4.0 (compatible; MSIE 8.0; Windows NT 6.1; Trident/4.0)", nvInternetExplorer, 8, seWindows,
          true},
+        // Firefox before the version that runs the spaces' client.
         {"Mozilla/5.0 (Windows; U; Windows NT 5.1; fr; rv:1.9.2.3) Gecko/20100401 Firefox/3.6.3", nvFirefox,
-         3.6, seWindows, true},
+         3.6, seWindows, false},
         {"Mozilla/5.0 (Windows; U; Windows NT 5.1; en-US; rv:1.7.12) Gecko/20050915", nvMozilla, 1.7,
          seWindows, true},
         {"Mozilla/5.0 (X11; U; Linux i686; en-US; rv:1.7.12) Gecko/20050915", nvMozilla, 1.7, seLinux, true},
@@ -61,27 +62,64 @@ TEST_F(NavigateursTest, RecognitionAndSupport) {
         {"Mozilla/5.0 (compatible; Konqueror/3.5; Linux) KHTML/3.5.10 (like Gecko)", nvAucun, 0, seLinux,
          false},
         {"Mozilla/5.0 (Macintosh; U; PPC Mac OS X; fr) AppleWebKit/412 (KHTML, like Gecko) Safari/412",
-         nvSafari, 412, seMacintosh, false},
+         nvSafari, 0, seMacintosh, false},
         {"Mozilla/4.0 (compatible; MSIE 6.0)", nvInternetExplorer, 6, seInconnu, false},
         {"Mozilla/5.0 (compatible; MSIE 6.0; SunOS 5.8)", nvInternetExplorer, 6, seUnix, false},
         {"", nvAucun, 0, seInconnu, false},
-        // Current browsers: the Gecko ones are Firefox, the others announce Safari.
+        // Current browsers: Chromium and the browsers built on it, Firefox and Safari on every system.
         {"Mozilla/5.0 (Windows NT 10.0; Win64; x64; rv:121.0) Gecko/20100101 Firefox/121.0", nvFirefox, 121,
          seWindows, true},
         {"Mozilla/5.0 (X11; Linux x86_64; rv:121.0) Gecko/20100101 Firefox/121.0", nvFirefox, 121, seLinux,
          true},
         {"Mozilla/5.0 (Macintosh; Intel Mac OS X 10.15; rv:121.0) Gecko/20100101 Firefox/121.0", nvFirefox,
          121, seMacintosh, true},
+        {"Mozilla/5.0 (X11; FreeBSD amd64; rv:115.0) Gecko/20100101 Firefox/115.0", nvFirefox, 115, seUnix,
+         true},
+        {"Mozilla/5.0 (X11; Linux x86_64; rv:68.0) Gecko/20100101 Firefox/68.0", nvFirefox, 68, seLinux, false},
         {"Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0.0.0 "
          "Safari/537.36",
-         nvSafari, 537.36, seLinux, false},
+         nvChromium, 120, seLinux, true},
+        {"Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) HeadlessChrome/131.0.6778.33 "
+         "Safari/537.36",
+         nvChromium, 131, seLinux, true},
         {"Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0.0.0 "
          "Safari/537.36 Edg/120.0.2210.91",
-         nvSafari, 537.36, seWindows, false},
+         nvChromium, 120, seWindows, true},
+        {"Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/537.36 (KHTML, like Gecko) "
+         "Chrome/120.0.0.0 Safari/537.36 OPR/106.0.0.0",
+         nvChromium, 120, seMacintosh, true},
+        {"Mozilla/5.0 (X11; CrOS x86_64 14541.0.0) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0.0.0 "
+         "Safari/537.36",
+         nvChromium, 120, seUnix, true},
+        {"Mozilla/5.0 (Linux; Android 10; K) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0.0.0 Mobile "
+         "Safari/537.36",
+         nvChromium, 120, seLinux, true},
+        {"Mozilla/5.0 (Windows NT 6.1) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/49.0.2623.112 "
+         "Safari/537.36",
+         nvChromium, 49, seWindows, false},
         {"Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 (KHTML, like Gecko) "
-         "Version/17.1 "
+         "Version/17.1 Safari/605.1.15",
+         nvSafari, 17.1, seMacintosh, true},
+        {"Mozilla/5.0 (iPhone; CPU iPhone OS 17_1 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) "
+         "Version/17.1 Mobile/15E148 Safari/604.1",
+         nvSafari, 17.1, seMacintosh, true},
+        {"Mozilla/5.0 (iPhone; CPU iPhone OS 17_1 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) "
+         "CriOS/120.0.6099.119 Mobile/15E148 Safari/604.1",
+         nvChromium, 120, seMacintosh, true},
+        {"Mozilla/5.0 (iPhone; CPU iPhone OS 17_1 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) "
+         "FxiOS/121.0 Mobile/15E148 Safari/605.1.15",
+         nvFirefox, 121, seMacintosh, true},
+        {"Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.0 "
          "Safari/605.1.15",
-         nvSafari, 605.1, seMacintosh, false},
+         nvSafari, 17, seLinux, true},
+        {"Mozilla/5.0 (Macintosh; Intel Mac OS X 10_14_6) AppleWebKit/605.1.15 (KHTML, like Gecko) "
+         "Version/13.1.2 Safari/605.1.15",
+         nvSafari, 13.1, seMacintosh, false},
+        {"Mozilla/5.0 (Windows NT 6.1) AppleWebKit/534.57.2 (KHTML, like Gecko) Version/5.1.7 Safari/534.57.2",
+         nvSafari, 5.1, seWindows, false},
+        // A current engine on a system not recognised.
+        {"Mozilla/5.0 (Fuchsia) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0.0.0 Safari/537.36",
+         nvChromium, 120, seInconnu, true},
     };
     for (const auto& c : cas) {
         TypeUserAgent ua;
@@ -114,7 +152,8 @@ TEST_F(NavigateursTest, NamesAndLabels) {
     EXPECT_EQ(NomNavigateur(nvCamino), "Camino");
     EXPECT_EQ(NomNavigateur(0x80 | nvFirefox), "Firefox");  // the highest bit is ignored
     std::string texte = "avant";
-    NomNavigateur(13, texte);
+    EXPECT_EQ(NomNavigateur(nvChromium), "Chromium");
+    NomNavigateur(14, texte);
     EXPECT_EQ(texte, "avant");
     EXPECT_EQ(NomSystemeExploitation(seInconnu), "Inconnu");
     EXPECT_EQ(NomSystemeExploitation(0x80 | seLinux), "Linux");
@@ -146,7 +185,9 @@ TEST_F(NavigateursTest, MinimumVersions) {
     EXPECT_EQ(VersionMinimaleNavigateur(ua, 0, 0), 0);
     ua.Systeme = seLinux;
     EXPECT_EQ(VersionMinimaleNavigateur(ua, kEspacePageAccueil, 0), 0);
-    ua.Navigateur = nvCamino;  // past every Linux row
+    ua.Navigateur = nvCamino;  // no Linux row
+    EXPECT_EQ(VersionMinimaleNavigateur(ua, kEspacePageAccueil, 0), 0);
+    ua.Navigateur = 200;  // past every row
     EXPECT_EQ(VersionMinimaleNavigateur(ua, kEspacePageAccueil, 0), 0);
     ua.Systeme = 200;
     EXPECT_EQ(VersionMinimaleNavigateur(ua, 255, 255), 0);
@@ -154,7 +195,7 @@ TEST_F(NavigateursTest, MinimumVersions) {
     EXPECT_FALSE(AjouterVersionMinimaleNavigateur(3, seLinux, nvFirefox, "", "", 2, 0));
     ua.Systeme = seLinux;
     ua.Navigateur = nvFirefox;
-    EXPECT_EQ(VersionMinimaleNavigateur(ua, kEspacePageAccueil, 0), 1);
+    EXPECT_EQ(VersionMinimaleNavigateur(ua, kEspacePageAccueil, 0), kVersionFirefox);
 }
 
 TEST_F(NavigateursTest, SupportedListsInTheirOrder) {
@@ -163,7 +204,11 @@ TEST_F(NavigateursTest, SupportedListsInTheirOrder) {
         "<TABLE width=\"100%\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">\r\n"
         "<TR><TD class=\"Texte12 Gras\">Titre</TD></TR>\r\n"
         "<TR><TD class=\"Texte12\">\r\n"
-        "&nbsp;-&nbsp;<A href=\"https://www.mozilla.org/\" target=\"_blank\">Firefox</A> version 1 et "
+        "&nbsp;-&nbsp;<A href=\"https://www.chromium.org/\" target=\"_blank\">Chromium</A> version 80 et "
+        "suivantes (Chrome, Edge, Opera, Brave, Vivaldi)\r\n<BR>\r\n"
+        "&nbsp;-&nbsp;<A href=\"https://www.mozilla.org/\" target=\"_blank\">Firefox</A> version 78 et "
+        "suivantes\r\n<BR>\r\n"
+        "&nbsp;-&nbsp;<A href=\"https://www.apple.com/safari/\" target=\"_blank\">Safari</A> version 14 et "
         "suivantes\r\n<BR>\r\n"
         "&nbsp;-&nbsp;<A href=\"https://caminobrowser.org/\" target=\"_blank\">Camino</A> version 1 et "
         "suivantes (\xE0 partir de Mac OS 10.2)\r\n<BR>\r\n"
@@ -173,22 +218,29 @@ TEST_F(NavigateursTest, SupportedListsInTheirOrder) {
         "</TABLE>\r\n");
 
     detail::SetSeparateurDecimal(',');
+    const auto dansCetOrdre = [](const std::string& liste, std::initializer_list<const char*> entrees) {
+        std::size_t position = 0;
+        for (const char* entree : entrees) {
+            const std::size_t p = liste.find(entree);
+            ASSERT_NE(p, std::string::npos) << entree;
+            EXPECT_GE(p, position) << entree;
+            position = p;
+        }
+    };
     const std::string windows = ComposerListeNavigateursSupportes(kEspacePageAccueil, seWindows, 0, "");
-    const char* ordre[] = {
-        ">Internet Explorer</A> version 6 et suivantes\r\n", ">Mozilla</A> version 1,7 et suivantes\r\n",
-        ">Firefox</A> version 1 et suivantes\r\n", ">Netscape</A> version 8 et suivantes\r\n"};
-    std::size_t position = 0;
-    for (const char* entree : ordre) {
-        const std::size_t p = windows.find(entree);
-        ASSERT_NE(p, std::string::npos) << entree;
-        EXPECT_GT(p, position) << entree;
-        position = p;
-    }
+    dansCetOrdre(windows, {">Chromium</A> version 80 et suivantes", ">Firefox</A> version 78 et suivantes\r\n",
+                           ">Internet Explorer</A> version 6 et suivantes\r\n",
+                           ">Mozilla</A> version 1,7 et suivantes\r\n", ">Netscape</A> version 8 et suivantes\r\n"});
+    EXPECT_EQ(windows.find("Safari"), std::string::npos);
     // A row without a link shows the plain name.
-    EXPECT_NE(ComposerListeNavigateursSupportes(kEspacePageAccueil, seLinux, 0, "")
-                  .find("&nbsp;-&nbsp;Iceweasel version 1 et suivantes\r\n"),
-              std::string::npos);
-    EXPECT_EQ(ComposerListeNavigateursSupportes(kEspacePageAccueil, seUnix, 0, "Titre"), "");
+    const std::string linux = ComposerListeNavigateursSupportes(kEspacePageAccueil, seLinux, 0, "");
+    dansCetOrdre(linux, {">Chromium</A>", ">Firefox</A>", ">Safari</A> version 14 et suivantes (navigateurs WebKit)",
+                         "&nbsp;-&nbsp;Iceweasel version 1 et suivantes\r\n", ">Mozilla</A> version 1,7"});
+    // The systems without older rows still list the current engines.
+    for (const std::uint8_t systeme : {seUnix, seInconnu}) {
+        const std::string liste = ComposerListeNavigateursSupportes(kEspacePageAccueil, systeme, 0, "Titre");
+        dansCetOrdre(liste, {">Chromium</A>", ">Firefox</A>", ">Safari</A>"});
+    }
     EXPECT_EQ(ComposerListeNavigateursSupportes(0, seWindows, 0, "Titre"), "");
 }
 

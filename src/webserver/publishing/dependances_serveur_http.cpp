@@ -6,6 +6,7 @@
 #include "clientserver/data/net_base.h"
 #include "clientserver/dataclient/application_reseau.h"
 
+#include "i18n/dictionnaire.h"
 #include "platform/texte_cp1252.h"
 
 void JournaliserServeurHttp(std::string_view Texte) {
@@ -14,7 +15,13 @@ void JournaliserServeurHttp(std::string_view Texte) {
 }
 
 void TFenetrePrincipaleSansEcran::DefinirLegendePublication(const std::string& Texte) {
-    JournaliserServeurHttp("commande de publication : " + Texte);
+    // The caption names the command the window offers: stopping while publishing, publishing while
+    // stopped. Without a window the line says the state.
+    std::string arreter;
+    Traduire("VelConstArr\xeater_la_publication4", arreter);
+    JournaliserServeurHttp(Texte == arreter ? "publication en cours"
+                                            : "publication arr\xeat\xe9"
+                                              "e");
 }
 
 void TFenetrePrincipaleSansEcran::DefinirTitre(const std::string& Texte) {

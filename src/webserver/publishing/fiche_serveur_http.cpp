@@ -116,10 +116,15 @@ TFicheServeurHttp::TFicheServeurHttp(TDependancesServeurHttp Dependances) : d_(s
 
     serviceWeb_ = std::make_unique<TServiceWeb>();
     serviceWeb_->SetHorlogeJournal(d_.Horloge);
-    // The component's listen queue of 5 is the original platform's; on Linux a full queue drops the
-    // connection requests beyond it, and a burst of clients (a page opening several connections, many
-    // users at the start of a day) then waits for the system's retries, one second and more each.
+    // A long listen queue: on Linux a full queue drops the connection requests beyond it, and a burst of
+    // clients (a page opening several connections, many users at the start of a day) then waits for the
+    // system's retries, one second and more each.
     serviceWeb_->Serveur().ListenBacklog = kFileEcoute;
+    // TV_HTTP_ADRESSE (an IPv4 or IPv6 address) replaces the address the server listens on, every address by
+    // default: 127.0.0.1 publishes to this machine only. An address that is not one stops the start of
+    // publication with its message.
+    if (const char* adresse = std::getenv("TV_HTTP_ADRESSE"); adresse != nullptr && *adresse != '\0')
+        serviceWeb_->Serveur().SetAddr(adresse);
     performance_ = std::make_unique<Class_Performance_Serveurhttp>(d_.Horloge);
     using namespace std::placeholders;
     struct TMotCle {

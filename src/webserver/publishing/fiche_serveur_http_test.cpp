@@ -6,6 +6,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -27,10 +28,12 @@ namespace {
 
 using publication::test::TDonneesEssai;
 
-constexpr const char* kFirefox =
-    "Mozilla/5.0 (Windows; U; Windows NT 5.1; fr; rv:1.9.2) Gecko/20100115 Firefox/3.6";
+constexpr const char* kFirefox = "Mozilla/5.0 (Windows NT 10.0; Win64; x64; rv:128.0) Gecko/20100101 Firefox/128.0";
 constexpr const char* kChromium =
     "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chromium/120.0 Safari/537.36";
+// A browser older than the client of the spaces.
+constexpr const char* kAncien =
+    "Mozilla/5.0 (Windows; U; Windows NT 5.1; fr; rv:1.9.2) Gecko/20100115 Firefox/3.6";
 
 class TFenetreEssai : public IFenetrePrincipaleHttp {
   public:
@@ -309,11 +312,13 @@ TEST_F(FicheServeurHttp, SpacePagesShellsUnpublishedAndUnsupportedBrowsers) {
     const std::string etudiant = Get("/etudiant");
     EXPECT_EQ(etudiant.substr(0, 17), "HTTP/1.1 200 OK\r\n");
     EXPECT_EQ(Corps(etudiant), TFicheServeurHttp::ComposePageIndisponible());
+    // A current Chromium gets the space.
+    EXPECT_EQ(Corps(Get("/enseignant", kChromium)), Coquille(0, 0, 0, balisesEnseignant));
     // An unsupported browser, then the same forced with FD=1.
-    const std::string page = Corps(Get("/enseignant", kChromium));
+    const std::string page = Corps(Get("/enseignant", kAncien));
     EXPECT_EQ(page.substr(0, 8), "<HTML>\r\n");
     EXPECT_NE(page.find("<A href=\"enseignant?FD=1\">Espace enseignants</A>"), std::string::npos);
-    EXPECT_EQ(Corps(Get("/enseignant?FD=1", kChromium)), Coquille(0, 0, 0, balisesEnseignant));
+    EXPECT_EQ(Corps(Get("/enseignant?FD=1", kAncien)), Coquille(0, 0, 0, balisesEnseignant));
 }
 
 TEST_F(FicheServeurHttp, PageNamesOfTheSettingsAreTheKeywords) {
@@ -655,6 +660,29 @@ TEST_F(FicheServeurHttp, PublicationOverRealHttpAndItsStop) {
     EXPECT_FALSE(f.ServiceWeb().Activation());
     EXPECT_EQ(f.NomPlanning, "");
     EXPECT_EQ(utilisateurs.Appels.back(), "profil:ADM:7");
+}
+
+TEST_F(FicheServeurHttp, ListenAddressFromTheEnvironment) {
+    unsetenv("TV_HTTP_ADRESSE");
+    EXPECT_EQ(Creer().ServiceWeb().Serveur().Addr(), "0.0.0.0");
+    fiche.reset();
+    setenv("TV_HTTP_ADRESSE", "127.0.0.1", 1);
+    EXPECT_EQ(Creer().ServiceWeb().Serveur().Addr(), "127.0.0.1");
+    unsetenv("TV_HTTP_ADRESSE");
+}
+
+TEST_F(FicheServeurHttp, HeadlessWindowLogsThePublicationState) {
+    std::string arreter;
+    std::string publier;
+    Traduire("VelConstArr\xeater_la_publication4", arreter);
+    Traduire("VelConstPublier_la_base3", publier);
+    ASSERT_NE(arreter, publier);
+    TFenetrePrincipaleSansEcran sansEcran;
+    testing::internal::CaptureStderr();
+    sansEcran.DefinirLegendePublication(arreter);
+    sansEcran.DefinirLegendePublication(publier);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "ServeurHttp: publication en cours\nServeurHttp: publication arr\u00eat\u00e9e\n");
 }
 
 TEST_F(FicheServeurHttp, AdministratorCheck) {

@@ -59,7 +59,7 @@ TEST_F(PageNavigateur, HomePageListsEveryPublishedSpaceAndTheSystemsBrowsers) {
     EXPECT_TRUE(Contient(page, "<A href=\"prof?FD=1\">Espace 0</A><br><br>"));
     EXPECT_TRUE(Contient(page, "<A href=\"etudiant?FD=1\">Espace 1</A><br><br>"));
     EXPECT_FALSE(Contient(page, "invite?FD=1"));
-    const std::size_t firefox = page.find(">Firefox</A> version 1 et suivantes");
+    const std::size_t firefox = page.find(">Firefox</A> version 78 et suivantes");
     const std::size_t camino = page.find("Camino</A> version 1 et suivantes (\xe0 partir de Mac OS 10.2)");
     const std::size_t netscape = page.find("Netscape</A> version 9 et suivantes (\xe0 partir de Mac OS 9)");
     EXPECT_LT(firefox, camino);
@@ -88,7 +88,7 @@ TEST_F(PageNavigateur, SpacePageUsesItsOwnFolderAndLinksOnlyItself) {
 
 TEST_F(PageNavigateur, ASupportedBrowserGetsNoExplanation) {
     const std::string page =
-        Page("Mozilla/5.0 (Windows; U; Windows NT 5.1; fr; rv:1.9.2) Gecko/20100115 Firefox/3.6", 3);
+        Page("Mozilla/5.0 (Windows NT 10.0; Win64; x64; rv:128.0) Gecko/20100101 Firefox/128.0", 3);
     EXPECT_FALSE(Contient(page, "?FD=1"));
     EXPECT_FALSE(Contient(page, "Texte12 Gras"));
 }

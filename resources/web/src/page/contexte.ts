@@ -74,7 +74,7 @@ const MOIS = ['janvier', 'février', 'mars', 'avril', 'mai', 'juin', 'juillet', 
 
 export class Contexte {
     readonly appels: Appels;
-    parametres!: Parametres;
+    private recus: Parametres | null = null;
     /** The coded session key of the identified teacher (checks the current password locally). */
     cleCodee: string | null = null;
     numeroConnecte = 0;
@@ -90,8 +90,22 @@ export class Contexte {
         this.appels = new Appels(session);
     }
 
-    get arbre(): Noeud {
-        return this.parametres.arbre;
+    /** The space parameters; the page reads them only once its first call has answered them. */
+    get parametres(): Parametres {
+        if (this.recus === null) throw new Error('paramètres de l’espace pas encore reçus');
+        return this.recus;
+    }
+
+    set parametres(p: Parametres) {
+        this.recus = p;
+    }
+
+    /**
+     * The parameters' tree, null until they are answered: what runs before (the wait text of that first
+     * call when it lasts, the error window when it fails) reads the French default texts.
+     */
+    get arbre(): Noeud | null {
+        return this.recus?.arbre ?? null;
     }
 
     /** The translation parameters; null before the space's parameters arrived (a refused session). */

@@ -1,5 +1,6 @@
 // The week bar: the 52 weeks of the year, those of the offered set clickable, the selected ones marked,
-// with the previous and next week buttons and the dates of the selection.
+// with the previous and next week buttons and the dates of the selection. A week outside the offered set is
+// greyed and inert: a click on it does nothing and its title says it cannot be shown.
 import { Chemin, ValeurBooleen, ValeurTexte } from '../protocole/reponses';
 import {
     AjouterJours,
@@ -27,6 +28,7 @@ export class BarreSemaines {
     readonly element: HTMLElement;
     private selection = new Set<number>();
     private readonly cellules: HTMLElement[] = [];
+    private readonly titres: string[] = [];
     private readonly legende: HTMLElement;
 
     constructor(
@@ -42,8 +44,9 @@ export class BarreSemaines {
             const titre = debut
                 ? `${ctx.t('Semaine')} ${numero} ${ctx.t('Du')} ${JourMois(debut)} ${ctx.t('Au')} ${JourMois(AjouterJours(debut, 6))}`
                 : `${ctx.t('Semaine')} ${numero}`;
-            const cellule = el('span', { classe: 'Semaine', titre, clic: (e) => this.cliquer(k, e.shiftKey) }, String(numero));
+            const cellule = el('span', { classe: 'Semaine', clic: (e) => this.cliquer(k, e.shiftKey) }, String(numero));
             this.cellules.push(cellule);
+            this.titres.push(titre);
             barre.appendChild(cellule);
         }
         this.legende = el('span', { classe: 'LegendeSemaines' });
@@ -74,10 +77,7 @@ export class BarreSemaines {
     }
 
     private cliquer(k: number, etendre: boolean): void {
-        if (!DansEnsemble(this.options.offertes, k)) {
-            void this.ctx.Message(this.ctx.t('MessageSelectionHorsDomConsult'));
-            return;
-        }
+        if (!DansEnsemble(this.options.offertes, k)) return;
         if (!this.options.multiple) return this.Choisir([k]);
         const s = new Set(this.selection);
         if (etendre && s.size > 0) {
@@ -97,8 +97,12 @@ export class BarreSemaines {
     private dessiner(): void {
         this.cellules.forEach((c, i) => {
             const k = i + 1;
+            const offerte = DansEnsemble(this.options.offertes, k);
             let classe = 'Semaine';
-            classe += DansEnsemble(this.options.offertes, k) ? ' SemaineOfferte' : ' SemaineHorsDomaine';
+            classe += offerte ? ' SemaineOfferte' : ' SemaineHorsDomaine';
+            c.title = offerte ? this.titres[i] : `${this.titres[i]} - ${this.ctx.t('MessageSelectionHorsDomConsult')}`;
+            if (offerte) c.removeAttribute('aria-disabled');
+            else c.setAttribute('aria-disabled', 'true');
             if (this.options.cloturees && DansEnsemble(this.options.cloturees, k)) classe += ' SemaineCloturee';
             if (this.selection.has(k)) classe += ' SemaineSelectionnee';
             c.className = classe;
