@@ -110,7 +110,7 @@ export class Contexte {
 
     /** The translation parameters; null before the space's parameters arrived (a refused session). */
     get traductions(): Noeud | null {
-        return this.parametres ? Sous(this.arbre, 'TraductionGenerale') : null;
+        return Sous(this.arbre, 'TraductionGenerale');
     }
 
     /** A text of the client: the translated parameter, else its French default. */
