@@ -4,6 +4,7 @@
 
 #include <QEventLoop>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -21,7 +22,6 @@
 #include "platform/flux_memoire.h"
 #include "platform/flux_vue.h"
 #include "platform/interface_utilisateur.h"
-#include "platform/memoire_extensible.h"
 
 TV_DEFINIR_CLASSE_VIERGE_PUBLIEE(TOrdreDeclencherException, TCommandeReseau,
                                  Publiee("ErreurPourException", TypesPublies::Classe<TErreur>(), 0),
@@ -36,9 +36,14 @@ struct TKsClientServeur::TInflation {
     bool fini = false;   // the end of the zlib stream was reached (what follows is ignored)
     bool echec = false;  // damaged, or past the size limit, or no memory for it
     std::uint64_t limite = 0;
-    // The inflated bytes (taille of them), in a block that grows by moving its pages, never by copying.
-    plateforme::TMemoireExtensible bloc;
+    struct Liberer {
+        void operator()(std::uint8_t* p) const noexcept { std::free(p); }
+    };
+    // The inflated bytes (taille of them) in a block of capacite bytes, from malloc so that growing a large
+    // block can move its pages instead of copying them.
+    std::unique_ptr<std::uint8_t, Liberer> bloc;
     std::uint64_t taille = 0;
+    std::uint64_t capacite = 0;
     explicit TInflation(std::uint64_t Limite) : limite(Limite) {
         pret = inflateInit(&z) == Z_OK;
         echec = !pret;
@@ -49,13 +54,20 @@ struct TKsClientServeur::TInflation {
     TInflation(const TInflation&) = delete;
     TInflation& operator=(const TInflation&) = delete;
 
-    // Room for at least Minimum more bytes, never past one byte over the limit (which is enough to see a
-    // stream pass it); false when the memory cannot be had.
+    // Room for at least Minimum more bytes (doubling, never past one byte over the limit, which is enough
+    // to see a stream pass it); false when the memory cannot be had.
     bool Agrandir(std::uint64_t Minimum) {
+        if (capacite - taille >= Minimum) return true;
         const std::uint64_t plafond = limite < UINT64_MAX ? limite + 1 : limite;
-        const std::uint64_t voulue = std::min(taille + Minimum, plafond);
+        std::uint64_t voulue = std::max({taille + Minimum, capacite * 2, std::uint64_t{65536}});
+        voulue = std::min(voulue, plafond);
         if (voulue > SIZE_MAX || voulue < taille + Minimum) return false;
-        return bloc.Reserver(static_cast<std::size_t>(voulue));
+        void* nouveau = std::realloc(bloc.get(), static_cast<std::size_t>(voulue));
+        if (nouveau == nullptr) return false;
+        (void)bloc.release();  // realloc has taken the former block over
+        bloc.reset(static_cast<std::uint8_t*>(nouveau));
+        capacite = voulue;
+        return true;
     }
 };
 
@@ -483,8 +495,8 @@ void TKsClientServeur::Inflater(const std::uint8_t* Octets, std::uint32_t n) {
             return;
         }
         const auto offert = static_cast<uInt>(
-            std::min<std::uint64_t>({f.bloc.Capacite() - f.taille, reste, std::numeric_limits<uInt>::max()}));
-        f.z.next_out = f.bloc.Donnees() + f.taille;
+            std::min<std::uint64_t>({f.capacite - f.taille, reste, std::numeric_limits<uInt>::max()}));
+        f.z.next_out = f.bloc.get() + f.taille;
         f.z.avail_out = offert;
         const int r = inflate(&f.z, Z_NO_FLUSH);
         const std::uint64_t produit = offert - f.z.avail_out;
@@ -549,8 +561,7 @@ bool TKsClientServeur::TraiterEnvoyerStream(const std::uint8_t* Donnees) {
         SignalerStreamRefuse(genre);
         return true;
     }
-    plateforme::TMemoryViewStream flux(inflation->bloc.Donnees(),
-                                       static_cast<std::int64_t>(inflation->taille));
+    plateforme::TMemoryViewStream flux(inflation->bloc.get(), static_cast<std::int64_t>(inflation->taille));
     LireStream(flux, genre, "");
     if (genre == StreamInfosUtilisateur) tcp_->FinReceptionInfosUtilisateurs();
     return true;
