@@ -16,6 +16,7 @@
 #include "clientserver/data/net_database_formatter.h"
 #include "clientserver/data/verification_article.h"
 #include "foundation/serialization/binary_formatter_with_size.h"
+#include "platform/flux_fichier.h"
 #include "platform/flux_memoire.h"
 #include "platform/interface_utilisateur_enregistreuse.h"
 
@@ -379,6 +380,88 @@ TEST_F(NetBaseTest, WholeBaseStreams) {
     AjouterBloc(refuse, EnteteKrn());
     EXPECT_NE(LireFlux(*Base, refuse, Dossier.string()), nullptr);
     EXPECT_NE(LireFlux(*Base, {1, 2, 3}, Dossier.string()), nullptr);
+}
+
+// A whole-base stream in memory is read in place (the file images are views of it); from any other stream
+// each image is copied. Both read the same rows and refuse the same cut streams and hostile block sizes
+// with the same messages, and a read in place leaves the stream's bytes as they were.
+TEST_F(NetBaseTest, AStreamInMemoryReadsInPlaceAsAnyOtherStreamReads) {
+    const auto debut = [] {
+        std::vector<uint8_t> b = NomFlux("base.KRN");
+        AjouterBloc(b, EnteteKrn());
+        return b;
+    };
+    struct Cas {
+        const char* Quoi;
+        std::vector<uint8_t> Octets;
+        const char* Attendu;  // nullptr: read without error
+    };
+    std::vector<Cas> cas;
+    {
+        std::vector<uint8_t> b = debut();
+        AjouterBloc(b, Contenu8({{1, 10}, {0xFFFFFFFF, 0xFFFFFFFF}, {2, 20}}));
+        AjouterBloc(b, Contenu8({{3, 30}}));
+        cas.push_back({"good", b, nullptr});
+    }
+    {
+        std::vector<uint8_t> b = debut();
+        b.insert(b.end(), {8, 0});  // half a block size
+        cas.push_back({"cut in a block size", b, "TNetFichier.Lire"});
+    }
+    {
+        std::vector<uint8_t> b = debut();
+        Ajouter32(b, 0xFFFFFFF0);  // a negative block size
+        AjouterFF(b, 16);
+        cas.push_back({"negative block size", b, "taille de flux -16"});
+    }
+    {
+        std::vector<uint8_t> b = debut();
+        Ajouter32(b, 0x7FFFFFFF);  // far more than the stream holds
+        AjouterFF(b, 16);
+        cas.push_back({"hostile block size", b, "taille de flux 2147483647 pour 16 octets restants"});
+    }
+    {
+        std::vector<uint8_t> b = debut();
+        AjouterBloc(b, Contenu8({{1, 10}, {2, 20}}));
+        b.resize(b.size() - 3);  // the last block cut short
+        cas.push_back({"cut block", b, "octets restants"});
+    }
+    const std::string fichier = (Dossier / "flux.bin").string();
+    for (const Cas& c : cas) {
+        struct Lecture {
+            std::string Messages;
+            Lignes Pon, Res;
+        };
+        const auto lire = [&](plateforme::TStream& Flux) {
+            Emplacement<0>::Creer(false);
+            Emplacement<1>::Creer(false);
+            Lecture l;
+            l.Messages = Messages(LireBaseDepuisFlux(*Base, Flux, Dossier.string()));
+            l.Pon = Emplacement<0>::Lignes();
+            l.Res = Emplacement<1>::Lignes();
+            return l;
+        };
+        plateforme::TMemoryStream memoire;
+        memoire.WriteBuffer(c.Octets.data(), static_cast<int64_t>(c.Octets.size()));
+        memoire.SetPosition(0);
+        const Lecture enPlace = lire(memoire);
+        EXPECT_EQ(std::vector<uint8_t>(memoire.Memory(), memoire.Memory() + memoire.Size()), c.Octets)
+            << c.Quoi;
+        EcrireFichier(fichier, c.Octets);
+        plateforme::TFileStream disque(fichier, plateforme::fmOpenRead);
+        const Lecture copie = lire(disque);
+        EXPECT_EQ(enPlace.Messages, copie.Messages) << c.Quoi;
+        EXPECT_EQ(enPlace.Pon, copie.Pon) << c.Quoi;
+        EXPECT_EQ(enPlace.Res, copie.Res) << c.Quoi;
+        if (c.Attendu == nullptr) {
+            EXPECT_EQ(enPlace.Messages, "") << c.Quoi;
+            EXPECT_EQ(enPlace.Pon.size(), 2u) << c.Quoi;
+            EXPECT_EQ(enPlace.Res.size(), 1u) << c.Quoi;
+        } else {
+            EXPECT_NE(enPlace.Messages.find(c.Attendu), std::string::npos)
+                << c.Quoi << ": " << enPlace.Messages;
+        }
+    }
 }
 
 TEST_F(NetBaseTest, TheNameRecordIsAlways256Bytes) {

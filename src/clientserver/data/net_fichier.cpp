@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <typeinfo>
 
 #include "clientserver/data/commande_modification.h"
 #include "clientserver/data/custom_net_donnee.h"
@@ -10,8 +11,11 @@
 #include "clientserver/data/net_formatter.h"
 #include "clientserver/network/comportement.h"
 #include "clientserver/network/ordre_reseau.h"
+#include "foundation/serialization/binary_formatter_with_size.h"
 #include "foundation/serialization/codage_fixe.h"
+#include "platform/flux_erreurs.h"
 #include "platform/flux_memoire.h"
+#include "platform/flux_vue.h"
 
 TV_DEFINIR_CLASSE(TNetEnvoiPartiel, TObjetInterfacable)
 TV_DEFINIR_CLASSE(TNetFichier, TObjetEvent)
@@ -244,6 +248,33 @@ uint16_t PremierMot(TFichierReseau& F) {
     return lus == 2 ? DecoderFixe16(octets) : 0;
 }
 
+// The file's image, the next block of Source, or nullptr when its size is missing. Over a memory stream
+// (the whole-base stream, inflated in memory) a with-size formatter's block is read in place: the same size
+// read and the same checks as its LireFlux (a size that is negative or larger than what the stream holds
+// raises EReadError before anything is allocated), then a view of the bytes, which copies them only if
+// something writes to it. Any other source copies the block into a memory stream of its own.
+std::unique_ptr<plateforme::TCustomMemoryStream> ImageBloc(IFormatter& Source) {
+    auto* memoire = dynamic_cast<plateforme::TCustomMemoryStream*>(Source.GetFlux());
+    if (memoire != nullptr && typeid(Source) == typeid(TBinaryFormatterWithSize)) {
+        auto& f = static_cast<TBinaryFormatterWithSize&>(Source);
+        int32_t n = 0;
+        if (f.TBinaryFormatter::LireEntier(n) != 4) return nullptr;
+        const int64_t position = memoire->Position();
+        const int64_t restants = std::max<int64_t>(0, memoire->Size() - position);
+        if (n < 0 || n > restants)
+            throw plateforme::EReadError("Erreur de lecture du flux : taille de flux " + std::to_string(n) +
+                                         " pour " + std::to_string(restants) + " octets restants");
+        // A stream of 0 or 1 byte has no memory to point at.
+        auto image = std::make_unique<plateforme::TMemoryViewStream>(
+            n > 0 ? memoire->Memory() + position : nullptr, n);
+        memoire->Seek(n, plateforme::soCurrent);
+        return image;
+    }
+    auto copie = std::make_unique<plateforme::TMemoryStream>();
+    if (Source.LireFlux(*copie) < 0) return nullptr;
+    return copie;
+}
+
 }  // namespace
 
 bool TNetFichier::PreparerLecture(IFormatter* Source, bool AvecErreur, const char* Titre, TErreur*& Erreur,
@@ -251,22 +282,21 @@ bool TNetFichier::PreparerLecture(IFormatter* Source, bool AvecErreur, const cha
     Erreur = nullptr;
     Ouvert = false;
     if (Source != nullptr) {
-        auto memoire = std::make_unique<plateforme::TMemoryStream>();
+        std::unique_ptr<plateforme::TCustomMemoryStream> image;
         try {
-            // The with-size formatter checks the announced size against what the source holds before
-            // anything is allocated; a missing size answers -1.
-            if (Source->LireFlux(*memoire) < 0) {
-                Erreur = ErreurAvec(Titre, TErreur::Creer("Flux tronqué : taille de bloc absente"));
-                return false;
-            }
+            image = ImageBloc(*Source);
         } catch (const std::exception& e) {
             Erreur = ErreurAvec(Titre, TErreur::Creer(e.what()));
             return false;
         }
-        if (memoire->Size() == 0) return false;
-        memoire->SetPosition(0);
+        if (image == nullptr) {
+            Erreur = ErreurAvec(Titre, TErreur::Creer("Flux tronqué : taille de bloc absente"));
+            return false;
+        }
+        if (image->Size() == 0) return false;
+        image->SetPosition(0);
         Garde = std::move(FichierOuvert);
-        FichierOuvert = std::make_unique<TFichierReseau>(memoire.release(), ClasseFormatter, true);
+        FichierOuvert = std::make_unique<TFichierReseau>(image.release(), ClasseFormatter, true);
         return true;
     }
     if (FichierOuvert) {

@@ -4,7 +4,9 @@
 
 #include <QEventLoop>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "clientserver/codec/octets_le.h"
 #include "clientserver/network/module_reseau.h"
@@ -18,6 +20,7 @@
 #include "platform/application_plateforme.h"
 #include "platform/flux_bloc.h"
 #include "platform/flux_memoire.h"
+#include "platform/flux_vue.h"
 #include "platform/interface_utilisateur.h"
 
 TV_DEFINIR_CLASSE_VIERGE_PUBLIEE(TOrdreDeclencherException, TCommandeReseau,
@@ -25,14 +28,22 @@ TV_DEFINIR_CLASSE_VIERGE_PUBLIEE(TOrdreDeclencherException, TCommandeReseau,
                                  Publiee("ExceptionSerialisable", TypesPublies::Objet, 1))
 TV_DEFINIR_CLASSE(TKsClientServeur, TObjetInterfacable)
 
-// The inflation of a received stream, chunk by chunk, into the stream handed to LireStream.
+// The inflation of a received stream, chunk by chunk, straight into the block that LireStream then reads
+// (through a view: nothing is copied unless the reader writes).
 struct TKsClientServeur::TInflation {
     z_stream z{};
     bool pret = false;   // inflateInit done
     bool fini = false;   // the end of the zlib stream was reached (what follows is ignored)
-    bool echec = false;  // damaged, or past the size limit
+    bool echec = false;  // damaged, or past the size limit, or no memory for it
     std::uint64_t limite = 0;
-    plateforme::TMemoryStream sortie;
+    struct Liberer {
+        void operator()(std::uint8_t* p) const noexcept { std::free(p); }
+    };
+    // The inflated bytes (taille of them) in a block of capacite bytes, from malloc so that growing a large
+    // block can move its pages instead of copying them.
+    std::unique_ptr<std::uint8_t, Liberer> bloc;
+    std::uint64_t taille = 0;
+    std::uint64_t capacite = 0;
     explicit TInflation(std::uint64_t Limite) : limite(Limite) {
         pret = inflateInit(&z) == Z_OK;
         echec = !pret;
@@ -42,6 +53,22 @@ struct TKsClientServeur::TInflation {
     }
     TInflation(const TInflation&) = delete;
     TInflation& operator=(const TInflation&) = delete;
+
+    // Room for at least Minimum more bytes (doubling, never past one byte over the limit, which is enough
+    // to see a stream pass it); false when the memory cannot be had.
+    bool Agrandir(std::uint64_t Minimum) {
+        if (capacite - taille >= Minimum) return true;
+        const std::uint64_t plafond = limite < UINT64_MAX ? limite + 1 : limite;
+        std::uint64_t voulue = std::max({taille + Minimum, capacite * 2, std::uint64_t{65536}});
+        voulue = std::min(voulue, plafond);
+        if (voulue > SIZE_MAX || voulue < taille + Minimum) return false;
+        void* nouveau = std::realloc(bloc.get(), static_cast<std::size_t>(voulue));
+        if (nouveau == nullptr) return false;
+        (void)bloc.release();  // realloc has taken the former block over
+        bloc.reset(static_cast<std::uint8_t*>(nouveau));
+        capacite = voulue;
+        return true;
+    }
 };
 
 namespace {
@@ -460,22 +487,32 @@ void TKsClientServeur::Inflater(const std::uint8_t* Octets, std::uint32_t n) {
     if (f.echec || f.fini || n == 0) return;
     f.z.next_in = const_cast<Bytef*>(Octets);
     f.z.avail_in = n;
-    std::uint8_t tampon[65536];
-    while (f.z.avail_in > 0 && !f.fini) {
-        f.z.next_out = tampon;
-        f.z.avail_out = sizeof tampon;
+    // Inflated straight into the block, in pieces of at most one byte past the limit: a stream that passes
+    // it is refused all the same, and nothing larger is asked for. The chunk is over when its input is taken
+    // and the output was not filled (a filled output may leave bytes pending in zlib).
+    constexpr std::uint64_t kPas = 65536;
+    for (;;) {
+        // taille <= limite here.
+        const std::uint64_t reste = f.limite - f.taille + (f.limite - f.taille < UINT64_MAX ? 1 : 0);
+        if (!f.Agrandir(std::min(kPas, reste))) {
+            f.echec = true;
+            return;
+        }
+        const auto offert = static_cast<uInt>(
+            std::min<std::uint64_t>({f.capacite - f.taille, reste, std::numeric_limits<uInt>::max()}));
+        f.z.next_out = f.bloc.get() + f.taille;
+        f.z.avail_out = offert;
         const int r = inflate(&f.z, Z_NO_FLUSH);
-        if (r != Z_OK && r != Z_STREAM_END) {
+        const std::uint64_t produit = offert - f.z.avail_out;
+        // Nothing was pending after a filled output: the next chunk goes on.
+        if (r == Z_BUF_ERROR && produit == 0 && f.z.avail_in == 0) return;
+        if ((r != Z_OK && r != Z_STREAM_END) || f.taille + produit > f.limite) {
             f.echec = true;
             return;
         }
-        const std::size_t produit = sizeof tampon - f.z.avail_out;
-        if (static_cast<std::uint64_t>(f.sortie.Size()) + produit > f.limite) {
-            f.echec = true;
-            return;
-        }
-        if (produit > 0) f.sortie.WriteBuffer(tampon, static_cast<std::int64_t>(produit));
+        f.taille += produit;
         f.fini = r == Z_STREAM_END;
+        if (f.fini || (f.z.avail_in == 0 && f.z.avail_out > 0)) return;
     }
 }
 
@@ -528,8 +565,7 @@ bool TKsClientServeur::TraiterEnvoyerStream(const std::uint8_t* Donnees) {
         SignalerStreamRefuse(genre);
         return true;
     }
-    plateforme::TMemoryStream& flux = inflation->sortie;
-    flux.SetPosition(0);
+    plateforme::TMemoryViewStream flux(inflation->bloc.get(), static_cast<std::int64_t>(inflation->taille));
     LireStream(flux, genre, "");
     if (genre == StreamInfosUtilisateur) tcp_->FinReceptionInfosUtilisateurs();
     return true;

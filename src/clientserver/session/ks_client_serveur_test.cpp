@@ -174,6 +174,33 @@ TEST_F(Streams, LimitsRefuseATotalAboveTheSettingAndAnInflationPastItsBound) {
     EXPECT_EQ(lectures, 0);
 }
 
+// A stream that inflates a thousandfold: a chunk gives far more than one piece of output, and the limit on
+// the inflated size holds to the byte.
+TEST_F(Streams, AHighlyCompressedStreamArrivesWholeAndTheInflationLimitHoldsToTheByte) {
+    Octets clair(3'000'000);
+    for (std::size_t i = 0; i < clair.size(); ++i)
+        clair[i] = static_cast<std::uint8_t>(i % 251 < 3 ? i : 0);
+    uLongf t = compressBound(static_cast<uLong>(clair.size()));
+    Octets z(t);
+    compress2(z.data(), &t, clair.data(), static_cast<uLong>(clair.size()), 9);
+    z.resize(t);
+    ASSERT_GT(z.size(), 4096u) << "more than one chunk";
+    pair->Etat().StreamsCompresses[StreamBase] = z;
+    struct Cas {
+        std::uint64_t limite;
+        bool lu;
+    };
+    for (const Cas& c : {Cas{clair.size(), true}, Cas{clair.size() - 1, false}, Cas{1ull << 31, true}}) {
+        client->ReglagesStreams.TailleMaxDecompression = c.limite;
+        const int lecturesAvant = lectures, refusAvant = refus;
+        lu.clear();
+        client->DemanderStream(StreamBase);
+        ASSERT_TRUE(TournerJusqua([&] { return lectures + refus > lecturesAvant + refusAvant; })) << c.limite;
+        EXPECT_EQ(lectures - lecturesAvant, c.lu ? 1 : 0) << c.limite;
+        if (c.lu) EXPECT_TRUE(lu == clair) << c.limite;
+    }
+}
+
 // ---- Network orders through the peer ----------------------------------------------------------------------
 
 TEST_F(Streams, ASynchronousOrderIsAnsweredAndReadBackIntoTheWaitingOrder) {

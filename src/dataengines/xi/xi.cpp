@@ -12,6 +12,7 @@
 #include "dataengines/xi/cle_xi.h"
 #include "dataengines/xi/liste_numeros.h"
 #include "dataengines/xi/memoire.h"
+#include "dataengines/xi/pages_xi.h"
 #include "dataengines/xi/stockage.h"
 #include "dataengines/xi/version_xi.h"
 
@@ -25,11 +26,6 @@ using detail::VueArticles;
 
 constexpr std::int32_t kTaillePageMax = 262144;
 constexpr std::int32_t kAucuneCle = -1;
-
-struct PageXi {
-    std::uint32_t Occupes = 0;
-    std::unique_ptr<unsigned char[]> Donnees;
-};
 
 // The private header, placed just before the buffer in the table's one allocation.
 struct EnteteXi {
@@ -47,8 +43,7 @@ struct EnteteXi {
     unsigned char* EmplacementCourant = nullptr;
     std::vector<CleXi> Cles;
     TypeListeNumeros Libres;
-    std::vector<PageXi> Pages;
-    std::vector<unsigned char*> Adresses;  // data block of each page, for VueArticles
+    std::unique_ptr<detail::PagesXi> Pages;
     TPile Positions;
     std::uint64_t Version = 0;  // XiVersion
 
@@ -58,13 +53,13 @@ struct EnteteXi {
     EnteteXi& operator=(const EnteteXi&) = delete;
 
     std::size_t Taille() const { return static_cast<std::size_t>(TailleArticle); }
-    std::uint64_t CapaciteEmplacements() const { return std::uint64_t{ArticlesParPage} * Pages.size(); }
+    std::uint64_t CapaciteEmplacements() const { return std::uint64_t{ArticlesParPage} * Pages->Nombre(); }
     VueArticles Vue() const {
-        return VueArticles{Adresses.data(), ArticlesParPage, static_cast<std::uint32_t>(TailleArticle),
+        return VueArticles{Pages->Adresses(), ArticlesParPage, static_cast<std::uint32_t>(TailleArticle),
                            Magie};
     }
     unsigned char* Emplacement(std::uint32_t n) { return const_cast<unsigned char*>(Vue().Article(n)); }
-    PageXi& PageDe(std::uint32_t n) { return Pages[(n - 1) / ArticlesParPage]; }
+    std::uint32_t& OccupesDe(std::uint32_t n) { return Pages->Occupes((n - 1) / ArticlesParPage); }
     bool EstVivant(std::uint32_t n) const {
         if (n < 1 || n > std::uint64_t{Nombre} + Libres.Nombre) return false;
         // The free list is sorted: a number outside its span is not in it.
@@ -121,18 +116,9 @@ T Refuser(T resultat) {
     return resultat;
 }
 
-void AjouterPage(EnteteXi& e) {
-    PageXi page;
-    page.Donnees = std::make_unique<unsigned char[]>(static_cast<std::size_t>(e.TaillePage));
-    e.Adresses.push_back(page.Donnees.get());
-    e.Pages.push_back(std::move(page));
-}
-
 void ReleverPagesVides(EnteteXi& e) {
-    while (!e.Pages.empty() && e.Pages.back().Occupes == 0) {
-        e.Pages.pop_back();
-        e.Adresses.pop_back();
-    }
+    while (e.Pages->Nombre() > 0 && e.Pages->DerniereOccupes() == 0)
+        e.Pages->RetirerDerniere();
 }
 
 // Makes record n current and copies it into the buffer; on failure (n = 0 or not live) no record is
@@ -254,6 +240,7 @@ void XiCreerTable(TypeTableXi& H, std::int32_t MaxArticles, std::int32_t Taille,
         e->TaillePage = static_cast<std::int32_t>(std::min<std::int64_t>(parPage * taille, kTaillePageMax));
         e->ArticlesParPage = static_cast<std::uint32_t>(e->TaillePage / taille);
         e->Magie = VueArticles::MagiePour(e->ArticlesParPage);
+        e->Pages = std::make_unique<detail::PagesXi>(static_cast<std::size_t>(e->TaillePage));
         e->NombreCles = static_cast<std::uint32_t>(NbCles) + 1;
         e->Cles.resize(e->NombreCles);
     } catch (...) {
@@ -313,11 +300,19 @@ void XiDupliquerTable(TypeTableXi H, TypeTableXi& H2) {
         e->Cles = s.Cles;
         ListeNumerosLiberer(e->Libres);
         ListeNumerosCopier(s.Libres, e->Libres);
-        for (const PageXi& page : s.Pages) {
-            AjouterPage(*e);
-            e->Pages.back().Occupes = page.Occupes;
-            std::memcpy(e->Pages.back().Donnees.get(), page.Donnees.get(),
-                        static_cast<std::size_t>(s.TaillePage));
+        e->Pages = std::make_unique<detail::PagesXi>(static_cast<std::size_t>(s.TaillePage));
+        // The slots up to the highest live number hold records or zeros (a deleted record's slot is
+        // zero-filled); those above it were never written and are not copied.
+        const std::uint64_t plusHaut = std::uint64_t{s.Nombre} + s.Libres.Nombre;
+        const std::size_t taille = s.Taille();
+        for (std::size_t p = 0; p < s.Pages->Nombre(); ++p) {
+            unsigned char* page = e->Pages->Ajouter();
+            e->Pages->Occupes(p) = s.Pages->Occupes(p);
+            const std::uint64_t premier = std::uint64_t{p} * s.ArticlesParPage;
+            const std::uint64_t ecrits =
+                plusHaut > premier ? std::min<std::uint64_t>(plusHaut - premier, s.ArticlesParPage) : 0;
+            if (ecrits > 0)
+                std::memcpy(page, s.Pages->Adresses()[p], static_cast<std::size_t>(ecrits) * taille);
         }
         for (CleXi& k : e->Cles)
             k.Relocaliser(e->Vue());
@@ -415,10 +410,10 @@ bool XiAjouter(TypeTableXi H) {
         return false;
     }
     if (e.Libres.Nombre > 0) ListeNumerosSupprimerRang(1, e.Libres);
-    if (n > e.CapaciteEmplacements()) AjouterPage(e);
+    if (n > e.CapaciteEmplacements()) e.Pages->Ajouter();
     unsigned char* slot = e.Emplacement(n);
     std::memcpy(slot, e.Tampon, e.Taille());
-    ++e.PageDe(n).Occupes;
+    ++e.OccupesDe(n);
     e.Cles[0].InsererA(n, n, slot);
     for (std::uint32_t cle = 1; cle < e.NombreCles; ++cle)
         e.Cles[cle].Inserer(slot, n);
@@ -456,7 +451,7 @@ bool XiSupprimer(TypeTableXi H) {
     }
     --e.Nombre;
     std::memset(slot, 0, e.Taille());
-    --e.PageDe(n).Occupes;
+    --e.OccupesDe(n);
     ReleverPagesVides(e);
     e.NumeroCourant = 0;
     e.EmplacementCourant = nullptr;
@@ -544,7 +539,7 @@ InfosTableXi XiInfos(TypeTableXi H) {
     infos.TaillePage = e.TaillePage;
     infos.TailleArticle = e.TailleArticle;
     infos.ArticlesParPage = e.ArticlesParPage;
-    infos.NombrePages = static_cast<std::uint32_t>(e.Pages.size());
+    infos.NombrePages = static_cast<std::uint32_t>(e.Pages->Nombre());
     infos.CleCourante = e.CleCourante;
     infos.Libres.assign(e.Libres.Elements, e.Libres.Elements + e.Libres.Nombre);
     infos.PositionsSauvees = e.Positions.Nombre();
