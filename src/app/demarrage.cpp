@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/application_serveur_http.h"
+#include "app/fenetre_programme.h"
 #include "app/publication/fabrique_publication.h"
 #include "clientserver/module_clientserver.h"
 #include "dataengines/objectdb/columns/custom_champ.h"
@@ -41,7 +42,7 @@ void FinaliserModules() {
 
 std::string TexteAide(const std::string& Programme) {
     return "Usage : " + Programme +
-           " [profil] [identifiants] [-svc]\n"
+           " [profil] [identifiants] [-svc] [--sans-fenetre]\n"
            "\n"
            "Serveur de publication web TORVENDALIQUE.\n"
            "\n"
@@ -50,6 +51,7 @@ std::string TexteAide(const std::string& Programme) {
            "fichier\n"
            "                d'identifiants \"identifiants\" que systemd donne dans $CREDENTIALS_DIRECTORY)\n"
            "  -svc, /svc    fonctionne comme service systemd (arr\xC3\xAat par SIGTERM)\n"
+           "  --sans-fenetre  fonctionne sans fen\xC3\xAAtre (comme sans affichage graphique ou en service)\n"
            "  -h, --help    affiche cette aide\n"
            "\n"
            "Variables d'environnement : TV_DOSSIER_PROGRAMME (dossier du programme), "
@@ -64,7 +66,8 @@ int ExecuterProgramme(int argc, char** argv) {
             return 0;
         }
     }
-    plateforme::TApplicationPlateforme::Creer(argc, argv);
+    // With a window or without: chosen once, before the modules start.
+    CreerApplicationProgramme(argc, argv);
     InitialiserModules();
     DefinirFabriqueFiches(std::make_unique<TFabriquePublication>());
     int code = 0;
