@@ -1,0 +1,28 @@
+#include "ui/controls/skin_panel_arrondi.h"
+
+#include <QPainter>
+
+TKSSkinPanelArrondi::TKSSkinPanelArrondi(QWidget* Parent) : TKSCustomPanelArrondi(Parent), Skinnable_(this) {
+    Skinnable_.SetSurChangementSkin([this](TKSbsSkinData* s) { SurChangementSkin(s); });
+}
+
+TKSSkinPanelArrondi::~TKSSkinPanelArrondi() {
+    Skinnable_.Detacher(false);
+}
+
+void TKSSkinPanelArrondi::SurChangementSkin(TKSbsSkinData* SkinData) {
+    const TJeuxCouleurs& jeu = SkinData->SkinJeuxCouleurs();
+    QPalette p = palette();
+    const TCouleur c0 = jeu[0];
+    p.setColor(backgroundRole(), QColor(static_cast<int>(TUtilitairesCouleur::Rouge(c0)),
+                                        static_cast<int>(TUtilitairesCouleur::Vert(c0)),
+                                        static_cast<int>(TUtilitairesCouleur::Bleu(c0))));
+    setPalette(p);
+    Arrondi().CouleurBordure().SetCouleurActive(jeu[5]);
+    Arrondi().CouleurBordure().SetCouleurInactive(jeu[5]);
+}
+
+void TKSSkinPanelArrondi::PeindreFond(QPainter& Peintre) {
+    Skinnable_.AssurerSkin();
+    TKSCustomPanelArrondi::PeindreFond(Peintre);
+}
