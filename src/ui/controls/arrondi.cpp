@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "ui/controls/dessin.h"
+
 namespace {
 
 // The nearest ancestor offering IKSArrondi, or nullptr.
@@ -10,11 +12,6 @@ IKSArrondi* AncetreArrondi(QWidget* Control) {
     for (QWidget* p = Control ? Control->parentWidget() : nullptr; p != nullptr; p = p->parentWidget())
         if (auto* a = dynamic_cast<IKSArrondi*>(p)) return a;
     return nullptr;
-}
-
-QColor CouleurQt(TCouleur c) {
-    return QColor(static_cast<int>(TUtilitairesCouleur::Rouge(c)), static_cast<int>(TUtilitairesCouleur::Vert(c)),
-                  static_cast<int>(TUtilitairesCouleur::Bleu(c)));
 }
 
 }  // namespace

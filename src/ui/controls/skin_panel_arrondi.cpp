@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "ui/controls/dessin.h"
+
 TKSSkinPanelArrondi::TKSSkinPanelArrondi(QWidget* Parent) : TKSCustomPanelArrondi(Parent), Skinnable_(this) {
     Skinnable_.SetSurChangementSkin([this](TKSbsSkinData* s) { SurChangementSkin(s); });
 }
@@ -13,10 +15,7 @@ TKSSkinPanelArrondi::~TKSSkinPanelArrondi() {
 void TKSSkinPanelArrondi::SurChangementSkin(TKSbsSkinData* SkinData) {
     const TJeuxCouleurs& jeu = SkinData->SkinJeuxCouleurs();
     QPalette p = palette();
-    const TCouleur c0 = jeu[0];
-    p.setColor(backgroundRole(), QColor(static_cast<int>(TUtilitairesCouleur::Rouge(c0)),
-                                        static_cast<int>(TUtilitairesCouleur::Vert(c0)),
-                                        static_cast<int>(TUtilitairesCouleur::Bleu(c0))));
+    p.setColor(backgroundRole(), CouleurQt(jeu[0]));
     setPalette(p);
     Arrondi().CouleurBordure().SetCouleurActive(jeu[5]);
     Arrondi().CouleurBordure().SetCouleurInactive(jeu[5]);
