@@ -80,7 +80,9 @@ TEST(FenetreProgramme, LeGenreDeLApplicationQueLeProgrammeCree) {
         EXPECT_EQ(sonde.exitCode(), 0) << cas << erreur;
         EXPECT_EQ(sortie, c.Fenetre ? "fenetre\n" : "console\n") << cas;
         // A headless run writes nothing on its own, or the one line when there is no display.
-        if (!c.Fenetre) EXPECT_EQ(erreur, c.Message ? kMessageSansAffichage + "\n" : std::string()) << cas;
+        if (!c.Fenetre) {
+            EXPECT_EQ(erreur, c.Message ? kMessageSansAffichage + "\n" : std::string()) << cas;
+        }
     }
 }
 

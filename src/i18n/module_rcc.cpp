@@ -132,7 +132,7 @@ std::size_t NombreNoeudsRcc(std::string_view octets) {
 
 }  // namespace detail
 
-std::optional<plateforme::TRessourcesModule> LireModuleRcc(std::string_view Octets) {
+std::optional<plateforme::TRessourcesModule> LireFichierRessources(std::string_view Octets) {
     if (!detail::StructureRccValide(Octets)) return std::nullopt;
 
     // Qt keeps the address of the registered bytes: they stay in this copy until they are unregistered.
@@ -195,7 +195,13 @@ std::optional<plateforme::TRessourcesModule> LireModuleRcc(std::string_view Octe
     QResource::unregisterResource(brut, racine);
 
     if (!complet) return std::nullopt;
-    const auto type = module.Ressources.find("RCDATA");
-    if (type == module.Ressources.end() || !type->second.contains("CHAINES")) return std::nullopt;
+    return module;
+}
+
+std::optional<plateforme::TRessourcesModule> LireModuleRcc(std::string_view Octets) {
+    auto module = LireFichierRessources(Octets);
+    if (!module) return std::nullopt;
+    const auto type = module->Ressources.find("RCDATA");
+    if (type == module->Ressources.end() || !type->second.contains("CHAINES")) return std::nullopt;
     return module;
 }

@@ -27,6 +27,9 @@
 
 #include "platform/modules.h"
 
+// The resources of a file in this format (the skin package is one too); nullopt when the bytes are not a
+// resource file or are damaged.
+std::optional<plateforme::TRessourcesModule> LireFichierRessources(std::string_view Octets);
 // The resources of a translation module; nullopt when the bytes are not a resource file, are damaged, or
 // hold no "RCDATA"/"CHAINES".
 std::optional<plateforme::TRessourcesModule> LireModuleRcc(std::string_view Octets);

@@ -15,8 +15,11 @@
 //   cadre <colour> [<width>]             frame along the cell's edge
 //   lettres <text> <colour> [<size>]     the text centred, bold ("_" stands for a space)
 //   point-chaud <x> <y>                  hot spot of a cursor
+// A line starting with "@" is a line of a skin package's index, written without the "@" to
+// <output>/SKIN/INDEX (ui/skin/paquet_skin.h gives its form).
 // Each picture goes to <output>/<kind>/<name>; <output>/images.qrc lists them under the prefixes "/BITMAP",
-// "/PNG", "/ICON", "/JPEG" and "/CURSOR". Any error in the list stops the generator with the line's number.
+// "/PNG", "/ICON", "/JPEG" and "/CURSOR" (and the index under "/SKIN"). Any error in the list stops the
+// generator with the line's number.
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -194,9 +197,14 @@ int main(int argc, char** argv) {
     std::map<std::string, std::vector<std::string>> parGenre;
     int numero = 0;
     std::map<std::string, int> vus;
+    std::string index;
     for (std::string ligne; std::getline(liste, ligne);) {
         ++numero;
         if (ligne.empty() || ligne[0] == '#' || ligne.find_first_not_of(" \t\r") == std::string::npos) continue;
+        if (ligne[0] == '@') {
+            index += ligne.substr(1) + "\n";
+            continue;
+        }
         try {
             const Picture p = Dessiner(ligne);
             if (!vus.emplace(p.Genre + "/" + p.Nom, numero).second) throw std::runtime_error("image en double");
@@ -210,6 +218,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s:%d: %s\n", argv[1], numero, e.what());
             return 1;
         }
+    }
+    if (!index.empty()) {
+        QDir().mkpath(dossier + "/SKIN");
+        QFile fichier(dossier + "/SKIN/INDEX");
+        if (!fichier.open(QIODevice::WriteOnly) ||
+            fichier.write(index.data(), static_cast<qint64>(index.size())) != static_cast<qint64>(index.size()))
+            return 1;
+        parGenre["SKIN"].push_back("INDEX");
     }
     QFile qrc(dossier + "/images.qrc");
     if (!qrc.open(QIODevice::WriteOnly)) return 1;

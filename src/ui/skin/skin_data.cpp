@@ -47,6 +47,12 @@ bool TKSbsSkinData::EstBitmapExclu(std::string_view Nom) {
     return nom.find("MASK") != std::string::npos || nom.find("CI_") != std::string::npos;
 }
 
+int TKSbsSkinData::IndexEntree(std::string_view Nom) const {
+    for (std::size_t i = 0; i < Entrees.size(); ++i)
+        if (Entrees[i].Nom == Nom) return static_cast<int>(i);
+    return -1;
+}
+
 QImage* TKSbsSkinData::ChercherBitmap(std::string_view Nom) {
     const std::string nom = Majuscules(Nom);
     for (TBitmapNomme& b : BitmapsNommes)

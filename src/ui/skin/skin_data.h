@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "ui/skin/jeux_couleurs.h"
+#include "ui/skin/paquet_skin.h"
 
 struct TBitmapNomme {
     std::string Nom;
@@ -84,6 +85,10 @@ class TKSbsSkinData : public QObject {
     std::vector<QImage> Images;
     std::vector<std::string> NomsImages;
     bool EnableSkinEffects = true;
+    // The control entries of the skin package (paquet_skin.h).
+    std::vector<TEntreeSkin> Entrees;
+    // The index of an entry by its name, -1 when the skin has none.
+    int IndexEntree(std::string_view Nom) const;
 
     TJeuxCouleurs JeuOriginal;
     TOptions Options;
