@@ -25,7 +25,8 @@ QImage ImageDeReference(int Largeur, int Hauteur, int Graine) {
                 const int ca = static_cast<int>((a >> dec) & 0xFF), cb = static_cast<int>((b >> dec) & 0xFF);
                 return static_cast<std::uint32_t>(ca + (cb - ca) * x / std::max(Largeur - 1, 1));
             };
-            image.setPixel(x, y, qRgb(static_cast<int>(m(0)), static_cast<int>(m(8)), static_cast<int>(m(16))));
+            image.setPixel(x, y,
+                           qRgb(static_cast<int>(m(0)), static_cast<int>(m(8)), static_cast<int>(m(16))));
         }
     }
     for (int x = 0; x < Largeur; ++x)
@@ -69,7 +70,8 @@ void RecolorerSimple(std::vector<QImage>& images, const TJeuxCouleurs& cible) {
     TBitmapChangeColor conversion;
     if (TUtilitairesCouleur::EstGris(cible[6])) conversion.IgnorerGris = false;
     for (int k = 6; k >= 0; --k)
-        conversion.AjouterCorrespondance(JeuPredefini(3)[static_cast<std::size_t>(k)], cible[static_cast<std::size_t>(k)]);
+        conversion.AjouterCorrespondance(JeuPredefini(3)[static_cast<std::size_t>(k)],
+                                         cible[static_cast<std::size_t>(k)]);
     conversion.ConstruireDroites();
     std::unordered_map<std::uint32_t, std::uint32_t> cache;
     for (QImage& image : images) {

@@ -29,7 +29,8 @@ TChoixFenetre ChoisirFenetre(const std::vector<std::string>& Ligne, const char* 
         if (EstCommutateurDeLancement(Ligne[i])) return choix;
     if (Display == nullptr || *Display == '\0') {
         choix.Message =
-            "Aucun affichage graphique (DISPLAY n'est pas d\xC3\xA9" "fini) : le programme fonctionne sans fen\xC3\xAAtre.";
+            "Aucun affichage graphique (DISPLAY n'est pas d\xC3\xA9"
+            "fini) : le programme fonctionne sans fen\xC3\xAAtre.";
         return choix;
     }
     choix.Fenetre = true;
@@ -42,5 +43,6 @@ plateforme::TApplicationPlateforme& CreerApplicationProgramme(int& argc, char** 
         ligne.emplace_back(argv[i]);
     const TChoixFenetre choix = ChoisirFenetre(ligne, std::getenv("DISPLAY"));
     if (!choix.Message.empty()) std::fprintf(stderr, "%s\n", choix.Message.c_str());
-    return plateforme::TApplicationPlateforme::Creer(argc, argv, choix.Fenetre ? &CreerApplicationFenetree : nullptr);
+    return plateforme::TApplicationPlateforme::Creer(argc, argv,
+                                                     choix.Fenetre ? &CreerApplicationFenetree : nullptr);
 }

@@ -16,7 +16,8 @@
 namespace {
 
 const std::string kMessageSansAffichage =
-    "Aucun affichage graphique (DISPLAY n'est pas d\xC3\xA9" "fini) : le programme fonctionne sans fen\xC3\xAAtre.";
+    "Aucun affichage graphique (DISPLAY n'est pas d\xC3\xA9"
+    "fini) : le programme fonctionne sans fen\xC3\xAAtre.";
 
 struct CasFenetre {
     std::vector<std::string> Arguments;
@@ -44,8 +45,8 @@ TEST(FenetreProgramme, LaRegleDuChoix) {
         std::vector<std::string> ligne{"serveur"};
         ligne.insert(ligne.end(), c.Arguments.begin(), c.Arguments.end());
         const TChoixFenetre choix = ChoisirFenetre(ligne, c.Display);
-        const std::string cas = (c.Arguments.empty() ? std::string("-") : c.Arguments.front()) + " DISPLAY=" +
-                                (c.Display ? c.Display : "(unset)");
+        const std::string cas = (c.Arguments.empty() ? std::string("-") : c.Arguments.front()) +
+                                " DISPLAY=" + (c.Display ? c.Display : "(unset)");
         EXPECT_EQ(choix.Fenetre, c.Fenetre) << cas;
         EXPECT_EQ(choix.Message, c.Message ? kMessageSansAffichage : std::string()) << cas;
     }
@@ -75,8 +76,8 @@ TEST(FenetreProgramme, LeGenreDeLApplicationQueLeProgrammeCree) {
         ASSERT_TRUE(sonde.waitForFinished(30000));
         const std::string sortie = sonde.readAllStandardOutput().toStdString();
         const std::string erreur = sonde.readAllStandardError().toStdString();
-        const std::string cas = (c.Arguments.empty() ? std::string("-") : c.Arguments.front()) + " DISPLAY=" +
-                                (c.Display ? c.Display : "(unset)");
+        const std::string cas = (c.Arguments.empty() ? std::string("-") : c.Arguments.front()) +
+                                " DISPLAY=" + (c.Display ? c.Display : "(unset)");
         EXPECT_EQ(sonde.exitCode(), 0) << cas << erreur;
         EXPECT_EQ(sortie, c.Fenetre ? "fenetre\n" : "console\n") << cas;
         // A headless run writes nothing on its own, or the one line when there is no display.

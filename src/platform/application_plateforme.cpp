@@ -55,7 +55,8 @@ TApplicationPlateforme::~TApplicationPlateforme() {
     delete Etat_;
 }
 
-TApplicationPlateforme& TApplicationPlateforme::Creer(int& argc, char** argv, TFabriqueApplicationQt Fabrique) {
+TApplicationPlateforme& TApplicationPlateforme::Creer(int& argc, char** argv,
+                                                      TFabriqueApplicationQt Fabrique) {
     if (instance_ != nullptr) return *instance_;
     // Qt's own UNIX dispatcher: "about to block" only when nothing is pending.
     setenv("QT_NO_GLIB", "1", 1);

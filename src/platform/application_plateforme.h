@@ -50,7 +50,8 @@ class TApplicationPlateforme {
     using TSurRepos = std::function<void(bool& Done)>;
     using TGestionnaireException = std::function<void(std::exception_ptr)>;
     // Makes the Qt application object of a windowed run (QT_NO_GLIB is already set).
-    using TFabriqueApplicationQt = QCoreApplication* (*)(int& argc, char** argv, TApplicationPlateforme& Plateforme);
+    using TFabriqueApplicationQt = QCoreApplication* (*)(int& argc, char** argv,
+                                                         TApplicationPlateforme& Plateforme);
 
     // Creates the application object once; later calls answer the same object (their arguments are
     // ignored). argc and argv must outlive the object. Without a factory the Qt object is a core

@@ -24,6 +24,7 @@ class TApplicationFenetreeQt final : public QApplication {
 
 }  // namespace
 
-QCoreApplication* CreerApplicationFenetree(int& argc, char** argv, plateforme::TApplicationPlateforme& Plateforme) {
+QCoreApplication* CreerApplicationFenetree(int& argc, char** argv,
+                                           plateforme::TApplicationPlateforme& Plateforme) {
     return new TApplicationFenetreeQt(argc, argv, Plateforme);
 }

@@ -5,4 +5,5 @@
 
 #include "platform/application_plateforme.h"
 
-QCoreApplication* CreerApplicationFenetree(int& argc, char** argv, plateforme::TApplicationPlateforme& Plateforme);
+QCoreApplication* CreerApplicationFenetree(int& argc, char** argv,
+                                           plateforme::TApplicationPlateforme& Plateforme);

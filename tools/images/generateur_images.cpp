@@ -72,7 +72,8 @@ Picture Dessiner(const std::string& ligne) {
     const auto x = taille.find('x');
     if (p.Nom.empty() || x == std::string::npos) throw std::runtime_error("nom, genre et taille attendus");
     const int largeur = std::stoi(taille.substr(0, x)), hauteur = std::stoi(taille.substr(x + 1));
-    if (largeur <= 0 || hauteur <= 0 || largeur > 1024 || hauteur > 1024) throw std::runtime_error("taille invalide");
+    if (largeur <= 0 || hauteur <= 0 || largeur > 1024 || hauteur > 1024)
+        throw std::runtime_error("taille invalide");
     static const std::vector<std::string> genres{"BITMAP", "PNG", "ICON", "JPEG", "CURSOR"};
     if (std::find(genres.begin(), genres.end(), p.Genre) == genres.end())
         throw std::runtime_error("genre inconnu : " + p.Genre);
@@ -141,7 +142,8 @@ Picture Dessiner(const std::string& ligne) {
                     police.setBold(true);
                     peintre.setFont(police);
                     peintre.setPen(couleur);
-                    peintre.drawText(QRect(0, 0, lc, hauteur), Qt::AlignCenter, QString::fromStdString(texte));
+                    peintre.drawText(QRect(0, 0, lc, hauteur), Qt::AlignCenter,
+                                     QString::fromStdString(texte));
                 } else {
                     throw std::runtime_error("étape inconnue : " + verbe);
                 }
@@ -175,7 +177,8 @@ QByteArray Encoder(const Picture& p) {
         image.setText(QStringLiteral("HotSpotX"), QString::number(p.HotX));
         image.setText(QStringLiteral("HotSpotY"), QString::number(p.HotY));
     }
-    if (!image.save(&tampon, format)) throw std::runtime_error("encodage impossible (" + std::string(format) + ")");
+    if (!image.save(&tampon, format))
+        throw std::runtime_error("encodage impossible (" + std::string(format) + ")");
     return octets;
 }
 
@@ -200,14 +203,16 @@ int main(int argc, char** argv) {
     std::string index;
     for (std::string ligne; std::getline(liste, ligne);) {
         ++numero;
-        if (ligne.empty() || ligne[0] == '#' || ligne.find_first_not_of(" \t\r") == std::string::npos) continue;
+        if (ligne.empty() || ligne[0] == '#' || ligne.find_first_not_of(" \t\r") == std::string::npos)
+            continue;
         if (ligne[0] == '@') {
             index += ligne.substr(1) + "\n";
             continue;
         }
         try {
             const Picture p = Dessiner(ligne);
-            if (!vus.emplace(p.Genre + "/" + p.Nom, numero).second) throw std::runtime_error("image en double");
+            if (!vus.emplace(p.Genre + "/" + p.Nom, numero).second)
+                throw std::runtime_error("image en double");
             const QByteArray octets = Encoder(p);
             QDir().mkpath(dossier + "/" + QString::fromStdString(p.Genre));
             QFile fichier(dossier + "/" + QString::fromStdString(p.Genre + "/" + p.Nom));
@@ -223,7 +228,8 @@ int main(int argc, char** argv) {
         QDir().mkpath(dossier + "/SKIN");
         QFile fichier(dossier + "/SKIN/INDEX");
         if (!fichier.open(QIODevice::WriteOnly) ||
-            fichier.write(index.data(), static_cast<qint64>(index.size())) != static_cast<qint64>(index.size()))
+            fichier.write(index.data(), static_cast<qint64>(index.size())) !=
+                static_cast<qint64>(index.size()))
             return 1;
         parGenre["SKIN"].push_back("INDEX");
     }
@@ -237,6 +243,7 @@ int main(int argc, char** argv) {
         texte += "    </qresource>\n";
     }
     texte += "</RCC>\n";
-    if (qrc.write(texte.data(), static_cast<qint64>(texte.size())) != static_cast<qint64>(texte.size())) return 1;
+    if (qrc.write(texte.data(), static_cast<qint64>(texte.size())) != static_cast<qint64>(texte.size()))
+        return 1;
     return 0;
 }

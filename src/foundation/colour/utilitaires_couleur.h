@@ -2,17 +2,18 @@
 // window toolkit.
 //
 // A colour value is 32 bits: red in the low byte, then green, then blue, the high byte zero (#RRGGBB in
-// texts). A 32-bit pixel holds blue in the low byte, then green, then red; its fourth byte is not a component.
+// texts). A 32-bit pixel holds blue in the low byte, then green, then red; its fourth byte is not a
+// component.
 //
 // HSV and HSL: H in whole degrees (0..360), S, V and L in whole percent (0..100). RGBVersHSV computes in
-// single precision, as the recolouring of skins always did, and every output rounds to the nearest integer with
-// halves to even; HSVVersRGB and HSLVersRGB take doubles and round each channel (x 255) the same way. The exact
-// steps are in utilitaires_couleur.cpp; they are the ones the recolouring of the window toolkit must reproduce,
-// so that a shade converted there and back keeps its value.
+// single precision, as the recolouring of skins always did, and every output rounds to the nearest integer
+// with halves to even; HSVVersRGB and HSLVersRGB take doubles and round each channel (x 255) the same way.
+// The exact steps are in utilitaires_couleur.cpp; they are the ones the recolouring of the window toolkit
+// must reproduce, so that a shade converted there and back keeps its value.
 //
 // TLS: hue, lightness and saturation on the 0..240 scale in integer arithmetic (a grey has hue 160 and
-// saturation 0). CouleurTexteContrastee: black or white, whichever is readable on a background: white when the
-// lightness is at most 90, or below 161 with a hue above 120.
+// saturation 0). CouleurTexteContrastee: black or white, whichever is readable on a background: white when
+// the lightness is at most 90, or below 161 with a hue above 120.
 #pragma once
 
 #include <cstdint>

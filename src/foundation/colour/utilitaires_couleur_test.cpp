@@ -21,16 +21,25 @@ TEST(UtilitairesCouleur, RGBVersHSVEtRetourSurLesJeux0_3_17) {
     };
     const Cas cas[] = {
         // set 0 (greys: hue and saturation 0; 70 % and 30 % come back one step darker)
-        {0xF2F2F2, {0, 0, 95}, 0xF2F2F2}, {0xB3B3B3, {0, 0, 70}, 0xB2B2B2}, {0x737373, {0, 0, 45}, 0x737373},
+        {0xF2F2F2, {0, 0, 95}, 0xF2F2F2},
+        {0xB3B3B3, {0, 0, 70}, 0xB2B2B2},
+        {0x737373, {0, 0, 45}, 0x737373},
         {0x4D4D4D, {0, 0, 30}, 0x4C4C4C},
         // set 3
-        {0xFEFFE5, {62, 10, 100}, 0xFEFFE6}, {0xF1F2C2, {61, 20, 95}, 0xF1F2C2}, {0xC9CC66, {62, 50, 80}, 0xC9CC66},
-        {0xAFB33E, {62, 65, 70}, 0xAFB23E}, {0x63660A, {62, 90, 40}, 0x63660A},
+        {0xFEFFE5, {62, 10, 100}, 0xFEFFE6},
+        {0xF1F2C2, {61, 20, 95}, 0xF1F2C2},
+        {0xC9CC66, {62, 50, 80}, 0xC9CC66},
+        {0xAFB33E, {62, 65, 70}, 0xAFB23E},
+        {0x63660A, {62, 90, 40}, 0x63660A},
         // set 17
-        {0xFFF2F2, {0, 5, 100}, 0xFFF2F2}, {0xFA9999, {0, 39, 98}, 0xFA9898}, {0xE75555, {0, 63, 91}, 0xE85656},
+        {0xFFF2F2, {0, 5, 100}, 0xFFF2F2},
+        {0xFA9999, {0, 39, 98}, 0xFA9898},
+        {0xE75555, {0, 63, 91}, 0xE85656},
         {0x990808, {0, 95, 60}, 0x990808},
         // saturations of exactly one eighth (12.5 rounds to 12), a cyan
-        {0xC8AFAF, {0, 12, 78}, 0xC7AFAF}, {0xF8D9D9, {0, 12, 97}, 0xF7DADA}, {0xB8E6E6, {180, 20, 90}, 0xB8E6E6},
+        {0xC8AFAF, {0, 12, 78}, 0xC7AFAF},
+        {0xF8D9D9, {0, 12, 97}, 0xF7DADA},
+        {0xB8E6E6, {180, 20, 90}, 0xB8E6E6},
     };
     for (const Cas& c : cas) {
         const THSV hsv = UC::RGBVersHSV(Hexa(c.Couleur));
@@ -51,9 +60,9 @@ TEST(UtilitairesCouleur, RGBVersHSLEtHSLVersRGB) {
         std::uint32_t Couleur;
         THSL Hsl;
     };
-    for (const CasHSL& c : {CasHSL{0xC9CC66, {62, 50, 60}}, CasHSL{0xE75555, {0, 75, 62}},
-                            CasHSL{0x4D4D4D, {0, 0, 30}}, CasHSL{0x2A368C, {233, 54, 36}},
-                            CasHSL{0xFF0000, {0, 100, 50}}}) {
+    for (const CasHSL& c :
+         {CasHSL{0xC9CC66, {62, 50, 60}}, CasHSL{0xE75555, {0, 75, 62}}, CasHSL{0x4D4D4D, {0, 0, 30}},
+          CasHSL{0x2A368C, {233, 54, 36}}, CasHSL{0xFF0000, {0, 100, 50}}}) {
         const THSL hsl = UC::RGBVersHSL(Hexa(c.Couleur));
         EXPECT_EQ(hsl.H, c.Hsl.H) << std::hex << c.Couleur;
         EXPECT_EQ(hsl.S, c.Hsl.S) << std::hex << c.Couleur;
@@ -63,9 +72,9 @@ TEST(UtilitairesCouleur, RGBVersHSLEtHSLVersRGB) {
         double H, S, L;
         std::uint32_t Couleur;
     };
-    for (const CasRetour& c : {CasRetour{62, 50, 60, 0xC9CC66}, CasRetour{0, 63, 62, 0xDB6161},
-                               CasRetour{230, 54, 36, 0x2A3B8D}, CasRetour{120, 100, 25, 0x008000},
-                               CasRetour{0, 0, 50, 0x808080}})
+    for (const CasRetour& c :
+         {CasRetour{62, 50, 60, 0xC9CC66}, CasRetour{0, 63, 62, 0xDB6161}, CasRetour{230, 54, 36, 0x2A3B8D},
+          CasRetour{120, 100, 25, 0x008000}, CasRetour{0, 0, 50, 0x808080}})
         EXPECT_EQ(UC::HSLVersRGB(c.H, c.S, c.L), Hexa(c.Couleur)) << c.H << " " << c.S << " " << c.L;
     // The hue is folded into 0..1, then one of the four ranges.
     struct CasTeinte {

@@ -25,7 +25,10 @@ namespace {
 
 bool Ecrire(const QImage& Image, const QString& Chemin) {
     if (!Image.save(Chemin, "PNG")) {
-        std::fprintf(stderr, "captures: impossible d'\xC3\xA9" "crire %s\n", Chemin.toLocal8Bit().constData());
+        std::fprintf(stderr,
+                     "captures: impossible d'\xC3\xA9"
+                     "crire %s\n",
+                     Chemin.toLocal8Bit().constData());
         return false;
     }
     return true;
@@ -37,7 +40,8 @@ QImage JeuxCouleurs() {
     QPainter p(&image);
     for (int j = 0; j < kNombreJeuxPredefinis; ++j)
         for (int k = 0; k < 7; ++k)
-            p.fillRect(k * cote, j * cote, cote, cote, CouleurQt(JeuPredefini(j)[static_cast<std::size_t>(k)]));
+            p.fillRect(k * cote, j * cote, cote, cote,
+                       CouleurQt(JeuPredefini(j)[static_cast<std::size_t>(k)]));
     return image;
 }
 
@@ -66,8 +70,9 @@ QImage PanneauxArrondis(TKSbsSkinData& Skin) {
     fond.setPalette(palette);
     fond.setAutoFillBackground(true);
     using K = TCoinsArrondisKind;
-    const TCoinsArrondis coins[] = {kCoinsArrondisParDefaut, TCoinsArrondis(0x0F), TCoinsArrondis{K::akHautDroit},
-                                    TCoinsArrondis(0x0F), TCoinsArrondis(0x0F)};
+    const TCoinsArrondis coins[] = {kCoinsArrondisParDefaut, TCoinsArrondis(0x0F),
+                                    TCoinsArrondis{K::akHautDroit}, TCoinsArrondis(0x0F),
+                                    TCoinsArrondis(0x0F)};
     for (int i = 0; i < 5; ++i) {
         auto* panel = new TKSPanelArrondi(&fond);
         panel->setGeometry(10 + i * 90, 10, 80, 60);
@@ -98,7 +103,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     plateforme::TApplicationPlateforme::Creer(argc, argv, &CreerApplicationFenetree);
     const QString programme = QCoreApplication::applicationDirPath();
-    const QString dossier = argc > 1 ? QString::fromLocal8Bit(argv[1]) : programme + QStringLiteral("/../captures");
+    const QString dossier =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : programme + QStringLiteral("/../captures");
     if (!QDir().mkpath(dossier)) return 1;
     bool ok = Ecrire(JeuxCouleurs(), dossier + "/jeux_couleurs.png");
 

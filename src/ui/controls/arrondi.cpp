@@ -142,9 +142,9 @@ void TKSCustomArrondi::PeindreContour(bool AppliquerRegion, QPainter& Peintre, c
     if (EnCours_ || Control_ == nullptr) return;
     const QColor couleur = CouleurQt(CouleurBordure_.Couleur(Control_->isEnabled()));
     if (RegionAJour_ || Region_.isEmpty()) {
-        const TRegionArrondie r = CreerRegion({Rect.left(), Rect.top(), Rect.left() + Rect.width(),
-                                               Rect.top() + Rect.height()},
-                                              RayonCourbure_, CoinsArrondis_);
+        const TRegionArrondie r =
+            CreerRegion({Rect.left(), Rect.top(), Rect.left() + Rect.width(), Rect.top() + Rect.height()},
+                        RayonCourbure_, CoinsArrondis_);
         Region_ = RegionQt(r);
         RegionAJour_ = false;
         if (AppliquerRegion) {

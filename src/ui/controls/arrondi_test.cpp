@@ -24,7 +24,8 @@ TEST(RegionArrondie, TheRadiusIsCappedAndOnlyTheChosenCornersAreRounded) {
         bool HautGauche, BasGauche, HautDroit, BasDroit;  // the corner pixel is inside the region
     };
     for (const Cas& c : {Cas{TCoinsArrondis{K::akHautDroit}, true, true, false, true},
-                         Cas{kCoinsArrondisParDefaut, true, false, false, false}, Cas{TCoinsArrondis{}, true, true, true, true},
+                         Cas{kCoinsArrondisParDefaut, true, false, false, false},
+                         Cas{TCoinsArrondis{}, true, true, true, true},
                          Cas{TCoinsArrondis(0x0F), false, false, false, false}}) {
         const TRegionArrondie r = CreerRegion({0, 0, 40, 30}, 8, c.Coins);
         const int coins = c.Coins.Octet();

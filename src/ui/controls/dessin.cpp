@@ -16,10 +16,13 @@ QColor CouleurQt(TCouleur Couleur) {
 }
 
 TMesureurTexte MesureurPolice() {
-    return [](const QFont& Police, const QString& Texte) { return QFontMetrics(Police).horizontalAdvance(Texte); };
+    return [](const QFont& Police, const QString& Texte) {
+        return QFontMetrics(Police).horizontalAdvance(Texte);
+    };
 }
 
-int TKSRetaillageObjet::LargeurTexte(const QFont& Police, const QString& Texte, const TMesureurTexte& Mesureur) {
+int TKSRetaillageObjet::LargeurTexte(const QFont& Police, const QString& Texte,
+                                     const TMesureurTexte& Mesureur) {
     return Mesureur(Police, Texte);
 }
 
@@ -44,17 +47,18 @@ std::vector<int> TKSDessinerObjet::PositionsDegrade(int Etendue, int N) {
     return positions;
 }
 
-void TKSDessinerObjet::DessinerDegrade(QPainter& Peintre, const QRect& Rect, const std::vector<TCouleur>& Couleurs,
-                                       bool Horizontal) {
+void TKSDessinerObjet::DessinerDegrade(QPainter& Peintre, const QRect& Rect,
+                                       const std::vector<TCouleur>& Couleurs, bool Horizontal) {
     const int n = static_cast<int>(Couleurs.size());
     if (n < 2) return;
     const std::vector<int> pos = PositionsDegrade(Horizontal ? Rect.width() : Rect.height(), n);
     for (int i = 0; i + 1 < n; ++i) {
         const int debut = pos[static_cast<std::size_t>(i)], fin = pos[static_cast<std::size_t>(i + 1)];
         if (fin <= debut) continue;
-        QRect bande = Horizontal ? QRect(debut, 0, fin - debut, Rect.height()) : QRect(0, debut, Rect.width(), fin - debut);
-        // The first pixel of a band has the stop's colour exactly, its last one the colour one step before the
-        // next stop.
+        QRect bande = Horizontal ? QRect(debut, 0, fin - debut, Rect.height())
+                                 : QRect(0, debut, Rect.width(), fin - debut);
+        // The first pixel of a band has the stop's colour exactly, its last one the colour one step before
+        // the next stop.
         QLinearGradient degrade(Horizontal ? QPointF(debut + 0.5, 0) : QPointF(0, debut + 0.5),
                                 Horizontal ? QPointF(fin + 0.5, 0) : QPointF(0, fin + 0.5));
         degrade.setColorAt(0, CouleurQt(Couleurs[static_cast<std::size_t>(i)]));

@@ -40,7 +40,8 @@ TMesureurTexte MesureurPolice();
 class TKSRetaillageObjet {
   public:
     TKSRetaillageObjet() = delete;
-    static int LargeurTexte(const QFont& Police, const QString& Texte, const TMesureurTexte& Mesureur = MesureurPolice());
+    static int LargeurTexte(const QFont& Police, const QString& Texte,
+                            const TMesureurTexte& Mesureur = MesureurPolice());
 };
 
 class TKSDessinerObjet {
@@ -50,7 +51,8 @@ class TKSDessinerObjet {
     static std::vector<int> PositionsDegrade(int Etendue, int N);
     static void DessinerDegrade(QPainter& Peintre, const QRect& Rect, const std::vector<TCouleur>& Couleurs,
                                 bool Horizontal);
-    static void Hachurer(QImage& Image, const QRect& Rect, TCouleur Couleur, int LongueurEspace, int LongueurTrait);
+    static void Hachurer(QImage& Image, const QRect& Rect, TCouleur Couleur, int LongueurEspace,
+                         int LongueurTrait);
 };
 
 class TKSEcrireTexte {

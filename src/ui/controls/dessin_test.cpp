@@ -54,7 +54,9 @@ TEST(Dessin, GradientStopsAndHatchingPixelByPixel) {
 
 TEST(Dessin, TextRectangleDominantColourAndActiveColours) {
     // A measurer of fixed widths: 6 pixels a character.
-    const TMesureurTexte mesureur = [](const QFont&, const QString& t) { return 6 * static_cast<int>(t.size()); };
+    const TMesureurTexte mesureur = [](const QFont&, const QString& t) {
+        return 6 * static_cast<int>(t.size());
+    };
     EXPECT_EQ(TKSRetaillageObjet::LargeurTexte(QFont(), QStringLiteral("abcd"), mesureur), 24);
     struct Cas {
         int Largeur, LargeurTexte;
@@ -62,7 +64,8 @@ TEST(Dessin, TextRectangleDominantColourAndActiveColours) {
     };
     for (const Cas& c : {Cas{40, 20, false}, Cas{23, 20, false}, Cas{22, 20, true}, Cas{10, 60, true}}) {
         int alignement = Qt::AlignHCenter | Qt::AlignVCenter;
-        const QRect r = TKSEcrireTexte::RectangleTexte(QRect(0, 0, c.Largeur, 10), alignement, c.LargeurTexte);
+        const QRect r =
+            TKSEcrireTexte::RectangleTexte(QRect(0, 0, c.Largeur, 10), alignement, c.LargeurTexte);
         EXPECT_EQ(r.left(), c.Recule ? 3 : 0) << c.Largeur;
         EXPECT_EQ((alignement & Qt::AlignLeft) != 0, c.Recule) << c.Largeur;
         EXPECT_NE(alignement & Qt::AlignVCenter, 0);

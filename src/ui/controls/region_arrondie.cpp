@@ -26,7 +26,8 @@ void Ajouter(std::vector<Intervalle>& ligne, Intervalle i) {
 }
 
 std::vector<Intervalle> Fusionner(std::vector<Intervalle> ligne) {
-    std::sort(ligne.begin(), ligne.end(), [](const Intervalle& a, const Intervalle& b) { return a.Debut < b.Debut; });
+    std::sort(ligne.begin(), ligne.end(),
+              [](const Intervalle& a, const Intervalle& b) { return a.Debut < b.Debut; });
     std::vector<Intervalle> fusion;
     for (const Intervalle& i : ligne) {
         if (!fusion.empty() && i.Debut <= fusion.back().Fin)

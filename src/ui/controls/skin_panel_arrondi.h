@@ -17,7 +17,9 @@ class TKSSkinPanelArrondi : public TKSCustomPanelArrondi, public IKSSkinnable {
     void SetKSSkinData(TKSbsSkinData* SkinData) override { Skinnable_.SetKSSkinData(SkinData); }
     bool EstSkinne() const override { return Skinnable_.EstSkinne(); }
     TSurChangementSkin GetSurChangementSkin() const override { return Skinnable_.GetSurChangementSkin(); }
-    void SetSurChangementSkin(TSurChangementSkin Valeur) override { Skinnable_.SetSurChangementSkin(std::move(Valeur)); }
+    void SetSurChangementSkin(TSurChangementSkin Valeur) override {
+        Skinnable_.SetSurChangementSkin(std::move(Valeur));
+    }
     bool GetUseSkinFont() const override { return Skinnable_.GetUseSkinFont(); }
     void SetUseSkinFont(bool Valeur) override { Skinnable_.SetUseSkinFont(Valeur); }
     void Detacher(bool Notifier) override { Skinnable_.Detacher(Notifier); }

@@ -28,8 +28,13 @@ class ConteneurRelais : public QWidget, public IKSActivation {
 };
 
 TEST(TransmetteurActivation, EnableRelay) {
-    enum class Cas { DisablingReachesTheEdit, EnablingEnablesAChildDisabledAlone, SurActivationOnEnablingOnly,
-                     AChildRelayHandlesItsOwnChildren, ExcludedChildrenStay };
+    enum class Cas {
+        DisablingReachesTheEdit,
+        EnablingEnablesAChildDisabledAlone,
+        SurActivationOnEnablingOnly,
+        AChildRelayHandlesItsOwnChildren,
+        ExcludedChildrenStay
+    };
     for (Cas cas : {Cas::DisablingReachesTheEdit, Cas::EnablingEnablesAChildDisabledAlone,
                     Cas::SurActivationOnEnablingOnly, Cas::AChildRelayHandlesItsOwnChildren,
                     Cas::ExcludedChildrenStay}) {

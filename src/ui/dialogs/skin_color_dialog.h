@@ -13,7 +13,9 @@
 
 class TKSbsSkinColorDialog : public QObject {
   public:
-    explicit TKSbsSkinColorDialog(QObject* Owner = nullptr) : QObject(Owner) { CouleursPersonnalisees.fill(kCouleurBlanche); }
+    explicit TKSbsSkinColorDialog(QObject* Owner = nullptr) : QObject(Owner) {
+        CouleursPersonnalisees.fill(kCouleurBlanche);
+    }
 
     TCouleur Color = kCouleurNoire;
     TKSbsSkinData* SkinData() const { return SkinData_.data(); }

@@ -30,22 +30,32 @@ std::string Entree(TClasseGraphique Classe, const std::string& Nom) {
 
 const char* NomClasseGraphique(TClasseGraphique Classe) {
     switch (Classe) {
-        case TClasseGraphique::Bitmap: return "TBitmap";
-        case TClasseGraphique::Icone: return "TIcon";
-        case TClasseGraphique::Png: return "TKSPngObject";
-        case TClasseGraphique::Jpeg: return "TJPEGImage";
-        case TClasseGraphique::Curseur: return "TCursor";
+        case TClasseGraphique::Bitmap:
+            return "TBitmap";
+        case TClasseGraphique::Icone:
+            return "TIcon";
+        case TClasseGraphique::Png:
+            return "TKSPngObject";
+        case TClasseGraphique::Jpeg:
+            return "TJPEGImage";
+        case TClasseGraphique::Curseur:
+            return "TCursor";
     }
     return "";
 }
 
 const char* TypeRessourceGraphique(TClasseGraphique Classe) {
     switch (Classe) {
-        case TClasseGraphique::Bitmap: return "BITMAP";
-        case TClasseGraphique::Icone: return "ICON";
-        case TClasseGraphique::Png: return "PNG";
-        case TClasseGraphique::Jpeg: return "JPEG";
-        case TClasseGraphique::Curseur: return "CURSOR";
+        case TClasseGraphique::Bitmap:
+            return "BITMAP";
+        case TClasseGraphique::Icone:
+            return "ICON";
+        case TClasseGraphique::Png:
+            return "PNG";
+        case TClasseGraphique::Jpeg:
+            return "JPEG";
+        case TClasseGraphique::Curseur:
+            return "CURSOR";
     }
     return "";
 }
@@ -87,7 +97,8 @@ QImage ChargerImageRessource(TClasseGraphique Classe, const std::string& Nom) {
         plateforme::TrouverRessource(module, TypeRessourceGraphique(Classe), NomRessourceImage(Classe, Nom));
     if (!octets) return ImageDeRemplacement();
     QImage image;
-    if (!image.loadFromData(reinterpret_cast<const uchar*>(octets->data()), static_cast<int>(octets->size())) ||
+    if (!image.loadFromData(reinterpret_cast<const uchar*>(octets->data()),
+                            static_cast<int>(octets->size())) ||
         image.isNull() || image.width() == 0 || image.height() == 0)
         return ImageDeRemplacement();
     return image;

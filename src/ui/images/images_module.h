@@ -7,8 +7,8 @@
 // Nom otherwise. A missing resource or one that does not decode gives a blank 2 x 2 picture, never an error.
 // A cursor's hot spot is read from the picture's text keys "HotSpotX" and "HotSpotY".
 //
-// EcrireTexteSurImage: the text drawn over the picture, centred at x = width / 2 - text width / 2, y = height /
-// 2 - text height / 2 (integer halves rounded toward zero, so a caption wider than its picture starts at a
+// EcrireTexteSurImage: the text drawn over the picture, centred at x = width / 2 - text width / 2, y = height
+// / 2 - text height / 2 (integer halves rounded toward zero, so a caption wider than its picture starts at a
 // negative x), on the picture itself (its alpha keeps its transparent part). Text sizes come from a measurer
 // (the fonts of the machine by default).
 // PeindreSurBitmapTransparent(Image, Bitmap, Couleur): Bitmap becomes the picture's size filled with
@@ -63,7 +63,10 @@ class TTraitementImageEcriture : public TTraitementImage {
   public:
     TTraitementImageEcriture(TClasseGraphique Classe, std::string NomRessource, QString Texte, QFont Police,
                              TCouleur Couleur)
-        : Classe_(Classe), NomRessource_(std::move(NomRessource)), Texte_(std::move(Texte)), Police_(std::move(Police)),
+        : Classe_(Classe),
+          NomRessource_(std::move(NomRessource)),
+          Texte_(std::move(Texte)),
+          Police_(std::move(Police)),
           Couleur_(Couleur) {}
     QImage Executer() override;
 

@@ -21,8 +21,8 @@ class ModuleImages : public testing::Test {
         std::string octets((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
         auto ressources = LireModuleRcc(octets);
         ASSERT_TRUE(ressources.has_value());
-        Module_ = plateforme::ChargerModuleDonnees(TV_MODULE_FR,
-                                                   std::make_shared<plateforme::TRessourcesModule>(std::move(*ressources)));
+        Module_ = plateforme::ChargerModuleDonnees(
+            TV_MODULE_FR, std::make_shared<plateforme::TRessourcesModule>(std::move(*ressources)));
         Precedent_ = plateforme::FindResourceHInstance(plateforme::HInstance());
         plateforme::DefinirModuleDeRessources(plateforme::HInstance(), Module_);
     }
@@ -62,8 +62,9 @@ TEST_F(ModuleImages, VariantNamesPlaceholderAndCaption) {
     EXPECT_EQ(PositionCaption(QSize(21, 11), QSize(5, 3)), QPoint(8, 4));
     QImage image(20, 10, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
-    EcrireTexteSurImage(image, QStringLiteral("WWWWWWWW"), QFont(), 0x0000FF,
-                        [](const QFont&, const QString& t) { return QSize(6 * static_cast<int>(t.size()), 7); });
+    EcrireTexteSurImage(
+        image, QStringLiteral("WWWWWWWW"), QFont(), 0x0000FF,
+        [](const QFont&, const QString& t) { return QSize(6 * static_cast<int>(t.size()), 7); });
     EXPECT_EQ(image.size(), QSize(20, 10));
 
     QImage bitmap;

@@ -33,9 +33,10 @@ bool TBitmapChangeColor::NouvelleCouleur(std::uint32_t Pixel, std::uint32_t& Res
     const TCouleur couleur = TUtilitairesCouleur::PixelVersCouleur(Pixel);
     bool change = false;
     TCouleur nouvelle = 0;
-    const bool laissee = (IgnorerTransparent && TUtilitairesCouleur::MemeCouleur(couleur, CouleurTransparente)) ||
-                         (IgnorerGris && TUtilitairesCouleur::EstGris(couleur)) || couleur == kCouleurBlanche ||
-                         couleur == kCouleurNoire;
+    const bool laissee =
+        (IgnorerTransparent && TUtilitairesCouleur::MemeCouleur(couleur, CouleurTransparente)) ||
+        (IgnorerGris && TUtilitairesCouleur::EstGris(couleur)) || couleur == kCouleurBlanche ||
+        couleur == kCouleurNoire;
     if (!laissee) {
         nouvelle = Correspondances.Lire(couleur);
         if (nouvelle != 0) {

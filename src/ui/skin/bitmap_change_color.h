@@ -2,11 +2,11 @@
 // keeping light and shade.
 //
 // Correspondances holds the seeded pairs (source shade -> target shade) and every colour already converted
-// (it doubles as the cache: each distinct colour is converted once per operation). Writing the value 0 removes
-// a key, so a pair whose destination is black is never stored. ConstruireDroites, run on the first picture,
-// walks the pairs in ascending source value: (V source, V target) goes into Valeurs and (S source, S target)
-// into Saturations (a second pair with the same V or S is ignored), the hue of the first target becomes
-// Teinte, and (0, 0) and (100, 100) close both maps.
+// (it doubles as the cache: each distinct colour is converted once per operation). Writing the value 0
+// removes a key, so a pair whose destination is black is never stored. ConstruireDroites, run on the first
+// picture, walks the pairs in ascending source value: (V source, V target) goes into Valeurs and (S source, S
+// target) into Saturations (a second pair with the same V or S is ignored), the hue of the first target
+// becomes Teinte, and (0, 0) and (100, 100) close both maps.
 //
 // NouvelleCouleur(Pixel, Resultat): a pixel holds blue in the low byte, then green, then red; its fourth byte
 // (the alpha of a QImage) is kept as it is. Left as it is (false): the transparent colour (#FF00FF) with

@@ -2,9 +2,10 @@
 // between consecutive points, built on demand.
 //
 // TPoint2D: two doubles, coordinates 0 (X) and 1 (Y).
-// TDroite2D: a line given by a direction (Vecteur) and a point (Origine). Equation gives A X + B Y + C = 0 with
-//   A = direction Y, B = -direction X, C = origin Y x direction X - direction Y x origin X (false, all three 0,
-//   for a null direction); Ordonnee gives Y = -(A X + C) / B (false for a vertical line, B = 0).
+// TDroite2D: a line given by a direction (Vecteur) and a point (Origine). Equation gives A X + B Y + C = 0
+// with
+//   A = direction Y, B = -direction X, C = origin Y x direction X - direction Y x origin X (false, all three
+//   0, for a null direction); Ordonnee gives Y = -(A X + C) / B (false for a vertical line, B = 0).
 // TDroitesParMorceaux::AjouterPoint: a point whose X equals an existing point's X is ignored (the first
 //   one stays); the lines are dropped and rebuilt at the next Valeur.
 // TDroitesParMorceaux::Valeur(Y, X): false with fewer than two points; else the ordinate at X on the line of

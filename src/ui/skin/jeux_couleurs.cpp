@@ -55,7 +55,8 @@ std::string CleJeuCouleurs(const TJeuxCouleurs& Jeu) {
     std::string cle;
     char tampon[16];
     for (int i = 6; i >= 0; --i) {
-        std::snprintf(tampon, sizeof tampon, "%X", static_cast<unsigned>(Jeu.Couleurs[static_cast<std::size_t>(i)]));
+        std::snprintf(tampon, sizeof tampon, "%X",
+                      static_cast<unsigned>(Jeu.Couleurs[static_cast<std::size_t>(i)]));
         cle += tampon;
     }
     return cle;

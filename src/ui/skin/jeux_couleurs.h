@@ -3,13 +3,14 @@
 // the low byte (foundation/colour/utilitaires_couleur.h).
 //
 // Set 3 is the reference set: the skin's pictures and the application's named glyphs are drawn in it, and it
-// is the first set applied to every skin. Set 0 is the neutral grey set: its colour 3 (#B3B3B3) is the default
-// inactive and outline colour of the controls, its colours 0 and 5 the default form and title colours.
+// is the first set applied to every skin. Set 0 is the neutral grey set: its colour 3 (#B3B3B3) is the
+// default inactive and outline colour of the controls, its colours 0 and 5 the default form and title
+// colours.
 //
 // EstVide: all seven colours are 0, which counts as no colour set at all.
 // CleJeuCouleurs: the seven colours as upper-case hexadecimal without leading zeros, colour 6 first down to
-// colour 0, joined without separator; the name takes no part ("FF0000000000" for a set of zeros whose colour 6
-// is #0000FF, the value 0xFF0000).
+// colour 0, joined without separator; the name takes no part ("FF0000000000" for a set of zeros whose colour
+// 6 is #0000FF, the value 0xFF0000).
 #pragma once
 
 #include <array>

@@ -54,7 +54,10 @@ bool ChargerPaquetSkin(std::string_view Octets, TKSbsSkinData& Skin,
         while (nombres.size() <= 4 * kEtatsSkinMax && champs >> n)
             nombres.push_back(n);
         const bool fin = champs.eof();
-        const std::string lieu = "Skin : entr\xC3\xA9" "e ligne " + std::to_string(numero);
+        const std::string lieu =
+            "Skin : entr\xC3\xA9"
+            "e ligne " +
+            std::to_string(numero);
         if (entree.Image.empty() || !fin || nombres.empty() || nombres.size() % 4 != 0 ||
             nombres.size() > 4 * kEtatsSkinMax) {
             journal(lieu + " illisible");
@@ -73,7 +76,8 @@ bool ChargerPaquetSkin(std::string_view Octets, TKSbsSkinData& Skin,
             if (octets->second.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) ||
                 !image.loadFromData(reinterpret_cast<const uchar*>(octets->second.data()),
                                     static_cast<int>(octets->second.size())) ||
-                image.width() <= 0 || image.height() <= 0 || image.width() > kCoteMax || image.height() > kCoteMax) {
+                image.width() <= 0 || image.height() <= 0 || image.width() > kCoteMax ||
+                image.height() > kCoteMax) {
                 journal(lieu + " : image illisible ou vide " + entree.Image);
                 continue;
             }
@@ -90,7 +94,8 @@ bool ChargerPaquetSkin(std::string_view Octets, TKSbsSkinData& Skin,
                 valide = false;
                 break;
             }
-            entree.Etats.emplace_back(static_cast<int>(x), static_cast<int>(y), static_cast<int>(l), static_cast<int>(h));
+            entree.Etats.emplace_back(static_cast<int>(x), static_cast<int>(y), static_cast<int>(l),
+                                      static_cast<int>(h));
         }
         if (!valide) {
             journal(lieu + " : rectangle hors de l'image");

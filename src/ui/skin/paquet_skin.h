@@ -10,8 +10,8 @@
 //
 // ChargerPaquetSkin(Octets, Skin, Journal) fills the skin's pictures, names and entries, and trusts nothing:
 // a file that is not a resource file, is damaged, or has no index leaves the skin unskinned (no picture, no
-// entry); an entry whose line does not parse, whose picture is missing, does not decode or is 0 x 0, or one of
-// whose rectangles is empty or leaves its picture, is left out. Each refusal writes one line to Journal;
+// entry); an entry whose line does not parse, whose picture is missing, does not decode or is 0 x 0, or one
+// of whose rectangles is empty or leaves its picture, is left out. Each refusal writes one line to Journal;
 // nothing raises. Answers whether the package was read (entries refused one by one do not change it).
 #pragma once
 

@@ -1,7 +1,7 @@
-// Fuzz target of the skin package reader (ChargerPaquetSkin): any bytes give a skin that is unskinned or whose
-// every entry names a picture of the skin with rectangles inside it; nothing raises. The seeds are the
-// shipped package. Built like the other fuzz targets (cmake/Fuzz.cmake): libFuzzer by scripts/fuzz.sh, a short
-// fixed-seed run in the tests.
+// Fuzz target of the skin package reader (ChargerPaquetSkin): any bytes give a skin that is unskinned or
+// whose every entry names a picture of the skin with rectangles inside it; nothing raises. The seeds are the
+// shipped package. Built like the other fuzz targets (cmake/Fuzz.cmake): libFuzzer by scripts/fuzz.sh, a
+// short fixed-seed run in the tests.
 #include <QGuiApplication>
 
 #include <cstddef>
@@ -32,7 +32,8 @@ void Application() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     Application();
     TKSbsSkinData skin;
-    const bool lu = ChargerPaquetSkin(std::string_view(reinterpret_cast<const char*>(Data), Size), skin, nullptr);
+    const bool lu =
+        ChargerPaquetSkin(std::string_view(reinterpret_cast<const char*>(Data), Size), skin, nullptr);
     if (!lu && (!skin.Images.empty() || !skin.Entrees.empty())) std::abort();
     if (skin.Images.size() != skin.NomsImages.size()) std::abort();
     for (const TEntreeSkin& e : skin.Entrees) {

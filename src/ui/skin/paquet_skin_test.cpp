@@ -60,7 +60,8 @@ std::string Paquet(const char* Index, const std::map<std::string, QByteArray>& I
     q.write(qrc.data(), static_cast<qint64>(qrc.size()));
     q.close();
     QProcess rcc;
-    rcc.start(QStringLiteral(TV_RCC), {"--binary", "--output", dossier.filePath("p.skn"), dossier.filePath("p.qrc")});
+    rcc.start(QStringLiteral(TV_RCC),
+              {"--binary", "--output", dossier.filePath("p.skn"), dossier.filePath("p.qrc")});
     EXPECT_TRUE(rcc.waitForFinished(30000));
     EXPECT_EQ(rcc.exitCode(), 0) << rcc.readAllStandardError().toStdString();
     return LireFichierPaquet(dossier.filePath("p.skn").toStdString());
@@ -69,7 +70,8 @@ std::string Paquet(const char* Index, const std::map<std::string, QByteArray>& I
 TEST(PaquetSkin, TheShippedPackageHoldsTheControlEntries) {
     TKSbsSkinData skin;
     std::vector<std::string> journal;
-    ASSERT_TRUE(ChargerPaquetSkin(LireFichierPaquet(TV_SKIN), skin, [&](const std::string& l) { journal.push_back(l); }));
+    ASSERT_TRUE(ChargerPaquetSkin(LireFichierPaquet(TV_SKIN), skin,
+                                  [&](const std::string& l) { journal.push_back(l); }));
     EXPECT_TRUE(journal.empty()) << journal.front();
     for (const char* entree : {"button", "gauge", "hscrollbar", "vscrollbar"})
         EXPECT_GE(skin.IndexEntree(entree), 0) << entree;
@@ -99,22 +101,39 @@ TEST(PaquetSkin, DamagedPackagesAreRefusedWithOneLineEach) {
         {"cut", bon.substr(0, bon.size() / 2), false, {}, 1},
         {"header only", bon.substr(0, 20), false, {}, 1},
         {"no index", Paquet(nullptr, {{"b", Bmp(20, 5)}}), false, {}, 1},
-        {"missing picture", Paquet("button absente 0 0 1 1\ngauge b 0 0 20 5\n", {{"b", Bmp(20, 5)}}), true,
-         {"gauge"}, 1},
-        {"picture that does not decode", Paquet("button b 0 0 1 1\n", {{"b", QByteArray("BM not a bitmap")}}), true,
-         {}, 1},
-        {"rectangle outside", Paquet("button b 15 0 10 5\ngauge b 0 0 20 5\n", {{"b", Bmp(20, 5)}}), true, {"gauge"}, 1},
+        {"missing picture",
+         Paquet("button absente 0 0 1 1\ngauge b 0 0 20 5\n", {{"b", Bmp(20, 5)}}),
+         true,
+         {"gauge"},
+         1},
+        {"picture that does not decode",
+         Paquet("button b 0 0 1 1\n", {{"b", QByteArray("BM not a bitmap")}}),
+         true,
+         {},
+         1},
+        {"rectangle outside",
+         Paquet("button b 15 0 10 5\ngauge b 0 0 20 5\n", {{"b", Bmp(20, 5)}}),
+         true,
+         {"gauge"},
+         1},
         {"empty rectangle and negative offset",
-         Paquet("button b 0 0 0 5\ngauge b -1 0 2 2\nvscrollbar b 0 0 1 1\n", {{"b", Bmp(20, 5)}}), true,
-         {"vscrollbar"}, 2},
-        {"line that does not parse", Paquet("button b 0 0 x 5\ngauge b 0 0 1\nhscrollbar\n# comment\n", {{"b", Bmp(2, 2)}}),
-         true, {}, 3},
+         Paquet("button b 0 0 0 5\ngauge b -1 0 2 2\nvscrollbar b 0 0 1 1\n", {{"b", Bmp(20, 5)}}),
+         true,
+         {"vscrollbar"},
+         2},
+        {"line that does not parse",
+         Paquet("button b 0 0 x 5\ngauge b 0 0 1\nhscrollbar\n# comment\n", {{"b", Bmp(2, 2)}}),
+         true,
+         {},
+         3},
         {"huge numbers", Paquet("button b 0 0 99999999999 5\n", {{"b", Bmp(2, 2)}}), true, {}, 1},
     };
     for (const Cas& c : cas) {
         TKSbsSkinData skin;
         std::vector<std::string> journal;
-        EXPECT_EQ(ChargerPaquetSkin(c.Octets, skin, [&](const std::string& l) { journal.push_back(l); }), c.Lu) << c.Nom;
+        EXPECT_EQ(ChargerPaquetSkin(c.Octets, skin, [&](const std::string& l) { journal.push_back(l); }),
+                  c.Lu)
+            << c.Nom;
         std::vector<std::string> entrees;
         for (const TEntreeSkin& e : skin.Entrees)
             entrees.push_back(e.Nom);

@@ -1,6 +1,5 @@
 #include "ui/skin/skin_data.h"
 
-
 #include <algorithm>
 #include <cctype>
 
@@ -86,14 +85,16 @@ std::vector<TCibleRecoloration> TKSbsSkinData::CiblesDuSkin() {
     return cibles;
 }
 
-bool TKSbsSkinData::RecolorerBitmaps(const std::vector<TCibleRecoloration>& Cibles, const TJeuxCouleurs& JeuSource,
-                                     bool SeulementConnues, const TJeuxCouleurs* JeuCible) {
+bool TKSbsSkinData::RecolorerBitmaps(const std::vector<TCibleRecoloration>& Cibles,
+                                     const TJeuxCouleurs& JeuSource, bool SeulementConnues,
+                                     const TJeuxCouleurs* JeuCible) {
     const TJeuxCouleurs& cible = JeuCible ? *JeuCible : SkinJeuxCouleurs_;
     TBitmapChangeColor recoloreur;
     if (TUtilitairesCouleur::EstGris(cible[6])) recoloreur.IgnorerGris = false;
     recoloreur.SeulementConnues = SeulementConnues;
     for (int k = 6; k >= 0; --k)
-        recoloreur.AjouterCorrespondance(JeuSource[static_cast<std::size_t>(k)], cible[static_cast<std::size_t>(k)]);
+        recoloreur.AjouterCorrespondance(JeuSource[static_cast<std::size_t>(k)],
+                                         cible[static_cast<std::size_t>(k)]);
     for (const TCibleRecoloration& c : Cibles) {
         if (c.ImageDuSkin && c.Nom != nullptr && EstBitmapExclu(*c.Nom)) continue;
         if (c.Bitmap == nullptr || !recoloreur.ChangerCouleurs(*c.Bitmap)) return false;
@@ -106,16 +107,16 @@ bool TKSbsSkinData::RecolorerBitmaps(QImage& Cible, const TJeuxCouleurs& JeuSour
     return RecolorerBitmaps({{&Cible, nullptr, false}}, JeuSource, SeulementConnues, JeuCible);
 }
 
-bool TKSbsSkinData::RecolorerBitmaps(TBitmapsNommes& Cible, const TJeuxCouleurs& JeuSource, bool SeulementConnues,
-                                     const TJeuxCouleurs* JeuCible) {
+bool TKSbsSkinData::RecolorerBitmaps(TBitmapsNommes& Cible, const TJeuxCouleurs& JeuSource,
+                                     bool SeulementConnues, const TJeuxCouleurs* JeuCible) {
     std::vector<TCibleRecoloration> cibles;
     for (TBitmapNomme& b : Cible)
         cibles.push_back({&b.Bitmap, &b.Nom, false});
     return RecolorerBitmaps(cibles, JeuSource, SeulementConnues, JeuCible);
 }
 
-bool TKSbsSkinData::RecolorerCouleur(const std::vector<QImage*>& Cible, TCouleur Source, bool SeulementConnues,
-                                     TCouleur Destination) {
+bool TKSbsSkinData::RecolorerCouleur(const std::vector<QImage*>& Cible, TCouleur Source,
+                                     bool SeulementConnues, TCouleur Destination) {
     TBitmapChangeColor recoloreur;
     recoloreur.SeulementConnues = SeulementConnues;
     recoloreur.AjouterCorrespondance(Source, Destination);

@@ -2,10 +2,13 @@
 // of names), the application's named glyphs, seven fonts, and the colour set the pictures are drawn in.
 //
 // Colour sets (SetSkinJeuxCouleurs):
-//   - the first set applied (the current set still all zero) is taken to be the one the pictures are drawn in:
-//     nothing is recoloured; with ConserverOriginaux the originals are copied (skin pictures and named glyphs)
-//     and JeuOriginal records the set; with MemoriserJeux the pictures are memorised under the set's key;
-//   - every later set is applied from the untouched originals (with ConserverOriginaux), so that changing sets
+//   - the first set applied (the current set still all zero) is taken to be the one the pictures are drawn
+//   in:
+//     nothing is recoloured; with ConserverOriginaux the originals are copied (skin pictures and named
+//     glyphs) and JeuOriginal records the set; with MemoriserJeux the pictures are memorised under the set's
+//     key;
+//   - every later set is applied from the untouched originals (with ConserverOriginaux), so that changing
+//   sets
 //     back and forth does not drift; with MemoriserJeux a set met before costs only picture copies.
 // RecolorerBitmaps(Cibles, JeuSource, SeulementConnues, JeuCible): a recolourer seeded with source colour k
 // -> target colour k for k = 6 down to 0, grey pixels recoloured only when the target's colour 6 is grey. The

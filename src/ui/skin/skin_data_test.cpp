@@ -30,7 +30,8 @@ QImage ImageDuJeu3() {
     const TJeuxCouleurs& j3 = JeuPredefini(3);
     for (int k = 0; k < 7; ++k)
         image.setPixel(k, 0, PixelDe(j3[static_cast<std::size_t>(k)]));
-    const TCouleur autres[7] = {kCouleurBlanche, kCouleurNoire, kMagenta, kGris, kMiTeinte, 0x3080A0, 0xE0F0F8};
+    const TCouleur autres[7] = {kCouleurBlanche, kCouleurNoire, kMagenta, kGris,
+                                kMiTeinte,       0x3080A0,      0xE0F0F8};
     for (int k = 0; k < 7; ++k)
         image.setPixel(k, 1, PixelDe(autres[k]));
     return image;
@@ -69,14 +70,15 @@ TEST(SkinData, RecolouringEdgeCases) {
                 for (int cible : {0, 5, 17, 20}) {
                     s.skin.SetSkinJeuxCouleurs(JeuPredefini(cible));
                     for (int k = 0; k < 7; ++k) {
-                        EXPECT_EQ(CouleurDe(s.skin.Images[0].pixel(k, 0)), JeuPredefini(cible)[static_cast<std::size_t>(k)])
+                        EXPECT_EQ(CouleurDe(s.skin.Images[0].pixel(k, 0)),
+                                  JeuPredefini(cible)[static_cast<std::size_t>(k)])
                             << cible << " " << k;
                         EXPECT_EQ(CouleurDe(s.skin.BitmapsNommes[0].Bitmap.pixel(k, 0)),
                                   JeuPredefini(cible)[static_cast<std::size_t>(k)])
                             << cible << " " << k;
                     }
-                    // A midtone takes the hue of the target of the smallest source value (colour 6 here), up to
-                    // the rounding of the channels.
+                    // A midtone takes the hue of the target of the smallest source value (colour 6 here), up
+                    // to the rounding of the channels.
                     EXPECT_NEAR(UC::RGBVersHSV(CouleurDe(s.skin.Images[0].pixel(4, 1))).H,
                                 UC::RGBVersHSV(JeuPredefini(cible)[6]).H, 2);
                 }
@@ -120,7 +122,7 @@ TEST(SkinData, TwoSeededShadesWithTheSameValueTheSmallerColourSetsThePoint) {
     double v = 0;
     ASSERT_TRUE(r.Valeurs.Valeur(v, 78));
     EXPECT_DOUBLE_EQ(v, 100);  // V of #FF0000
-    EXPECT_EQ(r.Teinte, 0);  // both targets are red
+    EXPECT_EQ(r.Teinte, 0);    // both targets are red
     EXPECT_EQ(r.Valeurs.NombrePoints(), 3);
 }
 

@@ -1,12 +1,12 @@
 // How a skin reaches the controls of a window. Every skinned control offers IKSSkinnable through a delegate
-// (TKSCustomSkinnable). Setting the skin of one control (usually the window) passes it down the widget tree to
-// every skinnable descendant that has none yet (a widget without the interface is looked through); setting
+// (TKSCustomSkinnable). Setting the skin of one control (usually the window) passes it down the widget tree
+// to every skinnable descendant that has none yet (a widget without the interface is looked through); setting
 // none clears them all. A control with no skin when it first paints takes its nearest skinned ancestor's
 // (AssurerSkin), so a control created or moved after the window got its skin is skinned too.
 //
 // EstSkinne: the control is being designed, or it has skin data. The skin data is not owned: the application
-// owns it, and a control forgets it when it is destroyed (QPointer). Detacher forgets the skin, with or without
-// passing the change down.
+// owns it, and a control forgets it when it is destroyed (QPointer). Detacher forgets the skin, with or
+// without passing the change down.
 #pragma once
 
 #include <QPointer>

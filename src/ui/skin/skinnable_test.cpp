@@ -1,6 +1,6 @@
 // A skin reaching the controls of a window: down the widget tree through plain widgets, children that keep
-// their own skin, clearing, lazy skinning at first paint, design mode; the skinned rounded panel's colours and
-// the colour dialog forgetting a destroyed skin.
+// their own skin, clearing, lazy skinning at first paint, design mode; the skinned rounded panel's colours
+// and the colour dialog forgetting a destroyed skin.
 #include "ui/skin/skinnable.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,8 @@ TKSbsSkinData* SkinDuJeu(TKSbsSkinData& s, int Jeu) {
 }
 
 QColor CouleurQtDe(TCouleur c) {
-    return QColor(static_cast<int>(TUtilitairesCouleur::Rouge(c)), static_cast<int>(TUtilitairesCouleur::Vert(c)),
+    return QColor(static_cast<int>(TUtilitairesCouleur::Rouge(c)),
+                  static_cast<int>(TUtilitairesCouleur::Vert(c)),
                   static_cast<int>(TUtilitairesCouleur::Bleu(c)));
 }
 
