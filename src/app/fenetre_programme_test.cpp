@@ -63,6 +63,8 @@ TEST(FenetreProgramme, LeGenreDeLApplicationQueLeProgrammeCree) {
         env.insert("XDG_RUNTIME_DIR", QString::fromStdString(dossier.Chemin.string()));
         // A chosen window opens on the offscreen platform: no display is needed to check its kind.
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        // The font configuration a widget application may load keeps caches it never frees.
+        env.insert("LSAN_OPTIONS", "suppressions=" TV_LSAN_UI);
         if (c.Display)
             env.insert("DISPLAY", c.Display);
         else

@@ -72,7 +72,15 @@ void TKSbsSkinData::AjouterBitmap(QImage Bitmap, const std::string& Nom, bool Re
         }
         Bitmap = avecAlpha;
     }
-    if (Recolorer) RecolorerBitmaps(Bitmap, JeuOrigine ? *JeuOrigine : JeuPredefini(kJeuReference), false);
+    const TJeuxCouleurs& origine = JeuOrigine ? *JeuOrigine : JeuPredefini(kJeuReference);
+    // Added after the first set: its original, in the colours of the kept originals, joins them, so that the
+    // next set recolours it from there like the others.
+    if (OriginauxNommes) {
+        QImage original = Bitmap;
+        if (Recolorer && !origine.MemesCouleurs(JeuOriginal)) RecolorerBitmaps(original, origine, false, &JeuOriginal);
+        OriginauxNommes->push_back({Nom, std::move(original)});
+    }
+    if (Recolorer) RecolorerBitmaps(Bitmap, origine, false);
     BitmapsNommes.push_back({Nom, std::move(Bitmap)});
 }
 

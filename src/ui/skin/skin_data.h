@@ -61,7 +61,8 @@ class TKSbsSkinData : public QObject {
     void SetSkinJeuxCouleurs(const TJeuxCouleurs& Jeu);
 
     // Makes the picture transparent over #FF00FF, recolours it from JeuOrigine (set 3 when nullptr) to the
-    // current set when Recolorer, and appends it under Nom.
+    // current set when Recolorer, and appends it under Nom. After the first set its original (in the colours
+    // of JeuOriginal) joins the kept originals.
     void AjouterBitmap(QImage Bitmap, const std::string& Nom, bool Recolorer,
                        const TJeuxCouleurs* JeuOrigine = nullptr);
     // The first named glyph of that name (any letter case), or nullptr.

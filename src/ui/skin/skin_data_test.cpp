@@ -153,6 +153,24 @@ TEST(SkinData, KeysNamesFontsAndMemorisedSets) {
     EXPECT_FALSE(skin.Police(0).bold());
     EXPECT_EQ(skin.Police(9).pointSize(), 8);
 
+    // A glyph added after the first set is recoloured with the others at the next set, from its original.
+    TKSbsSkinData tardif;
+    tardif.SetSkinJeuxCouleurs(JeuPredefini(3));
+    tardif.SetSkinJeuxCouleurs(JeuPredefini(17));
+    tardif.AjouterBitmap(ImageDuJeu3(), "Tardif", true);
+    TKSbsSkinData direct;
+    direct.AjouterBitmap(ImageDuJeu3(), "Tardif", false);
+    direct.SetSkinJeuxCouleurs(JeuPredefini(3));
+    for (int jeu : {17, 5}) {
+        if (jeu == 5) {
+            tardif.SetSkinJeuxCouleurs(JeuPredefini(5));
+            direct.SetSkinJeuxCouleurs(JeuPredefini(5));
+        } else {
+            direct.SetSkinJeuxCouleurs(JeuPredefini(17));
+        }
+        EXPECT_EQ(tardif.BitmapsNommes[0].Bitmap, direct.BitmapsNommes[0].Bitmap) << jeu;
+    }
+
     // With memorised sets, returning to the first set restores its pictures from the memory.
     TKSbsSkinData memoire;
     memoire.Options.MemoriserJeux = true;
