@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/demarrage.h"
 #include "app/environnement_test.h"
 
 namespace {
@@ -53,6 +54,7 @@ TEST(FenetreProgramme, LaRegleDuChoix) {
     EXPECT_TRUE(EstCommutateurDeLancement("--sans-fenetre"));
     EXPECT_TRUE(EstCommutateurDeLancement("/Svc"));
     EXPECT_FALSE(EstCommutateurDeLancement("Salle A"));
+    EXPECT_NE(TexteAide("serveur").find(kCommutateurSansFenetre), std::string::npos);
 }
 
 TEST(FenetreProgramme, LeGenreDeLApplicationQueLeProgrammeCree) {

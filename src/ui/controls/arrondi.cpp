@@ -138,22 +138,26 @@ QRegion TKSCustomArrondi::RegionQt(const TRegionArrondie& Region) {
     return region;
 }
 
+void TKSCustomArrondi::AssurerRegion(bool AppliquerRegion, const QRect& Rect) {
+    if (EnCours_ || Control_ == nullptr) return;
+    if (!RegionAJour_ && !Region_.isEmpty()) return;
+    const TRegionArrondie r =
+        CreerRegion({Rect.left(), Rect.top(), Rect.left() + Rect.width(), Rect.top() + Rect.height()},
+                    RayonCourbure_, CoinsArrondis_);
+    Region_ = RegionQt(r);
+    RegionAJour_ = false;
+    if (AppliquerRegion) {
+        // Giving the mask repaints the window: the flag keeps that paint from coming back here.
+        EnCours_ = true;
+        Control_->setMask(Region_);
+        EnCours_ = false;
+    }
+}
+
 void TKSCustomArrondi::PeindreContour(bool AppliquerRegion, QPainter& Peintre, const QRect& Rect) {
     if (EnCours_ || Control_ == nullptr) return;
     const QColor couleur = CouleurQt(CouleurBordure_.Couleur(Control_->isEnabled()));
-    if (RegionAJour_ || Region_.isEmpty()) {
-        const TRegionArrondie r =
-            CreerRegion({Rect.left(), Rect.top(), Rect.left() + Rect.width(), Rect.top() + Rect.height()},
-                        RayonCourbure_, CoinsArrondis_);
-        Region_ = RegionQt(r);
-        RegionAJour_ = false;
-        if (AppliquerRegion) {
-            // Giving the mask repaints the window: the flag keeps that paint from coming back here.
-            EnCours_ = true;
-            Control_->setMask(Region_);
-            EnCours_ = false;
-        }
-    }
+    AssurerRegion(AppliquerRegion, Rect);
     if (!Bordure_ || LargeurBordure_ == 0) return;
     // The frame: the region less the region shrunk by the width, filled in the outline colour.
     const int l = static_cast<int>(LargeurBordure_);

@@ -52,6 +52,9 @@ class TKSCustomArrondi {
     bool Chargement = false;
 
     void PeindreContour(bool AppliquerRegion, QPainter& Peintre, const QRect& Rect);
+    // Rebuilds the region for Rect when out of date (and with AppliquerRegion gives it to the window as its
+    // mask); a paint calls it first, so that what it paints is already clipped to the region.
+    void AssurerRegion(bool AppliquerRegion, const QRect& Rect);
     // The region last built (empty before the first paint).
     const QRegion& Region() const noexcept { return Region_; }
     void DetacherControle() noexcept;

@@ -88,7 +88,10 @@ TEST(Arrondi, ThePanelIsMaskedToItsRegionAndFramedInItsOutlineColour) {
     panel.setPalette(p);
     QImage image(40, 30, QImage::Format_RGB32);
     image.fill(Qt::black);
-    panel.render(&image);
+    // Without the window background render() would fill first: only the panel's own paint is kept.
+    panel.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    // Painted inside its region only: the corner keeps what was under it.
+    EXPECT_EQ(image.pixel(0, 0), qRgb(0, 0, 0));
     EXPECT_FALSE(panel.mask().contains(QPoint(0, 0)));
     EXPECT_TRUE(panel.mask().contains(QPoint(20, 15)));
     EXPECT_EQ(image.pixel(20, 0), qRgb(255, 0, 0));
@@ -97,7 +100,7 @@ TEST(Arrondi, ThePanelIsMaskedToItsRegionAndFramedInItsOutlineColour) {
     EXPECT_EQ(image.pixel(20, 15), qRgb(255, 255, 255));
     // Disabled, the outline takes the inactive colour.
     panel.setEnabled(false);
-    panel.render(&image);
+    panel.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     EXPECT_EQ(image.pixel(20, 0), qRgb(0xB3, 0xB3, 0xB3));
 }
 

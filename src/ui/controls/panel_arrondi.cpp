@@ -22,6 +22,8 @@ void TKSCustomPanelArrondi::PeindreFond(QPainter& Peintre) {
 
 void TKSCustomPanelArrondi::paintEvent(QPaintEvent*) {
     QPainter peintre(this);
+    Arrondi_->AssurerRegion(true, rect());
+    peintre.setClipRegion(Arrondi_->Region());
     PeindreFond(peintre);
     Arrondi_->PeindreContour(true, peintre, rect());
 }

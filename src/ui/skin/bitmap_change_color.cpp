@@ -6,6 +6,7 @@ TBitmapChangeColor::TBitmapChangeColor() : Correspondances(0, false) {}
 
 void TBitmapChangeColor::AjouterCorrespondance(TCouleur Source, TCouleur Destination) {
     Correspondances.Ecrire(Source, Destination);
+    Converties_.erase(Source);
     DernierValide_ = false;
 }
 
@@ -38,15 +39,18 @@ bool TBitmapChangeColor::NouvelleCouleur(std::uint32_t Pixel, std::uint32_t& Res
         (IgnorerGris && TUtilitairesCouleur::EstGris(couleur)) || couleur == kCouleurBlanche ||
         couleur == kCouleurNoire;
     if (!laissee) {
-        nouvelle = Correspondances.Lire(couleur);
-        if (nouvelle != 0) {
+        // A seeded colour is never converted, so looking at the converted ones first finds the same answer.
+        if (const auto deja = Converties_.find(couleur); deja != Converties_.end()) {
+            nouvelle = deja->second;
+            change = true;
+        } else if ((nouvelle = Correspondances.Lire(couleur)) != 0) {
             change = true;
         } else if (!SeulementConnues) {
             const THSV hsv = TUtilitairesCouleur::RGBVersHSV(couleur);
             double v = 0, s = 0;
             if (Valeurs.Valeur(v, hsv.V) && Saturations.Valeur(s, hsv.S)) {
                 nouvelle = TUtilitairesCouleur::HSVVersRGB(Teinte, s, v);
-                Correspondances.Ecrire(couleur, nouvelle);
+                Converties_.emplace(couleur, nouvelle);
                 change = true;
             }
         }

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "foundation/colour/utilitaires_couleur.h"
 #include "foundation/containers/association_cardinal_cardinal.h"
@@ -44,7 +45,11 @@ class TBitmapChangeColor {
     TDroitesParMorceaux Saturations;
     TAssociationCardinalCardinal Correspondances;
 
+    // The colours converted so far (colour value -> new colour value).
+    const std::unordered_map<TCouleur, TCouleur>& Converties() const noexcept { return Converties_; }
+
   private:
+    std::unordered_map<TCouleur, TCouleur> Converties_;
     // The last pixel seen and its answer: pictures repeat a colour over long runs.
     bool DernierValide_ = false;
     std::uint32_t DernierPixel_ = 0;

@@ -77,7 +77,8 @@ void TKSbsSkinData::AjouterBitmap(QImage Bitmap, const std::string& Nom, bool Re
     // next set recolours it from there like the others.
     if (OriginauxNommes) {
         QImage original = Bitmap;
-        if (Recolorer && !origine.MemesCouleurs(JeuOriginal)) RecolorerBitmaps(original, origine, false, &JeuOriginal);
+        if (Recolorer && !origine.MemesCouleurs(JeuOriginal))
+            RecolorerBitmaps(original, origine, false, &JeuOriginal);
         OriginauxNommes->push_back({Nom, std::move(original)});
     }
     if (Recolorer) RecolorerBitmaps(Bitmap, origine, false);
