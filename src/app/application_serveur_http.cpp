@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "app/fabrique_fiches.h"
+#include "app/fenetre_programme.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fabrique_publication.h"
 #include "app/publication/fiche_net_client_http.h"
@@ -40,7 +41,7 @@ std::string Traduction(const char* cle) {
     return texte;
 }
 
-// The arguments of the command line that are not the service switch.
+// The arguments of the command line that are not the switches of the kind of run (service, no window).
 std::vector<std::string> ParametresPositionnels() {
     std::vector<std::string> parametres;
     auto* plateforme = plateforme::TApplicationPlateforme::Instance();
@@ -48,12 +49,7 @@ std::vector<std::string> ParametresPositionnels() {
     const auto& ligne = plateforme->LigneDeCommande();
     for (std::size_t i = 1; i < ligne.size(); ++i) {
         const std::string& a = ligne[i];
-        if (!a.empty() && (a[0] == '-' || a[0] == '/') && a.size() == 4) {
-            std::string s = a.substr(1);
-            for (char& c : s)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (s == "svc") continue;
-        }
+        if (EstCommutateurDeLancement(a)) continue;
         parametres.push_back(a);
     }
     return parametres;

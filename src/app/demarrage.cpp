@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/application_serveur_http.h"
+#include "app/fenetre_programme.h"
 #include "app/publication/fabrique_publication.h"
 #include "clientserver/module_clientserver.h"
 #include "dataengines/objectdb/columns/custom_champ.h"
@@ -41,16 +42,20 @@ void FinaliserModules() {
 
 std::string TexteAide(const std::string& Programme) {
     return "Usage : " + Programme +
-           " [profil] [identifiants] [-svc]\n"
+           " [profil] [identifiants] [-svc] [--sans-fenetre]\n"
            "\n"
            "Serveur de publication web TORVENDALIQUE.\n"
            "\n"
-           "  profil        le profil serveur \xC3\xA0 publier (mode service)\n"
-           "  identifiants  les identifiants brouill\xC3\xA9s de la connexion (mode service ; sinon le "
+           "  profil          le profil serveur \xC3\xA0 publier (mode service)\n"
+           "  identifiants    les identifiants brouill\xC3\xA9s de la connexion (mode service ; sinon le "
            "fichier\n"
-           "                d'identifiants \"identifiants\" que systemd donne dans $CREDENTIALS_DIRECTORY)\n"
-           "  -svc, /svc    fonctionne comme service systemd (arr\xC3\xAat par SIGTERM)\n"
-           "  -h, --help    affiche cette aide\n"
+           "                  d'identifiants \"identifiants\" que systemd donne dans "
+           "$CREDENTIALS_DIRECTORY)\n"
+           "  -svc, /svc      fonctionne comme service systemd (arr\xC3\xAat par SIGTERM)\n"
+           "  --sans-fenetre  fonctionne sans fen\xC3\xAAtre (de m\xC3\xAAme sans affichage graphique, "
+           "DISPLAY, "
+           "ou en service)\n"
+           "  -h, --help      affiche cette aide\n"
            "\n"
            "Variables d'environnement : TV_DOSSIER_PROGRAMME (dossier du programme), "
            "TV_DOSSIER_UNITES_SYSTEMD,\n"
@@ -64,7 +69,8 @@ int ExecuterProgramme(int argc, char** argv) {
             return 0;
         }
     }
-    plateforme::TApplicationPlateforme::Creer(argc, argv);
+    // With a window or without: chosen once, before the modules start.
+    CreerApplicationProgramme(argc, argv);
     InitialiserModules();
     DefinirFabriqueFiches(std::make_unique<TFabriquePublication>());
     int code = 0;

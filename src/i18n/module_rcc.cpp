@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@ namespace {
 
 constexpr std::uint16_t DrapeauZlib = 0x01;
 constexpr std::uint16_t DrapeauDossier = 0x02;
+constexpr std::uint16_t DrapeauZstd = 0x04;
 
 // A big-endian number of N bytes at Position; false when it does not lie inside the bytes.
 template <typename T>
@@ -32,6 +34,33 @@ bool LireBE(std::string_view octets, std::size_t position, T& valeur) {
 // True when [debut, debut + longueur) lies inside a buffer of Taille bytes.
 bool DansLesBornes(std::size_t taille, std::uint64_t debut, std::uint64_t longueur) {
     return debut <= taille && longueur <= taille - debut;
+}
+
+// The content size the zstd frame at the start of a block announces in its header (little-endian fields:
+// magic 0xFD2FB528, frame header descriptor, window descriptor unless single-segment, dictionary identifier
+// of 0, 1, 2 or 4 bytes, frame content size of 0, 1 (single-segment only), 2 (plus 256), 4 or 8 bytes).
+// nullopt when the header is cut, is not a zstd frame's, or does not give the size: Qt allocates the
+// announced size before it decompresses anything, so a block that does not say it is refused.
+std::optional<std::uint64_t> TailleAnnonceeZstd(std::string_view bloc) {
+    auto octet = [&](std::size_t i) {
+        return static_cast<std::uint64_t>(static_cast<unsigned char>(bloc[i]));
+    };
+    if (bloc.size() < 5 || octet(0) != 0x28 || octet(1) != 0xB5 || octet(2) != 0x2F || octet(3) != 0xFD)
+        return std::nullopt;
+    const std::uint64_t descripteur = octet(4);
+    const bool segmentUnique = (descripteur & 0x20) != 0;
+    const std::size_t tailleDictionnaire = std::size_t{0x4020100} >> (8 * (descripteur & 0x03)) & 0xFF;
+    const std::uint64_t drapeauTaille = descripteur >> 6;
+    const std::size_t tailleChamp =
+        drapeauTaille == 0 ? (segmentUnique ? 1 : 0) : (std::size_t{1} << drapeauTaille);
+    if (tailleChamp == 0) return std::nullopt;
+    const std::size_t debut = 5 + (segmentUnique ? 0 : 1) + tailleDictionnaire;
+    if (bloc.size() < debut + tailleChamp) return std::nullopt;
+    std::uint64_t taille = 0;
+    for (std::size_t i = 0; i < tailleChamp; ++i)
+        taille |= octet(debut + i) << (8 * i);
+    if (tailleChamp == 2) taille += 256;
+    return taille;
 }
 
 // A node's name (UTF-16 big-endian units) must name one node in a path: an empty name, "." and ".." stand
@@ -117,6 +146,11 @@ bool StructureRccValide(std::string_view octets) {
                 LireBE(octets, static_cast<std::size_t>(bloc + 4), annoncee);
                 if (annoncee > TailleDecompresseeMax) return false;
             }
+            if (drapeaux & DrapeauZstd) {
+                const auto annoncee =
+                    TailleAnnonceeZstd(octets.substr(static_cast<std::size_t>(bloc + 4), longueur));
+                if (!annoncee || *annoncee > TailleDecompresseeMax) return false;
+            }
         }
     }
     return true;
@@ -132,7 +166,7 @@ std::size_t NombreNoeudsRcc(std::string_view octets) {
 
 }  // namespace detail
 
-std::optional<plateforme::TRessourcesModule> LireModuleRcc(std::string_view Octets) {
+std::optional<plateforme::TRessourcesModule> LireFichierRessources(std::string_view Octets) {
     if (!detail::StructureRccValide(Octets)) return std::nullopt;
 
     // Qt keeps the address of the registered bytes: they stay in this copy until they are unregistered.
@@ -195,7 +229,13 @@ std::optional<plateforme::TRessourcesModule> LireModuleRcc(std::string_view Octe
     QResource::unregisterResource(brut, racine);
 
     if (!complet) return std::nullopt;
-    const auto type = module.Ressources.find("RCDATA");
-    if (type == module.Ressources.end() || !type->second.contains("CHAINES")) return std::nullopt;
+    return module;
+}
+
+std::optional<plateforme::TRessourcesModule> LireModuleRcc(std::string_view Octets) {
+    auto module = LireFichierRessources(Octets);
+    if (!module) return std::nullopt;
+    const auto type = module->Ressources.find("RCDATA");
+    if (type == module->Ressources.end() || !type->second.contains("CHAINES")) return std::nullopt;
     return module;
 }

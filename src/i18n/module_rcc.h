@@ -14,7 +14,8 @@
 //            for a folder the number of children (4) and the index of the first child (4), for a file a
 //            territory (2), a language (2) and its data offset (4).
 //   names    length in UTF-16 units (2), hash (4), the UTF-16 characters.
-//   data     length (4), the bytes; zlib data begins with the uncompressed length (4).
+//   data     length (4), the bytes; zlib data begins with the uncompressed length (4), zstd data with a
+//            frame whose header gives the content size (a frame that does not is refused).
 // Qt reads registered bytes without knowing their size, so every offset and length is checked against the
 // file's size before Qt sees them: a short or damaged file is refused, never read past its end. The walk of
 // the folders is bounded in depth and in entries, so no tree can make it run for ever.
@@ -27,6 +28,9 @@
 
 #include "platform/modules.h"
 
+// The resources of a file in this format (the skin package is one too); nullopt when the bytes are not a
+// resource file or are damaged.
+std::optional<plateforme::TRessourcesModule> LireFichierRessources(std::string_view Octets);
 // The resources of a translation module; nullopt when the bytes are not a resource file, are damaged, or
 // hold no "RCDATA"/"CHAINES".
 std::optional<plateforme::TRessourcesModule> LireModuleRcc(std::string_view Octets);
@@ -45,7 +49,7 @@ std::size_t NombreNoeudsRcc(std::string_view Octets);
 // The deepest folder the walk of LireModuleRcc enters ("/<type>/<name>", names holding a few folders).
 inline constexpr int ProfondeurRccMax = 32;
 
-// The largest uncompressed size a zlib block may announce (a module holds texts and small pictures).
+// The largest uncompressed size a zlib or zstd block may announce (a module holds texts and small pictures).
 inline constexpr std::uint32_t TailleDecompresseeMax = 256u * 1024u * 1024u;
 
 }  // namespace detail

@@ -208,6 +208,17 @@ TEST(ModuleRcc, UnFichierQuiNestPasUnModuleEstRefuse) {
         EcrireBE(octets, Noeud(octets, 2) + 4, 1, 2);
         cas.push_back({"zlib illisible", std::move(octets)});
     }
+    // A zstd block whose frame announces more than the accepted size, or does not give its size at all.
+    for (const auto& [nom, entete] :
+         {std::pair<const char*, std::string>{
+              "zstd annonçant 1 Gio",
+              std::string("\x28\xB5\x2F\xFD\xE0\x00\x00\x00\x40\x00\x00\x00\x00", 13)},
+          std::pair<const char*, std::string>{"zstd sans taille", std::string("\x28\xB5\x2F\xFD\x00\x58", 6)},
+          std::pair<const char*, std::string>{"zstd coupé", std::string("\x28\xB5\x2F", 3)}}) {
+        std::string octets = ConstruireRcc({{"RCDATA", "CHAINES", entete + "suite"}});
+        EcrireBE(octets, Noeud(octets, 2) + 4, 4, 2);
+        cas.push_back({nom, std::move(octets)});
+    }
     for (const auto& c : cas)
         EXPECT_FALSE(LireModuleRcc(c.octets)) << c.nom;
 

@@ -38,7 +38,8 @@ TApplicationPlateforme* instance_ = nullptr;
 }  // namespace
 
 struct TApplicationPlateforme::TEtat {
-    TApplicationQt* application = nullptr;
+    QCoreApplication* application = nullptr;
+    bool fenetree = false;
     QAbstractEventDispatcher* dispatcher = nullptr;
     std::atomic<bool> termine{false};
     std::mutex verrou;  // the hooks, which another thread may not change but tests replace
@@ -54,7 +55,8 @@ TApplicationPlateforme::~TApplicationPlateforme() {
     delete Etat_;
 }
 
-TApplicationPlateforme& TApplicationPlateforme::Creer(int& argc, char** argv) {
+TApplicationPlateforme& TApplicationPlateforme::Creer(int& argc, char** argv,
+                                                      TFabriqueApplicationQt Fabrique) {
     if (instance_ != nullptr) return *instance_;
     // Qt's own UNIX dispatcher: "about to block" only when nothing is pending.
     setenv("QT_NO_GLIB", "1", 1);
@@ -62,7 +64,12 @@ TApplicationPlateforme& TApplicationPlateforme::Creer(int& argc, char** argv) {
     auto* plateforme = new TApplicationPlateforme;
     for (int i = 0; i < argc; ++i)
         plateforme->Etat_->ligne.emplace_back(argv[i]);
-    plateforme->Etat_->application = new TApplicationQt(argc, argv, *plateforme);
+    if (Fabrique != nullptr) {
+        plateforme->Etat_->application = Fabrique(argc, argv, *plateforme);
+        plateforme->Etat_->fenetree = true;
+    } else {
+        plateforme->Etat_->application = new TApplicationQt(argc, argv, *plateforme);
+    }
     plateforme->Etat_->dispatcher = QAbstractEventDispatcher::instance();
     TEtat* etat = plateforme->Etat_;
     QObject::connect(etat->dispatcher, &QAbstractEventDispatcher::aboutToBlock, etat->application,
@@ -99,6 +106,10 @@ TApplicationPlateforme& TApplicationPlateforme::Creer(int& argc, char** argv) {
 
 TApplicationPlateforme* TApplicationPlateforme::Instance() noexcept {
     return instance_;
+}
+
+bool TApplicationPlateforme::EstFenetree() const noexcept {
+    return Etat_->fenetree;
 }
 
 void TApplicationPlateforme::TraiterUnMessage() {

@@ -27,12 +27,20 @@
 // stderr. An exception raised by the handler itself is written to stderr.
 //
 // The command line given to Creer is kept (LigneDeCommande) for the program's own switches.
+//
+// Kind: by default the Qt application object is a core application (no window library initialised). A
+// program that shows windows passes Creer the factory of a widget application (ui/application_fenetree.h);
+// the kind is chosen once, before any module starts, and EstFenetree answers it. The factory's object must
+// pass every exception of an event handler to TraiterException, as the core application does, so that the
+// hooks and the exception handler behave the same in both kinds.
 #pragma once
 
 #include <exception>
 #include <functional>
 #include <string>
 #include <vector>
+
+class QCoreApplication;
 
 namespace plateforme {
 
@@ -41,12 +49,19 @@ class TApplicationPlateforme {
     using TSurFileVide = std::function<void()>;
     using TSurRepos = std::function<void(bool& Done)>;
     using TGestionnaireException = std::function<void(std::exception_ptr)>;
+    // Makes the Qt application object of a windowed run (QT_NO_GLIB is already set).
+    using TFabriqueApplicationQt = QCoreApplication* (*)(int& argc, char** argv,
+                                                         TApplicationPlateforme& Plateforme);
 
     // Creates the application object once; later calls answer the same object (their arguments are
-    // ignored). argc and argv must outlive the object. REQUIRES: main thread.
-    static TApplicationPlateforme& Creer(int& argc, char** argv);
+    // ignored). argc and argv must outlive the object. Without a factory the Qt object is a core
+    // application. REQUIRES: main thread.
+    static TApplicationPlateforme& Creer(int& argc, char** argv, TFabriqueApplicationQt Fabrique = nullptr);
     // The object made by Creer, or nullptr.
     static TApplicationPlateforme* Instance() noexcept;
+
+    // True when the Qt object was made by a factory (a windowed run).
+    bool EstFenetree() const noexcept;
 
     void TraiterUnMessage();
     // Handles what is pending without waiting and without calling the "queue empty" hook.

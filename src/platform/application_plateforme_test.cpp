@@ -44,6 +44,7 @@ class Boucle : public testing::Test {
 TEST_F(Boucle, TheQueueEmptyHookFiresOnceAfterABurstOfPostedCalls) {
     EXPECT_STREQ(std::getenv("QT_NO_GLIB"), "1");
     EXPECT_EQ(TApplicationPlateforme::Instance(), &A);
+    EXPECT_FALSE(A.EstFenetree());
     int traites = 0;
     std::vector<int> vus;
     for (int i = 0; i < 1000; ++i)

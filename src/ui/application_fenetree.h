@@ -1,0 +1,9 @@
+// The Qt application object of a windowed run: a widget application that, like the core application of a
+// headless run, keeps every exception of an event handler inside the loop (passed to the platform's
+// TraiterException). Given to plateforme::TApplicationPlateforme::Creer as its factory.
+#pragma once
+
+#include "platform/application_plateforme.h"
+
+QCoreApplication* CreerApplicationFenetree(int& argc, char** argv,
+                                           plateforme::TApplicationPlateforme& Plateforme);

@@ -1,0 +1,37 @@
+// Test support of the toolkit: the widget application on the offscreen platform (unless the caller chose a
+// platform in QT_QPA_PLATFORM) with a private runtime folder, made once for the test program by
+// EnvironnementUi (registered in application_fenetree_test.cpp). Tests never need a display.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "platform/application_plateforme.h"
+#include "ui/application_fenetree.h"
+
+class EnvironnementUi : public testing::Environment {
+  public:
+    void SetUp() override {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        std::string modele = (std::filesystem::temp_directory_path() / "ui_tests_XXXXXX").string();
+        if (mkdtemp(modele.data()) == nullptr) throw std::runtime_error("mkdtemp");
+        Dossier_ = modele;
+        setenv("XDG_RUNTIME_DIR", Dossier_.c_str(), 1);
+        static int argc = 1;
+        static char nom[] = "ui_tests";
+        static char* argv[] = {nom, nullptr};
+        plateforme::TApplicationPlateforme::Creer(argc, argv, &CreerApplicationFenetree);
+    }
+    void TearDown() override {
+        std::error_code e;
+        std::filesystem::remove_all(Dossier_, e);
+    }
+
+  private:
+    std::string Dossier_;
+};
