@@ -197,7 +197,9 @@ TEST_F(Streams, AHighlyCompressedStreamArrivesWholeAndTheInflationLimitHoldsToTh
         client->DemanderStream(StreamBase);
         ASSERT_TRUE(TournerJusqua([&] { return lectures + refus > lecturesAvant + refusAvant; })) << c.limite;
         EXPECT_EQ(lectures - lecturesAvant, c.lu ? 1 : 0) << c.limite;
-        if (c.lu) EXPECT_TRUE(lu == clair) << c.limite;
+        if (c.lu) {
+            EXPECT_TRUE(lu == clair) << c.limite;
+        }
     }
 }
 
