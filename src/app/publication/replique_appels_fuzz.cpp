@@ -23,27 +23,11 @@
 #include "webserver/publishing/empreinte_md5.h"
 #include "webserver/publishing/sessions/analyse_requete_xml.h"
 #include "webserver/publishing/sessions/buffer_requetes_torvendalique.h"
+#include "webserver/publishing/sessions/entree_appel_fuzz.h"
 
 namespace {
 
-const char* const kFonctions[] = {"FonctionParametres",
-                                  "TraitementEnCours",
-                                  "FonctionRenvoyerListeDeRessource",
-                                  "FonctionDomaineDePresence",
-                                  "FonctionEmploiDuTemps",
-                                  "FonctionRenvoyerFicheCours",
-                                  "FonctionListeDeTDEtOptionDuDiplome",
-                                  "FonctionRenvoyerKRNCoursMultiple",
-                                  "FonctionIdentification",
-                                  "FonctionMotDePasseOngletValide",
-                                  "FonctionListeDeSeance",
-                                  "FonctionVerifierMotDePasse",
-                                  "FonctionIdentificationSecurise",
-                                  "FonctionAuthentificationSecurise",
-                                  "FonctionDisponibilite",
-                                  "SaisieIndisponibilites",
-                                  "FonctionChangerMotDePasse"};
-constexpr std::size_t kNombreFonctions = sizeof(kFonctions) / sizeof(kFonctions[0]);
+using entree_appel_fuzz::Cadree;
 
 struct TBancAppels {
     std::int64_t Maintenant = 0;
@@ -58,11 +42,6 @@ struct TBancAppels {
     }
 };
 
-bool Cadree(const std::string& Reponse) {
-    const auto a = Reponse.find("##");
-    return a != std::string::npos && a > 0 && Reponse.find("&&", a) != std::string::npos;
-}
-
 std::string Coder(const std::string& Xml) {
     return ChiffrerChargeSession(Xml, "", 2);
 }
@@ -76,7 +55,8 @@ std::string Element(const std::string& Reponse, const std::string& Nom) {
     const auto chevron = debut == std::string::npos ? debut : xml.find('>', debut);
     if (fin == std::string::npos || chevron == std::string::npos || chevron > fin) return {};
     std::string texte = xml.substr(chevron + 1, fin - chevron - 1);
-    if (texte.rfind("<![CDATA[", 0) == 0 && texte.size() >= 12 && texte.compare(texte.size() - 3, 3, "]]>") == 0)
+    if (texte.rfind("<![CDATA[", 0) == 0 && texte.size() >= 12 &&
+        texte.compare(texte.size() - 3, 3, "]]>") == 0)
         texte = texte.substr(9, texte.size() - 12);
     return texte;
 }
@@ -86,8 +66,10 @@ std::string Element(const std::string& Reponse, const std::string& Nom) {
 std::string OrdreSuivant(const std::string& Reponse, const std::string& Cle3) {
     const auto a = Reponse.find("##");
     const auto b = Reponse.find("&&", a);
-    const std::string recu = DechiffrerChargeSession(std::string_view(Reponse).substr(a + 2, b - a - 2), "", 1);
-    if (recu.empty() || recu.find_first_not_of("0123456789") != std::string::npos || recu.size() > 9) return {};
+    const std::string recu =
+        DechiffrerChargeSession(std::string_view(Reponse).substr(a + 2, b - a - 2), "", 1);
+    if (recu.empty() || recu.find_first_not_of("0123456789") != std::string::npos || recu.size() > 9)
+        return {};
     return ChiffrerChargeSession(std::to_string(std::stoul(recu) + 1), Cle3, 1);
 }
 
@@ -97,24 +79,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static TBancAppels banc;
     if (size < 3) return 0;
     banc.Maintenant += 1801;  // every slot counts as free again: the run never fills them
-    if (banc.Buffer.NombreEnAttente() > 100)
-        while (banc.Buffer.NonVide()) {
-            banc.Buffer.Prendre();
-            banc.Buffer.Terminer();
-        }
-    std::string reste(reinterpret_cast<const char*>(data) + 3, size - 3);
-    std::string fonction;
-    if (data[1] < kNombreFonctions) {
-        fonction = kFonctions[data[1]];
-    } else {
-        const auto barre = reste.find('|');
-        fonction = reste.substr(0, barre);
-        reste = barre == std::string::npos ? std::string() : reste.substr(barre + 1);
-    }
-    const std::string ouverture = banc.Analyse.TraiterAppelFonction(
-        "127.0.0.1", std::int64_t{0}, "",
-        Coder("<FonctionParametres><Espace G=\"" + std::to_string(data[0] % 6) + "\"/></FonctionParametres>"),
-        "FonctionParametres", "");
+    entree_appel_fuzz::ViderSiPlein(banc.Buffer);
+    const entree_appel_fuzz::TAppel appel = entree_appel_fuzz::LireAppel(data, size);
+    const std::string ouverture =
+        banc.Analyse.TraiterAppelFonction("127.0.0.1", std::int64_t{0}, "",
+                                          Coder("<FonctionParametres><Espace G=\"" +
+                                                std::to_string(appel.Espace) + "\"/></FonctionParametres>"),
+                                          "FonctionParametres", "");
     if (!Cadree(ouverture)) std::abort();
     const std::string session = ouverture.substr(0, ouverture.find("##"));
     // Every later call of the session proves key 3, which only the opening answer gave (a space that is not
@@ -123,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (cle3.empty()) return 0;
     std::string ordre = OrdreSuivant(ouverture, cle3);
     if (ordre.empty()) std::abort();
-    if ((data[2] & 2) != 0) {
+    if ((appel.Drapeaux & 2) != 0) {
         const std::string identification = banc.Analyse.TraiterAppelFonction(
             "127.0.0.1", session, "",
             Coder("<FonctionIdentification><NumeroRessource T=\"1\">7</NumeroRessource><Password T=\"3\">" +
@@ -133,8 +104,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ordre = OrdreSuivant(identification, cle3);
         if (ordre.empty()) std::abort();
     }
-    const std::string charge = (data[2] & 1) == 0 ? Coder(reste) : reste;
-    const std::string reponse = banc.Analyse.TraiterAppelFonction("127.0.0.1", session, "", charge, fonction, ordre);
+    const std::string charge = (appel.Drapeaux & 1) == 0 ? Coder(appel.Charge) : appel.Charge;
+    const std::string reponse =
+        banc.Analyse.TraiterAppelFonction("127.0.0.1", session, "", charge, appel.Fonction, ordre);
     if (!Cadree(reponse)) std::abort();
     replique_fuzz::Nettoyer();
     return 0;

@@ -17,27 +17,11 @@
 #include "webserver/publishing/charge_session.h"
 #include "webserver/publishing/sessions/analyse_requete_xml.h"
 #include "webserver/publishing/sessions/buffer_requetes_torvendalique.h"
+#include "webserver/publishing/sessions/entree_appel_fuzz.h"
 
 namespace {
 
-const char* const kFonctions[] = {"FonctionParametres",
-                                  "TraitementEnCours",
-                                  "FonctionRenvoyerListeDeRessource",
-                                  "FonctionDomaineDePresence",
-                                  "FonctionEmploiDuTemps",
-                                  "FonctionRenvoyerFicheCours",
-                                  "FonctionListeDeTDEtOptionDuDiplome",
-                                  "FonctionRenvoyerKRNCoursMultiple",
-                                  "FonctionIdentification",
-                                  "FonctionMotDePasseOngletValide",
-                                  "FonctionListeDeSeance",
-                                  "FonctionVerifierMotDePasse",
-                                  "FonctionIdentificationSecurise",
-                                  "FonctionAuthentificationSecurise",
-                                  "FonctionDisponibilite",
-                                  "SaisieIndisponibilites",
-                                  "FonctionChangerMotDePasse"};
-constexpr std::size_t kNombreFonctions = sizeof(kFonctions) / sizeof(kFonctions[0]);
+using entree_appel_fuzz::Cadree;
 
 class TSource : public ISourceRessourcesWeb {
   public:
@@ -73,47 +57,31 @@ struct TBanc {
     TBanc() : Analyse(Composeurs(), &Source, &Buffer, {}, [this] { return Maintenant; }) {}
 };
 
-bool Cadree(const std::string& Reponse) {
-    const auto a = Reponse.find("##");
-    return a != std::string::npos && a > 0 && Reponse.find("&&", a) != std::string::npos;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static TBanc banc;
     if (size < 3) return 0;
     banc.Maintenant += 1801;  // every slot counts as free again: the run never fills them
-    if (banc.Buffer.NombreEnAttente() > 100)
-        while (banc.Buffer.NonVide()) {
-            banc.Buffer.Prendre();
-            banc.Buffer.Terminer();
-        }
-    std::string reste(reinterpret_cast<const char*>(data) + 3, size - 3);
-    std::string fonction;
-    if (data[1] < kNombreFonctions) {
-        fonction = kFonctions[data[1]];
-    } else {
-        const auto barre = reste.find('|');
-        fonction = reste.substr(0, barre);
-        reste = barre == std::string::npos ? std::string() : reste.substr(barre + 1);
-    }
+    entree_appel_fuzz::ViderSiPlein(banc.Buffer);
+    const entree_appel_fuzz::TAppel appel = entree_appel_fuzz::LireAppel(data, size);
     const std::string ouverture = banc.Analyse.TraiterAppelFonction(
         "127.0.0.1", std::int64_t{0}, "",
         ChiffrerChargeSession(
-            "<FonctionParametres><Espace G=\"" + std::to_string(data[0] % 6) + "\"/></FonctionParametres>",
+            "<FonctionParametres><Espace G=\"" + std::to_string(appel.Espace) + "\"/></FonctionParametres>",
             "", 2),
         "FonctionParametres", "");
     if (!Cadree(ouverture)) std::abort();
     const std::string session = ouverture.substr(0, ouverture.find("##"));
-    const std::string charge = data[2] % 2 == 0 ? ChiffrerChargeSession(reste, "", 2) : reste;
+    const std::string charge =
+        appel.Drapeaux % 2 == 0 ? ChiffrerChargeSession(appel.Charge, "", 2) : appel.Charge;
     // The next call proves key 3 of the slot, as the opener would (an unpublished space gets none: its
     // later calls are refused with the empty answer).
     const std::int32_t numero = std::stoi(session);
     const std::string ordre =
         numero > 0 ? ChiffrerChargeSession("2", banc.Analyse.Session(numero).Cle(3), 1) : std::string("1");
     const std::string reponse =
-        banc.Analyse.TraiterAppelFonction("127.0.0.1", session, "", charge, fonction, ordre);
+        banc.Analyse.TraiterAppelFonction("127.0.0.1", session, "", charge, appel.Fonction, ordre);
     if (!Cadree(reponse)) std::abort();
     return 0;
 }
