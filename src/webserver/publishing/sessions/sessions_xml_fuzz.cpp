@@ -4,8 +4,8 @@
 // Input: byte 0 the space asked for at the opening (0 to 5); byte 1 the function (an index into the
 // dispatcher's names, or the raw bytes 2.. up to the first "|" as the name when above the list); byte 2 even:
 // the rest is coded as the client codes a payload (mode 2 without key), odd: it is sent as it is. What must
-// hold: no crash or sanitizer report, and every answer framed: "<slot>##<order>&&<payload>" (the session is
-// never authenticated here, so an order number is never refused and the answer never empty).
+// hold: no crash or sanitizer report, and every answer framed: "<slot>##<order>&&<payload>" (the call proves
+// the slot's key 3 with its order number, as the opener does, so it is never refused).
 //
 // Built two ways, as the other fuzz targets: with libFuzzer, or with TV_FUZZ_DRIVER as a plain program with
 // its own driver (fixed seed, bounded count and time), run by the tests.
