@@ -243,7 +243,12 @@ TEST_F(PublicationProgramme, ConnectsLoadsPublishesAndComesBackAfterTheServerRet
 
     // The home page: for a supported browser the home script page; for another one the page naming the
     // establishment, read from the base.
-    std::string page = Get(PortHttp, "/");
+    // The listener opens when the publication starts, just after the state changed: asked a few times.
+    std::string page;
+    for (int i = 0; i < 100 && page.empty(); ++i) {
+        page = Get(PortHttp, "/");
+        if (page.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     EXPECT_EQ(page.rfind("HTTP/1.0 200 ", 0), 0u) << page;
     EXPECT_NE(page.find("onload=\"Start (3, 0, 0)\""), std::string::npos) << page;
     EXPECT_NE(Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration"), std::string::npos);
@@ -300,8 +305,13 @@ TEST_F(PublicationProgramme, ConnectsLoadsPublishesAndComesBackAfterTheServerRet
     // Back again: after the delay the server connects, loads and publishes again.
     DemarrerPair();
     ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition", 2)) << Journal;
-    EXPECT_NE(Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration"),
-              std::string::npos);  // the base read again
+    // The listener opens again when the publication starts: asked a few times.
+    bool relue = false;
+    for (int i = 0; i < 100 && !relue; ++i) {
+        relue = Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration") != std::string::npos;
+        if (!relue) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(relue);  // the base read again
 
     Serveur.terminate();
     ASSERT_TRUE(Serveur.waitForFinished(30000));
