@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/boucle_essais_test.h"
 #include "platform/krn_timer.h"
 #include "platform/signal_arret.h"
 
@@ -23,11 +24,7 @@ TApplicationPlateforme& Application() {
     return TApplicationPlateforme::Creer(argc, argv);
 }
 
-// Runs the loop until terminated, at most Tours messages.
-void Boucler(TApplicationPlateforme& a, int Tours = 10000) {
-    for (int i = 0; i < Tours && !a.Termine(); ++i)
-        a.TraiterUnMessage();
-}
+using boucle_essais::Boucler;
 
 class Boucle : public testing::Test {
   protected:
@@ -70,32 +67,11 @@ TEST_F(Boucle, TheIdleStepInPlaceCanBeReadBack) {
 }
 
 TEST_F(Boucle, TheIdleStepThatIsNotDoneRunsAgainWithoutWaiting) {
-    int fileVide = 0, repos = 0;
-    A.SetSurFileVide([&] { ++fileVide; });
-    A.SetSurRepos([&](bool& Done) {
-        EXPECT_TRUE(Done);
-        if (++repos < 3)
-            Done = false;
-        else
-            A.Terminer();
-    });
-    Boucler(A);
-    EXPECT_EQ(repos, 3);
-    EXPECT_EQ(fileVide, 3);
+    boucle_essais::VerifierReposNonFini(A);
 }
 
 TEST_F(Boucle, ExceptionsOfHandlersAndHooksGoToTheHandlerAndTheLoopGoesOn) {
-    std::vector<std::string> recus;
-    A.SetGestionnaireException([&](std::exception_ptr e) { recus.push_back(TexteException(e)); });
-    A.PosterAppel([] { throw std::runtime_error("appel"); });
-    int fois = 0;
-    A.SetSurFileVide([&] {
-        if (++fois == 1) throw std::runtime_error("file vide");
-        A.Terminer();
-    });
-    A.SetSurRepos([](bool&) { throw 42; });
-    Boucler(A);
-    EXPECT_EQ(recus, (std::vector<std::string>{"appel", "file vide", "Exception inconnue"}));
+    boucle_essais::VerifierExceptions(A);
 }
 
 TEST_F(Boucle, TerminerFromAnotherThreadWakesTheWaitingLoop) {

@@ -8,10 +8,9 @@
 #include <QApplication>
 #include <QWidget>
 
-#include <stdexcept>
-#include <string>
 #include <vector>
 
+#include "platform/boucle_essais_test.h"
 #include "ui/environnement_ui_test.h"
 
 const auto* const kEnvironnementUi = testing::AddGlobalTestEnvironment(new EnvironnementUi);
@@ -19,11 +18,6 @@ const auto* const kEnvironnementUi = testing::AddGlobalTestEnvironment(new Envir
 namespace {
 
 using plateforme::TApplicationPlateforme;
-
-void BouclerFenetree(TApplicationPlateforme& a) {
-    for (int i = 0; i < 10000 && !a.Termine(); ++i)
-        a.TraiterUnMessage();
-}
 
 class BoucleFenetree : public testing::Test {
   protected:
@@ -55,38 +49,17 @@ TEST_F(BoucleFenetree, TheQueueEmptyHookFiresOnceAfterABurstEvenWithAWindowShown
         vus.push_back(traites);
         if (traites == 1000) A.Terminer();
     });
-    BouclerFenetree(A);
+    boucle_essais::Boucler(A);
     ASSERT_FALSE(vus.empty());
     EXPECT_EQ(vus.front(), 1000);
 }
 
 TEST_F(BoucleFenetree, TheIdleStepThatIsNotDoneRunsAgainWithoutWaiting) {
-    int fileVide = 0, repos = 0;
-    A.SetSurFileVide([&] { ++fileVide; });
-    A.SetSurRepos([&](bool& Done) {
-        EXPECT_TRUE(Done);
-        if (++repos < 3)
-            Done = false;
-        else
-            A.Terminer();
-    });
-    BouclerFenetree(A);
-    EXPECT_EQ(repos, 3);
-    EXPECT_EQ(fileVide, 3);
+    boucle_essais::VerifierReposNonFini(A);
 }
 
 TEST_F(BoucleFenetree, ExceptionsOfHandlersAndHooksGoToTheHandlerAndTheLoopGoesOn) {
-    std::vector<std::string> recus;
-    A.SetGestionnaireException([&](std::exception_ptr e) { recus.push_back(plateforme::TexteException(e)); });
-    A.PosterAppel([] { throw std::runtime_error("appel"); });
-    int fois = 0;
-    A.SetSurFileVide([&] {
-        if (++fois == 1) throw std::runtime_error("file vide");
-        A.Terminer();
-    });
-    A.SetSurRepos([](bool&) { throw 42; });
-    BouclerFenetree(A);
-    EXPECT_EQ(recus, (std::vector<std::string>{"appel", "file vide", "Exception inconnue"}));
+    boucle_essais::VerifierExceptions(A);
 }
 
 }  // namespace
