@@ -105,8 +105,8 @@ bool CheminCorrespond(const std::string& chemin, const std::string& programme) {
 
 constexpr const char* kMessagesEtat[] = {
     "Le service %s a \xE9t\xE9 supprim\xE9, il n'est plus enregistr\xE9 comme service Windows ...",
-    "Le service %s est arr\xEAt\xE9, vous devez fermer le gestionnaire des services Windows et recommencer "
-    "l'op\xE9ration ou red\xE9marrer Windows.",
+    ("Le service %s est arr\xEAt\xE9, vous devez fermer le gestionnaire des services Windows et recommencer "
+     "l'op\xE9ration ou red\xE9marrer Windows."),
     "Le service %s est en cours de d\xE9marrage ...",
     "Le service %s est en cours d'arr\xEAt ...",
     "Le service %s est lanc\xE9 ...",

@@ -18,7 +18,8 @@ namespace cp = champs_profil_utilisateur;
 namespace cs = champs_profil_serveur;
 namespace ca = champs_affectation;
 
-constexpr std::uint8_t kOrdreCreation = 0, kOrdreModification = 1, kOrdreSuppression = 2;
+// The kind byte of a user-base order: 0 a creation, 1 a modification (any other), 2 a deletion.
+constexpr std::uint8_t kOrdreCreation = 0, kOrdreSuppression = 2;
 
 std::size_t Indice(TTableUtilisateurs Table) {
     switch (Table) {

@@ -529,8 +529,8 @@ std::string TFicheServeurHttp::ComposePageIndisponible() {
         " <body bgcolor=\"#FFFFFF\" leftmargin=\"5\" topmargin=\"5\" rightmargin=\"5\" bottommargin=\"5\">",
         "  <table cellspacing=\"0\" cellpadding=\"0\">",
         "   <tr><td class=\"titre\">Impossible d'afficher la page</td></tr>",
-        "   <tr><td class=\"message\"><BR>La page que vous recherchez est actuellement indisponible<br>ou "
-        "inexistante</td></tr>",
+        ("   <tr><td class=\"message\"><BR>La page que vous recherchez est actuellement indisponible<br>ou "
+         "inexistante</td></tr>"),
         "  </table>",
         " </body>",
         "</html>",
