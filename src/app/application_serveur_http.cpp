@@ -1,7 +1,5 @@
 #include "app/application_serveur_http.h"
 
-#include <openssl/evp.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -25,6 +23,7 @@
 #include "timetable/calendar/libelles_heures.h"
 #include "timetable/global/fiche_globales.h"
 #include "timetable/global/registre.h"
+#include "webserver/publishing/empreinte_md5.h"
 
 TV_DEFINIR_CLASSE(TApplicationServeurHttp, TApplicationZRBase)
 
@@ -96,20 +95,6 @@ bool LireIdentifiants(const std::string& Texte, std::string& Code, std::string& 
     Code = Texte.substr(blanc + 1, n);
     MotDePasse = Texte.substr(blanc + 1 + n, 255);
     return true;
-}
-
-std::string Md5Hexa(const std::string& Texte) {
-    unsigned char empreinte[EVP_MAX_MD_SIZE];
-    unsigned int taille = 0;
-    if (EVP_Digest(Texte.data(), Texte.size(), empreinte, &taille, EVP_md5(), nullptr) != 1)
-        throw std::runtime_error("MD5 indisponible");
-    static const char hexa[] = "0123456789abcdef";
-    std::string texte;
-    for (unsigned int i = 0; i < taille; ++i) {
-        texte += hexa[empreinte[i] >> 4];
-        texte += hexa[empreinte[i] & 0xF];
-    }
-    return texte;
 }
 
 TApplicationServeurHttp::TApplicationServeurHttp() = default;
@@ -188,7 +173,7 @@ void TApplicationServeurHttp::Initialiser() {
 }
 
 void TApplicationServeurHttp::VerifierInstanceUnique() {
-    NomInstance = Md5Hexa(plateforme::DossierProgramme());
+    NomInstance = CalculerMD5Minuscules(plateforme::DossierProgramme());
     if (plateforme::InstanceDejaLancee(NomInstance, "")) {
         EchecFatal(Traduction("ApplicationServeurHttpExecutionImpossible"),
                    Traduction("ApplicationServeurHttpNePeutEtreLance2Fois"),

@@ -106,9 +106,6 @@ class TApplicationServeurHttp : public TApplicationZRBase {
 
 TApplicationServeurHttp* ObtenirApplicationServeurHttp();
 
-// The lower-case hexadecimal MD5 digest of a text.
-std::string Md5Hexa(const std::string& Texte);
-
 // The application unit's start-up step: ClasseApplication := TApplicationServeurHttp.
 void InitialiserModuleApplication();
 void FinaliserModuleApplication();

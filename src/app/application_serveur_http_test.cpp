@@ -14,6 +14,7 @@
 #include "app/service_nt_calvane.h"
 #include "i18n/dictionnaire.h"
 #include "platform/interface_utilisateur_enregistreuse.h"
+#include "webserver/publishing/empreinte_md5.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ TEST_F(ServeurHttp, StartUpCreatesTheDataModulesInOrderAndShutdownFreesThemInRev
     EXPECT_EQ(application->NomApplication, "TORVENDALIQUE 2008");
     EXPECT_EQ(application->TitreApplication, "TORVENDALIQUE.net ");
     EXPECT_EQ(application->RegistreApplication->GetRacine(), "Software\\Ombrelys\\TORVENDALIQUE\\6.0\\");
-    EXPECT_EQ(application->NomInstance, Md5Hexa(Dossier.Chemin.string() + "/"));
+    EXPECT_EQ(application->NomInstance, CalculerMD5Minuscules(Dossier.Chemin.string() + "/"));
     EXPECT_EQ(application->FicheServeurHttp, nullptr);
     EXPECT_EQ(application->DefinitionImpression, nullptr);
 }
@@ -312,7 +313,6 @@ TEST(IdentiteProduit, VersionLabelsAndTheSettingsKey) {
     EXPECT_EQ(LibelleVersion({"X", 5, 1, 0, 0}, false, 2), "X 2007 - 1");
     EXPECT_EQ(LibelleVersion({"X", 9, 1, 0, 0}, false, 1), "X 9");
     EXPECT_EQ(CleRegistreApplication(id), "Software\\Ombrelys\\TORVENDALIQUE\\6.0\\");
-    EXPECT_EQ(Md5Hexa("abc"), "900150983cd24fb0d6963f7d28e17f72");
 }
 
 }  // namespace

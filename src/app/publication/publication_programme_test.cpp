@@ -23,6 +23,7 @@
 #include "app/environnement_test.h"
 #include "app/identite_produit.h"
 #include "webserver/publishing/charge_session.h"
+#include "webserver/publishing/empreinte_md5.h"
 
 namespace {
 
@@ -280,8 +281,8 @@ TEST_F(PublicationProgramme, ConnectsLoadsPublishesAndComesBackAfterTheServerRet
     const std::string identification =
         AppelerFonction(PortHttp, "FonctionIdentification",
                         "<FonctionIdentification><NumeroRessource T=\"1\"><![CDATA[" + martin +
-                            "]]></NumeroRessource><Password T=\"3\"><![CDATA[" + Md5Hexa("martin2024") +
-                            "]]></Password></FonctionIdentification>",
+                            "]]></NumeroRessource><Password T=\"3\"><![CDATA[" +
+                            CalculerMD5Minuscules("martin2024") + "]]></Password></FonctionIdentification>",
                         session, ChiffrerChargeSession("2", challengeBis, 1));
     EXPECT_NE(identification.find("<ISIDENTIFIED T=\"2\"><![CDATA[true]]>"), std::string::npos)
         << identification;

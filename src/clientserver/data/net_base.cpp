@@ -12,6 +12,7 @@
 #include "clientserver/network/module_reseau.h"
 #include "foundation/serialization/binary_formatter_with_size.h"
 #include "foundation/services/service_verification.h"
+#include "foundation/text/majuscules_ascii.h"
 #include "platform/flux_memoire.h"
 
 TV_DEFINIR_CLASSE(TNetSessionDeTravail, TObjetEvent)
@@ -38,12 +39,6 @@ namespace {
 TNetBase*& BaseZero() {
     static TNetBase* base = nullptr;
     return base;
-}
-
-std::string Majuscules(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
 }
 }  // namespace
 
@@ -186,9 +181,9 @@ TNetFichier* TNetBase::GetFichier(int32_t Indice) const {
 }
 
 TNetFichier* TNetBase::FichierParExtension(const std::string& Extension) const {
-    const std::string e = Majuscules(Extension);
+    const std::string e = MajusculesAscii(Extension);
     for (const auto& f : Fichiers)
-        if (Majuscules(f->GetExtension()) == e) return f.get();
+        if (MajusculesAscii(f->GetExtension()) == e) return f.get();
     return nullptr;
 }
 
@@ -304,7 +299,7 @@ bool TNetBase::SupprimerBase() {
         const fs::path p = entree.path();
         const std::string ext = p.extension().string();
         const bool courte = !ext.empty() && ext.size() <= 3;  // the dot and at most two characters
-        const bool compagnon = Majuscules(ext) == ".BAK";
+        const bool compagnon = MajusculesAscii(ext) == ".BAK";
         if (p.stem().string() == radical && (courte || compagnon)) {
             std::error_code e2;
             if (!fs::remove(p, e2)) tout = false;

@@ -11,16 +11,9 @@
 #include "foundation/serialization/codage_fixe.h"
 #include "foundation/serialization/formatter_format.h"
 #include "foundation/system/version.h"
+#include "foundation/text/majuscules_ascii.h"
 
 TV_DEFINIR_CLASSE(TNetDatabaseFormatter, TNetFormatter)
-
-namespace {
-std::string Majuscules(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-}  // namespace
 
 TClasseNetFormatter TNetDatabaseFormatter::Info() {
     static const TClasseNetFormatterInfo info{
@@ -36,7 +29,7 @@ bool TNetDatabaseFormatter::ReconnaitFormat(uint16_t Mot, const std::string&) {
 }
 
 bool TNetDatabaseFormatter::PeutEcrire(TNetFichier* Fichier) {
-    return Majuscules(Fichier->GetExtension()) == ".KRN";
+    return MajusculesAscii(Fichier->GetExtension()) == ".KRN";
 }
 
 TErreur* TNetDatabaseFormatter::EcrireEntete() {

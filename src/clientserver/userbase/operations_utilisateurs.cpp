@@ -13,6 +13,7 @@
 #include "clientserver/transport/adresse_ip.h"
 #include "clientserver/transport/communication_tcp_client.h"
 #include "dataengines/xi/xi.h"
+#include "foundation/text/majuscules_ascii.h"
 
 namespace {
 
@@ -36,16 +37,9 @@ std::int32_t I32(const std::uint8_t* Ligne, int Position) {
     return octets_le::LireI32(Ligne + Position);
 }
 
-std::string Majuscules(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return r;
-}
-
 std::string CodeCourant(TBaseUtilisateurs& Base) {
     if (XiNumeroCourant(Base.Utilisateurs()) == 0) return {};
-    return Majuscules(LireChaineCourte(Base.Utilisateurs() + cu::Code, 3));
+    return MajusculesAscii(LireChaineCourte(Base.Utilisateurs() + cu::Code, 3));
 }
 
 // Saves the current rows of the tables a query walks and restores them when it ends.

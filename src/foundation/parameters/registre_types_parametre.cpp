@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "foundation/containers/association_string_class.h"
+#include "foundation/text/majuscules_ascii.h"
 
 TV_DEFINIR_CLASSE(TAssociationNomClasse, TClasseFinalisable)
 
@@ -16,13 +17,6 @@ std::unique_ptr<TAssociationStringClass>& Table() {
 
 }  // namespace
 
-std::string detail::MajusculesAscii(std::string_view Texte) {
-    std::string resultat(Texte);
-    for (char& c : resultat)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return resultat;
-}
-
 void TAssociationNomClasse::Finaliser() {
     Table().reset();
 }
@@ -34,7 +28,7 @@ void EnregistrerClasseParametre(TClass Classe, std::string_view NomType) {
         table = std::make_unique<TAssociationStringClass>(false, false);
         TClasseFinalisable::Enregistrer<TAssociationNomClasse>();
     }
-    table->Ecrire(detail::MajusculesAscii(NomType), Classe);
+    table->Ecrire(MajusculesAscii(NomType), Classe);
 }
 
 TClass TrouverClasseParametre(std::string_view NomType) {

@@ -29,8 +29,3 @@ class TAssociationNomClasse : public TClasseFinalisable {
 void EnregistrerClasseParametre(TClass Classe, std::string_view NomType);
 // The class stored under exactly NomType; nullptr when there is none or nothing was ever registered.
 TClass TrouverClasseParametre(std::string_view NomType);
-
-namespace detail {
-// NomType with its ASCII letters upper-cased.
-std::string MajusculesAscii(std::string_view Texte);
-}  // namespace detail

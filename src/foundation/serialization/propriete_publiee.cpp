@@ -4,6 +4,7 @@
 
 #include "foundation/object/gestionnaire_noms_de_classe.h"
 #include "foundation/parameters/registre_types_parametre.h"
+#include "foundation/text/majuscules_ascii.h"
 #include "foundation/trace/traceur_par_defaut.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TProprietePubliee, TCustomSerializable)
@@ -35,7 +36,7 @@ void TProprietePubliee::Create(TClass ClasseProprietaire_, const std::string& Li
                                bool Stocke_) {
     ClasseProprietaire = ClasseProprietaire_;
     Libelle = Libelle_;
-    NomDuType = detail::MajusculesAscii(NomDuType_);
+    NomDuType = MajusculesAscii(NomDuType_);
     TypeKind = TypeKind_;
     ClasseObjet = ClasseObjet_ != nullptr ? ClasseObjet_ : TObject::Classe();
     Stocke = Stocke_;

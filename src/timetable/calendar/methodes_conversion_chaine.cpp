@@ -5,15 +5,11 @@
 #include <charconv>
 #include <cmath>
 
+#include "foundation/text/majuscules_locale.h"
+
 TV_DEFINIR_CLASSE(TMethodesConversionChaine, TClasseNonInstanciable)
 
 namespace {
-
-std::string Majuscules(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
-}
 
 std::string DeuxChiffres(std::int64_t n) {
     return std::string(1, static_cast<char>('0' + n / 10 % 10)) + static_cast<char>('0' + n % 10);
@@ -22,7 +18,7 @@ std::string DeuxChiffres(std::int64_t n) {
 }  // namespace
 
 bool TMethodesConversionChaine::ChaineVersBooleen(const std::string& Texte) {
-    const std::string t = Majuscules(Texte);
+    const std::string t = MajusculesLocale(Texte);
     return t == "1" || t == "TRUE" || t == "VRAI";
 }
 

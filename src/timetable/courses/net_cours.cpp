@@ -6,6 +6,7 @@
 
 #include "clientserver/data/net_base.h"
 #include "foundation/results/erreur.h"
+#include "foundation/serialization/codage_fixe.h"
 #include "foundation/system/version.h"
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/pile_traitements.h"
@@ -95,39 +96,6 @@ constexpr TDescriptionFormat kFormats[] = {
 };
 // clang-format on
 
-std::int32_t LireI32(const std::uint8_t* p) {
-    return static_cast<std::int32_t>(
-        static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-        static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
-}
-std::uint32_t LireU32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(LireI32(p));
-}
-std::int16_t LireI16(const std::uint8_t* p) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | p[1] << 8));
-}
-void EcrireU32(std::uint8_t* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-void EcrireI16(std::uint8_t* p, std::int32_t v) {
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-double LireDouble(const std::uint8_t* p) {
-    std::uint64_t b = 0;
-    for (int i = 7; i >= 0; --i)
-        b = b << 8 | p[i];
-    double d;
-    std::memcpy(&d, &b, 8);
-    return d;
-}
-void EcrireDouble(std::uint8_t* p, double d) {
-    std::uint64_t b;
-    std::memcpy(&b, &d, 8);
-    for (int i = 0; i < 8; ++i)
-        p[i] = static_cast<std::uint8_t>(b >> (8 * i));
-}
 TypeDomaineHebdomadaire LireDomaine(const std::uint8_t* p) {
     TypeDomaineHebdomadaire d;
     std::memcpy(d.Octets.data(), p, 7);
@@ -158,10 +126,10 @@ std::uint32_t Typologie(std::int32_t Numero) {
 }
 
 void Ponderations(const TDescriptionFormat& f, const std::uint8_t* n, TypeArticleCours& l) {
-    const std::uint32_t p1 = Reference(kIndicePonderations, LireU32(n + f.Ponderation1), 1);
+    const std::uint32_t p1 = Reference(kIndicePonderations, DecoderFixe32(n + f.Ponderation1), 1);
     if (f.Ponderation2 >= 0) {
         l.Ponderation1 = p1;
-        l.Ponderation2 = Reference(kIndicePonderations, LireU32(n + f.Ponderation2), 1);
+        l.Ponderation2 = Reference(kIndicePonderations, DecoderFixe32(n + f.Ponderation2), 1);
     } else if (ParametresBase().OptionCFA != 0) {
         l.Ponderation2 = p1;
         l.Ponderation1 = 1;
@@ -188,24 +156,24 @@ TErreur* LireAncien(const TDescriptionFormat& f, const std::uint8_t* n, TypeArti
     l.Etat = n[f.Etat];
     l.Domaine = LireDomaine(n + f.Domaine);
     l.DomainePotentiel = f.Potentiel >= 0 ? LireDomaine(n + f.Potentiel) : l.Domaine;
-    l.Place = LireI16(n + f.Place);
-    l.Duree = LireI16(n + f.Duree);
-    l.NombreSemainesVoulu = f.Voulu >= 0 ? LireI16(n + f.Voulu) : NombreSemaines(l.Domaine);
+    l.Place = DecoderFixe<std::int16_t>(n + f.Place);
+    l.Duree = DecoderFixe<std::int16_t>(n + f.Duree);
+    l.NombreSemainesVoulu = f.Voulu >= 0 ? DecoderFixe<std::int16_t>(n + f.Voulu) : NombreSemaines(l.Domaine);
     if (f.AuChoix >= 0)
         l.SemainesAuChoix = n[f.AuChoix];
     else if (f.AuChoix == -2)
         l.SemainesAuChoix = NombreSemaines(l.DomainePotentiel) != l.NombreSemainesVoulu ? 1 : 0;
     if (f.Options >= 0) l.OptionsCours = f.OptionsDeux && n[f.Options] != 0 ? 2 : n[f.Options];
     if (f.Mode >= 0) l.ModeCours = n[f.Mode];
-    l.Matiere = Reference(kIndiceMatieres, LireU32(n + f.Matiere), 1);
+    l.Matiere = Reference(kIndiceMatieres, DecoderFixe32(n + f.Matiere), 1);
     Ponderations(f, n, l);
-    l.Typologie = Typologie(LireI32(n + f.Typologie));
+    l.Typologie = Typologie(DecoderFixe<std::int32_t>(n + f.Typologie));
     if (f.Regroupement >= 0) {
-        const std::uint32_t g = LireU32(n + f.Regroupement);
+        const std::uint32_t g = DecoderFixe32(n + f.Regroupement);
         l.Regroupement = g != 0 ? Reference(kIndiceRegroupements, g, 0) : 0;
     }
-    l.ValeurCours1 = LireI32(n + f.Valeur1);
-    l.ValeurCours3 = LireI32(n + f.Valeur3);
+    l.ValeurCours1 = DecoderFixe<std::int32_t>(n + f.Valeur1);
+    l.ValeurCours3 = DecoderFixe<std::int32_t>(n + f.Valeur3);
     if (f.Protege >= 0) {
         l.Protege = n[f.Protege];
         l.CodeProtection.Lire(n + f.Code);
@@ -220,17 +188,17 @@ TErreur* LireAncien(const TDescriptionFormat& f, const std::uint8_t* n, TypeArti
             l.Memo = s.CreerMemo ? s.CreerMemo(texte) : 0;
         }
     } else if (f.MemoIdentifiant >= 0) {
-        const std::uint32_t id = LireU32(n + f.MemoIdentifiant);
+        const std::uint32_t id = DecoderFixe32(n + f.MemoIdentifiant);
         l.Memo = id != 0 ? MemoParIdentifiant(id) : 0;
     }
-    l.ValeurCours4 = f.Valeur4 >= 0 ? LireI32(n + f.Valeur4) : 0;
+    l.ValeurCours4 = f.Valeur4 >= 0 ? DecoderFixe<std::int32_t>(n + f.Valeur4) : 0;
     if (f.ModifCode < 0) {
         Estampiller(l, kTraitementAncien);
     } else {
         l.CodeModificateur.Lire(n + f.ModifCode);
-        l.DateModification = LireDouble(n + f.ModifDate);
+        l.DateModification = DecoderFixeDouble(n + f.ModifDate);
         l.TraitementModification =
-            f.ModifTraitement >= 0 ? LireU32(n + f.ModifTraitement) : kTraitementAncien;
+            f.ModifTraitement >= 0 ? DecoderFixe32(n + f.ModifTraitement) : kTraitementAncien;
     }
     if (f.SansSite) l.Site = TSites::SiteIndefini;
     l.Transitoire = 0;
@@ -238,7 +206,7 @@ TErreur* LireAncien(const TDescriptionFormat& f, const std::uint8_t* n, TypeArti
 }
 
 TErreur* LireCourant(const std::uint8_t* n, TypeArticleCours& l, TypeGenreModif Genre) {
-    l.Matiere = Reference(kIndiceMatieres, LireU32(n + 27), 1);
+    l.Matiere = Reference(kIndiceMatieres, DecoderFixe32(n + 27), 1);
     l.Genre = n[0];
     l.Etat = n[1];
     l.Domaine = LireDomaine(n + 2);
@@ -246,26 +214,26 @@ TErreur* LireCourant(const std::uint8_t* n, TypeArticleCours& l, TypeGenreModif 
     l.SemainesAuChoix = n[16];
     l.OptionsCours = n[17];
     l.ModeCours = n[18];
-    l.Place = LireI16(n + 19);
-    l.Duree = LireI16(n + 21);
-    l.NombreSemainesVoulu = LireI16(n + 23);
-    l.Ponderation1 = Reference(kIndicePonderations, LireU32(n + 31), 1);
-    l.Ponderation2 = Reference(kIndicePonderations, LireU32(n + 35), 1);
-    l.Typologie = Typologie(LireI32(n + 39));
-    l.Regroupement = Reference(kIndiceRegroupements, LireU32(n + 47), 0);
-    l.ValeurCours1 = LireI32(n + 51);
-    l.ValeurCours3 = LireI32(n + 64);
+    l.Place = DecoderFixe<std::int16_t>(n + 19);
+    l.Duree = DecoderFixe<std::int16_t>(n + 21);
+    l.NombreSemainesVoulu = DecoderFixe<std::int16_t>(n + 23);
+    l.Ponderation1 = Reference(kIndicePonderations, DecoderFixe32(n + 31), 1);
+    l.Ponderation2 = Reference(kIndicePonderations, DecoderFixe32(n + 35), 1);
+    l.Typologie = Typologie(DecoderFixe<std::int32_t>(n + 39));
+    l.Regroupement = Reference(kIndiceRegroupements, DecoderFixe32(n + 47), 0);
+    l.ValeurCours1 = DecoderFixe<std::int32_t>(n + 51);
+    l.ValeurCours3 = DecoderFixe<std::int32_t>(n + 64);
     if (Genre == GM_Creation) l.Marque2 = 0;
     l.Protege = n[69];
     l.CodeProtection.Lire(n + 70);
-    const std::uint32_t memo = LireU32(n + 74);
+    const std::uint32_t memo = DecoderFixe32(n + 74);
     l.Memo = memo != 0 ? MemoParIdentifiant(memo) : 0;
-    l.ValeurCours4 = LireI32(n + 78);
+    l.ValeurCours4 = DecoderFixe<std::int32_t>(n + 78);
     l.CodeModificateur.Lire(n + 82);
-    l.DateModification = LireDouble(n + 86);
-    l.TraitementModification = LireU32(n + 94);
+    l.DateModification = DecoderFixeDouble(n + 86);
+    l.TraitementModification = DecoderFixe32(n + 94);
     std::uint32_t site = TSites::SiteIndefini;
-    ObtenirSites().SiteParIdentifiant(LireI32(n + 98), site, 1);
+    ObtenirSites().SiteParIdentifiant(DecoderFixe<std::int32_t>(n + 98), site, 1);
     l.Site = site;
     l.Transitoire = 0;
     return nullptr;
@@ -324,29 +292,29 @@ TErreur* EcrireCours(const TypeArticleCours* l, std::uint8_t* n) {
     n[16] = l->SemainesAuChoix;
     n[17] = l->OptionsCours;
     n[18] = l->ModeCours;
-    EcrireI16(n + 19, l->Place);
-    EcrireI16(n + 21, l->Duree);
-    EcrireI16(n + 23, l->NombreSemainesVoulu);
-    EcrireU32(n + 27, ReferenceDEnregistrement(kIndiceMatieres, l->Matiere));
-    EcrireU32(n + 31, ReferenceDEnregistrement(kIndicePonderations, l->Ponderation1));
-    EcrireU32(n + 35, ReferenceDEnregistrement(kIndicePonderations, l->Ponderation2));
+    EncoderFixe16(n + 19, static_cast<std::uint16_t>(l->Place));
+    EncoderFixe16(n + 21, static_cast<std::uint16_t>(l->Duree));
+    EncoderFixe16(n + 23, static_cast<std::uint16_t>(l->NombreSemainesVoulu));
+    EncoderFixe32(n + 27, ReferenceDEnregistrement(kIndiceMatieres, l->Matiere));
+    EncoderFixe32(n + 31, ReferenceDEnregistrement(kIndicePonderations, l->Ponderation1));
+    EncoderFixe32(n + 35, ReferenceDEnregistrement(kIndicePonderations, l->Ponderation2));
     if (l->Typologie != 0) {
         std::uint32_t t = ReferenceDEnregistrement(kIndiceTypologies, l->Typologie);
         if (t == 0) t = ReferenceDEnregistrement(kIndiceTypologies, 1);
-        EcrireU32(n + 39, t);
+        EncoderFixe32(n + 39, t);
     }
-    EcrireU32(n + 47,
-              l->Regroupement != 0 ? ReferenceDEnregistrement(kIndiceRegroupements, l->Regroupement) : 0);
-    EcrireU32(n + 51, static_cast<std::uint32_t>(l->ValeurCours1));
-    EcrireU32(n + 64, static_cast<std::uint32_t>(l->ValeurCours3));
+    EncoderFixe32(n + 47,
+                  l->Regroupement != 0 ? ReferenceDEnregistrement(kIndiceRegroupements, l->Regroupement) : 0);
+    EncoderFixe32(n + 51, static_cast<std::uint32_t>(l->ValeurCours1));
+    EncoderFixe32(n + 64, static_cast<std::uint32_t>(l->ValeurCours3));
     n[69] = l->Protege;
     l->CodeProtection.Ecrire(n + 70);
-    EcrireU32(n + 74, l->Memo != 0 ? IdentifiantMemoCours(l->Memo) : 0);
-    EcrireU32(n + 78, static_cast<std::uint32_t>(l->ValeurCours4));
+    EncoderFixe32(n + 74, l->Memo != 0 ? IdentifiantMemoCours(l->Memo) : 0);
+    EncoderFixe32(n + 78, static_cast<std::uint32_t>(l->ValeurCours4));
     l->CodeModificateur.Ecrire(n + 82);
-    EcrireDouble(n + 86, l->DateModification);
-    EcrireU32(n + 94, l->TraitementModification);
-    EcrireU32(n + 98, static_cast<std::uint32_t>(ObtenirSites().IdentifiantSite(l->Site)));
+    EncoderFixeDouble(n + 86, l->DateModification);
+    EncoderFixe32(n + 94, l->TraitementModification);
+    EncoderFixe32(n + 98, static_cast<std::uint32_t>(ObtenirSites().IdentifiantSite(l->Site)));
     return nullptr;
 }
 

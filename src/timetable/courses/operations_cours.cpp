@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "clientserver/dataclient/ordre_modification.h"
+#include "foundation/serialization/codage_fixe.h"
 #include "platform/interface_utilisateur.h"
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/pile_traitements.h"
@@ -23,19 +24,10 @@ TypeArticleCours* L() {
     return LigneCours();
 }
 
-void EcrireU32(std::uint8_t* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-std::uint32_t LireU32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
 // The 12-byte request body: a 32-bit value, the week set, one byte 0.
 std::vector<std::uint8_t> Corps(std::uint32_t Valeur, const TypeDomaineHebdomadaire& Semaines) {
     std::vector<std::uint8_t> d(12, 0);
-    EcrireU32(d.data(), Valeur);
+    EncoderFixe32(d.data(), Valeur);
     std::memcpy(d.data() + 4, Semaines.Octets.data(), 7);
     return d;
 }
@@ -103,7 +95,7 @@ bool ModifierChampCours(TChampCours c, std::uint32_t ValeurRequete) {
         if (EnvoyerRequeteAuServeur(c.Code, l->Numero, static_cast<std::int32_t>(d.size()), d.data(), 0,
                                     reponse, 4) == 0)
             return false;
-        return ChercherCoursParNumero(LireU32(reponse));
+        return ChercherCoursParNumero(DecoderFixe32(reponse));
     }
     bool resultat = true;
     if (l->Genre != GC_Parent && l->*c.Champ == c.Valeur) {
@@ -176,7 +168,7 @@ bool ModifierSiteSelectionCours(TSelection& Selection, std::int32_t& Nombre, std
                                                reponse) == 0 ||
             reponse.size() < 4)
             return false;
-        Nombre = static_cast<std::int32_t>(LireU32(reponse.data()));
+        Nombre = static_cast<std::int32_t>(DecoderFixe32(reponse.data()));
         Selection.Enregistrements =
             DeserialiserSelection(reponse.data() + 4, reponse.size() - 4, NumerosTables()[kIndiceTableCours]);
         Selection.Nombre = static_cast<std::int32_t>(Selection.Enregistrements.size());

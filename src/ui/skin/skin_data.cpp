@@ -3,16 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "foundation/text/majuscules_locale.h"
 #include "ui/skin/bitmap_change_color.h"
 
 namespace {
-
-std::string Majuscules(std::string_view texte) {
-    std::string s(texte);
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 QFont PoliceParDefaut(bool Gras) {
     QFont police(QStringLiteral("Arial"));
@@ -42,7 +36,7 @@ void TKSbsSkinData::DefinirPolice(const QFont& Police, int Index) {
 }
 
 bool TKSbsSkinData::EstBitmapExclu(std::string_view Nom) {
-    const std::string nom = Majuscules(Nom);
+    const std::string nom = MajusculesLocale(Nom);
     return nom.find("MASK") != std::string::npos || nom.find("CI_") != std::string::npos;
 }
 
@@ -53,9 +47,9 @@ int TKSbsSkinData::IndexEntree(std::string_view Nom) const {
 }
 
 QImage* TKSbsSkinData::ChercherBitmap(std::string_view Nom) {
-    const std::string nom = Majuscules(Nom);
+    const std::string nom = MajusculesLocale(Nom);
     for (TBitmapNomme& b : BitmapsNommes)
-        if (Majuscules(b.Nom) == nom) return &b.Bitmap;
+        if (MajusculesLocale(b.Nom) == nom) return &b.Bitmap;
     return nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "foundation/system/file.h"
+#include "foundation/text/majuscules_ascii.h"
 #include "platform/flux_erreurs.h"
 #include "platform/flux_fichier.h"
 #include "webserver/http/http_server.h"

@@ -178,13 +178,6 @@ std::string TextToHtmlText(std::string_view Texte) {
     return resultat;
 }
 
-std::string MajusculesAscii(std::string_view Texte) {
-    std::string resultat(Texte);
-    for (char& c : resultat)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return resultat;
-}
-
 std::string MinusculesAscii(std::string_view Texte) {
     std::string resultat(Texte);
     for (char& c : resultat)

@@ -45,7 +45,6 @@ bool ExtractURLEncodedValue(std::string_view Texte, std::string_view Nom, std::s
 std::string TextToHtmlText(std::string_view Texte);
 
 // ASCII case helpers of the HTTP layer.
-std::string MajusculesAscii(std::string_view Texte);
 std::string MinusculesAscii(std::string_view Texte);
 bool EgalSansCasse(std::string_view A, std::string_view B);
 // True when Texte begins with Prefixe, without regard to ASCII case.

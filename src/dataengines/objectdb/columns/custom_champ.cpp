@@ -8,6 +8,7 @@
 #include "dataengines/objectdb/tables/custom_table.h"
 #include "dataengines/objectdb/tables/referentiel.h"
 #include "foundation/containers/array_of_integer.h"
+#include "foundation/text/majuscules_ascii.h"
 #include "foundation/trace/trace_module.h"
 #include "foundation/trace/traceur.h"
 #include "foundation/trace/traceur_par_defaut.h"
@@ -15,12 +16,6 @@
 TV_DEFINIR_CLASSE(TCustomChamp, TObjetAbonnant)
 
 namespace {
-
-std::string MajusculesAscii(std::string Texte) {
-    for (char& c : Texte)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return Texte;
-}
 
 int ComparerTexte(const std::string& A, const std::string& B) {
     const int r = strcasecmp(A.c_str(), B.c_str());

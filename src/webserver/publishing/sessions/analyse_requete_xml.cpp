@@ -8,6 +8,7 @@
 #include "foundation/text/code_page_erreur.h"
 #include "webserver/compose/velhttp_chaine.h"
 #include "webserver/publishing/charge_session.h"
+#include "webserver/publishing/sessions/lire_decimal.h"
 
 // ---- Objet_SessionXML
 // ---------------------------------------------------------------------------------------
@@ -133,17 +134,6 @@ std::int64_t SecondesStables() {
         .count();
 }
 
-// The number of a decimal text of at most 9 digits; -1 for any other text.
-std::int64_t LireNumeroSession(std::string_view Texte) {
-    if (Texte.empty() || Texte.size() > 9) return -1;
-    std::int64_t v = 0;
-    for (const char c : Texte) {
-        if (c < '0' || c > '9') return -1;
-        v = v * 10 + (c - '0');
-    }
-    return v;
-}
-
 }  // namespace
 
 Objet_AnalyseRequeteXML::Objet_AnalyseRequeteXML(TComposeursXml Composeurs, ISourceRessourcesWeb* Ressources,
@@ -213,7 +203,7 @@ std::string Objet_AnalyseRequeteXML::TraiterAppelFonction(const std::string& Adr
                                                           std::string_view Parametre,
                                                           std::string_view NomDeFonction,
                                                           std::string_view NumeroOrdre) {
-    return TraiterAppelFonction(Adresse, LireNumeroSession(Session), Cryptage, Parametre, NomDeFonction,
+    return TraiterAppelFonction(Adresse, LireDecimal(Session), Cryptage, Parametre, NomDeFonction,
                                 NumeroOrdre);
 }
 

@@ -7,6 +7,7 @@
 #include "webserver/publishing/charge_session.h"
 #include "webserver/publishing/sessions/buffer_requetes_torvendalique.h"
 #include "webserver/publishing/sessions/garde_mots_de_passe.h"
+#include "webserver/publishing/sessions/lire_decimal.h"
 
 namespace {
 
@@ -22,17 +23,6 @@ bool EstNomXml(std::string_view Nom) {
     for (const char c : Nom)
         if (!lettre(c) && !(c >= '0' && c <= '9') && c != '-' && c != '.') return false;
     return true;
-}
-
-// A decimal number of at most 9 digits; -1 for any other text.
-std::int64_t LireDecimal(std::string_view Texte) {
-    if (Texte.empty() || Texte.size() > 9) return -1;
-    std::int64_t v = 0;
-    for (const char c : Texte) {
-        if (c < '0' || c > '9') return -1;
-        v = v * 10 + (c - '0');
-    }
-    return v;
 }
 
 // Equal texts, compared in a time that does not depend on where they differ.
