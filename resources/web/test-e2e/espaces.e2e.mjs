@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { chromium } from 'playwright-core';
-import { Publication, Requis } from './serveur.mjs';
+import { LancerChromium, Publication, Requis } from './serveur.mjs';
 
 const FIREFOX = 'Mozilla/5.0 (X11; Linux x86_64; rv:128.0) Gecko/20100101 Firefox/128.0';
 // A browser older than the client of the spaces.
@@ -78,10 +78,7 @@ async function Capture(page, nom) {
 before(async () => {
     publication = new Publication();
     await publication.Demarrer();
-    navigateur = await chromium.launch({
-        executablePath: process.env.TV_CHROMIUM || '/usr/bin/chromium',
-        args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-    });
+    navigateur = await LancerChromium(chromium);
     CHROMIUM = `Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/${navigateur.version()} Safari/537.36`;
 });
 

@@ -8,7 +8,7 @@ import net from 'node:net';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { chromium } from 'playwright-core';
-import { Publication } from './serveur.mjs';
+import { LancerChromium, Publication } from './serveur.mjs';
 
 const FIREFOX = 'Mozilla/5.0 (X11; Linux x86_64; rv:128.0) Gecko/20100101 Firefox/128.0';
 const ATTENTE = 8000;
@@ -19,10 +19,7 @@ let navigateur;
 before(async () => {
     publication = new Publication();
     await publication.Demarrer();
-    navigateur = await chromium.launch({
-        executablePath: process.env.TV_CHROMIUM || '/usr/bin/chromium',
-        args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-    });
+    navigateur = await LancerChromium(chromium);
 });
 
 after(async () => {

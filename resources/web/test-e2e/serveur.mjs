@@ -126,3 +126,11 @@ export class Publication {
         if (this.dossier) fs.rmSync(this.dossier, { recursive: true, force: true });
     }
 }
+
+/** Debian's Chromium, headless, without the background traffic this machine's closed network refuses. */
+export function LancerChromium(chromium) {
+    return chromium.launch({
+        executablePath: process.env.TV_CHROMIUM || '/usr/bin/chromium',
+        args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+    });
+}
