@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "foundation/containers/array_of_cardinal.h"
+#include "foundation/containers/arrays/array_of_cardinal.h"
 
 namespace {
 

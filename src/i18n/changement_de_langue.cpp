@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/containers/array_of_iinterface.h"
+#include "foundation/containers/arrays/array_of_iinterface.h"
 #include "i18n/dictionnaire.h"
 #include "i18n/module_de_ressources.h"
 #include "platform/non_detruit.h"

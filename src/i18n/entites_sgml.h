@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/containers/association_cardinal_string.h"
+#include "foundation/containers/associations/association_cardinal_string.h"
 #include "foundation/text/code_page_erreur.h"
 #include "platform/chaine_ressource.h"
 

@@ -21,7 +21,7 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/containers/array_of_tobject.h"
+#include "foundation/containers/arrays/array_of_tobject.h"
 #include "foundation/object/gestionnaire_noms_de_classe.h"
 #include "foundation/parameters/parametre.h"
 #include "foundation/serialization/binary_formatter.h"
@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 #include <random>
 #include <string>
 
-#include "foundation/containers/array_of_string.h"
+#include "foundation/containers/arrays/array_of_string.h"
 #include "foundation/results/erreur.h"
 #include "foundation/serialization/fuzz_pilote.h"
 #include "foundation/trees/arbre.h"

@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/containers/array_of_tobject.h"
+#include "foundation/containers/arrays/array_of_tobject.h"
 #include "foundation/parameters/parametre.h"
 #include "foundation/results/resultat.h"
 #include "foundation/serialization/serializable.h"

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "clientserver/data/evenements_reseau.h"
-#include "foundation/containers/tableau_indices.h"
+#include "foundation/containers/arrays/tableau_indices.h"
 #include "foundation/results/erreur.h"
 #include "foundation/results/options_verification.h"
 #include "foundation/results/verifiable.h"

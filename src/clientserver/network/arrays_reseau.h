@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "clientserver/network/objet_reseau.h"
-#include "foundation/containers/array_template.h"
+#include "foundation/containers/arrays/array_template.h"
 
 class TInterlocuteur;
 class TArrayOfInterlocuteur;

@@ -47,7 +47,7 @@
 #include "clientserver/network/declaration_objets_reseau.h"
 #include "clientserver/network/objet_reseau.h"
 #include "dataengines/objectdb/tables/base.h"
-#include "foundation/containers/array_of_string.h"
+#include "foundation/containers/arrays/array_of_string.h"
 #include "foundation/object/visiteur_instance.h"
 
 class TTypeInterlocuteur;

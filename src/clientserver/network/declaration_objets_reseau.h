@@ -33,7 +33,7 @@
 #include <string>
 
 #include "clientserver/network/objet_reseau.h"
-#include "foundation/containers/array_of_tobject.h"
+#include "foundation/containers/arrays/array_of_tobject.h"
 #include "foundation/serialization/custom_serializable.h"
 
 class TCustomInfoDeclaration : public TCustomSerializable {

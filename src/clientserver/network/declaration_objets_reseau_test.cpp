@@ -7,7 +7,7 @@
 #include "clientserver/network/essai_reseau_test.h"
 #include "clientserver/network/format_objet_reseau.h"
 #include "clientserver/network/gestionnaire_identification_reseau.h"
-#include "foundation/containers/array_of_tobject.h"
+#include "foundation/containers/arrays/array_of_tobject.h"
 #include "foundation/object/gestionnaire_noms_de_classe.h"
 #include "foundation/results/erreur.h"
 #include "platform/flux_erreurs.h"

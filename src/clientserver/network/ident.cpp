@@ -1,7 +1,7 @@
 #include "clientserver/network/ident.h"
 
-#include "foundation/containers/array_element.h"
-#include "foundation/containers/array_stream.h"
+#include "foundation/containers/element_methods/array_element.h"
+#include "foundation/containers/arrays/array_stream.h"
 #include "foundation/object/gestionnaire_noms_de_classe.h"
 #include "foundation/parameters/registre_types_parametre.h"
 #include "foundation/trace/trace_module.h"

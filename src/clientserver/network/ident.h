@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "dataengines/objectdb/columns/champ_template.h"
-#include "foundation/containers/array_template.h"
+#include "foundation/containers/arrays/array_template.h"
 #include "foundation/object/rtti.h"
 #include "foundation/parameters/parametre.h"
 

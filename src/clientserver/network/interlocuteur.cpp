@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "clientserver/network/ordre_reseau.h"
-#include "foundation/containers/association_string_object.h"
+#include "foundation/containers/associations/association_string_object.h"
 #include "foundation/results/erreur.h"
 #include "foundation/serialization/binary_formatter.h"
 #include "platform/non_detruit.h"

@@ -1,6 +1,6 @@
 // Network identifiers and the interfaces of the objects that are designated across the network.
 //
-// A network identifier (TypeIdentifiantReseau, containers/association_identifiant_object.h) is 16 bytes read
+// A network identifier (TypeIdentifiantReseau, containers/associations/association_identifiant_object.h) is 16 bytes read
 // as two signed 64-bit halves, least-significant byte first; 16 zero bytes is the null identifier, "no
 // identifier". A new identifier is 16 random bytes from OpenSSL's RAND_bytes carrying the version-4 and
 // variant bits of a random GUID (byte 7 high nibble 4, byte 8 top bits 10), so it is never null.
@@ -18,7 +18,7 @@
 //   IContenuReseau      a reference followed by a content (TFSContenuObjet)
 #pragma once
 
-#include "foundation/containers/association_identifiant_object.h"
+#include "foundation/containers/associations/association_identifiant_object.h"
 #include "foundation/serialization/formatter.h"
 
 class TDeclarationObjetsReseau;

@@ -41,7 +41,7 @@
 
 #include "clientserver/network/format_ordre_reseau.h"
 #include "clientserver/network/objet_reseau.h"
-#include "foundation/containers/association_classe_classe.h"
+#include "foundation/containers/associations/association_classe_classe.h"
 #include "foundation/parameters/liste_parametres_publies.h"
 #include "foundation/parameters/parametre.h"
 #include "foundation/parameters/parametre_publie.h"

@@ -7,7 +7,7 @@
 #include "dataengines/objectdb/articles/parametre_reference_article.h"
 #include "dataengines/objectdb/columns/champs.h"
 #include "dataengines/objectdb/columns/custom_champ.h"
-#include "foundation/containers/array_of_tobject.h"
+#include "foundation/containers/arrays/array_of_tobject.h"
 #include "foundation/object/gestionnaire_noms_de_classe.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "foundation/object/abonnement.h"
 
-#include "foundation/containers/association_objet_type_liste_event_id.h"
+#include "foundation/containers/associations/association_objet_type_liste_event_id.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TObjetAbonnant, TObjetInterfacable)
 TV_DEFINIR_CLASSE_VIERGE(TObjetAbonne, TObjetInterfacable)

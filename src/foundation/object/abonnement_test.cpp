@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/containers/association_objet_type_liste_event_id.h"
+#include "foundation/containers/associations/association_objet_type_liste_event_id.h"
 
 namespace {
 

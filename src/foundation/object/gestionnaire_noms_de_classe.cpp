@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "foundation/containers/association_string_class.h"
+#include "foundation/containers/associations/association_string_class.h"
 
 TV_DEFINIR_CLASSE(TGestionnaireNomsDeClasse, TClasseFinalisable)
 

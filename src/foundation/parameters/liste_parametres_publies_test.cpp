@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "foundation/containers/array_of_tobject.h"
+#include "foundation/containers/arrays/array_of_tobject.h"
 #include "foundation/object/classe_finalisable.h"
 #include "foundation/parameters/parametre.h"
 #include "foundation/serialization/binary_formatter.h"

@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "foundation/containers/array_of_tobject.h"
+#include "foundation/containers/arrays/array_of_tobject.h"
 #include "foundation/object/gestionnaire_noms_de_classe.h"
 #include "foundation/object/objet_temporaire_interface.h"
 #include "foundation/parameters/parametre_duree.h"

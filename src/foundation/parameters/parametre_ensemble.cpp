@@ -1,6 +1,6 @@
 #include "foundation/parameters/parametre_ensemble.h"
 
-#include "foundation/containers/methodes_domaine.h"
+#include "foundation/containers/element_methods/methodes_domaine.h"
 #include "foundation/object/gestionnaire_noms_de_classe.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TParametreEnsemble, TCustomParametre)

@@ -3,7 +3,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "foundation/containers/association_string_class.h"
+#include "foundation/containers/associations/association_string_class.h"
 #include "foundation/text/majuscules_ascii.h"
 
 TV_DEFINIR_CLASSE(TAssociationNomClasse, TClasseFinalisable)

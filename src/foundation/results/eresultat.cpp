@@ -1,6 +1,6 @@
 #include "foundation/results/eresultat.h"
 
-#include "foundation/containers/array_of_tobject.h"
+#include "foundation/containers/arrays/array_of_tobject.h"
 #include "foundation/object/objet_temporaire_interface.h"
 #include "foundation/serialization/custom_serializable.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "foundation/containers/array_of_tobject.h"
+#include "foundation/containers/arrays/array_of_tobject.h"
 #include "foundation/object/classe_finalisable.h"
 #include "foundation/parameters/parametre.h"
 #include "foundation/results/registres_resultats_test.h"

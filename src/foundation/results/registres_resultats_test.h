@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/containers/array_of_tobject.h"
+#include "foundation/containers/arrays/array_of_tobject.h"
 #include "foundation/object/classe_finalisable.h"
 #include "foundation/parameters/parametre.h"
 #include "foundation/results/resultat.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/containers/array_of_tobject.h"
+#include "foundation/containers/arrays/array_of_tobject.h"
 #include "foundation/object/classe_finalisable.h"
 #include "foundation/object/gestionnaire_noms_de_classe.h"
 #include "foundation/parameters/parametre.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/containers/array_of_tobject.h"
+#include "foundation/containers/arrays/array_of_tobject.h"
 #include "foundation/parameters/parametre.h"
 #include "foundation/results/erreur.h"
 #include "foundation/results/messages_erreur_test.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/containers/array_of_string.h"
-#include "foundation/containers/array_of_tobject.h"
+#include "foundation/containers/arrays/array_of_string.h"
+#include "foundation/containers/arrays/array_of_tobject.h"
 #include "foundation/object/classe_finalisable.h"
 #include "foundation/object/gestionnaire_noms_de_classe.h"
 #include "foundation/object/liste_objets.h"

@@ -27,7 +27,7 @@
 
 #include <cstdint>
 
-#include "foundation/containers/array_of_tobject.h"
+#include "foundation/containers/arrays/array_of_tobject.h"
 #include "foundation/serialization/propriete_publiee.h"
 
 class TListeProprietesPubliees : public TArrayOfTObject {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/containers/array_of_tobject.h"
+#include "foundation/containers/arrays/array_of_tobject.h"
 #include "foundation/object/objet_temporaire.h"
 #include "foundation/parameters/parametre.h"
 #include "foundation/results/erreur.h"

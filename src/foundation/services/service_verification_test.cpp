@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "foundation/containers/array_of_tobject.h"
+#include "foundation/containers/arrays/array_of_tobject.h"
 #include "foundation/parameters/parametre.h"
 #include "foundation/results/erreur.h"
 #include "foundation/services/collectable.h"

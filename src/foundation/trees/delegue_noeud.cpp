@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/containers/array_of_iinterface.h"
+#include "foundation/containers/arrays/array_of_iinterface.h"
 #include "foundation/trees/tableau_noeuds_fils.h"
 
 TV_DEFINIR_CLASSE(TDelegueNoeud, TObjetInterfacable)

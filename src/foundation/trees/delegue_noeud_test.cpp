@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/containers/array_of_iinterface.h"
+#include "foundation/containers/arrays/array_of_iinterface.h"
 #include "foundation/services/ramasse_miettes.h"
 #include "foundation/services/services_application.h"
 

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "foundation/containers/array_of_iinterface.h"
+#include "foundation/containers/arrays/array_of_iinterface.h"
 
 struct INoeud;
 

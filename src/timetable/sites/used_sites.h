@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "dataengines/xi/liste_numeros.h"
-#include "foundation/containers/association_cardinal_objet.h"
+#include "foundation/containers/associations/association_cardinal_objet.h"
 #include "foundation/object/tobject.h"
 #include "foundation/system/domaine_hebdomadaire.h"
 

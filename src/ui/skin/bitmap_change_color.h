@@ -22,7 +22,7 @@
 #include <unordered_map>
 
 #include "foundation/colour/utilitaires_couleur.h"
-#include "foundation/containers/association_cardinal_cardinal.h"
+#include "foundation/containers/associations/association_cardinal_cardinal.h"
 #include "ui/skin/droites_par_morceaux.h"
 
 class QImage;

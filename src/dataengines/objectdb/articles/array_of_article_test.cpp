@@ -9,7 +9,7 @@
 #include "dataengines/objectdb/columns/champs.h"
 #include "dataengines/objectdb/tables/table.h"
 #include "dataengines/objectdb/tables/table_de_transitoires.h"
-#include "foundation/containers/array_of_tobject.h"
+#include "foundation/containers/arrays/array_of_tobject.h"
 #include "foundation/object/rtti.h"
 #include "foundation/parameters/parametre.h"
 #include "foundation/results/resultat.h"

@@ -22,7 +22,7 @@
 #include <string_view>
 
 #include "dataengines/objectdb/articles/type_reference_article.h"
-#include "foundation/containers/array_template.h"
+#include "foundation/containers/arrays/array_template.h"
 
 class TArrayOfReferenceArticle;
 

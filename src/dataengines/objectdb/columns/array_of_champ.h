@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/containers/array_template.h"
+#include "foundation/containers/arrays/array_template.h"
 
 class TCustomChamp;
 

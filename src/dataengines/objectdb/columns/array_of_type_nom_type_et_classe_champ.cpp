@@ -2,7 +2,7 @@
 
 #include <strings.h>
 
-#include "foundation/containers/array_stream.h"
+#include "foundation/containers/arrays/array_stream.h"
 #include "foundation/object/gestionnaire_noms_de_classe.h"
 #include "foundation/trace/traceur.h"
 #include "foundation/trace/traceur_par_defaut.h"

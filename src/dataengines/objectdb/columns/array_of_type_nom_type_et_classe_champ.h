@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "dataengines/objectdb/columns/custom_champ.h"
-#include "foundation/containers/array_template.h"
+#include "foundation/containers/arrays/array_template.h"
 
 class TArrayOfTypeNomTypeEtClasseChamp;
 

@@ -11,7 +11,7 @@
 
 #include "dataengines/objectdb/columns/champ_template.h"
 #include "dataengines/objectdb/columns/parametre_interface.h"
-#include "foundation/containers/array_of_iinterface.h"
+#include "foundation/containers/arrays/array_of_iinterface.h"
 
 namespace detail {
 struct DescChampInterface {

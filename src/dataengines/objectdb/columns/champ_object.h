@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "dataengines/objectdb/columns/champ_template.h"
-#include "foundation/containers/array_of_tobject.h"
+#include "foundation/containers/arrays/array_of_tobject.h"
 #include "foundation/parameters/parametre.h"
 
 namespace detail {

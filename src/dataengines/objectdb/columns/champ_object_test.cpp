@@ -6,7 +6,7 @@
 
 #include "dataengines/objectdb/articles/methodes_reference_article.h"
 #include "dataengines/objectdb/columns/champs.h"
-#include "foundation/containers/array_of_cardinal.h"
+#include "foundation/containers/arrays/array_of_cardinal.h"
 #include "foundation/object/objet_temporaire.h"
 #include "foundation/services/ramasse_miettes.h"
 

@@ -30,8 +30,8 @@
 #include "dataengines/objectdb/columns/custom_champ.h"
 #include "dataengines/objectdb/columns/parametre_assignation_champ.h"
 #include "dataengines/objectdb/indexes/articles_places.h"
-#include "foundation/containers/array_of_integer.h"
-#include "foundation/containers/array_template.h"
+#include "foundation/containers/arrays/array_of_integer.h"
+#include "foundation/containers/arrays/array_template.h"
 #include "foundation/parameters/custom_parametre.h"
 
 class TListeArticles;

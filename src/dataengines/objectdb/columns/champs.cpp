@@ -3,7 +3,7 @@
 #include "dataengines/objectdb/columns/champ_interface.h"
 #include "dataengines/objectdb/columns/champ_object.h"
 
-#include "foundation/containers/methodes_nombre.h"
+#include "foundation/containers/element_methods/methodes_nombre.h"
 #include "foundation/object/gestionnaire_noms_de_classe.h"
 #include "foundation/text/chaine_unicode.h"
 #include "foundation/text/texte_date_heure.h"

@@ -7,7 +7,7 @@
 #include "dataengines/objectdb/columns/infos_acces_pour_champ.h"
 #include "dataengines/objectdb/tables/custom_table.h"
 #include "dataengines/objectdb/tables/referentiel.h"
-#include "foundation/containers/array_of_integer.h"
+#include "foundation/containers/arrays/array_of_integer.h"
 #include "foundation/text/majuscules_ascii.h"
 #include "foundation/trace/trace_module.h"
 #include "foundation/trace/traceur.h"

@@ -6,9 +6,9 @@
 #include "dataengines/objectdb/columns/traitement_infos_acces.h"
 #include "dataengines/objectdb/tables/base.h"
 #include "dataengines/objectdb/tables/custom_table.h"
-#include "foundation/containers/array_of_integer.h"
-#include "foundation/containers/array_of_tobject.h"
-#include "foundation/containers/association_cardinal_objet.h"
+#include "foundation/containers/arrays/array_of_integer.h"
+#include "foundation/containers/arrays/array_of_tobject.h"
+#include "foundation/containers/associations/association_cardinal_objet.h"
 
 TV_DEFINIR_CLASSE(TInfosAccesPourChamp, TObjetAbonne)
 

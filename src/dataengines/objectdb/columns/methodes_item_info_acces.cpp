@@ -4,7 +4,7 @@
 
 #include "dataengines/objectdb/articles/article.h"
 #include "dataengines/objectdb/articles/liste_articles.h"
-#include "foundation/containers/array_stream.h"
+#include "foundation/containers/arrays/array_stream.h"
 #include "foundation/object/gestionnaire_noms_de_classe.h"
 #include "foundation/trace/traceur.h"
 #include "foundation/trace/traceur_par_defaut.h"

@@ -2,7 +2,7 @@
 
 #include "dataengines/objectdb/columns/champ_reference.h"
 #include "dataengines/objectdb/tables/custom_table.h"
-#include "foundation/containers/array_of_tobject.h"
+#include "foundation/containers/arrays/array_of_tobject.h"
 
 TV_DEFINIR_CLASSE(TTraitementInfosAcces, TCustomTraiterArticle)
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <tuple>
 
-#include "foundation/containers/tableau_indices.h"
+#include "foundation/containers/arrays/tableau_indices.h"
 
 namespace {
 constexpr int32_t kTaillePageFlux = 512;

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "foundation/containers/tableau_indices.h"
+#include "foundation/containers/arrays/tableau_indices.h"
 
 namespace {
 

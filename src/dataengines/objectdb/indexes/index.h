@@ -36,7 +36,7 @@
 #include "dataengines/objectdb/articles/type_reference_article.h"
 #include "dataengines/objectdb/indexes/articles_places.h"
 #include "dataengines/objectdb/sauvegarde_xml.h"
-#include "foundation/containers/tableau_indices.h"
+#include "foundation/containers/arrays/tableau_indices.h"
 #include "foundation/parameters/custom_parametre.h"
 #include "foundation/trace/tracable.h"
 

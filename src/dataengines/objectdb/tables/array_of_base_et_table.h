@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "dataengines/objectdb/tables/base.h"
-#include "foundation/containers/array_template.h"
+#include "foundation/containers/arrays/array_template.h"
 
 class TArrayOfBaseEtTable;
 

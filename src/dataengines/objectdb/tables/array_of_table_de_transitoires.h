@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "dataengines/objectdb/tables/table_de_transitoires.h"
-#include "foundation/containers/array_template.h"
+#include "foundation/containers/arrays/array_template.h"
 
 class TArrayOfTableDeTransitoires;
 

@@ -7,7 +7,7 @@
 #include "dataengines/objectdb/articles/article.h"
 #include "dataengines/objectdb/columns/champs.h"
 #include "dataengines/objectdb/tables/table.h"
-#include "foundation/containers/array_of_tobject.h"
+#include "foundation/containers/arrays/array_of_tobject.h"
 #include "foundation/object/rtti.h"
 #include "foundation/parameters/parametre.h"
 #include "foundation/results/resultat.h"

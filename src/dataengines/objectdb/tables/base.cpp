@@ -2,7 +2,7 @@
 
 #include "dataengines/objectdb/tables/referentiel.h"
 #include "dataengines/objectdb/tables/table.h"
-#include "foundation/containers/array_of_tobject.h"
+#include "foundation/containers/arrays/array_of_tobject.h"
 #include "foundation/object/gestionnaire_noms_de_classe.h"
 #include "foundation/object/visiteur_instance.h"
 #include "foundation/trace/traceur_par_defaut.h"

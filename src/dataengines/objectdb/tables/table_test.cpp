@@ -13,7 +13,7 @@
 #include "dataengines/objectdb/columns/champ_object.h"
 #include "dataengines/objectdb/columns/champs.h"
 #include "dataengines/objectdb/tables/table_de_transitoires.h"
-#include "foundation/containers/array_of_tobject.h"
+#include "foundation/containers/arrays/array_of_tobject.h"
 #include "foundation/object/comparable.h"
 #include "foundation/object/objet_compte_test.h"
 #include "foundation/object/rtti.h"

@@ -1,6 +1,0 @@
-#include "foundation/containers/array_of_iinterface.h"
-
-template class TTemplateCustomArray<TMethodesIInterface>;
-template class TTemplateArray<TMethodesIInterface>;
-
-TV_DEFINIR_CLASSE_VIERGE(TArrayOfIInterface, TCustomArray)

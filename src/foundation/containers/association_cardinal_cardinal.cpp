@@ -1,5 +1,0 @@
-#include "foundation/containers/association_cardinal_cardinal.h"
-
-template class TTemplateAssoc<detail::AssocCardinal, detail::AssocCardinal>;
-
-TV_DEFINIR_CLASSE(TAssociationCardinalCardinal, detail::BaseAssociation)

@@ -1,5 +1,0 @@
-#include "foundation/containers/association_cardinal_objet.h"
-
-template class TTemplateAssoc<detail::AssocCardinal, detail::AssocObjet>;
-
-TV_DEFINIR_CLASSE(TAssociationCardinalObjet, detail::BaseAssociation)

@@ -1,5 +1,0 @@
-#include "foundation/containers/association_string_class.h"
-
-template class TTemplateAssoc<detail::AssocChaine, detail::AssocIdentite<TClass>>;
-
-TV_DEFINIR_CLASSE(TAssociationStringClass, detail::BaseAssociation)

@@ -1,5 +1,0 @@
-#include "foundation/containers/association_string_object.h"
-
-template class TTemplateAssoc<detail::AssocChaine, detail::AssocObjet>;
-
-TV_DEFINIR_CLASSE(TAssociationStringObject, detail::BaseAssociation)
