@@ -10,8 +10,8 @@
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/vel_net_base.h"
 #include "webserver/compose/xml_donnees_modele_produit.h"
-#include "webserver/publishing/charge_session.h"
-#include "webserver/publishing/empreinte_md5.h"
+#include "webserver/crypto/charge_session.h"
+#include "webserver/crypto/empreinte_md5.h"
 #include "webserver/spacesettings/arbre_publication.h"
 #include "webserver/spacesettings/noeuds_publication.h"
 

@@ -6,9 +6,9 @@
 #include <fstream>
 
 #include "platform/interface_utilisateur_enregistreuse.h"
+#include "webserver/crypto/empreinte_md5.h"
 #include "webserver/http/service_web.h"
 #include "webserver/journals/journaux_test_outils.h"
-#include "webserver/publishing/empreinte_md5.h"
 #include "webserver/publishing/empreintes_fichiers_web.h"
 #include "webserver/publishing/fichiers_web.h"
 

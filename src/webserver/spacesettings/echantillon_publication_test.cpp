@@ -20,7 +20,7 @@
 #include "timetable/resources/ressource.h"
 #include "webserver/compose/identification.h"
 #include "webserver/compose/xml_donnees.h"
-#include "webserver/publishing/empreinte_md5.h"
+#include "webserver/crypto/empreinte_md5.h"
 #include "webserver/spacesettings/composer_parametres.h"
 #include "webserver/spacesettings/noeuds_publication.h"
 #include "webserver/spacesettings/sources_publication.h"

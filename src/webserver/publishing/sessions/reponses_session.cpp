@@ -2,7 +2,7 @@
 
 #include "foundation/text/code_page_erreur.h"
 #include "webserver/compose/xml_donnees.h"
-#include "webserver/publishing/charge_session.h"
+#include "webserver/crypto/charge_session.h"
 
 namespace {
 
