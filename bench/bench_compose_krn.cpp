@@ -29,8 +29,6 @@
 #include "timetable/courses/relations/relation_cours.h"
 #include "timetable/resources/ressource.h"
 #include "webserver/compose/compose_krn.h"
-#include "webserver/compose/xml_donnees.h"
-#include "webserver/compose/xml_donnees_modele_produit.h"
 #include "webserver/crypto/charge_session.h"
 #include "webserver/publishing/sessions/analyse_requete_xml.h"
 #include "webserver/publishing/sessions/buffer_requetes_torvendalique.h"
@@ -38,6 +36,8 @@
 #include "webserver/spacesettings/arbre_publication.h"
 #include "webserver/spacesettings/sources_replique.h"
 #include "webserver/spacesettings/table_publication.h"
+#include "webserver/xml/xml_donnees.h"
+#include "webserver/xml/xml_donnees_modele_produit.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <stdexcept>
 
-#include "webserver/compose/xml_donnees_modele_produit.h"
 #include "webserver/crypto/charge_session.h"
 #include "webserver/crypto/empreinte_md5.h"
 #include "webserver/spacesettings/composer_parametres.h"
 #include "webserver/spacesettings/noeuds_publication.h"
+#include "webserver/xml/xml_donnees_modele_produit.h"
 
 namespace {
 using Xml = TXmlDonneesModeleProduit;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 
-#include "webserver/compose/velhttp_chaine.h"
 #include "webserver/spacesettings/noeuds_publication.h"
 #include "webserver/spacesettings/table_publication.h"
+#include "webserver/xml/velhttp_chaine.h"
 
 namespace {
 

@@ -19,12 +19,12 @@
 #include "timetable/reference/essai_reference_test.h"  // TModuleFrancais
 #include "timetable/resources/ressource.h"
 #include "webserver/compose/identification.h"
-#include "webserver/compose/xml_donnees.h"
 #include "webserver/crypto/empreinte_md5.h"
 #include "webserver/spacesettings/composer_parametres.h"
 #include "webserver/spacesettings/noeuds_publication.h"
 #include "webserver/spacesettings/sources_publication.h"
 #include "webserver/spacesettings/sources_replique.h"
+#include "webserver/xml/xml_donnees.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <string>
 
 #include "foundation/text/code_page_erreur.h"
-#include "webserver/compose/xml_donnees_modele_produit.h"
 #include "webserver/crypto/charge_session.h"
+#include "webserver/xml/xml_donnees_modele_produit.h"
 
 namespace {
 
