@@ -6,15 +6,11 @@
 #include "webserver/crypto/empreinte_md5.h"
 #include "webserver/spacesettings/composer_parametres.h"
 #include "webserver/spacesettings/noeuds_publication.h"
+#include "webserver/spacesettings/sources_publication.h"
 #include "webserver/xml/xml_donnees_modele_produit.h"
 
 namespace {
 using Xml = TXmlDonneesModeleProduit;
-}
-
-TAccesRessourcesIdentification& AccesRessourcesIdentification() {
-    static TAccesRessourcesIdentification acces;
-    return acces;
 }
 
 bool VerifierMotDePasseRessource(std::int32_t Ressource, std::string_view Empreinte) {

@@ -13,6 +13,7 @@
 #include "webserver/crypto/empreinte_md5.h"
 #include "webserver/spacesettings/arbre_publication.h"
 #include "webserver/spacesettings/noeuds_publication.h"
+#include "webserver/spacesettings/sources_publication.h"
 #include "webserver/xml/xml_donnees_modele_produit.h"
 
 namespace {

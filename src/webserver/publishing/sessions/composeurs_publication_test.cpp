@@ -21,6 +21,7 @@
 #include "webserver/spacesettings/arbre_publication.h"
 #include "webserver/spacesettings/essai_base_publication_test.h"
 #include "webserver/spacesettings/noeuds_publication.h"
+#include "webserver/spacesettings/sources_publication.h"
 
 namespace {
 
