@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "webserver/publishing/charge_session.h"
+#include "webserver/crypto/charge_session.h"
 
 namespace {
 

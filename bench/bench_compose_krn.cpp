@@ -29,15 +29,15 @@
 #include "timetable/courses/relations/relation_cours.h"
 #include "timetable/resources/ressource.h"
 #include "webserver/compose/compose_krn.h"
-#include "webserver/compose/xml_donnees.h"
-#include "webserver/compose/xml_donnees_modele_produit.h"
-#include "webserver/publishing/charge_session.h"
+#include "webserver/crypto/charge_session.h"
 #include "webserver/publishing/sessions/analyse_requete_xml.h"
 #include "webserver/publishing/sessions/buffer_requetes_torvendalique.h"
 #include "webserver/publishing/sessions/composeurs_publication.h"
 #include "webserver/spacesettings/arbre_publication.h"
 #include "webserver/spacesettings/sources_replique.h"
 #include "webserver/spacesettings/table_publication.h"
+#include "webserver/xml/xml_donnees.h"
+#include "webserver/xml/xml_donnees_modele_produit.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "webserver/compose/xml_donnees_modele_produit.h"
-#include "webserver/publishing/charge_session.h"
+#include "webserver/crypto/charge_session.h"
 #include "webserver/publishing/sessions/analyse_requete_xml.h"
 #include "webserver/publishing/sessions/buffer_requetes_torvendalique.h"
+#include "webserver/xml/xml_donnees_modele_produit.h"
 
 namespace {
 

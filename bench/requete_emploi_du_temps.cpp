@@ -32,7 +32,7 @@
 #include "timetable/base/vel_net_base.h"
 #include "timetable/courses/relations/relation_cours.h"
 #include "timetable/resources/ressource.h"
-#include "webserver/publishing/charge_session.h"
+#include "webserver/crypto/charge_session.h"
 
 namespace {
 

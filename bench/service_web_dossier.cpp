@@ -14,7 +14,7 @@
 #include <filesystem>
 
 #include "platform/dossier_programme.h"
-#include "webserver/http/service_web.h"
+#include "webserver/publishing/service_web.h"
 
 int main(int argc, char** argv) {
     if (argc != 4) {

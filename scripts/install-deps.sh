@@ -23,6 +23,7 @@ packages=(
     xsltproc
     lld
     clang
+    python3
     "$@"
 )
 # Benchmark dependencies (scripts/bench.sh sets TV_BENCH_DEPS=1; the build and the tests do without them).

@@ -23,7 +23,7 @@
 #include "timetable/calendar/libelles_heures.h"
 #include "timetable/global/fiche_globales.h"
 #include "timetable/global/registre.h"
-#include "webserver/publishing/empreinte_md5.h"
+#include "webserver/crypto/empreinte_md5.h"
 
 TV_DEFINIR_CLASSE(TApplicationServeurHttp, TApplicationZRBase)
 

@@ -14,7 +14,7 @@
 #include "app/service_nt_calvane.h"
 #include "i18n/dictionnaire.h"
 #include "platform/interface_utilisateur_enregistreuse.h"
-#include "webserver/publishing/empreinte_md5.h"
+#include "webserver/crypto/empreinte_md5.h"
 
 namespace {
 

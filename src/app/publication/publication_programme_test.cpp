@@ -22,8 +22,8 @@
 #include "app/application_serveur_http.h"
 #include "app/environnement_test.h"
 #include "app/identite_produit.h"
-#include "webserver/publishing/charge_session.h"
-#include "webserver/publishing/empreinte_md5.h"
+#include "webserver/crypto/charge_session.h"
+#include "webserver/crypto/empreinte_md5.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 
 #include "app/publication/donnees_replique.h"
 #include "app/publication/replique_fuzz.h"
-#include "webserver/publishing/charge_session.h"
-#include "webserver/publishing/empreinte_md5.h"
+#include "webserver/crypto/charge_session.h"
+#include "webserver/crypto/empreinte_md5.h"
 #include "webserver/publishing/sessions/analyse_requete_xml.h"
 #include "webserver/publishing/sessions/buffer_requetes_torvendalique.h"
 #include "webserver/publishing/sessions/entree_appel_fuzz.h"

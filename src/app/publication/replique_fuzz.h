@@ -32,9 +32,9 @@
 #include "platform/flux_memoire.h"
 #include "timetable/base/vel_net_base.h"
 #include "timetable/base/vel_ouver.h"
-#include "webserver/compose/xml_donnees.h"
 #include "webserver/publishing/sessions/composeurs_publication.h"
 #include "webserver/spacesettings/arbre_publication.h"
+#include "webserver/xml/xml_donnees.h"
 
 namespace replique_fuzz {
 

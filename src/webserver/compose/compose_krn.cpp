@@ -34,9 +34,9 @@
 #include "webserver/compose/compose_krn_interne.h"
 #include "webserver/compose/conversion_graphique.h"
 #include "webserver/compose/grille_semaine.h"
-#include "webserver/compose/xml_donnees_modele_produit.h"
 #include "webserver/spacesettings/noeuds_publication.h"
 #include "webserver/spacesettings/sources_publication.h"
+#include "webserver/xml/xml_donnees_modele_produit.h"
 
 namespace {
 

@@ -21,9 +21,9 @@
 #include "webserver/compose/compose_krn_interne.h"
 #include "webserver/compose/composer_fiche_cours.h"
 #include "webserver/compose/conversion_graphique.h"
-#include "webserver/compose/xml_donnees_modele_produit.h"
 #include "webserver/spacesettings/noeuds_publication.h"
 #include "webserver/spacesettings/table_publication.h"
+#include "webserver/xml/xml_donnees_modele_produit.h"
 
 namespace {
 

@@ -28,9 +28,9 @@
 #include "webserver/compose/compose_krn.h"
 #include "webserver/compose/compose_krn_interne.h"
 #include "webserver/compose/conversion_graphique.h"
-#include "webserver/compose/xml_donnees_modele_produit.h"
 #include "webserver/spacesettings/composer_parametres.h"
 #include "webserver/spacesettings/noeuds_publication.h"
+#include "webserver/xml/xml_donnees_modele_produit.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "timetable/resources/recherche_ressources.h"
 #include "timetable/resources/ressource.h"
 #include "timetable/unavailabilities/indisponibilites.h"
-#include "webserver/compose/xml_donnees_modele_produit.h"
 #include "webserver/spacesettings/sources_publication.h"
+#include "webserver/xml/xml_donnees_modele_produit.h"
 
 namespace {
 

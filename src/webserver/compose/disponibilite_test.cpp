@@ -13,8 +13,8 @@
 #include "timetable/courses/relations/essai_relations_test.h"
 #include "timetable/parameters/grille.h"
 #include "timetable/unavailabilities/indisponibilites.h"
-#include "webserver/compose/xml_donnees.h"
 #include "webserver/spacesettings/sources_publication.h"
+#include "webserver/xml/xml_donnees.h"
 
 namespace {
 

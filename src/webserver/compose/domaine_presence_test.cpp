@@ -14,10 +14,10 @@
 #include "timetable/reference/libelles.h"
 #include "timetable/students/eleve.h"
 #include "timetable/students/relation_eleve.h"
-#include "webserver/compose/xml_donnees.h"
 #include "webserver/spacesettings/arbre_publication.h"
 #include "webserver/spacesettings/noeuds_publication.h"
 #include "webserver/spacesettings/table_publication.h"
+#include "webserver/xml/xml_donnees.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include "webserver/compose/domaine_presence.h"
 #include "webserver/compose/liste_ressources.h"
 #include "webserver/compose/listes_diplome_eleve.h"
-#include "webserver/compose/xml_donnees.h"
 #include "webserver/spacesettings/noeuds_publication.h"
 #include "webserver/spacesettings/table_publication.h"
+#include "webserver/xml/xml_donnees.h"
 
 namespace {
 

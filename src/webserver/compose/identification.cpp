@@ -2,19 +2,15 @@
 
 #include <stdexcept>
 
-#include "webserver/compose/xml_donnees_modele_produit.h"
-#include "webserver/publishing/charge_session.h"
-#include "webserver/publishing/empreinte_md5.h"
+#include "webserver/crypto/charge_session.h"
+#include "webserver/crypto/empreinte_md5.h"
 #include "webserver/spacesettings/composer_parametres.h"
 #include "webserver/spacesettings/noeuds_publication.h"
+#include "webserver/spacesettings/sources_publication.h"
+#include "webserver/xml/xml_donnees_modele_produit.h"
 
 namespace {
 using Xml = TXmlDonneesModeleProduit;
-}
-
-TAccesRessourcesIdentification& AccesRessourcesIdentification() {
-    static TAccesRessourcesIdentification acces;
-    return acces;
 }
 
 bool VerifierMotDePasseRessource(std::int32_t Ressource, std::string_view Empreinte) {

@@ -17,24 +17,15 @@
 // never does); a kind above 6 appends nothing. A tab without a password never validates.
 // ComposerErreurXML(code): the error document "ERREUR" as text, four lines ending in CR LF.
 //
-// The rows are read through AccesRessourcesIdentification, which the layer holding the resources installs
-// (unset: no row exists).
+// The rows are read through AccesRessourcesIdentification (spacesettings/sources_publication.h), which the
+// replica sources install (spacesettings/sources_replique.h; unset: no row exists).
 #pragma once
 
 #include <pugixml.hpp>
 
 #include <cstdint>
-#include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
-
-struct TAccesRessourcesIdentification {
-    std::function<bool(std::int32_t Numero)> RessourceExiste;
-    // The web password of row Numero when it is a teacher's; nullopt for another kind or no row.
-    std::function<std::optional<std::string>(std::int32_t Numero)> MotDePasseWebEnseignant;
-};
-TAccesRessourcesIdentification& AccesRessourcesIdentification();
 
 bool VerifierMotDePasseRessource(std::int32_t Ressource, std::string_view Empreinte);
 void ComposerIdentification(pugi::xml_node Requete, pugi::xml_node Parent);

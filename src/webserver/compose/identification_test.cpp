@@ -9,11 +9,12 @@
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/vel_net_base.h"
-#include "webserver/compose/xml_donnees_modele_produit.h"
-#include "webserver/publishing/charge_session.h"
-#include "webserver/publishing/empreinte_md5.h"
+#include "webserver/crypto/charge_session.h"
+#include "webserver/crypto/empreinte_md5.h"
 #include "webserver/spacesettings/arbre_publication.h"
 #include "webserver/spacesettings/noeuds_publication.h"
+#include "webserver/spacesettings/sources_publication.h"
+#include "webserver/xml/xml_donnees_modele_produit.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "timetable/courses/relations/essai_relations_test.h"
 #include "timetable/students/eleve.h"
 #include "timetable/students/relation_eleve.h"
-#include "webserver/compose/xml_donnees_modele_produit.h"
 #include "webserver/spacesettings/arbre_publication.h"
 #include "webserver/spacesettings/noeuds_publication.h"
 #include "webserver/spacesettings/table_publication.h"
+#include "webserver/xml/xml_donnees_modele_produit.h"
 
 namespace {
 

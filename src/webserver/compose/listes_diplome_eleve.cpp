@@ -13,7 +13,7 @@
 #include "timetable/resources/ressource.h"
 #include "timetable/students/eleve.h"
 #include "timetable/students/relation_eleve.h"
-#include "webserver/compose/xml_donnees_modele_produit.h"
+#include "webserver/xml/xml_donnees_modele_produit.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "timetable/partitions/essai_partitions_test.h"
 #include "timetable/students/eleve.h"
 #include "timetable/students/relation_eleve.h"
-#include "webserver/compose/xml_donnees.h"
+#include "webserver/xml/xml_donnees.h"
 
 namespace {
 

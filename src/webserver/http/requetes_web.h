@@ -1,4 +1,4 @@
-// The URL keywords of the web service (service_web.h): TRequete items of a TListeRequetes collection.
+// The URL keywords of the web service (publishing/service_web.h): TRequete items of a TListeRequetes collection.
 //
 // An item answers the path "/" + MotCle (compared without regard to ASCII case) for its method, through its
 // OnComposePageHtml handler, which fills the answer text. Names are unique in the collection, compared in

@@ -52,12 +52,12 @@
 #include <vector>
 
 #include "platform/interface_utilisateur.h"
-#include "webserver/http/service_web.h"
 #include "webserver/journals/horloge_journal.h"
 #include "webserver/journals/performance_serveur_http.h"
 #include "webserver/publishing/dependances_serveur_http.h"
-#include "webserver/publishing/lecteur_parametres_publication.h"
 #include "webserver/publishing/parametre_serveur_http.h"
+#include "webserver/publishing/service_web.h"
+#include "webserver/spacesettings/lecteur_parametres_publication.h"
 
 class QTimer;
 

@@ -5,8 +5,8 @@
 
 #include "platform/application_plateforme.h"
 #include "platform/interface_utilisateur.h"
-#include "webserver/http/service_web.h"
 #include "webserver/publishing/empreintes_fichiers_web.h"
+#include "webserver/publishing/service_web.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "platform/dossier_programme.h"
-#include "webserver/publishing/empreinte_md5.h"
+#include "webserver/crypto/empreinte_md5.h"
 
 namespace {
 

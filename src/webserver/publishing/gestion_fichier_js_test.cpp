@@ -6,11 +6,11 @@
 #include <fstream>
 
 #include "platform/interface_utilisateur_enregistreuse.h"
-#include "webserver/http/service_web.h"
+#include "webserver/crypto/empreinte_md5.h"
 #include "webserver/journals/journaux_test_outils.h"
-#include "webserver/publishing/empreinte_md5.h"
 #include "webserver/publishing/empreintes_fichiers_web.h"
 #include "webserver/publishing/fichiers_web.h"
+#include "webserver/publishing/service_web.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "i18n/dictionnaire.h"
 #include "webserver/publishing/gestion_fichier_js.h"
-#include "webserver/publishing/lecteur_parametres_publication.h"
+#include "webserver/spacesettings/lecteur_parametres_publication.h"
 
 namespace {
 

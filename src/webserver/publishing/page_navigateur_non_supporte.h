@@ -2,7 +2,7 @@
 // minimum-version table: http/navigateurs.h).
 //
 // ComposePageNavigateurNonSupporte(record, space, context): an HTML page, lines separated by CR LF, in the
-// colours and texts of the publication parameters (lecteur_parametres_publication.h):
+// colours and texts of the publication parameters (spacesettings/lecteur_parametres_publication.h):
 //   home page (space 3): folder "PageAccueil" 0: header background "Entete.CouleurFond", body background
 //     "Corps.CouleurFond", header height "EnteteHauteurFixe" + "px" when "AvecEnteteHauteurFixe" is true,
 //     else "EnteteHauteurPourcentage" + "%"; no left header text; the establishment name "NomEtablissement"

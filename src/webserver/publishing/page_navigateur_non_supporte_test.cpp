@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "webserver/publishing/lecteur_parametres_publication.h"
+#include "webserver/spacesettings/lecteur_parametres_publication.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <unordered_set>
 
 #include "i18n/dictionnaire.h"
-#include "webserver/compose/xml_donnees_modele_produit.h"
 #include "webserver/spacesettings/controle_arbre_publication.h"
 #include "webserver/spacesettings/noeuds_publication.h"
 #include "webserver/spacesettings/sources_publication.h"
+#include "webserver/xml/xml_donnees_modele_produit.h"
 
 namespace {
 

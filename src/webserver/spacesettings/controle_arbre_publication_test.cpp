@@ -13,17 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "webserver/spacesettings/controle_arbre_publication.h"
 #include "clientserver/data/custom_net_donnee.h"
 #include "foundation/serialization/codage_fixe.h"
 #include "timetable/base/chemin_modification.h"
-#include "webserver/compose/xml_donnees.h"
-#include "webserver/publishing/lecteur_parametres_publication.h"
 #include "webserver/spacesettings/arbre_publication.h"
 #include "webserver/spacesettings/composer_parametres.h"
-#include "webserver/spacesettings/controle_arbre_publication.h"
 #include "webserver/spacesettings/essai_base_publication_test.h"
+#include "webserver/spacesettings/lecteur_parametres_publication.h"
 #include "webserver/spacesettings/noeuds_publication.h"
 #include "webserver/spacesettings/sources_publication.h"
+#include "webserver/xml/xml_donnees.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
 // The sample base read from its whole-base stream, through the replica sources of the web server: each
 // space's parameters against reviewed golden files
 // (golden/espace_<n>.xml: the document as the server saves it, ISO-8859-1). With TV_REECRIRE_GOLDEN set in
-// the environment the files are written instead of compared, for review. Then the teachers' identification
-// against their stored web passwords.
+// the environment the files are written instead of compared, for review.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,14 +16,11 @@
 #include "timetable/global/fiche_globales.h"
 #include "timetable/parameters/parametres_base.h"
 #include "timetable/reference/essai_reference_test.h"  // TModuleFrancais
-#include "timetable/resources/ressource.h"
-#include "webserver/compose/identification.h"
-#include "webserver/compose/xml_donnees.h"
-#include "webserver/publishing/empreinte_md5.h"
 #include "webserver/spacesettings/composer_parametres.h"
 #include "webserver/spacesettings/noeuds_publication.h"
 #include "webserver/spacesettings/sources_publication.h"
 #include "webserver/spacesettings/sources_replique.h"
+#include "webserver/xml/xml_donnees.h"
 
 namespace {
 
@@ -61,33 +57,6 @@ TEST(EchantillonPublication, EachSpacesParametersEqualTheirGoldenFile) {
         }
         EXPECT_EQ(obtenu, Lire(fichier)) << fichier;
     }
-
-    // The teachers of the sample base identify with their web passwords; the blank teacher and the other
-    // kinds never do.
-    struct Cas {
-        std::string MotDePasse;
-        bool Identifie;
-    };
-    std::int32_t enseignants = 0, autres = 0;
-    for (std::uint32_t n = 1; n <= XiNombreArticles(URessource::Table) + 8; ++n) {
-        if (!XiLireNumero(URessource::Table, n)) continue;
-        const TypeArticleRessource ligne = *URessource::Ligne();
-        const std::string mdp = ligne.MotDePasse.Texte();
-        XiLireNumero(URessource::Table, 1);
-        const std::uint32_t courant = XiNumeroCourant(URessource::Table);
-        const auto i = static_cast<std::int32_t>(n);
-        if (ligne.Genre == GR_Enseignant && !mdp.empty()) {
-            EXPECT_TRUE(VerifierMotDePasseRessource(i, CalculerMD5Minuscules(mdp))) << n;
-            EXPECT_FALSE(VerifierMotDePasseRessource(i, CalculerMD5Minuscules(mdp + "x"))) << n;
-            ++enseignants;
-        } else {
-            EXPECT_FALSE(VerifierMotDePasseRessource(i, CalculerMD5Minuscules(mdp))) << n;
-            ++autres;
-        }
-        EXPECT_EQ(XiNumeroCourant(URessource::Table), courant);  // the current row is kept
-    }
-    EXPECT_GE(enseignants, 4);
-    EXPECT_GT(autres, 0);
 
     SourcesPublication() = {};
     AccesRessourcesIdentification() = {};

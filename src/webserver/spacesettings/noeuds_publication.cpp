@@ -16,8 +16,8 @@
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/code_traitement.h"
 #include "timetable/base/tables_replique.h"
-#include "webserver/compose/velhttp_chaine.h"
 #include "webserver/spacesettings/controle_arbre_publication.h"
+#include "webserver/xml/velhttp_chaine.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/vel_net_base.h"
-#include "webserver/compose/xml_donnees.h"
 #include "webserver/spacesettings/arbre_publication.h"
 #include "webserver/spacesettings/composer_parametres.h"
 #include "webserver/spacesettings/essai_base_publication_test.h"
 #include "webserver/spacesettings/noeuds_publication.h"
 #include "webserver/spacesettings/sources_publication.h"
+#include "webserver/xml/xml_donnees.h"
 
 namespace {
 

@@ -4,3 +4,8 @@ TSourcesPublication& SourcesPublication() {
     static TSourcesPublication sources;
     return sources;
 }
+
+TAccesRessourcesIdentification& AccesRessourcesIdentification() {
+    static TAccesRessourcesIdentification acces;
+    return acces;
+}

@@ -8,7 +8,6 @@
 #include "timetable/resources/recherche_ressources.h"
 #include "timetable/resources/ressource.h"
 #include "timetable/sites/sites.h"
-#include "webserver/compose/identification.h"
 #include "webserver/spacesettings/sources_publication.h"
 
 namespace {

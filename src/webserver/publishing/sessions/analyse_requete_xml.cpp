@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "foundation/text/code_page_erreur.h"
-#include "webserver/compose/velhttp_chaine.h"
-#include "webserver/publishing/charge_session.h"
+#include "webserver/crypto/charge_session.h"
 #include "webserver/publishing/sessions/lire_decimal.h"
+#include "webserver/xml/velhttp_chaine.h"
 
 // ---- Objet_SessionXML
 // ---------------------------------------------------------------------------------------

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "platform/texte_cp1252.h"
-#include "webserver/compose/velhttp_xml.h"
 #include "webserver/journals/fichier_journal.h"
 #include "webserver/journals/http_journal.h"
+#include "webserver/xml/velhttp_xml.h"
 
 TBufferRequetesTorvendalique::TBufferRequetesTorvendalique(bool Journaliser,
                                                            const journaux::THorlogeJournal* HorlogeJournal,

@@ -30,8 +30,8 @@
 #include <string>
 #include <vector>
 
-#include "webserver/compose/xml_donnees.h"
 #include "webserver/journals/horloge_journal.h"
+#include "webserver/xml/xml_donnees.h"
 
 class TBufferRequetesTorvendalique {
   public:

@@ -14,13 +14,14 @@
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/vel_net_base.h"
 #include "webserver/compose/identification.h"
-#include "webserver/publishing/empreinte_md5.h"
+#include "webserver/crypto/empreinte_md5.h"
 #include "webserver/publishing/sessions/buffer_requetes_torvendalique.h"
 #include "webserver/publishing/sessions/essai_sessions_test.h"
 #include "webserver/publishing/sessions/garde_mots_de_passe.h"
 #include "webserver/spacesettings/arbre_publication.h"
 #include "webserver/spacesettings/essai_base_publication_test.h"
 #include "webserver/spacesettings/noeuds_publication.h"
+#include "webserver/spacesettings/sources_publication.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "webserver/compose/xml_donnees.h"
-#include "webserver/publishing/charge_session.h"
+#include "webserver/crypto/charge_session.h"
 #include "webserver/publishing/sessions/analyse_requete_xml.h"
+#include "webserver/xml/xml_donnees.h"
 
 namespace essai_sessions {
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <utility>
 
-#include "webserver/compose/xml_donnees_modele_produit.h"
+#include "webserver/xml/xml_donnees_modele_produit.h"
 
 namespace {
 

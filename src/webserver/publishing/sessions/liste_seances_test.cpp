@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "webserver/compose/xml_donnees.h"
 #include "webserver/publishing/sessions/essai_sessions_test.h"
+#include "webserver/xml/xml_donnees.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "webserver/publishing/sessions/reponses_session.h"
 
 #include "foundation/text/code_page_erreur.h"
-#include "webserver/compose/xml_donnees.h"
-#include "webserver/publishing/charge_session.h"
+#include "webserver/crypto/charge_session.h"
+#include "webserver/xml/xml_donnees.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The two answers given outside any session's user object: the error answer and the common page.
 //
 // Objet_SessionErreur::Repondre: "0##0&&" followed by the document whose root is "ErreurReponse" (declaration
-// version "1.0", encoding "iso-8859-1"), coded in mode 2 without key (charge_session.h). It carries no error
+// version "1.0", encoding "iso-8859-1"), coded in mode 2 without key (crypto/charge_session.h). It carries no error
 // code.
 //
 // Objet_SessionPageCommune::Repondre (function "PageCommune", outside any session): the coded payload is

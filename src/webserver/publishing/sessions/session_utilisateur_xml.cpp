@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "foundation/text/code_page_erreur.h"
-#include "webserver/compose/xml_donnees_modele_produit.h"
-#include "webserver/publishing/charge_session.h"
+#include "webserver/crypto/charge_session.h"
 #include "webserver/publishing/sessions/buffer_requetes_torvendalique.h"
 #include "webserver/publishing/sessions/garde_mots_de_passe.h"
 #include "webserver/publishing/sessions/lire_decimal.h"
+#include "webserver/xml/xml_donnees_modele_produit.h"
 
 namespace {
 

@@ -43,8 +43,8 @@
 #include <string>
 #include <string_view>
 
-#include "webserver/compose/xml_donnees.h"
 #include "webserver/publishing/sessions/composeurs_xml.h"
+#include "webserver/xml/xml_donnees.h"
 
 class TBufferRequetesTorvendalique;
 class TGardeMotsDePasse;

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "webserver/compose/xml_donnees_modele_produit.h"
 #include "webserver/publishing/sessions/buffer_requetes_torvendalique.h"
 #include "webserver/publishing/sessions/essai_sessions_test.h"
 #include "webserver/publishing/sessions/garde_mots_de_passe.h"
+#include "webserver/xml/xml_donnees_modele_produit.h"
 
 namespace {
 

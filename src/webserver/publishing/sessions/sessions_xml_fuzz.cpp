@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "webserver/publishing/charge_session.h"
+#include "webserver/crypto/charge_session.h"
 #include "webserver/publishing/sessions/analyse_requete_xml.h"
 #include "webserver/publishing/sessions/buffer_requetes_torvendalique.h"
 #include "webserver/publishing/sessions/entree_appel_fuzz.h"

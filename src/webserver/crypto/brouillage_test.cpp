@@ -1,4 +1,4 @@
-#include "webserver/publishing/brouillage.h"
+#include "webserver/crypto/brouillage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "webserver/publishing/enveloppe.h"
+#include "webserver/crypto/enveloppe.h"
 
 #include <cstring>
 #include <stdexcept>
 
-#include "webserver/publishing/hexa.h"
-#include "webserver/publishing/outils_evp.h"
+#include "webserver/crypto/hexa.h"
+#include "webserver/crypto/outils_evp.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "webserver/publishing/charge_session.h"
+#include "webserver/crypto/charge_session.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "webserver/publishing/enveloppe.h"
+#include "webserver/crypto/enveloppe.h"
 
 namespace {
 

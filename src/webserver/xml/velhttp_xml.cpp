@@ -1,7 +1,7 @@
-#include "webserver/compose/velhttp_xml.h"
+#include "webserver/xml/velhttp_xml.h"
 
 #include "foundation/text/chaine_unicode.h"
-#include "webserver/compose/xml_donnees_modele_produit.h"
+#include "webserver/xml/xml_donnees_modele_produit.h"
 
 namespace {
 

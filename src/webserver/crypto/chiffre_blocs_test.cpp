@@ -1,4 +1,4 @@
-#include "webserver/publishing/chiffre_blocs.h"
+#include "webserver/crypto/chiffre_blocs.h"
 
 #include <gtest/gtest.h>
 

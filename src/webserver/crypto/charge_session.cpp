@@ -1,10 +1,10 @@
-#include "webserver/publishing/charge_session.h"
+#include "webserver/crypto/charge_session.h"
 
 #include <openssl/rand.h>
 
 #include <stdexcept>
 
-#include "webserver/publishing/enveloppe.h"
+#include "webserver/crypto/enveloppe.h"
 
 namespace {
 

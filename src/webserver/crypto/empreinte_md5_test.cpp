@@ -1,4 +1,4 @@
-#include "webserver/publishing/empreinte_md5.h"
+#include "webserver/crypto/empreinte_md5.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "webserver/publishing/hexa.h"
+#include "webserver/crypto/hexa.h"
 
 #include <array>
 #include <cstring>

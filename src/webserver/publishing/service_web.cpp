@@ -1,4 +1,4 @@
-#include "webserver/http/service_web.h"
+#include "webserver/publishing/service_web.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "webserver/compose/velhttp_chaine.h"
+#include "webserver/xml/velhttp_chaine.h"
 
 #include <gtest/gtest.h>
 

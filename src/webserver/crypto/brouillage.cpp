@@ -1,14 +1,14 @@
-#include "webserver/publishing/brouillage.h"
+#include "webserver/crypto/brouillage.h"
 
 #include <mutex>
 #include <optional>
 #include <vector>
 
 #include "platform/magasin_reglages.h"
-#include "webserver/publishing/chiffre_blocs.h"
-#include "webserver/publishing/empreinte_md5.h"
-#include "webserver/publishing/enveloppe.h"
-#include "webserver/publishing/hexa.h"
+#include "webserver/crypto/chiffre_blocs.h"
+#include "webserver/crypto/empreinte_md5.h"
+#include "webserver/crypto/enveloppe.h"
+#include "webserver/crypto/hexa.h"
 
 namespace {
 

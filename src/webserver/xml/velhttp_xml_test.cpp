@@ -1,4 +1,4 @@
-#include "webserver/compose/velhttp_xml.h"
+#include "webserver/xml/velhttp_xml.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "webserver/compose/xml_donnees.h"
+#include "webserver/xml/xml_donnees.h"
 
 #include <cstdint>
 #include <cstring>

@@ -14,8 +14,8 @@
 // then empty (0, False, the empty set). Texts read back have their line breaks written CR LF.
 #pragma once
 
-#include "webserver/compose/velhttp_chaine.h"
-#include "webserver/compose/xml_donnees.h"
+#include "webserver/xml/velhttp_chaine.h"
+#include "webserver/xml/xml_donnees.h"
 
 class TXmlDonneesModeleProduit : public TXmlDonnees {
   public:

@@ -1,4 +1,4 @@
-#include "webserver/publishing/lecteur_parametres_publication.h"
+#include "webserver/spacesettings/lecteur_parametres_publication.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "webserver/publishing/lecteur_parametres_publication.h"
+#include "webserver/spacesettings/lecteur_parametres_publication.h"
 
 #include <algorithm>
 #include <charconv>
 
-#include "webserver/compose/velhttp_chaine.h"
 #include "webserver/spacesettings/noeuds_publication.h"
 #include "webserver/spacesettings/table_publication.h"
+#include "webserver/xml/velhttp_chaine.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "webserver/publishing/outils_evp.h"
+#include "webserver/crypto/outils_evp.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>

@@ -1,4 +1,4 @@
-#include "webserver/publishing/enveloppe.h"
+#include "webserver/crypto/enveloppe.h"
 
 #include <gtest/gtest.h>
 

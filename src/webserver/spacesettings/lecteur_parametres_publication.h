@@ -8,7 +8,7 @@
 // (any text that ValeurPublicationVraie reads as True counts), colours "#RRGGBB", numbers in decimal; an
 // absent node or folder reads as the empty text and an inactive folder.
 //
-// TParametresPublicationTable reads the publication-settings table of the replica (spacesettings/);
+// TParametresPublicationTable reads the publication-settings table of the replica (table_publication.h);
 // TParametresPublicationMemoire holds the values in memory (tests).
 #pragma once
 

@@ -1,8 +1,8 @@
-#include "webserver/publishing/chiffre_blocs.h"
+#include "webserver/crypto/chiffre_blocs.h"
 
 #include "foundation/text/code_page_erreur.h"
-#include "webserver/publishing/hexa.h"
-#include "webserver/publishing/outils_evp.h"
+#include "webserver/crypto/hexa.h"
+#include "webserver/crypto/outils_evp.h"
 
 namespace {
 

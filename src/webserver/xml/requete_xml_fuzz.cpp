@@ -15,8 +15,8 @@
 #include <string>
 
 #include "foundation/text/code_page_erreur.h"
-#include "webserver/compose/xml_donnees_modele_produit.h"
-#include "webserver/publishing/charge_session.h"
+#include "webserver/crypto/charge_session.h"
+#include "webserver/xml/xml_donnees_modele_produit.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 #ifdef TV_FUZZ_DRIVER
 
 #include "foundation/serialization/fuzz_pilote.h"
-#include "webserver/publishing/enveloppe.h"
+#include "webserver/crypto/enveloppe.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "webserver/publishing/empreinte_md5.h"
+#include "webserver/crypto/empreinte_md5.h"
 
 #include <openssl/evp.h>
 
@@ -12,8 +12,8 @@
 
 #include "platform/flux.h"
 #include "platform/flux_fichier.h"
-#include "webserver/publishing/hexa.h"
-#include "webserver/publishing/outils_evp.h"
+#include "webserver/crypto/hexa.h"
+#include "webserver/crypto/outils_evp.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "webserver/compose/velhttp_chaine.h"
-#include "webserver/compose/xml_donnees.h"
+#include "webserver/xml/velhttp_chaine.h"
+#include "webserver/xml/xml_donnees.h"
 
 namespace VelHttpXml {
 

@@ -1,4 +1,4 @@
-#include "webserver/http/service_web.h"
+#include "webserver/publishing/service_web.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

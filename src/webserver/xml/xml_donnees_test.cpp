@@ -1,4 +1,4 @@
-#include "webserver/compose/xml_donnees.h"
+#include "webserver/xml/xml_donnees.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "foundation/text/chaine_unicode.h"
 #include "platform/texte_cp1252.h"
-#include "webserver/compose/xml_donnees_modele_produit.h"
+#include "webserver/xml/xml_donnees_modele_produit.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "webserver/compose/xml_donnees_modele_produit.h"
+#include "webserver/xml/xml_donnees_modele_produit.h"
 
 #include <charconv>
 
