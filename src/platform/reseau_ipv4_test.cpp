@@ -65,7 +65,9 @@ TEST(AdresseIPv4, TexteEtLecture) {
     for (const Cas& c : cas) {
         const std::optional<std::uint32_t> lue = LireAdresseIPv4(c.texte);
         ASSERT_EQ(lue.has_value(), c.valeur.has_value()) << c.texte;
-        if (lue) EXPECT_EQ(DepuisOrdreReseau32(*lue), *c.valeur) << c.texte;
+        if (lue) {
+            EXPECT_EQ(DepuisOrdreReseau32(*lue), *c.valeur) << c.texte;
+        }
     }
     EXPECT_EQ(TexteAdresseIPv4(VersOrdreReseau32(0xC0A80114u)), "192.168.1.20");
     EXPECT_EQ(TexteAdresseIPv4(0), "0.0.0.0");
