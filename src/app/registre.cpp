@@ -1,10 +1,9 @@
 #include "app/registre.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <limits>
 
+#include "platform/etat_fichier.h"
 #include "platform/magasin_reglages.h"
 
 namespace {
@@ -29,7 +28,7 @@ void TRegistre::Echouer(std::string Texte) {
 bool TRegistre::Ouvrir(EPortee Portee) {
     const std::string fichier = plateforme::FichierReglages(VersPortee(Portee == EPortee::Machine));
     std::error_code erreur;
-    if (!std::filesystem::exists(fichier, erreur) || access(fichier.c_str(), R_OK | W_OK) != 0) {
+    if (!std::filesystem::exists(fichier, erreur) || !plateforme::LisibleEtModifiable(fichier)) {
         Echouer("OpenKey failed for path \"" + Racine_ + "\"");
         return false;
     }

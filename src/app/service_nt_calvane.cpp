@@ -1,9 +1,5 @@
 #include "app/service_nt_calvane.h"
 
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -17,6 +13,7 @@
 #include "foundation/text/chaine_unicode.h"
 #include "platform/application_plateforme.h"
 #include "platform/dossier_programme.h"
+#include "platform/etat_fichier.h"
 #include "platform/signal_arret.h"
 #include "platform/systemd.h"
 
@@ -50,11 +47,11 @@ std::string CheminIdentifiants(const std::string& unite) {
 
 // The account the unit runs as: the owner of the program's folder, unless it is root.
 std::string CompteService(const std::string& executable) {
-    struct stat etat {};
     const std::string dossier = std::filesystem::path(executable).parent_path().string();
-    if (stat(dossier.c_str(), &etat) == 0 && etat.st_uid != 0) {
-        if (const passwd* compte = getpwuid(etat.st_uid); compte != nullptr) return compte->pw_name;
-    }
+    const std::optional<plateforme::TProprietaireFichier> proprietaire =
+        plateforme::ProprietaireFichier(dossier);
+    if (proprietaire && !proprietaire->Superutilisateur && !proprietaire->Compte.empty())
+        return proprietaire->Compte;
     return "nobody";
 }
 

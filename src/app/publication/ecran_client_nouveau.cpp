@@ -1,7 +1,5 @@
 #include "app/publication/ecran_client_nouveau.h"
 
-#include <arpa/inet.h>
-
 #include <cstring>
 #include <filesystem>
 
@@ -14,6 +12,7 @@
 #include "platform/dossier_programme.h"
 #include "platform/interface_utilisateur.h"
 #include "platform/magasin_reglages.h"
+#include "platform/reseau_ipv4.h"
 
 namespace {
 
@@ -123,10 +122,9 @@ void TEcranClientNouveau::SelectionnerProfilServeur(std::int32_t Profil) {
     if (ligne[champs_profil_serveur::Chargee] != 0) {
         const std::uint8_t* p = ligne + champs_profil_serveur::Port;
         const std::string port(reinterpret_cast<const char*>(p + 1), std::min<std::size_t>(p[0], 30));
-        char adresse[INET_ADDRSTRLEN] = {};
-        in_addr a{};
+        std::uint32_t a = 0;
         std::memcpy(&a, ligne + champs_profil_serveur::Adresse + 4, 4);
-        inet_ntop(AF_INET, &a, adresse, sizeof adresse);
+        const std::string adresse = plateforme::TexteAdresseIPv4(a);
         fiche_->ClientDonnees().SetPortTcpServeur(port);
         fiche_->ClientDonnees().SetAdresseIpServeur(adresse);
         SetEtatClient(20);

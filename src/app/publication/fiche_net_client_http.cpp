@@ -20,6 +20,7 @@
 #include "foundation/system/version.h"
 #include "foundation/trace/traceur_format.h"
 #include "i18n/dictionnaire.h"
+#include "platform/heure_locale.h"
 #include "platform/interface_utilisateur.h"
 #include "timetable/access/protections.h"
 #include "timetable/global/autorisations.h"
@@ -42,8 +43,7 @@ std::tuple<int, int, int, int, int, int> LireDate(const std::string& Texte) {
 
 std::string Maintenant() {
     const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
+    const std::tm tm = plateforme::HeureLocale(t);
     char texte[64];
     std::snprintf(texte, sizeof texte, "%02d/%02d/%04d %02d:%02d:%02d", tm.tm_mday, tm.tm_mon + 1,
                   tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);

@@ -1,6 +1,5 @@
 #include "clientserver/codec/communication_ip.h"
 
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include "clientserver/codec/trace_protocole.h"
 #include "clientserver/codec/trace_simple.h"
 #include "platform/interface_utilisateur.h"
+#include "platform/reseau_ipv4.h"
 
 namespace {
 
@@ -28,12 +28,6 @@ std::string Hexadecimal(std::uint32_t code) {
     char texte[16];
     std::snprintf(texte, sizeof texte, "%x", code);
     return texte;
-}
-
-std::string NomHote() {
-    char nom[256] = {};
-    if (gethostname(nom, sizeof nom - 1) != 0) return {};
-    return nom;
 }
 
 }  // namespace
@@ -490,7 +484,7 @@ void TCommunicationIp::EnvoyerHostClient(const TypeInfosEchange& Adresse) {
     std::uint8_t enregistrement[kTailleEnvoiHostClient] = {};
     if (RemplirHost) RemplirHost(*this, enregistrement);
     enregistrement[0] = GenreApplication;
-    EcrireChaineCourte(enregistrement + 1, NomHote(), 31);
+    EcrireChaineCourte(enregistrement + 1, plateforme::NomHote(), 31);
     EnvoyerOrdre(Adresse, CM_ENVOYER_HOST, kProtocole, kTailleEnvoiHostClient, enregistrement);
 }
 

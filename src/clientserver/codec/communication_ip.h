@@ -33,8 +33,6 @@
 // Events are std::function members; a handler is a callable taking the event's arguments. Main thread only.
 #pragma once
 
-#include <netinet/in.h>
-
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -47,6 +45,7 @@
 #include "clientserver/codec/buffer_dynamique.h"
 #include "clientserver/codec/cryptage_client_serveur.h"
 #include "clientserver/codec/protocole.h"
+#include "platform/adresse_socket.h"
 
 // The address of an order: a connection number and an address kind (5 bytes on the wire).
 struct TypeInfosEchange {

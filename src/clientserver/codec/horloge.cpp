@@ -6,6 +6,7 @@
 #include <ctime>
 #include <mutex>
 
+#include "platform/heure_locale.h"
 #include "platform/non_detruit.h"
 
 namespace {
@@ -27,8 +28,7 @@ constexpr double kJoursAvant1970 = 25569.0;
 double HorlogeSysteme() {
     const auto maintenant = std::chrono::system_clock::now();
     const std::time_t t = std::chrono::system_clock::to_time_t(maintenant);
-    std::tm local{};
-    localtime_r(&t, &local);
+    const std::tm local = plateforme::HeureLocale(t);
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(maintenant.time_since_epoch()).count() % 1000;
     // Seconds since 1970 of the local wall-clock time.

@@ -37,11 +37,11 @@
 //                           0: they are accepted, as older peers expect
 #pragma once
 
-#include <netinet/in.h>
-
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/adresse_socket.h"
 
 // Sizes of frames and orders.
 inline constexpr std::uint32_t kTailleMaxTrame = 10485760;  // 0xA00000: frame length and order data bound

@@ -1,13 +1,12 @@
 #include "clientserver/codec/trace_protocole.h"
 
-#include <arpa/inet.h>
-
 #include <deque>
 #include <mutex>
 
 #include "clientserver/codec/communication_ip.h"
 #include "clientserver/codec/horloge.h"
 #include "platform/non_detruit.h"
+#include "platform/reseau_ipv4.h"
 
 namespace {
 
@@ -93,11 +92,8 @@ std::string TexteCelluleTraceProtocole(std::size_t Ligne, int Colonne) {
             return e.Sens != 0 ? "-->" : "<--";
         case 3:
             return "???";
-        case 4: {
-            char texte[INET_ADDRSTRLEN] = {};
-            inet_ntop(AF_INET, &e.Pair.sin_addr, texte, sizeof texte);
-            return texte;
-        }
+        case 4:
+            return plateforme::TexteAdresseIPv4(e.Pair.sin_addr.s_addr);
         case 5:
             return std::to_string(e.NumeroConnexion);
         default:

@@ -11,11 +11,11 @@
 // Main thread only, as the dispatch that fills it.
 #pragma once
 
-#include <netinet/in.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "platform/adresse_socket.h"
 
 struct TypeInfosEchange;
 struct TEntreeOrdre;

@@ -1,8 +1,5 @@
 #include "clientserver/session/ks_client.h"
 
-#include <arpa/inet.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -12,6 +9,7 @@
 #include "clientserver/codec/octets_le.h"
 #include "foundation/object/gestionnaire_noms_de_classe.h"
 #include "foundation/serialization/binary_formatter.h"
+#include "platform/reseau_ipv4.h"
 
 TV_DEFINIR_CLASSE(TKsClient, TKsClientServeur)
 
@@ -308,11 +306,8 @@ bool TKsClient::RecevoirHost(TCommunicationIp& Communication, const std::uint8_t
     if (udp && ConnexionTcpAutomatique && !TcpActif()) {
         TCommunicationUdpClient& u = *CommunicationUdp();
         const std::uint16_t port = octets_le::LireU16(Host + 83);
-        if (const TPairUdp* p = u.PairCourant()) {
-            char texte[INET_ADDRSTRLEN] = {};
-            inet_ntop(AF_INET, &p->Adresse.sin_addr, texte, sizeof texte);
-            SetAdresseIpServeur(texte);
-        }
+        if (const TPairUdp* p = u.PairCourant())
+            SetAdresseIpServeur(plateforme::TexteAdresseIPv4(p->Adresse.sin_addr.s_addr));
         EcrirePortTcpServeur(std::to_string(port));
         if (CommunicationTcp()->Activer()) u.Desactiver(0, false);
         return true;

@@ -1,12 +1,10 @@
 #include "clientserver/transport/adresse_ip.h"
 
-#include <arpa/inet.h>
-#include <netdb.h>
-
 #include <charconv>
 
 #include "foundation/results/erreur.h"
 #include "foundation/trace/traceur_format.h"
+#include "platform/reseau_ipv4.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TIPEndPoint, TCustomSerializable)
 
@@ -19,7 +17,7 @@ std::unique_ptr<TIPAddress> TIPAddress::Diffusion() {
 }
 
 std::unique_ptr<TIPAddress> TIPAddress::Locale() {
-    return std::make_unique<TIPAddress>(htonl(INADDR_LOOPBACK));
+    return std::make_unique<TIPAddress>(plateforme::VersOrdreReseau32(0x7F000001u));
 }
 
 std::string SansBlancs(std::string_view Texte) {
@@ -32,9 +30,9 @@ std::string SansBlancs(std::string_view Texte) {
 std::unique_ptr<TIPAddress> TIPAddress::DepuisChaine(std::string_view Texte) {
     const std::string t = SansBlancs(Texte);
     if (t == "255.255.255.255") return Diffusion();
-    in_addr a{};
-    if (t.empty() || inet_aton(t.c_str(), &a) == 0) return nullptr;
-    return std::make_unique<TIPAddress>(a.s_addr);
+    const std::optional<std::uint32_t> valeur = plateforme::LireAdresseIPv4(t);
+    if (!valeur) return nullptr;
+    return std::make_unique<TIPAddress>(*valeur);
 }
 
 TErreur* TIPAddress::VerifierChaine(std::string_view Texte) {
@@ -44,29 +42,22 @@ TErreur* TIPAddress::VerifierChaine(std::string_view Texte) {
 }
 
 std::string TIPAddress::VersChaine() const {
-    char texte[INET_ADDRSTRLEN] = {};
-    in_addr a{};
-    a.s_addr = valeur_;
-    inet_ntop(AF_INET, &a, texte, sizeof texte);
-    return texte;
+    return plateforme::TexteAdresseIPv4(valeur_);
 }
 
 TIPEndPoint::TIPEndPoint(const TIPAddress& Adresse, std::uint16_t Port)
     : adresse_(std::make_unique<TIPAddress>(Adresse)), port_(Port) {}
 
 sockaddr_in TIPEndPoint::VersSockAddr() const noexcept {
-    sockaddr_in s{};
-    s.sin_family = AF_INET;
-    s.sin_port = htons(port_);
-    s.sin_addr.s_addr = adresse_->Valeur();
-    return s;
+    return plateforme::AdresseSocketIPv4(adresse_->Valeur(), port_);
 }
 
 void TIPEndPoint::Ecrire(IFormatter* Formatter, TClasseFormat ClasseFormat) {
     TCustomSerializable::Ecrire(Formatter, ClasseFormat);
     // The value in network order written little-endian: the bytes in dotted order.
     Formatter->EcrireCardinal(adresse_->Valeur());
-    if (adresse_->Famille() == TIPAddress::kFamilleIPv4) Formatter->EcrireMot(htons(port_));
+    if (adresse_->Famille() == TIPAddress::kFamilleIPv4)
+        Formatter->EcrireMot(plateforme::VersOrdreReseau16(port_));
 }
 
 void TIPEndPoint::Lire(IFormatter* Formatter, TClasseFormat ClasseFormat) {
@@ -76,7 +67,7 @@ void TIPEndPoint::Lire(IFormatter* Formatter, TClasseFormat ClasseFormat) {
     adresse_ = std::make_unique<TIPAddress>(valeur);
     std::uint16_t port = 0;
     if (adresse_->Famille() == TIPAddress::kFamilleIPv4) Formatter->LireMot(port);
-    port_ = ntohs(port);
+    port_ = plateforme::DepuisOrdreReseau16(port);
 }
 
 bool EstNumeroPort(std::string_view Texte) {
@@ -89,7 +80,5 @@ std::optional<std::uint16_t> ResoudrePort(std::string_view Texte, const char* Pr
     const std::string t = SansBlancs(Texte);
     if (EstNumeroPort(t)) return static_cast<std::uint16_t>(std::stoul(t));
     if (t.empty()) return std::nullopt;
-    const servent* s = getservbyname(t.c_str(), Protocole);
-    if (s == nullptr) return std::nullopt;
-    return ntohs(static_cast<std::uint16_t>(s->s_port));
+    return plateforme::PortService(t, Protocole);
 }

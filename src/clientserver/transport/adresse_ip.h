@@ -14,8 +14,6 @@
 // (getservbyname(3), for "tcp" or "udp"). Main thread only (getservbyname is not reentrant).
 #pragma once
 
-#include <netinet/in.h>
-
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,7 +21,9 @@
 #include <string_view>
 
 #include "foundation/serialization/custom_serializable.h"
+#include "platform/adresse_socket.h"
 #include "platform/chaine_ressource.h"
+#include "platform/ordre_reseau.h"
 
 class TErreur;
 
@@ -49,8 +49,12 @@ class TIPAddress {
     std::uint16_t Famille() const noexcept { return famille_; }
     std::uint32_t Valeur() const noexcept { return valeur_; }
 
-    static std::uint16_t VersReseau16(std::uint16_t Valeur) noexcept { return htons(Valeur); }
-    static std::uint16_t DepuisReseau16(std::uint16_t Valeur) noexcept { return ntohs(Valeur); }
+    static std::uint16_t VersReseau16(std::uint16_t Valeur) noexcept {
+        return plateforme::VersOrdreReseau16(Valeur);
+    }
+    static std::uint16_t DepuisReseau16(std::uint16_t Valeur) noexcept {
+        return plateforme::DepuisOrdreReseau16(Valeur);
+    }
 
   private:
     std::uint16_t famille_ = kFamilleIPv4;

@@ -1,9 +1,5 @@
 #include "clientserver/transport/communication_udp.h"
 
-#include <arpa/inet.h>
-#include <netdb.h>
-#include <sys/socket.h>
-
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
@@ -19,8 +15,12 @@
 #include "clientserver/codec/trace_simple.h"
 #include "clientserver/transport/adresse_ip.h"
 #include "foundation/trace/traceur_format.h"
+#include "platform/adresse_socket.h"
 #include "platform/interface_utilisateur.h"
 #include "platform/magasin_reglages.h"
+#include "platform/ordre_reseau.h"
+#include "platform/reseau_ipv4.h"
+#include "platform/socket_systeme.h"
 #include "platform/texte_locale.h"
 
 int CodeErreurUdp(int Errno) {
@@ -76,9 +76,9 @@ std::set<std::uint32_t> AdressesLocales() {
     for (const QHostAddress& a : QNetworkInterface::allAddresses()) {
         bool ipv4 = false;
         const quint32 v = a.toIPv4Address(&ipv4);
-        if (ipv4) adresses.insert(htonl(v));
+        if (ipv4) adresses.insert(plateforme::VersOrdreReseau32(v));
     }
-    adresses.insert(htonl(INADDR_LOOPBACK));
+    adresses.insert(plateforme::VersOrdreReseau32(0x7F000001u));  // 127.0.0.1
     return adresses;
 }
 
@@ -124,15 +124,14 @@ bool TCommunicationUdp::ActiverCommunication() {
         ErreurSocket(kErreurNomIntrouvable);
     } else {
         socket_->socket.abort();
-        const QHostAddress locale = adresse ? QHostAddress(ntohl(adresse->Valeur())) : QHostAddress::AnyIPv4;
+        const QHostAddress locale = adresse ? QHostAddress(plateforme::DepuisOrdreReseau32(adresse->Valeur()))
+                                            : QHostAddress::AnyIPv4;
         socket_->socket.bind(locale, *port, QAbstractSocket::DontShareAddress);
         socket_->adressesLocales = AdressesLocales();
     }
     if (derniereErreur_ == 0 && socket_->socket.state() == QAbstractSocket::BoundState) {
         resultat = TCommunicationIp::ActiverCommunication();
-        const int un = 1;
-        setsockopt(static_cast<int>(socket_->socket.socketDescriptor()), SOL_SOCKET, SO_BROADCAST, &un,
-                   sizeof un);
+        plateforme::AutoriserDiffusion(static_cast<int>(socket_->socket.socketDescriptor()));
     }
     trace.Desindenter();
     trace.TracerFormat("TCommunicationUdp(%x).ActiverCommunication () <---", {Identite()}, 1);
@@ -165,9 +164,10 @@ bool TCommunicationUdp::TraiterPresence(const sockaddr_in&, const TypeInfosEchan
 
 void TCommunicationUdp::EnvoyerDatagramme(const sockaddr_in& Destination,
                                           const std::vector<std::uint8_t>& Octets) {
-    socket_->socket.writeDatagram(
-        reinterpret_cast<const char*>(Octets.data()), static_cast<qint64>(Octets.size()),
-        QHostAddress(ntohl(Destination.sin_addr.s_addr)), ntohs(Destination.sin_port));
+    socket_->socket.writeDatagram(reinterpret_cast<const char*>(Octets.data()),
+                                  static_cast<qint64>(Octets.size()),
+                                  QHostAddress(plateforme::DepuisOrdreReseau32(Destination.sin_addr.s_addr)),
+                                  plateforme::DepuisOrdreReseau16(Destination.sin_port));
 }
 
 void TCommunicationUdp::ErreurSocket(int Code) {
@@ -193,10 +193,8 @@ void TCommunicationUdp::LireDatagrammes() {
         bool ipv4 = false;
         const quint32 v = expediteur.toIPv4Address(&ipv4);
         if (lus <= 0 || !ipv4) continue;
-        sockaddr_in pair{};
-        pair.sin_family = AF_INET;
-        pair.sin_port = htons(portExpediteur);
-        pair.sin_addr.s_addr = htonl(v);
+        const sockaddr_in pair =
+            plateforme::AdresseSocketIPv4(plateforme::VersOrdreReseau32(v), portExpediteur);
         // Its own broadcast, come back.
         if (portExpediteur == s.localPort() && socket_->adressesLocales.count(pair.sin_addr.s_addr) != 0)
             continue;
@@ -242,14 +240,7 @@ bool TCommunicationUdpClient::ActiverCommunication() {
     if (const auto a = TIPAddress::DepuisChaine(AdresseServeur)) {
         adresseServeur_ = a->Valeur();
     } else {
-        addrinfo indications{};
-        indications.ai_family = AF_INET;
-        addrinfo* liste = nullptr;
-        if (getaddrinfo(SansBlancs(AdresseServeur).c_str(), nullptr, &indications, &liste) == 0 &&
-            liste != nullptr) {
-            adresseServeur_ = reinterpret_cast<const sockaddr_in*>(liste->ai_addr)->sin_addr.s_addr;
-            freeaddrinfo(liste);
-        }
+        adresseServeur_ = plateforme::ResoudreAdresseIPv4(SansBlancs(AdresseServeur));
     }
 
     const bool resultat = TCommunicationUdp::ActiverCommunication();
@@ -310,7 +301,8 @@ void TCommunicationUdpClient::EnvoyerTrame(const TypeInfosEchange& Adresse, cons
 
 std::uint64_t TCommunicationUdpClient::Cle(const sockaddr_in& a) noexcept {
     // The order of the sockaddr_in's bytes: port then address, both in network order.
-    return (static_cast<std::uint64_t>(ntohs(a.sin_port)) << 32) | ntohl(a.sin_addr.s_addr);
+    return (static_cast<std::uint64_t>(plateforme::DepuisOrdreReseau16(a.sin_port)) << 32) |
+           plateforme::DepuisOrdreReseau32(a.sin_addr.s_addr);
 }
 
 TPairUdp* TCommunicationUdpClient::ChercherPairParAdresse(const sockaddr_in& Adresse) {

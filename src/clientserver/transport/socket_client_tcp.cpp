@@ -1,11 +1,12 @@
 #include "clientserver/transport/socket_client_tcp.h"
 
-#include <arpa/inet.h>
-
 #include <QHostAddress>
 #include <QTcpSocket>
 
 #include <algorithm>
+
+#include "platform/adresse_socket.h"
+#include "platform/ordre_reseau.h"
 
 namespace {
 
@@ -80,14 +81,10 @@ class TSocketClientTcpQt : public ISocketClientTcp {
     }
     bool EstConnecte() const override { return socket_.state() == QAbstractSocket::ConnectedState; }
     sockaddr_in AdressePair() const override {
-        sockaddr_in a{};
-        if (!EstConnecte()) return a;
-        a.sin_family = AF_INET;
-        a.sin_port = htons(socket_.peerPort());
+        if (!EstConnecte()) return sockaddr_in{};
         bool ipv4 = false;
         const quint32 v = socket_.peerAddress().toIPv4Address(&ipv4);
-        if (ipv4) a.sin_addr.s_addr = htonl(v);
-        return a;
+        return plateforme::AdresseSocketIPv4(ipv4 ? plateforme::VersOrdreReseau32(v) : 0, socket_.peerPort());
     }
     std::string NomHotePair() const override {
         return EstConnecte() ? socket_.peerName().toStdString() : std::string();

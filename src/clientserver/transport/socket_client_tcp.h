@@ -16,14 +16,13 @@
 // Main thread only.
 #pragma once
 
-#include <netinet/in.h>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "clientserver/codec/buffer_dynamique.h"
+#include "platform/adresse_socket.h"
 
 // The kinds of socket error notice.
 enum class TErrorEvent { eeGeneral, eeSend, eeReceive, eeConnect, eeDisconnect, eeAccept, eeLookup };

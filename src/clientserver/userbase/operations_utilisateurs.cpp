@@ -1,9 +1,5 @@
 #include "clientserver/userbase/operations_utilisateurs.h"
 
-#include <arpa/inet.h>
-#include <netdb.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <set>
@@ -14,6 +10,7 @@
 #include "clientserver/transport/communication_tcp_client.h"
 #include "dataengines/xi/xi.h"
 #include "foundation/text/majuscules_ascii.h"
+#include "platform/reseau_ipv4.h"
 
 namespace {
 
@@ -227,21 +224,7 @@ void InitialiserProfilServeur(std::uint8_t* Ligne664) {
 // Preparation of an edited server profile.
 
 std::uint32_t AdresseIPv4HoteLocal() {
-    char nom[256] = {};
-    if (gethostname(nom, sizeof nom - 1) != 0) return 0;
-    addrinfo indications{};
-    indications.ai_family = AF_INET;
-    addrinfo* liste = nullptr;
-    if (getaddrinfo(nom, nullptr, &indications, &liste) != 0 || liste == nullptr) return 0;
-    std::uint32_t adresse = 0;
-    for (addrinfo* a = liste; a != nullptr; a = a->ai_next) {
-        if (a->ai_family == AF_INET && a->ai_addr != nullptr) {
-            adresse = reinterpret_cast<const sockaddr_in*>(a->ai_addr)->sin_addr.s_addr;
-            break;
-        }
-    }
-    freeaddrinfo(liste);
-    return adresse;
+    return plateforme::ResoudreAdresseIPv4(plateforme::NomHote()).value_or(0);
 }
 
 void PreparerProfilServeur(const std::uint8_t* Stocke, std::uint8_t* Edite, std::uint32_t AdresseLocale) {

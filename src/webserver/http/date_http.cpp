@@ -1,13 +1,15 @@
 #include "webserver/http/date_http.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string_view>
+
+#include "platform/etat_fichier.h"
+#include "platform/heure_locale.h"
 
 namespace {
 
@@ -75,15 +77,13 @@ std::string RFC1123_Date(double DateHeure) {
 }
 
 double FileDate(const std::string& NomFichier) {
-    struct stat etat {};
-    if (NomFichier.empty() || stat(NomFichier.c_str(), &etat) != 0) return 0;
-    return DateHeureDepuisUnix(static_cast<std::int64_t>(etat.st_mtim.tv_sec));
+    const std::optional<std::int64_t> secondes = plateforme::DateModificationFichier(NomFichier);
+    return secondes ? DateHeureDepuisUnix(*secondes) : 0;
 }
 
 double DateExpiration(std::int64_t SecondesUnix) {
     const std::time_t t = static_cast<std::time_t>(SecondesUnix);
-    std::tm local{};
-    localtime_r(&t, &local);
+    const std::tm local = plateforme::HeureLocale(t);
     // mktime reads the time zone again at each call: the result is kept for the day (and the zone).
     struct Memoire {
         int annee = -1, mois = -1, jour = -1;

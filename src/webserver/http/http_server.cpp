@@ -1,8 +1,5 @@
 #include "webserver/http/http_server.h"
 
-#include <netdb.h>
-#include <sys/socket.h>
-
 #include <QHostAddress>
 #include <QMetaObject>
 #include <QObject>
@@ -14,6 +11,8 @@
 #include <map>
 #include <vector>
 
+#include "platform/reseau_ipv4.h"
+#include "platform/socket_systeme.h"
 #include "webserver/http/outils_http.h"
 #include "webserver/http/socket_http_qt.h"
 
@@ -31,9 +30,9 @@ quint16 NumeroPort(const std::string& port) {
         if (port.size() > 5 || std::stoi(port) > 65535) throw ESocketException("Port invalide : " + port);
         return static_cast<quint16>(std::stoi(port));
     }
-    const servent* service = getservbyname(port.c_str(), "tcp");
-    if (service == nullptr) throw ESocketException("Service inconnu : " + port);
-    return ntohs(static_cast<uint16_t>(service->s_port));
+    const std::optional<std::uint16_t> service = plateforme::PortService(port, "tcp");
+    if (!service) throw ESocketException("Service inconnu : " + port);
+    return *service;
 }
 
 }  // namespace
@@ -180,12 +179,9 @@ void THttpServer::Accepter() {
         QTcpSocket* socket = ecoute->nextPendingConnection();
         if (socket == nullptr) break;
         const std::string adresse = socket->peerAddress().toString().toStdString();
-        if (LingerOnOff != wsLingerNoSet) {
-            linger l{};
-            l.l_onoff = LingerOnOff == wsLingerOn ? 1 : 0;
-            l.l_linger = LingerTimeout;
-            setsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &l, sizeof(l));
-        }
+        if (LingerOnOff != wsLingerNoSet)
+            plateforme::FixerAttenteFermeture(static_cast<int>(socket->socketDescriptor()),
+                                              LingerOnOff == wsLingerOn, LingerTimeout);
         const bool plein = MaxClients > 0 && ClientCount() >= static_cast<std::size_t>(MaxClients);
         const bool adressePleine = Limites.ConnexionsParAdresseMax > 0 &&
                                    prive_->ParAdresse[adresse] >= Limites.ConnexionsParAdresseMax;

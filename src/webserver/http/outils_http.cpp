@@ -1,9 +1,8 @@
 #include "webserver/http/outils_http.h"
 
-#include <sys/stat.h>
-
 #include <vector>
 
+#include "foundation/system/directory.h"
 #include "i18n/entites_html_par_defaut.h"
 
 namespace {
@@ -87,8 +86,7 @@ bool DirExists(const std::string& Chemin) {
     std::string nom = Chemin;
     if (nom.size() > 1 && nom.back() == '/') nom.pop_back();
     if (nom.empty()) return false;
-    struct stat etat {};
-    return stat(nom.c_str(), &etat) == 0 && S_ISDIR(etat.st_mode);
+    return TDirectory::Existe(nom);
 }
 
 bool ExtractURLEncodedValue(std::string_view Texte, std::string_view Nom, std::string& Valeur) {

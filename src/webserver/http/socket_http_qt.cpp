@@ -1,12 +1,10 @@
 #include "webserver/http/socket_http_qt.h"
 
-#include <sys/sendfile.h>
-#include <sys/socket.h>
-
 #include <QHostAddress>
 #include <QMetaObject>
 #include <QTcpSocket>
 
+#include "platform/socket_systeme.h"
 #include "webserver/http/http_connection.h"
 
 TSocketHttpQt::TSocketHttpQt(QTcpSocket* Socket, THttpConnection& Connexion,
@@ -93,9 +91,9 @@ void TSocketHttpQt::Transmettre() {
         // While Qt holds nothing, the bytes go to the system straight away (no copy into Qt's buffer); what
         // the system does not take waits in Qt's buffer, which then keeps the order.
         if (socket_->bytesToWrite() == 0) {
-            const ssize_t n = ::send(static_cast<int>(socket_->socketDescriptor()), envoi_.data(),
-                                     envoi_.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-            if (n > 0) envoyes = static_cast<std::size_t>(n);
+            const plateforme::TResultatEnvoi r = plateforme::EnvoyerSansAttente(
+                static_cast<int>(socket_->socketDescriptor()), envoi_.data(), envoi_.size(), false);
+            envoyes = static_cast<std::size_t>(r.Envoyes);
         }
         if (envoyes < envoi_.size())
             socket_->write(envoi_.data() + envoyes, static_cast<qint64>(envoi_.size() - envoyes));
@@ -109,8 +107,8 @@ std::int64_t TSocketHttpQt::EnvoyerFichier(int Descripteur, std::int64_t Positio
     const int fd = static_cast<int>(socket_->socketDescriptor());
     if (!envoi_.empty()) {
         // The header goes first, held back by MSG_MORE so that it leaves with the file's first bytes.
-        const ssize_t n = ::send(fd, envoi_.data(), envoi_.size(), MSG_NOSIGNAL | MSG_DONTWAIT | MSG_MORE);
-        const std::size_t envoyes = n > 0 ? static_cast<std::size_t>(n) : 0;
+        const std::size_t envoyes = static_cast<std::size_t>(
+            plateforme::EnvoyerSansAttente(fd, envoi_.data(), envoi_.size(), true).Envoyes);
         if (envoyes < envoi_.size()) {
             socket_->write(envoi_.data() + envoyes, static_cast<qint64>(envoi_.size() - envoyes));
             envoi_.clear();
@@ -118,9 +116,9 @@ std::int64_t TSocketHttpQt::EnvoyerFichier(int Descripteur, std::int64_t Positio
         }
         envoi_.clear();
     }
-    off_t position = static_cast<off_t>(Position);
-    const ssize_t n = ::sendfile(fd, Descripteur, &position, static_cast<std::size_t>(Taille));
-    return n > 0 ? n : 0;
+    const plateforme::TResultatEnvoi r =
+        plateforme::EnvoyerFichierSansAttente(fd, Descripteur, Position, static_cast<std::size_t>(Taille));
+    return r.Envoyes;
 }
 
 void TSocketHttpQt::FermerEnvoi() {
@@ -131,7 +129,7 @@ void TSocketHttpQt::FermerEnvoi() {
 void TSocketHttpQt::FermerSiVide() {
     if (!fermetureDemandee_ || envoiFerme_ || deconnecte_ || EnAttente() > 0) return;
     envoiFerme_ = true;
-    ::shutdown(static_cast<int>(socket_->socketDescriptor()), SHUT_WR);
+    plateforme::FermerEnvoiSocket(static_cast<int>(socket_->socketDescriptor()));
 }
 
 void TSocketHttpQt::Abandonner() {

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "platform/heure_locale.h"
 #include "platform/non_detruit.h"
 
 namespace journaux {
@@ -12,8 +13,7 @@ class THorlogeSysteme final : public THorlogeJournal {
   public:
     TInstantLocal Maintenant() const override {
         const std::time_t t = std::time(nullptr);
-        std::tm tm{};
-        localtime_r(&t, &tm);
+        const std::tm tm = plateforme::HeureLocale(t);
         return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
     }
 };

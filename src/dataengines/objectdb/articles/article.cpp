@@ -2,8 +2,6 @@
 
 #include <typeinfo>
 
-#include <strings.h>
-
 #include "dataengines/objectdb/articles/fabrique_articles.h"
 #include "dataengines/objectdb/articles/liste_articles.h"
 #include "dataengines/objectdb/columns/champ_object.h"
@@ -15,6 +13,7 @@
 #include "dataengines/objectdb/tables/table_de_transitoires.h"
 #include "foundation/results/erreur.h"
 #include "foundation/results/verifiable.h"
+#include "foundation/text/comparaison_ascii.h"
 #include "foundation/trace/traceur.h"
 #include "foundation/trace/traceur_par_defaut.h"
 
@@ -120,8 +119,7 @@ int32_t TArticle::Comparer(TArticle* Autre) {
     if (Autre == this) return 0;
     if (Autre->ClassType() == ClassType())
         return Table->ComparerArticles(Autre->Table, Autre->IndiceArticle, IndiceArticle);
-    const int r = strcasecmp(std::string(Autre->ClassName()).c_str(), std::string(ClassName()).c_str());
-    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+    return ComparerSansCasseAscii(Autre->ClassName(), ClassName());
 }
 
 namespace {

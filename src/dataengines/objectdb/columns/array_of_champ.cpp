@@ -1,9 +1,8 @@
 #include "dataengines/objectdb/columns/array_of_champ.h"
 
-#include <strings.h>
-
 #include "dataengines/objectdb/columns/custom_champ.h"
 #include "dataengines/objectdb/columns/parametre_assignation_champ.h"
+#include "foundation/text/comparaison_ascii.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TArrayOfChamp, TCustomArray)
 
@@ -31,8 +30,8 @@ void TMethodesChamp::Copier(const Type& Source, Type& Destination, TCustomParame
 int8_t TMethodesChamp::Comparer(Type A, Type B, std::intptr_t Critere, std::intptr_t) {
     switch (Critere) {
         case 0: {
-            const int r = strcasecmp(A ? A->Nom.c_str() : "", B ? B->Nom.c_str() : "");
-            return r < 0 ? -1 : (r > 0 ? 1 : 0);
+            return static_cast<int8_t>(
+                ComparerSansCasseAscii(A ? A->Nom : std::string_view(), B ? B->Nom : std::string_view()));
         }
         case 1: {
             const auto a = reinterpret_cast<std::uintptr_t>(A), b = reinterpret_cast<std::uintptr_t>(B);

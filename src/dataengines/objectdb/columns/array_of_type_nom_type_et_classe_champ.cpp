@@ -1,9 +1,8 @@
 #include "dataengines/objectdb/columns/array_of_type_nom_type_et_classe_champ.h"
 
-#include <strings.h>
-
 #include "foundation/containers/arrays/array_stream.h"
 #include "foundation/object/gestionnaire_noms_de_classe.h"
+#include "foundation/text/comparaison_ascii.h"
 #include "foundation/trace/traceur.h"
 #include "foundation/trace/traceur_par_defaut.h"
 
@@ -21,8 +20,7 @@ std::unique_ptr<TArrayOfTypeNomTypeEtClasseChamp> TMethodesTypeNomTypeEtClasseCh
 
 int8_t TMethodesTypeNomTypeEtClasseChamp::Comparer(const Type& A, const Type& B, std::intptr_t,
                                                    std::intptr_t) {
-    const int r = strcasecmp(A.Nom.c_str(), B.Nom.c_str());
-    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+    return static_cast<int8_t>(ComparerSansCasseAscii(A.Nom, B.Nom));
 }
 
 std::string TMethodesTypeNomTypeEtClasseChamp::Tracer(const Type& Valeur, bool, TCustomTraceur* Traceur) {

@@ -1,6 +1,5 @@
 #include "dataengines/objectdb/columns/custom_champ.h"
 
-#include <strings.h>
 #include <algorithm>
 #include <stdexcept>
 
@@ -8,6 +7,7 @@
 #include "dataengines/objectdb/tables/custom_table.h"
 #include "dataengines/objectdb/tables/referentiel.h"
 #include "foundation/containers/arrays/array_of_integer.h"
+#include "foundation/text/comparaison_ascii.h"
 #include "foundation/text/majuscules_ascii.h"
 #include "foundation/trace/trace_module.h"
 #include "foundation/trace/traceur.h"
@@ -18,8 +18,7 @@ TV_DEFINIR_CLASSE(TCustomChamp, TObjetAbonnant)
 namespace {
 
 int ComparerTexte(const std::string& A, const std::string& B) {
-    const int r = strcasecmp(A.c_str(), B.c_str());
-    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+    return ComparerSansCasseAscii(A, B);
 }
 
 // The registry: sorted by name (ASCII, case ignored), no duplicates. nullptr until the first registration.

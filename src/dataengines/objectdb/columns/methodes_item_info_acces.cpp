@@ -1,11 +1,10 @@
 #include "dataengines/objectdb/columns/methodes_item_info_acces.h"
 
-#include <strings.h>
-
 #include "dataengines/objectdb/articles/article.h"
 #include "dataengines/objectdb/articles/liste_articles.h"
 #include "foundation/containers/arrays/array_stream.h"
 #include "foundation/object/gestionnaire_noms_de_classe.h"
+#include "foundation/text/comparaison_ascii.h"
 #include "foundation/trace/traceur.h"
 #include "foundation/trace/traceur_par_defaut.h"
 
@@ -26,7 +25,7 @@ std::unique_ptr<TArrayOfItemInfoAcces> TMethodesItemInfoAcces::CreerArray(int32_
 int8_t TMethodesItemInfoAcces::Comparer(const Type& A, const Type& B, std::intptr_t, std::intptr_t) {
     const std::string a(A.ClasseArticle ? A.ClasseArticle->NomClasse : ""),
         b(B.ClasseArticle ? B.ClasseArticle->NomClasse : "");
-    const int r = strcasecmp(a.c_str(), b.c_str());
+    const int r = ComparerSansCasseAscii(a, b);
     if (r != 0) return r < 0 ? -1 : 1;
     const auto na = static_cast<uint32_t>(A.NumeroChamp), nb = static_cast<uint32_t>(B.NumeroChamp);
     return na < nb ? -1 : (na > nb ? 1 : 0);

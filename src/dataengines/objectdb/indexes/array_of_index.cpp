@@ -1,8 +1,7 @@
 #include "dataengines/objectdb/indexes/array_of_index.h"
 
-#include <strings.h>
-
 #include "dataengines/objectdb/indexes/index.h"
+#include "foundation/text/comparaison_ascii.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TArrayOfIndex, TCustomArray)
 
@@ -26,6 +25,6 @@ void TMethodesIndex::Copier(const Type& Source, Type& Destination, TCustomParame
 }
 
 int8_t TMethodesIndex::Comparer(Type A, Type B, std::intptr_t, std::intptr_t) {
-    const int r = strcasecmp(A ? A->Nom.c_str() : "", B ? B->Nom.c_str() : "");
-    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+    return static_cast<int8_t>(
+        ComparerSansCasseAscii(A ? A->Nom : std::string_view(), B ? B->Nom : std::string_view()));
 }

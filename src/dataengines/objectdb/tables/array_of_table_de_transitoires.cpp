@@ -1,10 +1,9 @@
 #include "dataengines/objectdb/tables/array_of_table_de_transitoires.h"
 
-#include <strings.h>
-
 #include <functional>
 
 #include "dataengines/objectdb/articles/article.h"
+#include "foundation/text/comparaison_ascii.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TArrayOfTableDeTransitoires, TCustomArray)
 
@@ -23,7 +22,7 @@ std::unique_ptr<TArrayOfTableDeTransitoires> TMethodesTableDeTransitoires::Creer
 int8_t TMethodesTableDeTransitoires::Comparer(const Type& A, const Type& B, std::intptr_t, std::intptr_t) {
     if (A.Classe == B.Classe) return 0;
     const std::string a(A.Classe ? A.Classe->NomClasse : ""), b(B.Classe ? B.Classe->NomClasse : "");
-    if (const int r = strcasecmp(a.c_str(), b.c_str()); r != 0) return r < 0 ? -1 : 1;
+    if (const int r = ComparerSansCasseAscii(a, b); r != 0) return r < 0 ? -1 : 1;
     if (const int r = a.compare(b); r != 0) return r < 0 ? -1 : 1;
     return std::less<TClass>()(A.Classe, B.Classe) ? -1 : 1;
 }

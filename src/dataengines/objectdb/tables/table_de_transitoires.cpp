@@ -1,7 +1,5 @@
 #include "dataengines/objectdb/tables/table_de_transitoires.h"
 
-#include <strings.h>
-
 #include <map>
 
 #include "dataengines/objectdb/articles/article.h"
@@ -9,6 +7,7 @@
 #include "dataengines/objectdb/columns/champ_reference.h"
 #include "foundation/services/ramasse_miettes.h"
 #include "foundation/services/service_collectables.h"
+#include "foundation/text/comparaison_ascii.h"
 
 TV_DEFINIR_CLASSE(TTableDeTransitoires, TCustomTable)
 TV_DEFINIR_CLASSE(TGestionnaireTablesTransitoires, TClasseFinalisable)
@@ -226,7 +225,7 @@ struct OrdreClasses {
     bool operator()(TClass A, TClass B) const {
         const std::string a(A->NomClasse);
         const std::string b(B->NomClasse);
-        if (const int r = strcasecmp(a.c_str(), b.c_str()); r != 0) return r < 0;
+        if (const int r = ComparerSansCasseAscii(a, b); r != 0) return r < 0;
         if (const int r = a.compare(b); r != 0) return r < 0;
         return std::less<TClass>()(A, B);
     }
