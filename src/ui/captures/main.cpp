@@ -2,20 +2,34 @@
 // machines): build/<dir>/captures/ next to build/<dir>/bin/captures, or the folder given as argument.
 //   jeux_couleurs.png       the 21 colour sets, one row each, colour 0 to 6 from left to right;
 //   skin_jeu_<n>.png        the skin package's pictures recoloured to sets 3, 0 and 17;
-//   panneaux_arrondis.png   rounded panels: default corners, all four, one, outlined, disabled, skinned.
+//   panneaux_arrondis.png   rounded panels: default corners, all four, one, outlined, disabled, skinned;
+//   boutons_speed.png       speed buttons: up, pressed, latched, disabled (rows), over four layouts (glyph
+//                           left, right, top, bottom), then a flat one, with and without the mouse over it;
+//   boutons_plats.png       flat image buttons of the title bands: normal, hovered, pressed, down, disabled;
+//   panneaux_biseautes.png  bevelled panels with captions: raised, lowered, both bevels with a border,
+//                           window border, disabled with its own colour.
 #include <QApplication>
 #include <QDir>
+#include <QEnterEvent>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
+#include "i18n/module_rcc.h"
 #include "platform/application_plateforme.h"
+#include "platform/modules.h"
 #include "ui/application_fenetree.h"
+#include "ui/controls/bouton_image_plat.h"
 #include "ui/controls/dessin.h"
+#include "ui/controls/dessin_texte.h"
+#include "ui/controls/panel_krn.h"
+#include "ui/controls/speed_button.h"
 #include "ui/controls/panel_arrondi.h"
 #include "ui/controls/skin_panel_arrondi.h"
 #include "ui/skin/paquet_skin.h"
@@ -97,6 +111,141 @@ QImage PanneauxArrondis(TKSbsSkinData& Skin) {
     return image;
 }
 
+// A white background widget of the given size.
+std::unique_ptr<QWidget> FondBlanc(int Largeur, int Hauteur) {
+    auto fond = std::make_unique<QWidget>();
+    fond->resize(Largeur, Hauteur);
+    QPalette palette = fond->palette();
+    palette.setColor(fond->backgroundRole(), Qt::white);
+    fond->setPalette(palette);
+    fond->setAutoFillBackground(true);
+    return fond;
+}
+
+QImage Rendre(QWidget& Fond) {
+    QImage image(Fond.size(), QImage::Format_RGB32);
+    Fond.render(&image);
+    return image;
+}
+
+void Souris(QWidget* Cible, QEvent::Type Type) {
+    QMouseEvent e(Type, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton,
+                  Type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(Cible, &e);
+}
+
+void Entrer(QWidget* Cible) {
+    QEnterEvent e(QPointF(3, 3), QPointF(3, 3), QPointF(3, 3));
+    QApplication::sendEvent(Cible, &e);
+}
+
+// A 16 x 16 glyph: a green disc with a white tick on the transparent olive.
+QImage GlypheEssai() {
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(QColor(0x80, 0x80, 0x00));
+    QPainter p(&image);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x3D, 0x99, 0x50));
+    p.drawEllipse(1, 1, 14, 14);
+    p.fillRect(4, 7, 3, 2, Qt::white);
+    p.fillRect(6, 9, 2, 2, Qt::white);
+    p.fillRect(8, 5, 2, 4, Qt::white);
+    p.fillRect(10, 3, 2, 2, Qt::white);
+    return image;
+}
+
+QImage BoutonsSpeed() {
+    auto fond = FondBlanc(4 * 96 + 8, 4 * 52 + 60);
+    QPalette palette = fond->palette();
+    palette.setColor(fond->backgroundRole(), CouleurFaceBouton());
+    fond->setPalette(palette);
+    const TKrnButtonLayout layouts[] = {TKrnButtonLayout::blGlyphLeft, TKrnButtonLayout::blGlyphRight,
+                                        TKrnButtonLayout::blGlyphTop, TKrnButtonLayout::blGlyphBottom};
+    for (int etat = 0; etat < 4; ++etat)
+        for (int l = 0; l < 4; ++l) {
+            auto* b = new TKrnSpeedButton(fond.get());
+            b->setGeometry(8 + l * 96, 8 + etat * 52, 88, 44);
+            b->SetCaption(QStringLiteral("&Valider"));
+            b->SetGlyph(GlypheEssai());
+            b->Layout = layouts[l];
+            if (etat == 1) Souris(b, QEvent::MouseButtonPress);
+            if (etat == 2) {
+                b->SetGroupIndex(10 + l);
+                b->SetDown(true);
+            }
+            if (etat == 3) b->setEnabled(false);
+        }
+    for (int i = 0; i < 2; ++i) {
+        auto* b = new TKrnSpeedButton(fond.get());
+        b->setGeometry(8 + i * 96, 8 + 4 * 52, 88, 26);
+        b->SetCaption(QStringLiteral("Plat"));
+        b->SetGlyph(GlypheEssai());
+        b->Flat = true;
+        if (i == 1) Entrer(b);
+    }
+    return Rendre(*fond);
+}
+
+QImage BoutonsPlats() {
+    const char* noms[] = {"CroixPourFermetureFenetre", "OutilsPourBandeauTitre", "MonsieurFiche",
+                          "AfficherCoursSelection", "AfficherCoursTous"};
+    auto fond = FondBlanc(5 * 28 + 8, 5 * 26 + 8);
+    QPalette palette = fond->palette();
+    palette.setColor(fond->backgroundRole(), QColor(0x73, 0x73, 0x73));
+    fond->setPalette(palette);
+    for (int n = 0; n < 5; ++n)
+        for (int etat = 0; etat < 5; ++etat) {
+            auto* b = new TKSFlatBoutonImage(fond.get());
+            b->ChargerImage(noms[n]);
+            b->move(8 + etat * 28, 8 + n * 26);
+            if (etat == 1) Entrer(b);
+            if (etat == 2) Souris(b, QEvent::MouseButtonPress);
+            if (etat == 3) {
+                b->SetGroupIndex(1 + n);
+                b->SetDown(true);
+            }
+            if (etat == 4) b->setEnabled(false);
+        }
+    return Rendre(*fond);
+}
+
+QImage PanneauxBiseautes() {
+    auto fond = FondBlanc(5 * 130 + 10, 70);
+    for (int i = 0; i < 5; ++i) {
+        auto* p = new TKrnPanel(fond.get());
+        p->setGeometry(10 + i * 130, 10, 120, 50);
+        p->SetCaption(QStringLiteral("&Panneau %1").arg(i + 1));
+        if (i == 1) p->SetBevelOuter(TBiseauPanel::bvLowered);
+        if (i == 2) {
+            p->SetBevelInner(TBiseauPanel::bvLowered);
+            p->SetBevelWidth(2);
+            p->SetBorderWidth(3);
+            p->SetAlignment(Qt::AlignLeft);
+        }
+        if (i == 3) p->SetBorderStyle(TBordurePanel::bsSingle);
+        if (i == 4) {
+            p->SetDisabledColor(QColor(0xD6, 0xD9, 0x8D));
+            p->setEnabled(false);
+        }
+    }
+    return Rendre(*fond);
+}
+
+// Installs the French translation module beside the program as its resource module (pictures, cursors).
+void InstallerModuleFrancais(const QString& Programme) {
+    std::ifstream f((Programme + "/Traduction-fr.rcc").toStdString(), std::ios::binary);
+    const std::string octets((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    auto ressources = LireModuleRcc(octets);
+    if (!ressources) {
+        std::fprintf(stderr, "captures: module Traduction-fr.rcc illisible\n");
+        return;
+    }
+    const auto module = plateforme::ChargerModuleDonnees(
+        (Programme + "/Traduction-fr.rcc").toStdString(),
+        std::make_shared<plateforme::TRessourcesModule>(std::move(*ressources)));
+    plateforme::DefinirModuleDeRessources(plateforme::HInstance(), module);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,5 +267,9 @@ int main(int argc, char** argv) {
     }
     skin.SetSkinJeuxCouleurs(JeuPredefini(3));
     ok = Ecrire(PanneauxArrondis(skin), dossier + "/panneaux_arrondis.png") && ok;
+    InstallerModuleFrancais(programme);
+    ok = Ecrire(BoutonsSpeed(), dossier + "/boutons_speed.png") && ok;
+    ok = Ecrire(BoutonsPlats(), dossier + "/boutons_plats.png") && ok;
+    ok = Ecrire(PanneauxBiseautes(), dossier + "/panneaux_biseautes.png") && ok;
     return ok ? 0 : 1;
 }
