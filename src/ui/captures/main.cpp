@@ -7,7 +7,8 @@
 //                           left, right, top, bottom), then a flat one, with and without the mouse over it;
 //   boutons_plats.png       flat image buttons of the title bands: normal, hovered, pressed, down, disabled;
 //   panneaux_biseautes.png  bevelled panels with captions: raised, lowered, both bevels with a border,
-//                           window border, disabled with its own colour.
+//                           window border, disabled with its own colour;
+//   hints.png               a balloon hint with its tail at each corner, a rounded and a white rounded hint.
 #include <QApplication>
 #include <QDir>
 #include <QEnterEvent>
@@ -28,6 +29,7 @@
 #include "ui/controls/bouton_image_plat.h"
 #include "ui/controls/dessin.h"
 #include "ui/controls/dessin_texte.h"
+#include "ui/controls/hints.h"
 #include "ui/controls/panel_krn.h"
 #include "ui/controls/speed_button.h"
 #include "ui/controls/panel_arrondi.h"
@@ -231,6 +233,52 @@ QImage PanneauxBiseautes() {
     return Rendre(*fond);
 }
 
+// A hint window as the screen shows it: its painting clipped to its region.
+void DessinerHint(QPainter& Peintre, TKSHint& Hint, QPoint Position) {
+    QImage image(Hint.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    Hint.render(&image);
+    Peintre.save();
+    Peintre.translate(Position);
+    if (!Hint.mask().isEmpty()) Peintre.setClipRegion(Hint.mask());
+    Peintre.drawImage(0, 0, image);
+    Peintre.restore();
+}
+
+QImage Hints() {
+    QImage image(4 * 260 + 10, 190, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    const QString texte = QStringLiteral("Cliquez pour fermer la fen\u00EAtre <b>sans</b> enregistrer & quitter");
+    // The balloon's tail follows where it stands against its control: below right, below left, above
+    // right, above left of a control in the middle of the screen.
+    QWidget fenetre;
+    fenetre.setGeometry(300, 300, 200, 100);
+    auto* controle = new QWidget(&fenetre);
+    controle->setGeometry(75, 40, 50, 20);
+    fenetre.show();
+    const QPoint centre = controle->mapToGlobal(QPoint(25, 10));
+    const QPoint decalages[] = {{0, 30}, {-230, 30}, {0, -90}, {-230, -90}};
+    TKSHintProprietes proprietes;
+    for (int i = 0; i < 4; ++i) {
+        TKSHintBulle bulle;
+        const QRect r = bulle.CalcHintRect(250, texte).translated(centre + decalages[i]);
+        auto data = std::make_unique<TKSHintData>();
+        data->Proprietes = &proprietes;
+        data->Control = controle;
+        bulle.ActivateHintData(r, texte, std::move(data));
+        DessinerHint(p, bulle, QPoint(10 + i * 260, 10));
+    }
+    TKSHintArrondi arrondi;
+    arrondi.ActivateHint(arrondi.CalcHintRect(170, texte).translated(10, 110), texte);
+    DessinerHint(p, arrondi, QPoint(10, 110));
+    TKSHintArrondiBlanc blanc;
+    blanc.ActivateHint(blanc.CalcHintRect(170, texte).translated(200, 110), texte);
+    p.fillRect(190, 100, 200, 90, QColor(0x73, 0x73, 0x73));
+    DessinerHint(p, blanc, QPoint(200, 110));
+    return image;
+}
+
 // Installs the French translation module beside the program as its resource module (pictures, cursors).
 void InstallerModuleFrancais(const QString& Programme) {
     std::ifstream f((Programme + "/Traduction-fr.rcc").toStdString(), std::ios::binary);
@@ -271,5 +319,6 @@ int main(int argc, char** argv) {
     ok = Ecrire(BoutonsSpeed(), dossier + "/boutons_speed.png") && ok;
     ok = Ecrire(BoutonsPlats(), dossier + "/boutons_plats.png") && ok;
     ok = Ecrire(PanneauxBiseautes(), dossier + "/panneaux_biseautes.png") && ok;
+    ok = Ecrire(Hints(), dossier + "/hints.png") && ok;
     return ok ? 0 : 1;
 }
