@@ -8,7 +8,10 @@
 //   boutons_plats.png       flat image buttons of the title bands: normal, hovered, pressed, down, disabled;
 //   panneaux_biseautes.png  bevelled panels with captions: raised, lowered, both bevels with a border,
 //                           window border, disabled with its own colour;
-//   hints.png               a balloon hint with its tail at each corner, a rounded and a white rounded hint.
+//   hints.png               a balloon hint with its tail at each corner, a rounded and a white rounded hint;
+//   bandeaux_titre.png      title bands: picture, close, configuration and help buttons; a word-wrapped title
+//                           with the course toggle and an extra button; the skinned principal and secondary
+//                           bands; the dialog band active and inactive.
 #include <QApplication>
 #include <QDir>
 #include <QEnterEvent>
@@ -21,6 +24,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "i18n/module_rcc.h"
 #include "platform/application_plateforme.h"
@@ -31,6 +35,7 @@
 #include "ui/controls/dessin_texte.h"
 #include "ui/controls/hints.h"
 #include "ui/controls/panel_krn.h"
+#include "ui/controls/panel_titre.h"
 #include "ui/controls/speed_button.h"
 #include "ui/controls/panel_arrondi.h"
 #include "ui/controls/skin_panel_arrondi.h"
@@ -279,6 +284,57 @@ QImage Hints() {
     return image;
 }
 
+QImage BandeauxTitre(TKSbsSkinData& Skin) {
+    auto fond = FondBlanc(420, 6 * 50 + 10);
+    QImage image(18, 18, QImage::Format_RGB32);
+    image.fill(QColor(255, 0, 255));
+    {
+        QPainter p(&image);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xC9, 0xCC, 0x66));
+        p.drawEllipse(1, 1, 16, 16);
+        p.fillRect(8, 4, 2, 10, QColor(0x63, 0x66, 0x0A));
+    }
+    std::vector<TKSCustomPanelTitre*> bandes;
+    auto* simple = new TKSPanelTitre(fond.get());
+    simple->SetImage(image);
+    simple->SetCaption(QStringLiteral("Salles et \u00E9quipements"));
+    simple->SetBoutonFermer(true);
+    simple->SetBoutonConfiguration(true);
+    simple->SetBoutonAide(true);
+    bandes.push_back(simple);
+    auto* long_ = new TKSPanelTitre(fond.get());
+    long_->SetCaption(QStringLiteral("Un titre assez long pour passer \u00E0 la ligne dans ce bandeau de titre"));
+    long_->SetBoutonFermer(true);
+    long_->SetBasculeCours(true);
+    long_->AjouterBouton(-1, QStringLiteral("Imprimer"))->ChargerImage("OutilsPourBandeauTitre");
+    bandes.push_back(long_);
+    for (EnumTypeTitre type : {EnumTypeTitre::TT_Principal, EnumTypeTitre::TT_Secondaire}) {
+        auto* skinne = new TKSSkinPanelTitre(fond.get());
+        skinne->SetTypeTitre(type);
+        skinne->SetKSSkinData(&Skin);
+        skinne->SetCaption(type == EnumTypeTitre::TT_Principal ? QStringLiteral("Bandeau principal")
+                                                               : QStringLiteral("Bandeau secondaire"));
+        skinne->SetBoutonAide(true);
+        bandes.push_back(skinne);
+    }
+    for (bool actif : {true, false}) {
+        auto* dialogue = new TKSSkinPanelTitreDlg(fond.get());
+        dialogue->SetKSSkinData(&Skin);
+        dialogue->SetActive(actif);
+        dialogue->SetCaption(actif ? QStringLiteral("Fen\u00EAtre active") : QStringLiteral("Fen\u00EAtre inactive"));
+        dialogue->SetBoutonFermer(true);
+        bandes.push_back(dialogue);
+    }
+    int y = 10;
+    for (std::size_t i = 0; i < bandes.size(); ++i) {
+        bandes[i]->setGeometry(10, y, i == 1 ? 260 : 400, 22);
+        bandes[i]->Disposer();
+        y += bandes[i]->height() + 14;
+    }
+    return Rendre(*fond);
+}
+
 // Installs the French translation module beside the program as its resource module (pictures, cursors).
 void InstallerModuleFrancais(const QString& Programme) {
     std::ifstream f((Programme + "/Traduction-fr.rcc").toStdString(), std::ios::binary);
@@ -320,5 +376,6 @@ int main(int argc, char** argv) {
     ok = Ecrire(BoutonsPlats(), dossier + "/boutons_plats.png") && ok;
     ok = Ecrire(PanneauxBiseautes(), dossier + "/panneaux_biseautes.png") && ok;
     ok = Ecrire(Hints(), dossier + "/hints.png") && ok;
+    ok = Ecrire(BandeauxTitre(skin), dossier + "/bandeaux_titre.png") && ok;
     return ok ? 0 : 1;
 }
