@@ -10,6 +10,8 @@
 //   fond <colour>                        fill the picture
 //   degrade <colour> <colour>            vertical gradient from top to bottom
 //   vignettes <n>                        the following steps are drawn in each of n cells side by side
+//   cellule <i>                          the following steps are drawn in cell i only (0 = first), until
+//                                        the next "vignettes" or "cellule"
 //   rect <x> <y> <w> <h> <colour>        filled rectangle (in the cell)
 //   ellipse <x> <y> <w> <h> <colour>     filled ellipse
 //   cadre <colour> [<width>]             frame along the cell's edge
@@ -84,6 +86,7 @@ Picture Dessiner(const std::string& ligne) {
     QPainter peintre(&p.Image);
     peintre.setRenderHint(QPainter::Antialiasing, false);
     int cellules = 1;
+    int seule = -1;  // the only cell drawn in, -1: every cell
     std::vector<std::string> etapes;
     std::stringstream flot(reste);
     for (std::string etape; std::getline(flot, etape, ';');)
@@ -102,12 +105,17 @@ Picture Dessiner(const std::string& ligne) {
         } else if (verbe == "vignettes") {
             cellules = Entier(s);
             if (cellules < 1 || cellules > largeur) throw std::runtime_error("nombre de vignettes invalide");
+            seule = -1;
+        } else if (verbe == "cellule") {
+            seule = Entier(s);
+            if (seule < 0 || seule >= cellules) throw std::runtime_error("cellule invalide");
         } else if (verbe == "point-chaud") {
             p.HotX = Entier(s);
             p.HotY = Entier(s);
         } else {
             const int lc = largeur / cellules;
             for (int c = 0; c < cellules; ++c) {
+                if (seule >= 0 && c != seule) continue;
                 std::istringstream t(etapes[i]);
                 Mot(t);
                 peintre.save();

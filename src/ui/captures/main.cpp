@@ -2,20 +2,41 @@
 // machines): build/<dir>/captures/ next to build/<dir>/bin/captures, or the folder given as argument.
 //   jeux_couleurs.png       the 21 colour sets, one row each, colour 0 to 6 from left to right;
 //   skin_jeu_<n>.png        the skin package's pictures recoloured to sets 3, 0 and 17;
-//   panneaux_arrondis.png   rounded panels: default corners, all four, one, outlined, disabled, skinned.
+//   panneaux_arrondis.png   rounded panels: default corners, all four, one, outlined, disabled, skinned;
+//   boutons_speed.png       speed buttons: up, pressed, latched, disabled (rows), over four layouts (glyph
+//                           left, right, top, bottom), then a flat one, with and without the mouse over it;
+//   boutons_plats.png       flat image buttons of the title bands: normal, hovered, pressed, down, disabled;
+//   panneaux_biseautes.png  bevelled panels with captions: raised, lowered, both bevels with a border,
+//                           window border, disabled with its own colour;
+//   hints.png               a balloon hint with its tail at each corner, a rounded and a white rounded hint;
+//   bandeaux_titre.png      title bands: picture, close, configuration and help buttons; a word-wrapped title
+//                           with the course toggle and an extra button; the skinned principal and secondary
+//                           bands; the dialog band active and inactive.
 #include <QApplication>
 #include <QDir>
+#include <QEnterEvent>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "i18n/module_rcc.h"
 #include "platform/application_plateforme.h"
+#include "platform/modules.h"
 #include "ui/application_fenetree.h"
+#include "ui/controls/bouton_image_plat.h"
 #include "ui/controls/dessin.h"
+#include "ui/controls/dessin_texte.h"
+#include "ui/controls/hints.h"
+#include "ui/controls/panel_krn.h"
+#include "ui/controls/panel_titre.h"
+#include "ui/controls/speed_button.h"
 #include "ui/controls/panel_arrondi.h"
 #include "ui/controls/skin_panel_arrondi.h"
 #include "ui/skin/paquet_skin.h"
@@ -97,6 +118,238 @@ QImage PanneauxArrondis(TKSbsSkinData& Skin) {
     return image;
 }
 
+// A white background widget of the given size.
+std::unique_ptr<QWidget> FondBlanc(int Largeur, int Hauteur) {
+    auto fond = std::make_unique<QWidget>();
+    fond->resize(Largeur, Hauteur);
+    QPalette palette = fond->palette();
+    palette.setColor(fond->backgroundRole(), Qt::white);
+    fond->setPalette(palette);
+    fond->setAutoFillBackground(true);
+    return fond;
+}
+
+QImage Rendre(QWidget& Fond) {
+    QImage image(Fond.size(), QImage::Format_RGB32);
+    Fond.render(&image);
+    return image;
+}
+
+void Souris(QWidget* Cible, QEvent::Type Type) {
+    QMouseEvent e(Type, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton,
+                  Type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(Cible, &e);
+}
+
+void Entrer(QWidget* Cible) {
+    QEnterEvent e(QPointF(3, 3), QPointF(3, 3), QPointF(3, 3));
+    QApplication::sendEvent(Cible, &e);
+}
+
+// A 16 x 16 glyph: a green disc with a white tick on the transparent olive.
+QImage GlypheEssai() {
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(QColor(0x80, 0x80, 0x00));
+    QPainter p(&image);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x3D, 0x99, 0x50));
+    p.drawEllipse(1, 1, 14, 14);
+    p.fillRect(4, 7, 3, 2, Qt::white);
+    p.fillRect(6, 9, 2, 2, Qt::white);
+    p.fillRect(8, 5, 2, 4, Qt::white);
+    p.fillRect(10, 3, 2, 2, Qt::white);
+    return image;
+}
+
+QImage BoutonsSpeed() {
+    auto fond = FondBlanc(4 * 96 + 8, 4 * 52 + 60);
+    QPalette palette = fond->palette();
+    palette.setColor(fond->backgroundRole(), CouleurFaceBouton());
+    fond->setPalette(palette);
+    const TKrnButtonLayout layouts[] = {TKrnButtonLayout::blGlyphLeft, TKrnButtonLayout::blGlyphRight,
+                                        TKrnButtonLayout::blGlyphTop, TKrnButtonLayout::blGlyphBottom};
+    for (int etat = 0; etat < 4; ++etat)
+        for (int l = 0; l < 4; ++l) {
+            auto* b = new TKrnSpeedButton(fond.get());
+            b->setGeometry(8 + l * 96, 8 + etat * 52, 88, 44);
+            b->SetCaption(QStringLiteral("&Valider"));
+            b->SetGlyph(GlypheEssai());
+            b->Layout = layouts[l];
+            if (etat == 1) Souris(b, QEvent::MouseButtonPress);
+            if (etat == 2) {
+                b->SetGroupIndex(10 + l);
+                b->SetDown(true);
+            }
+            if (etat == 3) b->setEnabled(false);
+        }
+    for (int i = 0; i < 2; ++i) {
+        auto* b = new TKrnSpeedButton(fond.get());
+        b->setGeometry(8 + i * 96, 8 + 4 * 52, 88, 26);
+        b->SetCaption(QStringLiteral("Plat"));
+        b->SetGlyph(GlypheEssai());
+        b->Flat = true;
+        if (i == 1) Entrer(b);
+    }
+    return Rendre(*fond);
+}
+
+QImage BoutonsPlats() {
+    const char* noms[] = {"CroixPourFermetureFenetre", "OutilsPourBandeauTitre", "MonsieurFiche",
+                          "AfficherCoursSelection", "AfficherCoursTous"};
+    auto fond = FondBlanc(5 * 28 + 8, 5 * 26 + 8);
+    QPalette palette = fond->palette();
+    palette.setColor(fond->backgroundRole(), QColor(0x73, 0x73, 0x73));
+    fond->setPalette(palette);
+    for (int n = 0; n < 5; ++n)
+        for (int etat = 0; etat < 5; ++etat) {
+            auto* b = new TKSFlatBoutonImage(fond.get());
+            b->ChargerImage(noms[n]);
+            b->move(8 + etat * 28, 8 + n * 26);
+            if (etat == 1) Entrer(b);
+            if (etat == 2) Souris(b, QEvent::MouseButtonPress);
+            if (etat == 3) {
+                b->SetGroupIndex(1 + n);
+                b->SetDown(true);
+            }
+            if (etat == 4) b->setEnabled(false);
+        }
+    return Rendre(*fond);
+}
+
+QImage PanneauxBiseautes() {
+    auto fond = FondBlanc(5 * 130 + 10, 70);
+    for (int i = 0; i < 5; ++i) {
+        auto* p = new TKrnPanel(fond.get());
+        p->setGeometry(10 + i * 130, 10, 120, 50);
+        p->SetCaption(QStringLiteral("&Panneau %1").arg(i + 1));
+        if (i == 1) p->SetBevelOuter(TBiseauPanel::bvLowered);
+        if (i == 2) {
+            p->SetBevelInner(TBiseauPanel::bvLowered);
+            p->SetBevelWidth(2);
+            p->SetBorderWidth(3);
+            p->SetAlignment(Qt::AlignLeft);
+        }
+        if (i == 3) p->SetBorderStyle(TBordurePanel::bsSingle);
+        if (i == 4) {
+            p->SetDisabledColor(QColor(0xD6, 0xD9, 0x8D));
+            p->setEnabled(false);
+        }
+    }
+    return Rendre(*fond);
+}
+
+// A hint window as the screen shows it: its painting clipped to its region.
+void DessinerHint(QPainter& Peintre, TKSHint& Hint, QPoint Position) {
+    QImage image(Hint.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    Hint.render(&image);
+    Peintre.save();
+    Peintre.translate(Position);
+    if (!Hint.mask().isEmpty()) Peintre.setClipRegion(Hint.mask());
+    Peintre.drawImage(0, 0, image);
+    Peintre.restore();
+}
+
+QImage Hints() {
+    QImage image(4 * 260 + 10, 190, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    const QString texte = QStringLiteral("Cliquez pour fermer la fen\u00EAtre <b>sans</b> enregistrer & quitter");
+    // The balloon's tail follows where it stands against its control: below right, below left, above
+    // right, above left of a control in the middle of the screen.
+    QWidget fenetre;
+    fenetre.setGeometry(300, 300, 200, 100);
+    auto* controle = new QWidget(&fenetre);
+    controle->setGeometry(75, 40, 50, 20);
+    fenetre.show();
+    const QPoint centre = controle->mapToGlobal(QPoint(25, 10));
+    const QPoint decalages[] = {{0, 30}, {-230, 30}, {0, -90}, {-230, -90}};
+    TKSHintProprietes proprietes;
+    for (int i = 0; i < 4; ++i) {
+        TKSHintBulle bulle;
+        const QRect r = bulle.CalcHintRect(250, texte).translated(centre + decalages[i]);
+        auto data = std::make_unique<TKSHintData>();
+        data->Proprietes = &proprietes;
+        data->Control = controle;
+        bulle.ActivateHintData(r, texte, std::move(data));
+        DessinerHint(p, bulle, QPoint(10 + i * 260, 10));
+    }
+    TKSHintArrondi arrondi;
+    arrondi.ActivateHint(arrondi.CalcHintRect(170, texte).translated(10, 110), texte);
+    DessinerHint(p, arrondi, QPoint(10, 110));
+    TKSHintArrondiBlanc blanc;
+    blanc.ActivateHint(blanc.CalcHintRect(170, texte).translated(200, 110), texte);
+    p.fillRect(190, 100, 200, 90, QColor(0x73, 0x73, 0x73));
+    DessinerHint(p, blanc, QPoint(200, 110));
+    return image;
+}
+
+QImage BandeauxTitre(TKSbsSkinData& Skin) {
+    auto fond = FondBlanc(420, 6 * 50 + 10);
+    QImage image(18, 18, QImage::Format_RGB32);
+    image.fill(QColor(255, 0, 255));
+    {
+        QPainter p(&image);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xC9, 0xCC, 0x66));
+        p.drawEllipse(1, 1, 16, 16);
+        p.fillRect(8, 4, 2, 10, QColor(0x63, 0x66, 0x0A));
+    }
+    std::vector<TKSCustomPanelTitre*> bandes;
+    auto* simple = new TKSPanelTitre(fond.get());
+    simple->SetImage(image);
+    simple->SetCaption(QStringLiteral("Salles et \u00E9quipements"));
+    simple->SetBoutonFermer(true);
+    simple->SetBoutonConfiguration(true);
+    simple->SetBoutonAide(true);
+    bandes.push_back(simple);
+    auto* long_ = new TKSPanelTitre(fond.get());
+    long_->SetCaption(QStringLiteral("Un titre assez long pour passer \u00E0 la ligne dans ce bandeau de titre"));
+    long_->SetBoutonFermer(true);
+    long_->SetBasculeCours(true);
+    long_->AjouterBouton(-1, QStringLiteral("Imprimer"))->ChargerImage("OutilsPourBandeauTitre");
+    bandes.push_back(long_);
+    for (EnumTypeTitre type : {EnumTypeTitre::TT_Principal, EnumTypeTitre::TT_Secondaire}) {
+        auto* skinne = new TKSSkinPanelTitre(fond.get());
+        skinne->SetTypeTitre(type);
+        skinne->SetKSSkinData(&Skin);
+        skinne->SetCaption(type == EnumTypeTitre::TT_Principal ? QStringLiteral("Bandeau principal")
+                                                               : QStringLiteral("Bandeau secondaire"));
+        skinne->SetBoutonAide(true);
+        bandes.push_back(skinne);
+    }
+    for (bool actif : {true, false}) {
+        auto* dialogue = new TKSSkinPanelTitreDlg(fond.get());
+        dialogue->SetKSSkinData(&Skin);
+        dialogue->SetActive(actif);
+        dialogue->SetCaption(actif ? QStringLiteral("Fen\u00EAtre active") : QStringLiteral("Fen\u00EAtre inactive"));
+        dialogue->SetBoutonFermer(true);
+        bandes.push_back(dialogue);
+    }
+    int y = 10;
+    for (std::size_t i = 0; i < bandes.size(); ++i) {
+        bandes[i]->setGeometry(10, y, i == 1 ? 260 : 400, 22);
+        bandes[i]->Disposer();
+        y += bandes[i]->height() + 14;
+    }
+    return Rendre(*fond);
+}
+
+// Installs the French translation module beside the program as its resource module (pictures, cursors).
+void InstallerModuleFrancais(const QString& Programme) {
+    std::ifstream f((Programme + "/Traduction-fr.rcc").toStdString(), std::ios::binary);
+    const std::string octets((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    auto ressources = LireModuleRcc(octets);
+    if (!ressources) {
+        std::fprintf(stderr, "captures: module Traduction-fr.rcc illisible\n");
+        return;
+    }
+    const auto module = plateforme::ChargerModuleDonnees(
+        (Programme + "/Traduction-fr.rcc").toStdString(),
+        std::make_shared<plateforme::TRessourcesModule>(std::move(*ressources)));
+    plateforme::DefinirModuleDeRessources(plateforme::HInstance(), module);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,5 +371,11 @@ int main(int argc, char** argv) {
     }
     skin.SetSkinJeuxCouleurs(JeuPredefini(3));
     ok = Ecrire(PanneauxArrondis(skin), dossier + "/panneaux_arrondis.png") && ok;
+    InstallerModuleFrancais(programme);
+    ok = Ecrire(BoutonsSpeed(), dossier + "/boutons_speed.png") && ok;
+    ok = Ecrire(BoutonsPlats(), dossier + "/boutons_plats.png") && ok;
+    ok = Ecrire(PanneauxBiseautes(), dossier + "/panneaux_biseautes.png") && ok;
+    ok = Ecrire(Hints(), dossier + "/hints.png") && ok;
+    ok = Ecrire(BandeauxTitre(skin), dossier + "/bandeaux_titre.png") && ok;
     return ok ? 0 : 1;
 }
