@@ -5,6 +5,7 @@
 
 #include "clientserver/data/net_xi.h"
 #include "timetable/courses/operations_cours.h"
+#include "timetable/courses/relations/relation_cours.h"
 #include "timetable/courses/vel_cours.h"
 #include "timetable/curricula/liens_curricula.h"
 #include "timetable/parameters/parametres_base.h"
@@ -88,10 +89,9 @@ void InstallerServicesCours() {
         ModifierSiteSelectionCours(selection, nombre, TSites::SiteIndefini, ToutesSemaines());
     };
     ServicesRessources().RederiverSitesCoursSalle = [] {
-        const TServicesCours& s = ServicesCours();
-        if (!s.ParcourirCoursRessource || VelCours::Table == nullptr) return;
+        if (VelCours::Table == nullptr) return;
         std::vector<std::uint32_t> cours;
-        s.ParcourirCoursRessource(ToutesSemaines(), [&cours] {
+        ParcourirCoursRessourceCourante(ToutesSemaines(), [&cours] {
             if (LigneCours()->Site == TSites::SiteIndefini) cours.push_back(XiNumeroCourant(VelCours::Table));
         });
         SauverCoursCourant();
@@ -100,14 +100,4 @@ void InstallerServicesCours() {
                 EtendreDomainesRessourcesCours(1, TypeDomaineHebdomadaire{}, false);
         RestaurerCoursCourant();
     };
-    TServicesCours& cours = ServicesCours();
-    if (!cours.ModifierDomaineRessourceEtMembres) {
-        cours.ModifierDomaineRessourceEtMembres = [](std::uint32_t Ressource, std::uint8_t Ajout,
-                                                     const TypeDomaineHebdomadaire& Semaines) {
-            if (URessource::Table == nullptr) return;
-            SauverRessourceCourante();
-            if (XiLireNumero(URessource::Table, Ressource)) ModifierDomaineRessource(Ajout, Semaines);
-            RestaurerRessourceCourante();
-        };
-    }
 }

@@ -14,13 +14,18 @@
 #include "timetable/courses/net_cours.h"
 #include "timetable/courses/operations_cours.h"
 #include "timetable/courses/passe_cours.h"
+#include "timetable/courses/relations/relation_cours.h"
 #include "timetable/courses/services_cours.h"
+#include "timetable/courses/split/compactage_cours.h"
 #include "timetable/courses/textes_cours.h"
 #include "timetable/courses/vel_cours.h"
 #include "timetable/curricula/vel_typologie_cours.h"
 #include "timetable/parameters/grille.h"
 #include "timetable/parameters/parametres_base.h"
 #include "timetable/resources/essai_replique_test.h"
+#include "timetable/resources/operations_ressources.h"
+#include "timetable/resources/ressource.h"
+#include "timetable/resources/services_ressources.h"
 
 namespace {
 
@@ -85,9 +90,48 @@ class Cours : public essai_replique::TBaseEssai {
         EXPECT_TRUE(XiLireNumero(VelCours::Table, Enregistrement));
         return *LigneCours();
     }
+    // The kinship row making Enfant a child of Parent (record numbers).
+    void Parente(std::uint32_t Parent, std::uint32_t Enfant) {
+        TypeArticleParenteCours* l = LigneParenteCours();
+        std::memset(static_cast<void*>(l), 0, sizeof *l);
+        l->Numero = ++numeroParente_;
+        l->Parent = Parent;
+        l->Enfant = Enfant;
+        EXPECT_TRUE(XiAjouter(VelRelationParenteCours::Table));
+    }
+    // A teacher with the week set Domaine; its record number.
+    std::uint32_t Enseignant(const TypeDomaineHebdomadaire& Domaine) {
+        TypeArticleRessource* l = URessource::Ligne();
+        ReinitialiserLigneRessource(*l, GR_Enseignant, 0);
+        l->Numero = 900 + ++numeroRessource_;
+        l->Nom.Affecter("E" + std::to_string(numeroRessource_));
+        l->Code.Affecter("E" + std::to_string(numeroRessource_));
+        l->NumeroExterne = static_cast<std::uint32_t>(numeroRessource_);
+        l->Domaine = Domaine;
+        EXPECT_TRUE(XiAjouter(URessource::Table));
+        return XiNumeroCourant(URessource::Table);
+    }
+    // The relation of Ressource (a teacher) to Cours over Domaine.
+    void Relation(std::uint32_t Ressource, std::uint32_t Cours_, const TypeDomaineHebdomadaire& Domaine) {
+        TypeArticleRelationCours* l = LigneRelationCours();
+        ReinitialiserLigneRelationCours(*l);
+        l->Numero = ++numeroRelation_;
+        l->Ressource = Ressource;
+        l->Cours = Cours_;
+        l->GenreRessource = GR_Enseignant;
+        l->Domaine = Domaine;
+        EXPECT_TRUE(XiAjouter(VelRelationCours::Table));
+    }
+    TypeDomaineHebdomadaire DomaineRessource(std::uint32_t Ressource) {
+        EXPECT_TRUE(XiLireNumero(URessource::Table, Ressource));
+        return URessource::Ligne()->Domaine;
+    }
 
     double Maintenant = 45600.25;
     std::uint32_t Aucun = 0, TD = 0, Neutre = 0, Double = 0, Matiere = 0, Groupe = 0;
+
+  private:
+    std::int32_t numeroParente_ = 0, numeroRessource_ = 0, numeroRelation_ = 0;
 };
 
 TEST(FormatsCours, ChosenOnMajorMinorRelease) {
@@ -435,25 +479,19 @@ TEST_F(Cours, WeeksOutsideTheCourseChangeNothing) {
 }
 
 TEST_F(Cours, AChildsTypologyChangeReachesItsParent) {
+    // The family of one child is left as it is (no compaction folding it back into a simple course).
+    TGardeCompactage maintien;
     const std::uint32_t parent = AjouterCours(1, [](TypeArticleCours& l) { l.Genre = GC_Parent; });
     const std::uint32_t enfant = AjouterCours(2, [](TypeArticleCours& l) {
         l.Genre = GC_Enfant;
         l.DomainePotentiel = SemainesCours(1, 10);
     });
-    ServicesCours().PositionnerSurParent = [parent] {
-        if (LigneCours()->Genre != GC_Enfant) return false;
-        return XiLireNumero(VelCours::Table, parent);
-    };
+    Parente(parent, enfant);
     ASSERT_TRUE(XiLireNumero(VelCours::Table, enfant));
     ASSERT_TRUE(ModifierTypologieCours(TD, ToutesSemaines()));
     EXPECT_EQ(Lu(enfant).Typologie, TD);
     EXPECT_EQ(Lu(parent).Typologie, TD);
     // A parent changes its children; with option bit 4 it is left unchanged.
-    ServicesCours().ParcourirEnfantsDuCours = [enfant](const std::function<bool()>& Action) {
-        SauverCoursCourant();
-        if (XiLireNumero(VelCours::Table, enfant)) Action();
-        RestaurerCoursCourant();
-    };
     ASSERT_TRUE(XiLireNumero(VelCours::Table, parent));
     ASSERT_TRUE(ModifierTypologieCours(Aucun, ToutesSemaines()));
     EXPECT_EQ(Lu(enfant).Typologie, Aucun);
@@ -635,33 +673,40 @@ TEST_F(Cours, TheSitesHooksReachTheCourses) {
 }
 
 TEST_F(Cours, ResourceWeekSetsFollowAPlacedCourse) {
-    std::vector<std::pair<std::uint32_t, TypeDomaineHebdomadaire>> appels;
-    ServicesCours().ParcourirRessourcesCours =
-        [](const TypeDomaineHebdomadaire&,
-           const std::function<void(std::uint32_t, const TypeDomaineHebdomadaire&)>& Action) {
-            Action(5, SemainesCours(2, 6));
-            Action(6, SemainesCours(4, 9));
-        };
-    ServicesCours().ModifierDomaineRessourceEtMembres = [&appels](std::uint32_t r, std::uint8_t,
-                                                                  const TypeDomaineHebdomadaire& d) {
-        appels.emplace_back(r, d);
+    // Two teachers related to a course that is not placed, over weeks 2-6 and 4-9.
+    const std::uint32_t r5 = Enseignant(SemainesCours(1, 20));
+    const std::uint32_t r6 = Enseignant(SemainesCours(1, 20));
+    const std::uint32_t c = AjouterCours(1, [](TypeArticleCours& l) {
+        l.Etat = 3;
+        l.Domaine = SemainesCours(1, 10);
+    });
+    Relation(r5, c, SemainesCours(2, 6));
+    Relation(r6, c, SemainesCours(4, 9));
+    ASSERT_TRUE(XiLireNumero(VelCours::Table, c));
+    EtendreDomainesRessourcesCours(1, {}, false);  // not placed, not forced: nothing
+    EXPECT_EQ(DomaineRessource(r5), SemainesCours(1, 20));
+    EXPECT_EQ(DomaineRessource(r6), SemainesCours(1, 20));
+    // Forced removal: each resource loses the weeks given met with its relation's.
+    ASSERT_TRUE(XiLireNumero(VelCours::Table, c));
+    EtendreDomainesRessourcesCours(0, SemainesCours(1, 5), true);
+    EXPECT_EQ(DomaineRessource(r5), SemainesCours(1, 1) + SemainesCours(6, 20));
+    EXPECT_EQ(DomaineRessource(r6), SemainesCours(1, 3) + SemainesCours(6, 20));
+    // A placed course's resources take their relations' weeks (the base lets week sets grow).
+    ServicesRessources().DrapeauBase = [](std::uint32_t Code) {
+        return Code == kDrapeauAjoutDomaineRessource;
     };
-    AjouterCours(1, [](TypeArticleCours& l) { l.Etat = 3; });
-    EtendreDomainesRessourcesCours(1, {}, false);
-    EXPECT_TRUE(appels.empty());  // not placed, not forced
-    EtendreDomainesRessourcesCours(0, SemainesCours(5, 5), true);
-    ASSERT_EQ(appels.size(), 2u);
-    EXPECT_EQ(appels[0].second, SemainesCours(5, 5));
-    EXPECT_EQ(appels[1].second, SemainesCours(5, 5) * SemainesCours(4, 9));
-    appels.clear();
-    const std::uint32_t place = AjouterCours(2, [](TypeArticleCours& l) { l.Etat = 1; });
+    const std::uint32_t place = AjouterCours(2, [](TypeArticleCours& l) {
+        l.Etat = 1;
+        l.Domaine = SemainesCours(1, 10);
+    });
+    Relation(r5, place, SemainesCours(2, 6));
     TypeListeNumeros liste;
     ListeNumerosInitialiser(liste);
     ListeNumerosInserer(place, liste);
     EtendreDomainesRessourcesListe(liste);
     ListeNumerosLiberer(liste);
-    ASSERT_EQ(appels.size(), 2u);
-    EXPECT_EQ(appels[0].second, SemainesCours(2, 6));
+    EXPECT_EQ(DomaineRessource(r5), SemainesCours(1, 20));
+    EXPECT_EQ(DomaineRessource(r6), SemainesCours(1, 3) + SemainesCours(6, 20));
 }
 
 TEST_F(Cours, AParentsStateIsDerivedFromItsChildren) {
@@ -677,13 +722,8 @@ TEST_F(Cours, AParentsStateIsDerivedFromItsChildren) {
         l.Genre = GC_Enfant;
         l.Etat = 2;
     });
-    ServicesCours().PositionnerSurParent = [parent] { return XiLireNumero(VelCours::Table, parent); };
-    ServicesCours().ParcourirEnfantsDuCours = [e1, e2](const std::function<bool()>& Action) {
-        SauverCoursCourant();
-        for (std::uint32_t e : {e1, e2})
-            if (XiLireNumero(VelCours::Table, e) && Action()) break;
-        RestaurerCoursCourant();
-    };
+    Parente(parent, e1);
+    Parente(parent, e2);
     ASSERT_TRUE(XiLireNumero(VelCours::Table, e1));
     EtatParentDepuisEnfants();
     EXPECT_EQ(XiNumeroCourant(VelCours::Table), e1);

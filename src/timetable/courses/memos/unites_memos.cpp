@@ -2,7 +2,6 @@
 
 #include "clientserver/data/net_base.h"
 #include "timetable/base/vel_net_base.h"
-#include "timetable/courses/memos/liaisons_cours.h"
 #include "timetable/courses/memos/memo_cours.h"
 #include "timetable/courses/memos/regroupement_cours.h"
 #include "timetable/courses/services_cours.h"
@@ -37,6 +36,4 @@ void InstallerUnitesMemosCours() {
     }
     if (!s.SupprimerMemo)
         s.SupprimerMemo = [](std::uint32_t Memo) { return PositionnerMemo(Memo) && SupprimerMemo(); };
-    if (!s.TexteMemo) s.TexteMemo = &TexteDuMemo;
-    InstallerLiaisonsCours();
 }
