@@ -45,8 +45,7 @@ struct TCaseCablage {
 
 // The slots the running program reads. Those left out keep a default on purpose, named here:
 //   ServicesSites().PlacesParJour, ParcourirSallesDuCours: the grid's places, the course's relations;
-//   ServicesCours().Horloge, CodeUtilisateur, MemoParIdentifiant, IdentifiantMemo: the parameters' clock,
-//     the requests' data client, the memo table's rows;
+//   ServicesCours().Horloge, CodeUtilisateur: the parameters' clock, the requests' data client;
 //   ServicesRessources(): the connected user's rights and code, the base parameters' flags and values,
 //     the statuses and civilities tables;
 //   LiensRelationsCours().DroitModifierCours: the connected user's right; LiensFicheCours().ParcourirCours:
@@ -76,9 +75,6 @@ std::vector<TCaseCablage> CasesCablage(TRacinePublication& Racine) {
     return {
         TV_CASE(ServicesSites().SiteDuCoursCourant),
         TV_CASE(ServicesSites().RetirerSiteDesCours),
-        TV_CASE(cours.CreerMemo),
-        TV_CASE(cours.ModifierMemo),
-        TV_CASE(cours.SupprimerMemo),
         TV_CASE(cours.FractionnerCours),
         TV_CASE(ressources.Partition),
         TV_CASE(ressources.DiplomeDeRessourceCourante),

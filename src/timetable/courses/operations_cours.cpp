@@ -11,6 +11,7 @@
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/pile_traitements.h"
 #include "timetable/calendar/textes_traduits.h"
+#include "timetable/courses/memos/memo_cours.h"
 #include "timetable/courses/relations/relation_cours.h"
 #include "timetable/courses/services_cours.h"
 #include "timetable/courses/split/compactage_cours.h"
@@ -347,19 +348,18 @@ bool InsererNumeroCoursSansSite(void* Liste) {
 bool DefinirMemoCours(const std::string& Texte) {
     TypeArticleCours* l = L();
     if (l == nullptr || XiNumeroCourant(VelCours::Table) == 0) return false;
-    const TServicesCours& s = ServicesCours();
     if (l->Memo != 0) {
         if (Texte.empty()) {
-            const bool ok = s.SupprimerMemo && s.SupprimerMemo(l->Memo);
+            const bool ok = SupprimerMemoCours(l->Memo);
             if (!ok) return false;
             l = L();
             l->Memo = 0;
             return MettreAJour();
         }
-        return s.ModifierMemo && s.ModifierMemo(l->Memo, Texte);
+        return ModifierMemoCours(l->Memo, Texte);
     }
     if (Texte.empty()) return true;
-    const std::uint32_t memo = s.CreerMemo ? s.CreerMemo(Texte) : 0;
+    const std::uint32_t memo = CreerMemoCours(Texte);
     l = L();
     l->Memo = memo;
     return MettreAJour() && memo != 0;

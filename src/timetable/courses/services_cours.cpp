@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "clientserver/data/net_xi.h"
+#include "timetable/courses/memos/memo_cours.h"
 #include "timetable/courses/operations_cours.h"
 #include "timetable/courses/relations/relation_cours.h"
 #include "timetable/courses/vel_cours.h"
@@ -14,26 +15,6 @@
 #include "timetable/resources/ressource.h"
 #include "timetable/resources/services_ressources.h"
 #include "timetable/sites/sites.h"
-
-namespace {
-
-constexpr std::int32_t kIndiceMemos = 26;
-
-// The stand-in memo row: Numero, then the 264-byte record whose identifier is at offset 4.
-constexpr std::size_t kDecalageIdentifiantMemo = 8;
-
-TypeTableXi TableMemos() {
-    const TNetXi* t = TableReseauReplique(kIndiceMemos);
-    return t != nullptr ? t->Table() : nullptr;
-}
-
-std::uint32_t IdentifiantLigneMemo(TypeTableXi t) {
-    std::uint32_t id = 0;
-    std::memcpy(&id, static_cast<const std::uint8_t*>(t) + kDecalageIdentifiantMemo, 4);
-    return id;
-}
-
-}  // namespace
 
 TServicesCours& ServicesCours() {
     static TServicesCours s;
@@ -51,27 +32,11 @@ std::string CodeUtilisateurCours() {
 }
 
 std::uint32_t MemoParIdentifiant(std::uint32_t Identifiant) {
-    const TServicesCours& s = ServicesCours();
-    if (s.MemoParIdentifiant) return s.MemoParIdentifiant(Identifiant);
-    TypeTableXi t = TableMemos();
-    if (t == nullptr || Identifiant == 0) return 0;
-    XiSauverPointeur(t);
-    std::uint32_t trouve = 0;
-    for (XiPremier(t, 0); XiStatut > 0 && trouve == 0; XiSuivant(t, 0))
-        if (IdentifiantLigneMemo(t) == Identifiant) trouve = XiNumeroCourant(t);
-    XiRestaurerPointeur(t);
-    return trouve;
+    return MemoDeIdentifiant(Identifiant);
 }
 
 std::uint32_t IdentifiantMemoCours(std::uint32_t Memo) {
-    const TServicesCours& s = ServicesCours();
-    if (s.IdentifiantMemo) return s.IdentifiantMemo(Memo);
-    TypeTableXi t = TableMemos();
-    if (t == nullptr || Memo == 0) return 0;
-    XiSauverPointeur(t);
-    const std::uint32_t id = XiLireNumero(t, Memo) ? IdentifiantLigneMemo(t) : 0;
-    XiRestaurerPointeur(t);
-    return id;
+    return IdentifiantDuMemo(Memo);
 }
 
 void InstallerServicesCours() {

@@ -11,6 +11,7 @@
 #include "foundation/results/erreur.h"
 #include "timetable/base/pile_traitements.h"
 #include "timetable/calendar/textes_traduits.h"
+#include "timetable/courses/memos/memo_cours.h"
 #include "timetable/courses/net_cours.h"
 #include "timetable/courses/operations_cours.h"
 #include "timetable/courses/passe_cours.h"
@@ -224,15 +225,14 @@ TEST_F(Cours, OlderFormatsReadTheirFieldsWithinTheirSize) {
         {TypeFormatCours::F317, 1, 20, 28, 36, 40, 48, 52, 72, 77, 82, 116, 120, 128, -1, true, 5},
         {TypeFormatCours::F4099, 1, 20, 28, 36, 40, 48, 52, 69, 74, 79, 83, 87, 91, 99, false, 5},
     };
-    std::vector<std::string> memos;
-    ServicesCours().CreerMemo = [&memos](const std::string& t) {
-        memos.push_back(t);
-        return 7u;
-    };
-    ServicesCours().MemoParIdentifiant = [](std::uint32_t id) { return id == 3 ? 11u : 0u; };
+    // The memo of identifier 1000, which the records carrying a memo identifier name.
+    ReinitialiserMemo();
+    LigneMemo()->IdentifiantMemo = 1000;
+    ASSERT_TRUE(XiAjouter(VelMemoCours::Table));
+    const std::uint32_t memoNomme = XiNumeroCourant(VelMemoCours::Table);
     for (const Cas& c : cas) {
         SCOPED_TRACE(static_cast<int>(c.Format));
-        memos.clear();
+        const std::uint32_t memosAvant = XiNombreArticles(VelMemoCours::Table);
         Octets n(static_cast<std::size_t>(TailleFormatCours(c.Format)), 0);
         const bool ancien = c.Etat == 15;
         if (!ancien) {
@@ -266,7 +266,7 @@ TEST_F(Cours, OlderFormatsReadTheirFieldsWithinTheirSize) {
                 Texte(n, static_cast<std::size_t>(c.Memo), "note");
                 n[static_cast<std::size_t>(c.Memo)] = 255;
             } else {
-                I32(n, static_cast<std::size_t>(c.Memo), 3);
+                I32(n, static_cast<std::size_t>(c.Memo), 1000);
             }
         }
         if (c.V4 >= 0) I32(n, static_cast<std::size_t>(c.V4), 23);
@@ -301,12 +301,15 @@ TEST_F(Cours, OlderFormatsReadTheirFieldsWithinTheirSize) {
         EXPECT_EQ(l.Protege, 1);
         EXPECT_EQ(l.CodeProtection.Texte(), "PRT");
         if (c.MemoTexte) {
-            ASSERT_EQ(memos.size(), 1u);
-            EXPECT_EQ(memos[0].substr(0, 4), "note");
-            EXPECT_LT(static_cast<int>(memos[0].size()), c.V4 >= 0 ? c.V4 - c.Memo : 108 - c.Memo);
-            EXPECT_EQ(l.Memo, 7u);
+            // One memo created, holding the text.
+            EXPECT_EQ(XiNombreArticles(VelMemoCours::Table), memosAvant + 1);
+            ASSERT_NE(l.Memo, 0u);
+            const std::string memo = TexteDuMemo(l.Memo);
+            EXPECT_EQ(memo.substr(0, 4), "note");
+            EXPECT_LT(static_cast<int>(memo.size()), c.V4 >= 0 ? c.V4 - c.Memo : 108 - c.Memo);
         } else {
-            EXPECT_EQ(l.Memo, c.Memo >= 0 ? 11u : 0u);
+            EXPECT_EQ(XiNombreArticles(VelMemoCours::Table), memosAvant);
+            EXPECT_EQ(l.Memo, c.Memo >= 0 ? memoNomme : 0u);
         }
         EXPECT_EQ(l.ValeurCours4, c.V4 >= 0 ? 23 : 0);
         if (c.Modif >= 0) {
@@ -731,27 +734,21 @@ TEST_F(Cours, AParentsStateIsDerivedFromItsChildren) {
 }
 
 TEST_F(Cours, MemoOfTheCurrentCourse) {
-    std::vector<std::string> journal;
-    ServicesCours().CreerMemo = [&journal](const std::string& t) {
-        journal.push_back("creer " + t);
-        return 12u;
-    };
-    ServicesCours().ModifierMemo = [&journal](std::uint32_t m, const std::string& t) {
-        journal.push_back("modifier " + std::to_string(m) + " " + t);
-        return true;
-    };
-    ServicesCours().SupprimerMemo = [&journal](std::uint32_t m) {
-        journal.push_back("supprimer " + std::to_string(m));
-        return true;
-    };
     const std::uint32_t c = AjouterCours(1, [](TypeArticleCours&) {});
+    const std::uint32_t memosAvant = XiNombreArticles(VelMemoCours::Table);
     EXPECT_TRUE(DefinirMemoCours(""));  // no memo, no text: nothing
+    EXPECT_EQ(XiNombreArticles(VelMemoCours::Table), memosAvant);
     EXPECT_TRUE(DefinirMemoCours("un"));
-    EXPECT_EQ(Lu(c).Memo, 12u);
+    const std::uint32_t memo = Lu(c).Memo;
+    ASSERT_NE(memo, 0u);
+    EXPECT_EQ(TexteDuMemo(memo), "un");
     EXPECT_TRUE(DefinirMemoCours("deux"));
+    EXPECT_EQ(Lu(c).Memo, memo);
+    EXPECT_EQ(TexteDuMemo(memo), "deux");
     EXPECT_TRUE(DefinirMemoCours(""));
     EXPECT_EQ(Lu(c).Memo, 0u);
-    EXPECT_EQ(journal, (std::vector<std::string>{"creer un", "modifier 12 deux", "supprimer 12"}));
+    EXPECT_FALSE(XiLireNumero(VelMemoCours::Table, memo));
+    EXPECT_EQ(XiNombreArticles(VelMemoCours::Table), memosAvant);
 }
 
 }  // namespace
