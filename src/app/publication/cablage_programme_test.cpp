@@ -73,8 +73,6 @@ std::vector<TCaseCablage> CasesCablage(TRacinePublication& Racine) {
     TFicheNetClientHttp* client = Racine.NetClient();
     TFicheNetClient* module = client != nullptr ? &client->Fiche() : nullptr;
     return {
-        TV_CASE(ServicesSites().SiteDuCoursCourant),
-        TV_CASE(ServicesSites().RetirerSiteDesCours),
         TV_CASE(cours.FractionnerCours),
         TV_CASE(ressources.Partition),
         TV_CASE(ressources.DiplomeDeRessourceCourante),

@@ -330,6 +330,18 @@ void ParcourirCoursDuSite(std::uint32_t Site, TypeRoutineParcoursXi Routine, voi
     XiParcourir(VelCours::Table, 0, Routine, Donnee, &FiltreSite, &Site, true);
 }
 
+void RetirerSiteDesCours(std::uint32_t Site) {
+    TypeListeNumeros liste;
+    ListeNumerosInitialiser(liste);
+    ParcourirCoursDuSite(Site, &InsererNumeroCours, &liste);
+    TSelection selection;
+    selection.Enregistrements.assign(liste.Elements, liste.Elements + liste.Nombre);
+    selection.Nombre = static_cast<std::int32_t>(liste.Nombre);
+    ListeNumerosLiberer(liste);
+    std::int32_t nombre = 0;
+    ModifierSiteSelectionCours(selection, nombre, TSites::SiteIndefini, ToutesSemaines());
+}
+
 bool InsererNumeroCours(void* Liste) {
     ListeNumerosInserer(XiNumeroCourant(VelCours::Table), *static_cast<TypeListeNumeros*>(Liste));
     return false;

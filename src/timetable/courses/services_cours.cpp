@@ -40,19 +40,6 @@ std::uint32_t IdentifiantMemoCours(std::uint32_t Memo) {
 }
 
 void InstallerServicesCours() {
-    TServicesSites& sites = ServicesSites();
-    sites.SiteDuCoursCourant = [] { return SiteDuCours(); };
-    sites.RetirerSiteDesCours = [](std::uint32_t Site) {
-        TypeListeNumeros liste;
-        ListeNumerosInitialiser(liste);
-        ParcourirCoursDuSite(Site, &InsererNumeroCours, &liste);
-        TSelection selection;
-        selection.Enregistrements.assign(liste.Elements, liste.Elements + liste.Nombre);
-        selection.Nombre = static_cast<std::int32_t>(liste.Nombre);
-        ListeNumerosLiberer(liste);
-        std::int32_t nombre = 0;
-        ModifierSiteSelectionCours(selection, nombre, TSites::SiteIndefini, ToutesSemaines());
-    };
     ServicesRessources().RederiverSitesCoursSalle = [] {
         if (VelCours::Table == nullptr) return;
         std::vector<std::uint32_t> cours;

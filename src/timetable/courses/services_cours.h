@@ -4,11 +4,9 @@
 // the resources' week sets are called directly (relations/relation_cours.h, split/compactage_cours.h,
 // memos/memo_cours.h, resources/operations_ressources.h).
 //
-// InstallerServicesCours (run by InstallerUnitesCours) fills the earlier units' hooks that belong to the
-// courses: TServicesSites::SiteDuCoursCourant (SiteDuCours) and RetirerSiteDesCours (the site's courses
-// through ModifierSiteSelectionCours to the no-site value over all weeks), TServicesRessources::
-// RederiverSitesCoursSalle (the current room's courses over all weeks without a site of their own get
-// EtendreDomainesRessourcesCours(1, no weeks, unforced)).
+// InstallerServicesCours (run by InstallerUnitesCours) fills the earlier units' hook that belongs to the
+// courses: TServicesRessources::RederiverSitesCoursSalle (the current room's courses over all weeks without a
+// site of their own get EtendreDomainesRessourcesCours(1, no weeks, unforced)).
 //
 // Main thread only.
 #pragma once

@@ -659,7 +659,7 @@ TEST_F(Cours, TheSitesHooksReachTheCourses) {
         l.DomainePotentiel = SemainesCours(5, 6);
     });
     ASSERT_TRUE(XiLireNumero(VelCours::Table, b));
-    EXPECT_EQ(ServicesSites().SiteDuCoursCourant(), 3u);
+    EXPECT_EQ(SiteDuCours(), 3u);
 
     TypeListeNumeros liste;
     ListeNumerosInitialiser(liste);
@@ -669,7 +669,7 @@ TEST_F(Cours, TheSitesHooksReachTheCourses) {
     EXPECT_EQ(liste.Elements[1], c);
     ListeNumerosLiberer(liste);
 
-    ServicesSites().RetirerSiteDesCours(2);
+    RetirerSiteDesCours(2);
     EXPECT_EQ(Lu(a).Site, TSites::SiteIndefini);
     EXPECT_EQ(Lu(c).Site, TSites::SiteIndefini);
     EXPECT_EQ(Lu(b).Site, 3u);
