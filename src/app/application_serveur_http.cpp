@@ -4,22 +4,22 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 #include "app/fabrique_fiches.h"
 #include "app/fenetre_programme.h"
 #include "app/publication/ecran_client_nouveau.h"
-#include "app/publication/fabrique_publication.h"
 #include "app/publication/fiche_net_client_http.h"
 #include "app/service_nt_calvane.h"
+#include "clientserver/data/net_base.h"
+#include "clientserver/dataclient/fiche_net_client.h"
+#include "clientserver/userbase/operations_utilisateurs.h"
 #include "foundation/trace/trace_module.h"
 #include "i18n/dictionnaire.h"
 #include "platform/application_plateforme.h"
 #include "platform/dossier_programme.h"
 #include "platform/instance_unique.h"
 #include "platform/interface_utilisateur.h"
-#include "clientserver/data/net_base.h"
-#include "clientserver/dataclient/fiche_net_client.h"
-#include "clientserver/userbase/operations_utilisateurs.h"
 #include "timetable/calendar/libelles_heures.h"
 #include "timetable/global/fiche_globales.h"
 #include "timetable/global/registre.h"
@@ -103,7 +103,7 @@ TApplicationServeurHttp::~TApplicationServeurHttp() = default;
 
 TConnexionProfil TApplicationServeurHttp::LireConnexionProfil() {
     TConnexionProfil connexion;
-    TFicheNetClientHttp* client = FicheNetClientPublication();
+    TFicheNetClientHttp* client = Modules != nullptr ? Modules->NetClient() : nullptr;
     if (client == nullptr) return connexion;
     TFicheNetClient& fiche = client->Fiche();
     const std::int32_t profil = fiche.ClientDonnees().ParametreLogin();
@@ -111,7 +111,7 @@ TConnexionProfil TApplicationServeurHttp::LireConnexionProfil() {
     if (connexion.NomProfil.empty()) return connexion;
     connexion.Connecte = true;
     connexion.NumeroProfil = profil;
-    if (const TEcranClientNouveau* ecran = EcranClientPublication()) {
+    if (const TEcranClientNouveau* ecran = Modules->Ecran()) {
         connexion.CodeUtilisateur = ecran->IdentifiantLogin;
         connexion.MotDePasse = ecran->MotDePasseLogin;
     }
@@ -168,7 +168,8 @@ void TApplicationServeurHttp::Initialiser() {
         CreerFiches();
         patience.Masquer();
     }
-    if (TSurRepos machine = FabriqueFiches().MachineEtats()) SurReposApplication = std::move(machine);
+    if (TSurRepos machine = Modules != nullptr ? Modules->MachineEtats() : TSurRepos{})
+        SurReposApplication = std::move(machine);
     if (EnModeService()) LireIdentificationService();
 }
 
@@ -186,11 +187,9 @@ void TApplicationServeurHttp::CreerFiches() {
     // The hour labels of a day starting at 08h00 until a base brings its own. The login dialog is a window:
     // a headless run has the data modules and the main window's state without its window.
     InitialiserLibellesHeures();
-    TFabriqueFiches& fabrique = FabriqueFiches();
-    FicheServeurHttp = CreerFiche(fabrique.Creer(TypeFiche::ServeurHttp));
-    FicheGlobales = CreerFiche(fabrique.Creer(TypeFiche::Globales));
-    FicheNetClient = CreerFiche(fabrique.Creer(TypeFiche::NetClient));
-    EcranClientNouveau = CreerFiche(fabrique.Creer(TypeFiche::ClientNouveau));
+    std::unique_ptr<TModulesProgramme> modules = FabriqueFiches().CreerModules(*this);
+    Modules = modules.get();
+    CreerFiche(std::move(modules));
 }
 
 void TApplicationServeurHttp::LireIdentificationService() {
@@ -222,12 +221,8 @@ void TApplicationServeurHttp::LireIdentificationService() {
 
 void TApplicationServeurHttp::Finaliser() {
     if (NiveauInitialisation == 1) {
-        for (TObject** fiche :
-             {&EcranLicence, &EcranClientNouveau, &FicheNetClient, &FicheGlobales, &FicheServeurHttp}) {
-            TObject* f = *fiche;
-            *fiche = nullptr;
-            if (f != nullptr) LibererFiche(f);
-        }
+        if (TObject* licence = std::exchange(EcranLicence, nullptr)) LibererFiche(licence);
+        if (TObject* modules = std::exchange(Modules, nullptr)) LibererFiche(modules);
     }
     if (NiveauInitialisation == 1) registre_application::LibererRegistreApplication();
     TApplicationZRBase::Finaliser();

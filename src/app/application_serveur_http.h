@@ -26,9 +26,9 @@
 //      The text is read as n, a blank, the user code of n characters and the password (at most 255
 //      characters kept). Missing, cut or unscrambleable credentials, or a missing profile, are fatal: message
 //      and exception. The code of the guest login "HWK" and login mode 7 are recorded with them.
-// Finaliser (outermost): frees the login dialog, the main window, the client data module, the global data
-// module and the HTTP data module, in that order, clearing each reference, and the key's accessor; then the
-// inherited steps.
+// Finaliser (outermost): frees the login dialog, then the program's modules (the main window, the client data
+// module, the global data module and the HTTP data module, in that order), clearing each reference, and the
+// key's accessor; then the inherited steps.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +37,7 @@
 #include <string>
 
 #include "app/application_zr_base.h"
+#include "app/fabrique_fiches.h"
 #include "app/registre.h"
 
 // What the data client knows of the connection: the server profile and the login in use.
@@ -91,10 +92,8 @@ class TApplicationServeurHttp : public TApplicationZRBase {
     std::string NomInstance;
     TIdentificationService Identification;
 
-    TObject* FicheServeurHttp = nullptr;
-    TObject* FicheGlobales = nullptr;
-    TObject* FicheNetClient = nullptr;
-    TObject* EcranClientNouveau = nullptr;
+    // The program's modules (fabrique_fiches.h), owned through CreerFiche; nullptr outside a run.
+    TModulesProgramme* Modules = nullptr;
     TObject* EcranLicence = nullptr;
 
   private:

@@ -129,7 +129,7 @@ TEST_F(ServeurHttp, StartUpCreatesTheDataModulesInOrderAndShutdownFreesThemInRev
     EXPECT_EQ(application->TitreApplication, "TORVENDALIQUE.net ");
     EXPECT_EQ(application->RegistreApplication->GetRacine(), "Software\\Ombrelys\\TORVENDALIQUE\\6.0\\");
     EXPECT_EQ(application->NomInstance, CalculerMD5Minuscules(Dossier.Chemin.string() + "/"));
-    EXPECT_EQ(application->FicheServeurHttp, nullptr);
+    EXPECT_EQ(application->Modules, nullptr);
     EXPECT_EQ(application->DefinitionImpression, nullptr);
 }
 

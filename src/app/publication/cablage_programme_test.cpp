@@ -1,8 +1,8 @@
 // The program's own headless start-up (the publication factory the entry registers, the application's
-// Initialiser) in a fresh program folder: afterwards every hook, source and routine slot that the running
-// program reads is filled, the HTTP data module has none of its dependencies in the headless form, and the
-// global data module runs its weekly update. A slot that keeps a documented default on purpose is listed
-// with that default.
+// Initialiser) in a fresh program folder: the application holds the composition root, and through it every
+// module; every hook, source and routine slot that the running program reads is filled, the HTTP data module
+// has none of its dependencies in the headless form, and the global data module runs its weekly update. A
+// slot that keeps a documented default on purpose is listed with that default.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -45,8 +45,7 @@ struct TCaseCablage {
 
 // The slots the running program reads. Those left out keep a default on purpose, named here:
 //   ServicesSites().PlacesParJour, ParcourirSallesDuCours: the grid's places, the course's relations;
-//   ServicesCours().Horloge, CodeUtilisateur, MemoParIdentifiant, IdentifiantMemo: the parameters' clock,
-//     the requests' data client, the memo table's rows;
+//   ServicesCours().Horloge, CodeUtilisateur: the parameters' clock, the requests' data client;
 //   ServicesRessources(): the connected user's rights and code, the base parameters' flags and values,
 //     the statuses and civilities tables;
 //   LiensRelationsCours().DroitModifierCours: the connected user's right; LiensFicheCours().ParcourirCours:
@@ -58,7 +57,7 @@ struct TCaseCablage {
 //   TFicheNetClient::TraiterStreamInfosUtilisateurs: network base 0 reads the stream;
 //   TFicheNetClient::AvantOrdreUtilisateur: nothing is done before a user-base order;
 //   the curricula's links (liens_curricula.h): the connected user's rights and code, the grid's places.
-std::vector<TCaseCablage> CasesCablage() {
+std::vector<TCaseCablage> CasesCablage(TRacinePublication& Racine) {
     const TServicesCours& cours = ServicesCours();
     const TServicesRessources& ressources = ServicesRessources();
     const TServicesPartitions& partitions = ServicesPartitions();
@@ -71,22 +70,10 @@ std::vector<TCaseCablage> CasesCablage() {
     const TCrochetsParametres& parametres = CrochetsParametres();
     const TSourcesPublication& publication = SourcesPublication();
     const TAccesRessourcesIdentification& identification = AccesRessourcesIdentification();
-    TFicheNetClientHttp* client = FicheNetClientPublication();
+    TFicheNetClientHttp* client = Racine.NetClient();
     TFicheNetClient* module = client != nullptr ? &client->Fiche() : nullptr;
     return {
-        TV_CASE(ServicesSites().SiteDuCoursCourant),
-        TV_CASE(ServicesSites().RetirerSiteDesCours),
-        TV_CASE(cours.CreerMemo),
-        TV_CASE(cours.ModifierMemo),
-        TV_CASE(cours.SupprimerMemo),
-        TV_CASE(cours.TexteMemo),
-        TV_CASE(cours.ParcourirEnfantsDuCours),
-        TV_CASE(cours.PositionnerSurParent),
         TV_CASE(cours.FractionnerCours),
-        TV_CASE(cours.CompacterCours),
-        TV_CASE(cours.ParcourirRessourcesCours),
-        TV_CASE(cours.ParcourirCoursRessource),
-        TV_CASE(cours.ModifierDomaineRessourceEtMembres),
         TV_CASE(ressources.Partition),
         TV_CASE(ressources.DiplomeDeRessourceCourante),
         TV_CASE(ressources.CreerCompagnons),
@@ -94,7 +81,6 @@ std::vector<TCaseCablage> CasesCablage() {
         TV_CASE(ressources.ParcourirRessourcesLiees),
         TV_CASE(partitions.CompterElevesRessource),
         TV_CASE(partitions.CoursEnConflit),
-        TV_CASE(partitions.ConflitCoursPlace),
         TV_CASE(partitions.GenreCoursCourant),
         TV_CASE(partitions.CoursCourant),
         TV_CASE(partitions.LireCours),
@@ -105,8 +91,6 @@ std::vector<TCaseCablage> CasesCablage() {
         TV_CASE(partitions.RetirerRessourceCours),
         TV_CASE(partitions.ModifierSemainesRelationCours),
         TV_CASE(relations.SalleUtilisable),
-        TV_CASE(relations.EtendreDomainesRessourcesCours),
-        TV_CASE(relations.RafraichirPlacementRelations),
         TV_CASE(relations.SalleDeRattachement),
         TV_CASE(relations.RessourcesAssociees),
         TV_CASE(relations.PartitionsDiplome),
@@ -139,7 +123,7 @@ std::vector<TCaseCablage> CasesCablage() {
         TV_CASE(module != nullptr && module->ExecuterRequeteParametres),
         TV_CASE(module != nullptr && module->ApresOrdreUtilisateur),
         TV_CASE(client != nullptr && client->DesActivationServiceWeb),
-        TV_CASE(EcranClientPublication() != nullptr),
+        TV_CASE(Racine.Ecran() != nullptr),
         TV_CASE(TFicheGlobales::Instance() != nullptr),
         TV_CASE(registre_application::RegistreApplication() != nullptr),
     };
@@ -174,15 +158,19 @@ TEST_F(CablageProgramme, EverySlotTheRunningProgramReadsIsFilledAfterStartUp) {
     ASSERT_NE(base, nullptr);
     EXPECT_EQ(base, NetBaseZero());
 
+    // The composition root, which the application owns.
+    auto* racine = dynamic_cast<TRacinePublication*>(application->Modules);
+    ASSERT_NE(racine, nullptr);
+    EXPECT_TRUE(static_cast<bool>(racine->MachineEtats()));
+
     std::string vides;
-    for (const TCaseCablage& c : CasesCablage())
+    for (const TCaseCablage& c : CasesCablage(*racine))
         if (!c.Rempli) vides += std::string(c.Nom) + "\n";
     EXPECT_TRUE(vides.empty()) << "empty after start-up:\n" << vides;
 
-    TFicheServeurHttp* http = FicheServeurHttpPublication();
-    ASSERT_NE(http, nullptr);
-    EXPECT_TRUE(http->DependancesAbsentes().empty())
-        << "headless: " << testing::PrintToString(http->DependancesAbsentes());
+    TFicheServeurHttp& http = racine->ServeurHttp();
+    EXPECT_TRUE(http.DependancesAbsentes().empty())
+        << "headless: " << testing::PrintToString(http.DependancesAbsentes());
 
     // The steps that are not forms: the hour labels of a day starting at 08h00, the accessor of the
     // application's key (5 remembered bases on a new installation).
@@ -198,8 +186,8 @@ TEST_F(CablageProgramme, EverySlotTheRunningProgramReadsIsFilledAfterStartUp) {
     EXPECT_EQ(TFicheGlobales::Instance()->BaseSuivie(), base);
 
     application->Finaliser();
-    EXPECT_EQ(FicheServeurHttpPublication(), nullptr);
-    EXPECT_EQ(FicheNetClientPublication(), nullptr);
+    EXPECT_EQ(application->Modules, nullptr);
+    EXPECT_FALSE(SourcesPublication().MotCleEspace);
     EXPECT_EQ(TFicheGlobales::Instance(), nullptr);
     EXPECT_EQ(registre_application::RegistreApplication(), nullptr);
 }

@@ -33,10 +33,6 @@ bool SurUtilisateur(const TAccesNetClient& Client, const std::string& Code, F Qu
     return reponse;
 }
 
-TServiceNTCalvane* Service() {
-    return ApplicationExiste() ? ObtenirApplication()->ServiceNT.get() : nullptr;
-}
-
 }  // namespace
 
 bool TProfilsServeurPublication::ClientDonneesExiste() {
@@ -104,11 +100,11 @@ void TFenetrePrincipalePublication::DefinirUtilisateurConnecte(const std::string
 }
 
 bool TServicesSystemePublication::ModeService() {
-    return ApplicationExiste() && ObtenirApplication()->EnModeService();
+    return application_.EnModeService();
 }
 
 bool TServicesSystemePublication::EstEnregistre() {
-    TServiceNTCalvane* s = Service();
+    TServiceNTCalvane* s = application_.ServiceNT.get();
     return s != nullptr && TServiceControlManager::EtatService(s->NomService) != 0;
 }
 
@@ -121,12 +117,12 @@ bool TServicesSystemePublication::ServiceExistePourExecutable() {
 }
 
 bool TServicesSystemePublication::Installer() {
-    TServiceNTCalvane* s = Service();
+    TServiceNTCalvane* s = application_.ServiceNT.get();
     return s != nullptr && TServiceControlManager::InstallerService(*s);
 }
 
 bool TServicesSystemePublication::Supprimer() {
-    TServiceNTCalvane* s = Service();
+    TServiceNTCalvane* s = application_.ServiceNT.get();
     return s != nullptr && TServiceControlManager::SupprimerService(*s);
 }
 

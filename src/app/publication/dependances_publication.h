@@ -1,7 +1,8 @@
 // What the HTTP data module reaches outside the web server in the publishing program
-// (dependances_serveur_http.h), over the program's own objects. The client data module and the main-window
-// state are created after the HTTP data module: each interface reaches them through an accessor that
-// answers nullptr while they do not exist, and then answers as the headless forms do.
+// (dependances_serveur_http.h), over the program's own objects, given by the composition root
+// (fabrique_publication.h). The client data module and the main-window state are created after the HTTP data
+// module: each interface reaches them through an accessor of the root that answers nullptr while they do not
+// exist, and then answers as the headless forms do.
 //
 //   TProfilsServeurPublication       the server profiles of the user base and the data client: the current
 //                                    profile is the one the login connected to; PublierProfil positions
@@ -15,7 +16,7 @@
 //   TFenetrePrincipalePublication    the headless main window whose connected user is the main-window
 //                                    state's.
 //   TServicesSystemePublication      service mode and the systemd units of the application's service
-//                                    (service_nt_calvane.h).
+//                                    (service_nt_calvane.h), of the application it is given.
 //
 // Main thread only.
 #pragma once
@@ -24,6 +25,7 @@
 
 #include "webserver/publishing/dependances_serveur_http.h"
 
+class TApplicationCalvane;
 class TFicheNetClientHttp;
 class TEcranClientNouveau;
 
@@ -71,6 +73,7 @@ class TFenetrePrincipalePublication : public TFenetrePrincipaleSansEcran {
 
 class TServicesSystemePublication : public TServicesSystemeAbsents {
   public:
+    explicit TServicesSystemePublication(TApplicationCalvane& Application) : application_(Application) {}
     bool ModeService() override;
     bool EstEnregistre() override;
     bool ExisteServices(std::string_view Filtre) override;
@@ -78,4 +81,7 @@ class TServicesSystemePublication : public TServicesSystemeAbsents {
     bool Installer() override;
     bool Supprimer() override;
     void SupprimerTous(std::string_view Filtre) override;
+
+  private:
+    TApplicationCalvane& application_;
 };

@@ -3,6 +3,7 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <memory>
 
 #include "app/application_serveur_http.h"
 #include "app/identite_produit.h"
@@ -56,20 +57,16 @@ void JournaliserBlocage(const std::string& Texte) {
     }
 }
 
-class THoteServeurHttp;
-class TEcranSansFenetre;
-
-THoteServeurHttp* hote = nullptr;
-TFicheNetClientHttp* netClient = nullptr;
-std::unique_ptr<TEcranClientNouveau> ecranEnAttente;
-TEcranSansFenetre* ecranCourant = nullptr;
-
-TEcranClientNouveau* EcranCourant();
+}  // namespace
 
 // The HTTP data module with the session layer it calls.
 class THoteServeurHttp : public TObject, public IModulePublication {
   public:
-    THoteServeurHttp() {
+    // The client data module, the main-window state and the application's system services are reached
+    // through Client, Ecran and Application (the first two are created after this module).
+    THoteServeurHttp(const TAccesNetClient& Client, const TAccesEcran& Ecran,
+                     TApplicationCalvane& Application)
+        : fenetre_(Ecran), utilisateurs_(Client), profils_(Client), services_(Application) {
         buffer_ = std::make_unique<TBufferRequetesTorvendalique>();
         SourcesPublication().MotCleEspace = [this](std::int32_t Espace) -> std::string {
             const Class_Parametre_serveur_http& p = fiche_->ParametresHttp();
@@ -114,9 +111,9 @@ class THoteServeurHttp : public TObject, public IModulePublication {
     void ActualiserCommandes() override { fiche_->ActualiserCommandes(); }
 
   private:
-    TFenetrePrincipalePublication fenetre_{[] { return EcranCourant(); }};
-    TControleUtilisateursPublication utilisateurs_{[] { return netClient; }};
-    TProfilsServeurPublication profils_{[] { return netClient; }};
+    TFenetrePrincipalePublication fenetre_;
+    TControleUtilisateursPublication utilisateurs_;
+    TProfilsServeurPublication profils_;
     TServicesSystemePublication services_;
     TDonneesPubliees donnees_;
     TSourceRessourcesReplique ressources_;
@@ -142,11 +139,6 @@ class TEcranSansFenetre : public TObject {
     TMachineEtatsClient machine_;
 };
 
-
-TEcranClientNouveau* EcranCourant() {
-    return ecranCourant != nullptr ? &ecranCourant->Ecran() : nullptr;
-}
-
 // The global data module. The weekly update of the passed weeks is enabled from creation: its first run
 // comes after the timer's first interval, then every Monday.
 class THoteGlobales : public TObject {
@@ -158,89 +150,65 @@ class THoteGlobales : public TObject {
     std::unique_ptr<TFicheGlobales> fiche_;
 };
 
-// Clears the factory's reference when the application frees the object.
-template <class T>
-class TSuivi : public T {
-  public:
-    template <class... A>
-    TSuivi(T*& Reference, A&&... Arguments) : T(std::forward<A>(Arguments)...), reference_(Reference) {
-        reference_ = this;
+TRacinePublication::TRacinePublication(TApplicationServeurHttp& Application) {
+    const TAccesNetClient client = [this] { return netClient_.get(); };
+    const TAccesEcran ecran = [this] { return Ecran(); };
+    // 1. The HTTP data module.
+    hote_ = std::make_unique<THoteServeurHttp>(client, ecran, Application);
+    // 2. The global data module.
+    globales_ = std::make_unique<THoteGlobales>();
+    // 3. The client data module with its main-window state, the replica plugged in.
+    auto fiche = std::make_unique<TFicheNetClient>();
+    TFicheNetClient& f = *fiche;
+    auto etat = std::make_unique<TEcranClientNouveau>(&f);
+    netClient_ = std::make_unique<TFicheNetClientHttp>(std::move(fiche), *etat);
+    Application.BrancherFicheNetClient(f, plateforme::DossierProgramme() + "Bases/");
+    netClient_->DesActivationServiceWeb = [this] { hote_->Fiche().DesActivationServiceWeb(); };
+    // 4. The main-window state and its state machine.
+    ecran_ = std::make_shared<TEcranSansFenetre>(std::move(etat), *netClient_, *hote_);
+    TEcranClientNouveau& e = ecran_->Ecran();
+    e.SurChangementEtat = [](std::uint8_t ancien, std::uint8_t nouveau) {
+        JournaliserTexte("Etat client : de " + NomEtatClient(ancien) + " \xE0 " + NomEtatClient(nouveau));
+    };
+    e.CodeLogin = "HWK";
+    TMachineEtatsClient& machine = ecran_->Machine();
+    machine.SansSurveillance = true;
+    if (Application.EnModeService()) {
+        e.IdentifiantLogin = Application.Identification.CodeUtilisateur;
+        e.MotDePasseLogin = Application.Identification.MotDePasse;
     }
-    ~TSuivi() override { reference_ = nullptr; }
-
-  private:
-    T*& reference_;
-};
-
-}  // namespace
-
-std::unique_ptr<TObject> TFabriquePublication::Creer(TypeFiche Type) {
-    switch (Type) {
-        case TypeFiche::ServeurHttp:
-            return std::make_unique<TSuivi<THoteServeurHttp>>(hote);
-        case TypeFiche::Globales:
-            return std::make_unique<THoteGlobales>();
-        case TypeFiche::NetClient: {
-            auto fiche = std::make_unique<TFicheNetClient>();
-            TFicheNetClient& f = *fiche;
-            ecranEnAttente = std::make_unique<TEcranClientNouveau>(&f);
-            auto module =
-                std::make_unique<TSuivi<TFicheNetClientHttp>>(netClient, std::move(fiche), *ecranEnAttente);
-            if (ApplicationExiste())
-                if (auto* application = dynamic_cast<TApplicationZRBase*>(ObtenirApplication()))
-                    application->BrancherFicheNetClient(f, plateforme::DossierProgramme() + "Bases/");
-            if (hote != nullptr)
-                module->DesActivationServiceWeb = [] {
-                    if (hote != nullptr) hote->Fiche().DesActivationServiceWeb();
-                };
-            return module;
-        }
-        case TypeFiche::ClientNouveau: {
-            if (netClient == nullptr || hote == nullptr || ecranEnAttente == nullptr) return nullptr;
-            auto objet = std::make_unique<TSuivi<TEcranSansFenetre>>(ecranCourant, std::move(ecranEnAttente),
-                                                                     *netClient, *hote);
-            TEcranClientNouveau& ecran = objet->Ecran();
-            ecran.SurChangementEtat = [](std::uint8_t ancien, std::uint8_t nouveau) {
-                JournaliserTexte("Etat client : de " + NomEtatClient(ancien) + " \xE0 " +
-                                 NomEtatClient(nouveau));
-            };
-            ecran.CodeLogin = "HWK";
-            TMachineEtatsClient& machine = objet->Machine();
-            machine.SansSurveillance = true;
-            if (ApplicationExiste()) {
-                if (auto* application = dynamic_cast<TApplicationServeurHttp*>(ObtenirApplication())) {
-                    if (application->EnModeService()) {
-                        ecran.IdentifiantLogin = application->Identification.CodeUtilisateur;
-                        ecran.MotDePasseLogin = application->Identification.MotDePasse;
-                    }
-                    machine.DefinirIdentiteService = [application] { application->DefinirIdentiteService(); };
-                }
-            }
-            machine.Arreter = [](int) {
-                if (ApplicationExiste()) ObtenirApplication()->SignalerEchec();
-                if (auto* p = plateforme::TApplicationPlateforme::Instance()) p->Terminer();
-            };
-            return objet;
-        }
-        default:
-            return nullptr;
-    }
-}
-
-TSurRepos TFabriquePublication::MachineEtats() {
-    return [](TObject*, bool& Done) {
-        if (ecranCourant != nullptr) ecranCourant->Machine().TraiterEtatClient(Done);
+    machine.DefinirIdentiteService = [&Application] { Application.DefinirIdentiteService(); };
+    machine.Arreter = [&Application](int) {
+        Application.SignalerEchec();
+        if (auto* p = plateforme::TApplicationPlateforme::Instance()) p->Terminer();
     };
 }
 
-TFicheServeurHttp* FicheServeurHttpPublication() {
-    return hote != nullptr ? &hote->Fiche() : nullptr;
+TRacinePublication::~TRacinePublication() {
+    ecran_.reset();
+    netClient_.reset();
+    globales_.reset();
+    hote_.reset();
 }
 
-TFicheNetClientHttp* FicheNetClientPublication() {
-    return netClient;
+TFicheServeurHttp& TRacinePublication::ServeurHttp() {
+    return hote_->Fiche();
 }
 
-TEcranClientNouveau* EcranClientPublication() {
-    return EcranCourant();
+TEcranClientNouveau* TRacinePublication::Ecran() {
+    return ecran_ != nullptr ? &ecran_->Ecran() : nullptr;
+}
+
+TMachineEtatsClient& TRacinePublication::Machine() {
+    return ecran_->Machine();
+}
+
+TSurRepos TRacinePublication::MachineEtats() {
+    return [ecran = std::weak_ptr<TEcranSansFenetre>(ecran_)](TObject*, bool& Done) {
+        if (const std::shared_ptr<TEcranSansFenetre> e = ecran.lock()) e->Machine().TraiterEtatClient(Done);
+    };
+}
+
+std::unique_ptr<TModulesProgramme> TFabriquePublication::CreerModules(TApplicationServeurHttp& Application) {
+    return std::make_unique<TRacinePublication>(Application);
 }

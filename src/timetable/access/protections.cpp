@@ -11,7 +11,7 @@
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/pile_traitements.h"
 #include "timetable/base/unite_table.h"
-#include "timetable/courses/services_cours.h"
+#include "timetable/courses/relations/relation_cours.h"
 #include "timetable/courses/vel_cours.h"
 #include "timetable/curricula/outils_curricula.h"
 #include "timetable/reference/champs_reference.h"
@@ -83,9 +83,9 @@ bool CoursCourantParDefaut(TProtectionCoursCourant& Cours) {
     Cours.Protege = l.Protege;
     Cours.CodeProtection = l.CodeProtection.Texte();
     Cours.Parent = 0;
-    if (l.Genre == GC_Enfant && ServicesCours().PositionnerSurParent) {
+    if (l.Genre == GC_Enfant) {
         SauverCoursCourant();
-        if (ServicesCours().PositionnerSurParent()) Cours.Parent = XiNumeroCourant(VelCours::Table);
+        if (PositionnerSurParentCours()) Cours.Parent = XiNumeroCourant(VelCours::Table);
         RestaurerCoursCourant();
     }
     return true;

@@ -132,7 +132,7 @@ struct TServicesAcces {
     // The connected user's code. Unset: CodeUtilisateurConnecteRessources().
     std::function<std::string()> CodeUtilisateurConnecte;
     // The current course's protection; False when no course is current. Unset: the current row of the
-    // courses table, a child's parent through ServicesCours().PositionnerSurParent.
+    // courses table, a child's parent through its kinship row (PositionnerSurParentCours).
     std::function<bool(TProtectionCoursCourant& Cours)> CoursCourant;
 };
 TServicesAcces& ServicesAcces();

@@ -15,7 +15,8 @@
 #include "timetable/access/unites_acces.h"
 #include "timetable/base/essai_chemin_test.h"
 #include "timetable/courses/relations/liens_relations_cours.h"
-#include "timetable/courses/services_cours.h"
+#include "timetable/courses/relations/parcours_relations_cours.h"
+#include "timetable/courses/relations/relation_cours.h"
 #include "timetable/courses/vel_cours.h"
 #include "timetable/resources/essai_replique_test.h"
 #include "timetable/resources/operations_ressources.h"
@@ -88,7 +89,6 @@ class Protections : public essai_replique::TBaseEssai {
     }
     void TearDown() override {
         ServicesAcces() = TServicesAcces{};
-        ServicesCours().PositionnerSurParent = {};
         TBaseEssai::TearDown();
     }
     std::uint32_t prof = 0, groupe = 0, libre = 0, salle = 0, autre = 0, cours = 0, enfant = 0;
@@ -216,17 +216,21 @@ TEST_F(Protections, ACourseRowAndItsParent) {
     VelCours::Ligne()->Protege = 1;
     VelCours::Ligne()->CodeProtection.Affecter("KXF");
     ASSERT_TRUE(XiModifier(VelCours::Table));
-    ServicesCours().PositionnerSurParent = [this] {
-        if (VelCours::Ligne()->Genre != GC_Enfant) return false;
-        return XiLireNumero(VelCours::Table, cours);
-    };
+    // The child's kinship row.
+    TypeArticleParenteCours* parente = LigneParenteCours();
+    parente->Numero = 1;
+    parente->Parent = cours;
+    parente->Enfant = enfant;
+    ASSERT_TRUE(XiAjouter(VelRelationParenteCours::Table));
+    const std::uint32_t lien = XiNumeroCourant(VelRelationParenteCours::Table);
     ASSERT_TRUE(XiLireNumero(VelCours::Table, enfant));
     EXPECT_TRUE(CoursAutorise(1, "dur"));
     EXPECT_TRUE(CoursAutorise(1, "KXF"));
     EXPECT_FALSE(CoursAutorise(1, "zzz"));
     EXPECT_EQ(XiNumeroCourant(VelCours::Table), enfant);
     // Without the parent's link the child has no rows.
-    ServicesCours().PositionnerSurParent = {};
+    ASSERT_TRUE(XiLireNumero(VelRelationParenteCours::Table, lien));
+    ASSERT_TRUE(XiSupprimer(VelRelationParenteCours::Table));
     EXPECT_FALSE(CoursAutorise(1, "dur"));
     // An unprotected course, and no current course.
     VelCours::Ligne()->Protege = 0;

@@ -10,6 +10,7 @@
 #include "foundation/system/version.h"
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/pile_traitements.h"
+#include "timetable/courses/memos/memo_cours.h"
 #include "timetable/courses/operations_cours.h"
 #include "timetable/courses/services_cours.h"
 #include "timetable/curricula/vel_typologie_cours.h"
@@ -183,10 +184,7 @@ TErreur* LireAncien(const TDescriptionFormat& f, const std::uint8_t* n, TypeArti
         const std::size_t longueur = std::min<std::size_t>(n[f.MemoTexte], place);
         const std::string texte(reinterpret_cast<const char*>(n + f.MemoTexte + 1), longueur);
         l.Memo = 0;
-        if (!texte.empty()) {
-            const TServicesCours& s = ServicesCours();
-            l.Memo = s.CreerMemo ? s.CreerMemo(texte) : 0;
-        }
+        if (!texte.empty()) l.Memo = CreerMemoCours(texte);
     } else if (f.MemoIdentifiant >= 0) {
         const std::uint32_t id = DecoderFixe32(n + f.MemoIdentifiant);
         l.Memo = id != 0 ? MemoParIdentifiant(id) : 0;

@@ -11,11 +11,16 @@
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/pile_traitements.h"
 #include "timetable/calendar/textes_traduits.h"
+#include "timetable/courses/memos/memo_cours.h"
+#include "timetable/courses/relations/relation_cours.h"
 #include "timetable/courses/services_cours.h"
+#include "timetable/courses/split/compactage_cours.h"
 #include "timetable/courses/vel_cours.h"
 #include "timetable/curricula/vel_typologie_cours.h"
 #include "timetable/parameters/grille.h"
+#include "timetable/resources/operations_ressources.h"
 #include "timetable/resources/references_reseau.h"
+#include "timetable/resources/ressource.h"
 #include "timetable/sites/sites.h"
 
 namespace {
@@ -50,10 +55,9 @@ struct TChampCours {
 
 // Gives the parent of the current child course the same value, recursively up; the position is restored.
 void PropagerAuParent(TChampCours& c) {
-    const TServicesCours& s = ServicesCours();
-    if (!s.PositionnerSurParent || L()->Genre != GC_Enfant) return;
+    if (L()->Genre != GC_Enfant) return;
     SauverCoursCourant();
-    if (s.PositionnerSurParent()) {
+    if (PositionnerSurParentCours()) {
         if (L()->*c.Champ != c.Valeur) {
             L()->*c.Champ = c.Valeur;
             MettreAJour();
@@ -103,8 +107,7 @@ bool ModifierChampCours(TChampCours c, std::uint32_t ValeurRequete) {
     } else {
         if (l->Genre == GC_Parent) {
             if ((l->OptionsCours & kOptionCoursFamilleFigee) == 0) {
-                const TServicesCours& s = ServicesCours();
-                if (s.ParcourirEnfantsDuCours) s.ParcourirEnfantsDuCours([&c] { return ChangerUnCours(c); });
+                ParcourirEnfantsCours([&c] { return ChangerUnCours(c); });
                 resultat = c.Compte != 0;
             }
         } else {
@@ -113,9 +116,17 @@ bool ModifierChampCours(TChampCours c, std::uint32_t ValeurRequete) {
         }
         SignalerModification();
     }
-    const TServicesCours& s = ServicesCours();
-    if (s.CompacterCours) s.CompacterCours();
+    CompacterCours();
     return resultat;
+}
+
+// Runs ModifierDomaineRessource on the resource of record number Ressource; the current resource is kept.
+void ModifierDomaineRessourceNumero(std::uint32_t Ressource, std::uint8_t Ajout,
+                                    const TypeDomaineHebdomadaire& Semaines) {
+    if (URessource::Table == nullptr) return;
+    SauverRessourceCourante();
+    if (XiLireNumero(URessource::Table, Ressource)) ModifierDomaineRessource(Ajout, Semaines);
+    RestaurerRessourceCourante();
 }
 
 bool FiltreSite(void* Site) {
@@ -209,16 +220,12 @@ bool ModifierSiteSelectionCours(TSelection& Selection, std::int32_t& Nombre, std
 void EtendreDomainesRessourcesCours(std::uint8_t Ajout, const TypeDomaineHebdomadaire& Semaines, bool Force) {
     const TypeArticleCours* l = L();
     if (l == nullptr || !(Force || EstEtatPlace(l->Etat))) return;
-    const TServicesCours& s = ServicesCours();
-    if (!s.ParcourirRessourcesCours) return;
     std::vector<std::pair<std::uint32_t, TypeDomaineHebdomadaire>> ressources;
-    s.ParcourirRessourcesCours(l->Domaine, [&](std::uint32_t r, const TypeDomaineHebdomadaire& d) {
+    ParcourirRessourcesCoursCourant(l->Domaine, [&](std::uint32_t r, const TypeDomaineHebdomadaire& d) {
         ressources.emplace_back(r, d);
     });
-    for (const auto& [r, d] : ressources) {
-        const TypeDomaineHebdomadaire semaines = Ajout == 1 ? d : Semaines * d;
-        if (s.ModifierDomaineRessourceEtMembres) s.ModifierDomaineRessourceEtMembres(r, Ajout, semaines);
-    }
+    for (const auto& [r, d] : ressources)
+        ModifierDomaineRessourceNumero(r, Ajout, Ajout == 1 ? d : Semaines * d);
 }
 
 void EtendreDomainesRessourcesListe(const TypeListeNumeros& Liste) {
@@ -231,16 +238,14 @@ void EtendreDomainesRessourcesListe(const TypeListeNumeros& Liste) {
 }
 
 void EtatParentDepuisEnfants() {
-    const TServicesCours& s = ServicesCours();
-    if (L() == nullptr || L()->Genre != GC_Enfant || !s.PositionnerSurParent) return;
+    if (L() == nullptr || L()->Genre != GC_Enfant) return;
     SauverCoursCourant();
-    if (s.PositionnerSurParent()) {
+    if (PositionnerSurParentCours()) {
         TypeEtatCours etat = EC_SansLibelle;
-        if (s.ParcourirEnfantsDuCours)
-            s.ParcourirEnfantsDuCours([&etat] {
-                etat = CombinerEtatsCours(etat, L()->Etat);
-                return false;
-            });
+        ParcourirEnfantsCours([&etat] {
+            etat = CombinerEtatsCours(etat, L()->Etat);
+            return false;
+        });
         if (L()->Etat != etat) {
             L()->Etat = etat;
             MettreAJour();
@@ -282,10 +287,10 @@ std::int32_t NumeroSeanceCours(const TypeDomaineHebdomadaire& Semaines) {
         for (std::uint32_t m : membres)
             if (XiLireNumero(VelCours::Table, m)) compter();
         RestaurerCoursCourant();
-    } else if (l->Genre == GC_Enfant && ServicesCours().PositionnerSurParent) {
+    } else if (l->Genre == GC_Enfant) {
         SauverCoursCourant();
-        if (ServicesCours().PositionnerSurParent() && ServicesCours().ParcourirEnfantsDuCours)
-            ServicesCours().ParcourirEnfantsDuCours([&] {
+        if (PositionnerSurParentCours())
+            ParcourirEnfantsCours([&] {
                 compter();
                 return false;
             });
@@ -308,11 +313,9 @@ std::uint32_t ChercherCoursLieSurSemaine(const TypeDomaineHebdomadaire& Semaine)
         return XiNumeroCourant(VelCours::Table);
     }
     // A parent course: the child that holds the family's place that week.
-    const TServicesCours& services = ServicesCours();
-    if (!services.ParcourirEnfantsDuCours) return 0;
     std::uint32_t trouve = 0;
     SauverCoursCourant();
-    services.ParcourirEnfantsDuCours([&] {
+    ParcourirEnfantsCours([&] {
         const TypeArticleCours* c = L();
         if (c->Genre == GC_Parent || c->Place != place || !placeCetteSemaine(*c)) return false;
         trouve = XiNumeroCourant(VelCours::Table);
@@ -325,6 +328,18 @@ std::uint32_t ChercherCoursLieSurSemaine(const TypeDomaineHebdomadaire& Semaine)
 void ParcourirCoursDuSite(std::uint32_t Site, TypeRoutineParcoursXi Routine, void* Donnee) {
     if (VelCours::Table == nullptr) return;
     XiParcourir(VelCours::Table, 0, Routine, Donnee, &FiltreSite, &Site, true);
+}
+
+void RetirerSiteDesCours(std::uint32_t Site) {
+    TypeListeNumeros liste;
+    ListeNumerosInitialiser(liste);
+    ParcourirCoursDuSite(Site, &InsererNumeroCours, &liste);
+    TSelection selection;
+    selection.Enregistrements.assign(liste.Elements, liste.Elements + liste.Nombre);
+    selection.Nombre = static_cast<std::int32_t>(liste.Nombre);
+    ListeNumerosLiberer(liste);
+    std::int32_t nombre = 0;
+    ModifierSiteSelectionCours(selection, nombre, TSites::SiteIndefini, ToutesSemaines());
 }
 
 bool InsererNumeroCours(void* Liste) {
@@ -345,19 +360,18 @@ bool InsererNumeroCoursSansSite(void* Liste) {
 bool DefinirMemoCours(const std::string& Texte) {
     TypeArticleCours* l = L();
     if (l == nullptr || XiNumeroCourant(VelCours::Table) == 0) return false;
-    const TServicesCours& s = ServicesCours();
     if (l->Memo != 0) {
         if (Texte.empty()) {
-            const bool ok = s.SupprimerMemo && s.SupprimerMemo(l->Memo);
+            const bool ok = SupprimerMemoCours(l->Memo);
             if (!ok) return false;
             l = L();
             l->Memo = 0;
             return MettreAJour();
         }
-        return s.ModifierMemo && s.ModifierMemo(l->Memo, Texte);
+        return ModifierMemoCours(l->Memo, Texte);
     }
     if (Texte.empty()) return true;
-    const std::uint32_t memo = s.CreerMemo ? s.CreerMemo(Texte) : 0;
+    const std::uint32_t memo = CreerMemoCours(Texte);
     l = L();
     l->Memo = memo;
     return MettreAJour() && memo != 0;

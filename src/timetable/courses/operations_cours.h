@@ -64,6 +64,9 @@ std::int32_t NumeroSeanceCours(const TypeDomaineHebdomadaire& Semaines);
 std::uint32_t ChercherCoursLieSurSemaine(const TypeDomaineHebdomadaire& Semaine);
 
 void ParcourirCoursDuSite(std::uint32_t Site, TypeRoutineParcoursXi Routine, void* Donnee);
+// Deleting a site: the courses whose site is Site get the no-site value over all weeks
+// (ModifierSiteSelectionCours).
+void RetirerSiteDesCours(std::uint32_t Site);
 bool InsererNumeroCours(void* Liste);
 bool AjouterNumeroCours(void* Liste);
 bool InsererNumeroCoursSansSite(void* Liste);

@@ -11,16 +11,22 @@
 #include "foundation/results/erreur.h"
 #include "timetable/base/pile_traitements.h"
 #include "timetable/calendar/textes_traduits.h"
+#include "timetable/courses/memos/memo_cours.h"
 #include "timetable/courses/net_cours.h"
 #include "timetable/courses/operations_cours.h"
 #include "timetable/courses/passe_cours.h"
+#include "timetable/courses/relations/relation_cours.h"
 #include "timetable/courses/services_cours.h"
+#include "timetable/courses/split/compactage_cours.h"
 #include "timetable/courses/textes_cours.h"
 #include "timetable/courses/vel_cours.h"
 #include "timetable/curricula/vel_typologie_cours.h"
 #include "timetable/parameters/grille.h"
 #include "timetable/parameters/parametres_base.h"
 #include "timetable/resources/essai_replique_test.h"
+#include "timetable/resources/operations_ressources.h"
+#include "timetable/resources/ressource.h"
+#include "timetable/resources/services_ressources.h"
 
 namespace {
 
@@ -85,9 +91,48 @@ class Cours : public essai_replique::TBaseEssai {
         EXPECT_TRUE(XiLireNumero(VelCours::Table, Enregistrement));
         return *LigneCours();
     }
+    // The kinship row making Enfant a child of Parent (record numbers).
+    void Parente(std::uint32_t Parent, std::uint32_t Enfant) {
+        TypeArticleParenteCours* l = LigneParenteCours();
+        std::memset(static_cast<void*>(l), 0, sizeof *l);
+        l->Numero = ++numeroParente_;
+        l->Parent = Parent;
+        l->Enfant = Enfant;
+        EXPECT_TRUE(XiAjouter(VelRelationParenteCours::Table));
+    }
+    // A teacher with the week set Domaine; its record number.
+    std::uint32_t Enseignant(const TypeDomaineHebdomadaire& Domaine) {
+        TypeArticleRessource* l = URessource::Ligne();
+        ReinitialiserLigneRessource(*l, GR_Enseignant, 0);
+        l->Numero = 900 + ++numeroRessource_;
+        l->Nom.Affecter("E" + std::to_string(numeroRessource_));
+        l->Code.Affecter("E" + std::to_string(numeroRessource_));
+        l->NumeroExterne = static_cast<std::uint32_t>(numeroRessource_);
+        l->Domaine = Domaine;
+        EXPECT_TRUE(XiAjouter(URessource::Table));
+        return XiNumeroCourant(URessource::Table);
+    }
+    // The relation of Ressource (a teacher) to Cours over Domaine.
+    void Relation(std::uint32_t Ressource, std::uint32_t Cours_, const TypeDomaineHebdomadaire& Domaine) {
+        TypeArticleRelationCours* l = LigneRelationCours();
+        ReinitialiserLigneRelationCours(*l);
+        l->Numero = ++numeroRelation_;
+        l->Ressource = Ressource;
+        l->Cours = Cours_;
+        l->GenreRessource = GR_Enseignant;
+        l->Domaine = Domaine;
+        EXPECT_TRUE(XiAjouter(VelRelationCours::Table));
+    }
+    TypeDomaineHebdomadaire DomaineRessource(std::uint32_t Ressource) {
+        EXPECT_TRUE(XiLireNumero(URessource::Table, Ressource));
+        return URessource::Ligne()->Domaine;
+    }
 
     double Maintenant = 45600.25;
     std::uint32_t Aucun = 0, TD = 0, Neutre = 0, Double = 0, Matiere = 0, Groupe = 0;
+
+  private:
+    std::int32_t numeroParente_ = 0, numeroRessource_ = 0, numeroRelation_ = 0;
 };
 
 TEST(FormatsCours, ChosenOnMajorMinorRelease) {
@@ -180,15 +225,14 @@ TEST_F(Cours, OlderFormatsReadTheirFieldsWithinTheirSize) {
         {TypeFormatCours::F317, 1, 20, 28, 36, 40, 48, 52, 72, 77, 82, 116, 120, 128, -1, true, 5},
         {TypeFormatCours::F4099, 1, 20, 28, 36, 40, 48, 52, 69, 74, 79, 83, 87, 91, 99, false, 5},
     };
-    std::vector<std::string> memos;
-    ServicesCours().CreerMemo = [&memos](const std::string& t) {
-        memos.push_back(t);
-        return 7u;
-    };
-    ServicesCours().MemoParIdentifiant = [](std::uint32_t id) { return id == 3 ? 11u : 0u; };
+    // The memo of identifier 1000, which the records carrying a memo identifier name.
+    ReinitialiserMemo();
+    LigneMemo()->IdentifiantMemo = 1000;
+    ASSERT_TRUE(XiAjouter(VelMemoCours::Table));
+    const std::uint32_t memoNomme = XiNumeroCourant(VelMemoCours::Table);
     for (const Cas& c : cas) {
         SCOPED_TRACE(static_cast<int>(c.Format));
-        memos.clear();
+        const std::uint32_t memosAvant = XiNombreArticles(VelMemoCours::Table);
         Octets n(static_cast<std::size_t>(TailleFormatCours(c.Format)), 0);
         const bool ancien = c.Etat == 15;
         if (!ancien) {
@@ -222,7 +266,7 @@ TEST_F(Cours, OlderFormatsReadTheirFieldsWithinTheirSize) {
                 Texte(n, static_cast<std::size_t>(c.Memo), "note");
                 n[static_cast<std::size_t>(c.Memo)] = 255;
             } else {
-                I32(n, static_cast<std::size_t>(c.Memo), 3);
+                I32(n, static_cast<std::size_t>(c.Memo), 1000);
             }
         }
         if (c.V4 >= 0) I32(n, static_cast<std::size_t>(c.V4), 23);
@@ -257,12 +301,15 @@ TEST_F(Cours, OlderFormatsReadTheirFieldsWithinTheirSize) {
         EXPECT_EQ(l.Protege, 1);
         EXPECT_EQ(l.CodeProtection.Texte(), "PRT");
         if (c.MemoTexte) {
-            ASSERT_EQ(memos.size(), 1u);
-            EXPECT_EQ(memos[0].substr(0, 4), "note");
-            EXPECT_LT(static_cast<int>(memos[0].size()), c.V4 >= 0 ? c.V4 - c.Memo : 108 - c.Memo);
-            EXPECT_EQ(l.Memo, 7u);
+            // One memo created, holding the text.
+            EXPECT_EQ(XiNombreArticles(VelMemoCours::Table), memosAvant + 1);
+            ASSERT_NE(l.Memo, 0u);
+            const std::string memo = TexteDuMemo(l.Memo);
+            EXPECT_EQ(memo.substr(0, 4), "note");
+            EXPECT_LT(static_cast<int>(memo.size()), c.V4 >= 0 ? c.V4 - c.Memo : 108 - c.Memo);
         } else {
-            EXPECT_EQ(l.Memo, c.Memo >= 0 ? 11u : 0u);
+            EXPECT_EQ(XiNombreArticles(VelMemoCours::Table), memosAvant);
+            EXPECT_EQ(l.Memo, c.Memo >= 0 ? memoNomme : 0u);
         }
         EXPECT_EQ(l.ValeurCours4, c.V4 >= 0 ? 23 : 0);
         if (c.Modif >= 0) {
@@ -435,25 +482,19 @@ TEST_F(Cours, WeeksOutsideTheCourseChangeNothing) {
 }
 
 TEST_F(Cours, AChildsTypologyChangeReachesItsParent) {
+    // The family of one child is left as it is (no compaction folding it back into a simple course).
+    TGardeCompactage maintien;
     const std::uint32_t parent = AjouterCours(1, [](TypeArticleCours& l) { l.Genre = GC_Parent; });
     const std::uint32_t enfant = AjouterCours(2, [](TypeArticleCours& l) {
         l.Genre = GC_Enfant;
         l.DomainePotentiel = SemainesCours(1, 10);
     });
-    ServicesCours().PositionnerSurParent = [parent] {
-        if (LigneCours()->Genre != GC_Enfant) return false;
-        return XiLireNumero(VelCours::Table, parent);
-    };
+    Parente(parent, enfant);
     ASSERT_TRUE(XiLireNumero(VelCours::Table, enfant));
     ASSERT_TRUE(ModifierTypologieCours(TD, ToutesSemaines()));
     EXPECT_EQ(Lu(enfant).Typologie, TD);
     EXPECT_EQ(Lu(parent).Typologie, TD);
     // A parent changes its children; with option bit 4 it is left unchanged.
-    ServicesCours().ParcourirEnfantsDuCours = [enfant](const std::function<bool()>& Action) {
-        SauverCoursCourant();
-        if (XiLireNumero(VelCours::Table, enfant)) Action();
-        RestaurerCoursCourant();
-    };
     ASSERT_TRUE(XiLireNumero(VelCours::Table, parent));
     ASSERT_TRUE(ModifierTypologieCours(Aucun, ToutesSemaines()));
     EXPECT_EQ(Lu(enfant).Typologie, Aucun);
@@ -618,7 +659,7 @@ TEST_F(Cours, TheSitesHooksReachTheCourses) {
         l.DomainePotentiel = SemainesCours(5, 6);
     });
     ASSERT_TRUE(XiLireNumero(VelCours::Table, b));
-    EXPECT_EQ(ServicesSites().SiteDuCoursCourant(), 3u);
+    EXPECT_EQ(SiteDuCours(), 3u);
 
     TypeListeNumeros liste;
     ListeNumerosInitialiser(liste);
@@ -628,40 +669,47 @@ TEST_F(Cours, TheSitesHooksReachTheCourses) {
     EXPECT_EQ(liste.Elements[1], c);
     ListeNumerosLiberer(liste);
 
-    ServicesSites().RetirerSiteDesCours(2);
+    RetirerSiteDesCours(2);
     EXPECT_EQ(Lu(a).Site, TSites::SiteIndefini);
     EXPECT_EQ(Lu(c).Site, TSites::SiteIndefini);
     EXPECT_EQ(Lu(b).Site, 3u);
 }
 
 TEST_F(Cours, ResourceWeekSetsFollowAPlacedCourse) {
-    std::vector<std::pair<std::uint32_t, TypeDomaineHebdomadaire>> appels;
-    ServicesCours().ParcourirRessourcesCours =
-        [](const TypeDomaineHebdomadaire&,
-           const std::function<void(std::uint32_t, const TypeDomaineHebdomadaire&)>& Action) {
-            Action(5, SemainesCours(2, 6));
-            Action(6, SemainesCours(4, 9));
-        };
-    ServicesCours().ModifierDomaineRessourceEtMembres = [&appels](std::uint32_t r, std::uint8_t,
-                                                                  const TypeDomaineHebdomadaire& d) {
-        appels.emplace_back(r, d);
+    // Two teachers related to a course that is not placed, over weeks 2-6 and 4-9.
+    const std::uint32_t r5 = Enseignant(SemainesCours(1, 20));
+    const std::uint32_t r6 = Enseignant(SemainesCours(1, 20));
+    const std::uint32_t c = AjouterCours(1, [](TypeArticleCours& l) {
+        l.Etat = 3;
+        l.Domaine = SemainesCours(1, 10);
+    });
+    Relation(r5, c, SemainesCours(2, 6));
+    Relation(r6, c, SemainesCours(4, 9));
+    ASSERT_TRUE(XiLireNumero(VelCours::Table, c));
+    EtendreDomainesRessourcesCours(1, {}, false);  // not placed, not forced: nothing
+    EXPECT_EQ(DomaineRessource(r5), SemainesCours(1, 20));
+    EXPECT_EQ(DomaineRessource(r6), SemainesCours(1, 20));
+    // Forced removal: each resource loses the weeks given met with its relation's.
+    ASSERT_TRUE(XiLireNumero(VelCours::Table, c));
+    EtendreDomainesRessourcesCours(0, SemainesCours(1, 5), true);
+    EXPECT_EQ(DomaineRessource(r5), SemainesCours(1, 1) + SemainesCours(6, 20));
+    EXPECT_EQ(DomaineRessource(r6), SemainesCours(1, 3) + SemainesCours(6, 20));
+    // A placed course's resources take their relations' weeks (the base lets week sets grow).
+    ServicesRessources().DrapeauBase = [](std::uint32_t Code) {
+        return Code == kDrapeauAjoutDomaineRessource;
     };
-    AjouterCours(1, [](TypeArticleCours& l) { l.Etat = 3; });
-    EtendreDomainesRessourcesCours(1, {}, false);
-    EXPECT_TRUE(appels.empty());  // not placed, not forced
-    EtendreDomainesRessourcesCours(0, SemainesCours(5, 5), true);
-    ASSERT_EQ(appels.size(), 2u);
-    EXPECT_EQ(appels[0].second, SemainesCours(5, 5));
-    EXPECT_EQ(appels[1].second, SemainesCours(5, 5) * SemainesCours(4, 9));
-    appels.clear();
-    const std::uint32_t place = AjouterCours(2, [](TypeArticleCours& l) { l.Etat = 1; });
+    const std::uint32_t place = AjouterCours(2, [](TypeArticleCours& l) {
+        l.Etat = 1;
+        l.Domaine = SemainesCours(1, 10);
+    });
+    Relation(r5, place, SemainesCours(2, 6));
     TypeListeNumeros liste;
     ListeNumerosInitialiser(liste);
     ListeNumerosInserer(place, liste);
     EtendreDomainesRessourcesListe(liste);
     ListeNumerosLiberer(liste);
-    ASSERT_EQ(appels.size(), 2u);
-    EXPECT_EQ(appels[0].second, SemainesCours(2, 6));
+    EXPECT_EQ(DomaineRessource(r5), SemainesCours(1, 20));
+    EXPECT_EQ(DomaineRessource(r6), SemainesCours(1, 3) + SemainesCours(6, 20));
 }
 
 TEST_F(Cours, AParentsStateIsDerivedFromItsChildren) {
@@ -677,13 +725,8 @@ TEST_F(Cours, AParentsStateIsDerivedFromItsChildren) {
         l.Genre = GC_Enfant;
         l.Etat = 2;
     });
-    ServicesCours().PositionnerSurParent = [parent] { return XiLireNumero(VelCours::Table, parent); };
-    ServicesCours().ParcourirEnfantsDuCours = [e1, e2](const std::function<bool()>& Action) {
-        SauverCoursCourant();
-        for (std::uint32_t e : {e1, e2})
-            if (XiLireNumero(VelCours::Table, e) && Action()) break;
-        RestaurerCoursCourant();
-    };
+    Parente(parent, e1);
+    Parente(parent, e2);
     ASSERT_TRUE(XiLireNumero(VelCours::Table, e1));
     EtatParentDepuisEnfants();
     EXPECT_EQ(XiNumeroCourant(VelCours::Table), e1);
@@ -691,27 +734,21 @@ TEST_F(Cours, AParentsStateIsDerivedFromItsChildren) {
 }
 
 TEST_F(Cours, MemoOfTheCurrentCourse) {
-    std::vector<std::string> journal;
-    ServicesCours().CreerMemo = [&journal](const std::string& t) {
-        journal.push_back("creer " + t);
-        return 12u;
-    };
-    ServicesCours().ModifierMemo = [&journal](std::uint32_t m, const std::string& t) {
-        journal.push_back("modifier " + std::to_string(m) + " " + t);
-        return true;
-    };
-    ServicesCours().SupprimerMemo = [&journal](std::uint32_t m) {
-        journal.push_back("supprimer " + std::to_string(m));
-        return true;
-    };
     const std::uint32_t c = AjouterCours(1, [](TypeArticleCours&) {});
+    const std::uint32_t memosAvant = XiNombreArticles(VelMemoCours::Table);
     EXPECT_TRUE(DefinirMemoCours(""));  // no memo, no text: nothing
+    EXPECT_EQ(XiNombreArticles(VelMemoCours::Table), memosAvant);
     EXPECT_TRUE(DefinirMemoCours("un"));
-    EXPECT_EQ(Lu(c).Memo, 12u);
+    const std::uint32_t memo = Lu(c).Memo;
+    ASSERT_NE(memo, 0u);
+    EXPECT_EQ(TexteDuMemo(memo), "un");
     EXPECT_TRUE(DefinirMemoCours("deux"));
+    EXPECT_EQ(Lu(c).Memo, memo);
+    EXPECT_EQ(TexteDuMemo(memo), "deux");
     EXPECT_TRUE(DefinirMemoCours(""));
     EXPECT_EQ(Lu(c).Memo, 0u);
-    EXPECT_EQ(journal, (std::vector<std::string>{"creer un", "modifier 12 deux", "supprimer 12"}));
+    EXPECT_FALSE(XiLireNumero(VelMemoCours::Table, memo));
+    EXPECT_EQ(XiNombreArticles(VelMemoCours::Table), memosAvant);
 }
 
 }  // namespace

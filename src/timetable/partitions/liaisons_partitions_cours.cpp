@@ -81,6 +81,8 @@ bool ModifierSemainesRelationCours(std::uint32_t Ressource, const TypeDomaineHeb
     return ModifierDomaineRelationCours(Semaines);
 }
 
+bool ConflitCoursPlace(std::uint32_t Cours, std::uint32_t B, const TypeDomaineHebdomadaire& Semaines);
+
 // A course of A whose relation meets the course's week set: placed, one of its places is occupied for B
 // in those weeks (ConflitCoursPlace); not placed, B attends it in those weeks.
 bool CoursEnConflit(std::uint32_t A, std::uint32_t B) {
@@ -90,7 +92,6 @@ bool CoursEnConflit(std::uint32_t A, std::uint32_t B) {
     TGardeCours gardeCours;
     TGardeRelationCours gardeRelation;
     TGardeRessource gardeRessource;
-    const auto& place = ServicesPartitions().ConflitCoursPlace;
     for (const std::uint32_t n : relations) {
         if (!XiLireNumero(VelRelationCours::Table, n)) continue;
         const std::uint32_t cours = LigneRelationCours()->Cours;
@@ -99,7 +100,7 @@ bool CoursEnConflit(std::uint32_t A, std::uint32_t B) {
         const TypeDomaineHebdomadaire semaines = relation * DomaineEffectifCours();
         if (semaines.EstVide()) continue;
         if (EstEtatPlace(LigneCours()->Etat)) {
-            if (place && place(cours, B, semaines)) return true;
+            if (ConflitCoursPlace(cours, B, semaines)) return true;
             continue;
         }
         if (!XiLireNumero(URessource::Table, B)) return false;
@@ -226,7 +227,6 @@ void InstallerLiaisonsPartitionsCours() {
         };
     if (!s.ModifierSemainesRelationCours) s.ModifierSemainesRelationCours = &ModifierSemainesRelationCours;
     if (!s.CoursEnConflit) s.CoursEnConflit = &CoursEnConflit;
-    if (!s.ConflitCoursPlace) s.ConflitCoursPlace = &ConflitCoursPlace;
     if (!s.CompterElevesRessource)
         s.CompterElevesRessource = [](std::uint32_t Ressource, std::uint8_t Genre) {
             std::int32_t n = 0;

@@ -27,10 +27,6 @@ struct TServicesPartitions {
     // course's week set conflicts with B (placed: a place already occupied for B in those weeks; not
     // placed: B attends it in those weeks). Unset: no conflict.
     std::function<bool(std::uint32_t A, std::uint32_t B)> CoursEnConflit;
-    // The placed part of that test: a place of the placed course Cours, in the weeks Semaines, is already
-    // occupied for B (B's occupancy row holds a course there). Unset: not occupied.
-    std::function<bool(std::uint32_t Cours, std::uint32_t B, const TypeDomaineHebdomadaire& Semaines)>
-        ConflitCoursPlace;
 
     // The current course, for RegrouperCours and GroupeDuCours. Unset: none. InstallerUnitesPartitions sets
     // the unset ones on the course units (liaisons_partitions_cours.h).

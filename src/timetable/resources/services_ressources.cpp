@@ -118,8 +118,6 @@ std::uint32_t StatutLePlusProcheRessources(std::int32_t Cible) {
 }
 
 std::string TexteCiviliteRessources(std::uint32_t Civilite) {
-    const auto& f = ServicesRessources().TexteCivilite;
-    if (f) return f(Civilite);
     const std::uint32_t numero = ReferenceDEnregistrement(0, Civilite);
     return numero != 0 ? NomCivilite(static_cast<std::int32_t>(numero)) : std::string();
 }

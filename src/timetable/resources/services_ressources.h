@@ -56,8 +56,6 @@ struct TServicesRessources {
     // The status whose ratio x 10000 is nearest to Cible (only one closer than Cible is taken, the first wins
     // ties, an exact match ends the search), without changing the default flag; 0 when none. Unset: 0.
     std::function<std::uint32_t(std::int32_t Cible)> StatutLePlusProche;
-    // The civility text of a civility record. Unset: NomCivilite of the civilities table.
-    std::function<std::string(std::uint32_t Civilite)> TexteCivilite;
     // The partition of record number Partition: its identifier field and its diploma's record number; False
     // when it does not exist. Unset: existence in the partitions table, identifier 0, no diploma.
     std::function<bool(std::uint32_t Partition, std::int32_t& Identifiant, std::uint32_t& Diplome)> Partition;

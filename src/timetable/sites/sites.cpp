@@ -13,8 +13,10 @@
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/pile_traitements.h"
 #include "timetable/base/vel_net_base.h"
+#include "timetable/courses/operations_cours.h"
 #include "timetable/courses/relations/parcours_cours.h"
 #include "timetable/courses/relations/relation_cours.h"
+#include "timetable/courses/vel_cours.h"
 #include "timetable/parameters/grille.h"
 #include "timetable/parameters/preferences.h"
 #include "timetable/resources/operations_ressources.h"
@@ -335,8 +337,7 @@ bool TSites::SiteParIdentifiant(std::int32_t Identifiant, std::uint32_t& Site, s
 
 bool TSites::SiteDuCours(std::uint32_t& Site, TypeListeNumeros* Liste,
                          const TypeDomaineHebdomadaire& Semaines) {
-    const TServicesSites& s = ServicesSites();
-    Site = s.SiteDuCoursCourant ? s.SiteDuCoursCourant() : SiteIndefini;
+    Site = ::SiteDuCours();
     if (Site != SiteIndefini) return true;
     TUsedSites utilises(this, true, SiteIndefini, Semaines);
     const auto ajouterSalle = [&](std::uint32_t Salle, const TypeDomaineHebdomadaire& Domaine) {
@@ -349,7 +350,7 @@ bool TSites::SiteDuCours(std::uint32_t& Site, TypeListeNumeros* Liste,
         }
         utilises.AjouterSite(siteSalle, Domaine, Salle, 0);
     };
-    if (s.ParcourirSallesDuCours) {
+    if (const TServicesSites& s = ServicesSites(); s.ParcourirSallesDuCours) {
         s.ParcourirSallesDuCours(Semaines, ajouterSalle);
     } else {
         // The rooms of the current course through its course-resource relations meeting the weeks, each
@@ -590,7 +591,7 @@ bool TSites::SupprimerSite() {
     if (ModificationsParRequetes())
         return EnvoyerRequeteAuServeur(kSupprimerSite, LSite()->Numero, 0, nullptr, 0) != 0;
     // Its courses lose their site, its rooms take the default site, its travels go.
-    if (ServicesSites().RetirerSiteDesCours) ServicesSites().RetirerSiteDesCours(site);
+    ::RetirerSiteDesCours(site);
     const std::uint32_t defaut = SiteParDefaut(0);
     std::vector<std::uint32_t> salles;
     ParcourirSallesDuSite(

@@ -42,15 +42,11 @@
 #include "timetable/sites/parametres_sites.h"
 #include "timetable/sites/site.h"
 
-// What the sites need from the units built later (courses), as replaceable routines.
+// What the sites take as replaceable routines (the courses' own site and the removal of a deleted site from
+// the courses are called directly: SiteDuCours, vel_cours.h; RetirerSiteDesCours, operations_cours.h).
 struct TServicesSites {
     // Places per day of the grid. Unset: the grid's (Grille().PlacesParJour).
     std::function<std::int32_t()> PlacesParJour;
-    // Deleting a site: the courses whose site is Site get the no-site value over all weeks (course operation
-    // 0x8019021e). Unset: nothing.
-    std::function<void(std::uint32_t Site)> RetirerSiteDesCours;
-    // The current course's own site. Unset: SiteIndefini.
-    std::function<std::uint32_t()> SiteDuCoursCourant;
     // The rooms of the current course whose course-resource relation meets Semaines: the room's record
     // number and the relation's week set. Unset: the course's relations to rooms (ParcourirRessources-
     // CoursParGenre, parcours_cours.h); a stand-in for tests.

@@ -10,6 +10,7 @@
 #include "foundation/serialization/codage_fixe.h"
 #include "platform/flux_memoire.h"
 #include "platform/interface_utilisateur_enregistreuse.h"
+#include "timetable/courses/vel_cours.h"
 #include "timetable/parameters/grille.h"
 #include "timetable/parameters/preferences.h"
 #include "timetable/resources/essai_replique_test.h"
@@ -40,6 +41,22 @@ class Sites : public essai_replique::TBaseEssai {
             t.emplace_back(UTrajetSite::Ligne()->SiteA, UTrajetSite::Ligne()->SiteB);
         }
         return t;
+    }
+
+    // A new course of that site over weeks 1 to 10.
+    static std::uint32_t Cours(std::int32_t Numero, std::uint32_t SiteCours) {
+        TypeArticleCours* l = LigneCours();
+        DefautsNouveauCoursSansReferences(*l);
+        l->Numero = Numero;
+        l->Site = SiteCours;
+        for (std::int32_t w = 1; w <= 10; ++w)
+            l->DomainePotentiel.Inclure(w);
+        EXPECT_TRUE(XiAjouter(VelCours::Table));
+        return XiNumeroCourant(VelCours::Table);
+    }
+    static std::uint32_t SiteDe(std::uint32_t Cours_) {
+        EXPECT_TRUE(XiLireNumero(VelCours::Table, Cours_));
+        return LigneCours()->Site;
     }
 
     std::uint32_t Salle(const std::string& Nom, std::uint32_t SiteSalle) {
@@ -105,12 +122,13 @@ TEST_F(Sites, DeletingASiteDropsItsTravelsMovesItsRoomsAndClearsItsCourses) {
     const std::uint32_t sud = Site("Sud");
     const std::uint32_t a = Salle("A", nord);
     const std::uint32_t b = Salle("B", sud);
-    std::vector<std::uint32_t> coursRetires;
-    ServicesSites().RetirerSiteDesCours = [&](std::uint32_t s) { coursRetires.push_back(s); };
+    const std::uint32_t coursNord = Cours(1, nord);
+    const std::uint32_t coursSud = Cours(2, sud);
 
     ASSERT_TRUE(XiLireNumero(USite::Table, nord));
     ASSERT_TRUE(S().SupprimerSite());
-    EXPECT_EQ(coursRetires, std::vector<std::uint32_t>{nord});
+    EXPECT_EQ(SiteDe(coursNord), TSites::SiteIndefini);
+    EXPECT_EQ(SiteDe(coursSud), sud);
     EXPECT_EQ(S().NomSite(nord), "");
     const auto t = Trajets();
     EXPECT_EQ(t.size(), 2u);
@@ -301,9 +319,7 @@ TEST_F(Sites, SiteDuCoursTellsWhetherTheRoomsOfACourseWithoutSiteShareOne) {
     s3.Inclure(3);
     for (std::int32_t w = 1; w <= 52; ++w)
         annee.Inclure(w);
-    std::uint32_t siteCours = 0;
     std::vector<std::pair<std::uint32_t, TypeDomaineHebdomadaire>> salles;
-    ServicesSites().SiteDuCoursCourant = [&] { return siteCours; };
     ServicesSites().ParcourirSallesDuCours = [&](const TypeDomaineHebdomadaire&, const auto& Action) {
         for (const auto& [salle, semaines] : salles)
             Action(salle, semaines);
@@ -323,7 +339,7 @@ TEST_F(Sites, SiteDuCoursTellsWhetherTheRoomsOfACourseWithoutSiteShareOne) {
     };
     for (const TCas& c : cas) {
         SCOPED_TRACE(c.Nom);
-        siteCours = c.SiteCours;
+        LigneCours()->Site = c.SiteCours;  // the current course's own site
         salles = c.Salles;
         TypeListeNumeros liste;
         ListeNumerosInitialiser(liste);

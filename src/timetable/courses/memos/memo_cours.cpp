@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "clientserver/data/net_base.h"
 #include "dataengines/xi/comparateurs_xi.h"
 #include "foundation/serialization/codage_fixe.h"
 #include "timetable/base/chemin_modification.h"
@@ -228,6 +229,29 @@ std::uint32_t CreerMemoDepuisLecture(std::string_view Texte) {
     RestaurerMemoCourant();
     if (r != 0) ReleverCompteur(identifiant);
     return r;
+}
+
+namespace {
+
+// Makes memo record Memo current.
+bool PositionnerMemo(std::uint32_t Memo) {
+    return VelMemoCours::Table != nullptr && Memo != 0 && XiLireNumero(VelMemoCours::Table, Memo);
+}
+
+}  // namespace
+
+std::uint32_t CreerMemoCours(const std::string& Texte) {
+    const TNetBase* base = NetBaseZero();
+    if (base != nullptr && base->AEtat(EB_LectureFlux)) return CreerMemoDepuisLecture(Texte);
+    return CreerMemo(Texte) ? XiNumeroCourant(VelMemoCours::Table) : 0;
+}
+
+bool ModifierMemoCours(std::uint32_t Memo, const std::string& Texte) {
+    return PositionnerMemo(Memo) && ModifierMemo(Texte);
+}
+
+bool SupprimerMemoCours(std::uint32_t Memo) {
+    return PositionnerMemo(Memo) && SupprimerMemo();
 }
 
 std::string TexteMemoSelonMode(std::string_view Texte, std::int32_t Mode, std::string_view Separateur,

@@ -112,6 +112,14 @@ bool DefinirMemo(std::int32_t& Memo, std::string_view Texte);
 // row's record number; 0 for an empty text or when the insertion fails. The current memo is kept.
 std::uint32_t CreerMemoDepuisLecture(std::string_view Texte);
 
+// The memo services of the courses. CreerMemoCours: the memo created for a course's memo text (while
+// network base 0 reads a whole-base stream, an older course record carrying its memo as a text, the row
+// inserted as read by CreerMemoDepuisLecture; otherwise by its operation, CreerMemo); its record number, 0
+// on failure. ModifierMemoCours / SupprimerMemoCours: the operation on memo record Memo (False when absent).
+std::uint32_t CreerMemoCours(const std::string& Texte);
+bool ModifierMemoCours(std::uint32_t Memo, const std::string& Texte);
+bool SupprimerMemoCours(std::uint32_t Memo);
+
 std::string TexteMemoSelonMode(std::string_view Texte, std::int32_t Mode, std::string_view Separateur,
                                std::int32_t Ligne, bool* Coupe);
 

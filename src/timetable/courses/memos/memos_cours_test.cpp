@@ -45,7 +45,7 @@ TEST_F(MemosCours, ACoursesMemoSetByItsText) {
 
     ASSERT_TRUE(DefinirMemoCours("Projet 2"));
     EXPECT_EQ(LigneCours()->Memo, memo);
-    EXPECT_EQ(ServicesCours().TexteMemo(memo), "Projet 2");
+    EXPECT_EQ(TexteDuMemo(memo), "Projet 2");
 
     ASSERT_TRUE(DefinirMemoCours(""));
     EXPECT_EQ(LigneCours()->Memo, 0u);

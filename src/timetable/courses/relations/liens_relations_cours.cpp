@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "dataengines/xi/liste_numeros.h"
 #include "timetable/courses/operations_cours.h"
 #include "timetable/courses/relations/acces_cours.h"
 #include "timetable/global/autorisations.h"
@@ -26,17 +27,11 @@ bool SalleUtilisableRelations(std::uint32_t Salle) {
 }
 
 void EtendreDomainesRessourcesCoursRelations(std::uint32_t Cours) {
-    if (const auto& f = LiensRelationsCours().EtendreDomainesRessourcesCours) {
-        f(Cours);
-        return;
-    }
-    const std::uint32_t avant = CoursCourant();
-    if (RendreCoursCourant(Cours)) EtendreDomainesRessourcesCours(1, TypeDomaineHebdomadaire{}, false);
-    RendreCoursCourant(avant);
-}
-
-void RafraichirPlacementRelationsCours(std::uint32_t Cours) {
-    if (const auto& f = LiensRelationsCours().RafraichirPlacementRelations) f(Cours);
+    TypeListeNumeros liste;
+    ListeNumerosInitialiser(liste);
+    ListeNumerosAjouter(Cours, liste);
+    EtendreDomainesRessourcesListe(liste);
+    ListeNumerosLiberer(liste);
 }
 
 std::uint32_t SalleDeRattachementRelations(std::uint32_t Salle) {

@@ -21,11 +21,6 @@ struct TLiensRelationsCours {
     std::function<bool()> DroitModifierCours;
     // The connected user may use this room (protected rooms). Unset: True.
     std::function<bool(std::uint32_t Salle)> SalleUtilisable;
-    // Widens the week sets of the resources of a course after a relation is created (add flag 1, unforced).
-    // Unset: EtendreDomainesRessourcesCours of the courses with that course current.
-    std::function<void(std::uint32_t Cours)> EtendreDomainesRessourcesCours;
-    // Refreshes the placement data of a parent course's relations after one is deleted. Unset: nothing.
-    std::function<void(std::uint32_t Cours)> RafraichirPlacementRelations;
     // The attaching room of a room (0: none). Unset: 0.
     std::function<std::uint32_t(std::uint32_t Salle)> SalleDeRattachement;
     // The resources whose relations to a course count with those of Ressource in DomaineRessourceDansCours
@@ -49,8 +44,9 @@ void DefinirLiensRelationsCours(TLiensRelationsCours Liens);
 // The wrappers with their defaults.
 bool DroitModifierCoursRelations();
 bool SalleUtilisableRelations(std::uint32_t Salle);
+// Widens the week sets of the resources of a course after a relation is created (add flag 1, unforced:
+// EtendreDomainesRessourcesCours of the courses with that course current); the current course is kept.
 void EtendreDomainesRessourcesCoursRelations(std::uint32_t Cours);
-void RafraichirPlacementRelationsCours(std::uint32_t Cours);
 std::uint32_t SalleDeRattachementRelations(std::uint32_t Salle);
 void RessourcesAssocieesRelations(std::uint32_t Ressource, bool AvecPartiesLiees, bool AvecRattachements,
                                   std::vector<std::uint32_t>& Ressources);

@@ -10,6 +10,7 @@
 #include "timetable/courses/relations/acces_cours.h"
 #include "timetable/courses/relations/liens_relations_cours.h"
 #include "timetable/courses/relations/parcours_relations_cours.h"
+#include "timetable/courses/split/compactage_cours.h"
 #include "timetable/parameters/parametres_utilisateur.h"
 #include "timetable/resources/recherche_ressources.h"
 #include "timetable/resources/references_reseau.h"

@@ -7,7 +7,7 @@
 //              current. Local: refused (False) when either is missing, when the pair already has a relation
 //              (unless r is a room with NombreSalles above 1), or when the week set is empty; the week set is
 //              w (course with SemainesAuChoix) or w within c's Domaine. Then the week sets of c's resources
-//              are widened (LiensRelationsCours().EtendreDomainesRessourcesCours).
+//              are widened (EtendreDomainesRessourcesCoursRelations).
 //   0x801a0102 ReporterRelationsCours (source, target, weeks, skip protected rooms): 16 bytes.
 //   0x801a0200 ModifierDomaineRelationCours (w), current relation: needs the right to modify courses and an
 //              existing course; a week set that would be empty deletes the relation instead. True.

@@ -6,7 +6,7 @@
 
 #include "timetable/courses/relations/essai_relations_test.h"
 #include "timetable/courses/relations/operations_relations_cours.h"
-#include "timetable/courses/services_cours.h"
+#include "timetable/courses/relations/relation_cours.h"
 
 namespace {
 
@@ -216,13 +216,9 @@ TEST_F(ServicesCoursRelations, TheCoursesServicesWalkThroughTheTraversals) {
     Parente(parent, enfant);
     Relation(prof, parent, Plage(1, 4));
     Relation(salle, parent, Plage(10, 12));
-    const TServicesCours& s = ServicesCours();
-    ASSERT_TRUE(s.ParcourirRessourcesCours && s.ParcourirCoursRessource && s.ParcourirEnfantsDuCours &&
-                s.PositionnerSurParent);
-
     RendreCoursCourant(parent);
     std::vector<std::pair<std::uint32_t, TypeDomaineHebdomadaire>> vues;
-    s.ParcourirRessourcesCours(
+    ParcourirRessourcesCoursCourant(
         Plage(1, 5), [&](std::uint32_t r, const TypeDomaineHebdomadaire& d) { vues.emplace_back(r, d); });
     ASSERT_EQ(vues.size(), 1u);
     EXPECT_EQ(vues[0].first, prof);
@@ -230,20 +226,20 @@ TEST_F(ServicesCoursRelations, TheCoursesServicesWalkThroughTheTraversals) {
 
     XiLireNumero(URessource::Table, salle);
     std::vector<std::uint32_t> cours;
-    s.ParcourirCoursRessource(Plage(1, 52), [&] { cours.push_back(CoursCourant()); });
+    ParcourirCoursRessourceCourante(Plage(1, 52), [&] { cours.push_back(CoursCourant()); });
     EXPECT_EQ(cours, (std::vector<std::uint32_t>{parent}));
 
     RendreCoursCourant(parent);
     std::vector<std::uint32_t> enfants;
-    s.ParcourirEnfantsDuCours([&] {
+    ParcourirEnfantsCours([&] {
         enfants.push_back(CoursCourant());
         return false;
     });
     EXPECT_EQ(enfants, (std::vector<std::uint32_t>{enfant}));
     RendreCoursCourant(enfant);
-    EXPECT_TRUE(s.PositionnerSurParent());
+    EXPECT_TRUE(PositionnerSurParentCours());
     EXPECT_EQ(CoursCourant(), parent);
-    EXPECT_FALSE(s.PositionnerSurParent());
+    EXPECT_FALSE(PositionnerSurParentCours());
 }
 
 }  // namespace

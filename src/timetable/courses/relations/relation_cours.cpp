@@ -15,7 +15,6 @@
 #include "timetable/courses/relations/acces_cours.h"
 #include "timetable/courses/relations/parcours_cours.h"
 #include "timetable/courses/relations/parcours_relations_cours.h"
-#include "timetable/courses/services_cours.h"
 #include "timetable/curricula/outils_curricula.h"
 #include "timetable/resources/recherche_ressources.h"
 #include "timetable/resources/references_reseau.h"
@@ -195,48 +194,40 @@ bool ChercherParenteCoursParNumero(std::uint32_t Numero) {
     return VelRelationParenteCours::TrouverParNumero(Numero);
 }
 
-namespace {
-
-// The courses' services that these units provide.
-void InstallerServicesRelations() {
-    TServicesCours& s = ServicesCours();
-    s.ParcourirEnfantsDuCours = [](const std::function<bool()>& Action) {
-        const std::function<bool()>* a = &Action;
-        ParcourirEnfantsDuCours(
-            [](void* d) -> std::uint8_t { return (*static_cast<const std::function<bool()>*>(d))() ? 1 : 0; },
-            const_cast<std::function<bool()>*>(a), false);
-    };
-    s.PositionnerSurParent = [] {
-        TVueCours c;
-        return LireCours(CoursCourant(), c) && c.Genre == GC_Enfant && CoursParentCourant();
-    };
-    s.ParcourirCoursRessource = [](const TypeDomaineHebdomadaire& Semaines,
-                                   const std::function<void()>& Action) {
-        ParcourirCoursRessource(
-            [](void* d) -> std::uint8_t {
-                (*static_cast<const std::function<void()>*>(d))();
-                return 0;
-            },
-            const_cast<void*>(static_cast<const void*>(&Action)), false, Semaines, false, false);
-    };
-    s.ParcourirRessourcesCours =
-        [](const TypeDomaineHebdomadaire& Semaines,
-           const std::function<void(std::uint32_t, const TypeDomaineHebdomadaire&)>& Action) {
-            const auto* a = &Action;
-            ParcourirRessourcesDuCours(
-                [](void* d) -> std::uint8_t {
-                    (*static_cast<const std::function<void(std::uint32_t, const TypeDomaineHebdomadaire&)>*>(
-                        d))(LigneRelationCours()->Ressource, LigneRelationCours()->Domaine);
-                    return 0;
-                },
-                const_cast<void*>(static_cast<const void*>(a)), true, Semaines, false);
-        };
+bool PositionnerSurParentCours() {
+    TVueCours c;
+    return LireCours(CoursCourant(), c) && c.Genre == GC_Enfant && CoursParentCourant();
 }
 
-}  // namespace
+void ParcourirEnfantsCours(const std::function<bool()>& Action) {
+    ParcourirEnfantsDuCours(
+        [](void* d) -> std::uint8_t { return (*static_cast<const std::function<bool()>*>(d))() ? 1 : 0; },
+        const_cast<std::function<bool()>*>(&Action), false);
+}
+
+void ParcourirRessourcesCoursCourant(
+    const TypeDomaineHebdomadaire& Semaines,
+    const std::function<void(std::uint32_t Ressource, const TypeDomaineHebdomadaire& Domaine)>& Action) {
+    using TAction = std::function<void(std::uint32_t, const TypeDomaineHebdomadaire&)>;
+    ParcourirRessourcesDuCours(
+        [](void* d) -> std::uint8_t {
+            (*static_cast<const TAction*>(d))(LigneRelationCours()->Ressource, LigneRelationCours()->Domaine);
+            return 0;
+        },
+        const_cast<void*>(static_cast<const void*>(&Action)), true, Semaines, false);
+}
+
+void ParcourirCoursRessourceCourante(const TypeDomaineHebdomadaire& Semaines,
+                                     const std::function<void()>& Action) {
+    ParcourirCoursRessource(
+        [](void* d) -> std::uint8_t {
+            (*static_cast<const std::function<void()>*>(d))();
+            return 0;
+        },
+        const_cast<void*>(static_cast<const void*>(&Action)), false, Semaines, false, false);
+}
 
 void InstallerUnitesRelationsCours() {
-    InstallerServicesRelations();
     RoutinesTables()[kIndiceTableRelationsCours] =
         TRoutinesTable{&VelRelationCours::Declarer, &VelRelationCours::Creer, &VelRelationCours::Liberer,
                        &SauverRelationCoursCourante, &RestaurerRelationCoursCourante};

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "clientserver/data/net_xi.h"
 #include "foundation/system/domaine_hebdomadaire.h"
@@ -140,5 +141,22 @@ std::uint32_t RelationCoursCourante();
 void SauverParenteCoursCourante();
 void RestaurerParenteCoursCourante();
 bool ChercherParenteCoursParNumero(std::uint32_t Numero);
+
+// The walks the other course units (operations, splitting and compaction, protections) make over the
+// relations:
+// For a child course, makes its parent current and answers True; False otherwise (position unchanged).
+bool PositionnerSurParentCours();
+// Calls Action with each child of the current course current, in the relations' order, until it answers
+// True; the current course is current again afterwards.
+void ParcourirEnfantsCours(const std::function<bool()>& Action);
+// Calls Action(resource record, relation's week set) for each resource of the current course whose relation
+// meets Semaines.
+void ParcourirRessourcesCoursCourant(
+    const TypeDomaineHebdomadaire& Semaines,
+    const std::function<void(std::uint32_t Ressource, const TypeDomaineHebdomadaire& Domaine)>& Action);
+// Calls Action with each course of the current resource whose relation meets Semaines current; the
+// positions are restored afterwards.
+void ParcourirCoursRessourceCourante(const TypeDomaineHebdomadaire& Semaines,
+                                     const std::function<void()>& Action);
 
 void InstallerUnitesRelationsCours();

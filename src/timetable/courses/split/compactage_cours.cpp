@@ -10,6 +10,7 @@
 #include "timetable/base/pile_traitements.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/calendar/ponderations.h"
+#include "timetable/courses/memos/memo_cours.h"
 #include "timetable/courses/operations_cours.h"
 #include "timetable/courses/relations/liens_relations_cours.h"
 #include "timetable/courses/relations/operations_relations_cours.h"
@@ -73,8 +74,7 @@ bool Copie(std::uint32_t Cours, TypeArticleCours& Ligne) {
 }
 
 std::string TexteMemo(std::uint32_t Memo) {
-    const TServicesCours& s = ServicesCours();
-    return Memo != 0 && s.TexteMemo ? s.TexteMemo(Memo) : std::string();
+    return Memo != 0 ? TexteDuMemo(Memo) : std::string();
 }
 
 void ChangerEtat(TypeEtatCours Etat, const TypeDomaineHebdomadaire& Potentiel,
@@ -579,10 +579,10 @@ void InstallerServicesCompactage() {
         if (!FractionnerCours(Semaines, Nombre, Reference, r)) return false;
         return Lire(r.Premier);
     };
-    s.CompacterCours = [] { CompacterCours(); };
-    LiensRelationsCours().RafraichirPlacementRelations = [](std::uint32_t Cours) {
-        SauverCoursCourant();
-        if (Lire(Cours)) CalculerDifferencesEnfants();
-        RestaurerCoursCourant();
-    };
+}
+
+void RafraichirPlacementRelationsCours(std::uint32_t Cours) {
+    SauverCoursCourant();
+    if (Lire(Cours)) CalculerDifferencesEnfants();
+    RestaurerCoursCourant();
 }

@@ -23,8 +23,10 @@
 // The state change these routines run (taking a course out of its place, back to not placed) goes through
 // ServicesCompactage().ChangerEtatCours when set (tests), else ChangerEtatCours of the grids.
 //
-// InstallerServicesCompactage fills ServicesCours().FractionnerCours / CompacterCours and
-// LiensRelationsCours().RafraichirPlacementRelations (the family's difference bits recomputed).
+// RafraichirPlacementRelationsCours(Cours): after a relation of the parent course Cours is deleted, the
+// family's difference bits are recomputed; the current course is kept.
+//
+// InstallerServicesCompactage fills ServicesCours().FractionnerCours.
 //
 // Main thread only.
 #pragma once
@@ -75,6 +77,7 @@ class TGardeCompactage {
 
 TypeDifferencesCours ComparerCours(std::uint32_t A, std::uint32_t B, std::uint16_t Masque);
 bool CompacterCours();
+void RafraichirPlacementRelationsCours(std::uint32_t Cours);
 bool FusionnerCours(std::uint32_t A, std::uint32_t B, TypeDifferencesCours& Differences);
 void SupprimerCoursFusionne();
 void ReconstruireParent();
