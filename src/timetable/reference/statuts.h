@@ -76,6 +76,10 @@ bool CreerStatut(std::string_view Nom, std::int32_t A, std::int32_t B, std::int3
 bool DefinirStatutDefaut(bool Defaut);
 bool ChoisirStatutDefaut(std::uint32_t Enregistrement);
 bool ChoisirStatutParRatio(std::int32_t Cible);
+// The record number of the status whose ratio x 10000 is closest to Cible and nearer to it than Ecart (the
+// first of equals wins, an exact match ends the search); 0 when there is none. The statuses are walked in
+// number order: the current row is moved.
+std::uint32_t StatutLePlusProche(std::int32_t Cible, double Ecart);
 double RatioStatut();
 std::int32_t ValeurSelonRatio(std::int32_t Valeur);
 // The status of that number made current (False, the current row kept, when absent).
