@@ -649,53 +649,57 @@ bool TNetXi::ValeurVersEnregistrement(uint32_t Valeur, uint32_t& Enregistrement)
     return true;
 }
 
-void TNetXi::ArticlesVersEnregistrements(const TypeListeNumeros& Source, TypeListeNumeros& Cible) {
+namespace {
+
+using TConversionNumero = bool (TNetXi::*)(uint32_t, uint32_t&);
+
+// Each number of Source converted by Convertir into Cible; the numbers without a conversion are left out.
+void ConvertirListe(TNetXi& Table, TConversionNumero Convertir, const TypeListeNumeros& Source,
+                    TypeListeNumeros& Cible) {
     for (uint32_t i = 0; i < Source.Nombre; ++i) {
         uint32_t r = 0;
-        if (ArticleVersEnregistrement(Source.Elements[i], r)) ListeNumerosAjouter(r, Cible);
+        if ((Table.*Convertir)(Source.Elements[i], r)) ListeNumerosAjouter(r, Cible);
     }
 }
 
-void TNetXi::EnregistrementsVersArticles(const TypeListeNumeros& Source, TypeListeNumeros& Cible) {
-    for (uint32_t i = 0; i < Source.Nombre; ++i) {
-        uint32_t r = 0;
-        if (EnregistrementVersArticle(Source.Elements[i], r)) ListeNumerosAjouter(r, Cible);
-    }
-}
-
-void TNetXi::ValeursVersEnregistrements(const TypeListeNumeros& Source, TypeListeNumeros& Cible) {
-    for (uint32_t i = 0; i < Source.Nombre; ++i) {
-        uint32_t r = 0;
-        if (ValeurVersEnregistrement(Source.Elements[i], r)) ListeNumerosAjouter(r, Cible);
-    }
-}
-
-void TNetXi::EnregistrementsVersIdentifiants(const TypeListeNumeros& Source, TypeListeNumeros& Cible) {
-    for (uint32_t i = 0; i < Source.Nombre; ++i) {
-        uint32_t r = 0;
-        if (EnregistrementVersIdentifiant(Source.Elements[i], r)) ListeNumerosAjouter(r, Cible);
-    }
-}
-
-bool TNetXi::ValeursVersEnregistrements(const std::vector<uint32_t>& Source, std::vector<uint32_t>& Cible) {
+// Every number of Source converted by Convertir into Cible (emptied first); False at the first number without
+// a conversion.
+bool ConvertirTout(TNetXi& Table, TConversionNumero Convertir, const std::vector<uint32_t>& Source,
+                   std::vector<uint32_t>& Cible) {
     Cible.clear();
     for (uint32_t v : Source) {
         uint32_t r = 0;
-        if (!ValeurVersEnregistrement(v, r)) return false;
+        if (!(Table.*Convertir)(v, r)) return false;
         Cible.push_back(r);
     }
     return true;
+}
+
+}  // namespace
+
+void TNetXi::ArticlesVersEnregistrements(const TypeListeNumeros& Source, TypeListeNumeros& Cible) {
+    ConvertirListe(*this, &TNetXi::ArticleVersEnregistrement, Source, Cible);
+}
+
+void TNetXi::EnregistrementsVersArticles(const TypeListeNumeros& Source, TypeListeNumeros& Cible) {
+    ConvertirListe(*this, &TNetXi::EnregistrementVersArticle, Source, Cible);
+}
+
+void TNetXi::ValeursVersEnregistrements(const TypeListeNumeros& Source, TypeListeNumeros& Cible) {
+    ConvertirListe(*this, &TNetXi::ValeurVersEnregistrement, Source, Cible);
+}
+
+void TNetXi::EnregistrementsVersIdentifiants(const TypeListeNumeros& Source, TypeListeNumeros& Cible) {
+    ConvertirListe(*this, &TNetXi::EnregistrementVersIdentifiant, Source, Cible);
+}
+
+bool TNetXi::ValeursVersEnregistrements(const std::vector<uint32_t>& Source, std::vector<uint32_t>& Cible) {
+    return ConvertirTout(*this, &TNetXi::ValeurVersEnregistrement, Source, Cible);
 }
 
 bool TNetXi::EnregistrementsVersIdentifiants(const std::vector<uint32_t>& Source,
                                              std::vector<uint32_t>& Cible) {
-    Cible.clear();
-    for (uint32_t v : Source) {
-        uint32_t r = 0;
-        if (!EnregistrementVersIdentifiant(v, r)) return false;
-        Cible.push_back(r);
-    }
-    return true;
+    return ConvertirTout(*this, &TNetXi::EnregistrementVersIdentifiant, Source, Cible);
 }
 
 // Entry points of the table units.

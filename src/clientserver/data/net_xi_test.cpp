@@ -288,6 +288,18 @@ TEST_F(NetXiTest, LocalChangesAndNumberTranslations) {
     EXPECT_TRUE(T->ValeursVersEnregistrements({2, 1}, r));
     EXPECT_EQ(r, (std::vector<uint32_t>{2, 1}));
     EXPECT_FALSE(T->ValeursVersEnregistrements({2, 9}, r));
+    // The list form leaves out the numbers without a conversion and keeps the order of the others.
+    TypeListeNumeros articles, enregistrements;
+    ListeNumerosInitialiser(articles);
+    ListeNumerosInitialiser(enregistrements);
+    for (uint32_t a : {16u, 24u, 8u})
+        ListeNumerosAjouter(a, articles);
+    T->ArticlesVersEnregistrements(articles, enregistrements);
+    EXPECT_EQ(
+        std::vector<uint32_t>(enregistrements.Elements, enregistrements.Elements + enregistrements.Nombre),
+        (std::vector<uint32_t>{2, 1}));
+    ListeNumerosLiberer(articles);
+    ListeNumerosLiberer(enregistrements);
 
     T->NumerotationAutomatique = true;
     std::memset(E0::Table, 0, sizeof(LigneEssai));

@@ -1,11 +1,11 @@
 // TypeIdent: the 32-bit unsigned identifier of a network article (table_reseau.h), traced as its unsigned
 // decimal value. Its families, each a named instance of the foundation's or the object database's
 // template, with its own class record:
-//   TArrayOfIdent    sparse array of TypeIdent: unsigned order, one element on a stream is EcrireCardinal
-//                    (4 bytes little-endian), traced as an "Element" block of type "Ident" with the line
-//                    "Valeur".
-//   TParametreIdent  parameter holding a TypeIdent: after the parameter fields, EcrireCardinal; traced as a
-//                    "Parametre" block of type "Ident" with the line "Valeur".
+//   TArrayOfIdent    sparse array of TypeIdent: the Cardinal family's element methods (methodes_cardinal.h):
+//                    unsigned order, one element on a stream is EcrireCardinal (4 bytes little-endian),
+//                    traced as an "Element" block of type "Ident" with the line "Valeur".
+//   TParametreIdent  parameter holding a TypeIdent, as TParametreCardinal: after the parameter fields,
+//                    EcrireCardinal; traced as a "Parametre" block of type "Ident" with the line "Valeur".
 //   TChampIdent      column of TypeIdent values kept in a TArrayOfIdent of 1024 per page, for the type name
 //                    "TypeIdent".
 // InitialiserModuleIdent registers the three by name, TParametreIdent as the parameter class of "TypeIdent"
@@ -20,6 +20,7 @@
 
 #include "dataengines/objectdb/columns/champ_template.h"
 #include "foundation/containers/arrays/array_template.h"
+#include "foundation/containers/element_methods/methodes_cardinal.h"
 #include "foundation/object/rtti.h"
 #include "foundation/parameters/parametre.h"
 
@@ -30,22 +31,13 @@ inline constexpr TTypePropriete TypePublieIdent = TypesPublies::Alias("TypeIdent
 
 class TArrayOfIdent;
 
-struct TMethodesIdent {
-    using Type = TypeIdent;
+// The Cardinal family's element methods (TMethodesFamilleCardinal) under the family's own names.
+struct TMethodesIdent : TMethodesFamilleCardinal<TMethodesIdent> {
     using TypeArray = TArrayOfIdent;
     static constexpr std::string_view TexteType = "Ident";
-    static constexpr Type ValeurVide() noexcept { return 0; }
+    static constexpr std::string_view NomElement = "Ident";
     static std::unique_ptr<TArrayOfIdent> CreerArray(int32_t ElementsParPage, bool Dynamique,
                                                      bool LibererElements, bool Temporaire);
-    static void Copier(const Type& Source, Type& Destination, TCustomParametre*) noexcept {
-        Destination = Source;
-    }
-    static int8_t Comparer(Type A, Type B, std::intptr_t, std::intptr_t) noexcept {
-        return A < B ? -1 : (B < A ? 1 : 0);
-    }
-    static std::string Tracer(Type Valeur, bool Detail, TCustomTraceur* Traceur);
-    static void Ecrire(Type Valeur, IFormatter* Formatter, TClasseFormat ClasseFormat);
-    static Type Lire(IFormatter* Formatter, TClasseFormat ClasseFormat);
 };
 
 class TArrayOfIdent : public TTemplateArray<TMethodesIdent> {
@@ -56,14 +48,9 @@ class TArrayOfIdent : public TTemplateArray<TMethodesIdent> {
 };
 
 namespace detail {
-struct TraitsParametreIdent {
-    using Type = TypeIdent;
+// The Cardinal parameter's traits under the type text "Ident".
+struct TraitsParametreIdent : TraitsParametreCardinal {
     static constexpr std::string_view TexteType = "Ident";
-    static void Ecrire(IFormatter& f, const Type& v, TClasseFormat) { f.EcrireCardinal(v); }
-    static void Lire(IFormatter& f, Type& v, TClasseFormat) { f.LireCardinal(v); }
-    static std::string TracerValeur(const Type& v, TCustomTraceur& t) {
-        return TracerLigneValeur(t, std::to_string(v));
-    }
 };
 }  // namespace detail
 

@@ -46,6 +46,7 @@
 #include "clientserver/data/custom_net_donnee.h"
 #include "dataengines/xi/xi.h"
 #include "timetable/base/code_traitement.h"
+#include "timetable/base/declarations_table.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/resources/texte_court.h"
 
@@ -81,34 +82,21 @@ inline constexpr TypeCodeTraitement kReinitialiserProtectionsRessources =
 inline constexpr TypeCodeTraitement kReinitialiserProtectionsCours =
     CodeTraitement(kFamilleAccesCoursProteges, 0, 0);
 
-struct VelProtectionRessource {
-    static inline TypeTableXi Table = nullptr;
-    static constexpr std::int32_t IndiceTable = kIndiceProtectionsRessources;
+struct VelProtectionRessource
+    : TDeclarationsTable<TypeArticleProtectionRessource, kIndiceProtectionsRessources> {
     static inline std::int32_t TailleNet = 44;
-    static constexpr std::int32_t TailleLigne = sizeof(TypeArticleProtectionRessource);
     static constexpr std::int32_t NombreCles = 2;
-    static constexpr const char* Tag = kTablesReplique[IndiceTable].Tag;
     static void (*const Reinitialiser)();
-
-    static TypeArticleProtectionRessource* Ligne() {
-        return static_cast<TypeArticleProtectionRessource*>(Table);
-    }
     static void DefinirCles();
     static void Declarer();
     static bool NetVersLigne(const void* Net, void* Ligne, std::uint32_t Numero, TypeGenreModif Genre);
     static bool LigneVersNet(const void* Ligne, void* Net, std::uint32_t Numero, TypeGenreModif Genre);
 };
 
-struct VelProtectionCours {
-    static inline TypeTableXi Table = nullptr;
-    static constexpr std::int32_t IndiceTable = kIndiceProtectionsCours;
+struct VelProtectionCours : TDeclarationsTable<TypeArticleProtectionCours, kIndiceProtectionsCours> {
     static constexpr std::int32_t TailleNet = 40;
-    static constexpr std::int32_t TailleLigne = sizeof(TypeArticleProtectionCours);
     static constexpr std::int32_t NombreCles = 2;
-    static constexpr const char* Tag = kTablesReplique[IndiceTable].Tag;
     static void (*const Reinitialiser)();
-
-    static TypeArticleProtectionCours* Ligne() { return static_cast<TypeArticleProtectionCours*>(Table); }
     static void DefinirCles();
     static bool NetVersLigne(const void* Net, void* Ligne, std::uint32_t Numero, TypeGenreModif Genre);
     static bool LigneVersNet(const void* Ligne, void* Net, std::uint32_t Numero, TypeGenreModif Genre);

@@ -30,6 +30,7 @@
 #include "clientserver/data/custom_net_donnee.h"
 #include "dataengines/xi/xi.h"
 #include "timetable/base/code_traitement.h"
+#include "timetable/base/declarations_table.h"
 #include "timetable/base/tables_replique.h"
 
 inline constexpr std::int32_t kNombreSemainesQuotite = 52;
@@ -47,16 +48,10 @@ inline constexpr std::int32_t kCleQuotiteRessource = 2;
 inline constexpr TypeCodeTraitement kReinitialiserQuotites = CodeTraitement(kFamilleQuotasService, 0, 0);
 inline constexpr TypeCodeTraitement kCreerQuotite = CodeTraitement(kFamilleQuotasService, kOperationCreer, 0);
 
-struct VelQuotite {
-    static inline TypeTableXi Table = nullptr;
-    static constexpr std::int32_t IndiceTable = kIndiceQuotites;
+struct VelQuotite : TDeclarationsTable<TypeArticleQuotite, kIndiceQuotites> {
     static inline std::int32_t TailleNet = 212;
-    static constexpr std::int32_t TailleLigne = sizeof(TypeArticleQuotite);
     static constexpr std::int32_t NombreCles = 2;
-    static constexpr const char* Tag = kTablesReplique[IndiceTable].Tag;
     static void (*const Reinitialiser)();
-
-    static TypeArticleQuotite* Ligne() { return static_cast<TypeArticleQuotite*>(Table); }
     static void DefinirCles();
     static void Declarer();
     static bool NetVersLigne(const void* Net, void* Ligne, std::uint32_t Numero, TypeGenreModif Genre);

@@ -1,11 +1,12 @@
 // The table unit of the replica: the routines every table of network base 0 shares, as one template over a
-// unit description U, which gives (all static):
+// unit description U, which gives (all static; the first four from its base TDeclarationsTable,
+// declarations_table.h):
 //   TypeTableXi Table          the Xi table variable, at the same time the current-row buffer (nil when no
 //                              base is open);
 //   int32_t TailleLigne        the row size; the row's first field is its signed 32-bit network number;
-//   int32_t TailleNet          the network record size of the base version being read;
 //   const char* Tag            the table's file extension (".CIV" ...);
 //   int32_t IndiceTable        the table's position in the declaration order (its table number);
+//   int32_t TailleNet          the network record size of the base version being read;
 //   void DefinirCles()         the keys after the number key (key 1), may define none;
 //   int32_t NombreCles         1 + the keys DefinirCles defines;
 //   bool NetVersLigne(...)     / bool LigneVersNet(...): the conversions, as TProcConvertion;
@@ -37,6 +38,7 @@
 #include "clientserver/data/net_xi.h"
 #include "dataengines/xi/comparateurs_xi.h"
 #include "dataengines/xi/xi.h"
+#include "timetable/base/declarations_table.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/vel_net_base.h"
 
@@ -110,15 +112,17 @@ void InstallerUnite() {
         TRoutinesTable{&T::Declarer, &T::Creer, &T::Liberer, &T::SauverCurseur, &T::RestaurerCurseur};
 }
 
+// The stand-in's row: its own type, so that its table variable is never the one of the table's own unit.
+template <int32_t N>
+struct TOctetsLigneBrute {
+    uint8_t Octets[N];
+};
+
 // The stand-in unit of table Indice: row {Numero, the network record of Taille bytes as read}.
 template <int32_t Indice, int32_t Taille>
-struct TLigneBrute {
-    static inline TypeTableXi Table = nullptr;
-    static constexpr int32_t IndiceTable = Indice;
+struct TLigneBrute : TDeclarationsTable<TOctetsLigneBrute<4 + Taille>, Indice> {
     static constexpr int32_t TailleNet = Taille;
-    static constexpr int32_t TailleLigne = 4 + Taille;
     static constexpr int32_t NombreCles = 1;
-    static constexpr const char* Tag = kTablesReplique[Indice].Tag;
     static inline void (*Reinitialiser)() = nullptr;
 
     static void DefinirCles() {}

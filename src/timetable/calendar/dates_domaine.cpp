@@ -3,17 +3,13 @@
 #include <algorithm>
 #include <cctype>
 
+#include "foundation/text/rogner.h"
 #include "timetable/calendar/textes_traduits.h"
 
 namespace {
 
-std::string Rogner(const std::string& s) {
-    std::size_t debut = 0, fin = s.size();
-    while (debut < fin && static_cast<unsigned char>(s[debut]) <= ' ')
-        ++debut;
-    while (fin > debut && static_cast<unsigned char>(s[fin - 1]) <= ' ')
-        --fin;
-    return s.substr(debut, fin - debut);
+std::string Rogner(std::string_view s) {
+    return std::string(RognerBlancs(s));
 }
 
 std::string DeuxChiffres(std::int32_t n) {

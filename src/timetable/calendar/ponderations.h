@@ -32,6 +32,7 @@
 
 #include "dataengines/xi/xi.h"
 #include "timetable/base/code_traitement.h"
+#include "timetable/base/declarations_table.h"
 #include "timetable/base/unite_table.h"
 
 inline constexpr TypeCodeTraitement kCodeReinitialiserPonderations = 0x80070000u;
@@ -43,16 +44,10 @@ struct TLignePonderation {
     std::int32_t Valeur;
 };
 
-struct TUnitePonderations {
-    static inline TypeTableXi Table = nullptr;
-    static constexpr std::int32_t IndiceTable = 1;
-    static constexpr std::int32_t TailleLigne = sizeof(TLignePonderation);
+struct TUnitePonderations : TDeclarationsTable<TLignePonderation, 1> {
     static constexpr std::int32_t NombreCles = 2;
-    static constexpr const char* Tag = ".PON";
     static inline std::int32_t TailleNet = 4;
     static void (*const Reinitialiser)();
-
-    static TLignePonderation* Ligne() { return static_cast<TLignePonderation*>(Table); }
     static void DefinirCles();
     static bool NetVersLigne(const void* Net, void* Ligne, uint32_t Numero, TypeGenreModif Genre);
     static bool LigneVersNet(const void* Ligne, void* Net, uint32_t Numero, TypeGenreModif Genre);

@@ -65,21 +65,13 @@ void DefinirCles() {
     XiDefinirChampCle(t, kCleCoursProtection, 2, &l->Protege, 1, ComparerOctet);
 }
 
-using R = TRoutinesUnite<VelCours, TypeArticleCours>;
+using R = TRoutinesUnite<VelCours, TypeArticleCours, kIndiceTableCours>;
 
 }  // namespace
-
-void VelCours::Liberer() {
-    R::Liberer();
-}
 
 void VelCours::Creer() {
     R::Creer();
     DefinirCles();
-}
-
-bool VelCours::TrouverParNumero(std::uint32_t Numero) {
-    return R::TrouverParNumero(Numero);
 }
 
 bool VelCours::ApresChargement() {

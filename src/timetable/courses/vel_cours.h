@@ -36,6 +36,7 @@
 #include "foundation/system/domaine_hebdomadaire.h"
 #include "timetable/base/code_traitement.h"
 #include "timetable/resources/texte_court.h"
+#include "timetable/resources/unite_ligne.h"
 
 using TypeGenreCours = std::uint8_t;
 inline constexpr TypeGenreCours GC_Parent = 0;
@@ -119,19 +120,13 @@ inline constexpr TypeCodeTraitement kModifierSiteCours = 0x8019021du;
 inline constexpr TypeCodeTraitement kModifierSiteSelectionCours = 0x8019021eu;
 
 // The unit of ".CRS": its Xi table (the current-row buffer) and the table pattern's routines.
-struct VelCours {
-    static inline TypeTableXi Table = nullptr;
-    static TypeArticleCours* Ligne() { return static_cast<TypeArticleCours*>(Table); }
-
-    static constexpr std::int32_t IndiceTable = kIndiceTableCours;
+struct VelCours : TRoutinesUnite<VelCours, TypeArticleCours, kIndiceTableCours> {
     static inline std::int32_t TailleNet = kTailleNetCours;  // of the format chosen at declaration
     static constexpr std::int32_t NombreCles = kNombreClesCours;
     static constexpr std::int32_t CleNumero = kCleCoursNumero;
 
     static void Creer();
-    static void Liberer();
     static void Declarer();
-    static bool TrouverParNumero(std::uint32_t Numero);
     static bool ApresChargement();
 };
 

@@ -40,6 +40,7 @@
 #include "clientserver/data/verification_article.h"
 #include "dataengines/xi/xi.h"
 #include "timetable/base/code_traitement.h"
+#include "timetable/base/declarations_table.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/unite_table.h"
 
@@ -64,16 +65,10 @@ inline constexpr TypeCodeTraitement kReinitialiserApports = CodeTraitement(kFami
 inline constexpr TypeCodeTraitement kSupprimerApportMatiere =
     CodeTraitement(kFamilleApportsMatieres, kOperationSupprimer, 0);
 
-struct VelApportMatiere {
-    static inline TypeTableXi Table = nullptr;
-    static constexpr int32_t IndiceTable = 32;
+struct VelApportMatiere : TDeclarationsTable<TypeArticleApportMatiere, 32> {
     static inline int32_t TailleNet = 20;
-    static constexpr int32_t TailleLigne = sizeof(TypeArticleApportMatiere);
     static constexpr int32_t NombreCles = 2;
-    static constexpr const char* Tag = kTablesReplique[IndiceTable].Tag;
     static void (*const Reinitialiser)();
-
-    static TypeArticleApportMatiere* Ligne() { return static_cast<TypeArticleApportMatiere*>(Table); }
     static void DefinirCles();
     // The current format's conversions (the classes' own answer their errors).
     static bool NetVersLigne(const void* Net, void* Ligne, uint32_t Numero, TypeGenreModif Genre);

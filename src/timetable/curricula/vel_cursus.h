@@ -21,6 +21,7 @@
 #include <cstdint>
 
 #include "timetable/base/code_traitement.h"
+#include "timetable/base/declarations_table.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/unite_table.h"
 
@@ -41,16 +42,17 @@ inline constexpr TypeCodeTraitement kReinitialiserCursus = CodeTraitement(kFamil
 inline constexpr TypeCodeTraitement kReinitialiserModules = CodeTraitement(kFamilleModules, 0, 0);
 
 template <int32_t Indice>
-struct TUniteCursusModule {
-    static inline TypeTableXi Table = nullptr;
-    static constexpr int32_t IndiceTable = Indice;
-    static inline int32_t TailleNet = 52;
-    static constexpr int32_t TailleLigne = sizeof(TypeArticleCursus);
-    static constexpr int32_t NombreCles = 4;
-    static constexpr const char* Tag = kTablesReplique[Indice].Tag;
-    static void (*const Reinitialiser)();
+struct TUniteCursusModule : TDeclarationsTable<TypeArticleCursus, Indice> {
+    using Base = TDeclarationsTable<TypeArticleCursus, Indice>;
+    using Base::IndiceTable;
+    using Base::Ligne;
+    using Base::Table;
+    using Base::Tag;
+    using Base::TailleLigne;
 
-    static TypeArticleCursus* Ligne() { return static_cast<TypeArticleCursus*>(Table); }
+    static inline int32_t TailleNet = 52;
+    static constexpr int32_t NombreCles = 4;
+    static void (*const Reinitialiser)();
     static void DefinirCles();
     static bool NetVersLigne(const void* Net, void* Ligne, uint32_t Numero, TypeGenreModif Genre);
     static bool LigneVersNet(const void* Ligne, void* Net, uint32_t Numero, TypeGenreModif Genre);

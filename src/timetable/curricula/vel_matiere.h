@@ -28,6 +28,7 @@
 #include <string>
 
 #include "timetable/base/code_traitement.h"
+#include "timetable/base/declarations_table.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/unite_table.h"
 
@@ -64,16 +65,10 @@ inline constexpr int32_t kCleMatiereCodeUtilisateur = 10;
 inline constexpr TypeCodeTraitement kReinitialiserMatieres = CodeTraitement(kFamilleMatieres, 0, 0);
 inline constexpr TypeCodeTraitement kCreerMatiere = CodeTraitement(kFamilleMatieres, kOperationCreer, 0);
 
-struct VelMatiere {
-    static inline TypeTableXi Table = nullptr;
-    static constexpr int32_t IndiceTable = 11;
+struct VelMatiere : TDeclarationsTable<TypeArticleMatiere, 11> {
     static constexpr int32_t TailleNet = 228;
-    static constexpr int32_t TailleLigne = sizeof(TypeArticleMatiere);
     static constexpr int32_t NombreCles = 10;
-    static constexpr const char* Tag = kTablesReplique[IndiceTable].Tag;
     static void (*const Reinitialiser)();
-
-    static TypeArticleMatiere* Ligne() { return static_cast<TypeArticleMatiere*>(Table); }
     static void DefinirCles();
     static bool NetVersLigne(const void* Net, void* Ligne, uint32_t Numero, TypeGenreModif Genre);
     static bool LigneVersNet(const void* Ligne, void* Net, uint32_t Numero, TypeGenreModif Genre);

@@ -42,6 +42,7 @@
 #include "clientserver/data/verification_article.h"
 #include "dataengines/xi/xi.h"
 #include "timetable/base/code_traitement.h"
+#include "timetable/base/declarations_table.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/unite_table.h"
 
@@ -69,18 +70,10 @@ inline constexpr TypeCodeTraitement kSupprimerRelationApportPeriode =
 inline constexpr TypeCodeTraitement kSupprimerPeriodesApport =
     CodeTraitement(kFamilleApportPeriode, kOperationSupprimer, 2);
 
-struct VelRelationApportPeriode {
-    static inline TypeTableXi Table = nullptr;
-    static constexpr int32_t IndiceTable = 41;
+struct VelRelationApportPeriode : TDeclarationsTable<TypeArticleRelationApportPeriode, 41> {
     static constexpr int32_t TailleNet = 20;
-    static constexpr int32_t TailleLigne = sizeof(TypeArticleRelationApportPeriode);
     static constexpr int32_t NombreCles = 5;
-    static constexpr const char* Tag = kTablesReplique[IndiceTable].Tag;
     static void (*const Reinitialiser)();
-
-    static TypeArticleRelationApportPeriode* Ligne() {
-        return static_cast<TypeArticleRelationApportPeriode*>(Table);
-    }
     static void DefinirCles();
     static bool NetVersLigne(const void* Net, void* Ligne, uint32_t Numero, TypeGenreModif Genre);
     static bool LigneVersNet(const void* Ligne, void* Net, uint32_t Numero, TypeGenreModif Genre);

@@ -25,6 +25,7 @@
 #include "clientserver/data/net_xi.h"
 #include "clientserver/data/verification_article.h"
 #include "timetable/base/code_traitement.h"
+#include "timetable/base/declarations_table.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/unite_table.h"
 
@@ -42,18 +43,10 @@ inline constexpr TypeCodeTraitement kReinitialiserCursusModule = CodeTraitement(
 inline constexpr TypeCodeTraitement kSupprimerRelationCursusModule =
     CodeTraitement(kFamilleCursusModule, kOperationSupprimer, 3);
 
-struct VelRelationCursusModule {
-    static inline TypeTableXi Table = nullptr;
-    static constexpr int32_t IndiceTable = 40;
+struct VelRelationCursusModule : TDeclarationsTable<TypeArticleRelationCursusModule, 40> {
     static constexpr int32_t TailleNet = 8;
-    static constexpr int32_t TailleLigne = sizeof(TypeArticleRelationCursusModule);
     static constexpr int32_t NombreCles = 3;
-    static constexpr const char* Tag = kTablesReplique[IndiceTable].Tag;
     static void (*const Reinitialiser)();
-
-    static TypeArticleRelationCursusModule* Ligne() {
-        return static_cast<TypeArticleRelationCursusModule*>(Table);
-    }
     static void DefinirCles();
     static bool NetVersLigne(const void* Net, void* Ligne, uint32_t Numero, TypeGenreModif Genre);
     static bool LigneVersNet(const void* Ligne, void* Net, uint32_t Numero, TypeGenreModif Genre);

@@ -20,6 +20,7 @@
 #include <cstdint>
 
 #include "timetable/base/code_traitement.h"
+#include "timetable/base/declarations_table.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/unite_table.h"
 
@@ -38,18 +39,12 @@ inline constexpr TypeCodeTraitement kReinitialiserRelationsMatieres =
 inline constexpr TypeCodeTraitement kCreerRelationMatieres =
     CodeTraitement(kFamilleRelationsMatieres, kOperationCreer, 0);
 
-struct VelRelationMatieres {
-    static inline TypeTableXi Table = nullptr;
-    static constexpr int32_t IndiceTable = 12;
+struct VelRelationMatieres : TDeclarationsTable<TypeArticleRelationMatieres, 12> {
     static constexpr int32_t TailleNet = 8;
-    static constexpr int32_t TailleLigne = sizeof(TypeArticleRelationMatieres);
     static constexpr int32_t NombreCles = 3;
-    static constexpr const char* Tag = kTablesReplique[IndiceTable].Tag;
     static void (*const Reinitialiser)();
     // Set at declaration: the base is older than 4.0.99 (record numbers on the network).
     static inline bool AncienFormat = false;
-
-    static TypeArticleRelationMatieres* Ligne() { return static_cast<TypeArticleRelationMatieres*>(Table); }
     static void DefinirCles();
     static bool NetVersLigne(const void* Net, void* Ligne, uint32_t Numero, TypeGenreModif Genre);
     static bool LigneVersNet(const void* Ligne, void* Net, uint32_t Numero, TypeGenreModif Genre);

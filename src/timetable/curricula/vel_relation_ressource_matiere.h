@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "timetable/base/code_traitement.h"
+#include "timetable/base/declarations_table.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/unite_table.h"
 
@@ -36,18 +37,10 @@ inline constexpr int32_t kCleRessourceMatiereGenreMatiere = 4;
 inline constexpr TypeCodeTraitement kReinitialiserRessourceMatiere =
     CodeTraitement(kFamilleRessourceMatiere, 0, 0);
 
-struct VelRelationRessourceMatiere {
-    static inline TypeTableXi Table = nullptr;
-    static constexpr int32_t IndiceTable = 39;
+struct VelRelationRessourceMatiere : TDeclarationsTable<TypeArticleRelationRessourceMatiere, 39> {
     static constexpr int32_t TailleNet = 12;
-    static constexpr int32_t TailleLigne = sizeof(TypeArticleRelationRessourceMatiere);
     static constexpr int32_t NombreCles = 4;
-    static constexpr const char* Tag = kTablesReplique[IndiceTable].Tag;
     static void (*const Reinitialiser)();
-
-    static TypeArticleRelationRessourceMatiere* Ligne() {
-        return static_cast<TypeArticleRelationRessourceMatiere*>(Table);
-    }
     static void DefinirCles();
     static bool NetVersLigne(const void* Net, void* Ligne, uint32_t Numero, TypeGenreModif Genre);
     static bool LigneVersNet(const void* Ligne, void* Net, uint32_t Numero, TypeGenreModif Genre);

@@ -28,6 +28,7 @@
 #include <string>
 
 #include "timetable/base/code_traitement.h"
+#include "timetable/base/declarations_table.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/unite_table.h"
 
@@ -49,16 +50,10 @@ inline constexpr int32_t kCouleurParDefaut = static_cast<int32_t>(0xFF00000Fu);
 inline constexpr TypeCodeTraitement kReinitialiserTypologies = CodeTraitement(kFamilleTypologies, 0, 0);
 inline constexpr TypeCodeTraitement kCreerTypologie = CodeTraitement(kFamilleTypologies, kOperationCreer, 0);
 
-struct VelTypologieCours {
-    static inline TypeTableXi Table = nullptr;
-    static constexpr int32_t IndiceTable = 10;
+struct VelTypologieCours : TDeclarationsTable<TypeArticleTypologie, 10> {
     static inline int32_t TailleNet = 28;
-    static constexpr int32_t TailleLigne = sizeof(TypeArticleTypologie);
     static constexpr int32_t NombreCles = 2;
-    static constexpr const char* Tag = kTablesReplique[IndiceTable].Tag;
     static void (*const Reinitialiser)();
-
-    static TypeArticleTypologie* Ligne() { return static_cast<TypeArticleTypologie*>(Table); }
     static void DefinirCles();
     static bool NetVersLigne(const void* Net, void* Ligne, uint32_t Numero, TypeGenreModif Genre);
     static bool LigneVersNet(const void* Ligne, void* Net, uint32_t Numero, TypeGenreModif Genre);

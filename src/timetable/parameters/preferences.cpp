@@ -6,6 +6,7 @@
 #include "clientserver/codec/trace_simple.h"
 #include "clientserver/data/net_base.h"
 #include "foundation/system/version.h"
+#include "foundation/text/rogner.h"
 #include "platform/dossier_programme.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/vel_net_base.h"
@@ -34,13 +35,8 @@ constexpr std::array<std::int32_t, 36> kCompteurs144{0,  1,  2,  3,  4,  5,  6, 
 
 bool gFinManquante = false;
 
-std::string Rogner(const std::string& s) {
-    std::size_t debut = 0, fin = s.size();
-    while (debut < fin && static_cast<unsigned char>(s[debut]) <= ' ')
-        ++debut;
-    while (fin > debut && static_cast<unsigned char>(s[fin - 1]) <= ' ')
-        --fin;
-    return s.substr(debut, fin - debut);
+std::string Rogner(std::string_view s) {
+    return std::string(RognerBlancs(s));
 }
 
 template <std::size_t N>

@@ -19,7 +19,7 @@
 
 namespace {
 
-using RLien = TRoutinesUnite<ULienPartie, TypeArticleLienPartie>;
+using RLien = TRoutinesUnite<ULienPartie, TypeArticleLienPartie, kIndiceTableLiensPartie>;
 using TGardeLien = TGardeCurseur<&SauverLienPartieCourant, &RestaurerLienPartieCourant>;
 using TGardeRessource = TGardeCurseur<&SauverRessourceCourante, &RestaurerRessourceCourante>;
 
@@ -93,21 +93,9 @@ void ULienPartie::Creer() {
     XiDefinirChampCle(Table, 3, 1, &l->Numero, 4, ComparerLongInt);
 }
 
-void ULienPartie::Liberer() {
-    RLien::Liberer();
-}
-
 void ULienPartie::Declarer() {
     TailleNet = 12;
     RLien::Declarer();
-}
-
-bool ULienPartie::TrouverParNumero(std::uint32_t Numero) {
-    return RLien::TrouverParNumero(Numero);
-}
-
-bool ULienPartie::ApresChargement() {
-    return false;
 }
 
 bool ULienPartie::NetVersLigne(const void* Net, void* Ligne_, std::uint32_t, TypeGenreModif Genre) {

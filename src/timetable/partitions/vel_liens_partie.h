@@ -21,6 +21,7 @@
 #include "clientserver/data/custom_net_donnee.h"
 #include "dataengines/xi/xi.h"
 #include "timetable/base/code_traitement.h"
+#include "timetable/resources/unite_ligne.h"
 
 struct TypeArticleLienPartie {
     std::int32_t Numero;
@@ -38,21 +39,15 @@ inline constexpr TypeCodeTraitement kCreerLienPartie = CodeTraitement(kFamilleLi
 inline constexpr TypeCodeTraitement kModifierValeurLienPartie = CodeTraitement(kFamilleLiensParties, 2, 3);
 inline constexpr TypeCodeTraitement kSupprimerLienPartie = CodeTraitement(kFamilleLiensParties, 3, 2);
 
-struct ULienPartie {
-    static inline TypeTableXi Table = nullptr;
-    static TypeArticleLienPartie* Ligne() { return static_cast<TypeArticleLienPartie*>(Table); }
+struct ULienPartie : TRoutinesUnite<ULienPartie, TypeArticleLienPartie, kIndiceTableLiensPartie> {
     static inline std::int32_t TailleNet = 12;
-    static constexpr std::int32_t IndiceTable = kIndiceTableLiensPartie;
     static constexpr std::int32_t NombreCles = 3;
     static constexpr std::int32_t CleNumero = 3;
 
     static void Creer();
-    static void Liberer();
     static void Declarer();
-    static bool TrouverParNumero(std::uint32_t Numero);
     static bool NetVersLigne(const void* Net, void* Ligne, std::uint32_t Numero, TypeGenreModif Genre);
     static bool LigneVersNet(const void* Ligne, void* Net, std::uint32_t Numero, TypeGenreModif Genre);
-    static bool ApresChargement();
 };
 
 // The record store's position stack of the table.

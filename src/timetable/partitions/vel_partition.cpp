@@ -20,8 +20,9 @@
 
 namespace {
 
-using RPartition = TRoutinesUnite<UPartition, TypeArticlePartition>;
-using RRelationPartition = TRoutinesUnite<URelationPartition, TypeArticleRelationPartition>;
+using RPartition = TRoutinesUnite<UPartition, TypeArticlePartition, kIndiceTablePartitions>;
+using RRelationPartition =
+    TRoutinesUnite<URelationPartition, TypeArticleRelationPartition, kIndiceTableRelationsPartitions>;
 
 TypeArticlePartition* P() {
     return UPartition::Ligne();
@@ -81,14 +82,6 @@ void UPartition::Declarer() {
     else
         TailleNet = 44;
     RPartition::Declarer();
-}
-
-bool UPartition::TrouverParNumero(std::uint32_t Numero) {
-    return RPartition::TrouverParNumero(Numero);
-}
-
-bool UPartition::ApresChargement() {
-    return false;
 }
 
 bool UPartition::NetVersLigne(const void* Net, void* Ligne_, std::uint32_t, TypeGenreModif Genre) {
@@ -170,14 +163,6 @@ void URelationPartition::Creer() {
 void URelationPartition::Liberer() {
     RRelationPartition::Liberer();
     PileRelationsPartitions().clear();
-}
-
-void URelationPartition::Declarer() {
-    RRelationPartition::Declarer();
-}
-
-bool URelationPartition::TrouverParNumero(std::uint32_t Numero) {
-    return RRelationPartition::TrouverParNumero(Numero);
 }
 
 bool URelationPartition::NetVersLigne(const void* Net, void* Ligne_, std::uint32_t, TypeGenreModif Genre) {

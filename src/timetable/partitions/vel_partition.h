@@ -31,6 +31,7 @@
 #include "dataengines/xi/xi.h"
 #include "timetable/base/code_traitement.h"
 #include "timetable/resources/texte_court.h"
+#include "timetable/resources/unite_ligne.h"
 
 struct TypeArticlePartition {
     std::int32_t Numero;
@@ -59,35 +60,26 @@ inline constexpr std::int32_t kCouleurPourpre = 0x800080;
 inline constexpr TypeCodeTraitement kReinitialiserPartitions = CodeTraitement(kFamillePartitions, 0, 0);
 inline constexpr TypeCodeTraitement kCreerPartition = CodeTraitement(kFamillePartitions, 1, 0);
 
-struct UPartition {
-    static inline TypeTableXi Table = nullptr;
-    static TypeArticlePartition* Ligne() { return static_cast<TypeArticlePartition*>(Table); }
+struct UPartition : TRoutinesUnite<UPartition, TypeArticlePartition, kIndiceTablePartitions> {
     static inline std::int32_t TailleNet = 44;
-    static constexpr std::int32_t IndiceTable = kIndiceTablePartitions;
     static constexpr std::int32_t NombreCles = 3;
     static constexpr std::int32_t CleNumero = 2;
 
     static void Creer();
     static void Liberer();
     static void Declarer();
-    static bool TrouverParNumero(std::uint32_t Numero);
     static bool NetVersLigne(const void* Net, void* Ligne, std::uint32_t Numero, TypeGenreModif Genre);
     static bool LigneVersNet(const void* Ligne, void* Net, std::uint32_t Numero, TypeGenreModif Genre);
-    static bool ApresChargement();
 };
 
-struct URelationPartition {
-    static inline TypeTableXi Table = nullptr;
-    static TypeArticleRelationPartition* Ligne() { return static_cast<TypeArticleRelationPartition*>(Table); }
+struct URelationPartition
+    : TRoutinesUnite<URelationPartition, TypeArticleRelationPartition, kIndiceTableRelationsPartitions> {
     static constexpr std::int32_t TailleNet = 8;
-    static constexpr std::int32_t IndiceTable = kIndiceTableRelationsPartitions;
     static constexpr std::int32_t NombreCles = 3;
     static constexpr std::int32_t CleNumero = 3;
 
     static void Creer();
     static void Liberer();
-    static void Declarer();
-    static bool TrouverParNumero(std::uint32_t Numero);
     static bool NetVersLigne(const void* Net, void* Ligne, std::uint32_t Numero, TypeGenreModif Genre);
     // No row-to-network conversion: the table is only read (answers False).
     static bool LigneVersNet(const void* Ligne, void* Net, std::uint32_t Numero, TypeGenreModif Genre);

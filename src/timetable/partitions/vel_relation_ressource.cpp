@@ -20,7 +20,8 @@
 
 namespace {
 
-using RRelation = TRoutinesUnite<URelationRessource, TypeArticleRelationRessource>;
+using RRelation =
+    TRoutinesUnite<URelationRessource, TypeArticleRelationRessource, kIndiceTableRelationsRessources>;
 using TGardeRelation = TGardeCurseur<&SauverRelationRessourceCourante, &RestaurerRelationRessourceCourante>;
 using TGardeRessource = TGardeCurseur<&SauverRessourceCourante, &RestaurerRessourceCourante>;
 using TGardePartition = TGardeCurseur<&SauverPartitionCourante, &RestaurerPartitionCourante>;
@@ -175,14 +176,6 @@ void URelationRessource::Declarer() {
     const TypeVersion& v = VersionBase();
     TailleNet = (!EstVersionInferieure(v, {3, 0, 0}) && EstVersionInferieure(v, {3, 1, 99})) ? 8 : 12;
     RRelation::Declarer();
-}
-
-bool URelationRessource::TrouverParNumero(std::uint32_t Numero) {
-    return RRelation::TrouverParNumero(Numero);
-}
-
-bool URelationRessource::ApresChargement() {
-    return false;
 }
 
 bool URelationRessource::NetVersLigne(const void* Net, void* Ligne_, std::uint32_t, TypeGenreModif Genre) {

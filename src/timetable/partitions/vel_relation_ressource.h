@@ -34,6 +34,7 @@
 #include "timetable/base/code_traitement.h"
 #include "timetable/resources/ressource.h"
 #include "timetable/resources/texte_court.h"
+#include "timetable/resources/unite_ligne.h"
 
 struct TypeArticleRelationRessource {
     std::int32_t Numero;
@@ -60,21 +61,17 @@ inline constexpr TypeCodeTraitement kReinitialiserRelationsRessources =
 inline constexpr TypeCodeTraitement kCreerRelationRessource =
     CodeTraitement(kFamilleRessourceRessource, 1, 0);
 
-struct URelationRessource {
-    static inline TypeTableXi Table = nullptr;
-    static TypeArticleRelationRessource* Ligne() { return static_cast<TypeArticleRelationRessource*>(Table); }
+struct URelationRessource
+    : TRoutinesUnite<URelationRessource, TypeArticleRelationRessource, kIndiceTableRelationsRessources> {
     static inline std::int32_t TailleNet = 12;
-    static constexpr std::int32_t IndiceTable = kIndiceTableRelationsRessources;
     static constexpr std::int32_t NombreCles = 10;
     static constexpr std::int32_t CleNumero = 5;
 
     static void Creer();
     static void Liberer();
     static void Declarer();
-    static bool TrouverParNumero(std::uint32_t Numero);
     static bool NetVersLigne(const void* Net, void* Ligne, std::uint32_t Numero, TypeGenreModif Genre);
     static bool LigneVersNet(const void* Ligne, void* Net, std::uint32_t Numero, TypeGenreModif Genre);
-    static bool ApresChargement();
 };
 
 void SauverRelationRessourceCourante();

@@ -23,6 +23,7 @@
 
 #include "clientserver/data/net_xi.h"
 #include "timetable/base/code_traitement.h"
+#include "timetable/base/declarations_table.h"
 
 namespace champs_calendrier {
 inline constexpr int Numero = 0, Nom = 4, Domaines = 35, Bloc = 70, Octet = 134;
@@ -34,13 +35,9 @@ inline constexpr std::int32_t CleNom = 1, CleNumero = 2;
 inline constexpr TypeCodeTraitement kReinitialiserCalendriers = 0x80080000;
 inline constexpr TypeCodeTraitement kCreerCalendrier = 0x80080100;
 
-struct UniteCalendriers {
-    static inline TypeTableXi Table = nullptr;
-    static constexpr std::int32_t IndiceTable = 2;
-    static constexpr std::int32_t TailleLigne = champs_calendrier::TailleLigne;
+struct UniteCalendriers : TDeclarationsTable<TOctetsLigne<champs_calendrier::TailleLigne>, 2> {
     static constexpr std::int32_t NombreCles = 2;
     static constexpr std::int32_t CleNumero = champs_calendrier::CleNumero;
-    static constexpr const char* Tag = ".CAL";
     static void DefinirCles();
     static std::int32_t TailleNet();
     static bool NetVersLigne(const void* Net, void* Ligne, uint32_t Numero, TypeGenreModif Genre);

@@ -26,6 +26,7 @@
 
 #include "clientserver/data/net_xi.h"
 #include "timetable/base/code_traitement.h"
+#include "timetable/base/declarations_table.h"
 
 namespace champs_civilite {
 inline constexpr int Numero = 0, Nom = 4;
@@ -48,13 +49,9 @@ class TNetCivilite : public TNetXi {
     bool ArticleExiste(uint32_t NumeroArticle) override;
 };
 
-struct UniteCivilites {
-    static inline TypeTableXi Table = nullptr;
-    static constexpr std::int32_t IndiceTable = 0;
-    static constexpr std::int32_t TailleLigne = champs_civilite::TailleLigne;
+struct UniteCivilites : TDeclarationsTable<TOctetsLigne<champs_civilite::TailleLigne>, 0> {
     static constexpr std::int32_t NombreCles = 2;
     static constexpr std::int32_t CleNumero = champs_civilite::CleNumero;
-    static constexpr const char* Tag = ".CIV";
     static void DefinirCles();
     static std::int32_t TailleNet() { return champs_civilite::TailleNet; }
     static bool NetVersLigne(const void* Net, void* Ligne, uint32_t Numero, TypeGenreModif Genre);

@@ -40,6 +40,7 @@
 
 #include "clientserver/data/net_xi.h"
 #include "timetable/base/code_traitement.h"
+#include "timetable/base/declarations_table.h"
 
 namespace champs_famille {
 inline constexpr int Numero = 0, Genre = 4, Nom = 5;
@@ -68,13 +69,9 @@ inline constexpr TypeCodeTraitement kReinitialiserSousFamilles = 0x800c0000;
 inline constexpr TypeCodeTraitement kCreerSousFamille = 0x800c0100;
 inline constexpr TypeCodeTraitement kReinitialiserRelationsFamilles = 0x80130000;
 
-struct UniteFamilles {
-    static inline TypeTableXi Table = nullptr;
-    static constexpr std::int32_t IndiceTable = 8;
-    static constexpr std::int32_t TailleLigne = champs_famille::TailleLigne;
+struct UniteFamilles : TDeclarationsTable<TOctetsLigne<champs_famille::TailleLigne>, 8> {
     static constexpr std::int32_t NombreCles = 2;
     static constexpr std::int32_t CleNumero = champs_famille::CleNumero;
-    static constexpr const char* Tag = ".FMR";
     static void DefinirCles();
     static std::int32_t TailleNet() { return champs_famille::TailleNet; }
     static bool NetVersLigne(const void* Net, void* Ligne, uint32_t Numero, TypeGenreModif Genre);
@@ -82,13 +79,9 @@ struct UniteFamilles {
     static void (*const Reinitialiser)();
 };
 
-struct UniteSousFamilles {
-    static inline TypeTableXi Table = nullptr;
-    static constexpr std::int32_t IndiceTable = 9;
-    static constexpr std::int32_t TailleLigne = champs_sous_famille::TailleLigne;
+struct UniteSousFamilles : TDeclarationsTable<TOctetsLigne<champs_sous_famille::TailleLigne>, 9> {
     static constexpr std::int32_t NombreCles = 2;
     static constexpr std::int32_t CleNumero = champs_sous_famille::CleNumero;
-    static constexpr const char* Tag = ".SFM";
     static void DefinirCles();
     static std::int32_t TailleNet() { return champs_sous_famille::TailleNet; }
     static bool NetVersLigne(const void* Net, void* Ligne, uint32_t Numero, TypeGenreModif Genre);
@@ -96,13 +89,9 @@ struct UniteSousFamilles {
     static void (*const Reinitialiser)();
 };
 
-struct UniteRelationsFamilles {
-    static inline TypeTableXi Table = nullptr;
-    static constexpr std::int32_t IndiceTable = 20;
-    static constexpr std::int32_t TailleLigne = champs_ressource_famille::TailleLigne;
+struct UniteRelationsFamilles : TDeclarationsTable<TOctetsLigne<champs_ressource_famille::TailleLigne>, 20> {
     static constexpr std::int32_t NombreCles = 4;
     static constexpr std::int32_t CleNumero = champs_ressource_famille::CleNumero;
-    static constexpr const char* Tag = ".RFM";
     static void DefinirCles();
     static std::int32_t TailleNet() { return champs_ressource_famille::TailleNet; }
     static bool NetVersLigne(const void* Net, void* Ligne, uint32_t Numero, TypeGenreModif Genre);

@@ -21,6 +21,7 @@
 
 #include "clientserver/data/net_xi.h"
 #include "timetable/base/code_traitement.h"
+#include "timetable/base/declarations_table.h"
 
 namespace champs_jour_ferie {
 inline constexpr int Numero = 0, Debut = 4, Fin = 12;
@@ -30,13 +31,9 @@ inline constexpr std::int32_t CleNumero = 1, CleDebut = 2, CleFin = 3;
 
 inline constexpr TypeCodeTraitement kLimiterJoursFeries = 0x80090500;
 
-struct UniteJoursFeries {
-    static inline TypeTableXi Table = nullptr;
-    static constexpr std::int32_t IndiceTable = 3;
-    static constexpr std::int32_t TailleLigne = champs_jour_ferie::TailleLigne;
+struct UniteJoursFeries : TDeclarationsTable<TOctetsLigne<champs_jour_ferie::TailleLigne>, 3> {
     static constexpr std::int32_t NombreCles = 3;
     static constexpr std::int32_t CleNumero = champs_jour_ferie::CleNumero;
-    static constexpr const char* Tag = ".JRF";
     static void DefinirCles();
     static std::int32_t TailleNet();
     static bool NetVersLigne(const void* Net, void* Ligne, uint32_t Numero, TypeGenreModif Genre);

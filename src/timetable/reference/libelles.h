@@ -22,6 +22,7 @@
 
 #include "clientserver/data/net_xi.h"
 #include "timetable/base/code_traitement.h"
+#include "timetable/base/declarations_table.h"
 
 namespace champs_libelle {
 inline constexpr int Numero = 0, Ressource = 4, Libelle = 8;
@@ -36,13 +37,16 @@ inline constexpr TypeCodeTraitement kReinitialiserLibellesSalles = 0x802c0000;
 inline constexpr TypeCodeTraitement kDefinirLibelleSalle = 0x802c0100;
 
 template <std::int32_t Indice>
-struct UniteLibelles {
-    static inline TypeTableXi Table = nullptr;
-    static constexpr std::int32_t IndiceTable = Indice;
-    static constexpr std::int32_t TailleLigne = champs_libelle::TailleLigne;
+struct UniteLibelles : TDeclarationsTable<TOctetsLigne<champs_libelle::TailleLigne>, Indice> {
+    using Base = TDeclarationsTable<TOctetsLigne<champs_libelle::TailleLigne>, Indice>;
+    using Base::IndiceTable;
+    using Base::Ligne;
+    using Base::Table;
+    using Base::Tag;
+    using Base::TailleLigne;
+
     static constexpr std::int32_t NombreCles = 2;
     static constexpr std::int32_t CleNumero = champs_libelle::CleNumero;
-    static constexpr const char* Tag = Indice == 24 ? ".LCL" : ".LSL";
     static void DefinirCles();
     static std::int32_t TailleNet() { return champs_libelle::TailleNet; }
     static bool NetVersLigne(const void* Net, void* Ligne, uint32_t Numero, TypeGenreModif Genre);

@@ -20,6 +20,7 @@
 
 #include "clientserver/data/net_xi.h"
 #include "timetable/base/code_traitement.h"
+#include "timetable/base/declarations_table.h"
 
 namespace champs_pays {
 inline constexpr int Numero = 0, Code = 4, Nom = 8, Nom2 = 39;
@@ -46,13 +47,9 @@ inline constexpr TypeCodeTraitement kReinitialiserPays = 0x80280000;
 inline constexpr TypeCodeTraitement kReinitialiserLieux = 0x80290000;
 inline constexpr TypeCodeTraitement kReinitialiserModalitesAdmission = 0x802e0000;
 
-struct UnitePays {
-    static inline TypeTableXi Table = nullptr;
-    static constexpr std::int32_t IndiceTable = 5;
-    static constexpr std::int32_t TailleLigne = champs_pays::TailleLigne;
+struct UnitePays : TDeclarationsTable<TOctetsLigne<champs_pays::TailleLigne>, 5> {
     static constexpr std::int32_t NombreCles = 4;
     static constexpr std::int32_t CleNumero = champs_pays::CleNumero;
-    static constexpr const char* Tag = ".PAY";
     static void DefinirCles();
     static std::int32_t TailleNet() { return champs_pays::TailleNet; }
     static bool NetVersLigne(const void* Net, void* Ligne, uint32_t Numero, TypeGenreModif Genre);
@@ -60,13 +57,9 @@ struct UnitePays {
     static void (*const Reinitialiser)();
 };
 
-struct UniteLieux {
-    static inline TypeTableXi Table = nullptr;
-    static constexpr std::int32_t IndiceTable = 6;
-    static constexpr std::int32_t TailleLigne = champs_lieu::TailleLigne;
+struct UniteLieux : TDeclarationsTable<TOctetsLigne<champs_lieu::TailleLigne>, 6> {
     static constexpr std::int32_t NombreCles = 3;
     static constexpr std::int32_t CleNumero = champs_lieu::CleNumero;
-    static constexpr const char* Tag = ".LIE";
     static void DefinirCles();
     static std::int32_t TailleNet() { return champs_lieu::TailleNet; }
     static bool NetVersLigne(const void* Net, void* Ligne, uint32_t Numero, TypeGenreModif Genre);
@@ -74,13 +67,9 @@ struct UniteLieux {
     static void (*const Reinitialiser)();
 };
 
-struct UniteModalitesAdmission {
-    static inline TypeTableXi Table = nullptr;
-    static constexpr std::int32_t IndiceTable = 4;
-    static constexpr std::int32_t TailleLigne = champs_modalite::TailleLigne;
+struct UniteModalitesAdmission : TDeclarationsTable<TOctetsLigne<champs_modalite::TailleLigne>, 4> {
     static constexpr std::int32_t NombreCles = 2;
     static constexpr std::int32_t CleNumero = champs_modalite::CleNumero;
-    static constexpr const char* Tag = ".MAD";
     static void DefinirCles();
     static std::int32_t TailleNet() { return champs_modalite::TailleNet; }
     static bool NetVersLigne(const void* Net, void* Ligne, uint32_t Numero, TypeGenreModif Genre);

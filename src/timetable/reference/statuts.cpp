@@ -227,20 +227,24 @@ std::int32_t ValeurSelonRatio(std::int32_t Valeur) {
     return static_cast<std::int32_t>(std::lround(Valeur * RatioStatut()));
 }
 
-bool ChoisirStatutParRatio(std::int32_t Cible) {
+std::uint32_t StatutLePlusProche(std::int32_t Cible, double Ecart) {
     TypeTableXi t = UniteStatuts::Table;
-    if (t == nullptr) return false;
+    if (t == nullptr) return 0;
     std::uint32_t meilleur = 0;
-    double ecart = std::numeric_limits<double>::infinity();
     for (bool ok = XiPremier(t, cs::CleNumero); ok; ok = XiSuivant(t, cs::CleNumero)) {
         const double r = RatioStatut() * 10000;
         const double e = std::fabs(r - Cible);
-        if (e < ecart) {
-            ecart = e;
+        if (e < Ecart) {
+            Ecart = e;
             meilleur = XiNumeroCourant(t);
         }
         if (std::lround(r) == Cible) break;
     }
+    return meilleur;
+}
+
+bool ChoisirStatutParRatio(std::int32_t Cible) {
+    const std::uint32_t meilleur = StatutLePlusProche(Cible, std::numeric_limits<double>::infinity());
     if (meilleur == 0) return false;
     return ChoisirStatutDefaut(meilleur);
 }

@@ -35,6 +35,7 @@
 
 #include "clientserver/data/net_xi.h"
 #include "timetable/base/code_traitement.h"
+#include "timetable/base/declarations_table.h"
 
 namespace champs_statut {
 inline constexpr int Numero = 0, Nom = 4, A = 35, B = 39, C = 43, D = 47, Defaut = 51, E = 52, F = 56, G = 60,
@@ -54,13 +55,9 @@ inline constexpr TypeCodeTraitement kDefinirDernierePlaceFenetre = 0x80030002;
 inline constexpr TypeCodeTraitement kDefinirLongueurFenetre = 0x80030003;
 inline constexpr TypeCodeTraitement kDefinirValeur0004 = 0x80030004;
 
-struct UniteStatuts {
-    static inline TypeTableXi Table = nullptr;
-    static constexpr std::int32_t IndiceTable = 15;
-    static constexpr std::int32_t TailleLigne = champs_statut::TailleLigne;
+struct UniteStatuts : TDeclarationsTable<TOctetsLigne<champs_statut::TailleLigne>, 15> {
     static constexpr std::int32_t NombreCles = 3;
     static constexpr std::int32_t CleNumero = champs_statut::CleNumero;
-    static constexpr const char* Tag = ".STP";
     static void DefinirCles();
     static std::int32_t TailleNet();
     static bool NetVersLigne(const void* Net, void* Ligne, uint32_t Numero, TypeGenreModif Genre);
@@ -79,6 +76,10 @@ bool CreerStatut(std::string_view Nom, std::int32_t A, std::int32_t B, std::int3
 bool DefinirStatutDefaut(bool Defaut);
 bool ChoisirStatutDefaut(std::uint32_t Enregistrement);
 bool ChoisirStatutParRatio(std::int32_t Cible);
+// The record number of the status whose ratio x 10000 is closest to Cible and nearer to it than Ecart (the
+// first of equals wins, an exact match ends the search); 0 when there is none. The statuses are walked in
+// number order: the current row is moved.
+std::uint32_t StatutLePlusProche(std::int32_t Cible, double Ecart);
 double RatioStatut();
 std::int32_t ValeurSelonRatio(std::int32_t Valeur);
 // The status of that number made current (False, the current row kept, when absent).

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "timetable/reference/champs_reference.h"
 #include "timetable/reference/essai_reference_test.h"
 
@@ -138,6 +140,32 @@ TEST_F(Statuts, TheDefaultMovesAndTheRatioChoosesTheClosest) {
     EXPECT_FALSE(CreerStatut("Un", 1, 1, 1));
     EXPECT_FALSE(ChercherStatut(999));
     EXPECT_EQ(Nom(), "Deux");
+}
+
+TEST_F(Statuts, TheClosestRatioNearerThanTheGap) {
+    ASSERT_TRUE(CreerStatut("Un", 100, 50, 0));       // ratio 1
+    ASSERT_TRUE(CreerStatut("Deux", 100, 0, 0));      // B 0: ratio 0
+    ASSERT_TRUE(CreerStatut("Trois", 150, 100, 0));   // ratio 0.5
+    ASSERT_TRUE(CreerStatut("Quatre", 300, 200, 0));  // ratio 0.5 too, after Trois
+    struct TCas {
+        std::int32_t Cible;
+        double Ecart;
+        const char* Attendu;  // nullptr: none
+    };
+    const double infini = std::numeric_limits<double>::infinity();
+    for (const TCas& c : {TCas{4000, infini, "Trois"}, TCas{5000, infini, "Trois"},
+                          TCas{6000, infini, "Trois"}, TCas{9000, 9000, "Un"}, TCas{4000, 500, nullptr},
+                          TCas{4000, 1000, nullptr}, TCas{0, 0, nullptr}, TCas{0, 1, "Deux"}}) {
+        SCOPED_TRACE(c.Cible);
+        SCOPED_TRACE(c.Ecart);
+        const std::uint32_t trouve = StatutLePlusProche(c.Cible, c.Ecart);
+        if (c.Attendu == nullptr) {
+            EXPECT_EQ(trouve, 0u);
+            continue;
+        }
+        ASSERT_TRUE(XiLireNumero(UniteStatuts::Table, trouve));
+        EXPECT_EQ(Nom(), c.Attendu);
+    }
 }
 
 class ParametresStatutsTest : public TEssaiReference {

@@ -13,7 +13,7 @@
 
 namespace {
 
-using RRessource = TRoutinesUnite<URessource, TypeArticleRessource>;
+using RRessource = TRoutinesUnite<URessource, TypeArticleRessource, kIndiceTableRessources>;
 
 constexpr std::int32_t kTableCivilites = 0;
 constexpr std::int32_t kTableCalendriers = 2;
@@ -109,14 +109,6 @@ void URessource::Creer() {
 void URessource::Liberer() {
     RRessource::Liberer();
     PileRessources().clear();
-}
-
-void URessource::Declarer() {
-    RRessource::Declarer();
-}
-
-bool URessource::TrouverParNumero(std::uint32_t Numero) {
-    return RRessource::TrouverParNumero(Numero);
 }
 
 bool URessource::ApresChargement() {

@@ -35,6 +35,7 @@
 #include "dataengines/xi/xi.h"
 #include "foundation/system/domaine_hebdomadaire.h"
 #include "timetable/resources/texte_court.h"
+#include "timetable/resources/unite_ligne.h"
 
 using TypeGenreRessource = std::uint8_t;
 inline constexpr TypeGenreRessource GR_Enseignant = 0;
@@ -98,20 +99,14 @@ inline constexpr std::int32_t kTailleNetRessource = 560;
 
 // The unit of ".RES": its Xi table (the current-row buffer), the table pattern's routines and the
 // conversions.
-struct URessource {
-    static inline TypeTableXi Table = nullptr;
-    static TypeArticleRessource* Ligne() { return static_cast<TypeArticleRessource*>(Table); }
-
-    static constexpr std::int32_t IndiceTable = kIndiceTableRessources;
+struct URessource : TRoutinesUnite<URessource, TypeArticleRessource, kIndiceTableRessources> {
     static constexpr std::int32_t TailleNet = kTailleNetRessource;
     static constexpr std::int32_t NombreCles = 15;
     static constexpr std::int32_t CleNumero = 3;
 
     static void Creer();
     static void Liberer();
-    static void Declarer();
     // ChercherRessourceParNumeroReseau: the find-by-number routine.
-    static bool TrouverParNumero(std::uint32_t Numero);
     static bool NetVersLigne(const void* Net, void* Ligne, std::uint32_t Numero, TypeGenreModif Genre);
     static bool LigneVersNet(const void* Ligne, void* Net, std::uint32_t Numero, TypeGenreModif Genre);
     static bool ApresChargement();

@@ -100,19 +100,9 @@ std::uint32_t StatutLePlusProcheRessources(std::int32_t Cible) {
     if (f) return f(Cible);
     TypeTableXi t = UniteStatuts::Table;
     if (t == nullptr) return 0;
-    // Only a status closer than the target itself is taken; the first of equals wins; an exact match ends.
-    std::uint32_t meilleur = 0;
-    double ecart = Cible;
+    // Only a status closer than the target itself is taken.
     XiSauverPointeur(t);
-    for (bool ok = XiPremier(t, champs_statut::CleNumero); ok; ok = XiSuivant(t, champs_statut::CleNumero)) {
-        const double r = RatioStatut() * 10000;
-        const double e = std::fabs(r - Cible);
-        if (e < ecart) {
-            ecart = e;
-            meilleur = XiNumeroCourant(t);
-        }
-        if (std::lround(r) == Cible) break;
-    }
+    const std::uint32_t meilleur = StatutLePlusProche(Cible, Cible);
     XiRestaurerPointeur(t);
     return meilleur;
 }

@@ -9,8 +9,8 @@
 
 namespace {
 
-using RSite = TRoutinesUnite<USite, TypeArticleSite>;
-using RTrajet = TRoutinesUnite<UTrajetSite, TypeArticleTrajetSite>;
+using RSite = TRoutinesUnite<USite, TypeArticleSite, kIndiceTableSites>;
+using RTrajet = TRoutinesUnite<UTrajetSite, TypeArticleTrajetSite, kIndiceTableTrajets>;
 
 std::int32_t Lire32(const std::uint8_t* p) {
     return static_cast<std::int32_t>(DecoderFixe32(p));
@@ -50,15 +50,6 @@ void USite::Creer() {
     XiDefinirChampCle(Table, 2, 1, &l->Numero, 4, ComparerLongInt);
     XiDefinirCle(Table, 3, 1, true);
     XiDefinirChampCle(Table, 3, 1, &l->Nom, TTexteCourt<30>::Taille, ComparerChaineCourte);
-}
-void USite::Liberer() {
-    RSite::Liberer();
-}
-void USite::Declarer() {
-    RSite::Declarer();
-}
-bool USite::TrouverParNumero(std::uint32_t Numero) {
-    return RSite::TrouverParNumero(Numero);
 }
 bool USite::ApresChargement() {
     if (RSite::ReinitialisationPermise()) ObtenirSites().ReinitialiserSites();
@@ -114,15 +105,6 @@ void UTrajetSite::Creer() {
     XiDefinirCle(Table, 4, 2, false);
     XiDefinirChampCle(Table, 4, 1, &l->SiteB, 4, ComparerCardinal);
     XiDefinirChampCle(Table, 4, 2, &l->SiteA, 4, ComparerCardinal);
-}
-void UTrajetSite::Liberer() {
-    RTrajet::Liberer();
-}
-void UTrajetSite::Declarer() {
-    RTrajet::Declarer();
-}
-bool UTrajetSite::TrouverParNumero(std::uint32_t Numero) {
-    return RTrajet::TrouverParNumero(Numero);
 }
 bool UTrajetSite::ApresChargement() {
     if (RTrajet::ReinitialisationPermise()) ObtenirSites().ReinitialiserTrajets();

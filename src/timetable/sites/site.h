@@ -21,6 +21,7 @@
 #include "clientserver/data/custom_net_donnee.h"
 #include "dataengines/xi/xi.h"
 #include "timetable/resources/texte_court.h"
+#include "timetable/resources/unite_ligne.h"
 
 struct TypeArticleSite {
     std::int32_t Numero;
@@ -55,35 +56,23 @@ std::int32_t PlacesDuTrajet(std::int32_t Valeur, std::int32_t PlacesParHeure);
 // The number of days within which a ban forbids travelling (7, 14, 28 or n); 0 for a duration.
 std::int32_t JoursDInterdiction(std::int32_t Valeur);
 
-struct USite {
-    static inline TypeTableXi Table = nullptr;
-    static TypeArticleSite* Ligne() { return static_cast<TypeArticleSite*>(Table); }
-    static constexpr std::int32_t IndiceTable = kIndiceTableSites;
+struct USite : TRoutinesUnite<USite, TypeArticleSite, kIndiceTableSites> {
     static constexpr std::int32_t TailleNet = 40;
     static constexpr std::int32_t NombreCles = 3;
     static constexpr std::int32_t CleNumero = 2;
 
     static void Creer();
-    static void Liberer();
-    static void Declarer();
-    static bool TrouverParNumero(std::uint32_t Numero);
     static bool NetVersLigne(const void* Net, void* Ligne, std::uint32_t Numero, TypeGenreModif Genre);
     static bool LigneVersNet(const void* Ligne, void* Net, std::uint32_t Numero, TypeGenreModif Genre);
     static bool ApresChargement();
 };
 
-struct UTrajetSite {
-    static inline TypeTableXi Table = nullptr;
-    static TypeArticleTrajetSite* Ligne() { return static_cast<TypeArticleTrajetSite*>(Table); }
-    static constexpr std::int32_t IndiceTable = kIndiceTableTrajets;
+struct UTrajetSite : TRoutinesUnite<UTrajetSite, TypeArticleTrajetSite, kIndiceTableTrajets> {
     static constexpr std::int32_t TailleNet = 16;
     static constexpr std::int32_t NombreCles = 4;
     static constexpr std::int32_t CleNumero = 2;
 
     static void Creer();
-    static void Liberer();
-    static void Declarer();
-    static bool TrouverParNumero(std::uint32_t Numero);
     static bool NetVersLigne(const void* Net, void* Ligne, std::uint32_t Numero, TypeGenreModif Genre);
     static bool LigneVersNet(const void* Ligne, void* Net, std::uint32_t Numero, TypeGenreModif Genre);
     static bool ApresChargement();

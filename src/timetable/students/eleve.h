@@ -36,6 +36,7 @@
 #include "dataengines/xi/methode.h"
 #include "dataengines/xi/xi.h"
 #include "timetable/base/code_traitement.h"
+#include "timetable/base/declarations_table.h"
 #include "timetable/resources/texte_court.h"
 
 struct TypeArticleEleve {
@@ -90,15 +91,9 @@ TypeFormatEleve FormatEleve();
 std::int32_t TailleNetEleve(TypeFormatEleve Format);
 
 // The unit VelEleve: its Xi table (the current-row buffer) and the table pattern's parts.
-struct UEleve {
-    static inline TypeTableXi Table = nullptr;
-    static TypeArticleEleve* Ligne() { return static_cast<TypeArticleEleve*>(Table); }
-
-    static constexpr std::int32_t IndiceTable = kIndiceTableEleves;
-    static constexpr std::int32_t TailleLigne = static_cast<std::int32_t>(sizeof(TypeArticleEleve));
+struct UEleve : TDeclarationsTable<TypeArticleEleve, kIndiceTableEleves> {
     static constexpr std::int32_t NombreCles = 8;
     static constexpr std::int32_t CleNumero = kCleEleveNumero;
-    static constexpr const char* Tag = ".ELE";
     static void (*const Reinitialiser)();
 
     static void DefinirCles();

@@ -26,6 +26,7 @@
 #include "clientserver/data/custom_net_donnee.h"
 #include "dataengines/xi/xi.h"
 #include "timetable/base/code_traitement.h"
+#include "timetable/base/declarations_table.h"
 #include "timetable/resources/recherche_ressources.h"
 #include "timetable/resources/ressource.h"
 
@@ -49,15 +50,9 @@ inline constexpr TypeCodeTraitement kReinitialiserRelationsEleves =
     CodeTraitement(kFamilleEleveDiplome, kOperationReinitialiser, 0);
 
 // The unit VelRelationRessourceEleve.
-struct URelationEleve {
-    static inline TypeTableXi Table = nullptr;
-    static TypeArticleRelationEleve* Ligne() { return static_cast<TypeArticleRelationEleve*>(Table); }
-
-    static constexpr std::int32_t IndiceTable = kIndiceTableRelationsEleves;
-    static constexpr std::int32_t TailleLigne = static_cast<std::int32_t>(sizeof(TypeArticleRelationEleve));
+struct URelationEleve : TDeclarationsTable<TypeArticleRelationEleve, kIndiceTableRelationsEleves> {
     static constexpr std::int32_t NombreCles = 4;
     static constexpr std::int32_t CleNumero = kCleRelationEleveNumero;
-    static constexpr const char* Tag = ".RRE";
     static void (*const Reinitialiser)();
 
     static void DefinirCles();

@@ -42,6 +42,7 @@
 #include "dataengines/xi/xi.h"
 #include "foundation/system/domaine_hebdomadaire.h"
 #include "timetable/base/code_traitement.h"
+#include "timetable/base/declarations_table.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/courses/memos/fiche_cours.h"
 
@@ -73,16 +74,17 @@ inline constexpr TypeCodeTraitement kSupprimerIndisponibilites =
 
 // The unit of one of the two tables (Indice 30 or 31).
 template <std::int32_t Indice>
-struct UIndisponibilite {
-    static inline TypeTableXi Table = nullptr;
-    static constexpr std::int32_t IndiceTable = Indice;
-    static inline std::int32_t TailleNet = 24;
-    static constexpr std::int32_t TailleLigne = sizeof(TypeArticleIndisponibilite);
-    static constexpr std::int32_t NombreCles = 2;
-    static constexpr const char* Tag = kTablesReplique[Indice].Tag;
-    static void (*const Reinitialiser)();
+struct UIndisponibilite : TDeclarationsTable<TypeArticleIndisponibilite, Indice> {
+    using Base = TDeclarationsTable<TypeArticleIndisponibilite, Indice>;
+    using Base::IndiceTable;
+    using Base::Ligne;
+    using Base::Table;
+    using Base::Tag;
+    using Base::TailleLigne;
 
-    static TypeArticleIndisponibilite* Ligne() { return static_cast<TypeArticleIndisponibilite*>(Table); }
+    static inline std::int32_t TailleNet = 24;
+    static constexpr std::int32_t NombreCles = 2;
+    static void (*const Reinitialiser)();
     static void DefinirCles();
     static void Declarer();
     static bool NetVersLigne(const void* Net, void* Ligne, std::uint32_t Numero, TypeGenreModif Genre);

@@ -170,6 +170,8 @@ class TTemplateAssoc : public detail::BaseAssociation {
     // Releases an owned value that leaves the association.
     virtual void LibererValeur(V& Valeur) { ValeurTraits::Liberer(Valeur); }
 
+    template <class F>
+    static bool Dichotomie(std::int32_t Nombre, bool ArreterSurEgal, F&& Comparer, std::int32_t& Position);
     bool ChercherCle(ArgCle Cle, std::int32_t& Position) const;
     bool ChercherValeur(const V& Valeur, std::int32_t& Position) const;
     bool ChercherCleValeur(ArgCle Cle, const V& Valeur, std::int32_t& Position) const;
@@ -212,93 +214,69 @@ class TTemplateAssoc : public detail::BaseAssociation {
 
 // ---- Searches. Each keeps lo on the first position not sorting before the searched item.
 
+// The binary search of the four below over the positions 0 .. Nombre - 1 of one index: Comparer(mid) compares
+// the entry at position mid with the searched item. On an equal entry the search ends there when
+// ArreterSurEgal, or goes on towards the first equal entry. Position: lo; the answer: an equal entry was met.
 template <class CT, class VT>
-bool TTemplateAssoc<CT, VT>::ChercherCle(ArgCle Cle, std::int32_t& Position) const {
+template <class F>
+bool TTemplateAssoc<CT, VT>::Dichotomie(std::int32_t Nombre, bool ArreterSurEgal, F&& Comparer,
+                                        std::int32_t& Position) {
     std::int32_t lo = 0;
-    std::int32_t hi = NombreAssociations - 1;
+    std::int32_t hi = Nombre - 1;
     bool trouve = false;
     while (lo <= hi) {
         const std::int32_t mid = (lo + hi) / 2;
-        const std::int8_t c = ComparerCles(EntreeCle(mid).Cle, Cle);
+        const std::int8_t c = Comparer(mid);
         if (c < 0) {
             lo = mid + 1;
         } else {
             hi = mid - 1;
             if (c == 0) {
                 trouve = true;
-                if (CleUnique) lo = mid;
+                if (ArreterSurEgal) lo = mid;
             }
         }
     }
     Position = lo;
     return trouve;
+}
+
+template <class CT, class VT>
+bool TTemplateAssoc<CT, VT>::ChercherCle(ArgCle Cle, std::int32_t& Position) const {
+    return Dichotomie(
+        NombreAssociations, CleUnique, [&](std::int32_t i) { return ComparerCles(EntreeCle(i).Cle, Cle); },
+        Position);
 }
 
 template <class CT, class VT>
 bool TTemplateAssoc<CT, VT>::ChercherValeur(const V& Valeur, std::int32_t& Position) const {
-    std::int32_t lo = 0;
-    std::int32_t hi = Bidirectionnel ? NombreAssociations - 1 : -1;
-    bool trouve = false;
-    while (lo <= hi) {
-        const std::int32_t mid = (lo + hi) / 2;
-        const std::int8_t c = ComparerValeurs(EntreeValeur(mid).Valeur, Valeur);
-        if (c < 0) {
-            lo = mid + 1;
-        } else {
-            hi = mid - 1;
-            if (c == 0) trouve = true;
-        }
-    }
-    Position = lo;
-    return trouve;
+    return Dichotomie(
+        Bidirectionnel ? NombreAssociations : 0, false,
+        [&](std::int32_t i) { return ComparerValeurs(EntreeValeur(i).Valeur, Valeur); }, Position);
 }
 
 template <class CT, class VT>
 bool TTemplateAssoc<CT, VT>::ChercherCleValeur(ArgCle Cle, const V& Valeur, std::int32_t& Position) const {
-    std::int32_t lo = 0;
-    std::int32_t hi = NombreAssociations - 1;
-    bool trouve = false;
-    while (lo <= hi) {
-        const std::int32_t mid = (lo + hi) / 2;
-        const TypeEntreeAssociation& e = EntreeCle(mid);
-        std::int8_t c = ComparerCles(e.Cle, Cle);
-        if (c == 0) c = ComparerValeurs(e.Valeur, Valeur);
-        if (c < 0) {
-            lo = mid + 1;
-        } else {
-            hi = mid - 1;
-            if (c == 0) {
-                trouve = true;
-                lo = mid;
-            }
-        }
-    }
-    Position = lo;
-    return trouve;
+    return Dichotomie(
+        NombreAssociations, true,
+        [&](std::int32_t i) {
+            const TypeEntreeAssociation& e = EntreeCle(i);
+            const std::int8_t c = ComparerCles(e.Cle, Cle);
+            return c != 0 ? c : ComparerValeurs(e.Valeur, Valeur);
+        },
+        Position);
 }
 
 template <class CT, class VT>
 bool TTemplateAssoc<CT, VT>::ChercherValeurCle(ArgCle Cle, const V& Valeur, std::int32_t& Position) const {
-    std::int32_t lo = 0;
-    std::int32_t hi = Bidirectionnel ? NombreAssociations - 1 : -1;
-    bool trouve = false;
-    while (lo <= hi) {
-        const std::int32_t mid = (lo + hi) / 2;
-        const TypeEntreeAssociation& e = EntreeValeur(mid);
-        std::int8_t c = ComparerValeurs(e.Valeur, Valeur);
-        if (c == 0) c = ComparerCles(e.Cle, Cle);
-        if (c < 0) {
-            lo = mid + 1;
-        } else {
-            hi = mid - 1;
-            if (c == 0) {
-                trouve = true;
-                lo = mid;
-            }
-        }
-    }
-    Position = lo;
-    return trouve;
+    return Dichotomie(
+        Bidirectionnel ? NombreAssociations : 0, true,
+        [&](std::int32_t i) {
+            const TypeEntreeAssociation& e = EntreeValeur(i);
+            const std::int8_t c = ComparerValeurs(e.Valeur, Valeur);
+            return c != 0 ? c : ComparerCles(e.Cle, Cle);
+        },
+        Position);
 }
 
 // ---- Queries.

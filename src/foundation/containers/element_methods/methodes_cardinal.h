@@ -24,7 +24,8 @@
 //
 // Cardinal: empty value 0; unsigned order (4294967295 after 1); Critere, Parametre and Contexte are not used;
 // the value text is the decimal number without sign; one element on a stream is EcrireCardinal, 4 bytes
-// little-endian. Nothing holds state; any thread may call them.
+// little-endian. Nothing holds state; any thread may call them. TMethodesFamilleCardinal holds these methods
+// for every family of 32-bit unsigned elements (the network identifiers' family is another).
 #pragma once
 
 #include <cstdint>
@@ -38,16 +39,22 @@ class TArrayOfCardinal;
 class TCustomParametre;
 class TCustomTraceur;
 
-struct TMethodesCardinal {
-    using Type = uint32_t;
-    using TypeArray = TArrayOfCardinal;
+namespace detail {
+// The dump of one 32-bit unsigned element under the type text TexteType (its decimal value).
+std::string TracerCardinal(std::string_view TexteType, uint32_t Valeur, TCustomTraceur* Traceur);
+// One 32-bit unsigned element read from Formatter; raises plateforme::EReadError ("élément <NomElement>
+// tronqué") when the stream ends inside it.
+uint32_t LireCardinal(IFormatter* Formatter, std::string_view NomElement);
+}  // namespace detail
 
-    static constexpr std::string_view TexteType = "CARDINAL";
+// The element methods of every family whose elements are 32-bit unsigned integers, written once. Famille (the
+// family's own element methods, derived from this) gives TypeArray, CreerArray, TexteType (the dump's type
+// text) and NomElement (the element's name in the error of a truncated element).
+template <class Famille>
+struct TMethodesFamilleCardinal {
+    using Type = uint32_t;
 
     static constexpr Type ValeurVide() noexcept { return 0; }
-
-    static std::unique_ptr<TArrayOfCardinal> CreerArray(int32_t ElementsParPage, bool Dynamique,
-                                                        bool LibererElements, bool Temporaire);
 
     static void Copier(const Type& Source, Type& Destination, TCustomParametre*) noexcept {
         Destination = Source;
@@ -57,8 +64,24 @@ struct TMethodesCardinal {
         return A < B ? -1 : (B < A ? 1 : 0);
     }
 
-    static std::string Tracer(Type Valeur, bool Detail, TCustomTraceur* Traceur);
+    static std::string Tracer(Type Valeur, bool, TCustomTraceur* Traceur) {
+        return detail::TracerCardinal(Famille::TexteType, Valeur, Traceur);
+    }
 
-    static void Ecrire(Type Valeur, IFormatter* Formatter, TClasseFormat ClasseFormat);
-    static Type Lire(IFormatter* Formatter, TClasseFormat ClasseFormat);
+    static void Ecrire(Type Valeur, IFormatter* Formatter, TClasseFormat) {
+        Formatter->EcrireCardinal(Valeur);
+    }
+    static Type Lire(IFormatter* Formatter, TClasseFormat) {
+        return detail::LireCardinal(Formatter, Famille::NomElement);
+    }
+};
+
+struct TMethodesCardinal : TMethodesFamilleCardinal<TMethodesCardinal> {
+    using TypeArray = TArrayOfCardinal;
+
+    static constexpr std::string_view TexteType = "CARDINAL";
+    static constexpr std::string_view NomElement = "Cardinal";
+
+    static std::unique_ptr<TArrayOfCardinal> CreerArray(int32_t ElementsParPage, bool Dynamique,
+                                                        bool LibererElements, bool Temporaire);
 };

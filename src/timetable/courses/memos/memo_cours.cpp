@@ -13,7 +13,7 @@
 
 namespace {
 
-using R = TRoutinesUnite<VelMemoCours, TypeArticleMemoCours>;
+using R = TRoutinesUnite<VelMemoCours, TypeArticleMemoCours, 26>;
 
 curricula::TPileCurseur& Pile() {
     static curricula::TPileCurseur p;
@@ -64,15 +64,6 @@ void VelMemoCours::Creer() {
     XiDefinirChampCle(Table, kCleMemoNumero, 1, &l->Numero, 4, ComparerLongInt);
     XiDefinirCle(Table, kCleMemoTexte, 1, false);
     XiDefinirChampCle(Table, kCleMemoTexte, 1, &l->Texte, TTexteCourt<255>::Taille, ComparerChaineCourte);
-}
-void VelMemoCours::Liberer() {
-    R::Liberer();
-}
-void VelMemoCours::Declarer() {
-    R::Declarer();
-}
-bool VelMemoCours::TrouverParNumero(std::uint32_t Numero) {
-    return R::TrouverParNumero(Numero);
 }
 bool VelMemoCours::ApresChargement() {
     if (R::ReinitialisationPermise()) ReinitialiserTableMemos();

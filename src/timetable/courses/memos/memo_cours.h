@@ -44,6 +44,7 @@
 #include "dataengines/xi/xi.h"
 #include "timetable/base/code_traitement.h"
 #include "timetable/resources/texte_court.h"
+#include "timetable/resources/unite_ligne.h"
 
 struct TypeArticleMemoCours {
     std::int32_t Numero;
@@ -62,19 +63,13 @@ inline constexpr TypeCodeTraitement kModifierMemo = CodeTraitement(kFamilleMemos
 inline constexpr TypeCodeTraitement kSupprimerMemo =
     CodeTraitement(kFamilleMemosCours, kOperationSupprimer, 0);
 
-struct VelMemoCours {
-    static inline TypeTableXi Table = nullptr;
-    static TypeArticleMemoCours* Ligne() { return static_cast<TypeArticleMemoCours*>(Table); }
-    static constexpr std::int32_t IndiceTable = 26;
+struct VelMemoCours : TRoutinesUnite<VelMemoCours, TypeArticleMemoCours, 26> {
     static constexpr std::int32_t IndiceCompteur = 25;
     static constexpr std::int32_t TailleNet = 264;
     static constexpr std::int32_t NombreCles = 3;
     static constexpr std::int32_t CleNumero = kCleMemoNumero;
 
     static void Creer();
-    static void Liberer();
-    static void Declarer();
-    static bool TrouverParNumero(std::uint32_t Numero);
     static bool NetVersLigne(const void* Net, void* Ligne, std::uint32_t Numero, TypeGenreModif Genre);
     static bool LigneVersNet(const void* Ligne, void* Net, std::uint32_t Numero, TypeGenreModif Genre);
     static bool ApresChargement();

@@ -9,7 +9,7 @@
 
 namespace {
 
-using R = TRoutinesUnite<VelRegroupementCours, TypeArticleRegroupement>;
+using R = TRoutinesUnite<VelRegroupementCours, TypeArticleRegroupement, 25>;
 
 curricula::TPileCurseur& Pile() {
     static curricula::TPileCurseur p;
@@ -25,15 +25,6 @@ void VelRegroupementCours::Creer() {
     XiDefinirChampCle(Table, kCleRegroupementNom, 1, &l->Nom, TTexteCourt<8>::Taille, ComparerChaineCourte);
     XiDefinirCle(Table, kCleRegroupementNumero, 1, false);
     XiDefinirChampCle(Table, kCleRegroupementNumero, 1, &l->Numero, 4, ComparerLongInt);
-}
-void VelRegroupementCours::Liberer() {
-    R::Liberer();
-}
-void VelRegroupementCours::Declarer() {
-    R::Declarer();
-}
-bool VelRegroupementCours::TrouverParNumero(std::uint32_t Numero) {
-    return R::TrouverParNumero(Numero);
 }
 bool VelRegroupementCours::ApresChargement() {
     if (R::ReinitialisationPermise()) ReinitialiserTableRegroupements();

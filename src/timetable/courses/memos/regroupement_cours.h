@@ -21,6 +21,7 @@
 #include "dataengines/xi/xi.h"
 #include "timetable/base/code_traitement.h"
 #include "timetable/resources/texte_court.h"
+#include "timetable/resources/unite_ligne.h"
 
 struct TypeArticleRegroupement {
     std::int32_t Numero;
@@ -35,18 +36,12 @@ inline constexpr std::int32_t kCleRegroupementNumero = 2;
 inline constexpr TypeCodeTraitement kReinitialiserRegroupements =
     CodeTraitement(kFamilleRegroupementsCours, 0, 0);
 
-struct VelRegroupementCours {
-    static inline TypeTableXi Table = nullptr;
-    static TypeArticleRegroupement* Ligne() { return static_cast<TypeArticleRegroupement*>(Table); }
-    static constexpr std::int32_t IndiceTable = 25;
+struct VelRegroupementCours : TRoutinesUnite<VelRegroupementCours, TypeArticleRegroupement, 25> {
     static constexpr std::int32_t TailleNet = 9;
     static constexpr std::int32_t NombreCles = 2;
     static constexpr std::int32_t CleNumero = kCleRegroupementNumero;
 
     static void Creer();
-    static void Liberer();
-    static void Declarer();
-    static bool TrouverParNumero(std::uint32_t Numero);
     static bool NetVersLigne(const void* Net, void* Ligne, std::uint32_t Numero, TypeGenreModif Genre);
     static bool LigneVersNet(const void* Ligne, void* Net, std::uint32_t Numero, TypeGenreModif Genre);
     static bool ApresChargement();

@@ -27,6 +27,7 @@
 #include "clientserver/data/net_xi.h"
 #include "foundation/system/domaine_hebdomadaire.h"
 #include "timetable/base/code_traitement.h"
+#include "timetable/base/declarations_table.h"
 #include "timetable/resources/ressource.h"
 
 struct TypeArticleRelationCours {
@@ -80,10 +81,7 @@ inline constexpr std::int32_t kCleParenteNumero = 1;
 inline constexpr std::int32_t kCleParenteParentEnfant = 2;
 inline constexpr std::int32_t kCleParenteEnfant = 3;
 
-struct VelRelationCours {
-    static inline TypeTableXi Table = nullptr;
-    static TypeArticleRelationCours* Ligne() { return static_cast<TypeArticleRelationCours*>(Table); }
-    static constexpr std::int32_t IndiceTable = kIndiceTableRelationsCours;
+struct VelRelationCours : TDeclarationsTable<TypeArticleRelationCours, kIndiceTableRelationsCours> {
     static constexpr std::int32_t TailleNet = kTailleNetRelationCours;
     static constexpr std::int32_t NombreCles = 3;
 
@@ -96,10 +94,7 @@ struct VelRelationCours {
     static void CreerTable(TypeTableXi& Table);
 };
 
-struct VelRelationParenteCours {
-    static inline TypeTableXi Table = nullptr;
-    static TypeArticleParenteCours* Ligne() { return static_cast<TypeArticleParenteCours*>(Table); }
-    static constexpr std::int32_t IndiceTable = kIndiceTableParentesCours;
+struct VelRelationParenteCours : TDeclarationsTable<TypeArticleParenteCours, kIndiceTableParentesCours> {
     static constexpr std::int32_t TailleNet = kTailleNetParenteCours;
     static constexpr std::int32_t NombreCles = 3;
 
