@@ -14,6 +14,7 @@
 #include <map>
 #include <vector>
 
+#include "foundation/results/puits_erreurs.h"
 #include "webserver/http/outils_http.h"
 #include "webserver/http/socket_http_qt.h"
 
@@ -152,10 +153,13 @@ void THttpServer::Stop() {
     prive_->Minuterie.stop();
     for (auto client = prive_->Clients.rbegin(); client != prive_->Clients.rend(); ++client) {
         if (client->Parti) continue;
+        // An error while dropping one client is reported and does not keep the others.
         try {
             if (ISocketHttp* socket = client->Connexion->Socket()) socket->Abandonner();
+        } catch (const std::exception& e) {
+            SignalerErreur("HTTP", std::string("arr\xEAt : client abandonn\xE9 sur une erreur : ") + e.what());
         } catch (...) {
-            // An error while dropping one client does not keep the others.
+            SignalerErreur("HTTP", "arr\xEAt : client abandonn\xE9 sur une erreur inconnue");
         }
     }
     TriggerServerStopped();

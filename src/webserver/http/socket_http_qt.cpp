@@ -7,6 +7,9 @@
 #include <QMetaObject>
 #include <QTcpSocket>
 
+#include <cerrno>
+#include <system_error>
+
 #include "webserver/http/http_connection.h"
 
 TSocketHttpQt::TSocketHttpQt(QTcpSocket* Socket, THttpConnection& Connexion,
@@ -120,7 +123,13 @@ std::int64_t TSocketHttpQt::EnvoyerFichier(int Descripteur, std::int64_t Positio
     }
     off_t position = static_cast<off_t>(Position);
     const ssize_t n = ::sendfile(fd, Descripteur, &position, static_cast<std::size_t>(Taille));
-    return n > 0 ? n : 0;
+    if (n >= 0) return n;
+    // A full socket sends nothing now; a file the system cannot send this way is read and written by the
+    // caller; any other failure (the file unreadable, the peer gone) is an error of the transfer.
+    const int erreur = errno;
+    if (erreur == EAGAIN || erreur == EWOULDBLOCK || erreur == EINTR) return 0;
+    if (erreur == EINVAL || erreur == ENOSYS || erreur == EOPNOTSUPP) return -1;
+    throw std::system_error(erreur, std::generic_category(), "sendfile");
 }
 
 void TSocketHttpQt::FermerEnvoi() {
