@@ -108,7 +108,7 @@ void TTraceSimple::Ecrire(std::string_view texte) {
     std::string raison;
     if (!fs::exists(chemin, erreur) && chemin.has_parent_path()) {
         fs::create_directories(chemin.parent_path(), erreur);
-        if (erreur) raison = "dossier impossible \xE0 cr\xE9" "er (" + erreur.message() + ")";
+        if (erreur) raison = "dossier impossible à créer (" + erreur.message() + ")";
     }
     if (raison.empty()) {
         std::ofstream f(chemin, std::ios::binary | std::ios::app);
@@ -117,10 +117,11 @@ void TTraceSimple::Ecrire(std::string_view texte) {
         } else {
             f.write(ligne.data(), static_cast<std::streamsize>(ligne.size()));
             f.close();
-            if (!f) raison = "\xE9" "criture incompl\xE8" "te";
+            if (!f) raison = "écriture incomplète";
         }
     }
-    // A lost line is reported once for a run of losses: a full disk would otherwise report every line.
+    // A lost line is reported once for a run of losses: a full disk would otherwise report every line. The
+    // text is UTF-8, as the system's reason and the file name are.
     if (!raison.empty() && !enEchec_)
         SignalerErreur("Trace " + nom_, "ligne perdue dans " + fichier_ + " : " + raison);
     enEchec_ = !raison.empty();

@@ -10,7 +10,8 @@
 //
 // An error: its origin (the unit or routine that reports it: "HTTP", "TKsClient.RecevoirReponseOrdreReseau";
 // may be empty) and its text, in the program's code page (CP1252), or already in UTF-8 when it comes from a
-// library or an exception's message (TexteErreurUtf8 tells the two apart).
+// library or an exception's message (TexteErreurUtf8 tells the two apart): a text is one or the other, so a
+// program text joined to an exception's message is written in UTF-8.
 //
 // Errors come from any thread: a sink takes calls from several threads at once. SignalerErreur never raises:
 // when the sink in place raises, the error and the sink's own failure are written by the default sink.

@@ -19,7 +19,8 @@ TCustomTraceur::TCustomTraceur(const std::string& NomFichier) {
                 NomFichier, plateforme::fmCreate | plateforme::fmShareDenyWrite);
         } catch (const plateforme::EStreamError& e) {
             ErreurFichier_ = e.what();
-            SignalerErreur("Trace", ErreurFichier_ + " (les lignes restent en m\xE9moire)");
+            // The file error's text is UTF-8, and so is what is added to it.
+            SignalerErreur("Trace", ErreurFichier_ + " (les lignes restent en mémoire)");
         }
     }
     if (!Flux_) {
@@ -74,7 +75,7 @@ std::string TCustomTraceur::TracerLigne(std::string_view Texte) {
     // A lost line is reported once for a run of losses: a full disk would otherwise report every line.
     if (ecrits != taille) {
         if (!EcritureEnEchec_)
-            SignalerErreur("Trace", "\xE9" "criture de la trace incompl\xE8" "te (ligne " + std::to_string(Compteur_) +
+            SignalerErreur("Trace", "écriture de la trace incomplète (ligne " + std::to_string(Compteur_) +
                                         ", " + std::to_string(ecrits < 0 ? 0 : ecrits) + " octets sur " +
                                         std::to_string(taille) + ")");
         EcritureEnEchec_ = true;

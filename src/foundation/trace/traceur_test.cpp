@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -194,11 +195,16 @@ TEST_F(TraceurFichier, TheReasonAFileCouldNotBeOpenedIsKeptAndReported) {
     EXPECT_EQ(TCustomTraceur().ErreurFichier(), "");
 }
 
-// /dev/full opens and takes no byte: every line is lost, and the loss is reported once for the run.
-TEST(CustomTraceur, ALineTheFileDoesNotTakeIsReportedOnceForARunOfLosses) {
+// The trace file's descriptor replaced by /dev/full, which takes no byte (a full disk): every line is lost,
+// and the loss is reported once for the run.
+TEST_F(TraceurFichier, ALineTheFileDoesNotTakeIsReportedOnceForARunOfLosses) {
     TPuitsErreursCollecteur puits;
-    TCustomTraceur t("/dev/full");
+    TCustomTraceur t((dossier_ / "trace.txt").string());
     ASSERT_FALSE(t.EnMemoire()) << t.ErreurFichier();
+    const int plein = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(plein, 0);
+    ASSERT_GE(::dup2(plein, static_cast<plateforme::TFileStream&>(t.Flux()).Descripteur()), 0);
+    ::close(plein);
     EXPECT_EQ(t.TracerLigne("un"), "un\r\n");  // still answered
     t.TracerLigne("deux");
     ASSERT_EQ(puits.Erreurs().size(), 1u);

@@ -96,11 +96,12 @@ void THttpConnection::Proteger(const std::function<void()>& Action) {
     try {
         Action();
     } catch (const std::exception& e) {
-        SignalerErreur("HTTP", std::string("connexion abandonn\xE9" "e sur une erreur : ") + e.what());
+        // UTF-8, as an exception's message may be.
+        SignalerErreur("HTTP", std::string("connexion abandonnée sur une erreur : ") + e.what());
         fermeture_ = true;
         if (socket_) socket_->Abandonner();
     } catch (...) {
-        SignalerErreur("HTTP", "connexion abandonn\xE9" "e sur une erreur inconnue");
+        SignalerErreur("HTTP", "connexion abandonnée sur une erreur inconnue");
         fermeture_ = true;
         if (socket_) socket_->Abandonner();
     }

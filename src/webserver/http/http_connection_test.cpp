@@ -684,7 +684,7 @@ TEST_F(ConnexionHttp, UnGestionnaireQuiLeveAbandonneLaConnexion) {
     EXPECT_EQ(banc.Envoyer("GET /a.txt HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n"), "");
     EXPECT_TRUE(banc.Socket->Abandonne);
     EXPECT_EQ(puits.Erreurs(), (std::vector<TErreurSignalee>{
-                                   {"HTTP", "connexion abandonn\xE9" "e sur une erreur : panne"}}));
+                                   {"HTTP", "connexion abandonnée sur une erreur : panne"}}));
     serveur.OnGetDocument = nullptr;
     TBancConnexion autre(serveur);
     EXPECT_EQ(autre.Envoyer("GET /a.txt HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n"),

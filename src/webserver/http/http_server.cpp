@@ -157,9 +157,9 @@ void THttpServer::Stop() {
         try {
             if (ISocketHttp* socket = client->Connexion->Socket()) socket->Abandonner();
         } catch (const std::exception& e) {
-            SignalerErreur("HTTP", std::string("arr\xEAt : client abandonn\xE9 sur une erreur : ") + e.what());
+            SignalerErreur("HTTP", std::string("arrêt : client abandonné sur une erreur : ") + e.what());
         } catch (...) {
-            SignalerErreur("HTTP", "arr\xEAt : client abandonn\xE9 sur une erreur inconnue");
+            SignalerErreur("HTTP", "arrêt : client abandonné sur une erreur inconnue");
         }
     }
     TriggerServerStopped();
