@@ -23,7 +23,8 @@ class THorlogeJournal;
 class TJournalErreursProgramme : public IPuitsErreurs {
   public:
     // Horloge (not owned): the date and time of the journal; nullptr: the system's local time.
-    explicit TJournalErreursProgramme(const journaux::THorlogeJournal* Horloge = nullptr) : horloge_(Horloge) {}
+    explicit TJournalErreursProgramme(const journaux::THorlogeJournal* Horloge = nullptr)
+        : horloge_(Horloge) {}
     void Recevoir(const TErreurSignalee& Erreur) override;
 
   private:

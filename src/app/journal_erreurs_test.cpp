@@ -40,9 +40,10 @@ class JournalErreurs : public testing::Test {
 TEST_F(JournalErreurs, EachErrorIsALineOfTheLogAndOfTheDailyJournal) {
     const TRemplacementPuitsErreurs remplacement(Puits);
     testing::internal::CaptureStderr();
-    SignalerErreur("HTTP", "connexion abandonn\xE9"
-                           "e");                                 // CP1252
-    SignalerErreur("", "d\xC3\xA9j\xC3\xA0 en UTF-8");             // an exception's message
+    SignalerErreur("HTTP",
+                   "connexion abandonn\xE9"
+                   "e");                                // CP1252
+    SignalerErreur("", "d\xC3\xA9j\xC3\xA0 en UTF-8");  // an exception's message
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "HTTP : connexion abandonn\xC3\xA9"
               "e\nd\xC3\xA9j\xC3\xA0 en UTF-8\n");

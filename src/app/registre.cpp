@@ -29,8 +29,9 @@ void TRegistre::Echouer(std::string Texte) {
 bool TRegistre::Ouvrir(EPortee Portee) {
     const std::string fichier = plateforme::FichierReglages(VersPortee(Portee == EPortee::Machine));
     std::error_code erreur;
-    const bool acces = Acces_ ? Acces_(fichier)
-                              : std::filesystem::exists(fichier, erreur) && access(fichier.c_str(), R_OK | W_OK) == 0;
+    const bool acces =
+        Acces_ ? Acces_(fichier)
+               : std::filesystem::exists(fichier, erreur) && access(fichier.c_str(), R_OK | W_OK) == 0;
     if (!acces) {
         Echouer("OpenKey failed for path \"" + Racine_ + "\"");
         return false;

@@ -100,7 +100,8 @@ TEST_F(Registre, AScopeTheUserMayNotWriteReadsAsTheDefault) {
                                             (Dossier.Chemin / "fichier" / "machine").c_str()};
     lecteur.EcrireChaine("Nom", "U");
     EXPECT_TRUE(lecteur.Echec());  // the machine write, which comes last, failed
-    EXPECT_EQ(lecteur.TexteEchec(), "RegSetValueEx failed for path \"Software\\Ombrelys\\Test\\\" key \"Nom\"");
+    EXPECT_EQ(lecteur.TexteEchec(),
+              "RegSetValueEx failed for path \"Software\\Ombrelys\\Test\\\" key \"Nom\"");
     EXPECT_EQ(lecteur.LireChaineUtilisateur("Nom", "D"), "U");
 }
 

@@ -17,8 +17,9 @@ TEST(PuitsErreurs, WithoutASinkEachErrorIsOneLineOnStderrInUtf8) {
         std::string origine, texte, ligne;
     };
     const Cas cas[] = {
-        {"origin and text", "HTTP", "connexion abandonn\xE9"
-                                    "e",
+        {"origin and text", "HTTP",
+         "connexion abandonn\xE9"
+         "e",
          "HTTP : connexion abandonn\xC3\xA9"
          "e\n"},
         {"no origin", "", "seul", "seul\n"},

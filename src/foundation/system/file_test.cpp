@@ -176,8 +176,8 @@ TEST_F(TFileTest, FailedCopiesLeaveNothingBehind) {
 }
 
 // The failures are real for root too: a source that cannot be opened (its path goes through a file), and a
-// regular file that opens but fails its first read (/proc/self/mem at address 0, which is never mapped), after
-// the target was created.
+// regular file that opens but fails its first read (/proc/self/mem at address 0, which is never mapped),
+// after the target was created.
 TEST_F(TFileTest, UnreadableSourceFailsWithoutCreatingTheTarget) {
     Ecrire("source", "secret");
     ASSERT_TRUE(fs::is_regular_file("/proc/self/mem"));

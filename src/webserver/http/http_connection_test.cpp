@@ -683,8 +683,8 @@ TEST_F(ConnexionHttp, UnGestionnaireQuiLeveAbandonneLaConnexion) {
     TBancConnexion banc(serveur);
     EXPECT_EQ(banc.Envoyer("GET /a.txt HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n"), "");
     EXPECT_TRUE(banc.Socket->Abandonne);
-    EXPECT_EQ(puits.Erreurs(), (std::vector<TErreurSignalee>{
-                                   {"HTTP", "connexion abandonnée sur une erreur : panne"}}));
+    EXPECT_EQ(puits.Erreurs(),
+              (std::vector<TErreurSignalee>{{"HTTP", "connexion abandonnée sur une erreur : panne"}}));
     serveur.OnGetDocument = nullptr;
     TBancConnexion autre(serveur);
     EXPECT_EQ(autre.Envoyer("GET /a.txt HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n"),
@@ -708,7 +708,8 @@ TEST_F(ConnexionHttp, UnEnvoiDeFichierEnEchecEstSignaleEtAbandonneLaConnexion) {
     TSocketEnvoiFichierEnPanne& socket = *s;
     serveur.WSocketServerClientConnect(connexion, 0);
     connexion.Attacher(std::move(s), &serveur);
-    AlimenterConnexion(connexion, socket, "GET /mille.bin HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n");
+    AlimenterConnexion(connexion, socket,
+                       "GET /mille.bin HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n");
     EXPECT_EQ(socket.Appels, 1);
     EXPECT_TRUE(socket.Abandonne);
     // Not taken for "nothing sent now": no byte of the file was read and written instead.

@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "foundation/results/puits_erreurs.h"
 #include "i18n/dictionnaire.h"
 #include "platform/interface_utilisateur_enregistreuse.h"
 #include "webserver/compose/identification.h"
 #include "webserver/http/banc_http_test.h"
-#include "foundation/results/puits_erreurs.h"
 #include "webserver/journals/fichier_journal.h"
 #include "webserver/journals/journaux_test_outils.h"
 #include "webserver/publishing/donnees_publiees_test.h"

@@ -148,4 +148,3 @@ void TBufferRequetesTorvendalique::SetJournaliser(bool Valeur) {
     std::lock_guard verrou(verrou_);
     journaliser_ = Valeur;
 }
-

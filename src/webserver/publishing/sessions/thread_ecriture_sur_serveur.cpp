@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/results/puits_erreurs.h"
 #include "clientserver/dataclient/ks_client_donnees.h"
 #include "clientserver/dataclient/ordre_modification.h"
+#include "foundation/results/puits_erreurs.h"
 #include "platform/application_plateforme.h"
 #include "webserver/journals/http_journal.h"
 #include "webserver/publishing/sessions/buffer_requetes_torvendalique.h"

@@ -14,12 +14,12 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/results/puits_erreurs.h"
 #include "clientserver/codec/codage.h"
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "clientserver/dataclient/ordre_modification.h"
 #include "clientserver/transport/essai_transport_test.h"
 #include "clientserver/transport/minuteur.h"
+#include "foundation/results/puits_erreurs.h"
 #include "pair.h"
 #include "webserver/journals/journaux_test_outils.h"
 #include "webserver/publishing/sessions/buffer_requetes_torvendalique.h"
