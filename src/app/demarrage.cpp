@@ -7,6 +7,7 @@
 
 #include "app/application_serveur_http.h"
 #include "app/fenetre_programme.h"
+#include "app/journal_erreurs.h"
 #include "app/publication/fabrique_publication.h"
 #include "clientserver/module_clientserver.h"
 #include "dataengines/objectdb/columns/custom_champ.h"
@@ -69,6 +70,9 @@ int ExecuterProgramme(int argc, char** argv) {
             return 0;
         }
     }
+    // The errors the libraries report go to the program's log and its error journal until the end.
+    TJournalErreursProgramme journalErreurs;
+    const TRemplacementPuitsErreurs puitsErreurs(journalErreurs);
     // With a window or without: chosen once, before the modules start.
     CreerApplicationProgramme(argc, argv);
     InitialiserModules();

@@ -28,7 +28,9 @@ void TRegistre::Echouer(std::string Texte) {
 bool TRegistre::Ouvrir(EPortee Portee) {
     const std::string fichier = plateforme::FichierReglages(VersPortee(Portee == EPortee::Machine));
     std::error_code erreur;
-    if (!std::filesystem::exists(fichier, erreur) || !plateforme::LisibleEtModifiable(fichier)) {
+    const bool acces = Acces_ ? Acces_(fichier)
+                              : std::filesystem::exists(fichier, erreur) && plateforme::LisibleEtModifiable(fichier);
+    if (!acces) {
         Echouer("OpenKey failed for path \"" + Racine_ + "\"");
         return false;
     }

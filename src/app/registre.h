@@ -20,15 +20,24 @@
 // LireChaine / LireEntier (name, default, priority): priority 0, the user overrides the machine; 1, the
 // machine overrides the user; any other, the default without reading anything (failure state unchanged).
 //
+// The check of the full access is the system's (the file exists and access(2) grants reading and writing)
+// unless the owner gives its own: a test refuses a scope with it, as the system refuses it to a user without
+// the right (even when the tests run as root, whom the system refuses nothing).
+//
 // No operation throws or shows anything.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class TRegistre {
   public:
-    TRegistre() = default;
+    // True when this user may read and write the settings file Fichier.
+    using TAccesPlein = std::function<bool(const std::string& Fichier)>;
+
+    // Acces empty: the system's check.
+    explicit TRegistre(TAccesPlein Acces = {}) : Acces_(std::move(Acces)) {}
 
     const std::string& GetRacine() const noexcept { return Racine_; }
     void SetRacine(const std::string& Valeur);
@@ -59,6 +68,7 @@ class TRegistre {
     void EcrireEntierDans(EPortee Portee, const std::string& Nom, std::int32_t Valeur);
     void Echouer(std::string Texte);
 
+    TAccesPlein Acces_;
     std::string Racine_;
     bool Echec_ = false;
     std::string TexteEchec_;

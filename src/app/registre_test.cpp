@@ -2,9 +2,8 @@
 #include "app/registre.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <fstream>
 #include <string>
 
 #include "app/environnement_test.h"
@@ -86,16 +85,24 @@ TEST_F(Registre, AStringOf255BytesIsReadWholeALongerOneIsNot) {
     EXPECT_EQ(R.TexteEchec(), "Key \"Long\" not found in path \"Software\\Ombrelys\\Test\\\"");
 }
 
+// The failures are injected, so that they happen for root too: the access check refuses the machine file,
+// and the machine scope's folder lies under a file, where nothing can be written.
 TEST_F(Registre, AScopeTheUserMayNotWriteReadsAsTheDefault) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write anything";
     R.EcrireChaineMachine("Nom", "M");
-    chmod(plateforme::FichierReglages(plateforme::EPorteeReglages::Machine).c_str(), 0444);
-    EXPECT_EQ(R.LireChaineMachine("Nom", "D"), "D");
-    EXPECT_EQ(R.TexteEchec(), "OpenKey failed for path \"Software\\Ombrelys\\Test\\\"");
-    R.EcrireChaine("Nom", "U");
-    EXPECT_TRUE(R.Echec());  // the machine write, which comes last, failed
-    EXPECT_EQ(R.TexteEchec(), "RegSetValueEx failed for path \"Software\\Ombrelys\\Test\\\" key \"Nom\"");
-    EXPECT_EQ(R.LireChaineUtilisateur("Nom", "D"), "U");
+    const std::string machine = plateforme::FichierReglages(plateforme::EPorteeReglages::Machine);
+    TRegistre lecteur([machine](const std::string& Fichier) { return Fichier != machine; });
+    lecteur.SetRacine(R.GetRacine());
+    EXPECT_EQ(lecteur.LireChaineMachine("Nom", "D"), "D");
+    EXPECT_EQ(lecteur.TexteEchec(), "OpenKey failed for path \"Software\\Ombrelys\\Test\\\"");
+    EXPECT_EQ(R.LireChaineMachine("Nom", "D"), "M");  // the system's check lets the same file be read
+    std::ofstream(Dossier.Chemin / "fichier") << "x";
+    const TVariableTemporaire sousUnFichier{plateforme::kVariableReglagesMachine,
+                                            (Dossier.Chemin / "fichier" / "machine").c_str()};
+    lecteur.EcrireChaine("Nom", "U");
+    EXPECT_TRUE(lecteur.Echec());  // the machine write, which comes last, failed
+    EXPECT_EQ(lecteur.TexteEchec(),
+              "RegSetValueEx failed for path \"Software\\Ombrelys\\Test\\\" key \"Nom\"");
+    EXPECT_EQ(lecteur.LireChaineUtilisateur("Nom", "D"), "U");
 }
 
 TEST_F(Registre, TheKeyPathIsCutAt255Characters) {

@@ -403,6 +403,7 @@ bool TCommunicationIp::TraiterOrdreReseau(const sockaddr_in& Pair, const TOrdreR
     } catch (...) {
         TraceReseau().TracerFormat("TCommunicationIp(%x, #%d).TraiterOrdreReseau (Ordre : %s) : exception",
                                    {Identite(), Ordre.Infos.aIdentConnexion, NomOrdre(Ordre.Code)}, 1);
+        JournaliserAbandon(e->Nom + " : exception inconnue");
     }
     return false;
 }

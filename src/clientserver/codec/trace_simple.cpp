@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "clientserver/codec/horloge.h"
+#include "foundation/results/puits_erreurs.h"
 #include "platform/dossier_programme.h"
 #include "platform/magasin_reglages.h"
 #include "platform/non_detruit.h"
@@ -104,13 +105,26 @@ void TTraceSimple::Ecrire(std::string_view texte) {
     namespace fs = std::filesystem;
     std::error_code erreur;
     const fs::path chemin(fichier_);
+    std::string raison;
     if (!fs::exists(chemin, erreur) && chemin.has_parent_path()) {
         fs::create_directories(chemin.parent_path(), erreur);
-        if (erreur) return;
+        if (erreur) raison = "dossier impossible à créer (" + erreur.message() + ")";
     }
-    std::ofstream f(chemin, std::ios::binary | std::ios::app);
-    if (!f) return;
-    f.write(ligne.data(), static_cast<std::streamsize>(ligne.size()));
+    if (raison.empty()) {
+        std::ofstream f(chemin, std::ios::binary | std::ios::app);
+        if (!f) {
+            raison = "ouverture impossible";
+        } else {
+            f.write(ligne.data(), static_cast<std::streamsize>(ligne.size()));
+            f.close();
+            if (!f) raison = "écriture incomplète";
+        }
+    }
+    // A lost line is reported once for a run of losses: a full disk would otherwise report every line. The
+    // text is UTF-8, as the system's reason and the file name are.
+    if (!raison.empty() && !enEchec_)
+        SignalerErreur("Trace " + nom_, "ligne perdue dans " + fichier_ + " : " + raison);
+    enEchec_ = !raison.empty();
 }
 
 std::string NomFichierTraceReseau(std::string_view CheminExecutable, std::string_view DossierProgramme) {

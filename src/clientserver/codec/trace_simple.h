@@ -6,7 +6,9 @@
 //   with the time-stamp option     "dd/mm/yyyy hh:nn:ss : " + indentation + text + CR LF
 //   without it                     indentation + text + CR LF
 // where the indentation is that many spaces (Indenter / Desindenter move it by 2, never below 0). A file that
-// cannot be opened or created loses the line without any message: a trace must never stop the program.
+// cannot be opened, created or written loses the line, and the loss goes to the error sink
+// (foundation/results/puits_erreurs.h, origin "Trace <name>", naming the file and the reason), once for a
+// run of lost lines; nothing is raised: a trace must never stop the program.
 //
 // SetNiveau writes the state line "Trace activée (%d)." when the level changes to 1 or more and the
 // state-lines option is set.
@@ -73,6 +75,7 @@ class TTraceSimple {
     std::atomic<int> indentation_{0};
     bool lignesEtat_;
     bool horodatage_;
+    bool enEchec_ = false;  // the last line was lost (under verrou_)
     std::mutex verrou_;
 };
 

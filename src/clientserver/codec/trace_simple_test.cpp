@@ -14,6 +14,7 @@
 
 #include "clientserver/codec/communication_ip.h"
 #include "clientserver/codec/horloge.h"
+#include "foundation/results/puits_erreurs.h"
 #include "platform/magasin_reglages.h"
 
 namespace {
@@ -81,11 +82,41 @@ TEST_F(TraceSimpleTest, FormatNiveauxEtIndentation) {
     t.Indenter();
     t.Tracer("ligne", 1);
     EXPECT_EQ(Lignes(fichier), (std::vector<std::string>{"  ligne"}));
-    // A file that cannot be created loses the line silently.
+}
+
+// A line the file cannot take is lost without stopping anything; the loss goes to the error sink once for a
+// run of losses, and again after a line went through.
+TEST_F(TraceSimpleTest, UneLignePerdueEstSignaleeUneFoisParSerie) {
+    fs::create_directories(dossier_);
     std::ofstream(dossier_ / "fichier") << "x";
-    TTraceSimple perdue("Perdue", true, true, (dossier_ / "fichier" / "x.traces").string());
-    perdue.SetNiveau(9);
-    perdue.Tracer("perdue", 1);
+    struct Cas {
+        const char* nom;
+        std::string fichier;
+        const char* raison;
+    };
+    const Cas cas[] = {
+        {"dossier dans un fichier", (dossier_ / "fichier" / "x.traces").string(), "dossier impossible"},
+        {"disque plein", "/dev/full", "incompl"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TPuitsErreursCollecteur puits;
+        TTraceSimple perdue("Perdue", false, true, c.fichier);
+        perdue.SetNiveau(9);
+        EXPECT_NO_THROW(perdue.Tracer("perdue", 1));
+        perdue.Tracer("perdue aussi", 1);
+        ASSERT_EQ(puits.Erreurs().size(), 1u);
+        EXPECT_EQ(puits.Erreurs()[0].Origine, "Trace Perdue");
+        EXPECT_NE(puits.Erreurs()[0].Texte.find(c.fichier), std::string::npos) << puits.Erreurs()[0].Texte;
+        EXPECT_NE(puits.Erreurs()[0].Texte.find(c.raison), std::string::npos) << puits.Erreurs()[0].Texte;
+        // A line that goes through ends the run: the next loss is reported again.
+        perdue.DefinirNomFichier((dossier_ / "bon.traces").string());
+        perdue.Tracer("passe", 1);
+        perdue.DefinirNomFichier(c.fichier);
+        perdue.Tracer("perdue encore", 1);
+        EXPECT_EQ(puits.Erreurs().size(), 2u);
+    }
+    EXPECT_EQ(Lignes(dossier_ / "bon.traces").size(), 2u);
 }
 
 TEST_F(TraceSimpleTest, ListeDesTraces) {

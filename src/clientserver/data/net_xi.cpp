@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iostream>
 #include <stdexcept>
 
 #include "clientserver/data/net_base.h"
@@ -175,10 +174,8 @@ TErreur* TNetXi::EcrireEntete(IFormatter* Formatter) {
 TErreur* TNetXi::EcrireArticle(IFormatter* Formatter) {
     std::fill(Buffer.begin(), Buffer.end(), 0);
     const int32_t position = Formatter->GetPosition();
-    if (TErreur* e = SerialiserArticle(Ligne(), Buffer.data(), GM_Modification)) {
-        std::cerr << e->GetMessage() << '\n';
-        return e;
-    }
+    // The caller gathers the error into the write's result.
+    if (TErreur* e = SerialiserArticle(Ligne(), Buffer.data(), GM_Modification)) return e;
     EcrireMot32(Ligne(), static_cast<uint32_t>(position));
     XiModifier(Table());
     if (Formatter->Ecrire(Buffer.data(), TailleArticle) != TailleArticle)

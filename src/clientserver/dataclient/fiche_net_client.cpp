@@ -1,12 +1,11 @@
 #include "clientserver/dataclient/fiche_net_client.h"
 
-#include <iostream>
-
 #include "clientserver/data/net_base.h"
 #include "clientserver/data/net_controle_base.h"
 #include "clientserver/dataclient/base_utilisateurs_session.h"
 #include "clientserver/dataclient/ordre_modification.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
+#include "foundation/results/puits_erreurs.h"
 
 namespace {
 TKsClientDonnees* clientDonnees = nullptr;
@@ -127,7 +126,8 @@ void TFicheNetClient::LireStream(plateforme::TStream& Flux, std::uint8_t Genre) 
             TraiterStreamInfosUtilisateurs(Flux);
         } else if (TNetBase* base = NetBaseZero()) {
             // The user information of network base 0 (its data objects' own sections).
-            if (TErreur* e = base->LireInfosUtilisateurDansStream(Flux)) std::cerr << e->GetMessage() << '\n';
+            if (TErreur* e = base->LireInfosUtilisateurDansStream(Flux))
+                SignalerErreur("TFicheNetClient.LireStream", TErreur::TexteAvecCauses(e));
         }
     }
 }

@@ -27,9 +27,9 @@
 // the base stream after the current base was closed (BaseChargee cleared) and answers whether it was read;
 // BaseChargee is then set and the user information asked for. TraiterStreamInfosUtilisateurs gets the
 // user-information stream (unset: network base 0 reads it, LireInfosUtilisateurDansStream, a failure
-// written on stderr); ExecuterRequeteParametres answers a request pushed by the server (its result;
-// 0 when not installed). A login answered LoginOk sets the connected profile (the login parameter) and the
-// user code.
+// reported to the error sink, foundation/results/puits_erreurs.h); ExecuterRequeteParametres answers a
+// request pushed by the server (its result; 0 when not installed). A login answered LoginOk sets the
+// connected profile (the login parameter) and the user code.
 //
 // Main thread only.
 #pragma once

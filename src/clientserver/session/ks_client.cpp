@@ -8,6 +8,7 @@
 #include "clientserver/codec/cryptage_client_serveur.h"
 #include "clientserver/codec/octets_le.h"
 #include "foundation/object/gestionnaire_noms_de_classe.h"
+#include "foundation/results/puits_erreurs.h"
 #include "foundation/serialization/binary_formatter.h"
 #include "platform/reseau_ipv4.h"
 
@@ -520,7 +521,7 @@ void TKsClient::RecevoirReponseOrdreReseau(const TypeInfosEchange&, const std::s
             ordre->TraiterReponse();
         }
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "TKsClient.RecevoirReponseOrdreReseau : %s\n", e.what());
+        SignalerErreur("TKsClient.RecevoirReponseOrdreReseau", e.what());
     }
 }
 

@@ -175,12 +175,19 @@ TEST_F(TFileTest, FailedCopiesLeaveNothingBehind) {
     EXPECT_FALSE(CopierFichier(Chemin("source"), "", true));
 }
 
+// The failures are real for root too: a source that cannot be opened (its path goes through a file), and a
+// regular file that opens but fails its first read (/proc/self/mem at address 0, which is never mapped),
+// after the target was created.
 TEST_F(TFileTest, UnreadableSourceFailsWithoutCreatingTheTarget) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     Ecrire("source", "secret");
-    fs::permissions(dossier_ / "source", fs::perms::none);
-    EXPECT_FALSE(CopierFichier(Chemin("source"), Chemin("cible"), false));
-    EXPECT_FALSE(fs::exists(dossier_ / "cible"));
+    ASSERT_TRUE(fs::is_regular_file("/proc/self/mem"));
+    for (const std::string& source : {Chemin("source/dessous"), std::string("/proc/self/mem")}) {
+        for (const bool ecraser : {false, true}) {
+            SCOPED_TRACE(source + (ecraser ? " (ecraser)" : ""));
+            EXPECT_FALSE(CopierFichier(source, Chemin("cible"), ecraser));
+            EXPECT_EQ(Entrees(), (std::set<std::string>{"source"}));  // no target, no new file left beside it
+        }
+    }
 }
 
 }  // namespace

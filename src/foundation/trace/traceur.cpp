@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "foundation/results/puits_erreurs.h"
 #include "platform/flux_erreurs.h"
 #include "platform/flux_fichier.h"
 #include "platform/flux_memoire.h"
@@ -18,6 +19,8 @@ TCustomTraceur::TCustomTraceur(const std::string& NomFichier) {
                 NomFichier, plateforme::fmCreate | plateforme::fmShareDenyWrite);
         } catch (const plateforme::EStreamError& e) {
             ErreurFichier_ = e.what();
+            // The file error's text is UTF-8, and so is what is added to it.
+            SignalerErreur("Trace", ErreurFichier_ + " (les lignes restent en mémoire)");
         }
     }
     if (!Flux_) {
@@ -68,7 +71,17 @@ std::string TCustomTraceur::TracerLigne(std::string_view Texte) {
     const auto taille = static_cast<int64_t>(ligne.size());
     if (EnMemoire_ && LimiteMemoire_ > 0 && Flux_->Position() + taille > LimiteMemoire_)
         static_cast<plateforme::TMemoryStream&>(*Flux_).Clear();
-    Flux_->Write(ligne.data(), taille);
+    const int64_t ecrits = Flux_->Write(ligne.data(), taille);
+    // A lost line is reported once for a run of losses: a full disk would otherwise report every line.
+    if (ecrits != taille) {
+        if (!EcritureEnEchec_)
+            SignalerErreur("Trace", "écriture de la trace incomplète (ligne " + std::to_string(Compteur_) +
+                                        ", " + std::to_string(ecrits < 0 ? 0 : ecrits) + " octets sur " +
+                                        std::to_string(taille) + ")");
+        EcritureEnEchec_ = true;
+    } else {
+        EcritureEnEchec_ = false;
+    }
     if (OnTrace) OnTrace(this, ligne);
     return ligne;
 }

@@ -19,10 +19,12 @@
 // The stream: a tracer given a file name writes to that file, created or emptied when opened (others may read
 // it, not write it); a file that cannot be opened or created, or no file name, gives a memory stream of the
 // tracer's own. The fallback is not silent: ErreurFichier keeps the reason the file could not be opened
-// (the file error's message, naming the file), for the owner to report; any other error of the opening
-// (memory exhausted) reaches the caller. A memory stream may be bounded (SetLimiteMemoire): when the next
-// line would take it past the bound it is emptied first, so that it holds the most recent lines and never
-// much more than the bound. A short write goes unnoticed.
+// (the file error's message, naming the file), and the error sink receives it (results/puits_erreurs.h,
+// origin "Trace"); any other error of the opening (memory exhausted) reaches the caller. A memory stream may
+// be bounded (SetLimiteMemoire): when the next line would take it past the bound it is emptied first, so that
+// it holds the most recent lines and never much more than the bound. A line the stream does not take whole
+// (a full disk) is reported to the error sink, once for a run of such lines; the line is still handed to
+// OnTrace and returned.
 //
 // The clock of the time stamp is the system's local time; a test can give its own (SetHorloge).
 //
@@ -97,6 +99,7 @@ class TCustomTraceur : public TObject {
     int32_t Compteur_ = 0;
     std::unique_ptr<plateforme::TStream> Flux_;
     bool EnMemoire_ = false;
+    bool EcritureEnEchec_ = false;  // the last line was not written whole
     std::string ErreurFichier_;
     int64_t LimiteMemoire_ = 0;
     THorloge Horloge_;

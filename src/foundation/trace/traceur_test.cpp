@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/results/puits_erreurs.h"
 #include "foundation/text/code_page_erreur.h"
 #include "foundation/trace/traceur_par_defaut.h"
 #include "platform/flux_erreurs.h"
@@ -179,14 +181,35 @@ TEST_F(TraceurFichier, AFileThatCannotBeOpenedGivesAMemoryStream) {
     EXPECT_EQ(Contenu(t), "x\r\n");
 }
 
-TEST_F(TraceurFichier, TheReasonAFileCouldNotBeOpenedIsKept) {
+TEST_F(TraceurFichier, TheReasonAFileCouldNotBeOpenedIsKeptAndReported) {
     const auto chemin = dossier_ / "absent" / "trace.txt";
+    TPuitsErreursCollecteur puits;
     TCustomTraceur t(chemin.string());
     EXPECT_TRUE(t.EnMemoire());
     EXPECT_NE(t.ErreurFichier().find(chemin.string()), std::string::npos) << t.ErreurFichier();
+    ASSERT_EQ(puits.Erreurs().size(), 1u);
+    EXPECT_EQ(puits.Erreurs()[0].Origine, "Trace");
+    EXPECT_NE(puits.Erreurs()[0].Texte.find(t.ErreurFichier()), std::string::npos);
     TCustomTraceur ouvert((dossier_ / "trace.txt").string());
     EXPECT_EQ(ouvert.ErreurFichier(), "");
     EXPECT_EQ(TCustomTraceur().ErreurFichier(), "");
+}
+
+// The trace file's descriptor replaced by /dev/full, which takes no byte (a full disk): every line is lost,
+// and the loss is reported once for the run.
+TEST_F(TraceurFichier, ALineTheFileDoesNotTakeIsReportedOnceForARunOfLosses) {
+    TPuitsErreursCollecteur puits;
+    TCustomTraceur t((dossier_ / "trace.txt").string());
+    ASSERT_FALSE(t.EnMemoire()) << t.ErreurFichier();
+    const int plein = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(plein, 0);
+    ASSERT_GE(::dup2(plein, static_cast<plateforme::TFileStream&>(t.Flux()).Descripteur()), 0);
+    ::close(plein);
+    EXPECT_EQ(t.TracerLigne("un"), "un\r\n");  // still answered
+    t.TracerLigne("deux");
+    ASSERT_EQ(puits.Erreurs().size(), 1u);
+    EXPECT_EQ(puits.Erreurs()[0].Origine, "Trace");
+    EXPECT_NE(puits.Erreurs()[0].Texte.find("ligne 1"), std::string::npos) << puits.Erreurs()[0].Texte;
 }
 
 TEST(CustomTraceur, ABoundedMemoryStreamKeepsTheRecentLinesWithinTheBound) {

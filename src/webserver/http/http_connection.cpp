@@ -1,12 +1,11 @@
 #include "webserver/http/http_connection.h"
 
-#include <QDebug>
-
 #include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <exception>
 
+#include "foundation/results/puits_erreurs.h"
 #include "foundation/system/file.h"
 #include "foundation/text/majuscules_ascii.h"
 #include "platform/flux_erreurs.h"
@@ -97,11 +96,12 @@ void THttpConnection::Proteger(const std::function<void()>& Action) {
     try {
         Action();
     } catch (const std::exception& e) {
-        qWarning("HTTP: connexion abandonnée sur une erreur : %s", e.what());
+        // UTF-8, as an exception's message may be.
+        SignalerErreur("HTTP", std::string("connexion abandonnée sur une erreur : ") + e.what());
         fermeture_ = true;
         if (socket_) socket_->Abandonner();
     } catch (...) {
-        qWarning("HTTP: connexion abandonnée sur une erreur inconnue");
+        SignalerErreur("HTTP", "connexion abandonnée sur une erreur inconnue");
         fermeture_ = true;
         if (socket_) socket_->Abandonner();
     }

@@ -228,7 +228,8 @@ class THttpConnection {
     void Ecrire(std::string_view Octets);
     void FinReponse();
     std::size_t EnTampon() const { return entree_.size() - debutEntree_; }
-    // Runs the action; an exception escaping from it drops the connection.
+    // Runs the action; an exception escaping from it is reported to the error sink (origin "HTTP",
+    // foundation/results/puits_erreurs.h) and drops the connection.
     void Proteger(const std::function<void()>& Action);
 
     std::unique_ptr<ISocketHttp> socket_;

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "foundation/results/puits_erreurs.h"
 #include "platform/flux_memoire.h"
 #include "webserver/http/banc_http_test.h"
 #include "webserver/http/outils_http.h"
@@ -676,13 +679,44 @@ TEST_F(ConnexionHttp, UnGestionnaireQuiLeveAbandonneLaConnexion) {
     serveur.OnGetDocument = [](THttpServer&, THttpConnection&, THttpGetFlag&) {
         throw std::runtime_error("panne");
     };
+    TPuitsErreursCollecteur puits;
     TBancConnexion banc(serveur);
     EXPECT_EQ(banc.Envoyer("GET /a.txt HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n"), "");
     EXPECT_TRUE(banc.Socket->Abandonne);
+    EXPECT_EQ(puits.Erreurs(),
+              (std::vector<TErreurSignalee>{{"HTTP", "connexion abandonnée sur une erreur : panne"}}));
     serveur.OnGetDocument = nullptr;
     TBancConnexion autre(serveur);
     EXPECT_EQ(autre.Envoyer("GET /a.txt HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n"),
               Rep200("HTTP/1.1", "text/plain", "bonjour", true));
+}
+
+// A socket whose system transfer of a file fails as sendfile does on a read error of the file.
+class TSocketEnvoiFichierEnPanne : public TSocketHttpMemoire {
+  public:
+    std::int64_t EnvoyerFichier(int, std::int64_t, std::int64_t) override {
+        ++Appels;
+        throw std::system_error(EIO, std::generic_category(), "sendfile");
+    }
+    int Appels = 0;
+};
+
+TEST_F(ConnexionHttp, UnEnvoiDeFichierEnEchecEstSignaleEtAbandonneLaConnexion) {
+    TPuitsErreursCollecteur puits;
+    THttpConnection connexion;
+    auto s = std::make_unique<TSocketEnvoiFichierEnPanne>();
+    TSocketEnvoiFichierEnPanne& socket = *s;
+    serveur.WSocketServerClientConnect(connexion, 0);
+    connexion.Attacher(std::move(s), &serveur);
+    AlimenterConnexion(connexion, socket,
+                       "GET /mille.bin HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n");
+    EXPECT_EQ(socket.Appels, 1);
+    EXPECT_TRUE(socket.Abandonne);
+    // Not taken for "nothing sent now": no byte of the file was read and written instead.
+    EXPECT_EQ(socket.Sortie.find(Mille().substr(0, 26)), std::string::npos);
+    ASSERT_EQ(puits.Erreurs().size(), 1u);
+    EXPECT_EQ(puits.Erreurs()[0].Origine, "HTTP");
+    EXPECT_NE(puits.Erreurs()[0].Texte.find("sendfile"), std::string::npos) << puits.Erreurs()[0].Texte;
 }
 
 TEST_F(ConnexionHttp, EnteteAuCompteGouttesFermeeADixSecondes) {

@@ -59,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
 #include <QtGlobal>
 
+#include "foundation/results/puits_erreurs.h"
 #include "foundation/serialization/fuzz_pilote.h"
 
 namespace {
@@ -80,6 +81,8 @@ std::vector<std::vector<std::uint8_t>> Graines() {
 int main(int argc, char** argv) {
     // The connections dropped on purpose (a handler that throws) would fill the log.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    static TPuitsErreursMuet muet;
+    DefinirPuitsErreurs(&muet);
     const TPiloteFuzz pilote{
         "http_connexion_fuzz", Graines,
         [mutation = MutationHttp(4)](const std::vector<std::uint8_t>& g, std::mt19937& aleatoire) {

@@ -30,11 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
 #include <QtGlobal>
 
+#include "foundation/results/puits_erreurs.h"
 #include "foundation/serialization/fuzz_pilote.h"
 
 int main(int argc, char** argv) {
     // The connections dropped on purpose (a handler that throws) would fill the log.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    static TPuitsErreursMuet muet;
+    DefinirPuitsErreurs(&muet);
     const TPiloteFuzz pilote{"http_requete_fuzz", GrainesHttp, MuteurFuzz(MutationHttp(0)), 11, 512};
     return ExecuterPiloteFuzz(pilote, argc, argv);
 }

@@ -11,6 +11,7 @@
 #include <map>
 #include <vector>
 
+#include "foundation/results/puits_erreurs.h"
 #include "platform/reseau_ipv4.h"
 #include "platform/socket_systeme.h"
 #include "webserver/http/outils_http.h"
@@ -151,10 +152,13 @@ void THttpServer::Stop() {
     prive_->Minuterie.stop();
     for (auto client = prive_->Clients.rbegin(); client != prive_->Clients.rend(); ++client) {
         if (client->Parti) continue;
+        // An error while dropping one client is reported and does not keep the others.
         try {
             if (ISocketHttp* socket = client->Connexion->Socket()) socket->Abandonner();
+        } catch (const std::exception& e) {
+            SignalerErreur("HTTP", std::string("arrêt : client abandonné sur une erreur : ") + e.what());
         } catch (...) {
-            // An error while dropping one client does not keep the others.
+            SignalerErreur("HTTP", "arrêt : client abandonné sur une erreur inconnue");
         }
     }
     TriggerServerStopped();

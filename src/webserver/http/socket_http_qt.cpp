@@ -4,6 +4,9 @@
 #include <QMetaObject>
 #include <QTcpSocket>
 
+#include <cerrno>
+#include <system_error>
+
 #include "platform/socket_systeme.h"
 #include "webserver/http/http_connection.h"
 
@@ -118,7 +121,12 @@ std::int64_t TSocketHttpQt::EnvoyerFichier(int Descripteur, std::int64_t Positio
     }
     const plateforme::TResultatEnvoi r =
         plateforme::EnvoyerFichierSansAttente(fd, Descripteur, Position, static_cast<std::size_t>(Taille));
-    return r.Envoyes;
+    if (!r.Echec()) return r.Envoyes;
+    // A full socket sends nothing now (no failure above); a file the system cannot send this way is read and
+    // written by the caller; any other failure (the file unreadable, the peer gone) is an error of the
+    // transfer.
+    if (r.Erreur == EINVAL || r.Erreur == ENOSYS || r.Erreur == EOPNOTSUPP) return -1;
+    throw std::system_error(r.Erreur, std::generic_category(), "sendfile");
 }
 
 void TSocketHttpQt::FermerEnvoi() {

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/results/puits_erreurs.h"
 #include "platform/dossier_programme.h"
 #include "platform/fichier_en_ajout.h"
 #include "platform/flux_erreurs.h"
@@ -208,8 +209,9 @@ void DemarrerEcritureDifferee() {
         std::atexit([] {
             try {
                 TerminerEcritureDifferee();
-            } catch (const EInOutError&) {
-                // Nobody is left to tell at exit.
+            } catch (const EInOutError& e) {
+                // No caller is left at exit: the error sink tells it (on stderr by then).
+                SignalerErreur("Journaux", e.what());
             }
         });
     }

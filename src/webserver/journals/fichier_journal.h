@@ -57,7 +57,7 @@ inline constexpr int kDelaiEcritureDiffereeMs = 100;
 inline constexpr std::size_t kTailleEcritureDifferee = 64 * 1024;
 
 // Starts the deferred mode (nothing when it runs). Its lines are written at the latest at the end of the
-// process.
+// process; a write error then goes to the error sink (foundation/results/puits_erreurs.h, origin "Journaux").
 void DemarrerEcritureDifferee();
 // Returns once every line queued before the call is written (at once in the direct mode).
 void ViderJournaux();

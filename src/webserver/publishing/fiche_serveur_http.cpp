@@ -3,10 +3,10 @@
 #include <QTimer>
 
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
+#include "foundation/results/puits_erreurs.h"
 #include "i18n/dictionnaire.h"
 #include "platform/application_plateforme.h"
 #include "platform/dossier_programme.h"
@@ -215,8 +215,7 @@ void TFicheServeurHttp::ActivationServiceWeb() {
         serviceWeb_->SetActivation(true);
     } catch (const ESocketException& e) {
         demarre = false;
-        // The socket layer's text is already UTF-8.
-        std::fprintf(stderr, "ServeurHttp: %s\n", e.what());
+        SignalerErreur("ServeurHttp", e.what());
     }
     if (!demarre) {
         Message(Traduction("EcrHttpPrincipalMenuParametreChangerLePort"),
@@ -247,7 +246,7 @@ void TFicheServeurHttp::DesActivationServiceWeb() {
         try {
             journaux::TerminerEcritureDifferee();
         } catch (const journaux::EInOutError& e) {
-            std::fprintf(stderr, "ServeurHttp: %s\n", e.what());
+            SignalerErreur("ServeurHttp", e.what());
         }
     }
     d_.Fenetre->DefinirLegendePublication(Traduction("VelConstPublier_la_base3"));

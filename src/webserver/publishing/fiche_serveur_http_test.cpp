@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "foundation/results/puits_erreurs.h"
 #include "i18n/dictionnaire.h"
 #include "platform/interface_utilisateur_enregistreuse.h"
 #include "webserver/compose/identification.h"
@@ -586,8 +587,14 @@ TEST_F(FicheServeurHttp, PortInUseStopsPublicationAndDrainsTheQueueUnderTheWaitW
     repos.Gestionnaire = [&](bool&) { ancienAppele = true; };
     ecritures.EnAttente = 3;
 
+    TPuitsErreursCollecteur puits;
     f.Activation();
     EXPECT_FALSE(f.ServiceWeb().Activation());
+    // The socket layer's reason reaches the error sink.
+    ASSERT_EQ(puits.Erreurs().size(), 1u);
+    EXPECT_EQ(puits.Erreurs()[0].Origine, "ServeurHttp");
+    EXPECT_NE(puits.Erreurs()[0].Texte.find(std::to_string(occupant.serverPort())), std::string::npos)
+        << puits.Erreurs()[0].Texte;
     ASSERT_EQ(ui.Messages().size(), 1u);
     EXPECT_EQ(ecritures.Appels, std::vector<std::string>{"fermer"});
     EXPECT_TRUE(f.AttenteEnCours());

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iostream>
 #include <set>
 #include <string>
 #include <tuple>
@@ -10,8 +9,11 @@
 #include <utility>
 
 #include "dataengines/xi/version_xi.h"
+#include "foundation/results/puits_erreurs.h"
 
 namespace {
+
+constexpr const char* kOrigine = "Paramètres de publication";
 
 // The depth of each node number met (-1: breaks the tree), for the table at one XiVersion.
 struct TProfondeurs {
@@ -57,13 +59,13 @@ void Signaler(const TNoeudPublication& Noeud) {
     if (s.Lignes.count(cle) != 0) return;
     if (s.Lignes.size() >= kLignesHorsArbreSignalees) {
         if (!s.Debordement)
-            std::cerr << "Paramètres de publication : d'autres nœuds hors de l'arbre sont ignorés sans être "
-                         "signalés\n";
+            SignalerErreur(kOrigine, "d'autres nœuds hors de l'arbre sont ignorés sans être signalés");
         s.Debordement = true;
         return;
     }
-    std::cerr << "Paramètres de publication : nœud " << Noeud.NumeroNoeud << " (parent " << Noeud.Parent
-              << ", nom \"" << NomLisible(std::get<2>(cle)) << "\") hors de l'arbre, ignoré\n";
+    SignalerErreur(kOrigine, "nœud " + std::to_string(Noeud.NumeroNoeud) + " (parent " +
+                                 std::to_string(Noeud.Parent) + ", nom \"" + NomLisible(std::get<2>(cle)) +
+                                 "\") hors de l'arbre, ignoré");
     s.Lignes.insert(std::move(cle));
 }
 

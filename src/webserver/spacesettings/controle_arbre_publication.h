@@ -12,11 +12,12 @@
 // a walk that followed them would not end.
 //
 // NoeudDansArbre checks a row (the check of its parents is remembered while the table does not change,
-// XiVersion); a row found breaking the tree is logged once on the error output with its node number,
-// parent and name (at most kLignesHorsArbreSignalees rows per table, then one line saying more were left
-// out). ProfondeurNoeudPublication answers the depth of a node number (0 for the top, -1 for a number no row
-// of the tree holds). LignesHorsArbre lists every row breaking the tree by its place in the table's store
-// (its Xi record number, which names one row whatever the row holds), each logged as above.
+// XiVersion); a row found breaking the tree is logged once to the error sink (origin "Paramètres de
+// publication", foundation/results/puits_erreurs.h) with its node number, parent and name (at most
+// kLignesHorsArbreSignalees rows per table, then one line saying more were left out).
+// ProfondeurNoeudPublication answers the depth of a node number (0 for the top, -1 for a number no row of the
+// tree holds). LignesHorsArbre lists every row breaking the tree by its place in the table's store (its Xi
+// record number, which names one row whatever the row holds), each logged as above.
 // OublierLignesHorsArbreSignalees starts the "logged once" anew (a new table).
 //
 // Main thread only.

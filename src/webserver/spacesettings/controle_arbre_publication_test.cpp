@@ -15,6 +15,7 @@
 
 #include "webserver/spacesettings/controle_arbre_publication.h"
 #include "clientserver/data/custom_net_donnee.h"
+#include "foundation/results/puits_erreurs.h"
 #include "foundation/serialization/codage_fixe.h"
 #include "timetable/base/chemin_modification.h"
 #include "webserver/spacesettings/arbre_publication.h"
@@ -36,23 +37,25 @@ struct TLigneArbre {
     std::string Valeur = {};
 };
 
-// The error output of a scope, kept.
+// The errors reported in a scope, as the lines of the default sink.
 class TCaptureErreurs {
   public:
-    TCaptureErreurs() : ancien_(std::cerr.rdbuf(texte_.rdbuf())) {}
-    ~TCaptureErreurs() { std::cerr.rdbuf(ancien_); }
-    std::string Texte() const { return texte_.str(); }
+    std::string Texte() const {
+        std::string t;
+        for (const TErreurSignalee& e : puits_.Erreurs())
+            t += LigneErreur(e) + "\n";
+        return t;
+    }
     std::size_t Compte(const std::string& Morceau) const {
         std::size_t n = 0;
-        const std::string t = texte_.str();
+        const std::string t = Texte();
         for (std::size_t p = t.find(Morceau); p != std::string::npos; p = t.find(Morceau, p + 1))
             ++n;
         return n;
     }
 
   private:
-    std::ostringstream texte_;
-    std::streambuf* ancien_;
+    TPuitsErreursCollecteur puits_;
 };
 
 // A broken tree: its rows (beside a sound folder "Divers" 1 holding "NomEtablissement" 2) and the rows of it

@@ -1,9 +1,9 @@
 #include "webserver/publishing/sessions/buffer_requetes_torvendalique.h"
 
-#include <iostream>
 #include <stdexcept>
 #include <utility>
 
+#include "foundation/results/puits_erreurs.h"
 #include "platform/texte_cp1252.h"
 #include "webserver/journals/fichier_journal.h"
 #include "webserver/journals/http_journal.h"
@@ -89,10 +89,7 @@ void TBufferRequetesTorvendalique::Journaliser(const TCase& Case) {
         if (Case.Genre == GenreIndisponibilite) journal.Ecrire(plateforme::Utf16VersCp1252(Case.Texte));
         journal.Fermer();
     } catch (const journaux::EInOutError& e) {
-        if (surErreur_)
-            surErreur_(e.what());
-        else
-            std::cerr << e.what() << '\n';
+        SignalerErreur("Saisies", e.what());
     }
 }
 
@@ -150,9 +147,4 @@ std::string TBufferRequetesTorvendalique::LibelleGenre(std::uint8_t Genre) {
 void TBufferRequetesTorvendalique::SetJournaliser(bool Valeur) {
     std::lock_guard verrou(verrou_);
     journaliser_ = Valeur;
-}
-
-void TBufferRequetesTorvendalique::SetSurErreur(std::function<void(const std::string&)> SurErreur) {
-    std::lock_guard verrou(verrou_);
-    surErreur_ = std::move(SurErreur);
 }

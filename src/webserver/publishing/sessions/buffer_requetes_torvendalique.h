@@ -17,7 +17,8 @@
 // Entries journal (when journaling is on): daily journal "Saisies/Saisies-yyyy-mm-dd.log"; one line with the
 // kind label (LibelleGenre) and, for an unavailability only, a second line with the XML text. The XML of a
 // password change (it holds the new password) is never written anywhere. A journal write failure does not
-// refuse the entry: its message goes to the error hook (SetSurErreur; stderr when none).
+// refuse the entry: its message goes to the error sink (foundation/results/puits_erreurs.h, origin
+// "Saisies").
 //
 // Every operation holds the queue's re-entrant lock for its whole run (Ajouter writes the journal under it):
 // the main thread and the writer thread share the object.
@@ -85,7 +86,6 @@ class TBufferRequetesTorvendalique {
     static std::string LibelleGenre(std::uint8_t Genre);
 
     void SetJournaliser(bool Valeur);
-    void SetSurErreur(std::function<void(const std::string&)> SurErreur);
 
   private:
     struct TCase {
@@ -108,5 +108,4 @@ class TBufferRequetesTorvendalique {
     std::chrono::steady_clock::duration derniereDuree_{};
     const journaux::THorlogeJournal* horlogeJournal_;
     THorloge horloge_;
-    std::function<void(const std::string&)> surErreur_;
 };

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "foundation/results/puits_erreurs.h"
 #include "webserver/journals/journaux_test_outils.h"
 
 namespace {
@@ -113,10 +114,11 @@ TEST_F(JournalSaisies, UnJournalImpossibleNeRefusePasLaSaisie) {
     std::filesystem::create_directories(dossier_ + "journaux");
     std::ofstream(dossier_ + "journaux/Saisies") << "x";
     TBufferRequetesTorvendalique b(true, &horloge_);
-    std::string erreur;
-    b.SetSurErreur([&](const std::string& e) { erreur = e; });
+    TPuitsErreursCollecteur puits;
     EXPECT_EQ(Ajouter(b), 0);
-    EXPECT_FALSE(erreur.empty());
+    ASSERT_EQ(puits.Erreurs().size(), 1u);
+    EXPECT_EQ(puits.Erreurs()[0].Origine, "Saisies");
+    EXPECT_FALSE(puits.Erreurs()[0].Texte.empty());
     EXPECT_EQ(b.NombreEnAttente(), 1);
 }
 

@@ -1,12 +1,12 @@
 #include "webserver/publishing/sessions/thread_ecriture_sur_serveur.h"
 
-#include <iostream>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
 #include "clientserver/dataclient/ks_client_donnees.h"
 #include "clientserver/dataclient/ordre_modification.h"
+#include "foundation/results/puits_erreurs.h"
 #include "platform/application_plateforme.h"
 #include "webserver/journals/http_journal.h"
 #include "webserver/publishing/sessions/buffer_requetes_torvendalique.h"
@@ -73,11 +73,6 @@ void ThreadEcritureSurServeur::Arreter() {
         JournaliserErreur(e.Genre, e.NumeroSequence, e.Texte);
         buffer_.Terminer();
     }
-}
-
-void ThreadEcritureSurServeur::SetSurErreur(std::function<void(const std::string&)> SurErreur) {
-    std::lock_guard verrou(verrouErreur_);
-    surErreur_ = std::move(SurErreur);
 }
 
 void ThreadEcritureSurServeur::Boucle() {
@@ -188,11 +183,7 @@ void ThreadEcritureSurServeur::JournaliserErreur(std::uint8_t Genre, std::uint32
 }
 
 void ThreadEcritureSurServeur::Signaler(const std::string& Message) {
-    std::lock_guard verrou(verrouErreur_);
-    if (surErreur_)
-        surErreur_(Message);
-    else
-        std::cerr << Message << '\n';
+    SignalerErreur("EcritureSurServeur", Message);
 }
 
 ThreadEcritureSurServeur::TResultatEnvoi EnvoyerEcritureAuServeur(const std::string& Texte) {

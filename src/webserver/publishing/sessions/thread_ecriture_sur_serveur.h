@@ -18,8 +18,8 @@
 //
 // Error journal lines: an unavailability's XML text; a password change only as its label and sequence number
 // ("ChangerMotDePasse 7"), never its XML (it holds the new password). A journal write failure, or an
-// exception of the gauge, goes to the error hook (SetSurErreur before the first entry; stderr when none) and
-// never stops the thread.
+// exception of the gauge, goes to the error sink (foundation/results/puits_erreurs.h, origin
+// "EcritureSurServeur") and never stops the thread.
 //
 // Arreter (and the destructor) stops the thread and joins it: a queued call not yet run is cancelled (the
 // main thread may be the one stopping), then every entry still pending goes to the error journal and is
@@ -74,7 +74,6 @@ class ThreadEcritureSurServeur {
     void Arreter();
     // True while an entry is being sent.
     bool Occupe() const { return occupe_.load(); }
-    void SetSurErreur(std::function<void(const std::string&)> SurErreur);
 
   private:
     struct TSynchro;
@@ -93,8 +92,6 @@ class ThreadEcritureSurServeur {
     std::chrono::milliseconds delaiReprise_;
     std::shared_ptr<TSynchro> synchro_;
     std::atomic<bool> occupe_{false};
-    std::mutex verrouErreur_;
-    std::function<void(const std::string&)> surErreur_;
     std::thread thread_;
 };
 

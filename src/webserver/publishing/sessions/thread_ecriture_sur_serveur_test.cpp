@@ -19,6 +19,7 @@
 #include "clientserver/dataclient/ordre_modification.h"
 #include "clientserver/transport/essai_transport_test.h"
 #include "clientserver/transport/minuteur.h"
+#include "foundation/results/puits_erreurs.h"
 #include "pair.h"
 #include "webserver/journals/journaux_test_outils.h"
 #include "webserver/publishing/sessions/buffer_requetes_torvendalique.h"
@@ -161,7 +162,7 @@ TEST_F(EcritureSurServeur, UneRequeteEnCoursFaitReessayer) {
 
 TEST_F(EcritureSurServeur, RefusEtExceptionVontAuJournalSansMotDePasse) {
     int n = 0;
-    std::vector<std::string> erreurs;
+    TPuitsErreursCollecteur puits;
     ThreadEcritureSurServeur t(
         buffer,
         [&](const std::string&) -> ThreadEcritureSurServeur::TResultatEnvoi {
@@ -170,7 +171,6 @@ TEST_F(EcritureSurServeur, RefusEtExceptionVontAuJournalSansMotDePasse) {
                           : ThreadEcritureSurServeur::TResultatEnvoi::Refuse;
         },
         Posteur(), nullptr, &horloge_);
-    t.SetSurErreur([&](const std::string& e) { erreurs.push_back(e); });  // before the first entry
     Ajouter(0, "<MotDePasseNouveau T=\"3\"><![CDATA[TresSecret]]></MotDePasseNouveau>");
     Ajouter(1, "<Grille/>");
     Ajouter(0, "<MotDePasseNouveau T=\"3\"><![CDATA[AutreSecret]]></MotDePasseNouveau>");
@@ -183,6 +183,7 @@ TEST_F(EcritureSurServeur, RefusEtExceptionVontAuJournalSansMotDePasse) {
         "09:05:03 | ChangerMotDePasse 0\r\n09:05:03 | <SaisieIndisponibilites><Grille/><EcritureSurServeur "
         "T=\"1\"><![CDATA[1]]></EcritureSurServeur></SaisieIndisponibilites>\r\n09:05:03 | ChangerMotDePasse "
         "2\r\n");
+    const std::vector<std::string> erreurs = puits.Textes();
     ASSERT_EQ(erreurs.size(), 1u);
     EXPECT_NE(erreurs[0].find("coupure"), std::string::npos);
 }
@@ -210,7 +211,7 @@ TEST_F(EcritureSurServeur, ArretAvecSaisiesEnAttente) {
 TEST_F(EcritureSurServeur, UnJournalImpossibleNArretePasLeThread) {
     std::filesystem::create_directories(dossier_ + "journaux");
     std::ofstream(dossier_ + "journaux/ErreursSaisies") << "x";
-    std::vector<std::string> erreurs;
+    TPuitsErreursCollecteur puits;
     ThreadEcritureSurServeur t(
         buffer,
         [&](const std::string& Texte) {
@@ -218,13 +219,12 @@ TEST_F(EcritureSurServeur, UnJournalImpossibleNArretePasLeThread) {
             return ThreadEcritureSurServeur::TResultatEnvoi::Refuse;
         },
         Posteur(), nullptr, &horloge_);
-    t.SetSurErreur([&](const std::string& e) { erreurs.push_back(e); });
     Ajouter(1, "<A/>");
     Ajouter(1, "<B/>");
     t.Reveiller();
     ASSERT_TRUE(boucle.TournerJusqua([&] { return envoyes.size() == 2 && buffer.EstVide() && !t.Occupe(); }));
     t.Arreter();
-    EXPECT_EQ(erreurs.size(), 2u);
+    EXPECT_EQ(puits.Erreurs().size(), 2u);
 }
 
 // The real send: a data client logged in on the database-server test peer receives the entry.

@@ -1,0 +1,33 @@
+// TJournalErreursProgramme: where the program sends the errors its libraries report (the error sink,
+// foundation/results/puits_erreurs.h). The program installs it at start and takes it back at its end
+// (ExecuterProgramme).
+//
+// Each error goes
+//   - to the program's log as one line "<origin> : <text>" (JournaliserTexte: stderr, which the service
+//     manager keeps in the system journal), as before the program had a sink;
+//   - to the daily journal "Erreurs" (journaux/Erreurs/yyyy-mm-dd.log of the program folder, THttpJournal:
+//     "hh:mm:ss | <origin> : <text>", CP1252), so that an administrator finds them beside the other journals.
+// A journal that cannot be written adds the reason to the log and loses nothing else. Never raises.
+//
+// Thread-safe: errors come from any thread; the journal is written under a lock of the object's own.
+#pragma once
+
+#include <mutex>
+
+#include "foundation/results/puits_erreurs.h"
+
+namespace journaux {
+class THorlogeJournal;
+}
+
+class TJournalErreursProgramme : public IPuitsErreurs {
+  public:
+    // Horloge (not owned): the date and time of the journal; nullptr: the system's local time.
+    explicit TJournalErreursProgramme(const journaux::THorlogeJournal* Horloge = nullptr)
+        : horloge_(Horloge) {}
+    void Recevoir(const TErreurSignalee& Erreur) override;
+
+  private:
+    const journaux::THorlogeJournal* horloge_;
+    std::mutex verrou_;
+};

@@ -1,0 +1,66 @@
+// The program's error sink: each error a line of the program's log and of the daily journal "Erreurs"; a
+// journal that cannot be written loses nothing else.
+#include "app/journal_erreurs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/environnement_test.h"
+#include "platform/dossier_programme.h"
+#include "webserver/journals/journaux_test_outils.h"
+
+namespace {
+
+class JournalErreurs : public testing::Test {
+  protected:
+    JournalErreurs() : ancien_(plateforme::DossierProgramme()) {
+        plateforme::DefinirDossierProgramme(Dossier.Chemin.string() + "/");
+    }
+    ~JournalErreurs() override { plateforme::DefinirDossierProgramme(ancien_); }
+
+    std::string Journal() const {
+        std::ifstream f(Dossier.Chemin / "journaux" / "Erreurs" / "2026-03-07.log", std::ios::binary);
+        std::ostringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+
+    TDossierTemporaire Dossier{"journal_erreurs"};
+    journaux::test::THorlogeManuelle Horloge;
+    TJournalErreursProgramme Puits{&Horloge};
+
+  private:
+    std::string ancien_;
+};
+
+TEST_F(JournalErreurs, EachErrorIsALineOfTheLogAndOfTheDailyJournal) {
+    const TRemplacementPuitsErreurs remplacement(Puits);
+    testing::internal::CaptureStderr();
+    SignalerErreur("HTTP",
+                   "connexion abandonn\xE9"
+                   "e");                                // CP1252
+    SignalerErreur("", "d\xC3\xA9j\xC3\xA0 en UTF-8");  // an exception's message
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "HTTP : connexion abandonn\xC3\xA9"
+              "e\nd\xC3\xA9j\xC3\xA0 en UTF-8\n");
+    EXPECT_EQ(Journal(),
+              "09:05:03 | HTTP : connexion abandonn\xE9"
+              "e\r\n09:05:03 | d\xE9j\xE0 en UTF-8\r\n");
+}
+
+TEST_F(JournalErreurs, AJournalThatCannotBeWrittenLeavesTheErrorInTheLog) {
+    // A file where the journal's folder should be.
+    std::filesystem::create_directories(Dossier.Chemin / "journaux");
+    std::ofstream(Dossier.Chemin / "journaux" / "Erreurs") << "x";
+    const TRemplacementPuitsErreurs remplacement(Puits);
+    testing::internal::CaptureStderr();
+    SignalerErreur("Trace", "perdue");
+    const std::string sortie = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(sortie.rfind("Trace : perdue\nJournal des erreurs : ", 0), 0u) << sortie;
+}
+
+}  // namespace

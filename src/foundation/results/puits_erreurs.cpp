@@ -1,0 +1,102 @@
+#include "foundation/results/puits_erreurs.h"
+
+#include <atomic>
+#include <cstdio>
+#include <exception>
+
+#include "platform/texte_cp1252.h"
+
+namespace {
+
+std::atomic<IPuitsErreurs*>& Installe() {
+    static std::atomic<IPuitsErreurs*> installe{nullptr};
+    return installe;
+}
+
+bool DejaUtf8(std::string_view Texte) {
+    bool horsAscii = false;
+    for (std::size_t i = 0; i < Texte.size();) {
+        const auto c = static_cast<unsigned char>(Texte[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        horsAscii = true;
+        const std::size_t n = c >= 0xF5 ? 0 : c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 ? 1 : 0;
+        if (n == 0 || i + n >= Texte.size()) return false;
+        for (std::size_t k = 1; k <= n; ++k)
+            if ((static_cast<unsigned char>(Texte[i + k]) & 0xC0) != 0x80) return false;
+        i += n + 1;
+    }
+    return horsAscii;
+}
+
+void EcrireSurStderr(const TErreurSignalee& Erreur) noexcept {
+    try {
+        const std::string ligne = LigneErreur(Erreur) + "\n";
+        std::fwrite(ligne.data(), 1, ligne.size(), stderr);
+        std::fflush(stderr);
+    } catch (...) {
+        // Memory exhausted while composing the line: the bare texts, as they are.
+        std::fprintf(stderr, "%.*s : %.*s\n", static_cast<int>(Erreur.Origine.size()), Erreur.Origine.data(),
+                     static_cast<int>(Erreur.Texte.size()), Erreur.Texte.data());
+    }
+}
+
+}  // namespace
+
+std::string TexteErreurUtf8(std::string_view Texte) {
+    return DejaUtf8(Texte) ? std::string(Texte) : plateforme::Cp1252VersUtf8(Texte);
+}
+
+std::string LigneErreur(const TErreurSignalee& Erreur) {
+    const std::string texte = TexteErreurUtf8(Erreur.Texte);
+    return Erreur.Origine.empty() ? texte : TexteErreurUtf8(Erreur.Origine) + " : " + texte;
+}
+
+void SignalerErreur(std::string_view Origine, std::string_view Texte) noexcept {
+    TErreurSignalee erreur;
+    try {
+        erreur = TErreurSignalee{std::string(Origine), std::string(Texte)};
+        if (IPuitsErreurs* puits = Installe().load()) {
+            puits->Recevoir(erreur);
+            return;
+        }
+    } catch (const std::exception& e) {
+        EcrireSurStderr(erreur);
+        EcrireSurStderr({"Puits d'erreurs", e.what()});
+        return;
+    } catch (...) {
+        EcrireSurStderr(erreur);
+        EcrireSurStderr({"Puits d'erreurs", "exception inconnue"});
+        return;
+    }
+    EcrireSurStderr(erreur);
+}
+
+IPuitsErreurs* DefinirPuitsErreurs(IPuitsErreurs* Puits) noexcept {
+    return Installe().exchange(Puits);
+}
+
+void TPuitsErreursCollecteur::Recevoir(const TErreurSignalee& Erreur) {
+    std::lock_guard garde(verrou_);
+    erreurs_.push_back(Erreur);
+}
+
+std::vector<TErreurSignalee> TPuitsErreursCollecteur::Erreurs() const {
+    std::lock_guard garde(verrou_);
+    return erreurs_;
+}
+
+std::vector<std::string> TPuitsErreursCollecteur::Textes() const {
+    std::lock_guard garde(verrou_);
+    std::vector<std::string> textes;
+    for (const auto& e : erreurs_)
+        textes.push_back(e.Texte);
+    return textes;
+}
+
+void TPuitsErreursCollecteur::Vider() {
+    std::lock_guard garde(verrou_);
+    erreurs_.clear();
+}

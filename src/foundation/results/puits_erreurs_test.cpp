@@ -1,0 +1,71 @@
+// The error sink: the default line on stderr, a sink installed for a scope, several threads at once, and a
+// sink that fails.
+#include "foundation/results/puits_erreurs.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+TEST(PuitsErreurs, WithoutASinkEachErrorIsOneLineOnStderrInUtf8) {
+    struct Cas {
+        const char* nom;
+        std::string origine, texte, ligne;
+    };
+    const Cas cas[] = {
+        {"origin and text", "HTTP",
+         "connexion abandonn\xE9"
+         "e",
+         "HTTP : connexion abandonn\xC3\xA9"
+         "e\n"},
+        {"no origin", "", "seul", "seul\n"},
+        {"UTF-8 kept as it is", "Param\xC3\xA8tres", "n\xC5\x93ud 5", "Param\xC3\xA8tres : n\xC5\x93ud 5\n"},
+    };
+    for (const Cas& c : cas) {
+        testing::internal::CaptureStderr();
+        SignalerErreur(c.origine, c.texte);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.ligne) << c.nom;
+    }
+}
+
+TEST(PuitsErreurs, ASinkReceivesTheErrorsOfItsScopeOnlyAndThePreviousOneComesBack) {
+    TPuitsErreursCollecteur dehors;
+    {
+        TPuitsErreursCollecteur dedans;
+        SignalerErreur("A", "un");
+        EXPECT_EQ(dedans.Erreurs(), (std::vector<TErreurSignalee>{{"A", "un"}}));
+    }
+    SignalerErreur("B", "deux");
+    EXPECT_EQ(dehors.Erreurs(), (std::vector<TErreurSignalee>{{"B", "deux"}}));
+    dehors.Vider();
+    EXPECT_TRUE(dehors.Erreurs().empty());
+}
+
+TEST(PuitsErreurs, ErrorsFromSeveralThreadsAllArrive) {
+    TPuitsErreursCollecteur puits;
+    std::vector<std::thread> fils;
+    for (int f = 0; f < 4; ++f)
+        fils.emplace_back([f] {
+            for (int i = 0; i < 100; ++i)
+                SignalerErreur("fil", std::to_string(f));
+        });
+    for (auto& t : fils)
+        t.join();
+    EXPECT_EQ(puits.Erreurs().size(), 400u);
+}
+
+TEST(PuitsErreurs, ASinkThatRaisesLeavesTheErrorAndItsFailureOnStderr) {
+    struct TPuitsDefaillant : IPuitsErreurs {
+        void Recevoir(const TErreurSignalee&) override { throw std::runtime_error("disque plein"); }
+    } defaillant;
+    const TRemplacementPuitsErreurs remplacement(defaillant);
+    testing::internal::CaptureStderr();
+    SignalerErreur("Trace", "perdue");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Trace : perdue\nPuits d'erreurs : disque plein\n");
+}
+
+}  // namespace
