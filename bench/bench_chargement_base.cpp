@@ -4,7 +4,8 @@
 // "EnEdition" (30). In the same run, zlib alone inflates the same stream from its compressed bytes. The goal:
 // the load at least half of zlib's speed (counter "vs_zlib" >= 0.5). Reported too: the resident memory added
 // by the loaded replica against the size of the uncompressed base stream ("rss_sur_base", measured after the
-// last load against the start of the first; noisy, as freed memory is reused), the share of the time spent
+// last load against the start of the first; noisy, as freed memory is reused), the heap in use after the
+// load against before the first, over the same size ("tas_sur_base": mmap-ed blocks included), the share of the time spent
 // receiving (and inflating, chunk by chunk) the stream before the replica reads it ("transfert_part"), and
 // the speed of the replica's read alone ("lecture_Mo_s": the uncompressed size over the time from the whole
 // stream received to state 30). BM_ChargementBaseProcessus runs the peer as the dbpeer program,
@@ -18,6 +19,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 
+#include <malloc.h>
 #include <sched.h>
 #include <unistd.h>
 #include <chrono>
@@ -188,6 +190,14 @@ void Charger(benchmark::State& State, bool Processus,
 
     const long rssAvant = RssOctets();
     long rssApres = 0;
+    // The heap in use (allocated and not freed) after the load, against before the first: what the loaded
+    // replica holds, without the allocator's reuse of freed memory that makes the resident growth noisy.
+    const auto tas = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return m.uordblks + m.hblkhd;
+    };
+    const std::size_t tasAvant = tas();
+    std::size_t tasApres = 0;
     double charge = 0, inflation = 0, transfert = 0;
     for (auto _ : State) {
         enCours = false;
@@ -210,6 +220,7 @@ void Charger(benchmark::State& State, bool Processus,
         charge += secondes;
         transfert += std::chrono::duration<double>(finTransfert - premierOctet).count();
         rssApres = RssOctets();
+        tasApres = tas();
 
         std::vector<std::uint8_t> sortie(flux.size());
         const auto debut = Horloge::now();
@@ -238,6 +249,8 @@ void Charger(benchmark::State& State, bool Processus,
                                                               (charge - transfert) / 1e6
                                                         : 0;
     State.counters["vs_zlib"] = charge > 0 ? inflation / charge : 0;
+    State.counters["tas_sur_base"] =
+        (static_cast<double>(tasApres) - static_cast<double>(tasAvant)) / static_cast<double>(flux.size());
     State.counters["rss_sur_base"] =
         static_cast<double>(rssApres - rssAvant) / static_cast<double>(flux.size());
     LibererTables();

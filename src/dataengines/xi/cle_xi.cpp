@@ -68,8 +68,9 @@ CleXi::Resultat CleXi::ChercherPlace(const unsigned char* Image, std::uint32_t n
     const std::uint64_t valeurImage = Prefixe(Image);
     const auto comparer = [&](const EntreeCleXi& x) -> std::int32_t {
         if (x.Valeur != valeurImage) return x.Valeur < valeurImage ? -1 : 1;
+        const unsigned char* article = Article(x);
         for (std::size_t i = premierLu; i < nombreChamps; ++i) {
-            const std::int32_t c = champs[i].Comparer(x.Adresse, Image);
+            const std::int32_t c = champs[i].Comparer(article, Image);
             if (c != 0) return c;
         }
         return 0;
@@ -96,8 +97,8 @@ CleXi::Resultat CleXi::ChercherPlace(const unsigned char* Image, std::uint32_t n
     // needed when the entries hold the first fields).
     const auto anticiper = [&](const EntreeCleXi* t, auto lo, auto mid, auto hi) {
         if (premierLu > 0) return;
-        if (mid - lo > 1) __builtin_prefetch(t[lo + (mid - lo) / 2].Adresse + decalage);
-        if (hi - mid > 1) __builtin_prefetch(t[mid + (hi - mid) / 2].Adresse + decalage);
+        if (mid - lo > 1) __builtin_prefetch(Article(t[lo + (mid - lo) / 2]) + decalage);
+        if (hi - mid > 1) __builtin_prefetch(Article(t[mid + (hi - mid) / 2]) + decalage);
     };
 
     const EntreeCleXi* tetes = tetes_.data();
@@ -127,8 +128,9 @@ CleXi::Resultat CleXi::ChercherPlace(const unsigned char* Image, std::uint32_t n
 std::int32_t CleXi::ComparerEntree(const EntreeCleXi& x, const unsigned char* Image) const {
     const std::uint64_t valeurImage = Prefixe(Image);
     if (x.Valeur != valeurImage) return x.Valeur < valeurImage ? -1 : 1;
+    const unsigned char* article = Article(x);
     for (std::size_t i = enLigne_; i < Champs.size(); ++i) {
-        const std::int32_t c = Champs[i].Comparer(x.Adresse, Image);
+        const std::int32_t c = Champs[i].Comparer(article, Image);
         if (c != 0) return c;
     }
     return 0;
@@ -162,8 +164,9 @@ std::uint32_t CleXi::NumerosEgaux(const unsigned char* Image, std::size_t NbCham
     const auto comparer = [&](const EntreeCleXi& x) -> std::int32_t {
         const std::uint64_t v = valeur(x.Valeur);
         if (v != valeurImage) return v < valeurImage ? -1 : 1;
+        const unsigned char* article = Article(x);
         for (std::size_t i = premierLu; i < NbChamps; ++i) {
-            const std::int32_t c = champs[i].Comparer(x.Adresse, Image);
+            const std::int32_t c = champs[i].Comparer(article, Image);
             if (c != 0) return c;
         }
         return 0;
@@ -179,8 +182,10 @@ std::uint32_t CleXi::NumerosEgaux(const unsigned char* Image, std::size_t NbCham
     // Along the run the packed fields compare equal exactly when the values are equal.
     const auto egal = [&](const EntreeCleXi& x) {
         if (valeur(x.Valeur) != valeurImage) return false;
+        if (premierLu == NbChamps) return true;
+        const unsigned char* article = Article(x);
         for (std::size_t c = premierLu; c < NbChamps; ++c)
-            if (champs[c].Comparer(x.Adresse, Image) != 0) return false;
+            if (champs[c].Comparer(article, Image) != 0) return false;
         return true;
     };
     std::uint32_t compte = 0;
@@ -216,7 +221,7 @@ std::uint32_t CleXi::Chercher(const unsigned char* Image, std::uint32_t n, bool 
                 r.Connu = false;
                 break;
             }
-            r.Dernier = Comparer(x.Adresse, Image);
+            r.Dernier = Comparer(Article(x), Image);
             if (r.Dernier == 1 || (r.Dernier == 0 && x.Numero >= n)) {
                 hi = mid;
                 r.Connu = true;
@@ -365,7 +370,7 @@ void CleXi::Retirer(std::uint32_t p) {
 void CleXi::Deplacer(std::uint32_t o, std::uint32_t p, const unsigned char* Image) {
     const Place l = Localiser(o);
     EntreeCleXi& x = blocs_[l.Bloc][l.Indice];
-    const EntreeCleXi nouvelle{x.Adresse, Prefixe(Image), x.Numero};
+    const EntreeCleXi nouvelle{Prefixe(Image), x.Numero};
     if (p == o || p == o + 1) {
         // Already in place: only its first field changes.
         libreRetenu_ = 0;
@@ -397,15 +402,6 @@ void CleXi::Vider() {
     dernierBloc_ = 0;
     dernierEnFin_ = true;
     sansTestFin_ = 0;
-}
-
-void CleXi::Relocaliser(const VueArticles& Vue) {
-    libreRetenu_ = 0;
-    for (std::vector<EntreeCleXi>& bloc : blocs_)
-        for (EntreeCleXi& x : bloc)
-            x.Adresse = Vue.Article(x.Numero);
-    for (EntreeCleXi& x : tetes_)
-        x.Adresse = Vue.Article(x.Numero);
 }
 
 void CleXi::FixerCapaciteBloc(std::uint32_t Capacite) {

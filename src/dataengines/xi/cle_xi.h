@@ -7,8 +7,8 @@
 // split in two (two neighbours that together fill less than half a block are joined). Positions (1-based
 // ranks over the whole key) are found through the count of entries before each block, brought up to date
 // only when a position is asked for after a change, so a run of insertions never pays for it. Beside each
-// number the key keeps the address of its record's slot (slots never move while their record exists) and
-// its leading integer fields (EntreeCleXi). An insertion after the last entry, as in a key loaded in its
+// number the key keeps its leading integer fields (EntreeCleXi); a record is read through the table's view
+// of its pages (Rattacher), from its number. An insertion after the last entry, as in a key loaded in its
 // own order, is found with one comparison.
 //
 // Part of the table's private state (see xi.h); not used by callers of the store.
@@ -132,13 +132,13 @@ struct ChampCleXi {
     }
 };
 
-// One entry of a key: a record number, the address of its record's slot and the key's leading in-line
-// fields packed into 64 bits (CleXi::Prefixe): the values of as many leading fields as fit (each by
-// ChampCleXi::Ordonnee, the first in the highest bits), so that unsigned order on the packed values is
-// the order of those fields. A search reads a record only to break a tie on them. Packed to 20 bytes.
+// One entry of a key: a record number and the key's leading in-line fields packed into 64 bits
+// (CleXi::Prefixe): the values of as many leading fields as fit (each by ChampCleXi::Ordonnee, the first
+// in the highest bits), so that unsigned order on the packed values is the order of those fields. A
+// search reads a record (through the key's view of the pages) only to break a tie on them. Packed to 12
+// bytes: a key holds one entry per record, the larger part of a loaded table's memory.
 #pragma pack(push, 4)
 struct EntreeCleXi {
-    const unsigned char* Adresse = nullptr;
     std::uint64_t Valeur = 0;
     std::uint32_t Numero = 0;
 };
@@ -177,7 +177,7 @@ class CleXi {
 
     // Puts record n, stored at Adresse, at position p (1 <= p <= Nombre() + 1; no search).
     void InsererA(std::uint32_t p, std::uint32_t n, const unsigned char* Adresse);
-    // Puts the new record n, stored at Adresse, at its sorted place. When the last call on the key was
+    // Puts the new record n, stored at Adresse (where the view shows it), at its sorted place. When the last call on the key was
     // Violee for the same n, with the same key fields, that answered false, the place it found is taken.
     void Inserer(const unsigned char* Adresse, std::uint32_t n);
 
@@ -200,8 +200,13 @@ class CleXi {
     // Position (1-based) of n by a scan; 0 when absent.
     std::uint32_t Trouver(std::uint32_t n) const;
     void Vider();
-    // After the key was copied into another table: the record addresses in that table's storage.
-    void Relocaliser(const VueArticles& Vue);
+    // The view through which the key reads its records by number: kept by the caller, brought up to date
+    // by it whenever pages are added or removed, and set again after the key was copied into another
+    // table. REQUIRES: set before the first entry is made; Vue outlives the key's use.
+    void Rattacher(const VueArticles* Vue) {
+        vue_ = Vue;
+        libreRetenu_ = 0;
+    }
 
     // The most entries a block holds (at least 2); only while the key is empty. For tests: small blocks
     // make every split and join happen with a few records.
@@ -239,8 +244,10 @@ class CleXi {
     void RetirerPlace(Place l);
     void Joindre(std::size_t b);
     EntreeCleXi Entree(const unsigned char* Adresse, std::uint32_t n) const {
-        return EntreeCleXi{Adresse, Prefixe(Adresse), n};
+        return EntreeCleXi{Prefixe(Adresse), n};
     }
+    // The stored record of an entry.
+    const unsigned char* Article(const EntreeCleXi& x) const { return vue_->Article(x.Numero); }
     // The fields packed into the entries are chosen when the first entry is made (the fields of a key
     // are described while it is empty): the leading fields compared in line whose widths sum to 8 at most.
     void Disposer();
@@ -263,6 +270,7 @@ class CleXi {
         libreRetenu_ = 0;
     }
 
+    const VueArticles* vue_ = nullptr;
     std::uint32_t capacite_ = kCapaciteBloc;
     std::size_t enLigne_ = 0;  // leading fields packed into the entries
     std::uint32_t total_ = 0;

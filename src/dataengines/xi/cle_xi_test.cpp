@@ -46,6 +46,7 @@ class CleXiPaginee : public ::testing::TestWithParam<Scenario> {
     void SetUp() override {
         cle_.Champs.push_back(detail::ChampCleXi(ComparerCardinal, 0, 4));
         cle_.FixerCapaciteBloc(GetParam().Capacite);
+        cle_.Rattacher(&vue_);
         hasard_.seed(GetParam().Graine);
     }
 
@@ -147,6 +148,7 @@ class CleXiPaginee : public ::testing::TestWithParam<Scenario> {
     }
 
     Stockage s_;
+    const VueArticles vue_ = s_.Vue();
     CleXi cle_;
     std::vector<std::uint32_t> modele_;
     std::vector<std::uint32_t> libres_;
@@ -190,7 +192,8 @@ TEST_P(CleXiPaginee, AppendsAndCopyToOtherStorage) {
     autre.Octets = s_.Octets;
     autre.Page = autre.Octets.data();
     CleXi copie = cle_;
-    copie.Relocaliser(autre.Vue());
+    const VueArticles vueAutre = autre.Vue();
+    copie.Rattacher(&vueAutre);
     std::fill(s_.Octets.begin(), s_.Octets.end(), 0xFF);
     const std::uint32_t image[2] = {50, 0};
     EXPECT_EQ(copie.Chercher(reinterpret_cast<const unsigned char*>(image), 0, false, 0, 301, -1), 150u);
@@ -222,6 +225,7 @@ TEST_P(CleXiPaginee, InsertionsInKeyOrderAndOutOfIt) {
         CleXi cle;
         cle.Champs.push_back(detail::ChampCleXi(ComparerCardinal, 0, 4));
         cle.FixerCapaciteBloc(GetParam().Capacite);
+        cle.Rattacher(&vue_);
         modele_.clear();
         for (std::uint32_t i = 0; i < 300; ++i) {
             const std::uint32_t n = c.Numero(i), v = c.Valeur(i);
@@ -246,6 +250,8 @@ TEST(CleXi, InsertionsOnFieldsReadFromTheRecords) {
     cle.Champs.push_back(detail::ChampCleXi(ComparerOctets, 0, 1));
     cle.Champs.push_back(detail::ChampCleXi(ComparerOctetInverse, 1, 0));
     cle.FixerCapaciteBloc(4);
+    const VueArticles vue = s.Vue();
+    cle.Rattacher(&vue);
     std::vector<std::uint32_t> modele;
     const auto avant = [&](std::uint32_t a, std::uint32_t b) {
         const unsigned char* x = s.Article(a);
@@ -280,6 +286,8 @@ TEST(CleXi, LeadingInLineFieldsHeldInTheEntries) {
     cle.Champs.push_back(detail::ChampCleXi(ComparerEntier, 4, 0));
     cle.Champs.push_back(detail::ChampCleXi(ComparerCardinal, 8, 0));
     cle.FixerCapaciteBloc(8);
+    const VueArticles vue{&page, kNombre, kTailleArticle, VueArticles::MagiePour(kNombre)};
+    cle.Rattacher(&vue);
     std::mt19937 hasard(7);
     const std::uint8_t octetsA[] = {0, 1, 255};
     const std::uint8_t octetsB[] = {0, 200, 255};

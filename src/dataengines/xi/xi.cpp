@@ -44,6 +44,9 @@ struct EnteteXi {
     std::vector<CleXi> Cles;
     TypeListeNumeros Libres;
     std::unique_ptr<detail::PagesXi> Pages;
+    // The view of the pages every key reads its records through (CleXi::Rattacher): renewed by
+    // RenouvelerVue whenever a page is added or removed.
+    VueArticles VueCles;
     TPile Positions;
     std::uint64_t Version = 0;  // XiVersion
 
@@ -59,6 +62,12 @@ struct EnteteXi {
                            Magie};
     }
     unsigned char* Emplacement(std::uint32_t n) { return const_cast<unsigned char*>(Vue().Article(n)); }
+    void RenouvelerVue() { VueCles = Vue(); }
+    void RattacherCles() {
+        RenouvelerVue();
+        for (CleXi& k : Cles)
+            k.Rattacher(&VueCles);
+    }
     std::uint32_t& OccupesDe(std::uint32_t n) { return Pages->Occupes((n - 1) / ArticlesParPage); }
     bool EstVivant(std::uint32_t n) const {
         if (n < 1 || n > std::uint64_t{Nombre} + Libres.Nombre) return false;
@@ -119,6 +128,7 @@ T Refuser(T resultat) {
 void ReleverPagesVides(EnteteXi& e) {
     while (e.Pages->Nombre() > 0 && e.Pages->DerniereOccupes() == 0)
         e.Pages->RetirerDerniere();
+    e.RenouvelerVue();
 }
 
 // Makes record n current and copies it into the buffer; on failure (n = 0 or not live) no record is
@@ -243,6 +253,7 @@ void XiCreerTable(TypeTableXi& H, std::int32_t MaxArticles, std::int32_t Taille,
         e->Pages = std::make_unique<detail::PagesXi>(static_cast<std::size_t>(e->TaillePage));
         e->NombreCles = static_cast<std::uint32_t>(NbCles) + 1;
         e->Cles.resize(e->NombreCles);
+        e->RattacherCles();
     } catch (...) {
         LibererTable(e);
         throw;
@@ -314,8 +325,7 @@ void XiDupliquerTable(TypeTableXi H, TypeTableXi& H2) {
             if (ecrits > 0)
                 std::memcpy(page, s.Pages->Adresses()[p], static_cast<std::size_t>(ecrits) * taille);
         }
-        for (CleXi& k : e->Cles)
-            k.Relocaliser(e->Vue());
+        e->RattacherCles();
         e->Positions.EmpilerStockage(&s.Positions);
     } catch (...) {
         LibererTable(e);
@@ -410,7 +420,10 @@ bool XiAjouter(TypeTableXi H) {
         return false;
     }
     if (e.Libres.Nombre > 0) ListeNumerosSupprimerRang(1, e.Libres);
-    if (n > e.CapaciteEmplacements()) e.Pages->Ajouter();
+    if (n > e.CapaciteEmplacements()) {
+        e.Pages->Ajouter();
+        e.RenouvelerVue();
+    }
     unsigned char* slot = e.Emplacement(n);
     std::memcpy(slot, e.Tampon, e.Taille());
     ++e.OccupesDe(n);
