@@ -39,10 +39,14 @@ builds_annexes() {
     [ ${#unites[@]} -gt 0 ] || { echo "test.sh: no unit of the object database found in the g++ build" >&2; return 1; }
     ninja -C "$gxx" -j "$(nproc)" "${unites[@]}"
 }
-# Their own process group, so that a failure of the tests stops them too.
-root="$root" tsan="$tsan" gxx="$gxx" setsid nice -n 19 \
+# SCHED_IDLE: they run only on a processor that nothing else wants. Their own process group (job control)
+# so that a failure of the tests stops them too, but the same session: the scheduler shares the processors
+# between sessions first (autogroups), which would give them half of them whatever their priority.
+set -m
+root="$root" tsan="$tsan" gxx="$gxx" chrt --idle 0 nice -n 19 \
     bash -c "$(declare -f builds_annexes); set -euo pipefail; builds_annexes" > "$build/builds_annexes.log" 2>&1 &
 annexes=$!
+set +m
 trap 'kill -- "-$annexes" 2>/dev/null || true' EXIT
 
 # An allocation above 1 GiB is a fault of the code under test (a length read from hostile input): it fails at
@@ -56,6 +60,6 @@ if ! wait "$annexes"; then
     exit 1
 fi
 trap - EXIT
-tail -n 1 "$build/builds_annexes.log"
+cat "$build/builds_annexes.log"
 (cd "$tsan/src/i18n" && TSAN_OPTIONS="halt_on_error=1" ./i18n_tests --gtest_brief=1 \
     --gtest_filter='*Concurrence*:*Stress*')
