@@ -30,6 +30,7 @@ function(tv_add_subsystem target)
         add_library(${target} STATIC ${lib_sources})
         target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
         target_link_libraries(${target} PUBLIC ${ARG_DEPENDS} Threads::Threads PRIVATE ${ARG_PRIVATE_DEPENDS})
+        tv_pch(${target})
     else()
         add_library(${target} INTERFACE)
         target_include_directories(${target} INTERFACE "${PROJECT_SOURCE_DIR}/src")
@@ -39,6 +40,7 @@ function(tv_add_subsystem target)
     if(TV_BUILD_TESTS AND test_sources)
         add_executable(${target}_tests ${test_sources})
         tv_unity_tests(${target}_tests)
+        tv_pch(${target}_tests TESTS)
         target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_TEST_DEPENDS} GTest::gtest GTest::gtest_main
                               GTest::gmock)
         # One CTest entry per test program: a process per test case costs more in sanitizer start-up than the
@@ -81,4 +83,24 @@ function(tv_unity_tests target)
         set_source_files_properties("${PROJECT_SOURCE_DIR}/${relatif}" TARGET_DIRECTORY ${target}
                                     PROPERTIES UNITY_GROUP "${groupe}")
     endforeach()
+endfunction()
+
+# Precompiles, when TV_PCH is on, the standard headers that most units of the project include (and the test
+# framework for the test programs): a unit's compile time is mostly the parsing of those headers. Each
+# target gets its own precompiled header, built with its own flags. Off by default: a compiler cache does
+# not reuse units compiled against a precompiled header, and the headers a unit really needs are checked
+# only without it. scripts/test.sh turns it on for its clang builds, whose precompiled headers are cheap to
+# build and to load.
+set(TV_PCH_EN_TETES "<algorithm>" "<array>" "<cstdint>" "<cstring>" "<functional>" "<limits>" "<map>"
+    "<memory>" "<optional>" "<stdexcept>" "<string>" "<string_view>" "<utility>" "<vector>")
+function(tv_pch target)
+    cmake_parse_arguments(ARG "TESTS" "" "" ${ARGN})
+    if(NOT TV_PCH)
+        return()
+    endif()
+    if(ARG_TESTS)
+        target_precompile_headers(${target} PRIVATE ${TV_PCH_EN_TETES} "<gtest/gtest.h>")
+    else()
+        target_precompile_headers(${target} PRIVATE ${TV_PCH_EN_TETES})
+    endif()
 endfunction()
