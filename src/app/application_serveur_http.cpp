@@ -170,7 +170,15 @@ void TApplicationServeurHttp::Initialiser() {
     }
     if (TSurRepos machine = Modules != nullptr ? Modules->MachineEtats() : TSurRepos{})
         SurReposApplication = std::move(machine);
-    if (EnModeService()) LireIdentificationService();
+    if (EnModeService()) {
+        LireIdentificationService();
+        // The modules exist before the credentials are read (a failure frees them): the login of the main
+        // window's state takes them now, before the first idle step connects.
+        if (TEcranClientNouveau* ecran = Modules != nullptr ? Modules->Ecran() : nullptr) {
+            ecran->IdentifiantLogin = Identification.CodeUtilisateur;
+            ecran->MotDePasseLogin = Identification.MotDePasse;
+        }
+    }
 }
 
 void TApplicationServeurHttp::VerifierInstanceUnique() {

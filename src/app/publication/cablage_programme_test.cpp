@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/application_serveur_http.h"
 #include "app/environnement_test.h"
+#include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fabrique_publication.h"
 #include "app/publication/fiche_net_client_http.h"
 #include "clientserver/data/net_base.h"
@@ -190,6 +192,30 @@ TEST_F(CablageProgramme, EverySlotTheRunningProgramReadsIsFilledAfterStartUp) {
     EXPECT_FALSE(SourcesPublication().MotCleEspace);
     EXPECT_EQ(TFicheGlobales::Instance(), nullptr);
     EXPECT_EQ(registre_application::RegistreApplication(), nullptr);
+}
+
+// A service run: the credentials are read after the modules are made (a failure frees them); the login of the
+// main window's state must carry them all the same, or the service would connect without its user.
+TEST_F(CablageProgramme, AServiceRunLogsInWithTheCredentialsOfItsCommandLine) {
+    TDossierTemporaire identifiants("cablage_identifiants");
+    std::ofstream(identifiants.Chemin / "identifiants") << "3 ABCsecret";
+    TVariableTemporaire invocation("INVOCATION_ID", "0123456789abcdef");
+    TVariableTemporaire credentials("CREDENTIALS_DIRECTORY", identifiants.Chemin.c_str());
+    const std::vector<std::string> ligneAvant = Plateforme().LigneDeCommande();
+    Plateforme().DefinirLigneDeCommande({"prog", "Profil", "-svc"});
+    {
+        TApplicationServeurHttp application;
+        application.AfterConstruction();
+        ASSERT_TRUE(application.EnModeService());
+        application.Initialiser();
+        auto* racine = dynamic_cast<TRacinePublication*>(application.Modules);
+        ASSERT_NE(racine, nullptr);
+        ASSERT_NE(racine->Ecran(), nullptr);
+        EXPECT_EQ(racine->Ecran()->IdentifiantLogin, "ABC");
+        EXPECT_EQ(racine->Ecran()->MotDePasseLogin, "secret");
+        application.Finaliser();
+    }
+    Plateforme().DefinirLigneDeCommande(ligneAvant);
 }
 
 }  // namespace

@@ -173,10 +173,6 @@ TRacinePublication::TRacinePublication(TApplicationServeurHttp& Application) {
     e.CodeLogin = "HWK";
     TMachineEtatsClient& machine = ecran_->Machine();
     machine.SansSurveillance = true;
-    if (Application.EnModeService()) {
-        e.IdentifiantLogin = Application.Identification.CodeUtilisateur;
-        e.MotDePasseLogin = Application.Identification.MotDePasse;
-    }
     machine.DefinirIdentiteService = [&Application] { Application.DefinirIdentiteService(); };
     machine.Arreter = [&Application](int) {
         Application.SignalerEchec();

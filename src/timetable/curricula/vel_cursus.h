@@ -62,6 +62,12 @@ struct TUniteCursusModule : TDeclarationsTable<TypeArticleCursus, Indice> {
 using VelCursus = TUniteCursusModule<13>;
 using VelModule = TUniteCursusModule<14>;
 
+// Each unit's re-initialisation routine, defined in vel_cursus.cpp.
+template <>
+void (*const VelCursus::Reinitialiser)();
+template <>
+void (*const VelModule::Reinitialiser)();
+
 inline TypeArticleCursus* LigneCursus() {
     return VelCursus::Ligne();
 }
