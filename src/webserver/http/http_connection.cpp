@@ -8,6 +8,7 @@
 #include "foundation/results/puits_erreurs.h"
 #include "foundation/system/file.h"
 #include "foundation/text/majuscules_ascii.h"
+#include "foundation/text/rogner.h"
 #include "platform/flux_erreurs.h"
 #include "platform/flux_fichier.h"
 #include "webserver/http/http_server.h"
@@ -27,7 +28,7 @@ THorlogeHttp& HorlogeSysteme() {
 // The request's version: upper-cased and trimmed; "HTTP/1.0" unless it is 8 printable characters holding
 // "HTTP/" (a version is echoed in status lines, so no control byte may pass).
 std::string VersionLue(std::string_view brute) {
-    std::string version = MajusculesAscii(Rogner(brute));
+    std::string version = MajusculesAscii(RognerBlancs(brute));
     if (version.size() != 8 || version.find("HTTP/") == std::string::npos) return "HTTP/1.0";
     for (const char c : version)
         if (static_cast<unsigned char>(c) < 0x21 || static_cast<unsigned char>(c) > 0x7E) return "HTTP/1.0";
@@ -38,7 +39,7 @@ enum class TLongueur { Nombre, PasUnNombre, TropGrand };
 
 // A Content-Length value: one run of decimal digits, blanks around it allowed.
 TLongueur LireLongueur(std::string_view texte, std::int32_t& valeur) {
-    texte = Rogner(texte);
+    texte = RognerBlancs(texte);
     if (texte.empty()) return TLongueur::PasUnNombre;
     for (const char c : texte)
         if (c < '0' || c > '9') return TLongueur::PasUnNombre;
@@ -70,7 +71,7 @@ std::string_view MotVersion(std::string_view ligne) {
 bool OptionConnexion(std::string_view Valeur, std::string_view Option) {
     while (!Valeur.empty()) {
         const std::size_t virgule = Valeur.find(',');
-        if (EgalSansCasse(Rogner(Valeur.substr(0, virgule)), Option)) return true;
+        if (EgalSansCasse(RognerBlancs(Valeur.substr(0, virgule)), Option)) return true;
         if (virgule == std::string_view::npos) break;
         Valeur.remove_prefix(virgule + 1);
     }
@@ -379,7 +380,7 @@ void THttpConnection::ExaminerLigne(std::string_view Ligne) {
     } else if (CommenceSansCasse(Ligne, "Connection:")) {
         RequestConnection = valeur;
     } else if (CommenceSansCasse(Ligne, "Range:")) {
-        RangeList.InitFromString(Rogner(valeur));
+        RangeList.InitFromString(RognerBlancs(valeur));
     } else if (CommenceSansCasse(Ligne, "Transfer-Encoding:")) {
         // Bodies come with Content-Length only.
         Refuser(Version, 501, "Unimplemented");

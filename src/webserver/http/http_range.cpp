@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "foundation/text/rogner.h"
 #include "platform/flux_erreurs.h"
 #include "webserver/http/outils_http.h"
 
@@ -29,14 +30,14 @@ std::string THttpRange::GetContentRangeString(std::int64_t TailleComplete) const
 
 void THttpRangeList::InitFromString(std::string_view Valeur) {
     Items.clear();
-    std::string_view reste = Rogner(Valeur.substr(std::min<std::size_t>(6, Valeur.size())));
+    std::string_view reste = RognerBlancs(Valeur.substr(std::min<std::size_t>(6, Valeur.size())));
     while (true) {
         const std::size_t virgule = reste.find(',');
-        const std::string_view morceau = Rogner(reste.substr(0, virgule));
+        const std::string_view morceau = RognerBlancs(reste.substr(0, virgule));
         const std::size_t tiret = morceau.find('-');
         if (tiret != std::string_view::npos) {
-            const std::string_view a = Rogner(morceau.substr(0, tiret));
-            const std::string_view b = Rogner(morceau.substr(tiret + 1));
+            const std::string_view a = RognerBlancs(morceau.substr(0, tiret));
+            const std::string_view b = RognerBlancs(morceau.substr(tiret + 1));
             THttpRange range;
             const bool valide = (a.empty() || LireEntier32(a, range.RangeFrom)) &&
                                 (b.empty() || LireEntier32(b, range.RangeTo));

@@ -194,10 +194,3 @@ bool CommenceSansCasse(std::string_view Texte, std::string_view Prefixe) {
     return Texte.size() >= Prefixe.size() && EgalSansCasse(Texte.substr(0, Prefixe.size()), Prefixe);
 }
 
-std::string_view Rogner(std::string_view Texte) {
-    while (!Texte.empty() && static_cast<unsigned char>(Texte.front()) <= 32)
-        Texte.remove_prefix(1);
-    while (!Texte.empty() && static_cast<unsigned char>(Texte.back()) <= 32)
-        Texte.remove_suffix(1);
-    return Texte;
-}

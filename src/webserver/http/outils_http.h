@@ -49,5 +49,3 @@ std::string MinusculesAscii(std::string_view Texte);
 bool EgalSansCasse(std::string_view A, std::string_view B);
 // True when Texte begins with Prefixe, without regard to ASCII case.
 bool CommenceSansCasse(std::string_view Texte, std::string_view Prefixe);
-// Texte without the bytes of value 32 or less at both ends.
-std::string_view Rogner(std::string_view Texte);

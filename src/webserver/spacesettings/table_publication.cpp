@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "clientserver/codec/protocole.h"
 #include "clientserver/data/net_base.h"
 #include "foundation/serialization/codage_fixe.h"
 #include "foundation/serialization/texte_court_fixe.h"
+#include "timetable/base/declarations_table.h"
 #include "timetable/base/unite_table.h"
 #include "webserver/spacesettings/controle_arbre_publication.h"
 
@@ -32,16 +34,10 @@ void ReinitialiserArbre() {
 constexpr std::size_t kNetNumero = 0, kNetParent = 4, kNetNom = 8, kNetIndex = 40, kNetValeur = 44,
                       kNetDefaut = 300, kNetGenre = 556, kNetActif = 557, kNetModifie = 558;
 
-struct UnitePublication {
-    static inline TypeTableXi Table = nullptr;
-    static constexpr std::int32_t IndiceTable = kNumeroTablePublication;
+struct UnitePublication : TDeclarationsTable<TNoeudPublication, kNumeroTablePublication> {
     static constexpr std::int32_t TailleNet = kTailleReseauPublication;
-    static constexpr std::int32_t TailleLigne = static_cast<std::int32_t>(sizeof(TNoeudPublication));
     static constexpr std::int32_t NombreCles = 5;
-    static constexpr const char* Tag = ".PSI";
     static inline void (*Reinitialiser)() = &ReinitialiserArbre;
-
-    static TNoeudPublication* Ligne() { return static_cast<TNoeudPublication*>(Table); }
 
     static void DefinirCles() {
         TNoeudPublication* l = Ligne();
@@ -65,6 +61,8 @@ struct UnitePublication {
         return NoeudVersReseau(Ligne, Net, Numero, Genre);
     }
 };
+
+static_assert(std::string_view(UnitePublication::Tag) == ".PSI");
 
 using Unite = TUniteTable<UnitePublication>;
 
