@@ -273,6 +273,11 @@ void DessinerItem(QPainter& Peintre, const TStyleMenu& Style, const TKSMenuItem&
         // Drawn off-screen, then copied.
         QImage image(Rect.width(), hauteurFond, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
+        // Text takes the size it would have on the target device, which the item was measured for.
+        if (const QPaintDevice* cible = Peintre.device()) {
+            image.setDotsPerMeterX(static_cast<int>(cible->logicalDpiX() / 0.0254 + 0.5));
+            image.setDotsPerMeterY(static_cast<int>(cible->logicalDpiY() / 0.0254 + 0.5));
+        }
         {
             QPainter p(&image);
             PeindreItem(p, Style, Item, QRect(0, 0, Rect.width(), Rect.height()), hauteurFond, Contexte, premier);
