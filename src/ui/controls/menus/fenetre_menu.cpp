@@ -158,6 +158,6 @@ void TKSFenetreMenu::paintEvent(QPaintEvent*) {
         if (item.Dessiner)
             item.Dessiner(item, peintre, r, i == Selection_);
         else
-            DessinerItem(peintre, Style_, item, r, {i == Selection_, false, false});
+            DessinerItem(peintre, Style_, item, r, {i == Selection_, false, QGuiApplication::isRightToLeft()});
     }
 }

@@ -1,5 +1,6 @@
 #include "ui/controls/menus/main_menu.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -25,7 +26,7 @@ QSize TKSMainMenu::MesurerItem(TKSMenuItem& Item) {
 }
 
 void TKSMainMenu::DessinerItem(TKSMenuItem& Item, QPainter& Peintre, const QRect& Rect, bool Selectionne) {
-    ::DessinerItem(Peintre, Style, Item, Rect, {Selectionne, Item.Parent() == &Racine_, false});
+    ::DessinerItem(Peintre, Style, Item, Rect, {Selectionne, Item.Parent() == &Racine_, QGuiApplication::isRightToLeft()});
 }
 
 TKSBarreMenu* TKSMainMenu::CreerBarre(QWidget* Parent) {

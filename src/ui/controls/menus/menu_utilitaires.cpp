@@ -165,7 +165,14 @@ QImage ImageGrisee(const QImage& Image) {
     return grise;
 }
 
-// The item drawn at the origin of Peintre, W x H (H includes the last item's extension).
+// One item in R; its background HauteurFond high (the last item's extension included). A highlighted
+// enabled item that is not a title is filled with SelectedColor and framed with SelectedBorderColor;
+// otherwise the side bar (BarWidth, or the picture's width + 2) gets BarColor and the rest Color or the
+// gradient. A separator adds its line. Then the check mark or its box and the picture at x = left + 4
+// (right - 20 right to left), and the text: a title centred in the title font without "&"; others in the
+// item font, grey when disabled, SelectedFontColor when highlighted, bold for the default item, from 4
+// pixels after the bar; the shortcut text ends 16 pixels before the far edge. The first item's content
+// starts 4 pixels lower. A bar item of the main menu has no side bar, no gradient and centred text.
 void PeindreItem(QPainter& Peintre, const TStyleMenu& S, const TKSMenuItem& Item, const QRect& R, int HauteurFond,
                  const TContexteItem& C, bool Premier) {
     const bool gauche = !C.DroiteAGauche;

@@ -12,7 +12,8 @@
 // menu index of the first / last visible sub-item, 0 when none).
 // MesurerItem: a separator SeparatorHeight high, others MenuItemHeight, the first item of its menu 4 more;
 // width: caption + shortcut + BarWidth + MargeLargeur (a bar item of the main menu: its caption alone).
-// DessinerItem: see the comments of menu_utilitaires.cpp; the last visible item's background goes
+// DessinerItem: the side bar on the left, or on the right when the application's layout is right to left
+// (the menus pass QGuiApplication::isRightToLeft()); see PeindreItem in menu_utilitaires.cpp; the last visible item's background goes
 // ExtensionDernier (7) pixels lower when not selected; the first one's content starts 4 pixels lower.
 #pragma once
 

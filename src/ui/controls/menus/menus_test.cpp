@@ -86,6 +86,14 @@ TEST(MenusDessin, LastItemBackgroundTitleAndDisabledHighlight) {
     EXPECT_EQ(Pixel(selection, 30, 1), QColor(255, 0, 0));
     EXPECT_EQ(Pixel(selection, 0, 10), QColor(255, 0, 255));
     EXPECT_EQ(Pixel(selection, 30, 20), QColor(255, 0, 255));
+    // Right to left: the side bar moves to the right edge.
+    QImage inverse(60, 30, QImage::Format_RGB32);
+    {
+        QPainter p(&inverse);
+        DessinerItem(p, style, *grise, QRect(0, 0, 60, 21), {false, false, true});
+    }
+    EXPECT_EQ(Pixel(inverse, 58, 10), CouleurQt(style.BarColor));
+    EXPECT_EQ(Pixel(inverse, 2, 10), QColor(0, 255, 0));
 }
 
 TEST(MenusDessin, SkinnedColoursWithTheirSmallShifts) {

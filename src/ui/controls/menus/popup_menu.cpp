@@ -28,7 +28,7 @@ QSize TKSPopupMenu::MesurerItem(TKSMenuItem& Item) {
 }
 
 void TKSPopupMenu::DessinerItem(TKSMenuItem& Item, QPainter& Peintre, const QRect& Rect, bool Selectionne) {
-    ::DessinerItem(Peintre, Style, Item, Rect, {Selectionne, false, false});
+    ::DessinerItem(Peintre, Style, Item, Rect, {Selectionne, false, QGuiApplication::isRightToLeft()});
 }
 
 TKSFenetreMenu* TKSPopupMenu::Fenetre() const {
