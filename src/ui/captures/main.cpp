@@ -11,7 +11,14 @@
 //   hints.png               a balloon hint with its tail at each corner, a rounded and a white rounded hint;
 //   bandeaux_titre.png      title bands: picture, close, configuration and help buttons; a word-wrapped title
 //                           with the course toggle and an extra button; the skinned principal and secondary
-//                           bands; the dialog band active and inactive.
+//                           bands; the dialog band active and inactive;
+//   formes_arrondies.png    rounded forms: plain, skinned active, skinned inactive (clipped by their region);
+//   boutons_skin.png        skinned buttons from the skin (top row) and in the plain look (bottom row):
+//                           normal, hovered, pressed, disabled, focused default;
+//   menus.png               a popup menu (title, separator, checked, disabled, pictured, shortcut, selected
+//                           item) plain and skinned, and a main menu's strip over its open drop-down;
+//   barres_skin.png         skinned scroll bars enabled and disabled, gauges #33FF33 and #FF0000, a slider,
+//                           an edit, a password edit and a panel edit, skinned and without a skin.
 #include <QApplication>
 #include <QDir>
 #include <QEnterEvent>
@@ -37,7 +44,13 @@
 #include "ui/controls/panel_krn.h"
 #include "ui/controls/panel_titre.h"
 #include "ui/controls/speed_button.h"
+#include "ui/controls/formes/forme_arrondie.h"
+#include "ui/controls/menus/fenetre_menu.h"
+#include "ui/controls/menus/main_menu.h"
+#include "ui/controls/menus/popup_menu.h"
 #include "ui/controls/panel_arrondi.h"
+#include "ui/controls/skinnes/bouton_skin.h"
+#include "ui/controls/skinnes/controles_skin.h"
 #include "ui/controls/skin_panel_arrondi.h"
 #include "ui/skin/paquet_skin.h"
 #include "ui/skin/skin_data.h"
@@ -335,6 +348,169 @@ QImage BandeauxTitre(TKSbsSkinData& Skin) {
     return Rendre(*fond);
 }
 
+// A window as the screen shows it: its painting clipped to its mask.
+void DessinerFenetre(QPainter& Peintre, QWidget& Fenetre, QPoint Position) {
+    QImage image(Fenetre.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    Fenetre.render(&image);
+    Peintre.save();
+    Peintre.translate(Position);
+    if (!Fenetre.mask().isEmpty()) Peintre.setClipRegion(Fenetre.mask());
+    Peintre.drawImage(0, 0, image);
+    Peintre.restore();
+}
+
+QImage FormesArrondies(TKSbsSkinData& Skin) {
+    QImage image(3 * 270 + 10, 190, QImage::Format_RGB32);
+    image.fill(QColor(0x40, 0x40, 0x40));
+    QPainter p(&image);
+    TKSFormArrondie simple;
+    simple.resize(260, 170);
+    simple.SetCaption(QStringLiteral("Identification"));
+    simple.SetAide(true);
+    auto* bouton = new TKSbsSkinButton(&simple);
+    bouton->SetCaption(QStringLiteral("&Valider"));
+    bouton->move(170, 130);
+    simple.Disposer();
+    DessinerFenetre(p, simple, QPoint(10, 10));
+    for (int i = 0; i < 2; ++i) {
+        TKSSkinFormArrondie skinne;
+        skinne.resize(260, 170);
+        skinne.SetKSSkinData(&Skin);
+        skinne.SetCaption(i == 0 ? QStringLiteral("Fen\u00EAtre active") : QStringLiteral("Fen\u00EAtre inactive"));
+        skinne.SetConfiguration(true);
+        skinne.TitreDlg()->SetActive(i == 0);
+        auto* ok = new TKSbsSkinButton(&skinne);
+        ok->SetCaption(QStringLiteral("OK"));
+        ok->move(170, 130);
+        auto* edit = new TKSbsSkinEdit(&skinne);
+        edit->setGeometry(20, 60, 220, 20);
+        edit->setText(QStringLiteral("Salle B 204"));
+        skinne.Disposer();
+        DessinerFenetre(p, skinne, QPoint(10 + (i + 1) * 270, 10));
+    }
+    return image;
+}
+
+QImage BoutonsSkin(TKSbsSkinData& Skin) {
+    auto fond = FondBlanc(5 * 90 + 10, 2 * 40 + 10);
+    for (int ligne = 0; ligne < 2; ++ligne)
+        for (int etat = 0; etat < 5; ++etat) {
+            auto* b = new TKSbsSkinButton(fond.get());
+            b->move(10 + etat * 90, 10 + ligne * 40);
+            if (ligne == 0) b->SetKSSkinData(&Skin);
+            b->SetCaption(QStringLiteral("&Valider"));
+            if (etat == 1) Entrer(b);
+            if (etat == 2) b->SetDown(true);
+            if (etat == 3) b->setEnabled(false);
+            if (etat == 4) {
+                b->SetDefault(true);
+                b->SetGlyph(GlypheEssai());
+            }
+        }
+    return Rendre(*fond);
+}
+
+void RemplirMenu(TKSMenuItem& Racine) {
+    Racine.Ajouter(QStringLiteral("&Salles"));
+    Racine.Ajouter(QStringLiteral("&Ouvrir"), [] {})->ShortCut = QStringLiteral("Ctrl+O");
+    Racine.Ajouter(QStringLiteral("-"));
+    Racine.Ajouter(QStringLiteral("Afficher les cours"), [] {})->Checked = true;
+    Racine.Ajouter(QStringLiteral("Imprimer"), [] {})->Enabled = false;
+    TKSMenuItem* image = Racine.Ajouter(QStringLiteral("Exporter"), [] {});
+    image->Image = GlypheEssai();
+    Racine.Ajouter(QStringLiteral("Fermer"), [] {})->Default = true;
+}
+
+QImage Menus(TKSbsSkinData& Skin) {
+    QImage image(3 * 220 + 10, 240, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    TKSPopupMenu simple;
+    RemplirMenu(simple.Items());
+    TKSFenetreMenu f1(simple.Items(), simple.Style);
+    f1.Selectionner(1);
+    DessinerFenetre(p, f1, QPoint(10, 10));
+    auto porteur = FondBlanc(10, 10);
+    auto* skinne = new TKSbsSkinPanel(porteur.get());
+    skinne->SetKSSkinData(&Skin);
+    TKSSkinPopupMenu menuSkin;
+    RemplirMenu(menuSkin.Items());
+    menuSkin.PopupComponent = skinne;
+    menuSkin.Popup(0, 0);
+    if (TKSFenetreMenu* f2 = menuSkin.Fenetre()) {
+        f2->Selectionner(5);
+        DessinerFenetre(p, *f2, QPoint(230, 10));
+        f2->close();
+    }
+    // The main menu: its strip in a title area, and the drop-down of its first item below it.
+    QWidget titre;
+    titre.resize(200, 22);
+    QPalette palette = titre.palette();
+    palette.setColor(titre.backgroundRole(), QColor(0x73, 0x73, 0x73));
+    titre.setPalette(palette);
+    titre.setAutoFillBackground(true);
+    TKSMainMenu principal;
+    principal.Style.Color = CouleurHex(0x737373);
+    principal.Style.EndGradientColor = CouleurHex(0xD9D9D9);
+    principal.Style.FontColor = CouleurHex(0x000000);
+    TKSMenuItem* fichier = principal.Items().Ajouter(QStringLiteral("&Fichier"));
+    RemplirMenu(*fichier);
+    principal.Items().Ajouter(QStringLiteral("&Edition"))->Ajouter(QStringLiteral("Copier"), [] {});
+    TKSBarreMenu* barre = principal.CreerBarre(&titre);
+    barre->move(4, 0);
+    DessinerFenetre(p, titre, QPoint(450, 10));
+    principal.MesurerItem(*fichier);
+    TKSFenetreMenu f3(*fichier, principal.Style);
+    f3.Selectionner(3);
+    DessinerFenetre(p, f3, QPoint(454, 33));
+    return image;
+}
+
+QImage BarresSkin(TKSbsSkinData& Skin) {
+    auto fond = FondBlanc(2 * 240 + 10, 8 * 26 + 10);
+    for (int colonne = 0; colonne < 2; ++colonne) {
+        const int x = 10 + colonne * 240;
+        TKSbsSkinData* skin = colonne == 0 ? &Skin : nullptr;
+        std::vector<QWidget*> controles;
+        for (int i = 0; i < 2; ++i) {
+            auto* b = new TKSbsSkinScrollBar(Qt::Horizontal, fond.get());
+            b->setRange(0, 100);
+            b->setValue(30);
+            b->setEnabled(i == 0);
+            b->SetKSSkinData(skin);
+            controles.push_back(b);
+        }
+        for (TCouleur c : {CouleurHex(0x33FF33), CouleurHex(0xFF0000)}) {
+            auto* g = new TKSbsSkinGauge(fond.get());
+            g->SetKSSkinData(skin);
+            g->SetKSCouleur(c);
+            g->setValue(60);
+            controles.push_back(g);
+        }
+        auto* curseur = new TKSbsSkinSlider(fond.get());
+        curseur->SetKSSkinData(skin);
+        curseur->setValue(40);
+        controles.push_back(curseur);
+        auto* edit = new TKSbsSkinEdit(fond.get());
+        edit->setText(QStringLiteral("Amphith\u00E9\u00E2tre A"));
+        edit->SetKSSkinData(skin);
+        controles.push_back(edit);
+        auto* mot = new TKSbsSkinPasswordEdit(fond.get());
+        mot->setText(QStringLiteral("secret"));
+        mot->SetKSSkinData(skin);
+        controles.push_back(mot);
+        auto* zone = new TKSbsSkinPanelEdit(fond.get());
+        zone->setFrameStyle(QFrame::Box);
+        zone->SetKSSkinData(skin);
+        controles.push_back(zone);
+        for (std::size_t i = 0; i < controles.size(); ++i) controles[i]->setGeometry(x, 10 + static_cast<int>(i) * 26, 220, 17);
+    }
+    fond->show();
+    QApplication::processEvents();
+    return Rendre(*fond);
+}
+
 // Installs the French translation module beside the program as its resource module (pictures, cursors).
 void InstallerModuleFrancais(const QString& Programme) {
     std::ifstream f((Programme + "/Traduction-fr.rcc").toStdString(), std::ios::binary);
@@ -377,5 +553,9 @@ int main(int argc, char** argv) {
     ok = Ecrire(PanneauxBiseautes(), dossier + "/panneaux_biseautes.png") && ok;
     ok = Ecrire(Hints(), dossier + "/hints.png") && ok;
     ok = Ecrire(BandeauxTitre(skin), dossier + "/bandeaux_titre.png") && ok;
+    ok = Ecrire(FormesArrondies(skin), dossier + "/formes_arrondies.png") && ok;
+    ok = Ecrire(BoutonsSkin(skin), dossier + "/boutons_skin.png") && ok;
+    ok = Ecrire(Menus(skin), dossier + "/menus.png") && ok;
+    ok = Ecrire(BarresSkin(skin), dossier + "/barres_skin.png") && ok;
     return ok ? 0 : 1;
 }

@@ -52,6 +52,9 @@ void TKSDessinerObjet::DessinerDegrade(QPainter& Peintre, const QRect& Rect,
     const int n = static_cast<int>(Couleurs.size());
     if (n < 2) return;
     const std::vector<int> pos = PositionsDegrade(Horizontal ? Rect.width() : Rect.height(), n);
+    // Stops are placed from the rectangle's origin.
+    Peintre.save();
+    Peintre.translate(Rect.topLeft());
     for (int i = 0; i + 1 < n; ++i) {
         const int debut = pos[static_cast<std::size_t>(i)], fin = pos[static_cast<std::size_t>(i + 1)];
         if (fin <= debut) continue;
@@ -65,6 +68,7 @@ void TKSDessinerObjet::DessinerDegrade(QPainter& Peintre, const QRect& Rect,
         degrade.setColorAt(1, CouleurQt(Couleurs[static_cast<std::size_t>(i + 1)]));
         Peintre.fillRect(bande, degrade);
     }
+    Peintre.restore();
 }
 
 void TKSDessinerObjet::Hachurer(QImage& Image, const QRect& Rect, TCouleur Couleur, int LongueurEspace,

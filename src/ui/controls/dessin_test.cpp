@@ -35,6 +35,18 @@ TEST(Dessin, GradientStopsAndHatchingPixelByPixel) {
         EXPECT_NEAR(qGreen(px(25)), 128, 3) << horizontal;
         EXPECT_GT(qBlue(px(99)), 240) << horizontal;
     }
+    // A rectangle away from the origin: its stops start at its own edge and nothing is painted outside it.
+    QImage decale(60, 60, QImage::Format_RGB32);
+    decale.fill(Qt::black);
+    {
+        QPainter p(&decale);
+        TKSDessinerObjet::DessinerDegrade(p, QRect(20, 30, 40, 20), couleurs, false);
+    }
+    EXPECT_EQ(decale.pixel(19, 35), qRgb(0, 0, 0));
+    EXPECT_EQ(decale.pixel(20, 30), qRgb(255, 0, 0));
+    EXPECT_EQ(decale.pixel(59, 40), qRgb(0, 255, 0));
+    EXPECT_EQ(decale.pixel(30, 29), qRgb(0, 0, 0));
+    EXPECT_EQ(decale.pixel(30, 50), qRgb(0, 0, 0));
 
     QImage image(12, 4, QImage::Format_RGB32);
     image.fill(Qt::white);

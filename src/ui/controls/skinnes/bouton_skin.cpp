@@ -1,0 +1,372 @@
+#include "ui/controls/skinnes/bouton_skin.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QShortcut>
+
+#include <algorithm>
+
+#include "ui/controls/skinnes/entree_skin.h"
+#include "ui/controls/dessin_texte.h"
+
+namespace {
+
+bool SansModificateur(const QKeyEvent* Touche) {
+    return (Touche->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
+}
+
+bool EstEntree(int Touche) {
+    return Touche == Qt::Key_Return || Touche == Qt::Key_Enter;
+}
+
+}  // namespace
+
+TKSbsSkinButton::TKSbsSkinButton(QWidget* Parent) : QWidget(Parent), Skinnable_(this) {
+    resize(75, 26);
+    QFont police(QStringLiteral("Arial"));
+    police.setPointSize(8);
+    setFont(police);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
+    Skinnable_.SetSurChangementSkin([this](TKSbsSkinData* s) { AppliquerSkin(s); });
+    EcouterFenetre();
+}
+
+TKSbsSkinButton::~TKSbsSkinButton() {
+    if (Fenetre_) Fenetre_->removeEventFilter(this);
+    Skinnable_.Detacher(false);
+}
+
+void TKSbsSkinButton::AppliquerSkin(TKSbsSkinData* SkinData) {
+    const TEntreeControle e = ChercherEntree(SkinData, "button");
+    if (e.Existe() && UseSkinSize) resize(e.RectEtat(0).size().width(), e.RectEtat(0).height());
+    update();
+}
+
+void TKSbsSkinButton::SetCaption(const QString& Valeur) {
+    Caption_ = Valeur;
+    delete Accelerateur_;
+    Accelerateur_ = nullptr;
+    const QKeySequence touche = QKeySequence::mnemonic(Valeur);
+    if (!touche.isEmpty()) {
+        Accelerateur_ = new QShortcut(touche, this);
+        Accelerateur_->setContext(Qt::WindowShortcut);
+        QObject::connect(Accelerateur_, &QShortcut::activated, this, [this] {
+            if (!isEnabled() || !CanFocused_ || focusPolicy() == Qt::NoFocus) return;
+            setFocus(Qt::ShortcutFocusReason);
+            Cliquer();
+        });
+    }
+    AppliquerCharte();
+    update();
+}
+
+void TKSbsSkinButton::SetButtonFont(const QFont& Valeur) {
+    setFont(Valeur);
+    AppliquerCharte();
+}
+
+int TKSbsSkinButton::LargeurCharte() const {
+    return ::LargeurCharte(static_cast<int>(Caption_.size()), TKSRetaillageObjet::LargeurTexte(font(), Caption_, Mesureur));
+}
+
+void TKSbsSkinButton::AppliquerCharte() {
+    if (CharteGraphique) ChangerLargeur(LargeurCharte());
+}
+
+void TKSbsSkinButton::ChangerLargeur(int Largeur) {
+    if (Largeur == width()) return;
+    const int ancienne = width();
+    if (GroupeAlignement_ == TLeftRight::taRightJustify)
+        setGeometry(x() + ancienne - Largeur, y(), Largeur, height());
+    else
+        resize(Largeur, height());
+    Packer();
+}
+
+void TKSbsSkinButton::Packer() {
+    if (GroupeAlignementIndex_ == -1 || parentWidget() == nullptr) return;
+    std::vector<TKSbsSkinButton*> groupe;
+    for (QObject* o : parentWidget()->children())
+        if (auto* b = dynamic_cast<TKSbsSkinButton*>(o); b && b->GroupeAlignementIndex_ == GroupeAlignementIndex_)
+            groupe.push_back(b);
+    // A right-justified group is ordered by right edges, which a widened button keeps: ordered by left
+    // edges, a button grown past its left neighbour would swap places with it and break the row.
+    const bool droite = GroupeAlignement_ == TLeftRight::taRightJustify;
+    std::stable_sort(groupe.begin(), groupe.end(), [droite](const TKSbsSkinButton* a, const TKSbsSkinButton* b) {
+        return droite ? a->x() + a->width() < b->x() + b->width() : a->x() < b->x();
+    });
+    std::vector<TBoutonAligne> places;
+    int index = -1;
+    for (std::size_t i = 0; i < groupe.size(); ++i) {
+        places.push_back({groupe[i]->x(), groupe[i]->width()});
+        if (groupe[i] == this) index = static_cast<int>(i);
+    }
+    PackerGroupe(places, index, droite);
+    for (std::size_t i = 0; i < groupe.size(); ++i) groupe[i]->move(places[i].Gauche, groupe[i]->y());
+}
+
+void TKSbsSkinButton::SetGroupeAlignementIndex(int Valeur) {
+    GroupeAlignementIndex_ = Valeur;
+    if (Valeur != -1) Packer();
+}
+
+void TKSbsSkinButton::SetGroupeAlignement(TLeftRight Valeur) {
+    GroupeAlignement_ = Valeur;
+    if (GroupeAlignementIndex_ == -1 || parentWidget() == nullptr) return;
+    for (QObject* o : parentWidget()->children())
+        if (auto* b = dynamic_cast<TKSbsSkinButton*>(o); b && b->GroupeAlignementIndex_ == GroupeAlignementIndex_)
+            b->GroupeAlignement_ = Valeur;
+}
+
+void TKSbsSkinButton::SetDown(bool Valeur) {
+    Down_ = Valeur;
+    update();
+    if (GroupIndex_ == 0 || !Down_ || AllowAllUp || parentWidget() == nullptr) return;
+    for (QObject* o : parentWidget()->children())
+        if (auto* b = dynamic_cast<TKSbsSkinButton*>(o); b && b != this && b->GroupIndex_ == GroupIndex_ && b->Down_) {
+            b->Down_ = false;
+            b->update();
+        }
+}
+
+void TKSbsSkinButton::SetGroupIndex(int Valeur) {
+    GroupIndex_ = Valeur;
+    if (Valeur != 0) SetCanFocused(false);
+}
+
+void TKSbsSkinButton::SetCanFocused(bool Valeur) {
+    CanFocused_ = Valeur;
+    setFocusPolicy(Valeur ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void TKSbsSkinButton::SetDefault(bool Valeur) {
+    Default_ = Valeur;
+    update();
+}
+
+void TKSbsSkinButton::SetMargin(int Valeur) {
+    if (Valeur < -1) return;
+    Margin_ = Valeur;
+    update();
+}
+
+void TKSbsSkinButton::SetGlyph(const QImage& Valeur) {
+    Glyph_ = Valeur;
+    update();
+}
+
+void TKSbsSkinButton::SetNumGlyphs(int Valeur) {
+    NumGlyphs_ = std::max(1, Valeur);
+    update();
+}
+
+void TKSbsSkinButton::SetLayout(TbsButtonLayout Valeur) {
+    Layout_ = Valeur;
+    update();
+}
+
+void TKSbsSkinButton::SetSpacing(int Valeur) {
+    Spacing_ = Valeur;
+    update();
+}
+
+bool TKSbsSkinButton::DefautActif() const {
+    QWidget* fenetre = window();
+    QWidget* focus = fenetre ? fenetre->focusWidget() : nullptr;
+    if (dynamic_cast<TKSbsSkinButton*>(focus) != nullptr) return focus == this;
+    return Default_;
+}
+
+void TKSbsSkinButton::Cliquer() {
+    if (CanFocused_ && ModalResult != 0)
+        if (auto* dialogue = qobject_cast<QDialog*>(window())) dialogue->done(ModalResult);
+    if (OnClick) OnClick(this);
+}
+
+void TKSbsSkinButton::keyPressEvent(QKeyEvent* Evenement) {
+    if (CanFocused_ && !Evenement->isAutoRepeat()) {
+        if (Evenement->key() == Qt::Key_Space) {
+            SetDown(true);
+            return;
+        }
+        if (EstEntree(Evenement->key())) {
+            Cliquer();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(Evenement);
+}
+
+void TKSbsSkinButton::keyReleaseEvent(QKeyEvent* Evenement) {
+    if (CanFocused_ && Evenement->key() == Qt::Key_Space && !Evenement->isAutoRepeat()) {
+        SetDown(false);
+        Cliquer();
+        return;
+    }
+    QWidget::keyReleaseEvent(Evenement);
+}
+
+void TKSbsSkinButton::mousePressEvent(QMouseEvent* Evenement) {
+    if (Evenement->button() != Qt::LeftButton) return;
+    if (CanFocused_ && !hasFocus()) {
+        setFocus(Qt::MouseFocusReason);
+        if (!hasFocus()) return;
+    }
+    Tenu_ = true;
+    if (!Down_) {
+        Survol_ = true;
+        SetDown(true);
+        if (GroupIndex_ != 0) Cliquer();
+        CliqueBas_ = false;
+    } else if (GroupIndex_ != 0) {
+        CliqueBas_ = true;
+    }
+}
+
+void TKSbsSkinButton::mouseDoubleClickEvent(QMouseEvent* Evenement) {
+    mousePressEvent(Evenement);
+}
+
+void TKSbsSkinButton::mouseReleaseEvent(QMouseEvent* Evenement) {
+    if (Evenement->button() != Qt::LeftButton || !Tenu_) return;
+    Tenu_ = false;
+    const bool dedans = rect().contains(Evenement->position().toPoint());
+    if (GroupIndex_ == 0) {
+        SetDown(false);
+        if (dedans) Cliquer();
+    } else if (Down_ && AllowAllUp && CliqueBas_ && dedans) {
+        SetDown(false);
+        Cliquer();
+    }
+}
+
+void TKSbsSkinButton::enterEvent(QEnterEvent*) {
+    Survol_ = true;
+    if (!(GroupIndex_ != 0 && Down_)) update();
+}
+
+void TKSbsSkinButton::leaveEvent(QEvent*) {
+    Survol_ = false;
+    if (!(GroupIndex_ != 0 && Down_)) update();
+}
+
+void TKSbsSkinButton::focusInEvent(QFocusEvent* Evenement) {
+    QWidget::focusInEvent(Evenement);
+    update();
+}
+
+void TKSbsSkinButton::focusOutEvent(QFocusEvent* Evenement) {
+    if (GroupIndex_ == 0 && Down_) SetDown(false);
+    QWidget::focusOutEvent(Evenement);
+    update();
+}
+
+void TKSbsSkinButton::changeEvent(QEvent* Evenement) {
+    if (Evenement->type() == QEvent::EnabledChange) Survol_ = false;
+    if (Evenement->type() == QEvent::FontChange) AppliquerCharte();
+    QWidget::changeEvent(Evenement);
+}
+
+bool TKSbsSkinButton::event(QEvent* Evenement) {
+    if (Evenement->type() == QEvent::ParentChange) EcouterFenetre();
+    return QWidget::event(Evenement);
+}
+
+void TKSbsSkinButton::EcouterFenetre() {
+    if (Fenetre_) Fenetre_->removeEventFilter(this);
+    Fenetre_ = window();
+    if (Fenetre_ && Fenetre_ != this) Fenetre_->installEventFilter(this);
+}
+
+bool TKSbsSkinButton::eventFilter(QObject* Objet, QEvent* Evenement) {
+    // Keys no control of the window took: Enter for the button answering it, Escape for the cancel one.
+    if (Objet == Fenetre_ && Evenement->type() == QEvent::KeyPress && isEnabled() && isVisibleTo(Fenetre_)) {
+        const auto* touche = static_cast<QKeyEvent*>(Evenement);
+        if (EstEntree(touche->key()) && DefautActif()) {
+            Cliquer();
+            return true;
+        }
+        if (touche->key() == Qt::Key_Escape && Cancel_ && CanFocused_ && SansModificateur(touche)) {
+            Cliquer();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(Objet, Evenement);
+}
+
+void TKSbsSkinButton::DessinerContenu(QPainter& Peintre, const QRect& Contenu, bool Enfonce, bool Survol) {
+    QSize glyphe;
+    QImage section;
+    if (!Glyph_.isNull()) {
+        const int largeur = Glyph_.width() / NumGlyphs_;
+        const int s = SectionGlyphe(NumGlyphs_, Enfonce, Survol, isEnabled());
+        section = Glyph_.copy((s - 1) * largeur, 0, largeur, Glyph_.height());
+        glyphe = section.size();
+    }
+    const QFontMetrics mesures(Peintre.font());
+    const QString texte = QString(Caption_).remove(QLatin1Char('&'));
+    const QSize tailleTexte(texte.isEmpty() ? 0 : TKSRetaillageObjet::LargeurTexte(Peintre.font(), texte, Mesureur),
+                            texte.isEmpty() ? 0 : mesures.height());
+    const TPlacementContenu p = PlacerContenu(Contenu, glyphe, tailleTexte, Layout_, Margin_, Spacing_, Enfonce);
+    if (!section.isNull()) Peintre.drawImage(p.Glyphe, section);
+    if (!texte.isEmpty())
+        Peintre.drawText(QRect(p.Texte - QPoint(1, 0), tailleTexte + QSize(2, 0)), Qt::AlignCenter | Qt::TextShowMnemonic,
+                         Caption_);
+}
+
+void TKSbsSkinButton::paintEvent(QPaintEvent*) {
+    Skinnable_.AssurerSkin();
+    QPainter peintre(this);
+    const bool enfonce = Down_, survol = Survol_ && isEnabled();
+    TKSbsSkinData* skin = Skinnable_.GetKSSkinData();
+    const TEntreeControle e = ChercherEntree(skin, "button");
+    QFont police = font();
+    if (e.Existe()) {
+        // States: normal, hovered, pressed, disabled; a missing hovered one is the normal one, a missing
+        // pressed one the hovered one.
+        int etat = 0;
+        if (!isEnabled())
+            etat = e.NombreEtats() > 3 ? 3 : 0;
+        else if (enfonce)
+            etat = e.NombreEtats() > 2 ? 2 : (e.NombreEtats() > 1 ? 1 : 0);
+        else if (survol)
+            etat = e.NombreEtats() > 1 ? 1 : 0;
+        const QImage image = e.ImageEtat(etat);
+        QRect contenu = rect().adjusted(2, 2, -2, -2);
+        if (UseSkinSize)
+            peintre.drawImage(0, 0, image);
+        else
+            DessinerEtire(peintre, image.scaled(image.width(), height()), rect(), 4, true);
+        const TJeuxCouleurs& jeu = skin->SkinJeuxCouleurs();
+        QColor couleur = CouleurQt(jeu[6]);
+        if (!isEnabled())
+            couleur = CouleurQt(jeu[3]);
+        else if (enfonce || survol)
+            police.setBold(true);
+        peintre.setFont(police);
+        peintre.setPen(couleur);
+        DessinerContenu(peintre, contenu, enfonce, survol);
+    } else {
+        QColor cadre = CouleurOmbreBouton(), fond = CouleurFaceBouton();
+        if (enfonce) {
+            cadre = QColor(0x00, 0x00, 0x80);
+            fond = QColor(0x85, 0x92, 0xB5);
+        } else if (survol || hasFocus()) {
+            cadre = QColor(0x00, 0x00, 0x80);
+            fond = QColor(0xB6, 0xBD, 0xD2);
+        }
+        peintre.fillRect(rect(), fond);
+        peintre.setPen(cadre);
+        peintre.drawRect(rect().adjusted(0, 0, -1, -1));
+        peintre.setPen(isEnabled() ? palette().color(QPalette::ButtonText) : CouleurOmbreBouton());
+        DessinerContenu(peintre, rect(), enfonce, survol);
+    }
+    if (hasFocus()) {
+        peintre.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+        peintre.setBrush(Qt::NoBrush);
+        peintre.drawRect(rect().adjusted(3, 3, -4, -4));
+    }
+}

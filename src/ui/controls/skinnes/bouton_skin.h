@@ -1,0 +1,116 @@
+// The skinned push button of the windows: the skin's "button" entry (normal, hovered, pressed, disabled
+// pictures) or a plain look, an optional glyph strip and a caption (regles_bouton_skin.h places them).
+//
+// Roles: Default (Enter anywhere in the window clicks it unless another skinned button has the focus, which
+// Enter then clicks), Cancel (Escape without shift keys clicks it). Keyboard when CanFocused: Space presses,
+// its release raises and clicks; Enter clicks. An accelerator "&x" of the caption focuses and clicks.
+// Cliquer: with CanFocused, a dialog window ends with ModalResult when it is not 0; then OnClick.
+// Groups: a non-zero GroupIndex turns CanFocused off; a button put down raises the others of its group under
+// the same parent unless AllowAllUp. Mouse: a press puts the button down (a group button clicks at once), a
+// release inside raises and clicks (a group button only goes up with AllowAllUp).
+// Graphic charter: with CharteGraphique a caption or font change sets the width to LargeurCharte; a right-
+// justified button keeps its right edge, then its alignment group (same parent, same GroupeAlignementIndex
+// other than -1) is packed again. Margin takes -1 and above and ignores smaller values.
+// The plain look (no skin entry): pressed #000080 frame on #8592B5, hovered or focused #000080 on #B6BDD2,
+// otherwise the button shadow and face colours. Defaults: 75 x 26, Arial 8.
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+#include "ui/controls/dessin.h"
+#include "ui/controls/skinnes/regles_bouton_skin.h"
+#include "ui/skin/skinnable.h"
+
+class QShortcut;
+
+enum class TLeftRight { taLeftJustify, taRightJustify };
+
+class TKSbsSkinButton : public QWidget, public IKSSkinnable {
+  public:
+    explicit TKSbsSkinButton(QWidget* Parent = nullptr);
+    ~TKSbsSkinButton() override;
+
+    QString Caption() const { return Caption_; }
+    void SetCaption(const QString& Valeur);
+    bool Down() const noexcept { return Down_; }
+    void SetDown(bool Valeur);
+    int GroupIndex() const noexcept { return GroupIndex_; }
+    void SetGroupIndex(int Valeur);
+    bool CanFocused() const noexcept { return CanFocused_; }
+    void SetCanFocused(bool Valeur);
+    bool Default() const noexcept { return Default_; }
+    void SetDefault(bool Valeur);
+    bool Cancel() const noexcept { return Cancel_; }
+    void SetCancel(bool Valeur) { Cancel_ = Valeur; }
+    int Margin() const noexcept { return Margin_; }
+    void SetMargin(int Valeur);
+    void SetGlyph(const QImage& Valeur);
+    void SetNumGlyphs(int Valeur);
+    void SetLayout(TbsButtonLayout Valeur);
+    void SetSpacing(int Valeur);
+    void SetGroupeAlignementIndex(int Valeur);
+    int GroupeAlignementIndex() const noexcept { return GroupeAlignementIndex_; }
+    void SetGroupeAlignement(TLeftRight Valeur);
+    TLeftRight GroupeAlignement() const noexcept { return GroupeAlignement_; }
+    void SetButtonFont(const QFont& Valeur);
+
+    int LargeurCharte() const;
+    // This button answers Enter: it has the focus, or it is the default one and no skinned button has it.
+    bool DefautActif() const;
+    bool Survol() const noexcept { return Survol_; }
+    void Cliquer();
+
+    bool AllowAllUp = false, CharteGraphique = true, UseSkinSize = true;
+    int ModalResult = 0;
+    TMesureurTexte Mesureur = MesureurPolice();
+    std::function<void(QWidget* Emetteur)> OnClick;
+
+    TKSbsSkinData* GetKSSkinData() const override { return Skinnable_.GetKSSkinData(); }
+    void SetKSSkinData(TKSbsSkinData* SkinData) override { Skinnable_.SetKSSkinData(SkinData); }
+    bool EstSkinne() const override { return Skinnable_.EstSkinne(); }
+    TSurChangementSkin GetSurChangementSkin() const override { return Skinnable_.GetSurChangementSkin(); }
+    void SetSurChangementSkin(TSurChangementSkin Valeur) override {
+        Skinnable_.SetSurChangementSkin(std::move(Valeur));
+    }
+    bool GetUseSkinFont() const override { return Skinnable_.GetUseSkinFont(); }
+    void SetUseSkinFont(bool Valeur) override { Skinnable_.SetUseSkinFont(Valeur); }
+    void Detacher(bool Notifier) override { Skinnable_.Detacher(Notifier); }
+
+  protected:
+    void paintEvent(QPaintEvent* Evenement) override;
+    void keyPressEvent(QKeyEvent* Evenement) override;
+    void keyReleaseEvent(QKeyEvent* Evenement) override;
+    void mousePressEvent(QMouseEvent* Evenement) override;
+    void mouseDoubleClickEvent(QMouseEvent* Evenement) override;
+    void mouseReleaseEvent(QMouseEvent* Evenement) override;
+    void enterEvent(QEnterEvent* Evenement) override;
+    void leaveEvent(QEvent* Evenement) override;
+    void focusInEvent(QFocusEvent* Evenement) override;
+    void focusOutEvent(QFocusEvent* Evenement) override;
+    void changeEvent(QEvent* Evenement) override;
+    bool event(QEvent* Evenement) override;
+    bool eventFilter(QObject* Objet, QEvent* Evenement) override;
+
+  private:
+    void AppliquerCharte();
+    void ChangerLargeur(int Largeur);
+    void Packer();
+    void EcouterFenetre();
+    void DessinerContenu(QPainter& Peintre, const QRect& Contenu, bool Enfonce, bool Survol);
+    void AppliquerSkin(TKSbsSkinData* SkinData);
+
+    TKSCustomSkinnable Skinnable_;
+    QString Caption_;
+    QImage Glyph_;
+    int NumGlyphs_ = 1, Margin_ = -1, Spacing_ = 0, GroupIndex_ = 0, GroupeAlignementIndex_ = -1;
+    TbsButtonLayout Layout_ = TbsButtonLayout::blGlyphLeft;
+    TLeftRight GroupeAlignement_ = TLeftRight::taRightJustify;
+    bool Down_ = false, Default_ = false, Cancel_ = false, CanFocused_ = true;
+    bool Survol_ = false, Tenu_ = false, CliqueBas_ = false;
+    QShortcut* Accelerateur_ = nullptr;
+    QPointer<QWidget> Fenetre_;
+};

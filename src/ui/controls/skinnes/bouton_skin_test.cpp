@@ -1,0 +1,144 @@
+// Skinned button: the charter's width, the content placement, alignment groups kept packed, margins,
+// toggle groups, and the keyboard (Enter on the focused or default button, Escape on the cancel one only
+// without shift keys, Space pressing and releasing) on the offscreen platform.
+#include "ui/controls/skinnes/bouton_skin.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+// Six pixels a character: sizes that do not depend on the machine's fonts.
+int SixParCaractere(const QFont&, const QString& Texte) {
+    return 6 * static_cast<int>(Texte.size());
+}
+
+TEST(BoutonSkinRegles, CharterWidthAndGlyphSection) {
+    EXPECT_EQ(LargeurCharte(2, 12), 75);
+    EXPECT_EQ(LargeurCharte(25, 100), 130);
+    EXPECT_EQ(LargeurCharte(30, 180), 240);
+    TKSbsSkinButton b;
+    b.Mesureur = SixParCaractere;
+    b.SetCaption(QStringLiteral("OK"));
+    EXPECT_EQ(b.width(), 75);
+    b.SetCaption(QString(30, QLatin1Char('x')));
+    EXPECT_EQ(b.width(), 60 + 180);
+    struct Cas {
+        int N;
+        bool Enfonce, Survol, Actif;
+        int Attendue;
+    };
+    for (const Cas& c : {Cas{4, true, true, true, 3}, Cas{2, true, false, true, 1}, Cas{4, false, true, true, 4},
+                         Cas{3, false, true, true, 1}, Cas{2, false, false, false, 2}, Cas{1, false, false, false, 1}})
+        EXPECT_EQ(SectionGlyphe(c.N, c.Enfonce, c.Survol, c.Actif), c.Attendue) << c.N;
+}
+
+TEST(BoutonSkinRegles, ContentPlacement) {
+    const QRect contenu(0, 0, 100, 40);  // centre (50, 20)
+    auto p = PlacerContenu(contenu, {16, 16}, {40, 12}, TbsButtonLayout::blGlyphLeft, -1, 4, false);
+    EXPECT_EQ(p.Glyphe, QPoint(50 - 30, 12));
+    EXPECT_EQ(p.Texte, QPoint(50 + 30 - 40, 14));
+    p = PlacerContenu(contenu, {16, 16}, {40, 12}, TbsButtonLayout::blGlyphRight, 5, 4, true);
+    EXPECT_EQ(p.Glyphe, QPoint(100 - 16 - 5 + 1, 13));
+    EXPECT_EQ(p.Texte, QPoint(79 - 4 - 40 + 1, 15));
+    p = PlacerContenu(contenu, {16, 16}, {40, 12}, TbsButtonLayout::blGlyphTop, -1, 2, false);
+    EXPECT_EQ(p.Glyphe, QPoint(42, 20 - 15));
+    EXPECT_EQ(p.Texte, QPoint(30, 20 + 15 - 12));
+}
+
+TEST(BoutonSkinRegles, RightPackedGroupStaysPackedAndMarginFloor) {
+    QWidget fond;
+    TKSbsSkinButton* boutons[3];
+    for (int i = 0; i < 3; ++i) {
+        boutons[i] = new TKSbsSkinButton(&fond);
+        boutons[i]->Mesureur = SixParCaractere;
+        boutons[i]->setGeometry(100 + 75 * i, 10, 75, 26);
+        boutons[i]->SetGroupeAlignementIndex(1);
+    }
+    boutons[1]->SetCaption(QStringLiteral("Un libell\u00E9 bien plus long"));
+    EXPECT_EQ(boutons[1]->width(), 30 + 6 * 25);
+    EXPECT_EQ(boutons[1]->x() + boutons[1]->width(), boutons[2]->x());
+    EXPECT_EQ(boutons[0]->x() + boutons[0]->width(), boutons[1]->x());
+    EXPECT_EQ(boutons[2]->x() + 75, 325);
+    // Left-justified: the right neighbours follow.
+    std::vector<TBoutonAligne> g{{0, 50}, {50, 80}, {130, 50}};
+    PackerGroupe(g, 1, false);
+    EXPECT_EQ(g[2].Gauche, 130);
+    g[1].Largeur = 100;
+    PackerGroupe(g, 1, false);
+    EXPECT_EQ(g[2].Gauche, 150);
+
+    TKSbsSkinButton b;
+    b.SetMargin(-2);
+    EXPECT_EQ(b.Margin(), -1);
+    b.SetMargin(3);
+    b.SetMargin(-2);
+    EXPECT_EQ(b.Margin(), 3);
+    b.SetMargin(-1);
+    EXPECT_EQ(b.Margin(), -1);
+}
+
+TEST(BoutonSkinRegles, ToggleGroupRaisesTheOthersUnlessAllowAllUp) {
+    QWidget fond;
+    auto* a = new TKSbsSkinButton(&fond);
+    auto* b = new TKSbsSkinButton(&fond);
+    a->SetGroupIndex(1);
+    b->SetGroupIndex(1);
+    EXPECT_FALSE(a->CanFocused());
+    a->SetDown(true);
+    QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_TRUE(b->Down());
+    EXPECT_FALSE(a->Down());
+    a->AllowAllUp = b->AllowAllUp = true;
+    a->SetDown(true);
+    EXPECT_TRUE(a->Down() && b->Down());
+}
+
+struct FenetreBoutons {
+    FenetreBoutons() {
+        Ok = new TKSbsSkinButton(&Fenetre);
+        Annuler = new TKSbsSkinButton(&Fenetre);
+        Edit = new QLineEdit(&Fenetre);
+        Ok->SetDefault(true);
+        Annuler->SetCancel(true);
+        Ok->OnClick = [this](QWidget*) { ++Oks; };
+        Annuler->OnClick = [this](QWidget*) { ++Annulations; };
+        Fenetre.show();
+    }
+    QWidget Fenetre;
+    TKSbsSkinButton *Ok, *Annuler;
+    QLineEdit* Edit;
+    int Oks = 0, Annulations = 0;
+};
+
+TEST(BoutonSkinClavier, EnterClicksTheFocusedButtonOrTheDefaultOne) {
+    FenetreBoutons f;
+    f.Edit->setFocus();
+    QTest::keyClick(f.Edit, Qt::Key_Return);
+    EXPECT_EQ(f.Oks, 1);
+    f.Annuler->setFocus();
+    EXPECT_FALSE(f.Ok->DefautActif());
+    QTest::keyClick(f.Annuler, Qt::Key_Return);
+    EXPECT_EQ(f.Oks, 1);
+    EXPECT_EQ(f.Annulations, 1);
+}
+
+TEST(BoutonSkinClavier, EscapeClicksCancelOnlyWithoutShiftAndSpacePressesAndReleases) {
+    FenetreBoutons f;
+    f.Edit->setFocus();
+    QTest::keyClick(f.Edit, Qt::Key_Escape, Qt::ShiftModifier);
+    EXPECT_EQ(f.Annulations, 0);
+    QTest::keyClick(f.Edit, Qt::Key_Escape);
+    EXPECT_EQ(f.Annulations, 1);
+    f.Ok->setFocus();
+    QTest::keyPress(f.Ok, Qt::Key_Space);
+    EXPECT_TRUE(f.Ok->Down());
+    EXPECT_EQ(f.Oks, 0);
+    QTest::keyRelease(f.Ok, Qt::Key_Space);
+    EXPECT_FALSE(f.Ok->Down());
+    EXPECT_EQ(f.Oks, 1);
+}
+
+}  // namespace
