@@ -202,7 +202,8 @@ void TKSCustomPanelTitre::SetAfficherCoursSelection(bool Valeur) {
 void TKSCustomPanelTitre::SetIdentifiantAide(const QString& Valeur) {
     IdentifiantAide_ = Valeur;
     IKSApplicationBoiteOutils* application = ApplicationBoiteOutils();
-    SetHintBoutonAide(Valeur.isEmpty() || application == nullptr ? QString() : application->TexteAide(Valeur));
+    SetHintBoutonAide(Valeur.isEmpty() || application == nullptr ? QString()
+                                                                 : application->TexteAide(Valeur));
 }
 
 void TKSCustomPanelTitre::SetHintBoutonAide(const QString& Valeur) {
@@ -234,7 +235,8 @@ TKSFlatBoutonImage* TKSCustomPanelTitre::AjouterBouton(int Position, const QStri
     auto* bouton = new TKSFlatBoutonImage(this);
     bouton->resize(18, 18);
     bouton->show();
-    if (!Supplementaires_) Supplementaires_ = std::make_unique<std::vector<std::pair<QString, TKSFlatBoutonImage*>>>();
+    if (!Supplementaires_)
+        Supplementaires_ = std::make_unique<std::vector<std::pair<QString, TKSFlatBoutonImage*>>>();
     auto& liste = *Supplementaires_;
     const auto rang = Position < 0 || static_cast<std::size_t>(Position) > liste.size()
                           ? liste.end()
@@ -281,7 +283,8 @@ void TKSCustomPanelTitre::Disposer() {
             if (!entree.second->isHidden()) boutons.push_back(entree.second);
     const TDispositionTitre d = DisposerTitre(
         width(), height(), static_cast<int>(boutons.size()), ImageControle_ != nullptr, VerticalAlignment_,
-        VertAutoSize_, [this](int Largeur) { return Label_->text().isEmpty() ? 0 : Label_->heightForWidth(Largeur); });
+        VertAutoSize_,
+        [this](int Largeur) { return Label_->text().isEmpty() ? 0 : Label_->heightForWidth(Largeur); });
     if (VertAutoSize_ && d.Hauteur != height()) {
         const int ancienne = height();
         resize(width(), d.Hauteur);
@@ -320,7 +323,8 @@ bool TKSCustomPanelTitre::eventFilter(QObject* Objet, QEvent* Evenement) {
 
 void TKSCustomPanelTitre::PeindreFond(QPainter& Peintre) {
     Peintre.fillRect(rect(), CouleurQt(Couleur_));
-    if (Degrade_) TKSDessinerObjet::DessinerDegrade(Peintre, rect(), {CouleurDebutDegrade_, CouleurFinDegrade_}, true);
+    if (Degrade_)
+        TKSDessinerObjet::DessinerDegrade(Peintre, rect(), {CouleurDebutDegrade_, CouleurFinDegrade_}, true);
 }
 
 void TKSCustomPanelTitre::CliquerAide() {
@@ -376,8 +380,7 @@ void TKSCustomPanelTitre::AfficherHint() {
     CacherHint();
     Hint_ = ClasseHint ? ClasseHint() : std::make_unique<TKSHintBulle>();
     QPalette p = Hint_->palette();
-    p.setColor(QPalette::ToolTipBase,
-               application ? application->CouleurHint() : QColor(0xFF, 0xFF, 0xE1));
+    p.setColor(QPalette::ToolTipBase, application ? application->CouleurHint() : QColor(0xFF, 0xFF, 0xE1));
     Hint_->setPalette(p);
     const QString texte = controle->toolTip();
     const QRect r = Hint_->CalcHintRect(250, texte).translated(mapToGlobal(DernierPoint_));
@@ -394,7 +397,7 @@ void TKSCustomPanelTitre::CacherHint() {
 }
 
 TKSSkinPanelTitre::TKSSkinPanelTitre(QWidget* Parent, IKSHorloge* Horloge)
-    : TKSCustomPanelTitre(Parent, Horloge), Skinnable_(this) {
+    : TKSCustomPanelTitre(Parent, Horloge), TKSSkinnableDelegue(this) {
     Arrondi().SetParentRayonCourbure(false);
     Arrondi().SetParentCoinsArrondis(false);
     Skinnable_.SetSurChangementSkin([this](TKSbsSkinData* s) { AppliquerSkin(s); });
@@ -432,7 +435,7 @@ void TKSSkinPanelTitre::PeindreFond(QPainter& Peintre) {
 }
 
 TKSSkinPanelTitreDlg::TKSSkinPanelTitreDlg(QWidget* Parent, IKSHorloge* Horloge)
-    : TKSCustomPanelTitre(Parent, Horloge), Skinnable_(this) {
+    : TKSCustomPanelTitre(Parent, Horloge), TKSSkinnableDelegue(this) {
     Arrondi().SetParentRayonCourbure(false);
     Arrondi().SetParentCoinsArrondis(false);
     SetDegrade(false);

@@ -158,7 +158,8 @@ class TKSCustomPanelTitre : public TKSCustomPanelArrondi {
     std::unique_ptr<std::vector<std::pair<QString, TKSFlatBoutonImage*>>> Supplementaires_;
     std::unique_ptr<TKSTransmetteurActivation> Transmetteur_;
     TAlignementVerticalTitre VerticalAlignment_ = TAlignementVerticalTitre::Haut;
-    bool VertAutoSize_ = true, ConfigurationActif_ = true, BasculeCours_ = false, AfficherCoursSelection_ = true;
+    bool VertAutoSize_ = true, ConfigurationActif_ = true, BasculeCours_ = false,
+         AfficherCoursSelection_ = true;
     bool Degrade_ = true, EnDisposition_ = false;
     QString IdentifiantAide_, HintBoutonAide_;
     TCouleur CouleurDebutDegrade_ = 0xFF0000, CouleurFinDegrade_ = 0x008000, Couleur_ = 0x737373;
@@ -176,60 +177,34 @@ class TKSPanelTitre : public TKSCustomPanelTitre {
 
 enum class EnumTypeTitre { TT_Principal, TT_Secondaire };
 
-class TKSSkinPanelTitre : public TKSCustomPanelTitre, public IKSSkinnable {
+class TKSSkinPanelTitre : public TKSCustomPanelTitre, public TKSSkinnableDelegue {
   public:
     explicit TKSSkinPanelTitre(QWidget* Parent = nullptr, IKSHorloge* Horloge = nullptr);
     ~TKSSkinPanelTitre() override;
 
     EnumTypeTitre TypeTitre() const noexcept { return TypeTitre_; }
     void SetTypeTitre(EnumTypeTitre Valeur);
-    TKSCustomSkinnable& KSSkinInformations() noexcept { return Skinnable_; }
-
-    TKSbsSkinData* GetKSSkinData() const override { return Skinnable_.GetKSSkinData(); }
-    void SetKSSkinData(TKSbsSkinData* SkinData) override { Skinnable_.SetKSSkinData(SkinData); }
-    bool EstSkinne() const override { return Skinnable_.EstSkinne(); }
-    TSurChangementSkin GetSurChangementSkin() const override { return Skinnable_.GetSurChangementSkin(); }
-    void SetSurChangementSkin(TSurChangementSkin Valeur) override {
-        Skinnable_.SetSurChangementSkin(std::move(Valeur));
-    }
-    bool GetUseSkinFont() const override { return Skinnable_.GetUseSkinFont(); }
-    void SetUseSkinFont(bool Valeur) override { Skinnable_.SetUseSkinFont(Valeur); }
-    void Detacher(bool Notifier) override { Skinnable_.Detacher(Notifier); }
 
   protected:
     void PeindreFond(QPainter& Peintre) override;
 
   private:
     void AppliquerSkin(TKSbsSkinData* SkinData);
-    TKSCustomSkinnable Skinnable_;
     EnumTypeTitre TypeTitre_ = EnumTypeTitre::TT_Principal;
 };
 
-class TKSSkinPanelTitreDlg : public TKSCustomPanelTitre, public IKSSkinnable {
+class TKSSkinPanelTitreDlg : public TKSCustomPanelTitre, public TKSSkinnableDelegue {
   public:
     explicit TKSSkinPanelTitreDlg(QWidget* Parent = nullptr, IKSHorloge* Horloge = nullptr);
     ~TKSSkinPanelTitreDlg() override;
 
     bool Active() const noexcept { return Active_; }
     void SetActive(bool Valeur);
-    TKSCustomSkinnable& KSSkinInformations() noexcept { return Skinnable_; }
-
-    TKSbsSkinData* GetKSSkinData() const override { return Skinnable_.GetKSSkinData(); }
-    void SetKSSkinData(TKSbsSkinData* SkinData) override { Skinnable_.SetKSSkinData(SkinData); }
-    bool EstSkinne() const override { return Skinnable_.EstSkinne(); }
-    TSurChangementSkin GetSurChangementSkin() const override { return Skinnable_.GetSurChangementSkin(); }
-    void SetSurChangementSkin(TSurChangementSkin Valeur) override {
-        Skinnable_.SetSurChangementSkin(std::move(Valeur));
-    }
-    bool GetUseSkinFont() const override { return Skinnable_.GetUseSkinFont(); }
-    void SetUseSkinFont(bool Valeur) override { Skinnable_.SetUseSkinFont(Valeur); }
-    void Detacher(bool Notifier) override { Skinnable_.Detacher(Notifier); }
 
   protected:
     void PeindreFond(QPainter& Peintre) override;
 
   private:
     void AppliquerSkin(TKSbsSkinData* SkinData);
-    TKSCustomSkinnable Skinnable_;
     bool Active_ = true;
 };

@@ -4,7 +4,8 @@
 
 #include "ui/controls/dessin.h"
 
-TKSSkinPanelArrondi::TKSSkinPanelArrondi(QWidget* Parent) : TKSCustomPanelArrondi(Parent), Skinnable_(this) {
+TKSSkinPanelArrondi::TKSSkinPanelArrondi(QWidget* Parent)
+    : TKSCustomPanelArrondi(Parent), TKSSkinnableDelegue(this) {
     Skinnable_.SetSurChangementSkin([this](TKSbsSkinData* s) { SurChangementSkin(s); });
 }
 

@@ -67,5 +67,29 @@ class TKSCustomSkinnable final : public IKSSkinnable {
     bool UseSkinFont_ = true;
 };
 
+// IKSSkinnable for a control that holds its delegate: every entry goes to the delegate, which a control may
+// override. The control passes itself: it derives from this class after its widget base, so the widget is
+// built when the delegate is.
+class TKSSkinnableDelegue : public IKSSkinnable {
+  public:
+    explicit TKSSkinnableDelegue(QWidget* Control) : Skinnable_(Control) {}
+
+    TKSCustomSkinnable& KSSkinInformations() noexcept { return Skinnable_; }
+
+    TKSbsSkinData* GetKSSkinData() const override { return Skinnable_.GetKSSkinData(); }
+    void SetKSSkinData(TKSbsSkinData* SkinData) override { Skinnable_.SetKSSkinData(SkinData); }
+    bool EstSkinne() const override { return Skinnable_.EstSkinne(); }
+    TSurChangementSkin GetSurChangementSkin() const override { return Skinnable_.GetSurChangementSkin(); }
+    void SetSurChangementSkin(TSurChangementSkin Valeur) override {
+        Skinnable_.SetSurChangementSkin(std::move(Valeur));
+    }
+    bool GetUseSkinFont() const override { return Skinnable_.GetUseSkinFont(); }
+    void SetUseSkinFont(bool Valeur) override { Skinnable_.SetUseSkinFont(Valeur); }
+    void Detacher(bool Notifier) override { Skinnable_.Detacher(Notifier); }
+
+  protected:
+    TKSCustomSkinnable Skinnable_;
+};
+
 // The skin font onto a control's font, each attribute only where it differs (no needless change events).
 void AppliquerPoliceSkin(QWidget* Control, const QFont& Police);

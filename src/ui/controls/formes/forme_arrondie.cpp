@@ -16,23 +16,33 @@ namespace {
 
 Qt::Edges BordsZone(TZoneForme Zone) {
     switch (Zone) {
-        case zGauche: return Qt::LeftEdge;
-        case zDroite: return Qt::RightEdge;
-        case zHaut: return Qt::TopEdge;
-        case zBas: return Qt::BottomEdge;
-        case zBasDroite: return Qt::BottomEdge | Qt::RightEdge;
-        default: return {};
+        case zGauche:
+            return Qt::LeftEdge;
+        case zDroite:
+            return Qt::RightEdge;
+        case zHaut:
+            return Qt::TopEdge;
+        case zBas:
+            return Qt::BottomEdge;
+        case zBasDroite:
+            return Qt::BottomEdge | Qt::RightEdge;
+        default:
+            return {};
     }
 }
 
 Qt::CursorShape CurseurZone(TZoneForme Zone) {
     switch (Zone) {
         case zGauche:
-        case zDroite: return Qt::SizeHorCursor;
+        case zDroite:
+            return Qt::SizeHorCursor;
         case zHaut:
-        case zBas: return Qt::SizeVerCursor;
-        case zBasDroite: return Qt::SizeFDiagCursor;
-        default: return Qt::ArrowCursor;
+        case zBas:
+            return Qt::SizeVerCursor;
+        case zBasDroite:
+            return Qt::SizeFDiagCursor;
+        default:
+            return Qt::ArrowCursor;
     }
 }
 
@@ -143,8 +153,8 @@ void TKSCustomFormArrondie::SetAvecTitre(bool Valeur) {
 }
 
 void TKSCustomFormArrondie::SetBorderWidth(int Valeur) {
-    BorderWidth_ = LargeurBordureForme(Valeur, static_cast<int>(Arrondi_->LargeurBordure()),
-                                       Arrondi_->RayonCourbure());
+    BorderWidth_ =
+        LargeurBordureForme(Valeur, static_cast<int>(Arrondi_->LargeurBordure()), Arrondi_->RayonCourbure());
     Disposer();
 }
 
@@ -152,8 +162,8 @@ void TKSCustomFormArrondie::SetIdentifiantAide(const QString& Valeur) {
     IdentifiantAide_ = Valeur;
     IKSApplicationBoiteOutils* application = ApplicationBoiteOutils();
     if (Titre_)
-        Titre_->SetHintBoutonAide(Valeur.isEmpty() || application == nullptr ? QString()
-                                                                              : application->TexteAide(Valeur));
+        Titre_->SetHintBoutonAide(
+            Valeur.isEmpty() || application == nullptr ? QString() : application->TexteAide(Valeur));
 }
 
 void TKSCustomFormArrondie::SetCaption(const QString& Valeur) {
@@ -280,8 +290,8 @@ void TKSCustomFormArrondie::mouseMoveEvent(QMouseEvent* Evenement) {
     const QPoint point = Evenement->position().toPoint();
     const TZoneForme zone = Zone(point);
     setCursor(CurseurZone(zone));
-    if ((zone == zObjet || zone == zBordure) && Titre_ && Titre_->Survoler(point.x() - Titre_->x(),
-                                                                          point.y() - Titre_->y()))
+    if ((zone == zObjet || zone == zBordure) && Titre_ &&
+        Titre_->Survoler(point.x() - Titre_->x(), point.y() - Titre_->y()))
         Titre_->update();
     QWidget::mouseMoveEvent(Evenement);
 }
@@ -289,7 +299,7 @@ void TKSCustomFormArrondie::mouseMoveEvent(QMouseEvent* Evenement) {
 // ---- skinned form
 
 TKSSkinFormArrondie::TKSSkinFormArrondie(QWidget* Parent, IKSHorloge* Horloge)
-    : TKSCustomFormArrondie(Parent, Horloge, SansTitre{}), Skinnable_(this) {
+    : TKSCustomFormArrondie(Parent, Horloge, SansTitre{}), TKSSkinnableDelegue(this) {
     Skinnable_.SetSurChangementSkin([this](TKSbsSkinData* s) { AppliquerSkin(s); });
     Initialiser();
 }

@@ -99,7 +99,7 @@ class TKSFormArrondie : public TKSCustomFormArrondie {
     using TKSCustomFormArrondie::TKSCustomFormArrondie;
 };
 
-class TKSSkinFormArrondie : public TKSCustomFormArrondie, public IKSSkinnable {
+class TKSSkinFormArrondie : public TKSCustomFormArrondie, public TKSSkinnableDelegue {
   public:
     explicit TKSSkinFormArrondie(QWidget* Parent = nullptr, IKSHorloge* Horloge = nullptr);
     ~TKSSkinFormArrondie() override;
@@ -107,16 +107,7 @@ class TKSSkinFormArrondie : public TKSCustomFormArrondie, public IKSSkinnable {
     TKSSkinPanelTitreDlg* TitreDlg() const;
     std::function<void(TKSbsSkinData*)> OnPostInitSkinData;
 
-    TKSbsSkinData* GetKSSkinData() const override { return Skinnable_.GetKSSkinData(); }
     void SetKSSkinData(TKSbsSkinData* SkinData) override;
-    bool EstSkinne() const override { return Skinnable_.EstSkinne(); }
-    TSurChangementSkin GetSurChangementSkin() const override { return Skinnable_.GetSurChangementSkin(); }
-    void SetSurChangementSkin(TSurChangementSkin Valeur) override {
-        Skinnable_.SetSurChangementSkin(std::move(Valeur));
-    }
-    bool GetUseSkinFont() const override { return Skinnable_.GetUseSkinFont(); }
-    void SetUseSkinFont(bool Valeur) override { Skinnable_.SetUseSkinFont(Valeur); }
-    void Detacher(bool Notifier) override { Skinnable_.Detacher(Notifier); }
 
   protected:
     TKSCustomPanelTitre* CreerTitre() override;
@@ -124,5 +115,4 @@ class TKSSkinFormArrondie : public TKSCustomFormArrondie, public IKSSkinnable {
 
   private:
     void AppliquerSkin(TKSbsSkinData* SkinData);
-    TKSCustomSkinnable Skinnable_;
 };

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 
-#include "ui/controls/skinnes/entree_skin.h"
 #include "ui/controls/dessin_texte.h"
+#include "ui/controls/skinnes/entree_skin.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ bool EstEntree(int Touche) {
 
 }  // namespace
 
-TKSbsSkinButton::TKSbsSkinButton(QWidget* Parent) : QWidget(Parent), Skinnable_(this) {
+TKSbsSkinButton::TKSbsSkinButton(QWidget* Parent) : QWidget(Parent), TKSSkinnableDelegue(this) {
     resize(75, 26);
     QFont police(QStringLiteral("Arial"));
     police.setPointSize(8);
@@ -69,7 +69,8 @@ void TKSbsSkinButton::SetButtonFont(const QFont& Valeur) {
 }
 
 int TKSbsSkinButton::LargeurCharte() const {
-    return ::LargeurCharte(static_cast<int>(Caption_.size()), TKSRetaillageObjet::LargeurTexte(font(), Caption_, Mesureur));
+    return ::LargeurCharte(static_cast<int>(Caption_.size()),
+                           TKSRetaillageObjet::LargeurTexte(font(), Caption_, Mesureur));
 }
 
 void TKSbsSkinButton::AppliquerCharte() {
@@ -90,14 +91,16 @@ void TKSbsSkinButton::Packer() {
     if (GroupeAlignementIndex_ == -1 || parentWidget() == nullptr) return;
     std::vector<TKSbsSkinButton*> groupe;
     for (QObject* o : parentWidget()->children())
-        if (auto* b = dynamic_cast<TKSbsSkinButton*>(o); b && b->GroupeAlignementIndex_ == GroupeAlignementIndex_)
+        if (auto* b = dynamic_cast<TKSbsSkinButton*>(o);
+            b && b->GroupeAlignementIndex_ == GroupeAlignementIndex_)
             groupe.push_back(b);
     // A right-justified group is ordered by right edges, which a widened button keeps: ordered by left
     // edges, a button grown past its left neighbour would swap places with it and break the row.
     const bool droite = GroupeAlignement_ == TLeftRight::taRightJustify;
-    std::stable_sort(groupe.begin(), groupe.end(), [droite](const TKSbsSkinButton* a, const TKSbsSkinButton* b) {
-        return droite ? a->x() + a->width() < b->x() + b->width() : a->x() < b->x();
-    });
+    std::stable_sort(groupe.begin(), groupe.end(),
+                     [droite](const TKSbsSkinButton* a, const TKSbsSkinButton* b) {
+                         return droite ? a->x() + a->width() < b->x() + b->width() : a->x() < b->x();
+                     });
     std::vector<TBoutonAligne> places;
     int index = -1;
     for (std::size_t i = 0; i < groupe.size(); ++i) {
@@ -105,7 +108,8 @@ void TKSbsSkinButton::Packer() {
         if (groupe[i] == this) index = static_cast<int>(i);
     }
     PackerGroupe(places, index, droite);
-    for (std::size_t i = 0; i < groupe.size(); ++i) groupe[i]->move(places[i].Gauche, groupe[i]->y());
+    for (std::size_t i = 0; i < groupe.size(); ++i)
+        groupe[i]->move(places[i].Gauche, groupe[i]->y());
 }
 
 void TKSbsSkinButton::SetGroupeAlignementIndex(int Valeur) {
@@ -117,7 +121,8 @@ void TKSbsSkinButton::SetGroupeAlignement(TLeftRight Valeur) {
     GroupeAlignement_ = Valeur;
     if (GroupeAlignementIndex_ == -1 || parentWidget() == nullptr) return;
     for (QObject* o : parentWidget()->children())
-        if (auto* b = dynamic_cast<TKSbsSkinButton*>(o); b && b->GroupeAlignementIndex_ == GroupeAlignementIndex_)
+        if (auto* b = dynamic_cast<TKSbsSkinButton*>(o);
+            b && b->GroupeAlignementIndex_ == GroupeAlignementIndex_)
             b->GroupeAlignement_ = Valeur;
 }
 
@@ -126,7 +131,8 @@ void TKSbsSkinButton::SetDown(bool Valeur) {
     update();
     if (GroupIndex_ == 0 || !Down_ || AllowAllUp || parentWidget() == nullptr) return;
     for (QObject* o : parentWidget()->children())
-        if (auto* b = dynamic_cast<TKSbsSkinButton*>(o); b && b != this && b->GroupIndex_ == GroupIndex_ && b->Down_) {
+        if (auto* b = dynamic_cast<TKSbsSkinButton*>(o);
+            b && b != this && b->GroupIndex_ == GroupIndex_ && b->Down_) {
             b->Down_ = false;
             b->update();
         }
@@ -308,13 +314,15 @@ void TKSbsSkinButton::DessinerContenu(QPainter& Peintre, const QRect& Contenu, b
     }
     const QFontMetrics mesures(Peintre.font());
     const QString texte = QString(Caption_).remove(QLatin1Char('&'));
-    const QSize tailleTexte(texte.isEmpty() ? 0 : TKSRetaillageObjet::LargeurTexte(Peintre.font(), texte, Mesureur),
-                            texte.isEmpty() ? 0 : mesures.height());
-    const TPlacementContenu p = PlacerContenu(Contenu, glyphe, tailleTexte, Layout_, Margin_, Spacing_, Enfonce);
+    const QSize tailleTexte(
+        texte.isEmpty() ? 0 : TKSRetaillageObjet::LargeurTexte(Peintre.font(), texte, Mesureur),
+        texte.isEmpty() ? 0 : mesures.height());
+    const TPlacementContenu p =
+        PlacerContenu(Contenu, glyphe, tailleTexte, Layout_, Margin_, Spacing_, Enfonce);
     if (!section.isNull()) Peintre.drawImage(p.Glyphe, section);
     if (!texte.isEmpty())
-        Peintre.drawText(QRect(p.Texte - QPoint(1, 0), tailleTexte + QSize(2, 0)), Qt::AlignCenter | Qt::TextShowMnemonic,
-                         Caption_);
+        Peintre.drawText(QRect(p.Texte - QPoint(1, 0), tailleTexte + QSize(2, 0)),
+                         Qt::AlignCenter | Qt::TextShowMnemonic, Caption_);
 }
 
 void TKSbsSkinButton::paintEvent(QPaintEvent*) {

@@ -29,7 +29,7 @@ class QShortcut;
 
 enum class TLeftRight { taLeftJustify, taRightJustify };
 
-class TKSbsSkinButton : public QWidget, public IKSSkinnable {
+class TKSbsSkinButton : public QWidget, public TKSSkinnableDelegue {
   public:
     explicit TKSbsSkinButton(QWidget* Parent = nullptr);
     ~TKSbsSkinButton() override;
@@ -69,17 +69,6 @@ class TKSbsSkinButton : public QWidget, public IKSSkinnable {
     TMesureurTexte Mesureur = MesureurPolice();
     std::function<void(QWidget* Emetteur)> OnClick;
 
-    TKSbsSkinData* GetKSSkinData() const override { return Skinnable_.GetKSSkinData(); }
-    void SetKSSkinData(TKSbsSkinData* SkinData) override { Skinnable_.SetKSSkinData(SkinData); }
-    bool EstSkinne() const override { return Skinnable_.EstSkinne(); }
-    TSurChangementSkin GetSurChangementSkin() const override { return Skinnable_.GetSurChangementSkin(); }
-    void SetSurChangementSkin(TSurChangementSkin Valeur) override {
-        Skinnable_.SetSurChangementSkin(std::move(Valeur));
-    }
-    bool GetUseSkinFont() const override { return Skinnable_.GetUseSkinFont(); }
-    void SetUseSkinFont(bool Valeur) override { Skinnable_.SetUseSkinFont(Valeur); }
-    void Detacher(bool Notifier) override { Skinnable_.Detacher(Notifier); }
-
   protected:
     void paintEvent(QPaintEvent* Evenement) override;
     void keyPressEvent(QKeyEvent* Evenement) override;
@@ -103,7 +92,6 @@ class TKSbsSkinButton : public QWidget, public IKSSkinnable {
     void DessinerContenu(QPainter& Peintre, const QRect& Contenu, bool Enfonce, bool Survol);
     void AppliquerSkin(TKSbsSkinData* SkinData);
 
-    TKSCustomSkinnable Skinnable_;
     QString Caption_;
     QImage Glyph_;
     int NumGlyphs_ = 1, Margin_ = -1, Spacing_ = 0, GroupIndex_ = 0, GroupeAlignementIndex_ = -1;

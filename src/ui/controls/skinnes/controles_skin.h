@@ -11,8 +11,9 @@
 //   KSCouleur, recolours only the copy to it; a later KSCouleur recolours the copy from the previous one.
 //   The skin's own picture is never changed.
 // TKSbsSkinSlider (17 high): its background follows colour 0 of the skin.
-// TKSbsSkinPanel (17 high); TKSbsSkinPanelEdit: font Arial 8 bold black, ZoneClient (regles_controles_skin.h).
-// TKSbsSkinEdit (17 high): its context menu is a TKSSkinPopupMenu "Annuler", "-", "Couper", "Copier",
+// TKSbsSkinPanel (17 high); TKSbsSkinPanelEdit: font Arial 8 bold black, ZoneClient
+// (regles_controles_skin.h). TKSbsSkinEdit (17 high): its context menu is a TKSSkinPopupMenu "Annuler", "-",
+// "Couper", "Copier",
 //   "Coller", "Supprimer", "-", "Sélectionner tout" (translated resource strings) enabled by
 //   EtatsMenuEdition, rebuilt each time; losing the focus it is sent Home first, so its text shows from the
 //   start. TKSbsSkinPasswordEdit: the same, its text hidden.
@@ -38,25 +39,14 @@ struct TEntreeControle;
 
 // The IKSSkinnable delegate on a widget of the library.
 template <class TBase>
-class TKSSkinnableSur : public TBase, public IKSSkinnable {
+class TKSSkinnableSur : public TBase, public TKSSkinnableDelegue {
   public:
     template <class... A>
-    explicit TKSSkinnableSur(A&&... Arguments) : TBase(std::forward<A>(Arguments)...), Skinnable_(this) {
+    explicit TKSSkinnableSur(A&&... Arguments)
+        : TBase(std::forward<A>(Arguments)...), TKSSkinnableDelegue(this) {
         Skinnable_.SetSurChangementSkin([this](TKSbsSkinData* s) { SurSkin(s); });
     }
     ~TKSSkinnableSur() override { Skinnable_.Detacher(false); }
-
-    TKSCustomSkinnable& KSSkinInformations() noexcept { return Skinnable_; }
-    TKSbsSkinData* GetKSSkinData() const override { return Skinnable_.GetKSSkinData(); }
-    void SetKSSkinData(TKSbsSkinData* SkinData) override { Skinnable_.SetKSSkinData(SkinData); }
-    bool EstSkinne() const override { return Skinnable_.EstSkinne(); }
-    TSurChangementSkin GetSurChangementSkin() const override { return Skinnable_.GetSurChangementSkin(); }
-    void SetSurChangementSkin(TSurChangementSkin Valeur) override {
-        Skinnable_.SetSurChangementSkin(std::move(Valeur));
-    }
-    bool GetUseSkinFont() const override { return Skinnable_.GetUseSkinFont(); }
-    void SetUseSkinFont(bool Valeur) override { Skinnable_.SetUseSkinFont(Valeur); }
-    void Detacher(bool Notifier) override { Skinnable_.Detacher(Notifier); }
 
   protected:
     // The skin's colours and region; a control with its own skin loading does more.
@@ -72,8 +62,6 @@ class TKSSkinnableSur : public TBase, public IKSSkinnable {
         TBase::resizeEvent(Evenement);
         AjusterRegion();
     }
-
-    TKSCustomSkinnable Skinnable_;
 };
 
 class TKSbsSkinScrollBar : public TKSSkinnableSur<QScrollBar> {
