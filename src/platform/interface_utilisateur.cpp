@@ -26,26 +26,6 @@ void EcrireMessage(const char* genre, const TDemandeMessage& d) {
     std::fprintf(stderr, "[%s] %s%s%s\n", genre, titre.c_str(), titre.empty() ? "" : " : ", texte.c_str());
 }
 
-// A text some layer already wrote in UTF-8 (an exception's message, a library's text): valid UTF-8 with a
-// byte past ASCII. A CP1252 text of the program is hardly ever that.
-bool DejaUtf8(const std::string& Texte) {
-    bool horsAscii = false;
-    for (std::size_t i = 0; i < Texte.size();) {
-        const auto c = static_cast<unsigned char>(Texte[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        horsAscii = true;
-        const std::size_t n = c >= 0xF5 ? 0 : c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 ? 1 : 0;
-        if (n == 0 || i + n >= Texte.size()) return false;
-        for (std::size_t k = 1; k <= n; ++k)
-            if ((static_cast<unsigned char>(Texte[i + k]) & 0xC0) != 0x80) return false;
-        i += n + 1;
-    }
-    return horsAscii;
-}
-
 }  // namespace
 
 int ReponseParDefaut(std::uint32_t Boutons) noexcept {

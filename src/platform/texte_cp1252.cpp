@@ -116,4 +116,22 @@ std::string Utf8VersCp1252(std::string_view Texte) {
     return sortie;
 }
 
+bool DejaUtf8(std::string_view Texte) {
+    bool horsAscii = false;
+    for (std::size_t i = 0; i < Texte.size();) {
+        const auto c = static_cast<unsigned char>(Texte[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        horsAscii = true;
+        const std::size_t n = c >= 0xF5 ? 0 : c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 ? 1 : 0;
+        if (n == 0 || i + n >= Texte.size()) return false;
+        for (std::size_t k = 1; k <= n; ++k)
+            if ((static_cast<unsigned char>(Texte[i + k]) & 0xC0) != 0x80) return false;
+        i += n + 1;
+    }
+    return horsAscii;
+}
+
 }  // namespace plateforme

@@ -22,4 +22,8 @@ std::string Utf16VersCp1252(std::u16string_view Texte);
 std::string Cp1252VersUtf8(std::string_view Texte);
 std::string Utf8VersCp1252(std::string_view Texte);
 
+// A text some layer already wrote in UTF-8 (an exception's message, a library's text): valid UTF-8 with a
+// byte past ASCII. A CP1252 text of the program is hardly ever that.
+bool DejaUtf8(std::string_view Texte);
+
 }  // namespace plateforme

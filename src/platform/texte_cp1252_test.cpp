@@ -29,3 +29,25 @@ TEST(TexteCp1252Test, Conversions) {
 
 }  // namespace
 }  // namespace plateforme
+
+TEST(TexteCp1252Test, DejaUtf8ReconnaitUnTexteUtf8PasseLAscii) {
+    struct Cas {
+        const char* Texte;
+        bool Utf8;
+    };
+    const Cas cas[] = {
+        {"", false},
+        {"abc", false},                 // ASCII alone: nothing tells
+        {"caf\xC3\xA9", true},          // a sequence ending the text
+        {"caf\xE9", false},             // CP1252
+        {"\xC3", false},                // cut sequence
+        {"\xE2\x82", false},            // cut sequence of three
+        {"\xE2\x82\xAC", true},         // the euro sign
+        {"\xF0\x9F\x98\x80 ok", true},  // four bytes
+        {"\xC0\x80", false},            // overlong form
+        {"\xF5\x80\x80\x80", false},    // past U+10FFFF
+        {"\xC3\xA9\xE9", false},        // valid then CP1252
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(plateforme::DejaUtf8(c.Texte), c.Utf8) << c.Texte;
+}

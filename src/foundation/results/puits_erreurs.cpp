@@ -13,24 +13,6 @@ std::atomic<IPuitsErreurs*>& Installe() {
     return installe;
 }
 
-bool DejaUtf8(std::string_view Texte) {
-    bool horsAscii = false;
-    for (std::size_t i = 0; i < Texte.size();) {
-        const auto c = static_cast<unsigned char>(Texte[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        horsAscii = true;
-        const std::size_t n = c >= 0xF5 ? 0 : c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 ? 1 : 0;
-        if (n == 0 || i + n >= Texte.size()) return false;
-        for (std::size_t k = 1; k <= n; ++k)
-            if ((static_cast<unsigned char>(Texte[i + k]) & 0xC0) != 0x80) return false;
-        i += n + 1;
-    }
-    return horsAscii;
-}
-
 void EcrireSurStderr(const TErreurSignalee& Erreur) noexcept {
     try {
         const std::string ligne = LigneErreur(Erreur) + "\n";
@@ -46,7 +28,7 @@ void EcrireSurStderr(const TErreurSignalee& Erreur) noexcept {
 }  // namespace
 
 std::string TexteErreurUtf8(std::string_view Texte) {
-    return DejaUtf8(Texte) ? std::string(Texte) : plateforme::Cp1252VersUtf8(Texte);
+    return plateforme::DejaUtf8(Texte) ? std::string(Texte) : plateforme::Cp1252VersUtf8(Texte);
 }
 
 std::string LigneErreur(const TErreurSignalee& Erreur) {
