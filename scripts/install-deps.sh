@@ -23,6 +23,7 @@ packages=(
     xsltproc
     lld
     clang
+    libclang-rt-14-dev
     python3
     "$@"
 )
