@@ -38,7 +38,7 @@
 #include "echelle.h"
 #include "pair.h"
 #include "platform/application_plateforme.h"
-#include "platform/dossier_programme.h"
+#include "platform/files/dossier_programme.h"
 #include "sorties.h"
 #include "timetable/base/base_zr.h"
 #include "timetable/base/branchement_replique.h"

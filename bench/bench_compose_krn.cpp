@@ -23,7 +23,7 @@
 #include "clientserver/data/net_base.h"
 #include "echelle.h"
 #include "generateur.h"
-#include "platform/flux_memoire.h"
+#include "platform/streams/flux_memoire.h"
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/vel_net_base.h"
 #include "timetable/courses/relations/relation_cours.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "clientserver/data/net_base.h"
-#include "platform/flux_memoire.h"
+#include "platform/streams/flux_memoire.h"
 #include "table_banc_reseau.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "foundation/serialization/binary_formatter.h"
-#include "platform/flux_bloc.h"
-#include "platform/flux_memoire.h"
+#include "platform/streams/flux_bloc.h"
+#include "platform/streams/flux_memoire.h"
 
 namespace {
 

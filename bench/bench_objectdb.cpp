@@ -30,7 +30,7 @@
 #include "foundation/parameters/parametre.h"
 #include "foundation/results/resultat.h"
 #include "foundation/serialization/serializable.h"
-#include "platform/texte_locale.h"
+#include "platform/text/texte_locale.h"
 
 #ifdef TV_BENCH_SQLITE
 #include <sqlite3.h>

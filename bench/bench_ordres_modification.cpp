@@ -14,7 +14,7 @@
 #include "clientserver/data/net_base.h"
 #include "clientserver/dataclient/ks_client_donnees.h"
 #include "clientserver/dataclient/ordre_modification.h"
-#include "platform/flux_memoire.h"
+#include "platform/streams/flux_memoire.h"
 #include "table_banc_reseau.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "clientserver/codec/octets_le.h"
 #include "clientserver/session/ks_client.h"
 #include "pair.h"
-#include "platform/flux.h"
+#include "platform/streams/flux.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "i18n/chargeurs.h"
 #include "i18n/dictionnaire.h"
-#include "platform/chaine_ressource.h"
-#include "platform/modules.h"
+#include "platform/text/chaine_ressource.h"
+#include "platform/files/modules.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "dataengines/xi/xi.h"
-#include "platform/texte_locale.h"
+#include "platform/text/texte_locale.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include <string_view>
 
 #include "clientserver/data/net_base.h"
-#include "platform/flux_memoire.h"
+#include "platform/streams/flux_memoire.h"
 #include "timetable/base/vel_net_base.h"
 #include "timetable/courses/relations/relation_cours.h"
 #include "timetable/resources/ressource.h"

@@ -13,7 +13,7 @@
 #include <exception>
 #include <filesystem>
 
-#include "platform/dossier_programme.h"
+#include "platform/files/dossier_programme.h"
 #include "webserver/publishing/service_web.h"
 
 int main(int argc, char** argv) {

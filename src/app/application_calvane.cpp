@@ -9,7 +9,7 @@
 #include "foundation/services/services_application.h"
 #include "foundation/text/chaine_unicode.h"
 #include "platform/application_plateforme.h"
-#include "platform/dossier_programme.h"
+#include "platform/files/dossier_programme.h"
 #include "platform/interface_utilisateur.h"
 
 TV_DEFINIR_CLASSE(TApplicationCalvane, TObjetAbonne)

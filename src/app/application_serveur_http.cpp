@@ -17,7 +17,7 @@
 #include "foundation/trace/trace_module.h"
 #include "i18n/dictionnaire.h"
 #include "platform/application_plateforme.h"
-#include "platform/dossier_programme.h"
+#include "platform/files/dossier_programme.h"
 #include "platform/instance_unique.h"
 #include "platform/interface_utilisateur.h"
 #include "timetable/calendar/libelles_heures.h"

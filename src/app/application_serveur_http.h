@@ -14,7 +14,7 @@
 //      with the program's version and the default count 10), the title: the version label in its edition
 //      form without year;
 //   2. single instance: the name is the lower-case hexadecimal MD5 of the program folder
-//      (platform/dossier_programme.h, with its trailing "/"); when another instance holds it, the message of
+//      (platform/files/dossier_programme.h, with its trailing "/"); when another instance holds it, the message of
 //      "ApplicationServeurHttpNePeutEtreLance2Fois" titled "ApplicationServeurHttpExecutionImpossible" is
 //      shown and an exception "TORVENDALIQUE.net ne peut être éxécuté qu'une seule fois." is raised;
 //   3. CreerFiches (fabrique_fiches.h) under the wait window of "VelFichierChargementEnCours": the hour

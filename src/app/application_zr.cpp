@@ -1,7 +1,7 @@
 #include "app/application_zr.h"
 
 #include "clientserver/session/ks_client.h"
-#include "platform/modules.h"
+#include "platform/files/modules.h"
 
 TV_DEFINIR_CLASSE(TApplicationZR, TApplicationCommuneCalvane)
 

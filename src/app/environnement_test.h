@@ -18,7 +18,7 @@
 #include "app/demarrage.h"
 #include "foundation/object/classe_finalisable.h"
 #include "platform/application_plateforme.h"
-#include "platform/dossier_programme.h"
+#include "platform/files/dossier_programme.h"
 
 // A temporary folder removed with the object.
 class TDossierTemporaire {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/application_calvane.h"
-#include "platform/texte_cp1252.h"
+#include "platform/text/texte_cp1252.h"
 #include "webserver/journals/http_journal.h"
 
 void TJournalErreursProgramme::Recevoir(const TErreurSignalee& Erreur) {

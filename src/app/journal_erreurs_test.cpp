@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/environnement_test.h"
-#include "platform/dossier_programme.h"
+#include "platform/files/dossier_programme.h"
 #include "webserver/journals/journaux_test_outils.h"
 
 namespace {

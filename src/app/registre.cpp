@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <limits>
 
-#include "platform/etat_fichier.h"
-#include "platform/magasin_reglages.h"
+#include "platform/files/etat_fichier.h"
+#include "platform/files/magasin_reglages.h"
 
 namespace {
 

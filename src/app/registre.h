@@ -1,4 +1,4 @@
-// TRegistre: named values under one key of the settings store's two scopes (platform/magasin_reglages.h),
+// TRegistre: named values under one key of the settings store's two scopes (platform/files/magasin_reglages.h),
 // the machine scope and the current user's.
 //
 // Racine: the key path ("Software\Ombrelys\..."), at most 255 characters (a longer text is cut). Texts are

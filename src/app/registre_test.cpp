@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/environnement_test.h"
-#include "platform/magasin_reglages.h"
+#include "platform/files/magasin_reglages.h"
 
 namespace {
 

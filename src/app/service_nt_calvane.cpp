@@ -12,8 +12,8 @@
 #include "app/application_calvane.h"
 #include "foundation/text/chaine_unicode.h"
 #include "platform/application_plateforme.h"
-#include "platform/dossier_programme.h"
-#include "platform/etat_fichier.h"
+#include "platform/files/dossier_programme.h"
+#include "platform/files/etat_fichier.h"
 #include "platform/signal_arret.h"
 #include "platform/systemd.h"
 

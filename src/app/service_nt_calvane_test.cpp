@@ -12,7 +12,7 @@
 
 #include "app/application_serveur_http.h"
 #include "app/environnement_test.h"
-#include "platform/dossier_programme.h"
+#include "platform/files/dossier_programme.h"
 #include "platform/interface_utilisateur_enregistreuse.h"
 #include "platform/systemd.h"
 

@@ -25,7 +25,7 @@
 #include <string_view>
 
 #include "foundation/object/interface.h"
-#include "platform/modules.h"
+#include "platform/files/modules.h"
 
 // Receives the progress texts of a module change (CP1252); may be empty.
 using TSortieTrace = std::function<void(const std::string& Texte)>;

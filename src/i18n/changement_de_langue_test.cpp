@@ -13,7 +13,7 @@
 #include "i18n/config_lng.h"
 #include "i18n/dictionnaire.h"
 #include "i18n/modules_de_test.h"
-#include "platform/modules.h"
+#include "platform/files/modules.h"
 
 namespace {
 

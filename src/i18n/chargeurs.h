@@ -1,7 +1,7 @@
 // The replacement loaders: how the program's resources are read once the localisation layer stands.
 //
-// InstallerChargeurs() puts them in place of the platform's default loaders (platform/chaine_ressource.h,
-// platform/modules.h); the localisation layer's start-up calls it, which is what "redirected loaders" means
+// InstallerChargeurs() puts them in place of the platform's default loaders (platform/text/chaine_ressource.h,
+// platform/files/modules.h); the localisation layer's start-up calls it, which is what "redirected loaders" means
 // here. RetirerChargeurs() puts the defaults back.
 //
 //   LoadResourceModuleModifiee(file)  runs ChangerDeLangue for the user's default locale without a trace
@@ -35,7 +35,7 @@
 
 #include "foundation/trace/traceur_format.h"
 #include "i18n/changement_de_langue.h"
-#include "platform/chaine_ressource.h"
+#include "platform/text/chaine_ressource.h"
 
 plateforme::THandleModule LoadResourceModuleModifiee(const std::string& NomFichier);
 std::string LoadResStringModifiee(const plateforme::TResStringRec& Rec);

@@ -6,7 +6,7 @@
 
 #include "i18n/dictionnaire.h"
 #include "i18n/fichier_entier.h"
-#include "platform/dossier_programme.h"
+#include "platform/files/dossier_programme.h"
 
 namespace {
 

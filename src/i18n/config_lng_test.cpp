@@ -10,7 +10,7 @@
 #include <string>
 
 #include "i18n/modules_de_test.h"
-#include "platform/dossier_programme.h"
+#include "platform/files/dossier_programme.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "foundation/containers/ensemble_erreur.h"
 #include "foundation/text/chaine_unicode.h"
 #include "i18n/dictionnaire.h"
-#include "platform/chaine_ressource.h"
-#include "platform/dossier_programme.h"
-#include "platform/modules.h"
+#include "platform/text/chaine_ressource.h"
+#include "platform/files/dossier_programme.h"
+#include "platform/files/modules.h"
 
 namespace {
 

@@ -25,9 +25,9 @@
 #include "i18n/noeud_texte_sgml.h"
 #include "i18n/table_traductions.h"
 #include "i18n/traduction.h"
-#include "platform/chaine_ressource.h"
+#include "platform/text/chaine_ressource.h"
 #include "platform/non_detruit.h"
-#include "platform/texte_locale.h"
+#include "platform/text/texte_locale.h"
 
 // The message of a text that is not a whole number.
 TV_CHAINE_RESSOURCE(SInvalidInteger, "'%s' n'est pas une valeur entière correcte");

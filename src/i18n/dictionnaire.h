@@ -1,7 +1,7 @@
 // The dictionary of translations: every user-visible text of the program is looked up here.
 //
 // Keys are free text keys passed to TraduireTexte (they begin with their unit's name) and the names of the
-// program's resource strings (platform/chaine_ressource.h), bound to their identifiers. Translations come
+// program's resource strings (platform/text/chaine_ressource.h), bound to their identifiers. Translations come
 // from the "CHAINES" resource (RCDATA) of the installed translation module; resource strings the module does
 // not translate keep the default text of the program's "DRC" map.
 //
@@ -39,7 +39,7 @@
 
 #include "foundation/object/objet_interfacable.h"
 #include "i18n/changement_de_langue.h"
-#include "platform/modules.h"
+#include "platform/files/modules.h"
 
 class TChaineUnicode;
 class TEntitesHtml;

@@ -11,8 +11,8 @@
 
 #include "foundation/text/chaine_unicode.h"
 #include "i18n/dictionnaire.h"
-#include "platform/chaine_ressource.h"
-#include "platform/modules.h"
+#include "platform/text/chaine_ressource.h"
+#include "platform/files/modules.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "i18n/chargeurs.h"
 #include "i18n/noeud_texte_sgml.h"
 #include "i18n/table_traductions.h"
-#include "platform/chaine_ressource.h"
-#include "platform/modules.h"
+#include "platform/text/chaine_ressource.h"
+#include "platform/files/modules.h"
 
 namespace {
 

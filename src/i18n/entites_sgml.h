@@ -24,7 +24,7 @@
 
 #include "foundation/containers/associations/association_cardinal_string.h"
 #include "foundation/text/code_page_erreur.h"
-#include "platform/chaine_ressource.h"
+#include "platform/text/chaine_ressource.h"
 
 // An ampersand without a semicolon after it; %0:s the text, %1:d the ampersand's position.
 TV_CHAINE_RESSOURCE(EntitesSgml_RS_EntiteNonTerminee_SD,

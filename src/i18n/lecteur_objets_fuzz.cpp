@@ -28,8 +28,8 @@
 #include "foundation/serialization/binary_formatter_with_size.h"
 #include "foundation/serialization/formatter_format.h"
 #include "foundation/services/ramasse_miettes.h"
-#include "platform/flux_bloc.h"
-#include "platform/flux_erreurs.h"
+#include "platform/streams/flux_bloc.h"
+#include "platform/streams/flux_erreurs.h"
 
 // Generated (see above).
 std::vector<TClass> ClassesViergesDesBibliotheques();

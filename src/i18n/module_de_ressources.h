@@ -24,7 +24,7 @@
 
 #include "foundation/object/tobject.h"
 #include "i18n/changement_de_langue.h"
-#include "platform/modules.h"
+#include "platform/files/modules.h"
 
 class TModuleDeRessources : public TObject {
   public:

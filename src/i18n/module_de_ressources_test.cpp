@@ -18,7 +18,7 @@
 #include "i18n/config_lng.h"
 #include "i18n/modules_de_test.h"
 #include "i18n/serveur_http_test.h"
-#include "platform/dossier_programme.h"
+#include "platform/files/dossier_programme.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/modules.h"
+#include "platform/files/modules.h"
 
 // The resources of a file in this format (the skin package is one too); nullopt when the bytes are not a
 // resource file or are damaged.

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "foundation/text/chaine_unicode.h"
-#include "platform/chaine_ressource.h"
+#include "platform/text/chaine_ressource.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 
 #include "foundation/text/chaine_unicode.h"
 #include "i18n/config_lng.h"
-#include "platform/dossier_programme.h"
-#include "platform/modules.h"
+#include "platform/files/dossier_programme.h"
+#include "platform/files/modules.h"
 
 // Makes Locale the user's default locale (LC_ALL) for its lifetime.
 class LocaleParDefautFixee {

@@ -30,9 +30,9 @@
 #include "i18n/dictionnaire.h"
 #include "i18n/module_rcc.h"
 #include "i18n/table_traductions.h"
-#include "platform/chaine_ressource.h"
-#include "platform/dossier_programme.h"
-#include "platform/modules.h"
+#include "platform/text/chaine_ressource.h"
+#include "platform/files/dossier_programme.h"
+#include "platform/files/modules.h"
 
 namespace {
 

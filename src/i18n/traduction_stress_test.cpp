@@ -11,7 +11,7 @@
 #include "i18n/chargeurs.h"
 #include "i18n/dictionnaire.h"
 #include "i18n/modules_de_test.h"
-#include "platform/chaine_ressource.h"
+#include "platform/text/chaine_ressource.h"
 
 namespace {
 

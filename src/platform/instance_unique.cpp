@@ -13,7 +13,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/dossier_programme.h"
+#include "platform/files/dossier_programme.h"
 
 namespace plateforme {
 

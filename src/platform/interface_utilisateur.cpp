@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdio>
 
-#include "platform/texte_cp1252.h"
+#include "platform/text/texte_cp1252.h"
 
 namespace plateforme {
 

@@ -12,7 +12,7 @@
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
 #include "dataengines/xi/xi.h"
-#include "platform/dossier_programme.h"
+#include "platform/files/dossier_programme.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "clientserver/session/ks_client.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
 #include "i18n/dictionnaire.h"
-#include "platform/dossier_programme.h"
+#include "platform/files/dossier_programme.h"
 #include "platform/interface_utilisateur.h"
-#include "platform/magasin_reglages.h"
-#include "platform/reseau_ipv4.h"
+#include "platform/files/magasin_reglages.h"
+#include "platform/network/reseau_ipv4.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 
 #include "clientserver/dataclient/ordre_modification.h"
 #include "foundation/services/ramasse_miettes.h"
-#include "platform/flux_memoire.h"
+#include "platform/streams/flux_memoire.h"
 #include "timetable/base/vel_net_base.h"
 #include "timetable/base/vel_ouver.h"
 #include "webserver/publishing/sessions/composeurs_publication.h"

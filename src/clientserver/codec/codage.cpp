@@ -10,8 +10,8 @@
 #include "clientserver/codec/octets_le.h"
 #include "clientserver/codec/protocole.h"
 #include "foundation/object/gestionnaire_noms_de_classe.h"
-#include "platform/flux_erreurs.h"
-#include "platform/texte_locale.h"
+#include "platform/streams/flux_erreurs.h"
+#include "platform/text/texte_locale.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TCustomCodage, TCustomSerializable)
 TV_DEFINIR_CLASSE_VIERGE(TMotDePasse, TCustomCodage)

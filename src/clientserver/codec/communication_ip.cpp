@@ -10,7 +10,7 @@
 #include "clientserver/codec/trace_protocole.h"
 #include "clientserver/codec/trace_simple.h"
 #include "platform/interface_utilisateur.h"
-#include "platform/reseau_ipv4.h"
+#include "platform/network/reseau_ipv4.h"
 
 namespace {
 

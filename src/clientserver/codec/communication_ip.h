@@ -45,7 +45,7 @@
 #include "clientserver/codec/buffer_dynamique.h"
 #include "clientserver/codec/cryptage_client_serveur.h"
 #include "clientserver/codec/protocole.h"
-#include "platform/adresse_socket.h"
+#include "platform/network/adresse_socket.h"
 
 // The address of an order: a connection number and an address kind (5 bytes on the wire).
 struct TypeInfosEchange {

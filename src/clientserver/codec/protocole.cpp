@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "clientserver/codec/octets_le.h"
-#include "platform/magasin_reglages.h"
+#include "platform/files/magasin_reglages.h"
 
 namespace {
 

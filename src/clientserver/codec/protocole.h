@@ -41,7 +41,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/adresse_socket.h"
+#include "platform/network/adresse_socket.h"
 
 // Sizes of frames and orders.
 inline constexpr std::uint32_t kTailleMaxTrame = 10485760;  // 0xA00000: frame length and order data bound

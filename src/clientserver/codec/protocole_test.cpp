@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/magasin_reglages.h"
+#include "platform/files/magasin_reglages.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "clientserver/codec/communication_ip.h"
 #include "clientserver/codec/horloge.h"
 #include "platform/non_detruit.h"
-#include "platform/reseau_ipv4.h"
+#include "platform/network/reseau_ipv4.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/adresse_socket.h"
+#include "platform/network/adresse_socket.h"
 
 struct TypeInfosEchange;
 struct TEntreeOrdre;

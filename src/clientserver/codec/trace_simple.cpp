@@ -6,8 +6,8 @@
 
 #include "clientserver/codec/horloge.h"
 #include "foundation/results/puits_erreurs.h"
-#include "platform/dossier_programme.h"
-#include "platform/magasin_reglages.h"
+#include "platform/files/dossier_programme.h"
+#include "platform/files/magasin_reglages.h"
 #include "platform/non_detruit.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "clientserver/codec/communication_ip.h"
 #include "clientserver/codec/horloge.h"
 #include "foundation/results/puits_erreurs.h"
-#include "platform/magasin_reglages.h"
+#include "platform/files/magasin_reglages.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "clientserver/network/comportement.h"
 #include "clientserver/network/format_ordre_reseau.h"
 #include "foundation/serialization/binary_formatter_with_size.h"
-#include "platform/flux_memoire.h"
+#include "platform/streams/flux_memoire.h"
 
 using namespace essai;
 

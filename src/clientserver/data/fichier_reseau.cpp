@@ -5,7 +5,7 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/flux_fichier.h"
+#include "platform/streams/flux_fichier.h"
 
 TV_DEFINIR_CLASSE(TFichierReseau, TObjetInterfacable)
 

@@ -8,7 +8,7 @@
 //
 // Access modes (Mode): 1 read and write, exclusive (fmOpenReadWrite | fmShareExclusive); any other value
 // read only, others may read and not write (fmOpenRead | fmShareDenyWrite). Sharing is the file streams'
-// (platform/flux_fichier.h).
+// (platform/streams/flux_fichier.h).
 //
 // Create(Flux, Classe, PossedeFlux): a formatter over Flux (destroyed with the object when PossedeFlux);
 //   DeclencherExceptions cleared: short reads set LectureIncomplete and raise nothing.

@@ -13,7 +13,7 @@
 #include "foundation/serialization/binary_formatter_with_size.h"
 #include "foundation/services/service_verification.h"
 #include "foundation/text/majuscules_ascii.h"
-#include "platform/flux_memoire.h"
+#include "platform/streams/flux_memoire.h"
 
 TV_DEFINIR_CLASSE(TNetSessionDeTravail, TObjetEvent)
 TV_DEFINIR_CLASSE(TNetBase, TObjetEvent)

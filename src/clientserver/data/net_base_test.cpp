@@ -16,8 +16,8 @@
 #include "clientserver/data/net_database_formatter.h"
 #include "clientserver/data/verification_article.h"
 #include "foundation/serialization/binary_formatter_with_size.h"
-#include "platform/flux_fichier.h"
-#include "platform/flux_memoire.h"
+#include "platform/streams/flux_fichier.h"
+#include "platform/streams/flux_memoire.h"
 #include "platform/interface_utilisateur_enregistreuse.h"
 
 using namespace essai;

@@ -13,9 +13,9 @@
 #include "clientserver/network/ordre_reseau.h"
 #include "foundation/serialization/binary_formatter_with_size.h"
 #include "foundation/serialization/codage_fixe.h"
-#include "platform/flux_erreurs.h"
-#include "platform/flux_memoire.h"
-#include "platform/flux_vue.h"
+#include "platform/streams/flux_erreurs.h"
+#include "platform/streams/flux_memoire.h"
+#include "platform/streams/flux_vue.h"
 
 TV_DEFINIR_CLASSE(TNetEnvoiPartiel, TObjetInterfacable)
 TV_DEFINIR_CLASSE(TNetFichier, TObjetEvent)

@@ -10,7 +10,7 @@
 #include "foundation/serialization/codage_fixe.h"
 #include "i18n/dictionnaire.h"
 #include "platform/interface_utilisateur.h"
-#include "platform/magasin_reglages.h"
+#include "platform/files/magasin_reglages.h"
 
 TV_DEFINIR_CLASSE(TNetXi, TCustomNetTable)
 

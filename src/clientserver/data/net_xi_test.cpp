@@ -11,9 +11,9 @@
 #include "clientserver/data/essai_donnees_test.h"
 #include "clientserver/data/net_base.h"
 #include "foundation/serialization/binary_formatter.h"
-#include "platform/flux_memoire.h"
+#include "platform/streams/flux_memoire.h"
 #include "platform/interface_utilisateur_enregistreuse.h"
-#include "platform/magasin_reglages.h"
+#include "platform/files/magasin_reglages.h"
 
 using namespace essai;
 using E0 = Emplacement<0>;

@@ -42,7 +42,7 @@
 
 #include "clientserver/dataclient/ks_client_donnees.h"
 #include "clientserver/userbase/base_utilisateurs.h"
-#include "platform/flux.h"
+#include "platform/streams/flux.h"
 
 class TBaseUtilisateursSession;
 

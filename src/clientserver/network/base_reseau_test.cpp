@@ -15,7 +15,7 @@
 #include "foundation/parameters/registre_types_parametre.h"
 #include "foundation/results/erreur.h"
 #include "foundation/services/service_verification.h"
-#include "platform/flux_erreurs.h"
+#include "platform/streams/flux_erreurs.h"
 
 using namespace essai;
 

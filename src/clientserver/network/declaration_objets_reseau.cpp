@@ -2,7 +2,7 @@
 
 #include "clientserver/network/gestionnaire_identification_reseau.h"
 #include "foundation/object/gestionnaire_noms_de_classe.h"
-#include "platform/flux_erreurs.h"
+#include "platform/streams/flux_erreurs.h"
 
 TV_DEFINIR_CLASSE(TCustomInfoDeclaration, TCustomSerializable)
 TV_DEFINIR_CLASSE_VIERGE(TInfoDeclarationObjetReseau, TCustomInfoDeclaration)

@@ -6,7 +6,7 @@
 
 #include "clientserver/network/gestionnaire_identification_reseau.h"
 #include "clientserver/network/objet_reseau.h"
-#include "platform/flux_erreurs.h"
+#include "platform/streams/flux_erreurs.h"
 
 TV_DEFINIR_CLASSE_FORMAT(TFSDeclarationObjet, TCustomFormatSerialisation)
 TV_DEFINIR_CLASSE_FORMAT(TFSObjetParReference, TCustomFormatSerialisation)

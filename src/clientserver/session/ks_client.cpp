@@ -10,7 +10,7 @@
 #include "foundation/object/gestionnaire_noms_de_classe.h"
 #include "foundation/results/puits_erreurs.h"
 #include "foundation/serialization/binary_formatter.h"
-#include "platform/reseau_ipv4.h"
+#include "platform/network/reseau_ipv4.h"
 
 TV_DEFINIR_CLASSE(TKsClient, TKsClientServeur)
 

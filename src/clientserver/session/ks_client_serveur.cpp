@@ -18,9 +18,9 @@
 #include "foundation/services/service_verification.h"
 #include "i18n/dictionnaire.h"
 #include "platform/application_plateforme.h"
-#include "platform/flux_bloc.h"
-#include "platform/flux_memoire.h"
-#include "platform/flux_vue.h"
+#include "platform/streams/flux_bloc.h"
+#include "platform/streams/flux_memoire.h"
+#include "platform/streams/flux_vue.h"
 #include "platform/interface_utilisateur.h"
 
 TV_DEFINIR_CLASSE_VIERGE_PUBLIEE(TOrdreDeclencherException, TCommandeReseau,

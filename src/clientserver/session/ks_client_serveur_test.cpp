@@ -21,7 +21,7 @@
 #include "clientserver/session/essai_session_test.h"
 #include "clientserver/session/ks_client.h"
 #include "foundation/services/service_verification.h"
-#include "platform/flux.h"
+#include "platform/streams/flux.h"
 
 namespace {
 

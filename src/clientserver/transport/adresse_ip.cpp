@@ -4,7 +4,7 @@
 
 #include "foundation/results/erreur.h"
 #include "foundation/trace/traceur_format.h"
-#include "platform/reseau_ipv4.h"
+#include "platform/network/reseau_ipv4.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TIPEndPoint, TCustomSerializable)
 

@@ -21,9 +21,9 @@
 #include <string_view>
 
 #include "foundation/serialization/custom_serializable.h"
-#include "platform/adresse_socket.h"
-#include "platform/chaine_ressource.h"
-#include "platform/ordre_reseau.h"
+#include "platform/network/adresse_socket.h"
+#include "platform/text/chaine_ressource.h"
+#include "platform/network/ordre_reseau.h"
 
 class TErreur;
 

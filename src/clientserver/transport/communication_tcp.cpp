@@ -8,7 +8,7 @@
 #include "clientserver/codec/envoi_host.h"
 #include "clientserver/codec/octets_le.h"
 #include "clientserver/codec/trace_simple.h"
-#include "platform/flux.h"
+#include "platform/streams/flux.h"
 
 std::mutex& VerrouGlobalTcp() {
     static std::mutex verrou;

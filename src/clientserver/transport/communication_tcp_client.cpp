@@ -20,7 +20,7 @@
 #include "foundation/trace/traceur_format.h"
 #include "i18n/dictionnaire.h"
 #include "platform/application_plateforme.h"
-#include "platform/flux.h"
+#include "platform/streams/flux.h"
 #include "platform/interface_utilisateur.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "clientserver/codec/octets_le.h"
 #include "clientserver/transport/essai_transport_test.h"
-#include "platform/flux_memoire.h"
+#include "platform/streams/flux_memoire.h"
 #include "platform/interface_utilisateur_enregistreuse.h"
 
 namespace {

@@ -15,13 +15,13 @@
 #include "clientserver/codec/trace_simple.h"
 #include "clientserver/transport/adresse_ip.h"
 #include "foundation/trace/traceur_format.h"
-#include "platform/adresse_socket.h"
+#include "platform/network/adresse_socket.h"
 #include "platform/interface_utilisateur.h"
-#include "platform/magasin_reglages.h"
-#include "platform/ordre_reseau.h"
-#include "platform/reseau_ipv4.h"
-#include "platform/socket_systeme.h"
-#include "platform/texte_locale.h"
+#include "platform/files/magasin_reglages.h"
+#include "platform/network/ordre_reseau.h"
+#include "platform/network/reseau_ipv4.h"
+#include "platform/network/socket_systeme.h"
+#include "platform/text/texte_locale.h"
 
 int CodeErreurUdp(int Errno) {
     switch (Errno) {

@@ -42,7 +42,7 @@
 #include "clientserver/codec/communication_ip.h"
 #include "clientserver/transport/minuteur.h"
 #include "foundation/system/version.h"
-#include "platform/adresse_socket.h"
+#include "platform/network/adresse_socket.h"
 
 inline constexpr std::size_t kTailleMaxDatagramme = 10241;
 inline constexpr std::uint32_t kDelaiPresenceMs = 5000;

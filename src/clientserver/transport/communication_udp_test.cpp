@@ -19,7 +19,7 @@
 #include "clientserver/codec/octets_le.h"
 #include "clientserver/transport/essai_transport_test.h"
 #include "platform/interface_utilisateur_enregistreuse.h"
-#include "platform/magasin_reglages.h"
+#include "platform/files/magasin_reglages.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "platform/adresse_socket.h"
-#include "platform/ordre_reseau.h"
+#include "platform/network/adresse_socket.h"
+#include "platform/network/ordre_reseau.h"
 
 namespace {
 

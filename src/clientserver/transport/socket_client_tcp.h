@@ -22,7 +22,7 @@
 #include <string>
 
 #include "clientserver/codec/buffer_dynamique.h"
-#include "platform/adresse_socket.h"
+#include "platform/network/adresse_socket.h"
 
 // The kinds of socket error notice.
 enum class TErrorEvent { eeGeneral, eeSend, eeReceive, eeConnect, eeDisconnect, eeAccept, eeLookup };

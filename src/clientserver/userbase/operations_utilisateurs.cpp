@@ -10,7 +10,7 @@
 #include "clientserver/transport/communication_tcp_client.h"
 #include "dataengines/xi/xi.h"
 #include "foundation/text/majuscules_ascii.h"
-#include "platform/reseau_ipv4.h"
+#include "platform/network/reseau_ipv4.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "clientserver/userbase/base_utilisateurs.h"
 #include "dataengines/xi/xi.h"
 #include "i18n/dictionnaire.h"
-#include "platform/texte_cp1252.h"
+#include "platform/text/texte_cp1252.h"
 
 namespace {
 

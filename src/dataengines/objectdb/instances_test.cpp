@@ -6,7 +6,7 @@
 #include "dataengines/objectdb/columns/methodes_item_info_acces.h"
 #include "foundation/object/gestionnaire_noms_de_classe.h"
 #include "foundation/serialization/binary_formatter.h"
-#include "platform/flux_memoire.h"
+#include "platform/streams/flux_memoire.h"
 
 namespace {
 

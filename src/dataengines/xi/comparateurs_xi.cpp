@@ -6,7 +6,7 @@
 #include <type_traits>
 
 #include "foundation/serialization/codage_fixe.h"
-#include "platform/texte_locale.h"
+#include "platform/text/texte_locale.h"
 
 namespace {
 

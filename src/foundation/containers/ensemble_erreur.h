@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-#include "platform/chaine_ressource.h"
+#include "platform/text/chaine_ressource.h"
 
 TV_CHAINE_RESSOURCE(SRangeError, "Erreur de vérification d'étendue");
 

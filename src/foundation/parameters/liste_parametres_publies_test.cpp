@@ -10,7 +10,7 @@
 #include "foundation/serialization/binary_formatter.h"
 #include "foundation/serialization/propriete_publiee_test_octets.h"
 #include "foundation/serialization/serializable.h"
-#include "platform/flux_erreurs.h"
+#include "platform/streams/flux_erreurs.h"
 
 using namespace test_proprietes;
 

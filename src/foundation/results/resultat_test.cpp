@@ -16,7 +16,7 @@
 #include "foundation/services/ramasse_miettes.h"
 #include "foundation/services/services_application.h"
 #include "foundation/trace/traceur.h"
-#include "platform/flux_erreurs.h"
+#include "platform/streams/flux_erreurs.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/serialization/formatter_extended.h"
-#include "platform/flux_erreurs.h"
+#include "platform/streams/flux_erreurs.h"
 
 TV_DEFINIR_CLASSE(TBinaryFormatter, TCustomFormatter)
 

@@ -11,9 +11,9 @@
 
 #include "foundation/serialization/binary_formatter_with_size.h"
 #include "foundation/serialization/custom_serializable.h"
-#include "platform/flux_bloc.h"
-#include "platform/flux_erreurs.h"
-#include "platform/flux_memoire.h"
+#include "platform/streams/flux_bloc.h"
+#include "platform/streams/flux_erreurs.h"
+#include "platform/streams/flux_memoire.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "foundation/serialization/codage_fixe.h"
-#include "platform/flux_erreurs.h"
+#include "platform/streams/flux_erreurs.h"
 
 TV_DEFINIR_CLASSE(TBinaryFormatterWithSize, TBinaryFormatter)
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/flux_bloc.h"
-#include "platform/flux_erreurs.h"
-#include "platform/flux_memoire.h"
+#include "platform/streams/flux_bloc.h"
+#include "platform/streams/flux_erreurs.h"
+#include "platform/streams/flux_memoire.h"
 
 namespace {
 

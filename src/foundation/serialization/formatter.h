@@ -37,7 +37,7 @@
 
 #include "foundation/object/interface.h"
 #include "foundation/object/tobject.h"
-#include "platform/flux_erreurs.h"
+#include "platform/streams/flux_erreurs.h"
 
 namespace plateforme {
 class TStream;

@@ -5,9 +5,9 @@
 
 #include "foundation/object/gestionnaire_noms_de_classe.h"
 #include "foundation/serialization/formatter_format.h"
-#include "platform/flux_erreurs.h"
-#include "platform/flux_fichier.h"
-#include "platform/flux_memoire.h"
+#include "platform/streams/flux_erreurs.h"
+#include "platform/streams/flux_fichier.h"
+#include "platform/streams/flux_memoire.h"
 
 TV_DEFINIR_CLASSE(TCustomFormatter, TObjetInterfacable)
 

@@ -7,7 +7,7 @@
 //   - LibererFlux: true when the formatter owns Flux and destroys it with itself.
 // The file form is TCustomFormatter::CreateFichier<TXxxFormatter>(NomFichier, Controleur, Mode): creates the
 // file empty when it does not exist, then opens it as a file stream with Mode (open and share bits of
-// platform/flux_fichier.h) that the formatter owns; a file error (EFCreateError, EFOpenError) reaches the
+// platform/streams/flux_fichier.h) that the formatter owns; a file error (EFCreateError, EFOpenError) reaches the
 // caller and no formatter results.
 //
 // DeclencherExceptions is false at construction; callers set it directly when they want a short raw read or
@@ -46,7 +46,7 @@
 
 #include "foundation/object/objet_interfacable.h"
 #include "foundation/serialization/formatter.h"
-#include "platform/flux.h"
+#include "platform/streams/flux.h"
 
 class TCustomFormatter : public TObjetInterfacable, public IFormatter {
     TV_DECLARER_CLASSE(TCustomFormatter)

@@ -26,10 +26,10 @@
 #include "foundation/serialization/serializable.h"
 #include "foundation/services/ramasse_miettes.h"
 #include "foundation/trees/arbre.h"
-#include "platform/flux_bloc.h"
-#include "platform/flux_erreurs.h"
-#include "platform/flux_fichier.h"
-#include "platform/flux_memoire.h"
+#include "platform/streams/flux_bloc.h"
+#include "platform/streams/flux_erreurs.h"
+#include "platform/streams/flux_fichier.h"
+#include "platform/streams/flux_memoire.h"
 
 namespace {
 

@@ -37,7 +37,7 @@
 #include "foundation/object/interface.h"
 #include "foundation/object/tobject.h"
 #include "foundation/text/texte_nombre.h"
-#include "platform/chaine_ressource.h"
+#include "platform/text/chaine_ressource.h"
 
 class TResultat;
 

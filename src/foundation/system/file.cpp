@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/copie_fichier.h"
-#include "platform/flux_fichier.h"
+#include "platform/files/copie_fichier.h"
+#include "platform/streams/flux_fichier.h"
 
 TV_DEFINIR_CLASSE(TFile, TClasseNonInstanciable)
 

@@ -10,8 +10,8 @@
 #include <set>
 #include <string>
 
-#include "platform/flux_erreurs.h"
-#include "platform/flux_fichier.h"
+#include "platform/streams/flux_erreurs.h"
+#include "platform/streams/flux_fichier.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "foundation/object/tobject.h"
 #include "foundation/text/code_page_erreur.h"
 #include "foundation/text/retour_chariot.h"
-#include "platform/chaine_ressource.h"
+#include "platform/text/chaine_ressource.h"
 
 // Message of the conversion error for a code page that the system does not have; %d is the code page.
 TV_CHAINE_RESSOURCE(ChaineUnicode_RS_PageDeCodeInconnue_D, "La page de code %d n'est pas installée");

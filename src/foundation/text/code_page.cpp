@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "foundation/text/code_page_erreur.h"
-#include "platform/convertisseur_iconv.h"
+#include "platform/text/convertisseur_iconv.h"
 
 namespace detail {
 

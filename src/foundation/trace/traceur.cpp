@@ -4,9 +4,9 @@
 #include <ctime>
 
 #include "foundation/results/puits_erreurs.h"
-#include "platform/flux_erreurs.h"
-#include "platform/flux_fichier.h"
-#include "platform/flux_memoire.h"
+#include "platform/streams/flux_erreurs.h"
+#include "platform/streams/flux_fichier.h"
+#include "platform/streams/flux_memoire.h"
 #include "platform/heure_locale.h"
 
 TV_DEFINIR_CLASSE(TCustomTraceur, TObject)

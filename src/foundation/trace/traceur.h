@@ -39,7 +39,7 @@
 
 #include "foundation/object/tobject.h"
 #include "foundation/trace/traceur_format.h"
-#include "platform/flux.h"
+#include "platform/streams/flux.h"
 
 // A local date and time, as the time stamp shows it.
 struct THorodatage {

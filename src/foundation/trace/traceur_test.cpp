@@ -15,9 +15,9 @@
 #include "foundation/results/puits_erreurs.h"
 #include "foundation/text/code_page_erreur.h"
 #include "foundation/trace/traceur_par_defaut.h"
-#include "platform/flux_erreurs.h"
-#include "platform/flux_fichier.h"
-#include "platform/flux_memoire.h"
+#include "platform/streams/flux_erreurs.h"
+#include "platform/streams/flux_fichier.h"
+#include "platform/streams/flux_memoire.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "foundation/object/visiteur_instance.h"
 #include "foundation/trace/trace_module.h"
 #include "foundation/trees/arbre_temporaire.h"
-#include "platform/flux_erreurs.h"
+#include "platform/streams/flux_erreurs.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TArbre, TCustomSerializable)
 

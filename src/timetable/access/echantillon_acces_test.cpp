@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "platform/texte_cp1252.h"
+#include "platform/text/texte_cp1252.h"
 #include "timetable/access/protections.h"
 #include "timetable/access/quotites.h"
 #include "timetable/base/echantillon_test.h"

@@ -23,7 +23,7 @@
 #include "clientserver/transport/essai_transport_test.h"
 #include "clientserver/transport/minuteur.h"
 #include "pair.h"
-#include "platform/flux_memoire.h"
+#include "platform/streams/flux_memoire.h"
 #include "timetable/base/base_zr.h"
 #include "timetable/base/echantillon_test.h"
 #include "timetable/base/requete_parametres.h"

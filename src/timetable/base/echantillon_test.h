@@ -27,7 +27,7 @@
 
 #include "clientserver/data/net_base.h"
 #include "foundation/system/domaine_hebdomadaire.h"
-#include "platform/flux_memoire.h"
+#include "platform/streams/flux_memoire.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/vel_net_base.h"
 #include "timetable/resources/references_reseau.h"

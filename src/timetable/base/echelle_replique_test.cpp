@@ -10,7 +10,7 @@
 #include "clientserver/data/net_base.h"
 #include "constructeur.h"
 #include "echelle.h"
-#include "platform/flux_memoire.h"
+#include "platform/streams/flux_memoire.h"
 #include "sorties.h"
 #include "timetable/base/vel_net_base.h"
 

@@ -46,7 +46,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/flux.h"
+#include "platform/streams/flux.h"
 
 class TErreur;
 

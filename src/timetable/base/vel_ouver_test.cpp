@@ -17,7 +17,7 @@
 
 #include "clientserver/data/net_base.h"
 #include "clientserver/dataclient/ordre_modification.h"
-#include "platform/flux_memoire.h"
+#include "platform/streams/flux_memoire.h"
 #include "timetable/base/echantillon_test.h"
 #include "timetable/base/essai_octets_test.h"
 #include "timetable/base/tables_replique.h"

@@ -24,7 +24,7 @@
 #include <string>
 
 #include "foundation/system/domaine_hebdomadaire.h"
-#include "platform/chaine_ressource.h"
+#include "platform/text/chaine_ressource.h"
 #include "timetable/calendar/methodes_calendrier.h"
 
 TV_CHAINE_RESSOURCE(Domaine_RS_DomaineAu, "au");

@@ -8,7 +8,7 @@
 #include "dataengines/xi/comparateurs_xi.h"
 #include "foundation/system/version.h"
 #include "i18n/dictionnaire.h"
-#include "platform/texte_locale.h"
+#include "platform/text/texte_locale.h"
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/pile_traitements.h"
 #include "timetable/curricula/liens_curricula.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/flux_memoire.h"
+#include "platform/streams/flux_memoire.h"
 
 namespace {
 

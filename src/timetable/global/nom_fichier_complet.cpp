@@ -1,6 +1,6 @@
 #include "timetable/global/nom_fichier_complet.h"
 
-#include "platform/dossier_programme.h"
+#include "platform/files/dossier_programme.h"
 
 std::string NomFichierHTMLParDefaut(std::string_view NomFichierBase) {
     std::string_view nom = NomFichierBase;

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dossier_programme.h"
+#include "platform/files/dossier_programme.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/magasin_reglages.h"
+#include "platform/files/magasin_reglages.h"
 
 using plateforme::EPorteeReglages;
 

@@ -1,5 +1,5 @@
 // TRegistre: the accessor of the application's own settings key, over the settings store
-// (platform/magasin_reglages.h: the machine scope stands for HKEY_LOCAL_MACHINE, the user scope for
+// (platform/files/magasin_reglages.h: the machine scope stands for HKEY_LOCAL_MACHINE, the user scope for
 // HKEY_CURRENT_USER).
 //
 // Every operation clears the error flag first; a failure sets it and stores the message, and never raises:

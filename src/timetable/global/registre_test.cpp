@@ -11,7 +11,7 @@
 #include <fstream>
 #include <optional>
 
-#include "platform/magasin_reglages.h"
+#include "platform/files/magasin_reglages.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "clientserver/data/net_base.h"
 #include "foundation/system/version.h"
 #include "foundation/text/rogner.h"
-#include "platform/dossier_programme.h"
+#include "platform/files/dossier_programme.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/vel_net_base.h"
 #include "timetable/calendar/libelles_heures.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "clientserver/data/net_base.h"
-#include "platform/dossier_programme.h"
+#include "platform/files/dossier_programme.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/vel_net_base.h"
 #include "timetable/parameters/essai_parametres_test.h"

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "platform/texte_cp1252.h"
+#include "platform/text/texte_cp1252.h"
 #include "timetable/base/echantillon_test.h"
 #include "timetable/partitions/vel_liens_partie.h"
 #include "timetable/partitions/vel_partition.h"

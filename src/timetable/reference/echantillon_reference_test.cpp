@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/texte_cp1252.h"
+#include "platform/text/texte_cp1252.h"
 #include "timetable/base/echantillon_test.h"
 #include "timetable/reference/calendriers.h"
 #include "timetable/reference/champs_reference.h"

@@ -13,7 +13,7 @@
 #include "clientserver/data/net_base.h"
 #include "i18n/changement_de_langue.h"
 #include "i18n/dictionnaire.h"
-#include "platform/modules.h"
+#include "platform/files/modules.h"
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/essai_octets_test.h"
 #include "timetable/base/pile_traitements.h"

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "platform/texte_cp1252.h"
+#include "platform/text/texte_cp1252.h"
 #include "timetable/base/echantillon_test.h"
 #include "timetable/resources/recherche_ressources.h"
 #include "timetable/sites/sites.h"

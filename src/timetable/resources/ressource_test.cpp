@@ -12,7 +12,7 @@
 
 #include "foundation/containers/ensemble.h"
 #include "foundation/serialization/codage_fixe.h"
-#include "platform/magasin_reglages.h"
+#include "platform/files/magasin_reglages.h"
 #include "timetable/reference/statuts.h"
 #include "timetable/resources/essai_replique_test.h"
 #include "timetable/resources/operations_ressources.h"

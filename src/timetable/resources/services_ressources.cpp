@@ -5,7 +5,7 @@
 
 #include "clientserver/dataclient/ks_client_donnees.h"
 #include "clientserver/dataclient/ordre_modification.h"
-#include "platform/magasin_reglages.h"
+#include "platform/files/magasin_reglages.h"
 #include "timetable/global/autorisations.h"
 #include "timetable/parameters/parametres_base.h"
 #include "timetable/parameters/variables_parametres.h"

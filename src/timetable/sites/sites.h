@@ -37,7 +37,7 @@
 #include "dataengines/xi/xi.h"
 #include "foundation/object/tobject.h"
 #include "foundation/system/domaine_hebdomadaire.h"
-#include "platform/flux.h"
+#include "platform/streams/flux.h"
 #include "timetable/base/code_traitement.h"
 #include "timetable/sites/parametres_sites.h"
 #include "timetable/sites/site.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/serialization/codage_fixe.h"
-#include "platform/flux_memoire.h"
+#include "platform/streams/flux_memoire.h"
 #include "platform/interface_utilisateur_enregistreuse.h"
 #include "timetable/courses/vel_cours.h"
 #include "timetable/parameters/grille.h"

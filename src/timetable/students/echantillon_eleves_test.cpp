@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "platform/texte_cp1252.h"
+#include "platform/text/texte_cp1252.h"
 #include "timetable/base/echantillon_test.h"
 #include "timetable/calendar/methodes_calendrier.h"
 #include "timetable/reference/unite_reference.h"

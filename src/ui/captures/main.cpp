@@ -35,7 +35,7 @@
 
 #include "i18n/module_rcc.h"
 #include "platform/application_plateforme.h"
-#include "platform/modules.h"
+#include "platform/files/modules.h"
 #include "ui/application_fenetree.h"
 #include "ui/controls/bouton_image_plat.h"
 #include "ui/controls/dessin.h"

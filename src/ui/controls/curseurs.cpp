@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/modules.h"
+#include "platform/files/modules.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/modules.h"
+#include "platform/files/modules.h"
 
 namespace {
 

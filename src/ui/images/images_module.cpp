@@ -6,7 +6,7 @@
 #include <mutex>
 #include <set>
 
-#include "platform/modules.h"
+#include "platform/files/modules.h"
 #include "ui/controls/dessin.h"
 
 namespace {

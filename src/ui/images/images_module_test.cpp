@@ -9,7 +9,7 @@
 #include <string>
 
 #include "i18n/module_rcc.h"
-#include "platform/modules.h"
+#include "platform/files/modules.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "clientserver/data/net_base.h"
-#include "platform/flux_memoire.h"
+#include "platform/streams/flux_memoire.h"
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/vel_net_base.h"
 #include "timetable/reference/essai_reference_test.h"  // TModuleFrancais

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "dataengines/xi/xi.h"
-#include "platform/texte_locale.h"
+#include "platform/text/texte_locale.h"
 #include "timetable/courses/relations/parcours_relations_cours.h"
 #include "timetable/courses/relations/relation_cours.h"
 #include "timetable/courses/vel_cours.h"

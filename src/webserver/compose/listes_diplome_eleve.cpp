@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dataengines/xi/xi.h"
-#include "platform/texte_locale.h"
+#include "platform/text/texte_locale.h"
 #include "timetable/calendar/textes_traduits.h"
 #include "timetable/partitions/vel_relation_ressource.h"
 #include "timetable/resources/recherche_ressources.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/magasin_reglages.h"
+#include "platform/files/magasin_reglages.h"
 #include "webserver/crypto/chiffre_blocs.h"
 #include "webserver/crypto/empreinte_md5.h"
 #include "webserver/crypto/enveloppe.h"

@@ -10,7 +10,7 @@
 // scrambled text that was not made so with the same settings; a pair that is not hexadecimal raises
 // EConvertError.
 //
-// P and b are settings of the machine scope of the settings store (platform/magasin_reglages.h), key
+// P and b are settings of the machine scope of the settings store (platform/files/magasin_reglages.h), key
 // kCleReglagesServeurHttp, read once at first use; an absent or empty value keeps the fixed default, so
 // that every installation that leaves them alone restores what another scrambled:
 //   "PhraseBrouillage"     the passphrase (default kPhraseBrouillageParDefaut, 17 characters)

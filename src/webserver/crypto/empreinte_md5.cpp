@@ -10,8 +10,8 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/flux.h"
-#include "platform/flux_fichier.h"
+#include "platform/streams/flux.h"
+#include "platform/streams/flux_fichier.h"
 #include "webserver/crypto/hexa.h"
 #include "webserver/crypto/outils_evp.h"
 

@@ -6,7 +6,7 @@
 //                          (the position is left at the end); a stream that delivers fewer bytes raises
 //                          EReadError.
 //   CalculerMD5Fichier     upper-case MD5 of a file's content; empty when the file does not exist. The file
-//                          is opened for reading, denying writes (platform/flux_fichier.h): another opening
+//                          is opened for reading, denying writes (platform/streams/flux_fichier.h): another opening
 //                          that forbids this one raises EFOpenError.
 #pragma once
 

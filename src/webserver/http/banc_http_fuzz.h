@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "foundation/serialization/fuzz_pilote.h"
-#include "platform/flux_memoire.h"
+#include "platform/streams/flux_memoire.h"
 #include "webserver/http/http_connection.h"
 #include "webserver/http/socket_http_memoire.h"
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/etat_fichier.h"
+#include "platform/files/etat_fichier.h"
 #include "platform/heure_locale.h"
 
 namespace {

@@ -59,7 +59,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/flux.h"
+#include "platform/streams/flux.h"
 #include "webserver/http/date_http.h"
 #include "webserver/http/http_range.h"
 #include "webserver/http/limites_http.h"

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/flux_erreurs.h"
-#include "platform/flux_fichier.h"
-#include "platform/flux_memoire.h"
+#include "platform/streams/flux_erreurs.h"
+#include "platform/streams/flux_fichier.h"
+#include "platform/streams/flux_memoire.h"
 #include "webserver/http/date_http.h"
 #include "webserver/http/deflate_brut.h"
 #include "webserver/http/http_connection.h"

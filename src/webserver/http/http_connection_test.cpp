@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "foundation/results/puits_erreurs.h"
-#include "platform/flux_memoire.h"
+#include "platform/streams/flux_memoire.h"
 #include "webserver/http/banc_http_test.h"
 #include "webserver/http/outils_http.h"
 

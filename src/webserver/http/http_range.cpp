@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "foundation/text/rogner.h"
-#include "platform/flux_erreurs.h"
+#include "platform/streams/flux_erreurs.h"
 #include "webserver/http/outils_http.h"
 
 namespace {

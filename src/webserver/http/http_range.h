@@ -28,7 +28,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/flux.h"
+#include "platform/streams/flux.h"
 
 inline constexpr std::string_view kHttpBoundary = "[lka9uw3et5vxybtp87ghq23dpu7djv84nhls9p]";
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "foundation/results/puits_erreurs.h"
-#include "platform/reseau_ipv4.h"
-#include "platform/socket_systeme.h"
+#include "platform/network/reseau_ipv4.h"
+#include "platform/network/socket_systeme.h"
 #include "webserver/http/outils_http.h"
 #include "webserver/http/socket_http_qt.h"
 

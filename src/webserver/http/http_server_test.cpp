@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/flux_memoire.h"
+#include "platform/streams/flux_memoire.h"
 #include "webserver/http/banc_http_test.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "webserver/http/requetes_web.h"
 
-#include "platform/texte_locale.h"
+#include "platform/text/texte_locale.h"
 #include "webserver/http/outils_http.h"
 
 namespace {

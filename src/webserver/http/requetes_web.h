@@ -2,7 +2,7 @@
 //
 // An item answers the path "/" + MotCle (compared without regard to ASCII case) for its method, through its
 // OnComposePageHtml handler, which fills the answer text. Names are unique in the collection, compared in
-// the locale's order without regard to case (platform/texte_locale.h): a new item is named "Requete %d"
+// the locale's order without regard to case (platform/text/texte_locale.h): a new item is named "Requete %d"
 // with the smallest number from 1 that no other item's name equals; renaming to a name another item holds
 // raises ENomRequeteDuplique "Nom de Colonne dupliqué" and changes nothing; a keyword equal to the old name
 // follows the new one. MotCle changes only when the new value differs without regard to case. At most one
@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/chaine_ressource.h"
+#include "platform/text/chaine_ressource.h"
 
 class THttpServer;
 class THttpConnection;

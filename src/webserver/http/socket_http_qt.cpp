@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <system_error>
 
-#include "platform/socket_systeme.h"
+#include "platform/network/socket_systeme.h"
 #include "webserver/http/http_connection.h"
 
 TSocketHttpQt::TSocketHttpQt(QTcpSocket* Socket, THttpConnection& Connexion,

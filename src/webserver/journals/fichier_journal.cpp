@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "foundation/results/puits_erreurs.h"
-#include "platform/dossier_programme.h"
-#include "platform/fichier_en_ajout.h"
-#include "platform/flux_erreurs.h"
-#include "platform/flux_fichier.h"
+#include "platform/files/dossier_programme.h"
+#include "platform/files/fichier_en_ajout.h"
+#include "platform/streams/flux_erreurs.h"
+#include "platform/streams/flux_fichier.h"
 #include "platform/non_detruit.h"
 
 namespace journaux {

@@ -1,6 +1,6 @@
 // File helpers shared by the journals and load logs (journaux/ of the program folder).
 //
-// Every journal lives under DossierJournaux() = program folder + "journaux/" (platform/dossier_programme.h),
+// Every journal lives under DossierJournaux() = program folder + "journaux/" (platform/files/dossier_programme.h),
 // in a folder of its own. Journals can be read while the server runs; a file is created on its first line,
 // with a page or header written first when the journal has one.
 //
@@ -40,7 +40,7 @@ std::unique_ptr<plateforme::TFileStream> OuvrirEnAjout(const std::string& Nom, s
 void EcrireTexte(plateforme::TFileStream& Fichier, std::string_view Texte);
 
 // Appends Texte to the file Nom of the journal folder SousDossier, writing Entete first when the file is
-// new or empty. The last few files written stay open between calls (platform/fichier_en_ajout.h: checked
+// new or empty. The last few files written stay open between calls (platform/files/fichier_en_ajout.h: checked
 // against their path at each call, opened again when removed or replaced), so that a line costs a stat and
 // a write; the folders are created (PreparerDossierJournal) only when the file cannot be opened for lack of
 // them. Thread-safe.

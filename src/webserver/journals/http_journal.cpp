@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/flux_fichier.h"
+#include "platform/streams/flux_fichier.h"
 #include "webserver/journals/fichier_journal.h"
 
 using journaux::EInOutError;

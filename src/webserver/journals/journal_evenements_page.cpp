@@ -4,7 +4,7 @@
 #include "webserver/journals/journal_evenements.h"
 
 #include "platform/non_detruit.h"
-#include "platform/texte_cp1252.h"
+#include "platform/text/texte_cp1252.h"
 
 namespace {
 

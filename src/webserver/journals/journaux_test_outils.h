@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/dossier_programme.h"
+#include "platform/files/dossier_programme.h"
 #include "webserver/journals/horloge_journal.h"
 
 namespace journaux::test {

@@ -7,7 +7,7 @@
 #include "clientserver/dataclient/application_reseau.h"
 
 #include "i18n/dictionnaire.h"
-#include "platform/texte_cp1252.h"
+#include "platform/text/texte_cp1252.h"
 
 void JournaliserServeurHttp(std::string_view Texte) {
     const std::string ligne = "ServeurHttp: " + plateforme::Cp1252VersUtf8(Texte) + "\n";

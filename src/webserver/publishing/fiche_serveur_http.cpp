@@ -9,7 +9,7 @@
 #include "foundation/results/puits_erreurs.h"
 #include "i18n/dictionnaire.h"
 #include "platform/application_plateforme.h"
-#include "platform/dossier_programme.h"
+#include "platform/files/dossier_programme.h"
 #include "webserver/http/navigateurs.h"
 #include "webserver/http/socket_http.h"
 #include "webserver/journals/chronometre.h"

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <limits>
 
-#include "platform/dossier_programme.h"
-#include "platform/flux_fichier.h"
+#include "platform/files/dossier_programme.h"
+#include "platform/streams/flux_fichier.h"
 
 namespace {
 

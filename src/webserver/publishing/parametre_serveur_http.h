@@ -1,5 +1,5 @@
 // Class_Parametre_serveur_http: the web server's own settings, kept in the one-line text file
-// "parametreNet.txt" of the program folder (platform/dossier_programme.h).
+// "parametreNet.txt" of the program folder (platform/files/dossier_programme.h).
 //
 // File format: one line ended by CR LF, "version1.0;" followed by items, each
 //   <type>:<key>:<value>;

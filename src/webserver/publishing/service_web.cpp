@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "foundation/system/file.h"
-#include "platform/flux_memoire.h"
+#include "platform/streams/flux_memoire.h"
 #include "webserver/http/deflate_brut.h"
 #include "webserver/http/outils_http.h"
 #include "webserver/http/type_contenu.h"

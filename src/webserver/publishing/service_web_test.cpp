@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "platform/dossier_programme.h"
+#include "platform/files/dossier_programme.h"
 #include "webserver/http/banc_http_test.h"
 #include "webserver/http/navigateurs.h"
 #include "webserver/journals/journal_evenements.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/texte_cp1252.h"
+#include "platform/text/texte_cp1252.h"
 
 namespace {
 

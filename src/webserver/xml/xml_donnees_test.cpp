@@ -7,7 +7,7 @@
 #include <string>
 
 #include "foundation/text/chaine_unicode.h"
-#include "platform/texte_cp1252.h"
+#include "platform/text/texte_cp1252.h"
 #include "webserver/xml/xml_donnees_modele_produit.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "foundation/object/gestionnaire_noms_de_classe.h"
 #include "foundation/serialization/binary_formatter.h"
-#include "platform/flux_memoire.h"
+#include "platform/streams/flux_memoire.h"
 
 namespace {
 

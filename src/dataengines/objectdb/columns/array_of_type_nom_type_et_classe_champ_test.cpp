@@ -9,8 +9,8 @@
 #include "foundation/object/gestionnaire_noms_de_classe.h"
 #include "foundation/serialization/binary_formatter.h"
 #include "foundation/trace/traceur.h"
-#include "platform/flux_erreurs.h"
-#include "platform/flux_memoire.h"
+#include "platform/streams/flux_erreurs.h"
+#include "platform/streams/flux_memoire.h"
 
 namespace {
 

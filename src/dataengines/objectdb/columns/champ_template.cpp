@@ -7,7 +7,7 @@
 
 #include "dataengines/objectdb/articles/methodes_reference_article.h"
 #include "dataengines/objectdb/tables/custom_table.h"
-#include "platform/texte_locale.h"
+#include "platform/text/texte_locale.h"
 
 namespace detail {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/texte_locale.h"
+#include "platform/text/texte_locale.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "foundation/serialization/binary_formatter.h"
 #include "foundation/serialization/serializable.h"
 #include "foundation/services/service_verification.h"
-#include "platform/flux_memoire.h"
+#include "platform/streams/flux_memoire.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "foundation/object/gestionnaire_noms_de_classe.h"
 #include "foundation/serialization/binary_formatter.h"
-#include "platform/flux_erreurs.h"
+#include "platform/streams/flux_erreurs.h"
 
 namespace {
 

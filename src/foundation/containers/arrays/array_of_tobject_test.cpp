@@ -13,7 +13,7 @@
 #include "foundation/serialization/binary_formatter.h"
 #include "foundation/serialization/custom_serializable.h"
 #include "foundation/services/ramasse_miettes.h"
-#include "platform/flux_erreurs.h"
+#include "platform/streams/flux_erreurs.h"
 
 namespace {
 

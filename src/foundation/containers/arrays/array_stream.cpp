@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/flux.h"
-#include "platform/flux_erreurs.h"
+#include "platform/streams/flux.h"
+#include "platform/streams/flux_erreurs.h"
 
 namespace detail {
 

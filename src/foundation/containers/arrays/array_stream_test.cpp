@@ -11,8 +11,8 @@
 #include "foundation/containers/arrays/array_of_cardinal.h"
 #include "foundation/serialization/binary_formatter.h"
 #include "foundation/serialization/binary_formatter_with_size.h"
-#include "platform/flux_bloc.h"
-#include "platform/flux_erreurs.h"
+#include "platform/streams/flux_bloc.h"
+#include "platform/streams/flux_erreurs.h"
 
 namespace {
 

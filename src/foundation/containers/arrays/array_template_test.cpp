@@ -17,7 +17,7 @@
 #include "foundation/containers/arrays/array_of_cardinal.h"
 #include "foundation/parameters/custom_parametre.h"
 #include "foundation/serialization/binary_formatter.h"
-#include "platform/flux_erreurs.h"
+#include "platform/streams/flux_erreurs.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "foundation/containers/arrays/array_of_cardinal.h"
 #include "foundation/containers/arrays/array_of_numero.h"
 #include "foundation/serialization/binary_formatter.h"
-#include "platform/flux_bloc.h"
-#include "platform/flux_erreurs.h"
+#include "platform/streams/flux_bloc.h"
+#include "platform/streams/flux_erreurs.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "foundation/object/gestionnaire_noms_de_classe.h"
 #include "foundation/serialization/codage_fixe.h"
 #include "foundation/trace/traceur_par_defaut.h"
-#include "platform/flux_erreurs.h"
+#include "platform/streams/flux_erreurs.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TTableauIndices, TCustomTracable)
 

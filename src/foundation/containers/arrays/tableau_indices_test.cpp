@@ -17,8 +17,8 @@
 #include "foundation/serialization/binary_formatter.h"
 #include "foundation/serialization/binary_formatter_with_size.h"
 #include "foundation/trace/traceur.h"
-#include "platform/flux_erreurs.h"
-#include "platform/flux_memoire.h"
+#include "platform/streams/flux_erreurs.h"
+#include "platform/streams/flux_memoire.h"
 
 namespace {
 

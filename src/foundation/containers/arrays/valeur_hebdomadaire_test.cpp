@@ -15,7 +15,7 @@
 #include "foundation/object/gestionnaire_noms_de_classe.h"
 #include "foundation/serialization/binary_formatter.h"
 #include "foundation/trace/traceur.h"
-#include "platform/flux_bloc.h"
+#include "platform/streams/flux_bloc.h"
 
 namespace {
 

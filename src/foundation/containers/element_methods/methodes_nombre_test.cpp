@@ -24,8 +24,8 @@
 #include "foundation/serialization/binary_formatter.h"
 #include "foundation/text/texte_nombre.h"
 #include "foundation/trace/traceur.h"
-#include "platform/flux_bloc.h"
-#include "platform/flux_erreurs.h"
+#include "platform/streams/flux_bloc.h"
+#include "platform/streams/flux_erreurs.h"
 
 namespace {
 

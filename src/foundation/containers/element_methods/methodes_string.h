@@ -22,7 +22,7 @@
 #include <string_view>
 
 #include "foundation/serialization/formatter.h"
-#include "platform/texte_locale.h"
+#include "platform/text/texte_locale.h"
 
 class TArrayOfString;
 class TCustomParametre;

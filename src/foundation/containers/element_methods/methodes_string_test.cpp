@@ -9,8 +9,8 @@
 #include "foundation/containers/arrays/array_of_string.h"
 #include "foundation/serialization/binary_formatter.h"
 #include "foundation/trace/traceur.h"
-#include "platform/flux_bloc.h"
-#include "platform/flux_erreurs.h"
+#include "platform/streams/flux_bloc.h"
+#include "platform/streams/flux_erreurs.h"
 
 namespace {
 

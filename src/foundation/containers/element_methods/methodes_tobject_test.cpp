@@ -11,7 +11,7 @@
 #include "foundation/parameters/parametre.h"
 #include "foundation/serialization/binary_formatter.h"
 #include "foundation/trace/traceur.h"
-#include "platform/flux_erreurs.h"
+#include "platform/streams/flux_erreurs.h"
 
 namespace {
 

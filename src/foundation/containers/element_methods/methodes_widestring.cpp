@@ -4,7 +4,7 @@
 #include "foundation/containers/arrays/array_of_widestring.h"
 #include "foundation/containers/arrays/array_stream.h"
 #include "foundation/text/chaine_unicode.h"
-#include "platform/texte_locale.h"
+#include "platform/text/texte_locale.h"
 
 std::unique_ptr<TArrayOfWideString> TMethodesWideString::CreerArray(int32_t ElementsParPage, bool Dynamique,
                                                                     bool LibererElements, bool Temporaire) {

@@ -9,8 +9,8 @@
 #include "foundation/containers/element_methods/methodes_string.h"
 #include "foundation/serialization/binary_formatter.h"
 #include "foundation/trace/traceur.h"
-#include "platform/flux_bloc.h"
-#include "platform/flux_erreurs.h"
+#include "platform/streams/flux_bloc.h"
+#include "platform/streams/flux_erreurs.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/texte_locale.h"
+#include "platform/text/texte_locale.h"
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/pile_traitements.h"
 #include "timetable/base/tables_replique.h"

@@ -7,7 +7,7 @@
 #include <QMimeData>
 #include <QPainter>
 
-#include "platform/chaine_ressource.h"
+#include "platform/text/chaine_ressource.h"
 #include "ui/controls/dessin.h"
 #include "ui/controls/menus/popup_menu.h"
 #include "ui/controls/skinnes/entree_skin.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "foundation/results/puits_erreurs.h"
-#include "platform/texte_cp1252.h"
+#include "platform/text/texte_cp1252.h"
 #include "webserver/journals/fichier_journal.h"
 #include "webserver/journals/http_journal.h"
 #include "webserver/xml/velhttp_xml.h"

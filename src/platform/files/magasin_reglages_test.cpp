@@ -1,0 +1,132 @@
+#include "platform/files/magasin_reglages.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+namespace plateforme {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Both scopes in temporary folders; the variables are put back after each test.
+class MagasinReglagesTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        for (int i = 0; i < 2; ++i)
+            if (const char* v = std::getenv(kNoms[i])) anciens_[i] = v;
+        racine_ = fs::temp_directory_path() / ("reglages_" + std::to_string(getpid()) + "_" +
+                                               testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(racine_);
+        setenv(kVariableReglagesMachine, (racine_ / "machine").c_str(), 1);
+        setenv(kVariableReglagesUtilisateur, (racine_ / "utilisateur").c_str(), 1);
+    }
+    void TearDown() override {
+        for (int i = 0; i < 2; ++i) {
+            if (anciens_[i])
+                setenv(kNoms[i], anciens_[i]->c_str(), 1);
+            else
+                unsetenv(kNoms[i]);
+        }
+        fs::remove_all(racine_);
+    }
+    static std::string Contenu(const std::string& fichier) {
+        std::ifstream f(fichier);
+        std::stringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+
+    static constexpr const char* kNoms[2] = {kVariableReglagesMachine, kVariableReglagesUtilisateur};
+    std::optional<std::string> anciens_[2];
+    fs::path racine_;
+};
+
+constexpr auto M = EPorteeReglages::Machine;
+constexpr auto U = EPorteeReglages::Utilisateur;
+
+TEST_F(MagasinReglagesTest, FichiersDesDeuxPortees) {
+    EXPECT_EQ(FichierReglages(M), (racine_ / "machine" / "Reglages.ini").string());
+    EXPECT_EQ(FichierReglages(U), (racine_ / "utilisateur" / "Reglages.ini").string());
+    unsetenv(kVariableReglagesMachine);
+    unsetenv(kVariableReglagesUtilisateur);
+    EXPECT_EQ(FichierReglages(M), "/etc/Torvendalique/Reglages.ini");
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    const std::string ancienXdg = xdg != nullptr ? xdg : "";
+    setenv("XDG_CONFIG_HOME", "/tmp/xdg", 1);
+    EXPECT_EQ(FichierReglages(U), "/tmp/xdg/Torvendalique/Reglages.ini");
+    if (xdg != nullptr)
+        setenv("XDG_CONFIG_HOME", ancienXdg.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(MagasinReglagesTest, AbsentDonneLeDefaut) {
+    EXPECT_EQ(LireEntierReglage(M, "Software\\Ombrelys\\Traces", "Reseau", 0), 0);
+    EXPECT_EQ(LireTexteReglage(U, "Session", "Nom",
+                               "d\xE9"
+                               "faut"),
+              "d\xE9"
+              "faut");
+    EXPECT_FALSE(ReglageExiste(M, "Software", "X"));
+    EXPECT_FALSE(SupprimerReglage(M, "Software", "X"));
+}
+
+TEST_F(MagasinReglagesTest, EcritureLectureEtSuppressionParPortee) {
+    ASSERT_TRUE(EcrireEntierReglage(M, "Software\\Ombrelys\\Traces", "Reseau", 9));
+    ASSERT_TRUE(EcrireTexteReglage(U, "Software/Ombrelys/Session", "Nom", "Cl\xE9 \x80 = ; [x] \"y\""));
+    ASSERT_TRUE(EcrireEntierReglage(U, "Software\\Ombrelys\\Session", "Grand", -5000000000LL));
+
+    EXPECT_EQ(LireEntierReglage(M, "Software\\Ombrelys\\Traces", "Reseau", 0), 9);
+    EXPECT_EQ(LireEntierReglage(U, "Software\\Ombrelys\\Traces", "Reseau", -1), -1);  // the other scope
+    EXPECT_EQ(LireTexteReglage(U, "Software\\Ombrelys\\Session", "Nom", ""), "Cl\xE9 \x80 = ; [x] \"y\"");
+    EXPECT_EQ(LireEntierReglage(U, "Software\\Ombrelys\\Session", "Grand", 0), -5000000000LL);
+    // A text that is not an integer reads as the default; an integer reads as its text.
+    EXPECT_EQ(LireEntierReglage(U, "Software\\Ombrelys\\Session", "Nom", 7), 7);
+    EXPECT_EQ(LireTexteReglage(M, "Software\\Ombrelys\\Traces", "Reseau", ""), "9");
+
+    ASSERT_TRUE(SupprimerReglage(M, "Software\\Ombrelys\\Traces", "Reseau"));
+    EXPECT_FALSE(ReglageExiste(M, "Software\\Ombrelys\\Traces", "Reseau"));
+    EXPECT_EQ(LireEntierReglage(M, "Software\\Ombrelys\\Traces", "Reseau", 3), 3);
+}
+
+TEST_F(MagasinReglagesTest, ClescompareesSansLaCasse) {
+    ASSERT_TRUE(EcrireEntierReglage(M, "Software\\Ombrelys\\Traces", "Reseau", 2));
+    EXPECT_EQ(LireEntierReglage(M, "SOFTWARE\\ombrelys\\TRACES", "reseau", 0), 2);
+    // A write under another spelling replaces the value and keeps the first spelling.
+    ASSERT_TRUE(EcrireEntierReglage(M, "software\\OMBRELYS\\traces", "RESEAU", 9));
+    EXPECT_EQ(LireEntierReglage(M, "Software\\Ombrelys\\Traces", "Reseau", 0), 9);
+    const std::string contenu = Contenu(FichierReglages(M));
+    EXPECT_NE(contenu.find("Reseau=9"), std::string::npos) << contenu;
+    EXPECT_EQ(contenu.find("RESEAU"), std::string::npos) << contenu;
+    EXPECT_EQ(contenu.find("OMBRELYS"), std::string::npos) << contenu;
+}
+
+TEST_F(MagasinReglagesTest, FichierModifieParAilleursEstRelu) {
+    ASSERT_TRUE(EcrireEntierReglage(M, "Traces", "Reseau", 1));
+    fs::remove(FichierReglages(M));
+    {
+        std::ofstream f(FichierReglages(M));
+        f << "[Traces]\nReseau=15\n";
+    }
+    EXPECT_EQ(LireEntierReglage(M, "Traces", "Reseau", 0), 15);
+}
+
+TEST_F(MagasinReglagesTest, EcritureImpossibleRepondFaux) {
+    // The scope's folder lies under a plain file: it cannot be created, whoever runs the test.
+    fs::create_directories(racine_);
+    std::ofstream(racine_ / "fichier") << "x";
+    setenv(kVariableReglagesMachine, (racine_ / "fichier" / "machine").c_str(), 1);
+    EXPECT_FALSE(EcrireEntierReglage(M, "Traces", "Reseau", 1));
+    EXPECT_EQ(LireEntierReglage(M, "Traces", "Reseau", 0), 0);
+    EXPECT_FALSE(SupprimerReglage(M, "Traces", "Reseau"));
+}
+
+}  // namespace
+}  // namespace plateforme

@@ -1,0 +1,88 @@
+#include "platform/network/socket_systeme.h"
+
+#include <pthread.h>
+#include <signal.h>
+#include <sys/sendfile.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+namespace plateforme {
+
+namespace {
+
+TResultatEnvoi Resultat(ssize_t n, int erreur) {
+    TResultatEnvoi r;
+    if (n >= 0) {
+        r.Envoyes = n;
+    } else if (erreur != EAGAIN && erreur != EWOULDBLOCK && erreur != EINTR) {
+        r.Erreur = erreur;
+        r.TexteErreur = std::strerror(erreur);
+    }
+    return r;
+}
+
+// sendfile has no MSG_NOSIGNAL: while it runs, SIGPIPE is held back for this thread, and the one it raised
+// on a peer gone is taken off before the thread's mask is put back, so that it never ends the process.
+class TSigpipeRetenu {
+  public:
+    TSigpipeRetenu() noexcept {
+        sigemptyset(&sigpipe_);
+        sigaddset(&sigpipe_, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &sigpipe_, &ancien_);
+        sigset_t attente;
+        sigemptyset(&attente);
+        dejaEnAttente_ = sigpending(&attente) == 0 && sigismember(&attente, SIGPIPE) == 1;
+    }
+    // Erreur: the call's error number (EPIPE: the call raised SIGPIPE).
+    void Liberer(int Erreur) noexcept {
+        if (Erreur == EPIPE && !dejaEnAttente_) {
+            const timespec aucuneAttente{};
+            while (sigtimedwait(&sigpipe_, nullptr, &aucuneAttente) < 0 && errno == EINTR) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &ancien_, nullptr);
+    }
+
+  private:
+    sigset_t sigpipe_;
+    sigset_t ancien_;
+    bool dejaEnAttente_ = false;
+};
+
+}  // namespace
+
+TResultatEnvoi EnvoyerSansAttente(int Socket, const char* Octets, std::size_t Taille, bool Suite) {
+    const int options = MSG_NOSIGNAL | MSG_DONTWAIT | (Suite ? MSG_MORE : 0);
+    const ssize_t n = ::send(Socket, Octets, Taille, options);
+    return Resultat(n, errno);
+}
+
+TResultatEnvoi EnvoyerFichierSansAttente(int Socket, int Fichier, std::int64_t Position, std::size_t Taille) {
+    off_t position = static_cast<off_t>(Position);
+    TSigpipeRetenu sigpipe;
+    const ssize_t n = ::sendfile(Socket, Fichier, &position, Taille);
+    const int erreur = n < 0 ? errno : 0;
+    sigpipe.Liberer(erreur);
+    return Resultat(n, erreur);
+}
+
+void FermerEnvoiSocket(int Socket) noexcept {
+    ::shutdown(Socket, SHUT_WR);
+}
+
+bool FixerAttenteFermeture(int Socket, bool Active, int Secondes) noexcept {
+    linger l{};
+    l.l_onoff = Active ? 1 : 0;
+    l.l_linger = Secondes;
+    return ::setsockopt(Socket, SOL_SOCKET, SO_LINGER, &l, sizeof l) == 0;
+}
+
+bool AutoriserDiffusion(int Socket) noexcept {
+    const int un = 1;
+    return ::setsockopt(Socket, SOL_SOCKET, SO_BROADCAST, &un, sizeof un) == 0;
+}
+
+}  // namespace plateforme

@@ -1,0 +1,112 @@
+#include "platform/network/socket_systeme.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace plateforme {
+namespace {
+
+// A connected pair of stream sockets, both non-blocking; a file of known bytes in a folder of its own.
+class SocketSystemeTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, paire_), 0);
+        std::string modele = (std::filesystem::temp_directory_path() / "tv-socket-XXXXXX").string();
+        ASSERT_NE(mkdtemp(modele.data()), nullptr);
+        dossier_ = modele;
+        const std::string nom = dossier_ + "/f";
+        fichier_ = ::open(nom.c_str(), O_RDWR | O_CREAT, 0600);
+        ASSERT_GE(fichier_, 0);
+        ASSERT_EQ(::write(fichier_, "0123456789", 10), 10);
+        ASSERT_EQ(::lseek(fichier_, 0, SEEK_SET), 0);
+    }
+    void TearDown() override {
+        for (int& d : paire_)
+            if (d >= 0) ::close(d);
+        if (fichier_ >= 0) ::close(fichier_);
+        std::filesystem::remove_all(dossier_);
+    }
+    std::string Recu() {
+        char tampon[64];
+        const ssize_t n = ::read(paire_[1], tampon, sizeof tampon);
+        return n > 0 ? std::string(tampon, static_cast<std::size_t>(n)) : std::string();
+    }
+    int paire_[2] = {-1, -1};
+    int fichier_ = -1;
+    std::string dossier_;
+};
+
+TEST_F(SocketSystemeTest, EnvoiJusquAuTamponPlein) {
+    const TResultatEnvoi r = EnvoyerSansAttente(paire_[0], "abc", 3, true);
+    EXPECT_EQ(r.Envoyes, 3);
+    EXPECT_FALSE(r.Echec());
+    EXPECT_EQ(Recu(), "abc");
+    // A full send buffer is no failure: nothing taken, try again later.
+    const std::vector<char> bloc(65536, 'x');
+    TResultatEnvoi plein;
+    for (int i = 0; i < 1000; ++i) {
+        plein = EnvoyerSansAttente(paire_[0], bloc.data(), bloc.size(), false);
+        if (plein.Envoyes == 0 || plein.Echec()) break;
+    }
+    EXPECT_EQ(plein.Envoyes, 0);
+    EXPECT_FALSE(plein.Echec()) << plein.TexteErreur;
+}
+
+TEST_F(SocketSystemeTest, PairPartiEtDescripteurInvalideSontDesEchecs) {
+    // SIGPIPE at its default action, whatever the test program set before: a signal raised would end it.
+    struct sigaction defaut {};
+    struct sigaction avant {};
+    defaut.sa_handler = SIG_DFL;
+    ASSERT_EQ(::sigaction(SIGPIPE, &defaut, &avant), 0);
+    struct Retablir {
+        const struct sigaction& avant;
+        ~Retablir() { ::sigaction(SIGPIPE, &avant, nullptr); }
+    } retablir{avant};
+    ::close(paire_[1]);
+    paire_[1] = -1;
+    const TResultatEnvoi r = EnvoyerSansAttente(paire_[0], "abc", 3, false);
+    EXPECT_EQ(r.Envoyes, 0);
+    EXPECT_EQ(r.Erreur, EPIPE);
+    EXPECT_FALSE(r.TexteErreur.empty());
+    const TResultatEnvoi f = EnvoyerFichierSansAttente(paire_[0], fichier_, 0, 4);
+    EXPECT_EQ(f.Erreur, EPIPE);
+    EXPECT_EQ(EnvoyerSansAttente(-1, "a", 1, false).Erreur, EBADF);
+    EXPECT_EQ(EnvoyerFichierSansAttente(paire_[0], -1, 0, 4).Erreur, EBADF);
+}
+
+TEST_F(SocketSystemeTest, EnvoiDUnFichier) {
+    const TResultatEnvoi r = EnvoyerFichierSansAttente(paire_[0], fichier_, 2, 3);
+    EXPECT_EQ(r.Envoyes, 3);
+    EXPECT_FALSE(r.Echec());
+    EXPECT_EQ(Recu(), "234");
+    // The file's own offset is left as it was.
+    EXPECT_EQ(::lseek(fichier_, 0, SEEK_CUR), 0);
+    // A file shorter than asked sends what there is; at its end, nothing and no failure.
+    EXPECT_EQ(EnvoyerFichierSansAttente(paire_[0], fichier_, 8, 100).Envoyes, 2);
+    EXPECT_EQ(Recu(), "89");
+    const TResultatEnvoi fin = EnvoyerFichierSansAttente(paire_[0], fichier_, 10, 5);
+    EXPECT_EQ(fin.Envoyes, 0);
+    EXPECT_FALSE(fin.Echec());
+}
+
+TEST_F(SocketSystemeTest, FermetureDeLEnvoi) {
+    FermerEnvoiSocket(paire_[0]);
+    char c = 0;
+    EXPECT_EQ(::read(paire_[1], &c, 1), 0);  // the peer reads the end of the stream
+    EXPECT_EQ(EnvoyerSansAttente(paire_[0], "a", 1, false).Erreur, EPIPE);
+    EXPECT_EQ(EnvoyerFichierSansAttente(paire_[0], fichier_, 0, 1).Erreur, EPIPE);
+    EXPECT_FALSE(FixerAttenteFermeture(-1, true, 0));
+    EXPECT_FALSE(AutoriserDiffusion(-1));
+}
+
+}  // namespace
+}  // namespace plateforme
