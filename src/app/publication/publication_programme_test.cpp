@@ -525,6 +525,8 @@ TEST_F(PublicationProgramme, ALoopInThePublicationTreeIsLeftOutAndEverySpaceAnsw
     Serveur.start(QStringLiteral(TV_PROGRAMME), {});
     ASSERT_TRUE(Serveur.waitForStarted(10000));
     ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
+    // The listener opens just after the state changed; its line says it is open.
+    ASSERT_TRUE(Attendre("ServeurHttp: publication en cours")) << Journal;
 
     for (int espace = 0; espace <= 4; ++espace) {
         std::string session = "0";
