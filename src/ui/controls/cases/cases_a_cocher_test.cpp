@@ -337,6 +337,30 @@ TEST(CasesClavier, SpaceEnterTabAndClicks) {
     EXPECT_TRUE(r1->hasFocus());
     EXPECT_FALSE(r2->Checked());
     EXPECT_FALSE(r2->TabStop());
+    // The caption's accelerator focuses the control and clicks it.
+    cb->SetCaption(QStringLiteral("&Vacances"));
+    const bool avant = cb->Checked();
+    QTest::keyClick(&fenetre, Qt::Key_V, Qt::AltModifier);
+    EXPECT_TRUE(cb->hasFocus());
+    EXPECT_NE(cb->Checked(), avant);
+}
+
+TEST(CasesPixels, TransparentOverTheParent) {
+    QWidget parent;
+    QPalette p = parent.palette();
+    p.setColor(QPalette::Window, Qt::red);
+    parent.setPalette(p);
+    parent.setAutoFillBackground(true);
+    parent.resize(120, 40);
+    auto* cb = new TKSCustomCheckBox(&parent);
+    cb->SetColor(0xF2F2F2);
+    EXPECT_EQ(QColor(cb->Rendu().pixel(0, 0)), kFond);
+    cb->SetTransparent(true);
+    EXPECT_EQ(QColor(cb->Rendu().pixel(0, 0)), QColor(Qt::red));
+    // With ParentColor the parent's colour is the control's.
+    cb->SetTransparent(false);
+    cb->SetParentColor(true);
+    EXPECT_EQ(QColor(cb->Rendu().pixel(0, 0)), QColor(Qt::red));
 }
 
 TEST(CasesSkin, SkinColoursAndFonts) {
