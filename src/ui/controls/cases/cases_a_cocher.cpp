@@ -13,11 +13,11 @@
 
 namespace {
 
-constexpr TCouleur kCouleurCoche = 0x737373, kCouleurCadre = 0xB3B3B3, kCouleurFond = 0xFFFFFF,
-                   kCouleurInactive = 0xB3B3B3, kCouleurEnfonce = 0xB3B3B3, kCouleurControle = 0xF2F2F2;
+constexpr TCouleur kCocheCase = 0x737373, kCadreCase = 0xB3B3B3, kFondCase = 0xFFFFFF,
+                   kInactiveCase = 0xB3B3B3, kEnfonceCase = 0xB3B3B3, kControleCase = 0xF2F2F2;
 
 // The focus rectangle: every other pixel of its outline inverted.
-void DessinerFocus(QImage& Image, const QRect& R) {
+void DessinerFocusCase(QImage& Image, const QRect& R) {
     if (R.width() <= 0 || R.height() <= 0) return;
     const auto inverser = [&](int x, int y) {
         if (x < 0 || y < 0 || x >= Image.width() || y >= Image.height() || (x + y) % 2 != 0) return;
@@ -34,7 +34,7 @@ void DessinerFocus(QImage& Image, const QRect& R) {
     }
 }
 
-bool EstEntree(int Touche) {
+bool EstToucheEntreeCase(int Touche) {
     return Touche == Qt::Key_Return || Touche == Qt::Key_Enter;
 }
 
@@ -45,12 +45,12 @@ bool EstEntree(int Touche) {
 TKSCustomCBRB::TKSCustomCBRB(TGenreCase Genre, QWidget* Parent)
     : QWidget(Parent),
       Genre_(Genre),
-      CouleurCoche_(kCouleurCoche),
-      CouleurCadre_(kCouleurCadre),
-      CouleurFond_(kCouleurFond),
-      CouleurInactive_(kCouleurInactive),
-      CouleurEnfonce_(kCouleurEnfonce),
-      Couleur_(kCouleurControle) {
+      CouleurCoche_(kCocheCase),
+      CouleurCadre_(kCadreCase),
+      CouleurFond_(kFondCase),
+      CouleurInactive_(kInactiveCase),
+      CouleurEnfonce_(kEnfonceCase),
+      Couleur_(kControleCase) {
     resize(93, 17);
     QFont police(QStringLiteral("Arial"));
     police.setPointSize(8);
@@ -257,11 +257,12 @@ void TKSCustomCBRB::Peindre(QImage& Image) {
     if (Genre_ == TGenreCase::CheckBox && Etat_ == cbGrayed)
         TKSDessinerObjet::Hachurer(Image, g.Marque, actif ? CouleurCoche_ : CouleurInactive_, 1, 3);
     if (EstFocalise()) {
-        const int largeurTexte = WordWrap_ ? LargeurDisponible(Genre_, width(), Caption_.isEmpty())
-                                           : fontMetrics().horizontalAdvance(QString(Caption_).remove(QLatin1Char('&')));
+        const int largeurTexte =
+            WordWrap_ ? LargeurDisponible(Genre_, width(), Caption_.isEmpty())
+                      : fontMetrics().horizontalAdvance(QString(Caption_).remove(QLatin1Char('&')));
         const int necessaire = LargeurNecessaire(Genre_, largeurTexte, Caption_.isEmpty());
-        DessinerFocus(Image, RectangleFocus(Genre_, size(), hauteurTexte, necessaire, Caption_.isEmpty(),
-                                            DroiteAGauche()));
+        DessinerFocusCase(Image, RectangleFocus(Genre_, size(), hauteurTexte, necessaire, Caption_.isEmpty(),
+                                                DroiteAGauche()));
     }
 }
 
@@ -277,8 +278,8 @@ void TKSCustomCBRB::paintEvent(QPaintEvent*) {
 
 void TKSCustomCBRB::keyReleaseEvent(QKeyEvent* Evenement) {
     const int touche = Evenement->key();
-    if ((touche == Qt::Key_Space || EstEntree(touche)) && !Evenement->isAutoRepeat() && hasFocus() &&
-        isEnabled() && AccepteClavier()) {
+    if ((touche == Qt::Key_Space || EstToucheEntreeCase(touche)) && !Evenement->isAutoRepeat() &&
+        hasFocus() && isEnabled() && AccepteClavier()) {
         update();
         Cliquer();
         return;
@@ -313,7 +314,8 @@ void TKSCustomCBRB::focusOutEvent(QFocusEvent* Evenement) {
 
 void TKSCustomCBRB::changeEvent(QEvent* Evenement) {
     if (Evenement->type() == QEvent::FontChange && Construit_ && !Chargement) Ajuster();
-    if (Evenement->type() == QEvent::EnabledChange || Evenement->type() == QEvent::LayoutDirectionChange) update();
+    if (Evenement->type() == QEvent::EnabledChange || Evenement->type() == QEvent::LayoutDirectionChange)
+        update();
     QWidget::changeEvent(Evenement);
 }
 
@@ -338,8 +340,13 @@ void TKSCustomCheckBox::Basculer() {
 // ---- radio button
 
 TKSCustomRadioButton::TKSCustomRadioButton(QWidget* Parent) : TKSCustomCBRB(TGenreCase::RadioButton, Parent) {
-    QObject::connect(qApp, &QApplication::focusChanged, this,
-                     [this](QWidget* Ancien, QWidget* Nouveau) { SurFocus(Ancien, Nouveau); });
+    Focus_ = QObject::connect(qApp, &QApplication::focusChanged, this,
+                              [this](QWidget* Ancien, QWidget* Nouveau) { SurFocus(Ancien, Nouveau); });
+}
+
+TKSCustomRadioButton::~TKSCustomRadioButton() {
+    // The widget's own destruction moves the focus away: no longer a radio button by then.
+    QObject::disconnect(Focus_);
 }
 
 void TKSCustomRadioButton::SurFocus(QWidget* Ancien, QWidget* Nouveau) {
@@ -392,7 +399,8 @@ void TKSSkinCheckBox::paintEvent(QPaintEvent* Evenement) {
     TKSCustomCheckBox::paintEvent(Evenement);
 }
 
-TKSSkinRadioButton::TKSSkinRadioButton(QWidget* Parent) : TKSCustomRadioButton(Parent), TKSSkinnableDelegue(this) {
+TKSSkinRadioButton::TKSSkinRadioButton(QWidget* Parent)
+    : TKSCustomRadioButton(Parent), TKSSkinnableDelegue(this) {
     Skinnable_.SetSurChangementSkin([this](TKSbsSkinData* s) { AppliquerSkin(s); });
 }
 

@@ -141,6 +141,7 @@ class TKSCustomCheckBox : public TKSCustomCBRB {
 class TKSCustomRadioButton : public TKSCustomCBRB {
   public:
     explicit TKSCustomRadioButton(QWidget* Parent = nullptr);
+    ~TKSCustomRadioButton() override;
 
     int GroupeIndex = 0;
 
@@ -151,6 +152,8 @@ class TKSCustomRadioButton : public TKSCustomCBRB {
 
   private:
     void SurFocus(QWidget* Ancien, QWidget* Nouveau);
+
+    QMetaObject::Connection Focus_;
 };
 
 class TKSSkinCheckBox : public TKSCustomCheckBox, public TKSSkinnableDelegue {

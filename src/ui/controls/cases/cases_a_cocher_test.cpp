@@ -184,7 +184,8 @@ TEST(CasesPixels, CheckBoxBoxMarkAndHatch) {
         const QImage image = cb.Rendu();
         const int y0 = (cb.HauteurW() + 6 - 11) / 2;
         const QColor cadre = c.Actif ? QColor(0x30, 0x20, 0x10) : c.Cadre;
-        for (QPoint p : {QPoint(1, y0), QPoint(11, y0), QPoint(1, y0 + 10), QPoint(11, y0 + 10), QPoint(6, y0)})
+        for (QPoint p :
+             {QPoint(1, y0), QPoint(11, y0), QPoint(1, y0 + 10), QPoint(11, y0 + 10), QPoint(6, y0)})
             EXPECT_EQ(Pixel(image, p.x(), p.y()), cadre) << c.Nom << " cadre " << p.x() << "," << p.y();
         EXPECT_EQ(Pixel(image, 0, y0), kFond) << c.Nom;
         EXPECT_EQ(Pixel(image, 12, y0 + 5), kFond) << c.Nom;
@@ -233,11 +234,13 @@ TEST(CasesPixels, RadioCircleDotAndMirror) {
         // The circle (1, y0)-(12, y0 + 11): its outline at the middle of each side, the corners outside.
         for (QPoint p : {QPoint(6, y0), QPoint(6, y0 + 10), QPoint(1, y0 + 5), QPoint(11, y0 + 5)})
             EXPECT_EQ(Pixel(image, p.x(), p.y()), c.Cercle) << c.Nom << " cercle " << p.x() << "," << p.y();
-        for (QPoint p : {QPoint(1, y0), QPoint(11, y0 + 10)}) EXPECT_EQ(Pixel(image, p.x(), p.y()), kFond) << c.Nom;
+        for (QPoint p : {QPoint(1, y0), QPoint(11, y0 + 10)})
+            EXPECT_EQ(Pixel(image, p.x(), p.y()), kFond) << c.Nom;
         // Inside the circle, outside the dot; then the dot (4, y0 + 3)-(9, y0 + 8).
         for (QPoint p : {QPoint(6, y0 + 2), QPoint(3, y0 + 5), QPoint(9, y0 + 5)})
             EXPECT_EQ(Pixel(image, p.x(), p.y()), c.Dedans) << c.Nom << " dedans " << p.x() << "," << p.y();
-        for (QPoint p : {QPoint(6, y0 + 3), QPoint(6, y0 + 7), QPoint(4, y0 + 5), QPoint(8, y0 + 5), QPoint(6, y0 + 5)})
+        for (QPoint p :
+             {QPoint(6, y0 + 3), QPoint(6, y0 + 7), QPoint(4, y0 + 5), QPoint(8, y0 + 5), QPoint(6, y0 + 5)})
             EXPECT_EQ(Pixel(image, p.x(), p.y()), c.Point) << c.Nom << " point " << p.x() << "," << p.y();
     }
 

@@ -57,7 +57,8 @@ void TKSCustomGroupBox::SetCaption(const QString& Valeur) {
 }
 
 void TKSCustomGroupBox::SetBorderWidth(int Valeur) {
-    BorderWidth_ = std::max(Valeur, LargeurBordureMinimale(Arrondi_->LargeurBordure(), Arrondi_->RayonCourbure()));
+    BorderWidth_ =
+        std::max(Valeur, LargeurBordureMinimale(Arrondi_->LargeurBordure(), Arrondi_->RayonCourbure()));
     AjusterMarges();
 }
 
@@ -98,7 +99,8 @@ void TKSCustomGroupBox::paintEvent(QPaintEvent*) {
     peintre.fillRect(texte, fond);
     peintre.setFont(font());
     peintre.setPen(isEnabled() ? QColor(Qt::black) : CouleurQt(CouleurCaptionInactive));
-    peintre.drawText(texte, Qt::TextSingleLine | Qt::TextShowMnemonic | Qt::AlignLeft | Qt::AlignTop, Caption_);
+    peintre.drawText(texte, Qt::TextSingleLine | Qt::TextShowMnemonic | Qt::AlignLeft | Qt::AlignTop,
+                     Caption_);
 }
 
 void TKSCustomGroupBox::resizeEvent(QResizeEvent* Evenement) {
@@ -147,7 +149,8 @@ void TKSSkinGroupBox::paintEvent(QPaintEvent* Evenement) {
 }
 
 bool TKSSkinGroupBox::event(QEvent* Evenement) {
-    if (Evenement->type() == QEvent::ParentChange && parentWidget() != nullptr && Skinnable_.GetKSSkinData() == nullptr)
+    if (Evenement->type() == QEvent::ParentChange && parentWidget() != nullptr &&
+        Skinnable_.GetKSSkinData() == nullptr)
         Skinnable_.ChercherSkin();
     return TKSCustomGroupBox::event(Evenement);
 }

@@ -18,8 +18,8 @@ TEST(GroupeBox, BorderWidthRule) {
         unsigned Contour;
         int Rayon, Demande, Attendue;
     };
-    for (const Cas& c : {Cas{1, 8, 0, 3}, Cas{1, 8, 10, 10}, Cas{1, 5, 0, 3}, Cas{1, 15, 0, 5}, Cas{2, 8, 1, 4},
-                         Cas{1, 0, -4, 1}}) {
+    for (const Cas& c : {Cas{1, 8, 0, 3}, Cas{1, 8, 10, 10}, Cas{1, 5, 0, 3}, Cas{1, 15, 0, 5},
+                         Cas{2, 8, 1, 4}, Cas{1, 0, -4, 1}}) {
         EXPECT_EQ(std::max(c.Demande, LargeurBordureMinimale(c.Contour, c.Rayon)), c.Attendue)
             << c.Contour << " " << c.Rayon << " " << c.Demande;
     }
@@ -61,8 +61,10 @@ TEST(GroupeBox, CaptionBreaksTheOutlineOnlyWhenThere) {
     const int haut = box->RectContour().top();
     // Without a caption the top of the outline runs whole from the square top-left corner.
     QImage image = RenduBox(*box);
-    for (int x = 0; x < 150; ++x) EXPECT_EQ(QColor(image.pixel(x, haut)), contour) << x;
-    for (int y = haut; y < 80; ++y) EXPECT_EQ(QColor(image.pixel(0, y)), contour) << y;
+    for (int x = 0; x < 150; ++x)
+        EXPECT_EQ(QColor(image.pixel(x, haut)), contour) << x;
+    for (int y = haut; y < 80; ++y)
+        EXPECT_EQ(QColor(image.pixel(0, y)), contour) << y;
     // A caption is written over it on the box's colour.
     box->SetCaption(QStringLiteral("Salles"));
     image = RenduBox(*box);
@@ -70,9 +72,11 @@ TEST(GroupeBox, CaptionBreaksTheOutlineOnlyWhenThere) {
     ASSERT_GT(texte.width(), 10);
     EXPECT_EQ(texte.topLeft(), QPoint(0, 0));
     int surContour = 0;
-    for (int x = 0; x < texte.width(); ++x) surContour += QColor(image.pixel(x, haut)) == contour;
+    for (int x = 0; x < texte.width(); ++x)
+        surContour += QColor(image.pixel(x, haut)) == contour;
     EXPECT_LT(surContour, texte.width() / 2);
-    for (int x = texte.width() + 1; x < 150; ++x) EXPECT_EQ(QColor(image.pixel(x, haut)), contour) << x;
+    for (int x = texte.width() + 1; x < 150; ++x)
+        EXPECT_EQ(QColor(image.pixel(x, haut)), contour) << x;
 }
 
 // The darkest pixel of the caption's rectangle.

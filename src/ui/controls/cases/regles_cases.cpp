@@ -5,7 +5,7 @@
 namespace {
 
 // The rectangle mirrored in a control Largeur wide.
-QRect Miroir(const QRect& R, int Largeur) {
+QRect MiroirCase(const QRect& R, int Largeur) {
     return {Largeur - (R.x() + R.width()), R.y(), R.width(), R.height()};
 }
 
@@ -37,7 +37,8 @@ int LargeurNecessaire(TGenreCase Genre, int LargeurTexte, bool CaptionVide) {
     return LargeurTexte + kTailleCase + 12;
 }
 
-QSize TailleAutomatique(TGenreCase Genre, QSize Actuelle, bool WordWrap, bool CaptionVide, const TMesureCase& Mesure) {
+QSize TailleAutomatique(TGenreCase Genre, QSize Actuelle, bool WordWrap, bool CaptionVide,
+                        const TMesureCase& Mesure) {
     if (WordWrap) {
         const int hauteur = std::max(Mesure.HauteurTexte, Mesure.HauteurW);
         return {Actuelle.width(), HauteurCase(hauteur)};
@@ -45,7 +46,8 @@ QSize TailleAutomatique(TGenreCase Genre, QSize Actuelle, bool WordWrap, bool Ca
     return {LargeurNecessaire(Genre, Mesure.LargeurTexte, CaptionVide), HauteurCase(Mesure.HauteurW)};
 }
 
-TGeometrieCase GeometrieCase(TGenreCase Genre, QSize Taille, int HauteurW, int HauteurTexte, bool DroiteAGauche) {
+TGeometrieCase GeometrieCase(TGenreCase Genre, QSize Taille, int HauteurW, int HauteurTexte,
+                             bool DroiteAGauche) {
     const int y0 = (HauteurW + 6 - kTailleCase) / 2;
     TGeometrieCase g;
     g.Cadre = QRect(1, y0, kTailleCase, kTailleCase);
@@ -57,16 +59,16 @@ TGeometrieCase GeometrieCase(TGenreCase Genre, QSize Taille, int HauteurW, int H
         g.Texte = QRect(kTailleCase + 6, y, Taille.width() - 6 - (kTailleCase + 6), bas - y);
         return g;
     }
-    g.Cadre = Miroir(g.Cadre, Taille.width());
-    g.Interieur = Miroir(g.Interieur, Taille.width());
-    g.Marque = Miroir(g.Marque, Taille.width());
+    g.Cadre = MiroirCase(g.Cadre, Taille.width());
+    g.Interieur = MiroirCase(g.Interieur, Taille.width());
+    g.Marque = MiroirCase(g.Marque, Taille.width());
     g.Texte = QRect(6, y, Taille.width() - kTailleCase - 6 - 6, bas - y);
     g.TexteADroite = true;
     return g;
 }
 
-QRect RectangleFocus(TGenreCase Genre, QSize Taille, int HauteurTexte, int LargeurNecessaire, bool CaptionVide,
-                     bool DroiteAGauche) {
+QRect RectangleFocus(TGenreCase Genre, QSize Taille, int HauteurTexte, int LargeurNecessaire,
+                     bool CaptionVide, bool DroiteAGauche) {
     const int e = HauteurCase(HauteurTexte);
     const int h = Taille.height();
     const int haut = h < e ? 1 : (h - e) / 2 + 2;
@@ -74,5 +76,5 @@ QRect RectangleFocus(TGenreCase Genre, QSize Taille, int HauteurTexte, int Large
     int droite = std::min(Taille.width(), LargeurNecessaire) - 5;
     if (Genre == TGenreCase::CheckBox && CaptionVide) droite += 6;
     const QRect r(0, haut, droite, bas - haut);
-    return DroiteAGauche ? Miroir(r, Taille.width()) : r;
+    return DroiteAGauche ? MiroirCase(r, Taille.width()) : r;
 }

@@ -45,12 +45,17 @@ TKSSkinMemo::TKSSkinMemo(QWidget* Parent)
         MettreAJourAscenseur();
         viewport()->update();
     });
-    QObject::connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int) { MettreAJourAscenseur(); });
+    QObject::connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
+                     [this](int) { MettreAJourAscenseur(); });
     QObject::connect(verticalScrollBar(), &QScrollBar::rangeChanged, this,
                      [this](int, int) { MettreAJourAscenseur(); });
 }
 
 TKSSkinMemo::~TKSSkinMemo() {
+    // The editor's parts are destroyed after this memo's members: their signals must not reach it.
+    QObject::disconnect(verticalScrollBar(), nullptr, this, nullptr);
+    QObject::disconnect(this, &QPlainTextEdit::textChanged, this, nullptr);
+    if (Barre_) QObject::disconnect(Barre_, nullptr, this, nullptr);
     Arrondi_->DetacherControle();
     Skinnable_.Detacher(false);
 }
@@ -86,8 +91,8 @@ int TKSSkinMemo::PremiereLigneVisible() const {
 void TKSSkinMemo::MettreAJourAscenseur() {
     if (!Barre_ || MiseAJour_) return;
     MiseAJour_ = true;
-    const TReglageAscenseur r = ReglageAscenseurMemo(isVisible(), NombreLignes(), LignesVisibles(),
-                                                     PremiereLigneVisible());
+    const TReglageAscenseur r =
+        ReglageAscenseurMemo(isVisible(), NombreLignes(), LignesVisibles(), PremiereLigneVisible());
     // The bar's largest position is the last line that can head the view.
     Barre_->setRange(r.Minimum, r.Visible ? std::max(r.Minimum, r.Maximum - r.Page + 1) : r.Maximum);
     Barre_->setPageStep(std::max(1, r.Page));
@@ -116,17 +121,27 @@ TKSSkinPopupMenu& TKSSkinMemo::CreerMenuEdition() {
     etat.LongueurTexte = std::max(0, document()->characterCount() - 1);
     QPointer<TKSSkinMemo> memo(this);
     TActionsEdition actions;
-    actions.Annuler = [memo] { if (memo) memo->undo(); };
-    actions.Couper = [memo] { if (memo) memo->cut(); };
-    actions.Copier = [memo] { if (memo) memo->copy(); };
-    actions.Coller = [memo] { if (memo) memo->paste(); };
+    actions.Annuler = [memo] {
+        if (memo) memo->undo();
+    };
+    actions.Couper = [memo] {
+        if (memo) memo->cut();
+    };
+    actions.Copier = [memo] {
+        if (memo) memo->copy();
+    };
+    actions.Coller = [memo] {
+        if (memo) memo->paste();
+    };
     actions.Supprimer = [memo] {
         if (!memo || memo->isReadOnly()) return;
         QTextCursor c = memo->textCursor();
         c.removeSelectedText();
         memo->setTextCursor(c);
     };
-    actions.SelectionnerTout = [memo] { if (memo) memo->selectAll(); };
+    actions.SelectionnerTout = [memo] {
+        if (memo) memo->selectAll();
+    };
     RemplirMenuEdition(*Menu_, etat, actions);
     if (OnPopup) OnPopup(*Menu_);
     return *Menu_;

@@ -1,5 +1,6 @@
 // The skinned memo: the external bar's rules (table) and their effect on a shown memo, the bar and the wheel
-// scrolling it, the rounded outline, the read-only memo's menu, the menu asked from the keyboard at the centre.
+// scrolling it, the rounded outline, the read-only memo's menu, the menu asked from the keyboard at the
+// centre.
 #include "ui/controls/skinnes/memo_skin.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,8 @@ TEST(MemoSkin, ScrollBarRules) {
 
 QString LignesMemo(int N) {
     QStringList l;
-    for (int i = 1; i <= N; ++i) l << QStringLiteral("ligne %1").arg(i);
+    for (int i = 1; i <= N; ++i)
+        l << QStringLiteral("ligne %1").arg(i);
     return l.join(QLatin1Char('\n'));
 }
 
