@@ -19,6 +19,10 @@
 //                           item) plain and skinned, and a main menu's strip over its open drop-down;
 //   barres_skin.png         skinned scroll bars enabled and disabled, gauges #33FF33 and #FF0000, a slider,
 //                           an edit, a password edit and a panel edit, skinned and without a skin.
+//   cases.png               check boxes unchecked, checked and grayed, enabled (left) and disabled (right),
+//                           a skinned radio group, a right-to-left box, a group box holding a check box and
+//                           a radio button, the same group box disabled;
+//   memo.png                a skinned memo with more lines than it shows, its outer bar, and its menu.
 #include <QApplication>
 #include <QDir>
 #include <QEnterEvent>
@@ -38,6 +42,8 @@
 #include "platform/files/modules.h"
 #include "ui/application_fenetree.h"
 #include "ui/controls/bouton_image_plat.h"
+#include "ui/controls/cases/cases_a_cocher.h"
+#include "ui/controls/cases/groupe_box.h"
 #include "ui/controls/dessin.h"
 #include "ui/controls/dessin_texte.h"
 #include "ui/controls/hints.h"
@@ -51,6 +57,7 @@
 #include "ui/controls/panel_arrondi.h"
 #include "ui/controls/skinnes/bouton_skin.h"
 #include "ui/controls/skinnes/controles_skin.h"
+#include "ui/controls/skinnes/memo_skin.h"
 #include "ui/controls/skin_panel_arrondi.h"
 #include "ui/skin/paquet_skin.h"
 #include "ui/skin/skin_data.h"
@@ -511,6 +518,88 @@ QImage BarresSkin(TKSbsSkinData& Skin) {
     return Rendre(*fond);
 }
 
+QImage Cases(TKSbsSkinData& Skin) {
+    auto fond = FondBlanc(460, 250);
+    for (int colonne = 0; colonne < 2; ++colonne) {
+        const TCheckBoxState etats[] = {cbUnchecked, cbChecked, cbGrayed};
+        const char* noms[] = {"Salles libres", "Cours du matin", "Semaines paires"};
+        for (int i = 0; i < 3; ++i) {
+            auto* cb = new TKSCustomCheckBox(fond.get());
+            cb->SetCaption(QString::fromLatin1(noms[i]));
+            cb->AllowGrayed = true;
+            cb->SetState(etats[i]);
+            cb->setEnabled(colonne == 0);
+            cb->move(10 + colonne * 150, 10 + i * 22);
+        }
+    }
+    auto* panneau = new TKSSkinPanel(fond.get());
+    panneau->SetKSSkinData(&Skin);
+    panneau->setGeometry(310, 10, 140, 90);
+    const char* radios[] = {"&Jour", "&Semaine", "&Mois"};
+    for (int i = 0; i < 3; ++i) {
+        auto* rb = new TKSSkinRadioButton(panneau);
+        rb->SetCaption(QString::fromLatin1(radios[i]));
+        rb->move(8, 8 + i * 22);
+        if (i == 1) rb->SetChecked(true);
+    }
+    auto* miroir = new TKSCustomCheckBox(fond.get());
+    miroir->setLayoutDirection(Qt::RightToLeft);
+    miroir->SetCaption(QStringLiteral("De droite \u00E0 gauche"));
+    miroir->SetChecked(true);
+    miroir->move(10, 80);
+    for (int i = 0; i < 2; ++i) {
+        auto* box = new TKSCustomGroupBox(fond.get());
+        box->SetCaption(QStringLiteral("P\u00E9riode"));
+        box->setGeometry(10 + i * 225, 110, 215, 130);
+        const QRect zone = box->ZoneClient();
+        auto* cb = new TKSCustomCheckBox(box);
+        cb->SetCaption(QStringLiteral("Vacances comprises"));
+        cb->SetChecked(true);
+        cb->move(zone.topLeft());
+        auto* rb = new TKSCustomRadioButton(box);
+        rb->SetCaption(QStringLiteral("Toute l'ann\u00E9e"));
+        rb->SetChecked(true);
+        rb->move(zone.left(), zone.top() + 24);
+        auto* wrap = new TKSCustomCheckBox(box);
+        wrap->setGeometry(zone.left(), zone.top() + 48, zone.width(), 17);
+        wrap->SetWordWrap(true);
+        wrap->SetCaption(QStringLiteral("Un libell\u00E9 assez long pour passer sur deux lignes"));
+        box->setEnabled(i == 0);
+    }
+    fond->show();
+    QApplication::processEvents();
+    return Rendre(*fond);
+}
+
+QImage Memo(TKSbsSkinData& Skin) {
+    auto fond = FondBlanc(420, 230);
+    auto* panneau = new TKSSkinPanel(fond.get());
+    panneau->SetKSSkinData(&Skin);
+    panneau->setGeometry(0, 0, 420, 230);
+    auto* memo = new TKSSkinMemo(panneau);
+    auto* barre = new TKSbsSkinScrollBar(Qt::Vertical, panneau);
+    memo->setGeometry(10, 10, 180, 100);
+    barre->setGeometry(192, 10, 17, 100);
+    memo->SetVScrollBar(barre);
+    QStringList lignes;
+    for (int i = 1; i <= 12; ++i) lignes << QStringLiteral("Salle %1 : amphith\u00E9\u00E2tre").arg(i);
+    memo->setPlainText(lignes.join(QLatin1Char('\n')));
+    fond->show();
+    QApplication::processEvents();
+    barre->setValue(3);
+    memo->selectAll();
+    QApplication::processEvents();
+    QImage image = Rendre(*fond);
+    QPainter p(&image);
+    memo->OuvrirMenu({}, true);
+    if (TKSSkinPopupMenu* menu = memo->MenuEdition(); menu && menu->Fenetre()) {
+        menu->Fenetre()->Selectionner(3);
+        DessinerFenetre(p, *menu->Fenetre(), QPoint(230, 10));
+        menu->Fenetre()->close();
+    }
+    return image;
+}
+
 // Installs the French translation module beside the program as its resource module (pictures, cursors).
 void InstallerModuleFrancais(const QString& Programme) {
     std::ifstream f((Programme + "/Traduction-fr.rcc").toStdString(), std::ios::binary);
@@ -557,5 +646,7 @@ int main(int argc, char** argv) {
     ok = Ecrire(BoutonsSkin(skin), dossier + "/boutons_skin.png") && ok;
     ok = Ecrire(Menus(skin), dossier + "/menus.png") && ok;
     ok = Ecrire(BarresSkin(skin), dossier + "/barres_skin.png") && ok;
+    ok = Ecrire(Cases(skin), dossier + "/cases.png") && ok;
+    ok = Ecrire(Memo(skin), dossier + "/memo.png") && ok;
     return ok ? 0 : 1;
 }
