@@ -9,7 +9,8 @@
 // gradient, vertical auto-size, centred), client panel without rounded corners in the form's colour, button
 // panel; then the buttons (SetBoutons), the band's picture, the hosted frame (DefinirCadre) or 300 x 100
 // (AjusterTaille). A class that overrides Construire or CreerTitre builds through the SansConstruction
-// constructor and calls Construire itself (a constructor reaches only its own class's overrides).
+// constructor and calls Construire itself (a constructor reaches only its own class's overrides), then, in
+// the skinned classes, InstallerSkin.
 //
 // Buttons: TKSbsSkinButton on the button panel, captions read through the translation layer once at
 // construction, widths the graphic charter's, tab order by enumeration value, enabled by their flags
@@ -173,7 +174,7 @@ class TKSCustomBoiteDeDialogue : public QWidget, public TKSSkinnableDelegue, pub
     std::array<QString, kNombreBoutonsBD> Captions_;
     TKSBDBoutons Construits_;
     TKSBDBouton Choix_ = KSBAucun;
-    bool TitreAffiche_ = true, SansEcriture_ = false, ChangementHauteur_ = false, ChangementLargeur_ = false;
+    bool TitreAffiche_ = true, ChangementHauteur_ = false, ChangementLargeur_ = false;
     bool Centree_ = false, DeplacementManuel_ = false;
     QPoint DepartDeplacement_;
     QEventLoop* Boucle_ = nullptr;
