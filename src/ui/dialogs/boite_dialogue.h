@@ -22,7 +22,8 @@
 //
 // Executer runs the box modally on a nested event loop (under the collector's nested-wait mark) in which
 // the program's idle step, services, timers and sockets keep running; it starts with the choice KSBAucun and
-// answers ResultatModal(ChoixBouton()) once the box closed. ChoixBouton keeps the last choice afterwards.
+// answers ResultatModal(ChoixBouton()) once the box closed or was hidden by the program (a box destroyed
+// meanwhile answers 0). ChoixBouton keeps the last choice afterwards.
 //
 // Client size: ClientWidth and ClientHeight are the hosted area's; setting them resizes the window. A change
 // of the band's height keeps the hosted height. Color, BorderWidth, BorderIcons and BorderStyle read
@@ -148,6 +149,7 @@ class TKSCustomBoiteDeDialogue : public QWidget, public TKSSkinnableDelegue, pub
     void resizeEvent(QResizeEvent* Evenement) override;
     void showEvent(QShowEvent* Evenement) override;
     void closeEvent(QCloseEvent* Evenement) override;
+    void hideEvent(QHideEvent* Evenement) override;
     void keyPressEvent(QKeyEvent* Evenement) override;
     void mousePressEvent(QMouseEvent* Evenement) override;
     void mouseMoveEvent(QMouseEvent* Evenement) override;

@@ -251,6 +251,13 @@ TEST(BoiteDialogueModale, EscapeClosesWithZeroEvenAfterAChoice) {
     EXPECT_EQ(boite.Executer(), 0);
     EXPECT_EQ(boite.ChoixBouton(), KSBAucun);
     EXPECT_FALSE(boite.EnExecution());
+
+    // Hidden by the program, or destroyed, the box ends its run instead of waiting unseen.
+    PendantExecution([&] { boite.hide(); });
+    EXPECT_EQ(boite.Executer(), 0);
+    auto* detruite = new TKSSkinBoiteDeDialogue(nullptr, {KSBYes}, nullptr, QImage(), nullptr, QString());
+    PendantExecution([&] { delete detruite; });
+    EXPECT_EQ(detruite->Executer(), 0);
 }
 
 TEST(BoiteDialogueModale, EnterPressesTheFocusedButton) {
