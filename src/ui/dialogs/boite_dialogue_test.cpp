@@ -370,6 +370,18 @@ TEST(BoiteDialogue, SkinGivesTheColoursAndTheDialogBand) {
     // With skin data the buttons touch.
     EXPECT_EQ(boite.Bouton(KSBYes)->x() + boite.Bouton(KSBYes)->width(), boite.Bouton(KSBNo)->x());
 
+    // The dialog band follows the box's activation.
+    QEvent activation(QEvent::ActivationChange);
+    QApplication::sendEvent(&boite, &activation);
+    EXPECT_FALSE(boite.TitreDlg()->Active());
+    EXPECT_EQ(boite.TitreDlg()->Color(), JeuPredefini(3)[3]);
+    boite.show();
+    QApplication::setActiveWindow(&boite);
+    QApplication::sendEvent(&boite, &activation);
+    ASSERT_TRUE(boite.isActiveWindow());
+    EXPECT_TRUE(boite.TitreDlg()->Active());
+    EXPECT_EQ(boite.TitreDlg()->Color(), JeuPredefini(3)[5]);
+
     // Unskinned: colours 2 and 5 of set 8, the plain band.
     TKSBoiteDeDialogueGenerale simple;
     EXPECT_EQ(dynamic_cast<TKSSkinPanelTitreDlg*>(simple.Titre()), nullptr);
