@@ -18,11 +18,13 @@
 //   menus.png               a popup menu (title, separator, checked, disabled, pictured, shortcut, selected
 //                           item) plain and skinned, and a main menu's strip over its open drop-down;
 //   barres_skin.png         skinned scroll bars enabled and disabled, gauges #33FF33 and #FF0000, a slider,
-//                           an edit, a password edit and a panel edit, skinned and without a skin.
+//                           an edit, a password edit and a panel edit, skinned and without a skin;
 //   cases.png               check boxes unchecked, checked and grayed, enabled (left) and disabled (right),
 //                           a skinned radio group, a right-to-left box, a group box holding a check box and
 //                           a radio button, the same group box disabled;
-//   memo.png                a skinned memo with more lines than it shows, its outer bar, and its menu.
+//   memo.png                a skinned memo with more lines than it shows, its outer bar, and its menu;
+//   boite_dialogue.png      a skinned dialog box taken while it runs modally: its band, a hosted frame and
+//                           the button row "&Oui" "&Non" "&Annuler".
 #include <QApplication>
 #include <QDir>
 #include <QEnterEvent>
@@ -61,6 +63,10 @@
 #include "ui/controls/skin_panel_arrondi.h"
 #include "ui/skin/paquet_skin.h"
 #include "ui/skin/skin_data.h"
+#include "ui/dialogs/boite_dialogue.h"
+#include "ui/dialogs/cadre.h"
+#include <QLabel>
+#include <QTimer>
 
 namespace {
 
@@ -597,6 +603,33 @@ QImage Memo(TKSbsSkinData& Skin) {
         DessinerFenetre(p, *menu->Fenetre(), QPoint(230, 10));
         menu->Fenetre()->close();
     }
+// The frame hosted by the captured dialog box: a question in a label.
+class TCadreCaptureQuestion : public TKSFrame {
+  public:
+    TV_CLASSE_CADRE(TCadreCaptureQuestion, TKSFrame)
+    using TKSFrame::TKSFrame;
+};
+
+QImage BoiteDialogue(TKSbsSkinData& Skin) {
+    EnregistrerConstructeurCadre<TCadreCaptureQuestion>([](TCadreCaptureQuestion& c) {
+        c.resize(320, 70);
+        auto* texte = new QLabel(QStringLiteral("La salle B 204 a \u00E9t\u00E9 modifi\u00E9e.\n"
+                                                "Voulez-vous enregistrer les modifications ?"),
+                                 &c);
+        texte->setGeometry(12, 10, 296, 50);
+    });
+    TKSSkinBoiteDeDialogue boite(nullptr, {KSBYes, KSBNo, KSBCancel}, &Skin, QImage(),
+                                 &TCadreCaptureQuestion::Classe_(), QStringLiteral("Enregistrement"));
+    QImage image(boite.width() + 20, boite.height() + 20, QImage::Format_RGB32);
+    image.fill(QColor(0x40, 0x40, 0x40));
+    // Taken from inside the modal run, then closed.
+    QTimer::singleShot(10, &boite, [&] {
+        boite.FocaliserBouton(KSBYes);
+        QPainter p(&image);
+        DessinerFenetre(p, boite, QPoint(10, 10));
+        boite.close();
+    });
+    boite.Executer();
     return image;
 }
 
@@ -648,5 +681,6 @@ int main(int argc, char** argv) {
     ok = Ecrire(BarresSkin(skin), dossier + "/barres_skin.png") && ok;
     ok = Ecrire(Cases(skin), dossier + "/cases.png") && ok;
     ok = Ecrire(Memo(skin), dossier + "/memo.png") && ok;
+    ok = Ecrire(BoiteDialogue(skin), dossier + "/boite_dialogue.png") && ok;
     return ok ? 0 : 1;
 }
