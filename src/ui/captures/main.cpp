@@ -603,6 +603,9 @@ QImage Memo(TKSbsSkinData& Skin) {
         DessinerFenetre(p, *menu->Fenetre(), QPoint(230, 10));
         menu->Fenetre()->close();
     }
+    return image;
+}
+
 // The frame hosted by the captured dialog box: a question in a label.
 class TCadreCaptureQuestion : public TKSFrame {
   public:
