@@ -27,7 +27,6 @@ void InstallerUnitesReplique() {
     InstallerUnitesMemosCours();
     InstallerUnitesCours();
     InstallerUnitesRelationsCours();
-    InstallerServicesCompactage();
     InstallerUnitesEleves();
     InstallerUnitesIndisponibilites();
     InstallerUnitesAcces();

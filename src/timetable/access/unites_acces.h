@@ -9,8 +9,6 @@
 // resource relations (ParcourirRessourcesLiees, ParcourirRessourcesContenant).
 // The label operations' source of a resource's kind (DefinirSourceGenreRessource) becomes the resources
 // table's (-1 for an absent row).
-// The course relations' protected-room filter (LiensRelationsCours().SalleUtilisable), when unset, becomes
-// not RessourceInterdite.
 #pragma once
 
 // The installer traces the units' initialisation once per process ("Initialisation du module

@@ -217,10 +217,4 @@ bool CopierIndisponibilitesDuGenre() {
 
 void InstallerUnitesGrilles() {
     if (!LiensFicheCours().ResumeSalleMultiple) LiensFicheCours().ResumeSalleMultiple = &ResumeSalleMultiple;
-    auto& c = ServicesCompactage();
-    if (!c.ChangerEtatCours)
-        c.ChangerEtatCours = [](TypeEtatCours Etat, const TypeDomaineHebdomadaire& Semaines,
-                                const TypeDomaineHebdomadaire& Reference) {
-            ChangerEtatCours(Etat, Semaines, Reference);
-        };
 }

@@ -35,8 +35,7 @@
 // default row (the first row of R's kind in key 9) through CopierIndisponibilites(30, default, R); the
 // resources table is left on R. False when there is no current resource, no default row, or R is it.
 //
-// InstallerUnitesGrilles sets, when unset, the occupancy row's ResumeSalleMultiple link and the compaction's
-// state change (ServicesCompactage().ChangerEtatCours: ChangerEtatCours, changer_etat_cours.h).
+// InstallerUnitesGrilles sets, when unset, the occupancy row's ResumeSalleMultiple link.
 //
 // Main thread only.
 #pragma once
