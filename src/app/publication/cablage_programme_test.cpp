@@ -18,9 +18,7 @@
 #include "clientserver/data/net_base.h"
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "timetable/access/protections.h"
-#include "timetable/access/traiter_ressource.h"
 #include "timetable/calendar/libelles_heures.h"
-#include "timetable/courses/memos/fiche_cours.h"
 #include "timetable/global/fiche_globales.h"
 #include "timetable/global/registre.h"
 #include "timetable/parameters/parametres_base.h"
@@ -48,8 +46,8 @@ struct TCaseCablage {
 //   ServicesCours().Horloge, CodeUtilisateur: the parameters' clock, the requests' data client;
 //   ServicesRessources(): the connected user's rights and code, the base parameters' flags and values,
 //     the statuses and civilities tables;
-//   LiensFicheCours().ParcourirCours: the traversal; ServicesAcces().CodeUtilisateurConnecte and
-//     CoursCourant: the resources' code and the courses table's current row;
+//   ServicesAcces().CodeUtilisateurConnecte and CoursCourant: the resources' code and the courses table's
+//     current row;
 //   CrochetsParametres().AvertirPremiereDateChangee: the message for a first date this program's user
 //     changed (it never does); RecalculerEffectifs: the web spaces publish no head count;
 //   SourcesDisponibilite().DemiJournee: the base parameter 0x80010300;
@@ -58,9 +56,7 @@ struct TCaseCablage {
 //   the curricula's links (liens_curricula.h): the connected user's rights and code, the grid's places.
 std::vector<TCaseCablage> CasesCablage(TRacinePublication& Racine) {
     const TServicesRessources& ressources = ServicesRessources();
-    const TLiensFicheCours& fiche = LiensFicheCours();
     const TServicesAcces& acces = ServicesAcces();
-    const TServicesTraiterRessource& traiter = ServicesTraiterRessource();
     const TCrochetsPreferences& preferences = CrochetsPreferences();
     const TCrochetsParametres& parametres = CrochetsParametres();
     const TSourcesPublication& publication = SourcesPublication();
@@ -73,12 +69,8 @@ std::vector<TCaseCablage> CasesCablage(TRacinePublication& Racine) {
         TV_CASE(ressources.CreerCompagnons),
         TV_CASE(ressources.RederiverSitesCoursSalle),
         TV_CASE(ressources.ParcourirRessourcesLiees),
-        TV_CASE(fiche.ResumeSalleMultiple),
-        TV_CASE(fiche.ParcourirIndisponibilites),
         TV_CASE(acces.AdministrateurDuServeur),
         TV_CASE(acces.ProfilAffecte),
-        TV_CASE(traiter.ParcourirRessourcesLiees),
-        TV_CASE(traiter.ParcourirRessourcesContenant),
         TV_CASE(preferences.NormaliserStatuts),
         TV_CASE(preferences.PrendreStatuts),
         TV_CASE(preferences.DonnerStatuts),

@@ -58,19 +58,6 @@ void InstallerUnitesAcces() {
     (void)initialise;
     InstallerUnitesProtections();
     InstallerUniteQuotites();
-    TServicesTraiterRessource& t = ServicesTraiterRessource();
-    if (!t.ParcourirRessourcesLiees)
-        t.ParcourirRessourcesLiees = [](bool Mode, const std::function<std::uint8_t()>& Action) {
-            std::uint8_t r = 0;
-            ParcourirRessourcesLiees(Mode, [&] { return (r = Action()) != 0; });
-            return r;
-        };
-    if (!t.ParcourirRessourcesContenant)
-        t.ParcourirRessourcesContenant = [](std::uint8_t Genre, const std::function<std::uint8_t()>& Action) {
-            std::uint8_t r = 0;
-            ParcourirRessourcesContenant(Genre, [&] { return (r = Action()) != 0; });
-            return r;
-        };
     DefinirSourceGenreRessource(&GenreRessourceLibelles);
     auto& compagnons = ServicesRessources().CreerCompagnons;
     if (compagnons.target<TCompagnonsAcces>() == nullptr)

@@ -214,7 +214,3 @@ bool CopierIndisponibilitesDuGenre() {
     XiLireNumero(URessource::Table, ressource);
     return copie;
 }
-
-void InstallerUnitesGrilles() {
-    if (!LiensFicheCours().ResumeSalleMultiple) LiensFicheCours().ResumeSalleMultiple = &ResumeSalleMultiple;
-}

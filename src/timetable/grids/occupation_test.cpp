@@ -90,14 +90,11 @@ class GrilleOccupationSalle : public essai_relations::TBaseRelations {
     void SetUp() override {
         TBaseRelations::SetUp();
         LibererOccupation();
-        DefinirLiensFicheCours({});
-        InstallerUnitesGrilles();
         P = PlacesParSemaine();
         Salle = Ressource(GR_Salle, 3);
     }
     void TearDown() override {
         LibererOccupation();
-        DefinirLiensFicheCours({});
         TBaseRelations::TearDown();
     }
 
