@@ -64,11 +64,7 @@ std::vector<TCaseCablage> CasesCablage(TRacinePublication& Racine) {
     TFicheNetClientHttp* client = Racine.NetClient();
     TFicheNetClient* module = client != nullptr ? &client->Fiche() : nullptr;
     return {
-        TV_CASE(ressources.Partition),
-        TV_CASE(ressources.DiplomeDeRessourceCourante),
         TV_CASE(ressources.CreerCompagnons),
-        TV_CASE(ressources.RederiverSitesCoursSalle),
-        TV_CASE(ressources.ParcourirRessourcesLiees),
         TV_CASE(acces.AdministrateurDuServeur),
         TV_CASE(acces.ProfilAffecte),
         TV_CASE(preferences.NormaliserStatuts),

@@ -3,9 +3,8 @@
 // (relations/relation_cours.h, split/compactage_cours.h, memos/memo_cours.h,
 // resources/operations_ressources.h).
 //
-// InstallerServicesCours (run by InstallerUnitesCours) fills the earlier units' hook that belongs to the
-// courses: TServicesRessources::RederiverSitesCoursSalle (the current room's courses over all weeks without a
-// site of their own get EtendreDomainesRessourcesCours(1, no weeks, unforced)).
+// RederiverSitesCoursSalle (after a room's site changed, ModifierSiteSalle): the current room's courses over
+// all weeks without a site of their own get EtendreDomainesRessourcesCours(1, no weeks, unforced).
 //
 // Main thread only.
 #pragma once
@@ -34,4 +33,4 @@ std::string CodeUtilisateurCours();
 std::uint32_t MemoParIdentifiant(std::uint32_t Identifiant);
 std::uint32_t IdentifiantMemoCours(std::uint32_t Memo);
 
-void InstallerServicesCours();
+void RederiverSitesCoursSalle();

@@ -25,8 +25,6 @@ class TPartitionsEssai : public essai_replique::TBaseEssai {
         s.ParametreBase = [](std::uint32_t) { return 0; };
         s.DrapeauBase = [](std::uint32_t) { return false; };
         s.CreerCompagnons = &CreerCompagnonsPartitions;
-        s.Partition = &LirePartitionEnregistrement;
-        s.DiplomeDeRessourceCourante = &DiplomeDeRessourceCourante;
         ReinitialiserRessources();
     }
     void TearDown() override { TBaseEssai::TearDown(); }

@@ -85,14 +85,6 @@ void InstallerUnitesPartitions() {
         &SauverRelationPartitionCourante, &RestaurerRelationPartitionCourante};
 
     TServicesRessources& s = ServicesRessources();
-    s.Partition = &LirePartitionEnregistrement;
-    s.DiplomeDeRessourceCourante = &DiplomeDeRessourceCourante;
-    s.ParcourirRessourcesLiees = [](const std::function<void()>& Action) {
-        ParcourirRessourcesLiees(false, [&Action] {
-            Action();
-            return false;
-        });
-    };
     if (!s.CreerCompagnons) s.CreerCompagnons = &CreerCompagnonsPartitions;
 }
 

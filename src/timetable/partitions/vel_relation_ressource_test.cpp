@@ -131,17 +131,13 @@ TEST_F(Relations, ARoomsRelationToItselfIsStoredAndSkipped) {
     EXPECT_EQ(RessourceDeRattachement(g), g);
     EXPECT_EQ(RessourceDeRattachement(9999), 0u);
 
-    // The resources' own walk through the hook.
+    // The walk from the room reaches the attached room.
     bool vu = false;
-    ServicesRessources().ParcourirRessourcesLiees = [](const std::function<void()>& Action) {
-        ParcourirRessourcesLiees(false, [&] {
-            Action();
-            return false;
-        });
-    };
     ASSERT_TRUE(XiLireNumero(URessource::Table, s));
-    ServicesRessources().ParcourirRessourcesLiees(
-        [&] { vu = vu || XiNumeroCourant(URessource::Table) == s2; });
+    ParcourirRessourcesLiees(false, [&] {
+        vu = vu || XiNumeroCourant(URessource::Table) == s2;
+        return false;
+    });
     EXPECT_TRUE(vu);
 }
 
