@@ -36,13 +36,10 @@ struct TCaseCablage {
     bool Rempli;
 };
 
-#define TV_CASE(Expression)                          \
-    TCaseCablage {                                   \
-#Expression, static_cast < bool>(Expression) \
-    }
+#define TV_CASE(Expression) \
+    TCaseCablage { #Expression, static_cast<bool>(Expression) }
 
 // The slots the running program reads. Those left out keep a default on purpose, named here:
-//   ServicesSites().PlacesParJour, ParcourirSallesDuCours: the grid's places, the course's relations;
 //   ServicesCours().Horloge, CodeUtilisateur: the parameters' clock, the requests' data client;
 //   ServicesRessources(): the connected user's rights and code, the base parameters' flags and values,
 //     the statuses and civilities tables;
