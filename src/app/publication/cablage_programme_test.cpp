@@ -47,7 +47,6 @@ struct TCaseCablage {
 //     current row;
 //   CrochetsParametres().AvertirPremiereDateChangee: the message for a first date this program's user
 //     changed (it never does); RecalculerEffectifs: the web spaces publish no head count;
-//   SourcesDisponibilite().DemiJournee: the base parameter 0x80010300;
 //   TFicheNetClient::TraiterStreamInfosUtilisateurs: network base 0 reads the stream;
 //   TFicheNetClient::AvantOrdreUtilisateur: nothing is done before a user-base order;
 //   the curricula's links (liens_curricula.h): the connected user's rights and code, the grid's places.
