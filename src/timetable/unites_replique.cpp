@@ -8,7 +8,6 @@
 #include "timetable/courses/split/compactage_cours.h"
 #include "timetable/courses/vel_cours.h"
 #include "timetable/curricula/unites_curricula.h"
-#include "timetable/grids/occupation.h"
 #include "timetable/parameters/executeurs_parametres.h"
 #include "timetable/partitions/unites_partitions.h"
 #include "timetable/reference/unites_reference.h"
@@ -27,9 +26,7 @@ void InstallerUnitesReplique() {
     InstallerUnitesMemosCours();
     InstallerUnitesCours();
     InstallerUnitesRelationsCours();
-    InstallerServicesCompactage();
     InstallerUnitesEleves();
     InstallerUnitesIndisponibilites();
     InstallerUnitesAcces();
-    InstallerUnitesGrilles();
 }

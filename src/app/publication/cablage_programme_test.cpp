@@ -18,17 +18,11 @@
 #include "clientserver/data/net_base.h"
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "timetable/access/protections.h"
-#include "timetable/access/traiter_ressource.h"
 #include "timetable/calendar/libelles_heures.h"
-#include "timetable/courses/memos/fiche_cours.h"
-#include "timetable/courses/relations/liens_relations_cours.h"
-#include "timetable/courses/services_cours.h"
-#include "timetable/courses/split/compactage_cours.h"
 #include "timetable/global/fiche_globales.h"
 #include "timetable/global/registre.h"
 #include "timetable/parameters/parametres_base.h"
 #include "timetable/parameters/preferences.h"
-#include "timetable/partitions/services_partitions.h"
 #include "timetable/resources/services_ressources.h"
 #include "timetable/sites/sites.h"
 #include "webserver/compose/identification.h"
@@ -46,28 +40,19 @@ struct TCaseCablage {
     TCaseCablage { #Expression, static_cast<bool>(Expression) }
 
 // The slots the running program reads. Those left out keep a default on purpose, named here:
-//   ServicesSites().PlacesParJour, ParcourirSallesDuCours: the grid's places, the course's relations;
 //   ServicesCours().Horloge, CodeUtilisateur: the parameters' clock, the requests' data client;
 //   ServicesRessources(): the connected user's rights and code, the base parameters' flags and values,
 //     the statuses and civilities tables;
-//   LiensRelationsCours().DroitModifierCours: the connected user's right; LiensFicheCours().ParcourirCours:
-//     the traversal; ServicesAcces().CodeUtilisateurConnecte and CoursCourant: the resources' code and the
-//     courses table's current row;
+//   ServicesAcces().CodeUtilisateurConnecte and CoursCourant: the resources' code and the courses table's
+//     current row;
 //   CrochetsParametres().AvertirPremiereDateChangee: the message for a first date this program's user
 //     changed (it never does); RecalculerEffectifs: the web spaces publish no head count;
-//   SourcesDisponibilite().DemiJournee: the base parameter 0x80010300;
 //   TFicheNetClient::TraiterStreamInfosUtilisateurs: network base 0 reads the stream;
 //   TFicheNetClient::AvantOrdreUtilisateur: nothing is done before a user-base order;
 //   the curricula's links (liens_curricula.h): the connected user's rights and code, the grid's places.
 std::vector<TCaseCablage> CasesCablage(TRacinePublication& Racine) {
-    const TServicesCours& cours = ServicesCours();
     const TServicesRessources& ressources = ServicesRessources();
-    const TServicesPartitions& partitions = ServicesPartitions();
-    const TLiensRelationsCours& relations = LiensRelationsCours();
-    const TLiensFicheCours& fiche = LiensFicheCours();
     const TServicesAcces& acces = ServicesAcces();
-    const TServicesTraiterRessource& traiter = ServicesTraiterRessource();
-    const TServicesCompactage& compactage = ServicesCompactage();
     const TCrochetsPreferences& preferences = CrochetsPreferences();
     const TCrochetsParametres& parametres = CrochetsParametres();
     const TSourcesPublication& publication = SourcesPublication();
@@ -75,37 +60,9 @@ std::vector<TCaseCablage> CasesCablage(TRacinePublication& Racine) {
     TFicheNetClientHttp* client = Racine.NetClient();
     TFicheNetClient* module = client != nullptr ? &client->Fiche() : nullptr;
     return {
-        TV_CASE(cours.FractionnerCours),
-        TV_CASE(ressources.Partition),
-        TV_CASE(ressources.DiplomeDeRessourceCourante),
         TV_CASE(ressources.CreerCompagnons),
-        TV_CASE(ressources.RederiverSitesCoursSalle),
-        TV_CASE(ressources.ParcourirRessourcesLiees),
-        TV_CASE(partitions.CompterElevesRessource),
-        TV_CASE(partitions.CoursEnConflit),
-        TV_CASE(partitions.GenreCoursCourant),
-        TV_CASE(partitions.CoursCourant),
-        TV_CASE(partitions.LireCours),
-        TV_CASE(partitions.SemainesPotentielles),
-        TV_CASE(partitions.CoursAUnGroupe),
-        TV_CASE(partitions.RessourcesCoursParGenre),
-        TV_CASE(partitions.SemainesRelationCours),
-        TV_CASE(partitions.RetirerRessourceCours),
-        TV_CASE(partitions.ModifierSemainesRelationCours),
-        TV_CASE(relations.SalleUtilisable),
-        TV_CASE(relations.SalleDeRattachement),
-        TV_CASE(relations.RessourcesAssociees),
-        TV_CASE(relations.PartitionsDiplome),
-        TV_CASE(relations.PartitionCourante),
-        TV_CASE(relations.RendrePartitionCourante),
-        TV_CASE(relations.NombreMembresPartition),
-        TV_CASE(fiche.ResumeSalleMultiple),
-        TV_CASE(fiche.ParcourirIndisponibilites),
         TV_CASE(acces.AdministrateurDuServeur),
         TV_CASE(acces.ProfilAffecte),
-        TV_CASE(traiter.ParcourirRessourcesLiees),
-        TV_CASE(traiter.ParcourirRessourcesContenant),
-        TV_CASE(compactage.ChangerEtatCours),
         TV_CASE(preferences.NormaliserStatuts),
         TV_CASE(preferences.PrendreStatuts),
         TV_CASE(preferences.DonnerStatuts),

@@ -23,7 +23,6 @@ class CompagnonsRessource : public essai_replique::TBaseEssai {
         TBaseEssai::SetUp();
         InstallerUnitesPartitions();
         InstallerUnitesAcces();
-        InstallerUnitesGrilles();   // the default unavailabilities
         ReinitialiserRessources();  // one default row per kind
     }
 

@@ -142,14 +142,9 @@ TEST_F(Protections, WhoMayUseAResource) {
     ASSERT_TRUE(XiLireNumero(URessource::Table, autre));
     EXPECT_TRUE(RessourceCouranteInterdite());
 
-    // The course relations' protected-room filter, when unset, is this check.
-    const auto avant = LiensRelationsCours().SalleUtilisable;
-    LiensRelationsCours().SalleUtilisable = {};
-    InstallerUnitesAcces();
-    ASSERT_TRUE(LiensRelationsCours().SalleUtilisable);
-    EXPECT_TRUE(LiensRelationsCours().SalleUtilisable(salle));
-    EXPECT_FALSE(LiensRelationsCours().SalleUtilisable(autre));
-    LiensRelationsCours().SalleUtilisable = avant;
+    // The course relations' protected-room filter is this check.
+    EXPECT_TRUE(SalleUtilisableRelations(salle));
+    EXPECT_FALSE(SalleUtilisableRelations(autre));
 }
 
 TEST_F(Protections, WhoMayUseACourse) {

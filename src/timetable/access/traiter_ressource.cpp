@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "timetable/partitions/vel_relation_ressource.h"
 #include "timetable/resources/ressource.h"
 
 namespace {
@@ -32,20 +33,21 @@ std::uint8_t AppelerFiltre() {
     return Appeler();
 }
 
+// The resources related to the current one (ParcourirRessourcesLiees), Action for each until it answers
+// non-zero (that answer, else 0); the current resource restored.
 std::uint8_t Liees(bool Mode, const std::function<std::uint8_t()>& Action) {
-    const auto& f = ServicesTraiterRessource().ParcourirRessourcesLiees;
-    if (!f) return 0;
     SauverRessourceCourante();
-    const std::uint8_t r = f(Mode, Action);
+    std::uint8_t r = 0;
+    ParcourirRessourcesLiees(Mode, [&] { return (r = Action()) != 0; });
     RestaurerRessourceCourante();
     return r;
 }
 
+// The diplomas containing the current resource (ParcourirRessourcesContenant), likewise.
 std::uint8_t Diplomes(const std::function<std::uint8_t()>& Action) {
-    const auto& f = ServicesTraiterRessource().ParcourirRessourcesContenant;
-    if (!f) return 0;
     SauverRessourceCourante();
-    const std::uint8_t r = f(GR_Diplome, Action);
+    std::uint8_t r = 0;
+    ParcourirRessourcesContenant(GR_Diplome, [&] { return (r = Action()) != 0; });
     RestaurerRessourceCourante();
     return r;
 }
@@ -104,11 +106,6 @@ std::uint8_t Traiter(bool AvecMembres, bool Mode) {
 }
 
 }  // namespace
-
-TServicesTraiterRessource& ServicesTraiterRessource() {
-    static TServicesTraiterRessource s;
-    return s;
-}
 
 int ProfondeurTraiterRessource() {
     return static_cast<int>(Etat().Routines.size());

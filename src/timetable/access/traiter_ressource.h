@@ -20,8 +20,7 @@
 // 13th throws std::length_error and changes nothing. The remembered mode is process-wide and a nested call
 // on a group overwrites it.
 //
-// The relation walks come from the partitions and relations unit through ServicesTraiterRessource() (unset:
-// no related resource, no containing diploma).
+// The relation walks are the resource relations' (ParcourirRessourcesLiees, ParcourirRessourcesContenant).
 //
 // Main thread only.
 #pragma once
@@ -30,18 +29,6 @@
 #include <functional>
 
 #include "timetable/resources/recherche_ressources.h"
-
-struct TServicesTraiterRessource {
-    // ParcourirRessourcesLiees(Mode): each resource related to the current one made current in turn, Action
-    // called for it until it answers non-zero (that answer is returned, else 0); the current resource is
-    // restored at the end.
-    std::function<std::uint8_t(bool Mode, const std::function<std::uint8_t()>& Action)>
-        ParcourirRessourcesLiees;
-    // ParcourirRessourcesContenant(Genre): each resource of kind Genre containing the current one, as above.
-    std::function<std::uint8_t(std::uint8_t Genre, const std::function<std::uint8_t()>& Action)>
-        ParcourirRessourcesContenant;
-};
-TServicesTraiterRessource& ServicesTraiterRessource();
 
 inline constexpr int kProfondeurTraiterRessource = 12;
 

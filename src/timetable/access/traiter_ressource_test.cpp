@@ -1,15 +1,13 @@
-// Processing a resource and the resources whose timetable it shares: the calls by kind, the visited filter
-// (the group case with a diploma and a part related to it), the stop on a non-zero answer, and nesting up to
-// the depth limit.
+// Processing a resource and the resources whose timetable it shares, over resource relation rows: the calls
+// by kind, the visited filter (the group case with a diploma and a part related to it), the stop on a
+// non-zero answer, and nesting up to the depth limit.
 #include "timetable/access/traiter_ressource.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <stdexcept>
 #include <vector>
 
-#include "timetable/access/unites_acces.h"
 #include "timetable/partitions/vel_relation_ressource.h"
 #include "timetable/resources/essai_replique_test.h"
 #include "timetable/resources/operations_ressources.h"
@@ -25,19 +23,6 @@ std::uint32_t AjouterRessource(std::int32_t Numero, TypeGenreRessource Genre) {
     r->NumeroExterne = static_cast<std::uint32_t>(Numero);
     EXPECT_TRUE(XiAjouter(URessource::Table));
     return XiNumeroCourant(URessource::Table);
-}
-
-using Carte = std::map<std::uint32_t, std::vector<std::uint32_t>>;
-
-// A walk over the resources that a map gives for the current one.
-std::uint8_t Parcourir(const Carte& C, const std::function<std::uint8_t()>& Action) {
-    const auto it = C.find(XiNumeroCourant(URessource::Table));
-    if (it == C.end()) return 0;
-    for (std::uint32_t r : it->second) {
-        XiLireNumero(URessource::Table, r);
-        if (const std::uint8_t a = Action()) return a;
-    }
-    return 0;
 }
 
 struct TAppels {
@@ -62,24 +47,18 @@ class TraiterRessource : public essai_replique::TBaseEssai {
         seule = AjouterRessource(50, GR_Partie);
         d1 = AjouterRessource(60, GR_Diplome);
         d2 = AjouterRessource(70, GR_Diplome);
-        liees = {{groupe, {diplome, partie}}, {diplome, {partie}}};
-        contenant = {{partie, {diplome}}, {seule, {d1, d2}}};
-        ServicesTraiterRessource().ParcourirRessourcesLiees = [this](bool, const auto& Action) {
-            return Parcourir(liees, Action);
-        };
-        ServicesTraiterRessource().ParcourirRessourcesContenant = [this](std::uint8_t Genre,
-                                                                         const auto& Action) {
-            EXPECT_EQ(Genre, GR_Diplome);
-            return Parcourir(contenant, Action);
-        };
+        // The group holds the diploma and the part, the diploma the part; d1 and d2 each hold seule.
+        ASSERT_TRUE(CreerRelationRessource(groupe, diplome));
+        ASSERT_TRUE(CreerRelationRessource(groupe, partie));
+        ASSERT_TRUE(CreerRelationRessource(diplome, partie));
+        ASSERT_TRUE(CreerRelationRessource(d1, seule));
+        ASSERT_TRUE(CreerRelationRessource(d2, seule));
     }
     void TearDown() override {
-        ServicesTraiterRessource() = TServicesTraiterRessource{};
         EXPECT_EQ(ProfondeurTraiterRessource(), 0);
         TBaseEssai::TearDown();
     }
     std::uint32_t prof = 0, groupe = 0, diplome = 0, partie = 0, seule = 0, d1 = 0, d2 = 0;
-    Carte liees, contenant;
 };
 
 TEST_F(TraiterRessource, CallsByKind) {
@@ -120,31 +99,6 @@ TEST_F(TraiterRessource, CallsByKind) {
     TAppels a;
     EXPECT_EQ(TraiterRessourceEtMembres(true, false, &Noter, &a), 0);
     EXPECT_TRUE(a.Ressources.empty());
-}
-
-// The same visiting orders through the resource relations' own walks, as the installer wires them.
-TEST_F(TraiterRessource, ThroughTheResourceRelations) {
-    ServicesTraiterRessource() = TServicesTraiterRessource{};
-    InstallerUnitesAcces();
-    ASSERT_TRUE(CreerRelationRessource(groupe, diplome));
-    ASSERT_TRUE(CreerRelationRessource(groupe, partie));
-    ASSERT_TRUE(CreerRelationRessource(diplome, partie));
-    ASSERT_TRUE(CreerRelationRessource(d1, seule));
-    ASSERT_TRUE(CreerRelationRessource(d2, seule));
-    using V = std::vector<std::uint32_t>;
-    const std::vector<std::pair<std::uint32_t, V>> cas{
-        {groupe, {groupe, diplome, partie, diplome}},
-        {diplome, {diplome, partie}},
-        {seule, {d1, d2, seule}},
-    };
-    for (const auto& [ressource, attendus] : cas) {
-        SCOPED_TRACE(ressource);
-        ASSERT_TRUE(XiLireNumero(URessource::Table, ressource));
-        TAppels a;
-        EXPECT_EQ(TraiterRessourceEtMembres(true, false, &Noter, &a), 0);
-        EXPECT_EQ(a.Ressources, attendus);
-        EXPECT_EQ(XiNumeroCourant(URessource::Table), ressource);
-    }
 }
 
 TEST_F(TraiterRessource, NestingUpToTwelveCalls) {

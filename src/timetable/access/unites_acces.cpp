@@ -7,7 +7,6 @@
 #include "timetable/access/protections.h"
 #include "timetable/access/quotites.h"
 #include "timetable/access/traiter_ressource.h"
-#include "timetable/courses/relations/liens_relations_cours.h"
 #include "timetable/grids/occupation.h"
 #include "timetable/partitions/unites_partitions.h"
 #include "timetable/partitions/vel_relation_ressource.h"
@@ -59,23 +58,6 @@ void InstallerUnitesAcces() {
     (void)initialise;
     InstallerUnitesProtections();
     InstallerUniteQuotites();
-    if (!LiensRelationsCours().SalleUtilisable)
-        LiensRelationsCours().SalleUtilisable = [](std::uint32_t Salle) {
-            return !RessourceInterdite(Salle);
-        };
-    TServicesTraiterRessource& t = ServicesTraiterRessource();
-    if (!t.ParcourirRessourcesLiees)
-        t.ParcourirRessourcesLiees = [](bool Mode, const std::function<std::uint8_t()>& Action) {
-            std::uint8_t r = 0;
-            ParcourirRessourcesLiees(Mode, [&] { return (r = Action()) != 0; });
-            return r;
-        };
-    if (!t.ParcourirRessourcesContenant)
-        t.ParcourirRessourcesContenant = [](std::uint8_t Genre, const std::function<std::uint8_t()>& Action) {
-            std::uint8_t r = 0;
-            ParcourirRessourcesContenant(Genre, [&] { return (r = Action()) != 0; });
-            return r;
-        };
     DefinirSourceGenreRessource(&GenreRessourceLibelles);
     auto& compagnons = ServicesRessources().CreerCompagnons;
     if (compagnons.target<TCompagnonsAcces>() == nullptr)

@@ -5,12 +5,8 @@
 // its kind's default row (CopierIndisponibilites, table 30), before the companions installed earlier run (the
 // partitions' own, CreerCompagnonsPartitions, when none was installed: first partition, relations).
 // Installing again keeps one wrapper; once the services are reset, the next installation wraps again.
-// The relation walks of TraiterRessourceEtMembres (ServicesTraiterRessource), when unset, become those of the
-// resource relations (ParcourirRessourcesLiees, ParcourirRessourcesContenant).
 // The label operations' source of a resource's kind (DefinirSourceGenreRessource) becomes the resources
 // table's (-1 for an absent row).
-// The course relations' protected-room filter (LiensRelationsCours().SalleUtilisable), when unset, becomes
-// not RessourceInterdite.
 #pragma once
 
 // The installer traces the units' initialisation once per process ("Initialisation du module

@@ -76,8 +76,7 @@ bool ChangerUnCours(TChampCours& c) {
         const TypeDomaineHebdomadaire& reference =
             (l->Etat == EC_Nouveau || l->SemainesAuChoix == 0) ? l->DomainePotentiel : l->Domaine;
         if ((c.Semaines * reference).EstVide()) return false;
-        const TServicesCours& s = ServicesCours();
-        if (s.FractionnerCours) s.FractionnerCours(c.Semaines, NombreSemainesDomaine(c.Semaines), c.Semaines);
+        FractionnerCoursCourant(c.Semaines, NombreSemainesDomaine(c.Semaines), c.Semaines);
         l = L();
     }
     l->*c.Champ = c.Valeur;

@@ -39,17 +39,15 @@ std::uint32_t IdentifiantMemoCours(std::uint32_t Memo) {
     return IdentifiantDuMemo(Memo);
 }
 
-void InstallerServicesCours() {
-    ServicesRessources().RederiverSitesCoursSalle = [] {
-        if (VelCours::Table == nullptr) return;
-        std::vector<std::uint32_t> cours;
-        ParcourirCoursRessourceCourante(ToutesSemaines(), [&cours] {
-            if (LigneCours()->Site == TSites::SiteIndefini) cours.push_back(XiNumeroCourant(VelCours::Table));
-        });
-        SauverCoursCourant();
-        for (std::uint32_t c : cours)
-            if (XiLireNumero(VelCours::Table, c))
-                EtendreDomainesRessourcesCours(1, TypeDomaineHebdomadaire{}, false);
-        RestaurerCoursCourant();
-    };
+void RederiverSitesCoursSalle() {
+    if (VelCours::Table == nullptr) return;
+    std::vector<std::uint32_t> cours;
+    ParcourirCoursRessourceCourante(ToutesSemaines(), [&cours] {
+        if (LigneCours()->Site == TSites::SiteIndefini) cours.push_back(XiNumeroCourant(VelCours::Table));
+    });
+    SauverCoursCourant();
+    for (std::uint32_t c : cours)
+        if (XiLireNumero(VelCours::Table, c))
+            EtendreDomainesRessourcesCours(1, TypeDomaineHebdomadaire{}, false);
+    RestaurerCoursCourant();
 }

@@ -1,12 +1,10 @@
-// What the courses take from the splitting unit as a replaceable routine: it sets its member when it is
-// installed; an empty member keeps the default given beside it. Also the courses' clock and the connected
-// user's code, replaceable for tests. The course relations and traversals, the compaction, the memos and
-// the resources' week sets are called directly (relations/relation_cours.h, split/compactage_cours.h,
-// memos/memo_cours.h, resources/operations_ressources.h).
+// The courses' clock and the connected user's code, replaceable for tests. The course relations and
+// traversals, the compaction and the split, the memos and the resources' week sets are called directly
+// (relations/relation_cours.h, split/compactage_cours.h, memos/memo_cours.h,
+// resources/operations_ressources.h).
 //
-// InstallerServicesCours (run by InstallerUnitesCours) fills the earlier units' hook that belongs to the
-// courses: TServicesRessources::RederiverSitesCoursSalle (the current room's courses over all weeks without a
-// site of their own get EtendreDomainesRessourcesCours(1, no weeks, unforced)).
+// RederiverSitesCoursSalle (after a room's site changed, ModifierSiteSalle): the current room's courses over
+// all weeks without a site of their own get EtendreDomainesRessourcesCours(1, no weeks, unforced).
 //
 // Main thread only.
 #pragma once
@@ -23,12 +21,6 @@ struct TServicesCours {
     std::function<TDateHeure()> Horloge;
     // The code of the connected user. Default: the one the requests' data client identified with.
     std::function<std::string()> CodeUtilisateur;
-
-    // Splits the current course over Semaines (FractionnerCours); True when it split and the part holding
-    // Semaines is current. Default: False.
-    std::function<bool(const TypeDomaineHebdomadaire& Semaines, std::int32_t NombreSemaines,
-                       const TypeDomaineHebdomadaire& Semaines2)>
-        FractionnerCours;
 };
 
 TServicesCours& ServicesCours();
@@ -41,4 +33,4 @@ std::string CodeUtilisateurCours();
 std::uint32_t MemoParIdentifiant(std::uint32_t Identifiant);
 std::uint32_t IdentifiantMemoCours(std::uint32_t Memo);
 
-void InstallerServicesCours();
+void RederiverSitesCoursSalle();

@@ -164,6 +164,5 @@ void InstallerUnitesCours() {
     RoutinesTables()[VelCours::IndiceTable] =
         TRoutinesTable{&VelCours::Declarer, &VelCours::Creer, &VelCours::Liberer, &SauverCoursCourant,
                        &RestaurerCoursCourant};
-    InstallerServicesCours();
     DefinirPasseApresChargement(&RevaliderPlacesCoursApresChargement);
 }

@@ -645,7 +645,6 @@ TEST_F(Cours, SessionNumberCountsTheGroupingsWeeks) {
 namespace {
 
 TEST_F(Cours, TheSitesHooksReachTheCourses) {
-    InstallerServicesCours();
     const std::uint32_t a = AjouterCours(1, [](TypeArticleCours& l) {
         l.Site = 2;
         l.DomainePotentiel = SemainesCours(1, 10);

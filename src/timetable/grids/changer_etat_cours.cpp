@@ -2,7 +2,6 @@
 
 #include "dataengines/xi/xi.h"
 #include "timetable/courses/operations_cours.h"
-#include "timetable/courses/services_cours.h"
 #include "timetable/courses/split/compactage_cours.h"
 #include "timetable/parameters/grille.h"
 #include "timetable/resources/references_reseau.h"
@@ -19,6 +18,12 @@ bool MettreAJourCours() {
 
 bool ChangerEtatCours(TypeEtatCours NouvelEtat, const TypeDomaineHebdomadaire& Semaines,
                       const TypeDomaineHebdomadaire& SemainesReference) {
+    return ChangerEtatCours(NouvelEtat, Semaines, SemainesReference, &FractionnerCoursCourant);
+}
+
+bool ChangerEtatCours(TypeEtatCours NouvelEtat, const TypeDomaineHebdomadaire& Semaines,
+                      const TypeDomaineHebdomadaire& SemainesReference,
+                      const TFractionnementCours& Fractionner) {
     if (VelCours::Table == nullptr) return false;
     const std::uint32_t numero = XiNumeroCourant(VelCours::Table);
     if (numero == 0 || !XiLireNumero(VelCours::Table, numero)) return false;
@@ -29,8 +34,7 @@ bool ChangerEtatCours(TypeEtatCours NouvelEtat, const TypeDomaineHebdomadaire& S
         const TypeDomaineHebdomadaire s = Semaines * LigneCours()->Domaine;
         if (s.EstVide()) return false;
         TGardeCompactage maintien;
-        const auto& fractionner = ServicesCours().FractionnerCours;
-        const bool fractionne = fractionner && fractionner(s, NombreSemainesDomaine(s), SemainesReference);
+        const bool fractionne = Fractionner(s, NombreSemainesDomaine(s), SemainesReference);
         if (!fractionne) XiLireNumero(VelCours::Table, numero);
         LigneCours()->Domaine = LigneCours()->SemainesAuChoix != 0 ? TypeDomaineHebdomadaire{} : s;
     }

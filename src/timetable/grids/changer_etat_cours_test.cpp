@@ -10,7 +10,6 @@
 
 #include "timetable/courses/operations_cours.h"
 #include "timetable/courses/relations/essai_relations_test.h"
-#include "timetable/courses/services_cours.h"
 #include "timetable/courses/split/compactage_cours.h"
 #include "timetable/grids/occupation.h"
 #include "timetable/parameters/grille.h"
@@ -24,23 +23,12 @@ class ChangementEtatCours : public essai_relations::TBaseRelations {
   protected:
     void SetUp() override {
         TBaseRelations::SetUp();
-        fractionnerAvant_ = ServicesCours().FractionnerCours;
-        ServicesCours().FractionnerCours = [this](const TypeDomaineHebdomadaire& S, std::int32_t N,
-                                                  const TypeDomaineHebdomadaire& Reference) {
-            ++Fractionnements;
-            SemainesFractionnees = S;
-            NombreFractionne = N;
-            ReferenceFractionnee = Reference;
-            Maintien = NiveauSuspensionCompactage();
-            return Fractionner ? Fractionner(S) : false;
-        };
         essai_relations::TCoursEssai p;
         p.Genre = GC_Parent;
         Parent = Cours(p);
     }
     void TearDown() override {
         EXPECT_EQ(NiveauSuspensionCompactage(), 0);
-        ServicesCours().FractionnerCours = fractionnerAvant_;
         TBaseRelations::TearDown();
     }
 
@@ -83,37 +71,45 @@ class ChangementEtatCours : public essai_relations::TBaseRelations {
     std::int32_t NombreFractionne = 0;
     std::function<bool(const TypeDomaineHebdomadaire&)> Fractionner;
 
-    // The split the splitting unit installed.
-    const auto& FractionnerInstalle() const { return fractionnerAvant_; }
-
-  private:
-    std::function<bool(const TypeDomaineHebdomadaire&, std::int32_t, const TypeDomaineHebdomadaire&)>
-        fractionnerAvant_;
+    // ChangerEtatCours with a split that records its call and runs Fractionner (none: it does not split).
+    bool Changer(TypeEtatCours Etat, const TypeDomaineHebdomadaire& S,
+                 const TypeDomaineHebdomadaire& Reference) {
+        return ChangerEtatCours(
+            Etat, S, Reference,
+            [this](const TypeDomaineHebdomadaire& W, std::int32_t N, const TypeDomaineHebdomadaire& R) {
+                ++Fractionnements;
+                SemainesFractionnees = W;
+                NombreFractionne = N;
+                ReferenceFractionnee = R;
+                Maintien = NiveauSuspensionCompactage();
+                return Fractionner ? Fractionner(W) : false;
+            });
+    }
 };
 
 TEST_F(ChangementEtatCours, CallsThatChangeNothing) {
     // Not placed, already in the state asked for.
     const std::uint32_t nouveau = Enfant(EC_Nouveau, Plage(1, 4));
     const TypeArticleCours avant = Ligne(nouveau);
-    EXPECT_FALSE(ChangerEtatCours(EC_Nouveau, Plage(1, 52), Plage(1, 52)));
+    EXPECT_FALSE(Changer(EC_Nouveau, Plage(1, 52), Plage(1, 52)));
     EXPECT_TRUE(Egales(Ligne(nouveau), avant));
 
     // Placed, asked with weeks it does not hold.
     const std::uint32_t place = Enfant(1, Plage(1, 4));
     const TypeArticleCours avantPlace = Ligne(place);
-    EXPECT_FALSE(ChangerEtatCours(EC_Nouveau, Plage(10, 12), Plage(1, 52)));
+    EXPECT_FALSE(Changer(EC_Nouveau, Plage(10, 12), Plage(1, 52)));
     EXPECT_TRUE(Egales(Ligne(place), avantPlace));
     EXPECT_EQ(Fractionnements, 0);
     EXPECT_EQ(Maintien, 0);
 
     // No current course.
     XiLireNumero(VelCours::Table, 0);
-    EXPECT_FALSE(ChangerEtatCours(EC_NonPlace, Plage(1, 52), Plage(1, 52)));
+    EXPECT_FALSE(Changer(EC_NonPlace, Plage(1, 52), Plage(1, 52)));
 }
 
 TEST_F(ChangementEtatCours, AStateChangeAloneKeepsTheWeeks) {
     const std::uint32_t n = Enfant(EC_NonPlace, Plage(3, 5));
-    EXPECT_TRUE(ChangerEtatCours(EC_Nouveau, Plage(1, 52), Plage(1, 52)));
+    EXPECT_TRUE(Changer(EC_Nouveau, Plage(1, 52), Plage(1, 52)));
     const TypeArticleCours l = Ligne(n);
     EXPECT_EQ(l.Etat, EC_Nouveau);
     EXPECT_EQ(l.Domaine, Plage(3, 5));
@@ -142,7 +138,7 @@ TEST_F(ChangementEtatCours, ARemovalThatCannotSplitTakesTheWholeCourseOut) {
         Maintien = 0;
         const std::uint32_t autre = Enfant(2, Plage(5, 8));
         const std::uint32_t n = Enfant(1, Plage(1, 4), c.AuChoix, c.Mode);
-        EXPECT_TRUE(ChangerEtatCours(EC_NonPlace, Plage(1, 52), Plage(1, 52)));
+        EXPECT_TRUE(Changer(EC_NonPlace, Plage(1, 52), Plage(1, 52)));
         EXPECT_EQ(XiNumeroCourant(VelCours::Table), n);
         EXPECT_EQ(SemainesFractionnees, Plage(1, 4));
         EXPECT_EQ(NombreFractionne, 4);
@@ -169,7 +165,7 @@ TEST_F(ChangementEtatCours, ARemovalOverPartOfTheWeeksSplitsTheCourse) {
         partie = Enfant(1, S);
         return true;
     };
-    EXPECT_TRUE(ChangerEtatCours(EC_Nouveau, Plage(1, 3), Plage(1, 52)));
+    EXPECT_TRUE(Changer(EC_Nouveau, Plage(1, 3), Plage(1, 52)));
     ASSERT_NE(partie, 0u);
     EXPECT_EQ(XiNumeroCourant(VelCours::Table), partie);
     const TypeArticleCours p = Ligne(partie);
@@ -185,7 +181,7 @@ TEST_F(ChangementEtatCours, ARemovalOverPartOfTheWeeksSplitsTheCourse) {
 TEST_F(ChangementEtatCours, TheHoldIsLoweredWhenTheSplitFails) {
     Enfant(1, Plage(1, 6));
     Fractionner = [](const TypeDomaineHebdomadaire&) -> bool { throw std::runtime_error("split"); };
-    EXPECT_THROW(ChangerEtatCours(EC_Nouveau, Plage(1, 3), Plage(1, 52)), std::runtime_error);
+    EXPECT_THROW(Changer(EC_Nouveau, Plage(1, 3), Plage(1, 52)), std::runtime_error);
     EXPECT_EQ(NiveauSuspensionCompactage(), 0);
     EXPECT_EQ(Maintien, 1);
 }
@@ -193,8 +189,6 @@ TEST_F(ChangementEtatCours, TheHoldIsLoweredWhenTheSplitFails) {
 // With the splitting unit's own split: the child keeps the removed weeks and leaves its place, a new sibling
 // holds the rest in the old place.
 TEST_F(ChangementEtatCours, TheRealSplitLeavesTheRestPlacedInASibling) {
-    ServicesCours().FractionnerCours = FractionnerInstalle();
-    ASSERT_TRUE(ServicesCours().FractionnerCours);
     Enfant(1, Plage(1, 6));
     LigneCours()->NombreSemainesVoulu = 6;
     ASSERT_TRUE(XiModifier(VelCours::Table));
@@ -222,13 +216,9 @@ TEST_F(ChangementEtatCours, TheRealSplitLeavesTheRestPlacedInASibling) {
     EXPECT_EQ(Ligne(Parent).Etat, EC_Nouveau);
 }
 
-// The compaction joining two identical placed children takes the second out of its place through the state
-// change installed for it before deleting it; the survivor holds both week sets and the hold is back to 0.
+// The compaction joining two identical placed children takes the second out of its place through the grids'
+// state change before deleting it; the survivor holds both week sets and the hold is back to 0.
 TEST_F(ChangementEtatCours, ACompactionTakesTheJoinedChildOutThroughIt) {
-    ServicesCours().FractionnerCours = FractionnerInstalle();
-    ServicesCompactage() = TServicesCompactage{};
-    InstallerUnitesGrilles();
-    ASSERT_TRUE(ServicesCompactage().ChangerEtatCours);
     const std::uint32_t prof = Ressource(GR_Enseignant);
     std::uint32_t enfants[2] = {};
     for (int i = 0; i < 2; ++i) {
@@ -248,7 +238,6 @@ TEST_F(ChangementEtatCours, ACompactionTakesTheJoinedChildOutThroughIt) {
     EXPECT_EQ(reste.Domaine, Plage(1, 6));
     EXPECT_EQ(reste.Place, 4);
     EXPECT_TRUE(EstEtatPlace(reste.Etat));
-    ServicesCompactage() = TServicesCompactage{};
 }
 
 }  // namespace

@@ -214,13 +214,3 @@ bool CopierIndisponibilitesDuGenre() {
     XiLireNumero(URessource::Table, ressource);
     return copie;
 }
-
-void InstallerUnitesGrilles() {
-    if (!LiensFicheCours().ResumeSalleMultiple) LiensFicheCours().ResumeSalleMultiple = &ResumeSalleMultiple;
-    auto& c = ServicesCompactage();
-    if (!c.ChangerEtatCours)
-        c.ChangerEtatCours = [](TypeEtatCours Etat, const TypeDomaineHebdomadaire& Semaines,
-                                const TypeDomaineHebdomadaire& Reference) {
-            ChangerEtatCours(Etat, Semaines, Reference);
-        };
-}

@@ -34,9 +34,7 @@
 // CopierIndisponibilitesDuGenre: the current resource R gets the unavailabilities of its kind's blank
 // default row (the first row of R's kind in key 9) through CopierIndisponibilites(30, default, R); the
 // resources table is left on R. False when there is no current resource, no default row, or R is it.
-//
-// InstallerUnitesGrilles sets, when unset, the occupancy row's ResumeSalleMultiple link and the compaction's
-// state change (ServicesCompactage().ChangerEtatCours: ChangerEtatCours, changer_etat_cours.h).
+
 //
 // Main thread only.
 #pragma once
@@ -81,5 +79,3 @@ void LibererOccupation();
 void ResumeSalleMultiple(const TypeDomaineHebdomadaire& Semaines, std::span<TypeCaseOccupation> Ligne);
 
 bool CopierIndisponibilitesDuGenre();
-
-void InstallerUnitesGrilles();

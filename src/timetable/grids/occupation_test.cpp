@@ -8,6 +8,7 @@
 
 #include "timetable/courses/relations/essai_relations_test.h"
 #include "timetable/parameters/grille.h"
+#include "timetable/partitions/vel_relation_ressource.h"
 #include "timetable/resources/operations_ressources.h"
 #include "timetable/unavailabilities/indisponibilites.h"
 
@@ -89,14 +90,11 @@ class GrilleOccupationSalle : public essai_relations::TBaseRelations {
     void SetUp() override {
         TBaseRelations::SetUp();
         LibererOccupation();
-        DefinirLiensFicheCours({});
-        InstallerUnitesGrilles();
         P = PlacesParSemaine();
         Salle = Ressource(GR_Salle, 3);
     }
     void TearDown() override {
         LibererOccupation();
-        DefinirLiensFicheCours({});
         TBaseRelations::TearDown();
     }
 
@@ -211,7 +209,7 @@ TEST_F(GrilleOccupationSalle, ARelatedTwiceCourseAndAnAttachedRoomsCoursesCount)
     const std::uint32_t c = CoursSalle(4, 1, Semaines({3}));
     Relation(Salle, c, Semaines({3, 4}));
     const std::uint32_t rattachee = Ressource(GR_Salle, 1);
-    LiensRelationsCours().SalleDeRattachement = [&](std::uint32_t S) { return S == rattachee ? Salle : 0u; };
+    ASSERT_TRUE(CreerRelationRessource(Salle, rattachee));  // the room's attached room
     const std::uint32_t autre = Cours({});
     LigneCours()->Place = 4;
     LigneCours()->Duree = 1;

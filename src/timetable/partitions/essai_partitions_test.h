@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "timetable/partitions/services_partitions.h"
 #include "timetable/partitions/unites_partitions.h"
 #include "timetable/partitions/vel_partition.h"
 #include "timetable/partitions/vel_relation_ressource.h"
@@ -21,20 +20,14 @@ class TPartitionsEssai : public essai_replique::TBaseEssai {
   protected:
     void SetUp() override {
         TBaseEssai::SetUp();
-        ServicesPartitions() = TServicesPartitions{};
         TServicesRessources& s = ServicesRessources();
         s.AutorisationConnectee = [this](std::int32_t d) { return d != DroitRefuse; };
         s.ParametreBase = [](std::uint32_t) { return 0; };
         s.DrapeauBase = [](std::uint32_t) { return false; };
         s.CreerCompagnons = &CreerCompagnonsPartitions;
-        s.Partition = &LirePartitionEnregistrement;
-        s.DiplomeDeRessourceCourante = &DiplomeDeRessourceCourante;
         ReinitialiserRessources();
     }
-    void TearDown() override {
-        ServicesPartitions() = TServicesPartitions{};
-        TBaseEssai::TearDown();
-    }
+    void TearDown() override { TBaseEssai::TearDown(); }
 
     // Creates a resource (the new row current), gives it network number 1000 + its record number and
     // answers its record number.

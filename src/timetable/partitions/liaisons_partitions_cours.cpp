@@ -5,14 +5,12 @@
 
 #include "timetable/base/vel_ouver.h"
 #include "timetable/courses/memos/fiche_cours.h"
-#include "timetable/courses/relations/liens_relations_cours.h"
 #include "timetable/courses/relations/operations_relations_cours.h"
 #include "timetable/courses/relations/parcours_cours.h"
 #include "timetable/courses/relations/parcours_relations_cours.h"
 #include "timetable/courses/relations/relation_cours.h"
 #include "timetable/courses/vel_cours.h"
 #include "timetable/partitions/gardes_partitions.h"
-#include "timetable/partitions/services_partitions.h"
 #include "timetable/partitions/vel_liens_partie.h"
 #include "timetable/partitions/vel_partition.h"
 #include "timetable/partitions/vel_relation_ressource.h"
@@ -45,16 +43,6 @@ std::uint8_t AjouterCourante(void* Donnee) {
     return 0;
 }
 
-std::vector<std::uint32_t> RessourcesCoursParGenre(std::uint8_t Genre,
-                                                   const TypeDomaineHebdomadaire& Semaines) {
-    std::vector<std::uint32_t> r;
-    if (CoursCourant() == 0) return r;
-    TGardeRessource garde;
-    TGardeRelationCours gardeRelation;
-    ParcourirRessourcesCoursParGenre(Genre, &AjouterCourante, &r, Semaines, false);
-    return r;
-}
-
 // The relation record numbers of (current course, Ressource).
 std::vector<std::uint32_t> RelationsCours(std::uint32_t Ressource) {
     std::vector<std::uint32_t> r;
@@ -63,7 +51,57 @@ std::vector<std::uint32_t> RelationsCours(std::uint32_t Ressource) {
     return r;
 }
 
-TypeDomaineHebdomadaire SemainesRelationCours(std::uint32_t Ressource) {
+// A placed course: one of its places (Place over Duree, within the week) already holds a course in B's
+// occupancy row over Semaines.
+bool ConflitCoursPlace(std::uint32_t Cours, std::uint32_t B, const TypeDomaineHebdomadaire& Semaines) {
+    if (VelCours::Table == nullptr || URessource::Table == nullptr) return false;
+    TGardeCours gardeCours;
+    TGardeRessource gardeRessource;
+    if (!XiLireNumero(VelCours::Table, Cours)) return false;
+    const std::int32_t place = LigneCours()->Place, duree = LigneCours()->Duree;
+    const std::int32_t places = PlacesParSemaineGrille();
+    if (places <= 0 || place < 0 || place >= places) return false;
+    if (!XiLireNumero(URessource::Table, B)) return false;
+    std::vector<TypeCaseOccupation> ligne(static_cast<std::size_t>(places), 0);
+    ConstruireLigneOccupationRessource(Semaines, ligne);
+    for (std::int32_t p = place; p < place + std::max(duree, 1) && p < places; ++p)
+        if ((ligne[static_cast<std::size_t>(p)] & kMasqueNombreCase) != 0) return true;
+    return false;
+}
+
+}  // namespace
+
+std::uint8_t GenreCoursCourantPartitions() {
+    return CoursCourant() != 0 ? LigneCours()->Genre : std::uint8_t{0};
+}
+
+std::uint32_t CoursCourantPartitions() {
+    return CoursCourant();
+}
+
+bool LireCoursPartitions(std::uint32_t Cours) {
+    return VelCours::Table != nullptr && XiLireNumero(VelCours::Table, Cours);
+}
+
+TypeDomaineHebdomadaire SemainesPotentiellesCoursCourant() {
+    return CoursCourant() != 0 ? LigneCours()->DomainePotentiel : TypeDomaineHebdomadaire{};
+}
+
+bool CoursCourantAvecGroupe() {
+    return !RessourcesCoursCourantParGenre(GR_Groupe, ToutesSemaines()).empty();
+}
+
+std::vector<std::uint32_t> RessourcesCoursCourantParGenre(std::uint8_t Genre,
+                                                          const TypeDomaineHebdomadaire& Semaines) {
+    std::vector<std::uint32_t> r;
+    if (CoursCourant() == 0) return r;
+    TGardeRessource garde;
+    TGardeRelationCours gardeRelation;
+    ParcourirRessourcesCoursParGenre(Genre, &AjouterCourante, &r, Semaines, false);
+    return r;
+}
+
+TypeDomaineHebdomadaire SemainesRelationCoursCourant(std::uint32_t Ressource) {
     TypeDomaineHebdomadaire d{};
     TypeTableXi table = VelRelationCours::Table;
     if (table == nullptr) return d;
@@ -73,7 +111,7 @@ TypeDomaineHebdomadaire SemainesRelationCours(std::uint32_t Ressource) {
     return d;
 }
 
-bool ModifierSemainesRelationCours(std::uint32_t Ressource, const TypeDomaineHebdomadaire& Semaines) {
+bool ModifierSemainesRelationCoursCourant(std::uint32_t Ressource, const TypeDomaineHebdomadaire& Semaines) {
     const std::vector<std::uint32_t> relations = RelationsCours(Ressource);
     if (relations.empty() || VelRelationCours::Table == nullptr) return false;
     TGardeRelationCours garde;
@@ -81,10 +119,6 @@ bool ModifierSemainesRelationCours(std::uint32_t Ressource, const TypeDomaineHeb
     return ModifierDomaineRelationCours(Semaines);
 }
 
-bool ConflitCoursPlace(std::uint32_t Cours, std::uint32_t B, const TypeDomaineHebdomadaire& Semaines);
-
-// A course of A whose relation meets the course's week set: placed, one of its places is occupied for B
-// in those weeks (ConflitCoursPlace); not placed, B attends it in those weeks.
 bool CoursEnConflit(std::uint32_t A, std::uint32_t B) {
     if (VelCours::Table == nullptr || VelRelationCours::Table == nullptr) return false;
     std::vector<std::uint32_t> relations;
@@ -109,45 +143,15 @@ bool CoursEnConflit(std::uint32_t A, std::uint32_t B) {
     return false;
 }
 
-// A placed course: one of its places (Place over Duree, within the week) already holds a course in B's
-// occupancy row over Semaines.
-bool ConflitCoursPlace(std::uint32_t Cours, std::uint32_t B, const TypeDomaineHebdomadaire& Semaines) {
-    if (VelCours::Table == nullptr || URessource::Table == nullptr) return false;
-    TGardeCours gardeCours;
-    TGardeRessource gardeRessource;
-    if (!XiLireNumero(VelCours::Table, Cours)) return false;
-    const std::int32_t place = LigneCours()->Place, duree = LigneCours()->Duree;
-    const std::int32_t places = PlacesParSemaineGrille();
-    if (places <= 0 || place < 0 || place >= places) return false;
-    if (!XiLireNumero(URessource::Table, B)) return false;
-    std::vector<TypeCaseOccupation> ligne(static_cast<std::size_t>(places), 0);
-    ConstruireLigneOccupationRessource(Semaines, ligne);
-    for (std::int32_t p = place; p < place + std::max(duree, 1) && p < places; ++p)
-        if ((ligne[static_cast<std::size_t>(p)] & kMasqueNombreCase) != 0) return true;
-    return false;
+bool RetirerRessourceCoursCourant(std::uint32_t Ressource) {
+    return RetirerRessourceDuCours(CoursCourant(), Ressource, ToutesSemaines());
 }
 
-std::vector<TPartitionDiplome> PartitionsDiplome(std::uint32_t Diplome) {
-    std::vector<TPartitionDiplome> r;
-    PourPartitionsDuDiplome(Diplome, [&r] {
-        r.push_back({XiNumeroCourant(UPartition::Table), UPartition::Ligne()->Nom.EstVide()});
-    });
-    return r;
-}
-
-std::int32_t MembresPartition(std::uint32_t Partition) {
-    if (UPartition::Table == nullptr || !XiLireNumero(UPartition::Table, Partition)) return 0;
+std::int32_t CompterElevesRessource(std::uint32_t Ressource, std::uint8_t Genre) {
     std::int32_t n = 0;
-    ParcourirMembresPartition(
-        [](void* d) {
-            ++*static_cast<std::int32_t*>(d);
-            return false;
-        },
-        &n);
+    ParcourirElevesRessource(Genre, Ressource, &CompterUn, &n);
     return n;
 }
-
-}  // namespace
 
 void RessourcesAssociees(std::uint32_t Ressource, bool AvecPartiesLiees, bool AvecRattachements,
                          std::vector<std::uint32_t>& Ressources) {
@@ -204,47 +208,38 @@ void RessourcesAssociees(std::uint32_t Ressource, bool AvecPartiesLiees, bool Av
     std::erase(Ressources, 0u);
 }
 
-void InstallerLiaisonsPartitionsCours() {
-    TServicesPartitions& s = ServicesPartitions();
-    if (!s.GenreCoursCourant)
-        s.GenreCoursCourant = [] { return CoursCourant() != 0 ? LigneCours()->Genre : std::uint8_t{0}; };
-    if (!s.CoursCourant) s.CoursCourant = &CoursCourant;
-    if (!s.LireCours)
-        s.LireCours = [](std::uint32_t c) {
-            return VelCours::Table != nullptr && XiLireNumero(VelCours::Table, c);
-        };
-    if (!s.SemainesPotentielles)
-        s.SemainesPotentielles = [] {
-            return CoursCourant() != 0 ? LigneCours()->DomainePotentiel : TypeDomaineHebdomadaire{};
-        };
-    if (!s.CoursAUnGroupe)
-        s.CoursAUnGroupe = [] { return !RessourcesCoursParGenre(GR_Groupe, ToutesSemaines()).empty(); };
-    if (!s.RessourcesCoursParGenre) s.RessourcesCoursParGenre = &RessourcesCoursParGenre;
-    if (!s.SemainesRelationCours) s.SemainesRelationCours = &SemainesRelationCours;
-    if (!s.RetirerRessourceCours)
-        s.RetirerRessourceCours = [](std::uint32_t r) {
-            return RetirerRessourceDuCours(CoursCourant(), r, ToutesSemaines());
-        };
-    if (!s.ModifierSemainesRelationCours) s.ModifierSemainesRelationCours = &ModifierSemainesRelationCours;
-    if (!s.CoursEnConflit) s.CoursEnConflit = &CoursEnConflit;
-    if (!s.CompterElevesRessource)
-        s.CompterElevesRessource = [](std::uint32_t Ressource, std::uint8_t Genre) {
-            std::int32_t n = 0;
-            ParcourirElevesRessource(Genre, Ressource, &CompterUn, &n);
-            return n;
-        };
+std::uint8_t ParcourirPartitionsDiplome(TypeGenreRessource Genre, TypeRoutineParcours Routine, void* Donnee) {
+    const std::uint32_t diplome = URessource::Table != nullptr ? XiNumeroCourant(URessource::Table) : 0;
+    if (diplome == 0 || Routine == nullptr || URessource::Ligne()->Genre != GR_Diplome) return 0;
+    if (UPartition::Table == nullptr) return 0;
+    const std::uint32_t avant = XiNumeroCourant(UPartition::Table);
+    std::vector<std::uint32_t> retenues;
+    PourPartitionsDuDiplome(diplome, [&retenues, Genre] {
+        if ((Genre == GR_Option) == UPartition::Ligne()->Nom.EstVide())
+            retenues.push_back(XiNumeroCourant(UPartition::Table));
+    });
+    std::uint8_t reponse = 0;
+    for (const std::uint32_t p : retenues) {
+        XiLireNumero(UPartition::Table, p);
+        reponse = Routine(Donnee);
+        if (reponse != 0) break;
+    }
+    XiLireNumero(URessource::Table, diplome);
+    XiLireNumero(UPartition::Table, avant);
+    return reponse;
+}
 
-    TLiensRelationsCours& l = LiensRelationsCours();
-    if (!l.SalleDeRattachement) l.SalleDeRattachement = &SalleDeRattachement;
-    if (!l.RessourcesAssociees) l.RessourcesAssociees = &RessourcesAssociees;
-    if (!l.PartitionsDiplome) l.PartitionsDiplome = &PartitionsDiplome;
-    if (!l.PartitionCourante)
-        l.PartitionCourante = [] {
-            return UPartition::Table != nullptr ? XiNumeroCourant(UPartition::Table) : 0u;
-        };
-    if (!l.RendrePartitionCourante)
-        l.RendrePartitionCourante = [](std::uint32_t p) {
-            if (UPartition::Table != nullptr) XiLireNumero(UPartition::Table, p);
-        };
-    if (!l.NombreMembresPartition) l.NombreMembresPartition = &MembresPartition;
+std::int32_t NombreMembresPartition(std::uint32_t Partition) {
+    if (UPartition::Table == nullptr) return 0;
+    const std::uint32_t avant = XiNumeroCourant(UPartition::Table);
+    std::int32_t n = 0;
+    if (XiLireNumero(UPartition::Table, Partition))
+        ParcourirMembresPartition(
+            [](void* d) {
+                ++*static_cast<std::int32_t*>(d);
+                return false;
+            },
+            &n);
+    XiLireNumero(UPartition::Table, avant);
+    return n;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "timetable/base/vel_ouver.h"
@@ -29,9 +30,6 @@ class PartitionsEtCours : public essai_partitions::TPartitionsEssai {
   protected:
     void SetUp() override {
         TPartitionsEssai::SetUp();
-        DefinirLiensRelationsCours({});
-        LiensRelationsCours().DroitModifierCours = [] { return true; };
-        InstallerLiaisonsPartitionsCours();
         d1 = Ressource(GR_Diplome, "L1");
         td1 = Ressource(GR_Partie, "TD1", Partition(d1, "TD"));
         d2 = Ressource(GR_Diplome, "L2");
@@ -40,10 +38,6 @@ class PartitionsEtCours : public essai_partitions::TPartitionsEssai {
         g2 = Ressource(GR_Groupe, "G2");
         ASSERT_TRUE(CreerRelationRessource(g1, d1));
         ASSERT_TRUE(CreerRelationRessource(g2, d2));
-    }
-    void TearDown() override {
-        DefinirLiensRelationsCours({});
-        TPartitionsEssai::TearDown();
     }
 
     // A course, not placed (state 0) unless a place is given, its potential weeks Potentielles, made current.
@@ -166,6 +160,43 @@ TEST_F(PartitionsEtCours, TheCourseTraversalsHooks) {
     ASSERT_TRUE(XiLireNumero(URessource::Table, td1));
     ASSERT_TRUE(ChercherPartitionParIdentifiant(URessource::Ligne()->IdentifiantPartition));
     EXPECT_EQ(NombreMembresPartition(XiNumeroCourant(UPartition::Table)), 1);
+}
+
+TEST_F(PartitionsEtCours, ADiplomasPartitionsByKind) {
+    const std::uint32_t tp = Partition(d1, "TP");
+    const std::uint32_t courante = Partition(d2, "TP");
+    struct TVues {
+        std::vector<std::string> Noms;
+        std::uint8_t Arret = 0;
+    } vues;
+    const auto noter = [](void* d) -> std::uint8_t {
+        auto* v = static_cast<TVues*>(d);
+        v->Noms.push_back(UPartition::Ligne()->Nom.Texte());
+        return v->Arret;
+    };
+    ASSERT_TRUE(XiLireNumero(URessource::Table, d1));
+    // The named partitions in key order, then the options partition; the diploma and the partition current
+    // before stay current.
+    EXPECT_EQ(ParcourirPartitionsDiplome(GR_Partie, noter, &vues), 0);
+    EXPECT_EQ(vues.Noms, (std::vector<std::string>{"TD", "TP"}));
+    EXPECT_EQ(XiNumeroCourant(UPartition::Table), courante);
+    EXPECT_EQ(XiNumeroCourant(URessource::Table), d1);
+    vues = {};
+    EXPECT_EQ(ParcourirPartitionsDiplome(GR_Option, noter, &vues), 0);
+    EXPECT_EQ(vues.Noms, std::vector<std::string>{""});
+    // A routine's answer ends the walk and is given back.
+    vues = {};
+    vues.Arret = 7;
+    EXPECT_EQ(ParcourirPartitionsDiplome(GR_Partie, noter, &vues), 7);
+    EXPECT_EQ(vues.Noms, std::vector<std::string>{"TD"});
+    EXPECT_EQ(XiNumeroCourant(UPartition::Table), courante);
+    // Not a diploma: nothing.
+    ASSERT_TRUE(XiLireNumero(URessource::Table, td1));
+    EXPECT_EQ(ParcourirPartitionsDiplome(GR_Partie, &CompterUn, nullptr), 0);
+    // A member count keeps the current partition too.
+    EXPECT_EQ(NombreMembresPartition(tp), 0);
+    EXPECT_EQ(NombreMembresPartition(99999), 0);
+    EXPECT_EQ(XiNumeroCourant(UPartition::Table), courante);
 }
 
 }  // namespace

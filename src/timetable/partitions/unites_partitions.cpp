@@ -6,8 +6,6 @@
 #include "foundation/trace/trace_module.h"
 #include "timetable/base/vel_net_base.h"
 #include "timetable/partitions/gardes_partitions.h"
-#include "timetable/partitions/liaisons_partitions_cours.h"
-#include "timetable/partitions/services_partitions.h"
 #include "timetable/partitions/vel_liens_partie.h"
 #include "timetable/partitions/vel_partition.h"
 #include "timetable/partitions/vel_relation_ressource.h"
@@ -44,11 +42,6 @@ std::vector<std::uint32_t> PartiesDesAutresPartitions(std::uint32_t Diplome, std
 }
 
 }  // namespace
-
-TServicesPartitions& ServicesPartitions() {
-    static TServicesPartitions services;
-    return services;
-}
 
 void CreerCompagnonsPartitions(std::uint32_t Ressource, std::uint32_t Partition, std::uint8_t Drapeau) {
     if (URessource::Table == nullptr) return;
@@ -92,16 +85,7 @@ void InstallerUnitesPartitions() {
         &SauverRelationPartitionCourante, &RestaurerRelationPartitionCourante};
 
     TServicesRessources& s = ServicesRessources();
-    s.Partition = &LirePartitionEnregistrement;
-    s.DiplomeDeRessourceCourante = &DiplomeDeRessourceCourante;
-    s.ParcourirRessourcesLiees = [](const std::function<void()>& Action) {
-        ParcourirRessourcesLiees(false, [&Action] {
-            Action();
-            return false;
-        });
-    };
     if (!s.CreerCompagnons) s.CreerCompagnons = &CreerCompagnonsPartitions;
-    InstallerLiaisonsPartitionsCours();
 }
 
 void FinaliserUnitesPartitions() {

@@ -1,7 +1,6 @@
 // The partitions theme's installer: the units of ".PRT", ".RLR", ".LPP" and ".RLP" in place of their
-// stand-ins, the resources' hooks that reach these tables (ServicesRessources: Partition,
-// DiplomeDeRessourceCourante, ParcourirRessourcesLiees, and CreerCompagnons when no other unit set it), and
-// the module traces ("Initialisation du module VelPartition." ... once per process).
+// stand-ins, the resources' companion hook (ServicesRessources().CreerCompagnons, when no other unit set it),
+// and the module traces ("Initialisation du module VelPartition." ... once per process).
 //
 // CreerCompagnonsPartitions is this theme's share of a new resource's local creation steps (run with the
 // new row current): a diploma's first, unnamed partition; the relation of the row with itself; for a part

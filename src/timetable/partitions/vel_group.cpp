@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "timetable/partitions/gardes_partitions.h"
-#include "timetable/partitions/services_partitions.h"
+#include "timetable/partitions/liaisons_partitions_cours.h"
 #include "timetable/partitions/vel_relation_ressource.h"
 #include "timetable/resources/recherche_ressources.h"
 #include "timetable/resources/ressource.h"
@@ -51,8 +51,7 @@ TypeDomaineHebdomadaire Moins(const TypeDomaineHebdomadaire& A, const TypeDomain
 }
 
 std::vector<std::uint32_t> RessourcesCours(std::uint8_t Genre, const TypeDomaineHebdomadaire& Semaines) {
-    const auto& f = ServicesPartitions().RessourcesCoursParGenre;
-    return f ? f(Genre, Semaines) : std::vector<std::uint32_t>{};
+    return RessourcesCoursCourantParGenre(Genre, Semaines);
 }
 
 std::vector<std::uint32_t> EnsemblesCours(const TypeDomaineHebdomadaire& Semaines) {
@@ -64,8 +63,7 @@ std::vector<std::uint32_t> EnsemblesCours(const TypeDomaineHebdomadaire& Semaine
 }
 
 bool Retirer(std::uint32_t Ressource) {
-    const auto& f = ServicesPartitions().RetirerRessourceCours;
-    return f && f(Ressource);
+    return RetirerRessourceCoursCourant(Ressource);
 }
 
 }  // namespace
@@ -102,21 +100,18 @@ bool ChercherGroupe(const std::vector<std::uint32_t>& Liste, std::uint32_t Exclu
 
 bool GroupeDuCours(std::uint32_t Cours, std::uint32_t& Groupe) {
     Groupe = 0;
-    const TServicesPartitions& s = ServicesPartitions();
-    if (!s.LireCours || !s.SemainesPotentielles) return false;
-    const std::uint32_t avant = s.CoursCourant ? s.CoursCourant() : 0;
-    if (!s.LireCours(Cours)) return false;
-    const std::vector<std::uint32_t> liste = EnsemblesCours(s.SemainesPotentielles());
+    const std::uint32_t avant = CoursCourantPartitions();
+    if (!LireCoursPartitions(Cours)) return false;
+    const std::vector<std::uint32_t> liste = EnsemblesCours(SemainesPotentiellesCoursCourant());
     const bool trouve = ChercherGroupe(liste, 0, Groupe);
-    if (avant != 0 && avant != Cours) s.LireCours(avant);
+    if (avant != 0 && avant != Cours) LireCoursPartitions(avant);
     return trouve;
 }
 
 bool RegrouperCours(bool Appliquer) {
-    const TServicesPartitions& s = ServicesPartitions();
-    if (!s.GenreCoursCourant || s.GenreCoursCourant() == 0) return false;
-    if (!s.CoursAUnGroupe || !s.CoursAUnGroupe() || !s.SemainesPotentielles) return false;
-    const TypeDomaineHebdomadaire potentielles = s.SemainesPotentielles();
+    if (GenreCoursCourantPartitions() == 0) return false;
+    if (!CoursCourantAvecGroupe()) return false;
+    const TypeDomaineHebdomadaire potentielles = SemainesPotentiellesCoursCourant();
     const TypeDomaineHebdomadaire toutes = ToutesSemaines();
     const std::vector<std::uint32_t> groupes = RessourcesCours(GR_Groupe, potentielles);
     if (groupes.size() >= 2) {
@@ -136,11 +131,9 @@ bool RegrouperCours(bool Appliquer) {
 
     const std::uint32_t g = groupes.front();
     std::uint32_t trouve = 0;
-    const std::uint32_t cours = s.CoursCourant ? s.CoursCourant() : 0;
+    const std::uint32_t cours = CoursCourantPartitions();
     if (GroupeDuCours(cours, trouve) && (trouve == g || MemesRessourcesLiees(g, trouve))) {
-        const auto semaines = [&](std::uint32_t r) {
-            return s.SemainesRelationCours ? s.SemainesRelationCours(r) : TypeDomaineHebdomadaire{};
-        };
+        const auto semaines = [](std::uint32_t r) { return SemainesRelationCoursCourant(r); };
         TypeDomaineHebdomadaire w = toutes;
         for (const std::uint32_t e : ensembles) {
             const TypeDomaineHebdomadaire se = semaines(e);
@@ -149,8 +142,7 @@ bool RegrouperCours(bool Appliquer) {
         const TypeDomaineHebdomadaire relation = semaines(g);
         const TypeDomaineHebdomadaire communes = potentielles * relation;
         if (w * communes == communes) return false;
-        if (Appliquer && s.ModifierSemainesRelationCours)
-            s.ModifierSemainesRelationCours(g, Moins(relation, potentielles) + w * communes);
+        if (Appliquer) ModifierSemainesRelationCoursCourant(g, Moins(relation, potentielles) + w * communes);
         return true;
     }
     if (Appliquer) Retirer(g);

@@ -1,6 +1,6 @@
 // The group functions (unit VelGroup): finding the group whose members are exactly the student sets of a
-// course, and adjusting a course's group relations (RegrouperCours). The course side is reached through
-// ServicesPartitions (services_partitions.h).
+// course, and adjusting a course's group relations (RegrouperCours) on the current course of the courses
+// table (liaisons_partitions_cours.h).
 //
 // Lists are of record numbers of .RES, sorted ascending without duplicates.
 //

@@ -1,10 +1,15 @@
-// The group functions against a course given through the services: matching groups, and each branch of
-// RegrouperCours with and without applying.
+// The group functions against a course built in the courses table with its resource relations: matching
+// groups, and each branch of RegrouperCours with and without applying.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <vector>
 
+#include "timetable/base/vel_ouver.h"
+#include "timetable/courses/relations/parcours_relations_cours.h"
+#include "timetable/courses/relations/relation_cours.h"
+#include "timetable/courses/vel_cours.h"
 #include "timetable/partitions/essai_partitions_test.h"
 #include "timetable/partitions/vel_group.h"
 
@@ -17,8 +22,10 @@ TypeDomaineHebdomadaire Semaines(std::int32_t De, std::int32_t A) {
     return d;
 }
 
-// A course as the services see it: its kind, potential weeks and resources with their week sets; the
-// changes applied are recorded.
+using TRelations = std::map<std::uint32_t, TypeDomaineHebdomadaire>;
+
+// A course of kind Genre, not placed, over the potential weeks Potentielles (its weeks chosen or not), with a
+// relation to each resource of Relations over its weeks; Relations() reads them back after the changes.
 class Groupes : public essai_partitions::TPartitionsEssai {
   protected:
     void SetUp() override {
@@ -31,41 +38,62 @@ class Groupes : public essai_partitions::TPartitionsEssai {
         ASSERT_TRUE(CreerRelationRessource(g1, d1));
         ASSERT_TRUE(CreerRelationRessource(g2, d2));
         ASSERT_TRUE(CreerRelationRessource(g1bis, d1));
-        TServicesPartitions& s = ServicesPartitions();
-        s.GenreCoursCourant = [this] { return Genre; };
-        s.CoursCourant = [] { return 7u; };
-        s.LireCours = [](std::uint32_t c) { return c == 7; };
-        s.SemainesPotentielles = [this] { return Potentielles; };
-        s.CoursAUnGroupe = [this] {
-            for (const auto& [r, w] : Cours)
-                if (GenreDeRessource(r) == GR_Groupe) return true;
-            return false;
-        };
-        s.RessourcesCoursParGenre = [this](std::uint8_t genre, const TypeDomaineHebdomadaire& semaines) {
-            std::vector<std::uint32_t> r;
-            for (const auto& [n, w] : Cours)
-                if (GenreDeRessource(n) == genre && !(w * semaines).EstVide()) r.push_back(n);
-            return r;
-        };
-        s.SemainesRelationCours = [this](std::uint32_t r) {
-            const auto it = Cours.find(r);
-            return it == Cours.end() ? TypeDomaineHebdomadaire{} : it->second;
-        };
-        s.RetirerRessourceCours = [this](std::uint32_t r) {
-            Retires.push_back(r);
-            return Cours.erase(r) == 1;
-        };
-        s.ModifierSemainesRelationCours = [this](std::uint32_t r, const TypeDomaineHebdomadaire& w) {
-            Cours[r] = w;
-            return true;
-        };
+    }
+
+    // Creates the course and its relations; the course is current.
+    std::uint32_t Cours(const TRelations& Relations, TypeGenreCours Genre = GC_Simple, bool AuChoix = false) {
+        TypeArticleCours* l = LigneCours();
+        std::memset(static_cast<void*>(l), 0, sizeof *l);
+        l->Numero = ++numero_;
+        l->Genre = Genre;
+        l->Etat = EC_NonPlace;
+        l->Place = ValeurNonPlace();
+        l->Duree = 1;
+        l->Domaine = Potentielles;
+        l->DomainePotentiel = Potentielles;
+        l->SemainesAuChoix = AuChoix ? 1 : 0;
+        EXPECT_TRUE(XiAjouter(VelCours::Table));
+        cours_ = XiNumeroCourant(VelCours::Table);
+        for (const auto& [r, w] : Relations) {
+            TypeArticleRelationCours* rc = LigneRelationCours();
+            ReinitialiserLigneRelationCours(*rc);
+            rc->Numero = ++numero_;
+            rc->Ressource = r;
+            rc->Cours = cours_;
+            rc->GenreRessource = GenreDeRessource(r);
+            rc->Domaine = w;
+            EXPECT_TRUE(XiAjouter(VelRelationCours::Table));
+        }
+        EXPECT_TRUE(XiLireNumero(VelCours::Table, cours_));
+        return cours_;
+    }
+
+    // The course's relations as they stand, by resource.
+    TRelations Relations() {
+        std::vector<std::uint32_t> numeros;
+        RelationsDuCours(cours_, numeros);
+        TRelations r;
+        for (const std::uint32_t n : numeros) {
+            EXPECT_TRUE(XiLireNumero(VelRelationCours::Table, n));
+            r[LigneRelationCours()->Ressource] =
+                r[LigneRelationCours()->Ressource] + LigneRelationCours()->Domaine;
+        }
+        EXPECT_TRUE(XiLireNumero(VelCours::Table, cours_));
+        return r;
+    }
+
+    // RegrouperCours on the course made current again (a change may move the current rows).
+    bool Regrouper(bool Appliquer) {
+        EXPECT_TRUE(XiLireNumero(VelCours::Table, cours_));
+        return RegrouperCours(Appliquer);
     }
 
     std::uint32_t d1 = 0, d2 = 0, g1 = 0, g2 = 0, g1bis = 0;
-    std::uint8_t Genre = 1;
     TypeDomaineHebdomadaire Potentielles = Semaines(1, 20);
-    std::map<std::uint32_t, TypeDomaineHebdomadaire> Cours;
-    std::vector<std::uint32_t> Retires;
+
+  private:
+    std::int32_t numero_ = 7000;
+    std::uint32_t cours_ = 0;
 };
 
 TEST_F(Groupes, MatchingGroupsAndRelatedResources) {
@@ -80,65 +108,74 @@ TEST_F(Groupes, MatchingGroupsAndRelatedResources) {
     EXPECT_EQ(g, g1bis);
     EXPECT_FALSE(ChercherGroupe({d1, d2}, 0, g));
     EXPECT_EQ(g, 0u);
-    Cours = {{d2, Semaines(1, 52)}};
-    ASSERT_TRUE(GroupeDuCours(7, g));
+    const std::uint32_t c = Cours({{d2, Semaines(1, 52)}});
+    ASSERT_TRUE(GroupeDuCours(c, g));
     EXPECT_EQ(g, g2);
+    // Another course current before stays current.
+    const std::uint32_t autre = Cours({{d1, Semaines(1, 52)}});
+    ASSERT_TRUE(GroupeDuCours(c, g));
+    EXPECT_EQ(g, g2);
+    EXPECT_EQ(XiNumeroCourant(VelCours::Table), autre);
+    EXPECT_FALSE(GroupeDuCours(99999, g));
 }
 
 TEST_F(Groupes, NoCourseOrNoGroupAnswersFalse) {
-    Genre = 0;
-    Cours = {{g1, Semaines(1, 20)}, {g2, Semaines(1, 20)}};
-    EXPECT_FALSE(RegrouperCours(true));
-    Genre = 1;
-    Cours = {{d1, Semaines(1, 20)}};
-    EXPECT_FALSE(RegrouperCours(true));
+    // A parent course is not regrouped.
+    Cours({{g1, Semaines(1, 20)}, {g2, Semaines(1, 20)}}, GC_Parent);
+    EXPECT_FALSE(Regrouper(true));
+    EXPECT_EQ(Relations().size(), 2u);
+    Cours({{d1, Semaines(1, 20)}});
+    EXPECT_FALSE(Regrouper(true));
     // A group outside the potential weeks, with student sets: nothing to do.
-    Cours = {{d1, Semaines(1, 20)}, {g1, Semaines(30, 40)}};
-    EXPECT_FALSE(RegrouperCours(true));
-    EXPECT_TRUE(Retires.empty());
+    const TRelations avant = {{d1, Semaines(1, 20)}, {g1, Semaines(30, 40)}};
+    Cours(avant);
+    EXPECT_FALSE(Regrouper(true));
+    EXPECT_EQ(Relations(), avant);
 }
 
 TEST_F(Groupes, TwoGroupsAreTakenOut) {
-    Cours = {{g1, Semaines(1, 20)}, {g2, Semaines(5, 6)}, {d1, Semaines(1, 20)}};
-    EXPECT_TRUE(RegrouperCours(false));
-    EXPECT_TRUE(Retires.empty());
-    EXPECT_TRUE(RegrouperCours(true));
-    EXPECT_EQ(Retires.size(), 2u);
-    EXPECT_EQ(Cours.size(), 1u);
+    const TRelations avant = {{g1, Semaines(1, 20)}, {g2, Semaines(5, 6)}, {d1, Semaines(1, 20)}};
+    Cours(avant);
+    EXPECT_TRUE(Regrouper(false));
+    EXPECT_EQ(Relations(), avant);
+    EXPECT_TRUE(Regrouper(true));
+    EXPECT_EQ(Relations(), (TRelations{{d1, Semaines(1, 20)}}));
 }
 
 TEST_F(Groupes, AGroupWithoutStudentSetsIsTakenOut) {
-    Cours = {{g1, Semaines(1, 20)}, {g2, Semaines(30, 40)}};
-    EXPECT_TRUE(RegrouperCours(false));
-    EXPECT_TRUE(RegrouperCours(true));
-    EXPECT_EQ(Retires, (std::vector<std::uint32_t>{g1, g2}));  // every group, over all weeks
+    Cours({{g1, Semaines(1, 20)}, {g2, Semaines(30, 40)}});
+    EXPECT_TRUE(Regrouper(false));
+    EXPECT_EQ(Relations().size(), 2u);
+    EXPECT_TRUE(Regrouper(true));
+    EXPECT_TRUE(Relations().empty());  // every group, over all weeks
 }
 
 TEST_F(Groupes, AMatchingGroupKeepsOnlyTheWeeksOfItsSets) {
-    // G1 from week 1 to 20 (and 45 outside the potential weeks); L1 only from week 1 to 10.
+    // G1 from week 1 to 20 (and 45 outside the potential weeks, which a course with its weeks chosen keeps);
+    // L1 only from week 1 to 10.
     TypeDomaineHebdomadaire g1Semaines = Semaines(1, 20);
     g1Semaines.Inclure(45);
-    Cours = {{g1, g1Semaines}, {d1, Semaines(1, 10)}};
-    EXPECT_TRUE(RegrouperCours(false));
-    EXPECT_EQ(Cours[g1], g1Semaines);
-    EXPECT_TRUE(RegrouperCours(true));
+    Cours({{g1, g1Semaines}, {d1, Semaines(1, 10)}}, GC_Simple, true);
+    EXPECT_TRUE(Regrouper(false));
+    EXPECT_EQ(Relations()[g1], g1Semaines);
+    EXPECT_TRUE(Regrouper(true));
     TypeDomaineHebdomadaire attendu = Semaines(1, 10);
     attendu.Inclure(45);
-    EXPECT_EQ(Cours[g1], attendu);
-    EXPECT_FALSE(RegrouperCours(true));  // now it agrees
-    EXPECT_TRUE(Retires.empty());
+    EXPECT_EQ(Relations(), (TRelations{{g1, attendu}, {d1, Semaines(1, 10)}}));
+    EXPECT_FALSE(Regrouper(true));  // now it agrees
 
     // A group with the same related resources counts as matching.
-    Cours = {{g1bis, Semaines(1, 20)}, {d1, Semaines(1, 20)}};
-    EXPECT_FALSE(RegrouperCours(true));
+    Cours({{g1bis, Semaines(1, 20)}, {d1, Semaines(1, 20)}});
+    EXPECT_FALSE(Regrouper(true));
+    EXPECT_EQ(Relations().size(), 2u);
 }
 
 TEST_F(Groupes, AGroupThatDoesNotMatchIsTakenOut) {
-    Cours = {{g2, Semaines(1, 20)}, {d1, Semaines(1, 20)}};
-    EXPECT_TRUE(RegrouperCours(false));
-    EXPECT_TRUE(Retires.empty());
-    EXPECT_TRUE(RegrouperCours(true));
-    EXPECT_EQ(Retires, std::vector<std::uint32_t>{g2});
+    Cours({{g2, Semaines(1, 20)}, {d1, Semaines(1, 20)}});
+    EXPECT_TRUE(Regrouper(false));
+    EXPECT_EQ(Relations().size(), 2u);
+    EXPECT_TRUE(Regrouper(true));
+    EXPECT_EQ(Relations(), (TRelations{{d1, Semaines(1, 20)}}));
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/pile_traitements.h"
 #include "timetable/partitions/gardes_partitions.h"
-#include "timetable/partitions/services_partitions.h"
+#include "timetable/partitions/liaisons_partitions_cours.h"
 #include "timetable/partitions/vel_relation_ressource.h"
 #include "timetable/resources/recherche_ressources.h"
 #include "timetable/resources/references_reseau.h"
@@ -193,7 +193,7 @@ std::int32_t CompatibiliteLienPartie(std::uint32_t A, std::uint32_t B) {
         });
         if (commun) return 2;
     }
-    if (const auto& conflit = ServicesPartitions().CoursEnConflit; conflit && conflit(A, B)) return 3;
+    if (CoursEnConflit(A, B)) return 3;
     return 0;
 }
 

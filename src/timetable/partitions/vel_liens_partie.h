@@ -34,6 +34,11 @@ static_assert(sizeof(TypeArticleLienPartie) == 16);
 
 inline constexpr std::int32_t kIndiceTableLiensPartie = 22;
 
+// The rights of the connected user read here (by index of the user rights, through the resources'
+// AutorisationRessources): link diplomas, link parts and options.
+inline constexpr std::int32_t kDroitLierDiplomes = 20;
+inline constexpr std::int32_t kDroitLierParties = 23;
+
 inline constexpr TypeCodeTraitement kReinitialiserLiensPartie = CodeTraitement(kFamilleLiensParties, 0, 0);
 inline constexpr TypeCodeTraitement kCreerLienPartie = CodeTraitement(kFamilleLiensParties, 1, 1);
 inline constexpr TypeCodeTraitement kModifierValeurLienPartie = CodeTraitement(kFamilleLiensParties, 2, 3);

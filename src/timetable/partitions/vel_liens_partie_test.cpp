@@ -2,11 +2,14 @@
 // refusals, the compatibility codes 0 to 4, the walk and the network record.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "foundation/serialization/codage_fixe.h"
+#include "timetable/base/vel_ouver.h"
+#include "timetable/courses/relations/relation_cours.h"
+#include "timetable/courses/vel_cours.h"
 #include "timetable/partitions/essai_partitions_test.h"
-#include "timetable/partitions/services_partitions.h"
 #include "timetable/partitions/vel_liens_partie.h"
 
 namespace {
@@ -78,9 +81,31 @@ TEST_F(Liens, CompatibilityCodes) {
     const std::uint32_t d3 = Ressource(GR_Diplome, "L3");
     ASSERT_TRUE(CreerRelationRessource(g, d2));
     ASSERT_TRUE(CreerRelationRessource(g, d3));
-    ServicesPartitions().CoursEnConflit = [&](std::uint32_t a, std::uint32_t b) {
-        return a == td1 && b == o1;
-    };
+    // A course, not placed, attended by TD2 and TD3 in week 4.
+    const std::uint32_t td3 = Ressource(GR_Partie, "TD3", Partition(d3, "TD"));
+    TypeArticleCours* c = LigneCours();
+    std::memset(static_cast<void*>(c), 0, sizeof *c);
+    c->Numero = 700;
+    c->Genre = GC_Simple;
+    c->Etat = EC_NonPlace;
+    c->Place = ValeurNonPlace();
+    c->Duree = 1;
+    for (std::int32_t w = 1; w <= 52; ++w) {
+        c->Domaine.Inclure(w);
+        c->DomainePotentiel.Inclure(w);
+    }
+    ASSERT_TRUE(XiAjouter(VelCours::Table));
+    const std::uint32_t cours = XiNumeroCourant(VelCours::Table);
+    for (const std::uint32_t r : {td2, td3}) {
+        TypeArticleRelationCours* l = LigneRelationCours();
+        ReinitialiserLigneRelationCours(*l);
+        l->Numero = static_cast<std::int32_t>(800 + r);
+        l->Ressource = r;
+        l->Cours = cours;
+        l->GenreRessource = GenreDeRessource(r);
+        l->Domaine.Inclure(4);
+        ASSERT_TRUE(XiAjouter(VelRelationCours::Table));
+    }
     struct TCas {
         const char* Nom;
         std::uint32_t A, B;
@@ -100,14 +125,14 @@ TEST_F(Liens, CompatibilityCodes) {
         {"a part and its diploma", td1, d1, 2},
         {"an option and its diploma", o1, d1, 2},
         {"two diplomas of one group", d2, d3, 2},
-        {"a course conflict", td1, o1, 3},
+        {"a course conflict", td2, td3, 3},
         {"two parts", td1, td2, 0},
         {"a diploma and another's part", d1, td2, 0},
         {"an option and a part", o1, td1, 0},
     };
     for (const TCas& c : cas)
         EXPECT_EQ(CompatibiliteLienPartie(c.A, c.B), c.Code) << c.Nom;
-    EXPECT_FALSE(CreerLienPartie(td1, o1, 0));  // the conflict refuses it locally
+    EXPECT_FALSE(CreerLienPartie(td2, td3, 0));  // the conflict refuses it locally
 }
 
 TEST_F(Liens, TheWalkSortsBySameOrOtherDiploma) {

@@ -11,7 +11,7 @@
 #include "timetable/base/pile_traitements.h"
 #include "timetable/base/vel_net_base.h"
 #include "timetable/partitions/gardes_partitions.h"
-#include "timetable/partitions/services_partitions.h"
+#include "timetable/partitions/liaisons_partitions_cours.h"
 #include "timetable/partitions/vel_liens_partie.h"
 #include "timetable/partitions/vel_partition.h"
 #include "timetable/resources/recherche_ressources.h"
@@ -266,8 +266,7 @@ bool CreerRelationRessource(std::uint32_t A, std::uint32_t B) {
     if (a.Genre == GR_Groupe) {
         effectif = a.EffectifCalcule + EffectifRessource();
     } else {
-        const auto& compter = ServicesPartitions().CompterElevesRessource;
-        effectif = compter ? compter(B, genreB) : 0;
+        effectif = CompterElevesRessource(B, genreB);
     }
     if (XiLireNumero(URessource::Table, A)) {
         Res()->EffectifCalcule = effectif;

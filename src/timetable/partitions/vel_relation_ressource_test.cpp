@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "foundation/serialization/codage_fixe.h"
 #include "timetable/partitions/essai_partitions_test.h"
 #include "timetable/partitions/vel_liens_partie.h"
 #include "timetable/sites/sites.h"
+#include "timetable/students/eleve.h"
+#include "timetable/students/relation_eleve.h"
 
 namespace {
 
@@ -57,12 +60,29 @@ TEST_F(Relations, AGroupsHeadcountIsRaisedByItsDiplomas) {
     EXPECT_EQ(l.Valeur, 0);
     EXPECT_FALSE(CreerRelationRessource(g, d1));  // unique key 1
 
-    // Another kind takes the count of the students enrolled in B with B's kind.
-    ServicesPartitions().CompterElevesRessource = [&](std::uint32_t r, std::uint8_t genre) {
-        EXPECT_EQ(r, d1);
-        EXPECT_EQ(XiNumeroCourant(URessource::Table), d1);
-        return genre == GR_Diplome ? 7 : -1;
+    // Another kind takes the count of the students enrolled in B with B's kind: seven students in L1 as a
+    // diploma, two more enrolled in it under another kind, one in L2.
+    const auto inscrire = [](std::int32_t Eleve, TypeGenreRessource Genre, std::uint32_t Ressource_) {
+        TypeArticleEleve* e = UEleve::Ligne();
+        std::memset(static_cast<void*>(e), 0, sizeof *e);
+        e->Numero = Eleve;
+        e->Identifiant = Eleve;
+        e->IdentifiantTexte.Affecter("E" + std::to_string(Eleve));
+        e->Nom.Affecter("Eleve " + std::to_string(Eleve));
+        ASSERT_TRUE(XiAjouter(UEleve::Table));
+        TypeArticleRelationEleve* r = URelationEleve::Ligne();
+        std::memset(static_cast<void*>(r), 0, sizeof *r);
+        r->Numero = Eleve;
+        r->Genre = Genre;
+        r->Ressource = static_cast<std::int32_t>(Ressource_);
+        r->Eleve = static_cast<std::int32_t>(XiNumeroCourant(UEleve::Table));
+        ASSERT_TRUE(XiAjouter(URelationEleve::Table));
     };
+    for (std::int32_t e = 1; e <= 7; ++e)
+        inscrire(e, GR_Diplome, d1);
+    inscrire(8, GR_Partie, d1);
+    inscrire(9, GR_Option, d1);
+    inscrire(10, GR_Diplome, d2);
     ASSERT_TRUE(CreerRelationRessource(d2, d1));
     EXPECT_EQ(Effectif(d2), 7);
 }
@@ -111,17 +131,13 @@ TEST_F(Relations, ARoomsRelationToItselfIsStoredAndSkipped) {
     EXPECT_EQ(RessourceDeRattachement(g), g);
     EXPECT_EQ(RessourceDeRattachement(9999), 0u);
 
-    // The resources' own walk through the hook.
+    // The walk from the room reaches the attached room.
     bool vu = false;
-    ServicesRessources().ParcourirRessourcesLiees = [](const std::function<void()>& Action) {
-        ParcourirRessourcesLiees(false, [&] {
-            Action();
-            return false;
-        });
-    };
     ASSERT_TRUE(XiLireNumero(URessource::Table, s));
-    ServicesRessources().ParcourirRessourcesLiees(
-        [&] { vu = vu || XiNumeroCourant(URessource::Table) == s2; });
+    ParcourirRessourcesLiees(false, [&] {
+        vu = vu || XiNumeroCourant(URessource::Table) == s2;
+        return false;
+    });
     EXPECT_TRUE(vu);
 }
 

@@ -34,7 +34,6 @@ class TBaseEssai : public ::testing::Test {
         CompteursTables().fill(0);
         ServicesRessources() = TServicesRessources{};
         ServicesRessources().MotDePasseNouvelEnseignant = TypeMotDePasseNouvelEnseignant::Nom;
-        ServicesSites() = TServicesSites{};
         ObtenirSites().InitialiserParametres();
         DefinirSourceModeModifications([] { return false; });
         DefinirCrochetSignalerModification([this] { Signaux.push_back(TraitementInitial()); });
@@ -43,7 +42,6 @@ class TBaseEssai : public ::testing::Test {
         DefinirSourceModeModifications({});
         DefinirCrochetSignalerModification({});
         ServicesRessources() = TServicesRessources{};
-        ServicesSites() = TServicesSites{};
         LibererTablesReplique();
         DefinirNetBaseZero(nullptr);
         EXPECT_EQ(NombreTraitements(), 0);

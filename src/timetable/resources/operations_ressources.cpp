@@ -8,6 +8,9 @@
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/pile_traitements.h"
 #include "timetable/base/tables_replique.h"
+#include "timetable/courses/services_cours.h"
+#include "timetable/partitions/vel_partition.h"
+#include "timetable/partitions/vel_relation_ressource.h"
 #include "timetable/resources/recherche_ressources.h"
 #include "timetable/resources/references_reseau.h"
 #include "timetable/resources/services_ressources.h"
@@ -44,9 +47,7 @@ bool DroitDeCreer(TypeGenreRessource Genre) {
 bool LirePartition(std::uint32_t Partition, std::int32_t& Identifiant, std::uint32_t& Diplome) {
     Identifiant = 0;
     Diplome = 0;
-    const auto& f = ServicesRessources().Partition;
-    if (f) return f(Partition, Identifiant, Diplome);
-    return ReferenceDEnregistrement(kTablePartitions, Partition) != 0;
+    return LirePartitionEnregistrement(Partition, Identifiant, Diplome);
 }
 
 // The current row written back, noted and signalled.
@@ -208,15 +209,15 @@ bool ModifierSiteSalle(std::uint32_t Site) {
     if (static_cast<std::uint32_t>(L()->Site) != Site) {
         L()->Site = static_cast<std::int32_t>(Site);
         resultat = EcrireLigneCourante();
-        if (resultat && ServicesRessources().RederiverSitesCoursSalle)
-            ServicesRessources().RederiverSitesCoursSalle();
+        if (resultat) RederiverSitesCoursSalle();
     }
     // The rooms that a multiple room stands for follow its site.
-    if (EstSalleMultiple() && ServicesRessources().ParcourirRessourcesLiees) {
+    if (EstSalleMultiple()) {
         const std::uint32_t salle = XiNumeroCourant(URessource::Table);
         SauverRessourceCourante();
-        ServicesRessources().ParcourirRessourcesLiees([salle, Site] {
+        ParcourirRessourcesLiees(false, [salle, Site] {
             if (XiNumeroCourant(URessource::Table) != salle) ModifierSiteSalle(Site);
+            return false;
         });
         RestaurerRessourceCourante();
     }

@@ -8,6 +8,7 @@
 #include "dataengines/xi/xi.h"
 #include "foundation/containers/ensemble.h"
 #include "timetable/base/unite_table.h"
+#include "timetable/partitions/vel_relation_ressource.h"
 #include "timetable/resources/services_ressources.h"
 
 namespace {
@@ -98,9 +99,7 @@ std::uint32_t DiplomeDeRessource(std::uint32_t Enregistrement) {
     if (URessource::Table == nullptr || Enregistrement == 0) return 0;
     TGardeRessource garde;
     if (!XiLireNumero(URessource::Table, Enregistrement)) return 0;
-    const auto& f = ServicesRessources().DiplomeDeRessourceCourante;
-    if (f) return f();
-    return L()->Genre == GR_Diplome ? Enregistrement : 0;
+    return DiplomeDeRessourceCourante();
 }
 
 bool EstSalleMultiple() {

@@ -13,6 +13,10 @@
 #include "foundation/containers/ensemble.h"
 #include "foundation/serialization/codage_fixe.h"
 #include "platform/files/magasin_reglages.h"
+#include "timetable/courses/relations/relation_cours.h"
+#include "timetable/courses/vel_cours.h"
+#include "timetable/partitions/vel_partition.h"
+#include "timetable/partitions/vel_relation_ressource.h"
 #include "timetable/reference/statuts.h"
 #include "timetable/resources/essai_replique_test.h"
 #include "timetable/resources/operations_ressources.h"
@@ -451,14 +455,12 @@ TEST_F(Ressources, CreationIsRefusedWithoutItsRightOrItsPartition) {
     URessource::Ligne()->Calendrier = static_cast<std::int32_t>(calendrier2);
     ASSERT_TRUE(XiModifier(URessource::Table));
     EXPECT_EQ(URessource::Ligne()->EffectifSaisi, 30);
-    ServicesRessources().Partition = [&](std::uint32_t p, std::int32_t& Identifiant, std::uint32_t& Diplome) {
-        if (p != 4) return false;
-        Identifiant = 2;
-        Diplome = diplome;
-        return true;
-    };
-    ASSERT_TRUE(CreerRessource(GR_Partie, "TD1", "T1", {}, 4, 0, 0));
-    EXPECT_EQ(URessource::Ligne()->IdentifiantPartition, 2);
+    ASSERT_TRUE(CreerPartition("TD", diplome));
+    const std::uint32_t partition = XiNumeroCourant(UPartition::Table);
+    const std::int32_t identifiant = UPartition::Ligne()->Identifiant;
+    ASSERT_NE(identifiant, 0);
+    ASSERT_TRUE(CreerRessource(GR_Partie, "TD1", "T1", {}, partition, 0, 0));
+    EXPECT_EQ(URessource::Ligne()->IdentifiantPartition, identifiant);
     EXPECT_EQ(static_cast<std::uint32_t>(URessource::Ligne()->Calendrier), calendrier2);
 }
 
@@ -521,18 +523,43 @@ TEST_F(Ressources, WeekSetsAndRoomSitesChangeLocally) {
     URessource::Ligne()->NombreSalles = 2;
     ASSERT_TRUE(XiModifier(URessource::Table));
     const std::uint32_t multiple = XiNumeroCourant(URessource::Table);
-    int rederivations = 0;
-    ServicesRessources().RederiverSitesCoursSalle = [&] { ++rederivations; };
-    ServicesRessources().ParcourirRessourcesLiees = [&](const std::function<void()>& Action) {
-        for (std::uint32_t r : {multiple, membre})
-            if (XiLireNumero(URessource::Table, r)) Action();
-    };
+    // The multiple room stands for S2; a placed course without a site of its own holds both rooms in week
+    // 30, which their week sets have lost: the sites' re-derivation widens them again.
+    ASSERT_TRUE(CreerRelationRessource(multiple, membre));
+    TypeDomaineHebdomadaire s30;
+    s30.Inclure(30);
+    TypeArticleCours* c = LigneCours();
+    std::memset(static_cast<void*>(c), 0, sizeof *c);
+    c->Numero = 900;
+    c->Genre = GC_Simple;
+    c->Etat = 1;
+    c->Site = static_cast<std::int32_t>(TSites::SiteIndefini);
+    c->Domaine = s30;
+    c->DomainePotentiel = s30;
+    ASSERT_TRUE(XiAjouter(VelCours::Table));
+    const std::uint32_t cours = XiNumeroCourant(VelCours::Table);
+    for (const std::uint32_t r : {multiple, membre}) {
+        TypeArticleRelationCours* rc = LigneRelationCours();
+        ReinitialiserLigneRelationCours(*rc);
+        rc->Numero = static_cast<std::int32_t>(900 + r);
+        rc->Ressource = r;
+        rc->Cours = cours;
+        rc->GenreRessource = GR_Salle;
+        rc->Domaine = s30;
+        ASSERT_TRUE(XiAjouter(VelRelationCours::Table));
+        ASSERT_TRUE(XiLireNumero(URessource::Table, r));
+        EXPECT_EQ(ModifierDomaineRessource(0, s30), 0);
+        ASSERT_FALSE(URessource::Ligne()->Domaine.Contient(30));
+    }
+    ASSERT_TRUE(XiLireNumero(URessource::Table, multiple));
     EXPECT_TRUE(ModifierSiteSalle(nord));
     EXPECT_EQ(XiNumeroCourant(URessource::Table), multiple);
     EXPECT_EQ(static_cast<std::uint32_t>(URessource::Ligne()->Site), nord);
     ASSERT_TRUE(XiLireNumero(URessource::Table, membre));
     EXPECT_EQ(static_cast<std::uint32_t>(URessource::Ligne()->Site), nord);
-    EXPECT_EQ(rederivations, 2);
+    EXPECT_TRUE(URessource::Ligne()->Domaine.Contient(30));
+    ASSERT_TRUE(XiLireNumero(URessource::Table, multiple));
+    EXPECT_TRUE(URessource::Ligne()->Domaine.Contient(30));
 
     // Without the right to modify rooms nothing changes.
     ServicesRessources().AutorisationConnectee = [](std::int32_t d) { return d != kDroitModifierSalles; };

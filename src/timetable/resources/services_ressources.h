@@ -56,23 +56,11 @@ struct TServicesRessources {
     // The status whose ratio x 10000 is nearest to Cible (only one closer than Cible is taken, the first wins
     // ties, an exact match ends the search), without changing the default flag; 0 when none. Unset: 0.
     std::function<std::uint32_t(std::int32_t Cible)> StatutLePlusProche;
-    // The partition of record number Partition: its identifier field and its diploma's record number; False
-    // when it does not exist. Unset: existence in the partitions table, identifier 0, no diploma.
-    std::function<bool(std::uint32_t Partition, std::int32_t& Identifiant, std::uint32_t& Diplome)> Partition;
-    // DiplomeDeRessourceCourante: the diploma of the current resource row. Unset: the row itself for a
-    // diploma, else 0.
-    std::function<std::uint32_t()> DiplomeDeRessourceCourante;
     // The steps of a local creation that reach later tables (companion row, unavailabilities of the kind's
     // default row, first partition, resource relations, links between parts, colours), run with the new row
     // current and the table's position saved. Unset: nothing.
     std::function<void(std::uint32_t Ressource, std::uint32_t Partition, std::uint8_t Drapeau)>
         CreerCompagnons;
-    // ModifierSiteSalle: the courses of the current room, over all weeks, without a site of their own get
-    // their resources' week sets refreshed. Unset: nothing.
-    std::function<void()> RederiverSitesCoursSalle;
-    // The resources related to the current row (resource relations), each made current in turn. Unset:
-    // none.
-    std::function<void(const std::function<void()>& Action)> ParcourirRessourcesLiees;
     // Set by DefinirMotDePasseNouvelEnseignant; unset: the settings store's value.
     std::optional<TypeMotDePasseNouvelEnseignant> MotDePasseNouvelEnseignant;
 };

@@ -32,7 +32,6 @@ class Requetes : public essai_chemin::TEssaiChemin {
             Attentes.push_back(c.AfficherAttenteRequete);
         };
         ServicesRessources() = TServicesRessources{};
-        ServicesSites() = TServicesSites{};
         // The tables as the server's rows made them: two sites (numbers 40 and 80, identifiers 1 and 2), a
         // travel between them (number 16), a room (number 560) on the first.
         ObtenirSites().CreerTables();

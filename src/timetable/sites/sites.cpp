@@ -53,8 +53,7 @@ std::string TexteTraitementEnCours() {
 }
 
 std::int32_t PlacesParJour() {
-    const auto& f = ServicesSites().PlacesParJour;
-    return f ? f() : Grille().PlacesParJour;
+    return Grille().PlacesParJour;
 }
 
 std::int32_t& Compteur(std::int32_t Indice) {
@@ -197,11 +196,6 @@ bool ExecuterRequeteParametresSites(std::uint32_t Code, std::uint32_t Parametre,
                                     const std::uint8_t* Donnees) {
     return ObtenirSites().ExecuterRequete(kFamilleParametresSites, Code, Donnees, Taille,
                                           static_cast<std::int32_t>(Parametre));
-}
-
-TServicesSites& ServicesSites() {
-    static TServicesSites services;
-    return services;
 }
 
 TSites::TSites() {
@@ -350,21 +344,17 @@ bool TSites::SiteDuCours(std::uint32_t& Site, TypeListeNumeros* Liste,
         }
         utilises.AjouterSite(siteSalle, Domaine, Salle, 0);
     };
-    if (const TServicesSites& s = ServicesSites(); s.ParcourirSallesDuCours) {
-        s.ParcourirSallesDuCours(Semaines, ajouterSalle);
-    } else {
-        // The rooms of the current course through its course-resource relations meeting the weeks, each
-        // with its relation's weeks (a multiple room once, its last relation current).
-        using TAjout = decltype(ajouterSalle);
-        ParcourirRessourcesCoursParGenre(
-            GR_Salle,
-            [](void* Donnee) -> std::uint8_t {
-                (*static_cast<const TAjout*>(Donnee))(XiNumeroCourant(URessource::Table),
-                                                      LigneRelationCours()->Domaine);
-                return 0;
-            },
-            const_cast<void*>(static_cast<const void*>(&ajouterSalle)), Semaines, false);
-    }
+    // The rooms of the current course through its course-resource relations meeting the weeks, each with
+    // its relation's weeks (a multiple room once, its last relation current).
+    using TAjout = decltype(ajouterSalle);
+    ParcourirRessourcesCoursParGenre(
+        GR_Salle,
+        [](void* Donnee) -> std::uint8_t {
+            (*static_cast<const TAjout*>(Donnee))(XiNumeroCourant(URessource::Table),
+                                                  LigneRelationCours()->Domaine);
+            return 0;
+        },
+        const_cast<void*>(static_cast<const void*>(&ajouterSalle)), Semaines, false);
     std::uint32_t unique = 0;
     TypeDomaineHebdomadaire semaines;
     bool estUnique = true;

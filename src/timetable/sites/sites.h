@@ -42,20 +42,9 @@
 #include "timetable/sites/parametres_sites.h"
 #include "timetable/sites/site.h"
 
-// What the sites take as replaceable routines (the courses' own site and the removal of a deleted site from
-// the courses are called directly: SiteDuCours, vel_cours.h; RetirerSiteDesCours, operations_cours.h).
-struct TServicesSites {
-    // Places per day of the grid. Unset: the grid's (Grille().PlacesParJour).
-    std::function<std::int32_t()> PlacesParJour;
-    // The rooms of the current course whose course-resource relation meets Semaines: the room's record
-    // number and the relation's week set. Unset: the course's relations to rooms (ParcourirRessources-
-    // CoursParGenre, parcours_cours.h); a stand-in for tests.
-    std::function<void(
-        const TypeDomaineHebdomadaire& Semaines,
-        const std::function<void(std::uint32_t Salle, const TypeDomaineHebdomadaire&)>& Action)>
-        ParcourirSallesDuCours;
-};
-TServicesSites& ServicesSites();
+// The sites read the grid's places per day (Grille().PlacesParJour), the courses' own site (SiteDuCours,
+// vel_cours.h), the rooms of a course through its relations (ParcourirRessourcesCoursParGenre,
+// parcours_cours.h) and take a deleted site out of the courses (RetirerSiteDesCours, operations_cours.h).
 
 class TSites : public TObject {
     TV_DECLARER_CLASSE(TSites)

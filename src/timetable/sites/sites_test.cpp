@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "foundation/serialization/codage_fixe.h"
-#include "platform/streams/flux_memoire.h"
 #include "platform/interface_utilisateur_enregistreuse.h"
+#include "platform/streams/flux_memoire.h"
+#include "timetable/courses/relations/relation_cours.h"
 #include "timetable/courses/vel_cours.h"
 #include "timetable/parameters/grille.h"
 #include "timetable/parameters/preferences.h"
@@ -233,7 +235,12 @@ TEST_F(Sites, ConversionsResolveSitesByIdentifierAndRaiseTheCounters) {
 }
 
 TEST_F(Sites, SiteParametersChangeOnlyWhenDifferentAndThroughTheServerExecutor) {
-    ServicesSites().PlacesParJour = [] { return 20; };
+    // A grid of 20 places per day, the grid given back at the end.
+    struct TGrilleRendue {
+        TGrille Avant = Grille();
+        ~TGrilleRendue() { Grille() = Avant; }
+    } rendue;
+    Grille().PlacesParJour = 20;
     S().InitialiserParametres();
     EXPECT_EQ(S().Parametres().Moments[1].Place, 10);
     Signaux.clear();
@@ -319,11 +326,6 @@ TEST_F(Sites, SiteDuCoursTellsWhetherTheRoomsOfACourseWithoutSiteShareOne) {
     s3.Inclure(3);
     for (std::int32_t w = 1; w <= 52; ++w)
         annee.Inclure(w);
-    std::vector<std::pair<std::uint32_t, TypeDomaineHebdomadaire>> salles;
-    ServicesSites().ParcourirSallesDuCours = [&](const TypeDomaineHebdomadaire&, const auto& Action) {
-        for (const auto& [salle, semaines] : salles)
-            Action(salle, semaines);
-    };
     struct TCas {
         const char* Nom;
         std::uint32_t SiteCours;
@@ -337,10 +339,31 @@ TEST_F(Sites, SiteDuCoursTellsWhetherTheRoomsOfACourseWithoutSiteShareOne) {
         {"two sites apart", 0, {{a, s12}, {b, s3}}, true, {defaut, nord}},
         {"two sites the same weeks", 0, {{a, s12}, {b, s12}}, false, {defaut, nord}},
     };
+    std::int32_t numero = 700;
     for (const TCas& c : cas) {
         SCOPED_TRACE(c.Nom);
-        LigneCours()->Site = c.SiteCours;  // the current course's own site
-        salles = c.Salles;
+        // A placed course of its own site over the year, related to its rooms over their weeks, current.
+        TypeArticleCours* l = LigneCours();
+        std::memset(static_cast<void*>(l), 0, sizeof *l);
+        l->Numero = ++numero;
+        l->Genre = GC_Simple;
+        l->Etat = 1;
+        l->Site = static_cast<std::int32_t>(c.SiteCours);
+        l->Domaine = annee;
+        l->DomainePotentiel = annee;
+        ASSERT_TRUE(XiAjouter(VelCours::Table));
+        const std::uint32_t cours = XiNumeroCourant(VelCours::Table);
+        for (const auto& [salle, semaines] : c.Salles) {
+            TypeArticleRelationCours* r = LigneRelationCours();
+            ReinitialiserLigneRelationCours(*r);
+            r->Numero = ++numero;
+            r->Ressource = salle;
+            r->Cours = cours;
+            r->GenreRessource = GR_Salle;
+            r->Domaine = semaines;
+            ASSERT_TRUE(XiAjouter(VelRelationCours::Table));
+        }
+        ASSERT_TRUE(XiLireNumero(VelCours::Table, cours));
         TypeListeNumeros liste;
         ListeNumerosInitialiser(liste);
         std::uint32_t site = 99;

@@ -289,8 +289,6 @@ void InstallerUnitesIndisponibilites() {
         return true;
     }();
     (void)initialise;
-    if (!LiensFicheCours().ParcourirIndisponibilites)
-        LiensFicheCours().ParcourirIndisponibilites = &ParcourirIndisponibilitesOccupation;
     Installer<kIndiceIndisposRessources>(&SauverIndisponibiliteRessourceCourante,
                                          &RestaurerIndisponibiliteRessourceCourante);
     Installer<kIndiceIndisposCours>(&SauverIndisponibiliteCoursCourante,

@@ -113,7 +113,7 @@ bool CopierIndisponibilites(std::int32_t Table, std::uint32_t Source, std::uint3
 bool SupprimerIndisponibilites(std::uint32_t Proprietaire, std::int32_t Table);
 
 // Every unavailability of the current resource (both kinds, every week) as the occupancy row of a resource
-// takes it; InstallerUnitesIndisponibilites makes it that row's link when none is set.
+// takes it.
 void ParcourirIndisponibilitesOccupation(
     const std::function<void(const TIndisponibiliteOccupation&)>& Visiter);
 

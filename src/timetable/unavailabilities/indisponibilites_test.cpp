@@ -233,26 +233,23 @@ TEST_F(Indisponibilites, LocalCopyAndDeletion) {
 // week asked for sets no B flag; one that reaches past it does.
 TEST_F(Indisponibilites, TheOccupancyRowOfAResource) {
     const TGrille grille = Grille();
-    const TLiensFicheCours liens = LiensFicheCours();
     Grille().PlacesParSemaine = 8;
-    TLiensFicheCours l;
-    l.ParcourirIndisponibilites = &ParcourirIndisponibilitesOccupation;
-    l.ParcourirCours = [](const TypeDomaineHebdomadaire&, const auto&) {};
-    DefinirLiensFicheCours(l);
+    // This unit's unavailabilities, without courses.
+    TSourcesOccupation sources;
+    sources.ParcourirIndisponibilites = &ParcourirIndisponibilitesOccupation;
     AjouterIndispo<VelDisponibiliteRessource>(1, prof, 1, 2, 5, Semaines(1, 10));
     AjouterIndispo<VelDisponibiliteRessource>(2, prof, 0, 3, 4, Semaines(1, 10));
     AjouterIndispo<VelDisponibiliteRessource>(3, prof, 0, 6, 6, Semaines(5, 20));
     AjouterIndispo<VelDisponibiliteRessource>(4, autre, 1, 0, 7, Semaines(1, 52));
     ASSERT_TRUE(XiLireNumero(URessource::Table, prof));
     std::vector<TypeCaseOccupation> ligne(8, 0);
-    ConstruireLigneOccupationRessource(Semaines(1, 10), ligne);
+    ConstruireLigneOccupationRessource(Semaines(1, 10), ligne, sources);
     const TypeCaseOccupation a = kBitA | kBitATotal;
     EXPECT_EQ(ligne, (std::vector<TypeCaseOccupation>{0, 0, a, a, a, a, kBitB, 0}));
-    ConstruireLigneOccupationRessource(Semaines(9, 12), ligne);
+    ConstruireLigneOccupationRessource(Semaines(9, 12), ligne, sources);
     EXPECT_EQ(ligne,
               (std::vector<TypeCaseOccupation>{0, 0, kBitA, kBitA, kBitA, kBitA, kBitB | kBitBTotal, 0}));
     EXPECT_EQ(XiNumeroCourant(URessource::Table), prof);
-    DefinirLiensFicheCours(liens);
     Grille() = grille;
 }
 

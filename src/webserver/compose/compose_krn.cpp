@@ -25,6 +25,7 @@
 #include "timetable/curricula/vel_typologie_cours.h"
 #include "timetable/parameters/grille.h"
 #include "timetable/parameters/parametres_base.h"
+#include "timetable/partitions/vel_relation_ressource.h"
 #include "timetable/resources/recherche_ressources.h"
 #include "timetable/resources/services_ressources.h"
 #include "timetable/sites/sites.h"
@@ -266,10 +267,13 @@ std::vector<std::uint32_t> EnsembleRessources(std::int32_t Genre, std::uint32_t 
         if (!RessourceExiste(Numero)) return {};
         ensemble.insert(Numero);
         if (Genre == kGenreWebDiplome) {
-            if (AvecLiees && ServicesRessources().ParcourirRessourcesLiees) {
+            if (AvecLiees) {
                 TCurseurXiGarde garde(URessource::Table);
                 XiLireNumero(URessource::Table, Numero);
-                ServicesRessources().ParcourirRessourcesLiees([&ensemble] { NoterRessourceDPO(&ensemble); });
+                ParcourirRessourcesLiees(false, [&ensemble] {
+                    NoterRessourceDPO(&ensemble);
+                    return false;
+                });
             }
             if (AvecDiplome) {
                 const std::uint32_t d = DiplomeDeRessource(Numero);

@@ -69,11 +69,6 @@ TypeDomaineHebdomadaire SemainesUtiles(const TypeDomaineHebdomadaire& S) {
 
 }  // namespace
 
-TSourcesDisponibilite& SourcesDisponibilite() {
-    static TSourcesDisponibilite sources;
-    return sources;
-}
-
 std::vector<TPlage> EtirementsSemaine(std::vector<TPlage> Plages, std::int32_t PlacesParJour) {
     std::erase_if(Plages, [](TPlage p) { return p.second < p.first; });
     std::sort(Plages.begin(), Plages.end());
@@ -158,8 +153,7 @@ TCadreDisponibilite CadreDisponibiliteBase() {
     c.MidiIndisponibilites = IndiceCreneauMidi();
     // The half-day place of the courses: the base parameter 0x80010300 (the place in the day where the
     // afternoon starts without a lunch break).
-    c.MidiTravail = SourcesDisponibilite().DemiJournee ? SourcesDisponibilite().DemiJournee()
-                                                       : VariablesParametres().Places[0];
+    c.MidiTravail = VariablesParametres().Places[0];
     TDonneesParametresGeneraux g;
     if (SourcesPublication().ParametresGeneraux && SourcesPublication().ParametresGeneraux(g) &&
         g.PauseDejeuneDefinie && g.PauseOption1) {

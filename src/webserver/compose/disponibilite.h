@@ -44,14 +44,10 @@ struct TCadreDisponibilite {
     std::int32_t MidiTravail = 0;
 };
 
-// The half-day place of the courses. Unset: the base parameter 0x80010300 (the place in the day where the
-// afternoon starts when there is no lunch break); a stand-in for tests. (The lunch break is read from the
-// general parameters of the spaces, spacesettings/sources_publication.h: on when defined with its first
-// option; the replica's parameters carry none.)
-struct TSourcesDisponibilite {
-    std::function<std::int32_t()> DemiJournee;
-};
-TSourcesDisponibilite& SourcesDisponibilite();
+// The half-day place of the courses is the base parameter 0x80010300 (the place in the day where the
+// afternoon starts when there is no lunch break). (The lunch break is read from the general parameters of the
+// spaces, spacesettings/sources_publication.h: on when defined with its first option; the replica's
+// parameters carry none.)
 
 struct TIndisponibiliteSemaines {
     std::int32_t Premiere = 0;

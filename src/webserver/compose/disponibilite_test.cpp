@@ -166,7 +166,6 @@ class Disponibilite : public essai_relations::TBaseRelations {
         if (LibellesHeures() != nullptr) *LibellesHeures() = libellesAvant_;
         Grille() = TGrille{};
         SourcesPublication() = {};
-        SourcesDisponibilite() = {};
         TBaseRelations::TearDown();
     }
     void Indisponibilite(std::uint32_t Ressource_, std::int32_t Premiere, std::int32_t Derniere,

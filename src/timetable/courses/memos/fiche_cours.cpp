@@ -6,8 +6,10 @@
 #include "timetable/courses/relations/parcours_cours.h"
 #include "timetable/courses/relations/relation_cours.h"
 #include "timetable/courses/vel_cours.h"
+#include "timetable/grids/occupation.h"
 #include "timetable/parameters/grille.h"
 #include "timetable/resources/recherche_ressources.h"
+#include "timetable/unavailabilities/indisponibilites.h"
 
 namespace {
 
@@ -52,22 +54,21 @@ void ParcourirCoursParRelations(const TypeDomaineHebdomadaire& Semaines, const T
 
 }  // namespace
 
-TLiensFicheCours& LiensFicheCours() {
-    static TLiensFicheCours l;
-    return l;
-}
-
-void DefinirLiensFicheCours(TLiensFicheCours Liens) {
-    LiensFicheCours() = std::move(Liens);
+void ConstruireLigneOccupationRessource(const TypeDomaineHebdomadaire& Semaines,
+                                        std::span<TypeCaseOccupation> Ligne) {
+    static const TSourcesOccupation replique{&ResumeSalleMultiple, &ParcourirIndisponibilitesOccupation,
+                                             &ParcourirCoursParRelations};
+    ConstruireLigneOccupationRessource(Semaines, Ligne, replique);
 }
 
 void ConstruireLigneOccupationRessource(const TypeDomaineHebdomadaire& Semaines,
-                                        std::span<TypeCaseOccupation> Ligne) {
+                                        std::span<TypeCaseOccupation> Ligne,
+                                        const TSourcesOccupation& Sources) {
     const auto places =
         static_cast<std::int32_t>(std::min<std::size_t>(Ligne.size(), std::max(PlacesParSemaine(), 0)));
     std::fill(Ligne.begin(), Ligne.end(), 0u);
     if (places == 0) return;
-    const TLiensFicheCours& liens = LiensFicheCours();
+    const TSourcesOccupation& liens = Sources;
 
     if (EstSalleMultiple()) {
         if (liens.ResumeSalleMultiple)
@@ -99,8 +100,8 @@ void ConstruireLigneOccupationRessource(const TypeDomaineHebdomadaire& Semaines,
         c &= ~kMasqueNombreCase;
     }
 
-    const auto parcourir = liens.ParcourirCours ? liens.ParcourirCours : &ParcourirCoursParRelations;
-    parcourir(Semaines, [&](const TCoursOccupation& C) {
+    if (!liens.ParcourirCours) return;
+    liens.ParcourirCours(Semaines, [&](const TCoursOccupation& C) {
         if (C.Genre == 0 || !EtatPlace(C.Etat)) return;
         if ((Semaines * C.Domaine * C.DomaineRelation).EstVide()) return;
         const std::int32_t debut = std::max(C.Place, 0);

@@ -9,20 +9,20 @@
 // ConstruireLigneOccupationRessource (weeks, row), on the current resource: the row (one cell per place of
 // the week, PlacesParSemaine(); a shorter row is filled as far as it goes) is cleared, then
 //   - a room standing for several rooms (EstSalleMultiple): the summary row of its occupancy grid built over
-//     the weeks in counting mode is copied in (LiensFicheCours().ResumeSalleMultiple); nothing more;
+//     the weeks in counting mode is copied in (ResumeSalleMultiple of the grids); nothing more;
 //   - any other resource: for each place p, S = the union over its strict unavailabilities (kind 1) that
 //     meet the weeks and cover p of (weeks within the unavailability's weeks), M the same over the soft ones
 //     (kind 0) minus S; A when S is not empty, A total when S equals the weeks, B when M is not empty, B
-//     total when M equals the weeks; then every course of the resource (LiensFicheCours().ParcourirCours)
+//     total when M equals the weeks; then every course of the resource (the course walk)
 //     that is not a parent, is placed (state 1, 2 or 5) and whose Domaine meets the weeks within the
 //     relation's week set marks its places (Place over Duree, not past the last place of the week): a cell
 //     holding 0 takes the course's record number, one holding that number keeps it, any other becomes
 //     0x03FFFFFF. The flags are kept as they are.
 //
-// The unavailabilities and the multiple-room grid belong to other units: they are reached through the
-// replaceable links TLiensFicheCours (DefinirLiensFicheCours; an empty link finds nothing), which those units
-// set. The course walk is ParcourirCoursRessource (by relation off, the weeks) giving each course with its
-// relation's week set, unless the ParcourirCours link replaces it (it must leave the resource current).
+// The unavailabilities are ParcourirIndisponibilitesOccupation's, the multiple-room summary the grids'
+// ResumeSalleMultiple, the course walk ParcourirCoursRessource (by relation off, the weeks) giving each
+// course with its relation's week set. The form with TSourcesOccupation takes those three from its caller
+// instead (an empty one finds nothing; a course walk must leave the resource current).
 //
 // Main thread only.
 #pragma once
@@ -63,7 +63,7 @@ struct TCoursOccupation {
     std::int32_t Duree = 0;
 };
 
-struct TLiensFicheCours {
+struct TSourcesOccupation {
     // The summary row of the current multiple room's occupancy grid over the weeks, built in counting mode
     // into a grid of its own, copied into the row.
     std::function<void(const TypeDomaineHebdomadaire& Semaines, std::span<TypeCaseOccupation> Ligne)>
@@ -71,15 +71,14 @@ struct TLiensFicheCours {
     // Every unavailability of the current resource.
     std::function<void(const std::function<void(const TIndisponibiliteOccupation&)>& Visiter)>
         ParcourirIndisponibilites;
-    // Every course of the current resource met over the weeks (by relation off). Empty: the traversal.
+    // Every course of the current resource met over the weeks (by relation off).
     std::function<void(const TypeDomaineHebdomadaire& Semaines,
                        const std::function<void(const TCoursOccupation&)>& Visiter)>
         ParcourirCours;
 };
 
-TLiensFicheCours& LiensFicheCours();
-// Replaces the links; empty members find nothing.
-void DefinirLiensFicheCours(TLiensFicheCours Liens);
-
 void ConstruireLigneOccupationRessource(const TypeDomaineHebdomadaire& Semaines,
                                         std::span<TypeCaseOccupation> Ligne);
+void ConstruireLigneOccupationRessource(const TypeDomaineHebdomadaire& Semaines,
+                                        std::span<TypeCaseOccupation> Ligne,
+                                        const TSourcesOccupation& Sources);

@@ -29,7 +29,7 @@ class LigneOccupation : public ::testing::Test {
     void SetUp() override {
         sauvee_ = Grille();
         Grille().PlacesParSemaine = 8;
-        TLiensFicheCours l;
+        TSourcesOccupation& l = Sources;
         l.ParcourirIndisponibilites = [this](const auto& Visiter) {
             for (const auto& i : Indisponibilites)
                 Visiter(i);
@@ -44,12 +44,8 @@ class LigneOccupation : public ::testing::Test {
             L[1] = 2;
             L[7] = 5 | kBitA;
         };
-        DefinirLiensFicheCours(std::move(l));
     }
-    void TearDown() override {
-        DefinirLiensFicheCours({});
-        Grille() = sauvee_;
-    }
+    void TearDown() override { Grille() = sauvee_; }
 
     // A current room row holding Salles rooms.
     void Salle(std::int32_t Salles) {
@@ -74,6 +70,8 @@ class LigneOccupation : public ::testing::Test {
     }
 
     TBaseCurricula B{Version(6, 0, 7)};
+    // The occupancy row's sources: the lists below and a summary that writes two cells.
+    TSourcesOccupation Sources;
     std::vector<TIndisponibiliteOccupation> Indisponibilites;
     std::vector<TCoursOccupation> Cours;
     TypeDomaineHebdomadaire SemainesParcours;
@@ -105,7 +103,7 @@ TEST_F(LigneOccupation, UnavailabilityFlagsAndCourseNumbers) {
     Cours.insert(Cours.end(), {parent, nonPlace, autresSemaines, place5});
 
     std::vector<TypeCaseOccupation> ligne(8, 0xFFFFFFFFu);
-    ConstruireLigneOccupationRessource(s12, ligne);
+    ConstruireLigneOccupationRessource(s12, ligne, Sources);
     EXPECT_EQ(SemainesParcours, s12);
     const std::vector<TypeCaseOccupation> attendu{
         7,          kPlusieursCours, kBitA | kBitATotal, kBitA | kBitATotal, kBitB | kBitBTotal,
@@ -120,7 +118,7 @@ TEST_F(LigneOccupation, AMultipleRoomTakesItsGridsSummary) {
     Indisponibilites = {{1, Semaines({1}), 0, 7}};
     Cours = {Un(7, 0, 2)};
     std::vector<TypeCaseOccupation> ligne(10, 0xFFFFFFFFu);
-    ConstruireLigneOccupationRessource(Semaines({1}), ligne);
+    ConstruireLigneOccupationRessource(Semaines({1}), ligne, Sources);
     EXPECT_EQ(Resumes, 1);
     EXPECT_EQ(ligne, (std::vector<TypeCaseOccupation>{0, 2, 0, 0, 0, 0, 0, 5 | kBitA, 0, 0}));
 
@@ -128,19 +126,16 @@ TEST_F(LigneOccupation, AMultipleRoomTakesItsGridsSummary) {
     XiSupprimer(URessource::Table);
     Salle(1);
     std::vector<TypeCaseOccupation> courte(3, 0);
-    ConstruireLigneOccupationRessource(Semaines({1}), courte);
+    ConstruireLigneOccupationRessource(Semaines({1}), courte, Sources);
     EXPECT_EQ(Resumes, 1);
     const TypeCaseOccupation a = kBitA | kBitATotal;
     EXPECT_EQ(courte, (std::vector<TypeCaseOccupation>{a | 7, a | 7, a}));
 }
 
-// The courses through the traversal of the resource's relations (no link set).
+// The courses through the traversal of the resource's relations (the replica's own sources).
 class LigneOccupationRelations : public essai_relations::TBaseRelations {
   protected:
-    void SetUp() override {
-        TBaseRelations::SetUp();
-        DefinirLiensFicheCours({});
-    }
+    void SetUp() override { TBaseRelations::SetUp(); }
     std::uint32_t Place(essai_relations::TCoursEssai C, std::int32_t Place, std::int32_t Duree) {
         const std::uint32_t n = Cours(C);
         LigneCours()->Place = Place;

@@ -1,6 +1,6 @@
 // Test support of the course relations and traversals: network base 0 declared at 6.0.7 with every table
-// created empty (local mode, signals counted, the links of these units reset), and rows built by hand:
-// courses (the fields these units read), resources and relations.
+// created empty (local mode, signals counted, the connection in modification: every right of the connected
+// user), and rows built by hand: courses (the fields these units read), resources and relations.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "timetable/courses/relations/acces_cours.h"
-#include "timetable/courses/relations/liens_relations_cours.h"
 #include "timetable/courses/relations/relation_cours.h"
+#include "timetable/global/autorisations.h"
 #include "timetable/resources/essai_replique_test.h"
 #include "timetable/resources/operations_ressources.h"
 
@@ -129,15 +129,12 @@ class TBaseRelations : public essai_replique::TBaseEssai, public TLignesEssai {
   protected:
     void SetUp() override {
         TBaseEssai::SetUp();
-        DefinirLiensRelationsCours({});
-        LiensRelationsCours().DroitModifierCours = [this] { return Droit; };
+        AppliquerModeConnexion(true);
     }
     void TearDown() override {
-        DefinirLiensRelationsCours({});
+        AppliquerModeConnexion(true);
         TBaseEssai::TearDown();
     }
-
-    bool Droit = true;
 };
 
 }  // namespace essai_relations

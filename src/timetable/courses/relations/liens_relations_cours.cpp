@@ -1,29 +1,19 @@
 #include "timetable/courses/relations/liens_relations_cours.h"
 
-#include <utility>
-
 #include "dataengines/xi/liste_numeros.h"
+#include "timetable/access/protections.h"
 #include "timetable/courses/operations_cours.h"
 #include "timetable/courses/relations/acces_cours.h"
 #include "timetable/global/autorisations.h"
-
-TLiensRelationsCours& LiensRelationsCours() {
-    static TLiensRelationsCours liens;
-    return liens;
-}
-
-void DefinirLiensRelationsCours(TLiensRelationsCours Liens) {
-    LiensRelationsCours() = std::move(Liens);
-}
+#include "timetable/partitions/liaisons_partitions_cours.h"
+#include "timetable/partitions/vel_relation_ressource.h"
 
 bool DroitModifierCoursRelations() {
-    const auto& f = LiensRelationsCours().DroitModifierCours;
-    return f ? f() : AutorisationModifierCours();
+    return AutorisationModifierCours();
 }
 
 bool SalleUtilisableRelations(std::uint32_t Salle) {
-    const auto& f = LiensRelationsCours().SalleUtilisable;
-    return f ? f(Salle) : true;
+    return !RessourceInterdite(Salle);
 }
 
 void EtendreDomainesRessourcesCoursRelations(std::uint32_t Cours) {
@@ -35,12 +25,10 @@ void EtendreDomainesRessourcesCoursRelations(std::uint32_t Cours) {
 }
 
 std::uint32_t SalleDeRattachementRelations(std::uint32_t Salle) {
-    const auto& f = LiensRelationsCours().SalleDeRattachement;
-    return f ? f(Salle) : 0;
+    return SalleDeRattachement(Salle);
 }
 
 void RessourcesAssocieesRelations(std::uint32_t Ressource, bool AvecPartiesLiees, bool AvecRattachements,
                                   std::vector<std::uint32_t>& Ressources) {
-    if (const auto& f = LiensRelationsCours().RessourcesAssociees)
-        f(Ressource, AvecPartiesLiees, AvecRattachements, Ressources);
+    RessourcesAssociees(Ressource, AvecPartiesLiees, AvecRattachements, Ressources);
 }

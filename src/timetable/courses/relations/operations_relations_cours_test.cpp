@@ -8,6 +8,7 @@
 #include "timetable/base/pile_traitements.h"
 #include "timetable/courses/relations/essai_relations_test.h"
 #include "timetable/courses/relations/parcours_relations_cours.h"
+#include "timetable/partitions/vel_relation_ressource.h"
 
 namespace {
 
@@ -63,12 +64,12 @@ TEST_F(OperationsRelationsCours, WeeksStayWithinTheCourseWeeksAndAnEmptySetDelet
     EXPECT_TRUE(ModifierDomaineRelationCours(Semaines({30})));
     EXPECT_EQ(DomaineRelation(rc), Semaines({30}));
 
-    // Without the right nothing changes.
-    Droit = false;
+    // Without the right (a connection in consultation) nothing changes.
+    AppliquerModeConnexion(false);
     XiLireNumero(VelRelationCours::Table, rf);
     EXPECT_FALSE(ModifierDomaineRelationCours(Semaines({3})));
     EXPECT_EQ(DomaineRelation(rf), Semaines({2}));
-    Droit = true;
+    AppliquerModeConnexion(true);
 
     // A set that would be empty deletes the relation.
     XiLireNumero(VelRelationCours::Table, rf);
@@ -194,7 +195,11 @@ TEST_F(OperationsRelationsCours, CarryingRelationsOverReusesTheTargetsRowsAndDel
     const std::uint32_t t1 = Relation(b, cible, Plage(1, 3));
     const std::uint32_t t2 = Relation(a, cible, Plage(1, 3));
     const std::uint32_t t3 = Relation(salle, cible, Plage(1, 3));
-    LiensRelationsCours().SalleUtilisable = [](std::uint32_t) { return false; };
+    // The room is protected and the connected user (none) is not its creator.
+    ASSERT_TRUE(XiLireNumero(URessource::Table, salle));
+    URessource::Ligne()->SalleProtegee = 1;
+    URessource::Ligne()->CodeUtilisateur.Affecter("XYZ");
+    ASSERT_TRUE(XiModifier(URessource::Table));
     EXPECT_TRUE(ReporterRelationsCours(source, cible, Plage(1, 20), true));
     // The teacher's relation went into the target's first row (key 2 order: the teacher's own row t2),
     // the protected room was skipped, and the rows left over were deleted.
@@ -240,8 +245,8 @@ TEST_F(OperationsRelationsCours, DomainOfAResourceInACourse) {
     const std::uint32_t cours = Cours({.Domaine = Plage(1, 4), .DomainePotentiel = Plage(1, 8)});
     Relation(groupe, cours, Semaines({1, 7, 20}));
     Relation(partie, cours, Semaines({2, 6}));
-    LiensRelationsCours().RessourcesAssociees = [&](std::uint32_t, bool, bool,
-                                                    std::vector<std::uint32_t>& v) { v.push_back(partie); };
+    // The part is the group's member, so its relations count with the group's.
+    ASSERT_TRUE(CreerRelationRessource(groupe, partie));
     TypeDomaineHebdomadaire d;
     DomaineRessourceDansCours(groupe, cours, true, false, false, d);
     EXPECT_EQ(d, Semaines({1}));

@@ -290,32 +290,3 @@ std::int32_t NombreRessourcesDuCours() {
     ParcourirRessourcesDuCours(&CompterUn, &n, true, semaines, true);
     return n;
 }
-
-std::uint8_t ParcourirPartitionsDiplome(TypeGenreRessource Genre, TypeRoutineParcours Routine, void* Donnee) {
-    const std::uint32_t diplome = RessourceCourante();
-    if (diplome == 0 || Routine == nullptr || URessource::Ligne()->Genre != GR_Diplome) return 0;
-    const TLiensRelationsCours& liens = LiensRelationsCours();
-    if (!liens.PartitionsDiplome) return 0;
-    const std::uint32_t avant = liens.PartitionCourante ? liens.PartitionCourante() : 0;
-    std::vector<std::uint32_t> retenues;
-    for (const TPartitionDiplome& p : liens.PartitionsDiplome(diplome))
-        if ((Genre == GR_Option) == p.NomVide) retenues.push_back(p.Partition);
-    std::uint8_t reponse = 0;
-    for (std::uint32_t p : retenues) {
-        if (liens.RendrePartitionCourante) liens.RendrePartitionCourante(p);
-        reponse = Routine(Donnee);
-        if (reponse != 0) break;
-    }
-    RendreRessourceCourante(diplome);
-    if (liens.RendrePartitionCourante) liens.RendrePartitionCourante(avant);
-    return reponse;
-}
-
-std::int32_t NombreMembresPartition(std::uint32_t Partition) {
-    const TLiensRelationsCours& liens = LiensRelationsCours();
-    if (!liens.NombreMembresPartition) return 0;
-    const std::uint32_t avant = liens.PartitionCourante ? liens.PartitionCourante() : 0;
-    const std::int32_t n = liens.NombreMembresPartition(Partition);
-    if (liens.RendrePartitionCourante) liens.RendrePartitionCourante(avant);
-    return n;
-}

@@ -50,8 +50,5 @@ std::uint8_t ParcourirRessourcesCoursParGenre(TypeGenreRessource Genre, TypeRout
                                               void* Donnee, const TypeDomaineHebdomadaire& Semaines,
                                               bool ToutesSemaines);
 std::int32_t NombreRessourcesDuCours();
-// Kind 3 (parts partitions, with a name) or 4 (the options partition, without) of the current diploma.
-std::uint8_t ParcourirPartitionsDiplome(TypeGenreRessource Genre, TypeRoutineParcours Routine, void* Donnee);
-std::int32_t NombreMembresPartition(std::uint32_t Partition);
 // Adds one to the std::int32_t it is given; answers 0.
 std::uint8_t CompterUn(void* Donnee);

@@ -7,6 +7,7 @@
 #include "timetable/courses/relations/essai_relations_test.h"
 #include "timetable/courses/relations/operations_relations_cours.h"
 #include "timetable/courses/relations/relation_cours.h"
+#include "timetable/partitions/vel_relation_ressource.h"
 
 namespace {
 
@@ -191,7 +192,7 @@ TEST_F(ParcoursCours, ARoomWithItsAttachedRooms) {
     Relation(salle, c1, Plage(1, 2));
     Relation(rattachee, c2, Plage(1, 2));
     Relation(autre, c3, Plage(1, 2));
-    LiensRelationsCours().SalleDeRattachement = [&](std::uint32_t s) { return s == rattachee ? salle : 0u; };
+    ASSERT_TRUE(CreerRelationRessource(salle, rattachee));  // the room's attached room
     XiLireNumero(URessource::Table, salle);
     TJournal j;
     ParcourirCoursSalleEtRattachees(&Noter, &j, true, Plage(1, 52), false, false);

@@ -72,8 +72,8 @@ std::int32_t NombreEnsemblesDuCours(std::uint32_t Cours);
 // set meet the Domaine of one of the resource's relations to the course.
 bool RessourceAssisteAuCours(std::uint32_t Cours, const TypeDomaineHebdomadaire& Semaines);
 // The union of the Domaine of the resource's relations to the course, with those of its associated resources
-// (LiensRelationsCours().RessourcesAssociees) when either flag is set, intersected with the course's Domaine
-// (SemainesPropres) or DomainePotentiel. An absent course gives the empty set.
+// (RessourcesAssociees, liaisons_partitions_cours.h) when either flag is set, intersected with the course's
+// Domaine (SemainesPropres) or DomainePotentiel. An absent course gives the empty set.
 void DomaineRessourceDansCours(std::uint32_t Ressource, std::uint32_t Cours, bool SemainesPropres,
                                bool AvecPartiesLiees, bool AvecRattachements,
                                TypeDomaineHebdomadaire& Domaine);

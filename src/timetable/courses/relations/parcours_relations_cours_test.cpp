@@ -94,44 +94,4 @@ TEST_F(ParcoursRelationsCours, NumberListsAndRanks) {
     EXPECT_EQ(XiNumeroCourant(VelRelationCours::Table), b);
 }
 
-TEST_F(ParcoursRelationsCours, DiplomaPartitionsByKindThroughTheLinks) {
-    const std::uint32_t diplome = Ressource(GR_Diplome);
-    std::uint32_t courante = 9;
-    TLiensRelationsCours& l = LiensRelationsCours();
-    l.PartitionsDiplome = [](std::uint32_t) {
-        return std::vector<TPartitionDiplome>{{1, false}, {2, true}, {3, false}};
-    };
-    l.PartitionCourante = [&] { return courante; };
-    l.RendrePartitionCourante = [&](std::uint32_t p) { courante = p; };
-    std::vector<std::uint32_t> vues;
-    struct TContexte {
-        std::uint32_t* Courante;
-        std::vector<std::uint32_t>* Vues;
-    } ctx{&courante, &vues};
-    XiLireNumero(URessource::Table, diplome);
-    ParcourirPartitionsDiplome(
-        GR_Partie,
-        [](void* d) -> std::uint8_t {
-            auto* c = static_cast<TContexte*>(d);
-            c->Vues->push_back(*c->Courante);
-            return 0;
-        },
-        &ctx);
-    EXPECT_EQ(vues, (std::vector<std::uint32_t>{1, 3}));
-    EXPECT_EQ(courante, 9u);
-    vues.clear();
-    ParcourirPartitionsDiplome(
-        GR_Option,
-        [](void* d) -> std::uint8_t {
-            auto* c = static_cast<TContexte*>(d);
-            c->Vues->push_back(*c->Courante);
-            return 0;
-        },
-        &ctx);
-    EXPECT_EQ(vues, (std::vector<std::uint32_t>{2}));
-    // Not a diploma: nothing.
-    XiLireNumero(URessource::Table, Ressource(GR_Enseignant));
-    EXPECT_EQ(ParcourirPartitionsDiplome(GR_Partie, &CompterUn, nullptr), 0);
-}
-
 }  // namespace

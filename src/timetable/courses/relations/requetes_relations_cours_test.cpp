@@ -21,13 +21,10 @@ class RequetesRelationsCours : public essai_chemin::TEssaiChemin, public TLignes
         TEssaiChemin::SetUp();
         if (HasFatalFailure()) return;
         B = std::make_unique<essai_curricula::TBaseCurricula>(essai_curricula::Version(6, 0, 7));
-        DefinirLiensRelationsCours({});
-        LiensRelationsCours().DroitModifierCours = [] { return true; };
         ParametresTraitement().Semaines = Plage(1, 4);
     }
     void TearDown() override {
         ParametresTraitement().Semaines = {};
-        DefinirLiensRelationsCours({});
         B.reset();
         TEssaiChemin::TearDown();
     }

@@ -77,13 +77,10 @@ std::string TexteMemo(std::uint32_t Memo) {
     return Memo != 0 ? TexteDuMemo(Memo) : std::string();
 }
 
-void ChangerEtat(TypeEtatCours Etat, const TypeDomaineHebdomadaire& Potentiel,
-                 const TypeDomaineHebdomadaire& Semaines) {
-    const TServicesCompactage& s = ServicesCompactage();
-    if (s.ChangerEtatCours)
-        s.ChangerEtatCours(Etat, Potentiel, Semaines);
-    else
-        ChangerEtatCours(Etat, Potentiel, Semaines);
+// The grids' state change, as the compaction runs it.
+void ChangerEtatGrilles(TypeEtatCours Etat, const TypeDomaineHebdomadaire& Potentiel,
+                        const TypeDomaineHebdomadaire& Semaines) {
+    ChangerEtatCours(Etat, Potentiel, Semaines);
 }
 
 // The record numbers of the course's relations to one resource, in record order.
@@ -195,11 +192,6 @@ bool LocalFractionner(TypeDomaineHebdomadaire& W, std::int32_t& n, TResultatFrac
 
 }  // namespace
 
-TServicesCompactage& ServicesCompactage() {
-    static TServicesCompactage s;
-    return s;
-}
-
 std::int32_t NiveauSuspensionCompactage() {
     return niveauSuspension;
 }
@@ -257,6 +249,10 @@ TypeDifferencesCours ComparerCours(std::uint32_t A, std::uint32_t B, std::uint16
 }
 
 void SupprimerCoursFusionne() {
+    SupprimerCoursFusionne(&ChangerEtatGrilles);
+}
+
+void SupprimerCoursFusionne(const TChangementEtatCours& ChangerEtat) {
     if (Courant() == 0) return;
     {
         TGardeCompactage garde;
@@ -366,6 +362,11 @@ void CalculerDifferencesEnfants() {
 }
 
 bool FusionnerCours(std::uint32_t A, std::uint32_t B, TypeDifferencesCours& Differences) {
+    return FusionnerCours(A, B, Differences, &ChangerEtatGrilles);
+}
+
+bool FusionnerCours(std::uint32_t A, std::uint32_t B, TypeDifferencesCours& Differences,
+                    const TChangementEtatCours& ChangerEtat) {
     SauverCoursCourant();
     Differences = ComparerCours(A, B, kMasqueCompactage);
     if (Differences != 0 || !Lire(B)) {
@@ -409,7 +410,7 @@ bool FusionnerCours(std::uint32_t A, std::uint32_t B, TypeDifferencesCours& Diff
         L()->Etat = 2;
         MettreAJour();
     }
-    SupprimerCoursFusionne();
+    SupprimerCoursFusionne(ChangerEtat);
     Lire(A);
     if (L()->Etat == EC_Nouveau && b.Etat == EC_NonPlace)
         ChangerEtat(EC_NonPlace, L()->DomainePotentiel, ToutesSemaines());
@@ -429,6 +430,10 @@ bool FusionnerCours(std::uint32_t A, std::uint32_t B, TypeDifferencesCours& Diff
 }
 
 bool CompacterCours() {
+    return CompacterCours(&ChangerEtatGrilles);
+}
+
+bool CompacterCours(const TChangementEtatCours& ChangerEtat) {
     if (Courant() == 0 || niveauSuspension > 0) return true;
     TGardeTraitement code(kCompacterCours);
     const std::uint32_t depart = Courant();
@@ -452,7 +457,7 @@ bool CompacterCours() {
             std::size_t i = 1;
             while (i < liste.size()) {
                 TypeDifferencesCours d = 0;
-                if (FusionnerCours(liste[0], liste[i], d)) {
+                if (FusionnerCours(liste[0], liste[i], d, ChangerEtat)) {
                     liste.erase(liste.begin() + static_cast<std::ptrdiff_t>(i));
                     joint = true;
                 } else {
@@ -477,7 +482,7 @@ bool CompacterCours() {
             L()->Etat = 2;
             MettreAJour();
         }
-        SupprimerCoursFusionne();
+        SupprimerCoursFusionne(ChangerEtat);
         Lire(parent);
         TypeArticleCours* p = L();
         p->Matiere = enfant.Matiere;
@@ -571,14 +576,11 @@ void ReduireCours(std::int32_t Nombre, const TypeDomaineHebdomadaire& Semaines) 
     if (L()->SemainesAuChoix == 0) RestreindreRelationsAuDomaine();
 }
 
-void InstallerServicesCompactage() {
-    TServicesCours& s = ServicesCours();
-    s.FractionnerCours = [](const TypeDomaineHebdomadaire& Semaines, std::int32_t Nombre,
-                            const TypeDomaineHebdomadaire& Reference) {
-        TResultatFractionnement r;
-        if (!FractionnerCours(Semaines, Nombre, Reference, r)) return false;
-        return Lire(r.Premier);
-    };
+bool FractionnerCoursCourant(const TypeDomaineHebdomadaire& Semaines, std::int32_t Nombre,
+                             const TypeDomaineHebdomadaire& Reference) {
+    TResultatFractionnement r;
+    if (!FractionnerCours(Semaines, Nombre, Reference, r)) return false;
+    return Lire(r.Premier);
 }
 
 void RafraichirPlacementRelationsCours(std::uint32_t Cours) {

@@ -20,13 +20,15 @@
 // one child back into a simple course; answers whether any two courses were joined (True when held or
 // without a current course, False for a simple course).
 //
-// The state change these routines run (taking a course out of its place, back to not placed) goes through
-// ServicesCompactage().ChangerEtatCours when set (tests), else ChangerEtatCours of the grids.
+// The state change these routines run (taking a course out of its place, back to not placed) is
+// ChangerEtatCours of the grids, or the one given to CompacterCours, FusionnerCours and
+// SupprimerCoursFusionne.
 //
 // RafraichirPlacementRelationsCours(Cours): after a relation of the parent course Cours is deleted, the
 // family's difference bits are recomputed; the current course is kept.
 //
-// InstallerServicesCompactage fills ServicesCours().FractionnerCours.
+// FractionnerCoursCourant(W, n, q): FractionnerCours, then the part holding W made current; False when it
+// did not split.
 //
 // Main thread only.
 #pragma once
@@ -54,14 +56,11 @@ struct TResultatFractionnement {
     std::uint32_t Second = 0;
 };
 
-struct TServicesCompactage {
-    // Changes the state of the current course to Etat over Semaines (DomainePotentiel: the course's
-    // potential weeks); the course current afterwards is the one to go on with.
+// Changes the state of the current course to Etat over Semaines (DomainePotentiel: the course's potential
+// weeks); the course current afterwards is the one to go on with.
+using TChangementEtatCours =
     std::function<void(TypeEtatCours Etat, const TypeDomaineHebdomadaire& DomainePotentiel,
-                       const TypeDomaineHebdomadaire& Semaines)>
-        ChangerEtatCours;
-};
-TServicesCompactage& ServicesCompactage();
+                       const TypeDomaineHebdomadaire& Semaines)>;
 
 // The hold counter.
 std::int32_t NiveauSuspensionCompactage();
@@ -77,9 +76,13 @@ class TGardeCompactage {
 
 TypeDifferencesCours ComparerCours(std::uint32_t A, std::uint32_t B, std::uint16_t Masque);
 bool CompacterCours();
+bool CompacterCours(const TChangementEtatCours& ChangerEtat);
 void RafraichirPlacementRelationsCours(std::uint32_t Cours);
 bool FusionnerCours(std::uint32_t A, std::uint32_t B, TypeDifferencesCours& Differences);
+bool FusionnerCours(std::uint32_t A, std::uint32_t B, TypeDifferencesCours& Differences,
+                    const TChangementEtatCours& ChangerEtat);
 void SupprimerCoursFusionne();
+void SupprimerCoursFusionne(const TChangementEtatCours& ChangerEtat);
 void ReconstruireParent();
 void CalculerDifferencesEnfants();
 void MettreAJourDomainesPotentielsEnfants();
@@ -91,5 +94,5 @@ bool FractionnerCours(const TypeDomaineHebdomadaire& Semaines, std::int32_t Nomb
 bool CreerCoursFils(std::uint32_t Modele, std::int32_t Nombre, const TypeDomaineHebdomadaire& Semaines,
                     const TypeDomaineHebdomadaire& Reference);
 void ReduireCours(std::int32_t Nombre, const TypeDomaineHebdomadaire& Semaines);
-
-void InstallerServicesCompactage();
+bool FractionnerCoursCourant(const TypeDomaineHebdomadaire& Semaines, std::int32_t Nombre,
+                             const TypeDomaineHebdomadaire& Reference);

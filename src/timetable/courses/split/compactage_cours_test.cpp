@@ -67,12 +67,10 @@ class CompactageCours : public TBaseRelations {
   protected:
     void SetUp() override {
         TBaseRelations::SetUp();
-        ServicesCompactage() = TServicesCompactage{};
         Prof = Ressource(GR_Enseignant);
     }
     void TearDown() override {
         EXPECT_EQ(NiveauSuspensionCompactage(), 0);
-        ServicesCompactage() = TServicesCompactage{};
         TBaseRelations::TearDown();
     }
 
@@ -279,12 +277,11 @@ TEST_F(CompactageCours, HoldReturnsToZeroWhenTheStateChangeThrows) {
     const std::uint32_t e1 = Enfant(0, Plage(1, 5)), e2 = Enfant(0, Plage(6, 10));
     const std::uint32_t e3 = Enfant(1, Plage(11, 12), 3);
     const std::uint32_t p = Famille({e1, e2, e3});
-    ServicesCompactage().ChangerEtatCours = [](TypeEtatCours, const TypeDomaineHebdomadaire&,
-                                               const TypeDomaineHebdomadaire&) {
+    const auto echec = [](TypeEtatCours, const TypeDomaineHebdomadaire&, const TypeDomaineHebdomadaire&) {
         throw std::runtime_error("state change");
     };
     XiLireNumero(VelCours::Table, p);
-    EXPECT_THROW(CompacterCours(), std::runtime_error);
+    EXPECT_THROW(CompacterCours(echec), std::runtime_error);
     EXPECT_EQ(NiveauSuspensionCompactage(), 0);
     EXPECT_EQ(NombreTraitements(), 0);
 }
@@ -340,7 +337,6 @@ TEST_F(CompactageCours, SiteChangeOverPartOfTheWeeksSplitsThenTheFamilyCompactsA
 }
 
 TEST_F(CompactageCours, DeletingAParentRelationRecomputesTheChildrenDifferences) {
-    InstallerServicesCompactage();  // the refresh after a parent relation's deletion
     const std::uint32_t r2 = Ressource(GR_Salle, 1);
     auto enfant = [&](TypeDomaineHebdomadaire d) {
         return Cours2(
