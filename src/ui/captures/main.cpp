@@ -571,7 +571,7 @@ void RemplirListeCapture(TKrnDrawList& Liste, bool Skinnee) {
 }
 
 QImage Listes() {
-    QImage image(2 * 380 + 30, 230 + 150, QImage::Format_RGB32);
+    QImage image(2 * 380 + 30, 230 + 80, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
     for (int i = 0; i < 2; ++i) {
@@ -595,6 +595,7 @@ QImage Listes() {
                               {true, true, false, 0xFFFFFF, 0x000000, "Salle de cours habituelle"},
                               {true, true, true, 0xFFFFFF, 0x000000, "Compte actif"}};
     int x = 10;
+    bool bulles = false;
     for (const Modele& m : modeles) {
         TFantome f;
         f.Skinne = m.Skinne;
@@ -618,7 +619,9 @@ QImage Listes() {
         if (m.Skinne) pv.setClipPath(FormeFantome(f.size(), m.Bulle, f.QueueADroite()));
         f.Dessiner(pv);
         pv.end();
-        p.drawImage(x, 260, vignette);
+        if (m.Bulle && !bulles) x = 10;  // the bubbles on a second row
+        bulles = bulles || m.Bulle;
+        p.drawImage(x, m.Bulle ? 278 : 250, vignette);
         x += f.width() + 14;
     }
     return image;

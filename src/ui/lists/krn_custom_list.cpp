@@ -118,7 +118,7 @@ void TKrnCustomList::MettreAJourBarres() {
     MajBarres_ = true;
     for (bool vertical : {true, false}) {
         QScrollBar* barre = vertical ? verticalScrollBar() : horizontalScrollBar();
-        const QSignalBlocker bloqueur(barre);
+        // Not blocked: the scroll area shows or hides the bar on its range signal.
         const int max = Noyau_->MaximumBarre(vertical);
         barre->setRange(0, max);
         if (!vertical && Noyau_->DefilementPixels()) {

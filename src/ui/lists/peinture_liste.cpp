@@ -128,7 +128,7 @@ void TKrnListeNoyau::Peindre(QPainter& Peintre, const TRectListe& Zone) {
                              {colonnesFixes, lignesDefilees, true},    {colonnesDefilees, lignesDefilees, false},
                              {colonnesDroite, lignesFixes, true},      {colonnesDroite, lignesDefilees, true}};
     const bool trois_d = DefaulTKrnDrawing;
-    int finX = 0, finY = 0;
+    int finX = 0, finY = 0, finDefilees = fixeX;
     const QRect zone = RectQt(Zone).intersected(QRect(0, 0, largeur, hauteur));
     for (const TPasse& passe : passes) {
         if (passe.Colonnes.Debut >= passe.Colonnes.Fin) continue;  // no column in this pass
@@ -161,6 +161,8 @@ void TKrnListeNoyau::Peindre(QPainter& Peintre, const TRectListe& Zone) {
                 const int w = ColWidth(c);
                 TRectListe cellule{static_cast<int>(x), static_cast<int>(y), static_cast<int>(x + w), static_cast<int>(y + h)};
                 finX = std::max(finX, std::min(passe.Colonnes.Max, cellule.Right + lv));
+                if (&passe.Colonnes == &colonnesDefilees)
+                    finDefilees = std::max(finDefilees, std::min(droite, cellule.Right + lv));
                 finY = std::max(finY, std::min(passe.Lignes.Max, cellule.Bottom + lh));
                 const QRect avecLignes(cellule.Left, cellule.Top, w + lv, h + lh);
                 if (!region.isEmpty() && avecLignes.intersects(region)) {
@@ -206,6 +208,8 @@ void TKrnListeNoyau::Peindre(QPainter& Peintre, const TRectListe& Zone) {
     // The free area right of the last column and below the last row.
     const QColor libre = CouleurQt(FondLibre());
     if (finX < largeur) Peintre.fillRect(QRect(finX, 0, largeur - finX, hauteur).intersected(zone), libre);
+    if (RightFixedCols_ > 0 && finDefilees < droite)  // between the scrolled and the right-fixed columns
+        Peintre.fillRect(QRect(finDefilees, 0, droite - finDefilees, std::min(finY, hauteur)).intersected(zone), libre);
     if (finY < hauteur) Peintre.fillRect(QRect(0, finY, std::min(finX, largeur), hauteur - finY).intersected(zone), libre);
 
     // The skinned creation caption over the creation line.
