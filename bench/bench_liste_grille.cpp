@@ -44,6 +44,8 @@ void ApplicationBanc() {
 struct DonneesBanc {
     std::vector<std::array<std::string, kColonnes>> Octets;
     std::vector<std::array<QString, kColonnes>> Textes;
+    // The word-order keys of each column, built once with the data as an owner keeps them.
+    std::vector<std::array<std::string, kColonnes>> Cles;
     explicit DonneesBanc(int N) {
         static const char* const kSyllabes[] = {"ma", "ri", "du", "pon", "le", "ber", "tin", "ro", "cha", "vi"};
         std::uint32_t graine = 12345;
@@ -60,6 +62,9 @@ struct DonneesBanc {
                 Octets[i][c] = mot;
                 Textes[i][c] = QString::fromLatin1(mot.c_str());
             }
+        Cles.resize(N);
+        for (int i = 0; i < N; ++i)
+            for (int c = 0; c < kColonnes; ++c) plateforme::AjouterCleTexteLocaleMots(Octets[i][c], Cles[i][c]);
     }
 };
 
@@ -95,9 +100,9 @@ struct ProprietaireBanc {
     void Trier(int Colonne) {
         TKrnListeNoyau& n = Liste.Noyau();
         const int selectionne = n.NombreLignesSelectionnees() ? Ordre[n.LigneSelectionnee(1) - 1] : -1;
-        std::vector<std::string> cles(Donnees.Octets.size());
-        for (std::size_t i = 0; i < cles.size(); ++i) plateforme::AjouterCleTexteLocaleMots(Donnees.Octets[i][Colonne], cles[i]);
-        std::stable_sort(Ordre.begin(), Ordre.end(), [&](int a, int b) { return cles[a] < cles[b]; });
+        const auto& cles = Donnees.Cles;
+        std::stable_sort(Ordre.begin(), Ordre.end(),
+                         [&](int a, int b) { return cles[a][Colonne] < cles[b][Colonne]; });
         if (selectionne >= 0) {
             n.ViderSelection();
             n.SelectionnerLigne(static_cast<std::uint32_t>(std::find(Ordre.begin(), Ordre.end(), selectionne) - Ordre.begin()) + 1);
@@ -210,6 +215,20 @@ void BM_Liste_Tri(benchmark::State& State) {
     }
 }
 
+// The owner's part of the sort alone: ordering the record numbers by their keys.
+void BM_Proprietaire_Tri(benchmark::State& State) {
+    const DonneesBanc& d = Donnees(static_cast<int>(State.range(0)));
+    std::vector<int> ordre(d.Cles.size());
+    int colonne = 0;
+    for (auto _ : State) {
+        std::iota(ordre.begin(), ordre.end(), 0);
+        std::stable_sort(ordre.begin(), ordre.end(),
+                         [&](int a, int b) { return d.Cles[a][colonne] < d.Cles[b][colonne]; });
+        colonne = (colonne + 1) % kColonnes;
+        benchmark::DoNotOptimize(ordre.data());
+    }
+}
+
 void BM_Ancre_Tri(benchmark::State& State) {
     ApplicationBanc();
     AncreBanc a(Donnees(static_cast<int>(State.range(0))));
@@ -231,4 +250,5 @@ BENCHMARK(BM_Ancre_PageAuMilieu)->Arg(10'000)->Arg(50'000)->Unit(benchmark::kMil
 BENCHMARK(BM_Liste_CentPagesSuivantes)->Arg(10'000)->Arg(50'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ancre_CentPagesSuivantes)->Arg(10'000)->Arg(50'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Liste_Tri)->Arg(10'000)->Arg(50'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Proprietaire_Tri)->Arg(10'000)->Arg(50'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ancre_Tri)->Arg(10'000)->Arg(50'000)->Unit(benchmark::kMillisecond);

@@ -93,6 +93,11 @@ QRect TKrnCustomList::RectangleCellules(int Colonne, int Ligne) const {
 
 QFont TKrnCustomList::PoliceCellules() const { return font(); }
 
+QRect TKrnCustomList::RectangleEcran(int Colonne, int Ligne) const {
+    const QRect r = RectangleCellules(Colonne, Ligne);
+    return r.isEmpty() ? r : r.translated(viewport()->mapToGlobal(QPoint(0, 0)));
+}
+
 int TKrnCustomList::LargeurExterieure() const {
     // The outer width as the layout counts it: the client width, the vertical bar and the 2-pixel frame.
     return viewport()->width() + LargeurBarreVerticale() +

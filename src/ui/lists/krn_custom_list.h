@@ -40,6 +40,8 @@ class TKrnCustomList : public QAbstractScrollArea, public IListeSaisie, public I
     QWidget* WidgetListe() override;
     QRect RectangleCellules(int Colonne, int Ligne) const override;
     QFont PoliceCellules() const override;
+    // RectangleCellules of one cell in screen coordinates (empty when the cell is not shown).
+    QRect RectangleEcran(int Colonne, int Ligne) const;
 
     // IVueListe
     bool FenetreCreee() const override { return true; }
@@ -77,7 +79,6 @@ class TKrnCustomList : public QAbstractScrollArea, public IListeSaisie, public I
     std::unique_ptr<TKrnListeNoyau> Noyau_;
     bool MajBarres_ = false;
     bool HintsSuspendus_ = false;
-    bool ShowHintSauve_ = false;
     QString HintSauve_;
     int ResteMolette_ = 0;
 };

@@ -66,6 +66,7 @@ TEST(KrnCustomList, KeysAndClicksReachTheList) {
     // The entry fields' side: the viewport and a cell's rectangle in it.
     EXPECT_EQ(b.Liste.WidgetListe(), b.Liste.viewport());
     EXPECT_EQ(b.Liste.RectangleCellules(1, 0), QRect(65, 0, 64, 24));
+    EXPECT_EQ(b.Liste.RectangleEcran(1, 0), QRect(b.Liste.viewport()->mapToGlobal(QPoint(65, 0)), QSize(64, 24)));
     EXPECT_TRUE(b.Liste.RectangleCellules(1, 1).isEmpty());  // scrolled out of view
 }
 

@@ -342,6 +342,59 @@ TEST(NoyauListeRegles, NavigationKeys) {
     }
 }
 
+TEST(NoyauListeRegles, SizingAndMovingColumnsAndRows) {
+    BancRegles b;
+    TKrnListeNoyau& l = b.Liste;
+    int largeurs = 0;
+    std::vector<std::pair<int, int>> colonnes, lignes;
+    l.OnColWidthsChanged = [&] { ++largeurs; };
+    l.OnColumnMoved = [&](std::int32_t De, std::int32_t A) { colonnes.emplace_back(De, A); };
+    l.OnRowMoved = [&](std::int32_t De, std::int32_t A) { lignes.emplace_back(De, A); };
+    // Without goColSizing a press on a header line is a plain press.
+    l.SourisEnfoncee(TBoutonListe::Gauche, 0, 129, 10, false);
+    EXPECT_EQ(l.Etat(), TEtatListe::Normal);
+    l.SetOptions(l.Options() | OptionListe(goColSizing) | OptionListe(goColMoving) | OptionListe(goRowMoving));
+    // Column 1's line (x = 129) within 3 pixels, in the header row: sizing to x = 150.
+    l.SourisDeplacee(0, 131, 10);
+    EXPECT_EQ(b.Vue.Curseur, TCurseurListe::SeparationHorizontale);
+    l.SourisEnfoncee(TBoutonListe::Gauche, 0, 131, 10, false);
+    ASSERT_EQ(l.Etat(), TEtatListe::TailleColonne);
+    l.SourisDeplacee(0, 150, 10);
+    l.SourisRelachee(TBoutonListe::Gauche, 0, 150, 10);
+    EXPECT_EQ(l.ColWidth(1), 85);
+    EXPECT_EQ(largeurs, 1);
+    EXPECT_EQ(l.Etat(), TEtatListe::Normal);
+    // A width of 1 pixel or less is not applied; a small one is raised to the minimum.
+    l.SourisEnfoncee(TBoutonListe::Gauche, 0, 150, 10, false);
+    l.SourisRelachee(TBoutonListe::Gauche, 0, 66, 10);
+    EXPECT_EQ(l.ColWidth(1), 85);
+    l.SourisEnfoncee(TBoutonListe::Gauche, 0, 150, 10, false);
+    l.SourisRelachee(TBoutonListe::Gauche, 0, 68, 10);
+    EXPECT_EQ(l.ColWidth(1), 5);
+    // Row sizing in the fixed column: row 1's line is at y = 49.
+    l.SetColWidth(1, 85);
+    l.SourisEnfoncee(TBoutonListe::Gauche, 0, 30, 48, false);
+    ASSERT_EQ(l.Etat(), TEtatListe::TailleLigne);
+    l.SourisRelachee(TBoutonListe::Gauche, 0, 30, 60);
+    EXPECT_EQ(l.RowHeight(1), 35);
+    // Moving column 1 (85 wide) to column 3's place, its width with it.
+    l.SourisEnfoncee(TBoutonListe::Gauche, 0, 97, 10, false);
+    ASSERT_EQ(l.Etat(), TEtatListe::DeplacementColonne);
+    l.SourisDeplacee(0, 280, 10);
+    l.SourisRelachee(TBoutonListe::Gauche, 0, 280, 10);
+    EXPECT_EQ(colonnes, (std::vector<std::pair<int, int>>{{1, 3}}));
+    EXPECT_EQ(l.ColWidth(3), 85);
+    EXPECT_EQ(l.ColWidth(1), 64);
+    // Moving row 4 before row 2 from the fixed column; the current row follows.
+    l.DeplacerCourant(1, 4, true, false);
+    l.SourisEnfoncee(TBoutonListe::Gauche, 0, 30, 25 * 4 + 20, false);
+    ASSERT_EQ(l.Etat(), TEtatListe::DeplacementLigne);
+    l.SourisDeplacee(0, 30, 25 * 2 + 20);
+    l.SourisRelachee(TBoutonListe::Gauche, 0, 30, 25 * 2 + 20);
+    EXPECT_EQ(lignes, (std::vector<std::pair<int, int>>{{4, 2}}));
+    EXPECT_EQ(l.Row(), 2);
+}
+
 // A press on the list while an in-place entry is open only validates that entry.
 bool EntreeOuverteRegles() { return true; }
 int FinsEntreeRegles = 0;
