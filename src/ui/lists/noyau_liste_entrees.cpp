@@ -363,6 +363,8 @@ void TKrnListeNoyau::SourisRelachee(TBoutonListe Bouton, unsigned Etat, int X, i
         }
     }
     if (Mode_ == TModeListe::GlisserDeplacer || Mode_ == TModeListe::GlisserSupprimer) Mode_ = TModeListe::Aucun;
+    // The line or gap ends where the button is released.
+    if (Etat_ != TEtatListe::Normal) DeplacerTrait(X, Y);
     switch (Etat_) {
         case TEtatListe::TailleColonne: {
             const int largeur = PositionTrait_ - OrigineTrait_;
