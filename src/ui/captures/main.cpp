@@ -24,13 +24,19 @@
 //                           a radio button, the same group box disabled;
 //   memo.png                a skinned memo with more lines than it shows, its outer bar, and its menu;
 //   boite_dialogue.png      a skinned dialog box taken while it runs modally: its band, a hosted frame and
-//                           the button row "&Oui" "&Non" "&Annuler".
+//                           the button row "&Oui" "&Non" "&Annuler";
+//   listes.png              list grids with two header rows, a creation line and its marks, fixed columns
+//                           left and right and a multi-row selection, plain and skinned (with its creation
+//                           caption); under them the drag ghost (delete, move, skinned) and the header bubble
+//                           (plain, skinned with its tail on the left and on the right).
 #include <QApplication>
 #include <QDir>
 #include <QEnterEvent>
+#include <QFontMetrics>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <cstdio>
 #include <fstream>
@@ -61,6 +67,8 @@
 #include "ui/controls/skinnes/controles_skin.h"
 #include "ui/controls/skinnes/memo_skin.h"
 #include "ui/controls/skin_panel_arrondi.h"
+#include "ui/lists/fantome.h"
+#include "ui/lists/krn_custom_list.h"
 #include "ui/skin/paquet_skin.h"
 #include "ui/skin/skin_data.h"
 #include "ui/dialogs/boite_dialogue.h"
@@ -636,6 +644,114 @@ QImage BoiteDialogue(TKSbsSkinData& Skin) {
     return image;
 }
 
+// A list of users answered from a vector through the owner's positioning events.
+void RemplirListeCapture(TKrnDrawList& Liste, bool Skinnee) {
+    static const char* const kNoms[][5] = {
+        {"MARTIN", "Paul", "Enseignant", "Salle 12", "Oui"},  {"DURAND", "Marie", "Enseignant", "Amphi A", "Non"},
+        {"PETIT", "Louis", "Administratif", "Bureau 3", "Oui"}, {"BERNARD", "Julie", "Enseignant", "Salle 4", "Oui"},
+        {"ROUX", "Hugo", "Invit\u00E9", "-", "Non"},              {"MOREAU", "Emma", "Enseignant", "Salle 7", "Oui"},
+        {"LAURENT", "Nina", "Administratif", "Bureau 1", "Non"}, {"SIMON", "L\u00E9o", "Enseignant", "Labo 2", "Oui"}};
+    static const char* const kEntetes[] = {"", "Nom", "Pr\u00E9nom", "Profil", "Salle", "Actif"};
+    TKrnListeNoyau& n = Liste.Noyau();
+    n.SetColCount(6);
+    n.SetFixedRows(3);
+    n.SetKrnOptions(OptionKrn(AvecMultiSelec) | OptionKrn(AvecCreation) | OptionKrn(AvecSuppression));
+    n.SetRightFixedCols(1);
+    n.SetColWidth(0, 22);
+    n.SetColWidth(3, 90);
+    n.SetColWidth(5, 44);
+    n.SetDefaultRowHeight(20);
+    if (Skinnee) {
+        n.SetSkinne(true);
+        n.SetCouleurFondSelection(0xB07030);
+        n.SetCouleurLignesDonnees(0xE0E0E0);
+        n.SetCouleurLignesFixes(0x808080);
+        n.SetCouleurTexteCreation(0x404040);
+        n.LibelleCreationCourt = QStringLiteral("Nouveau");
+        n.LibelleCreationLong = QStringLiteral("Cliquez ici pour cr\u00E9er un utilisateur");
+    }
+    Liste.DefinirNombreLignes(8, 0, 0);
+    for (std::uint32_t e : {2u, 3u, 5u}) n.SelectionnerLigne(e);
+    auto courant = std::make_shared<int>(0);
+    n.SurAccederAuPremier = [courant, &n](TListCoord c) {
+        *courant = c.Y - n.FixedRows();
+        return true;
+    };
+    n.SurAvancer = n.SurAccederAuPremier;
+    n.OnDrawCell = [courant, &n](std::int32_t Colonne, std::int32_t Ligne, TRectListe& R, QPainter& P,
+                                 TListKrnDrawState) {
+        const QRect r(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top);
+        QString texte;
+        unsigned format = kFormatGauche | kFormatCentreVertical;
+        if (Ligne == 0 && Colonne > 0)
+            texte = QString::fromUtf8(kEntetes[Colonne]), format = kFormatCentre | kFormatCentreVertical;
+        else if (Ligne == 1 && Colonne > 0)
+            texte = QStringLiteral("(%1)").arg(Colonne), format = kFormatCentre | kFormatCentreVertical;
+        else if (n.EstLigneDonnees(Ligne) && Colonne == 0)
+            texte = QString::number(Ligne - n.FixedRows() + 1);
+        else if (n.EstLigneDonnees(Ligne))
+            texte = QString::fromUtf8(kNoms[*courant][Colonne - 1]);
+        if (!texte.isEmpty()) DessinerTexteCellule(P, r, 3, format, texte, 0);
+    };
+}
+
+QImage Listes() {
+    QImage image(2 * 380 + 30, 230 + 80, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    for (int i = 0; i < 2; ++i) {
+        TKrnDrawList liste;
+        liste.resize(380, 230);
+        RemplirListeCapture(liste, i == 1);
+        liste.show();
+        QApplication::processEvents();
+        p.drawImage(10 + i * 390, 10, liste.grab().toImage());
+    }
+    // Ghosts: delete, move, skinned; bubbles: plain, skinned tail left and right.
+    struct Modele {
+        bool Skinne, Bulle, Droite;
+        TCouleur Fond, Forme;
+        const char* Texte;
+    };
+    const Modele modeles[] = {{false, false, false, 0x0000FF, 0xFFFFFF, "DURAND Marie"},
+                              {false, false, false, 0x008000, 0xFFFFFF, "PETIT Louis"},
+                              {true, false, false, 0x800000, 0xFFFFFF, "MARTIN Paul"},
+                              {false, true, false, 0xE1FFFF, 0x000000, "Profil de l'utilisateur"},
+                              {true, true, false, 0xFFFFFF, 0x000000, "Salle de cours habituelle"},
+                              {true, true, true, 0xFFFFFF, 0x000000, "Compte actif"}};
+    int x = 10;
+    bool bulles = false;
+    for (const Modele& m : modeles) {
+        TFantome f;
+        f.Skinne = m.Skinne;
+        f.Bulle = m.Bulle;
+        QFont police = f.font();
+        if (m.Bulle) police.setFamily(QStringLiteral("Arial"));
+        f.setFont(police);
+        f.resize(90, 22);
+        f.SetTexte(QString::fromUtf8(m.Texte));
+        f.SetCouleurs(m.Fond, m.Forme);
+        // Placed near the right edge of a 1024-wide desktop for the tail on the right.
+        const QRect zone(0, 0, 1024, 768);
+        const TPlacementFantome pl = PlacerFantome(m.Droite ? QPoint(1000, 100) : QPoint(100, 100), f.size(),
+                                                   QFontMetrics(police).horizontalAdvance(f.Texte()), m.Skinne,
+                                                   m.Bulle, zone);
+        if (!m.Bulle) f.resize(pl.Rect.size());
+        if (m.Droite) f.Placer(QPoint(100000, 100));
+        QImage vignette(f.size(), QImage::Format_ARGB32);
+        vignette.fill(Qt::transparent);
+        QPainter pv(&vignette);
+        if (m.Skinne) pv.setClipPath(FormeFantome(f.size(), m.Bulle, f.QueueADroite()));
+        f.Dessiner(pv);
+        pv.end();
+        if (m.Bulle && !bulles) x = 10;  // the bubbles on a second row
+        bulles = bulles || m.Bulle;
+        p.drawImage(x, m.Bulle ? 278 : 250, vignette);
+        x += f.width() + 14;
+    }
+    return image;
+}
+
 // Installs the French translation module beside the program as its resource module (pictures, cursors).
 void InstallerModuleFrancais(const QString& Programme) {
     std::ifstream f((Programme + "/Traduction-fr.rcc").toStdString(), std::ios::binary);
@@ -682,6 +798,7 @@ int main(int argc, char** argv) {
     ok = Ecrire(BoutonsSkin(skin), dossier + "/boutons_skin.png") && ok;
     ok = Ecrire(Menus(skin), dossier + "/menus.png") && ok;
     ok = Ecrire(BarresSkin(skin), dossier + "/barres_skin.png") && ok;
+    ok = Ecrire(Listes(), dossier + "/listes.png") && ok;
     ok = Ecrire(Cases(skin), dossier + "/cases.png") && ok;
     ok = Ecrire(Memo(skin), dossier + "/memo.png") && ok;
     ok = Ecrire(BoiteDialogue(skin), dossier + "/boite_dialogue.png") && ok;
