@@ -134,6 +134,11 @@ bool TChampsSaisieSimple::event(QEvent* Evenement) {
 }
 
 void TChampsSaisieSimple::keyPressEvent(QKeyEvent* Evenement) {
+    // Ended, the field only waits to be closed: later keys change neither the text nor the way it ended.
+    if (!Etat_.EnCours()) {
+        Evenement->accept();
+        return;
+    }
     const int touche = Evenement->key();
     if (touche == Qt::Key_Escape) {
         Etat_.Echapper();

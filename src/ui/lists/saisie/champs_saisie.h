@@ -16,6 +16,7 @@
 //   Tab refused by the routine moves the focus as usual, which ends the entry by focus loss.
 //   Enter refused by the routine validates without a kind unless the field is required and empty.
 // Losing the focus (to anything but the field's own popup) ends the entry (TEtatFinSaisie::PerteFocus).
+// Once the entry has ended, keys typed before the field closes are swallowed.
 // A field destroyed while its entry is open (its parent closed) cancels the entry.
 //
 // TexteLu: the text without surrounding blanks; for the numeric field a lone "-" reads as empty.

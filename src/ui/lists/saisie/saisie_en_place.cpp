@@ -136,6 +136,10 @@ bool SaisirDansCellule(IListeSaisie& Liste, int TypeDonnee, int Colonne, int Lig
     // Two fields are never open together: the one open is validated first.
     ChampsTerminerSaisie(false);
     QWidget* liste = Liste.WidgetListe();
+    if (liste == nullptr) {
+        Genre = tvAucune;
+        return false;
+    }
     TEntree entree;
     auto* champ = new TChampsSaisieSimple(liste, entree.Etat);
     entree.Champ = champ;

@@ -7,7 +7,8 @@
 // list's cell font with black text, over RectangleChampCellule of the cell (a cell that is not shown puts
 // it at the top of the list, as wide as the list), frameless with text margins of 2; the caret at the
 // start, nothing selected (everything with SelectionnerToutAuFocus). The password variant shows '*' for
-// each character. A field already open is validated first (as by TerminerSaisie).
+// each character. A field already open is validated first (as by TerminerSaisie). A list without a widget
+// answers False at once.
 // SaisirTexteDansRectangle, SaisirNombreDansRectangle: an entry already open is validated instead and the
 // answer is False at once (the text untouched, the kind tvAucune). The field takes the control's font and
 // the rectangle; a border when asked (text); for the number, a spin button when asked (PlacerSpin), the text

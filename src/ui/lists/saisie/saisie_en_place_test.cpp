@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <QTest>
 #include <QTimer>
 
@@ -168,6 +169,15 @@ TEST_F(SaisieEnPlace, TextEntriesEndAsTheirKeysAndFocusSay) {
              Touche(c, Qt::Key_Return);
          },
          true, "Durand", tvRetour},
+        {"keys typed after Enter, before the field closes, change nothing", V::Cellule, "", false, false,
+         tdsTexte, 30, &ValidationParRetourEtTabulation,
+         [](QLineEdit& c) {
+             Taper(c, "a");
+             Touche(c, Qt::Key_Return);
+             Taper(c, "b");
+             Touche(c, Qt::Key_Tab);
+         },
+         true, "a", tvRetour},
         {"the keypad's Enter validates too", V::Rectangle, "a", false, false, tdsTexte, 30, nullptr,
          [](QLineEdit& c) { Touche(c, Qt::Key_Enter, Qt::KeypadModifier); }, true, "a", tvRetour},
         {"a required field ignores Enter while empty", V::Rectangle, "", true, false, tdsTexte, 30, nullptr,
@@ -452,6 +462,39 @@ TEST_F(SaisieEnPlace, AnExceptionWhileAFieldIsOpenEndsItAndTheListStaysUsable) {
     Pendant([](QLineEdit& c) { Touche(c, Qt::Key_Return); });
     EXPECT_TRUE(SaisirTexteDansCellule(*Liste, tdsTexte, 0, texte, genre, nullptr, false, false, 30, 0));
     Plateforme.SetGestionnaireException(nullptr);
+}
+
+TEST_F(SaisieEnPlace, EscapeAndEnterStayInTheFieldAndNeverReachTheWindowsShortcuts) {
+    int declenches = 0;
+    for (QKeySequence touche : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::Key_Return)}) {
+        auto* raccourci = new QShortcut(touche, &Fenetre);
+        QObject::connect(raccourci, &QShortcut::activated, [&declenches] { ++declenches; });
+    }
+    for (Qt::Key touche : {Qt::Key_Escape, Qt::Key_Return}) {
+        Pendant([touche](QLineEdit& c) { Touche(c, touche); });
+        QString texte = QStringLiteral("a");
+        TypeToucheDeValidation genre = tvAucune;
+        EXPECT_EQ(SaisirTexteDansCellule(*Liste, tdsTexte, 0, texte, genre, nullptr, false, false, 30, 0),
+                  touche == Qt::Key_Return);
+    }
+    EXPECT_EQ(declenches, 0);
+}
+
+TEST_F(SaisieEnPlace, AFieldWhoseControlIsDestroyedWhileOpenCancelsTheEntry) {
+    auto* panneau = new QWidget(&Fenetre);
+    panneau->setGeometry(0, 0, 200, 100);
+    panneau->show();
+    Pendant([panneau](QLineEdit& c) {
+        Taper(c, "b");
+        delete panneau;
+    });
+    QString texte = QStringLiteral("a");
+    TypeToucheDeValidation genre = tvRetour;
+    EXPECT_FALSE(SaisirTexteDansRectangle(*panneau, tdsTexte, QRect(0, 0, 80, 20), texte, genre, nullptr,
+                                          true, false, false, 0));
+    EXPECT_EQ(texte, QStringLiteral("a"));
+    EXPECT_EQ(genre, tvAucune);
+    EXPECT_FALSE(EntreeEnCours());
 }
 
 TEST_F(SaisieEnPlace, AnApplicationAskedToEndCancelsTheEntry) {
