@@ -35,7 +35,8 @@ bool NegatifsPermis(const TReglesNombre& Regles) {
 }
 
 // Bounds of the whole part: the type's range, narrowed by the mask's digits.
-void Bornes(const TReglesNombre& Regles, const TFormeMasque& Forme, std::int64_t& Min, std::int64_t& Max) {
+void BornesNombre(const TReglesNombre& Regles, const TFormeMasque& Forme, std::int64_t& Min,
+                  std::int64_t& Max) {
     if (Regles.TypeDonnee == tdsEntierNonSigne16) {
         Min = 0;
         Max = 65535;
@@ -63,7 +64,8 @@ struct TNombreLu {
 };
 
 // False when a character does not fit the rules (the whole part is capped at 11 digits, past any range).
-bool Lire(const TReglesNombre& Regles, const TFormeMasque& Forme, QStringView Texte, TNombreLu& Nombre) {
+bool LireNombre(const TReglesNombre& Regles, const TFormeMasque& Forme, QStringView Texte,
+                TNombreLu& Nombre) {
     qsizetype i = 0;
     if (i < Texte.size() && Texte[i] == QLatin1Char('-')) {
         if (!NegatifsPermis(Regles)) return false;
@@ -94,12 +96,12 @@ bool Lire(const TReglesNombre& Regles, const TFormeMasque& Forme, QStringView Te
 EEtatTexteNombre EtatTexteNombre(const TReglesNombre& Regles, QStringView Texte) {
     const TFormeMasque forme = LireMasque(Regles.Masque);
     TNombreLu nombre;
-    if (!Lire(Regles, forme, Texte, nombre)) return EEtatTexteNombre::Invalide;
+    if (!LireNombre(Regles, forme, Texte, nombre)) return EEtatTexteNombre::Invalide;
     if (forme.ChiffresEntiers >= 0 && nombre.ChiffresEntiers > forme.ChiffresEntiers)
         return EEtatTexteNombre::Invalide;
     std::int64_t min = 0;
     std::int64_t max = 0;
-    Bornes(Regles, forme, min, max);
+    BornesNombre(Regles, forme, min, max);
     const std::int64_t valeur = nombre.Negatif ? -nombre.Entier : nombre.Entier;
     if (valeur < min || valeur > max) return EEtatTexteNombre::Invalide;
     if (nombre.ChiffresEntiers == 0 && !nombre.AvecSeparateur) return EEtatTexteNombre::Intermediaire;
@@ -121,7 +123,7 @@ QString RemplacerVirguleDecimale(QString Texte, QChar Separateur) {
 QString PasSpin(const TReglesNombre& Regles, QStringView Texte, int Sens) {
     const TFormeMasque forme = LireMasque(Regles.Masque);
     TNombreLu nombre;
-    if (!Lire(Regles, forme, Texte, nombre)) nombre = TNombreLu{};
+    if (!LireNombre(Regles, forme, Texte, nombre)) nombre = TNombreLu{};
     std::int64_t echelle = 1;
     for (int i = 0; i < forme.Decimales; ++i)
         echelle *= 10;
@@ -133,7 +135,7 @@ QString PasSpin(const TReglesNombre& Regles, QStringView Texte, int Sens) {
     if (nombre.Negatif) valeur = -valeur;
     std::int64_t min = 0;
     std::int64_t max = 0;
-    Bornes(Regles, forme, min, max);
+    BornesNombre(Regles, forme, min, max);
     valeur = std::clamp(valeur + (Sens < 0 ? -echelle : echelle), min * echelle - (min < 0 ? echelle - 1 : 0),
                         max * echelle + (echelle - 1));
     const bool negatif = valeur < 0;

@@ -28,11 +28,11 @@ TEtatFinSaisie* EtatOuvert_ = nullptr;
 QPointer<TChampsSaisieSimple> ChampOuvert_;
 
 // One entry: its state, then its field and spin button, freed first (the parent may have freed them).
-struct TEntree {
+struct TEntreeSaisie {
     TEtatFinSaisie Etat;
     QPointer<TChampsSaisieSimple> Champ;
     QPointer<TBoutonSpinSaisie> Spin;
-    ~TEntree() {
+    ~TEntreeSaisie() {
         delete Spin.data();
         delete Champ.data();
     }
@@ -68,7 +68,7 @@ class TGardeException {
 // Makes the entry the open one for its lifetime; the one open before comes back after.
 class TGardeOuverte {
   public:
-    TGardeOuverte(TEntree& Entree) : EtatAvant_(EtatOuvert_), ChampAvant_(ChampOuvert_) {
+    explicit TGardeOuverte(TEntreeSaisie& Entree) : EtatAvant_(EtatOuvert_), ChampAvant_(ChampOuvert_) {
         EtatOuvert_ = &Entree.Etat;
         ChampOuvert_ = Entree.Champ;
     }
@@ -84,7 +84,7 @@ class TGardeOuverte {
     QPointer<TChampsSaisieSimple> ChampAvant_;
 };
 
-void AttendreFin(TEtatFinSaisie& Etat) {
+void AttendreFinSaisie(TEtatFinSaisie& Etat) {
     TApplicationPlateforme* plateforme = TApplicationPlateforme::Instance();
     ExecuterAttenteImbriquee([&] {
         while (Etat.EnCours()) {
@@ -101,7 +101,8 @@ void AttendreFin(TEtatFinSaisie& Etat) {
 }
 
 // Shows the prepared field, runs the nested loop until the entry ends, and answers as the operations do.
-bool Executer(TEntree& Entree, QString& Texte, TypeToucheDeValidation& Genre, bool RemplacerVirgule) {
+bool ExecuterSaisie(TEntreeSaisie& Entree, QString& Texte, TypeToucheDeValidation& Genre,
+                    bool RemplacerVirgule) {
     TChampsSaisieSimple& champ = *Entree.Champ;
     const QPointer<QWidget> focusAvant = QApplication::focusWidget();
     {
@@ -110,7 +111,7 @@ bool Executer(TEntree& Entree, QString& Texte, TypeToucheDeValidation& Genre, bo
         champ.show();
         if (Entree.Spin) Entree.Spin->show();
         champ.setFocus(Qt::OtherFocusReason);
-        AttendreFin(Entree.Etat);
+        AttendreFinSaisie(Entree.Etat);
     }
     const bool vivant = !Entree.Champ.isNull();
     if (vivant) Entree.Etat.Conclure(Entree.Champ->Requis(), Entree.Champ->Vide());
@@ -140,7 +141,7 @@ bool SaisirDansCellule(IListeSaisie& Liste, int TypeDonnee, int Colonne, int Lig
         Genre = tvAucune;
         return false;
     }
-    TEntree entree;
+    TEntreeSaisie entree;
     auto* champ = new TChampsSaisieSimple(liste, entree.Etat);
     entree.Champ = champ;
     champ->setFont(Liste.PoliceCellules());
@@ -161,7 +162,7 @@ bool SaisirDansCellule(IListeSaisie& Liste, int TypeDonnee, int Colonne, int Lig
     QRect rectangle = RectangleChampCellule(Liste.RectangleCellules(Colonne, Ligne));
     if (rectangle.isEmpty()) rectangle = QRect(0, 0, liste->width(), champ->sizeHint().height());
     champ->setGeometry(rectangle);
-    return Executer(entree, Texte, Genre, false);
+    return ExecuterSaisie(entree, Texte, Genre, false);
 }
 
 }  // namespace
@@ -187,7 +188,7 @@ bool SaisirTexteDansRectangle(QWidget& Controle, int TypeDonnee, const QRect& Re
         Genre = tvAucune;
         return false;
     }
-    TEntree entree;
+    TEntreeSaisie entree;
     auto* champ = new TChampsSaisieSimple(&Controle, entree.Etat);
     entree.Champ = champ;
     champ->setFont(Controle.font());
@@ -200,7 +201,7 @@ bool SaisirTexteDansRectangle(QWidget& Controle, int TypeDonnee, const QRect& Re
     champ->DefinirRequis(Requis);
     champ->DefinirValidation(Validation);
     champ->setGeometry(Rectangle);
-    return Executer(entree, Texte, Genre, false);
+    return ExecuterSaisie(entree, Texte, Genre, false);
 }
 
 bool SaisirNombreDansRectangle(QWidget& Controle, int TypeDonnee, const QRect& Rectangle,
@@ -216,7 +217,7 @@ bool SaisirNombreDansRectangle(QWidget& Controle, int TypeDonnee, const QRect& R
     regles.NegatifAutorise = NegatifAutorise;
     regles.Masque = Masque;
     regles.Separateur = QLatin1Char(detail::SeparateurDecimal());
-    TEntree entree;
+    TEntreeSaisie entree;
     auto* champ = new TChampsSaisieNumerique(&Controle, entree.Etat, regles);
     entree.Champ = champ;
     champ->setFont(Controle.font());
@@ -233,7 +234,7 @@ bool SaisirNombreDansRectangle(QWidget& Controle, int TypeDonnee, const QRect& R
     } else {
         champ->setGeometry(Rectangle);
     }
-    return Executer(entree, Texte, Genre, true);
+    return ExecuterSaisie(entree, Texte, Genre, true);
 }
 
 bool ChampsEntreeEnCours() {
