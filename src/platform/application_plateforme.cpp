@@ -162,6 +162,11 @@ void TApplicationPlateforme::SetGestionnaireException(TGestionnaireException Ges
     Etat_->gestionnaire = std::move(Gestionnaire);
 }
 
+TApplicationPlateforme::TGestionnaireException TApplicationPlateforme::GestionnaireException() const {
+    std::lock_guard<std::mutex> garde(Etat_->verrou);
+    return Etat_->gestionnaire;
+}
+
 void TApplicationPlateforme::TraiterException(std::exception_ptr Exception) noexcept {
     TGestionnaireException gestionnaire;
     {

@@ -78,6 +78,8 @@ class TApplicationPlateforme {
     // The idle step in place (a copy; empty when none).
     TSurRepos SurRepos() const;
     void SetGestionnaireException(TGestionnaireException Gestionnaire);
+    // The handler in place (a copy; empty when none), for a caller that replaces it for a while.
+    TGestionnaireException GestionnaireException() const;
     // Passes an exception to the handler (or stderr), as the loop does.
     void TraiterException(std::exception_ptr Exception) noexcept;
 

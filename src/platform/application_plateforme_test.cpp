@@ -66,6 +66,17 @@ TEST_F(Boucle, TheIdleStepInPlaceCanBeReadBack) {
     EXPECT_FALSE(A.SurRepos());
 }
 
+TEST_F(Boucle, TheExceptionHandlerInPlaceCanBeReadBack) {
+    int appels = 0;
+    A.SetGestionnaireException([&](std::exception_ptr) { ++appels; });
+    auto lu = A.GestionnaireException();
+    ASSERT_TRUE(lu);
+    lu(nullptr);
+    EXPECT_EQ(appels, 1);
+    A.SetGestionnaireException(nullptr);
+    EXPECT_FALSE(A.GestionnaireException());
+}
+
 TEST_F(Boucle, TheIdleStepThatIsNotDoneRunsAgainWithoutWaiting) {
     boucle_essais::VerifierReposNonFini(A);
 }

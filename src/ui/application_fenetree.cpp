@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include "ui/lists/saisie/saisie_en_place.h"
+
 namespace {
 
 class TApplicationFenetreeQt final : public QApplication {
@@ -26,5 +28,8 @@ class TApplicationFenetreeQt final : public QApplication {
 
 QCoreApplication* CreerApplicationFenetree(int& argc, char** argv,
                                            plateforme::TApplicationPlateforme& Plateforme) {
-    return new TApplicationFenetreeQt(argc, argv, Plateforme);
+    auto* application = new TApplicationFenetreeQt(argc, argv, Plateforme);
+    // The toolkit's in-place entry fields answer whether an entry is open and end it.
+    InstallerChampsSaisie();
+    return application;
 }

@@ -1,6 +1,8 @@
 // The Qt application object of a windowed run: a widget application that, like the core application of a
 // headless run, keeps every exception of an event handler inside the loop (passed to the platform's
-// TraiterException). Given to plateforme::TApplicationPlateforme::Creer as its factory.
+// TraiterException). It also installs the answers of the toolkit's in-place entry fields behind
+// EntreeEnCours and TerminerSaisie (ui/lists/saisie_en_cours.h). Given to
+// plateforme::TApplicationPlateforme::Creer as its factory.
 #pragma once
 
 #include "platform/application_plateforme.h"

@@ -28,7 +28,9 @@
 //   listes.png              list grids with two header rows, a creation line and its marks, fixed columns
 //                           left and right and a multi-row selection, plain and skinned (with its creation
 //                           caption); under them the drag ghost (delete, move, skinned) and the header bubble
-//                           (plain, skinned with its tail on the left and on the right).
+//                           (plain, skinned with its tail on the left and on the right);
+//   saisies_en_place.png    in-place entry fields open over a list's cell (text, then password) and a number
+//                           field with its spin button over a rectangle.
 #include <QApplication>
 #include <QDir>
 #include <QEnterEvent>
@@ -52,6 +54,8 @@
 #include "ui/controls/bouton_image_plat.h"
 #include "ui/controls/cases/cases_a_cocher.h"
 #include "ui/controls/cases/groupe_box.h"
+#include "ui/lists/liste_saisie.h"
+#include "ui/lists/saisie/saisie_en_place.h"
 #include "ui/controls/dessin.h"
 #include "ui/controls/dessin_texte.h"
 #include "ui/controls/hints.h"
@@ -752,6 +756,66 @@ QImage Listes() {
     return image;
 }
 
+// A plain grid of cells standing for a list, under the in-place entry fields.
+class TListeCapture final : public QWidget, public IListeSaisie {
+  public:
+    using QWidget::QWidget;
+    QWidget* WidgetListe() override { return this; }
+    QRect RectangleCellules(int Colonne, int Ligne) const override { return {Colonne * 90, Ligne * 18, 90, 18}; }
+    QFont PoliceCellules() const override { return font(); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        const char* const noms[] = {"Martin", "Durand", "Petit", "Bernard", "Moreau"};
+        for (int ligne = 0; ligne < 5; ++ligne)
+            for (int colonne = 0; colonne < 3; ++colonne) {
+                const QRect cellule = RectangleCellules(colonne, ligne);
+                p.fillRect(cellule, ligne == 0 ? QColor(0xD4, 0xD0, 0xC8) : QColor(Qt::white));
+                p.setPen(QColor(0xC0, 0xC0, 0xC0));
+                p.drawLine(cellule.topRight(), cellule.bottomRight());
+                p.drawLine(cellule.bottomLeft(), cellule.bottomRight());
+                p.setPen(Qt::black);
+                const QString texte = ligne == 0 ? QStringLiteral("Colonne %1").arg(colonne + 1)
+                                                 : QString::fromLatin1(noms[ligne - 1]) + QString::number(colonne);
+                p.drawText(cellule.adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignLeft, texte);
+            }
+    }
+};
+
+QImage SaisiesEnPlace() {
+    auto fond = FondBlanc(280, 130);
+    auto* liste = new TListeCapture(fond.get());
+    liste->setGeometry(4, 4, 272, 92);
+    fond->show();
+    fond->activateWindow();
+    QApplication::processEvents();
+    QImage image(280, 3 * 130, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    int rang = 0;
+    // Each entry runs its nested loop: a timer draws the screen with the field open, then cancels it.
+    const auto capturer = [&] {
+        QTimer::singleShot(0, fond.get(), [&] {
+            p.drawImage(0, rang++ * 130, Rendre(*fond));
+            ChampsTerminerSaisie(true);
+        });
+    };
+    QString texte = QStringLiteral("Durand1");
+    TypeToucheDeValidation genre = tvAucune;
+    capturer();
+    SaisirTexteDansCellule(*liste, 0, 1, texte, genre, nullptr, true, true, 30, 2);
+    texte = QStringLiteral("secret");
+    capturer();
+    SaisirMotDePasseDansCellule(*liste, 0, 1, texte, genre, nullptr, true, 30, 3);
+    texte = QStringLiteral("8080");
+    capturer();
+    SaisirNombreDansRectangle(*fond, 5, QRect(4, 102, 80, 20), false, texte, genre, nullptr, true, true, true,
+                              QStringLiteral("99999"));
+    return image;
+}
+
 // Installs the French translation module beside the program as its resource module (pictures, cursors).
 void InstallerModuleFrancais(const QString& Programme) {
     std::ifstream f((Programme + "/Traduction-fr.rcc").toStdString(), std::ios::binary);
@@ -798,6 +862,7 @@ int main(int argc, char** argv) {
     ok = Ecrire(BoutonsSkin(skin), dossier + "/boutons_skin.png") && ok;
     ok = Ecrire(Menus(skin), dossier + "/menus.png") && ok;
     ok = Ecrire(BarresSkin(skin), dossier + "/barres_skin.png") && ok;
+    ok = Ecrire(SaisiesEnPlace(), dossier + "/saisies_en_place.png") && ok;
     ok = Ecrire(Listes(), dossier + "/listes.png") && ok;
     ok = Ecrire(Cases(skin), dossier + "/cases.png") && ok;
     ok = Ecrire(Memo(skin), dossier + "/memo.png") && ok;

@@ -8,7 +8,8 @@
 using TTestEntreeEnCours = bool (*)();
 using TFinSaisieEnCours = bool (*)(bool Annuler);
 
-// True while an in-place entry field is shown.
+// True while an in-place entry field is open: from its creation until its nested loop has ended (an entry
+// ended by a key stays open until its caller has read it).
 bool EntreeEnCours();
 
 // Ends the open entry: validated, or cancelled when Annuler. True when an entry was open.
