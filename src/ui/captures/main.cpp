@@ -52,6 +52,8 @@
 #include "ui/controls/skinnes/bouton_skin.h"
 #include "ui/controls/skinnes/controles_skin.h"
 #include "ui/controls/skin_panel_arrondi.h"
+#include "ui/dialogs/messages/fiche_message_krn.h"
+#include "ui/dialogs/messages/messages_krn.h"
 #include "ui/skin/paquet_skin.h"
 #include "ui/skin/skin_data.h"
 
@@ -511,6 +513,32 @@ QImage BarresSkin(TKSbsSkinData& Skin) {
     return Rendre(*fond);
 }
 
+// The plain message form: an information, a question with the four "yes/no (to all)" buttons, a long text
+// behind its scroll bar.
+QImage MessagesSimples() {
+    InitialiserMessagesKrn(QStringLiteral("captures"));
+    TKrnMessageJPEG& modele = *ModeleMessageKrn();
+    std::string long_;
+    for (int i = 1; i <= 40; ++i) long_ += "Cours " + std::to_string(i) + " d\xE9plac\xE9\\crlf\\";
+    const TParametresFicheMessage cas[] = {
+        {"La base a \xE9t\xE9 publi\xE9" "e.", "Publication", 3, 8, 0, nullptr, QStringLiteral("captures")},
+        {"Remplacer le fichier existant ?", "Fichier", 1, 195, 0, nullptr, QStringLiteral("captures")},
+        {long_, "Modifications", 0, 12, 0, nullptr, QStringLiteral("captures")},
+    };
+    QImage image(3 * 510 + 10, 475, QImage::Format_RGB32);
+    image.fill(QColor(0x40, 0x40, 0x40));
+    QPainter p(&image);
+    int x = 10;
+    for (const auto& c : cas) {
+        auto fiche = CreerFicheMessage(modele, c);
+        DessinerFenetre(p, *fiche, QPoint(x, 10));
+        modele.RendrePanneaux();
+        x += 510;
+    }
+    FinaliserMessagesKrn();
+    return image;
+}
+
 // Installs the French translation module beside the program as its resource module (pictures, cursors).
 void InstallerModuleFrancais(const QString& Programme) {
     std::ifstream f((Programme + "/Traduction-fr.rcc").toStdString(), std::ios::binary);
@@ -557,5 +585,6 @@ int main(int argc, char** argv) {
     ok = Ecrire(BoutonsSkin(skin), dossier + "/boutons_skin.png") && ok;
     ok = Ecrire(Menus(skin), dossier + "/menus.png") && ok;
     ok = Ecrire(BarresSkin(skin), dossier + "/barres_skin.png") && ok;
+    ok = Ecrire(MessagesSimples(), dossier + "/messages_simples.png") && ok;
     return ok ? 0 : 1;
 }
