@@ -12,6 +12,7 @@
 #include "dataengines/xi/xi.h"
 #include "platform/text/texte_cp1252.h"
 #include "ui/dialogs/messages/fiche_message_krn.h"
+#include "ui/dialogs/messages/file_boites_message.h"
 
 TProcedureAfficherMessage ProcedureAfficherMessage = nullptr;
 TProcedureAfficherMessageAvecDelai ProcedureAfficherMessageAvecDelai = nullptr;
@@ -93,6 +94,7 @@ void InitialiserMessagesKrn(const QString& CheminProgramme) {
 void FinaliserMessagesKrn() {
     TEtatMessagesKrn& e = EtatMessagesKrn();
     DetruireFileMessages();
+    LibererFileBoites();
     e.PrefixeCaption.clear();
     delete e.Modele;
     e.Modele = nullptr;

@@ -66,8 +66,9 @@ void AfficherMessageAvecDelaiParDefaut(const std::string& Texte, const std::stri
                                        bool Immediat);
 
 // Module life: the caption prefix (the file name of CheminProgramme), the hidden template, the queue.
-// REQUIRES: the widget application exists. Finalising frees the queue (and the texts still queued) and the
-// template; it is also run by the widget application before it ends.
+// REQUIRES: the widget application exists. Finalising frees the queue (and the texts still queued), the
+// template and the message boxes still waiting in the boxes' queue (file_boites_message.h); it is also run
+// by the widget application before it ends.
 void InitialiserMessagesKrn(const QString& CheminProgramme);
 void FinaliserMessagesKrn();
 
