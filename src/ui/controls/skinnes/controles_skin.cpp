@@ -38,6 +38,27 @@ void FondSkin(QWidget* Control, TKSbsSkinData* SkinData) {
 
 }  // namespace
 
+bool PressePapiersAvecTexte() {
+    const QMimeData* donnees = QApplication::clipboard()->mimeData();
+    return donnees != nullptr && donnees->hasText();
+}
+
+void RemplirMenuEdition(TKSSkinPopupMenu& Menu, const TEtatEdition& Etat, const TActionsEdition& Actions) {
+    const auto actifs = EtatsMenuEdition(Etat);
+    TKSMenuItem& racine = Menu.Items();
+    auto ajouter = [&](const QString& Texte, TItemMenuEdition Item, const std::function<void()>& Action) {
+        racine.Ajouter(Texte, Action)->Enabled = actifs[Item];
+    };
+    ajouter(Chaine(KSbsUtils_RS_Annuler), imAnnuler, Actions.Annuler);
+    racine.Ajouter(QStringLiteral("-"));
+    ajouter(Chaine(KSbsUtils_RS_Couper), imCouper, Actions.Couper);
+    ajouter(Chaine(KSbsUtils_RS_Copier), imCopier, Actions.Copier);
+    ajouter(Chaine(KSbsUtils_RS_Coller), imColler, Actions.Coller);
+    ajouter(Chaine(KSbsUtils_RS_Supprimer), imSupprimer, Actions.Supprimer);
+    racine.Ajouter(QStringLiteral("-"));
+    ajouter(Chaine(KSbsUtils_RS_SelectionnerTout), imSelectionnerTout, Actions.SelectionnerTout);
+}
+
 template <class TBase>
 void TKSSkinnableSur<TBase>::SurSkin(TKSbsSkinData* SkinData) {
     FondSkin(this, SkinData);
@@ -161,25 +182,19 @@ TKSSkinPopupMenu& TKSbsSkinEdit::CreerMenuEdition() {
     TEtatEdition etat;
     etat.PeutAnnuler = isUndoAvailable();
     etat.LectureSeule = isReadOnly();
-    const QMimeData* donnees = QApplication::clipboard()->mimeData();
-    etat.PressePapiersTexte = donnees != nullptr && donnees->hasText();
+    etat.PressePapiersTexte = PressePapiersAvecTexte();
     etat.DebutSelection = hasSelectedText() ? selectionStart() : cursorPosition();
     etat.LongueurSelection = static_cast<int>(selectedText().size());
     etat.LongueurTexte = static_cast<int>(text().size());
-    const auto actifs = EtatsMenuEdition(etat);
-    TKSMenuItem& racine = Menu_->Items();
-    auto ajouter = [&](const QString& Texte, TItemMenuEdition Item, std::function<void()> Action) {
-        racine.Ajouter(Texte, std::move(Action))->Enabled = actifs[Item];
-    };
     QPointer<TKSbsSkinEdit> edit(this);
-    ajouter(Chaine(KSbsUtils_RS_Annuler), imAnnuler, [edit] { if (edit) edit->undo(); });
-    racine.Ajouter(QStringLiteral("-"));
-    ajouter(Chaine(KSbsUtils_RS_Couper), imCouper, [edit] { if (edit) edit->cut(); });
-    ajouter(Chaine(KSbsUtils_RS_Copier), imCopier, [edit] { if (edit) edit->copy(); });
-    ajouter(Chaine(KSbsUtils_RS_Coller), imColler, [edit] { if (edit) edit->paste(); });
-    ajouter(Chaine(KSbsUtils_RS_Supprimer), imSupprimer, [edit] { if (edit) edit->del(); });
-    racine.Ajouter(QStringLiteral("-"));
-    ajouter(Chaine(KSbsUtils_RS_SelectionnerTout), imSelectionnerTout, [edit] { if (edit) edit->selectAll(); });
+    TActionsEdition actions;
+    actions.Annuler = [edit] { if (edit) edit->undo(); };
+    actions.Couper = [edit] { if (edit) edit->cut(); };
+    actions.Copier = [edit] { if (edit) edit->copy(); };
+    actions.Coller = [edit] { if (edit) edit->paste(); };
+    actions.Supprimer = [edit] { if (edit) edit->del(); };
+    actions.SelectionnerTout = [edit] { if (edit) edit->selectAll(); };
+    RemplirMenuEdition(*Menu_, etat, actions);
     return *Menu_;
 }
 

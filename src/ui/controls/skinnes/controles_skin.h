@@ -36,6 +36,17 @@
 class TKSSkinPopupMenu;
 class TKSTransmetteurActivation;
 struct TEntreeControle;
+struct TEtatEdition;
+
+// The edit menu shared by the skinned edit and memo: "Annuler", "-", "Couper", "Copier", "Coller",
+// "Supprimer", "-", "Sélectionner tout" (translated resource strings), added to Menu and enabled by
+// EtatsMenuEdition for Etat; each item runs its action.
+struct TActionsEdition {
+    std::function<void()> Annuler, Couper, Copier, Coller, Supprimer, SelectionnerTout;
+};
+void RemplirMenuEdition(TKSSkinPopupMenu& Menu, const TEtatEdition& Etat, const TActionsEdition& Actions);
+// Whether the clipboard holds text (what "Coller" needs).
+bool PressePapiersAvecTexte();
 
 // The IKSSkinnable delegate on a widget of the library.
 template <class TBase>
