@@ -52,6 +52,7 @@
 #include "ui/controls/skinnes/bouton_skin.h"
 #include "ui/controls/skinnes/controles_skin.h"
 #include "ui/controls/skin_panel_arrondi.h"
+#include "ui/dialogs/messages/boites_n_check_box.h"
 #include "ui/dialogs/messages/fiche_message_krn.h"
 #include "ui/dialogs/messages/messages_krn.h"
 #include "ui/skin/paquet_skin.h"
@@ -539,6 +540,38 @@ QImage MessagesSimples() {
     return image;
 }
 
+// The skinned message boxes: an information, a confirmation with check boxes and a bottom check box, the
+// help assistant.
+QImage MessagesSkin(TKSbsSkinData& Skin) {
+    QImage image(3 * 460 + 10, 330, QImage::Format_RGB32);
+    image.fill(QColor(0x40, 0x40, 0x40));
+    QPainter p(&image);
+    TKSInformationNCheckBox information(nullptr, &Skin);
+    information.MessageNCheckBox().SetTitreMessage(QStringLiteral("Publication"));
+    information.MessageNCheckBox().SetMessage(QStringLiteral("La base a \u00E9t\u00E9 publi\u00E9e."));
+    TKSConfirmationNCheckBox confirmation(nullptr, &Skin, {KSBYes, KSBNo, KSBCancel});
+    IMessageNCheckBox& m = confirmation.MessageNCheckBox();
+    m.SetTitreMessage(QStringLiteral("Fichiers"));
+    m.SetMessage(QStringLiteral("Trois fichiers existent d\u00E9j\u00E0."));
+    m.SetQuestion(QStringLiteral("Lesquels remplacer ?"));
+    m.AjouterCheckBox(QStringLiteral("planning.xml"), QString(), nullptr, true, 0, -1);
+    m.AjouterCheckBox(QStringLiteral("salles.xml"), QString(), nullptr, false, 0, -1);
+    m.AjouterRadioButton(QStringLiteral("Garder une copie"), QString(), nullptr, true, 1, -1);
+    m.SetTexteCheckBoxBas(QStringLiteral("Ne plus poser la question"));
+    TKSMrFicheNCheckBox aide(nullptr, &Skin, QStringLiteral("Assistant"));
+    aide.MessageNCheckBox().SetMessage(QStringLiteral("Double-cliquez sur un cours pour l'ouvrir."));
+    int x = 10;
+    for (QWidget* boite : {static_cast<QWidget*>(&information), static_cast<QWidget*>(&confirmation),
+                           static_cast<QWidget*>(&aide)}) {
+        boite->show();
+        QApplication::processEvents();
+        DessinerFenetre(p, *boite, QPoint(x, 10));
+        boite->hide();
+        x += 460;
+    }
+    return image;
+}
+
 // Installs the French translation module beside the program as its resource module (pictures, cursors).
 void InstallerModuleFrancais(const QString& Programme) {
     std::ifstream f((Programme + "/Traduction-fr.rcc").toStdString(), std::ios::binary);
@@ -586,5 +619,6 @@ int main(int argc, char** argv) {
     ok = Ecrire(Menus(skin), dossier + "/menus.png") && ok;
     ok = Ecrire(BarresSkin(skin), dossier + "/barres_skin.png") && ok;
     ok = Ecrire(MessagesSimples(), dossier + "/messages_simples.png") && ok;
+    ok = Ecrire(MessagesSkin(skin), dossier + "/messages_skin.png") && ok;
     return ok ? 0 : 1;
 }

@@ -32,6 +32,24 @@ IBoiteMessageFile::~IBoiteMessageFile() {
     LibererFileVide();
 }
 
+namespace {
+
+// Takes the oldest waiting box out and runs it with Immediat on.
+void ExecuterSuivante() {
+    auto& file = FileBoites();
+    const TBoiteEnFile suivante = file->front();
+    file->pop_front();
+    LibererFileVide();
+    ExecuterBoiteMessage(*suivante.Boite, true);
+    // A handed-over box shown from the queue is freed; one queued again stays there, still handed over.
+    if (suivante.Confiee && !EstEnFile(*suivante.Boite))
+        delete suivante.Boite;
+    else if (suivante.Confiee)
+        ConfierALaFile(*suivante.Boite);
+}
+
+}  // namespace
+
 void ExecuterBoiteMessage(IBoiteMessageFile& Boite, bool Immediat) {
     auto& file = FileBoites();
     if ((!MessageEnCoursAffichage() && Immediat) || !Boite.EstQueueable()) {
@@ -39,17 +57,7 @@ void ExecuterBoiteMessage(IBoiteMessageFile& Boite, bool Immediat) {
             TAffichageMessageEnCours affichage;
             Boite.MontrerModal();
         }
-        if (Boite.EstQueueable() && file != nullptr && !file->empty()) {
-            const TBoiteEnFile suivante = file->front();
-            file->pop_front();
-            LibererFileVide();
-            ExecuterBoiteMessage(*suivante.Boite, true);
-            // A handed-over box shown from the queue is freed; one queued again stays there.
-            if (suivante.Confiee && !EstEnFile(*suivante.Boite))
-                delete suivante.Boite;
-            else if (suivante.Confiee)
-                ConfierALaFile(*suivante.Boite);
-        }
+        if (Boite.EstQueueable() && file != nullptr && !file->empty()) ExecuterSuivante();
     } else {
         if (file == nullptr) file = std::make_unique<std::deque<TBoiteEnFile>>();
         file->push_back({&Boite, false});
@@ -80,6 +88,10 @@ bool ConfierALaFile(IBoiteMessageFile& Boite) {
             return true;
         }
     return false;
+}
+
+void ExecuterBoitesEnAttente() {
+    if (!MessageEnCoursAffichage() && FileBoites() != nullptr && !FileBoites()->empty()) ExecuterSuivante();
 }
 
 void LibererFileBoites() {

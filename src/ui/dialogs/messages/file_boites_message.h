@@ -29,5 +29,9 @@ std::size_t NombreBoitesEnFile() noexcept;
 bool EstEnFile(const IBoiteMessageFile& Boite) noexcept;
 // Hands a queued box over to the queue; false (and nothing changes) when the box is not queued.
 bool ConfierALaFile(IBoiteMessageFile& Boite);
+// When no box is shown and boxes wait, runs the oldest with Immediat on (which works off the rest), as the
+// end of a queueable box does; the program's idle step calls it so that a box queued without Immediat
+// does not wait for an unrelated later message.
+void ExecuterBoitesEnAttente();
 // Frees the handed-over boxes still queued and forgets the others.
 void LibererFileBoites();

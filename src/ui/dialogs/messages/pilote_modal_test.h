@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <deque>
 #include <functional>
@@ -28,7 +29,10 @@ class TPiloteModal {
   private:
     void Observer() {
         QWidget* w = QApplication::activeModalWidget();
-        if (w == nullptr || w->property("tv_pilote_vu").toBool() || !w->isVisible()) return;
+        // A window takes input once the window system shows it.
+        if (w == nullptr || w->property("tv_pilote_vu").toBool() || !w->isVisible() ||
+            w->windowHandle() == nullptr || !w->windowHandle()->isExposed())
+            return;
         w->setProperty("tv_pilote_vu", true);
         if (Actions_.empty()) {
             ++Inattendues_;

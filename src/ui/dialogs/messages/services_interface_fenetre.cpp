@@ -5,7 +5,9 @@
 #include <QTimer>
 
 #include "platform/non_detruit.h"
+#include "ui/dialogs/messages/file_boites_message.h"
 #include "ui/dialogs/messages/messages_krn.h"
+#include "ui/dialogs/messages/procedures_skin.h"
 
 TServicesInterfaceFenetre::TServicesInterfaceFenetre() = default;
 TServicesInterfaceFenetre::~TServicesInterfaceFenetre() = default;
@@ -22,6 +24,7 @@ void TServicesInterfaceFenetre::PlanifierFileAuRepos() {
         Repos_->setInterval(0);
         QObject::connect(Repos_.get(), &QTimer::timeout, [] {
             if (NombreMessagesEnAttente() > 0) AfficherMessagesEnAttente();
+            ExecuterBoitesEnAttente();
         });
     }
     Repos_->start();
@@ -60,5 +63,6 @@ std::unique_ptr<plateforme::IFenetreAttente> TServicesInterfaceFenetre::CreerFen
 void InstallerServicesInterfaceFenetre(const QString& CheminProgramme) {
     static plateforme::TNonDetruit<TServicesInterfaceFenetre> services;
     InitialiserMessagesKrn(CheminProgramme);
+    InstallerProceduresMessageSkin();
     plateforme::DefinirServicesInterface(&*services);
 }

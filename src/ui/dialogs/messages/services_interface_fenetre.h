@@ -4,12 +4,13 @@
 //
 // Boxes are shown on the main thread only: a call made on another thread, or while no widget application
 // exists, gets the headless answer and line (plateforme::TServicesInterfaceSansEcran). A message asked
-// without Immediat is queued; the queue is then worked off when the event loop is next idle, so that a
+// without Immediat is queued; the queues (the plain one and the boxes') are then worked off when the event
+// loop is next idle and no message shows, so that a
 // message never waits for an unrelated later one. Progress and wait windows keep the headless forms.
 //
-// InstallerServicesInterfaceFenetre: initialises the message module for the program and installs one
-// process-wide instance (kept until the process ends). The program calls it once its widget application
-// exists; a headless run never does, and keeps the stderr lines.
+// InstallerServicesInterfaceFenetre: initialises the message module for the program, installs the skinned
+// message procedures (procedures_skin.h) and one process-wide instance (kept until the process ends). The
+// program calls it once its widget application exists; a headless run never does, and keeps the stderr lines.
 #pragma once
 
 #include <QString>
