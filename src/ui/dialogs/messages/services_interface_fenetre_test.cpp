@@ -10,9 +10,12 @@
 
 #include <thread>
 
+#include "ui/dialogs/messages/boites_n_check_box.h"
 #include "ui/dialogs/messages/fiche_message_krn.h"
+#include "ui/dialogs/messages/message_en_cours.h"
 #include "ui/dialogs/messages/messages_krn.h"
 #include "ui/dialogs/messages/pilote_modal_test.h"
+#include "ui/dialogs/messages/procedures_skin.h"
 
 namespace {
 
@@ -59,6 +62,32 @@ TEST_F(ServicesFenetre, NotImmediateShowsWhenTheLoopIsIdle) {
               plateforme::MR_Aucun);
     EXPECT_EQ(NombreMessagesEnAttente(), 1u);
     EXPECT_TRUE(QTest::qWaitFor([&] { return vu && NombreMessagesEnAttente() == 0; }, 2000));
+}
+
+TEST_F(ServicesFenetre, LostServerMessageAsASelfClosingSkinnedBox) {
+    // The skinned procedures of the window run: the TCP client's message is queued (not immediate), shown
+    // once the loop is idle and closes itself after its delay.
+    InstallerProceduresMessageSkin();
+    QString vu;
+    bool delai = false;
+    Pilote_.Ajouter([&](QWidget& w) {
+        auto* avec = dynamic_cast<IAvecNCheckBox*>(&w);
+        vu = avec != nullptr ? avec->MessageNCheckBox().GetMessage() : QString();
+        auto* fermeture = dynamic_cast<IAvecDelaiFermeture*>(&w);
+        delai = fermeture != nullptr && fermeture->DelaiFermeture().GetDelai() == 5000;
+        // The delay runs out at once for the test.
+        if (fermeture != nullptr) fermeture->DelaiFermeture().SetDelai(1);
+    });
+    EXPECT_EQ(plateforme::AfficherMessageAvecDelai("Serveur perdu\r\nTCP/IP", "", 5000,
+                                                   plateforme::GM_Information, 0),
+              plateforme::MR_Aucun);
+    EXPECT_EQ(NombreBoitesEnFile(), 1u);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !vu.isEmpty() && !FileBoitesExiste() && !MessageEnCoursAffichage(); }, 2000));
+    EXPECT_EQ(vu, "Serveur perdu\nTCP/IP");
+    EXPECT_TRUE(delai);
+    ProcedureAfficherMessage = nullptr;
+    ProcedureAfficherMessageAvecDelai = nullptr;
 }
 
 TEST_F(ServicesFenetre, OtherThreadsGetTheHeadlessAnswer) {
