@@ -3,6 +3,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "platform/files/dossier_programme.h"
@@ -29,13 +30,14 @@ bool AjusteLaBoite(int TypeEditeur) noexcept {
     return TypeEditeur >= KSBoite && TypeEditeur <= KSAide;
 }
 
+// Both conversions round to the nearest, so that a size in pixels survives the trip through twips.
 int PixelsVersTwips(int Pixels, int PointsParPouce) noexcept {
     if (PointsParPouce <= 0) return 0;
-    return static_cast<int>(std::int64_t{Pixels} * 1440 / PointsParPouce);
+    return static_cast<int>(std::llround(static_cast<double>(Pixels) * 1440 / PointsParPouce));
 }
 
 int TwipsVersPixels(int Twips, int PointsParPouce) noexcept {
-    return static_cast<int>(std::int64_t{Twips} * PointsParPouce / 1440);
+    return static_cast<int>(std::llround(static_cast<double>(Twips) * PointsParPouce / 1440));
 }
 
 void TDispositionCadreEditeur::Disposer(QSize Cadre, int PointsParPouce, QPoint Defilement) {

@@ -54,6 +54,7 @@ QUrl AdresseLienOuvrable(const QString& Lien);
 // True when fitting sizes the hosting dialog box rather than the frame.
 bool AjusteLaBoite(int TypeEditeur) noexcept;
 
+// Pixels and twips (1/1440 inch) at a resolution, rounded to the nearest.
 int PixelsVersTwips(int Pixels, int PointsParPouce) noexcept;
 int TwipsVersPixels(int Twips, int PointsParPouce) noexcept;
 

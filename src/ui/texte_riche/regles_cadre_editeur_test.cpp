@@ -55,6 +55,10 @@ TEST(ReglesCadreEditeur, AjustementEtTwips) {
     EXPECT_EQ(PixelsVersTwips(300, 120), 3600);
     EXPECT_EQ(TwipsVersPixels(3600, 120), 300);
     EXPECT_EQ(PixelsVersTwips(10, 0), 0);
+    // Pixels come back from twips unchanged at any usual resolution.
+    for (int ppp : {72, 96, 110, 120, 144, 192})
+        for (int pixels : {0, 1, 7, 199, 200, 1023})
+            EXPECT_EQ(TwipsVersPixels(PixelsVersTwips(pixels, ppp), ppp), pixels);
 }
 
 // A tall document shows both bars (the editor leaves room for them), a short one none.
