@@ -8,6 +8,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -141,8 +142,7 @@ void TKSSkinCadreEditeur::SetFichierRTF(const QString& Nom) {
             SignalerErreur("TKSSkinCadreEditeur",
                            "document \"" + Nom.toStdString() + "\" : lecture RTF arrêtée à l'octet " +
                                std::to_string(lu.Position) + " (" + RaisonLectureRtf(lu.Erreur) + ")");
-        Editeur_->verticalScrollBar()->setValue(0);
-        Editeur_->horizontalScrollBar()->setValue(0);
+        AuDebut();
     }
     AjusterALaPage();
     update();
@@ -159,8 +159,17 @@ void TKSSkinCadreEditeur::SetRtf(std::string_view Rtf) {
         SignalerErreur("TKSSkinCadreEditeur", std::string("lecture RTF arrêtée à l'octet ") +
                                                   std::to_string(lu.Position) + " (" +
                                                   RaisonLectureRtf(lu.Erreur) + ")");
+    AuDebut();
     EditeurChangeCursorPos();
     MettreAJourBarres();
+}
+
+// A document read in shows from its start: the editor's cursor, which the reading pushed to the end, goes
+// back to the first character.
+void TKSSkinCadreEditeur::AuDebut() {
+    Editeur_->moveCursor(QTextCursor::Start);
+    Editeur_->verticalScrollBar()->setValue(0);
+    Editeur_->horizontalScrollBar()->setValue(0);
 }
 
 void TKSSkinCadreEditeur::SetPageTwips(QSize Valeur) {

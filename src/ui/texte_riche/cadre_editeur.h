@@ -85,6 +85,7 @@ class TKSSkinCadreEditeur : public TKSFrame {
     void MettreAJourBarres();
     void AppliquerBarres();
     void SuivreDefilement();
+    void AuDebut();
 
     QTextBrowser* Editeur_ = nullptr;
     TKSbsSkinScrollBar* FScrollBarVert_ = nullptr;

@@ -137,6 +137,10 @@ TEST_F(CadreEditeurTest, BarresSelonLeDocument) {
     EXPECT_EQ(Cadre_->FScrollBarVert()->geometry(), QRect(182, 0, 18, 82));
     EXPECT_EQ(Cadre_->FScrollBarHor()->geometry(), QRect(0, 82, 182, 18));
     EXPECT_EQ(Cadre_->FScrollBarVert()->maximum(), Cadre_->Disposition().HauteurTexte() - 82);
+    // A document read in shows from its start.
+    EXPECT_EQ(Cadre_->FScrollBarVert()->value(), 0);
+    EXPECT_EQ(Cadre_->Editeur()->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(Cadre_->Editeur()->textCursor().position(), 0);
 
     // Moving the bar scrolls the editor; scrolling the editor moves the bar.
     Cadre_->FScrollBarVert()->setValue(30);
