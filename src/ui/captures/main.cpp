@@ -57,6 +57,7 @@
 #include "ui/dialogs/messages/messages_krn.h"
 #include "ui/skin/paquet_skin.h"
 #include "ui/skin/skin_data.h"
+#include "ui/texte_riche/cadre_editeur.h"
 
 namespace {
 
@@ -570,6 +571,30 @@ QImage MessagesSkin(TKSbsSkinData& Skin) {
         x += 460;
     }
     return image;
+// The rich-text frame in viewing mode: a short sample document with a link, and a long one with both bars.
+QImage CadresEditeur(TKSbsSkinData& Skin) {
+    auto fond = FondBlanc(2 * 330 + 30, 200);
+    const std::string echantillon =
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}"
+        "{\\colortbl ;\\red0\\green0\\blue255;\\red192\\green0\\blue0;}"
+        "{\\b\\fs28 Publication des emplois du temps}\\par "
+        "Les espaces {\\i enseignants} et {\\i \\'e9tudiants} sont mis \\'e0 jour \\'e0 chaque "
+        "modification.\\par {\\cf2\\ul Important :}\\tab v\\'e9rifiez les salles.\\par "
+        "Aide en ligne : {\\field{\\*\\fldinst{HYPERLINK \"https://exemple.fr/aide\"}}"
+        "{\\fldrslt{\\ul\\cf1 exemple.fr/aide}}}}";
+    std::string long_ = "{\\rtf1{\\b Liste des salles}\\par ";
+    for (int i = 1; i <= 20; ++i) long_ += "Salle B " + std::to_string(200 + i) + "\\tab 30 places\\par ";
+    long_ += "}";
+    for (int i = 0; i < 2; ++i) {
+        TKSSkinCadreEditeur* cadre = CreerCadre<TKSSkinCadreEditeur>(fond.get());
+        cadre->FScrollBarVert()->SetKSSkinData(&Skin);
+        cadre->FScrollBarHor()->SetKSSkinData(&Skin);
+        cadre->setGeometry(10 + i * 340, 10, 330, 180);
+        cadre->SetRtf(i == 0 ? echantillon : long_);
+    }
+    fond->show();
+    QApplication::processEvents();
+    return Rendre(*fond);
 }
 
 // Installs the French translation module beside the program as its resource module (pictures, cursors).
@@ -620,5 +645,6 @@ int main(int argc, char** argv) {
     ok = Ecrire(BarresSkin(skin), dossier + "/barres_skin.png") && ok;
     ok = Ecrire(MessagesSimples(), dossier + "/messages_simples.png") && ok;
     ok = Ecrire(MessagesSkin(skin), dossier + "/messages_skin.png") && ok;
+    ok = Ecrire(CadresEditeur(skin), dossier + "/cadre_editeur.png") && ok;
     return ok ? 0 : 1;
 }
