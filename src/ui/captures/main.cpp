@@ -571,6 +571,8 @@ QImage MessagesSkin(TKSbsSkinData& Skin) {
         x += 460;
     }
     return image;
+}
+
 // The rich-text frame in viewing mode: a short sample document with a link, and a long one with both bars.
 QImage CadresEditeur(TKSbsSkinData& Skin) {
     auto fond = FondBlanc(2 * 330 + 30, 200);
