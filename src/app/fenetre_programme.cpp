@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <QString>
+
 #include "platform/application_plateforme.h"
 #include "ui/application_fenetree.h"
+#include "ui/dialogs/messages/services_interface_fenetre.h"
 
 namespace {
 
@@ -43,6 +46,10 @@ plateforme::TApplicationPlateforme& CreerApplicationProgramme(int& argc, char** 
         ligne.emplace_back(argv[i]);
     const TChoixFenetre choix = ChoisirFenetre(ligne, std::getenv("DISPLAY"));
     if (!choix.Message.empty()) std::fprintf(stderr, "%s\n", choix.Message.c_str());
-    return plateforme::TApplicationPlateforme::Creer(argc, argv,
-                                                     choix.Fenetre ? &CreerApplicationFenetree : nullptr);
+    plateforme::TApplicationPlateforme& application = plateforme::TApplicationPlateforme::Creer(
+        argc, argv, choix.Fenetre ? &CreerApplicationFenetree : nullptr);
+    // With a window, the lower layers' messages become message boxes; headless they stay stderr lines.
+    if (choix.Fenetre)
+        InstallerServicesInterfaceFenetre(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString());
+    return application;
 }

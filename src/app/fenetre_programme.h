@@ -12,7 +12,8 @@
 //
 // CreerApplicationProgramme(argc, argv): the choice made from the process's command line and DISPLAY, the
 // message written, and the platform application made: a widget application with a window, a core
-// application (no window library initialised) without.
+// application (no window library initialised) without. With a window, the message services of the window
+// toolkit are installed (services_interface_fenetre.h).
 #pragma once
 
 #include <string>

@@ -30,7 +30,13 @@
 //                           caption); under them the drag ghost (delete, move, skinned) and the header bubble
 //                           (plain, skinned with its tail on the left and on the right);
 //   saisies_en_place.png    in-place entry fields open over a list's cell (text, then password) and a number
-//                           field with its spin button over a rectangle.
+//                           field with its spin button over a rectangle;
+//   messages_simples.png    the plain message form: an information, a question with the four "yes/no (to
+//                           all)" buttons, a long text behind its scroll bar;
+//   messages_skin.png       the skinned message boxes: an information, a confirmation with check boxes and
+//                           a bottom check box, the help assistant;
+//   cadre_editeur.png       the rich-text frame in viewing mode: a short sample document with a link, and a
+//                           long one with both bars.
 #include <QApplication>
 #include <QDir>
 #include <QEnterEvent>
@@ -56,6 +62,7 @@
 #include "ui/controls/cases/groupe_box.h"
 #include "ui/lists/liste_saisie.h"
 #include "ui/lists/saisie/saisie_en_place.h"
+#include "ui/texte_riche/cadre_editeur.h"
 #include "ui/controls/dessin.h"
 #include "ui/controls/dessin_texte.h"
 #include "ui/controls/hints.h"
@@ -77,6 +84,9 @@
 #include "ui/skin/skin_data.h"
 #include "ui/dialogs/boite_dialogue.h"
 #include "ui/dialogs/cadre.h"
+#include "ui/dialogs/messages/boites_n_check_box.h"
+#include "ui/dialogs/messages/fiche_message_krn.h"
+#include "ui/dialogs/messages/messages_krn.h"
 #include <QLabel>
 #include <QTimer>
 
@@ -816,6 +826,91 @@ QImage SaisiesEnPlace() {
     return image;
 }
 
+
+// The plain message form: an information, a question with the four "yes/no (to all)" buttons, a long text
+// behind its scroll bar.
+QImage MessagesSimples() {
+    InitialiserMessagesKrn(QStringLiteral("captures"));
+    TKrnMessageJPEG& modele = *ModeleMessageKrn();
+    std::string long_;
+    for (int i = 1; i <= 40; ++i) long_ += "Cours " + std::to_string(i) + " d\xE9plac\xE9\\crlf\\";
+    const TParametresFicheMessage cas[] = {
+        {"La base a \xE9t\xE9 publi\xE9" "e.", "Publication", 3, 8, 0, nullptr, QStringLiteral("captures")},
+        {"Remplacer le fichier existant ?", "Fichier", 1, 195, 0, nullptr, QStringLiteral("captures")},
+        {long_, "Modifications", 0, 12, 0, nullptr, QStringLiteral("captures")},
+    };
+    QImage image(3 * 510 + 10, 475, QImage::Format_RGB32);
+    image.fill(QColor(0x40, 0x40, 0x40));
+    QPainter p(&image);
+    int x = 10;
+    for (const auto& c : cas) {
+        auto fiche = CreerFicheMessage(modele, c);
+        DessinerFenetre(p, *fiche, QPoint(x, 10));
+        modele.RendrePanneaux();
+        x += 510;
+    }
+    FinaliserMessagesKrn();
+    return image;
+}
+
+// The skinned message boxes: an information, a confirmation with check boxes and a bottom check box, the
+// help assistant.
+QImage MessagesSkin(TKSbsSkinData& Skin) {
+    QImage image(3 * 460 + 10, 330, QImage::Format_RGB32);
+    image.fill(QColor(0x40, 0x40, 0x40));
+    QPainter p(&image);
+    TKSInformationNCheckBox information(nullptr, &Skin);
+    information.MessageNCheckBox().SetTitreMessage(QStringLiteral("Publication"));
+    information.MessageNCheckBox().SetMessage(QStringLiteral("La base a \u00E9t\u00E9 publi\u00E9e."));
+    TKSConfirmationNCheckBox confirmation(nullptr, &Skin, {KSBYes, KSBNo, KSBCancel});
+    IMessageNCheckBox& m = confirmation.MessageNCheckBox();
+    m.SetTitreMessage(QStringLiteral("Fichiers"));
+    m.SetMessage(QStringLiteral("Trois fichiers existent d\u00E9j\u00E0."));
+    m.SetQuestion(QStringLiteral("Lesquels remplacer ?"));
+    m.AjouterCheckBox(QStringLiteral("planning.xml"), QString(), nullptr, true, 0, -1);
+    m.AjouterCheckBox(QStringLiteral("salles.xml"), QString(), nullptr, false, 0, -1);
+    m.AjouterRadioButton(QStringLiteral("Garder une copie"), QString(), nullptr, true, 1, -1);
+    m.SetTexteCheckBoxBas(QStringLiteral("Ne plus poser la question"));
+    TKSMrFicheNCheckBox aide(nullptr, &Skin, QStringLiteral("Assistant"));
+    aide.MessageNCheckBox().SetMessage(QStringLiteral("Double-cliquez sur un cours pour l'ouvrir."));
+    int x = 10;
+    for (QWidget* boite : {static_cast<QWidget*>(&information), static_cast<QWidget*>(&confirmation),
+                           static_cast<QWidget*>(&aide)}) {
+        boite->show();
+        QApplication::processEvents();
+        DessinerFenetre(p, *boite, QPoint(x, 10));
+        boite->hide();
+        x += 460;
+    }
+    return image;
+}
+
+// The rich-text frame in viewing mode: a short sample document with a link, and a long one with both bars.
+QImage CadresEditeur(TKSbsSkinData& Skin) {
+    auto fond = FondBlanc(2 * 330 + 30, 200);
+    const std::string echantillon =
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}"
+        "{\\colortbl ;\\red0\\green0\\blue255;\\red192\\green0\\blue0;}"
+        "{\\b\\fs28 Publication des emplois du temps}\\par "
+        "Les espaces {\\i enseignants} et {\\i \\'e9tudiants} sont mis \\'e0 jour \\'e0 chaque "
+        "modification.\\par {\\cf2\\ul Important :}\\tab v\\'e9rifiez les salles.\\par "
+        "Aide en ligne : {\\field{\\*\\fldinst{HYPERLINK \"https://exemple.fr/aide\"}}"
+        "{\\fldrslt{\\ul\\cf1 exemple.fr/aide}}}}";
+    std::string long_ = "{\\rtf1{\\b Liste des salles}\\par ";
+    for (int i = 1; i <= 20; ++i) long_ += "Salle B " + std::to_string(200 + i) + "\\tab 30 places\\par ";
+    long_ += "}";
+    for (int i = 0; i < 2; ++i) {
+        TKSSkinCadreEditeur* cadre = CreerCadre<TKSSkinCadreEditeur>(fond.get());
+        cadre->FScrollBarVert()->SetKSSkinData(&Skin);
+        cadre->FScrollBarHor()->SetKSSkinData(&Skin);
+        cadre->setGeometry(10 + i * 340, 10, 330, 180);
+        cadre->SetRtf(i == 0 ? echantillon : long_);
+    }
+    fond->show();
+    QApplication::processEvents();
+    return Rendre(*fond);
+}
+
 // Installs the French translation module beside the program as its resource module (pictures, cursors).
 void InstallerModuleFrancais(const QString& Programme) {
     std::ifstream f((Programme + "/Traduction-fr.rcc").toStdString(), std::ios::binary);
@@ -867,5 +962,8 @@ int main(int argc, char** argv) {
     ok = Ecrire(Cases(skin), dossier + "/cases.png") && ok;
     ok = Ecrire(Memo(skin), dossier + "/memo.png") && ok;
     ok = Ecrire(BoiteDialogue(skin), dossier + "/boite_dialogue.png") && ok;
+    ok = Ecrire(MessagesSimples(), dossier + "/messages_simples.png") && ok;
+    ok = Ecrire(MessagesSkin(skin), dossier + "/messages_skin.png") && ok;
+    ok = Ecrire(CadresEditeur(skin), dossier + "/cadre_editeur.png") && ok;
     return ok ? 0 : 1;
 }

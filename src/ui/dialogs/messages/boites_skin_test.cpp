@@ -1,0 +1,357 @@
+// The skinned message procedures and their boxes, run modally on the offscreen platform: answers without
+// display, the box per kind (caption, band colour, buttons, answers), the queue of information boxes, the
+// frame with check boxes (labels, bar, items, bottom check box), the self-closing boxes, a hosted control.
+#include "ui/dialogs/messages/procedures_skin.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+#include "ui/application_boite_outils.h"
+#include "ui/controls/cases/cases_a_cocher.h"
+#include "ui/controls/panel_titre.h"
+#include "ui/controls/skinnes/bouton_skin.h"
+#include "ui/controls/skinnes/controles_skin.h"
+#include "ui/dialogs/messages/boites_n_check_box.h"
+#include "ui/dialogs/messages/message_en_cours.h"
+#include "ui/dialogs/messages/messages_krn.h"
+#include "ui/dialogs/messages/pilote_modal_test.h"
+
+namespace {
+
+class TApplicationMessagesSkin : public IKSApplicationBoiteOutils {
+  public:
+    QString NomApplication() const override { return QStringLiteral("Essai"); }
+    QString TexteAide(const QString&) override { return {}; }
+    void AfficherAide(const QString&) override {}
+    TKSbsSkinData* DonneesSkin(int) override { return nullptr; }
+    QWidget* CreerFicheSkinnee(QWidget*) override { return nullptr; }
+};
+
+// What a shown skinned box looks like.
+struct TVueBoiteSkin {
+    QString Caption;
+    TCouleur Bandeau = 0;
+    QStringList Boutons;  // left to right
+    QString TitreMessage, Message;
+};
+
+TKSCustomBoiteDeDialogue* BoiteSkin(QWidget& w) {
+    return dynamic_cast<TKSCustomBoiteDeDialogue*>(&w);
+}
+
+TVueBoiteSkin VueBoiteSkin(QWidget& w) {
+    TVueBoiteSkin v;
+    TKSCustomBoiteDeDialogue* b = BoiteSkin(w);
+    if (b == nullptr) return v;
+    v.Caption = b->Caption();
+    v.Bandeau = b->Titre()->Color();
+    std::vector<TKSbsSkinButton*> boutons;
+    for (int i = 1; i < kNombreBoutonsBD; ++i)
+        if (TKSbsSkinButton* bouton = b->Bouton(static_cast<TKSBDBouton>(i))) boutons.push_back(bouton);
+    std::sort(boutons.begin(), boutons.end(), [](auto* x, auto* y) { return x->x() < y->x(); });
+    for (auto* bouton : boutons)
+        v.Boutons << bouton->Caption();
+    if (auto* cadre = dynamic_cast<TFrameNCheckBox*>(b->Cadre())) {
+        v.TitreMessage = cadre->Texte(TFrameNCheckBox::TitreMessage);
+        v.Message = cadre->Texte(TFrameNCheckBox::Message);
+    }
+    return v;
+}
+
+TPiloteModal::TAction CliquerSkin(TKSBDBouton Bouton) {
+    return [Bouton](QWidget& w) {
+        TKSbsSkinButton* b = BoiteSkin(w)->Bouton(Bouton);
+        ASSERT_NE(b, nullptr);
+        QTest::mouseClick(b, Qt::LeftButton);
+    };
+}
+
+class MessagesSkin : public testing::Test {
+  protected:
+    void SetUp() override {
+        DefinirApplicationBoiteOutils(&Application_);
+        InitialiserMessagesKrn(QStringLiteral("essai"));
+        InstallerProceduresMessageSkin();
+    }
+    void TearDown() override {
+        EXPECT_EQ(Pilote_.Inattendues(), 0);
+        EXPECT_TRUE(Pilote_.Termine());
+        EXPECT_FALSE(MessageEnCoursAffichage());
+        FinaliserMessagesKrn();
+        ProcedureAfficherMessage = nullptr;
+        ProcedureAfficherMessageAvecDelai = nullptr;
+        DefinirApplicationBoiteOutils(nullptr);
+    }
+    TApplicationMessagesSkin Application_;
+    TPiloteModal Pilote_;
+};
+
+TEST_F(MessagesSkin, ShowFlagOffAnswers) {
+    const std::pair<int, int> cas[] = {{0, 6}, {1, 6}, {2, 6}, {3, 1}, {4, 1}, {5, 6}, {9, 6}};
+    for (auto [genre, reponse] : cas)
+        for (int boutons : {0, 3, 8, 12})
+            EXPECT_EQ(AfficherMessage(false, "t", "T", static_cast<std::uint8_t>(genre),
+                                      static_cast<std::uint8_t>(boutons)),
+                      reponse)
+                << genre << "/" << boutons;
+}
+
+TEST_F(MessagesSkin, BoxPerKind) {
+    struct Cas {
+        int Genre, Boutons;
+        QString Caption;
+        TCouleur Bandeau;
+        QStringList Boutons_;
+        TPiloteModal::TAction Fermer;
+        int Reponse;
+        QString TitreMessage;
+    };
+    auto echap = [](QWidget& w) { QTest::keyClick(&w, Qt::Key_Escape); };
+    const Cas cas[] = {
+        {0, 8, "Information - Essai", 0x99CC99, {"&Fermer"}, CliquerSkin(KSBFermer), 1, "Le titre"},
+        {0, 12, "Information - Essai", 0x99CC99, {"&Fermer"}, echap, 0, "Le titre"},
+        {3, 0, "Information - Essai", 0x99CC99, {"&Fermer"}, CliquerSkin(KSBFermer), 1, "Le titre"},
+        {1, 3, "Confirmation - Essai", 0x9999CC, {"&Oui", "&Non"}, CliquerSkin(KSBNo), 7, "Le titre"},
+        {1,
+         195,
+         "Confirmation - Essai",
+         0x9999CC,
+         {"&Oui", "Oui pour tous", "&Non", "Non pour tous"},
+         CliquerSkin(KSBYesToAll),
+         10,
+         "Le titre"},
+        {4, 8, "Le titre", 0x77E4FC, {"&Fermer"}, CliquerSkin(KSBFermer), 1, ""},
+        {5, 12, "Le titre", 0, {"&Annuler", "&Valider"}, CliquerSkin(KSBOK), 1, ""},
+        {2, 20, "Le titre", 0, {"&Annuler", "&R\u00E9essayer"}, CliquerSkin(KSBRetry), 4, ""},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(testing::Message() << c.Genre << "/" << c.Boutons);
+        TVueBoiteSkin vue;
+        int affiches = 0;
+        Pilote_.Ajouter([&](QWidget& w) {
+            vue = VueBoiteSkin(w);
+            affiches = NombreMessagesAffiches();
+            c.Fermer(w);
+        });
+        EXPECT_EQ(AfficherMessage(true, "Le texte\r\nsuite", "Le titre", static_cast<std::uint8_t>(c.Genre),
+                                  static_cast<std::uint8_t>(c.Boutons), nullptr, 0, 0, nullptr, true),
+                  c.Reponse);
+        EXPECT_EQ(vue.Caption, c.Caption);
+        if (c.Bandeau != 0) {
+            EXPECT_EQ(vue.Bandeau, c.Bandeau);
+        }
+        EXPECT_EQ(vue.Boutons, c.Boutons_);
+        EXPECT_EQ(vue.Message, "Le texte\nsuite");
+        EXPECT_EQ(vue.TitreMessage, c.TitreMessage);
+        EXPECT_EQ(affiches, 1);
+    }
+}
+
+TEST_F(MessagesSkin, InformationsBehindAConfirmationWaitForTheNextInformation) {
+    std::vector<int> reponses;
+    QStringList vus;
+    Pilote_.Ajouter([&](QWidget& w) {
+        vus << VueBoiteSkin(w).Message;
+        reponses.push_back(AfficherMessage(true, "info 1", "", 3, 8, nullptr, 0, 0, nullptr, true));
+        reponses.push_back(AfficherMessage(true, "info 2", "", 3, 8, nullptr, 0, 0, nullptr, true));
+        CliquerSkin(KSBYes)(w);
+    });
+    EXPECT_EQ(AfficherMessage(true, "question", "", 1, 3, nullptr, 0, 0, nullptr, true), 6);
+    EXPECT_EQ(reponses, std::vector<int>({0, 0}));
+    EXPECT_EQ(NombreBoitesEnFile(), 2u);
+
+    for (int i = 0; i < 3; ++i)
+        Pilote_.Ajouter([&](QWidget& w) {
+            vus << VueBoiteSkin(w).Message;
+            CliquerSkin(KSBFermer)(w);
+        });
+    EXPECT_EQ(AfficherMessage(true, "info 3", "", 3, 8, nullptr, 0, 0, nullptr, true), 1);
+    EXPECT_EQ(vus, QStringList({"question", "info 3", "info 1", "info 2"}));
+    EXPECT_FALSE(FileBoitesExiste());
+}
+
+TEST_F(MessagesSkin, NotImmediateInformationIsQueuedAndAnswersZero) {
+    EXPECT_EQ(AfficherMessage(true, "plus tard", "", 0, 8, nullptr, 0, 0, nullptr, false), 0);
+    EXPECT_EQ(NombreBoitesEnFile(), 1u);
+    // The idle step of the program shows it.
+    QString vu;
+    Pilote_.Ajouter([&](QWidget& w) {
+        vu = VueBoiteSkin(w).Message;
+        CliquerSkin(KSBFermer)(w);
+    });
+    ExecuterBoitesEnAttente();
+    EXPECT_EQ(vu, "plus tard");
+    EXPECT_FALSE(FileBoitesExiste());
+}
+
+TEST_F(MessagesSkin, ConfirmationOverAnInformationShowsAtOnce) {
+    int reponseConfirmation = -1, niveau = 0;
+    QPointer<QWidget> information;
+    Pilote_.Ajouter([&](QWidget& w) {
+        information = &w;
+        QTimer::singleShot(0, [&] {
+            reponseConfirmation = AfficherMessage(true, "sur", "", 1, 3, nullptr, 0, 0, nullptr, true);
+            if (information) information->close();
+        });
+    });
+    Pilote_.Ajouter([&](QWidget& w) {
+        niveau = NombreMessagesAffiches();
+        CliquerSkin(KSBNo)(w);
+    });
+    EXPECT_EQ(AfficherMessage(true, "dessous", "", 3, 8, nullptr, 0, 0, nullptr, true), 0);
+    EXPECT_EQ(reponseConfirmation, 7);
+    EXPECT_EQ(niveau, 2);
+}
+
+TEST_F(MessagesSkin, SelfClosingBoxClosesWhenShown) {
+    bool vu = false;
+    Pilote_.Ajouter([&](QWidget& w) { vu = VueBoiteSkin(w).Message == "se ferme"; });
+    AfficherMessageAvecDelai("se ferme", "", 15, 3, 0, nullptr, true);
+    EXPECT_TRUE(vu);
+    EXPECT_FALSE(FileBoitesExiste());
+}
+
+TEST_F(MessagesSkin, HostedControlIsShownAtOnceAndGivenBack) {
+    QWidget parent;
+    auto* controle = new QWidget(&parent);
+    controle->resize(200, 90);
+    bool dedans = false;
+    QSize taille;
+    // Shown although another message is being shown and Immediat is off: never queued.
+    Pilote_.Ajouter([&](QWidget& w) {
+        QTimer::singleShot(0, [&] {
+            EXPECT_EQ(AfficherMessage(true, "", "", 3, 8, controle, 0, 0, nullptr, false), 1);
+            BoiteSkin(w)->CliquerBouton(KSBNo);
+        });
+    });
+    Pilote_.Ajouter([&](QWidget& w) {
+        dedans = controle->window() == &w;
+        taille = QSize(BoiteSkin(w)->ClientWidth(), BoiteSkin(w)->ClientHeight());
+        CliquerSkin(KSBFermer)(w);
+    });
+    EXPECT_EQ(AfficherMessage(true, "question", "", 1, 3, nullptr, 0, 0, nullptr, true), 7);
+    EXPECT_TRUE(dedans);
+    EXPECT_EQ(taille, QSize(200, 90));
+    EXPECT_EQ(controle->parentWidget(), &parent);
+    EXPECT_FALSE(FileBoitesExiste());
+}
+
+// The frame with check boxes, on a box that is not shown.
+class CadreNCheckBox : public testing::Test {
+  protected:
+    void SetUp() override { DefinirApplicationBoiteOutils(&Application_); }
+    void TearDown() override { DefinirApplicationBoiteOutils(nullptr); }
+    TFrameNCheckBox& Cadre() { return *dynamic_cast<TFrameNCheckBox*>(Boite_.Cadre()); }
+    IMessageNCheckBox& Message() { return Boite_.MessageNCheckBox(); }
+    TApplicationMessagesSkin Application_;
+    TKSConfirmationNCheckBox Boite_{nullptr};
+};
+
+TEST_F(CadreNCheckBox, OnlyAMessage) {
+    Message().SetMessage(QStringLiteral("Un message"));
+    EXPECT_EQ(Cadre().Label(TFrameNCheckBox::Message)->y(), 0);
+    EXPECT_FALSE(Cadre().Label(TFrameNCheckBox::Message)->isHidden());
+    EXPECT_TRUE(Cadre().Label(TFrameNCheckBox::TitreMessage)->isHidden());
+    EXPECT_EQ(Cadre().height(), 118);
+    EXPECT_EQ(Cadre().width(), 418);
+    EXPECT_EQ(Boite_.ClientHeight(), 118);
+    EXPECT_EQ(Boite_.ClientWidth(), 418);
+    EXPECT_EQ(Cadre().Label(TFrameNCheckBox::Message)->width(), 388);
+}
+
+TEST_F(CadreNCheckBox, TallTextsShowTheBar) {
+    QString texte;
+    for (int i = 0; i < 60; ++i)
+        texte += QStringLiteral("Ligne %1\n").arg(i);
+    Message().SetTitreMessage(QStringLiteral("Titre"));
+    Message().SetMessage(texte);
+    EXPECT_TRUE(Cadre().BarreVisible());
+    EXPECT_EQ(Cadre().ScrollBar()->x(), 400);
+    EXPECT_EQ(Cadre().ScrollBar()->height(), 418);
+    EXPECT_EQ(Cadre().Label(TFrameNCheckBox::Message)->width(), 388 - 21);
+    EXPECT_EQ(Cadre().height(), 418);
+    EXPECT_EQ(Cadre().ScrollBar()->maximum(), Cadre().PanelMessages()->height() - 418);
+    Cadre().ScrollBar()->setValue(30);
+    EXPECT_EQ(Cadre().PanelMessages()->y(), -30);
+    // Short again: the bar goes and the texts take the whole width.
+    Message().SetMessage(QStringLiteral("Court"));
+    EXPECT_FALSE(Cadre().BarreVisible());
+    EXPECT_EQ(Cadre().Label(TFrameNCheckBox::Message)->width(), 388);
+}
+
+TEST_F(CadreNCheckBox, BottomCheckBoxSitsAboveTheMinimumHeight) {
+    Message().SetMessage(QStringLiteral("Court"));
+    Message().SetTexteCheckBoxBas(QStringLiteral("Ne plus afficher ce message"));
+    TKSSkinCheckBox* bas = Cadre().CheckBoxBas();
+    EXPECT_EQ(bas->y() + bas->height(), 118 - 4);
+    Message().SetCheckBoxBasCochee(true);
+    EXPECT_TRUE(Message().GetCheckBoxBasCochee());
+}
+
+TEST_F(CadreNCheckBox, ItemsInsertAppendAndRemove) {
+    Message().SetMessage(QStringLiteral("Choisir"));
+    Message().AjouterCheckBox(QStringLiteral("Un"), QString(), nullptr, true, 0, -1);
+    Message().AjouterRadioButton(QStringLiteral("Deux"), QStringLiteral("deux"), nullptr, false, 1, 0);
+    Message().AjouterBoutonMessage(QStringLiteral("Trois"), QStringLiteral("trois"), nullptr, 5);
+    ASSERT_EQ(Message().NombreItems(), 3);
+    EXPECT_EQ(Message().NomItem(1), "deux");
+    EXPECT_EQ(Message().NomItem(2), "Un");
+    EXPECT_EQ(Message().NomItem(3), "trois");
+    EXPECT_EQ(Message().NomItem(4), "");
+    EXPECT_EQ(Message().NomItem(0), "");
+    EXPECT_TRUE(Message().GetCoche("Un"));
+    EXPECT_EQ(Cadre().Item("deux")->x(), 8);
+    EXPECT_EQ(Cadre().Item("Un")->y(), Cadre().Item("deux")->height() + 4);
+    EXPECT_FALSE(Cadre().PanelCheckBox()->isHidden());
+
+    Message().SetGroupeIndex("deux", 3);
+    EXPECT_EQ(Message().GetGroupeIndex("deux"), 3);
+    EXPECT_EQ(Message().GetGroupeIndex("Un"), 0);
+    Message().SetActif("trois", false);
+    EXPECT_FALSE(Message().GetActif("trois"));
+    // A button item has no check state and keeps its click event.
+    bool clic = false;
+    dynamic_cast<TKSbsSkinButton*>(Cadre().Item("trois"))->OnClick = [&clic](QWidget*) { clic = true; };
+    Message().SetCoche("trois", true);
+    Message().SetSurClic("trois", nullptr);
+    EXPECT_FALSE(Message().GetCoche("trois"));
+    dynamic_cast<TKSbsSkinButton*>(Cadre().Item("trois"))->OnClick(nullptr);
+    EXPECT_TRUE(clic);
+
+    for (const char* nom : {"deux", "Un", "trois"})
+        Message().SupprimerCheckBox(QString::fromLatin1(nom));
+    EXPECT_EQ(Message().NombreItems(), 0);
+    EXPECT_TRUE(Cadre().PanelCheckBox()->isHidden());
+    EXPECT_EQ(Cadre().height(), 118);
+}
+
+TEST_F(CadreNCheckBox, UnknownNamesReadEmptyAndWriteNothing) {
+    Message().AjouterCheckBox(QStringLiteral("Un"), QString(), nullptr, false, 0, -1);
+    EXPECT_FALSE(Message().GetCoche("absent"));
+    EXPECT_FALSE(Message().GetActif("absent"));
+    EXPECT_EQ(Message().GetGroupeIndex("absent"), 0);
+    EXPECT_FALSE(Message().GetSurClic("absent"));
+    Message().SetCoche("absent", true);
+    Message().SetActif("absent", false);
+    Message().SupprimerRadioButton("absent");
+    EXPECT_EQ(Message().NombreItems(), 1);
+    EXPECT_FALSE(Message().GetCoche("Un"));
+    EXPECT_TRUE(Message().GetActif("Un"));
+}
+
+TEST_F(CadreNCheckBox, SizesRefitTheBox) {
+    Message().SetLargeur(300);
+    EXPECT_EQ(Message().GetLargeur(), 300);
+    EXPECT_EQ(Boite_.ClientWidth(), 300);
+    EXPECT_EQ(Cadre().Label(TFrameNCheckBox::Message)->width(), 270);
+    Message().SetHauteurMin(60);
+    EXPECT_EQ(Message().GetHauteurMin(), 60);
+    EXPECT_EQ(Boite_.ClientHeight(), 60);
+    Message().SetHauteurMax(200);
+    EXPECT_EQ(Message().GetHauteurMax(), 200);
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+#include "ui/dialogs/messages/services_interface_fenetre.h"
+
+#include <QApplication>
+#include <QThread>
+#include <QTimer>
+
+#include "platform/non_detruit.h"
+#include "ui/dialogs/messages/file_boites_message.h"
+#include "ui/dialogs/messages/messages_krn.h"
+#include "ui/dialogs/messages/procedures_skin.h"
+
+TServicesInterfaceFenetre::TServicesInterfaceFenetre() = default;
+TServicesInterfaceFenetre::~TServicesInterfaceFenetre() = default;
+
+bool TServicesInterfaceFenetre::SurLeFilPrincipal() {
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    return application != nullptr && QThread::currentThread() == application->thread();
+}
+
+void TServicesInterfaceFenetre::PlanifierFileAuRepos() {
+    if (Repos_ == nullptr) {
+        Repos_ = std::make_unique<QTimer>();
+        Repos_->setSingleShot(true);
+        Repos_->setInterval(0);
+        QObject::connect(Repos_.get(), &QTimer::timeout, [] {
+            if (NombreMessagesEnAttente() > 0) AfficherMessagesEnAttente();
+            ExecuterBoitesEnAttente();
+        });
+    }
+    Repos_->start();
+}
+
+int TServicesInterfaceFenetre::AfficherMessage(const plateforme::TDemandeMessage& Demande) {
+    if (!SurLeFilPrincipal()) return SansEcran_.AfficherMessage(Demande);
+    const int r = ::AfficherMessage(
+        Demande.Afficher != 0, Demande.Texte, Demande.Titre, static_cast<std::uint8_t>(Demande.Genre),
+        static_cast<std::uint8_t>(Demande.Boutons), static_cast<QWidget*>(Demande.ControleHeberge), 0, 0,
+        nullptr, Demande.Immediat);
+    if (Demande.Afficher != 0 && !Demande.Immediat) PlanifierFileAuRepos();
+    return r;
+}
+
+int TServicesInterfaceFenetre::AfficherMessageAvecDelai(const plateforme::TDemandeMessage& Demande,
+                                                        int DelaiMs) {
+    if (!SurLeFilPrincipal()) return SansEcran_.AfficherMessageAvecDelai(Demande, DelaiMs);
+    ::AfficherMessageAvecDelai(Demande.Texte, Demande.Titre, DelaiMs,
+                               static_cast<std::uint8_t>(Demande.Genre),
+                               static_cast<std::uint8_t>(Demande.Boutons), nullptr, Demande.Immediat);
+    if (!Demande.Immediat) PlanifierFileAuRepos();
+    return plateforme::MR_Aucun;
+}
+
+void TServicesInterfaceFenetre::ActualiserProgression(const std::string& Texte, int Valeur, int Maximum,
+                                                      bool Afficher) {
+    SansEcran_.ActualiserProgression(Texte, Valeur, Maximum, Afficher);
+}
+
+std::unique_ptr<plateforme::IFenetreAttente> TServicesInterfaceFenetre::CreerFenetreAttente(
+    plateforme::EGenreFenetreAttente Genre, const std::string& Texte) {
+    return SansEcran_.CreerFenetreAttente(Genre, Texte);
+}
+
+void InstallerServicesInterfaceFenetre(const QString& CheminProgramme) {
+    static plateforme::TNonDetruit<TServicesInterfaceFenetre> services;
+    InitialiserMessagesKrn(CheminProgramme);
+    InstallerProceduresMessageSkin();
+    plateforme::DefinirServicesInterface(&*services);
+}

@@ -1,0 +1,43 @@
+// The message services of a run with a window: the implementation of plateforme::IServicesInterface that
+// turns the lower layers' messages into the toolkit's message boxes (messages_krn.h, through its procedure
+// variables, so the skinned boxes answer once they are installed).
+//
+// Boxes are shown on the main thread only: a call made on another thread, or while no widget application
+// exists, gets the headless answer and line (plateforme::TServicesInterfaceSansEcran). A message asked
+// without Immediat is queued; the queues (the plain one and the boxes') are then worked off when the event
+// loop is next idle and no message shows, so that a
+// message never waits for an unrelated later one. Progress and wait windows keep the headless forms.
+//
+// InstallerServicesInterfaceFenetre: initialises the message module for the program, installs the skinned
+// message procedures (procedures_skin.h) and one process-wide instance (kept until the process ends). The
+// program calls it once its widget application exists; a headless run never does, and keeps the stderr lines.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+#include "platform/interface_utilisateur.h"
+
+class QTimer;
+
+class TServicesInterfaceFenetre : public plateforme::IServicesInterface {
+  public:
+    TServicesInterfaceFenetre();
+    ~TServicesInterfaceFenetre() override;
+
+    int AfficherMessage(const plateforme::TDemandeMessage& Demande) override;
+    int AfficherMessageAvecDelai(const plateforme::TDemandeMessage& Demande, int DelaiMs) override;
+    void ActualiserProgression(const std::string& Texte, int Valeur, int Maximum, bool Afficher) override;
+    std::unique_ptr<plateforme::IFenetreAttente> CreerFenetreAttente(plateforme::EGenreFenetreAttente Genre,
+                                                                     const std::string& Texte) override;
+
+  private:
+    static bool SurLeFilPrincipal();
+    void PlanifierFileAuRepos();
+
+    plateforme::TServicesInterfaceSansEcran SansEcran_;
+    std::unique_ptr<QTimer> Repos_;
+};
+
+void InstallerServicesInterfaceFenetre(const QString& CheminProgramme);

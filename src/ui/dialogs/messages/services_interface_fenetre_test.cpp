@@ -1,0 +1,105 @@
+// The message services of a run with a window: the lower layers' calls become plain message boxes on the
+// main thread, a message asked without Immediat shows once the loop is idle, and a call from another thread
+// keeps the headless answer without a box.
+#include "ui/dialogs/messages/services_interface_fenetre.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+
+#include <thread>
+
+#include "ui/dialogs/messages/boites_n_check_box.h"
+#include "ui/dialogs/messages/fiche_message_krn.h"
+#include "ui/dialogs/messages/message_en_cours.h"
+#include "ui/dialogs/messages/messages_krn.h"
+#include "ui/dialogs/messages/pilote_modal_test.h"
+#include "ui/dialogs/messages/procedures_skin.h"
+
+namespace {
+
+class ServicesFenetre : public testing::Test {
+  protected:
+    void SetUp() override {
+        ProcedureAfficherMessage = nullptr;
+        ProcedureAfficherMessageAvecDelai = nullptr;
+        InitialiserMessagesKrn(QStringLiteral("programme"));
+    }
+    void TearDown() override {
+        FinaliserMessagesKrn();
+        EXPECT_EQ(Pilote_.Inattendues(), 0);
+        EXPECT_TRUE(Pilote_.Termine());
+    }
+    TPiloteModal Pilote_;
+    TServicesInterfaceFenetre Services_;
+    plateforme::TRemplacementServicesInterface Remplacement_{Services_};
+};
+
+TEST_F(ServicesFenetre, LowerLayerCallsShowBoxes) {
+    QString vu;
+    Pilote_.Ajouter([&](QWidget& w) {
+        vu = w.windowTitle() + "|" + ModeleMessageKrn()->LabelTexte->text();
+        QTest::keyClick(&w, Qt::Key_Return);
+    });
+    EXPECT_EQ(plateforme::AfficherMessage(1, "Fichiers alt\xE9r\xE9s", "Titre", plateforme::GM_Information,
+                                          plateforme::BM_Ok, nullptr, 0, 0, 0, true),
+              plateforme::MR_Ok);
+    EXPECT_EQ(vu, QString::fromUtf8("programme - Information|Fichiers alt\u00E9r\u00E9s"));
+    // The show flag off answers as the plain procedure does, without a box.
+    EXPECT_EQ(plateforme::AfficherMessage(0, "t", "", plateforme::GM_Confirmation, plateforme::BM_Oui), 6);
+}
+
+TEST_F(ServicesFenetre, NotImmediateShowsWhenTheLoopIsIdle) {
+    // The lost-server message of the TCP client: self-closing, kind 3, no button, not immediate.
+    bool vu = false;
+    Pilote_.Ajouter([&](QWidget& w) {
+        vu = ModeleMessageKrn()->LabelTexte->text().startsWith("Serveur perdu");
+        w.close();
+    });
+    EXPECT_EQ(plateforme::AfficherMessageAvecDelai("Serveur perdu\r\nTCP/IP", "", 5000,
+                                                   plateforme::GM_Information, 0),
+              plateforme::MR_Aucun);
+    EXPECT_EQ(NombreMessagesEnAttente(), 1u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return vu && NombreMessagesEnAttente() == 0; }, 2000));
+}
+
+TEST_F(ServicesFenetre, LostServerMessageAsASelfClosingSkinnedBox) {
+    // The skinned procedures of the window run: the TCP client's message is queued (not immediate), shown
+    // once the loop is idle and closes itself after its delay.
+    InstallerProceduresMessageSkin();
+    QString vu;
+    bool delai = false;
+    Pilote_.Ajouter([&](QWidget& w) {
+        auto* avec = dynamic_cast<IAvecNCheckBox*>(&w);
+        vu = avec != nullptr ? avec->MessageNCheckBox().GetMessage() : QString();
+        auto* fermeture = dynamic_cast<IAvecDelaiFermeture*>(&w);
+        delai = fermeture != nullptr && fermeture->DelaiFermeture().GetDelai() == 5000;
+        // The delay runs out at once for the test.
+        if (fermeture != nullptr) fermeture->DelaiFermeture().SetDelai(1);
+    });
+    EXPECT_EQ(plateforme::AfficherMessageAvecDelai("Serveur perdu\r\nTCP/IP", "", 5000,
+                                                   plateforme::GM_Information, 0),
+              plateforme::MR_Aucun);
+    EXPECT_EQ(NombreBoitesEnFile(), 1u);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !vu.isEmpty() && !FileBoitesExiste() && !MessageEnCoursAffichage(); }, 2000));
+    EXPECT_EQ(vu, "Serveur perdu\nTCP/IP");
+    EXPECT_TRUE(delai);
+    ProcedureAfficherMessage = nullptr;
+    ProcedureAfficherMessageAvecDelai = nullptr;
+}
+
+TEST_F(ServicesFenetre, OtherThreadsGetTheHeadlessAnswer) {
+    int reponse = -1;
+    std::thread fil([&reponse] {
+        reponse =
+            plateforme::AfficherMessage(1, "depuis un fil", "", plateforme::GM_Confirmation,
+                                        plateforme::BM_Oui | plateforme::BM_Non, nullptr, 0, 0, 0, true);
+    });
+    fil.join();
+    EXPECT_EQ(reponse, plateforme::MR_Non);
+    EXPECT_EQ(NombreMessagesEnAttente(), 0u);
+}
+
+}  // namespace
