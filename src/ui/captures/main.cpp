@@ -18,7 +18,9 @@
 //   menus.png               a popup menu (title, separator, checked, disabled, pictured, shortcut, selected
 //                           item) plain and skinned, and a main menu's strip over its open drop-down;
 //   barres_skin.png         skinned scroll bars enabled and disabled, gauges #33FF33 and #FF0000, a slider,
-//                           an edit, a password edit and a panel edit, skinned and without a skin.
+//                           an edit, a password edit and a panel edit, skinned and without a skin;
+//   boite_dialogue.png      a skinned dialog box taken while it runs modally: its band, a hosted frame and
+//                           the button row "&Oui" "&Non" "&Annuler".
 #include <QApplication>
 #include <QDir>
 #include <QEnterEvent>
@@ -54,6 +56,10 @@
 #include "ui/controls/skin_panel_arrondi.h"
 #include "ui/skin/paquet_skin.h"
 #include "ui/skin/skin_data.h"
+#include "ui/dialogs/boite_dialogue.h"
+#include "ui/dialogs/cadre.h"
+#include <QLabel>
+#include <QTimer>
 #include "ui/texte_riche/cadre_editeur.h"
 
 namespace {
@@ -512,6 +518,36 @@ QImage BarresSkin(TKSbsSkinData& Skin) {
     return Rendre(*fond);
 }
 
+// The frame hosted by the captured dialog box: a question in a label.
+class TCadreCaptureQuestion : public TKSFrame {
+  public:
+    TV_CLASSE_CADRE(TCadreCaptureQuestion, TKSFrame)
+    using TKSFrame::TKSFrame;
+};
+
+QImage BoiteDialogue(TKSbsSkinData& Skin) {
+    EnregistrerConstructeurCadre<TCadreCaptureQuestion>([](TCadreCaptureQuestion& c) {
+        c.resize(320, 70);
+        auto* texte = new QLabel(QStringLiteral("La salle B 204 a \u00E9t\u00E9 modifi\u00E9e.\n"
+                                                "Voulez-vous enregistrer les modifications ?"),
+                                 &c);
+        texte->setGeometry(12, 10, 296, 50);
+    });
+    TKSSkinBoiteDeDialogue boite(nullptr, {KSBYes, KSBNo, KSBCancel}, &Skin, QImage(),
+                                 &TCadreCaptureQuestion::Classe_(), QStringLiteral("Enregistrement"));
+    QImage image(boite.width() + 20, boite.height() + 20, QImage::Format_RGB32);
+    image.fill(QColor(0x40, 0x40, 0x40));
+    // Taken from inside the modal run, then closed.
+    QTimer::singleShot(10, &boite, [&] {
+        boite.FocaliserBouton(KSBYes);
+        QPainter p(&image);
+        DessinerFenetre(p, boite, QPoint(10, 10));
+        boite.close();
+    });
+    boite.Executer();
+    return image;
+}
+
 // The rich-text frame in viewing mode: a short sample document with a link, and a long one with both bars.
 QImage CadresEditeur(TKSbsSkinData& Skin) {
     auto fond = FondBlanc(2 * 330 + 30, 200);
@@ -584,6 +620,7 @@ int main(int argc, char** argv) {
     ok = Ecrire(BoutonsSkin(skin), dossier + "/boutons_skin.png") && ok;
     ok = Ecrire(Menus(skin), dossier + "/menus.png") && ok;
     ok = Ecrire(BarresSkin(skin), dossier + "/barres_skin.png") && ok;
+    ok = Ecrire(BoiteDialogue(skin), dossier + "/boite_dialogue.png") && ok;
     ok = Ecrire(CadresEditeur(skin), dossier + "/cadre_editeur.png") && ok;
     return ok ? 0 : 1;
 }

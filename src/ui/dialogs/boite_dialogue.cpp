@@ -488,6 +488,12 @@ void TKSCustomBoiteDeDialogue::closeEvent(QCloseEvent* Evenement) {
     if (Evenement->isAccepted() && Boucle_) Boucle_->quit();
 }
 
+void TKSCustomBoiteDeDialogue::hideEvent(QHideEvent* Evenement) {
+    // Hidden by the program without a close: the modal run ends too, rather than wait on an unseen box.
+    if (!Evenement->spontaneous() && Boucle_) Boucle_->quit();
+    QWidget::hideEvent(Evenement);
+}
+
 void TKSCustomBoiteDeDialogue::keyPressEvent(QKeyEvent* Evenement) {
     if (Evenement->key() == Qt::Key_Escape && Evenement->modifiers() == Qt::NoModifier) {
         close();

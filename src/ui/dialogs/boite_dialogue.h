@@ -9,7 +9,8 @@
 // gradient, vertical auto-size, centred), client panel without rounded corners in the form's colour, button
 // panel; then the buttons (SetBoutons), the band's picture, the hosted frame (DefinirCadre) or 300 x 100
 // (AjusterTaille). A class that overrides Construire or CreerTitre builds through the SansConstruction
-// constructor and calls Construire itself (a constructor reaches only its own class's overrides).
+// constructor and calls Construire itself (a constructor reaches only its own class's overrides), then, in
+// the skinned classes, InstallerSkin.
 //
 // Buttons: TKSbsSkinButton on the button panel, captions read through the translation layer once at
 // construction, widths the graphic charter's, tab order by enumeration value, enabled by their flags
@@ -21,7 +22,8 @@
 //
 // Executer runs the box modally on a nested event loop (under the collector's nested-wait mark) in which
 // the program's idle step, services, timers and sockets keep running; it starts with the choice KSBAucun and
-// answers ResultatModal(ChoixBouton()) once the box closed. ChoixBouton keeps the last choice afterwards.
+// answers ResultatModal(ChoixBouton()) once the box closed or was hidden by the program (a box destroyed
+// meanwhile answers 0). ChoixBouton keeps the last choice afterwards.
 //
 // Client size: ClientWidth and ClientHeight are the hosted area's; setting them resizes the window. A change
 // of the band's height keeps the hosted height. Color, BorderWidth, BorderIcons and BorderStyle read
@@ -147,6 +149,7 @@ class TKSCustomBoiteDeDialogue : public QWidget, public TKSSkinnableDelegue, pub
     void resizeEvent(QResizeEvent* Evenement) override;
     void showEvent(QShowEvent* Evenement) override;
     void closeEvent(QCloseEvent* Evenement) override;
+    void hideEvent(QHideEvent* Evenement) override;
     void keyPressEvent(QKeyEvent* Evenement) override;
     void mousePressEvent(QMouseEvent* Evenement) override;
     void mouseMoveEvent(QMouseEvent* Evenement) override;
@@ -173,7 +176,7 @@ class TKSCustomBoiteDeDialogue : public QWidget, public TKSSkinnableDelegue, pub
     std::array<QString, kNombreBoutonsBD> Captions_;
     TKSBDBoutons Construits_;
     TKSBDBouton Choix_ = KSBAucun;
-    bool TitreAffiche_ = true, SansEcriture_ = false, ChangementHauteur_ = false, ChangementLargeur_ = false;
+    bool TitreAffiche_ = true, ChangementHauteur_ = false, ChangementLargeur_ = false;
     bool Centree_ = false, DeplacementManuel_ = false;
     QPoint DepartDeplacement_;
     QEventLoop* Boucle_ = nullptr;

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "platform/application_plateforme.h"
+#include "platform/text/chaine_ressource.h"
 #include "ui/controls/bouton_image_plat.h"
 #include "ui/controls/dessin.h"
 #include "ui/controls/panel_arrondi.h"
@@ -140,6 +141,22 @@ TEST(BoiteDialogue, YesNoCancelLeftToRightAndTheMinimumWidth) {
     EXPECT_GE(boite.ClientWidth(), boutons);
 }
 
+TEST(BoiteDialogue, CaptionsAreReadThroughTheTranslationLayerOnceAtConstruction) {
+    static const std::int32_t oui = plateforme::IdentifiantChaineRessource("SYesButton");
+    ASSERT_NE(oui, 0) << "the build's map knows the caption";
+    plateforme::DefinirChargeurChaineRessource([](const plateforme::TResStringRec& Rec) -> std::string {
+        return Rec.Identifiant == oui ? std::string("&Yes") : plateforme::LoadResStringParDefaut(Rec);
+    });
+    TKSSkinBoiteDeDialogue boite(nullptr, {KSBYes, KSBNo}, nullptr, QImage(), nullptr, QString());
+    plateforme::DefinirChargeurChaineRessource(nullptr);
+    EXPECT_EQ(boite.Bouton(KSBYes)->Caption(), QStringLiteral("&Yes"));
+    EXPECT_EQ(boite.Bouton(KSBNo)->Caption(), QStringLiteral("&Non"));
+    boite.SetBoutons({KSBYes, KSBOK});
+    EXPECT_EQ(boite.Bouton(KSBYes)->Caption(), QStringLiteral("&Yes"));
+    EXPECT_EQ(boite.Bouton(KSBOK)->Caption(), QStringLiteral("&Valider"));
+    EXPECT_EQ(boite.CaptionBouton(KSBRetry), QStringLiteral("&R\u00E9essayer"));
+}
+
 TEST(BoiteDialogue, NoneLeavesNoButtonAndAPanelOfHeight0) {
     TKSSkinBoiteDeDialogue boite(nullptr, {KSBYes, KSBNo}, nullptr, QImage(), nullptr, QString());
     boite.SetBoutons({KSBAucun});
@@ -234,6 +251,13 @@ TEST(BoiteDialogueModale, EscapeClosesWithZeroEvenAfterAChoice) {
     EXPECT_EQ(boite.Executer(), 0);
     EXPECT_EQ(boite.ChoixBouton(), KSBAucun);
     EXPECT_FALSE(boite.EnExecution());
+
+    // Hidden by the program, or destroyed, the box ends its run instead of waiting unseen.
+    PendantExecution([&] { boite.hide(); });
+    EXPECT_EQ(boite.Executer(), 0);
+    auto* detruite = new TKSSkinBoiteDeDialogue(nullptr, {KSBYes}, nullptr, QImage(), nullptr, QString());
+    PendantExecution([&] { delete detruite; });
+    EXPECT_EQ(detruite->Executer(), 0);
 }
 
 TEST(BoiteDialogueModale, EnterPressesTheFocusedButton) {
@@ -313,6 +337,27 @@ TEST(BoiteDialogue, MovesByAnyPointOfItsSurface) {
     }
 }
 
+TEST(BoiteDialogue, PaintsTheOutlineAndTheFormColourInsideItsRoundedRegion) {
+    TKSBoiteDeDialogueGenerale boite;
+    boite.show();
+    QImage image(boite.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    // The box's own painting only (no window background from the renderer).
+    boite.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    const QColor contour = CouleurQt(JeuPredefini(8)[5]), fond = CouleurQt(JeuPredefini(8)[2]);
+    const int l = boite.width(), h = boite.height();
+    // The 2-pixel outline along the region, which passes the window's right and bottom edges by one pixel
+    // (the rounded region's own extent), then the form's colour in the 8-pixel border.
+    for (QPoint p : {QPoint(l / 2, 0), QPoint(l / 2, 1), QPoint(0, h / 2), QPoint(1, h / 2),
+                     QPoint(l - 1, h / 2), QPoint(l / 2, h - 1)})
+        EXPECT_EQ(image.pixelColor(p), contour) << p.x() << "," << p.y();
+    for (QPoint p :
+         {QPoint(l / 2, 2), QPoint(2, h / 2), QPoint(l - 2, h / 2), QPoint(l / 2, h - 2), QPoint(7, h / 2)})
+        EXPECT_EQ(image.pixelColor(p), fond) << p.x() << "," << p.y();
+    // The rounded bottom-right corner leaves its tip unpainted.
+    EXPECT_EQ(image.pixelColor(l - 1, h - 1).alpha(), 0);
+}
+
 TEST(BoiteDialogue, SkinGivesTheColoursAndTheDialogBand) {
     TKSbsSkinData skin;
     skin.SetSkinJeuxCouleurs(JeuPredefini(3));
@@ -324,6 +369,18 @@ TEST(BoiteDialogue, SkinGivesTheColoursAndTheDialogBand) {
     EXPECT_EQ(boite.Bouton(KSBYes)->GetKSSkinData(), &skin);
     // With skin data the buttons touch.
     EXPECT_EQ(boite.Bouton(KSBYes)->x() + boite.Bouton(KSBYes)->width(), boite.Bouton(KSBNo)->x());
+
+    // The dialog band follows the box's activation.
+    QEvent activation(QEvent::ActivationChange);
+    QApplication::sendEvent(&boite, &activation);
+    EXPECT_FALSE(boite.TitreDlg()->Active());
+    EXPECT_EQ(boite.TitreDlg()->Color(), JeuPredefini(3)[3]);
+    boite.show();
+    QApplication::setActiveWindow(&boite);
+    QApplication::sendEvent(&boite, &activation);
+    ASSERT_TRUE(boite.isActiveWindow());
+    EXPECT_TRUE(boite.TitreDlg()->Active());
+    EXPECT_EQ(boite.TitreDlg()->Color(), JeuPredefini(3)[5]);
 
     // Unskinned: colours 2 and 5 of set 8, the plain band.
     TKSBoiteDeDialogueGenerale simple;
