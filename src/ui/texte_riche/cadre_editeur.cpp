@@ -108,7 +108,18 @@ TKSSkinCadreEditeur::TKSSkinCadreEditeur(QWidget* Parent) : TKSFrame(Parent) {
     OuvreurLiens = [](const QUrl& Adresse) { return QDesktopServices::openUrl(Adresse); };
 }
 
-TKSSkinCadreEditeur::~TKSSkinCadreEditeur() = default;
+TKSSkinCadreEditeur::~TKSSkinCadreEditeur() {
+    // The content's signals reach this frame's handlers: cut them before the widget base deletes the
+    // children, when this part of the frame is gone.
+    if (Editeur_) {
+        Editeur_->document()->documentLayout()->disconnect(this);
+        Editeur_->verticalScrollBar()->disconnect(this);
+        Editeur_->horizontalScrollBar()->disconnect(this);
+        Editeur_->disconnect(this);
+    }
+    if (FScrollBarVert_) FScrollBarVert_->disconnect(this);
+    if (FScrollBarHor_) FScrollBarHor_->disconnect(this);
+}
 
 int TKSSkinCadreEditeur::PointsParPouce() const {
     return logicalDpiY();
