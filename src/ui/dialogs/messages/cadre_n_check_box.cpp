@@ -227,31 +227,36 @@ void TFrameNCheckBox::Ajouter(QWidget* Controle, const QString& Nom, int Niveau,
     Disposer();
 }
 
-void TFrameNCheckBox::AjouterCheckBox(const QString& Caption, const QString& Nom, TSurClic SurClic,
-                                      bool Coche, int Niveau, int Position) {
-    auto* c = new TKSSkinCheckBox(PanelCheckBox_);
+namespace {
+
+// A check box or radio button of the frame's list: word-wrapped in the panel's font, as wide as the panel
+// from its level's indent, its initial state set without notification.
+template <class TCase>
+TCase* CreerCaseNCheckBox(QWidget* Panel, const QString& Caption, TFrameNCheckBox::TSurClic SurClic, bool Coche,
+                          int Niveau) {
+    auto* c = new TCase(Panel);
     c->SetWordWrap(true);
     c->SetUseSkinFont(false);
-    c->setFont(PanelCheckBox_->font());
+    c->setFont(Panel->font());
     c->AffecterCocheSansNotification(Coche);
     if (SurClic) c->OnClick = std::move(SurClic);
     c->move(Niveau * 8, 0);
-    c->setFixedWidth(std::max(0, PanelCheckBox_->width() - c->x()));
+    c->setFixedWidth(std::max(0, Panel->width() - c->x()));
     c->SetCaption(Caption);
+    return c;
+}
+
+}  // namespace
+
+void TFrameNCheckBox::AjouterCheckBox(const QString& Caption, const QString& Nom, TSurClic SurClic,
+                                      bool Coche, int Niveau, int Position) {
+    auto* c = CreerCaseNCheckBox<TKSSkinCheckBox>(PanelCheckBox_, Caption, std::move(SurClic), Coche, Niveau);
     Ajouter(c, Nom.isEmpty() ? Caption : Nom, Niveau, Position);
 }
 
 void TFrameNCheckBox::AjouterRadioButton(const QString& Caption, const QString& Nom, TSurClic SurClic,
                                          bool Coche, int Niveau, int Position) {
-    auto* c = new TKSSkinRadioButton(PanelCheckBox_);
-    c->SetWordWrap(true);
-    c->SetUseSkinFont(false);
-    c->setFont(PanelCheckBox_->font());
-    c->AffecterCocheSansNotification(Coche);
-    if (SurClic) c->OnClick = std::move(SurClic);
-    c->move(Niveau * 8, 0);
-    c->setFixedWidth(std::max(0, PanelCheckBox_->width() - c->x()));
-    c->SetCaption(Caption);
+    auto* c = CreerCaseNCheckBox<TKSSkinRadioButton>(PanelCheckBox_, Caption, std::move(SurClic), Coche, Niveau);
     Ajouter(c, Nom.isEmpty() ? Caption : Nom, Niveau, Position);
 }
 
