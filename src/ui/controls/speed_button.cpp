@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QShortcut>
 
+#include "ui/controls/accelerateur.h"
 #include "ui/controls/dessin_texte.h"
 
 namespace {
@@ -45,16 +46,9 @@ int TKrnSpeedButton::NombreBoutons() {
 
 void TKrnSpeedButton::SetCaption(const QString& Valeur) {
     Caption_ = Valeur;
-    delete Accelerateur_;
-    Accelerateur_ = nullptr;
-    const QKeySequence touche = QKeySequence::mnemonic(Valeur);
-    if (!touche.isEmpty()) {
-        Accelerateur_ = new QShortcut(touche, this);
-        Accelerateur_->setContext(Qt::WindowShortcut);
-        QObject::connect(Accelerateur_, &QShortcut::activated, this, [this] {
-            if (isEnabled()) Click();
-        });
-    }
+    DefinirAccelerateur(this, Accelerateur_, Valeur, [this] {
+        if (isEnabled()) Click();
+    });
     update();
 }
 

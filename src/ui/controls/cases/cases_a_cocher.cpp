@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "ui/controls/accelerateur.h"
 #include "ui/controls/dessin.h"
 
 namespace {
@@ -86,18 +87,11 @@ void TKSCustomCBRB::AffecterCocheSansNotification(bool Valeur) {
 
 void TKSCustomCBRB::SetCaption(const QString& Valeur) {
     Caption_ = Valeur;
-    delete Accelerateur_;
-    Accelerateur_ = nullptr;
-    const QKeySequence touche = QKeySequence::mnemonic(Valeur);
-    if (!touche.isEmpty()) {
-        Accelerateur_ = new QShortcut(touche, this);
-        Accelerateur_->setContext(Qt::WindowShortcut);
-        QObject::connect(Accelerateur_, &QShortcut::activated, this, [this] {
-            if (!isEnabled() || !isVisible()) return;
-            if (focusPolicy() != Qt::NoFocus) setFocus(Qt::ShortcutFocusReason);
-            Cliquer();
-        });
-    }
+    DefinirAccelerateur(this, Accelerateur_, Valeur, [this] {
+        if (!isEnabled() || !isVisible()) return;
+        if (focusPolicy() != Qt::NoFocus) setFocus(Qt::ShortcutFocusReason);
+        Cliquer();
+    });
     if (!Chargement) Ajuster();
     update();
 }

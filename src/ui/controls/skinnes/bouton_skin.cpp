@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "ui/controls/accelerateur.h"
 #include "ui/controls/dessin_texte.h"
 #include "ui/controls/skinnes/entree_skin.h"
 
@@ -47,18 +48,11 @@ void TKSbsSkinButton::AppliquerSkin(TKSbsSkinData* SkinData) {
 
 void TKSbsSkinButton::SetCaption(const QString& Valeur) {
     Caption_ = Valeur;
-    delete Accelerateur_;
-    Accelerateur_ = nullptr;
-    const QKeySequence touche = QKeySequence::mnemonic(Valeur);
-    if (!touche.isEmpty()) {
-        Accelerateur_ = new QShortcut(touche, this);
-        Accelerateur_->setContext(Qt::WindowShortcut);
-        QObject::connect(Accelerateur_, &QShortcut::activated, this, [this] {
-            if (!isEnabled() || !CanFocused_ || focusPolicy() == Qt::NoFocus) return;
-            setFocus(Qt::ShortcutFocusReason);
-            Cliquer();
-        });
-    }
+    DefinirAccelerateur(this, Accelerateur_, Valeur, [this] {
+        if (!isEnabled() || !CanFocused_ || focusPolicy() == Qt::NoFocus) return;
+        setFocus(Qt::ShortcutFocusReason);
+        Cliquer();
+    });
     AppliquerCharte();
     update();
 }
