@@ -21,6 +21,10 @@
 
 namespace {
 
+// The delay of a self-closing box in these tests: long enough for the test's pilot (a 2 ms timer) to see the
+// box shown before it closes itself, even on a loaded machine.
+constexpr int kDelaiVisibleSkin = 300;
+
 class TApplicationMessagesSkin : public IKSApplicationBoiteOutils {
   public:
     QString NomApplication() const override { return QStringLiteral("Essai"); }
@@ -209,7 +213,7 @@ TEST_F(MessagesSkin, ConfirmationOverAnInformationShowsAtOnce) {
 TEST_F(MessagesSkin, SelfClosingBoxClosesWhenShown) {
     bool vu = false;
     Pilote_.Ajouter([&](QWidget& w) { vu = VueBoiteSkin(w).Message == "se ferme"; });
-    AfficherMessageAvecDelai("se ferme", "", 15, 3, 0, nullptr, true);
+    AfficherMessageAvecDelai("se ferme", "", kDelaiVisibleSkin, 3, 0, nullptr, true);
     EXPECT_TRUE(vu);
     EXPECT_FALSE(FileBoitesExiste());
 }

@@ -21,6 +21,10 @@
 
 namespace {
 
+// The delay of a self-closing box in these tests: long enough for the test's pilot (a 2 ms timer) to see the
+// box shown before it closes itself, even on a loaded machine.
+constexpr int kDelaiVisible = 300;
+
 // What a shown plain form looks like.
 struct TVueFicheKrn {
     QString Caption;
@@ -201,11 +205,11 @@ TEST_F(MessagesKrn, MarkupIsShownAsText) {
 
 TEST_F(MessagesKrn, DelayClosesWithOk) {
     Pilote_.Ajouter([](QWidget&) {});
-    EnfilerMessage("Se ferme", "", 1, 3, nullptr, 15);
+    EnfilerMessage("Se ferme", "", 1, 3, nullptr, kDelaiVisible);
     EXPECT_EQ(AfficherMessagesEnAttente(), 1);
 
     Pilote_.Ajouter([](QWidget&) {});
-    AfficherMessageAvecDelai("Se ferme aussi", "", 15, 3, 8, nullptr, true);
+    AfficherMessageAvecDelai("Se ferme aussi", "", kDelaiVisible, 3, 8, nullptr, true);
     EXPECT_EQ(NombreMessagesEnAttente(), 0u);
 }
 
@@ -288,7 +292,7 @@ TEST_F(MessagesKrn, SystemBoxBeforeTheQueueExists) {
     EXPECT_EQ(AfficherMessage(true, "Texte", "Titre", 1, 7), 7);
     EXPECT_EQ(titre, "Titre");
     Pilote_.Ajouter([](QWidget&) {});
-    AfficherMessageAvecDelai("Texte", "", 15, 3, 8, nullptr, true);
+    AfficherMessageAvecDelai("Texte", "", kDelaiVisible, 3, 8, nullptr, true);
     EXPECT_FALSE(FileMessagesExiste());
 }
 
