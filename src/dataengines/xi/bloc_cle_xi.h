@@ -6,8 +6,10 @@
 // in and out byte-wise (entries of 12 bytes sit at 4-byte boundaries). A key holds one entry per record, the
 // larger part of a loaded table's memory: a stride that fits the value is what keeps it small.
 //
-// The room grows by doubling as entries are inserted (a small table's only block stays small); Reserver
-// takes the room for a whole block at once. Exhausted memory raises std::bad_alloc and changes nothing.
+// The room grows by a quarter (at least 4 entries) as entries are inserted, up to the most the key lets a
+// block hold, and is fitted to the entries when a block is split: a block keeps little unused room, as most
+// keys are not loaded in their own order and their blocks fill by insertions in the middle. Exhausted
+// memory raises std::bad_alloc and changes nothing.
 //
 // Part of the table's private state (see xi.h); not used by callers of the store.
 #pragma once
@@ -91,9 +93,12 @@ class BlocCleXi {
             std::memcpy(p + 4, &v, 4);
         }
     }
-    // Puts x at index i (i <= size()), the entries from i on moved up by one.
-    void Inserer(std::size_t i, const EntreeCleXi& x) {
-        if (taille_ == capacite_) Reserver(std::max<std::uint32_t>(4, 2 * capacite_));
+    // Puts x at index i (i <= size()), the entries from i on moved up by one; the room grows to Plafond
+    // entries at most (REQUIRES: size() < Plafond).
+    void Inserer(std::size_t i, const EntreeCleXi& x, std::uint32_t Plafond) {
+        if (taille_ == capacite_)
+            Reserver(std::max(taille_ + 1,
+                              std::min(Plafond, capacite_ + std::max<std::uint32_t>(4, capacite_ / 4))));
         unsigned char* p = Adresse(i);
         std::memmove(p + pas_, p, (taille_ - i) * pas_);
         ++taille_;
@@ -109,12 +114,10 @@ class BlocCleXi {
     void AjouterDe(const BlocCleXi& Autre, std::size_t Debut, std::size_t Fin) {
         const auto n = static_cast<std::uint32_t>(Fin - Debut);
         if (n == 0) return;
-        if (taille_ + n > capacite_) Reserver(std::max(taille_ + n, 2 * capacite_));
+        if (taille_ + n > capacite_) Reserver(taille_ + n);
         std::memcpy(Adresse(taille_), Autre.Adresse(Debut), std::size_t{n} * pas_);
         taille_ += n;
     }
-    // Keeps the first n entries (n <= size()).
-    void Tronquer(std::size_t n) { taille_ = static_cast<std::uint32_t>(n); }
     // Room for at least n entries.
     void Reserver(std::uint32_t n) {
         if (n <= capacite_) return;

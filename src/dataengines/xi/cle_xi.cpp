@@ -248,10 +248,9 @@ std::uint32_t CleXi::Chercher(const unsigned char* Image, std::uint32_t n, bool 
 
 void CleXi::InsererPlace(Place l, EntreeCleXi x) {
     if (blocs_.empty()) {
-        // The first block grows as needed (most tables are small); blocks made by a split or for an
-        // append to a full key start with the room for a whole block.
+        // Every block's room grows as entries come (bloc_cle_xi.h): most tables are small.
         blocs_.push_back(NouveauBloc());
-        blocs_.back().Inserer(0, x);
+        blocs_.back().Inserer(0, x, capacite_);
         tetes_.push_back(x);
         total_ = 1;
         Changement(0);
@@ -259,29 +258,37 @@ void CleXi::InsererPlace(Place l, EntreeCleXi x) {
     }
     if (blocs_[l.Bloc].size() >= capacite_) {
         BlocCleXi nouveau = NouveauBloc();
-        nouveau.Reserver(capacite_);
         if (l.Bloc + 1 == blocs_.size() && l.Indice == blocs_[l.Bloc].size()) {
             // At the very end: a new block, so that a key filled in its own order keeps full blocks.
-            nouveau.Inserer(0, x);
+            nouveau.Inserer(0, x, capacite_);
             blocs_.push_back(std::move(nouveau));
             tetes_.push_back(x);
             ++total_;
             Changement(l.Bloc + 1);
             return;
         }
-        BlocCleXi& plein = blocs_[l.Bloc];
+        // Both halves in room of their own size; the full block is replaced once nothing can fail.
+        const BlocCleXi& plein = blocs_[l.Bloc];
         const std::size_t moitie = plein.size() / 2;
+        BlocCleXi gauche = NouveauBloc();
+        gauche.AjouterDe(plein, 0, moitie);
         nouveau.AjouterDe(plein, moitie, plein.size());
-        plein.Tronquer(moitie);
-        tetes_.insert(tetes_.begin() + static_cast<std::ptrdiff_t>(l.Bloc + 1), nouveau.front());
-        blocs_.insert(blocs_.begin() + static_cast<std::ptrdiff_t>(l.Bloc + 1), std::move(nouveau));
+        const auto apres = static_cast<std::ptrdiff_t>(l.Bloc + 1);
+        tetes_.insert(tetes_.begin() + apres, nouveau.front());
+        try {
+            blocs_.insert(blocs_.begin() + apres, std::move(nouveau));
+        } catch (...) {
+            tetes_.erase(tetes_.begin() + apres);
+            throw;
+        }
+        blocs_[l.Bloc] = std::move(gauche);
         Changement(l.Bloc + 1);
         if (l.Indice > moitie) {
             ++l.Bloc;
             l.Indice -= moitie;
         }
     }
-    blocs_[l.Bloc].Inserer(l.Indice, x);
+    blocs_[l.Bloc].Inserer(l.Indice, x, capacite_);
     if (l.Indice == 0) tetes_[l.Bloc] = x;
     ++total_;
     Changement(l.Bloc + 1);
