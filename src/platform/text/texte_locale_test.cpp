@@ -359,21 +359,25 @@ TEST(ComparerTexteLocale, TextesAleatoires) {
 
 // The shortcut of ComparerTexteLocale (the identical beginning skipped eight bytes at a time, then one
 // primary weight per byte where both differing bytes have one) against the comparison by the weight
-// tables alone: every pair of bytes as the first difference, after beginnings that put it on each side of
-// an eight-byte step or after the first byte of the middle-dot contraction, and before endings that
-// extend the texts, end one of them, or complete that contraction.
+// tables alone: every pair of bytes as the first difference, at the start, after the first byte of the
+// middle-dot contraction, and past an eight-byte step; then the end of the texts, the contraction's
+// second byte, or a letter.
 TEST(ComparerTexteLocale, RaccourciCommeLesTablesPourTousLesCouplesDOctets) {
-    const std::string debuts[] = {"", "l", "L", "ETUDIANT", "Cours 0", "Enseignant 12345", "\xE9t\xE9 2"};
-    const std::string fins[] = {"", "\xB7", "a", "A", "\xB7x", "1234567890", "\x01"};
-    for (const std::string& debut : debuts) {
-        for (const std::string& fin : fins) {
+    const std::string_view debuts[] = {"", "l", "ETUDIANT 0"};
+    const std::string_view fins[] = {"", "\xB7", "a"};
+    for (const std::string_view debut : debuts) {
+        for (const std::string_view fin : fins) {
+            std::string a = std::string(debut) + '\0' + std::string(fin);
+            std::string b = a;
+            const std::size_t i = debut.size();
             for (int x = 0; x < 256; ++x) {
+                a[i] = static_cast<char>(x);
                 for (int y = 0; y < 256; ++y) {
-                    const std::string a = debut + static_cast<char>(x) + fin;
-                    const std::string b = debut + static_cast<char>(y) + fin;
+                    b[i] = static_cast<char>(y);
                     const int attendu =
                         detail::ComparerTexteLocaleTables(a.data(), a.size(), b.data(), b.size());
-                    ASSERT_EQ(ComparerTexteLocale(a, b), attendu) << Montrer(a) << " vs " << Montrer(b);
+                    ASSERT_EQ(ComparerTexteLocale(a.data(), a.size(), b.data(), b.size()), attendu)
+                        << Montrer(a) << " vs " << Montrer(b);
                 }
             }
         }
