@@ -5,14 +5,17 @@
 // the load at least half of zlib's speed (counter "vs_zlib" >= 0.5). Reported too: the resident memory added
 // by the loaded replica against the size of the uncompressed base stream ("rss_sur_base", measured after the
 // last load against the start of the first; noisy, as freed memory is reused), the heap in use after the
-// load against before the first, over the same size ("tas_sur_base": mmap-ed blocks included), the share of the time spent
-// receiving (and inflating, chunk by chunk) the stream before the replica reads it ("transfert_part"), and
-// the speed of the replica's read alone ("lecture_Mo_s": the uncompressed size over the time from the whole
-// stream received to state 30). BM_ChargementBaseProcessus runs the peer as the dbpeer program,
-// BM_ChargementBase in this process; BM_ChargementBaseUnMorceau asks one chunk at a time (the window of chunk
-// requests at 1), for comparison. BM_ChargementBaseDistant runs the dbpeer program on the processors this
-// process is not pinned to (a server on its own machine: its work no longer shares the measured processor),
-// with the window of chunk requests (argument 2: its size; 1 is one chunk at a time).
+// load against before the first, over the same size ("tas_sur_base": mmap-ed blocks included), the share of
+// the time spent receiving (and inflating, chunk by chunk) the stream before the replica reads it
+// ("transfert_part"), and the speed of the replica's read alone ("lecture_Mo_s": the uncompressed size over
+// the time from the whole stream received to state 30). "cpu_vs_zlib" is vs_zlib over processor time instead
+// of elapsed time: this process's own (the in-process peer's included) from the first chunk to state 30
+// against zlib's, which stays steady when other programs share the processor. BM_ChargementBaseProcessus runs
+// the peer as the dbpeer program, BM_ChargementBase in this process; BM_ChargementBaseUnMorceau asks one
+// chunk at a time (the window of chunk requests at 1), for comparison. BM_ChargementBaseDistant runs the
+// dbpeer program on the processors this process is not pinned to (a server on its own machine: its work no
+// longer shares the measured processor), with the window of chunk requests (argument 2: its size; 1 is one
+// chunk at a time).
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -21,7 +24,9 @@
 
 #include <malloc.h>
 #include <sched.h>
+#include <time.h>
 #include <unistd.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -57,6 +62,12 @@ class TPublicationBanc : public IModulePublication {
     void Activation() override {}
     void ActualiserCommandes() override {}
 };
+
+double TempsProcesseur(clockid_t Horloge) {
+    timespec t{};
+    clock_gettime(Horloge, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 long RssOctets() {
     std::ifstream f("/proc/self/statm");
@@ -171,11 +182,13 @@ void Charger(benchmark::State& State, bool Processus,
     client.ReglagesStreams.MorceauxEnAvance = Fenetre;
     client.OnVerifierVersionServeur = [](TKsClient&, const TypeVersion&) { return true; };
     Horloge::time_point premierOctet{};
+    double processeurPremierOctet = 0;
     bool enCours = false;
     client.SurProgressionStream = [&](TKsClientServeur&, std::uint8_t genre, std::uint32_t, std::uint32_t) {
         if (genre == StreamBase && !enCours) {
             enCours = true;
             premierOctet = Horloge::now();
+            processeurPremierOctet = TempsProcesseur(CLOCK_PROCESS_CPUTIME_ID);
         }
     };
 
@@ -198,7 +211,7 @@ void Charger(benchmark::State& State, bool Processus,
     };
     const std::size_t tasAvant = tas();
     std::size_t tasApres = 0;
-    double charge = 0, inflation = 0, transfert = 0;
+    double charge = 0, inflation = 0, transfert = 0, chargeProcesseur = 0, inflationProcesseur = 0;
     for (auto _ : State) {
         enCours = false;
         module.EffacerErreurs();
@@ -211,6 +224,7 @@ void Charger(benchmark::State& State, bool Processus,
             machine.TraiterEtatClient(done);
         }
         const auto fin = Horloge::now();
+        const double processeurFin = TempsProcesseur(CLOCK_PROCESS_CPUTIME_ID);
         if (ecran.EtatClient() != 30) {
             State.SkipWithError(("state 30 not reached: " + NomEtatClient(ecran.EtatClient())).c_str());
             break;
@@ -218,15 +232,18 @@ void Charger(benchmark::State& State, bool Processus,
         const double secondes = std::chrono::duration<double>(fin - premierOctet).count();
         State.SetIterationTime(secondes);
         charge += secondes;
+        chargeProcesseur += processeurFin - processeurPremierOctet;
         transfert += std::chrono::duration<double>(finTransfert - premierOctet).count();
         rssApres = RssOctets();
         tasApres = tas();
 
         std::vector<std::uint8_t> sortie(flux.size());
         const auto debut = Horloge::now();
+        const double processeurDebut = TempsProcesseur(CLOCK_THREAD_CPUTIME_ID);
         uLongf n = static_cast<uLongf>(sortie.size());
         uncompress(sortie.data(), &n, compresse.data(), static_cast<uLong>(compresse.size()));
         inflation += std::chrono::duration<double>(Horloge::now() - debut).count();
+        inflationProcesseur += TempsProcesseur(CLOCK_THREAD_CPUTIME_ID) - processeurDebut;
         benchmark::DoNotOptimize(sortie.data());
 
         client.Desactiver(0, 3, true);
@@ -249,6 +266,10 @@ void Charger(benchmark::State& State, bool Processus,
                                                               (charge - transfert) / 1e6
                                                         : 0;
     State.counters["vs_zlib"] = charge > 0 ? inflation / charge : 0;
+    State.counters["cpu_vs_zlib"] = chargeProcesseur > 0 ? inflationProcesseur / chargeProcesseur : 0;
+    State.counters["cpu_ms"] =
+        chargeProcesseur * 1e3 /
+        static_cast<double>(std::max<benchmark::IterationCount>(1, State.iterations()));
     State.counters["tas_sur_base"] =
         (static_cast<double>(tasApres) - static_cast<double>(tasAvant)) / static_cast<double>(flux.size());
     State.counters["rss_sur_base"] =

@@ -14,7 +14,7 @@ struct CleXi::Resultat {
 
 std::uint32_t CleXi::NumeroA(std::uint32_t p) const {
     const Place l = Localiser(p);
-    return blocs_[l.Bloc][l.Indice].Numero;
+    return blocs_[l.Bloc].Numero(l.Indice);
 }
 
 void CleXi::RecompterDebuts() const {
@@ -95,13 +95,13 @@ CleXi::Resultat CleXi::ChercherPlace(const unsigned char* Image, std::uint32_t n
     };
     // While one step's record is compared, the records of both possible next steps are fetched (not
     // needed when the entries hold the first fields).
-    const auto anticiper = [&](const EntreeCleXi* t, auto lo, auto mid, auto hi) {
+    const auto anticiper = [&](const auto& t, auto lo, auto mid, auto hi) {
         if (premierLu > 0) return;
         if (mid - lo > 1) __builtin_prefetch(Article(t[lo + (mid - lo) / 2]) + decalage);
         if (hi - mid > 1) __builtin_prefetch(Article(t[mid + (hi - mid) / 2]) + decalage);
     };
 
-    const EntreeCleXi* tetes = tetes_.data();
+    const std::vector<EntreeCleXi>& tetes = tetes_;
     std::size_t lo = 0;
     std::size_t hi = nombreBlocs;
     while (lo + 1 < hi) {
@@ -113,7 +113,7 @@ CleXi::Resultat CleXi::ChercherPlace(const unsigned char* Image, std::uint32_t n
         }
     }
     // Block lo: its head is known not after the image unless it is the first block, never compared.
-    const EntreeCleXi* t = blocs_[lo].data();
+    const BlocCleXi& t = blocs_[lo];
     std::ptrdiff_t bas = lo == 0 ? -1 : 0;
     auto haut = static_cast<std::ptrdiff_t>(blocs_[lo].size());
     while (bas + 1 < haut) {
@@ -141,7 +141,7 @@ std::int32_t CleXi::ComparerEntree(const EntreeCleXi& x, const unsigned char* Im
 CleXi::Place CleXi::PlaceDe(const unsigned char* Image, std::uint32_t n) const {
     if (!blocs_.empty() && (dernierEnFin_ || ++sansTestFin_ >= 8)) {
         sansTestFin_ = 0;
-        const EntreeCleXi& x = blocs_.back().back();
+        const EntreeCleXi x = blocs_.back().back();
         const std::int32_t c = ComparerEntree(x, Image);
         dernierEnFin_ = !(c == 1 || (c == 0 && x.Numero >= n));
         if (dernierEnFin_) return {blocs_.size() - 1, blocs_.back().size()};
@@ -177,8 +177,14 @@ std::uint32_t CleXi::NumerosEgaux(const unsigned char* Image, std::size_t NbCham
     std::size_t b = static_cast<std::size_t>(std::partition_point(tetes_.begin(), tetes_.end(), dessous) -
                                              tetes_.begin());
     if (b > 0) --b;
-    std::size_t i = static_cast<std::size_t>(
-        std::partition_point(blocs_[b].begin(), blocs_[b].end(), dessous) - blocs_[b].begin());
+    std::size_t i = 0;
+    for (std::size_t haut = blocs_[b].size(); i < haut;) {
+        const std::size_t mid = i + (haut - i) / 2;
+        if (dessous(blocs_[b][mid]))
+            i = mid + 1;
+        else
+            haut = mid;
+    }
     // Along the run the packed fields compare equal exactly when the values are equal.
     const auto egal = [&](const EntreeCleXi& x) {
         if (valeur(x.Valeur) != valeurImage) return false;
@@ -190,10 +196,10 @@ std::uint32_t CleXi::NumerosEgaux(const unsigned char* Image, std::size_t NbCham
     };
     std::uint32_t compte = 0;
     for (; b < nombreBlocs; ++b, i = 0) {
-        const std::vector<EntreeCleXi>& bloc = blocs_[b];
+        const BlocCleXi& bloc = blocs_[b];
         for (; i < bloc.size(); ++i) {
             if (!egal(bloc[i])) return compte;
-            Numeros.push_back(bloc[i].Numero);
+            Numeros.push_back(bloc.Numero(i));
             ++compte;
         }
     }
@@ -214,7 +220,7 @@ std::uint32_t CleXi::Chercher(const unsigned char* Image, std::uint32_t n, bool 
         while (lo + 1 < hi) {
             const std::uint32_t mid = lo + (hi - lo) / 2;
             const Place l = Localiser(mid);
-            const EntreeCleXi& x = blocs_[l.Bloc][l.Indice];
+            const EntreeCleXi x = blocs_[l.Bloc][l.Indice];
             if (Exact && x.Numero == n) {
                 hi = mid;
                 r.Dernier = 0;
@@ -242,40 +248,47 @@ std::uint32_t CleXi::Chercher(const unsigned char* Image, std::uint32_t n, bool 
 
 void CleXi::InsererPlace(Place l, EntreeCleXi x) {
     if (blocs_.empty()) {
-        // The first block grows as needed (most tables are small); blocks made by a split or for an
-        // append to a full key start with the room for a whole block.
-        blocs_.emplace_back().push_back(x);
+        // Every block's room grows as entries come (bloc_cle_xi.h): most tables are small.
+        blocs_.push_back(NouveauBloc());
+        blocs_.back().Inserer(0, x, capacite_);
         tetes_.push_back(x);
         total_ = 1;
         Changement(0);
         return;
     }
     if (blocs_[l.Bloc].size() >= capacite_) {
-        std::vector<EntreeCleXi>& plein = blocs_[l.Bloc];
-        std::vector<EntreeCleXi> nouveau;
-        nouveau.reserve(capacite_);
-        if (l.Bloc + 1 == blocs_.size() && l.Indice == plein.size()) {
+        BlocCleXi nouveau = NouveauBloc();
+        if (l.Bloc + 1 == blocs_.size() && l.Indice == blocs_[l.Bloc].size()) {
             // At the very end: a new block, so that a key filled in its own order keeps full blocks.
-            nouveau.push_back(x);
+            nouveau.Inserer(0, x, capacite_);
             blocs_.push_back(std::move(nouveau));
             tetes_.push_back(x);
             ++total_;
             Changement(l.Bloc + 1);
             return;
         }
+        // Both halves in room of their own size; the full block is replaced once nothing can fail.
+        const BlocCleXi& plein = blocs_[l.Bloc];
         const std::size_t moitie = plein.size() / 2;
-        nouveau.assign(plein.begin() + static_cast<std::ptrdiff_t>(moitie), plein.end());
-        plein.resize(moitie);
-        tetes_.insert(tetes_.begin() + static_cast<std::ptrdiff_t>(l.Bloc + 1), nouveau.front());
-        blocs_.insert(blocs_.begin() + static_cast<std::ptrdiff_t>(l.Bloc + 1), std::move(nouveau));
+        BlocCleXi gauche = NouveauBloc();
+        gauche.AjouterDe(plein, 0, moitie);
+        nouveau.AjouterDe(plein, moitie, plein.size());
+        const auto apres = static_cast<std::ptrdiff_t>(l.Bloc + 1);
+        tetes_.insert(tetes_.begin() + apres, nouveau.front());
+        try {
+            blocs_.insert(blocs_.begin() + apres, std::move(nouveau));
+        } catch (...) {
+            tetes_.erase(tetes_.begin() + apres);
+            throw;
+        }
+        blocs_[l.Bloc] = std::move(gauche);
         Changement(l.Bloc + 1);
         if (l.Indice > moitie) {
             ++l.Bloc;
             l.Indice -= moitie;
         }
     }
-    std::vector<EntreeCleXi>& bloc = blocs_[l.Bloc];
-    bloc.insert(bloc.begin() + static_cast<std::ptrdiff_t>(l.Indice), x);
+    blocs_[l.Bloc].Inserer(l.Indice, x, capacite_);
     if (l.Indice == 0) tetes_[l.Bloc] = x;
     ++total_;
     Changement(l.Bloc + 1);
@@ -290,6 +303,7 @@ void CleXi::Disposer() {
         largeur += l;
         ++enLigne_;
     }
+    pas_ = PasPour(largeur);
 }
 
 void CleXi::InsererA(std::uint32_t p, std::uint32_t n, const unsigned char* Adresse) {
@@ -317,15 +331,15 @@ void CleXi::Inserer(const unsigned char* Adresse, std::uint32_t n) {
 bool CleXi::Violee(const unsigned char* Image, std::uint32_t n) const {
     libreRetenu_ = 0;
     const Place l = PlaceDe(Image, 0);
-    const EntreeCleXi* x = nullptr;
+    std::optional<EntreeCleXi> x;
     if (blocs_.empty())
-        x = nullptr;
+        x = std::nullopt;
     else if (l.Indice < blocs_[l.Bloc].size())
-        x = &blocs_[l.Bloc][l.Indice];
+        x = blocs_[l.Bloc][l.Indice];
     else if (l.Bloc + 1 < blocs_.size())
-        x = &tetes_[l.Bloc + 1];
+        x = tetes_[l.Bloc + 1];
     // The packed fields settle most tests without reading the record.
-    const bool egal = x != nullptr && ComparerEntree(*x, Image) == 0;
+    const bool egal = x && ComparerEntree(*x, Image) == 0;
     if (!egal) {
         libreRetenu_ = n;
         placeLibre_ = l;
@@ -335,10 +349,10 @@ bool CleXi::Violee(const unsigned char* Image, std::uint32_t n) const {
 
 void CleXi::Joindre(std::size_t b) {
     const auto joindre = [&](std::size_t gauche) {
-        std::vector<EntreeCleXi>& g = blocs_[gauche];
-        const std::vector<EntreeCleXi>& d = blocs_[gauche + 1];
+        BlocCleXi& g = blocs_[gauche];
+        const BlocCleXi& d = blocs_[gauche + 1];
         if (g.size() + d.size() > capacite_ / 2) return false;
-        g.insert(g.end(), d.begin(), d.end());
+        g.AjouterDe(d, 0, d.size());
         blocs_.erase(blocs_.begin() + static_cast<std::ptrdiff_t>(gauche + 1));
         tetes_.erase(tetes_.begin() + static_cast<std::ptrdiff_t>(gauche + 1));
         Changement(gauche + 1);
@@ -349,8 +363,8 @@ void CleXi::Joindre(std::size_t b) {
 }
 
 void CleXi::RetirerPlace(Place l) {
-    std::vector<EntreeCleXi>& bloc = blocs_[l.Bloc];
-    bloc.erase(bloc.begin() + static_cast<std::ptrdiff_t>(l.Indice));
+    BlocCleXi& bloc = blocs_[l.Bloc];
+    bloc.Retirer(l.Indice);
     --total_;
     Changement(l.Bloc + 1);
     if (bloc.empty()) {
@@ -369,12 +383,11 @@ void CleXi::Retirer(std::uint32_t p) {
 
 void CleXi::Deplacer(std::uint32_t o, std::uint32_t p, const unsigned char* Image) {
     const Place l = Localiser(o);
-    EntreeCleXi& x = blocs_[l.Bloc][l.Indice];
-    const EntreeCleXi nouvelle{Prefixe(Image), x.Numero};
+    const EntreeCleXi nouvelle{Prefixe(Image), blocs_[l.Bloc].Numero(l.Indice)};
     if (p == o || p == o + 1) {
         // Already in place: only its first field changes.
         libreRetenu_ = 0;
-        x = nouvelle;
+        blocs_[l.Bloc].Ecrire(l.Indice, nouvelle);
         if (l.Indice == 0) tetes_[l.Bloc] = nouvelle;
         return;
     }
@@ -384,9 +397,9 @@ void CleXi::Deplacer(std::uint32_t o, std::uint32_t p, const unsigned char* Imag
 
 std::uint32_t CleXi::Trouver(std::uint32_t n) const {
     std::uint32_t avant = 0;
-    for (const std::vector<EntreeCleXi>& bloc : blocs_) {
+    for (const BlocCleXi& bloc : blocs_) {
         for (std::size_t i = 0; i < bloc.size(); ++i)
-            if (bloc[i].Numero == n) return avant + static_cast<std::uint32_t>(i) + 1;
+            if (bloc.Numero(i) == n) return avant + static_cast<std::uint32_t>(i) + 1;
         avant += static_cast<std::uint32_t>(bloc.size());
     }
     return 0;

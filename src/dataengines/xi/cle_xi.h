@@ -7,9 +7,10 @@
 // split in two (two neighbours that together fill less than half a block are joined). Positions (1-based
 // ranks over the whole key) are found through the count of entries before each block, brought up to date
 // only when a position is asked for after a change, so a run of insertions never pays for it. Beside each
-// number the key keeps its leading integer fields (EntreeCleXi); a record is read through the table's view
-// of its pages (Rattacher), from its number. An insertion after the last entry, as in a key loaded in its
-// own order, is found with one comparison.
+// number the key keeps its leading integer fields packed (EntreeCleXi), in an entry of 4, 8 or 12 bytes as
+// they need (bloc_cle_xi.h); a record is read through the table's view of its pages (Rattacher), from its
+// number. A search reads a record only to break a tie on the packed fields. An insertion after the last
+// entry, as in a key loaded in its own order, is found with one comparison.
 //
 // Part of the table's private state (see xi.h); not used by callers of the store.
 #pragma once
@@ -20,6 +21,7 @@
 #include <optional>
 #include <vector>
 
+#include "dataengines/xi/bloc_cle_xi.h"
 #include "dataengines/xi/comparateurs_xi.h"
 #include "foundation/serialization/codage_fixe.h"
 
@@ -132,18 +134,6 @@ struct ChampCleXi {
     }
 };
 
-// One entry of a key: a record number and the key's leading in-line fields packed into 64 bits
-// (CleXi::Prefixe): the values of as many leading fields as fit (each by ChampCleXi::Ordonnee, the first
-// in the highest bits), so that unsigned order on the packed values is the order of those fields. A
-// search reads a record (through the key's view of the pages) only to break a tie on them. Packed to 12
-// bytes: a key holds one entry per record, the larger part of a loaded table's memory.
-#pragma pack(push, 4)
-struct EntreeCleXi {
-    std::uint64_t Valeur = 0;
-    std::uint32_t Numero = 0;
-};
-#pragma pack(pop)
-
 class CleXi {
   public:
     static constexpr std::uint32_t kCapaciteBloc = 256;
@@ -177,8 +167,9 @@ class CleXi {
 
     // Puts record n, stored at Adresse, at position p (1 <= p <= Nombre() + 1; no search).
     void InsererA(std::uint32_t p, std::uint32_t n, const unsigned char* Adresse);
-    // Puts the new record n, stored at Adresse (where the view shows it), at its sorted place. When the last call on the key was
-    // Violee for the same n, with the same key fields, that answered false, the place it found is taken.
+    // Puts the new record n, stored at Adresse (where the view shows it), at its sorted place. When the last
+    // call on the key was Violee for the same n, with the same key fields, that answered false, the place it
+    // found is taken.
     void Inserer(const unsigned char* Adresse, std::uint32_t n);
 
     // Uniqueness test: true when the first record not below Image compares equal to it and is not
@@ -249,8 +240,12 @@ class CleXi {
     // The stored record of an entry.
     const unsigned char* Article(const EntreeCleXi& x) const { return vue_->Article(x.Numero); }
     // The fields packed into the entries are chosen when the first entry is made (the fields of a key
-    // are described while it is empty): the leading fields compared in line whose widths sum to 8 at most.
+    // are described while it is empty): the leading fields compared in line whose widths sum to 8 at most;
+    // the entries' stride follows from their width.
     void Disposer();
+    // The stride of entries whose packed values take Largeur bytes (0 to 8).
+    static std::uint32_t PasPour(std::uint32_t Largeur) { return Largeur == 0 ? 4 : (Largeur <= 4 ? 8 : 12); }
+    BlocCleXi NouveauBloc() const { return BlocCleXi(pas_); }
     // The packed value of a record or an image (0 when no field is packed).
     std::uint64_t Prefixe(const unsigned char* Article) const {
         std::uint64_t v = 0;
@@ -273,9 +268,10 @@ class CleXi {
     const VueArticles* vue_ = nullptr;
     std::uint32_t capacite_ = kCapaciteBloc;
     std::size_t enLigne_ = 0;  // leading fields packed into the entries
+    std::uint32_t pas_ = 4;    // the entries' stride (PasPour)
     std::uint32_t total_ = 0;
-    std::vector<std::vector<EntreeCleXi>> blocs_;  // never an empty block
-    std::vector<EntreeCleXi> tetes_;               // the first entry of each block
+    std::vector<BlocCleXi> blocs_;    // never an empty block
+    std::vector<EntreeCleXi> tetes_;  // the first entry of each block
     // Entries before each block, right for the blocks below propres_ only.
     mutable std::vector<std::uint32_t> debuts_;
     mutable std::size_t propres_ = 0;

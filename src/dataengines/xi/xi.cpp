@@ -78,6 +78,33 @@ struct EnteteXi {
     bool CleValide(std::int32_t cle) const {
         return cle >= 0 && static_cast<std::uint32_t>(cle) < NombreCles;
     }
+
+    // Key 0 keeps no entries: its order is that of the live numbers, 1 .. Nombre + the free count less
+    // the free list (sorted), so a rank and a number convert through the free list alone.
+    // The number at rank p (1 <= p <= Nombre): p plus the free numbers below it, those f at index i of
+    // the list with f - i <= p (f - 1 - i live numbers lie below f, a count that grows along the list).
+    std::uint32_t NumeroDeRang0(std::uint32_t p) const {
+        std::uint32_t bas = 0;
+        std::uint32_t haut = Libres.Nombre;
+        while (bas < haut) {
+            const std::uint32_t mid = bas + (haut - bas) / 2;
+            if (Libres.Elements[mid] - mid <= p)
+                bas = mid + 1;
+            else
+                haut = mid;
+        }
+        return p + bas;
+    }
+    // The rank of number n in key 0: n less the free numbers below it (for a live n, its own rank).
+    std::uint32_t RangDeNumero0(std::uint32_t n) const {
+        const std::uint32_t* debut = Libres.Elements;
+        const std::uint32_t* fin = debut + Libres.Nombre;
+        return n - static_cast<std::uint32_t>(std::lower_bound(debut, fin, n) - debut);
+    }
+    // The number at rank p of key cle.
+    std::uint32_t NumeroDeRang(std::uint32_t cle, std::uint32_t p) const {
+        return cle == 0 ? NumeroDeRang0(p) : Cles[cle].NumeroA(p);
+    }
 };
 
 constexpr std::size_t kTailleEntete = (sizeof(EnteteXi) + 15) / 16 * 16;
@@ -154,27 +181,21 @@ bool Charger(EnteteXi& e, std::uint32_t n, std::optional<std::int32_t> comparais
 
 // Position of Image with number n in key cle: the lower bound with n = 0, a record's own position with
 // its number, the insertion point that keeps equal keys in ascending number for a new number. Exact tries
-// the remembered position first and stops on n; Complet searches key 0 over its whole length.
+// the remembered position first and stops on n.
 std::uint32_t RechercherRang(EnteteXi& e, std::uint32_t cle, const unsigned char* image, std::uint32_t n,
-                             bool exact, bool complet, std::optional<std::int32_t>* comparaison = nullptr) {
+                             bool exact, std::optional<std::int32_t>* comparaison = nullptr) {
+    // Key 0 has no fields: every record's fields compare equal, and the place is the number's rank.
+    if (cle == 0) return std::min(e.RangDeNumero0(n), e.Nombre + 1);
     CleXi& k = e.Cles[cle];
     const std::uint32_t c = k.PositionRetenue;
     if (exact && c >= 1 && c <= e.Nombre && k.NumeroA(c) == n) return c;
-    if (cle == 0 && !complet) {
-        // Number n can only stand at positions n - free count to n of key 0.
-        const std::uint32_t libres = e.Libres.Nombre;
-        const std::uint32_t hi = e.Nombre >= n ? n : e.Nombre + 1;
-        const std::uint32_t lo = libres < n ? n - libres - 1 : 0;
-        return k.Chercher(image, n, exact, std::min(lo, hi), hi, 0);
-    }
     return k.Chercher(image, n, exact, 0, e.Nombre + 1, -1, comparaison);
 }
 
-// Position of record n, whose stored image is image, in key cle. Falls back to a scan should a
+// Position of record n, whose stored image is image, in key cle (1 or more). Falls back to a scan should a
 // comparator that is not a consistent order have led the search elsewhere.
-std::uint32_t PositionExacte(EnteteXi& e, std::uint32_t cle, const unsigned char* image, std::uint32_t n,
-                             bool complet) {
-    const std::uint32_t p = RechercherRang(e, cle, image, n, true, complet);
+std::uint32_t PositionExacte(EnteteXi& e, std::uint32_t cle, const unsigned char* image, std::uint32_t n) {
+    const std::uint32_t p = RechercherRang(e, cle, image, n, true);
     const CleXi& k = e.Cles[cle];
     if (p >= 1 && p <= k.Nombre() && k.NumeroA(p) == n) return p;
     return k.Trouver(n);
@@ -204,7 +225,7 @@ bool LireRang(EnteteXi& e, std::int32_t Cle, std::uint32_t Rang,
     }
     e.RangCourant = Rang;
     k.PositionRetenue = Rang;
-    return Charger(e, k.NumeroA(Rang), comparaison);
+    return Charger(e, e.NumeroDeRang(static_cast<std::uint32_t>(Cle), Rang), comparaison);
 }
 
 template <class Filtre, class Action>
@@ -377,7 +398,7 @@ std::uint32_t XiChercherParCle(TypeTableXi H, std::int32_t Cle) {
     }
     std::optional<std::int32_t> comparaison;
     const std::uint32_t rang =
-        RechercherRang(e, static_cast<std::uint32_t>(Cle), e.Tampon, 0, false, false, &comparaison);
+        RechercherRang(e, static_cast<std::uint32_t>(Cle), e.Tampon, 0, false, &comparaison);
     LireRang(e, Cle, rang, comparaison);
     return rang;
 }
@@ -398,10 +419,10 @@ std::uint32_t XiRangCourant(TypeTableXi H, std::int32_t Cle) {
     if (!e.CleValide(Cle)) return 0;
     if (Cle == e.CleCourante) return e.RangCourant;
     e.CleCourante = Cle;
-    e.RangCourant = e.EmplacementCourant == nullptr
-                        ? 0
-                        : RechercherRang(e, static_cast<std::uint32_t>(Cle), e.EmplacementCourant,
-                                         e.NumeroCourant, true, false);
+    e.RangCourant =
+        e.EmplacementCourant == nullptr
+            ? 0
+            : RechercherRang(e, static_cast<std::uint32_t>(Cle), e.EmplacementCourant, e.NumeroCourant, true);
     return e.RangCourant;
 }
 
@@ -427,7 +448,6 @@ bool XiAjouter(TypeTableXi H) {
     unsigned char* slot = e.Emplacement(n);
     std::memcpy(slot, e.Tampon, e.Taille());
     ++e.OccupesDe(n);
-    e.Cles[0].InsererA(n, n, slot);
     for (std::uint32_t cle = 1; cle < e.NombreCles; ++cle)
         e.Cles[cle].Inserer(slot, n);
     ++e.Nombre;
@@ -447,19 +467,18 @@ bool XiSupprimer(TypeTableXi H) {
         XiStatut = -3;
         return false;
     }
-    const CleXi& zero = e.Cles[0];
-    const std::uint32_t plusHaut = zero.NumeroA(zero.Nombre());
+    const std::uint32_t plusHaut = e.NumeroDeRang0(e.Nombre);
     if (n < plusHaut) {
         ListeNumerosInserer(n, e.Libres);
     } else {
-        const std::uint32_t precedent = zero.Nombre() >= 2 ? zero.NumeroA(zero.Nombre() - 1) : 0;
+        const std::uint32_t precedent = e.Nombre >= 2 ? e.NumeroDeRang0(e.Nombre - 1) : 0;
         while (e.Libres.Nombre > 0 && e.Libres.Elements[e.Libres.Nombre - 1] > precedent)
             ListeNumerosSupprimerRang(e.Libres.Nombre, e.Libres);
     }
     unsigned char* slot = e.Emplacement(n);
     std::memcpy(e.Tampon, slot, e.Taille());
-    for (std::uint32_t cle = 0; cle < e.NombreCles; ++cle) {
-        const std::uint32_t p = PositionExacte(e, cle, e.Tampon, n, true);
+    for (std::uint32_t cle = 1; cle < e.NombreCles; ++cle) {
+        const std::uint32_t p = PositionExacte(e, cle, e.Tampon, n);
         if (p != 0) e.Cles[cle].Retirer(p);
     }
     --e.Nombre;
@@ -490,8 +509,8 @@ bool XiModifier(TypeTableXi H) {
     for (std::uint32_t cle = 1; cle < e.NombreCles; ++cle) {
         CleXi& k = e.Cles[cle];
         if (k.Comparer(slot, e.Tampon) == 0) continue;
-        const std::uint32_t o = PositionExacte(e, cle, slot, n, false);
-        const std::uint32_t p = RechercherRang(e, cle, e.Tampon, n, false, false);
+        const std::uint32_t o = PositionExacte(e, cle, slot, n);
+        const std::uint32_t p = RechercherRang(e, cle, e.Tampon, n, false);
         if (o != 0) k.Deplacer(o, p, e.Tampon);
     }
     std::memcpy(slot, e.Tampon, e.Taille());

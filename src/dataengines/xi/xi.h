@@ -45,7 +45,8 @@
 // Speed: each key is a paged array of record numbers (blocks of a few hundred with an index of their first
 // entries, cle_xi.h) searched by binary search; an insertion, removal or change moves the entries of one
 // block, so loading n records costs O(n log n) comparisons and O(n) moves per key (one comparison per
-// record for a key whose records arrive in its order).
+// record for a key whose records arrive in its order). Key 0 keeps no entries: a rank and a number convert
+// through the sorted list of free numbers (a binary search over it).
 //
 // Concurrency: a table has no lock; one thread at a time uses it.
 #pragma once

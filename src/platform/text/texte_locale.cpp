@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -68,6 +69,9 @@ constexpr int kLesDeux = 2;
 struct Table {
     std::array<Entree, kEntreesMax> entrees;
     std::array<std::array<std::uint16_t, 256>, 3> classes;
+    // The one primary weight of a byte that has exactly one and does not end a contraction (its weights
+    // never depend on its neighbours); 0 for every other byte. Read by the shortcut of ComparerTexteLocale.
+    std::array<std::uint16_t, 256> primaireSeul;
     // apres[row][x]: the entry of the byte of that row when byte x precedes it.
     std::array<std::array<std::uint16_t, 256>, kFinsContractionMax> apres;
     bool secondairesInverses;
@@ -269,6 +273,11 @@ void ConstruireTable(int ordre) {
         for (auto& classes : table.classes)
             classes[c.second] = 0;
     }
+    for (int octet = 0; octet < 256; ++octet) {
+        const Entree& entree = table.entrees[octet];
+        table.primaireSeul[octet] =
+            entree.nombre[kPrimaire] == 1 && entree.finContraction == 0 ? entree.poids[kPrimaire][0] : 0;
+    }
     gTablesPretes[ordre].store(true, std::memory_order_release);
 }
 
@@ -384,9 +393,9 @@ int ComparerSuites(Curseur a, Curseur b) {
     }
 }
 
-// The two levels of weights of one order.
+// The two levels of weights of one order. The bytes before Debut are the same in both texts.
 template <class Texte>
-int ComparerPoids(const Table& table, const Texte& a, const Texte& b) {
+int ComparerPoids(const Table& table, const Texte& a, const Texte& b, std::size_t Debut = 0) {
     const std::size_t commun = std::min(a.size(), b.size());
 
     // Leading pairs of bytes with the same weights give both texts the same leading weights, so a forward
@@ -399,7 +408,7 @@ int ComparerPoids(const Table& table, const Texte& a, const Texte& b) {
             ++i;
         return i;
     };
-    const std::size_t egaux = accordes(kLesDeux, 0);
+    const std::size_t egaux = accordes(kLesDeux, Debut);
     if (egaux == a.size() && egaux == b.size()) return 0;
 
     const std::size_t i = accordes(kPrimaire, egaux);
@@ -450,12 +459,56 @@ int OrdreHorsPage(const char16_t* a, std::size_t la, const char16_t* b, std::siz
     }
 }
 
+// The length of the longest common beginning of two byte texts of at least n bytes each, eight bytes at a
+// time.
+std::size_t PrefixeCommun(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) noexcept {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x;
+        std::uint64_t y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) {
+            // The lowest differing byte in memory order, on a little-endian machine.
+            return i + static_cast<std::size_t>(__builtin_ctzll(x ^ y) / 8);
+        }
+    }
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
+}
+
 }  // namespace
 
+// The shortcut: bytes that are the same in both texts give both the same weights at both levels (a byte
+// that ends a contraction has the same byte before it in both), so the comparison starts at the first byte
+// that differs. When both bytes there have one primary weight each, of their own, and those differ, the
+// primary sequences first differ there, which decides. Every other case goes on with the tables from that
+// byte (ComparerPoids).
 int ComparerTexteLocale(const char* a, std::size_t la, const char* b, std::size_t lb) noexcept {
+    const Table& table = TableChargee(kTriChaines);
+    const auto* pa = reinterpret_cast<const std::uint8_t*>(a);
+    const auto* pb = reinterpret_cast<const std::uint8_t*>(b);
+    const std::size_t commun = std::min(la, lb);
+    const std::size_t i = commun == 0 ? 0 : PrefixeCommun(pa, pb, commun);
+    if (i == commun) {
+        if (la == lb) return 0;
+    } else {
+        const std::uint16_t x = table.primaireSeul[pa[i]];
+        const std::uint16_t y = table.primaireSeul[pb[i]];
+        if (x != 0 && y != 0 && x != y) return x < y ? -1 : 1;
+    }
+    return ComparerPoids(table, Octets{pa, la}, Octets{pb, lb}, i);
+}
+
+namespace detail {
+
+int ComparerTexteLocaleTables(const char* a, std::size_t la, const char* b, std::size_t lb) noexcept {
     return ComparerPoids(TableChargee(kTriChaines), Octets{reinterpret_cast<const std::uint8_t*>(a), la},
                          Octets{reinterpret_cast<const std::uint8_t*>(b), lb});
 }
+
+}  // namespace detail
 
 int ComparerTexteLocaleMots(const char* a, std::size_t la, const char* b, std::size_t lb) noexcept {
     const Octets ta{reinterpret_cast<const std::uint8_t*>(a), la};

@@ -39,6 +39,12 @@ inline int ComparerTexteLocale(std::string_view a, std::string_view b) noexcept 
     return ComparerTexteLocale(a.data(), a.size(), b.data(), b.size());
 }
 
+namespace detail {
+// The same order read from the weight tables alone, without the shortcut ComparerTexteLocale takes on the
+// first byte that differs: the reference its tests check the shortcut against.
+int ComparerTexteLocaleTables(const char* a, std::size_t la, const char* b, std::size_t lb) noexcept;
+}  // namespace detail
+
 // Word sort; same answers.
 int ComparerTexteLocaleMots(const char* a, std::size_t la, const char* b, std::size_t lb) noexcept;
 int ComparerTexteLocaleMots(const char16_t* a, std::size_t la, const char16_t* b, std::size_t lb) noexcept;

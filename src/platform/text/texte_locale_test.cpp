@@ -357,6 +357,53 @@ TEST(ComparerTexteLocale, TextesAleatoires) {
     VerifierOrdreComplet(std::move(textes));
 }
 
+// The shortcut of ComparerTexteLocale (the identical beginning skipped eight bytes at a time, then one
+// primary weight per byte where both differing bytes have one) against the comparison by the weight
+// tables alone: every pair of bytes as the first difference, at the start, after the first byte of the
+// middle-dot contraction, and past an eight-byte step; then the end of the texts, the contraction's
+// second byte, or a letter.
+TEST(ComparerTexteLocale, RaccourciCommeLesTablesPourTousLesCouplesDOctets) {
+    const std::string_view debuts[] = {"", "l", "ETUDIANT 0"};
+    const std::string_view fins[] = {"", "\xB7", "a"};
+    for (const std::string_view debut : debuts) {
+        for (const std::string_view fin : fins) {
+            std::string a = std::string(debut) + '\0' + std::string(fin);
+            std::string b = a;
+            const std::size_t i = debut.size();
+            for (int x = 0; x < 256; ++x) {
+                a[i] = static_cast<char>(x);
+                for (int y = 0; y < 256; ++y) {
+                    b[i] = static_cast<char>(y);
+                    const int attendu =
+                        detail::ComparerTexteLocaleTables(a.data(), a.size(), b.data(), b.size());
+                    ASSERT_EQ(ComparerTexteLocale(a.data(), a.size(), b.data(), b.size()), attendu)
+                        << Montrer(a) << " vs " << Montrer(b);
+                }
+            }
+        }
+    }
+}
+
+// Texts that differ first at every offset of a long beginning, against the tables and against the collator.
+TEST(ComparerTexteLocale, RaccourciAChaquePositionDUnLongDebut) {
+    const std::string debut = "Groupe de travaux dirig\xE9s num\xE9ro ";
+    const std::string autres = "aAzZ\xE9\xC9\xB7 -'0\x01";
+    for (std::size_t position = 0; position <= debut.size(); ++position) {
+        for (const char c : autres) {
+            std::string b = debut;
+            if (position < b.size())
+                b[position] = c;
+            else
+                b.push_back(c);
+            const int attendu =
+                detail::ComparerTexteLocaleTables(debut.data(), debut.size(), b.data(), b.size());
+            ASSERT_EQ(ComparerTexteLocale(debut, b), attendu) << Montrer(b);
+            ASSERT_EQ(ComparerTexteLocale(b, debut), -attendu) << Montrer(b);
+            ASSERT_NO_FATAL_FAILURE(VerifierCommeIcu(debut, b));
+        }
+    }
+}
+
 // The same texts in both orders, side by side: string sort (the record store's short-string keys) and word
 // sort (the text elements of arrays).
 TEST(ComparerTexteLocaleMots, CasDeReferenceAvecLeTriDeChaines) {
