@@ -221,6 +221,7 @@ void TKSCustomPatience::Afficher() {
         setWindowModality(Qt::ApplicationModal);
         if (const QScreen* ecran = screen()) move(ecran->availableGeometry().center() - rect().center());
         show();
+        activateWindow();  // the interrupt button and Escape answer at once
     }
     raise();
     repaint();
