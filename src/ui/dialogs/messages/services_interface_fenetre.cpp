@@ -70,5 +70,6 @@ void InstallerServicesInterfaceFenetre(const QString& CheminProgramme) {
     static plateforme::TNonDetruit<TServicesInterfaceFenetre> services;
     InitialiserMessagesKrn(CheminProgramme);
     InstallerProceduresMessageSkin();
+    ProcedureExecuterAvecPatience = &ExecuterAvecPatienceSkin;
     plateforme::DefinirServicesInterface(&*services);
 }

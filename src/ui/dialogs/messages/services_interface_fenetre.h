@@ -11,7 +11,8 @@
 // message wait window, and any call from another thread, keep the headless forms.
 //
 // InstallerServicesInterfaceFenetre: initialises the message module for the program, installs the skinned
-// message procedures (procedures_skin.h) and one process-wide instance (kept until the process ends). The
+// message procedures (procedures_skin.h), the skinned run-under-a-wait-window procedure (progression.h) and one
+// process-wide instance (kept until the process ends). The
 // program calls it once its widget application exists; a headless run never does, and keeps the stderr lines.
 #pragma once
 

@@ -29,7 +29,7 @@ class IKSMinuterie;
 // The parameters of one frame.
 struct TParametresFrame {
     int LargeurJauge = 100, HauteurCellule = 13, LargeurCellule = 13, NbImage = 3;
-    TCouleur Couleur = 0xFF0000, CouleurFond = 0xFFFFFF;
+    TCouleur Couleur = 0x0000FF, CouleurFond = 0xFFFFFF;
 };
 // One frame: (gauge width - 4) x cell height filled with CouleurFond, then the strip at (Position, 0) (its
 // transparent pixels left out) or, without a strip, NbImage rounded cells of Couleur, cell k from x =
@@ -80,7 +80,7 @@ class TKSGaugeInfinie : public QWidget, public IKSArrondi {
 
     std::unique_ptr<TKSCustomArrondi> Arrondi_;
     bool StartAuto_ = true, ChangeCouleurPicture_ = false;
-    TCouleur Couleur_ = 0xFF0000, CouleurFond_ = 0xFFFFFF, CouleurTransparente_ = 0xFF00FF;
+    TCouleur Couleur_ = 0x0000FF, CouleurFond_ = 0xFFFFFF, CouleurTransparente_ = 0xFF00FF;
     int NbImage_ = 3;
     QImage Picture_;
     std::unique_ptr<TAnimationThread> Thread_;

@@ -96,7 +96,7 @@ void TKSCustomPatience::Construire(const QString& Texte, TKSPatienceOptions Opti
     Infinie_->SetCouleurTransparente(0xFF00FF);
     Infinie_->SetChangeCouleurPicture(true);
     Infinie_->SetPicture(ChargerImageRessource(TClasseGraphique::Png, "ImageJaugeInfinie"));
-    Infinie_->SetCouleur(0xFF0000);
+    Infinie_->SetCouleur(0x0000FF);  // red (colour values hold red in the low byte)
     Infinie_->resize(Infinie_->width(), 16);
 
     Logo_ = new QLabel(this);

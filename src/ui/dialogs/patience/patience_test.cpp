@@ -115,7 +115,7 @@ TEST(GaugeInfinie, FrameDrawsCellsAndLeavesTransparentPixelsOut) {
     p.NbImage = 2;
     const QImage cellules = DessinerFrameJauge(p, 1, QImage());
     ASSERT_EQ(cellules.size(), QSize(20, 5));
-    const QRgb rouge = CouleurQt(0xFF0000).rgb(), blanc = qRgb(255, 255, 255);
+    const QRgb rouge = qRgb(255, 0, 0), blanc = qRgb(255, 255, 255);
     EXPECT_EQ(cellules.pixel(0, 2), blanc);
     EXPECT_EQ(cellules.pixel(3, 2), rouge);   // cell 0: x 1 to 6
     EXPECT_EQ(cellules.pixel(7, 2), blanc);   // the gap
