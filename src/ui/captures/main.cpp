@@ -89,6 +89,9 @@
 #include "ui/dialogs/messages/messages_krn.h"
 #include <QLabel>
 #include <QTimer>
+#include <QEventLoop>
+
+#include "ui/dialogs/patience/patience.h"
 
 namespace {
 
@@ -926,6 +929,34 @@ void InstallerModuleFrancais(const QString& Programme) {
     plateforme::DefinirModuleDeRessources(plateforme::HInstance(), module);
 }
 
+QImage FenetresPatience(TKSbsSkinData& Skin) {
+    QImage image(2 * 460 + 30, 2 * 150 + 30, QImage::Format_RGB32);
+    image.fill(QColor(0x40, 0x40, 0x40));
+    QPainter peintre(&image);
+    const TKSPatienceOptions options[] = {
+        OptionPatience(KSPOPourcentageProgression),
+        OptionPatience(KSPOInfinie) | OptionPatience(KSPOAvecInterruption),
+        OptionPatience(KSPOChiffreProgression) | OptionPatience(KSPODecroissant),
+        OptionPatience(KSPOInfinie) | OptionPatience(KSPOInfoSecondaire),
+    };
+    for (int i = 0; i < 4; ++i) {
+        TKSSkinPatience fenetre(nullptr, i % 2 == 0 ? &Skin : nullptr, options[i],
+                                QStringLiteral("Chargement du fichier en cours..."));
+        fenetre.SetTexteInfoProgression(QStringLiteral("planning_2026.zr"));
+        fenetre.SetValeurMax(80);
+        fenetre.SetValeur(30);
+        fenetre.Afficher();
+        if (i % 2 == 1) {  // a few frames of the indeterminate gauge
+            QEventLoop boucle;
+            QTimer::singleShot(60, &boucle, &QEventLoop::quit);
+            boucle.exec();
+        }
+        DessinerFenetre(peintre, fenetre, QPoint(10 + (i % 2) * 470, 10 + (i / 2) * 160));
+        fenetre.Masquer();
+    }
+    return image;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -965,5 +996,6 @@ int main(int argc, char** argv) {
     ok = Ecrire(MessagesSimples(), dossier + "/messages_simples.png") && ok;
     ok = Ecrire(MessagesSkin(skin), dossier + "/messages_skin.png") && ok;
     ok = Ecrire(CadresEditeur(skin), dossier + "/cadre_editeur.png") && ok;
+    ok = Ecrire(FenetresPatience(skin), dossier + "/fenetres_patience.png") && ok;
     return ok ? 0 : 1;
 }

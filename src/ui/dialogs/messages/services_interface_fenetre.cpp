@@ -8,6 +8,8 @@
 #include "ui/dialogs/messages/file_boites_message.h"
 #include "ui/dialogs/messages/messages_krn.h"
 #include "ui/dialogs/messages/procedures_skin.h"
+#include "ui/dialogs/patience/fenetre_attente_patience.h"
+#include "ui/dialogs/patience/progression.h"
 
 TServicesInterfaceFenetre::TServicesInterfaceFenetre() = default;
 TServicesInterfaceFenetre::~TServicesInterfaceFenetre() = default;
@@ -52,11 +54,15 @@ int TServicesInterfaceFenetre::AfficherMessageAvecDelai(const plateforme::TDeman
 
 void TServicesInterfaceFenetre::ActualiserProgression(const std::string& Texte, int Valeur, int Maximum,
                                                       bool Afficher) {
-    SansEcran_.ActualiserProgression(Texte, Valeur, Maximum, Afficher);
+    if (!SurLeFilPrincipal()) return SansEcran_.ActualiserProgression(Texte, Valeur, Maximum, Afficher);
+    ::ActualiserProgression(QString::fromLatin1(Texte), Valeur, Maximum, Afficher);
 }
 
 std::unique_ptr<plateforme::IFenetreAttente> TServicesInterfaceFenetre::CreerFenetreAttente(
     plateforme::EGenreFenetreAttente Genre, const std::string& Texte) {
+    // The message kind keeps its headless form until its window exists.
+    if (Genre == plateforme::EGenreFenetreAttente::Jauge && SurLeFilPrincipal())
+        return std::make_unique<TFenetreAttentePatience>(Texte);
     return SansEcran_.CreerFenetreAttente(Genre, Texte);
 }
 
@@ -64,5 +70,6 @@ void InstallerServicesInterfaceFenetre(const QString& CheminProgramme) {
     static plateforme::TNonDetruit<TServicesInterfaceFenetre> services;
     InitialiserMessagesKrn(CheminProgramme);
     InstallerProceduresMessageSkin();
+    ProcedureExecuterAvecPatience = &ExecuterAvecPatienceSkin;
     plateforme::DefinirServicesInterface(&*services);
 }

@@ -6,10 +6,13 @@
 // exists, gets the headless answer and line (plateforme::TServicesInterfaceSansEcran). A message asked
 // without Immediat is queued; the queues (the plain one and the boxes') are then worked off when the event
 // loop is next idle and no message shows, so that a
-// message never waits for an unrelated later one. Progress and wait windows keep the headless forms.
+// message never waits for an unrelated later one. On the main thread, progress goes to the global progress
+// window (progression.h) and a gauge wait window is a skinned wait window (fenetre_attente_patience.h); the
+// message wait window, and any call from another thread, keep the headless forms.
 //
 // InstallerServicesInterfaceFenetre: initialises the message module for the program, installs the skinned
-// message procedures (procedures_skin.h) and one process-wide instance (kept until the process ends). The
+// message procedures (procedures_skin.h), the skinned run-under-a-wait-window procedure (progression.h) and one
+// process-wide instance (kept until the process ends). The
 // program calls it once its widget application exists; a headless run never does, and keeps the stderr lines.
 #pragma once
 

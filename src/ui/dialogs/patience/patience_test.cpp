@@ -1,0 +1,260 @@
+// The wait window and its gauges on the offscreen platform: options shown, the counted handle owning the
+// window, Escape and the interrupt button, the animation thread drawing frames and joined with its gauge,
+// the global progress window, the run under a wait window, and the windowed services' wait windows.
+#include "ui/dialogs/patience/patience.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QTest>
+
+#include <stdexcept>
+#include <thread>
+
+#include "ui/controls/dessin.h"
+#include "ui/controls/horloge_ui.h"
+#include "ui/controls/skinnes/bouton_skin.h"
+#include "ui/controls/skinnes/controles_skin.h"
+#include "ui/dialogs/messages/services_interface_fenetre.h"
+#include "ui/dialogs/patience/fenetre_attente_patience.h"
+#include "ui/dialogs/patience/gauge_infinie.h"
+#include "ui/dialogs/patience/progression.h"
+
+namespace {
+
+int FenetresPatience() {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (dynamic_cast<TKSCustomPatience*>(w) != nullptr) ++n;
+    return n;
+}
+
+TEST(FenetrePatience, OptionsChooseTheGaugeAndTheLines) {
+    TKSSkinPatience progres(nullptr, nullptr, OptionPatience(KSPOPourcentageProgression), "Lecture");
+    EXPECT_FALSE(progres.isVisible());
+    progres.Afficher();
+    EXPECT_TRUE(progres.isVisible());
+    EXPECT_TRUE(progres.Jauge()->isVisible());
+    EXPECT_FALSE(progres.GaugeInfinie()->isVisible());
+    EXPECT_FALSE(progres.GaugeInfinie()->Anime());
+    EXPECT_FALSE(progres.BoutonInterrompre()->isVisible());
+    EXPECT_FALSE(progres.LabelSecondaire()->isVisible());
+    progres.SetValeur(25);
+    EXPECT_EQ(progres.Jauge()->value(), 25);
+    EXPECT_EQ(progres.TexteJauge(), "25%");
+    EXPECT_EQ(progres.LabelPatientez()->text(), "Veuillez patienter");
+    EXPECT_GE(progres.width(), 416);
+    EXPECT_GE(progres.height(), 96);
+    progres.Masquer();
+    EXPECT_FALSE(progres.isVisible());
+
+    TKSSkinPatience infinie(nullptr, nullptr,
+                            OptionPatience(KSPOInfinie) | OptionPatience(KSPOAvecInterruption) |
+                                OptionPatience(KSPOInfoSecondaire),
+                            "Calcul");
+    infinie.Afficher();
+    EXPECT_FALSE(infinie.Jauge()->isVisible());
+    EXPECT_TRUE(infinie.GaugeInfinie()->isVisible());
+    EXPECT_TRUE(infinie.GaugeInfinie()->Anime());  // animates at once
+    QTRY_VERIFY_WITH_TIMEOUT(infinie.GaugeInfinie()->Frames() > 2, 2000);
+    EXPECT_TRUE(infinie.BoutonInterrompre()->isVisible());
+    EXPECT_EQ(infinie.BoutonInterrompre()->Caption(), "&Interrompre");
+    EXPECT_TRUE(infinie.LabelSecondaire()->isVisible());
+    infinie.SetTexteInfoProgression("fichier 3");
+    EXPECT_EQ(infinie.TexteInfoProgression(), "fichier 3");
+
+    TKSSkinPatience compte(nullptr, nullptr,
+                           OptionPatience(KSPOChiffreProgression) | OptionPatience(KSPODecroissant), "Envoi");
+    compte.SetValeurMax(12);
+    compte.Avancer(20);
+    EXPECT_EQ(compte.Valeur(), 0u);
+    EXPECT_EQ(compte.Jauge()->value(), 0);
+    EXPECT_EQ(compte.TexteJauge(), "0");
+}
+
+TEST(FenetrePatience, LongTextGrowsTheWindow) {
+    TKSSkinPatience fenetre(nullptr, nullptr, 0, "Court");
+    const int avant = fenetre.height();
+    fenetre.SetTexte(QString("Un texte long qui passe sur plusieurs lignes ").repeated(6));
+    EXPECT_GT(fenetre.height(), avant);
+    EXPECT_EQ(fenetre.LabelPrincipal()->width(), 316);
+}
+
+TEST(FenetrePatience, LastReleaseDestroysTheWindow) {
+    auto* fenetre = new TKSSkinPatience(nullptr, nullptr, OptionPatience(KSPOInfinie), "Attente");
+    QPointer<QWidget> suivi(fenetre);
+    {
+        TPatienceRef a(&fenetre->Patience());
+        TPatienceRef b = a;
+        a->Afficher();
+        EXPECT_EQ(fenetre->References(), 2);
+        b.Relacher();
+        EXPECT_FALSE(suivi.isNull());
+    }
+    EXPECT_TRUE(suivi.isNull());  // the caller's raw pointer is now dangling, as the handle owns the window
+}
+
+TEST(FenetrePatience, EscapeClosesAndTheButtonInterrupts) {
+    TKSSkinPatience fenetre(nullptr, nullptr, OptionPatience(KSPOAvecInterruption), "Copie");
+    fenetre.Afficher();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre, 1000));
+    EXPECT_FALSE(fenetre.EstInterrompu());
+    QTest::mouseClick(fenetre.BoutonInterrompre(), Qt::LeftButton);
+    EXPECT_TRUE(fenetre.EstInterrompu());
+    QTest::keyClick(&fenetre, Qt::Key_Escape);
+    EXPECT_FALSE(fenetre.isVisible());
+}
+
+TEST(GaugeInfinie, FrameDrawsCellsAndLeavesTransparentPixelsOut) {
+    TParametresFrame p;
+    p.LargeurJauge = 24;
+    p.HauteurCellule = p.LargeurCellule = 5;
+    p.NbImage = 2;
+    const QImage cellules = DessinerFrameJauge(p, 1, QImage());
+    ASSERT_EQ(cellules.size(), QSize(20, 5));
+    const QRgb rouge = qRgb(255, 0, 0), blanc = qRgb(255, 255, 255);
+    EXPECT_EQ(cellules.pixel(0, 2), blanc);
+    EXPECT_EQ(cellules.pixel(3, 2), rouge);   // cell 0: x 1 to 6
+    EXPECT_EQ(cellules.pixel(7, 2), blanc);   // the gap
+    EXPECT_EQ(cellules.pixel(10, 2), rouge);  // cell 1 from x 8
+    EXPECT_EQ(cellules.pixel(16, 2), blanc);
+
+    QImage bande(4, 5, QImage::Format_ARGB32);
+    bande.fill(Qt::transparent);
+    bande.setPixel(1, 1, qRgb(0, 0, 255));
+    const QImage frame = DessinerFrameJauge(p, 3, bande);
+    EXPECT_EQ(frame.pixel(4, 1), qRgb(0, 0, 255));
+    EXPECT_EQ(frame.pixel(3, 1), blanc);
+}
+
+TEST(GaugeInfinie, PictureStripAndThreadJoinedWithTheGauge) {
+    THorlogeUiManuelle horloge;
+    QImage image(6, 9, QImage::Format_RGB32);
+    image.fill(qRgb(255, 0, 255));
+    image.setPixel(2, 2, qRgb(10, 200, 10));
+    {
+        TKSGaugeInfinie jauge(nullptr, &horloge);
+        jauge.SetStartAuto(false);
+        jauge.SetPicture(image);
+        EXPECT_EQ(jauge.height(), 13);
+        const QImage bande = jauge.Bande();
+        ASSERT_EQ(bande.size(), QSize(3 * 8 - 2, 9));
+        EXPECT_EQ(qAlpha(bande.pixel(0, 0)), 0);  // magenta is left out
+        EXPECT_EQ(bande.pixel(8 + 2, 2), qRgb(10, 200, 10));
+        jauge.Demarrer();
+        EXPECT_FALSE(jauge.Anime());  // not shown yet
+        jauge.show();
+        jauge.Demarrer();
+        EXPECT_TRUE(jauge.Anime());
+        QTRY_VERIFY_WITH_TIMEOUT(jauge.Frames() > 0, 2000);
+        EXPECT_EQ(jauge.FrameCourante().size(), QSize(96, 9));
+        horloge.Avancer(20);  // the repaint timer paints the latest frame
+    }  // destroyed while the thread runs: joined here (the sanitizers watch it)
+}
+
+TEST(Progression, PlainFormFollowsItsCalls) {
+    ASSERT_EQ(FicheProgression(), nullptr);
+    ActualiserProgression("Lecture", 5, 10, false);
+    EXPECT_EQ(FicheProgression(), nullptr);  // nothing shows without Creer
+
+    ActualiserProgression("Lecture de la base", 15, 10, true);
+    ASSERT_NE(FicheProgression(), nullptr);
+    EXPECT_EQ(FicheProgression()->windowTitle(), "Lecture de la base");
+    EXPECT_EQ(FicheProgression()->BarreDeProgression()->maximum(), 10);
+    EXPECT_EQ(FicheProgression()->BarreDeProgression()->value(), 10);  // above the maximum: at the maximum
+
+    const QString long_ = QString("Un texte de progression bien plus large que la fiche ").repeated(3);
+    ActualiserProgression(long_, 3, 10, false);
+    EXPECT_EQ(FicheProgression()->windowTitle(), long_);
+    EXPECT_GE(FicheProgression()->width(), QFontMetrics(FicheProgression()->font()).horizontalAdvance(long_) + 16);
+    ActualiserProgression("", 4, 10, false);
+    EXPECT_EQ(FicheProgression()->windowTitle(), long_);
+    MasquerProgression();
+    EXPECT_EQ(FicheProgression(), nullptr);
+}
+
+TEST(Progression, GlobalWindowTakesTheCalls) {
+    TKSSkinPatience globale(nullptr, nullptr, OptionPatience(KSPOPourcentageProgression), "Chargement");
+    DefinirFenetrePatienceGlobale(&globale);
+    ActualiserProgression("Lecture", 30, 60, false);
+    EXPECT_TRUE(globale.isVisible());
+    EXPECT_EQ(globale.Caption(), "Lecture");
+    EXPECT_EQ(globale.ValeurMax(), 60u);
+    EXPECT_EQ(globale.Valeur(), 30u);
+    EXPECT_EQ(FicheProgression(), nullptr);
+    MasquerProgression();
+    EXPECT_FALSE(globale.isVisible());
+    DefinirFenetrePatienceGlobale(nullptr);
+}
+
+TEST(Progression, RunUnderAWaitWindowHidesAndReleasesIt) {
+    const int avant = FenetresPatience();
+    QPointer<QWidget> vue;
+    ExecuterAvecPatienceSkin("Calcul", [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (dynamic_cast<TKSSkinPatience*>(w) != nullptr && w->isVisible()) vue = w;
+        ASSERT_FALSE(vue.isNull());
+        EXPECT_EQ(static_cast<TKSSkinPatience*>(vue.data())->Options(), OptionPatience(KSPOInfinie));
+    });
+    EXPECT_TRUE(vue.isNull());
+    EXPECT_EQ(FenetresPatience(), avant);
+
+    EXPECT_THROW(ExecuterAvecPatienceSkin("Calcul", [] { throw std::runtime_error("échec"); }),
+                 std::runtime_error);
+    EXPECT_EQ(FenetresPatience(), avant);
+
+    int appels = 0;
+    ProcedureExecuterAvecPatience = nullptr;
+    ExecuterAvecPatience("Sans fenêtre", [&] { ++appels; });
+    EXPECT_EQ(appels, 1);
+
+    std::vector<std::uint32_t> valeurs;
+    ExecuterAvecPatienceN("Envoi", 25, [&](int) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = dynamic_cast<TKSCustomPatience*>(w); f && f->isVisible()) valeurs.push_back(f->Valeur());
+    });
+    ASSERT_EQ(valeurs.size(), 25u);
+    EXPECT_EQ(valeurs.front(), 25u);  // ValeurMax set before showing
+    EXPECT_EQ(valeurs[5], 20u);       // remaining 20 is a multiple of 10
+    EXPECT_EQ(valeurs[14], 20u);
+    EXPECT_EQ(valeurs[15], 10u);
+    EXPECT_EQ(FenetresPatience(), avant);
+
+    IPatience* publiee = nullptr;
+    ExecuterAvecPatienceProcedure("Publiée", [&] { publiee = PatienceCourante(); }, true, true);
+    EXPECT_NE(publiee, nullptr);
+    EXPECT_EQ(PatienceCourante(), nullptr);
+}
+
+TEST(Progression, WindowedServicesMakeSkinnedWaitWindowsOnTheMainThread) {
+    TServicesInterfaceFenetre services;
+    const int avant = FenetresPatience();
+    {
+        auto fenetre = services.CreerFenetreAttente(plateforme::EGenreFenetreAttente::Jauge, "Connexion");
+        auto* patience = dynamic_cast<TFenetreAttentePatience*>(fenetre.get());
+        ASSERT_NE(patience, nullptr);
+        fenetre->SetValeurMax(40);
+        fenetre->SetValeur(10);
+        fenetre->Afficher();
+        EXPECT_TRUE(patience->Fenetre()->isVisible());
+        EXPECT_EQ(patience->Fenetre()->Valeur(), 10u);
+        EXPECT_EQ(FenetresPatience(), avant + 1);
+    }
+    EXPECT_EQ(FenetresPatience(), avant);
+
+    std::unique_ptr<plateforme::IFenetreAttente> ailleurs;
+    std::thread([&] {
+        ailleurs = services.CreerFenetreAttente(plateforme::EGenreFenetreAttente::Jauge, "Fil");
+    }).join();
+    EXPECT_EQ(dynamic_cast<TFenetreAttentePatience*>(ailleurs.get()), nullptr);
+
+    services.ActualiserProgression("Base", 2, 4, true);
+    ASSERT_NE(FicheProgression(), nullptr);
+    EXPECT_EQ(FicheProgression()->BarreDeProgression()->value(), 2);
+    MasquerProgression();
+}
+
+}  // namespace
