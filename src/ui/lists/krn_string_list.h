@@ -11,4 +11,7 @@ class TKrnStringList : public TKrnCustomList {
     explicit TKrnStringList(QWidget* Parent = nullptr);
     TKrnStringListeNoyau& Colonnes() { return static_cast<TKrnStringListeNoyau&>(Noyau()); }
     const TKrnStringListeNoyau& Colonnes() const { return static_cast<const TKrnStringListeNoyau&>(Noyau()); }
+    void DefinirNombreLignes(std::int32_t Nombre, int ModeDefilement, std::int32_t Premier) {
+        Noyau().DefinirNombreLignes(Nombre, ModeDefilement, Premier);
+    }
 };
