@@ -36,7 +36,11 @@
 //   messages_skin.png       the skinned message boxes: an information, a confirmation with check boxes and
 //                           a bottom check box, the help assistant;
 //   cadre_editeur.png       the rich-text frame in viewing mode: a short sample document with a link, and a
-//                           long one with both bars.
+//                           long one with both bars;
+//   fenetres_patience.png   the wait windows: skinned with a progress gauge and with the animated gauge, the
+//                           plain progress form;
+//   liste_colonnes.png      a named-column list drawn through its columns' routines (header, creation line
+//                           with its marks, data rows) with its second record selected.
 #include <QApplication>
 #include <QDir>
 #include <QEnterEvent>
@@ -80,6 +84,7 @@
 #include "ui/controls/skin_panel_arrondi.h"
 #include "ui/lists/fantome.h"
 #include "ui/lists/krn_custom_list.h"
+#include "ui/lists/krn_string_list.h"
 #include "ui/skin/paquet_skin.h"
 #include "ui/skin/skin_data.h"
 #include "ui/dialogs/boite_dialogue.h"
@@ -769,6 +774,58 @@ QImage Listes() {
     return image;
 }
 
+// A named-column list whose columns draw their own cells (header, creation line and data routines).
+QImage ListeColonnes() {
+    static const char* const kLignes[][3] = {
+        {"MARTIN", "Enseignant", "Salle 12"}, {"DURAND", "Enseignant", "Amphi A"}, {"PETIT", "Administratif", "Bureau 3"}};
+    TKrnStringList liste;
+    liste.resize(330, 140);
+    TKrnStringListeNoyau& n = liste.Colonnes();
+    n.SetDefaultRowHeight(20);
+    n.SetRowCount(5);
+    n.SetFixedRows(2);
+    n.SetKrnOptions(OptionKrn(AvecCreation) | OptionKrn(AvecModification));
+    auto courant = std::make_shared<int>(0);
+    n.SurAccederAuPremier = [courant, &n](TListCoord c) {
+        *courant = c.Y - n.FixedRows();
+        return true;
+    };
+    n.SurAvancer = n.SurAccederAuPremier;
+    const auto colonne = [courant](int Indice, const char* Titre) {
+        return std::pair<TProcDessinColonne, TProcDessinColonne>{
+            [courant, Indice](TKrnStringListeNoyau&, QPainter& P, std::int32_t, std::int32_t, TListKrnDrawState,
+                              const TRectListe& R) {
+                DessinerTexteCellule(P, QRect(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top), 3,
+                                     kFormatGauche | kFormatCentreVertical,
+                                     QString::fromUtf8(kLignes[*courant][Indice]), 0);
+            },
+            [Titre](TKrnStringListeNoyau&, QPainter& P, std::int32_t, std::int32_t, TListKrnDrawState,
+                    const TRectListe& R) {
+                DessinerTexteCellule(P, QRect(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top), 3,
+                                     kFormatCentre | kFormatCentreVertical, QString::fromUtf8(Titre), 0);
+            }};
+    };
+    const TProcDessinColonne creation = [](TKrnStringListeNoyau&, QPainter& P, std::int32_t, std::int32_t,
+                                           TListKrnDrawState, const TRectListe& R) {
+        DessinerTexteCellule(P, QRect(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top), 3,
+                             kFormatGauche | kFormatCentreVertical, QStringLiteral("..."), 0);
+    };
+    const TProcSaisieColonne saisie = [](TKrnStringListeNoyau&, std::int32_t, std::int32_t, bool&,
+                                         TypeToucheDeValidation&) {};
+    const char* const titres[] = {"Nom", "Profil", "Salle"};
+    const int largeurs[] = {100, 110, 90};
+    for (int i = 0; i < 3; ++i) {
+        auto [donnees, entete] = colonne(i, titres[i]);
+        n.AjouterColonne(QString::fromUtf8(titres[i]), largeurs[i], {}, saisie, donnees, creation, entete);
+    }
+    n.SetFixedCols(0);
+    liste.DefinirNombreLignes(3, 0, 0);
+    n.SelectionnerLigne(2);
+    liste.show();
+    QApplication::processEvents();
+    return liste.grab().toImage();
+}
+
 // A plain grid of cells standing for a list, under the in-place entry fields.
 class TListeCapture final : public QWidget, public IListeSaisie {
   public:
@@ -997,5 +1054,6 @@ int main(int argc, char** argv) {
     ok = Ecrire(MessagesSkin(skin), dossier + "/messages_skin.png") && ok;
     ok = Ecrire(CadresEditeur(skin), dossier + "/cadre_editeur.png") && ok;
     ok = Ecrire(FenetresPatience(skin), dossier + "/fenetres_patience.png") && ok;
+    ok = Ecrire(ListeColonnes(), dossier + "/liste_colonnes.png") && ok;
     return ok ? 0 : 1;
 }

@@ -112,7 +112,7 @@ void TKrnListeNoyau::SetDefaultColWidth(std::int32_t Valeur) {
     FinFantome();
     Vue_.MettreAJourBarres();
     Vue_.Invalider();
-    if (OnColWidthsChanged) OnColWidthsChanged();
+    LargeursColonnesChangees();
 }
 
 void TKrnListeNoyau::SetDefaultRowHeight(std::int32_t Valeur) {
@@ -140,7 +140,7 @@ void TKrnListeNoyau::SetColWidth(std::int32_t Colonne, std::int32_t Largeur) {
     ColWidths_.Definir(Colonne, std::max(Largeur, DefaultMinColWidth_), ColCount_, DefaultColWidth_);
     Vue_.MettreAJourBarres();
     Vue_.Invalider();
-    if (OnColWidthsChanged) OnColWidthsChanged();
+    LargeursColonnesChangees();
 }
 
 void TKrnListeNoyau::SetRowHeight(std::int32_t Ligne, std::int32_t Hauteur) {

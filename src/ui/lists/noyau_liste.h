@@ -328,6 +328,14 @@ class TKrnListeNoyau {
     // The creation marks' reserved widths (picture width + 2), left and right; 0 without a mark.
     virtual int LargeurMarqueCreation(bool Gauche) const;
     virtual void DessinerMarquesCreation(QPainter& Peintre, const TRectListe& Rect, bool Gauche, bool Droite);
+    // The column-width notification (OnColWidthsChanged by default) and the move of grid column De to A by
+    // the mouse, the widths already moved (OnColumnMoved by default).
+    virtual void LargeursColonnesChangees() {
+        if (OnColWidthsChanged) OnColWidthsChanged();
+    }
+    virtual void ColonneDeplacee(std::int32_t De, std::int32_t A) {
+        if (OnColumnMoved) OnColumnMoved(De, A);
+    }
     IVueListe& Vue() { return Vue_; }
 
   private:

@@ -340,8 +340,8 @@ void TKrnListeNoyau::AppliquerDeplacement() {
     suivre(colonnes ? Ancre_.X : Ancre_.Y);
     Vue_.Invalider();
     if (colonnes) {
-        if (OnColumnMoved) OnColumnMoved(de, a);
-        if (OnColWidthsChanged) OnColWidthsChanged();
+        ColonneDeplacee(de, a);
+        LargeursColonnesChangees();
     } else if (OnRowMoved) {
         OnRowMoved(de, a);
     }

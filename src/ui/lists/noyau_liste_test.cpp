@@ -237,6 +237,14 @@ TEST(NoyauListe, SizeChangeRollsBackWhenAnArrayCannotGrow) {
 
     TTableauTailles t;
     t.Definir(0, 9, 3, 4);
+    // Shrinking removes the last entries, growing adds default ones.
+    TTableauTailles u;
+    u.Definir(1, 9, 4, 4);
+    u.Redimensionner(2, 4);
+    EXPECT_EQ(u.Nombre(), 2);
+    EXPECT_EQ(u.Lire(1, 4), 9);
+    u.Redimensionner(3, 5);
+    EXPECT_EQ(u.Lire(2, 4), 5);
     for (auto [indice, montant, message] : {std::tuple{4, std::int64_t{1}, kIndexGrilleHorsLimites},
                                             std::tuple{-1, std::int64_t{1}, kIndexGrilleHorsLimites},
                                             std::tuple{0, std::int64_t{-4}, kTropDeLignesSupprimees}}) {

@@ -32,7 +32,9 @@ void TTableauTailles::Modifier(std::int32_t Indice, std::int64_t Montant, std::i
 
 void TTableauTailles::Redimensionner(std::int32_t NouveauNombre, std::int32_t Defaut) {
     if (!Existe_) return;
-    Modifier(Nombre(), std::int64_t{NouveauNombre} - Nombre(), Defaut);
+    // Entries are added or removed at the end.
+    const std::int64_t montant = std::int64_t{NouveauNombre} - Nombre();
+    Modifier(montant < 0 ? NouveauNombre : Nombre(), montant, Defaut);
 }
 
 void TTableauTailles::Deplacer(std::int32_t De, std::int32_t A) {
