@@ -53,8 +53,6 @@ struct TCaseCablage {
 std::vector<TCaseCablage> CasesCablage(TRacinePublication& Racine) {
     const TServicesRessources& ressources = ServicesRessources();
     const TServicesAcces& acces = ServicesAcces();
-    const TCrochetsPreferences& preferences = CrochetsPreferences();
-    const TCrochetsParametres& parametres = CrochetsParametres();
     const TSourcesPublication& publication = SourcesPublication();
     const TAccesRessourcesIdentification& identification = AccesRessourcesIdentification();
     TFicheNetClientHttp* client = Racine.NetClient();
@@ -63,13 +61,6 @@ std::vector<TCaseCablage> CasesCablage(TRacinePublication& Racine) {
         TV_CASE(ressources.CreerCompagnons),
         TV_CASE(acces.AdministrateurDuServeur),
         TV_CASE(acces.ProfilAffecte),
-        TV_CASE(preferences.NormaliserStatuts),
-        TV_CASE(preferences.PrendreStatuts),
-        TV_CASE(preferences.DonnerStatuts),
-        TV_CASE(preferences.PrendreSites),
-        TV_CASE(preferences.DonnerSites),
-        TV_CASE(parametres.ReconstruireJoursFeries),
-        TV_CASE(parametres.ReinitialiserFamilles),
         TV_CASE(publication.NomEtablissement),
         TV_CASE(publication.GestionDesSites),
         TV_CASE(publication.MotCleEspace),

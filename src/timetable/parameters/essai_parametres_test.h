@@ -1,5 +1,5 @@
-// Test support of the parameters: the process-wide parameters put back to their start values around each
-// case, local mode, a fixed clock and the change signals counted with their operation codes.
+// Test support of the parameters: the process-wide parameters (the status and site parameters the
+// preferences block carries included) put back to their start values around each case, local mode, a fixed clock and the change signals counted with their operation codes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +14,8 @@
 #include "timetable/parameters/parametres_base.h"
 #include "timetable/parameters/preferences.h"
 #include "timetable/parameters/variables_parametres.h"
+#include "timetable/reference/statuts.h"
+#include "timetable/sites/sites.h"
 
 namespace essai_parametres {
 
@@ -33,9 +35,10 @@ inline void RemettreParametres() {
     pb.Export = TExport{};
     pb.NomFichierHTML.clear();
     CrochetsParametres() = TCrochetsParametres{};
-    CrochetsPreferences() = TCrochetsPreferences{};
     StatutsPreferences() = TStatutsPreferences{};
+    AffecterParametresStatuts(TParametresStatuts{});
     SitesPreferences() = TParametresSitesBloc{};
+    PrendreParametresSitesPreferences(nullptr);
     InitialiserLibellesHeures();
 }
 

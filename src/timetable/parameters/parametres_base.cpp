@@ -10,6 +10,8 @@
 #include "timetable/calendar/textes_traduits.h"
 #include "timetable/parameters/grille.h"
 #include "timetable/parameters/octets_bloc.h"
+#include "timetable/reference/familles.h"
+#include "timetable/reference/jours_feries.h"
 
 namespace {
 
@@ -188,9 +190,9 @@ bool TParametresBase::DefinirPremiereDate(TDateHeure Date, bool Local_, bool Pou
             PremiereDate = Date;
             SemainesPassees = TypeDomaineHebdomadaire{};
             Modifie = true;
+            // The public holidays limited to the new year (operation 0x80090500).
+            if (!ModificationsParRequetes()) LimiterJoursFeries(DerniereDate(), PremiereDate);
             const TCrochetsParametres& c = CrochetsParametres();
-            if (!ModificationsParRequetes() && c.ReconstruireJoursFeries)
-                c.ReconstruireJoursFeries(DerniereDate(), PremiereDate);
             if (!PousseeParServeur && c.AvertirPremiereDateChangee) c.AvertirPremiereDateChangee();
         });
 }
@@ -247,10 +249,11 @@ bool TParametresBase::DefinirOption0d00(std::uint8_t Valeur, bool Local_) {
 bool TParametresBase::DefinirOptionCFA(std::uint8_t Valeur, bool Local_) {
     return DefinirOctet(kCodeOptionCFA, OptionCFA, Valeur, Local_, false, [] {
         const TNetBase* base = NetBaseZero();
-        const TCrochetsParametres& c = CrochetsParametres();
-        if (base != nullptr && base->ControleFichier() != nullptr && !base->AEtat(EB_Chargement) &&
-            c.ReinitialiserFamilles)
-            c.ReinitialiserFamilles();
+        // The families (0x800b0000) and sub-families (0x800c0000) reset for the new flag.
+        if (base != nullptr && base->ControleFichier() != nullptr && !base->AEtat(EB_Chargement)) {
+            ReinitialiserFamilles();
+            ReinitialiserSousFamilles();
+        }
     });
 }
 

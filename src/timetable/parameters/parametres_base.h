@@ -23,11 +23,11 @@
 // Setters (each False with nothing pushed when the value is unchanged: date-times within one millisecond,
 // records field by field; the local branch stores the value and sets Modifie; Local forces it):
 //   DefinirPremiereDate 0x80010000 (8 bytes; local branch: passed weeks emptied, in local mode the public
-//   holidays rebuilt through the installed hook, and the warning hook called unless pushed by the server),
+//   holidays limited to the new year (LimiterJoursFeries), and the warning hook called unless pushed by the server),
 //   DefinirSemainesPassees 0x80010001 (7), DefinirAjoutSemainesRessources 0x80010401 (1),
 //   DefinirOption0700 0x80010700 (1, wait window), DefinirOption0b00 0x80010b00 (1, wait window),
 //   DefinirExport 0x80010c00 (280), DefinirOption0d00 0x80010d00 (1), DefinirOptionCFA 0x80010e00 (1; local
-//   branch: the families' reset hook when a base file is loaded and network base 0 lacks state 0),
+//   branch: the families' and sub-families' resets when a base file is loaded and network base 0 lacks state 0),
 //   DefinirSauvegarde 0x80010f00 (272), DefinirArchivage 0x80010f01 (288).
 // ExecuterRequete(code, data, size): Local set around the setter of one of those ten codes (the value
 // counts as pushed by the server); False for any other code or for data shorter than the record.
@@ -97,17 +97,13 @@ bool DatesEgales(TDateHeure A, TDateHeure B);
 void DefinirHorlogeParametres(std::function<TDateHeure()> Horloge);
 TDateHeure MaintenantParametres();
 
-// What the parameters ask of other themes, installed by them (each may stay empty).
+// What the parameters ask of the program, installed by it (each may stay empty).
 struct TCrochetsParametres {
-    // The public holidays rebuilt for a new year, operation 0x80090500 over (last date, first date).
-    std::function<void(TDateHeure DerniereDate, TDateHeure PremiereDate)> ReconstruireJoursFeries;
     // The first date changed by this program's user (the message "VelParametrePremiereDateChangee").
     std::function<void()> AvertirPremiereDateChangee;
     // Head counts of the group resources recalculated after 0x80010500 or 0x80010600 (Code), with the new
     // value.
     std::function<void(TypeCodeTraitement Code, bool Valeur)> RecalculerEffectifs;
-    // The families' and sub-families' resets (0x800b0000, 0x800c0000) after the CFA flag changed.
-    std::function<void()> ReinitialiserFamilles;
 };
 TCrochetsParametres& CrochetsParametres();
 

@@ -68,17 +68,12 @@ TEST_F(ParametresBase_, AnnualVolumeMultipliesAndDividesBy52) {
 
 TEST_F(ParametresBase_, FirstDateEmptiesThePassedWeeks) {
     TParametresBase& pb = ParametresBase();
-    int feries = 0, avertissements = 0;
-    CrochetsParametres().ReconstruireJoursFeries = [&](TDateHeure derniere, TDateHeure premiere) {
-        ++feries;
-        EXPECT_EQ(derniere, premiere + 364);
-    };
+    int avertissements = 0;
     CrochetsParametres().AvertirPremiereDateChangee = [&] { ++avertissements; };
     ASSERT_TRUE(pb.DefinirSemainesPassees(Semaines(1, 3), false));
     EXPECT_TRUE(pb.DefinirPremiereDate(45544.0, false));
     EXPECT_TRUE(pb.SemainesPassees.EstVide());
     EXPECT_EQ(pb.DerniereDate(), 45544.0 + 364);
-    EXPECT_EQ(feries, 1);
     EXPECT_EQ(avertissements, 1);
     // Pushed by the server (or read from a base): no warning.
     const std::uint8_t date[8] = {0, 0, 0, 0, 0, 0xC3, 0xE5, 0x40};  // 44568.0

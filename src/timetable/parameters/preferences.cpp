@@ -15,6 +15,8 @@
 #include "timetable/parameters/octets_bloc.h"
 #include "timetable/parameters/parametres_base.h"
 #include "timetable/parameters/variables_parametres.h"
+#include "timetable/reference/liens_parametres.h"
+#include "timetable/sites/sites.h"
 
 namespace {
 
@@ -93,11 +95,6 @@ TParametresSitesBloc& SitesPreferences() {
     return sites;
 }
 
-TCrochetsPreferences& CrochetsPreferences() {
-    static TCrochetsPreferences crochets;
-    return crochets;
-}
-
 std::array<std::uint8_t, 20>& BlocTests() {
     static std::array<std::uint8_t, 20> bloc{};
     return bloc;
@@ -141,9 +138,9 @@ std::vector<std::uint8_t> EcrirePreferences(TNetBase* Base) {
     const TVariablesParametres& p = VariablesParametres();
     const TParametresBase& pb = ParametresBase();
     TStatutsPreferences statuts = StatutsPreferences();
-    if (CrochetsPreferences().DonnerStatuts) CrochetsPreferences().DonnerStatuts(statuts);
+    DonnerStatutsPreferences(statuts);
     TParametresSitesBloc sites = SitesPreferences();
-    if (CrochetsPreferences().DonnerSites) CrochetsPreferences().DonnerSites(sites);
+    DonnerParametresSitesPreferences(sites.data());
 
     TEcrivainBloc e;
     auto mot = [&e](std::int64_t valeur) { e.Mot(static_cast<std::uint16_t>(valeur)); };
@@ -223,7 +220,6 @@ void LirePreferences(const std::uint8_t* Bloc, std::size_t Taille, TNetBase* Bas
     TVariablesParametres& p = VariablesParametres();
     TStatutsPreferences& statuts = StatutsPreferences();
     TGrille& g = Grille();
-    const TCrochetsPreferences& crochets = CrochetsPreferences();
 
     pb.SetLocal(true);
     if (Base != nullptr) Base->RetirerEtat(EB_SansErreurFichiers);
@@ -262,7 +258,7 @@ void LirePreferences(const std::uint8_t* Bloc, std::size_t Taille, TNetBase* Bas
                 jours = static_cast<std::uint8_t>((mot(12) << 1) & 0xFE);
             pb.DefinirJoursOuvres(jours);
             if (p.Places[0] > g.PlacesParJour) p.Places[0] = g.PlacesParJour / 2;
-            if (crochets.NormaliserStatuts) crochets.NormaliserStatuts();
+            NormaliserStatutsPreferences();
             p.Places[1] = mot(18);
             p.Places[2] = avant(3, 0, 5) ? 0 : mot(20);
             p.Effectifs0500 = avant(3, 1, 99) ? false : mot(48) != 0;
@@ -279,7 +275,7 @@ void LirePreferences(const std::uint8_t* Bloc, std::size_t Taille, TNetBase* Bas
                             statuts.Places[i] = mot(34 + 2 * i);
                         p.Octet0304 = static_cast<std::uint8_t>(mot(44));
                         statuts.OctetConserve = static_cast<std::uint8_t>(mot(46));
-                        if (crochets.PrendreStatuts) crochets.PrendreStatuts(statuts);
+                        PrendreStatutsPreferences(statuts);
                     }
                     l.Entier(p.Entiers[0]);
                     if (avant(3, 1, 6)) l.Sauter(4);
@@ -405,12 +401,12 @@ void LirePreferences(const std::uint8_t* Bloc, std::size_t Taille, TNetBase* Bas
     }
     if (!avant(4, 0, 7) && avant(4, 0, 99)) l.Sauter(1);
     if (avant(4, 0, 99)) {
-        if (crochets.PrendreSites) crochets.PrendreSites(nullptr);
+        PrendreParametresSitesPreferences(nullptr);
     } else {
         TParametresSitesBloc sites{};
         if (l.Brut(sites.data(), sites.size())) {
             SitesPreferences() = sites;
-            if (crochets.PrendreSites) crochets.PrendreSites(&sites);
+            PrendreParametresSitesPreferences(sites.data());
         }
         std::string reserve;
         l.Sauter(1);

@@ -31,8 +31,9 @@
 //
 // Data of other themes carried by the block: the status parameters (header 34..40, 0x80030004, and the two
 // old status values of bases before 3.1.6) and the 36 bytes of site parameters are kept here as read
-// (StatutsPreferences, SitesPreferences) and written back as kept; the owning theme installs the hooks of
-// CrochetsPreferences to take and give them.
+// (StatutsPreferences, SitesPreferences); the statuses (liens_parametres.h) and the sites (sites.h) take
+// them when the block is read (the statuses normalised without values once the grid is read, then with the
+// values read; the sites' defaults for a base before 4.0.99) and give them when it is written.
 //
 // The test block: InitialiserTests (zeros), LireTests / EcrireTests (20 bytes).
 //
@@ -41,7 +42,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,20 +60,6 @@ TStatutsPreferences& StatutsPreferences();
 inline constexpr std::size_t kTailleParametresSites = 36;
 using TParametresSitesBloc = std::array<std::uint8_t, kTailleParametresSites>;
 TParametresSitesBloc& SitesPreferences();
-
-struct TCrochetsPreferences {
-    // Status parameters normalised without values (the header's grid was just read).
-    std::function<void()> NormaliserStatuts;
-    // The status parameters taken from the block (StatutsPreferences holds them), normalised with values.
-    std::function<void(const TStatutsPreferences&)> PrendreStatuts;
-    // Before writing: the status parameters to write (fills the argument).
-    std::function<void(TStatutsPreferences&)> DonnerStatuts;
-    // Site parameters: taken from the block (nullptr for a base before 4.0.99: the sites' defaults), and
-    // given to write.
-    std::function<void(const TParametresSitesBloc*)> PrendreSites;
-    std::function<void(TParametresSitesBloc&)> DonnerSites;
-};
-TCrochetsPreferences& CrochetsPreferences();
 
 std::array<std::uint8_t, 20>& BlocTests();
 void InitialiserTests();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "clientserver/data/net_base.h"
@@ -14,6 +15,8 @@
 #include "timetable/base/vel_net_base.h"
 #include "timetable/parameters/essai_parametres_test.h"
 #include "timetable/parameters/octets_bloc.h"
+#include "timetable/reference/statuts.h"
+#include "timetable/sites/sites.h"
 
 namespace {
 
@@ -222,11 +225,14 @@ TEST_F(Preferences, WrittenAt6072ReadsBackTheSame) {
     v.Effectifs0600 = true;
     v.Octet0800 = 3;
     v.Entier0900 = 77;
-    StatutsPreferences().Places = {1, 2, 3, 4};
-    StatutsPreferences().Statut0004 = 17;
+    const TParametresStatuts statuts{true, 2, 5, 2, 17};  // kept by the normalisation of a 24-place day
+    AffecterParametresStatuts(statuts);
     StatutsPreferences().OctetConserve = 5;
-    SitesPreferences()[0] = 1;
-    SitesPreferences()[35] = 9;
+    TParametresSitesBloc sites{};
+    sites[0] = 1;
+    sites[2] = 0x77;
+    sites[16] = 9;
+    PrendreParametresSitesPreferences(sites.data());
     BlocTests()[19] = 0xAB;
     for (int i = 0; i < kNombreTablesReplique; ++i)
         CompteursTables()[static_cast<std::size_t>(i)] = 500 + i;
@@ -239,6 +245,9 @@ TEST_F(Preferences, WrittenAt6072ReadsBackTheSame) {
                                4 + 1 + 1 + 1 + 4);
     EXPECT_EQ(DecoderFixe16(bloc.data() + 22), 2u);
     EXPECT_EQ(DecoderFixe16(bloc.data() + 12), 0x7Cu);
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(DecoderFixe16(bloc.data() + 34 + 2 * i), (std::array<unsigned, 4>{1, 2, 5, 2}[i]));
+    EXPECT_EQ(DecoderFixe16(bloc.data() + 46), 5u);
     const TVariablesParametres ecrites = v;
     const auto tableau = *LibellesHeures();
     const auto compteurs = CompteursTables();
@@ -250,6 +259,15 @@ TEST_F(Preferences, WrittenAt6072ReadsBackTheSame) {
     }();
     EXPECT_EQ(relu, bloc);
     EXPECT_FALSE(FinPreferencesManquante());
+    const TParametresStatuts& relus = ParametresStatuts();
+    EXPECT_TRUE(relus.StatutFenetre);
+    EXPECT_EQ(relus.PremierePlaceFenetre, 2);
+    EXPECT_EQ(relus.DernierePlaceFenetre, 5);
+    EXPECT_EQ(relus.LongueurFenetre, 2);
+    EXPECT_EQ(relus.Valeur0004, 17);
+    EXPECT_EQ(ObtenirSites().GestionSitesActive(), 1);
+    EXPECT_EQ(ObtenirSites().Parametres().Moments[1].Place, 9);
+    EXPECT_EQ(SitesPreferences(), sites);
     EXPECT_EQ(v.Entiers, ecrites.Entiers);
     EXPECT_EQ(v.Places, ecrites.Places);
     EXPECT_EQ(v.NomEtablissement, "Coll\xE8ge");
@@ -395,10 +413,11 @@ TEST_F(Preferences, Version405) {
 }
 
 TEST_F(Preferences, Version4050) {
-    int sitesParDefaut = 0;
-    CrochetsPreferences().PrendreSites = [&](const TParametresSitesBloc* s) {
-        sitesParDefaut += s == nullptr;
-    };
+    // Site parameters left by another base: a base before 4.0.99 carries none and gets the defaults.
+    TParametresSitesBloc autres{};
+    autres[0] = 1;
+    PrendreParametresSitesPreferences(autres.data());
+    ASSERT_EQ(ObtenirSites().GestionSitesActive(), 1);
     Lire(Bloc({4, 0, 50, 0}, 0x3F));
     TParametresBase& pb = ParametresBase();
     EXPECT_EQ(pb.GetJoursOuvres(), 0x7E);  // Monday to Saturday
@@ -408,7 +427,7 @@ TEST_F(Preferences, Version4050) {
     EXPECT_EQ(c[38], 1035);
     EXPECT_EQ(pb.AjoutSemainesRessources, 1);
     EXPECT_EQ(VariablesParametres().Entier0900, 9);
-    EXPECT_EQ(sitesParDefaut, 1);
+    EXPECT_EQ(ObtenirSites().Parametres(), ParametresSitesParDefaut(Grille().PlacesParJour));
     EXPECT_EQ(pb.Option0b00, 0);
 }
 
@@ -482,19 +501,20 @@ TEST_F(Preferences, EmptyHtmlNameGetsItsDefault) {
     }
 }
 
-TEST_F(Preferences, TheStatusHooks) {
-    std::vector<int> appels;
-    CrochetsPreferences().NormaliserStatuts = [&] { appels.push_back(0); };
-    CrochetsPreferences().PrendreStatuts = [&](const TStatutsPreferences& s) {
-        appels.push_back(s.Places[3]);
-    };
-    CrochetsPreferences().DonnerStatuts = [](TStatutsPreferences& s) { s.Places = {21, 22, 23, 24}; };
-    CrochetsPreferences().DonnerSites = [](TParametresSitesBloc& s) { s.fill(4); };
+// The status parameters read go to the statuses, normalised for the block's grid (20 places a day, 2 an
+// hour): the stored length 8 does not fit the window 6..7. What is written is what the statuses hold.
+TEST_F(Preferences, TheStatusParametersGoThroughTheStatuses) {
     Lire(Bloc({6, 0, 7, 2}, 0x3E));
-    EXPECT_EQ(appels, (std::vector<int>{0, 8}));
+    const TParametresStatuts& s = ParametresStatuts();
+    EXPECT_TRUE(s.StatutFenetre);
+    EXPECT_EQ(s.PremierePlaceFenetre, 6);
+    EXPECT_EQ(s.DernierePlaceFenetre, 7);
+    EXPECT_EQ(s.LongueurFenetre, 1);
+    EXPECT_EQ(StatutsPreferences().Places, (std::array<std::uint16_t, 4>{5, 6, 7, 8}));  // as read
+    AffecterParametresStatuts({false, 3, 9, 4, 29});
     const Octets bloc = EcrirePreferences(&base);
-    EXPECT_EQ(DecoderFixe16(bloc.data() + 34), 21u);
-    EXPECT_EQ(DecoderFixe16(bloc.data() + 40), 24u);
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(DecoderFixe16(bloc.data() + 34 + 2 * i), (std::array<unsigned, 4>{0, 3, 9, 4}[i]));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The links with the base parameters and the preferences block: the status parameters taken from and given
-// to the block, the CFA flag, the holidays limited through the parameters' hook.
+// to the block, the CFA flag, the holidays limited by a new first date.
 #include "timetable/reference/liens_parametres.h"
 
 #include <gtest/gtest.h>
@@ -32,11 +32,10 @@ class LiensParametres : public TEssaiReference {
 };
 
 TEST_F(LiensParametres, StatusParametersComeFromAndGoToTheBlock) {
-    ASSERT_TRUE(CrochetsPreferences().PrendreStatuts);
     TStatutsPreferences s;
     s.Places = {1, 3, 9, 2};
     s.Statut0004 = 17;
-    CrochetsPreferences().PrendreStatuts(s);
+    PrendreStatutsPreferences(s);
     const TParametresStatuts& p = ParametresStatuts();
     EXPECT_TRUE(p.StatutFenetre);
     EXPECT_EQ(p.PremierePlaceFenetre, 3);
@@ -44,16 +43,16 @@ TEST_F(LiensParametres, StatusParametersComeFromAndGoToTheBlock) {
     EXPECT_EQ(p.LongueurFenetre, 2);
     EXPECT_EQ(p.Valeur0004, 17);
     TStatutsPreferences retour;
-    CrochetsPreferences().DonnerStatuts(retour);
+    DonnerStatutsPreferences(retour);
     EXPECT_EQ(retour.Places, s.Places);
     EXPECT_EQ(retour.Statut0004, 17);
     // Wrong places are mended by the normalisation with values.
     s.Places = {0, 30, 40, 0};
-    CrochetsPreferences().PrendreStatuts(s);
+    PrendreStatutsPreferences(s);
     EXPECT_EQ(p.PremierePlaceFenetre, 8);
     EXPECT_EQ(p.DernierePlaceFenetre, 12);
     EXPECT_EQ(p.LongueurFenetre, 2);
-    CrochetsPreferences().NormaliserStatuts();
+    NormaliserStatutsPreferences();
     EXPECT_EQ(p.Valeur0004, 29);
 }
 
@@ -61,7 +60,7 @@ TEST_F(LiensParametres, CFAFlagAndHolidaysThroughTheParameters) {
     EXPECT_FALSE(DrapeauCFA());
     ParametresBase().OptionCFA = 1;
     EXPECT_TRUE(DrapeauCFA());
-    CrochetsParametres().ReinitialiserFamilles();
+    ReinitialiserFamilles();
     EXPECT_TRUE(ChercherFamille(0, "CFA"));
 
     std::memset(UniteJoursFeries::Table, 0, champs_jour_ferie::TailleLigne);
@@ -69,7 +68,10 @@ TEST_F(LiensParametres, CFAFlagAndHolidaysThroughTheParameters) {
     reference::EcrireDouble(UniteJoursFeries::Table, champs_jour_ferie::Debut, 10);
     reference::EcrireDouble(UniteJoursFeries::Table, champs_jour_ferie::Fin, 10);
     ASSERT_TRUE(XiAjouter(UniteJoursFeries::Table));
-    CrochetsParametres().ReconstruireJoursFeries(400, 100);
+    // A new first date limits the holidays to its year: the one before it goes.
+    TParametresBase& pb = ParametresBase();
+    pb.PremiereDate = 45537.0;
+    ASSERT_TRUE(pb.DefinirPremiereDate(100, false));
     EXPECT_EQ(XiNombreArticles(UniteJoursFeries::Table), 0u);
 }
 

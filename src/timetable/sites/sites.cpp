@@ -18,7 +18,6 @@
 #include "timetable/courses/relations/relation_cours.h"
 #include "timetable/courses/vel_cours.h"
 #include "timetable/parameters/grille.h"
-#include "timetable/parameters/preferences.h"
 #include "timetable/resources/operations_ressources.h"
 #include "timetable/resources/recherche_ressources.h"
 #include "timetable/resources/references_reseau.h"
@@ -178,19 +177,19 @@ void InstallerSites() {
     RoutinesTables()[kIndiceTableTrajets] =
         TRoutinesTable{&UTrajetSite::Declarer, [] {}, [] {}, [] {}, [] {}};
     InstallerExecuteurParametresSites();
-    // The preferences block carries the 36 bytes: reset to the defaults, then filled from the block (none
-    // before 4.0.99); given back when the block is written.
-    CrochetsPreferences().PrendreSites = [](const TParametresSitesBloc* Bloc) {
-        TSites& sites = ObtenirSites();
-        sites.InitialiserParametres();
-        if (Bloc != nullptr) sites.LireOctetsParametres(Bloc->data());
-    };
-    CrochetsPreferences().DonnerSites = [](TParametresSitesBloc& Bloc) {
-        ObtenirSites().EcrireOctetsParametres(Bloc.data());
-    };
 }
 
 }  // namespace
+
+void PrendreParametresSitesPreferences(const std::uint8_t* Octets) {
+    TSites& sites = ObtenirSites();
+    sites.InitialiserParametres();
+    if (Octets != nullptr) sites.LireOctetsParametres(Octets);
+}
+
+void DonnerParametresSitesPreferences(std::uint8_t* Octets) {
+    ObtenirSites().EcrireOctetsParametres(Octets);
+}
 
 bool ExecuterRequeteParametresSites(std::uint32_t Code, std::uint32_t Parametre, std::uint32_t Taille,
                                     const std::uint8_t* Donnees) {

@@ -146,6 +146,12 @@ inline constexpr TypeCodeTraitement kMaxChangementsEnseignants =
 inline constexpr TypeCodeTraitement kMaxChangementsEtudiants =
     CodeTraitement(kFamilleParametresSites, 0x02, 0x09);
 
+// The 36 bytes of site parameters the preferences block carries: taken from the block (the parameters reset
+// to the defaults, then read from Octets; nullptr for a base before 4.0.99: the defaults kept), and given
+// when the block is written (fills 36 bytes at Octets).
+void PrendreParametresSitesPreferences(const std::uint8_t* Octets);
+void DonnerParametresSitesPreferences(std::uint8_t* Octets);
+
 // Installs the units of .SIT and .TSI and the executor of the site-parameter requests.
 void InstallerUnitesSites();
 // Releases the instance (and both tables) at the end of the process.

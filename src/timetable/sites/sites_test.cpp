@@ -298,15 +298,14 @@ TEST_F(Sites, ThePreferencesBlockTakesAndGivesTheThirtySixBytes) {
     bloc[2] = 0x77;  // padding, written back as read
     bloc[16] = 9;
     bloc[28] = 4;
-    ASSERT_TRUE(CrochetsPreferences().PrendreSites);
-    CrochetsPreferences().PrendreSites(&bloc);
+    PrendreParametresSitesPreferences(bloc.data());
     EXPECT_EQ(ObtenirSites().GestionSitesActive(), 1);
     EXPECT_EQ(ObtenirSites().Parametres().Moments[1].Place, 9);
     TParametresSitesBloc ecrit{};
-    CrochetsPreferences().DonnerSites(ecrit);
+    DonnerParametresSitesPreferences(ecrit.data());
     EXPECT_EQ(ecrit, bloc);
     // A base without the record: the defaults.
-    CrochetsPreferences().PrendreSites(nullptr);
+    PrendreParametresSitesPreferences(nullptr);
     EXPECT_EQ(ObtenirSites().Parametres(), ParametresSitesParDefaut(Grille().PlacesParJour));
 }
 
