@@ -53,6 +53,7 @@ TFichePatience::TFichePatience(QWidget* Proprietaire)
     Memo1_->SetVScrollBar(Barre_);
     auto* trace = new QHBoxLayout(PanelTrace_);
     trace->setSpacing(0);
+    trace->setContentsMargins(0, 0, 0, 0);
     trace->addWidget(Memo1_, 1);
     trace->addWidget(Barre_);
 
@@ -66,6 +67,7 @@ TFichePatience::TFichePatience(QWidget* Proprietaire)
     PanelPourcent_->SetCaption(QStringLiteral("0%"));
     auto* jauge = new QVBoxLayout(PanelGauge_);
     jauge->setSpacing(0);
+    jauge->setContentsMargins(0, 0, 0, 0);
     jauge->addWidget(ProgressBar_);
     jauge->addWidget(PanelPourcent_, 1);
 
@@ -74,14 +76,17 @@ TFichePatience::TFichePatience(QWidget* Proprietaire)
     BtnInterrompre_ = new TKSbsSkinButton(PanelBouton_);
     BtnInterrompre_->SetCaption(ChaineBoutonFiche(KSBInterrompre));
     BtnInterrompre_->CharteGraphique = false;
+    BtnInterrompre_->UseSkinSize = false;
     BtnInterrompre_->setFixedSize(553, 32);
     BtnInterrompre_->SetDefault(true);
     BtnInterrompre_->OnClick = [this](QWidget*) { InterrompreClick(); };
     auto* bouton = new QHBoxLayout(PanelBouton_);
+    bouton->setContentsMargins(0, 0, 0, 0);
     bouton->addWidget(BtnInterrompre_, 0, Qt::AlignCenter);
 
     auto* pere = new QVBoxLayout(PanelPere_);
     pere->setSpacing(0);
+    pere->setContentsMargins(0, 0, 0, 0);
     pere->addWidget(PanelTexte_);
     pere->addWidget(PanelTrace_, 1);
     pere->addWidget(PanelGauge_);

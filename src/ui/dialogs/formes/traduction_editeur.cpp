@@ -1,5 +1,6 @@
 #include "ui/dialogs/formes/traduction_editeur.h"
 
+#include <QEvent>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -132,6 +133,7 @@ void TKSTraductionEditeur::CreerVue() {
         vue->setParent(this, vue->windowFlags() | Qt::Window);
     } else {
         vue->setParent(this, Qt::Widget);
+        vue->installEventFilter(this);
         Aligne_ = true;
         Aligner();
         vue->show();
@@ -153,6 +155,12 @@ void TKSTraductionEditeur::Aligner() {
 void TKSTraductionEditeur::resizeEvent(QResizeEvent* Evenement) {
     TKSSkinFrame::resizeEvent(Evenement);
     Aligner();
+}
+
+bool TKSTraductionEditeur::eventFilter(QObject* Objet, QEvent* Evenement) {
+    if (Evenement->type() == QEvent::Move && Objet == Vue() && !Detache_ && Aligne_ && Vue()->pos() != QPoint())
+        Vue()->move(0, 0);
+    return TKSSkinFrame::eventFilter(Objet, Evenement);
 }
 
 void TKSTraductionEditeur::AppliquerHeader() {

@@ -84,6 +84,8 @@ class TKSTraductionEditeur : public TKSSkinFrame {
 
   protected:
     void resizeEvent(QResizeEvent* Evenement) override;
+    // Keeps an aligned view at the editor's origin (a box centres itself when first shown).
+    bool eventFilter(QObject* Objet, QEvent* Evenement) override;
 
   private:
     void Initialiser();
