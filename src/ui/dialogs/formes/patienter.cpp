@@ -1,5 +1,6 @@
 #include "ui/dialogs/formes/patienter.h"
 
+#include <QBitmap>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
@@ -23,6 +24,13 @@ QFont PoliceArialGras(int Pixels) {
 
 void FixerClient(QWidget& Fenetre, int Largeur, int Hauteur) {
     Fenetre.setFixedSize(Largeur, Hauteur);
+}
+
+// The wait pictures are drawn on magenta, their transparent colour.
+QPixmap PixmapTransparent(const QImage& Image) {
+    QPixmap pixmap = QPixmap::fromImage(Image);
+    pixmap.setMask(pixmap.createMaskFromColor(QColor(0xFF, 0x00, 0xFF)));
+    return pixmap;
 }
 
 const QImage& ImagePatience2() {
@@ -59,7 +67,7 @@ TPatienter::TPatienter(QWidget* Proprietaire, const QString& Texte)
     Image_ = ChargerImageRessource(TClasseGraphique::Bitmap, "PATIENCE");
     auto* image = new QLabel(Panel1_);
     image->setAlignment(Qt::AlignCenter);
-    image->setPixmap(QPixmap::fromImage(Image_));
+    image->setPixmap(PixmapTransparent(Image_));
     image->setObjectName(QStringLiteral("Image1"));
     auto* contenu = new QVBoxLayout(Panel1_);
     contenu->setSpacing(0);
@@ -129,7 +137,7 @@ TPatience2::TPatience2(QWidget* Proprietaire, const QString& Texte)
     Panel1_->SetColor(Qt::blue);
     Image1_->setGeometry(3, 8, 38, 32);
     Image1_->setAlignment(Qt::AlignCenter);
-    Image1_->setPixmap(QPixmap::fromImage(ImagePatience2()));
+    Image1_->setPixmap(PixmapTransparent(ImagePatience2()));
     Texte_->setAlignment(Qt::AlignCenter);
     Texte_->setWordWrap(true);
     Texte_->setAttribute(Qt::WA_TranslucentBackground);
