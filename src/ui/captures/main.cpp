@@ -40,7 +40,8 @@
 //   fenetres_patience.png   the wait windows: skinned with a progress gauge and with the animated gauge, the
 //                           plain progress form;
 //   liste_colonnes.png      a named-column list drawn through its columns' routines (header, creation line
-//                           with its marks, data rows) with its second record selected.
+//                           with its marks, data rows) with its second record selected;
+//   formes_patience.png     the plain wait forms and the report window.
 #include <QApplication>
 #include <QDir>
 #include <QEnterEvent>
@@ -97,6 +98,9 @@
 #include <QEventLoop>
 
 #include "ui/dialogs/patience/patience.h"
+#include "ui/dialogs/formes/fiche_patience.h"
+#include "ui/dialogs/formes/patienter.h"
+#include "ui/dialogs/formes/traduction_editeur.h"
 
 namespace {
 
@@ -971,6 +975,45 @@ QImage CadresEditeur(TKSbsSkinData& Skin) {
     return Rendre(*fond);
 }
 
+// The plain wait forms, the report window with its trace, and the dialog-text editor on a confirmation.
+QImage FormesPatience(TKSbsSkinData& Skin) {
+    TPatienter patienter(nullptr, QStringLiteral("Chargement de la base"));
+    TPatience2 patience2(nullptr, QStringLiteral("Connexion au serveur"));
+    std::unique_ptr<TFichePatience> rapport(CreerFichePatience(&Skin, QStringLiteral("Rapport d'import"),
+                                                               QStringLiteral("Import des salles"), true, true,
+                                                               true, false));
+    rapport->AjouterTrace(QStringLiteral("Salle B 204 : import\u00E9e\r\nSalle B 205 : d\u00E9j\u00E0 pr\u00E9sente\r\n"));
+    TKSTraductionEditeur editeur(nullptr, false, &Skin);
+    editeur.ChargerDescription("object E: TKSTraductionEditeur\r\n  Titre = 'Supprimer'\r\n"
+                               "  TexteRiche = '{\\rtf1 Supprimer la salle B 204 ?\\par}'\r\n"
+                               "  Confirmation.Possible = True\r\n  TypeCourant = KSConfirmation\r\nend\r\n");
+    // Each wait form disables the other windows: each is drawn while it is the only one shown.
+    const auto dessiner = [](QWidget& Fenetre) {
+        Fenetre.show();
+        QApplication::processEvents();
+        QImage image(Fenetre.size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        DessinerFenetre(p, Fenetre, QPoint());
+        p.end();
+        Fenetre.hide();
+        return image;
+    };
+    const QImage images[] = {dessiner(*rapport), dessiner(patienter), dessiner(patience2), dessiner(editeur)};
+    QImage image(images[0].width() + images[3].width() + 30,
+                 std::max(images[0].height(), images[1].height() + images[2].height() + images[3].height() + 20) +
+                     20,
+                 QImage::Format_RGB32);
+    image.fill(QColor(0x40, 0x40, 0x40));
+    QPainter p(&image);
+    p.drawImage(10, 10, images[0]);
+    const int x = images[0].width() + 20;
+    p.drawImage(x, 10, images[1]);
+    p.drawImage(x, images[1].height() + 20, images[2]);
+    p.drawImage(x, images[1].height() + images[2].height() + 30, images[3]);
+    return image;
+}
+
 // Installs the French translation module beside the program as its resource module (pictures, cursors).
 void InstallerModuleFrancais(const QString& Programme) {
     std::ifstream f((Programme + "/Traduction-fr.rcc").toStdString(), std::ios::binary);
@@ -1055,5 +1098,6 @@ int main(int argc, char** argv) {
     ok = Ecrire(CadresEditeur(skin), dossier + "/cadre_editeur.png") && ok;
     ok = Ecrire(FenetresPatience(skin), dossier + "/fenetres_patience.png") && ok;
     ok = Ecrire(ListeColonnes(), dossier + "/liste_colonnes.png") && ok;
+    ok = Ecrire(FormesPatience(skin), dossier + "/formes_patience.png") && ok;
     return ok ? 0 : 1;
 }
