@@ -41,7 +41,8 @@
 //                           plain progress form;
 //   liste_colonnes.png      a named-column list drawn through its columns' routines (header, creation line
 //                           with its marks, data rows) with its second record selected;
-//   formes_patience.png     the plain wait forms and the report window.
+//   formes_patience.png     the plain wait forms, the report window with its trace, and the dialog-text
+//                           editor on a confirmation.
 #include <QApplication>
 #include <QDir>
 #include <QEnterEvent>
