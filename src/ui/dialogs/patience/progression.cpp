@@ -37,17 +37,20 @@ class TPublication {
 };
 
 // Makes a window, shows it during Appel, then hides and releases it whatever happens.
+// Hides the wait window and releases the caller's reference when the run under it ends, thrown or not.
+struct TMasquerEtRelacher {
+    TPatienceRef& P;
+    ~TMasquerEtRelacher() {
+        P->Masquer();
+        P.Relacher();
+    }
+};
+
 template <class TAppel>
 void SousPatience(const QString& Texte, TKSPatienceOptions Options, bool Publier, TAppel&& Appel) {
     auto* fenetre = new TKSSkinPatience(nullptr, SkinPatience, Options, Texte);
     TPatienceRef patience(&fenetre->Patience());
-    struct TFin {
-        TPatienceRef& P;
-        ~TFin() {
-            P->Masquer();
-            P.Relacher();
-        }
-    } fin{patience};
+    const TMasquerEtRelacher fin{patience};
     std::optional<TPublication> publication;
     if (Publier) publication.emplace(patience.get());
     patience->Afficher();
@@ -168,13 +171,7 @@ void ExecuterAvecPatienceN(const QString& Texte, int N, const std::function<void
     auto* fenetre = new TKSSkinPatience(nullptr, SkinPatience, options, Texte);
     TPatienceRef patience(&fenetre->Patience());
     patience->SetValeurMax(static_cast<std::uint32_t>(std::max(N, 0)));
-    struct TFin {
-        TPatienceRef& P;
-        ~TFin() {
-            P->Masquer();
-            P.Relacher();
-        }
-    } fin{patience};
+    const TMasquerEtRelacher fin{patience};
     patience->Afficher();
     for (int i = 0; i < N; ++i) {
         const int restant = N - i;
