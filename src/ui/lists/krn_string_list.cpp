@@ -3,6 +3,8 @@
 #include <QMessageBox>
 #include <QStyle>
 
+#include "foundation/services/ramasse_miettes.h"
+
 TKrnStringList::TKrnStringList(QWidget* Parent)
     : TKrnCustomList(Parent, [](IVueListe& Vue) { return std::make_unique<TKrnStringListeNoyau>(Vue); }) {
     TKrnStringListeNoyau& noyau = Colonnes();
@@ -10,6 +12,6 @@ TKrnStringList::TKrnStringList(QWidget* Parent)
     noyau.Avertir = [this](const QString& Texte) {
         QMessageBox boite(QMessageBox::NoIcon, QString(), Texte, QMessageBox::Ok, this);
         boite.setTextFormat(Qt::PlainText);
-        boite.exec();
+        ExecuterAttenteImbriquee([&] { return boite.exec(); });
     };
 }

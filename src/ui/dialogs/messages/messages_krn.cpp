@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "dataengines/xi/xi.h"
+#include "foundation/services/ramasse_miettes.h"
 #include "platform/text/texte_cp1252.h"
 #include "ui/dialogs/messages/fiche_message_krn.h"
 #include "ui/dialogs/messages/file_boites_message.h"
@@ -210,7 +211,7 @@ int AfficherPremierMessage() {
     } restitution{modele, controle, parentControle, fiche};
 
     fiche = CreerFicheMessage(*modele, p);
-    return fiche->exec();
+    return ExecuterAttenteImbriquee([&] { return fiche->exec(); });
 }
 
 int AfficherBoiteSysteme(const std::string& Texte, const std::string& Titre, std::uint8_t Boutons,
@@ -242,7 +243,7 @@ int AfficherBoiteSysteme(const std::string& Texte, const std::string& Titre, std
             expire = true;
             boite.done(QMessageBox::Ok);
         });
-    const int r = boite.exec();
+    const int r = ExecuterAttenteImbriquee([&] { return boite.exec(); });
     if (expire) return 1;
     switch (r) {
         case QMessageBox::Ok:
