@@ -135,7 +135,8 @@ void EnregistrerConstructeurCadre(std::function<void(T& Cadre)> Constructeur) {
 }
 
 // Makes a frame of Classe on Parent and applies its chain's builders; raises EResNotFound (the frame
-// destroyed) when the chain has none, and passes on a builder's exception likewise.
+// destroyed) when the chain has none, and passes on a builder's exception likewise. The frame is owned by
+// Parent (as its child widget), or by the caller when Parent is null.
 TKSFrame* CreerCadre(const TClasseCadre& Classe, QWidget* Parent);
 
 template <class T>

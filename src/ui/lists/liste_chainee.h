@@ -26,6 +26,8 @@ struct TTeteListe {
     TNoeudListe* Dernier = nullptr;
 };
 
+// A new empty list and a new unlinked node, owned by the caller until LibererListe (or, for a node, until it
+// is inserted; LibererNoeud frees one).
 TTeteListe* CreerListe();
 // Frees every node and the head; Tete becomes nullptr.
 void LibererListe(TTeteListe*& Tete);

@@ -11,7 +11,7 @@
 // (no parent: the application's) with the skin, the caption Titre and the text Texte; the gauge panel shows
 // with AvecJauge, the button is enabled with AvecBouton, the button panel shows with AvecBouton or AvecTrace,
 // the trace panel with AvecTrace; without AvecBouton the window counts as finished and the button reads
-// "&Fermer". Answers nullptr when the window cannot be made.
+// "&Fermer". The caller owns the window; nullptr when it cannot be made.
 // On show: every other window of the program is disabled (enabled again on hide); the client height becomes
 // 45 (button enabled) + 44 (gauge shown) + 300 (trace shown) + 51, the client width the larger of the text's
 // width in PanelTexte's font + 2 x PanelPere's border + 10 and 590 with the trace, 250 without.
