@@ -20,6 +20,7 @@
 #include "ui/controls/skinnes/bouton_skin.h"
 #include "ui/dialogs/cadre.h"
 #include "ui/skin/jeux_couleurs.h"
+#include "ui/texte_qt.h"
 
 namespace {
 
@@ -117,8 +118,7 @@ void TKSCustomBoiteDeDialogue::Construire(TKSBDBoutons Boutons, const QString& C
     for (auto& evenement : OnClickBouton)
         evenement = nullptr;
     for (int b = KSBYes; b <= KSBInterrompre; ++b)
-        Captions_[b] = QString::fromLatin1(
-            plateforme::ChargerChaineRessource(ChaineBouton(static_cast<TKSBDBouton>(b))));
+        Captions_[b] = ChaineRessourceQt(ChaineBouton(static_cast<TKSBDBouton>(b)));
 
     PanelBoutons_ = new QWidget(this);
     PanelBoutons_->setAutoFillBackground(false);

@@ -10,6 +10,7 @@
 
 #include "platform/text/chaine_ressource.h"
 #include "ui/application_boite_outils.h"
+#include "ui/texte_qt.h"
 
 TV_CHAINE_RESSOURCE(SResNotFound, "Ressource %s non trouv\u00E9e");
 
@@ -37,8 +38,7 @@ bool ConstruireNiveaux(const TClasseCadre& Classe, TKSCustomFrame& Cadre) {
 }
 
 std::string MessageRessourceNonTrouvee(const char* NomClasse) {
-    // Resource strings come back in the program's ANSI code page, which matches Latin-1 for this text.
-    QString texte = QString::fromLatin1(plateforme::ChargerChaineRessource(SResNotFound));
+    QString texte = ChaineRessourceQt(SResNotFound);
     texte.replace(QStringLiteral("%s"), QString::fromUtf8(NomClasse));
     return texte.toStdString();
 }

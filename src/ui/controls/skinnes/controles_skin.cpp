@@ -13,6 +13,7 @@
 #include "ui/controls/skinnes/entree_skin.h"
 #include "ui/controls/skinnes/regles_controles_skin.h"
 #include "ui/controls/transmetteur_activation.h"
+#include "ui/texte_qt.h"
 
 TV_CHAINE_RESSOURCE(KSbsUtils_RS_Annuler, "Annuler");
 TV_CHAINE_RESSOURCE(KSbsUtils_RS_Couper, "Couper");
@@ -23,10 +24,7 @@ TV_CHAINE_RESSOURCE(KSbsUtils_RS_SelectionnerTout, "S\u00E9lectionner tout");
 
 namespace {
 
-QString Chaine(const plateforme::TChaineRessource& Chaine) {
-    // Resource strings come back in the program's ANSI code page, which matches Latin-1 for these texts.
-    return QString::fromLatin1(plateforme::ChargerChaineRessource(Chaine));
-}
+QString Chaine(const plateforme::TChaineRessource& Chaine) { return ChaineRessourceQt(Chaine); }
 
 void FondSkin(QWidget* Control, TKSbsSkinData* SkinData) {
     QPalette p = Control->palette();

@@ -11,6 +11,7 @@
 #include "ui/images/images_module.h"
 #include "ui/skin/jeux_couleurs.h"
 #include "ui/skin/skin_data.h"
+#include "ui/texte_qt.h"
 
 namespace {
 
@@ -23,10 +24,6 @@ void FondMessage(QWidget* Controle, TCouleur Couleur) {
     QPalette p = Controle->palette();
     p.setColor(QPalette::Window, CouleurQt(Couleur));
     Controle->setPalette(p);
-}
-
-QString ChaineMessage(const plateforme::TChaineRessource& Chaine) {
-    return QString::fromLatin1(plateforme::ChargerChaineRessource(Chaine));
 }
 
 }  // namespace
@@ -149,7 +146,7 @@ void TKSCustomInformation::FocaliserBoutonDefaut() {
 TKSInformation::TKSInformation(QWidget* Proprietaire, TKSbsSkinData* SkinData,
                                const TClasseCadre* ClasseCadre)
     : TKSCustomInformation(Proprietaire, SansConstruction{}) {
-    CreerInformation(CaptionMessage(ChaineMessage(KSMessageInformation)), SkinData, ClasseCadre);
+    CreerInformation(CaptionMessage(ChaineRessourceQt(KSMessageInformation)), SkinData, ClasseCadre);
 }
 
 void TKScustomConfirmation::PreparerApparence(TKSbsSkinData* SkinData) {
@@ -168,7 +165,7 @@ TKSConfirmation::TKSConfirmation(QWidget* Proprietaire)
 TKSConfirmation::TKSConfirmation(QWidget* Proprietaire, TKSbsSkinData* SkinData,
                                  const TClasseCadre* ClasseCadre, TKSBDBoutons Boutons)
     : TKScustomConfirmation(Proprietaire, SansConstruction{}) {
-    CreerMessage(Boutons, SkinData, ClasseCadre, CaptionMessage(ChaineMessage(KSMessageConfiramtion)));
+    CreerMessage(Boutons, SkinData, ClasseCadre, CaptionMessage(ChaineRessourceQt(KSMessageConfiramtion)));
 }
 
 void TKSCustomMrFiche::PreparerApparence(TKSbsSkinData* SkinData) {

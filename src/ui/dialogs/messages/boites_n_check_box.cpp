@@ -1,12 +1,9 @@
 #include "ui/dialogs/messages/boites_n_check_box.h"
 
 #include "platform/text/chaine_ressource.h"
+#include "ui/texte_qt.h"
 
 namespace {
-
-QString ChaineNCheckBox(const plateforme::TChaineRessource& Chaine) {
-    return QString::fromLatin1(plateforme::ChargerChaineRessource(Chaine));
-}
 
 const TClasseCadre* ClasseNCheckBox() {
     EnregistrerCadreNCheckBox();
@@ -177,7 +174,7 @@ TKSConfirmationNCheckBox::TKSConfirmationNCheckBox(QWidget* Proprietaire, TKSbsS
     : TKScustomConfirmation(Proprietaire, SansConstruction{}),
       NCheckBox_(std::make_unique<TKSCustomNCheckBox>(*this)) {
     CreerMessage(Boutons, SkinData, ClasseNCheckBox(),
-                 CaptionMessage(ChaineNCheckBox(KSMessageConfiramtion)));
+                 CaptionMessage(ChaineRessourceQt(KSMessageConfiramtion)));
 }
 
 TKSConfirmationNCheckBox::~TKSConfirmationNCheckBox() = default;
@@ -186,7 +183,7 @@ TKSInformationNCheckBox::TKSInformationNCheckBox(QWidget* Proprietaire, TKSbsSki
     : TKSCustomInformation(Proprietaire, SansConstruction{}),
       NCheckBox_(std::make_unique<TKSCustomNCheckBox>(*this)) {
     CreerMessage({KSBFermer}, SkinData, ClasseNCheckBox(),
-                 CaptionMessage(ChaineNCheckBox(KSMessageInformation)));
+                 CaptionMessage(ChaineRessourceQt(KSMessageInformation)));
 }
 
 TKSInformationNCheckBox::~TKSInformationNCheckBox() = default;

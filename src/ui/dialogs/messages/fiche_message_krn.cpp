@@ -11,6 +11,7 @@
 #include "ui/controls/speed_button.h"
 #include "ui/dialogs/messages/chaines_message_krn.h"
 #include "ui/images/images_module.h"
+#include "ui/texte_qt.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "platform/text/texte_cp1252.h"
 #include "ui/dialogs/messages/fiche_message_krn.h"
 #include "ui/dialogs/messages/file_boites_message.h"
+#include "ui/texte_qt.h"
 
 TProcedureAfficherMessage ProcedureAfficherMessage = nullptr;
 TProcedureAfficherMessageAvecDelai ProcedureAfficherMessageAvecDelai = nullptr;

@@ -9,6 +9,7 @@
 #include "ui/dialogs/messages/message_en_cours.h"
 #include "ui/dialogs/messages/messages_krn.h"
 #include "ui/dialogs/messages/regles_message_krn.h"
+#include "ui/texte_qt.h"
 
 namespace {
 

@@ -109,11 +109,6 @@ TAspectGenreMessage AspectGenreMessage(std::uint8_t Genre, std::uint8_t Boutons)
     return a;
 }
 
-QString TexteQtCp1252(const std::string& Cp1252) {
-    const std::u16string u = plateforme::Cp1252VersUtf16(Cp1252);
-    return QString::fromUtf16(u.data(), static_cast<qsizetype>(u.size()));
-}
-
 int ReponseSansAffichagePlain(std::uint8_t Boutons) noexcept {
     return (Boutons & 8) != 0 ? 1 : 6;
 }

@@ -52,8 +52,6 @@ struct TAspectGenreMessage {
 };
 TAspectGenreMessage AspectGenreMessage(std::uint8_t Genre, std::uint8_t Boutons);
 
-// A program text (CP1252) for a widget.
-QString TexteQtCp1252(const std::string& Cp1252);
 
 // The answer of a request made with its show flag off: 1 when bit 8 is set, else 6.
 int ReponseSansAffichagePlain(std::uint8_t Boutons) noexcept;

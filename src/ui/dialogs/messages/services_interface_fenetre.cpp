@@ -10,6 +10,7 @@
 #include "ui/dialogs/messages/procedures_skin.h"
 #include "ui/dialogs/patience/fenetre_attente_patience.h"
 #include "ui/dialogs/patience/progression.h"
+#include "ui/texte_qt.h"
 
 TServicesInterfaceFenetre::TServicesInterfaceFenetre() = default;
 TServicesInterfaceFenetre::~TServicesInterfaceFenetre() = default;
@@ -55,7 +56,7 @@ int TServicesInterfaceFenetre::AfficherMessageAvecDelai(const plateforme::TDeman
 void TServicesInterfaceFenetre::ActualiserProgression(const std::string& Texte, int Valeur, int Maximum,
                                                       bool Afficher) {
     if (!SurLeFilPrincipal()) return SansEcran_.ActualiserProgression(Texte, Valeur, Maximum, Afficher);
-    ::ActualiserProgression(QString::fromLatin1(Texte), Valeur, Maximum, Afficher);
+    ::ActualiserProgression(TexteQtCp1252(Texte), Valeur, Maximum, Afficher);
 }
 
 std::unique_ptr<plateforme::IFenetreAttente> TServicesInterfaceFenetre::CreerFenetreAttente(

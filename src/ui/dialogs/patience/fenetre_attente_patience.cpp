@@ -4,9 +4,10 @@
 
 #include "ui/dialogs/patience/patience.h"
 #include "ui/dialogs/patience/progression.h"
+#include "ui/texte_qt.h"
 
 TFenetreAttentePatience::TFenetreAttentePatience(const std::string& Texte)
-    : Fenetre_(new TKSSkinPatience(nullptr, DonneesSkinPatience(), 0, QString::fromLatin1(Texte))) {
+    : Fenetre_(new TKSSkinPatience(nullptr, DonneesSkinPatience(), 0, TexteQtCp1252(Texte))) {
     Fenetre_->AjouterReference();
 }
 
@@ -15,7 +16,7 @@ TFenetreAttentePatience::~TFenetreAttentePatience() {
     Fenetre_->Relacher();
 }
 
-void TFenetreAttentePatience::SetTexte(const std::string& Texte) { Fenetre_->SetTexte(QString::fromLatin1(Texte)); }
+void TFenetreAttentePatience::SetTexte(const std::string& Texte) { Fenetre_->SetTexte(TexteQtCp1252(Texte)); }
 void TFenetreAttentePatience::SetValeurMax(int ValeurMax) {
     Fenetre_->SetValeurMax(static_cast<std::uint32_t>(std::max(ValeurMax, 0)));
 }

@@ -17,6 +17,7 @@
 #include "ui/images/images_module.h"
 #include "ui/skin/jeux_couleurs.h"
 #include "ui/skin/skin_data.h"
+#include "ui/texte_qt.h"
 
 TV_CHAINE_RESSOURCE(KSPatienceTraitementEnCours, "Traitement en cours ...");
 TV_CHAINE_RESSOURCE(KSPatienceVeuillezPatienter, "Veuillez patienter");
@@ -24,10 +25,6 @@ TV_CHAINE_RESSOURCE(KSPatienceVeuillezPatienter, "Veuillez patienter");
 namespace {
 
 constexpr int kBordure = 8, kLargeurTextes = 316;
-
-QString Ressource(const plateforme::TChaineRessource& Chaine) {
-    return QString::fromLatin1(plateforme::ChargerChaineRessource(Chaine));
-}
 
 int EnEntier(std::uint32_t Valeur) { return static_cast<int>(std::min<std::uint32_t>(Valeur, INT_MAX)); }
 
@@ -39,7 +36,7 @@ QSize TailleLabel(const QLabel* Label) {
 }  // namespace
 
 TKSCustomPatience::TKSCustomPatience(QWidget* Proprietaire)
-    : TKSCustomPatience(Proprietaire, nullptr, OptionPatience(KSPOInfinie), Ressource(KSPatienceTraitementEnCours)) {}
+    : TKSCustomPatience(Proprietaire, nullptr, OptionPatience(KSPOInfinie), ChaineRessourceQt(KSPatienceTraitementEnCours)) {}
 
 TKSCustomPatience::TKSCustomPatience(QWidget* Proprietaire, TKSbsSkinData* DonneesSkin,
                                      TKSPatienceOptions Options, const QString& Texte, IKSHorloge* Horloge,
@@ -82,7 +79,7 @@ void TKSCustomPatience::Construire(const QString& Texte, TKSPatienceOptions Opti
     Principal_->setText(Texte);
     Secondaire_ = label(true);
     Patientez_ = label(false);
-    Patientez_->setText(Ressource(KSPatienceVeuillezPatienter));
+    Patientez_->setText(ChaineRessourceQt(KSPatienceVeuillezPatienter));
 
     Jauge_ = new TKSbsSkinGauge(this);
     Jauge_->resize(Jauge_->width(), 16);
@@ -106,8 +103,7 @@ void TKSCustomPatience::Construire(const QString& Texte, TKSPatienceOptions Opti
     Bouton_ = new TKSbsSkinButton(this);
     Bouton_->resize(Bouton_->width(), 25);
     Bouton_->SetGroupeAlignementIndex(-1);
-    Bouton_->SetCaption(QString::fromLatin1(
-        plateforme::ChargerChaineRessource({"KSConstDialogueImterrompre", "&Interrompre"})));
+    Bouton_->SetCaption(ChaineRessourceQt({"KSConstDialogueImterrompre", "&Interrompre"}));
     Bouton_->OnClick = [this](QWidget*) { Interrompu_ = true; };
 
     if (DonneesSkin != nullptr) SetKSSkinData(DonneesSkin);
