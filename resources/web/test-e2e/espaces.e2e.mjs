@@ -43,14 +43,41 @@ function BlocsVisibles(page) {
         .map((e) => ({ colonne: e.style.gridColumn, ligne: e.style.gridRow, texte: e.textContent })));
 }
 
+// Where the grid draws a course of the manifest: its day (column) and places (rows).
+function PositionAttendue(c) {
+    const jour = Math.floor(c.place / c.placeParJour);
+    const place = c.place % c.placeParJour;
+    return { colonne: `${jour + 2} / span 1`, ligne: `${place + 2} / span ${c.duree}` };
+}
+
 // Each course of the manifest placed in that week is drawn on its day (column) and places (rows).
 function VerifierBlocs(blocs, attendus) {
     for (const c of attendus) {
-        const jour = Math.floor(c.place / c.placeParJour);
-        const place = c.place % c.placeParJour;
-        const attendu = { colonne: `${jour + 2} / span 1`, ligne: `${place + 2} / span ${c.duree}` };
+        const attendu = PositionAttendue(c);
         assert.ok(blocs.some((b) => b.colonne === attendu.colonne && b.ligne === attendu.ligne),
             `${c.symbole} at ${JSON.stringify(attendu)} among ${JSON.stringify(blocs)}`);
+    }
+}
+
+// Waits until the grid shows every expected course, then returns the visible blocks as read in that same look at
+// the page. The grid of the week shown before a click, or one being redrawn, can hold as many blocks as the
+// expected week: counting them and reading them in two looks raced with the redraw. On time out, the blocks then
+// visible are checked so that the failure names what is missing.
+async function AttendreBlocs(page, attendus) {
+    const positions = attendus.map(PositionAttendue);
+    try {
+        const trouves = await page.waitForFunction((positions) => {
+            const blocs = [...document.querySelectorAll('.GrilleEdt .Cours')].filter((e) => e.offsetParent !== null)
+                .map((e) => ({ colonne: e.style.gridColumn, ligne: e.style.gridRow, texte: e.textContent }));
+            const present = (p) => blocs.some((b) => b.colonne === p.colonne && b.ligne === p.ligne);
+            return positions.every(present) ? blocs : null;
+        }, positions, { timeout: ATTENTE });
+        return await trouves.jsonValue();
+    } catch (e) {
+        if (!(e instanceof Error) || e.name !== 'TimeoutError') throw e;
+        const blocs = await BlocsVisibles(page);
+        VerifierBlocs(blocs, attendus);
+        return blocs;
     }
 }
 
@@ -151,8 +178,7 @@ test("students' space: a group's week grid, a course card, next and previous wee
         t.skip('the timetable answer draws no course (its composer is not in this build)');
         return;
     }
-    const blocs = await BlocsVisibles(page);
-    VerifierBlocs(blocs, attendus);
+    const blocs = await AttendreBlocs(page, attendus);
     await Capture(page, 'etudiant');
 
     // A course card.
@@ -165,8 +191,7 @@ test("students' space: a group's week grid, a course card, next and previous wee
     // Next and previous weeks: weeks 9 and 7 drawn with their own courses.
     for (const [semaine, calendaire] of [[9, 44], [7, 42]]) {
         await page.locator('.BarreSemaines .Semaine', { hasText: new RegExp(`^${calendaire}$`) }).click();
-        const n = CoursDuManifeste('L1INFO').filter((c) => c.semaines.has(semaine)).length;
-        await page.waitForFunction((n) => [...document.querySelectorAll('.GrilleEdt .Cours')].filter((e) => e.offsetParent !== null).length >= n, n, { timeout: ATTENTE });
+        await AttendreBlocs(page, CoursDuManifeste('L1INFO').filter((c) => c.semaines.has(semaine)));
     }
 
     // The print sheet: in print media the drawing shows and the commands do not.
@@ -400,9 +425,7 @@ test("a direct page shows that teacher's week", async (t) => {
     await page.locator('.BarreSemaines .Semaine', { hasText: /^36$/ }).click();
     const attendus = CoursDuManifeste('MARTIN').filter((c) => c.semaines.has(1));
     assert.ok(attendus.length >= 1, 'the manifest gives the teacher a course in week 1');
-    await page.waitForFunction((n) => [...document.querySelectorAll('.GrilleEdt .Cours')].filter((e) => e.offsetParent !== null).length >= n,
-        attendus.length, { timeout: ATTENTE });
-    VerifierBlocs(await BlocsVisibles(page), attendus);
+    await AttendreBlocs(page, attendus);
     await Capture(page, 'krn');
     assert.match(await page.locator('.VueEdt .TitreEdt').innerText(), /MARTIN/);
     await page.context().close();
