@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <random>
 #include <string>
@@ -93,6 +94,13 @@ inline TMutationFuzz::Octets MuterFuzz(const TMutationFuzz& m, TMutationFuzz::Oc
     }
     if (m.TailleMax != 0 && d.size() > m.TailleMax) d.resize(m.TailleMax);
     return d;
+}
+
+// Seeds written as texts: each text's bytes, without a terminator.
+inline std::vector<TPiloteFuzz::Octets> GrainesTextes(std::initializer_list<std::string_view> textes) {
+    std::vector<TPiloteFuzz::Octets> graines;
+    for (std::string_view t : textes) graines.emplace_back(t.begin(), t.end());
+    return graines;
 }
 
 // The common mutator as a driver's Muter.

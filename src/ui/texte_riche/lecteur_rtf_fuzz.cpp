@@ -52,18 +52,14 @@ int main(int argc, char** argv) {
     TPiloteFuzz pilote;
     pilote.Nom = "lecteur_rtf_fuzz";
     pilote.Graines = [] {
-        const char* textes[] = {
+        return GrainesTextes({
             "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1 Courier New;}}"
             "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}\n"
             "\\pard\\f0\\fs20 Bonjour {\\b gras} {\\i\\ul italique}\\par\n"
             "{\\cf1\\fs28 rouge}\\tab \\'e9t\\'e9 \\u8364? \\line fin\\par\n"
             "{\\field{\\*\\fldinst{HYPERLINK \"http://exemple.fr/\"}}{\\fldrslt{\\ul\\cf2 lien}}}}",
             "{\\rtf1{\\*\\generator x;}{\\info{\\title t}}\\uc2\\u-3913 ab{\\pict\\bin3 }}}c\\plain d}",
-        };
-        std::vector<std::vector<uint8_t>> graines;
-        for (const char* t : textes)
-            graines.emplace_back(t, t + std::char_traits<char>::length(t));
-        return graines;
+        });
     };
     TMutationFuzz mutation;
     mutation.Interessants = {'{', '}', '\\', '\'', ';', '"', ' ', '-', '9', 0x00, 0x80, 0xFF};

@@ -139,7 +139,7 @@ inline void VerifierReponses(std::string_view sortie) {
 }
 
 inline std::vector<std::vector<std::uint8_t>> GrainesHttp() {
-    const char* const textes[] = {
+    return GrainesTextes({
         "GET /a.txt HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\nGET / HTTP/1.0\r\n\r\n",
         "\r\nGET /sous HTTP/1.1\r\nHost: h\r\nHost: h:80\r\nConnection: keep-alive\r\n\r\nGET /absent "
         "HTTP/1.1\r\nHost: h\r\n\r\n",
@@ -163,11 +163,7 @@ inline std::vector<std::vector<std::uint8_t>> GrainesHttp() {
         "POST /x HTTP/1.1\r\nHost: h\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n",
         "GET /vide.txt HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\nGET /panne HTTP/1.1\r\nHost: "
         "h\r\n\r\n",
-    };
-    std::vector<std::vector<std::uint8_t>> graines;
-    for (const char* t : textes)
-        graines.emplace_back(t, t + std::string_view(t).size());
-    return graines;
+    });
 }
 
 // The mutation of an HTTP stream behind entete leading bytes: the common mutator with the protocol's

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     TPiloteFuzz pilote;
     pilote.Nom = "description_editeur_fuzz";
     pilote.Graines = [] {
-        const char* textes[] = {
+        return GrainesTextes({
             "object TraductionEditeur: TKSTraductionEditeur\r\n"
             "  Titre = 'Aide du ''planning'''#233' !'\r\n"
             "  TexteRiche = '{\\rtf1 Bonjour' +\r\n"
@@ -41,11 +41,7 @@ int main(int argc, char** argv) {
             "  Confirmation.Boutons = [KSBCancel, KSBOK]\r\n  Aucun.Boutons = []\r\n"
             "  TypeCourant = KSConfirmation\r\nend\r\n",
             "object E: TKSTraductionEditeur\n  Boite.Boutons = [KSBFermer]\nend\n",
-        };
-        std::vector<std::vector<uint8_t>> graines;
-        for (const char* t : textes)
-            graines.emplace_back(t, t + std::char_traits<char>::length(t));
-        return graines;
+        });
     };
     TMutationFuzz mutation;
     mutation.Interessants = {'\'', '#', '+', '[', ']', ',', '.', '=', '\r', '\n', ' ', '-', '9', 0x00, 0xFF};
