@@ -108,7 +108,8 @@
 #include "ui/dialogs/formes/fiche_protocole.h"
 #include "ui/lists/triee/krn_sorted_string_list.h"
 #include "clientserver/codec/communication_ip.h"
-#include <arpa/inet.h>
+#include "platform/network/adresse_socket.h"
+#include "platform/network/reseau_ipv4.h"
 
 namespace {
 
@@ -1124,12 +1125,10 @@ QImage FicheProtocoleCapture() {
         TEntreeOrdre entree;
         entree.Code = o.Code;
         entree.Nom = o.Nom;
-        sockaddr_in pair{};
-        pair.sin_family = AF_INET;
-        pair.sin_addr.s_addr = inet_addr("192.168.1.20");
+        const sockaddr_in emetteur = plateforme::AdresseSocketIPv4(*plateforme::LireAdresseIPv4("192.168.1.20"), 5000);
         TypeInfosEchange infos;
         infos.aIdentConnexion = o.Connexion;
-        AjouterTraceProtocole(entree, pair, infos, 0, o.Code);
+        AjouterTraceProtocole(entree, emetteur, infos, 0, o.Code);
     }
     TFicheProtocole fiche;
     DefinirFicheProtocole(&fiche);

@@ -35,8 +35,10 @@ class TFicheProtocoleDifferee final : public IFicheProtocole {
     TFicheProtocole& Fiche() {
         if (Fiche_ == nullptr) {
             Fiche_ = new TFicheProtocole();
-            QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, Fiche_.data(),
-                             &QObject::deleteLater);
+            // Gone before the widget application is (the pointer clears itself).
+            TFicheProtocole* fiche = Fiche_.data();
+            QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, fiche,
+                             [fiche] { delete fiche; });
         }
         return *Fiche_;
     }
@@ -51,6 +53,8 @@ TFicheProtocole::TFicheProtocole(QWidget* Parent)
     setObjectName(QStringLiteral("FicheProtocole"));
     setWindowTitle(QString::fromLatin1(kTitreFicheProtocole));
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    // Closing it only hides it: the last window closed must not end the program.
+    setAttribute(Qt::WA_QuitOnClose, false);
     Fermer_->resize(kTailleFermer);
     QObject::connect(Fermer_, &QPushButton::clicked, this, [this] { hide(); });
 

@@ -9,13 +9,14 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
-#include <arpa/inet.h>
 
 #include <cstdlib>
 #include <string>
 #include <utility>
 
 #include "clientserver/codec/communication_ip.h"
+#include "platform/network/adresse_socket.h"
+#include "platform/network/reseau_ipv4.h"
 #include "ui/lists/krn_string_list.h"
 #include "ui/lists/triee/krn_sorted_string_list.h"
 
@@ -26,12 +27,10 @@ void DispatcherOrdreTrace(std::uint32_t Code, const char* Nom, std::uint32_t Con
     TEntreeOrdre entree;
     entree.Code = Code;
     entree.Nom = Nom;
-    sockaddr_in pair{};
-    pair.sin_family = AF_INET;
-    pair.sin_addr.s_addr = inet_addr("192.168.1.20");
+    const sockaddr_in emetteur = plateforme::AdresseSocketIPv4(*plateforme::LireAdresseIPv4("192.168.1.20"), 5000);
     TypeInfosEchange infos;
     infos.aIdentConnexion = Connexion;
-    AjouterTraceProtocole(entree, pair, infos, 0, Code);
+    AjouterTraceProtocole(entree, emetteur, infos, 0, Code);
 }
 
 std::int32_t EnregistrementsTrace(TFicheProtocole& Fiche) {
@@ -129,6 +128,7 @@ TEST(FicheProtocole, FrameColumnsRowsAndCounts) {
     EXPECT_EQ(EnregistrementsTrace(fiche), 4);
     fiche.close();
     EXPECT_FALSE(fiche.isVisible());
+    EXPECT_FALSE(fiche.testAttribute(Qt::WA_QuitOnClose));
 
     DefinirFicheProtocole(nullptr);
     ViderTracesProtocole();
