@@ -132,9 +132,15 @@ TEST_F(ListeTriee, BandCursorsAndLayout) {
     EXPECT_EQ(image.pixelColor(c1.x(), haut + c1.HauteurImage() - 1), bande);
     EXPECT_NE(bande, QColor(Qt::black));
 
-    // A column width changed through the list moves the cursors with it.
+    // A column width changed through the list moves the cursors with it, then the owner hears of it.
+    std::vector<std::int32_t> tailles;
+    int largeurs = 0;
+    l.SurTailleColonneChangee = [&](std::int32_t Numero) { tailles.push_back(Numero); };
+    l.OnColWidthsChanged = [&] { ++largeurs; };
     l.Colonnes().SetColWidth(0, 80);
     EXPECT_EQ(l.Curseur(1).x(), GaucheSurColonne(c1, 84));
+    EXPECT_EQ(tailles, std::vector<std::int32_t>{1});
+    EXPECT_EQ(largeurs, 1);
 }
 
 TEST_F(ListeTriee, ClicksAndDropsOfTheCursors) {
