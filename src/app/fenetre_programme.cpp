@@ -8,6 +8,7 @@
 
 #include "platform/application_plateforme.h"
 #include "ui/application_fenetree.h"
+#include "ui/dialogs/formes/fiche_protocole.h"
 #include "ui/dialogs/messages/services_interface_fenetre.h"
 
 namespace {
@@ -48,8 +49,11 @@ plateforme::TApplicationPlateforme& CreerApplicationProgramme(int& argc, char** 
     if (!choix.Message.empty()) std::fprintf(stderr, "%s\n", choix.Message.c_str());
     plateforme::TApplicationPlateforme& application = plateforme::TApplicationPlateforme::Creer(
         argc, argv, choix.Fenetre ? &CreerApplicationFenetree : nullptr);
-    // With a window, the lower layers' messages become message boxes; headless they stay stderr lines.
-    if (choix.Fenetre)
+    // With a window, the lower layers' messages become message boxes (headless they stay stderr lines) and
+    // the protocol trace has its window (headless AfficherFicheProtocole does nothing).
+    if (choix.Fenetre) {
         InstallerServicesInterfaceFenetre(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString());
+        InstallerFicheProtocole();
+    }
     return application;
 }

@@ -13,7 +13,8 @@
 // CreerApplicationProgramme(argc, argv): the choice made from the process's command line and DISPLAY, the
 // message written, and the platform application made: a widget application with a window, a core
 // application (no window library initialised) without. With a window, the message services of the window
-// toolkit are installed (services_interface_fenetre.h).
+// toolkit are installed (services_interface_fenetre.h) and the protocol trace window is registered with the
+// client/server layer (fiche_protocole.h); a headless run does neither.
 #pragma once
 
 #include <string>

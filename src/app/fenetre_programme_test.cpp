@@ -1,6 +1,6 @@
 // The program's choice of a window, over the command line and the environment: the rule itself, then the
-// kind of platform application the program's start really makes (the probe program, on the offscreen
-// platform when a window is chosen).
+// kind of platform application the program's start really makes and whether it registers the protocol
+// trace window (the probe program, on the offscreen platform when a window is chosen).
 #include "app/fenetre_programme.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +83,8 @@ TEST(FenetreProgramme, LeGenreDeLApplicationQueLeProgrammeCree) {
         const std::string cas = (c.Arguments.empty() ? std::string("-") : c.Arguments.front()) +
                                 " DISPLAY=" + (c.Display ? c.Display : "(unset)");
         EXPECT_EQ(sonde.exitCode(), 0) << cas << erreur;
-        EXPECT_EQ(sortie, c.Fenetre ? "fenetre\n" : "console\n") << cas;
+        // With a window the protocol trace has its window; headless it has none.
+        EXPECT_EQ(sortie, c.Fenetre ? "fenetre\nfiche protocole\n" : "console\nsans fiche protocole\n") << cas;
         // A headless run writes nothing on its own, or the one line when there is no display.
         if (!c.Fenetre) {
             EXPECT_EQ(erreur, c.Message ? kMessageSansAffichage + "\n" : std::string()) << cas;

@@ -68,6 +68,12 @@ void DefinirFicheProtocole(IFicheProtocole* Fiche) {
     t.fiche = Fiche;
 }
 
+IFicheProtocole* FicheProtocole() {
+    Table& t = LaTable();
+    std::lock_guard<std::mutex> v(t.verrou);
+    return t.fiche;
+}
+
 std::size_t NombreTracesProtocole() {
     Table& t = LaTable();
     std::lock_guard<std::mutex> v(t.verrou);

@@ -54,6 +54,8 @@ void AjouterTraceProtocole(const TEntreeOrdre& Entree, const sockaddr_in& Emette
 void AfficherFicheProtocole();
 // Registers the window (not owned; nullptr removes it).
 void DefinirFicheProtocole(IFicheProtocole* Fiche);
+// The registered window, nullptr without one.
+IFicheProtocole* FicheProtocole();
 
 std::size_t NombreTracesProtocole();
 // Row 1 is the oldest kept entry. REQUIRES: 1 <= Ligne <= NombreTracesProtocole().

@@ -42,7 +42,10 @@
 //   liste_colonnes.png      a named-column list drawn through its columns' routines (header, creation line
 //                           with its marks, data rows) with its second record selected;
 //   formes_patience.png     the plain wait forms, the report window with its trace, and the dialog-text
-//                           editor on a confirmation.
+//                           editor on a confirmation;
+//   liste_triee.png         sorted string lists: two cursors over their columns, then one cursor with the
+//                           list scrolled (the cursor follows its column);
+//   fiche_protocole.png     the protocol trace window over a few received orders.
 #include <QApplication>
 #include <QDir>
 #include <QEnterEvent>
@@ -102,6 +105,11 @@
 #include "ui/dialogs/formes/fiche_patience.h"
 #include "ui/dialogs/formes/patienter.h"
 #include "ui/dialogs/formes/traduction_editeur.h"
+#include "ui/dialogs/formes/fiche_protocole.h"
+#include "ui/lists/triee/krn_sorted_string_list.h"
+#include "clientserver/codec/communication_ip.h"
+#include "platform/network/adresse_socket.h"
+#include "platform/network/reseau_ipv4.h"
 
 namespace {
 
@@ -1058,6 +1066,84 @@ QImage FenetresPatience(TKSbsSkinData& Skin) {
     return image;
 }
 
+// Sorted string lists: two cursors (main key "Salle", secondary "Nom"), then one cursor over a list
+// scrolled by one column.
+QImage ListeTriee() {
+    static const char* const kLignes[][4] = {{"Amphi A", "MARTIN", "Lundi", "08:00"},
+                                             {"Salle 12", "DURAND", "Mardi", "10:00"},
+                                             {"Salle 14", "PETIT", "Jeudi", "14:00"}};
+    const char* const titres[] = {"Salle", "Nom", "Jour", "Heure"};
+    QWidget fond;
+    fond.resize(2 * 330 + 30, 150);
+    fond.setAutoFillBackground(true);
+    fond.setPalette(QColor(0x40, 0x40, 0x40));
+    for (int i = 0; i < 2; ++i) {
+        auto* liste = new TKrnSortedStringList(&fond);
+        liste->setGeometry(10 + i * 340, 10, i == 0 ? 330 : 200, 130);
+        TKrnStringListeNoyau& n = liste->Colonnes();
+        n.SetDefaultRowHeight(18);
+        for (int c = 0; c < 4; ++c) {
+            const QString titre = QString::fromLatin1(titres[c]);
+            liste->AjouterColonne(
+                titre, c == 0 ? 90 : 70, {}, {},
+                [c](TKrnStringListeNoyau& L, QPainter& P, std::int32_t, std::int32_t Ligne, TListKrnDrawState,
+                    const TRectListe& R) {
+                    DessinerTexteCellule(P, QRect(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top), 2,
+                                         kFormatGauche | kFormatCentreVertical,
+                                         QString::fromLatin1(kLignes[(Ligne - L.FixedRows()) % 3][c]), 0);
+                },
+                {},
+                [titre](TKrnStringListeNoyau&, QPainter& P, std::int32_t, std::int32_t, TListKrnDrawState,
+                        const TRectListe& R) {
+                    DessinerTexteCentre(P, QRect(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top), titre, true);
+                });
+        }
+        n.SetFixedCols(0);
+        liste->DefinirNombreLignes(3, 0, 0);
+        liste->SetNombreTris(i == 0 ? 2 : 1);
+        liste->DefinirColonneCurseur(1, i == 0 ? 1 : 3);
+        liste->DefinirColonneCurseur(2, 2);
+        if (i == 1) n.SetLeftCol(1);
+    }
+    fond.show();
+    QApplication::processEvents();
+    return fond.grab().toImage();
+}
+
+// The protocol trace window over a few orders received from the database server.
+QImage FicheProtocoleCapture() {
+    struct Ordre {
+        std::uint32_t Code;
+        const char* Nom;
+        std::uint32_t Connexion;
+    };
+    const Ordre ordres[] = {{65537, "CM_IDENTIFICATION", 1}, {458753, "CM_ENVOYER_REQUETE", 1},
+                            {458754, "CM_REPONSE_REQUETE", 1}, {131075, "CM_MODIFICATION_BASE", 4},
+                            {65538, "CM_DECONNEXION", 4}};
+    ViderTracesProtocole();
+    for (const Ordre& o : ordres) {
+        TEntreeOrdre entree;
+        entree.Code = o.Code;
+        entree.Nom = o.Nom;
+        const sockaddr_in emetteur = plateforme::AdresseSocketIPv4(*plateforme::LireAdresseIPv4("192.168.1.20"), 5000);
+        TypeInfosEchange infos;
+        infos.aIdentConnexion = o.Connexion;
+        AjouterTraceProtocole(entree, emetteur, infos, 0, o.Code);
+    }
+    TFicheProtocole fiche;
+    DefinirFicheProtocole(&fiche);
+    AfficherFicheProtocole();
+    QApplication::processEvents();
+    QImage image(fiche.size(), QImage::Format_RGB32);
+    image.fill(QColor(0x40, 0x40, 0x40));
+    QPainter p(&image);
+    DessinerFenetre(p, fiche, QPoint());
+    p.end();
+    DefinirFicheProtocole(nullptr);
+    ViderTracesProtocole();
+    return image;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1100,5 +1186,7 @@ int main(int argc, char** argv) {
     ok = Ecrire(FenetresPatience(skin), dossier + "/fenetres_patience.png") && ok;
     ok = Ecrire(ListeColonnes(), dossier + "/liste_colonnes.png") && ok;
     ok = Ecrire(FormesPatience(skin), dossier + "/formes_patience.png") && ok;
+    ok = Ecrire(ListeTriee(), dossier + "/liste_triee.png") && ok;
+    ok = Ecrire(FicheProtocoleCapture(), dossier + "/fiche_protocole.png") && ok;
     return ok ? 0 : 1;
 }
