@@ -831,3 +831,31 @@ TCouleur CouleurFondListeSkinee(const TKrnCustomList& Grille) {
     const TKSbsSkinData* skin = liste->GetKSSkinData();
     return skin != nullptr && !skin->SkinJeuxCouleurs().EstVide() ? skin->SkinJeuxCouleurs()[1] : kGrisSkinListe;
 }
+
+std::int32_t AfficherBulleCelluleTronquee(TKSSkinListe& Liste, QPoint Position, const std::bitset<104>& Toujours,
+                                          const TRoutineHintCellule& Routine) {
+    static QPoint derniere;
+    TKrnStringList& interne = Liste.Liste();
+    TKrnStringListeNoyau& n = Liste.Noyau();
+    const auto effacer = [&] {
+        interne.setToolTip(QString());
+        QToolTip::hideText();
+        derniere = {};
+        return 0;
+    };
+    const TListCoord cellule = n.CelluleSousPoint(Position.x(), Position.y());
+    if (!Liste.ShowHint() || !n.EstLigneDonnees(cellule.Y) || cellule.X < 0) return effacer();
+    const QPoint courante(cellule.X + 1, cellule.Y - n.FixedRows() + 1);
+    if (courante == derniere) return courante.y();
+    QString nom;
+    if (Routine) Routine(interne, courante.x(), courante.y(), nom);
+    const QString hint = interne.toolTip();
+    const bool toujours = courante.x() < static_cast<int>(Toujours.size()) && Toujours.test(static_cast<std::size_t>(courante.x()));
+    const int largeurColonne = n.NumeroColonne(nom) > 0 ? n.LargeurColonne(nom) : n.ColWidth(cellule.X);
+    if (hint.isEmpty() ||
+        (!toujours && !HintCelluleUtile(largeurColonne, QFontMetrics(interne.font()).horizontalAdvance(hint), 0)))
+        return effacer();
+    derniere = courante;
+    QToolTip::showText(interne.viewport()->mapToGlobal(Position), hint, interne.viewport());
+    return courante.y();
+}

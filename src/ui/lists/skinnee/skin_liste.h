@@ -22,6 +22,8 @@
 
 #include <QPointer>
 
+#include <bitset>
+
 #include <functional>
 #include <memory>
 
@@ -215,6 +217,16 @@ class TKSSkinListe : public TKSCustomPanelArrondi, public TKSSkinnableDelegue {
     bool SkinApplique_ = false;
     bool EnDisposition_ = false;
 };
+
+// The cell hint of a list whose owner handles the mouse moves itself: for the pointer at Position (the inner
+// list's client coordinates), Routine gives the inner list its hint (its tool tip) and the cell's column
+// name; a hint that fits its column (width - 4 >= text width) is dropped unless the column's number
+// (1-based, 0..103) is in Toujours. Answers the data row (1-based) whose hint shows, 0 for none; the same
+// cell as the last call answers at once. The last cell is one for the whole process.
+using TRoutineHintCellule =
+    std::function<void(TKrnStringList& Liste, std::int32_t Colonne, std::int32_t Ligne, QString& NomColonne)>;
+std::int32_t AfficherBulleCelluleTronquee(TKSSkinListe& Liste, QPoint Position, const std::bitset<104>& Toujours,
+                                          const TRoutineHintCellule& Routine);
 
 // The background of a cell of Grille: in skinned-colour mode inside a skinned list, colour 1 of that list's
 // skin set (grey 0x808080 without skin data); else white.

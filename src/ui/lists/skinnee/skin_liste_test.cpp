@@ -254,6 +254,18 @@ TEST(SkinListe, CountersHintsAndContextMenu) {
     EXPECT_EQ(l.HintCellule(10, 5), QString());
     EXPECT_EQ(l.DerniereCelluleHint(), QPoint());
 
+    // The free-standing routine: the same rule, with columns whose hint always shows.
+    const TRoutineHintCellule routine = [&](TKrnStringList& L, std::int32_t, std::int32_t, QString& Nom) {
+        L.setToolTip(texteHint);
+        Nom = QStringLiteral("B");
+    };
+    std::bitset<104> toujours;
+    EXPECT_EQ(AfficherBulleCelluleTronquee(l, QPoint(71, y), toujours, routine), 0);  // fits
+    toujours.set(2);
+    EXPECT_EQ(AfficherBulleCelluleTronquee(l, QPoint(71, y), toujours, routine), 1);
+    EXPECT_EQ(AfficherBulleCelluleTronquee(l, QPoint(72, y), {}, {}), 1);  // the same cell answers at once
+    EXPECT_EQ(AfficherBulleCelluleTronquee(l, QPoint(71, 5), toujours, routine), 0);  // header row
+
     // Context menu: the handler first; then only a keyboard request or a selected row opens the menu.
     MenuSkinEssai menu;
     l.PopupMenu = &menu;
