@@ -100,6 +100,73 @@ class TKSSkinListe : public TKSCustomPanelArrondi, public TKSSkinnableDelegue {
                                 TProcDessinColonne Creation = {}, TProcDessinColonne Entete = {});
     void SupprimerColonnes();
     void ViderSelection() { Noyau().ViderSelection(); }
+    // Forwarded unchanged to the inner list.
+    std::int32_t FixedCols() const { return Noyau().FixedCols(); }
+    void SetFixedCols(std::int32_t Valeur) { Noyau().SetFixedCols(Valeur); }
+    std::int32_t RightFixedCols() const { return Noyau().RightFixedCols(); }
+    void SetRightFixedCols(std::int32_t Valeur) { Noyau().SetRightFixedCols(Valeur); }
+    std::int32_t FixedRows() const { return Noyau().FixedRows(); }
+    void SetFixedRows(std::int32_t Valeur) { Noyau().SetFixedRows(Valeur); }
+    std::int32_t DefaultColWidth() const { return Noyau().DefaultColWidth(); }
+    void SetDefaultColWidth(std::int32_t Valeur) { Noyau().SetDefaultColWidth(Valeur); }
+    std::int32_t DefaultMinColWidth() const { return Noyau().DefaultMinColWidth(); }
+    void SetDefaultMinColWidth(std::int32_t Valeur) { Noyau().SetDefaultMinColWidth(Valeur); }
+    std::int32_t DefaultRowHeight() const { return Noyau().DefaultRowHeight(); }
+    void SetDefaultRowHeight(std::int32_t Valeur) { Noyau().SetDefaultRowHeight(Valeur); }
+    int ListLineWidth() const { return Noyau().ListLineWidth(); }
+    void SetListLineWidth(int Valeur) { Noyau().SetListLineWidth(Valeur); }
+    TListOptions Options() const { return Noyau().Options(); }
+    void SetOptions(TListOptions Valeur) { Noyau().SetOptions(Valeur); }
+    TKrnOptions KrnOptions() const { return Noyau().KrnOptions(); }
+    void SetKrnOptions(TKrnOptions Valeur) { Noyau().SetKrnOptions(Valeur); }
+    TCouleur FixedColor() const { return Noyau().FixedColor(); }
+    void SetFixedColor(TCouleur Valeur) { Noyau().SetFixedColor(Valeur); }
+    TCouleur CreateColor() const { return Noyau().CreateColor(); }
+    void SetCreateColor(TCouleur Valeur) { Noyau().SetCreateColor(Valeur); }
+    TCreateBitmap CreateBitmap() const { return Noyau().CreateBitmap(); }
+    void SetCreateBitmap(TCreateBitmap Valeur) { Noyau().SetCreateBitmap(Valeur); }
+    bool DefaulTKrnDrawing() const { return Noyau().DefaulTKrnDrawing; }
+    void SetDefaulTKrnDrawing(bool Valeur) { Noyau().DefaulTKrnDrawing = Valeur; }
+    bool Editable() const { return Noyau().Editable; }
+    void SetEditable(bool Valeur) { Noyau().Editable = Valeur; }
+    bool ShowKrnHint() const { return Noyau().ShowKrnHint; }
+    void SetShowKrnHint(bool Valeur) { Noyau().ShowKrnHint = Valeur; }
+    bool ShowKrnLigne() const { return Noyau().ShowKrnLigne; }
+    void SetShowKrnLigne(bool Valeur) { Noyau().ShowKrnLigne = Valeur; }
+    int HintCursor() const { return Noyau().HintCursor; }
+    void SetHintCursor(int Valeur) { Noyau().HintCursor = Valeur; }
+    QString LibelleCreationCourt() const { return Noyau().LibelleCreationCourt; }
+    void SetLibelleCreationCourt(const QString& Valeur) { Noyau().LibelleCreationCourt = Valeur; }
+    QString LibelleCreationLong() const { return Noyau().LibelleCreationLong; }
+    void SetLibelleCreationLong(const QString& Valeur) { Noyau().LibelleCreationLong = Valeur; }
+    // Columns and rows.
+    std::int32_t ColWidth(std::int32_t Colonne) const { return Noyau().ColWidth(Colonne); }
+    void SetColWidth(std::int32_t Colonne, std::int32_t Largeur) { Noyau().SetColWidth(Colonne, Largeur); }
+    std::int32_t RowHeight(std::int32_t Ligne) const { return Noyau().RowHeight(Ligne); }
+    void SetRowHeight(std::int32_t Ligne, std::int32_t Hauteur) { Noyau().SetRowHeight(Ligne, Hauteur); }
+    std::int32_t LargeurColonneId(std::int32_t Numero) const { return Noyau().LargeurColonneId(Numero); }
+    void DefinirLargeurColonneId(std::int32_t Numero, std::int32_t Largeur) {
+        Noyau().DefinirLargeurColonneId(Numero, Largeur);
+    }
+    std::int32_t LargeurColonne(const QString& Nom) const { return Noyau().LargeurColonne(Nom); }
+    void DefinirLargeurColonne(const QString& Nom, std::int32_t Largeur) { Noyau().DefinirLargeurColonne(Nom, Largeur); }
+    QString NomColonne(std::int32_t Numero) const { return Noyau().NomColonne(Numero); }
+    QString NomColonneAffichee(std::int32_t Position) const { return Noyau().NomColonneAffichee(Position); }
+    std::int32_t PositionAffichage(std::int32_t Numero) const { return Noyau().PositionAffichage(Numero); }
+    std::int32_t NumeroColonneAffichee(std::int32_t Position) const { return Noyau().NumeroColonneAffichee(Position); }
+    std::int32_t NumeroColonne(const QString& Nom) const { return Noyau().NumeroColonne(Nom); }
+    std::int32_t NombreColonnes() const { return Noyau().NombreColonnes(); }
+    std::uint32_t NombreLignesSelectionnees() const { return Noyau().NombreLignesSelectionnees(); }
+    std::uint32_t LigneSelectionnee(std::uint32_t I) const { return Noyau().LigneSelectionnee(I); }
+    void DefinirOrdreEdition(std::int32_t Numero, std::int32_t Etape) { Noyau().DefinirOrdreEdition(Numero, Etape); }
+    TListCoord CelluleSousPoint(int X, int Y) const { return Noyau().CelluleSousPoint(X, Y); }
+    TRectListe RectangleCellules(std::int32_t Gauche, std::int32_t Haut, std::int32_t Droite, std::int32_t Bas) const {
+        return Noyau().RectangleCellules(Gauche, Haut, Droite, Bas);
+    }
+    std::int32_t LeftCol() const { return Noyau().LeftCol(); }
+    std::int32_t TopRow() const { return Noyau().TopRow(); }
+    std::int32_t VisibleColCount() const { return Noyau().VisibleColCount(); }
+    std::int32_t VisibleRowCount() const { return Noyau().VisibleRowCount(); }
 
     // --- own computations ---
     int LargeurNecessaire() const;
