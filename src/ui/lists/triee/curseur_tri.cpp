@@ -26,6 +26,8 @@ QImage ImageCurseurTri(int Numero) {
 
 }  // namespace
 
+namespace triee {
+
 TCurseurTri::TCurseurTri(TKrnSortedStringList& Liste, int Numero, QWidget* Bande)
     : TKrnCustomPanel(Bande), Liste_(Liste), Numero_(Numero == 2 ? 2 : 1), Image_(new QLabel(this)),
       Libelle_(new QLabel(this)) {
@@ -120,3 +122,5 @@ void TCurseurTri::Relacher(const QMouseEvent& Evenement) {
     Liste_.Regles().Deposer(Numero_, XBande(Evenement) + Decalage_, Liste_.Bande().width(), LargeurImage_);
     Liste_.PlacerCurseurs();
 }
+
+}  // namespace triee

@@ -17,6 +17,8 @@ class QLabel;
 class QMouseEvent;
 class TKrnSortedStringList;
 
+namespace triee {
+
 class TCurseurTri : public TKrnCustomPanel {
   public:
     // Liste owns the band, which owns the cursor; Numero is 1 or 2.
@@ -54,3 +56,5 @@ class TCurseurTri : public TKrnCustomPanel {
     bool Glissement_ = false;
     int Decalage_ = 0;
 };
+
+}  // namespace triee

@@ -8,8 +8,8 @@ TKrnSortedStringList::TKrnSortedStringList(QWidget* Parent)
     : QWidget(Parent), Bande_(new TKrnPanel(this)), Curseurs_{nullptr, nullptr}, Liste_(nullptr) {
     Bande_->setObjectName(QStringLiteral("BandeTri"));
     Bande_->SetBevelOuter(TBiseauPanel::bvLowered);
-    Curseurs_[0] = new TCurseurTri(*this, 1, Bande_);
-    Curseurs_[1] = new TCurseurTri(*this, 2, Bande_);
+    Curseurs_[0] = new triee::TCurseurTri(*this, 1, Bande_);
+    Curseurs_[1] = new triee::TCurseurTri(*this, 2, Bande_);
     Liste_ = new TKrnStringList(this);
     Liste_->setObjectName(QStringLiteral("ListeTriee"));
     setFocusProxy(Liste_);
@@ -106,7 +106,7 @@ void TKrnSortedStringList::resizeEvent(QResizeEvent* Evenement) {
 
 void TKrnSortedStringList::Disposer() {
     if (Liste_ == nullptr) return;
-    const int bande = Regles_->NombreTris() > 0 ? kHauteurBandeTri : 0;
+    const int bande = Regles_->NombreTris() > 0 ? kHauteurBandeListeTriee : 0;
     const QRect limitesBande(0, 0, width(), bande);
     if (Bande_->geometry() != limitesBande) Bande_->setGeometry(limitesBande);
     const QRect limitesListe(0, bande, width(), std::max(height() - bande, 0));
@@ -117,7 +117,7 @@ void TKrnSortedStringList::Disposer() {
 void TKrnSortedStringList::PlacerCurseurs() {
     if (Liste_ == nullptr) return;
     Regles_->ReplacerCurseurs();
-    for (TCurseurTri* curseur : Curseurs_) {
+    for (triee::TCurseurTri* curseur : Curseurs_) {
         int gauche = curseur->x();
         // A cursor being dragged follows the mouse, not its column.
         if (!curseur->Glissement()) Regles_->GaucheCurseur(curseur->Numero(), curseur->LargeurImage(), gauche);
@@ -126,7 +126,7 @@ void TKrnSortedStringList::PlacerCurseurs() {
 }
 
 void TKrnSortedStringList::Repeindre() {
-    for (TCurseurTri* curseur : Curseurs_) curseur->update();
+    for (triee::TCurseurTri* curseur : Curseurs_) curseur->update();
     Bande_->update();
     Liste_->viewport()->update();
     update();

@@ -27,11 +27,13 @@
 #include "ui/lists/noyau_liste_colonnes.h"
 #include "ui/lists/regles_tri.h"
 
+namespace triee {
 class TCurseurTri;
+}
 class TKrnPanel;
 class TKrnStringList;
 
-inline constexpr int kHauteurBandeTri = 20;
+inline constexpr int kHauteurBandeListeTriee = 20;
 
 class TKrnSortedStringList : public QWidget {
   public:
@@ -43,7 +45,7 @@ class TKrnSortedStringList : public QWidget {
     const TKrnStringListeNoyau& Colonnes() const;
     TKrnPanel& Bande() { return *Bande_; }
     // K is 1 or 2 (any other value gives cursor 1).
-    TCurseurTri& Curseur(int K) { return *Curseurs_[K == 2 ? 1 : 0]; }
+    triee::TCurseurTri& Curseur(int K) { return *Curseurs_[K == 2 ? 1 : 0]; }
     TReglesTri& Regles() { return *Regles_; }
 
     int NombreTris() const;
@@ -75,7 +77,7 @@ class TKrnSortedStringList : public QWidget {
     void Repeindre();
 
     TKrnPanel* Bande_;
-    TCurseurTri* Curseurs_[2];
+    triee::TCurseurTri* Curseurs_[2];
     TKrnStringList* Liste_;
     std::unique_ptr<TReglesTri> Regles_;
 };

@@ -87,7 +87,7 @@ struct BancListeTriee {
 };
 
 // The left of a cursor's picture centred over unscrolled column x.
-int GaucheSurColonne(const TCurseurTri& Curseur, int XColonne) { return XColonne + (50 - Curseur.LargeurImage()) / 2; }
+int GaucheSurColonne(const triee::TCurseurTri& Curseur, int XColonne) { return XColonne + (50 - Curseur.LargeurImage()) / 2; }
 
 TEST_F(ListeTriee, BandCursorsAndLayout) {
     BancListeTriee b(0, 300);
@@ -103,7 +103,7 @@ TEST_F(ListeTriee, BandCursorsAndLayout) {
     for (const Cas& c : {Cas{5, 2}, Cas{-1, 0}, Cas{1, 1}, Cas{2, 2}}) {
         l.SetNombreTris(c.Donne);
         EXPECT_EQ(l.NombreTris(), c.Attendu) << c.Donne;
-        const int bande = c.Attendu > 0 ? kHauteurBandeTri : 0;
+        const int bande = c.Attendu > 0 ? kHauteurBandeListeTriee : 0;
         EXPECT_EQ(l.Bande().isVisible(), c.Attendu > 0) << c.Donne;
         EXPECT_EQ(l.Bande().height(), bande) << c.Donne;
         EXPECT_EQ(l.Liste().geometry(), QRect(0, bande, 300, 150 - bande)) << c.Donne;
@@ -114,9 +114,9 @@ TEST_F(ListeTriee, BandCursorsAndLayout) {
     // Placed by the owner: centred over its column, 1 pixel below the band's top, 2 pixels lower than it.
     l.DefinirColonneCurseur(1, 2);
     l.DefinirColonneCurseur(2, 4);
-    TCurseurTri& c1 = l.Curseur(1);
+    triee::TCurseurTri& c1 = l.Curseur(1);
     ASSERT_GT(c1.LargeurImage(), 2);
-    EXPECT_EQ(c1.geometry(), QRect(GaucheSurColonne(c1, 54), 1, c1.LargeurImage(), kHauteurBandeTri - 2));
+    EXPECT_EQ(c1.geometry(), QRect(GaucheSurColonne(c1, 54), 1, c1.LargeurImage(), kHauteurBandeListeTriee - 2));
     EXPECT_EQ(l.Curseur(2).x(), GaucheSurColonne(l.Curseur(2), 156));
     EXPECT_EQ(l.ColonneCurseur(1), 2);
     EXPECT_EQ(l.ColonneCurseur(2), 4);
