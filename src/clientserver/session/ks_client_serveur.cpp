@@ -67,10 +67,17 @@ struct TKsClientServeur::TInflation {
     bool Agrandir(std::uint64_t Minimum) {
         if (capacite - taille >= Minimum) return true;
         const std::uint64_t plafond = limite < UINT64_MAX ? limite + 1 : limite;
-        std::uint64_t voulue = std::max({taille + Minimum, capacite * 2, prevue, std::uint64_t{65536}});
+        std::uint64_t voulue = std::max({taille + Minimum, capacite * 2, std::uint64_t{65536}});
         voulue = std::min(voulue, plafond);
         if (voulue > SIZE_MAX || voulue < taille + Minimum) return false;
-        void* nouveau = std::realloc(bloc.get(), static_cast<std::size_t>(voulue));
+        void* nouveau = nullptr;
+        // The size foreseen is only a wish: where it cannot be had, the doubling will do.
+        if (prevue > voulue && prevue <= SIZE_MAX && capacite == 0) {
+            const std::uint64_t large = std::min(prevue, plafond);
+            nouveau = std::realloc(bloc.get(), static_cast<std::size_t>(large));
+            if (nouveau != nullptr) voulue = large;
+        }
+        if (nouveau == nullptr) nouveau = std::realloc(bloc.get(), static_cast<std::size_t>(voulue));
         if (nouveau == nullptr) return false;
         (void)bloc.release();  // realloc has taken the former block over
         bloc.reset(static_cast<std::uint8_t*>(nouveau));
