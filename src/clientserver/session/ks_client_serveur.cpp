@@ -44,7 +44,10 @@ struct TKsClientServeur::TInflation {
     std::unique_ptr<std::uint8_t, Liberer> bloc;
     std::uint64_t taille = 0;
     std::uint64_t capacite = 0;
-    explicit TInflation(std::uint64_t Limite) : limite(Limite) {
+    std::uint64_t prevue = 0;  // the room of the first block: the inflated size foreseen
+    // Compresse: the compressed size announced.
+    TInflation(std::uint64_t Limite, std::uint64_t Compresse)
+        : limite(Limite), prevue(Compresse * kRapportPrevu) {
         pret = inflateInit(&z) == Z_OK;
         echec = !pret;
     }
@@ -54,15 +57,27 @@ struct TKsClientServeur::TInflation {
     TInflation(const TInflation&) = delete;
     TInflation& operator=(const TInflation&) = delete;
 
-    // Room for at least Minimum more bytes (doubling, never past one byte over the limit, which is enough
-    // to see a stream pass it); false when the memory cannot be had.
+    // A stream inflates to about ten times its compressed size: the first block has room for sixteen
+    // times, so that the block seldom grows (each growth may copy what it holds). Room not written to
+    // takes no memory when the block is fresh.
+    static constexpr std::uint64_t kRapportPrevu = 16;
+
+    // Room for at least Minimum more bytes (the size foreseen first, then doubling, never past one byte
+    // over the limit, which is enough to see a stream pass it); false when the memory cannot be had.
     bool Agrandir(std::uint64_t Minimum) {
         if (capacite - taille >= Minimum) return true;
         const std::uint64_t plafond = limite < UINT64_MAX ? limite + 1 : limite;
         std::uint64_t voulue = std::max({taille + Minimum, capacite * 2, std::uint64_t{65536}});
         voulue = std::min(voulue, plafond);
         if (voulue > SIZE_MAX || voulue < taille + Minimum) return false;
-        void* nouveau = std::realloc(bloc.get(), static_cast<std::size_t>(voulue));
+        void* nouveau = nullptr;
+        // The size foreseen is only a wish: where it cannot be had, the doubling will do.
+        if (prevue > voulue && prevue <= SIZE_MAX && capacite == 0) {
+            const std::uint64_t large = std::min(prevue, plafond);
+            nouveau = std::realloc(bloc.get(), static_cast<std::size_t>(large));
+            if (nouveau != nullptr) voulue = large;
+        }
+        if (nouveau == nullptr) nouveau = std::realloc(bloc.get(), static_cast<std::size_t>(voulue));
         if (nouveau == nullptr) return false;
         (void)bloc.release();  // realloc has taken the former block over
         bloc.reset(static_cast<std::uint8_t*>(nouveau));
@@ -452,7 +467,7 @@ bool TKsClientServeur::TraiterStreamPret(const std::uint8_t* Donnees) {
     recus_ = 0;
     morceauxVides_ = 0;
     fenetre_ = 1;
-    inflation_ = std::make_unique<TInflation>(ReglagesStreams.TailleMaxDecompression);
+    inflation_ = std::make_unique<TInflation>(ReglagesStreams.TailleMaxDecompression, total);
     if (SurProgressionStream) SurProgressionStream(*this, genre, 0, total);
     // Offset 0 is asked even for an empty stream: its zero-count answer completes it.
     DemanderMorceau(0);
