@@ -45,9 +45,10 @@ struct TKsClientServeur::TInflation {
     std::uint64_t taille = 0;
     std::uint64_t capacite = 0;
     std::uint64_t prevue = 0;  // the room of the first block: the inflated size foreseen
-    // Compresse: the compressed size announced.
+    // Compresse: the compressed size announced by the peer, not yet checked against what it sends: the
+    // room foreseen from it is bounded (kPrevueMax) so that an announced size alone never reserves more.
     TInflation(std::uint64_t Limite, std::uint64_t Compresse)
-        : limite(Limite), prevue(Compresse * kRapportPrevu) {
+        : limite(Limite), prevue(std::min(Compresse, kPrevueMax / kRapportPrevu) * kRapportPrevu) {
         pret = inflateInit(&z) == Z_OK;
         echec = !pret;
     }
@@ -61,6 +62,8 @@ struct TKsClientServeur::TInflation {
     // times, so that the block seldom grows (each growth may copy what it holds). Room not written to
     // takes no memory when the block is fresh.
     static constexpr std::uint64_t kRapportPrevu = 16;
+    // Past 256 MiB foreseen, the block grows by doubling as the stream really inflates.
+    static constexpr std::uint64_t kPrevueMax = std::uint64_t{256} << 20;
 
     // Room for at least Minimum more bytes (the size foreseen first, then doubling, never past one byte
     // over the limit, which is enough to see a stream pass it); false when the memory cannot be had.
