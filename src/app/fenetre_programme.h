@@ -14,6 +14,10 @@
 // message written, and the platform application made: a widget application with a window, a core
 // application (no window library initialised) without. With a window, the message services of the window
 // toolkit are installed (services_interface_fenetre.h).
+//
+// ProgrammeAvecFenetre: true when the platform application is a windowed one and the caller runs on its
+// thread, where the toolkit's windows may be made; false headless, before the platform application exists,
+// and on any other thread.
 #pragma once
 
 #include <string>
@@ -36,3 +40,5 @@ TChoixFenetre ChoisirFenetre(const std::vector<std::string>& Ligne, const char* 
 bool EstCommutateurDeLancement(const std::string& Argument);
 
 plateforme::TApplicationPlateforme& CreerApplicationProgramme(int& argc, char** argv);
+
+bool ProgrammeAvecFenetre();
