@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every target but the benchmarks with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs every test with CTest; meanwhile builds the localisation layer's tests
-# with ThreadSanitizer and compiles the object database's units with g++, then runs the localisation layer's
-# concurrency tests under ThreadSanitizer. Exits non-zero on any failure. The benchmarks are built in release
-# by scripts/bench.sh.
+# and the indeterminate gauge's tests with ThreadSanitizer and compiles the object database's units with g++,
+# then runs the localisation layer's concurrency tests and the gauge's tests under ThreadSanitizer. Exits
+# non-zero on any failure. The benchmarks are built in release by scripts/bench.sh.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -23,10 +23,11 @@ tsan="${TSAN_BUILD_DIR:-$root/build/ci-tsan}"
 gxx="${GXX_BUILD_DIR:-$root/build/ci-gxx}"
 builds_annexes() {
     # The localisation layer's concurrency tests again under ThreadSanitizer: any thread may translate
-    # while the language changes.
+    # while the language changes; and the indeterminate gauge's tests, whose thread draws while the main
+    # thread paints (a program of the gauge's units alone).
     cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
         -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTV_TSAN=ON -DTV_PCH=ON -DTV_BUILD_BENCH=OFF
-    cmake --build "$tsan" --parallel "$(nproc)" --target i18n_tests
+    cmake --build "$tsan" --parallel "$(nproc)" --target i18n_tests gauge_infinie_tsan
     # The tree must build with g++ as well (the usual development build, cmake's default compiler, builds
     # all of it): here the object database's units, whose explicit instantiations of the column templates
     # for every column type are where the two compilers part, compiled with g++ (no sanitizers, no
@@ -63,3 +64,5 @@ trap - EXIT
 cat "$build/builds_annexes.log"
 (cd "$tsan/src/i18n" && TSAN_OPTIONS="halt_on_error=1" ./i18n_tests --gtest_brief=1 \
     --gtest_filter='*Concurrence*:*Stress*')
+# The indeterminate gauge's animation thread under ThreadSanitizer: it draws while the main thread paints.
+(cd "$tsan/src/ui" && TSAN_OPTIONS="halt_on_error=1" ./gauge_infinie_tsan --gtest_brief=1)

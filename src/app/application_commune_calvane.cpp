@@ -2,10 +2,13 @@
 
 #include <stdexcept>
 
+#include "app/fenetre_programme.h"
 #include "app/service_nt_calvane.h"
 #include "foundation/results/resultat.h"
 #include "i18n/dictionnaire.h"
 #include "platform/interface_utilisateur.h"
+#include "ui/dialogs/formes/fiche_patience.h"
+#include "ui/texte_qt.h"
 
 TV_DEFINIR_CLASSE(TApplicationCommuneCalvane, TApplicationNetlib)
 
@@ -34,18 +37,22 @@ void TApplicationCommuneCalvane::AfficherMessage(const std::string& Titre, const
 }
 
 void TApplicationCommuneCalvane::AfficherRapport(const std::string& Titre, const std::string& Texte) {
-    // The report window holds the title as its text, then the report and the end-of-treatment line; headless
-    // it is one message captioned with the application's name.
+    // The report window holds the title as its text, then the report and the end-of-treatment line, and waits
+    // for its button; headless it is one message captioned with the application's name.
+    if (ProgrammeAvecFenetre()) {
+        AfficherRapportFiche(TexteQtCp1252(NomApplication), TexteQtCp1252(Titre), TexteQtCp1252(Texte));
+        return;
+    }
     plateforme::AfficherMessage(1, Titre + "\r\n" + Texte + "\r\nFin de traitement\r\n", NomApplication,
                                 plateforme::GM_Information, plateforme::BM_Ok, nullptr, 0, 0, 0, true);
 }
 
 namespace {
 
-// Runs Traitement under the skinned wait window showing Texte.
+// Runs Traitement under the skinned wait window showing Texte and the animated gauge.
 template <class F>
 auto ExecuterAvecPatience(const char* Texte, F Traitement) {
-    plateforme::TKSSkinPatience patience(nullptr, nullptr, 0, Texte);
+    plateforme::TKSSkinPatience patience(nullptr, nullptr, plateforme::PO_Infinie, Texte);
     patience.Afficher();
     struct Masquage {
         plateforme::TKSSkinPatience& p;

@@ -6,7 +6,9 @@
 // raised (the start-up ends, Part of Executer).
 //
 // AfficherMessage: an information message with the title and the text, button OK; AfficherRapport: a report
-// (the title, the text, then "Fin de traitement"). The program runs headless: both are written to the log.
+// (the title, the text, then "Fin de traitement"). With a window (ProgrammeAvecFenetre) the report is the
+// toolkit's report window captioned NomApplication, which waits for its button (AfficherRapportFiche);
+// headless both are one message each, written to the log.
 // SignalerErreurBase: the error's message through AfficherRapport, titled "Erreur Base de données".
 //
 // The three service commands run the control operations and answer their outcome; the texts of their wait

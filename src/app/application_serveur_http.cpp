@@ -162,8 +162,9 @@ void TApplicationServeurHttp::Initialiser() {
     TitreApplication = LibelleVersion(Identite, true, 0);
     VerifierInstanceUnique();
     {
-        // Under the wait window of the loading text.
-        plateforme::TKSSkinPatience patience(nullptr, nullptr, 0, Traduction("VelFichierChargementEnCours"));
+        // Under the wait window of the loading text, with the animated gauge.
+        plateforme::TKSSkinPatience patience(nullptr, nullptr, plateforme::PO_Infinie,
+                                             Traduction("VelFichierChargementEnCours"));
         patience.Afficher();
         CreerFiches();
         patience.Masquer();

@@ -1,10 +1,17 @@
 #include "app/application_zr.h"
 
+#include "app/fenetre_programme.h"
 #include "clientserver/session/ks_client.h"
+#include "i18n/dictionnaire.h"
 #include "platform/files/modules.h"
+#include "ui/dialogs/formes/editer_traduction.h"
+#include "ui/dialogs/patience/patience.h"
+#include "ui/dialogs/patience/progression.h"
+#include "ui/texte_qt.h"
 
 TV_DEFINIR_CLASSE(TApplicationZR, TApplicationCommuneCalvane)
 
+TApplicationZR::TApplicationZR() = default;
 TApplicationZR::~TApplicationZR() = default;
 
 void TApplicationZR::Initialiser() {
@@ -16,13 +23,27 @@ void TApplicationZR::Initialiser() {
     const bool premier = NiveauInitialisation == 0;
     TApplicationCommuneCalvane::Initialiser();
     if (premier) {
+        if (ProgrammeAvecFenetre() && FenetrePatience == nullptr) {
+            std::string texte;
+            Traduire("VelFichierChargementEnCours", texte);
+            FenetrePatience = std::make_unique<TKSSkinPatience>(
+                nullptr, DonneesSkinPatience(), OptionPatience(KSPOPourcentageProgression), TexteQtCp1252(texte));
+            DefinirFenetrePatienceGlobale(FenetrePatience.get());
+        }
         DefinitionImpression = ClasseDefinitionImpression()();
         DefinitionImpression->Operation1();
     }
 }
 
 void TApplicationZR::Finaliser() {
-    if (NiveauInitialisation == 1) DefinitionImpression.reset();
+    if (NiveauInitialisation == 1) {
+        DefinitionImpression.reset();
+        // Progress never reaches a window being destroyed: it is taken away first.
+        if (FenetrePatience != nullptr) {
+            if (FenetrePatienceGlobale() == FenetrePatience.get()) DefinirFenetrePatienceGlobale(nullptr);
+            FenetrePatience.reset();
+        }
+    }
     TApplicationCommuneCalvane::Finaliser();
 }
 
@@ -66,6 +87,11 @@ void TApplicationZR::LireTitreDialogue(const std::string& NomDialogue, std::stri
     } catch (const std::exception&) {
         Titre.clear();
     }
+}
+
+void TApplicationZR::EditerTraduction(const std::string& NomDialogue) {
+    if (NomDialogue.empty() || !ProgrammeAvecFenetre()) return;
+    EditerTraductionDialogue(QString::fromStdString(NomDialogue), DonneesSkinPatience());
 }
 
 TApplicationZR* TApplicationZR::Instance() {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "app/application_zr.h"
 #include "app/application_zr_base.h"
 #include "foundation/text/code_page_erreur.h"
@@ -48,6 +50,23 @@ TEST(TitreDialogue, ADialogTheTranslationModuleLacksHasAnEmptyTitle) {
     application->LireTitreDialogue("DialogueAbsent", titre);
     EXPECT_EQ(titre, "");
     application->EditerTraduction("DialogueAbsent");
+}
+
+// The translation module's help descriptions give their titles (CP1252); headless, editing one shows nothing.
+TEST(TitreDialogue, TheModulesHelpDescriptionsHaveTheirTitles) {
+    TApplicationZRBase* application = ObtenirApplicationZRBase();
+    const std::pair<const char*, const char*> cas[] = {
+        {"MFicheProfilsUtilisation", "Profils d'utilisation"},
+        {"MFicheHttpParametresOptimisation", "Optimisation de l'activit\xE9 du serveur"},
+        {"MFicheParametresConnexionClient", "Param\xE8tres de connexion"},
+        {"MFicheUtilisateurs", "Utilisateurs"},
+    };
+    for (const auto& [nom, attendu] : cas) {
+        std::string titre;
+        application->LireTitreDialogue(nom, titre);
+        EXPECT_EQ(titre, attendu) << nom;
+    }
+    application->EditerTraduction("MFicheUtilisateurs");
 }
 
 }  // namespace

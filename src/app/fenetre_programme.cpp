@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <QCoreApplication>
 #include <QString>
+#include <QThread>
 
 #include "platform/application_plateforme.h"
 #include "ui/application_fenetree.h"
@@ -56,4 +58,11 @@ plateforme::TApplicationPlateforme& CreerApplicationProgramme(int& argc, char** 
         InstallerFicheProtocole();
     }
     return application;
+}
+
+bool ProgrammeAvecFenetre() {
+    const plateforme::TApplicationPlateforme* application = plateforme::TApplicationPlateforme::Instance();
+    const QCoreApplication* qt = QCoreApplication::instance();
+    return application != nullptr && application->EstFenetree() && qt != nullptr &&
+           QThread::currentThread() == qt->thread();
 }

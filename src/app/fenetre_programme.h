@@ -15,6 +15,10 @@
 // application (no window library initialised) without. With a window, the message services of the window
 // toolkit are installed (services_interface_fenetre.h) and the protocol trace window is registered with the
 // client/server layer (fiche_protocole.h); a headless run does neither.
+//
+// ProgrammeAvecFenetre: true when the platform application is a windowed one and the caller runs on its
+// thread, where the toolkit's windows may be made; false headless, before the platform application exists,
+// and on any other thread.
 #pragma once
 
 #include <string>
@@ -37,3 +41,5 @@ TChoixFenetre ChoisirFenetre(const std::vector<std::string>& Ligne, const char* 
 bool EstCommutateurDeLancement(const std::string& Argument);
 
 plateforme::TApplicationPlateforme& CreerApplicationProgramme(int& argc, char** argv);
+
+bool ProgrammeAvecFenetre();

@@ -297,7 +297,9 @@ TEST_F(ControleServices, TheApplicationsCommandsRunUnderAWaitWindow) {
     std::vector<std::string> textes;
     for (const auto& e : interface.Evenements()) {
         genres.push_back(e.Genre);
-        if (e.Genre == E::FenetreCreee) textes.push_back(e.Texte);
+        if (e.Genre != E::FenetreCreee) continue;
+        textes.push_back(e.Texte);
+        EXPECT_EQ(e.Options, plateforme::PO_Infinie);  // the animated gauge: no length is known
     }
     const std::vector<E> fenetre{E::FenetreCreee, E::FenetreAffichee, E::FenetreMasquee, E::FenetreDetruite};
     std::vector<E> attendu;

@@ -75,7 +75,8 @@ class FenetreMuette : public IFenetreAttente {
 }  // namespace
 
 std::unique_ptr<IFenetreAttente> TServicesInterfaceSansEcran::CreerFenetreAttente(EGenreFenetreAttente,
-                                                                                  const std::string&) {
+                                                                                  const std::string&,
+                                                                                  std::uint32_t) {
     return std::make_unique<FenetreMuette>();
 }
 
@@ -116,8 +117,8 @@ void ActualiserProgression(const std::string& Texte, int Valeur, int Maximum, bo
     ServicesInterface().ActualiserProgression(Texte, Valeur, Maximum, Afficher);
 }
 
-TKSCustomPatience::TKSCustomPatience(void*, const void*, int, const std::string& Texte)
-    : fenetre_(ServicesInterface().CreerFenetreAttente(EGenreFenetreAttente::Jauge, Texte)) {}
+TKSCustomPatience::TKSCustomPatience(void*, const void*, std::uint32_t Options, const std::string& Texte)
+    : fenetre_(ServicesInterface().CreerFenetreAttente(EGenreFenetreAttente::Jauge, Texte, Options)) {}
 
 TKSCustomPatience::~TKSCustomPatience() = default;
 
@@ -141,6 +142,10 @@ void TKSCustomPatience::Afficher() {
 
 void TKSCustomPatience::Masquer() {
     fenetre_->Masquer();
+}
+
+bool TKSCustomPatience::EstInterrompu() const {
+    return fenetre_->EstInterrompu();
 }
 
 TPatience2::TPatience2(const std::string& Message, void*)

@@ -71,6 +71,19 @@ struct TDemandeMessage {
     bool Immediat = false;            // shown at once, without waiting for the idle loop
 };
 
+// Options of a gauge wait window, as bits of an option set (the window toolkit's wait-window options, in
+// their order). A headless window takes them and shows nothing.
+enum : std::uint32_t {
+    PO_AvecInterruption = 1u << 0,         // the "&Interrompre" button (EstInterrompu tells a click)
+    PO_Infinie = 1u << 1,                  // the animated indeterminate gauge instead of the progress gauge
+    PO_PourcentageProgression = 1u << 2,   // the gauge shows a percentage
+    PO_ChiffreProgression = 1u << 3,       // the gauge shows a number
+    PO_AfficherRestant = 1u << 4,          // the number is the maximum - the value (unless PO_Decroissant)
+    PO_Decroissant = 1u << 5,              // a countdown: the maximum also sets the value
+    PO_InfoSecondaire = 1u << 6,           // the secondary line
+    PO_ActualisationSurTimer = 1u << 7,    // the gauge refreshed at most twice a second
+};
+
 // A wait window made by the implementation: a text, a gauge with its maximum and value, an optional image.
 class IFenetreAttente {
   public:
@@ -82,6 +95,8 @@ class IFenetreAttente {
     virtual void Masquer() = 0;     // hides it
     virtual void Actualiser() = 0;  // repaints at once
     virtual void EffacerImage() = 0;
+    // True once the user asked to stop (the window's "&Interrompre" button); false without one.
+    virtual bool EstInterrompu() const { return false; }
 };
 
 // The two kinds of wait window.
@@ -99,8 +114,10 @@ class IServicesInterface {
     // A box that closes itself after DelaiMs; answers the modal result (MR_Aucun when it closed itself).
     virtual int AfficherMessageAvecDelai(const TDemandeMessage& Demande, int DelaiMs) = 0;
     virtual void ActualiserProgression(const std::string& Texte, int Valeur, int Maximum, bool Afficher) = 0;
+    // Options: PO_ bits, for the kind Jauge (the kind Message has none).
     virtual std::unique_ptr<IFenetreAttente> CreerFenetreAttente(EGenreFenetreAttente Genre,
-                                                                 const std::string& Texte) = 0;
+                                                                 const std::string& Texte,
+                                                                 std::uint32_t Options = 0) = 0;
     // One journal line (no box, no answer). By default: the line "[journal] <text>" on stderr.
     virtual void Journaliser(const std::string& Texte);
 };
@@ -114,8 +131,8 @@ class TServicesInterfaceSansEcran : public IServicesInterface {
     int AfficherMessage(const TDemandeMessage& Demande) override;
     int AfficherMessageAvecDelai(const TDemandeMessage& Demande, int DelaiMs) override;
     void ActualiserProgression(const std::string& Texte, int Valeur, int Maximum, bool Afficher) override;
-    std::unique_ptr<IFenetreAttente> CreerFenetreAttente(EGenreFenetreAttente Genre,
-                                                         const std::string& Texte) override;
+    std::unique_ptr<IFenetreAttente> CreerFenetreAttente(EGenreFenetreAttente Genre, const std::string& Texte,
+                                                         std::uint32_t Options = 0) override;
 };
 
 // The implementation in use (the headless one until another is set). Never null.
@@ -152,10 +169,11 @@ int AfficherMessageAvecDelai(const std::string& Texte, const std::string& Titre,
 void ActualiserProgression(const std::string& Texte, int Valeur, int Maximum, bool Afficher);
 
 // A wait window with a gauge and a text. The owner and the skin data are those of the desktop window; the
-// layers below pass none. The caller frees it.
+// layers below pass none. Options (PO_ bits) go to the implementation's window as they are. The caller frees
+// it.
 class TKSCustomPatience {
   public:
-    TKSCustomPatience(void* Proprietaire, const void* DonneesSkin, int Options, const std::string& Texte);
+    TKSCustomPatience(void* Proprietaire, const void* DonneesSkin, std::uint32_t Options, const std::string& Texte);
     virtual ~TKSCustomPatience();
     TKSCustomPatience(const TKSCustomPatience&) = delete;
     TKSCustomPatience& operator=(const TKSCustomPatience&) = delete;
@@ -165,6 +183,7 @@ class TKSCustomPatience {
     void SetTexte(const std::string& Texte);
     void Afficher();
     void Masquer();
+    bool EstInterrompu() const;
     int ValeurMax() const { return valeurMax_; }
     int Valeur() const { return valeur_; }
 

@@ -23,7 +23,7 @@ class TInterfaceUtilisateurEnregistreuse : public IServicesInterface {
         Message,              // AfficherMessage
         MessageAvecDelai,     // AfficherMessageAvecDelai
         Progression,          // ActualiserProgression
-        FenetreCreee,         // a wait window was created (Texte, Attente = its kind)
+        FenetreCreee,         // a wait window was created (Texte, Attente = its kind, Options)
         FenetreTexte,         // SetTexte / SetMessage
         FenetreValeurMax,     // SetValeurMax (Valeur)
         FenetreValeur,        // SetValeur (Valeur)
@@ -47,6 +47,7 @@ class TInterfaceUtilisateurEnregistreuse : public IServicesInterface {
         bool Afficher = false;  // show flag (progress)
         int Fenetre = 0;        // number of the wait window (1, 2, ... in creation order)
         EGenreFenetreAttente Attente = EGenreFenetreAttente::Jauge;
+        std::uint32_t Options = 0;  // the options of a created wait window (PO_ bits)
         int Reponse = 0;  // what a message box answered
     };
 
@@ -96,8 +97,8 @@ class TInterfaceUtilisateurEnregistreuse : public IServicesInterface {
         e.Afficher = Afficher;
         Ajouter(std::move(e));
     }
-    std::unique_ptr<IFenetreAttente> CreerFenetreAttente(EGenreFenetreAttente Genre,
-                                                         const std::string& Texte) override {
+    std::unique_ptr<IFenetreAttente> CreerFenetreAttente(EGenreFenetreAttente Genre, const std::string& Texte,
+                                                         std::uint32_t Options = 0) override {
         int numero;
         {
             std::lock_guard<std::mutex> v(verrou_);
@@ -106,6 +107,7 @@ class TInterfaceUtilisateurEnregistreuse : public IServicesInterface {
         TEvenement e{EGenre::FenetreCreee, Texte, {}};
         e.Fenetre = numero;
         e.Attente = Genre;
+        e.Options = Options;
         Ajouter(std::move(e));
         return std::make_unique<Fenetre>(*this, numero);
     }

@@ -78,7 +78,10 @@ TEST(InterfaceUtilisateurTest, LesAppelsPassentParLImplementationInstalleeEtRevi
 TEST(InterfaceUtilisateurTest, FenetresDAttenteEnregistrees) {
     TInterfaceUtilisateurEnregistreuse e;
     {
-        TKSSkinPatience p(nullptr, nullptr, 0, "Chargement");
+        // The options reach the implementation as given; a recorded window is never interrupted.
+        TKSSkinPatience p(nullptr, nullptr, PO_ChiffreProgression | PO_Decroissant | PO_AvecInterruption,
+                          "Chargement");
+        EXPECT_FALSE(p.EstInterrompu());
         p.SetValeurMax(100);
         p.SetValeur(40);
         p.Afficher();
@@ -103,6 +106,8 @@ TEST(InterfaceUtilisateurTest, FenetresDAttenteEnregistrees) {
         EXPECT_EQ(ev[i].Genre, attendus[i]) << i;
     EXPECT_EQ(ev[0].Texte, "Chargement");
     EXPECT_EQ(ev[0].Attente, EGenreFenetreAttente::Jauge);
+    EXPECT_EQ(ev[0].Options, PO_ChiffreProgression | PO_Decroissant | PO_AvecInterruption);
+    EXPECT_EQ(ev[6].Options, 0u);
     EXPECT_EQ(ev[1].Valeur, 100);
     EXPECT_EQ(ev[2].Valeur, 40);
     EXPECT_EQ(ev[0].Fenetre, 1);

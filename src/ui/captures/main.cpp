@@ -48,7 +48,9 @@
 //   fiche_protocole.png     the protocol trace window over a few received orders;
 //   liste_skinnee.png       skinned lists: the key, deploy, statistics and level buttons over the vertical bar,
 //                           the counters, the sort band with both cursors placed (reference colours, then
-//                           set 17), and one without bars, square-cornered.
+//                           set 17), and one without bars, square-cornered;
+//   aides_module.png        two help descriptions of the French translation module, each loaded by the
+//                           dialog-text editor into its help box.
 #include <QApplication>
 #include <QDir>
 #include <QEnterEvent>
@@ -1042,6 +1044,30 @@ void InstallerModuleFrancais(const QString& Programme) {
     plateforme::DefinirModuleDeRessources(plateforme::HInstance(), module);
 }
 
+// Two of the module's help descriptions as the dialog-text editor shows them.
+QImage AidesModule(TKSbsSkinData& Skin) {
+    std::vector<QImage> images;
+    for (const char* nom : {"MFicheUtilisateurs", "MFicheProfilsUtilisation"}) {
+        TKSTraductionEditeur editeur(nullptr, false, &Skin);
+        if (!editeur.ChargerFiche(QString::fromLatin1(nom))) std::fprintf(stderr, "captures: %s absente\n", nom);
+        editeur.show();
+        QApplication::processEvents();
+        QImage vue(editeur.size(), QImage::Format_ARGB32);
+        vue.fill(Qt::transparent);
+        QPainter p(&vue);
+        DessinerFenetre(p, editeur, QPoint());
+        p.end();
+        images.push_back(vue);
+    }
+    QImage image(images[0].width() + images[1].width() + 30, std::max(images[0].height(), images[1].height()) + 20,
+                 QImage::Format_RGB32);
+    image.fill(QColor(0x40, 0x40, 0x40));
+    QPainter p(&image);
+    p.drawImage(10, 10, images[0]);
+    p.drawImage(images[0].width() + 20, 10, images[1]);
+    return image;
+}
+
 QImage FenetresPatience(TKSbsSkinData& Skin) {
     QImage image(2 * 460 + 30, 2 * 150 + 30, QImage::Format_RGB32);
     image.fill(QColor(0x40, 0x40, 0x40));
@@ -1263,5 +1289,6 @@ int main(int argc, char** argv) {
     ok = Ecrire(ListeTriee(), dossier + "/liste_triee.png") && ok;
     ok = Ecrire(FicheProtocoleCapture(), dossier + "/fiche_protocole.png") && ok;
     ok = Ecrire(ListeSkinnee(skin), dossier + "/liste_skinnee.png") && ok;
+    ok = Ecrire(AidesModule(skin), dossier + "/aides_module.png") && ok;
     return ok ? 0 : 1;
 }

@@ -136,6 +136,13 @@ void TKSbsSkinGauge::paintEvent(QPaintEvent* Evenement) {
     const int largeur = etendue > 0 ? static_cast<int>(static_cast<long long>(width()) * (value() - minimum()) / etendue) : 0;
     if (largeur > 0)
         DessinerEtire(peintre, Image_.copy(e.RectEtat(1)), QRect(0, 0, largeur, height()), kBordFixeBarre, true);
+    // The progress text (a percentage or a number, as the format says) over the picture, centred, in the
+    // gauge's font and window-text colour.
+    const QString texte = isTextVisible() ? text() : QString();
+    if (texte.isEmpty()) return;
+    peintre.setFont(font());
+    peintre.setPen(palette().color(QPalette::WindowText));
+    peintre.drawText(rect(), Qt::AlignCenter, texte);
 }
 
 // ---- slider, panels

@@ -9,7 +9,8 @@
 // TKSbsSkinGauge (17 high): KSCouleur (default #33FF33) is the bar's colour. Loading the skin copies the
 //   entry's picture once, finds the dominant colour of the bar part (state 1) and, when it differs from
 //   KSCouleur, recolours only the copy to it; a later KSCouleur recolours the copy from the previous one.
-//   The skin's own picture is never changed.
+//   The skin's own picture is never changed. Drawn from the entry, the progress text (when shown and not
+//   empty) is written centred over the picture in the gauge's font and window-text colour.
 // TKSbsSkinSlider (17 high): its background follows colour 0 of the skin.
 // TKSbsSkinPanel (17 high); TKSbsSkinPanelEdit: font Arial 8 bold black, ZoneClient
 // (regles_controles_skin.h). TKSbsSkinEdit (17 high): its context menu is a TKSSkinPopupMenu "Annuler", "-",

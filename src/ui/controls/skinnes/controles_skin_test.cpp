@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QTest>
 
 #include "ui/controls/dessin.h"
@@ -98,6 +99,42 @@ TEST(ControlesSkin, GaugeRecoloursOnlyItsOwnCopy) {
     TKSbsSkinSlider curseur;
     curseur.SetKSSkinData(&s.Skin);
     EXPECT_TRUE(curseur.mask().isEmpty());
+}
+
+// Drawn from the skin picture, the progress text is written centred over it in the window-text colour, and
+// only when shown.
+TEST(ControlesSkin, GaugeWritesItsProgressTextOverThePicture) {
+    SkinEssai s;
+    TKSbsSkinGauge jauge;
+    jauge.SetKSSkinData(&s.Skin);
+    QFont police(QStringLiteral("Arial"));
+    police.setPixelSize(14);
+    jauge.setFont(police);
+    QPalette palette = jauge.palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    jauge.setPalette(palette);
+    jauge.resize(200, 17);
+    jauge.setRange(0, 100);
+    jauge.setValue(50);
+    jauge.setFormat(QStringLiteral("%p%"));
+    const QRect zoneTexte = QFontMetrics(police).boundingRect(jauge.rect(), Qt::AlignCenter, QStringLiteral("50%"));
+    for (bool visible : {false, true}) {
+        jauge.setTextVisible(visible);
+        QImage image(jauge.size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        jauge.render(&image);
+        int sombresDedans = 0, sombresDehors = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 0x40) ++(zoneTexte.contains(x, y) ? sombresDedans : sombresDehors);
+        EXPECT_EQ(sombresDehors, 0) << visible;
+        EXPECT_EQ(sombresDedans > 0, visible);
+    }
+    // The pictures stay where the text does not fall: the bar left, the background right.
+    QImage image(jauge.size(), QImage::Format_RGB32);
+    jauge.render(&image);
+    EXPECT_EQ(QColor(image.pixel(10, 8)), QColor(0x33, 0xFF, 0x33));
+    EXPECT_EQ(QColor(image.pixel(190, 8)), QColor(0xC0, 0xC0, 0xC0));
 }
 
 TEST(ControlesSkin, DisabledScrollBarUsesTheNormalPartWithoutADisabledOne) {

@@ -183,3 +183,13 @@ TFichePatience* CreerFichePatience(TKSbsSkinData* SkinData, const QString& Titre
     }
     return fiche;
 }
+
+void AfficherRapportFiche(const QString& Caption, const QString& Titre, const QString& Texte) {
+    const std::unique_ptr<TFichePatience> fiche(CreerFichePatience(nullptr, Caption, Titre, false, false, true, false));
+    if (!fiche) return;
+    fiche->show();
+    fiche->repaint();
+    fiche->AjouterTrace(Texte + QStringLiteral("\r\n"));
+    fiche->TerminerTraitement();
+    fiche->hide();
+}

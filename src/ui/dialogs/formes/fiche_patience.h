@@ -22,6 +22,11 @@
 // before the call does not count, the flag being cleared first) or the window is hidden or freed, so that a
 // window closed by the window system never leaves the caller waiting.
 // Enter on the focused button clicks it (the skinned button's keys). Main thread only.
+//
+// AfficherRapportFiche(Caption, Titre, Texte): the application's report in a run with a window: a window
+// without skin data, captioned Caption, showing Titre as its text, without gauge, with its trace and without
+// interrupt button, shown and repainted; Texte and CR LF appended to the trace; then TerminerTraitement (the
+// window waits for its "&Fermer" button); hidden and freed. Nothing when the window cannot be made.
 #pragma once
 
 #include <QPointer>
@@ -91,3 +96,5 @@ class TFichePatience : public TKSSkinFormArrondie {
 
 TFichePatience* CreerFichePatience(TKSbsSkinData* SkinData, const QString& Titre, const QString& Texte,
                                    bool AvecJauge, bool AvecBouton, bool AvecTrace, bool TraceEnTete);
+
+void AfficherRapportFiche(const QString& Caption, const QString& Titre, const QString& Texte);

@@ -5,15 +5,18 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
 #include <stdexcept>
 
 #include "ui/controls/panel_krn.h"
+#include "ui/controls/panel_titre.h"
 #include "ui/controls/skinnes/bouton_skin.h"
 #include "ui/controls/skinnes/controles_skin.h"
 #include "ui/controls/skinnes/memo_skin.h"
+#include "ui/dialogs/formes/fenetre_attente_message.h"
 #include "ui/dialogs/formes/fiche_patience.h"
 #include "ui/dialogs/formes/patienter.h"
 
@@ -77,6 +80,34 @@ TEST(FormesPatience2, LabelCentredWhenLowerThanThePanelElseAtTop) {
                                              "merci de patienter encore quelques instants"));
     EXPECT_GE(long_.Texte()->height(), 49);
     EXPECT_EQ(long_.Texte()->y(), 0);
+}
+
+TEST(FormesPatience2, TheLowerLayersMessageWaitWindowIsTheBlueForm) {
+    QWidget autre;
+    autre.show();
+    QPointer<TPatience2> forme;
+    {
+        TFenetreAttenteMessage attente("R\xE9" "cup\xE9" "ration de la version");  // CP1252
+        forme = attente.Fenetre();
+        ASSERT_NE(forme, nullptr);
+        EXPECT_EQ(forme->Texte()->text(), QStringLiteral("R\u00E9cup\u00E9ration de la version"));
+        EXPECT_FALSE(forme->isVisible());
+        attente.Afficher();
+        EXPECT_TRUE(forme->isVisible());
+        EXPECT_FALSE(autre.isEnabled());
+        attente.SetTexte("Connexion");
+        EXPECT_EQ(forme->Texte()->text(), "Connexion");
+        EXPECT_FALSE(forme->Image1()->pixmap().isNull());
+        attente.EffacerImage();
+        EXPECT_TRUE(forme->Image1()->pixmap().isNull());
+        attente.Masquer();
+        EXPECT_FALSE(forme->isVisible());
+        EXPECT_TRUE(autre.isEnabled());
+        attente.Afficher();
+    }
+    // Freed shown: the form goes and the other windows take input again.
+    EXPECT_TRUE(forme.isNull());
+    EXPECT_TRUE(autre.isEnabled());
 }
 
 TEST(FormesFichePatience, ClientSizeFollowsThePanelsShown) {
@@ -153,6 +184,36 @@ TEST(FormesFichePatience, TerminerTraitementWaitsForAClickMadeAfterTheCall) {
     EXPECT_TRUE(fiche->Fini());
     EXPECT_TRUE(fiche->Trace().endsWith("Fin de traitement\r\n"));
     fiche->hide();
+    EXPECT_TRUE(autre.isEnabled());
+}
+
+TEST(FormesFichePatience, TheApplicationsReportWaitsForItsButtonThenGoes) {
+    QWidget autre;
+    autre.show();
+    QPointer<TFichePatience> vue;
+    QString trace;
+    bool vu = false;
+    QTimer::singleShot(5, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = dynamic_cast<TFichePatience*>(w); f && f->isVisible()) vue = f;
+        ASSERT_FALSE(vue.isNull());
+        vu = true;
+        EXPECT_EQ(vue->Titre()->Caption(), "TORVENDALIQUE 2008");
+        EXPECT_EQ(vue->PanelTexte()->Caption(), "Erreur Base de donn\u00E9es");
+        EXPECT_FALSE(vue->PanelGauge()->isVisibleTo(vue));
+        EXPECT_TRUE(vue->PanelTrace()->isVisibleTo(vue));
+        EXPECT_EQ(vue->BtnInterrompre()->Caption(), "&Fermer");
+        EXPECT_TRUE(vue->BtnInterrompre()->isEnabled());
+        EXPECT_FALSE(autre.isEnabled());
+        trace = vue->Trace();
+        vue->BtnInterrompre()->setFocus();
+        QTest::keyClick(vue->BtnInterrompre(), Qt::Key_Return);
+    });
+    AfficherRapportFiche(QStringLiteral("TORVENDALIQUE 2008"), QStringLiteral("Erreur Base de donn\u00E9es"),
+                         QStringLiteral("Table SALLES : 2 lignes refus\u00E9es"));
+    EXPECT_TRUE(vu);
+    EXPECT_EQ(trace, QStringLiteral("Table SALLES : 2 lignes refus\u00E9es\r\nFin de traitement\r\n"));
+    EXPECT_TRUE(vue.isNull());
     EXPECT_TRUE(autre.isEnabled());
 }
 

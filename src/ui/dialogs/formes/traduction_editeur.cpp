@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/files/modules.h"
+#include "ui/dialogs/formes/editer_traduction.h"
 #include "ui/dialogs/boite_dialogue.h"
 #include "ui/dialogs/messages/boites_message.h"
 #include "ui/dialogs/messages/mr_fiche_editeur.h"
@@ -289,4 +290,18 @@ bool TKSTraductionEditeur::ChargerFiche(const QString& Nom) {
         return false;
     }
     return true;
+}
+
+bool EditerTraductionDialogue(const QString& Nom, TKSbsSkinData* SkinData) {
+    if (Nom.isEmpty()) return false;
+    try {
+        TKSTraductionEditeur editeur(nullptr, true, SkinData);
+        if (!editeur.ChargerFiche(Nom)) return false;
+        TKSCustomBoiteDeDialogue* boite = editeur.BoiteAffichee();
+        if (boite == nullptr) return false;
+        boite->Executer();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }

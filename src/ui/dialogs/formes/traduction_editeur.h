@@ -26,6 +26,7 @@
 // kinds, then the header, title, text, sizes and the shown kind) and fires OnLoaded. ChargerFiche(Nom): the
 // description is the translation module's resource of type "DFM" and that name; answers false, the editor
 // unchanged, when it is missing or malformed.
+// EditerTraductionDialogue (editer_traduction.h) runs a description's box for the application.
 // Main thread only.
 #pragma once
 

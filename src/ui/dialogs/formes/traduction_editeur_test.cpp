@@ -1,17 +1,27 @@
 // The skinned frame's life cycle and skin, and the dialog-text editor: the view follows the possible kinds,
 // a kind's buttons rebuild a shown box, and a description is applied whole or not at all.
 #include "ui/dialogs/formes/traduction_editeur.h"
+#include "ui/dialogs/formes/editer_traduction.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include <QApplication>
+#include <QTest>
 
 #include "ui/controls/dessin.h"
 #include "ui/controls/skinnes/bouton_skin.h"
 #include "ui/dialogs/boite_dialogue.h"
 #include "ui/dialogs/messages/boites_message.h"
+#include "i18n/module_rcc.h"
+#include "platform/files/modules.h"
 #include "ui/dialogs/messages/mr_fiche_editeur.h"
+#include "ui/dialogs/messages/pilote_modal_test.h"
 #include "ui/skin/jeux_couleurs.h"
 #include "ui/skin/skin_data.h"
 #include "ui/texte_riche/cadre_editeur.h"
@@ -120,6 +130,74 @@ TEST(TraductionEditeur, GenericBoxTakesTheTitleAndAMalformedDescriptionChangesNo
     EXPECT_TRUE(editeur.Possible(KSBoite).Possible);
     EXPECT_FALSE(editeur.ChargerFiche(QStringLiteral("DialogueInexistant")));
     EXPECT_EQ(editeur.BoiteAffichee(), boite);
+}
+
+// The French translation module installed as the program's resource module for a test suite.
+class ModuleDescriptions : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        std::ifstream f(TV_MODULE_FR, std::ios::binary);
+        const std::string octets((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        auto ressources = LireModuleRcc(octets);
+        ASSERT_TRUE(ressources.has_value());
+        for (const auto& [nom, texte] : ressources->Ressources["DFM"]) Noms_.push_back(nom);
+        Module_ = plateforme::ChargerModuleDonnees(
+            TV_MODULE_FR, std::make_shared<plateforme::TRessourcesModule>(std::move(*ressources)));
+        Precedent_ = plateforme::FindResourceHInstance(plateforme::HInstance());
+        plateforme::DefinirModuleDeRessources(plateforme::HInstance(), Module_);
+    }
+    static void TearDownTestSuite() {
+        plateforme::DefinirModuleDeRessources(plateforme::HInstance(),
+                                              Precedent_ == plateforme::HInstance() ? 0 : Precedent_);
+        plateforme::LibererModule(Module_);
+    }
+    static inline plateforme::THandleModule Module_ = 0, Precedent_ = 0;
+    static inline std::vector<std::string> Noms_;
+};
+
+// The help identifiers of the windows: each has its description in the module.
+TEST_F(ModuleDescriptions, EveryHelpDescriptionLoadsAsATitledHelpBox) {
+    for (const char* nom : {"MFicheParametresConnexionClient", "MFicheHttpParametresAdresseConnexion",
+                            "MFicheHttpParametresIntegration", "MFicheHttpParametresOptimisation",
+                            "MFicheUtilisateurs", "MFicheProfilsUtilisation", "MFicheProfil",
+                            "MFicheAffectationUtilisateurs"})
+        EXPECT_NE(std::find(Noms_.begin(), Noms_.end(), nom), Noms_.end()) << nom;
+    for (const std::string& nom : Noms_) {
+        TKSTraductionEditeur editeur;
+        ASSERT_TRUE(editeur.ChargerFiche(QString::fromStdString(nom))) << nom;
+        EXPECT_EQ(editeur.TypeCourant(), KSAide) << nom;
+        auto* aide = dynamic_cast<TKSMrFicheEditeur*>(editeur.BoiteAffichee());
+        ASSERT_NE(aide, nullptr) << nom;
+        EXPECT_FALSE(aide->Caption().isEmpty()) << nom;
+        EXPECT_EQ(aide->Caption(), editeur.Titre()) << nom;
+        EXPECT_NE(editeur.TexteRiche().find("\\rtf1"), std::string::npos) << nom;
+    }
+    TKSTraductionEditeur editeur;
+    ASSERT_TRUE(editeur.ChargerFiche(QStringLiteral("MFicheProfilsUtilisation")));
+    EXPECT_EQ(editeur.Titre(), "Profils d'utilisation");
+}
+
+TEST_F(ModuleDescriptions, EditerTraductionRunsTheBoxOfALoadedDescriptionOnly) {
+    TPiloteModal pilote;
+    QString titre;
+    pilote.Ajouter([&](QWidget& boite) {
+        if (auto* aide = dynamic_cast<TKSMrFicheEditeur*>(&boite)) titre = aide->Caption();
+        QTest::keyClick(&boite, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(EditerTraductionDialogue(QStringLiteral("MFicheUtilisateurs"), nullptr));
+    EXPECT_EQ(titre, "Utilisateurs");
+    EXPECT_TRUE(pilote.Termine());
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(dynamic_cast<TKSMrFicheEditeur*>(w), nullptr);
+
+    // Nothing to run: no name, no description, or a description without a box.
+    EXPECT_FALSE(EditerTraductionDialogue(QString(), nullptr));
+    EXPECT_FALSE(EditerTraductionDialogue(QStringLiteral("DialogueInexistant"), nullptr));
+    const std::string sansBoite = "object E: TKSTraductionEditeur\r\n  Aide.Possible = False\r\nend\r\n";
+    plateforme::AjouterRessourceProgramme("DFM", "EssaiSansBoite", sansBoite);
+    plateforme::DefinirModuleDeRessources(plateforme::HInstance(), 0);
+    EXPECT_FALSE(EditerTraductionDialogue(QStringLiteral("EssaiSansBoite"), nullptr));
+    plateforme::DefinirModuleDeRessources(plateforme::HInstance(), Module_);
+    EXPECT_EQ(pilote.Inattendues(), 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "platform/non_detruit.h"
+#include "ui/dialogs/formes/fenetre_attente_message.h"
 #include "ui/dialogs/messages/file_boites_message.h"
 #include "ui/dialogs/messages/messages_krn.h"
 #include "ui/dialogs/messages/procedures_skin.h"
@@ -60,11 +61,10 @@ void TServicesInterfaceFenetre::ActualiserProgression(const std::string& Texte, 
 }
 
 std::unique_ptr<plateforme::IFenetreAttente> TServicesInterfaceFenetre::CreerFenetreAttente(
-    plateforme::EGenreFenetreAttente Genre, const std::string& Texte) {
-    // The message kind keeps its headless form until its window exists.
-    if (Genre == plateforme::EGenreFenetreAttente::Jauge && SurLeFilPrincipal())
-        return std::make_unique<TFenetreAttentePatience>(Texte);
-    return SansEcran_.CreerFenetreAttente(Genre, Texte);
+    plateforme::EGenreFenetreAttente Genre, const std::string& Texte, std::uint32_t Options) {
+    if (!SurLeFilPrincipal()) return SansEcran_.CreerFenetreAttente(Genre, Texte, Options);
+    if (Genre == plateforme::EGenreFenetreAttente::Message) return std::make_unique<TFenetreAttenteMessage>(Texte);
+    return std::make_unique<TFenetreAttentePatience>(Texte, Options);
 }
 
 void InstallerServicesInterfaceFenetre(const QString& CheminProgramme) {

@@ -7,8 +7,9 @@
 // without Immediat is queued; the queues (the plain one and the boxes') are then worked off when the event
 // loop is next idle and no message shows, so that a
 // message never waits for an unrelated later one. On the main thread, progress goes to the global progress
-// window (progression.h) and a gauge wait window is a skinned wait window (fenetre_attente_patience.h); the
-// message wait window, and any call from another thread, keep the headless forms.
+// window (progression.h), a gauge wait window is a skinned wait window with the caller's options
+// (fenetre_attente_patience.h) and a message wait window is the small blue TPatience2
+// (fenetre_attente_message.h); any call from another thread keeps the headless forms.
 //
 // InstallerServicesInterfaceFenetre: initialises the message module for the program, installs the skinned
 // message procedures (procedures_skin.h), the skinned run-under-a-wait-window procedure (progression.h) and one
@@ -33,7 +34,8 @@ class TServicesInterfaceFenetre : public plateforme::IServicesInterface {
     int AfficherMessageAvecDelai(const plateforme::TDemandeMessage& Demande, int DelaiMs) override;
     void ActualiserProgression(const std::string& Texte, int Valeur, int Maximum, bool Afficher) override;
     std::unique_ptr<plateforme::IFenetreAttente> CreerFenetreAttente(plateforme::EGenreFenetreAttente Genre,
-                                                                     const std::string& Texte) override;
+                                                                     const std::string& Texte,
+                                                                     std::uint32_t Options = 0) override;
 
   private:
     static bool SurLeFilPrincipal();

@@ -1,8 +1,10 @@
 // The wait window of the lower layers (plateforme::IFenetreAttente of the kind Jauge) in a run with a
-// window: a TKSSkinPatience made with the options the layers below give (none) and the wait windows' skin
-// data, held through one IPatience reference; the window is destroyed with this object. Texts are CP1252.
+// window: a TKSSkinPatience made with the options the layers below give (their PO_ bits are the
+// TKSPatienceOption bits, in the same order) and the wait windows' skin data, held through one IPatience
+// reference; the window is destroyed with this object. EstInterrompu is the window's. Texts are CP1252.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,7 +14,7 @@ class TKSSkinPatience;
 
 class TFenetreAttentePatience final : public plateforme::IFenetreAttente {
   public:
-    explicit TFenetreAttentePatience(const std::string& Texte);
+    explicit TFenetreAttentePatience(const std::string& Texte, std::uint32_t Options = 0);
     ~TFenetreAttentePatience() override;
 
     void SetTexte(const std::string& Texte) override;
@@ -22,6 +24,7 @@ class TFenetreAttentePatience final : public plateforme::IFenetreAttente {
     void Masquer() override;
     void Actualiser() override;
     void EffacerImage() override {}
+    bool EstInterrompu() const override;
 
     TKSSkinPatience* Fenetre() const noexcept { return Fenetre_; }
 

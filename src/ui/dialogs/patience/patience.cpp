@@ -82,6 +82,9 @@ void TKSCustomPatience::Construire(const QString& Texte, TKSPatienceOptions Opti
     Patientez_->setText(ChaineRessourceQt(KSPatienceVeuillezPatienter));
 
     Jauge_ = new TKSbsSkinGauge(this);
+    QFont policeJauge(QStringLiteral("Arial"));
+    policeJauge.setPixelSize(14);
+    Jauge_->setFont(policeJauge);  // the progress text, in the window-text colour of the palette
     Jauge_->resize(Jauge_->width(), 16);
     Jauge_->setOrientation(Qt::Horizontal);
     Jauge_->SetKSCouleur(0x33FF33);

@@ -1,6 +1,6 @@
-// The wait window and its gauges on the offscreen platform: options shown, the counted handle owning the
-// window, Escape and the interrupt button, the animation thread drawing frames and joined with its gauge,
-// the global progress window, the run under a wait window, and the windowed services' wait windows.
+// The wait window on the offscreen platform: options shown, the counted handle owning the window, Escape and
+// the interrupt button, the global progress window, the run under a wait window, and the windowed services'
+// wait windows (the indeterminate gauge and its thread: gauge_infinie_test.cpp).
 #include "ui/dialogs/patience/patience.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +18,8 @@
 #include "ui/controls/horloge_ui.h"
 #include "ui/controls/skinnes/bouton_skin.h"
 #include "ui/controls/skinnes/controles_skin.h"
+#include "ui/dialogs/formes/fenetre_attente_message.h"
+#include "ui/dialogs/formes/patienter.h"
 #include "ui/dialogs/messages/services_interface_fenetre.h"
 #include "ui/dialogs/patience/fenetre_attente_patience.h"
 #include "ui/dialogs/patience/gauge_infinie.h"
@@ -106,53 +108,6 @@ TEST(FenetrePatience, EscapeClosesAndTheButtonInterrupts) {
     EXPECT_TRUE(fenetre.EstInterrompu());
     QTest::keyClick(&fenetre, Qt::Key_Escape);
     EXPECT_FALSE(fenetre.isVisible());
-}
-
-TEST(GaugeInfinie, FrameDrawsCellsAndLeavesTransparentPixelsOut) {
-    TParametresFrame p;
-    p.LargeurJauge = 24;
-    p.HauteurCellule = p.LargeurCellule = 5;
-    p.NbImage = 2;
-    const QImage cellules = DessinerFrameJauge(p, 1, QImage());
-    ASSERT_EQ(cellules.size(), QSize(20, 5));
-    const QRgb rouge = qRgb(255, 0, 0), blanc = qRgb(255, 255, 255);
-    EXPECT_EQ(cellules.pixel(0, 2), blanc);
-    EXPECT_EQ(cellules.pixel(3, 2), rouge);   // cell 0: x 1 to 6
-    EXPECT_EQ(cellules.pixel(7, 2), blanc);   // the gap
-    EXPECT_EQ(cellules.pixel(10, 2), rouge);  // cell 1 from x 8
-    EXPECT_EQ(cellules.pixel(16, 2), blanc);
-
-    QImage bande(4, 5, QImage::Format_ARGB32);
-    bande.fill(Qt::transparent);
-    bande.setPixel(1, 1, qRgb(0, 0, 255));
-    const QImage frame = DessinerFrameJauge(p, 3, bande);
-    EXPECT_EQ(frame.pixel(4, 1), qRgb(0, 0, 255));
-    EXPECT_EQ(frame.pixel(3, 1), blanc);
-}
-
-TEST(GaugeInfinie, PictureStripAndThreadJoinedWithTheGauge) {
-    THorlogeUiManuelle horloge;
-    QImage image(6, 9, QImage::Format_RGB32);
-    image.fill(qRgb(255, 0, 255));
-    image.setPixel(2, 2, qRgb(10, 200, 10));
-    {
-        TKSGaugeInfinie jauge(nullptr, &horloge);
-        jauge.SetStartAuto(false);
-        jauge.SetPicture(image);
-        EXPECT_EQ(jauge.height(), 13);
-        const QImage bande = jauge.Bande();
-        ASSERT_EQ(bande.size(), QSize(3 * 8 - 2, 9));
-        EXPECT_EQ(qAlpha(bande.pixel(0, 0)), 0);  // magenta is left out
-        EXPECT_EQ(bande.pixel(8 + 2, 2), qRgb(10, 200, 10));
-        jauge.Demarrer();
-        EXPECT_FALSE(jauge.Anime());  // not shown yet
-        jauge.show();
-        jauge.Demarrer();
-        EXPECT_TRUE(jauge.Anime());
-        QTRY_VERIFY_WITH_TIMEOUT(jauge.Frames() > 0, 2000);
-        EXPECT_EQ(jauge.FrameCourante().size(), QSize(96, 9));
-        horloge.Avancer(20);  // the repaint timer paints the latest frame
-    }  // destroyed while the thread runs: joined here (the sanitizers watch it)
 }
 
 TEST(Progression, PlainFormFollowsItsCalls) {
@@ -245,11 +200,50 @@ TEST(Progression, WindowedServicesMakeSkinnedWaitWindowsOnTheMainThread) {
     }
     EXPECT_EQ(FenetresPatience(), avant);
 
+    // The lower layers' options reach the window; a click on its button is what EstInterrompu answers.
+    {
+        const std::uint32_t options =
+            plateforme::PO_ChiffreProgression | plateforme::PO_Decroissant | plateforme::PO_AvecInterruption;
+        auto fenetre = services.CreerFenetreAttente(plateforme::EGenreFenetreAttente::Jauge, "Envoi", options);
+        auto* patience = dynamic_cast<TFenetreAttentePatience*>(fenetre.get());
+        ASSERT_NE(patience, nullptr);
+        TKSSkinPatience& vue = *patience->Fenetre();
+        EXPECT_EQ(vue.Options(), OptionPatience(KSPOChiffreProgression) | OptionPatience(KSPODecroissant) |
+                                     OptionPatience(KSPOAvecInterruption));
+        fenetre->SetValeurMax(30);  // a countdown: the maximum is also the value
+        EXPECT_EQ(vue.Valeur(), 30u);
+        EXPECT_EQ(vue.TexteJauge(), "30");
+        fenetre->Afficher();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&vue, 1000));
+        EXPECT_FALSE(fenetre->EstInterrompu());
+        QTest::mouseClick(vue.BoutonInterrompre(), Qt::LeftButton);
+        EXPECT_TRUE(fenetre->EstInterrompu());
+        // Bits beyond the known options are left out.
+        auto infinie = services.CreerFenetreAttente(plateforme::EGenreFenetreAttente::Jauge, "Calcul",
+                                                    plateforme::PO_Infinie | 0x100u);
+        EXPECT_EQ(dynamic_cast<TFenetreAttentePatience*>(infinie.get())->Fenetre()->Options(),
+                  OptionPatience(KSPOInfinie));
+    }
+    EXPECT_EQ(FenetresPatience(), avant);
+
+    // The message kind is the small blue form.
+    {
+        auto message = services.CreerFenetreAttente(plateforme::EGenreFenetreAttente::Message, "Version");
+        auto* forme = dynamic_cast<TFenetreAttenteMessage*>(message.get());
+        ASSERT_NE(forme, nullptr);
+        message->Afficher();
+        EXPECT_TRUE(forme->Fenetre()->isVisible());
+    }
+
     std::unique_ptr<plateforme::IFenetreAttente> ailleurs;
     std::thread([&] {
         ailleurs = services.CreerFenetreAttente(plateforme::EGenreFenetreAttente::Jauge, "Fil");
     }).join();
     EXPECT_EQ(dynamic_cast<TFenetreAttentePatience*>(ailleurs.get()), nullptr);
+    std::thread([&] {
+        ailleurs = services.CreerFenetreAttente(plateforme::EGenreFenetreAttente::Message, "Fil");
+    }).join();
+    EXPECT_EQ(dynamic_cast<TFenetreAttenteMessage*>(ailleurs.get()), nullptr);
 
     services.ActualiserProgression("Base", 2, 4, true);
     ASSERT_NE(FicheProgression(), nullptr);
