@@ -42,7 +42,10 @@
 //   liste_colonnes.png      a named-column list drawn through its columns' routines (header, creation line
 //                           with its marks, data rows) with its second record selected;
 //   formes_patience.png     the plain wait forms, the report window with its trace, and the dialog-text
-//                           editor on a confirmation.
+//                           editor on a confirmation;
+//   liste_skinnee.png       skinned lists: the key, deploy, statistics and level buttons over the vertical bar,
+//                           the counters, the sort band with both cursors placed (reference colours, then
+//                           set 17), and one without bars, square-cornered.
 #include <QApplication>
 #include <QDir>
 #include <QEnterEvent>
@@ -102,6 +105,7 @@
 #include "ui/dialogs/formes/fiche_patience.h"
 #include "ui/dialogs/formes/patienter.h"
 #include "ui/dialogs/formes/traduction_editeur.h"
+#include "ui/lists/skinnee/skin_liste.h"
 
 namespace {
 
@@ -1058,6 +1062,76 @@ QImage FenetresPatience(TKSbsSkinData& Skin) {
     return image;
 }
 
+
+QImage ListeSkinnee(TKSbsSkinData& Skin) {
+    static const char* const kLignes[][3] = {{"MARTIN", "Enseignant", "Salle 12"},
+                                             {"DURAND", "Enseignant", "Amphi A"},
+                                             {"PETIT", "Administratif", "Bureau 3"},
+                                             {"BERNARD", "Enseignant", "Salle 7"}};
+    const auto remplir = [](TKSSkinListe& L, bool Boutons) {
+        L.resize(330, 170);
+        TKrnStringListeNoyau& n = L.Noyau();
+        n.SetDefaultRowHeight(18);
+        auto courant = std::make_shared<int>(0);
+        L.SurAccederAuPremier = [courant](TKSSkinListe& S, TListCoord c) {
+            *courant = (c.Y - S.Noyau().FixedRows()) % 4;
+            return true;
+        };
+        L.SurAvancer = L.SurAccederAuPremier;
+        const char* const titres[] = {"Nom", "Profil", "Salle"};
+        const int largeurs[] = {100, 110, 90};
+        for (int i = 0; i < 3; ++i) {
+            const TProcDessinColonne donnees = [courant, i](TKrnStringListeNoyau&, QPainter& P, std::int32_t,
+                                                            std::int32_t, TListKrnDrawState, const TRectListe& R) {
+                DessinerTexteCellule(P, QRect(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top), 3,
+                                     kFormatGauche | kFormatCentreVertical, QString::fromUtf8(kLignes[*courant][i]), 0);
+            };
+            const char* titre = titres[i];
+            const TProcDessinColonne entete = [titre](TKrnStringListeNoyau&, QPainter& P, std::int32_t, std::int32_t,
+                                                      TListKrnDrawState, const TRectListe& R) {
+                DessinerTexteCellule(P, QRect(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top), 3,
+                                     kFormatCentre | kFormatCentreVertical, QString::fromUtf8(titre), 0);
+            };
+            L.AjouterColonne(QString::fromUtf8(titres[i]), largeurs[i], {}, {}, donnees, {}, entete);
+        }
+        n.SetFixedCols(0);
+        L.DefinirNombreLignes(40, 0, 0);
+        n.SelectionnerLigne(2);
+        n.SelectionnerLigne(3);
+        if (!Boutons) return;
+        L.SetAvecBoutonCle(true);
+        L.SetAvecBoutonDeploiement(true);
+        L.SetAvecBoutonStat(true);
+        L.SetAvecBoutonSansCumul(true);
+        L.SetNombreNiveaux(3);
+        L.SetNombreTris(2);
+        L.ReglesTri().DefinirColonneCurseur(1, 1);
+        L.ReglesTri().DefinirColonneCurseur(2, 3);
+        L.Disposer();
+    };
+    QImage image(3 * 340 + 10, 190, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter peintre(&image);
+    int x = 10;
+    for (int jeu : {3, 17, -1}) {
+        TKSSkinListe liste;
+        remplir(liste, jeu >= 0);
+        if (jeu >= 0) {
+            Skin.SetSkinJeuxCouleurs(JeuPredefini(jeu));
+            liste.SetKSSkinData(&Skin);
+        } else {
+            liste.SetScrollBars(TScrollStyle::ssNone);
+            liste.LibelleExtraction().SetVisible(false);
+            liste.LibelleSelection().SetVisible(false);
+        }
+        liste.show();
+        QApplication::processEvents();
+        peintre.drawImage(x, 10, liste.grab().toImage());
+        x += 340;
+    }
+    Skin.SetSkinJeuxCouleurs(JeuPredefini(3));
+    return image;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1100,5 +1174,6 @@ int main(int argc, char** argv) {
     ok = Ecrire(FenetresPatience(skin), dossier + "/fenetres_patience.png") && ok;
     ok = Ecrire(ListeColonnes(), dossier + "/liste_colonnes.png") && ok;
     ok = Ecrire(FormesPatience(skin), dossier + "/formes_patience.png") && ok;
+    ok = Ecrire(ListeSkinnee(skin), dossier + "/liste_skinnee.png") && ok;
     return ok ? 0 : 1;
 }
