@@ -1,5 +1,5 @@
-// The user selection screen's candidates over a user base filled in the test, with the assignment requests
-// recorded: who is a candidate, in name order, and what validation sends.
+// The user selection screen and its candidates over a user base filled in the test, with the assignment
+// requests recorded: who is a candidate, in name order, and what validation sends.
 #include "ui/navigation/candidats_selec.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,15 @@
 #include "i18n/module_rcc.h"
 #include "platform/files/modules.h"
 
+#include <QTest>
+
 #include <fstream>
+
+#include "ui/controls/skinnes/bouton_skin.h"
+#include "ui/dialogs/messages/messages_krn.h"
+#include "ui/dialogs/messages/pilote_modal_test.h"
+#include "ui/lists/skinnee/skin_liste.h"
+#include "ui/navigation/ecran_selec.h"
 
 namespace {
 
@@ -205,4 +213,131 @@ TEST_F(CandidatsSelecBase, CurrentRowsAreRestored) {
     std::memcpy(&p, Base.ProfilsServeur(), 4);
     EXPECT_EQ(u, 6);
     EXPECT_EQ(p, 6);
+}
+
+namespace {
+
+std::vector<std::string> MessagesEcranSelec;
+
+int MessageEcranSelecEssai(bool, const std::string& Texte, const std::string& Titre, std::uint8_t Genre,
+                           std::uint8_t, QWidget*, std::int32_t, std::int32_t, void*, bool) {
+    MessagesEcranSelec.push_back(std::to_string(Genre) + " " + Titre + ": " + Texte);
+    return 1;
+}
+
+// Message boxes recorded instead of shown.
+struct MessagesEcranSelecRecuperes {
+    TProcedureAfficherMessage Avant = ProcedureAfficherMessage;
+    MessagesEcranSelecRecuperes() {
+        MessagesEcranSelec.clear();
+        ProcedureAfficherMessage = &MessageEcranSelecEssai;
+    }
+    ~MessagesEcranSelecRecuperes() { ProcedureAfficherMessage = Avant; }
+};
+
+TEcranSelec& EcranActif(QWidget& w) {
+    auto* e = dynamic_cast<TEcranSelec*>(&w);
+    if (!e) throw std::runtime_error("not the selection screen");
+    return *e;
+}
+
+QPoint CentreLigneEcran(TEcranSelec& e, int Colonne, int Ligne) {
+    const TRectListe r = e.ListeSelection().Noyau().RectangleCellules(Colonne, Ligne, Colonne, Ligne);
+    return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+}
+
+}  // namespace
+
+TEST_F(CandidatsSelecBase, ScreenForAdministrators) {
+    MessagesEcranSelecRecuperes messages;
+    RequetesAffectationEssai r;
+    QWidget controle;
+    controle.setGeometry(300, 200, 80, 20);
+    {  // Unticking Morel (second row under the header) by a double click, then "Valider".
+        TPiloteModal pilote;
+        pilote.Ajouter([&](QWidget& w) {
+            TEcranSelec& e = EcranActif(w);
+            QWidget* v = e.ListeSelection().Liste().viewport();
+            QTest::mouseClick(v, Qt::LeftButton, {}, CentreLigneEcran(e, 1, 2));
+            QTest::mouseDClick(v, Qt::LeftButton, {}, CentreLigneEcran(e, 1, 2));
+            QTest::mouseClick(&e.BoutonValider(), Qt::LeftButton);
+        });
+        EXPECT_TRUE(ChoisirAdministrateurs(Base, &controle, 5, true, &r));
+        EXPECT_EQ(r.Envoyees, (std::vector<std::string>{"supprimer 9"}));
+        EXPECT_EQ(pilote.Inattendues(), 0);
+    }
+    {  // Cancelled: nothing sent, False.
+        r.Envoyees.clear();
+        TPiloteModal pilote;
+        pilote.Ajouter(
+            [&](QWidget& w) { QTest::mouseClick(&EcranActif(w).BoutonAnnuler(), Qt::LeftButton); });
+        EXPECT_FALSE(ChoisirAdministrateurs(Base, &controle, 5, false, &r));
+        EXPECT_TRUE(r.Envoyees.empty());
+        EXPECT_EQ(pilote.Inattendues(), 0);
+    }
+
+    // Every administration-flagged user assigned elsewhere: the message and False.
+    Affectation(13, 6, 2, 3);
+    Affectation(14, 6, 2, 4);
+    Affectation(15, 6, 2, 5);
+    EXPECT_FALSE(ChoisirAdministrateurs(Base, &controle, 6, true, &r));
+    ASSERT_EQ(MessagesEcranSelec.size(), 1u);
+    EXPECT_EQ(MessagesEcranSelec[0].rfind("1 Affectation impossible: Aucun administrateur", 0), 0u)
+        << MessagesEcranSelec[0];
+    EXPECT_FALSE(ChoisirAdministrateurs(Base, &controle, 99, true, &r)) << "no such server profile";
+    EXPECT_EQ(MessagesEcranSelec.size(), 1u);
+}
+
+TEST_F(CandidatsSelecBase, ScreenForUsers) {
+    MessagesEcranSelecRecuperes messages;
+    RequetesAffectationEssai r;
+    QWidget liste;
+    liste.setGeometry(100, 100, 200, 150);
+    {  // Validated with no row selected: True, nothing sent.
+        TPiloteModal pilote;
+        pilote.Ajouter(
+            [&](QWidget& w) { QTest::mouseClick(&EcranActif(w).BoutonValider(), Qt::LeftButton); });
+        EXPECT_TRUE(ChoisirUtilisateurs(Base, &liste, 2, 5, &r));
+        EXPECT_TRUE(r.Envoyees.empty());
+        EXPECT_EQ(pilote.Inattendues(), 0);
+    }
+    {  // A double click on Colin's row validates at once with that row.
+        TPiloteModal pilote;
+        pilote.Ajouter([&](QWidget& w) {
+            TEcranSelec& e = EcranActif(w);
+            QWidget* v = e.ListeSelection().Liste().viewport();
+            QTest::mouseClick(v, Qt::LeftButton, {}, CentreLigneEcran(e, 0, 1));
+            QTest::mouseDClick(v, Qt::LeftButton, {}, CentreLigneEcran(e, 0, 1));
+        });
+        EXPECT_TRUE(ChoisirUtilisateurs(Base, &liste, 2, 5, &r));
+        EXPECT_EQ(r.Envoyees, (std::vector<std::string>{"affecter 6 2 5"}));
+        EXPECT_EQ(pilote.Inattendues(), 0);
+    }
+
+    // No candidate for the administration profile on 6 once everyone who may administer is assigned there.
+    Affectation(13, 6, 2, 3);
+    Affectation(14, 6, 2, 4);
+    Affectation(15, 6, 2, 5);
+    EXPECT_FALSE(ChoisirUtilisateurs(Base, &liste, 1, 6, &r));
+    ASSERT_EQ(MessagesEcranSelec.size(), 1u);
+    EXPECT_NE(MessagesEcranSelec[0].find("Aucun administrateur"), std::string::npos);
+}
+
+TEST(EcranSelec, Placement) {
+    const QRect ecran(0, 0, 1000, 800);
+    struct Cas {
+        const char* nom;
+        QRect ancre;
+        QPoint position;
+        QSize taille;
+        QPoint attendu;
+    } cas[] = {
+        {"right of the anchor, 12 above its top", {100, 100, 50, 20}, {7, 7}, {200, 300}, {150, 88}},
+        {"left of it when the right is short", {900, 100, 50, 20}, {7, 7}, {200, 300}, {700, 88}},
+        {"centred when left of it is off screen", {150, 100, 800, 20}, {7, 7}, {200, 300}, {400, 88}},
+        {"past the bottom: centred", {0, 700, 50, 20}, {7, 7}, {200, 300}, {400, 250}},
+        {"no anchor", {}, {7, 7}, {200, 300}, {7, 7}},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(PositionEcranSelec(c.ancre, c.position, c.taille, ecran), c.attendu) << c.nom;
 }

@@ -30,7 +30,10 @@ TFrameDecoSelecPlanning::TFrameDecoSelecPlanning(TBaseUtilisateurs& Base, bool N
     : TKSDecoSelec(Parent),
       Base_(Base),
       NonChargesSeulement_(NonChargesSeulement),
-      EnServiceSeulement_(EnServiceSeulement) {}
+      EnServiceSeulement_(EnServiceSeulement) {
+    // The frame only provides the rows: docked, it takes no room above the list.
+    resize(0, 0);
+}
 
 std::optional<std::int32_t> TFrameDecoSelecPlanning::ProfilALaPosition(
     const std::vector<std::int32_t>& Selection) const {

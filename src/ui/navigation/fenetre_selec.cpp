@@ -46,6 +46,8 @@ TFenetreSelec::TFenetreSelec(TKSSelec& Dialogue, QWidget* Parent)
     Liste_ = new TKSSkinListe(this);
     Liste_->SetScrollBars(TScrollStyle::ssVertical);
     Liste_->SetShowHint(true);
+    Liste_->LibelleExtraction().SetVisible(false);
+    Liste_->LibelleSelection().SetVisible(false);
     TKrnStringListeNoyau& n = Liste_->Noyau();
     n.SetFixedCols(0);
     n.SetDefaultRowHeight(kHauteurLigne);
@@ -254,9 +256,9 @@ void TFenetreSelec::ConstruireColonnes() {
                            : selectionnee ? QColor(0x31, 0x6A, 0xC5)
                                           : QColor(Qt::white));
             QFont police = p.font();
-            int format = (entete || (Dialogue_.Options() & selec::kSelecTexteCentre)) ? Qt::AlignHCenter
-                                                                                      : Qt::AlignLeft;
-            format |= Qt::AlignVCenter;
+            int format =
+                (entete || (Dialogue_.Options() & selec::kSelecTexteCentre)) ? kFormatCentre : kFormatGauche;
+            format |= kFormatCentreVertical;
             QString texte;
             Dialogue_.TexteCellule(colonne, ligne, texte, format, r, &pinceau, &police, cochee);
             p.save();
