@@ -96,6 +96,11 @@ TFenetreSelec::TFenetreSelec(TKSSelec& Dialogue, QWidget* Parent)
     Liste_->Liste().installEventFilter(this);
     Liste_->Liste().viewport()->installEventFilter(this);
 
+    // The dialog's skin, on the form and its list.
+    if (Dialogue.SkinData()) {
+        SetKSSkinData(Dialogue.SkinData());
+        Liste_->SetKSSkinData(Dialogue.SkinData());
+    }
     Dialogue_.AttacherFenetre(this);
     resize(kLargeurClientMin + 2 * BorderWidth(), 200);
 }
@@ -332,6 +337,8 @@ void TFenetreSelec::MettreEnPage() {
     resize(client.width() + marges.left() + marges.right(), client.height() + marges.top() + marges.bottom());
     Disposer();
     Placer();
+    // Scrolled from the first row at the final size, then to the selection.
+    if (n.RowCount() > n.FixedRows()) n.SetTopRow(n.FixedRows());
     if (!Dialogue_.ModeClic()) n.RendreSelectionVisible();
     EnDisposition_ = false;
 }

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -224,4 +226,22 @@ TEST_F(FenetreSelecModule, ResizingRedistributesTheShares) {
     QTest::mouseDClick(Grille(s.Fenetre).viewport(), Qt::LeftButton, {}, CentreCellule(s.Fenetre, 0, 3));
     printf("res %d\n", s.Dialogue.ResultatModal());
     s.Fenetre.close();
+}
+
+TEST_F(FenetreSelecModule, DetachedWindowFreesItselfOnceClosed) {
+    NomsSelecEssai p;
+    auto trouver = [] {
+        QPointer<TFenetreSelec> f;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* s = dynamic_cast<TFenetreSelec*>(w)) f = s;
+        return f;
+    };
+    EXPECT_EQ(TFenetreSelec::ExecuterDetache(std::make_unique<TKSSelec>(QRect(), nullptr, "Choix"), &p, 0),
+              0);
+    QPointer<TFenetreSelec> f = trouver();
+    ASSERT_FALSE(f.isNull());
+    EXPECT_TRUE(f->isVisible());
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f.isNull());
 }
