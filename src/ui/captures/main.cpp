@@ -50,7 +50,9 @@
 //                           the counters, the sort band with both cursors placed (reference colours, then
 //                           set 17), and one without bars, square-cornered;
 //   aides_module.png        two help descriptions of the French translation module, each loaded by the
-//                           dialog-text editor into its help box.
+//                           dialog-text editor into its help box;
+//   choix.png               the pick list in check mode, the planning chooser and the administrators'
+//                           selection screen.
 #include <QApplication>
 #include <QDir>
 #include <QEnterEvent>
@@ -116,6 +118,13 @@
 #include "platform/network/adresse_socket.h"
 #include "platform/network/reseau_ipv4.h"
 #include "ui/lists/skinnee/skin_liste.h"
+#include "clientserver/userbase/base_utilisateurs.h"
+#include "clientserver/userbase/operations_utilisateurs.h"
+#include "i18n/dictionnaire.h"
+#include "ui/navigation/choix_planning.h"
+#include "ui/navigation/ecran_selec.h"
+#include "ui/navigation/fenetre_selec.h"
+#include <cstring>
 
 namespace {
 
@@ -1246,6 +1255,108 @@ QImage ListeSkinnee(TKSbsSkinData& Skin) {
 }
 }  // namespace
 
+// The pick list in check mode, the planning chooser and the administrators' selection screen, each grabbed
+// inside its own loop.
+namespace {
+class CochesCapture : public INotifiableSelec {
+  public:
+    bool Valider(TKSSelec&, const std::vector<std::int32_t>&) override { return true; }
+    bool Charger(TKSSelec& D, std::vector<std::int32_t>& S, bool, int& N) override {
+        N = 5;
+        S = {0, ~1};
+        D.DefinirLargeursColonnes({120});
+        return false;
+    }
+    void Preparer(TKSSelec&) override {}
+    int EtatLigne(TKSSelec&, int L) override { return L == 1 ? 1 : L == 3 ? 2 : 0; }
+    bool Nouveau(TKSSelec&) override { return false; }
+    void SelectionChangee(TKSSelec&, const std::vector<std::int32_t>&) override {}
+    bool LigneSelectionnable(TKSSelec&, int, int) override { return true; }
+    int ClicCellule(TKSSelec&, int, const QRect&, int) override { return 0; }
+    int ChercherTexte(TKSSelec&, const QString&) override { return -2; }
+};
+
+// Grabs the modal window that the next loop shows, then closes it.
+void CapturerModal(QImage& Image) {
+    QTimer::singleShot(150, [&Image] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            Image = w->grab().toImage();
+            w->close();
+        }
+    });
+}
+
+QImage Choix() {
+    const char* noms[] = {"Albert", "Durand", "Dupont", "Martin", "Petit"};
+    CochesCapture coches;
+    TKSSelecAvecHandlers d({}, {}, [&](TKSSelec&, int, int L, QString& T, int&, QRect&, QBrush*, QFont*, bool) {
+        T = L < 0 ? QStringLiteral("Enseignants") : QString::fromLatin1(noms[L]);
+    }, {}, nullptr, QStringLiteral("Choix"));
+    d.DefinirHauteursEntete({0});
+    TFenetreSelec f(d);
+    QImage cochage;
+    CapturerModal(cochage);
+    d.Executer(&coches, selec::kSelecModal | selec::kSelecCochage);
+
+    TBaseUtilisateurs base;
+    const char* profils[] = {"Principal", "Examens", ("Rentr\xE9" "e")};
+    for (std::int32_t i = 0; i < 3; ++i) {
+        std::vector<std::uint8_t> l(kTailleLigneProfilServeur);
+        InitialiserProfilServeur(l.data());
+        const std::int32_t n = i + 1;
+        std::memcpy(l.data(), &n, 4);
+        const std::string nom = profils[i];
+        l[champs_profil_serveur::Nom] = static_cast<std::uint8_t>(nom.size());
+        std::memcpy(l.data() + champs_profil_serveur::Nom + 1, nom.data(), nom.size());
+        l[champs_profil_serveur::Port] = 1;
+        l[champs_profil_serveur::Port + 1] = static_cast<std::uint8_t>('0' + n);
+        base.CreerLigneProfilServeur(l.data());
+    }
+    QImage planning;
+    CapturerModal(planning);
+    ChoisirPlanning(base, 1, QRect(40, 40, 20, 20), false, false);
+
+    std::string administration;
+    Traduire("GroupeUtilisateursAdministration", administration);
+    std::uint8_t p[kTailleProfilUtilisateur] = {};
+    const std::int32_t un = 1;
+    std::memcpy(p, &un, 4);
+    p[champs_profil_utilisateur::Nom] = static_cast<std::uint8_t>(administration.size());
+    std::memcpy(p + champs_profil_utilisateur::Nom + 1, administration.data(), administration.size());
+    base.CreerLigneProfilUtilisateur(p);
+    const char* utilisateurs[][2] = {{"MOR", "Morel"}, {"BLA", "Blanc"}, {"AUB", "Aubert"}};
+    for (std::int32_t i = 0; i < 3; ++i) {
+        TUtilisateur u;
+        u.Numero = i + 3;
+        u.Code = utilisateurs[i][0];
+        u.Nom = utilisateurs[i][1];
+        u.Identifiant = "id" + u.Code;
+        base.CreerLigneUtilisateur(u);
+    }
+    std::uint8_t a[kTailleAffectation] = {};
+    const std::int32_t numero = 9, profilServeur = 1, utilisateur = 3;
+    std::memcpy(a + champs_affectation::Numero, &numero, 4);
+    std::memcpy(a + champs_affectation::ProfilServeur, &profilServeur, 4);
+    std::memcpy(a + champs_affectation::ProfilUtilisateur, &un, 4);
+    std::memcpy(a + champs_affectation::Utilisateur, &utilisateur, 4);
+    base.CreerLigneAffectation(a);
+    QImage ecran;
+    CapturerModal(ecran);
+    ChoisirAdministrateurs(base, nullptr, 1, true);
+
+    QImage image(cochage.width() + planning.width() + ecran.width() + 40,
+                 std::max({cochage.height(), planning.height(), ecran.height()}) + 20, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter peintre(&image);
+    int x = 10;
+    for (const QImage* i : {&cochage, &planning, &ecran}) {
+        peintre.drawImage(x, 10, *i);
+        x += i->width() + 10;
+    }
+    return image;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     plateforme::TApplicationPlateforme::Creer(argc, argv, &CreerApplicationFenetree);
@@ -1290,5 +1401,6 @@ int main(int argc, char** argv) {
     ok = Ecrire(FicheProtocoleCapture(), dossier + "/fiche_protocole.png") && ok;
     ok = Ecrire(ListeSkinnee(skin), dossier + "/liste_skinnee.png") && ok;
     ok = Ecrire(AidesModule(skin), dossier + "/aides_module.png") && ok;
+    ok = Ecrire(Choix(), dossier + "/choix.png") && ok;
     return ok ? 0 : 1;
 }

@@ -1,0 +1,178 @@
+#include "ui/navigation/candidats_selec.h"
+
+#include <cstring>
+
+#include "clientserver/userbase/base_utilisateurs.h"
+#include "clientserver/userbase/operations_utilisateurs.h"
+#include "dataengines/xi/comparateurs_xi.h"
+#include "dataengines/xi/xi.h"
+#include "foundation/serialization/texte_court_fixe.h"
+#include "i18n/dictionnaire.h"
+
+namespace cu = champs_utilisateur;
+namespace ca = champs_affectation;
+
+namespace {
+
+constexpr std::int32_t kTailleCandidat = 12;
+constexpr int kNumero = 0, kRang = 4, kChoisi = 8;
+// The user table's name key.
+constexpr std::int32_t kCleNomUtilisateurs = 3;
+
+std::int32_t LireI32(const std::uint8_t* p) {
+    std::int32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+class TRequetesBase : public IRequetesAffectation {
+  public:
+    bool Affecter(TBaseUtilisateurs& Base, std::int32_t Utilisateur, std::int32_t ProfilUtilisateur,
+                  std::int32_t ProfilServeur) override {
+        return AffecterUtilisateurProfilServeur(Base, Utilisateur, ProfilUtilisateur, ProfilServeur);
+    }
+    bool SupprimerAffectationCourante(TBaseUtilisateurs& Base) override {
+        return SupprimerAffectationUtilisateur(Base);
+    }
+};
+
+bool EstUtilisateurIntegre(const std::uint8_t* Ligne) {
+    const std::string code = LireTexteCourtFixe(Ligne + cu::Code, 3);
+    return code == kCodeSuperviseur || code == kCodeInvite;
+}
+
+}  // namespace
+
+IRequetesAffectation& RequetesAffectationBase() {
+    static TRequetesBase requetes;
+    return requetes;
+}
+
+TCandidatsSelec::TCandidatsSelec() {
+    XiCreerTable(Table_, 0, kTailleCandidat, 2);
+    XiDefinirCle(Table_, 1, 1, true);
+    XiDefinirChampCle(Table_, 1, 1, Table_ + kNumero, 0, ComparerCardinal);
+    XiDefinirCle(Table_, 2, 1, false);
+    XiDefinirChampCle(Table_, 2, 1, Table_ + kRang, 0, ComparerCardinal);
+}
+
+TCandidatsSelec::~TCandidatsSelec() {
+    XiDetruireTable(Table_);
+}
+
+void TCandidatsSelec::Ajouter(std::int32_t Utilisateur, std::uint32_t Rang, bool Choisi) {
+    std::memset(Table_, 0, kTailleCandidat);
+    std::memcpy(Table_ + kNumero, &Utilisateur, 4);
+    std::memcpy(Table_ + kRang, &Rang, 4);
+    Table_[kChoisi] = Choisi ? 1 : 0;
+    XiAjouter(Table_);
+}
+
+int TCandidatsSelec::Nombre() const {
+    return static_cast<int>(XiNombreArticles(Table_));
+}
+
+bool TCandidatsSelec::AllerALigne(int Ligne) {
+    if (Ligne < 0 || Ligne >= Nombre()) return false;
+    return XiLireRang(Table_, 2, static_cast<std::uint32_t>(Ligne) + 1);
+}
+
+std::int32_t TCandidatsSelec::Utilisateur() const {
+    return LireI32(Table_ + kNumero);
+}
+bool TCandidatsSelec::Choisi() const {
+    return Table_[kChoisi] != 0;
+}
+
+void TCandidatsSelec::DefinirChoisi(bool Choisi) {
+    Table_[kChoisi] = Choisi ? 1 : 0;
+    XiModifier(Table_);
+}
+
+std::vector<std::pair<std::int32_t, bool>> TCandidatsSelec::ParNumero() const {
+    std::vector<std::pair<std::int32_t, bool>> resultat;
+    XiSauverPointeur(Table_);
+    for (bool ok = XiPremier(Table_, 1); ok; ok = XiSuivant(Table_, 1))
+        resultat.emplace_back(LireI32(Table_ + kNumero), Table_[kChoisi] != 0);
+    XiRestaurerPointeur(Table_);
+    return resultat;
+}
+
+TSauvegardeBaseUtilisateurs::TSauvegardeBaseUtilisateurs(TBaseUtilisateurs& Base) : Base_(Base) {
+    XiSauverPointeur(Base.Utilisateurs());
+    XiSauverPointeur(Base.ProfilsUtilisateurs());
+    XiSauverPointeur(Base.ProfilsServeur());
+    XiSauverPointeur(Base.Affectations());
+}
+
+TSauvegardeBaseUtilisateurs::~TSauvegardeBaseUtilisateurs() {
+    XiRestaurerPointeur(Base_.Affectations());
+    XiRestaurerPointeur(Base_.ProfilsServeur());
+    XiRestaurerPointeur(Base_.ProfilsUtilisateurs());
+    XiRestaurerPointeur(Base_.Utilisateurs());
+}
+
+std::optional<std::int32_t> ProfilAdministration(TBaseUtilisateurs& Base) {
+    std::string nom;
+    Traduire("GroupeUtilisateursAdministration", nom);
+    if (nom.empty() || !Base.ChercherProfilUtilisateurParNom(nom)) return std::nullopt;
+    return LireI32(Base.ProfilsUtilisateurs() + champs_profil_utilisateur::Numero);
+}
+
+bool CandidatsAdministrateurs(TBaseUtilisateurs& Base, std::int32_t ProfilServeur, std::int32_t ProfilAdmin,
+                              TCandidatsSelec& Candidats) {
+    if (!Base.PositionnerProfilServeur(ProfilServeur)) return false;
+    Base.Parcourir(TTableUtilisateurs::Utilisateurs, [&](const std::uint8_t* Ligne) {
+        if (Ligne[cu::PeutAdministrer] == 0 || EstUtilisateurIntegre(Ligne)) return false;
+        const std::int32_t numero = LireI32(Ligne + cu::Numero);
+        const std::uint32_t rang = XiRangCourant(Base.Utilisateurs(), kCleNomUtilisateurs);
+        if (!Base.ChercherAffectationUtilisateur(numero, ProfilServeur))
+            Candidats.Ajouter(numero, rang, false);
+        else if (LireI32(Base.Affectations() + ca::ProfilUtilisateur) == ProfilAdmin)
+            Candidats.Ajouter(numero, rang, true);
+        return false;
+    });
+    return true;
+}
+
+bool CandidatsUtilisateurs(TBaseUtilisateurs& Base, std::int32_t ProfilUtilisateur,
+                           std::int32_t ProfilServeur, TCandidatsSelec& Candidats,
+                           bool& ProfilEstAdministration) {
+    if (!Base.ChercherProfilUtilisateurParNumero(ProfilUtilisateur) ||
+        !Base.PositionnerProfilServeur(ProfilServeur))
+        return false;
+    ProfilEstAdministration =
+        Base.ProfilsUtilisateurs()[champs_profil_utilisateur::Genre] == kGenreProfilAdministration;
+    Base.Parcourir(TTableUtilisateurs::Utilisateurs, [&](const std::uint8_t* Ligne) {
+        if (EstUtilisateurIntegre(Ligne)) return false;
+        if (ProfilEstAdministration && Ligne[cu::PeutAdministrer] == 0) return false;
+        const std::int32_t numero = LireI32(Ligne + cu::Numero);
+        if (!Base.ChercherAffectationUtilisateur(numero, ProfilServeur))
+            Candidats.Ajouter(numero, XiRangCourant(Base.Utilisateurs(), kCleNomUtilisateurs), false);
+        return false;
+    });
+    return true;
+}
+
+void ValiderAdministrateurs(TBaseUtilisateurs& Base, std::int32_t ProfilServeur, std::int32_t ProfilAdmin,
+                            const TCandidatsSelec& Candidats, IRequetesAffectation& Requetes) {
+    for (const auto& [numero, choisi] : Candidats.ParNumero()) {
+        if (!Base.ChercherUtilisateurParNumero(numero)) continue;
+        if (choisi)
+            Requetes.Affecter(Base, numero, ProfilAdmin, ProfilServeur);
+        else if (Base.ChercherAffectationUtilisateur(numero, ProfilServeur) &&
+                 LireI32(Base.Affectations() + ca::ProfilUtilisateur) == ProfilAdmin)
+            Requetes.SupprimerAffectationCourante(Base);
+    }
+}
+
+void ValiderUtilisateurs(TBaseUtilisateurs& Base, std::int32_t ProfilUtilisateur, std::int32_t ProfilServeur,
+                         TCandidatsSelec& Candidats, const std::vector<int>& LignesChoisies,
+                         IRequetesAffectation& Requetes) {
+    for (int ligne : LignesChoisies) {
+        if (!Candidats.AllerALigne(ligne)) continue;
+        const std::int32_t numero = Candidats.Utilisateur();
+        if (Base.ChercherUtilisateurParNumero(numero))
+            Requetes.Affecter(Base, numero, ProfilUtilisateur, ProfilServeur);
+    }
+}
