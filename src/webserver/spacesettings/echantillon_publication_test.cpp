@@ -59,7 +59,6 @@ TEST(EchantillonPublication, EachSpacesParametersEqualTheirGoldenFile) {
     }
 
     SourcesPublication() = {};
-    AccesRessourcesIdentification() = {};
     DefinirNetBaseZero(nullptr);
     RoutinesTables() = {};
 }
@@ -92,7 +91,6 @@ TEST(EchantillonPublication, TheWeeklyUpdateClosesThePassedWeeksOfTheGeneralPara
     DefinirHorlogeParametres(nullptr);
     DefinirSourceModeModifications(nullptr);
     SourcesPublication() = {};
-    AccesRessourcesIdentification() = {};
     DefinirNetBaseZero(nullptr);
     RoutinesTables() = {};
 }

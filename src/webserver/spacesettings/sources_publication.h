@@ -1,11 +1,9 @@
-// What the publication settings read from outside their table, and what the identification answers
-// (compose/identification.h) read of the resources table, installed by the layers that hold it (the
-// replica's parameters and resources, the HTTP data module). An unset source gives the empty answer noted.
+// What the publication settings read from outside their table, installed by the layers that hold it (the
+// replica's parameters, the HTTP data module). An unset source gives the empty answer noted.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,11 +38,3 @@ struct TSourcesPublication {
 };
 
 TSourcesPublication& SourcesPublication();
-
-// The resource rows of the identification answers.
-struct TAccesRessourcesIdentification {
-    std::function<bool(std::int32_t Numero)> RessourceExiste;  // unset: no row exists
-    // The web password of row Numero when it is a teacher's; nullopt for another kind or no row.
-    std::function<std::optional<std::string>(std::int32_t Numero)> MotDePasseWebEnseignant;
-};
-TAccesRessourcesIdentification& AccesRessourcesIdentification();

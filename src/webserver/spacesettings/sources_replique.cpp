@@ -5,8 +5,6 @@
 #include "timetable/parameters/parametres_base.h"
 #include "timetable/parameters/variables_parametres.h"
 #include "timetable/reference/jours_feries.h"
-#include "timetable/resources/recherche_ressources.h"
-#include "timetable/resources/ressource.h"
 #include "timetable/sites/sites.h"
 #include "webserver/spacesettings/sources_publication.h"
 
@@ -38,28 +36,9 @@ bool ParametresGenerauxReplique(TDonneesParametresGeneraux& D) {
     return true;
 }
 
-// The web password of resource record Numero when it is a teacher's; the current row is kept.
-std::optional<std::string> MotDePasseWebEnseignant(std::int32_t Numero) {
-    if (Numero <= 0 || URessource::Table == nullptr || !RessourceExiste(static_cast<std::uint32_t>(Numero)))
-        return std::nullopt;
-    SauverRessourceCourante();
-    std::optional<std::string> motDePasse;
-    if (XiLireNumero(URessource::Table, static_cast<std::uint32_t>(Numero)) &&
-        URessource::Ligne()->Genre == GR_Enseignant)
-        motDePasse = URessource::Ligne()->MotDePasse.Texte();
-    RestaurerRessourceCourante();
-    return motDePasse;
-}
-
 }  // namespace
 
 void BrancherSourcesReplique() {
-    TAccesRessourcesIdentification& acces = AccesRessourcesIdentification();
-    acces.RessourceExiste = [](std::int32_t Numero) {
-        return Numero > 0 && URessource::Table != nullptr &&
-               RessourceExiste(static_cast<std::uint32_t>(Numero));
-    };
-    acces.MotDePasseWebEnseignant = &MotDePasseWebEnseignant;
     TSourcesPublication& s = SourcesPublication();
     s.NomEtablissement = [] { return VariablesParametres().NomEtablissement; };
     s.GestionDesSites = [] { return ObtenirSites().GestionSitesActive() != 0; };

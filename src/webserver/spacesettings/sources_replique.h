@@ -4,8 +4,7 @@
 // day of the year from the first date, places per hour and per day, the hour label of each place of the day
 // and the end label of the last, the closed period: the base's passed weeks 1 to 52). The lunch break has no
 // source in the replica's parameters: no lunch-break element is written. The page keywords stay with the HTTP data
-// module. The teachers' web passwords of the identification answers (AccesRessourcesIdentification) are read
-// from the resources table, the caller's current row kept. Run once at start-up
+// module. Run once at start-up
 // (InitialiserModulePublication); the sources read the replica when asked.
 #pragma once
 
