@@ -56,11 +56,6 @@ struct TServicesRessources {
     // The status whose ratio x 10000 is nearest to Cible (only one closer than Cible is taken, the first wins
     // ties, an exact match ends the search), without changing the default flag; 0 when none. Unset: 0.
     std::function<std::uint32_t(std::int32_t Cible)> StatutLePlusProche;
-    // The steps of a local creation that reach later tables (companion row, unavailabilities of the kind's
-    // default row, first partition, resource relations, links between parts, colours), run with the new row
-    // current and the table's position saved. Unset: nothing.
-    std::function<void(std::uint32_t Ressource, std::uint32_t Partition, std::uint8_t Drapeau)>
-        CreerCompagnons;
     // Set by DefinirMotDePasseNouvelEnseignant; unset: the settings store's value.
     std::optional<TypeMotDePasseNouvelEnseignant> MotDePasseNouvelEnseignant;
 };
