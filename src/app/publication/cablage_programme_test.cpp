@@ -54,10 +54,7 @@ std::vector<TCaseCablage> CasesCablage(TRacinePublication& Racine) {
     return {
         TV_CASE(acces.AdministrateurDuServeur),
         TV_CASE(acces.ProfilAffecte),
-        TV_CASE(publication.NomEtablissement),
-        TV_CASE(publication.GestionDesSites),
         TV_CASE(publication.MotCleEspace),
-        TV_CASE(publication.ParametresGeneraux),
         TV_CASE(module != nullptr),
         TV_CASE(module != nullptr && module->TraiterStreamBase),
         TV_CASE(module != nullptr && module->FermerBase),

@@ -1,5 +1,6 @@
-// What the publication settings read from outside their table, installed by the layers that hold it (the
-// replica's parameters, the HTTP data module). An unset source gives the empty answer noted.
+// The base's general data that the publication settings write (read from the replica by
+// spacesettings/sources_replique.h), and the one source from outside the library, installed by the HTTP data
+// module: the page keyword of each space (unset: empty).
 #pragma once
 
 #include <cstdint>
@@ -31,10 +32,7 @@ struct TDonneesParametresGeneraux {
 };
 
 struct TSourcesPublication {
-    std::function<std::string()> NomEtablissement;                 // empty: none
-    std::function<bool()> GestionDesSites;                         // unset: False
     std::function<std::string(std::int32_t Espace)> MotCleEspace;  // the page keyword of a space 0 to 2
-    std::function<bool(TDonneesParametresGeneraux&)> ParametresGeneraux;  // False: nothing to write
 };
 
 TSourcesPublication& SourcesPublication();
