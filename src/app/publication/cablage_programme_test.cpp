@@ -38,11 +38,9 @@ struct TCaseCablage {
     TCaseCablage { #Expression, static_cast<bool>(Expression) }
 
 // The slots the running program reads. Those left out keep a default on purpose, named here:
-//   ServicesCours().Horloge, CodeUtilisateur: the parameters' clock, the requests' data client;
-//   ServicesRessources(): the connected user's rights and code, the base parameters' flags and values,
-//     the statuses and civilities tables;
-//   ServicesAcces().CodeUtilisateurConnecte and CoursCourant: the resources' code and the courses table's
-//     current row;
+//   ServicesRessources(): the connected user's rights, the base parameters' flags and values, the statuses
+//     and civilities tables;
+//   ServicesAcces().CoursCourant: the courses table's current row;
 //   TFicheNetClient::TraiterStreamInfosUtilisateurs: network base 0 reads the stream;
 //   TFicheNetClient::AvantOrdreUtilisateur: nothing is done before a user-base order;
 //   the curricula's links (liens_curricula.h): the connected user's rights and code, the grid's places.

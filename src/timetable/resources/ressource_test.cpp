@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/containers/ensemble.h"
@@ -15,6 +16,7 @@
 #include "platform/files/magasin_reglages.h"
 #include "timetable/courses/relations/relation_cours.h"
 #include "timetable/courses/vel_cours.h"
+#include "timetable/curricula/liens_curricula.h"
 #include "timetable/partitions/vel_partition.h"
 #include "timetable/partitions/vel_relation_ressource.h"
 #include "timetable/reference/statuts.h"
@@ -113,6 +115,10 @@ class Ressources : public essai_replique::TBaseEssai {
         ObtenirSites().CreerSite("Nord", 1);
         nord = XiNumeroCourant(USite::Table);
         Signaux.clear();
+    }
+    void TearDown() override {
+        curricula::DefinirLiensCurricula({});
+        TBaseEssai::TearDown();
     }
 
     // Reads N as a creation order's record, inserts the row, writes it back.
@@ -382,7 +388,9 @@ TEST_F(Ressources, ATeacherCreatedHereTakesItsStatusValuesAndItsPasswordByTheSet
     ServicesRessources().ParametreBase = [](std::uint32_t Code) {
         return Code == kParametreServiceParDefaut ? 5000 : Code == kParametreDetailService5 ? 12 : 0;
     };
-    ServicesRessources().CodeUtilisateurConnecte = [] { return std::string("KXF"); };
+    curricula::TLiensCurricula liens;
+    liens.CodeUtilisateurConnecte = [] { return std::string("KXF"); };
+    curricula::DefinirLiensCurricula(std::move(liens));
     ASSERT_TRUE(CreerRessource(GR_Enseignant, "Martin", "MA", "Paul", 0, 0, 0));
     const TypeArticleRessource* l = URessource::Ligne();
     // Its companions, among them the relation with itself.

@@ -44,9 +44,6 @@ enum class TypeMotDePasseNouvelEnseignant : std::uint8_t { Nom, Aucun, Aleatoire
 struct TServicesRessources {
     // Unset: the connected user's rights (AutorisationsUtilisateurConnecte).
     std::function<bool(std::int32_t Droit)> AutorisationConnectee;
-    // The connected user's 3-character code. Unset: the code the data client identified with (empty
-    // without one).
-    std::function<std::string()> CodeUtilisateurConnecte;
     // A base flag / parameter by its code. Unset: the base parameters' (0x80010e00 OptionCFA, 0x80010401
     // AjoutSemainesRessources, 0x80010500 / 0x80010600 the head-count bytes, the Int32 codes by value).
     std::function<bool(std::uint32_t Code)> DrapeauBase;
@@ -72,6 +69,8 @@ std::string MotDePasseInitialEnseignant(const std::string& Nom);
 
 // The service wrappers with their defaults.
 bool AutorisationRessources(std::int32_t Droit);
+// The connected user's 3-character code: the curricula's (curricula::CodeUtilisateurConnecte, by default the
+// code the data client identified with, empty without one).
 std::string CodeUtilisateurConnecteRessources();
 bool DrapeauBaseRessources(std::uint32_t Code);
 bool StatutParDefautRessources(TValeursStatut& Statut);
