@@ -23,9 +23,7 @@
 #include "timetable/global/registre.h"
 #include "timetable/parameters/parametres_base.h"
 #include "timetable/parameters/preferences.h"
-#include "timetable/resources/services_ressources.h"
 #include "timetable/sites/sites.h"
-#include "webserver/compose/identification.h"
 #include "webserver/publishing/fiche_serveur_http.h"
 #include "webserver/spacesettings/sources_publication.h"
 
@@ -40,33 +38,21 @@ struct TCaseCablage {
     TCaseCablage { #Expression, static_cast<bool>(Expression) }
 
 // The slots the running program reads. Those left out keep a default on purpose, named here:
-//   ServicesCours().Horloge, CodeUtilisateur: the parameters' clock, the requests' data client;
-//   ServicesRessources(): the connected user's rights and code, the base parameters' flags and values,
-//     the statuses and civilities tables;
-//   ServicesAcces().CodeUtilisateurConnecte and CoursCourant: the resources' code and the courses table's
-//     current row;
-//   CrochetsParametres().AvertirPremiereDateChangee: the message for a first date this program's user
-//     changed (it never does); RecalculerEffectifs: the web spaces publish no head count;
+//   ServicesRessources(): the connected user's rights, the base parameters' flags and values, the statuses
+//     and civilities tables;
+//   ServicesAcces().CoursCourant: the courses table's current row;
 //   TFicheNetClient::TraiterStreamInfosUtilisateurs: network base 0 reads the stream;
 //   TFicheNetClient::AvantOrdreUtilisateur: nothing is done before a user-base order;
 //   the curricula's links (liens_curricula.h): the connected user's rights and code, the grid's places.
 std::vector<TCaseCablage> CasesCablage(TRacinePublication& Racine) {
-    const TServicesRessources& ressources = ServicesRessources();
     const TServicesAcces& acces = ServicesAcces();
     const TSourcesPublication& publication = SourcesPublication();
-    const TAccesRessourcesIdentification& identification = AccesRessourcesIdentification();
     TFicheNetClientHttp* client = Racine.NetClient();
     TFicheNetClient* module = client != nullptr ? &client->Fiche() : nullptr;
     return {
-        TV_CASE(ressources.CreerCompagnons),
         TV_CASE(acces.AdministrateurDuServeur),
         TV_CASE(acces.ProfilAffecte),
-        TV_CASE(publication.NomEtablissement),
-        TV_CASE(publication.GestionDesSites),
         TV_CASE(publication.MotCleEspace),
-        TV_CASE(publication.ParametresGeneraux),
-        TV_CASE(identification.RessourceExiste),
-        TV_CASE(identification.MotDePasseWebEnseignant),
         TV_CASE(module != nullptr),
         TV_CASE(module != nullptr && module->TraiterStreamBase),
         TV_CASE(module != nullptr && module->FermerBase),

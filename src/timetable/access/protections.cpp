@@ -290,8 +290,7 @@ bool RessourceAutorisee(std::uint8_t Mode, std::string_view Nom) {
 }
 
 bool RessourceCouranteInterdite() {
-    const auto& f = ServicesAcces().CodeUtilisateurConnecte;
-    return !RessourceAutorisee(kModeCodeUtilisateur, f ? f() : CodeUtilisateurConnecteRessources());
+    return !RessourceAutorisee(kModeCodeUtilisateur, CodeUtilisateurConnecteRessources());
 }
 
 bool RessourceInterdite(std::uint32_t Enregistrement) {

@@ -117,8 +117,6 @@ struct TServicesAcces {
     // assignment's user profile (ChercherUtilisateurParCode, ChercherAffectationUtilisateur), the user
     // base's positions kept. Unset: False.
     std::function<bool(std::string_view Code, std::string& Profil)> ProfilAffecte;
-    // The connected user's code. Unset: CodeUtilisateurConnecteRessources().
-    std::function<std::string()> CodeUtilisateurConnecte;
     // The current course's protection; False when no course is current. Unset: the current row of the
     // courses table, a child's parent through its kinship row (PositionnerSurParentCours).
     std::function<bool(TProtectionCoursCourant& Cours)> CoursCourant;

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "foundation/serialization/codage_fixe.h"
-#include "timetable/access/unites_acces.h"
 #include "timetable/base/essai_chemin_test.h"
 #include "timetable/base/unite_table.h"
 #include "timetable/parameters/variables_parametres.h"
@@ -149,8 +148,6 @@ TEST_F(Quotites, LocalCreation) {
     EXPECT_EQ(XiNumeroCourant(URessource::Table), e);
 
     // A teacher created here gets its quota through the companions of a new resource.
-    InstallerUnitesAcces();
-    InstallerUnitesAcces();  // one wrapper only
     ASSERT_TRUE(CreerRessource(GR_Enseignant, "NOUVEAU", "", "", 0, 0, 0));
     const std::uint32_t nouveau = XiNumeroCourant(URessource::Table);
     EXPECT_EQ(XiNombreArticles(VelQuotite::Table), 2u);

@@ -52,7 +52,6 @@ TChamps ChampsCours(const TypeArticleCours& r) {
 }
 
 TEST(EchantillonCours, RowsEqualTheManifest) {
-    ServicesCours() = TServicesCours{};
     TVelNetBase base;
     CompteursTables().fill(0);
     ASSERT_NO_FATAL_FAILURE(echantillon::Charger(base, "echantillon_cours"));

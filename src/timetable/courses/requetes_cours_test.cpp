@@ -38,7 +38,6 @@ class RequetesCours : public essai_chemin::TEssaiChemin {
     void SetUp() override {
         TEssaiChemin::SetUp();
         if (HasFatalFailure()) return;
-        ServicesCours() = TServicesCours{};
         ObtenirSites().CreerTables();
         TUniteTable<VelTypologieCours>::Creer();
         VelCours::Creer();
@@ -63,7 +62,6 @@ class RequetesCours : public essai_chemin::TEssaiChemin {
         VelCours::Liberer();
         TUniteTable<VelTypologieCours>::Liberer();
         ObtenirSites().LibererTables();
-        ServicesCours() = TServicesCours{};
         TEssaiChemin::TearDown();
     }
     std::uint32_t Ajouter(std::int32_t Numero) {

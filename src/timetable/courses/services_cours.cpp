@@ -16,19 +16,12 @@
 #include "timetable/resources/services_ressources.h"
 #include "timetable/sites/sites.h"
 
-TServicesCours& ServicesCours() {
-    static TServicesCours s;
-    return s;
-}
-
 TDateHeure MaintenantCours() {
-    const TServicesCours& s = ServicesCours();
-    return s.Horloge ? s.Horloge() : MaintenantParametres();
+    return MaintenantParametres();
 }
 
 std::string CodeUtilisateurCours() {
-    const TServicesCours& s = ServicesCours();
-    return s.CodeUtilisateur ? s.CodeUtilisateur() : curricula::CodeUtilisateurConnecte();
+    return curricula::CodeUtilisateurConnecte();
 }
 
 std::uint32_t MemoParIdentifiant(std::uint32_t Identifiant) {

@@ -1,4 +1,5 @@
-// The courses' clock and the connected user's code, replaceable for tests. The course relations and
+// The courses' clock and the connected user's code, with which a local change stamps a course row. The course
+// relations and
 // traversals, the compaction and the split, the memos and the resources' week sets are called directly
 // (relations/relation_cours.h, split/compactage_cours.h, memos/memo_cours.h,
 // resources/operations_ressources.h).
@@ -10,23 +11,15 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "foundation/system/domaine_hebdomadaire.h"
 #include "timetable/calendar/methodes_calendrier.h"
 
-struct TServicesCours {
-    // Now, as a local date-time. Default: the parameters' clock (MaintenantParametres).
-    std::function<TDateHeure()> Horloge;
-    // The code of the connected user. Default: the one the requests' data client identified with.
-    std::function<std::string()> CodeUtilisateur;
-};
-
-TServicesCours& ServicesCours();
-
-// The services' answers (defaults when a member is empty).
+// Now, as a local date-time: the parameters' clock (MaintenantParametres).
 TDateHeure MaintenantCours();
+// The code of the connected user: the curricula's (curricula::CodeUtilisateurConnecte, by default the one the
+// requests' data client identified with).
 std::string CodeUtilisateurCours();
 // .MCR: the record number of the memo of that identifier (0: none); the identifier of a memo record (0:
 // none) (MemoDeIdentifiant, IdentifiantDuMemo).

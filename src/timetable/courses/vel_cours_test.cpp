@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "clientserver/data/net_base.h"
@@ -20,6 +21,7 @@
 #include "timetable/courses/split/compactage_cours.h"
 #include "timetable/courses/textes_cours.h"
 #include "timetable/courses/vel_cours.h"
+#include "timetable/curricula/liens_curricula.h"
 #include "timetable/curricula/vel_typologie_cours.h"
 #include "timetable/parameters/grille.h"
 #include "timetable/parameters/parametres_base.h"
@@ -61,9 +63,10 @@ class Cours : public essai_replique::TBaseEssai {
   protected:
     void SetUp() override {
         TBaseEssai::SetUp();
-        ServicesCours() = TServicesCours{};
-        ServicesCours().Horloge = [this] { return Maintenant; };
-        ServicesCours().CodeUtilisateur = [] { return std::string("ABC"); };
+        DefinirHorlogeParametres([this] { return Maintenant; });
+        curricula::TLiensCurricula liens;
+        liens.CodeUtilisateurConnecte = [] { return std::string("ABC"); };
+        curricula::DefinirLiensCurricula(std::move(liens));
         Grille() = TGrille{};
         ParametresBase().OptionCFA = 0;
         Aucun = AjouterBrut(10, 40, {0, 0, 0, 0, 5, 'A', 'u', 'c', 'u', 'n'});
@@ -74,7 +77,8 @@ class Cours : public essai_replique::TBaseEssai {
         Groupe = AjouterBrut(25, 9);
     }
     void TearDown() override {
-        ServicesCours() = TServicesCours{};
+        DefinirHorlogeParametres(nullptr);
+        curricula::DefinirLiensCurricula({});
         TBaseEssai::TearDown();
     }
 

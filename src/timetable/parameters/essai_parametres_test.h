@@ -34,7 +34,6 @@ inline void RemettreParametres() {
     pb.Archivage = TArchivage{};
     pb.Export = TExport{};
     pb.NomFichierHTML.clear();
-    CrochetsParametres() = TCrochetsParametres{};
     StatutsPreferences() = TStatutsPreferences{};
     AffecterParametresStatuts(TParametresStatuts{});
     SitesPreferences() = TParametresSitesBloc{};

@@ -58,11 +58,6 @@ TDateHeure MaintenantParametres() {
     return Horloge() ? Horloge()() : MaintenantSysteme();
 }
 
-TCrochetsParametres& CrochetsParametres() {
-    static TCrochetsParametres crochets;
-    return crochets;
-}
-
 std::vector<std::uint8_t> TSauvegarde::Encoder() const {
     TEcrivainBloc e;
     e.Octet(Actif);
@@ -175,7 +170,7 @@ TArchivage TParametresBase::ArchivageParDefaut() {
     return a;
 }
 
-bool TParametresBase::DefinirPremiereDate(TDateHeure Date, bool Local_, bool PousseeParServeur) {
+bool TParametresBase::DefinirPremiereDate(TDateHeure Date, bool Local_) {
     if (DatesEgales(Date, PremiereDate)) return false;
     return ExecuterReglage(
         kCodePremiereDate, Local_ || Local,
@@ -186,14 +181,12 @@ bool TParametresBase::DefinirPremiereDate(TDateHeure Date, bool Local_, bool Pou
             r.Donnees = std::move(e.Octets);
             return r;
         },
-        [this, Date, PousseeParServeur] {
+        [this, Date] {
             PremiereDate = Date;
             SemainesPassees = TypeDomaineHebdomadaire{};
             Modifie = true;
             // The public holidays limited to the new year (operation 0x80090500).
             if (!ModificationsParRequetes()) LimiterJoursFeries(DerniereDate(), PremiereDate);
-            const TCrochetsParametres& c = CrochetsParametres();
-            if (!PousseeParServeur && c.AvertirPremiereDateChangee) c.AvertirPremiereDateChangee();
         });
 }
 
@@ -338,7 +331,7 @@ bool TParametresBase::ExecuterRequete(TypeCodeTraitement Code, const std::uint8_
         case kCodePremiereDate: {
             double d = 0;
             l.DateHeure(d);
-            DefinirPremiereDate(d, true, true);
+            DefinirPremiereDate(d, true);
             break;
         }
         case kCodeSemainesPassees: {

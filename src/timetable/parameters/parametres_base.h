@@ -23,7 +23,7 @@
 // Setters (each False with nothing pushed when the value is unchanged: date-times within one millisecond,
 // records field by field; the local branch stores the value and sets Modifie; Local forces it):
 //   DefinirPremiereDate 0x80010000 (8 bytes; local branch: passed weeks emptied, in local mode the public
-//   holidays limited to the new year (LimiterJoursFeries), and the warning hook called unless pushed by the server),
+//   holidays limited to the new year (LimiterJoursFeries)),
 //   DefinirSemainesPassees 0x80010001 (7), DefinirAjoutSemainesRessources 0x80010401 (1),
 //   DefinirOption0700 0x80010700 (1, wait window), DefinirOption0b00 0x80010b00 (1, wait window),
 //   DefinirExport 0x80010c00 (280), DefinirOption0d00 0x80010d00 (1), DefinirOptionCFA 0x80010e00 (1; local
@@ -97,15 +97,6 @@ bool DatesEgales(TDateHeure A, TDateHeure B);
 void DefinirHorlogeParametres(std::function<TDateHeure()> Horloge);
 TDateHeure MaintenantParametres();
 
-// What the parameters ask of the program, installed by it (each may stay empty).
-struct TCrochetsParametres {
-    // The first date changed by this program's user (the message "VelParametrePremiereDateChangee").
-    std::function<void()> AvertirPremiereDateChangee;
-    // Head counts of the group resources recalculated after 0x80010500 or 0x80010600 (Code), with the new
-    // value.
-    std::function<void(TypeCodeTraitement Code, bool Valeur)> RecalculerEffectifs;
-};
-TCrochetsParametres& CrochetsParametres();
 
 inline constexpr TypeCodeTraitement kCodePremiereDate = 0x80010000u;
 inline constexpr TypeCodeTraitement kCodeSemainesPassees = 0x80010001u;
@@ -122,7 +113,7 @@ class TParametresBase {
   public:
     TParametresBase();
 
-    bool DefinirPremiereDate(TDateHeure Date, bool Local, bool PousseeParServeur = false);
+    bool DefinirPremiereDate(TDateHeure Date, bool Local);
     bool DefinirSemainesPassees(const TypeDomaineHebdomadaire& Semaines, bool Local);
     bool DefinirAjoutSemainesRessources(std::uint8_t Valeur, bool Local);
     bool DefinirOption0700(std::uint8_t Valeur, bool Local);

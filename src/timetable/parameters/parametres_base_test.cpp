@@ -68,18 +68,14 @@ TEST_F(ParametresBase_, AnnualVolumeMultipliesAndDividesBy52) {
 
 TEST_F(ParametresBase_, FirstDateEmptiesThePassedWeeks) {
     TParametresBase& pb = ParametresBase();
-    int avertissements = 0;
-    CrochetsParametres().AvertirPremiereDateChangee = [&] { ++avertissements; };
     ASSERT_TRUE(pb.DefinirSemainesPassees(Semaines(1, 3), false));
     EXPECT_TRUE(pb.DefinirPremiereDate(45544.0, false));
     EXPECT_TRUE(pb.SemainesPassees.EstVide());
     EXPECT_EQ(pb.DerniereDate(), 45544.0 + 364);
-    EXPECT_EQ(avertissements, 1);
-    // Pushed by the server (or read from a base): no warning.
+    // Pushed by the server (or read from a base).
     const std::uint8_t date[8] = {0, 0, 0, 0, 0, 0xC3, 0xE5, 0x40};  // 44568.0
     EXPECT_TRUE(ExecuterRequeteParametresBase(kCodePremiereDate, 0, 8, date));
     EXPECT_EQ(pb.PremiereDate, 44568.0);
-    EXPECT_EQ(avertissements, 1);
     EXPECT_FALSE(pb.Local);
 }
 
@@ -187,15 +183,8 @@ TEST_F(ParametresBase_, TheFamilyExecutor) {
     EXPECT_TRUE(ExecuterRequeteParametres(0x80010300u, 7, 0, nullptr));
     EXPECT_EQ(v.Places[0], 7);
     const std::uint8_t un[1] = {1};
-    int recalculs = 0;
-    CrochetsParametres().RecalculerEffectifs = [&](TypeCodeTraitement c, bool valeur) {
-        ++recalculs;
-        EXPECT_EQ(c, 0x80010600u);
-        EXPECT_TRUE(valeur);
-    };
     EXPECT_TRUE(ExecuterRequeteParametres(0x80010600u, 0, 1, un));
     EXPECT_TRUE(v.Effectifs0600);
-    EXPECT_EQ(recalculs, 1);
     EXPECT_TRUE(ExecuterRequeteParametres(0x80010401u, 0, 1, un));
     EXPECT_EQ(ParametresBase().AjoutSemainesRessources, 1);
     EXPECT_TRUE(ExecuterRequeteParametres(0x80010a00u, 0, 1, un));

@@ -302,7 +302,7 @@ void LirePreferences(const std::uint8_t* Bloc, std::size_t Taille, TNetBase* Bas
 
     if (avant(3, 0, 0)) l.Sauter(172);
     double premiere = 0;
-    if (l.DateHeure(premiere)) pb.DefinirPremiereDate(premiere, true, true);
+    if (l.DateHeure(premiere)) pb.DefinirPremiereDate(premiere, true);
     if (avant(2, 0, 77)) {
         pb.DefinirSemainesPassees(TypeDomaineHebdomadaire{}, true);
     } else if (avant(2, 0, 93)) {

@@ -210,9 +210,6 @@ bool DefinirParametreOctet(TypeCodeTraitement Code, std::uint8_t Valeur, bool Lo
                     break;
             }
             ParametresBase().Modifie = true;
-            const TCrochetsParametres& c = CrochetsParametres();
-            if ((Code == kEffectifs0500 || Code == kEffectifs0600) && c.RecalculerEffectifs)
-                c.RecalculerEffectifs(Code, Valeur != 0);
         });
 }
 

@@ -21,7 +21,7 @@
 //   through its own setter to itself x 52 when switched on, / 52 when off; request mode sends only
 //   0x80010200), DefinirParametreEntier (0x80010201..0x8001020c, 0x80010900 with the wait window),
 //   DefinirParametrePlace (0x80010300..0x80010302), DefinirParametreOctet (0x80010304; 0x80010500 and
-//   0x80010600 with the wait window and the head-count hook in the local branch; 0x80010800 with the wait
+//   0x80010600 with the wait window; 0x80010800 with the wait
 //   window), DefinirNomFichierHTML (0x80010400, the base parameters' HTML file name), EnvoyerParametre0a00
 //   (0x80010a00: only sends its 1-byte request; True at once in local mode).
 // A code these setters do not list: False, nothing changes.

@@ -1,6 +1,6 @@
 // Test support of the partitions theme: the replica test base (local mode, every table created empty) with
-// every right granted, head counts as entered, this theme's creation steps installed as the resources'
-// companion hook, and helpers that create resources with their network numbers set.
+// every right granted, head counts as entered, and helpers that create resources with their network numbers
+// set.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,7 +24,6 @@ class TPartitionsEssai : public essai_replique::TBaseEssai {
         s.AutorisationConnectee = [this](std::int32_t d) { return d != DroitRefuse; };
         s.ParametreBase = [](std::uint32_t) { return 0; };
         s.DrapeauBase = [](std::uint32_t) { return false; };
-        s.CreerCompagnons = &CreerCompagnonsPartitions;
         ReinitialiserRessources();
     }
     void TearDown() override { TBaseEssai::TearDown(); }

@@ -10,7 +10,6 @@
 #include "timetable/partitions/vel_partition.h"
 #include "timetable/partitions/vel_relation_ressource.h"
 #include "timetable/resources/recherche_ressources.h"
-#include "timetable/resources/services_ressources.h"
 
 namespace {
 
@@ -83,9 +82,6 @@ void InstallerUnitesPartitions() {
     RoutinesTables()[kIndiceTableRelationsPartitions] = TRoutinesTable{
         &URelationPartition::Declarer, &URelationPartition::Creer, &URelationPartition::Liberer,
         &SauverRelationPartitionCourante, &RestaurerRelationPartitionCourante};
-
-    TServicesRessources& s = ServicesRessources();
-    if (!s.CreerCompagnons) s.CreerCompagnons = &CreerCompagnonsPartitions;
 }
 
 void FinaliserUnitesPartitions() {

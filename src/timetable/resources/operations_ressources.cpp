@@ -5,6 +5,7 @@
 
 #include "clientserver/dataclient/ordre_modification.h"
 #include "foundation/serialization/codage_fixe.h"
+#include "timetable/access/compagnons_ressource.h"
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/pile_traitements.h"
 #include "timetable/base/tables_replique.h"
@@ -185,11 +186,9 @@ bool CreerRessource(TypeGenreRessource Genre, const std::string& Nom, const std:
     NoterChangementReplique(GM_Creation, kIndiceTableRessources);
     if (!parDefaut) {
         const std::uint32_t nouvelle = XiNumeroCourant(URessource::Table);
-        if (const auto& compagnons = ServicesRessources().CreerCompagnons) {
-            SauverRessourceCourante();
-            compagnons(nouvelle, Partition, Drapeau);
-            RestaurerRessourceCourante();
-        }
+        SauverRessourceCourante();
+        CreerCompagnonsRessource(nouvelle, Partition, Drapeau);
+        RestaurerRessourceCourante();
         XiLireNumero(URessource::Table, nouvelle);
     }
     SignalerModification();

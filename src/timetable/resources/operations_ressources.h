@@ -17,7 +17,8 @@
 //              base flag 0x80010401 is set. Answers 0 always, so that it can serve as a walk routine.
 //
 // A teacher created here gets the web password that the setting MotDePasseNouvelEnseignant gives (its name
-// by default); the password is never written to any log.
+// by default); the password is never written to any log. A row created locally that is not a kind's default
+// row gets its companions in the later tables (CreerCompagnonsRessource, access/compagnons_ressource.h).
 //
 // Main thread only.
 #pragma once

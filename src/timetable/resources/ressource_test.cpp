@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/containers/ensemble.h"
@@ -15,6 +16,7 @@
 #include "platform/files/magasin_reglages.h"
 #include "timetable/courses/relations/relation_cours.h"
 #include "timetable/courses/vel_cours.h"
+#include "timetable/curricula/liens_curricula.h"
 #include "timetable/partitions/vel_partition.h"
 #include "timetable/partitions/vel_relation_ressource.h"
 #include "timetable/reference/statuts.h"
@@ -113,6 +115,10 @@ class Ressources : public essai_replique::TBaseEssai {
         ObtenirSites().CreerSite("Nord", 1);
         nord = XiNumeroCourant(USite::Table);
         Signaux.clear();
+    }
+    void TearDown() override {
+        curricula::DefinirLiensCurricula({});
+        TBaseEssai::TearDown();
     }
 
     // Reads N as a creation order's record, inserts the row, writes it back.
@@ -382,14 +388,16 @@ TEST_F(Ressources, ATeacherCreatedHereTakesItsStatusValuesAndItsPasswordByTheSet
     ServicesRessources().ParametreBase = [](std::uint32_t Code) {
         return Code == kParametreServiceParDefaut ? 5000 : Code == kParametreDetailService5 ? 12 : 0;
     };
-    ServicesRessources().CodeUtilisateurConnecte = [] { return std::string("KXF"); };
-    std::vector<std::uint32_t> compagnons;
-    ServicesRessources().CreerCompagnons = [&](std::uint32_t r, std::uint32_t, std::uint8_t) {
-        compagnons.push_back(r);
-    };
+    curricula::TLiensCurricula liens;
+    liens.CodeUtilisateurConnecte = [] { return std::string("KXF"); };
+    curricula::DefinirLiensCurricula(std::move(liens));
     ASSERT_TRUE(CreerRessource(GR_Enseignant, "Martin", "MA", "Paul", 0, 0, 0));
     const TypeArticleRessource* l = URessource::Ligne();
-    EXPECT_EQ(compagnons, std::vector<std::uint32_t>{XiNumeroCourant(URessource::Table)});
+    // Its companions, among them the relation with itself.
+    const std::uint32_t martin = XiNumeroCourant(URessource::Table);
+    EXPECT_EQ(XiNombreArticles(URelationRessource::Table), 1u);
+    EXPECT_EQ(URelationRessource::Ligne()->RessourceA, martin);
+    EXPECT_EQ(URelationRessource::Ligne()->RessourceB, martin);
     EXPECT_EQ(static_cast<std::uint32_t>(l->Statut), statut);
     EXPECT_EQ(l->Service, 5000);
     const std::int32_t detail[7] = {1000, 3, 4, 500, 3500, 12, 0};
@@ -403,7 +411,8 @@ TEST_F(Ressources, ATeacherCreatedHereTakesItsStatusValuesAndItsPasswordByTheSet
     EXPECT_EQ(m, "Martin");
     MotDePasseRessource(true, m);
     EXPECT_EQ(m, "******");
-    EXPECT_EQ(Signaux, std::vector<TypeCodeTraitement>{kCreerRessource});
+    // One signal each for the row, its quota and its relation, all under the creation.
+    EXPECT_EQ(Signaux, std::vector<TypeCodeTraitement>(3, kCreerRessource));
 
     ServicesRessources().DrapeauBase = [](std::uint32_t Code) { return Code == kDrapeauServiceSelonStatut; };
     DefinirMotDePasseNouvelEnseignant("aucun");
@@ -418,9 +427,9 @@ TEST_F(Ressources, ATeacherCreatedHereTakesItsStatusValuesAndItsPasswordByTheSet
     EXPECT_EQ(MotDePasseInitialEnseignant("Leroy"), "Leroy");
 
     // A default row gets no companion.
-    compagnons.clear();
+    const std::uint32_t relations = XiNombreArticles(URelationRessource::Table);
     ASSERT_TRUE(CreerRessource(GR_Groupe, {}, {}, {}, 0, 0, 1));
-    EXPECT_TRUE(compagnons.empty());
+    EXPECT_EQ(XiNombreArticles(URelationRessource::Table), relations);
 }
 
 TEST_F(Ressources, CreationIsRefusedWithoutItsRightOrItsPartition) {

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <random>
 
-#include "clientserver/dataclient/ks_client_donnees.h"
 #include "clientserver/dataclient/ordre_modification.h"
 #include "platform/files/magasin_reglages.h"
+#include "timetable/curricula/liens_curricula.h"
 #include "timetable/global/autorisations.h"
 #include "timetable/parameters/parametres_base.h"
 #include "timetable/parameters/variables_parametres.h"
@@ -113,10 +113,7 @@ std::string TexteCiviliteRessources(std::uint32_t Civilite) {
 }
 
 std::string CodeUtilisateurConnecteRessources() {
-    const auto& f = ServicesRessources().CodeUtilisateurConnecte;
-    if (f) return f();
-    const TKsClientDonnees* client = ClientRequetes();
-    return client != nullptr ? client->CodeUtilisateurIdentifie() : std::string();
+    return curricula::CodeUtilisateurConnecte();
 }
 
 bool DrapeauBaseRessources(std::uint32_t Code) {

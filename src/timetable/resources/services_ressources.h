@@ -44,9 +44,6 @@ enum class TypeMotDePasseNouvelEnseignant : std::uint8_t { Nom, Aucun, Aleatoire
 struct TServicesRessources {
     // Unset: the connected user's rights (AutorisationsUtilisateurConnecte).
     std::function<bool(std::int32_t Droit)> AutorisationConnectee;
-    // The connected user's 3-character code. Unset: the code the data client identified with (empty
-    // without one).
-    std::function<std::string()> CodeUtilisateurConnecte;
     // A base flag / parameter by its code. Unset: the base parameters' (0x80010e00 OptionCFA, 0x80010401
     // AjoutSemainesRessources, 0x80010500 / 0x80010600 the head-count bytes, the Int32 codes by value).
     std::function<bool(std::uint32_t Code)> DrapeauBase;
@@ -56,11 +53,6 @@ struct TServicesRessources {
     // The status whose ratio x 10000 is nearest to Cible (only one closer than Cible is taken, the first wins
     // ties, an exact match ends the search), without changing the default flag; 0 when none. Unset: 0.
     std::function<std::uint32_t(std::int32_t Cible)> StatutLePlusProche;
-    // The steps of a local creation that reach later tables (companion row, unavailabilities of the kind's
-    // default row, first partition, resource relations, links between parts, colours), run with the new row
-    // current and the table's position saved. Unset: nothing.
-    std::function<void(std::uint32_t Ressource, std::uint32_t Partition, std::uint8_t Drapeau)>
-        CreerCompagnons;
     // Set by DefinirMotDePasseNouvelEnseignant; unset: the settings store's value.
     std::optional<TypeMotDePasseNouvelEnseignant> MotDePasseNouvelEnseignant;
 };
@@ -77,6 +69,8 @@ std::string MotDePasseInitialEnseignant(const std::string& Nom);
 
 // The service wrappers with their defaults.
 bool AutorisationRessources(std::int32_t Droit);
+// The connected user's 3-character code: the curricula's (curricula::CodeUtilisateurConnecte, by default the
+// code the data client identified with, empty without one).
 std::string CodeUtilisateurConnecteRessources();
 bool DrapeauBaseRessources(std::uint32_t Code);
 bool StatutParDefautRessources(TValeursStatut& Statut);

@@ -36,7 +36,7 @@
 #include "webserver/compose/conversion_graphique.h"
 #include "webserver/compose/grille_semaine.h"
 #include "webserver/spacesettings/noeuds_publication.h"
-#include "webserver/spacesettings/sources_publication.h"
+#include "webserver/spacesettings/sources_replique.h"
 #include "webserver/xml/xml_donnees_modele_produit.h"
 
 namespace {
@@ -373,7 +373,7 @@ std::int32_t DossierRessourceWeb(std::int32_t GenreWeb) {
 }
 
 bool GestionSitesWeb() {
-    return SourcesPublication().GestionDesSites && SourcesPublication().GestionDesSites();
+    return GestionDesSitesReplique();
 }
 
 std::string LibelleDebutPlace(std::int32_t PlaceJour) {

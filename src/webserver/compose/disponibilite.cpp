@@ -15,7 +15,7 @@
 #include "timetable/resources/recherche_ressources.h"
 #include "timetable/resources/ressource.h"
 #include "timetable/unavailabilities/indisponibilites.h"
-#include "webserver/spacesettings/sources_publication.h"
+#include "webserver/spacesettings/sources_replique.h"
 #include "webserver/xml/xml_donnees_modele_produit.h"
 
 namespace {
@@ -146,7 +146,7 @@ TDisponibiliteSemaine CalculerDisponibilite(const TCadreDisponibilite& Cadre,
     return r;
 }
 
-TCadreDisponibilite CadreDisponibiliteBase() {
+TCadreDisponibilite CadreDisponibiliteBase(const TDonneesParametresGeneraux& Generaux) {
     TCadreDisponibilite c;
     c.PlacesParJour = Grille().PlacesParJour;
     c.JoursOuvres = ParametresBase().GetJoursOuvres();
@@ -154,12 +154,10 @@ TCadreDisponibilite CadreDisponibiliteBase() {
     // The half-day place of the courses: the base parameter 0x80010300 (the place in the day where the
     // afternoon starts without a lunch break).
     c.MidiTravail = VariablesParametres().Places[0];
-    TDonneesParametresGeneraux g;
-    if (SourcesPublication().ParametresGeneraux && SourcesPublication().ParametresGeneraux(g) &&
-        g.PauseDejeuneDefinie && g.PauseOption1) {
+    if (Generaux.PauseDejeuneDefinie && Generaux.PauseOption1) {
         c.PauseDejeuner = true;
-        c.DebutPause = g.DebPauseDejeune;
-        c.FinPause = g.FinPauseDejeune;
+        c.DebutPause = Generaux.DebPauseDejeune;
+        c.FinPause = Generaux.FinPauseDejeune;
     }
     // Places outside the day are brought back into it, so that no half-day runs past its day.
     const auto borner = [&c](std::int32_t p) { return std::clamp(p, 0, std::max(c.PlacesParJour, 0)); };
@@ -202,6 +200,11 @@ std::vector<TCoursSemaines> CoursDeRessource(std::uint32_t Ressource) {
 }  // namespace
 
 void ComposerDisponibilite(pugi::xml_node Requete, pugi::xml_node Parent) {
+    ComposerDisponibilite(Requete, Parent, ParametresGenerauxReplique());
+}
+
+void ComposerDisponibilite(pugi::xml_node Requete, pugi::xml_node Parent,
+                           const TDonneesParametresGeneraux& Generaux) {
     bool echec = false;
     const std::uint32_t ident = Xml::LireCardinal(Requete, "NumeroIdentRessource", echec);
     SauverRessourceCourante();
@@ -220,7 +223,7 @@ void ComposerDisponibilite(pugi::xml_node Requete, pugi::xml_node Parent) {
     RestaurerRessourceCourante();
     if (!trouve) return;  // an unknown teacher: nothing, rather than whichever row happened to be current
 
-    const TCadreDisponibilite cadre = CadreDisponibiliteBase();
+    const TCadreDisponibilite cadre = CadreDisponibiliteBase(Generaux);
     const TDisponibiliteSemaine dispo = CalculerDisponibilite(cadre, indisponibilites, cours);
     static constexpr const char* kLibelles[3] = {"Matin", "Midi", "ApresMidi"};
     pugi::xml_node liste = Xml::AjouterNoeud(Parent, "ListeJour");

@@ -33,6 +33,8 @@
 
 #include "foundation/system/domaine_hebdomadaire.h"
 
+struct TDonneesParametresGeneraux;
+
 // The grid as the availability reads it.
 struct TCadreDisponibilite {
     std::int32_t PlacesParJour = 0;
@@ -45,9 +47,9 @@ struct TCadreDisponibilite {
 };
 
 // The half-day place of the courses is the base parameter 0x80010300 (the place in the day where the
-// afternoon starts when there is no lunch break). (The lunch break is read from the general parameters of the
-// spaces, spacesettings/sources_publication.h: on when defined with its first option; the replica's
-// parameters carry none.)
+// afternoon starts when there is no lunch break). (The lunch break is read from the general data of the
+// spaces, Generaux, by default the replica's (spacesettings/sources_replique.h): on when defined with its
+// first option; the replica's parameters carry none.)
 
 struct TIndisponibiliteSemaines {
     std::int32_t Premiere = 0;
@@ -80,7 +82,9 @@ TDisponibiliteSemaine CalculerDisponibilite(const TCadreDisponibilite& Cadre,
                                             const std::vector<TIndisponibiliteSemaines>& Indisponibilites,
                                             const std::vector<TCoursSemaines>& Cours);
 
-// The grid of the replica's parameters and the sources above.
-TCadreDisponibilite CadreDisponibiliteBase();
+// The grid of the replica's parameters and the lunch break of Generaux.
+TCadreDisponibilite CadreDisponibiliteBase(const TDonneesParametresGeneraux& Generaux);
 
 void ComposerDisponibilite(pugi::xml_node Requete, pugi::xml_node Parent);
+void ComposerDisponibilite(pugi::xml_node Requete, pugi::xml_node Parent,
+                           const TDonneesParametresGeneraux& Generaux);

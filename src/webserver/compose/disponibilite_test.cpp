@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -165,7 +166,6 @@ class Disponibilite : public essai_relations::TBaseRelations {
     void TearDown() override {
         if (LibellesHeures() != nullptr) *LibellesHeures() = libellesAvant_;
         Grille() = TGrille{};
-        SourcesPublication() = {};
         TBaseRelations::TearDown();
     }
     void Indisponibilite(std::uint32_t Ressource_, std::int32_t Premiere, std::int32_t Derniere,
@@ -186,13 +186,18 @@ class Disponibilite : public essai_relations::TBaseRelations {
         LigneCours()->Duree = Duree;
         ASSERT_TRUE(XiModifier(VelCours::Table));
     }
-    static std::string Composer(std::int64_t Ident) {
+    // The answer for Ident, with the base's general data or Generaux.
+    static std::string Composer(std::int64_t Ident,
+                                const std::optional<TDonneesParametresGeneraux>& Generaux = {}) {
         TDocumentXml requete =
             TXmlDonnees::CreerDocument("<R><NumeroIdentRessource T=\"1\"><![CDATA[" + std::to_string(Ident) +
                                            "]]></NumeroIdentRessource></R>",
                                        "", false);
         TDocumentXml reponse = TXmlDonnees::CreerDocument("<A/>", "", false);
-        ComposerDisponibilite(requete->document_element(), reponse->document_element());
+        if (Generaux)
+            ComposerDisponibilite(requete->document_element(), reponse->document_element(), *Generaux);
+        else
+            ComposerDisponibilite(requete->document_element(), reponse->document_element());
         std::ostringstream texte;
         reponse->document_element().print(texte, "", pugi::format_raw);
         return texte.str();
@@ -263,26 +268,19 @@ TEST_F(Disponibilite, ReponseDUnEnseignant) {
 TEST_F(Disponibilite, PauseDejeuner) {
     const std::uint32_t prof = Ressource(GR_Enseignant);
     Indisponibilite(prof, 4, 5, essai_relations::Semaines({1}));
-    SourcesPublication().ParametresGeneraux = [](TDonneesParametresGeneraux& g) {
-        g.PauseDejeuneDefinie = true;
-        g.PauseOption1 = true;
-        g.DebPauseDejeune = 4;
-        g.FinPauseDejeune = 6;
-        return true;
-    };
-    const std::string r = Composer(1);
+    TDonneesParametresGeneraux g;
+    g.PauseDejeuneDefinie = true;
+    g.PauseOption1 = true;
+    g.DebPauseDejeune = 4;
+    g.FinPauseDejeune = 6;
+    const std::string r = Composer(1, g);
     EXPECT_NE(r.find("<Jour G=\"1\" L=\"lundi\">" + DemiJour(0, "Matin", {}, {}, {}) +
                      DemiJour(1, "Midi", {1}, {}, {}) + DemiJour(2, "ApresMidi", {}, {}, {}) + "</Jour>"),
               std::string::npos)
         << r;
     // Without its first option the break is off: no "Midi".
-    SourcesPublication().ParametresGeneraux = [](TDonneesParametresGeneraux& g) {
-        g.PauseDejeuneDefinie = true;
-        g.DebPauseDejeune = 4;
-        g.FinPauseDejeune = 6;
-        return true;
-    };
-    EXPECT_EQ(Composer(1).find("L=\"Midi\""), std::string::npos);
+    g.PauseOption1 = false;
+    EXPECT_EQ(Composer(1, g).find("L=\"Midi\""), std::string::npos);
 }
 
 }  // namespace

@@ -159,15 +159,8 @@ TEST_F(DomaineDePresence, LibelleLongDUneSalle) {
     const std::uint32_t salle = Ressource(GR_Salle, "A101");
     const std::uint32_t autre = Ressource(GR_Salle, "B201");
     CoursDe(salle, Semaines({6}));
-    auto* ligne = static_cast<std::uint8_t*>(UniteLibellesSalles::Table);
-    std::memset(ligne, 0, champs_libelle::TailleLigne);
-    const std::int32_t numero = 1;
-    std::memcpy(ligne + champs_libelle::Numero, &numero, 4);
-    std::memcpy(ligne + champs_libelle::Ressource, &salle, 4);
-    const std::string libelle = "Salle de cours A101";
-    ligne[champs_libelle::Libelle] = static_cast<std::uint8_t>(libelle.size());
-    std::memcpy(ligne + champs_libelle::Libelle + 1, libelle.data(), libelle.size());
-    ASSERT_TRUE(XiAjouter(UniteLibellesSalles::Table));
+    // Each room got its empty label row when it was created; the first one's is filled.
+    ASSERT_TRUE(DefinirLibelleSalle(salle, "Salle de cours A101"));
 
     const std::string sans = Infos(Semaines({6}), "A101");
     EXPECT_EQ(Composer(salle, 3), sans);  // the setting is off by default
@@ -175,7 +168,11 @@ TEST_F(DomaineDePresence, LibelleLongDUneSalle) {
     EXPECT_EQ(Composer(salle, 3), sans.substr(0, sans.size() - std::string("</INFOSRESSOURCE></A>").size()) +
                                       "<NOMLONGRESSOURCE T=\"3\"><![CDATA[Salle de cours "
                                       "A101]]></NOMLONGRESSOURCE></INFOSRESSOURCE></A>");
-    EXPECT_EQ(Composer(autre, 3), Infos({}, "B201"));  // no row in the labels table
+    // Another room created here has an empty label.
+    const std::string vide = Infos({}, "B201");
+    EXPECT_EQ(Composer(autre, 3),
+              vide.substr(0, vide.size() - std::string("</INFOSRESSOURCE></A>").size()) +
+                  "<NOMLONGRESSOURCE T=\"3\"><![CDATA[]]></NOMLONGRESSOURCE></INFOSRESSOURCE></A>");
 }
 
 }  // namespace

@@ -50,7 +50,6 @@ TEST(EchantillonEmploiDuTemps, LaSemaineDeMartinEnListeEtEnGrilleEgaleSesReponse
     entree.SetPosition(0);
     const auto donnees = std::filesystem::temp_directory_path() / "echantillon_emploi_du_temps";
     ASSERT_EQ(LireBaseDepuisFlux(base, entree, donnees.string()), nullptr);
-    BrancherSourcesReplique();
     // The server's default settings tree, built locally over the base (it carries none of its own).
     DefinirSourceModeModifications([] { return false; });
     InitialiserParametresPublication();

@@ -1,5 +1,5 @@
-// The sample base read from its whole-base stream, through the replica sources of the web server: the
-// teachers' identification against their stored web passwords.
+// The sample base read from its whole-base stream: the teachers' identification against their stored web
+// passwords.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,8 +9,6 @@
 #include "timetable/resources/ressource.h"
 #include "webserver/compose/identification.h"
 #include "webserver/crypto/empreinte_md5.h"
-#include "webserver/spacesettings/sources_publication.h"
-#include "webserver/spacesettings/sources_replique.h"
 #include "webserver/spacesettings/table_publication.h"
 
 namespace {
@@ -19,7 +17,6 @@ TEST(EchantillonIdentification, TeachersIdentifyWithTheirStoredWebPasswords) {
     InstallerTablePublication();
     TVelNetBase base;
     ASSERT_NO_FATAL_FAILURE(echantillon::Charger(base, "echantillon_identification"));
-    BrancherSourcesReplique();
 
     // The teachers of the sample base identify with their web passwords; the blank teacher and the other
     // kinds never do.
@@ -44,8 +41,6 @@ TEST(EchantillonIdentification, TeachersIdentifyWithTheirStoredWebPasswords) {
     EXPECT_GE(enseignants, 4);
     EXPECT_GT(autres, 0);
 
-    SourcesPublication() = {};
-    AccesRessourcesIdentification() = {};
     DefinirNetBaseZero(nullptr);
     RoutinesTables() = {};
 }

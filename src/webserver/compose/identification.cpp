@@ -1,22 +1,41 @@
 #include "webserver/compose/identification.h"
 
+#include <optional>
 #include <stdexcept>
 
+#include "timetable/resources/recherche_ressources.h"
+#include "timetable/resources/ressource.h"
 #include "webserver/crypto/charge_session.h"
 #include "webserver/crypto/empreinte_md5.h"
 #include "webserver/spacesettings/composer_parametres.h"
 #include "webserver/spacesettings/noeuds_publication.h"
-#include "webserver/spacesettings/sources_publication.h"
 #include "webserver/xml/xml_donnees_modele_produit.h"
 
 namespace {
+
 using Xml = TXmlDonneesModeleProduit;
+
+bool RessourceIdentifiable(std::int32_t Numero) {
+    return Numero > 0 && URessource::Table != nullptr && RessourceExiste(static_cast<std::uint32_t>(Numero));
 }
 
+// The web password of resource record Numero when it is a teacher's; nullopt for another kind or no row. The
+// current row is kept.
+std::optional<std::string> MotDePasseWebEnseignant(std::int32_t Numero) {
+    if (!RessourceIdentifiable(Numero)) return std::nullopt;
+    SauverRessourceCourante();
+    std::optional<std::string> motDePasse;
+    if (XiLireNumero(URessource::Table, static_cast<std::uint32_t>(Numero)) &&
+        URessource::Ligne()->Genre == GR_Enseignant)
+        motDePasse = URessource::Ligne()->MotDePasse.Texte();
+    RestaurerRessourceCourante();
+    return motDePasse;
+}
+
+}  // namespace
+
 bool VerifierMotDePasseRessource(std::int32_t Ressource, std::string_view Empreinte) {
-    const auto& acces = AccesRessourcesIdentification();
-    if (!acces.MotDePasseWebEnseignant) return false;
-    const std::optional<std::string> motDePasse = acces.MotDePasseWebEnseignant(Ressource);
+    const std::optional<std::string> motDePasse = MotDePasseWebEnseignant(Ressource);
     if (!motDePasse || motDePasse->empty()) return false;
     return CalculerMD5Minuscules(*motDePasse) == Empreinte;
 }
@@ -26,8 +45,7 @@ void ComposerIdentification(pugi::xml_node Requete, pugi::xml_node Parent) {
     const std::string empreinte = Xml::LireChaine(Requete, "Password", echec);
     if (empreinte.empty()) return;
     const auto ressource = static_cast<std::int32_t>(Xml::LireCardinal(Requete, "NumeroRessource", echec));
-    const auto& acces = AccesRessourcesIdentification();
-    if (echec || !acces.RessourceExiste || !acces.RessourceExiste(ressource)) return;
+    if (echec || !RessourceIdentifiable(ressource)) return;
     pugi::xml_node identification = Xml::AjouterNoeud(Parent, "IDENTIFICATION");
     Xml::AjouterBooleen(identification, "ISIDENTIFIED", VerifierMotDePasseRessource(ressource, empreinte));
 }

@@ -17,8 +17,8 @@
 // never does); a kind above 6 appends nothing. A tab without a password never validates.
 // ComposerErreurXML(code): the error document "ERREUR" as text, four lines ending in CR LF.
 //
-// The rows are read through AccesRessourcesIdentification (spacesettings/sources_publication.h), which the
-// replica sources install (spacesettings/sources_replique.h; unset: no row exists).
+// The rows are read from the replica's resources table (no table: no row exists); the caller's current row is
+// kept.
 #pragma once
 
 #include <pugixml.hpp>

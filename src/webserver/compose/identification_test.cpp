@@ -9,33 +9,53 @@
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/vel_net_base.h"
+#include "timetable/courses/relations/essai_relations_test.h"
 #include "webserver/crypto/charge_session.h"
 #include "webserver/crypto/empreinte_md5.h"
 #include "webserver/spacesettings/arbre_publication.h"
 #include "webserver/spacesettings/noeuds_publication.h"
-#include "webserver/spacesettings/sources_publication.h"
+#include "webserver/spacesettings/table_publication.h"
 #include "webserver/xml/xml_donnees_modele_produit.h"
 
 namespace {
 
 using Xml = TXmlDonneesModeleProduit;
 
-// Rows 1 (teacher "secret"), 2 (teacher without password), 3 (a room).
-class Identification : public ::testing::Test {
+// A replica base in local mode with the default publication tree, and resource rows: a teacher whose web
+// password is "secret", a teacher without password and a room.
+class Identification : public ::testing::Test, public essai_relations::TLignesEssai {
   protected:
     void SetUp() override {
-        AccesRessourcesIdentification().RessourceExiste = [](std::int32_t n) { return n >= 1 && n <= 3; };
-        AccesRessourcesIdentification().MotDePasseWebEnseignant =
-            [](std::int32_t n) -> std::optional<std::string> {
-            if (n == 1) return std::string("secret");
-            if (n == 2) return std::string();
-            return std::nullopt;
-        };
+        DefinirNetBaseZero(&Base);
+        InstallerTablePublication();
+        TypeVersion v;
+        v.SetNom("TORVENDALIQUE");
+        v.Majeur = 6;
+        v.Release = 7;
+        Base.SetVersion(v);
+        CreerTablesReplique();
+        DefinirSourceModeModifications([] { return false; });
+        InitialiserParametresPublication();
+        Secret = Enseignant("secret");
+        SansMotDePasse = Enseignant("");
+        Salle = Ressource(GR_Salle);
         Document = TXmlDonnees::CreerDocument("", "", false);
         Requete = TXmlDonnees::AjouterRacine(Document, "Requete");
         Reponse = Xml::AjouterNoeud(Requete, "Reponse");
     }
-    void TearDown() override { AccesRessourcesIdentification() = {}; }
+    void TearDown() override {
+        DefinirSourceModeModifications({});
+        LibererTablesReplique();
+        DefinirNetBaseZero(nullptr);
+        RoutinesTables() = {};
+    }
+
+    std::int32_t Enseignant(const std::string& MotDePasse) {
+        const std::uint32_t r = Ressource(GR_Enseignant);
+        URessource::Ligne()->MotDePasse.Affecter(MotDePasse);
+        EXPECT_TRUE(XiModifier(URessource::Table));
+        return static_cast<std::int32_t>(r);
+    }
 
     std::string Identifier(std::int64_t Ressource, const std::string& Empreinte) {
         Requete.remove_child("NumeroRessource");
@@ -53,6 +73,8 @@ class Identification : public ::testing::Test {
         return s;
     }
 
+    TVelNetBase Base;
+    std::int32_t Secret = 0, SansMotDePasse = 0, Salle = 0;
     TDocumentXml Document;
     pugi::xml_node Requete;
     pugi::xml_node Reponse;
@@ -72,12 +94,16 @@ TEST_F(Identification, TeachersAreIdentifiedByTheLowerCaseDigestOfANonEmptyPassw
         const char* Attendu;
     };
     for (const Cas& c :
-         {Cas{1, bon, "IDENTIFICATION:ISIDENTIFIED"}, Cas{1, Majuscules(bon), "IDENTIFICATION"},
-          Cas{1, CalculerMD5Minuscules("autre"), "IDENTIFICATION"},
-          Cas{2, CalculerMD5Minuscules(""), "IDENTIFICATION"},  // an empty password never
-          Cas{3, CalculerMD5Minuscules(""), "IDENTIFICATION"},  // a room never
-          Cas{4, bon, ""}, Cas{-1, bon, ""}, Cas{1, "", ""}})
+         {Cas{Secret, bon, "IDENTIFICATION:ISIDENTIFIED"}, Cas{Secret, Majuscules(bon), "IDENTIFICATION"},
+          Cas{Secret, CalculerMD5Minuscules("autre"), "IDENTIFICATION"},
+          Cas{SansMotDePasse, CalculerMD5Minuscules(""), "IDENTIFICATION"},  // an empty password never
+          Cas{Salle, CalculerMD5Minuscules(""), "IDENTIFICATION"},           // a room never
+          Cas{Salle + 1, bon, ""}, Cas{-1, bon, ""}, Cas{Secret, "", ""}})
         EXPECT_EQ(Identifier(c.Ressource, c.Empreinte), c.Attendu) << c.Ressource << " " << c.Empreinte;
+    // The caller's current row is kept.
+    XiLireNumero(URessource::Table, static_cast<std::uint32_t>(Salle));
+    EXPECT_TRUE(VerifierMotDePasseRessource(Secret, bon));
+    EXPECT_EQ(XiNumeroCourant(URessource::Table), static_cast<std::uint32_t>(Salle));
 }
 
 TEST(ErreurXml, FourLinesEndingInCrLf) {
@@ -107,25 +133,8 @@ class MotDePasseOnglet : public Identification {
   protected:
     void SetUp() override {
         Identification::SetUp();
-        DefinirNetBaseZero(&Base);
-        InstallerTablePublication();
-        TypeVersion v;
-        v.SetNom("TORVENDALIQUE");
-        v.Majeur = 6;
-        v.Release = 7;
-        Base.SetVersion(v);
-        CreerTablesReplique();
-        DefinirSourceModeModifications([] { return false; });
-        InitialiserParametresPublication();
         Espace = ChercherNoeudPublication(0, "Espace", 0);
         ASSERT_NE(Espace, 0);
-    }
-    void TearDown() override {
-        DefinirSourceModeModifications({});
-        LibererTablesReplique();
-        DefinirNetBaseZero(nullptr);
-        RoutinesTables() = {};
-        Identification::TearDown();
     }
 
     bool Valide(std::int64_t Genre, const std::string& Challenge, const std::string& Attendu) {
@@ -141,7 +150,6 @@ class MotDePasseOnglet : public Identification {
         return Reponse.child("PARAMETRE").child("VALIDE");
     }
 
-    TVelNetBase Base;
     std::int32_t Espace = 0;
 };
 

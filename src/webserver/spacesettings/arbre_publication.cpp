@@ -8,7 +8,6 @@
 #include "timetable/base/code_traitement.h"
 #include "webserver/spacesettings/composer_parametres.h"
 #include "webserver/spacesettings/noeuds_publication.h"
-#include "webserver/spacesettings/sources_publication.h"
 #include "webserver/spacesettings/sources_replique.h"
 
 namespace {
@@ -38,7 +37,7 @@ constexpr std::array<const char*, 3> kNomsEspaces{"VelPublicationSurInternetEspa
 
 void Divers() {
     const std::int32_t d = DefinirDossier(0, "Divers", 0);
-    std::string nom = SourcesPublication().NomEtablissement ? SourcesPublication().NomEtablissement() : "";
+    std::string nom = NomEtablissementReplique();
     if (nom.empty()) nom = kNomEtablissementParDefaut;
     DefinirChaine(d, "NomEtablissement", 0, nom);
 }
@@ -410,6 +409,5 @@ void InitialiserParametresPublication() {
 
 void InitialiserModulePublication() {
     InstallerTablePublication();
-    BrancherSourcesReplique();
     DefinirEtapeReinitialisationPublication(&InitialiserParametresPublication);
 }

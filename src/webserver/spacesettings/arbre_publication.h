@@ -18,5 +18,5 @@ inline constexpr const char* kPrefixeAdresseWeb = "http://";
 void InitialiserParametresPublication();
 
 // The publication settings' start-up: their table joins the replica's (InstallerTablePublication) with the
-// default tree as its reset step, and their outside sources read the replica (BrancherSourcesReplique).
+// default tree as its reset step.
 void InitialiserModulePublication();

@@ -7,15 +7,12 @@
 #include "webserver/spacesettings/controle_arbre_publication.h"
 #include "webserver/spacesettings/noeuds_publication.h"
 #include "webserver/spacesettings/sources_publication.h"
+#include "webserver/spacesettings/sources_replique.h"
 #include "webserver/xml/xml_donnees_modele_produit.h"
 
 namespace {
 
 using Xml = TXmlDonneesModeleProduit;
-
-bool GestionDesSites() {
-    return SourcesPublication().GestionDesSites && SourcesPublication().GestionDesSites();
-}
 
 // The walk of ComposerParametresEspace: the space, and the nodes already written (each node is written once,
 // whatever the table holds).
@@ -84,6 +81,11 @@ void ComposerParametresEspace(pugi::xml_node Parent, std::int32_t Espace) {
 }
 
 pugi::xml_node ComposerParametresGeneraux(pugi::xml_node Parent, std::int32_t Espace) {
+    return ComposerParametresGeneraux(Parent, Espace, ParametresGenerauxReplique());
+}
+
+pugi::xml_node ComposerParametresGeneraux(pugi::xml_node Parent, std::int32_t Espace,
+                                          const TDonneesParametresGeneraux& Donnees) {
     pugi::xml_node g = Xml::AjouterNoeud(Parent, "ParametreGeneral");
     if (Espace == 3) {
         for (std::int32_t e = 0; e < 3; ++e) {
@@ -95,29 +97,28 @@ pugi::xml_node ComposerParametresGeneraux(pugi::xml_node Parent, std::int32_t Es
             Xml::AjouterChaine(g, "Url", mot);
         }
     }
-    TDonneesParametresGeneraux d;
-    if (!SourcesPublication().ParametresGeneraux || !SourcesPublication().ParametresGeneraux(d)) return g;
-    Xml::AjouterDate(g, "PremiereDate", d.PremiereDate);
-    Xml::AjouterDate(g, "DerniereDate", d.DerniereDate);
-    Xml::AjouterValeur(g, "JoursOuvres", kTypeXmlChampsDeBits, TValeurXml{TypeChampsDeBits(d.JoursOuvres)});
-    Xml::AjouterEnsemble(g, "PeriodeCloturee", d.PeriodeCloturee);
-    Xml::AjouterEntier(g, "NombreJoursOuvres", d.NombreJoursOuvres);
+    Xml::AjouterDate(g, "PremiereDate", Donnees.PremiereDate);
+    Xml::AjouterDate(g, "DerniereDate", Donnees.DerniereDate);
+    Xml::AjouterValeur(g, "JoursOuvres", kTypeXmlChampsDeBits,
+                       TValeurXml{TypeChampsDeBits(Donnees.JoursOuvres)});
+    Xml::AjouterEnsemble(g, "PeriodeCloturee", Donnees.PeriodeCloturee);
+    Xml::AjouterEntier(g, "NombreJoursOuvres", Donnees.NombreJoursOuvres);
     std::string feries;
-    for (bool f : d.JoursFeries)
+    for (bool f : Donnees.JoursFeries)
         feries += f ? '1' : '0';
     Xml::AjouterValeur(g, "JoursFeries", kTypeXmlEnsemble, TValeurXml{feries}, true);
-    Xml::AjouterEntier(g, "PlacesParHeure", d.PlacesParHeure);
-    Xml::AjouterEntier(g, "PlacesParJour", d.PlacesParJour);
-    Xml::AjouterEntier(g, "DebPauseDejeune", d.DebPauseDejeune);
-    Xml::AjouterEntier(g, "FinPauseDejeune", d.FinPauseDejeune);
+    Xml::AjouterEntier(g, "PlacesParHeure", Donnees.PlacesParHeure);
+    Xml::AjouterEntier(g, "PlacesParJour", Donnees.PlacesParJour);
+    Xml::AjouterEntier(g, "DebPauseDejeune", Donnees.DebPauseDejeune);
+    Xml::AjouterEntier(g, "FinPauseDejeune", Donnees.FinPauseDejeune);
     std::string libelles;
-    for (const std::string& l : d.LibellesHeures)
+    for (const std::string& l : Donnees.LibellesHeures)
         libelles += l + "!!";
-    libelles += d.LibelleFin;
+    libelles += Donnees.LibelleFin;
     Xml::AjouterChaine(g, "LibelleHeures", libelles);
-    if (d.PauseDejeuneDefinie) {
-        if (d.PauseOption1) Xml::AjouterElement(g, "AvecPauseDejeune", 0, -1, "", -1, true);
-        if (d.PauseOption3) {
+    if (Donnees.PauseDejeuneDefinie) {
+        if (Donnees.PauseOption1) Xml::AjouterElement(g, "AvecPauseDejeune", 0, -1, "", -1, true);
+        if (Donnees.PauseOption3) {
             Xml::AjouterElement(g, "AvecPauseDejeune", 1, -1, "", -1, true);
             Xml::AjouterElement(g, "AvecPauseDejeune", 2, -1, "", -1, true);
         }
@@ -131,7 +132,7 @@ std::int32_t GenreAffichageParPosition(std::int32_t DossierRessource, std::int32
     if (affichage == 0) return -1;
     std::int64_t p = Position;
     if (Editable) p += LireParametrePublicationCardinal(affichage, "PositionGenreEditable", 0);
-    if (!GestionDesSites()) {
+    if (!GestionDesSitesReplique()) {
         const std::int32_t site = ChercherNoeudPublication(affichage, "Genre", 10);
         if (site != 0 && p >= LireParametrePublicationCardinal(site, "Position", 0)) ++p;
     }
@@ -146,12 +147,12 @@ std::int32_t NombreGenresAffichage(std::int32_t DossierRessource, std::int32_t A
     const std::int32_t affichage = ChercherNoeudPublication(DossierRessource, "Affichage", Affichage);
     const auto n =
         static_cast<std::int32_t>(LireParametrePublicationCardinal(affichage, "NombreGenresEditable", 0));
-    return GestionDesSites() || n == 0 ? n : n - 1;
+    return GestionDesSitesReplique() || n == 0 ? n : n - 1;
 }
 
 std::uint32_t LireGenreCouleurCours(std::int32_t DossierRessource) {
     const std::uint32_t g = LireParametrePublicationCardinal(DossierRessource, "GenreCouleurCours", 0);
-    return g == 10 && !GestionDesSites() ? 0 : g;
+    return g == 10 && !GestionDesSitesReplique() ? 0 : g;
 }
 
 void EcrireBaliseOuvrante(std::string& Sortie, std::string_view Nom) {

@@ -13,18 +13,18 @@
 // "PageAccueil" only, any other space every top node but "PageAccueil", and "Espace" only at the index equal
 // to the space.
 //
-// ComposerParametresGeneraux(Parent, Espace): the element "ParametreGeneral": for the home page a typed text
-// "Url" per space 0 to 2 whose "Espace" folder is active (the space's page keyword); then, when the base's
-// general data are available (SourcesPublication), "PremiereDate", "DerniereDate", "JoursOuvres" (T=10,
-// Monday first), "PeriodeCloturee", "NombreJoursOuvres", "JoursFeries" (T=8, one character per day),
-// "PlacesParHeure", "PlacesParJour", "DebPauseDejeune", "FinPauseDejeune", "LibelleHeures" (each label
-// followed by "!!", then the end label), and with a lunch break the elements "AvecPauseDejeune" G=0 (first
-// option), G=1 and G=2 (third option).
+// ComposerParametresGeneraux(Parent, Espace[, Donnees]): the element "ParametreGeneral": for the home page a
+// typed text "Url" per space 0 to 2 whose "Espace" folder is active (the space's page keyword); then, from
+// the base's general data (Donnees; without it the replica's, ParametresGenerauxReplique), "PremiereDate",
+// "DerniereDate", "JoursOuvres" (T=10, Monday first), "PeriodeCloturee", "NombreJoursOuvres", "JoursFeries"
+// (T=8, one character per day), "PlacesParHeure", "PlacesParJour", "DebPauseDejeune", "FinPauseDejeune",
+// "LibelleHeures" (each label followed by "!!", then the end label), and with a lunch break the elements
+// "AvecPauseDejeune" G=0 (first option), G=1 and G=2 (third option).
 //
 // Display helpers (the composers of timetables and course cards): GenreAffichageParPosition answers the
 // "NumeroGenre" of the "Genre" folder shown at a position of display "Affichage"[Affichage] of a resource
 // folder (-1 when none); NombreGenresAffichage and LireGenreCouleurCours as their settings, corrected when
-// sites are not managed.
+// sites are not managed (GestionDesSitesReplique).
 //
 // Text writers: EcrireBaliseOuvrante "<name>" CR LF, EcrireBaliseFermante "</name>" CR LF,
 // EcrireNoeudPublication "<name T="kind">value</name>" CR LF, the value in CDATA for kinds 3 and 9 (split
@@ -37,6 +37,8 @@
 #include <string>
 #include <string_view>
 
+struct TDonneesParametresGeneraux;
+
 // The names of the resource folders in the answers: 0 "Enseignants", 1 "Diplomes", 2 "Etudiants",
 // 3 "Salles"; empty for another.
 std::string NomNoeudPublication(std::int32_t Ressource);
@@ -45,6 +47,8 @@ bool FiltrerNoeudPublication(std::int32_t Espace, std::int32_t Parent, std::stri
                              std::int32_t Index);
 void ComposerParametresEspace(pugi::xml_node Parent, std::int32_t Espace);
 pugi::xml_node ComposerParametresGeneraux(pugi::xml_node Parent, std::int32_t Espace);
+pugi::xml_node ComposerParametresGeneraux(pugi::xml_node Parent, std::int32_t Espace,
+                                          const TDonneesParametresGeneraux& Donnees);
 
 std::int32_t GenreAffichageParPosition(std::int32_t DossierRessource, std::int32_t Affichage,
                                        std::int32_t Position, bool Editable);

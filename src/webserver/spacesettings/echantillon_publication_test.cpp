@@ -37,7 +37,6 @@ TEST(EchantillonPublication, EachSpacesParametersEqualTheirGoldenFile) {
     ASSERT_NO_FATAL_FAILURE(echantillon::Charger(base, "echantillon_publication"));
     ASSERT_TRUE(TablePublicationExiste());
     ASSERT_GT(XiNombreArticles(TableXiPublication()), 0u);
-    BrancherSourcesReplique();
     SourcesPublication().MotCleEspace = [](std::int32_t e) {
         return std::string(e == 0 ? "enseignant" : e == 1 ? "etudiant" : "invite");
     };
@@ -59,7 +58,6 @@ TEST(EchantillonPublication, EachSpacesParametersEqualTheirGoldenFile) {
     }
 
     SourcesPublication() = {};
-    AccesRessourcesIdentification() = {};
     DefinirNetBaseZero(nullptr);
     RoutinesTables() = {};
 }
@@ -71,7 +69,6 @@ TEST(EchantillonPublication, TheWeeklyUpdateClosesThePassedWeeksOfTheGeneralPara
     InstallerTablePublication();
     TVelNetBase base;
     ASSERT_NO_FATAL_FAILURE(echantillon::Charger(base, "echantillon_cloture"));
-    BrancherSourcesReplique();
     DefinirSourceModeModifications([] { return false; });
     const TDateHeure mercrediSemaine5 = ParametresBase().PremiereDate + 4 * 7 + 2 + 0.5;
     DefinirHorlogeParametres([mercrediSemaine5] { return mercrediSemaine5; });
@@ -92,7 +89,6 @@ TEST(EchantillonPublication, TheWeeklyUpdateClosesThePassedWeeksOfTheGeneralPara
     DefinirHorlogeParametres(nullptr);
     DefinirSourceModeModifications(nullptr);
     SourcesPublication() = {};
-    AccesRessourcesIdentification() = {};
     DefinirNetBaseZero(nullptr);
     RoutinesTables() = {};
 }

@@ -11,6 +11,8 @@
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/vel_net_base.h"
+#include "timetable/parameters/variables_parametres.h"
+#include "timetable/sites/sites.h"
 #include "webserver/spacesettings/arbre_publication.h"
 #include "webserver/spacesettings/composer_parametres.h"
 #include "webserver/spacesettings/essai_base_publication_test.h"
@@ -33,6 +35,8 @@ class Publication : public ::testing::Test {
         DefinirSourceModeModifications({});
         DefinirCrochetSignalerModification({});
         SourcesPublication() = {};
+        VariablesParametres().NomEtablissement.clear();
+        ObtenirSites().InitialiserParametres();
         essai_base_publication::Fermer();
     }
 
@@ -190,11 +194,9 @@ TEST_F(Publication, TheDefaultTreeBuiltTwiceLeavesTheSameRows) {
 }
 
 TEST_F(Publication, ARebuildKeepsUserValuesResetsOthersAndDropsVanishedNodes) {
-    SourcesPublication().NomEtablissement = [] {
-        return std::string(
-            "Lyc\xe9"
-            "e du Parc");
-    };
+    VariablesParametres().NomEtablissement =
+        "Lyc\xe9"
+        "e du Parc";
     InitialiserParametresPublication();
     const std::int32_t accueil = ChercherNoeudPublication(0, "PageAccueil", 0);
     const std::int32_t divers = ChercherNoeudPublication(0, "Divers", 0);
@@ -290,19 +292,19 @@ TEST_F(Publication, AnInactiveSpaceLosesItsUrlOnTheHomePage) {
 }
 
 TEST_F(Publication, GeneralParametersCarryTheBaseCalendar) {
-    SourcesPublication().ParametresGeneraux = [](TDonneesParametresGeneraux& d) {
-        d.JoursOuvres = {true, true, true, true, true, false, false};
-        d.NombreJoursOuvres = 5;
-        d.JoursFeries.assign(365, false);
-        d.JoursFeries[0] = true;
-        d.PlacesParHeure = 2;
-        d.LibellesHeures = {"8h00", "", "9h00"};
-        d.LibelleFin = "9h30";
-        d.PauseDejeuneDefinie = true;
-        d.PauseOption1 = true;
-        return true;
-    };
-    const std::string g = Espace(0);
+    TDonneesParametresGeneraux d;
+    d.JoursOuvres = {true, true, true, true, true, false, false};
+    d.NombreJoursOuvres = 5;
+    d.JoursFeries.assign(365, false);
+    d.JoursFeries[0] = true;
+    d.PlacesParHeure = 2;
+    d.LibellesHeures = {"8h00", "", "9h00"};
+    d.LibelleFin = "9h30";
+    d.PauseDejeuneDefinie = true;
+    d.PauseOption1 = true;
+    TDocumentXml doc = TXmlDonnees::CreerDocument("", "", false);
+    ComposerParametresGeneraux(TXmlDonnees::AjouterRacine(doc, "Parametres"), 0, d);
+    const std::string g = TXmlDonnees::EnregistrerDansChaine(doc);
     EXPECT_NE(g.find("<JoursOuvres T=\"10\"><![CDATA[1111100]]>"), std::string::npos) << g;
     EXPECT_NE(g.find("<JoursFeries T=\"8\"><![CDATA[1" + std::string(364, '0') + "]]>"), std::string::npos);
     EXPECT_NE(g.find("<![CDATA[8h00!!!!9h00!!9h30]]>"), std::string::npos);
@@ -321,16 +323,16 @@ TEST_F(Publication, DisplayHelpersSkipTheSiteKindWhenSitesAreNotManaged) {
     };
     for (const Cas& c : {Cas{true, 3, false, 3}, Cas{true, 10, false, 10}, Cas{false, 9, false, 9},
                          Cas{false, 10, false, -1}, Cas{true, 9, true, 9}, Cas{true, 10, true, 10}}) {
-        SourcesPublication().GestionDesSites = [&c] { return c.Sites; };
+        ObtenirSites().ModifierGestionSites(c.Sites ? 1 : 0, true);
         EXPECT_EQ(GenreAffichageParPosition(enseignants, c.Editable ? 0 : 2, c.Position, c.Editable), c.Genre)
             << c.Sites << " " << c.Position;
     }
-    SourcesPublication().GestionDesSites = [] { return false; };
+    ObtenirSites().ModifierGestionSites(0, true);
     EXPECT_EQ(NombreGenresAffichage(enseignants, 0), 9);
     EXPECT_EQ(NombreGenresAffichage(enseignants, 2), 8);
     ASSERT_TRUE(ModifierValeur(enseignants, "GenreCouleurCours", 0, "10", true));
     EXPECT_EQ(LireGenreCouleurCours(enseignants), 0u);
-    SourcesPublication().GestionDesSites = [] { return true; };
+    ObtenirSites().ModifierGestionSites(1, true);
     EXPECT_EQ(NombreGenresAffichage(enseignants, 0), 10);
     EXPECT_EQ(LireGenreCouleurCours(enseignants), 10u);
 }

@@ -4,8 +4,3 @@ TSourcesPublication& SourcesPublication() {
     static TSourcesPublication sources;
     return sources;
 }
-
-TAccesRessourcesIdentification& AccesRessourcesIdentification() {
-    static TAccesRessourcesIdentification acces;
-    return acces;
-}

@@ -1,11 +1,10 @@
-// What the publication settings read from outside their table, and what the identification answers
-// (compose/identification.h) read of the resources table, installed by the layers that hold it (the
-// replica's parameters and resources, the HTTP data module). An unset source gives the empty answer noted.
+// The base's general data that the publication settings write (read from the replica by
+// spacesettings/sources_replique.h), and the one source from outside the library, installed by the HTTP data
+// module: the page keyword of each space (unset: empty).
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,18 +32,7 @@ struct TDonneesParametresGeneraux {
 };
 
 struct TSourcesPublication {
-    std::function<std::string()> NomEtablissement;                 // empty: none
-    std::function<bool()> GestionDesSites;                         // unset: False
     std::function<std::string(std::int32_t Espace)> MotCleEspace;  // the page keyword of a space 0 to 2
-    std::function<bool(TDonneesParametresGeneraux&)> ParametresGeneraux;  // False: nothing to write
 };
 
 TSourcesPublication& SourcesPublication();
-
-// The resource rows of the identification answers.
-struct TAccesRessourcesIdentification {
-    std::function<bool(std::int32_t Numero)> RessourceExiste;  // unset: no row exists
-    // The web password of row Numero when it is a teacher's; nullopt for another kind or no row.
-    std::function<std::optional<std::string>(std::int32_t Numero)> MotDePasseWebEnseignant;
-};
-TAccesRessourcesIdentification& AccesRessourcesIdentification();

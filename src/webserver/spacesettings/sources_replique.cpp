@@ -5,63 +5,39 @@
 #include "timetable/parameters/parametres_base.h"
 #include "timetable/parameters/variables_parametres.h"
 #include "timetable/reference/jours_feries.h"
-#include "timetable/resources/recherche_ressources.h"
-#include "timetable/resources/ressource.h"
 #include "timetable/sites/sites.h"
-#include "webserver/spacesettings/sources_publication.h"
 
-namespace {
+std::string NomEtablissementReplique() {
+    return VariablesParametres().NomEtablissement;
+}
 
-bool ParametresGenerauxReplique(TDonneesParametresGeneraux& D) {
+bool GestionDesSitesReplique() {
+    return ObtenirSites().GestionSitesActive() != 0;
+}
+
+TDonneesParametresGeneraux ParametresGenerauxReplique() {
+    TDonneesParametresGeneraux d;
     const TParametresBase& p = ParametresBase();
-    D.PremiereDate = p.PremiereDate;
-    D.DerniereDate = p.DerniereDate() - 1;
+    d.PremiereDate = p.PremiereDate;
+    d.DerniereDate = p.DerniereDate() - 1;
     const std::uint8_t jours = p.GetJoursOuvres();
     for (int j = 1; j <= 7; ++j)
-        D.JoursOuvres[static_cast<std::size_t>(j - 1)] = (jours >> j & 1) != 0;
+        d.JoursOuvres[static_cast<std::size_t>(j - 1)] = (jours >> j & 1) != 0;
     // The closed period: the weeks of the year already passed (the base's passed weeks, kept up to date by
     // the weekly update of the global data module).
-    D.PeriodeCloturee = TypeDomaineHebdomadaire{};
+    d.PeriodeCloturee = TypeDomaineHebdomadaire{};
     for (std::int32_t w = 1; w <= 52; ++w)
-        if (p.SemainesPassees.Contient(w)) D.PeriodeCloturee.Inclure(w);
-    D.NombreJoursOuvres = p.NombreJoursOuvres();
-    D.JoursFeries.assign(365, false);
+        if (p.SemainesPassees.Contient(w)) d.PeriodeCloturee.Inclure(w);
+    d.NombreJoursOuvres = p.NombreJoursOuvres();
+    d.JoursFeries.assign(365, false);
     for (int k = 0; k < 365; ++k)
-        D.JoursFeries[static_cast<std::size_t>(k)] = EstJourFerie(p.PremiereDate + k);
+        d.JoursFeries[static_cast<std::size_t>(k)] = EstJourFerie(p.PremiereDate + k);
     const TGrille& g = Grille();
-    D.PlacesParHeure = g.PlacesParHeure;
-    D.PlacesParJour = g.PlacesParJour;
-    D.LibellesHeures.clear();
+    d.PlacesParHeure = g.PlacesParHeure;
+    d.PlacesParJour = g.PlacesParJour;
+    d.LibellesHeures.clear();
     for (int place = 0; place < g.PlacesParJour; ++place)
-        D.LibellesHeures.push_back(LibelleHeure(0, place));
-    D.LibelleFin = g.PlacesParJour > 0 ? LibelleHeure(1, g.PlacesParJour - 1) : std::string();
-    return true;
-}
-
-// The web password of resource record Numero when it is a teacher's; the current row is kept.
-std::optional<std::string> MotDePasseWebEnseignant(std::int32_t Numero) {
-    if (Numero <= 0 || URessource::Table == nullptr || !RessourceExiste(static_cast<std::uint32_t>(Numero)))
-        return std::nullopt;
-    SauverRessourceCourante();
-    std::optional<std::string> motDePasse;
-    if (XiLireNumero(URessource::Table, static_cast<std::uint32_t>(Numero)) &&
-        URessource::Ligne()->Genre == GR_Enseignant)
-        motDePasse = URessource::Ligne()->MotDePasse.Texte();
-    RestaurerRessourceCourante();
-    return motDePasse;
-}
-
-}  // namespace
-
-void BrancherSourcesReplique() {
-    TAccesRessourcesIdentification& acces = AccesRessourcesIdentification();
-    acces.RessourceExiste = [](std::int32_t Numero) {
-        return Numero > 0 && URessource::Table != nullptr &&
-               RessourceExiste(static_cast<std::uint32_t>(Numero));
-    };
-    acces.MotDePasseWebEnseignant = &MotDePasseWebEnseignant;
-    TSourcesPublication& s = SourcesPublication();
-    s.NomEtablissement = [] { return VariablesParametres().NomEtablissement; };
-    s.GestionDesSites = [] { return ObtenirSites().GestionSitesActive() != 0; };
-    s.ParametresGeneraux = &ParametresGenerauxReplique;
+        d.LibellesHeures.push_back(LibelleHeure(0, place));
+    d.LibelleFin = g.PlacesParJour > 0 ? LibelleHeure(1, g.PlacesParJour - 1) : std::string();
+    return d;
 }

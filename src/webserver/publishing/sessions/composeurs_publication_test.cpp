@@ -6,13 +6,13 @@
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/vel_net_base.h"
+#include "timetable/courses/relations/essai_relations_test.h"
 #include "webserver/compose/identification.h"
 #include "webserver/crypto/empreinte_md5.h"
 #include "webserver/publishing/sessions/buffer_requetes_torvendalique.h"
@@ -21,7 +21,6 @@
 #include "webserver/spacesettings/arbre_publication.h"
 #include "webserver/spacesettings/essai_base_publication_test.h"
 #include "webserver/spacesettings/noeuds_publication.h"
-#include "webserver/spacesettings/sources_publication.h"
 
 namespace {
 
@@ -29,23 +28,22 @@ using namespace essai_sessions;
 
 const std::string kCle3 = "Cle3cccccccccccc";
 
-class ComposeursPublication : public testing::Test {
+// A teacher whose web password is "secret" in the resources table.
+class ComposeursPublication : public testing::Test, public essai_relations::TLignesEssai {
   protected:
     void SetUp() override {
         essai_base_publication::Ouvrir(Base);
         DefinirSourceModeModifications([] { return false; });
         InitialiserParametresPublication();
-        AccesRessourcesIdentification().RessourceExiste = [](std::int32_t n) { return n == 7; };
-        AccesRessourcesIdentification().MotDePasseWebEnseignant = [](std::int32_t) {
-            return std::optional<std::string>("secret");
-        };
+        Enseignant = Ressource(GR_Enseignant);
+        URessource::Ligne()->MotDePasse.Affecter("secret");
+        ASSERT_TRUE(XiModifier(URessource::Table));
         InstallerComposeursPublication(services.Composeurs, [this] { return pagesDirectes; });
         services.Buffer = &buffer;
         services.Garde = &garde;
         services.Horloge = [] { return std::int64_t{0}; };
     }
     void TearDown() override {
-        AccesRessourcesIdentification() = {};
         DefinirSourceModeModifications({});
         essai_base_publication::Fermer();
     }
@@ -60,6 +58,7 @@ class ComposeursPublication : public testing::Test {
     }
 
     TVelNetBase Base;
+    std::uint32_t Enseignant = 0;
     bool pagesDirectes = false;
     TBufferRequetesTorvendalique buffer{false};
     TGardeMotsDePasse garde{TReglagesGarde{}, [] { return std::int64_t{0}; }};
@@ -91,9 +90,10 @@ TEST_F(ComposeursPublication, ParametresDeLEspaceEtEspacesNonPublies) {
 
 TEST_F(ComposeursPublication, IdentificationEtOngletComptentLesEchecs) {
     auto u = Ouvrir(0);
-    const std::string bon =
-        Requete("F", Type("NumeroRessource", 1, "7") + Type("Password", 3, CalculerMD5Minuscules("secret")));
-    const std::string faux = Requete("F", Type("NumeroRessource", 1, "7") + Type("Password", 3, "0123"));
+    const std::string numero = std::to_string(Enseignant);
+    const std::string bon = Requete(
+        "F", Type("NumeroRessource", 1, numero) + Type("Password", 3, CalculerMD5Minuscules("secret")));
+    const std::string faux = Requete("F", Type("NumeroRessource", 1, numero) + Type("Password", 3, "0123"));
     EXPECT_EQ(ValeurDe(u->ExecuterFonction("FonctionIdentification", bon, "192.0.2.1"), "ISIDENTIFIED"),
               "true");
     // The tab password: the challenge is key 3 enciphered with the tab's password.
