@@ -13,14 +13,30 @@
 // up to a quote followed by CR. A doubled quote, a quote followed by anything else, a non-digit or a code
 // above 255 in a character code, a missing resource or marker, or a value cut by the end of the text give an
 // empty title. EditerTraduction opens a window: nothing to do headless.
+//
+// The desktop layer (fenetres/bureau_application.h), made by InitialiserSkins and only by a windowed run:
+// DonneesSkin(Indice) is the skin set at Indice modulo 128, nullptr when it does not exist (always headless);
+// DonneesSkinDefaut is set 1. InitialiserSkins looks up the skin file (its absence shown once by the message
+// ApplicationZRSkinFileAbsent), creates the four sets in colour set 3 and makes the application the
+// toolkit's host; ColorerSkinsDemarrage gives set 0 the main colour set and set 1 the secondary one.
+// JeuCouleursPrincipal answers 3, JeuCouleursSecondaire and JeuCouleursTertiaire 0. InitialiserBulles
+// installs the hint manager; DeclarerImages the colour-blind variants (the mode stays off) and the letter
+// images. Finaliser frees the desktop layer with the print definition.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/application_commune_calvane.h"
 #include "app/identite_produit.h"
 #include "foundation/system/definition_impression.h"
+
+class QImage;
+class QWidget;
+class TBureauApplication;
+class TKSbsSkinData;
+struct TJeuxCouleurs;
 
 class TApplicationZR : public TApplicationCommuneCalvane {
     TV_DECLARER_CLASSE(TApplicationZR)
@@ -36,8 +52,38 @@ class TApplicationZR : public TApplicationCommuneCalvane {
 
     static TApplicationZR* Instance();
 
+    virtual int JeuCouleursPrincipal() const { return 3; }
+    virtual int JeuCouleursSecondaire() const { return 0; }
+    virtual int JeuCouleursTertiaire() const { return 0; }
+    virtual void InitialiserSkins();
+    virtual void InitialiserBulles();
+    void DeclarerImages();
+    void ColorerSkinsDemarrage();
+    TKSbsSkinData* DonneesSkin(int Indice) const;
+    TKSbsSkinData* DonneesSkinDefaut() const { return DonneesSkin(1); }
+    // False when the set does not exist.
+    bool CopierJeuCouleursSkin(int Indice, TJeuxCouleurs& Jeu) const;
+    void AppliquerSkin(QWidget* Fiche, int Indice) const;
+    // A new form of class T (created as CreerFiche does) given skin set 1; the caller owns it.
+    template <class T, class... A>
+    T* CreerFicheSkinee(A&&... Arguments) {
+        T* fiche = new T(std::forward<A>(Arguments)...);
+        AppliquerSkin(fiche, 1);
+        return fiche;
+    }
+    QImage* ImageSkin(const std::string& Nom, int Indice) const;
+    TBureauApplication* Bureau() const { return Bureau_.get(); }
+
     TIdentiteProduit Identite;
     std::unique_ptr<TDefinitionImpression> DefinitionImpression;
+
+  private:
+    // The desktop layer is an incomplete type here: its deleter is defined with it.
+    struct TLibererBureau {
+        void operator()(TBureauApplication* Bureau) const;
+    };
+    TBureauApplication& AssurerBureau();
+    std::unique_ptr<TBureauApplication, TLibererBureau> Bureau_;
 };
 
 // The title of a text form description (see LireTitreDialogue).

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include "app/fenetres/dialogue_mot_de_passe.h"
 #include "platform/application_plateforme.h"
 #include "ui/application_fenetree.h"
 #include "ui/dialogs/messages/services_interface_fenetre.h"
@@ -51,5 +52,6 @@ plateforme::TApplicationPlateforme& CreerApplicationProgramme(int& argc, char** 
     // With a window, the lower layers' messages become message boxes; headless they stay stderr lines.
     if (choix.Fenetre)
         InstallerServicesInterfaceFenetre(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString());
+    if (choix.Fenetre) InstallerControleUtilisateursFenetre();
     return application;
 }
