@@ -55,6 +55,12 @@ TAboutBox::TAboutBox(QWidget* Proprietaire)
 
 TAboutBox::~TAboutBox() = default;
 
+void TAboutBox::showEvent(QShowEvent* Evenement) {
+    SetClientWidth(345);
+    SetClientHeight(410);
+    TKSCustomSkinBoiteDeDialogue::showEvent(Evenement);
+}
+
 QLabel* TAboutBox::Label(const std::string& Nom) const {
     const auto it = Labels_.find(Nom);
     return it != Labels_.end() ? it->second : nullptr;

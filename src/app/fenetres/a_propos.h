@@ -23,6 +23,8 @@ class TAboutBox : public TKSCustomSkinBoiteDeDialogue {
 
   protected:
     bool eventFilter(QObject* Objet, QEvent* Evenement) override;
+    // The client size again: a skin given after construction arranges the box anew.
+    void showEvent(QShowEvent* Evenement) override;
 
   private:
     std::map<std::string, QLabel*> Labels_;

@@ -93,6 +93,12 @@ bool TPasswordDlgSkinee::ControlerConnexion(std::int32_t NumeroProfil, int Mode,
     return ControlerConnexionUtilisateur(*this, Base_, NumeroProfil, Mode, DevenirCourant, Code);
 }
 
+void TPasswordDlgSkinee::showEvent(QShowEvent* Evenement) {
+    SetClientWidth(208);
+    SetClientHeight(100);
+    TKSCustomSkinBoiteDeDialogue::showEvent(Evenement);
+}
+
 void TPasswordDlgSkinee::hideEvent(QHideEvent* Evenement) {
     EditMotDePasse->clear();
     TKSCustomSkinBoiteDeDialogue::hideEvent(Evenement);

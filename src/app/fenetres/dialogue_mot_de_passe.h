@@ -41,6 +41,8 @@ class TPasswordDlgSkinee : public TKSCustomSkinBoiteDeDialogue, public IInviteCo
 
   protected:
     void hideEvent(QHideEvent* Evenement) override;
+    // The client size again: a skin given after construction arranges the box anew.
+    void showEvent(QShowEvent* Evenement) override;
     bool eventFilter(QObject* Objet, QEvent* Evenement) override;
 
   private:
