@@ -77,6 +77,8 @@ class TApplicationServeurHttp : public TApplicationZRBase {
     std::unique_ptr<TObject> CreerBase() override;
     void Initialiser() override;
     void Finaliser() override;
+    // The server's windows are drawn in colour set 17.
+    int JeuCouleursPrincipal() const override { return 17; }
 
     // The data client's view of the connection: connected to a profile when the server-profile table holds
     // the profile number the data client has (from the server's host record), named as in that table, with

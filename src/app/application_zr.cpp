@@ -1,9 +1,14 @@
 #include "app/application_zr.h"
 
 #include "app/fenetre_programme.h"
+#include "app/fenetres/bureau_application.h"
+#include "app/fenetres/fiches_suivies.h"
+#include "app/fenetres/skins_application.h"
 #include "clientserver/session/ks_client.h"
 #include "i18n/dictionnaire.h"
+#include "platform/files/dossier_programme.h"
 #include "platform/files/modules.h"
+#include "platform/interface_utilisateur.h"
 #include "ui/dialogs/formes/editer_traduction.h"
 #include "ui/dialogs/patience/patience.h"
 #include "ui/dialogs/patience/progression.h"
@@ -23,6 +28,8 @@ void TApplicationZR::Initialiser() {
     const bool premier = NiveauInitialisation == 0;
     TApplicationCommuneCalvane::Initialiser();
     if (premier) {
+        // The family colours' display values, reset at every opening and closing of a base.
+        InstallerValeursAffFamille();
         if (ProgrammeAvecFenetre() && FenetrePatience == nullptr) {
             std::string texte;
             Traduire("VelFichierChargementEnCours", texte);
@@ -37,12 +44,15 @@ void TApplicationZR::Initialiser() {
 
 void TApplicationZR::Finaliser() {
     if (NiveauInitialisation == 1) {
-        DefinitionImpression.reset();
-        // Progress never reaches a window being destroyed: it is taken away first.
+        // Progress never reaches a window being destroyed: it is taken away first, and the window goes
+        // before the skin sets of the desktop layer.
         if (FenetrePatience != nullptr) {
             if (FenetrePatienceGlobale() == FenetrePatience.get()) DefinirFenetrePatienceGlobale(nullptr);
             FenetrePatience.reset();
         }
+        if (Bureau_) Bureau_->Liberer();
+        Bureau_.reset();
+        DefinitionImpression.reset();
     }
     TApplicationCommuneCalvane::Finaliser();
 }
@@ -100,4 +110,58 @@ TApplicationZR* TApplicationZR::Instance() {
 
 TApplicationZR* ObtenirApplicationZR() {
     return ObtenirApplicationComme<TApplicationZR>();
+}
+
+void TApplicationZR::TLibererBureau::operator()(TBureauApplication* Bureau) const {
+    delete Bureau;
+}
+
+TBureauApplication& TApplicationZR::AssurerBureau() {
+    if (!Bureau_) {
+        TBureauApplication::THote hote;
+        hote.NomApplication = [this] { return NomApplication; };
+        Bureau_.reset(new TBureauApplication(std::move(hote)));
+    }
+    return *Bureau_;
+}
+
+void TApplicationZR::InitialiserSkins() {
+    const std::string fichier = TrouverFichierSkin(
+        plateforme::DossierProgramme(), plateforme::CheminExecutable(), LecteurReglageSkinUtilisateur(), [] {
+            std::string message;
+            Traduire("ApplicationZRSkinFileAbsent", message);
+            plateforme::AfficherMessage(1, message, std::string(), plateforme::GM_InformationOuConfirmation,
+                                        plateforme::BM_Ok);
+        });
+    AssurerBureau().InitialiserSkins(fichier);
+}
+
+void TApplicationZR::InitialiserBulles() {
+    AssurerBureau().InitialiserBulles();
+}
+
+void TApplicationZR::DeclarerImages() {
+    AssurerBureau().DeclarerImages();
+}
+
+void TApplicationZR::ColorerSkinsDemarrage() {
+    if (!Bureau_) return;
+    Bureau_->ColorerJeu(0, JeuCouleursPrincipal());
+    Bureau_->ColorerJeu(1, JeuCouleursSecondaire());
+}
+
+TKSbsSkinData* TApplicationZR::DonneesSkin(int Indice) const {
+    return Bureau_ ? Bureau_->DonneesSkin(Indice) : nullptr;
+}
+
+bool TApplicationZR::CopierJeuCouleursSkin(int Indice, TJeuxCouleurs& Jeu) const {
+    return Bureau_ && Bureau_->CopierJeuCouleursSkin(Indice, Jeu);
+}
+
+void TApplicationZR::AppliquerSkin(QWidget* Fiche, int Indice) const {
+    if (Bureau_) Bureau_->AppliquerSkin(Fiche, Indice);
+}
+
+QImage* TApplicationZR::ImageSkin(const std::string& Nom, int Indice) const {
+    return Bureau_ ? Bureau_->ImageSkin(Nom, Indice) : nullptr;
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QThread>
 
+#include "app/fenetres/dialogue_mot_de_passe.h"
 #include "platform/application_plateforme.h"
 #include "ui/application_fenetree.h"
 #include "ui/dialogs/formes/fiche_protocole.h"
@@ -56,6 +57,7 @@ plateforme::TApplicationPlateforme& CreerApplicationProgramme(int& argc, char** 
     if (choix.Fenetre) {
         InstallerServicesInterfaceFenetre(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString());
         InstallerFicheProtocole();
+        InstallerControleUtilisateursFenetre();
     }
     return application;
 }

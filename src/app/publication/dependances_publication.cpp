@@ -89,6 +89,31 @@ bool TControleUtilisateursPublication::AdministrateurSurProfil(const std::string
     });
 }
 
+namespace {
+
+TControleConnexionFenetre& ControleConnexionFenetre() {
+    static TControleConnexionFenetre controle;
+    return controle;
+}
+
+}  // namespace
+
+void DefinirControleConnexionFenetre(TControleConnexionFenetre Controle) {
+    ControleConnexionFenetre() = std::move(Controle);
+}
+
+bool TControleUtilisateursPublication::ControlerConnexion(int Mode, std::int32_t Profil, std::string& Code) {
+    TBaseUtilisateurs* base = Base(client_);
+    if (!ControleConnexionFenetre() || base == nullptr)
+        return TControleUtilisateursSansEcran::ControlerConnexion(Mode, Profil, Code);
+    Code.clear();
+    XiSauverPointeur(base->Utilisateurs());
+    const bool permis = ControleConnexionFenetre()(*base, Mode, Profil, Code);
+    XiRestaurerPointeur(base->Utilisateurs());
+    if (!permis) Code.clear();
+    return permis;
+}
+
 std::string TFenetrePrincipalePublication::UtilisateurConnecte() {
     TEcranClientNouveau* e = ecran_ ? ecran_() : nullptr;
     return e != nullptr ? e->UtilisateurConnecte() : std::string();

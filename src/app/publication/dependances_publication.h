@@ -11,8 +11,10 @@
 //                                    (ModifierProfilServeur) and answers its name; the base name is network
 //                                    base 0's; the communication is the data client's TCP link; the
 //                                    deferred exclusive-mode change is run by the client data module.
-//   TControleUtilisateursPublication the users of the user base, the user table's position kept; without a
-//                                    window there is no password dialog: ControlerConnexion refuses.
+//   TControleUtilisateursPublication the users of the user base, the user table's position kept;
+//                                    ControlerConnexion runs the windowed check the program with a window
+//                                    gave (DefinirControleConnexionFenetre) over the user base; without it
+//                                    (headless) or without the client data module it refuses.
 //   TFenetrePrincipalePublication    the headless main window whose connected user is the main-window
 //                                    state's.
 //   TServicesSystemePublication      service mode and the systemd units of the application's service
@@ -29,7 +31,15 @@ class TApplicationCalvane;
 class TFicheNetClientHttp;
 class TEcranClientNouveau;
 
+class TBaseUtilisateurs;
+
 using TAccesNetClient = std::function<TFicheNetClientHttp*()>;
+
+// The windowed check of a local user's login (the password dialog) in a mode for a profile; true with the
+// user's code. Process-wide; nullptr removes it.
+using TControleConnexionFenetre =
+    std::function<bool(TBaseUtilisateurs& Base, int Mode, std::int32_t Profil, std::string& Code)>;
+void DefinirControleConnexionFenetre(TControleConnexionFenetre Controle);
 using TAccesEcran = std::function<TEcranClientNouveau*()>;
 
 // The in-service flag of a server-profile record.
@@ -56,6 +66,7 @@ class TControleUtilisateursPublication : public TControleUtilisateursSansEcran {
     bool EstSuperviseur(const std::string& Code) override;
     bool AutoriseAdministration(const std::string& Code) override;
     bool AdministrateurSurProfil(const std::string& Code, std::int32_t Profil) override;
+    bool ControlerConnexion(int Mode, std::int32_t Profil, std::string& Code) override;
 
   private:
     TAccesNetClient client_;

@@ -1,0 +1,47 @@
+// The local users' login, checked against the local copy of the user base without asking the database
+// server. The dialog (TPasswordDlgSkinee, dialogue_mot_de_passe.h) is reached through IInviteConnexion, so
+// that the rules run without a window.
+//
+// SaisirConnexion(Invite, Base, Code, IgnorerAccesProfil, DevenirCourant, CodeVerrouille): the code shown is
+// Code, or the operation user's code when Code is empty; up to three attempts. Cancel answers 0. OK with an
+// empty code asks again without using an attempt. Otherwise the code and password are checked
+// (VerifierLoginUtilisateur); an accepted login is allowed when IgnorerAccesProfil, or no server profile is
+// connected, or the user may use the connected one (reason 8 otherwise). Allowed: with DevenirCourant the
+// code becomes the operation user's code and the current user's (DefinirUtilisateurCourant); the answer is
+// the user's record number. Refused or not allowed: one message (NetUserUtilisateurAffecteAAucunProfils-
+// Utilisdation for reason 8, else NetUserLoginIncorrect) and one attempt used; after three, 0.
+//
+// ControlerConnexionUtilisateur(Invite, Base, Profil, Mode, DevenirCourant, Code): SaisirConnexion with the
+// supervisor code "KXF" locked in mode 0 or an empty code in the others, the profile access ignored. No
+// user: false. The supervisor is always allowed. Mode 1: the user needs an assignment on Profil (else
+// NetUserUtilisateurSansDoitsPourceServeur) whose user profile is not refused (right 0 of the profile's
+// rights set; else NetUserUtilisateurNonAutorise). Mode 2: the user's administration flag (else
+// NetUserUtilisateurNEstPasAdministrateur). Mode 0: only the supervisor, without a message. Code receives
+// the user's code when allowed. The user table is left on the user who logged in.
+//
+// The typed password is only compared: never logged, traced or kept.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class TBaseUtilisateurs;
+
+class IInviteConnexion {
+  public:
+    virtual ~IInviteConnexion() = default;
+    // Shows the dialog modally with Code preset (not editable when Verrouille); false when cancelled.
+    // Answers the typed code and password, upper-cased.
+    virtual bool Demander(std::string& Code, std::string& MotDePasse, bool Verrouille) = 0;
+    // A message box (kind 0, OK).
+    virtual void Message(const std::string& Texte) = 0;
+};
+
+// Sets the current user's code (the code that stamps modifications); unset, only the operation code changes.
+void DefinirUtilisateurCourantConnexion(std::function<void(const std::string& Code)> Definir);
+
+std::int32_t SaisirConnexion(IInviteConnexion& Invite, TBaseUtilisateurs& Base, const std::string& Code,
+                             bool IgnorerAccesProfil, bool DevenirCourant, bool CodeVerrouille);
+bool ControlerConnexionUtilisateur(IInviteConnexion& Invite, TBaseUtilisateurs& Base, std::int32_t Profil,
+                                   int Mode, bool DevenirCourant, std::string& Code);

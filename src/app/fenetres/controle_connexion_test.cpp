@@ -1,0 +1,166 @@
+#include "app/fenetres/controle_connexion.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+
+#include "clientserver/codec/codage.h"
+#include "clientserver/codec/octets_le.h"
+#include "clientserver/userbase/base_utilisateurs.h"
+#include "clientserver/userbase/operations_utilisateurs.h"
+
+namespace {
+
+// The dialog's answers, in order: cancel (nullopt-like: Annuler true) or a code and a password.
+struct TReponse {
+    std::string Code;
+    std::string MotDePasse;
+    bool Annuler = false;
+};
+
+class TInviteEssai : public IInviteConnexion {
+  public:
+    std::deque<TReponse> Reponses;
+    std::vector<std::string> CodesMontres;
+    std::vector<bool> Verrouilles;
+    int Messages = 0;
+
+    bool Demander(std::string& Code, std::string& MotDePasse, bool Verrouille) override {
+        CodesMontres.push_back(Code);
+        Verrouilles.push_back(Verrouille);
+        if (Reponses.empty()) return false;
+        const TReponse r = Reponses.front();
+        Reponses.pop_front();
+        if (r.Annuler) return false;
+        if (!Verrouille) Code = r.Code;
+        MotDePasse = r.MotDePasse;
+        return true;
+    }
+    void Message(const std::string&) override { ++Messages; }
+};
+
+class ControleConnexionTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ReinitialiserOperationsUtilisateurs();
+        Utilisateur(1, "KXF", "MAITRE", false);
+        Utilisateur(2, "ADM", "SECRET", true);
+        Utilisateur(3, "USR", "PASSE", false);
+        Utilisateur(4, "REF", "PASSE", true);
+        // User profiles 10 (allowed) and 11 (refused: right 0), assignments of USR and REF on server
+        // profile 5.
+        ProfilUtilisateur(10, false);
+        ProfilUtilisateur(11, true);
+        Affectation(20, 5, 10, 3);
+        Affectation(21, 5, 11, 4);
+    }
+    void TearDown() override {
+        ReinitialiserOperationsUtilisateurs();
+        DefinirUtilisateurCourantConnexion(nullptr);
+    }
+    void Utilisateur(std::int32_t Numero, const char* Code, const char* MotDePasse, bool Administrateur) {
+        TUtilisateur u;
+        u.Numero = Numero;
+        u.Code = Code;
+        u.Nom = Code;
+        u.Identifiant = std::string("id") + Code;
+        u.MotDePasseCode = TMotDePasse(MotDePasse).TexteCode();
+        u.PeutAdministrer = Administrateur;
+        ASSERT_TRUE(base.CreerLigneUtilisateur(u));
+    }
+    void ProfilUtilisateur(std::int32_t Numero, bool Refuse) {
+        std::uint8_t ligne[kTailleProfilUtilisateur] = {};
+        octets_le::EcrireI32(ligne, Numero);
+        // The name, a short string (length byte first), is unique.
+        const std::string nom = "Profil" + std::to_string(Numero);
+        ligne[champs_profil_utilisateur::Nom] = static_cast<std::uint8_t>(nom.size());
+        std::copy(nom.begin(), nom.end(), ligne + champs_profil_utilisateur::Nom + 1);
+        ligne[champs_profil_utilisateur::Genre] = kGenreProfilModification;
+        ligne[champs_profil_utilisateur::Droits] = Refuse ? 0xFF : 0xFE;
+        ASSERT_TRUE(base.CreerLigneProfilUtilisateur(ligne));
+    }
+    void Affectation(std::int32_t Numero, std::int32_t Serveur, std::int32_t Profil, std::int32_t Qui) {
+        std::uint8_t ligne[kTailleAffectation] = {};
+        octets_le::EcrireI32(ligne + champs_affectation::Numero, Numero);
+        octets_le::EcrireI32(ligne + champs_affectation::ProfilServeur, Serveur);
+        octets_le::EcrireI32(ligne + champs_affectation::ProfilUtilisateur, Profil);
+        octets_le::EcrireI32(ligne + champs_affectation::Utilisateur, Qui);
+        ASSERT_TRUE(base.CreerLigneAffectation(ligne));
+    }
+    TBaseUtilisateurs base;
+};
+
+TEST_F(ControleConnexionTest, TroisEssaisAuPlus) {
+    TInviteEssai invite;
+    invite.Reponses = {{"ADM", "FAUX"}, {"ADM", "FAUX"}, {"ZZZ", "X"}, {"ADM", "SECRET"}};
+    EXPECT_EQ(SaisirConnexion(invite, base, "", true, false, false), 0);
+    EXPECT_EQ(invite.Messages, 3);
+    EXPECT_EQ(invite.Reponses.size(), 1u);  // no fourth dialog
+
+    // An empty code asks again without using an attempt.
+    TInviteEssai vide;
+    vide.Reponses = {{"", "X"}, {"", "X"}, {"", "X"}, {"ADM", "FAUX"}, {"ADM", "secret"}};
+    EXPECT_EQ(SaisirConnexion(vide, base, "", true, false, false), 2);
+    EXPECT_EQ(vide.Messages, 1);
+
+    // Cancel answers 0 at once, without a message.
+    TInviteEssai annule;
+    annule.Reponses = {{"", "", true}};
+    EXPECT_EQ(SaisirConnexion(annule, base, "ADM", true, false, false), 0);
+    EXPECT_EQ(annule.Messages, 0);
+    EXPECT_EQ(annule.CodesMontres, (std::vector<std::string>{"ADM"}));
+}
+
+TEST_F(ControleConnexionTest, DevenirCourantEtAccesAuProfilConnecte) {
+    std::string courant;
+    DefinirUtilisateurCourantConnexion([&](const std::string& Code) { courant = Code; });
+    TInviteEssai invite;
+    // The code shown by default is the operation user's.
+    DefinirCodeUtilisateurOperation("USR");
+    invite.Reponses = {{"USR", "PASSE"}};
+    EXPECT_EQ(SaisirConnexion(invite, base, "", false, true, false), 3);
+    EXPECT_EQ(invite.CodesMontres.front(), "USR");
+    EXPECT_EQ(courant, "USR");
+
+    // Connected to server profile 6, where ADM has no assignment: reason 8, one attempt used each time.
+    DefinirProfilServeurConnecte(6);
+    TInviteEssai refuse;
+    refuse.Reponses = {{"ADM", "SECRET"}, {"ADM", "SECRET"}, {"ADM", "SECRET"}};
+    EXPECT_EQ(SaisirConnexion(refuse, base, "", false, true, false), 0);
+    EXPECT_EQ(refuse.Messages, 3);
+    EXPECT_EQ(courant, "USR");
+    EXPECT_EQ(CodeUtilisateurOperation(), "USR");
+}
+
+TEST_F(ControleConnexionTest, ModesDeControle) {
+    const struct {
+        int Mode;
+        const char* Code;
+        const char* MotDePasse;
+        bool Permis;
+        int Messages;
+    } table[] = {
+        {0, "KXF", "MAITRE", true, 0}, {0, "ADM", "SECRET", false, 1},  // mode 0: the code is locked to KXF
+        {1, "USR", "PASSE", true, 0},  {1, "ADM", "SECRET", false, 1},  // ADM has no assignment on 5
+        {1, "REF", "PASSE", false, 1}, {1, "KXF", "MAITRE", true, 0},  {2, "ADM", "SECRET", true, 0},
+        {2, "USR", "PASSE", false, 1}, {2, "KXF", "MAITRE", true, 0},  // the supervisor without the
+                                                                       // administration flag
+    };
+    for (const auto& t : table) {
+        SCOPED_TRACE(std::to_string(t.Mode) + " " + t.Code);
+        TInviteEssai invite;
+        invite.Reponses = {{t.Code, t.MotDePasse}};
+        std::string code = "xx";
+        EXPECT_EQ(ControlerConnexionUtilisateur(invite, base, 5, t.Mode, false, code), t.Permis);
+        EXPECT_EQ(invite.Messages, t.Messages);
+        EXPECT_EQ(invite.Verrouilles.front(), t.Mode == 0);
+        EXPECT_EQ(code, t.Permis ? (t.Mode == 0 ? "KXF" : t.Code) : "");
+    }
+    // Nobody logged in: false.
+    TInviteEssai annule;
+    std::string code;
+    EXPECT_FALSE(ControlerConnexionUtilisateur(annule, base, 5, 2, false, code));
+}
+
+}  // namespace
