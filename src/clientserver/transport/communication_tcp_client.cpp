@@ -344,6 +344,7 @@ bool TCommunicationTcpClient::TraiterIdentConnexion(const TypeInfosEchange& Info
             fenetre.Afficher();
             if (!LireVersionServeur(version)) version = TypeVersion{};
             fenetre.Masquer();
+            fenetre.EffacerImage();  // its picture taken away before the window is freed
         }
         // Closed during the wait (by the peer, or by a host record whose version was refused): nothing left
         // to check, and no refusal to report for a version never received.

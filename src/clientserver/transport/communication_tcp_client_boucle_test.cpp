@@ -163,13 +163,13 @@ TEST_F(OuvertureTcpTest, NumberHostRecordAndVersion) {
     EXPECT_EQ(serveur->adresseHote.aIdentConnexion, kNumero);
     EXPECT_EQ(serveur->adresseHote.aGenre, kGenreAdresseConnexion);
 
-    // The wait window around the version request.
+    // The wait window around the version request, its picture taken away before it is freed.
     using EGenre = plateforme::TInterfaceUtilisateurEnregistreuse::EGenre;
     std::vector<EGenre> fenetre;
     for (const auto& e : interface.Evenements())
         fenetre.push_back(e.Genre);
-    EXPECT_EQ(fenetre, (std::vector<EGenre>{EGenre::FenetreCreee, EGenre::FenetreAffichee,
-                                            EGenre::FenetreMasquee, EGenre::FenetreDetruite}));
+    EXPECT_EQ(fenetre, (std::vector<EGenre>{EGenre::FenetreCreee, EGenre::FenetreAffichee, EGenre::FenetreMasquee,
+                                            EGenre::FenetreImageEffacee, EGenre::FenetreDetruite}));
 
     // The stored version is answered without any order.
     TypeVersion v;
