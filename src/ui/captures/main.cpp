@@ -1146,7 +1146,8 @@ QImage FicheMemoCapture(TKSbsSkinData& Skin) {
     DefinirApplicationBoiteOutils(&application);
     {
         TVeilleModaleCapture veille(p, QPoint(10, 10));
-        QString texte = QStringLiteral("Salle B 204 r\u00E9serv\u00E9e le matin.\r\nPr\u00E9voir le vid\u00E9oprojecteur.");
+        QString texte = QStringLiteral("Salle B 204 r\u00E9serv\u00E9e le matin.\r\n"
+                                       "Pr\u00E9voir le vid\u00E9oprojecteur.");
         SaisirMemo(QStringLiteral("M\u00E9mo du cours"), QStringLiteral("M\u00E9mo :"), 0, true, texte, 0, 0);
         TFicheMemo::DefinirTailleMemorisee(QSize(620, 260));
         SaisirMemo(QStringLiteral("M\u00E9mo de la salle"), QStringLiteral("Remarque :"), 0, false, texte, 0, 0);

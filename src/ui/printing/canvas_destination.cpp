@@ -48,6 +48,14 @@ void TKrnCanvasDestination::SetZoom(unsigned Valeur) {
     Recalculer();
 }
 
+QAbstractScrollArea* TKrnCanvasDestination::ConteneurApercu() const {
+    return Conteneur_.data();
+}
+
+void TKrnCanvasDestination::SetConteneurApercu(QAbstractScrollArea* Conteneur) {
+    Conteneur_ = Conteneur;
+}
+
 TKrnPrinterCanvas& TKrnCanvasDestination::CanvasImprimante() {
     return Imprimante().Canvas();
 }

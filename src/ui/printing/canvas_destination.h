@@ -57,8 +57,8 @@ class TKrnCanvasDestination : public QObject {
 
     TImageApercu* ImageApercu() const { return Image_.data(); }
     void SetImageApercu(TImageApercu* Image) { Image_ = Image; }
-    QAbstractScrollArea* ConteneurApercu() const { return Conteneur_.data(); }
-    void SetConteneurApercu(QAbstractScrollArea* Conteneur) { Conteneur_ = Conteneur; }
+    QAbstractScrollArea* ConteneurApercu() const;
+    void SetConteneurApercu(QAbstractScrollArea* Conteneur);
 
     // The canvas in use: the printer's (CanvasImprimante) or the preview image's graphic (CanvasImage).
     bool CanvasSurImprimante() const noexcept { return CanvasImprimante_; }
