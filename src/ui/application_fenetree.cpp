@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "ui/lists/saisie/saisie_en_place.h"
+#include "ui/printing/krn_printer.h"
 
 namespace {
 
@@ -10,6 +11,8 @@ class TApplicationFenetreeQt final : public QApplication {
   public:
     TApplicationFenetreeQt(int& argc, char** argv, plateforme::TApplicationPlateforme& Plateforme)
         : QApplication(argc, argv), plateforme_(Plateforme) {}
+    // The toolkit's printer goes with the application it prints for.
+    ~TApplicationFenetreeQt() override { DefinirPrinter(nullptr); }
 
     bool notify(QObject* receveur, QEvent* evenement) override {
         try {

@@ -1,7 +1,8 @@
 // The Qt application object of a windowed run: a widget application that, like the core application of a
 // headless run, keeps every exception of an event handler inside the loop (passed to the platform's
 // TraiterException). It also installs the answers of the toolkit's in-place entry fields behind
-// EntreeEnCours and TerminerSaisie (ui/lists/saisie_en_cours.h). Given to
+// EntreeEnCours and TerminerSaisie (ui/lists/saisie_en_cours.h), and frees the toolkit's printer (made on
+// first use, ui/printing/krn_printer.h) when it ends. Given to
 // plateforme::TApplicationPlateforme::Creer as its factory.
 #pragma once
 

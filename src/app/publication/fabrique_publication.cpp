@@ -1,5 +1,6 @@
 #include "app/publication/fabrique_publication.h"
 
+#include <QApplication>
 #include <QDebug>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "platform/files/dossier_programme.h"
 #include "platform/text/texte_cp1252.h"
 #include "timetable/global/fiche_globales.h"
+#include "ui/printing/canvas_destination.h"
 #include "webserver/journals/fichier_journal.h"
 #include "webserver/journals/http_journal.h"
 #include "webserver/publishing/fiche_serveur_http.h"
@@ -140,14 +142,25 @@ class TEcranSansFenetre : public TObject {
 };
 
 // The global data module. The weekly update of the passed weeks is enabled from creation: its first run
-// comes after the timer's first interval, then every Monday.
+// comes after the timer's first interval, then every Monday. With a window, the toolkit's canvas
+// destination stands beside it as its component (no zoom, zoom 90; it asks nothing of the printers until
+// something draws through it); a headless run makes none.
 class THoteGlobales : public TObject {
   public:
-    THoteGlobales() : fiche_(std::make_unique<TFicheGlobales>()) { fiche_->TimerClotureAuto->start(); }
+    THoteGlobales() : fiche_(std::make_unique<TFicheGlobales>()) {
+        fiche_->TimerClotureAuto->start();
+        if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
+            canvas_ = std::make_unique<TKrnCanvasDestination>();
+            canvas_->SetAvecZoom(false);
+            canvas_->SetZoom(90);
+        }
+    }
     TFicheGlobales& Fiche() { return *fiche_; }
+    TKrnCanvasDestination* KrnCanvasDestination() { return canvas_.get(); }
 
   private:
     std::unique_ptr<TFicheGlobales> fiche_;
+    std::unique_ptr<TKrnCanvasDestination> canvas_;
 };
 
 TRacinePublication::TRacinePublication(TApplicationServeurHttp& Application) {

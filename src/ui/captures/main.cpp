@@ -52,7 +52,11 @@
 //   aides_module.png        two help descriptions of the French translation module, each loaded by the
 //                           dialog-text editor into its help box;
 //   choix.png               the pick list in check mode, the planning chooser and the administrators'
-//                           selection screen.
+//                           selection screen;
+//   saisies_port.png        a port typed over a list's cell with a blank in it, then the warnings of a
+//                           reserved port, an invalid port and an unknown service name;
+//   fiche_memo.png          the memo entry dialog: editable with its focus in the memo, then read-only at
+//                           a larger size with its focus on "Annuler".
 #include <QApplication>
 #include <QDir>
 #include <QEnterEvent>
@@ -125,6 +129,11 @@
 #include "ui/navigation/ecran_selec.h"
 #include "ui/navigation/fenetre_selec.h"
 #include <cstring>
+#include "ui/application_boite_outils.h"
+#include "ui/dialogs/messages/procedures_skin.h"
+#include "ui/navigation/fiche_memo.h"
+#include "ui/navigation/saisie_port.h"
+#include <QLineEdit>
 
 namespace {
 
@@ -1355,6 +1364,96 @@ QImage Choix() {
     }
     return image;
 }
+// Draws each modal window as it shows (from inside its nested loop), side by side, then closes it.
+class TVeilleModaleCapture {
+  public:
+    TVeilleModaleCapture(QPainter& Peintre, QPoint Depart) : Peintre_(Peintre), Position_(Depart) {
+        Minuteur_.setInterval(5);
+        QObject::connect(&Minuteur_, &QTimer::timeout, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (w == nullptr || !w->isVisible() || w->property("tv_capture_vue").toBool()) return;
+            w->setProperty("tv_capture_vue", true);
+            QApplication::processEvents();
+            DessinerFenetre(Peintre_, *w, Position_);
+            Position_.rx() += w->width() + 20;
+            w->close();
+        });
+        Minuteur_.start();
+    }
+
+  private:
+    QPainter& Peintre_;
+    QPoint Position_;
+    QTimer Minuteur_;
+};
+
+QImage SaisiesPort() {
+    auto fond = FondBlanc(280, 100);
+    auto* liste = new TListeCapture(fond.get());
+    liste->setGeometry(4, 4, 272, 92);
+    fond->show();
+    fond->activateWindow();
+    QApplication::processEvents();
+    QImage image(3 * 480 + 10, 100 + 20 + 240, QImage::Format_RGB32);
+    image.fill(QColor(0x40, 0x40, 0x40));
+    QPainter p(&image);
+    // The field with the port typed, drawn from inside the entry's loop, then validated.
+    QTimer::singleShot(0, fond.get(), [&] {
+        if (QLineEdit* champ = ChampSaisieOuvert()) {
+            champ->setText(QStringLiteral("8 080"));
+            p.drawImage(10, 10, Rendre(*fond));
+            ChampsTerminerSaisie(false);
+        }
+    });
+    InstallerProceduresMessageSkin();
+    {
+        TVeilleModaleCapture veille(p, QPoint(10, 120));
+        QString texte = QStringLiteral("49300");
+        TypeToucheDeValidation genre = tvAucune;
+        SaisirPortDansCellule(texte, kProtocoleTcp, *liste, true, genre, 1, 1);
+        texte = QStringLiteral("70000");
+        ConclureSaisiePort(texte, kProtocoleTcp);
+        texte = QStringLiteral("serveurplanning");
+        ConclureSaisiePort(texte, kProtocoleTcp);
+    }
+    ProcedureAfficherMessage = nullptr;
+    ProcedureAfficherMessageAvecDelai = nullptr;
+    return image;
+}
+
+// The application the memo dialog asks for its skin.
+class TApplicationCaptureMemo final : public IKSApplicationBoiteOutils {
+  public:
+    explicit TApplicationCaptureMemo(TKSbsSkinData& Skin) : Skin_(Skin) {}
+    QString NomApplication() const override { return QStringLiteral("captures"); }
+    QString TexteAide(const QString&) override { return {}; }
+    void AfficherAide(const QString&) override {}
+    TKSbsSkinData* DonneesSkin(int) override { return &Skin_; }
+    QWidget* CreerFicheSkinnee(QWidget*) override { return nullptr; }
+
+  private:
+    TKSbsSkinData& Skin_;
+};
+
+QImage FicheMemoCapture(TKSbsSkinData& Skin) {
+    QImage image(539 + 620 + 40, 300, QImage::Format_RGB32);
+    image.fill(QColor(0x40, 0x40, 0x40));
+    QPainter p(&image);
+    TApplicationCaptureMemo application(Skin);
+    DefinirApplicationBoiteOutils(&application);
+    {
+        TVeilleModaleCapture veille(p, QPoint(10, 10));
+        QString texte = QStringLiteral("Salle B 204 r\u00E9serv\u00E9e le matin.\r\n"
+                                       "Pr\u00E9voir le vid\u00E9oprojecteur.");
+        SaisirMemo(QStringLiteral("M\u00E9mo du cours"), QStringLiteral("M\u00E9mo :"), 0, true, texte, 0, 0);
+        TFicheMemo::DefinirTailleMemorisee(QSize(620, 260));
+        SaisirMemo(QStringLiteral("M\u00E9mo de la salle"), QStringLiteral("Remarque :"), 0, false, texte, 0, 0);
+        TFicheMemo::DefinirTailleMemorisee(QSize(539, 155));
+    }
+    DefinirApplicationBoiteOutils(nullptr);
+    return image;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1402,5 +1501,7 @@ int main(int argc, char** argv) {
     ok = Ecrire(ListeSkinnee(skin), dossier + "/liste_skinnee.png") && ok;
     ok = Ecrire(AidesModule(skin), dossier + "/aides_module.png") && ok;
     ok = Ecrire(Choix(), dossier + "/choix.png") && ok;
+    ok = Ecrire(SaisiesPort(), dossier + "/saisies_port.png") && ok;
+    ok = Ecrire(FicheMemoCapture(skin), dossier + "/fiche_memo.png") && ok;
     return ok ? 0 : 1;
 }
