@@ -1,5 +1,6 @@
 // Pictures from the translation module: the colour-blind variant's name, the placeholder, the caption's
 // position, the transparent painting; and every picture of the module's list loads with its size.
+#include "ui/module_francais_essai_test.h"
 #include "ui/images/images_module.h"
 
 #include <gtest/gtest.h>
@@ -17,22 +18,12 @@ namespace {
 class ModuleImages : public testing::Test {
   protected:
     static void SetUpTestSuite() {
-        std::ifstream f(TV_MODULE_FR, std::ios::binary);
-        std::string octets((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-        auto ressources = LireModuleRcc(octets);
-        ASSERT_TRUE(ressources.has_value());
-        Module_ = plateforme::ChargerModuleDonnees(
-            TV_MODULE_FR, std::make_shared<plateforme::TRessourcesModule>(std::move(*ressources)));
-        Precedent_ = plateforme::FindResourceHInstance(plateforme::HInstance());
-        plateforme::DefinirModuleDeRessources(plateforme::HInstance(), Module_);
+        Module_ = std::make_unique<TModuleRessourcesEssai>();
+        ASSERT_TRUE(Module_->Installe());
     }
-    static void TearDownTestSuite() {
-        plateforme::DefinirModuleDeRessources(plateforme::HInstance(),
-                                              Precedent_ == plateforme::HInstance() ? 0 : Precedent_);
-        plateforme::LibererModule(Module_);
-    }
+    static void TearDownTestSuite() { Module_.reset(); }
     void TearDown() override { DefinirModeDaltonien(false); }
-    static inline plateforme::THandleModule Module_ = 0, Precedent_ = 0;
+    static inline std::unique_ptr<TModuleRessourcesEssai> Module_;
 };
 
 TEST_F(ModuleImages, VariantNamesPlaceholderAndCaption) {

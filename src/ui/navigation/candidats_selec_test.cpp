@@ -1,5 +1,6 @@
 // The user selection screen and its candidates over a user base filled in the test, with the assignment
 // requests recorded: who is a candidate, in name order, and what validation sends.
+#include "ui/module_francais_essai_test.h"
 #include "ui/navigation/candidats_selec.h"
 
 #include <gtest/gtest.h>
@@ -48,21 +49,11 @@ class CandidatsSelecBase : public testing::Test {
   protected:
     // The French module as the program's resource module: the administration profile's name.
     static void SetUpTestSuite() {
-        std::ifstream f(TV_MODULE_FR, std::ios::binary);
-        std::string octets((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-        auto ressources = LireModuleRcc(octets);
-        ASSERT_TRUE(ressources.has_value());
-        Module_ = plateforme::ChargerModuleDonnees(
-            TV_MODULE_FR, std::make_shared<plateforme::TRessourcesModule>(std::move(*ressources)));
-        Precedent_ = plateforme::FindResourceHInstance(plateforme::HInstance());
-        plateforme::DefinirModuleDeRessources(plateforme::HInstance(), Module_);
+        Module_ = std::make_unique<TModuleRessourcesEssai>();
+        ASSERT_TRUE(Module_->Installe());
     }
-    static void TearDownTestSuite() {
-        plateforme::DefinirModuleDeRessources(plateforme::HInstance(),
-                                              Precedent_ == plateforme::HInstance() ? 0 : Precedent_);
-        plateforme::LibererModule(Module_);
-    }
-    static inline plateforme::THandleModule Module_ = 0, Precedent_ = 0;
+    static void TearDownTestSuite() { Module_.reset(); }
+    static inline std::unique_ptr<TModuleRessourcesEssai> Module_;
 
     TBaseUtilisateurs Base;
     std::string Administration;

@@ -1,6 +1,7 @@
 // The pick list's window on the offscreen platform: the keyboard (typed letters search, arrows move, Enter
 // validates, Escape cancels) inside the modal loop, check mode's clicks and pictures, the size for the rows,
 // the placement beside the anchor and the width shares after a resize.
+#include "ui/module_francais_essai_test.h"
 #include "ui/navigation/fenetre_selec.h"
 
 #include <gtest/gtest.h>
@@ -28,21 +29,11 @@ namespace {
 class FenetreSelecModule : public testing::Test {
   protected:
     static void SetUpTestSuite() {
-        std::ifstream f(TV_MODULE_FR, std::ios::binary);
-        std::string octets((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-        auto ressources = LireModuleRcc(octets);
-        ASSERT_TRUE(ressources.has_value());
-        Module_ = plateforme::ChargerModuleDonnees(
-            TV_MODULE_FR, std::make_shared<plateforme::TRessourcesModule>(std::move(*ressources)));
-        Precedent_ = plateforme::FindResourceHInstance(plateforme::HInstance());
-        plateforme::DefinirModuleDeRessources(plateforme::HInstance(), Module_);
+        Module_ = std::make_unique<TModuleRessourcesEssai>();
+        ASSERT_TRUE(Module_->Installe());
     }
-    static void TearDownTestSuite() {
-        plateforme::DefinirModuleDeRessources(plateforme::HInstance(),
-                                              Precedent_ == plateforme::HInstance() ? 0 : Precedent_);
-        plateforme::LibererModule(Module_);
-    }
-    static inline plateforme::THandleModule Module_ = 0, Precedent_ = 0;
+    static void TearDownTestSuite() { Module_.reset(); }
+    static inline std::unique_ptr<TModuleRessourcesEssai> Module_;
 };
 
 // Names under one header row; the provider keeps what was validated.

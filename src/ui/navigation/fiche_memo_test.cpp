@@ -12,7 +12,7 @@
 #include "ui/controls/skinnes/controles_skin.h"
 #include "ui/controls/skinnes/memo_skin.h"
 #include "ui/dialogs/messages/pilote_modal_test.h"
-#include "ui/navigation/module_francais_essai_test.h"
+#include "ui/module_francais_essai_test.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "ui/lists/liste_saisie.h"
 #include "ui/lists/saisie/saisie_en_place.h"
 #include "ui/lists/saisie_en_cours.h"
-#include "ui/navigation/module_francais_essai_test.h"
+#include "ui/module_francais_essai_test.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The skinned frame's life cycle and skin, and the dialog-text editor: the view follows the possible kinds,
 // a kind's buttons rebuild a shown box, and a description is applied whole or not at all.
+#include "ui/module_francais_essai_test.h"
 #include "ui/dialogs/formes/traduction_editeur.h"
 #include "ui/dialogs/formes/editer_traduction.h"
 
@@ -136,22 +137,12 @@ TEST(TraductionEditeur, GenericBoxTakesTheTitleAndAMalformedDescriptionChangesNo
 class ModuleDescriptions : public testing::Test {
   protected:
     static void SetUpTestSuite() {
-        std::ifstream f(TV_MODULE_FR, std::ios::binary);
-        const std::string octets((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-        auto ressources = LireModuleRcc(octets);
-        ASSERT_TRUE(ressources.has_value());
-        for (const auto& [nom, texte] : ressources->Ressources["DFM"]) Noms_.push_back(nom);
-        Module_ = plateforme::ChargerModuleDonnees(
-            TV_MODULE_FR, std::make_shared<plateforme::TRessourcesModule>(std::move(*ressources)));
-        Precedent_ = plateforme::FindResourceHInstance(plateforme::HInstance());
-        plateforme::DefinirModuleDeRessources(plateforme::HInstance(), Module_);
+        Module_ = std::make_unique<TModuleRessourcesEssai>();
+        ASSERT_TRUE(Module_->Installe());
+        for (const auto& [nom, texte] : Module_->Ressources().Ressources.at("DFM")) Noms_.push_back(nom);
     }
-    static void TearDownTestSuite() {
-        plateforme::DefinirModuleDeRessources(plateforme::HInstance(),
-                                              Precedent_ == plateforme::HInstance() ? 0 : Precedent_);
-        plateforme::LibererModule(Module_);
-    }
-    static inline plateforme::THandleModule Module_ = 0, Precedent_ = 0;
+    static void TearDownTestSuite() { Module_.reset(); }
+    static inline std::unique_ptr<TModuleRessourcesEssai> Module_;
     static inline std::vector<std::string> Noms_;
 };
 
@@ -196,7 +187,7 @@ TEST_F(ModuleDescriptions, EditerTraductionRunsTheBoxOfALoadedDescriptionOnly) {
     plateforme::AjouterRessourceProgramme("DFM", "EssaiSansBoite", sansBoite);
     plateforme::DefinirModuleDeRessources(plateforme::HInstance(), 0);
     EXPECT_FALSE(EditerTraductionDialogue(QStringLiteral("EssaiSansBoite"), nullptr));
-    plateforme::DefinirModuleDeRessources(plateforme::HInstance(), Module_);
+    plateforme::DefinirModuleDeRessources(plateforme::HInstance(), Module_->Handle());
     EXPECT_EQ(pilote.Inattendues(), 0);
 }
 

@@ -2,6 +2,7 @@
 // level buttons, the bars' ranges, scroll codes and thumb tracking, the counters, the truncated-cell hint,
 // the context-menu rule, the redirected drag events, the forwarded events with their defaults, the skin's
 // colours, the widths, and the keyboard through the inner list (search, the modification chain).
+#include "ui/module_francais_essai_test.h"
 #include "ui/lists/skinnee/skin_liste.h"
 
 #include <gtest/gtest.h>
@@ -448,21 +449,11 @@ TEST(SkinListe, SortCursorsOnTheBand) {
 class ModuleSkinListe : public testing::Test {
   protected:
     static void SetUpTestSuite() {
-        std::ifstream f(TV_MODULE_FR, std::ios::binary);
-        std::string octets((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-        auto ressources = LireModuleRcc(octets);
-        ASSERT_TRUE(ressources.has_value());
-        Module_ = plateforme::ChargerModuleDonnees(
-            TV_MODULE_FR, std::make_shared<plateforme::TRessourcesModule>(std::move(*ressources)));
-        Precedent_ = plateforme::FindResourceHInstance(plateforme::HInstance());
-        plateforme::DefinirModuleDeRessources(plateforme::HInstance(), Module_);
+        Module_ = std::make_unique<TModuleRessourcesEssai>();
+        ASSERT_TRUE(Module_->Installe());
     }
-    static void TearDownTestSuite() {
-        plateforme::DefinirModuleDeRessources(plateforme::HInstance(),
-                                              Precedent_ == plateforme::HInstance() ? 0 : Precedent_);
-        plateforme::LibererModule(Module_);
-    }
-    static inline plateforme::THandleModule Module_ = 0, Precedent_ = 0;
+    static void TearDownTestSuite() { Module_.reset(); }
+    static inline std::unique_ptr<TModuleRessourcesEssai> Module_;
 };
 
 TEST_F(ModuleSkinListe, SkinColoursAndWidths) {

@@ -2,6 +2,7 @@
 // with the mouse over a list of five 50-pixel columns A..E (x = 3, 54, 105, 156, 207 unscrolled): a click,
 // a drop on the other cursor's column, a drop past the last column, a drag to the band's right edge, a press
 // while an in-place entry is open.
+#include "ui/module_francais_essai_test.h"
 #include "ui/lists/triee/krn_sorted_string_list.h"
 
 #include <gtest/gtest.h>
@@ -33,21 +34,11 @@ namespace {
 class ListeTriee : public testing::Test {
   protected:
     static void SetUpTestSuite() {
-        std::ifstream f(TV_MODULE_FR, std::ios::binary);
-        std::string octets((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-        auto ressources = LireModuleRcc(octets);
-        ASSERT_TRUE(ressources.has_value());
-        Module_ = plateforme::ChargerModuleDonnees(
-            TV_MODULE_FR, std::make_shared<plateforme::TRessourcesModule>(std::move(*ressources)));
-        Precedent_ = plateforme::FindResourceHInstance(plateforme::HInstance());
-        plateforme::DefinirModuleDeRessources(plateforme::HInstance(), Module_);
+        Module_ = std::make_unique<TModuleRessourcesEssai>();
+        ASSERT_TRUE(Module_->Installe());
     }
-    static void TearDownTestSuite() {
-        plateforme::DefinirModuleDeRessources(plateforme::HInstance(),
-                                              Precedent_ == plateforme::HInstance() ? 0 : Precedent_);
-        plateforme::LibererModule(Module_);
-    }
-    static inline plateforme::THandleModule Module_ = 0, Precedent_ = 0;
+    static void TearDownTestSuite() { Module_.reset(); }
+    static inline std::unique_ptr<TModuleRessourcesEssai> Module_;
 };
 
 using ChangesTri = std::vector<TypeTrisChanges>;
