@@ -65,6 +65,34 @@ class Programme : public testing::Test {
     QProcessEnvironment Environnement;
 };
 
+// The start-up's windowed steps on the offscreen platform, through the probe of the program's start: with a
+// window the desktop layer is built before the global wait window (drawn with set 1), the icon is set and
+// the login dialog exists hidden, and Finaliser frees them; headless none of them runs.
+TEST_F(Programme, TheWindowedStartUpBuildsTheDesktopLayerAndAHiddenLoginDialog) {
+    InstallerModule();
+    std::filesystem::copy_file(TV_SKIN_FICHIER, Dossier->Chemin / "bin" / "ZRSkin2008.skn");
+    Environnement.insert("QT_QPA_PLATFORM", "offscreen");
+    Environnement.insert("DISPLAY", ":0");
+    Environnement.insert("LSAN_OPTIONS", "suppressions=" TV_LSAN_UI);
+    const std::string etapes[] = {"jeux de skin", "bulles", "images lettres", "patience jeu 1", "icone",
+                                  "licence cachee"};
+    const std::string fin = "fin jeux non\nfin patience non\nfin licence non\n";
+    for (const bool fenetre : {true, false}) {
+        QStringList arguments{"--demarrage"};
+        if (!fenetre) arguments << "--sans-fenetre";
+        QProcess sonde;
+        sonde.setProcessEnvironment(Environnement);
+        sonde.start(QStringLiteral(TV_SONDE_FENETRE), arguments);
+        ASSERT_TRUE(sonde.waitForFinished(60000));
+        const std::string erreur = sonde.readAllStandardError().toStdString();
+        EXPECT_EQ(sonde.exitCode(), 0) << erreur;
+        std::string attendu = fenetre ? "fenetre\nfiche protocole\n" : "console\nsans fiche protocole\n";
+        for (const std::string& e : etapes)
+            attendu += e + (fenetre ? " oui\n" : " non\n");
+        EXPECT_EQ(sonde.readAllStandardOutput().toStdString(), attendu + fin) << erreur;
+    }
+}
+
 TEST_F(Programme, HelpNamesTheSwitches) {
     const TResultat r = Executer({"--help"});
     EXPECT_EQ(r.code, 0);
