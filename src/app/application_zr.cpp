@@ -34,11 +34,13 @@ void TApplicationZR::Initialiser() {
         NomApplication = LibelleVersion(Identite, false, 1);
     }
     const bool premier = NiveauInitialisation == 0;
-    // The skinned message boxes and wait windows are the toolkit's services the program installed when it
-    // made its windowed platform application (fenetre_programme.h), before any module started; the desktop
-    // layer (the list of skin sets and the hint manager) exists before the inherited steps.
+    // With a window: the skinned message boxes and wait windows installed (with the protocol trace window),
+    // and the desktop layer (the list of skin sets and the hint manager) made, before the inherited steps.
     const bool fenetre = premier && ProgrammeAvecFenetre();
-    if (fenetre) AssurerBureau();
+    if (fenetre) {
+        InstallerServicesFenetre();
+        AssurerBureau();
+    }
     TApplicationCommuneCalvane::Initialiser();
     if (premier) {
         // The family colours' display values, reset at every opening and closing of a base.

@@ -1,8 +1,8 @@
 // TApplicationZR: the user-interface layer of the application.
 //
 // Initialiser: the product identity; NomApplication := its version label with the year ("TORVENDALIQUE
-// 2008"); with a window (ProgrammeAvecFenetre) the desktop layer made (its list of skin sets and its hint
-// manager); the inherited steps (with the translation-module check); then with a window, in this order: the
+// 2008"); with a window (ProgrammeAvecFenetre) the skinned message and wait procedures installed
+// (InstallerServicesFenetre) and the desktop layer made (its list of skin sets and its hint manager); the inherited steps (with the translation-module check); then with a window, in this order: the
 // colour-blind declarations and the letter images (DeclarerImages), InitialiserSkins, InitialiserBulles, set
 // 1 made the wait windows' skin data (DefinirDonneesSkinPatience), the desktop session's end followed (its
 // commitDataRequest or aboutToQuit terminates the platform application, so that the main loop ends and the

@@ -3,10 +3,10 @@
 // output: "fenetre" for a widget application, "console" for a core application; then on a second line
 // whether the protocol trace has a window registered: "fiche protocole" or "sans fiche protocole".
 //
-// With "--demarrage" as its first argument it then runs the application's start-up as the program does
-// (every module's start-up step, the application object's Initialiser; the factory of the modules makes
-// none), with a stand-in login dialog registered, writes one line per windowed step it finds done, then
-// runs Finaliser and writes what is left of the desktop layer.
+// With "--demarrage" as its first argument it runs the application's start-up as the program does (every
+// module's start-up step, the application object's Initialiser; the factory of the modules makes none),
+// with a stand-in login dialog registered, writes the same two lines, then one line per windowed step it
+// finds done, then runs Finaliser and writes what is left of the desktop layer.
 #include <QApplication>
 #include <QIcon>
 
@@ -29,6 +29,12 @@ void Ligne(const char* Texte, bool Oui) {
     std::printf("%s %s\n", Texte, Oui ? "oui" : "non");
 }
 
+void Genre() {
+    const bool fenetre = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    std::puts(fenetre ? "fenetre" : "console");
+    std::puts(FicheProtocole() != nullptr ? "fiche protocole" : "sans fiche protocole");
+}
+
 int Demarrage() {
     InitialiserModules();
     DefinirCreateurEcranLicence([](TApplicationServeurHttp& Application) {
@@ -37,6 +43,7 @@ int Demarrage() {
     auto* application = dynamic_cast<TApplicationServeurHttp*>(ObtenirApplication());
     if (application == nullptr) return 2;
     application->Initialiser();
+    Genre();
     TKSbsSkinData* jeu1 = application->DonneesSkin(1);
     bool jeux = true;
     for (int i = 0; i < 4; ++i)
@@ -67,13 +74,12 @@ int Demarrage() {
 int main(int argc, char** argv) {
     const bool demarrage = argc > 1 && std::strcmp(argv[1], "--demarrage") == 0;
     CreerApplicationProgramme(argc, argv);
-    const bool fenetre = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-    std::puts(fenetre ? "fenetre" : "console");
-    std::puts(FicheProtocole() != nullptr ? "fiche protocole" : "sans fiche protocole");
     if (demarrage) {
         const int code = Demarrage();
         std::fflush(stdout);
         return code;
     }
+    InstallerServicesFenetre();
+    Genre();
     return 0;
 }
