@@ -18,6 +18,25 @@ constexpr const char* kTexteCreationService =
     "Cr\xE9"
     "ation du service Windows en cours ...";
 constexpr const char* kTexteSuppressionServices = "Suppression de services Windows en cours ...";
+constexpr const char* kTitreDroitsServices = "Droits insuffisants";
+
+}  // namespace
+
+std::string TexteDroitsServices(const std::string& Dossier) {
+    return "Le dossier " + Dossier +
+           " ne peut pas \xEAtre modifi\xE9 : les services ne peuvent \xEAtre cr\xE9\xE9s ou supprim\xE9s "
+           "qu'avec les droits de l'administrateur du syst\xE8me.";
+}
+
+namespace {
+
+// Without the rights to write the service folders, says so once and answers false: nothing is written.
+bool VerifierDroitsServices(TApplicationCommuneCalvane& Application) {
+    std::string dossier;
+    if (TServiceControlManager::DroitsServices(dossier)) return true;
+    Application.AfficherMessage(kTitreDroitsServices, TexteDroitsServices(dossier));
+    return false;
+}
 
 }  // namespace
 
@@ -73,11 +92,15 @@ void TApplicationCommuneCalvane::SignalerErreurBase(TObject* Document) {
 }
 
 bool TApplicationCommuneCalvane::InstallerServiceWindows() {
+    ResultatInstallation = false;
+    if (!VerifierDroitsServices(*this)) return false;
     ResultatInstallation = ExecuterAvecPatience(kTexteCreationService, [this] { return InstallerService(); });
     return ResultatInstallation;
 }
 
 bool TApplicationCommuneCalvane::SupprimerServiceWindows() {
+    ResultatSuppression = false;
+    if (!VerifierDroitsServices(*this)) return false;
     ResultatSuppression =
         ExecuterAvecPatience(kTexteSuppressionServices, [this] { return SupprimerService(); });
     return ResultatSuppression;
@@ -85,6 +108,8 @@ bool TApplicationCommuneCalvane::SupprimerServiceWindows() {
 
 void TApplicationCommuneCalvane::SupprimerTousServicesWindows(const std::string& Texte) {
     TexteServicesASupprimer = Texte;
+    ResultatSuppressionTous = false;
+    if (!VerifierDroitsServices(*this)) return;
     ResultatSuppressionTous = ExecuterAvecPatience(kTexteSuppressionServices, [&Texte] {
         TServiceControlManager::SupprimerServices(Texte);
         return true;

@@ -13,6 +13,8 @@
 //
 // The three service commands run the control operations and answer their outcome; the texts of their wait
 // ("Création du service Windows en cours ...", "Suppression de services Windows en cours ...") are logged.
+// Without the rights to write the service folders (TServiceControlManager::DroitsServices) each command
+// shows TexteDroitsServices of the folder, titled "Droits insuffisants", answers false and writes nothing.
 #pragma once
 
 #include <string>
@@ -41,3 +43,6 @@ class TApplicationCommuneCalvane : public TApplicationNetlib {
 };
 
 TApplicationCommuneCalvane* ObtenirApplicationCommune();
+
+// The refusal of a service command without the rights to write Dossier (CP1252).
+std::string TexteDroitsServices(const std::string& Dossier);

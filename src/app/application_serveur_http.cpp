@@ -6,8 +6,15 @@
 #include <stdexcept>
 #include <utility>
 
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
 #include "app/fabrique_fiches.h"
 #include "app/fenetre_programme.h"
+#include "app/fenetres/fiches_suivies.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fiche_net_client_http.h"
 #include "app/service_nt_calvane.h"
@@ -21,6 +28,7 @@
 #include "platform/instance_unique.h"
 #include "platform/interface_utilisateur.h"
 #include "timetable/calendar/libelles_heures.h"
+#include "ui/images/images_module.h"
 #include "timetable/global/fiche_globales.h"
 #include "timetable/global/registre.h"
 #include "webserver/crypto/empreinte_md5.h"
@@ -28,6 +36,11 @@
 TV_DEFINIR_CLASSE(TApplicationServeurHttp, TApplicationZRBase)
 
 namespace {
+
+TCreateurEcranLicence& CreateurEcranLicence() {
+    static TCreateurEcranLicence* createur = new TCreateurEcranLicence;
+    return *createur;
+}
 
 TDebrouilleurIdentifiants& Debrouilleur() {
     static TDebrouilleurIdentifiants* debrouilleur = new TDebrouilleurIdentifiants;
@@ -72,6 +85,10 @@ std::optional<std::string> LireFichierIdentifiants() {
 }
 
 }  // namespace
+
+void DefinirCreateurEcranLicence(TCreateurEcranLicence Createur) {
+    CreateurEcranLicence() = std::move(Createur);
+}
 
 void DefinirDebrouilleurIdentifiants(TDebrouilleurIdentifiants Nouveau) {
     Debrouilleur() = std::move(Nouveau);
@@ -153,6 +170,11 @@ void TApplicationServeurHttp::Initialiser() {
     const bool premier = NiveauInitialisation == 0;
     TApplicationZRBase::Initialiser();
     if (!premier || plateforme::TApplicationPlateforme::Instance() == nullptr) return;
+    if (ProgrammeAvecFenetre()) {
+        ColorerSkinsDemarrage();
+        const QImage icone = ChargerImageRessource(TClasseGraphique::Icone, "IconeZRNet");
+        QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(icone)));
+    }
     NomProduitPublication = "TORVENDALIQUE";
     RegistreApplication = std::make_unique<TRegistre>();
     RegistreApplication->SetRacine(CleRegistreApplication(Identite));
@@ -199,6 +221,11 @@ void TApplicationServeurHttp::CreerFiches() {
     std::unique_ptr<TModulesProgramme> modules = FabriqueFiches().CreerModules(*this);
     Modules = modules.get();
     CreerFiche(std::move(modules));
+    // The login dialog, created last and kept hidden until the state machine asks for it.
+    if (ProgrammeAvecFenetre() && CreateurEcranLicence()) {
+        EcranLicenceFenetre_ = CreateurEcranLicence()(*this);
+        if (EcranLicenceFenetre_ != nullptr) EcranLicenceFenetre_->hide();
+    }
 }
 
 void TApplicationServeurHttp::LireIdentificationService() {
@@ -230,8 +257,10 @@ void TApplicationServeurHttp::LireIdentificationService() {
 
 void TApplicationServeurHttp::Finaliser() {
     if (NiveauInitialisation == 1) {
+        EcranLicenceFenetre_.reset();
         if (TObject* licence = std::exchange(EcranLicence, nullptr)) LibererFiche(licence);
         if (TObject* modules = std::exchange(Modules, nullptr)) LibererFiche(modules);
+        LibererFichesEnAttente();
     }
     if (NiveauInitialisation == 1) registre_application::LibererRegistreApplication();
     TApplicationZRBase::Finaliser();

@@ -9,6 +9,9 @@
 //   Description: the translation of "ApplicationServeurHttpServiceDescription".
 //
 // Initialiser (outermost), after the inherited steps (translation-module check among them):
+//   0. with a window (ProgrammeAvecFenetre): skin set 0 given the main colour set (17) and set 1 the
+//      secondary one (ColorerSkinsDemarrage), and the program's icon, the picture "IconeZRNet" of the
+//      translation module, made the icon of every window;
 //   1. the product name for the publication, the registry component on the application's key
 //      (CleRegistreApplication) and the accessor of that key (registre_application::CreerRegistreApplication
 //      with the program's version and the default count 10), the title: the version label in its edition
@@ -18,8 +21,9 @@
 //      "ApplicationServeurHttpNePeutEtreLance2Fois" titled "ApplicationServeurHttpExecutionImpossible" is
 //      shown and an exception "TORVENDALIQUE.net ne peut être éxécuté qu'une seule fois." is raised;
 //   3. CreerFiches (fabrique_fiches.h) under the wait window of "VelFichierChargementEnCours": the hour
-//      labels of a day starting at 08h00 (InitialiserLibellesHeures), then the forms; then the idle
-//      callback := the factory's state machine;
+//      labels of a day starting at 08h00 (InitialiserLibellesHeures), then the forms, and with a window,
+//      last, the login dialog (EcranLicenceFenetre) from the creator the login dialog's unit registers
+//      (DefinirCreateurEcranLicence), hidden; then the idle callback := the factory's state machine;
 //   4. in service mode, the login: the profile is the first parameter of the command line; the credentials
 //      are the second parameter, scrambled (read through the unscrambler, DefinirDebrouilleurIdentifiants),
 //      or, without one, the credential file "identifiants" that systemd gives in $CREDENTIALS_DIRECTORY.
@@ -27,12 +31,13 @@
 //      characters kept). Missing, cut or unscrambleable credentials, or a missing profile, are fatal: message
 //      and exception. The code of the guest login "HWK" and login mode 7 are recorded with them.
 // Finaliser (outermost): frees the login dialog, then the program's modules (the main window, the client data
-// module, the global data module and the HTTP data module, in that order), clearing each reference, and the
-// key's accessor; then the inherited steps.
+// module, the global data module and the HTTP data module, in that order), clearing each reference, then the
+// forms queued for deletion (LibererFichesEnAttente), and the key's accessor; then the inherited steps.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -66,6 +71,14 @@ void DefinirDebrouilleurIdentifiants(TDebrouilleurIdentifiants Debrouilleur);
 // or no blank).
 bool LireIdentifiants(const std::string& Texte, std::string& Code, std::string& MotDePasse);
 
+class QWidget;
+class TApplicationServeurHttp;
+
+// Makes the login dialog of the application (through CreerFicheSkinee, so that it has skin set 1), hidden;
+// the application owns it. Registered by the login dialog's unit at program start; nullptr removes it.
+using TCreateurEcranLicence = std::function<std::unique_ptr<QWidget>(TApplicationServeurHttp&)>;
+void DefinirCreateurEcranLicence(TCreateurEcranLicence Createur);
+
 class TApplicationServeurHttp : public TApplicationZRBase {
     TV_DECLARER_CLASSE(TApplicationServeurHttp)
 
@@ -97,8 +110,11 @@ class TApplicationServeurHttp : public TApplicationZRBase {
     // The program's modules (fabrique_fiches.h), owned through CreerFiche; nullptr outside a run.
     TModulesProgramme* Modules = nullptr;
     TObject* EcranLicence = nullptr;
+    // The login dialog of a windowed run (nullptr headless, or while no creator is registered).
+    QWidget* EcranLicenceFenetre() const { return EcranLicenceFenetre_.get(); }
 
   private:
+    std::unique_ptr<QWidget> EcranLicenceFenetre_;
     void VerifierInstanceUnique();
     void LireIdentificationService();
     [[noreturn]] void EchecFatal(const std::string& Titre, const std::string& Texte,

@@ -1,5 +1,11 @@
 #include "app/application_zr.h"
 
+#include <QApplication>
+#include <QGuiApplication>
+#include <QObject>
+#include <QSessionManager>
+#include <QWidget>
+
 #include "app/fenetre_programme.h"
 #include "app/fenetres/bureau_application.h"
 #include "app/fenetres/fiches_suivies.h"
@@ -8,7 +14,9 @@
 #include "i18n/dictionnaire.h"
 #include "platform/files/dossier_programme.h"
 #include "platform/files/modules.h"
+#include "platform/application_plateforme.h"
 #include "platform/interface_utilisateur.h"
+#include "ui/controls/hints.h"
 #include "ui/dialogs/formes/editer_traduction.h"
 #include "ui/dialogs/patience/patience.h"
 #include "ui/dialogs/patience/progression.h"
@@ -26,11 +34,26 @@ void TApplicationZR::Initialiser() {
         NomApplication = LibelleVersion(Identite, false, 1);
     }
     const bool premier = NiveauInitialisation == 0;
+    // With a window: the skinned message boxes and wait windows installed (with the protocol trace window),
+    // and the desktop layer (the list of skin sets and the hint manager) made, before the inherited steps.
+    const bool fenetre = premier && ProgrammeAvecFenetre();
+    if (fenetre) {
+        InstallerServicesFenetre();
+        AssurerBureau();
+    }
     TApplicationCommuneCalvane::Initialiser();
     if (premier) {
         // The family colours' display values, reset at every opening and closing of a base.
         InstallerValeursAffFamille();
-        if (ProgrammeAvecFenetre() && FenetrePatience == nullptr) {
+        if (fenetre) {
+            DeclarerImages();
+            InitialiserSkins();
+            InitialiserBulles();
+            // Every wait window of the program is drawn with set 1.
+            DefinirDonneesSkinPatience(DonneesSkin(1));
+            SuivreFinDeSession();
+        }
+        if (fenetre && FenetrePatience == nullptr) {
             std::string texte;
             Traduire("VelFichierChargementEnCours", texte);
             FenetrePatience = std::make_unique<TKSSkinPatience>(
@@ -42,14 +65,37 @@ void TApplicationZR::Initialiser() {
     }
 }
 
+void TApplicationZR::SuivreFinDeSession() {
+    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (gui == nullptr || FinDeSession_) return;
+    // The end of the desktop session (log-out) ends the main loop: the shutdown then runs in its usual
+    // order, as after the quit command. The connections go with their context object at Finaliser.
+    FinDeSession_ = std::make_unique<QObject>();
+    const auto terminer = [] {
+        if (auto* plateforme = plateforme::TApplicationPlateforme::Instance()) plateforme->Terminer();
+    };
+    QObject::connect(gui, &QGuiApplication::commitDataRequest, FinDeSession_.get(),
+                     [terminer](QSessionManager&) { terminer(); });
+    QObject::connect(gui, &QCoreApplication::aboutToQuit, FinDeSession_.get(), terminer);
+}
+
 void TApplicationZR::Finaliser() {
     if (NiveauInitialisation == 1) {
+        FinDeSession_.reset();
+        // Hints off: a hint still shown goes before the manager; the pop-up windows still open are closed.
+        if (Bureau_ != nullptr)
+            if (THintManager* bulles = Bureau_->GestionnaireBulles()) bulles->Cacher();
+        if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
+            while (QWidget* popup = QApplication::activePopupWidget())
+                if (!popup->close()) break;
         // Progress never reaches a window being destroyed: it is taken away first, and the window goes
         // before the skin sets of the desktop layer.
         if (FenetrePatience != nullptr) {
             if (FenetrePatienceGlobale() == FenetrePatience.get()) DefinirFenetrePatienceGlobale(nullptr);
             FenetrePatience.reset();
         }
+        if (Bureau_ != nullptr && DonneesSkinPatience() == Bureau_->DonneesSkin(1))
+            DefinirDonneesSkinPatience(nullptr);
         if (Bureau_) Bureau_->Liberer();
         Bureau_.reset();
         DefinitionImpression.reset();

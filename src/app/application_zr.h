@@ -1,15 +1,21 @@
 // TApplicationZR: the user-interface layer of the application.
 //
 // Initialiser: the product identity; NomApplication := its version label with the year ("TORVENDALIQUE
-// 2008"); the inherited steps (with the translation-module check); with a window (ProgrammeAvecFenetre),
-// the global wait window: a TKSSkinPatience with the wait windows' skin data (the application's set 1),
+// 2008"); with a window (ProgrammeAvecFenetre) the skinned message and wait procedures installed
+// (InstallerServicesFenetre) and the desktop layer made (its list of skin sets and its hint manager); the inherited steps (with the translation-module check); then with a window, in this order: the
+// colour-blind declarations and the letter images (DeclarerImages), InitialiserSkins, InitialiserBulles, set
+// 1 made the wait windows' skin data (DefinirDonneesSkinPatience), the desktop session's end followed (its
+// commitDataRequest or aboutToQuit terminates the platform application, so that the main loop ends and the
+// usual shutdown runs), and the global wait window: a TKSSkinPatience with set 1,
 // [KSPOPourcentageProgression] and the translation of VelFichierChargementEnCours, installed as
-// FenetrePatienceGlobale (progression.h) so that progress goes to it; the print definition created from
-// ClasseDefinitionImpression and its first operation run. Headless, the steps that build windows (skins,
-// hints, colour-blind images, letter images, the global wait window) have nothing to build, and Linux needs
-// no operating-system version check. Random keys come from OpenSSL where they are drawn: nothing is seeded
-// from the clock. Finaliser (outermost): removes the global wait window from FenetrePatienceGlobale and then
-// destroys it, frees the desktop layer and the print definition, then the inherited steps.
+// FenetrePatienceGlobale (progression.h) so that progress goes to it; last the print definition created from
+// ClasseDefinitionImpression and its first operation run. Headless none of the windowed steps runs, and
+// Linux needs no operating-system version check. Random keys come from OpenSSL where they are drawn: nothing
+// is seeded from the clock. Finaliser (outermost): the session's end no longer followed, a shown hint hidden
+// and the pop-up windows still open closed,
+// the global wait window removed from FenetrePatienceGlobale and destroyed, the wait windows' skin data
+// cleared, the desktop layer (skin sets, hint manager, letter images) and the print definition freed, then
+// the inherited steps.
 //
 // LireTitreDialogue(NomDialogue, Titre): the title of a dialog from its text form description, the resource
 // of type "DFM" and that name in the translation module: the value after the first CR LF, two blanks and
@@ -40,6 +46,7 @@
 #include "foundation/system/definition_impression.h"
 
 class QImage;
+class QObject;
 class QWidget;
 class TBureauApplication;
 class TKSSkinPatience;
@@ -95,6 +102,9 @@ class TApplicationZR : public TApplicationCommuneCalvane {
         void operator()(TBureauApplication* Bureau) const;
     };
     TBureauApplication& AssurerBureau();
+    void SuivreFinDeSession();
+    // The context of the connections to the desktop session's end (with a window only).
+    std::unique_ptr<QObject> FinDeSession_;
     std::unique_ptr<TBureauApplication, TLibererBureau> Bureau_;
 };
 

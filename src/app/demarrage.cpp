@@ -77,6 +77,8 @@ int ExecuterProgramme(int argc, char** argv) {
     CreerApplicationProgramme(argc, argv);
     InitialiserModules();
     DefinirFabriqueFiches(std::make_unique<TFabriquePublication>());
+    // LOGIN DIALOG: the login dialog's unit registers its creator here
+    // (DefinirCreateurEcranLicence, application_serveur_http.h); until it does, a windowed run has none.
     int code = 0;
     try {
         TApplicationCalvane* application = ObtenirApplication();

@@ -24,6 +24,12 @@ bool EstCommutateurService(const std::string& a) {
     return s == "svc";
 }
 
+// The program's path, given to the message services (the caption of their boxes).
+QString& CheminProgramme() {
+    static QString* chemin = new QString;
+    return *chemin;
+}
+
 }  // namespace
 
 bool EstCommutateurDeLancement(const std::string& Argument) {
@@ -52,14 +58,19 @@ plateforme::TApplicationPlateforme& CreerApplicationProgramme(int& argc, char** 
     if (!choix.Message.empty()) std::fprintf(stderr, "%s\n", choix.Message.c_str());
     plateforme::TApplicationPlateforme& application = plateforme::TApplicationPlateforme::Creer(
         argc, argv, choix.Fenetre ? &CreerApplicationFenetree : nullptr);
+    if (choix.Fenetre) CheminProgramme() = argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString();
+    return application;
+}
+
+void InstallerServicesFenetre() {
+    static bool installes = false;
+    if (installes || !ProgrammeAvecFenetre()) return;
+    installes = true;
     // With a window, the lower layers' messages become message boxes (headless they stay stderr lines) and
     // the protocol trace has its window (headless AfficherFicheProtocole does nothing).
-    if (choix.Fenetre) {
-        InstallerServicesInterfaceFenetre(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString());
-        InstallerFicheProtocole();
-        InstallerControleUtilisateursFenetre();
-    }
-    return application;
+    InstallerServicesInterfaceFenetre(CheminProgramme());
+    InstallerFicheProtocole();
+    InstallerControleUtilisateursFenetre();
 }
 
 bool ProgrammeAvecFenetre() {

@@ -12,9 +12,12 @@
 //
 // CreerApplicationProgramme(argc, argv): the choice made from the process's command line and DISPLAY, the
 // message written, and the platform application made: a widget application with a window, a core
-// application (no window library initialised) without. With a window, the message services of the window
-// toolkit are installed (services_interface_fenetre.h) and the protocol trace window is registered with the
-// client/server layer (fiche_protocole.h); a headless run does neither.
+// application (no window library initialised) without.
+// InstallerServicesFenetre (the application's start-up, once the translation loaders are installed: a
+// window's first picture asks for the resource module once and for all): with a window, the message
+// services of the window toolkit are installed (services_interface_fenetre.h), the protocol trace window
+// is registered with the client/server layer (fiche_protocole.h) and the windowed login check installed;
+// headless, or a second time, nothing.
 //
 // ProgrammeAvecFenetre: true when the platform application is a windowed one and the caller runs on its
 // thread, where the toolkit's windows may be made; false headless, before the platform application exists,
@@ -41,5 +44,6 @@ TChoixFenetre ChoisirFenetre(const std::vector<std::string>& Ligne, const char* 
 bool EstCommutateurDeLancement(const std::string& Argument);
 
 plateforme::TApplicationPlateforme& CreerApplicationProgramme(int& argc, char** argv);
+void InstallerServicesFenetre();
 
 bool ProgrammeAvecFenetre();

@@ -65,6 +65,34 @@ class Programme : public testing::Test {
     QProcessEnvironment Environnement;
 };
 
+// The start-up's windowed steps, through the probe of the program's start. On the offscreen platform the
+// translation module is read although the message services (whose first picture asks for the resource
+// module) are installed; the desktop layer is built before the global wait window (drawn with set 1), the
+// icon is set, the login dialog exists hidden, and Finaliser frees them. Headless none of them runs.
+TEST_F(Programme, TheWindowedStartUpBuildsTheDesktopLayerAndAHiddenLoginDialog) {
+    InstallerModule();
+    std::filesystem::copy_file(TV_SKIN_FICHIER, Dossier->Chemin / "bin" / "ZRSkin2008.skn");
+    Environnement.insert("QT_QPA_PLATFORM", "offscreen");
+    Environnement.insert("DISPLAY", ":0");
+    Environnement.insert("LSAN_OPTIONS", "suppressions=" TV_LSAN_UI);
+    for (const bool fenetre : {true, false}) {
+        QStringList arguments{"--demarrage"};
+        if (!fenetre) arguments << "--sans-fenetre";
+        QProcess sonde;
+        sonde.setProcessEnvironment(Environnement);
+        sonde.start(QStringLiteral(TV_SONDE_FENETRE), arguments);
+        ASSERT_TRUE(sonde.waitForFinished(60000));
+        const std::string erreur = sonde.readAllStandardError().toStdString();
+        EXPECT_EQ(sonde.exitCode(), 0) << erreur;
+        std::string attendu = fenetre ? "fenetre\nfiche protocole\n" : "console\nsans fiche protocole\n";
+        for (const char* e : {"jeux de skin", "bulles", "images lettres", "patience jeu 1", "icone", "licence cachee"})
+            attendu += std::string(e) + (fenetre ? " oui\n" : " non\n");
+        for (const char* e : {"fin jeux", "fin patience", "fin licence"})
+            attendu += std::string(e) + " non\n";
+        EXPECT_EQ(sonde.readAllStandardOutput().toStdString(), attendu) << fenetre << erreur;
+    }
+}
+
 TEST_F(Programme, HelpNamesTheSwitches) {
     const TResultat r = Executer({"--help"});
     EXPECT_EQ(r.code, 0);

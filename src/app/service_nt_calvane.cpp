@@ -9,6 +9,8 @@
 #include <map>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "app/application_calvane.h"
 #include "foundation/text/chaine_unicode.h"
 #include "platform/application_plateforme.h"
@@ -119,7 +121,29 @@ std::string Formater(const char* modele, const std::string& valeur) {
     return texte;
 }
 
+// Whether a file can be made in Dossier: the folder, or its nearest existing parent when it is still to be
+// created, is a folder this process may write into.
+bool DossierModifiable(const std::filesystem::path& Dossier) {
+    std::error_code erreur;
+    std::filesystem::path d = Dossier;
+    while (!d.empty() && !std::filesystem::exists(d, erreur)) {
+        if (d == d.parent_path()) return false;
+        d = d.parent_path();
+    }
+    return !d.empty() && std::filesystem::is_directory(d, erreur) && ::access(d.c_str(), W_OK | X_OK) == 0;
+}
+
 }  // namespace
+
+bool TServiceControlManager::DroitsServices(std::string& Dossier) {
+    Dossier.clear();
+    for (const std::string& d : {plateforme::systemd::DossierUnites(), plateforme::systemd::DossierIdentifiants()})
+        if (!DossierModifiable(d)) {
+            Dossier = d;
+            return false;
+        }
+    return true;
+}
 
 // ---------------------------------------------------------------------------------------------------------
 
@@ -249,7 +273,8 @@ std::string TexteUniteService(const TServiceNTCalvane& Service, const std::strin
 bool TServiceControlManager::InstallerService(TServiceNTCalvane& Service) {
     if (Service.ModeService) return false;
     const std::string unite = NomUnite(Service.NomService);
-    if (!UniteValide(unite)) return false;
+    std::string dossier;
+    if (!UniteValide(unite) || !DroitsServices(dossier)) return false;
     const std::string executable = plateforme::CheminExecutable();
     const std::string fichierUnite = CheminUnite(unite);
     const std::string fichierIdentifiants =
@@ -278,7 +303,8 @@ bool TServiceControlManager::SupprimerService(TServiceNTCalvane& Service) {
 
 bool TServiceControlManager::SupprimerServiceNomme(const std::string& Nom) {
     const std::string unite = NomUnite(Nom);
-    if (!UniteValide(unite) || !Systemctl({"disable", unite})) return false;
+    std::string dossier;
+    if (!UniteValide(unite) || !DroitsServices(dossier) || !Systemctl({"disable", unite})) return false;
     std::error_code erreur;
     const bool supprime = std::filesystem::remove(CheminUnite(unite), erreur) && !erreur;
     std::error_code ignoree;

@@ -112,6 +112,10 @@ std::string NomUnite(const std::string& NomService);
 // The control operations. Every one answers false, 0 or nothing when systemctl cannot be run.
 class TServiceControlManager {
   public:
+    // Whether this process may write the unit folder and the credential folder (each, or its nearest existing
+    // parent when it is still to be made); false with Dossier the first one it may not. Installing and
+    // removing refuse at once without these rights, before anything is written or disabled.
+    static bool DroitsServices(std::string& Dossier);
     static bool InstallerService(TServiceNTCalvane& Service);
     static bool SupprimerService(TServiceNTCalvane& Service);
     // Disables the unit, removes its file and its credential file, reloads systemd; true when the unit file

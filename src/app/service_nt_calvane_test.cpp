@@ -6,12 +6,14 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/application_serveur_http.h"
 #include "app/environnement_test.h"
+#include "app/publication/dependances_publication.h"
 #include "platform/files/dossier_programme.h"
 #include "platform/interface_utilisateur_enregistreuse.h"
 #include "platform/systemd.h"
@@ -310,6 +312,67 @@ TEST_F(ControleServices, TheApplicationsCommandsRunUnderAWaitWindow) {
                                                 "ation du service Windows en cours ...",
                                                 "Suppression de services Windows en cours ...",
                                                 "Suppression de services Windows en cours ..."}));
+}
+
+// The HTTP data module's service commands, over the application's: run under the wait window when the
+// folders can be written; without the rights to write them, one message names the folder and nothing is
+// written nor asked of systemd.
+TEST_F(ControleServices, TheDataModulesCommandsNeedTheRightsToWriteTheServiceFolders) {
+    using E = plateforme::TInterfaceUtilisateurEnregistreuse::EGenre;
+    TApplicationServeurHttp application;
+    application.SetNomService(Service.NomService);
+    application.SetNomAffichageService(Service.NomAffichage);
+    application.SetParametresService(Service.Parametres);
+    application.ServiceNT->Identifiants = Service.Identifiants;
+    TServicesSystemePublication services(application);
+    const auto unite = Dossier.Chemin / "unites" / "netzr60service3.service";
+    {
+        plateforme::TInterfaceUtilisateurEnregistreuse interface;
+        EXPECT_TRUE(services.Installer());
+        EXPECT_TRUE(std::filesystem::exists(unite));
+        EXPECT_TRUE(services.Supprimer());
+        EXPECT_FALSE(std::filesystem::exists(unite));
+        const auto evenements = interface.Evenements();
+        ASSERT_FALSE(evenements.empty());
+        EXPECT_EQ(evenements.front().Genre, E::FenetreCreee);
+    }
+    std::filesystem::remove(Dossier.Chemin / "journal");
+    // A folder under a plain file can be made by no one, root included.
+    Ecrire(Dossier.Chemin / "fichier", "");
+    const std::string interdit = (Dossier.Chemin / "fichier" / "unites").string();
+    const TVariableTemporaire unites("TV_DOSSIER_UNITES_SYSTEMD", interdit.c_str());
+    std::string dossier;
+    EXPECT_FALSE(TServiceControlManager::DroitsServices(dossier));
+    EXPECT_EQ(dossier, interdit);
+    struct Cas {
+        const char* nom;
+        std::function<bool()> commande;
+    };
+    const Cas cas[] = {
+        {"install", [&] { return services.Installer(); }},
+        {"remove", [&] { return services.Supprimer(); }},
+        {"remove all",
+         [&] {
+             services.SupprimerTous("ZR");
+             return application.ResultatSuppressionTous;
+         }},
+    };
+    for (const Cas& c : cas) {
+        plateforme::TInterfaceUtilisateurEnregistreuse interface;
+        EXPECT_FALSE(c.commande()) << c.nom;
+        const auto evenements = interface.Evenements();
+        ASSERT_EQ(evenements.size(), 1u) << c.nom;
+        const auto& message = evenements.front();
+        EXPECT_EQ(message.Genre, E::Message) << c.nom;
+        EXPECT_EQ(message.Titre, "Droits insuffisants") << c.nom;
+        EXPECT_EQ(message.Texte, TexteDroitsServices(interdit)) << c.nom;
+    }
+    EXPECT_FALSE(std::filesystem::exists(Dossier.Chemin / "journal"));
+    EXPECT_FALSE(std::filesystem::exists(Dossier.Chemin / "identifiants" / "netzr60service3.service.identifiants"));
+    // The control itself refuses too, before anything is written.
+    EXPECT_FALSE(TServiceControlManager::InstallerService(Service));
+    EXPECT_FALSE(TServiceControlManager::SupprimerServiceNomme(Service.NomService));
+    EXPECT_FALSE(std::filesystem::exists(Dossier.Chemin / "journal"));
 }
 
 TEST_F(ControleServices, RemovingAllServicesDeletesEachOneFound) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/application_calvane.h"
+#include "app/application_commune_calvane.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fiche_net_client_http.h"
 #include "app/service_nt_calvane.h"
@@ -142,15 +143,23 @@ bool TServicesSystemePublication::ServiceExistePourExecutable() {
 }
 
 bool TServicesSystemePublication::Installer() {
+    if (auto* commune = dynamic_cast<TApplicationCommuneCalvane*>(&application_))
+        return commune->InstallerServiceWindows();
     TServiceNTCalvane* s = application_.ServiceNT.get();
     return s != nullptr && TServiceControlManager::InstallerService(*s);
 }
 
 bool TServicesSystemePublication::Supprimer() {
+    if (auto* commune = dynamic_cast<TApplicationCommuneCalvane*>(&application_))
+        return commune->SupprimerServiceWindows();
     TServiceNTCalvane* s = application_.ServiceNT.get();
     return s != nullptr && TServiceControlManager::SupprimerService(*s);
 }
 
 void TServicesSystemePublication::SupprimerTous(std::string_view Filtre) {
+    if (auto* commune = dynamic_cast<TApplicationCommuneCalvane*>(&application_)) {
+        commune->SupprimerTousServicesWindows(std::string(Filtre));
+        return;
+    }
     TServiceControlManager::SupprimerServices(std::string(Filtre));
 }

@@ -18,7 +18,10 @@
 //   TFenetrePrincipalePublication    the headless main window whose connected user is the main-window
 //                                    state's.
 //   TServicesSystemePublication      service mode and the systemd units of the application's service
-//                                    (service_nt_calvane.h), of the application it is given.
+//                                    (service_nt_calvane.h), of the application it is given; the three
+//                                    commands are the application's, run under the wait window and refused
+//                                    with a message without the rights to write the service folders
+//                                    (application_commune_calvane.h).
 //
 // Main thread only.
 #pragma once
