@@ -9,8 +9,6 @@
 #include <map>
 #include <sstream>
 
-#include <unistd.h>
-
 #include "app/application_calvane.h"
 #include "foundation/text/chaine_unicode.h"
 #include "platform/application_plateforme.h"
@@ -130,7 +128,7 @@ bool DossierModifiable(const std::filesystem::path& Dossier) {
         if (d == d.parent_path()) return false;
         d = d.parent_path();
     }
-    return !d.empty() && std::filesystem::is_directory(d, erreur) && ::access(d.c_str(), W_OK | X_OK) == 0;
+    return !d.empty() && plateforme::DossierOuvertEnEcriture(d.string());
 }
 
 }  // namespace

@@ -36,4 +36,10 @@ bool LisibleEtModifiable(const std::string& Nom) {
     return !Nom.empty() && ::access(Nom.c_str(), R_OK | W_OK) == 0;
 }
 
+bool DossierOuvertEnEcriture(const std::string& Nom) {
+    struct stat etat {};
+    return !Nom.empty() && ::stat(Nom.c_str(), &etat) == 0 && S_ISDIR(etat.st_mode) &&
+           ::access(Nom.c_str(), W_OK | X_OK) == 0;
+}
+
 }  // namespace plateforme

@@ -7,6 +7,8 @@
 //   name (empty when the owner has no account on this machine); none when the file cannot be read.
 // LisibleEtModifiable: true when this process may both read and write the existing file (the system's
 //   access check with the real user); false otherwise, and for a missing file.
+// DossierOuvertEnEcriture: true when Nom is an existing folder in which this process may create files (write
+//   and search access, the same check); false otherwise.
 #pragma once
 
 #include <cstdint>
@@ -23,5 +25,6 @@ struct TProprietaireFichier {
 std::optional<std::int64_t> DateModificationFichier(const std::string& Nom);
 std::optional<TProprietaireFichier> ProprietaireFichier(const std::string& Nom);
 bool LisibleEtModifiable(const std::string& Nom);
+bool DossierOuvertEnEcriture(const std::string& Nom);
 
 }  // namespace plateforme

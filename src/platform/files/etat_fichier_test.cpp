@@ -47,6 +47,11 @@ TEST_F(EtatFichierTest, ProprietaireEtAcces) {
     EXPECT_TRUE(LisibleEtModifiable(fichier_));
     EXPECT_FALSE(LisibleEtModifiable(dossier_ + "/absent"));
     EXPECT_FALSE(LisibleEtModifiable(""));
+    // A folder to create files in: the folder itself, not a file, a missing name or an empty one.
+    EXPECT_TRUE(DossierOuvertEnEcriture(dossier_));
+    EXPECT_FALSE(DossierOuvertEnEcriture(fichier_));
+    EXPECT_FALSE(DossierOuvertEnEcriture(dossier_ + "/absent"));
+    EXPECT_FALSE(DossierOuvertEnEcriture(""));
 }
 
 }  // namespace
