@@ -147,8 +147,7 @@ TRacinePublication::TRacinePublication(TApplicationServeurHttp& Application) {
     // 1. The HTTP data module.
     hote_ = std::make_unique<THoteServeurHttp>(client, ecran, Application);
     // 2. The global data module.
-    globales_ =
-        std::make_unique<THoteGlobales>(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr);
+    globales_ = std::make_unique<THoteGlobales>();
     // 3. The client data module with its main-window state, the replica plugged in.
     auto fiche = std::make_unique<TFicheNetClient>();
     TFicheNetClient& f = *fiche;

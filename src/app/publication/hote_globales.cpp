@@ -1,9 +1,14 @@
 #include "app/publication/hote_globales.h"
 
+#include <QApplication>
+
 #include "timetable/global/fiche_globales.h"
 #include "ui/controls/menus/popup_menu.h"
 #include "ui/dialogs/skin_color_dialog.h"
 #include "ui/printing/canvas_destination.h"
+
+THoteGlobales::THoteGlobales()
+    : THoteGlobales(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {}
 
 THoteGlobales::THoteGlobales(bool AvecFenetre) : fiche_(std::make_unique<TFicheGlobales>()) {
     fiche_->TimerClotureAuto->start();

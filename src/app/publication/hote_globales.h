@@ -5,7 +5,8 @@
 //                         something draws through it);
 //   ColorDialog           the skinned colour dialog, colour black;
 //   PopUpListe            the skinned popup list, empty; its close and before-popup handlers do nothing.
-// A headless run (AvecFenetre false) makes none of them: the accessors answer nullptr. The weekly update
+// A headless run (AvecFenetre false) makes none of them: the accessors answer nullptr. Made without argument,
+// the run is windowed when the platform application is a widget application. The weekly update
 // of the passed weeks is enabled from creation: its first run comes after the timer's first interval, then
 // every Monday. The components are freed before the module.
 #pragma once
@@ -19,6 +20,7 @@ class TKSSkinPopupMenu;
 
 class THoteGlobales {
   public:
+    THoteGlobales();
     explicit THoteGlobales(bool AvecFenetre);
     ~THoteGlobales();
     THoteGlobales(const THoteGlobales&) = delete;
