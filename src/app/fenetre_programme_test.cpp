@@ -83,8 +83,11 @@ TEST(FenetreProgramme, LeGenreDeLApplicationQueLeProgrammeCree) {
         const std::string cas = (c.Arguments.empty() ? std::string("-") : c.Arguments.front()) +
                                 " DISPLAY=" + (c.Display ? c.Display : "(unset)");
         EXPECT_EQ(sonde.exitCode(), 0) << cas << erreur;
-        // With a window the protocol trace has its window; headless it has none.
-        EXPECT_EQ(sortie, c.Fenetre ? "fenetre\nfiche protocole\n" : "console\nsans fiche protocole\n") << cas;
+        // With a window the protocol trace has its window and the global data module its toolkit components;
+        // headless neither.
+        EXPECT_EQ(sortie, c.Fenetre ? "fenetre\nfiche protocole\ncomposants globaux\n"
+                                    : "console\nsans fiche protocole\nsans composants globaux\n")
+            << cas;
         // A headless run writes nothing on its own, or the one line when there is no display.
         if (!c.Fenetre) {
             EXPECT_EQ(erreur, c.Message ? kMessageSansAffichage + "\n" : std::string()) << cas;

@@ -12,13 +12,13 @@
 #include "app/publication/donnees_replique.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fiche_net_client_http.h"
+#include "app/publication/hote_globales.h"
 #include "app/publication/machine_etats_client.h"
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "platform/application_plateforme.h"
 #include "platform/files/dossier_programme.h"
 #include "platform/text/texte_cp1252.h"
 #include "timetable/global/fiche_globales.h"
-#include "ui/printing/canvas_destination.h"
 #include "webserver/journals/fichier_journal.h"
 #include "webserver/journals/http_journal.h"
 #include "webserver/publishing/fiche_serveur_http.h"
@@ -139,28 +139,6 @@ class TEcranSansFenetre : public TObject {
   private:
     std::unique_ptr<TEcranClientNouveau> ecran_;
     TMachineEtatsClient machine_;
-};
-
-// The global data module. The weekly update of the passed weeks is enabled from creation: its first run
-// comes after the timer's first interval, then every Monday. With a window, the toolkit's canvas
-// destination stands beside it as its component (no zoom, zoom 90; it asks nothing of the printers until
-// something draws through it); a headless run makes none.
-class THoteGlobales : public TObject {
-  public:
-    THoteGlobales() : fiche_(std::make_unique<TFicheGlobales>()) {
-        fiche_->TimerClotureAuto->start();
-        if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
-            canvas_ = std::make_unique<TKrnCanvasDestination>();
-            canvas_->SetAvecZoom(false);
-            canvas_->SetZoom(90);
-        }
-    }
-    TFicheGlobales& Fiche() { return *fiche_; }
-    TKrnCanvasDestination* KrnCanvasDestination() { return canvas_.get(); }
-
-  private:
-    std::unique_ptr<TFicheGlobales> fiche_;
-    std::unique_ptr<TKrnCanvasDestination> canvas_;
 };
 
 TRacinePublication::TRacinePublication(TApplicationServeurHttp& Application) {

@@ -8,7 +8,8 @@
 //                   queue and its writer thread sending the web entries to the database server; the
 //                   replica read through the resources' own unit (donnees_replique.h); the spaces' keywords
 //                   of the publication settings (SourcesPublication().MotCleEspace) while it exists;
-//   2. Globales     the global data module, its weekly update enabled;
+//   2. Globales     the global data module, its weekly update enabled, and in a windowed run (a widget
+//                   application) its toolkit components beside it (hote_globales.h);
 //   3. NetClient    the client data module (TFicheNetClientHttp over TFicheNetClient), the replica plugged in
 //                   (TApplicationZRBase::BrancherFicheNetClient of the application, the base named in
 //                   "<program folder>Bases/"); its lost connection stops publication;

@@ -1,11 +1,14 @@
 // Test helper of the program's start: makes the platform application exactly as the program does (from its
 // command line and environment) and writes the kind of the Qt application object it got on the standard
 // output: "fenetre" for a widget application, "console" for a core application; then on a second line
-// whether the protocol trace has a window registered: "fiche protocole" or "sans fiche protocole".
+// whether the protocol trace has a window registered: "fiche protocole" or "sans fiche protocole"; on a third
+// line whether the global data module is paired with the toolkit's components, with their settings (canvas
+// destination without zoom at 90, colour dialog black, popup list empty): "composants globaux" or "sans
+// composants globaux" (any other mix: "composants globaux incomplets").
 //
 // With "--demarrage" as its first argument it runs the application's start-up as the program does (every
 // module's start-up step, the application object's Initialiser; the factory of the modules makes none),
-// with a stand-in login dialog registered, writes the same two lines, then one line per windowed step it
+// with a stand-in login dialog registered, writes the first two lines, then one line per windowed step it
 // finds done, then runs Finaliser and writes what is left of the desktop layer.
 #include <QApplication>
 #include <QIcon>
@@ -18,10 +21,14 @@
 #include "app/demarrage.h"
 #include "app/fenetre_programme.h"
 #include "app/fenetres/bureau_application.h"
+#include "app/publication/hote_globales.h"
 #include "clientserver/codec/trace_protocole.h"
 #include "foundation/object/classe_finalisable.h"
+#include "ui/controls/menus/popup_menu.h"
 #include "ui/dialogs/patience/patience.h"
 #include "ui/dialogs/patience/progression.h"
+#include "ui/dialogs/skin_color_dialog.h"
+#include "ui/printing/canvas_destination.h"
 
 namespace {
 
@@ -81,5 +88,16 @@ int main(int argc, char** argv) {
     }
     InstallerServicesFenetre();
     Genre();
+    THoteGlobales hote;
+    const TKrnCanvasDestination* canvas = hote.KrnCanvasDestination();
+    const TKSbsSkinColorDialog* couleur = hote.ColorDialog();
+    TKSSkinPopupMenu* popup = hote.PopUpListe();
+    const bool complets = canvas != nullptr && !canvas->AvecZoom() && canvas->Zoom() == 90 &&
+                          couleur != nullptr && couleur->Color == kCouleurNoire && popup != nullptr &&
+                          popup->Items().Count() == 0;
+    const bool aucun = canvas == nullptr && couleur == nullptr && popup == nullptr;
+    std::puts(complets ? "composants globaux"
+              : aucun  ? "sans composants globaux"
+                       : "composants globaux incomplets");
     return 0;
 }

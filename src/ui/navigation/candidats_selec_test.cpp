@@ -305,6 +305,25 @@ TEST_F(CandidatsSelecBase, ScreenForUsers) {
         EXPECT_EQ(pilote.Inattendues(), 0);
     }
 
+    {  // The window sees the keys first: Escape in the list, which keeps the keys it gets, cancels.
+        r.Envoyees.clear();
+        TPiloteModal pilote;
+        pilote.Ajouter([&](QWidget& w) {
+            TEcranSelec& e = EcranActif(w);
+            QWidget& g = e.ListeSelection().Liste();
+            g.setFocus();
+            QTest::keyClick(&g, Qt::Key_Down);
+            QTest::keyClick(&g, Qt::Key_Escape);
+            QTimer::singleShot(200, &e, [&e] {
+                ADD_FAILURE() << "still open";
+                e.Terminer(2);
+            });
+        });
+        EXPECT_FALSE(ChoisirUtilisateurs(Base, &liste, 2, 5, &r));
+        EXPECT_TRUE(r.Envoyees.empty());
+        EXPECT_EQ(pilote.Inattendues(), 0);
+    }
+
     // No candidate for the administration profile on 6 once everyone who may administer is assigned there.
     Affectation(13, 6, 2, 3);
     Affectation(14, 6, 2, 4);

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
 
@@ -91,6 +92,7 @@ TEcranSelec::TEcranSelec(QWidget* Parent) : TKSSkinFormArrondie(Parent) {
     Liste_->LibelleSelection().SetVisible(false);
     Liste_->Noyau().SetFixedCols(0);
     Liste_->Noyau().SetDefaultRowHeight(kHauteurLigneEcran);
+    Liste_->Liste().installEventFilter(this);
     Panel_ = new QWidget(this);
     Annuler_ = new TKSbsSkinButton(Panel_);
     Annuler_->SetCaption(TexteQtCp1252(TraductionEcran("EcranSelectionSupConstFermer")));
@@ -122,6 +124,17 @@ void TEcranSelec::resizeEvent(QResizeEvent* Evenement) {
 void TEcranSelec::closeEvent(QCloseEvent* Evenement) {
     TKSSkinFormArrondie::closeEvent(Evenement);
     if (Resultat_ == 0) Terminer(2);
+}
+
+bool TEcranSelec::eventFilter(QObject* Objet, QEvent* Evenement) {
+    if (Objet == &Liste_->Liste() && Evenement->type() == QEvent::KeyPress) {
+        const auto* touche = static_cast<QKeyEvent*>(Evenement);
+        if (touche->key() == Qt::Key_Escape && touche->modifiers() == Qt::NoModifier) {
+            Terminer(2);
+            return true;
+        }
+    }
+    return TKSSkinFormArrondie::eventFilter(Objet, Evenement);
 }
 
 void TEcranSelec::Terminer(int Resultat) {

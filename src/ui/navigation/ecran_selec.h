@@ -20,7 +20,8 @@
 // (PositionEcranSelec): with an anchor top above 0 the window's top is that top - 12; a window passing the
 // screen's bottom is centred on the screen; with an anchor left other than 0 the window stands right of the
 // anchor when it fits on the screen, else left of it, else at the screen's centre. The window is modal; the
-// application ending gives result 2. Rights are checked by the callers. Main thread only.
+// application ending gives result 2. The window sees the keys before its controls: Escape cancels (result
+// 2) wherever the focus is, the list included, which otherwise keeps every key it gets. Rights are checked by the callers. Main thread only.
 #pragma once
 
 #include <QImage>
@@ -60,6 +61,7 @@ class TEcranSelec : public TKSSkinFormArrondie {
   protected:
     void resizeEvent(QResizeEvent* Evenement) override;
     void closeEvent(QCloseEvent* Evenement) override;
+    bool eventFilter(QObject* Objet, QEvent* Evenement) override;
 
   private:
     TKSSkinListe* Liste_ = nullptr;

@@ -11,6 +11,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "foundation/services/ramasse_miettes.h"
 #include "platform/application_plateforme.h"
@@ -216,6 +217,7 @@ void TFenetreSelec::AncrerCadre(QWidget* Cadre, bool AdopterPolice) {
     if (!Cadre) return;
     Cadre_ = Cadre;
     ParentCadre_ = Cadre->parentWidget();
+    LargeurCadre_ = Cadre->width();
     if (AdopterPolice) setFont(Cadre->font());
     Cadre->setParent(this);
     Cadre->show();
@@ -227,6 +229,7 @@ void TFenetreSelec::DesancrerCadre(QWidget* Cadre) {
     Cadre->setParent(ParentCadre_);
     Cadre_ = nullptr;
     ParentCadre_ = nullptr;
+    LargeurCadre_ = 0;
 }
 
 void TFenetreSelec::ConstruireColonnes() {
@@ -317,6 +320,7 @@ void TFenetreSelec::MettreEnPage() {
             if (v >= 0 && v < Dialogue_.NombreLignes())
                 n.SelectionnerLigne(static_cast<std::uint32_t>(v) + 1);
     Valider_->setEnabled(Dialogue_.ValiderActif());
+    RepartirPourCadre();
     ConstruireColonnes();
     Disposer();
 
@@ -372,15 +376,29 @@ void TFenetreSelec::Placer() {
     if (!(Dialogue_.Options() & selec::kSelecModal)) Dialogue_.OublierAncre();
 }
 
-void TFenetreSelec::RedistribuerLargeurs(int LargeurClient) {
+selec::TRepartitionLargeurs TFenetreSelec::Repartition(int Largeur) const {
     selec::TRepartitionLargeurs r;
     r.Largeurs = Dialogue_.LargeursColonnes();
     if (r.Largeurs.empty()) r.Largeurs = {150};
     r.LargeurCoche = Dialogue_.ModeCochage() ? Coche_.width() + 2 : 0;
-    r.LargeurDonnee = LargeurClient;
+    r.LargeurDonnee = Largeur;
     r.LargeurMinimale = Liste_->LargeurMinimale() + 2 * kMargeListe;
     r.LargeurClientMinimale = TailleClientMinimale().width();
-    if (Dialogue_.AppliquerLargeurs(r)) MettreEnPage();
+    return r;
+}
+
+void TFenetreSelec::RedistribuerLargeurs(int LargeurClient) {
+    if (Dialogue_.AppliquerLargeurs(Repartition(LargeurClient))) MettreEnPage();
+}
+
+void TFenetreSelec::RepartirPourCadre() {
+    if (!Cadre_ || LargeurCadre_ <= 0) return;
+    selec::TRepartitionLargeurs r = Repartition(LargeurCadre_);
+    int liste = r.LargeurCoche + Liste_->LargeurMinimale();
+    for (int l : r.Largeurs) liste += std::abs(l);
+    if (LargeurCadre_ <= liste) return;
+    r.LargeurDeLaFenetre = false;
+    Dialogue_.AppliquerLargeurs(r);
 }
 
 void TFenetreSelec::resizeEvent(QResizeEvent* Evenement) {

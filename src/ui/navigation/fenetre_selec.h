@@ -9,7 +9,8 @@
 // check mode, one column per width named "<dialog class>_<n>", client size from the list's LargeurNecessaire
 // and the row heights, then placed beside the anchor rectangle on the monitor of the window. A size change
 // re-distributes the shares of the free width and lays the window out again; a refused distribution keeps
-// the former size. Check cells show "COCHEVERTE" (ticked), "CocheGrise" (partly ticked) or nothing, centred;
+// the former size. A decorator frame docked wider than the list shares its width among the columns the same
+// way (the frame's width as the given width, the list's own margins not taken off it). Check cells show "COCHEVERTE" (ticked), "CocheGrise" (partly ticked) or nothing, centred;
 // the header check cell shows the ticked picture. Typed characters go to the list's search, which asks the
 // dialog (1-based row answered to the list).
 //
@@ -80,6 +81,8 @@ class TFenetreSelec : public TKSSkinFormArrondie, public IFenetreSelec {
     void ConstruireColonnes();
     void Placer();
     void RedistribuerLargeurs(int LargeurClient);
+    selec::TRepartitionLargeurs Repartition(int Largeur) const;
+    void RepartirPourCadre();
     int ColonneDonnees(int ColonneGrille) const;
     void SelectionListe();
 
@@ -92,6 +95,7 @@ class TFenetreSelec : public TKSSkinFormArrondie, public IFenetreSelec {
     TKSbsSkinButton* Nouveau_ = nullptr;
     QWidget* Cadre_ = nullptr;
     QWidget* ParentCadre_ = nullptr;
+    int LargeurCadre_ = 0;  // the docked frame's own width
     QImage Coche_, CocheGrise_, Vide_;
     QEventLoop* Boucle_ = nullptr;
     int HauteurSupplementaire_ = 0;

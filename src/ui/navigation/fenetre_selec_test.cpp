@@ -1,6 +1,7 @@
 // The pick list's window on the offscreen platform: the keyboard (typed letters search, arrows move, Enter
 // validates, Escape cancels) inside the modal loop, check mode's clicks and pictures, the size for the rows,
-// the placement beside the anchor and the width shares after a resize.
+// the placement beside the anchor, the width shares after a resize and for a docked frame wider than the
+// list, the own loop's run and the cell hints.
 #include "ui/module_francais_essai_test.h"
 #include "ui/navigation/fenetre_selec.h"
 
@@ -61,11 +62,12 @@ class NomsSelecEssai : public INotifiableSelec {
 
 struct SelecNoms {
     NomsSelecEssai Fournisseur;
+    QString Hint;  // every data cell's hint
     TKSSelecAvecHandlers Dialogue;
     TFenetreSelec Fenetre;
     explicit SelecNoms(QRect Ancre = {})
         : Dialogue(
-              {}, {},
+              [this](TKSSelec&, int, int, QString& t) { t = Hint; }, {},
               [this](TKSSelec&, int, int l, QString& t, int&, QRect&, QBrush*, QFont*, bool) {
                   t = l < 0 ? QStringLiteral("Nom") : Fournisseur.Noms[static_cast<std::size_t>(l)];
               },
@@ -215,7 +217,6 @@ TEST_F(FenetreSelecModule, ResizingRedistributesTheShares) {
     EXPECT_GT(s.Dialogue.LargeursColonnes()[0], avant + 50);
     EXPECT_EQ(s.Fenetre.ListeChoix().Noyau().ColCount(), 2);
     QTest::mouseDClick(Grille(s.Fenetre).viewport(), Qt::LeftButton, {}, CentreCellule(s.Fenetre, 0, 3));
-    printf("res %d\n", s.Dialogue.ResultatModal());
     s.Fenetre.close();
 }
 
@@ -235,4 +236,72 @@ TEST_F(FenetreSelecModule, DetachedWindowFreesItselfOnceClosed) {
     f->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(f.isNull());
+}
+
+TEST_F(FenetreSelecModule, DockedFrameWiderThanTheListSharesItsWidth) {
+    struct Cas {
+        const char* nom;
+        int largeurCadre;
+        std::vector<int> attendues;
+    } cas[] = {
+        {"wider frame: the free width shared, the fixed column kept", 400, {370, -30}},
+        {"narrower frame: widths kept", 50, {60, -30}},
+    };
+    for (const Cas& c : cas) {
+        QWidget cadre;  // outlives the window, which undocks it when freed
+        cadre.resize(c.largeurCadre, 24);
+        SelecNoms s;
+        s.Dialogue.DefinirLargeursColonnes({60, -30});
+        s.Fenetre.AncrerCadre(&cadre, false);
+        s.Dialogue.Executer(&s.Fournisseur, kSelecDetache | kSelecResteOuverte);
+        EXPECT_EQ(s.Dialogue.LargeursColonnes(), c.attendues) << c.nom;
+        EXPECT_EQ(s.Fenetre.ListeChoix().Noyau().ColWidth(0), c.attendues[0]) << c.nom;
+        EXPECT_GE(s.Fenetre.TailleClient().width(), cadre.width()) << c.nom;
+        s.Fenetre.DesancrerCadre(&cadre);
+        s.Fenetre.close();
+    }
+}
+
+TEST_F(FenetreSelecModule, OwnLoopRunsUntilTheWindowHasAResult) {
+    SelecNoms s;
+    s.Dialogue.DefinirRecherche(true, 0, 0);
+    QTimer::singleShot(10, &s.Fenetre, [&] {
+        QWidget& g = Grille(s.Fenetre);
+        g.setFocus();
+        QTest::keyClicks(&g, "du");
+        QTest::keyClick(&g, Qt::Key_Return);
+    });
+    QTimer::singleShot(500, &s.Fenetre, [&] {
+        ADD_FAILURE() << "still open";
+        s.Fenetre.close();
+    });
+    EXPECT_EQ(s.Dialogue.Executer(&s.Fournisseur, 0), 1);
+    EXPECT_EQ(s.Fournisseur.Validee, (std::vector<std::int32_t>{1}));
+    EXPECT_FALSE(s.Fenetre.isVisible());
+}
+
+TEST_F(FenetreSelecModule, CellHints) {
+    const QString longue = QStringLiteral("Durand, responsable des emplois du temps du second cycle");
+    struct Cas {
+        const char* nom;
+        std::uint16_t options;
+        QString hint;
+        int colonne;  // of the list
+        QString attendu;
+    } cas[] = {
+        {"a hint that fits is not shown", 0, QStringLiteral("Durand"), 0, {}},
+        {"bit 12: every hint shown", kSelecToujoursHints, QStringLiteral("Durand"), 0, QStringLiteral("Durand")},
+        {"a hint that does not fit is shown", 0, longue, 0, longue},
+        {"the check column has none", kSelecCochage | kSelecToujoursHints, QStringLiteral("Durand"), 0, {}},
+        {"a data column in check mode", kSelecCochage | kSelecToujoursHints, QStringLiteral("Durand"), 1,
+         QStringLiteral("Durand")},
+    };
+    for (const Cas& c : cas) {
+        SelecNoms s;
+        s.Hint = c.hint;
+        s.Dialogue.Executer(&s.Fournisseur, kSelecDetache | kSelecResteOuverte | c.options);
+        const QPoint p = CentreCellule(s.Fenetre, c.colonne, 2);
+        EXPECT_EQ(s.Fenetre.ListeChoix().HintCellule(p.x(), p.y()), c.attendu) << c.nom;
+        s.Fenetre.close();
+    }
 }
