@@ -64,7 +64,6 @@ struct TBaseEchelle {
         entree.Write(flux.data(), static_cast<int64_t>(flux.size()));
         entree.SetPosition(0);
         Erreur = LireBaseDepuisFlux(Base, entree, (dossier / "donnees").string()) != nullptr;
-        BrancherSourcesReplique();
         DefinirSourceModeModifications([] { return false; });
         InitialiserParametresPublication();
         // The teacher with the most relations in the week.
