@@ -249,7 +249,8 @@ class TDialogueLoginInstalle : public TObject {
 
 }  // namespace
 
-std::unique_ptr<TObject> CreerDialogueLogin(TRacinePublication& Modules, TKSbsSkinData* Skin) {
-    if (Modules.NetClient() == nullptr) return nullptr;
-    return std::make_unique<TDialogueLoginInstalle>(Modules, Skin);
+std::unique_ptr<TObject> CreerDialogueLogin(TModulesProgramme& Modules, TKSbsSkinData* Skin) {
+    auto* racine = dynamic_cast<TRacinePublication*>(&Modules);
+    if (racine == nullptr || racine->NetClient() == nullptr || racine->Ecran() == nullptr) return nullptr;
+    return std::make_unique<TDialogueLoginInstalle>(*racine, Skin);
 }

@@ -33,7 +33,7 @@ class TKSbsSkinEdit;
 class TKSbsSkinPasswordEdit;
 class TKSSkinPanelArrondi;
 class TFicheNetClientHttp;
-class TRacinePublication;
+class TModulesProgramme;
 
 class TEcranLicence : public TKSSkinFormArrondie {
   public:
@@ -74,4 +74,5 @@ class TEcranLicence : public TKSSkinFormArrondie {
     bool Annulation_ = false;
 };
 
-std::unique_ptr<TObject> CreerDialogueLogin(TRacinePublication& Modules, TKSbsSkinData* Skin);
+// Modules: the program's modules (the publication's composition root); nullptr for any other kind.
+std::unique_ptr<TObject> CreerDialogueLogin(TModulesProgramme& Modules, TKSbsSkinData* Skin);
