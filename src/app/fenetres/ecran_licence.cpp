@@ -70,7 +70,6 @@ TEcranLicence::TEcranLicence(TFicheNetClientHttp& Module, QWidget* Parent)
     info->addWidget(LabelTitrePlanning);
     info->addWidget(LabelNomPlanning);
     colonne->addWidget(PanelFondInfoPlanning);
-    colonne->addStretch(1);
 
     LabelUtilisateur = new QLabel(QStringLiteral("Code de l'utilisateur :"), this);
     EditLogin = new TKSbsSkinEdit(this);
@@ -97,6 +96,8 @@ TEcranLicence::TEcranLicence(TFicheNetClientHttp& Module, QWidget* Parent)
     BtnValider->setObjectName(QStringLiteral("BtnValider"));
     BtnValider->SetDefault(true);
     BtnValider->SetCaption(QStringLiteral("Valider"));
+    // The buttons of the charter: their width from the caption, the row 36 pixels high.
+    for (TKSbsSkinButton* bouton : {BtnAnnuler, BtnValider}) bouton->setFixedHeight(25);
     boutons->addWidget(BtnAnnuler);
     boutons->addWidget(BtnValider);
     colonne->addLayout(boutons);
@@ -108,6 +109,7 @@ TEcranLicence::TEcranLicence(TFicheNetClientHttp& Module, QWidget* Parent)
     LabelMotDePasse->setText(TexteCle("EcrLicencesMotDePasse"));
     SetCaptionBtnAnnuler(0);
     BtnValider->SetCaption(TexteCle("VelConstValider"));
+    BtnValider->setMinimumWidth(BtnValider->LargeurCharte());
 
     BtnValider->OnClick = [this](QWidget*) { BtnValiderClick(); };
     BtnAnnuler->OnClick = [this](QWidget*) { BtnAnnulerClick(); };
@@ -121,6 +123,7 @@ TEcranLicence::~TEcranLicence() = default;
 
 void TEcranLicence::SetCaptionBtnAnnuler(int Genre) {
     BtnAnnuler->SetCaption(TexteCle(Genre == 1 ? "EcrLicencesChangerDePlanning" : "VelConstAnnuler1"));
+    BtnAnnuler->setMinimumWidth(BtnAnnuler->LargeurCharte());
 }
 
 void TEcranLicence::Actualiser() {
