@@ -96,8 +96,8 @@ TEcranLicence::TEcranLicence(TFicheNetClientHttp& Module, QWidget* Parent)
     BtnValider->setObjectName(QStringLiteral("BtnValider"));
     BtnValider->SetDefault(true);
     BtnValider->SetCaption(QStringLiteral("Valider"));
-    // The buttons of the charter: their width from the caption, the row 36 pixels high.
-    for (TKSbsSkinButton* bouton : {BtnAnnuler, BtnValider}) bouton->setFixedHeight(25);
+    // The buttons of the charter, 80 x 25 (they have no size hint of their own).
+    for (TKSbsSkinButton* bouton : {BtnAnnuler, BtnValider}) bouton->setFixedSize(80, 25);
     boutons->addWidget(BtnAnnuler);
     boutons->addWidget(BtnValider);
     colonne->addLayout(boutons);
@@ -109,7 +109,6 @@ TEcranLicence::TEcranLicence(TFicheNetClientHttp& Module, QWidget* Parent)
     LabelMotDePasse->setText(TexteCle("EcrLicencesMotDePasse"));
     SetCaptionBtnAnnuler(0);
     BtnValider->SetCaption(TexteCle("VelConstValider"));
-    BtnValider->setMinimumWidth(BtnValider->LargeurCharte());
 
     BtnValider->OnClick = [this](QWidget*) { BtnValiderClick(); };
     BtnAnnuler->OnClick = [this](QWidget*) { BtnAnnulerClick(); };
@@ -123,7 +122,6 @@ TEcranLicence::~TEcranLicence() = default;
 
 void TEcranLicence::SetCaptionBtnAnnuler(int Genre) {
     BtnAnnuler->SetCaption(TexteCle(Genre == 1 ? "EcrLicencesChangerDePlanning" : "VelConstAnnuler1"));
-    BtnAnnuler->setMinimumWidth(BtnAnnuler->LargeurCharte());
 }
 
 void TEcranLicence::Actualiser() {
