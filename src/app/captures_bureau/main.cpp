@@ -1,6 +1,6 @@
-// The captures of the application's own dialogs (bin/captures_bureau [folder]): the password dialog and the
-// about box in skin set 1, written as PNG files to look at, never compared. Run by hand from the build's bin
-// folder (it reads the skin file and the French translation module there).
+// The captures of the application's own dialogs (bin/captures_bureau [folder]): the password dialog, the
+// about box and the login dialog in skin set 1, written as PNG files to look at, never compared. Run by
+// hand from the build's bin folder (it reads the skin file and the French translation module there).
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -9,10 +9,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "app/demarrage.h"
 #include "app/fenetres/a_propos.h"
 #include "app/fenetres/dialogue_mot_de_passe.h"
+#include "app/fenetres/ecran_licence.h"
+#include "app/publication/ecran_client_nouveau.h"
+#include "app/publication/fiche_net_client_http.h"
+#include "clientserver/dataclient/fiche_net_client.h"
 #include "app/fenetres/skins_application.h"
 #include "clientserver/userbase/base_utilisateurs.h"
 #include "platform/application_plateforme.h"
@@ -71,6 +76,16 @@ int main(int argc, char** argv) {
         boite.SetKSSkinData(skin);
         TOutilSkinnable::AppliquerAuxEnfants(&boite, skin);
         ok = EcrireCapture(boite, dossier + QStringLiteral("/a_propos.png")) && ok;
+    }
+    {
+        auto fiche = std::make_unique<TFicheNetClient>();
+        TEcranClientNouveau ecran(fiche.get());
+        TFicheNetClientHttp module(std::move(fiche), ecran);
+        TEcranLicence login(module);
+        login.NomBase = "Lycee";
+        login.SetKSSkinData(skin);
+        TOutilSkinnable::AppliquerAuxEnfants(&login, skin);
+        ok = EcrireCapture(login, dossier + QStringLiteral("/login.png")) && ok;
     }
     skins.Liberer();
     FinaliserModules();

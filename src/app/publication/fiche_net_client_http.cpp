@@ -123,6 +123,17 @@ TFicheNetClientHttp::TFicheNetClientHttp(std::unique_ptr<TFicheNetClient> Fiche,
     c.SurStreamRefuse = [this](TKsClientServeur&, std::uint8_t genre, const std::string&) {
         if (genre == StreamBase) ClientDonneesSurLireStream(genre, false);
     };
+    // With a window, a request that asks for it waits under the request wait window.
+    c.OnPreRequeteAuServeur = [this](TKsClient&, std::uint32_t&) {
+        if (Fenetres != nullptr && fiche_->ClientDonnees().AfficherAttenteRequete != 0)
+            Fenetres->AfficherAttenteRequete();
+    };
+    c.OnPostRequeteAuServeur = [this](TKsClient&, std::uint32_t&) {
+        if (Fenetres != nullptr) Fenetres->MasquerAttenteRequete();
+    };
+    c.SurDesactivationTcp = [this](TKsClientServeur&) {
+        if (Fenetres != nullptr) Fenetres->FermerFenetresSecondaires();
+    };
     c.TraiterDebutRequete = [](TKsClient&) {
         if (ApplicationExiste()) ObtenirApplicationZRBase()->DebutRequete();
     };
@@ -165,6 +176,10 @@ TFicheNetClientHttp::~TFicheNetClientHttp() {
     TKsClientDonnees& c = fiche_->ClientDonnees();
     c.SurDeconnexionServeur = nullptr;
     c.DeconnexionApplicatif = nullptr;
+    c.SurDesactivationTcp = nullptr;
+    c.OnPreRequeteAuServeur = nullptr;
+    c.OnPostRequeteAuServeur = nullptr;
+    Fenetres = nullptr;
     DesActivationServiceWeb = nullptr;
     fiche_->ApresOrdreUtilisateur = nullptr;
     DebrancherAutorisations();
@@ -256,6 +271,8 @@ void TFicheNetClientHttp::ClientDonneesSurReponseLogin(std::uint8_t Reponse) {
         "R\xE9"
         "ponse de login ";
     if (!AttenduEnEtat(26, evenement + std::to_string(Reponse))) return;
+    // Whatever the answer, the login dialog can be used again.
+    if (Fenetres != nullptr) Fenetres->ActualiserLogin();
     if (Reponse == LoginOk) {
         ecran_.DefinirUtilisateurConnecte(ecran_.IdentifiantLogin);
         ecran_.SetEtatClient(BaseRecue ? 29 : 27);
@@ -367,13 +384,21 @@ void TFicheNetClientHttp::ClientDonneesSurChangementModeExclusif(bool Mode, std:
     ModeExclusif = Mode;
     ConnexionModeExclusif = Connexion;
     RedemanderBaseExclusif = !Mode && Valider;
-    // Without a window no in-place entry nor secondary window has to be closed first.
     ModeExclusifEnAttente = true;
+    // An in-place entry or a secondary window to close first: the change waits for ActualiserCommandes
+    // (without a window nothing has to be closed).
+    if (Fenetres != nullptr && Fenetres->FenetresAFermer()) return;
     AppliquerChangementExclusif();
 }
 
 void TFicheNetClientHttp::ExecuterChangementExclusifDiffere() {
-    if (ModeExclusifEnAttente) AppliquerChangementExclusif();
+    if (!ModeExclusifEnAttente) return;
+    if (Fenetres != nullptr && Fenetres->FenetresAFermer()) return;
+    AppliquerChangementExclusif();
+}
+
+void TFicheNetClientHttp::AfficherSuiviConnexions() {
+    if (Fenetres != nullptr) Fenetres->AfficherSuiviConnexions();
 }
 
 void TFicheNetClientHttp::AppliquerChangementExclusif() {
@@ -413,4 +438,5 @@ void TFicheNetClientHttp::CalculerAdministrationProfil() {
 void TFicheNetClientHttp::ClientRecoitOrdreLicenceTcp() {
     const std::uint8_t etat = ecran_.EtatClient();
     if (etat >= 27 && etat <= 30) CalculerAdministrationProfil();
+    if (Fenetres != nullptr) Fenetres->ActualiserLogin();
 }

@@ -46,6 +46,14 @@
 // Messages go through the user-interface services (headless: one line on the standard error stream), their
 // title once.
 //
+// With a window (Fenetres set; never headless, where every handler behaves as above): a server request that
+// asks for a wait display shows the request wait window for its length; the TCP communication deactivated
+// (unless the application is ending) cancels the open in-place entry and closes every other window; the
+// login dialog takes the base name of an accepted host, is refreshed on a login answer (enabled again) and
+// on a user-base order; an exclusive-mode change waits (ModeExclusifEnAttente) while an in-place entry or a
+// secondary window still has to be closed, and ExecuterChangementExclusifDiffere waits again while it does.
+// AfficherSuiviConnexions shows the protocol trace window (nothing headless).
+//
 // Main thread only.
 #pragma once
 
@@ -70,6 +78,24 @@ bool VersionServeurAcceptee(const TypeVersion& Version);
 // at level 1: "<count> article(s) refusé(s) : table <tag>" (AccepterArticlesRefuses kept them out and let
 // the rest be published; the journal has them from the read itself).
 void TracerArticlesRefuses(TNetBase& Base, TTraceSimple& Trace);
+
+// What a windowed run adds to the client data module's handlers.
+class IFenetresClient {
+  public:
+    virtual ~IFenetresClient() = default;
+    // The request wait window, shown for the length of a request that asks for it.
+    virtual void AfficherAttenteRequete() = 0;
+    virtual void MasquerAttenteRequete() = 0;
+    // The TCP communication was deactivated: the open in-place entry cancelled, the other windows closed
+    // (nothing while the application is ending).
+    virtual void FermerFenetresSecondaires() = 0;
+    // Cancels the open in-place entry and asks the secondary windows to close; true when one of them had
+    // to be (the exclusive-mode change then waits).
+    virtual bool FenetresAFermer() = 0;
+    // The login dialog: its labels refreshed and the dialog enabled again.
+    virtual void ActualiserLogin() = 0;
+    virtual void AfficherSuiviConnexions() = 0;
+};
 
 class TFicheNetClientHttp : public TObject {
   public:
@@ -117,6 +143,10 @@ class TFicheNetClientHttp : public TObject {
     std::uint8_t Acces = 0;
     std::uint8_t AccesSauve = 0;
     bool AdministrationProfil = false;
+
+    // The windows of a desktop run (not owned; nullptr headless).
+    IFenetresClient* Fenetres = nullptr;
+    void AfficherSuiviConnexions();
 
     // Stops publication (the HTTP data module's DesActivationServiceWeb).
     std::function<void()> DesActivationServiceWeb;

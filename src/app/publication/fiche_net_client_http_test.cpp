@@ -335,6 +335,29 @@ TEST_F(MachineEtats, HostAcceptedLogsInWithoutADialog) {
     EXPECT_EQ(Pas(), 27);
 }
 
+TEST_F(MachineEtats, WithALoginDialogItWaitsForTheTypedLoginAndShowsTheDialogMeanwhile) {
+    std::vector<bool> affichages;
+    Machine->DialogueLogin = true;
+    Machine->AfficherDialogueLogin = [&](bool Afficher) { affichages.push_back(Afficher); };
+    Ecran->SetEtatClient(23);
+    EXPECT_EQ(Pas(), 24);
+    EXPECT_EQ(Pas(), 24);
+    EXPECT_EQ(Pas(), 24);  // nothing typed yet
+    EXPECT_EQ(affichages, std::vector<bool>{true});
+    // Validated: the login goes and the dialog hides.
+    Ecran->SetEtatClient(25);
+    EXPECT_EQ(Pas(), 26);
+    EXPECT_EQ(affichages, (std::vector<bool>{true, false}));
+    // Refused: shown again, the connection kept.
+    Module->ClientDonneesSurReponseLogin(MotDePasseIncorrect);
+    EXPECT_EQ(Pas(), 24);
+    EXPECT_EQ(affichages, (std::vector<bool>{true, false, true}));
+    // Cancelled: hidden at the stopped condition.
+    Ecran->SetEtatClient(0);
+    EXPECT_EQ(Pas(), 1);
+    EXPECT_EQ(affichages, (std::vector<bool>{true, false, true, false}));
+}
+
 TEST_F(MachineEtats, ALostConnectionReturnsToTwoAfterTheDelay) {
     Module->DelaiReconnexion = 7;
     Ecran->SetEtatClient(0);

@@ -56,6 +56,8 @@ void TMachineEtatsClient::SurveillerSilence(std::uint8_t Etat, std::uint64_t Cha
 
 void TMachineEtatsClient::Agir(std::uint8_t Etat) {
     TKsClientDonnees& client = client_.Fiche().ClientDonnees();
+    if (DialogueLogin && AfficherDialogueLogin && (Etat == 0 || Etat == 24 || Etat == 25))
+        AfficherDialogueLogin(Etat == 24);
     switch (Etat) {
         case 0:
             ecran_.SetEtatClient(1);

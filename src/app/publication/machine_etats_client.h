@@ -24,6 +24,8 @@
 //   29  go to 30; publication started (Activation);
 //   30  the commands refreshed (ActualiserCommandes);
 //   9, 21, 22, 26, 28, and 24 with a login dialog: nothing (they wait for events).
+// With a login dialog, AfficherDialogueLogin(true) is called on entering 24 (the dialog shown for a login)
+// and AfficherDialogueLogin(false) on entering 25 (the login typed) and 0 (the connection stopped).
 // Done is set to False when the state changed during the step.
 //
 // Silence: entering a state that waits for the server (21, 22, 23, 26, 28) schedules a check after
@@ -65,6 +67,7 @@ class TMachineEtatsClient {
 
     bool SansSurveillance = false;
     bool DialogueLogin = false;  // a login dialog exists (a desktop run)
+    std::function<void(bool Afficher)> AfficherDialogueLogin;
     std::function<void()> DefinirIdentiteService;
     std::function<void(int Code)> Arreter;
 

@@ -1,0 +1,56 @@
+#include "app/fenetres/fenetres_client.h"
+
+#include "app/fenetres/ecran_licence.h"
+#include "app/fenetres/fenetres_qt.h"
+#include "clientserver/codec/trace_protocole.h"
+#include "i18n/dictionnaire.h"
+#include "platform/application_plateforme.h"
+#include "platform/interface_utilisateur.h"
+#include "ui/lists/saisie_en_cours.h"
+
+namespace {
+
+bool ApplicationSeTermine() {
+    const plateforme::TApplicationPlateforme* application = plateforme::TApplicationPlateforme::Instance();
+    return application == nullptr || application->Termine();
+}
+
+}  // namespace
+
+TFenetresClientQt::TFenetresClientQt(TKSbsSkinData* Skin, TEcranLicence* Login) : Skin_(Skin), Login_(Login) {}
+
+TFenetresClientQt::~TFenetresClientQt() = default;
+
+void TFenetresClientQt::AfficherAttenteRequete() {
+    if (Attente_ != nullptr) return;
+    std::string texte;
+    Traduire("EcrNetClientTraitementServeur", texte);
+    Attente_ = std::make_unique<plateforme::TKSSkinPatience>(nullptr, Skin_, plateforme::PO_Infinie, texte);
+    Attente_->Afficher();
+}
+
+void TFenetresClientQt::MasquerAttenteRequete() {
+    if (Attente_ == nullptr) return;
+    Attente_->Masquer();
+    Attente_.reset();
+}
+
+void TFenetresClientQt::FermerFenetresSecondaires() {
+    if (ApplicationSeTermine()) return;
+    TerminerSaisie(true);
+    FermerToutesFenetresQt();
+}
+
+bool TFenetresClientQt::FenetresAFermer() {
+    const bool saisie = TerminerSaisie(true);
+    const bool fenetres = FermerToutesFenetresQt();
+    return saisie || fenetres;
+}
+
+void TFenetresClientQt::ActualiserLogin() {
+    if (Login_ != nullptr) Login_->Actualiser();
+}
+
+void TFenetresClientQt::AfficherSuiviConnexions() {
+    AfficherFicheProtocole();
+}

@@ -1,0 +1,41 @@
+#include "app/fenetres/regles_login.h"
+
+#include "app/publication/ecran_client_nouveau.h"
+#include "app/publication/fiche_net_client_http.h"
+#include "clientserver/dataclient/fiche_net_client.h"
+#include "clientserver/userbase/base_utilisateurs.h"
+#include "clientserver/userbase/operations_utilisateurs.h"
+#include "foundation/text/majuscules_locale.h"
+
+std::string TexteNomPlanning(TBaseUtilisateurs& Base, std::int32_t Profil, const std::string& NomBase) {
+    std::string nom = Profil != 0 ? LireNomProfilServeur(Base, Profil) : std::string();
+    if (nom.empty()) nom = "???";
+    return nom + " - " + NomBase;
+}
+
+bool ValiderLogin(TFicheNetClientHttp& Module, TSaisieLogin& Saisie, const std::string& MotDePasseInvite) {
+    TEcranClientNouveau& ecran = Module.Ecran();
+    TFicheNetClient& fiche = Module.Fiche();
+    ecran.LoginEnvoye = false;
+    const std::int32_t profil = fiche.ClientDonnees().ParametreLogin();
+    fiche.SetProfilServeurConnecte(profil);
+    Saisie.Code = MajusculesLocale(Saisie.Code);
+    Saisie.MotDePasse = MajusculesLocale(Saisie.MotDePasse);
+    if (profil == 0) return false;
+    Module.BaseRecue = false;
+    Saisie.CodeSaisi = Saisie.Code.substr(0, 3);
+    Saisie.MotDePasseSaisi = Saisie.MotDePasse;
+    fiche.SetCodeUtilisateurConnecte(kCodeInvite);
+    DefinirCodeUtilisateurOperation(Saisie.Code);
+    ecran.CodeLogin = std::string(kCodeInvite);
+    ecran.MotDePasseCode = MotDePasseInvite;
+    ecran.IdentifiantLogin = Saisie.Code;
+    ecran.MotDePasseLogin = Saisie.MotDePasseSaisi;
+    ecran.SetEtatClient(25);
+    return true;
+}
+
+void AnnulerLogin(TFicheNetClientHttp& Module) {
+    Module.Fiche().ClientDonnees().Desactiver(0, 2, false);
+    Module.Ecran().SetEtatClient(0);
+}

@@ -1,0 +1,115 @@
+// The client data module's handlers with the windows of a desktop run (a recording IFenetresClient): the
+// request wait window around the requests that ask for it, the secondary windows closed when the TCP
+// communication goes down, the login dialog refreshed, the exclusive-mode change deferred while windows
+// have to close.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/environnement_test.h"
+#include "app/publication/ecran_client_nouveau.h"
+#include "app/publication/fiche_net_client_http.h"
+#include "clientserver/dataclient/fiche_net_client.h"
+#include "clientserver/session/ks_client.h"
+#include "clientserver/transport/minuteur.h"
+#include "timetable/global/autorisations.h"
+
+namespace {
+
+class TFenetresEnregistrees : public IFenetresClient {
+  public:
+    void AfficherAttenteRequete() override { Appels.push_back("attente"); }
+    void MasquerAttenteRequete() override { Appels.push_back("fin attente"); }
+    void FermerFenetresSecondaires() override { Appels.push_back("fermer"); }
+    bool FenetresAFermer() override {
+        Appels.push_back("a fermer");
+        return AFermer;
+    }
+    void ActualiserLogin() override { Appels.push_back("login"); }
+    void AfficherSuiviConnexions() override { Appels.push_back("suivi"); }
+    std::vector<std::string> Appels;
+    bool AFermer = false;
+};
+
+using TAppels = std::vector<std::string>;
+
+class FenetresFicheNetClientHttp : public testing::Test {
+  protected:
+    void SetUp() override {
+        auto fiche = std::make_unique<TFicheNetClient>(&Horloge);
+        Ecran = std::make_unique<TEcranClientNouveau>(fiche.get());
+        Module = std::make_unique<TFicheNetClientHttp>(std::move(fiche), *Ecran);
+        Module->Fenetres = &Fenetres;
+    }
+    void TearDown() override {
+        Module.reset();
+        AppliquerModeConnexion(true);
+    }
+    TKsClientDonnees& Client() { return Module->Fiche().ClientDonnees(); }
+    THorlogeManuelle Horloge;
+    TFenetresEnregistrees Fenetres;
+    std::unique_ptr<TEcranClientNouveau> Ecran;
+    std::unique_ptr<TFicheNetClientHttp> Module;
+};
+
+TEST_F(FenetresFicheNetClientHttp, OnlyARequestThatAsksForItWaitsUnderTheWaitWindow) {
+    std::uint32_t parametre = 0;
+    Client().AfficherAttenteRequete = 0;
+    Client().OnPreRequeteAuServeur(Client(), parametre);
+    EXPECT_EQ(Fenetres.Appels, TAppels{});
+    Client().AfficherAttenteRequete = 1;
+    Client().OnPreRequeteAuServeur(Client(), parametre);
+    Client().OnPostRequeteAuServeur(Client(), parametre);
+    EXPECT_EQ(Fenetres.Appels, (TAppels{"attente", "fin attente"}));
+}
+
+TEST_F(FenetresFicheNetClientHttp, TheTcpCommunicationDownClosesTheSecondaryWindows) {
+    Client().SurDesactivationTcp(Client());
+    EXPECT_EQ(Fenetres.Appels, TAppels{"fermer"});
+}
+
+TEST_F(FenetresFicheNetClientHttp, EveryLoginAnswerAndUserBaseOrderRefreshesTheLoginDialog) {
+    for (const std::uint8_t reponse : {std::uint8_t(LoginOk), std::uint8_t(MotDePasseIncorrect)}) {
+        SCOPED_TRACE(int(reponse));
+        Fenetres.Appels.clear();
+        Ecran->SetEtatClient(26);
+        Module->ClientDonneesSurReponseLogin(reponse);
+        EXPECT_EQ(Fenetres.Appels, TAppels{"login"});
+    }
+    Fenetres.Appels.clear();
+    Module->ClientRecoitOrdreLicenceTcp();
+    EXPECT_EQ(Fenetres.Appels, TAppels{"login"});
+    // An answer to another login changes nothing.
+    Fenetres.Appels.clear();
+    Ecran->SetEtatClient(30);
+    Module->ClientDonneesSurReponseLogin(LoginOk);
+    EXPECT_EQ(Fenetres.Appels, TAppels{});
+    Module->AfficherSuiviConnexions();
+    EXPECT_EQ(Fenetres.Appels, TAppels{"suivi"});
+}
+
+TEST_F(FenetresFicheNetClientHttp, AnExclusiveModeChangeWaitsWhileWindowsHaveToClose) {
+    Module->Acces = AutoriseModif;
+    Fenetres.AFermer = true;
+    Module->ClientDonneesSurChangementModeExclusif(true, 77, false);
+    EXPECT_TRUE(Module->ModeExclusif);
+    EXPECT_TRUE(Module->ModeExclusifEnAttente);
+    EXPECT_EQ(Module->Acces, AutoriseModif);
+    // Still a window to close at the next refresh: it waits again.
+    Module->ExecuterChangementExclusifDiffere();
+    EXPECT_TRUE(Module->ModeExclusifEnAttente);
+    EXPECT_EQ(Module->Acces, AutoriseModif);
+    Fenetres.AFermer = false;
+    Module->ExecuterChangementExclusifDiffere();
+    EXPECT_FALSE(Module->ModeExclusifEnAttente);
+    EXPECT_EQ(Module->Acces, AutoriseConsult);
+    EXPECT_FALSE(ModeConnexionModification());
+    // Nothing to close: applied at once.
+    Module->ClientDonneesSurChangementModeExclusif(false, 77, false);
+    EXPECT_FALSE(Module->ModeExclusifEnAttente);
+    EXPECT_EQ(Module->Acces, AutoriseModif);
+}
+
+}  // namespace
