@@ -154,27 +154,33 @@ TEST_F(Protections, WhoMayUseAResource) {
 
 TEST_F(Protections, WhoMayUseACourse) {
     TProtectionCoursCourant courant;
-    ServicesAcces().CoursCourant = [&courant](TProtectionCoursCourant& c) {
-        c = courant;
-        return c.Cours != 0;
-    };
-    EXPECT_TRUE(CoursAutorise(1, "zzz"));  // no current course
+    EXPECT_TRUE(CoursAutorise(courant, 1, "zzz"));  // no current course
     courant = {cours, 0, "KXF", 0};
-    EXPECT_TRUE(CoursAutorise(1, "zzz"));  // unprotected
+    EXPECT_TRUE(CoursAutorise(courant, 1, "zzz"));  // unprotected
     courant.Protege = 1;
-    EXPECT_TRUE(CoursAutorise(1, "KXF"));   // its creator
-    EXPECT_FALSE(CoursAutorise(1, "kxf"));  // with case
-    EXPECT_TRUE(CoursAutorise(1, "dur"));   // its row, without case
-    EXPECT_TRUE(CoursAutorise(1, "ADM"));
-    EXPECT_FALSE(CoursAutorise(1, "dup"));
+    EXPECT_TRUE(CoursAutorise(courant, 1, "KXF"));   // its creator
+    EXPECT_FALSE(CoursAutorise(courant, 1, "kxf"));  // with case
+    EXPECT_TRUE(CoursAutorise(courant, 1, "dur"));   // its row, without case
+    EXPECT_TRUE(CoursAutorise(courant, 1, "ADM"));
+    EXPECT_FALSE(CoursAutorise(courant, 1, "dup"));
     // A protected child without rows: its parent's rows.
     courant = {enfant, 1, "KXF", cours};
-    EXPECT_TRUE(CoursAutorise(1, "DUR"));
-    EXPECT_FALSE(CoursAutorise(1, "zzz"));
+    EXPECT_TRUE(CoursAutorise(courant, 1, "DUR"));
+    EXPECT_FALSE(CoursAutorise(courant, 1, "zzz"));
     AjouterProtectionCours(2, cours, kModeProfilUtilisateur, "Enseignants");
-    EXPECT_TRUE(CoursAutorise(1, "dup"));
+    EXPECT_TRUE(CoursAutorise(courant, 1, "dup"));
     courant = {enfant, 1, "KXF", 0};
-    EXPECT_FALSE(CoursAutorise(1, "DUR"));
+    EXPECT_FALSE(CoursAutorise(courant, 1, "DUR"));
+
+    // The current row of the courses table.
+    ASSERT_TRUE(XiLireNumero(VelCours::Table, cours));
+    EXPECT_TRUE(CoursAutorise(1, "zzz"));  // unprotected
+    VelCours::Ligne()->Protege = 1;
+    VelCours::Ligne()->CodeProtection.Affecter("KXF");
+    ASSERT_TRUE(XiModifier(VelCours::Table));
+    EXPECT_TRUE(CoursAutorise(1, "KXF"));
+    EXPECT_TRUE(CoursAutorise(1, "dur"));
+    EXPECT_FALSE(CoursAutorise(1, "zzz"));
 }
 
 // The checks over a user base: the administrators of the connected server profile and the user profile of
