@@ -12,6 +12,7 @@
 
 #include "clientserver/userbase/essai_base_utilisateurs_test.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
+#include "foundation/results/puits_erreurs.h"
 #include "foundation/serialization/codage_fixe.h"
 #include "timetable/access/unites_acces.h"
 #include "timetable/base/essai_chemin_test.h"
@@ -171,16 +172,6 @@ TEST_F(Protections, WhoMayUseACourse) {
     EXPECT_TRUE(CoursAutorise(courant, 1, "dup"));
     courant = {enfant, 1, "KXF", 0};
     EXPECT_FALSE(CoursAutorise(courant, 1, "DUR"));
-
-    // The current row of the courses table.
-    ASSERT_TRUE(XiLireNumero(VelCours::Table, cours));
-    EXPECT_TRUE(CoursAutorise(1, "zzz"));  // unprotected
-    VelCours::Ligne()->Protege = 1;
-    VelCours::Ligne()->CodeProtection.Affecter("KXF");
-    ASSERT_TRUE(XiModifier(VelCours::Table));
-    EXPECT_TRUE(CoursAutorise(1, "KXF"));
-    EXPECT_TRUE(CoursAutorise(1, "dur"));
-    EXPECT_FALSE(CoursAutorise(1, "zzz"));
 }
 
 // The checks over a user base: the administrators of the connected server profile and the user profile of
@@ -209,6 +200,21 @@ TEST_F(Protections, OverAUserBase) {
     EXPECT_FALSE(RessourceAutorisee(1, "BLO"));
     ServicesAcces() = TServicesAcces{};
     DefinirProfilServeurConnecte(connecte);
+}
+
+// Without a user base plugged in, a check that needs it refuses and reports it.
+TEST_F(Protections, AnUnpluggedUserBaseIsReported) {
+    ServicesAcces() = TServicesAcces{};
+    TPuitsErreursCollecteur puits;
+    ASSERT_TRUE(XiLireNumero(URessource::Table, autre));
+    EXPECT_TRUE(RessourceAutorisee(0, "enseignants"));  // a profile's row: no user base needed
+    EXPECT_TRUE(puits.Erreurs().empty());
+    EXPECT_FALSE(RessourceAutorisee(1, "dup"));
+    const std::vector<TErreurSignalee> erreurs = puits.Erreurs();
+    ASSERT_EQ(erreurs.size(), 2u);  // the administrator, then the assigned profile
+    EXPECT_EQ(erreurs[0].Origine, "ServicesAcces");
+    EXPECT_NE(erreurs[0].Texte.find("AdministrateurDuServeur"), std::string::npos);
+    EXPECT_NE(erreurs[1].Texte.find("ProfilAffecte"), std::string::npos);
 }
 
 TEST_F(Protections, ACourseRowAndItsParent) {
