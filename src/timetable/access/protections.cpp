@@ -8,6 +8,7 @@
 #include "clientserver/userbase/base_utilisateurs.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
 #include "dataengines/xi/comparateurs_xi.h"
+#include "foundation/results/puits_erreurs.h"
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/pile_traitements.h"
 #include "timetable/base/unite_table.h"
@@ -53,14 +54,28 @@ bool ApresChargementRRU() {
     return TUniteTable<VelProtectionRessource>::ApresChargement();
 }
 
+// An access check asked with no user base plugged in: reported, and answered as a user without rights.
+void SignalerAccesNonBranche(std::string_view Service) {
+    SignalerErreur("ServicesAcces",
+                   std::string(Service) + " non branché : aucune base d'utilisateurs, l'accès est refusé");
+}
+
 bool EstAdministrateur(std::string_view Code) {
     const auto& f = ServicesAcces().AdministrateurDuServeur;
-    return f && f(Code);
+    if (!f) {
+        SignalerAccesNonBranche("AdministrateurDuServeur");
+        return false;
+    }
+    return f(Code);
 }
 
 bool ProfilAffecte(std::string_view Code, std::string& Profil) {
     const auto& f = ServicesAcces().ProfilAffecte;
-    return f && f(Code, Profil);
+    if (!f) {
+        SignalerAccesNonBranche("ProfilAffecte");
+        return false;
+    }
+    return f(Code, Profil);
 }
 
 // The rules shared by rooms and courses, once the object is known to be protected: Createur is its
@@ -75,8 +90,9 @@ bool Autorise(std::uint8_t Mode, std::string_view Nom, std::string_view Createur
     return ProfilAffecte(Nom, profil) && Existe(kModeProfilUtilisateur, profil);
 }
 
-// The current course's protection from the courses table; a child's parent through the courses' services.
-bool CoursCourantParDefaut(TProtectionCoursCourant& Cours) {
+}  // namespace
+
+bool LireProtectionCoursCourant(TProtectionCoursCourant& Cours) {
     if (VelCours::Table == nullptr || XiNumeroCourant(VelCours::Table) == 0) return false;
     const TypeArticleCours& l = *VelCours::Ligne();
     Cours.Cours = XiNumeroCourant(VelCours::Table);
@@ -90,8 +106,6 @@ bool CoursCourantParDefaut(TProtectionCoursCourant& Cours) {
     }
     return true;
 }
-
-}  // namespace
 
 TServicesAcces& ServicesAcces() {
     static TServicesAcces services;
@@ -302,13 +316,16 @@ bool RessourceInterdite(std::uint32_t Enregistrement) {
 }
 
 bool CoursAutorise(std::uint8_t Mode, std::string_view Nom) {
-    const auto& f = ServicesAcces().CoursCourant;
     TProtectionCoursCourant cours;
-    if (!(f ? f(cours) : CoursCourantParDefaut(cours)) || cours.Cours == 0 || cours.Protege == 0) return true;
-    const std::uint32_t porteur = cours.Parent != 0 ? cours.Parent : cours.Cours;
+    return !LireProtectionCoursCourant(cours) || CoursAutorise(cours, Mode, Nom);
+}
+
+bool CoursAutorise(const TProtectionCoursCourant& Cours, std::uint8_t Mode, std::string_view Nom) {
+    if (Cours.Cours == 0 || Cours.Protege == 0) return true;
+    const std::uint32_t porteur = Cours.Parent != 0 ? Cours.Parent : Cours.Cours;
     SauverProtectionCoursCourante();
     const bool resultat = Autorise(
-        Mode, Nom, cours.CodeProtection,
+        Mode, Nom, Cours.CodeProtection,
         [porteur](std::uint8_t m, std::string_view n) { return ProtectionCoursExiste(porteur, m, n); });
     RestaurerProtectionCoursCourante();
     return resultat;

@@ -29,11 +29,12 @@
 //   RessourceCouranteInterdite: not RessourceAutorisee(1, the connected user's code).
 //   RessourceInterdite(Enregistrement): that resource exists and RessourceCouranteInterdite (the current
 //     resource kept).
-//   CoursAutorise(Mode, Nom): the current course (ServicesAcces().CoursCourant) is allowed when it is not
+//   CoursAutorise(Mode, Nom): the current course (LireProtectionCoursCourant) is allowed when it is not
 //     protected; else by the rules of RessourceAutorisee with its CodeProtection as the creator and the .PRC
-//     rows of the course or, for a child course, of its parent.
+//     rows of the course or, for a child course, of its parent. CoursAutorise(Cours, Mode, Nom) checks the
+//     protection given instead of the current course's.
 //
-// The user base and the course rows are reached through ServicesAcces() (defaults beside each).
+// The user base is reached through ServicesAcces() (defaults beside each).
 //
 // Main thread only.
 #pragma once
@@ -111,15 +112,13 @@ struct TProtectionCoursCourant {
 };
 
 struct TServicesAcces {
-    // Code administers the connected server profile (UtilisateurEstAdministrateurDuServeur). Unset: False.
+    // Code administers the connected server profile (UtilisateurEstAdministrateurDuServeur). Unset: False,
+    // reported to the error sink.
     std::function<bool(std::string_view Code)> AdministrateurDuServeur;
     // The user of that code exists and has an assignment on the connected server profile: the name of the
     // assignment's user profile (ChercherUtilisateurParCode, ChercherAffectationUtilisateur), the user
-    // base's positions kept. Unset: False.
+    // base's positions kept. Unset: False, reported to the error sink.
     std::function<bool(std::string_view Code, std::string& Profil)> ProfilAffecte;
-    // The current course's protection; False when no course is current. Unset: the current row of the
-    // courses table, a child's parent through its kinship row (PositionnerSurParentCours).
-    std::function<bool(TProtectionCoursCourant& Cours)> CoursCourant;
 };
 TServicesAcces& ServicesAcces();
 
@@ -147,6 +146,10 @@ bool ProtectionCoursExiste(std::uint32_t Cours, std::uint8_t Mode, std::string_v
 bool RessourceAutorisee(std::uint8_t Mode, std::string_view Nom);
 bool RessourceCouranteInterdite();
 bool RessourceInterdite(std::uint32_t Enregistrement);
+// The current course's protection: the current row of the courses table, a child's parent through its
+// kinship row (PositionnerSurParentCours); False when no course is current.
+bool LireProtectionCoursCourant(TProtectionCoursCourant& Cours);
 bool CoursAutorise(std::uint8_t Mode, std::string_view Nom);
+bool CoursAutorise(const TProtectionCoursCourant& Cours, std::uint8_t Mode, std::string_view Nom);
 
 void InstallerUnitesProtections();

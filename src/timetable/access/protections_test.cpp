@@ -12,6 +12,7 @@
 
 #include "clientserver/userbase/essai_base_utilisateurs_test.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
+#include "foundation/results/puits_erreurs.h"
 #include "foundation/serialization/codage_fixe.h"
 #include "timetable/access/unites_acces.h"
 #include "timetable/base/essai_chemin_test.h"
@@ -154,27 +155,23 @@ TEST_F(Protections, WhoMayUseAResource) {
 
 TEST_F(Protections, WhoMayUseACourse) {
     TProtectionCoursCourant courant;
-    ServicesAcces().CoursCourant = [&courant](TProtectionCoursCourant& c) {
-        c = courant;
-        return c.Cours != 0;
-    };
-    EXPECT_TRUE(CoursAutorise(1, "zzz"));  // no current course
+    EXPECT_TRUE(CoursAutorise(courant, 1, "zzz"));  // no current course
     courant = {cours, 0, "KXF", 0};
-    EXPECT_TRUE(CoursAutorise(1, "zzz"));  // unprotected
+    EXPECT_TRUE(CoursAutorise(courant, 1, "zzz"));  // unprotected
     courant.Protege = 1;
-    EXPECT_TRUE(CoursAutorise(1, "KXF"));   // its creator
-    EXPECT_FALSE(CoursAutorise(1, "kxf"));  // with case
-    EXPECT_TRUE(CoursAutorise(1, "dur"));   // its row, without case
-    EXPECT_TRUE(CoursAutorise(1, "ADM"));
-    EXPECT_FALSE(CoursAutorise(1, "dup"));
+    EXPECT_TRUE(CoursAutorise(courant, 1, "KXF"));   // its creator
+    EXPECT_FALSE(CoursAutorise(courant, 1, "kxf"));  // with case
+    EXPECT_TRUE(CoursAutorise(courant, 1, "dur"));   // its row, without case
+    EXPECT_TRUE(CoursAutorise(courant, 1, "ADM"));
+    EXPECT_FALSE(CoursAutorise(courant, 1, "dup"));
     // A protected child without rows: its parent's rows.
     courant = {enfant, 1, "KXF", cours};
-    EXPECT_TRUE(CoursAutorise(1, "DUR"));
-    EXPECT_FALSE(CoursAutorise(1, "zzz"));
+    EXPECT_TRUE(CoursAutorise(courant, 1, "DUR"));
+    EXPECT_FALSE(CoursAutorise(courant, 1, "zzz"));
     AjouterProtectionCours(2, cours, kModeProfilUtilisateur, "Enseignants");
-    EXPECT_TRUE(CoursAutorise(1, "dup"));
+    EXPECT_TRUE(CoursAutorise(courant, 1, "dup"));
     courant = {enfant, 1, "KXF", 0};
-    EXPECT_FALSE(CoursAutorise(1, "DUR"));
+    EXPECT_FALSE(CoursAutorise(courant, 1, "DUR"));
 }
 
 // The checks over a user base: the administrators of the connected server profile and the user profile of
@@ -203,6 +200,21 @@ TEST_F(Protections, OverAUserBase) {
     EXPECT_FALSE(RessourceAutorisee(1, "BLO"));
     ServicesAcces() = TServicesAcces{};
     DefinirProfilServeurConnecte(connecte);
+}
+
+// Without a user base plugged in, a check that needs it refuses and reports it.
+TEST_F(Protections, AnUnpluggedUserBaseIsReported) {
+    ServicesAcces() = TServicesAcces{};
+    TPuitsErreursCollecteur puits;
+    ASSERT_TRUE(XiLireNumero(URessource::Table, autre));
+    EXPECT_TRUE(RessourceAutorisee(0, "enseignants"));  // a profile's row: no user base needed
+    EXPECT_TRUE(puits.Erreurs().empty());
+    EXPECT_FALSE(RessourceAutorisee(1, "dup"));
+    const std::vector<TErreurSignalee> erreurs = puits.Erreurs();
+    ASSERT_EQ(erreurs.size(), 2u);  // the administrator, then the assigned profile
+    EXPECT_EQ(erreurs[0].Origine, "ServicesAcces");
+    EXPECT_NE(erreurs[0].Texte.find("AdministrateurDuServeur"), std::string::npos);
+    EXPECT_NE(erreurs[1].Texte.find("ProfilAffecte"), std::string::npos);
 }
 
 TEST_F(Protections, ACourseRowAndItsParent) {

@@ -11,6 +11,7 @@
 #include "foundation/serialization/codage_fixe.h"
 #include "timetable/base/essai_chemin_test.h"
 #include "timetable/base/unite_table.h"
+#include "timetable/parameters/parametres_base.h"
 #include "timetable/parameters/variables_parametres.h"
 #include "timetable/reference/statuts.h"
 #include "timetable/resources/essai_replique_test.h"
@@ -49,9 +50,6 @@ class Quotites : public essai_replique::TBaseEssai {
         sauvegarde_ = VariablesParametres();
         VariablesParametres().Entiers[0] = 520;
         VariablesParametres().VolumeAnnuel = true;
-        ServicesRessources().DrapeauBase = [this](std::uint32_t Code) {
-            return Code == kDrapeauServiceSelonStatut && selonStatut;
-        };
     }
     void TearDown() override {
         VariablesParametres() = sauvegarde_;
@@ -76,7 +74,6 @@ class Quotites : public essai_replique::TBaseEssai {
         InitialiserQuotite(Ressource);
         return VelQuotite::Ligne()->Valeurs;
     }
-    bool selonStatut = false;
 
   private:
     TVariablesParametres sauvegarde_;
@@ -94,7 +91,7 @@ TEST_F(Quotites, ValuesOfANewRow) {
     EXPECT_TRUE(VariablesParametres().VolumeAnnuel);
 
     // Service from the statuses: the teacher's status, weeks 1 to 40, service 800: 20 then 0.
-    selonStatut = true;
+    ParametresBase().OptionCFA = 1;
     AjouterStatut(10, 600, 1, 30, true);
     const std::uint32_t statut = AjouterStatut(20, 1, 1, 40, false);
     const std::uint32_t vide = AjouterStatut(30, 1, 1, 0, false);

@@ -698,9 +698,7 @@ TEST_F(Cours, ResourceWeekSetsFollowAPlacedCourse) {
     EXPECT_EQ(DomaineRessource(r5), SemainesCours(1, 1) + SemainesCours(6, 20));
     EXPECT_EQ(DomaineRessource(r6), SemainesCours(1, 3) + SemainesCours(6, 20));
     // A placed course's resources take their relations' weeks (the base lets week sets grow).
-    ServicesRessources().DrapeauBase = [](std::uint32_t Code) {
-        return Code == kDrapeauAjoutDomaineRessource;
-    };
+    ParametresBase().AjoutSemainesRessources = 1;
     const std::uint32_t place = AjouterCours(2, [](TypeArticleCours& l) {
         l.Etat = 1;
         l.Domaine = SemainesCours(1, 10);

@@ -84,11 +84,13 @@ inline std::vector<std::string> Messages(TErreur* E) {
 
 #include "timetable/base/essai_chemin_test.h"
 #include "timetable/curricula/liens_curricula.h"
+#include "timetable/parameters/grille.h"
 
 namespace essai_curricula {
 
 // The change-path fixture (request mode against the test peer, local mode on demand) with network base 0
-// declared at 6.0.7 and its tables created empty; the rights, user code and places per hour set by the case.
+// declared at 6.0.7 and its tables created empty; the rights and user code set by the case, the grid's places
+// per hour 4.
 class TEssaiCurricula : public essai_chemin::TEssaiChemin {
   protected:
     void SetUp() override {
@@ -100,10 +102,12 @@ class TEssaiCurricula : public essai_chemin::TEssaiChemin {
         l.DroitCreerMatieres = [this] { return DroitMatieres; };
         l.DroitModifierCursus = [this] { return DroitCursus; };
         l.CodeUtilisateurConnecte = [] { return std::string("ABC"); };
-        l.PlacesParHeure = [this] { return PlacesParHeure; };
         curricula::DefinirLiensCurricula(l);
+        placesParHeure_ = Grille().PlacesParHeure;
+        Grille().PlacesParHeure = 4;
     }
     void TearDown() override {
+        Grille().PlacesParHeure = placesParHeure_;
         curricula::DefinirLiensCurricula({});
         B.reset();
         TEssaiChemin::TearDown();
@@ -112,7 +116,9 @@ class TEssaiCurricula : public essai_chemin::TEssaiChemin {
     std::unique_ptr<TBaseCurricula> B;
     bool DroitMatieres = true;
     bool DroitCursus = true;
-    int32_t PlacesParHeure = 4;
+
+  private:
+    int32_t placesParHeure_ = 0;
 };
 
 }  // namespace essai_curricula

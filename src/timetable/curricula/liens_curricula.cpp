@@ -36,7 +36,7 @@ std::string CodeUtilisateurConnecte() {
 }
 
 int32_t PlacesParHeureCourantes() {
-    return Liens().PlacesParHeure ? Liens().PlacesParHeure() : Grille().PlacesParHeure;
+    return Grille().PlacesParHeure;
 }
 
 int32_t GenreRessourceDe(uint32_t Enregistrement) {

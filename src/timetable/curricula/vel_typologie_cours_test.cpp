@@ -107,9 +107,8 @@ struct TCasVersion {
 };
 
 TEST(VelTypologieCours, RecordsOfTheThreeVersions) {
-    curricula::TLiensCurricula liens;
-    liens.PlacesParHeure = [] { return 6; };
-    curricula::DefinirLiensCurricula(liens);
+    const int32_t placesParHeure = Grille().PlacesParHeure;
+    Grille().PlacesParHeure = 6;
     Octets vide(14, 0);
     Octets ancien = TEnregistrement(20).Texte(0, 13, "TD").Entier(16, 0x112233).Octets;
     Octets courant = TEnregistrement(28).Texte(0, 13, "Labo").Entier(16, 7).Entier(20, 3).Octet(24, 2).Octets;
@@ -142,7 +141,7 @@ TEST(VelTypologieCours, RecordsOfTheThreeVersions) {
         EXPECT_EQ(net[static_cast<size_t>(c.Taille)], 0xEE);
         EXPECT_EQ(LireTexteCourt(net.data(), 13), c.Attendu.Nom);
     }
-    curricula::DefinirLiensCurricula({});
+    Grille().PlacesParHeure = placesParHeure;
 }
 
 TEST(VelTypologieCours, LookUpsWithoutRowsOrTable) {

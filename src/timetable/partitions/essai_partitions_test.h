@@ -22,8 +22,6 @@ class TPartitionsEssai : public essai_replique::TBaseEssai {
         TBaseEssai::SetUp();
         TServicesRessources& s = ServicesRessources();
         s.AutorisationConnectee = [this](std::int32_t d) { return d != DroitRefuse; };
-        s.ParametreBase = [](std::uint32_t) { return 0; };
-        s.DrapeauBase = [](std::uint32_t) { return false; };
         ReinitialiserRessources();
     }
     void TearDown() override { TBaseEssai::TearDown(); }

@@ -1,6 +1,7 @@
 // Test support of the resources and sites units: network base 0 declared at 6.0.7 with every table created
-// empty, the counters cleared, local mode, the signals counted, and the services of both units reset to
-// their defaults. Rows of the other tables (civilities, calendars, statuses, ...) are added raw.
+// empty, the counters cleared, local mode, the signals counted, the services of both units and the base
+// parameters the resources read (the base flags, the parameter variables) reset to their defaults. Rows of the
+// other tables (civilities, calendars, statuses, ...) are added raw.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 #include "timetable/base/pile_traitements.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/vel_net_base.h"
+#include "timetable/parameters/parametres_base.h"
+#include "timetable/parameters/variables_parametres.h"
 #include "timetable/resources/references_reseau.h"
 #include "timetable/resources/services_ressources.h"
 #include "timetable/sites/sites.h"
@@ -34,6 +37,7 @@ class TBaseEssai : public ::testing::Test {
         CompteursTables().fill(0);
         ServicesRessources() = TServicesRessources{};
         ServicesRessources().MotDePasseNouvelEnseignant = TypeMotDePasseNouvelEnseignant::Nom;
+        RemettreParametres();
         ObtenirSites().InitialiserParametres();
         DefinirSourceModeModifications([] { return false; });
         DefinirCrochetSignalerModification([this] { Signaux.push_back(TraitementInitial()); });
@@ -42,9 +46,16 @@ class TBaseEssai : public ::testing::Test {
         DefinirSourceModeModifications({});
         DefinirCrochetSignalerModification({});
         ServicesRessources() = TServicesRessources{};
+        RemettreParametres();
         LibererTablesReplique();
         DefinirNetBaseZero(nullptr);
         EXPECT_EQ(NombreTraitements(), 0);
+    }
+
+    static void RemettreParametres() {
+        ParametresBase().OptionCFA = 0;
+        ParametresBase().AjoutSemainesRessources = 0;
+        VariablesParametres() = TVariablesParametres{};
     }
 
     // Adds a row to another table: its Numero, then Debut, the rest zeros.

@@ -17,6 +17,8 @@
 #include "timetable/courses/relations/relation_cours.h"
 #include "timetable/courses/vel_cours.h"
 #include "timetable/curricula/liens_curricula.h"
+#include "timetable/parameters/parametres_base.h"
+#include "timetable/parameters/variables_parametres.h"
 #include "timetable/partitions/vel_partition.h"
 #include "timetable/partitions/vel_relation_ressource.h"
 #include "timetable/reference/statuts.h"
@@ -38,6 +40,20 @@ void Texte(Octets& n, std::size_t Position, const std::string& t) {
 }
 void Entier(Octets& n, std::size_t Position, std::uint32_t v) {
     EncoderFixe32(n.data() + Position, v);
+}
+
+// The fixture's status row after its number: the default flag, A 19240, B 1000, C 17740 (ratio (A - B - C -
+// D) / B = 0.5, the nearest to an unknown status's 0.4887), F 3, G 4.
+Octets StatutParDefautEssai() {
+    namespace cs = champs_statut;
+    Octets s(cs::TailleLigne - 4, 0);
+    Entier(s, cs::A - 4, 19240);
+    Entier(s, cs::B - 4, 1000);
+    Entier(s, cs::C - 4, 17740);
+    s[cs::Defaut - 4] = 1;
+    Entier(s, cs::F - 4, 3);
+    Entier(s, cs::G - 4, 4);
+    return s;
 }
 
 // A record with the common fields set: identifier, name, code, partition 3, headcounts 25 / 26, published,
@@ -106,7 +122,7 @@ class Ressources : public essai_replique::TBaseEssai {
     void SetUp() override {
         TBaseEssai::SetUp();
         civilite = AjouterBrut(0, kCivilite);
-        statut = AjouterBrut(15, kStatut);
+        statut = AjouterBrut(15, kStatut, StatutParDefautEssai());
         AjouterBrut(2, kCalendrier);
         calendrier2 = AjouterBrut(2, kCalendrier2, {1, 'B'});  // calendars have unique names
         cursus = AjouterBrut(13, kCursus);
@@ -182,10 +198,6 @@ TEST_F(Ressources, EveryKindBothWaysAgainstRecordsBuiltByHand) {
 TEST_F(Ressources, UnknownReferencesTakeTheirDefaultsAndSignal) {
     Base.AjouterEtat(EB_Chargement);
     TypeArticleRessource* l = URessource::Ligne();
-    ServicesRessources().StatutLePlusProche = [this](std::int32_t Cible) {
-        EXPECT_EQ(Cible, 4887);
-        return statut;
-    };
     struct TCas {
         const char* Nom;
         Octets Net;
@@ -376,18 +388,8 @@ TEST_F(Ressources, LookupsByNumberKindAndExternalNumber) {
 }
 
 TEST_F(Ressources, ATeacherCreatedHereTakesItsStatusValuesAndItsPasswordByTheSetting) {
-    ServicesRessources().StatutParDefaut = [this](TValeursStatut& s) {
-        s.Enregistrement = statut;
-        s.A = 19240;
-        s.B = 1000;
-        s.F = 3;
-        s.G = 4;
-        s.Ratio = 0.5;
-        return true;
-    };
-    ServicesRessources().ParametreBase = [](std::uint32_t Code) {
-        return Code == kParametreServiceParDefaut ? 5000 : Code == kParametreDetailService5 ? 12 : 0;
-    };
+    VariablesParametres().Entiers[0] = 5000;  // kParametreServiceParDefaut
+    VariablesParametres().Entiers[2] = 12;    // kParametreDetailService5
     curricula::TLiensCurricula liens;
     liens.CodeUtilisateurConnecte = [] { return std::string("KXF"); };
     curricula::DefinirLiensCurricula(std::move(liens));
@@ -414,7 +416,7 @@ TEST_F(Ressources, ATeacherCreatedHereTakesItsStatusValuesAndItsPasswordByTheSet
     // One signal each for the row, its quota and its relation, all under the creation.
     EXPECT_EQ(Signaux, std::vector<TypeCodeTraitement>(3, kCreerRessource));
 
-    ServicesRessources().DrapeauBase = [](std::uint32_t Code) { return Code == kDrapeauServiceSelonStatut; };
+    ParametresBase().OptionCFA = 1;
     DefinirMotDePasseNouvelEnseignant("aucun");
     ASSERT_TRUE(CreerRessource(GR_Enseignant, "Durand", {}, {}, 0, 0, 0));
     EXPECT_EQ(l->Service, 19240);
@@ -490,11 +492,8 @@ TEST_F(Ressources, HeadcountByKindAndBaseParameters) {
     TypeArticleRessource* l = URessource::Ligne();
     for (const TCas& c : cas) {
         SCOPED_TRACE(static_cast<int>(c.Genre));
-        ServicesRessources().ParametreBase = [c](std::uint32_t Code) {
-            return Code == kParametreEffectifCalcule            ? (c.Parametre500 ? 1 : 0)
-                   : Code == kParametreEffectifSaisiPrioritaire ? (c.Parametre600 ? 1 : 0)
-                                                                : 0;
-        };
+        VariablesParametres().Effectifs0500 = c.Parametre500;
+        VariablesParametres().Effectifs0600 = c.Parametre600;
         l->Genre = c.Genre;
         l->EffectifSaisi = c.Saisi;
         l->EffectifCalcule = c.Calcule;
@@ -510,9 +509,7 @@ TEST_F(Ressources, WeekSetsAndRoomSitesChangeLocally) {
     Signaux.clear();
     EXPECT_EQ(ModifierDomaineRessource(1, w), 0);  // adding needs the base flag
     EXPECT_TRUE(Signaux.empty());
-    ServicesRessources().DrapeauBase = [](std::uint32_t Code) {
-        return Code == kDrapeauAjoutDomaineRessource;
-    };
+    ParametresBase().AjoutSemainesRessources = 1;
     EXPECT_EQ(ModifierDomaineRessource(1, w), 0);
     EXPECT_TRUE(URessource::Ligne()->Domaine.Contient(53));
     EXPECT_EQ(ModifierDomaineRessource(0, w), 0);

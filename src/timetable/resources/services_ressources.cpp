@@ -84,8 +84,6 @@ void LireStatutCourant(TValeursStatut& Statut) {
 }  // namespace
 
 bool StatutParDefautRessources(TValeursStatut& Statut) {
-    const auto& f = ServicesRessources().StatutParDefaut;
-    if (f) return f(Statut);
     const std::uint32_t defaut = StatutParDefaut();
     if (defaut == 0 || UniteStatuts::Table == nullptr) return false;
     XiSauverPointeur(UniteStatuts::Table);
@@ -96,8 +94,6 @@ bool StatutParDefautRessources(TValeursStatut& Statut) {
 }
 
 std::uint32_t StatutLePlusProcheRessources(std::int32_t Cible) {
-    const auto& f = ServicesRessources().StatutLePlusProche;
-    if (f) return f(Cible);
     TypeTableXi t = UniteStatuts::Table;
     if (t == nullptr) return 0;
     // Only a status closer than the target itself is taken.
@@ -117,16 +113,12 @@ std::string CodeUtilisateurConnecteRessources() {
 }
 
 bool DrapeauBaseRessources(std::uint32_t Code) {
-    const auto& f = ServicesRessources().DrapeauBase;
-    if (f) return f(Code);
     if (Code == kDrapeauServiceSelonStatut) return ParametresBase().OptionCFA != 0;
     if (Code == kDrapeauAjoutDomaineRessource) return ParametresBase().AjoutSemainesRessources != 0;
     return false;
 }
 
 std::int32_t ParametreBaseRessources(std::uint32_t Code) {
-    const auto& f = ServicesRessources().ParametreBase;
-    if (f) return f(Code);
     if (Code == kParametreEffectifCalcule) return VariablesParametres().Effectifs0500 ? 1 : 0;
     if (Code == kParametreEffectifSaisiPrioritaire) return VariablesParametres().Effectifs0600 ? 1 : 0;
     return ParametreEntier(Code);

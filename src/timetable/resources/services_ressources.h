@@ -44,15 +44,6 @@ enum class TypeMotDePasseNouvelEnseignant : std::uint8_t { Nom, Aucun, Aleatoire
 struct TServicesRessources {
     // Unset: the connected user's rights (AutorisationsUtilisateurConnecte).
     std::function<bool(std::int32_t Droit)> AutorisationConnectee;
-    // A base flag / parameter by its code. Unset: the base parameters' (0x80010e00 OptionCFA, 0x80010401
-    // AjoutSemainesRessources, 0x80010500 / 0x80010600 the head-count bytes, the Int32 codes by value).
-    std::function<bool(std::uint32_t Code)> DrapeauBase;
-    std::function<std::int32_t(std::uint32_t Code)> ParametreBase;
-    // The status that carries the default flag; False when none. Unset: read from the statuses table.
-    std::function<bool(TValeursStatut& Statut)> StatutParDefaut;
-    // The status whose ratio x 10000 is nearest to Cible (only one closer than Cible is taken, the first wins
-    // ties, an exact match ends the search), without changing the default flag; 0 when none. Unset: 0.
-    std::function<std::uint32_t(std::int32_t Cible)> StatutLePlusProche;
     // Set by DefinirMotDePasseNouvelEnseignant; unset: the settings store's value.
     std::optional<TypeMotDePasseNouvelEnseignant> MotDePasseNouvelEnseignant;
 };
@@ -72,8 +63,14 @@ bool AutorisationRessources(std::int32_t Droit);
 // The connected user's 3-character code: the curricula's (curricula::CodeUtilisateurConnecte, by default the
 // code the data client identified with, empty without one).
 std::string CodeUtilisateurConnecteRessources();
+// A base flag / parameter by its code, read from the base parameters (0x80010e00 OptionCFA, 0x80010401
+// AjoutSemainesRessources; 0x80010500 / 0x80010600 the head-count bytes, the Int32 codes by value; any other
+// code False / 0).
 bool DrapeauBaseRessources(std::uint32_t Code);
+// The status that carries the default flag, read from the statuses table; False when none.
 bool StatutParDefautRessources(TValeursStatut& Statut);
+// The status whose ratio x 10000 is nearest to Cible (only one closer than Cible is taken, the first wins
+// ties, an exact match ends the search), without changing the default flag; 0 when none.
 std::uint32_t StatutLePlusProcheRessources(std::int32_t Cible);
 std::string TexteCiviliteRessources(std::uint32_t Civilite);
 std::int32_t ParametreBaseRessources(std::uint32_t Code);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "timetable/access/protections.h"
 #include "timetable/base/pile_traitements.h"
 #include "timetable/courses/relations/essai_relations_test.h"
 #include "timetable/courses/relations/parcours_relations_cours.h"
@@ -195,7 +196,10 @@ TEST_F(OperationsRelationsCours, CarryingRelationsOverReusesTheTargetsRowsAndDel
     const std::uint32_t t1 = Relation(b, cible, Plage(1, 3));
     const std::uint32_t t2 = Relation(a, cible, Plage(1, 3));
     const std::uint32_t t3 = Relation(salle, cible, Plage(1, 3));
-    // The room is protected and the connected user (none) is not its creator.
+    // The room is protected and the connected user (none) is not its creator, administers nothing and has
+    // no assignment.
+    ServicesAcces().AdministrateurDuServeur = [](std::string_view) { return false; };
+    ServicesAcces().ProfilAffecte = [](std::string_view, std::string&) { return false; };
     ASSERT_TRUE(XiLireNumero(URessource::Table, salle));
     URessource::Ligne()->SalleProtegee = 1;
     URessource::Ligne()->CodeUtilisateur.Affecter("XYZ");
@@ -210,6 +214,7 @@ TEST_F(OperationsRelationsCours, CarryingRelationsOverReusesTheTargetsRowsAndDel
     EXPECT_EQ(DomaineRelation(t2), Plage(1, 10));
     EXPECT_FALSE(RelationExiste(t1));
     EXPECT_FALSE(RelationExiste(t3));
+    ServicesAcces() = TServicesAcces{};
 }
 
 TEST_F(OperationsRelationsCours, RestrictingToTheCourseWeeks) {

@@ -13,6 +13,7 @@
 #include "foundation/serialization/codage_fixe.h"
 #include "timetable/courses/relations/essai_relations_test.h"
 #include "timetable/courses/relations/liens_relations_cours.h"
+#include "timetable/parameters/parametres_base.h"
 #include "timetable/resources/references_reseau.h"
 #include "timetable/resources/services_ressources.h"
 
@@ -203,9 +204,7 @@ TEST_F(LiaisonsCours, ResourcesOfACourseAndTheirWeeksWidened) {
                        {prof, Semaines({1, 2})}, {salle, Semaines({2, 3})}}));
 
     // A placed course's resources take their relations' weeks (the base lets week sets grow).
-    ServicesRessources().DrapeauBase = [](std::uint32_t Code) {
-        return Code == kDrapeauAjoutDomaineRessource;
-    };
+    ParametresBase().AjoutSemainesRessources = 1;
     for (std::uint32_t r : {prof, salle, autre}) {
         ASSERT_TRUE(XiLireNumero(URessource::Table, r));
         URessource::Ligne()->Domaine = Semaines({40});
