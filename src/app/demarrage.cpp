@@ -7,6 +7,7 @@
 
 #include "app/application_serveur_http.h"
 #include "app/fenetre_programme.h"
+#include "app/fenetres/ecran_licence.h"
 #include "app/journal_erreurs.h"
 #include "app/publication/fabrique_publication.h"
 #include "clientserver/module_clientserver.h"
@@ -77,8 +78,12 @@ int ExecuterProgramme(int argc, char** argv) {
     CreerApplicationProgramme(argc, argv);
     InitialiserModules();
     DefinirFabriqueFiches(std::make_unique<TFabriquePublication>());
-    // LOGIN DIALOG: the login dialog's unit registers its creator here
-    // (DefinirCreateurEcranLicence, application_serveur_http.h); until it does, a windowed run has none.
+    // The login dialog of a windowed run, in skin set 1, over the program's modules (CreerFiches asks for it
+    // only with a window).
+    DefinirCreateurEcranLicence([](TApplicationServeurHttp& Application) -> std::unique_ptr<QWidget> {
+        if (Application.Modules == nullptr) return nullptr;
+        return CreerDialogueLogin(*Application.Modules, Application.DonneesSkin(1));
+    });
     int code = 0;
     try {
         TApplicationCalvane* application = ObtenirApplication();

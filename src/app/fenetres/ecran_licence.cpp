@@ -211,29 +211,31 @@ bool TEcranLicence::eventFilter(QObject* Objet, QEvent* Evenement) {
 namespace {
 
 // The login dialog with the client data module's windows, wired into the modules for their lifetime.
-class TDialogueLoginInstalle : public TObject {
+// The dialog as the start-up makes it: it gives the client data module its windows and the state machine
+// itself, and takes them back when it is destroyed.
+class TEcranLicenceInstalle : public TEcranLicence {
   public:
-    TDialogueLoginInstalle(TRacinePublication& Modules, TKSbsSkinData* Skin)
-        : Modules_(Modules), Dialogue_(std::make_unique<TEcranLicence>(*Modules.NetClient())),
-          Fenetres_(std::make_unique<TFenetresClientQt>(Skin, Dialogue_.get())) {
+    TEcranLicenceInstalle(TRacinePublication& Modules, TKSbsSkinData* Skin)
+        : TEcranLicence(*Modules.NetClient()), Modules_(Modules),
+          Fenetres_(std::make_unique<TFenetresClientQt>(Skin, this)) {
         if (Skin != nullptr) {
-            Dialogue_->SetKSSkinData(Skin);
-            TOutilSkinnable::AppliquerAuxEnfants(Dialogue_.get(), Skin);
+            SetKSSkinData(Skin);
+            TOutilSkinnable::AppliquerAuxEnfants(this, Skin);
         }
         Modules.NetClient()->Fenetres = Fenetres_.get();
         TMachineEtatsClient& machine = Modules.Machine();
         machine.DialogueLogin = true;
-        machine.AfficherDialogueLogin = [dialogue = Dialogue_.get()](bool Afficher) {
+        machine.AfficherDialogueLogin = [this](bool Afficher) {
             if (Afficher) {
-                dialogue->show();
-                dialogue->raise();
-                dialogue->activateWindow();
+                show();
+                raise();
+                activateWindow();
             } else {
-                dialogue->hide();
+                hide();
             }
         };
     }
-    ~TDialogueLoginInstalle() override {
+    ~TEcranLicenceInstalle() override {
         if (TFicheNetClientHttp* module = Modules_.NetClient()) module->Fenetres = nullptr;
         if (Modules_.Ecran() != nullptr) {
             TMachineEtatsClient& machine = Modules_.Machine();
@@ -244,14 +246,13 @@ class TDialogueLoginInstalle : public TObject {
 
   private:
     TRacinePublication& Modules_;
-    std::unique_ptr<TEcranLicence> Dialogue_;
     std::unique_ptr<TFenetresClientQt> Fenetres_;
 };
 
 }  // namespace
 
-std::unique_ptr<TObject> CreerDialogueLogin(TModulesProgramme& Modules, TKSbsSkinData* Skin) {
+std::unique_ptr<TEcranLicence> CreerDialogueLogin(TModulesProgramme& Modules, TKSbsSkinData* Skin) {
     auto* racine = dynamic_cast<TRacinePublication*>(&Modules);
     if (racine == nullptr || racine->NetClient() == nullptr || racine->Ecran() == nullptr) return nullptr;
-    return std::make_unique<TDialogueLoginInstalle>(*racine, Skin);
+    return std::make_unique<TEcranLicenceInstalle>(*racine, Skin);
 }

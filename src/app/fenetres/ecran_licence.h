@@ -15,8 +15,8 @@
 // CreerDialogueLogin: the start-up's last window. Creates the dialog hidden in the skin set given, gives the
 // client data module its windows (IFenetresClient: the request wait window, the closing of the secondary
 // windows, the login dialog refreshed, the protocol trace window) and the state machine the dialog
-// (DialogueLogin; shown at state 24, hidden at 25 and at 0). The object answered owns all of it and undoes
-// the wiring when freed (first at shutdown). Only in a windowed run. Main thread only.
+// (DialogueLogin; shown at state 24, hidden at 25 and at 0). The caller owns the dialog answered, which
+// undoes the wiring when it is destroyed (first at shutdown). Only in a windowed run. Main thread only.
 #pragma once
 
 #include <memory>
@@ -75,4 +75,4 @@ class TEcranLicence : public TKSSkinFormArrondie {
 };
 
 // Modules: the program's modules (the publication's composition root); nullptr for any other kind.
-std::unique_ptr<TObject> CreerDialogueLogin(TModulesProgramme& Modules, TKSbsSkinData* Skin);
+std::unique_ptr<TEcranLicence> CreerDialogueLogin(TModulesProgramme& Modules, TKSbsSkinData* Skin);
