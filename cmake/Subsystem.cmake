@@ -1,8 +1,9 @@
 # tv_add_subsystem(<target> [DEPENDS <targets>...] [PRIVATE_DEPENDS <targets>...])
 #
 # One library target per subsystem folder. Its sources are every .cpp below the folder except the tests
-# (*_test.cpp), fuzz entry points (*_fuzz.cpp) and a program's entry point (main.cpp); headers are included
-# as "<folder-relative path>" from src/.
+# (*_test.cpp), fuzz entry points (*_fuzz.cpp), tests that need a widget application (*_qtest.cpp: the
+# subsystem builds its own program for them when it has one) and a program's entry point (main.cpp); headers
+# are included as "<folder-relative path>" from src/.
 # The folder's tests (*_test.cpp) build into one GoogleTest program, <target>_tests, registered with CTest as
 # one test.
 #
@@ -19,7 +20,9 @@ function(tv_add_subsystem target)
     set(lib_sources)
     set(test_sources)
     foreach(src IN LISTS all_sources)
-        if(src MATCHES "_test\\.cpp$")
+        if(src MATCHES "_qtest\\.cpp$")
+            # A widget test: neither in the library nor in the test program without a widget application.
+        elseif(src MATCHES "_test\\.cpp$")
             list(APPEND test_sources "${src}")
         elseif(NOT src MATCHES "_fuzz\\.cpp$" AND NOT src MATCHES "/main\\.cpp$")
             list(APPEND lib_sources "${src}")
