@@ -38,10 +38,9 @@ struct TCaseCablage {
     TCaseCablage { #Expression, static_cast<bool>(Expression) }
 
 // The slots the running program reads. Those left out keep a default on purpose, named here:
-//   ServicesRessources().AutorisationConnectee: the connected user's rights;
 //   TFicheNetClient::TraiterStreamInfosUtilisateurs: network base 0 reads the stream;
 //   TFicheNetClient::AvantOrdreUtilisateur: nothing is done before a user-base order;
-//   the curricula's links (liens_curricula.h): the connected user's rights and code.
+//   the curricula's links (liens_curricula.h): the connected user's code.
 std::vector<TCaseCablage> CasesCablage(TRacinePublication& Racine) {
     const TServicesAcces& acces = ServicesAcces();
     const TSourcesPublication& publication = SourcesPublication();

@@ -84,6 +84,7 @@ inline std::vector<std::string> Messages(TErreur* E) {
 
 #include "timetable/base/essai_chemin_test.h"
 #include "timetable/curricula/liens_curricula.h"
+#include "timetable/global/essai_droits_test.h"
 #include "timetable/parameters/grille.h"
 
 namespace essai_curricula {
@@ -98,9 +99,8 @@ class TEssaiCurricula : public essai_chemin::TEssaiChemin {
         if (HasFatalFailure()) return;
         B = std::make_unique<TBaseCurricula>(Version(6, 0, 7));
         CompteursTables().fill(0);
+        Droits = std::make_unique<essai_droits::TDroitsConnectes>();
         curricula::TLiensCurricula l;
-        l.DroitCreerMatieres = [this] { return DroitMatieres; };
-        l.DroitModifierCursus = [this] { return DroitCursus; };
         l.CodeUtilisateurConnecte = [] { return std::string("ABC"); };
         curricula::DefinirLiensCurricula(l);
         placesParHeure_ = Grille().PlacesParHeure;
@@ -109,13 +109,15 @@ class TEssaiCurricula : public essai_chemin::TEssaiChemin {
     void TearDown() override {
         Grille().PlacesParHeure = placesParHeure_;
         curricula::DefinirLiensCurricula({});
+        Droits.reset();
         B.reset();
         TEssaiChemin::TearDown();
     }
 
     std::unique_ptr<TBaseCurricula> B;
-    bool DroitMatieres = true;
-    bool DroitCursus = true;
+    // The connected user's rights (every one unless the case refuses some: 12 creates subjects, 40 modifies
+    // curricula and modules).
+    std::unique_ptr<essai_droits::TDroitsConnectes> Droits;
 
   private:
     int32_t placesParHeure_ = 0;

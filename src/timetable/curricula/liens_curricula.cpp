@@ -22,11 +22,11 @@ void DefinirLiensCurricula(TLiensCurricula L) {
 }
 
 bool DroitCreerMatieres() {
-    return Liens().DroitCreerMatieres ? Liens().DroitCreerMatieres() : AutorisationCreerMatieres();
+    return AutorisationCreerMatieres();
 }
 
 bool DroitModifierCursus() {
-    return Liens().DroitModifierCursus ? Liens().DroitModifierCursus() : AutorisationModifierCursus();
+    return AutorisationModifierCursus();
 }
 
 std::string CodeUtilisateurConnecte() {

@@ -1,11 +1,10 @@
-// What the subject, typology and curriculum tables take from other parts of the model, as replaceable
-// sources: the connected user's rights to create subjects and to modify curricula and modules and the
-// connected user's code; the current places per hour (the grid's); and the kind of a resource row.
+// What the subject, typology and curriculum tables take from other parts of the model: the connected user's
+// rights to create subjects and to modify curricula and modules (AutorisationCreerMatieres,
+// AutorisationModifierCursus of the user rights), the connected user's code, the current places per hour (the
+// grid's) and the kind of a resource row.
 //
-// Each source is a function that DefinirLiensCurricula installs (it replaces the whole set; an empty member
-// keeps its default). Defaults: the connected user's rights (AutorisationCreerMatieres,
-// AutorisationModifierCursus); the code of the user the data client of the requests identified with (empty
-// without one).
+// The code is a replaceable source that DefinirLiensCurricula installs (an empty member keeps its default:
+// the code of the user the data client of the requests identified with, empty without one).
 //
 // GenreRessourceDe (record number in .RES): the row's kind (TypeGenreRessource), -1 when it does not exist.
 //
@@ -19,8 +18,6 @@
 namespace curricula {
 
 struct TLiensCurricula {
-    std::function<bool()> DroitCreerMatieres;
-    std::function<bool()> DroitModifierCursus;
     std::function<std::string()> CodeUtilisateurConnecte;
 };
 

@@ -271,10 +271,10 @@ class Curricula : public TEssaiCurricula {
 
 TEST_F(Curricula, DeletingAModuleLinkRemovesPeriodsKeepsContributions) {
     ModeLocal(true);
-    DroitCursus = false;
+    Droits->Refuser({40});
     ASSERT_TRUE(TrouverRelationCursusModuleParNumero(8));
     EXPECT_FALSE(SupprimerRelationCursusModule());
-    DroitCursus = true;
+    Droits->Refuser({});
     ASSERT_TRUE(SupprimerRelationCursusModule());
     EXPECT_EQ(Nombre(VelRelationCursusModule::Table), 0u);
     EXPECT_EQ(Nombre(VelApportMatiere::Table), 4u);

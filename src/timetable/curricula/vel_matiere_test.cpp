@@ -70,7 +70,7 @@ TEST_F(Matieres, LocalCreationGivesTheRelationWithItself) {
 }
 
 TEST_F(Matieres, TheRightToCreateOrTheForceFlag) {
-    DroitMatieres = false;
+    Droits->Refuser({12});
     ModeLocal(true);
     EXPECT_FALSE(CreerMatiere("A", "A", false));
     ReinitialiserTableMatieres();  // creates the blank subject, without force

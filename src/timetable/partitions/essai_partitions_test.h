@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "timetable/global/essai_droits_test.h"
 #include "timetable/partitions/unites_partitions.h"
 #include "timetable/partitions/vel_partition.h"
 #include "timetable/partitions/vel_relation_ressource.h"
@@ -20,11 +22,13 @@ class TPartitionsEssai : public essai_replique::TBaseEssai {
   protected:
     void SetUp() override {
         TBaseEssai::SetUp();
-        TServicesRessources& s = ServicesRessources();
-        s.AutorisationConnectee = [this](std::int32_t d) { return d != DroitRefuse; };
+        Droits = std::make_unique<essai_droits::TDroitsConnectes>();
         ReinitialiserRessources();
     }
-    void TearDown() override { TBaseEssai::TearDown(); }
+    void TearDown() override {
+        Droits.reset();
+        TBaseEssai::TearDown();
+    }
 
     // Creates a resource (the new row current), gives it network number 1000 + its record number and
     // answers its record number.
@@ -60,7 +64,8 @@ class TPartitionsEssai : public essai_replique::TBaseEssai {
         return URessource::Ligne()->EffectifCalcule;
     }
 
-    std::int32_t DroitRefuse = -1;
+    // The connected user's rights: every one unless the case refuses some.
+    std::unique_ptr<essai_droits::TDroitsConnectes> Droits;
 };
 
 }  // namespace essai_partitions

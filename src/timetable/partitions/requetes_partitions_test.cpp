@@ -34,7 +34,6 @@ class RequetesPartitions : public essai_chemin::TEssaiChemin {
         TEssaiChemin::SetUp();
         if (HasFatalFailure()) return;
         ServicesRessources() = TServicesRessources{};
-        ServicesRessources().AutorisationConnectee = [](std::int32_t) { return true; };
         URessource::Creer();
         UPartition::Creer();
         URelationRessource::Creer();

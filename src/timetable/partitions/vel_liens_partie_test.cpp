@@ -66,12 +66,12 @@ TEST_F(Liens, RefusalsOwnDiplomaSameResourceAndRights) {
     EXPECT_FALSE(CreerLienPartie(d1, o1, 0));
     EXPECT_FALSE(CreerLienPartie(td1, td1, 0));
     EXPECT_FALSE(CreerLienPartie(td1, s, 0));  // incompatible kinds
-    DroitRefuse = kDroitLierParties;
+    Droits->Refuser({kDroitLierParties});
     EXPECT_FALSE(CreerLienPartie(td1, td2, 0));
     EXPECT_FALSE(SupprimerLienPartie(td1, td2, true));
-    DroitRefuse = kDroitLierDiplomes;
+    Droits->Refuser({kDroitLierDiplomes});
     EXPECT_FALSE(CreerLienPartie(d1, d2, 0));
-    DroitRefuse = -1;
+    Droits->Refuser({});
     EXPECT_TRUE(CreerLienPartie(d1, d2, 0));
     EXPECT_TRUE(CreerLienPartie(d1, td2, 0));
     EXPECT_EQ(XiNombreArticles(ULienPartie::Table), 4u);

@@ -220,7 +220,6 @@ TEST_F(Relations, WalksOfDiplomasPartsGroupsAndContainers) {
 // The installer fills the resources' hooks: a multiple room's new site reaches the rooms related to it.
 TEST_F(Relations, TheInstalledHooksServeTheResources) {
     InstallerUnitesPartitions();
-    ServicesRessources().AutorisationConnectee = [](std::int32_t) { return true; };
     ObtenirSites().ReinitialiserSites();
     ASSERT_TRUE(ObtenirSites().CreerSite("Nord", 1));
     const std::uint32_t nord = XiNumeroCourant(USite::Table);

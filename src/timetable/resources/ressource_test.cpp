@@ -1,5 +1,6 @@
 // The resources table: every kind's network record both ways against records built by hand, the defaults
 // of unknown references, the keys, the walks by kind, the lookups and the local operations.
+#include "timetable/global/essai_droits_test.h"
 #include "timetable/resources/ressource.h"
 
 #include <gtest/gtest.h>
@@ -435,11 +436,7 @@ TEST_F(Ressources, ATeacherCreatedHereTakesItsStatusValuesAndItsPasswordByTheSet
 }
 
 TEST_F(Ressources, CreationIsRefusedWithoutItsRightOrItsPartition) {
-    std::vector<std::int32_t> demandes;
-    ServicesRessources().AutorisationConnectee = [&](std::int32_t d) {
-        demandes.push_back(d);
-        return false;
-    };
+    essai_droits::TDroitsConnectes droits;
     struct TCas {
         std::uint8_t Genre;
         std::int32_t Droit;
@@ -448,14 +445,29 @@ TEST_F(Ressources, CreationIsRefusedWithoutItsRightOrItsPartition) {
                           TCas{GR_Partie, kDroitCreerTDEtOptions}, TCas{GR_Option, kDroitCreerTDEtOptions},
                           TCas{GR_Salle, kDroitCreerSalles}}) {
         SCOPED_TRACE(static_cast<int>(c.Genre));
-        demandes.clear();
+        droits.Refuser({c.Droit});
         EXPECT_FALSE(CreerRessource(c.Genre, "N", "C", {}, 0, 0, 0));
-        EXPECT_EQ(demandes, std::vector<std::int32_t>{c.Droit});
     }
-    EXPECT_TRUE(CreerRessource(GR_Groupe, "G", "G", {}, 0, 0, 0));  // groups need no right
+    // Groups need no right.
+    droits.Refuser({kDroitCreerEnseignants, kDroitCreerDiplomes, kDroitCreerTDEtOptions, kDroitCreerSalles});
+    EXPECT_TRUE(CreerRessource(GR_Groupe, "G", "G", {}, 0, 0, 0));
     EXPECT_EQ(XiNombreArticles(URessource::Table), 1u);
+    // Each kind with its own right alone.
+    int n = 0;
+    for (const TCas& c : {TCas{GR_Enseignant, kDroitCreerEnseignants}, TCas{GR_Diplome, kDroitCreerDiplomes},
+                          TCas{GR_Salle, kDroitCreerSalles}}) {
+        SCOPED_TRACE(static_cast<int>(c.Genre));
+        droits.Refuser({});
+        std::vector<int> autres;
+        for (int d : {kDroitCreerEnseignants, kDroitCreerDiplomes, kDroitCreerTDEtOptions, kDroitCreerSalles})
+            if (d != c.Droit) autres.push_back(d);
+        droits.Refuser({autres[0], autres[1], autres[2]});
+        const std::string nom = "R" + std::to_string(++n);
+        EXPECT_TRUE(CreerRessource(c.Genre, nom, nom, {}, 0, 0, 0));
+    }
+    EXPECT_EQ(XiNombreArticles(URessource::Table), 4u);
 
-    ServicesRessources().AutorisationConnectee = {};
+    droits.Refuser({});
     EXPECT_FALSE(CreerRessource(GR_Partie, "TD1", {}, {}, 0, 0, 0));  // a named part needs its partition
     EXPECT_TRUE(CreerRessource(GR_Partie, {}, {}, {}, 0, 0, 1));      // the blank part does not
     EXPECT_FALSE(CreerRessource(GR_Option, "O", {}, {}, 55, 0, 0));   // a partition that does not exist
@@ -568,7 +580,8 @@ TEST_F(Ressources, WeekSetsAndRoomSitesChangeLocally) {
     EXPECT_TRUE(URessource::Ligne()->Domaine.Contient(30));
 
     // Without the right to modify rooms nothing changes.
-    ServicesRessources().AutorisationConnectee = [](std::int32_t d) { return d != kDroitModifierSalles; };
+    essai_droits::TDroitsConnectes droits;
+    droits.Refuser({kDroitModifierSalles});
     EXPECT_TRUE(ModifierSiteSalle(ObtenirSites().SiteParDefaut(0)));
     EXPECT_EQ(static_cast<std::uint32_t>(URessource::Ligne()->Site), nord);
 }

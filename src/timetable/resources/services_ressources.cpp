@@ -56,8 +56,6 @@ std::string MotDePasseInitialEnseignant(const std::string& Nom) {
 }
 
 bool AutorisationRessources(std::int32_t Droit) {
-    const auto& f = ServicesRessources().AutorisationConnectee;
-    if (f) return f(Droit);
     if (Droit < 0 || Droit >= kNombreBooleensAutorisations) return false;
     TypeBooleensAutorisations booleens{};
     AutorisationsUtilisateurConnecte(booleens);

@@ -2,8 +2,9 @@
 // install when they are built (each unset routine has the default stated beside it; tests install their
 // own). Kept in one place so that the resources unit links without them.
 //
-// Rights of the connected user (user rights, by the index of the 42 Booleans): 15 create teachers, 18 create
-// diplomas, 21 create TD and options, 27 create rooms, 29 modify rooms.
+// Rights of the connected user, read from the user rights (AutorisationsUtilisateurConnecte, by the index of
+// the 42 Booleans): 15 create teachers, 18 create diplomas, 21 create TD and options, 27 create rooms, 29
+// modify rooms.
 //
 // The web password of a teacher created here is chosen by the setting "MotDePasseNouvelEnseignant" under
 // "Software\Ombrelys\Ressources" (machine scope of the settings store): "nom" its name (the default, also
@@ -14,7 +15,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -42,8 +42,6 @@ struct TValeursStatut {
 enum class TypeMotDePasseNouvelEnseignant : std::uint8_t { Nom, Aucun, Aleatoire };
 
 struct TServicesRessources {
-    // Unset: the connected user's rights (AutorisationsUtilisateurConnecte).
-    std::function<bool(std::int32_t Droit)> AutorisationConnectee;
     // Set by DefinirMotDePasseNouvelEnseignant; unset: the settings store's value.
     std::optional<TypeMotDePasseNouvelEnseignant> MotDePasseNouvelEnseignant;
 };

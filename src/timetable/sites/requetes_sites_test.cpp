@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "timetable/global/essai_droits_test.h"
 #include "foundation/serialization/codage_fixe.h"
 #include "timetable/base/essai_chemin_test.h"
 #include "timetable/base/essai_octets_test.h"
@@ -197,7 +198,8 @@ TEST_F(Requetes, ResourceOperationsSendTheirRecords) {
     Verifier(3, kModifierDomaineRessource, 560, Octets{0, 8, 0, 0, 0, 0, 0, 0}, 0);
 
     // Without the right nothing is sent.
-    ServicesRessources().AutorisationConnectee = [](std::int32_t) { return false; };
+    essai_droits::TDroitsConnectes droits;
+    droits.Refuser({kDroitCreerSalles});
     EXPECT_FALSE(CreerRessource(GR_Salle, "C", "C", {}, 0, 0, 0));
     EXPECT_EQ(essai_chemin::TEssaiChemin::Requetes().size(), 4u);
 }
