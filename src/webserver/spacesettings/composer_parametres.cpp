@@ -3,6 +3,7 @@
 #include <array>
 #include <unordered_set>
 
+#include "foundation/results/puits_erreurs.h"
 #include "i18n/dictionnaire.h"
 #include "webserver/spacesettings/controle_arbre_publication.h"
 #include "webserver/spacesettings/noeuds_publication.h"
@@ -92,8 +93,13 @@ pugi::xml_node ComposerParametresGeneraux(pugi::xml_node Parent, std::int32_t Es
             if (ChercherNoeudPublication(0, "Espace", e) == 0 ||
                 !LireParametrePublicationActif(0, "Espace", e))
                 continue;
-            const std::string mot =
-                SourcesPublication().MotCleEspace ? SourcesPublication().MotCleEspace(e) : "";
+            std::string mot;
+            if (SourcesPublication().MotCleEspace)
+                mot = SourcesPublication().MotCleEspace(e);
+            else
+                SignalerErreur("SourcesPublication",
+                               "MotCleEspace non branché : l'adresse de l'espace " + std::to_string(e) +
+                                   " est vide sur la page d'accueil");
             Xml::AjouterChaine(g, "Url", mot);
         }
     }

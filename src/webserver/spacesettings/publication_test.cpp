@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "clientserver/data/custom_net_donnee.h"
+#include "foundation/results/puits_erreurs.h"
 #include "foundation/serialization/codage_fixe.h"
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/tables_replique.h"
@@ -30,6 +31,9 @@ class Publication : public ::testing::Test {
         essai_base_publication::Ouvrir(Base);
         DefinirSourceModeModifications([] { return false; });
         DefinirCrochetSignalerModification([this] { ++Signaux; });
+        SourcesPublication().MotCleEspace = [](std::int32_t e) {
+            return std::string(e == 0 ? "prof" : e == 1 ? "etu" : "inv");
+        };
     }
     void TearDown() override {
         DefinirSourceModeModifications({});
@@ -279,9 +283,6 @@ TEST_F(Publication, SpaceParametersHoldTheirOwnSpaceOnlyAndNeverATabPassword) {
 }
 
 TEST_F(Publication, AnInactiveSpaceLosesItsUrlOnTheHomePage) {
-    SourcesPublication().MotCleEspace = [](std::int32_t e) {
-        return std::string(e == 0 ? "prof" : e == 1 ? "etu" : "inv");
-    };
     InitialiserParametresPublication();
     EXPECT_NE(Espace(3).find("<![CDATA[etu]]>"), std::string::npos);
     ASSERT_TRUE(ModifierDrapeaux(0, "Espace", 1, false, true));
@@ -289,6 +290,21 @@ TEST_F(Publication, AnInactiveSpaceLosesItsUrlOnTheHomePage) {
     EXPECT_EQ(accueil.find("<![CDATA[etu]]>"), std::string::npos);
     EXPECT_NE(accueil.find("<![CDATA[prof]]>"), std::string::npos);
     EXPECT_NE(accueil.find("<![CDATA[inv]]>"), std::string::npos);
+}
+
+// Without the HTTP data module's keywords the home page still composes, its addresses empty, and the missing
+// source is reported once per space.
+TEST_F(Publication, AHomePageWithoutKeywordsReportsIt) {
+    SourcesPublication().MotCleEspace = nullptr;
+    InitialiserParametresPublication();
+    TPuitsErreursCollecteur puits;
+    TRemplacementPuitsErreurs remplacement(puits);
+    const std::string accueil = Espace(3);
+    EXPECT_NE(accueil.find("<Url"), std::string::npos);
+    EXPECT_EQ(accueil.find("<![CDATA[etu]]>"), std::string::npos);
+    const auto erreurs = puits.Erreurs();
+    ASSERT_EQ(erreurs.size(), 3u);
+    EXPECT_EQ(erreurs[0].Origine, "SourcesPublication");
 }
 
 TEST_F(Publication, GeneralParametersCarryTheBaseCalendar) {

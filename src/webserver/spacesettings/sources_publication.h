@@ -1,6 +1,7 @@
 // The base's general data that the publication settings write (read from the replica by
 // spacesettings/sources_replique.h), and the one source from outside the library, installed by the HTTP data
-// module: the page keyword of each space (unset: empty).
+// module: the page keyword of each space (unset: empty, and reported to the error sink: the home page would
+// link the space to no address).
 #pragma once
 
 #include <cstdint>

@@ -21,6 +21,7 @@
 #include "webserver/spacesettings/arbre_publication.h"
 #include "webserver/spacesettings/essai_base_publication_test.h"
 #include "webserver/spacesettings/noeuds_publication.h"
+#include "webserver/spacesettings/sources_publication.h"
 
 namespace {
 
@@ -42,8 +43,10 @@ class ComposeursPublication : public testing::Test, public essai_relations::TLig
         services.Buffer = &buffer;
         services.Garde = &garde;
         services.Horloge = [] { return std::int64_t{0}; };
+        SourcesPublication().MotCleEspace = [](std::int32_t e) { return "espace" + std::to_string(e); };
     }
     void TearDown() override {
+        SourcesPublication() = {};
         DefinirSourceModeModifications({});
         essai_base_publication::Fermer();
     }
