@@ -31,7 +31,9 @@ constexpr int kLargeurCategories = 160;
 constexpr int kLargeurColonneCategorie = 132;
 constexpr int kHauteurGroupeMax = 250;
 constexpr int kHauteurDeconnexion = 44;
-constexpr int kHauteurLigneDroit = 18;
+constexpr int kHauteurLigneDroit = 17;
+constexpr int kHauteurLigneLabel = 15;
+constexpr int kHauteurNote = 28;
 
 QString TexteFiche(const char* Cle) {
     return TexteQtCp1252(TexteProfils(Cle));
@@ -243,7 +245,7 @@ void TFicheProfilsUtilisateurs::CreerDetails() {
         }
         w->setObjectName(QString::fromLatin1(e.Nom));
         w->move(zone.left() + (e.Index == -1 ? 0 : 8), zone.top() + y);
-        y += e.Index == -2 ? 2 * kHauteurLigneDroit : kHauteurLigneDroit;
+        y += e.Index == -2 ? kHauteurNote : e.Index == -1 ? kHauteurLigneLabel : kHauteurLigneDroit;
         Elements_.push_back(w);
     }
 
@@ -410,6 +412,13 @@ void TFicheProfilsUtilisateurs::Disposer() {
     for (TKSSkinGroupBox* g : Groupes_)
         g->setGeometry(xGroupe, 0, std::max(0, ld - xGroupe), std::min(kHauteurGroupeMax, hCategories));
     GBDeconnexionAutomatique->setGeometry(0, hCategories + kEcartPanels, ld, kHauteurDeconnexion);
+    // The explanatory notes wrap over their box's width.
+    const auto elements = ElementsDroits();
+    for (std::size_t i = 0; i < elements.size(); ++i)
+        if (elements[i].Index == -2) {
+            const QRect zone = Groupes_[static_cast<std::size_t>(elements[i].Groupe)]->ZoneClient();
+            Elements_[i]->resize(std::max(0, zone.right() - Elements_[i]->x()), kHauteurNote);
+        }
 
     // The check box, the delay box 3 pixels into it and the trailing label 2 pixels after the delay box.
     const QRect zone = GBDeconnexionAutomatique->ZoneClient();

@@ -107,7 +107,7 @@ TEST_F(FicheProfilsTest, DispositionSuitLaTailleDeLaFiche) {
 TEST_F(FicheProfilsTest, ProfilAdministrateurToutDesactiveEtLigneColoree) {
     Fiche->SelectionnerProfil(1);
     EXPECT_EQ(Fiche->TitreAutorisations->Caption(),
-              QStringLiteral(" Autorisations du profil \"Administration\" - Type Administration"));
+              QStringLiteral(" Autorisations du profil \"Administration\" - Type Admin."));
     for (const char* nom : {"SBActiverUsageExclusif1", "SBCreerMatiere1", "SBCreerCursus1"}) {
         ASSERT_NE(Fiche->Case(nom), nullptr) << nom;
         EXPECT_FALSE(Fiche->Case(nom)->isEnabled()) << nom;

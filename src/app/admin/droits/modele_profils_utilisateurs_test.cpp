@@ -60,7 +60,7 @@ TEST_F(ModeleProfils, LignesEnOrdreDesNomsAvecLeursGenres) {
     EXPECT_EQ(Modele.GroupeAffiche(), -1);
     EXPECT_EQ(Modele.TitreDetails(), " Autorisations du profil");
     Modele.SelectionnerProfil(3);
-    EXPECT_EQ(Modele.TitreDetails(), " Autorisations du profil \"Saisie\" - Type Modification");
+    EXPECT_EQ(Modele.TitreDetails(), " Autorisations du profil \"Saisie\" - Type Modif.");
     Modele.SelectionnerProfil(77);
     EXPECT_EQ(Modele.ProfilSelectionne(), 0);
 }
@@ -70,7 +70,7 @@ TEST(ModeleProfilsTextes, NomsDesGenres) {
     const struct {
         std::uint8_t Genre;
         const char* Nom;
-    } cas[] = {{0, "Administration"}, {1, "Modification"}, {2, "Consultation"}, {3, "Consultation"}};
+    } cas[] = {{0, "Admin."}, {1, "Modif."}, {2, "Consult."}, {3, "Consult."}};
     for (const auto& c : cas) EXPECT_EQ(TModeleProfilsUtilisateurs::NomGenre(c.Genre), c.Nom) << int(c.Genre);
 }
 
