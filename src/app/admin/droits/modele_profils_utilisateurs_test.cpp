@@ -21,6 +21,12 @@ using Genre = plateforme::TInterfaceUtilisateurEnregistreuse::EGenre;
 
 class ModeleProfils : public ::testing::Test {
   protected:
+    // The French module, read once for the suite.
+    static void SetUpTestSuite() { Francais = new TModuleFrancaisEssai; }
+    static void TearDownTestSuite() {
+        delete Francais;
+        Francais = nullptr;
+    }
     ModeleProfils() {
         essai_profils::RemplirBaseProfils(Base);
         Modele.Actualiser();
@@ -41,13 +47,15 @@ class ModeleProfils : public ::testing::Test {
         return -1;
     }
 
-    TModuleFrancaisEssai Francais;
+    static TModuleFrancaisEssai* Francais;
     plateforme::TInterfaceUtilisateurEnregistreuse Interface;
     TBaseUtilisateurs Base;
     essai_admin::TOperationsEnregistrees Ops;
     essai_profils::TEcranProfilsEssai Ecran;
     TModeleProfilsUtilisateurs Modele{Base, Ops, Ecran};
 };
+
+TModuleFrancaisEssai* ModeleProfils::Francais = nullptr;
 
 TEST_F(ModeleProfils, LignesEnOrdreDesNomsAvecLeursGenres) {
     ASSERT_EQ(Modele.Lignes().size(), 4u);
