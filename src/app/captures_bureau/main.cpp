@@ -11,6 +11,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/admin/droits/essai_profils_utilisateurs_test.h"
+#include "app/admin/droits/fiche_profils_utilisateurs.h"
+#include "app/admin/droits/modele_profils_utilisateurs.h"
+#include "app/admin/essai_operations_admin_test.h"
 #include "app/demarrage.h"
 #include "app/fenetres/a_propos.h"
 #include "app/fenetres/dialogue_mot_de_passe.h"
@@ -41,6 +45,21 @@ bool EcrireCapture(QWidget& Fenetre, const QString& Chemin) {
                      "crit\n",
                      Chemin.toLocal8Bit().constData());
     return ok;
+}
+
+// The user-profiles frame over the test user base, a modification profile selected on its rooms.
+bool CaptureProfilsUtilisateurs(TKSbsSkinData* Skin, const QString& Dossier) {
+    TBaseUtilisateurs base;
+    essai_profils::RemplirBaseProfils(base);
+    essai_admin::TOperationsEnregistrees operations;
+    essai_profils::TEcranProfilsEssai ecran;
+    TFicheProfilsUtilisateurs fiche(nullptr, base, operations, ecran, Skin);
+    TOutilSkinnable::AppliquerAuxEnfants(&fiche, Skin);
+    fiche.resize(820, 480);
+    fiche.SelectionnerProfil(3);
+    fiche.Modele().SelectionnerLigneCategorie(4);
+    fiche.Actualiser();
+    return EcrireCapture(fiche, Dossier + QStringLiteral("/profils_utilisateurs.png"));
 }
 
 }  // namespace
@@ -87,6 +106,7 @@ int main(int argc, char** argv) {
         TOutilSkinnable::AppliquerAuxEnfants(&login, skin);
         ok = EcrireCapture(login, dossier + QStringLiteral("/login.png")) && ok;
     }
+    ok = CaptureProfilsUtilisateurs(skin, dossier) && ok;
     skins.Liberer();
     FinaliserModules();
     return ok ? 0 : 1;
