@@ -11,6 +11,11 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/admin/frame_affichage.h"
+#include "app/admin/parametres/fiche_parametres_adresse.h"
+#include "app/admin/parametres/fiche_parametres_client.h"
+#include "app/admin/parametres/fiche_parametres_integration.h"
+#include "app/admin/parametres/fiche_parametres_optimisation.h"
 #include "app/demarrage.h"
 #include "app/fenetres/a_propos.h"
 #include "app/fenetres/dialogue_mot_de_passe.h"
@@ -26,6 +31,8 @@
 #include "ui/controls/skinnes/controles_skin.h"
 #include "ui/skin/jeux_couleurs.h"
 #include "ui/skin/skin_data.h"
+#include "webserver/publishing/fiche_serveur_http.h"
+#include "webserver/spacesettings/lecteur_parametres_publication.h"
 
 namespace {
 
@@ -40,6 +47,69 @@ bool EcrireCapture(QWidget& Fenetre, const QString& Chemin) {
                      "captures_bureau: %s non \xc3\xa9"
                      "crit\n",
                      Chemin.toLocal8Bit().constData());
+    return ok;
+}
+
+// The main window as the connection settings frame reads it.
+class TEcranPrincipalCapture : public IEcranPrincipal {
+  public:
+    std::uint8_t EtatClient() const override { return 1; }
+    std::string TexteEtat() const override { return "Recherche du serveur suspendue"; }
+    std::string UtilisateurConnecte() const override { return {}; }
+    void ChangerPlanning(std::int32_t) override {}
+};
+
+// The connection settings frame; the settings it writes when freed go to a folder of the captures, never to
+// the machine's settings.
+bool CaptureParametresClient(TKSbsSkinData* Skin, const QString& Dossier) {
+    const QByteArray machine = qgetenv("TV_REGLAGES_MACHINE"), utilisateur = qgetenv("TV_REGLAGES_UTILISATEUR");
+    qputenv("TV_REGLAGES_MACHINE", (Dossier + QStringLiteral("/reglages/machine")).toLocal8Bit());
+    qputenv("TV_REGLAGES_UTILISATEUR", (Dossier + QStringLiteral("/reglages/utilisateur")).toLocal8Bit());
+    bool ok = false;
+    {
+        auto fiche = std::make_unique<TFicheNetClient>();
+        TEcranClientNouveau ecran(fiche.get());
+        TFicheNetClientHttp module(std::move(fiche), ecran);
+        TEcranPrincipalCapture principal;
+        TFicheParametresClient frame(nullptr, module, principal, Skin);
+        TOutilSkinnable::AppliquerAuxEnfants(&frame, Skin);
+        frame.resize(620, 300);
+        frame.Actualiser();
+        ok = EcrireCapture(frame, Dossier + QStringLiteral("/parametres_connexion.png"));
+    }
+    qputenv("TV_REGLAGES_MACHINE", machine);
+    qputenv("TV_REGLAGES_UTILISATEUR", utilisateur);
+    return ok;
+}
+
+// The three publication settings frames over an HTTP data module of the program folder (its settings file
+// is read, never written: nothing is changed).
+bool CaptureParametresPublication(TKSbsSkinData* Skin, const QString& Dossier) {
+    TParametresPublicationMemoire publication;
+    publication.DefinirActif("PageAccueil", 0, true);
+    publication.DefinirActif("Espace", 0, true);
+    TDependancesServeurHttp d;
+    d.Parametres = &publication;
+    TFicheServeurHttp serveur(std::move(d));
+    bool ok = true;
+    {
+        TFicheParametresAdresseConnexion frame(nullptr, serveur, Skin);
+        TOutilSkinnable::AppliquerAuxEnfants(&frame, Skin);
+        frame.resize(720, 470);
+        ok = EcrireCapture(frame, Dossier + QStringLiteral("/publication_adresse.png")) && ok;
+    }
+    {
+        TFicheParametresHttpIntegration frame(nullptr, serveur, Skin);
+        TOutilSkinnable::AppliquerAuxEnfants(&frame, Skin);
+        frame.resize(620, 300);
+        ok = EcrireCapture(frame, Dossier + QStringLiteral("/publication_integration.png")) && ok;
+    }
+    {
+        TFicheParametresHttpOptimisation frame(nullptr, serveur, Skin);
+        TOutilSkinnable::AppliquerAuxEnfants(&frame, Skin);
+        frame.resize(620, 260);
+        ok = EcrireCapture(frame, Dossier + QStringLiteral("/publication_optimisation.png")) && ok;
+    }
     return ok;
 }
 
@@ -87,6 +157,8 @@ int main(int argc, char** argv) {
         TOutilSkinnable::AppliquerAuxEnfants(&login, skin);
         ok = EcrireCapture(login, dossier + QStringLiteral("/login.png")) && ok;
     }
+    ok = CaptureParametresClient(skin, dossier) && ok;
+    ok = CaptureParametresPublication(skin, dossier) && ok;
     skins.Liberer();
     FinaliserModules();
     return ok ? 0 : 1;

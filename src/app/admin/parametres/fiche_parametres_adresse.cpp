@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "app/admin/parametres/disposition_parametres.h"
 #include "app/admin/parametres/modele_parametres_http.h"
 #include "app/admin/parametres/textes_parametres.h"
 #include "ui/controls/cases/cases_a_cocher.h"
@@ -51,6 +52,7 @@ TFicheParametresAdresseConnexion::TFicheParametresAdresseConnexion(QWidget* Pare
     PanelTitre->setObjectName(QStringLiteral("PanelTitre"));
     PanelTitre->SetCaption(TexteParametres("EcrHttpParametresAdresseConnexion"));
     PanelTitre->SetIdentifiantAide(QStringLiteral("MFicheHttpParametresAdresseConnexion"));
+    PlacerBandeTitre(*PanelTitre);
     colonne->addWidget(PanelTitre);
 
     auto* corps = new QVBoxLayout();
@@ -70,6 +72,7 @@ TFicheParametresAdresseConnexion::TFicheParametresAdresseConnexion(QWidget* Pare
     CheckBoxModifierPortHttp->setObjectName(QStringLiteral("CheckBoxModifierPortHttp"));
     CheckBoxModifierPortHttp->SetCaption(TexteParametres("EcrHttpParametresModifierNumeroPort"));
     CheckBoxModifierPortHttp->OnClick = [this](QWidget*) { CheckBoxModifierPortHttpClick(); };
+    PlacerCase(*CheckBoxModifierPortHttp);
     PortHttp = new TKSbsSkinEdit(KSSkinGroupBoxPortHttp);
     PortHttp->setObjectName(QStringLiteral("PortHttp"));
     PortHttp->setFixedWidth(70);

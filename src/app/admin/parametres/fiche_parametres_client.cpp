@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include "app/admin/parametres/disposition_parametres.h"
 #include "app/admin/parametres/modele_parametres_client.h"
 #include "app/admin/parametres/textes_parametres.h"
 #include "ui/controls/cases/cases_a_cocher.h"
@@ -48,6 +49,7 @@ TFicheParametresClient::TFicheParametresClient(QWidget* Parent, TFicheNetClientH
     PanelTitreListe->setObjectName(QStringLiteral("PanelTitreListe"));
     PanelTitreListe->SetCaption(QStringLiteral(" ") + TexteParametres("VelConstParam\xe8tres_de_connexion4"));
     PanelTitreListe->SetIdentifiantAide(QStringLiteral("MFicheParametresConnexionClient"));
+    PlacerBandeTitre(*PanelTitreListe);
     colonne->addWidget(PanelTitreListe);
 
     auto* haut = new QHBoxLayout();
@@ -87,6 +89,7 @@ TFicheParametresClient::TFicheParametresClient(QWidget* Parent, TFicheNetClientH
     RBConnexionAuServeur->setObjectName(QStringLiteral("RBConnexionAuServeur"));
     RBConnexionAuServeur->SetCaption(TexteParametres("EcrParametresClientConnexionServeur"));
     RBConnexionAuServeur->OnClick = [this](QWidget*) { RBRechercheUDPOuTCPClick(); };
+    PlacerCase(*RBConnexionAuServeur);
     LabelSaisirParametresServeur =
         new QLabel(TexteParametres("EcrParametresClientSaisissezParamServeur"), GBConnexionServeur);
     LabelAdresseIpServeur =

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "app/admin/parametres/disposition_parametres.h"
 #include "app/admin/parametres/modele_parametres_http.h"
 #include "app/admin/parametres/textes_parametres.h"
 #include "ui/controls/cases/cases_a_cocher.h"
@@ -32,6 +33,7 @@ TFicheParametresHttpIntegration::TFicheParametresHttpIntegration(QWidget* Parent
     PanelTitre->setObjectName(QStringLiteral("PanelTitre"));
     PanelTitre->SetCaption(TexteParametres("EcrHttpParametresIntegrationKRN"));
     PanelTitre->SetIdentifiantAide(QStringLiteral("MFicheHttpParametresIntegration"));
+    PlacerBandeTitre(*PanelTitre);
     colonne->addWidget(PanelTitre);
     auto* corps = new QVBoxLayout();
     corps->setContentsMargins(8, 0, 8, 0);
@@ -48,6 +50,7 @@ TFicheParametresHttpIntegration::TFicheParametresHttpIntegration(QWidget* Parent
         CheckBoxPourLes[u]->SetCaption(QStringLiteral("... ") + TexteParametres(kClesPourLes[u]));
         CheckBoxPourLes[u]->AffecterCocheSansNotification(modele_->PageDirecte(genre));
         CheckBoxPourLes[u]->OnClick = [this, genre](QWidget*) { ModifierCheckBoxPourLes(genre); };
+        PlacerCase(*CheckBoxPourLes[u]);
         EditAdresseKrn[u] = new TKSbsSkinEdit(this);
         EditAdresseKrn[u]->setObjectName(QStringLiteral("EditAdresseKrn%1").arg(genre));
         EditAdresseKrn[u]->setReadOnly(true);

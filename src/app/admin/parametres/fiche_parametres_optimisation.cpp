@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "app/admin/parametres/disposition_parametres.h"
 #include "app/admin/parametres/modele_parametres_http.h"
 #include "app/admin/parametres/textes_parametres.h"
 #include "ui/controls/cases/cases_a_cocher.h"
@@ -26,6 +27,7 @@ TFicheParametresHttpOptimisation::TFicheParametresHttpOptimisation(QWidget* Pare
     PanelTitre->setObjectName(QStringLiteral("PanelTitre"));
     PanelTitre->SetCaption(TexteParametres("EcrHttpParametresOptimisationActivite"));
     PanelTitre->SetIdentifiantAide(QStringLiteral("MFicheHttpParametresOptimisation"));
+    PlacerBandeTitre(*PanelTitre);
     colonne->addWidget(PanelTitre);
 
     auto* corps = new QVBoxLayout();
@@ -64,6 +66,7 @@ TFicheParametresHttpOptimisation::TFicheParametresHttpOptimisation(QWidget* Pare
     KSSkinCheckBox1->SetCaption(TexteParametres("EcrHttpParametresCompressionHttp"));
     KSSkinCheckBox1->AffecterCocheSansNotification(modele_->Compression());
     KSSkinCheckBox1->OnClick = [this](QWidget*) { KSSkinCheckBox1Click(); };
+    PlacerCase(*KSSkinCheckBox1);
     compression->addWidget(KSSkinCheckBox1);
     corps->addWidget(KSSkinGroupBoxCompressionHttp);
     colonne->addLayout(corps);
