@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "app/admin/parametres/disposition_parametres.h"
@@ -164,21 +165,26 @@ void TFicheParametresClient::RBRechercheUDPOuTCPClick() {
 }
 
 void TFicheParametresClient::PanelSaisieAdresseIPServeurClick() {
+    // The entry waits in a nested loop: the frame may be freed meanwhile.
+    const QPointer<TFicheParametresClient> vivant(this);
     QString texte = Cp(modele_->Adresse());
     TypeToucheDeValidation genre{};
-    if (SaisirTexteDansRectangle(*PanelSaisieAdresseIpServeur, tdsTexte, PanelSaisieAdresseIpServeur->rect(),
-                                 texte, genre, nullptr, false, false, true,
-                                 static_cast<int>(TModeleParametresClient::kLongueurAdresse)))
-        modele_->AppliquerAdresse(Cp1252Parametres(texte));
+    const bool valide = SaisirTexteDansRectangle(
+        *PanelSaisieAdresseIpServeur, tdsTexte, PanelSaisieAdresseIpServeur->rect(), texte, genre, nullptr,
+        false, false, true, static_cast<int>(TModeleParametresClient::kLongueurAdresse));
+    if (vivant == nullptr) return;
+    if (valide) modele_->AppliquerAdresse(Cp1252Parametres(texte));
     Actualiser();
 }
 
 void TFicheParametresClient::PanelSaisiePortClick() {
+    const QPointer<TFicheParametresClient> vivant(this);
     QString texte = Cp(modele_->Port());
     TypeToucheDeValidation genre{};
-    if (SaisirPortDansRectangle(texte, kProtocoleTcp, *PanelSaisiePortTcpServeur, true, genre,
-                                PanelSaisiePortTcpServeur->rect()))
-        modele_->AppliquerPort(Cp1252Parametres(texte));
+    const bool valide = SaisirPortDansRectangle(texte, kProtocoleTcp, *PanelSaisiePortTcpServeur, true, genre,
+                                                PanelSaisiePortTcpServeur->rect());
+    if (vivant == nullptr) return;
+    if (valide) modele_->AppliquerPort(Cp1252Parametres(texte));
     Actualiser();
 }
 
