@@ -1,6 +1,7 @@
-// The captures of the application's own dialogs (bin/captures_bureau [folder]): the password dialog, the
-// about box and the login dialog in skin set 1, written as PNG files to look at, never compared. Run by
-// hand from the build's bin folder (it reads the skin file and the French translation module there).
+// The captures of the application's own dialogs and frames (bin/captures_bureau [folder]): the password
+// dialog, the about box and the login dialog in skin set 1, and the administration frames over test data,
+// written as PNG files to look at, never compared. Run by hand from the build's bin folder (it reads the skin
+// file and the French translation module there).
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -15,6 +16,11 @@
 #include "app/admin/droits/fiche_profils_utilisateurs.h"
 #include "app/admin/droits/modele_profils_utilisateurs.h"
 #include "app/admin/essai_operations_admin_test.h"
+#include "app/admin/frame_affichage.h"
+#include "app/admin/parametres/fiche_parametres_adresse.h"
+#include "app/admin/parametres/fiche_parametres_client.h"
+#include "app/admin/parametres/fiche_parametres_integration.h"
+#include "app/admin/parametres/fiche_parametres_optimisation.h"
 #include "app/demarrage.h"
 #include "app/fenetres/a_propos.h"
 #include "app/fenetres/dialogue_mot_de_passe.h"
@@ -30,6 +36,8 @@
 #include "ui/controls/skinnes/controles_skin.h"
 #include "ui/skin/jeux_couleurs.h"
 #include "ui/skin/skin_data.h"
+#include "webserver/publishing/fiche_serveur_http.h"
+#include "webserver/spacesettings/lecteur_parametres_publication.h"
 
 namespace {
 
@@ -60,6 +68,69 @@ bool CaptureProfilsUtilisateurs(TKSbsSkinData* Skin, const QString& Dossier) {
     fiche.Modele().SelectionnerLigneCategorie(4);
     fiche.Actualiser();
     return EcrireCapture(fiche, Dossier + QStringLiteral("/profils_utilisateurs.png"));
+}
+
+// The main window as the connection settings frame reads it.
+class TEcranPrincipalCapture : public IEcranPrincipal {
+  public:
+    std::uint8_t EtatClient() const override { return 1; }
+    std::string TexteEtat() const override { return "Recherche du serveur suspendue"; }
+    std::string UtilisateurConnecte() const override { return {}; }
+    void ChangerPlanning(std::int32_t) override {}
+};
+
+// The connection settings frame; the settings it writes when freed go to a folder of the captures, never to
+// the machine's settings.
+bool CaptureParametresClient(TKSbsSkinData* Skin, const QString& Dossier) {
+    const QByteArray machine = qgetenv("TV_REGLAGES_MACHINE"), utilisateur = qgetenv("TV_REGLAGES_UTILISATEUR");
+    qputenv("TV_REGLAGES_MACHINE", (Dossier + QStringLiteral("/reglages/machine")).toLocal8Bit());
+    qputenv("TV_REGLAGES_UTILISATEUR", (Dossier + QStringLiteral("/reglages/utilisateur")).toLocal8Bit());
+    bool ok = false;
+    {
+        auto fiche = std::make_unique<TFicheNetClient>();
+        TEcranClientNouveau ecran(fiche.get());
+        TFicheNetClientHttp module(std::move(fiche), ecran);
+        TEcranPrincipalCapture principal;
+        TFicheParametresClient frame(nullptr, module, principal, Skin);
+        TOutilSkinnable::AppliquerAuxEnfants(&frame, Skin);
+        frame.resize(620, 300);
+        frame.Actualiser();
+        ok = EcrireCapture(frame, Dossier + QStringLiteral("/parametres_connexion.png"));
+    }
+    qputenv("TV_REGLAGES_MACHINE", machine);
+    qputenv("TV_REGLAGES_UTILISATEUR", utilisateur);
+    return ok;
+}
+
+// The three publication settings frames over an HTTP data module of the program folder (its settings file
+// is read, never written: nothing is changed).
+bool CaptureParametresPublication(TKSbsSkinData* Skin, const QString& Dossier) {
+    TParametresPublicationMemoire publication;
+    publication.DefinirActif("PageAccueil", 0, true);
+    publication.DefinirActif("Espace", 0, true);
+    TDependancesServeurHttp d;
+    d.Parametres = &publication;
+    TFicheServeurHttp serveur(std::move(d));
+    bool ok = true;
+    {
+        TFicheParametresAdresseConnexion frame(nullptr, serveur, Skin);
+        TOutilSkinnable::AppliquerAuxEnfants(&frame, Skin);
+        frame.resize(720, 470);
+        ok = EcrireCapture(frame, Dossier + QStringLiteral("/publication_adresse.png")) && ok;
+    }
+    {
+        TFicheParametresHttpIntegration frame(nullptr, serveur, Skin);
+        TOutilSkinnable::AppliquerAuxEnfants(&frame, Skin);
+        frame.resize(620, 300);
+        ok = EcrireCapture(frame, Dossier + QStringLiteral("/publication_integration.png")) && ok;
+    }
+    {
+        TFicheParametresHttpOptimisation frame(nullptr, serveur, Skin);
+        TOutilSkinnable::AppliquerAuxEnfants(&frame, Skin);
+        frame.resize(620, 260);
+        ok = EcrireCapture(frame, Dossier + QStringLiteral("/publication_optimisation.png")) && ok;
+    }
+    return ok;
 }
 
 }  // namespace
@@ -107,6 +178,8 @@ int main(int argc, char** argv) {
         ok = EcrireCapture(login, dossier + QStringLiteral("/login.png")) && ok;
     }
     ok = CaptureProfilsUtilisateurs(skin, dossier) && ok;
+    ok = CaptureParametresClient(skin, dossier) && ok;
+    ok = CaptureParametresPublication(skin, dossier) && ok;
     skins.Liberer();
     FinaliserModules();
     return ok ? 0 : 1;

@@ -105,6 +105,8 @@ class TFicheServeurHttp {
 
     TServiceWeb& ServiceWeb() { return *serviceWeb_; }
     Class_Parametre_serveur_http& ParametresHttp() { return *parametres_; }
+    // The reader of the publication settings (the spaces' active flags), as the pages read it.
+    ILecteurParametresPublication& ParametresPublication() { return *d_.Parametres; }
     Class_Performance_Serveurhttp& Performance() { return *performance_; }
     bool CreationReussie() const { return creationReussie_; }
     // The dependencies that took their headless form because none was given ("Fenetre", "Utilisateurs",

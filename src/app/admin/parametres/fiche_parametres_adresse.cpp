@@ -1,0 +1,189 @@
+#include "app/admin/parametres/fiche_parametres_adresse.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "app/admin/parametres/disposition_parametres.h"
+#include "app/admin/parametres/modele_parametres_http.h"
+#include "app/admin/parametres/textes_parametres.h"
+#include "ui/controls/cases/cases_a_cocher.h"
+#include "ui/controls/cases/groupe_box.h"
+#include "ui/controls/panel_titre.h"
+#include "ui/controls/skinnes/controles_skin.h"
+#include "ui/texte_qt.h"
+#include "webserver/publishing/parametre_serveur_http.h"
+
+namespace {
+
+constexpr std::array<const char*, 4> kNomsEdits = {"EditNomPageAccueil", "EditNomEspaceEnseignants",
+                                                   "EditNomEspaceEtudiants", "EditNomEspaceInvites"};
+constexpr std::array<const char*, 4> kNomsAdresses = {
+    "PanelAdresseIpPageAccueil", "PanelAdresseIpEspaceEnseignants", "PanelAdresseIpEspaceEtudiants",
+    "PanelAdresseIpEspaceInvites"};
+constexpr std::array<const char*, 4> kClesNoms = {
+    "EcrHttpParametresNomPageAccueil", "EcrHttpParametresNomEspaceEnseignants",
+    "EcrHttpParametresNomEspaceEtudiants", "EcrHttpParametresNomEspaceInvites"};
+
+void Colorer(QWidget* Controle, QPalette::ColorRole Role, const QColor& Couleur) {
+    QPalette palette = Controle->palette();
+    palette.setColor(Role, Couleur);
+    Controle->setPalette(palette);
+}
+
+}  // namespace
+
+TFicheParametresAdresseConnexion::TFicheParametresAdresseConnexion(QWidget* Parent,
+                                                                   TFicheServeurHttp& Serveur,
+                                                                   TKSbsSkinData* SkinData,
+                                                                   std::function<std::string()> AdresseLocale)
+    : TKSSkinFrame(Parent, SkinData),
+      modele_(std::make_unique<TModeleParametresHttp>(Serveur, std::move(AdresseLocale))) {
+    setObjectName(QStringLiteral("FicheParametresAdresseConnexion"));
+    QFont police(QStringLiteral("Arial"));
+    police.setPixelSize(11);
+    setFont(police);
+    auto* colonne = new QVBoxLayout(this);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(8);
+
+    PanelTitre = new TKSSkinPanelTitre(this);
+    PanelTitre->setObjectName(QStringLiteral("PanelTitre"));
+    PanelTitre->SetCaption(TexteParametres("EcrHttpParametresAdresseConnexion"));
+    PanelTitre->SetIdentifiantAide(QStringLiteral("MFicheHttpParametresAdresseConnexion"));
+    PlacerBandeTitre(*PanelTitre);
+    colonne->addWidget(PanelTitre);
+
+    auto* corps = new QVBoxLayout();
+    corps->setContentsMargins(8, 0, 8, 0);
+    corps->setSpacing(8);
+    KSSkinGroupBoxPortHttp = new TKSSkinGroupBox(this);
+    KSSkinGroupBoxPortHttp->setObjectName(QStringLiteral("KSSkinGroupBoxPortHttp"));
+    KSSkinGroupBoxPortHttp->SetCaption(TexteParametres("EcrHttpParametresNumeroPort"));
+    auto* port = new QGridLayout(KSSkinGroupBoxPortHttp);
+    LabelUneAutreApplication =
+        new QLabel(TexteParametres("EcrHttpParametresPort80Utilise"), KSSkinGroupBoxPortHttp);
+    LabelUneAutreApplication->setWordWrap(true);
+    TexteChangePort =
+        new QLabel(TexteParametres("EcrHttpParametresMessageArretPublication"), KSSkinGroupBoxPortHttp);
+    TexteChangePort->setWordWrap(true);
+    CheckBoxModifierPortHttp = new TKSSkinCheckBox(KSSkinGroupBoxPortHttp);
+    CheckBoxModifierPortHttp->setObjectName(QStringLiteral("CheckBoxModifierPortHttp"));
+    CheckBoxModifierPortHttp->SetCaption(TexteParametres("EcrHttpParametresModifierNumeroPort"));
+    CheckBoxModifierPortHttp->OnClick = [this](QWidget*) { CheckBoxModifierPortHttpClick(); };
+    PlacerCase(*CheckBoxModifierPortHttp);
+    PortHttp = new TKSbsSkinEdit(KSSkinGroupBoxPortHttp);
+    PortHttp->setObjectName(QStringLiteral("PortHttp"));
+    PortHttp->setFixedWidth(70);
+    PortHttp->setText(TexteQtCp1252(modele_->Parametres().Port));
+    PortHttp->setEnabled(false);
+    PortHttp->installEventFilter(this);
+    port->addWidget(LabelUneAutreApplication, 0, 0, 1, 3);
+    port->addWidget(TexteChangePort, 1, 0, 1, 3);
+    port->addWidget(CheckBoxModifierPortHttp, 2, 0);
+    port->addWidget(PortHttp, 2, 1);
+    port->setColumnStretch(2, 1);
+    corps->addWidget(KSSkinGroupBoxPortHttp);
+
+    KSSkinGroupBoxAdressesEspaces = new TKSSkinGroupBox(this);
+    KSSkinGroupBoxAdressesEspaces->setObjectName(QStringLiteral("KSSkinGroupBoxAdressesEspaces"));
+    KSSkinGroupBoxAdressesEspaces->SetCaption(TexteParametres("EcrHttpParametresPersonnalisationNomPage"));
+    auto* grille = new QGridLayout(KSSkinGroupBoxAdressesEspaces);
+    QFont gras = police;
+    gras.setBold(true);
+    int colonneTitre = 0;
+    for (const char* cle : {"EcrHttpParametresTitreNomEspace", "EcrHttpParametresTitreEtatPublication",
+                            "EcrHttpParametresTitreNomPage", "EcrHttpParametresTitreAdressePage"}) {
+        auto* titre = new QLabel(TexteParametres(cle), KSSkinGroupBoxAdressesEspaces);
+        titre->setFont(gras);
+        grille->addWidget(titre, 0, colonneTitre++);
+    }
+    for (int i = 0; i < TModeleParametresHttp::kNombreEspaces; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        LabelsNom[u] = new QLabel(TexteParametres(kClesNoms[u]), KSSkinGroupBoxAdressesEspaces);
+        LabelsEtatPublication[u] = new QLabel(KSSkinGroupBoxAdressesEspaces);
+        const bool publie = modele_->EspacePublie(i);
+        LabelsEtatPublication[u]->setText(
+            TexteParametres(publie ? "EcrHttpParametresPublie" : "EcrHttpParametresNonPublie"));
+        Colorer(LabelsEtatPublication[u], QPalette::WindowText, publie ? QColor(0, 0, 0) : QColor(255, 0, 0));
+        EditsNom[u] = new TKSbsSkinEdit(KSSkinGroupBoxAdressesEspaces);
+        EditsNom[u]->setObjectName(QString::fromLatin1(kNomsEdits[u]));
+        EditsNom[u]->setMaxLength(255);
+        EditsNom[u]->setText(TexteQtCp1252(modele_->NomPage(i)));
+        QObject::connect(EditsNom[u], &QLineEdit::textEdited, this, [this, i] { EditNomPageChange(i); });
+        PanelsAdresse[u] = new TKSbsSkinEdit(KSSkinGroupBoxAdressesEspaces);
+        PanelsAdresse[u]->setObjectName(QString::fromLatin1(kNomsAdresses[u]));
+        PanelsAdresse[u]->setReadOnly(true);
+        PanelsAdresse[u]->setEnabled(false);
+        grille->addWidget(LabelsNom[u], i + 1, 0);
+        grille->addWidget(LabelsEtatPublication[u], i + 1, 1);
+        grille->addWidget(EditsNom[u], i + 1, 2);
+        grille->addWidget(PanelsAdresse[u], i + 1, 3);
+    }
+    grille->setColumnStretch(3, 1);
+    corps->addWidget(KSSkinGroupBoxAdressesEspaces);
+    LabelAdresseLocale = new QLabel(this);
+    LabelAdresseLocale->setObjectName(QStringLiteral("LabelAdresseLocale"));
+    LabelInformationComplementaire =
+        new QLabel(TexteParametres("EcrHttpParametresInformationComplementaire"), this);
+    LabelInformationComplementaire->setWordWrap(true);
+    corps->addWidget(LabelAdresseLocale);
+    corps->addWidget(LabelInformationComplementaire);
+    colonne->addLayout(corps);
+    colonne->addStretch(1);
+    AfficherAdresses();
+}
+
+TFicheParametresAdresseConnexion::~TFicheParametresAdresseConnexion() = default;
+
+void TFicheParametresAdresseConnexion::AfficherAdresses() {
+    for (int i = 0; i < TModeleParametresHttp::kNombreEspaces; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        // An entry still showing a refused name applies it once it became valid (another space renamed).
+        const std::string nom = Cp1252Parametres(EditsNom[u]->text());
+        const ERefusNomPage refus =
+            nom == modele_->NomPage(i) ? ERefusNomPage::Aucun : modele_->ChangerNomPage(i, nom);
+        const QString texteRefus = refus == ERefusNomPage::Aucun
+                                       ? QString()
+                                       : TexteParametres(TModeleParametresHttp::CleRefus(refus));
+        Colorer(EditsNom[u], QPalette::Text,
+                refus == ERefusNomPage::Aucun ? QColor(0, 0, 0) : QColor(255, 0, 0));
+        EditsNom[u]->setToolTip(texteRefus);
+        PanelsAdresse[u]->setText(
+            refus == ERefusNomPage::Aucun
+                ? TexteQtCp1252(TModeleParametresHttp::AdresseEspace(modele_->NomPage(i)))
+                : texteRefus);
+    }
+    LabelAdresseLocale->setText(TexteQtCp1252(modele_->TexteAdresseLocale()));
+}
+
+void TFicheParametresAdresseConnexion::Actualiser() {
+    if (!modele_->PublicationEnCours()) return;
+    CheckBoxModifierPortHttp->AffecterCocheSansNotification(false);
+    PortHttp->setEnabled(false);
+}
+
+void TFicheParametresAdresseConnexion::EditNomPageChange(int Espace) {
+    // The entry's own text is applied first, then every row shown again.
+    modele_->ChangerNomPage(Espace, Cp1252Parametres(EditsNom[static_cast<std::size_t>(Espace)]->text()));
+    AfficherAdresses();
+}
+
+void TFicheParametresAdresseConnexion::CheckBoxModifierPortHttpClick() {
+    const bool coche = modele_->CocherPort(CheckBoxModifierPortHttp->Checked());
+    if (!coche && CheckBoxModifierPortHttp->Checked())
+        CheckBoxModifierPortHttp->AffecterCocheSansNotification(false);
+    PortHttp->setEnabled(coche);
+}
+
+void TFicheParametresAdresseConnexion::PortHttpKeyUp() {
+    modele_->ChangerPort(Cp1252Parametres(PortHttp->text()));
+    AfficherAdresses();
+}
+
+bool TFicheParametresAdresseConnexion::eventFilter(QObject* Objet, QEvent* Evenement) {
+    if (Objet == PortHttp && Evenement->type() == QEvent::KeyRelease && PortHttp->isEnabled())
+        PortHttpKeyUp();
+    return TKSSkinFrame::eventFilter(Objet, Evenement);
+}

@@ -1,0 +1,75 @@
+// TFicheParametresAdresseConnexion: the address frame of the publication settings (display
+// PUB_HTTP_ADRESSE): the HTTP port and the page names of the spaces. Its rules are TModeleParametresHttp
+// (modele_parametres_http.h), which it owns.
+//
+// Content: the title band PanelTitre ("EcrHttpParametresAdresseConnexion", help
+// "MFicheHttpParametresAdresseConnexion"); the group KSSkinGroupBoxPortHttp (LabelUneAutreApplication,
+// TexteChangePort, the check box CheckBoxModifierPortHttp, unchecked, and the entry PortHttp with the
+// settings' port, disabled); the group KSSkinGroupBoxAdressesEspaces with its column titles and one row per
+// space (home page, teachers, students, guests): name label, publication state ("EcrHttpParametresPublie" in
+// black when the space's folder is active, else "EcrHttpParametresNonPublie" in red), page-name entry
+// (enabled) and read-only, disabled address entry; LabelAdresseLocale; LabelInformationComplementaire.
+//
+// Input: each change of a page-name entry (EditNomPageChange) goes through the model at once: applied, its
+// address entry shows the page's address; refused, the entry turns red with the refusal as its hint and the
+// address entry shows the refusal. The check box asks the model (refused while publishing: message, box
+// unchecked) and enables or disables PortHttp. Every key released in PortHttp (PortHttpKeyUp) stores its
+// text as the port and refreshes the addresses and the local address. Actualiser: while publication runs,
+// the box is unchecked and PortHttp disabled; otherwise they stay as they are.
+//
+// Main thread only.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/admin/frame_affichage.h"
+#include "ui/dialogs/formes/skin_frame.h"
+
+class QLabel;
+class TFicheServeurHttp;
+class TKSbsSkinEdit;
+class TKSSkinCheckBox;
+class TKSSkinGroupBox;
+class TKSSkinPanelTitre;
+class TModeleParametresHttp;
+
+class TFicheParametresAdresseConnexion : public TKSSkinFrame, public IFrameAffichage {
+  public:
+    // Serveur not owned; it outlives the frame. AdresseLocale empty: the machine's.
+    TFicheParametresAdresseConnexion(QWidget* Parent, TFicheServeurHttp& Serveur,
+                                     TKSbsSkinData* SkinData = nullptr,
+                                     std::function<std::string()> AdresseLocale = {});
+    ~TFicheParametresAdresseConnexion() override;
+
+    void Actualiser() override;
+    void EditNomPageChange(int Espace);
+    void CheckBoxModifierPortHttpClick();
+    void PortHttpKeyUp();
+
+    TModeleParametresHttp& Modele() { return *modele_; }
+
+    TKSSkinPanelTitre* PanelTitre = nullptr;
+    TKSSkinGroupBox* KSSkinGroupBoxPortHttp = nullptr;
+    QLabel* LabelUneAutreApplication = nullptr;
+    QLabel* TexteChangePort = nullptr;
+    TKSSkinCheckBox* CheckBoxModifierPortHttp = nullptr;
+    TKSbsSkinEdit* PortHttp = nullptr;
+    TKSSkinGroupBox* KSSkinGroupBoxAdressesEspaces = nullptr;
+    std::array<QLabel*, 4> LabelsNom{};
+    std::array<QLabel*, 4> LabelsEtatPublication{};
+    std::array<TKSbsSkinEdit*, 4> EditsNom{};
+    std::array<TKSbsSkinEdit*, 4> PanelsAdresse{};
+    QLabel* LabelAdresseLocale = nullptr;
+    QLabel* LabelInformationComplementaire = nullptr;
+
+  protected:
+    bool eventFilter(QObject* Objet, QEvent* Evenement) override;
+
+  private:
+    void AfficherAdresses();
+
+    std::unique_ptr<TModeleParametresHttp> modele_;
+};

@@ -1,0 +1,135 @@
+// The address frame with its widgets (offscreen): page names typed key by key (applied at once, or shown
+// refused), the publication states, the port box with and without publication, the port typed, and the
+// layout on resizing.
+#include "app/admin/parametres/fiche_parametres_adresse.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/admin/parametres/essai_serveur_http_test.h"
+#include "app/admin/parametres/modele_parametres_http.h"
+#include "ui/controls/cases/cases_a_cocher.h"
+#include "ui/controls/cases/groupe_box.h"
+#include "ui/controls/panel_titre.h"
+#include "ui/controls/skinnes/controles_skin.h"
+#include "ui/module_francais_essai_test.h"
+
+namespace {
+
+class FicheParametresAdresseQt : public testing::Test {
+  protected:
+    void SetUp() override {
+        Essai = std::make_unique<TServeurHttpEssai>();
+        Essai->Publication.DefinirActif("PageAccueil", 0, true);
+        Essai->Publication.DefinirActif("Espace", 1, true);
+        Frame = std::make_unique<TFicheParametresAdresseConnexion>(nullptr, *Essai->Serveur, nullptr,
+                                                                   [] { return std::string("192.0.2.7"); });
+        Frame->resize(700, 500);
+        Frame->show();
+    }
+    void TearDown() override {
+        Frame.reset();
+        Essai.reset();
+    }
+    static QString Texte(const char* Utf8) { return QString::fromUtf8(Utf8); }
+    TModuleFrancaisEssai Francais;
+    std::unique_ptr<TServeurHttpEssai> Essai;
+    std::unique_ptr<TFicheParametresAdresseConnexion> Frame;
+};
+
+TEST_F(FicheParametresAdresseQt, CreationShowsTheSettingsAndTheStates) {
+    EXPECT_EQ(Frame->PortHttp->text(), QStringLiteral("80"));
+    EXPECT_FALSE(Frame->PortHttp->isEnabled());
+    EXPECT_FALSE(Frame->CheckBoxModifierPortHttp->Checked());
+    EXPECT_EQ(Frame->EditsNom[1]->text(), QStringLiteral("enseignant"));
+    EXPECT_TRUE(Frame->EditsNom[1]->isEnabled());
+    EXPECT_FALSE(Frame->PanelsAdresse[1]->isEnabled());
+    EXPECT_EQ(Frame->PanelsAdresse[1]->text(), QStringLiteral(" http://adresse-du-routeur/enseignant"));
+    EXPECT_EQ(Frame->LabelAdresseLocale->text(), QStringLiteral("Adresse locale du serveur : 192.0.2.7"));
+    const bool publies[] = {true, false, true, false};
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Frame->LabelsEtatPublication[i]->text(),
+                  publies[i] ? Texte("Publi\xc3\xa9") : Texte("Non publi\xc3\xa9"));
+        EXPECT_EQ(Frame->LabelsEtatPublication[i]->palette().color(QPalette::WindowText),
+                  publies[i] ? QColor(0, 0, 0) : QColor(255, 0, 0));
+    }
+}
+
+TEST_F(FicheParametresAdresseQt, ANameTypedKeyByKeyIsAppliedAtOnceAndARefusedOneShown) {
+    TKSbsSkinEdit* accueil = Frame->EditsNom[0];
+    accueil->setFocus();
+    QTest::keyClicks(accueil, QStringLiteral("bien"));
+    EXPECT_EQ(Essai->Serveur->ParametresHttp().NomPageAccueil, "bien");
+    EXPECT_NE(Essai->Fichier().find("STRING:NomPageAccueil:bien;"), std::string::npos);
+    EXPECT_EQ(Essai->Serveur->ServiceWeb().Requetes().Items(0).MotCle(), "bien");
+    EXPECT_EQ(Frame->PanelsAdresse[0]->text(), QStringLiteral(" http://adresse-du-routeur/bien"));
+
+    TKSbsSkinEdit* enseignants = Frame->EditsNom[1];
+    enseignants->setFocus();
+    enseignants->selectAll();
+    QTest::keyClicks(enseignants, QStringLiteral("krn"));
+    // "k" and "kr" were applied; "krn" is refused.
+    EXPECT_EQ(Essai->Serveur->ParametresHttp().NomPageEnseignants, "kr");
+    EXPECT_EQ(Essai->Serveur->ServiceWeb().Requetes().Items(4).MotCle(), "krn");
+    EXPECT_EQ(enseignants->palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_EQ(enseignants->toolTip(), Texte("Ce nom est r\xc3\xa9serv\xc3\xa9 par le serveur web."));
+    EXPECT_EQ(Frame->PanelsAdresse[1]->text(), enseignants->toolTip());
+    // Erased: an empty space name is refused too; typed again, it applies.
+    QTest::keyClick(enseignants, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(enseignants, Qt::Key_Delete);
+    EXPECT_EQ(enseignants->toolTip(), Texte("Le nom de la page ne peut pas \xc3\xaatre vide."));
+    QTest::keyClicks(enseignants, QStringLiteral("prof"));
+    EXPECT_EQ(Essai->Serveur->ParametresHttp().NomPageEnseignants, "prof");
+    EXPECT_TRUE(enseignants->toolTip().isEmpty());
+    EXPECT_EQ(enseignants->palette().color(QPalette::Text), QColor(0, 0, 0));
+    EXPECT_TRUE(Essai->Ui.Messages().empty());
+}
+
+TEST_F(FicheParametresAdresseQt, ThePortBoxWhilePublishingAndThePortTyped) {
+    Essai->Serveur->ParametresHttp().Port = "0";
+    Essai->Serveur->ActivationServiceWeb();
+    ASSERT_TRUE(Essai->Serveur->ServiceWeb().Activation());
+    Essai->Ui.Vider();
+    Frame->CheckBoxModifierPortHttp->Cliquer();
+    EXPECT_FALSE(Frame->CheckBoxModifierPortHttp->Checked());
+    EXPECT_FALSE(Frame->PortHttp->isEnabled());
+    ASSERT_EQ(Essai->Ui.Messages().size(), 1u);
+    Essai->Serveur->DesActivationServiceWeb();
+
+    Frame->CheckBoxModifierPortHttp->Cliquer();
+    EXPECT_TRUE(Frame->CheckBoxModifierPortHttp->Checked());
+    ASSERT_TRUE(Frame->PortHttp->isEnabled());
+    Frame->PortHttp->setFocus();
+    Frame->PortHttp->selectAll();
+    QTest::keyClicks(Frame->PortHttp, QStringLiteral("8080"));
+    EXPECT_EQ(Essai->Serveur->ParametresHttp().Port, "8080");
+    EXPECT_NE(Essai->Fichier().find("STRING:Port:8080;"), std::string::npos);
+    EXPECT_EQ(Frame->LabelAdresseLocale->text(),
+              QStringLiteral("Adresse locale du serveur : 192.0.2.7:8080"));
+    EXPECT_EQ(Frame->PanelsAdresse[2]->text(), QStringLiteral(" http://adresse-du-routeur/etudiant"));
+
+    // Publication started elsewhere: the refresh unchecks the box.
+    Essai->Serveur->ParametresHttp().Port = "0";
+    Essai->Serveur->ActivationServiceWeb();
+    Frame->Actualiser();
+    EXPECT_FALSE(Frame->CheckBoxModifierPortHttp->Checked());
+    EXPECT_FALSE(Frame->PortHttp->isEnabled());
+    Essai->Serveur->DesActivationServiceWeb();
+}
+
+TEST_F(FicheParametresAdresseQt, TheBandAndTheGroupsFollowTheWidth) {
+    for (const int largeur : {600, 900}) {
+        Frame->resize(largeur, 520);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Frame->PanelTitre->width(), largeur);
+        EXPECT_EQ(Frame->KSSkinGroupBoxPortHttp->width(), largeur - 16);
+        EXPECT_EQ(Frame->KSSkinGroupBoxAdressesEspaces->width(), largeur - 16);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+// The connection settings frame with its widgets (offscreen): the display by state, the address and the port
+// typed in place (Enter validates, Escape cancels), the button, the settings written when the frame goes,
+// and the layout on resizing.
+#include "app/admin/parametres/fiche_parametres_client.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/admin/parametres/modele_parametres_client.h"
+#include "app/publication/ecran_client_nouveau.h"
+#include "app/publication/fiche_net_client_http.h"
+#include "app/registre.h"
+#include "clientserver/dataclient/fiche_net_client.h"
+#include "clientserver/transport/minuteur.h"
+#include "ui/controls/cases/cases_a_cocher.h"
+#include "ui/controls/cases/groupe_box.h"
+#include "ui/controls/panel_titre.h"
+#include "ui/controls/skinnes/bouton_skin.h"
+#include "ui/controls/skinnes/controles_skin.h"
+#include "ui/dialogs/patience/gauge_infinie.h"
+#include "ui/lists/saisie/saisie_en_place.h"
+#include "ui/lists/saisie_en_cours.h"
+#include "ui/module_francais_essai_test.h"
+
+namespace {
+
+class TEcranPrincipalFrameClient : public IEcranPrincipal {
+  public:
+    explicit TEcranPrincipalFrameClient(TEcranClientNouveau& Ecran) : ecran_(Ecran) {}
+    std::uint8_t EtatClient() const override { return ecran_.EtatClient(); }
+    std::string TexteEtat() const override { return "Etat " + std::to_string(ecran_.EtatClient()); }
+    std::string UtilisateurConnecte() const override { return {}; }
+    void ChangerPlanning(std::int32_t) override {}
+
+  private:
+    TEcranClientNouveau& ecran_;
+};
+
+class FicheParametresClientQt : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::string modele =
+            (std::filesystem::temp_directory_path() / "tv-parametres-client-XXXXXX").string();
+        ASSERT_NE(mkdtemp(modele.data()), nullptr);
+        Reglages = modele;
+        setenv("TV_REGLAGES_MACHINE", (Reglages / "machine").c_str(), 1);
+        setenv("TV_REGLAGES_UTILISATEUR", (Reglages / "utilisateur").c_str(), 1);
+        auto fiche = std::make_unique<TFicheNetClient>(&Horloge);
+        EcranClient = std::make_unique<TEcranClientNouveau>(fiche.get());
+        Module = std::make_unique<TFicheNetClientHttp>(std::move(fiche), *EcranClient);
+        Module->DesActivationServiceWeb = [] {};
+        Principal = std::make_unique<TEcranPrincipalFrameClient>(*EcranClient);
+        EcranClient->SetEtatClient(1);
+        Frame = std::make_unique<TFicheParametresClient>(nullptr, *Module, *Principal);
+        Frame->resize(600, 400);
+        Frame->show();
+        Securite.setSingleShot(true);
+        QObject::connect(&Securite, &QTimer::timeout, [] {
+            ADD_FAILURE() << "the entry was still open";
+            TerminerSaisie(true);
+        });
+        Securite.start(5000);
+    }
+    void TearDown() override {
+        Securite.stop();
+        Frame.reset();
+        Module.reset();
+        unsetenv("TV_REGLAGES_MACHINE");
+        unsetenv("TV_REGLAGES_UTILISATEUR");
+        std::error_code e;
+        std::filesystem::remove_all(Reglages, e);
+    }
+    // Clicks the edit and types into the entry it opens, ended by the key.
+    void Saisir(QWidget* Edit, const char* Texte, Qt::Key Fin) {
+        QTimer::singleShot(0, Frame.get(), [Texte, Fin] {
+            QLineEdit* champ = ChampSaisieOuvert();
+            if (champ == nullptr) {
+                ADD_FAILURE() << "no field open";
+                return;
+            }
+            champ->selectAll();
+            QTest::keyClicks(champ, QString::fromUtf8(Texte));
+            QTest::keyClick(champ, Fin);
+        });
+        QTest::mouseClick(Edit, Qt::LeftButton);
+    }
+    TModuleFrancaisEssai Francais;
+    std::filesystem::path Reglages;
+    THorlogeManuelle Horloge;
+    std::unique_ptr<TEcranClientNouveau> EcranClient;
+    std::unique_ptr<TFicheNetClientHttp> Module;
+    std::unique_ptr<TEcranPrincipalFrameClient> Principal;
+    std::unique_ptr<TFicheParametresClient> Frame;
+    QTimer Securite;
+};
+
+TEST_F(FicheParametresClientQt, TheDisplayFollowsTheState) {
+    struct TCas {
+        std::uint8_t Etat;
+        const char* Bouton;
+        bool Jauge;
+    };
+    for (const TCas c : {TCas{1, "Se connecter", false}, TCas{2, "Se connecter", false},
+                         TCas{20,
+                              "Se d\xc3\xa9"
+                              "connecter",
+                              true},
+                         TCas{30,
+                              "Se d\xc3\xa9"
+                              "connecter",
+                              false}}) {
+        SCOPED_TRACE(static_cast<int>(c.Etat));
+        EcranClient->SetEtatClient(c.Etat);
+        Frame->Actualiser();
+        EXPECT_EQ(Frame->BtnConnecter->Caption(), QString::fromUtf8(c.Bouton));
+        EXPECT_EQ(Frame->LabelTitre->text(), QStringLiteral("Etat %1").arg(c.Etat));
+        EXPECT_EQ(Frame->JaugeRecherche->isVisibleTo(Frame.get()), c.Jauge);
+    }
+    EXPECT_TRUE(Frame->RBConnexionAuServeur->Checked());
+    EXPECT_EQ(Frame->PanelSaisieAdresseIpServeur->text(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(Frame->PanelSaisiePortTcpServeur->text(), QStringLiteral("49300"));
+    EXPECT_TRUE(Frame->PanelSaisieAdresseIpServeur->isEnabled());
+}
+
+TEST_F(FicheParametresClientQt, AddressAndPortAreTypedInPlace) {
+    Saisir(Frame->PanelSaisieAdresseIpServeur, "192.168.001.010", Qt::Key_Return);
+    EXPECT_EQ(Frame->PanelSaisieAdresseIpServeur->text(), QStringLiteral("192.168.1.10"));
+    EXPECT_EQ(Module->Fiche().ClientDonnees().AdresseIpServeur(), "192.168.1.10");
+    Saisir(Frame->PanelSaisieAdresseIpServeur, "serveur.lycee.fr", Qt::Key_Escape);
+    EXPECT_EQ(Frame->PanelSaisieAdresseIpServeur->text(), QStringLiteral("192.168.1.10"));
+    Saisir(Frame->PanelSaisiePortTcpServeur, "50123", Qt::Key_Return);
+    EXPECT_EQ(Frame->PanelSaisiePortTcpServeur->text(), QStringLiteral("50123"));
+    EXPECT_EQ(Module->Fiche().ClientDonnees().PortTcpServeur(), "50123");
+    // Leaving the display frees the frame: both scopes get the port.
+    Frame.reset();
+    TRegistre r;
+    r.SetRacine("Software\\Ombrelys\\Torvendalique\\Serveur Http\\Connexion");
+    EXPECT_EQ(r.LireChaineMachine("Port TCP du Serveur", ""), "50123");
+    EXPECT_EQ(r.LireChaineUtilisateur("Port TCP du Serveur", ""), "50123");
+    EXPECT_EQ(r.LireChaineUtilisateur("Adresse IP du Serveur", ""), "192.168.1.10");
+}
+
+TEST_F(FicheParametresClientQt, TheButtonConnectsThenDisconnects) {
+    Module->ErreurConnexion = true;
+    Frame->BtnConnecter->Cliquer();
+    EXPECT_EQ(EcranClient->EtatClient(), 2);
+    EXPECT_FALSE(Module->ErreurConnexion);
+    EcranClient->SetEtatClient(30);
+    Frame->Actualiser();
+    Frame->BtnConnecter->Cliquer();
+    EXPECT_EQ(EcranClient->EtatClient(), 0);
+    EXPECT_EQ(Frame->BtnConnecter->Caption(), QStringLiteral("Se connecter"));
+}
+
+TEST_F(FicheParametresClientQt, TheBandAndTheGroupFollowTheWidth) {
+    for (const int largeur : {500, 800}) {
+        Frame->resize(largeur, 420);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Frame->PanelTitreListe->width(), largeur);
+        EXPECT_EQ(Frame->GBConnexionServeur->width(), largeur - 16);
+        EXPECT_EQ(Frame->PanelSaisieAdresseIpServeur->width(), 180);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+#include "app/admin/parametres/fiche_parametres_optimisation.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "app/admin/parametres/disposition_parametres.h"
+#include "app/admin/parametres/modele_parametres_http.h"
+#include "app/admin/parametres/textes_parametres.h"
+#include "ui/controls/cases/cases_a_cocher.h"
+#include "ui/controls/cases/groupe_box.h"
+#include "ui/controls/panel_titre.h"
+#include "ui/controls/skinnes/controles_skin.h"
+
+TFicheParametresHttpOptimisation::TFicheParametresHttpOptimisation(QWidget* Parent,
+                                                                   TFicheServeurHttp& Serveur,
+                                                                   TKSbsSkinData* SkinData)
+    : TKSSkinFrame(Parent, SkinData), modele_(std::make_unique<TModeleParametresHttp>(Serveur)) {
+    setObjectName(QStringLiteral("FicheParametresHttpOptimisation"));
+    QFont police(QStringLiteral("Arial"));
+    police.setPixelSize(11);
+    setFont(police);
+    auto* colonne = new QVBoxLayout(this);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(8);
+    PanelTitre = new TKSSkinPanelTitre(this);
+    PanelTitre->setObjectName(QStringLiteral("PanelTitre"));
+    PanelTitre->SetCaption(TexteParametres("EcrHttpParametresOptimisationActivite"));
+    PanelTitre->SetIdentifiantAide(QStringLiteral("MFicheHttpParametresOptimisation"));
+    PlacerBandeTitre(*PanelTitre);
+    colonne->addWidget(PanelTitre);
+
+    auto* corps = new QVBoxLayout();
+    corps->setContentsMargins(8, 0, 8, 0);
+    corps->setSpacing(8);
+    GroupBoxActiviteServeur = new TKSSkinGroupBox(this);
+    GroupBoxActiviteServeur->setObjectName(QStringLiteral("GroupBoxActiviteServeur"));
+    GroupBoxActiviteServeur->SetCaption(TexteParametres("EcrHttpParametresDelaiActualisationTitre"));
+    auto* activite = new QGridLayout(GroupBoxActiviteServeur);
+    Labeltemps = new QLabel(TexteParametres("EcrHttpParametresDelaiActualisation"), GroupBoxActiviteServeur);
+    Labelcapacite = new QLabel(TexteParametres("EcrHttpParametresCapaciteServeur"), GroupBoxActiviteServeur);
+    LabelMoins = new QLabel(TexteParametres("EcrHttpParametresCapaciteMoins"), GroupBoxActiviteServeur);
+    Labelplus = new QLabel(TexteParametres("EcrHttpParametresCapacitePlus"), GroupBoxActiviteServeur);
+    Labelplus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    TrackBarDelaiPublication = new TKSbsSkinSlider(GroupBoxActiviteServeur);
+    TrackBarDelaiPublication->setObjectName(QStringLiteral("TrackBarDelaiPublication"));
+    TrackBarDelaiPublication->setOrientation(Qt::Horizontal);
+    TrackBarDelaiPublication->setRange(static_cast<int>(TModeleParametresHttp::kDelaiMin),
+                                       static_cast<int>(TModeleParametresHttp::kDelaiMax));
+    TrackBarDelaiPublication->setValue(static_cast<int>(modele_->Delai()));
+    QObject::connect(TrackBarDelaiPublication, &QSlider::valueChanged, this,
+                     [this] { TrackBarDelaiPublicationChange(); });
+    activite->addWidget(Labeltemps, 0, 0, 1, 3);
+    activite->addWidget(TrackBarDelaiPublication, 1, 0, 1, 3);
+    activite->addWidget(LabelMoins, 2, 0);
+    activite->addWidget(Labelcapacite, 2, 1, Qt::AlignHCenter);
+    activite->addWidget(Labelplus, 2, 2);
+    corps->addWidget(GroupBoxActiviteServeur);
+
+    KSSkinGroupBoxCompressionHttp = new TKSSkinGroupBox(this);
+    KSSkinGroupBoxCompressionHttp->setObjectName(QStringLiteral("KSSkinGroupBoxCompressionHttp"));
+    KSSkinGroupBoxCompressionHttp->SetCaption(TexteParametres("EcrHttpParametresChargementDesPages"));
+    auto* compression = new QVBoxLayout(KSSkinGroupBoxCompressionHttp);
+    KSSkinCheckBox1 = new TKSSkinCheckBox(KSSkinGroupBoxCompressionHttp);
+    KSSkinCheckBox1->setObjectName(QStringLiteral("KSSkinCheckBox1"));
+    KSSkinCheckBox1->SetCaption(TexteParametres("EcrHttpParametresCompressionHttp"));
+    KSSkinCheckBox1->AffecterCocheSansNotification(modele_->Compression());
+    KSSkinCheckBox1->OnClick = [this](QWidget*) { KSSkinCheckBox1Click(); };
+    PlacerCase(*KSSkinCheckBox1);
+    compression->addWidget(KSSkinCheckBox1);
+    corps->addWidget(KSSkinGroupBoxCompressionHttp);
+    colonne->addLayout(corps);
+    colonne->addStretch(1);
+}
+
+TFicheParametresHttpOptimisation::~TFicheParametresHttpOptimisation() = default;
+
+void TFicheParametresHttpOptimisation::TrackBarDelaiPublicationChange() {
+    modele_->ChangerDelai(TrackBarDelaiPublication->value());
+}
+
+void TFicheParametresHttpOptimisation::KSSkinCheckBox1Click() {
+    modele_->ChangerCompression(KSSkinCheckBox1->Checked());
+}

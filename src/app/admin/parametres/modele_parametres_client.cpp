@@ -1,0 +1,112 @@
+#include "app/admin/parametres/modele_parametres_client.h"
+
+#include <memory>
+#include <optional>
+
+#include "app/admin/frame_affichage.h"
+#include "app/publication/ecran_client_nouveau.h"
+#include "app/publication/fiche_net_client_http.h"
+#include "clientserver/dataclient/fiche_net_client.h"
+#include "clientserver/transport/adresse_ip.h"
+
+namespace {
+
+constexpr std::uint8_t kModeConnexionServeur = 2;
+// Deactivation cause and links (TCP and UDP) of a connection the user ends.
+constexpr std::uint8_t kCauseDeconnexion = 3;
+constexpr std::uint8_t kLiensTcpUdp = 3;
+
+// Four dotted groups of one to three decimal digits, each at most 255, written without their leading zeros:
+// "192.168.001.010" is 192.168.1.10 as the user means it (the system's parser would read "010" as octal).
+std::optional<std::string> GroupesDecimaux(const std::string& Texte) {
+    std::string resultat;
+    std::size_t debut = 0;
+    for (int groupe = 0; groupe < 4; ++groupe) {
+        const std::size_t fin = groupe < 3 ? Texte.find('.', debut) : Texte.size();
+        if (fin == std::string::npos || fin == debut || fin - debut > 3) return std::nullopt;
+        int valeur = 0;
+        for (std::size_t i = debut; i < fin; ++i) {
+            if (Texte[i] < '0' || Texte[i] > '9') return std::nullopt;
+            valeur = valeur * 10 + (Texte[i] - '0');
+        }
+        if (valeur > 255) return std::nullopt;
+        resultat += (groupe > 0 ? "." : "") + std::to_string(valeur);
+        debut = fin + 1;
+    }
+    return resultat;
+}
+
+}  // namespace
+
+TModeleParametresClient::TModeleParametresClient(TFicheNetClientHttp& Module, IEcranPrincipal& Ecran)
+    : module_(Module), ecran_(Ecran) {}
+
+TModeleParametresClient::~TModeleParametresClient() {
+    module_.EnregistrerParametresConnexion();
+}
+
+std::uint8_t TModeleParametresClient::Etat() const {
+    return ecran_.EtatClient();
+}
+
+std::string TModeleParametresClient::TexteEtat() const {
+    return ecran_.TexteEtat();
+}
+
+const char* TModeleParametresClient::CleBouton() const {
+    return Connecte() ? "EcrParametresServeurSeDeconnecter" : "EcrParametresServeurSeConnecter";
+}
+
+bool TModeleParametresClient::CouleurRechercheSkin() const {
+    const std::uint8_t e = Etat();
+    return e == 8 || e == 10 || (e >= 22 && e <= 30);
+}
+
+bool TModeleParametresClient::JaugeVisible() const {
+    const std::uint8_t e = Etat();
+    return e == 9 || e == 20 || e == 21;
+}
+
+bool TModeleParametresClient::ConnexionAuServeur() const {
+    return module_.ModeConnexion == kModeConnexionServeur;
+}
+
+void TModeleParametresClient::ChoisirConnexionAuServeur() {
+    module_.ModeConnexion = kModeConnexionServeur;
+}
+
+std::string TModeleParametresClient::Adresse() const {
+    return module_.Fiche().ClientDonnees().AdresseIpServeur();
+}
+
+std::string TModeleParametresClient::Port() const {
+    return module_.Fiche().ClientDonnees().PortTcpServeur();
+}
+
+void TModeleParametresClient::AppliquerAdresse(const std::string& Texte) {
+    const std::string saisie = Texte.substr(0, kLongueurAdresse);
+    const std::string copie = SansBlancs(saisie);
+    std::string adresse = saisie;
+    if (const auto groupes = GroupesDecimaux(copie)) {
+        adresse = *groupes;
+    } else if (!copie.empty()) {
+        // The check of TIPAddress::VerifierChaine, without its error object for a refused text.
+        if (const auto ip = TIPAddress::DepuisChaine(copie)) adresse = ip->VersChaine();
+    }
+    module_.Fiche().ClientDonnees().SetAdresseIpServeur(adresse);
+}
+
+void TModeleParametresClient::AppliquerPort(const std::string& Texte) {
+    module_.Fiche().ClientDonnees().SetPortTcpServeur(Texte);
+}
+
+void TModeleParametresClient::Connecter() {
+    module_.EffacerErreurs();
+    if (!Connecte()) {
+        module_.Ecran().SetEtatClient(2);
+        return;
+    }
+    TKsClientDonnees& client = module_.Fiche().ClientDonnees();
+    client.Desactiver(kCauseDeconnexion, kLiensTcpUdp, false);
+    if (module_.Ecran().EtatClient() > 2) module_.ClientDonneesSurDeconnexionServeur();
+}

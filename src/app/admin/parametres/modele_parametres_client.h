@@ -1,0 +1,70 @@
+// TModeleParametresClient: the rules of the connection settings frame, without widgets: the connection state
+// shown, the address and TCP port of the database server the data client connects to directly (connection
+// mode 2), the connect / disconnect button, and the settings written to the settings store when the model is
+// freed (the frame owns it, so they are written when the frame is freed).
+//
+// Display (Actualiser of the frame):
+//   - the state sentence is the main window's (IEcranPrincipal::TexteEtat);
+//   - the button reads "EcrParametresServeurSeDeconnecter" in states above 2, else
+//     "EcrParametresServeurSeConnecter";
+//   - the search panel is coloured from the frame's skin set in states 8, 10 and 22 to 30, else from the
+//     predefined colour set 4 (CouleurRechercheSkin);
+//   - the indeterminate gauge shows in states 9, 20 and 21 (while the server is searched for or joined);
+//   - the server radio button is checked in mode 2; the address and port show the data client's and are
+//     enabled while it is checked.
+//
+// AppliquerAdresse(Texte): the blanks are removed from a copy; when the copy is an IPv4 address, the client's
+// address becomes its dotted form without leading zeros: four dotted decimal groups are read as decimal
+// ("192.168.001.010" gives "192.168.1.10", as a masked entry of four three-digit groups means it), any other
+// form the address parser accepts (TIPAddress::VerifierChaine: shorter and hexadecimal forms) as the parser
+// reads it ("10.1" gives "10.0.0.1"); any other text (a host name) becomes the address as typed. At most 100
+// characters are taken (the entry's own bound).
+// AppliquerPort(Texte): the port the port entry accepted becomes the client's TCP port.
+// Connecter (the button): in states 2 and below, the module's connection error flags are cleared and the
+// state becomes 2 (the state machine then connects). Above state 2 the button reads "disconnect" and
+// disconnects: the error flags are cleared and the data client's TCP and UDP communications deactivated
+// (cause 3); the lost connection then stops publication, closes the base and leaves the state at 0 (done
+// here at once when the client was not active, so that the button never leaves the state above 2).
+//
+// Main thread only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class IEcranPrincipal;
+class TFicheNetClientHttp;
+
+class TModeleParametresClient {
+  public:
+    static constexpr std::size_t kLongueurAdresse = 100;
+    static constexpr int kJeuRecherche = 4;
+
+    // Both not owned; they outlive the model.
+    TModeleParametresClient(TFicheNetClientHttp& Module, IEcranPrincipal& Ecran);
+    // Writes the connection settings (EnregistrerParametresConnexion).
+    ~TModeleParametresClient();
+    TModeleParametresClient(const TModeleParametresClient&) = delete;
+    TModeleParametresClient& operator=(const TModeleParametresClient&) = delete;
+
+    std::uint8_t Etat() const;
+    std::string TexteEtat() const;
+    bool Connecte() const { return Etat() > 2; }
+    const char* CleBouton() const;
+    bool CouleurRechercheSkin() const;
+    bool JaugeVisible() const;
+
+    bool ConnexionAuServeur() const;
+    void ChoisirConnexionAuServeur();
+    std::string Adresse() const;
+    std::string Port() const;
+    void AppliquerAdresse(const std::string& Texte);
+    void AppliquerPort(const std::string& Texte);
+
+    void Connecter();
+
+  private:
+    TFicheNetClientHttp& module_;
+    IEcranPrincipal& ecran_;
+};

@@ -1,0 +1,237 @@
+#include "app/admin/parametres/modele_parametres_http.h"
+
+#include <QtNetwork/QHostAddress>
+#include <QtNetwork/QNetworkInterface>
+
+#include <algorithm>
+#include <array>
+
+#include "i18n/dictionnaire.h"
+#include "platform/interface_utilisateur.h"
+#include "platform/network/ordre_reseau.h"
+#include "platform/network/reseau_ipv4.h"
+#include "platform/streams/flux_erreurs.h"
+#include "webserver/publishing/fiche_serveur_http.h"
+#include "webserver/publishing/fichiers_web.h"
+
+namespace {
+
+std::string Texte(std::string_view Cle) {
+    std::string texte;
+    Traduire(Cle, texte);
+    return texte;
+}
+
+bool EgauxSansCasse(std::string_view A, std::string_view B) {
+    return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char a, char b) {
+               const auto bas = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+               return bas(a) == bas(b);
+           });
+}
+
+std::string CheminWeb(std::string_view Chemin) {
+    std::string s(Chemin);
+    std::replace(s.begin(), s.end(), '\\', '/');
+    return s;
+}
+
+constexpr std::array<const char*, 4> kGenresPagesDirectes = {"ENSEIGNANT", "ETUDIANT", "DIPLOME", "SALLE"};
+
+}  // namespace
+
+std::string PremiereAdresseIPv4Locale() {
+    for (const QHostAddress& a : QNetworkInterface::allAddresses()) {
+        bool ipv4 = false;
+        const quint32 v = a.toIPv4Address(&ipv4);
+        if (ipv4 && !a.isLoopback()) return plateforme::TexteAdresseIPv4(plateforme::VersOrdreReseau32(v));
+    }
+    return "127.0.0.1";
+}
+
+TModeleParametresHttp::TModeleParametresHttp(TFicheServeurHttp& Serveur,
+                                             std::function<std::string()> AdresseLocale)
+    : serveur_(Serveur), adresseLocale_(std::move(AdresseLocale)) {}
+
+Class_Parametre_serveur_http& TModeleParametresHttp::Parametres() {
+    return serveur_.ParametresHttp();
+}
+
+bool TModeleParametresHttp::PublicationEnCours() {
+    return serveur_.ServiceWeb().Activation();
+}
+
+bool TModeleParametresHttp::Enregistrer() {
+    try {
+        Parametres().Enregistrer();
+        return true;
+    } catch (const plateforme::EStreamError& e) {
+        plateforme::AfficherMessage(1, Texte("EcrHttpParametresEnregistrementImpossible") + "\r" + e.what(),
+                                    "", plateforme::GM_Information, plateforme::BM_Ok);
+        return false;
+    }
+}
+
+// Address frame.
+
+std::string& TModeleParametresHttp::ChampNom(int Espace) {
+    Class_Parametre_serveur_http& p = Parametres();
+    switch (Espace) {
+        case 0:
+            return p.NomPageAccueil;
+        case 1:
+            return p.NomPageEnseignants;
+        case 2:
+            return p.NomPageEtudiants;
+        default:
+            return p.NomEspaceInvites;
+    }
+}
+
+std::string TModeleParametresHttp::NomPage(int Espace) {
+    return ChampNom(Espace);
+}
+
+bool TModeleParametresHttp::EspacePublie(int Espace) {
+    ILecteurParametresPublication& lecteur = serveur_.ParametresPublication();
+    return Espace == 0 ? lecteur.LireParametrePublicationActif("PageAccueil", 0)
+                       : lecteur.LireParametrePublicationActif("Espace", Espace - 1);
+}
+
+ERefusNomPage TModeleParametresHttp::VerifierNomPage(int Espace, std::string_view Nom) {
+    if (Nom.empty()) return Espace == 0 ? ERefusNomPage::Aucun : ERefusNomPage::Vide;
+    for (const char c : Nom) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == ':' || c == ';' || u < 0x20 || u == 0x7F) return ERefusNomPage::CaractereInterdit;
+    }
+    for (int autre = 0; autre < kNombreEspaces; ++autre)
+        if (autre != Espace && EgauxSansCasse(ChampNom(autre), Nom)) return ERefusNomPage::DejaUtilise;
+    TListeRequetes& requetes = serveur_.ServiceWeb().Requetes();
+    for (std::size_t i = kNombreEspaces; i < requetes.Count(); ++i)
+        if (EgauxSansCasse(requetes.Items(i).MotCle(), Nom)) return ERefusNomPage::Reserve;
+    if (const TGestionFichierjs* registre = GestionFichierjs())
+        for (const TLigneFichierWeb& l : registre->Lignes())
+            if (l.Genre == kGenreFichierWeb &&
+                (EgauxSansCasse(CheminWeb(l.Url), Nom) || EgauxSansCasse(CheminWeb(l.Chemin), Nom)))
+                return ERefusNomPage::Reserve;
+    return ERefusNomPage::Aucun;
+}
+
+ERefusNomPage TModeleParametresHttp::ChangerNomPage(int Espace, const std::string& Nom) {
+    if (Espace < 0 || Espace >= kNombreEspaces) return ERefusNomPage::Reserve;
+    const ERefusNomPage refus = VerifierNomPage(Espace, Nom);
+    if (refus != ERefusNomPage::Aucun) return refus;
+    ChampNom(Espace) = Nom;
+    TServiceWeb& service = serveur_.ServiceWeb();
+    TRequete& requete = service.Requetes().Items(static_cast<std::size_t>(Espace));
+    requete.SetMotCle(Nom);
+    if (TGestionFichierjs* registre = GestionFichierjs()) registre->AjouterPage(0, requete.MotCle());
+    service.AutoriserChemin(false, requete.MotCle(), "");
+    Enregistrer();
+    return ERefusNomPage::Aucun;
+}
+
+const char* TModeleParametresHttp::CleRefus(ERefusNomPage Refus) {
+    switch (Refus) {
+        case ERefusNomPage::Vide:
+            return "EcrHttpParametresNomPageVide";
+        case ERefusNomPage::DejaUtilise:
+            return "EcrHttpParametresNomPageDejaUtilise";
+        case ERefusNomPage::Reserve:
+            return "EcrHttpParametresNomPageReserve";
+        case ERefusNomPage::CaractereInterdit:
+            return "EcrHttpParametresNomPageCaractereInterdit";
+        case ERefusNomPage::Aucun:
+            break;
+    }
+    return "";
+}
+
+std::string TModeleParametresHttp::AdresseEspace(std::string_view Nom) {
+    return " http://" + Texte("EcrHttpParametresAdresseRouteur") + "/" + std::string(Nom);
+}
+
+std::string TModeleParametresHttp::TexteAdresseLocale() {
+    std::string texte = Texte("EcrHttpParametresAdresseLocale") + " " +
+                        (adresseLocale_ ? adresseLocale_() : PremiereAdresseIPv4Locale());
+    if (Parametres().Port != "80") texte += ":" + Parametres().Port;
+    return texte;
+}
+
+bool TModeleParametresHttp::CocherPort(bool Coche) {
+    bool coche = Coche;
+    if (Coche && PublicationEnCours()) {
+        plateforme::AfficherMessage(1, Texte("EcrHttpParametresMessageArretPublication"), "",
+                                    plateforme::GM_Information, plateforme::BM_Ok);
+        coche = false;
+    }
+    Enregistrer();
+    return coche;
+}
+
+void TModeleParametresHttp::ChangerPort(const std::string& Texte) {
+    Parametres().Port = Texte;
+    Enregistrer();
+}
+
+// Integration frame.
+
+bool& TModeleParametresHttp::ChampPageDirecte(int Genre) {
+    Class_Parametre_serveur_http& p = Parametres();
+    switch (Genre) {
+        case 1:
+            return p.IntegrerLesKRNPourLesEnseignants;
+        case 2:
+            return p.IntegrerLesKRNPourLesEtudiants;
+        case 3:
+            return p.IntegrerLesKRNPourLesDiplomes;
+        default:
+            return p.IntegrerLesKRNPourLesSalles;
+    }
+}
+
+bool TModeleParametresHttp::PageDirecte(int Genre) {
+    return ChampPageDirecte(Genre);
+}
+
+void TModeleParametresHttp::ChangerPageDirecte(int Genre, bool Coche) {
+    if (Genre < 1 || Genre > 4) return;
+    ChampPageDirecte(Genre) = Coche;
+    CopierPagesDirectes();
+    Enregistrer();
+}
+
+void TModeleParametresHttp::CopierPagesDirectes() {
+    const Class_Parametre_serveur_http& p = Parametres();
+    serveur_.IntegrerLesKRNPourLesEnseignants = p.IntegrerLesKRNPourLesEnseignants;
+    serveur_.IntegrerLesKRNPourLesEtudiants = p.IntegrerLesKRNPourLesEtudiants;
+    serveur_.IntegrerLesKRNPourLesDiplomes = p.IntegrerLesKRNPourLesDiplomes;
+    serveur_.IntegrerLesKRNPourLesSalles = p.IntegrerLesKRNPourLesSalles;
+}
+
+std::string TModeleParametresHttp::AdresseExemple(int Genre) {
+    const char* genre = kGenresPagesDirectes[static_cast<std::size_t>(std::clamp(Genre, 1, 4) - 1)];
+    return "http://\"" + Texte("EcrHttpParametresNomDeDomaine") + "\"/krn?genre=" + genre +
+           "&identifiant=\"" + Texte("EcrHttpParametresIdentifiant") + "\"";
+}
+
+// Optimisation frame.
+
+std::uint32_t TModeleParametresHttp::Delai() {
+    return Parametres().DelaiDePublication;
+}
+
+void TModeleParametresHttp::ChangerDelai(int Secondes) {
+    Parametres().DelaiDePublication = static_cast<std::uint32_t>(
+        std::clamp<int>(Secondes, static_cast<int>(kDelaiMin), static_cast<int>(kDelaiMax)));
+    Enregistrer();
+}
+
+bool TModeleParametresHttp::Compression() {
+    return Parametres().CompressionHTTP;
+}
+
+void TModeleParametresHttp::ChangerCompression(bool Valeur) {
+    Parametres().CompressionHTTP = Valeur;
+    Enregistrer();
+    serveur_.ServiceWeb().SetDeflate(Valeur);
+}

@@ -1,0 +1,100 @@
+// TModeleParametresHttp: the rules of the three publication settings frames (address, integration,
+// optimisation), without widgets. Every change is applied to the HTTP settings of the HTTP data module and
+// written to the settings file at once; a file that cannot be written is reported by an information message
+// (the value stays applied in memory) and the change answers false.
+//
+// Spaces, in keyword order: 0 home page, 1 teachers, 2 students, 3 guests (the web service's keyword items
+// 0 to 3 and the settings' NomPageAccueil, NomPageEnseignants, NomPageEtudiants, NomEspaceInvites); their
+// publication folders "PageAccueil" 0 and "Espace" 0, 1, 2.
+//
+// Page names (ChangerNomPage, at each keystroke): a valid name is stored in the settings, becomes the
+// keyword of the space's item, is registered as a GET page in the web-file registry and allowed for GET in
+// the path whitelist, and the file is written: the page answers under that name at once. A name is refused
+// (nothing applied, nothing written; the answer names the refusal) when it is:
+//   empty, for the three spaces (the home page's empty name is its default: the site's root);
+//   equal to another space's name (ASCII case ignored, as keywords compare);
+//   a reserved word of the web service: the keyword of one of the other items ("krn", "appelfonction",
+//     "emploidutemps") or the served name or logical path of a shipped web file (case ignored);
+//   holding ":" or ";" (the settings file could not hold it) or a control character (it would break the
+//     file's single line).
+// AdresseEspace: " http://", the text of "EcrHttpParametresAdresseRouteur", "/" and the name (never the
+// port). TexteAdresseLocale: the text of "EcrHttpParametresAdresseLocale", a blank, the machine's local
+// address (AdresseLocale given, else PremiereAdresseIPv4Locale), then ":" and the port when it is not "80".
+//
+// Port (CocherPort): checked while publication runs: the information message
+// "EcrHttpParametresMessageArretPublication" and the box stays unchecked; checked while it does not: the
+// port entry is enabled; unchecked: disabled; the file is written. ChangerPort stores the text as typed (an
+// invalid port fails at the next start of publication).
+//
+// Direct pages (kinds 1 teachers, 2 students, 3 diplomas, 4 rooms): ChangerPageDirecte stores the flag,
+// copies the four flags into the HTTP data module (the direct pages answer or refuse at once) and writes
+// the file. AdresseExemple: "http://", the quoted text of "EcrHttpParametresNomDeDomaine",
+// "/krn?genre=<ENSEIGNANT|ETUDIANT|DIPLOME|SALLE>&identifiant=" and the quoted text of
+// "EcrHttpParametresIdentifiant".
+//
+// Optimisation: ChangerDelai stores the publication delay, kept within 30 to 300 seconds; ChangerCompression
+// stores the flag, writes the file and sets the web service's compression switch (the following answers).
+//
+// Texts are CP1252. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+class Class_Parametre_serveur_http;
+class TFicheServeurHttp;
+
+enum class ERefusNomPage { Aucun, Vide, DejaUtilise, Reserve, CaractereInterdit };
+
+// The first IPv4 address of the machine's network interfaces that is not a loopback address, in dotted
+// form; "127.0.0.1" when the machine has none.
+std::string PremiereAdresseIPv4Locale();
+
+class TModeleParametresHttp {
+  public:
+    static constexpr int kNombreEspaces = 4;
+    static constexpr std::uint32_t kDelaiMin = 30;
+    static constexpr std::uint32_t kDelaiMax = 300;
+
+    // Serveur not owned; it outlives the model. AdresseLocale empty: PremiereAdresseIPv4Locale.
+    explicit TModeleParametresHttp(TFicheServeurHttp& Serveur,
+                                   std::function<std::string()> AdresseLocale = {});
+
+    Class_Parametre_serveur_http& Parametres();
+    bool PublicationEnCours();
+    bool Enregistrer();
+
+    // Address frame.
+    std::string NomPage(int Espace);
+    bool EspacePublie(int Espace);
+    ERefusNomPage VerifierNomPage(int Espace, std::string_view Nom);
+    ERefusNomPage ChangerNomPage(int Espace, const std::string& Nom);
+    // The message key of a refusal (empty for Aucun).
+    static const char* CleRefus(ERefusNomPage Refus);
+    static std::string AdresseEspace(std::string_view Nom);
+    std::string TexteAdresseLocale();
+    // Answers whether the box stays checked (the port entry enabled).
+    bool CocherPort(bool Coche);
+    void ChangerPort(const std::string& Texte);
+
+    // Integration frame (Genre 1 to 4).
+    bool PageDirecte(int Genre);
+    void ChangerPageDirecte(int Genre, bool Coche);
+    void CopierPagesDirectes();
+    static std::string AdresseExemple(int Genre);
+
+    // Optimisation frame.
+    std::uint32_t Delai();
+    void ChangerDelai(int Secondes);
+    bool Compression();
+    void ChangerCompression(bool Valeur);
+
+  private:
+    std::string& ChampNom(int Espace);
+    bool& ChampPageDirecte(int Genre);
+
+    TFicheServeurHttp& serveur_;
+    std::function<std::string()> adresseLocale_;
+};

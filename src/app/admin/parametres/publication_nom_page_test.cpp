@@ -1,0 +1,76 @@
+// End to end on the loopback: the HTTP data module publishing on a free port, a page name typed key by key
+// through the address frame's rules, and the pages asked by a real client socket.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <QtNetwork/QHostAddress>
+#include <QtNetwork/QTcpSocket>
+
+#include <string>
+
+#include "app/admin/parametres/essai_serveur_http_test.h"
+#include "app/admin/parametres/modele_parametres_http.h"
+
+namespace {
+
+// The whole answer to a GET over HTTP/1.0 (the server closes the connection after it); empty when nothing
+// came within the guard delay.
+std::string GetBoucleLocale(std::uint16_t Port, const std::string& Chemin) {
+    QTcpSocket socket;
+    std::string reponse;
+    QEventLoop boucle;
+    QObject::connect(&socket, &QTcpSocket::connected, [&] {
+        const std::string requete = "GET " + Chemin + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
+        socket.write(requete.data(), static_cast<qint64>(requete.size()));
+    });
+    QObject::connect(&socket, &QTcpSocket::readyRead, [&] { reponse += socket.readAll().toStdString(); });
+    QObject::connect(&socket, &QTcpSocket::disconnected, &boucle, &QEventLoop::quit);
+    QObject::connect(&socket, &QTcpSocket::errorOccurred, &boucle, &QEventLoop::quit);
+    QTimer garde;
+    garde.setSingleShot(true);
+    QObject::connect(&garde, &QTimer::timeout, &boucle, &QEventLoop::quit);
+    garde.start(10000);
+    socket.connectToHost(QHostAddress::LocalHost, Port);
+    boucle.exec();
+    reponse += socket.readAll().toStdString();
+    return reponse;
+}
+
+std::string Statut(const std::string& Reponse) {
+    return Reponse.substr(0, Reponse.find("\r\n"));
+}
+
+TEST(PublicationNomPage, ATypedHomePageNameAnswersAtOnce) {
+    TServeurHttpEssai essai("STRING:Port:0;");
+    essai.Publication.DefinirActif("PageAccueil", 0, true);
+    TFicheServeurHttp& serveur = *essai.Serveur;
+    serveur.ActivationServiceWeb();
+    ASSERT_TRUE(serveur.ServiceWeb().Activation());
+    const std::uint16_t port = serveur.ServiceWeb().Serveur().PortEcoute();
+    ASSERT_NE(port, 0);
+    const std::string accueil = GetBoucleLocale(port, "/");
+    ASSERT_EQ(Statut(accueil), "HTTP/1.0 200 OK");
+    ASSERT_EQ(accueil.find(TFicheServeurHttp::ComposePageIndisponible()), std::string::npos);
+    EXPECT_EQ(Statut(GetBoucleLocale(port, "/bienvenue")).substr(9, 3), "404");
+
+    TModeleParametresHttp modele(serveur, [] { return std::string("192.0.2.7"); });
+    std::string saisie;
+    for (const char c : std::string("bienvenue")) {
+        saisie += c;
+        ASSERT_EQ(modele.ChangerNomPage(0, saisie), ERefusNomPage::Aucun);
+    }
+    const std::string page = GetBoucleLocale(port, "/bienvenue");
+    EXPECT_EQ(Statut(page), "HTTP/1.0 200 OK");
+    EXPECT_EQ(page.substr(page.find("\r\n\r\n")), accueil.substr(accueil.find("\r\n\r\n")));
+    EXPECT_NE(essai.Fichier().find("STRING:NomPageAccueil:bienvenue;"), std::string::npos);
+    // The refused name of another keyword changes nothing: the direct pages still answer as they did.
+    const std::string krn = GetBoucleLocale(port, "/krn?genre=SALLE&identifiant=B12");
+    EXPECT_EQ(modele.ChangerNomPage(0, "krn"), ERefusNomPage::Reserve);
+    EXPECT_EQ(GetBoucleLocale(port, "/krn?genre=SALLE&identifiant=B12"), krn);
+    EXPECT_EQ(Statut(GetBoucleLocale(port, "/bienvenue")), "HTTP/1.0 200 OK");
+    serveur.DesActivationServiceWeb();
+}
+
+}  // namespace
