@@ -11,6 +11,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/admin/essai_operations_admin_test.h"
+#include "app/admin/plannings/essai_plannings_test.h"
+#include "app/admin/plannings/frame_liste_profils_serveur.h"
+#include "app/admin/plannings/frame_liste_simple_profils_serveur.h"
 #include "app/demarrage.h"
 #include "app/fenetres/a_propos.h"
 #include "app/fenetres/dialogue_mot_de_passe.h"
@@ -43,6 +47,35 @@ bool EcrireCapture(QWidget& Fenetre, const QString& Chemin) {
     return ok;
 }
 
+
+// The planning frames over the test user base, as user ADM sees them.
+class TEcranCapturePlannings : public IEcranPrincipal {
+  public:
+    std::uint8_t EtatClient() const override { return 27; }
+    std::string TexteEtat() const override { return {}; }
+    std::string UtilisateurConnecte() const override { return "ADM"; }
+    void ChangerPlanning(std::int32_t) override {}
+};
+
+bool CaptureListeProfilsServeur(TKSbsSkinData* Skin, const QString& Dossier) {
+    TBaseUtilisateurs base;
+    essai_plannings::Remplir(base);
+    essai_admin::TOperationsEnregistrees operations;
+    TEcranCapturePlannings ecran;
+    TFrameListeProfilsServeur frame(nullptr, base, operations, ecran, Skin);
+    frame.resize(640, 300);
+    return EcrireCapture(frame, Dossier + QStringLiteral("/liste_profils_serveur.png"));
+}
+
+bool CaptureListeSimpleProfilsServeur(TKSbsSkinData* Skin, const QString& Dossier) {
+    TBaseUtilisateurs base;
+    essai_plannings::Remplir(base);
+    essai_plannings::AjouterProfilServeur(base, {9, "Autre", "49310", "/b/AUTRE.SMP", "", {}, true, true});
+    TEcranCapturePlannings ecran;
+    TFrameListeSimpleProfilsServeur frame(nullptr, base, ecran, Skin);
+    frame.resize(760, 300);
+    return EcrireCapture(frame, Dossier + QStringLiteral("/liste_simple_profils_serveur.png"));
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,6 +120,8 @@ int main(int argc, char** argv) {
         TOutilSkinnable::AppliquerAuxEnfants(&login, skin);
         ok = EcrireCapture(login, dossier + QStringLiteral("/login.png")) && ok;
     }
+    ok = CaptureListeProfilsServeur(skin, dossier) && ok;
+    ok = CaptureListeSimpleProfilsServeur(skin, dossier) && ok;
     skins.Liberer();
     FinaliserModules();
     return ok ? 0 : 1;

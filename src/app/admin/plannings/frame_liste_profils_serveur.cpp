@@ -1,6 +1,7 @@
 #include "app/admin/plannings/frame_liste_profils_serveur.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -70,6 +71,11 @@ std::int32_t NumeroUtilisateurConnecte(TBaseUtilisateurs& Base, IEcranPrincipal&
     return Base.LireUtilisateur().Numero;
 }
 
+// A button as wide as the graphic charter asks for its caption in the font it shows.
+int LargeurBoutonProfils(const TKSbsSkinButton& Bouton) {
+    return std::max(Bouton.LargeurCharte(), QFontMetrics(Bouton.font()).horizontalAdvance(Bouton.Caption()) + 30);
+}
+
 }  // namespace
 
 TFrameListeProfilsServeur::TFrameListeProfilsServeur(QWidget* Parent, TBaseUtilisateurs& Base,
@@ -90,6 +96,9 @@ TFrameListeProfilsServeur::TFrameListeProfilsServeur(QWidget* Parent, TBaseUtili
     BtnCreerRaccourci_->SetCaption(
         TexteFrameProfils("ListeProfilsServeurListeSimpleProfilsServeurCreerRaccourciServeur"));
     BtnCreerRaccourci_->setVisible(false);
+    // The buttons take the width of their captions, the skin's picture stretched to it.
+    BtnSupprimerPlanning_->UseSkinSize = false;
+    BtnCreerRaccourci_->UseSkinSize = false;
     CreerColonnes();
     PanelPrincipal_->installEventFilter(this);
     PanelTitreListe_->SurHauteurChange = [this](QWidget*, int, int) { Disposer(); };
@@ -308,9 +317,9 @@ void TFrameListeProfilsServeur::Disposer() {
     int bas = hauteur;
     if (boutons) {
         const int yBoutons = hauteur - kHauteurBouton;
-        const int lSupprimer = BtnSupprimerPlanning_->width();
+        const int lSupprimer = LargeurBoutonProfils(*BtnSupprimerPlanning_);
         BtnSupprimerPlanning_->setGeometry(largeur - lSupprimer, yBoutons, lSupprimer, kHauteurBouton);
-        const int lRaccourci = BtnCreerRaccourci_->width();
+        const int lRaccourci = LargeurBoutonProfils(*BtnCreerRaccourci_);
         BtnCreerRaccourci_->setGeometry(largeur - lSupprimer - kEcartListe - lRaccourci, yBoutons, lRaccourci,
                                         kHauteurBouton);
         bas = yBoutons - kEcartListe;

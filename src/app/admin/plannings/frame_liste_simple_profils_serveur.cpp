@@ -1,6 +1,7 @@
 #include "app/admin/plannings/frame_liste_simple_profils_serveur.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -32,6 +33,11 @@ QString TexteFrameAcces(const char* Cle) {
 
 QRect RectAcces(const TRectListe& R) { return QRect(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top); }
 
+// A button as wide as the graphic charter asks for its caption in the font it shows.
+int LargeurBoutonAcces(const TKSbsSkinButton& Bouton) {
+    return std::max(Bouton.LargeurCharte(), QFontMetrics(Bouton.font()).horizontalAdvance(Bouton.Caption()) + 30);
+}
+
 }  // namespace
 
 TFrameListeSimpleProfilsServeur::TFrameListeSimpleProfilsServeur(QWidget* Parent, TBaseUtilisateurs& Base,
@@ -50,6 +56,9 @@ TFrameListeSimpleProfilsServeur::TFrameListeSimpleProfilsServeur(QWidget* Parent
     BtnLancerServeur_->SetCaption(TexteFrameAcces("ListeSimpleProfilsServeurSeConnecter"));
     BtnLancerServeur_->OnClick = [this](QWidget*) { LancerServeur(); };
     BtnLancerServeur_->setEnabled(false);
+    // The buttons take the width of their captions, the skin's picture stretched to it.
+    BtnCreerRaccourci_->UseSkinSize = false;
+    BtnLancerServeur_->UseSkinSize = false;
     CreerColonnes();
     PanelListe_->installEventFilter(this);
     PanelTitreListe_->SurHauteurChange = [this](QWidget*, int, int) { Disposer(); };
@@ -171,9 +180,9 @@ void TFrameListeSimpleProfilsServeur::Disposer() {
     PanelBoutons_->setGeometry(0, height() - kHauteurPanelBoutonsAcces, largeur, kHauteurPanelBoutonsAcces);
     PanelListe_->setGeometry(0, haut, largeur, std::max(0, PanelBoutons_->y() - haut));
     const int y = (kHauteurPanelBoutonsAcces - kHauteurBoutonAcces) / 2;
-    BtnCreerRaccourci_->setGeometry(kEcartAcces, y, BtnCreerRaccourci_->width(), kHauteurBoutonAcces);
-    BtnLancerServeur_->setGeometry(largeur - kEcartAcces - BtnLancerServeur_->width(), y,
-                                   BtnLancerServeur_->width(), kHauteurBoutonAcces);
+    BtnCreerRaccourci_->setGeometry(kEcartAcces, y, LargeurBoutonAcces(*BtnCreerRaccourci_), kHauteurBoutonAcces);
+    const int lLancer = LargeurBoutonAcces(*BtnLancerServeur_);
+    BtnLancerServeur_->setGeometry(largeur - kEcartAcces - lLancer, y, lLancer, kHauteurBoutonAcces);
 }
 
 bool TFrameListeSimpleProfilsServeur::eventFilter(QObject* Objet, QEvent* Evenement) {
