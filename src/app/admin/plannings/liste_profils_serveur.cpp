@@ -160,13 +160,15 @@ bool TListeProfilsServeur::Envoyer(bool Accepte) const {
     return Accepte;
 }
 
+bool TListeProfilsServeur::PeutCreer() const {
+    if (UtilisateurFrame_ == 0) return false;
+    TCurseurXiGarde garde(Base_.Utilisateurs());
+    return Base_.ChercherUtilisateurParNumero(UtilisateurFrame_) &&
+           (::UtilisateurEstSuperviseur(Base_) || UtilisateurAutoriseAdministration(Base_));
+}
+
 bool TListeProfilsServeur::AutoriserCreation() {
-    bool permis = false;
-    {
-        TCurseurXiGarde garde(Base_.Utilisateurs());
-        permis = UtilisateurFrame_ != 0 && Base_.ChercherUtilisateurParNumero(UtilisateurFrame_) &&
-                 (::UtilisateurEstSuperviseur(Base_) || UtilisateurAutoriseAdministration(Base_));
-    }
+    const bool permis = PeutCreer();
     if (!permis) Refuser("ListeProfilsServeurNetUserUtilisateurNEstPasAdministrateur");
     return permis;
 }
@@ -246,6 +248,8 @@ bool TListeProfilsServeur::Nommer(std::optional<int> Indice, const std::string& 
     if (nom.empty() || !NomSaisissable(Indice)) return false;
     const std::int32_t numero = Indice ? Numero(*Indice) : 0;
     if (Indice && numero == 0) return false;
+    // Nothing a right forbids is ever sent, whoever calls.
+    if (Indice ? !Administre(numero) : !PeutCreer()) return false;
     bool doublon = false;
     {
         TCurseurXiGarde garde(Base_.ProfilsServeur());
@@ -280,7 +284,7 @@ bool TListeProfilsServeur::PortSaisissable(int Indice) {
 
 bool TListeProfilsServeur::ChangerPort(int Indice, const std::string& Port) {
     const auto p = Profil(Indice);
-    if (!p || p->EnService) return false;
+    if (!p || p->EnService || !Administre(p->Numero)) return false;
     std::string port;
     for (char c : Port)
         if (c != ' ') port += c;
@@ -300,7 +304,7 @@ bool TListeProfilsServeur::ChangerPort(int Indice, const std::string& Port) {
 
 bool TListeProfilsServeur::DetacherPoste(int Indice) {
     const auto p = Profil(Indice);
-    if (!p) return false;
+    if (!p || !Administre(p->Numero)) return false;
     const std::string titre = TexteCle("ListeProfilsServeurEslPrincipalImpossibleModiferPoste");
     if (p->Chargee) {
         Boite(TexteCle("ListeProfilsServeurPlanningCharge"), TexteCle("VelEditeModificationImpossible"),
@@ -323,7 +327,7 @@ bool TListeProfilsServeur::DetacherPoste(int Indice) {
 
 bool TListeProfilsServeur::Supprimer(int Indice) {
     const auto p = Profil(Indice);
-    if (!p) return false;
+    if (!p || !Administre(p->Numero)) return false;
     if (p->Chargee) {
         Boite(TexteCle("ListeProfilsServeurImpossibleSupprimerProfilUtilise"), {}, plateforme::BM_Ok);
         return false;

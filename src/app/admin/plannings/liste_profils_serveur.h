@@ -28,7 +28,8 @@
 //           question (Yes/No) and on Yes the host name and its 16-byte block emptied; without, the explanation.
 //   deletion (Supprimer): a loaded profile: "...ImpossibleSupprimerProfilUtilise"; otherwise the question
 //           (Yes/No) and on Yes the deletion request.
-// A request the server refuses (or that cannot be sent) shows "ListeProfilsServeurModificationRefusee" and
+// Every entry checks the rights again and sends nothing they forbid, without a message (the requests above
+// give the refusals). A request the server refuses (or that cannot be sent) shows "ListeProfilsServeurModificationRefusee" and
 // changes nothing. The table positions of the user base are kept by every operation. Main thread only.
 #pragma once
 
@@ -99,6 +100,7 @@ class TListeProfilsServeur {
 
   private:
     std::string CodeUtilisateur() const;
+    bool PeutCreer() const;
     void Refuser(const char* Cle) const;
     bool Envoyer(bool Accepte) const;
     bool ModifierLigne(std::int32_t Numero, const std::function<void(std::uint8_t* Ligne)>& Edition);

@@ -171,6 +171,29 @@ TEST_F(ListeProfilsServeurTest, RightsRefusedWithTheirMessages) {
     EXPECT_TRUE(Ops.Requetes.empty());
 }
 
+TEST_F(ListeProfilsServeurTest, NothingARightForbidsIsSentWhoeverCalls) {
+    struct TCas {
+        const char* Nom;
+        std::int32_t Utilisateur;
+        std::function<bool(TListeProfilsServeur&)> Entree;
+    };
+    Ui.RepondreProchain(plateforme::MR_Oui);
+    Ui.RepondreProchain(plateforme::MR_Oui);
+    const TCas cas[] = {
+        {"rename", 6, [](TListeProfilsServeur& l) { return l.Nommer(Rang(l, 7), "Autre"); }},
+        {"create", 5, [](TListeProfilsServeur& l) { return l.Nommer(std::nullopt, "Autre"); }},
+        {"create without user", 0, [](TListeProfilsServeur& l) { return l.Nommer(std::nullopt, "Autre"); }},
+        {"port", 6, [](TListeProfilsServeur& l) { return l.ChangerPort(Rang(l, 7), "49999"); }},
+        {"host", 6, [](TListeProfilsServeur& l) { return l.DetacherPoste(Rang(l, 7)); }},
+        {"delete", 6, [](TListeProfilsServeur& l) { return l.Supprimer(Rang(l, 8)); }},
+    };
+    for (const auto& c : cas) {
+        auto l = Liste(c.Utilisateur);
+        EXPECT_FALSE(c.Entree(l)) << c.Nom;
+    }
+    EXPECT_TRUE(Ops.Requetes.empty());
+}
+
 TEST_F(ListeProfilsServeurTest, DeleteButtonForOneSelectedUnloadedProfileTheUserAdministers) {
     struct TCas {
         std::int32_t Utilisateur;
