@@ -317,7 +317,7 @@ TEST_F(ListeProfilsServeurTest, PortRefusedInServiceDuplicateOrUnchanged) {
 }
 
 TEST_F(ListeProfilsServeurTest, HostDetachedOnlyAfterYes) {
-    auto l = Liste(4);
+    auto l = Liste(1);  // the supervisor administers every profile
     const std::string titre = TexteProfils("ListeProfilsServeurEslPrincipalImpossibleModiferPoste");
     const std::string explication = TexteProfils("ListeProfilsServeurEslPrincipalExplicationsPosteAssocie");
     // Loaded: refused.
@@ -346,7 +346,7 @@ TEST_F(ListeProfilsServeurTest, HostDetachedOnlyAfterYes) {
 }
 
 TEST_F(ListeProfilsServeurTest, DeletionRefusedWhenLoadedOtherwiseAfterYes) {
-    auto l = Liste(4);
+    auto l = Liste(1);  // the supervisor administers every profile
     EXPECT_FALSE(l.Supprimer(Rang(l, 6)));
     EXPECT_EQ(Messages(), std::vector<std::string>{TexteProfils("ListeProfilsServeurImpossibleSupprimerProfilUtilise")});
     const std::string question = TexteProfils("ListeProfilsServeurConfirmezSuppressionDuServeurSelectionne");
