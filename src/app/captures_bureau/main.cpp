@@ -21,14 +21,17 @@
 #include "app/admin/parametres/fiche_parametres_client.h"
 #include "app/admin/parametres/fiche_parametres_integration.h"
 #include "app/admin/parametres/fiche_parametres_optimisation.h"
+#include "app/admin/plannings/essai_plannings_test.h"
+#include "app/admin/plannings/frame_liste_profils_serveur.h"
+#include "app/admin/plannings/frame_liste_simple_profils_serveur.h"
 #include "app/demarrage.h"
 #include "app/fenetres/a_propos.h"
 #include "app/fenetres/dialogue_mot_de_passe.h"
 #include "app/fenetres/ecran_licence.h"
+#include "app/fenetres/skins_application.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fiche_net_client_http.h"
 #include "clientserver/dataclient/fiche_net_client.h"
-#include "app/fenetres/skins_application.h"
 #include "clientserver/userbase/base_utilisateurs.h"
 #include "platform/application_plateforme.h"
 #include "platform/files/dossier_programme.h"
@@ -133,6 +136,35 @@ bool CaptureParametresPublication(TKSbsSkinData* Skin, const QString& Dossier) {
     return ok;
 }
 
+
+// The planning frames over the test user base, as user ADM sees them.
+class TEcranCapturePlannings : public IEcranPrincipal {
+  public:
+    std::uint8_t EtatClient() const override { return 27; }
+    std::string TexteEtat() const override { return {}; }
+    std::string UtilisateurConnecte() const override { return "ADM"; }
+    void ChangerPlanning(std::int32_t) override {}
+};
+
+bool CaptureListeProfilsServeur(TKSbsSkinData* Skin, const QString& Dossier) {
+    TBaseUtilisateurs base;
+    essai_plannings::Remplir(base);
+    essai_admin::TOperationsEnregistrees operations;
+    TEcranCapturePlannings ecran;
+    TFrameListeProfilsServeur frame(nullptr, base, operations, ecran, Skin);
+    frame.resize(640, 300);
+    return EcrireCapture(frame, Dossier + QStringLiteral("/liste_profils_serveur.png"));
+}
+
+bool CaptureListeSimpleProfilsServeur(TKSbsSkinData* Skin, const QString& Dossier) {
+    TBaseUtilisateurs base;
+    essai_plannings::Remplir(base);
+    essai_plannings::AjouterProfilServeur(base, {9, "Autre", "49310", "/b/AUTRE.SMP", "", {}, true, true});
+    TEcranCapturePlannings ecran;
+    TFrameListeSimpleProfilsServeur frame(nullptr, base, ecran, Skin);
+    frame.resize(760, 300);
+    return EcrireCapture(frame, Dossier + QStringLiteral("/liste_simple_profils_serveur.png"));
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -180,6 +212,8 @@ int main(int argc, char** argv) {
     ok = CaptureProfilsUtilisateurs(skin, dossier) && ok;
     ok = CaptureParametresClient(skin, dossier) && ok;
     ok = CaptureParametresPublication(skin, dossier) && ok;
+    ok = CaptureListeProfilsServeur(skin, dossier) && ok;
+    ok = CaptureListeSimpleProfilsServeur(skin, dossier) && ok;
     skins.Liberer();
     FinaliserModules();
     return ok ? 0 : 1;
