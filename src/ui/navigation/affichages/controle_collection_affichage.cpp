@@ -517,7 +517,7 @@ void TKSControleCollectionAffichage::Disposer() {
         largeurs.push_back(LargeurOnglet(onglet->LargeurTexte(mode)));
     }
     const std::vector<int> gauches =
-        PlacerOnglets(largeurs, Alignement_ == TLeftRight::Droite, Chevauchement_, width());
+        PlacerOnglets(largeurs, Alignement_ == TLeftRight::taRightJustify, Chevauchement_, width());
     for (std::size_t i = 0; i < Onglets_.size(); ++i)
         Onglets_[i]->setGeometry(gauches[i], 3, largeurs[i], HauteurOnglet_);
     OrdonnerOnglets();

@@ -49,6 +49,7 @@
 
 #include "foundation/colour/utilitaires_couleur.h"
 #include "ui/controls/dessin.h"
+#include "ui/controls/skinnes/bouton_skin.h"  // TLeftRight
 
 class IKSHorloge;
 class TCollectionAffichage;
@@ -56,8 +57,6 @@ class TKSControleCollectionAffichage;
 class TKSMenuItem;
 class TKSPopupMenu;
 class TObjetAffichage;
-
-enum class TLeftRight { Gauche, Droite };
 
 class TGraphicTab : public QWidget {
   public:
@@ -203,7 +202,7 @@ class TKSControleCollectionAffichage : public QWidget {
     friend class TGraphicTab;
     void ChangerSurvol(TGraphicTab* Onglet);
 
-    TLeftRight Alignement_ = TLeftRight::Gauche;
+    TLeftRight Alignement_ = TLeftRight::taLeftJustify;
     int Chevauchement_ = 5, MargeTexte_ = 10, RayonCourbure_ = 13;
     TCouleur Couleur_;
     TCollectionAffichage* Collection_ = nullptr;

@@ -79,7 +79,7 @@ TEST_F(BandeAffichages, LongCaptionsWhileTheyFitElseShortOnes) {
 
     // Right alignment packs the collection's last tab at the right edge.
     Bande.resize(320, Bande.height());
-    Bande.SetAlignement(TLeftRight::Droite);
+    Bande.SetAlignement(TLeftRight::taRightJustify);
     EXPECT_EQ(Tab(3)->geometry().left(), 320 - 8 - 80);
     EXPECT_EQ(Tab(2)->geometry().left(), 320 - 8 - 160 + 5);
 }
