@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCursor>
+#include <QEnterEvent>
 #include <QImage>
 #include <QTest>
 
@@ -13,6 +16,8 @@
 
 #include "ui/controls/dessin.h"
 #include "ui/controls/horloge_ui.h"
+#include "ui/controls/menus/fenetre_menu.h"
+#include "ui/controls/menus/menu_utilitaires.h"
 #include "ui/navigation/affichages/affichage.h"
 #include "ui/navigation/affichages/groupe_de_travail.h"
 
@@ -57,7 +62,11 @@ class OngletsAffichages : public testing::Test {
             Journal.push_back("vue " + (o != nullptr ? o->Nom() : std::string("-")));
         };
     }
-    void TearDown() override { TKSControleCollectionAffichage::DefinirHorloge(nullptr, {}); }
+    void TearDown() override {
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        TKSControleCollectionAffichage::DefinirHorloge(nullptr, {});
+    }
 
     TGraphicTab* Tab(int i) const { return Bande.OngletDe(Onglets[static_cast<std::size_t>(i)]); }
     std::vector<int> Gauches() const {
@@ -196,6 +205,68 @@ TEST_F(OngletsAffichages, BandPatchArrowAndMarksInTheGroupsShades) {
     EXPECT_EQ(Pixel(QPoint(84, ch - 13)), Teinte(5));
     EXPECT_EQ(Pixel(QPoint(95, ch - 6)), Teinte(0));
     EXPECT_EQ(Pixel(QPoint(83, 10)), Teinte(5));
+}
+
+TEST_F(OngletsAffichages, AHoveredButtonHasItsArrow) {
+    Bande.SetOnglets(&Groupe.GetOnglets());
+    Bande.show();
+    const int ch = Bande.height();
+    EXPECT_EQ(Pixel(QPoint(67, ch - 6)), Teinte(0));
+    QEnterEvent entree(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(Bande.Boutons()[0], &entree);
+    EXPECT_EQ(Bande.BoutonSurvole(), Bande.Boutons()[0]);
+    EXPECT_EQ(Pixel(QPoint(67, ch - 6)), Teinte(5));
+    EXPECT_EQ(Pixel(QPoint(67, ch - 13)), Teinte(5));  // an arrow, no patch
+    QEvent sortie(QEvent::Leave);
+    QApplication::sendEvent(Bande.Boutons()[0], &sortie);
+    EXPECT_EQ(Bande.BoutonSurvole(), nullptr);
+    EXPECT_EQ(Pixel(QPoint(67, ch - 6)), Teinte(0));
+    // The pressed button is never the hovered one.
+    QApplication::sendEvent(Bande.Boutons()[1], &entree);
+    EXPECT_EQ(Bande.BoutonSurvole(), nullptr);
+}
+
+TEST_F(OngletsAffichages, ATabsMenuListsItsDisplaysAndStaysOverTheZoneUnderIt) {
+    Bande.SetOnglets(&Groupe.GetOnglets());
+    Bande.move(100, 100);
+    Bande.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Bande));
+    const QPoint dansB = Tab(1)->geometry().topLeft() + QPoint(10, 10);
+    QCursor::setPos(Bande.mapToGlobal(dansB));
+    QTest::mouseMove(&Bande, dansB);
+    Horloge.Avancer(1500);
+    auto* fenetre = dynamic_cast<TKSFenetreMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(fenetre, nullptr);
+    EXPECT_EQ(fenetre->objectName(), QStringLiteral("B"));
+    // Placed 5 pixels under the tab, in the tab's colours.
+    EXPECT_EQ(fenetre->mapToGlobal(QPoint(0, 0)), Tab(1)->mapToGlobal(QPoint(0, 26)));
+    ASSERT_EQ(fenetre->Menu().Count(), 3);
+    EXPECT_EQ(fenetre->Menu().Items(0)->Caption, QStringLiteral("B1 Oubli de la description !"));
+
+    // The 5-pixel zone between the tab and its menu keeps the menu open.
+    QCursor::setPos(Tab(1)->mapToGlobal(QPoint(10, 23)));
+    Horloge.Avancer(100);
+    ASSERT_EQ(QApplication::activePopupWidget(), fenetre);
+
+    // A display chosen: activated with its tab, the strip refreshed with its buttons shown at once.
+    Journal.clear();
+    fenetre->Choisir(2);
+    EXPECT_EQ(Groupe.GetOnglets().GetCourant(), Onglets[1]);
+    EXPECT_TRUE(Onglets[1]->GetAffichages().Objet(2)->EstCourant());
+    EXPECT_EQ(Journal, (std::vector<std::string>{"page B", "vue B3"}));
+    EXPECT_EQ(Gauches(), (std::vector<int>{98, 126, 154}));
+    EXPECT_TRUE(Bande.Boutons()[2]->Down());
+    EXPECT_FALSE(TKSControleCollectionAffichage::PlacementBoutons());
+
+    // Elsewhere on the strip, the menu closes on the next tick.
+    const QPoint dansC = Tab(2)->geometry().topLeft() + QPoint(10, 10);
+    QCursor::setPos(Bande.mapToGlobal(dansC));
+    QTest::mouseMove(&Bande, dansC);
+    Horloge.Avancer(100);  // within 1.5 s of the last close: at once
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    QCursor::setPos(Bande.mapToGlobal(QPoint(500, 10)));
+    Horloge.Avancer(100);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 TEST_F(OngletsAffichages, DisablingTheStripDropsTheButtons) {
