@@ -5,6 +5,8 @@
 
 #include "ui/controls/menus/menu_utilitaires.h"
 
+namespace regles_onglets_essai {
+
 using namespace regles_onglets;
 
 TEST(ReglesOnglets, CaptionModeFollowsTheRoomLeft) {
@@ -224,3 +226,5 @@ TEST(ReglesOnglets, HoverTickKeepsClosesOrOpensTheMenu) {
         ASSERT_EQ(DecisionTic(survol, compteur), TActionTic::Rien) << i;
     EXPECT_EQ(DecisionTic(survol, compteur), TActionTic::OuvrirMenu);
 }
+
+}  // namespace regles_onglets_essai
