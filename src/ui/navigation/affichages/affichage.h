@@ -38,7 +38,9 @@ class TAffichages : public TCollectionAffichage {
     TAffichage* GetCourant() const;
     // Sets the current display without any event.
     void SetCourant(TAffichage* Affichage);
-    // A new display of that name, owned by the collection; nullptr when the name is taken.
+    // A new display of that name, owned by the collection; nullptr when the name is taken. Creer<T>(...)
+    // makes a derived one the same way.
+    using TCollectionAffichage::Creer;
     TAffichage* Creer(const std::string& Nom);
 };
 

@@ -4,7 +4,7 @@
 
 namespace {
 
-char MinusculeAscii(char c) {
+char MinusculeNomAffichage(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
@@ -13,7 +13,7 @@ char MinusculeAscii(char c) {
 bool MemeNomAffichage(const std::string& A, const std::string& B) {
     if (A.size() != B.size()) return false;
     for (std::size_t i = 0; i < A.size(); ++i)
-        if (MinusculeAscii(A[i]) != MinusculeAscii(B[i])) return false;
+        if (MinusculeNomAffichage(A[i]) != MinusculeNomAffichage(B[i])) return false;
     return true;
 }
 

@@ -118,6 +118,25 @@ TEST(CollectionAffichage, TreeLinksAndCurrentWithoutEvents) {
     EXPECT_EQ(evenements, 0);
 }
 
+// A display of the application's own kind, whose picture comes from elsewhere.
+class TAffichageDerive : public TAffichage {
+  public:
+    TAffichageDerive(std::string Nom, int Genre) : TAffichage(std::move(Nom), false), Genre(Genre) {}
+    int Genre;
+};
+
+TEST(CollectionAffichage, DerivedDisplaysThroughTheTypedCollection) {
+    Arbre arbre;
+    TAffichages& affichages = arbre.a->GetAffichages();
+    TAffichageDerive* derive = affichages.Creer<TAffichageDerive>("DERIVE", 7);
+    ASSERT_NE(derive, nullptr);
+    EXPECT_EQ(derive->Genre, 7);
+    EXPECT_FALSE(derive->ImagePropre());
+    EXPECT_EQ(affichages.Objet(3), derive);
+    EXPECT_EQ(affichages.Creer<TAffichageDerive>("derive", 8), nullptr);
+    EXPECT_EQ(affichages.Nombre(), 4);
+}
+
 TEST(CollectionAffichage, TypedAccessorsRefuseAnotherClass) {
     Arbre arbre;
     // A tab slipped into a display collection through the untyped interface.

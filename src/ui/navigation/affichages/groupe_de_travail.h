@@ -33,7 +33,9 @@ class TOnglets : public TCollectionAffichage {
     TOnglet* Objet(int Index) const;
     TOnglet* ChercherParNom(const std::string& Nom) const;
     TOnglet* GetCourant() const;
-    // A new tab of that name, owned by the collection; nullptr when the name is taken.
+    // A new tab of that name, owned by the collection; nullptr when the name is taken. Creer<T>(...) makes a
+    // derived one the same way.
+    using TCollectionAffichage::Creer;
     TOnglet* Creer(const std::string& Nom);
 };
 

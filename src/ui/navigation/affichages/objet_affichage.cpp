@@ -11,19 +11,19 @@ TV_DEFINIR_CLASSE(TObjetAffichage, TObjetInterfacable)
 
 namespace {
 
-TCouleur CouleurDe(const QColor& Couleur) {
+TCouleur CouleurDeQColor(const QColor& Couleur) {
     return static_cast<TCouleur>(Couleur.red()) | (static_cast<TCouleur>(Couleur.green()) << 8) |
            (static_cast<TCouleur>(Couleur.blue()) << 16);
 }
 
-TObjetAffichage* CourantDe(const TCollectionAffichage* Collection) {
+TObjetAffichage* CourantDeCollection(const TCollectionAffichage* Collection) {
     return Collection != nullptr ? Collection->Courant() : nullptr;
 }
 
 // The object and its current descendants, from the top down, told that they stop being current. A copy of
 // the handler is called, so that a handler may replace itself.
 void NotifierDesactivation(TObjetAffichage* Objet, bool Indicateur) {
-    for (; Objet != nullptr; Objet = CourantDe(Objet->Enfants())) {
+    for (; Objet != nullptr; Objet = CourantDeCollection(Objet->Enfants())) {
         const TObjetAffichage::TSurDesactivation gestionnaire = Objet->SurDesactivation;
         if (gestionnaire) gestionnaire(*Objet, Indicateur);
     }
@@ -36,11 +36,11 @@ void ErreurClasseAffichage(const TObjetAffichage& Objet, const char* Attendue) {
 }
 
 TCouleur CouleurSystemeFaceBouton() {
-    return CouleurDe(QGuiApplication::palette().color(QPalette::Button));
+    return CouleurDeQColor(QGuiApplication::palette().color(QPalette::Button));
 }
 
 TCouleur CouleurSystemeSurbrillance() {
-    return CouleurDe(QGuiApplication::palette().color(QPalette::Highlight));
+    return CouleurDeQColor(QGuiApplication::palette().color(QPalette::Highlight));
 }
 
 TObjetAffichage::TObjetAffichage(std::string Nom) : Nom_(std::move(Nom)) {}
@@ -84,7 +84,8 @@ bool TObjetAffichage::Activer(bool AvecParents, bool ParUtilisateur) {
         for (TObjetAffichage* p = Parent(); p != nullptr; p = p->Parent())
             chaine.insert(chaine.begin(), p);
     chaine.push_back(this);
-    for (TObjetAffichage* d = CourantDe(Enfants()); d != nullptr; d = CourantDe(d->Enfants()))
+    for (TObjetAffichage* d = CourantDeCollection(Enfants()); d != nullptr;
+         d = CourantDeCollection(d->Enfants()))
         chaine.push_back(d);
 
     for (TObjetAffichage* objet : chaine) {

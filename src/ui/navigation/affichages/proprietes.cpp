@@ -4,16 +4,16 @@
 
 namespace {
 
-char MinusculeAscii(char c) {
+char MinusculeNomPropriete(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // <0, 0 or >0 as A sorts before, with or after B without regard to ASCII case.
-int ComparerNoms(const std::string& A, const std::string& B) {
+int ComparerNomsProprietes(const std::string& A, const std::string& B) {
     const std::size_t n = std::min(A.size(), B.size());
     for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char a = static_cast<unsigned char>(MinusculeAscii(A[i]));
-        const unsigned char b = static_cast<unsigned char>(MinusculeAscii(B[i]));
+        const unsigned char a = static_cast<unsigned char>(MinusculeNomPropriete(A[i]));
+        const unsigned char b = static_cast<unsigned char>(MinusculeNomPropriete(B[i]));
         if (a != b) return a < b ? -1 : 1;
     }
     return A.size() == B.size() ? 0 : (A.size() < B.size() ? -1 : 1);
@@ -22,15 +22,16 @@ int ComparerNoms(const std::string& A, const std::string& B) {
 }  // namespace
 
 std::size_t TProprietes::Position(const std::string& Nom) const {
-    const auto it =
-        std::lower_bound(Entrees_.begin(), Entrees_.end(), Nom,
-                         [](const auto& e, const std::string& n) { return ComparerNoms(e.first, n) < 0; });
+    const auto it = std::lower_bound(
+        Entrees_.begin(), Entrees_.end(), Nom,
+        [](const auto& e, const std::string& n) { return ComparerNomsProprietes(e.first, n) < 0; });
     return static_cast<std::size_t>(it - Entrees_.begin());
 }
 
 int TProprietes::IndexDe(const std::string& Nom) const {
     const std::size_t i = Position(Nom);
-    return i < Entrees_.size() && ComparerNoms(Entrees_[i].first, Nom) == 0 ? static_cast<int>(i) : -1;
+    return i < Entrees_.size() && ComparerNomsProprietes(Entrees_[i].first, Nom) == 0 ? static_cast<int>(i)
+                                                                                      : -1;
 }
 
 int TProprietes::Ajouter(const std::string& Nom, std::unique_ptr<TObject> Objet) {
