@@ -40,20 +40,10 @@ TFicheParametresAdresseConnexion::TFicheParametresAdresseConnexion(QWidget* Pare
                                                                    std::function<std::string()> AdresseLocale)
     : TKSSkinFrame(Parent, SkinData),
       modele_(std::make_unique<TModeleParametresHttp>(Serveur, std::move(AdresseLocale))) {
-    setObjectName(QStringLiteral("FicheParametresAdresseConnexion"));
-    QFont police(QStringLiteral("Arial"));
-    police.setPixelSize(11);
-    setFont(police);
-    auto* colonne = new QVBoxLayout(this);
-    colonne->setContentsMargins(0, 0, 0, 0);
-    colonne->setSpacing(8);
-
-    PanelTitre = new TKSSkinPanelTitre(this);
-    PanelTitre->setObjectName(QStringLiteral("PanelTitre"));
-    PanelTitre->SetCaption(TexteParametres("EcrHttpParametresAdresseConnexion"));
-    PanelTitre->SetIdentifiantAide(QStringLiteral("MFicheHttpParametresAdresseConnexion"));
-    PlacerBandeTitre(*PanelTitre);
-    colonne->addWidget(PanelTitre);
+    QVBoxLayout* colonne = DebuterFicheParametres(*this, QStringLiteral("FicheParametresAdresseConnexion"), 8,
+                                                  PanelTitre, QStringLiteral("PanelTitre"),
+                                                  TexteParametres("EcrHttpParametresAdresseConnexion"),
+                                                  QStringLiteral("MFicheHttpParametresAdresseConnexion"));
 
     auto* corps = new QVBoxLayout();
     corps->setContentsMargins(8, 0, 8, 0);
@@ -90,7 +80,7 @@ TFicheParametresAdresseConnexion::TFicheParametresAdresseConnexion(QWidget* Pare
     KSSkinGroupBoxAdressesEspaces->setObjectName(QStringLiteral("KSSkinGroupBoxAdressesEspaces"));
     KSSkinGroupBoxAdressesEspaces->SetCaption(TexteParametres("EcrHttpParametresPersonnalisationNomPage"));
     auto* grille = new QGridLayout(KSSkinGroupBoxAdressesEspaces);
-    QFont gras = police;
+    QFont gras = font();
     gras.setBold(true);
     int colonneTitre = 0;
     for (const char* cle : {"EcrHttpParametresTitreNomEspace", "EcrHttpParametresTitreEtatPublication",

@@ -38,20 +38,10 @@ QString Cp(const std::string& Texte) {
 TFicheParametresClient::TFicheParametresClient(QWidget* Parent, TFicheNetClientHttp& Module,
                                                IEcranPrincipal& Ecran, TKSbsSkinData* SkinData)
     : TKSSkinFrame(Parent, SkinData), modele_(std::make_unique<TModeleParametresClient>(Module, Ecran)) {
-    setObjectName(QStringLiteral("FicheParametresClient"));
-    QFont police(QStringLiteral("Arial"));
-    police.setPixelSize(11);
-    setFont(police);
-    auto* colonne = new QVBoxLayout(this);
-    colonne->setContentsMargins(0, 0, 0, 0);
-    colonne->setSpacing(8);
-
-    PanelTitreListe = new TKSSkinPanelTitre(this);
-    PanelTitreListe->setObjectName(QStringLiteral("PanelTitreListe"));
-    PanelTitreListe->SetCaption(QStringLiteral(" ") + TexteParametres("VelConstParam\xe8tres_de_connexion4"));
-    PanelTitreListe->SetIdentifiantAide(QStringLiteral("MFicheParametresConnexionClient"));
-    PlacerBandeTitre(*PanelTitreListe);
-    colonne->addWidget(PanelTitreListe);
+    QVBoxLayout* colonne = DebuterFicheParametres(
+        *this, QStringLiteral("FicheParametresClient"), 8, PanelTitreListe, QStringLiteral("PanelTitreListe"),
+        QStringLiteral(" ") + TexteParametres("VelConstParam\xe8tres_de_connexion4"),
+        QStringLiteral("MFicheParametresConnexionClient"));
 
     auto* haut = new QHBoxLayout();
     haut->setContentsMargins(8, 0, 8, 0);
@@ -67,7 +57,7 @@ TFicheParametresClient::TFicheParametresClient(QWidget* Parent, TFicheNetClientH
     recherche->setContentsMargins(6, 4, 6, 4);
     LabelTitre = new QLabel(PanelRecherche);
     LabelTitre->setObjectName(QStringLiteral("LabelTitre"));
-    QFont gras = police;
+    QFont gras = font();
     gras.setBold(true);
     LabelTitre->setFont(gras);
     LabelCommentaire =

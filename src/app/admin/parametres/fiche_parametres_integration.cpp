@@ -22,19 +22,10 @@ constexpr std::array<const char*, 4> kClesPourLes = {
 TFicheParametresHttpIntegration::TFicheParametresHttpIntegration(QWidget* Parent, TFicheServeurHttp& Serveur,
                                                                  TKSbsSkinData* SkinData)
     : TKSSkinFrame(Parent, SkinData), modele_(std::make_unique<TModeleParametresHttp>(Serveur)) {
-    setObjectName(QStringLiteral("FicheParametresHttpIntegration"));
-    QFont police(QStringLiteral("Arial"));
-    police.setPixelSize(11);
-    setFont(police);
-    auto* colonne = new QVBoxLayout(this);
-    colonne->setContentsMargins(0, 0, 0, 0);
-    colonne->setSpacing(6);
-    PanelTitre = new TKSSkinPanelTitre(this);
-    PanelTitre->setObjectName(QStringLiteral("PanelTitre"));
-    PanelTitre->SetCaption(TexteParametres("EcrHttpParametresIntegrationKRN"));
-    PanelTitre->SetIdentifiantAide(QStringLiteral("MFicheHttpParametresIntegration"));
-    PlacerBandeTitre(*PanelTitre);
-    colonne->addWidget(PanelTitre);
+    QVBoxLayout* colonne = DebuterFicheParametres(*this, QStringLiteral("FicheParametresHttpIntegration"), 6,
+                                                  PanelTitre, QStringLiteral("PanelTitre"),
+                                                  TexteParametres("EcrHttpParametresIntegrationKRN"),
+                                                  QStringLiteral("MFicheHttpParametresIntegration"));
     auto* corps = new QVBoxLayout();
     corps->setContentsMargins(8, 0, 8, 0);
     corps->setSpacing(4);

@@ -16,19 +16,10 @@ TFicheParametresHttpOptimisation::TFicheParametresHttpOptimisation(QWidget* Pare
                                                                    TFicheServeurHttp& Serveur,
                                                                    TKSbsSkinData* SkinData)
     : TKSSkinFrame(Parent, SkinData), modele_(std::make_unique<TModeleParametresHttp>(Serveur)) {
-    setObjectName(QStringLiteral("FicheParametresHttpOptimisation"));
-    QFont police(QStringLiteral("Arial"));
-    police.setPixelSize(11);
-    setFont(police);
-    auto* colonne = new QVBoxLayout(this);
-    colonne->setContentsMargins(0, 0, 0, 0);
-    colonne->setSpacing(8);
-    PanelTitre = new TKSSkinPanelTitre(this);
-    PanelTitre->setObjectName(QStringLiteral("PanelTitre"));
-    PanelTitre->SetCaption(TexteParametres("EcrHttpParametresOptimisationActivite"));
-    PanelTitre->SetIdentifiantAide(QStringLiteral("MFicheHttpParametresOptimisation"));
-    PlacerBandeTitre(*PanelTitre);
-    colonne->addWidget(PanelTitre);
+    QVBoxLayout* colonne = DebuterFicheParametres(*this, QStringLiteral("FicheParametresHttpOptimisation"), 8,
+                                                  PanelTitre, QStringLiteral("PanelTitre"),
+                                                  TexteParametres("EcrHttpParametresOptimisationActivite"),
+                                                  QStringLiteral("MFicheHttpParametresOptimisation"));
 
     auto* corps = new QVBoxLayout();
     corps->setContentsMargins(8, 0, 8, 0);
