@@ -4,10 +4,12 @@
 #include <QGuiApplication>
 #include <QObject>
 #include <QSessionManager>
+#include <QTimer>
 #include <QWidget>
 
 #include "app/fenetre_programme.h"
 #include "app/fenetres/bureau_application.h"
+#include "app/fenetres/fenetres_qt.h"
 #include "app/fenetres/fiches_suivies.h"
 #include "app/fenetres/skins_application.h"
 #include "clientserver/session/ks_client.h"
@@ -23,6 +25,13 @@
 #include "ui/texte_qt.h"
 
 TV_DEFINIR_CLASSE(TApplicationZR, TApplicationCommuneCalvane)
+
+namespace {
+
+// How often, once the loop is asked to end, a modal box opened meanwhile is looked for.
+constexpr int kIntervalleFinFenetresMs = 50;
+
+}  // namespace
 
 TApplicationZR::TApplicationZR() = default;
 TApplicationZR::~TApplicationZR() = default;
@@ -77,10 +86,28 @@ void TApplicationZR::SuivreFinDeSession() {
     QObject::connect(gui, &QGuiApplication::commitDataRequest, FinDeSession_.get(),
                      [terminer](QSessionManager&) { terminer(); });
     QObject::connect(gui, &QCoreApplication::aboutToQuit, FinDeSession_.get(), terminer);
+    // However the loop is asked to end (a stop signal, the session's end, the quit command), a modal box or
+    // a wait open at that moment runs a loop nested in the main loop, which would keep the program waiting
+    // for a user who is not there: the secondary windows are ended (modal ones cancelled, waits
+    // interrupted) so that the nested loops unwind and the main loop stops; a box that the code after them
+    // opens meanwhile is ended in turn, until Finaliser.
+    if (auto* plateforme = plateforme::TApplicationPlateforme::Instance()) {
+        QObject* contexte = FinDeSession_.get();
+        plateforme->SetSurTerminer([contexte] {
+            FermerToutesFenetresQt();
+            auto* relance = new QTimer(contexte);
+            QObject::connect(relance, &QTimer::timeout, contexte, [] {
+                if (QApplication::activeModalWidget() != nullptr) FermerToutesFenetresQt();
+            });
+            relance->start(kIntervalleFinFenetresMs);
+        });
+    }
 }
 
 void TApplicationZR::Finaliser() {
     if (NiveauInitialisation == 1) {
+        if (FinDeSession_ != nullptr)
+            if (auto* plateforme = plateforme::TApplicationPlateforme::Instance()) plateforme->SetSurTerminer(nullptr);
         FinDeSession_.reset();
         // Hints off: a hint still shown goes before the manager; the pop-up windows still open are closed.
         if (Bureau_ != nullptr)

@@ -6,13 +6,16 @@
 // colour-blind declarations and the letter images (DeclarerImages), InitialiserSkins, InitialiserBulles, set
 // 1 made the wait windows' skin data (DefinirDonneesSkinPatience), the desktop session's end followed (its
 // commitDataRequest or aboutToQuit terminates the platform application, so that the main loop ends and the
-// usual shutdown runs), and the global wait window: a TKSSkinPatience with set 1,
+// usual shutdown runs; and however the loop is asked to end (SIGTERM among the rest), the platform's end
+// hook ends the secondary windows, FermerToutesFenetresQt, so that a modal box or a wait open at that moment
+// does not keep its nested loop running, then every 50 ms again while a modal box is open, until
+// Finaliser), and the global wait window: a TKSSkinPatience with set 1,
 // [KSPOPourcentageProgression] and the translation of VelFichierChargementEnCours, installed as
 // FenetrePatienceGlobale (progression.h) so that progress goes to it; last the print definition created from
 // ClasseDefinitionImpression and its first operation run. Headless none of the windowed steps runs, and
 // Linux needs no operating-system version check. Random keys come from OpenSSL where they are drawn: nothing
-// is seeded from the clock. Finaliser (outermost): the session's end no longer followed, a shown hint hidden
-// and the pop-up windows still open closed,
+// is seeded from the clock. Finaliser (outermost): the session's end and the end hook no longer followed, a
+// shown hint hidden and the pop-up windows still open closed,
 // the global wait window removed from FenetrePatienceGlobale and destroyed, the wait windows' skin data
 // cleared, the desktop layer (skin sets, hint manager, letter images) and the print definition freed, then
 // the inherited steps.

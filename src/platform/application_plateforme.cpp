@@ -42,9 +42,11 @@ struct TApplicationPlateforme::TEtat {
     bool fenetree = false;
     QAbstractEventDispatcher* dispatcher = nullptr;
     std::atomic<bool> termine{false};
+    std::atomic<unsigned> fin{0};  // the number of the ending, one more at each Reprendre
     std::mutex verrou;  // the hooks, which another thread may not change but tests replace
     TSurFileVide surFileVide;
     TSurRepos surRepos;
+    std::function<void()> surTerminer;
     TGestionnaireException gestionnaire;
     std::vector<std::string> ligne;
 };
@@ -125,7 +127,34 @@ void TApplicationPlateforme::TraiterMessagesEnAttente() {
 }
 
 void TApplicationPlateforme::Terminer() noexcept {
-    Etat_->termine.store(true);
+    const bool deja = Etat_->termine.exchange(true);
+    if (!deja) {
+        // The end hook runs on the main thread, inside whichever loop is running there.
+        TEtat* etat = Etat_;
+        const unsigned fin = etat->fin.load();
+        try {
+            QMetaObject::invokeMethod(
+                etat->application,
+                [this, etat, fin] {
+                    // An ending undone meanwhile (Reprendre) has nothing left to end.
+                    if (etat->fin.load() != fin || !etat->termine.load()) return;
+                    std::function<void()> hook;
+                    {
+                        std::lock_guard<std::mutex> garde(etat->verrou);
+                        hook = etat->surTerminer;
+                    }
+                    if (!hook) return;
+                    try {
+                        hook();
+                    } catch (...) {
+                        TraiterException(std::current_exception());
+                    }
+                },
+                Qt::QueuedConnection);
+        } catch (...) {
+            // Out of memory while posting: the loop still ends; only the hook is lost.
+        }
+    }
     Etat_->dispatcher->wakeUp();
 }
 
@@ -134,6 +163,7 @@ bool TApplicationPlateforme::Termine() const noexcept {
 }
 
 void TApplicationPlateforme::Reprendre() noexcept {
+    ++Etat_->fin;
     Etat_->termine.store(false);
 }
 
@@ -150,6 +180,11 @@ void TApplicationPlateforme::SetSurFileVide(TSurFileVide Hook) {
 void TApplicationPlateforme::SetSurRepos(TSurRepos Hook) {
     std::lock_guard<std::mutex> garde(Etat_->verrou);
     Etat_->surRepos = std::move(Hook);
+}
+
+void TApplicationPlateforme::SetSurTerminer(std::function<void()> Hook) {
+    std::lock_guard<std::mutex> garde(Etat_->verrou);
+    Etat_->surTerminer = std::move(Hook);
 }
 
 TApplicationPlateforme::TSurRepos TApplicationPlateforme::SurRepos() const {

@@ -15,6 +15,12 @@
 //                      handler: use platform/signal_arret.h).
 //   PosterAppel        queues a call for the main thread's loop. Thread-safe.
 //
+// The end hook (SetSurTerminer) is posted to the main thread by the Terminer that ends the loop (the first
+// one after Creer or Reprendre), from whatever thread it is called: a loop nested in the main loop (a modal
+// window, a wait) handles it, so that whoever runs such loops can end them; the main loop itself then stops.
+// It runs at most once per ending, and not at all when none is set when it runs or when Reprendre came
+// first.
+//
 // Two hooks run each time the dispatcher is about to wait because nothing is pending, in the main loop and in
 // every nested loop alike: first the "queue empty" hook (SetSurFileVide), then the idle step (SetSurRepos).
 // The idle step is given Done = true; when it leaves it false it wants to run again at once: the loop then
@@ -75,6 +81,7 @@ class TApplicationPlateforme {
     // Each may be empty (no hook, no handler).
     void SetSurFileVide(TSurFileVide Hook);
     void SetSurRepos(TSurRepos Hook);
+    void SetSurTerminer(std::function<void()> Hook);
     // The idle step in place (a copy; empty when none).
     TSurRepos SurRepos() const;
     void SetGestionnaireException(TGestionnaireException Gestionnaire);

@@ -5,9 +5,15 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/boucle_essais_test.h"
@@ -32,6 +38,7 @@ class Boucle : public testing::Test {
         A.Reprendre();
         A.SetSurFileVide(nullptr);
         A.SetSurRepos(nullptr);
+        A.SetSurTerminer(nullptr);
         A.SetGestionnaireException(nullptr);
     }
     void TearDown() override { SetUp(); }
@@ -92,6 +99,38 @@ TEST_F(Boucle, TerminerFromAnotherThreadWakesTheWaitingLoop) {
     EXPECT_TRUE(A.Termine());
     A.Reprendre();
     EXPECT_FALSE(A.Termine());
+}
+
+// The end hook reaches a loop nested in the main loop (as a modal window's): Terminer from another thread
+// runs it there once, however often it is called, and again after Reprendre.
+TEST_F(Boucle, TheEndHookRunsOnceOnTheMainThreadInsideANestedLoop) {
+    int appels = 0;
+    QEventLoop* imbriquee = nullptr;
+    A.SetSurTerminer([&] {
+        EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
+        ++appels;
+        if (imbriquee != nullptr) imbriquee->quit();
+    });
+    A.PosterAppel([&] {
+        QEventLoop boucle;
+        imbriquee = &boucle;
+        // A bound, should the hook never come.
+        QTimer::singleShot(10000, &boucle, &QEventLoop::quit);
+        std::thread t([this] {
+            A.Terminer();
+            A.Terminer();
+        });
+        boucle.exec();
+        t.join();
+        imbriquee = nullptr;
+    });
+    Boucler(A);
+    A.TraiterMessagesEnAttente();
+    EXPECT_EQ(appels, 1);
+    A.Reprendre();
+    A.Terminer();
+    A.TraiterMessagesEnAttente();
+    EXPECT_EQ(appels, 2);
 }
 
 TEST_F(Boucle, TheTimerFiresWhileEnabledWithAnEventAndKeepsItsTag) {

@@ -31,8 +31,11 @@
 #include "app/fenetres/skins_application.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fiche_net_client_http.h"
+#include "clientserver/codec/envoi_host.h"
+#include "clientserver/codec/octets_le.h"
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "clientserver/userbase/base_utilisateurs.h"
+#include "clientserver/userbase/operations_utilisateurs.h"
 #include "platform/application_plateforme.h"
 #include "platform/files/dossier_programme.h"
 #include "ui/application_fenetree.h"
@@ -203,8 +206,15 @@ int main(int argc, char** argv) {
         auto fiche = std::make_unique<TFicheNetClient>();
         TEcranClientNouveau ecran(fiche.get());
         TFicheNetClientHttp module(std::move(fiche), ecran);
+        // The planning the server's host names, with the base of its row.
+        std::uint8_t ligne[kTailleLigneProfilServeur];
+        InitialiserProfilServeur(ligne);
+        octets_le::EcrireI32(ligne + champs_profil_serveur::Numero, 1);
+        EcrireChaineCourte(ligne + champs_profil_serveur::Nom, "D\xE9monstration", 32);
+        EcrireChaineCourte(ligne + champs_profil_serveur::Chemin, "C:\\Bases\\DEMO.SMP", 255);
+        module.Fiche().BaseUtilisateurs().CreerLigneProfilServeur(ligne);
+        module.Fiche().ClientDonnees().SetParametreLogin(1);
         TEcranLicence login(module);
-        login.NomBase = "Lycee";
         login.SetKSSkinData(skin);
         TOutilSkinnable::AppliquerAuxEnfants(&login, skin);
         ok = EcrireCapture(login, dossier + QStringLiteral("/login.png")) && ok;

@@ -12,14 +12,28 @@
 #include "ui/images/images_module.h"
 #include "ui/texte_qt.h"
 
-TAboutBox::TAboutBox(QWidget* Proprietaire)
-    : TKSCustomSkinBoiteDeDialogue(Proprietaire, {KSBOK}, nullptr, QImage(), nullptr, QString()) {
-    setObjectName(QStringLiteral("AboutBox"));
-    const TContenuAPropos contenu = ContenuAPropos([](const std::string& Cle) {
+namespace {
+
+TAboutBox::TOuvreurAdresse& OuvreurAdresse() {
+    static TAboutBox::TOuvreurAdresse* ouvreur = new TAboutBox::TOuvreurAdresse;
+    return *ouvreur;
+}
+
+TContenuAPropos ContenuDuModule() {
+    return ContenuAPropos([](const std::string& Cle) {
         std::string texte;
         Traduire(Cle, texte);
         return texte;
     });
+}
+
+}  // namespace
+
+TAboutBox::TAboutBox(QWidget* Proprietaire) : TAboutBox(ContenuDuModule(), Proprietaire) {}
+
+TAboutBox::TAboutBox(const TContenuAPropos& contenu, QWidget* Proprietaire)
+    : TKSCustomSkinBoiteDeDialogue(Proprietaire, {KSBOK}, nullptr, QImage(), nullptr, QString()) {
+    setObjectName(QStringLiteral("AboutBox"));
     SetCaption(TexteQtCp1252(contenu.Fenetre));
     SetClientWidth(345);
     SetClientHeight(410);
@@ -66,8 +80,14 @@ QLabel* TAboutBox::Label(const std::string& Nom) const {
     return it != Labels_.end() ? it->second : nullptr;
 }
 
+void TAboutBox::DefinirOuvreurAdresse(TOuvreurAdresse Ouvreur) {
+    OuvreurAdresse() = std::move(Ouvreur);
+}
+
 bool TAboutBox::OuvrirAdresse(const QUrl& Adresse) {
-    return Adresse.isValid() && !Adresse.isEmpty() && QDesktopServices::openUrl(Adresse);
+    if (!Adresse.isValid() || Adresse.isEmpty()) return false;
+    if (const TOuvreurAdresse& ouvreur = OuvreurAdresse()) return ouvreur(Adresse);
+    return QDesktopServices::openUrl(Adresse);
 }
 
 bool TAboutBox::eventFilter(QObject* Objet, QEvent* Evenement) {

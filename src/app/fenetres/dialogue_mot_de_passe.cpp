@@ -8,6 +8,7 @@
 #include "app/publication/dependances_publication.h"
 #include "i18n/dictionnaire.h"
 #include "platform/interface_utilisateur.h"
+#include "platform/text/texte_cp1252.h"
 #include "ui/controls/panel_arrondi.h"
 #include "ui/controls/skinnes/bouton_skin.h"
 #include "ui/controls/skinnes/controles_skin.h"
@@ -19,6 +20,11 @@ QString TexteCle(const char* Cle) {
     std::string texte;
     Traduire(Cle, texte);
     return TexteQtCp1252(texte);
+}
+
+std::string TexteCp1252(const QString& Texte) {
+    return plateforme::Utf16VersCp1252(std::u16string_view(reinterpret_cast<const char16_t*>(Texte.utf16()),
+                                                           static_cast<std::size_t>(Texte.size())));
 }
 
 }  // namespace
@@ -47,6 +53,10 @@ TPasswordDlgSkinee::TPasswordDlgSkinee(TBaseUtilisateurs& Base, QWidget* Proprie
     grille->addWidget(EditMotDePasse, 3, 0);
     EditLogin->installEventFilter(this);
     EditMotDePasse->installEventFilter(this);
+    // OK takes the typed password before the box closes and hides (which empties the edit).
+    OnClickBouton[KSBOK] = [this](QWidget*) {
+        MotDePasseValide_ = TexteCp1252(EditMotDePasse->text().toUpper());
+    };
     SetClientWidth(208);
     SetClientHeight(100);
 }
@@ -68,13 +78,16 @@ bool TPasswordDlgSkinee::Demander(std::string& Code, std::string& MotDePasse, bo
     EditLogin->setEnabled(!Verrouille);
     PreparerAffichage();
     (Verrouille ? static_cast<QWidget*>(EditMotDePasse) : static_cast<QWidget*>(EditLogin))->setFocus();
+    MotDePasseValide_.clear();
     const int resultat = Executer();
-    // OK turns both edits to upper case.
-    Code = EditLogin->text().toUpper().toStdString();
-    const QString motDePasse = EditMotDePasse->text().toUpper();
+    // OK turns both edits to upper case; the user base holds its texts in CP1252, as the rules compare them.
+    // The password was taken when OK was clicked: the box empties its edit as it hides.
+    Code = TexteCp1252(EditLogin->text().toUpper());
+    std::string motDePasse = std::move(MotDePasseValide_);
+    MotDePasseValide_.clear();
     EditMotDePasse->clear();
     if (resultat != 1) return false;
-    MotDePasse = motDePasse.toStdString();
+    MotDePasse = std::move(motDePasse);
     return true;
 }
 

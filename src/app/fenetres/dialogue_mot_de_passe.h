@@ -47,6 +47,8 @@ class TPasswordDlgSkinee : public TKSCustomSkinBoiteDeDialogue, public IInviteCo
 
   private:
     TBaseUtilisateurs& Base_;
+    // The password OK took, until Demander hands it over.
+    std::string MotDePasseValide_;
 };
 
 // Gives the HTTP data module the windowed check of the local users (the password dialog); headless runs

@@ -23,6 +23,7 @@
 #include "ui/lists/saisie_en_cours.h"
 #include "ui/skin/skinnable.h"
 #include "ui/texte_qt.h"
+#include "webserver/publishing/dependances_serveur_http.h"
 
 namespace {
 
@@ -126,8 +127,9 @@ void TEcranLicence::SetCaptionBtnAnnuler(int Genre) {
 
 void TEcranLicence::Actualiser() {
     const std::int32_t profil = Module_.Fiche().ClientDonnees().ParametreLogin();
-    const QString nom =
-        TexteQtCp1252(TexteNomPlanning(Module_.Fiche().BaseUtilisateurs(), profil, NomBase));
+    // The base of the profile's row first; else the name given, or the base the replica holds.
+    const QString nom = TexteQtCp1252(TexteNomPlanning(Module_.Fiche().BaseUtilisateurs(), profil,
+                                                       NomBase.empty() ? NomBaseReseauZero() : NomBase));
     LabelNomPlanning->setText(nom);
     LabelNomPlanning->setToolTip(nom);
     setEnabled(true);

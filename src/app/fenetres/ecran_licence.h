@@ -3,7 +3,9 @@
 // hidden by it once the login is sent. Its rules are in regles_login.h.
 //
 // Shown (FormShow): the main window disabled (enabled again when it hides); LabelNomPlanning and its hint
-// show TexteNomPlanning of the profile the data client holds and NomBase; the client area 206 x 208;
+// show TexteNomPlanning of the profile the data client holds: its name and the file name of the base its
+// row names, or else NomBase when set, or else the name of the replica's base (network base 0); the client
+// area 206 x 208;
 // CodeSaisi := the supervisor code, MotDePasseSaisi emptied; EditLogin shows the code all selected,
 // EditMotDePasse emptied; the dialog and BtnValider enabled. "Valider" runs ValiderLogin over the edits (and
 // disables itself when a login goes); "Annuler", the band's close button, Escape and any other close run
@@ -42,6 +44,7 @@ class TEcranLicence : public TKSSkinFormArrondie {
 
     // What the dialog keeps: CodeSaisi, MotDePasseSaisi (and the texts of the last validation).
     TSaisieLogin Saisie;
+    // The base name shown when the profile's row names none (empty: the replica's base).
     std::string NomBase;
 
     void FormShow();

@@ -12,6 +12,8 @@
 #include "app/fenetres/ecran_licence.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fiche_net_client_http.h"
+#include "clientserver/codec/envoi_host.h"
+#include "clientserver/codec/octets_le.h"
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "clientserver/transport/minuteur.h"
 #include "clientserver/userbase/base_utilisateurs.h"
@@ -62,6 +64,19 @@ TEST_F(EcranLicenceTest, ShownItPresetsTheSupervisorCodeAndNamesThePlanning) {
     EXPECT_EQ(Dialogue->LabelNomPlanning->text(), QStringLiteral("??? - Lycee"));
     EXPECT_EQ(Dialogue->LabelNomPlanning->toolTip(), Dialogue->LabelNomPlanning->text());
     EXPECT_TRUE(Dialogue->BtnValider->isEnabled());
+}
+
+TEST_F(EcranLicenceTest, ThePlanningLineNamesTheBaseOfTheProfilesRow) {
+    std::uint8_t ligne[kTailleLigneProfilServeur];
+    InitialiserProfilServeur(ligne);
+    octets_le::EcrireI32(ligne + champs_profil_serveur::Numero, 5);
+    EcrireChaineCourte(ligne + champs_profil_serveur::Nom, "Salle A", 32);
+    EcrireChaineCourte(ligne + champs_profil_serveur::Chemin, "C:\\Bases\\DEMO.SMP", 255);
+    ASSERT_TRUE(Module->Fiche().BaseUtilisateurs().CreerLigneProfilServeur(ligne));
+    Module->Fiche().ClientDonnees().SetParametreLogin(5);
+    Dialogue->show();
+    EXPECT_EQ(Dialogue->LabelNomPlanning->text(), QStringLiteral("Salle A - DEMO"));
+    EXPECT_EQ(Dialogue->LabelNomPlanning->toolTip(), QStringLiteral("Salle A - DEMO"));
 }
 
 TEST_F(EcranLicenceTest, TypedLowerCaseIsSentInUpperCaseAndThePasswordLeavesWithTheDialog) {

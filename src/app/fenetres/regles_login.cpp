@@ -2,15 +2,34 @@
 
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fiche_net_client_http.h"
+#include "clientserver/codec/envoi_host.h"
+#include "clientserver/codec/octets_le.h"
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "clientserver/userbase/base_utilisateurs.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
 #include "foundation/text/majuscules_locale.h"
 
+std::string NomBaseProfilServeur(TBaseUtilisateurs& Base, std::int32_t Profil) {
+    if (Profil == 0) return {};
+    std::string chemin;
+    Base.Parcourir(TTableUtilisateurs::ProfilsServeur, [&](const std::uint8_t* Ligne) {
+        if (octets_le::LireI32(Ligne + champs_profil_serveur::Numero) != Profil) return false;
+        chemin = LireChaineCourte(Ligne + champs_profil_serveur::Chemin, 255);
+        return true;
+    });
+    const std::size_t separateur = chemin.find_last_of("\\/");
+    std::string fichier = separateur == std::string::npos ? chemin : chemin.substr(separateur + 1);
+    // The extension goes; a name that is only an extension (".SMP") is kept whole.
+    const std::size_t point = fichier.rfind('.');
+    if (point != std::string::npos && point > 0) fichier.resize(point);
+    return fichier;
+}
+
 std::string TexteNomPlanning(TBaseUtilisateurs& Base, std::int32_t Profil, const std::string& NomBase) {
     std::string nom = Profil != 0 ? LireNomProfilServeur(Base, Profil) : std::string();
     if (nom.empty()) nom = "???";
-    return nom + " - " + NomBase;
+    const std::string base = NomBaseProfilServeur(Base, Profil);
+    return nom + " - " + (base.empty() ? NomBase : base);
 }
 
 bool ValiderLogin(TFicheNetClientHttp& Module, TSaisieLogin& Saisie, const std::string& MotDePasseInvite) {

@@ -1,7 +1,11 @@
 // The rules of the login dialog of the database server (TEcranLicence), without its widgets.
 //
 // TexteNomPlanning: the name of the server profile Profil in the user base ("???" when it is not found),
-// " - " and the base name: what the dialog shows (and its hint) when it opens.
+// " - " and the base name: what the dialog shows (and its hint) when it opens. The base name is the file name
+// without extension of the base path the profile's row holds (NomBaseProfilServeur); when the row holds
+// none (or there is no such row), NomBase, the name the caller knows otherwise.
+// NomBaseProfilServeur: that file name; the path is the server's own, so both "\" and "/" separate folders.
+// Empty when the profile is not in the user base or its path is empty.
 // ValiderLogin (the "Valider" button): LoginEnvoye cleared and the open profile := the profile number the
 // data client holds (its host's); both typed texts turned to upper case. Without a profile number nothing
 // else changes and the answer is false. Otherwise: BaseRecue cleared; CodeSaisi := the first 3 characters
@@ -21,6 +25,7 @@ class TBaseUtilisateurs;
 class TFicheNetClientHttp;
 
 std::string TexteNomPlanning(TBaseUtilisateurs& Base, std::int32_t Profil, const std::string& NomBase);
+std::string NomBaseProfilServeur(TBaseUtilisateurs& Base, std::int32_t Profil);
 
 // The texts typed in the dialog and what the last validation kept.
 struct TSaisieLogin {

@@ -9,6 +9,8 @@
 #include "app/environnement_test.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fiche_net_client_http.h"
+#include "clientserver/codec/envoi_host.h"
+#include "clientserver/codec/octets_le.h"
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "clientserver/session/ks_client.h"
 #include "clientserver/transport/minuteur.h"
@@ -82,6 +84,39 @@ TEST_F(ReglesLogin, CancellingStopsTheConnectionWithoutReconnecting) {
 TEST_F(ReglesLogin, ThePlanningLineNamesAnUnknownProfileWithQuestionMarks) {
     EXPECT_EQ(TexteNomPlanning(Module->Fiche().BaseUtilisateurs(), 0, "Lycee"), "??? - Lycee");
     EXPECT_EQ(TexteNomPlanning(Module->Fiche().BaseUtilisateurs(), 42, ""), "??? - ");
+}
+
+// The planning line: the profile's name and the file name of the base its row names (the server's path,
+// with either separator, the extension left out); without a row or a path, the name given.
+TEST(ReglesLoginNomPlanning, TheBaseNameComesFromTheProfilesRow) {
+    TBaseUtilisateurs base;
+    const auto profil = [&base](std::int32_t Numero, const std::string& Nom, const std::string& Chemin) {
+        std::uint8_t ligne[kTailleLigneProfilServeur];
+        InitialiserProfilServeur(ligne);
+        octets_le::EcrireI32(ligne + champs_profil_serveur::Numero, Numero);
+        EcrireChaineCourte(ligne + champs_profil_serveur::Nom, Nom, 32);
+        EcrireChaineCourte(ligne + champs_profil_serveur::Chemin, Chemin, 255);
+        // The port text is a unique key of the table.
+        EcrireChaineCourte(ligne + champs_profil_serveur::Port, std::to_string(49300 + Numero), 30);
+        ASSERT_TRUE(base.CreerLigneProfilServeur(ligne));
+    };
+    profil(1, "D\xE9monstration", "C:\\Bases\\DEMO.SMP");
+    profil(2, "Lyc\xE9\x65", "/srv/bases/lycee.v2.smp");
+    profil(3, "Sans chemin", "");
+    profil(4, "Sans extension", "Bases\\ANNEE");
+    struct TCas {
+        std::int32_t Profil;
+        const char* Donne;
+        const char* Attendu;
+    };
+    for (const TCas& c : {TCas{1, "", "D\xE9monstration - DEMO"}, TCas{1, "AUTRE", "D\xE9monstration - DEMO"},
+                          TCas{2, "", "Lyc\xE9\x65 - lycee.v2"}, TCas{3, "AUTRE", "Sans chemin - AUTRE"},
+                          TCas{4, "", "Sans extension - ANNEE"}, TCas{9, "AUTRE", "??? - AUTRE"},
+                          TCas{0, "", "??? - "}}) {
+        EXPECT_EQ(TexteNomPlanning(base, c.Profil, c.Donne), c.Attendu) << c.Profil << " " << c.Donne;
+    }
+    EXPECT_EQ(NomBaseProfilServeur(base, 1), "DEMO");
+    EXPECT_EQ(NomBaseProfilServeur(base, 9), "");
 }
 
 }  // namespace

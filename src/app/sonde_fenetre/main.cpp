@@ -10,17 +10,40 @@
 // module's start-up step, the application object's Initialiser; the factory of the modules makes none),
 // with a stand-in login dialog registered, writes the first two lines, then one line per windowed step it
 // finds done, then runs Finaliser and writes what is left of the desktop layer.
+//
+// With "--connexion CODE MOTDEPASSE" or "--modale message|dialogue" as its first arguments it runs the
+// program itself (ExecuterProgramme, the rest of the command line given to it) and acts as the user at the
+// login dialog: when the dialog the start-up made is shown, it writes "licence <state> <oui|non>" (the
+// connection state then, and whether the dialog shown is the one the start-up made) and "planning <the
+// dialog's planning line>" (UTF-8), then either types the
+// code and password in the dialog and clicks "Valider", or opens a modal box over it (a message box, or the
+// password dialog of the local users), writing "modale" when it opens and "modale finie" when it returns.
+// The program's exit code is the probe's.
 #include <QApplication>
+#include <QEvent>
 #include <QIcon>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/application_serveur_http.h"
 #include "app/demarrage.h"
 #include "app/fenetre_programme.h"
 #include "app/fenetres/bureau_application.h"
+#include "app/fenetres/dialogue_mot_de_passe.h"
+#include "app/fenetres/ecran_licence.h"
+#include "app/publication/ecran_client_nouveau.h"
+#include "app/publication/fiche_net_client_http.h"
+#include "clientserver/dataclient/fiche_net_client.h"
+#include "platform/interface_utilisateur.h"
+#include "ui/controls/skinnes/bouton_skin.h"
+#include "ui/controls/skinnes/controles_skin.h"
 #include "app/publication/hote_globales.h"
 #include "clientserver/codec/trace_protocole.h"
 #include "foundation/object/classe_finalisable.h"
@@ -76,9 +99,84 @@ int Demarrage() {
     return 0;
 }
 
+// The user at the login dialog of the running program (see above).
+class TUtilisateurLogin : public QObject {
+  public:
+    TUtilisateurLogin(std::string Action, std::string Code, std::string MotDePasse)
+        : Action_(std::move(Action)), Code_(std::move(Code)), MotDePasse_(std::move(MotDePasse)) {}
+
+  protected:
+    bool eventFilter(QObject* Objet, QEvent* Evenement) override {
+        if (Evenement->type() == QEvent::Show && !Vu_)
+            if (auto* dialogue = dynamic_cast<TEcranLicence*>(Objet)) {
+                Vu_ = true;
+                auto* application = ObtenirApplicationServeurHttp();
+                TEcranClientNouveau* ecran =
+                    application != nullptr && application->Modules != nullptr ? application->Modules->Ecran()
+                                                                               : nullptr;
+                std::printf("licence %d %s\n", ecran != nullptr ? ecran->EtatClient() : -1,
+                            application != nullptr && application->EcranLicenceFenetre() == dialogue ? "oui"
+                                                                                                      : "non");
+                std::fflush(stdout);
+                // Once the dialog is shown, as a user would.
+                QTimer::singleShot(0, dialogue, [this, dialogue] { Agir(*dialogue); });
+            }
+        return QObject::eventFilter(Objet, Evenement);
+    }
+
+  private:
+    void Agir(TEcranLicence& Dialogue) {
+        std::printf("planning %s\n", Dialogue.LabelNomPlanning->text().toUtf8().constData());
+        std::fflush(stdout);
+        if (Action_ == "--connexion") {
+            QTest::keyClicks(Dialogue.EditLogin, QString::fromStdString(Code_));
+            QTest::keyClick(Dialogue.EditLogin, Qt::Key_Return);
+            QTest::keyClicks(Dialogue.EditMotDePasse, QString::fromStdString(MotDePasse_));
+            QTest::mouseClick(Dialogue.BtnValider, Qt::LeftButton);
+            return;
+        }
+        std::puts("modale");
+        std::fflush(stdout);
+        if (Code_ == "dialogue") {
+            auto* application = ObtenirApplicationServeurHttp();
+            TFicheNetClientHttp* client = application->Modules->NetClient();
+            TPasswordDlgSkinee mots(client->Fiche().BaseUtilisateurs());
+            mots.Saisir("", true, false, false);
+        } else {
+            plateforme::AfficherMessage(1, "Bo\xEEte modale", "Sonde", plateforme::GM_Information,
+                                        plateforme::BM_Ok);
+        }
+        std::puts("modale finie");
+        std::fflush(stdout);
+    }
+
+    std::string Action_, Code_, MotDePasse_;
+    bool Vu_ = false;
+};
+
+int Programme(int argc, char** argv) {
+    // The probe's own arguments leave the command line the program reads.
+    const std::string action = argv[1];
+    const int propres = action == "--connexion" ? 3 : 2;
+    if (argc <= propres) return 2;
+    TUtilisateurLogin utilisateur(action, argv[2], propres == 3 ? argv[3] : "");
+    std::vector<char*> ligne{argv[0]};
+    for (int i = propres + 1; i < argc; ++i)
+        ligne.push_back(argv[i]);
+    ligne.push_back(nullptr);
+    int n = static_cast<int>(ligne.size()) - 1;
+    CreerApplicationProgramme(n, ligne.data());
+    QCoreApplication::instance()->installEventFilter(&utilisateur);
+    const int code = ExecuterProgramme(n, ligne.data());
+    std::fflush(stdout);
+    return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && (std::strcmp(argv[1], "--connexion") == 0 || std::strcmp(argv[1], "--modale") == 0))
+        return Programme(argc, argv);
     const bool demarrage = argc > 1 && std::strcmp(argv[1], "--demarrage") == 0;
     CreerApplicationProgramme(argc, argv);
     if (demarrage) {

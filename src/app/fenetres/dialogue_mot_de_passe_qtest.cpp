@@ -1,0 +1,222 @@
+// The password dialog of the local users with its widgets (offscreen), run modally as the program runs it:
+// each time it shows, the next scripted answer is typed and OK clicked (or Annuler, once the script is
+// done); its messages are recorded. The rules themselves are tested without widgets in app_tests
+// (controle_connexion_test.cpp).
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+
+#include "app/fenetres/dialogue_mot_de_passe.h"
+#include "clientserver/codec/codage.h"
+#include "clientserver/userbase/base_utilisateurs.h"
+#include "clientserver/userbase/operations_utilisateurs.h"
+#include "platform/interface_utilisateur_enregistreuse.h"
+#include "ui/controls/skinnes/bouton_skin.h"
+#include "ui/controls/skinnes/controles_skin.h"
+#include "ui/module_francais_essai_test.h"
+
+namespace {
+
+using plateforme::TInterfaceUtilisateurEnregistreuse;
+
+// Types Texte key by key (a letter outside ASCII too, which QTest's key clicks do not take).
+void Taper(QWidget* Edit, const QString& Texte) {
+    for (const QChar c : Texte) {
+        QKeyEvent appui(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent relache(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(Edit, &appui);
+        QCoreApplication::sendEvent(Edit, &relache);
+    }
+}
+
+// Types the next answer each time the dialog shows; what it saw on each showing is kept.
+class TUtilisateurMotDePasse : public QObject {
+  public:
+    struct TReponse {
+        QString Code, MotDePasse;
+    };
+    TUtilisateurMotDePasse(TPasswordDlgSkinee& Dialogue, std::deque<TReponse> Reponses)
+        : Dialogue_(Dialogue), Reponses_(std::move(Reponses)) {
+        Dialogue.installEventFilter(this);
+    }
+    int Affichages = 0;
+    std::vector<QString> CodesMontres;
+    std::vector<bool> CodesModifiables;
+    std::vector<bool> MotsDePasseVides;
+
+  protected:
+    bool eventFilter(QObject* Objet, QEvent* Evenement) override {
+        if (Objet == &Dialogue_ && Evenement->type() == QEvent::Show) {
+            ++Affichages;
+            CodesMontres.push_back(Dialogue_.EditLogin->text());
+            CodesModifiables.push_back(Dialogue_.EditLogin->isEnabled());
+            MotsDePasseVides.push_back(Dialogue_.EditMotDePasse->text().isEmpty());
+            QTimer::singleShot(0, &Dialogue_, [this] { Repondre(); });
+        }
+        return QObject::eventFilter(Objet, Evenement);
+    }
+
+  private:
+    void Repondre() {
+        // A button takes the focus on a click only in the active window, as for a user.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&Dialogue_));
+        if (Reponses_.empty()) {
+            QTest::mouseClick(Dialogue_.Bouton(KSBCancel), Qt::LeftButton);
+            return;
+        }
+        const TReponse r = Reponses_.front();
+        Reponses_.pop_front();
+        if (Dialogue_.EditLogin->isEnabled()) {
+            Dialogue_.EditLogin->clear();
+            Taper(Dialogue_.EditLogin, r.Code);
+            QTest::keyClick(Dialogue_.EditLogin, Qt::Key_Return);
+        }
+        Taper(Dialogue_.EditMotDePasse, r.MotDePasse);
+        QTest::mouseClick(Dialogue_.Bouton(KSBOK), Qt::LeftButton);
+    }
+    TPasswordDlgSkinee& Dialogue_;
+    std::deque<TReponse> Reponses_;
+};
+
+class DialogueMotDePasseQt : public testing::Test {
+  protected:
+    void SetUp() override {
+        ReinitialiserOperationsUtilisateurs();
+        Utilisateur(1, "KXF", "MAITRE", false);
+        Utilisateur(2, "ADM", "SECRET", true);
+        Utilisateur(3, "USR", "PASSE", false);
+        // A password with a letter outside ASCII, stored as the user base stores it (CP1252).
+        Utilisateur(4, "ACC", "S\xC9SAME", true);
+    }
+    void TearDown() override { ReinitialiserOperationsUtilisateurs(); }
+    void Utilisateur(std::int32_t Numero, const char* Code, const char* MotDePasse, bool Administrateur) {
+        TUtilisateur u;
+        u.Numero = Numero;
+        u.Code = Code;
+        u.Nom = Code;
+        u.Identifiant = std::string("id") + Code;
+        u.MotDePasseCode = TMotDePasse(MotDePasse).TexteCode();
+        u.PeutAdministrer = Administrateur;
+        ASSERT_TRUE(Base.CreerLigneUtilisateur(u));
+    }
+    int Messages(const std::string& Texte) const {
+        int n = 0;
+        for (const auto& e : Interface.Evenements())
+            if (e.Genre == TInterfaceUtilisateurEnregistreuse::EGenre::Message && e.Texte == Texte) ++n;
+        return n;
+    }
+    int TousMessages() const {
+        int n = 0;
+        for (const auto& e : Interface.Evenements())
+            if (e.Genre == TInterfaceUtilisateurEnregistreuse::EGenre::Message) ++n;
+        return n;
+    }
+
+    TModuleFrancaisEssai Francais;
+    TInterfaceUtilisateurEnregistreuse Interface;
+    TBaseUtilisateurs Base;
+};
+
+const std::string kLoginIncorrect = "Code ou mot de passe incorrect.";
+
+TEST_F(DialogueMotDePasseQt, ThreeWrongPasswordsGiveZeroAfterThreeMessagesAnEmptyCodeCostsNothing) {
+    TPasswordDlgSkinee dialogue(Base);
+    TUtilisateurMotDePasse utilisateur(dialogue, {{"", "x"}, {"adm", "faux"}, {"", "y"}, {"adm", "non"},
+                                                  {"adm", "encore"}, {"adm", "secret"}});
+    EXPECT_EQ(dialogue.Saisir("", true, false, false), 0);
+    // Two empty codes shown again for nothing, then three attempts; the right password came too late.
+    EXPECT_EQ(utilisateur.Affichages, 5);
+    EXPECT_EQ(Messages(kLoginIncorrect), 3);
+    EXPECT_EQ(TousMessages(), 3);
+    EXPECT_TRUE(dialogue.EditMotDePasse->text().isEmpty());
+    EXPECT_FALSE(dialogue.isVisible());
+    // Every showing started with the password emptied; nothing typed reached a message.
+    for (const bool vide : utilisateur.MotsDePasseVides)
+        EXPECT_TRUE(vide);
+    for (const auto& e : Interface.Evenements())
+        EXPECT_EQ(e.Texte.find("FAUX"), std::string::npos);
+}
+
+TEST_F(DialogueMotDePasseQt, ARightPasswordTypedInLowerCaseIsAccepted) {
+    struct TCas {
+        QString Code, MotDePasse;
+        std::int32_t Numero;
+    };
+    for (const TCas& c : {TCas{"adm", "secret", 2}, TCas{"ACC", QString::fromUtf8("s\xC3\xA9same"), 4},
+                          TCas{"usr", "PASSE", 3}}) {
+        SCOPED_TRACE(c.Code.toStdString());
+        TPasswordDlgSkinee dialogue(Base);
+        TUtilisateurMotDePasse utilisateur(dialogue, {{c.Code, c.MotDePasse}});
+        EXPECT_EQ(dialogue.Saisir("", true, false, false), c.Numero);
+        EXPECT_EQ(utilisateur.Affichages, 1);
+        EXPECT_EQ(TousMessages(), 0);
+        EXPECT_TRUE(dialogue.EditMotDePasse->text().isEmpty());
+    }
+}
+
+TEST_F(DialogueMotDePasseQt, TheModesOfTheConnectionCheck) {
+    struct TCas {
+        const char* Nom;
+        int Mode;
+        std::deque<TUtilisateurMotDePasse::TReponse> Reponses;
+        bool Permis;
+        const char* Message;  // nullptr: none
+        bool CodeModifiable;
+    };
+    const TCas cas[] = {
+        // Mode 0: the supervisor's code, locked; only the supervisor.
+        {"mode 0", 0, {{"", "maitre"}}, true, nullptr, false},
+        // Mode 2: the supervisor comes in; a user who does not administer is refused with its message.
+        {"mode 2 supervisor", 2, {{"kxf", "maitre"}}, true, nullptr, true},
+        {"mode 2 administrator", 2, {{"adm", "secret"}}, true, nullptr, true},
+        {"mode 2 user", 2, {{"usr", "passe"}}, false, "Cet utilisateur n'est pas administrateur.", true},
+        // Cancelled at once: nobody.
+        {"cancelled", 2, {}, false, nullptr, true},
+    };
+    for (const TCas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        Interface.Vider();
+        TPasswordDlgSkinee dialogue(Base);
+        TUtilisateurMotDePasse utilisateur(dialogue, c.Reponses);
+        std::string code;
+        EXPECT_EQ(dialogue.ControlerConnexion(5, c.Mode, false, code), c.Permis);
+        ASSERT_FALSE(utilisateur.CodesModifiables.empty());
+        EXPECT_EQ(utilisateur.CodesModifiables.front(), c.CodeModifiable);
+        if (!c.CodeModifiable) {
+            EXPECT_EQ(utilisateur.CodesMontres.front(), QStringLiteral("KXF"));
+        }
+        EXPECT_EQ(TousMessages(), c.Message != nullptr ? 1 : 0);
+        if (c.Message != nullptr) {
+            EXPECT_EQ(Messages(c.Message), 1);
+        }
+        EXPECT_TRUE(dialogue.EditMotDePasse->text().isEmpty());
+    }
+}
+
+TEST_F(DialogueMotDePasseQt, ShownItTakesTheModulesTextsAndHiddenItEmptiesThePassword) {
+    TPasswordDlgSkinee dialogue(Base);
+    dialogue.PreparerAffichage();
+    EXPECT_EQ(dialogue.Label2->text(), QStringLiteral("Code de l'utilisateur :"));
+    EXPECT_EQ(dialogue.Label1->text(), QStringLiteral("Mot de passe :"));
+    dialogue.show();
+    QTest::keyClicks(dialogue.EditMotDePasse, QStringLiteral("secret"));
+    // Leaving an edit turns it to upper case; Enter in the code moves to the password.
+    dialogue.EditLogin->setText(QStringLiteral("adm"));
+    QTest::keyClick(dialogue.EditLogin, Qt::Key_Return);
+    QFocusEvent sortie(QEvent::FocusOut);
+    QCoreApplication::sendEvent(dialogue.EditLogin, &sortie);
+    EXPECT_EQ(dialogue.EditLogin->text(), QStringLiteral("ADM"));
+    EXPECT_FALSE(dialogue.EditMotDePasse->text().isEmpty());
+    dialogue.hide();
+    EXPECT_TRUE(dialogue.EditMotDePasse->text().isEmpty());
+    EXPECT_EQ(dialogue.EditLogin->text(), QStringLiteral("ADM"));
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// The program run with a window (offscreen) against the database-server test peer, in a temporary program
+// folder, through the probe acting as the user (sonde_fenetre --connexion / --modale): the login dialog the
+// start-up made is shown at state 24, naming the profile and its base; the code and password typed in it
+// log in (the peer knows the guest only under the typed identifier and password, both sent in upper case)
+// and the base loads; a stop signal then ends the program with exit code 0. A stop signal also ends it
+// while a modal box runs its nested loop over the dialog (a message box, the password dialog). Every wait
+// is bounded.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/environnement_test.h"
+
+namespace {
+
+// A free loopback port below the ephemeral range, from a place of this process's own (see the headless
+// end-to-end test for the reason).
+std::uint16_t PortFenetreLibre() {
+    static std::uint16_t suivant = static_cast<std::uint16_t>(20011 + (::getpid() % 640) * 19);
+    for (int essai = 0; essai < 12000; ++essai) {
+        const std::uint16_t port = suivant;
+        suivant = static_cast<std::uint16_t>(suivant >= 32000 ? 20000 : suivant + 1);
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(port);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bool libre = ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        ::close(s);
+        if (libre) return port;
+    }
+    ADD_FAILURE() << "no free loopback port between 20000 and 32000";
+    return 0;
+}
+
+class ProgrammeFenetre : public testing::Test {
+  protected:
+    void SetUp() override {
+        Dossier = std::make_unique<TDossierTemporaire>("programme_fenetre");
+        for (const char* d : {"bin", "run", "machine", "utilisateur"})
+            std::filesystem::create_directories(Dossier->Chemin / d);
+        std::filesystem::permissions(Dossier->Chemin / "run", std::filesystem::perms::owner_all);
+        const auto bin = Dossier->Chemin / "bin";
+        std::filesystem::copy_file(TV_MODULE_FR, bin / "Traduction-fr.rcc");
+        std::filesystem::copy_file(TV_CONFIG_LNG, bin / "Config.lng");
+        std::filesystem::copy_file(TV_SKIN_FICHIER, bin / "ZRSkin2008.skn");
+        std::filesystem::create_directory_symlink(TV_WWWROOT, bin / "wwwroot");
+        const std::uint16_t portHttp = PortFenetreLibre();
+        PortPair = PortFenetreLibre();
+        std::ofstream(bin / "parametreNet.txt") << "version1.0;STRING:Port:" << portHttp << ";\r\n";
+        std::ofstream(Dossier->Chemin / "machine" / "Reglages.ini")
+            << "[Software]\n"
+               "Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Adresse%20IP%20du%20Serveur=127.0.0.1\n"
+               "Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Port%20TCP%20du%20Serveur="
+            << PortPair
+            << "\n"
+               "Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Derniere%20Sauvegarde=01/01/2030 "
+               "00:00:00\n";
+        // The sample's users, the guest known under the identifier and password the test types.
+        std::ifstream source(TV_ECHANTILLON "/DEMO.scenario.json");
+        std::string scenario((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+        const std::string invite = "\"code\": \"HWK\", \"nom\": \"Invit\xC3\xA9\", \"identifiant\": \"\", "
+                                   "\"motDePasse\": \"\"";
+        const auto position = scenario.find(invite);
+        ASSERT_NE(position, std::string::npos);
+        scenario.replace(position, invite.size(),
+                         "\"code\": \"HWK\", \"nom\": \"Invit\xC3\xA9\", \"identifiant\": \"ADM\", "
+                         "\"motDePasse\": \"SECRET\"");
+        std::ofstream(Dossier->Chemin / "utilisateurs.json") << scenario;
+
+        Environnement = QProcessEnvironment::systemEnvironment();
+        Environnement.insert("XDG_RUNTIME_DIR", Chemin("run"));
+        Environnement.insert("TV_REGLAGES_MACHINE", Chemin("machine"));
+        Environnement.insert("TV_REGLAGES_UTILISATEUR", Chemin("utilisateur"));
+        Environnement.insert("TV_DOSSIER_PROGRAMME", Chemin("bin"));
+        Environnement.insert("LC_ALL", "fr_FR.UTF-8");
+        Environnement.insert("QT_QPA_PLATFORM", "offscreen");
+        Environnement.insert("DISPLAY", ":0");
+        Environnement.insert("LSAN_OPTIONS", "suppressions=" TV_LSAN_UI);
+        Environnement.remove("INVOCATION_ID");
+        Environnement.remove("CREDENTIALS_DIRECTORY");
+
+        Pair.setProcessEnvironment(Environnement);
+        Pair.start(QStringLiteral(TV_DBPEER), {"--port", QString::number(PortPair), "--base",
+                                               QStringLiteral(TV_ECHANTILLON "/DEMO.flux"), "--users",
+                                               Chemin("utilisateurs.json")});
+        ASSERT_TRUE(Pair.waitForStarted(10000));
+        std::string sortie;
+        const QDeadlineTimer limite(10000);
+        while (sortie.find("LISTENING") == std::string::npos && !limite.hasExpired()) {
+            Pair.waitForReadyRead(100);
+            sortie += Pair.readAllStandardOutput().toStdString();
+        }
+        ASSERT_NE(sortie.find("LISTENING"), std::string::npos) << Pair.readAllStandardError().toStdString();
+    }
+    void TearDown() override {
+        for (QProcess* p : {&Programme, &Pair}) {
+            if (p->state() == QProcess::NotRunning) continue;
+            p->kill();
+            p->waitForFinished(10000);
+        }
+    }
+    QString Chemin(const char* Nom) { return QString::fromStdString((Dossier->Chemin / Nom).string()); }
+
+    void Lancer(const QStringList& Arguments) {
+        Programme.setProcessEnvironment(Environnement);
+        Programme.start(QStringLiteral(TV_SONDE_FENETRE), Arguments);
+        ASSERT_TRUE(Programme.waitForStarted(10000));
+    }
+    // Reads both streams of the program until Flux (Sortie or Journal) holds Texte, at most 60 s.
+    bool Attendre(std::string& Flux, const std::string& Texte) {
+        const QDeadlineTimer limite(60000);
+        while (Flux.find(Texte) == std::string::npos && !limite.hasExpired() &&
+               Programme.state() == QProcess::Running) {
+            Programme.waitForReadyRead(100);
+            Lire();
+        }
+        Lire();
+        return Flux.find(Texte) != std::string::npos;
+    }
+    void Lire() {
+        Sortie += Programme.readAllStandardOutput().toStdString();
+        Journal += Programme.readAllStandardError().toStdString();
+    }
+    // A stop signal, then the end (at most 30 s): true when it ended by itself with exit code 0.
+    bool Arreter() {
+        Programme.terminate();
+        const bool fini = Programme.waitForFinished(30000);
+        Lire();
+        return fini && Programme.exitStatus() == QProcess::NormalExit && Programme.exitCode() == 0;
+    }
+
+    std::unique_ptr<TDossierTemporaire> Dossier;
+    QProcessEnvironment Environnement;
+    std::uint16_t PortPair = 0;
+    QProcess Pair, Programme;
+    std::string Sortie, Journal;
+};
+
+TEST_F(ProgrammeFenetre, TheCodeAndPasswordTypedInTheLoginDialogLogInAndTheBaseLoads) {
+    Lancer({"--connexion", "adm", "secret"});
+    // Hidden until the state machine needs a login: shown at state 24, the dialog the start-up made.
+    ASSERT_TRUE(Attendre(Sortie, "licence ")) << Journal;
+    EXPECT_NE(Sortie.find("licence 24 oui\n"), std::string::npos) << Sortie;
+    // The planning line: the profile's name and the base its row names.
+    ASSERT_TRUE(Attendre(Sortie, "planning ")) << Journal;
+    EXPECT_NE(Sortie.find("planning D\xC3\xA9monstration - DEMO\n"), std::string::npos) << Sortie;
+    ASSERT_TRUE(Attendre(Journal, "de BaseChargee \xC3\xA0 EnEdition")) << Journal;
+    const char* const etats[] = {"ConnexionServeurPrete", "EnCoursDeSaisieDuLogin", "LoginSaisi",
+                                 "EnCoursDeLogin",        "Logue",                  "EnCoursDeChargementBase",
+                                 "BaseChargee"};
+    std::size_t position = 0;
+    for (std::size_t i = 0; i + 1 < std::size(etats); ++i) {
+        const std::string ligne = std::string("de ") + etats[i] + " \xC3\xA0 " + etats[i + 1];
+        position = Journal.find(ligne, position);
+        ASSERT_NE(position, std::string::npos) << ligne << "\n" << Journal;
+    }
+    // The typed password is never written out.
+    EXPECT_EQ(Journal.find("SECRET"), std::string::npos);
+    EXPECT_EQ(Sortie.find("SECRET"), std::string::npos);
+    EXPECT_TRUE(Arreter()) << Journal;
+}
+
+TEST_F(ProgrammeFenetre, AStopSignalEndsTheRunWhileAModalBoxIsOpen) {
+    for (const char* boite : {"message", "dialogue"}) {
+        SCOPED_TRACE(boite);
+        Sortie.clear();
+        Journal.clear();
+        Lancer({"--modale", boite});
+        ASSERT_TRUE(Attendre(Sortie, "modale\n")) << Sortie << Journal;
+        EXPECT_TRUE(Arreter()) << Journal;
+        // The box returned (its nested loop ended) before the program's normal shutdown.
+        EXPECT_NE(Sortie.find("modale finie\n"), std::string::npos) << Sortie;
+    }
+}
+
+}  // namespace
