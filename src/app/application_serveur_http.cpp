@@ -14,6 +14,7 @@
 
 #include "app/fabrique_fiches.h"
 #include "app/fenetre_programme.h"
+#include "app/fenetres/controleur_activite_serveur.h"
 #include "app/fenetres/fiches_suivies.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fiche_net_client_http.h"
@@ -174,6 +175,7 @@ void TApplicationServeurHttp::Initialiser() {
         ColorerSkinsDemarrage();
         const QImage icone = ChargerImageRessource(TClasseGraphique::Icone, "IconeZRNet");
         QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(icone)));
+        CreerControleurActiviteServeurHttp();
     }
     NomProduitPublication = "TORVENDALIQUE";
     RegistreApplication = std::make_unique<TRegistre>();
