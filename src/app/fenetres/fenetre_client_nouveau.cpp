@@ -15,7 +15,9 @@
 #include <algorithm>
 
 #include "app/fenetres/dialogue_mot_de_passe.h"
+#include "app/fenetres/affichages_principaux.h"
 #include "app/fenetres/etat_ecran_principal.h"
+#include "app/fenetres/groupe_travail_zr.h"
 #include "app/fenetres/menu_ecran_principal.h"
 #include "app/fenetres/navigation_principale.h"
 #include "app/fenetres/regles_ecran_principal.h"
@@ -244,9 +246,7 @@ TFenetreClientNouveau::TFenetreClientNouveau(TEcranClientNouveau& Etat, TDependa
     Navigation_->Garde = [this](std::string_view Onglet, std::string_view Affichage) {
         return Regles_->AutoriserActivation(Onglet, Affichage);
     };
-    Navigation_->SurActivation = [this](const TAffichagePrincipal& Affichage) {
-        HebergerFrame(Affichage.ClasseFrame);
-    };
+    Navigation_->SurActivation = [this](const TAffichageZR& Affichage) { HebergerFrame(Affichage.ClasseFrame); };
 
     // The menu, its bar at the top of the window.
     Menu_ = std::make_unique<TKSMainMenu>();
@@ -520,6 +520,13 @@ void TFenetreClientNouveau::ActualiserFrameCourante() {
 void TFenetreClientNouveau::BoutonVerrouClick() {
     Regles_->BoutonVerrouClick();
     ActualiserCommandes();
+}
+
+void TFenetreClientNouveau::AmenerAuPremierPlan() {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
 }
 
 void TFenetreClientNouveau::PlacerPanelArrondi() {

@@ -133,6 +133,8 @@ class TFenetreClientNouveau : public TKSSkinFormArrondie,
     QWidget* FrameCourante() const { return Frame_; }
     void ActualiserFrameCourante();
     void BoutonVerrouClick();
+    // What a refused second copy of the program asks: the window shown, restored and raised.
+    void AmenerAuPremierPlan();
     // Places SkinPanelArrondi in PanelContainer (called on every resize of the container).
     void PlacerPanelArrondi();
 

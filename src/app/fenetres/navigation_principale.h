@@ -1,12 +1,12 @@
-// TNavigationPrincipale: the main window's work group PRNCP with its four tabs and their displays, built
-// from affichages_principaux.h: PLANGS/LISTE current, the tab PRM_PUB disabled.
+// TNavigationPrincipale: the main window's navigation over its work group PRNCP (groupe_travail_zr.h): which
+// tab and display are current and enabled, and the activation of a display through the navigation model.
 //
-// Activer(Onglet, Affichage) makes the display current (Affichage empty: the tab's current display, else
-// its first enabled one), its tab with it; the guard (Garde) is asked first and may refuse; a refusal, an
-// unknown name or a disabled tab or display changes nothing. After a change SurActivation is called with the
-// display's row (the window hosts its frame). EstActif: the tab and the display enabled (Affichage empty:
-// the tab alone). ActiverSuivant: the first enabled display after the current one, in table order, wrapping.
-// Main thread only.
+// Activer(Onglet, Affichage) activates the display with its parents (Affichage empty: the tab with its
+// current display), as code does (not by the user); an unknown name or a disabled tab or display changes
+// nothing. Every display's before-activation event asks the guard (Garde); its activation event calls
+// SurActivation with the display (the window hosts its frame). EstActif: the display (Affichage empty: the
+// tab) enabled with its parents. ActiverSuivant: the object the model offers in place of the current
+// display (AutreObjetActivable), activated. Main thread only.
 #pragma once
 
 #include <functional>
@@ -14,12 +14,13 @@
 #include <string>
 #include <string_view>
 
-#include "app/fenetres/affichages_principaux.h"
+class TAffichageZR;
+class TGroupeDeTravailZR;
 
 class TNavigationPrincipale {
   public:
     using TGarde = std::function<bool(std::string_view Onglet, std::string_view Affichage)>;
-    using TSurActivation = std::function<void(const TAffichagePrincipal& Affichage)>;
+    using TSurActivation = std::function<void(const TAffichageZR& Affichage)>;
 
     TNavigationPrincipale();
     ~TNavigationPrincipale();
@@ -29,6 +30,7 @@ class TNavigationPrincipale {
     TGarde Garde;
     TSurActivation SurActivation;
 
+    TGroupeDeTravailZR& Groupe() { return *Groupe_; }
     std::string OngletCourant() const;
     std::string AffichageCourant() const;
     bool EstCourant(std::string_view Onglet, std::string_view Affichage) const;
@@ -40,6 +42,5 @@ class TNavigationPrincipale {
     bool ActiverSuivant();
 
   private:
-    struct TEtat;
-    std::unique_ptr<TEtat> E_;
+    std::unique_ptr<TGroupeDeTravailZR> Groupe_;
 };

@@ -5,8 +5,10 @@
 #include "app/application_serveur_http.h"
 #include "app/fenetre_programme.h"
 #include "app/fenetres/a_propos.h"
+#include "app/fenetres/controleur_activite_serveur.h"
 #include "app/fenetres/ecran_licence.h"
 #include "app/fenetres/fenetre_client_nouveau.h"
+#include "app/fenetres/regles_ecran_principal.h"
 #include "app/publication/fiche_net_client_http.h"
 #include "app/publication/machine_etats_client.h"
 #include "platform/application_plateforme.h"
@@ -69,6 +71,9 @@ TRacineBureau::TRacineBureau(TApplicationServeurHttp& Application) : TRacinePubl
         if (auto* login = dynamic_cast<TEcranLicence*>(Application.EcranLicenceFenetre()))
             login->SetCaptionBtnAnnuler(0);
     };
+    d.DefinirDelaiInactivite = [](int Secondes) {
+        if (auto* controleur = TControleurActiviteUtilisateurServeurHttp::EnUsage()) controleur->DefinirDelai(Secondes);
+    };
     d.Terminer = [] {
         if (auto* p = plateforme::TApplicationPlateforme::Instance()) p->Terminer();
     };
@@ -77,18 +82,21 @@ TRacineBureau::TRacineBureau(TApplicationServeurHttp& Application) : TRacinePubl
     InstallerFenetre(fenetre, fenetre);
     Machine().Fenetre = fenetre;
     Application.FenetrePrincipale = fenetre;
-    plateforme::SetSurDemandePremierPlan([fenetre] {
-        fenetre->setWindowState(fenetre->windowState() & ~Qt::WindowMinimized);
-        fenetre->show();
-        fenetre->raise();
-        fenetre->activateWindow();
-    });
+    plateforme::SetSurDemandePremierPlan([fenetre] { fenetre->AmenerAuPremierPlan(); });
+    if (auto* controleur = TControleurActiviteUtilisateurServeurHttp::EnUsage())
+        controleur->DefinirVerrouillage([fenetre] { fenetre->Regles().Verrouiller(true); });
+    NetClient()->SurOrdreUtilisateur = [fenetre] { fenetre->ActualiserFrameCourante(); };
     fenetre->show();
     fenetre->ActualiserEtat();
 }
 
 TRacineBureau::~TRacineBureau() {
     plateforme::SetSurDemandePremierPlan(nullptr);
+    if (auto* controleur = TControleurActiviteUtilisateurServeurHttp::EnUsage()) {
+        controleur->DefinirVerrouillage({});
+        controleur->DefinirDelai(0);
+    }
+    if (TFicheNetClientHttp* client = NetClient()) client->SurOrdreUtilisateur = nullptr;
     if (TApplicationServeurHttp* application = ObtenirApplicationServeurHttp())
         if (application->FenetrePrincipale == fenetre_.get()) application->FenetrePrincipale = nullptr;
     Machine().Fenetre = nullptr;
