@@ -29,8 +29,9 @@ constexpr std::array<TAffichagePrincipal, 3> kPublication{{
      "AffichageAdresseConnexionInternautes", "TFicheParametresAdresseConnexion"},
     {"PUB_HTTP_INTEGARTION", "EcrHttpParametresIntegrationKRN", "EcrHttpParametresIntegrationKRN",
      "AffichageIntegrationDansAutreSite", "TFicheParametresHttpIntegration"},
-    {"PUB_HTTP_OPTIMISATION", "EcrHttpParametresOptimisationActivite", "EcrHttpParametresOptimisationActivite",
-     "AffichageOptimisationActiviteServeur", "TFicheParametresHttpOptimisation"},
+    {"PUB_HTTP_OPTIMISATION", "EcrHttpParametresOptimisationActivite",
+     "EcrHttpParametresOptimisationActivite", "AffichageOptimisationActiviteServeur",
+     "TFicheParametresHttpOptimisation"},
 }};
 
 constexpr std::array<TOngletPrincipal, 4> kOnglets{{

@@ -14,8 +14,8 @@
 
 #include <algorithm>
 
-#include "app/fenetres/dialogue_mot_de_passe.h"
 #include "app/fenetres/affichages_principaux.h"
+#include "app/fenetres/dialogue_mot_de_passe.h"
 #include "app/fenetres/etat_ecran_principal.h"
 #include "app/fenetres/groupe_travail_zr.h"
 #include "app/fenetres/menu_ecran_principal.h"
@@ -58,8 +58,8 @@ constexpr int kLargeurClient = 834;
 constexpr int kHauteurClient = 606;
 constexpr int kHauteurPanelTitre = 30;
 constexpr int kServices = 3;
-constexpr const char* kCommandesServices[kServices] = {"CmdEnregistrerServiceNT", "CmdDesenregistrerServiceNT",
-                                                       "CmdDesenregistrerServicesNTZR"};
+constexpr const char* kCommandesServices[kServices] = {
+    "CmdEnregistrerServiceNT", "CmdDesenregistrerServiceNT", "CmdDesenregistrerServicesNTZR"};
 
 // The frame a display hosts until its administration frame exists: an empty skinned frame.
 class TFrameAffichageVide : public TKSSkinFrame, public IFrameAffichage {
@@ -74,8 +74,8 @@ class TFrameAffichageVide : public TKSSkinFrame, public IFrameAffichage {
 // current tab; the current ones drawn down, the disabled ones disabled.
 class TBandeauOngletsSimple : public QWidget {
   public:
-    TBandeauOngletsSimple(TNavigationPrincipale& Navigation, std::function<void(std::string, std::string)> Choisir,
-                          QWidget* Parent)
+    TBandeauOngletsSimple(TNavigationPrincipale& Navigation,
+                          std::function<void(std::string, std::string)> Choisir, QWidget* Parent)
         : QWidget(Parent), Navigation_(Navigation), Choisir_(std::move(Choisir)) {
         setObjectName(QStringLiteral("ControleOnglets"));
         auto* ligne = new QHBoxLayout(this);
@@ -104,7 +104,8 @@ class TBandeauOngletsSimple : public QWidget {
             if (courant != o.Nom) continue;
             for (const TAffichagePrincipal& a : o.Affichages) {
                 auto* vue = new TKSbsSkinButton(this);
-                vue->setObjectName(QString::fromLatin1(o.Nom) + QLatin1Char('/') + QString::fromLatin1(a.Nom));
+                vue->setObjectName(QString::fromLatin1(o.Nom) + QLatin1Char('/') +
+                                   QString::fromLatin1(a.Nom));
                 vue->SetCaption(TexteCle(a.CleLibelle));
                 vue->setToolTip(TexteCle(a.CleBulle));
                 vue->setFixedHeight(22);
@@ -171,7 +172,9 @@ class TFenetreClientNouveau::THote : public IHoteEcranPrincipal {
         Code = base->LireUtilisateur().Code;
         return !Code.empty();
     }
-    bool ServiceWebActif() override { return F_.D_.Publication != nullptr && F_.D_.Publication->ServiceWebActif(); }
+    bool ServiceWebActif() override {
+        return F_.D_.Publication != nullptr && F_.D_.Publication->ServiceWebActif();
+    }
     void SetControleLoginRequis(bool Valeur) override {
         if (F_.D_.Publication != nullptr) F_.D_.Publication->SetControleLoginRequis(Valeur);
     }
@@ -181,7 +184,9 @@ class TFenetreClientNouveau::THote : public IHoteEcranPrincipal {
     void DesActivationServiceWeb() override {
         if (F_.D_.Publication != nullptr) F_.D_.Publication->DesActivationServiceWeb();
     }
-    bool FormCloseQuery() override { return F_.D_.Publication == nullptr || F_.D_.Publication->FormCloseQuery(); }
+    bool FormCloseQuery() override {
+        return F_.D_.Publication == nullptr || F_.D_.Publication->FormCloseQuery();
+    }
     std::int32_t ProfilOuvert() override { return Fiche() != nullptr ? Fiche()->ProfilServeurConnecte() : 0; }
     bool AucunProfil() override {
         return Base() == nullptr || Base()->Nombre(TTableUtilisateurs::ProfilsServeur) == 0;
@@ -246,7 +251,9 @@ TFenetreClientNouveau::TFenetreClientNouveau(TEcranClientNouveau& Etat, TDependa
     Navigation_->Garde = [this](std::string_view Onglet, std::string_view Affichage) {
         return Regles_->AutoriserActivation(Onglet, Affichage);
     };
-    Navigation_->SurActivation = [this](const TAffichageZR& Affichage) { HebergerFrame(Affichage.ClasseFrame); };
+    Navigation_->SurActivation = [this](const TAffichageZR& Affichage) {
+        HebergerFrame(Affichage.ClasseFrame);
+    };
 
     // The menu, its bar at the top of the window.
     Menu_ = std::make_unique<TKSMainMenu>();
@@ -367,7 +374,8 @@ TFenetreClientNouveau::TFenetreClientNouveau(TEcranClientNouveau& Etat, TDependa
     // The container of the frames and of the home picture.
     PanelContainer = new TKSSkinPanelArrondi(PanelClient);
     PanelContainer->setObjectName(QStringLiteral("PanelContainer"));
-    PanelContainer->Arrondi().SetCoinsArrondis({TCoinsArrondisKind::akBasGauche, TCoinsArrondisKind::akBasDroit});
+    PanelContainer->Arrondi().SetCoinsArrondis(
+        {TCoinsArrondisKind::akBasGauche, TCoinsArrondisKind::akBasDroit});
     client->addWidget(PanelContainer, 1);
     SkinPanelArrondi = new TKSSkinPanelArrondi(PanelContainer);
     SkinPanelArrondi->setObjectName(QStringLiteral("SkinPanelArrondi"));
@@ -377,7 +385,8 @@ TFenetreClientNouveau::TFenetreClientNouveau(TEcranClientNouveau& Etat, TDependa
     ImageAccueil = new QLabel(SkinPanelArrondi);
     ImageAccueil->setObjectName(QStringLiteral("ImageAccueil"));
     ImageAccueil->setAlignment(Qt::AlignCenter);
-    ImageAccueil->setPixmap(QPixmap::fromImage(ChargerImageRessource(TClasseGraphique::Jpeg, "AccueilZRNet")));
+    ImageAccueil->setPixmap(
+        QPixmap::fromImage(ChargerImageRessource(TClasseGraphique::Jpeg, "AccueilZRNet")));
     ImageAccueil->setScaledContents(true);
 
     // Ctrl+Q, whichever child has the focus.
@@ -462,7 +471,8 @@ void TFenetreClientNouveau::ActualiserEtat() {
     const bool ouvert = profil != 0;
     BtnOuvrirPlanning->SetCaption(TexteCle(CleBoutonOuvrirPlanning(ouvert)));
     BtnOuvrirPlanning->setToolTip(TexteCle(CleMenuOuvrirPlanning(ouvert)));
-    if (TKSMenuItem* item = Entree("CmdOuvrirPlanning")) item->Caption = TexteCle(CleMenuOuvrirPlanning(ouvert));
+    if (TKSMenuItem* item = Entree("CmdOuvrirPlanning"))
+        item->Caption = TexteCle(CleMenuOuvrirPlanning(ouvert));
     if (ouvert && Hote_->Base() != nullptr) {
         const QString nom = TexteQtCp1252(LireNomProfilServeur(*Hote_->Base(), profil));
         LabelNomPlanning->setText(nom);
@@ -490,8 +500,8 @@ void TFenetreClientNouveau::ActualiserEtat() {
 void TFenetreClientNouveau::ActualiserLegende() {
     if (LegendeEnCours_) return;
     LegendeEnCours_ = true;
-    const QString legende = TexteQtCp1252(
-        LegendeEcranPrincipal(D_.LibelleVersion, Etat_.UtilisateurConnecte(), Traduction("EslPrincipalConnecte")));
+    const QString legende = TexteQtCp1252(LegendeEcranPrincipal(
+        D_.LibelleVersion, Etat_.UtilisateurConnecte(), Traduction("EslPrincipalConnecte")));
     SetCaption(legende);
     setWindowTitle(legende);
     LegendeEnCours_ = false;
@@ -619,8 +629,8 @@ void TFenetreClientNouveau::CommandeMenu(std::string_view Nom) {
     } else if (nom == "CmdCreerRaccourci") {
         if (TBaseUtilisateurs* base = Hote_->Base()) {
             const int resultat = CreerRaccourciProfilServeur(*base, Hote_->ProfilOuvert());
-            plateforme::AfficherMessage(1, MessageRaccourci(resultat), std::string(), plateforme::GM_Information,
-                                        plateforme::BM_Ok);
+            plateforme::AfficherMessage(1, MessageRaccourci(resultat), std::string(),
+                                        plateforme::GM_Information, plateforme::BM_Ok);
         }
     } else if (nom == "Activerleserveur1" || nom == "CmdEnregistrerServiceNT" ||
                nom == "CmdDesenregistrerServiceNT" || nom == "CmdDesenregistrerServicesNTZR") {
@@ -646,7 +656,8 @@ void TFenetreClientNouveau::OuvrirExemples() {
     const QString relatif = TexteQtCp1252(Traduction("EcrClientNouveauFichierXLSPath"));
     const QString dossier = QDir::cleanPath(TexteQtCp1252(plateforme::DossierProgramme()) +
                                             QStringLiteral("Exemples/") + relatif);
-    const QString racine = QDir::cleanPath(TexteQtCp1252(plateforme::DossierProgramme()) + QStringLiteral("Exemples"));
+    const QString racine =
+        QDir::cleanPath(TexteQtCp1252(plateforme::DossierProgramme()) + QStringLiteral("Exemples"));
     if (!dossier.startsWith(racine) || !QDesktopServices::openUrl(QUrl::fromLocalFile(dossier)))
         Hote_->Message("EcrClientNouveauErreurOuvertureFichierExemple",
                        "EcrClientNouveauErreurOuvertureFichierExempleTitre");

@@ -26,8 +26,9 @@
 //
 // It implements IFenetrePrincipaleHttp (captions, base name, user, commands of the HTTP data module),
 // IJaugeSaisies (the gauge), IEcranPrincipal (what the hosted frames read) and the state machine's window
-// steps (IFenetreMachineEtats). Every state change of the state object refreshes the state display. At destruction it saves the
-// connection settings of the client data module and frees its frame, home picture and wait window.
+// steps (IFenetreMachineEtats). Every state change of the state object refreshes the state display. At
+// destruction it saves the connection settings of the client data module and frees its frame, home picture
+// and wait window.
 //
 // The connection wait window (AfficherAttenteConnexion) is a skinned wait window in skin set 1, animated,
 // with the text of "EcrParamConnexionAuControleurEnCours". Main thread only.
@@ -88,8 +89,8 @@ class IPublicationFenetre {
 using TCreateurFrame = std::function<QWidget*(const std::string& ClasseFrame, QWidget* Parent)>;
 
 struct TDependancesFenetreClient {
-    TFicheNetClientHttp* Client = nullptr;        // nullptr: no data client (tests)
-    IPublicationFenetre* Publication = nullptr;   // nullptr: nothing published
+    TFicheNetClientHttp* Client = nullptr;       // nullptr: no data client (tests)
+    IPublicationFenetre* Publication = nullptr;  // nullptr: nothing published
     IControleUtilisateurs* Utilisateurs = nullptr;
     TCreateurFrame CreerFrame;
     TKSbsSkinData* Skin0 = nullptr;

@@ -31,7 +31,8 @@ TGroupeDeTravailZR::~TGroupeDeTravailZR() {
     TOnglets& onglets = GetOnglets();
     for (int i = 0; i < onglets.Nombre(); ++i) {
         TAffichages& affichages = onglets.Objet(i)->GetAffichages();
-        for (int j = 0; j < affichages.Nombre(); ++j) affichages.Objet(j)->SetImage(nullptr);
+        for (int j = 0; j < affichages.Nombre(); ++j)
+            affichages.Objet(j)->SetImage(nullptr);
     }
 }
 

@@ -1,7 +1,7 @@
 // The main window's work group and its objects (over the display navigation model):
 //
-// TGroupeDeTravailZR keeps the PNG pictures of its displays by name: Image(Nom) loads the picture of that name
-// from the resource module on its first request and keeps it (an absent picture is kept empty); the
+// TGroupeDeTravailZR keeps the PNG pictures of its displays by name: Image(Nom) loads the picture of that
+// name from the resource module on its first request and keeps it (an absent picture is kept empty); the
 // pictures go with the group. TAffichageZR is a display that shows a picture of its group (not its own) and
 // names the class of the frame it hosts (ClasseFrame). The four tab classes are plain tabs named for the
 // window's table.
@@ -30,7 +30,8 @@ class TGroupeDeTravailZR : public TGroupeDeTravail {
 
 class TAffichageZR : public TAffichage {
   public:
-    TAffichageZR(std::string Nom, std::string Classe) : TAffichage(std::move(Nom), false), ClasseFrame(std::move(Classe)) {}
+    TAffichageZR(std::string Nom, std::string Classe)
+        : TAffichage(std::move(Nom), false), ClasseFrame(std::move(Classe)) {}
     std::string ClasseFrame;
 };
 

@@ -8,7 +8,8 @@ TOnglet* Onglet(TGroupeDeTravailZR& Groupe, std::string_view Nom) {
     return Groupe.GetOnglets().ChercherParNom(std::string(Nom));
 }
 
-TObjetAffichage* Objet(TGroupeDeTravailZR& Groupe, std::string_view NomOnglet, std::string_view NomAffichage) {
+TObjetAffichage* Objet(TGroupeDeTravailZR& Groupe, std::string_view NomOnglet,
+                       std::string_view NomAffichage) {
     TOnglet* onglet = Onglet(Groupe, NomOnglet);
     if (onglet == nullptr || NomAffichage.empty()) return onglet;
     return onglet->GetAffichages().ChercherParNom(std::string(NomAffichage));
@@ -79,8 +80,8 @@ bool TNavigationPrincipale::Activer(std::string_view NomOnglet, std::string_view
 
 bool TNavigationPrincipale::ActiverSuivant() {
     TOnglet* onglet = Groupe_->GetOnglets().GetCourant();
-    TObjetAffichage* courant = onglet != nullptr ? static_cast<TObjetAffichage*>(onglet->GetAffichages().GetCourant())
-                                                 : nullptr;
+    TObjetAffichage* courant =
+        onglet != nullptr ? static_cast<TObjetAffichage*>(onglet->GetAffichages().GetCourant()) : nullptr;
     if (courant == nullptr) courant = onglet;
     TObjetAffichage* autre = courant != nullptr ? courant->AutreObjetActivable() : nullptr;
     return autre != nullptr && autre->Activer(true, false);

@@ -72,7 +72,8 @@ TRacineBureau::TRacineBureau(TApplicationServeurHttp& Application) : TRacinePubl
             login->SetCaptionBtnAnnuler(0);
     };
     d.DefinirDelaiInactivite = [](int Secondes) {
-        if (auto* controleur = TControleurActiviteUtilisateurServeurHttp::EnUsage()) controleur->DefinirDelai(Secondes);
+        if (auto* controleur = TControleurActiviteUtilisateurServeurHttp::EnUsage())
+            controleur->DefinirDelai(Secondes);
     };
     d.Terminer = [] {
         if (auto* p = plateforme::TApplicationPlateforme::Instance()) p->Terminer();

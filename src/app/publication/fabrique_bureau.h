@@ -9,9 +9,9 @@
 // controller's delay; then installed: as the HTTP data module's main window and the writer's gauge, as the
 // state machine's window steps, as the toolkit's main window (the owner of windows made without a parent),
 // as what a refused second copy of the program brings to the front, as the inactivity controller's lock,
-// and as what a user-base order pushed by the server refreshes (the hosted frame); then shown. The window closed ends the main loop. Its destructor undoes all
-// of that and frees the window (saving the connection settings) before the root frees the modules.
-// Main thread only.
+// and as what a user-base order pushed by the server refreshes (the hosted frame); then shown. The window
+// closed ends the main loop. Its destructor undoes all of that and frees the window (saving the connection
+// settings) before the root frees the modules. Main thread only.
 #pragma once
 
 #include <memory>
