@@ -176,8 +176,7 @@ void TMachineEtatsClient::SuivreOnglets(std::uint8_t Etat) {
         Fenetre->SetOngletDisponible("PRM_CNX", o.Connexion);
         rafraichir = true;
     }
-    if (o.AfficherPublication &&
-        Fenetre->AfficherAffichage("PRM_PUB", "PUB_HTTP_ADRESSE", true))
+    if (o.AfficherPublication && Fenetre->AfficherAffichage("PRM_PUB", "PUB_HTTP_ADRESSE", true))
         rafraichir = false;
     if (Fenetre->VerifierAffichageCourant()) return;
     if (rafraichir) Fenetre->RafraichirOnglets();
