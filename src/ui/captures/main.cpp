@@ -1456,6 +1456,80 @@ QImage FicheMemoCapture(TKSbsSkinData& Skin) {
 
 }  // namespace
 
+#include "ui/images/images_module.h"
+#include "ui/navigation/affichages/affichage.h"
+#include "ui/navigation/affichages/controle_onglets_affichages.h"
+#include "ui/navigation/affichages/groupe_de_travail.h"
+
+namespace {
+
+// The main window's tab strip over a work group of four tabs (the first current with its second display,
+// a view button hovered, the fourth tab disabled), the same strip too narrow for the long captions with the
+// second tab current, and the strip of displays over the first tab's displays, one tab hovered.
+QImage OngletsEtAffichagesCapture() {
+    TGroupeDeTravail groupe("PRNCP");
+    groupe.SetJeuxCouleurs(JeuPredefini(3));
+    const QImage images[] = {ChargerImageRessource(TClasseGraphique::Png, "AfficherCoursTous"),
+                             ChargerImageRessource(TClasseGraphique::Png, "AfficherCoursSelection")};
+    struct {
+        const char *nom, *libelle, *court;
+        int affichages;
+    } onglets[] = {{"PLANNINGS", "Plannings publi\u00E9s", "Plannings", 3},
+                   {"UTILISATEURS", "Utilisateurs et profils", "Utilisateurs", 2},
+                   {"PRM_CNX", "Param\u00E8tres de connexion", "Connexion", 1},
+                   {"PRM_PUB", "Param\u00E8tres de publication", "Publication", 2}};
+    for (const auto& o : onglets) {
+        TOnglet* onglet = groupe.GetOnglets().Creer(o.nom);
+        onglet->Libelle = QString(o.libelle).toStdString();
+        onglet->LibelleCourt = o.court;
+        for (int i = 0; i < o.affichages; ++i) {
+            TAffichage* affichage = onglet->GetAffichages().Creer(std::string(o.nom) + std::to_string(i));
+            affichage->Libelle = "Vue " + std::to_string(i + 1);
+            *affichage->ImageModifiable() = images[i % 2];
+        }
+        onglet->GetAffichages().SetCourant(onglet->GetAffichages().Objet(o.affichages > 1 ? 1 : 0));
+    }
+    groupe.GetOnglets().Objet(3)->Actif = false;
+    groupe.GetOnglets().SetCourant(groupe.GetOnglets().Objet(0));
+
+    auto fond = FondBlanc(660, 3 * 64 + 10);
+    auto* large = new TKSControleOngletsEtAffichages(fond.get());
+    large->SetHauteurOnglet(22);
+    large->SetRayonCourbure(7);
+    large->setGeometry(10, 10, 640, large->height());
+    large->SetOnglets(&groupe.GetOnglets());
+    Entrer(large->Boutons()[0]);
+
+    TGroupeDeTravail etroit("PRNCP2");
+    etroit.SetJeuxCouleurs(JeuPredefini(17));
+    for (const auto& o : onglets) {
+        TOnglet* onglet = etroit.GetOnglets().Creer(o.nom);
+        onglet->Libelle = QString(o.libelle).toStdString();
+        onglet->LibelleCourt = o.court;
+        for (int i = 0; i < o.affichages; ++i)
+            *onglet->GetAffichages().Creer(std::to_string(i))->ImageModifiable() = images[i % 2];
+        onglet->GetAffichages().SetCourant(onglet->GetAffichages().Objet(0));
+    }
+    etroit.GetOnglets().SetCourant(etroit.GetOnglets().Objet(1));
+    auto* court = new TKSControleOngletsEtAffichages(fond.get());
+    court->SetHauteurOnglet(22);
+    court->SetRayonCourbure(7);
+    court->setGeometry(10, 74, 420, court->height());
+    court->SetOnglets(&etroit.GetOnglets());
+
+    auto* vues = new TKSControleCollectionAffichage(fond.get());
+    vues->SetHauteurOnglet(20);
+    vues->setGeometry(10, 138, 640, vues->height());
+    vues->SetOnglets(&groupe.GetOnglets().Objet(0)->GetAffichages());
+    fond->show();
+    vues->Onglets()[0]->SourisEntre();
+    QImage image = Rendre(*fond);
+    vues->Onglets()[0]->QuitterSurvol();
+    return image;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     plateforme::TApplicationPlateforme::Creer(argc, argv, &CreerApplicationFenetree);
@@ -1503,5 +1577,6 @@ int main(int argc, char** argv) {
     ok = Ecrire(Choix(), dossier + "/choix.png") && ok;
     ok = Ecrire(SaisiesPort(), dossier + "/saisies_port.png") && ok;
     ok = Ecrire(FicheMemoCapture(skin), dossier + "/fiche_memo.png") && ok;
+    ok = Ecrire(OngletsEtAffichagesCapture(), dossier + "/onglets_affichages.png") && ok;
     return ok ? 0 : 1;
 }
