@@ -39,6 +39,7 @@
 #include "ui/dialogs/messages/message_en_cours.h"
 #include "ui/images/images_module.h"
 #include "ui/lists/saisie_en_cours.h"
+#include "ui/navigation/affichages/controle_onglets_affichages.h"
 #include "ui/navigation/choix_planning.h"
 #include "ui/texte_qt.h"
 
@@ -69,60 +70,6 @@ class TFrameAffichageVide : public TKSSkinFrame, public IFrameAffichage {
 };
 
 }  // namespace
-
-// The tab strip until the skinned one is plugged in: one button per tab, then one per display of the
-// current tab; the current ones drawn down, the disabled ones disabled.
-class TBandeauOngletsSimple : public QWidget {
-  public:
-    TBandeauOngletsSimple(TNavigationPrincipale& Navigation,
-                          std::function<void(std::string, std::string)> Choisir, QWidget* Parent)
-        : QWidget(Parent), Navigation_(Navigation), Choisir_(std::move(Choisir)) {
-        setObjectName(QStringLiteral("ControleOnglets"));
-        auto* ligne = new QHBoxLayout(this);
-        ligne->setContentsMargins(0, 0, 0, 0);
-        ligne->setSpacing(2);
-        Ligne_ = ligne;
-        setFixedHeight(26);
-        Actualiser();
-    }
-    void Actualiser() {
-        while (QLayoutItem* item = Ligne_->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
-        const std::string courant = Navigation_.OngletCourant();
-        for (const TOngletPrincipal& o : OngletsPrincipaux()) {
-            auto* bouton = new TKSbsSkinButton(this);
-            bouton->setObjectName(QString::fromLatin1(o.Nom));
-            bouton->SetCaption(TexteCle(o.CleLibelle));
-            bouton->setFixedSize(110, 22);
-            bouton->setEnabled(Navigation_.OngletActif(o.Nom));
-            bouton->SetDown(courant == o.Nom);
-            const std::string nom = o.Nom;
-            bouton->OnClick = [this, nom](QWidget*) { Choisir_(nom, std::string()); };
-            Ligne_->addWidget(bouton);
-            if (courant != o.Nom) continue;
-            for (const TAffichagePrincipal& a : o.Affichages) {
-                auto* vue = new TKSbsSkinButton(this);
-                vue->setObjectName(QString::fromLatin1(o.Nom) + QLatin1Char('/') +
-                                   QString::fromLatin1(a.Nom));
-                vue->SetCaption(TexteCle(a.CleLibelle));
-                vue->setToolTip(TexteCle(a.CleBulle));
-                vue->setFixedHeight(22);
-                vue->SetDown(Navigation_.AffichageCourant() == a.Nom);
-                const std::string affichage = a.Nom;
-                vue->OnClick = [this, nom, affichage](QWidget*) { Choisir_(nom, affichage); };
-                Ligne_->addWidget(vue);
-            }
-        }
-        Ligne_->addStretch(1);
-    }
-
-  private:
-    TNavigationPrincipale& Navigation_;
-    std::function<void(std::string, std::string)> Choisir_;
-    QHBoxLayout* Ligne_ = nullptr;
-};
 
 // What the rules ask, answered by the window and the modules it was given.
 class TFenetreClientNouveau::THote : public IHoteEcranPrincipal {
@@ -350,15 +297,14 @@ TFenetreClientNouveau::TFenetreClientNouveau(TEcranClientNouveau& Etat, TDependa
     // The tab strip and the lock button.
     auto* onglets = new QHBoxLayout();
     onglets->setSpacing(4);
-    auto* bandeau = new TBandeauOngletsSimple(
-        *Navigation_,
-        [this](const std::string& Onglet, const std::string& Affichage) {
-            if (Navigation_->Activer(Onglet, Affichage)) {
-                ImageAccueil->hide();
-            }
-            ActualiserOnglets();
-        },
-        PanelClient);
+    auto* bandeau = new TKSControleOngletsEtAffichages(PanelClient);
+    bandeau->setObjectName(QStringLiteral("ControleOnglets"));
+    bandeau->CouleurNonSelectionne = CouleurHex(0xC0C0C0);
+    bandeau->SetChevauchement(0);
+    bandeau->SetHauteurOnglet(22);
+    bandeau->SetRayonCourbure(7);
+    bandeau->SetMargeTexte(6);
+    bandeau->SetOnglets(&Navigation_->Groupe().GetOnglets());
     ControleOnglets = bandeau;
     onglets->addWidget(ControleOnglets, 1);
     BoutonVerrou = new TKSFlatBoutonImage(PanelClient);
@@ -673,6 +619,7 @@ void TFenetreClientNouveau::HebergerFrame(const std::string& ClasseFrame) {
     frame->setGeometry(SkinPanelArrondi->rect());
     Frame_ = frame;
     if (auto* affichage = dynamic_cast<IFrameAffichage*>(frame)) affichage->Actualiser();
+    ImageAccueil->hide();
     frame->show();
 }
 
@@ -696,7 +643,8 @@ void TFenetreClientNouveau::MontrerVerrou(bool Verrouille) {
 }
 
 void TFenetreClientNouveau::ActualiserOnglets() {
-    if (auto* bandeau = dynamic_cast<TBandeauOngletsSimple*>(ControleOnglets)) bandeau->Actualiser();
+    if (auto* bandeau = dynamic_cast<TKSControleOngletsEtAffichages*>(ControleOnglets))
+        bandeau->Rafraichir(false);
 }
 
 void TFenetreClientNouveau::closeEvent(QCloseEvent* Evenement) {
