@@ -41,6 +41,7 @@
 #include "ui/lists/saisie_en_cours.h"
 #include "ui/navigation/affichages/controle_onglets_affichages.h"
 #include "ui/navigation/choix_planning.h"
+#include "ui/skin/skin_data.h"
 #include "ui/texte_qt.h"
 
 namespace {
@@ -304,7 +305,10 @@ TFenetreClientNouveau::TFenetreClientNouveau(TEcranClientNouveau& Etat, TDependa
     bandeau->SetHauteurOnglet(22);
     bandeau->SetRayonCourbure(7);
     bandeau->SetMargeTexte(6);
+    // The work group in skin set 0's colour set, then the strip bound to its tabs (it takes its shades).
+    if (D_.Skin0 != nullptr) Navigation_->Groupe().SetJeuxCouleurs(D_.Skin0->SkinJeuxCouleurs());
     bandeau->SetOnglets(&Navigation_->Groupe().GetOnglets());
+    bandeau->setFixedHeight(22 + 18);
     ControleOnglets = bandeau;
     onglets->addWidget(ControleOnglets, 1);
     BoutonVerrou = new TKSFlatBoutonImage(PanelClient);
@@ -313,6 +317,7 @@ TFenetreClientNouveau::TFenetreClientNouveau(TEcranClientNouveau& Etat, TDependa
     BoutonVerrou->SetTransparentColor(CouleurHex(0xFF00FF));
     BoutonVerrou->ChargerImage("VerrouillerApplicationDeverrouiller");
     BoutonVerrou->setToolTip(TexteCle("EslPrincipalVerrouillageAppli"));
+    BoutonVerrou->setFixedSize(20, 20);
     BoutonVerrou->OnClick = [this](QWidget*) { BoutonVerrouClick(); };
     onglets->addWidget(BoutonVerrou);
     client->addLayout(onglets);
@@ -674,6 +679,11 @@ void TFenetreClientNouveau::keyPressEvent(QKeyEvent* Evenement) {
 
 void TFenetreClientNouveau::showEvent(QShowEvent* Evenement) {
     TKSSkinFormArrondie::showEvent(Evenement);
+    // The group takes skin set 0's colour set again (the skin may have been recoloured since).
+    if (D_.Skin0 != nullptr) {
+        Navigation_->Groupe().SetJeuxCouleurs(D_.Skin0->SkinJeuxCouleurs());
+        ActualiserOnglets();
+    }
     if (Regles_->VerrouillageAuto() && D_.DefinirDelaiInactivite)
         D_.DefinirDelaiInactivite(TReglesEcranPrincipal::kDelaiInactivite);
 }

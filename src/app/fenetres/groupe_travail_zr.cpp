@@ -6,14 +6,16 @@
 
 #include "app/fenetres/affichages_principaux.h"
 #include "i18n/dictionnaire.h"
+#include "platform/text/texte_cp1252.h"
 #include "ui/images/images_module.h"
 
 namespace {
 
+// The model's captions and hints are UTF-8 (the tab strips draw them as such); the module's texts are CP1252.
 std::string Traduction(const char* Cle) {
     std::string texte;
     Traduire(Cle, texte);
-    return texte;
+    return plateforme::Cp1252VersUtf8(texte);
 }
 
 TOnglet* CreerOnglet(TOnglets& Onglets, const TOngletPrincipal& Ligne) {

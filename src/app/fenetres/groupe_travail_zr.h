@@ -6,7 +6,7 @@
 // names the class of the frame it hosts (ClasseFrame). The four tab classes are plain tabs named for the
 // window's table.
 //
-// CreerGroupePrincipal builds PRNCP from affichages_principaux.h: captions and hints translated, every
+// CreerGroupePrincipal builds PRNCP from affichages_principaux.h: captions and hints translated (UTF-8), every
 // display's picture from the group, each tab's first display current, PLANGS/LISTE current, PRM_PUB
 // disabled. Main thread only.
 #pragma once
