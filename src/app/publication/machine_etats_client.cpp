@@ -2,7 +2,7 @@
 
 #include <QTimer>
 
-#include "app/fenetres/etat_ecran_principal.h"
+#include "app/fenetres/principale/etat_ecran_principal.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fiche_net_client_http.h"
 #include "clientserver/dataclient/fiche_net_client.h"

@@ -1,4 +1,4 @@
-#include "app/fenetres/affichages_principaux.h"
+#include "app/fenetres/principale/affichages_principaux.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
-#include "app/fenetres/navigation_principale.h"
+#include "app/fenetres/principale/navigation_principale.h"
 
-#include "app/fenetres/groupe_travail_zr.h"
+#include "app/fenetres/principale/groupe_travail_zr.h"
 
 namespace {
 

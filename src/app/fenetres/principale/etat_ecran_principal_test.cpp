@@ -1,12 +1,12 @@
 // The state display over every state, the tabs each state makes available, the menu table and its enabled
 // rules (the lock's guard among them).
-#include "app/fenetres/etat_ecran_principal.h"
+#include "app/fenetres/principale/etat_ecran_principal.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/fenetres/menu_ecran_principal.h"
+#include "app/fenetres/principale/menu_ecran_principal.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "app/fenetres/regles_ecran_principal.h"
+#include "app/fenetres/principale/regles_ecran_principal.h"
 
-#include "app/fenetres/etat_ecran_principal.h"
+#include "app/fenetres/principale/etat_ecran_principal.h"
 #include "app/publication/ecran_client_nouveau.h"
 
 TReglesEcranPrincipal::TReglesEcranPrincipal(TEcranClientNouveau& Etat, IHoteEcranPrincipal& Hote)

@@ -1,4 +1,4 @@
-#include "app/fenetres/fenetre_client_nouveau.h"
+#include "app/fenetres/principale/fenetre_client_nouveau.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -14,13 +14,13 @@
 
 #include <algorithm>
 
-#include "app/fenetres/affichages_principaux.h"
+#include "app/fenetres/principale/affichages_principaux.h"
 #include "app/fenetres/dialogue_mot_de_passe.h"
-#include "app/fenetres/etat_ecran_principal.h"
-#include "app/fenetres/groupe_travail_zr.h"
-#include "app/fenetres/menu_ecran_principal.h"
-#include "app/fenetres/navigation_principale.h"
-#include "app/fenetres/regles_ecran_principal.h"
+#include "app/fenetres/principale/etat_ecran_principal.h"
+#include "app/fenetres/principale/groupe_travail_zr.h"
+#include "app/fenetres/principale/menu_ecran_principal.h"
+#include "app/fenetres/principale/navigation_principale.h"
+#include "app/fenetres/principale/regles_ecran_principal.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fiche_net_client_http.h"
 #include "clientserver/dataclient/fiche_net_client.h"

@@ -1,4 +1,4 @@
-#include "app/fenetres/menu_ecran_principal.h"
+#include "app/fenetres/principale/menu_ecran_principal.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "app/fenetres/etat_ecran_principal.h"
+#include "app/fenetres/principale/etat_ecran_principal.h"
 
 TAffichageEtatClient AffichageEtatClient(std::uint8_t Etat) {
     TAffichageEtatClient a;

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "app/admin/frame_affichage.h"
-#include "app/fenetres/fenetre_client_nouveau.h"
-#include "app/fenetres/navigation_principale.h"
+#include "app/fenetres/principale/fenetre_client_nouveau.h"
+#include "app/fenetres/principale/navigation_principale.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fiche_net_client_http.h"
 #include "app/publication/machine_etats_client.h"

@@ -1,6 +1,6 @@
 // The main window's rules over a recording host: the lock and the connected user, the login asked for
 // administration, the activation guard, display changes, the state display, the planning commands.
-#include "app/fenetres/regles_ecran_principal.h"
+#include "app/fenetres/principale/regles_ecran_principal.h"
 
 #include <gtest/gtest.h>
 

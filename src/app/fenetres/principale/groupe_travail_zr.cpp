@@ -1,10 +1,10 @@
-#include "app/fenetres/groupe_travail_zr.h"
+#include "app/fenetres/principale/groupe_travail_zr.h"
 
 #include <QImage>
 
 #include <string_view>
 
-#include "app/fenetres/affichages_principaux.h"
+#include "app/fenetres/principale/affichages_principaux.h"
 #include "i18n/dictionnaire.h"
 #include "platform/text/texte_cp1252.h"
 #include "ui/images/images_module.h"
