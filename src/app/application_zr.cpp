@@ -193,6 +193,7 @@ TBureauApplication& TApplicationZR::AssurerBureau() {
     if (!Bureau_) {
         TBureauApplication::THote hote;
         hote.NomApplication = [this] { return NomApplication; };
+        hote.FenetrePrincipale = [this] { return FenetrePrincipale; };
         Bureau_.reset(new TBureauApplication(std::move(hote)));
     }
     return *Bureau_;

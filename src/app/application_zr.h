@@ -98,6 +98,8 @@ class TApplicationZR : public TApplicationCommuneCalvane {
     std::unique_ptr<TDefinitionImpression> DefinitionImpression;
     // The global wait window (with a window only; owned).
     std::unique_ptr<TKSSkinPatience> FenetrePatience;
+    // The main window, the toolkit's owner of windows made without a parent (with a window only; not owned).
+    QWidget* FenetrePrincipale = nullptr;
 
   private:
     // The desktop layer is an incomplete type here: its deleter is defined with it.

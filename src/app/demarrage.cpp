@@ -9,7 +9,7 @@
 #include "app/fenetre_programme.h"
 #include "app/fenetres/ecran_licence.h"
 #include "app/journal_erreurs.h"
-#include "app/publication/fabrique_publication.h"
+#include "app/publication/fabrique_bureau.h"
 #include "clientserver/module_clientserver.h"
 #include "dataengines/objectdb/columns/custom_champ.h"
 #include "dataengines/objectdb/module_objectdb.h"
@@ -77,7 +77,7 @@ int ExecuterProgramme(int argc, char** argv) {
     // With a window or without: chosen once, before the modules start.
     CreerApplicationProgramme(argc, argv);
     InitialiserModules();
-    DefinirFabriqueFiches(std::make_unique<TFabriquePublication>());
+    DefinirFabriqueFiches(std::make_unique<TFabriqueBureau>());
     // The login dialog of a windowed run, in skin set 1, over the program's modules (CreerFiches asks for it
     // only with a window).
     DefinirCreateurEcranLicence([](TApplicationServeurHttp& Application) -> std::unique_ptr<QWidget> {

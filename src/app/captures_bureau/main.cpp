@@ -1,7 +1,8 @@
-// The captures of the application's own dialogs and frames (bin/captures_bureau [folder]): the password
-// dialog, the about box and the login dialog in skin set 1, and the administration frames over test data,
-// written as PNG files to look at, never compared. Run by hand from the build's bin folder (it reads the skin
-// file and the French translation module there).
+// The captures of the application's own dialogs, main window and frames (bin/captures_bureau [folder]):
+// the password dialog, the about box and the login dialog in skin set 1, the main window locked and unlocked
+// in skin set 0, and the administration frames over test data, written as PNG files to look at, never
+// compared. Run by hand from the build's bin folder (it reads the skin file and the French translation module
+// there).
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -28,6 +29,8 @@
 #include "app/fenetres/a_propos.h"
 #include "app/fenetres/dialogue_mot_de_passe.h"
 #include "app/fenetres/ecran_licence.h"
+#include "app/fenetres/principale/fenetre_client_nouveau.h"
+#include "app/fenetres/principale/regles_ecran_principal.h"
 #include "app/fenetres/skins_application.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fiche_net_client_http.h"
@@ -224,6 +227,29 @@ int main(int argc, char** argv) {
     ok = CaptureParametresPublication(skin, dossier) && ok;
     ok = CaptureListeProfilsServeur(skin, dossier) && ok;
     ok = CaptureListeSimpleProfilsServeur(skin, dossier) && ok;
+    {
+        // The main window in skin set 0 (the server's main colour set), connected and publishing: locked
+        // with its home picture, then unlocked on the connection settings display.
+        TKSbsSkinData* skin0 = skins.Creer(0, JeuPredefini(17));
+        auto fiche = std::make_unique<TFicheNetClient>();
+        TEcranClientNouveau ecran(fiche.get());
+        TDependancesFenetreClient d;
+        d.Skin0 = skin0;
+        d.Skin1 = skin;
+        d.LibelleVersion = "TORVENDALIQUE.net 2008 - 0.7.2";
+        TFenetreClientNouveau fenetre(ecran, std::move(d));
+        ecran.SetEtatClient(30);
+        fenetre.Actualiser(3, 65280);
+        fenetre.show();
+        ecran.DefinirUtilisateurConnecte("ADM");
+        fenetre.BoutonVerrouClick();
+        ok = EcrireCapture(fenetre, dossier + QStringLiteral("/fenetre_principale.png")) && ok;
+        fenetre.show();
+        ecran.DefinirUtilisateurConnecte("ADM");
+        fenetre.SetOngletDisponible("PRM_PUB", true);
+        fenetre.AfficherAffichage("PRM_PUB", "PUB_HTTP_ADRESSE", true);
+        ok = EcrireCapture(fenetre, dossier + QStringLiteral("/fenetre_principale_ouverte.png")) && ok;
+    }
     skins.Liberer();
     FinaliserModules();
     return ok ? 0 : 1;

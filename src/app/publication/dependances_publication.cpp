@@ -121,8 +121,41 @@ std::string TFenetrePrincipalePublication::UtilisateurConnecte() {
 }
 
 void TFenetrePrincipalePublication::DefinirUtilisateurConnecte(const std::string& Code) {
+    if (Fenetre != nullptr) {
+        Fenetre->DefinirUtilisateurConnecte(Code);
+        return;
+    }
     TFenetrePrincipaleSansEcran::DefinirUtilisateurConnecte(Code);
     if (TEcranClientNouveau* e = ecran_ ? ecran_() : nullptr) e->DefinirUtilisateurConnecte(Code);
+}
+
+void TFenetrePrincipalePublication::DefinirLegendePublication(const std::string& Texte) {
+    if (Fenetre != nullptr)
+        Fenetre->DefinirLegendePublication(Texte);
+    else
+        TFenetrePrincipaleSansEcran::DefinirLegendePublication(Texte);
+}
+
+void TFenetrePrincipalePublication::DefinirTitre(const std::string& Texte) {
+    if (Fenetre != nullptr)
+        Fenetre->DefinirTitre(Texte);
+    else
+        TFenetrePrincipaleSansEcran::DefinirTitre(Texte);
+}
+
+void TFenetrePrincipalePublication::AfficherNomBase(const std::string& Nom) {
+    if (Fenetre != nullptr)
+        Fenetre->AfficherNomBase(Nom);
+    else
+        TFenetrePrincipaleSansEcran::AfficherNomBase(Nom);
+}
+
+void TFenetrePrincipalePublication::ActualiserAffichage() {
+    if (Fenetre != nullptr) Fenetre->ActualiserAffichage();
+}
+
+void TFenetrePrincipalePublication::ActiverCommande(std::string_view Nom, bool Actif) {
+    if (Fenetre != nullptr) Fenetre->ActiverCommande(Nom, Actif);
 }
 
 bool TServicesSystemePublication::ModeService() {

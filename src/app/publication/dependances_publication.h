@@ -16,7 +16,7 @@
 //                                    gave (DefinirControleConnexionFenetre) over the user base; without it
 //                                    (headless) or without the client data module it refuses.
 //   TFenetrePrincipalePublication    the headless main window whose connected user is the main-window
-//                                    state's.
+//                                    state's; the main window itself once one is installed.
 //   TServicesSystemePublication      service mode and the systemd units of the application's service
 //                                    (service_nt_calvane.h), of the application it is given; the three
 //                                    commands are the application's, run under the wait window and refused
@@ -75,11 +75,21 @@ class TControleUtilisateursPublication : public TControleUtilisateursSansEcran {
     TAccesNetClient client_;
 };
 
+// With a window installed (Fenetre), every call goes to it; without, the headless lines.
 class TFenetrePrincipalePublication : public TFenetrePrincipaleSansEcran {
   public:
     explicit TFenetrePrincipalePublication(TAccesEcran Ecran) : ecran_(std::move(Ecran)) {}
+    bool Existe() override { return Fenetre != nullptr && Fenetre->Existe(); }
+    void DefinirLegendePublication(const std::string& Texte) override;
+    void DefinirTitre(const std::string& Texte) override;
+    void AfficherNomBase(const std::string& Nom) override;
+    void ActualiserAffichage() override;
     std::string UtilisateurConnecte() override;
     void DefinirUtilisateurConnecte(const std::string& Code) override;
+    bool TerminerSaisie() override { return Fenetre == nullptr || Fenetre->TerminerSaisie(); }
+    void ActiverCommande(std::string_view Nom, bool Actif) override;
+
+    IFenetrePrincipaleHttp* Fenetre = nullptr;
 
   private:
     TAccesEcran ecran_;

@@ -103,6 +103,12 @@ void TEcranClientNouveau::ForcerChangementEtatClient() {
     change_ = true;
 }
 
+void TEcranClientNouveau::DefinirUtilisateurConnecte(const std::string& Code) {
+    if (Code == utilisateur_) return;
+    utilisateur_ = Code;
+    if (SurChangementUtilisateur) SurChangementUtilisateur();
+}
+
 bool TEcranClientNouveau::EnvoyerLogin(TKsClient& Client) {
     if (LoginEnvoye) {
         DefinirUtilisateurConnecte(IdentifiantLogin);

@@ -57,7 +57,9 @@ class TEcranClientNouveau : public TObject {
     std::function<void(std::uint8_t Ancien, std::uint8_t Nouveau)> SurChangementEtat;
 
     const std::string& UtilisateurConnecte() const noexcept { return utilisateur_; }
-    void DefinirUtilisateurConnecte(const std::string& Code) { utilisateur_ = Code; }
+    // Stores the code when it differs, then calls SurChangementUtilisateur (the window's lock and caption).
+    void DefinirUtilisateurConnecte(const std::string& Code);
+    std::function<void()> SurChangementUtilisateur;
     bool EnvoyerLogin(TKsClient& Client);
 
     void SelectionnerProfilServeur(std::int32_t Profil);

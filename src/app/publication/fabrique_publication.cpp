@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/application_serveur_http.h"
+#include "app/fenetre_programme.h"
 #include "app/identite_produit.h"
 #include "app/publication/dependances_publication.h"
 #include "app/publication/donnees_replique.h"
@@ -59,6 +60,15 @@ void JournaliserBlocage(const std::string& Texte) {
     }
 }
 
+// Passes the writer thread's gauge updates to the main window while one is installed.
+class TRelaisJauge : public IJaugeSaisies {
+  public:
+    IJaugeSaisies* Jauge = nullptr;
+    void Actualiser(int Valeur, std::uint32_t Couleur) override {
+        if (Jauge != nullptr) Jauge->Actualiser(Valeur, Couleur);
+    }
+};
+
 }  // namespace
 
 // The HTTP data module with the session layer it calls.
@@ -78,7 +88,10 @@ class THoteServeurHttp : public TObject, public IModulePublication {
             TComposeursXml{}, &ressources_, buffer_.get(), ReglagesSessions(Class_Parametre_serveur_http()));
         analyse_->Garde().SurBlocage = JournaliserBlocage;
         appels_ = std::make_unique<TAppelsFonctionSessions>(*analyse_);
-        thread_ = std::make_unique<ThreadEcritureSurServeur>(*buffer_, EnvoyerEcritureAuServeur);
+        // The gauge exists only with a window: a headless writer has none to update.
+        thread_ = std::make_unique<ThreadEcritureSurServeur>(*buffer_, EnvoyerEcritureAuServeur,
+                                                             ThreadEcritureSurServeur::TPosteur{},
+                                                             ProgrammeAvecFenetre() ? &jauge_ : nullptr);
         ecritures_ = std::make_unique<TFileEcrituresSessions>(*buffer_, thread_.get());
         TDependancesServeurHttp d;
         d.Fenetre = &fenetre_;
@@ -105,6 +118,11 @@ class THoteServeurHttp : public TObject, public IModulePublication {
         fiche_.reset();
     }
     TFicheServeurHttp& Fiche() { return *fiche_; }
+    IControleUtilisateurs& Utilisateurs() { return utilisateurs_; }
+    void InstallerFenetre(IFenetrePrincipaleHttp* Fenetre, IJaugeSaisies* Jauge) {
+        fenetre_.Fenetre = Fenetre;
+        jauge_.Jauge = Jauge;
+    }
 
     std::string NomPlanning() override { return fiche_->NomPlanning; }
     bool ControleLoginRequis() override { return fiche_->ControleLoginRequis(); }
@@ -113,6 +131,7 @@ class THoteServeurHttp : public TObject, public IModulePublication {
     void ActualiserCommandes() override { fiche_->ActualiserCommandes(); }
 
   private:
+    TRelaisJauge jauge_;
     TFenetrePrincipalePublication fenetre_;
     TControleUtilisateursPublication utilisateurs_;
     TProfilsServeurPublication profils_;
@@ -180,6 +199,14 @@ TRacinePublication::~TRacinePublication() {
 
 TFicheServeurHttp& TRacinePublication::ServeurHttp() {
     return hote_->Fiche();
+}
+
+IControleUtilisateurs& TRacinePublication::Utilisateurs() {
+    return hote_->Utilisateurs();
+}
+
+void TRacinePublication::InstallerFenetre(IFenetrePrincipaleHttp* Fenetre, IJaugeSaisies* Jauge) {
+    hote_->InstallerFenetre(Fenetre, Jauge);
 }
 
 TEcranClientNouveau* TRacinePublication::Ecran() {

@@ -35,6 +35,9 @@ class TMachineEtatsClient;
 class THoteServeurHttp;
 class THoteGlobales;
 class TEcranSansFenetre;
+class IControleUtilisateurs;
+class IFenetrePrincipaleHttp;
+class IJaugeSaisies;
 
 class TRacinePublication : public TModulesProgramme {
   public:
@@ -44,6 +47,10 @@ class TRacinePublication : public TModulesProgramme {
     TRacinePublication& operator=(const TRacinePublication&) = delete;
 
     TFicheServeurHttp& ServeurHttp();
+    // The users as the HTTP data module checks them.
+    IControleUtilisateurs& Utilisateurs();
+    // The main window the HTTP data module and the writer's gauge then talk to (nullptr: headless again).
+    void InstallerFenetre(IFenetrePrincipaleHttp* Fenetre, IJaugeSaisies* Jauge);
     TFicheNetClientHttp* NetClient() override { return netClient_.get(); }
     TEcranClientNouveau* Ecran() override;
     TMachineEtatsClient& Machine();

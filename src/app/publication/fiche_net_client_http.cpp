@@ -439,4 +439,5 @@ void TFicheNetClientHttp::ClientRecoitOrdreLicenceTcp() {
     const std::uint8_t etat = ecran_.EtatClient();
     if (etat >= 27 && etat <= 30) CalculerAdministrationProfil();
     if (Fenetres != nullptr) Fenetres->ActualiserLogin();
+    if (SurOrdreUtilisateur) SurOrdreUtilisateur();
 }

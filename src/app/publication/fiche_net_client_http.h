@@ -150,6 +150,8 @@ class TFicheNetClientHttp : public TObject {
 
     // Stops publication (the HTTP data module's DesActivationServiceWeb).
     std::function<void()> DesActivationServiceWeb;
+    // After a user-base order pushed by the server (the main window refreshes its frame).
+    std::function<void()> SurOrdreUtilisateur;
 
     // The handlers, public for the tests.
     void ClientDonneesSurConnexionServeur();

@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include "app/fenetres/principale/etat_ecran_principal.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fiche_net_client_http.h"
 #include "clientserver/dataclient/fiche_net_client.h"
@@ -25,10 +26,13 @@ bool AttendLeServeur(std::uint8_t Etat) {
 }  // namespace
 
 void TMachineEtatsClient::TraiterEtatClient(bool& Done) {
+    if (Fenetre != nullptr && Fenetre->MessageEnCours()) return;
     const std::uint8_t debut = ecran_.EtatClient();
     if (!ecran_.GetEtatClientChange() && debut != 29) return;
+    if (Fenetre != nullptr) AgirFenetre(debut);
     Agir(debut);
     const std::uint8_t fin = ecran_.EtatClient();
+    if (Fenetre != nullptr) SuivreOnglets(fin);
     if (fin != debut) Done = false;
     if (AttendLeServeur(fin)) SurveillerSilence(fin, ++changements_);
 }
@@ -136,4 +140,44 @@ void TMachineEtatsClient::Agir(std::uint8_t Etat) {
         default:
             break;
     }
+}
+
+void TMachineEtatsClient::AgirFenetre(std::uint8_t Etat) {
+    if (DialogueLogin && AfficherDialogueLogin &&
+        (Etat == 2 || Etat == 8 || Etat == 20 || Etat == 27 || Etat == 29))
+        AfficherDialogueLogin(false);
+    switch (Etat) {
+        case 0:
+        case 2:
+        case 23:
+        case 25:
+        case 27:
+        case 29:
+            Fenetre->AfficherAttenteConnexion(false);
+            break;
+        case 8:
+            Fenetre->AfficherAttenteConnexion(false);
+            Fenetre->AfficherAffichage("PLANGS", "ACCES", false);
+            break;
+        case 20:
+            Fenetre->AfficherAttenteConnexion(true);
+            break;
+        default:
+            break;
+    }
+}
+
+void TMachineEtatsClient::SuivreOnglets(std::uint8_t Etat) {
+    const TOngletsEtat o =
+        OngletsSelonEtat(Etat, Fenetre->OngletDisponible("PRM_PUB"), Fenetre->OngletDisponible("PRM_CNX"));
+    bool rafraichir = false;
+    if (o.Change) {
+        Fenetre->SetOngletDisponible("PRM_PUB", o.Publication);
+        Fenetre->SetOngletDisponible("PRM_CNX", o.Connexion);
+        rafraichir = true;
+    }
+    if (o.AfficherPublication && Fenetre->AfficherAffichage("PRM_PUB", "PUB_HTTP_ADRESSE", true))
+        rafraichir = false;
+    if (Fenetre->VerifierAffichageCourant()) return;
+    if (rafraichir) Fenetre->RafraichirOnglets();
 }

@@ -28,6 +28,14 @@
 // and AfficherDialogueLogin(false) on entering 25 (the login typed) and 0 (the connection stopped).
 // Done is set to False when the state changed during the step.
 //
+// With a main window (Fenetre set; nullptr headless, where nothing below happens): no step runs while a
+// skinned message box is shown; the login dialog is hidden in states 2, 8, 20, 27 and 29 as well; the
+// connection wait window is shown on entering 20 and hidden in 0, 2, 8, 23, 25, 27 and 29; state 8 shows the
+// display PLANGS/ACCES (not forced). After each step the tabs follow the state (OngletsSelonEtat): PRM_PUB
+// available in 29 and 30 (its display PUB_HTTP_ADRESSE then shown, forced), PRM_CNX unavailable in 22 to 30
+// and available again outside 20 to 30; when the window had to leave a display that became unavailable
+// (VerifierAffichageCourant) nothing more, else the strip is refreshed when a tab changed without the view.
+//
 // Silence: entering a state that waits for the server (21, 22, 23, 26, 28) schedules a check after
 // DelaiReponse seconds; when the state is still the same and nothing moved a transfer on meanwhile, the
 // server is taken as silent: logged ("Le serveur de données ne répond plus (<state>)"), the data client
@@ -55,6 +63,19 @@ class IModulePublication {
     virtual void ActualiserCommandes() = 0;
 };
 
+// The main window's side of the steps.
+class IFenetreMachineEtats {
+  public:
+    virtual ~IFenetreMachineEtats() = default;
+    virtual bool MessageEnCours() = 0;
+    virtual void AfficherAttenteConnexion(bool Afficher) = 0;
+    virtual bool AfficherAffichage(const char* Onglet, const char* Affichage, bool Forcer) = 0;
+    virtual bool OngletDisponible(const char* Onglet) = 0;
+    virtual void SetOngletDisponible(const char* Onglet, bool Disponible) = 0;
+    virtual bool VerifierAffichageCourant() = 0;
+    virtual void RafraichirOnglets() = 0;
+};
+
 class TMachineEtatsClient {
   public:
     using TDiffere = std::function<void(int DelaiMs, std::function<void()> Action)>;
@@ -70,9 +91,12 @@ class TMachineEtatsClient {
     std::function<void(bool Afficher)> AfficherDialogueLogin;
     std::function<void()> DefinirIdentiteService;
     std::function<void(int Code)> Arreter;
+    IFenetreMachineEtats* Fenetre = nullptr;
 
   private:
     void Agir(std::uint8_t Etat);
+    void AgirFenetre(std::uint8_t Etat);
+    void SuivreOnglets(std::uint8_t Etat);
     void SurveillerSilence(std::uint8_t Etat, std::uint64_t Changement);
 
     TEcranClientNouveau& ecran_;

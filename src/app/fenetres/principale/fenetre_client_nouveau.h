@@ -1,0 +1,221 @@
+// TFenetreClientNouveau: the server's main window, over the main-window state (TEcranClientNouveau, which
+// keeps the connection state, the login fields and the connected user; the window holds no copy of them).
+// Its rules without widgets are TReglesEcranPrincipal (regles_ecran_principal.h), which it serves as host.
+//
+// Layout, in the client area of a rounded skinned form (834 x 636: 606 and the 30 of the title panel):
+// under the band the menu bar of MenuClient (TKSMainMenu: Arial 9, items 17, separators 10, side bar 18,
+// #ECECEC bar and background, #818181 separators and selection, white selected text, radius 8, gradient end
+// #CBCBCB), then PanelClient (border 6) holding LabelTitre (Arial 19 px bold: "<product> - <sentence>"),
+// PanelTitre (rounded, radius 8, border #B3B3B3: "PLANNING :" and LabelNomPlanning bold, "BASE :" and the
+// read-only LabelNomBase, "Saisie en cours :" and the gauge of pending web entries 0..10, BtnOuvrirPlanning,
+// BtnMettreEnServiceBase), the tab strip ControleOnglets with the lock button BoutonVerrou at its right, and
+// PanelContainer holding SkinPanelArrondi ("Serveur verrouillé"), placed at every resize of the container
+// at left 8, top 0, the container's width - 16 and height - 8. The hosted frame and the home picture
+// "AccueilZRNet" fill SkinPanelArrondi.
+//
+// The work group PRNCP and its four tabs come from affichages_principaux.h (the navigation, TNavigation-
+// Principale, keeps which tab and display are current and enabled). Activating a display asks the rules'
+// guard; once activated, its frame is hosted: the previous one freed, CreerFrame(class, SkinPanelArrondi)
+// (default: an empty skinned frame), name cleared, sized to SkinPanelArrondi, Actualiser, shown.
+//
+// Menus (menu_ecran_principal.h): the entries of the table, hidden ones never shown; Ctrl+Q closes the
+// window. The examples folder opens only through the desktop's address opener (QDesktopServices), never a
+// shell command. Closing: the closing guard of the HTTP data module (its administrator login while
+// publishing); a refused close keeps the window. Escape does not close the main window. While an in-place
+// entry is open, minimising and closing from the band are ignored (the entry is validated).
+//
+// It implements IFenetrePrincipaleHttp (captions, base name, user, commands of the HTTP data module),
+// IJaugeSaisies (the gauge), IEcranPrincipal (what the hosted frames read) and the state machine's window
+// steps (IFenetreMachineEtats). Every state change of the state object refreshes the state display. At
+// destruction it saves the connection settings of the client data module and frees its frame, home picture
+// and wait window.
+//
+// The connection wait window (AfficherAttenteConnexion) is a skinned wait window in skin set 1, animated,
+// with the text of "EcrParamConnexionAuControleurEnCours". Main thread only.
+#pragma once
+
+#include <QPointer>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/admin/frame_affichage.h"
+#include "app/publication/machine_etats_client.h"
+#include "ui/controls/formes/forme_arrondie.h"
+#include "webserver/publishing/dependances_serveur_http.h"
+#include "webserver/publishing/sessions/thread_ecriture_sur_serveur.h"
+
+class QLabel;
+class QShortcut;
+class TEcranClientNouveau;
+class TFicheNetClientHttp;
+class TKSBarreMenu;
+class TKSFlatBoutonImage;
+class TKSMainMenu;
+class TKSMenuItem;
+class TKSSkinPanelArrondi;
+class TKSbsSkinButton;
+class TKSbsSkinData;
+class TKSbsSkinEdit;
+class TKSbsSkinGauge;
+class TKSbsSkinPanel;
+class TNavigationPrincipale;
+class TReglesEcranPrincipal;
+namespace plateforme {
+class TKSSkinPatience;
+}
+
+// What the window asks of the HTTP data module.
+class IPublicationFenetre {
+  public:
+    virtual ~IPublicationFenetre() = default;
+    virtual bool ServiceWebActif() = 0;
+    virtual void SetControleLoginRequis(bool Valeur) = 0;
+    virtual bool VerifierLoginAdministrateur(std::int32_t Profil) = 0;
+    virtual void DesActivationServiceWeb() = 0;
+    virtual bool FormCloseQuery() = 0;
+    virtual void ActualiserMenusServiceNT() = 0;
+    // Forgets the planning named for opening at start (NomPlanning).
+    virtual void OublierOuvertureAuto() = 0;
+    // Activerleserveur1, CmdCreerRaccourci and the three service commands.
+    virtual void Commande(std::string_view Nom) = 0;
+};
+
+// Makes the frame of a display class, parent given; nullptr: the window's empty skinned frame.
+using TCreateurFrame = std::function<QWidget*(const std::string& ClasseFrame, QWidget* Parent)>;
+
+struct TDependancesFenetreClient {
+    TFicheNetClientHttp* Client = nullptr;       // nullptr: no data client (tests)
+    IPublicationFenetre* Publication = nullptr;  // nullptr: nothing published
+    IControleUtilisateurs* Utilisateurs = nullptr;
+    TCreateurFrame CreerFrame;
+    TKSbsSkinData* Skin0 = nullptr;
+    TKSbsSkinData* Skin1 = nullptr;
+    // The product's edition label with the year and version parts (the caption).
+    std::string LibelleVersion;
+    // The application title when no profile is open.
+    std::string TitreEdition;
+    // The inactivity delay (seconds; 0 stops the countdown), given to the inactivity controller.
+    std::function<void(int Secondes)> DefinirDelaiInactivite;
+    // The about box and the protocol trace window.
+    std::function<void()> AfficherAPropos;
+    std::function<void()> AfficherSuiviConnexions;
+    // The login dialog's cancel button back to "Annuler".
+    std::function<void()> ReinitialiserAnnulerLogin;
+    // Ends the program once the window is closed (the platform application's end).
+    std::function<void()> Terminer;
+};
+
+class TFenetreClientNouveau : public TKSSkinFormArrondie,
+                              public IFenetrePrincipaleHttp,
+                              public IJaugeSaisies,
+                              public IEcranPrincipal,
+                              public IFenetreMachineEtats {
+  public:
+    TFenetreClientNouveau(TEcranClientNouveau& Etat, TDependancesFenetreClient Dependances,
+                          QWidget* Parent = nullptr);
+    ~TFenetreClientNouveau() override;
+
+    TReglesEcranPrincipal& Regles() { return *Regles_; }
+    TNavigationPrincipale& Navigation() { return *Navigation_; }
+    TKSMainMenu& MenuClient() { return *Menu_; }
+    TKSMenuItem* Entree(std::string_view Nom) const;
+
+    // The state display (after every state change and on connection events).
+    void ActualiserEtat();
+    void ActualiserLegende();
+    std::string TexteEtatAffiche() const { return TexteEtat_; }
+    bool AttenteConnexionAffichee() const;
+    // The frame hosted for the current display (nullptr while locked or before the first display).
+    QWidget* FrameCourante() const { return Frame_; }
+    void ActualiserFrameCourante();
+    void BoutonVerrouClick();
+    // What a refused second copy of the program asks: the window shown, restored and raised.
+    void AmenerAuPremierPlan();
+    // Places SkinPanelArrondi in PanelContainer (called on every resize of the container).
+    void PlacerPanelArrondi();
+
+    // IFenetrePrincipaleHttp.
+    bool Existe() override { return true; }
+    void DefinirLegendePublication(const std::string& Texte) override;
+    void DefinirTitre(const std::string& Texte) override;
+    void AfficherNomBase(const std::string& Nom) override;
+    void ActualiserAffichage() override { ActualiserFrameCourante(); }
+    std::string UtilisateurConnecte() override;
+    void DefinirUtilisateurConnecte(const std::string& Code) override;
+    bool TerminerSaisie() override;
+    void ActiverCommande(std::string_view Nom, bool Actif) override;
+
+    // IJaugeSaisies.
+    void Actualiser(int Valeur, std::uint32_t Couleur) override;
+
+    // IEcranPrincipal.
+    std::uint8_t EtatClient() const override;
+    std::string TexteEtat() const override { return TexteEtat_; }
+    std::string UtilisateurConnecte() const override;
+    void ChangerPlanning(std::int32_t Numero) override;
+
+    // IFenetreMachineEtats: the state machine's window steps.
+    bool MessageEnCours() override;
+    void AfficherAttenteConnexion(bool Afficher) override;
+    bool AfficherAffichage(const char* Onglet, const char* Affichage, bool Forcer) override;
+    bool OngletDisponible(const char* Onglet) override;
+    void SetOngletDisponible(const char* Onglet, bool Disponible) override;
+    bool VerifierAffichageCourant() override;
+    void RafraichirOnglets() override { ActualiserOnglets(); }
+
+    QLabel* LabelTitre = nullptr;
+    QLabel* LabelNomPlanning = nullptr;
+    TKSbsSkinEdit* LabelNomBase = nullptr;
+    TKSbsSkinGauge* KSbsSkinGaugeSaisieEnAttente = nullptr;
+    TKSbsSkinButton* BtnOuvrirPlanning = nullptr;
+    TKSbsSkinButton* BtnMettreEnServiceBase = nullptr;
+    TKSFlatBoutonImage* BoutonVerrou = nullptr;
+    TKSbsSkinPanel* PanelClient = nullptr;
+    TKSSkinPanelArrondi* PanelTitre = nullptr;
+    TKSSkinPanelArrondi* PanelContainer = nullptr;
+    TKSSkinPanelArrondi* SkinPanelArrondi = nullptr;
+    QLabel* ImageAccueil = nullptr;
+    QWidget* ControleOnglets = nullptr;
+    TKSBarreMenu* BarreMenu = nullptr;
+
+  protected:
+    void closeEvent(QCloseEvent* Evenement) override;
+    void keyPressEvent(QKeyEvent* Evenement) override;
+    void showEvent(QShowEvent* Evenement) override;
+    bool event(QEvent* Evenement) override;
+    bool eventFilter(QObject* Objet, QEvent* Evenement) override;
+
+  private:
+    class THote;
+    friend class THote;
+    void CreerMenus();
+    void ActualiserCommandes();
+    void HebergerFrame(const std::string& ClasseFrame);
+    void LibererFrame();
+    void MontrerVerrou(bool Verrouille);
+    void ActualiserOnglets();
+    void CommandeMenu(std::string_view Nom);
+    void OuvrirExemples();
+
+    TEcranClientNouveau& Etat_;
+    TDependancesFenetreClient D_;
+    std::unique_ptr<THote> Hote_;
+    std::unique_ptr<TNavigationPrincipale> Navigation_;
+    std::unique_ptr<TReglesEcranPrincipal> Regles_;
+    std::unique_ptr<TKSMainMenu> Menu_;
+    std::unique_ptr<plateforme::TKSSkinPatience> FenetreConnexion_;
+    QPointer<QWidget> Frame_;
+    std::function<void(std::uint8_t, std::uint8_t)> SurChangementEtatPrecedent_;
+    QShortcut* Quitter_ = nullptr;
+    std::string TexteEtat_;
+    bool LegendeEnCours_ = false;
+    bool Fermeture_ = false;
+    // What the HTTP data module asked for the service commands.
+    bool Services_[3] = {true, true, true};
+    std::map<std::string, TKSMenuItem*, std::less<>> Entrees_;
+};

@@ -1,0 +1,310 @@
+// The main window with its widgets (offscreen), over the main-window state, a stand-in HTTP data module and
+// frames that count their refreshes: the state display over every state, the closing guard and Ctrl+Q, the
+// menu walked with the keyboard, system commands while an entry is open, the placing of the container's
+// rounded panel, the lock and the hosted frame, the gauge, the commands the lock disables. The rules
+// themselves are tested without widgets in app_tests (regles_ecran_principal_test.cpp).
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/admin/frame_affichage.h"
+#include "app/fenetres/principale/etat_ecran_principal.h"
+#include "app/fenetres/principale/fenetre_client_nouveau.h"
+#include "app/fenetres/principale/navigation_principale.h"
+#include "app/fenetres/principale/regles_ecran_principal.h"
+#include "app/publication/ecran_client_nouveau.h"
+#include "i18n/dictionnaire.h"
+#include "ui/controls/bouton_image_plat.h"
+#include "ui/controls/menus/fenetre_menu.h"
+#include "ui/controls/menus/main_menu.h"
+#include "ui/controls/skin_panel_arrondi.h"
+#include "ui/controls/skinnes/bouton_skin.h"
+#include "ui/controls/skinnes/controles_skin.h"
+#include "ui/lists/saisie_en_cours.h"
+#include "ui/module_francais_essai_test.h"
+#include "ui/texte_qt.h"
+
+namespace {
+
+class TPublicationEssai : public IPublicationFenetre {
+  public:
+    bool Publie = false, Fermeture = true;
+    int Gardes = 0;
+    std::vector<std::string> Commandes;
+    bool ServiceWebActif() override { return Publie; }
+    void SetControleLoginRequis(bool) override {}
+    bool VerifierLoginAdministrateur(std::int32_t) override { return true; }
+    void DesActivationServiceWeb() override { Publie = false; }
+    bool FormCloseQuery() override {
+        ++Gardes;
+        return Fermeture;
+    }
+    void ActualiserMenusServiceNT() override {}
+    void OublierOuvertureAuto() override {}
+    void Commande(std::string_view Nom) override { Commandes.emplace_back(Nom); }
+};
+
+// A hosted frame that counts its refreshes.
+class TFrameComptee : public QWidget, public IFrameAffichage {
+  public:
+    explicit TFrameComptee(std::string Classe, QWidget* Parent)
+        : QWidget(Parent), Classe(std::move(Classe)) {}
+    void Actualiser() override { ++Actualisations; }
+    std::string Classe;
+    int Actualisations = 0;
+};
+
+// The in-place entry seen by the toolkit: open or not, and how it was ended.
+bool gSaisieOuverte = false;
+std::vector<bool> gFinsSaisie;
+bool SaisieOuverteEssai() {
+    return gSaisieOuverte;
+}
+bool FinSaisieEssai(bool Annuler) {
+    gFinsSaisie.push_back(Annuler);
+    gSaisieOuverte = false;
+    return true;
+}
+
+QString Texte(const char* Cle) {
+    std::string t;
+    Traduire(Cle, t);
+    return TexteQtCp1252(t);
+}
+
+class FenetreClientNouveau : public testing::Test {
+  protected:
+    void SetUp() override {
+        gSaisieOuverte = false;
+        gFinsSaisie.clear();
+        InstallerSaisieEnCours(&SaisieOuverteEssai, &FinSaisieEssai);
+        TDependancesFenetreClient d;
+        d.Publication = &Publication;
+        d.LibelleVersion = "TORVENDALIQUE.net 2008 - 0.7.2";
+        d.CreerFrame = [this](const std::string& Classe, QWidget* Parent) -> QWidget* {
+            auto* frame = new TFrameComptee(Classe, Parent);
+            Frames.push_back(frame);
+            return frame;
+        };
+        d.DefinirDelaiInactivite = [this](int Secondes) { Delai = Secondes; };
+        d.Terminer = [this] { ++Terminaisons; };
+        Fenetre = std::make_unique<TFenetreClientNouveau>(Etat, std::move(d));
+    }
+    void TearDown() override {
+        Fenetre.reset();
+        InstallerSaisieEnCours(nullptr, nullptr);
+    }
+    TFrameComptee* Frame() { return dynamic_cast<TFrameComptee*>(Fenetre->FrameCourante()); }
+
+    TModuleFrancaisEssai Francais;
+    TEcranClientNouveau Etat;
+    TPublicationEssai Publication;
+    std::vector<TFrameComptee*> Frames;
+    int Delai = -1, Terminaisons = 0;
+    std::unique_ptr<TFenetreClientNouveau> Fenetre;
+};
+
+TEST_F(FenetreClientNouveau, EveryStateShowsItsSentenceLockButtonAndTabs) {
+    const QString produit = Texte("VelConstTorvendalique.net3");
+    for (const bool publie : {false, true}) {
+        Publication.Publie = publie;
+        QString phrase;
+        for (int etat = 0; etat <= 30; ++etat) {
+            SCOPED_TRACE(std::to_string(etat) + (publie ? " publie" : ""));
+            Etat.SetEtatClient(static_cast<std::uint8_t>(etat));
+            const TAffichageEtatClient a = AffichageEtatClient(static_cast<std::uint8_t>(etat));
+            const std::string cle = CleTexteEtat(static_cast<std::uint8_t>(etat), publie);
+            if (!cle.empty()) phrase = Texte(cle.c_str());
+            EXPECT_EQ(Fenetre->LabelTitre->text().toStdString(),
+                      (produit + QStringLiteral(" - ") + phrase).toStdString());
+            EXPECT_EQ(Fenetre->BoutonVerrou->isEnabled(), a.BoutonVerrouActif);
+            EXPECT_EQ(Fenetre->Navigation().OngletActif("PLANGS"), a.OngletsActifs);
+            EXPECT_EQ(Fenetre->Navigation().OngletActif("UTLS"), a.OngletsActifs);
+            if (a.AfficherParametresConnexion) {
+                EXPECT_EQ(Fenetre->Navigation().OngletCourant(), "PRM_CNX");
+            }
+        }
+    }
+    // The state display of a connected state hosts the frame of the display shown.
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_EQ(Frame()->Classe, "TFicheParametresClient");
+}
+
+TEST_F(FenetreClientNouveau, CtrlQClosesThroughTheClosingGuard) {
+    Fenetre->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get()));
+    Publication.Fermeture = false;
+    QTest::keyClick(Fenetre.get(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(Publication.Gardes, 1);
+    EXPECT_TRUE(Fenetre->isVisible());
+    EXPECT_EQ(Terminaisons, 0);
+    // Escape never closes the main window.
+    QTest::keyClick(Fenetre.get(), Qt::Key_Escape);
+    EXPECT_TRUE(Fenetre->isVisible());
+    Publication.Fermeture = true;
+    QTest::keyClick(Fenetre.get(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(Publication.Gardes, 2);
+    EXPECT_FALSE(Fenetre->isVisible());
+    EXPECT_EQ(Terminaisons, 1);
+}
+
+TEST_F(FenetreClientNouveau, SystemCommandsWhileAnEntryIsOpenOnlyEndTheEntry) {
+    Fenetre->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get()));
+    gSaisieOuverte = true;
+    Fenetre->close();
+    EXPECT_TRUE(Fenetre->isVisible());
+    EXPECT_EQ(Publication.Gardes, 0);
+    EXPECT_EQ(gFinsSaisie, std::vector<bool>{false});  // validated
+    gSaisieOuverte = true;
+    Fenetre->showMinimized();
+    EXPECT_FALSE(Fenetre->windowState() & Qt::WindowMinimized);
+    EXPECT_EQ(gFinsSaisie, (std::vector<bool>{false, false}));
+    // Ctrl+Q is the quit command, not a system command: the guard runs and an open entry is cancelled.
+    gSaisieOuverte = true;
+    QTest::keyClick(Fenetre.get(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(Fenetre->isVisible());
+    EXPECT_EQ(gFinsSaisie, (std::vector<bool>{false, false, true}));
+}
+
+TEST_F(FenetreClientNouveau, TheMenuOpensAndWalksWithTheKeyboard) {
+    Fenetre->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get()));
+    TKSBarreMenu* barre = Fenetre->BarreMenu;
+    barre->setFocus();
+    QTest::keyClick(barre, Qt::Key_Down);
+    TKSFenetreMenu* d = barre->DropDown();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(&d->Menu(), Fenetre->Entree("Connexion"));
+    // Right goes to the preferences, then past the hidden menus to "?".
+    QTest::keyClick(d, Qt::Key_Right);
+    d = barre->DropDown();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(&d->Menu(), Fenetre->Entree("MenuPreferences"));
+    QTest::keyClick(d, Qt::Key_Right);
+    d = barre->DropDown();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(&d->Menu(), Fenetre->Entree("AideDebut"));
+    QTest::keyClick(d, Qt::Key_Left);
+    d = barre->DropDown();
+    ASSERT_NE(d, nullptr);
+    // Enter on the auto-lock entry turns it off, and its caption says what it would do now.
+    ASSERT_TRUE(Fenetre->Regles().VerrouillageAuto());
+    QTest::keyClick(d, Qt::Key_Return);
+    EXPECT_FALSE(Fenetre->Regles().VerrouillageAuto());
+    EXPECT_EQ(Delai, 0);
+    EXPECT_EQ(Fenetre->Entree("CmdActiverDesactiverVerrouillageAuto")->Caption,
+              Texte("EslPrincipalActiverVerrouillageAuto"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(FenetreClientNouveau, ResizingPlacesTheRoundedPanelInTheContainer) {
+    Fenetre->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get()));
+    for (const QSize taille : {QSize(900, 700), QSize(700, 500)}) {
+        Fenetre->resize(taille);
+        QCoreApplication::processEvents();
+        const QSize conteneur = Fenetre->PanelContainer->size();
+        EXPECT_EQ(Fenetre->SkinPanelArrondi->geometry(),
+                  QRect(8, 0, conteneur.width() - 16, conteneur.height() - 8));
+        EXPECT_EQ(Fenetre->ImageAccueil->geometry(), Fenetre->SkinPanelArrondi->rect());
+    }
+}
+
+TEST_F(FenetreClientNouveau, LockingFreesTheFrameAndShowsTheHomePicture) {
+    Fenetre->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get()));
+    Etat.SetEtatClient(30);
+    Fenetre->DefinirUtilisateurConnecte("ADM");
+    EXPECT_FALSE(Fenetre->Regles().Verrouille());
+    EXPECT_EQ(Delai, TReglesEcranPrincipal::kDelaiInactivite);
+    ASSERT_TRUE(Fenetre->AfficherAffichage("PLANGS", "ACCES", false));
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_EQ(Frame()->Classe, "TFrameListeSimpleProfilsServeur");
+    EXPECT_EQ(Frame()->Actualisations, 1);
+    EXPECT_TRUE(Frame()->objectName().isEmpty());
+    EXPECT_EQ(Frame()->geometry(), Fenetre->SkinPanelArrondi->rect());
+    EXPECT_FALSE(Fenetre->ImageAccueil->isVisible());
+    // The HTTP data module's refresh reaches the frame.
+    Fenetre->ActualiserAffichage();
+    EXPECT_EQ(Frame()->Actualisations, 2);
+    // The lock button locks: no user, no frame, the home picture.
+    QTest::mouseClick(Fenetre->BoutonVerrou, Qt::LeftButton);
+    EXPECT_TRUE(Fenetre->Regles().Verrouille());
+    EXPECT_EQ(Fenetre->UtilisateurConnecte(), "");
+    EXPECT_EQ(Fenetre->FrameCourante(), nullptr);
+    EXPECT_TRUE(Fenetre->ImageAccueil->isVisible());
+    EXPECT_EQ(Delai, 0);
+}
+
+TEST_F(FenetreClientNouveau, TheGaugeShowsThePendingEntries) {
+    Fenetre->Actualiser(3, kCouleurJaugeVerte);
+    EXPECT_EQ(Fenetre->KSbsSkinGaugeSaisieEnAttente->value(), 3);
+    EXPECT_EQ(Fenetre->KSbsSkinGaugeSaisieEnAttente->KSCouleur(), kCouleurJaugeVerte);
+    Fenetre->Actualiser(25, kCouleurJaugeRouge);
+    EXPECT_EQ(Fenetre->KSbsSkinGaugeSaisieEnAttente->value(), 10);
+    EXPECT_EQ(Fenetre->KSbsSkinGaugeSaisieEnAttente->KSCouleur(), kCouleurJaugeRouge);
+}
+
+TEST_F(FenetreClientNouveau, WhileLockedServiceShortcutAndPublicationCommandsAreDisabled) {
+    Fenetre->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get()));
+    Etat.SetEtatClient(30);
+    for (const char* nom :
+         {"CmdEnregistrerServiceNT", "CmdDesenregistrerServiceNT", "CmdDesenregistrerServicesNTZR"})
+        Fenetre->ActiverCommande(nom, true);
+    const char* gardees[] = {"CmdEnregistrerServiceNT", "CmdDesenregistrerServiceNT",
+                             "CmdDesenregistrerServicesNTZR", "CmdCreerRaccourci", "Activerleserveur1"};
+    ASSERT_TRUE(Fenetre->Regles().Verrouille());
+    for (const char* nom : gardees) {
+        EXPECT_FALSE(Fenetre->Entree(nom)->Enabled) << nom;
+        // Even asked for directly, nothing is run.
+        Fenetre->Entree(nom)->Enabled = true;
+        Fenetre->Entree(nom)->OnClick();
+    }
+    EXPECT_TRUE(Publication.Commandes.empty());
+    EXPECT_FALSE(Fenetre->BtnMettreEnServiceBase->isEnabled());
+    // Unlocked, the service commands follow what the HTTP data module asked.
+    Fenetre->DefinirUtilisateurConnecte("ADM");
+    EXPECT_TRUE(Fenetre->Entree("CmdEnregistrerServiceNT")->Enabled);
+    Fenetre->ActiverCommande("CmdEnregistrerServiceNT", false);
+    EXPECT_FALSE(Fenetre->Entree("CmdEnregistrerServiceNT")->Enabled);
+    Fenetre->Entree("CmdDesenregistrerServiceNT")->OnClick();
+    EXPECT_EQ(Publication.Commandes, std::vector<std::string>{"CmdDesenregistrerServiceNT"});
+    // The hidden entries stay hidden whatever the state.
+    for (const char* nom :
+         {"MenuWeb", "MenuAssistance", "CmdFichierExemple", "CmdAppelSvcW", "CmdAfficherSuiviConnections"})
+        EXPECT_FALSE(Fenetre->Entree(nom)->Visible) << nom;
+}
+
+TEST_F(FenetreClientNouveau, APublicationTabBecomesAvailableAndIsRefusedWhileAnEntryIsOpen) {
+    EXPECT_FALSE(Fenetre->OngletDisponible("PRM_PUB"));
+    Fenetre->SetOngletDisponible("PRM_PUB", true);
+    gSaisieOuverte = true;
+    EXPECT_FALSE(Fenetre->AfficherAffichage("PRM_PUB", "PUB_HTTP_ADRESSE", true));
+    EXPECT_NE(Fenetre->Navigation().OngletCourant(), "PRM_PUB");
+    EXPECT_EQ(gFinsSaisie, std::vector<bool>{true});  // cancelled
+    EXPECT_TRUE(Fenetre->AfficherAffichage("PRM_PUB", "PUB_HTTP_ADRESSE", true));
+    EXPECT_EQ(Fenetre->Navigation().AffichageCourant(), "PUB_HTTP_ADRESSE");
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_EQ(Frame()->Classe, "TFicheParametresAdresseConnexion");
+}
+
+TEST_F(FenetreClientNouveau, TheCaptionNamesTheConnectedUserAndTheStateObjectKeepsTheState) {
+    EXPECT_EQ(Fenetre->windowTitle(), QStringLiteral("TORVENDALIQUE.net 2008 - 0.7.2"));
+    Fenetre->show();
+    Fenetre->DefinirUtilisateurConnecte("ADM");
+    EXPECT_EQ(Fenetre->windowTitle(),
+              QStringLiteral("TORVENDALIQUE.net 2008 - 0.7.2 - ADM ") + Texte("EslPrincipalConnecte"));
+    EXPECT_EQ(Etat.UtilisateurConnecte(), "ADM");
+    Etat.SetEtatClient(22);
+    EXPECT_EQ(Fenetre->EtatClient(), 22);
+}
+
+}  // namespace

@@ -1,0 +1,245 @@
+// End to end on the offscreen platform: the main window over the client data module and the state machine,
+// connected to the database-server test peer serving the sample base on loopback. The window's sentence
+// follows the connection up to publication (state 30); a user-base order pushed by the peer refreshes the
+// hosted frame; a second copy of the program started from the same folder brings the window to the front.
+// Every wait is bounded.
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/admin/frame_affichage.h"
+#include "app/fenetres/principale/fenetre_client_nouveau.h"
+#include "app/fenetres/principale/navigation_principale.h"
+#include "app/publication/ecran_client_nouveau.h"
+#include "app/publication/fiche_net_client_http.h"
+#include "app/publication/machine_etats_client.h"
+#include "clientserver/dataclient/fiche_net_client.h"
+#include "clientserver/dataclient/ks_client_donnees.h"
+#include "i18n/dictionnaire.h"
+#include "platform/files/dossier_programme.h"
+#include "platform/instance_unique.h"
+#include "ui/module_francais_essai_test.h"
+#include "webserver/crypto/empreinte_md5.h"
+
+namespace {
+
+std::filesystem::path DossierTemporairePair(const std::string& Prefixe) {
+    std::string modele = (std::filesystem::temp_directory_path() / (Prefixe + "_XXXXXX")).string();
+    if (mkdtemp(modele.data()) == nullptr) return {};
+    return modele;
+}
+
+// The HTTP data module as far as the window and the machine see it: publication on or off.
+class TPublicationPair : public IPublicationFenetre, public IModulePublication {
+  public:
+    bool Publie = false;
+    bool ServiceWebActif() override { return Publie; }
+    void SetControleLoginRequis(bool) override {}
+    bool VerifierLoginAdministrateur(std::int32_t) override { return true; }
+    void DesActivationServiceWeb() override { Publie = false; }
+    bool FormCloseQuery() override { return true; }
+    void ActualiserMenusServiceNT() override {}
+    void OublierOuvertureAuto() override {}
+    void Commande(std::string_view) override {}
+    std::string NomPlanning() override { return {}; }
+    bool ControleLoginRequis() override { return false; }
+    void Activation() override { Publie = true; }
+    void ActualiserCommandes() override {}
+};
+
+// One line command on the peer's control port; its answer line.
+std::string CommandePair(quint16 Port, const std::string& Ligne) {
+    QTcpSocket s;
+    s.connectToHost(QStringLiteral("127.0.0.1"), Port);
+    if (!s.waitForConnected(5000)) return {};
+    s.write(QByteArray::fromStdString(Ligne + "\n"));
+    s.flush();
+    std::string r;
+    for (int i = 0; i < 100 && r.find('\n') == std::string::npos; ++i)
+        if (s.waitForReadyRead(100)) r += s.readAll().toStdString();
+    return r;
+}
+
+class TFramePair : public QWidget, public IFrameAffichage {
+  public:
+    using QWidget::QWidget;
+    void Actualiser() override { ++Actualisations; }
+    int Actualisations = 0;
+};
+
+class FenetreContrePair : public testing::Test {
+  protected:
+    void SetUp() override {
+        Dossier = DossierTemporairePair("fenetre_pair");
+        ASSERT_FALSE(Dossier.empty());
+        for (const char* d : {"machine", "utilisateur"})
+            std::filesystem::create_directories(Dossier / d);
+        // The connection settings the window saves go to the test's own store.
+        setenv("TV_REGLAGES_MACHINE", (Dossier / "machine").c_str(), 1);
+        setenv("TV_REGLAGES_UTILISATEUR", (Dossier / "utilisateur").c_str(), 1);
+
+        Pair.start(QStringLiteral(TV_DBPEER),
+                   {"--port", "0", "--base", QStringLiteral(TV_ECHANTILLON "/DEMO.flux"), "--users",
+                    QStringLiteral(TV_ECHANTILLON "/DEMO.scenario.json")});
+        ASSERT_TRUE(Pair.waitForStarted(10000));
+        std::string sortie;
+        for (int i = 0; i < 100 && sortie.find("UDP") == std::string::npos; ++i) {
+            Pair.waitForReadyRead(100);
+            sortie += Pair.readAllStandardOutput().toStdString();
+        }
+        const auto port = sortie.find("port=");
+        const auto controle = sortie.find("control=");
+        ASSERT_TRUE(port != std::string::npos && controle != std::string::npos) << sortie;
+        PortPair = std::stoi(sortie.substr(port + 5));
+        PortControle = static_cast<quint16>(std::stoi(sortie.substr(controle + 8)));
+
+        auto fiche = std::make_unique<TFicheNetClient>();
+        Etat = std::make_unique<TEcranClientNouveau>(fiche.get());
+        Client = std::make_unique<TFicheNetClientHttp>(std::move(fiche), *Etat);
+        TFicheNetClient& f = Client->Fiche();
+        f.ClientDonnees().SetAdresseIpServeur("127.0.0.1");
+        f.ClientDonnees().SetPortTcpServeur(std::to_string(PortPair));
+        // The replica is not what is tested here: the base and the user information are taken as read.
+        f.TraiterStreamBase = [](plateforme::TStream&) { return true; };
+        f.TraiterStreamInfosUtilisateurs = [](plateforme::TStream&) {};
+        Etat->CodeLogin = "HWK";
+        Machine = std::make_unique<TMachineEtatsClient>(*Etat, *Client, Publication);
+
+        TDependancesFenetreClient d;
+        d.Client = Client.get();
+        d.Publication = &Publication;
+        d.LibelleVersion = "TORVENDALIQUE.net 2008 - 0.7.2";
+        d.CreerFrame = [](const std::string&, QWidget* Parent) -> QWidget* { return new TFramePair(Parent); };
+        Fenetre = std::make_unique<TFenetreClientNouveau>(*Etat, std::move(d));
+        Machine->Fenetre = Fenetre.get();
+        TFenetreClientNouveau* fenetre = Fenetre.get();
+        Client->SurOrdreUtilisateur = [fenetre] { fenetre->ActualiserFrameCourante(); };
+        auto precedent = Etat->SurChangementEtat;
+        Etat->SurChangementEtat = [this, precedent](std::uint8_t Ancien, std::uint8_t Nouveau) {
+            if (precedent) precedent(Ancien, Nouveau);
+            Phrases.emplace_back(Nouveau, Fenetre->TexteEtatAffiche());
+        };
+        Fenetre->show();
+        // The idle step of the running program.
+        QObject::connect(&Repos, &QTimer::timeout, [this] {
+            bool done = true;
+            Machine->TraiterEtatClient(done);
+        });
+        Repos.start(2);
+    }
+    void TearDown() override {
+        Repos.stop();
+        if (Machine != nullptr) Machine->Fenetre = nullptr;
+        Fenetre.reset();
+        if (Client != nullptr) Client->Fiche().ClientDonnees().Desactiver(0, 3, false);
+        Machine.reset();
+        Client.reset();
+        Etat.reset();
+        for (QProcess* p : {&Pair, &Copie}) {
+            if (p->state() == QProcess::NotRunning) continue;
+            p->kill();
+            p->waitForFinished(10000);
+        }
+        unsetenv("TV_REGLAGES_MACHINE");
+        unsetenv("TV_REGLAGES_UTILISATEUR");
+        std::error_code e;
+        std::filesystem::remove_all(Dossier, e);
+    }
+    std::string Texte(const char* Cle) {
+        std::string t;
+        Traduire(Cle, t);
+        return t;
+    }
+    TModuleFrancaisEssai Francais;
+    std::filesystem::path Dossier;
+    QProcess Pair, Copie;
+    int PortPair = 0;
+    quint16 PortControle = 0;
+    TPublicationPair Publication;
+    std::unique_ptr<TEcranClientNouveau> Etat;
+    std::unique_ptr<TFicheNetClientHttp> Client;
+    std::unique_ptr<TMachineEtatsClient> Machine;
+    std::unique_ptr<TFenetreClientNouveau> Fenetre;
+    std::vector<std::pair<int, std::string>> Phrases;
+    QTimer Repos;
+};
+
+TEST_F(FenetreContrePair, TheSentenceFollowsTheConnectionUpToPublicationAndAPushedOrderRefreshesTheFrame) {
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Etat->EtatClient() == 30; }, 30000))
+        << "state " << int(Etat->EtatClient());
+    // The sentences shown on the way: searching while connecting, then the base published.
+    const std::string recherche = Texte("EcrClientNouveauRechercheServeur");
+    const std::string publiee = Texte("EcrHttpPrincipalBasePubliee");
+    const std::string arrete = Texte("EcrHttpPrincipalServiceArrete");
+    std::vector<int> etats;
+    for (const auto& [etat, phrase] : Phrases) {
+        etats.push_back(etat);
+        SCOPED_TRACE(etat);
+        const std::string attendue = etat == 20 || etat == 21 ? recherche : etat < 30 ? arrete : phrase;
+        EXPECT_EQ(phrase, attendue);
+    }
+    EXPECT_EQ(etats, (std::vector<int>{20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}));
+    // Publication starts in the step that enters 30: the sentence says so at the next refresh.
+    Fenetre->ActualiserEtat();
+    EXPECT_EQ(Fenetre->TexteEtatAffiche(), publiee);
+    // The publication settings are offered and shown, the connection settings withdrawn.
+    EXPECT_TRUE(Fenetre->Navigation().OngletActif("PRM_PUB"));
+    EXPECT_FALSE(Fenetre->Navigation().OngletActif("PRM_CNX"));
+    EXPECT_EQ(Fenetre->Navigation().AffichageCourant(), "PUB_HTTP_ADRESSE");
+    auto* frame = dynamic_cast<TFramePair*>(Fenetre->FrameCourante());
+    ASSERT_NE(frame, nullptr);
+    const int avant = frame->Actualisations;
+
+    // A user-base order pushed by the peer (user 1 of the users' table removed).
+    EXPECT_EQ(CommandePair(PortControle, "ordre_modif_util 2 2 1").rfind("ok", 0), 0u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->Actualisations > avant; }, 10000));
+}
+
+TEST_F(FenetreContrePair, ASecondCopyFromTheSameFolderBringsTheWindowToTheFront) {
+    // This process holds the program folder's instance, as the running program does.
+    const std::filesystem::path programme = Dossier / "bin";
+    std::filesystem::create_directories(programme);
+    std::filesystem::copy_file(TV_MODULE_FR, programme / "Traduction-fr.rcc");
+    std::filesystem::copy_file(TV_CONFIG_LNG, programme / "Config.lng");
+    const std::string nom = CalculerMD5Minuscules(programme.string() + "/");
+    ASSERT_FALSE(plateforme::InstanceDejaLancee(nom, ""));
+    TFenetreClientNouveau* fenetre = Fenetre.get();
+    int demandes = 0;
+    plateforme::SetSurDemandePremierPlan([fenetre, &demandes] {
+        ++demandes;
+        fenetre->AmenerAuPremierPlan();
+    });
+    Fenetre->showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Fenetre->isMinimized(); }, 5000));
+
+    QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+    environnement.insert("TV_DOSSIER_PROGRAMME", QString::fromStdString(programme.string()));
+    environnement.insert("TV_REGLAGES_MACHINE", QString::fromStdString((Dossier / "machine").string()));
+    environnement.insert("TV_REGLAGES_UTILISATEUR",
+                         QString::fromStdString((Dossier / "utilisateur").string()));
+    environnement.insert("LC_ALL", "fr_FR.UTF-8");
+    environnement.remove("INVOCATION_ID");
+    Copie.setProcessEnvironment(environnement);
+    Copie.start(QStringLiteral(TV_PROGRAMME), {"--sans-fenetre"});
+    ASSERT_TRUE(Copie.waitForStarted(10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return demandes > 0; }, 30000))
+        << Copie.readAllStandardError().toStdString();
+    EXPECT_FALSE(Fenetre->isMinimized());
+    EXPECT_TRUE(Fenetre->isVisible());
+    // The copy ends with its message: the program cannot run twice from one folder.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Copie.state() == QProcess::NotRunning; }, 30000));
+    EXPECT_NE(Copie.exitCode(), 0);
+    plateforme::SetSurDemandePremierPlan(nullptr);
+}
+
+}  // namespace

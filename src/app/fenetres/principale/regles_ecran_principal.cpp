@@ -1,0 +1,167 @@
+#include "app/fenetres/principale/regles_ecran_principal.h"
+
+#include "app/fenetres/principale/etat_ecran_principal.h"
+#include "app/publication/ecran_client_nouveau.h"
+
+TReglesEcranPrincipal::TReglesEcranPrincipal(TEcranClientNouveau& Etat, IHoteEcranPrincipal& Hote)
+    : etat_(Etat), hote_(Hote) {
+    etat_.SurChangementUtilisateur = [this] { SurUtilisateurConnecte(); };
+}
+
+TReglesEcranPrincipal::~TReglesEcranPrincipal() {
+    etat_.SurChangementUtilisateur = nullptr;
+}
+
+void TReglesEcranPrincipal::SurUtilisateurConnecte() {
+    Verrouiller(etat_.UtilisateurConnecte().empty());
+    hote_.ActualiserLegende();
+}
+
+void TReglesEcranPrincipal::Verrouiller(bool Etat) {
+    if (Etat == verrouille_) return;
+    if (Etat) {
+        if (etat_.UtilisateurConnecte().empty()) return;
+        verrouille_ = true;
+        hote_.DefinirDelaiInactivite(0);
+        etat_.DefinirUtilisateurConnecte(std::string());
+        hote_.MontrerVerrou(true);
+        etat_.LoginEnvoye = false;
+        return;
+    }
+    if (!hote_.FenetreVisible()) return;
+    verrouille_ = false;
+    hote_.MontrerVerrou(false);
+    hote_.DefinirDelaiInactivite(verrouillageAuto_ ? kDelaiInactivite : 0);
+}
+
+void TReglesEcranPrincipal::BoutonVerrouClick() {
+    if (!verrouille_) {
+        Verrouiller(true);
+        return;
+    }
+    if (hote_.OngletCourant() == "PRM_CNX" || hote_.EstCourant("PLANGS", "ACCES"))
+        DemanderLogin(false, true, false);
+    RafraichirAffichageCourant();
+}
+
+void TReglesEcranPrincipal::BasculerVerrouillageAuto() {
+    verrouillageAuto_ = !verrouillageAuto_;
+    hote_.DefinirDelaiInactivite(verrouillageAuto_ ? kDelaiInactivite : 0);
+}
+
+bool TReglesEcranPrincipal::DemanderLogin(bool Administrateur, bool DevenirCourant, bool SansRafraichir) {
+    const std::string utilisateur = etat_.UtilisateurConnecte();
+    if (!utilisateur.empty()) {
+        const bool permis = hote_.PositionnerUtilisateur(utilisateur) &&
+                            (!Administrateur || hote_.EstSuperviseur(utilisateur) ||
+                             hote_.AutoriseAdministration(utilisateur));
+        if (!permis) hote_.Message("EslPrincipalVosDroitsInsuff", "EslPrincipalAccesImpossible");
+        return permis;
+    }
+    std::string code;
+    const bool permis = Administrateur ? hote_.ControlerConnexionAdministrateur(code)
+                                       : hote_.SaisirConnexion(DevenirCourant, code);
+    if (!permis || code.empty()) return false;
+    etat_.DefinirUtilisateurConnecte(code);
+    if (!SansRafraichir) hote_.ActualiserFrame();
+    return true;
+}
+
+bool TReglesEcranPrincipal::AutoriserActivation(std::string_view Onglet, std::string_view Affichage) {
+    if (hote_.SaisieOuverte()) {
+        hote_.AnnulerSaisie();
+        return false;
+    }
+    bool permis = true;
+    if ((Onglet == "PLANGS" && Affichage == "LISTE") || Onglet == "UTLS") {
+        permis = DemanderLogin(true, false, true);
+    } else if (Onglet == "PRM_PUB") {
+        if (!force_) hote_.SetControleLoginRequis(true);
+        permis = hote_.VerifierLoginAdministrateur(hote_.ProfilOuvert());
+    }
+    if (permis && !etat_.UtilisateurConnecte().empty())
+        hote_.PositionnerUtilisateur(etat_.UtilisateurConnecte());
+    return permis;
+}
+
+bool TReglesEcranPrincipal::AfficherAffichage(std::string_view Onglet, std::string_view Affichage,
+                                              bool Forcer, bool ParCode) {
+    if (changement_ || !hote_.BandeauPret()) return false;
+    if (!ParCode && hote_.EstCourant(Onglet, Affichage)) return false;
+    changement_ = true;
+    force_ = Forcer;
+    const bool active = hote_.Activer(Onglet, Affichage);
+    if (active) {
+        hote_.MasquerAccueil();
+        hote_.RedessinerBandeau();
+    }
+    changement_ = false;
+    force_ = false;
+    return active;
+}
+
+bool TReglesEcranPrincipal::RafraichirAffichageCourant() {
+    return AfficherAffichage(hote_.OngletCourant(), hote_.AffichageCourant(), false, true);
+}
+
+bool TReglesEcranPrincipal::VerifierAffichageCourant() {
+    if (hote_.EstActif(hote_.OngletCourant(), hote_.AffichageCourant())) return false;
+    if (hote_.EstActif("PLANGS", "ACCES")) return AfficherAffichage("PLANGS", "ACCES", false, true);
+    if (hote_.EstActif("PRM_CNX", "LISTE")) return AfficherAffichage("PRM_CNX", "LISTE", false, true);
+    return hote_.ActiverSuivant();
+}
+
+void TReglesEcranPrincipal::ActualiserEtat() {
+    const std::uint8_t etat = etat_.EtatClient();
+    const TAffichageEtatClient a = AffichageEtatClient(etat);
+    if (a.Verrouille) Verrouiller(true);
+    const bool ongletsChanges = hote_.DefinirOngletsActifs(a.OngletsActifs);
+    if (a.AfficherParametresConnexion) {
+        if (!AfficherAffichage("PRM_CNX", "LISTE", false, false) && ongletsChanges) hote_.RedessinerBandeau();
+    } else if (ongletsChanges) {
+        hote_.RedessinerBandeau();
+    }
+    const std::string cle = ::CleTexteEtat(etat, hote_.ServiceWebActif());
+    if (!cle.empty()) cleTexte_ = cle;
+    if (etat == 25) hote_.DefinirDelaiInactivite(0);
+    hote_.ActualiserFrame();
+}
+
+void TReglesEcranPrincipal::BtnOuvrirPlanningClick() {
+    if (hote_.AucunProfil()) {
+        hote_.Message("EslPrincipalVousDevezCreerPlanning", "EslPrincipalAucunPlanningCree");
+        return;
+    }
+    const std::int32_t ouvert = hote_.ProfilOuvert();
+    if (ouvert != 0) {
+        hote_.SetControleLoginRequis(true);
+        if (!hote_.VerifierLoginAdministrateur(ouvert)) return;
+        if (hote_.ServiceWebActif()) hote_.DesActivationServiceWeb();
+        hote_.FermerPlanning();
+        return;
+    }
+    if (const std::optional<std::int32_t> choisi = hote_.ChoisirPlanning()) ChangerPlanning(*choisi);
+}
+
+void TReglesEcranPrincipal::ChangerPlanning(std::int32_t Numero) {
+    hote_.ReinitialiserAnnulerLogin();
+    hote_.SetControleLoginRequis(true);
+    const std::int32_t ouvert = hote_.ProfilOuvert();
+    if (hote_.ServiceWebActif()) {
+        if (Numero == ouvert)
+            hote_.Message("EcrClientNouveauPlanningDejaPublie", std::string());
+        else
+            hote_.Message("EcrHttpPrincipalDesactiverLeServeurPourCHoisirUnAutreServeur",
+                          "EcrHttpPrincipalChoixAutrePlanning");
+        return;
+    }
+    if (ouvert != 0 && !hote_.Question("EcrHttpPrincipalDeconnexionPlanning")) return;
+    hote_.OublierUtilisateurClient();
+    hote_.DesactiverClient();
+    etat_.SetEtatClient(2);
+    hote_.SelectionnerProfil(Numero);
+}
+
+bool TReglesEcranPrincipal::FormCloseQuery() {
+    return hote_.FormCloseQuery();
+}

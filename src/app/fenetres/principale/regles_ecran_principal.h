@@ -1,0 +1,137 @@
+// TReglesEcranPrincipal: the main window's rules that need no widget, over the main-window state
+// (TEcranClientNouveau: the connection state, the login fields, the connected user) and what the window and
+// the modules give (IHoteEcranPrincipal). The connection state stays in TEcranClientNouveau; this class
+// keeps the lock, the auto-lock and the marks of a display change.
+//
+// Lock: Verrouille starts True, VerrouillageAuto True. Verrouiller(Etat): nothing when Etat equals
+// Verrouille, nor when locking is asked while no user is connected. Locking: the connected user cleared
+// (which does not lock again), the inactivity delay 0, the window shows the lock (frame freed, home picture),
+// LoginEnvoye cleared. Unlocking (only while the window is visible): the window shows it, the inactivity
+// delay 180 s with VerrouillageAuto, else 0. The rules install themselves as the state's hook of a change of
+// connected user: a new code unlocks, an empty one asks a lock (which does nothing without a user: clearing
+// the user alone never locks), and the caption is refreshed.
+//
+// DemanderLogin(Administrateur, DevenirCourant, SansRafraichir): with a user connected, allowed when the user
+// is found and is the supervisor, or may administer, or Administrateur is False; else the message
+// "EslPrincipalVosDroitsInsuff" titled "EslPrincipalAccesImpossible". Without a user: the password dialog,
+// in administrator mode (2, no profile) with Administrateur, else a password confirmation with the code
+// free (DevenirCourant passed on); a success connects the user it checked (and so unlocks), then, unless
+// SansRafraichir, refreshes the hosted frame.
+//
+// AutoriserActivation(Onglet, Affichage): the activation guard of every display. An open in-place entry:
+// refused, the entry cancelled. PLANGS/LISTE and every display of UTLS: DemanderLogin(True, False, True).
+// The tab PRM_PUB: the HTTP data module's administrator check for the open profile, its login-required flag
+// set first unless the change is forced.
+//
+// AfficherAffichage(Onglet, Affichage, Forcer, ParCode): refused while another change runs or while the tab
+// strip is not ready; without ParCode, False when already current. Otherwise the change is marked (forced
+// with Forcer), the display (or the tab alone when Affichage is empty) is activated through the navigation
+// model (which asks the guard); on success the home picture is hidden and the strip redrawn. The marks are
+// cleared. VerifierAffichageCourant: when the current display is no longer enabled, PLANGS/ACCES if
+// enabled, else PRM_CNX/LISTE if enabled, else the next enabled display; False when nothing had to change.
+//
+// ActualiserEtat: the part of the state display that needs no widget: the sentence (TexteEtat), the lock in
+// states 0 to 2, the tabs PLANGS and UTLS, the display PRM_CNX/LISTE outside the connected states, the
+// inactivity delay 0 in state 25; the caller draws the rest from AffichageEtatClient.
+//
+// Planning: BtnOuvrirPlanningClick, ChangerPlanning, FermerPlanning as the window's commands; the closing
+// guard FormCloseQuery (the HTTP data module's). Refusals are messages and change nothing. Main thread.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class TEcranClientNouveau;
+
+// What the rules ask of the window, the modules and the user.
+class IHoteEcranPrincipal {
+  public:
+    virtual ~IHoteEcranPrincipal() = default;
+    // Messages (keys), a Yes/No question (true on Yes).
+    virtual void Message(const std::string& CleTexte, const std::string& CleTitre) = 0;
+    virtual bool Question(const std::string& CleTexte) = 0;
+    // The window.
+    virtual bool FenetreVisible() = 0;
+    virtual void MontrerVerrou(bool Verrouille) = 0;
+    virtual void DefinirDelaiInactivite(int Secondes) = 0;
+    virtual void ActualiserLegende() = 0;
+    virtual void ActualiserFrame() = 0;
+    virtual bool SaisieOuverte() = 0;
+    virtual void AnnulerSaisie() = 0;
+    // The local users: Positionner positions the user table on the code (false when not found).
+    virtual bool PositionnerUtilisateur(const std::string& Code) = 0;
+    virtual bool EstSuperviseur(const std::string& Code) = 0;
+    virtual bool AutoriseAdministration(const std::string& Code) = 0;
+    virtual bool ControlerConnexionAdministrateur(std::string& Code) = 0;
+    virtual bool SaisirConnexion(bool DevenirCourant, std::string& Code) = 0;
+    // The HTTP data module.
+    virtual bool ServiceWebActif() = 0;
+    virtual void SetControleLoginRequis(bool Valeur) = 0;
+    virtual bool VerifierLoginAdministrateur(std::int32_t Profil) = 0;
+    virtual void DesActivationServiceWeb() = 0;
+    virtual bool FormCloseQuery() = 0;
+    // The data client and the profiles.
+    virtual std::int32_t ProfilOuvert() = 0;
+    virtual bool AucunProfil() = 0;
+    virtual std::optional<std::int32_t> ChoisirPlanning() = 0;
+    virtual void ReinitialiserAnnulerLogin() = 0;
+    virtual void OublierUtilisateurClient() = 0;
+    virtual void DesactiverClient() = 0;
+    virtual bool FermerPlanning() = 0;
+    virtual void SelectionnerProfil(std::int32_t Numero) = 0;
+    // The navigation model and the tab strip.
+    virtual bool BandeauPret() = 0;
+    virtual bool EstCourant(std::string_view Onglet, std::string_view Affichage) = 0;
+    virtual std::string OngletCourant() = 0;
+    virtual std::string AffichageCourant() = 0;
+    virtual bool Activer(std::string_view Onglet, std::string_view Affichage) = 0;
+    virtual bool EstActif(std::string_view Onglet, std::string_view Affichage) = 0;
+    virtual bool ActiverSuivant() = 0;
+    virtual bool DefinirOngletsActifs(bool Actifs) = 0;  // true when that changed them
+    virtual void RedessinerBandeau() = 0;
+    virtual void MasquerAccueil() = 0;
+};
+
+class TReglesEcranPrincipal {
+  public:
+    static constexpr int kDelaiInactivite = 180;
+
+    TReglesEcranPrincipal(TEcranClientNouveau& Etat, IHoteEcranPrincipal& Hote);
+    ~TReglesEcranPrincipal();
+    TReglesEcranPrincipal(const TReglesEcranPrincipal&) = delete;
+    TReglesEcranPrincipal& operator=(const TReglesEcranPrincipal&) = delete;
+
+    TEcranClientNouveau& Etat() noexcept { return etat_; }
+    bool Verrouille() const noexcept { return verrouille_; }
+    bool VerrouillageAuto() const noexcept { return verrouillageAuto_; }
+    bool ChangementAffichageEnCours() const noexcept { return changement_; }
+    bool ChangementForce() const noexcept { return force_; }
+    const std::string& CleTexteEtat() const noexcept { return cleTexte_; }
+
+    void Verrouiller(bool Etat);
+    void BoutonVerrouClick();
+    void BasculerVerrouillageAuto();
+    bool DemanderLogin(bool Administrateur, bool DevenirCourant, bool SansRafraichir);
+    bool AutoriserActivation(std::string_view Onglet, std::string_view Affichage);
+    bool AfficherAffichage(std::string_view Onglet, std::string_view Affichage, bool Forcer, bool ParCode);
+    bool RafraichirAffichageCourant();
+    bool VerifierAffichageCourant();
+    void ActualiserEtat();
+
+    void BtnOuvrirPlanningClick();
+    void ChangerPlanning(std::int32_t Numero);
+    bool FormCloseQuery();
+
+  private:
+    void SurUtilisateurConnecte();
+
+    TEcranClientNouveau& etat_;
+    IHoteEcranPrincipal& hote_;
+    bool verrouille_ = true;
+    bool verrouillageAuto_ = true;
+    bool changement_ = false;
+    bool force_ = false;
+    std::string cleTexte_;
+};

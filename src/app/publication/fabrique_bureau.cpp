@@ -1,0 +1,111 @@
+#include "app/publication/fabrique_bureau.h"
+
+#include <string_view>
+
+#include "app/application_serveur_http.h"
+#include "app/fenetre_programme.h"
+#include "app/fenetres/a_propos.h"
+#include "app/fenetres/controleur_activite_serveur.h"
+#include "app/fenetres/ecran_licence.h"
+#include "app/fenetres/principale/fenetre_client_nouveau.h"
+#include "app/fenetres/principale/regles_ecran_principal.h"
+#include "app/publication/fiche_net_client_http.h"
+#include "app/publication/machine_etats_client.h"
+#include "platform/application_plateforme.h"
+#include "platform/instance_unique.h"
+#include "webserver/publishing/fiche_serveur_http.h"
+
+namespace {
+
+// The HTTP data module as the main window uses it.
+class TPublicationFenetre : public IPublicationFenetre {
+  public:
+    explicit TPublicationFenetre(TFicheServeurHttp& Fiche) : fiche_(Fiche) {}
+    bool ServiceWebActif() override { return fiche_.ServiceWeb().Activation(); }
+    void SetControleLoginRequis(bool Valeur) override { fiche_.SetControleLoginRequis(Valeur); }
+    bool VerifierLoginAdministrateur(std::int32_t Profil) override {
+        return fiche_.VerifierLoginAdministrateur(false, Profil);
+    }
+    void DesActivationServiceWeb() override { fiche_.DesActivationServiceWeb(); }
+    bool FormCloseQuery() override { return fiche_.FormCloseQuery(); }
+    void ActualiserMenusServiceNT() override { fiche_.ActualiserMenusServiceNT(); }
+    void OublierOuvertureAuto() override { fiche_.NomPlanning.clear(); }
+    void Commande(std::string_view Nom) override {
+        if (Nom == "Activerleserveur1")
+            fiche_.Activerleserveur1Click();
+        else if (Nom == "BtnMettreEnServiceBase")
+            fiche_.BoutonActivation1Click();
+        else if (Nom == "CmdEnregistrerServiceNT")
+            fiche_.CmdEnregistrerServiceNTClick();
+        else if (Nom == "CmdDesenregistrerServiceNT")
+            fiche_.CmdDesenregistrerServiceNTClick();
+        else if (Nom == "CmdDesenregistrerServicesNTZR")
+            fiche_.CmdDesenregistrerServicesNTZRClick();
+    }
+
+  private:
+    TFicheServeurHttp& fiche_;
+};
+
+}  // namespace
+
+TRacineBureau::TRacineBureau(TApplicationServeurHttp& Application) : TRacinePublication(Application) {
+    publication_ = std::make_unique<TPublicationFenetre>(ServeurHttp());
+    TDependancesFenetreClient d;
+    d.Client = NetClient();
+    d.Publication = publication_.get();
+    d.Utilisateurs = &Utilisateurs();
+    d.Skin0 = Application.DonneesSkin(0);
+    d.Skin1 = Application.DonneesSkin(1);
+    d.LibelleVersion = LibelleVersion(Application.Identite, true, 4);
+    d.TitreEdition = Application.TitreApplication;
+    d.AfficherAPropos = [this] {
+        TAboutBox boite(fenetre_.get());
+        boite.Executer();
+    };
+    d.AfficherSuiviConnexions = [this] {
+        if (TFicheNetClientHttp* client = NetClient(); client != nullptr && client->Fenetres != nullptr)
+            client->Fenetres->AfficherSuiviConnexions();
+    };
+    d.ReinitialiserAnnulerLogin = [&Application] {
+        if (auto* login = dynamic_cast<TEcranLicence*>(Application.EcranLicenceFenetre()))
+            login->SetCaptionBtnAnnuler(0);
+    };
+    d.DefinirDelaiInactivite = [](int Secondes) {
+        if (auto* controleur = TControleurActiviteUtilisateurServeurHttp::EnUsage())
+            controleur->DefinirDelai(Secondes);
+    };
+    d.Terminer = [] {
+        if (auto* p = plateforme::TApplicationPlateforme::Instance()) p->Terminer();
+    };
+    fenetre_ = std::make_unique<TFenetreClientNouveau>(*Ecran(), std::move(d));
+    TFenetreClientNouveau* fenetre = fenetre_.get();
+    InstallerFenetre(fenetre, fenetre);
+    Machine().Fenetre = fenetre;
+    Application.FenetrePrincipale = fenetre;
+    plateforme::SetSurDemandePremierPlan([fenetre] { fenetre->AmenerAuPremierPlan(); });
+    if (auto* controleur = TControleurActiviteUtilisateurServeurHttp::EnUsage())
+        controleur->DefinirVerrouillage([fenetre] { fenetre->Regles().Verrouiller(true); });
+    NetClient()->SurOrdreUtilisateur = [fenetre] { fenetre->ActualiserFrameCourante(); };
+    fenetre->show();
+    fenetre->ActualiserEtat();
+}
+
+TRacineBureau::~TRacineBureau() {
+    plateforme::SetSurDemandePremierPlan(nullptr);
+    if (auto* controleur = TControleurActiviteUtilisateurServeurHttp::EnUsage()) {
+        controleur->DefinirVerrouillage({});
+        controleur->DefinirDelai(0);
+    }
+    if (TFicheNetClientHttp* client = NetClient()) client->SurOrdreUtilisateur = nullptr;
+    if (TApplicationServeurHttp* application = ObtenirApplicationServeurHttp())
+        if (application->FenetrePrincipale == fenetre_.get()) application->FenetrePrincipale = nullptr;
+    Machine().Fenetre = nullptr;
+    InstallerFenetre(nullptr, nullptr);
+    fenetre_.reset();
+}
+
+std::unique_ptr<TModulesProgramme> TFabriqueBureau::CreerModules(TApplicationServeurHttp& Application) {
+    if (!ProgrammeAvecFenetre()) return TFabriquePublication::CreerModules(Application);
+    return std::make_unique<TRacineBureau>(Application);
+}

@@ -1,0 +1,137 @@
+// The state machine's window steps over a recording window: the wait window shown while connecting, the
+// access display at state 8, the publication and connection settings tabs following the state, and no step
+// while a message box is shown. Without a window (the headless run) none of this happens: the machine's
+// own tests (fiche_net_client_http_test.cpp) run without one.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/publication/ecran_client_nouveau.h"
+#include "app/publication/fiche_net_client_http.h"
+#include "app/publication/machine_etats_client.h"
+#include "clientserver/dataclient/fiche_net_client.h"
+#include "clientserver/transport/minuteur.h"
+
+namespace {
+
+class TModuleEssai : public IModulePublication {
+  public:
+    int Activations = 0;
+    std::string NomPlanning() override { return {}; }
+    bool ControleLoginRequis() override { return false; }
+    void SetControleLoginRequis(bool) override {}
+    void Activation() override { ++Activations; }
+    void ActualiserCommandes() override {}
+};
+
+class TFenetreEssai : public IFenetreMachineEtats {
+  public:
+    bool Message = false, Attente = false;
+    std::set<std::string> Disponibles{"PLANGS", "UTLS", "PRM_CNX"};
+    std::vector<std::string> Journal;
+    std::string Courant = "PLANGS/LISTE";
+    bool MessageEnCours() override { return Message; }
+    void AfficherAttenteConnexion(bool Afficher) override { Attente = Afficher; }
+    bool AfficherAffichage(const char* Onglet, const char* Affichage, bool Forcer) override {
+        Journal.push_back(std::string("afficher ") + Onglet + "/" + Affichage + (Forcer ? " force" : ""));
+        Courant = std::string(Onglet) + "/" + Affichage;
+        return true;
+    }
+    bool OngletDisponible(const char* Onglet) override { return Disponibles.count(Onglet) != 0; }
+    void SetOngletDisponible(const char* Onglet, bool Disponible) override {
+        if (Disponible)
+            Disponibles.insert(Onglet);
+        else
+            Disponibles.erase(Onglet);
+    }
+    bool VerifierAffichageCourant() override {
+        const std::string onglet = Courant.substr(0, Courant.find('/'));
+        if (Disponibles.count(onglet) != 0) return false;
+        Journal.push_back("quitter " + Courant);
+        Courant = "PLANGS/ACCES";
+        return true;
+    }
+    void RafraichirOnglets() override { Journal.push_back("rafraichir"); }
+};
+
+class MachineEtatsFenetre : public testing::Test {
+  protected:
+    void SetUp() override {
+        auto fiche = std::make_unique<TFicheNetClient>(&Horloge);
+        Ecran = std::make_unique<TEcranClientNouveau>(fiche.get());
+        Module = std::make_unique<TFicheNetClientHttp>(std::move(fiche), *Ecran);
+        Machine = std::make_unique<TMachineEtatsClient>(*Ecran, *Module, Publication,
+                                                        [](int, std::function<void()>) {});
+        Machine->Fenetre = &Fenetre;
+    }
+    std::uint8_t Pas() {
+        bool done = true;
+        Machine->TraiterEtatClient(done);
+        return Ecran->EtatClient();
+    }
+    THorlogeManuelle Horloge;
+    TModuleEssai Publication;
+    TFenetreEssai Fenetre;
+    std::unique_ptr<TEcranClientNouveau> Ecran;
+    std::unique_ptr<TFicheNetClientHttp> Module;
+    std::unique_ptr<TMachineEtatsClient> Machine;
+};
+
+TEST_F(MachineEtatsFenetre, NoStepWhileAMessageBoxIsShown) {
+    Ecran->SetEtatClient(27);
+    Fenetre.Message = true;
+    EXPECT_EQ(Pas(), 27);
+    EXPECT_TRUE(Ecran->GetEtatClientChange());  // the change is still to act on
+    Ecran->ForcerChangementEtatClient();
+    Fenetre.Message = false;
+    EXPECT_EQ(Pas(), 28);
+}
+
+TEST_F(MachineEtatsFenetre, TheWaitWindowShowsWhileConnecting) {
+    Ecran->SetEtatClient(20);
+    Pas();
+    EXPECT_TRUE(Fenetre.Attente);
+    Ecran->SetEtatClient(23);
+    Pas();
+    EXPECT_FALSE(Fenetre.Attente);
+}
+
+TEST_F(MachineEtatsFenetre, StateEightShowsTheAccessList) {
+    Ecran->SetEtatClient(8);
+    EXPECT_EQ(Pas(), 10);
+    ASSERT_FALSE(Fenetre.Journal.empty());
+    EXPECT_EQ(Fenetre.Journal.front(), "afficher PLANGS/ACCES");
+}
+
+TEST_F(MachineEtatsFenetre, TabsFollowTheConnection) {
+    // Connected: the connection settings are left for the access list.
+    Fenetre.Courant = "PRM_CNX/LISTE";
+    Ecran->SetEtatClient(22);
+    Pas();
+    EXPECT_EQ(Fenetre.Disponibles.count("PRM_CNX"), 0u);
+    EXPECT_EQ(Fenetre.Journal, std::vector<std::string>{"quitter PRM_CNX/LISTE"});
+    // Base loaded: the publication settings offered and shown, publication started.
+    Fenetre.Journal.clear();
+    Ecran->SetEtatClient(29);
+    EXPECT_EQ(Pas(), 30);
+    EXPECT_EQ(Publication.Activations, 1);
+    EXPECT_EQ(Fenetre.Disponibles.count("PRM_PUB"), 1u);
+    EXPECT_EQ(Fenetre.Journal, std::vector<std::string>{"afficher PRM_PUB/PUB_HTTP_ADRESSE force"});
+    // Lost: the publication settings withdrawn and left, the connection settings back.
+    Fenetre.Journal.clear();
+    Ecran->SetEtatClient(0);
+    EXPECT_EQ(Pas(), 1);
+    EXPECT_EQ(Fenetre.Disponibles.count("PRM_PUB"), 0u);
+    EXPECT_EQ(Fenetre.Disponibles.count("PRM_CNX"), 1u);
+    EXPECT_EQ(Fenetre.Journal, std::vector<std::string>{"quitter PRM_PUB/PUB_HTTP_ADRESSE"});
+    // Nothing changed: no refresh.
+    Fenetre.Journal.clear();
+    Ecran->SetEtatClient(8);
+    Pas();
+    EXPECT_EQ(Fenetre.Journal, std::vector<std::string>{"afficher PLANGS/ACCES"});
+}
+
+}  // namespace
