@@ -1,7 +1,11 @@
 #include "app/publication/fabrique_bureau.h"
 
+#include <QWidget>
+
 #include <string_view>
 
+#include "app/admin/frames_admin.h"
+#include "app/admin/operations_admin.h"
 #include "app/application_serveur_http.h"
 #include "app/fenetre_programme.h"
 #include "app/fenetres/a_propos.h"
@@ -11,6 +15,7 @@
 #include "app/fenetres/principale/regles_ecran_principal.h"
 #include "app/publication/fiche_net_client_http.h"
 #include "app/publication/machine_etats_client.h"
+#include "clientserver/dataclient/fiche_net_client.h"
 #include "platform/application_plateforme.h"
 #include "platform/instance_unique.h"
 #include "webserver/publishing/fiche_serveur_http.h"
@@ -55,6 +60,14 @@ TRacineBureau::TRacineBureau(TApplicationServeurHttp& Application) : TRacinePubl
     d.Client = NetClient();
     d.Publication = publication_.get();
     d.Utilisateurs = &Utilisateurs();
+    TFicheNetClientHttp* client = NetClient();
+    operations_ = std::make_unique<TOperationsAdmin>(client->Fiche().BaseUtilisateurs());
+    d.CreerFrame = [this, client, skin = Application.DonneesSkin(0)](const std::string& Classe,
+                                                                      QWidget* Parent) -> QWidget* {
+        const TModulesFramesAdmin modules{client->Fiche().BaseUtilisateurs(), *operations_, *fenetre_, *client,
+                                          ServeurHttp(), skin};
+        return CreerFrameAdmin(Classe, Parent, modules).release();
+    };
     d.Skin0 = Application.DonneesSkin(0);
     d.Skin1 = Application.DonneesSkin(1);
     d.LibelleVersion = LibelleVersion(Application.Identite, true, 4);

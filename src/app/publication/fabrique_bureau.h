@@ -4,7 +4,9 @@
 // main-window state.
 //
 // TRacineBureau, once the root's modules exist: the window made with the client data module, the HTTP data
-// module (behind IPublicationFenetre), its users' checks, skin sets 0 and 1, the caption's version label
+// module (behind IPublicationFenetre), its users' checks, the administration frames of its displays
+// (frames_admin.h, over the user base of the client data module and its operations, skin set 0), skin sets 0
+// and 1, the caption's version label
 // (edition form, year and every version part), the about box and the protocol trace window, the inactivity
 // controller's delay; then installed: as the HTTP data module's main window and the writer's gauge, as the
 // state machine's window steps, as the toolkit's main window (the owner of windows made without a parent),
@@ -19,6 +21,7 @@
 #include "app/publication/fabrique_publication.h"
 
 class TFenetreClientNouveau;
+class IOperationsAdmin;
 class IPublicationFenetre;
 
 class TRacineBureau : public TRacinePublication {
@@ -30,6 +33,7 @@ class TRacineBureau : public TRacinePublication {
 
   private:
     std::unique_ptr<IPublicationFenetre> publication_;
+    std::unique_ptr<IOperationsAdmin> operations_;
     std::unique_ptr<TFenetreClientNouveau> fenetre_;
 };
 
