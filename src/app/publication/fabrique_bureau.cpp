@@ -62,10 +62,10 @@ TRacineBureau::TRacineBureau(TApplicationServeurHttp& Application) : TRacinePubl
     d.Utilisateurs = &Utilisateurs();
     TFicheNetClientHttp* client = NetClient();
     operations_ = std::make_unique<TOperationsAdmin>(client->Fiche().BaseUtilisateurs());
-    d.CreerFrame = [this, client, skin = Application.DonneesSkin(0)](const std::string& Classe,
-                                                                      QWidget* Parent) -> QWidget* {
-        const TModulesFramesAdmin modules{client->Fiche().BaseUtilisateurs(), *operations_, *fenetre_, *client,
-                                          ServeurHttp(), skin};
+    d.CreerFrame = [this, client, skin = Application.DonneesSkin(0)](
+                       const std::string& Classe, QWidget* Parent, IEcranPrincipal& Ecran) -> QWidget* {
+        const TModulesFramesAdmin modules{
+            client->Fiche().BaseUtilisateurs(), *operations_, Ecran, *client, ServeurHttp(), skin};
         return CreerFrameAdmin(Classe, Parent, modules).release();
     };
     d.Skin0 = Application.DonneesSkin(0);

@@ -616,7 +616,7 @@ void TFenetreClientNouveau::OuvrirExemples() {
 
 void TFenetreClientNouveau::HebergerFrame(const std::string& ClasseFrame) {
     LibererFrame();
-    QWidget* frame = D_.CreerFrame ? D_.CreerFrame(ClasseFrame, SkinPanelArrondi) : nullptr;
+    QWidget* frame = D_.CreerFrame ? D_.CreerFrame(ClasseFrame, SkinPanelArrondi, *this) : nullptr;
     if (frame == nullptr) frame = new TFrameAffichageVide(SkinPanelArrondi, D_.Skin0);
     frame->setParent(SkinPanelArrondi);
     frame->setObjectName(QString());

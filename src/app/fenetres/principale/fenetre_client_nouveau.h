@@ -85,8 +85,10 @@ class IPublicationFenetre {
     virtual void Commande(std::string_view Nom) = 0;
 };
 
-// Makes the frame of a display class, parent given; nullptr: the window's empty skinned frame.
-using TCreateurFrame = std::function<QWidget*(const std::string& ClasseFrame, QWidget* Parent)>;
+// Makes the frame of a display class, parent given, for the window given (what the frame reads of it, already
+// usable while the window is being built); nullptr: the window's empty skinned frame.
+using TCreateurFrame =
+    std::function<QWidget*(const std::string& ClasseFrame, QWidget* Parent, IEcranPrincipal& Ecran)>;
 
 struct TDependancesFenetreClient {
     TFicheNetClientHttp* Client = nullptr;       // nullptr: no data client (tests)

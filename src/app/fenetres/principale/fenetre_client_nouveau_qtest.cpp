@@ -87,7 +87,7 @@ class FenetreClientNouveau : public testing::Test {
         TDependancesFenetreClient d;
         d.Publication = &Publication;
         d.LibelleVersion = "TORVENDALIQUE.net 2008 - 0.7.2";
-        d.CreerFrame = [this](const std::string& Classe, QWidget* Parent) -> QWidget* {
+        d.CreerFrame = [this](const std::string& Classe, QWidget* Parent, IEcranPrincipal&) -> QWidget* {
             auto* frame = new TFrameComptee(Classe, Parent);
             Frames.push_back(frame);
             return frame;

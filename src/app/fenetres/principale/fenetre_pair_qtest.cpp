@@ -119,7 +119,9 @@ class FenetreContrePair : public testing::Test {
         d.Client = Client.get();
         d.Publication = &Publication;
         d.LibelleVersion = "TORVENDALIQUE.net 2008 - 0.7.2";
-        d.CreerFrame = [](const std::string&, QWidget* Parent) -> QWidget* { return new TFramePair(Parent); };
+        d.CreerFrame = [](const std::string&, QWidget* Parent, IEcranPrincipal&) -> QWidget* {
+            return new TFramePair(Parent);
+        };
         Fenetre = std::make_unique<TFenetreClientNouveau>(*Etat, std::move(d));
         Machine->Fenetre = Fenetre.get();
         TFenetreClientNouveau* fenetre = Fenetre.get();
