@@ -247,8 +247,9 @@ bool TModeleListeUtilisateurs::ValiderMotDePasse(int Index, std::string_view Tex
     if (Index < 0 || Index >= Nombre() || RefuserSaisie(EColonneUtilisateurs::MotDePasse, Index)) return false;
     std::string texte = MajusculesAdmin(Texte).substr(0, kLongueurMotDePasse);
     if (texte.empty()) texte = Sentinelle();
+    // Passwords are compared upper-cased at login: one that differs only by case is the same.
     std::string actuel = Decoder(Ligne(Index).MotDePasseCode);
-    if (actuel.empty()) actuel = Sentinelle();
+    actuel = actuel.empty() || actuel == Sentinelle() ? Sentinelle() : MajusculesAdmin(actuel);
     if (texte == actuel) return false;
     TMotDePasse m;
     m.EcrireTexte(texte);
