@@ -26,6 +26,12 @@
 #include "ui/controls/skinnes/controles_skin.h"
 #include "ui/skin/jeux_couleurs.h"
 #include "ui/skin/skin_data.h"
+#include "app/admin/utilisateurs/fiche_affectation_utilisateurs.h"
+#include "app/admin/utilisateurs/fiche_liste_utilisateurs.h"
+#include "app/admin/utilisateurs/modele_affectation_utilisateurs.h"
+#include "app/admin/essai_operations_admin_test.h"
+#include "clientserver/codec/codage.h"
+#include "clientserver/userbase/essai_base_utilisateurs_test.h"
 
 namespace {
 
@@ -41,6 +47,51 @@ bool EcrireCapture(QWidget& Fenetre, const QString& Chemin) {
                      "crit\n",
                      Chemin.toLocal8Bit().constData());
     return ok;
+}
+
+// The administration frames' main window as the captures see it: the supervisor unlocked it.
+class TEcranCaptureUtilisateurs : public IEcranPrincipal {
+  public:
+    std::uint8_t EtatClient() const override { return 30; }
+    std::string TexteEtat() const override { return {}; }
+    std::string UtilisateurConnecte() const override { return "KXF"; }
+    void ChangerPlanning(std::int32_t) override {}
+};
+
+// The test user base with a user profile nobody uses and a user without password.
+void RemplirBaseCaptureUtilisateurs(TBaseUtilisateurs& Base) {
+    InitialiserCodage();
+    auto s = essai_base::ScenarioEtendu();
+    s.Utilisateurs.push_back(essai_base::Utilisateur(6, "DUR", true, "motdepasse"));
+    s.Utilisateurs.push_back(essai_base::Utilisateur(7, "VID", false, ""));
+    s.ProfilsUtilisateurs.push_back(essai_base::ProfilUtilisateur(3, "Modification", 1));
+    s.Affectations.push_back(essai_base::Affectation(12, 5, 3, 6));
+    essai_base::Recevoir(Base, s);
+}
+
+bool CaptureListeUtilisateurs(TKSbsSkinData* Skin, const QString& Dossier) {
+    TBaseUtilisateurs base;
+    RemplirBaseCaptureUtilisateurs(base);
+    essai_admin::TOperationsEnregistrees operations;
+    TEcranCaptureUtilisateurs ecran;
+    TFicheListeUtilisateurs frame(nullptr, base, operations, ecran, Skin);
+    TOutilSkinnable::AppliquerAuxEnfants(&frame, Skin);
+    frame.resize(560, 260);
+    frame.Actualiser();
+    return EcrireCapture(frame, Dossier + QStringLiteral("/liste_utilisateurs.png"));
+}
+
+bool CaptureAffectationUtilisateurs(TKSbsSkinData* Skin, const QString& Dossier) {
+    TBaseUtilisateurs base;
+    RemplirBaseCaptureUtilisateurs(base);
+    essai_admin::TOperationsEnregistrees operations;
+    TEcranCaptureUtilisateurs ecran;
+    TFicheListesAffectationUtilisateurs frame(nullptr, base, operations, ecran, Skin);
+    TOutilSkinnable::AppliquerAuxEnfants(&frame, Skin);
+    frame.resize(620, 280);
+    frame.Modele().SelectionnerProfilServeur(0);
+    frame.Actualiser();
+    return EcrireCapture(frame, Dossier + QStringLiteral("/affectation_utilisateurs.png"));
 }
 
 }  // namespace
@@ -87,6 +138,8 @@ int main(int argc, char** argv) {
         TOutilSkinnable::AppliquerAuxEnfants(&login, skin);
         ok = EcrireCapture(login, dossier + QStringLiteral("/login.png")) && ok;
     }
+    ok = CaptureListeUtilisateurs(skin, dossier) && ok;
+    ok = CaptureAffectationUtilisateurs(skin, dossier) && ok;
     skins.Liberer();
     FinaliserModules();
     return ok ? 0 : 1;
