@@ -360,13 +360,16 @@ void TModeleAffectationUtilisateurs::NotificationProfilServeur() {
 // Titles.
 
 std::string TModeleAffectationUtilisateurs::TitreGauche() const {
+    std::string titre(1, ' ');
     const int i = IndexProfilServeurSelectionne();
-    if (i < 0) return " " + TraductionAdmin("ListesAffectationUtilisateursSelectionnerConfiguration");
-    return " " + TraductionAdmin("ListesAffectationUtilisateursConfiguration") + " " + ProfilServeur(i).Nom;
+    if (i < 0) return titre.append(TraductionAdmin("ListesAffectationUtilisateursSelectionnerConfiguration"));
+    return titre.append(TraductionAdmin("ListesAffectationUtilisateursConfiguration")).append(1, ' ').append(
+        ProfilServeur(i).Nom);
 }
 
 std::string TModeleAffectationUtilisateurs::TitreDroit() const {
-    return " " + TraductionAdmin("ListesAffectationUtilisateursAffectationUtilisateursDansLesProfils");
+    return std::string(1, ' ').append(
+        TraductionAdmin("ListesAffectationUtilisateursAffectationUtilisateursDansLesProfils"));
 }
 
 // Actions.
