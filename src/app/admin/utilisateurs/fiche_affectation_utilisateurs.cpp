@@ -116,7 +116,10 @@ TFicheListesAffectationUtilisateurs::TFicheListesAffectationUtilisateurs(QWidget
 }
 
 TFicheListesAffectationUtilisateurs::~TFicheListesAffectationUtilisateurs() {
+    // The widgets, whose handlers read the model, go while it still exists.
     Modele_->SurChangement = nullptr;
+    delete PanelGauche_;
+    delete PanelDroit_;
 }
 
 void TFicheListesAffectationUtilisateurs::DefinirColonnes() {

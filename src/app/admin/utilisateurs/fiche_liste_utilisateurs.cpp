@@ -132,8 +132,10 @@ TFicheListeUtilisateurs::TFicheListeUtilisateurs(QWidget* Proprietaire, TBaseUti
 }
 
 TFicheListeUtilisateurs::~TFicheListeUtilisateurs() {
-    // The model's notifications must not reach the widgets being destroyed.
+    // The model's notifications must not reach the widgets being destroyed, and the widgets, whose handlers
+    // read the model, go while it still exists.
     Modele_->SurChangement = nullptr;
+    delete PanelPrincipal_;
 }
 
 int TFicheListeUtilisateurs::LigneDeIndex(int Index) const {
