@@ -1,8 +1,12 @@
 // The users frame's model end to end: the client data module logged in on the database-server test peer
 // (loopback), the real user-base operations, and a user created through the model coming back as a row
 // from the peer's modification order.
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,17 +16,30 @@
 #include "clientserver/codec/codage.h"
 #include "clientserver/codec/protocole.h"
 #include "clientserver/dataclient/fiche_net_client.h"
-#include "clientserver/transport/essai_transport_test.h"
 #include "clientserver/transport/minuteur.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
 #include "pair.h"
 
 namespace {
 
+// Runs the event loop of the application the test program already has until Condition holds, or fails
+// after 10 s.
+bool TournerJusquaPairUtilisateurs(const std::function<bool()>& Condition) {
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!Condition()) {
+        if (std::chrono::steady_clock::now() > fin) {
+            ADD_FAILURE() << "condition not reached in 10 s";
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
+}
+
 class ModeleListeUtilisateursPair : public testing::Test {
   protected:
     void SetUp() override {
-        essai_transport::Application();
+        ASSERT_NE(QCoreApplication::instance(), nullptr);
         InitialiserModuleSession();
         InitialiserCodage();
         Pair = dbpeer::DemarrerPairEssai();
@@ -40,9 +57,9 @@ class ModeleListeUtilisateursPair : public testing::Test {
         };
         c.StatutDemande = DemandeModif;
         ASSERT_TRUE(c.Activer(2));
-        ASSERT_TRUE(essai_transport::TournerJusqua([&] { return Pret; }));
+        ASSERT_TRUE(TournerJusquaPairUtilisateurs([&] { return Pret; }));
         c.Identifier(0, "KXF", "secret", "superviseur", "");
-        ASSERT_TRUE(essai_transport::TournerJusqua([&] { return Logins == 1; }));
+        ASSERT_TRUE(TournerJusquaPairUtilisateurs([&] { return Logins == 1; }));
     }
     void TearDown() override {
         Fiche.reset();
