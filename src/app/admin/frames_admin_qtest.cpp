@@ -45,12 +45,13 @@ TEST(FramesAdmin, EachDisplayClassGivesItsFrame) {
         TServeurHttpEssai serveur;
         essai_admin::TOperationsEnregistrees operations;
         TEcranFramesAdmin ecran;
-        const TModulesFramesAdmin modules{client.Fiche().BaseUtilisateurs(), operations, ecran, client,
-                                          *serveur.Serveur, nullptr};
+        const TModulesFramesAdmin modules{
+            client.Fiche().BaseUtilisateurs(), operations, ecran, client, *serveur.Serveur, nullptr};
         QWidget parent;
         for (const char* classe :
-             {"TFrameListeSimpleProfilsServeur", "TFrameListeProfilsServeur", "TFicheProfilsUtilisateurs",
-              "TFicheParametresClient", "TFicheParametresAdresseConnexion", "TFicheParametresHttpIntegration",
+             {"TFrameListeSimpleProfilsServeur", "TFrameListeProfilsServeur", "TFicheListeUtilisateurs",
+              "TFicheProfilsUtilisateurs", "TFicheListesAffectationUtilisateurs", "TFicheParametresClient",
+              "TFicheParametresAdresseConnexion", "TFicheParametresHttpIntegration",
               "TFicheParametresHttpOptimisation"}) {
             SCOPED_TRACE(classe);
             std::unique_ptr<QWidget> frame = CreerFrameAdmin(classe, &parent, modules);

@@ -25,6 +25,9 @@
 #include "app/admin/plannings/essai_plannings_test.h"
 #include "app/admin/plannings/frame_liste_profils_serveur.h"
 #include "app/admin/plannings/frame_liste_simple_profils_serveur.h"
+#include "app/admin/utilisateurs/fiche_affectation_utilisateurs.h"
+#include "app/admin/utilisateurs/fiche_liste_utilisateurs.h"
+#include "app/admin/utilisateurs/modele_affectation_utilisateurs.h"
 #include "app/demarrage.h"
 #include "app/fenetres/a_propos.h"
 #include "app/fenetres/dialogue_mot_de_passe.h"
@@ -34,10 +37,12 @@
 #include "app/fenetres/skins_application.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fiche_net_client_http.h"
+#include "clientserver/codec/codage.h"
 #include "clientserver/codec/envoi_host.h"
 #include "clientserver/codec/octets_le.h"
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "clientserver/userbase/base_utilisateurs.h"
+#include "clientserver/userbase/essai_base_utilisateurs_test.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
 #include "platform/application_plateforme.h"
 #include "platform/files/dossier_programme.h"
@@ -171,6 +176,52 @@ bool CaptureListeSimpleProfilsServeur(TKSbsSkinData* Skin, const QString& Dossie
     frame.resize(760, 300);
     return EcrireCapture(frame, Dossier + QStringLiteral("/liste_simple_profils_serveur.png"));
 }
+
+// The administration frames' main window as the captures see it: the supervisor unlocked it.
+class TEcranCaptureUtilisateurs : public IEcranPrincipal {
+  public:
+    std::uint8_t EtatClient() const override { return 30; }
+    std::string TexteEtat() const override { return {}; }
+    std::string UtilisateurConnecte() const override { return "KXF"; }
+    void ChangerPlanning(std::int32_t) override {}
+};
+
+// The test user base with a user profile nobody uses and a user without password.
+void RemplirBaseCaptureUtilisateurs(TBaseUtilisateurs& Base) {
+    InitialiserCodage();
+    auto s = essai_base::ScenarioEtendu();
+    s.Utilisateurs.push_back(essai_base::Utilisateur(6, "DUR", true, "motdepasse"));
+    s.Utilisateurs.push_back(essai_base::Utilisateur(7, "VID", false, ""));
+    s.ProfilsUtilisateurs.push_back(essai_base::ProfilUtilisateur(3, "Modification", 1));
+    s.Affectations.push_back(essai_base::Affectation(12, 5, 3, 6));
+    essai_base::Recevoir(Base, s);
+}
+
+bool CaptureListeUtilisateurs(TKSbsSkinData* Skin, const QString& Dossier) {
+    TBaseUtilisateurs base;
+    RemplirBaseCaptureUtilisateurs(base);
+    essai_admin::TOperationsEnregistrees operations;
+    TEcranCaptureUtilisateurs ecran;
+    TFicheListeUtilisateurs frame(nullptr, base, operations, ecran, Skin);
+    TOutilSkinnable::AppliquerAuxEnfants(&frame, Skin);
+    frame.resize(560, 260);
+    frame.Actualiser();
+    return EcrireCapture(frame, Dossier + QStringLiteral("/liste_utilisateurs.png"));
+}
+
+bool CaptureAffectationUtilisateurs(TKSbsSkinData* Skin, const QString& Dossier) {
+    TBaseUtilisateurs base;
+    RemplirBaseCaptureUtilisateurs(base);
+    essai_admin::TOperationsEnregistrees operations;
+    TEcranCaptureUtilisateurs ecran;
+    TFicheListesAffectationUtilisateurs frame(nullptr, base, operations, ecran, Skin);
+    TOutilSkinnable::AppliquerAuxEnfants(&frame, Skin);
+    frame.resize(620, 280);
+    frame.Modele().SelectionnerProfilServeur(0);
+    frame.Actualiser();
+    return EcrireCapture(frame, Dossier + QStringLiteral("/affectation_utilisateurs.png"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -250,6 +301,8 @@ int main(int argc, char** argv) {
         fenetre.AfficherAffichage("PRM_PUB", "PUB_HTTP_ADRESSE", true);
         ok = EcrireCapture(fenetre, dossier + QStringLiteral("/fenetre_principale_ouverte.png")) && ok;
     }
+    ok = CaptureListeUtilisateurs(skin, dossier) && ok;
+    ok = CaptureAffectationUtilisateurs(skin, dossier) && ok;
     skins.Liberer();
     FinaliserModules();
     return ok ? 0 : 1;
