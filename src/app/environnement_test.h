@@ -5,10 +5,20 @@
 // folder with the French translation module and "Config.lng" as the program folder, a private runtime
 // folder (XDG_RUNTIME_DIR), private settings folders, the platform application (Qt's UNIX dispatcher), and
 // runs every module's start-up step. Tests never touch /etc, the user's home or the real runtime folder.
+//
+// PortLoopbackLibre: a free loopback port for a server a test starts. It is taken below the system's range
+// of ephemeral ports (32768 and up), which outgoing connections of parallel tests draw from: a port handed
+// out here and bound a moment later by the program cannot be taken by such a connection in between. The
+// search starts at a place of its own for each test process and never hands out a port twice in a process.
 #pragma once
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
+
+#include <cstdint>
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +29,24 @@
 #include "foundation/object/classe_finalisable.h"
 #include "platform/application_plateforme.h"
 #include "platform/files/dossier_programme.h"
+
+inline std::uint16_t PortLoopbackLibre() {
+    static std::uint16_t suivant = static_cast<std::uint16_t>(20000 + (::getpid() % 640) * 19);
+    for (int essai = 0; essai < 12000; ++essai) {
+        const std::uint16_t port = suivant;
+        suivant = static_cast<std::uint16_t>(suivant >= 32000 ? 20000 : suivant + 1);
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(port);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bool libre = ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        ::close(s);
+        if (libre) return port;
+    }
+    ADD_FAILURE() << "no free loopback port between 20000 and 32000";
+    return 0;
+}
 
 // A temporary folder removed with the object.
 class TDossierTemporaire {

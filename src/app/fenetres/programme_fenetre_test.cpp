@@ -28,26 +28,6 @@
 
 namespace {
 
-// A free loopback port below the ephemeral range, from a place of this process's own (see the headless
-// end-to-end test for the reason).
-std::uint16_t PortFenetreLibre() {
-    static std::uint16_t suivant = static_cast<std::uint16_t>(20011 + (::getpid() % 640) * 19);
-    for (int essai = 0; essai < 12000; ++essai) {
-        const std::uint16_t port = suivant;
-        suivant = static_cast<std::uint16_t>(suivant >= 32000 ? 20000 : suivant + 1);
-        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(port);
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        const bool libre = ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-        ::close(s);
-        if (libre) return port;
-    }
-    ADD_FAILURE() << "no free loopback port between 20000 and 32000";
-    return 0;
-}
-
 class ProgrammeFenetre : public testing::Test {
   protected:
     void SetUp() override {
@@ -60,8 +40,8 @@ class ProgrammeFenetre : public testing::Test {
         std::filesystem::copy_file(TV_CONFIG_LNG, bin / "Config.lng");
         std::filesystem::copy_file(TV_SKIN_FICHIER, bin / "ZRSkin2008.skn");
         std::filesystem::create_directory_symlink(TV_WWWROOT, bin / "wwwroot");
-        const std::uint16_t portHttp = PortFenetreLibre();
-        PortPair = PortFenetreLibre();
+        const std::uint16_t portHttp = PortLoopbackLibre();
+        PortPair = PortLoopbackLibre();
         std::ofstream(bin / "parametreNet.txt") << "version1.0;STRING:Port:" << portHttp << ";\r\n";
         std::ofstream(Dossier->Chemin / "machine" / "Reglages.ini")
             << "[Software]\n"

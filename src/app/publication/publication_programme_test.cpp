@@ -27,28 +27,6 @@
 
 namespace {
 
-// A free loopback port for a server started by the test. It is taken below the system's range of ephemeral
-// ports (32768 and up), which outgoing connections of parallel tests draw from: a port handed out here and bound
-// a moment later by the program cannot be taken by such a connection in between. The search starts at a place
-// of its own for each test process and never hands out a port twice in a process.
-std::uint16_t PortLibre() {
-    static std::uint16_t suivant = static_cast<std::uint16_t>(20000 + (::getpid() % 640) * 19);
-    for (int essai = 0; essai < 12000; ++essai) {
-        const std::uint16_t port = suivant;
-        suivant = static_cast<std::uint16_t>(suivant >= 32000 ? 20000 : suivant + 1);
-        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(port);
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        const bool libre = ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-        ::close(s);
-        if (libre) return port;
-    }
-    ADD_FAILURE() << "no free loopback port between 20000 and 32000";
-    return 0;
-}
-
 // One GET on the loopback; the whole answer, or empty when the connection is refused or times out.
 std::string Get(std::uint16_t Port, const std::string& Chemin, bool Navigateur = true) {
     const int s = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -146,8 +124,8 @@ class PublicationProgramme : public testing::Test {
         std::filesystem::copy_file(TV_MODULE_FR, bin / "Traduction-fr.rcc");
         std::filesystem::copy_file(TV_CONFIG_LNG, bin / "Config.lng");
         std::filesystem::create_directory_symlink(TV_WWWROOT, bin / "wwwroot");
-        PortHttp = PortLibre();
-        PortPair = PortLibre();
+        PortHttp = PortLoopbackLibre();
+        PortPair = PortLoopbackLibre();
         std::ofstream(bin / "parametreNet.txt")
             << "version1.0;STRING:Port:" << PortHttp << ";BOOLEAN:IntegrerLesKRNPourLesEnseignants:1;\r\n";
         EcrireReglages(10);
