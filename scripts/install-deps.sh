@@ -20,6 +20,7 @@ packages=(
     libssl-dev
     zlib1g-dev
     chromium
+    xvfb
     xsltproc
     lld
     clang

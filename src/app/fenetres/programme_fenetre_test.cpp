@@ -54,8 +54,9 @@ class ProgrammeFenetre : public testing::Test {
         // The sample's users, the guest known under the identifier and password the test types.
         std::ifstream source(TV_ECHANTILLON "/DEMO.scenario.json");
         std::string scenario((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
-        const std::string invite = "\"code\": \"HWK\", \"nom\": \"Invit\xC3\xA9\", \"identifiant\": \"\", "
-                                   "\"motDePasse\": \"\"";
+        const std::string invite =
+            "\"code\": \"HWK\", \"nom\": \"Invit\xC3\xA9\", \"identifiant\": \"\", "
+            "\"motDePasse\": \"\"";
         const auto position = scenario.find(invite);
         ASSERT_NE(position, std::string::npos);
         scenario.replace(position, invite.size(),
@@ -76,9 +77,9 @@ class ProgrammeFenetre : public testing::Test {
         Environnement.remove("CREDENTIALS_DIRECTORY");
 
         Pair.setProcessEnvironment(Environnement);
-        Pair.start(QStringLiteral(TV_DBPEER), {"--port", QString::number(PortPair), "--base",
-                                               QStringLiteral(TV_ECHANTILLON "/DEMO.flux"), "--users",
-                                               Chemin("utilisateurs.json")});
+        Pair.start(QStringLiteral(TV_DBPEER),
+                   {"--port", QString::number(PortPair), "--base",
+                    QStringLiteral(TV_ECHANTILLON "/DEMO.flux"), "--users", Chemin("utilisateurs.json")});
         ASSERT_TRUE(Pair.waitForStarted(10000));
         std::string sortie;
         const QDeadlineTimer limite(10000);
@@ -141,8 +142,12 @@ TEST_F(ProgrammeFenetre, TheCodeAndPasswordTypedInTheLoginDialogLogInAndTheBaseL
     ASSERT_TRUE(Attendre(Sortie, "planning ")) << Journal;
     EXPECT_NE(Sortie.find("planning D\xC3\xA9monstration - DEMO\n"), std::string::npos) << Sortie;
     ASSERT_TRUE(Attendre(Journal, "de BaseChargee \xC3\xA0 EnEdition")) << Journal;
-    const char* const etats[] = {"ConnexionServeurPrete", "EnCoursDeSaisieDuLogin", "LoginSaisi",
-                                 "EnCoursDeLogin",        "Logue",                  "EnCoursDeChargementBase",
+    const char* const etats[] = {"ConnexionServeurPrete",
+                                 "EnCoursDeSaisieDuLogin",
+                                 "LoginSaisi",
+                                 "EnCoursDeLogin",
+                                 "Logue",
+                                 "EnCoursDeChargementBase",
                                  "BaseChargee"};
     std::size_t position = 0;
     for (std::size_t i = 0; i + 1 < std::size(etats); ++i) {
@@ -167,6 +172,49 @@ TEST_F(ProgrammeFenetre, AStopSignalEndsTheRunWhileAModalBoxIsOpen) {
         // The box returned (its nested loop ended) before the program's normal shutdown.
         EXPECT_NE(Sortie.find("modale finie\n"), std::string::npos) << Sortie;
     }
+}
+
+// The program with its window on a real X server (a virtual one, Xvfb, through the xcb platform), where the
+// frameless window and its shape are real: logged in against the test peer up to the base published, the
+// main window then taken from the screen into the build folder's captures.
+TEST_F(ProgrammeFenetre, OnAVirtualXServerTheMainWindowReachesThePublishedBase) {
+    const std::string xvfb = "/usr/bin/Xvfb";
+    if (!std::filesystem::exists(xvfb))
+        GTEST_SKIP() << "Xvfb is missing (scripts/install-deps.sh installs it)";
+    // A display number of its own: no server's socket or lock file under that number.
+    int numero = 0;
+    for (int n = 100 + static_cast<int>(::getpid() % 400); n < 999 && numero == 0; ++n)
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
+            !std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+            numero = n;
+    ASSERT_NE(numero, 0);
+    const QString affichage = ":" + QString::number(numero);
+    QProcess serveurX;
+    serveurX.start(QString::fromStdString(xvfb),
+                   {affichage, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    ASSERT_TRUE(serveurX.waitForStarted(10000));
+    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(numero);
+    const QDeadlineTimer prete(10000);
+    while (!std::filesystem::exists(socket) && !prete.hasExpired() && serveurX.state() == QProcess::Running)
+        serveurX.waitForReadyRead(50);
+    ASSERT_TRUE(std::filesystem::exists(socket)) << serveurX.readAllStandardError().toStdString();
+
+    const std::filesystem::path captures = TV_DOSSIER_CAPTURES;
+    std::filesystem::create_directories(captures);
+    const std::filesystem::path capture = captures / "fenetre_principale_x11.png";
+    std::filesystem::remove(capture);
+    Environnement.insert("QT_QPA_PLATFORM", "xcb");
+    Environnement.insert("DISPLAY", affichage);
+    Environnement.insert("TV_SONDE_CAPTURE", QString::fromStdString(capture.string()));
+    Lancer({"--connexion", "adm", "secret"});
+    ASSERT_TRUE(Attendre(Sortie, "capture ")) << Sortie << Journal;
+    ASSERT_EQ(Sortie.find("capture impossible"), std::string::npos) << Sortie;
+    EXPECT_TRUE(Attendre(Sortie, "capture faite ")) << Sortie;
+    EXPECT_NE(Journal.find("de BaseChargee \xC3\xA0 EnEdition"), std::string::npos) << Journal;
+    EXPECT_GT(std::filesystem::exists(capture) ? std::filesystem::file_size(capture) : 0u, 1000u);
+    EXPECT_TRUE(Arreter()) << Journal;
+    serveurX.terminate();
+    serveurX.waitForFinished(10000);
 }
 
 }  // namespace

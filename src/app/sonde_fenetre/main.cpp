@@ -18,15 +18,21 @@
 // dialog's planning line>" (UTF-8), then either types the
 // code and password in the dialog and clicks "Valider", or opens a modal box over it (a message box, or the
 // password dialog of the local users), writing "modale" when it opens and "modale finie" when it returns.
-// The program's exit code is the probe's.
+// The program's exit code is the probe's. With TV_SONDE_CAPTURE naming a PNG file, once the connection
+// reaches state 30 (the base published) and the main window shows, the probe takes that window as the display
+// shows it (the screen's picture of the window, so that its shape and frame are the real ones) into the file
+// and writes "capture faite <width>x<height>" (or "capture impossible").
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
 #include <QLabel>
+#include <QPixmap>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -40,14 +46,14 @@
 #include "app/fenetres/ecran_licence.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fiche_net_client_http.h"
-#include "clientserver/dataclient/fiche_net_client.h"
-#include "platform/interface_utilisateur.h"
-#include "ui/controls/skinnes/bouton_skin.h"
-#include "ui/controls/skinnes/controles_skin.h"
 #include "app/publication/hote_globales.h"
 #include "clientserver/codec/trace_protocole.h"
+#include "clientserver/dataclient/fiche_net_client.h"
 #include "foundation/object/classe_finalisable.h"
+#include "platform/interface_utilisateur.h"
 #include "ui/controls/menus/popup_menu.h"
+#include "ui/controls/skinnes/bouton_skin.h"
+#include "ui/controls/skinnes/controles_skin.h"
 #include "ui/dialogs/patience/patience.h"
 #include "ui/dialogs/patience/progression.h"
 #include "ui/dialogs/skin_color_dialog.h"
@@ -79,7 +85,8 @@ int Demarrage() {
     for (int i = 0; i < 4; ++i)
         jeux = jeux && application->DonneesSkin(i) != nullptr;
     Ligne("jeux de skin", jeux);
-    Ligne("bulles", application->Bureau() != nullptr && application->Bureau()->GestionnaireBulles() != nullptr);
+    Ligne("bulles",
+          application->Bureau() != nullptr && application->Bureau()->GestionnaireBulles() != nullptr);
     Ligne("images lettres",
           application->Bureau() != nullptr && !application->Bureau()->ClesImagesLettres().empty());
     // The wait windows are drawn with set 1: the skins existed before the global wait window was made.
@@ -111,12 +118,12 @@ class TUtilisateurLogin : public QObject {
             if (auto* dialogue = dynamic_cast<TEcranLicence*>(Objet)) {
                 Vu_ = true;
                 auto* application = ObtenirApplicationServeurHttp();
-                TEcranClientNouveau* ecran =
-                    application != nullptr && application->Modules != nullptr ? application->Modules->Ecran()
-                                                                               : nullptr;
-                std::printf("licence %d %s\n", ecran != nullptr ? ecran->EtatClient() : -1,
-                            application != nullptr && application->EcranLicenceFenetre() == dialogue ? "oui"
-                                                                                                      : "non");
+                TEcranClientNouveau* ecran = application != nullptr && application->Modules != nullptr
+                                                 ? application->Modules->Ecran()
+                                                 : nullptr;
+                std::printf(
+                    "licence %d %s\n", ecran != nullptr ? ecran->EtatClient() : -1,
+                    application != nullptr && application->EcranLicenceFenetre() == dialogue ? "oui" : "non");
                 std::fflush(stdout);
                 // Once the dialog is shown, as a user would.
                 QTimer::singleShot(0, dialogue, [this, dialogue] { Agir(*dialogue); });
@@ -154,6 +161,40 @@ class TUtilisateurLogin : public QObject {
     bool Vu_ = false;
 };
 
+// Takes the main window into Fichier once the base is published and the window shows (see above).
+class TCaptureFenetre : public QObject {
+  public:
+    explicit TCaptureFenetre(std::string Fichier) : Fichier_(std::move(Fichier)) {
+        QObject::connect(&Minuteur_, &QTimer::timeout, this, [this] { Regarder(); });
+        Minuteur_.start(100);
+    }
+
+  private:
+    void Regarder() {
+        auto* application = ObtenirApplicationServeurHttp();
+        TEcranClientNouveau* ecran = application != nullptr && application->Modules != nullptr
+                                         ? application->Modules->Ecran()
+                                         : nullptr;
+        QWidget* fenetre = application != nullptr ? application->FenetrePrincipale : nullptr;
+        if (ecran == nullptr || ecran->EtatClient() != 30 || fenetre == nullptr || !fenetre->isVisible())
+            return;
+        Minuteur_.stop();
+        // A moment for the window manager-less server to map and paint the window.
+        QTimer::singleShot(500, this, [this, fenetre] {
+            QScreen* ecranX = fenetre->screen();
+            const QPixmap image = ecranX != nullptr ? ecranX->grabWindow(fenetre->winId()) : QPixmap();
+            if (!image.isNull() && image.save(QString::fromStdString(Fichier_), "PNG"))
+                std::printf("capture faite %dx%d\n", image.width(), image.height());
+            else
+                std::puts("capture impossible");
+            std::fflush(stdout);
+        });
+    }
+
+    std::string Fichier_;
+    QTimer Minuteur_;
+};
+
 int Programme(int argc, char** argv) {
     // The probe's own arguments leave the command line the program reads.
     const std::string action = argv[1];
@@ -167,6 +208,9 @@ int Programme(int argc, char** argv) {
     int n = static_cast<int>(ligne.size()) - 1;
     CreerApplicationProgramme(n, ligne.data());
     QCoreApplication::instance()->installEventFilter(&utilisateur);
+    std::unique_ptr<TCaptureFenetre> capture;
+    if (const char* fichier = std::getenv("TV_SONDE_CAPTURE"); fichier != nullptr && *fichier != 0)
+        capture = std::make_unique<TCaptureFenetre>(fichier);
     const int code = ExecuterProgramme(n, ligne.data());
     std::fflush(stdout);
     return code;
