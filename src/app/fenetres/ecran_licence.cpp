@@ -27,13 +27,13 @@
 
 namespace {
 
-QString TexteCle(const char* Cle) {
+QString TexteCleLicence(const char* Cle) {
     std::string texte;
     Traduire(Cle, texte);
     return TexteQtCp1252(texte);
 }
 
-std::string TexteCp1252(const QString& Texte) {
+std::string TexteCp1252Licence(const QString& Texte) {
     return plateforme::Utf16VersCp1252(std::u16string_view(reinterpret_cast<const char16_t*>(Texte.utf16()),
                                                static_cast<std::size_t>(Texte.size())));
 }
@@ -104,12 +104,12 @@ TEcranLicence::TEcranLicence(TFicheNetClientHttp& Module, QWidget* Parent)
     colonne->addLayout(boutons);
 
     // The module's texts replace the captions.
-    SetCaption(TexteCle("EcrLicencesTitreFenetre"));
-    LabelTitrePlanning->setText(TexteCle("EcrLicencesLicencesTitrePlanning"));
-    LabelUtilisateur->setText(TexteCle("EcrLicencesUtilisateur"));
-    LabelMotDePasse->setText(TexteCle("EcrLicencesMotDePasse"));
+    SetCaption(TexteCleLicence("EcrLicencesTitreFenetre"));
+    LabelTitrePlanning->setText(TexteCleLicence("EcrLicencesLicencesTitrePlanning"));
+    LabelUtilisateur->setText(TexteCleLicence("EcrLicencesUtilisateur"));
+    LabelMotDePasse->setText(TexteCleLicence("EcrLicencesMotDePasse"));
     SetCaptionBtnAnnuler(0);
-    BtnValider->SetCaption(TexteCle("VelConstValider"));
+    BtnValider->SetCaption(TexteCleLicence("VelConstValider"));
 
     BtnValider->OnClick = [this](QWidget*) { BtnValiderClick(); };
     BtnAnnuler->OnClick = [this](QWidget*) { BtnAnnulerClick(); };
@@ -122,7 +122,7 @@ TEcranLicence::TEcranLicence(TFicheNetClientHttp& Module, QWidget* Parent)
 TEcranLicence::~TEcranLicence() = default;
 
 void TEcranLicence::SetCaptionBtnAnnuler(int Genre) {
-    BtnAnnuler->SetCaption(TexteCle(Genre == 1 ? "EcrLicencesChangerDePlanning" : "VelConstAnnuler1"));
+    BtnAnnuler->SetCaption(TexteCleLicence(Genre == 1 ? "EcrLicencesChangerDePlanning" : "VelConstAnnuler1"));
 }
 
 void TEcranLicence::Actualiser() {
@@ -149,8 +149,8 @@ void TEcranLicence::FormShow() {
 }
 
 void TEcranLicence::BtnValiderClick() {
-    Saisie.Code = TexteCp1252(EditLogin->text());
-    Saisie.MotDePasse = TexteCp1252(EditMotDePasse->text());
+    Saisie.Code = TexteCp1252Licence(EditLogin->text());
+    Saisie.MotDePasse = TexteCp1252Licence(EditMotDePasse->text());
     const bool envoye = ValiderLogin(Module_, Saisie);
     EditLogin->setText(TexteQtCp1252(Saisie.Code));
     EditMotDePasse->setText(TexteQtCp1252(Saisie.MotDePasse));
@@ -198,7 +198,7 @@ bool TEcranLicence::eventFilter(QObject* Objet, QEvent* Evenement) {
     auto* edit = qobject_cast<QLineEdit*>(Objet);
     if (edit == nullptr) return TKSSkinFormArrondie::eventFilter(Objet, Evenement);
     if (Evenement->type() == QEvent::FocusOut) {
-        edit->setText(TexteQtCp1252(MajusculesLocale(TexteCp1252(edit->text()))));
+        edit->setText(TexteQtCp1252(MajusculesLocale(TexteCp1252Licence(edit->text()))));
     } else if (Evenement->type() == QEvent::KeyPress) {
         const int touche = static_cast<QKeyEvent*>(Evenement)->key();
         if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {

@@ -45,7 +45,7 @@ constexpr std::array<TDefinitionColonne, 5> kColonnes{{
     {"04", EColonneUtilisateurs::Verrou, 20, "EcrListeUtilisateursV", "EcrListeUtilisateursHintVerrouillageMotDePasse"},
 }};
 
-QString Texte(const char* Cle) {
+QString TexteUtilisateurs(const char* Cle) {
     return TexteQtCp1252(TraductionAdmin(Cle));
 }
 
@@ -53,7 +53,7 @@ std::string Cp1252(const QString& Texte) {
     return plateforme::Utf16VersCp1252(Texte.toStdU16String());
 }
 
-QRect RectQt(const TRectListe& R) {
+QRect RectQtUtilisateurs(const TRectListe& R) {
     return QRect(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top);
 }
 
@@ -74,7 +74,7 @@ TFicheListeUtilisateurs::TFicheListeUtilisateurs(QWidget* Proprietaire, TBaseUti
 
     PanelTitre_ = new TKSSkinPanelTitre(PanelPrincipal_);
     PanelTitre_->SetTypeTitre(EnumTypeTitre::TT_Principal);
-    PanelTitre_->SetCaption(Texte("VelConstUtilisateurs1"));
+    PanelTitre_->SetCaption(TexteUtilisateurs("VelConstUtilisateurs1"));
     PanelTitre_->SetBoutonAide(true);
     PanelTitre_->SetIdentifiantAide(QStringLiteral("MFicheUtilisateurs"));
     PanelTitre_->SurHauteurChange = [this](QWidget*, int, int) { PanelPrincipalPostResize(); };
@@ -85,8 +85,8 @@ TFicheListeUtilisateurs::TFicheListeUtilisateurs(QWidget* Proprietaire, TBaseUti
     Liste_->SetDefaultMinColWidth(5);
     Liste_->SetFixedColor(kCouleurFixe);
     Liste_->SetKrnOptions(OptionKrn(AvecCreation) | OptionKrn(AvecSuppression) | OptionKrn(AvecModification));
-    Liste_->SetLibelleCreationCourt(Texte("EcrListeUtilisateursCliquez"));
-    Liste_->SetLibelleCreationLong(Texte("EcrListeUtilisateursCliquez"));
+    Liste_->SetLibelleCreationCourt(TexteUtilisateurs("EcrListeUtilisateursCliquez"));
+    Liste_->SetLibelleCreationLong(TexteUtilisateurs("EcrListeUtilisateursCliquez"));
     DefinirColonnes();
     Liste_->SetRowCount(kLignesFixes + 1);
     Liste_->SetFixedRows(kLignesFixes);
@@ -151,19 +151,19 @@ void TFicheListeUtilisateurs::DefinirColonnes() {
     Liste_->SupprimerColonnes();
     for (const TDefinitionColonne& d : kColonnes) {
         const EColonneUtilisateurs colonne = d.Colonne;
-        auto entete = [Titre = Texte(d.Titre)](TKrnStringListeNoyau&, QPainter& p, std::int32_t, std::int32_t Ligne,
+        auto entete = [Titre = TexteUtilisateurs(d.Titre)](TKrnStringListeNoyau&, QPainter& p, std::int32_t, std::int32_t Ligne,
                                                TListKrnDrawState, const TRectListe& R) {
             if (Ligne != 0) return;
             QFont gras = p.font();
             gras.setBold(true);
             p.setFont(gras);
-            DessinerTexteCellule(p, RectQt(R), 2, kFormatCentre | kFormatCentreVertical, Titre, 2);
+            DessinerTexteCellule(p, RectQtUtilisateurs(R), 2, kFormatCentre | kFormatCentreVertical, Titre, 2);
         };
         auto donnees = [this, colonne](TKrnStringListeNoyau&, QPainter& p, std::int32_t, std::int32_t Ligne,
                                        TListKrnDrawState Etat, const TRectListe& R) {
             const int index = IndexDeLigne(Ligne);
             if (index < 0) return;
-            const QRect r = RectQt(R);
+            const QRect r = RectQtUtilisateurs(R);
             if (!(Etat & gdSelected) && !Modele_->CelluleModifiable(colonne, index)) {
                 p.setBrush(CouleurQt(CouleurFondListeSkinee(Liste_->Liste())));
                 p.fillRect(r, p.brush());
@@ -202,7 +202,7 @@ void TFicheListeUtilisateurs::DefinirColonnes() {
                                      TypeToucheDeValidation& Touche) {
                 SaisirCellule(colonne, Colonne, Ligne, Continuer, Touche);
             };
-        Liste_->AjouterColonne(QString::fromLatin1(d.Nom), d.Largeur, d.Bulle ? Texte(d.Bulle) : QString(), saisie,
+        Liste_->AjouterColonne(QString::fromLatin1(d.Nom), d.Largeur, d.Bulle ? TexteUtilisateurs(d.Bulle) : QString(), saisie,
                                donnees, {}, entete);
     }
 }

@@ -19,9 +19,9 @@ namespace cp = champs_profil_utilisateur;
 namespace cs = champs_profil_serveur;
 namespace ca = champs_affectation;
 
-constexpr std::int32_t kCleNomProfilsServeur = 1;
-constexpr std::int32_t kCleNomProfilsUtilisateurs = 1;
-constexpr std::int32_t kCleCodeUtilisateurs = 2;
+constexpr std::int32_t kCleNomProfilsServeurAffectation = 1;
+constexpr std::int32_t kCleNomProfilsUtilisateursAffectation = 1;
+constexpr std::int32_t kCleCodeUtilisateursAffectation = 2;
 constexpr std::int32_t kCleUtilisateurAffectations = 4;
 
 std::int32_t I32(const std::uint8_t* Ligne, int Champ) {
@@ -119,7 +119,7 @@ void TModeleAffectationUtilisateurs::RemplirGauche() {
     if (Utilisateur_ == 0 || !Base_.ChercherUtilisateurParNumero(Utilisateur_)) XiLireNumero(Base_.Utilisateurs(), 0);
     const std::int32_t courant = ProfilServeurConnecte();
     std::uint8_t* s = Base_.ProfilsServeur();
-    for (bool ok = XiPremier(s, kCleNomProfilsServeur); ok; ok = XiSuivant(s, kCleNomProfilsServeur)) {
+    for (bool ok = XiPremier(s, kCleNomProfilsServeurAffectation); ok; ok = XiSuivant(s, kCleNomProfilsServeurAffectation)) {
         const std::int32_t numero = I32(s, cs::Numero);
         if (!UtilisateurEstAdministrateurProfilServeur(Base_, numero)) continue;
         ProfilsServeur_.push_back({numero, LireTexteCourtFixe(s + cs::Nom, 32), numero == courant});
@@ -146,13 +146,13 @@ void TModeleAffectationUtilisateurs::RemplirDroite() {
         TGardeTables garde(Base_);
         std::unordered_map<std::int32_t, std::size_t> groupes;
         std::uint8_t* p = Base_.ProfilsUtilisateurs();
-        for (bool ok = XiPremier(p, kCleNomProfilsUtilisateurs); ok; ok = XiSuivant(p, kCleNomProfilsUtilisateurs)) {
+        for (bool ok = XiPremier(p, kCleNomProfilsUtilisateursAffectation); ok; ok = XiSuivant(p, kCleNomProfilsUtilisateursAffectation)) {
             groupes[I32(p, cp::Numero)] = Groupes_.size();
             Groupes_.push_back({I32(p, cp::Numero), LireTexteCourtFixe(p + cp::Nom, 32), {}});
         }
         // The users in code order: each group's members come in that order.
         std::uint8_t* u = Base_.Utilisateurs();
-        for (bool ok = XiPremier(u, kCleCodeUtilisateurs); ok; ok = XiSuivant(u, kCleCodeUtilisateurs)) {
+        for (bool ok = XiPremier(u, kCleCodeUtilisateursAffectation); ok; ok = XiSuivant(u, kCleCodeUtilisateursAffectation)) {
             std::string code = LireTexteCourtFixe(u + cu::Code, 3);
             if (CodeCache(code)) continue;
             const std::int32_t numero = I32(u, cu::Numero);

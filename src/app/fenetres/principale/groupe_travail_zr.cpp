@@ -12,7 +12,7 @@
 namespace {
 
 // The model's captions and hints are UTF-8 (the tab strips draw them as such); the module's texts are CP1252.
-std::string Traduction(const char* Cle) {
+std::string TraductionGroupe(const char* Cle) {
     std::string texte;
     Traduire(Cle, texte);
     return plateforme::Cp1252VersUtf8(texte);
@@ -49,12 +49,12 @@ std::unique_ptr<TGroupeDeTravailZR> CreerGroupePrincipal() {
     TOnglets& onglets = groupe->GetOnglets();
     for (const TOngletPrincipal& ligne : OngletsPrincipaux()) {
         TOnglet* onglet = CreerOnglet(onglets, ligne);
-        onglet->Libelle = Traduction(ligne.CleLibelle);
+        onglet->Libelle = TraductionGroupe(ligne.CleLibelle);
         TAffichages& affichages = onglet->GetAffichages();
         for (const TAffichagePrincipal& a : ligne.Affichages) {
             TAffichageZR* affichage = affichages.Creer<TAffichageZR>(a.Nom, a.ClasseFrame);
-            affichage->Libelle = Traduction(a.CleLibelle);
-            affichage->Bulle = Traduction(a.CleBulle);
+            affichage->Libelle = TraductionGroupe(a.CleLibelle);
+            affichage->Bulle = TraductionGroupe(a.CleBulle);
             affichage->SetImage(groupe->Image(a.Image));
         }
         affichages.SetCourant(affichages.Objet(0));
