@@ -85,8 +85,9 @@ class IPublicationFenetre {
     virtual void Commande(std::string_view Nom) = 0;
 };
 
-// Makes the frame of a display class, parent given, for the window given (what the frame reads of it, already
-// usable while the window is being built); nullptr: the window's empty skinned frame.
+// Makes the frame of a display class as a child of Parent, which owns it (the widget library's parent
+// ownership: the window frees it with the next frame or at its end), for the window given (what the frame reads
+// of it, already usable while the window is being built); nullptr: the window's empty skinned frame.
 using TCreateurFrame =
     std::function<QWidget*(const std::string& ClasseFrame, QWidget* Parent, IEcranPrincipal& Ecran)>;
 
