@@ -496,6 +496,12 @@ void FinaliserDictionnaire() {
     if (nombreUtilisations == 0) Dictionnaire().reset();
 }
 
+void OublierDictionnaire() {
+    std::lock_guard verrou(VerrouDictionnaire());
+    libereALaFin = false;
+    if (nombreUtilisations == 0) Dictionnaire().reset();
+}
+
 std::recursive_mutex& VerrouDictionnaire() {
     static plateforme::TNonDetruit<std::recursive_mutex> verrou;
     return *verrou;

@@ -134,6 +134,11 @@ inline constexpr std::string_view TexteModuleDeRessourcesAbsent =
 TDictionnaire* AcquerirDictionnaire();
 void LibererDictionnaire();
 void FinaliserDictionnaire();
+// Frees the dictionary now when nobody uses it, so that the next use makes it anew from the resource module
+// installed then, and ends the "freed when unused" mode FinaliserDictionnaire set: the new dictionary is kept
+// between uses again. For a program (or a test) that changes its resource module and goes on translating:
+// after FinaliserDictionnaire alone, every later translation would make and free a dictionary of its own.
+void OublierDictionnaire();
 std::recursive_mutex& VerrouDictionnaire();
 
 // Start-up and shutdown of the localisation layer: installs the replacement loaders (chargeurs.h), traces

@@ -309,6 +309,18 @@ TEST_F(DictionnaireTest, SingletonLife) {
     EXPECT_EQ(TChangementDeLangue::NombreNotifiables(), 1);
     LibererDictionnaire();
     EXPECT_EQ(TChangementDeLangue::NombreNotifiables(), 0);
+
+    // Forgotten: the next translation makes a dictionary that is kept between uses, from the module installed
+    // then; a module installed afterwards is read only after the dictionary is forgotten again.
+    OublierDictionnaire();
+    EXPECT_EQ(Texte("Unite_Libre"), "Libre");
+    EXPECT_EQ(TChangementDeLangue::NombreNotifiables(), 1);
+    Installer(Module("<chaine cle=\"Unite_Libre\">Autre</chaine>"));
+    EXPECT_EQ(Texte("Unite_Libre"), "Libre");
+    OublierDictionnaire();
+    EXPECT_EQ(TChangementDeLangue::NombreNotifiables(), 0);
+    EXPECT_EQ(Texte("Unite_Libre"), "Autre");
+    EXPECT_EQ(TChangementDeLangue::NombreNotifiables(), 1);
 }
 
 // A program that ends without finalising the layer, with the dictionary still in use, exits cleanly: the

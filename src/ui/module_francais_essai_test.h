@@ -53,14 +53,15 @@ class TModuleFrancaisEssai {
   public:
     TModuleFrancaisEssai() {
         if (!Module_.Installe()) return;
-        FinaliserDictionnaire();
+        OublierDictionnaire();
         // Held while the module is installed, so that it is read once.
         AcquerirDictionnaire();
     }
     ~TModuleFrancaisEssai() {
         if (!Module_.Installe()) return;
         LibererDictionnaire();
-        FinaliserDictionnaire();
+        // Read again from the previous module at its next use, and kept between uses as before.
+        OublierDictionnaire();
     }
     TModuleFrancaisEssai(const TModuleFrancaisEssai&) = delete;
     TModuleFrancaisEssai& operator=(const TModuleFrancaisEssai&) = delete;
