@@ -7,15 +7,16 @@
 # The folder's tests (*_test.cpp) build into one GoogleTest program, <target>_tests, registered with CTest as
 # one test.
 #
-# Test programs are compiled in batches (a unity build, TV_UNITY_TESTS): the test files of one folder, in
-# name order, TV_UNITY_BATCH at a time. A batch parses the test framework and the shared headers once and
-# emits the templates they instantiate once, which makes the sanitizer build of the tests two to three times
-# cheaper. Names at file scope in a test file, anonymous namespaces included, must therefore differ from those
-# of the other test files of its folder (give a helper the file's topic in its name), and a file must not rely
-# on a using-directive of another. A file that cannot comply for now is listed in TV_UNITY_SEPARES (the
-# top-level CMakeLists.txt) and compiled on its own.
+# Libraries and test programs are compiled in batches (a unity build, TV_UNITY_TESTS): the units of one
+# folder, in name order, TV_UNITY_BATCH at a time (the library's units and the test files apart). A batch
+# parses the shared headers (and the test framework) once and emits the templates they instantiate once,
+# which makes the sanitizer build two to three times cheaper. Names at file scope in a unit, anonymous
+# namespaces included, must therefore differ from those of the other units of its folder (give a helper the
+# unit's topic in its name), and a unit must not rely on a using-directive of another. A unit that cannot
+# comply is listed in TV_UNITY_SEPARES (the top-level CMakeLists.txt) and compiled on its own. SANS_LOTS
+# compiles the library unit by unit (its tests are still batched).
 function(tv_add_subsystem target)
-    cmake_parse_arguments(ARG "" "" "DEPENDS;PRIVATE_DEPENDS;TEST_DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "SANS_LOTS" "" "DEPENDS;PRIVATE_DEPENDS;TEST_DEPENDS" ${ARGN})
     file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
     set(lib_sources)
     set(test_sources)
@@ -34,6 +35,9 @@ function(tv_add_subsystem target)
         target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
         target_link_libraries(${target} PUBLIC ${ARG_DEPENDS} Threads::Threads PRIVATE ${ARG_PRIVATE_DEPENDS})
         tv_pch(${target})
+        if(NOT ARG_SANS_LOTS)
+            tv_unity(${target})
+        endif()
     else()
         add_library(${target} INTERFACE)
         target_include_directories(${target} INTERFACE "${PROJECT_SOURCE_DIR}/src")
@@ -42,7 +46,7 @@ function(tv_add_subsystem target)
 
     if(TV_BUILD_TESTS AND test_sources)
         add_executable(${target}_tests ${test_sources})
-        tv_unity_tests(${target}_tests)
+        tv_unity(${target}_tests)
         tv_pch(${target}_tests TESTS)
         target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_TEST_DEPENDS} GTest::gtest GTest::gtest_main
                               GTest::gmock)
@@ -53,9 +57,10 @@ function(tv_add_subsystem target)
     endif()
 endfunction()
 
-# Batches the sources of test program <target> (see tv_add_subsystem) when TV_UNITY_TESTS is on: one group
-# per folder and TV_UNITY_BATCH files, so that a file added to a folder changes only that folder's batches.
-function(tv_unity_tests target)
+# Batches the sources of library or test program <target> (see tv_add_subsystem) when TV_UNITY_TESTS is on:
+# one group per folder and TV_UNITY_BATCH units, so that a unit added to a folder changes only that folder's
+# batches.
+function(tv_unity target)
     if(NOT TV_UNITY_TESTS)
         return()
     endif()
