@@ -18,8 +18,8 @@
 
 // Now, as a local date-time: the parameters' clock (MaintenantParametres).
 TDateHeure MaintenantCours();
-// The code of the connected user: the curricula's (curricula::CodeUtilisateurConnecte, by default the one the
-// requests' data client identified with).
+// The code of the connected user: the curricula's (curricula::CodeUtilisateurConnecte, the one the requests'
+// data client identified with).
 std::string CodeUtilisateurCours();
 // .MCR: the record number of the memo of that identifier (0: none); the identifier of a memo record (0:
 // none) (MemoDeIdentifiant, IdentifiantDuMemo).
