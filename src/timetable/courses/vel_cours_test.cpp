@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "clientserver/codec/horloge.h"
 #include "clientserver/data/net_base.h"
 #include "clientserver/dataclient/essai_client_identifie_test.h"
 #include "foundation/results/erreur.h"
@@ -63,7 +64,7 @@ class Cours : public essai_replique::TBaseEssai {
   protected:
     void SetUp() override {
         TBaseEssai::SetUp();
-        DefinirHorlogeParametres([this] { return Maintenant; });
+        DefinirHorlogeDateHeure([this] { return Maintenant; });
         Grille() = TGrille{};
         ParametresBase().OptionCFA = 0;
         Aucun = AjouterBrut(10, 40, {0, 0, 0, 0, 5, 'A', 'u', 'c', 'u', 'n'});
@@ -74,7 +75,7 @@ class Cours : public essai_replique::TBaseEssai {
         Groupe = AjouterBrut(25, 9);
     }
     void TearDown() override {
-        DefinirHorlogeParametres(nullptr);
+        DefinirHorlogeDateHeure(nullptr);
         TBaseEssai::TearDown();
     }
 

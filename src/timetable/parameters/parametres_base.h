@@ -93,8 +93,8 @@ struct TExport {
 // Date-times equal within one millisecond.
 bool DatesEgales(TDateHeure A, TDateHeure B);
 
-// The clock of the parameters (now, as a local date-time); replaceable for tests (empty: the system's).
-void DefinirHorlogeParametres(std::function<TDateHeure()> Horloge);
+// Now for the parameters, as a local date-time to the second: the system's clock (MaintenantDateHeure,
+// clientserver/codec/horloge.h, which tests replace) with its milliseconds dropped.
 TDateHeure MaintenantParametres();
 
 
