@@ -16,7 +16,7 @@
 #include "foundation/system/domaine_hebdomadaire.h"
 #include "timetable/calendar/methodes_calendrier.h"
 
-// Now, as a local date-time: the parameters' clock (MaintenantParametres).
+// Now, as a local date-time to the second: the parameters' (MaintenantParametres, the system's one clock).
 TDateHeure MaintenantCours();
 // The code of the connected user: the curricula's (curricula::CodeUtilisateurConnecte, the one the requests'
 // data client identified with).

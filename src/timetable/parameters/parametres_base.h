@@ -140,7 +140,7 @@ class TParametresBase {
     std::int32_t DernierJourOuvre() const { return JoursOuvres->DernierJour(); }
     std::int32_t RangJourOuvre(std::int32_t Jour) const { return JoursOuvres->RangJour(Jour, 1); }
 
-    // The default records (folders from network base 0's file, times from the clock).
+    // The default records (folders from network base 0's file, times from MaintenantParametres).
     static TSauvegarde SauvegardeParDefaut();
     static TArchivage ArchivageParDefaut();
 
