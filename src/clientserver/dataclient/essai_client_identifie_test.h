@@ -2,9 +2,9 @@
 // with a chosen user code (MemoriserIdentification, as a login does) and registered for the request routines
 // (DefinirClientRequetes) for the fixture's lifetime; the destructor unregisters it.
 //
-// Registering it changes nothing else a test sees: not connected and not in exclusive mode, the client answers
-// request mode (ModificationsParRequetes), as the routines do without a data client, and a request through it
-// sends nothing and answers 0, as without one. Tests of local mode still say so through
+// Registering it changes nothing else a test sees: not connected and not in exclusive mode, the client
+// answers request mode (ModificationsParRequetes), as the routines do without a data client, and a request
+// through it sends nothing and answers 0, as without one. Tests of local mode still say so through
 // DefinirSourceModeModifications.
 //
 // For a fixture with no other data client registered (a connected one, essai_chemin's, carries its own

@@ -97,7 +97,6 @@ bool DatesEgales(TDateHeure A, TDateHeure B);
 // clientserver/codec/horloge.h, which tests replace) with its milliseconds dropped.
 TDateHeure MaintenantParametres();
 
-
 inline constexpr TypeCodeTraitement kCodePremiereDate = 0x80010000u;
 inline constexpr TypeCodeTraitement kCodeSemainesPassees = 0x80010001u;
 inline constexpr TypeCodeTraitement kCodeAjoutSemainesRessources = 0x80010401u;
