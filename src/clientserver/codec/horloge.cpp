@@ -75,6 +75,12 @@ void DefinirHorlogeDateHeure(THorlogeDateHeure Horloge) {
     ::Horloge() = std::move(Horloge);
 }
 
+double DateHeureALaSeconde(double DateHeure) {
+    const double jours = std::floor(DateHeure);
+    const double secondes = std::floor((DateHeure - jours) * 86400.0 + 1e-6);
+    return jours + secondes / 86400.0;
+}
+
 std::string TexteDateHeureSecondes(double DateHeure) {
     const Decompose d = Decomposer(DateHeure);
     char texte[40];

@@ -202,4 +202,26 @@ TEST(HorlogeTest, Textes) {
     EXPECT_GT(maintenant, 45000.0);
 }
 
+TEST(HorlogeTest, ToTheSecond) {
+    const double midi = 45000.5;
+    const double seconde = 1.0 / 86400;
+    struct TCas {
+        double DateHeure;
+        double Attendu;
+    } const cas[] = {
+        {midi, midi},                                             // a whole second stays as it is
+        {45000.25, 45000.25},                                     // ... exactly
+        {midi + 0.001 * seconde, midi},                           // a millisecond dropped
+        {midi + 0.999 * seconde, midi},                           // ... up to the last one
+        {midi + seconde - 1e-12, midi + seconde},                 // a hair below a second is that second
+        {45001.0 - 0.0005 * seconde, 45000.0 + 86399 * seconde},  // the day's last second
+        {45001.0 - 1e-12, 45001.0},                               // ... a hair below midnight is the next day
+        {0.0, 0.0},
+    };
+    for (const TCas& c : cas) {
+        SCOPED_TRACE(c.DateHeure);
+        EXPECT_DOUBLE_EQ(DateHeureALaSeconde(c.DateHeure), c.Attendu);
+    }
+}
+
 }  // namespace

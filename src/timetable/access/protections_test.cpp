@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "clientserver/dataclient/essai_client_identifie_test.h"
 #include "clientserver/userbase/essai_base_utilisateurs_test.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
 #include "foundation/results/puits_erreurs.h"
@@ -20,7 +21,6 @@
 #include "timetable/courses/relations/parcours_relations_cours.h"
 #include "timetable/courses/relations/relation_cours.h"
 #include "timetable/courses/vel_cours.h"
-#include "timetable/curricula/liens_curricula.h"
 #include "timetable/resources/essai_replique_test.h"
 #include "timetable/resources/operations_ressources.h"
 #include "timetable/resources/ressource.h"
@@ -92,7 +92,6 @@ class Protections : public essai_replique::TBaseEssai {
     }
     void TearDown() override {
         ServicesAcces() = TServicesAcces{};
-        curricula::DefinirLiensCurricula({});
         TBaseEssai::TearDown();
     }
     std::uint32_t prof = 0, groupe = 0, libre = 0, salle = 0, autre = 0, cours = 0, enfant = 0;
@@ -137,9 +136,7 @@ TEST_F(Protections, WhoMayUseAResource) {
     EXPECT_TRUE(ProtectionRessourceExiste(kModeProfilUtilisateur, "01234567890123456789012345678901-plus"));
 
     // The connected user's check, and by record number with the current resource kept.
-    curricula::TLiensCurricula liens;
-    liens.CodeUtilisateurConnecte = [] { return std::string("nob"); };
-    curricula::DefinirLiensCurricula(std::move(liens));
+    const essai_client_identifie::TClientIdentifie client("nob");
     ASSERT_TRUE(XiLireNumero(URessource::Table, prof));
     EXPECT_FALSE(RessourceInterdite(salle));
     EXPECT_TRUE(RessourceInterdite(autre));

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "clientserver/data/essai_donnees_test.h"
 #include "clientserver/data/net_base.h"
+#include "clientserver/dataclient/essai_client_identifie_test.h"
 #include "clientserver/dataclient/ordre_modification.h"
 #include "timetable/base/pile_traitements.h"
 
@@ -157,6 +159,29 @@ TEST_F(CheminModification, RequeteSansClientAnnonceFauxEtLaisseLaTable) {
     EXPECT_TRUE(Signaux.empty());
     EXPECT_EQ(XiNombreArticles(Table), 1u);
     EXPECT_TRUE(Lire(10));
+}
+
+// The data client's own answer (no source installed): request mode without a data client, and with one that
+// is identified but not connected (what the tests that need a user code register); its requests send nothing
+// and answer False, the table left, as without one.
+TEST_F(CheminModification, UnClientNonConnecteRepondCommeSansClient) {
+    ASSERT_TRUE(Creer(10));
+    Signaux.clear();
+    DefinirSourceModeModifications({});
+    for (const bool avecClient : {false, true}) {
+        SCOPED_TRACE(avecClient ? "identified, not connected" : "no data client");
+        std::optional<essai_client_identifie::TClientIdentifie> client;
+        if (avecClient) client.emplace("KXF");
+        Requetes = 0;
+        EXPECT_TRUE(ModificationsParRequetes());
+        EXPECT_FALSE(Creer(20));
+        EXPECT_FALSE(ExecuterChangementLigne(Changement(TypeChangementLigne::Suppression, 0)));
+        EXPECT_EQ(Requetes, 2);
+        EXPECT_TRUE(Signaux.empty());
+        EXPECT_EQ(XiNombreArticles(Table), 1u);
+        EXPECT_TRUE(Lire(10));
+    }
+    EXPECT_EQ(ClientRequetes(), nullptr);
 }
 
 TEST_F(CheminModification, LaPileResteEquilibreeQuandLaRoutineLeve) {

@@ -16,10 +16,10 @@
 #include "foundation/system/domaine_hebdomadaire.h"
 #include "timetable/calendar/methodes_calendrier.h"
 
-// Now, as a local date-time: the parameters' clock (MaintenantParametres).
+// Now, as a local date-time to the second: the parameters' (MaintenantParametres, the system's one clock).
 TDateHeure MaintenantCours();
-// The code of the connected user: the curricula's (curricula::CodeUtilisateurConnecte, by default the one the
-// requests' data client identified with).
+// The code of the connected user: the curricula's (curricula::CodeUtilisateurConnecte, the one the requests'
+// data client identified with).
 std::string CodeUtilisateurCours();
 // .MCR: the record number of the memo of that identifier (0: none); the identifier of a memo record (0:
 // none) (MemoDeIdentifiant, IdentifiantDuMemo).

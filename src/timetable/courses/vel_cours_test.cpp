@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "clientserver/codec/horloge.h"
 #include "clientserver/data/net_base.h"
+#include "clientserver/dataclient/essai_client_identifie_test.h"
 #include "foundation/results/erreur.h"
 #include "timetable/base/pile_traitements.h"
 #include "timetable/calendar/textes_traduits.h"
@@ -21,7 +23,6 @@
 #include "timetable/courses/split/compactage_cours.h"
 #include "timetable/courses/textes_cours.h"
 #include "timetable/courses/vel_cours.h"
-#include "timetable/curricula/liens_curricula.h"
 #include "timetable/curricula/vel_typologie_cours.h"
 #include "timetable/parameters/grille.h"
 #include "timetable/parameters/parametres_base.h"
@@ -63,10 +64,7 @@ class Cours : public essai_replique::TBaseEssai {
   protected:
     void SetUp() override {
         TBaseEssai::SetUp();
-        DefinirHorlogeParametres([this] { return Maintenant; });
-        curricula::TLiensCurricula liens;
-        liens.CodeUtilisateurConnecte = [] { return std::string("ABC"); };
-        curricula::DefinirLiensCurricula(std::move(liens));
+        DefinirHorlogeDateHeure([this] { return Maintenant; });
         Grille() = TGrille{};
         ParametresBase().OptionCFA = 0;
         Aucun = AjouterBrut(10, 40, {0, 0, 0, 0, 5, 'A', 'u', 'c', 'u', 'n'});
@@ -77,8 +75,7 @@ class Cours : public essai_replique::TBaseEssai {
         Groupe = AjouterBrut(25, 9);
     }
     void TearDown() override {
-        DefinirHorlogeParametres(nullptr);
-        curricula::DefinirLiensCurricula({});
+        DefinirHorlogeDateHeure(nullptr);
         TBaseEssai::TearDown();
     }
 
@@ -133,6 +130,8 @@ class Cours : public essai_replique::TBaseEssai {
     }
 
     double Maintenant = 45600.25;
+    // The connected user: the code the data client identified with.
+    essai_client_identifie::TClientIdentifie Utilisateur{"ABC"};
     std::uint32_t Aucun = 0, TD = 0, Neutre = 0, Double = 0, Matiere = 0, Groupe = 0;
 
   private:

@@ -83,15 +83,14 @@ inline std::vector<std::string> Messages(TErreur* E) {
 }  // namespace essai_curricula
 
 #include "timetable/base/essai_chemin_test.h"
-#include "timetable/curricula/liens_curricula.h"
 #include "timetable/global/essai_droits_test.h"
 #include "timetable/parameters/grille.h"
 
 namespace essai_curricula {
 
 // The change-path fixture (request mode against the test peer, local mode on demand) with network base 0
-// declared at 6.0.7 and its tables created empty; the rights and user code set by the case, the grid's places
-// per hour 4.
+// declared at 6.0.7 and its tables created empty; the rights set by the case, the data client identified as
+// user ABC, the grid's places per hour 4.
 class TEssaiCurricula : public essai_chemin::TEssaiChemin {
   protected:
     void SetUp() override {
@@ -100,18 +99,21 @@ class TEssaiCurricula : public essai_chemin::TEssaiChemin {
         B = std::make_unique<TBaseCurricula>(Version(6, 0, 7));
         CompteursTables().fill(0);
         Droits = std::make_unique<essai_droits::TDroitsConnectes>();
-        curricula::TLiensCurricula l;
-        l.CodeUtilisateurConnecte = [] { return std::string("ABC"); };
-        curricula::DefinirLiensCurricula(l);
+        IdentifierComme("ABC");
         placesParHeure_ = Grille().PlacesParHeure;
         Grille().PlacesParHeure = 4;
     }
     void TearDown() override {
         Grille().PlacesParHeure = placesParHeure_;
-        curricula::DefinirLiensCurricula({});
         Droits.reset();
         B.reset();
         TEssaiChemin::TearDown();
+    }
+
+    // The data client's identification with another user code, as the connected user's code (the login's
+    // identification, with the code KXF, otherwise).
+    void IdentifierComme(const std::string& Code) {
+        Fiche->ClientDonnees().MemoriserIdentification(0, Code, "secret", "superviseur", "");
     }
 
     std::unique_ptr<TBaseCurricula> B;

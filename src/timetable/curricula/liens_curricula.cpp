@@ -8,19 +8,6 @@
 
 namespace curricula {
 
-namespace {
-
-TLiensCurricula& Liens() {
-    static TLiensCurricula l;
-    return l;
-}
-
-}  // namespace
-
-void DefinirLiensCurricula(TLiensCurricula L) {
-    Liens() = std::move(L);
-}
-
 bool DroitCreerMatieres() {
     return AutorisationCreerMatieres();
 }
@@ -30,7 +17,6 @@ bool DroitModifierCursus() {
 }
 
 std::string CodeUtilisateurConnecte() {
-    if (Liens().CodeUtilisateurConnecte) return Liens().CodeUtilisateurConnecte();
     const TKsClientDonnees* client = ClientRequetes();
     return client != nullptr ? client->CodeUtilisateurIdentifie() : std::string();
 }

@@ -3,8 +3,8 @@
 // AutorisationModifierCursus of the user rights), the connected user's code, the current places per hour (the
 // grid's) and the kind of a resource row.
 //
-// The code is a replaceable source that DefinirLiensCurricula installs (an empty member keeps its default:
-// the code of the user the data client of the requests identified with, empty without one).
+// CodeUtilisateurConnecte: the code of the user the data client of the requests (ClientRequetes) identified
+// with, empty without one.
 //
 // GenreRessourceDe (record number in .RES): the row's kind (TypeGenreRessource), -1 when it does not exist.
 //
@@ -12,16 +12,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace curricula {
-
-struct TLiensCurricula {
-    std::function<std::string()> CodeUtilisateurConnecte;
-};
-
-void DefinirLiensCurricula(TLiensCurricula Liens);
 
 bool DroitCreerMatieres();
 bool DroitModifierCursus();

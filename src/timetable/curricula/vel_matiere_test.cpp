@@ -84,7 +84,7 @@ TEST_F(Matieres, TheRightToCreateOrTheForceFlag) {
 
 TEST_F(Matieres, ResetCreatesTheBlankSubject) {
     ModeLocal(true);
-    curricula::DefinirLiensCurricula({});  // the user code of the data client's identification
+    IdentifierComme("KXF");  // the user code the data client logged in with
     ReinitialiserTableMatieres();
     ASSERT_EQ(XiNombreArticles(VelMatiere::Table), 1u);
     ASSERT_TRUE(XiPremier(VelMatiere::Table, 0));

@@ -1,11 +1,13 @@
 // Test support of the parameters: the process-wide parameters (the status and site parameters the
-// preferences block carries included) put back to their start values around each case, local mode, a fixed clock and the change signals counted with their operation codes.
+// preferences block carries included) put back to their start values around each case, local mode, the
+// system's clock fixed at Maintenant and the change signals counted with their operation codes.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "clientserver/codec/horloge.h"
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/pile_traitements.h"
 #include "timetable/calendar/libelles_heures.h"
@@ -44,7 +46,7 @@ inline void RemettreParametres() {
 class TEssaiParametres : public ::testing::Test {
   protected:
     void SetUp() override {
-        DefinirHorlogeParametres([this] { return Maintenant; });
+        DefinirHorlogeDateHeure([this] { return Maintenant; });
         DefinirSourceModeModifications([] { return false; });
         InstallerExecuteursParametres();
         RemettreParametres();
@@ -54,7 +56,7 @@ class TEssaiParametres : public ::testing::Test {
         DefinirCrochetSignalerModification({});
         RemettreParametres();
         DefinirSourceModeModifications({});
-        DefinirHorlogeParametres({});
+        DefinirHorlogeDateHeure({});
         EXPECT_EQ(NombreTraitements(), 0);
     }
 

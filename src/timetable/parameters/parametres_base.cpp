@@ -1,11 +1,9 @@
 #include "timetable/parameters/parametres_base.h"
 
-#include <chrono>
 #include <cmath>
-#include <ctime>
 
+#include "clientserver/codec/horloge.h"
 #include "clientserver/data/net_base.h"
-#include "platform/heure_locale.h"
 #include "timetable/base/chemin_modification.h"
 #include "timetable/calendar/textes_traduits.h"
 #include "timetable/parameters/grille.h"
@@ -14,18 +12,6 @@
 #include "timetable/reference/jours_feries.h"
 
 namespace {
-
-std::function<TDateHeure()>& Horloge() {
-    static std::function<TDateHeure()> horloge;
-    return horloge;
-}
-
-TDateHeure MaintenantSysteme() {
-    const std::time_t t = std::time(nullptr);
-    const std::tm l = plateforme::HeureLocale(t);
-    return EncoderDate(l.tm_year + 1900, l.tm_mon + 1, l.tm_mday) +
-           (l.tm_hour * 3600.0 + l.tm_min * 60.0 + l.tm_sec) / 86400.0;
-}
 
 // The folder of network base 0's file, then the translated sub-folder and the file's name without
 // extension.
@@ -50,12 +36,8 @@ bool DatesEgales(TDateHeure A, TDateHeure B) {
     return std::fabs(A - B) * 86400000.0 < 1.0;
 }
 
-void DefinirHorlogeParametres(std::function<TDateHeure()> H) {
-    Horloge() = std::move(H);
-}
-
 TDateHeure MaintenantParametres() {
-    return Horloge() ? Horloge()() : MaintenantSysteme();
+    return DateHeureALaSeconde(MaintenantDateHeure());
 }
 
 std::vector<std::uint8_t> TSauvegarde::Encoder() const {

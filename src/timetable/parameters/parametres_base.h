@@ -93,10 +93,9 @@ struct TExport {
 // Date-times equal within one millisecond.
 bool DatesEgales(TDateHeure A, TDateHeure B);
 
-// The clock of the parameters (now, as a local date-time); replaceable for tests (empty: the system's).
-void DefinirHorlogeParametres(std::function<TDateHeure()> Horloge);
+// Now for the parameters, as a local date-time to the second: the system's clock (MaintenantDateHeure,
+// clientserver/codec/horloge.h, which tests replace) with its milliseconds dropped.
 TDateHeure MaintenantParametres();
-
 
 inline constexpr TypeCodeTraitement kCodePremiereDate = 0x80010000u;
 inline constexpr TypeCodeTraitement kCodeSemainesPassees = 0x80010001u;
@@ -140,7 +139,7 @@ class TParametresBase {
     std::int32_t DernierJourOuvre() const { return JoursOuvres->DernierJour(); }
     std::int32_t RangJourOuvre(std::int32_t Jour) const { return JoursOuvres->RangJour(Jour, 1); }
 
-    // The default records (folders from network base 0's file, times from the clock).
+    // The default records (folders from network base 0's file, times from MaintenantParametres).
     static TSauvegarde SauvegardeParDefaut();
     static TArchivage ArchivageParDefaut();
 

@@ -1,9 +1,13 @@
 // The base parameters and the family 01 variables: setters that compare first, the annual volume, the passed
-// weeks, the weeks to process, the records of the settings and the family 01 executor.
+// weeks, the weeks to process, the records of the settings, the clock and the family 01 executor.
 #include "timetable/parameters/parametres_base.h"
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
+#include "clientserver/codec/horloge.h"
+#include "platform/heure_locale.h"
 #include "timetable/parameters/essai_parametres_test.h"
 #include "timetable/parameters/parametres_utilisateur.h"
 
@@ -165,6 +169,26 @@ TEST_F(ParametresBase_, DefaultsOfTheSettings) {
     EXPECT_DOUBLE_EQ(a.Prochaine, 45538.0 + 8.0 / 24);  // 08:00 has passed today
     Maintenant = 45537.25;
     EXPECT_DOUBLE_EQ(TParametresBase::ArchivageParDefaut().Prochaine, 45537.0 + 8.0 / 24);
+}
+
+// Now for the parameters is the system's one clock with its milliseconds dropped; the system's is local time
+// to the second.
+TEST_F(ParametresBase_, TheClockIsTheSystemsToTheSecond) {
+    Maintenant = 45537.5 + 0.75 / 86400;
+    EXPECT_EQ(MaintenantParametres(), 45537.5);
+    EXPECT_DOUBLE_EQ(TParametresBase::SauvegardeParDefaut().Prochaine, 45537.5 + 4.0 / 24);
+
+    DefinirHorlogeDateHeure(nullptr);
+    const auto heureLocale = [] {
+        const std::tm l = plateforme::HeureLocale(std::time(nullptr));
+        return EncoderDate(l.tm_year + 1900, l.tm_mon + 1, l.tm_mday) +
+               (l.tm_hour * 3600.0 + l.tm_min * 60.0 + l.tm_sec) / 86400.0;
+    };
+    const TDateHeure avant = heureLocale();
+    const TDateHeure maintenant = MaintenantParametres();
+    const TDateHeure apres = heureLocale();
+    EXPECT_TRUE(maintenant == avant || maintenant == apres)
+        << TexteDateHeureSecondes(maintenant) << " (" << TexteDateHeureSecondes(avant) << ")";
 }
 
 TEST_F(ParametresBase_, TheFamilyExecutor) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "clientserver/codec/horloge.h"
 #include "clientserver/data/net_base.h"
 #include "timetable/base/vel_net_base.h"
 #include "timetable/parameters/grille.h"
@@ -24,7 +25,7 @@ namespace {
 TVelNetBase& Base() {
     static std::unique_ptr<TVelNetBase> base;
     if (base == nullptr) {
-        DefinirHorlogeParametres([] { return 45537.5; });
+        DefinirHorlogeDateHeure([] { return 45537.5; });
         base = std::make_unique<TVelNetBase>();
         DefinirNetBaseZero(base.get());
     }

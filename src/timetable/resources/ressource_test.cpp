@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "clientserver/dataclient/essai_client_identifie_test.h"
 #include "foundation/containers/ensemble.h"
 #include "foundation/serialization/codage_fixe.h"
 #include "platform/files/magasin_reglages.h"
 #include "timetable/courses/relations/relation_cours.h"
 #include "timetable/courses/vel_cours.h"
-#include "timetable/curricula/liens_curricula.h"
 #include "timetable/parameters/parametres_base.h"
 #include "timetable/parameters/variables_parametres.h"
 #include "timetable/partitions/vel_partition.h"
@@ -132,10 +132,6 @@ class Ressources : public essai_replique::TBaseEssai {
         ObtenirSites().CreerSite("Nord", 1);
         nord = XiNumeroCourant(USite::Table);
         Signaux.clear();
-    }
-    void TearDown() override {
-        curricula::DefinirLiensCurricula({});
-        TBaseEssai::TearDown();
     }
 
     // Reads N as a creation order's record, inserts the row, writes it back.
@@ -391,9 +387,7 @@ TEST_F(Ressources, LookupsByNumberKindAndExternalNumber) {
 TEST_F(Ressources, ATeacherCreatedHereTakesItsStatusValuesAndItsPasswordByTheSetting) {
     VariablesParametres().Entiers[0] = 5000;  // kParametreServiceParDefaut
     VariablesParametres().Entiers[2] = 12;    // kParametreDetailService5
-    curricula::TLiensCurricula liens;
-    liens.CodeUtilisateurConnecte = [] { return std::string("KXF"); };
-    curricula::DefinirLiensCurricula(std::move(liens));
+    const essai_client_identifie::TClientIdentifie client("KXF");
     ASSERT_TRUE(CreerRessource(GR_Enseignant, "Martin", "MA", "Paul", 0, 0, 0));
     const TypeArticleRessource* l = URessource::Ligne();
     // Its companions, among them the relation with itself.

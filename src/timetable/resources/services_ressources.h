@@ -58,8 +58,8 @@ std::string MotDePasseInitialEnseignant(const std::string& Nom);
 
 // The service wrappers with their defaults.
 bool AutorisationRessources(std::int32_t Droit);
-// The connected user's 3-character code: the curricula's (curricula::CodeUtilisateurConnecte, by default the
-// code the data client identified with, empty without one).
+// The connected user's 3-character code: the curricula's (curricula::CodeUtilisateurConnecte, the code the
+// data client identified with, empty without one).
 std::string CodeUtilisateurConnecteRessources();
 // A base flag / parameter by its code, read from the base parameters (0x80010e00 OptionCFA, 0x80010401
 // AjoutSemainesRessources; 0x80010500 / 0x80010600 the head-count bytes, the Int32 codes by value; any other

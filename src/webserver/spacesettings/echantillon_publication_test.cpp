@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "clientserver/codec/horloge.h"
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/echantillon_test.h"
 #include "timetable/global/fiche_globales.h"
@@ -71,7 +72,7 @@ TEST(EchantillonPublication, TheWeeklyUpdateClosesThePassedWeeksOfTheGeneralPara
     ASSERT_NO_FATAL_FAILURE(echantillon::Charger(base, "echantillon_cloture"));
     DefinirSourceModeModifications([] { return false; });
     const TDateHeure mercrediSemaine5 = ParametresBase().PremiereDate + 4 * 7 + 2 + 0.5;
-    DefinirHorlogeParametres([mercrediSemaine5] { return mercrediSemaine5; });
+    DefinirHorlogeDateHeure([mercrediSemaine5] { return mercrediSemaine5; });
 
     const auto periode = [] {
         TDocumentXml doc = TXmlDonnees::CreerDocument("", "", true);
@@ -86,7 +87,7 @@ TEST(EchantillonPublication, TheWeeklyUpdateClosesThePassedWeeksOfTheGeneralPara
     }
     EXPECT_EQ(periode(), std::string(4, '1') + std::string(48, '0'));
 
-    DefinirHorlogeParametres(nullptr);
+    DefinirHorlogeDateHeure(nullptr);
     DefinirSourceModeModifications(nullptr);
     SourcesPublication() = {};
     DefinirNetBaseZero(nullptr);
