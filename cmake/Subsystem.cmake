@@ -112,3 +112,16 @@ function(tv_pch target)
         target_precompile_headers(${target} PRIVATE ${TV_PCH_EN_TETES})
     endif()
 endfunction()
+
+# Adds headers to the precompiled header of <target> when TV_PCH is on: the widget library's headers for
+# the targets whose units nearly all include them (their parsing is most of such a unit's compile time):
+# TV_PCH_QT_CORE for the test programs that turn the event loop, TV_PCH_QT_WIDGETS for the window toolkit,
+# the application and their tests.
+set(TV_PCH_QT_CORE "<QCoreApplication>" "<QEventLoop>" "<QObject>" "<QString>" "<QTimer>")
+set(TV_PCH_QT_WIDGETS ${TV_PCH_QT_CORE} "<QApplication>" "<QEvent>" "<QImage>" "<QKeyEvent>" "<QLabel>"
+    "<QMouseEvent>" "<QPainter>" "<QPointer>" "<QRect>" "<QWidget>")
+function(tv_pch_ajouter target)
+    if(TV_PCH)
+        target_precompile_headers(${target} PRIVATE ${ARGN})
+    endif()
+endfunction()

@@ -151,6 +151,9 @@ TEST_F(ServeurHttp, SertLesDocumentsEtGardeLaConnexion) {
 // A large file leaves straight from the system when the socket takes it and through the send buffer when
 // it does not: the bytes arrive whole and in order, on a kept-alive connection, ranges and deflate included.
 TEST_F(ServeurHttp, GrosFichierEntierEtEnOrdre) {
+    // 12 MiB under the sanitizers on a loaded machine can take longer than the usual wait: the bound only
+    // ends a test that has already failed.
+    constexpr int kAttenteGrosFichierMs = 60000;
     std::string contenu(12 << 20, '\0');
     for (std::size_t i = 0; i < contenu.size(); ++i)
         contenu[i] = static_cast<char>((i * 7919) >> 5);
@@ -162,10 +165,12 @@ TEST_F(ServeurHttp, GrosFichierEntierEtEnOrdre) {
     for (int fois = 0; fois < 2; ++fois) {
         client.Recu.clear();
         client.Envoyer("GET /gros.bin HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n");
-        ASSERT_TRUE(AttendreQue([&] {
-            const std::size_t fin = client.Recu.find("\r\n\r\n");
-            return fin != std::string::npos && client.Recu.size() >= fin + 4 + contenu.size();
-        }));
+        ASSERT_TRUE(AttendreQue(
+            [&] {
+                const std::size_t fin = client.Recu.find("\r\n\r\n");
+                return fin != std::string::npos && client.Recu.size() >= fin + 4 + contenu.size();
+            },
+            kAttenteGrosFichierMs));
         EXPECT_EQ(client.Recu.rfind(entete, 0), 0u);
         EXPECT_TRUE(client.Recu.substr(client.Recu.find("\r\n\r\n") + 4) == contenu);
     }
@@ -177,10 +182,12 @@ TEST_F(ServeurHttp, GrosFichierEntierEtEnOrdre) {
         [&] { return serveur.ClientCount() == 1 && serveur.Client(0).Socket()->EnAttente() > 0; }));
     client.Socket().setReadBufferSize(0);
     client.Recu += client.Socket().readAll().toStdString();
-    ASSERT_TRUE(AttendreQue([&] {
-        const std::size_t fin = client.Recu.find("\r\n\r\n");
-        return fin != std::string::npos && client.Recu.size() >= fin + 4 + contenu.size();
-    }));
+    ASSERT_TRUE(AttendreQue(
+        [&] {
+            const std::size_t fin = client.Recu.find("\r\n\r\n");
+            return fin != std::string::npos && client.Recu.size() >= fin + 4 + contenu.size();
+        },
+        kAttenteGrosFichierMs));
     EXPECT_TRUE(client.Recu.substr(client.Recu.find("\r\n\r\n") + 4) == contenu);
 
     client.Recu.clear();
