@@ -1,16 +1,13 @@
 #include "app/fenetres/controle_connexion.h"
 
 #include "clientserver/codec/octets_le.h"
+#include "clientserver/dataclient/ks_client_donnees.h"
+#include "clientserver/dataclient/ordre_modification.h"
 #include "clientserver/userbase/base_utilisateurs.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
 #include "i18n/dictionnaire.h"
 
 namespace {
-
-std::function<void(const std::string&)>& UtilisateurCourant() {
-    static std::function<void(const std::string&)> definir;
-    return definir;
-}
 
 std::string TexteMessage(const char* Cle) {
     std::string texte;
@@ -27,10 +24,6 @@ bool ProfilUtilisateurRefuse(const TBaseUtilisateurs& Base) {
 
 }  // namespace
 
-void DefinirUtilisateurCourantConnexion(std::function<void(const std::string& Code)> Definir) {
-    UtilisateurCourant() = std::move(Definir);
-}
-
 std::int32_t SaisirConnexion(IInviteConnexion& Invite, TBaseUtilisateurs& Base, const std::string& Code,
                              bool IgnorerAccesProfil, bool DevenirCourant, bool CodeVerrouille) {
     std::string code = Code.empty() ? CodeUtilisateurOperation() : Code;
@@ -46,7 +39,8 @@ std::int32_t SaisirConnexion(IInviteConnexion& Invite, TBaseUtilisateurs& Base, 
             if (permis) {
                 if (DevenirCourant) {
                     DefinirCodeUtilisateurOperation(code);
-                    if (UtilisateurCourant()) UtilisateurCourant()(code);
+                    if (TKsClientDonnees* client = ClientRequetes())
+                        client->DefinirCodeUtilisateurCourant(code);
                 }
                 return Base.LireUtilisateur().Numero;
             }

@@ -7,7 +7,8 @@
 // empty code asks again without using an attempt. Otherwise the code and password are checked
 // (VerifierLoginUtilisateur); an accepted login is allowed when IgnorerAccesProfil, or no server profile is
 // connected, or the user may use the connected one (reason 8 otherwise). Allowed: with DevenirCourant the
-// code becomes the operation user's code and the current user's (DefinirUtilisateurCourant); the answer is
+// code becomes the operation user's code and the current user's, which stamps modifications (the data
+// client of the requests, TKsClientDonnees::DefinirCodeUtilisateurCourant; none without one); the answer is
 // the user's record number. Refused or not allowed: one message (NetUserUtilisateurAffecteAAucunProfils-
 // Utilisdation for reason 8, else NetUserLoginIncorrect) and one attempt used; after three, 0.
 //
@@ -37,9 +38,6 @@ class IInviteConnexion {
     // A message box (kind 0, OK).
     virtual void Message(const std::string& Texte) = 0;
 };
-
-// Sets the current user's code (the code that stamps modifications); unset, only the operation code changes.
-void DefinirUtilisateurCourantConnexion(std::function<void(const std::string& Code)> Definir);
 
 std::int32_t SaisirConnexion(IInviteConnexion& Invite, TBaseUtilisateurs& Base, const std::string& Code,
                              bool IgnorerAccesProfil, bool DevenirCourant, bool CodeVerrouille);

@@ -7,6 +7,7 @@
 
 #include "clientserver/codec/codage.h"
 #include "clientserver/codec/octets_le.h"
+#include "clientserver/dataclient/essai_client_identifie_test.h"
 #include "clientserver/userbase/base_utilisateurs.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
 
@@ -57,7 +58,6 @@ class ControleConnexionTest : public testing::Test {
     }
     void TearDown() override {
         ReinitialiserOperationsUtilisateurs();
-        DefinirUtilisateurCourantConnexion(nullptr);
     }
     void Utilisateur(std::int32_t Numero, const char* Code, const char* MotDePasse, bool Administrateur) {
         TUtilisateur u;
@@ -113,15 +113,16 @@ TEST_F(ControleConnexionTest, TroisEssaisAuPlus) {
 }
 
 TEST_F(ControleConnexionTest, DevenirCourantEtAccesAuProfilConnecte) {
-    std::string courant;
-    DefinirUtilisateurCourantConnexion([&](const std::string& Code) { courant = Code; });
+    // The data client of the requests, identified as the supervisor: the current user stamps modifications.
+    essai_client_identifie::TClientIdentifie client("KXF");
     TInviteEssai invite;
     // The code shown by default is the operation user's.
     DefinirCodeUtilisateurOperation("USR");
     invite.Reponses = {{"USR", "PASSE"}};
     EXPECT_EQ(SaisirConnexion(invite, base, "", false, true, false), 3);
     EXPECT_EQ(invite.CodesMontres.front(), "USR");
-    EXPECT_EQ(courant, "USR");
+    EXPECT_EQ(client.Client().CodeUtilisateurCourant(), "USR");
+    EXPECT_EQ(client.Client().CodeUtilisateurIdentifie(), "KXF");
 
     // Connected to server profile 6, where ADM has no assignment: reason 8, one attempt used each time.
     DefinirProfilServeurConnecte(6);
@@ -129,7 +130,8 @@ TEST_F(ControleConnexionTest, DevenirCourantEtAccesAuProfilConnecte) {
     refuse.Reponses = {{"ADM", "SECRET"}, {"ADM", "SECRET"}, {"ADM", "SECRET"}};
     EXPECT_EQ(SaisirConnexion(refuse, base, "", false, true, false), 0);
     EXPECT_EQ(refuse.Messages, 3);
-    EXPECT_EQ(courant, "USR");
+    EXPECT_EQ(client.Client().CodeUtilisateurCourant(), "USR");
+    EXPECT_EQ(client.Client().CodeUtilisateurIdentifie(), "KXF");
     EXPECT_EQ(CodeUtilisateurOperation(), "USR");
 }
 

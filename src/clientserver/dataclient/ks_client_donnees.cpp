@@ -26,6 +26,14 @@ TKsClientDonnees::TKsClientDonnees(IHorlogeMinuteurs* Horloge) : TKsClient(Horlo
 
 TKsClientDonnees::~TKsClientDonnees() = default;
 
+void TKsClientDonnees::MemoriserIdentification(std::uint32_t Connexion, const std::string& CodeUtilisateur,
+                                               const std::string& MotDePasse, const std::string& Identifiant,
+                                               const std::string& TexteAcces) {
+    const std::string avant = CodeUtilisateurIdentifie();
+    TKsClient::MemoriserIdentification(Connexion, CodeUtilisateur, MotDePasse, Identifiant, TexteAcces);
+    if (CodeUtilisateurIdentifie() != avant) courant_.clear();
+}
+
 void TKsClientDonnees::RecevoirOrdreModif(const std::uint8_t* Donnees, std::uint32_t Taille) {
     TCommunicationTcpClient* tcp = CommunicationTcp();
     if (tcp != nullptr && tcp->ReceptionBaseEnCours()) {

@@ -38,6 +38,18 @@ class TKsClientDonnees : public TKsClient {
     // The user code given to the last identification (at most 3 characters).
     const std::string& CodeUtilisateurIdentifie() const noexcept { return codeUtilisateur_; }
 
+    // The current user's code, the one that stamps the modifications the model sends: the identified user's,
+    // until a local login makes another user current (DefinirCodeUtilisateurCourant, at most 3 characters);
+    // an identification with another code makes the identified user current again (a reconnection with the
+    // same code keeps the current user).
+    const std::string& CodeUtilisateurCourant() const noexcept {
+        return courant_.empty() ? codeUtilisateur_ : courant_;
+    }
+    void DefinirCodeUtilisateurCourant(const std::string& Code) { courant_ = Code.substr(0, 3); }
+    void MemoriserIdentification(std::uint32_t Connexion, const std::string& CodeUtilisateur,
+                                 const std::string& MotDePasse, const std::string& Identifiant,
+                                 const std::string& TexteAcces) override;
+
     // The number of orders held back now.
     std::size_t NombreOrdresEnAttente() const noexcept { return tailles_.size(); }
 
@@ -64,6 +76,7 @@ class TKsClientDonnees : public TKsClient {
     // Closes an open holding-back window, replaying what it holds.
     void FermerFenetre();
 
+    std::string courant_;  // empty: the identified user
     std::vector<std::uint8_t> enAttente_;
     std::vector<std::uint32_t> tailles_;
 };

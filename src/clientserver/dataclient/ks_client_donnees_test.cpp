@@ -15,6 +15,7 @@
 #include "clientserver/data/net_controle_base.h"
 #include "clientserver/dataclient/application_reseau.h"
 #include "clientserver/dataclient/base_utilisateurs_session.h"
+#include "clientserver/dataclient/essai_client_identifie_test.h"
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "clientserver/dataclient/ordre_modification.h"
 #include "clientserver/network/comportement.h"
@@ -509,6 +510,21 @@ TEST_F(BaseEssai, WithoutAnApplicationIndexZeroIsTheReplica) {
     EXPECT_EQ(NetBaseParIndice(2), nullptr);
     EXPECT_FALSE(NetBaseExiste(2));
     EXPECT_EQ(NetBaseParIndice(-1), nullptr);
+}
+
+// The current user, who stamps modifications: the identified one until a local login makes another current;
+// a reconnection with the same code keeps it, an identification with another code ends it.
+TEST(DataClientUtilisateurCourant, FollowsTheIdentificationUntilALocalLogin) {
+    essai_client_identifie::TClientIdentifie essai("ABC");
+    TKsClientDonnees& client = essai.Client();
+    EXPECT_EQ(client.CodeUtilisateurCourant(), "ABC");
+    client.DefinirCodeUtilisateurCourant("USRX");
+    EXPECT_EQ(client.CodeUtilisateurCourant(), "USR");
+    EXPECT_EQ(client.CodeUtilisateurIdentifie(), "ABC");
+    essai.Identifier("ABC");
+    EXPECT_EQ(client.CodeUtilisateurCourant(), "USR");
+    essai.Identifier("DEF");
+    EXPECT_EQ(client.CodeUtilisateurCourant(), "DEF");
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ bool DroitModifierCursus() {
 
 std::string CodeUtilisateurConnecte() {
     const TKsClientDonnees* client = ClientRequetes();
-    return client != nullptr ? client->CodeUtilisateurIdentifie() : std::string();
+    return client != nullptr ? client->CodeUtilisateurCourant() : std::string();
 }
 
 int32_t PlacesParHeureCourantes() {

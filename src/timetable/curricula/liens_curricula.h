@@ -3,8 +3,8 @@
 // AutorisationModifierCursus of the user rights), the connected user's code, the current places per hour (the
 // grid's) and the kind of a resource row.
 //
-// CodeUtilisateurConnecte: the code of the user the data client of the requests (ClientRequetes) identified
-// with, empty without one.
+// CodeUtilisateurConnecte: the current user's code of the data client of the requests (ClientRequetes): the
+// user it identified with, or the one a local login made current; empty without a data client.
 //
 // GenreRessourceDe (record number in .RES): the row's kind (TypeGenreRessource), -1 when it does not exist.
 //
