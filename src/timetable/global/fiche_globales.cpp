@@ -3,6 +3,7 @@
 #include "clientserver/data/evenements_reseau.h"
 #include "clientserver/data/net_base.h"
 #include "clientserver/data/net_fichier.h"
+#include "clientserver/dataclient/ordre_modification.h"
 #include "foundation/object/abonnement.h"
 #include "i18n/dictionnaire.h"
 #include "timetable/base/chemin_modification.h"
@@ -68,12 +69,17 @@ TFicheGlobales::TFicheGlobales(QObject* Parent) : QObject(Parent) {
     DefinirCrochetSignalerModification([] {
         if (gInstance != nullptr) gInstance->SignalerModification();
     });
+    // A modification order of the server applied to the replica is a change of the timetable data too.
+    DefinirCrochetApresOrdre([](TErreur*) {
+        if (gInstance != nullptr) gInstance->SignalerModification();
+    });
 }
 
 TFicheGlobales::~TFicheGlobales() {
     if (gInstance == this) {
         gInstance = nullptr;
         DefinirCrochetSignalerModification({});
+        DefinirCrochetApresOrdre({});
     }
     if (base_ != nullptr && NetBaseZero() == base_) {
         base_->Desabonner(abonne_.get());

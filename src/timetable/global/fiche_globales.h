@@ -9,8 +9,9 @@
 // overwrite); TimerClotureAuto, TimerJournal and TimerSauvegarde are created disabled with an interval of
 // 400 ms; when network base 0 exists, the subscriber follows its reading and writing progress and its work
 // session; a base created later is followed through SuivreBase (the application's CreerBase). The
-// process-wide hook of SignalerModification (chemin_modification.h) is set to this module's
-// SignalerModification while it exists. Destruction unsubscribes and frees the subscriber.
+// process-wide hook of SignalerModification (chemin_modification.h) and the after-apply hook of the server's
+// modification orders (ordre_modification.h) are set to this module's SignalerModification while it exists.
+// Destruction unsubscribes and frees the subscriber.
 //
 // Events received (each answered True):
 //   the work session's modification state: when the session is not modified, EffacerModificationParametres

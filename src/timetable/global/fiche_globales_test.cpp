@@ -8,8 +8,10 @@
 #include <QTimeZone>
 #include <vector>
 
+#include "clientserver/data/essai_donnees_test.h"
 #include "clientserver/data/evenements_reseau.h"
 #include "clientserver/data/net_base.h"
+#include "clientserver/dataclient/ordre_modification.h"
 #include "timetable/base/chemin_modification.h"
 
 namespace {
@@ -68,6 +70,38 @@ TEST_F(FicheGlobales, SignalledChangesReachTheWorkSessionAndTheBaseFile) {
     EXPECT_EQ(journal, (std::vector<std::string>{"krn", "parametres", "krn"}));
     fiche_.reset();
     ::SignalerModification();  // no module: nothing
+}
+
+// A modification order of the server applied to the replica reaches the work session as a change made here
+// does; none while the module does not exist.
+TEST_F(FicheGlobales, AppliedServerOrdersReachTheWorkSession) {
+    using EOrdre = essai::Emplacement<0>;
+    EOrdre::Creer(false);
+    essai::DeclarerEssai<0>(base_, ".PON");
+    SetIndiceBaseCourante(0);
+    SetBaseChargee(true);
+    auto ordre = [](std::uint32_t Numero, std::uint32_t Valeur) {
+        std::vector<std::uint8_t> o{0};  // a creation in table 0
+        essai::Ajouter32(o, 0);
+        essai::Ajouter32(o, Numero);
+        essai::Ajouter32(o, 1);
+        essai::Ajouter32(o, Valeur);
+        return o;
+    };
+    const std::vector<std::uint8_t> sansModule = ordre(8, 10);
+    EXPECT_TRUE(AppliquerOrdreModification(sansModule.data(), static_cast<std::uint32_t>(sansModule.size())));
+    EXPECT_FALSE(base_.Session().GetModifiee());
+
+    Creer();
+    const std::vector<std::uint8_t> avecModule = ordre(9, 11);
+    EXPECT_TRUE(AppliquerOrdreModification(avecModule.data(), static_cast<std::uint32_t>(avecModule.size())));
+    EXPECT_TRUE(base_.Session().GetModifiee());
+    EXPECT_TRUE(fiche_->FichierKrn.Modifie());
+    EXPECT_EQ(EOrdre::Lignes().size(), 2u);
+
+    fiche_.reset();
+    SetBaseChargee(false);
+    EOrdre::Detruire();
 }
 
 TEST_F(FicheGlobales, ProgressOfReadingAndWriting) {
