@@ -12,7 +12,7 @@
 namespace {
 
 // Both outlive static destruction: traces written at exit still ask for the time.
-std::mutex& Verrou() {
+std::mutex& VerrouHorloge() {
     static plateforme::TNonDetruit<std::mutex> verrou;
     return *verrou;
 }
@@ -64,14 +64,14 @@ Decompose Decomposer(double d) {
 double MaintenantDateHeure() {
     THorlogeDateHeure h;
     {
-        std::lock_guard<std::mutex> v(Verrou());
+        std::lock_guard<std::mutex> v(VerrouHorloge());
         h = Horloge();
     }
     return h ? h() : HorlogeSysteme();
 }
 
 void DefinirHorlogeDateHeure(THorlogeDateHeure Horloge) {
-    std::lock_guard<std::mutex> v(Verrou());
+    std::lock_guard<std::mutex> v(VerrouHorloge());
     ::Horloge() = std::move(Horloge);
 }
 

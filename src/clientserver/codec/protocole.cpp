@@ -10,7 +10,7 @@
 
 namespace {
 
-std::mutex& Verrou() {
+std::mutex& VerrouReglagesProtocole() {
     static std::mutex verrou;
     return verrou;
 }
@@ -58,18 +58,18 @@ std::string Couper(std::string_view texte, std::size_t longueur) {
 }  // namespace
 
 TReglagesProtocole ReglagesProtocole() {
-    std::lock_guard<std::mutex> v(Verrou());
+    std::lock_guard<std::mutex> v(VerrouReglagesProtocole());
     return ReglagesCharges();
 }
 
 void DefinirReglagesProtocole(const TReglagesProtocole& Reglages) {
-    std::lock_guard<std::mutex> v(Verrou());
+    std::lock_guard<std::mutex> v(VerrouReglagesProtocole());
     ::Reglages() = Reglages;
     RefusMemorise().store(Reglages.RefuserTramesClaires ? 1 : 0);
 }
 
 void RelireReglagesProtocole() {
-    std::lock_guard<std::mutex> v(Verrou());
+    std::lock_guard<std::mutex> v(VerrouReglagesProtocole());
     Reglages().reset();
     ReglagesCharges();
 }

@@ -10,7 +10,7 @@ namespace {
 
 // Left alive through static destruction: the registry is released by Finaliser, at shutdown, and network
 // objects destroyed after it still withdraw safely.
-std::unique_ptr<TAssociationIdentifiantObject>& Registre() {
+std::unique_ptr<TAssociationIdentifiantObject>& RegistreIdentifiants() {
     static plateforme::TNonDetruit<std::unique_ptr<TAssociationIdentifiantObject>> registre;
     return *registre;
 }
@@ -26,7 +26,7 @@ IObjetReseau* ObjetReseau(TObject* Objet) {
 bool TGestionnaireIdentificationReseau::Enregistrer(TObject* Objet) {
     IObjetReseau* objet = ObjetReseau(Objet);
     if (objet == nullptr) return false;
-    auto& registre = Registre();
+    auto& registre = RegistreIdentifiants();
     if (!registre) {
         registre = std::make_unique<TAssociationIdentifiantObject>(false, false);
         TClasseFinalisable::Enregistrer<TGestionnaireIdentificationReseau>();
@@ -42,7 +42,7 @@ bool TGestionnaireIdentificationReseau::Enregistrer(TObject* Objet) {
 }
 
 bool TGestionnaireIdentificationReseau::Retirer(TObject* Objet) {
-    auto& registre = Registre();
+    auto& registre = RegistreIdentifiants();
     if (!registre) return false;
     IObjetReseau* objet = ObjetReseau(Objet);
     if (objet == nullptr) return false;
@@ -56,10 +56,10 @@ bool TGestionnaireIdentificationReseau::Retirer(TObject* Objet) {
 }
 
 TObject* TGestionnaireIdentificationReseau::Chercher(const TypeIdentifiantReseau& Identifiant) {
-    auto& registre = Registre();
+    auto& registre = RegistreIdentifiants();
     return registre ? registre->Lire(Identifiant) : nullptr;
 }
 
 void TGestionnaireIdentificationReseau::Finaliser() {
-    Registre().reset();
+    RegistreIdentifiants().reset();
 }

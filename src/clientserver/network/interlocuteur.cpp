@@ -15,14 +15,14 @@ TV_DEFINIR_CLASSE(TGestionnaireTypesInterlocuteur, TClasseFinalisable)
 
 namespace {
 
-struct Registre {
+struct TRegistreInterlocuteurs {
     std::unique_ptr<TAssociationStringObject> Types;
     TInterlocuteur* Courant = nullptr;
 };
 
 // Left alive through static destruction: the registry is released by Finaliser, at shutdown.
-Registre& LeRegistre() {
-    static plateforme::TNonDetruit<Registre> registre;
+TRegistreInterlocuteurs& LeRegistre() {
+    static plateforme::TNonDetruit<TRegistreInterlocuteurs> registre;
     return *registre;
 }
 
@@ -172,7 +172,7 @@ TTypeInterlocuteur* TGestionnaireTypesInterlocuteur::Ajouter(TClass ClasseType) 
         throw std::invalid_argument(
             "TGestionnaireTypesInterlocuteur.Ajouter : classe de type d'interlocuteur "
             "invalide");
-    Registre& registre = LeRegistre();
+    TRegistreInterlocuteurs& registre = LeRegistre();
     if (!registre.Types) {
         registre.Types = std::make_unique<TAssociationStringObject>(true, false);
         registre.Courant = nullptr;
@@ -194,7 +194,7 @@ TTypeInterlocuteur* TGestionnaireTypesInterlocuteur::Chercher(TClass ClasseType)
 }
 
 TTypeInterlocuteur* TGestionnaireTypesInterlocuteur::ChercherSelonNom(const std::string& NomClasse) {
-    Registre& registre = LeRegistre();
+    TRegistreInterlocuteurs& registre = LeRegistre();
     if (!registre.Types) return nullptr;
     return dynamic_cast<TTypeInterlocuteur*>(registre.Types->Lire(NomClasse));
 }
@@ -216,7 +216,7 @@ void TGestionnaireTypesInterlocuteur::DefinirInterlocuteurCourant(TInterlocuteur
 }
 
 void TGestionnaireTypesInterlocuteur::OublierInterlocuteur(TInterlocuteur* Interlocuteur) {
-    Registre& registre = LeRegistre();
+    TRegistreInterlocuteurs& registre = LeRegistre();
     if (registre.Courant == Interlocuteur) registre.Courant = nullptr;
     if (!registre.Types || Interlocuteur->TypeInterlocuteur == nullptr) return;
     if (TTypeInterlocuteur* type = Chercher(Interlocuteur->TypeInterlocuteur->ClassType()))
@@ -224,7 +224,7 @@ void TGestionnaireTypesInterlocuteur::OublierInterlocuteur(TInterlocuteur* Inter
 }
 
 void TGestionnaireTypesInterlocuteur::Finaliser() {
-    Registre& registre = LeRegistre();
+    TRegistreInterlocuteurs& registre = LeRegistre();
     registre.Courant = nullptr;
     registre.Types.reset();
 }

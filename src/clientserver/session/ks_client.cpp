@@ -28,7 +28,7 @@ constexpr std::uint32_t kTailleMinAuthentification = 59;
 constexpr std::uint32_t kTailleMaxAuthentification = 559;
 constexpr std::size_t kLongueurNomClasseMax = 128;
 
-void EcrireChaineCourte(std::uint8_t* p, const std::string& s, std::size_t Max) {
+void EcrireChaineCourteSession(std::uint8_t* p, const std::string& s, std::size_t Max) {
     const std::size_t n = std::min(s.size(), Max);
     p[0] = static_cast<std::uint8_t>(n);
     std::memcpy(p + 1, s.data(), n);
@@ -541,13 +541,13 @@ bool TKsClient::EnvoyerMessageTexte(std::uint8_t Genre, std::int32_t Valeur, con
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() / 86400.0 +
         25569.0;
     octets_le::EcrireF64(e + 8, maintenant);
-    EcrireChaineCourte(e + 32, Texte, 255);
+    EcrireChaineCourteSession(e + 32, Texte, 255);
     return EnvoyerMessageServeur(CommunicationTcp()->AdresseOrdre(0), e);
 }
 
 bool TKsClient::EnvoyerMessageUtilisateurs(const std::string& CodeUtilisateur, const std::string& Texte) {
     std::uint8_t e[kTailleEnvoyerMessage] = {};
-    EcrireChaineCourte(e + 16, CodeUtilisateur, 3);
-    EcrireChaineCourte(e + 32, Texte, 255);
+    EcrireChaineCourteSession(e + 16, CodeUtilisateur, 3);
+    EcrireChaineCourteSession(e + 32, Texte, 255);
     return EnvoyerMessageServeur(CommunicationTcp()->AdresseOrdre(0), e);
 }

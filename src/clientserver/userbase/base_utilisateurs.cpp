@@ -45,7 +45,7 @@ class TLecteur {
         if (Echec || n_ - p_ < k) Echec = true;
         return !Echec;
     }
-    std::int32_t I32() {
+    std::int32_t ChampI32() {
         if (!Disponible(4)) return 0;
         const auto v = octets_le::LireI32(d_ + p_);
         p_ += 4;
@@ -63,13 +63,13 @@ class TLecteur {
     }
     // An Int32 length (negative: empty) then the characters.
     std::string Chaine() {
-        const std::int32_t n = I32();
+        const std::int32_t n = ChampI32();
         if (Echec || n <= 0) return {};
         return Octets(static_cast<std::uint32_t>(n));
     }
     // A holder's serial form: u32 length then the scrambled bytes.
     std::string TexteCode() {
-        const std::uint32_t n = static_cast<std::uint32_t>(I32());
+        const std::uint32_t n = static_cast<std::uint32_t>(ChampI32());
         if (Echec || n == 0) return {};
         return Octets(n);
     }
@@ -121,10 +121,6 @@ std::string MajusculesCp1252(std::string_view s) {
         if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7)) c = static_cast<char>(u - 0x20);
     }
     return r;
-}
-
-std::int32_t I32(const std::uint8_t* Ligne, int Position) {
-    return octets_le::LireI32(Ligne + Position);
 }
 
 void XiCle(void* h, int Cle, int Champ, const void* Adresse, int Parametre, TypeComparateurXi Comparateur) {
@@ -380,7 +376,7 @@ TMotDePasse* TBaseUtilisateurs::MotDePasseUtilisateur() const {
 TUtilisateur TBaseUtilisateurs::LireUtilisateur() const {
     TUtilisateur u;
     const std::uint8_t* b = utilisateurs_;
-    u.Numero = I32(b, cu::Numero);
+    u.Numero = ChampI32(b, cu::Numero);
     u.Nom = LireChaineCourte(b + cu::Nom, 32);
     u.Code = LireChaineCourte(b + cu::Code, 3);
     u.Identifiant = LireChaineCourte(b + cu::Identifiant, 30);
@@ -446,7 +442,7 @@ bool TBaseUtilisateurs::ModifierLigneUtilisateur(const TUtilisateur& U) {
 
 bool TBaseUtilisateurs::SupprimerUtilisateurSansNotifier(bool Notifie) {
     if (XiNumeroCourant(utilisateurs_) == 0) return false;
-    const std::int32_t numero = I32(utilisateurs_, cu::Numero);
+    const std::int32_t numero = ChampI32(utilisateurs_, cu::Numero);
     const std::uint32_t poignee = octets_le::LireU32(utilisateurs_ + cu::MotDePasse);
     if (!XiSupprimer(utilisateurs_) && XiStatut != 0) return false;
     motsDePasse_.erase(poignee);
@@ -464,13 +460,13 @@ bool TBaseUtilisateurs::CreerLigneProfilUtilisateur(const std::uint8_t* Ligne80)
     std::memcpy(profilsUtilisateurs_, Ligne80, kTailleProfilUtilisateur);
     if (!XiAjouter(profilsUtilisateurs_)) return false;
     genreSuperviseur_ = -1;
-    Notifier(TTableUtilisateurs::ProfilsUtilisateurs, kChangementCreation, I32(Ligne80, cp::Numero),
+    Notifier(TTableUtilisateurs::ProfilsUtilisateurs, kChangementCreation, ChampI32(Ligne80, cp::Numero),
              profilsUtilisateurs_);
     return true;
 }
 
 bool TBaseUtilisateurs::ModifierLigneProfilUtilisateur(const std::uint8_t* Ligne80) {
-    if (!ChercherProfilUtilisateurParNumero(I32(Ligne80, cp::Numero))) return false;
+    if (!ChercherProfilUtilisateurParNumero(ChampI32(Ligne80, cp::Numero))) return false;
     std::uint8_t* b = profilsUtilisateurs_;
     std::memcpy(b + cp::Nom, Ligne80 + cp::Nom, 33);
     b[cp::Genre] = Ligne80[cp::Genre];
@@ -480,13 +476,13 @@ bool TBaseUtilisateurs::ModifierLigneProfilUtilisateur(const std::uint8_t* Ligne
     b[cp::Recu] = Ligne80[cp::Recu];
     if (!XiModifier(b)) return false;
     genreSuperviseur_ = -1;
-    Notifier(TTableUtilisateurs::ProfilsUtilisateurs, kChangementModification, I32(b, cp::Numero), b);
+    Notifier(TTableUtilisateurs::ProfilsUtilisateurs, kChangementModification, ChampI32(b, cp::Numero), b);
     return true;
 }
 
 bool TBaseUtilisateurs::SupprimerLigneProfilUtilisateur() {
     if (XiNumeroCourant(profilsUtilisateurs_) == 0) return false;
-    const std::int32_t numero = I32(profilsUtilisateurs_, cp::Numero);
+    const std::int32_t numero = ChampI32(profilsUtilisateurs_, cp::Numero);
     XiSupprimer(profilsUtilisateurs_);
     if (XiStatut != 0) return false;
     genreSuperviseur_ = -1;
@@ -499,23 +495,23 @@ bool TBaseUtilisateurs::SupprimerLigneProfilUtilisateur() {
 bool TBaseUtilisateurs::CreerLigneProfilServeur(const std::uint8_t* Ligne664) {
     std::memcpy(profilsServeur_, Ligne664, kTailleLigneProfilServeur);
     if (!XiAjouter(profilsServeur_)) return false;
-    Notifier(TTableUtilisateurs::ProfilsServeur, kChangementCreation, I32(Ligne664, cs::Numero),
+    Notifier(TTableUtilisateurs::ProfilsServeur, kChangementCreation, ChampI32(Ligne664, cs::Numero),
              profilsServeur_);
     return true;
 }
 
 bool TBaseUtilisateurs::ModifierLigneProfilServeur(const std::uint8_t* Ligne664) {
-    if (!PositionnerProfilServeur(I32(Ligne664, cs::Numero))) return false;
+    if (!PositionnerProfilServeur(ChampI32(Ligne664, cs::Numero))) return false;
     std::memcpy(profilsServeur_, Ligne664, kTailleLigneProfilServeur);
     if (!XiModifier(profilsServeur_)) return false;
-    Notifier(TTableUtilisateurs::ProfilsServeur, kChangementModification, I32(Ligne664, cs::Numero),
+    Notifier(TTableUtilisateurs::ProfilsServeur, kChangementModification, ChampI32(Ligne664, cs::Numero),
              profilsServeur_);
     return true;
 }
 
 bool TBaseUtilisateurs::SupprimerLigneProfilServeur() {
     if (XiNumeroCourant(profilsServeur_) == 0) return false;
-    const std::int32_t numero = I32(profilsServeur_, cs::Numero);
+    const std::int32_t numero = ChampI32(profilsServeur_, cs::Numero);
     XiSupprimer(profilsServeur_);
     if (XiStatut != 0) return false;
     Notifier(TTableUtilisateurs::ProfilsServeur, kChangementSuppression, numero, nullptr);
@@ -527,25 +523,25 @@ bool TBaseUtilisateurs::SupprimerLigneProfilServeur() {
 bool TBaseUtilisateurs::CreerLigneAffectation(const std::uint8_t* Ligne20) {
     std::memcpy(affectations_, Ligne20, kTailleAffectation);
     if (!XiAjouter(affectations_)) return false;
-    Notifier(TTableUtilisateurs::Affectations, kChangementCreation, I32(Ligne20, ca::Numero), affectations_);
+    Notifier(TTableUtilisateurs::Affectations, kChangementCreation, ChampI32(Ligne20, ca::Numero), affectations_);
     return true;
 }
 
 bool TBaseUtilisateurs::ModifierLigneAffectation(const std::uint8_t* Ligne20) {
     std::memset(affectations_, 0, kTailleAffectation);
-    octets_le::EcrireI32(affectations_ + ca::Numero, I32(Ligne20, ca::Numero));
+    octets_le::EcrireI32(affectations_ + ca::Numero, ChampI32(Ligne20, ca::Numero));
     if (!Trouve(affectations_, 1)) return false;
     std::memcpy(affectations_ + ca::ProfilServeur, Ligne20 + ca::ProfilServeur, 12);
     affectations_[ca::Recu] = Ligne20[ca::Recu];
     if (!XiModifier(affectations_)) return false;
-    Notifier(TTableUtilisateurs::Affectations, kChangementModification, I32(Ligne20, ca::Numero),
+    Notifier(TTableUtilisateurs::Affectations, kChangementModification, ChampI32(Ligne20, ca::Numero),
              affectations_);
     return true;
 }
 
 bool TBaseUtilisateurs::SupprimerLigneAffectation() {
     if (XiNumeroCourant(affectations_) == 0) return false;
-    const std::int32_t numero = I32(affectations_, ca::Numero);
+    const std::int32_t numero = ChampI32(affectations_, ca::Numero);
     XiSupprimer(affectations_);
     if (XiStatut != 0) return false;
     Notifier(TTableUtilisateurs::Affectations, kChangementSuppression, numero, nullptr);
@@ -614,7 +610,7 @@ bool TBaseUtilisateurs::LireUtilisateurCrypte(const std::uint8_t* Donnees, std::
                                               TUtilisateur& U) {
     TLecteur l(Donnees, Taille);
     TUtilisateur u;
-    u.Numero = l.I32();
+    u.Numero = l.ChampI32();
     const std::string nom = l.TexteCode(), code = l.TexteCode(), identifiant = l.TexteCode();
     u.MotDePasseCode = l.TexteCode();
     u.MotDePasseModifiable = l.U8() != 0;
@@ -632,7 +628,7 @@ bool TBaseUtilisateurs::LireUtilisateurSimple(const std::uint8_t* Donnees, std::
                                               TUtilisateur& U) {
     TLecteur l(Donnees, Taille);
     TUtilisateur u;
-    u.Numero = l.I32();
+    u.Numero = l.ChampI32();
     u.Nom = l.Chaine();
     u.Code = l.Chaine();
     u.Identifiant = l.Chaine();
@@ -648,12 +644,12 @@ bool TBaseUtilisateurs::LireUtilisateurSimple(const std::uint8_t* Donnees, std::
 bool TBaseUtilisateurs::LireProfilUtilisateurCrypte(const std::uint8_t* Donnees, std::uint32_t Taille,
                                                     std::uint8_t* Ligne80) {
     TLecteur l(Donnees, Taille);
-    const std::int32_t numero = l.I32();
+    const std::int32_t numero = l.ChampI32();
     const std::string nom = l.TexteCode();
     const std::uint16_t genre = l.U16();
     const std::uint8_t* droits = l.Bloc(256);
     const std::uint8_t deconnexion = l.U8();
-    const std::int32_t delai = l.I32();
+    const std::int32_t delai = l.ChampI32();
     if (l.Echec) return false;
     std::memset(Ligne80, 0, kTailleProfilUtilisateur);
     octets_le::EcrireI32(Ligne80 + cp::Numero, numero);
@@ -683,14 +679,14 @@ std::vector<std::uint8_t> TBaseUtilisateurs::SerialiserUtilisateurCrypte(const T
 
 std::vector<std::uint8_t> TBaseUtilisateurs::SerialiserProfilUtilisateurCrypte(const std::uint8_t* b) {
     std::vector<std::uint8_t> o;
-    AjouterI32(o, I32(b, cp::Numero));
+    AjouterI32(o, ChampI32(b, cp::Numero));
     AjouterLogin(o, LireChaineCourte(b + cp::Nom, 32));
     o.push_back(b[cp::Genre]);
     o.push_back(0);
     for (int n = 0; n < 256; ++n)
         o.push_back(n != 0 && ((b[cp::Droits + n / 8] >> (n % 8)) & 1) ? 1 : 0);
     o.push_back(b[cp::Deconnexion] != 0 ? 1 : 0);
-    AjouterI32(o, I32(b, cp::Delai));
+    AjouterI32(o, ChampI32(b, cp::Delai));
     return o;
 }
 
@@ -706,28 +702,28 @@ bool TBaseUtilisateurs::RecevoirUtilisateur(const std::uint8_t* Donnees, std::ui
 bool TBaseUtilisateurs::RecevoirProfilUtilisateur(const std::uint8_t* Donnees, std::uint32_t Taille) {
     std::uint8_t ligne[kTailleProfilUtilisateur];
     if (!LireProfilUtilisateurCrypte(Donnees, Taille, ligne)) return false;
-    if (ChercherProfilUtilisateurParNumero(I32(ligne, cp::Numero)))
+    if (ChercherProfilUtilisateurParNumero(ChampI32(ligne, cp::Numero)))
         return ModifierLigneProfilUtilisateur(ligne);
     return CreerLigneProfilUtilisateur(ligne);
 }
 
 bool TBaseUtilisateurs::RecevoirProfilServeur(const std::uint8_t* Donnees, std::uint32_t Taille) {
     if (Donnees == nullptr || Taille != static_cast<std::uint32_t>(kTailleLigneProfilServeur)) return false;
-    if (PositionnerProfilServeur(I32(Donnees, cs::Numero))) return ModifierLigneProfilServeur(Donnees);
+    if (PositionnerProfilServeur(ChampI32(Donnees, cs::Numero))) return ModifierLigneProfilServeur(Donnees);
     return CreerLigneProfilServeur(Donnees);
 }
 
 bool TBaseUtilisateurs::RecevoirAffectation(const std::uint8_t* Donnees, std::uint32_t Taille) {
     if (Donnees == nullptr || Taille != static_cast<std::uint32_t>(kTailleAffectation)) return false;
-    if (!ChercherProfilUtilisateurParNumero(I32(Donnees, ca::ProfilUtilisateur))) return false;
+    if (!ChercherProfilUtilisateurParNumero(ChampI32(Donnees, ca::ProfilUtilisateur))) return false;
     const bool administration = profilsUtilisateurs_[cp::Genre] == kGenreProfilAdministration;
-    if (!ChercherUtilisateurParNumero(I32(Donnees, ca::Utilisateur))) return false;
+    if (!ChercherUtilisateurParNumero(ChampI32(Donnees, ca::Utilisateur))) return false;
     if (administration && utilisateurs_[cu::PeutAdministrer] == 0) return false;
     std::uint8_t ligne[kTailleAffectation];
     std::memcpy(ligne, Donnees, sizeof ligne);
     ligne[ca::Recu] = 1;
     std::memset(affectations_, 0, kTailleAffectation);
-    octets_le::EcrireI32(affectations_ + ca::Numero, I32(ligne, ca::Numero));
+    octets_le::EcrireI32(affectations_ + ca::Numero, ChampI32(ligne, ca::Numero));
     if (Trouve(affectations_, 1)) return ModifierLigneAffectation(ligne);
     return CreerLigneAffectation(ligne);
 }
@@ -809,7 +805,7 @@ bool TBaseUtilisateurs::AppliquerOrdreModifUtilisateur(const std::uint8_t* Donne
             }
             case TTableUtilisateurs::ProfilsUtilisateurs:
                 if (taille == static_cast<std::uint32_t>(kTailleProfilUtilisateur)) {
-                    ok = ChercherProfilUtilisateurParNumero(I32(enregistrement, cp::Numero))
+                    ok = ChercherProfilUtilisateurParNumero(ChampI32(enregistrement, cp::Numero))
                              ? ModifierLigneProfilUtilisateur(enregistrement)
                              : CreerLigneProfilUtilisateur(enregistrement);
                 }
@@ -855,8 +851,8 @@ bool TBaseUtilisateurs::UtilisateurAdministreUnProfil(std::int32_t Utilisateur) 
     XiSauverPointeur(profilsUtilisateurs_);
     bool trouve = false;
     for (bool ok = XiPremier(affectations_, 0); ok && !trouve; ok = XiSuivant(affectations_, 0)) {
-        if (I32(affectations_, ca::Utilisateur) != Utilisateur) continue;
-        const std::int32_t profil = I32(affectations_, ca::ProfilUtilisateur);
+        if (ChampI32(affectations_, ca::Utilisateur) != Utilisateur) continue;
+        const std::int32_t profil = ChampI32(affectations_, ca::ProfilUtilisateur);
         XiSauverPointeur(affectations_);
         if (ChercherProfilUtilisateurParNumero(profil) &&
             profilsUtilisateurs_[cp::Genre] == kGenreProfilAdministration)

@@ -52,6 +52,7 @@
 #include <string_view>
 #include <vector>
 
+#include "clientserver/codec/octets_le.h"
 #include "clientserver/session/resultat_reponse_login.h"
 
 class TMotDePasse;
@@ -98,6 +99,11 @@ inline constexpr int Numero = 0, Nom = 4, Port = 37, Chemin = 68, Poste = 324, A
 }
 namespace champs_affectation {
 inline constexpr int Numero = 0, ProfilServeur = 4, ProfilUtilisateur = 8, Utilisateur = 12, Recu = 16;
+}
+
+// The i32 field at byte Position of a row (Ligne: the row's buffer).
+inline std::int32_t ChampI32(const std::uint8_t* Ligne, int Position) noexcept {
+    return octets_le::LireI32(Ligne + Position);
 }
 
 // A change notifier: owner, kind, number, current row (nullptr for a deletion).

@@ -30,10 +30,6 @@ TEtatOperations& Etat() {
     return etat;
 }
 
-std::int32_t I32(const std::uint8_t* Ligne, int Position) {
-    return octets_le::LireI32(Ligne + Position);
-}
-
 std::string CodeCourant(TBaseUtilisateurs& Base) {
     if (XiNumeroCourant(Base.Utilisateurs()) == 0) return {};
     return MajusculesAscii(LireChaineCourte(Base.Utilisateurs() + cu::Code, 3));
@@ -61,7 +57,7 @@ class TSauvegarde {
 // no assignment with an existing user profile does). Moves the assignment and user-profile tables.
 std::uint8_t GenreAffectation(TBaseUtilisateurs& Base, std::int32_t Utilisateur, std::int32_t ProfilServeur) {
     if (!Base.ChercherAffectationUtilisateur(Utilisateur, ProfilServeur)) return kGenreProfilAucun;
-    if (!Base.ChercherProfilUtilisateurParNumero(I32(Base.Affectations(), ca::ProfilUtilisateur)))
+    if (!Base.ChercherProfilUtilisateurParNumero(ChampI32(Base.Affectations(), ca::ProfilUtilisateur)))
         return kGenreProfilAucun;
     return Base.ProfilsUtilisateurs()[cp::Genre];
 }
@@ -116,7 +112,7 @@ bool ModifierUtilisateur(const TUtilisateur& Utilisateur) {
 bool SupprimerUtilisateur(TBaseUtilisateurs& Base) {
     TCommunicationTcpClient* c = ClientBaseUtilisateur();
     if (c == nullptr || XiNumeroCourant(Base.Utilisateurs()) == 0) return false;
-    return c->SupprimerUtilisateur(static_cast<std::uint32_t>(I32(Base.Utilisateurs(), cu::Numero)), true);
+    return c->SupprimerUtilisateur(static_cast<std::uint32_t>(ChampI32(Base.Utilisateurs(), cu::Numero)), true);
 }
 
 bool CreerProfilUtilisateur(TBaseUtilisateurs& Base, std::string_view Nom) {
@@ -136,7 +132,7 @@ bool SupprimerProfilUtilisateur(TBaseUtilisateurs& Base) {
     TCommunicationTcpClient* c = ClientBaseUtilisateur();
     if (c == nullptr || XiNumeroCourant(Base.ProfilsUtilisateurs()) == 0) return false;
     return c->SupprimerProfilUtilisateur(
-        static_cast<std::uint32_t>(I32(Base.ProfilsUtilisateurs(), cp::Numero)), true);
+        static_cast<std::uint32_t>(ChampI32(Base.ProfilsUtilisateurs(), cp::Numero)), true);
 }
 
 bool CreerProfilServeur(TBaseUtilisateurs& Base, const std::uint8_t* Ligne664) {
@@ -151,7 +147,7 @@ bool ModifierProfilServeur(TBaseUtilisateurs& Base, const std::uint8_t* Ligne664
     if (c == nullptr) return false;
     std::uint8_t edite[kTailleLigneProfilServeur];
     std::memcpy(edite, Ligne664, sizeof edite);
-    if (Base.PositionnerProfilServeur(I32(Ligne664, cs::Numero)))
+    if (Base.PositionnerProfilServeur(ChampI32(Ligne664, cs::Numero)))
         PreparerProfilServeur(Base.ProfilsServeur(), edite, AdresseIPv4HoteLocal());
     return c->ModifierProfilServeur(edite, true);
 }
@@ -159,7 +155,7 @@ bool ModifierProfilServeur(TBaseUtilisateurs& Base, const std::uint8_t* Ligne664
 bool SupprimerProfilServeur(TBaseUtilisateurs& Base) {
     TCommunicationTcpClient* c = ClientBaseUtilisateur();
     if (c == nullptr || XiNumeroCourant(Base.ProfilsServeur()) == 0) return false;
-    return c->SupprimerProfilServeur(static_cast<std::uint32_t>(I32(Base.ProfilsServeur(), cs::Numero)),
+    return c->SupprimerProfilServeur(static_cast<std::uint32_t>(ChampI32(Base.ProfilsServeur(), cs::Numero)),
                                      true);
 }
 
@@ -182,14 +178,14 @@ bool ModifierAffectationUtilisateur(const std::uint8_t* Ligne20) {
 bool SupprimerAffectationUtilisateur(TBaseUtilisateurs& Base) {
     TCommunicationTcpClient* c = ClientBaseUtilisateur();
     if (c == nullptr || XiNumeroCourant(Base.Affectations()) == 0) return false;
-    return c->SupprimerAffectation(static_cast<std::uint32_t>(I32(Base.Affectations(), ca::Numero)), true);
+    return c->SupprimerAffectation(static_cast<std::uint32_t>(ChampI32(Base.Affectations(), ca::Numero)), true);
 }
 
 bool AffecterUtilisateurProfilServeur(TBaseUtilisateurs& Base, std::int32_t Utilisateur,
                                       std::int32_t ProfilUtilisateur, std::int32_t ProfilServeur) {
     std::uint8_t ligne[kTailleAffectation];
     if (Base.ChercherAffectationUtilisateur(Utilisateur, ProfilServeur)) {
-        if (I32(Base.Affectations(), ca::ProfilUtilisateur) == ProfilUtilisateur) return true;
+        if (ChampI32(Base.Affectations(), ca::ProfilUtilisateur) == ProfilUtilisateur) return true;
         std::memcpy(ligne, Base.Affectations(), sizeof ligne);
         octets_le::EcrireI32(ligne + ca::ProfilUtilisateur, ProfilUtilisateur);
         return ModifierAffectationUtilisateur(ligne);
@@ -305,7 +301,7 @@ bool UtilisateurEstAdministrateurProfilServeur(TBaseUtilisateurs& Base, std::int
     if (UtilisateurEstSuperviseur(Base)) return true;
     if (UtilisateurEstInvite(Base) || XiNumeroCourant(Base.Utilisateurs()) == 0) return false;
     TSauvegarde s({Base.Affectations(), Base.ProfilsUtilisateurs()});
-    return GenreAffectation(Base, I32(Base.Utilisateurs(), cu::Numero), ProfilServeur) ==
+    return GenreAffectation(Base, ChampI32(Base.Utilisateurs(), cu::Numero), ProfilServeur) ==
            kGenreProfilAdministration;
 }
 
@@ -313,13 +309,13 @@ bool UtilisateurAccedeProfilServeur(TBaseUtilisateurs& Base, std::int32_t Profil
     if (UtilisateurEstSuperviseur(Base) || UtilisateurEstInvite(Base)) return true;
     if (XiNumeroCourant(Base.Utilisateurs()) == 0) return false;
     TSauvegarde s({Base.Affectations(), Base.ProfilsUtilisateurs()});
-    return GenreAffectation(Base, I32(Base.Utilisateurs(), cu::Numero), ProfilServeur) != kGenreProfilAucun;
+    return GenreAffectation(Base, ChampI32(Base.Utilisateurs(), cu::Numero), ProfilServeur) != kGenreProfilAucun;
 }
 
 bool UtilisateurEstAdministrateur(TBaseUtilisateurs& Base) {
     if (UtilisateurEstSuperviseur(Base)) return true;
     if (XiNumeroCourant(Base.Utilisateurs()) == 0) return false;
-    return Base.UtilisateurAdministreUnProfil(I32(Base.Utilisateurs(), cu::Numero));
+    return Base.UtilisateurAdministreUnProfil(ChampI32(Base.Utilisateurs(), cu::Numero));
 }
 
 bool UtilisateurEstAdministrateurDuServeur(TBaseUtilisateurs& Base, std::string_view Code) {
@@ -343,16 +339,16 @@ bool UtilisateurAutoriseAdministrationParIdentifiant(TBaseUtilisateurs& Base, st
 bool UtilisateurAffecte(TBaseUtilisateurs& Base) {
     if (UtilisateurEstSuperviseur(Base)) return true;
     if (XiNumeroCourant(Base.Utilisateurs()) == 0) return false;
-    const std::int32_t utilisateur = I32(Base.Utilisateurs(), cu::Numero);
+    const std::int32_t utilisateur = ChampI32(Base.Utilisateurs(), cu::Numero);
     return Base.Parcourir(TTableUtilisateurs::Affectations,
-                          [&](const std::uint8_t* l) { return I32(l, ca::Utilisateur) == utilisateur; });
+                          [&](const std::uint8_t* l) { return ChampI32(l, ca::Utilisateur) == utilisateur; });
 }
 
 std::uint8_t GenreProfilUtilisateurSurProfilServeur(TBaseUtilisateurs& Base, std::int32_t ProfilServeur) {
     if (UtilisateurEstSuperviseur(Base)) return Base.GenreProfilSuperviseur();
     if (XiNumeroCourant(Base.Utilisateurs()) == 0) return kGenreProfilAucun;
     TSauvegarde s({Base.Affectations(), Base.ProfilsUtilisateurs()});
-    return GenreAffectation(Base, I32(Base.Utilisateurs(), cu::Numero), ProfilServeur);
+    return GenreAffectation(Base, ChampI32(Base.Utilisateurs(), cu::Numero), ProfilServeur);
 }
 
 bool ProfilUtilisateurEstAdministrateur(TBaseUtilisateurs& Base) {
@@ -361,7 +357,7 @@ bool ProfilUtilisateurEstAdministrateur(TBaseUtilisateurs& Base) {
 }
 
 bool ProfilUtilisateurNonAffecte(TBaseUtilisateurs& Base) {
-    const std::int32_t profil = I32(Base.ProfilsUtilisateurs(), cp::Numero);
+    const std::int32_t profil = ChampI32(Base.ProfilsUtilisateurs(), cp::Numero);
     return !Base.Parcourir(TTableUtilisateurs::Affectations,
-                           [&](const std::uint8_t* l) { return I32(l, ca::ProfilUtilisateur) == profil; });
+                           [&](const std::uint8_t* l) { return ChampI32(l, ca::ProfilUtilisateur) == profil; });
 }
