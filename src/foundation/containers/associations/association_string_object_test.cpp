@@ -7,8 +7,6 @@
 
 #include "foundation/object/objet_compte_test.h"
 
-using namespace std::string_literals;
-
 namespace {
 
 std::vector<std::string> Cles(TAssociationStringObject& a) {
@@ -22,6 +20,7 @@ std::vector<std::string> Cles(TAssociationStringObject& a) {
 }  // namespace
 
 TEST(TAssociationStringObject, KeysOrderByUnsignedBytesCaseSensitivePrefixFirst) {
+    using namespace std::string_literals;
     TAssociationStringObject a(false, false);
     TObject o;
     const std::vector<std::string> ecrites = {"abc", "ABC", "ab", "", "abd", "\xE9t\xE9", "a\0b"s, "a", "Z"};
