@@ -12,8 +12,6 @@
 #include "foundation/serialization/serializable.h"
 #include "platform/streams/flux_erreurs.h"
 
-using namespace test_proprietes;
-
 namespace {
 
 // Indices 0 and 2: position 1 is a filler.
@@ -73,6 +71,7 @@ TEST_F(ListeParametresPublies, ReadingIntoAFilledListDestroysItsDescriptorsFirst
 // A list whose stream sets the array's LibererElements: its descriptors must still be destroyed once, by
 // the list, when it is destroyed and when its reading fails.
 TEST_F(ListeParametresPublies, TheStreamsLibererElementsDoesNotMakeTheArrayFreeTheDescriptors) {
+    using namespace test_proprietes;
     Octets occupation(32, 0x00);
     occupation[0] = 0x01;
     const Octets liste = Chaine("TListeParametresPublies") + Chaine("NIL") +  // class name, own form

@@ -13,8 +13,6 @@
 #include "foundation/trace/traceur.h"
 #include "foundation/trace/traceur_par_defaut.h"
 
-using namespace test_proprietes;
-
 namespace {
 
 class TDeclarante : public TObject {
@@ -43,13 +41,16 @@ class ParametrePublie : public ::testing::Test {
         FinaliserClassesFinalisables();
     }
 
-    static std::unique_ptr<TParametrePublie> Relire(const Octets& o) {
+    static std::unique_ptr<TParametrePublie> Relire(const test_proprietes::Octets& o) {
+        using namespace test_proprietes;
         TBinaryFormatter f(nullptr, nullptr, false);
         Remplir(f, o);
         return std::unique_ptr<TParametrePublie>(LireObjetDe<TParametrePublie>(f, nullptr));
     }
 
-    static Octets Description(std::string_view Libelle, std::string_view Type, int32_t Kind) {
+    static test_proprietes::Octets Description(std::string_view Libelle, std::string_view Type,
+                                               int32_t Kind) {
+        using namespace test_proprietes;
         return Chaine("TParametrePublie") + Chaine("NIL") + Chaine("TDeclarante") + Chaine(Libelle) +
                Chaine(Type) + Entier(Kind);
     }
@@ -70,6 +71,7 @@ TEST_F(ParametrePublie, CreateMakesTheParameterRegisteredForTheTypeNamedAfterThe
 }
 
 TEST_F(ParametrePublie, StreamBytesAndRoundTrip) {
+    using namespace test_proprietes;
     TParametrePublie p(TDeclarante::Classe(), "LeMessage", "String", tkLString, nullptr, true);
     static_cast<TParametreString&>(*p.Parametre).SetValeur("Oups");
     const Octets attendu = Description("LeMessage", "STRING", 10) + Chaine("TParametreString") +
@@ -86,6 +88,7 @@ TEST_F(ParametrePublie, StreamBytesAndRoundTrip) {
 }
 
 TEST_F(ParametrePublie, AbsentParameterIsWrittenAsNil) {
+    using namespace test_proprietes;
     TParametrePublie vide(TDeclarante::Classe(), "", "", tkUnknown, nullptr, false);
     const Octets attendu = Description("", "", 0) + Chaine("NIL");
     EXPECT_EQ(EcrireObjet(&vide), attendu);
@@ -93,6 +96,7 @@ TEST_F(ParametrePublie, AbsentParameterIsWrittenAsNil) {
 }
 
 TEST_F(ParametrePublie, AnotherObjectWhereTheParameterIsExpectedIsAReadError) {
+    using namespace test_proprietes;
     // A descriptor of a string property, then in place of its parameter another descriptor (class name,
     // own form, owner class, name, type, kind).
     const Octets o = Description("A", "STRING", 10) + Chaine("TProprietePubliee") + Chaine("NIL") +
@@ -101,6 +105,7 @@ TEST_F(ParametrePublie, AnotherObjectWhereTheParameterIsExpectedIsAReadError) {
 }
 
 TEST_F(ParametrePublie, AParameterReadAsTemporaryBelongsToItsDescriptor) {
+    using namespace test_proprietes;
     const Octets o = Description("N", "INTEGER", 1) + Chaine("TParametreInteger") + Chaine("NIL") +
                      Chaine("N") + Entier(0) + Booleen(true) + Entier(42);
     std::unique_ptr<TParametrePublie> lu = Relire(o);

@@ -14,8 +14,6 @@
 #include "foundation/serialization/propriete_publiee_test_octets.h"
 #include "foundation/serialization/serializable.h"
 
-using namespace test_proprietes;
-
 namespace {
 
 class TDeuxProprietes : public TObject {
@@ -127,6 +125,7 @@ TEST_F(ListeProprietesPubliees, TheDescriptorClassBuildsEachDescriptor) {
 }
 
 TEST_F(ListeProprietesPubliees, StreamBytesAndReadingBack) {
+    using namespace test_proprietes;
     TListeProprietesPubliees liste(TDeuxProprietes::Classe());
     const Octets descripteur = Chaine("TProprietePubliee") + Chaine("NIL") + Chaine("TDeuxProprietes");
     const Octets attendu = Chaine("TListeProprietesPubliees") + Chaine("NIL") + TeteListe(2) + Entier(0) +
@@ -148,6 +147,7 @@ TEST_F(ListeProprietesPubliees, StreamBytesAndReadingBack) {
 }
 
 TEST_F(ListeProprietesPubliees, EmptyListsAndNilClasses) {
+    using namespace test_proprietes;
     struct Cas {
         TClass classe;
         Octets fin;
@@ -170,6 +170,7 @@ TEST_F(ListeProprietesPubliees, EmptyListsAndNilClasses) {
 }
 
 TEST_F(ListeProprietesPubliees, AFailedReadDestroysWhatItRead) {
+    using namespace test_proprietes;
     TListeProprietesPubliees liste(TDeuxProprietes::Classe());
     const Octets complet = EcrireObjet(&liste);
     liste.LibererDescripteurs();

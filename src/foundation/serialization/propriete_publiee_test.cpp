@@ -14,8 +14,6 @@
 #include "foundation/trace/traceur.h"
 #include "foundation/trace/traceur_par_defaut.h"
 
-using namespace test_proprietes;
-
 namespace {
 
 class TProprietaire : public TObject {
@@ -42,7 +40,8 @@ class ProprietePubliee : public ::testing::Test {
     }
     void TearDown() override { FinaliserClassesFinalisables(); }
 
-    static std::unique_ptr<TProprietePubliee> Relire(const Octets& o) {
+    static std::unique_ptr<TProprietePubliee> Relire(const test_proprietes::Octets& o) {
+        using namespace test_proprietes;
         TBinaryFormatter f(nullptr, nullptr, false);
         Remplir(f, o);
         return std::unique_ptr<TProprietePubliee>(LireObjetDe<TProprietePubliee>(f, nullptr));
@@ -50,6 +49,7 @@ class ProprietePubliee : public ::testing::Test {
 };
 
 TEST_F(ProprietePubliee, StreamBytes) {
+    using namespace test_proprietes;
     const TClass proprietaire = TProprietaire::Classe();
     struct Cas {
         const char* nom;
@@ -91,6 +91,7 @@ TEST_F(ProprietePubliee, StreamBytes) {
 }
 
 TEST_F(ProprietePubliee, ReadingKeepsTheLowByteOfTheKind) {
+    using namespace test_proprietes;
     const Octets o = Chaine("TProprietePubliee") + Chaine("NIL") + Chaine("TProprietaire") + Chaine("Lien") +
                      Chaine("TOBJECT") + Entier(0x0107) + Chaine("TObject");
     std::unique_ptr<TProprietePubliee> lu = Relire(o);
@@ -99,6 +100,7 @@ TEST_F(ProprietePubliee, ReadingKeepsTheLowByteOfTheKind) {
 }
 
 TEST_F(ProprietePubliee, UnknownClassNamesAreReadErrors) {
+    using namespace test_proprietes;
     const Octets tete = Chaine("TProprietePubliee") + Chaine("NIL");
     const std::vector<Octets> cas = {
         tete + Chaine("TInconnue") + Chaine("A") + Chaine("STRING") + Entier(10),

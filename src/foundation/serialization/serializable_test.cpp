@@ -15,8 +15,6 @@
 #include "foundation/services/ramasse_miettes.h"
 #include "foundation/trace/traceur.h"
 
-using namespace test_proprietes;
-
 namespace {
 
 // A message, as an error holds it: one string property of index 0; its constructor sets it.
@@ -90,14 +88,17 @@ class Serializable : public ::testing::Test {
     }
 
     template <class T>
-    static std::unique_ptr<T> Relire(const Octets& o) {
+    static std::unique_ptr<T> Relire(const test_proprietes::Octets& o) {
+        using namespace test_proprietes;
         TBinaryFormatter f(nullptr, nullptr, false);
         Remplir(f, o);
         return std::unique_ptr<T>(LireObjetDe<T>(f, nullptr));
     }
 
     // The whole layout of a TMessageEssai holding Message.
-    static Octets OctetsMessage(std::string_view Classe, bool Temporaire, std::string_view Message) {
+    static test_proprietes::Octets OctetsMessage(std::string_view Classe, bool Temporaire,
+                                                 std::string_view Message) {
+        using namespace test_proprietes;
         return Chaine(Classe) + Chaine("NIL") + Booleen(Temporaire) + Chaine("TListeParametresPublies") +
                Chaine("NIL") + TeteListe(1) + Entier(0) + Chaine("TParametrePublie") + Chaine("NIL") +
                Chaine("TMessageEssai") + Chaine("LeMessage") + Chaine("STRING") + Entier(10) +
@@ -107,6 +108,7 @@ class Serializable : public ::testing::Test {
 };
 
 TEST_F(Serializable, StreamLayoutOfAOnePropertyObject) {
+    using namespace test_proprietes;
     auto message = TCustomSerializable::Create<TMessageEssai>("Fichier absent");
     const Octets attendu = OctetsMessage("TMessageEssai", false, "Fichier absent");
     EXPECT_EQ(EcrireObjet(message.get()), attendu);
@@ -124,6 +126,7 @@ TEST_F(Serializable, StreamLayoutOfAOnePropertyObject) {
 }
 
 TEST_F(Serializable, EveryKindRoundTripsByClassName) {
+    using namespace test_proprietes;
     auto objet = TCustomSerializable::Create<TToutesSortes>();
     auto cible = TCustomSerializable::Create<TMessageEssai>("cible");
     objet->SetEntierParIndice(0, -7);
@@ -182,6 +185,7 @@ TEST_F(Serializable, EveryKindRoundTripsByClassName) {
 }
 
 TEST_F(Serializable, InheritedPropertiesComeFirstAndConstructorsKeepTheirValues) {
+    using namespace test_proprietes;
     auto objet = TCustomSerializable::Create<TMessageCode>("m", 42);
     TListeParametresPublies* liste = objet->Liste();
     EXPECT_EQ(liste->GetClasse(), TMessageCode::Classe());
@@ -205,6 +209,7 @@ TEST_F(Serializable, InheritedPropertiesComeFirstAndConstructorsKeepTheirValues)
 }
 
 TEST_F(Serializable, ATemporaryObjectIsTemporaryAgainInTheReader) {
+    using namespace test_proprietes;
     auto* temporaire = new TMessageEssai("t", true);  // the collector owns it
     temporaire->AfterConstruction();
     EXPECT_TRUE(temporaire->Temporaire());
@@ -243,6 +248,7 @@ TEST_F(Serializable, AccessorsRefuseMissingPropertiesAndOtherTypes) {
 
 // A reader that catches stream errors (every network reader) must see this one too.
 TEST_F(Serializable, AnotherObjectInPlaceOfTheListIsAReadError) {
+    using namespace test_proprietes;
     TListeProprietesPubliees autre(TMessageEssai::Classe());
     const Octets liste = EcrireObjet(&autre);
     autre.LibererDescripteurs();

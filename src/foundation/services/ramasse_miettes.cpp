@@ -120,27 +120,27 @@ TObject* TServiceRamasseMiettes::Traiter() {
 
 namespace {
 
-std::mutex gVerrouCreation;
-std::atomic<TServiceRamasseMiettes*> gService{nullptr};
+std::mutex gVerrouCreationRamasseMiettes;
+std::atomic<TServiceRamasseMiettes*> gServiceRamasseMiettes{nullptr};
 std::atomic<TStockageObjetsADetruireParThread*> gStockage{nullptr};
 
 }  // namespace
 
 IService* TSingletonRamasseMiettes::GetService() {
-    if (TServiceRamasseMiettes* service = gService.load()) return service;
-    std::lock_guard verrou(gVerrouCreation);
-    if (TServiceRamasseMiettes* service = gService.load()) return service;
+    if (TServiceRamasseMiettes* service = gServiceRamasseMiettes.load()) return service;
+    std::lock_guard verrou(gVerrouCreationRamasseMiettes);
+    if (TServiceRamasseMiettes* service = gServiceRamasseMiettes.load()) return service;
     auto* stockage = new TStockageObjetsADetruireParThread(nullptr, true);
     auto* service = new TServiceRamasseMiettes("TSingletonRamasseMiettes", stockage);
     gStockage.store(stockage);
-    gService.store(service);
+    gServiceRamasseMiettes.store(service);
     TServicesApplication::Enregistrer(service, 0, 1, true);
     TClasseFinalisable::Enregistrer<TSingletonRamasseMiettes>();
     return service;
 }
 
 void TSingletonRamasseMiettes::Finaliser() {
-    TServiceRamasseMiettes* service = gService.load();
+    TServiceRamasseMiettes* service = gServiceRamasseMiettes.load();
     if (service == nullptr) return;
     service->Executer();
     TStockageObjetsADetruireParThread* stockage = gStockage.load();
@@ -149,7 +149,7 @@ void TSingletonRamasseMiettes::Finaliser() {
         return;
     }
     // Forgotten first: what the destructors below make permanent finds no collector.
-    gService.store(nullptr);
+    gServiceRamasseMiettes.store(nullptr);
     gStockage.store(nullptr);
     TServicesApplication::Retirer(service);
     delete service;
@@ -157,17 +157,17 @@ void TSingletonRamasseMiettes::Finaliser() {
 }
 
 bool TSingletonRamasseMiettes::Retirer(TObject* Objet) {
-    TServiceRamasseMiettes* service = gService.load();
+    TServiceRamasseMiettes* service = gServiceRamasseMiettes.load();
     return service != nullptr && service->Retirer(Objet);
 }
 
 int32_t TSingletonRamasseMiettes::IndiceDe(TObject* Objet) {
-    TServiceRamasseMiettes* service = gService.load();
+    TServiceRamasseMiettes* service = gServiceRamasseMiettes.load();
     return service != nullptr ? service->IndiceDe(Objet) : -1;
 }
 
 TServiceRamasseMiettes* TSingletonRamasseMiettes::ServiceExistant() noexcept {
-    return gService.load();
+    return gServiceRamasseMiettes.load();
 }
 
 TStockageObjetsADetruireParThread* TSingletonRamasseMiettes::StockageExistant() noexcept {

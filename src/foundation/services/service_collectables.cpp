@@ -105,36 +105,36 @@ bool TServiceCollectables::GetInterface(const TGUID& iid, void** out) {
 
 namespace {
 
-std::mutex gVerrouCreation;
-std::atomic<TServiceCollectables*> gService{nullptr};
+std::mutex gVerrouCreationCollectables;
+std::atomic<TServiceCollectables*> gServiceCollectables{nullptr};
 
 }  // namespace
 
 IService* TSingletonCollectables::GetService() {
-    if (TServiceCollectables* service = gService.load()) return service;
-    std::lock_guard verrou(gVerrouCreation);
-    if (TServiceCollectables* service = gService.load()) return service;
+    if (TServiceCollectables* service = gServiceCollectables.load()) return service;
+    std::lock_guard verrou(gVerrouCreationCollectables);
+    if (TServiceCollectables* service = gServiceCollectables.load()) return service;
     auto* stockage = new TStockageCollectablesParThread(nullptr);
     auto* service = new TServiceCollectables("TSingletonCollectables", stockage);
     stockage->Service = service;
-    gService.store(service);
+    gServiceCollectables.store(service);
     TServicesApplication::Enregistrer(service, 0, 2, true);
     TClasseFinalisable::Enregistrer<TSingletonCollectables>();
     return service;
 }
 
 void TSingletonCollectables::Finaliser() {
-    TServiceCollectables* service = gService.exchange(nullptr);
+    TServiceCollectables* service = gServiceCollectables.exchange(nullptr);
     if (service == nullptr) return;
     TServicesApplication::Retirer(service);
     delete service;  // with its storage, which names it as owner
 }
 
 bool TSingletonCollectables::Retirer(IInterface* Interface) {
-    TServiceCollectables* service = gService.load();
+    TServiceCollectables* service = gServiceCollectables.load();
     return service != nullptr && service->Retirer(Interface);
 }
 
 TServiceCollectables* TSingletonCollectables::ServiceExistant() noexcept {
-    return gService.load();
+    return gServiceCollectables.load();
 }

@@ -115,27 +115,27 @@ bool TServiceVerifiables::GetInterface(const TGUID& iid, void** out) {
 
 namespace {
 
-std::mutex gVerrouCreation;
-std::atomic<TServiceVerifiables*> gService{nullptr};
+std::mutex gVerrouCreationVerifiables;
+std::atomic<TServiceVerifiables*> gServiceVerifiables{nullptr};
 
 }  // namespace
 
 IService* TSingletonVerifiables::GetService() {
-    if (TServiceVerifiables* service = gService.load()) return service;
-    std::lock_guard verrou(gVerrouCreation);
-    if (TServiceVerifiables* service = gService.load()) return service;
+    if (TServiceVerifiables* service = gServiceVerifiables.load()) return service;
+    std::lock_guard verrou(gVerrouCreationVerifiables);
+    if (TServiceVerifiables* service = gServiceVerifiables.load()) return service;
     auto* stockage = new TStockageVerifiablesParThread(nullptr);
     auto* service = new TServiceVerifiables("TSingletonVerifiables", stockage);
     service->Portee = OV_Globale;
     stockage->Service = service;
-    gService.store(service);
+    gServiceVerifiables.store(service);
     TServicesApplication::Enregistrer(service, 0, 0, false);
     TClasseFinalisable::Enregistrer<TSingletonVerifiables>();
     return service;
 }
 
 void TSingletonVerifiables::Finaliser() {
-    TServiceVerifiables* service = gService.exchange(nullptr);
+    TServiceVerifiables* service = gServiceVerifiables.exchange(nullptr);
     if (service == nullptr) return;
     TServicesApplication::Retirer(service);
     delete service;  // with its storage, which names it as owner

@@ -19,12 +19,12 @@ struct TListesServices {
     std::array<std::array<TInterfaceList, kPriorites>, kGenres> listes;
 };
 
-std::mutex gVerrouCreation;
+std::mutex gVerrouServicesApplication;
 std::unique_ptr<TListesServices> gListes;
 bool gListesCreees = false;
 
 TListesServices& Listes() {
-    std::lock_guard verrou(gVerrouCreation);
+    std::lock_guard verrou(gVerrouServicesApplication);
     if (!gListesCreees) {
         gListes = std::make_unique<TListesServices>();
         gListesCreees = true;
@@ -35,7 +35,7 @@ TListesServices& Listes() {
 
 // The lists when they exist, else nullptr.
 TListesServices* ListesExistantes() {
-    std::lock_guard verrou(gVerrouCreation);
+    std::lock_guard verrou(gVerrouServicesApplication);
     return gListesCreees ? gListes.get() : nullptr;
 }
 
@@ -103,7 +103,7 @@ void TServicesApplication::DesactiverTout() {
 void TServicesApplication::Finaliser() {
     std::unique_ptr<TListesServices> listes;
     {
-        std::lock_guard verrou(gVerrouCreation);
+        std::lock_guard verrou(gVerrouServicesApplication);
         listes = std::move(gListes);
         gListesCreees = false;
     }

@@ -9,21 +9,20 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class TDirectoryTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string modele = (fs::temp_directory_path() / "tv_directory_XXXXXX").string();
+        std::string modele = (std::filesystem::temp_directory_path() / "tv_directory_XXXXXX").string();
         ASSERT_NE(::mkdtemp(modele.data()), nullptr);
         dossier_ = modele;
     }
-    void TearDown() override { fs::remove_all(dossier_); }
+    void TearDown() override { std::filesystem::remove_all(dossier_); }
 
-    fs::path dossier_;
+    std::filesystem::path dossier_;
 };
 
 TEST_F(TDirectoryTest, ACreatedFolderExistsAndAFileIsNoFolder) {
+    namespace fs = std::filesystem;
     const fs::path sous = dossier_ / "a" / "b";
     EXPECT_FALSE(TDirectory::Existe(sous.string()));
     fs::create_directories(sous);
@@ -36,6 +35,7 @@ TEST_F(TDirectoryTest, ACreatedFolderExistsAndAFileIsNoFolder) {
 }
 
 TEST_F(TDirectoryTest, LinksAreFollowed) {
+    namespace fs = std::filesystem;
     fs::create_directory(dossier_ / "cible");
     fs::create_directory_symlink(dossier_ / "cible", dossier_ / "lien");
     fs::create_directory_symlink(dossier_ / "absent", dossier_ / "lien_mort");

@@ -15,16 +15,14 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class TFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string modele = (fs::temp_directory_path() / "tv_file_XXXXXX").string();
+        std::string modele = (std::filesystem::temp_directory_path() / "tv_file_XXXXXX").string();
         ASSERT_NE(::mkdtemp(modele.data()), nullptr);
         dossier_ = modele;
     }
-    void TearDown() override { fs::remove_all(dossier_); }
+    void TearDown() override { std::filesystem::remove_all(dossier_); }
 
     std::string Chemin(const std::string& nom) const { return (dossier_ / nom).string(); }
 
@@ -39,25 +37,28 @@ class TFileTest : public ::testing::Test {
 
     std::set<std::string> Entrees() const {
         std::set<std::string> noms;
-        for (const auto& e : fs::directory_iterator(dossier_))
+        for (const auto& e : std::filesystem::directory_iterator(dossier_))
             noms.insert(e.path().filename().string());
         return noms;
     }
 
-    fs::path dossier_;
+    std::filesystem::path dossier_;
 };
 
 // Restores the current directory when it goes.
 class DossierCourant {
   public:
-    explicit DossierCourant(const fs::path& p) : ancien_(fs::current_path()) { fs::current_path(p); }
-    ~DossierCourant() { fs::current_path(ancien_); }
+    explicit DossierCourant(const std::filesystem::path& p) : ancien_(std::filesystem::current_path()) {
+        std::filesystem::current_path(p);
+    }
+    ~DossierCourant() { std::filesystem::current_path(ancien_); }
 
   private:
-    fs::path ancien_;
+    std::filesystem::path ancien_;
 };
 
 TEST_F(TFileTest, ExistsForFilesOnly) {
+    namespace fs = std::filesystem;
     Ecrire("fichier", "x");
     fs::create_directory(dossier_ / "dossier");
     fs::create_symlink(dossier_ / "fichier", dossier_ / "lien");
@@ -69,6 +70,7 @@ TEST_F(TFileTest, ExistsForFilesOnly) {
 }
 
 TEST_F(TFileTest, SizeOfFilesInACreatedFolder) {
+    namespace fs = std::filesystem;
     const fs::path sous = dossier_ / "niveau1" / "niveau2";
     fs::create_directories(sous);
     Ecrire("niveau1/niveau2/vide", "");
@@ -87,12 +89,14 @@ TEST_F(TFileTest, SizeWhileAnotherOpeningWritesTheFile) {
 }
 
 TEST_F(TFileTest, SizeOfWhatCannotBeOpenedRaisesTheFileOpenError) {
+    namespace fs = std::filesystem;
     fs::create_directory(dossier_ / "dossier");
     EXPECT_THROW(TFile::Taille(Chemin("absent")), plateforme::EFOpenError);
     EXPECT_THROW(TFile::Taille(Chemin("dossier")), plateforme::EFOpenError);
 }
 
 TEST_F(TFileTest, FullNameOfABareNameIsTakenInTheCurrentDirectory) {
+    namespace fs = std::filesystem;
     const fs::path courant = fs::canonical(dossier_);
     fs::create_directory(courant / "sous");
     const DossierCourant ici(courant / "sous");
@@ -105,6 +109,7 @@ TEST_F(TFileTest, FullNameOfABareNameIsTakenInTheCurrentDirectory) {
 }
 
 TEST_F(TFileTest, CopyToANewFileCarriesBytesAndPermissions) {
+    namespace fs = std::filesystem;
     std::string contenu(200000, '\0');
     for (std::size_t i = 0; i < contenu.size(); ++i)
         contenu[i] = static_cast<char>(i * 7);
@@ -122,6 +127,7 @@ TEST_F(TFileTest, CopyToANewFileCarriesBytesAndPermissions) {
 }
 
 TEST_F(TFileTest, CopyWithoutOverwriteFailsAndLeavesTheTargetAsItWas) {
+    namespace fs = std::filesystem;
     Ecrire("source", "nouveau contenu");
     Ecrire("cible", "ancien");
     EXPECT_FALSE(CopierFichier(Chemin("source"), Chemin("cible"), false));
@@ -149,6 +155,7 @@ TEST_F(TFileTest, CopyWithOverwriteReplacesTheTarget) {
 }
 
 TEST_F(TFileTest, FailedCopiesLeaveNothingBehind) {
+    namespace fs = std::filesystem;
     Ecrire("source", "contenu");
     fs::create_directory(dossier_ / "dossier");
     Ecrire("dossier/dedans", "garde");
@@ -179,6 +186,7 @@ TEST_F(TFileTest, FailedCopiesLeaveNothingBehind) {
 // regular file that opens but fails its first read (/proc/self/mem at address 0, which is never mapped),
 // after the target was created.
 TEST_F(TFileTest, UnreadableSourceFailsWithoutCreatingTheTarget) {
+    namespace fs = std::filesystem;
     Ecrire("source", "secret");
     ASSERT_TRUE(fs::is_regular_file("/proc/self/mem"));
     for (const std::string& source : {Chemin("source/dessous"), std::string("/proc/self/mem")}) {

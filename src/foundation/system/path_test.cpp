@@ -9,21 +9,20 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class TPathTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string modele = (fs::temp_directory_path() / "tv_path_XXXXXX").string();
+        std::string modele = (std::filesystem::temp_directory_path() / "tv_path_XXXXXX").string();
         ASSERT_NE(::mkdtemp(modele.data()), nullptr);
         dossier_ = modele;
     }
-    void TearDown() override { fs::remove_all(dossier_); }
+    void TearDown() override { std::filesystem::remove_all(dossier_); }
 
-    fs::path dossier_;
+    std::filesystem::path dossier_;
 };
 
 TEST_F(TPathTest, FilesAndFoldersExistOthersDoNot) {
+    namespace fs = std::filesystem;
     fs::create_directory(dossier_ / "dossier");
     std::ofstream(dossier_ / "fichier") << "x";
     fs::create_symlink(dossier_ / "absent", dossier_ / "lien_mort");

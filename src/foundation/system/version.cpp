@@ -57,7 +57,7 @@ std::size_t NombreVerifie(std::int64_t n, const char* Routine) {
 }
 
 // -1, 0 or 1: V against Parties on their first n parts.
-int Comparer(const TypeVersion& V, const std::array<std::uint32_t, 4>& Parties, std::size_t n) {
+int ComparerVersion(const TypeVersion& V, const std::array<std::uint32_t, 4>& Parties, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         if (V.Partie(i) < Parties[i]) return -1;
         if (V.Partie(i) > Parties[i]) return 1;
@@ -75,7 +75,7 @@ std::array<std::uint32_t, 4> EnTableau(std::span<const std::uint32_t> Parties) {
 
 bool EstVersionInferieure(const TypeVersion& V, std::span<const std::uint32_t> Parties) {
     const std::size_t n = NombreVerifie(static_cast<std::int64_t>(Parties.size()), "EstVersionInferieure");
-    return n > 0 && Comparer(V, EnTableau(Parties), n) < 0;
+    return n > 0 && ComparerVersion(V, EnTableau(Parties), n) < 0;
 }
 
 bool EstVersionInferieure(const TypeVersion& V, std::initializer_list<std::uint32_t> Parties) {
@@ -85,17 +85,17 @@ bool EstVersionInferieure(const TypeVersion& V, std::initializer_list<std::uint3
 bool EstVersionInferieureA(const TypeVersion& V, std::uint32_t Majeur, std::uint32_t Mineur,
                            std::uint32_t Release, std::uint32_t Build, std::int32_t NombreParties) {
     const std::size_t n = NombreVerifie(NombreParties, "EstVersionInferieureA");
-    return n > 0 && Comparer(V, {Majeur, Mineur, Release, Build}, n) < 0;
+    return n > 0 && ComparerVersion(V, {Majeur, Mineur, Release, Build}, n) < 0;
 }
 
 bool SontVersionsEgales(const TypeVersion& V1, const TypeVersion& V2, std::int32_t NombreParties) {
     const std::size_t n = NombreVerifie(NombreParties, "SontVersionsEgales");
-    return n > 0 && Comparer(V1, {V2.Majeur, V2.Mineur, V2.Release, V2.Build}, n) == 0;
+    return n > 0 && ComparerVersion(V1, {V2.Majeur, V2.Mineur, V2.Release, V2.Build}, n) == 0;
 }
 
 bool EstVersionEgale(const TypeVersion& V, std::span<const std::uint32_t> Parties) {
     const std::size_t n = NombreVerifie(static_cast<std::int64_t>(Parties.size()), "EstVersionEgale");
-    return n > 0 && Comparer(V, EnTableau(Parties), n) == 0;
+    return n > 0 && ComparerVersion(V, EnTableau(Parties), n) == 0;
 }
 
 bool EstVersionEgale(const TypeVersion& V, std::initializer_list<std::uint32_t> Parties) {
@@ -105,5 +105,5 @@ bool EstVersionEgale(const TypeVersion& V, std::initializer_list<std::uint32_t> 
 bool EstVersionEgaleA(const TypeVersion& V, std::uint32_t Majeur, std::uint32_t Mineur, std::uint32_t Release,
                       std::uint32_t Build, std::int32_t NombreParties) {
     const std::size_t n = NombreVerifie(NombreParties, "EstVersionEgaleA");
-    return n > 0 && Comparer(V, {Majeur, Mineur, Release, Build}, n) == 0;
+    return n > 0 && ComparerVersion(V, {Majeur, Mineur, Release, Build}, n) == 0;
 }

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "foundation/text/code_page_erreur.h"
+#include "foundation/text/code_page_utf8.h"
 #include "platform/text/convertisseur_iconv.h"
 
 namespace detail {
@@ -37,8 +38,6 @@ constexpr PageDeCodeIconv kPagesDeCode[] = {
 };
 
 constexpr const char* kUTF16 = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
-
-constexpr char16_t kRemplacement = 0xFFFD;
 
 // The five bytes CP1252 leaves undefined; the platform maps each to the C1 control of the same value.
 bool EstTrouCP1252(unsigned valeur) {
@@ -111,11 +110,11 @@ bool MultiOctetVersUTF16(std::string_view texte, std::int32_t PageDeCode, std::u
         const auto octet = static_cast<unsigned char>(*entree);
         if (erreur == EINVAL) {
             // A multibyte sequence cut short by the end of the text.
-            Ajouter(sortie, taille, kRemplacement);
+            Ajouter(sortie, taille, kCaractereRemplacement);
             break;
         }
         Ajouter(sortie, taille,
-                cp1252 && EstTrouCP1252(octet) ? static_cast<char16_t>(octet) : kRemplacement);
+                cp1252 && EstTrouCP1252(octet) ? static_cast<char16_t>(octet) : kCaractereRemplacement);
         ++entree;
         --reste;
     }

@@ -6,8 +6,6 @@ namespace detail {
 
 namespace {
 
-constexpr char16_t kRemplacement = 0xFFFD;
-
 void AjouterPointDeCode(std::u16string& sortie, std::uint32_t cp) {
     if (cp < 0x10000) {
         sortie += static_cast<char16_t>(cp);
@@ -69,7 +67,7 @@ std::u16string DecoderUTF8(std::string_view texte) {
             if (b0 == 0xF0) min2 = 0x90;
             if (b0 == 0xF4) max2 = 0x8F;
         } else {
-            sortie += kRemplacement;
+            sortie += kCaractereRemplacement;
             ++i;
             continue;
         }
@@ -84,7 +82,7 @@ std::u16string DecoderUTF8(std::string_view texte) {
         if (j == longueur) {
             AjouterPointDeCode(sortie, cp);
         } else {
-            sortie += kRemplacement;
+            sortie += kCaractereRemplacement;
         }
         i += j;
     }
@@ -102,7 +100,7 @@ std::string EncoderUTF8(std::u16string_view texte) {
                                     (std::uint32_t(texte[i + 1]) - 0xDC00));
             ++i;
         } else if (u >= 0xD800 && u <= 0xDFFF) {
-            AjouterUTF8(sortie, kRemplacement);
+            AjouterUTF8(sortie, kCaractereRemplacement);
         } else {
             AjouterUTF8(sortie, u);
         }

@@ -11,6 +11,9 @@
 
 namespace detail {
 
+// U+FFFD, the character that stands for what a conversion cannot decode (here and in code_page.h).
+inline constexpr char16_t kCaractereRemplacement = 0xFFFD;
+
 std::u16string DecoderUTF8(std::string_view texte);
 std::string EncoderUTF8(std::u16string_view texte);
 

@@ -34,18 +34,18 @@ class TSonde : public Base, public Nomme {
     Liste& journal_;
 };
 
-std::string NomDe(const TArbre* n) {
+std::string NomDeArbre(const TArbre* n) {
     auto* nomme = dynamic_cast<const Nomme*>(n);
     return n == nullptr ? "nil" : (nomme != nullptr ? nomme->Nom : "?");
 }
 
 // The shape "R(A(A1 A2) B)", also checking that every child points at its parent.
 std::string Forme(const TArbre* n) {
-    std::string texte = NomDe(n);
+    std::string texte = NomDeArbre(n);
     if (n->NombreFils() == 0) return texte;
     texte += "(";
     for (int32_t i = 0; i < n->NombreFils(); ++i) {
-        EXPECT_EQ(n->Fils(i)->GetParent(), n) << NomDe(n->Fils(i));
+        EXPECT_EQ(n->Fils(i)->GetParent(), n) << NomDeArbre(n->Fils(i));
         texte += (i > 0 ? " " : "") + Forme(n->Fils(i));
     }
     return texte + ")";
@@ -109,7 +109,8 @@ TEST_F(ArbreRAB, ContientLooksThroughTheWholeSubtree) {
         {A1, A, false},           {B, X, false},      {X, nullptr, false},
     };
     for (const Cas& c : cas)
-        EXPECT_EQ(c.noeud->Contient(c.cherche), c.attendu) << NomDe(c.noeud) << " / " << NomDe(c.cherche);
+        EXPECT_EQ(c.noeud->Contient(c.cherche), c.attendu)
+            << NomDeArbre(c.noeud) << " / " << NomDeArbre(c.cherche);
 }
 
 TEST_F(ArbreRAB, MovingANodeUnderAnotherParentKeepsItAlive) {
@@ -180,7 +181,7 @@ class TVisiteurNoms : public TCustomTraiterInstance {
   public:
     explicit TVisiteurNoms(std::string arret) : Arret(std::move(arret)) {}
     bool Traiter(TObject* Instance) override {
-        Vus.push_back(NomDe(dynamic_cast<TArbre*>(Instance)));
+        Vus.push_back(NomDeArbre(dynamic_cast<TArbre*>(Instance)));
         return Vus.back() == Arret;
     }
     std::string Arret;

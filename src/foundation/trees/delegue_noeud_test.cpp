@@ -54,7 +54,7 @@ class TNoeudNomme : public TObjetInterfacable, public INoeud {
     TDelegueNoeud* Delegue_;
 };
 
-std::string NomDe(INoeud* n) {
+std::string NomDeNoeud(INoeud* n) {
     if (n == nullptr) return "nil";
     auto* nomme = dynamic_cast<TNoeudNomme*>(n);
     return nomme != nullptr ? nomme->Nom : "?";
@@ -67,7 +67,7 @@ std::vector<std::string> Noms(TArrayOfIInterface* tableau) {
     for (int32_t i = 0; i < tableau->GetNombreElements(); ++i) {
         INoeud* n = nullptr;
         EXPECT_TRUE(Supports(tableau->Lire(i), n));
-        noms.push_back(NomDe(n));
+        noms.push_back(NomDeNoeud(n));
     }
     return noms;
 }
@@ -119,13 +119,13 @@ TEST_F(NoeudsRAB, StructuralQuestionsFollowTheShape) {
         EXPECT_EQ(Noms(c.noeud->Fils()), c.fils);
         EXPECT_EQ(Noms(c.noeud->Descendants()), c.descendants);
         EXPECT_EQ(Noms(c.noeud->Feuilles()), c.feuilles);
-        EXPECT_EQ(NomDe(c.noeud->Racine()), c.racine);
+        EXPECT_EQ(NomDeNoeud(c.noeud->Racine()), c.racine);
         EXPECT_EQ(c.noeud->NombreFils(), static_cast<int32_t>(c.fils.size()));
     }
-    EXPECT_EQ(NomDe(A.GetParent()), "R");
+    EXPECT_EQ(NomDeNoeud(A.GetParent()), "R");
     EXPECT_EQ(R.GetParent(), nullptr);
-    EXPECT_EQ(NomDe(R.GetFils(1)), "B");
-    EXPECT_EQ(NomDe(A.GetFils(0)), "A1");
+    EXPECT_EQ(NomDeNoeud(R.GetFils(1)), "B");
+    EXPECT_EQ(NomDeNoeud(A.GetFils(0)), "A1");
 }
 
 TEST_F(NoeudsRAB, GetFilsOutsideTheChildrenThrows) {
@@ -146,7 +146,7 @@ TEST_F(NoeudsRAB, AddingAChildTwiceOrReparentingToTheSameParentChangesNothing) {
     A.SetParent(&R);
     B.AjouterFils(nullptr);
     EXPECT_EQ(NomsFils(R), (Liste{"A", "B"}));
-    EXPECT_EQ(NomDe(A.GetParent()), "R");
+    EXPECT_EQ(NomDeNoeud(A.GetParent()), "R");
 }
 
 TEST_F(NoeudsRAB, MovingAChildRemovesItFromItsFirstParent) {
@@ -163,7 +163,7 @@ TEST_F(NoeudsRAB, MovingAChildRemovesItFromItsFirstParent) {
         c.deplacer(*this);
         EXPECT_EQ(NomsFils(A), (Liste{"A2"}));
         EXPECT_EQ(NomsFils(B), (Liste{"A1"}));
-        EXPECT_EQ(NomDe(A1.GetParent()), "B");
+        EXPECT_EQ(NomDeNoeud(A1.GetParent()), "B");
         EXPECT_EQ(Noms(A1.Ancetres()), (Liste{"B", "R"}));
         A.AjouterFils(&A1);  // back, at the end
         EXPECT_EQ(NomsFils(A), (Liste{"A2", "A1"}));
@@ -216,7 +216,7 @@ TEST_F(NoeudsRAB, LinksThatWouldMakeANodeItsOwnAncestorAreRefused) {
         EXPECT_THROW(c.lier(*this), std::invalid_argument);
         EXPECT_EQ(Noms(R.Descendants()), (Liste{"A", "A1", "A2", "B"}));
         EXPECT_EQ(R.GetParent(), nullptr);
-        EXPECT_EQ(NomDe(A.GetParent()), "R");
+        EXPECT_EQ(NomDeNoeud(A.GetParent()), "R");
     }
 }
 
@@ -224,9 +224,9 @@ TEST_F(NoeudsRAB, AnotherDesignationOfANodeStandsForTheOuterObject) {
     TNoeudNomme C{"C"};
     R.AjouterFils(&C.Delegue());  // the delegate's own INoeud
     EXPECT_EQ(NomsFils(R), (Liste{"A", "B", "C"}));
-    EXPECT_EQ(NomDe(C.GetParent()), "R");
+    EXPECT_EQ(NomDeNoeud(C.GetParent()), "R");
     A1.SetParent(&C.Delegue());
-    EXPECT_EQ(NomDe(A1.GetParent()), "C");
+    EXPECT_EQ(NomDeNoeud(A1.GetParent()), "C");
     EXPECT_EQ(Noms(A1.Ancetres()), (Liste{"C", "R"}));
     R.RetirerFils(&C.Delegue());
     EXPECT_EQ(NomsFils(R), (Liste{"A", "B"}));
@@ -236,7 +236,7 @@ TEST_F(NoeudsRAB, ChildrenOutliveCollectorPasses) {
     Passe();
     TServicesApplication::Executer(0);
     EXPECT_EQ(Noms(R.Descendants()), (Liste{"A", "A1", "A2", "B"}));
-    EXPECT_EQ(NomDe(A2.GetParent()), "A");
+    EXPECT_EQ(NomDeNoeud(A2.GetParent()), "A");
 }
 
 TEST_F(DelegueNoeud, DestroyingANodeDetachesItFromItsParentAndItsChildren) {

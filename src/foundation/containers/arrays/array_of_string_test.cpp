@@ -14,7 +14,6 @@
 namespace {
 
 using Octets = std::vector<uint8_t>;
-using namespace std::string_literals;
 
 std::unique_ptr<TArrayOfString> Nouveau() {
     return std::make_unique<TArrayOfString>(32, true, false, false);
@@ -56,6 +55,7 @@ TEST(TArrayOfString, EmptiedAndNewSlotsHoldTheEmptyText) {
 }
 
 TEST(TArrayOfString, StreamFormKeepsEveryByteAndReadsBackByClassName) {
+    using namespace std::string_literals;
     InitialiserModuleArrayOfString();
     EXPECT_EQ(TGestionnaireNomsDeClasse::Trouver("TArrayOfString"), TArrayOfString::Classe());
 
@@ -106,6 +106,7 @@ TEST(TArrayOfString, AssignedTextsAreIndependentCopies) {
 namespace {
 
 TEST(TArrayOfString, PagedAndFixedArraysReadBackByClassName) {
+    using namespace std::string_literals;
     InitialiserModuleArrayOfString();
     EXPECT_EQ(TGestionnaireNomsDeClasse::Trouver("TPagedArrayOfString"), TPagedArrayOfString::Classe());
     EXPECT_EQ(TGestionnaireNomsDeClasse::Trouver("TFixedArrayOfString"), TFixedArrayOfString::Classe());

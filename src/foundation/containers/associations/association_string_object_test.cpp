@@ -7,11 +7,9 @@
 
 #include "foundation/object/objet_compte_test.h"
 
-using namespace std::string_literals;
-
 namespace {
 
-std::vector<std::string> Cles(TAssociationStringObject& a) {
+std::vector<std::string> ClesChaines(TAssociationStringObject& a) {
     std::vector<std::string> cles;
     std::string cle;
     for (bool encore = a.PremiereCle(cle); encore; encore = a.CleSuivante(cle))
@@ -22,12 +20,13 @@ std::vector<std::string> Cles(TAssociationStringObject& a) {
 }  // namespace
 
 TEST(TAssociationStringObject, KeysOrderByUnsignedBytesCaseSensitivePrefixFirst) {
+    using namespace std::string_literals;
     TAssociationStringObject a(false, false);
     TObject o;
     const std::vector<std::string> ecrites = {"abc", "ABC", "ab", "", "abd", "\xE9t\xE9", "a\0b"s, "a", "Z"};
     for (const std::string& k : ecrites)
         a.Ecrire(k, &o);
-    EXPECT_EQ(Cles(a),
+    EXPECT_EQ(ClesChaines(a),
               (std::vector<std::string>{"", "ABC", "Z", "a", "a\0b"s, "ab", "abc", "abd", "\xE9t\xE9"}));
     EXPECT_EQ(a.NombreCles(), 9);
     EXPECT_TRUE(a.Existe("abc"));

@@ -59,7 +59,7 @@ struct Sonde : A {
 using SondeObjets = Sonde<TAssociationCardinalObjet>;
 using SondeCardinaux = Sonde<TAssociationCardinalCardinal>;
 
-std::vector<std::uint32_t> Cles(TAssociationCardinalObjet& a) {
+std::vector<std::uint32_t> ClesCardinales(TAssociationCardinalObjet& a) {
     std::vector<std::uint32_t> cles;
     std::uint32_t cle = 0;
     for (bool encore = a.PremiereCle(cle); encore; encore = a.CleSuivante(cle))
@@ -254,7 +254,7 @@ TEST(Association, CardinalKeysWalkInUnsignedOrder) {
     TObject o;
     for (std::uint32_t k : {7u, 0xFFFFFFFFu, 0u, 0x80000000u, 3u})
         a.Ecrire(k, &o);
-    EXPECT_EQ(Cles(a), (std::vector<std::uint32_t>{0u, 3u, 7u, 0x80000000u, 0xFFFFFFFFu}));
+    EXPECT_EQ(ClesCardinales(a), (std::vector<std::uint32_t>{0u, 3u, 7u, 0x80000000u, 0xFFFFFFFFu}));
 }
 
 TEST_F(AssociationPossedante, ABidirectionalOwnerReleasesASharedObjectWithItsLastKey) {
@@ -372,7 +372,7 @@ TEST_F(AssociationPossedante, RemovalsQueuedDuringParcourirAreAppliedAfterIt) {
     EXPECT_TRUE(journal.empty());
     EXPECT_EQ(a.SupprimerEnAttente(), 3);
     EXPECT_EQ(journal, (std::vector<int>{2, 4, 6}));
-    EXPECT_EQ(Cles(a), (std::vector<std::uint32_t>{1, 3, 5}));
+    EXPECT_EQ(ClesCardinales(a), (std::vector<std::uint32_t>{1, 3, 5}));
 }
 
 TEST_F(AssociationPossedante, ACallbackThatRemovesAnywayEndsTheWalkEarly) {
@@ -697,7 +697,7 @@ TEST_F(AssociationPossedante, AReleasedObjectThatTouchesTheAssociationIsReleased
             a.Vider();
         } else {
             EXPECT_EQ(a.Supprimer(1), 1);
-            EXPECT_EQ(Cles(a), std::vector<std::uint32_t>{3});
+            EXPECT_EQ(ClesCardinales(a), std::vector<std::uint32_t>{3});
         }
         EXPECT_EQ(journal, c.liberes);
     }

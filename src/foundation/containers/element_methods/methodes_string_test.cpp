@@ -15,7 +15,6 @@
 namespace {
 
 using Octets = std::vector<uint8_t>;
-using namespace std::string_literals;
 
 Octets Contenu(TCustomFormatter& f) {
     const uint8_t* m = f.GetMemoire();
@@ -23,6 +22,7 @@ Octets Contenu(TCustomFormatter& f) {
 }
 
 TEST(TMethodesString, ComparesInTheLocaleOrderCaseIgnored) {
+    using namespace std::string_literals;
     struct Cas {
         std::string a, b;
         int8_t attendu;
@@ -65,6 +65,7 @@ TEST(TMethodesString, EmptyValueCopyAndCreation) {
 }
 
 TEST(TMethodesString, OneElementIsItsLengthThenItsBytes) {
+    using namespace std::string_literals;
     struct Cas {
         std::string texte;
         Octets octets;
