@@ -35,13 +35,11 @@
 #include "webserver/compose/compose_krn_interne.h"
 #include "webserver/compose/conversion_graphique.h"
 #include "webserver/compose/grille_semaine.h"
+#include "webserver/compose/outils_compose.h"
 #include "webserver/spacesettings/noeuds_publication.h"
 #include "webserver/spacesettings/sources_replique.h"
-#include "webserver/xml/xml_donnees_modele_produit.h"
 
 namespace {
-
-using Xml = TXmlDonneesModeleProduit;
 
 const char* const kGris = "#CCCCCC";
 const char* const kNoir = "#000000";
@@ -53,11 +51,6 @@ using TListeCours = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 // The course lists of the unit, emptied after each answer (their storage kept for the next one).
 TListeCours CoursPlaces;
 TListeCours CoursMembres;
-
-std::int32_t LireEntier(pugi::xml_node Requete, std::string_view Nom) {
-    bool echec = false;
-    return static_cast<std::int32_t>(Xml::LireCardinal(Requete, Nom, echec));
-}
 
 bool LireMatiereTable(std::uint32_t Enregistrement, TypeArticleMatiere& Ligne) {
     if (VelMatiere::Table == nullptr || Enregistrement == 0) return false;

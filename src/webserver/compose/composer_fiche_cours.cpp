@@ -28,22 +28,15 @@
 #include "webserver/compose/compose_krn.h"
 #include "webserver/compose/compose_krn_interne.h"
 #include "webserver/compose/conversion_graphique.h"
+#include "webserver/compose/outils_compose.h"
 #include "webserver/spacesettings/composer_parametres.h"
 #include "webserver/spacesettings/noeuds_publication.h"
-#include "webserver/xml/xml_donnees_modele_produit.h"
 
 namespace {
-
-using Xml = TXmlDonneesModeleProduit;
 
 constexpr std::uint32_t kCouleurEnteteParDefaut = 15526361;  // ECE9D9: "#D9E9EC"
 constexpr std::int32_t kPageCodeAscii = 20127;
 constexpr std::int32_t kPageCodeAnsi = 1252;
-
-std::int32_t LireEntier(pugi::xml_node Requete, std::string_view Nom) {
-    bool echec = false;
-    return static_cast<std::int32_t>(Xml::LireCardinal(Requete, Nom, echec));
-}
 
 struct TRessourceCours {
     std::uint32_t Enregistrement;
@@ -76,7 +69,7 @@ std::vector<TRessourceCours> RessourcesDuCours(TypeGenreRessource Genre,
 }
 
 // The long label of a room in the room labels table (false when it has none).
-bool LibelleLongSalle(std::uint32_t Salle, std::string& Libelle) {
+bool LibelleLongSalleFiche(std::uint32_t Salle, std::string& Libelle) {
     using U = UniteLibellesSalles;
     namespace cl = champs_libelle;
     if (U::Table == nullptr) return false;
@@ -193,7 +186,7 @@ void ComposerFicheCours(pugi::xml_node Requete, pugi::xml_node Parent) {
                     if (exclue(x)) continue;
                     Xml::AjouterElement(fiche, "Salle", -1, x.Site, x.Nom, -1, true);
                     std::string libelle;
-                    if (longue && LibelleLongSalle(x.Enregistrement, libelle))
+                    if (longue && LibelleLongSalleFiche(x.Enregistrement, libelle))
                         Xml::AjouterElement(fiche, "Salle_Long", -1, x.Site, libelle, -1, true);
                 }
                 break;
