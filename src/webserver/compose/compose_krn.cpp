@@ -238,18 +238,18 @@ std::string HoraireBloc(std::int32_t Debut, std::int32_t Fin) {
 
 TParametresKrn LireParametresKrn(pugi::xml_node Requete) {
     TParametresKrn p;
-    p.Genre = LireEntier(Requete, "GenreRessource");
-    p.Ressource = static_cast<std::uint32_t>(LireEntier(Requete, "NumeroRessource"));
-    p.Position = LireEntier(Requete, "PositionRessource");
-    p.Semaine = LireEntier(Requete, "NumeroSemaine");
+    p.Genre = LireEntierRequete(Requete, "GenreRessource");
+    p.Ressource = static_cast<std::uint32_t>(LireEntierRequete(Requete, "NumeroRessource"));
+    p.Position = LireEntierRequete(Requete, "PositionRessource");
+    p.Semaine = LireEntierRequete(Requete, "NumeroSemaine");
     bool echec = false;
     if (p.Semaine != 0)
         p.Semaines = UneSemaine(p.Semaine);
     else
         p.Semaines = Xml::LireEnsemble(Requete, "Domaine", echec);
-    p.Affichage = LireEntier(Requete, "GenreAffichageKRN");
-    p.Debut = LireEntier(Requete, "Debut");
-    p.Fin = LireEntier(Requete, "Fin");
+    p.Affichage = LireEntierRequete(Requete, "GenreAffichageKRN");
+    p.Debut = LireEntierRequete(Requete, "Debut");
+    p.Fin = LireEntierRequete(Requete, "Fin");
     return p;
 }
 

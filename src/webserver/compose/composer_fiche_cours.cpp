@@ -117,11 +117,11 @@ void ComposerFicheCours(pugi::xml_node Requete, pugi::xml_node Parent) {
     const TPorteeKrn portee;
     SauverCoursCourant();
     SauverMatiereCourante();
-    const std::int32_t genreWeb = LireEntier(Requete, "GenreRessource");
-    const std::uint32_t numeroCours = static_cast<std::uint32_t>(LireEntier(Requete, "NumeroCours"));
-    const std::int32_t semaine = LireEntier(Requete, "NumeroSemaine");
+    const std::int32_t genreWeb = LireEntierRequete(Requete, "GenreRessource");
+    const std::uint32_t numeroCours = static_cast<std::uint32_t>(LireEntierRequete(Requete, "NumeroCours"));
+    const std::int32_t semaine = LireEntierRequete(Requete, "NumeroSemaine");
     const std::uint32_t affichee =
-        static_cast<std::uint32_t>(LireEntier(Requete, "RechercheNumeroRessource"));
+        static_cast<std::uint32_t>(LireEntierRequete(Requete, "RechercheNumeroRessource"));
     // A student is not a resource row: "Autre" leaves nothing out in a student's card.
     const bool affichageRessource = genreWeb != kGenreWebEleve;
     if (numeroCours == 0 || !ChercherCoursParNumero(numeroCours)) {
@@ -247,10 +247,10 @@ void ComposerFicheCours(pugi::xml_node Requete, pugi::xml_node Parent) {
 }
 
 void VerifierEtComposerFicheCours(pugi::xml_node Requete, pugi::xml_node Parent) {
-    const std::int32_t genre = LireEntier(Requete, "GenreRessource");
-    const std::int32_t semaine = LireEntier(Requete, "NumeroSemaine");
+    const std::int32_t genre = LireEntierRequete(Requete, "GenreRessource");
+    const std::int32_t semaine = LireEntierRequete(Requete, "NumeroSemaine");
     const std::uint32_t affichee =
-        static_cast<std::uint32_t>(LireEntier(Requete, "RechercheNumeroRessource"));
+        static_cast<std::uint32_t>(LireEntierRequete(Requete, "RechercheNumeroRessource"));
     if (semaine < 1 || semaine > 52 || !RangeeAfficheeExiste(genre, affichee)) return;
     ComposerFicheCours(Requete, Parent);
 }

@@ -1,9 +1,9 @@
 // What the composers of this folder share: the short name of the product's XML model (Xml), the reading of
 // a request's whole-number parameter and the test of a placed course.
 //
-//   LireEntier  the cardinal value of the request's element Nom, as a signed number (0 when it is missing or
-//               unreadable, as the XML model's readers answer).
-//   EstPlace    a course state of a placed course (1, 2 or 5).
+//   LireEntierRequete  the cardinal value of the request's element Nom, as a signed number (0 when it is
+//                      missing or unreadable, as the XML model's readers answer).
+//   EstPlace           a course state of a placed course (1, 2 or 5).
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,7 @@
 
 using Xml = TXmlDonneesModeleProduit;
 
-inline std::int32_t LireEntier(pugi::xml_node Requete, std::string_view Nom) {
+inline std::int32_t LireEntierRequete(pugi::xml_node Requete, std::string_view Nom) {
     bool echec = false;
     return static_cast<std::int32_t>(Xml::LireCardinal(Requete, Nom, echec));
 }
