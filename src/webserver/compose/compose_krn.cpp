@@ -35,13 +35,11 @@
 #include "webserver/compose/compose_krn_interne.h"
 #include "webserver/compose/conversion_graphique.h"
 #include "webserver/compose/grille_semaine.h"
+#include "webserver/compose/outils_compose.h"
 #include "webserver/spacesettings/noeuds_publication.h"
 #include "webserver/spacesettings/sources_replique.h"
-#include "webserver/xml/xml_donnees_modele_produit.h"
 
 namespace {
-
-using Xml = TXmlDonneesModeleProduit;
 
 const char* const kGris = "#CCCCCC";
 const char* const kNoir = "#000000";
@@ -53,11 +51,6 @@ using TListeCours = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 // The course lists of the unit, emptied after each answer (their storage kept for the next one).
 TListeCours CoursPlaces;
 TListeCours CoursMembres;
-
-std::int32_t LireEntier(pugi::xml_node Requete, std::string_view Nom) {
-    bool echec = false;
-    return static_cast<std::int32_t>(Xml::LireCardinal(Requete, Nom, echec));
-}
 
 bool LireMatiereTable(std::uint32_t Enregistrement, TypeArticleMatiere& Ligne) {
     if (VelMatiere::Table == nullptr || Enregistrement == 0) return false;
@@ -245,18 +238,18 @@ std::string HoraireBloc(std::int32_t Debut, std::int32_t Fin) {
 
 TParametresKrn LireParametresKrn(pugi::xml_node Requete) {
     TParametresKrn p;
-    p.Genre = LireEntier(Requete, "GenreRessource");
-    p.Ressource = static_cast<std::uint32_t>(LireEntier(Requete, "NumeroRessource"));
-    p.Position = LireEntier(Requete, "PositionRessource");
-    p.Semaine = LireEntier(Requete, "NumeroSemaine");
+    p.Genre = LireEntierRequete(Requete, "GenreRessource");
+    p.Ressource = static_cast<std::uint32_t>(LireEntierRequete(Requete, "NumeroRessource"));
+    p.Position = LireEntierRequete(Requete, "PositionRessource");
+    p.Semaine = LireEntierRequete(Requete, "NumeroSemaine");
     bool echec = false;
     if (p.Semaine != 0)
         p.Semaines = UneSemaine(p.Semaine);
     else
         p.Semaines = Xml::LireEnsemble(Requete, "Domaine", echec);
-    p.Affichage = LireEntier(Requete, "GenreAffichageKRN");
-    p.Debut = LireEntier(Requete, "Debut");
-    p.Fin = LireEntier(Requete, "Fin");
+    p.Affichage = LireEntierRequete(Requete, "GenreAffichageKRN");
+    p.Debut = LireEntierRequete(Requete, "Debut");
+    p.Fin = LireEntierRequete(Requete, "Fin");
     return p;
 }
 

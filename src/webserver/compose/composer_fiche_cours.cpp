@@ -28,22 +28,15 @@
 #include "webserver/compose/compose_krn.h"
 #include "webserver/compose/compose_krn_interne.h"
 #include "webserver/compose/conversion_graphique.h"
+#include "webserver/compose/outils_compose.h"
 #include "webserver/spacesettings/composer_parametres.h"
 #include "webserver/spacesettings/noeuds_publication.h"
-#include "webserver/xml/xml_donnees_modele_produit.h"
 
 namespace {
-
-using Xml = TXmlDonneesModeleProduit;
 
 constexpr std::uint32_t kCouleurEnteteParDefaut = 15526361;  // ECE9D9: "#D9E9EC"
 constexpr std::int32_t kPageCodeAscii = 20127;
 constexpr std::int32_t kPageCodeAnsi = 1252;
-
-std::int32_t LireEntier(pugi::xml_node Requete, std::string_view Nom) {
-    bool echec = false;
-    return static_cast<std::int32_t>(Xml::LireCardinal(Requete, Nom, echec));
-}
 
 struct TRessourceCours {
     std::uint32_t Enregistrement;
@@ -76,7 +69,7 @@ std::vector<TRessourceCours> RessourcesDuCours(TypeGenreRessource Genre,
 }
 
 // The long label of a room in the room labels table (false when it has none).
-bool LibelleLongSalle(std::uint32_t Salle, std::string& Libelle) {
+bool LibelleLongSalleFiche(std::uint32_t Salle, std::string& Libelle) {
     using U = UniteLibellesSalles;
     namespace cl = champs_libelle;
     if (U::Table == nullptr) return false;
@@ -124,11 +117,11 @@ void ComposerFicheCours(pugi::xml_node Requete, pugi::xml_node Parent) {
     const TPorteeKrn portee;
     SauverCoursCourant();
     SauverMatiereCourante();
-    const std::int32_t genreWeb = LireEntier(Requete, "GenreRessource");
-    const std::uint32_t numeroCours = static_cast<std::uint32_t>(LireEntier(Requete, "NumeroCours"));
-    const std::int32_t semaine = LireEntier(Requete, "NumeroSemaine");
+    const std::int32_t genreWeb = LireEntierRequete(Requete, "GenreRessource");
+    const std::uint32_t numeroCours = static_cast<std::uint32_t>(LireEntierRequete(Requete, "NumeroCours"));
+    const std::int32_t semaine = LireEntierRequete(Requete, "NumeroSemaine");
     const std::uint32_t affichee =
-        static_cast<std::uint32_t>(LireEntier(Requete, "RechercheNumeroRessource"));
+        static_cast<std::uint32_t>(LireEntierRequete(Requete, "RechercheNumeroRessource"));
     // A student is not a resource row: "Autre" leaves nothing out in a student's card.
     const bool affichageRessource = genreWeb != kGenreWebEleve;
     if (numeroCours == 0 || !ChercherCoursParNumero(numeroCours)) {
@@ -193,7 +186,7 @@ void ComposerFicheCours(pugi::xml_node Requete, pugi::xml_node Parent) {
                     if (exclue(x)) continue;
                     Xml::AjouterElement(fiche, "Salle", -1, x.Site, x.Nom, -1, true);
                     std::string libelle;
-                    if (longue && LibelleLongSalle(x.Enregistrement, libelle))
+                    if (longue && LibelleLongSalleFiche(x.Enregistrement, libelle))
                         Xml::AjouterElement(fiche, "Salle_Long", -1, x.Site, libelle, -1, true);
                 }
                 break;
@@ -254,10 +247,10 @@ void ComposerFicheCours(pugi::xml_node Requete, pugi::xml_node Parent) {
 }
 
 void VerifierEtComposerFicheCours(pugi::xml_node Requete, pugi::xml_node Parent) {
-    const std::int32_t genre = LireEntier(Requete, "GenreRessource");
-    const std::int32_t semaine = LireEntier(Requete, "NumeroSemaine");
+    const std::int32_t genre = LireEntierRequete(Requete, "GenreRessource");
+    const std::int32_t semaine = LireEntierRequete(Requete, "NumeroSemaine");
     const std::uint32_t affichee =
-        static_cast<std::uint32_t>(LireEntier(Requete, "RechercheNumeroRessource"));
+        static_cast<std::uint32_t>(LireEntierRequete(Requete, "RechercheNumeroRessource"));
     if (semaine < 1 || semaine > 52 || !RangeeAfficheeExiste(genre, affichee)) return;
     ComposerFicheCours(Requete, Parent);
 }

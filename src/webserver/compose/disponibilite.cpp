@@ -15,12 +15,11 @@
 #include "timetable/resources/recherche_ressources.h"
 #include "timetable/resources/ressource.h"
 #include "timetable/unavailabilities/indisponibilites.h"
+#include "webserver/compose/outils_compose.h"
 #include "webserver/spacesettings/sources_replique.h"
-#include "webserver/xml/xml_donnees_modele_produit.h"
 
 namespace {
 
-using Xml = TXmlDonneesModeleProduit;
 using TPlage = std::pair<std::int32_t, std::int32_t>;
 
 constexpr std::int32_t kSemaines = 52;
@@ -175,10 +174,6 @@ bool AjouterIndisponibilite(void* Donnee) {
     static_cast<std::vector<TIndisponibiliteSemaines>*>(Donnee)->push_back(
         {l->PremierePlace, l->DernierePlace, l->Semaines});
     return false;
-}
-
-bool EstPlace(TypeEtatCours Etat) {
-    return Etat == 1 || Etat == 2 || Etat == 5;
 }
 
 std::vector<TCoursSemaines> CoursDeRessource(std::uint32_t Ressource) {

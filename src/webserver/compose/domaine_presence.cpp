@@ -15,37 +15,31 @@
 #include "timetable/resources/ressource.h"
 #include "timetable/students/eleve.h"
 #include "timetable/students/relation_eleve.h"
+#include "webserver/compose/outils_compose.h"
 #include "webserver/spacesettings/noeuds_publication.h"
-#include "webserver/xml/xml_donnees_modele_produit.h"
 
 namespace {
 
-using Xml = TXmlDonneesModeleProduit;
-
 // The current rows of the tables read here, restored on leaving.
-class TGardeCourants {
+class TGardeCourantsPresence {
   public:
-    TGardeCourants() {
+    TGardeCourantsPresence() {
         SauverRessourceCourante();
         SauverEleveCourant();
         SauverCoursCourant();
         SauverRelationCoursCourante();
         SauverMatiereCourante();
     }
-    ~TGardeCourants() {
+    ~TGardeCourantsPresence() {
         RestaurerMatiereCourante();
         RestaurerRelationCoursCourante();
         RestaurerCoursCourant();
         RestaurerEleveCourant();
         RestaurerRessourceCourante();
     }
-    TGardeCourants(const TGardeCourants&) = delete;
-    TGardeCourants& operator=(const TGardeCourants&) = delete;
+    TGardeCourantsPresence(const TGardeCourantsPresence&) = delete;
+    TGardeCourantsPresence& operator=(const TGardeCourantsPresence&) = delete;
 };
-
-bool EstPlace(TypeEtatCours Etat) {
-    return Etat == 1 || Etat == 2 || Etat == 5;
-}
 
 bool MatierePubliee(std::uint32_t Matiere) {
     return Matiere != 0 && XiLireNumero(VelMatiere::Table, Matiere) && LigneMatiere()->Presence != 0;
@@ -74,7 +68,7 @@ bool GenreConvient(std::uint32_t GenreWeb, TypeGenreRessource Genre) {
 }
 
 // The long label of a room from its row in the room labels table; False when it has none.
-bool LibelleLongSalle(std::uint32_t Salle, std::string& Libelle) {
+bool LibelleLongSallePresence(std::uint32_t Salle, std::string& Libelle) {
     const TypeTableXi t = UniteLibellesSalles::Table;
     if (t == nullptr) return false;
     XiSauverPointeur(t);
@@ -101,7 +95,7 @@ std::uint8_t AjouterRessourceCourante(void* Donnee) {
 }  // namespace
 
 TypeDomaineHebdomadaire DomaineDePresenceRessource(std::uint32_t Ressource) {
-    const TGardeCourants garde;
+    const TGardeCourantsPresence garde;
     TypeDomaineHebdomadaire semaines;
     std::vector<std::uint32_t> relations;
     RelationsDeRessource(Ressource, relations);
@@ -119,7 +113,7 @@ TypeDomaineHebdomadaire DomaineDePresenceRessource(std::uint32_t Ressource) {
 TypeDomaineHebdomadaire DomaineDePresenceEleve(std::uint32_t Eleve) {
     std::vector<std::uint32_t> ressources;
     {
-        const TGardeCourants garde;
+        const TGardeCourantsPresence garde;
         ParcourirDiplomesEleve(Eleve, AjouterRessourceCourante, &ressources);
         ParcourirPartiesEleve(Eleve, AjouterRessourceCourante, &ressources);
         ParcourirOptionsEleve(Eleve, AjouterRessourceCourante, &ressources);
@@ -158,7 +152,7 @@ void ComposerDomaineDePresence(pugi::xml_node Requete, pugi::xml_node Parent) {
     const std::uint32_t position = Xml::LireCardinal(Requete, "PositionRessource", echec);
     if (genre > 3) return;
 
-    const TGardeCourants garde;
+    const TGardeCourantsPresence garde;
     TypeDomaineHebdomadaire semaines;
     std::string nom;
     // A resource row of a kind the web kind names.
@@ -203,7 +197,7 @@ void ComposerDomaineDePresence(pugi::xml_node Requete, pugi::xml_node Parent) {
         const std::int32_t noeud = ChercherNoeudPublication(0, "Ressource", 3);
         std::string libelle;
         if (noeud != 0 && LireParametrePublicationBooleen(noeud, "AfficherLibelleLongSurBandeau", 0) &&
-            LibelleLongSalle(numero, libelle))
+            LibelleLongSallePresence(numero, libelle))
             Xml::AjouterChaine(infos, "NOMLONGRESSOURCE", libelle);
     }
 }

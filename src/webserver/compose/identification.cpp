@@ -5,15 +5,13 @@
 
 #include "timetable/resources/recherche_ressources.h"
 #include "timetable/resources/ressource.h"
+#include "webserver/compose/outils_compose.h"
 #include "webserver/crypto/charge_session.h"
 #include "webserver/crypto/empreinte_md5.h"
 #include "webserver/spacesettings/composer_parametres.h"
 #include "webserver/spacesettings/noeuds_publication.h"
-#include "webserver/xml/xml_donnees_modele_produit.h"
 
 namespace {
-
-using Xml = TXmlDonneesModeleProduit;
 
 bool RessourceIdentifiable(std::int32_t Numero) {
     return Numero > 0 && URessource::Table != nullptr && RessourceExiste(static_cast<std::uint32_t>(Numero));

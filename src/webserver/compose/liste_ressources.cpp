@@ -12,33 +12,31 @@
 #include "timetable/resources/ressource.h"
 #include "timetable/students/eleve.h"
 #include "timetable/students/relation_eleve.h"
+#include "webserver/compose/outils_compose.h"
 #include "webserver/spacesettings/noeuds_publication.h"
-#include "webserver/xml/xml_donnees_modele_produit.h"
 
 namespace {
-
-using Xml = TXmlDonneesModeleProduit;
 
 constexpr std::size_t kDimensionParCode = 5;
 constexpr std::size_t kDimensionParNom = 10;
 
 // The current rows of the tables a list reads, restored on leaving.
-class TGardeCourants {
+class TGardeCourantsListe {
   public:
-    TGardeCourants() {
+    TGardeCourantsListe() {
         SauverRessourceCourante();
         SauverEleveCourant();
         SauverCoursCourant();
         SauverRelationCoursCourante();
     }
-    ~TGardeCourants() {
+    ~TGardeCourantsListe() {
         RestaurerRelationCoursCourante();
         RestaurerCoursCourant();
         RestaurerEleveCourant();
         RestaurerRessourceCourante();
     }
-    TGardeCourants(const TGardeCourants&) = delete;
-    TGardeCourants& operator=(const TGardeCourants&) = delete;
+    TGardeCourantsListe(const TGardeCourantsListe&) = delete;
+    TGardeCourantsListe& operator=(const TGardeCourantsListe&) = delete;
 };
 
 TLigneListeRessource LigneRessourceCourante() {
@@ -152,8 +150,8 @@ std::string Joindre(const std::vector<TEntreeListeRessource>& Entrees, bool Libe
     return s;
 }
 
-void AjouterListe(pugi::xml_node Parent, const std::vector<TEntreeListeRessource>& Entrees,
-                  std::size_t Minimum, std::string_view Filtre, std::int32_t Recherche) {
+void AjouterListeRessources(pugi::xml_node Parent, const std::vector<TEntreeListeRessource>& Entrees,
+                            std::size_t Minimum, std::string_view Filtre, std::int32_t Recherche) {
     std::size_t dimension = Minimum;
     for (const auto& e : Entrees)
         dimension = std::max(dimension, e.Libelle.size());
@@ -294,7 +292,7 @@ void ElevesDesDiplomesDeRessource(std::uint32_t Ressource, std::vector<std::uint
 }
 
 void ComposerListeRessourcesParCode(pugi::xml_node Requete, pugi::xml_node Parent, int Espace) {
-    const TGardeCourants garde;
+    const TGardeCourantsListe garde;
     const TRequeteListe r = LireRequete(Requete, Espace);
     std::vector<TEntreeListeRessource> entrees;
     if (r.Genre <= kListeSalles && r.Genre != kListeEleves) {
@@ -309,11 +307,11 @@ void ComposerListeRessourcesParCode(pugi::xml_node Requete, pugi::xml_node Paren
         entrees = EtiquetterListeParCode(lignes, r.Filtre, r.Forcee);
     }
     // Students have no list by code: the list is empty.
-    AjouterListe(Parent, entrees, kDimensionParCode, r.Filtre, 0);
+    AjouterListeRessources(Parent, entrees, kDimensionParCode, r.Filtre, 0);
 }
 
 void ComposerListeRessourcesParNom(pugi::xml_node Requete, pugi::xml_node Parent, int Espace) {
-    const TGardeCourants garde;
+    const TGardeCourantsListe garde;
     const TRequeteListe r = LireRequete(Requete, Espace);
     std::vector<TEntreeListeRessource> entrees;
     if (r.Genre <= kListeSalles) {
@@ -332,7 +330,7 @@ void ComposerListeRessourcesParNom(pugi::xml_node Requete, pugi::xml_node Parent
         }
         entrees = EtiquetterListeParNom(r.Genre, lignes, r.Filtre, r.Forcee);
     }
-    AjouterListe(Parent, entrees, kDimensionParNom, r.Filtre, 1);
+    AjouterListeRessources(Parent, entrees, kDimensionParNom, r.Filtre, 1);
 }
 
 void ComposerListeRessources(pugi::xml_node Requete, pugi::xml_node Parent, int Espace) {

@@ -13,11 +13,9 @@
 #include "timetable/resources/ressource.h"
 #include "timetable/students/eleve.h"
 #include "timetable/students/relation_eleve.h"
-#include "webserver/xml/xml_donnees_modele_produit.h"
+#include "webserver/compose/outils_compose.h"
 
 namespace {
-
-using Xml = TXmlDonneesModeleProduit;
 
 struct TEntree {
     std::string Nom;
@@ -44,7 +42,8 @@ std::vector<TEntree> Ressources(const std::vector<std::uint32_t>& Numeros) {
     return e;
 }
 
-void AjouterListe(pugi::xml_node Parent, const std::vector<TEntree>& Entrees, std::int32_t Dimension) {
+void AjouterListeDiplomeEleve(pugi::xml_node Parent, const std::vector<TEntree>& Entrees,
+                              std::int32_t Dimension) {
     std::string noms;
     std::string numeros;
     for (std::size_t i = 0; i < Entrees.size(); ++i) {
@@ -91,7 +90,7 @@ void ComposerListeTDOptionsDiplome(std::uint32_t Diplome, pugi::xml_node Parent)
     for (const auto& liste : {Ressources(parties), Ressources(options)})
         entrees.insert(entrees.end(), liste.begin(), liste.end());
     RestaurerRessourceCourante();
-    AjouterListe(Parent, entrees, static_cast<std::int32_t>(entrees.size()));
+    AjouterListeDiplomeEleve(Parent, entrees, static_cast<std::int32_t>(entrees.size()));
 }
 
 void ComposerListeCoursEleve(std::uint32_t Eleve, pugi::xml_node Parent) {
@@ -114,7 +113,7 @@ void ComposerListeCoursEleve(std::uint32_t Eleve, pugi::xml_node Parent) {
     }
     RestaurerEleveCourant();
     RestaurerRessourceCourante();
-    AjouterListe(Parent, entrees, 1);
+    AjouterListeDiplomeEleve(Parent, entrees, 1);
 }
 
 void ComposerListeDeTDEtOptionDuDiplome(pugi::xml_node Requete, pugi::xml_node Parent) {

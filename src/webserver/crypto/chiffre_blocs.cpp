@@ -6,16 +6,12 @@
 
 namespace {
 
-std::uint8_t* Octets(std::string& s) {
-    return reinterpret_cast<std::uint8_t*>(s.data());
-}
-
 // Deciphers Hexa (a multiple of 32 digits) into bytes; EConvertError at a pair that is not hexadecimal.
 std::string Dechiffrer(std::string_view Hexa, std::string_view TexteCle) {
     std::string octets = HexaEnChaine(Hexa);
     std::uint8_t cle[16];
     evp::CleDeTexte(TexteCle, cle);
-    evp::AesEcb(cle, false, Octets(octets), octets.size(), Octets(octets));
+    evp::AesEcb(cle, false, evp::Octets(octets), octets.size(), evp::Octets(octets));
     return octets;
 }
 
@@ -31,7 +27,7 @@ std::string ChiffrerChaineHexa(std::string_view Texte, std::string_view TexteCle
     std::string t = detail::CompleterBlocs(Texte);
     std::uint8_t cle[16];
     evp::CleDeTexte(TexteCle, cle);
-    evp::AesEcb(cle, true, Octets(t), t.size(), Octets(t));
+    evp::AesEcb(cle, true, evp::Octets(t), t.size(), evp::Octets(t));
     return ChaineEnHexa(t);
 }
 

@@ -10,10 +10,6 @@ namespace {
 
 constexpr std::uint64_t kLongueurMax = 9'999'999'999ULL;
 
-std::uint8_t* Octets(std::string& s) {
-    return reinterpret_cast<std::uint8_t*>(s.data());
-}
-
 // Appends the envelope of the concatenation of Parties to Sortie, without joining them first.
 void Coder(std::string& Sortie, std::initializer_list<std::string_view> Parties, std::string_view TexteCle,
            bool Chiffrer) {
@@ -55,7 +51,7 @@ void Coder(std::string& Sortie, std::initializer_list<std::string_view> Parties,
     std::uint8_t* clair = court;
     if (blocs > sizeof court) {
         long_.resize(blocs);
-        clair = Octets(long_);
+        clair = evp::Octets(long_);
     }
     std::size_t n = 0;
     for (std::string_view p : Parties) {
@@ -80,11 +76,11 @@ std::string Decoder(std::string_view Enveloppe, std::string_view TexteCle, bool 
 
     const std::string_view hexa = Enveloppe.substr(detail::kTailleEnteteEnveloppe);
     std::string texte(hexa.size() / 2, '\0');
-    if (!detail::HexaEnOctets(hexa.data(), texte.size(), Octets(texte))) HexaEnChaine(hexa);  // raises
+    if (!detail::HexaEnOctets(hexa.data(), texte.size(), evp::Octets(texte))) HexaEnChaine(hexa);  // raises
     if (Dechiffrer) {
         std::uint8_t cle[16];
         evp::CleDeTexte(TexteCle, cle);
-        evp::AesEcb(cle, false, Octets(texte), texte.size(), Octets(texte));
+        evp::AesEcb(cle, false, evp::Octets(texte), texte.size(), evp::Octets(texte));
     }
     if (longueur < texte.size()) texte.resize(static_cast<std::size_t>(longueur));
 

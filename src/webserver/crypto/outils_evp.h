@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 namespace evp {
@@ -30,5 +31,10 @@ void CleDeTexte(std::string_view TexteCle, std::uint8_t Cle[16]);
 // same buffer).
 void AesEcb(const std::uint8_t Cle[16], bool Chiffrer, const std::uint8_t* Entree, std::size_t Taille,
             std::uint8_t* Sortie);
+
+// The bytes of a text, for the calls above that read or write them in place.
+inline std::uint8_t* Octets(std::string& s) {
+    return reinterpret_cast<std::uint8_t*>(s.data());
+}
 
 }  // namespace evp

@@ -5,8 +5,6 @@
 #include "platform/streams/flux_fichier.h"
 #include "webserver/journals/fichier_journal.h"
 
-using journaux::EInOutError;
-
 THttpJournal::THttpJournal(std::string Dossier, std::string Extension, std::string Prefixe,
                            const journaux::THorlogeJournal* Horloge)
     : dossier_(std::move(Dossier)),
@@ -29,7 +27,7 @@ void THttpJournal::Ouvrir() {
 }
 
 void THttpJournal::Ecrire(std::string_view Texte) {
-    if (fichier_ == nullptr) throw EInOutError("Journal " + dossier_ + " : fichier non ouvert");
+    if (fichier_ == nullptr) throw journaux::EInOutError("Journal " + dossier_ + " : fichier non ouvert");
     const journaux::TInstantLocal t = horloge_->Maintenant();
     char heure[16];
     std::snprintf(heure, sizeof heure, "%02d:%02d:%02d", t.Heure, t.Minute, t.Seconde);

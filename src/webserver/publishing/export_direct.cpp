@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr const char* kFin = "\r\n";
+constexpr const char* kFinLigneExport = "\r\n";
 constexpr const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
 
 const char* const kBlocEnseignant[] = {"  <!ELEMENT ENSEIGNANT (CODE,NOM,PRENOM,IDENTIFIANTTORVENDALIQUE)>",
@@ -31,7 +31,7 @@ class TDocument {
         Ligne(std::string("<?xml-stylesheet href=\"xsl/") + Feuille + ".xsl\" type=\"text/xsl\"?>");
         Ligne("<!DOCTYPE source [");
     }
-    void Ligne(const std::string& Texte) { s_.append(Texte).append(kFin); }
+    void Ligne(const std::string& Texte) { s_.append(Texte).append(kFinLigneExport); }
     template <std::size_t N>
     void Bloc(const char* const (&Lignes)[N]) {
         for (const char* l : Lignes)

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr const char* kFin = "\r\n";
+constexpr const char* kFinLigneFiche = "\r\n";
 constexpr const char* kTitreCreationImpossible =
     "Cr\xe9"
     "ation du service Windows impossible";
@@ -29,7 +29,7 @@ constexpr const char* kTitreSuppressionImpossible = "Suppression de services Win
 constexpr const char* kRenouveler = "Veuillez renouveler l'op\xe9ration plus tard.";
 constexpr const char* kArretEnCours = "Arr\xeat en cours ...";
 
-std::string Traduction(std::string_view Cle) {
+std::string TraductionFiche(std::string_view Cle) {
     std::string texte;
     Traduire(Cle, texte);
     return texte;
@@ -218,18 +218,18 @@ void TFicheServeurHttp::ActivationServiceWeb() {
         SignalerErreur("ServeurHttp", e.what());
     }
     if (!demarre) {
-        Message(Traduction("EcrHttpPrincipalMenuParametreChangerLePort"),
-                Traduction("EcrHttpPrincipalPortHttp") + parametres_->Port + " " +
-                    Traduction("EcrHttpPrincipalEstUtilideParUneAutreApplication"));
+        Message(TraductionFiche("EcrHttpPrincipalMenuParametreChangerLePort"),
+                TraductionFiche("EcrHttpPrincipalPortHttp") + parametres_->Port + " " +
+                    TraductionFiche("EcrHttpPrincipalEstUtilideParUneAutreApplication"));
         d_.Ecritures->Fermer();
         AttendreFinEcritures();
         DesActivationServiceWeb();
     } else {
         if (d_.JournalDiffere) journaux::DemarrerEcritureDifferee();
         d_.Ecritures->Ouvrir();
-        d_.Fenetre->DefinirLegendePublication(Traduction("VelConstArr\xeater_la_publication4"));
-        d_.Fenetre->DefinirTitre(Traduction("VelConstTorvendalique.net3") + " - " +
-                                 Traduction("EcrHttpPrincipalBasePubliee"));
+        d_.Fenetre->DefinirLegendePublication(TraductionFiche("VelConstArr\xeater_la_publication4"));
+        d_.Fenetre->DefinirTitre(TraductionFiche("VelConstTorvendalique.net3") + " - " +
+                                 TraductionFiche("EcrHttpPrincipalBasePubliee"));
         std::string nom;
         if (d_.Profils->PublierProfil(d_.Profils->ProfilCourant(), nom))
             NomPlanning = nom.substr(0, kLongueurNomPlanning);
@@ -249,9 +249,9 @@ void TFicheServeurHttp::DesActivationServiceWeb() {
             SignalerErreur("ServeurHttp", e.what());
         }
     }
-    d_.Fenetre->DefinirLegendePublication(Traduction("VelConstPublier_la_base3"));
-    d_.Fenetre->DefinirTitre(Traduction("VelConstTorvendalique.net3") + " - " +
-                             Traduction("EcrHttpPrincipalServiceArrete"));
+    d_.Fenetre->DefinirLegendePublication(TraductionFiche("VelConstPublier_la_base3"));
+    d_.Fenetre->DefinirTitre(TraductionFiche("VelConstTorvendalique.net3") + " - " +
+                             TraductionFiche("EcrHttpPrincipalServiceArrete"));
 }
 
 void TFicheServeurHttp::Activerleserveur1Click() {
@@ -287,7 +287,8 @@ bool TFicheServeurHttp::VerifierLoginAdministrateur(bool SuperviseurSeul, std::i
         else
             reponse = d_.Utilisateurs->AdministrateurSurProfil(code, Profil);
         if (!reponse)
-            Message(Traduction("EslPrincipalVosDroitsInsuff"), Traduction("EslPrincipalAccesImpossible"));
+            Message(TraductionFiche("EslPrincipalVosDroitsInsuff"),
+                    TraductionFiche("EslPrincipalAccesImpossible"));
     } else {
         const int mode = SuperviseurSeul ? 0 : Profil != 0 ? 1 : 2;
         std::string verifie;
@@ -323,8 +324,8 @@ void TFicheServeurHttp::Timer1Timer() {
     const std::string manquants = registre->ListerFichiersManquants(kGenreFichierWeb);
     if (!alteres.empty() || !manquants.empty()) {
         dysfonctionnement_ = true;
-        textePageDysfonctionnement_ = Traduction("EcrHttpPrincipalUnDysfonctionnementSEstProduit");
-        texteLegendeDysfonctionnement_ = Traduction("EcrHttpPrincipalDysfonctionnementServeurWeb");
+        textePageDysfonctionnement_ = TraductionFiche("EcrHttpPrincipalUnDysfonctionnementSEstProduit");
+        texteLegendeDysfonctionnement_ = TraductionFiche("EcrHttpPrincipalDysfonctionnementServeurWeb");
         JournaliserServeurHttp(TexteFichiersAlteres(alteres, manquants));
     } else {
         dysfonctionnement_ = false;
@@ -366,15 +367,15 @@ void TFicheServeurHttp::ActualiserCommandes() {
 
 void TFicheServeurHttp::CmdEnregistrerServiceNTClick() {
     if (!d_.Profils->CommunicationActive()) {
-        Message(Traduction("EcrHttpPrincipalServiceInstallationImpossible"), kTitreCreationImpossible);
+        Message(TraductionFiche("EcrHttpPrincipalServiceInstallationImpossible"), kTitreCreationImpossible);
     } else if (d_.Services->ServiceExistePourExecutable()) {
-        Message(Traduction("EcrHttpPrincipalServiceInstallationEnDoubleImpossible"),
+        Message(TraductionFiche("EcrHttpPrincipalServiceInstallationEnDoubleImpossible"),
                 kTitreCreationImpossible);
     } else if (d_.Services->Installer()) {
         Message(FormatMessage("Au prochain d\xe9marrage de l'ordinateur %s sera ex\xe9"
                               "cut\xe9 comme un service "
                               "Windows.",
-                              Traduction("VelConstTorvendalique.net3")),
+                              TraductionFiche("VelConstTorvendalique.net3")),
                 "Cr\xe9"
                 "ation du service Windows termin\xe9"
                 "e");
@@ -482,7 +483,7 @@ std::string TFicheServeurHttp::ComposePage(THttpConnection& Connexion, int Espac
     std::string titre;
     TraduireTexteSgml("EcrHttpPrincipalPlateformeTorvendalique", 20127, titre);
     std::string s;
-    const auto ligne = [&s](const std::string& Texte) { s.append(Texte).append(kFin); };
+    const auto ligne = [&s](const std::string& Texte) { s.append(Texte).append(kFinLigneFiche); };
     ligne("<html>");
     ligne(" <head id=\"head\">");
     ligne("  <title>" + d_.Parametres->LireValeurPublication("PageAccueil", 0, "NomEtablissement") + " - " +
@@ -536,7 +537,7 @@ std::string TFicheServeurHttp::ComposePageIndisponible() {
     };
     std::string s;
     for (const char* l : kLignes)
-        s.append(l).append(kFin);
+        s.append(l).append(kFinLigneFiche);
     return s;
 }
 

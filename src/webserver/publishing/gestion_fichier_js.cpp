@@ -5,15 +5,9 @@
 
 #include "platform/files/dossier_programme.h"
 #include "webserver/crypto/empreinte_md5.h"
+#include "webserver/http/outils_http.h"
 
 namespace {
-
-bool EgalSansCasse(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto bas = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-               return bas(x) == bas(y);
-           });
-}
 
 std::string Couper(std::string_view Texte, std::size_t Longueur) {
     return std::string(Texte.substr(0, Longueur));

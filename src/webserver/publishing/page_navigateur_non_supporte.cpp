@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr const char* kFin = "\r\n";
+constexpr const char* kFinLignePage = "\r\n";
 
-std::string Traduction(std::string_view Cle) {
+std::string TraductionPage(std::string_view Cle) {
     std::string texte;
     TraduireTexte(Cle, 0, texte);
     return texte;
@@ -55,7 +55,7 @@ void ComposePageNavigateurNonSupporte(const TypeUserAgent& UserAgent, int Espace
     const std::string couleurLiens = "black";
 
     std::string s;
-    const auto ligne = [&s](const std::string& Texte) { s.append(Texte).append(kFin); };
+    const auto ligne = [&s](const std::string& Texte) { s.append(Texte).append(kFinLignePage); };
     ligne("<HTML>");
     ligne("<HEAD>");
     ligne("<TITLE>" + etablissement + " - TORVENDALIQUE,  Logiciel de plannings annuels.</TITLE>");
@@ -93,14 +93,14 @@ void ComposePageNavigateurNonSupporte(const TypeUserAgent& UserAgent, int Espace
     ligne("<TR><TD bgcolor=\"" + fondCorps + "\" valign=\"top\">");
     ligne("<TABLE border=\"0\" cellspacing=\"5\" cellpadding=\"5\">");
     if (NavigateurNonSupporte(UserAgent, kEspacePageAccueil)) {
-        ligne("<TR><TD class=\"Texte12 Gras\">" + Traduction("VelHttpNavigateurNavigateurpasgarantie") +
-              "<br>" + Traduction("VelHttpNavigateurNavigateurListeNavigateursConseil") + "</TD></TR>");
+        ligne("<TR><TD class=\"Texte12 Gras\">" + TraductionPage("VelHttpNavigateurNavigateurpasgarantie") +
+              "<br>" + TraductionPage("VelHttpNavigateurNavigateurListeNavigateursConseil") + "</TD></TR>");
         ligne("<TR><TD>" + ComposerListeNavigateursSupportes(kEspacePageAccueil, UserAgent.Systeme, 0, "") +
               "</TD></TR>");
         std::string liens;
         for (int e = kEspaceEnseignants; e <= kEspaceInvites; ++e) {
             if (!p.LireParametrePublicationActif("Espace", e) || (!accueil && e != Espace)) continue;
-            liens += Traduction("VelHttpNavigateurNavigateurAccederToutDeMeme") + "&nbsp;<A href=\"" +
+            liens += TraductionPage("VelHttpNavigateurNavigateurAccederToutDeMeme") + "&nbsp;<A href=\"" +
                      Contexte.MotsClesEspaces[static_cast<std::size_t>(e)] + "?FD=1\">" +
                      p.LireValeurPublication("PageAccueil", 0,
                                              "AccesEspace[" + std::to_string(e) + "]/NomEspace") +

@@ -13,7 +13,7 @@ constexpr std::string_view kVersion = "version1.0";
 
 // A decimal number in the range of T: optional sign, digits only.
 template <typename T>
-bool LireDecimal(std::string_view Texte, T& Valeur) {
+bool LireDecimalParametre(std::string_view Texte, T& Valeur) {
     if (!Texte.empty() && Texte.front() == '+') Texte.remove_prefix(1);
     if (Texte.empty()) return false;
     std::int64_t v = 0;
@@ -68,14 +68,14 @@ std::string Class_Parametre_serveur_http::LireChaine(std::string_view Cle, std::
 bool Class_Parametre_serveur_http::LireBooleen(std::string_view Cle, bool Defaut) const {
     std::string_view valeur;
     std::int32_t n = 0;
-    if (Chercher("BOOLEAN", Cle, valeur) && LireDecimal(valeur, n)) return n != 0;
+    if (Chercher("BOOLEAN", Cle, valeur) && LireDecimalParametre(valeur, n)) return n != 0;
     return Defaut;
 }
 
 std::uint32_t Class_Parametre_serveur_http::LireCardinal(std::string_view Cle, std::uint32_t Defaut) const {
     std::string_view valeur;
     std::uint32_t n = 0;
-    if (Chercher("CARDINAL", Cle, valeur) && LireDecimal(valeur, n)) return n;
+    if (Chercher("CARDINAL", Cle, valeur) && LireDecimalParametre(valeur, n)) return n;
     return Defaut;
 }
 
