@@ -13,6 +13,7 @@
 #include "timetable/base/vel_net_base.h"
 #include "timetable/curricula/outils_curricula.h"
 #include "timetable/partitions/gardes_partitions.h"
+#include "timetable/partitions/outils_partitions.h"
 #include "timetable/resources/operations_ressources.h"
 #include "timetable/resources/recherche_ressources.h"
 #include "timetable/resources/references_reseau.h"
@@ -37,11 +38,6 @@ std::vector<std::uint32_t>& PileRelationsPartitions() {
     return pile;
 }
 
-const TypeVersion& VersionBase() {
-    const TNetBase* base = NetBaseZero();
-    return base != nullptr ? base->Version : VersionCourante();
-}
-
 std::int32_t& CompteurPartitions() {
     return CompteursTables()[kIndiceCompteurPartitions];
 }
@@ -51,7 +47,6 @@ std::uint32_t RessourceDeNumero(std::uint32_t Numero) {
     return EnregistrementDeReference(kIndiceTableRessources, Numero);
 }
 
-using TGardePartition = TGardeCurseur<&SauverPartitionCourante, &RestaurerPartitionCourante>;
 using TGardeRessourceCourante = TGardeCurseur<&SauverRessourceCourante, &RestaurerRessourceCourante>;
 
 }  // namespace
@@ -74,7 +69,7 @@ void UPartition::Liberer() {
 }
 
 void UPartition::Declarer() {
-    const TypeVersion& v = VersionBase();
+    const TypeVersion& v = partitions::VersionBase();
     if (EstVersionInferieure(v, {3, 0, 0}))
         TailleNet = 24;
     else if (EstVersionInferieure(v, {4, 0, 8}))
@@ -183,7 +178,7 @@ bool URelationPartition::LigneVersNet(const void*, void*, std::uint32_t, TypeGen
 
 bool URelationPartition::ApresChargement() {
     if (!RRelationPartition::ReinitialisationPermise() || Table == nullptr) return false;
-    if (!EstVersionInferieure(VersionBase(), {3, 0, 0})) return false;
+    if (!EstVersionInferieure(partitions::VersionBase(), {3, 0, 0})) return false;
     while (XiPremier(Table, 1)) {
         const TypeArticleRelationPartition r = *Ligne();
         std::int32_t identifiant = 0;
