@@ -47,8 +47,6 @@ std::uint32_t RessourceDeNumero(std::uint32_t Numero) {
     return EnregistrementDeReference(kIndiceTableRessources, Numero);
 }
 
-using TGardeRessourceCourante = TGardeCurseur<&SauverRessourceCourante, &RestaurerRessourceCourante>;
-
 }  // namespace
 
 void UPartition::Creer() {
@@ -184,7 +182,7 @@ bool URelationPartition::ApresChargement() {
         std::int32_t identifiant = 0;
         std::uint32_t diplome = 0;
         if (LirePartitionEnregistrement(r.Partition, identifiant, diplome) && URessource::Table != nullptr) {
-            TGardeRessourceCourante garde;
+            TGardeRessource garde;
             if (XiLireNumero(URessource::Table, r.Ressource)) {
                 URessource::Ligne()->IdentifiantPartition = identifiant;
                 XiModifier(URessource::Table);
@@ -227,7 +225,7 @@ bool LirePartitionEnregistrement(std::uint32_t Partition, std::int32_t& Identifi
 bool CreerPartition(const std::string& Nom, std::uint32_t Diplome) {
     TGardeTraitement traitement(kCreerPartition);
     if (URessource::Table == nullptr) return false;
-    TGardeRessourceCourante gardeRessource;
+    TGardeRessource gardeRessource;
     if (Diplome == 0 || !XiLireNumero(URessource::Table, Diplome)) return false;
     if (URessource::Ligne()->Genre != GR_Diplome || EstRessourceParDefaut(*URessource::Ligne())) return false;
 
@@ -253,7 +251,7 @@ bool CreerPartition(const std::string& Nom, std::uint32_t Diplome) {
     NoterChangementReplique(GM_Creation, kIndiceTablePartitions);
     ++CompteurPartitions();
     {
-        TGardeRessourceCourante garde;
+        TGardeRessource garde;
         XiLireNumero(URessource::Table, Diplome);
         RecolorerPartitions();
     }
@@ -294,7 +292,7 @@ bool ParcourirMembresPartition(TypeRoutinePartition Routine, void* Donnee) {
     if (XiNumeroCourant(UPartition::Table) == 0) return false;
     const std::int32_t identifiant = P()->Identifiant;
     TGardePartition gardePartition;
-    TGardeRessourceCourante gardeRessource;
+    TGardeRessource gardeRessource;
     // Key 1 of the resources: kind, partition identifier, name ...
     for (const TypeGenreRessource genre : {GR_Partie, GR_Option}) {
         std::vector<std::uint32_t> membres;
