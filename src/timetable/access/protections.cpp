@@ -20,10 +20,6 @@
 #include "timetable/resources/ressource.h"
 #include "timetable/resources/services_ressources.h"
 
-using curricula::EcrireCardinal;
-using curricula::LireCardinal;
-using curricula::LireEntier;
-
 namespace {
 
 constexpr std::int32_t kIndiceCours = 27;
@@ -126,10 +122,11 @@ void BrancherAccesUtilisateurs(TBaseUtilisateurs& Base) {
             XiSauverPointeur(t);
         bool trouve = false;
         if (Base.ChercherUtilisateurParCode(Code)) {
-            const std::int32_t utilisateur = LireEntier(Base.Utilisateurs() + champs_utilisateur::Numero);
+            const std::int32_t utilisateur =
+                curricula::LireEntier(Base.Utilisateurs() + champs_utilisateur::Numero);
             if (Base.ChercherAffectationUtilisateur(utilisateur, ProfilServeurConnecte())) {
                 const std::int32_t profil =
-                    LireEntier(Base.Affectations() + champs_affectation::ProfilUtilisateur);
+                    curricula::LireEntier(Base.Affectations() + champs_affectation::ProfilUtilisateur);
                 if (Base.ChercherProfilUtilisateurParNumero(profil)) {
                     TTexteCourt<32> nom;
                     nom.Lire(Base.ProfilsUtilisateurs() + champs_profil_utilisateur::Nom);
@@ -167,7 +164,8 @@ bool VelProtectionRessource::NetVersLigne(const void* Net, void* Ligne_, std::ui
                                           TypeGenreModif Genre) {
     if (Genre == GM_Suppression) return true;
     const auto* n = static_cast<const std::uint8_t*>(Net);
-    const std::uint32_t ressource = EnregistrementDeReference(kIndiceTableRessources, LireCardinal(n + 4));
+    const std::uint32_t ressource =
+        EnregistrementDeReference(kIndiceTableRessources, curricula::LireCardinal(n + 4));
     if (ressource == 0) return false;
     auto* l = static_cast<TypeArticleProtectionRessource*>(Ligne_);
     std::memset(l, 0, sizeof *l);
@@ -195,7 +193,7 @@ bool VelProtectionRessource::LigneVersNet(const void* Ligne_, void* Net, std::ui
         SauverRessourceCourante();
         if (XiLireNumero(URessource::Table, l->Ressource)) {
             image[0] = URessource::Ligne()->Genre;
-            EcrireCardinal(image + 4, static_cast<std::uint32_t>(URessource::Ligne()->Numero));
+            curricula::EcrireCardinal(image + 4, static_cast<std::uint32_t>(URessource::Ligne()->Numero));
         }
         RestaurerRessourceCourante();
     }
@@ -217,7 +215,7 @@ bool VelProtectionCours::NetVersLigne(const void* Net, void* Ligne_, std::uint32
                                       TypeGenreModif Genre) {
     if (Genre == GM_Suppression) return true;
     const auto* n = static_cast<const std::uint8_t*>(Net);
-    const std::uint32_t cours = EnregistrementDeReference(kIndiceCours, LireCardinal(n));
+    const std::uint32_t cours = EnregistrementDeReference(kIndiceCours, curricula::LireCardinal(n));
     if (cours == 0) return false;
     auto* l = static_cast<TypeArticleProtectionCours*>(Ligne_);
     std::memset(l, 0, sizeof *l);
@@ -233,7 +231,7 @@ bool VelProtectionCours::LigneVersNet(const void* Ligne_, void* Net, std::uint32
     const auto* l = static_cast<const TypeArticleProtectionCours*>(Ligne_);
     auto* n = static_cast<std::uint8_t*>(Net);
     std::memset(n, 0, TailleNet);
-    EcrireCardinal(n, ReferenceDEnregistrement(kIndiceCours, l->Cours));
+    curricula::EcrireCardinal(n, ReferenceDEnregistrement(kIndiceCours, l->Cours));
     n[4] = l->Mode;
     l->Nom.Ecrire(n + 5);
     return true;

@@ -16,11 +16,6 @@
 #include "timetable/resources/ressource.h"
 #include "timetable/resources/services_ressources.h"
 
-using curricula::EcrireCardinal;
-using curricula::EcrireEntier;
-using curricula::LireCardinal;
-using curricula::LireEntier;
-
 namespace {
 
 using T = TUniteTable<VelQuotite>;
@@ -39,7 +34,7 @@ bool LireStatut(std::uint32_t Enregistrement, std::int32_t& Service, TypeDomaine
     const bool lu = XiLireNumero(t, Enregistrement);
     if (lu) {
         const auto* l = static_cast<const std::uint8_t*>(t);
-        Service = LireEntier(l + champs_statut::A);
+        Service = curricula::LireEntier(l + champs_statut::A);
         std::memcpy(Semaines.Octets.data(), l + champs_statut::Semaines, 7);
     }
     XiRestaurerPointeur(t);
@@ -87,13 +82,14 @@ void VelQuotite::Declarer() {
 bool VelQuotite::NetVersLigne(const void* Net, void* Ligne_, std::uint32_t Numero, TypeGenreModif Genre) {
     if (Genre == GM_Suppression) return true;
     const auto* n = static_cast<const std::uint8_t*>(Net);
-    const std::uint32_t ressource = EnregistrementDeReference(kIndiceTableRessources, LireCardinal(n));
+    const std::uint32_t ressource =
+        EnregistrementDeReference(kIndiceTableRessources, curricula::LireCardinal(n));
     if (ressource == 0) return false;
     auto* l = static_cast<TypeArticleQuotite*>(Ligne_);
     l->Numero = static_cast<std::int32_t>(Numero);
     l->Ressource = ressource;
     for (std::int32_t w = 1; w <= kNombreSemainesQuotite; ++w)
-        l->Valeurs[static_cast<std::size_t>(w - 1)] = LireEntier(n + 4 * w);
+        l->Valeurs[static_cast<std::size_t>(w - 1)] = curricula::LireEntier(n + 4 * w);
     return true;
 }
 
@@ -102,9 +98,9 @@ bool VelQuotite::LigneVersNet(const void* Ligne_, void* Net, std::uint32_t, Type
     const auto* l = static_cast<const TypeArticleQuotite*>(Ligne_);
     auto* n = static_cast<std::uint8_t*>(Net);
     std::memset(n, 0, static_cast<std::size_t>(TailleNet));
-    EcrireCardinal(n, ReferenceDEnregistrement(kIndiceTableRessources, l->Ressource));
+    curricula::EcrireCardinal(n, ReferenceDEnregistrement(kIndiceTableRessources, l->Ressource));
     for (std::int32_t w = 1; w <= kNombreSemainesQuotite; ++w)
-        EcrireEntier(n + 4 * w, l->Valeurs[static_cast<std::size_t>(w - 1)]);
+        curricula::EcrireEntier(n + 4 * w, l->Valeurs[static_cast<std::size_t>(w - 1)]);
     return true;
 }
 
@@ -169,7 +165,7 @@ bool CreerQuotite(std::uint32_t Ressource) {
         c.ConstruireRequete = [numero] {
             TRequeteTraitement r;
             r.Donnees.resize(4);
-            EcrireCardinal(r.Donnees.data(), numero);
+            curricula::EcrireCardinal(r.Donnees.data(), numero);
             return r;
         };
         c.Remplir = [Ressource] {

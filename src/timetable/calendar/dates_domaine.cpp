@@ -12,7 +12,7 @@ std::string Rogner(std::string_view s) {
     return std::string(RognerBlancs(s));
 }
 
-std::string DeuxChiffres(std::int32_t n) {
+std::string DeuxChiffresDate(std::int32_t n) {
     std::string t = std::to_string(n % 100);
     return t.size() < 2 ? "0" + t : t;
 }
@@ -66,18 +66,18 @@ std::string FormaterDate(const std::string& Format, TDateHeure Date) {
             if (n == 1)
                 texte += std::to_string(dc.Jour);
             else if (n == 2)
-                texte += DeuxChiffres(dc.Jour);
+                texte += DeuxChiffresDate(dc.Jour);
             else
                 texte += NomJour(TJourZR::JourDeLaSemaine(Date), n >= 4);
         } else if (l == 'm') {
             if (n == 1)
                 texte += std::to_string(dc.Mois);
             else if (n == 2)
-                texte += DeuxChiffres(dc.Mois);
+                texte += DeuxChiffresDate(dc.Mois);
             else
                 texte += NomMois(dc.Mois, n >= 4);
         } else {
-            texte += n <= 2 ? DeuxChiffres(dc.Annee) : std::to_string(dc.Annee);
+            texte += n <= 2 ? DeuxChiffresDate(dc.Annee) : std::to_string(dc.Annee);
         }
     }
     return texte;

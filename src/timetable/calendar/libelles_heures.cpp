@@ -6,6 +6,7 @@
 
 #include "foundation/serialization/codage_fixe.h"
 #include "timetable/base/chemin_modification.h"
+#include "timetable/calendar/deux_chiffres.h"
 #include "timetable/calendar/textes_traduits.h"
 #include "timetable/parameters/grille.h"
 
@@ -44,15 +45,11 @@ std::int32_t MinutesDe(const std::string& Libelle) {
     return Entier(Libelle.substr(0, p)) * 60 + Entier(Libelle.substr(p + suffixe.size()));
 }
 
-std::string DeuxChiffres(std::int32_t n) {
-    return std::string(1, static_cast<char>('0' + n / 10 % 10)) + static_cast<char>('0' + n % 10);
-}
-
 // The label of a time in minutes, hours modulo 24.
 std::string LibelleDe(std::int32_t Minutes) {
     std::int32_t t = Minutes % (24 * 60);
     if (t < 0) t += 24 * 60;
-    return DeuxChiffres(t / 60) + SuffixeHeure() + DeuxChiffres(t % 60);
+    return calendrier::DeuxChiffres(t / 60) + SuffixeHeure() + calendrier::DeuxChiffres(t % 60);
 }
 
 bool LibelleValide(const std::string& Libelle) {

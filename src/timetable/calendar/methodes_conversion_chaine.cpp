@@ -6,16 +6,11 @@
 #include <cmath>
 
 #include "foundation/text/majuscules_locale.h"
+#include "timetable/calendar/deux_chiffres.h"
 
 TV_DEFINIR_CLASSE(TMethodesConversionChaine, TClasseNonInstanciable)
 
-namespace {
-
-std::string DeuxChiffres(std::int64_t n) {
-    return std::string(1, static_cast<char>('0' + n / 10 % 10)) + static_cast<char>('0' + n % 10);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 bool TMethodesConversionChaine::ChaineVersBooleen(const std::string& Texte) {
     const std::string t = MajusculesLocale(Texte);
@@ -49,13 +44,14 @@ std::string TMethodesConversionChaine::EntierVersChaineZeros(std::int32_t Valeur
 
 std::string TMethodesConversionChaine::DateHeureVersChaine(TDateHeure Date, bool AvecHeure) {
     const TDateCivile d = DecoderDate(Date);
-    std::string texte = DeuxChiffres(d.Jour) + "/" + DeuxChiffres(d.Mois) + "/" + std::to_string(d.Annee);
+    std::string texte = calendrier::DeuxChiffres(d.Jour) + "/" + calendrier::DeuxChiffres(d.Mois) + "/" +
+                        std::to_string(d.Annee);
     if (!AvecHeure || !std::isfinite(Date)) return texte;
     const double fraction = std::fabs(Date - std::trunc(Date));
     const auto secondes = static_cast<std::int64_t>(std::llround(fraction * 86400.0)) % 86400;
     if (secondes == 0) return texte;
-    return texte + " " + DeuxChiffres(secondes / 3600) + ":" + DeuxChiffres(secondes / 60 % 60) + ":" +
-           DeuxChiffres(secondes % 60);
+    return texte + " " + calendrier::DeuxChiffres(secondes / 3600) + ":" +
+           calendrier::DeuxChiffres(secondes / 60 % 60) + ":" + calendrier::DeuxChiffres(secondes % 60);
 }
 
 std::string TMethodesConversionChaine::DomaineVersChaine(const TypeDomaineHebdomadaire& Ensemble) {

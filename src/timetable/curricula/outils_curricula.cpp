@@ -6,7 +6,9 @@
 
 #include "clientserver/data/net_base.h"
 #include "clientserver/data/net_xi.h"
+#include "foundation/results/erreur.h"
 #include "foundation/serialization/codage_fixe.h"
+#include "i18n/dictionnaire.h"
 #include "timetable/base/tables_replique.h"
 
 namespace curricula {
@@ -22,6 +24,16 @@ TNetXi* TableDeclaree(int32_t Indice) {
 }
 
 }  // namespace
+
+void AjouterErreur(TErreur*& Erreurs, const std::string& Texte, const std::string& Titre) {
+    TErreur::AjouterA(TErreur::Creer(Texte), Erreurs, Titre);
+}
+
+std::string Traduction(const char* Cle, const char* Defaut) {
+    std::string texte;
+    TraduireTexte(Cle, 0, texte);
+    return texte.empty() ? std::string(Defaut) : texte;
+}
 
 std::string LireTexteCourt(const uint8_t* Champ, size_t Taille) {
     return Taille == 0 ? std::string() : LireTexteCourtFixe(Champ, Taille - 1);

@@ -31,7 +31,14 @@
 #include "dataengines/xi/xi.h"
 #include "timetable/base/unite_table.h"
 
+class TErreur;
+
 namespace curricula {
+
+// Appends to Erreurs an error of text Texte under the title Titre.
+void AjouterErreur(TErreur*& Erreurs, const std::string& Texte, const std::string& Titre);
+// The translation of key Cle in code page 0, Defaut when the key has none.
+std::string Traduction(const char* Cle, const char* Defaut);
 
 // The characters of a short text field of Taille bytes (length clamped).
 std::string LireTexteCourt(const uint8_t* Champ, size_t Taille);

@@ -16,8 +16,6 @@
 #include "timetable/curricula/vel_relation_apport_periode.h"
 #include "timetable/curricula/vel_typologie_cours.h"
 
-using namespace curricula;
-
 TV_DEFINIR_CLASSE(TNetCustomRelationApportMatiere, TNetXi)
 TV_DEFINIR_CLASSE(TNetRelationApportMatiere2064, TNetCustomRelationApportMatiere)
 TV_DEFINIR_CLASSE(TNetRelationApportMatiere4099, TNetCustomRelationApportMatiere)
@@ -30,13 +28,9 @@ TV_DEFINIR_CLASSE(TVerificateurNumeroElementApportMatiere, TVerificateurApportMa
 
 namespace {
 
-using T = TUniteTable<VelApportMatiere>;
+using TableApportsMatieres = TUniteTable<VelApportMatiere>;
 
 enum class TypeFormatApport { F2064, F4099, Courant };
-
-void Ajouter(TErreur*& Erreurs, const std::string& Texte, const std::string& Titre) {
-    TErreur::AjouterA(TErreur::Creer(Texte), Erreurs, Titre);
-}
 
 // The record number of the typology "Cours", 0 when absent; the typologies' current row is kept.
 uint32_t TypologieCours() {
@@ -54,48 +48,54 @@ TErreur* Convertir(TypeFormatApport Format, const uint8_t* n, TypeArticleApportM
     uint32_t matiere = 0;
     if (Format == TypeFormatApport::F2064) {
         const std::string titre = "Export TNetRelationApportMatiere2064";
-        matiere = LireCardinal(n);
+        matiere = curricula::LireCardinal(n);
         r.GenreApport = kApportClasse;
-        r.Element = EnregistrementReplique(kIndiceRessources, LireCardinal(n + 4));
-        if (r.Element == 0) Ajouter(erreurs, "Impossible d'accéder à la ressource", titre);
-        r.ValeurApport = LireEntier(n + 108);
+        r.Element =
+            curricula::EnregistrementReplique(curricula::kIndiceRessources, curricula::LireCardinal(n + 4));
+        if (r.Element == 0) curricula::AjouterErreur(erreurs, "Impossible d'accéder à la ressource", titre);
+        r.ValeurApport = curricula::LireEntier(n + 108);
         r.Matiere = NumeroMatiere(matiere);
-        if (r.Matiere == 0) Ajouter(erreurs, "Impossible d'accéder à la matière", titre);
+        if (r.Matiere == 0) curricula::AjouterErreur(erreurs, "Impossible d'accéder à la matière", titre);
         r.Typologie = TypologieCours();
     } else {
         const std::string titre = Format == TypeFormatApport::F4099 ? "Export TNetRelationApportMatiere4099"
                                                                     : "Export TNetRelationApportMatiere";
-        r.ValeurApport = LireEntier(n);
-        matiere = LireCardinal(n + 4);
+        r.ValeurApport = curricula::LireEntier(n);
+        matiere = curricula::LireCardinal(n + 4);
         r.GenreApport = n[8];
-        const uint32_t element = LireCardinal(n + 12);
+        const uint32_t element = curricula::LireCardinal(n + 12);
         switch (r.GenreApport) {
             case kApportCursus:
                 r.Element = NumeroCursus(element);
-                if (r.Element == 0) Ajouter(erreurs, "Impossible d'accéder au cursus", titre);
+                if (r.Element == 0)
+                    curricula::AjouterErreur(erreurs, "Impossible d'accéder au cursus", titre);
                 break;
             case kApportClasse:
                 if (Format == TypeFormatApport::Courant) {
-                    Ajouter(erreurs, "Plus d'apport de classe dans RelationApportMatiere", titre);
+                    curricula::AjouterErreur(erreurs, "Plus d'apport de classe dans RelationApportMatiere",
+                                             titre);
                 } else {
-                    r.Element = EnregistrementReplique(kIndiceRessources, element);
-                    if (r.Element == 0) Ajouter(erreurs, "Impossible d'accéder à la classe", titre);
+                    r.Element = curricula::EnregistrementReplique(curricula::kIndiceRessources, element);
+                    if (r.Element == 0)
+                        curricula::AjouterErreur(erreurs, "Impossible d'accéder à la classe", titre);
                 }
                 break;
             case kApportModule:
                 r.Element = NumeroModule(element);
-                if (r.Element == 0) Ajouter(erreurs, "Impossible d'accéder au module", titre);
+                if (r.Element == 0)
+                    curricula::AjouterErreur(erreurs, "Impossible d'accéder au module", titre);
                 break;
             default:
                 break;
         }
         r.Matiere = NumeroMatiere(matiere);
-        if (r.Matiere == 0) Ajouter(erreurs, "Impossible d'accéder à la matière", titre);
+        if (r.Matiere == 0) curricula::AjouterErreur(erreurs, "Impossible d'accéder à la matière", titre);
         if (Format == TypeFormatApport::Courant) {
-            const uint32_t typologie = LireCardinal(n + 16);
+            const uint32_t typologie = curricula::LireCardinal(n + 16);
             if (typologie != 0) {
                 r.Typologie = NumeroTypologie(typologie);
-                if (r.Typologie == 0) Ajouter(erreurs, "Impossible d'accéder à la typologie de cours", titre);
+                if (r.Typologie == 0)
+                    curricula::AjouterErreur(erreurs, "Impossible d'accéder à la typologie de cours", titre);
             }
         } else {
             r.Typologie = TypologieCours();
@@ -105,10 +105,10 @@ TErreur* Convertir(TypeFormatApport Format, const uint8_t* n, TypeArticleApportM
     return erreurs;
 }
 
-void Serialiser(const TypeArticleApportMatiere* l, uint8_t* n) {
+void SerialiserApportMatiere(const TypeArticleApportMatiere* l, uint8_t* n) {
     std::memset(n, 0, 20);
-    EcrireEntier(n, l->ValeurApport);
-    EcrireCardinal(n + 4, NumeroReseauMatiere(l->Matiere));
+    curricula::EcrireEntier(n, l->ValeurApport);
+    curricula::EcrireCardinal(n + 4, NumeroReseauMatiere(l->Matiere));
     n[8] = l->GenreApport;
     uint32_t element = 0;
     switch (l->GenreApport) {
@@ -116,7 +116,7 @@ void Serialiser(const TypeArticleApportMatiere* l, uint8_t* n) {
             element = NumeroReseauCursus(l->Element);
             break;
         case kApportClasse:
-            element = NumeroReplique(kIndiceRessources, l->Element);
+            element = curricula::NumeroReplique(curricula::kIndiceRessources, l->Element);
             break;
         case kApportModule:
             element = NumeroReseauModule(l->Element);
@@ -124,8 +124,8 @@ void Serialiser(const TypeArticleApportMatiere* l, uint8_t* n) {
         default:
             break;
     }
-    EcrireCardinal(n + 12, element);
-    EcrireCardinal(n + 16, l->Typologie != 0 ? NumeroReseauTypologie(l->Typologie) : 0);
+    curricula::EcrireCardinal(n + 12, element);
+    curricula::EcrireCardinal(n + 16, l->Typologie != 0 ? NumeroReseauTypologie(l->Typologie) : 0);
 }
 
 TErreur* Erreur(const std::string& Texte) {
@@ -153,7 +153,7 @@ bool VelApportMatiere::NetVersLigne(const void* Net, void* Ligne_, uint32_t, Typ
 
 bool VelApportMatiere::LigneVersNet(const void* Ligne_, void* Net, uint32_t, TypeGenreModif Genre) {
     if (Genre == GM_Suppression) return true;
-    Serialiser(static_cast<const TypeArticleApportMatiere*>(Ligne_), static_cast<uint8_t*>(Net));
+    SerialiserApportMatiere(static_cast<const TypeArticleApportMatiere*>(Ligne_), static_cast<uint8_t*>(Net));
     return true;
 }
 
@@ -162,13 +162,13 @@ void VelApportMatiere::Declarer() {
     const TypeVersion& v = base != nullptr ? base->Version : VersionCourante();
     if (EstVersionInferieureA(v, 2, 0, 65, 0, 3)) {
         TailleNet = 112;
-        DeclarerAvecClasse<TNetRelationApportMatiere2064, VelApportMatiere>();
+        curricula::DeclarerAvecClasse<TNetRelationApportMatiere2064, VelApportMatiere>();
     } else if (EstVersionInferieureA(v, 4, 0, 99, 0, 3)) {
         TailleNet = 16;
-        DeclarerAvecClasse<TNetRelationApportMatiere4099, VelApportMatiere>();
+        curricula::DeclarerAvecClasse<TNetRelationApportMatiere4099, VelApportMatiere>();
     } else {
         TailleNet = 20;
-        DeclarerAvecClasse<TNetRelationApportMatiere, VelApportMatiere>();
+        curricula::DeclarerAvecClasse<TNetRelationApportMatiere, VelApportMatiere>();
     }
 }
 
@@ -197,7 +197,7 @@ TErreur* TNetRelationApportMatiere::DeserialiserArticle(const uint8_t* NetRecord
 
 TErreur* TNetRelationApportMatiere::SerialiserArticle(const uint8_t* Ligne_, uint8_t* NetRecord,
                                                       TypeGenreModif) {
-    Serialiser(reinterpret_cast<const TypeArticleApportMatiere*>(Ligne_), NetRecord);
+    SerialiserApportMatiere(reinterpret_cast<const TypeArticleApportMatiere*>(Ligne_), NetRecord);
     return nullptr;
 }
 
@@ -236,22 +236,22 @@ TErreur* TVerificateurNumeroElementApportMatiere::VerifierArticle(TOptionsVerifi
 }
 
 bool TrouverApportMatiereParNumero(uint32_t NumeroReseau) {
-    return T::TrouverParNumero(NumeroReseau);
+    return TableApportsMatieres::TrouverParNumero(NumeroReseau);
 }
 void SauverApportMatiereCourant() {
-    T::SauverCurseur();
+    TableApportsMatieres::SauverCurseur();
 }
 void RestaurerApportMatiereCourant() {
-    T::RestaurerCurseur();
+    TableApportsMatieres::RestaurerCurseur();
 }
 uint32_t NumeroApportMatiere(uint32_t NumeroReseau) {
-    return EnregistrementDe<VelApportMatiere>(NumeroReseau);
+    return curricula::EnregistrementDe<VelApportMatiere>(NumeroReseau);
 }
 uint32_t NumeroReseauApportMatiere(uint32_t Enregistrement) {
-    return NumeroDe<VelApportMatiere>(Enregistrement);
+    return curricula::NumeroDe<VelApportMatiere>(Enregistrement);
 }
 bool ApportMatiereExiste(uint32_t Enregistrement) {
-    return ExisteEnregistrement<VelApportMatiere>(Enregistrement);
+    return curricula::ExisteEnregistrement<VelApportMatiere>(Enregistrement);
 }
 
 void ReinitialiserTableApports() {
@@ -259,7 +259,7 @@ void ReinitialiserTableApports() {
 }
 
 bool SupprimerApportMatiere() {
-    if (!DroitModifierCursus()) return false;
+    if (!curricula::DroitModifierCursus()) return false;
     TypeTableXi table = VelApportMatiere::Table;
     if (table == nullptr || XiNumeroCourant(table) == 0) return false;
     const uint32_t enregistrement = XiNumeroCourant(table);
@@ -275,7 +275,7 @@ bool SupprimerApportMatiere() {
         c.Genre = TypeChangementLigne::Suppression;
         c.Table = table;
         c.TailleArticle = VelApportMatiere::TailleLigne;
-        c.NumeroTable = NumeroTableDeclaree(VelApportMatiere::IndiceTable);
+        c.NumeroTable = curricula::NumeroTableDeclaree(VelApportMatiere::IndiceTable);
         c.ConstruireRequete = [numero] {
             TRequeteTraitement r;
             r.Parametre = numero;
@@ -283,15 +283,15 @@ bool SupprimerApportMatiere() {
         };
         ExecuterChangementLigne(c);
     }
-    return !ExisteEnregistrement<VelApportMatiere>(enregistrement);
+    return !curricula::ExisteEnregistrement<VelApportMatiere>(enregistrement);
 }
 
 bool ParcourirApportsElement(uint32_t Element, uint8_t Genre, TypeRoutineParcoursXi Routine, void* Donnee) {
     TypeTableXi table = VelApportMatiere::Table;
     if (table == nullptr || Routine == nullptr) return false;
     SauverCursusCourant();
-    SauverPositionReplique(kIndiceRessources);
-    T::SauverCurseur();
+    curricula::SauverPositionReplique(curricula::kIndiceRessources);
+    TableApportsMatieres::SauverCurseur();
     std::vector<uint32_t> apports;
     std::memset(LigneApportMatiere(), 0, sizeof(TypeArticleApportMatiere));
     LigneApportMatiere()->GenreApport = Genre;
@@ -310,8 +310,8 @@ bool ParcourirApportsElement(uint32_t Element, uint8_t Genre, TypeRoutineParcour
             break;
         }
     }
-    T::RestaurerCurseur();
-    RestaurerPositionReplique(kIndiceRessources);
+    TableApportsMatieres::RestaurerCurseur();
+    curricula::RestaurerPositionReplique(curricula::kIndiceRessources);
     RestaurerCursusCourant();
     return arrete;
 }

@@ -8,12 +8,10 @@
 #include "timetable/base/chemin_modification.h"
 #include "timetable/curricula/outils_curricula.h"
 
-using namespace curricula;
-
 namespace {
 
-TPileCurseur& PileCursus() {
-    static TPileCurseur p;
+curricula::TPileCurseur& PileCursus() {
+    static curricula::TPileCurseur p;
     return p;
 }
 
@@ -56,11 +54,11 @@ bool TUniteCursusModule<Indice>::NetVersLigne(const void* Net, void* Ligne_, uin
     if (Genre == GM_Suppression) return true;
     const auto* n = static_cast<const uint8_t*>(Net);
     auto* l = static_cast<TypeArticleCursus*>(Ligne_);
-    CopierTexteCourt(l->Nom, sizeof l->Nom, n, 31);
+    curricula::CopierTexteCourt(l->Nom, sizeof l->Nom, n, 31);
     if (TailleNet >= 52)
-        CopierTexteCourt(l->Code, sizeof l->Code, n + 31, 21);
+        curricula::CopierTexteCourt(l->Code, sizeof l->Code, n + 31, 21);
     else
-        EcrireTexteCourt(l->Code, sizeof l->Code, "");
+        curricula::EcrireTexteCourt(l->Code, sizeof l->Code, "");
     l->MarqueCursus = 1;
     return true;
 }
@@ -71,8 +69,8 @@ bool TUniteCursusModule<Indice>::LigneVersNet(const void* Ligne_, void* Net, uin
     auto* n = static_cast<uint8_t*>(Net);
     const auto* l = static_cast<const TypeArticleCursus*>(Ligne_);
     std::memset(n, 0, static_cast<size_t>(TailleNet));
-    CopierTexteCourt(n, 31, l->Nom, sizeof l->Nom);
-    if (TailleNet >= 52) CopierTexteCourt(n + 31, 21, l->Code, sizeof l->Code);
+    curricula::CopierTexteCourt(n, 31, l->Nom, sizeof l->Nom);
+    if (TailleNet >= 52) curricula::CopierTexteCourt(n + 31, 21, l->Code, sizeof l->Code);
     return true;
 }
 
@@ -86,22 +84,22 @@ template struct TUniteCursusModule<13>;
 template struct TUniteCursusModule<14>;
 
 uint32_t NumeroCursus(uint32_t NumeroReseau) {
-    return EnregistrementDe<VelCursus>(NumeroReseau);
+    return curricula::EnregistrementDe<VelCursus>(NumeroReseau);
 }
 uint32_t NumeroReseauCursus(uint32_t Enregistrement) {
-    return NumeroDe<VelCursus>(Enregistrement);
+    return curricula::NumeroDe<VelCursus>(Enregistrement);
 }
 bool CursusExiste(uint32_t Enregistrement) {
-    return ExisteEnregistrement<VelCursus>(Enregistrement);
+    return curricula::ExisteEnregistrement<VelCursus>(Enregistrement);
 }
 uint32_t NumeroModule(uint32_t NumeroReseau) {
-    return EnregistrementDe<VelModule>(NumeroReseau);
+    return curricula::EnregistrementDe<VelModule>(NumeroReseau);
 }
 uint32_t NumeroReseauModule(uint32_t Enregistrement) {
-    return NumeroDe<VelModule>(Enregistrement);
+    return curricula::NumeroDe<VelModule>(Enregistrement);
 }
 bool ModuleExiste(uint32_t Enregistrement) {
-    return ExisteEnregistrement<VelModule>(Enregistrement);
+    return curricula::ExisteEnregistrement<VelModule>(Enregistrement);
 }
 
 bool TrouverCursusParNumero(uint32_t NumeroReseau) {

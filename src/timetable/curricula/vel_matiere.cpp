@@ -3,24 +3,15 @@
 #include <cstring>
 
 #include "dataengines/xi/comparateurs_xi.h"
-#include "i18n/dictionnaire.h"
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/pile_traitements.h"
 #include "timetable/curricula/liens_curricula.h"
 #include "timetable/curricula/outils_curricula.h"
 #include "timetable/curricula/vel_relation_matieres.h"
 
-using namespace curricula;
-
 namespace {
 
-using T = TUniteTable<VelMatiere>;
-
-std::string Traduction(const char* Cle, const char* Defaut) {
-    std::string texte;
-    TraduireTexte(Cle, 0, texte);
-    return texte.empty() ? std::string(Defaut) : texte;
-}
+using TableMatieres = TUniteTable<VelMatiere>;
 
 int32_t& CompteurMatieres() {
     return CompteursTables()[static_cast<size_t>(kTablesReplique[VelMatiere::IndiceTable].IndiceCompteur)];
@@ -80,18 +71,18 @@ bool VelMatiere::NetVersLigne(const void* Net, void* Ligne_, uint32_t, TypeGenre
         l->MarqueMatiere1 = 0;
         l->MarqueMatiere2 = 1;
     }
-    CopierTexteCourt(l->Code, sizeof l->Code, n, 17);
-    CopierTexteCourt(l->Identifiant, sizeof l->Identifiant, n + 17, 81);
-    CopierTexteCourt(l->Nom, sizeof l->Nom, n + 98, 31);
-    CopierTexteCourt(l->NomLong, sizeof l->NomLong, n + 129, 66);
-    l->Couleur = LireEntier(n + 196);
-    l->ValeurMatiere1 = LireEntier(n + 200);
-    l->LimiteMatiere1 = LireEntier(n + 204);
-    l->LimiteMatiere2 = LireEntier(n + 208);
+    curricula::CopierTexteCourt(l->Code, sizeof l->Code, n, 17);
+    curricula::CopierTexteCourt(l->Identifiant, sizeof l->Identifiant, n + 17, 81);
+    curricula::CopierTexteCourt(l->Nom, sizeof l->Nom, n + 98, 31);
+    curricula::CopierTexteCourt(l->NomLong, sizeof l->NomLong, n + 129, 66);
+    l->Couleur = curricula::LireEntier(n + 196);
+    l->ValeurMatiere1 = curricula::LireEntier(n + 200);
+    l->LimiteMatiere1 = curricula::LireEntier(n + 204);
+    l->LimiteMatiere2 = curricula::LireEntier(n + 208);
     l->Presence = n[216];
     l->IndicateurMatiere = n[217];
-    CopierTexteCourt(l->CodeUtilisateur, sizeof l->CodeUtilisateur, n + 218, 4);
-    l->NumeroExterne = LireCardinal(n + 224);
+    curricula::CopierTexteCourt(l->CodeUtilisateur, sizeof l->CodeUtilisateur, n + 218, 4);
+    l->NumeroExterne = curricula::LireCardinal(n + 224);
     RelevementCompteur(l->NumeroExterne);
     return true;
 }
@@ -101,46 +92,46 @@ bool VelMatiere::LigneVersNet(const void* Ligne_, void* Net, uint32_t, TypeGenre
     auto* n = static_cast<uint8_t*>(Net);
     const auto* l = static_cast<const TypeArticleMatiere*>(Ligne_);
     std::memset(n, 0, TailleNet);
-    CopierTexteCourt(n, 17, l->Code, sizeof l->Code);
-    CopierTexteCourt(n + 17, 81, l->Identifiant, sizeof l->Identifiant);
-    CopierTexteCourt(n + 98, 31, l->Nom, sizeof l->Nom);
-    CopierTexteCourt(n + 129, 66, l->NomLong, sizeof l->NomLong);
-    EcrireEntier(n + 196, l->Couleur);
-    EcrireEntier(n + 200, l->ValeurMatiere1);
-    EcrireEntier(n + 204, l->LimiteMatiere1);
-    EcrireEntier(n + 208, l->LimiteMatiere2);
+    curricula::CopierTexteCourt(n, 17, l->Code, sizeof l->Code);
+    curricula::CopierTexteCourt(n + 17, 81, l->Identifiant, sizeof l->Identifiant);
+    curricula::CopierTexteCourt(n + 98, 31, l->Nom, sizeof l->Nom);
+    curricula::CopierTexteCourt(n + 129, 66, l->NomLong, sizeof l->NomLong);
+    curricula::EcrireEntier(n + 196, l->Couleur);
+    curricula::EcrireEntier(n + 200, l->ValeurMatiere1);
+    curricula::EcrireEntier(n + 204, l->LimiteMatiere1);
+    curricula::EcrireEntier(n + 208, l->LimiteMatiere2);
     n[216] = l->Presence;
     n[217] = l->IndicateurMatiere;
-    CopierTexteCourt(n + 218, 4, l->CodeUtilisateur, sizeof l->CodeUtilisateur);
-    EcrireCardinal(n + 224, l->NumeroExterne);
+    curricula::CopierTexteCourt(n + 218, 4, l->CodeUtilisateur, sizeof l->CodeUtilisateur);
+    curricula::EcrireCardinal(n + 224, l->NumeroExterne);
     return true;
 }
 
 bool TrouverMatiereParNumero(uint32_t NumeroReseau) {
-    return T::TrouverParNumero(NumeroReseau);
+    return TableMatieres::TrouverParNumero(NumeroReseau);
 }
 void SauverMatiereCourante() {
-    T::SauverCurseur();
+    TableMatieres::SauverCurseur();
 }
 void RestaurerMatiereCourante() {
-    T::RestaurerCurseur();
+    TableMatieres::RestaurerCurseur();
 }
 uint32_t NumeroReseauMatiere(uint32_t Enregistrement) {
-    return NumeroDe<VelMatiere>(Enregistrement);
+    return curricula::NumeroDe<VelMatiere>(Enregistrement);
 }
 uint32_t NumeroMatiere(uint32_t NumeroReseau) {
-    return EnregistrementDe<VelMatiere>(NumeroReseau);
+    return curricula::EnregistrementDe<VelMatiere>(NumeroReseau);
 }
 bool MatiereExiste(uint32_t Enregistrement) {
-    return ExisteEnregistrement<VelMatiere>(Enregistrement);
+    return curricula::ExisteEnregistrement<VelMatiere>(Enregistrement);
 }
 
 std::string TexteMatiereAPreciser() {
-    return Traduction("VelMatiereMatiereAPreciser", "Mati\xE8re \xE0 preciser");
+    return curricula::Traduction("VelMatiereMatiereAPreciser", "Mati\xE8re \xE0 preciser");
 }
 
 std::string TexteReservationSalles() {
-    return Traduction("VelMatiereRéservationSalles", "R\xE9servation de salles");
+    return curricula::Traduction("VelMatiereRéservationSalles", "R\xE9servation de salles");
 }
 
 void ReinitialiserMatiere() {
@@ -150,7 +141,8 @@ void ReinitialiserMatiere() {
     l->MarqueMatiere2 = 1;
     l->MarqueMatiere1 = 1;
     l->Presence = 1;
-    EcrireTexteCourt(l->CodeUtilisateur, sizeof l->CodeUtilisateur, CodeUtilisateurConnecte());
+    curricula::EcrireTexteCourt(l->CodeUtilisateur, sizeof l->CodeUtilisateur,
+                                curricula::CodeUtilisateurConnecte());
     l->Couleur = static_cast<int32_t>(0xFF00000Fu);
 }
 
@@ -159,7 +151,7 @@ void ReinitialiserTableMatieres() {
 }
 
 bool CreerMatiere(const std::string& Code, const std::string& Nom, bool Force) {
-    if (!DroitCreerMatieres() && !Force) return false;
+    if (!curricula::DroitCreerMatieres() && !Force) return false;
     const bool local = !ModificationsParRequetes();
     const uint32_t externe = static_cast<uint32_t>(CompteurMatieres()) + 1;
     TChangementLigne c;
@@ -167,27 +159,27 @@ bool CreerMatiere(const std::string& Code, const std::string& Nom, bool Force) {
     c.Genre = TypeChangementLigne::Creation;
     c.Table = VelMatiere::Table;
     c.TailleArticle = VelMatiere::TailleLigne;
-    c.NumeroTable = NumeroTableDeclaree(VelMatiere::IndiceTable);
+    c.NumeroTable = curricula::NumeroTableDeclaree(VelMatiere::IndiceTable);
     c.ConstruireRequete = [&] {
         TRequeteTraitement r;
         r.Donnees.assign(49, 0);
-        EcrireTexteCourt(r.Donnees.data(), 17, Code);
-        EcrireTexteCourt(r.Donnees.data() + 17, 31, Nom);
+        curricula::EcrireTexteCourt(r.Donnees.data(), 17, Code);
+        curricula::EcrireTexteCourt(r.Donnees.data() + 17, 31, Nom);
         r.Donnees[48] = Force ? 1 : 0;
         return r;
     };
     c.Remplir = [&] {
         ReinitialiserMatiere();
-        EcrireTexteCourt(LigneMatiere()->Code, sizeof LigneMatiere()->Code, Code);
-        EcrireTexteCourt(LigneMatiere()->Nom, sizeof LigneMatiere()->Nom, Nom);
+        curricula::EcrireTexteCourt(LigneMatiere()->Code, sizeof LigneMatiere()->Code, Code);
+        curricula::EcrireTexteCourt(LigneMatiere()->Nom, sizeof LigneMatiere()->Nom, Nom);
         LigneMatiere()->NumeroExterne = externe;
     };
-    c.TrouverParNumero = &T::TrouverParNumero;
+    c.TrouverParNumero = &TableMatieres::TrouverParNumero;
     TGardeTraitement garde(kCreerMatiere);
     if (!ExecuterChangementLigne(c)) return false;
     if (!local) return true;
     RelevementCompteur(externe);
-    const std::string nom = LireTexteCourt(LigneMatiere()->Nom, sizeof LigneMatiere()->Nom);
+    const std::string nom = curricula::LireTexteCourt(LigneMatiere()->Nom, sizeof LigneMatiere()->Nom);
     if (nom != TexteMatiereAPreciser() && nom != TexteReservationSalles()) {
         const uint32_t s = XiNumeroCourant(VelMatiere::Table);
         CreerRelationMatieres(s, s);

@@ -15,8 +15,6 @@
 #include "timetable/curricula/vel_apport_matiere.h"
 #include "timetable/curricula/vel_typologie_cours.h"
 
-using namespace curricula;
-
 TV_DEFINIR_CLASSE(TNetRelationApportPeriode, TNetXi)
 TV_DEFINIR_CLASSE(TVerificateurRessourceRelationApportPeriode, TVerificationArticle)
 TV_DEFINIR_CLASSE(TVerificateurApportMatiereRelationApportPeriode, TVerificationArticle)
@@ -25,53 +23,49 @@ TV_DEFINIR_CLASSE(TVerificateurCocheRelationApportPeriode, TVerificationArticle)
 
 namespace {
 
-using T = TUniteTable<VelRelationApportPeriode>;
+using TableApportsPeriodes = TUniteTable<VelRelationApportPeriode>;
 
 constexpr int32_t kGenreDiplome = 2;
 constexpr int32_t kGenrePartie = 3;
 constexpr int32_t kGenreOption = 4;
 
-void Ajouter(TErreur*& Erreurs, const std::string& Texte, const std::string& Titre) {
-    TErreur::AjouterA(TErreur::Creer(Texte), Erreurs, Titre);
-}
-
-TErreur* Deserialiser(const uint8_t* n, TypeArticleRelationApportPeriode* l) {
+TErreur* DeserialiserApportPeriode(const uint8_t* n, TypeArticleRelationApportPeriode* l) {
     const std::string titre = "Export TNetRelationApportPeriode";
     TErreur* erreurs = nullptr;
     TypeArticleRelationApportPeriode r{};
     r.Numero = l->Numero;
-    r.Ressource = EnregistrementReplique(kIndiceRessources, LireCardinal(n));
-    if (r.Ressource == 0) Ajouter(erreurs, "Impossible d'accéder à la ressource", titre);
-    r.Apport = NumeroApportMatiere(LireCardinal(n + 4));
-    if (r.Apport == 0) Ajouter(erreurs, "Impossible d'accéder à l'apport matière", titre);
-    const uint32_t calendrier = LireCardinal(n + 8);
+    r.Ressource = curricula::EnregistrementReplique(curricula::kIndiceRessources, curricula::LireCardinal(n));
+    if (r.Ressource == 0) curricula::AjouterErreur(erreurs, "Impossible d'accéder à la ressource", titre);
+    r.Apport = NumeroApportMatiere(curricula::LireCardinal(n + 4));
+    if (r.Apport == 0) curricula::AjouterErreur(erreurs, "Impossible d'accéder à l'apport matière", titre);
+    const uint32_t calendrier = curricula::LireCardinal(n + 8);
     if (calendrier != 0) {
-        r.Calendrier = EnregistrementReplique(kIndiceCalendriers, calendrier);
-        if (r.Calendrier == 0) Ajouter(erreurs, "Impossible d'accéder au calendrier", titre);
+        r.Calendrier = curricula::EnregistrementReplique(curricula::kIndiceCalendriers, calendrier);
+        if (r.Calendrier == 0) curricula::AjouterErreur(erreurs, "Impossible d'accéder au calendrier", titre);
     }
-    r.Periode = r.Calendrier != 0 ? LireEntier(n + 12) : 0;
+    r.Periode = r.Calendrier != 0 ? curricula::LireEntier(n + 12) : 0;
     r.Coche = n[16];
     if (erreurs == nullptr) *l = r;
     return erreurs;
 }
 
-TErreur* Serialiser(const TypeArticleRelationApportPeriode* l, uint8_t* n) {
+TErreur* SerialiserApportPeriode(const TypeArticleRelationApportPeriode* l, uint8_t* n) {
     const std::string titre = "Import TNetRelationApportPeriode";
     TErreur* erreurs = nullptr;
     std::memset(n, 0, 20);
-    const uint32_t ressource = NumeroReplique(kIndiceRessources, l->Ressource);
-    if (ressource == 0) Ajouter(erreurs, "Impossible d'accéder à la ressource", titre);
+    const uint32_t ressource = curricula::NumeroReplique(curricula::kIndiceRessources, l->Ressource);
+    if (ressource == 0) curricula::AjouterErreur(erreurs, "Impossible d'accéder à la ressource", titre);
     const uint32_t apport = NumeroReseauApportMatiere(l->Apport);
-    if (apport == 0) Ajouter(erreurs, "Impossible d'accéder à l'apport matière", titre);
+    if (apport == 0) curricula::AjouterErreur(erreurs, "Impossible d'accéder à l'apport matière", titre);
     uint32_t calendrier = 0;
     if (l->Calendrier != 0) {
-        calendrier = NumeroReplique(kIndiceCalendriers, l->Calendrier);
-        if (calendrier == 0) Ajouter(erreurs, "Impossible d'accéder au calendrier", titre);
+        calendrier = curricula::NumeroReplique(curricula::kIndiceCalendriers, l->Calendrier);
+        if (calendrier == 0) curricula::AjouterErreur(erreurs, "Impossible d'accéder au calendrier", titre);
     }
-    EcrireCardinal(n, ressource);
-    EcrireCardinal(n + 4, apport);
-    EcrireCardinal(n + 8, calendrier);
-    EcrireEntier(n + 12, l->Calendrier != 0 ? l->Periode : 0);
+    curricula::EcrireCardinal(n, ressource);
+    curricula::EcrireCardinal(n + 4, apport);
+    curricula::EcrireCardinal(n + 8, calendrier);
+    curricula::EcrireEntier(n + 12, l->Calendrier != 0 ? l->Periode : 0);
     n[16] = l->Coche;
     return erreurs;
 }
@@ -110,18 +104,18 @@ void VelRelationApportPeriode::DefinirCles() {
 
 bool VelRelationApportPeriode::NetVersLigne(const void* Net, void* Ligne_, uint32_t, TypeGenreModif Genre) {
     if (Genre == GM_Suppression) return true;
-    return Deserialiser(static_cast<const uint8_t*>(Net),
-                        static_cast<TypeArticleRelationApportPeriode*>(Ligne_)) == nullptr;
+    return DeserialiserApportPeriode(static_cast<const uint8_t*>(Net),
+                                     static_cast<TypeArticleRelationApportPeriode*>(Ligne_)) == nullptr;
 }
 
 bool VelRelationApportPeriode::LigneVersNet(const void* Ligne_, void* Net, uint32_t, TypeGenreModif Genre) {
     if (Genre == GM_Suppression) return true;
-    return Serialiser(static_cast<const TypeArticleRelationApportPeriode*>(Ligne_),
-                      static_cast<uint8_t*>(Net)) == nullptr;
+    return SerialiserApportPeriode(static_cast<const TypeArticleRelationApportPeriode*>(Ligne_),
+                                   static_cast<uint8_t*>(Net)) == nullptr;
 }
 
 void VelRelationApportPeriode::Declarer() {
-    DeclarerAvecClasse<TNetRelationApportPeriode, VelRelationApportPeriode>();
+    curricula::DeclarerAvecClasse<TNetRelationApportPeriode, VelRelationApportPeriode>();
 }
 
 void TNetRelationApportPeriode::DefinirVerifications() {
@@ -133,23 +127,24 @@ void TNetRelationApportPeriode::DefinirVerifications() {
 
 TErreur* TNetRelationApportPeriode::DeserialiserArticle(const uint8_t* NetRecord, uint8_t* Ligne_,
                                                         TypeGenreModif) {
-    return Deserialiser(NetRecord, reinterpret_cast<TypeArticleRelationApportPeriode*>(Ligne_));
+    return DeserialiserApportPeriode(NetRecord, reinterpret_cast<TypeArticleRelationApportPeriode*>(Ligne_));
 }
 
 TErreur* TNetRelationApportPeriode::SerialiserArticle(const uint8_t* Ligne_, uint8_t* NetRecord,
                                                       TypeGenreModif) {
-    return Serialiser(reinterpret_cast<const TypeArticleRelationApportPeriode*>(Ligne_), NetRecord);
+    return SerialiserApportPeriode(reinterpret_cast<const TypeArticleRelationApportPeriode*>(Ligne_),
+                                   NetRecord);
 }
 
 TErreur* TVerificateurRessourceRelationApportPeriode::VerifierArticle(TOptionsVerificationArticle*) {
     const uint32_t r = LigneRelationApportPeriode()->Ressource;
     TErreur* erreurs = nullptr;
-    const int32_t genre = GenreRessourceDe(r);
+    const int32_t genre = curricula::GenreRessourceDe(r);
     if (genre < 0)
-        Ajouter(erreurs, "Impossible d'accèder à la ressource no = " + std::to_string(r),
-                std::string(ClassName()));
+        curricula::AjouterErreur(erreurs, "Impossible d'accèder à la ressource no = " + std::to_string(r),
+                                 std::string(ClassName()));
     else if (genre != kGenreDiplome && genre != kGenrePartie && genre != kGenreOption)
-        Ajouter(erreurs, "Genre de ressource incompatible", std::string(ClassName()));
+        curricula::AjouterErreur(erreurs, "Genre de ressource incompatible", std::string(ClassName()));
     return erreurs;
 }
 
@@ -174,7 +169,7 @@ TErreur* TVerificateurApportMatiereRelationApportPeriode::CorrigerArticle(
 
 TErreur* TVerificateurCalendrierRelationApportPeriode::VerifierArticle(TOptionsVerificationArticle*) {
     const uint32_t c = LigneRelationApportPeriode()->Calendrier;
-    if (c == 0 || ExisteEnregistrementReplique(kIndiceCalendriers, c)) return nullptr;
+    if (c == 0 || curricula::ExisteEnregistrementReplique(curricula::kIndiceCalendriers, c)) return nullptr;
     return TErreur::Creer("Impossible d'accèder au calendrier no =" + std::to_string(c));
 }
 
@@ -188,7 +183,7 @@ TErreur* TVerificateurCalendrierRelationApportPeriode::CorrigerArticle(TOptionsV
 TErreur* TVerificateurCocheRelationApportPeriode::VerifierArticle(TOptionsVerificationArticle*) {
     const TypeArticleRelationApportPeriode* l = LigneRelationApportPeriode();
     if (l->Coche == 0) return nullptr;
-    const int32_t genre = GenreRessourceDe(l->Ressource);
+    const int32_t genre = curricula::GenreRessourceDe(l->Ressource);
     const uint8_t typologie = GenreTypologieApport(l->Apport);
     if (genre == kGenrePartie) {
         if (typologie == 2) return nullptr;
@@ -209,13 +204,13 @@ TErreur* TVerificateurCocheRelationApportPeriode::CorrigerArticle(TOptionsVerifi
 }
 
 bool TrouverRelationApportPeriodeParNumero(uint32_t NumeroReseau) {
-    return T::TrouverParNumero(NumeroReseau);
+    return TableApportsPeriodes::TrouverParNumero(NumeroReseau);
 }
 void SauverRelationApportPeriodeCourante() {
-    T::SauverCurseur();
+    TableApportsPeriodes::SauverCurseur();
 }
 void RestaurerRelationApportPeriodeCourante() {
-    T::RestaurerCurseur();
+    TableApportsPeriodes::RestaurerCurseur();
 }
 
 void ReinitialiserTablePeriodes() {
@@ -228,7 +223,7 @@ bool CreerRelationApportPeriode(uint32_t Ressource, uint32_t Apport, bool Coche)
     const bool local = !ModificationsParRequetes();
     uint32_t numeroRessource = 0, numeroApport = 0;
     if (!local) {
-        numeroRessource = NumeroReplique(kIndiceRessources, Ressource);
+        numeroRessource = curricula::NumeroReplique(curricula::kIndiceRessources, Ressource);
         numeroApport = NumeroReseauApportMatiere(Apport);
         if (numeroRessource == 0 || numeroApport == 0) return false;
     }
@@ -237,12 +232,12 @@ bool CreerRelationApportPeriode(uint32_t Ressource, uint32_t Apport, bool Coche)
     c.Genre = TypeChangementLigne::Creation;
     c.Table = table;
     c.TailleArticle = VelRelationApportPeriode::TailleLigne;
-    c.NumeroTable = NumeroTableDeclaree(VelRelationApportPeriode::IndiceTable);
+    c.NumeroTable = curricula::NumeroTableDeclaree(VelRelationApportPeriode::IndiceTable);
     c.ConstruireRequete = [&] {
         TRequeteTraitement r;
         r.Donnees.assign(20, 0);
-        EcrireCardinal(r.Donnees.data(), numeroRessource);
-        EcrireCardinal(r.Donnees.data() + 4, numeroApport);
+        curricula::EcrireCardinal(r.Donnees.data(), numeroRessource);
+        curricula::EcrireCardinal(r.Donnees.data() + 4, numeroApport);
         r.Donnees[16] = Coche ? 1 : 0;
         return r;
     };
@@ -251,7 +246,7 @@ bool CreerRelationApportPeriode(uint32_t Ressource, uint32_t Apport, bool Coche)
         LigneRelationApportPeriode()->Apport = Apport;
         LigneRelationApportPeriode()->Coche = Coche ? 1 : 0;
     };
-    c.TrouverParNumero = &T::TrouverParNumero;
+    c.TrouverParNumero = &TableApportsPeriodes::TrouverParNumero;
     if (ExecuterChangementLigne(c)) return true;
     if (!local || table == nullptr || XiCleViolee != kClePeriodeRessourceApport) return false;
     // The pair has its row: its tick changes.
@@ -274,7 +269,7 @@ bool SupprimerRelationApportPeriode() {
     c.Genre = TypeChangementLigne::Suppression;
     c.Table = table;
     c.TailleArticle = VelRelationApportPeriode::TailleLigne;
-    c.NumeroTable = NumeroTableDeclaree(VelRelationApportPeriode::IndiceTable);
+    c.NumeroTable = curricula::NumeroTableDeclaree(VelRelationApportPeriode::IndiceTable);
     c.ConstruireRequete = [numero] {
         TRequeteTraitement r;
         r.Parametre = numero;
@@ -289,7 +284,7 @@ bool SupprimerPeriodesApport(uint32_t Apport) {
         const uint32_t numero = NumeroReseauApportMatiere(Apport);
         if (numero == 0) return false;
         uint8_t donnees[4];
-        EcrireCardinal(donnees, numero);
+        curricula::EcrireCardinal(donnees, numero);
         return EnvoyerRequeteAuServeur(kSupprimerPeriodesApport, 0, 4, donnees, 0) != 0;
     }
     if (!ApportMatiereExiste(Apport)) return false;
@@ -306,7 +301,7 @@ bool EffacerCalendrierPeriode() {
     LigneRelationApportPeriode()->Calendrier = 0;
     LigneRelationApportPeriode()->Periode = 0;
     if (!XiModifier(table)) return false;
-    NoterChangementTable(VelRelationApportPeriode::IndiceTable, GM_Modification);
+    curricula::NoterChangementTable(VelRelationApportPeriode::IndiceTable, GM_Modification);
     SignalerModification();
     return true;
 }
@@ -317,7 +312,7 @@ bool ParcourirPeriodesApport(TypeRoutineParcoursXi Routine, void* Donnee) {
         XiNumeroCourant(VelApportMatiere::Table) == 0)
         return false;
     const uint32_t apport = XiNumeroCourant(VelApportMatiere::Table);
-    T::SauverCurseur();
+    TableApportsPeriodes::SauverCurseur();
     std::vector<uint32_t> periodes;
     std::memset(LigneRelationApportPeriode(), 0, sizeof(TypeArticleRelationApportPeriode));
     LigneRelationApportPeriode()->Apport = apport;
@@ -335,7 +330,7 @@ bool ParcourirPeriodesApport(TypeRoutineParcoursXi Routine, void* Donnee) {
             break;
         }
     }
-    T::RestaurerCurseur();
+    TableApportsPeriodes::RestaurerCurseur();
     return arrete;
 }
 

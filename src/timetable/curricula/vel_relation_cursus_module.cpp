@@ -13,22 +13,20 @@
 #include "timetable/curricula/vel_cursus.h"
 #include "timetable/curricula/vel_relation_apport_periode.h"
 
-using namespace curricula;
-
 TV_DEFINIR_CLASSE(TNetRelationCursusModule, TNetXi)
 TV_DEFINIR_CLASSE(TVerificateurCursusRelationCursusModule, TVerificationArticle)
 TV_DEFINIR_CLASSE(TVerificateurModuleRelationCursusModule, TVerificationArticle)
 
 namespace {
 
-using T = TUniteTable<VelRelationCursusModule>;
+using TableCursusModules = TUniteTable<VelRelationCursusModule>;
 
-TErreur* Deserialiser(const uint8_t* n, TypeArticleRelationCursusModule* l) {
+TErreur* DeserialiserCursusModule(const uint8_t* n, TypeArticleRelationCursusModule* l) {
     const std::string titre = "Export TNetRelationCursusModule";
     TErreur* erreurs = nullptr;
-    const uint32_t cursus = NumeroCursus(LireCardinal(n));
+    const uint32_t cursus = NumeroCursus(curricula::LireCardinal(n));
     if (cursus == 0) TErreur::AjouterA(TErreur::Creer("Impossible d'accéder au cursus"), erreurs, titre);
-    const uint32_t module = NumeroModule(LireCardinal(n + 4));
+    const uint32_t module = NumeroModule(curricula::LireCardinal(n + 4));
     if (module == 0) TErreur::AjouterA(TErreur::Creer("Impossible d'accéder au module"), erreurs, titre);
     if (erreurs != nullptr) return erreurs;
     l->Cursus = cursus;
@@ -36,10 +34,10 @@ TErreur* Deserialiser(const uint8_t* n, TypeArticleRelationCursusModule* l) {
     return nullptr;
 }
 
-void Serialiser(const TypeArticleRelationCursusModule* l, uint8_t* n) {
+void SerialiserCursusModule(const TypeArticleRelationCursusModule* l, uint8_t* n) {
     std::memset(n, 0, 8);
-    EcrireCardinal(n, NumeroReseauCursus(l->Cursus));
-    EcrireCardinal(n + 4, NumeroReseauModule(l->Module));
+    curricula::EcrireCardinal(n, NumeroReseauCursus(l->Cursus));
+    curricula::EcrireCardinal(n + 4, NumeroReseauModule(l->Module));
 }
 
 bool SupprimerPeriodesApportCourant(void*) {
@@ -63,18 +61,19 @@ void VelRelationCursusModule::DefinirCles() {
 
 bool VelRelationCursusModule::NetVersLigne(const void* Net, void* Ligne_, uint32_t, TypeGenreModif Genre) {
     if (Genre == GM_Suppression) return true;
-    return Deserialiser(static_cast<const uint8_t*>(Net),
-                        static_cast<TypeArticleRelationCursusModule*>(Ligne_)) == nullptr;
+    return DeserialiserCursusModule(static_cast<const uint8_t*>(Net),
+                                    static_cast<TypeArticleRelationCursusModule*>(Ligne_)) == nullptr;
 }
 
 bool VelRelationCursusModule::LigneVersNet(const void* Ligne_, void* Net, uint32_t, TypeGenreModif Genre) {
     if (Genre == GM_Suppression) return true;
-    Serialiser(static_cast<const TypeArticleRelationCursusModule*>(Ligne_), static_cast<uint8_t*>(Net));
+    SerialiserCursusModule(static_cast<const TypeArticleRelationCursusModule*>(Ligne_),
+                           static_cast<uint8_t*>(Net));
     return true;
 }
 
 void VelRelationCursusModule::Declarer() {
-    DeclarerAvecClasse<TNetRelationCursusModule, VelRelationCursusModule>();
+    curricula::DeclarerAvecClasse<TNetRelationCursusModule, VelRelationCursusModule>();
 }
 
 void TNetRelationCursusModule::DefinirVerifications() {
@@ -84,12 +83,12 @@ void TNetRelationCursusModule::DefinirVerifications() {
 
 TErreur* TNetRelationCursusModule::DeserialiserArticle(const uint8_t* NetRecord, uint8_t* Ligne_,
                                                        TypeGenreModif) {
-    return Deserialiser(NetRecord, reinterpret_cast<TypeArticleRelationCursusModule*>(Ligne_));
+    return DeserialiserCursusModule(NetRecord, reinterpret_cast<TypeArticleRelationCursusModule*>(Ligne_));
 }
 
 TErreur* TNetRelationCursusModule::SerialiserArticle(const uint8_t* Ligne_, uint8_t* NetRecord,
                                                      TypeGenreModif) {
-    Serialiser(reinterpret_cast<const TypeArticleRelationCursusModule*>(Ligne_), NetRecord);
+    SerialiserCursusModule(reinterpret_cast<const TypeArticleRelationCursusModule*>(Ligne_), NetRecord);
     return nullptr;
 }
 
@@ -118,13 +117,13 @@ TErreur* TVerificateurModuleRelationCursusModule::CorrigerArticle(TOptionsVerifi
 }
 
 bool TrouverRelationCursusModuleParNumero(uint32_t NumeroReseau) {
-    return T::TrouverParNumero(NumeroReseau);
+    return TableCursusModules::TrouverParNumero(NumeroReseau);
 }
 void SauverRelationCursusModuleCourante() {
-    T::SauverCurseur();
+    TableCursusModules::SauverCurseur();
 }
 void RestaurerRelationCursusModuleCourante() {
-    T::RestaurerCurseur();
+    TableCursusModules::RestaurerCurseur();
 }
 
 void ReinitialiserTableCursusModule() {
@@ -132,7 +131,7 @@ void ReinitialiserTableCursusModule() {
 }
 
 bool SupprimerRelationCursusModule() {
-    if (!DroitModifierCursus()) return false;
+    if (!curricula::DroitModifierCursus()) return false;
     TypeTableXi table = VelRelationCursusModule::Table;
     if (table == nullptr || XiNumeroCourant(table) == 0) return false;
     const uint32_t enregistrement = XiNumeroCourant(table);
@@ -149,7 +148,7 @@ bool SupprimerRelationCursusModule() {
         c.Genre = TypeChangementLigne::Suppression;
         c.Table = table;
         c.TailleArticle = VelRelationCursusModule::TailleLigne;
-        c.NumeroTable = NumeroTableDeclaree(VelRelationCursusModule::IndiceTable);
+        c.NumeroTable = curricula::NumeroTableDeclaree(VelRelationCursusModule::IndiceTable);
         c.ConstruireRequete = [numero] {
             TRequeteTraitement r;
             r.Parametre = numero;
@@ -157,7 +156,7 @@ bool SupprimerRelationCursusModule() {
         };
         ExecuterChangementLigne(c);
     }
-    return !ExisteEnregistrement<VelRelationCursusModule>(enregistrement);
+    return !curricula::ExisteEnregistrement<VelRelationCursusModule>(enregistrement);
 }
 
 void InstallerUniteCursusModule() {

@@ -11,14 +11,12 @@
 #include "timetable/curricula/outils_curricula.h"
 #include "timetable/curricula/vel_matiere.h"
 
-using namespace curricula;
-
 namespace {
 
-using T = TUniteTable<VelRelationMatieres>;
+using TableRelationsMatieres = TUniteTable<VelRelationMatieres>;
 
-TPileCurseur& Pile() {
-    static TPileCurseur p;
+curricula::TPileCurseur& PileRelationsMatieres() {
+    static curricula::TPileCurseur p;
     return p;
 }
 
@@ -29,7 +27,7 @@ bool Inserer(uint32_t A, uint32_t B) {
     l->Matiere1 = A;
     l->Matiere2 = B;
     if (!XiAjouter(VelRelationMatieres::Table)) return false;
-    NoterChangementTable(VelRelationMatieres::IndiceTable, GM_Creation);
+    curricula::NoterChangementTable(VelRelationMatieres::IndiceTable, GM_Creation);
     return true;
 }
 
@@ -51,8 +49,8 @@ bool VelRelationMatieres::NetVersLigne(const void* Net, void* Ligne_, uint32_t, 
     if (Genre == GM_Suppression) return true;
     const auto* n = static_cast<const uint8_t*>(Net);
     auto* l = static_cast<TypeArticleRelationMatieres*>(Ligne_);
-    const uint32_t a = LireCardinal(n);
-    const uint32_t b = LireCardinal(n + 4);
+    const uint32_t a = curricula::LireCardinal(n);
+    const uint32_t b = curricula::LireCardinal(n + 4);
     if (AncienFormat) {
         if (MatiereExiste(a) && MatiereExiste(b)) {
             l->Matiere1 = a;
@@ -78,25 +76,25 @@ bool VelRelationMatieres::LigneVersNet(const void* Ligne_, void* Net, uint32_t, 
     const uint32_t a = NumeroReseauMatiere(l->Matiere1);
     const uint32_t b = NumeroReseauMatiere(l->Matiere2);
     if (a == 0 || b == 0) return false;
-    EcrireCardinal(n, a);
-    EcrireCardinal(n + 4, b);
+    curricula::EcrireCardinal(n, a);
+    curricula::EcrireCardinal(n + 4, b);
     return true;
 }
 
 void VelRelationMatieres::Declarer() {
     const TNetBase* base = NetBaseZero();
     AncienFormat = EstVersionInferieureA(base != nullptr ? base->Version : VersionCourante(), 4, 0, 99, 0, 3);
-    T::Declarer();
+    TableRelationsMatieres::Declarer();
 }
 
 bool TrouverRelationMatieresParNumero(uint32_t NumeroReseau) {
-    return T::TrouverParNumero(NumeroReseau);
+    return TableRelationsMatieres::TrouverParNumero(NumeroReseau);
 }
 void SauverRelationMatieresCourante() {
-    Pile().Sauver(VelRelationMatieres::Table);
+    PileRelationsMatieres().Sauver(VelRelationMatieres::Table);
 }
 void RestaurerRelationMatieresCourante() {
-    Pile().Restaurer(VelRelationMatieres::Table);
+    PileRelationsMatieres().Restaurer(VelRelationMatieres::Table);
 }
 
 void ReinitialiserTableRelationsMatieres() {
@@ -110,12 +108,12 @@ bool CreerRelationMatieres(uint32_t MatiereA, uint32_t MatiereB) {
         const uint32_t b = NumeroReseauMatiere(MatiereB);
         if (a == 0 || b == 0) return false;
         uint8_t donnees[8];
-        EcrireCardinal(donnees, a);
-        EcrireCardinal(donnees + 4, b);
+        curricula::EcrireCardinal(donnees, a);
+        curricula::EcrireCardinal(donnees + 4, b);
         uint8_t reponse[4] = {0, 0, 0, 0};
         if (EnvoyerRequeteAuServeur(kCreerRelationMatieres, 0, 8, donnees, 0, reponse, sizeof reponse) == 0)
             return false;
-        return T::TrouverParNumero(LireCardinal(reponse));
+        return TableRelationsMatieres::TrouverParNumero(curricula::LireCardinal(reponse));
     }
     if (VelRelationMatieres::Table == nullptr) return false;
     bool reussi = Inserer(MatiereA, MatiereB);

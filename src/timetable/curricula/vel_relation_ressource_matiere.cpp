@@ -8,11 +8,9 @@
 #include "timetable/curricula/vel_matiere.h"
 #include "timetable/resources/recherche_ressources.h"
 
-using namespace curricula;
-
 namespace {
 
-using T = TUniteTable<VelRelationRessourceMatiere>;
+using TableRessourcesMatieres = TUniteTable<VelRelationRessourceMatiere>;
 
 bool GenreAvecNumero(uint32_t Genre) {
     return Genre == 0 || Genre == 2 || Genre == 3 || Genre == 4;
@@ -43,16 +41,16 @@ bool VelRelationRessourceMatiere::NetVersLigne(const void* Net, void* Ligne_, ui
     const auto* n = static_cast<const uint8_t*>(Net);
     auto* l = static_cast<TypeArticleRelationRessourceMatiere*>(Ligne_);
     const uint8_t genre = n[0];
-    const uint32_t numero = LireCardinal(n + 4);
+    const uint32_t numero = curricula::LireCardinal(n + 4);
     uint32_t ressource = 0;
-    if (EnregistrementReplique(kIndiceRessources, numero) != 0) {
+    if (curricula::EnregistrementReplique(curricula::kIndiceRessources, numero) != 0) {
         if (!GenreAvecNumero(genre)) return false;
         ressource = NumeroRessourceDeGenre(numero, genre);
     }
     l->GenreRessource = genre;
     std::memset(l->Inutilise, 0, sizeof l->Inutilise);
     l->Ressource = ressource;
-    l->Matiere = NumeroMatiere(LireCardinal(n + 8));
+    l->Matiere = NumeroMatiere(curricula::LireCardinal(n + 8));
     return true;
 }
 
@@ -63,19 +61,19 @@ bool VelRelationRessourceMatiere::LigneVersNet(const void* Ligne_, void* Net, ui
     const auto* l = static_cast<const TypeArticleRelationRessourceMatiere*>(Ligne_);
     std::memset(n, 0, TailleNet);
     n[0] = l->GenreRessource;
-    EcrireCardinal(n + 4, static_cast<uint32_t>(NumeroReseauRessource(l->Ressource)));
-    EcrireCardinal(n + 8, NumeroReseauMatiere(l->Matiere));
+    curricula::EcrireCardinal(n + 4, static_cast<uint32_t>(NumeroReseauRessource(l->Ressource)));
+    curricula::EcrireCardinal(n + 8, NumeroReseauMatiere(l->Matiere));
     return true;
 }
 
 bool TrouverRelationRessourceMatiereParNumero(uint32_t NumeroReseau) {
-    return T::TrouverParNumero(NumeroReseau);
+    return TableRessourcesMatieres::TrouverParNumero(NumeroReseau);
 }
 void SauverRelationRessourceMatiereCourante() {
-    T::SauverCurseur();
+    TableRessourcesMatieres::SauverCurseur();
 }
 void RestaurerRelationRessourceMatiereCourante() {
-    T::RestaurerCurseur();
+    TableRessourcesMatieres::RestaurerCurseur();
 }
 void ReinitialiserTableRessourceMatiere() {
     ExecuterReinitialisation(kReinitialiserRessourceMatiere, {});

@@ -7,30 +7,21 @@
 #include "clientserver/data/net_base.h"
 #include "dataengines/xi/comparateurs_xi.h"
 #include "foundation/system/version.h"
-#include "i18n/dictionnaire.h"
 #include "platform/text/texte_locale.h"
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/pile_traitements.h"
 #include "timetable/curricula/liens_curricula.h"
 #include "timetable/curricula/outils_curricula.h"
 
-using namespace curricula;
-
 namespace {
 
-using T = TUniteTable<VelTypologieCours>;
+using TableTypologies = TUniteTable<VelTypologieCours>;
 
 constexpr std::array<std::string_view, 5> kNomsReserves{"Aucun", "Cours", "TD", "TP", "Option"};
 
-TPileCurseur& Pile() {
-    static TPileCurseur p;
+curricula::TPileCurseur& PileTypologies() {
+    static curricula::TPileCurseur p;
     return p;
-}
-
-std::string Traduction(const char* Cle, const char* Defaut) {
-    std::string texte;
-    TraduireTexte(Cle, 0, texte);
-    return texte.empty() ? std::string(Defaut) : texte;
 }
 
 bool EstNomReserve(std::string_view Nom) {
@@ -47,7 +38,7 @@ const TypeVersion& VersionBase() {
 // Positions on the row named Nom (key 2); the buffer keeps the name searched when none.
 bool ChercherNom(std::string_view Nom) {
     if (VelTypologieCours::Table == nullptr) return false;
-    EcrireTexteCourt(LigneTypologie()->Nom, sizeof LigneTypologie()->Nom, Nom);
+    curricula::EcrireTexteCourt(LigneTypologie()->Nom, sizeof LigneTypologie()->Nom, Nom);
     XiChercherParCle(VelTypologieCours::Table, kCleTypologieNom);
     return XiStatut == 1;
 }
@@ -68,18 +59,18 @@ bool VelTypologieCours::NetVersLigne(const void* Net, void* Ligne_, uint32_t, Ty
     const int32_t numero = l->Numero;
     std::memset(l, 0, sizeof *l);
     l->Numero = numero;
-    CopierTexteCourt(l->Nom, sizeof l->Nom, n, 13);
+    curricula::CopierTexteCourt(l->Nom, sizeof l->Nom, n, 13);
     if (TailleNet < 20) {
-        if (l->Nom[0] == 0) EcrireTexteCourt(l->Nom, sizeof l->Nom, "Cours");
+        if (l->Nom[0] == 0) curricula::EcrireTexteCourt(l->Nom, sizeof l->Nom, "Cours");
         l->Couleur = kCouleurParDefaut;
     } else {
-        l->Couleur = LireEntier(n + 16);
+        l->Couleur = curricula::LireEntier(n + 16);
     }
     if (TailleNet < 28) {
-        l->ValeurTypologie = PlacesParHeureCourantes();
+        l->ValeurTypologie = curricula::PlacesParHeureCourantes();
         l->GenreTypologie = 1;
     } else {
-        l->ValeurTypologie = LireEntier(n + 20);
+        l->ValeurTypologie = curricula::LireEntier(n + 20);
         l->GenreTypologie = n[24];
     }
     return true;
@@ -89,9 +80,9 @@ bool VelTypologieCours::LigneVersNet(const void* Ligne_, void* Net, uint32_t, Ty
     if (Genre == GM_Suppression) return true;
     const auto* l = static_cast<const TypeArticleTypologie*>(Ligne_);
     uint8_t image[28] = {};
-    CopierTexteCourt(image, 13, l->Nom, sizeof l->Nom);
-    EcrireEntier(image + 16, l->Couleur);
-    EcrireEntier(image + 20, l->ValeurTypologie);
+    curricula::CopierTexteCourt(image, 13, l->Nom, sizeof l->Nom);
+    curricula::EcrireEntier(image + 16, l->Couleur);
+    curricula::EcrireEntier(image + 20, l->ValeurTypologie);
     image[24] = l->GenreTypologie;
     // An older declared record is shorter: its fields are the first ones of the current layout.
     std::memcpy(Net, image, static_cast<size_t>(std::min(TailleNet, 28)));
@@ -106,26 +97,26 @@ void VelTypologieCours::Declarer() {
         TailleNet = 20;
     else
         TailleNet = 28;
-    T::Declarer();
+    TableTypologies::Declarer();
 }
 
 bool TrouverTypologieParNumero(uint32_t NumeroReseau) {
-    return T::TrouverParNumero(NumeroReseau);
+    return TableTypologies::TrouverParNumero(NumeroReseau);
 }
 void SauverTypologieCourante() {
-    Pile().Sauver(VelTypologieCours::Table);
+    PileTypologies().Sauver(VelTypologieCours::Table);
 }
 void RestaurerTypologieCourante() {
-    Pile().Restaurer(VelTypologieCours::Table);
+    PileTypologies().Restaurer(VelTypologieCours::Table);
 }
 uint32_t NumeroTypologie(uint32_t NumeroReseau) {
-    return EnregistrementDe<VelTypologieCours>(NumeroReseau);
+    return curricula::EnregistrementDe<VelTypologieCours>(NumeroReseau);
 }
 uint32_t NumeroReseauTypologie(uint32_t Enregistrement) {
-    return NumeroDe<VelTypologieCours>(Enregistrement);
+    return curricula::NumeroDe<VelTypologieCours>(Enregistrement);
 }
 bool TypologieExiste(uint32_t Enregistrement) {
-    return ExisteEnregistrement<VelTypologieCours>(Enregistrement);
+    return curricula::ExisteEnregistrement<VelTypologieCours>(Enregistrement);
 }
 
 void ReinitialiserTypologie() {
@@ -133,20 +124,20 @@ void ReinitialiserTypologie() {
     if (l == nullptr) return;
     std::memset(l, 0, sizeof *l);
     l->Couleur = kCouleurParDefaut;
-    l->ValeurTypologie = PlacesParHeureCourantes();
+    l->ValeurTypologie = curricula::PlacesParHeureCourantes();
     l->GenreTypologie = 0;
 }
 
 bool EstTypologieReservee() {
     const TypeArticleTypologie* l = LigneTypologie();
-    return l != nullptr && EstNomReserve(LireTexteCourt(l->Nom, sizeof l->Nom));
+    return l != nullptr && EstNomReserve(curricula::LireTexteCourt(l->Nom, sizeof l->Nom));
 }
 
 uint32_t TypologieParDefaut() {
     if (VelTypologieCours::Table == nullptr) return 0;
-    T::SauverCurseur();
+    TableTypologies::SauverCurseur();
     const uint32_t r = ChercherNom("Aucun") ? XiNumeroCourant(VelTypologieCours::Table) : 0;
-    T::RestaurerCurseur();
+    TableTypologies::RestaurerCurseur();
     return r;
 }
 
@@ -160,35 +151,35 @@ bool ChercherTypologieCours() {
 
 int32_t ValeurTypologieAucun() {
     if (VelTypologieCours::Table == nullptr) return 0;
-    T::SauverCurseur();
+    TableTypologies::SauverCurseur();
     const int32_t v = ChercherNom("Aucun") ? LigneTypologie()->ValeurTypologie : 0;
-    T::RestaurerCurseur();
+    TableTypologies::RestaurerCurseur();
     return v;
 }
 
 uint8_t GenreDeTypologie(uint32_t Enregistrement) {
     if (VelTypologieCours::Table == nullptr || Enregistrement == 0) return 1;
-    T::SauverCurseur();
+    TableTypologies::SauverCurseur();
     const uint8_t g =
         XiLireNumero(VelTypologieCours::Table, Enregistrement) ? LigneTypologie()->GenreTypologie : 1;
-    T::RestaurerCurseur();
+    TableTypologies::RestaurerCurseur();
     return g;
 }
 
 std::string TexteTypologieParDefaut() {
-    return Traduction("VelAffTypologieCoursParDefaut", "Cours");
+    return curricula::Traduction("VelAffTypologieCoursParDefaut", "Cours");
 }
 std::string TexteTypologieTD() {
-    return Traduction("VelTypologieCoursTD", "TD");
+    return curricula::Traduction("VelTypologieCoursTD", "TD");
 }
 std::string TexteTypologieTP() {
-    return Traduction("VelTypologieCoursTP", "TP");
+    return curricula::Traduction("VelTypologieCoursTP", "TP");
 }
 std::string TexteTypologieOption() {
-    return Traduction("VelTypologieCoursOption", "Option");
+    return curricula::Traduction("VelTypologieCoursOption", "Option");
 }
 std::string TexteAucun() {
-    return Traduction("VelConstAucun1", "Aucun");
+    return curricula::Traduction("VelConstAucun1", "Aucun");
 }
 
 void ReinitialiserTableTypologies() {
@@ -214,21 +205,21 @@ bool CreerTypologie(const std::string& Nom_, uint8_t Genre) {
     c.Genre = TypeChangementLigne::Creation;
     c.Table = VelTypologieCours::Table;
     c.TailleArticle = VelTypologieCours::TailleLigne;
-    c.NumeroTable = NumeroTableDeclaree(VelTypologieCours::IndiceTable);
+    c.NumeroTable = curricula::NumeroTableDeclaree(VelTypologieCours::IndiceTable);
     c.ConstruireRequete = [&] {
         TRequeteTraitement r;
         r.Donnees.assign(32, 0);
-        EcrireTexteCourt(r.Donnees.data() + 8, 13, Nom);
+        curricula::EcrireTexteCourt(r.Donnees.data() + 8, 13, Nom);
         r.Donnees[28] = Genre;
         return r;
     };
     c.Remplir = [&] {
         ReinitialiserTypologie();
-        EcrireTexteCourt(LigneTypologie()->Nom, sizeof LigneTypologie()->Nom, Nom);
+        curricula::EcrireTexteCourt(LigneTypologie()->Nom, sizeof LigneTypologie()->Nom, Nom);
         LigneTypologie()->GenreTypologie = Genre;
         if (!reserve) LigneTypologie()->ValeurTypologie = valeurAucun;
     };
-    c.TrouverParNumero = &T::TrouverParNumero;
+    c.TrouverParNumero = &TableTypologies::TrouverParNumero;
     return ExecuterChangementLigne(c);
 }
 

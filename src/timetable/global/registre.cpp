@@ -6,8 +6,6 @@
 
 #include "platform/files/magasin_reglages.h"
 
-using plateforme::EPorteeReglages;
-
 namespace registre_application {
 
 namespace {
@@ -26,7 +24,8 @@ bool TRegistre::EcrireMachine(std::string_view Chemin, std::string_view Nom, std
     MessageErreur.clear();
     // The key: the machine scope's folder, created when missing.
     const std::filesystem::path dossier =
-        std::filesystem::path(plateforme::FichierReglages(EPorteeReglages::Machine)).parent_path();
+        std::filesystem::path(plateforme::FichierReglages(plateforme::EPorteeReglages::Machine))
+            .parent_path();
     std::error_code ec;
     std::filesystem::create_directories(dossier, ec);
     if (ec || !std::filesystem::is_directory(dossier, ec)) {
@@ -34,7 +33,8 @@ bool TRegistre::EcrireMachine(std::string_view Chemin, std::string_view Nom, std
         MessageErreur = "CreateKey failed for path " + Guillemets(Chemin);
         return false;
     }
-    if (plateforme::EcrireTexteReglage(EPorteeReglages::Machine, Chemin, Nom, Valeur)) return true;
+    if (plateforme::EcrireTexteReglage(plateforme::EPorteeReglages::Machine, Chemin, Nom, Valeur))
+        return true;
     Erreur = true;
     MessageErreur = "RegSetValueEx failed for path " + Guillemets(Chemin) + " key " + Guillemets(Nom);
     return false;
@@ -43,7 +43,8 @@ bool TRegistre::EcrireMachine(std::string_view Chemin, std::string_view Nom, std
 std::string TRegistre::Lire(bool Machine, std::string_view Chemin, std::string_view Nom) {
     Erreur = false;
     MessageErreur.clear();
-    const EPorteeReglages portee = Machine ? EPorteeReglages::Machine : EPorteeReglages::Utilisateur;
+    const plateforme::EPorteeReglages portee =
+        Machine ? plateforme::EPorteeReglages::Machine : plateforme::EPorteeReglages::Utilisateur;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(plateforme::FichierReglages(portee), ec)) {
         Erreur = true;

@@ -2,6 +2,10 @@
 // current rows and reads it again when the scope ends (exceptions included).
 #pragma once
 
+#include "timetable/partitions/vel_liens_partie.h"
+#include "timetable/partitions/vel_partition.h"
+#include "timetable/resources/ressource.h"
+
 template <void (*Sauver)(), void (*Restaurer)()>
 class TGardeCurseur {
   public:
@@ -10,3 +14,8 @@ class TGardeCurseur {
     TGardeCurseur(const TGardeCurseur&) = delete;
     TGardeCurseur& operator=(const TGardeCurseur&) = delete;
 };
+
+// The guards of the tables that several units of the theme walk.
+using TGardeRessource = TGardeCurseur<&SauverRessourceCourante, &RestaurerRessourceCourante>;
+using TGardePartition = TGardeCurseur<&SauverPartitionCourante, &RestaurerPartitionCourante>;
+using TGardeLien = TGardeCurseur<&SauverLienPartieCourant, &RestaurerLienPartieCourant>;

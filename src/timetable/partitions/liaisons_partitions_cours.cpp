@@ -11,6 +11,7 @@
 #include "timetable/courses/relations/relation_cours.h"
 #include "timetable/courses/vel_cours.h"
 #include "timetable/partitions/gardes_partitions.h"
+#include "timetable/partitions/outils_partitions.h"
 #include "timetable/partitions/vel_liens_partie.h"
 #include "timetable/partitions/vel_partition.h"
 #include "timetable/partitions/vel_relation_ressource.h"
@@ -19,19 +20,11 @@
 
 namespace {
 
-using TGardeRessource = TGardeCurseur<&SauverRessourceCourante, &RestaurerRessourceCourante>;
 using TGardeRelationCours = TGardeCurseur<&SauverRelationCoursCourante, &RestaurerRelationCoursCourante>;
 using TGardeCours = TGardeCurseur<&SauverCoursCourant, &RestaurerCoursCourant>;
 
 std::uint32_t CoursCourant() {
     return VelCours::Table != nullptr ? XiNumeroCourant(VelCours::Table) : 0;
-}
-
-TypeDomaineHebdomadaire ToutesSemaines() {
-    TypeDomaineHebdomadaire d{};
-    for (std::int32_t s = 1; s <= 52; ++s)
-        d.Inclure(s);
-    return d;
 }
 
 void Ajouter(std::vector<std::uint32_t>& Liste, std::uint32_t n) {
@@ -88,7 +81,7 @@ TypeDomaineHebdomadaire SemainesPotentiellesCoursCourant() {
 }
 
 bool CoursCourantAvecGroupe() {
-    return !RessourcesCoursCourantParGenre(GR_Groupe, ToutesSemaines()).empty();
+    return !RessourcesCoursCourantParGenre(GR_Groupe, partitions::ToutesSemaines()).empty();
 }
 
 std::vector<std::uint32_t> RessourcesCoursCourantParGenre(std::uint8_t Genre,
@@ -144,7 +137,7 @@ bool CoursEnConflit(std::uint32_t A, std::uint32_t B) {
 }
 
 bool RetirerRessourceCoursCourant(std::uint32_t Ressource) {
-    return RetirerRessourceDuCours(CoursCourant(), Ressource, ToutesSemaines());
+    return RetirerRessourceDuCours(CoursCourant(), Ressource, partitions::ToutesSemaines());
 }
 
 std::int32_t CompterElevesRessource(std::uint32_t Ressource, std::uint8_t Genre) {

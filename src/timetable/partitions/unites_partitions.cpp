@@ -13,8 +13,6 @@
 
 namespace {
 
-using TGardeRessource = TGardeCurseur<&SauverRessourceCourante, &RestaurerRessourceCourante>;
-
 // The parts of Diplome whose partition is another than Partition.
 std::vector<std::uint32_t> PartiesDesAutresPartitions(std::uint32_t Diplome, std::uint32_t Partition) {
     std::vector<std::uint32_t> r;

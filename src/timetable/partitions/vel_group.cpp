@@ -4,13 +4,12 @@
 
 #include "timetable/partitions/gardes_partitions.h"
 #include "timetable/partitions/liaisons_partitions_cours.h"
+#include "timetable/partitions/outils_partitions.h"
 #include "timetable/partitions/vel_relation_ressource.h"
 #include "timetable/resources/recherche_ressources.h"
 #include "timetable/resources/ressource.h"
 
 namespace {
-
-using TGardeRessource = TGardeCurseur<&SauverRessourceCourante, &RestaurerRessourceCourante>;
 
 std::vector<std::uint32_t> Trier(std::vector<std::uint32_t> v) {
     std::sort(v.begin(), v.end());
@@ -34,13 +33,6 @@ std::vector<std::uint32_t> Liees(std::uint32_t Ressource, Accepter accepter) {
 
 bool EstEnsemble(TypeGenreRessource Genre) {
     return Genre == GR_Diplome || Genre == GR_Partie || Genre == GR_Option;
-}
-
-TypeDomaineHebdomadaire ToutesSemaines() {
-    TypeDomaineHebdomadaire d{};
-    for (std::int32_t s = 1; s <= 52; ++s)
-        d.Inclure(s);
-    return d;
 }
 
 TypeDomaineHebdomadaire Moins(const TypeDomaineHebdomadaire& A, const TypeDomaineHebdomadaire& B) {
@@ -112,7 +104,7 @@ bool RegrouperCours(bool Appliquer) {
     if (GenreCoursCourantPartitions() == 0) return false;
     if (!CoursCourantAvecGroupe()) return false;
     const TypeDomaineHebdomadaire potentielles = SemainesPotentiellesCoursCourant();
-    const TypeDomaineHebdomadaire toutes = ToutesSemaines();
+    const TypeDomaineHebdomadaire toutes = partitions::ToutesSemaines();
     const std::vector<std::uint32_t> groupes = RessourcesCours(GR_Groupe, potentielles);
     if (groupes.size() >= 2) {
         if (Appliquer)

@@ -11,6 +11,7 @@
 #include "timetable/base/pile_traitements.h"
 #include "timetable/partitions/gardes_partitions.h"
 #include "timetable/partitions/liaisons_partitions_cours.h"
+#include "timetable/partitions/outils_partitions.h"
 #include "timetable/partitions/vel_relation_ressource.h"
 #include "timetable/resources/recherche_ressources.h"
 #include "timetable/resources/references_reseau.h"
@@ -20,8 +21,6 @@
 namespace {
 
 using RLien = TRoutinesUnite<ULienPartie, TypeArticleLienPartie, kIndiceTableLiensPartie>;
-using TGardeLien = TGardeCurseur<&SauverLienPartieCourant, &RestaurerLienPartieCourant>;
-using TGardeRessource = TGardeCurseur<&SauverRessourceCourante, &RestaurerRessourceCourante>;
 
 TypeArticleLienPartie* L() {
     return ULienPartie::Ligne();
@@ -38,16 +37,13 @@ bool ChercherLien(std::uint32_t A, std::uint32_t B) {
     return false;
 }
 
-bool EstPartieOuOption(TypeGenreRessource Genre) {
-    return Genre == GR_Partie || Genre == GR_Option;
-}
-
 // The rights test of creating and deleting a link, and the refusals that need no table change.
 bool LienPermis(std::uint32_t A, std::uint32_t B) {
     if (A == B || !RessourceExiste(A) || !RessourceExiste(B)) return false;
     const TypeGenreRessource ga = GenreDeRessource(A), gb = GenreDeRessource(B);
     if ((ga == GR_Diplome || gb == GR_Diplome) && !AutorisationRessources(kDroitLierDiplomes)) return false;
-    if ((EstPartieOuOption(ga) || EstPartieOuOption(gb)) && !AutorisationRessources(kDroitLierParties))
+    if ((partitions::EstPartieOuOption(ga) || partitions::EstPartieOuOption(gb)) &&
+        !AutorisationRessources(kDroitLierParties))
         return false;
     return true;
 }

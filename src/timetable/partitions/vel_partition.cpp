@@ -13,6 +13,7 @@
 #include "timetable/base/vel_net_base.h"
 #include "timetable/curricula/outils_curricula.h"
 #include "timetable/partitions/gardes_partitions.h"
+#include "timetable/partitions/outils_partitions.h"
 #include "timetable/resources/operations_ressources.h"
 #include "timetable/resources/recherche_ressources.h"
 #include "timetable/resources/references_reseau.h"
@@ -37,11 +38,6 @@ std::vector<std::uint32_t>& PileRelationsPartitions() {
     return pile;
 }
 
-const TypeVersion& VersionBase() {
-    const TNetBase* base = NetBaseZero();
-    return base != nullptr ? base->Version : VersionCourante();
-}
-
 std::int32_t& CompteurPartitions() {
     return CompteursTables()[kIndiceCompteurPartitions];
 }
@@ -50,9 +46,6 @@ std::int32_t& CompteurPartitions() {
 std::uint32_t RessourceDeNumero(std::uint32_t Numero) {
     return EnregistrementDeReference(kIndiceTableRessources, Numero);
 }
-
-using TGardePartition = TGardeCurseur<&SauverPartitionCourante, &RestaurerPartitionCourante>;
-using TGardeRessourceCourante = TGardeCurseur<&SauverRessourceCourante, &RestaurerRessourceCourante>;
 
 }  // namespace
 
@@ -74,7 +67,7 @@ void UPartition::Liberer() {
 }
 
 void UPartition::Declarer() {
-    const TypeVersion& v = VersionBase();
+    const TypeVersion& v = partitions::VersionBase();
     if (EstVersionInferieure(v, {3, 0, 0}))
         TailleNet = 24;
     else if (EstVersionInferieure(v, {4, 0, 8}))
@@ -183,13 +176,13 @@ bool URelationPartition::LigneVersNet(const void*, void*, std::uint32_t, TypeGen
 
 bool URelationPartition::ApresChargement() {
     if (!RRelationPartition::ReinitialisationPermise() || Table == nullptr) return false;
-    if (!EstVersionInferieure(VersionBase(), {3, 0, 0})) return false;
+    if (!EstVersionInferieure(partitions::VersionBase(), {3, 0, 0})) return false;
     while (XiPremier(Table, 1)) {
         const TypeArticleRelationPartition r = *Ligne();
         std::int32_t identifiant = 0;
         std::uint32_t diplome = 0;
         if (LirePartitionEnregistrement(r.Partition, identifiant, diplome) && URessource::Table != nullptr) {
-            TGardeRessourceCourante garde;
+            TGardeRessource garde;
             if (XiLireNumero(URessource::Table, r.Ressource)) {
                 URessource::Ligne()->IdentifiantPartition = identifiant;
                 XiModifier(URessource::Table);
@@ -232,7 +225,7 @@ bool LirePartitionEnregistrement(std::uint32_t Partition, std::int32_t& Identifi
 bool CreerPartition(const std::string& Nom, std::uint32_t Diplome) {
     TGardeTraitement traitement(kCreerPartition);
     if (URessource::Table == nullptr) return false;
-    TGardeRessourceCourante gardeRessource;
+    TGardeRessource gardeRessource;
     if (Diplome == 0 || !XiLireNumero(URessource::Table, Diplome)) return false;
     if (URessource::Ligne()->Genre != GR_Diplome || EstRessourceParDefaut(*URessource::Ligne())) return false;
 
@@ -258,7 +251,7 @@ bool CreerPartition(const std::string& Nom, std::uint32_t Diplome) {
     NoterChangementReplique(GM_Creation, kIndiceTablePartitions);
     ++CompteurPartitions();
     {
-        TGardeRessourceCourante garde;
+        TGardeRessource garde;
         XiLireNumero(URessource::Table, Diplome);
         RecolorerPartitions();
     }
@@ -299,7 +292,7 @@ bool ParcourirMembresPartition(TypeRoutinePartition Routine, void* Donnee) {
     if (XiNumeroCourant(UPartition::Table) == 0) return false;
     const std::int32_t identifiant = P()->Identifiant;
     TGardePartition gardePartition;
-    TGardeRessourceCourante gardeRessource;
+    TGardeRessource gardeRessource;
     // Key 1 of the resources: kind, partition identifier, name ...
     for (const TypeGenreRessource genre : {GR_Partie, GR_Option}) {
         std::vector<std::uint32_t> membres;

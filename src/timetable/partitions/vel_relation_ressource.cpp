@@ -12,6 +12,7 @@
 #include "timetable/base/vel_net_base.h"
 #include "timetable/partitions/gardes_partitions.h"
 #include "timetable/partitions/liaisons_partitions_cours.h"
+#include "timetable/partitions/outils_partitions.h"
 #include "timetable/partitions/vel_liens_partie.h"
 #include "timetable/partitions/vel_partition.h"
 #include "timetable/resources/recherche_ressources.h"
@@ -23,9 +24,6 @@ namespace {
 using RRelation =
     TRoutinesUnite<URelationRessource, TypeArticleRelationRessource, kIndiceTableRelationsRessources>;
 using TGardeRelation = TGardeCurseur<&SauverRelationRessourceCourante, &RestaurerRelationRessourceCourante>;
-using TGardeRessource = TGardeCurseur<&SauverRessourceCourante, &RestaurerRessourceCourante>;
-using TGardePartition = TGardeCurseur<&SauverPartitionCourante, &RestaurerPartitionCourante>;
-using TGardeLien = TGardeCurseur<&SauverLienPartieCourant, &RestaurerLienPartieCourant>;
 
 TypeArticleRelationRessource* R() {
     return URelationRessource::Ligne();
@@ -37,15 +35,6 @@ TypeArticleRessource* Res() {
 std::vector<std::uint32_t>& PileRelations() {
     static std::vector<std::uint32_t> pile;
     return pile;
-}
-
-const TypeVersion& VersionBase() {
-    const TNetBase* base = NetBaseZero();
-    return base != nullptr ? base->Version : VersionCourante();
-}
-
-bool EstPartieOuOption(TypeGenreRessource Genre) {
-    return Genre == GR_Partie || Genre == GR_Option;
 }
 
 std::uint32_t RessourceCourante() {
@@ -173,7 +162,7 @@ void URelationRessource::Liberer() {
 }
 
 void URelationRessource::Declarer() {
-    const TypeVersion& v = VersionBase();
+    const TypeVersion& v = partitions::VersionBase();
     TailleNet = (!EstVersionInferieure(v, {3, 0, 0}) && EstVersionInferieure(v, {3, 1, 99})) ? 8 : 12;
     RRelation::Declarer();
 }
@@ -193,7 +182,7 @@ bool URelationRessource::NetVersLigne(const void* Net, void* Ligne_, std::uint32
     if (!XiLireNumero(URessource::Table, b)) return false;
     Copier(*Res(), l->GenreB, l->RessourceB, l->CodeB, l->NomB, b);
     std::memset(l->Inutilise, 0, sizeof l->Inutilise);
-    const bool ancien = EstVersionInferieure(VersionBase(), {3, 0, 0});
+    const bool ancien = EstVersionInferieure(partitions::VersionBase(), {3, 0, 0});
     l->Valeur = (TailleNet >= 12 && !ancien) ? static_cast<std::uint8_t>(DecoderFixe32(n + 8)) : 0;
     if (Genre == GM_Creation || ancien) {
         l->Propre = 0;
@@ -236,7 +225,7 @@ bool CreerRelationRessource(std::uint32_t A, std::uint32_t B) {
     TGardeRessource gardeRessource;
     if (A == 0 || !XiLireNumero(URessource::Table, A)) return false;
     const TypeArticleRessource a = *Res();
-    if (EstPartieOuOption(a.Genre) && A != B) return false;
+    if (partitions::EstPartieOuOption(a.Genre) && A != B) return false;
 
     if (ModificationsParRequetes()) {
         if (B == 0 || !RessourceExiste(B)) return false;
@@ -255,7 +244,7 @@ bool CreerRelationRessource(std::uint32_t A, std::uint32_t B) {
     Copier(a, l->GenreA, l->RessourceA, l->CodeA, l->NomA, A);
     if (B == 0 || !XiLireNumero(URessource::Table, B)) return false;
     Copier(*Res(), l->GenreB, l->RessourceB, l->CodeB, l->NomB, B);
-    l->Propre = (A == B && !EstPartieOuOption(l->GenreB)) ? 1 : 0;
+    l->Propre = (A == B && !partitions::EstPartieOuOption(l->GenreB)) ? 1 : 0;
     l->Visible = (a.Genre != GR_Salle || A == B) ? 1 : 0;
     if (!XiAjouter(URelationRessource::Table)) return false;
     const std::uint32_t relation = XiNumeroCourant(URelationRessource::Table);
@@ -298,7 +287,7 @@ bool ParcourirRessourcesLiees(bool Mode, const TActionRessource& Action) {
         }
         return false;
     }
-    if (!EstPartieOuOption(genre)) return false;
+    if (!partitions::EstPartieOuOption(genre)) return false;
     if (Action()) return true;
     const std::uint32_t attache = RessourceDeRattachement(r);
     std::vector<std::uint32_t> liees;
@@ -322,7 +311,7 @@ bool ParcourirMembresParGenre(TypeGenreRessource Genre, std::uint32_t Partition,
         const bool trouvee = ChercherPartitionParIdentifiant(Res()->IdentifiantPartition);
         return Partition == 0 || !trouvee || XiNumeroCourant(UPartition::Table) != Partition;
     };
-    if (!EstPartieOuOption(genre) || !EstPartieOuOption(Genre)) {
+    if (!partitions::EstPartieOuOption(genre) || !partitions::EstPartieOuOption(Genre)) {
         for (const std::uint32_t b : RelationsDepuis(genre, r, Genre, true)) {
             if (!XiLireNumero(URessource::Table, b)) continue;
             if (retenir() && Action()) return true;
@@ -367,7 +356,7 @@ std::uint32_t DiplomeDeRessourceCourante() {
     if (r == 0) return 0;
     const TypeGenreRessource genre = Res()->Genre;
     if (genre == GR_Diplome) return r;
-    if (!EstPartieOuOption(genre) || UPartition::Table == nullptr) return 0;
+    if (!partitions::EstPartieOuOption(genre) || UPartition::Table == nullptr) return 0;
     TGardePartition garde;
     if (!ChercherPartitionParIdentifiant(Res()->IdentifiantPartition)) return 0;
     return UPartition::Ligne()->Diplome;

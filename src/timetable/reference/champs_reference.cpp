@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "clientserver/data/net_base.h"
+#include "dataengines/xi/comparateurs_xi.h"
 #include "foundation/serialization/codage_fixe.h"
 #include "foundation/system/domaine_hebdomadaire.h"
 #include "timetable/base/tables_replique.h"
@@ -84,6 +85,11 @@ std::int32_t EnregistrementVersNumero(std::int32_t Indice, std::uint32_t Enregis
     if (t == nullptr || Enregistrement == 0 || !t->EnregistrementVersArticle(Enregistrement, numero))
         return 0;
     return static_cast<std::int32_t>(numero);
+}
+
+void DefinirCleNumero(TypeTableXi Table, std::int32_t Cle) {
+    XiDefinirCle(Table, Cle, 1, false);
+    XiDefinirChampCle(Table, Cle, 1, Table, 4, ComparerLongInt);
 }
 
 TypeSemaines DomaineSemaines(int Premiere, int Derniere) {

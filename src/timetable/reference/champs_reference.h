@@ -15,6 +15,9 @@
 // base 0 declared at that table number (NumerosTables), keeping its current row; False (and 0) when the base,
 // the table or the row is missing, and for number or record 0.
 //
+// DefinirCleNumero(Table, Cle): declares key Cle of Table on the row's number (a 4-byte signed
+// integer), as the reference tables key their rows by number.
+//
 // DomaineSemaines(Premiere, Derniere): the bytes of the week set (TypeDomaineHebdomadaire) holding weeks
 // Premiere to Derniere.
 //
@@ -49,6 +52,8 @@ bool BaseAvant(std::uint32_t Majeur, std::uint32_t Mineur, std::uint32_t Release
 TNetXi* TableReplique(std::int32_t Indice);
 bool NumeroVersEnregistrement(std::int32_t Indice, std::int32_t Numero, std::uint32_t& Enregistrement);
 std::int32_t EnregistrementVersNumero(std::int32_t Indice, std::uint32_t Enregistrement);
+
+void DefinirCleNumero(TypeTableXi Table, std::int32_t Cle);
 
 using TypeSemaines = std::array<std::uint8_t, 7>;
 TypeSemaines DomaineSemaines(int Premiere, int Derniere);

@@ -13,11 +13,9 @@
 TV_DEFINIR_CLASSE(TNetCivilite, TNetXi)
 
 namespace cc = champs_civilite;
-using reference::EcrireChaine;
-using reference::LireChaine;
 
 namespace {
-using U = TUniteReference<UniteCivilites>;
+using UCivilites = TUniteReference<UniteCivilites>;
 
 void DeclarerCivilites() {
     TNetBase* base = NetBaseZero();
@@ -34,20 +32,21 @@ void (*const UniteCivilites::Reinitialiser)() = &ReinitialiserCivilites;
 
 void UniteCivilites::DefinirCles() {
     XiDefinirCle(Table, cc::CleNom, 1, true);
-    XiDefinirChampCle(Table, cc::CleNom, 1, U::Ligne() + cc::Nom, cc::LongueurNom + 1, ComparerChaineCourte);
+    XiDefinirChampCle(Table, cc::CleNom, 1, UCivilites::Ligne() + cc::Nom, cc::LongueurNom + 1,
+                      ComparerChaineCourte);
     XiDefinirCle(Table, cc::CleNumero, 1, false);
-    XiDefinirChampCle(Table, cc::CleNumero, 1, U::Ligne() + cc::Numero, 4, ComparerLongInt);
+    XiDefinirChampCle(Table, cc::CleNumero, 1, UCivilites::Ligne() + cc::Numero, 4, ComparerLongInt);
 }
 
 bool UniteCivilites::NetVersLigne(const void* Net, void* Ligne, uint32_t, TypeGenreModif Genre) {
     if (Genre == GM_Suppression) return true;
-    EcrireChaine(Ligne, cc::Nom, cc::LongueurNom, LireChaine(Net, 0, cc::LongueurNom));
+    reference::EcrireChaine(Ligne, cc::Nom, cc::LongueurNom, reference::LireChaine(Net, 0, cc::LongueurNom));
     return true;
 }
 
 bool UniteCivilites::LigneVersNet(const void* Ligne, void* Net, uint32_t, TypeGenreModif Genre) {
     if (Genre == GM_Suppression) return true;
-    EcrireChaine(Net, 0, cc::LongueurNom, LireChaine(Ligne, cc::Nom, cc::LongueurNom));
+    reference::EcrireChaine(Net, 0, cc::LongueurNom, reference::LireChaine(Ligne, cc::Nom, cc::LongueurNom));
     return true;
 }
 
@@ -88,7 +87,7 @@ bool ChercherCivilite(std::int32_t Valeur) {
     if (Valeur <= 5) {
         trouve = XiLireNumero(t, static_cast<std::uint32_t>(Valeur));
     } else {
-        U::Vider();
+        UCivilites::Vider();
         reference::EcrireI32(t, cc::Numero, Valeur);
         XiChercherParCle(t, cc::CleNumero);
         trouve = XiStatut == 1;
@@ -97,14 +96,15 @@ bool ChercherCivilite(std::int32_t Valeur) {
         if (avant != 0)
             XiLireNumero(t, avant);
         else
-            U::Vider();
+            UCivilites::Vider();
     }
     return trouve;
 }
 
 void InstallerUniteCivilites() {
     RoutinesTables()[UniteCivilites::IndiceTable] =
-        TRoutinesTable{&DeclarerCivilites, &U::Creer, &U::Liberer, &U::SauverCurseur, &U::RestaurerCurseur};
+        TRoutinesTable{&DeclarerCivilites, &UCivilites::Creer, &UCivilites::Liberer,
+                       &UCivilites::SauverCurseur, &UCivilites::RestaurerCurseur};
 }
 
 void ReinitialiserCivilites() {
@@ -129,24 +129,24 @@ bool CreerCivilite(std::string_view Nom) {
     c.ConstruireRequete = [nom] {
         TRequeteTraitement r;
         r.Donnees.assign(cc::TailleNet, 0);
-        EcrireChaine(r.Donnees.data(), 0, cc::LongueurNom, nom);
+        reference::EcrireChaine(r.Donnees.data(), 0, cc::LongueurNom, nom);
         return r;
     };
     c.Remplir = [nom] {
-        U::NouvelleLigne();
-        EcrireChaine(UniteCivilites::Table, cc::Nom, cc::LongueurNom, nom);
+        UCivilites::NouvelleLigne();
+        reference::EcrireChaine(UniteCivilites::Table, cc::Nom, cc::LongueurNom, nom);
     };
-    c.TrouverParNumero = &U::TrouverParNumero;
+    c.TrouverParNumero = &UCivilites::TrouverParNumero;
     return ExecuterChangementLigne(c);
 }
 
 std::string NomCivilite(std::int32_t Numero) {
     TypeTableXi t = UniteCivilites::Table;
     if (t == nullptr) return {};
-    U::SauverCurseur();
+    UCivilites::SauverCurseur();
     std::string nom;
-    if (U::TrouverParNumero(static_cast<std::uint32_t>(Numero)))
-        nom = LireChaine(t, cc::Nom, cc::LongueurNom);
-    U::RestaurerCurseur();
+    if (UCivilites::TrouverParNumero(static_cast<std::uint32_t>(Numero)))
+        nom = reference::LireChaine(t, cc::Nom, cc::LongueurNom);
+    UCivilites::RestaurerCurseur();
     return nom;
 }

@@ -12,7 +12,6 @@
 namespace cf = champs_famille;
 namespace csf = champs_sous_famille;
 namespace crf = champs_ressource_famille;
-using namespace reference;
 
 namespace {
 using UF = TUniteReference<UniteFamilles>;
@@ -43,8 +42,8 @@ bool LireFamille(std::uint32_t Enregistrement, std::uint8_t& Genre, std::string&
     UF::SauverCurseur();
     const bool ok = XiLireNumero(t, Enregistrement);
     if (ok) {
-        Genre = LireU8(t, cf::Genre);
-        Nom = LireChaine(t, cf::Nom, cf::LongueurNom);
+        Genre = reference::LireU8(t, cf::Genre);
+        Nom = reference::LireChaine(t, cf::Nom, cf::LongueurNom);
     }
     UF::RestaurerCurseur();
     return ok;
@@ -54,10 +53,6 @@ void CleCardinal(TypeTableXi Table, std::int32_t Cle, std::int32_t Champ, int De
     XiDefinirChampCle(Table, Cle, Champ, static_cast<std::uint8_t*>(Table) + Decalage, 4, ComparerCardinal);
 }
 
-void DefinirCleNumero(TypeTableXi Table, std::int32_t Cle) {
-    XiDefinirCle(Table, Cle, 1, false);
-    XiDefinirChampCle(Table, Cle, 1, Table, 4, ComparerLongInt);
-}
 }  // namespace
 
 void (*const UniteFamilles::Reinitialiser)() = &ReinitialiserFamilles;
@@ -111,36 +106,36 @@ void UniteFamilles::DefinirCles() {
     XiDefinirCle(Table, cf::CleGenreNom, 2, true);
     XiDefinirChampCle(Table, cf::CleGenreNom, 1, l + cf::Genre, 1, ComparerOctets);
     XiDefinirChampCle(Table, cf::CleGenreNom, 2, l + cf::Nom, cf::LongueurNom + 1, ComparerChaineCourte);
-    DefinirCleNumero(Table, cf::CleNumero);
+    reference::DefinirCleNumero(Table, cf::CleNumero);
 }
 
 bool UniteFamilles::NetVersLigne(const void* Net, void* Ligne, uint32_t, TypeGenreModif Genre) {
     if (Genre == GM_Suppression) return true;
-    std::uint8_t genre = LireU8(Net, 0);
-    std::string nom = LireChaine(Net, 1, cf::LongueurNom);
+    std::uint8_t genre = reference::LireU8(Net, 0);
+    std::string nom = reference::LireChaine(Net, 1, cf::LongueurNom);
     const bool cfa = DrapeauCFA();
-    if (BaseAvant(2, 0, 3)) {
+    if (reference::BaseAvant(2, 0, 3)) {
         genre = genre == 0 ? 1 : genre == 2 ? 2 : genre == 5 ? 4 : 0;
-    } else if (cfa && BaseAvant(2, 0, 86)) {
+    } else if (cfa && reference::BaseAvant(2, 0, 86)) {
         if (Minuscules(nom) == "faf") nom = "CFA";
         genre = GenreMoinsRecent(genre);
-    } else if (cfa && BaseAvant(2, 0, 103)) {
+    } else if (cfa && reference::BaseAvant(2, 0, 103)) {
         if (Minuscules(nom) == "cfa") nom = "CFA";
         genre = GenreMoinsRecent(genre);
-    } else if (BaseAvant(4, 0, 3)) {
+    } else if (reference::BaseAvant(4, 0, 3)) {
         genre = GenreMoinsRecent(genre);
-    } else if (BaseAvant(4, 0, 99)) {
+    } else if (reference::BaseAvant(4, 0, 99)) {
         genre = ConvertirAncienGenreFamille(genre);
     }
-    EcrireU8(Ligne, cf::Genre, genre);
-    EcrireChaine(Ligne, cf::Nom, cf::LongueurNom, nom);
+    reference::EcrireU8(Ligne, cf::Genre, genre);
+    reference::EcrireChaine(Ligne, cf::Nom, cf::LongueurNom, nom);
     return true;
 }
 
 bool UniteFamilles::LigneVersNet(const void* Ligne, void* Net, uint32_t, TypeGenreModif Genre) {
     if (Genre == GM_Suppression) return true;
-    EcrireU8(Net, 0, LireU8(Ligne, cf::Genre));
-    EcrireChaine(Net, 1, cf::LongueurNom, LireChaine(Ligne, cf::Nom, cf::LongueurNom));
+    reference::EcrireU8(Net, 0, reference::LireU8(Ligne, cf::Genre));
+    reference::EcrireChaine(Net, 1, cf::LongueurNom, reference::LireChaine(Ligne, cf::Nom, cf::LongueurNom));
     return true;
 }
 
@@ -151,19 +146,20 @@ void UniteSousFamilles::DefinirCles() {
     CleCardinal(Table, csf::CleFamilleNom, 1, csf::Famille);
     XiDefinirChampCle(Table, csf::CleFamilleNom, 2, static_cast<std::uint8_t*>(Table) + csf::Nom,
                       csf::LongueurNom + 1, ComparerChaineCourte);
-    DefinirCleNumero(Table, csf::CleNumero);
+    reference::DefinirCleNumero(Table, csf::CleNumero);
 }
 
 bool UniteSousFamilles::NetVersLigne(const void* Net, void* Ligne, uint32_t, TypeGenreModif Genre) {
     if (Genre == GM_Suppression) return true;
     std::uint32_t famille = 0;
-    if (!NumeroVersEnregistrement(UniteFamilles::IndiceTable, LireI32(Net, 0), famille)) return false;
-    std::string nom = LireChaine(Net, 4, csf::LongueurNom);
+    if (!reference::NumeroVersEnregistrement(UniteFamilles::IndiceTable, reference::LireI32(Net, 0), famille))
+        return false;
+    std::string nom = reference::LireChaine(Net, 4, csf::LongueurNom);
     std::uint8_t genre = 0;
     std::string nomFamille;
-    if (BaseAvant(2, 0, 91) && LireFamille(famille, genre, nomFamille) && nomFamille == "CCCA") {
+    if (reference::BaseAvant(2, 0, 91) && LireFamille(famille, genre, nomFamille) && nomFamille == "CCCA") {
         const std::string m = Minuscules(nom);
-        if (BaseAvant(2, 0, 86)) {
+        if (reference::BaseAvant(2, 0, 86)) {
             if (m == "oui") nom = "T1";
             if (m == "non") nom = "T2";
         } else if (m == "faf (a1)") {
@@ -174,18 +170,20 @@ bool UniteSousFamilles::NetVersLigne(const void* Net, void* Ligne, uint32_t, Typ
             nom = "T3";
         }
     }
-    EcrireI32(Ligne, csf::Famille, static_cast<std::int32_t>(famille));
-    EcrireChaine(Ligne, csf::Nom, csf::LongueurNom, nom);
+    reference::EcrireI32(Ligne, csf::Famille, static_cast<std::int32_t>(famille));
+    reference::EcrireChaine(Ligne, csf::Nom, csf::LongueurNom, nom);
     return true;
 }
 
 bool UniteSousFamilles::LigneVersNet(const void* Ligne, void* Net, uint32_t, TypeGenreModif Genre) {
     if (Genre == GM_Suppression) return true;
     std::memset(Net, 0, csf::TailleNet);
-    EcrireI32(Net, 0,
-              EnregistrementVersNumero(UniteFamilles::IndiceTable,
-                                       static_cast<std::uint32_t>(LireI32(Ligne, csf::Famille))));
-    EcrireChaine(Net, 4, csf::LongueurNom, LireChaine(Ligne, csf::Nom, csf::LongueurNom));
+    reference::EcrireI32(
+        Net, 0,
+        reference::EnregistrementVersNumero(
+            UniteFamilles::IndiceTable, static_cast<std::uint32_t>(reference::LireI32(Ligne, csf::Famille))));
+    reference::EcrireChaine(Net, 4, csf::LongueurNom,
+                            reference::LireChaine(Ligne, csf::Nom, csf::LongueurNom));
     return true;
 }
 
@@ -202,39 +200,45 @@ void UniteRelationsFamilles::DefinirCles() {
     XiDefinirCle(Table, crf::CleFamilleSousFamille, 2, false);
     CleCardinal(Table, crf::CleFamilleSousFamille, 1, crf::Famille);
     CleCardinal(Table, crf::CleFamilleSousFamille, 2, crf::SousFamille);
-    DefinirCleNumero(Table, crf::CleNumero);
+    reference::DefinirCleNumero(Table, crf::CleNumero);
 }
 
 bool UniteRelationsFamilles::NetVersLigne(const void* Net, void* Ligne, uint32_t, TypeGenreModif Genre) {
     if (Genre == GM_Suppression) return true;
     std::uint32_t famille = 0, sousFamille = 0, element = 0;
-    if (!NumeroVersEnregistrement(UniteSousFamilles::IndiceTable, LireI32(Net, 8), sousFamille)) return false;
-    if (!NumeroVersEnregistrement(UniteFamilles::IndiceTable, LireI32(Net, 4), famille)) return false;
+    if (!reference::NumeroVersEnregistrement(UniteSousFamilles::IndiceTable, reference::LireI32(Net, 8),
+                                             sousFamille))
+        return false;
+    if (!reference::NumeroVersEnregistrement(UniteFamilles::IndiceTable, reference::LireI32(Net, 4), famille))
+        return false;
     std::uint8_t genre = 0;
     std::string nom;
     if (!LireFamille(famille, genre, nom)) return false;
-    if (!(genre == 0 && BaseAvant(2, 0, 19)) &&
-        !NumeroVersEnregistrement(TableElementsFamille(genre), LireI32(Net, 0), element))
+    if (!(genre == 0 && reference::BaseAvant(2, 0, 19)) &&
+        !reference::NumeroVersEnregistrement(TableElementsFamille(genre), reference::LireI32(Net, 0),
+                                             element))
         return false;
-    EcrireI32(Ligne, crf::Element, static_cast<std::int32_t>(element));
-    EcrireI32(Ligne, crf::Famille, static_cast<std::int32_t>(famille));
-    EcrireI32(Ligne, crf::SousFamille, static_cast<std::int32_t>(sousFamille));
+    reference::EcrireI32(Ligne, crf::Element, static_cast<std::int32_t>(element));
+    reference::EcrireI32(Ligne, crf::Famille, static_cast<std::int32_t>(famille));
+    reference::EcrireI32(Ligne, crf::SousFamille, static_cast<std::int32_t>(sousFamille));
     return true;
 }
 
 bool UniteRelationsFamilles::LigneVersNet(const void* Ligne, void* Net, uint32_t, TypeGenreModif Genre) {
     if (Genre == GM_Suppression) return true;
-    const auto famille = static_cast<std::uint32_t>(LireI32(Ligne, crf::Famille));
+    const auto famille = static_cast<std::uint32_t>(reference::LireI32(Ligne, crf::Famille));
     std::uint8_t genre = 0;
     std::string nom;
     LireFamille(famille, genre, nom);
-    EcrireI32(Net, 0,
-              EnregistrementVersNumero(TableElementsFamille(genre),
-                                       static_cast<std::uint32_t>(LireI32(Ligne, crf::Element))));
-    EcrireI32(Net, 4, EnregistrementVersNumero(UniteFamilles::IndiceTable, famille));
-    EcrireI32(Net, 8,
-              EnregistrementVersNumero(UniteSousFamilles::IndiceTable,
-                                       static_cast<std::uint32_t>(LireI32(Ligne, crf::SousFamille))));
+    reference::EcrireI32(Net, 0,
+                         reference::EnregistrementVersNumero(
+                             TableElementsFamille(genre),
+                             static_cast<std::uint32_t>(reference::LireI32(Ligne, crf::Element))));
+    reference::EcrireI32(Net, 4, reference::EnregistrementVersNumero(UniteFamilles::IndiceTable, famille));
+    reference::EcrireI32(Net, 8,
+                         reference::EnregistrementVersNumero(
+                             UniteSousFamilles::IndiceTable,
+                             static_cast<std::uint32_t>(reference::LireI32(Ligne, crf::SousFamille))));
     return true;
 }
 
@@ -250,8 +254,8 @@ bool ChercherFamille(std::uint8_t Genre, std::string_view Nom) {
     TypeTableXi t = UniteFamilles::Table;
     const auto remplir = [t, Genre, Nom] {
         UF::Vider();
-        EcrireU8(t, cf::Genre, Genre);
-        EcrireChaine(t, cf::Nom, cf::LongueurNom, Nom);
+        reference::EcrireU8(t, cf::Genre, Genre);
+        reference::EcrireChaine(t, cf::Nom, cf::LongueurNom, Nom);
     };
     return ChercherSurCle(t, cf::CleGenreNom, remplir, &UF::Vider);
 }
@@ -277,14 +281,14 @@ bool CreerFamille(std::uint8_t Genre, std::string_view Nom) {
     c.ConstruireRequete = [Genre, nom] {
         TRequeteTraitement r;
         r.Donnees.assign(cf::TailleNet, 0);
-        EcrireU8(r.Donnees.data(), 0, Genre);
-        EcrireChaine(r.Donnees.data(), 1, cf::LongueurNom, nom);
+        reference::EcrireU8(r.Donnees.data(), 0, Genre);
+        reference::EcrireChaine(r.Donnees.data(), 1, cf::LongueurNom, nom);
         return r;
     };
     c.Remplir = [Genre, nom] {
         UF::NouvelleLigne();
-        EcrireU8(UniteFamilles::Table, cf::Genre, Genre);
-        EcrireChaine(UniteFamilles::Table, cf::Nom, cf::LongueurNom, nom);
+        reference::EcrireU8(UniteFamilles::Table, cf::Genre, Genre);
+        reference::EcrireChaine(UniteFamilles::Table, cf::Nom, cf::LongueurNom, nom);
     };
     c.TrouverParNumero = &UF::TrouverParNumero;
     return ExecuterChangementLigne(c);
@@ -294,7 +298,7 @@ bool ModifierFamille(std::uint32_t Enregistrement, std::uint8_t Genre, std::stri
     TypeTableXi t = UniteFamilles::Table;
     if (t == nullptr || !XiLireNumero(t, Enregistrement)) return false;
     const std::string nom(Nom.substr(0, cf::LongueurNom));
-    const std::int32_t numero = LireI32(t, cf::Numero);
+    const std::int32_t numero = reference::LireI32(t, cf::Numero);
     TChangementLigne c;
     c.Code = kModifierFamille;
     c.Genre = TypeChangementLigne::Modification;
@@ -305,13 +309,13 @@ bool ModifierFamille(std::uint32_t Enregistrement, std::uint8_t Genre, std::stri
         TRequeteTraitement r;
         r.Parametre = numero;
         r.Donnees.assign(cf::TailleNet, 0);
-        EcrireU8(r.Donnees.data(), 0, Genre);
-        EcrireChaine(r.Donnees.data(), 1, cf::LongueurNom, nom);
+        reference::EcrireU8(r.Donnees.data(), 0, Genre);
+        reference::EcrireChaine(r.Donnees.data(), 1, cf::LongueurNom, nom);
         return r;
     };
     c.Remplir = [Genre, nom] {
-        EcrireU8(UniteFamilles::Table, cf::Genre, Genre);
-        EcrireChaine(UniteFamilles::Table, cf::Nom, cf::LongueurNom, nom);
+        reference::EcrireU8(UniteFamilles::Table, cf::Genre, Genre);
+        reference::EcrireChaine(UniteFamilles::Table, cf::Nom, cf::LongueurNom, nom);
     };
     c.TrouverParNumero = &UF::TrouverParNumero;
     return ExecuterChangementLigne(c);
@@ -327,7 +331,8 @@ void ReinitialiserSousFamilles() {
 }
 
 bool CreerSousFamille(std::string_view Nom, std::uint32_t Famille) {
-    const std::int32_t numeroFamille = EnregistrementVersNumero(UniteFamilles::IndiceTable, Famille);
+    const std::int32_t numeroFamille =
+        reference::EnregistrementVersNumero(UniteFamilles::IndiceTable, Famille);
     if (numeroFamille == 0 || UniteSousFamilles::Table == nullptr) return false;
     const std::string nom(Nom.substr(0, csf::LongueurNom));
     TChangementLigne c;
@@ -339,14 +344,14 @@ bool CreerSousFamille(std::string_view Nom, std::uint32_t Famille) {
     c.ConstruireRequete = [numeroFamille, nom] {
         TRequeteTraitement r;
         r.Donnees.assign(csf::TailleNet, 0);
-        EcrireI32(r.Donnees.data(), 0, numeroFamille);
-        EcrireChaine(r.Donnees.data(), 4, csf::LongueurNom, nom);
+        reference::EcrireI32(r.Donnees.data(), 0, numeroFamille);
+        reference::EcrireChaine(r.Donnees.data(), 4, csf::LongueurNom, nom);
         return r;
     };
     c.Remplir = [Famille, nom] {
         US::NouvelleLigne();
-        EcrireI32(UniteSousFamilles::Table, csf::Famille, static_cast<std::int32_t>(Famille));
-        EcrireChaine(UniteSousFamilles::Table, csf::Nom, csf::LongueurNom, nom);
+        reference::EcrireI32(UniteSousFamilles::Table, csf::Famille, static_cast<std::int32_t>(Famille));
+        reference::EcrireChaine(UniteSousFamilles::Table, csf::Nom, csf::LongueurNom, nom);
     };
     c.TrouverParNumero = &US::TrouverParNumero;
     return ExecuterChangementLigne(c);

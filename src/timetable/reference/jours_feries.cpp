@@ -9,16 +9,15 @@
 #include "timetable/reference/unite_reference.h"
 
 namespace cj = champs_jour_ferie;
-using namespace reference;
 
 namespace {
-using U = TUniteReference<UniteJoursFeries>;
+using UJoursFeries = TUniteReference<UniteJoursFeries>;
 
 double Debut() {
-    return LireDouble(UniteJoursFeries::Table, cj::Debut);
+    return reference::LireDouble(UniteJoursFeries::Table, cj::Debut);
 }
 double Fin() {
-    return LireDouble(UniteJoursFeries::Table, cj::Fin);
+    return reference::LireDouble(UniteJoursFeries::Table, cj::Fin);
 }
 
 // One change of the current row, noted and signalled; False when the store refuses it.
@@ -30,8 +29,8 @@ bool Changer(TypeChangementLigne Genre, double NouveauDebut, double NouvelleFin)
     c.TailleArticle = cj::TailleLigne;
     c.NumeroTable = NumerosTables()[UniteJoursFeries::IndiceTable];
     c.Remplir = [NouveauDebut, NouvelleFin] {
-        EcrireDouble(UniteJoursFeries::Table, cj::Debut, NouveauDebut);
-        EcrireDouble(UniteJoursFeries::Table, cj::Fin, NouvelleFin);
+        reference::EcrireDouble(UniteJoursFeries::Table, cj::Debut, NouveauDebut);
+        reference::EcrireDouble(UniteJoursFeries::Table, cj::Fin, NouvelleFin);
     };
     const bool ok = ExecuterChangementLigne(c);
     // A refused modification leaves the buffer changed: read the stored row again.
@@ -51,21 +50,21 @@ void UniteJoursFeries::DefinirCles() {
 }
 
 std::int32_t UniteJoursFeries::TailleNet() {
-    return BaseAvant(2, 0, 14) ? 8 : 16;
+    return reference::BaseAvant(2, 0, 14) ? 8 : 16;
 }
 
 bool UniteJoursFeries::NetVersLigne(const void* Net, void* Ligne, uint32_t, TypeGenreModif Genre) {
     if (Genre == GM_Suppression) return true;
-    const double debut = LireDouble(Net, 0);
-    EcrireDouble(Ligne, cj::Debut, debut);
-    EcrireDouble(Ligne, cj::Fin, TailleNet() == 8 ? debut : LireDouble(Net, 8));
+    const double debut = reference::LireDouble(Net, 0);
+    reference::EcrireDouble(Ligne, cj::Debut, debut);
+    reference::EcrireDouble(Ligne, cj::Fin, TailleNet() == 8 ? debut : reference::LireDouble(Net, 8));
     return true;
 }
 
 bool UniteJoursFeries::LigneVersNet(const void* Ligne, void* Net, uint32_t, TypeGenreModif Genre) {
     if (Genre == GM_Suppression) return true;
-    EcrireDouble(Net, 0, LireDouble(Ligne, cj::Debut));
-    if (TailleNet() == 16) EcrireDouble(Net, 8, LireDouble(Ligne, cj::Fin));
+    reference::EcrireDouble(Net, 0, reference::LireDouble(Ligne, cj::Debut));
+    if (TailleNet() == 16) reference::EcrireDouble(Net, 8, reference::LireDouble(Ligne, cj::Fin));
     return true;
 }
 
@@ -84,8 +83,8 @@ bool LimiterJoursFeries(double Derniere, double Premiere) {
         c.ConstruireRequete = [Premiere, Derniere] {
             TRequeteTraitement r;
             r.Donnees.assign(16, 0);
-            EcrireDouble(r.Donnees.data(), 0, Premiere);
-            EcrireDouble(r.Donnees.data(), 8, Derniere);
+            reference::EcrireDouble(r.Donnees.data(), 0, Premiere);
+            reference::EcrireDouble(r.Donnees.data(), 8, Derniere);
             return r;
         };
         return ExecuterChangementLigne(c);
@@ -107,7 +106,7 @@ bool LimiterJoursFeries(double Derniere, double Premiere) {
         } else {
             if (XiNumeroCourant(t) == 0) {
                 // A refused change: go on after that row on the start key.
-                EcrireDouble(t, cj::Debut, debut);
+                reference::EcrireDouble(t, cj::Debut, debut);
                 XiChercherParCle(t, cj::CleDebut);
             }
             ok = XiSuivant(t, cj::CleDebut);
@@ -119,9 +118,9 @@ bool LimiterJoursFeries(double Derniere, double Premiere) {
 bool EstJourFerie(double Date) {
     TypeTableXi t = UniteJoursFeries::Table;
     if (t == nullptr || XiNombreArticles(t) == 0) return false;
-    U::SauverCurseur();
-    U::Vider();
-    EcrireDouble(t, cj::Debut, Date);
+    UJoursFeries::SauverCurseur();
+    UJoursFeries::Vider();
+    reference::EcrireDouble(t, cj::Debut, Date);
     XiChercherParCle(t, cj::CleDebut);
     bool ferie = XiStatut == 1;
     if (!ferie) {
@@ -129,6 +128,6 @@ bool EstJourFerie(double Date) {
             XiNumeroCourant(t) != 0 ? XiPrecedent(t, cj::CleDebut) : XiDernier(t, cj::CleDebut);
         ferie = avant && Fin() >= Date;
     }
-    U::RestaurerCurseur();
+    UJoursFeries::RestaurerCurseur();
     return ferie;
 }

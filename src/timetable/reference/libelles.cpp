@@ -11,10 +11,9 @@
 #include "timetable/reference/unite_reference.h"
 
 namespace cl = champs_libelle;
-using namespace reference;
 
 namespace {
-constexpr std::int32_t kRessources = 18;
+constexpr std::int32_t kRessourcesLibelles = 18;
 int (*gSourceGenre)(std::uint32_t) = nullptr;
 
 template <std::int32_t I>
@@ -43,8 +42,8 @@ bool DefinirLibelle(TypeCodeTraitement Code, std::uint32_t Ressource, std::strin
     }
     if (!droit) return false;
     // A resource created in local mode has no network number yet: only a request needs one.
-    const std::int32_t numero = EnregistrementVersNumero(kRessources, Ressource);
-    TNetXi* ressources = TableReplique(kRessources);
+    const std::int32_t numero = reference::EnregistrementVersNumero(kRessourcesLibelles, Ressource);
+    TNetXi* ressources = reference::TableReplique(kRessourcesLibelles);
     std::uint32_t lu = 0;
     if (Unite::Table == nullptr || ressources == nullptr ||
         !ressources->EnregistrementVersArticle(Ressource, lu))
@@ -59,8 +58,8 @@ bool DefinirLibelle(TypeCodeTraitement Code, std::uint32_t Ressource, std::strin
     c.ConstruireRequete = [numero, libelle] {
         TRequeteTraitement r;
         r.Donnees.assign(cl::TailleNet, 0);
-        EcrireChaine(r.Donnees.data(), 0, cl::LongueurLibelle, libelle);
-        EcrireI32(r.Donnees.data(), 76, numero);
+        reference::EcrireChaine(r.Donnees.data(), 0, cl::LongueurLibelle, libelle);
+        reference::EcrireI32(r.Donnees.data(), 76, numero);
         return r;
     };
     if (ModificationsParRequetes()) {
@@ -72,17 +71,19 @@ bool DefinirLibelle(TypeCodeTraitement Code, std::uint32_t Ressource, std::strin
     c.Genre = TypeChangementLigne::Creation;
     c.Remplir = [Ressource, libelle] {
         U::NouvelleLigne();
-        EcrireI32(Unite::Table, cl::Ressource, static_cast<std::int32_t>(Ressource));
-        EcrireChaine(Unite::Table, cl::Libelle, cl::LongueurLibelle, libelle);
+        reference::EcrireI32(Unite::Table, cl::Ressource, static_cast<std::int32_t>(Ressource));
+        reference::EcrireChaine(Unite::Table, cl::Libelle, cl::LongueurLibelle, libelle);
     };
     if (ExecuterChangementLigne(c)) return true;
     // The resource has its row: its label is replaced.
     U::Vider();
-    EcrireI32(Unite::Table, cl::Ressource, static_cast<std::int32_t>(Ressource));
+    reference::EcrireI32(Unite::Table, cl::Ressource, static_cast<std::int32_t>(Ressource));
     XiChercherParCle(Unite::Table, cl::CleRessource);
     if (XiStatut != 1) return true;
     c.Genre = TypeChangementLigne::Modification;
-    c.Remplir = [libelle] { EcrireChaine(Unite::Table, cl::Libelle, cl::LongueurLibelle, libelle); };
+    c.Remplir = [libelle] {
+        reference::EcrireChaine(Unite::Table, cl::Libelle, cl::LongueurLibelle, libelle);
+    };
     ExecuterChangementLigne(c);
     return true;
 }
@@ -105,9 +106,11 @@ template <std::int32_t I>
 bool UniteLibelles<I>::NetVersLigne(const void* Net, void* Ligne, uint32_t, TypeGenreModif Genre) {
     if (Genre == GM_Suppression) return true;
     std::uint32_t ressource = 0;
-    if (!NumeroVersEnregistrement(kRessources, LireI32(Net, 0), ressource)) return false;
-    EcrireI32(Ligne, cl::Ressource, static_cast<std::int32_t>(ressource));
-    EcrireChaine(Ligne, cl::Libelle, cl::LongueurLibelle, LireChaine(Net, 4, cl::LongueurLibelle));
+    if (!reference::NumeroVersEnregistrement(kRessourcesLibelles, reference::LireI32(Net, 0), ressource))
+        return false;
+    reference::EcrireI32(Ligne, cl::Ressource, static_cast<std::int32_t>(ressource));
+    reference::EcrireChaine(Ligne, cl::Libelle, cl::LongueurLibelle,
+                            reference::LireChaine(Net, 4, cl::LongueurLibelle));
     return true;
 }
 
@@ -115,10 +118,12 @@ template <std::int32_t I>
 bool UniteLibelles<I>::LigneVersNet(const void* Ligne, void* Net, uint32_t, TypeGenreModif Genre) {
     if (Genre == GM_Suppression) return true;
     std::memset(Net, 0, cl::TailleNet);
-    EcrireI32(
+    reference::EcrireI32(
         Net, 0,
-        EnregistrementVersNumero(kRessources, static_cast<std::uint32_t>(LireI32(Ligne, cl::Ressource))));
-    EcrireChaine(Net, 4, cl::LongueurLibelle, LireChaine(Ligne, cl::Libelle, cl::LongueurLibelle));
+        reference::EnregistrementVersNumero(
+            kRessourcesLibelles, static_cast<std::uint32_t>(reference::LireI32(Ligne, cl::Ressource))));
+    reference::EcrireChaine(Net, 4, cl::LongueurLibelle,
+                            reference::LireChaine(Ligne, cl::Libelle, cl::LongueurLibelle));
     return true;
 }
 

@@ -8,16 +8,10 @@
 #include "timetable/reference/unite_reference.h"
 
 namespace cp = champs_pays;
-namespace cl = champs_lieu;
+namespace clieu = champs_lieu;
 namespace cm = champs_modalite;
-using namespace reference;
 
 namespace {
-
-void DefinirCleNumero(TypeTableXi Table, std::int32_t Cle) {
-    XiDefinirCle(Table, Cle, 1, false);
-    XiDefinirChampCle(Table, Cle, 1, Table, 4, ComparerLongInt);
-}
 
 void CleNom(TypeTableXi Table, std::int32_t Cle, int Decalage, int Longueur, bool Unique) {
     XiDefinirCle(Table, Cle, 1, Unique);
@@ -27,7 +21,8 @@ void CleNom(TypeTableXi Table, std::int32_t Cle, int Decalage, int Longueur, boo
 
 void CopierChaine(const void* Source, int DecalageSource, void* Destination, int DecalageDestination,
                   int Longueur) {
-    EcrireChaine(Destination, DecalageDestination, Longueur, LireChaine(Source, DecalageSource, Longueur));
+    reference::EcrireChaine(Destination, DecalageDestination, Longueur,
+                            reference::LireChaine(Source, DecalageSource, Longueur));
 }
 
 // The number of a row of the unit's table from its record number, the current row kept.
@@ -35,7 +30,7 @@ template <class U>
 std::int32_t NumeroDe(std::uint32_t Enregistrement) {
     if (U::Table == nullptr || Enregistrement == 0) return 0;
     XiSauverPointeur(U::Table);
-    const std::int32_t n = XiLireNumero(U::Table, Enregistrement) ? LireI32(U::Table, 0) : 0;
+    const std::int32_t n = XiLireNumero(U::Table, Enregistrement) ? reference::LireI32(U::Table, 0) : 0;
     XiRestaurerPointeur(U::Table);
     return n;
 }
@@ -47,7 +42,7 @@ void (*const UniteLieux::Reinitialiser)() = &ReinitialiserLieux;
 void (*const UniteModalitesAdmission::Reinitialiser)() = &ReinitialiserModalitesAdmission;
 
 void UnitePays::DefinirCles() {
-    DefinirCleNumero(Table, cp::CleNumero);
+    reference::DefinirCleNumero(Table, cp::CleNumero);
     CleNom(Table, cp::CleCode, cp::Code, cp::LongueurCode, false);
     CleNom(Table, cp::CleNom, cp::Nom, cp::LongueurNom, true);
     CleNom(Table, cp::CleNom2, cp::Nom2, cp::LongueurNom, true);
@@ -70,34 +65,35 @@ bool UnitePays::LigneVersNet(const void* Ligne, void* Net, uint32_t, TypeGenreMo
 }
 
 void UniteLieux::DefinirCles() {
-    XiDefinirCle(Table, cl::ClePays, 1, false);
-    XiDefinirChampCle(Table, cl::ClePays, 1, static_cast<std::uint8_t*>(Table) + cl::Pays, 4,
+    XiDefinirCle(Table, clieu::ClePays, 1, false);
+    XiDefinirChampCle(Table, clieu::ClePays, 1, static_cast<std::uint8_t*>(Table) + clieu::Pays, 4,
                       ComparerCardinal);
-    DefinirCleNumero(Table, cl::CleNumero);
-    CleNom(Table, cl::CleNom, cl::Nom, cl::LongueurNom, true);
+    reference::DefinirCleNumero(Table, clieu::CleNumero);
+    CleNom(Table, clieu::CleNom, clieu::Nom, clieu::LongueurNom, true);
 }
 
 bool UniteLieux::NetVersLigne(const void* Net, void* Ligne, uint32_t, TypeGenreModif Genre) {
     if (Genre == GM_Suppression) return true;
-    CopierChaine(Net, 0, Ligne, cl::Nom, cl::LongueurNom);
+    CopierChaine(Net, 0, Ligne, clieu::Nom, clieu::LongueurNom);
     std::uint32_t pays = 0;
-    NumeroVersEnregistrement(UnitePays::IndiceTable, LireI32(Net, 32), pays);
-    EcrireI32(Ligne, cl::Pays, static_cast<std::int32_t>(pays));
+    reference::NumeroVersEnregistrement(UnitePays::IndiceTable, reference::LireI32(Net, 32), pays);
+    reference::EcrireI32(Ligne, clieu::Pays, static_cast<std::int32_t>(pays));
     return true;
 }
 
 bool UniteLieux::LigneVersNet(const void* Ligne, void* Net, uint32_t, TypeGenreModif Genre) {
     if (Genre == GM_Suppression) return true;
-    std::memset(Net, 0, cl::TailleNet);
-    CopierChaine(Ligne, cl::Nom, Net, 0, cl::LongueurNom);
-    EcrireI32(Net, 32,
-              EnregistrementVersNumero(UnitePays::IndiceTable,
-                                       static_cast<std::uint32_t>(LireI32(Ligne, cl::Pays))));
+    std::memset(Net, 0, clieu::TailleNet);
+    CopierChaine(Ligne, clieu::Nom, Net, 0, clieu::LongueurNom);
+    reference::EcrireI32(
+        Net, 32,
+        reference::EnregistrementVersNumero(
+            UnitePays::IndiceTable, static_cast<std::uint32_t>(reference::LireI32(Ligne, clieu::Pays))));
     return true;
 }
 
 void UniteModalitesAdmission::DefinirCles() {
-    DefinirCleNumero(Table, cm::CleNumero);
+    reference::DefinirCleNumero(Table, cm::CleNumero);
     CleNom(Table, cm::CleNom, cm::Nom, cm::LongueurNom, true);
 }
 

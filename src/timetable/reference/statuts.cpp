@@ -11,14 +11,13 @@
 #include "timetable/reference/unite_reference.h"
 
 namespace cs = champs_statut;
-using namespace reference;
 
 namespace {
-using U = TUniteReference<UniteStatuts>;
+using UStatuts = TUniteReference<UniteStatuts>;
 
 TParametresStatuts gParametres;
 
-const TypeSemaines kSemainesParDefaut = DomaineSemaines(1, 41);
+const reference::TypeSemaines kSemainesParDefaut = reference::DomaineSemaines(1, 41);
 
 bool SemainesVides(const std::uint8_t* p) {
     for (int i = 0; i < 7; ++i)
@@ -28,12 +27,12 @@ bool SemainesVides(const std::uint8_t* p) {
 
 void ViderLigne(void* Ligne) {
     std::memset(static_cast<std::uint8_t*>(Ligne) + 4, 0, cs::TailleLigne - 4);
-    EcrireI32(Ligne, cs::E, 3500);
+    reference::EcrireI32(Ligne, cs::E, 3500);
     std::memcpy(static_cast<std::uint8_t*>(Ligne) + cs::Semaines, kSemainesParDefaut.data(), 7);
 }
 
 std::int32_t I(std::int32_t Champ) {
-    return LireI32(UniteStatuts::Table, Champ);
+    return reference::LireI32(UniteStatuts::Table, Champ);
 }
 
 struct TDefaut {
@@ -66,38 +65,39 @@ void (*const UniteStatuts::Reinitialiser)() = &ReinitialiserStatuts;
 
 void UniteStatuts::DefinirCles() {
     XiDefinirCle(Table, cs::CleNumero, 1, false);
-    XiDefinirChampCle(Table, cs::CleNumero, 1, U::Ligne() + cs::Numero, 4, ComparerLongInt);
+    XiDefinirChampCle(Table, cs::CleNumero, 1, UStatuts::Ligne() + cs::Numero, 4, ComparerLongInt);
     XiDefinirCle(Table, cs::CleNom, 1, true);
-    XiDefinirChampCle(Table, cs::CleNom, 1, U::Ligne() + cs::Nom, cs::LongueurNom + 1, ComparerChaineCourte);
+    XiDefinirChampCle(Table, cs::CleNom, 1, UStatuts::Ligne() + cs::Nom, cs::LongueurNom + 1,
+                      ComparerChaineCourte);
     XiDefinirCle(Table, cs::CleDefaut, 1, false);
-    XiDefinirChampCle(Table, cs::CleDefaut, 1, U::Ligne() + cs::Defaut, 1, ComparerOctet);
+    XiDefinirChampCle(Table, cs::CleDefaut, 1, UStatuts::Ligne() + cs::Defaut, 1, ComparerOctet);
 }
 
 std::int32_t UniteStatuts::TailleNet() {
-    if (BaseAvant(3, 1, 6)) return 48;
-    if (BaseAvant(5, 0, 3)) return 68;
+    if (reference::BaseAvant(3, 1, 6)) return 48;
+    if (reference::BaseAvant(5, 0, 3)) return 68;
     return 72;
 }
 
 bool UniteStatuts::NetVersLigne(const void* Net, void* Ligne, uint32_t, TypeGenreModif Genre) {
     if (Genre == GM_Suppression) return true;
     ViderLigne(Ligne);
-    EcrireChaine(Ligne, cs::Nom, cs::LongueurNom, LireChaine(Net, 0, cs::LongueurNom));
-    EcrireI32(Ligne, cs::A, LireI32(Net, 32));
-    EcrireI32(Ligne, cs::B, LireI32(Net, 36));
+    reference::EcrireChaine(Ligne, cs::Nom, cs::LongueurNom, reference::LireChaine(Net, 0, cs::LongueurNom));
+    reference::EcrireI32(Ligne, cs::A, reference::LireI32(Net, 32));
+    reference::EcrireI32(Ligne, cs::B, reference::LireI32(Net, 36));
     if (TailleNet() < 72) {
-        EcrireI32(Ligne, cs::D, LireI32(Net, 40));
-        EcrireU8(Ligne, cs::Defaut, LireU8(Net, 44));
-        EcrireI32(Ligne, cs::F, StatutsPreferences().AnciennesValeurs[0]);
-        EcrireI32(Ligne, cs::G, StatutsPreferences().AnciennesValeurs[1]);
+        reference::EcrireI32(Ligne, cs::D, reference::LireI32(Net, 40));
+        reference::EcrireU8(Ligne, cs::Defaut, reference::LireU8(Net, 44));
+        reference::EcrireI32(Ligne, cs::F, StatutsPreferences().AnciennesValeurs[0]);
+        reference::EcrireI32(Ligne, cs::G, StatutsPreferences().AnciennesValeurs[1]);
         return true;
     }
-    EcrireI32(Ligne, cs::C, LireI32(Net, 40));
-    EcrireI32(Ligne, cs::D, LireI32(Net, 44));
-    EcrireU8(Ligne, cs::Defaut, LireU8(Net, 48));
-    EcrireI32(Ligne, cs::E, LireI32(Net, 52));
-    EcrireI32(Ligne, cs::F, LireI32(Net, 56));
-    EcrireI32(Ligne, cs::G, LireI32(Net, 60));
+    reference::EcrireI32(Ligne, cs::C, reference::LireI32(Net, 40));
+    reference::EcrireI32(Ligne, cs::D, reference::LireI32(Net, 44));
+    reference::EcrireU8(Ligne, cs::Defaut, reference::LireU8(Net, 48));
+    reference::EcrireI32(Ligne, cs::E, reference::LireI32(Net, 52));
+    reference::EcrireI32(Ligne, cs::F, reference::LireI32(Net, 56));
+    reference::EcrireI32(Ligne, cs::G, reference::LireI32(Net, 60));
     const auto* semaines = static_cast<const std::uint8_t*>(Net) + 64;
     if (!SemainesVides(semaines)) std::memcpy(static_cast<std::uint8_t*>(Ligne) + cs::Semaines, semaines, 7);
     return true;
@@ -107,20 +107,20 @@ bool UniteStatuts::LigneVersNet(const void* Ligne, void* Net, uint32_t, TypeGenr
     if (Genre == GM_Suppression) return true;
     const std::int32_t taille = TailleNet();
     std::memset(Net, 0, static_cast<std::size_t>(taille));
-    EcrireChaine(Net, 0, cs::LongueurNom, LireChaine(Ligne, cs::Nom, cs::LongueurNom));
-    EcrireI32(Net, 32, LireI32(Ligne, cs::A));
-    EcrireI32(Net, 36, LireI32(Ligne, cs::B));
+    reference::EcrireChaine(Net, 0, cs::LongueurNom, reference::LireChaine(Ligne, cs::Nom, cs::LongueurNom));
+    reference::EcrireI32(Net, 32, reference::LireI32(Ligne, cs::A));
+    reference::EcrireI32(Net, 36, reference::LireI32(Ligne, cs::B));
     if (taille < 72) {
-        EcrireI32(Net, 40, LireI32(Ligne, cs::D));
-        EcrireU8(Net, 44, LireU8(Ligne, cs::Defaut));
+        reference::EcrireI32(Net, 40, reference::LireI32(Ligne, cs::D));
+        reference::EcrireU8(Net, 44, reference::LireU8(Ligne, cs::Defaut));
         return true;
     }
-    EcrireI32(Net, 40, LireI32(Ligne, cs::C));
-    EcrireI32(Net, 44, LireI32(Ligne, cs::D));
-    EcrireU8(Net, 48, LireU8(Ligne, cs::Defaut));
-    EcrireI32(Net, 52, LireI32(Ligne, cs::E));
-    EcrireI32(Net, 56, LireI32(Ligne, cs::F));
-    EcrireI32(Net, 60, LireI32(Ligne, cs::G));
+    reference::EcrireI32(Net, 40, reference::LireI32(Ligne, cs::C));
+    reference::EcrireI32(Net, 44, reference::LireI32(Ligne, cs::D));
+    reference::EcrireU8(Net, 48, reference::LireU8(Ligne, cs::Defaut));
+    reference::EcrireI32(Net, 52, reference::LireI32(Ligne, cs::E));
+    reference::EcrireI32(Net, 56, reference::LireI32(Ligne, cs::F));
+    reference::EcrireI32(Net, 60, reference::LireI32(Ligne, cs::G));
     std::memcpy(static_cast<std::uint8_t*>(Net) + 64, static_cast<const std::uint8_t*>(Ligne) + cs::Semaines,
                 7);
     return true;
@@ -154,22 +154,22 @@ bool CreerStatut(std::string_view Nom, std::int32_t A, std::int32_t B, std::int3
     c.ConstruireRequete = [nom, A, B, D] {
         TRequeteTraitement r;
         r.Donnees.assign(44, 0);
-        EcrireChaine(r.Donnees.data(), 0, cs::LongueurNom, nom);
-        EcrireI32(r.Donnees.data(), 32, A);
-        EcrireI32(r.Donnees.data(), 36, B);
-        EcrireI32(r.Donnees.data(), 40, D);
+        reference::EcrireChaine(r.Donnees.data(), 0, cs::LongueurNom, nom);
+        reference::EcrireI32(r.Donnees.data(), 32, A);
+        reference::EcrireI32(r.Donnees.data(), 36, B);
+        reference::EcrireI32(r.Donnees.data(), 40, D);
         return r;
     };
     c.Remplir = [nom, A, B, D] {
-        U::NouvelleLigne();
+        UStatuts::NouvelleLigne();
         void* l = UniteStatuts::Table;
         ViderLigne(l);
-        EcrireChaine(l, cs::Nom, cs::LongueurNom, nom);
-        EcrireI32(l, cs::A, A);
-        EcrireI32(l, cs::B, B);
-        EcrireI32(l, cs::D, D);
+        reference::EcrireChaine(l, cs::Nom, cs::LongueurNom, nom);
+        reference::EcrireI32(l, cs::A, A);
+        reference::EcrireI32(l, cs::B, B);
+        reference::EcrireI32(l, cs::D, D);
     };
-    c.TrouverParNumero = &U::TrouverParNumero;
+    c.TrouverParNumero = &UStatuts::TrouverParNumero;
     return ExecuterChangementLigne(c);
 }
 
@@ -188,20 +188,20 @@ bool DefinirStatutDefaut(bool Defaut) {
         r.Parametre = numero;
         return r;
     };
-    c.Remplir = [valeur] { EcrireU8(UniteStatuts::Table, cs::Defaut, valeur); };
-    c.TrouverParNumero = &U::TrouverParNumero;
+    c.Remplir = [valeur] { reference::EcrireU8(UniteStatuts::Table, cs::Defaut, valeur); };
+    c.TrouverParNumero = &UStatuts::TrouverParNumero;
     return ExecuterChangementLigne(c);
 }
 
 std::uint32_t StatutParDefaut() {
     TypeTableXi t = UniteStatuts::Table;
     if (t == nullptr) return 0;
-    U::SauverCurseur();
-    U::Vider();
-    EcrireU8(t, cs::Defaut, 1);
+    UStatuts::SauverCurseur();
+    UStatuts::Vider();
+    reference::EcrireU8(t, cs::Defaut, 1);
     XiChercherParCle(t, cs::CleDefaut);
     const std::uint32_t r = XiStatut == 1 ? XiNumeroCourant(t) : 0;
-    U::RestaurerCurseur();
+    UStatuts::RestaurerCurseur();
     return r;
 }
 
@@ -211,7 +211,7 @@ bool ChoisirStatutDefaut(std::uint32_t Enregistrement) {
     const std::uint32_t ancien = StatutParDefaut();
     if (ancien != 0 && ancien != Enregistrement && XiLireNumero(t, ancien)) DefinirStatutDefaut(false);
     if (!XiLireNumero(t, Enregistrement)) return false;
-    if (LireU8(t, cs::Defaut) != 0) return true;
+    if (reference::LireU8(t, cs::Defaut) != 0) return true;
     return DefinirStatutDefaut(true);
 }
 
@@ -250,7 +250,7 @@ bool ChoisirStatutParRatio(std::int32_t Cible) {
 }
 
 bool ChercherStatut(std::int32_t Numero) {
-    return U::TrouverParNumero(static_cast<std::uint32_t>(Numero));
+    return UStatuts::TrouverParNumero(static_cast<std::uint32_t>(Numero));
 }
 
 // 0x80030004 lives in the preferences block's record (StatutsPreferences), which its reader fills after

@@ -21,10 +21,6 @@ namespace {
 
 constexpr std::int32_t kTablePartitions = 19;
 
-TypeArticleRessource* L() {
-    return URessource::Ligne();
-}
-
 std::int32_t& CompteurRessources() {
     return CompteursTables()[kIndiceCompteurRessources];
 }
@@ -164,14 +160,14 @@ bool CreerRessource(TypeGenreRessource Genre, const std::string& Nom, const std:
         calendrier = 0;
         if (diplome != 0) {
             SauverRessourceCourante();
-            if (XiLireNumero(URessource::Table, diplome)) calendrier = L()->Calendrier;
+            if (XiLireNumero(URessource::Table, diplome)) calendrier = URessource::Ligne()->Calendrier;
             RestaurerRessourceCourante();
         }
         if (calendrier == 0) calendrier = 1;
     } else {
         identifiantPartition = 0;
     }
-    TypeArticleRessource* l = L();
+    TypeArticleRessource* l = URessource::Ligne();
     ReinitialiserLigneRessource(*l, Genre, Valeur);
     l->Code.Affecter(Code);
     l->Nom.Affecter(Nom);
@@ -197,16 +193,16 @@ bool CreerRessource(TypeGenreRessource Genre, const std::string& Nom, const std:
 
 bool ModifierSiteSalle(std::uint32_t Site) {
     if (URessource::Table == nullptr || XiNumeroCourant(URessource::Table) == 0) return true;
-    if (L()->Genre != GR_Salle || !AutorisationRessources(kDroitModifierSalles)) return true;
+    if (URessource::Ligne()->Genre != GR_Salle || !AutorisationRessources(kDroitModifierSalles)) return true;
     TGardeTraitement garde(kModifierSiteSalle);
     if (ModificationsParRequetes()) {
         std::uint8_t d[4];
         EncoderFixe32(d, static_cast<std::uint32_t>(ObtenirSites().IdentifiantSite(Site)));
-        return EnvoyerRequeteAuServeur(kModifierSiteSalle, L()->Numero, 4, d, 0) != 0;
+        return EnvoyerRequeteAuServeur(kModifierSiteSalle, URessource::Ligne()->Numero, 4, d, 0) != 0;
     }
     bool resultat = true;
-    if (static_cast<std::uint32_t>(L()->Site) != Site) {
-        L()->Site = static_cast<std::int32_t>(Site);
+    if (static_cast<std::uint32_t>(URessource::Ligne()->Site) != Site) {
+        URessource::Ligne()->Site = static_cast<std::int32_t>(Site);
         resultat = EcrireLigneCourante();
         if (resultat) RederiverSitesCoursSalle();
     }
@@ -231,15 +227,15 @@ std::uint8_t ModifierDomaineRessource(std::uint8_t Ajout, const TypeDomaineHebdo
         std::uint8_t d[8];
         d[0] = Ajout;
         std::memcpy(d + 1, Semaines.Octets.data(), 7);
-        EnvoyerRequeteAuServeur(kModifierDomaineRessource, L()->Numero, 8, d, 0);
+        EnvoyerRequeteAuServeur(kModifierDomaineRessource, URessource::Ligne()->Numero, 8, d, 0);
         return 0;
     }
-    TypeDomaineHebdomadaire nouveau = L()->Domaine;
+    TypeDomaineHebdomadaire nouveau = URessource::Ligne()->Domaine;
     for (std::size_t i = 0; i < nouveau.Octets.size(); ++i)
         nouveau.Octets[i] = static_cast<std::uint8_t>(Ajout != 0 ? nouveau.Octets[i] | Semaines.Octets[i]
                                                                  : nouveau.Octets[i] & ~Semaines.Octets[i]);
-    if (nouveau != L()->Domaine) {
-        L()->Domaine = nouveau;
+    if (nouveau != URessource::Ligne()->Domaine) {
+        URessource::Ligne()->Domaine = nouveau;
         EcrireLigneCourante();
     }
     return 0;

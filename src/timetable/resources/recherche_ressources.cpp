@@ -13,10 +13,6 @@
 
 namespace {
 
-TypeArticleRessource* L() {
-    return URessource::Ligne();
-}
-
 // Saves the current row and reads it again on leaving.
 class TGardeRessource {
   public:
@@ -31,11 +27,11 @@ std::vector<std::uint32_t> RessourcesDuGenre(TypeGenreRessource Genre, std::int3
     std::vector<std::uint32_t> numeros;
     if (URessource::Table == nullptr) return numeros;
     TGardeRessource garde;
-    std::memset(static_cast<void*>(L()), 0, sizeof(TypeArticleRessource));
-    L()->Genre = Genre;
+    std::memset(static_cast<void*>(URessource::Ligne()), 0, sizeof(TypeArticleRessource));
+    URessource::Ligne()->Genre = Genre;
     XiChercherParCle(URessource::Table, Cle);
     bool premier = true;
-    while (XiNumeroCourant(URessource::Table) != 0 && L()->Genre == Genre) {
+    while (XiNumeroCourant(URessource::Table) != 0 && URessource::Ligne()->Genre == Genre) {
         if (!premier) numeros.push_back(XiNumeroCourant(URessource::Table));
         premier = false;
         XiSuivant(URessource::Table, Cle);
@@ -61,8 +57,8 @@ bool ChercherRessourceParNumeroReseau(std::uint32_t Numero) {
 
 bool ChercherRessourceParNumeroEtGenre(std::uint32_t Numero, TypeGenreRessource Genre) {
     return ChercherSurCle(URessource::Table, 10, [Numero, Genre] {
-        L()->Genre = Genre;
-        L()->Numero = static_cast<std::int32_t>(Numero);
+        URessource::Ligne()->Genre = Genre;
+        URessource::Ligne()->Numero = static_cast<std::int32_t>(Numero);
     });
 }
 
@@ -76,17 +72,18 @@ std::uint32_t NumeroRessourceDeGenre(std::uint32_t Numero, TypeGenreRessource Ge
 std::int32_t NumeroReseauRessource(std::uint32_t Enregistrement) {
     if (URessource::Table == nullptr || Enregistrement == 0) return 0;
     TGardeRessource garde;
-    return XiLireNumero(URessource::Table, Enregistrement) ? L()->Numero : 0;
+    return XiLireNumero(URessource::Table, Enregistrement) ? URessource::Ligne()->Numero : 0;
 }
 
 bool ChercherRessourceParNumero(std::uint32_t NumeroExterne) {
-    return ChercherSurCle(URessource::Table, 6, [NumeroExterne] { L()->NumeroExterne = NumeroExterne; });
+    return ChercherSurCle(URessource::Table, 6,
+                          [NumeroExterne] { URessource::Ligne()->NumeroExterne = NumeroExterne; });
 }
 
 TypeGenreRessource GenreDeRessource(std::uint32_t Enregistrement) {
     if (URessource::Table == nullptr || Enregistrement == 0) return 0;
     TGardeRessource garde;
-    return XiLireNumero(URessource::Table, Enregistrement) ? L()->Genre : 0;
+    return XiLireNumero(URessource::Table, Enregistrement) ? URessource::Ligne()->Genre : 0;
 }
 
 bool RessourceExiste(std::uint32_t Enregistrement) {
@@ -104,12 +101,12 @@ std::uint32_t DiplomeDeRessource(std::uint32_t Enregistrement) {
 
 bool EstSalleMultiple() {
     return URessource::Table != nullptr && XiNumeroCourant(URessource::Table) != 0 &&
-           L()->Genre == GR_Salle && L()->NombreSalles > 1;
+           URessource::Ligne()->Genre == GR_Salle && URessource::Ligne()->NombreSalles > 1;
 }
 
 std::int32_t EffectifRessource() {
     if (URessource::Table == nullptr) return 0;
-    const TypeArticleRessource* l = L();
+    const TypeArticleRessource* l = URessource::Ligne();
     if (l->Genre == GR_Enseignant || l->Genre == GR_Salle) return l->EffectifSaisi;
     if (l->Genre != GR_Groupe && ParametreBaseRessources(kParametreEffectifCalcule) == 0)
         return l->EffectifSaisi;
@@ -120,14 +117,14 @@ std::int32_t EffectifRessource() {
 
 void LibelleCiviliteRessource(std::string& Texte) {
     Texte.clear();
-    if (URessource::Table == nullptr || L()->Genre != GR_Enseignant) return;
-    Texte = TexteCiviliteRessources(static_cast<std::uint32_t>(L()->Civilite));
+    if (URessource::Table == nullptr || URessource::Ligne()->Genre != GR_Enseignant) return;
+    Texte = TexteCiviliteRessources(static_cast<std::uint32_t>(URessource::Ligne()->Civilite));
 }
 
 void MotDePasseRessource(bool Masque, std::string& Texte) {
     Texte.clear();
     if (URessource::Table == nullptr) return;
-    const std::string m = L()->MotDePasse.Texte();
+    const std::string m = URessource::Ligne()->MotDePasse.Texte();
     Texte = Masque ? std::string(m.size(), '*') : m;
 }
 
@@ -211,7 +208,7 @@ std::uint8_t AjouterRessourceAListe(void* Donnee) {
 }
 
 std::uint8_t AjouterEnsembleAListe(void* Donnee) {
-    const TypeGenreRessource g = L()->Genre;
+    const TypeGenreRessource g = URessource::Ligne()->Genre;
     if (g == GR_Diplome || g == GR_Partie || g == GR_Option)
         ListeNumerosInserer(XiNumeroCourant(URessource::Table), *static_cast<TypeListeNumeros*>(Donnee));
     return 0;

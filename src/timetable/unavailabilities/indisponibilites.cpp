@@ -16,11 +16,6 @@
 #include "timetable/resources/references_reseau.h"
 #include "timetable/resources/ressource.h"
 
-using curricula::EcrireCardinal;
-using curricula::EcrireEntier;
-using curricula::LireCardinal;
-using curricula::LireEntier;
-
 namespace {
 
 constexpr std::int32_t kIndiceCours = 27;
@@ -94,7 +89,7 @@ bool UIndisponibilite<Indice>::NetVersLigne(const void* Net, void* Ligne_, std::
     if (Genre == GM_Suppression) return true;
     const auto* n = static_cast<const std::uint8_t*>(Net);
     const std::uint32_t proprietaire =
-        EnregistrementDeReference(IndiceProprietaires(Indice), LireCardinal(n));
+        EnregistrementDeReference(IndiceProprietaires(Indice), curricula::LireCardinal(n));
     if (proprietaire == 0) return false;
     auto* l = static_cast<TypeArticleIndisponibilite*>(Ligne_);
     *l = TypeArticleIndisponibilite{};
@@ -103,8 +98,8 @@ bool UIndisponibilite<Indice>::NetVersLigne(const void* Net, void* Ligne_, std::
     const bool ancien = TailleNet < 24;
     const std::uint8_t* p = ancien ? n + 4 : n + 8;
     l->Genre = ancien ? kGenreIndisponibilite : n[4];
-    l->PremierePlace = LireEntier(p);
-    l->DernierePlace = LireEntier(p + 4);
+    l->PremierePlace = curricula::LireEntier(p);
+    l->DernierePlace = curricula::LireEntier(p + 4);
     std::memcpy(l->Semaines.Octets.data(), p + 8, 7);
     return true;
 }
@@ -115,10 +110,10 @@ bool UIndisponibilite<Indice>::LigneVersNet(const void* Ligne_, void* Net, std::
     if (Genre == GM_Suppression) return true;
     auto* l = static_cast<TypeArticleIndisponibilite*>(const_cast<void*>(Ligne_));
     std::uint8_t image[24] = {};
-    EcrireCardinal(image, ReferenceDEnregistrement(IndiceProprietaires(Indice), l->Proprietaire));
+    curricula::EcrireCardinal(image, ReferenceDEnregistrement(IndiceProprietaires(Indice), l->Proprietaire));
     image[4] = l->Genre;
-    EcrireEntier(image + 8, l->PremierePlace);
-    EcrireEntier(image + 12, l->DernierePlace);
+    curricula::EcrireEntier(image + 8, l->PremierePlace);
+    curricula::EcrireEntier(image + 12, l->DernierePlace);
     std::memcpy(image + 16, l->Semaines.Octets.data(), 7);
     std::memcpy(Net, image, static_cast<std::size_t>(std::min(TailleNet, 24)));
     l->Numero = static_cast<std::int32_t>(Numero);
@@ -224,8 +219,8 @@ bool CopierIndisponibilites(std::int32_t Table, std::uint32_t Source, std::uint3
         if (source == 0 || cible == 0) return false;
         std::uint8_t d[12] = {};
         d[0] = static_cast<std::uint8_t>(ressources ? kIndiceIndisposRessources : kIndiceIndisposCours);
-        EcrireCardinal(d + 4, source);
-        EcrireCardinal(d + 8, cible);
+        curricula::EcrireCardinal(d + 4, source);
+        curricula::EcrireCardinal(d + 8, cible);
         return EnvoyerRequeteAuServeur(kCopierIndisponibilites, 0, 12, d, 0) != 0;
     }
     return ressources ? CopierLocal<kIndiceIndisposRessources>(Source, Cible)
@@ -240,7 +235,7 @@ bool SupprimerIndisponibilites(std::uint32_t Proprietaire, std::int32_t Table) {
     if (numero == 0) return false;
     if (ModificationsParRequetes()) {
         std::uint8_t d[8] = {};
-        EcrireCardinal(d, numero);
+        curricula::EcrireCardinal(d, numero);
         d[4] = static_cast<std::uint8_t>(ressources ? kIndiceIndisposRessources : kIndiceIndisposCours);
         return EnvoyerRequeteAuServeur(kSupprimerIndisponibilites, 0, 8, d, 0) != 0;
     }

@@ -13,9 +13,9 @@
 
 namespace {
 
-using R = TRoutinesUnite<VelMemoCours, TypeArticleMemoCours, 26>;
+using RoutinesMemos = TRoutinesUnite<VelMemoCours, TypeArticleMemoCours, 26>;
 
-curricula::TPileCurseur& Pile() {
+curricula::TPileCurseur& PileMemos() {
     static curricula::TPileCurseur p;
     return p;
 }
@@ -40,7 +40,7 @@ TChangementLigne Changement(TypeCodeTraitement Code, TypeChangementLigne Genre) 
     c.Table = VelMemoCours::Table;
     c.TailleArticle = static_cast<std::int32_t>(sizeof(TypeArticleMemoCours));
     c.NumeroTable = curricula::NumeroTableDeclaree(VelMemoCours::IndiceTable);
-    c.TrouverParNumero = &R::TrouverParNumero;
+    c.TrouverParNumero = &RoutinesMemos::TrouverParNumero;
     return c;
 }
 
@@ -56,7 +56,7 @@ std::int32_t& CompteurMemos() {
 }
 
 void VelMemoCours::Creer() {
-    R::Creer();
+    RoutinesMemos::Creer();
     TypeArticleMemoCours* l = Ligne();
     XiDefinirCle(Table, kCleMemoIdentifiant, 1, true);
     XiDefinirChampCle(Table, kCleMemoIdentifiant, 1, &l->IdentifiantMemo, 4, ComparerCardinal);
@@ -66,7 +66,7 @@ void VelMemoCours::Creer() {
     XiDefinirChampCle(Table, kCleMemoTexte, 1, &l->Texte, TTexteCourt<255>::Taille, ComparerChaineCourte);
 }
 bool VelMemoCours::ApresChargement() {
-    if (R::ReinitialisationPermise()) ReinitialiserTableMemos();
+    if (RoutinesMemos::ReinitialisationPermise()) ReinitialiserTableMemos();
     return false;
 }
 
@@ -93,24 +93,24 @@ bool VelMemoCours::LigneVersNet(const void* Ligne_, void* Net, std::uint32_t Num
 }
 
 bool ChercherMemoParNumero(std::uint32_t Numero) {
-    return R::TrouverParNumero(Numero);
+    return RoutinesMemos::TrouverParNumero(Numero);
 }
 
 bool ChercherMemoParIdentifiant(std::uint32_t Identifiant) {
     return ChercherSurCle(
         VelMemoCours::Table, kCleMemoIdentifiant,
-        [Identifiant] { LigneMemo()->IdentifiantMemo = Identifiant; }, &R::Vider);
+        [Identifiant] { LigneMemo()->IdentifiantMemo = Identifiant; }, &RoutinesMemos::Vider);
 }
 
 void SauverMemoCourant() {
-    Pile().Sauver(VelMemoCours::Table);
+    PileMemos().Sauver(VelMemoCours::Table);
 }
 void RestaurerMemoCourant() {
-    Pile().Restaurer(VelMemoCours::Table);
+    PileMemos().Restaurer(VelMemoCours::Table);
 }
 
 void ReinitialiserMemo() {
-    R::Vider();
+    RoutinesMemos::Vider();
 }
 
 std::uint32_t IdentifiantDuMemo(std::uint32_t Enregistrement) {

@@ -9,9 +9,9 @@
 
 namespace {
 
-using R = TRoutinesUnite<VelRegroupementCours, TypeArticleRegroupement, 25>;
+using RoutinesRegroupements = TRoutinesUnite<VelRegroupementCours, TypeArticleRegroupement, 25>;
 
-curricula::TPileCurseur& Pile() {
+curricula::TPileCurseur& PileRegroupements() {
     static curricula::TPileCurseur p;
     return p;
 }
@@ -19,7 +19,7 @@ curricula::TPileCurseur& Pile() {
 }  // namespace
 
 void VelRegroupementCours::Creer() {
-    R::Creer();
+    RoutinesRegroupements::Creer();
     TypeArticleRegroupement* l = Ligne();
     XiDefinirCle(Table, kCleRegroupementNom, 1, true);
     XiDefinirChampCle(Table, kCleRegroupementNom, 1, &l->Nom, TTexteCourt<8>::Taille, ComparerChaineCourte);
@@ -27,7 +27,7 @@ void VelRegroupementCours::Creer() {
     XiDefinirChampCle(Table, kCleRegroupementNumero, 1, &l->Numero, 4, ComparerLongInt);
 }
 bool VelRegroupementCours::ApresChargement() {
-    if (R::ReinitialisationPermise()) ReinitialiserTableRegroupements();
+    if (RoutinesRegroupements::ReinitialisationPermise()) ReinitialiserTableRegroupements();
     return false;
 }
 
@@ -51,13 +51,13 @@ bool VelRegroupementCours::LigneVersNet(const void* Ligne_, void* Net, std::uint
 }
 
 bool ChercherRegroupementParNumero(std::uint32_t Numero) {
-    return R::TrouverParNumero(Numero);
+    return RoutinesRegroupements::TrouverParNumero(Numero);
 }
 void SauverRegroupementCourant() {
-    Pile().Sauver(VelRegroupementCours::Table);
+    PileRegroupements().Sauver(VelRegroupementCours::Table);
 }
 void RestaurerRegroupementCourant() {
-    Pile().Restaurer(VelRegroupementCours::Table);
+    PileRegroupements().Restaurer(VelRegroupementCours::Table);
 }
 
 std::uint32_t RegroupementDeNumero(std::uint32_t Numero) {

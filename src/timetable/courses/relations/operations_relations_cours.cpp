@@ -17,13 +17,6 @@
 
 namespace {
 
-TypeTableXi TR() {
-    return VelRelationCours::Table;
-}
-TypeArticleRelationCours* L() {
-    return VelRelationCours::Ligne();
-}
-
 bool RessourceLue(std::uint32_t Ressource, TypeArticleRessource& Ligne) {
     if (URessource::Table == nullptr || Ressource == 0) return false;
     const std::uint32_t avant = XiNumeroCourant(URessource::Table);
@@ -40,7 +33,7 @@ void Octets7(std::uint8_t* p, const TypeDomaineHebdomadaire& d) {
 // Deletes the current relation locally: deletion noted, then the row removed.
 void SupprimerLocalement() {
     NoterChangementReplique(GM_Suppression, kIndiceTableRelationsCours);
-    XiSupprimer(TR());
+    XiSupprimer(VelRelationCours::Table);
 }
 
 }  // namespace
@@ -88,7 +81,7 @@ bool CreerRelationCours(std::uint32_t Cours, std::uint32_t Ressource,
             return false;
         return ChercherRelationCoursParNumero(DecoderFixe32(reponse));
     }
-    if (!existent || TR() == nullptr) return false;
+    if (!existent || VelRelationCours::Table == nullptr) return false;
     const bool multiple = r.Genre == GR_Salle && r.NombreSalles > 1;
     if (!multiple) {
         std::vector<std::uint32_t> existantes;
@@ -97,33 +90,33 @@ bool CreerRelationCours(std::uint32_t Cours, std::uint32_t Ressource,
     }
     const TypeDomaineHebdomadaire semaines = c.SemainesAuChoix ? Semaines : Semaines * c.Domaine;
     if (semaines.EstVide()) return false;
-    TypeArticleRelationCours* l = L();
+    TypeArticleRelationCours* l = VelRelationCours::Ligne();
     ReinitialiserLigneRelationCours(*l);
     l->Cours = Cours;
     l->Ressource = Ressource;
     l->GenreRessource = r.Genre;
     l->Domaine = semaines;
-    if (!XiAjouter(TR())) return false;
-    const std::uint32_t nouvelle = XiNumeroCourant(TR());
+    if (!XiAjouter(VelRelationCours::Table)) return false;
+    const std::uint32_t nouvelle = XiNumeroCourant(VelRelationCours::Table);
     NoterChangementReplique(GM_Creation, kIndiceTableRelationsCours);
     SignalerModification();
     EtendreDomainesRessourcesCoursRelations(Cours);
-    XiLireNumero(TR(), nouvelle);
+    XiLireNumero(VelRelationCours::Table, nouvelle);
     return true;
 }
 
 bool ModifierDomaineRelationCours(const TypeDomaineHebdomadaire& Semaines) {
-    if (TR() == nullptr || XiNumeroCourant(TR()) == 0) return false;
+    if (VelRelationCours::Table == nullptr || XiNumeroCourant(VelRelationCours::Table) == 0) return false;
     TGardeTraitement garde(kModifierDomaineRelationCours);
     if (!DroitModifierCoursRelations()) return false;
     TVueCours c;
-    if (!LireCours(L()->Cours, c)) return false;
+    if (!LireCours(VelRelationCours::Ligne()->Cours, c)) return false;
     if (ModificationsParRequetes()) {
         std::uint8_t d[7];
         Octets7(d, Semaines);
         std::uint8_t reponse[4] = {0, 0, 0, 0};
-        if (EnvoyerRequeteAuServeur(kModifierDomaineRelationCours, L()->Numero, 7, d, 0, reponse,
-                                    sizeof reponse) == 0)
+        if (EnvoyerRequeteAuServeur(kModifierDomaineRelationCours, VelRelationCours::Ligne()->Numero, 7, d, 0,
+                                    reponse, sizeof reponse) == 0)
             return false;
         return ChercherRelationCoursParNumero(DecoderFixe32(reponse));
     }
@@ -132,22 +125,23 @@ bool ModifierDomaineRelationCours(const TypeDomaineHebdomadaire& Semaines) {
         SupprimerRelationCours(false);
         return true;
     }
-    L()->Domaine = c.SemainesAuChoix ? Semaines : Semaines * c.Domaine;
-    if (XiModifier(TR())) NoterChangementReplique(GM_Modification, kIndiceTableRelationsCours);
+    VelRelationCours::Ligne()->Domaine = c.SemainesAuChoix ? Semaines : Semaines * c.Domaine;
+    if (XiModifier(VelRelationCours::Table))
+        NoterChangementReplique(GM_Modification, kIndiceTableRelationsCours);
     return true;
 }
 
 std::uint8_t SupprimerRelationCours(bool AvecEnfants) {
-    if (TR() == nullptr || XiNumeroCourant(TR()) == 0) return 0;
+    if (VelRelationCours::Table == nullptr || XiNumeroCourant(VelRelationCours::Table) == 0) return 0;
     TGardeTraitement garde(kSupprimerRelationCours);
     if (ModificationsParRequetes()) {
         const std::uint8_t d = AvecEnfants ? 1 : 0;
-        EnvoyerRequeteAuServeur(kSupprimerRelationCours, L()->Numero, 1, &d, 0);
+        EnvoyerRequeteAuServeur(kSupprimerRelationCours, VelRelationCours::Ligne()->Numero, 1, &d, 0);
         return 0;
     }
-    const std::uint32_t relation = XiNumeroCourant(TR());
-    const std::uint32_t cours = L()->Cours;
-    const std::uint32_t ressource = L()->Ressource;
+    const std::uint32_t relation = XiNumeroCourant(VelRelationCours::Table);
+    const std::uint32_t cours = VelRelationCours::Ligne()->Cours;
+    const std::uint32_t ressource = VelRelationCours::Ligne()->Ressource;
     TVueCours c;
     const bool parent = LireCours(cours, c) && c.Genre == GC_Parent;
     if (parent && AvecEnfants) {
@@ -156,7 +150,7 @@ std::uint8_t SupprimerRelationCours(bool AvecEnfants) {
         EnfantsDuCours(cours, enfants);
         for (std::uint32_t e : enfants)
             if (RelationDeRang(e, ressource, rang)) SupprimerRelationCours(AvecEnfants);
-        if (!XiLireNumero(TR(), relation)) return 0;
+        if (!XiLireNumero(VelRelationCours::Table, relation)) return 0;
     }
     SupprimerLocalement();
     if (parent) RafraichirPlacementRelationsCours(cours);
@@ -176,7 +170,7 @@ bool SupprimerRelationsDuCours(bool AvecEnfants) {
     std::vector<std::uint32_t> relations;
     RelationsDuCours(cours, relations);
     for (std::uint32_t n : relations)
-        if (XiLireNumero(TR(), n)) SupprimerRelationCours(AvecEnfants);
+        if (XiLireNumero(VelRelationCours::Table, n)) SupprimerRelationCours(AvecEnfants);
     return true;
 }
 
@@ -209,14 +203,14 @@ bool ReporterRelationsCours(std::uint32_t Source, std::uint32_t Cible,
         d[15] = SauterSallesProtegees ? 1 : 0;
         return EnvoyerRequeteAuServeur(kReporterRelationsCours, 0, 16, d, 0) != 0;
     }
-    if (TR() == nullptr) return false;
+    if (VelRelationCours::Table == nullptr) return false;
     std::vector<std::uint32_t> restantes;
     RelationsDuCours(Cible, restantes);
     std::vector<std::uint32_t> source;
     RelationsDuCours(Source, source);
     for (std::uint32_t n : source) {
-        if (!XiLireNumero(TR(), n)) continue;
-        const TypeArticleRelationCours s = *L();
+        if (!XiLireNumero(VelRelationCours::Table, n)) continue;
+        const TypeArticleRelationCours s = *VelRelationCours::Ligne();
         if (SauterSallesProtegees && s.GenreRessource == GR_Salle && !SalleUtilisableRelations(s.Ressource))
             continue;
         const TypeDomaineHebdomadaire e = s.Domaine * Semaines;
@@ -224,18 +218,19 @@ bool ReporterRelationsCours(std::uint32_t Source, std::uint32_t Cible,
         if (!restantes.empty()) {
             const std::uint32_t cible = restantes.front();
             restantes.erase(restantes.begin());
-            if (!XiLireNumero(TR(), cible)) continue;
-            L()->Ressource = s.Ressource;
-            L()->GenreRessource = s.GenreRessource;
-            L()->Cours = Cible;
-            if (XiModifier(TR())) NoterChangementReplique(GM_Modification, kIndiceTableRelationsCours);
-            if (XiLireNumero(TR(), cible)) ModifierDomaineRelationCours(e);
+            if (!XiLireNumero(VelRelationCours::Table, cible)) continue;
+            VelRelationCours::Ligne()->Ressource = s.Ressource;
+            VelRelationCours::Ligne()->GenreRessource = s.GenreRessource;
+            VelRelationCours::Ligne()->Cours = Cible;
+            if (XiModifier(VelRelationCours::Table))
+                NoterChangementReplique(GM_Modification, kIndiceTableRelationsCours);
+            if (XiLireNumero(VelRelationCours::Table, cible)) ModifierDomaineRelationCours(e);
         } else {
             CreerRelationCours(Cible, s.Ressource, e);
         }
     }
     for (std::uint32_t n : restantes)
-        if (XiLireNumero(TR(), n)) SupprimerRelationCours(true);
+        if (XiLireNumero(VelRelationCours::Table, n)) SupprimerRelationCours(true);
     SignalerModification();
     return true;
 }
@@ -243,12 +238,12 @@ bool ReporterRelationsCours(std::uint32_t Source, std::uint32_t Cible,
 void RestreindreRelationsAuDomaine() {
     const std::uint32_t cours = CoursCourant();
     TVueCours c;
-    if (!LireCours(cours, c) || TR() == nullptr) return;
+    if (!LireCours(cours, c) || VelRelationCours::Table == nullptr) return;
     std::vector<std::uint32_t> relations;
     RelationsDuCours(cours, relations);
     for (std::uint32_t n : relations) {
-        if (!XiLireNumero(TR(), n)) continue;
-        const TypeDomaineHebdomadaire d = L()->Domaine;
+        if (!XiLireNumero(VelRelationCours::Table, n)) continue;
+        const TypeDomaineHebdomadaire d = VelRelationCours::Ligne()->Domaine;
         if (d * c.Domaine == d) continue;
         const TypeDomaineHebdomadaire dedans = d * c.Domaine;
         if (!dedans.EstVide())

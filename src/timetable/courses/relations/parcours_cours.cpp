@@ -12,12 +12,6 @@
 
 namespace {
 
-TypeTableXi TR() {
-    return VelRelationCours::Table;
-}
-TypeArticleRelationCours* L() {
-    return VelRelationCours::Ligne();
-}
 std::uint32_t RessourceCourante() {
     return URessource::Table != nullptr ? XiNumeroCourant(URessource::Table) : 0;
 }
@@ -25,7 +19,7 @@ bool RendreRessourceCourante(std::uint32_t Ressource) {
     return URessource::Table != nullptr && XiLireNumero(URessource::Table, Ressource);
 }
 void RendreRelationCourante(std::uint32_t Relation) {
-    if (TR() != nullptr) XiLireNumero(TR(), Relation);
+    if (VelRelationCours::Table != nullptr) XiLireNumero(VelRelationCours::Table, Relation);
 }
 
 // Whether a resource is a room standing for several rooms, the resources' position kept.
@@ -43,7 +37,7 @@ class TEtatParcours {
   public:
     TEtatParcours()
         : drapeau_(SalleMultipleCourante()),
-          relation_(TR() != nullptr ? XiNumeroCourant(TR()) : 0),
+          relation_(VelRelationCours::Table != nullptr ? XiNumeroCourant(VelRelationCours::Table) : 0),
           cours_(CoursCourant()),
           ressource_(RessourceCourante()) {}
     ~TEtatParcours() {
@@ -90,7 +84,7 @@ std::uint8_t CoursRessource(F Appeler, bool ParRelation, const TypeDomaineHebdom
                             bool AccepterVide, bool ToutesSemaines) {
     if (!ToutesSemaines && !AccepterVide && Semaines.EstVide()) return 0;
     const std::uint32_t ressource = RessourceCourante();
-    if (ressource == 0 || TR() == nullptr) return 0;
+    if (ressource == 0 || VelRelationCours::Table == nullptr) return 0;
     TEtatParcours etat;
     const bool multiple = EstSalleMultiple();
     SalleMultipleCourante() = multiple;
@@ -99,18 +93,22 @@ std::uint8_t CoursRessource(F Appeler, bool ParRelation, const TypeDomaineHebdom
     RelationsDeRessource(ressource, relations);
     std::uint8_t reponse = 0;
     for (std::size_t i = 0; i < relations.size(); ++i) {
-        if (!XiLireNumero(TR(), relations[i]) || L()->Ressource != ressource) continue;
-        const std::uint32_t cours = L()->Cours;
-        TypeDomaineHebdomadaire w = L()->Domaine;
+        if (!XiLireNumero(VelRelationCours::Table, relations[i]) ||
+            VelRelationCours::Ligne()->Ressource != ressource)
+            continue;
+        const std::uint32_t cours = VelRelationCours::Ligne()->Cours;
+        TypeDomaineHebdomadaire w = VelRelationCours::Ligne()->Domaine;
         if (multiple && !ParRelation) {
             std::size_t dernier = i;
             for (std::size_t j = i + 1; j < relations.size(); ++j) {
-                if (!XiLireNumero(TR(), relations[j]) || L()->Ressource != ressource || L()->Cours != cours)
+                if (!XiLireNumero(VelRelationCours::Table, relations[j]) ||
+                    VelRelationCours::Ligne()->Ressource != ressource ||
+                    VelRelationCours::Ligne()->Cours != cours)
                     break;
-                w = w + L()->Domaine;
+                w = w + VelRelationCours::Ligne()->Domaine;
                 dernier = j;
             }
-            XiLireNumero(TR(), relations[dernier]);
+            XiLireNumero(VelRelationCours::Table, relations[dernier]);
             i = dernier;
         }
         // A relation outside the weeks asked for is passed over before its course is read.
@@ -189,16 +187,16 @@ std::uint8_t ParcourirRessourcesDuCours(TypeRoutineParcours Routine, void* Donne
                                         const TypeDomaineHebdomadaire& Semaines, bool ToutesSemaines) {
     if (!ToutesSemaines && Semaines.EstVide()) return 0;
     const std::uint32_t cours = CoursCourant();
-    if (cours == 0 || Routine == nullptr || TR() == nullptr) return 0;
+    if (cours == 0 || Routine == nullptr || VelRelationCours::Table == nullptr) return 0;
     TEtatParcours etat;
     std::vector<std::uint32_t> relations;
     RelationsDuCours(cours, relations);
     std::vector<std::uint32_t> retenues;
     for (std::size_t i = 0; i < relations.size(); ++i) {
-        if (!XiLireNumero(TR(), relations[i])) continue;
-        const bool passe = ToutesSemaines || !(L()->Domaine * Semaines).EstVide();
+        if (!XiLireNumero(VelRelationCours::Table, relations[i])) continue;
+        const bool passe = ToutesSemaines || !(VelRelationCours::Ligne()->Domaine * Semaines).EstVide();
         if (!passe) continue;
-        const std::uint32_t ressource = L()->Ressource;
+        const std::uint32_t ressource = VelRelationCours::Ligne()->Ressource;
         if (!EstSalleMultipleRessource(ressource)) {
             retenues.push_back(relations[i]);
             continue;
@@ -206,7 +204,9 @@ std::uint8_t ParcourirRessourcesDuCours(TypeRoutineParcours Routine, void* Donne
         std::size_t dernier = i;
         if (ParRelation) retenues.push_back(relations[i]);
         for (std::size_t j = i + 1; j < relations.size(); ++j) {
-            if (!XiLireNumero(TR(), relations[j]) || L()->Ressource != ressource) break;
+            if (!XiLireNumero(VelRelationCours::Table, relations[j]) ||
+                VelRelationCours::Ligne()->Ressource != ressource)
+                break;
             if (ParRelation) retenues.push_back(relations[j]);
             dernier = j;
         }
@@ -215,8 +215,8 @@ std::uint8_t ParcourirRessourcesDuCours(TypeRoutineParcours Routine, void* Donne
     }
     std::uint8_t reponse = 0;
     for (std::uint32_t n : retenues) {
-        if (!XiLireNumero(TR(), n)) continue;
-        const std::uint32_t ressource = L()->Ressource;
+        if (!XiLireNumero(VelRelationCours::Table, n)) continue;
+        const std::uint32_t ressource = VelRelationCours::Ligne()->Ressource;
         if (!RendreRessourceCourante(ressource)) continue;
         SalleMultipleCourante() = EstSalleMultiple();
         reponse = Routine(Donnee);
@@ -230,28 +230,29 @@ std::uint8_t ParcourirRessourcesCoursParGenre(TypeGenreRessource Genre, TypeRout
                                               void* Donnee, const TypeDomaineHebdomadaire& Semaines,
                                               bool ToutesSemaines) {
     const std::uint32_t cours = CoursCourant();
-    if (cours == 0 || Routine == nullptr || TR() == nullptr) return 0;
+    if (cours == 0 || Routine == nullptr || VelRelationCours::Table == nullptr) return 0;
     TEtatParcours etat;
     auto dansPlage = [&] {
-        return XiNumeroCourant(TR()) != 0 && L()->Cours == cours && L()->GenreRessource == Genre;
+        return XiNumeroCourant(VelRelationCours::Table) != 0 && VelRelationCours::Ligne()->Cours == cours &&
+               VelRelationCours::Ligne()->GenreRessource == Genre;
     };
     // The relation after Relation in key 2 order, within the course and kind (0: none).
     auto suivante = [&](std::uint32_t Relation) -> std::uint32_t {
-        if (!XiLireNumero(TR(), Relation)) return 0;
-        XiRangCourant(TR(), kCleRelationCoursGenre);
-        if (!XiSuivant(TR(), kCleRelationCoursGenre) || !dansPlage()) return 0;
-        return XiNumeroCourant(TR());
+        if (!XiLireNumero(VelRelationCours::Table, Relation)) return 0;
+        XiRangCourant(VelRelationCours::Table, kCleRelationCoursGenre);
+        if (!XiSuivant(VelRelationCours::Table, kCleRelationCoursGenre) || !dansPlage()) return 0;
+        return XiNumeroCourant(VelRelationCours::Table);
     };
-    std::memset(static_cast<void*>(L()), 0, sizeof(TypeArticleRelationCours));
-    L()->Cours = cours;
-    L()->GenreRessource = Genre;
-    XiChercherParCle(TR(), kCleRelationCoursGenre);
-    std::uint32_t relation = dansPlage() ? XiNumeroCourant(TR()) : 0;
+    std::memset(static_cast<void*>(VelRelationCours::Ligne()), 0, sizeof(TypeArticleRelationCours));
+    VelRelationCours::Ligne()->Cours = cours;
+    VelRelationCours::Ligne()->GenreRessource = Genre;
+    XiChercherParCle(VelRelationCours::Table, kCleRelationCoursGenre);
+    std::uint32_t relation = dansPlage() ? XiNumeroCourant(VelRelationCours::Table) : 0;
     std::uint8_t reponse = 0;
     while (relation != 0) {
-        if (!XiLireNumero(TR(), relation)) break;
-        const bool passe = ToutesSemaines || !(L()->Domaine * Semaines).EstVide();
-        const std::uint32_t ressource = L()->Ressource;
+        if (!XiLireNumero(VelRelationCours::Table, relation)) break;
+        const bool passe = ToutesSemaines || !(VelRelationCours::Ligne()->Domaine * Semaines).EstVide();
+        const std::uint32_t ressource = VelRelationCours::Ligne()->Ressource;
         std::uint32_t prochaine = suivante(relation);
         if (!passe) {
             relation = prochaine;
@@ -260,12 +261,13 @@ std::uint8_t ParcourirRessourcesCoursParGenre(TypeGenreRessource Genre, TypeRout
         bool multiple = false;
         if (Genre == GR_Salle && EstSalleMultipleRessource(ressource)) {
             multiple = true;
-            while (prochaine != 0 && XiLireNumero(TR(), prochaine) && L()->Ressource == ressource) {
+            while (prochaine != 0 && XiLireNumero(VelRelationCours::Table, prochaine) &&
+                   VelRelationCours::Ligne()->Ressource == ressource) {
                 relation = prochaine;
                 prochaine = suivante(relation);
             }
         }
-        XiLireNumero(TR(), relation);
+        XiLireNumero(VelRelationCours::Table, relation);
         if (RendreRessourceCourante(ressource)) {
             SalleMultipleCourante() = multiple;
             reponse = Routine(Donnee);
