@@ -13,10 +13,9 @@
 # which makes the sanitizer build two to three times cheaper. Names at file scope in a unit, anonymous
 # namespaces included, must therefore differ from those of the other units of its folder (give a helper the
 # unit's topic in its name), and a unit must not rely on a using-directive of another. A unit that cannot
-# comply is listed in TV_UNITY_SEPARES (the top-level CMakeLists.txt) and compiled on its own. SANS_LOTS
-# compiles the library unit by unit (its tests are still batched).
+# comply is listed in TV_UNITY_SEPARES (the top-level CMakeLists.txt) and compiled on its own.
 function(tv_add_subsystem target)
-    cmake_parse_arguments(ARG "SANS_LOTS" "" "DEPENDS;PRIVATE_DEPENDS;TEST_DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPENDS;PRIVATE_DEPENDS;TEST_DEPENDS" ${ARGN})
     file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
     set(lib_sources)
     set(test_sources)
@@ -35,9 +34,7 @@ function(tv_add_subsystem target)
         target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
         target_link_libraries(${target} PUBLIC ${ARG_DEPENDS} Threads::Threads PRIVATE ${ARG_PRIVATE_DEPENDS})
         tv_pch(${target})
-        if(NOT ARG_SANS_LOTS)
-            tv_unity(${target})
-        endif()
+        tv_unity(${target})
     else()
         add_library(${target} INTERFACE)
         target_include_directories(${target} INTERFACE "${PROJECT_SOURCE_DIR}/src")
