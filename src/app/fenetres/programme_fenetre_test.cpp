@@ -205,6 +205,11 @@ TEST_F(ProgrammeFenetre, OnAVirtualXServerTheMainWindowReachesThePublishedBase) 
     std::filesystem::remove(capture);
     Environnement.insert("QT_QPA_PLATFORM", "xcb");
     Environnement.insert("DISPLAY", affichage);
+    // No leak check at the exit of this run: with the X connection's and the desktop bus's threads still
+    // there, the leak checker's own tracer can crash ("Tracer caught signal 11"), which fails the run whatever
+    // the program did. The offscreen runs above check the windowed program's leaks.
+    const QString asan = Environnement.value("ASAN_OPTIONS");
+    Environnement.insert("ASAN_OPTIONS", asan.isEmpty() ? "detect_leaks=0" : asan + ":detect_leaks=0");
     Environnement.insert("TV_SONDE_CAPTURE", QString::fromStdString(capture.string()));
     Lancer({"--connexion", "adm", "secret"});
     ASSERT_TRUE(Attendre(Sortie, "capture ")) << Sortie << Journal;
