@@ -136,7 +136,7 @@ TEST_F(Protections, WhoMayUseAResource) {
     EXPECT_TRUE(ProtectionRessourceExiste(kModeProfilUtilisateur, "01234567890123456789012345678901-plus"));
 
     // The connected user's check, and by record number with the current resource kept.
-    const essai_client_identifie::TClientIdentifie client("nob");
+    ClientLocal->Identifier("nob");
     ASSERT_TRUE(XiLireNumero(URessource::Table, prof));
     EXPECT_FALSE(RessourceInterdite(salle));
     EXPECT_TRUE(RessourceInterdite(autre));

@@ -12,11 +12,6 @@
 
 namespace {
 
-std::function<bool()>& SourceMode() {
-    static std::function<bool()> Source;
-    return Source;
-}
-
 std::function<void()>& CrochetSignalement() {
     static std::function<void()> Crochet;
     return Crochet;
@@ -84,13 +79,8 @@ bool ChangerLocalement(const TChangementLigne& C) {
 }  // namespace
 
 bool ModificationsParRequetes() {
-    if (SourceMode()) return SourceMode()();
     TKsClientDonnees* Client = ClientRequetes();
     return Client == nullptr || Client->ModificationsParRequetes();
-}
-
-void DefinirSourceModeModifications(std::function<bool()> Source) {
-    SourceMode() = std::move(Source);
 }
 
 void DefinirCrochetSignalerModification(std::function<void()> Crochet) {

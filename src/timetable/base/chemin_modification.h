@@ -3,8 +3,8 @@
 //
 // Mode. ModificationsParRequetes answers ModificationsParRequetes of the data client registered for the
 // request routines (ClientRequetes); with no data client it answers True, and the request then answers
-// False (nothing is sent, nothing changes). DefinirSourceModeModifications replaces that source (an empty
-// function restores it).
+// False (nothing is sent, nothing changes). The data client answers local mode while its TCP communication
+// holds the exclusive mode.
 //
 // ExecuterChangementLigne (create, modify or delete one row): pushes the code (popped on every path,
 // exceptions included), then
@@ -38,7 +38,6 @@
 #include "timetable/base/code_traitement.h"
 
 bool ModificationsParRequetes();
-void DefinirSourceModeModifications(std::function<bool()> Source);
 
 void DefinirCrochetSignalerModification(std::function<void()> Crochet);
 void SignalerModification();

@@ -34,11 +34,11 @@ class CheminModification : public ::testing::Test {
         XiCreerTable(Table, -1, static_cast<std::int32_t>(sizeof(TLigne)), 1);
         XiDefinirCle(Table, 1, 1, true);
         XiDefinirChampCle(Table, 1, 1, &Table->Valeur, 0, ComparerEntier);
-        DefinirSourceModeModifications([this] { return ParRequetes; });
+        Client.emplace(true);
         DefinirCrochetSignalerModification([this] { Signaux.push_back(TraitementInitial()); });
     }
     void TearDown() override {
-        DefinirSourceModeModifications({});
+        Client.reset();
         DefinirCrochetSignalerModification({});
         XiDetruireTable(Table);
         EXPECT_EQ(NombreTraitements(), 0);
@@ -84,8 +84,12 @@ class CheminModification : public ::testing::Test {
         return XiNumeroCourant(Table) != 0 && Table->Valeur == Valeur;
     }
 
+    // Request mode (the data client, not connected, sends nothing and answers 0) or local mode (it holds its
+    // exclusive mode).
+    void ModeRequetes(bool ParRequetes) { Client->ModeLocal(!ParRequetes); }
+
     TLigne* Table = nullptr;
-    bool ParRequetes = false;
+    std::optional<essai_client_identifie::TClientNonConnecte> Client;
     std::int32_t DernierNumero = 0;
     int Requetes = 0;
     std::vector<TypeCodeTraitement> Signaux;
@@ -148,7 +152,7 @@ TEST_F(CheminModification, LocalRefusAnnonceFauxSansRienNoter) {
 TEST_F(CheminModification, RequeteSansClientAnnonceFauxEtLaisseLaTable) {
     ASSERT_TRUE(Creer(10));
     Signaux.clear();
-    ParRequetes = true;
+    ModeRequetes(true);
     EXPECT_FALSE(Creer(20));
     ASSERT_TRUE(Lire(10));
     EXPECT_FALSE(ExecuterChangementLigne(Changement(TypeChangementLigne::Modification, 30)));
@@ -161,13 +165,13 @@ TEST_F(CheminModification, RequeteSansClientAnnonceFauxEtLaisseLaTable) {
     EXPECT_TRUE(Lire(10));
 }
 
-// The data client's own answer (no source installed): request mode without a data client, and with one that
+// The data client's own answer out of exclusive mode: request mode without a data client, and with one that
 // is identified but not connected (what the tests that need a user code register); its requests send nothing
 // and answer False, the table left, as without one.
 TEST_F(CheminModification, UnClientNonConnecteRepondCommeSansClient) {
     ASSERT_TRUE(Creer(10));
     Signaux.clear();
-    DefinirSourceModeModifications({});
+    Client.reset();
     for (const bool avecClient : {false, true}) {
         SCOPED_TRACE(avecClient ? "identified, not connected" : "no data client");
         std::optional<essai_client_identifie::TClientIdentifie> client;
@@ -190,7 +194,7 @@ TEST_F(CheminModification, LaPileResteEquilibreeQuandLaRoutineLeve) {
     EXPECT_THROW(ExecuterChangementLigne(C), std::runtime_error);
     EXPECT_EQ(NombreTraitements(), 0);
 
-    ParRequetes = true;
+    ModeRequetes(true);
     C.ConstruireRequete = []() -> TRequeteTraitement { throw std::runtime_error("echec"); };
     EXPECT_THROW(ExecuterChangementLigne(C), std::runtime_error);
     EXPECT_EQ(NombreTraitements(), 0);
@@ -224,7 +228,7 @@ TEST_F(CheminModification, ReinitialisationLocaleCreeLesDefautsEnOperationsImbri
     EXPECT_EQ(Numeros, (std::vector<std::int32_t>{1, 2, 3}));
 
     // In request mode the bare code is sent and the table is left alone.
-    ParRequetes = true;
+    ModeRequetes(true);
     bool Rempli = false;
     ExecuterReinitialisation(kReinitialiser, [&] { Rempli = true; });
     EXPECT_FALSE(Rempli);
@@ -243,7 +247,7 @@ TEST_F(CheminModification, LeReglageComparePuisSuitLeChemin) {
     // Unchanged: False, nothing pushed, built or signalled, in either mode and with the local flag.
     for (bool Mode : {false, true}) {
         for (bool Local : {false, true}) {
-            ParRequetes = Mode;
+            ModeRequetes(Mode);
             EXPECT_FALSE(ModifierParametre<std::int32_t>(kValeur, Valeur, 5, Local, Requete));
         }
     }
@@ -251,7 +255,7 @@ TEST_F(CheminModification, LeReglageComparePuisSuitLeChemin) {
     EXPECT_TRUE(Signaux.empty());
 
     // Request mode without a data client: refused, the value stays.
-    ParRequetes = true;
+    ModeRequetes(true);
     EXPECT_FALSE(ModifierParametre<std::int32_t>(kValeur, Valeur, 6, false, Requete));
     EXPECT_EQ(Valeur, 5);
     EXPECT_EQ(Constructions, 1);
@@ -269,7 +273,7 @@ TEST_F(CheminModification, LeReglageComparePuisSuitLeChemin) {
     EXPECT_EQ(Signaux, (std::vector<TypeCodeTraitement>{kVolume, kVolume}));
 
     // Local mode without the flag.
-    ParRequetes = false;
+    ModeRequetes(false);
     EXPECT_TRUE(ModifierParametre<std::int32_t>(kValeur, Valeur, 51, false, Requete));
     EXPECT_EQ(Valeur, 51);
     EXPECT_EQ(Signaux.size(), 3u);
@@ -286,12 +290,12 @@ class CheminModificationBase : public ::testing::Test {
         E0::Creer(true);
         essai::DeclarerEssai<0>(base, ".CIV")->ProcSignalement1 = &Noter;
         DefinirNetBaseZero(&base);
-        DefinirSourceModeModifications([] { return false; });
+        Client.emplace(true);
         DefinirCrochetSignalerModification([this] { ++signaux; });
         Notes().clear();
     }
     void TearDown() override {
-        DefinirSourceModeModifications({});
+        Client.reset();
         DefinirCrochetSignalerModification({});
         DefinirNetBaseZero(nullptr);
         E0::Detruire();
@@ -320,6 +324,8 @@ class CheminModificationBase : public ::testing::Test {
 
     TNetBase base;
     int signaux = 0;
+    // The data client holding its exclusive mode: the change path works on the local tables.
+    std::optional<essai_client_identifie::TClientNonConnecte> Client;
 };
 
 TEST_F(CheminModificationBase, LaTableEstNoteeAvecLeGenreDuChangement) {

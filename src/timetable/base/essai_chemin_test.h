@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "clientserver/codec/codage.h"
+#include "clientserver/dataclient/essai_client_identifie_test.h"
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "clientserver/dataclient/ordre_modification.h"
 #include "clientserver/transport/essai_transport_test.h"
@@ -53,21 +54,15 @@ class TEssaiChemin : public ::testing::Test {
         DefinirCrochetSignalerModification([this] { Signaux.push_back(TraitementInitial()); });
     }
     void TearDown() override {
-        DefinirSourceModeModifications({});
         DefinirCrochetSignalerModification({});
         Fiche.reset();
         Pair.reset();
         EXPECT_EQ(NombreTraitements(), 0);
     }
 
-    // Local mode (the data client's answer is replaced) or back to the data client's request mode.
-    void ModeLocal(bool Local) {
-        if (Local) {
-            DefinirSourceModeModifications([] { return false; });
-        } else {
-            DefinirSourceModeModifications({});
-        }
-    }
+    // Local mode (the data client holds its exclusive mode, as the server's notice sets it) or back to
+    // request mode.
+    void ModeLocal(bool Local) { essai_client_identifie::ChangerModeLocal(Fiche->ClientDonnees(), Local); }
 
     // The answer of the peer to one request code.
     void Repondre(TypeCodeTraitement Code, std::uint8_t Resultat, std::vector<std::uint8_t> Donnees = {}) {

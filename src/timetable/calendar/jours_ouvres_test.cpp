@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
+#include "clientserver/dataclient/essai_client_identifie_test.h"
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/pile_traitements.h"
 #include "timetable/parameters/grille.h"
@@ -17,15 +19,17 @@ class JoursOuvres : public ::testing::Test {
   protected:
     void SetUp() override {
         Grille() = TGrille{};
-        DefinirSourceModeModifications([] { return false; });
+        ClientLocal.emplace(true);
         DefinirCrochetSignalerModification([this] { signaux.push_back(TraitementInitial()); });
     }
     void TearDown() override {
         Grille() = TGrille{};
-        DefinirSourceModeModifications({});
+        ClientLocal.reset();
         DefinirCrochetSignalerModification({});
         EXPECT_EQ(NombreTraitements(), 0);
     }
+    // The data client holding its exclusive mode: the change path works on the local tables.
+    std::optional<essai_client_identifie::TClientNonConnecte> ClientLocal;
     std::vector<TypeCodeTraitement> signaux;
 };
 

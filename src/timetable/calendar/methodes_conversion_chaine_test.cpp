@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "clientserver/dataclient/essai_client_identifie_test.h"
 #include "dataengines/xi/xi.h"
 #include "timetable/base/chemin_modification.h"
 #include "timetable/calendar/textes_typologie.h"
@@ -71,7 +74,7 @@ TEST(TextesTypologie, ReservedNames) {
 // The texts of the rows of the typologies table, after its local reset (Aucun, Cours, TD, TP, Option).
 TEST(TextesTypologie, RowsOfTheTable) {
     EXPECT_EQ(TexteTypologie(false), "");
-    DefinirSourceModeModifications([] { return false; });
+    std::optional<essai_client_identifie::TClientNonConnecte> ClientLocal{std::in_place, true};
     TUniteTable<VelTypologieCours>::Creer();
     ReinitialiserTableTypologies();
     ASSERT_EQ(XiNombreArticles(VelTypologieCours::Table), 5u);
@@ -87,7 +90,7 @@ TEST(TextesTypologie, RowsOfTheTable) {
     EXPECT_EQ(LibelleTypologie(99, false), "");
     EXPECT_EQ(XiNumeroCourant(VelTypologieCours::Table), 3u);  // the cursor is kept
     TUniteTable<VelTypologieCours>::Liberer();
-    DefinirSourceModeModifications({});
+    ClientLocal.reset();
 }
 
 TEST(PlacerControleApres, OffsetByThePrecedingRightEdge) {

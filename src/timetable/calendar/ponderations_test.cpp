@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
+#include "clientserver/dataclient/essai_client_identifie_test.h"
 #include "foundation/serialization/codage_fixe.h"
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/pile_traitements.h"
@@ -17,14 +19,16 @@ using TUnite = TUniteTable<TUnitePonderations>;
 class Ponderations : public ::testing::Test {
   protected:
     void SetUp() override {
-        DefinirSourceModeModifications([] { return false; });
+        ClientLocal.emplace(true);
         TUnite::Creer();
     }
     void TearDown() override {
         TUnite::Liberer();
-        DefinirSourceModeModifications({});
+        ClientLocal.reset();
         EXPECT_EQ(NombreTraitements(), 0);
     }
+    // The data client holding its exclusive mode: the change path works on the local tables.
+    std::optional<essai_client_identifie::TClientNonConnecte> ClientLocal;
     std::vector<std::int32_t> Valeurs() {
         std::vector<std::int32_t> v;
         for (bool ok = XiPremier(TUnitePonderations::Table, 2); ok;

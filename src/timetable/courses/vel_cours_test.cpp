@@ -64,6 +64,8 @@ class Cours : public essai_replique::TBaseEssai {
   protected:
     void SetUp() override {
         TBaseEssai::SetUp();
+        // The connected user: the code the data client identified with.
+        ClientLocal->Identifier("ABC");
         DefinirHorlogeDateHeure([this] { return Maintenant; });
         Grille() = TGrille{};
         ParametresBase().OptionCFA = 0;
@@ -130,8 +132,6 @@ class Cours : public essai_replique::TBaseEssai {
     }
 
     double Maintenant = 45600.25;
-    // The connected user: the code the data client identified with.
-    essai_client_identifie::TClientIdentifie Utilisateur{"ABC"};
     std::uint32_t Aucun = 0, TD = 0, Neutre = 0, Double = 0, Matiere = 0, Groupe = 0;
 
   private:
@@ -509,17 +509,20 @@ TEST_F(Cours, AChildsTypologyChangeReachesItsParent) {
 }
 
 TEST_F(Cours, SiteSelection) {
-    int consultations = 0;
-    DefinirSourceModeModifications([&consultations] {
-        ++consultations;
-        return false;
-    });
+    // An empty selection: nothing pushed, nothing asked (in request mode, no request is even tried).
+    int requetes = 0;
+    ClientLocal->Client().OnPreRequeteAuServeur = [&requetes](TKsClient&, std::uint32_t&) { ++requetes; };
     TSelection vide;
-    std::int32_t nombre = -1;
-    EXPECT_FALSE(ModifierSiteSelectionCours(vide, nombre, 2, ToutesSemaines()));
-    EXPECT_EQ(consultations, 0);  // nothing pushed, nothing asked
-    EXPECT_EQ(nombre, 0);
+    for (const bool local : {false, true}) {
+        SCOPED_TRACE(local ? "local mode" : "request mode");
+        ClientLocal->ModeLocal(local);
+        std::int32_t nombre = -1;
+        EXPECT_FALSE(ModifierSiteSelectionCours(vide, nombre, 2, ToutesSemaines()));
+        EXPECT_EQ(nombre, 0);
+    }
+    EXPECT_EQ(requetes, 0);
     EXPECT_TRUE(Signaux.empty());
+    std::int32_t nombre = -1;
 
     const std::uint32_t a =
         AjouterCours(1, [](TypeArticleCours& l) { l.DomainePotentiel = SemainesCours(1, 10); });

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "clientserver/dataclient/essai_client_identifie_test.h"
 #include "foundation/results/options_verification.h"
 #include "timetable/curricula/essai_curricula_test.h"
 
@@ -232,10 +235,10 @@ TEST(VelApportMatiere, OldFormats) {
     b.Base.SetVersion(Version(6, 0, 7));
     ASSERT_NE(dynamic_cast<TNetRelationApportMatiere*>(b.Table(kIndiceApportsMatieres)), nullptr);
     ASSERT_EQ(Nombre(VelApportMatiere::Table), 1u);
-    DefinirSourceModeModifications([] { return false; });
+    std::optional<essai_client_identifie::TClientNonConnecte> ClientLocal{std::in_place, true};
     TOptionsVerification o(OV_Globale, TypeOptionsVerification{OV_AvecCorrection}, false);
     e = b.Table(kIndiceApportsMatieres)->VerifierArticles(&o);
-    DefinirSourceModeModifications({});
+    ClientLocal.reset();
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(Nombre(VelApportMatiere::Table), 0u);
     ASSERT_EQ(e->NombreFils(), 1);

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "clientserver/codec/horloge.h"
+#include "clientserver/dataclient/essai_client_identifie_test.h"
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/pile_traitements.h"
 #include "timetable/calendar/libelles_heures.h"
@@ -47,7 +49,7 @@ class TEssaiParametres : public ::testing::Test {
   protected:
     void SetUp() override {
         DefinirHorlogeDateHeure([this] { return Maintenant; });
-        DefinirSourceModeModifications([] { return false; });
+        ClientLocal.emplace(true);
         InstallerExecuteursParametres();
         RemettreParametres();
         DefinirCrochetSignalerModification([this] { Signaux.push_back(TraitementInitial()); });
@@ -55,10 +57,12 @@ class TEssaiParametres : public ::testing::Test {
     void TearDown() override {
         DefinirCrochetSignalerModification({});
         RemettreParametres();
-        DefinirSourceModeModifications({});
+        ClientLocal.reset();
         DefinirHorlogeDateHeure({});
         EXPECT_EQ(NombreTraitements(), 0);
     }
+    // The data client holding its exclusive mode: the change path works on the local tables.
+    std::optional<essai_client_identifie::TClientNonConnecte> ClientLocal;
 
     double Maintenant = 45537.5;  // Monday 02/09/2024 12:00
     std::vector<TypeCodeTraitement> Signaux;

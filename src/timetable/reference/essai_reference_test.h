@@ -7,10 +7,12 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "clientserver/data/net_base.h"
+#include "clientserver/dataclient/essai_client_identifie_test.h"
 #include "i18n/changement_de_langue.h"
 #include "i18n/dictionnaire.h"
 #include "platform/files/modules.h"
@@ -29,17 +31,19 @@ class TEssaiReference : public ::testing::Test {
     void SetUp() override {
         DefinirNetBaseZero(&Base);
         NumerosTables().fill(-1);
-        DefinirSourceModeModifications([] { return false; });
+        ClientLocal.emplace(true);
         DefinirCrochetSignalerModification([this] { ++Signaux; });
         Ouvrir(Version(6, 0, 7, 2));
     }
     void TearDown() override {
         LibererTablesReplique();
-        DefinirSourceModeModifications({});
+        ClientLocal.reset();
         DefinirCrochetSignalerModification({});
         DefinirNetBaseZero(nullptr);
         EXPECT_EQ(NombreTraitements(), 0);
     }
+    // The data client holding its exclusive mode: the change path works on the local tables.
+    std::optional<essai_client_identifie::TClientNonConnecte> ClientLocal;
     // Declares the tables for V and creates them empty.
     void Ouvrir(const TypeVersion& V) {
         Base.SetVersion(V);

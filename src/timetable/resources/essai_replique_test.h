@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "clientserver/data/net_base.h"
+#include "clientserver/dataclient/essai_client_identifie_test.h"
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/essai_octets_test.h"
 #include "timetable/base/pile_traitements.h"
@@ -39,11 +41,11 @@ class TBaseEssai : public ::testing::Test {
         ServicesRessources().MotDePasseNouvelEnseignant = TypeMotDePasseNouvelEnseignant::Nom;
         RemettreParametres();
         ObtenirSites().InitialiserParametres();
-        DefinirSourceModeModifications([] { return false; });
+        ClientLocal.emplace(true);
         DefinirCrochetSignalerModification([this] { Signaux.push_back(TraitementInitial()); });
     }
     void TearDown() override {
-        DefinirSourceModeModifications({});
+        ClientLocal.reset();
         DefinirCrochetSignalerModification({});
         ServicesRessources() = TServicesRessources{};
         RemettreParametres();
@@ -51,6 +53,8 @@ class TBaseEssai : public ::testing::Test {
         DefinirNetBaseZero(nullptr);
         EXPECT_EQ(NombreTraitements(), 0);
     }
+    // The data client holding its exclusive mode: the change path works on the local tables.
+    std::optional<essai_client_identifie::TClientNonConnecte> ClientLocal;
 
     static void RemettreParametres() {
         ParametresBase().OptionCFA = 0;

@@ -387,7 +387,7 @@ TEST_F(Ressources, LookupsByNumberKindAndExternalNumber) {
 TEST_F(Ressources, ATeacherCreatedHereTakesItsStatusValuesAndItsPasswordByTheSetting) {
     VariablesParametres().Entiers[0] = 5000;  // kParametreServiceParDefaut
     VariablesParametres().Entiers[2] = 12;    // kParametreDetailService5
-    const essai_client_identifie::TClientIdentifie client("KXF");
+    ClientLocal->Identifier("KXF");
     ASSERT_TRUE(CreerRessource(GR_Enseignant, "Martin", "MA", "Paul", 0, 0, 0));
     const TypeArticleRessource* l = URessource::Ligne();
     // Its companions, among them the relation with itself.

@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "clientserver/data/net_base.h"
+#include "clientserver/dataclient/essai_client_identifie_test.h"
 #include "platform/streams/flux_memoire.h"
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/vel_net_base.h"
@@ -51,7 +53,7 @@ TEST(EchantillonEmploiDuTemps, LaSemaineDeMartinEnListeEtEnGrilleEgaleSesReponse
     const auto donnees = std::filesystem::temp_directory_path() / "echantillon_emploi_du_temps";
     ASSERT_EQ(LireBaseDepuisFlux(base, entree, donnees.string()), nullptr);
     // The server's default settings tree, built locally over the base (it carries none of its own).
-    DefinirSourceModeModifications([] { return false; });
+    std::optional<essai_client_identifie::TClientNonConnecte> ClientLocal{std::in_place, true};
     InitialiserParametresPublication();
 
     // MARTIN is the resource row at record 7 (.RES@3920 in the manifest).
@@ -176,7 +178,7 @@ TEST(EchantillonEmploiDuTemps, LaSemaineDeMartinEnListeEtEnGrilleEgaleSesReponse
                   "faut ");
     }
 
-    DefinirSourceModeModifications({});
+    ClientLocal.reset();
     SourcesPublication() = {};
     DefinirNetBaseZero(nullptr);
     RoutinesTables() = {};

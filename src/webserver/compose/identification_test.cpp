@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 
+#include "clientserver/dataclient/essai_client_identifie_test.h"
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/vel_net_base.h"
@@ -34,7 +36,7 @@ class Identification : public ::testing::Test, public essai_relations::TLignesEs
         v.Release = 7;
         Base.SetVersion(v);
         CreerTablesReplique();
-        DefinirSourceModeModifications([] { return false; });
+        ClientLocal.emplace(true);
         InitialiserParametresPublication();
         Secret = Enseignant("secret");
         SansMotDePasse = Enseignant("");
@@ -44,11 +46,13 @@ class Identification : public ::testing::Test, public essai_relations::TLignesEs
         Reponse = Xml::AjouterNoeud(Requete, "Reponse");
     }
     void TearDown() override {
-        DefinirSourceModeModifications({});
+        ClientLocal.reset();
         LibererTablesReplique();
         DefinirNetBaseZero(nullptr);
         RoutinesTables() = {};
     }
+    // The data client holding its exclusive mode: the change path works on the local tables.
+    std::optional<essai_client_identifie::TClientNonConnecte> ClientLocal;
 
     std::int32_t Enseignant(const std::string& MotDePasse) {
         const std::uint32_t r = Ressource(GR_Enseignant);

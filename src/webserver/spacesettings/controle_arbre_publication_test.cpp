@@ -9,10 +9,12 @@
 #include <cstring>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "clientserver/dataclient/essai_client_identifie_test.h"
 #include "webserver/spacesettings/controle_arbre_publication.h"
 #include "clientserver/data/custom_net_donnee.h"
 #include "foundation/results/puits_erreurs.h"
@@ -89,7 +91,7 @@ class ArbreCasse : public ::testing::TestWithParam<TArbreCasse> {
   protected:
     void SetUp() override {
         essai_base_publication::Ouvrir(Base);
-        DefinirSourceModeModifications([] { return false; });
+        ClientLocal.emplace(true);
         Inserer({1, 0, "Divers"});
         Inserer({2, 1, "NomEtablissement", gnChaine,
                  "Lyc\xe9"
@@ -98,10 +100,12 @@ class ArbreCasse : public ::testing::TestWithParam<TArbreCasse> {
             Inserer(l);
     }
     void TearDown() override {
-        DefinirSourceModeModifications({});
+        ClientLocal.reset();
         SourcesPublication() = {};
         essai_base_publication::Fermer();
     }
+    // The data client holding its exclusive mode: the change path works on the local tables.
+    std::optional<essai_client_identifie::TClientNonConnecte> ClientLocal;
 
     // The row added as the network layer adds a row read from a base.
     static void Inserer(const TLigneArbre& L) {

@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "clientserver/codec/horloge.h"
+#include "clientserver/dataclient/essai_client_identifie_test.h"
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/echantillon_test.h"
 #include "timetable/global/fiche_globales.h"
@@ -70,7 +72,7 @@ TEST(EchantillonPublication, TheWeeklyUpdateClosesThePassedWeeksOfTheGeneralPara
     InstallerTablePublication();
     TVelNetBase base;
     ASSERT_NO_FATAL_FAILURE(echantillon::Charger(base, "echantillon_cloture"));
-    DefinirSourceModeModifications([] { return false; });
+    std::optional<essai_client_identifie::TClientNonConnecte> ClientLocal{std::in_place, true};
     const TDateHeure mercrediSemaine5 = ParametresBase().PremiereDate + 4 * 7 + 2 + 0.5;
     DefinirHorlogeDateHeure([mercrediSemaine5] { return mercrediSemaine5; });
 
@@ -88,7 +90,7 @@ TEST(EchantillonPublication, TheWeeklyUpdateClosesThePassedWeeksOfTheGeneralPara
     EXPECT_EQ(periode(), std::string(4, '1') + std::string(48, '0'));
 
     DefinirHorlogeDateHeure(nullptr);
-    DefinirSourceModeModifications(nullptr);
+    ClientLocal.reset();
     SourcesPublication() = {};
     DefinirNetBaseZero(nullptr);
     RoutinesTables() = {};

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "clientserver/data/custom_net_donnee.h"
+#include "clientserver/dataclient/essai_client_identifie_test.h"
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/vel_net_base.h"
@@ -24,13 +27,15 @@ class ParametresPublicationTable : public testing::Test {
   protected:
     void SetUp() override {
         essai_base_publication::Ouvrir(base_);
-        DefinirSourceModeModifications([] { return false; });
+        ClientLocal.emplace(true);
     }
     void TearDown() override {
-        DefinirSourceModeModifications({});
+        ClientLocal.reset();
         SourcesPublication() = {};
         essai_base_publication::Fermer();
     }
+    // The data client holding its exclusive mode: the change path works on the local tables.
+    std::optional<essai_client_identifie::TClientNonConnecte> ClientLocal;
     TVelNetBase base_;
 };
 

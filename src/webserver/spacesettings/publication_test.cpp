@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "clientserver/data/custom_net_donnee.h"
+#include "clientserver/dataclient/essai_client_identifie_test.h"
 #include "foundation/results/puits_erreurs.h"
 #include "foundation/serialization/codage_fixe.h"
 #include "timetable/base/chemin_modification.h"
@@ -29,20 +31,22 @@ class Publication : public ::testing::Test {
   protected:
     void SetUp() override {
         essai_base_publication::Ouvrir(Base);
-        DefinirSourceModeModifications([] { return false; });
+        ClientLocal.emplace(true);
         DefinirCrochetSignalerModification([this] { ++Signaux; });
         SourcesPublication().MotCleEspace = [](std::int32_t e) {
             return std::string(e == 0 ? "prof" : e == 1 ? "etu" : "inv");
         };
     }
     void TearDown() override {
-        DefinirSourceModeModifications({});
+        ClientLocal.reset();
         DefinirCrochetSignalerModification({});
         SourcesPublication() = {};
         VariablesParametres().NomEtablissement.clear();
         ObtenirSites().InitialiserParametres();
         essai_base_publication::Fermer();
     }
+    // The data client holding its exclusive mode: the change path works on the local tables.
+    std::optional<essai_client_identifie::TClientNonConnecte> ClientLocal;
 
     static std::uint32_t NombreNoeuds() { return XiNombreArticles(TableXiPublication()); }
 

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "clientserver/dataclient/essai_client_identifie_test.h"
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/vel_net_base.h"
@@ -34,7 +36,7 @@ class ComposeursPublication : public testing::Test, public essai_relations::TLig
   protected:
     void SetUp() override {
         essai_base_publication::Ouvrir(Base);
-        DefinirSourceModeModifications([] { return false; });
+        ClientLocal.emplace(true);
         InitialiserParametresPublication();
         Enseignant = Ressource(GR_Enseignant);
         URessource::Ligne()->MotDePasse.Affecter("secret");
@@ -47,9 +49,11 @@ class ComposeursPublication : public testing::Test, public essai_relations::TLig
     }
     void TearDown() override {
         SourcesPublication() = {};
-        DefinirSourceModeModifications({});
+        ClientLocal.reset();
         essai_base_publication::Fermer();
     }
+    // The data client holding its exclusive mode: the change path works on the local tables.
+    std::optional<essai_client_identifie::TClientNonConnecte> ClientLocal;
     std::unique_ptr<Objet_SessionutilisateurXML> Ouvrir(int Espace, std::string* Reponse = nullptr) {
         auto u = std::make_unique<Objet_SessionutilisateurXML>(2, "Cle1aaaaaaaaaaaa", "Cle2bbbbbbbbbbbb",
                                                                kCle3, services);
