@@ -16,7 +16,8 @@
 // login dialog: when the dialog the start-up made is shown, it writes "licence <state> <oui|non>" (the
 // connection state then, and whether the dialog shown is the one the start-up made) and "planning <the
 // dialog's planning line>" (UTF-8), then either types the
-// code and password in the dialog and clicks "Valider", or opens a modal box over it (a message box, or the
+// code and password in the dialog and clicks "Valider" (once the dialog is on the display; again, writing
+// "reprise", while the dialog still waits five seconds later), or opens a modal box over it (a message box, or the
 // password dialog of the local users), writing "modale" when it opens and "modale finie" when it returns.
 // The program's exit code is the probe's. With TV_SONDE_CAPTURE naming a PNG file, once the connection
 // reaches state 30 (the base published) and the main window shows, the probe takes that window as the display
@@ -27,9 +28,11 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -125,21 +128,28 @@ class TUtilisateurLogin : public QObject {
                     "licence %d %s\n", ecran != nullptr ? ecran->EtatClient() : -1,
                     application != nullptr && application->EcranLicenceFenetre() == dialogue ? "oui" : "non");
                 std::fflush(stdout);
-                // Once the dialog is shown, as a user would.
-                QTimer::singleShot(0, dialogue, [this, dialogue] { Agir(*dialogue); });
+                // Once the dialog is on the display, as a user would: on a real X server the window is
+                // mapped some time after Show, and input sent before that is lost.
+                AttendreAffichage(dialogue);
             }
         return QObject::eventFilter(Objet, Evenement);
     }
 
   private:
+    void AttendreAffichage(TEcranLicence* Dialogue) {
+        QWindow* fenetre = Dialogue->windowHandle();
+        if (fenetre != nullptr && fenetre->isExposed()) {
+            Agir(*Dialogue);
+            return;
+        }
+        QTimer::singleShot(20, Dialogue, [this, Dialogue] { AttendreAffichage(Dialogue); });
+    }
+
     void Agir(TEcranLicence& Dialogue) {
         std::printf("planning %s\n", Dialogue.LabelNomPlanning->text().toUtf8().constData());
         std::fflush(stdout);
         if (Action_ == "--connexion") {
-            QTest::keyClicks(Dialogue.EditLogin, QString::fromStdString(Code_));
-            QTest::keyClick(Dialogue.EditLogin, Qt::Key_Return);
-            QTest::keyClicks(Dialogue.EditMotDePasse, QString::fromStdString(MotDePasse_));
-            QTest::mouseClick(Dialogue.BtnValider, Qt::LeftButton);
+            Saisir(Dialogue);
             return;
         }
         std::puts("modale");
@@ -157,8 +167,28 @@ class TUtilisateurLogin : public QObject {
         std::fflush(stdout);
     }
 
+    // Types the code and password and clicks "Valider". On a loaded machine a real X server can lose that
+    // input (the dialog still waits a few seconds later): then, as a user would, the probe empties the fields
+    // and types again, writing "reprise", at most four more times.
+    void Saisir(TEcranLicence& Dialogue) {
+        Dialogue.EditLogin->clear();
+        Dialogue.EditMotDePasse->clear();
+        QTest::keyClicks(Dialogue.EditLogin, QString::fromStdString(Code_));
+        QTest::keyClick(Dialogue.EditLogin, Qt::Key_Return);
+        QTest::keyClicks(Dialogue.EditMotDePasse, QString::fromStdString(MotDePasse_));
+        QTest::mouseClick(Dialogue.BtnValider, Qt::LeftButton);
+        QPointer<TEcranLicence> dialogue(&Dialogue);
+        QTimer::singleShot(5000, this, [this, dialogue] {
+            if (dialogue == nullptr || !dialogue->isVisible() || ++Reprises_ > 4) return;
+            std::puts("reprise");
+            std::fflush(stdout);
+            Saisir(*dialogue);
+        });
+    }
+
     std::string Action_, Code_, MotDePasse_;
     bool Vu_ = false;
+    int Reprises_ = 0;
 };
 
 // Takes the main window into Fichier once the base is published and the window shows (see above).
