@@ -419,12 +419,12 @@ void TKSSkinPanelTitre::AppliquerSkin(TKSbsSkinData* SkinData) {
         SetColor(jeu[5]);
         SetCouleurDebutDegrade(jeu[5]);
         SetCouleurFinDegrade(jeu[3]);
-        AppliquerPoliceSkin(this, SkinData->Police(3));
+        AppliquerPoliceSkin(this, *SkinData, 3);
     } else {
         SetColor(jeu[3]);
         SetCouleurDebutDegrade(jeu[3]);
         SetCouleurFinDegrade(jeu[3]);
-        AppliquerPoliceSkin(this, SkinData->Police(5));
+        AppliquerPoliceSkin(this, *SkinData, 5);
     }
     Disposer();
 }
@@ -456,11 +456,10 @@ void TKSSkinPanelTitreDlg::AppliquerSkin(TKSbsSkinData* SkinData) {
     const TJeuxCouleurs& jeu = SkinData->SkinJeuxCouleurs();
     if (Active_) {
         SetColor(jeu[5]);
-        AppliquerPoliceSkin(this, SkinData->Police(3));
-        CouleurTexteTitre(this, Qt::white);
+        AppliquerPoliceSkin(this, *SkinData, 3);
     } else {
         SetColor(jeu[3]);
-        AppliquerPoliceSkin(this, SkinData->Police(6));
+        AppliquerPoliceSkin(this, *SkinData, 6);
         CouleurTexteTitre(this, CouleurQt(jeu[0]));
     }
     SetCouleurDebutDegrade(Color());

@@ -162,7 +162,7 @@ class TKSCustomPanelTitre : public TKSCustomPanelArrondi {
          AfficherCoursSelection_ = true;
     bool Degrade_ = true, EnDisposition_ = false;
     QString IdentifiantAide_, HintBoutonAide_;
-    TCouleur CouleurDebutDegrade_ = 0xFF0000, CouleurFinDegrade_ = 0x008000, Couleur_ = 0x737373;
+    TCouleur CouleurDebutDegrade_ = 0x0000FF, CouleurFinDegrade_ = 0x008000, Couleur_ = 0x737373;
     QPointer<QWidget> Survole_;
     QPoint DernierPoint_;
     std::unique_ptr<IKSMinuterie> MinuterieAfficher_, MinuterieCacher_;

@@ -232,6 +232,67 @@ TEST(PanelTitre, SkinnedBandsTakeTheirColoursFromTheSkin) {
     EXPECT_EQ(dialogue.Color(), jeu[3]);
     EXPECT_EQ(dialogue.CouleurFinDegrade(), jeu[3]);
     EXPECT_EQ(dialogue.palette().color(QPalette::WindowText), CouleurQt(jeu[0]));
+    dialogue.SetActive(true);
+    EXPECT_EQ(dialogue.palette().color(QPalette::WindowText), QColor(Qt::white));
+}
+
+// The text colour comes with the skin font: a secondary band is bold black on colour 3, a main band bold
+// white on its gradient; a colour given to a skin font reaches the band. Checked on the painted pixels of
+// the title, where the band's own default (white) would show through if the colour were lost.
+TEST(PanelTitre, SkinnedBandsPaintTheirTitleInTheSkinFontsColour) {
+    TKSbsSkinData skin;
+    skin.SetSkinJeuxCouleurs(JeuPredefini(3));
+    QFont grande(QStringLiteral("Arial"));
+    grande.setPointSize(28);
+    grande.setBold(true);
+    skin.DefinirPolice(grande, 5);
+    skin.DefinirPolice(grande, 3);
+    const auto couleursDuTitre = [](QWidget& bande) {
+        bande.resize(300, 60);
+        bande.ensurePolished();
+        QImage image(bande.size(), QImage::Format_RGB32);
+        image.fill(QColor(255, 0, 255));  // outside the rounded band: neither black nor white
+        bande.render(&image);
+        int noirs = 0, blancs = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() < 40 && c.green() < 40 && c.blue() < 40) ++noirs;
+                if (c.red() > 215 && c.green() > 215 && c.blue() > 215) ++blancs;
+            }
+        return std::pair{noirs, blancs};
+    };
+    TKSSkinPanelTitre secondaire;
+    secondaire.SetTypeTitre(EnumTypeTitre::TT_Secondaire);
+    secondaire.SetCaption(QStringLiteral("Affectations"));
+    secondaire.SetKSSkinData(&skin);
+    EXPECT_EQ(secondaire.palette().color(QPalette::WindowText), QColor(Qt::black));
+    const auto [noirsSecondaire, blancsSecondaire] = couleursDuTitre(secondaire);
+    EXPECT_GT(noirsSecondaire, 50);
+    EXPECT_LT(blancsSecondaire, noirsSecondaire / 4);  // the outline's light edge only
+
+    TKSSkinPanelTitre principal;
+    principal.SetCaption(QStringLiteral("Affectations"));
+    principal.SetKSSkinData(&skin);
+    EXPECT_EQ(principal.palette().color(QPalette::WindowText), QColor(Qt::white));
+    EXPECT_GT(couleursDuTitre(principal).second, 50);
+
+    skin.DefinirCouleurPolice(QColor(Qt::red), 5);
+    principal.SetTypeTitre(EnumTypeTitre::TT_Secondaire);
+    EXPECT_EQ(principal.palette().color(QPalette::WindowText), QColor(Qt::red));
+}
+
+// The gradient's default colours, #FF0000 (red) to #008000 (green), as colour values (red in the low byte).
+TEST(PanelTitre, TheDefaultGradientRunsFromRedToGreen) {
+    TKSCustomPanelTitre bande;
+    EXPECT_EQ(CouleurQt(bande.CouleurDebutDegrade()), QColor(255, 0, 0));
+    EXPECT_EQ(CouleurQt(bande.CouleurFinDegrade()), QColor(0, 128, 0));
+    bande.resize(200, 20);
+    QImage image(bande.size(), QImage::Format_RGB32);
+    bande.render(&image);
+    const QColor gauche = image.pixelColor(1, 10);
+    EXPECT_GT(gauche.red(), 200);
+    EXPECT_LT(gauche.blue(), 60);
 }
 
 }  // namespace

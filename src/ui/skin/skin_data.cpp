@@ -18,9 +18,11 @@ QFont PoliceParDefaut(bool Gras) {
 }  // namespace
 
 TKSbsSkinData::TKSbsSkinData(QObject* Owner) : QObject(Owner) {
-    // Fonts 3, 5 and 6 are bold (title bands); the colours are the controls' (white for 3, black else).
-    for (int i = 0; i < 7; ++i)
+    // Fonts 3, 5 and 6 are bold (title bands); font 3 is white, the others black.
+    for (int i = 0; i < 7; ++i) {
         Polices_[i] = PoliceParDefaut(i == 3 || i == 5 || i == 6);
+        CouleursPolices_[i] = i == 3 ? QColor(Qt::white) : QColor(Qt::black);
+    }
 }
 
 TKSbsSkinData::~TKSbsSkinData() = default;
@@ -33,6 +35,15 @@ QFont TKSbsSkinData::Police(int Index) {
 
 void TKSbsSkinData::DefinirPolice(const QFont& Police, int Index) {
     Polices_[Index] = Police;
+}
+
+QColor TKSbsSkinData::CouleurPolice(int Index) const {
+    auto it = CouleursPolices_.find(Index);
+    return it == CouleursPolices_.end() ? QColor(Qt::black) : it->second;
+}
+
+void TKSbsSkinData::DefinirCouleurPolice(const QColor& Couleur, int Index) {
+    CouleursPolices_[Index] = Couleur;
 }
 
 bool TKSbsSkinData::EstBitmapExclu(std::string_view Nom) {

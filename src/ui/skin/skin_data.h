@@ -16,10 +16,15 @@
 // (an empty picture counts as one) the rest are left as they are and the answer is false.
 // EstBitmapExclu: the upper-cased name contains "MASK" or "CI_" (masks and pictures that keep their colours).
 //
-// Fonts: index 0..6 (Police creates a default font, Arial 8, at a missing index). The skin data is a QObject
-// so that the components holding it (controls, the colour dialog) forget it when it is destroyed.
+// Fonts: index 0..6, each with its colour (Police creates a default font, Arial 8, at a missing index;
+// CouleurPolice answers black for an index without a colour of its own). Defaults: 0, 1, 2 and 4 regular
+// black (radio buttons, check boxes, -, group boxes), 3 bold white (main title bands, the active band of
+// skinned forms), 5 bold black (secondary title bands), 6 bold in the default text colour, black (the
+// inactive band of skinned forms). The skin data is a QObject so that the components holding it (controls,
+// the colour dialog) forget it when it is destroyed.
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QObject>
@@ -84,6 +89,8 @@ class TKSbsSkinData : public QObject {
 
     QFont Police(int Index);
     void DefinirPolice(const QFont& Police, int Index);
+    QColor CouleurPolice(int Index) const;
+    void DefinirCouleurPolice(const QColor& Couleur, int Index);
 
     // The skin's pictures and their names (parallel lists), filled from the skin package.
     std::vector<QImage> Images;
@@ -106,4 +113,5 @@ class TKSbsSkinData : public QObject {
 
     TJeuxCouleurs SkinJeuxCouleurs_;
     std::map<int, QFont> Polices_;
+    std::map<int, QColor> CouleursPolices_;
 };

@@ -60,7 +60,8 @@ void TKSCustomSkinnable::AssurerSkin() {
     if (!EstSkinne()) ChercherSkin();
 }
 
-void AppliquerPoliceSkin(QWidget* Control, const QFont& Police) {
+void AppliquerPoliceSkin(QWidget* Control, TKSbsSkinData& SkinData, int Index) {
+    const QFont Police = SkinData.Police(Index);
     QFont police = Control->font();
     bool change = false;
     if (police.family() != Police.family()) police.setFamily(Police.family()), change = true;
@@ -71,4 +72,10 @@ void AppliquerPoliceSkin(QWidget* Control, const QFont& Police) {
     if (police.underline() != Police.underline()) police.setUnderline(Police.underline()), change = true;
     if (police.strikeOut() != Police.strikeOut()) police.setStrikeOut(Police.strikeOut()), change = true;
     if (change) Control->setFont(police);
+    const QColor couleur = SkinData.CouleurPolice(Index);
+    if (Control->palette().color(QPalette::WindowText) != couleur) {
+        QPalette palette = Control->palette();
+        palette.setColor(QPalette::WindowText, couleur);
+        Control->setPalette(palette);
+    }
 }

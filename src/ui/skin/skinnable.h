@@ -91,5 +91,6 @@ class TKSSkinnableDelegue : public IKSSkinnable {
     TKSCustomSkinnable Skinnable_;
 };
 
-// The skin font onto a control's font, each attribute only where it differs (no needless change events).
-void AppliquerPoliceSkin(QWidget* Control, const QFont& Police);
+// The skin font of that index onto a control: its name, size, style and colour (the palette's text colour),
+// each only where it differs (no needless change events).
+void AppliquerPoliceSkin(QWidget* Control, TKSbsSkinData& SkinData, int Index);

@@ -385,7 +385,7 @@ void TKSSkinCheckBox::AppliquerSkin(TKSbsSkinData* SkinData) {
     if (!ParentColor()) SetColor(jeu[0]);
     SetCouleurCoche(jeu[5]);
     SetCouleurEnfonce(jeu[3]);
-    if (Skinnable_.GetUseSkinFont()) AppliquerPoliceSkin(this, SkinData->Police(1));
+    if (Skinnable_.GetUseSkinFont()) AppliquerPoliceSkin(this, *SkinData, 1);
 }
 
 void TKSSkinCheckBox::paintEvent(QPaintEvent* Evenement) {
@@ -407,7 +407,7 @@ void TKSSkinRadioButton::AppliquerSkin(TKSbsSkinData* SkinData) {
     const TJeuxCouleurs& jeu = SkinData->SkinJeuxCouleurs();
     if (!ParentColor()) SetColor(jeu[0]);
     SetCouleurCoche(jeu[5]);
-    if (Skinnable_.GetUseSkinFont()) AppliquerPoliceSkin(this, SkinData->Police(0));
+    if (Skinnable_.GetUseSkinFont()) AppliquerPoliceSkin(this, *SkinData, 0);
 }
 
 void TKSSkinRadioButton::paintEvent(QPaintEvent* Evenement) {

@@ -379,6 +379,11 @@ TEST(CasesSkin, SkinColoursAndFonts) {
     EXPECT_EQ(cb.CouleurEnfonce(), jeu[3]);
     EXPECT_TRUE(cb.ParentColor());
     EXPECT_EQ(cb.font().pointSize(), 11);
+    EXPECT_EQ(cb.palette().color(QPalette::WindowText), QColor(Qt::black));
+    skin.DefinirCouleurPolice(QColor(Qt::blue), 1);
+    TKSSkinCheckBox bleue;
+    bleue.SetKSSkinData(&skin);
+    EXPECT_EQ(bleue.palette().color(QPalette::WindowText), QColor(Qt::blue));
     TKSSkinRadioButton rb;
     rb.SetColor(0x123456);
     rb.SetKSSkinData(&skin);

@@ -98,7 +98,7 @@ void TKSCustomGroupBox::paintEvent(QPaintEvent*) {
     if (texte.isEmpty()) return;
     peintre.fillRect(texte, fond);
     peintre.setFont(font());
-    peintre.setPen(isEnabled() ? QColor(Qt::black) : CouleurQt(CouleurCaptionInactive));
+    peintre.setPen(isEnabled() ? palette().color(QPalette::WindowText) : CouleurQt(CouleurCaptionInactive));
     peintre.drawText(texte, Qt::TextSingleLine | Qt::TextShowMnemonic | Qt::AlignLeft | Qt::AlignTop,
                      Caption_);
 }
@@ -139,7 +139,7 @@ TKSSkinGroupBox::~TKSSkinGroupBox() {
 void TKSSkinGroupBox::AppliquerSkin(TKSbsSkinData* SkinData) {
     if (SkinData == nullptr) return;
     Arrondi().CouleurBordure().SetCouleurActive(SkinData->SkinJeuxCouleurs()[3]);
-    if (Skinnable_.GetUseSkinFont()) AppliquerPoliceSkin(this, SkinData->Police(4));
+    if (Skinnable_.GetUseSkinFont()) AppliquerPoliceSkin(this, *SkinData, 4);
     update();
 }
 

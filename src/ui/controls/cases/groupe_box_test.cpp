@@ -141,6 +141,21 @@ TEST(GroupeBox, SkinnedOutlineAndFont) {
     EXPECT_EQ(box.Arrondi().CouleurBordure().CouleurInactive(), 0xB3B3B3u);
     EXPECT_EQ(box.font().pointSize(), 12);
     EXPECT_EQ(box.ZoneClient().top(), box.BorderWidth() + box.HauteurTexte());
+    // The caption is painted in the skin font's colour.
+    TKSSkinGroupBox rouge;
+    skin.DefinirCouleurPolice(QColor(Qt::red), 4);
+    rouge.SetCaption(QStringLiteral("MMMMMMMM"));
+    rouge.resize(200, 60);
+    rouge.SetKSSkinData(&skin);
+    QImage image(rouge.size(), QImage::Format_RGB32);
+    rouge.render(&image);
+    int rouges = 0;
+    for (int y = 0; y < rouge.HauteurTexte(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 180 && c.green() < 80 && c.blue() < 80) ++rouges;
+        }
+    EXPECT_GT(rouges, 10);
     // A box put in a skinned parent takes its skin at once.
     TKSSkinGroupBox parent;
     parent.SetKSSkinData(&skin);
