@@ -1,10 +1,11 @@
 // The named-column list widget on the offscreen platform: the modification chain through real in-place
 // entry fields, typed into with the test library (Tab to the next column, Enter to the next row, Escape
-// ends), and the hint of a column header.
+// ends), the hint of a column header and the named cursor shown over it.
 #include "ui/lists/krn_string_list.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -12,8 +13,12 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
+#include <string>
 #include <utility>
 
+#include "platform/files/modules.h"
+#include "ui/controls/curseurs.h"
 #include "ui/lists/saisie/saisie_en_place.h"
 
 namespace {
@@ -86,6 +91,54 @@ TEST(KrnStringList, ChainThroughEntryFields) {
     EXPECT_EQ(n.BulleColonne(1, 0), QString());
     n.OnKrnHint = [](std::int32_t, std::int32_t) { return QStringLiteral("h"); };
     EXPECT_EQ(n.BulleColonne(0, 0), QStringLiteral("h"));
+}
+
+// A cursor picture whose hot spot tells which named cursor it is.
+std::string PngCurseurListe(int HotSpot) {
+    QImage image(QSize(16, 16), QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    image.setText(QStringLiteral("HotSpotX"), QString::number(HotSpot));
+    image.setText(QStringLiteral("HotSpotY"), QString::number(HotSpot));
+    QByteArray octets;
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::WriteOnly);
+    image.save(&tampon, "PNG");
+    return octets.toStdString();
+}
+
+// Over a header cell whose column has a hint the list shows the named cursor HintCursor (2, the right-click
+// cursor, unless set otherwise); elsewhere the default cursor comes back.
+TEST(KrnStringList, HeaderHintShowsTheNamedHintCursor) {
+    auto ressources = std::make_shared<plateforme::TRessourcesModule>();
+    ressources->Ressources["CURSOR"] = {{"CurseurDoubleClic", PngCurseurListe(5)},
+                                        {"CurseurClicDroit", PngCurseurListe(3)}};
+    const plateforme::THandleModule module = plateforme::ChargerModuleDonnees("curseurs_liste.rcc", ressources);
+    const plateforme::THandleModule precedent = plateforme::FindResourceHInstance(plateforme::HInstance());
+    plateforme::DefinirModuleDeRessources(plateforme::HInstance(), module);
+    {
+        TKrnStringList liste;  // loads the named cursors from the module installed now
+        liste.resize(300, 200);
+        TKrnStringListeNoyau& n = liste.Colonnes();
+        n.SetRowCount(3);
+        n.ShowKrnHint = true;
+        n.AjouterColonne("Nom", 80, "Le nom", {});
+        n.AjouterColonne("Prenom", 80, {}, {});
+        n.SetFixedCols(0);
+        QWidget& vue = *liste.viewport();
+
+        n.SourisDeplacee(0, 20, 5);  // header of "Nom", which has a hint
+        EXPECT_EQ(vue.cursor().shape(), Qt::BitmapCursor);
+        EXPECT_EQ(vue.cursor().hotSpot(), QPoint(3, 3));
+        n.SourisDeplacee(0, 100, 5);  // header of "Prenom": no hint
+        EXPECT_EQ(vue.cursor().shape(), Qt::ArrowCursor);
+        n.HintCursor = 1;
+        n.SourisDeplacee(0, 20, 5);
+        EXPECT_EQ(vue.cursor().hotSpot(), QPoint(5, 5));
+        n.SourisDeplacee(0, 20, 40);  // a record's cell
+        EXPECT_EQ(vue.cursor().shape(), Qt::ArrowCursor);
+    }
+    plateforme::DefinirModuleDeRessources(plateforme::HInstance(), precedent == plateforme::HInstance() ? 0 : precedent);
+    plateforme::LibererModule(module);
 }
 
 }  // namespace

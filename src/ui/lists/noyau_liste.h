@@ -160,6 +160,9 @@ class TKrnListeNoyau {
     bool DefaulTKrnDrawing = true;
     bool Editable = true;
     bool ShowKrnHint = false;
+    // The named cursor (1..28) shown over a header cell that has a hint: 2, the right-click cursor, unless
+    // a list says otherwise (HintCursor of the named-column lists).
+    virtual int NumeroCurseurHint() const { return 2; }
     bool ShowKrnLigne = false;
     bool TabStop = true;
     // The list font's colour and the role colours, resolved by the widget (tests set them).

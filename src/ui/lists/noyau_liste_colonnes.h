@@ -80,6 +80,7 @@ class TKrnStringListeNoyau : public TKrnListeNoyau {
     // The cell being entered by the modification chain, (-1, -1) otherwise.
     TListCoord CelluleEnSaisie() const { return EnSaisie_; }
     int HintCursor = 2;
+    int NumeroCurseurHint() const override { return HintCursor; }
     // The system's vertical scroll-bar width (the widget sets it).
     int LargeurBarreSysteme = 16;
 
