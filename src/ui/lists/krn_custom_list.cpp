@@ -14,6 +14,7 @@
 #include "ui/controls/curseurs.h"
 #include "ui/controls/dessin.h"
 #include "ui/controls/menus/popup_menu.h"
+#include "ui/dialogs/cadre.h"
 #include "ui/lists/fantome.h"
 
 namespace {
@@ -81,7 +82,11 @@ void TKrnCustomList::AppliquerStyle() {
     MettreAJourBarres();
 }
 
-QWidget* TKrnCustomList::ConteneurDeListe() const { return window(); }
+QWidget* TKrnCustomList::ConteneurDeListe() const {
+    for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget())
+        if (w->isWindow() || dynamic_cast<TKSCustomFrame*>(w) != nullptr) return w;
+    return nullptr;
+}
 
 QWidget* TKrnCustomList::WidgetListe() { return viewport(); }
 

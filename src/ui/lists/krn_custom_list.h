@@ -33,7 +33,8 @@ class TKrnCustomList : public QAbstractScrollArea, public IListeSaisie, public I
     TKSPopupMenu* PopupMenu = nullptr;
     // Applies the core's ScrollBars and BorderStyle to the window.
     void AppliquerStyle();
-    // The form or frame the list belongs to (its first window ancestor).
+    // The form or frame the list belongs to: its nearest ancestor that is a window or a skinned frame
+    // (TKSCustomFrame); nullptr for a list without one.
     QWidget* ConteneurDeListe() const;
 
     // IListeSaisie

@@ -1,6 +1,7 @@
 // The list grid widget on the offscreen platform: keys and clicks reach the core (Page Down, Ctrl+End,
 // arrows), a press while an entry field is open only validates it, the wheel scrolls, the cell rectangle
-// the entry fields open over, and the process's ghost window during a drag out of the list.
+// the entry fields open over, the process's ghost window during a drag out of the list, and the form or
+// frame a list belongs to.
 #include "ui/lists/krn_custom_list.h"
 
 #include <QScrollBar>
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/dialogs/cadre.h"
 #include "ui/lists/fantome.h"
 #include "ui/lists/saisie_en_cours.h"
 
@@ -98,6 +100,19 @@ TEST(KrnCustomList, DragOutOfTheListDeletes) {
     QTest::mouseRelease(b.Liste.viewport(), Qt::LeftButton, {}, QPoint(depart.x(), 400));
     EXPECT_EQ(Fantome(), nullptr);
     EXPECT_EQ(b.Suppressions, 1);
+}
+
+// The list's container is its nearest form or skinned frame, through plain panels; none without either.
+TEST(KrnCustomList, ContainerIsTheNearestFormOrFrame) {
+    QWidget fiche;
+    auto* panneau = new QWidget(&fiche);
+    auto* listeDeFiche = new TKrnDrawList(panneau);
+    auto* cadre = new TKSFrame(panneau);
+    auto* listeDeCadre = new TKrnDrawList(new QWidget(cadre));
+    EXPECT_EQ(listeDeFiche->ConteneurDeListe(), &fiche);
+    EXPECT_EQ(listeDeCadre->ConteneurDeListe(), cadre);
+    TKrnDrawList seule;
+    EXPECT_EQ(seule.ConteneurDeListe(), nullptr);
 }
 
 }  // namespace

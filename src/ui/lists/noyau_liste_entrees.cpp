@@ -49,7 +49,7 @@ bool TKrnListeNoyau::ToucheEnfoncee(int Touche, unsigned Etat) {
         switch (Touche) {
             case Qt::Key_PageUp: nouveau.Y = TopRow(); break;
             case Qt::Key_PageDown: nouveau.Y = DerniereLigneVisible(); break;
-            case Qt::Key_End: nouveau = {std::max(FixedCols_, ColCount_ - RightFixedCols_ - 1), RowCount_ - 1}; break;
+            case Qt::Key_End: nouveau = {std::max(FixedCols_, ColCount_ - 1), RowCount_ - 1}; break;
             case Qt::Key_Home: nouveau = {FixedCols_, FixedRows_}; break;
             case Qt::Key_Up:
                 if (TopRow() > FixedRows_) --tl.Y;
@@ -199,8 +199,7 @@ void TKrnListeNoyau::SourisEnfoncee(TBoutonListe Bouton, unsigned Etat, int X, i
         return;
     }
     if (Bouton != TBoutonListe::Gauche) return;
-    if (DoubleClic && OnDblClick) OnDblClick();
-    // An open entry field: the press only validates it.
+    // An open entry field: the press only validates it (no double-click event either).
     if (EntreeEnCours()) {
         TerminerSaisie(false);
         return;
@@ -209,6 +208,12 @@ void TKrnListeNoyau::SourisEnfoncee(TBoutonListe Bouton, unsigned Etat, int X, i
         Vue_.PrendreFocus();
         return;
     }
+    // A double-click that starts the modification chain raises its event once the chain has ended or was
+    // refused; any other double-click raises it before the press is handled.
+    const bool chaineModification = DoubleClic && (Etat & (ssShift | ssCtrl | ssAlt)) == 0 &&
+                                    cellule.Y >= 0 && EstLigneDonnees(cellule.Y) &&
+                                    AOptionKrn(AvecModification) && Editable;
+    if (DoubleClic && !chaineModification && OnDblClick) OnDblClick();
     if (BulleAffichee_) return;
     Recherche_.clear();
     if (!Vue_.PrendreFocus()) return;
@@ -226,10 +231,10 @@ void TKrnListeNoyau::SourisEnfoncee(TBoutonListe Bouton, unsigned Etat, int X, i
     }
     if (cellule.Y < 0) return;
     const bool donnees = EstLigneDonnees(cellule.Y);
-    if (DoubleClic && (Etat & (ssShift | ssCtrl | ssAlt)) == 0 && donnees && AOptionKrn(AvecModification) &&
-        Editable) {
+    if (chaineModification) {
         if (!LigneEstSelectionnee(EnregistrementDeLigne(cellule.Y))) SelectionnerSeul(cellule);
         if (RequeteModification(cellule)) LancerModification(cellule);
+        if (OnDblClick) OnDblClick();
         return;
     }
     if (cellule.X < FixedCols_ || cellule.Y < FixedRows_) {
@@ -237,6 +242,8 @@ void TKrnListeNoyau::SourisEnfoncee(TBoutonListe Bouton, unsigned Etat, int X, i
             if (RequeteCreation(cellule)) {
                 ViderSelectionNotifiee();
                 LancerCreation(cellule);
+            } else if (OnClick) {
+                OnClick();
             }
         } else if (cellule.X < FixedCols_ && donnees && AOption(goRowMoving)) {
             Etat_ = TEtatListe::DeplacementLigne;

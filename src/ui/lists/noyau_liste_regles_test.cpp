@@ -2,7 +2,7 @@
 // Ctrl clicks, "sans sélection", entry-chain lists, the wheel, incremental search timing and length,
 // drag-to-delete inside and outside, the ghost's delays, grey lines on silver, minimum widths, the row
 // count notification, the header bubble and the popup menu; then the navigation keys with and without
-// Ctrl, and a press while an in-place entry is open.
+// Ctrl, a press while an in-place entry is open, and the order of the events of a press.
 #include <QImage>
 #include <QPainter>
 #include <QtCore/qnamespace.h>
@@ -417,6 +417,63 @@ TEST(NoyauListeRegles, PressWhileAnEntryIsOpenOnlyValidatesIt) {
     b.Liste.SetSaisieCellule(false);
     b.Clic(3);
     EXPECT_EQ(b.Selection(), (Sel{3}));
+}
+
+// The events a left press raises, in order: the creation request refused gives OnClick; the double-click
+// event comes after the modification chain, or after its refusal; a double-click elsewhere raises it before
+// the press is handled (then OnClick); a press that only validates an open entry raises nothing.
+bool EntreeOuverteOrdre() { return true; }
+bool FinEntreeOrdre(bool) { return true; }
+
+TEST(NoyauListeRegles, EventsOfAPressInOrder) {
+    struct CasOrdre {
+        const char* Nom;
+        TKrnOptions Options;
+        bool Accepter, EntreeOuverte;
+        int Ligne;  // 0: the creation line (the header row)
+        bool DoubleClic;
+        std::vector<std::string> Evenements;
+    };
+    const CasOrdre cas[] = {
+        {"creation refused", OptionKrn(AvecCreation), false, false, 0, false, {"requete creation", "click"}},
+        {"modification chain", OptionKrn(AvecModification), true, false, 3, true,
+         {"requete modification", "modification", "double-click"}},
+        {"modification refused", OptionKrn(AvecModification), false, false, 3, true,
+         {"requete modification", "double-click"}},
+        {"double-click without entry chains", 0, true, false, 3, true, {"double-click", "click"}},
+        {"double-click while a field is open", OptionKrn(AvecModification), true, true, 3, true, {}},
+    };
+    for (const CasOrdre& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        BancRegles b;
+        b.Liste.SetKrnOptions(c.Options);
+        std::vector<std::string> evenements;
+        b.Liste.SurRequeteCreation = [&](TListCoord) {
+            evenements.push_back("requete creation");
+            return c.Accepter;
+        };
+        b.Liste.SurRequeteModification = [&](TListCoord) {
+            evenements.push_back("requete modification");
+            return c.Accepter;
+        };
+        b.Liste.SurModification = [&] { evenements.push_back("modification"); };
+        b.Liste.OnClick = [&] { evenements.push_back("click"); };
+        b.Liste.OnDblClick = [&] { evenements.push_back("double-click"); };
+        if (c.EntreeOuverte) InstallerSaisieEnCours(EntreeOuverteOrdre, FinEntreeOrdre);
+        b.Liste.SourisEnfoncee(TBoutonListe::Gauche, 0, 97, 25 * c.Ligne + 12, c.DoubleClic);
+        InstallerSaisieEnCours(nullptr, nullptr);
+        EXPECT_EQ(evenements, c.Evenements);
+    }
+}
+
+// Ctrl+End goes to the last column of the grid (a right-fixed one included) and the last row.
+TEST(NoyauListeRegles, CtrlEndGoesToTheLastColumnAndRow) {
+    BancRegles b;
+    b.Liste.SetColCount(6);
+    b.Liste.SetRightFixedCols(1);
+    b.Touche(Qt::Key_End, ssCtrl);
+    EXPECT_EQ(b.Liste.Col(), 5);
+    EXPECT_EQ(b.Liste.Row(), 20);
 }
 
 }  // namespace
