@@ -11,10 +11,8 @@ void TKSTransmetteurActivation::Propager(QWidget* Control, bool Actif, const std
         if (enfant == nullptr || enfant->isWindow()) continue;
         if (std::find(Exclus.begin(), Exclus.end(), enfant) != Exclus.end()) continue;
         enfant->setEnabled(Actif);
-        if (auto* relais = dynamic_cast<IKSActivation*>(enfant))
-            relais->TransmettreActivation(Actif);
-        else
-            Propager(enfant, Actif);
+        // A container with a relay of its own relays from its own enabled handling, when its state changes.
+        if (dynamic_cast<IKSActivation*>(enfant) == nullptr) Propager(enfant, Actif);
     }
 }
 

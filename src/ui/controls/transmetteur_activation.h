@@ -5,8 +5,8 @@
 // enabling only.
 //
 // Propager(Control, Actif, Exclus): for each child widget in child order not in Exclus: setEnabled(Actif);
-// a child offering IKSActivation then relays to its own children itself (TransmettreActivation), any other is
-// descended into with an empty exclusion list.
+// a child offering IKSActivation relays to its own children itself, from its own enabled handling (once,
+// when its state changes), any other is descended into with an empty exclusion list.
 #pragma once
 
 #include <functional>

@@ -1,15 +1,20 @@
 // Enable propagation over a widget tree, one table: a container holding a panel holding an edit; a child
-// disabled on its own; a child container that relays to its own children.
+// disabled on its own; a child container that relays to its own children; then real nested group boxes,
+// whose relay runs once per change.
 #include "ui/controls/transmetteur_activation.h"
 
 #include <gtest/gtest.h>
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QWidget>
 
+#include "ui/controls/cases/groupe_box.h"
+
 namespace {
 
-// A container owning a relay, as the toolkit's title bands and group boxes do.
+// A container owning a relay and relaying from its enabled handling, as the toolkit's title bands and group
+// boxes do.
 class ConteneurRelais : public QWidget, public IKSActivation {
   public:
     explicit ConteneurRelais(QWidget* Parent = nullptr) : QWidget(Parent), Relais(this) {}
@@ -19,9 +24,10 @@ class ConteneurRelais : public QWidget, public IKSActivation {
         ++Transmissions;
         Relais.TransmettreActivation(Actif);
     }
-    void DefinirActif(bool Actif) {
-        setEnabled(Actif);
-        TransmettreActivation(Actif);
+    void DefinirActif(bool Actif) { setEnabled(Actif); }
+    void changeEvent(QEvent* Evenement) override {
+        if (Evenement->type() == QEvent::EnabledChange) TransmettreActivation(isEnabled());
+        QWidget::changeEvent(Evenement);
     }
     TKSTransmetteurActivation Relais;
     int Transmissions = 0;
@@ -90,6 +96,23 @@ TEST(TransmetteurActivation, EnableRelay) {
                 break;
         }
     }
+}
+
+// A group box inside a group box: disabling and enabling the outer one relays once into the inner one, whose
+// SurActivation is called once on enabling.
+TEST(TransmetteurActivation, NestedGroupBoxesRelayOnce) {
+    TKSCustomGroupBox exterieure;
+    auto* interieure = new TKSCustomGroupBox(&exterieure);
+    auto* edit = new QLineEdit(interieure);
+    int activationsInterieures = 0;
+    interieure->SetSurActivation([&](QWidget*) { ++activationsInterieures; });
+    exterieure.setEnabled(false);
+    EXPECT_FALSE(edit->isEnabled());
+    EXPECT_TRUE(edit->testAttribute(Qt::WA_ForceDisabled));
+    EXPECT_EQ(activationsInterieures, 0);
+    exterieure.setEnabled(true);
+    EXPECT_TRUE(edit->isEnabled());
+    EXPECT_EQ(activationsInterieures, 1);
 }
 
 }  // namespace
