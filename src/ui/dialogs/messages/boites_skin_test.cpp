@@ -221,7 +221,8 @@ TEST_F(MessagesSkin, SelfClosingBoxClosesWhenShown) {
 TEST_F(MessagesSkin, HostedControlIsShownAtOnceAndGivenBack) {
     QWidget parent;
     auto* controle = new QWidget(&parent);
-    controle->resize(200, 90);
+    controle->setGeometry(5, 6, 200, 90);
+    parent.show();
     bool dedans = false;
     QSize taille;
     // Shown although another message is being shown and Immediat is off: never queued.
@@ -240,6 +241,8 @@ TEST_F(MessagesSkin, HostedControlIsShownAtOnceAndGivenBack) {
     EXPECT_TRUE(dedans);
     EXPECT_EQ(taille, QSize(200, 90));
     EXPECT_EQ(controle->parentWidget(), &parent);
+    EXPECT_EQ(controle->geometry(), QRect(5, 6, 200, 90));  // back at its place, visible
+    EXPECT_TRUE(controle->isVisible());
     EXPECT_FALSE(FileBoitesExiste());
 }
 

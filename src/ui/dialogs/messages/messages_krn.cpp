@@ -12,6 +12,7 @@
 #include "dataengines/xi/xi.h"
 #include "foundation/services/ramasse_miettes.h"
 #include "platform/text/texte_cp1252.h"
+#include "ui/dialogs/messages/controle_prete.h"
 #include "ui/dialogs/messages/fiche_message_krn.h"
 #include "ui/dialogs/messages/file_boites_message.h"
 #include "ui/texte_qt.h"
@@ -193,23 +194,21 @@ int AfficherPremierMessage() {
     p.DelaiMs = m.DelaiMs;
     p.Controle = m.Controle;
     p.PrefixeCaption = e.PrefixeCaption;
-    QPointer<QWidget> controle = m.Controle;
-    QPointer<QWidget> parentControle = m.Controle != nullptr ? m.Controle->parentWidget() : nullptr;
+    TControlePrete controle(m.Controle);
     TKrnMessageJPEG* modele = e.Modele;
 
     std::unique_ptr<TKrnMessageForm> fiche;
     // Whatever happens, the template gets its panels back and the control its parent before the form goes.
     struct TRestitution {
         TKrnMessageJPEG* Modele;
-        QPointer<QWidget>& Controle;
-        QPointer<QWidget>& Parent;
+        TControlePrete& Controle;
         std::unique_ptr<TKrnMessageForm>& Fiche;
         ~TRestitution() {
             if (Modele != nullptr && !Modele->PanneauxChezSoi()) Modele->RendrePanneaux();
-            if (Controle) Controle->setParent(Parent);
+            Controle.Rendre();
             Fiche.reset();
         }
-    } restitution{modele, controle, parentControle, fiche};
+    } restitution{modele, controle, fiche};
 
     fiche = CreerFicheMessage(*modele, p);
     return ExecuterAttenteImbriquee([&] { return fiche->exec(); });

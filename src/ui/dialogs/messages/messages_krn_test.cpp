@@ -262,7 +262,8 @@ TEST_F(MessagesKrn, TitleCutTo255) {
 TEST_F(MessagesKrn, HostedControlIsGivenBack) {
     QWidget parent;
     auto* controle = new QWidget(&parent);
-    controle->resize(200, 100);
+    controle->setGeometry(7, 9, 200, 100);
+    parent.show();
     QRect place;
     QSize taille;
     bool dansLaFiche = false;
@@ -277,6 +278,8 @@ TEST_F(MessagesKrn, HostedControlIsGivenBack) {
     EXPECT_EQ(place, QRect(58, 4, 200, 100));
     EXPECT_EQ(taille, QSize(262, 137));
     EXPECT_EQ(controle->parentWidget(), &parent);
+    EXPECT_EQ(controle->geometry(), QRect(7, 9, 200, 100));  // back at its place, visible
+    EXPECT_TRUE(controle->isVisible());
     EXPECT_TRUE(ModeleMessageKrn()->PanneauxChezSoi());
 }
 

@@ -6,6 +6,7 @@
 
 #include "ui/application_boite_outils.h"
 #include "ui/dialogs/messages/boites_n_check_box.h"
+#include "ui/dialogs/messages/controle_prete.h"
 #include "ui/dialogs/messages/message_en_cours.h"
 #include "ui/dialogs/messages/messages_krn.h"
 #include "ui/dialogs/messages/regles_message_krn.h"
@@ -109,20 +110,13 @@ int AfficherMessageSkin(bool Afficher, const std::string& Texte, const std::stri
         }
         boite->SetClientHeight(Controle->height());
         boite->SetClientWidth(Controle->width());
-        QPointer<QWidget> parent = Controle->parentWidget();
-        QPointer<QWidget> controle = Controle;
+        TControlePrete pret(Controle);
         auto* disposition = new QVBoxLayout(boite->Cadre());
         disposition->setContentsMargins(0, 0, 0, 0);
         disposition->addWidget(Controle);
         Controle->show();
-        int r = 0;
-        try {
-            r = ExecuterAvecControle(*boite);
-        } catch (...) {
-            if (controle) controle->setParent(parent);
-            throw;
-        }
-        if (controle) controle->setParent(parent);
+        const int r = ExecuterAvecControle(*boite);
+        pret.Rendre();
         return r;
     }
     auto boite = CreerBoiteTextes<TKSInformationNCheckBox, TKSConfirmationNCheckBox, TKSMrFicheNCheckBox,
