@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <algorithm>
 #include <unordered_map>
 
 QColor CouleurQt(TCouleur Couleur) {
@@ -73,6 +74,10 @@ void TKSDessinerObjet::DessinerDegrade(QPainter& Peintre, const QRect& Rect,
 
 void TKSDessinerObjet::Hachurer(QImage& Image, const QRect& Rect, TCouleur Couleur, int LongueurEspace,
                                 int LongueurTrait) {
+    // Without strokes there is nothing to draw (and no row start to compute: the modulo would be by 0 at
+    // -1); a gap below 0 would walk leftwards for ever.
+    if (LongueurTrait < 1) return;
+    LongueurEspace = std::max(LongueurEspace, 0);
     const QRgb pixel = CouleurQt(Couleur).rgb();
     const auto remplir = [&](int x, int y) {
         if (x >= 0 && y >= 0 && x < Image.width() && y < Image.height()) Image.setPixel(x, y, pixel);

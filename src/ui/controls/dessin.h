@@ -14,6 +14,7 @@
 //   Hachurer(Image, Rect, Couleur, LongueurEspace, LongueurTrait): diagonal hatching with one-pixel fills.
 //     Row y (top to bottom - 1) starts with (y - top + 1) mod (LongueurTrait + 1) filled pixels from the left
 //     edge, then alternates a gap of LongueurEspace and a run of LongueurTrait pixels up to the right edge.
+//     A stroke length below 1 draws nothing; a negative gap counts as none.
 // TKSEcrireTexte::EcrireTexte(Peintre, Rect, Alignement, Texte, Mesureur): a single line (word wrap only when
 //   asked), no mnemonic "&", transparent background. Asked to centre a text that does not fit (rectangle
 //   width + 1 below text width + 4), it is drawn left-aligned 3 pixels inside instead (RectangleTexte).
