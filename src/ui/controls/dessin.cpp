@@ -6,8 +6,8 @@
 #include <QPainter>
 #include <QWidget>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 QColor CouleurQt(TCouleur Couleur) {

@@ -68,16 +68,17 @@ TEST(Dessin, GradientStopsAndHatchingPixelByPixel) {
         int Espace, Trait;
         int Remplis;  // filled pixels of the 10 x 3 rectangle
     };
-    for (const CasLongueurs& c : {CasLongueurs{0, 0, 0}, CasLongueurs{2, 0, 0}, CasLongueurs{0, -1, 0},
-                                  CasLongueurs{3, -1, 0}, CasLongueurs{0, 1, 30}, CasLongueurs{-2, 2, 30},
-                                  CasLongueurs{1, 1, 15}}) {
+    for (const CasLongueurs& c :
+         {CasLongueurs{0, 0, 0}, CasLongueurs{2, 0, 0}, CasLongueurs{0, -1, 0}, CasLongueurs{3, -1, 0},
+          CasLongueurs{0, 1, 30}, CasLongueurs{-2, 2, 30}, CasLongueurs{1, 1, 15}}) {
         SCOPED_TRACE(std::to_string(c.Espace) + "/" + std::to_string(c.Trait));
         QImage bord(12, 4, QImage::Format_RGB32);
         bord.fill(Qt::white);
         TKSDessinerObjet::Hachurer(bord, QRect(1, 0, 10, 3), 0x000000, c.Espace, c.Trait);
         int remplis = 0;
         for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 12; ++x) remplis += bord.pixel(x, y) == qRgb(0, 0, 0) ? 1 : 0;
+            for (int x = 0; x < 12; ++x)
+                remplis += bord.pixel(x, y) == qRgb(0, 0, 0) ? 1 : 0;
         EXPECT_EQ(remplis, c.Remplis);
     }
 }

@@ -178,7 +178,9 @@ void TKrnCustomList::DefinirCurseur(TCurseurListe Curseur) {
         case TCurseurListe::Defaut: viewport()->unsetCursor(); break;
         case TCurseurListe::SeparationHorizontale: viewport()->setCursor(Qt::SplitHCursor); break;
         case TCurseurListe::SeparationVerticale: viewport()->setCursor(Qt::SplitVCursor); break;
-        case TCurseurListe::Hint: viewport()->setCursor(CurseurNomme(Noyau().NumeroCurseurHint())); break;
+        case TCurseurListe::Hint:
+            viewport()->setCursor(CurseurNomme(Noyau().NumeroCurseurHint()));
+            break;
     }
 }
 

@@ -112,7 +112,8 @@ TEST(KrnStringList, HeaderHintShowsTheNamedHintCursor) {
     auto ressources = std::make_shared<plateforme::TRessourcesModule>();
     ressources->Ressources["CURSOR"] = {{"CurseurDoubleClic", PngCurseurListe(5)},
                                         {"CurseurClicDroit", PngCurseurListe(3)}};
-    const plateforme::THandleModule module = plateforme::ChargerModuleDonnees("curseurs_liste.rcc", ressources);
+    const plateforme::THandleModule module =
+        plateforme::ChargerModuleDonnees("curseurs_liste.rcc", ressources);
     const plateforme::THandleModule precedent = plateforme::FindResourceHInstance(plateforme::HInstance());
     plateforme::DefinirModuleDeRessources(plateforme::HInstance(), module);
     {
@@ -137,7 +138,8 @@ TEST(KrnStringList, HeaderHintShowsTheNamedHintCursor) {
         n.SourisDeplacee(0, 20, 40);  // a record's cell
         EXPECT_EQ(vue.cursor().shape(), Qt::ArrowCursor);
     }
-    plateforme::DefinirModuleDeRessources(plateforme::HInstance(), precedent == plateforme::HInstance() ? 0 : precedent);
+    plateforme::DefinirModuleDeRessources(plateforme::HInstance(),
+                                          precedent == plateforme::HInstance() ? 0 : precedent);
     plateforme::LibererModule(module);
 }
 

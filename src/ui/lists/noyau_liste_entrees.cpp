@@ -49,7 +49,9 @@ bool TKrnListeNoyau::ToucheEnfoncee(int Touche, unsigned Etat) {
         switch (Touche) {
             case Qt::Key_PageUp: nouveau.Y = TopRow(); break;
             case Qt::Key_PageDown: nouveau.Y = DerniereLigneVisible(); break;
-            case Qt::Key_End: nouveau = {std::max(FixedCols_, ColCount_ - 1), RowCount_ - 1}; break;
+            case Qt::Key_End:
+                nouveau = {std::max(FixedCols_, ColCount_ - 1), RowCount_ - 1};
+                break;
             case Qt::Key_Home: nouveau = {FixedCols_, FixedRows_}; break;
             case Qt::Key_Up:
                 if (TopRow() > FixedRows_) --tl.Y;

@@ -422,8 +422,12 @@ TEST(NoyauListeRegles, PressWhileAnEntryIsOpenOnlyValidatesIt) {
 // The events a left press raises, in order: the creation request refused gives OnClick; the double-click
 // event comes after the modification chain, or after its refusal; a double-click elsewhere raises it before
 // the press is handled (then OnClick); a press that only validates an open entry raises nothing.
-bool EntreeOuverteOrdre() { return true; }
-bool FinEntreeOrdre(bool) { return true; }
+bool EntreeOuverteOrdre() {
+    return true;
+}
+bool FinEntreeOrdre(bool) {
+    return true;
+}
 
 TEST(NoyauListeRegles, EventsOfAPressInOrder) {
     struct CasOrdre {
@@ -436,9 +440,19 @@ TEST(NoyauListeRegles, EventsOfAPressInOrder) {
     };
     const CasOrdre cas[] = {
         {"creation refused", OptionKrn(AvecCreation), false, false, 0, false, {"requete creation", "click"}},
-        {"modification chain", OptionKrn(AvecModification), true, false, 3, true,
+        {"modification chain",
+         OptionKrn(AvecModification),
+         true,
+         false,
+         3,
+         true,
          {"requete modification", "modification", "double-click"}},
-        {"modification refused", OptionKrn(AvecModification), false, false, 3, true,
+        {"modification refused",
+         OptionKrn(AvecModification),
+         false,
+         false,
+         3,
+         true,
          {"requete modification", "double-click"}},
         {"double-click without entry chains", 0, true, false, 3, true, {"double-click", "click"}},
         {"double-click while a field is open", OptionKrn(AvecModification), true, true, 3, true, {}},
