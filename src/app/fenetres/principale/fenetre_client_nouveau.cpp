@@ -8,14 +8,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
-#include "app/fenetres/principale/affichages_principaux.h"
 #include "app/fenetres/dialogue_mot_de_passe.h"
+#include "app/fenetres/principale/affichages_principaux.h"
 #include "app/fenetres/principale/etat_ecran_principal.h"
 #include "app/fenetres/principale/groupe_travail_zr.h"
 #include "app/fenetres/principale/menu_ecran_principal.h"
@@ -339,6 +340,14 @@ TFenetreClientNouveau::TFenetreClientNouveau(TEcranClientNouveau& Etat, TDependa
     ImageAccueil->setPixmap(
         QPixmap::fromImage(ChargerImageRessource(TClasseGraphique::Jpeg, "AccueilZRNet")));
     ImageAccueil->setScaledContents(true);
+    // The hosted frame's scroll area: no frame line and no background of its own (the rounded panel shows).
+    DefilementFrame = new QScrollArea(SkinPanelArrondi);
+    DefilementFrame->setObjectName(QStringLiteral("DefilementFrame"));
+    DefilementFrame->setFrameShape(QFrame::NoFrame);
+    DefilementFrame->setWidgetResizable(true);
+    DefilementFrame->setAutoFillBackground(false);
+    DefilementFrame->viewport()->setAutoFillBackground(false);
+    DefilementFrame->hide();
 
     // Ctrl+Q, whichever child has the focus.
     Quitter_ = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this);
@@ -618,19 +627,33 @@ void TFenetreClientNouveau::HebergerFrame(const std::string& ClasseFrame) {
     LibererFrame();
     QWidget* frame = D_.CreerFrame ? D_.CreerFrame(ClasseFrame, SkinPanelArrondi, *this) : nullptr;
     if (frame == nullptr) frame = new TFrameAffichageVide(SkinPanelArrondi, D_.Skin0);
-    frame->setParent(SkinPanelArrondi);
     frame->setObjectName(QString());
     frame->hide();
-    frame->setGeometry(SkinPanelArrondi->rect());
+    // What the frame needs, taken before the scroll area sizes it: below that it scrolls.
+    QSize besoin;
+    if (frame->layout() != nullptr) {
+        besoin = frame->layout()->minimumSize();
+    } else {
+        const QRect enfants = frame->childrenRect();
+        besoin = enfants.isNull() ? QSize(0, 0) : QSize(enfants.right() + 1, enfants.bottom() + 1);
+    }
+    frame->setMinimumSize(frame->minimumSize().expandedTo(besoin));
+    // The scroll area makes its widget fill its background; a frame keeps its own choice.
+    const bool remplissage = frame->autoFillBackground();
+    DefilementFrame->setGeometry(SkinPanelArrondi->rect());
+    DefilementFrame->setWidget(frame);
+    frame->setAutoFillBackground(remplissage);
     Frame_ = frame;
     if (auto* affichage = dynamic_cast<IFrameAffichage*>(frame)) affichage->Actualiser();
     ImageAccueil->hide();
+    DefilementFrame->show();
     frame->show();
 }
 
 void TFenetreClientNouveau::LibererFrame() {
     delete Frame_.data();
     Frame_ = nullptr;
+    DefilementFrame->hide();
 }
 
 void TFenetreClientNouveau::MontrerVerrou(bool Verrouille) {
@@ -705,7 +728,7 @@ bool TFenetreClientNouveau::eventFilter(QObject* Objet, QEvent* Evenement) {
             PlacerPanelArrondi();
         } else if (Objet == SkinPanelArrondi) {
             ImageAccueil->setGeometry(SkinPanelArrondi->rect());
-            if (Frame_ != nullptr) Frame_->setGeometry(SkinPanelArrondi->rect());
+            DefilementFrame->setGeometry(SkinPanelArrondi->rect());
         }
     }
     return TKSSkinFormArrondie::eventFilter(Objet, Evenement);

@@ -11,7 +11,9 @@
 // BtnMettreEnServiceBase), the tab strip ControleOnglets with the lock button BoutonVerrou at its right, and
 // PanelContainer holding SkinPanelArrondi ("Serveur verrouillé"), placed at every resize of the container
 // at left 8, top 0, the container's width - 16 and height - 8. The hosted frame and the home picture
-// "AccueilZRNet" fill SkinPanelArrondi.
+// "AccueilZRNet" fill SkinPanelArrondi. The frame scrolls (DefilementFrame) when SkinPanelArrondi is smaller
+// than what it needs: its layout's minimum size, or, for a frame that places its children itself, the
+// extent of its children as it was made.
 //
 // The work group PRNCP and its four tabs come from affichages_principaux.h (the navigation, TNavigation-
 // Principale, keeps which tab and display are current and enabled). Activating a display asks the rules'
@@ -58,6 +60,7 @@ class TKSFlatBoutonImage;
 class TKSMainMenu;
 class TKSMenuItem;
 class TKSSkinPanelArrondi;
+class QScrollArea;
 class TKSbsSkinButton;
 class TKSbsSkinData;
 class TKSbsSkinEdit;
@@ -86,8 +89,8 @@ class IPublicationFenetre {
 };
 
 // Makes the frame of a display class as a child of Parent, which owns it (the widget library's parent
-// ownership: the window frees it with the next frame or at its end), for the window given (what the frame reads
-// of it, already usable while the window is being built); nullptr: the window's empty skinned frame.
+// ownership: the window frees it with the next frame or at its end), for the window given (what the frame
+// reads of it, already usable while the window is being built); nullptr: the window's empty skinned frame.
 using TCreateurFrame =
     std::function<QWidget*(const std::string& ClasseFrame, QWidget* Parent, IEcranPrincipal& Ecran)>;
 
@@ -183,6 +186,7 @@ class TFenetreClientNouveau : public TKSSkinFormArrondie,
     TKSSkinPanelArrondi* PanelContainer = nullptr;
     TKSSkinPanelArrondi* SkinPanelArrondi = nullptr;
     QLabel* ImageAccueil = nullptr;
+    QScrollArea* DefilementFrame = nullptr;
     QWidget* ControleOnglets = nullptr;
     TKSBarreMenu* BarreMenu = nullptr;
 

@@ -5,6 +5,8 @@
 // themselves are tested without widgets in app_tests (regles_ecran_principal_test.cpp).
 #include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -89,6 +91,9 @@ class FenetreClientNouveau : public testing::Test {
         d.LibelleVersion = "TORVENDALIQUE.net 2008 - 0.7.2";
         d.CreerFrame = [this](const std::string& Classe, QWidget* Parent, IEcranPrincipal&) -> QWidget* {
             auto* frame = new TFrameComptee(Classe, Parent);
+            // A child placed by the frame itself, as the administration frames do.
+            if (!ContenuFrames.isEmpty())
+                (new QWidget(frame))->setGeometry(QRect(QPoint(10, 10), ContenuFrames));
             Frames.push_back(frame);
             return frame;
         };
@@ -106,6 +111,7 @@ class FenetreClientNouveau : public testing::Test {
     TEcranClientNouveau Etat;
     TPublicationEssai Publication;
     std::vector<TFrameComptee*> Frames;
+    QSize ContenuFrames;
     int Delai = -1, Terminaisons = 0;
     std::unique_ptr<TFenetreClientNouveau> Fenetre;
 };
@@ -215,6 +221,28 @@ TEST_F(FenetreClientNouveau, ResizingPlacesTheRoundedPanelInTheContainer) {
                   QRect(8, 0, conteneur.width() - 16, conteneur.height() - 8));
         EXPECT_EQ(Fenetre->ImageAccueil->geometry(), Fenetre->SkinPanelArrondi->rect());
     }
+}
+
+// A frame larger than the window's panel scrolls instead of being cut; one that fits fills the panel with no
+// scroll bar.
+TEST_F(FenetreClientNouveau, AFrameLargerThanThePanelScrolls) {
+    Fenetre->resize(834, 636);
+    Fenetre->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get()));
+    Etat.SetEtatClient(30);
+    Fenetre->DefinirUtilisateurConnecte("ADM");
+    ContenuFrames = QSize(1200, 900);
+    ASSERT_TRUE(Fenetre->AfficherAffichage("PLANGS", "ACCES", false));
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_EQ(Frame()->size(), QSize(1210, 910));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Fenetre->DefilementFrame->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(Fenetre->DefilementFrame->verticalScrollBar()->isVisible());
+    // A larger window: the frame follows the panel, and scrolls no more once it fits.
+    Fenetre->resize(1600, 1200);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Fenetre->DefilementFrame->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(Frame()->size(), Fenetre->SkinPanelArrondi->size());
 }
 
 TEST_F(FenetreClientNouveau, LockingFreesTheFrameAndShowsTheHomePicture) {
