@@ -14,10 +14,12 @@
 #include "dataengines/objectdb/columns/custom_champ.h"
 #include "dataengines/objectdb/module_objectdb.h"
 #include "foundation/object/classe_finalisable.h"
+#include "foundation/results/puits_erreurs.h"
 #include "foundation/system/module_foundation.h"
 #include "i18n/dictionnaire.h"
 #include "i18n/module_i18n.h"
 #include "platform/application_plateforme.h"
+#include "platform/limite_descripteurs.h"
 #include "platform/signal_arret.h"
 #include "webserver/spacesettings/arbre_publication.h"
 
@@ -74,6 +76,11 @@ int ExecuterProgramme(int argc, char** argv) {
     // The errors the libraries report go to the program's log and its error journal until the end.
     TJournalErreursProgramme journalErreurs;
     const TRemplacementPuitsErreurs puitsErreurs(journalErreurs);
+    // Every client of the web server holds a descriptor: the soft limit (often 1024) goes up to the hard one.
+    std::string erreurLimite;
+    plateforme::ReleverLimiteDescripteurs(&erreurLimite);
+    if (!erreurLimite.empty())
+        SignalerErreur("Demarrage", "limite de descripteurs inchangée : " + erreurLimite);
     // With a window or without: chosen once, before the modules start.
     CreerApplicationProgramme(argc, argv);
     InitialiserModules();

@@ -12,11 +12,12 @@
 // ExecuterProgramme(argc, argv):
 //   "--help" or "-h" anywhere: writes the usage (TexteAide) to the standard output and answers 0, nothing
 //   started;
-//   otherwise: the program's error sink installed for the whole run (app/journal_erreurs.h), the platform
-//   application, InitialiserModules, ObtenirApplication and its Executer (outside
-//   service mode a stop signal, SIGTERM or SIGINT, ends the main loop as the service's stop does),
-//   FinaliserModules, the class-level singletons; answers the application's CodeSortie (non-zero when a
-//   fatal start-up condition ended the run: its text is on the standard error stream).
+//   otherwise: the program's error sink installed for the whole run (app/journal_erreurs.h), the soft limit
+//   of open descriptors raised to the hard one (platform/limite_descripteurs.h), the platform application,
+//   InitialiserModules, ObtenirApplication and its Executer (outside service mode a stop signal, SIGTERM or
+//   SIGINT, ends the main loop as the service's stop does), FinaliserModules, the class-level singletons;
+//   answers the application's CodeSortie (non-zero when a fatal start-up condition ended the run: its text is
+//   on the standard error stream).
 #pragma once
 
 #include <string>

@@ -135,7 +135,8 @@ bool DossierModifiable(const std::filesystem::path& Dossier) {
 
 bool TServiceControlManager::DroitsServices(std::string& Dossier) {
     Dossier.clear();
-    for (const std::string& d : {plateforme::systemd::DossierUnites(), plateforme::systemd::DossierIdentifiants()})
+    for (const std::string& d :
+         {plateforme::systemd::DossierUnites(), plateforme::systemd::DossierIdentifiants()})
         if (!DossierModifiable(d)) {
             Dossier = d;
             return false;
@@ -263,7 +264,8 @@ std::string TexteUniteService(const TServiceNTCalvane& Service, const std::strin
     texte += "User=" + sd::ValeurUnite(Utilisateur) + "\n";
     texte += "AmbientCapabilities=CAP_NET_BIND_SERVICE\n";
     texte += "CapabilityBoundingSet=CAP_NET_BIND_SERVICE\n";
-    texte += "NoNewPrivileges=yes\n\n";
+    texte += "NoNewPrivileges=yes\n";
+    texte += "LimitNOFILE=65536\n\n";
     texte += "[Install]\nWantedBy=multi-user.target\n";
     return texte;
 }

@@ -16,7 +16,8 @@
 //   "identifiants" (systemd gives it in $CREDENTIALS_DIRECTORY, readable by the service alone);
 //   User= the owner of the executable's folder (the program writes its journals there), or the account
 //   "nobody" when that owner is root; the service holds CAP_NET_BIND_SERVICE and nothing else
-//   (AmbientCapabilities, CapabilityBoundingSet, NoNewPrivileges).
+//   (AmbientCapabilities, CapabilityBoundingSet, NoNewPrivileges); LimitNOFILE=65536 lets it hold many
+//   clients at once (each holds a descriptor).
 // Then "systemctl daemon-reload" and "systemctl enable <unit>" (automatic start). Any failure removes what
 // was written and answers false.
 //

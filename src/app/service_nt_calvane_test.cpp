@@ -120,6 +120,7 @@ TEST(ServiceNTCalvane, TheUnitCarriesTheProfileEscapedAndTheCredentialsOnlyAsARo
     EXPECT_NE(texte.find("\nUser=web\n"), std::string::npos);
     EXPECT_NE(texte.find("\nAmbientCapabilities=CAP_NET_BIND_SERVICE\n"), std::string::npos);
     EXPECT_NE(texte.find("\nCapabilityBoundingSet=CAP_NET_BIND_SERVICE\n"), std::string::npos);
+    EXPECT_NE(texte.find("\nLimitNOFILE=65536\n"), std::string::npos);
     EXPECT_NE(
         texte.find("\nDescription=Calvane - Serveur Http ZR60 Salle \"A\" 100%% \\ $HOME \xC3\xA9t\xC3\xA9 "
                    "ExecStart=/bin/sh\n"),
@@ -368,7 +369,8 @@ TEST_F(ControleServices, TheDataModulesCommandsNeedTheRightsToWriteTheServiceFol
         EXPECT_EQ(message.Texte, TexteDroitsServices(interdit)) << c.nom;
     }
     EXPECT_FALSE(std::filesystem::exists(Dossier.Chemin / "journal"));
-    EXPECT_FALSE(std::filesystem::exists(Dossier.Chemin / "identifiants" / "netzr60service3.service.identifiants"));
+    EXPECT_FALSE(
+        std::filesystem::exists(Dossier.Chemin / "identifiants" / "netzr60service3.service.identifiants"));
     // The control itself refuses too, before anything is written.
     EXPECT_FALSE(TServiceControlManager::InstallerService(Service));
     EXPECT_FALSE(TServiceControlManager::SupprimerServiceNomme(Service.NomService));

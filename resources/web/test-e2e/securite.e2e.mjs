@@ -128,3 +128,22 @@ test('a session the server refuses shows a message, never a blank page', async (
     assert.deepEqual(erreurs, []);
     await contexte.close();
 });
+
+test('30 student pages opened at once from one address all come up', async () => {
+    // Thirty browsers behind one address (a campus NAT), each with its own connections, open the space
+    // together: every page, style sheet, script and call is answered, none refused as an overload.
+    const contextes = await Promise.all(Array.from({ length: 30 }, () => navigateur.newContext({ userAgent: FIREFOX })));
+    try {
+        const onglets = await Promise.all(contextes.map((c) => c.newPage()));
+        const refus = [];
+        for (const o of onglets) {
+            o.on('response', (r) => { if (r.status() >= 400 && !r.url().endsWith('/favicon.ico')) refus.push(`${r.status()} ${r.url()}`); });
+            o.on('requestfailed', (r) => refus.push(`${r.failure()?.errorText} ${r.url()}`));
+        }
+        await Promise.all(onglets.map((o) => o.goto(`${publication.url}etudiant`)));
+        await Promise.all(onglets.map((o) => o.locator('.Onglet').first().waitFor({ timeout: 4 * ATTENTE })));
+        assert.deepEqual(refus, []);
+    } finally {
+        await Promise.all(contextes.map((c) => c.close()));
+    }
+});

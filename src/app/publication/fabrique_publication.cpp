@@ -102,6 +102,13 @@ class THoteServeurHttp : public TObject, public IModulePublication {
         d.Ecritures = ecritures_.get();
         d.Donnees = &donnees_;
         d.JournalDiffere = true;
+        // Unattended, settings that cannot work end the run with a failure for the service manager to see
+        // (the reason is in the log); with a window the message is shown and the program goes on.
+        if (!ProgrammeAvecFenetre())
+            d.ArretSansSurveillance = [&Application](const std::string&) {
+                Application.SignalerEchec();
+                if (auto* p = plateforme::TApplicationPlateforme::Instance()) p->Terminer();
+            };
         // The version the unsupported-browser page shows in its footer: "6.0.7.2".
         const TIdentiteProduit produit = IdentiteServeurHttp();
         d.VersionProgramme = std::to_string(produit.Majeur) + "." + std::to_string(produit.Mineur) + "." +

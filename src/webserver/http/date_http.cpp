@@ -107,3 +107,86 @@ double DateExpiration(std::int64_t SecondesUnix) {
     memoire = Memoire{local.tm_year, local.tm_mon, local.tm_mday, std::string(zoneActuelle), valeur};
     return valeur;
 }
+
+namespace {
+
+// Reads N decimal digits at Texte[i] (a blank before a one-digit value when Blanc).
+bool LireChiffres(std::string_view Texte, std::size_t& i, std::size_t N, int& Valeur, bool Blanc = false) {
+    if (i + N > Texte.size()) return false;
+    Valeur = 0;
+    for (std::size_t k = 0; k < N; ++k) {
+        const char c = Texte[i + k];
+        if (Blanc && k == 0 && c == ' ') continue;
+        if (c < '0' || c > '9') return false;
+        Valeur = Valeur * 10 + (c - '0');
+    }
+    i += N;
+    return true;
+}
+
+bool Attendre(std::string_view Texte, std::size_t& i, std::string_view Mot) {
+    if (Texte.substr(i, Mot.size()) != Mot) return false;
+    i += Mot.size();
+    return true;
+}
+
+bool LireMois(std::string_view Texte, std::size_t& i, int& Mois) {
+    static const char* const kMois[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    for (int m = 0; m < 12; ++m) {
+        if (Texte.substr(i, 3) == kMois[m]) {
+            Mois = m + 1;
+            i += 3;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool LireHeure(std::string_view Texte, std::size_t& i, int& H, int& M, int& S) {
+    return LireChiffres(Texte, i, 2, H) && Attendre(Texte, i, ":") && LireChiffres(Texte, i, 2, M) &&
+           Attendre(Texte, i, ":") && LireChiffres(Texte, i, 2, S) && H < 24 && M < 60 && S < 61;
+}
+
+// The day name: three letters ("Sun"), or a whole name ("Sunday") in the second form.
+bool LireJour(std::string_view Texte, std::size_t& i, bool Long) {
+    static const char* const kCourts[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    static const char* const kLongs[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
+                                         "Friday", "Saturday", "Sunday"};
+    for (int j = 0; j < 7; ++j)
+        if (Attendre(Texte, i, Long ? kLongs[j] : kCourts[j])) return true;
+    return false;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> LireDateHttp(std::string_view Texte, std::int64_t Maintenant) {
+    int annee = 0, mois = 0, jour = 0, h = 0, m = 0, s = 0;
+    std::size_t i = 0;
+    bool lu = false;
+    if (LireJour(Texte, i, false) && Attendre(Texte, i, ", ")) {
+        lu = LireChiffres(Texte, i, 2, jour) && Attendre(Texte, i, " ") && LireMois(Texte, i, mois) &&
+             Attendre(Texte, i, " ") && LireChiffres(Texte, i, 4, annee) && Attendre(Texte, i, " ") &&
+             LireHeure(Texte, i, h, m, s) && Attendre(Texte, i, " GMT");
+    } else if (i = 0; LireJour(Texte, i, true) && Attendre(Texte, i, ", ")) {
+        lu = LireChiffres(Texte, i, 2, jour) && Attendre(Texte, i, "-") && LireMois(Texte, i, mois) &&
+             Attendre(Texte, i, "-") && LireChiffres(Texte, i, 2, annee) && Attendre(Texte, i, " ") &&
+             LireHeure(Texte, i, h, m, s) && Attendre(Texte, i, " GMT");
+        if (lu) {
+            const std::chrono::sys_seconds maintenant{std::chrono::seconds{Maintenant}};
+            const int anneeCourante = static_cast<int>(
+                std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(maintenant)}.year());
+            annee += anneeCourante / 100 * 100;
+            if (annee > anneeCourante + 50) annee -= 100;
+        }
+    } else if (i = 0; LireJour(Texte, i, false) && Attendre(Texte, i, " ")) {
+        lu = LireMois(Texte, i, mois) && Attendre(Texte, i, " ") && LireChiffres(Texte, i, 2, jour, true) &&
+             Attendre(Texte, i, " ") && LireHeure(Texte, i, h, m, s) && Attendre(Texte, i, " ") &&
+             LireChiffres(Texte, i, 4, annee);
+    }
+    if (!lu || i != Texte.size() || jour < 1 || jour > JoursDuMois(annee, mois)) return std::nullopt;
+    const std::chrono::sys_days date{std::chrono::year{annee} /
+                                     std::chrono::month{static_cast<unsigned>(mois)} /
+                                     std::chrono::day{static_cast<unsigned>(jour)}};
+    return date.time_since_epoch().count() * kSecondesParJour + h * 3600 + m * 60 + std::min(s, 59);
+}

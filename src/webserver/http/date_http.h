@@ -9,7 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 class THorlogeHttp {
   public:
@@ -34,3 +36,10 @@ std::int64_t UnixDepuisDateHeure(double DateHeure);
 // The Expires date of an answer given at SecondesUnix: the local date of that moment at 00:00:00, 24 months
 // later (the day of the month kept, or the month's last day when it has fewer), in UTC.
 double DateExpiration(std::int64_t SecondesUnix);
+
+// The seconds since 1970 (UTC) of an HTTP date in any of its three forms: "Sun, 06 Nov 1994 08:49:37 GMT",
+// "Sunday, 06-Nov-94 08:49:37 GMT" (a two-digit year is the one of the last hundred years before now's
+// fifty ahead, from Maintenant) and "Sun Nov  6 08:49:37 1994". The day name is checked for its form only;
+// month names and "GMT" are matched in exact case, as the forms are. Nullopt for anything else (a date
+// that does not exist included).
+std::optional<std::int64_t> LireDateHttp(std::string_view Texte, std::int64_t Maintenant);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 #include "webserver/http/banc_http_test.h"
 
@@ -44,3 +45,34 @@ TEST(DateHttp, FileDate) {
 }
 
 }  // namespace
+
+// The three forms of an HTTP date, and what is not one. 06 Nov 1994 08:49:37 UTC is 784111777.
+TEST(DateHttp, LireDateHttpTable) {
+    const std::int64_t maintenant = 1797163200;  // 13 Dec 2026
+    struct Cas {
+        const char* Texte;
+        std::optional<std::int64_t> Secondes;
+    };
+    const Cas cas[] = {
+        {"Sun, 06 Nov 1994 08:49:37 GMT", 784111777},
+        {"Sunday, 06-Nov-94 08:49:37 GMT", 784111777},
+        {"Sun Nov  6 08:49:37 1994", 784111777},
+        {"Thu, 01 Jan 1970 00:00:00 GMT", 0},
+        {"Tue, 29 Feb 2028 23:59:59 GMT", 1835481599},
+        // A two-digit year more than 50 years ahead is in the past century.
+        {"Saturday, 01-Jan-77 00:00:00 GMT", 220924800},
+        {"Friday, 01-Jan-76 00:00:00 GMT", 3345062400},
+        {"Sun, 06 Nov 1994 08:49:37 UTC", std::nullopt},
+        {"Sun, 06 Nov 1994 08:49:37", std::nullopt},
+        {"Sun, 06 nov 1994 08:49:37 GMT", std::nullopt},
+        {"Sun, 6 Nov 1994 08:49:37 GMT", std::nullopt},
+        {"Sun, 31 Feb 1994 08:49:37 GMT", std::nullopt},
+        {"Sun, 06 Nov 1994 24:00:00 GMT", std::nullopt},
+        {"Sun, 06 Nov 1994 08:49:37 GMT ", std::nullopt},
+        {"Sun Nov 6 08:49:37 1994", std::nullopt},
+        {"hier", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(LireDateHttp(c.Texte, maintenant), c.Secondes) << c.Texte;
+}

@@ -9,6 +9,8 @@
 #include "foundation/system/file.h"
 #include "foundation/text/majuscules_ascii.h"
 #include "foundation/text/rogner.h"
+#include "platform/files/etat_fichier.h"
+#include "platform/limite_descripteurs.h"
 #include "platform/streams/flux_erreurs.h"
 #include "platform/streams/flux_fichier.h"
 #include "webserver/http/http_server.h"
@@ -65,6 +67,32 @@ std::string_view MotVersion(std::string_view ligne) {
     if (i >= ligne.size()) return {};
     const std::size_t fin = ligne.find(' ', i);
     return ligne.substr(i, fin == std::string_view::npos ? std::string_view::npos : fin - i);
+}
+
+// True when every byte of the header name is a token character.
+bool NomJeton(std::string_view Nom) {
+    if (Nom.empty()) return false;
+    for (const char c : Nom) {
+        const bool jeton = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+        if (!jeton) return false;
+    }
+    return true;
+}
+
+// The number of blank-separated words of a request line.
+std::size_t NombreMots(std::string_view Ligne) {
+    std::size_t mots = 0;
+    bool dansMot = false;
+    for (const char c : Ligne) {
+        if (c == ' ') {
+            dansMot = false;
+        } else if (!dansMot) {
+            dansMot = true;
+            ++mots;
+        }
+    }
+    return mots;
 }
 
 // True when an option of a Connection header's comma-separated list is Option (case ignored).
@@ -218,12 +246,15 @@ void THttpConnection::TraiterLigne(std::string_view Ligne, std::size_t LongueurB
         RequestLine = Ligne;
         ParseRequest();
         State = hcHeader;
-        if (Ligne.find('\0') != std::string_view::npos) {
+        // A NUL byte, a CR that does not end the line, more than method, target and version.
+        if (Ligne.find('\0') != std::string_view::npos || Ligne.find('\r') != std::string_view::npos ||
+            NombreMots(Ligne) > 3) {
             Refuser("HTTP/1.1", 400, "Bad Request");
             return;
         }
-        // The version: "HTTP/" digit "." digit, major 1; a later minor version is read as 1.1.
-        const std::string version = MajusculesAscii(MotVersion(Ligne));
+        // The version: "HTTP/" digit "." digit, major 1; a later minor version is read as 1.1. The name is
+        // in capitals: "http/1.1" is no version.
+        const std::string_view version = MotVersion(Ligne);
         if (!version.empty()) {
             const auto chiffre = [](char c) { return c >= '0' && c <= '9'; };
             if (version.size() != 8 || version.compare(0, 5, "HTTP/") != 0 || !chiffre(version[5]) ||
@@ -252,11 +283,11 @@ void THttpConnection::TraiterLigne(std::string_view Ligne, std::size_t LongueurB
         Refuser(Version, 431, "Request Header Fields Too Large");
         return;
     }
-    // A NUL byte, an obsolete folded line, a line without a name and ":" or with a blank before the ":".
+    // A NUL byte or a CR inside the line (a header hidden behind it), a line without ":", a name that is
+    // not a token (a blank or control byte in it, an obsolete folded line).
     const std::size_t deuxPoints = Ligne.find(':');
-    if (Ligne.find('\0') != std::string_view::npos || Ligne.front() == ' ' || Ligne.front() == '\t' ||
-        deuxPoints == std::string_view::npos || deuxPoints == 0 || Ligne[deuxPoints - 1] == ' ' ||
-        Ligne[deuxPoints - 1] == '\t') {
+    if (Ligne.find('\0') != std::string_view::npos || Ligne.find('\r') != std::string_view::npos ||
+        deuxPoints == std::string_view::npos || !NomJeton(Ligne.substr(0, deuxPoints))) {
         Refuser(Version, 400, "Bad Request");
         return;
     }
@@ -291,6 +322,10 @@ void THttpConnection::DebutRequete() {
     RequestHeader.clear();
     contentLengthVu_ = false;
     hostVu_ = false;
+    xff_.clear();
+    entetesTransmission_ = false;
+    transmise_ = false;
+    adresseClient_.clear();
     lignesEntete_ = 0;
     corpsRestant_ = 0;
     corpsSignale_ = false;
@@ -367,6 +402,10 @@ void THttpConnection::ExaminerLigne(std::string_view Ligne) {
     } else if (CommenceSansCasse(Ligne, "Cookie:")) {
         RequestCookies = valeur;
     } else if (CommenceSansCasse(Ligne, "Host:")) {
+        if (hostVu_) {
+            Refuser(Version, 400, "Bad Request");
+            return;
+        }
         hostVu_ = true;
         RequestHost = valeur;
         const std::size_t sep = valeur.find(':');
@@ -384,7 +423,42 @@ void THttpConnection::ExaminerLigne(std::string_view Ligne) {
     } else if (CommenceSansCasse(Ligne, "Transfer-Encoding:")) {
         // Bodies come with Content-Length only.
         Refuser(Version, 501, "Unimplemented");
+        WriteEventJournal();
+    } else if (CommenceSansCasse(Ligne, "X-Forwarded-For:")) {
+        entetesTransmission_ = true;
+        xff_.emplace_back(valeur);
+    } else if (CommenceSansCasse(Ligne, "Forwarded:") || CommenceSansCasse(Ligne, "X-Real-IP:")) {
+        entetesTransmission_ = true;
     }
+}
+
+void THttpConnection::ResoudreAdresseClient() {
+    const std::string pair = socket_ ? NormaliserAdresse(socket_->AdressePair()) : std::string();
+    const bool deConfiance = ProxysDeConfiance && ProxysDeConfiance->Contient(pair);
+    transmise_ = deConfiance || entetesTransmission_;
+    adresseClient_ = deConfiance ? ProxysDeConfiance->AdresseClient(pair, xff_) : pair;
+}
+
+std::string THttpConnection::AdresseClient() const {
+    if (!adresseClient_.empty()) return adresseClient_;
+    if (!socket_) return {};
+    const std::string pair = socket_->AdressePair();
+    const std::string normale = NormaliserAdresse(pair);
+    return normale.empty() ? pair : normale;
+}
+
+bool THttpConnection::RequeteLocale() const {
+    return !transmise_ && socket_ && NormaliserAdresse(socket_->AdressePair()) == "127.0.0.1";
+}
+
+bool THttpConnection::Inactive() const {
+    return repondu_ && socket_ && socket_->Connecte() && !fermeture_ && !dansTraitement_ &&
+           State == hcRequest && !DocStream && EnTampon() == 0 && aJeter_ == 0 && socket_->EnAttente() == 0;
+}
+
+void THttpConnection::Abandonner() {
+    fermeture_ = true;
+    if (socket_) socket_->Abandonner();
 }
 
 void THttpConnection::FinEntete() {
@@ -392,6 +466,7 @@ void THttpConnection::FinEntete() {
         Refuser(Version, 400, "Bad Request");
         return;
     }
+    ResoudreAdresseClient();
     const bool fermer = OptionConnexion(RequestConnection, "close");
     KeepAlive = Version == "HTTP/1.1" ? !fermer : !fermer && OptionConnexion(RequestConnection, "keep-alive");
     if (RequestContentLength != 0 || Method == "POST") {
@@ -406,6 +481,7 @@ void THttpConnection::FinEntete() {
 }
 
 void THttpConnection::FinReponse() {
+    repondu_ = true;
     debutAttente_ = Horloge->Millisecondes();
     octetsDepuisAttente_ = EnTampon() > 0;
 }
@@ -443,27 +519,19 @@ void THttpConnection::ProcessRequest() {
     for (const char c : decode)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) refuse = true;
     if (refuse) {
+        KeepAlive = false;
         Answer404();
         CloseDelayed();
         return;
     }
 
     if (Method == "GET") {
-        const std::string extension = MinusculesAscii(ExtensionFichier(Document));
-        if (extension == ".js" || extension == ".css" || extension == ".png") {
-            for (const std::string& ligne : RequestHeader) {
-                if (ligne.find("If-Modified-Since:") != std::string::npos) {
-                    Answer304();
-                    WriteEventJournal();
-                    return;
-                }
-            }
-        }
         ProcessGet();
     } else if (Method == "POST") {
         ProcessPost();
     } else {
         Answer501();
+        WriteEventJournal();
         if (!KeepAlive) CloseDelayed();
     }
 }
@@ -472,23 +540,9 @@ void THttpConnection::ProcessGet() {
     THttpGetFlag flag = (!OutsideRootFlag || (Options & hoAllowOutsideRoot)) ? hgSendDoc : hg403;
     TriggerGetDocument(flag);
     switch (flag) {
-        case hgSendDoc: {
-            std::unique_ptr<plateforme::TStream> fichier;
-            try {
-                fichier = std::make_unique<plateforme::TFileStream>(
-                    Document, plateforme::fmOpenRead | plateforme::fmShareDenyWrite);
-            } catch (const plateforme::EStreamError&) {
-                // Missing or unreadable: answered 404 below.
-            }
-            if (!fichier) {
-                Answer404();
-                if (!KeepAlive) CloseDelayed();
-                return;
-            }
-            Statut = 200;
-            EnvoyerDocument(std::move(fichier));
+        case hgSendDoc:
+            EnvoyerFichierDemande();
             return;
-        }
         case hgSendStream:
             SendStream();
             return;
@@ -504,6 +558,66 @@ void THttpConnection::ProcessGet() {
             break;
     }
     if (!KeepAlive) CloseDelayed();
+}
+
+void THttpConnection::EnvoyerFichierDemande() {
+    std::unique_ptr<plateforme::TStream> fichier;
+    const bool existe = TFile::Existe(Document);
+    if (existe) {
+        try {
+            fichier = std::make_unique<plateforme::TFileStream>(
+                Document, plateforme::fmOpenRead | plateforme::fmShareDenyWrite);
+        } catch (const plateforme::EStreamError&) {
+            // Answered 503 below.
+        }
+    }
+    if (!fichier) {
+        if (existe) {
+            // The file is there but cannot be opened, most often for want of descriptors: the oldest idle
+            // connections make room, and the client is told to come back.
+            if (serveur_ != nullptr && plateforme::DescripteursEpuises()) serveur_->LibererDescripteurs();
+            Refuser(Version, 503, "Service Unavailable");
+        } else {
+            Statut = 404;
+            Answer404();
+            if (!KeepAlive) CloseDelayed();
+        }
+        WriteEventJournal();
+        return;
+    }
+    if (NonModifie()) {
+        fichier.reset();
+        Answer304();
+        WriteEventJournal();
+        if (!KeepAlive) CloseDelayed();
+        return;
+    }
+    Statut = 200;
+    EnvoyerDocument(std::move(fichier));
+    WriteEventJournal();
+}
+
+bool THttpConnection::NonModifie() const {
+    const std::string extension = MinusculesAscii(ExtensionFichier(Document));
+    if (extension != ".js" && extension != ".css" && extension != ".png") return false;
+    std::optional<std::string_view> date;
+    for (const std::string& ligne : RequestHeader) {
+        const std::string_view l = ligne;
+        // A validator of its own makes the date ignored.
+        if (CommenceSansCasse(l, "If-None-Match:")) return false;
+        if (CommenceSansCasse(l, "If-Modified-Since:")) date = RognerBlancs(l.substr(l.find(':') + 1));
+    }
+    if (!date) return false;
+    const std::int64_t maintenant = Horloge->SecondesUnix();
+    const std::optional<std::int64_t> depuis = LireDateHttp(*date, maintenant);
+    // A date that cannot be read, or one in the future, is no validator.
+    if (!depuis || *depuis > maintenant) return false;
+    const std::optional<std::int64_t> ecrit = plateforme::DateModificationFichier(Document);
+    return ecrit && *ecrit <= *depuis;
+}
+
+std::string THttpConnection::EnteteConnexion() const {
+    return KeepAlive ? "Connection: Keep-Alive\r\n" : "Connection: Close\r\n";
 }
 
 void THttpConnection::ProcessPost() {
@@ -595,8 +709,9 @@ void THttpConnection::Answer404() {
         "<p>The requested URL  was not found on this server.</p>\r\n"
         "</body>\r\n"
         "</html>\r\n";
-    SendHeader("HTTP/1.0 404 Not Found\r\nContent-Type: text/html\r\nContent-Length: " +
-               std::to_string(corps.size()) + "\r\n\r\n" + corps);
+    SendHeader((Version.empty() ? std::string("HTTP/1.0") : Version) +
+               " 404 Not Found\r\nContent-Type: text/html\r\nContent-Length: " +
+               std::to_string(corps.size()) + "\r\n" + EnteteConnexion() + "\r\n" + corps);
 }
 
 void THttpConnection::Answer403() {
@@ -616,7 +731,7 @@ void THttpConnection::Answer501() {
 
 void THttpConnection::Answer304() {
     Statut = 304;
-    SendHeader(Version + " 304 Not Modified\r\nConnection: Keep-Alive\r\n\r\n");
+    SendHeader(Version + " 304 Not Modified\r\n" + EnteteConnexion() + "\r\n");
 }
 
 void THttpConnection::TriggerGetDocument(THttpGetFlag& Flag) {

@@ -15,13 +15,15 @@
 // included (not the request line).
 //
 // Framing is strict, so that no proxy in front reads a request differently (each refusal closes):
-//   a version that is not "HTTP/" digit "." digit                                                 400
+//   a version that is not "HTTP/" digit "." digit (the name in capitals), a request line of more
+//   than three words                                                                                400
 //   a major version other than 1 (answered "HTTP/1.1 505 ...", the request's text never echoed)    505
-//   a NUL byte in the request line or a header line; a header line without ":", with a blank or tab
-//   before its ":", or starting with a blank or tab (an obsolete folded line)                       400
+//   a NUL byte or a CR that does not end the line, in the request line or a header line; a header
+//   line without ":", or whose name (before the ":") is not a token (a blank, a tab, a control
+//   byte, an obsolete folded line starting with a blank)                                            400
 //   a Content-Length that is not one run of decimal digits ("+5", "0x10", "5, 50", "abc", "-1"),
 //   or two that differ                                                                              400
-//   HTTP/1.1 without a Host header                                                                  400
+//   HTTP/1.1 without a Host header; two Host headers                                                400
 //   Transfer-Encoding, in any case (bodies come with Content-Length only)                           501
 //   a Content-Length above the limit (limites_http.h)                                               413
 // A minor version above 1 is read as HTTP/1.1. A POST (even without a body) goes to hcPostedData; when its
@@ -35,11 +37,25 @@
 // a folder gets its DefaultDoc when that file exists. The request is refused with 404 and the connection
 // closed when the part of Document after DocDir holds "..", or begins with a separator followed by ".", "/"
 // or "\" ("\" counts as a separator here), or when the decoded path holds a byte below 32 or 127. Then GET
-// (ProcessGet), POST (ProcessPost) or 501 for any other method. A GET of a ".js", ".css" or ".png" document
-// whose header holds "If-Modified-Since:" is answered 304 at once. The document handler (OnGetDocument,
-// OnPostDocument) decides through its THttpGetFlag.
+// (ProcessGet), POST (ProcessPost) or 501 for any other method (journaled). The document handler
+// (OnGetDocument, OnPostDocument) decides through its THttpGetFlag. A document it leaves to the connection
+// (hgSendDoc) is sent, or answered:
+//   304  a ".js", ".css" or ".png" file whose last write time (to the second) is not after the date of an
+//        If-Modified-Since header (the name matched whole, case ignored; a date in one of the three HTTP
+//        forms, not in the future; ignored beside If-None-Match or Range);
+//   404  no such file;
+//   503  a file that exists but cannot be opened (out of descriptors: the server closes its oldest idle
+//        connections, THttpServer::LibererDescripteurs).
+// Its journal line (WriteEventJournal) is written once its status is known.
 //
-// Answers. Status answers (Answer404, Answer403, Answer501, Answer304) and the limit answers go straight
+// Client address. AdresseClient() is the address every limit, guard and journal keys on: the peer's, or,
+// when the peer is a trusted reverse proxy (ProxysDeConfiance, proxys_confiance.h), the client it names in
+// X-Forwarded-For; it is set when a request's header has been read. RequeteLocale() is true only for a
+// request from 127.0.0.1 that came through no proxy: not from a trusted proxy and carrying neither
+// X-Forwarded-For, Forwarded nor X-Real-IP.
+//
+// Answers. Status answers (Answer404, Answer403, Answer501, Answer304: in the request's version, saying
+// whether the connection stays open) and the limit answers go straight
 // into the send buffer; documents and streams are sent by SendDocument / SendStream in chunks as the socket
 // drains (http_connection_envoi.cpp): ranges, deflate (zlib format), cache dates. Requests are answered in
 // order: while an answer streams, or while the send buffer holds more than the limit, no further request is
@@ -63,6 +79,7 @@
 #include "webserver/http/date_http.h"
 #include "webserver/http/http_range.h"
 #include "webserver/http/limites_http.h"
+#include "webserver/http/proxys_confiance.h"
 #include "webserver/http/socket_http.h"
 
 class THttpServer;
@@ -146,6 +163,22 @@ class THttpConnection {
     std::int64_t Receive(void* Tampon, std::int64_t Taille);
     // True once CloseDelayed ran or the connection was dropped.
     bool Fermeture() const { return fermeture_; }
+    // True between requests of a kept-alive connection that has answered at least one: nothing read and not
+    // handled, nothing being answered or waiting to be sent. Such a connection holds no resource but its
+    // socket and may be closed to make room (a client retries a request it sent on a reused connection that
+    // closed without an answer; a new connection, whose first request may be on its way, is never idle).
+    bool Inactive() const;
+    // When the connection last became idle or busy (the accept, the end of an answer).
+    std::int64_t DebutAttente() const { return debutAttente_; }
+    // Drops the connection at once.
+    void Abandonner();
+
+    // The client's address (see the header comment); the peer's until a request names another.
+    std::string AdresseClient() const;
+    // The request came from 127.0.0.1 through no proxy.
+    bool RequeteLocale() const;
+    // The request came through a proxy (a trusted one, or any that left a forwarding header).
+    bool RequeteTransmise() const { return transmise_; }
 
     // The first header lines of a file answer; each line ends with CRLF. Raises std::logic_error
     // "Unexpected ProtoNumber in CreateHttpHeader" for a status other than 200, 206 and 416.
@@ -163,6 +196,7 @@ class THttpConnection {
     TSuiviConnexion SuiviConnexion;
     bool deflate = false;
     TLimitesHttp Limites;
+    std::shared_ptr<const TProxysDeConfiance> ProxysDeConfiance;  // none: no proxy is trusted
     THorlogeHttp* Horloge;  // not owned; the system clock unless the server gives its own
 
     // Events, bound by the server to its own.
@@ -223,6 +257,10 @@ class THttpConnection {
     void ExaminerLigne(std::string_view Ligne);
     void VerifierLignePartielle();
     void EnvoyerDocument(std::unique_ptr<plateforme::TStream> Fichier);
+    void EnvoyerFichierDemande();
+    bool NonModifie() const;
+    std::string EnteteConnexion() const;
+    void ResoudreAdresseClient();
     void DemarrerEnvoi();
     void FinEnvoi();
     void Ecrire(std::string_view Octets);
@@ -241,6 +279,10 @@ class THttpConnection {
     bool corpsSignale_ = false;      // OnPostedData has been called for the current body
     bool contentLengthVu_ = false;
     bool hostVu_ = false;
+    std::vector<std::string> xff_;      // the X-Forwarded-For values of the request
+    bool entetesTransmission_ = false;  // the request carries a forwarding header
+    bool transmise_ = false;
+    std::string adresseClient_;  // resolved for the current request; empty before
     std::int32_t lignesEntete_ = 0;
     bool fermeture_ = false;
     bool dansEnvoi_ = false;
@@ -248,6 +290,7 @@ class THttpConnection {
     bool dansTraitement_ = false;
     std::int64_t debutAttente_ = 0;  // accept or end of the previous answer
     bool octetsDepuisAttente_ = false;
+    bool repondu_ = false;  // an answer has been completed on the connection
     std::int64_t dernierOctetRecu_ = 0;
     std::int64_t dernierProgres_ = 0;  // last time the send buffer was empty or drained
     std::int64_t debutFermeture_ = 0;

@@ -63,6 +63,8 @@ void THttpConnection::EnvoyerDocument(std::unique_ptr<plateforme::TStream> Fichi
     }
     const std::int64_t taille = flux->Size();
     if (taille > 0x7FFFFFFF) throw plateforme::EReadError("Document trop grand");
+    // Ranges that overlap or ask more bytes than the file holds are not served: the whole file goes, once.
+    if (!RangeList.Empty() && RangeList.Amplifiees(taille)) RangeList.Clear();
     if (!RangeList.Empty()) {
         std::unique_ptr<THttpRangeStream> ranges = RangeList.CreateRangeStream(flux, DocContentType, taille);
         if (ranges) {
@@ -73,6 +75,7 @@ void THttpConnection::EnvoyerDocument(std::unique_ptr<plateforme::TStream> Fichi
             statut = 416;
         }
     }
+    Statut = statut;
     if (statut == 416) flux = std::make_unique<plateforme::TMemoryStream>();
     const bool plages = statut != 200;
     DocStream = std::move(flux);

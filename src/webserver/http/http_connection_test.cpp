@@ -19,8 +19,13 @@ const std::string kCorps404 =
     "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\r\n<html>\r\n<head>\r\n"
     "<title>404 Not Found</title>\r\n</head>\r\n<body>\r\n<h1>404 Not Found</h1>\r\n"
     "<p>The requested URL  was not found on this server.</p>\r\n</body>\r\n</html>\r\n";
-const std::string k404 =
-    "HTTP/1.0 404 Not Found\r\nContent-Type: text/html\r\nContent-Length: 226\r\n\r\n" + kCorps404;
+// The 404 answer, in the request's version, saying whether the connection stays open.
+std::string Rep404(const std::string& version, bool ka) {
+    return version + " 404 Not Found\r\nContent-Type: text/html\r\nContent-Length: 226\r\nConnection: " +
+           (ka ? "Keep-Alive" : "Close") + "\r\n\r\n" + kCorps404;
+}
+const std::string k404 = Rep404("HTTP/1.1", true);
+const std::string k404c = Rep404("HTTP/1.1", false);
 
 std::string Fin(bool ka) {
     return std::string("Last-Modified: ") + kLastModified + " GMT\r\nExpires: " + kExpires +
@@ -47,8 +52,8 @@ std::string Rep501(const std::string& version) {
            " 501 Unimplemented\r\nContent-Type: text/plain\r\nContent-Length: 17\r\n\r\n501 Unimplemented";
 }
 
-std::string Rep304(const std::string& version) {
-    return version + " 304 Not Modified\r\nConnection: Keep-Alive\r\n\r\n";
+std::string Rep304(const std::string& version, bool ka) {
+    return version + " 304 Not Modified\r\nConnection: " + (ka ? "Keep-Alive" : "Close") + "\r\n\r\n";
 }
 
 std::string Refus(const std::string& version, int code, const std::string& raison) {
@@ -126,7 +131,7 @@ TEST_F(ConnexionHttp, ReponsesExactesEntieresEtDecoupees) {
         {"1.1 close", "GET /a.txt HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n",
          Rep200("HTTP/1.1", "text/plain", "bonjour", false), true},
         {"no version", "GET /a.txt\r\n\r\n", Rep200("HTTP/1.0", "text/plain", "bonjour", false), true},
-        {"lower case", "get /a.txt http/1.1\r\nhost: h\r\nCONNECTION: KEEP-ALIVE\r\n\r\n",
+        {"lower case", "get /a.txt HTTP/1.1\r\nhost: h\r\nCONNECTION: KEEP-ALIVE\r\n\r\n",
          Rep200("HTTP/1.1", "text/plain", "bonjour", true), false},
         {"LF line ends", "GET /a.txt HTTP/1.1\nHost: h\nConnection: keep-alive\n\n",
          Rep200("HTTP/1.1", "text/plain", "bonjour", true), false},
@@ -141,30 +146,22 @@ TEST_F(ConnexionHttp, ReponsesExactesEntieresEtDecoupees) {
         {"encoded", "GET /%61.txt HTTP/1.1\r\nHost: h\r\n" + ka + "\r\n",
          Rep200("HTTP/1.1", "text/plain", "bonjour", true), false},
         {"missing, kept", "GET /absent.txt HTTP/1.1\r\nHost: h\r\n" + ka + "\r\n", k404, false},
-        {"missing, closed", "GET /absent.txt HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n", k404, true},
+        {"missing, closed", "GET /absent.txt HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n", k404c, true},
         {"/../secret", "GET /../secret HTTP/1.1\r\nHost: h\r\n" + ka + "\r\n",
          Rep403("HTTP/1.1", "/../secret"), false},
         {"%2e%2e/", "GET /%2e%2e/secret HTTP/1.0\r\n\r\n", Rep403("HTTP/1.0", "/%2e%2e/secret"), true},
         {"403 escaped", "GET /../<b>&\"x'\xE9 HTTP/1.0\r\n\r\n",
          Rep403("HTTP/1.0", "/../&lt;b&gt;&amp;&#34;x&#39;&eacute;"), true},
-        {"..%5c", "GET /..%5csecret HTTP/1.1\r\nHost: h\r\n" + ka + "\r\n", k404, true},
-        {"..\\", "GET /..\\secret HTTP/1.1\r\nHost: h\r\n" + ka + "\r\n", k404, true},
-        {"%00", "GET /a.txt%00.htm HTTP/1.1\r\nHost: h\r\n" + ka + "\r\n", k404, true},
-        {"control byte", "GET /a%0d.txt HTTP/1.1\r\nHost: h\r\n" + ka + "\r\n", k404, true},
-        {"hidden name", "GET /.cache HTTP/1.1\r\nHost: h\r\n" + ka + "\r\n", k404, true},
-        {"double slash", "GET //a.txt HTTP/1.1\r\nHost: h\r\n" + ka + "\r\n", k404, true},
-        {"backslash start", "GET /\\a.txt HTTP/1.1\r\nHost: h\r\n" + ka + "\r\n", k404, true},
-        {"three dots", "GET /... HTTP/1.1\r\nHost: h\r\n" + ka + "\r\n", k404, true},
+        {"..%5c", "GET /..%5csecret HTTP/1.1\r\nHost: h\r\n" + ka + "\r\n", k404c, true},
+        {"..\\", "GET /..\\secret HTTP/1.1\r\nHost: h\r\n" + ka + "\r\n", k404c, true},
+        {"%00", "GET /a.txt%00.htm HTTP/1.1\r\nHost: h\r\n" + ka + "\r\n", k404c, true},
+        {"control byte", "GET /a%0d.txt HTTP/1.1\r\nHost: h\r\n" + ka + "\r\n", k404c, true},
+        {"hidden name", "GET /.cache HTTP/1.1\r\nHost: h\r\n" + ka + "\r\n", k404c, true},
+        {"double slash", "GET //a.txt HTTP/1.1\r\nHost: h\r\n" + ka + "\r\n", k404c, true},
+        {"backslash start", "GET /\\a.txt HTTP/1.1\r\nHost: h\r\n" + ka + "\r\n", k404c, true},
+        {"three dots", "GET /... HTTP/1.1\r\nHost: h\r\n" + ka + "\r\n", k404c, true},
         {"HEAD", "HEAD / HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n", Rep501("HTTP/1.1"), true},
         {"DELETE kept", "DELETE / HTTP/1.1\r\nHost: h\r\n" + ka + "\r\n", Rep501("HTTP/1.1"), false},
-        {"304 js", "GET /script/a.js HTTP/1.1\r\nHost: h\r\nIf-Modified-Since: hier\r\n\r\n",
-         Rep304("HTTP/1.1"), false},
-        {"304 missing css", "GET /script/absent.css HTTP/1.0\r\nX: If-Modified-Since: 1\r\n\r\n",
-         Rep304("HTTP/1.0"), false},
-        {"no 304 for txt", "GET /a.txt HTTP/1.1\r\nHost: h\r\nIf-Modified-Since: hier\r\n" + ka + "\r\n",
-         Rep200("HTTP/1.1", "text/plain", "bonjour", true), false},
-        {"no 304, case", "GET /script/a.js HTTP/1.1\r\nHost: h\r\nif-modified-since: hier\r\n" + ka + "\r\n",
-         Rep200("HTTP/1.1", "text/javascript", "var a = 1;", true), false},
         {"Transfer-Encoding",
          "POST /a.txt HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nabcde\r\n0\r\n\r\n",
          Refus("HTTP/1.1", 501, "Unimplemented"), true},
@@ -195,6 +192,53 @@ TEST_F(ConnexionHttp, ReponsesExactesEntieresEtDecoupees) {
     };
     for (const CasReponse& c : cas)
         VerifierDecoupages(c.Nom, c.Requete, c.Reponse, c.Ferme);
+}
+
+// If-Modified-Since on a file the connection sends: 304 only for a ".js", ".css" or ".png" file written no
+// later than the date (the folder's files are dated Thu, 02 Jan 2020 03:04:05 GMT; the clock says 13 Dec
+// 2026), whatever the date's form; the answer says whether the connection stays open.
+TEST_F(ConnexionHttp, SiModifieDepuisTableDesReponses) {
+    const std::string date = "Thu, 02 Jan 2020 03:04:05 GMT";
+    const auto requete = [](const std::string& Chemin, const std::string& Entetes) {
+        return "GET " + Chemin + " HTTP/1.1\r\nHost: h\r\n" + Entetes + "\r\n";
+    };
+    const std::string js = Rep200("HTTP/1.1", "text/javascript", "var a = 1;", true);
+    const std::string ims = "If-Modified-Since: ";
+    const CasReponse cas[] = {
+        {"same second", requete("/script/a.js", ims + date + "\r\n"), Rep304("HTTP/1.1", true), false},
+        {"one second before", requete("/script/a.js", ims + "Thu, 02 Jan 2020 03:04:04 GMT\r\n"), js, false},
+        {"a year after", requete("/script/a.js", ims + "Sat, 02 Jan 2021 03:04:05 GMT\r\n"),
+         Rep304("HTTP/1.1", true), false},
+        {"RFC 850 form", requete("/script/a.js", ims + "Thursday, 02-Jan-20 03:04:05 GMT\r\n"),
+         Rep304("HTTP/1.1", true), false},
+        {"asctime form", requete("/script/a.js", ims + "Thu Jan  2 03:04:05 2020\r\n"),
+         Rep304("HTTP/1.1", true), false},
+        {"not a date", requete("/script/a.js", ims + "hier\r\n"), js, false},
+        {"no such day", requete("/script/a.js", ims + "Sun, 31 Feb 2021 03:04:05 GMT\r\n"), js, false},
+        {"date in the future", requete("/script/a.js", ims + "Fri, 01 Jan 2100 00:00:00 GMT\r\n"), js, false},
+        {"name inside another header", requete("/script/a.js", "X: If-Modified-Since: " + date + "\r\n"), js,
+         false},
+        {"name in lower case", requete("/script/a.js", "if-modified-since: " + date + "\r\n"),
+         Rep304("HTTP/1.1", true), false},
+        {"with If-None-Match", requete("/script/a.js", ims + date + "\r\nIf-None-Match: \"x\"\r\n"), js,
+         false},
+        {"missing file", requete("/script/absent.js", ims + date + "\r\n"), k404, false},
+        {"not js, css or png", requete("/a.txt", ims + date + "\r\n"),
+         Rep200("HTTP/1.1", "text/plain", "bonjour", true), false},
+        {"Connection: close", requete("/script/a.js", ims + date + "\r\nConnection: close\r\n"),
+         Rep304("HTTP/1.1", false), true},
+        {"HTTP/1.0", "GET /script/a.js HTTP/1.0\r\n" + ims + date + "\r\n\r\n", Rep304("HTTP/1.0", false),
+         true},
+        {"HTTP/1.0 keep-alive",
+         "GET /script/a.js HTTP/1.0\r\nConnection: keep-alive\r\n" + ims + date + "\r\n\r\n",
+         Rep304("HTTP/1.0", true), false},
+    };
+    for (const CasReponse& c : cas)
+        VerifierDecoupages(c.Nom, c.Requete, c.Reponse, c.Ferme, 11);
+    // A path the handler refuses gets its 404 whatever the header says.
+    serveur.OnGetDocument = [](THttpServer&, THttpConnection&, THttpGetFlag& Flag) { Flag = hg404; };
+    TBancConnexion banc(serveur);
+    EXPECT_EQ(banc.Envoyer(requete("/script/a.js", ims + date + "\r\n")), k404);
 }
 
 // Version and Connection header -> KeepAlive: HTTP/1.1 keeps unless an option says "close"; HTTP/1.0 (and
@@ -294,7 +338,30 @@ TEST_F(ConnexionHttp, CadrageStrictTableDesRefus) {
         // Versions.
         {"HTTP/2.0", "GET /a.txt HTTP/2.0\r\n" + h + "\r\n", r505, true},
         {"HTTP/0.9", "GET /a.txt HTTP/0.9\r\n\r\n", r505, true},
-        {"http/9.9", "GET /a.txt http/9.9\r\n" + h + "\r\n", r505, true},
+        {"http/9.9", "GET /a.txt http/9.9\r\n" + h + "\r\n", r400, true},
+        {"http/1.1", "GET /a.txt http/1.1\r\n" + h + "\r\n", r400, true},
+        {"Http/1.1", "GET /a.txt Http/1.1\r\n" + h + "\r\n", r400, true},
+        {"four words", "GET /a.txt HTTP/1.1 x\r\n" + h + "\r\n", r400, true},
+        {"two words of a target", "GET /a .txt HTTP/1.1\r\n" + h + "\r\n", r400, true},
+        // A CR that does not end its line: a header hidden behind it, a second request.
+        {"bare CR in a header", "POST /a.txt HTTP/1.1\r\n" + h + "X-A: a\rContent-Length: 5\r\n\r\n12345",
+         r400, true},
+        {"bare CR hiding a request", "GET /a.txt HTTP/1.1\r\n" + h + "X-A: a\r\rGET /secret HTTP/1.1\r\n\r\n",
+         r400, true},
+        {"bare CR in the request line", "GET /a.txt\rX HTTP/1.1\r\n" + h + "\r\n", r400, true},
+        {"CR alone as a line end", "GET /a.txt HTTP/1.1\r" + h + "\r\n", r400, true},
+        // Header names are tokens.
+        {"blank in a name", "GET /a.txt HTTP/1.1\r\n" + h + "X A: 1\r\n\r\n", r400, true},
+        {"control byte in a name", "GET /a.txt HTTP/1.1\r\n" + h + "X\x01A: 1\r\n\r\n", r400, true},
+        {"DEL in a name", "GET /a.txt HTTP/1.1\r\n" + h + "X\x7f: 1\r\n\r\n", r400, true},
+        {"8-bit name", "GET /a.txt HTTP/1.1\r\n" + h + "X\xe9: 1\r\n\r\n", r400, true},
+        {"token characters",
+         "GET /a.txt HTTP/1.1\r\n" + h + "X!#$%&'*+-.^_`|~9: 1\r\nConnection: close\r\n\r\n",
+         Rep200("HTTP/1.1", "text/plain", "bonjour", false), true},
+        // One Host only.
+        {"two Host", "GET /a.txt HTTP/1.1\r\n" + h + "Host: autre\r\n\r\n", r400, true},
+        {"two Host, cases", "GET /a.txt HTTP/1.0\r\nhost: a\r\nHOST: b\r\n\r\n",
+         Refus("HTTP/1.0", 400, "Bad Request"), true},
         {"HTTP/1.10", "GET /a.txt HTTP/1.10\r\n" + h + "\r\n", r400, true},
         {"HTTP/1.x", "GET /a.txt HTTP/1.x\r\n" + h + "\r\n", r400, true},
         {"HTTP/11", "GET /a.txt HTTP/11\r\n" + h + "\r\n", r400, true},
@@ -433,18 +500,37 @@ TEST_F(ConnexionHttp, PlagesMultiplesEnMultipart) {
         "GET /mille.bin HTTP/1.1\r\nHost: h\r\nConnection: close\r\nRange: bytes=0-9, -10\r\n\r\n", attendu,
         true, 5);
 
-    // Sixteen ranges are served; seventeen are ignored and the whole file is sent.
-    std::string seize = "bytes=0-0";
-    for (int i = 1; i < 16; ++i)
-        seize += "," + std::to_string(i) + "-" + std::to_string(i);
+    // Eight ranges are served; nine, ranges that overlap or that ask more bytes than the file holds are
+    // ignored and the whole file is sent once (nothing is amplified).
+    std::string huit = "bytes=0-0";
+    for (int i = 1; i < 8; ++i)
+        huit += "," + std::to_string(i) + "-" + std::to_string(i);
     TBancConnexion banc(serveur);
     std::string reponse = banc.Envoyer(
-        "GET /mille.bin HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nRange: " + seize + "\r\n\r\n");
+        "GET /mille.bin HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nRange: " + huit + "\r\n\r\n");
     EXPECT_EQ(reponse.rfind("HTTP/1.1 206 Partial Content\r\nContent-Type: multipart/byteranges", 0), 0u);
-    EXPECT_NE(reponse.find("Content-Range: bytes 15-15/1000"), std::string::npos);
-    reponse = banc.Envoyer("GET /mille.bin HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nRange: " + seize +
-                           ",16-16\r\n\r\n");
-    EXPECT_EQ(reponse, Rep200("HTTP/1.1", "application/binary", mille, true));
+    EXPECT_NE(reponse.find("Content-Range: bytes 7-7/1000"), std::string::npos);
+    std::string seize = "bytes=0-999";
+    for (int i = 1; i < 16; ++i)
+        seize += ",0-999";
+    const std::string entier = Rep200("HTTP/1.1", "application/binary", mille, true);
+    const std::pair<const char*, std::string> ignorees[] = {
+        {"nine", huit + ",8-8"},
+        {"sixteen overlapping", seize},
+        {"two overlapping", "bytes=0-99,50-149"},
+        {"suffix over a range", "bytes=900-949,-60"},
+        {"the same twice", "bytes=10-19,10-19"},
+        {"open range over another", "bytes=0-9,5-"},
+    };
+    for (const auto& [nom, plages] : ignorees)
+        EXPECT_EQ(banc.Envoyer("GET /mille.bin HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nRange: " +
+                               plages + "\r\n\r\n"),
+                  entier)
+            << nom;
+    // Adjacent ranges do not overlap: served as asked.
+    reponse = banc.Envoyer(
+        "GET /mille.bin HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nRange: bytes=0-9,10-19\r\n\r\n");
+    EXPECT_EQ(reponse.rfind("HTTP/1.1 206 Partial Content\r\n", 0), 0u);
 }
 
 TEST_F(ConnexionHttp, DeflateBrutSaufPourMsie6) {
@@ -644,7 +730,7 @@ TEST_F(ConnexionHttp, DecisionsDesGestionnaires) {
         {"GET", hgSendStream, false, flux, true},
         {"GET", hgWillSendMySelf, true, "moi", false},
         {"GET", hg404, true, k404, false},
-        {"GET", hg404, false, k404, true},
+        {"GET", hg404, false, k404c, true},
         {"GET", hg403, true, Rep403("HTTP/1.1", "/doc"), false},
         {"GET", hgSendDirList, false, "", true},
         {"GET", hgSendDirList, true, "", false},

@@ -53,6 +53,28 @@ void THttpRangeList::InitFromString(std::string_view Valeur) {
     if (Items.size() > kMaxRanges) Items.clear();
 }
 
+bool THttpRangeList::Amplifiees(std::int64_t TailleDocument) const {
+    const std::int64_t n = TailleDocument;
+    std::vector<std::pair<std::int64_t, std::int64_t>> etendues;
+    std::int64_t total = 0;
+    for (const THttpRange& range : Items) {
+        std::int64_t debut = range.RangeFrom;
+        std::int64_t fin = range.RangeTo == -1 ? n : std::int64_t{range.RangeTo} + 1;
+        if (range.RangeFrom == -1 && range.RangeTo > 0) {
+            debut = n - range.RangeTo;
+            fin = n;
+        }
+        if (debut < 0 || debut > n || fin > n || debut >= fin) return false;
+        total += fin - debut;
+        etendues.emplace_back(debut, fin);
+    }
+    if (total > n) return true;
+    std::sort(etendues.begin(), etendues.end());
+    for (std::size_t i = 1; i < etendues.size(); ++i)
+        if (etendues[i].first < etendues[i - 1].second) return true;
+    return false;
+}
+
 std::unique_ptr<THttpRangeStream> THttpRangeList::CreateRangeStream(
     std::unique_ptr<plateforme::TStream>& Document, std::string_view ContentType,
     std::int64_t TailleDocument) const {

@@ -5,7 +5,8 @@
 // its first "-") gives a range with RangeFrom a and RangeTo b, -1 for a side left empty; a piece without
 // "-", a piece with both sides empty and a piece with a side that is not a 32-bit integer give nothing.
 // A list of more than kMaxRanges ranges is emptied: the whole document is sent then (one request must not
-// make the server send a file thousands of times over).
+// make the server send a file many times over). For the same reason the connection sends the whole document
+// when the ranges, all satisfiable, overlap or add up to more bytes than it holds (Amplifiees).
 //
 // Content-Range text of a range for a document of N bytes: a suffix range (-k) "(N-k)-(N-1)/N", an open
 // range (a-) "a-(N-1)/N", a full range "a-b/N".
@@ -45,7 +46,7 @@ class THttpRangeStream;
 class THttpRangeList {
   public:
     // Most ranges honoured in one request.
-    static constexpr std::size_t kMaxRanges = 16;
+    static constexpr std::size_t kMaxRanges = 8;
 
     // Replaces the list with the ranges of the Range header's value.
     void InitFromString(std::string_view Valeur);
@@ -53,6 +54,10 @@ class THttpRangeList {
     bool Empty() const { return Items.empty(); }
     std::size_t Count() const { return Items.size(); }
     const THttpRange& operator[](std::size_t i) const { return Items[i]; }
+
+    // True when the ranges, all satisfiable for a document of TailleDocument bytes, overlap one another or
+    // add up to more than TailleDocument bytes (false when one is unsatisfiable: that is a 416).
+    bool Amplifiees(std::int64_t TailleDocument) const;
 
     // The stream of the ranges over Document, of TailleDocument bytes and content type ContentType: it takes
     // Document over. Null when the ranges are unsatisfiable; Document is then left to the caller untouched.

@@ -46,13 +46,13 @@ TEST(HttpRange, LectureDeLEnteteRange) {
         liste.InitFromString(c.Valeur);
         EXPECT_EQ(Plages(liste), c.Plages) << c.Valeur;
     }
-    // More than sixteen ranges: none is kept.
+    // More than eight ranges: none is kept.
     std::string valeur = "bytes=0-0";
-    for (int i = 1; i < 16; ++i)
+    for (int i = 1; i < 8; ++i)
         valeur += "," + std::to_string(i) + "-" + std::to_string(i);
     THttpRangeList liste;
     liste.InitFromString(valeur);
-    EXPECT_EQ(liste.Count(), 16u);
+    EXPECT_EQ(liste.Count(), 8u);
     liste.InitFromString(valeur + ",99-99");
     EXPECT_TRUE(liste.Empty());
 }
@@ -120,6 +120,25 @@ TEST(HttpRange, PlagesInsatisfaisables) {
         plateforme::TStream* avant = document.get();
         EXPECT_EQ(liste.CreateRangeStream(document, "text/plain", 20), nullptr) << valeur;
         EXPECT_EQ(document.get(), avant) << valeur;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Ranges over a 1000-byte document: amplified when satisfiable and overlapping or over 1000 bytes in all.
+TEST(HttpRange, AmplifieesTable) {
+    const std::pair<const char*, bool> cas[] = {
+        {"bytes=0-99", false},       {"bytes=0-99,100-199", false}, {"bytes=0-99,99-199", true},
+        {"bytes=0-999", false},      {"bytes=0-999,0-0", true},     {"bytes=-10,990-999", true},
+        {"bytes=-10,0-9", false},    {"bytes=500-,0-499", false},   {"bytes=500-,500-500", true},
+        {"bytes=0-2000,0-9", false},  // unsatisfiable: a 416, not a whole file
+    };
+    for (const auto& [valeur, amplifiees] : cas) {
+        THttpRangeList liste;
+        liste.InitFromString(valeur);
+        EXPECT_EQ(liste.Amplifiees(1000), amplifiees) << valeur;
     }
 }
 

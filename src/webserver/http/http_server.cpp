@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/results/puits_erreurs.h"
+#include "platform/limite_descripteurs.h"
 #include "platform/network/reseau_ipv4.h"
 #include "platform/network/socket_systeme.h"
 #include "webserver/http/outils_http.h"
@@ -124,11 +125,13 @@ void THttpServer::Start() {
         prive_->Ecoute = std::make_unique<QTcpServer>();
         QTcpServer* ecoute = prive_->Ecoute.get();
         QObject::connect(ecoute, &QTcpServer::newConnection, &prive_->Contexte, [this] { Accepter(); });
-        // Out of descriptors, Qt pauses accepting; it resumes when a connection goes.
+        // Out of descriptors: accepting pauses (Qt would try again at once) and the longest idle
+        // connections are closed; it resumes when a connection has gone.
         QObject::connect(ecoute, &QTcpServer::acceptError, &prive_->Contexte,
                          [this](QAbstractSocket::SocketError) {
                              prive_->AcceptationSuspendue = true;
                              prive_->Ecoute->pauseAccepting();
+                             LibererDescripteurs();
                          });
     }
     if (Ecoute()) return;
@@ -182,14 +185,15 @@ void THttpServer::Accepter() {
     while (ecoute->hasPendingConnections()) {
         QTcpSocket* socket = ecoute->nextPendingConnection();
         if (socket == nullptr) break;
-        const std::string adresse = socket->peerAddress().toString().toStdString();
+        const std::string pair = socket->peerAddress().toString().toStdString();
+        const std::string normale = NormaliserAdresse(pair);
+        const std::string adresse = normale.empty() ? pair : normale;
         if (LingerOnOff != wsLingerNoSet)
             plateforme::FixerAttenteFermeture(static_cast<int>(socket->socketDescriptor()),
                                               LingerOnOff == wsLingerOn, LingerTimeout);
         const bool plein = MaxClients > 0 && ClientCount() >= static_cast<std::size_t>(MaxClients);
-        const bool adressePleine = Limites.ConnexionsParAdresseMax > 0 &&
-                                   prive_->ParAdresse[adresse] >= Limites.ConnexionsParAdresseMax;
-        if (plein || adressePleine) {
+        const bool proxy = ProxysDeConfiance && ProxysDeConfiance->Contient(adresse);
+        if (plein || (!proxy && !PlacePourAdresse(adresse))) {
             socket->setParent(&prive_->Contexte);
             QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             socket->write(ReponseOccupe().data(), static_cast<qint64>(ReponseOccupe().size()));
@@ -234,11 +238,51 @@ void THttpServer::Retirer(THttpConnection* Client) {
         Qt::QueuedConnection);
 }
 
+bool THttpServer::PlacePourAdresse(const std::string& Adresse) {
+    const std::int32_t cap = Limites.ConnexionsParAdresseMax;
+    if (cap <= 0) return true;
+    const auto compte = prive_->ParAdresse.find(Adresse);
+    std::int32_t ouvertes = compte == prive_->ParAdresse.end() ? 0 : compte->second;
+    if (ouvertes < cap) return true;
+    // The address's idle connections, the longest idle first, make room.
+    std::vector<THttpConnection*> inactives;
+    for (const TClient& client : prive_->Clients)
+        if (!client.Parti && client.Adresse == Adresse && client.Connexion->Inactive())
+            inactives.push_back(client.Connexion.get());
+    std::sort(inactives.begin(), inactives.end(), [](const THttpConnection* a, const THttpConnection* b) {
+        return a->DebutAttente() < b->DebutAttente();
+    });
+    for (THttpConnection* c : inactives) {
+        if (ouvertes < cap) break;
+        // Retirer, called from the socket, takes it off the address's count.
+        c->Abandonner();
+        --ouvertes;
+    }
+    return ouvertes < cap;
+}
+
+std::size_t THttpServer::LibererDescripteurs() {
+    std::vector<THttpConnection*> inactives;
+    for (const TClient& client : prive_->Clients)
+        if (!client.Parti && client.Connexion->Inactive()) inactives.push_back(client.Connexion.get());
+    const std::size_t n = std::min(inactives.size(), kLiberationsMax);
+    std::partial_sort(inactives.begin(), inactives.begin() + static_cast<std::ptrdiff_t>(n), inactives.end(),
+                      [](const THttpConnection* a, const THttpConnection* b) {
+                          return a->DebutAttente() < b->DebutAttente();
+                      });
+    for (std::size_t i = 0; i < n; ++i)
+        inactives[i]->Abandonner();
+    return n;
+}
+
 void THttpServer::VerifierDelais() {
     const std::int64_t maintenant = horloge_->Millisecondes();
     // Dropping a connection only marks it; the list does not change under the loop.
     for (std::size_t i = 0; i < prive_->Clients.size(); ++i)
         if (!prive_->Clients[i].Parti) prive_->Clients[i].Connexion->VerifierDelais(maintenant);
+    // Some Qt versions take a lack of descriptors for a passing error and retry the accept without a word:
+    // it is looked for here too.
+    if (Ecoute() && plateforme::DescripteursEpuises()) LibererDescripteurs();
     if (prive_->AcceptationSuspendue && Ecoute()) {
         prive_->AcceptationSuspendue = false;
         prive_->Ecoute->resumeAccepting();
@@ -255,6 +299,7 @@ void THttpServer::WSocketServerClientConnect(THttpConnection& Client, int Error)
     Client.deflate = deflate;
     Client.Options = Options;
     Client.Limites = Limites;
+    Client.ProxysDeConfiance = ProxysDeConfiance;
     Client.Horloge = horloge_.get();
     Client.OnGetDocument = [this](THttpConnection& c, THttpGetFlag& f) { TriggerGetDocument(c, f); };
     Client.OnHeadDocument = [this](THttpConnection& c, THttpGetFlag& f) { TriggerHeadDocument(c, f); };

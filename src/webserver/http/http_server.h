@@ -13,11 +13,21 @@
 // nothing. Limites holds the limits and deadlines of the connections (limites_http.h).
 //
 // Start raises ESocketException when the address or the port cannot be bound; the server stays stopped.
-// Stop closes the listener and drops every client, the last first. A client over MaxClients (when set) or
-// over the per-address cap gets the busy answer "HTTP/1.0 503 Service Unavailable" with "Retry-After: 10"
-// (the deadlines of the connections free a slot within about that time) ... "Server overloaded. Retry
-// later." and is closed. When the process runs out of descriptors, accepting pauses until a
-// connection closes (checked at each tick of the deadline timer), instead of spinning.
+// Stop closes the listener and drops every client, the last first.
+//
+// Room. The per-address cap (Limites.ConnexionsParAdresseMax) counts the connections of an address that hold
+// resources: those reading a request, being answered or sending, and new ones. An idle kept-alive connection
+// (between requests, THttpConnection::Inactive) holds only its socket: when a new client comes from an
+// address that already has the cap's number of connections, that address's longest idle connections are
+// closed first to make room, so that many browsers behind one address (a campus NAT) all get their pages;
+// only when all of them are busy is the newcomer refused. A trusted reverse proxy (ProxysDeConfiance) carries
+// every client: its connections are not capped per address. A client over MaxClients (when set) or over the
+// per-address cap gets the busy answer "HTTP/1.0 503 Service Unavailable" with "Retry-After: 10" (the
+// deadlines of the connections free a slot within about that time) ... "Server overloaded. Retry later." and
+// is closed. When the process runs out of descriptors (an accept or a file open fails for want of one),
+// LibererDescripteurs closes the longest idle connections of the whole server (the deadline timer looks for
+// a lack of descriptors at each tick too), and accepting, paused meanwhile when Qt reports it, resumes once a
+// connection has gone.
 //
 // Traffic totals (unsigned 32-bit, wrapping): FluxEntrantTotal grows by LenTotalHeaderRecept of each GET or
 // POST that reaches the document events (TriggerGetDocument, TriggerPostDocument); FluxSortantTotal by the
@@ -83,6 +93,9 @@ class THttpServer {
     std::uint32_t FluxEntrantTotal = 0;
     std::uint32_t FluxSortantTotal = 0;
     TLimitesHttp Limites;
+    // The reverse proxies whose X-Forwarded-For is believed (copied into each new connection); none: no
+    // proxy is trusted.
+    std::shared_ptr<const TProxysDeConfiance> ProxysDeConfiance;
 
     std::uint32_t ReleverFluxEntrantTotal();
     std::uint32_t ReleverFluxSortantTotal();
@@ -104,6 +117,10 @@ class THttpServer {
     THttpConnection& Client(std::size_t Index) const;
     // Checks every connection's deadlines now (the server's timer does it every second).
     void VerifierDelais();
+    // Out of descriptors: closes the longest idle connections (at most kLiberationsMax at once); answers how
+    // many it closed.
+    std::size_t LibererDescripteurs();
+    static constexpr std::size_t kLiberationsMax = 16;
 
     TServerNotifyEvent OnServerStarted;
     TServerNotifyEvent OnServerStopped;
@@ -139,6 +156,8 @@ class THttpServer {
     struct TPrive;
     void Accepter();
     void Retirer(THttpConnection* Client);
+    // Makes room for one more connection from Adresse; false when all its connections are busy.
+    bool PlacePourAdresse(const std::string& Adresse);
 
     std::string addr_ = "0.0.0.0";
     std::string port_ = "80";

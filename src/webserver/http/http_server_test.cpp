@@ -25,13 +25,26 @@ namespace {
 // A client on the test's own event loop.
 class TClientTest {
   public:
-    explicit TClientTest(std::uint16_t port) {
+    // TamponReception > 0: the kernel's receive buffer of the client is set to it before connecting, so
+    // that a client that stops reading holds little (the system's default may take megabytes).
+    explicit TClientTest(std::uint16_t port, int TamponReception = 0) {
         QObject::connect(&socket_, &QTcpSocket::readyRead,
                          [this] { Recu += socket_.readAll().toStdString(); });
         QObject::connect(&socket_, &QTcpSocket::disconnected, [this] { Ferme = true; });
         QObject::connect(&socket_, &QTcpSocket::connected, [this] { Connecte = true; });
-        socket_.connectToHost(QHostAddress::LocalHost, port);
-        AttendreQue([this] { return Connecte; });
+        if (TamponReception <= 0) {
+            socket_.connectToHost(QHostAddress::LocalHost, port);
+            AttendreQue([this] { return Connecte; });
+            return;
+        }
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        EXPECT_EQ(::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &TamponReception, sizeof(TamponReception)), 0);
+        sockaddr_in adresse{};
+        adresse.sin_family = AF_INET;
+        adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        adresse.sin_port = htons(port);
+        EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&adresse), sizeof(adresse)), 0);
+        Connecte = socket_.setSocketDescriptor(fd);
     }
     void Envoyer(const std::string& octets) {
         socket_.write(octets.data(), static_cast<qint64>(octets.size()));
@@ -88,7 +101,7 @@ TEST(ServeurHttpProprietes, ValeursParDefaut) {
     EXPECT_EQ(serveur.FluxEntrantTotal, 0u);
     EXPECT_EQ(THttpServer::SrcVersion(), "1.40");
     EXPECT_FALSE(serveur.Ecoute());
-    EXPECT_EQ(serveur.Limites.ConnexionsParAdresseMax, 32);
+    EXPECT_EQ(serveur.Limites.ConnexionsParAdresseMax, 256);
 
     serveur.SetDocDir("/srv/www/");
     EXPECT_EQ(serveur.DocDir(), "/srv/www");
@@ -159,7 +172,8 @@ TEST_F(ServeurHttp, GrosFichierEntierEtEnOrdre) {
         contenu[i] = static_cast<char>((i * 7919) >> 5);
     TDossierHttp::Ecrire(dossier.DocDir() + "/gros.bin", contenu);
     serveur.Start();
-    TClientTest client(serveur.PortEcoute());
+    // A small receive buffer: when the client stops reading, the kernel cannot take the whole file.
+    TClientTest client(serveur.PortEcoute(), 16 * 1024);
     const std::string entete =
         "HTTP/1.1 200 OK\r\nContent-Type: application/binary\r\nContent-Length: 12582912\r\n";
     for (int fois = 0; fois < 2; ++fois) {
@@ -241,12 +255,18 @@ TEST_F(ServeurHttp, StopLacheChaqueClient) {
     EXPECT_EQ(serveur.ClientCount(), 0u);
 }
 
+// The per-address cap counts the connections that hold resources: busy ones refuse the newcomer, idle
+// kept-alive ones of the same address are closed for it, the longest idle first.
 TEST_F(ServeurHttp, PlafondParAdresseEtMaxClients) {
     serveur.Limites.ConnexionsParAdresseMax = 2;
     serveur.Start();
     TClientTest a(serveur.PortEcoute());
     TClientTest b(serveur.PortEcoute());
     ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 2; }));
+    // New connections (a request may be on its way) and connections in the middle of a request are busy.
+    EXPECT_FALSE(serveur.Client(0).Inactive());
+    a.Envoyer("GET /a.txt HTTP/1.1\r\n");
+    ASSERT_TRUE(AttendreQue([&] { return !serveur.Client(0).RequestLine.empty(); }));
     TClientTest c(serveur.PortEcoute());
     ASSERT_TRUE(c.AttendreFermeture());
     EXPECT_EQ(c.Recu, THttpServer::ReponseOccupe());
@@ -255,21 +275,55 @@ TEST_F(ServeurHttp, PlafondParAdresseEtMaxClients) {
     EXPECT_NE(c.Recu.find("\r\nRetry-After: 10\r\n"), std::string::npos);
     EXPECT_NE(c.Recu.find("\r\nConnection: close\r\n"), std::string::npos);
     EXPECT_EQ(c.Recu.substr(c.Recu.find("\r\n\r\n") + 4).size(), 33u);
-    a.Envoyer("GET /a.txt HTTP/1.0\r\n\r\n");
-    ASSERT_TRUE(a.AttendreFermeture());
-    EXPECT_NE(a.Recu.find("bonjour"), std::string::npos);
-    ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 1; }));
+    // Answered and kept alive, a and then b become idle: each newcomer takes the place of the longest idle.
+    a.Envoyer("Host: h\r\n\r\n");
+    ASSERT_TRUE(a.Attendre("bonjour"));
+    b.Envoyer("GET /a.txt HTTP/1.1\r\nHost: h\r\n\r\n");
+    ASSERT_TRUE(b.Attendre("bonjour"));
     TClientTest d(serveur.PortEcoute());
-    d.Envoyer("GET /a.txt HTTP/1.0\r\n\r\n");
-    ASSERT_TRUE(d.AttendreFermeture());
-    EXPECT_NE(d.Recu.find("bonjour"), std::string::npos);
+    ASSERT_TRUE(a.AttendreFermeture());
+    d.Envoyer("GET /a.txt HTTP/1.1\r\nHost: h\r\n\r\n");
+    ASSERT_TRUE(d.Attendre("bonjour"));
+    EXPECT_FALSE(b.Ferme);
+    TClientTest e(serveur.PortEcoute());
+    ASSERT_TRUE(b.AttendreFermeture());
+    EXPECT_FALSE(d.Ferme);
+    ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 2; }));
 
     serveur.Limites.ConnexionsParAdresseMax = 0;
-    serveur.MaxClients = 1;
-    ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 1; }));
-    TClientTest e(serveur.PortEcoute());
-    ASSERT_TRUE(e.AttendreFermeture());
-    EXPECT_EQ(e.Recu, THttpServer::ReponseOccupe());
+    serveur.MaxClients = 2;
+    TClientTest f(serveur.PortEcoute());
+    ASSERT_TRUE(f.AttendreFermeture());
+    EXPECT_EQ(f.Recu, THttpServer::ReponseOccupe());
+}
+
+// A crowd behind one address (a campus NAT): 60 browsers with kept-alive connections, far more than the
+// cap, each get their page; the address never holds more connections than the cap.
+TEST_F(ServeurHttp, UneFouleDerriereUneAdresseEstServie) {
+    serveur.Limites.ConnexionsParAdresseMax = 4;
+    serveur.Start();
+    std::vector<std::unique_ptr<TClientTest>> navigateurs;
+    for (int i = 0; i < 60; ++i) {
+        navigateurs.push_back(std::make_unique<TClientTest>(serveur.PortEcoute()));
+        TClientTest& n = *navigateurs.back();
+        n.Envoyer("GET /a.txt HTTP/1.1\r\nHost: h\r\n\r\n");
+        ASSERT_TRUE(n.Attendre("bonjour")) << i;
+        EXPECT_EQ(n.Recu.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << i;
+        EXPECT_LE(serveur.ClientCount(), 4u) << i;
+    }
+    // A trusted reverse proxy carries everyone: it is not capped.
+    std::string erreur;
+    serveur.ProxysDeConfiance =
+        std::make_shared<const TProxysDeConfiance>(*TProxysDeConfiance::Lire("127.0.0.1", erreur));
+    std::vector<std::unique_ptr<TClientTest>> parLeProxy;
+    for (int i = 0; i < 8; ++i) {
+        parLeProxy.push_back(std::make_unique<TClientTest>(serveur.PortEcoute()));
+        parLeProxy.back()->Envoyer("GET /a.txt HTTP/1.1\r\n");
+    }
+    ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() >= 8; }));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    for (const auto& c : parLeProxy)
+        EXPECT_FALSE(c->Ferme);
 }
 
 // An answer built in memory, many chunks long, leaves whole and in order over a real socket, and the request
@@ -431,6 +485,55 @@ TEST_F(ServeurHttp, SansDescripteurLAcceptationAttendUneFermeture) {
     ASSERT_TRUE(repondu(clients[1], second));
     EXPECT_EQ(second, premier);
     ::close(clients[1]);
+}
+
+// Out of descriptors with idle kept-alive connections open: the longest idle are closed and the newcomer
+// is served at once.
+TEST_F(ServeurHttp, SansDescripteurLesConnexionsInactivesFontPlace) {
+    serveur.Limites.ConnexionsParAdresseMax = 0;
+    serveur.Start();
+    std::vector<std::unique_ptr<TClientTest>> inactifs;
+    for (int i = 0; i < 3; ++i) {
+        inactifs.push_back(std::make_unique<TClientTest>(serveur.PortEcoute()));
+        inactifs.back()->Envoyer("GET /a.txt HTTP/1.1\r\nHost: h\r\n\r\n");
+        ASSERT_TRUE(inactifs.back()->Attendre("bonjour"));
+    }
+    ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 3; }));
+    QCoreApplication::processEvents();
+    sockaddr_in adresse{};
+    adresse.sin_family = AF_INET;
+    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    adresse.sin_port = htons(serveur.PortEcoute());
+    const int client = ::socket(AF_INET, SOCK_STREAM, 0);
+    // No descriptor left below the new limit.
+    const int libre = ::dup(0);
+    ::close(libre);
+    rlimit avant{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &avant), 0);
+    rlimit bas = avant;
+    bas.rlim_cur = static_cast<rlim_t>(libre);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &bas), 0);
+    struct Retablir {
+        rlimit limite;
+        ~Retablir() { setrlimit(RLIMIT_NOFILE, &limite); }
+    } retablir{avant};
+
+    ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&adresse), sizeof(adresse)), 0);
+    fcntl(client, F_SETFL, O_NONBLOCK);
+    const std::string requete = "GET /a.txt HTTP/1.0\r\n\r\n";
+    ASSERT_EQ(::send(client, requete.data(), requete.size(), 0), static_cast<ssize_t>(requete.size()));
+    std::string recu;
+    ASSERT_TRUE(AttendreQue([&] {
+        char tampon[1024];
+        const ssize_t n = ::recv(client, tampon, sizeof(tampon), 0);
+        if (n > 0) recu.append(tampon, static_cast<std::size_t>(n));
+        return n == 0;
+    }));
+    EXPECT_EQ(recu.rfind("HTTP/1.0 200 OK\r\n", 0), 0u);
+    EXPECT_NE(recu.find("bonjour"), std::string::npos);
+    ::close(client);
+    // The idle connections made the room.
+    EXPECT_TRUE(inactifs[0]->AttendreFermeture());
 }
 
 }  // namespace

@@ -16,8 +16,9 @@
 //                       reading): past it the connection is dropped.
 // EnvoiEnAttenteMax: while the send buffer holds more, no further request is read (pipelined requests wait);
 // answers are streamed in chunks of TailleTampon bytes, a chunk being written when the buffer holds less.
-// ConnexionsParAdresseMax: connections at once from one peer address; the next one gets the server's busy
-// answer and is closed. 0 switches the cap off (load tests over the loopback).
+// ConnexionsParAdresseMax: connections at once from one peer address that hold resources; idle kept-alive
+// ones of the address are closed to make room for a newcomer, which gets the server's busy answer only when
+// all are busy (http_server.h). 0 switches the cap off (load tests over the loopback).
 #pragma once
 
 #include <cstdint>
@@ -32,5 +33,5 @@ struct TLimitesHttp {
     std::int64_t DelaiEcritureMs = 10000;
     std::int64_t EnvoiEnAttenteMax = 256 * 1024;
     std::int64_t TailleTampon = 32 * 1024;
-    std::int32_t ConnexionsParAdresseMax = 32;
+    std::int32_t ConnexionsParAdresseMax = 256;
 };

@@ -10,6 +10,7 @@
 #include "i18n/dictionnaire.h"
 #include "platform/application_plateforme.h"
 #include "platform/files/dossier_programme.h"
+#include "platform/text/texte_cp1252.h"
 #include "webserver/http/navigateurs.h"
 #include "webserver/http/socket_http.h"
 #include "webserver/journals/chronometre.h"
@@ -156,6 +157,12 @@ TFicheServeurHttp::TFicheServeurHttp(TDependancesServeurHttp Dependances) : d_(s
     serviceWeb_->SetDeflate(parametres_->CompressionHTTP);
     serviceWeb_->Serveur().Limites.ConnexionsParAdresseMax =
         static_cast<std::int32_t>(std::min<std::uint32_t>(parametres_->ConnexionsParAdresse, 0x7FFFFFFF));
+    {
+        // The settings logged a list that does not read and kept none.
+        std::string erreur;
+        if (auto proxys = TProxysDeConfiance::Lire(parametres_->ProxysDeConfiance, erreur))
+            serviceWeb_->Serveur().ProxysDeConfiance = std::make_shared<const TProxysDeConfiance>(*proxys);
+    }
     // A load test runs all its clients from the loopback: TV_HTTP_CONNEXIONS_PAR_ADRESSE (decimal, 0 for
     // none) replaces the cap on connections at once from one address.
     if (const char* cap = std::getenv("TV_HTTP_CONNEXIONS_PAR_ADRESSE")) {
@@ -176,6 +183,8 @@ TFicheServeurHttp::TFicheServeurHttp(TDependancesServeurHttp Dependances) : d_(s
         if (ligne.size() > 1) NomPlanning = ligne[1].substr(0, kLongueurNomPlanning);
     }
     controleLoginRequis_ = !d_.Services->ModeService();
+    // An unattended run whose port cannot work ends now, rather than connect and never publish.
+    VerifierPort();
 
     timer1_ = std::make_unique<QTimer>();
     timer1_->setInterval(kIntervalleTimer);
@@ -195,6 +204,14 @@ void TFicheServeurHttp::Message(const std::string& Texte, const std::string& Tit
     plateforme::AfficherMessage(1, Texte, Titre, plateforme::GM_Information, plateforme::BM_Ok);
 }
 
+bool TFicheServeurHttp::VerifierPort() {
+    std::string erreur;
+    if (Class_Parametre_serveur_http::PortValide(parametres_->Port, erreur)) return true;
+    SignalerErreur("ServeurHttp", plateforme::Cp1252VersUtf8(erreur));
+    if (d_.ArretSansSurveillance) d_.ArretSansSurveillance(erreur);
+    return false;
+}
+
 // Publication.
 
 void TFicheServeurHttp::ActivationServiceWeb() {
@@ -206,6 +223,15 @@ void TFicheServeurHttp::ActivationServiceWeb() {
     for (std::size_t i = 0; i < 4; ++i) {
         if (auto* registre = GestionFichierjs()) registre->AjouterPage(0, requetes.Items(i).MotCle());
         serviceWeb_->AutoriserChemin(false, requetes.Items(i).MotCle(), "");
+    }
+    // A port that is not one says so (the listener would fail as if another program held it).
+    if (!VerifierPort()) {
+        std::string erreur;
+        Class_Parametre_serveur_http::PortValide(parametres_->Port, erreur);
+        Message(erreur, TraductionFiche("EcrHttpPrincipalPortHttp") + parametres_->Port);
+        DesActivationServiceWeb();
+        d_.Fenetre->AfficherNomBase(d_.Profils->NomBase());
+        return;
     }
     serviceWeb_->SetPort(parametres_->Port);
     serviceWeb_->SetRepertoire(plateforme::DossierProgramme() + "wwwroot");
@@ -566,7 +592,7 @@ void TFicheServeurHttp::PageEspaceKRN(THttpServer&, THttpConnection& Connexion, 
             if (!numero) numero = d_.Donnees->EleveParIdentifiant(identifiant);
             if (numero) Texte = ComposePage(Connexion, kEspaceKRN, 4, *numero);
         }
-        if (genre == "LISTEETUDIANT" && AdresseIPv4Pair(Connexion) == "127.0.0.1")
+        if (genre == "LISTEETUDIANT" && Connexion.RequeteLocale())
             Texte = ExporterListeEtudiantsDiplome(identifiant, *d_.Donnees);
     }
     RenseignerSuiviConnexion(Connexion, 0, "");
@@ -631,7 +657,9 @@ std::string TFicheServeurHttp::ComposeIndexEmploiDuTemps() {
 
 void TFicheServeurHttp::requeteemploidutemps(THttpServer&, THttpConnection& Connexion, std::string& Texte) {
     Texte = "404 Not Found";
-    if (AdresseIPv4Pair(Connexion) == "127.0.0.1") {
+    if (!Connexion.RequeteLocale()) {
+        Connexion.Statut = 404;
+    } else {
         const std::string nomDeFonction = TServiceWeb::LireParametreUrl(Connexion, "nomdefonction");
         const std::string genre =
             TServiceWeb::LireParametreUrl(Connexion, "RequeteDirectePourEmploiDuTempsXSLT");

@@ -26,12 +26,20 @@
 //     ComposePage(4, 2|3|5, number); "ETUDIANT" (setting on): the student likewise, page kind 4;
 //     "LISTEETUDIANT" from 127.0.0.1 only: the student-list export of the diploma of identifier I. Anything
 //     else: the unavailable page.
-//   emploidutemps from 127.0.0.1 only (else "404 Not Found"): with nomdefonction, the direct export of the
+//   emploidutemps from 127.0.0.1 only (else the text "404 Not Found" with status 404): with nomdefonction,
+//     the direct export of the
 //     kind RequeteDirectePourEmploiDuTempsXSLT (not a number: kind -1, the ERREUR document); without, the
 //     index of the five exports.
 //   appelfonction: the session layer's answer, "PageCommune" the common page; the replica's cursors saved
 //     and restored around the call, the writer woken when entries wait, the journal and load lines written.
-// The peer address compared with "127.0.0.1" is its IPv4 text (an IPv4-mapped IPv6 address counts as IPv4).
+// "From 127.0.0.1" is THttpConnection::RequeteLocale: the peer's IPv4 text (an IPv4-mapped IPv6 address
+// counts as IPv4) is 127.0.0.1 and the request came through no proxy (a trusted one, or any that left a
+// forwarding header): behind a reverse proxy on this machine every request is from 127.0.0.1.
+//
+// Settings: the trusted reverse proxies (ProxysDeConfiance) and the per-address cap go to the server. A port
+// that is not one (Class_Parametre_serveur_http::PortValide: "99999", "18340 x", "", "-1") is logged at
+// creation and at each start of publication, which it stops with its own message ("Le port HTTP ... n'est
+// pas valide ..."); in an unattended run (ArretSansSurveillance) the program then ends with a failure.
 //
 // Start of publication (ActivationServiceWeb): keywords renamed and registered (registry page rows and
 // whitelist), port and document folder ("<program folder>wwwroot") set, the listener started. A port that
@@ -87,6 +95,10 @@ struct TDependancesServeurHttp {
     // While publishing, the journals' lines are written by their writer thread (fichier_journal.h) instead
     // of at each request; all are written when publication stops.
     bool JournalDiffere = false;
+    // Set in an unattended run (no window): ends the program with a failure when its settings cannot work
+    // (an invalid port), with the reason already logged. Empty with a window: the message is shown and the
+    // program goes on.
+    std::function<void(const std::string& Raison)> ArretSansSurveillance;
 };
 
 // The peer address as IPv4 text ("::ffff:a.b.c.d" gives "a.b.c.d"); empty without a socket.
@@ -168,6 +180,8 @@ class TFicheServeurHttp {
     void PageEspace(THttpConnection& Connexion, int Espace, std::string& Texte);
     bool EspaceActif(int Espace);
     void Message(const std::string& Texte, const std::string& Titre);
+    // False when the settings' port is not one: logged, and the unattended run ended.
+    bool VerifierPort();
 
     TDependancesServeurHttp d_;
     // The headless forms used where no dependency was given.

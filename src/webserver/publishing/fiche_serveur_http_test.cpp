@@ -29,7 +29,8 @@ namespace {
 
 using publication::test::TDonneesEssai;
 
-constexpr const char* kFirefox = "Mozilla/5.0 (Windows NT 10.0; Win64; x64; rv:128.0) Gecko/20100101 Firefox/128.0";
+constexpr const char* kFirefox =
+    "Mozilla/5.0 (Windows NT 10.0; Win64; x64; rv:128.0) Gecko/20100101 Firefox/128.0";
 constexpr const char* kChromium =
     "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chromium/120.0 Safari/537.36";
 // A browser older than the client of the spaces.
@@ -204,6 +205,7 @@ class FicheServeurHttp : public journaux::test::DossierProgrammeTemporaire {
         };
         d.VersionProgramme = "6.0.7.2";
         d.JournalDiffere = journalDiffere;
+        d.ArretSansSurveillance = arretSansSurveillance;
         fiche = std::make_unique<TFicheServeurHttp>(std::move(d));
         return *fiche;
     }
@@ -257,6 +259,7 @@ class FicheServeurHttp : public journaux::test::DossierProgrammeTemporaire {
     IAppelsFonction* appelsUtilises = nullptr;     // none: appels
     IFileEcritures* ecrituresUtilisees = nullptr;  // none: ecritures
     bool journalDiffere = false;
+    std::function<void(const std::string&)> arretSansSurveillance;
     std::unique_ptr<TFicheServeurHttp> fiche;
 };
 
@@ -414,6 +417,41 @@ TEST_F(FicheServeurHttp, DirectPagesByGenreSettingAndName) {
     }
 }
 
+// The trusted proxies of the settings reach the server; a port that is not one is refused with its own
+// message at the start of publication, and ends an unattended run.
+TEST_F(FicheServeurHttp, TrustedProxiesAndAnInvalidPort) {
+    Reglages("STRING:ProxysDeConfiance:127.0.0.1;");
+    auto& f = Creer();
+    ASSERT_TRUE(f.ServiceWeb().Serveur().ProxysDeConfiance);
+    EXPECT_TRUE(f.ServiceWeb().Serveur().ProxysDeConfiance->Contient("127.0.0.1"));
+    fiche.reset();
+    for (const char* port : {"99999", "18340 x", "", "-1"}) {
+        SCOPED_TRACE(port);
+        Reglages(std::string("STRING:Port:") + port + ";");
+        TPuitsErreursCollecteur puits;
+        auto& g = Creer();
+        ASSERT_EQ(puits.Textes().size(), 1u);
+        EXPECT_NE(puits.Textes()[0].find(std::string("Le port HTTP \"") + port + "\" n'est pas valide"),
+                  std::string::npos);
+        g.ActivationServiceWeb();
+        EXPECT_FALSE(g.ServiceWeb().Activation());
+        ASSERT_FALSE(ui.Messages().empty());
+        EXPECT_NE(ui.Messages().back().find("n'est pas valide"), std::string::npos) << ui.Messages().back();
+        fiche.reset();
+    }
+    // Unattended: the run ends at creation already.
+    std::vector<std::string> arrets;
+    arretSansSurveillance = [&](const std::string& Raison) { arrets.push_back(Raison); };
+    Reglages("STRING:Port:99999;");
+    Creer();
+    ASSERT_EQ(arrets.size(), 1u);
+    EXPECT_NE(arrets[0].find("\"99999\""), std::string::npos);
+    Reglages("STRING:Port:8080;");
+    fiche.reset();
+    Creer();
+    EXPECT_EQ(arrets.size(), 1u);
+}
+
 TEST_F(FicheServeurHttp, TimetableExportsFromThisMachineOnly) {
     Creer();
     const std::string index = TFicheServeurHttp::ComposeIndexEmploiDuTemps();
@@ -440,8 +478,22 @@ TEST_F(FicheServeurHttp, TimetableExportsFromThisMachineOnly) {
     EXPECT_EQ(Corps(Get("/emploidutemps", kFirefox, "::FFFF:127.0.0.1")), index);
     for (const char* autre : {"127.0.0.2", "::1", "::ffff:127.0.0.2"}) {
         SCOPED_TRACE(autre);
-        EXPECT_EQ(Corps(Get("/emploidutemps", kFirefox, autre)), "404 Not Found");
+        const std::string r = Get("/emploidutemps", kFirefox, autre);
+        EXPECT_EQ(r.substr(0, 22), "HTTP/1.1 404 Not Found");
+        EXPECT_EQ(Corps(r), "404 Not Found");
     }
+    // A request that came through a proxy is not local, trusted or not, whatever it claims.
+    const std::string transmise =
+        "GET /emploidutemps HTTP/1.1\r\nHost: x\r\nX-Forwarded-For: 127.0.0.1\r\n\r\n";
+    EXPECT_EQ(Corps(Requete(transmise)), "404 Not Found");
+    EXPECT_EQ(Corps(Requete("GET /krn?genre=LISTEETUDIANT&identifiant=DIP1 HTTP/1.1\r\nHost: x\r\n"
+                            "Forwarded: for=127.0.0.1\r\n\r\n")),
+              TFicheServeurHttp::ComposePageIndisponible());
+    std::string erreur;
+    fiche->ServiceWeb().Serveur().ProxysDeConfiance =
+        std::make_shared<const TProxysDeConfiance>(*TProxysDeConfiance::Lire("127.0.0.1", erreur));
+    EXPECT_EQ(Corps(Get("/emploidutemps")), "404 Not Found");
+    fiche->ServiceWeb().Serveur().ProxysDeConfiance = nullptr;
     const std::string base = "/emploidutemps?nomdefonction=F&RequeteDirectePourEmploiDuTempsXSLT=";
     for (int genre = 0; genre <= 6; ++genre) {
         SCOPED_TRACE(genre);

@@ -11,7 +11,7 @@ std::string TAppelsFonctionSessions::TraiterAppelFonction(THttpConnection& Conne
                                                           const std::string& NomDeFonction,
                                                           const std::string& NumeroOrdre,
                                                           std::int64_t& SessionTraitee) {
-    std::string reponse = analyse_.TraiterAppelFonction(AdresseIPv4Pair(Connexion), Session, Cryptage,
+    std::string reponse = analyse_.TraiterAppelFonction(Connexion.AdresseClient(), Session, Cryptage,
                                                         Parametre, NomDeFonction, NumeroOrdre);
     SessionTraitee = analyse_.SessionCourante();
     return reponse;

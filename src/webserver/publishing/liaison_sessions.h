@@ -1,7 +1,8 @@
 // The HTTP data module's links to the session layer (sessions/): the function calls go to the session slots
 // and their dispatcher, the write-back queue and its writer thread stand behind IFileEcritures.
 //
-// TAppelsFonctionSessions passes the peer's IPv4 text (AdresseIPv4Pair) as the caller's address and answers
+// TAppelsFonctionSessions passes the client's address (THttpConnection::AdresseClient: the peer's, or the
+// client a trusted reverse proxy names) as the caller's address and answers
 // the slot that handled the call as SessionTraitee (the analyser's current session). TFileEcrituresSessions
 // reaches the queue and, when given, the writer thread (neither owned; both must outlive it).
 #pragma once

@@ -1,11 +1,16 @@
 #include "webserver/publishing/parametre_serveur_http.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <limits>
 
+#include "foundation/results/puits_erreurs.h"
 #include "platform/files/dossier_programme.h"
+#include "platform/network/reseau_ipv4.h"
 #include "platform/streams/flux_fichier.h"
+#include "platform/text/texte_cp1252.h"
+#include "webserver/http/proxys_confiance.h"
 
 namespace {
 
@@ -37,7 +42,7 @@ std::string Class_Parametre_serveur_http::CheminFichier() const {
 }
 
 bool Class_Parametre_serveur_http::Chercher(std::string_view Type, std::string_view Cle,
-                                            std::string_view& Valeur) const {
+                                            std::string_view& Valeur, bool Entier) const {
     bool trouve = false;
     std::string_view reste = Ligne;
     // The version piece.
@@ -54,7 +59,7 @@ bool Class_Parametre_serveur_http::Chercher(std::string_view Type, std::string_v
         const std::size_t b = piece.find(':', a + 1);
         if (b == std::string_view::npos || piece.substr(a + 1, b - a - 1) != Cle) continue;
         const std::string_view valeur = piece.substr(b + 1);
-        Valeur = valeur.substr(0, valeur.find(':'));
+        Valeur = Entier ? valeur : valeur.substr(0, valeur.find(':'));
         trouve = true;
     }
     return trouve;
@@ -113,19 +118,68 @@ void Class_Parametre_serveur_http::Charger() {
     IntegrerLesKRNPourLesDiplomes = LireBooleen("IntegrerLesKRNPourLesDiplomes", false);
     IntegrerLesKRNPourLesSalles = LireBooleen("IntegrerLesKRNPourLesSalles", false);
     DelaiDePublication = LireCardinal("DelaiDePublication", 30);
-    for (const TLimite& l : Limites())
-        this->*l.Champ = LireCardinal(l.Cle, l.Defaut);
+    Avertissements.clear();
+    for (const TLimite& l : Limites()) {
+        this->*l.Champ = l.Defaut;
+        std::string_view texte;
+        if (!Chercher("CARDINAL", l.Cle, texte)) continue;
+        std::uint32_t valeur = 0;
+        if (!LireDecimalParametre(texte, valeur)) {
+            Avertir(std::string(kNomFichier) + " : " + l.Cle + " \"" + std::string(texte) +
+                    "\" n'est pas un nombre ; valeur par d\xe9"
+                    "faut " +
+                    std::to_string(l.Defaut) +
+                    " gard\xe9"
+                    "e");
+        } else if (valeur == 0 && !l.ZeroArrete) {
+            Avertir(std::string(kNomFichier) + " : " + l.Cle +
+                    " ne peut valoir 0 ; valeur par d\xe9"
+                    "faut " +
+                    std::to_string(l.Defaut) +
+                    " gard\xe9"
+                    "e");
+        } else {
+            this->*l.Champ = valeur;
+        }
+    }
+    std::string_view proxys;
+    ProxysDeConfiance = Chercher("STRING", "ProxysDeConfiance", proxys, true) ? std::string(proxys) : "";
+    std::string motRefuse;
+    if (!TProxysDeConfiance::Lire(ProxysDeConfiance, motRefuse)) {
+        Avertir(std::string(kNomFichier) + " : ProxysDeConfiance \"" + motRefuse +
+                "\" n'est ni une adresse ni un r\xe9seau ; aucun proxy n'est cru");
+        ProxysDeConfiance.clear();
+    }
+}
+
+void Class_Parametre_serveur_http::Avertir(std::string Texte) {
+    SignalerErreur("ServeurHttp", plateforme::Cp1252VersUtf8(Texte));
+    Avertissements.push_back(std::move(Texte));
+}
+
+bool Class_Parametre_serveur_http::PortValide(std::string_view Port, std::string& Erreur) {
+    const bool chiffres =
+        !Port.empty() && std::all_of(Port.begin(), Port.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (chiffres) {
+        std::uint32_t n = 0;
+        if (LireDecimalParametre(Port, n) && n <= 65535) return true;
+    } else if (!Port.empty() && plateforme::PortService(Port, "tcp")) {
+        return true;
+    }
+    Erreur = "Le port HTTP \"" + std::string(Port) +
+             "\" n'est pas valide : un port est un nombre de 0 \xe0 65535 (ou un nom de service).";
+    return false;
 }
 
 const std::vector<Class_Parametre_serveur_http::TLimite>& Class_Parametre_serveur_http::Limites() {
     static const std::vector<TLimite> limites = {
-        {"SessionsParAdresse", &Class_Parametre_serveur_http::SessionsParAdresse, 50},
-        {"DelaiOuvertureSession", &Class_Parametre_serveur_http::DelaiOuvertureSession, 60},
-        {"EchecsMotDePasseParAdresse", &Class_Parametre_serveur_http::EchecsMotDePasseParAdresse, 10},
-        {"EchecsMotDePasseParCompte", &Class_Parametre_serveur_http::EchecsMotDePasseParCompte, 20},
-        {"FenetreEchecsMotDePasse", &Class_Parametre_serveur_http::FenetreEchecsMotDePasse, 600},
-        {"BlocageEchecsMotDePasse", &Class_Parametre_serveur_http::BlocageEchecsMotDePasse, 600},
-        {"ConnexionsParAdresse", &Class_Parametre_serveur_http::ConnexionsParAdresse, 32},
+        {"SessionsParAdresse", &Class_Parametre_serveur_http::SessionsParAdresse, 50, true},
+        {"DelaiOuvertureSession", &Class_Parametre_serveur_http::DelaiOuvertureSession, 60, false},
+        {"EchecsMotDePasseParAdresse", &Class_Parametre_serveur_http::EchecsMotDePasseParAdresse, 10, true},
+        {"EchecsMotDePasseParCompte", &Class_Parametre_serveur_http::EchecsMotDePasseParCompte, 20, false},
+        {"FenetreEchecsMotDePasse", &Class_Parametre_serveur_http::FenetreEchecsMotDePasse, 600, false},
+        {"BlocageEchecsMotDePasse", &Class_Parametre_serveur_http::BlocageEchecsMotDePasse, 600, false},
+        {"ConnexionsParAdresse", &Class_Parametre_serveur_http::ConnexionsParAdresse, 256, true},
     };
     return limites;
 }
@@ -165,6 +219,7 @@ std::string Class_Parametre_serveur_http::ComposerLigne() const {
     AjouterCardinal(l, "DelaiDePublication", DelaiDePublication);
     for (const TLimite& limite : Limites())
         if (this->*limite.Champ != limite.Defaut) AjouterCardinal(l, limite.Cle, this->*limite.Champ);
+    if (!ProxysDeConfiance.empty()) AjouterChaine(l, "ProxysDeConfiance", ProxysDeConfiance);
     return l;
 }
 

@@ -16,8 +16,19 @@
 //   EchecsMotDePasseParCompte      20   password failures on one account, from any address, that block it
 //   FenetreEchecsMotDePasse       600   seconds over which failures are counted
 //   BlocageEchecsMotDePasse       600   seconds an address or account stays blocked
-//   ConnexionsParAdresse           32   HTTP connections at once from one address (0: no limit); the next
-//                                       one is answered 503 with Retry-After
+//   ConnexionsParAdresse          256   HTTP connections at once from one address that hold resources
+//                                       (0: no limit): idle kept-alive ones of the address are closed to
+//                                       make room; when all are busy the next one is answered 503
+// Only a limit marked "(0: off)" or "(0: no limit)" above may be 0; a 0 elsewhere, or a value that is not
+// a decimal number, keeps the default and leaves a line in the program's log (Avertissements).
+// Then, written only when not empty:
+//   STRING:ProxysDeConfiance:<list>     the reverse proxies whose X-Forwarded-For names the client
+//                                       (webserver/http/proxys_confiance.h): addresses or networks
+//                                       separated by blanks or commas; this value is the rest of its item,
+//                                       ":" included, so that IPv6 addresses can be written
+//
+// The port (Port) is a number from 0 to 65535 (0: a free port that the system chooses) or a TCP service name
+// (PortValide).
 //
 // Reading (Charger) takes the first line only (a missing file reads as the empty line); the first
 // ";"-separated piece (the version text) is not checked; the items are the following pieces up to the first
@@ -72,8 +83,16 @@ class Class_Parametre_serveur_http {
     std::uint32_t EchecsMotDePasseParCompte = 20;
     std::uint32_t FenetreEchecsMotDePasse = 600;
     std::uint32_t BlocageEchecsMotDePasse = 600;
-    std::uint32_t ConnexionsParAdresse = 32;
+    std::uint32_t ConnexionsParAdresse = 256;
+    std::string ProxysDeConfiance;
     std::string NomFichier = std::string(kNomFichier);
+    // What the last Charger refused (a limit that may not be 0, a value that is not a number, a list of
+    // proxies that does not read), one line each, as written to the program's log.
+    std::vector<std::string> Avertissements;
+
+    // True when Port is a port number from 0 to 65535 or a TCP service name; else false with Erreur, the
+    // text that says what is wrong (Windows-1252, as the program's messages).
+    static bool PortValide(std::string_view Port, std::string& Erreur);
 
     // Item readers over Ligne: the default when the key is absent or its value does not convert.
     std::string LireChaine(std::string_view Cle, std::string_view Defaut) const;
@@ -89,10 +108,14 @@ class Class_Parametre_serveur_http {
         const char* Cle;
         std::uint32_t Class_Parametre_serveur_http::*Champ;
         std::uint32_t Defaut;
+        bool ZeroArrete;  // 0 turns the limit off; otherwise 0 is refused
     };
     static const std::vector<TLimite>& Limites();
 
   private:
-    // The value of the last item of that type and key; false when there is none.
-    bool Chercher(std::string_view Type, std::string_view Cle, std::string_view& Valeur) const;
+    // The value of the last item of that type and key; false when there is none. Entier: the value is the
+    // rest of the item (":" included), not the text up to its next ":".
+    bool Chercher(std::string_view Type, std::string_view Cle, std::string_view& Valeur,
+                  bool Entier = false) const;
+    void Avertir(std::string Texte);
 };

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "foundation/results/puits_erreurs.h"
 #include "webserver/journals/journaux_test_outils.h"
 
 namespace {
@@ -87,11 +88,13 @@ TEST_F(ParametreServeurHttp, LimitsReadAndWrittenOnlyWhenChanged) {
         EXPECT_EQ(p.EchecsMotDePasseParCompte, 20u);
         EXPECT_EQ(p.FenetreEchecsMotDePasse, 600u);
         EXPECT_EQ(p.BlocageEchecsMotDePasse, 600u);
-        EXPECT_EQ(p.ConnexionsParAdresse, 32u);
+        EXPECT_EQ(p.ConnexionsParAdresse, 256u);
+        EXPECT_EQ(p.ProxysDeConfiance, "");
         EXPECT_EQ(p.ComposerLigne(), kLigneDefaut);
     }
-    Ecrire("version1.0;STRING:Port:81;CARDINAL:SessionsParAdresse:5;CARDINAL:ConnexionsParAdresse:0;"
-           "CARDINAL:EchecsMotDePasseParCompte:x;CARDINAL:DelaiOuvertureSession:60;\r\n");
+    Ecrire(
+        "version1.0;STRING:Port:81;CARDINAL:SessionsParAdresse:5;CARDINAL:ConnexionsParAdresse:0;"
+        "CARDINAL:EchecsMotDePasseParCompte:x;CARDINAL:DelaiOuvertureSession:60;\r\n");
     Class_Parametre_serveur_http p;
     EXPECT_EQ(p.SessionsParAdresse, 5u);
     EXPECT_EQ(p.ConnexionsParAdresse, 0u);
@@ -102,6 +105,71 @@ TEST_F(ParametreServeurHttp, LimitsReadAndWrittenOnlyWhenChanged) {
               "version1.0;STRING:Port:81;" + std::string(kLigneDefaut).substr(26) +
                   "CARDINAL:SessionsParAdresse:5;CARDINAL:BlocageEchecsMotDePasse:3600;"
                   "CARDINAL:ConnexionsParAdresse:0;\r\n");
+}
+
+// Only the limits documented "0: off" (or "0: no limit") take 0; a 0 elsewhere or a value that is not a
+// number keeps the default, with a line in the log.
+TEST_F(ParametreServeurHttp, ZeroTurnsOffOnlyTheLimitsThatSaySo) {
+    struct Cas {
+        const char* Cle;
+        const char* Valeur;
+        std::uint32_t Attendu;
+        bool Avertissement;
+    };
+    const Cas cas[] = {
+        {"SessionsParAdresse", "0", 0, false},         {"EchecsMotDePasseParAdresse", "0", 0, false},
+        {"ConnexionsParAdresse", "0", 0, false},       {"DelaiOuvertureSession", "0", 60, true},
+        {"EchecsMotDePasseParCompte", "0", 20, true},  {"FenetreEchecsMotDePasse", "0", 600, true},
+        {"BlocageEchecsMotDePasse", "0", 600, true},   {"FenetreEchecsMotDePasse", "1", 1, false},
+        {"BlocageEchecsMotDePasse", "abc", 600, true}, {"ConnexionsParAdresse", "-1", 256, true},
+        {"ConnexionsParAdresse", "", 256, true},
+    };
+    for (const Cas& c : cas) {
+        Ecrire(std::string("version1.0;CARDINAL:") + c.Cle + ":" + c.Valeur + ";\r\n");
+        TPuitsErreursCollecteur puits;
+        Class_Parametre_serveur_http p;
+        std::uint32_t lu = 0;
+        for (const auto& l : Class_Parametre_serveur_http::Limites())
+            if (std::string(l.Cle) == c.Cle) lu = p.*l.Champ;
+        EXPECT_EQ(lu, c.Attendu) << c.Cle << " " << c.Valeur;
+        EXPECT_EQ(p.Avertissements.size(), c.Avertissement ? 1u : 0u) << c.Cle << " " << c.Valeur;
+        EXPECT_EQ(puits.Erreurs().size(), c.Avertissement ? 1u : 0u) << c.Cle << " " << c.Valeur;
+        if (c.Avertissement && !p.Avertissements.empty())
+            EXPECT_NE(p.Avertissements[0].find(c.Cle), std::string::npos);
+    }
+}
+
+TEST_F(ParametreServeurHttp, PortValideTable) {
+    const std::pair<const char*, bool> cas[] = {
+        {"80", true},       {"1", true},      {"65535", true}, {"18340", true}, {"http", true},
+        {"99999", false},   {"65536", false}, {"0", true},     {"", false},     {"-1", false},
+        {"18340 x", false}, {" 80", false},   {"80 ", false},  {"+80", false},  {"un-service-inconnu", false},
+        {"00080", true},
+    };
+    for (const auto& [port, valide] : cas) {
+        std::string erreur;
+        EXPECT_EQ(Class_Parametre_serveur_http::PortValide(port, erreur), valide) << port;
+        EXPECT_EQ(erreur.empty(), valide) << port;
+        if (!valide) EXPECT_NE(erreur.find(std::string("\"") + port + "\""), std::string::npos) << erreur;
+    }
+}
+
+// The trusted proxies: the rest of the item (IPv6 addresses hold ":"), written only when set; a list that
+// does not read trusts nobody, with a line in the log.
+TEST_F(ParametreServeurHttp, ProxysDeConfiance) {
+    Ecrire("version1.0;STRING:ProxysDeConfiance:127.0.0.1 ::1, 10.0.0.0/8;\r\n");
+    Class_Parametre_serveur_http p;
+    EXPECT_EQ(p.ProxysDeConfiance, "127.0.0.1 ::1, 10.0.0.0/8");
+    EXPECT_TRUE(p.Avertissements.empty());
+    EXPECT_EQ(p.ComposerLigne(),
+              std::string(kLigneDefaut) + "STRING:ProxysDeConfiance:127.0.0.1 ::1, 10.0.0.0/8;");
+    Ecrire("version1.0;STRING:ProxysDeConfiance:127.0.0.1 nginx;\r\n");
+    TPuitsErreursCollecteur puits;
+    Class_Parametre_serveur_http q;
+    EXPECT_EQ(q.ProxysDeConfiance, "");
+    ASSERT_EQ(q.Avertissements.size(), 1u);
+    EXPECT_NE(q.Avertissements[0].find("nginx"), std::string::npos);
+    EXPECT_EQ(q.ComposerLigne(), kLigneDefaut);
 }
 
 struct CasLecture {

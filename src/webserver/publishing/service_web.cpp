@@ -30,7 +30,7 @@ TMyHttpConnection* ConnexionDuService(THttpConnection& Connexion) {
 }  // namespace
 
 void TMyHttpConnection::WriteEventJournal() {
-    const std::string adresse = Socket() != nullptr ? Socket()->AdressePair() : std::string();
+    const std::string adresse = AdresseClient();
     journaux::TEvenementHttp evenement{adresse, Method, Path, Statut};
     evenement.Suivi = SuiviConnexion.Renseigne;
     evenement.UserAgent = RequestUserAgent;
@@ -168,19 +168,22 @@ void TServiceWeb::SurGetDocument(THttpServer& Serveur, THttpConnection& Connexio
         Connexion.Statut = 404;
         Connexion.WriteEventJournal();
         Connexion.Path = "/";
-        Connexion.KeepAlive = false;
         return;
     }
     if (TRequete* r = MotCle(TTypeRequete::GET, Connexion.Path)) {
         Flag = hgWillSendMySelf;
         std::string texte;
+        // A handler may answer 404 (a keyword that is not for this client).
+        Connexion.Statut = 200;
         if (r->OnComposePageHtml) r->OnComposePageHtml(Serveur, Connexion, texte);
+        if (Connexion.Statut != 404) Connexion.Statut = 200;
         const bool deflate = Deflate(Connexion);
         if (deflate) CompressStringRawDeflate(texte);
         const std::string type = EgalSansCasse(ExtensionFichier(Connexion.Document), ".gadget")
                                      ? "application/binary"
                                      : "text/html;  charset=ISO-8859-1";
-        std::string entete = Connexion.Version + " 200 OK\r\nContent-Type: " + type +
+        std::string entete = Connexion.Version + (Connexion.Statut == 404 ? " 404 Not Found" : " 200 OK") +
+                             "\r\nContent-Type: " + type +
                              "\r\nContent-Length: " + std::to_string(texte.size()) +
                              "\r\nPragma: no-cache\r\nCache-Control: no-cache\r\nConnection: " +
                              (Connexion.KeepAlive ? "Keep-Alive" : "Close") + "\r\n";
@@ -192,10 +195,12 @@ void TServiceWeb::SurGetDocument(THttpServer& Serveur, THttpConnection& Connexio
         flux->SetPosition(0);
         Connexion.DocStream = std::move(flux);
         Connexion.SendStream();
-        Connexion.Statut = 200;
+        Connexion.WriteEventJournal();
+        return;
     }
-    if (TFile::Existe(Connexion.Document)) Connexion.Statut = 200;
-    Connexion.WriteEventJournal();
+    // A registered file: the connection sends it and writes the journal line once it knows the status
+    // (200, 206, 304, 404, 503). Any other decision is journaled here.
+    if (Flag != hgSendDoc) Connexion.WriteEventJournal();
 }
 
 void TServiceWeb::SurPostDocument(THttpServer&, THttpConnection& Connexion, THttpGetFlag& Flag) {

@@ -13,15 +13,16 @@
 // compares exactly; keywords compare without regard to ASCII case.
 //
 // Requests (the server's document events, bound by the constructor):
-//   GET  a path the whitelist refuses: status 404, journal line, Path := "/", KeepAlive := False (the
-//        connection answers 404 and closes). Otherwise the first GET keyword whose "/" + MotCle equals Path
-//        answers: its handler fills the text, deflated when allowed (below), sent as
+//   GET  a path the whitelist refuses: status 404, journal line, Path := "/" (the connection answers 404
+//        in the request's version and stays open as the request asked). Otherwise the first GET keyword
+//        whose "/" + MotCle equals Path answers: its handler fills the text (and may set Statut to 404:
+//        the status line is then "404 Not Found"), deflated when allowed (below), sent as
 //          <Version> 200 OK / Content-Type: text/html;  charset=ISO-8859-1 (two blanks; "application/binary"
 //          for a ".gadget" document) / Content-Length / Pragma: no-cache / Cache-Control: no-cache /
 //          Connection: Keep-Alive (Close when the connection will close: HTTP/1.0 without keep-alive,
 //          "Connection: close") / [Content-Encoding: deflate] / empty line, then the text.
-//        After the scan the status is 200 when the file Document exists, and the journal line is written; a
-//        registered path that is no keyword is sent as a file by the connection.
+//        and the journal line is written. A registered path that is no keyword is sent as a file by the
+//        connection, which writes its journal line once the status is known (http_connection.h).
 //   POST a path the whitelist allows and a POST keyword matches: the body is accepted into the connection's
 //        buffer (Content-Length + 1 bytes; the server refuses a Content-Length above its limit with 413
 //        before any buffer exists). Otherwise 404 with journal line. When the whole body has arrived (at

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/files/dossier_programme.h"
+#include "platform/streams/flux_fichier.h"
 #include "webserver/http/banc_http_test.h"
 #include "webserver/http/navigateurs.h"
 #include "webserver/journals/journal_evenements.h"
@@ -145,20 +146,24 @@ TEST_F(ServiceWebTest, GetKeywordAnswerIsByteExact) {
 
 TEST_F(ServiceWebTest, HomeKeywordAnswersTheRootWhenTheEmptyPathIsRegistered) {
     MotCle("", TTypeRequete::GET, "accueil");
-    EXPECT_EQ(Envoyer("GET / HTTP/1.1\r\nHost: h\r\n\r\n").substr(0, 15), "HTTP/1.0 404 No");
+    EXPECT_EQ(Envoyer("GET / HTTP/1.1\r\nHost: h\r\n\r\n").substr(0, 15), "HTTP/1.1 404 No");
     service.AutoriserChemin(false, "", "");
     EXPECT_EQ(Corps(Envoyer("GET / HTTP/1.1\r\nHost: h\r\n\r\n")), "accueil");
 }
 
-TEST_F(ServiceWebTest, CaseVariantOfAKeywordGets404AndCloseUnlessRegistered) {
+// A path outside the whitelist: 404 in the request's version; the connection stays open as asked.
+TEST_F(ServiceWebTest, CaseVariantOfAKeywordGets404UnlessRegistered) {
     service.AutoriserChemin(false, "enseignant", "");
     MotCle("enseignant", TTypeRequete::GET, "page");
-    bool ferme = false;
+    bool ferme = true;
     const std::string r =
         Envoyer("GET /Enseignant HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n", &ferme);
-    EXPECT_EQ(r.substr(0, 22), "HTTP/1.0 404 Not Found");
+    EXPECT_EQ(r.substr(0, 22), "HTTP/1.1 404 Not Found");
+    EXPECT_NE(r.find("\r\nConnection: Keep-Alive\r\n"), std::string::npos);
+    EXPECT_FALSE(ferme);
+    EXPECT_EQ(Envoyer("GET /Enseignant HTTP/1.0\r\n\r\n", &ferme).substr(0, 22), "HTTP/1.0 404 Not Found");
     EXPECT_TRUE(ferme);
-    EXPECT_EQ(LignesJournal(), Ligne("/Enseignant", "GET", 404));
+    EXPECT_EQ(LignesJournal(), Ligne("/Enseignant", "GET", 404) + Ligne("/Enseignant", "GET", 404));
 
     service.AutoriserChemin(false, "Enseignant", "");
     EXPECT_EQ(Corps(Envoyer("GET /Enseignant HTTP/1.1\r\nHost: h\r\n\r\n")), "page");
@@ -210,10 +215,58 @@ TEST_F(ServiceWebTest, RegisteredFilesAreSentByTheConnection) {
     const std::string r = Envoyer("GET /a.txt HTTP/1.1\r\nHost: h\r\n\r\n");
     EXPECT_EQ(r.substr(0, 15), "HTTP/1.1 200 OK");
     EXPECT_EQ(Corps(r), "bonjour");
-    EXPECT_EQ(Envoyer("GET /absent.txt HTTP/1.1\r\nHost: h\r\n\r\n").substr(0, 22), "HTTP/1.0 404 Not Found");
-    EXPECT_EQ(Envoyer("GET /mille.bin HTTP/1.1\r\nHost: h\r\n\r\n").substr(0, 22), "HTTP/1.0 404 Not Found");
+    EXPECT_EQ(Envoyer("GET /absent.txt HTTP/1.1\r\nHost: h\r\n\r\n").substr(0, 22), "HTTP/1.1 404 Not Found");
+    EXPECT_EQ(Envoyer("GET /mille.bin HTTP/1.1\r\nHost: h\r\n\r\n").substr(0, 22), "HTTP/1.1 404 Not Found");
     EXPECT_EQ(LignesJournal(), Ligne("/a.txt", "GET", 200) + Ligne("/absent.txt", "GET", 404) +
                                    Ligne("/mille.bin", "GET", 404));
+}
+
+// The statuses of registered files, each journaled as answered: 304 only for a registered file that is there
+// and not newer than the date; a file that exists but cannot be opened is a 503; other methods 501.
+TEST_F(ServiceWebTest, RegisteredFileStatusesAreJournaledAsAnswered) {
+    const std::string date = "If-Modified-Since: Thu, 02 Jan 2020 03:04:05 GMT\r\n";
+    service.AutoriserChemin(false, "script/a.js", "");
+    service.AutoriserChemin(false, "script/absent.js", "");
+    service.AutoriserChemin(false, "mille.bin", "");
+    TDossierHttp::Ecrire(dossier.DocDir() + "/script/ferme.js", "x");
+    service.AutoriserChemin(false, "script/ferme.js", "");
+    // Held by another opening that shares nothing: it exists but cannot be opened.
+    plateforme::TFileStream verrou(dossier.DocDir() + "/script/ferme.js",
+                                   plateforme::fmOpenReadWrite | plateforme::fmShareExclusive);
+    bool ferme = true;
+    EXPECT_EQ(Envoyer("GET /script/a.js HTTP/1.1\r\nHost: h\r\n" + date + "\r\n", &ferme),
+              "HTTP/1.1 304 Not Modified\r\nConnection: Keep-Alive\r\n\r\n");
+    EXPECT_FALSE(ferme);
+    // Not registered: a 404 whatever the header says.
+    EXPECT_EQ(Envoyer("GET /script/autre.js HTTP/1.1\r\nHost: h\r\n" + date + "\r\n").substr(0, 22),
+              "HTTP/1.1 404 Not Found");
+    EXPECT_EQ(Envoyer("GET /script/absent.js HTTP/1.1\r\nHost: h\r\n" + date + "\r\n").substr(0, 22),
+              "HTTP/1.1 404 Not Found");
+    EXPECT_EQ(Envoyer("GET /mille.bin HTTP/1.1\r\nHost: h\r\nRange: bytes=0-9\r\n\r\n").substr(0, 28),
+              "HTTP/1.1 206 Partial Content");
+    const std::string refus = Envoyer("GET /script/ferme.js HTTP/1.1\r\nHost: h\r\n\r\n", &ferme);
+    EXPECT_EQ(refus.substr(0, 32), "HTTP/1.1 503 Service Unavailable");
+    EXPECT_TRUE(ferme);
+    EXPECT_EQ(Envoyer("DELETE /a.txt HTTP/1.1\r\nHost: h\r\n\r\n").substr(0, 26),
+              "HTTP/1.1 501 Unimplemented");
+    EXPECT_EQ(LignesJournal(), Ligne("/script/a.js", "GET", 304) + Ligne("/script/autre.js", "GET", 404) +
+                                   Ligne("/script/absent.js", "GET", 404) + Ligne("/mille.bin", "GET", 206) +
+                                   Ligne("/script/ferme.js", "GET", 503) + Ligne("/a.txt", "DELETE", 501));
+}
+
+// A keyword's handler may answer 404: the status line says so, the text is its body.
+TEST_F(ServiceWebTest, KeywordHandlerAnswering404) {
+    service.AutoriserChemin(false, "local", "");
+    TRequete& r = MotCle("local", TTypeRequete::GET, "");
+    r.OnComposePageHtml = [](THttpServer&, THttpConnection& c, std::string& t) {
+        t = "404 Not Found";
+        c.Statut = 404;
+    };
+    EXPECT_EQ(
+        Envoyer("GET /local HTTP/1.1\r\nHost: h\r\n\r\n"),
+        "HTTP/1.1 404 Not Found\r\nContent-Type: text/html;  charset=ISO-8859-1\r\nContent-Length: 13\r\n"
+        "Pragma: no-cache\r\nCache-Control: no-cache\r\nConnection: Keep-Alive\r\n\r\n404 Not Found");
+    EXPECT_EQ(LignesJournal(), Ligne("/local", "GET", 404));
 }
 
 TEST_F(ServiceWebTest, PostKeywordAnswerIsByteExactAndReadsTheForm) {
@@ -291,7 +344,7 @@ TEST_F(ServiceWebTest, RefusedPosts) {
     for (const char* chemin : {"/inconnu", "/sansmotcle", "/get"}) {
         const std::string rep =
             Envoyer(std::string("POST ") + chemin + " HTTP/1.1\r\nHost: h\r\nContent-Length: 3\r\n\r\nabc");
-        EXPECT_EQ(rep.substr(0, 22), "HTTP/1.0 404 Not Found") << chemin;
+        EXPECT_EQ(rep.substr(0, 22), "HTTP/1.1 404 Not Found") << chemin;
     }
     // A body over the server's limit is refused before any buffer is made.
     const std::int64_t limite = service.Serveur().Limites.CorpsMax;

@@ -168,7 +168,11 @@ void TFicheParametresAdresseConnexion::CheckBoxModifierPortHttpClick() {
 }
 
 void TFicheParametresAdresseConnexion::PortHttpKeyUp() {
-    modele_->ChangerPort(Cp1252Parametres(PortHttp->text()));
+    // A text that is not a port stays in the entry, in red with the reason, and is not stored.
+    const bool accepte = modele_->ChangerPort(Cp1252Parametres(PortHttp->text()));
+    Colorer(PortHttp, QPalette::Text,
+            accepte || modele_->RefusPort().empty() ? QColor(0, 0, 0) : QColor(255, 0, 0));
+    PortHttp->setToolTip(modele_->RefusPort().empty() ? QString() : TexteQtCp1252(modele_->RefusPort()));
     AfficherAdresses();
 }
 

@@ -14,7 +14,8 @@
 // address entry shows the page's address; refused, the entry turns red with the refusal as its hint and the
 // address entry shows the refusal. The check box asks the model (refused while publishing: message, box
 // unchecked) and enables or disables PortHttp. Every key released in PortHttp (PortHttpKeyUp) stores its
-// text as the port and refreshes the addresses and the local address. Actualiser: while publication runs,
+// text as the port when it is one (else the entry turns red with the reason as its hint, nothing stored)
+// and refreshes the addresses and the local address. Actualiser: while publication runs,
 // the box is unchecked and PortHttp disabled; otherwise they stay as they are.
 //
 // Main thread only.

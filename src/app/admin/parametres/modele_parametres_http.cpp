@@ -168,9 +168,11 @@ bool TModeleParametresHttp::CocherPort(bool Coche) {
     return coche;
 }
 
-void TModeleParametresHttp::ChangerPort(const std::string& Texte) {
+bool TModeleParametresHttp::ChangerPort(const std::string& Texte) {
+    refusPort_.clear();
+    if (!Class_Parametre_serveur_http::PortValide(Texte, refusPort_)) return false;
     Parametres().Port = Texte;
-    Enregistrer();
+    return Enregistrer();
 }
 
 // Integration frame.

@@ -23,8 +23,10 @@
 //
 // Port (CocherPort): checked while publication runs: the information message
 // "EcrHttpParametresMessageArretPublication" and the box stays unchecked; checked while it does not: the
-// port entry is enabled; unchecked: disabled; the file is written. ChangerPort stores the text as typed (an
-// invalid port fails at the next start of publication).
+// port entry is enabled; unchecked: disabled; the file is written. ChangerPort stores the text and writes the
+// file when it is a port (a number from 0 to 65535 or a TCP service name,
+// Class_Parametre_serveur_http::PortValide); anything else is refused: nothing stored, nothing written, the
+// answer false with RefusPort, the text that says what is wrong.
 //
 // Direct pages (kinds 1 teachers, 2 students, 3 diplomas, 4 rooms): ChangerPageDirecte stores the flag,
 // copies the four flags into the HTTP data module (the direct pages answer or refuse at once) and writes
@@ -77,7 +79,9 @@ class TModeleParametresHttp {
     std::string TexteAdresseLocale();
     // Answers whether the box stays checked (the port entry enabled).
     bool CocherPort(bool Coche);
-    void ChangerPort(const std::string& Texte);
+    bool ChangerPort(const std::string& Texte);
+    // Why the last ChangerPort refused its text; empty after one that stored it.
+    const std::string& RefusPort() const { return refusPort_; }
 
     // Integration frame (Genre 1 to 4).
     bool PageDirecte(int Genre);
@@ -97,4 +101,5 @@ class TModeleParametresHttp {
 
     TFicheServeurHttp& serveur_;
     std::function<std::string()> adresseLocale_;
+    std::string refusPort_;
 };

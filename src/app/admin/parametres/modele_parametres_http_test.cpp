@@ -88,14 +88,21 @@ TEST_F(ModeleParametresHttp, ThePortFollowsTheLocalAddressButNeverTheSpaceAddres
     const std::string routeur = TexteHttp("EcrHttpParametresAdresseRouteur");
     const std::string locale = TexteHttp("EcrHttpParametresAdresseLocale");
     EXPECT_EQ(Modele.TexteAdresseLocale(), locale + " 192.0.2.7");
-    Modele.ChangerPort("8080");
+    EXPECT_TRUE(Modele.ChangerPort("8080"));
+    EXPECT_TRUE(Modele.RefusPort().empty());
     EXPECT_EQ(Essai.Serveur->ParametresHttp().Port, "8080");
     EXPECT_TRUE(Contient(Essai.Fichier(), "STRING:Port:8080;"));
     EXPECT_EQ(Modele.TexteAdresseLocale(), locale + " 192.0.2.7:8080");
     EXPECT_EQ(TModeleParametresHttp::AdresseEspace("prof"), " http://" + routeur + "/prof");
-    // Stored as typed; it fails only at the next start of publication.
-    Modele.ChangerPort("80a");
-    EXPECT_TRUE(Contient(Essai.Fichier(), "STRING:Port:80a;"));
+    // What is not a port is refused: nothing stored, nothing written, the reason given.
+    for (const char* refuse : {"80a", "99999", "18340 x", "", "-1", "80;x"}) {
+        EXPECT_FALSE(Modele.ChangerPort(refuse)) << refuse;
+        EXPECT_TRUE(Contient(Modele.RefusPort(), std::string("\"") + refuse + "\"")) << Modele.RefusPort();
+        EXPECT_EQ(Essai.Serveur->ParametresHttp().Port, "8080");
+        EXPECT_TRUE(Contient(Essai.Fichier(), "STRING:Port:8080;"));
+    }
+    EXPECT_TRUE(Modele.ChangerPort("http"));
+    EXPECT_TRUE(Contient(Essai.Fichier(), "STRING:Port:http;"));
 }
 
 TEST_F(ModeleParametresHttp, TheMachinesAddressIsItsFirstIPv4AddressOutsideLoopback) {
