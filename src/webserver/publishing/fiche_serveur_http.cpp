@@ -622,14 +622,12 @@ std::string TFicheServeurHttp::ComposeIndexEmploiDuTemps() {
         "<!DOCTYPE html><html lang=\"fr\"><head><meta charset=\"ISO-8859-1\"/>"
         "<title>Acc&egrave;s direct aux emplois du temps</title></head><body>"
         "<ol type=\"A\" style=\"font-family: Arial, Helvetica, sans-serif;\">";
-    for (int i = 0; i < 5; ++i) {
-        const std::string lien =
-            "emploidutemps?nomdefonction=FonctionExportListeDeRessourcePourRequeteDirecteEmploiDuTemps"
+    for (int i = 0; i < 5; ++i)
+        s +=
+            "<li><a "
+            "href=\"emploidutemps?nomdefonction=FonctionExportListeDeRessourcePourRequeteDirecteEmploiDuTemps"
             "&amp;RequeteDirectePourEmploiDuTempsXSLT=" +
-            std::to_string(i);
-        s += "<li><a href=\"" + lien + "\">" + kLibelles[i] + "</a> (<a href=\"" + lien +
-             "&amp;format=xml\">XML</a>)</li>";
-    }
+            std::to_string(i) + "\">" + kLibelles[i] + "</a></li>";
     s += "</ol></body></html>";
     return s;
 }

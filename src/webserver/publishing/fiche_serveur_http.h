@@ -29,7 +29,7 @@
 //   emploidutemps from 127.0.0.1 only (else "404 Not Found"): with nomdefonction, the direct export of the
 //     kind RequeteDirectePourEmploiDuTempsXSLT (not a number: kind -1, the ERREUR document); without, the
 //     index of the five exports ("Accès direct aux emplois du temps": Diplômes, Étudiants, Enseignants,
-//     Salles, Étudiants par diplôme, each with a second link asking for the XML form).
+//     Salles, Étudiants par diplôme).
 //   The exports (and the LISTEETUDIANT page) answer the HTML page made by their XSL sheet on the server for a
 //     browser and the XML document for a program, after the rule of page_export.h (parameter "format", else
 //     the Accept header), with the matching Content-Type.

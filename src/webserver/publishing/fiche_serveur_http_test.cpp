@@ -418,15 +418,13 @@ TEST_F(FicheServeurHttp, DirectPagesByGenreSettingAndName) {
 TEST_F(FicheServeurHttp, TimetableExportsFromThisMachineOnly) {
     Creer();
     const std::string index = TFicheServeurHttp::ComposeIndexEmploiDuTemps();
-    for (
-        const char* texte :
-        {"<title>Acc&egrave;s direct aux emplois du temps</title>", ">Dipl&ocirc;mes</a>",
-         ">&Eacute;tudiants</a>", ">Enseignants</a>", ">Salles</a>",
-         ">&Eacute;tudiants par dipl&ocirc;me</a>",
-         "<a href=\"emploidutemps?nomdefonction=FonctionExportListeDeRessourcePourRequeteDirecteEmploiDuTemps"
-         "&amp;RequeteDirectePourEmploiDuTempsXSLT=4\">",
-         "<a href=\"emploidutemps?nomdefonction=FonctionExportListeDeRessourcePourRequeteDirecteEmploiDuTemps"
-         "&amp;RequeteDirectePourEmploiDuTempsXSLT=0&amp;format=xml\">XML</a>"}) {
+    for (const char* texte :
+         {"<title>Acc&egrave;s direct aux emplois du temps</title>", ">Dipl&ocirc;mes</a>",
+          ">&Eacute;tudiants</a>", ">Enseignants</a>", ">Salles</a>",
+          ">&Eacute;tudiants par dipl&ocirc;me</a>",
+          "<a "
+          "href=\"emploidutemps?nomdefonction=FonctionExportListeDeRessourcePourRequeteDirecteEmploiDuTemps"
+          "&amp;RequeteDirectePourEmploiDuTempsXSLT=4\">"}) {
         SCOPED_TRACE(texte);
         EXPECT_NE(index.find(texte), std::string::npos) << index;
     }
