@@ -75,6 +75,7 @@ TEST(PageExport, EveryExportIsValidAndEveryPageShowsTheDataAsText) {
 
         std::string page;
         ASSERT_TRUE(TransformerExport(c.Document, TV_WWWROOT_SOURCE, page, erreur)) << erreur;
+        EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u) << page;
         EXPECT_NE(page.find("<table"), std::string::npos) << page;
         EXPECT_NE(page.find(c.Texte), std::string::npos) << page;
         if (!c.Lien.empty()) EXPECT_NE(page.find("href=\"" + c.Lien + "\""), std::string::npos) << page;
