@@ -16,6 +16,7 @@ packages=(
     libbenchmark-dev
     libicu-dev
     libpugixml-dev
+    libxslt1-dev
     qt6-base-dev
     libssl-dev
     zlib1g-dev

@@ -78,7 +78,7 @@ TEST(BlocPreferences, HeaderAndFieldsAtVersion6072) {
     // The counters, by counter index.
     for (int i = 0; i < 42; ++i)
         EXPECT_EQ(I32(bloc, 487 + 4 * static_cast<std::size_t>(i)), base.compteurs[i]);
-    EXPECT_EQ(I32(bloc, 487 + 4 * 17), 24);
+    EXPECT_EQ(I32(bloc, 487 + 4 * 17), 28);
     EXPECT_EQ(bloc[655], 29);
     EXPECT_EQ(I32(bloc, 656), 16);
     EXPECT_EQ(std::string(bloc.begin() + 660, bloc.begin() + 676), "C:\\Web\\index.htm");
@@ -132,8 +132,8 @@ TEST(Manifeste, TablesCountersAndRows) {
     const TBaseExemple base = Demo();
     const std::string manifeste = Manifeste(base);
     EXPECT_EQ(manifeste.rfind("base DEMO.SMP version=6.0.7.2\n", 0), 0u);
-    EXPECT_NE(manifeste.find("\ncounter 17 24\n"), std::string::npos);
-    EXPECT_NE(manifeste.find("\ntable 27 .CRS size=102 rows=15\n"), std::string::npos);
+    EXPECT_NE(manifeste.find("\ncounter 17 28\n"), std::string::npos);
+    EXPECT_NE(manifeste.find("\ntable 27 .CRS size=102 rows=16\n"), std::string::npos);
     EXPECT_NE(manifeste.find("\ntable 23 .RLP size=8 rows=0\n"), std::string::npos);
     EXPECT_NE(manifeste.find("\nrow .RES 3920 teacher:MARTIN identifiant=\"MARTIN\" nom=\"MARTIN\""),
               std::string::npos);
@@ -147,13 +147,22 @@ TEST(Manifeste, TablesCountersAndRows) {
 TEST(Demo, TheSampleInstitution) {
     const TBaseExemple base = Demo();
     const auto& res = base.tables[tRES].articles;
+    // One row not published on the web of each kind the spaces name: teacher, group, diploma, part, room.
     int nonPublie = 0, salleMultiple = 0, salleProtegee = 0;
+    int nonPubliesParGenre[6] = {};
     for (const Octets& r : res) {
         nonPublie += r[180] == 0 && r[81] != 0 && r[152] == 0;
+        if (r[81] != 0 && r[152] == 0 && r[180] < 6) ++nonPubliesParGenre[r[180]];
         salleMultiple += r[180] == 5 && I32(r, 184) == 2;
         salleProtegee += r[180] == 5 && r[188] == 1;
     }
     EXPECT_EQ(nonPublie, 1);
+    for (int genre : {0, 1, 2, 3, 5})
+        EXPECT_EQ(nonPubliesParGenre[genre], 1) << genre;
+    int elevesNonPublies = 0;
+    for (const Octets& e : base.tables[tELE].articles)
+        elevesNonPublies += e[513] == 0;
+    EXPECT_EQ(elevesNonPublies, 1);
     EXPECT_EQ(salleMultiple, 1);
     EXPECT_EQ(salleProtegee, 1);
     int places = 0, nonPlaces = 0, dureeNulle = 0, parents = 0, enfants = 0;
@@ -163,7 +172,7 @@ TEST(Demo, TheSampleInstitution) {
         parents += c[0] == 0;
         enfants += c[0] == 1;
     }
-    EXPECT_EQ(places + nonPlaces, 15);
+    EXPECT_EQ(places + nonPlaces, 16);
     EXPECT_GT(nonPlaces, 0);
     EXPECT_EQ(dureeNulle, 1);
     EXPECT_EQ(parents, 1);

@@ -463,7 +463,7 @@ test("the XSL sheets on the server's exports", async (t) => {
         assert.match(octets.toString('latin1'), new RegExp(`xsl/${feuille}\\.xsl`), `export ${genre}`);
         const fichier = path.join(sortie, `export_${genre}.xml`);
         fs.writeFileSync(fichier, octets);
-        // The inline DTD redefines elements, which xsltproc reports on its error output and reads anyway.
+        // The document as a program gets it (no Accept naming text/html), through the sheet with xsltproc.
         const html = execFileSync(process.env.TV_XSLTPROC || 'xsltproc', [path.join(Requis('TV_WWWROOT'), 'xsl', `${feuille}.xsl`), fichier],
             { stdio: ['ignore', 'pipe', 'ignore'] }).toString('latin1');
         fs.writeFileSync(path.join(sortie, `export_${genre}.html`), html, 'latin1');

@@ -1,7 +1,7 @@
 #!/bin/sh
-# Applies each XSL sheet of the exports to sample exports written as the server writes them (their DTD
-# redefines elements, which xsltproc reports on its error output and reads anyway) and checks the tables,
-# the links, that texts stay texts and that only relative "krn?" links become links.
+# Applies each XSL sheet of the exports to sample exports written as the server writes them (valid against
+# their inline DTD) and checks the pages' doctype and language, the tables, the links, that texts stay texts
+# and that only relative "krn?" links become links.
 #   xsl.sh <xsltproc> <folder of the sheets> <folder of the samples>
 set -u
 xsltproc="$1"
@@ -26,7 +26,7 @@ check() { # sheet sample then expected strings; a string starting with "!" must 
     done
 }
 
-check enseignant.xsl enseignant.xml '<h1>Enseignants (3)</h1>' '<td>DUPONT</td>' \
+check enseignant.xsl enseignant.xml '<!DOCTYPE html' '<html lang="fr">' '<h1>Enseignants (3)</h1>' '<td>DUPONT</td>' \
     '<a href="krn?genre=ENSEIGNANT&amp;identifiant=DUPONT">Emploi du temps</a>' \
     '<td>&lt;b&gt;X&lt;/b&gt;</td>' '&lt;script&gt;alert(1)&lt;/script&gt;' '!<script>' '!<b>' \
     '<td>javascript:alert(1)</td>' '!href="javascript'

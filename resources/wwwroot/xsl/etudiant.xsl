@@ -2,10 +2,10 @@
 <!-- Shows a resource export (ETUDIANT rows) as a table; the last column links each row to its direct
      timetable page (a relative "krn?" link written by the server; any other value is shown as text). -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
-  <xsl:output method="html" encoding="ISO-8859-1" indent="yes"/>
+  <xsl:output method="html" encoding="ISO-8859-1" indent="yes" doctype-system="about:legacy-compat"/>
 
   <xsl:template match="/">
-    <html>
+    <html lang="fr">
       <head>
         <title>&#201;tudiants</title>
         <style type="text/css">

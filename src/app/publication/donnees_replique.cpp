@@ -16,7 +16,7 @@ struct TVisite {
 
 std::uint8_t Tester(void* Donnee) {
     auto* v = static_cast<TVisite*>(Donnee);
-    if (!(*v->Test)(*URessource::Ligne())) return 0;
+    if (URessource::Ligne()->Publie == 0 || !(*v->Test)(*URessource::Ligne())) return 0;
     v->Trouve = XiNumeroCourant(URessource::Table);
     return 1;
 }
@@ -34,6 +34,7 @@ struct TExport {
 
 std::uint8_t Exporter(void* Donnee) {
     const TypeArticleRessource& l = *URessource::Ligne();
+    if (l.Publie == 0) return 0;
     (*static_cast<TExport*>(Donnee)->F)(
         {l.Code.Texte(), l.Nom.Texte(), l.Prenom.Texte(), l.Identifiant.Texte()});
     return 0;
@@ -55,7 +56,7 @@ struct TVisiteEleve {
 
 std::uint8_t TesterEleve(void* Donnee) {
     auto* v = static_cast<TVisiteEleve*>(Donnee);
-    if (!(*v->Test)(*UEleve::Ligne())) return 0;
+    if (UEleve::Ligne()->IndicateurEleve3 == 0 || !(*v->Test)(*UEleve::Ligne())) return 0;
     v->Trouve = XiNumeroCourant(UEleve::Table);
     return 1;
 }
@@ -73,6 +74,7 @@ struct TExportEleve {
 
 std::uint8_t ExporterEleve(void* Donnee) {
     const TypeArticleEleve& l = *UEleve::Ligne();
+    if (l.IndicateurEleve3 == 0) return 0;
     (*static_cast<TExportEleve*>(Donnee)->F)(
         {l.Nom.Texte(), l.Prenom.Texte(), DateNaissanceEleveCourant(), l.IdentifiantTexte.Texte()});
     return 0;

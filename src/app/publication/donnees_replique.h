@@ -4,6 +4,9 @@
 // publication settings' sources and the password answers' resources are installed at start-up by
 // spacesettings/sources_replique.h.
 //
+// Only rows published on the web are answered or walked (a resource's Publie, a student's IndicateurEleve3):
+// the direct pages and the direct exports never name an unpublished row, and a diploma that is not published
+// has no student list.
 // Resources are named by their record number in the resources table (".RES"). RessourceParNom /
 // RessourceParIdentifiant: the first row of the kind, in name order, whose name (resp. text identifier)
 // equals the text exactly; the kind's blank default row is never answered. ParcourirRessourcesGenreParNom

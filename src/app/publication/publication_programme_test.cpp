@@ -165,9 +165,10 @@ class PublicationProgramme : public testing::Test {
 
     void DemarrerPair(const QString& Base = QStringLiteral(TV_ECHANTILLON "/DEMO.flux")) {
         Pair.setProcessEnvironment(Environnement);
-        Pair.start(QStringLiteral(TV_DBPEER), QStringList{"--port", QString::number(PortPair), "--base", Base, "--users",
-                                                          QStringLiteral(TV_ECHANTILLON "/DEMO.scenario.json")} +
-                                                  ArgumentsPair);
+        Pair.start(QStringLiteral(TV_DBPEER),
+                   QStringList{"--port", QString::number(PortPair), "--base", Base, "--users",
+                               QStringLiteral(TV_ECHANTILLON "/DEMO.scenario.json")} +
+                       ArgumentsPair);
         ASSERT_TRUE(Pair.waitForStarted(10000));
         std::string sortie;
         for (int i = 0; i < 100 && sortie.find("LISTENING") == std::string::npos; ++i) {
@@ -486,15 +487,18 @@ TEST_F(PublicationProgramme, AValidatedReleaseOfAnotherClientsExclusiveModeReads
 }
 
 // The sample base with one byte damaged: the node number of the first space's publication folder (node 19,
-// parent 0) made 0, which puts that folder among its own children. The base loads and publishes; the
+// parent 0, named "Espace"; its network row found in the stream) made 0, which puts that folder among its own
+// children. The base loads and publishes; the
 // folder is left out (and logged), so the teachers' space is not published and answers the empty
 // parameters, and every space answers FonctionParametres.
 TEST_F(PublicationProgramme, ALoopInThePublicationTreeIsLeftOutAndEverySpaceAnswers) {
     std::ifstream source(TV_ECHANTILLON "/DEMO.flux", std::ios::binary);
     std::string flux((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
-    constexpr std::size_t kNumeroPremierEspace = 0x99FD;
-    ASSERT_GT(flux.size(), kNumeroPremierEspace);
-    ASSERT_EQ(flux[kNumeroPremierEspace], '\x13');
+    // The row's node number, parent and name (a length byte and the text) as the stream holds them.
+    const std::string ligne = std::string("\x13\0\0\0\0\0\0\0\x06", 9) + "Espace";
+    const std::size_t kNumeroPremierEspace = flux.find(ligne);
+    ASSERT_NE(kNumeroPremierEspace, std::string::npos);
+    ASSERT_EQ(flux.find(ligne, kNumeroPremierEspace + 1), std::string::npos);
     flux[kNumeroPremierEspace] = '\0';
     const auto abimee = Dossier->Chemin / "DEMO.flux";
     std::ofstream(abimee, std::ios::binary) << flux;

@@ -609,7 +609,10 @@ void NomsDuCours(const TypeDomaineHebdomadaire& Semaines, const std::string& Sep
         }
         i = dernier;
         XiLireNumero(table, relations[dernier]);
-        if (URessource::Table == nullptr || !XiLireNumero(URessource::Table, ressource)) continue;
+        // A resource that is not published on the web is not named.
+        if (URessource::Table == nullptr || !XiLireNumero(URessource::Table, ressource) ||
+            URessource::Ligne()->Publie == 0)
+            continue;
         SalleMultipleCourante() = multiple;
         TNoms n{{}, Separateur, Civilite && genre == GR_Enseignant};
         NoterNom(&n);

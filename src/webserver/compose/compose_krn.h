@@ -23,6 +23,8 @@
 //
 // In a student's timetable the "Autre" settings remove nothing (a student is not a resource row).
 //
+// The content lines name only the resources published on the web (compose/publication_web.h).
+//
 // Main thread only; not reentrant.
 #pragma once
 

@@ -47,7 +47,8 @@ struct TRessourceCours {
 
 std::uint8_t NoterRessource(void* Donnee) {
     const TypeArticleRessource* r = URessource::Ligne();
-    if (r == nullptr) return 0;
+    // A resource that is not published on the web is not named.
+    if (r == nullptr || r->Publie == 0) return 0;
     TRessourceCours rc{XiNumeroCourant(URessource::Table), r->Nom.Texte(), {}, 0};
     if (r->Genre == GR_Enseignant) LibelleCiviliteRessource(rc.Civilite);
     if (r->Genre == GR_Salle) rc.Site = r->Site;

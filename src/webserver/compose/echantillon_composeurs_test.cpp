@@ -1,7 +1,8 @@
 // The lists, presence domains and availability composed on the sample base read from its whole-base stream
 // (rows as its manifest lists them: teachers MARTIN, DURAND, PETIT and the unpublished LEROY, external
-// numbers 7 to 10; the diplomas "L1 Informatique" and "L1 Mathématiques" with their parts and options; five
-// rooms; one unavailability of kind 1 of MARTIN on places 90 to 99 in every week).
+// numbers 7 to 10; the diplomas "L1 Informatique" and "L1 Mathématiques" with their parts and options; the
+// rooms; further rows not published on the web; one unavailability of kind 1 of MARTIN on places 90 to 99 in
+// every week).
 #include <gtest/gtest.h>
 
 #include <filesystem>

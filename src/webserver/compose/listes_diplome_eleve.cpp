@@ -34,10 +34,12 @@ void TrierParNom(std::vector<TEntree>& Entrees) {
     });
 }
 
+// The published rows of Numeros (an unpublished part, option or diploma is not listed).
 std::vector<TEntree> Ressources(const std::vector<std::uint32_t>& Numeros) {
     std::vector<TEntree> e;
     for (std::uint32_t n : Numeros)
-        e.push_back({NomDeRessource(n), n});
+        if (XiLireNumero(URessource::Table, n) && URessource::Ligne()->Publie != 0)
+            e.push_back({URessource::Ligne()->Nom.Texte(), n});
     TrierParNom(e);
     return e;
 }

@@ -15,6 +15,7 @@
 //   student: "Tous les cours de <name>" (the student's number), then each of his diplomas in name order,
 //   each followed by his parts and options of that diploma in name order as two spaces and the name;
 //   DIMENSIONLISTE 1.
+// Parts, options and diplomas that are not published on the web are not listed.
 // The connecting texts are translated (translation module; French defaults).
 //
 // Only reads the replica; the current rows it moves are restored. Main thread only.

@@ -131,7 +131,8 @@ struct TLigneExportEleve {
     std::string Identifiant;
 };
 
-// The replica as publication reads it. Every operation saves and restores the current rows it moves.
+// The replica as publication reads it. Every operation saves and restores the current rows it moves. Only
+// the rows published on the web are found or walked (the direct pages and exports never force publication).
 class IDonneesPubliees {
   public:
     virtual ~IDonneesPubliees() = default;

@@ -4,40 +4,56 @@
 #include "webserver/spacesettings/composer_parametres.h"
 #include "webserver/spacesettings/table_publication.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
 namespace {
 
 constexpr const char* kFinLigneExport = "\r\n";
 constexpr const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
 
-const char* const kBlocEnseignant[] = {"  <!ELEMENT ENSEIGNANT (CODE,NOM,PRENOM,IDENTIFIANTTORVENDALIQUE)>",
-                                       "     <!ELEMENT CODE (#PCDATA)>", "     <!ELEMENT NOM (#PCDATA)>",
-                                       "     <!ELEMENT PRENOM (#PCDATA)>",
-                                       "     <!ELEMENT IDENTIFIANTTORVENDALIQUE (#PCDATA)>"};
-const char* const kBlocDiplome[] = {"  <!ELEMENT DIPLOME (CODE,MATIERE,IDENTIFIANTTORVENDALIQUE)>",
-                                    "     <!ELEMENT CODE (#PCDATA)>", "     <!ELEMENT MATIERE (#PCDATA)>",
-                                    "     <!ELEMENT IDENTIFIANTTORVENDALIQUE (#PCDATA)>"};
-const char* const kBlocSalle[] = {"  <!ELEMENT SALLE (CODE,NOM,IDENTIFIANTTORVENDALIQUE)>",
-                                  "     <!ELEMENT CODE (#PCDATA)>", "     <!ELEMENT NOM (#PCDATA)>",
-                                  "     <!ELEMENT IDENTIFIANTTORVENDALIQUE (#PCDATA)>"};
-const char* const kBlocEtudiant[] = {
-    "  <!ELEMENT ETUDIANT (NOM,PRENOM,DATENAISSANCE,IDENTIFIANTTORVENDALIQUE)>",
-    "     <!ELEMENT NOM (#PCDATA)>", "     <!ELEMENT PRENOM (#PCDATA)>",
-    "     <!ELEMENT DATENAISSANCE (#PCDATA)>", "     <!ELEMENT IDENTIFIANTTORVENDALIQUE (#PCDATA)>"};
+// The declarations of the row kinds and of their fields; each field element is declared once, with its
+// attribute T (always 3, a text).
+struct TRangee {
+    const char* Nom;
+    const char* Contenu;
+};
+constexpr TRangee kEnseignant{"ENSEIGNANT", "CODE,NOM,PRENOM,IDENTIFIANTTORVENDALIQUE"};
+constexpr TRangee kDiplome{"DIPLOME", "CODE,MATIERE,IDENTIFIANTTORVENDALIQUE"};
+constexpr TRangee kSalle{"SALLE", "CODE,NOM,IDENTIFIANTTORVENDALIQUE"};
+constexpr TRangee kEtudiant{"ETUDIANT", "NOM,PRENOM,DATENAISSANCE,IDENTIFIANTTORVENDALIQUE"};
 
 class TDocument {
   public:
     TDocument(const char* Feuille) {
         Ligne(kDeclaration);
         Ligne(std::string("<?xml-stylesheet href=\"xsl/") + Feuille + ".xsl\" type=\"text/xsl\"?>");
-        Ligne("<!DOCTYPE source [");
+        Ligne("<!DOCTYPE LISTE [");
     }
     void Ligne(const std::string& Texte) { s_.append(Texte).append(kFinLigneExport); }
-    template <std::size_t N>
-    void Bloc(const char* const (&Lignes)[N]) {
-        for (const char* l : Lignes)
-            Ligne(l);
-    }
-    void DebutListe() {
+    // The DTD of a list of rows of the given kinds, then the opening of the list.
+    void DebutListe(std::initializer_list<TRangee> Rangees) {
+        std::string choix;
+        std::vector<std::string> champs;
+        for (const TRangee& r : Rangees) {
+            choix += (choix.empty() ? "" : "|") + std::string(r.Nom);
+            for (std::string_view reste = r.Contenu; !reste.empty();) {
+                const std::size_t virgule = std::min(reste.find(','), reste.size());
+                std::string champ(reste.substr(0, virgule));
+                if (std::find(champs.begin(), champs.end(), champ) == champs.end())
+                    champs.push_back(std::move(champ));
+                reste.remove_prefix(std::min(virgule + 1, reste.size()));
+            }
+        }
+        Ligne("  <!ELEMENT LISTE (" + choix + ")*>");
+        for (const TRangee& r : Rangees)
+            Ligne(std::string("  <!ELEMENT ") + r.Nom + " (" + r.Contenu + ")>");
+        for (const std::string& c : champs) {
+            Ligne("  <!ELEMENT " + c + " (#PCDATA)>");
+            Ligne("  <!ATTLIST " + c + " T CDATA #FIXED \"3\">");
+        }
         Ligne("]>");
         Ouvrir("LISTE");
     }
@@ -92,12 +108,7 @@ std::string LienListeEtudiantsDiplome(const std::string& Identifiant) {
 std::string ExporterListeRessources(int Genre, IDonneesPubliees& Donnees) {
     static const char* const kFeuilles[] = {"enseignant", "diplome", "etudiant", "salle"};
     TDocument d(kFeuilles[Genre & 3]);
-    d.Ligne("  <!ELEMENT LISTE (ENSEIGNANT, DIPLOME,SALLE,ETUDIANT)>");
-    d.Bloc(kBlocEnseignant);
-    d.Bloc(kBlocDiplome);
-    d.Bloc(kBlocSalle);
-    d.Bloc(kBlocEtudiant);
-    d.DebutListe();
+    d.DebutListe({kEnseignant, kDiplome, kSalle, kEtudiant});
     if (Genre == kExportEleves) {
         Donnees.ParcourirEleves([&](const TLigneExportEleve& e) { LigneEleve(d, e); });
         return d.Fin();
@@ -133,9 +144,7 @@ std::string ExporterListeRessources(int Genre, IDonneesPubliees& Donnees) {
 
 std::string ExporterDiplomesAvecListeEtudiants(IDonneesPubliees& Donnees) {
     TDocument d("diplome");
-    d.Ligne("  <!ELEMENT LISTE (DIPLOME)>");
-    d.Bloc(kBlocDiplome);
-    d.DebutListe();
+    d.DebutListe({kDiplome});
     Donnees.ParcourirRessourcesGenreParNom(kGenreDiplome, [&](const TLigneExportRessource& r) {
         d.Ouvrir("DIPLOME");
         d.Champ("CODE", r.Code);
@@ -148,9 +157,7 @@ std::string ExporterDiplomesAvecListeEtudiants(IDonneesPubliees& Donnees) {
 
 std::string ExporterListeEtudiantsDiplome(const std::string& Identifiant, IDonneesPubliees& Donnees) {
     TDocument d("etudiant");
-    d.Ligne("  <!ELEMENT LISTE (ETUDIANT)>");
-    d.Bloc(kBlocEtudiant);
-    d.DebutListe();
+    d.DebutListe({kEtudiant});
     Donnees.ParcourirElevesDiplome(Identifiant, [&](const TLigneExportEleve& e) { LigneEleve(d, e); });
     return d.Fin();
 }

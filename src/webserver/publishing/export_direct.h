@@ -10,10 +10,12 @@
 //   5 exactly "<XML></XML>";
 //   any other: the ERREUR document of code "2" (ComposerErreurXML, compose/identification.h).
 // Document (every line ends with CR LF): the XML declaration (ISO-8859-1), the stylesheet processing
-// instruction, the inline DTD "<!DOCTYPE source [" ... "]>", then "<LISTE>", the rows, "</LISTE>". A row is
+// instruction, the inline DTD "<!DOCTYPE LISTE [" ... "]>", then "<LISTE>", the rows, "</LISTE>". A row is
 // its opening tag line, one line per field <FIELD T="3"><![CDATA[value]]></FIELD> (EcrireNoeudPublication,
-// spacesettings/composer_parametres.h), its closing tag line. The
-// DTD of kinds 0 to 3 declares the four row kinds; kind 4 only DIPLOME; the student list only ETUDIANT.
+// spacesettings/composer_parametres.h), its closing tag line. The documents are valid against their DTD:
+// LISTE holds any number of rows of the kinds it declares (kinds 0 to 3 the four row kinds, kind 4 DIPLOME,
+// the student list ETUDIANT), each row its fields in order, each field element is declared once with its
+// attribute T fixed to "3".
 // Values are written in CDATA sections without escaping; a value holding "]]>" is split across consecutive
 // sections ("]]" closes one, ">" opens the next), so that no value ends the section early.
 //

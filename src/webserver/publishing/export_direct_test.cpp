@@ -4,6 +4,8 @@
 
 #include <pugixml.hpp>
 
+#include <initializer_list>
+
 #include "webserver/publishing/donnees_publiees_test.h"
 
 namespace {
@@ -16,35 +18,29 @@ std::string Entete(const char* Feuille) {
     return kDeclaration + "<?xml-stylesheet href=\"xsl/" + Feuille + ".xsl\" type=\"text/xsl\"?>\r\n";
 }
 
-const std::string kDtdComplete =
-    "<!DOCTYPE source [\r\n"
-    "  <!ELEMENT LISTE (ENSEIGNANT, DIPLOME,SALLE,ETUDIANT)>\r\n"
-    "  <!ELEMENT ENSEIGNANT (CODE,NOM,PRENOM,IDENTIFIANTTORVENDALIQUE)>\r\n"
-    "     <!ELEMENT CODE (#PCDATA)>\r\n"
-    "     <!ELEMENT NOM (#PCDATA)>\r\n"
-    "     <!ELEMENT PRENOM (#PCDATA)>\r\n"
-    "     <!ELEMENT IDENTIFIANTTORVENDALIQUE (#PCDATA)>\r\n"
-    "  <!ELEMENT DIPLOME (CODE,MATIERE,IDENTIFIANTTORVENDALIQUE)>\r\n"
-    "     <!ELEMENT CODE (#PCDATA)>\r\n"
-    "     <!ELEMENT MATIERE (#PCDATA)>\r\n"
-    "     <!ELEMENT IDENTIFIANTTORVENDALIQUE (#PCDATA)>\r\n"
-    "  <!ELEMENT SALLE (CODE,NOM,IDENTIFIANTTORVENDALIQUE)>\r\n"
-    "     <!ELEMENT CODE (#PCDATA)>\r\n"
-    "     <!ELEMENT NOM (#PCDATA)>\r\n"
-    "     <!ELEMENT IDENTIFIANTTORVENDALIQUE (#PCDATA)>\r\n"
-    "  <!ELEMENT ETUDIANT (NOM,PRENOM,DATENAISSANCE,IDENTIFIANTTORVENDALIQUE)>\r\n"
-    "     <!ELEMENT NOM (#PCDATA)>\r\n"
-    "     <!ELEMENT PRENOM (#PCDATA)>\r\n"
-    "     <!ELEMENT DATENAISSANCE (#PCDATA)>\r\n"
-    "     <!ELEMENT IDENTIFIANTTORVENDALIQUE (#PCDATA)>\r\n"
-    "]>\r\n";
+// The declarations of the fields, each once with its fixed attribute T.
+std::string Champs(std::initializer_list<const char*> Noms) {
+    std::string s;
+    for (const char* n : Noms)
+        s += std::string("  <!ELEMENT ") + n + " (#PCDATA)>\r\n  <!ATTLIST " + n +
+             " T CDATA #FIXED \"3\">\r\n";
+    return s;
+}
 
-const std::string kBlocEtudiant =
-    "  <!ELEMENT ETUDIANT (NOM,PRENOM,DATENAISSANCE,IDENTIFIANTTORVENDALIQUE)>\r\n"
-    "     <!ELEMENT NOM (#PCDATA)>\r\n"
-    "     <!ELEMENT PRENOM (#PCDATA)>\r\n"
-    "     <!ELEMENT DATENAISSANCE (#PCDATA)>\r\n"
-    "     <!ELEMENT IDENTIFIANTTORVENDALIQUE (#PCDATA)>\r\n";
+const std::string kDtdComplete =
+    "<!DOCTYPE LISTE [\r\n"
+    "  <!ELEMENT LISTE (ENSEIGNANT|DIPLOME|SALLE|ETUDIANT)*>\r\n"
+    "  <!ELEMENT ENSEIGNANT (CODE,NOM,PRENOM,IDENTIFIANTTORVENDALIQUE)>\r\n"
+    "  <!ELEMENT DIPLOME (CODE,MATIERE,IDENTIFIANTTORVENDALIQUE)>\r\n"
+    "  <!ELEMENT SALLE (CODE,NOM,IDENTIFIANTTORVENDALIQUE)>\r\n"
+    "  <!ELEMENT ETUDIANT (NOM,PRENOM,DATENAISSANCE,IDENTIFIANTTORVENDALIQUE)>\r\n" +
+    Champs({"CODE", "NOM", "PRENOM", "IDENTIFIANTTORVENDALIQUE", "MATIERE", "DATENAISSANCE"}) + "]>\r\n";
+
+const std::string kDtdEtudiants =
+    "<!DOCTYPE LISTE [\r\n"
+    "  <!ELEMENT LISTE (ETUDIANT)*>\r\n"
+    "  <!ELEMENT ETUDIANT (NOM,PRENOM,DATENAISSANCE,IDENTIFIANTTORVENDALIQUE)>\r\n" +
+    Champs({"NOM", "PRENOM", "DATENAISSANCE", "IDENTIFIANTTORVENDALIQUE"}) + "]>\r\n";
 
 // Every text and CDATA section of a node, in order.
 std::string Contenu(const pugi::xml_node& Noeud) {
@@ -86,10 +82,9 @@ TEST(ExportDirect, EveryKindByteExact) {
                                Champ("IDENTIFIANTTORVENDALIQUE", "krn?genre=SALLE&identifiant=SAL1") +
                                "</SALLE>\r\n" + "</LISTE>\r\n";
     const std::string avecListes =
-        Entete("diplome") + "<!DOCTYPE source [\r\n  <!ELEMENT LISTE (DIPLOME)>\r\n" +
+        Entete("diplome") + "<!DOCTYPE LISTE [\r\n  <!ELEMENT LISTE (DIPLOME)*>\r\n" +
         "  <!ELEMENT DIPLOME (CODE,MATIERE,IDENTIFIANTTORVENDALIQUE)>\r\n" +
-        "     <!ELEMENT CODE (#PCDATA)>\r\n" + "     <!ELEMENT MATIERE (#PCDATA)>\r\n" +
-        "     <!ELEMENT IDENTIFIANTTORVENDALIQUE (#PCDATA)>\r\n]>\r\n" + "<LISTE>\r\n" + "<DIPLOME>\r\n" +
+        Champs({"CODE", "MATIERE", "IDENTIFIANTTORVENDALIQUE"}) + "]>\r\n" + "<LISTE>\r\n" + "<DIPLOME>\r\n" +
         Champ("CODE", "L1") + Champ("MATIERE", "Licence 1") +
         Champ("IDENTIFIANTTORVENDALIQUE", "krn?genre=LISTEETUDIANT&identifiant=DIP1") + "</DIPLOME>\r\n" +
         "<DIPLOME>\r\n" + Champ("CODE", "M2") +
@@ -109,8 +104,7 @@ TEST(ExportDirect, EveryKindByteExact) {
 
 TEST(ExportDirect, StudentListOfOneDiploma) {
     TDonneesEssai donnees;
-    const std::string debut = Entete("etudiant") + "<!DOCTYPE source [\r\n  <!ELEMENT LISTE (ETUDIANT)>\r\n" +
-                              kBlocEtudiant + "]>\r\n<LISTE>\r\n";
+    const std::string debut = Entete("etudiant") + kDtdEtudiants + "<LISTE>\r\n";
     EXPECT_EQ(ExporterListeEtudiantsDiplome("DIP1", donnees),
               debut + "<ETUDIANT>\r\n" + Champ("NOM", "BERNARD") + Champ("PRENOM", "Luc") +
                   Champ("DATENAISSANCE", "01/02/2005") +

@@ -18,6 +18,7 @@
 #include "webserver/publishing/export_direct.h"
 #include "webserver/publishing/fichiers_web.h"
 #include "webserver/publishing/gestion_fichier_js.h"
+#include "webserver/publishing/page_export.h"
 #include "webserver/publishing/page_navigateur_non_supporte.h"
 
 namespace {
@@ -593,7 +594,8 @@ void TFicheServeurHttp::PageEspaceKRN(THttpServer&, THttpConnection& Connexion, 
             if (numero) Texte = ComposePage(Connexion, kEspaceKRN, 4, *numero);
         }
         if (genre == "LISTEETUDIANT" && Connexion.RequeteLocale())
-            Texte = ExporterListeEtudiantsDiplome(identifiant, *d_.Donnees);
+            Texte = RepondreExport(Connexion, ExporterListeEtudiantsDiplome(identifiant, *d_.Donnees),
+                                   plateforme::DossierProgramme() + "wwwroot");
     }
     RenseignerSuiviConnexion(Connexion, 0, "");
 }
@@ -640,17 +642,18 @@ void TFicheServeurHttp::SurAppelFonction(THttpServer&, THttpConnection& Connexio
 }
 
 std::string TFicheServeurHttp::ComposeIndexEmploiDuTemps() {
-    static const char* const kLibelles[] = {"Diplome", "Etudiants", "Professeurs", "Salles",
-                                            "Etudiant par diplome"};
+    static const char* const kLibelles[] = {"Dipl&ocirc;mes", "&Eacute;tudiants", "Enseignants", "Salles",
+                                            "&Eacute;tudiants par dipl&ocirc;me"};
     std::string s =
-        "<html><head><title>Acc&eacute;s directe aux emplois du temps</title></head><body>"
-        "<ol type=\"A\" style=\"font-family: Arial, Helvetica, sans-serif; font: normal;\">";
+        "<!DOCTYPE html><html lang=\"fr\"><head><meta charset=\"ISO-8859-1\"/>"
+        "<title>Acc&egrave;s direct aux emplois du temps</title></head><body>"
+        "<ol type=\"A\" style=\"font-family: Arial, Helvetica, sans-serif;\">";
     for (int i = 0; i < 5; ++i)
         s +=
             "<li><a "
             "href=\"emploidutemps?nomdefonction=FonctionExportListeDeRessourcePourRequeteDirecteEmploiDuTemps"
-            "&RequeteDirectePourEmploiDuTempsXSLT=" +
-            std::to_string(i) + "\">" + kLibelles[i] + "</a>";
+            "&amp;RequeteDirectePourEmploiDuTempsXSLT=" +
+            std::to_string(i) + "\">" + kLibelles[i] + "</a></li>";
     s += "</ol></body></html>";
     return s;
 }
@@ -667,7 +670,8 @@ void TFicheServeurHttp::requeteemploidutemps(THttpServer&, THttpConnection& Conn
             std::int32_t g = -1;
             const auto [fin, erreur] = std::from_chars(genre.data(), genre.data() + genre.size(), g);
             if (erreur != std::errc() || fin != genre.data() + genre.size()) g = -1;
-            Texte = ComposerExportDirect(g, *d_.Donnees);
+            Texte = RepondreExport(Connexion, ComposerExportDirect(g, *d_.Donnees),
+                                   plateforme::DossierProgramme() + "wwwroot");
         } else {
             Texte = ComposeIndexEmploiDuTemps();
         }

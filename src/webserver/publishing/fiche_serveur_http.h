@@ -25,11 +25,15 @@
 //     resource of kind 0, 2, 5 whose name equals I exactly, or else whose text identifier does, gives
 //     ComposePage(4, 2|3|5, number); "ETUDIANT" (setting on): the student likewise, page kind 4;
 //     "LISTEETUDIANT" from 127.0.0.1 only: the student-list export of the diploma of identifier I. Anything
-//     else: the unavailable page.
+//     else: the unavailable page. Only rows published on the web are found (IDonneesPubliees).
 //   emploidutemps from 127.0.0.1 only (else the text "404 Not Found" with status 404): with nomdefonction,
 //     the direct export of the
 //     kind RequeteDirectePourEmploiDuTempsXSLT (not a number: kind -1, the ERREUR document); without, the
-//     index of the five exports.
+//     index of the five exports ("Accès direct aux emplois du temps": Diplômes, Étudiants, Enseignants,
+//     Salles, Étudiants par diplôme).
+//   The exports (and the LISTEETUDIANT page) answer the HTML page made by their XSL sheet on the server for a
+//     browser and the XML document for a program, after the rule of page_export.h (parameter "format", else
+//     the Accept header), with the matching Content-Type.
 //   appelfonction: the session layer's answer, "PageCommune" the common page; the replica's cursors saved
 //     and restored around the call, the writer woken when entries wait, the journal and load lines written.
 // "From 127.0.0.1" is THttpConnection::RequeteLocale: the peer's IPv4 text (an IPv4-mapped IPv6 address

@@ -455,25 +455,20 @@ TEST_F(FicheServeurHttp, TrustedProxiesAndAnInvalidPort) {
 TEST_F(FicheServeurHttp, TimetableExportsFromThisMachineOnly) {
     Creer();
     const std::string index = TFicheServeurHttp::ComposeIndexEmploiDuTemps();
-    EXPECT_EQ(
-        index,
-        "<html><head><title>Acc&eacute;s directe aux emplois du temps</title></head><body><ol type=\"A\" "
-        "style=\"font-family: Arial, Helvetica, sans-serif; font: normal;\">"
-        "<li><a "
-        "href=\"emploidutemps?nomdefonction=FonctionExportListeDeRessourcePourRequeteDirecteEmploiDuTemps"
-        "&RequeteDirectePourEmploiDuTempsXSLT=0\">Diplome</a>"
-        "<li><a "
-        "href=\"emploidutemps?nomdefonction=FonctionExportListeDeRessourcePourRequeteDirecteEmploiDuTemps"
-        "&RequeteDirectePourEmploiDuTempsXSLT=1\">Etudiants</a>"
-        "<li><a "
-        "href=\"emploidutemps?nomdefonction=FonctionExportListeDeRessourcePourRequeteDirecteEmploiDuTemps"
-        "&RequeteDirectePourEmploiDuTempsXSLT=2\">Professeurs</a>"
-        "<li><a "
-        "href=\"emploidutemps?nomdefonction=FonctionExportListeDeRessourcePourRequeteDirecteEmploiDuTemps"
-        "&RequeteDirectePourEmploiDuTempsXSLT=3\">Salles</a>"
-        "<li><a "
-        "href=\"emploidutemps?nomdefonction=FonctionExportListeDeRessourcePourRequeteDirecteEmploiDuTemps"
-        "&RequeteDirectePourEmploiDuTempsXSLT=4\">Etudiant par diplome</a></ol></body></html>");
+    for (const char* texte :
+         {"<title>Acc&egrave;s direct aux emplois du temps</title>", ">Dipl&ocirc;mes</a>",
+          ">&Eacute;tudiants</a>", ">Enseignants</a>", ">Salles</a>",
+          ">&Eacute;tudiants par dipl&ocirc;me</a>",
+          "<a "
+          "href=\"emploidutemps?nomdefonction=FonctionExportListeDeRessourcePourRequeteDirecteEmploiDuTemps"
+          "&amp;RequeteDirectePourEmploiDuTempsXSLT=4\">"}) {
+        SCOPED_TRACE(texte);
+        EXPECT_NE(index.find(texte), std::string::npos) << index;
+    }
+    // A well-formed page (its entities are HTML's: read here as text).
+    pugi::xml_document page;
+    EXPECT_TRUE(page.load_string(index.c_str(), pugi::parse_default | pugi::parse_doctype));
+    EXPECT_EQ(page.select_nodes("//li").size(), 5u);
     EXPECT_EQ(Corps(Get("/emploidutemps")), index);
     EXPECT_EQ(Corps(Get("/emploidutemps", kFirefox, "::FFFF:127.0.0.1")), index);
     for (const char* autre : {"127.0.0.2", "::1", "::ffff:127.0.0.2"}) {
@@ -494,12 +489,67 @@ TEST_F(FicheServeurHttp, TimetableExportsFromThisMachineOnly) {
         std::make_shared<const TProxysDeConfiance>(*TProxysDeConfiance::Lire("127.0.0.1", erreur));
     EXPECT_EQ(Corps(Get("/emploidutemps")), "404 Not Found");
     fiche->ServiceWeb().Serveur().ProxysDeConfiance = nullptr;
+    EXPECT_NE(Get("/emploidutemps").find("Content-Type: text/html;  charset=ISO-8859-1\r\n"),
+              std::string::npos);
+    // Without a browser's Accept, the XML documents with an XML media type.
     const std::string base = "/emploidutemps?nomdefonction=F&RequeteDirectePourEmploiDuTempsXSLT=";
     for (int genre = 0; genre <= 6; ++genre) {
         SCOPED_TRACE(genre);
-        EXPECT_EQ(Corps(Get(base + std::to_string(genre))), ComposerExportDirect(genre, donnees));
+        const std::string r = Get(base + std::to_string(genre));
+        EXPECT_EQ(Corps(r), ComposerExportDirect(genre, donnees));
+        EXPECT_NE(r.find("Content-Type: application/xml; charset=ISO-8859-1\r\n"), std::string::npos) << r;
     }
     EXPECT_EQ(Corps(Get(base + "x")), ComposerErreurXML("2"));
+}
+
+// The page form of the exports: a browser's Accept or format=html gets the sheet's page made here,
+// format=xml the document; a sheet that cannot be applied, or a document without sheet, gives the document.
+TEST_F(FicheServeurHttp, ExportsAsAPageForABrowserAndAsXmlForAProgram) {
+    Creer();
+    Ecrire("xsl/salle.xsl",
+           "<?xml version=\"1.0\"?><xsl:stylesheet version=\"1.0\" "
+           "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"><xsl:output method=\"html\" "
+           "encoding=\"ISO-8859-1\"/><xsl:template match=\"/\"><p><xsl:value-of "
+           "select=\"count(/LISTE/SALLE)\"/></p></xsl:template></xsl:stylesheet>");
+    const std::string navigateur = "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
+    const auto get = [&](const std::string& Url, const std::string& Accept) {
+        return Requete("GET " + Url + " HTTP/1.1\r\nHost: x\r\nUser-Agent: " + kFirefox +
+                           (Accept.empty() ? "" : "\r\nAccept: " + Accept) + "\r\n\r\n",
+                       "127.0.0.1");
+    };
+    const std::string salles = "/emploidutemps?nomdefonction=F&RequeteDirectePourEmploiDuTempsXSLT=3";
+    struct Cas {
+        const char* Nom;
+        std::string Url;
+        std::string Accept;
+        bool Page;
+    };
+    const Cas cas[] = {{"browser", salles, navigateur, true},
+                       {"format=html", salles + "&format=html", "", true},
+                       {"format=HTML", salles + "&format=HTML", "*/*", true},
+                       {"browser asking for XML", salles + "&format=xml", navigateur, false},
+                       {"program", salles, "*/*", false},
+                       {"XML type", salles, "application/xml", false},
+                       {"no Accept", salles, "", false}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        const std::string r = get(c.Url, c.Accept);
+        if (c.Page) {
+            EXPECT_NE(r.find("Content-Type: text/html; charset=ISO-8859-1\r\n"), std::string::npos) << r;
+            EXPECT_NE(Corps(r).find("<p>1</p>"), std::string::npos) << r;
+        } else {
+            EXPECT_NE(r.find("Content-Type: application/xml; charset=ISO-8859-1\r\n"), std::string::npos);
+            EXPECT_EQ(Corps(r), ComposerExportDirect(3, donnees));
+        }
+    }
+    // The teachers' sheet of this folder is not a sheet: the document; so are kind 5 and the error document.
+    const std::string base = "/emploidutemps?nomdefonction=F&RequeteDirectePourEmploiDuTempsXSLT=";
+    for (const char* genre : {"2", "5", "9"}) {
+        SCOPED_TRACE(genre);
+        const std::string r = get(base + genre, navigateur);
+        EXPECT_NE(r.find("Content-Type: application/xml; charset=ISO-8859-1\r\n"), std::string::npos);
+        EXPECT_EQ(Corps(r), ComposerExportDirect(std::stoi(genre), donnees));
+    }
 }
 
 TEST_F(FicheServeurHttp, FunctionCallsRestoreCursorsWakeTheWriterAndWriteJournals) {

@@ -29,6 +29,10 @@ TMyHttpConnection* ConnexionDuService(THttpConnection& Connexion) {
 
 }  // namespace
 
+void DefinirTypeContenuReponse(THttpConnection& Connexion, std::string Type) {
+    if (TMyHttpConnection* c = ConnexionDuService(Connexion)) c->TypeContenuReponse = std::move(Type);
+}
+
 void TMyHttpConnection::WriteEventJournal() {
     const std::string adresse = AdresseClient();
     journaux::TEvenementHttp evenement{adresse, Method, Path, Statut};
@@ -173,13 +177,17 @@ void TServiceWeb::SurGetDocument(THttpServer& Serveur, THttpConnection& Connexio
     if (TRequete* r = MotCle(TTypeRequete::GET, Connexion.Path)) {
         Flag = hgWillSendMySelf;
         std::string texte;
-        // A handler may answer 404 (a keyword that is not for this client).
+        // A handler may answer 404 (a keyword that is not for this client) and name its content type.
         Connexion.Statut = 200;
+        TMyHttpConnection* service = ConnexionDuService(Connexion);
+        if (service != nullptr) service->TypeContenuReponse.clear();
         if (r->OnComposePageHtml) r->OnComposePageHtml(Serveur, Connexion, texte);
         if (Connexion.Statut != 404) Connexion.Statut = 200;
         const bool deflate = Deflate(Connexion);
         if (deflate) CompressStringRawDeflate(texte);
-        const std::string type = EgalSansCasse(ExtensionFichier(Connexion.Document), ".gadget")
+        const std::string type = service != nullptr && !service->TypeContenuReponse.empty()
+                                     ? service->TypeContenuReponse
+                                 : EgalSansCasse(ExtensionFichier(Connexion.Document), ".gadget")
                                      ? "application/binary"
                                      : "text/html;  charset=ISO-8859-1";
         std::string entete = Connexion.Version + (Connexion.Statut == 404 ? " 404 Not Found" : " 200 OK") +

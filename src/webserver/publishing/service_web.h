@@ -18,9 +18,10 @@
 //        whose "/" + MotCle equals Path answers: its handler fills the text (and may set Statut to 404:
 //        the status line is then "404 Not Found"), deflated when allowed (below), sent as
 //          <Version> 200 OK / Content-Type: text/html;  charset=ISO-8859-1 (two blanks; "application/binary"
-//          for a ".gadget" document) / Content-Length / Pragma: no-cache / Cache-Control: no-cache /
-//          Connection: Keep-Alive (Close when the connection will close: HTTP/1.0 without keep-alive,
-//          "Connection: close") / [Content-Encoding: deflate] / empty line, then the text.
+//          for a ".gadget" document; the handler's TypeContenuReponse when it set one) / Content-Length /
+//          Pragma: no-cache / Cache-Control: no-cache / Connection: Keep-Alive (Close when the connection
+//          will close: HTTP/1.0 without keep-alive, "Connection: close") / [Content-Encoding: deflate] /
+//          empty line, then the text.
 //        and the journal line is written. A registered path that is no keyword is sent as a file by the
 //        connection, which writes its journal line once the status is known (http_connection.h).
 //   POST a path the whitelist allows and a POST keyword matches: the body is accepted into the connection's
@@ -72,6 +73,9 @@ class TMyHttpConnection : public THttpConnection {
     // The clock of the journal lines (not owned); nullptr: the system's local time.
     const journaux::THorlogeJournal* HorlogeJournal = nullptr;
 
+    // The Content-Type of a GET keyword's answer when its handler sets one (cleared before each handler).
+    std::string TypeContenuReponse;
+
     void WriteEventJournal() override;
 };
 
@@ -80,6 +84,10 @@ class TMyHttpConnection : public THttpConnection {
 // (journaux::ComposerSuiviConnexion).
 void RenseignerSuiviConnexion(THttpConnection& Connexion, std::int64_t NumeroSession,
                               std::string_view Message);
+
+// Sets the Content-Type of the answer a GET keyword's handler is composing (a connection of the web service;
+// any other connection keeps the default type).
+void DefinirTypeContenuReponse(THttpConnection& Connexion, std::string Type);
 
 class TServiceWeb {
   public:

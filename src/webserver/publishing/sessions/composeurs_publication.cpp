@@ -9,6 +9,7 @@
 #include "webserver/compose/identification.h"
 #include "webserver/compose/liste_ressources.h"
 #include "webserver/compose/listes_diplome_eleve.h"
+#include "webserver/compose/publication_web.h"
 #include "webserver/publishing/sessions/liste_seances.h"
 #include "webserver/publishing/sessions/source_seances_replique.h"
 #include "webserver/spacesettings/composer_parametres.h"
@@ -23,6 +24,12 @@ TResultatComposition Issue(pugi::xml_node Racine, pugi::xml_node Avant, const ch
     if (!ajoute) return TResultatComposition::Compose;
     return ajoute.child(Preuve) ? TResultatComposition::MotDePasseAccepte
                                 : TResultatComposition::MotDePasseRefuse;
+}
+
+// The displayed row of the request may be shown to the session (compose/publication_web.h).
+bool Publiee(const TContexteComposition& Contexte, pugi::xml_node Requete,
+             const char* Element = "NumeroRessource") {
+    return RangeeAfficheePubliee(Requete, Element, Contexte.Authentifie ? Contexte.NumeroRessource : 0);
 }
 
 }  // namespace
@@ -49,9 +56,9 @@ void InstallerComposeursPublication(TComposeursXml& Composeurs, std::function<bo
         ComposerListeRessources(Requete, Racine, Contexte.Espace);
         return TResultatComposition::Compose;
     };
-    Composeurs.DomaineDePresence = [](const TContexteComposition&, pugi::xml_node Requete,
+    Composeurs.DomaineDePresence = [](const TContexteComposition& Contexte, pugi::xml_node Requete,
                                       pugi::xml_node Racine) {
-        ComposerDomaineDePresence(Requete, Racine);
+        if (Publiee(Contexte, Requete)) ComposerDomaineDePresence(Requete, Racine);
         return TResultatComposition::Compose;
     };
     Composeurs.Disponibilite = [](const TContexteComposition&, pugi::xml_node Requete,
@@ -59,9 +66,9 @@ void InstallerComposeursPublication(TComposeursXml& Composeurs, std::function<bo
         ComposerDisponibilite(Requete, Racine);
         return TResultatComposition::Compose;
     };
-    Composeurs.ListeDeTDEtOptions = [](const TContexteComposition&, pugi::xml_node Requete,
+    Composeurs.ListeDeTDEtOptions = [](const TContexteComposition& Contexte, pugi::xml_node Requete,
                                        pugi::xml_node Racine) {
-        ComposerListeDeTDEtOptionDuDiplome(Requete, Racine);
+        if (Publiee(Contexte, Requete)) ComposerListeDeTDEtOptionDuDiplome(Requete, Racine);
         return TResultatComposition::Compose;
     };
     Composeurs.Identification = [](const TContexteComposition&, pugi::xml_node Requete,
@@ -76,23 +83,25 @@ void InstallerComposeursPublication(TComposeursXml& Composeurs, std::function<bo
         ComposerMotDePasseOnglet(Requete, Racine, Contexte.Cle3);
         return Issue(Racine, avant, "PARAMETRE", "VALIDE");
     };
-    Composeurs.EmploiDuTempsListe = [](const TContexteComposition&, pugi::xml_node Requete,
+    Composeurs.EmploiDuTempsListe = [](const TContexteComposition& Contexte, pugi::xml_node Requete,
                                        pugi::xml_node Racine) {
-        ComposerEmploiDuTempsCours(Requete, Racine);
+        if (Publiee(Contexte, Requete)) ComposerEmploiDuTempsCours(Requete, Racine);
         return TResultatComposition::Compose;
     };
-    Composeurs.EmploiDuTempsGrille = [](const TContexteComposition&, pugi::xml_node Requete,
+    Composeurs.EmploiDuTempsGrille = [](const TContexteComposition& Contexte, pugi::xml_node Requete,
                                         pugi::xml_node Racine) {
-        ComposerEmploiDuTempsGrille(Requete, Racine);
+        if (Publiee(Contexte, Requete)) ComposerEmploiDuTempsGrille(Requete, Racine);
         return TResultatComposition::Compose;
     };
-    Composeurs.FicheCours = [](const TContexteComposition&, pugi::xml_node Requete, pugi::xml_node Racine) {
-        VerifierEtComposerFicheCours(Requete, Racine);
+    Composeurs.FicheCours = [](const TContexteComposition& Contexte, pugi::xml_node Requete,
+                               pugi::xml_node Racine) {
+        if (Publiee(Contexte, Requete, "RechercheNumeroRessource"))
+            VerifierEtComposerFicheCours(Requete, Racine);
         return TResultatComposition::Compose;
     };
-    Composeurs.KRNCoursMultiple = [](const TContexteComposition&, pugi::xml_node Requete,
+    Composeurs.KRNCoursMultiple = [](const TContexteComposition& Contexte, pugi::xml_node Requete,
                                      pugi::xml_node Racine) {
-        VerifierEtComposerKRNCoursMultiple(Requete, Racine);
+        if (Publiee(Contexte, Requete)) VerifierEtComposerKRNCoursMultiple(Requete, Racine);
         return TResultatComposition::Compose;
     };
     Composeurs.ListeSeances = ComposeurListeSeances(SourceSeancesReplique());

@@ -19,6 +19,9 @@
 //   FicheCours        VerifierEtComposerFicheCours (compose/composer_fiche_cours.h)
 //   KRNCoursMultiple  VerifierEtComposerKRNCoursMultiple (compose/compose_krn.h)
 //   ListeSeances      ComposerListeSeances over the replica (source_seances_replique.h)
+// DomaineDePresence, ListeDeTDEtOptions, EmploiDuTemps*, FicheCours and KRNCoursMultiple answer nothing for a
+// displayed row that is not published on the web, except the teacher authenticated in the session for his
+// own rows (RangeeAfficheePubliee, compose/publication_web.h).
 // The other members of the table are left as they are. Main thread only (the readers use the replica).
 #pragma once
 

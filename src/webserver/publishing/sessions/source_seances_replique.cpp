@@ -22,7 +22,8 @@ std::uint8_t NoterEnfant(void* Donnee) {
 std::uint8_t NoterRessource(void* Donnee) {
     const TypeArticleRessource* r = URessource::Ligne();
     const TypeArticleRelationCours* rel = LigneRelationCours();
-    if (r == nullptr || rel == nullptr) return 0;
+    // A resource that is not published on the web is not named.
+    if (r == nullptr || rel == nullptr || r->Publie == 0) return 0;
     static_cast<std::vector<TRessourceSeances>*>(Donnee)->push_back({r->Genre, r->Nom.Texte(), rel->Domaine});
     return 0;
 }

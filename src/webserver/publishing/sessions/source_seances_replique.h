@@ -3,8 +3,9 @@
 // Courses are named by their network numbers. LireCours: the course's kind, its parent's network number
 // (0 when none), state, week set, place, LibellePlaceCours without end hour and its typology text; False for
 // an unknown course. CoursFils: the children of a parent, by record number. RessourcesCours: every resource
-// attached to the course, one entry per relation (kind, name and the relation's week set). The current rows
-// of the courses and resources tables are restored. Main thread only; reads the replica only.
+// published on the web attached to the course, one entry per relation (kind, name and the relation's week
+// set). The current rows of the courses and resources tables are restored. Main thread only; reads the
+// replica only.
 #pragma once
 
 #include "webserver/publishing/sessions/liste_seances.h"
