@@ -149,7 +149,7 @@ class TFicheServeurHttp {
     // The stop wait.
     void AttendreFinEcritures();
     void TtAttendreFinThreadEcriture(bool& Done);
-    bool AttenteEnCours() const { return patience_ != nullptr; }
+    bool AttenteEnCours() const { return attente_; }
 
     // Keyword handlers.
     void PageAccueil(THttpServer& Serveur, THttpConnection& Connexion, std::string& Texte);
@@ -195,5 +195,5 @@ class TFicheServeurHttp {
     // The stop wait.
     std::int32_t totalEcritures_ = 1;
     IEvenementRepos::TSurRepos reposPrecedent_;
-    std::unique_ptr<plateforme::TKSSkinPatience> patience_;
+    bool attente_ = false;  // the stop wait shows the global progress window
 };
