@@ -36,9 +36,10 @@
 // Start of publication (ActivationServiceWeb): keywords renamed and registered (registry page rows and
 // whitelist), port and document folder ("<program folder>wwwroot") set, the listener started. A port that
 // cannot be opened: the message "EcrHttpPrincipalMenuParametreChangerLePort", the write queue closed and
-// drained under the wait window (AttendreFinEcritures), publication stopped. Success: the queue opened, the
+// drained under the program's global progress window (AttendreFinEcritures: "Arrêt en cours ...", the
+// writes done out of those pending at the start), publication stopped. Success: the queue opened, the
 // window's captions, the current server profile marked active and sent, its name in NomPlanning. The stop
-// wait installs its own idle step and, when the queue is empty, hides the wait window and gives the idle
+// wait installs its own idle step and, when the queue is empty, hides the progress window and gives the idle
 // event back the handler it had.
 //
 // Main thread only.
