@@ -2,7 +2,8 @@
 // event path: the connection is accepted only by a host record whose version passes (the connection number
 // alone accepts nothing, a refused one stops at 0 with the cause sent); a ban carries its length to
 // FinInterdiction, and a later refused address still shows the ban; a stream the peer asks of this client is
-// served with the user information of network base 0.
+// served with the user information of network base 0; a base received moves the progress window on and
+// hides it.
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ class FicheNetClientHttpPair : public testing::Test {
         ASSERT_NE(QCoreApplication::instance(), nullptr);
         InitialiserModuleSession();
         InitialiserCodage();
-        Pair = dbpeer::DemarrerPairEssai();
+        Pair = dbpeer::DemarrerPairEssai(Options);
         auto fiche = std::make_unique<TFicheNetClient>(&Horloge);
         Ecran = std::make_unique<TEcranClientNouveau>(fiche.get());
         Ecran->SurChangementEtat = [this](std::uint8_t, std::uint8_t n) { Etats.push_back(n); };
@@ -80,6 +81,23 @@ class FicheNetClientHttpPair : public testing::Test {
         return std::find(m.begin(), m.end(), Message) != m.end();
     }
 
+    // Logs in as the supervisor; true once the server answered.
+    bool SeConnecter() {
+        TKsClientDonnees& c = Module->Fiche().ClientDonnees();
+        bool repondu = false;
+        auto login = c.SurReponseLogin;
+        c.SurReponseLogin = [&, login](TKsClient& k, std::uint32_t n, std::int32_t u,
+                                       TypeResultatReponseLogin r, TypeStatutConnection s) {
+            login(k, n, u, r, s);
+            repondu = true;
+        };
+        const bool fait = Connecter(23) && (c.Identifier(0, "KXF", "secret", "superviseur", ""), true) &&
+                          TournerJusquaPairHttp([&] { return repondu; });
+        c.SurReponseLogin = login;
+        return fait;
+    }
+
+    dbpeer::TOptionsPair Options;
     plateforme::TInterfaceUtilisateurEnregistreuse Ui;
     THorlogeManuelle Horloge;
     std::unique_ptr<dbpeer::TPairBaseDonnees> Pair;
@@ -138,17 +156,7 @@ TEST_F(FicheNetClientHttpPair, TheUserInformationIsServedWhenThePeerAsksForIt) {
     TNetBase base;
     TNetBase* precedente = NetBaseZero();
     DefinirNetBaseZero(&base);
-    TKsClientDonnees& c = Module->Fiche().ClientDonnees();
-    bool repondu = false;
-    auto login = c.SurReponseLogin;
-    c.SurReponseLogin = [&, login](TKsClient& k, std::uint32_t n, std::int32_t u, TypeResultatReponseLogin r,
-                                   TypeStatutConnection s) {
-        login(k, n, u, r, s);
-        repondu = true;
-    };
-    ASSERT_TRUE(Connecter(23));
-    c.Identifier(0, "KXF", "secret", "superviseur", "");
-    ASSERT_TRUE(TournerJusquaPairHttp([&] { return repondu; }));
+    ASSERT_TRUE(SeConnecter());
     Ui.Vider();
     Commande("demander_stream 1");
     ASSERT_TRUE(
@@ -165,6 +173,57 @@ TEST_F(FicheNetClientHttpPair, TheUserInformationIsServedWhenThePeerAsksForIt) {
             progression.push_back(e.Genre);
     EXPECT_EQ(progression, (std::vector<G>{G::ProgressionAffichee, G::ProgressionMasquee}));
     DefinirNetBaseZero(precedente);
+}
+
+}  // namespace
+
+namespace {
+
+// The peer serving the sample base.
+class FicheNetClientHttpPairBase : public FicheNetClientHttpPair {
+  protected:
+    void SetUp() override {
+        Options.FichierBase = TV_ECHANTILLON "/DEMO.flux";
+        FicheNetClientHttpPair::SetUp();
+    }
+};
+
+// A base received over the connection: each chunk moves the progress window on out of the stream's size, the
+// read shows its own text from 0 of 100, and the window hides once the stream is handled (here not read: no
+// replica is plugged in, so nothing is published).
+TEST_F(FicheNetClientHttpPairBase, ABaseReceivedMovesTheProgressWindowOnAndHidesIt) {
+    ASSERT_TRUE(SeConnecter());
+    Ecran->SetEtatClient(28);
+    Ui.Vider();
+    using G = plateforme::TInterfaceUtilisateurEnregistreuse::EGenre;
+    const auto masquee = [&] {
+        for (const auto& e : Ui.Evenements())
+            if (e.Genre == G::ProgressionMasquee) return true;
+        return false;
+    };
+    Module->Fiche().ClientDonnees().DemanderStream(StreamBase);
+    ASSERT_TRUE(TournerJusquaPairHttp(masquee));
+    std::vector<plateforme::TInterfaceUtilisateurEnregistreuse::TEvenement> progression;
+    for (const auto& e : Ui.Evenements())
+        if (e.Genre == G::Progression || e.Genre == G::ProgressionMasquee) progression.push_back(e);
+    ASSERT_GE(progression.size(), 4u);
+    // The chunks: the text unchanged, the value growing up to the total.
+    const int total = progression[0].Maximum;
+    EXPECT_GT(total, 4096);
+    std::size_t i = 0;
+    int precedente = -1;
+    for (; i < progression.size() && progression[i].Genre == G::Progression && progression[i].Texte.empty();
+         ++i) {
+        EXPECT_EQ(progression[i].Maximum, total);
+        EXPECT_GE(progression[i].Valeur, precedente);
+        precedente = progression[i].Valeur;
+    }
+    EXPECT_EQ(precedente, total);
+    ASSERT_LT(i + 1, progression.size());
+    EXPECT_EQ(progression[i].Texte, TraductionPair("EcranVelLectureDeLaBase"));
+    EXPECT_EQ(progression[i].Valeur, 0);
+    EXPECT_EQ(progression[i].Maximum, 100);
+    EXPECT_EQ(progression[i + 1].Genre, G::ProgressionMasquee);
 }
 
 }  // namespace
