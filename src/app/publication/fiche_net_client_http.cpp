@@ -145,6 +145,7 @@ TFicheNetClientHttp::TFicheNetClientHttp(std::unique_ptr<TFicheNetClient> Fiche,
             ClientDonneesSurErreurSocketTcp(static_cast<int>(e));
         };
     c.SurStreamRefuse = [this](TKsClientServeur&, std::uint8_t genre, const std::string&) {
+        plateforme::MasquerProgression();
         if (genre == StreamBase) ClientDonneesSurLireStream(genre, false);
     };
     // With a window, a request that asks for it waits under the request wait window.
@@ -462,6 +463,8 @@ void TFicheNetClientHttp::ClientDonneesDeconnexionApplicatif(std::uint8_t TypeDe
 }
 
 void TFicheNetClientHttp::ClientDonneesSurDeconnexionServeur() {
+    // A transfer the lost connection cut leaves no progress window behind.
+    plateforme::MasquerProgression();
     Message(Traduction("EcrNetClientConnexionInterrompue"), std::string(), 0);
     ecran_.SetEtatClient(0);
     FermerBase(*fiche_, true);

@@ -23,7 +23,7 @@
 //   a stream the server asks (kind 0 the base, 1 the user information): written under the progress window
 //     (AfficherProgression / MasquerProgression); refused without a base or when the writing fails;
 //   stream progress and the base read: ActualiserProgression (the read: "EcranVelLectureDeLaBase", 0 of
-//     100), the progress window hidden after each stream read or refused;
+//     100), the progress window hidden after each stream read or refused, and when the connection is lost;
 //   a socket error: the socket closed (but after a send error), the message "VclCommTcpErreurReseauFormat"
 //     with the server address and "VclCommTcpVerifierParametresReseau" (25 s), except for a closed
 //     connection (the server's own close, which the lost connection reports); a connection error sets

@@ -185,6 +185,7 @@ TEST_F(FicheNetClientHttp, UserInformationAfterTheBaseGivesState29) {
 }
 
 TEST_F(FicheNetClientHttp, ALostConnectionClosesTheBaseAndStopsPublication) {
+    plateforme::TInterfaceUtilisateurEnregistreuse ui;
     Ecran->SetEtatClient(30);
     Ecran->LoginEnvoye = true;
     Module->BaseRecue = true;
@@ -199,6 +200,10 @@ TEST_F(FicheNetClientHttp, ALostConnectionClosesTheBaseAndStopsPublication) {
     EXPECT_EQ(Module->Fiche().ProfilServeurConnecte(), 0);
     EXPECT_FALSE(Ecran->LoginEnvoye);
     EXPECT_FALSE(Module->ErreurConnexion);
+    // A transfer it cut leaves no progress window.
+    ASSERT_FALSE(ui.Evenements().empty());
+    EXPECT_EQ(ui.Evenements()[0].Genre,
+              plateforme::TInterfaceUtilisateurEnregistreuse::EGenre::ProgressionMasquee);
 }
 
 TEST_F(FicheNetClientHttp, ServerDisconnectionKinds) {
