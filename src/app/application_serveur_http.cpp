@@ -29,9 +29,10 @@
 #include "platform/instance_unique.h"
 #include "platform/interface_utilisateur.h"
 #include "timetable/calendar/libelles_heures.h"
-#include "ui/images/images_module.h"
 #include "timetable/global/fiche_globales.h"
 #include "timetable/global/registre.h"
+#include "ui/images/images_module.h"
+#include "webserver/crypto/brouillage.h"
 #include "webserver/crypto/empreinte_md5.h"
 
 TV_DEFINIR_CLASSE(TApplicationServeurHttp, TApplicationZRBase)
@@ -43,8 +44,20 @@ TCreateurEcranLicence& CreateurEcranLicence() {
     return *createur;
 }
 
+// The default unscrambler: BrouillerChaine in its restoring direction; a text it cannot restore (not
+// hexadecimal, or not scrambled with these settings) gives nothing.
+std::optional<std::string> DebrouillerParDefaut(const std::string& Texte) {
+    try {
+        std::string texte = BrouillerChaine(Texte, ESensBrouillage::Retablir);
+        if (texte.empty()) return std::nullopt;
+        return texte;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 TDebrouilleurIdentifiants& Debrouilleur() {
-    static TDebrouilleurIdentifiants* debrouilleur = new TDebrouilleurIdentifiants;
+    static TDebrouilleurIdentifiants* debrouilleur = new TDebrouilleurIdentifiants(DebrouillerParDefaut);
     return *debrouilleur;
 }
 
@@ -92,7 +105,7 @@ void DefinirCreateurEcranLicence(TCreateurEcranLicence Createur) {
 }
 
 void DefinirDebrouilleurIdentifiants(TDebrouilleurIdentifiants Nouveau) {
-    Debrouilleur() = std::move(Nouveau);
+    Debrouilleur() = Nouveau ? std::move(Nouveau) : TDebrouilleurIdentifiants(DebrouillerParDefaut);
 }
 
 bool LireIdentifiants(const std::string& Texte, std::string& Code, std::string& MotDePasse) {
@@ -125,7 +138,8 @@ TConnexionProfil TApplicationServeurHttp::LireConnexionProfil() {
     if (client == nullptr) return connexion;
     TFicheNetClient& fiche = client->Fiche();
     const std::int32_t profil = fiche.ClientDonnees().ParametreLogin();
-    connexion.NomProfil = profil != 0 ? LireNomProfilServeur(fiche.BaseUtilisateurs(), profil) : std::string();
+    connexion.NomProfil =
+        profil != 0 ? LireNomProfilServeur(fiche.BaseUtilisateurs(), profil) : std::string();
     if (connexion.NomProfil.empty()) return connexion;
     connexion.Connecte = true;
     connexion.NumeroProfil = profil;

@@ -17,15 +17,17 @@
 //      with the program's version and the default count 10), the title: the version label in its edition
 //      form without year;
 //   2. single instance: the name is the lower-case hexadecimal MD5 of the program folder
-//      (platform/files/dossier_programme.h, with its trailing "/"); when another instance holds it, the message of
-//      "ApplicationServeurHttpNePeutEtreLance2Fois" titled "ApplicationServeurHttpExecutionImpossible" is
-//      shown and an exception "TORVENDALIQUE.net ne peut être éxécuté qu'une seule fois." is raised;
+//      (platform/files/dossier_programme.h, with its trailing "/"); when another instance holds it, the
+//      message of "ApplicationServeurHttpNePeutEtreLance2Fois" titled
+//      "ApplicationServeurHttpExecutionImpossible" is shown and an exception "TORVENDALIQUE.net ne peut être
+//      éxécuté qu'une seule fois." is raised;
 //   3. CreerFiches (fabrique_fiches.h) under the wait window of "VelFichierChargementEnCours": the hour
 //      labels of a day starting at 08h00 (InitialiserLibellesHeures), then the forms, and with a window,
 //      last, the login dialog (EcranLicenceFenetre) from the creator the login dialog's unit registers
 //      (DefinirCreateurEcranLicence), hidden; then the idle callback := the factory's state machine;
 //   4. in service mode, the login: the profile is the first parameter of the command line; the credentials
-//      are the second parameter, scrambled (read through the unscrambler, DefinirDebrouilleurIdentifiants),
+//      are the second parameter, scrambled (read through the unscrambler: BrouillerChaine unless another is
+//      given with DefinirDebrouilleurIdentifiants),
 //      or, without one, the credential file "identifiants" that systemd gives in $CREDENTIALS_DIRECTORY.
 //      The text is read as n, a blank, the user code of n characters and the password (at most 255
 //      characters kept). Missing, cut or unscrambleable credentials, or a missing profile, are fatal: message
@@ -63,7 +65,8 @@ struct TIdentificationService {
     std::uint8_t ModeLogin = 0;
 };
 
-// Unscrambles the command-line form of the credentials; nullopt when it cannot.
+// Unscrambles the command-line form of the credentials; nullopt when it cannot. By default (and after
+// nullptr is given) BrouillerChaine restores them (webserver/crypto/brouillage.h).
 using TDebrouilleurIdentifiants = std::function<std::optional<std::string>(const std::string&)>;
 void DefinirDebrouilleurIdentifiants(TDebrouilleurIdentifiants Debrouilleur);
 

@@ -14,6 +14,7 @@
 #include "app/service_nt_calvane.h"
 #include "i18n/dictionnaire.h"
 #include "platform/interface_utilisateur_enregistreuse.h"
+#include "webserver/crypto/brouillage.h"
 #include "webserver/crypto/empreinte_md5.h"
 
 namespace {
@@ -226,7 +227,7 @@ TEST_F(ServeurHttp, MissingCutOrUnscrambleableCredentialsAreFatal) {
         {"absents", {"P", "-svc"}, nullptr, false, "Les identifiants du service sont absents."},
         {"coupes", {"P", "-svc"}, "9 ABC", false, "Les identifiants du service sont incomplets."},
         {"sans blanc", {"P", "-svc"}, "3ABC", false, "Les identifiants du service sont incomplets."},
-        {"brouilles sans debrouilleur",
+        {"brouilles illisibles par le debrouilleur par defaut",
          {"P", "XYZ", "-svc"},
          nullptr,
          false,
@@ -275,6 +276,23 @@ TEST_F(ServeurHttp, ScrambledCredentialsGoThroughTheUnscrambler) {
     EXPECT_EQ(application->CodeSortie(), 0);
     EXPECT_EQ(application->Identification.CodeUtilisateur, "ZZ");
     EXPECT_EQ(application->Identification.MotDePasse, "mdp");
+}
+
+// Without an unscrambler given, the program restores what BrouillerChaine scrambled.
+TEST_F(ServeurHttp, TheDefaultUnscramblerRestoresBrouillerChaine) {
+    TVariableTemporaire invocation("INVOCATION_ID", "0123456789abcdef");
+    Ligne({"P", BrouillerChaine("2 ZZmdp", ESensBrouillage::Brouiller), "-svc"});
+    auto application = Creer();
+    arretAuRepos = true;
+    application->Executer();
+    EXPECT_EQ(application->CodeSortie(), 0);
+    EXPECT_EQ(application->Identification.CodeUtilisateur, "ZZ");
+    EXPECT_EQ(application->Identification.MotDePasse, "mdp");
+    // The password is neither shown nor logged.
+    for (const std::string& m : Interface.Messages())
+        EXPECT_EQ(m.find("mdp"), std::string::npos) << m;
+    for (const std::string& j : Interface.Journal())
+        EXPECT_EQ(j.find("mdp"), std::string::npos) << j;
 }
 
 TEST(Identifiants, TheTextIsALengthABlankTheCodeAndThePassword) {

@@ -247,7 +247,8 @@ std::string NomUnite(const std::string& NomService) {
 }
 
 std::string TexteUniteService(const TServiceNTCalvane& Service, const std::string& Executable,
-                              const std::string& Utilisateur, const std::string& Identifiants) {
+                              const std::string& Utilisateur, const std::string& Identifiants,
+                              bool Chiffres) {
     namespace sd = plateforme::systemd;
     std::string ligne = sd::ArgumentExecStart(Executable);
     for (const std::string& p : Service.Parametres)
@@ -260,7 +261,9 @@ std::string TexteUniteService(const TServiceNTCalvane& Service, const std::strin
     texte += "Wants=network-online.target\nAfter=network-online.target\n\n";
     texte += "[Service]\nType=simple\n";
     texte += "ExecStart=" + ligne + "\n";
-    if (!Identifiants.empty()) texte += "LoadCredential=identifiants:" + Identifiants + "\n";
+    if (!Identifiants.empty())
+        texte += std::string(Chiffres ? "LoadCredentialEncrypted" : "LoadCredential") +
+                 "=identifiants:" + Identifiants + "\n";
     texte += "User=" + sd::ValeurUnite(Utilisateur) + "\n";
     texte += "AmbientCapabilities=CAP_NET_BIND_SERVICE\n";
     texte += "CapabilityBoundingSet=CAP_NET_BIND_SERVICE\n";
@@ -280,13 +283,19 @@ bool TServiceControlManager::InstallerService(TServiceNTCalvane& Service) {
     const std::string fichierIdentifiants =
         Service.Identifiants.empty() ? std::string() : CheminIdentifiants(unite);
     bool reussi = true;
-    if (!fichierIdentifiants.empty())
-        reussi = plateforme::systemd::EcrireFichier(fichierIdentifiants, Service.Identifiants, 0600);
-    reussi =
-        reussi &&
-        plateforme::systemd::EcrireFichier(
-            fichierUnite,
-            TexteUniteService(Service, executable, CompteService(executable), fichierIdentifiants), 0644);
+    // Encrypted with the host's credential key when systemd can; else a file root alone reads.
+    bool chiffres = false;
+    if (!fichierIdentifiants.empty()) {
+        chiffres = plateforme::systemd::ChiffrerIdentifiant("identifiants", Service.Identifiants,
+                                                            fichierIdentifiants);
+        if (!chiffres)
+            reussi = plateforme::systemd::EcrireFichier(fichierIdentifiants, Service.Identifiants, 0600);
+    }
+    reussi = reussi && plateforme::systemd::EcrireFichier(
+                           fichierUnite,
+                           TexteUniteService(Service, executable, CompteService(executable),
+                                             fichierIdentifiants, chiffres),
+                           0644);
     reussi = reussi && Systemctl({"daemon-reload"}) && Systemctl({"enable", unite});
     if (!reussi) {
         std::error_code ignoree;

@@ -12,8 +12,10 @@
 //   profile name holding quotes, "%", "$" or "\" reaches the program unchanged;
 //   the credentials of the login (Identifiants: the text "%d %s%s" of the length of the user code, the code
 //   and the password) never on the command line: they go to a root-only file (mode 0600) in
-//   DossierIdentifiants, which the unit hands to the service with LoadCredential= under the name
-//   "identifiants" (systemd gives it in $CREDENTIALS_DIRECTORY, readable by the service alone);
+//   DossierIdentifiants, encrypted with the host's credential key by systemd-creds when it can
+//   (LoadCredentialEncrypted=), else in clear (LoadCredential=), which the unit hands to the service under
+//   the name "identifiants" (systemd gives the clear text in $CREDENTIALS_DIRECTORY, readable by the
+//   service alone);
 //   User= the owner of the executable's folder (the program writes its journals there), or the account
 //   "nobody" when that owner is root; the service holds CAP_NET_BIND_SERVICE and nothing else
 //   (AmbientCapabilities, CapabilityBoundingSet, NoNewPrivileges); LimitNOFILE=65536 lets it hold many
@@ -139,6 +141,8 @@ class TServiceControlManager {
 };
 
 // The text of the unit file of a service (see above): Executable is the program's full path, Utilisateur
-// the account it runs as, Identifiants the credential file's path (empty: none).
+// the account it runs as, Identifiants the credential file's path (empty: none), Chiffres whether that file
+// is encrypted for systemd (LoadCredentialEncrypted= instead of LoadCredential=).
 std::string TexteUniteService(const TServiceNTCalvane& Service, const std::string& Executable,
-                              const std::string& Utilisateur, const std::string& Identifiants);
+                              const std::string& Utilisateur, const std::string& Identifiants,
+                              bool Chiffres = false);

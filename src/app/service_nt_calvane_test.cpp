@@ -142,6 +142,13 @@ class ControleServices : public testing::Test {
                "esac\n"
                "exit $(cat \"$FAUX/code_$1\" 2>/dev/null || echo 0)\n");
         std::filesystem::permissions(bin / "systemctl", std::filesystem::perms::owner_all);
+        // A fake systemd-creds: fails unless the test asks it to encrypt ("chiffre" then the text reversed).
+        Ecrire(bin / "systemd-creds",
+               "#!/bin/sh\n"
+               "echo \"systemd-creds $1 $2 $3\" >> \"$FAUX/journal_creds\"\n"
+               "[ -f \"$FAUX/creds_ok\" ] || exit 1\n"
+               "{ printf chiffre; rev; } > \"$4\"\n");
+        std::filesystem::permissions(bin / "systemd-creds", std::filesystem::perms::owner_all);
         Chemin_ = std::make_unique<TVariableTemporaire>(
             "PATH", (bin.string() + ":" + std::string(std::getenv("PATH"))).c_str());
         Faux_ = std::make_unique<TVariableTemporaire>("FAUX", Dossier.Chemin.c_str());
@@ -180,6 +187,23 @@ TEST_F(ControleServices, InstallWritesTheUnitAndTheCredentialFileThenReloadsAndE
     const std::string texte = Lire(unite);
     EXPECT_NE(texte.find("LoadCredential=identifiants:" + identifiants.string()), std::string::npos);
     EXPECT_NE(texte.find(" \"Salle A\" -svc\n"), std::string::npos);
+    EXPECT_EQ(texte.find("secret"), std::string::npos);
+}
+
+// Where systemd can encrypt credentials, the file holds them encrypted (never the clear text, which goes on
+// the tool's standard input, not its command line) and the unit loads it with LoadCredentialEncrypted=.
+TEST_F(ControleServices, CredentialsAreEncryptedForSystemdWhenItCan) {
+    Ecrire(Dossier.Chemin / "creds_ok", "");
+    ASSERT_TRUE(TServiceControlManager::InstallerService(Service));
+    const auto identifiants = Dossier.Chemin / "identifiants" / "netzr60service3.service.identifiants";
+    EXPECT_EQ(Lire(identifiants), "chiffretercesCBA 3");
+    EXPECT_EQ(std::filesystem::status(identifiants).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(Lire(Dossier.Chemin / "journal_creds"), "systemd-creds encrypt --name=identifiants -\n");
+    const std::string texte = Lire(Dossier.Chemin / "unites" / "netzr60service3.service");
+    EXPECT_NE(texte.find("\nLoadCredentialEncrypted=identifiants:" + identifiants.string() + "\n"),
+              std::string::npos);
+    EXPECT_EQ(texte.find("\nLoadCredential="), std::string::npos);
     EXPECT_EQ(texte.find("secret"), std::string::npos);
 }
 

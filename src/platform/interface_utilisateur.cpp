@@ -60,6 +60,8 @@ int TServicesInterfaceSansEcran::AfficherMessageAvecDelai(const TDemandeMessage&
 }
 
 void TServicesInterfaceSansEcran::ActualiserProgression(const std::string&, int, int, bool) {}
+void TServicesInterfaceSansEcran::AfficherProgression(const std::string&) {}
+void TServicesInterfaceSansEcran::MasquerProgression() {}
 
 namespace {
 class FenetreMuette : public IFenetreAttente {
@@ -115,6 +117,14 @@ int AfficherMessageAvecDelai(const std::string& Texte, const std::string& Titre,
 
 void ActualiserProgression(const std::string& Texte, int Valeur, int Maximum, bool Afficher) {
     ServicesInterface().ActualiserProgression(Texte, Valeur, Maximum, Afficher);
+}
+
+void AfficherProgression(const std::string& Texte) {
+    ServicesInterface().AfficherProgression(Texte);
+}
+
+void MasquerProgression() {
+    ServicesInterface().MasquerProgression();
 }
 
 TKSCustomPatience::TKSCustomPatience(void*, const void*, std::uint32_t Options, const std::string& Texte)

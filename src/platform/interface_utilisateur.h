@@ -74,14 +74,14 @@ struct TDemandeMessage {
 // Options of a gauge wait window, as bits of an option set (the window toolkit's wait-window options, in
 // their order). A headless window takes them and shows nothing.
 enum : std::uint32_t {
-    PO_AvecInterruption = 1u << 0,         // the "&Interrompre" button (EstInterrompu tells a click)
-    PO_Infinie = 1u << 1,                  // the animated indeterminate gauge instead of the progress gauge
-    PO_PourcentageProgression = 1u << 2,   // the gauge shows a percentage
-    PO_ChiffreProgression = 1u << 3,       // the gauge shows a number
-    PO_AfficherRestant = 1u << 4,          // the number is the maximum - the value (unless PO_Decroissant)
-    PO_Decroissant = 1u << 5,              // a countdown: the maximum also sets the value
-    PO_InfoSecondaire = 1u << 6,           // the secondary line
-    PO_ActualisationSurTimer = 1u << 7,    // the gauge refreshed at most twice a second
+    PO_AvecInterruption = 1u << 0,        // the "&Interrompre" button (EstInterrompu tells a click)
+    PO_Infinie = 1u << 1,                 // the animated indeterminate gauge instead of the progress gauge
+    PO_PourcentageProgression = 1u << 2,  // the gauge shows a percentage
+    PO_ChiffreProgression = 1u << 3,      // the gauge shows a number
+    PO_AfficherRestant = 1u << 4,         // the number is the maximum - the value (unless PO_Decroissant)
+    PO_Decroissant = 1u << 5,             // a countdown: the maximum also sets the value
+    PO_InfoSecondaire = 1u << 6,          // the secondary line
+    PO_ActualisationSurTimer = 1u << 7,   // the gauge refreshed at most twice a second
 };
 
 // A wait window made by the implementation: a text, a gauge with its maximum and value, an optional image.
@@ -114,6 +114,9 @@ class IServicesInterface {
     // A box that closes itself after DelaiMs; answers the modal result (MR_Aucun when it closed itself).
     virtual int AfficherMessageAvecDelai(const TDemandeMessage& Demande, int DelaiMs) = 0;
     virtual void ActualiserProgression(const std::string& Texte, int Valeur, int Maximum, bool Afficher) = 0;
+    // Shows the global progress window with Texte; hides it.
+    virtual void AfficherProgression(const std::string& Texte) = 0;
+    virtual void MasquerProgression() = 0;
     // Options: PO_ bits, for the kind Jauge (the kind Message has none).
     virtual std::unique_ptr<IFenetreAttente> CreerFenetreAttente(EGenreFenetreAttente Genre,
                                                                  const std::string& Texte,
@@ -131,6 +134,8 @@ class TServicesInterfaceSansEcran : public IServicesInterface {
     int AfficherMessage(const TDemandeMessage& Demande) override;
     int AfficherMessageAvecDelai(const TDemandeMessage& Demande, int DelaiMs) override;
     void ActualiserProgression(const std::string& Texte, int Valeur, int Maximum, bool Afficher) override;
+    void AfficherProgression(const std::string& Texte) override;
+    void MasquerProgression() override;
     std::unique_ptr<IFenetreAttente> CreerFenetreAttente(EGenreFenetreAttente Genre, const std::string& Texte,
                                                          std::uint32_t Options = 0) override;
 };
@@ -167,13 +172,17 @@ int AfficherMessageAvecDelai(const std::string& Texte, const std::string& Titre,
                              std::uint32_t Boutons, int Inutilise = 0, bool Immediat = false);
 // Updates the global wait window's text, value and maximum; Afficher creates and shows it when missing.
 void ActualiserProgression(const std::string& Texte, int Valeur, int Maximum, bool Afficher);
+// Shows the global progress window with Texte (nothing headless); hides it.
+void AfficherProgression(const std::string& Texte);
+void MasquerProgression();
 
 // A wait window with a gauge and a text. The owner and the skin data are those of the desktop window; the
 // layers below pass none. Options (PO_ bits) go to the implementation's window as they are. The caller frees
 // it.
 class TKSCustomPatience {
   public:
-    TKSCustomPatience(void* Proprietaire, const void* DonneesSkin, std::uint32_t Options, const std::string& Texte);
+    TKSCustomPatience(void* Proprietaire, const void* DonneesSkin, std::uint32_t Options,
+                      const std::string& Texte);
     virtual ~TKSCustomPatience();
     TKSCustomPatience(const TKSCustomPatience&) = delete;
     TKSCustomPatience& operator=(const TKSCustomPatience&) = delete;

@@ -23,6 +23,8 @@ class TInterfaceUtilisateurEnregistreuse : public IServicesInterface {
         Message,              // AfficherMessage
         MessageAvecDelai,     // AfficherMessageAvecDelai
         Progression,          // ActualiserProgression
+        ProgressionAffichee,  // AfficherProgression (Texte)
+        ProgressionMasquee,   // MasquerProgression
         FenetreCreee,         // a wait window was created (Texte, Attente = its kind, Options)
         FenetreTexte,         // SetTexte / SetMessage
         FenetreValeurMax,     // SetValeurMax (Valeur)
@@ -48,7 +50,7 @@ class TInterfaceUtilisateurEnregistreuse : public IServicesInterface {
         int Fenetre = 0;        // number of the wait window (1, 2, ... in creation order)
         EGenreFenetreAttente Attente = EGenreFenetreAttente::Jauge;
         std::uint32_t Options = 0;  // the options of a created wait window (PO_ bits)
-        int Reponse = 0;  // what a message box answered
+        int Reponse = 0;            // what a message box answered
     };
 
     TInterfaceUtilisateurEnregistreuse() : remplacement_(*this) {}
@@ -97,6 +99,10 @@ class TInterfaceUtilisateurEnregistreuse : public IServicesInterface {
         e.Afficher = Afficher;
         Ajouter(std::move(e));
     }
+    void AfficherProgression(const std::string& Texte) override {
+        Ajouter(TEvenement{EGenre::ProgressionAffichee, Texte, {}});
+    }
+    void MasquerProgression() override { Ajouter(TEvenement{EGenre::ProgressionMasquee, {}, {}}); }
     std::unique_ptr<IFenetreAttente> CreerFenetreAttente(EGenreFenetreAttente Genre, const std::string& Texte,
                                                          std::uint32_t Options = 0) override {
         int numero;

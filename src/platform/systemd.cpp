@@ -59,6 +59,36 @@ TResultatCommande Systemctl(const std::vector<std::string>& Arguments) {
     return resultat;
 }
 
+bool ChiffrerIdentifiant(const std::string& Nom, std::string_view Texte, const std::string& Fichier) {
+    std::error_code erreur;
+    const std::filesystem::path chemin(Fichier);
+    if (chemin.has_parent_path()) {
+        std::filesystem::create_directories(chemin.parent_path(), erreur);
+        if (erreur) return false;
+    }
+    QProcess processus;
+    processus.setProcessChannelMode(QProcess::ForwardedChannels);
+    processus.start(QStringLiteral("systemd-creds"),
+                    {QStringLiteral("encrypt"), QString::fromStdString("--name=" + Nom), QStringLiteral("-"),
+                     QString::fromStdString(Fichier)},
+                    QIODevice::ReadWrite);
+    bool reussi = processus.waitForStarted(30000);
+    if (reussi) {
+        reussi = processus.write(Texte.data(), static_cast<qint64>(Texte.size())) ==
+                 static_cast<qint64>(Texte.size());
+        processus.closeWriteChannel();
+        if (!processus.waitForFinished(30000)) {
+            processus.kill();
+            processus.waitForFinished(5000);
+            reussi = false;
+        }
+        reussi = reussi && processus.exitStatus() == QProcess::NormalExit && processus.exitCode() == 0;
+    }
+    reussi = reussi && std::filesystem::is_regular_file(Fichier, erreur) && chmod(Fichier.c_str(), 0600) == 0;
+    if (!reussi) std::filesystem::remove(Fichier, erreur);
+    return reussi;
+}
+
 std::string DossierUnites() {
     return Variable("TV_DOSSIER_UNITES_SYSTEMD", "/etc/systemd/system");
 }

@@ -1,6 +1,7 @@
 #include "connexion.h"
 
 #include <openssl/rand.h>
+#include <zlib.h>
 
 #include <QTcpSocket>
 #include <QUdpSocket>
@@ -28,6 +29,32 @@ sockaddr_in AdressePair(const QHostAddress& adresse, std::uint16_t port) {
     a.sin_port = htons(port);
     a.sin_addr.s_addr = htonl(adresse.toIPv4Address());
     return a;
+}
+
+// Inflates a client's zlib stream (at most 256 MiB); False with the reason when it is damaged or too big.
+bool Inflater(const std::vector<std::uint8_t>& Entree, std::vector<std::uint8_t>& Sortie,
+              std::string& Erreur) {
+    constexpr std::size_t kMax = 256u << 20;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) {
+        Erreur = "zlib";
+        return false;
+    }
+    z.next_in = const_cast<Bytef*>(Entree.data());
+    z.avail_in = static_cast<uInt>(Entree.size());
+    int r = Z_OK;
+    std::uint8_t tampon[16384];
+    while (r == Z_OK) {
+        z.next_out = tampon;
+        z.avail_out = sizeof tampon;
+        r = inflate(&z, Z_NO_FLUSH);
+        Sortie.insert(Sortie.end(), tampon, tampon + (sizeof tampon - z.avail_out));
+        if (Sortie.size() > kMax) r = Z_MEM_ERROR;
+        if (r == Z_OK && z.avail_in == 0 && z.avail_out != 0) r = Z_BUF_ERROR;
+    }
+    inflateEnd(&z);
+    if (r != Z_STREAM_END) Erreur = "flux zlib endommagé ou trop grand (" + std::to_string(r) + ")";
+    return r == Z_STREAM_END;
 }
 
 }  // namespace
@@ -85,7 +112,7 @@ void TConnexionPair::Ouvrir() {
     Octets ident(8, 0);
     octets_le::EcrireU32(ident.data() + 4, numero_);
     Envoyer(CM_ENVOYER_IDENT_CONNEXION, ident);
-    Envoyer(CM_ENVOYER_HOST, HostServeur());
+    if (etat_.Pannes.HostALOuverture) Envoyer(CM_ENVOYER_HOST, HostServeur());
 }
 
 TConnexionPair::Octets TConnexionPair::HostServeur() const {
@@ -270,6 +297,16 @@ void TConnexionPair::EnregistrerOrdres() {
     Enregistrer(CM_DEMANDER_STREAM_SUIVANT, 12, 12,
                 [this](std::uint32_t, const std::uint8_t* d) { return StreamSuivant(d); });
     Enregistrer(CM_STREAM_BIEN_RECU, 1, 1, noter(CM_STREAM_BIEN_RECU));
+    Enregistrer(CM_STREAM_PRET, 8, 8,
+                [this](std::uint32_t, const std::uint8_t* d) { return StreamPretClient(d); });
+    Enregistrer(CM_ENVOYER_STREAM, kTailleEnvoyerStream, kTailleEnvoyerStream,
+                [this](std::uint32_t, const std::uint8_t* d) { return MorceauClient(d); });
+    Enregistrer(CM_STREAM_REFUSE, 8, 8, [this](std::uint32_t n, const std::uint8_t* d) {
+        Enregistrer(CM_STREAM_REFUSE, d, n);
+        receptionClient_ = false;
+        etat_.Journal.Evenement(numero_, "stream refusé par le client", std::to_string(d[0]));
+        return true;
+    });
     Enregistrer(CM_ENVOYER_REQUETE, kTailleEnteteRequete, max,
                 [this](std::uint32_t n, const std::uint8_t* d) { return Requete(n, d); });
     Enregistrer(CM_ENVOYER_OrdreReseau, kTailleEnteteOrdreReseau, max,
@@ -481,6 +518,62 @@ bool TConnexionPair::StreamSuivant(const std::uint8_t* Donnees) {
         return true;
     }
     Envoyer(CM_ENVOYER_STREAM, morceau);
+    return true;
+}
+
+bool TConnexionPair::StreamPretClient(const std::uint8_t* Donnees) {
+    Enregistrer(CM_STREAM_PRET, Donnees, 8);
+    const std::uint32_t genre = octets_le::LireU32(Donnees);
+    const std::uint32_t total = octets_le::LireU32(Donnees + 4);
+    // The peer keeps a client's stream in memory: a size beyond a frame's limit is refused.
+    if (genre > 255 || total > kTailleMaxTrame * 4u) {
+        Fermer("stream du client refusé");
+        return false;
+    }
+    receptionClient_ = true;
+    genreClient_ = static_cast<std::uint8_t>(genre);
+    totalClient_ = total;
+    compresseClient_.clear();
+    Octets d(12, 0);
+    octets_le::EcrireU32(d.data(), genre);
+    octets_le::EcrireU32(d.data() + 8, kTailleMorceauStream);
+    Envoyer(CM_DEMANDER_STREAM_SUIVANT, d);
+    return true;
+}
+
+bool TConnexionPair::MorceauClient(const std::uint8_t* Donnees) {
+    const std::uint32_t genre = octets_le::LireU32(Donnees);
+    const std::uint32_t compte = octets_le::LireU32(Donnees + 4);
+    if (!receptionClient_ || genre != genreClient_ || compte > kTailleMorceauStream ||
+        compte > totalClient_ - compresseClient_.size()) {
+        Fermer("morceau du client invalide");
+        return false;
+    }
+    compresseClient_.insert(compresseClient_.end(), Donnees + kPositionDonneesStream,
+                            Donnees + kPositionDonneesStream + compte);
+    if (compresseClient_.size() < totalClient_) {
+        if (compte == 0) {
+            Fermer("morceau vide du client");
+            return false;
+        }
+        Octets d(12, 0);
+        octets_le::EcrireU32(d.data(), genre);
+        octets_le::EcrireU32(d.data() + 4, static_cast<std::uint32_t>(compresseClient_.size()));
+        octets_le::EcrireU32(d.data() + 8, kTailleMorceauStream);
+        Envoyer(CM_DEMANDER_STREAM_SUIVANT, d);
+        return true;
+    }
+    receptionClient_ = false;
+    Envoyer(CM_STREAM_BIEN_RECU, {genreClient_});
+    std::vector<std::uint8_t> clair;
+    std::string erreur;
+    if (!Inflater(compresseClient_, clair, erreur)) {
+        etat_.Journal.Evenement(numero_, "stream du client illisible", erreur);
+        return true;
+    }
+    etat_.Journal.Evenement(numero_, "stream du client reçu",
+                            std::to_string(genreClient_) + " : " + std::to_string(clair.size()) + " octets");
+    etat_.StreamsRecus[genreClient_] = std::move(clair);
     return true;
 }
 

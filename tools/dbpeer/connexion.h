@@ -73,6 +73,9 @@ class TConnexionPair : public TCommunicationIp {
     bool ProfilsServeur();
     bool DemandeStream(std::uint8_t Genre);
     bool StreamSuivant(const std::uint8_t* Donnees);
+    // A stream this peer asked the client for: announced, then chunk by chunk.
+    bool StreamPretClient(const std::uint8_t* Donnees);
+    bool MorceauClient(const std::uint8_t* Donnees);
     bool Requete(std::uint32_t Taille, const std::uint8_t* Donnees);
     bool OrdreReseau(std::uint32_t Taille, const std::uint8_t* Donnees);
     bool OperationUtil(std::uint32_t Code, std::uint32_t Taille, const std::uint8_t* Donnees);
@@ -95,6 +98,11 @@ class TConnexionPair : public TCommunicationIp {
     std::array<std::uint8_t, 16> positions_{};
     std::array<std::uint8_t, 16> octetsServeur_{};
     std::deque<Octets> morceauxRetenus_;
+    // The stream being received from the client: its kind, announced size and compressed bytes.
+    bool receptionClient_ = false;
+    std::uint8_t genreClient_ = 0;
+    std::uint32_t totalClient_ = 0;
+    Octets compresseClient_;
 };
 
 // The UDP side: answers presence requests and host requests of any sender.

@@ -102,6 +102,19 @@ std::string Reste(const std::vector<std::string>& mots, std::size_t debut) {
     return r;
 }
 
+// "MAJ.MIN.REL.BUILD" into a version record (its name kept).
+void LireVersion(const std::string& Texte, TypeVersion& Version) {
+    std::vector<std::uint32_t> parties;
+    std::stringstream vs(Texte);
+    for (std::string x; std::getline(vs, x, '.');)
+        parties.push_back(Nombre(x));
+    if (parties.size() != 4) throw ECommande("version MAJ.MIN.REL.BUILD attendue");
+    Version.Majeur = parties[0];
+    Version.Mineur = parties[1];
+    Version.Release = parties[2];
+    Version.Build = parties[3];
+}
+
 void Exiger(const std::vector<std::string>& mots, std::size_t min, std::size_t max) {
     if (mots.size() < min + 1 || mots.size() > max + 1) throw ECommande("arguments : voir help " + mots[0]);
 }
@@ -350,10 +363,16 @@ std::string TPairBaseDonnees::Aide() {
            "  reponse_traitement_long OCTET         CM_REPONDRE_TRAITEMENT_LONG\n"
            "  message TEXTE...                      CM_ENVOYER_MESSAGE\n"
            "  reconnexion                           CM_RECONNEXION\n"
-           "  deconnexion CAUSE                     CM_DECONNEXION puis fermeture\n"
+           "  deconnexion CAUSE [JOURS]             CM_DECONNEXION (paramètre : durée du bannissement) puis\n"
+           "                                        fermeture\n"
            "  morceau_non_sollicite GENRE COMPTE    CM_ENVOYER_STREAM sans demande\n"
            "  brut CODE HEX                         n'importe quel ordre\n"
-           "  host                                  CM_ENVOYER_HOST (version et profil courants)\n"
+           "  host [MAJ.MIN.REL.BUILD]              CM_ENVOYER_HOST (version et profil courants, ou cette\n"
+           "                                        version dans ce seul host)\n"
+           "  host_ident 0|1                        host envoyé après le numéro de connexion (1)\n"
+           "  demander_stream GENRE                 CM_DEMANDER_STREAM au client\n"
+           "  stream_recu GENRE                     dernier stream de ce genre servi par un client : taille "
+           "HEX\n"
            "  recu CODE                             dernier ordre de ce code reçu d'un client : cnx HEX\n"
            "  adr=G[:N] (devant une commande)       adresse de l'ordre poussé : genre G, connexion N\n"
            "  fermer                                ferme la connexion sans ordre\n"
@@ -434,15 +453,7 @@ std::string TPairBaseDonnees::Executer(const std::vector<std::string>& m, std::u
     }
     if (c == "version") {
         Exiger(m, 1, 2);
-        std::vector<std::uint32_t> parties;
-        std::stringstream vs(m[1]);
-        for (std::string x; std::getline(vs, x, '.');)
-            parties.push_back(Nombre(x));
-        if (parties.size() != 4) throw ECommande("version MAJ.MIN.REL.BUILD attendue");
-        etat_->Version.Majeur = parties[0];
-        etat_->Version.Mineur = parties[1];
-        etat_->Version.Release = parties[2];
-        etat_->Version.Build = parties[3];
+        LireVersion(m[1], etat_->Version);
         if (m.size() == 3) etat_->Version.SetNom(m[2]);
         return "ok";
     }
@@ -550,9 +561,21 @@ std::string TPairBaseDonnees::Executer(const std::vector<std::string>& m, std::u
     }
     if (c == "reconnexion") return pousser(CM_RECONNEXION, {});
     if (c == "deconnexion") {
-        Exiger(m, 1, 1);
+        Exiger(m, 1, 2);
         Octets d(kTailleDeconnexion, 0);
         d[0] = Octet(m[1]);
+        // The cause's parameter: for a ban (cause 7) its length in days.
+        if (m.size() == 3) {
+            double duree = 0;
+            try {
+                std::size_t fin = 0;
+                duree = std::stod(m[2], &fin);
+                if (fin != m[2].size()) throw ECommande("durée invalide : " + m[2]);
+            } catch (const std::logic_error&) {
+                throw ECommande("durée invalide : " + m[2]);
+            }
+            octets_le::EcrireF64(d.data() + 8, duree);
+        }
         pousser(CM_DECONNEXION, d);
         Fermer(cible);
         return "ok";
@@ -574,8 +597,30 @@ std::string TPairBaseDonnees::Executer(const std::vector<std::string>& m, std::u
         throw ECommande("aucun " + NomCode(code) + " reçu");
     }
     if (c == "host") {
-        Exiger(m, 0, 0);
-        return pousser(CM_ENVOYER_HOST, EnregistrementHost(*etat_, false));
+        // With a version: that version in this record only (the version answer keeps the peer's own).
+        Exiger(m, 0, 1);
+        if (m.size() == 1) return pousser(CM_ENVOYER_HOST, EnregistrementHost(*etat_, false));
+        const TypeVersion propre = etat_->Version;
+        LireVersion(m[1], etat_->Version);
+        const Octets host = EnregistrementHost(*etat_, false);
+        etat_->Version = propre;
+        return pousser(CM_ENVOYER_HOST, host);
+    }
+    if (c == "host_ident") {
+        Exiger(m, 1, 1);
+        p.HostALOuverture = Booleen(m[1]);
+        return "ok";
+    }
+    if (c == "demander_stream") {
+        Exiger(m, 1, 1);
+        return pousser(CM_DEMANDER_STREAM, {Octet(m[1])});
+    }
+    if (c == "stream_recu") {
+        // The last stream of that kind a client served: "ok <size> <hex>".
+        Exiger(m, 1, 1);
+        const auto it = etat_->StreamsRecus.find(Octet(m[1]));
+        if (it == etat_->StreamsRecus.end()) throw ECommande("aucun stream de ce genre reçu");
+        return "ok " + std::to_string(it->second.size()) + " " + HexTexte(it->second);
     }
     if (c == "brut") {
         Exiger(m, 1, 2);

@@ -4,9 +4,9 @@
 // It listens on TCP (QTcpServer) and UDP (QUdpSocket) and runs, for each accepted connection, one
 // TCommunicationIp of its own with its pair of cipher states. What it does for a client:
 //   opening        CM_ENVOYER_IDENT_CONNEXION (A = 0, B = the connection number, 1, 2, 3 ...) then the
-//                  361-byte host record; CM_DEMANDER_INFOS_VERSION answers the version (default 6.0.7.2
-//                  "TORVENDALIQUE"); CM_DEMANDER_HOST the host record; CM_DEMANDER_PROFILS_SRV the server
-//                  profiles then CM_FIN_ENVOI_PROFILS_SRV
+//                  361-byte host record (unless switched off: "host_ident 0"); CM_DEMANDER_INFOS_VERSION
+//                  answers the version (default 6.0.7.2 "TORVENDALIQUE"); CM_DEMANDER_HOST the host record;
+//                  CM_DEMANDER_PROFILS_SRV the server profiles then CM_FIN_ENVOI_PROFILS_SRV
 //   identification tries each scenario user's identification key; the 16 position bytes must name 16
 //                  distinct positions; accepted: 16 random bytes S enveloped under the user's authentication
 //                  key (95-byte answer); refused: status 4
@@ -21,6 +21,10 @@
 //                  user-information file, or the Int32 0 block; CM_STREAM_PRET (kind, compressed size) and
 //                  CM_ENVOYER_STREAM chunks of at most 4096 bytes on each CM_DEMANDER_STREAM_SUIVANT;
 //                  CM_STREAM_REFUSE for a kind refused by command
+//   streams asked  "demander_stream GENRE" sends CM_DEMANDER_STREAM; the client's CM_STREAM_PRET is answered
+//                  by CM_DEMANDER_STREAM_SUIVANT at each 4096-byte offset, the last chunk by
+//                  CM_STREAM_BIEN_RECU; the inflated stream is kept by kind (StreamsRecus, "stream_recu");
+//                  a CM_STREAM_REFUSE is recorded
 //   requests       recorded; answered per request code (result byte and data, default result 1), optionally
 //                  with CM_DEBUT_REQUETE, modification orders, the answer, CM_FIN_REQUETE; a web entry
 //                  (0x80370000) is applied to the served base when there is one (ecritures_web.h): its
@@ -108,6 +112,7 @@ struct TPannes {
     bool PauseMorceaux = false;      // chunk answers are held until resumed
     bool Silence = false;            // nothing is sent
     bool HostAncien = false;         // UDP host record in the old 360-byte form
+    bool HostALOuverture = true;     // the host record follows the connection number at the opening
 };
 
 // Everything the connections share.
@@ -126,6 +131,8 @@ struct TEtatPair {
     std::map<std::uint8_t, bool> StreamsRefuses;
     std::map<std::uint8_t, std::vector<std::uint8_t>> StreamsNonCompresses;  // set by call, before files
     std::map<std::uint8_t, std::vector<std::uint8_t>> StreamsCompresses;     // compressed once, on demand
+    // The streams a client served when asked ("demander_stream"), inflated, by kind (the last one).
+    std::map<std::uint8_t, std::vector<std::uint8_t>> StreamsRecus;
     TPannes Pannes;
     std::vector<TOrdreRecuPair> Recus;
     std::function<void(std::uint32_t Code, const std::vector<std::uint8_t>& Donnees, std::uint32_t Sauf)>

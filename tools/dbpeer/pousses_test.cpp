@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 
+#include "clientserver/codec/envoi_host.h"
 #include "essai_pair_test.h"
 
 namespace essai {
@@ -69,6 +70,17 @@ TEST_F(PairTest, PoussesSurCommande) {
              EXPECT_EQ(U32(d.data() + 4), 10u);
          }},
         {"brut CM_REPONSE_HTTP_VIDE -", 0x120002, 0, [](const Octets&) {}},
+        {"demander_stream 1", 0x50001, 1, [](const Octets& d) { EXPECT_EQ(d[0], 1); }},
+        // A host record with its own version; the peer's version answer keeps 6.0.7.2.
+        {"host 6.0.8.2", 0x6, 361,
+         [](const Octets& d) {
+             TypeEnvoiHostServeur h;
+             ASSERT_TRUE(LireEnvoiHostServeur(d.data(), d.size(), h));
+             EXPECT_EQ(h.Version.Majeur, 6u);
+             EXPECT_EQ(h.Version.Mineur, 0u);
+             EXPECT_EQ(h.Version.Release, 8u);
+             EXPECT_EQ(h.Version.Build, 2u);
+         }},
     };
     for (const auto& k : cas) {
         SCOPED_TRACE(k.commande);
@@ -84,13 +96,17 @@ TEST_F(PairTest, PoussesSurCommande) {
             EXPECT_EQ(o.Connexion, 42u);
         }
     }
-    // Disconnection with a cause, then the close.
-    ASSERT_EQ(pair_->Commande("deconnexion 2 cnx=1"), "ok");
+    EXPECT_EQ(pair_->Etat().Version.Release, 7u);
+    // Disconnection with a cause and its parameter (a ban's length in days), then the close.
+    ASSERT_EQ(pair_->Commande("deconnexion 7 2.5 cnx=1"), "ok");
     TOrdre o;
     ASSERT_TRUE(c->Lire(o)) << c->Erreur;
     EXPECT_EQ(o.Code, 0xA0001u);
     ASSERT_EQ(o.Donnees.size(), 16u);
-    EXPECT_EQ(o.Donnees[0], 2);
+    EXPECT_EQ(o.Donnees[0], 7);
+    double duree = 0;
+    std::memcpy(&duree, o.Donnees.data() + 8, sizeof duree);
+    EXPECT_EQ(duree, 2.5);
     EXPECT_TRUE(c->AttendreFermeture());
     EXPECT_EQ(pair_->Commande("reconnexion"), "erreur aucune connexion");
 }
@@ -98,10 +114,12 @@ TEST_F(PairTest, PoussesSurCommande) {
 TEST_F(PairTest, CommandesRefusees) {
     for (const char* ligne :
          {"", "inconnue", "ordre_modif 1", "ordre_modif 300 1 1", "ordre_modif 1 1 1 ABC", "decouper 0",
-          "silence 2", "version 6.0", "taille_ordre CM_RIEN 3", "cnx=x etat"})
+          "silence 2", "version 6.0", "taille_ordre CM_RIEN 3", "cnx=x etat", "deconnexion 7 deux",
+          "host 6.0", "host_ident 2", "stream_recu 1", "demander_stream 300"})
         EXPECT_EQ(pair_->Commande(ligne).substr(0, 7), "erreur ") << ligne;
     const std::string aide = pair_->Commande("help");
-    for (const char* mot : {"ordre_modif", "decouper", "pause_morceaux", "silence", "deconnexion"})
+    for (const char* mot : {"ordre_modif", "decouper", "pause_morceaux", "silence", "deconnexion",
+                            "host_ident", "demander_stream", "stream_recu"})
         EXPECT_NE(aide.find(mot), std::string::npos) << mot;
 }
 

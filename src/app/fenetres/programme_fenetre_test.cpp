@@ -23,6 +23,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/environnement_test.h"
 
@@ -50,7 +51,8 @@ class ProgrammeFenetre : public testing::Test {
             << PortPair
             << "\n"
                "Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Derniere%20Sauvegarde=01/01/2030 "
-               "00:00:00\n";
+               "00:00:00\n"
+               "Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Delai%20Reconnexion=1\n";
         // The sample's users, the guest known under the identifier and password the test types.
         std::ifstream source(TV_ECHANTILLON "/DEMO.scenario.json");
         std::string scenario((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
@@ -88,6 +90,37 @@ class ProgrammeFenetre : public testing::Test {
             sortie += Pair.readAllStandardOutput().toStdString();
         }
         ASSERT_NE(sortie.find("LISTENING"), std::string::npos) << Pair.readAllStandardError().toStdString();
+        const auto controle = sortie.find("control=");
+        ASSERT_NE(controle, std::string::npos);
+        PortControle = static_cast<std::uint16_t>(std::stoi(sortie.substr(controle + 8)));
+    }
+    // One line command on the peer's control port; true when it answered "ok".
+    bool Commande(const std::string& Ligne) {
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(PortControle);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        std::string r;
+        if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+            const std::string q = Ligne + "\n";
+            ::send(s, q.data(), q.size(), MSG_NOSIGNAL);
+            pollfd p{s, POLLIN, 0};
+            char c = 0;
+            while (r.find('\n') == std::string::npos && ::poll(&p, 1, 5000) > 0 && ::recv(s, &c, 1, 0) == 1)
+                r += c;
+        }
+        ::close(s);
+        return r.rfind("ok", 0) == 0;
+    }
+    // Reads the program's output for Ms milliseconds (or until it ends).
+    void Laisser(int Ms) {
+        const QDeadlineTimer limite(Ms);
+        while (!limite.hasExpired() && Programme.state() == QProcess::Running) {
+            Programme.waitForReadyRead(100);
+            Lire();
+        }
+        Lire();
     }
     void TearDown() override {
         for (QProcess* p : {&Programme, &Pair}) {
@@ -128,7 +161,7 @@ class ProgrammeFenetre : public testing::Test {
 
     std::unique_ptr<TDossierTemporaire> Dossier;
     QProcessEnvironment Environnement;
-    std::uint16_t PortPair = 0;
+    std::uint16_t PortPair = 0, PortControle = 0;
     QProcess Pair, Programme;
     std::string Sortie, Journal;
 };
@@ -159,6 +192,43 @@ TEST_F(ProgrammeFenetre, TheCodeAndPasswordTypedInTheLoginDialogLogInAndTheBaseL
     EXPECT_EQ(Journal.find("SECRET"), std::string::npos);
     EXPECT_EQ(Sortie.find("SECRET"), std::string::npos);
     EXPECT_TRUE(Arreter()) << Journal;
+}
+
+// A desktop run is attended: a cancelled login, or a server that refuses this program's version, leaves it
+// in the stopped condition until its user asks to connect again: no reconnection after the delay (one
+// second here), no login dialog again, and the program goes on running.
+TEST_F(ProgrammeFenetre, ADesktopRunWaitsForItsUserAfterACancelledLoginOrARefusedVersion) {
+    const struct {
+        const char* Nom;
+        const char* Commande;  // to the peer before the start
+        const char* Arret;     // the trace line of the stop
+        std::size_t Dialogues;
+    } cas[] = {
+        {"login annule", nullptr, "de EnCoursDeSaisieDuLogin \xC3\xA0 SuspendreRechercheControleur", 1},
+        {"version refusee", "version 6.0.8.2", "de ConnecteAuServeur \xC3\xA0 SuspendreRechercheControleur",
+         0},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        Sortie.clear();
+        Journal.clear();
+        if (c.Commande != nullptr) ASSERT_TRUE(Commande(c.Commande));
+        Lancer({"--annuler"});
+        ASSERT_TRUE(Attendre(Journal, c.Arret)) << Journal;
+        ASSERT_TRUE(
+            Attendre(Journal, "de SuspendreRechercheControleur \xC3\xA0 RechercheControleurSuspendue"))
+            << Journal;
+        // Three reconnection delays later: still stopped, still running.
+        Laisser(3000);
+        EXPECT_EQ(Programme.state(), QProcess::Running) << Journal;
+        EXPECT_EQ(Journal.find("de RechercheControleurSuspendue \xC3\xA0"), std::string::npos) << Journal;
+        EXPECT_EQ(Journal.find("ConnexionServeurPrete") != std::string::npos, c.Dialogues > 0) << Journal;
+        std::size_t dialogues = 0;
+        for (std::size_t p = 0; (p = Sortie.find("licence ", p)) != std::string::npos; ++p)
+            ++dialogues;
+        EXPECT_EQ(dialogues, c.Dialogues) << Sortie;
+        EXPECT_TRUE(Arreter()) << Journal;
+    }
 }
 
 TEST_F(ProgrammeFenetre, AStopSignalEndsTheRunWhileAModalBoxIsOpen) {
@@ -206,8 +276,8 @@ TEST_F(ProgrammeFenetre, OnAVirtualXServerTheMainWindowReachesThePublishedBase) 
     Environnement.insert("QT_QPA_PLATFORM", "xcb");
     Environnement.insert("DISPLAY", affichage);
     // No leak check at the exit of this run: with the X connection's and the desktop bus's threads still
-    // there, the leak checker's own tracer can crash ("Tracer caught signal 11"), which fails the run whatever
-    // the program did. The offscreen runs above check the windowed program's leaks.
+    // there, the leak checker's own tracer can crash ("Tracer caught signal 11"), which fails the run
+    // whatever the program did. The offscreen runs above check the windowed program's leaks.
     const QString asan = Environnement.value("ASAN_OPTIONS");
     Environnement.insert("ASAN_OPTIONS", asan.isEmpty() ? "detect_leaks=0" : asan + ":detect_leaks=0");
     Environnement.insert("TV_SONDE_CAPTURE", QString::fromStdString(capture.string()));

@@ -189,7 +189,11 @@ TRacinePublication::TRacinePublication(TApplicationServeurHttp& Application) {
     };
     e.CodeLogin = "HWK";
     TMachineEtatsClient& machine = ecran_->Machine();
-    machine.SansSurveillance = true;
+    // Nobody attends a service or a headless run: they retry by themselves and end when refused. A
+    // desktop run waits in the stopped condition for its user's command.
+    const bool service = Application.EnModeService();
+    machine.SansSurveillance = service || !ProgrammeAvecFenetre();
+    netClient_->ModeService = service;
     machine.DefinirIdentiteService = [&Application] { Application.DefinirIdentiteService(); };
     machine.Arreter = [&Application](int) {
         Application.SignalerEchec();

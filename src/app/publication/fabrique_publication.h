@@ -14,14 +14,17 @@
 //                   (TApplicationZRBase::BrancherFicheNetClient of the application, the base named in
 //                   "<program folder>Bases/"); its lost connection stops publication;
 //   4. Ecran        the window-less main-window state (TEcranClientNouveau) with the connection state machine
-//                   (TMachineEtatsClient), unattended: the guest login "HWK", or in service mode the login
-//                   the application holds; every state change is logged ("Etat client : de X à Y"); the
-//                   service identity and the failure exit come from the application.
+//                   (TMachineEtatsClient): the guest login "HWK", or in service mode the login the
+//                   application holds; every state change is logged ("Etat client : de X à Y"); the
+//                   service identity and the failure exit come from the application. The machine runs
+//                   unattended in service mode and without a window (it retries by itself, and a refused
+//                   server ends the program with exit code 1); a desktop run is attended: it waits in the
+//                   stopped condition for its user's command. The client data module knows the service mode.
 //
 // A module reaches one made before it by reference; the HTTP data module reaches the client data module and
 // the main-window state, made after it, through accessors of the root that answer nullptr while they do not
 // exist (the headless answers). The destructor frees the modules in the reverse order. MachineEtats runs
-// TraiterEtatClient while the main-window state exists; a refused server ends the program with exit code 1.
+// TraiterEtatClient while the main-window state exists.
 #pragma once
 
 #include <memory>

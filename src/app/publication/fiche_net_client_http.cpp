@@ -1,7 +1,9 @@
 #include "app/publication/fiche_net_client_http.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 #include <tuple>
 
 #include "app/application_zr_base.h"
@@ -17,11 +19,14 @@
 #include "clientserver/session/ks_client.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
 #include "dataengines/xi/xi.h"
+#include "foundation/results/erreur.h"
+#include "foundation/results/puits_erreurs.h"
 #include "foundation/system/version.h"
 #include "foundation/trace/traceur_format.h"
 #include "i18n/dictionnaire.h"
 #include "platform/heure_locale.h"
 #include "platform/interface_utilisateur.h"
+#include "platform/streams/flux_memoire.h"
 #include "timetable/access/protections.h"
 #include "timetable/global/autorisations.h"
 
@@ -66,7 +71,8 @@ void TracerArticlesRefuses(TNetBase& Base, TTraceSimple& Trace) {
                                           ? table->File->GetExtension()
                                           : table->Nom;
         Trace.Tracer(
-            std::to_string(table->NombreArticlesRefuses) + " article(s) refus\xE9(s) : table " + etiquette, 1);
+            std::to_string(table->NombreArticlesRefuses) + " article(s) refus\xE9(s) : table " + etiquette,
+            1);
     }
 }
 
@@ -86,8 +92,8 @@ TFicheNetClientHttp::TFicheNetClientHttp(std::unique_ptr<TFicheNetClient> Fiche,
     c.OnVerifierVersionServeur = [this](TKsClient&, const TypeVersion& v) {
         return ClientDonneesVerifierVersionServeur(v);
     };
-    // Over TCP the host record is checked by the session, which then reports the communication ready.
-    c.SurCommunicationPrete = [this](TKsClientServeur&) { ClientDonneesSurReceptionHostServeur(true); };
+    // The host record reaches this handler once its version passed (the data client refuses the others
+    // and closes): only then is the connection accepted. The connection number alone accepts nothing.
     c.SurReceptionHostServeur = [this](TKsClient&, TCommunicationIp&, const std::uint8_t*) -> std::uint8_t {
         ClientDonneesSurReceptionHostServeur(true);
         return 1;
@@ -110,17 +116,36 @@ TFicheNetClientHttp::TFicheNetClientHttp(std::unique_ptr<TFicheNetClient> Fiche,
         if (genre == StreamBase) {
             FermerBase(*fiche_, true);
             BaseRecue = true;
+            plateforme::ActualiserProgression(Traduction("EcranVelLectureDeLaBase"), 0, 100, false);
         }
         if (lire) lire(k, flux, genre, code);
+        if (genre == StreamBase || genre == StreamInfosUtilisateur) plateforme::MasquerProgression();
         if (genre == StreamBase && fiche_->BaseChargee())
             if (TNetBase* base = NetBaseParIndice(IndiceBaseCourante()))
                 TracerArticlesRefuses(*base, TraceEtatsClient());
         ClientDonneesSurLireStream(genre, genre != StreamBase || fiche_->BaseChargee());
     };
-    c.SurProgressionStream = [this](TKsClientServeur&, std::uint8_t, std::uint32_t, std::uint32_t) {
+    c.SurProgressionStream = [this](TKsClientServeur&, std::uint8_t, std::uint32_t position,
+                                    std::uint32_t total) {
         ++Activite;
+        const auto borne = [](std::uint32_t v) {
+            return static_cast<int>(std::min<std::uint32_t>(v, 0x7FFFFFFF));
+        };
+        plateforme::ActualiserProgression(std::string(), borne(position), borne(total), false);
     };
+    c.SurPreparerStream = [this](TKsClientServeur&, std::uint8_t genre, std::uint32_t,
+                                 std::vector<std::uint8_t>& donnees) {
+        return ClientDonneesSurPreparerStream(genre, donnees);
+    };
+    if (TCommunicationTcpClient* tcp = c.CommunicationTcp())
+        tcp->SurErreurSocket = [this](TCommunicationTcp& t, TErrorEvent e, int& code) {
+            // Every error but a send error closes the socket; nothing is raised.
+            if (e != TErrorEvent::eeSend) static_cast<TCommunicationTcpClient&>(t).FermerSocket();
+            code = 0;
+            ClientDonneesSurErreurSocketTcp(static_cast<int>(e));
+        };
     c.SurStreamRefuse = [this](TKsClientServeur&, std::uint8_t genre, const std::string&) {
+        plateforme::MasquerProgression();
         if (genre == StreamBase) ClientDonneesSurLireStream(genre, false);
     };
     // With a window, a request that asks for it waits under the request wait window.
@@ -140,8 +165,8 @@ TFicheNetClientHttp::TFicheNetClientHttp(std::unique_ptr<TFicheNetClient> Fiche,
     c.TraiterFinRequete = [](TKsClient&) {
         if (ApplicationExiste()) ObtenirApplicationZRBase()->FinRequete();
     };
-    c.DeconnexionApplicatif = [this](TKsClientServeur&, std::uint8_t cause) {
-        ClientDonneesDeconnexionApplicatif(cause, 0);
+    c.DeconnexionApplicatif = [this](TKsClientServeur&, std::uint8_t cause, double parametre) {
+        ClientDonneesDeconnexionApplicatif(cause, parametre);
     };
     c.SurDeconnexionServeur = [this](TKsClientServeur&) { ClientDonneesSurDeconnexionServeur(); };
     c.SurReceptionMessage = [this](TKsClientServeur&, const std::uint8_t* m) {
@@ -152,12 +177,15 @@ TFicheNetClientHttp::TFicheNetClientHttp(std::unique_ptr<TFicheNetClient> Fiche,
                                          std::uint32_t connexion) {
         if (connexion == static_cast<TKsClient&>(k).NumeroConnexion()) return;
         const TCommunicationTcpClient* tcp = k.CommunicationTcp();
-        ClientDonneesSurChangementModeExclusif(mode, connexion, tcp != nullptr && tcp->ValiderModeExclusif != 0);
+        ClientDonneesSurChangementModeExclusif(mode, connexion,
+                                               tcp != nullptr && tcp->ValiderModeExclusif != 0);
     };
     // The rights queries and the protections read this module's user base and logged-in user.
     BrancherAutorisations(*fiche_);
     BrancherAccesUtilisateurs(fiche_->BaseUtilisateurs());
-    fiche_->ApresOrdreUtilisateur = [this](TTableUtilisateurs, std::uint8_t) { ClientRecoitOrdreLicenceTcp(); };
+    fiche_->ApresOrdreUtilisateur = [this](TTableUtilisateurs, std::uint8_t) {
+        ClientRecoitOrdreLicenceTcp();
+    };
     c.SurReponseDemandeModeExclusif = [this](TKsClient&, std::uint8_t reponse) {
         if (reponse == 0)
             Message(
@@ -176,6 +204,8 @@ TFicheNetClientHttp::~TFicheNetClientHttp() {
     TKsClientDonnees& c = fiche_->ClientDonnees();
     c.SurDeconnexionServeur = nullptr;
     c.DeconnexionApplicatif = nullptr;
+    c.SurPreparerStream = nullptr;
+    if (TCommunicationTcpClient* tcp = c.CommunicationTcp()) tcp->SurErreurSocket = nullptr;
     c.SurDesactivationTcp = nullptr;
     c.OnPreRequeteAuServeur = nullptr;
     c.OnPostRequeteAuServeur = nullptr;
@@ -287,12 +317,22 @@ void TFicheNetClientHttp::ClientDonneesSurReponseLogin(std::uint8_t Reponse) {
         case LoginInconnu:
             Message(Traduction("ZrServeurPrincipalNouveauLoginIncorrect"),
                     Traduction("EcrNetClientAccesBaseImpossible"), 10000);
+            // A service has nobody to type them again: its command line's credentials are wrong.
+            if (ModeService)
+                Message(Traduction("EcrNetClientServiceLoginIncorrect"),
+                        Traduction("EcrNetClientAccesBaseImpossible"), 10000);
             break;
-        case GroupeInconnu:
-            Message(FormaterTexte(Traduction("EcrLicencesGroupeInconnu1"), {ecran_.IdentifiantLogin, ""}) +
-                        "\r\n" + Traduction("EcrLicencesGroupeInconnu2"),
-                    Traduction("EcrNetClientAccesBaseImpossible"), 10000);
+        case GroupeInconnu: {
+            // The planning the login was for, named before its number is reset below.
+            std::int32_t profil = fiche_->ProfilServeurConnecte();
+            if (profil == 0) profil = fiche_->ClientDonnees().ParametreLogin();
+            const std::string planning = LireNomProfilServeur(fiche_->BaseUtilisateurs(), profil);
+            Message(
+                FormaterTexte(Traduction("EcrLicencesGroupeInconnu1"), {ecran_.IdentifiantLogin, planning}) +
+                    "\r\n" + Traduction("EcrLicencesGroupeInconnu2"),
+                Traduction("EcrNetClientAccesBaseImpossible"), 10000);
             break;
+        }
         default:
             Message("Login refus\xE9 (" + std::to_string(Reponse) + ")",
                     Traduction("EcrNetClientAccesBaseImpossible"), 10000);
@@ -305,6 +345,7 @@ void TFicheNetClientHttp::ClientDonneesSurReponseLogin(std::uint8_t Reponse) {
 void TFicheNetClientHttp::ClientDonneesSurLireStream(std::uint8_t Genre, bool Lu) {
     if (Genre == StreamBase) {
         if (Lu) return;
+        plateforme::MasquerProgression();
         // Nothing of a base that failed to read is published: the replica closed, the stopped condition.
         Message(
             "La base re\xE7ue du serveur n'a pas pu \xEAtre lue : elle n'est pas publi\xE9"
@@ -320,6 +361,63 @@ void TFicheNetClientHttp::ClientDonneesSurLireStream(std::uint8_t Genre, bool Lu
     } else if (Genre == StreamInfosUtilisateur) {
         if (BaseRecue && fiche_->BaseChargee()) ecran_.SetEtatClient(29);
     }
+}
+
+bool TFicheNetClientHttp::ClientDonneesSurPreparerStream(std::uint8_t Genre,
+                                                         std::vector<std::uint8_t>& Donnees) {
+    const char* cle = Genre == StreamBase               ? "EcranVelTransfertBaseServeurEnCours"
+                      : Genre == StreamInfosUtilisateur ? "EcranVelStreamInfosutilisateurVersServeur"
+                                                        : nullptr;
+    if (cle == nullptr) return false;  // no other kind is served
+    plateforme::AfficherProgression(Traduction(cle));
+    struct TFin {
+        ~TFin() { plateforme::MasquerProgression(); }
+    } fin;
+    TNetBase* base = Genre == StreamBase ? NetBaseParIndice(IndiceBaseCourante()) : NetBaseZero();
+    static constexpr const char* kOrigine = "TFicheNetClientHttp.SurPreparerStream";
+    if (base == nullptr || (Genre == StreamBase && !fiche_->BaseChargee())) {
+        SignalerErreur(kOrigine, "stream " + std::to_string(Genre) +
+                                     " demand\xE9 sans base charg\xE9"
+                                     "e");
+        return false;
+    }
+    plateforme::TMemoryStream flux;
+    TErreur* erreur = nullptr;
+    try {
+        erreur = Genre == StreamBase ? EcrireBaseDansFlux(*base, flux)
+                                     : base->EcrireInfosUtilisateurDansStream(flux);
+    } catch (const std::exception& e) {
+        SignalerErreur(kOrigine, e.what());
+        return false;
+    }
+    if (erreur != nullptr) {
+        SignalerErreur(kOrigine, TErreur::TexteAvecCauses(erreur));
+        return false;
+    }
+    const std::uint8_t* octets = flux.Memory();
+    Donnees.assign(octets, octets + flux.Size());
+    return true;
+}
+
+void TFicheNetClientHttp::ClientDonneesSurErreurSocketTcp(int Genre) {
+    static const char* const kTextes[] = {"VclCommTcpErreurGenerale",
+                                          "VclCommTcpErreurEnvoi",
+                                          "VclCommTcpErreurLecture",
+                                          "VclCommTcpErreurConnexion",
+                                          "VclCommTcpErreurFermetureConnexion",
+                                          "VclCommTcpErreurAcceptationConnexion"};
+    const char* cle = Genre >= 0 && Genre < static_cast<int>(std::size(kTextes)) ? kTextes[Genre]
+                                                                                 : "VclCommTcpErreurInconnue";
+    // A connection that cannot be made stops the automatic reconnection until the user asks again.
+    if (Genre == static_cast<int>(TErrorEvent::eeConnect)) ErreurConnexion = true;
+    // The socket reports the server's own close of the connection as this kind: the disconnection handler
+    // reports that loss, a second message would only hide the first.
+    if (Genre == static_cast<int>(TErrorEvent::eeDisconnect)) return;
+    const std::string texte = FormaterTexte(Traduction("VclCommTcpErreurReseauFormat"),
+                                            {Traduction(cle), fiche_->ClientDonnees().AdresseIpServeur()}) +
+                              "\r\n" + Traduction("VclCommTcpVerifierParametresReseau");
+    plateforme::AfficherMessageAvecDelai(texte, std::string(), 25000,
+                                         plateforme::GM_InformationOuConfirmation, plateforme::BM_Ok);
 }
 
 void TFicheNetClientHttp::ClientDonneesDeconnexionApplicatif(std::uint8_t TypeDeconnexion, double Duree) {
@@ -365,6 +463,8 @@ void TFicheNetClientHttp::ClientDonneesDeconnexionApplicatif(std::uint8_t TypeDe
 }
 
 void TFicheNetClientHttp::ClientDonneesSurDeconnexionServeur() {
+    // A transfer the lost connection cut leaves no progress window behind.
+    plateforme::MasquerProgression();
     Message(Traduction("EcrNetClientConnexionInterrompue"), std::string(), 0);
     ecran_.SetEtatClient(0);
     FermerBase(*fiche_, true);
@@ -424,10 +524,9 @@ void TFicheNetClientHttp::CalculerAdministrationProfil() {
     XiSauverPointeur(base.ProfilsUtilisateurs());
     XiSauverPointeur(base.Affectations());
     AdministrationProfil = base.ChercherUtilisateurParCode(fiche_->CodeUtilisateurConnecte()) &&
-                           UtilisateurAutoriseAdministration(base) &&
-                           [&] {
-                               const std::uint8_t genre =
-                                   GenreProfilUtilisateurSurProfilServeur(base, fiche_->ProfilServeurConnecte());
+                           UtilisateurAutoriseAdministration(base) && [&] {
+                               const std::uint8_t genre = GenreProfilUtilisateurSurProfilServeur(
+                                   base, fiche_->ProfilServeurConnecte());
                                return genre != kGenreProfilAdministration && genre != kGenreProfilAucun;
                            }();
     XiRestaurerPointeur(base.Affectations());

@@ -17,12 +17,23 @@
 //   connected to the server: state 22;
 //   the server's version: accepted when equal to 6.0.7 on its first three parts; else ErreurConnexion and
 //     ConnexionRefusee set, the message "EcrNetClientVersionServeurIncompatibleFormat", refused;
-//   the server's host accepted (the TCP communication ready, or a UDP host answer that accepts): state 23,
-//     in state 22 only (a new connection number given later keeps the base and the publication);
+//   the server's host accepted (a host record whose version passed, over TCP or UDP): state 23, in state
+//     22 only (a host record sent later keeps the base and the publication); the connection number alone
+//     accepts nothing;
+//   a stream the server asks (kind 0 the base, 1 the user information): written under the progress window
+//     (AfficherProgression / MasquerProgression); refused without a base or when the writing fails;
+//   stream progress and the base read: ActualiserProgression (the read: "EcranVelLectureDeLaBase", 0 of
+//     100), the progress window hidden after each stream read or refused, and when the connection is lost;
+//   a socket error: the socket closed (but after a send error), the message "VclCommTcpErreurReseauFormat"
+//     with the server address and "VclCommTcpVerifierParametresReseau" (25 s), except for a closed
+//     connection (the server's own close, which the lost connection reports); a connection error sets
+//     ErreurConnexion;
 //   login answer, in state 26 only (else logged and ignored): accepted: the access applied
 //     (AppliquerModeConnexion: modification below 2), the right to administer the open profile recorded, the
 //     connected user := IdentifiantLogin, state 29 when BaseRecue else 27; refused: its message, the open
-//     profile 0, state 24; a wrong identifier or password (3, 4) or an unknown group (5) also sets LoginRefuse;
+//     profile 0, state 24; a wrong identifier or password (3, 4) or an unknown group (5) also sets
+//     LoginRefuse; 3 and 4 in service mode add "EcrNetClientServiceLoginIncorrect"; 5 names the user and the
+//     planning;
 //   base stream (kind 0): FermerBase(True), BaseRecue, the stream read by the replica, the records it
 //     refused counted table by table in the state trace; a read that fails (or a stream the server
 //     refuses) is logged, the replica closed, BaseRecue and LoginEnvoye cleared, the state set to 0 and the
@@ -61,6 +72,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/registre.h"
 #include "foundation/object/tobject.h"
@@ -144,6 +156,8 @@ class TFicheNetClientHttp : public TObject {
     std::uint8_t AccesSauve = 0;
     bool AdministrationProfil = false;
 
+    // Run as a service: a refused login also names the service's credentials.
+    bool ModeService = false;
     // The windows of a desktop run (not owned; nullptr headless).
     IFenetresClient* Fenetres = nullptr;
     void AfficherSuiviConnexions();
@@ -159,6 +173,13 @@ class TFicheNetClientHttp : public TObject {
     void ClientDonneesSurReceptionHostServeur(bool Accepte);
     void ClientDonneesSurReponseLogin(std::uint8_t Reponse);
     void ClientDonneesSurLireStream(std::uint8_t Genre, bool Lu);
+    // A stream the server asks of this client: the base (kind 0, the current base) or the user information
+    // (kind 1, network base 0) written into Donnees under the progress window; False (the stream refused)
+    // for another kind, without a base or when the writing fails (reported to the error sink).
+    bool ClientDonneesSurPreparerStream(std::uint8_t Genre, std::vector<std::uint8_t>& Donnees);
+    // A socket error of the TCP communication (its TErrorEvent): the self-closing message naming the server
+    // address (25 s); a connection error sets ErreurConnexion.
+    void ClientDonneesSurErreurSocketTcp(int Genre);
     void ClientDonneesDeconnexionApplicatif(std::uint8_t TypeDeconnexion, double Duree);
     void ClientDonneesSurDeconnexionServeur();
     void ClientDonneesSurReceptionMessage(const std::string& Texte);

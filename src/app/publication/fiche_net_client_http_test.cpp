@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -23,9 +24,14 @@
 #include "clientserver/data/net_xi.h"
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "clientserver/session/resultat_reponse_login.h"
+#include "clientserver/transport/communication_tcp_client.h"
 #include "clientserver/transport/minuteur.h"
+#include "clientserver/userbase/essai_base_utilisateurs_test.h"
 #include "foundation/system/version.h"
+#include "foundation/trace/traceur_format.h"
+#include "i18n/dictionnaire.h"
 #include "platform/interface_utilisateur_enregistreuse.h"
+#include "platform/streams/flux_memoire.h"
 
 namespace {
 
@@ -179,6 +185,7 @@ TEST_F(FicheNetClientHttp, UserInformationAfterTheBaseGivesState29) {
 }
 
 TEST_F(FicheNetClientHttp, ALostConnectionClosesTheBaseAndStopsPublication) {
+    plateforme::TInterfaceUtilisateurEnregistreuse ui;
     Ecran->SetEtatClient(30);
     Ecran->LoginEnvoye = true;
     Module->BaseRecue = true;
@@ -193,6 +200,10 @@ TEST_F(FicheNetClientHttp, ALostConnectionClosesTheBaseAndStopsPublication) {
     EXPECT_EQ(Module->Fiche().ProfilServeurConnecte(), 0);
     EXPECT_FALSE(Ecran->LoginEnvoye);
     EXPECT_FALSE(Module->ErreurConnexion);
+    // A transfer it cut leaves no progress window.
+    ASSERT_FALSE(ui.Evenements().empty());
+    EXPECT_EQ(ui.Evenements()[0].Genre,
+              plateforme::TInterfaceUtilisateurEnregistreuse::EGenre::ProgressionMasquee);
 }
 
 TEST_F(FicheNetClientHttp, ServerDisconnectionKinds) {
@@ -212,6 +223,159 @@ TEST_F(FicheNetClientHttp, ServerDisconnectionKinds) {
         EXPECT_FALSE(Module->Fiche().BaseChargee());
         EXPECT_EQ(Module->FinInterdiction > 0, c.Genre == 7) << int(c.Genre);
     }
+}
+
+std::string TexteCleFicheHttp(const char* Cle) {
+    std::string t;
+    Traduire(Cle, t);
+    return t;
+}
+
+// The refusals of a login: their messages, the service's own when run as one, the planning named for an
+// unknown group (read before the profile number is reset).
+TEST_F(FicheNetClientHttp, LoginRefusalsShowTheirMessages) {
+    plateforme::TInterfaceUtilisateurEnregistreuse ui;
+    essai_base::Recevoir(Module->Fiche().BaseUtilisateurs(), dbpeer::ScenarioEssai());
+    Ecran->IdentifiantLogin = "KXF";
+    const std::string refus = TexteCleFicheHttp("ZrServeurPrincipalNouveauLoginIncorrect");
+    const std::string service = TexteCleFicheHttp("EcrNetClientServiceLoginIncorrect");
+    const std::string groupe =
+        FormaterTexte(TexteCleFicheHttp("EcrLicencesGroupeInconnu1"), {"KXF", "Principal"}) + "\r\n" +
+        TexteCleFicheHttp("EcrLicencesGroupeInconnu2");
+    ASSERT_FALSE(service.empty());
+    const struct {
+        std::uint8_t Reponse;
+        bool ModeService;
+        std::vector<std::string> Messages;
+    } cas[] = {
+        {MotDePasseIncorrect, false, {refus}},
+        {MotDePasseIncorrect, true, {refus, service}},
+        {LoginInconnu, true, {refus, service}},
+        {GroupeInconnu, false, {groupe}},
+        {GroupeInconnu, true, {groupe}},
+        {UtilisateurDejaLogue, true, {TexteCleFicheHttp("EcrNetClientLoginDejaLogue")}},
+    };
+    for (const auto& c : cas) {
+        ui.Vider();
+        Module->ModeService = c.ModeService;
+        Module->Fiche().SetProfilServeurConnecte(5);
+        Ecran->SetEtatClient(26);
+        Module->ClientDonneesSurReponseLogin(c.Reponse);
+        EXPECT_EQ(ui.Messages(), c.Messages) << int(c.Reponse) << " " << c.ModeService;
+        EXPECT_EQ(Module->Fiche().ProfilServeurConnecte(), 0);
+        EXPECT_EQ(Ecran->EtatClient(), 24);
+    }
+}
+
+// A socket error of the TCP communication, through the transport's own handler slot: the message names the
+// error and the server's address, closes itself after 25 s (none for the server's own close); only a
+// connection error stops the automatic reconnection.
+TEST_F(FicheNetClientHttp, ASocketErrorShowsItsMessageAndAConnectionErrorStopsTheRetries) {
+    plateforme::TInterfaceUtilisateurEnregistreuse ui;
+    TCommunicationTcpClient* tcp = Module->Fiche().ClientDonnees().CommunicationTcp();
+    ASSERT_NE(tcp, nullptr);
+    ASSERT_TRUE(tcp->SurErreurSocket);
+    const std::string adresse = Module->Fiche().ClientDonnees().AdresseIpServeur();
+    const struct {
+        TErrorEvent Genre;
+        const char* Cle;
+        bool Erreur;
+    } cas[] = {
+        {TErrorEvent::eeGeneral, "VclCommTcpErreurGenerale", false},
+        {TErrorEvent::eeSend, "VclCommTcpErreurEnvoi", false},
+        {TErrorEvent::eeReceive, "VclCommTcpErreurLecture", false},
+        {TErrorEvent::eeConnect, "VclCommTcpErreurConnexion", true},
+        {TErrorEvent::eeDisconnect, nullptr, false},  // the server's close: the lost connection tells it
+        {TErrorEvent::eeAccept, "VclCommTcpErreurAcceptationConnexion", false},
+        {TErrorEvent::eeLookup, "VclCommTcpErreurInconnue", false},
+    };
+    for (const auto& c : cas) {
+        ui.Vider();
+        Module->EffacerErreurs();
+        int code = 10061;
+        tcp->SurErreurSocket(*tcp, c.Genre, code);
+        EXPECT_EQ(code, 0) << static_cast<int>(c.Genre);
+        EXPECT_EQ(Module->ErreurConnexion, c.Erreur) << static_cast<int>(c.Genre);
+        const auto e = ui.Evenements();
+        if (c.Cle == nullptr) {
+            EXPECT_TRUE(e.empty());
+            continue;
+        }
+        ASSERT_EQ(e.size(), 1u) << c.Cle;
+        EXPECT_EQ(e[0].Genre, plateforme::TInterfaceUtilisateurEnregistreuse::EGenre::MessageAvecDelai);
+        EXPECT_EQ(e[0].Delai, 25000);
+        EXPECT_TRUE(e[0].Titre.empty());
+        EXPECT_EQ(e[0].Texte, FormaterTexte(TexteCleFicheHttp("VclCommTcpErreurReseauFormat"),
+                                            {TexteCleFicheHttp(c.Cle), adresse}) +
+                                  "\r\n" + TexteCleFicheHttp("VclCommTcpVerifierParametresReseau"))
+            << c.Cle;
+    }
+}
+
+// A stream the server asks of this client: the user information of network base 0 is written under the
+// progress window; without a base, or for another kind, it is refused (and the window hidden all the same).
+TEST_F(FicheNetClientHttp, AStreamAskedOfThisClientIsWrittenUnderTheProgressWindow) {
+    plateforme::TInterfaceUtilisateurEnregistreuse ui;
+    using G = plateforme::TInterfaceUtilisateurEnregistreuse::EGenre;
+    std::vector<std::uint8_t> donnees;
+    TNetBase* precedente = NetBaseZero();
+    DefinirNetBaseZero(nullptr);
+    EXPECT_FALSE(Module->ClientDonneesSurPreparerStream(StreamInfosUtilisateur, donnees));
+    EXPECT_FALSE(Module->ClientDonneesSurPreparerStream(StreamBase, donnees));
+    EXPECT_FALSE(Module->ClientDonneesSurPreparerStream(9, donnees));
+    {
+        TNetBase base;
+        DefinirNetBaseZero(&base);
+        ui.Vider();
+        ASSERT_TRUE(Module->ClientDonneesSurPreparerStream(StreamInfosUtilisateur, donnees));
+        EXPECT_FALSE(donnees.empty());
+        const auto e = ui.Evenements();
+        ASSERT_EQ(e.size(), 2u);
+        EXPECT_EQ(e[0].Genre, G::ProgressionAffichee);
+        EXPECT_EQ(e[0].Texte, TexteCleFicheHttp("EcranVelStreamInfosutilisateurVersServeur"));
+        EXPECT_EQ(e[1].Genre, G::ProgressionMasquee);
+        // The base itself only once it is loaded.
+        EXPECT_FALSE(Module->ClientDonneesSurPreparerStream(StreamBase, donnees));
+        DefinirNetBaseZero(nullptr);
+    }
+    DefinirNetBaseZero(precedente);
+}
+
+// A base received: the chunks move the progress window on (text unchanged), the read shows its own text
+// from 0 of 100, and the window hides once the stream is read (here refused: nothing reads it).
+TEST_F(FicheNetClientHttp, ABaseLoadShowsAndHidesTheProgress) {
+    plateforme::TInterfaceUtilisateurEnregistreuse ui;
+    using G = plateforme::TInterfaceUtilisateurEnregistreuse::EGenre;
+    TKsClientDonnees& c = Module->Fiche().ClientDonnees();
+    ASSERT_TRUE(c.SurProgressionStream);
+    ASSERT_TRUE(c.SurLireStream);
+    Ecran->SetEtatClient(28);
+    c.SurProgressionStream(c, StreamBase, 4096, 10000);
+    plateforme::TMemoryStream flux;
+    c.SurLireStream(c, flux, StreamBase, "");
+    const auto e = ui.Evenements();
+    std::vector<G> progression;
+    for (const auto& x : e)
+        if (x.Genre == G::Progression || x.Genre == G::ProgressionAffichee ||
+            x.Genre == G::ProgressionMasquee)
+            progression.push_back(x.Genre);
+    ASSERT_GE(progression.size(), 3u);
+    EXPECT_EQ(progression[0], G::Progression);
+    EXPECT_EQ(progression[1], G::Progression);
+    EXPECT_EQ(progression.back(), G::ProgressionMasquee);
+    const auto premier =
+        std::find_if(e.begin(), e.end(), [](const auto& x) { return x.Genre == G::Progression; });
+    ASSERT_NE(premier, e.end());
+    EXPECT_TRUE(premier->Texte.empty());
+    EXPECT_EQ(premier->Valeur, 4096);
+    EXPECT_EQ(premier->Maximum, 10000);
+    const auto lecture =
+        std::find_if(premier + 1, e.end(), [](const auto& x) { return x.Genre == G::Progression; });
+    ASSERT_NE(lecture, e.end());
+    EXPECT_EQ(lecture->Texte, TexteCleFicheHttp("EcranVelLectureDeLaBase"));
+    EXPECT_EQ(lecture->Valeur, 0);
+    EXPECT_EQ(lecture->Maximum, 100);
+    EXPECT_EQ(Ecran->EtatClient(), 0);  // the base that could not be read is not published
 }
 
 TEST_F(FicheNetClientHttp, ClosingTheBaseTwiceFreesItOnce) {

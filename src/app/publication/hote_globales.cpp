@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "platform/interface_utilisateur.h"
 #include "timetable/global/fiche_globales.h"
 #include "ui/controls/menus/popup_menu.h"
 #include "ui/dialogs/skin_color_dialog.h"
@@ -12,6 +13,10 @@ THoteGlobales::THoteGlobales()
 
 THoteGlobales::THoteGlobales(bool AvecFenetre) : fiche_(std::make_unique<TFicheGlobales>()) {
     fiche_->TimerClotureAuto->start();
+    // The base's reading and writing progress shows in the global progress window (nothing headless).
+    fiche_->AfficherProgression = [](const std::string& Texte, std::int32_t Valeur, std::int32_t Maximum) {
+        plateforme::ActualiserProgression(Texte, Valeur, Maximum, true);
+    };
     if (!AvecFenetre) return;
     canvas_ = std::make_unique<TKrnCanvasDestination>();
     canvas_->SetAvecZoom(false);

@@ -8,7 +8,8 @@
 // A headless run (AvecFenetre false) makes none of them: the accessors answer nullptr. Made without argument,
 // the run is windowed when the platform application is a widget application. The weekly update
 // of the passed weeks is enabled from creation: its first run comes after the timer's first interval, then
-// every Monday. The components are freed before the module.
+// every Monday. The module's reading and writing progress goes to the program's global progress window
+// (plateforme::ActualiserProgression; nothing headless). The components are freed before the module.
 #pragma once
 
 #include <memory>

@@ -106,6 +106,9 @@ void TMachineEtatsClient::Agir(std::uint8_t Etat) {
             break;
         case 23: {
             client.DemanderProfilsServeur();
+            // The request waits: a refusal or a lost connection meanwhile has moved the state on, and
+            // stands.
+            if (ecran_.EtatClient() != 23) break;
             ecran_.SetEtatClient(24);
             publication_.SetControleLoginRequis(publication_.NomPlanning().empty());
             if (!DialogueLogin || !publication_.ControleLoginRequis() ||

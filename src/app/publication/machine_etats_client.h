@@ -14,9 +14,10 @@
 //   20  go to 21; the data client's UDP communication deactivated when its TCP communication is not active
 //       (DesactiverUdpSiTcpInactif); the TCP communication activated (its address and port); a failed
 //       activation sets ErreurConnexion and the state 0;
-//   23  the server profiles asked (synchronous); go to 24; ControleLoginRequis := NomPlanning empty; without
-//       a login dialog (headless) or with a planning named or a user connected, go to 25; ControleLoginRequis
-//       cleared;
+//   23  the server profiles asked (synchronous); when the state moved meanwhile (the server refused or
+//       the connection ended while the request waited) nothing more; else go to 24; ControleLoginRequis :=
+//       NomPlanning empty; without a login dialog (headless) or with a planning named or a user connected, go
+//       to 25; ControleLoginRequis cleared;
 //   24  (entered on a refused login) without a login dialog: nothing can be typed again: the connection is
 //       closed and the state goes to 0; a refusal for good (LoginRefuse) counts as a refused server;
 //   25  DefinirIdentiteService; go to 26; EnvoyerLogin; when the login had already been sent, go to 27;

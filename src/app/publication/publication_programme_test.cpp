@@ -18,6 +18,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/application_serveur_http.h"
 #include "app/environnement_test.h"
@@ -342,8 +343,9 @@ std::vector<std::uint8_t> OctetsRecus(const std::string& Reponse) {
 
 // While publishing, what the server sends of its own accord: the program's host record holds its version;
 // a dropped order, an order it cannot apply and a server message each leave one line; a login answer nobody
-// asked for, a broadcast naming its own connection and a new connection number change nothing; a host
-// record with a refused version ends the connection (the cause sent) and the unattended program (exit 1).
+// asked for, a broadcast naming its own connection, a new connection number and a host record again change
+// nothing; a host record with a refused version ends the connection (the cause sent) and the unattended
+// program (exit 1).
 TEST_F(PublicationProgramme, WhatTheServerSendsInTheSessionIsCheckedIgnoredOrLogged) {
     DemarrerPair();
     Serveur.setProcessEnvironment(Environnement);
@@ -391,8 +393,9 @@ TEST_F(PublicationProgramme, WhatTheServerSendsInTheSessionIsCheckedIgnoredOrLog
     ASSERT_TRUE(Attendre("Message du serveur : Bonjour")) << Journal;
     EXPECT_EQ(Journal.find("Message du serveur : Message du serveur"), std::string::npos);
 
-    // A new connection number: the base and the publication stay.
+    // A new connection number, then the host record again: the base and the publication stay.
     commande("adr=2:77 brut CM_ENVOYER_IDENT_CONNEXION 000000004d000000");
+    commande("host");
     ASSERT_TRUE(
         Attendre("Connexion pr\xC3\xAAte du serveur ignor\xC3\xA9"
                  "e (\xC3\xA9tat EnEdition)"))
@@ -530,8 +533,58 @@ TEST_F(PublicationProgramme, ALoopInThePublicationTreeIsLeftOutAndEverySpaceAnsw
     EXPECT_EQ(Serveur.exitCode(), 0);
 }
 
-// A refused server version, or a guest login refused for good: the program ends with exit code 1 without
-// publishing anything.
+// A refused server version, at the first connection (the host record right after the connection number,
+// or sent later) or at a reconnection: the connection is never accepted, the login never asked, and the
+// unattended program ends at once with exit code 1 (not after the silence check, ten seconds here), the
+// cause sent to the server.
+TEST_F(PublicationProgramme, ARefusedVersionEndsTheRunAtOnceWithoutALogin) {
+    const struct {
+        const char* Nom;
+        std::vector<std::string> Avant;  // peer commands before the program starts
+        const char* Etape;               // the trace line to wait for before the refusal
+        std::vector<std::string> Apres;  // peer commands that refuse then
+        int Acceptations;                // "à ConnexionServeurPrete" lines expected
+    } cas[] = {
+        {"host a l'ident", {"version 6.0.8.2"}, nullptr, {}, 0},
+        {"host plus tard",
+         {"host_ident 0"},
+         "de EnCoursDeConnexionAuServeur \xC3\xA0 ConnecteAuServeur",
+         {"host 6.0.8.2"},
+         0},
+        {"reconnexion", {}, "de BaseChargee \xC3\xA0 EnEdition", {"version 6.0.8.2", "fermer"}, 1},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        Journal.clear();
+        DemarrerPair();
+        for (const std::string& l : c.Avant)
+            ASSERT_EQ(Commande(PortControle, l).rfind("ok", 0), 0u) << l;
+        Serveur.setProcessEnvironment(Environnement);
+        Serveur.start(QStringLiteral(TV_PROGRAMME), {});
+        ASSERT_TRUE(Serveur.waitForStarted(10000));
+        if (c.Etape != nullptr) ASSERT_TRUE(Attendre(c.Etape)) << Journal;
+        for (const std::string& l : c.Apres)
+            ASSERT_EQ(Commande(PortControle, l).rfind("ok", 0), 0u) << l;
+        ASSERT_TRUE(Serveur.waitForFinished(8000)) << Journal;
+        Journal += Serveur.readAllStandardError().toStdString();
+        EXPECT_EQ(Serveur.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(Serveur.exitCode(), 1) << Journal;
+        std::size_t acceptations = 0;
+        for (std::size_t p = 0; (p = Journal.find("\xC3\xA0 ConnexionServeurPrete", p)) != std::string::npos;
+             ++p)
+            ++acceptations;
+        EXPECT_EQ(acceptations, static_cast<std::size_t>(c.Acceptations)) << Journal;
+        EXPECT_EQ(Journal.find("ne r\xC3\xA9pond plus"), std::string::npos) << Journal;
+        const std::string deconnexion = Commande(PortControle, "recu CM_DECONNEXION");
+        const std::vector<std::uint8_t> cause = OctetsRecus(deconnexion);
+        ASSERT_EQ(cause.size(), 16u) << deconnexion;
+        EXPECT_EQ(cause[0], 4);  // MDA_VersionsIncompatibles
+        Pair.kill();
+        Pair.waitForFinished(10000);
+    }
+}
+
+// A guest login refused for good: the program ends with exit code 1 without publishing anything.
 class RefusProgramme : public PublicationProgramme, public testing::WithParamInterface<const char*> {};
 
 TEST_P(RefusProgramme, EndsTheProgramWithAFailure) {
@@ -547,6 +600,6 @@ TEST_P(RefusProgramme, EndsTheProgramWithAFailure) {
     EXPECT_EQ(Journal.find("EnEdition"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Refus, RefusProgramme, testing::Values("version 6.0.8.2", "login HWK 3 6"));
+INSTANTIATE_TEST_SUITE_P(Refus, RefusProgramme, testing::Values("login HWK 3 6"));
 
 }  // namespace

@@ -17,8 +17,11 @@
 // connection state then, and whether the dialog shown is the one the start-up made) and "planning <the
 // dialog's planning line>" (UTF-8), then either types the
 // code and password in the dialog and clicks "Valider" (once the dialog is on the display; again, writing
-// "reprise", while the dialog still waits five seconds later), or opens a modal box over it (a message box, or the
-// password dialog of the local users), writing "modale" when it opens and "modale finie" when it returns.
+// "reprise", while the dialog still waits five seconds later), or opens a modal box over it (a message box,
+// or the password dialog of the local users), writing "modale" when it opens and "modale finie" when it
+// returns. With "--annuler" it runs the program the same way and, each time the login dialog shows, writes
+// "licence <state>" and clicks its cancel button ("annule"); each message box that shows is written "boite"
+// and closed, as a user reading it would.
 // The program's exit code is the probe's. With TV_SONDE_CAPTURE naming a PNG file, once the connection
 // reaches state 30 (the base published) and the main window shows, the probe takes that window as the display
 // shows it (the screen's picture of the window, so that its shape and frame are the real ones) into the file
@@ -57,6 +60,7 @@
 #include "ui/controls/menus/popup_menu.h"
 #include "ui/controls/skinnes/bouton_skin.h"
 #include "ui/controls/skinnes/controles_skin.h"
+#include "ui/dialogs/boite_dialogue.h"
 #include "ui/dialogs/patience/patience.h"
 #include "ui/dialogs/patience/progression.h"
 #include "ui/dialogs/skin_color_dialog.h"
@@ -117,6 +121,17 @@ class TUtilisateurLogin : public QObject {
 
   protected:
     bool eventFilter(QObject* Objet, QEvent* Evenement) override {
+        if (Evenement->type() == QEvent::Show && Action_ == "--annuler") {
+            if (auto* dialogue = dynamic_cast<TEcranLicence*>(Objet)) {
+                Annuler(dialogue);
+            } else if (auto* boite = dynamic_cast<TKSCustomBoiteDeDialogue*>(Objet)) {
+                // A message box the user reads and closes.
+                std::puts("boite");
+                std::fflush(stdout);
+                QTimer::singleShot(300, boite, [boite] { boite->close(); });
+            }
+            return QObject::eventFilter(Objet, Evenement);
+        }
         if (Evenement->type() == QEvent::Show && !Vu_)
             if (auto* dialogue = dynamic_cast<TEcranLicence*>(Objet)) {
                 Vu_ = true;
@@ -136,6 +151,24 @@ class TUtilisateurLogin : public QObject {
     }
 
   private:
+    // "--annuler": each time the login dialog shows, writes "licence <state>" and, once it is on the display,
+    // clicks its cancel button, writing "annule".
+    void Annuler(TEcranLicence* Dialogue) {
+        auto* application = ObtenirApplicationServeurHttp();
+        TEcranClientNouveau* ecran = application != nullptr && application->Modules != nullptr
+                                         ? application->Modules->Ecran()
+                                         : nullptr;
+        std::printf("licence %d\n", ecran != nullptr ? ecran->EtatClient() : -1);
+        std::fflush(stdout);
+        QPointer<TEcranLicence> dialogue(Dialogue);
+        QTimer::singleShot(200, Dialogue, [dialogue] {
+            if (dialogue == nullptr || !dialogue->isVisible()) return;
+            QTest::mouseClick(dialogue->BtnAnnuler, Qt::LeftButton);
+            std::puts("annule");
+            std::fflush(stdout);
+        });
+    }
+
     void AttendreAffichage(TEcranLicence* Dialogue) {
         QWindow* fenetre = Dialogue->windowHandle();
         if (fenetre != nullptr && fenetre->isExposed()) {
@@ -228,9 +261,9 @@ class TCaptureFenetre : public QObject {
 int Programme(int argc, char** argv) {
     // The probe's own arguments leave the command line the program reads.
     const std::string action = argv[1];
-    const int propres = action == "--connexion" ? 3 : 2;
+    const int propres = action == "--connexion" ? 3 : action == "--annuler" ? 1 : 2;
     if (argc <= propres) return 2;
-    TUtilisateurLogin utilisateur(action, argv[2], propres == 3 ? argv[3] : "");
+    TUtilisateurLogin utilisateur(action, propres >= 2 ? argv[2] : "", propres == 3 ? argv[3] : "");
     std::vector<char*> ligne{argv[0]};
     for (int i = propres + 1; i < argc; ++i)
         ligne.push_back(argv[i]);
@@ -249,7 +282,8 @@ int Programme(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && (std::strcmp(argv[1], "--connexion") == 0 || std::strcmp(argv[1], "--modale") == 0))
+    if (argc > 1 && (std::strcmp(argv[1], "--connexion") == 0 || std::strcmp(argv[1], "--modale") == 0 ||
+                     std::strcmp(argv[1], "--annuler") == 0))
         return Programme(argc, argv);
     const bool demarrage = argc > 1 && std::strcmp(argv[1], "--demarrage") == 0;
     CreerApplicationProgramme(argc, argv);

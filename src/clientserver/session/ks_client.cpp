@@ -313,8 +313,8 @@ bool TKsClient::RecevoirHost(TCommunicationIp& Communication, const std::uint8_t
         if (CommunicationTcp()->Activer()) u.Desactiver(0, false);
         return true;
     }
-    if (udp) return SurReceptionHostServeur ? SurReceptionHostServeur(*this, Communication, Host) != 0 : true;
-    return true;
+    // Any other host answer: on UDP, and on TCP once its version passed (the data client checks it first).
+    return SurReceptionHostServeur ? SurReceptionHostServeur(*this, Communication, Host) != 0 : true;
 }
 
 void TKsClient::MemoriserIdentification(std::uint32_t Connexion, const std::string& CodeUtilisateur,

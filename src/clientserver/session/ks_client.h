@@ -138,6 +138,8 @@ class TKsClient : public TKsClientServeur {
         SurReponseLogin;
     std::function<void(TKsClient&, std::uint8_t Genre, std::uint32_t Connexion, std::uint8_t* Host)>
         RemplirHost;
+    // A host answer of the server: on UDP (except the one that switches to TCP), and on TCP once the
+    // server's version was accepted, so that it tells the connection is accepted.
     std::function<std::uint8_t(TKsClient&, TCommunicationIp&, const std::uint8_t* Host)>
         SurReceptionHostServeur;
     std::function<void(TKsClient&, const std::uint8_t* Donnees, std::uint32_t Taille)> TraiterOrdreModif;

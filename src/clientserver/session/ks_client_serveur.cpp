@@ -18,10 +18,10 @@
 #include "foundation/services/service_verification.h"
 #include "i18n/dictionnaire.h"
 #include "platform/application_plateforme.h"
+#include "platform/interface_utilisateur.h"
 #include "platform/streams/flux_bloc.h"
 #include "platform/streams/flux_memoire.h"
 #include "platform/streams/flux_vue.h"
-#include "platform/interface_utilisateur.h"
 
 TV_DEFINIR_CLASSE_VIERGE_PUBLIEE(TOrdreDeclencherException, TCommandeReseau,
                                  Publiee("ErreurPourException", TypesPublies::Classe<TErreur>(), 0),
@@ -328,7 +328,7 @@ void TKsClientServeur::BrancherTcp() {
         SignalerCommunicationPrete();
     };
     t.OnDeconnexionApplicatif = [this](TCommunicationTcp&, const sockaddr_in&, std::uint32_t, std::uint8_t c,
-                                       double) { SignalerDeconnexionApplicatif(c); };
+                                       double p) { SignalerDeconnexionApplicatif(c, p); };
     t.OnReceptionReponseRequete = [this](TCommunicationTcp&, std::uint32_t, const std::uint8_t* d,
                                          std::uint32_t n) { RecevoirReponseRequete(d, n); };
     t.ExecuterRequete = [this](TCommunicationTcp&, const sockaddr_in&, std::uint32_t c, std::uint32_t r,
@@ -399,8 +399,8 @@ void TKsClientServeur::SignalerConnexionServeur() {
 void TKsClientServeur::SignalerDeconnexionServeur() {
     if (SurDeconnexionServeur) SurDeconnexionServeur(*this);
 }
-void TKsClientServeur::SignalerDeconnexionApplicatif(std::uint8_t Cause) {
-    if (DeconnexionApplicatif) DeconnexionApplicatif(*this, Cause);
+void TKsClientServeur::SignalerDeconnexionApplicatif(std::uint8_t Cause, double Parametre) {
+    if (DeconnexionApplicatif) DeconnexionApplicatif(*this, Cause, Parametre);
 }
 void TKsClientServeur::SignalerCommunicationPrete() {
     if (SurCommunicationPrete) SurCommunicationPrete(*this);
@@ -615,12 +615,17 @@ bool TKsClientServeur::TraiterDemanderStream(const TypeInfosEchange& Infos, cons
         return true;
     }
     std::vector<std::uint8_t> donnees;
-    const bool ok = !SurPreparerStream || SurPreparerStream(*this, genre, Infos.aIdentConnexion, donnees);
-    if (!ok) return true;
+    // Nothing to write it, or its writing failed: refused, so that the asker does not wait for it.
+    if (!SurPreparerStream || !SurPreparerStream(*this, genre, Infos.aIdentConnexion, donnees)) {
+        tcp_->EnvoyerStreamRefuse(genre, Infos.aIdentConnexion);
+        return true;
+    }
     uLongf taille = compressBound(donnees.size());
     std::vector<std::uint8_t> comprime(taille);
-    if (compress2(comprime.data(), &taille, donnees.data(), donnees.size(), Z_DEFAULT_COMPRESSION) != Z_OK)
+    if (compress2(comprime.data(), &taille, donnees.data(), donnees.size(), Z_DEFAULT_COMPRESSION) != Z_OK) {
+        tcp_->EnvoyerStreamRefuse(genre, Infos.aIdentConnexion);
         return true;
+    }
     comprime.resize(taille);
     emission_ = std::move(comprime);
     tcp_->EnvoyerStreamPret(genre, static_cast<std::uint32_t>(emission_.size()), Infos.aIdentConnexion);

@@ -21,7 +21,8 @@
 //              count). A new CM_STREAM_PRET forgets the requests of an earlier transfer (the server answered
 //              them before it), and so does the deactivation. MorceauxEnAvance 1: one chunk at a time.
 //   serving    CM_DEMANDER_STREAM (kind): AutoriserStream decides; the data from SurPreparerStream is
-//              compressed once (zlib, default level) and announced with CM_STREAM_PRET;
+//              compressed once (zlib, default level) and announced with CM_STREAM_PRET; no handler, a
+//              handler that fails or a failed compression answers CM_STREAM_REFUSE (kind);
 //              CM_DEMANDER_STREAM_SUIVANT sends at most 4096 bytes (a larger asked size is refused);
 //              CM_STREAM_BIEN_RECU frees it. While transfers are served the verification service is held.
 //
@@ -145,7 +146,8 @@ class TKsClientServeur : public TObjetInterfacable, public IInterlocuteurReseau 
     std::function<void(TKsClientServeur&, plateforme::TStream& Flux, std::uint8_t Genre,
                        const std::string& CodeUtilisateur)>
         SurLireStream;
-    // Writes the data of a stream served; answers success.
+    // Writes the data of a stream served; answers success. Unset, or answering False, the stream is refused
+    // (CM_STREAM_REFUSE): the asker is never left waiting for a stream nobody wrote.
     std::function<bool(TKsClientServeur&, std::uint8_t Genre, std::uint32_t Connexion,
                        std::vector<std::uint8_t>& Donnees)>
         SurPreparerStream;
@@ -153,7 +155,8 @@ class TKsClientServeur : public TObjetInterfacable, public IInterlocuteurReseau 
     std::function<bool(TKsClientServeur&, const std::uint8_t* Enregistrement296)> SurReceptionMessage;
     std::function<void(TKsClientServeur&)> SurConnexionServeur, SurDeconnexionServeur, SurCommunicationPrete,
         SurDesactivationTcp, SurActivationTcp;
-    std::function<void(TKsClientServeur&, std::uint8_t Cause)> DeconnexionApplicatif;
+    // The server ends the connection itself: the cause and its parameter (for a ban, its length in days).
+    std::function<void(TKsClientServeur&, std::uint8_t Cause, double Parametre)> DeconnexionApplicatif;
     // Activation requests (answer whether to go on) and notices of the two communications.
     std::function<bool(TKsClientServeur&)> SurRequeteActivationTcp, SurRequeteDesactivationTcp,
         SurRequeteActivationUdp, SurRequeteDesactivationUdp;
@@ -180,7 +183,7 @@ class TKsClientServeur : public TObjetInterfacable, public IInterlocuteurReseau 
     virtual void SignalerStreamRefuse(std::uint8_t Genre);
     virtual void SignalerConnexionServeur();
     virtual void SignalerDeconnexionServeur();
-    virtual void SignalerDeconnexionApplicatif(std::uint8_t Cause);
+    virtual void SignalerDeconnexionApplicatif(std::uint8_t Cause, double Parametre);
     virtual void SignalerCommunicationPrete();
     // A peer lost: nothing in the data-client role.
     virtual void PairPerdu() {}

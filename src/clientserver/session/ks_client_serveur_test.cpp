@@ -655,6 +655,47 @@ TEST_F(Composant, StreamsServedByKindWithTheVerificationHeld) {
     EXPECT_EQ(client->TransfertsServis(), 0);
 }
 
+// The server's disconnection order reaches the handler with its cause and its parameter (a ban's length).
+TEST_F(Composant, TheDisconnectionCarriesItsCauseAndParameter) {
+    std::vector<std::pair<int, double>> recus;
+    client->DeconnexionApplicatif = [&](TKsClientServeur&, std::uint8_t cause, double parametre) {
+        recus.emplace_back(cause, parametre);
+    };
+    Octets d(16, 0);
+    d[0] = 7;
+    octets_le::EcrireF64(d.data() + 8, 2.5);
+    Recevoir(CM_DECONNEXION, d, 3);
+    ASSERT_EQ(recus.size(), 1u);
+    EXPECT_EQ(recus[0].first, 7);
+    EXPECT_EQ(recus[0].second, 2.5);
+}
+
+// A stream asked with nothing to write it, or whose writing fails, is refused: the asker does not wait.
+TEST_F(Composant, AStreamNobodyCanWriteIsRefused) {
+    struct TCas {
+        const char* Nom;
+        bool Gestionnaire;
+        bool Reussite;
+    };
+    for (const TCas& c : {TCas{"sans gestionnaire", false, false}, TCas{"écriture en échec", true, false},
+                          TCas{"écrit", true, true}}) {
+        SCOPED_TRACE(c.Nom);
+        socket->emis.clear();
+        client->SurPreparerStream = nullptr;
+        if (c.Gestionnaire)
+            client->SurPreparerStream = [&](TKsClientServeur&, std::uint8_t, std::uint32_t,
+                                            std::vector<std::uint8_t>& d) {
+                d = {1, 2, 3};
+                return c.Reussite;
+            };
+        Recevoir(CM_DEMANDER_STREAM, {StreamInfosUtilisateur}, 3);
+        const auto refus = Emis(CM_STREAM_REFUSE);
+        EXPECT_EQ(refus.size(), c.Reussite ? 0u : 1u);
+        if (!refus.empty()) EXPECT_EQ(refus[0].Donnees[0], StreamInfosUtilisateur);
+        EXPECT_EQ(Emis(CM_STREAM_PRET).size(), c.Reussite ? 1u : 0u);
+    }
+}
+
 TEST(ComposantActivation, AFailingTcpLeavesBothInactiveAndDesactiverWithoutBitsClosesBoth) {
     essai_transport::Application();
     InitialiserModuleSession();

@@ -20,8 +20,8 @@
 #include "foundation/trace/traceur_format.h"
 #include "i18n/dictionnaire.h"
 #include "platform/application_plateforme.h"
-#include "platform/streams/flux.h"
 #include "platform/interface_utilisateur.h"
+#include "platform/streams/flux.h"
 
 namespace {
 
@@ -233,6 +233,10 @@ void TCommunicationTcpClient::DeconnexionSocket() {
     if (actif_ && !fermeture_) Desactiver(MDA_Aucun, false);
     if (SurDeconnexionServeur) SurDeconnexionServeur(*this, IdentConnexion_, 0);
     trace.Tracer("TCommunicationTcpClient.DeconnexionSocket() <---", 2);
+}
+
+void TCommunicationTcpClient::FermerSocket() {
+    socket_->Fermer();
 }
 
 void TCommunicationTcpClient::ErreurSocket(TErrorEvent Evenement, int& Code) {

@@ -21,8 +21,10 @@
 // it too (cause 0): the rest of the frame is lost, and a peer reading on would take the next frame's bytes
 // for the rest of this one.
 //
-// Socket errors without a SurErreurSocket handler: the self-closing message "VclCommTcpErreurReseauFormat"
-// names the peer's host name, or the configured server address when no peer is connected yet.
+// Socket errors with a SurErreurSocket handler go to it alone (it closes the socket with FermerSocket when it
+// wants it closed). Socket errors without a SurErreurSocket handler: the self-closing message
+// "VclCommTcpErreurReseauFormat" names the peer's host name, or the configured server address when no peer is
+// connected yet.
 //
 // Synchronous waits (EnvoyerEtAttendre): a nested event loop (QEventLoop, under the collector's nested-wait
 // mark) runs until TerminerAttente, the time-out, the deactivation (failure) or the application's
@@ -58,6 +60,8 @@ class TCommunicationTcpClient : public TCommunicationTcp {
     // Senders; Connexion 0 means the own connection number.
     bool EnvoyerLogin(std::uint32_t Valeur1, std::uint8_t Valeur2, std::uint32_t Connexion = 0);
     bool EnvoyerLogout(std::uint32_t Connexion = 0);
+    // Closes the socket (what a SurErreurSocket handler does after an error other than a send error).
+    void FermerSocket();
     bool DemanderIdentification(std::string_view Code, std::string_view Texte, std::uint32_t Connexion = 0);
     // 32 random bytes, then byte k of the input at the position held in the low 5 bits of position byte k.
     std::array<std::uint8_t, 32> PlacerOctetsIdentification(

@@ -195,8 +195,11 @@ TFicheServeurHttp::TFicheServeurHttp(TDependancesServeurHttp Dependances) : d_(s
 
 TFicheServeurHttp::~TFicheServeurHttp() {
     timer1_.reset();
-    if (patience_) d_.Repos->Definir(std::move(reposPrecedent_));
-    patience_.reset();
+    if (attente_) {
+        d_.Repos->Definir(std::move(reposPrecedent_));
+        plateforme::MasquerProgression();
+    }
+    attente_ = false;
     if (serviceWeb_->Activation()) serviceWeb_->SetActivation(false);
     LibererFichiersWeb();
 }
@@ -438,24 +441,23 @@ void TFicheServeurHttp::CmdDesenregistrerServicesNTZRClick() {
 // The stop wait.
 
 void TFicheServeurHttp::AttendreFinEcritures() {
-    if (!d_.Ecritures->ThreadExiste() || patience_) return;
+    if (!d_.Ecritures->ThreadExiste() || attente_) return;
     totalEcritures_ = std::max<std::int32_t>(1, d_.Ecritures->NombreEnAttente());
     reposPrecedent_ = d_.Repos->Lire();
     d_.Repos->Definir([this](bool& Done) { TtAttendreFinThreadEcriture(Done); });
-    patience_ = std::make_unique<plateforme::TKSSkinPatience>(nullptr, nullptr, 0, kArretEnCours);
-    patience_->SetValeurMax(totalEcritures_);
-    patience_->SetValeur(0);
-    patience_->Afficher();
+    // The program's global progress window.
+    attente_ = true;
+    plateforme::AfficherProgression(kArretEnCours);
 }
 
 void TFicheServeurHttp::TtAttendreFinThreadEcriture(bool& /*Done*/) {
-    if (!patience_) return;
+    if (!attente_) return;
     const std::int32_t enAttente = d_.Ecritures->NombreEnAttente();
-    patience_->SetTexte(kArretEnCours);
-    patience_->SetValeur(totalEcritures_ - std::min(enAttente, totalEcritures_));
+    plateforme::ActualiserProgression(kArretEnCours, totalEcritures_ - std::min(enAttente, totalEcritures_),
+                                      totalEcritures_, false);
     if (enAttente > 0) return;
-    patience_->Masquer();
-    patience_.reset();
+    plateforme::MasquerProgression();
+    attente_ = false;
     // The idle event goes back to the handler it had (the connection state machine).
     d_.Repos->Definir(std::move(reposPrecedent_));
     reposPrecedent_ = nullptr;

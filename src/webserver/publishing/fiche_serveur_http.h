@@ -48,9 +48,10 @@
 // Start of publication (ActivationServiceWeb): keywords renamed and registered (registry page rows and
 // whitelist), port and document folder ("<program folder>wwwroot") set, the listener started. A port that
 // cannot be opened: the message "EcrHttpPrincipalMenuParametreChangerLePort", the write queue closed and
-// drained under the wait window (AttendreFinEcritures), publication stopped. Success: the queue opened, the
+// drained under the program's global progress window (AttendreFinEcritures: "Arrêt en cours ...", the
+// writes done out of those pending at the start), publication stopped. Success: the queue opened, the
 // window's captions, the current server profile marked active and sent, its name in NomPlanning. The stop
-// wait installs its own idle step and, when the queue is empty, hides the wait window and gives the idle
+// wait installs its own idle step and, when the queue is empty, hides the progress window and gives the idle
 // event back the handler it had.
 //
 // Main thread only.
@@ -165,7 +166,7 @@ class TFicheServeurHttp {
     // The stop wait.
     void AttendreFinEcritures();
     void TtAttendreFinThreadEcriture(bool& Done);
-    bool AttenteEnCours() const { return patience_ != nullptr; }
+    bool AttenteEnCours() const { return attente_; }
 
     // Keyword handlers.
     void PageAccueil(THttpServer& Serveur, THttpConnection& Connexion, std::string& Texte);
@@ -213,5 +214,5 @@ class TFicheServeurHttp {
     // The stop wait.
     std::int32_t totalEcritures_ = 1;
     IEvenementRepos::TSurRepos reposPrecedent_;
-    std::unique_ptr<plateforme::TKSSkinPatience> patience_;
+    bool attente_ = false;  // the stop wait shows the global progress window
 };

@@ -719,21 +719,26 @@ TEST_F(FicheServeurHttp, PortInUseStopsPublicationAndDrainsTheQueueUnderTheWaitW
     ASSERT_TRUE(repos.Gestionnaire);
     repos.Gestionnaire(fini);
     EXPECT_TRUE(ancienAppele);
+    // The global progress window: shown with the text, moved on out of the total, hidden at the end.
     std::vector<int> valeurs;
-    bool masquee = false;
+    int affichee = 0, masquee = 0;
     for (const auto& e : ui.Evenements()) {
         using G = plateforme::TInterfaceUtilisateurEnregistreuse::EGenre;
-        if (e.Genre == G::FenetreCreee) {
+        if (e.Genre == G::ProgressionAffichee) {
+            ++affichee;
             EXPECT_EQ(e.Texte, "Arr\xeat en cours ...");
         }
-        if (e.Genre == G::FenetreValeurMax) {
-            EXPECT_EQ(e.Valeur, 3);
+        if (e.Genre == G::Progression) {
+            EXPECT_EQ(e.Maximum, 3);
+            EXPECT_EQ(e.Texte, "Arr\xeat en cours ...");
+            valeurs.push_back(e.Valeur);
         }
-        if (e.Genre == G::FenetreValeur) valeurs.push_back(e.Valeur);
-        if (e.Genre == G::FenetreMasquee) masquee = true;
+        if (e.Genre == G::ProgressionMasquee) ++masquee;
+        EXPECT_NE(e.Genre, G::FenetreCreee);
     }
-    EXPECT_EQ(valeurs, (std::vector<int>{0, 0, 2, 3}));
-    EXPECT_TRUE(masquee);
+    EXPECT_EQ(valeurs, (std::vector<int>{0, 2, 3}));
+    EXPECT_EQ(affichee, 1);
+    EXPECT_EQ(masquee, 1);
 }
 
 TEST_F(FicheServeurHttp, PublicationOverRealHttpAndItsStop) {

@@ -60,10 +60,21 @@ void TServicesInterfaceFenetre::ActualiserProgression(const std::string& Texte, 
     ::ActualiserProgression(TexteQtCp1252(Texte), Valeur, Maximum, Afficher);
 }
 
+void TServicesInterfaceFenetre::AfficherProgression(const std::string& Texte) {
+    if (!SurLeFilPrincipal()) return SansEcran_.AfficherProgression(Texte);
+    ::AfficherProgression(QApplication::activeWindow(), TexteQtCp1252(Texte));
+}
+
+void TServicesInterfaceFenetre::MasquerProgression() {
+    if (!SurLeFilPrincipal()) return SansEcran_.MasquerProgression();
+    ::MasquerProgression();
+}
+
 std::unique_ptr<plateforme::IFenetreAttente> TServicesInterfaceFenetre::CreerFenetreAttente(
     plateforme::EGenreFenetreAttente Genre, const std::string& Texte, std::uint32_t Options) {
     if (!SurLeFilPrincipal()) return SansEcran_.CreerFenetreAttente(Genre, Texte, Options);
-    if (Genre == plateforme::EGenreFenetreAttente::Message) return std::make_unique<TFenetreAttenteMessage>(Texte);
+    if (Genre == plateforme::EGenreFenetreAttente::Message)
+        return std::make_unique<TFenetreAttenteMessage>(Texte);
     return std::make_unique<TFenetreAttentePatience>(Texte, Options);
 }
 

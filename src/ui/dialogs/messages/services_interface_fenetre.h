@@ -12,9 +12,9 @@
 // (fenetre_attente_message.h); any call from another thread keeps the headless forms.
 //
 // InstallerServicesInterfaceFenetre: initialises the message module for the program, installs the skinned
-// message procedures (procedures_skin.h), the skinned run-under-a-wait-window procedure (progression.h) and one
-// process-wide instance (kept until the process ends). The
-// program calls it once its widget application exists; a headless run never does, and keeps the stderr lines.
+// message procedures (procedures_skin.h), the skinned run-under-a-wait-window procedure (progression.h) and
+// one process-wide instance (kept until the process ends). The program calls it once its widget application
+// exists; a headless run never does, and keeps the stderr lines.
 #pragma once
 
 #include <QString>
@@ -33,6 +33,9 @@ class TServicesInterfaceFenetre : public plateforme::IServicesInterface {
     int AfficherMessage(const plateforme::TDemandeMessage& Demande) override;
     int AfficherMessageAvecDelai(const plateforme::TDemandeMessage& Demande, int DelaiMs) override;
     void ActualiserProgression(const std::string& Texte, int Valeur, int Maximum, bool Afficher) override;
+    // The global progress window, owned by the main window when the plain form has to be made.
+    void AfficherProgression(const std::string& Texte) override;
+    void MasquerProgression() override;
     std::unique_ptr<plateforme::IFenetreAttente> CreerFenetreAttente(plateforme::EGenreFenetreAttente Genre,
                                                                      const std::string& Texte,
                                                                      std::uint32_t Options = 0) override;

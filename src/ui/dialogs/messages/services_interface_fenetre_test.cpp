@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QTest>
 
 #include <thread>
@@ -16,6 +17,8 @@
 #include "ui/dialogs/messages/messages_krn.h"
 #include "ui/dialogs/messages/pilote_modal_test.h"
 #include "ui/dialogs/messages/procedures_skin.h"
+#include "ui/dialogs/patience/patience.h"
+#include "ui/dialogs/patience/progression.h"
 
 namespace {
 
@@ -88,6 +91,33 @@ TEST_F(ServicesFenetre, LostServerMessageAsASelfClosingSkinnedBox) {
     EXPECT_TRUE(delai);
     ProcedureAfficherMessage = nullptr;
     ProcedureAfficherMessageAvecDelai = nullptr;
+}
+
+// The lower layers' progress calls drive the program's global progress window, or without one the plain
+// progress form: shown with its text, moved on, hidden (the plain form freed).
+TEST_F(ServicesFenetre, TheProgressCallsShowMoveAndHideTheProgressWindow) {
+    ASSERT_EQ(FenetrePatienceGlobale(), nullptr);
+    plateforme::AfficherProgression("Lecture");
+    ASSERT_NE(FicheProgression(), nullptr);
+    EXPECT_TRUE(FicheProgression()->isVisible());
+    EXPECT_EQ(FicheProgression()->windowTitle(), QStringLiteral("Lecture"));
+    plateforme::ActualiserProgression("", 5, 10, false);
+    EXPECT_EQ(FicheProgression()->BarreDeProgression()->value(), 5);
+    EXPECT_EQ(FicheProgression()->BarreDeProgression()->maximum(), 10);
+    plateforme::MasquerProgression();
+    EXPECT_EQ(FicheProgression(), nullptr);
+
+    TKSSkinPatience globale(nullptr, nullptr, OptionPatience(KSPOPourcentageProgression), "Chargement");
+    DefinirFenetrePatienceGlobale(&globale);
+    plateforme::AfficherProgression("Arr\xEAt en cours ...");
+    EXPECT_TRUE(globale.isVisible());
+    EXPECT_EQ(FicheProgression(), nullptr);
+    plateforme::ActualiserProgression("", 2, 3, false);
+    EXPECT_EQ(globale.Valeur(), 2u);
+    EXPECT_EQ(globale.ValeurMax(), 3u);
+    plateforme::MasquerProgression();
+    EXPECT_FALSE(globale.isVisible());
+    DefinirFenetrePatienceGlobale(nullptr);
 }
 
 TEST_F(ServicesFenetre, OtherThreadsGetTheHeadlessAnswer) {

@@ -124,7 +124,8 @@ TEST(Progression, PlainFormFollowsItsCalls) {
     const QString long_ = QString("Un texte de progression bien plus large que la fiche ").repeated(3);
     ActualiserProgression(long_, 3, 10, false);
     EXPECT_EQ(FicheProgression()->windowTitle(), long_);
-    EXPECT_GE(FicheProgression()->width(), QFontMetrics(FicheProgression()->font()).horizontalAdvance(long_) + 16);
+    EXPECT_GE(FicheProgression()->width(),
+              QFontMetrics(FicheProgression()->font()).horizontalAdvance(long_) + 16);
     ActualiserProgression("", 4, 10, false);
     EXPECT_EQ(FicheProgression()->windowTitle(), long_);
     MasquerProgression();
@@ -161,15 +162,27 @@ TEST(Progression, RunUnderAWaitWindowHidesAndReleasesIt) {
                  std::runtime_error);
     EXPECT_EQ(FenetresPatience(), avant);
 
+    // Nothing installed: the plain wait form shows the text while the method runs, and goes.
     int appels = 0;
     ProcedureExecuterAvecPatience = nullptr;
-    ExecuterAvecPatience("Sans fenêtre", [&] { ++appels; });
+    QPointer<QWidget> simple;
+    bool vueSimple = false;
+    ExecuterAvecPatience("Sans fenêtre skinée", [&] {
+        ++appels;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (dynamic_cast<TPatienter*>(w) != nullptr && w->isVisible()) simple = w;
+        vueSimple = !simple.isNull();
+    });
     EXPECT_EQ(appels, 1);
+    EXPECT_TRUE(vueSimple);
+    EXPECT_TRUE(simple.isNull());
+    EXPECT_EQ(FenetresPatience(), avant);
 
     std::vector<std::uint32_t> valeurs;
     ExecuterAvecPatienceN("Envoi", 25, [&](int) {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* f = dynamic_cast<TKSCustomPatience*>(w); f && f->isVisible()) valeurs.push_back(f->Valeur());
+            if (auto* f = dynamic_cast<TKSCustomPatience*>(w); f && f->isVisible())
+                valeurs.push_back(f->Valeur());
     });
     ASSERT_EQ(valeurs.size(), 25u);
     EXPECT_EQ(valeurs.front(), 25u);  // ValeurMax set before showing
@@ -179,7 +192,8 @@ TEST(Progression, RunUnderAWaitWindowHidesAndReleasesIt) {
     EXPECT_EQ(FenetresPatience(), avant);
 
     IPatience* publiee = nullptr;
-    ExecuterAvecPatienceProcedure("Publiée", [&] { publiee = PatienceCourante(); }, true, true);
+    ExecuterAvecPatienceProcedure(
+        "Publiée", [&] { publiee = PatienceCourante(); }, true, true);
     EXPECT_NE(publiee, nullptr);
     EXPECT_EQ(PatienceCourante(), nullptr);
 }
@@ -204,7 +218,8 @@ TEST(Progression, WindowedServicesMakeSkinnedWaitWindowsOnTheMainThread) {
     {
         const std::uint32_t options =
             plateforme::PO_ChiffreProgression | plateforme::PO_Decroissant | plateforme::PO_AvecInterruption;
-        auto fenetre = services.CreerFenetreAttente(plateforme::EGenreFenetreAttente::Jauge, "Envoi", options);
+        auto fenetre =
+            services.CreerFenetreAttente(plateforme::EGenreFenetreAttente::Jauge, "Envoi", options);
         auto* patience = dynamic_cast<TFenetreAttentePatience*>(fenetre.get());
         ASSERT_NE(patience, nullptr);
         TKSSkinPatience& vue = *patience->Fenetre();

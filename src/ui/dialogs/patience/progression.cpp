@@ -9,6 +9,7 @@
 #include <optional>
 #include <utility>
 
+#include "ui/dialogs/formes/patienter.h"
 #include "ui/dialogs/patience/patience.h"
 
 namespace {
@@ -83,9 +84,15 @@ void TFicheProgression::showEvent(QShowEvent* Evenement) {
     QDialog::showEvent(Evenement);
 }
 
-TKSSkinPatience* FenetrePatienceGlobale() { return GlobaleCourante; }
-void DefinirFenetrePatienceGlobale(TKSSkinPatience* Fenetre) { GlobaleCourante = Fenetre; }
-TFicheProgression* FicheProgression() { return Fiche; }
+TKSSkinPatience* FenetrePatienceGlobale() {
+    return GlobaleCourante;
+}
+void DefinirFenetrePatienceGlobale(TKSSkinPatience* Fenetre) {
+    GlobaleCourante = Fenetre;
+}
+TFicheProgression* FicheProgression() {
+    return Fiche;
+}
 
 void AfficherProgression(QWidget* Proprietaire, const QString& Texte) {
     if (GlobaleCourante != nullptr) {
@@ -137,6 +144,9 @@ TProcedureExecuterAvecPatience ProcedureExecuterAvecPatience = nullptr;
 void ExecuterAvecPatience(const QString& Texte, const TMethodePatience& Methode) {
     if (ProcedureExecuterAvecPatience != nullptr)
         ProcedureExecuterAvecPatience(Texte, Methode);
+    else if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
+        ExecuterAvecPatienceParDefaut(Texte,
+                                      Methode);  // the plain wait form until the skinned one is installed
     else if (Methode)
         Methode();
 }
@@ -147,9 +157,15 @@ void ExecuterAvecPatienceSkin(const QString& Texte, const TMethodePatience& Meth
     });
 }
 
-void DefinirDonneesSkinPatience(TKSbsSkinData* DonneesSkin) { SkinPatience = DonneesSkin; }
-TKSbsSkinData* DonneesSkinPatience() { return SkinPatience; }
-IPatience* PatienceCourante() { return Courante; }
+void DefinirDonneesSkinPatience(TKSbsSkinData* DonneesSkin) {
+    SkinPatience = DonneesSkin;
+}
+TKSbsSkinData* DonneesSkinPatience() {
+    return SkinPatience;
+}
+IPatience* PatienceCourante() {
+    return Courante;
+}
 
 void ExecuterAvecPatienceProcedure(const QString& Texte, const std::function<void()>& Procedure,
                                    bool LongueurConnue, bool AvecInterruption) {
@@ -160,14 +176,16 @@ void ExecuterAvecPatienceProcedure(const QString& Texte, const std::function<voi
     });
 }
 
-void ExecuterAvecPatienceEntier(const QString& Texte, const std::function<void(int)>& Procedure, int Argument) {
+void ExecuterAvecPatienceEntier(const QString& Texte, const std::function<void(int)>& Procedure,
+                                int Argument) {
     SousPatience(Texte, OptionPatience(KSPOInfinie), true, [&](IPatience&) {
         if (Procedure) Procedure(Argument);
     });
 }
 
 void ExecuterAvecPatienceN(const QString& Texte, int N, const std::function<void(int)>& Procedure) {
-    const TKSPatienceOptions options = OptionPatience(KSPOChiffreProgression) | OptionPatience(KSPODecroissant);
+    const TKSPatienceOptions options =
+        OptionPatience(KSPOChiffreProgression) | OptionPatience(KSPODecroissant);
     auto* fenetre = new TKSSkinPatience(nullptr, SkinPatience, options, Texte);
     TPatienceRef patience(&fenetre->Patience());
     patience->SetValeurMax(static_cast<std::uint32_t>(std::max(N, 0)));

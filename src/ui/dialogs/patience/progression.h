@@ -2,8 +2,8 @@
 //
 // FenetrePatienceGlobale: the program's global wait window (made by the application with
 // [KSPOPourcentageProgression]); DefinirFenetrePatienceGlobale installs it (not owned; nullptr removes it).
-// AfficherProgression(Proprietaire, Texte): with the global window, its text and Afficher; otherwise the plain
-// progress form TFicheProgression (made on demand, owned by Proprietaire, caption Texte) is shown.
+// AfficherProgression(Proprietaire, Texte): with the global window, its text and Afficher; otherwise the
+// plain progress form TFicheProgression (made on demand, owned by Proprietaire, caption Texte) is shown.
 // ActualiserProgression(Texte, Valeur, ValeurMax, Creer): with the global window, its text when Texte is not
 // empty, SetValeur then SetValeurMax, Afficher. Without it: nothing while no plain form exists and Creer is
 // false; with Creer the form is made through AfficherProgression (main window, Texte); a new non-empty text
@@ -11,7 +11,8 @@
 // position min(Valeur, ValeurMax). MasquerProgression: hides the global window, or hides and frees the form.
 //
 // ExecuterAvecPatience(Texte, Methode): runs Methode through ProcedureExecuterAvecPatience; while none is
-// installed the method runs directly, without a window. ExecuterAvecPatienceSkin (what the application
+// installed, under the plain wait form (ExecuterAvecPatienceParDefaut, patienter.h) when a widget application
+// exists, else directly, without a window. ExecuterAvecPatienceSkin (what the application
 // installs): a TKSSkinPatience with [KSPOInfinie] and Texte, shown while the method runs, then (also when it
 // throws) hidden and released, which destroys it; the exception goes on.
 // The further procedures follow the same pattern with the application's skin data (DonneesSkinPatience).
@@ -67,7 +68,8 @@ IPatience* PatienceCourante();
 // button; the window is published as PatienceCourante during the call.
 void ExecuterAvecPatienceProcedure(const QString& Texte, const std::function<void()>& Procedure,
                                    bool LongueurConnue = false, bool AvecInterruption = false);
-void ExecuterAvecPatienceEntier(const QString& Texte, const std::function<void(int)>& Procedure, int Argument);
+void ExecuterAvecPatienceEntier(const QString& Texte, const std::function<void(int)>& Procedure,
+                                int Argument);
 // Calls Procedure(i) for i in [0, N) under a countdown: ValeurMax N before showing, and before each call,
 // when the remaining count is a multiple of 10, Valeur := the remaining count.
 void ExecuterAvecPatienceN(const QString& Texte, int N, const std::function<void(int)>& Procedure);

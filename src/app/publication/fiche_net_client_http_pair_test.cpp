@@ -1,0 +1,229 @@
+// The client data module against the database-server test peer (loopback, in process), through the real
+// event path: the connection is accepted only by a host record whose version passes (the connection number
+// alone accepts nothing, a refused one stops at 0 with the cause sent); a ban carries its length to
+// FinInterdiction, and a later refused address still shows the ban; a stream the peer asks of this client is
+// served with the user information of network base 0; a base received moves the progress window on and
+// hides it.
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/publication/ecran_client_nouveau.h"
+#include "app/publication/fiche_net_client_http.h"
+#include "clientserver/codec/codage.h"
+#include "clientserver/codec/protocole.h"
+#include "clientserver/data/net_base.h"
+#include "clientserver/dataclient/fiche_net_client.h"
+#include "clientserver/transport/minuteur.h"
+#include "i18n/dictionnaire.h"
+#include "pair.h"
+#include "platform/interface_utilisateur_enregistreuse.h"
+#include "platform/streams/flux_memoire.h"
+
+namespace {
+
+// Runs the event loop until Condition holds (at most Delai ms); answers Condition().
+bool TournerJusquaPairHttp(const std::function<bool()>& Condition, int Delai = 10000) {
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(Delai);
+    while (!Condition() && std::chrono::steady_clock::now() < fin)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    return Condition();
+}
+
+std::string TraductionPair(const char* Cle) {
+    std::string t;
+    Traduire(Cle, t);
+    return t;
+}
+
+class FicheNetClientHttpPair : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_NE(QCoreApplication::instance(), nullptr);
+        InitialiserModuleSession();
+        InitialiserCodage();
+        Pair = dbpeer::DemarrerPairEssai(Options);
+        auto fiche = std::make_unique<TFicheNetClient>(&Horloge);
+        Ecran = std::make_unique<TEcranClientNouveau>(fiche.get());
+        Ecran->SurChangementEtat = [this](std::uint8_t, std::uint8_t n) { Etats.push_back(n); };
+        Module = std::make_unique<TFicheNetClientHttp>(std::move(fiche), *Ecran);
+        TKsClientDonnees& c = Module->Fiche().ClientDonnees();
+        c.SetAdresseIpServeur("127.0.0.1");
+        c.SetPortTcpServeur(std::to_string(Pair->PortTcp()));
+        c.SetPortUdpServeur(std::to_string(Pair->PortUdp()));
+    }
+    void TearDown() override {
+        Module.reset();
+        Ecran.reset();
+        Pair.reset();
+    }
+    void Commande(const std::string& Ligne) {
+        const std::string r = Pair->Commande(Ligne);
+        ASSERT_EQ(r.rfind("ok", 0), 0u) << Ligne << " : " << r;
+    }
+    // Connects (state 21 as the state machine would) and waits for the state.
+    bool Connecter(std::uint8_t Etat) {
+        Ecran->SetEtatClient(21);
+        if (!Module->Fiche().ClientDonnees().Activer(2)) return false;
+        return TournerJusquaPairHttp([&] { return Ecran->EtatClient() == Etat; });
+    }
+    bool Vu(std::uint8_t Etat) const { return std::find(Etats.begin(), Etats.end(), Etat) != Etats.end(); }
+    bool Montre(const std::string& Message) const {
+        const auto m = Ui.Messages();
+        return std::find(m.begin(), m.end(), Message) != m.end();
+    }
+
+    // Logs in as the supervisor; true once the server answered.
+    bool SeConnecter() {
+        TKsClientDonnees& c = Module->Fiche().ClientDonnees();
+        bool repondu = false;
+        auto login = c.SurReponseLogin;
+        c.SurReponseLogin = [&, login](TKsClient& k, std::uint32_t n, std::int32_t u,
+                                       TypeResultatReponseLogin r, TypeStatutConnection s) {
+            login(k, n, u, r, s);
+            repondu = true;
+        };
+        const bool fait = Connecter(23) && (c.Identifier(0, "KXF", "secret", "superviseur", ""), true) &&
+                          TournerJusquaPairHttp([&] { return repondu; });
+        c.SurReponseLogin = login;
+        return fait;
+    }
+
+    dbpeer::TOptionsPair Options;
+    plateforme::TInterfaceUtilisateurEnregistreuse Ui;
+    THorlogeManuelle Horloge;
+    std::unique_ptr<dbpeer::TPairBaseDonnees> Pair;
+    std::unique_ptr<TEcranClientNouveau> Ecran;
+    std::unique_ptr<TFicheNetClientHttp> Module;
+    std::vector<int> Etats;
+};
+
+TEST_F(FicheNetClientHttpPair, OnlyAHostRecordWhoseVersionPassesAcceptsTheConnection) {
+    // Without the host record at the opening the connection waits in 22, numbered but not accepted.
+    Commande("host_ident 0");
+    ASSERT_TRUE(Connecter(22));
+    TournerJusquaPairHttp([] { return false; }, 300);
+    EXPECT_EQ(Ecran->EtatClient(), 22);
+    EXPECT_FALSE(Vu(23));
+    // A host record with a refused version: the stopped condition, the cause sent, never accepted.
+    Commande("host 6.0.8.2");
+    ASSERT_TRUE(TournerJusquaPairHttp([&] { return Ecran->EtatClient() == 0; }));
+    EXPECT_FALSE(Vu(23));
+    EXPECT_TRUE(Module->ErreurConnexion);
+    EXPECT_TRUE(Module->ConnexionRefusee);
+    ASSERT_TRUE(
+        TournerJusquaPairHttp([&] { return Pair->Commande("recu CM_DECONNEXION").rfind("ok", 0) == 0; }));
+    const std::string deconnexion = Pair->Commande("recu CM_DECONNEXION");
+    EXPECT_NE(deconnexion.find(" 04"), std::string::npos) << deconnexion;  // MDA_VersionsIncompatibles
+
+    // Again, with a host record of the right version: accepted.
+    Module->EffacerErreurs();
+    Etats.clear();
+    ASSERT_TRUE(Connecter(22));
+    Commande("host");
+    ASSERT_TRUE(TournerJusquaPairHttp([&] { return Ecran->EtatClient() == 23; }));
+}
+
+TEST_F(FicheNetClientHttpPair, ABanCarriesItsLengthAndALaterRefusalStillShowsIt) {
+    ASSERT_TRUE(Connecter(23));
+    const double avant = static_cast<double>(std::time(nullptr)) / 86400.0 + 25569.0;
+    Commande("deconnexion 7 2.5");
+    ASSERT_TRUE(TournerJusquaPairHttp([&] { return Module->FinInterdiction > 0; }));
+    EXPECT_NEAR(Module->FinInterdiction, avant + 2.5, 0.01);
+    EXPECT_TRUE(Module->ErreurConnexion);
+    EXPECT_TRUE(Montre(TraductionPair("EcrNetClientBlacklistageSurServeur")));
+
+    // Within the ban, a refused address names the ban.
+    TournerJusquaPairHttp([&] { return Ecran->EtatClient() == 0; }, 2000);
+    Module->EffacerErreurs();
+    Ui.Vider();
+    ASSERT_TRUE(Connecter(23));
+    Commande("deconnexion 5");
+    ASSERT_TRUE(TournerJusquaPairHttp([&] { return Ecran->EtatClient() == 0; }));
+    EXPECT_TRUE(Montre(TraductionPair("EcrNetClientBlacklistageSurServeur")));
+    EXPECT_FALSE(Montre(TraductionPair("EcrNetClientAdresseIpNonAutoriseeSurServeur")));
+}
+
+TEST_F(FicheNetClientHttpPair, TheUserInformationIsServedWhenThePeerAsksForIt) {
+    TNetBase base;
+    TNetBase* precedente = NetBaseZero();
+    DefinirNetBaseZero(&base);
+    ASSERT_TRUE(SeConnecter());
+    Ui.Vider();
+    Commande("demander_stream 1");
+    ASSERT_TRUE(
+        TournerJusquaPairHttp([&] { return Pair->Etat().StreamsRecus.count(StreamInfosUtilisateur) != 0; }));
+    plateforme::TMemoryStream attendu;
+    ASSERT_EQ(base.EcrireInfosUtilisateurDansStream(attendu), nullptr);
+    const std::vector<std::uint8_t> octets(attendu.Memory(), attendu.Memory() + attendu.Size());
+    EXPECT_EQ(Pair->Etat().StreamsRecus[StreamInfosUtilisateur], octets);
+    // Under the progress window, shown then hidden.
+    using G = plateforme::TInterfaceUtilisateurEnregistreuse::EGenre;
+    std::vector<G> progression;
+    for (const auto& e : Ui.Evenements())
+        if (e.Genre == G::ProgressionAffichee || e.Genre == G::ProgressionMasquee)
+            progression.push_back(e.Genre);
+    EXPECT_EQ(progression, (std::vector<G>{G::ProgressionAffichee, G::ProgressionMasquee}));
+    DefinirNetBaseZero(precedente);
+}
+
+}  // namespace
+
+namespace {
+
+// The peer serving the sample base.
+class FicheNetClientHttpPairBase : public FicheNetClientHttpPair {
+  protected:
+    void SetUp() override {
+        Options.FichierBase = TV_ECHANTILLON "/DEMO.flux";
+        FicheNetClientHttpPair::SetUp();
+    }
+};
+
+// A base received over the connection: each chunk moves the progress window on out of the stream's size, the
+// read shows its own text from 0 of 100, and the window hides once the stream is handled (here not read: no
+// replica is plugged in, so nothing is published).
+TEST_F(FicheNetClientHttpPairBase, ABaseReceivedMovesTheProgressWindowOnAndHidesIt) {
+    ASSERT_TRUE(SeConnecter());
+    Ecran->SetEtatClient(28);
+    Ui.Vider();
+    using G = plateforme::TInterfaceUtilisateurEnregistreuse::EGenre;
+    const auto masquee = [&] {
+        for (const auto& e : Ui.Evenements())
+            if (e.Genre == G::ProgressionMasquee) return true;
+        return false;
+    };
+    Module->Fiche().ClientDonnees().DemanderStream(StreamBase);
+    ASSERT_TRUE(TournerJusquaPairHttp(masquee));
+    std::vector<plateforme::TInterfaceUtilisateurEnregistreuse::TEvenement> progression;
+    for (const auto& e : Ui.Evenements())
+        if (e.Genre == G::Progression || e.Genre == G::ProgressionMasquee) progression.push_back(e);
+    ASSERT_GE(progression.size(), 4u);
+    // The chunks: the text unchanged, the value growing up to the total.
+    const int total = progression[0].Maximum;
+    EXPECT_GT(total, 4096);
+    std::size_t i = 0;
+    int precedente = -1;
+    for (; i < progression.size() && progression[i].Genre == G::Progression && progression[i].Texte.empty();
+         ++i) {
+        EXPECT_EQ(progression[i].Maximum, total);
+        EXPECT_GE(progression[i].Valeur, precedente);
+        precedente = progression[i].Valeur;
+    }
+    EXPECT_EQ(precedente, total);
+    ASSERT_LT(i + 1, progression.size());
+    EXPECT_EQ(progression[i].Texte, TraductionPair("EcranVelLectureDeLaBase"));
+    EXPECT_EQ(progression[i].Valeur, 0);
+    EXPECT_EQ(progression[i].Maximum, 100);
+    EXPECT_EQ(progression[i + 1].Genre, G::ProgressionMasquee);
+}
+
+}  // namespace
