@@ -340,9 +340,14 @@ test('a course on a public holiday: the day labelled, the course marked', async 
     await page.context().close();
 });
 
-test("the students' space: a way back to the home page", async () => {
+test("the students' space: students named with their first names, a way back to the home page", async () => {
     const page = await Page('retour');
     await page.goto(publication.url + 'etudiant');
+    await page.locator('.Onglet').first().waitFor({ timeout: ATTENTE });
+    await Choisir(page, 'Étudiants', 'BERNARD Alice');
+    await page.waitForFunction(() => /Tous les cours de BERNARD Alice/.test(document.querySelector('.VueEdt .TitreEdt')?.textContent ?? ''),
+        null, { timeout: ATTENTE });
+    await Capture(page, 'lecture_etudiante');
     const lien = page.locator('a.LienAccueil');
     await lien.waitFor({ timeout: ATTENTE });
     await lien.click();

@@ -85,6 +85,9 @@ void ComposePageNavigateurNonSupporte(const TypeUserAgent& UserAgent, int Espace
         "cole, universit\xe9, formation, enseignement, TORVENDALIQUE, "
         "TORVENDALIQUE.net\">");
     ligne("<STYLE type=\"text/css\">");
+    // The page's table fills the window, its header's height a share of it (a standards-mode page sizes a
+    // percentage height against its parents).
+    ligne("HTML, BODY {height: 100%; margin: 0;}");
     ligne("A {color: " + couleurLiens + ";}");
     ligne(
         ".Texte13, .Texte12, .Titre, .Etablissement, .Lien, .Bouton {font-family: Verdana,Arial; "
