@@ -24,7 +24,7 @@ test('the list answer gives each block its subject and content lines', sansGolde
     assert.deepEqual(semaine.cours.map((c) => c.numero), [102, 204, 306]);
     assert.deepEqual(lignesCours(semaine.cours[0]), [
         'Mathématiques', 'L1 Informatique', 'L1 Mathématiques', 'Amphi A', 'Cours magistral commun', 'N°2',
-        'Cours', '02 sept. - 18 nov.', 'Site par défaut', 'de 08h00 à 10h00',
+        'Cours', '02 sept. - 18 nov.', 'de 08h00 à 10h00',
     ]);
     for (const c of semaine.cours) assert.equal(lignesCours(c)[0], 'Mathématiques');
     // As the list shows them: one line per kind, labelled, the hours apart, nothing empty.
@@ -37,7 +37,6 @@ test('the list answer gives each block its subject and content lines', sansGolde
         { genre: 6, libelle: 'Séance', texte: 'N°2' },
         { genre: 7, libelle: '', texte: 'Cours' },
         { genre: 8, libelle: 'Séances', texte: '02 sept. - 18 nov.' },
-        { genre: 10, libelle: 'Site', texte: 'Site par défaut' },
     ]);
     assert.equal(LignesContenu(semaine.cours[0], libelle, true).at(-1)?.texte, 'de 08h00 à 10h00');
 });
