@@ -249,10 +249,12 @@ export async function AttendreTraitement(ctx: Contexte, numero: number): Promise
 export function PanneauCompte(ctx: Contexte): HTMLElement {
     const textes = Chemin(ctx.arbre, ['OngletCompte', 0]);
     const t = (nom: string, defaut: string) => ValeurTexte(textes, nom) || defaut;
-    const champ = () => el('input', { classe: 'Saisie', attributs: { type: 'password', autocomplete: 'off', maxlength: '30' } });
-    const actuel = champ();
-    const nouveau = champ();
-    const confirmation = champ();
+    const champ = (id: string) => el('input', { classe: 'Saisie', attributs: { id, type: 'password', autocomplete: 'off', maxlength: '30' } });
+    const actuel = champ('compteActuel');
+    const nouveau = champ('compteNouveau');
+    const confirmation = champ('compteConfirmation');
+    // Each field is named by its label.
+    const libelle = (pour: string, texte: string) => el('th', {}, el('label', { attributs: { for: pour } }, texte));
     // Each outcome is told once, in a window.
     const dire = (texte: string) => {
         void ctx.Message(texte);
@@ -279,9 +281,9 @@ export function PanneauCompte(ctx: Contexte): HTMLElement {
         el('div', { classe: 'TitreEdt' }, t('TitrePageCompte', 'Mon compte')),
         el('table', {},
             el('tr', {}, el('th', {}, t('LabelIdentifiant', 'Identifiant')), el('td', {}, ctx.nomConnecte)),
-            el('tr', {}, el('th', {}, t('LabelMotDePasseActuel', 'Mot de passe actuel')), el('td', {}, actuel)),
-            el('tr', {}, el('th', {}, t('LabelNouveauMotDePasse', 'Nouveau mot de passe')), el('td', {}, nouveau)),
-            el('tr', {}, el('th', {}, t('LabelConfirmNouveauMotDePasse', 'Confirmation')), el('td', {}, confirmation))),
+            el('tr', {}, libelle('compteActuel', t('LabelMotDePasseActuel', 'Mot de passe actuel')), el('td', {}, actuel)),
+            el('tr', {}, libelle('compteNouveau', t('LabelNouveauMotDePasse', 'Nouveau mot de passe')), el('td', {}, nouveau)),
+            el('tr', {}, libelle('compteConfirmation', t('LabelConfirmNouveauMotDePasse', 'Confirmation')), el('td', {}, confirmation))),
         Bouton(t('LabelBouton', 'Modifier'), () => void valider()),
         el('div', { classe: 'Aide' }, Lignes(ctx.t('TexteDetailMotDePasse'))));
 }
