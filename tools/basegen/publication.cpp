@@ -118,9 +118,11 @@ void TConstructeur::ArbrePublication() {
                 noeud(affichage, "AfficherCoursNonPlace", 0, kBooleen, vrai);
                 interrupteurs(affichage);
             }
+            // The card's lines at positions 1 to "NombreGenresEditable": the subject first, the sites last
+            // (kind 9 is not used and stays past them).
             for (int g = 0; g <= 10; ++g) {
                 const std::int32_t genre = noeud(affichage, "Genre", g, kDossier, "");
-                noeud(genre, "Position", 0, kCardinal, std::to_string(g));
+                noeud(genre, "Position", 0, kCardinal, std::to_string(g < 9 ? g + 1 : g == 10 ? 10 : 11));
                 noeud(genre, "NumeroGenre", 0, kCardinal, std::to_string(g));
                 if (g >= 1 && g <= 3) noeud(genre, "Autre", 0, kBooleen, vrai);
             }

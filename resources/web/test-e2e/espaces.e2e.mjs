@@ -235,7 +235,8 @@ test("the week bar: greyed weeks are not links, the timetable opens on a week th
     assert.equal(await grisee.getAttribute('aria-disabled'), 'true');
     assert.equal(await grisee.evaluate((e) => getComputedStyle(e).cursor), 'default');
     const avant = await selectionnee.textContent();
-    await grisee.click();
+    // Disabled for assistive technologies: the pointer's click is forced through.
+    await grisee.click({ force: true });
     await page.waitForTimeout(300);
     assert.equal(await page.locator('.Fenetre').count(), 0, 'no window for a greyed week');
     assert.equal(await page.locator('.BarreSemaines .SemaineSelectionnee').textContent(), avant);
@@ -285,7 +286,8 @@ test("teachers' space: a wrong password refused, the right one opens the space",
     const page = await Page('enseignant');
     await Identifier(page, 'MARTIN', 'faux');
     await page.locator('.Fenetre').waitFor({ timeout: ATTENTE });
-    assert.match(await page.locator('.MessageIdentification').innerText(), /.+/);
+    // Said once, in the window.
+    assert.match(await page.locator('.Fenetre .TexteFenetre').innerText(), /incorrect/i);
     await page.locator('.Fenetre .BoutonsFenetre button').first().click();
     await Identifier(page, 'MARTIN', 'martin2024');
     await page.locator('.Onglet').first().waitFor({ timeout: ATTENTE });

@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import './outils';
 import { AnalyserReponse, Enfant } from '../src/protocole/xml';
 import { LireEmploiDuTemps, LireFicheCours } from '../src/protocole/reponses';
-import { lignesCours } from '../src/page/edt';
+import { LignesContenu, ValeurVide, lignesCours } from '../src/page/edt';
 
 const dossier = process.env.TV_GOLDEN_COMPOSE;
 const reponse = (fichier: string) => {
@@ -24,9 +24,26 @@ test('the list answer gives each block its subject and content lines', sansGolde
     assert.deepEqual(semaine.cours.map((c) => c.numero), [102, 204, 306]);
     assert.deepEqual(lignesCours(semaine.cours[0]), [
         'Mathématiques', 'L1 Informatique', 'L1 Mathématiques', 'Amphi A', 'Cours magistral commun', 'N°2',
-        'Cours', '02 sept. - 18 nov.', 'Site par défaut', 'de 08h00 à 10h00',
+        'Cours', '02 sept. - 18 nov.', 'de 08h00 à 10h00',
     ]);
     for (const c of semaine.cours) assert.equal(lignesCours(c)[0], 'Mathématiques');
+    // As the list shows them: one line per kind, labelled, the hours apart, nothing empty.
+    const libelle = (g: number) => ({ 2: 'Public', 3: 'Salle', 6: 'Séance', 8: 'Séances', 10: 'Site' } as Record<number, string>)[g] ?? '';
+    assert.deepEqual(LignesContenu(semaine.cours[0], libelle), [
+        { genre: 0, libelle: '', texte: 'Mathématiques' },
+        { genre: 2, libelle: 'Public', texte: 'L1 Informatique, L1 Mathématiques' },
+        { genre: 3, libelle: 'Salle', texte: 'Amphi A' },
+        { genre: 5, libelle: '', texte: 'Cours magistral commun' },
+        { genre: 6, libelle: 'Séance', texte: 'N°2' },
+        { genre: 7, libelle: '', texte: 'Cours' },
+        { genre: 8, libelle: 'Séances', texte: '02 sept. - 18 nov.' },
+    ]);
+    assert.equal(LignesContenu(semaine.cours[0], libelle, true).at(-1)?.texte, 'de 08h00 à 10h00');
+});
+
+test('values that say there is nothing are left out', () => {
+    for (const vide of ['', '  ', '- 0H00', '-0H00', '0H00', 'Aucun', 'aucune', 'NonPlacé']) assert.ok(ValeurVide(vide), vide);
+    for (const plein of ['- 1H30', '0H30', 'Aucuns cours', 'N°9', '1']) assert.ok(!ValeurVide(plein), plein);
 });
 
 test('the grid answer gives each block its subject', sansGolden, () => {
@@ -40,8 +57,9 @@ test('the grid answer gives each block its subject', sansGolden, () => {
 test('the card answer gives its resources and lines', sansGolden, () => {
     const fiche = LireFicheCours(reponse('martin_fiche_204_semaine2.xml'));
     assert.ok(fiche);
-    assert.deepEqual(fiche.lignes.slice(0, 3), [
-        { genre: 'TD', texte: 'Groupe 1' }, { genre: 'Salle', texte: 'Salle A101' }, { genre: 'Salle_Long', texte: 'Premier étage' },
+    assert.deepEqual(fiche.lignes.slice(0, 4), [
+        { genre: 'LIBELLEMATIERE', texte: 'Mathématiques' }, { genre: 'TD', texte: 'Groupe 1' }, { genre: 'Salle', texte: 'Salle A101' },
+        { genre: 'Salle_Long', texte: 'Premier étage' },
     ]);
     assert.equal(fiche.couleur, '#FF9900');
     assert.equal(fiche.dateHoraire, 'le 10 septembre 2024 de 10h00 à 11h30');

@@ -15,6 +15,7 @@ import {
 } from '../src/page/calendrier';
 import { BasculerDemiJour, EtatDemiJour } from '../src/page/enseignant';
 import { AdresseLogo, LienEspace } from '../src/page/accueil';
+import { Composantes, Contraste, CouleurLisible } from '../src/page/couleurs';
 
 const premiere = new Date(2026, 7, 31); // Monday 31 August 2026
 
@@ -85,4 +86,22 @@ test('home page links and logo addresses', () => {
         ['data:image/png;base64,AAAA', null],
     ] as const)
         assert.equal(AdresseLogo(adresse), attendu, adresse);
+});
+
+test('colours of the parameters made legible on their backgrounds', () => {
+    assert.equal(Contraste('#000000', '#FFFFFF').toFixed(0), '21');
+    assert.equal(Contraste('#66CC99', '#CCFFFF').toFixed(2), '1.81');
+    // Already legible: unchanged.
+    assert.equal(CouleurLisible('#631E03', '#FDDBBA'), '#631E03');
+    // The direct pages' selected tab: darkened to the ratio, same hue; a light text on a dark background lightened.
+    for (const [texte, fond] of [['#66CC99', '#CCFFFF'], ['#777777', '#333333'], ['#FFFF00', '#FFFFFF'], ['#000080', '#000000']]) {
+        const c = CouleurLisible(texte, fond);
+        assert.ok(Contraste(c, fond) >= 4.5, `${texte} on ${fond}: ${c}`);
+    }
+    const vert = Composantes(CouleurLisible('#66CC99', '#CCFFFF'))!;
+    assert.ok(vert[1] > vert[0] && vert[1] > vert[2], 'still green');
+    // Not colours: left as they are.
+    assert.equal(CouleurLisible('inherit', '#FFFFFF'), 'inherit');
+    assert.equal(Composantes('#abc')?.join(','), '170,187,204');
+    assert.equal(Composantes('rouge'), null);
 });

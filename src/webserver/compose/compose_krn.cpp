@@ -683,10 +683,12 @@ void ComposerContenuCours(pugi::xml_node Parent, std::int32_t GenreWeb, std::uin
         TypeListeNumeros liste;
         ListeNumerosInitialiser(liste);
         ObtenirSites().SiteDuCours(site, &liste, Semaines);
+        // The default site stands for "no site" (that of the rooms given none): it names nothing to a reader.
+        const std::uint32_t parDefaut = ObtenirSites().SiteParDefaut(0);
         if (site == TSites::SiteIndefini) {
             for (std::uint32_t i = 0; i < liste.Nombre; ++i)
-                sites += ObtenirSites().NomSite(liste.Elements[i]) + " ";
-        } else {
+                if (liste.Elements[i] != parDefaut) sites += ObtenirSites().NomSite(liste.Elements[i]) + " ";
+        } else if (site != parDefaut) {
             sites = ObtenirSites().NomSite(site);
         }
         ListeNumerosLiberer(liste);

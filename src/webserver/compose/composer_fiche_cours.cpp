@@ -211,16 +211,22 @@ void ComposerFicheCours(pugi::xml_node Requete, pugi::xml_node Parent) {
                 if (!GestionSitesWeb()) break;
                 std::uint32_t site = TSites::SiteIndefini;
                 ObtenirSites().SiteDuCours(site, nullptr, semaines);
+                // The default site stands for "no site" (that of the rooms given none): it is not named.
+                const std::uint32_t parDefaut = ObtenirSites().SiteParDefaut(0);
                 if (site != TSites::SiteIndefini) {
-                    Xml::AjouterElement(fiche, "SiteDuCours", -1, -1, ObtenirSites().NomSite(site), -1, true);
+                    if (site != parDefaut)
+                        Xml::AjouterElement(fiche, "SiteDuCours", -1, -1, ObtenirSites().NomSite(site), -1,
+                                            true);
                     break;
                 }
                 std::vector<TRessourceCours> salles = RessourcesDuCours(GR_Salle, semaines);
                 std::stable_partition(salles.begin(), salles.end(),
                                       [&](const TRessourceCours& x) { return x.Enregistrement != affichee; });
                 for (const TRessourceCours& x : salles)
-                    Xml::AjouterElement(fiche, "Site", -1, x.Site,
-                                        ObtenirSites().NomSite(static_cast<std::uint32_t>(x.Site)), -1, true);
+                    if (static_cast<std::uint32_t>(x.Site) != parDefaut)
+                        Xml::AjouterElement(fiche, "Site", -1, x.Site,
+                                            ObtenirSites().NomSite(static_cast<std::uint32_t>(x.Site)), -1,
+                                            true);
                 break;
             }
             default:

@@ -139,7 +139,8 @@ std::string NomEleve(std::uint32_t Eleve, bool AvecPrenom) {
     std::string nom;
     if (XiLireNumero(UEleve::Table, Eleve)) {
         nom = UEleve::Ligne()->Nom.Texte();
-        if (AvecPrenom) nom += " " + UEleve::Ligne()->Prenom.Texte();
+        const std::string prenom = UEleve::Ligne()->Prenom.Texte();
+        if (AvecPrenom && !prenom.empty()) nom += " " + prenom;
     }
     RestaurerEleveCourant();
     return nom;
@@ -159,7 +160,8 @@ void ComposerDomaineDePresence(pugi::xml_node Requete, pugi::xml_node Parent) {
     const bool ressource =
         numero != 0 && RessourceExiste(numero) && GenreConvient(genre, GenreDeRessource(numero));
     if (genre == 2 && position == 0 && numero != 0 && EleveExiste(numero)) {
-        nom = TexteTraduit("VelHttpTousLesCoursDe", "Tous les cours de") + " " + NomEleve(numero, false);
+        // The student named with his first name when his row carries one.
+        nom = TexteTraduit("VelHttpTousLesCoursDe", "Tous les cours de") + " " + NomEleve(numero, true);
         semaines = DomaineDePresenceEleve(numero);
     } else if (ressource) {
         semaines = DomaineDePresenceRessource(numero);

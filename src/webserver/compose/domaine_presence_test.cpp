@@ -147,7 +147,7 @@ TEST_F(DomaineDePresence, DiplomeAvecSesPartiesEtOptions) {
     Inscrire(d, GR_Diplome, e);
     Inscrire(td1, GR_Partie, e);
     EXPECT_EQ(DomaineDePresenceEleve(e), Semaines({1, 2}));
-    EXPECT_EQ(Composer(e, 2, 0), Infos(Semaines({1, 2}), "Tous les cours de Bon"));
+    EXPECT_EQ(Composer(e, 2, 0), Infos(Semaines({1, 2}), "Tous les cours de Bon Ana"));
     EXPECT_EQ(Composer(latin, 2, 1), Infos(Semaines({3}), "Latin"));
 }
 

@@ -152,7 +152,7 @@ TEST(EchantillonEmploiDuTemps, LaSemaineDeMartinEnListeEtEnGrilleEgaleSesReponse
     }
 
     // Coloured by site, MARTIN's week shows TD_MATH1 (204, no site of its own) in the colour of the site of
-    // its room A101, the default site; its site line names that site (the document's texts are UTF-8).
+    // its room A101, the default site; its site line is empty: the default site stands for no site.
     {
         const std::int32_t martin = ChercherNoeudPublication(0, "Ressource", 0);
         ASSERT_NE(martin, 0);
@@ -173,9 +173,8 @@ TEST(EchantillonEmploiDuTemps, LaSemaineDeMartinEnListeEtEnGrilleEgaleSesReponse
         EXPECT_EQ(std::string(td.child_value("COULEURCOURS")),
                   couleur > 0 ? TMethodesConversionGraphique::CouleurEnTexte(static_cast<std::uint32_t>(couleur))
                               : std::string("#D9E9EC"));
-        EXPECT_EQ(std::string(td.find_child_by_attribute("Contenu", "G", "10").attribute("L").value()),
-                  "Site par d\xC3\xA9"
-                  "faut ");
+        EXPECT_TRUE(td.find_child_by_attribute("Contenu", "G", "10"));
+        EXPECT_EQ(std::string(td.find_child_by_attribute("Contenu", "G", "10").attribute("L").value()), "");
     }
 
     ClientLocal.reset();

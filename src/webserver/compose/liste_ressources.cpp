@@ -232,7 +232,8 @@ std::vector<TEntreeListeRessource> EtiquetterListeParNom(std::uint32_t GenreList
                 const bool memeComplet = suivante->Nom + " " + suivante->Prenom == complet;
                 libelle = memeComplet ? distinct(l, complet) : complet;
             } else if (l.Nom != nomPrecedent) {
-                libelle = l.Nom;
+                // A student is named with his first name whenever his row carries one.
+                libelle = GenreListe == kListeEleves && !l.Prenom.empty() ? complet : l.Nom;
             } else if (complet != completPrecedent) {
                 libelle = complet;
             } else {

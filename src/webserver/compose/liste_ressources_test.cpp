@@ -100,6 +100,9 @@ TEST(EtiquetterListe, ParNomElevesEtSalles) {
     };
     EXPECT_EQ(EtiquetterListeParNom(kListeEleves, eleves, "*", false),
               (Entrees{{"Bon Ana (01/02/2003)", 1}, {"Bon Ana (05/06/2004)", 2}, {"Bon Eli", 3}}));
+    // A student alone with his name: named with his first name when his row carries one.
+    const std::vector<TLigneListeRessource> seuls = {L(5, "", "Cher", "Max"), L(6, "", "Dor", "")};
+    EXPECT_EQ(EtiquetterListeParNom(kListeEleves, seuls, "*", false), (Entrees{{"Cher Max", 5}, {"Dor", 6}}));
     const std::vector<TLigneListeRessource> salles = {
         L(1, "S1", "Amphi"),
         L(2, "S2", "Amphi"),

@@ -13,6 +13,7 @@
 #include "timetable/resources/ressource.h"
 #include "timetable/students/eleve.h"
 #include "timetable/students/relation_eleve.h"
+#include "webserver/compose/domaine_presence.h"
 #include "webserver/compose/outils_compose.h"
 
 namespace {
@@ -99,8 +100,8 @@ void ComposerListeCoursEleve(std::uint32_t Eleve, pugi::xml_node Parent) {
     SauverRessourceCourante();
     SauverEleveCourant();
     std::vector<TEntree> entrees;
-    const std::string nomEleve =
-        XiLireNumero(UEleve::Table, Eleve) ? UEleve::Ligne()->Nom.Texte() : std::string();
+    // The student named with his first name when his row carries one.
+    const std::string nomEleve = NomEleve(Eleve, true);
     entrees.push_back({TexteTraduit("VelHttpTousLesCoursDe", "Tous les cours de") + " " + nomEleve, Eleve});
     std::vector<std::uint32_t> diplomes;
     std::vector<std::uint32_t> membres;

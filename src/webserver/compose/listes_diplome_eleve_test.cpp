@@ -17,12 +17,13 @@ namespace {
 
 class ListesDiplomeEleve : public essai_partitions::TPartitionsEssai {
   protected:
-    std::uint32_t Eleve(std::int32_t Numero, const std::string& Nom) {
+    std::uint32_t Eleve(std::int32_t Numero, const std::string& Nom, const std::string& Prenom = "") {
         TypeArticleEleve* l = UEleve::Ligne();
         std::memset(static_cast<void*>(l), 0, sizeof *l);
         l->Numero = Numero;
         l->Identifiant = Numero;
         l->Nom.Affecter(Nom);
+        l->Prenom.Affecter(Prenom);
         EXPECT_TRUE(XiAjouter(UEleve::Table));
         return XiNumeroCourant(UEleve::Table);
     }
@@ -86,6 +87,9 @@ TEST_F(ListesDiplomeEleve, DiplomeAvecDeuxPartiesEtUneOption) {
     const std::uint32_t seul = Eleve(8, "Cher");
     Inscrire(td1, GR_Partie, seul);
     EXPECT_EQ(Composer(2, seul), Liste(1, "Tous les cours de Cher", N({seul})));
+    // With the first name the row carries.
+    const std::uint32_t alice = Eleve(9, "BERNARD", "Alice");
+    EXPECT_EQ(Composer(2, alice), Liste(1, "Tous les cours de BERNARD Alice", N({alice})));
 
     // Only for an existing row of the kind asked.
     EXPECT_EQ(Composer(2, 999), "<A/>");

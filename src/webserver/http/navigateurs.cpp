@@ -66,7 +66,8 @@ void RemplirTable() {
         AjouterVersionMinimaleNavigateur(e, m.Systeme, nvChromium, kDerives, kChromium, kVersionChromium, 0);
         AjouterVersionMinimaleNavigateur(e, m.Systeme, nvFirefox, "", kMozilla, kVersionFirefox, 0);
         if (m.Safari)
-            AjouterVersionMinimaleNavigateur(e, m.Systeme, nvSafari, m.MessageSafari, kSafari, kVersionSafari, 0);
+            AjouterVersionMinimaleNavigateur(e, m.Systeme, nvSafari, m.MessageSafari, kSafari, kVersionSafari,
+                                             0);
     }
     AjouterVersionMinimaleNavigateur(e, seWindows, nvInternetExplorer, "", kMicrosoft, 6.0, 0);
     AjouterVersionMinimaleNavigateur(e, seWindows, nvMozilla, "", kMozilla, 1.7, 0);
@@ -126,8 +127,8 @@ void ParserUserAgent(std::string_view Texte, TypeUserAgent& UserAgent) {
                            !Contient(U, "compatible") && !Contient(U, "webtv") && !Contient(U, "hotjava "));
     // Chromium and the browsers built on it (Chrome, Edge, Opera, Brave...), which also announce Safari;
     // Firefox on iOS, a WebKit browser announcing Safari.
-    const bool chromium = Contient(U, "chrome/") || Contient(U, "chromium/") || Contient(U, "crios/") ||
-                          Contient(U, "edgios/");
+    const bool chromium =
+        Contient(U, "chrome/") || Contient(U, "chromium/") || Contient(U, "crios/") || Contient(U, "edgios/");
     const bool firefoxIos = !chromium && Contient(U, "fxios/");
     const bool firefox = (gecko && Contient(U, "firefox/")) || firefoxIos;
     const bool iceweasel = gecko && Contient(U, "iceweasel/");
@@ -199,7 +200,7 @@ void ParserUserAgent(std::string_view Texte, TypeUserAgent& UserAgent) {
 void NomNavigateur(std::uint8_t Code, std::string& Texte) {
     static const char* const noms[] = {
         "",          "Internet Explorer", "Netscape", "Mozilla", "Firefox", "Iceweasel", "Safari",
-        "Konqueror", "Omniweb",           "Opera",    "Icab",    "Aol",     "Camino",  "Chromium"};
+        "Konqueror", "Omniweb",           "Opera",    "Icab",    "Aol",     "Camino",    "Chromium"};
     const std::uint8_t c = Code & 0x7F;
     if (c < std::size(noms)) Texte = noms[c];
 }
@@ -287,14 +288,21 @@ bool NavigateurNonSupporte(const TypeUserAgent& UserAgent, std::uint8_t Espace) 
     return minimum == 0 || minimum > UserAgent.Version;
 }
 
+bool NavigateurActuel(std::uint8_t Navigateur) {
+    const std::uint8_t n = Navigateur & 0x7F;
+    return n == nvChromium || n == nvFirefox || n == nvSafari;
+}
+
 std::string ComposerListeNavigateursSupportes(std::uint8_t Espace, std::uint8_t Systeme,
-                                              std::uint8_t Quatrieme, std::string_view Titre) {
+                                              std::uint8_t Quatrieme, std::string_view Titre,
+                                              bool ActuelsSeulement) {
     constexpr const char* fin = "\r\n";
     TArticleVersionNavigateur* h = Table();
     std::string texte;
     bool premier = true;
     for (bool encore = XiPremier(h, 0); encore; encore = XiSuivant(h, 0)) {
         if (h->Espace != Espace || h->Systeme != Systeme || h->Quatrieme != Quatrieme) continue;
+        if (ActuelsSeulement && !NavigateurActuel(h->Navigateur)) continue;
         if (premier) {
             premier = false;
             texte += "<TABLE width=\"100%\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">";

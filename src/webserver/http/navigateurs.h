@@ -121,5 +121,10 @@ bool NavigateurNonSupporte(const TypeUserAgent& UserAgent, std::uint8_t Espace);
 //    </TD></TR>
 //   </TABLE>
 // A row without a link shows the plain name, one without a message no parenthesis. No row: empty text.
+// With ActuelsSeulement the rows of the browsers no longer maintained (those kept so that their old versions
+// are still recognised) are left out: the list then only recommends current browsers.
 std::string ComposerListeNavigateursSupportes(std::uint8_t Espace, std::uint8_t Systeme,
-                                              std::uint8_t Quatrieme, std::string_view Titre);
+                                              std::uint8_t Quatrieme, std::string_view Titre,
+                                              bool ActuelsSeulement = false);
+// True for the browsers still maintained: Chromium and those built on it, Firefox, Safari.
+bool NavigateurActuel(std::uint8_t Navigateur);

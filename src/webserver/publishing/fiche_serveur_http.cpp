@@ -15,6 +15,7 @@
 #include "webserver/http/socket_http.h"
 #include "webserver/journals/chronometre.h"
 #include "webserver/journals/fichier_journal.h"
+#include "webserver/journals/journal_evenements.h"
 #include "webserver/publishing/export_direct.h"
 #include "webserver/publishing/fichiers_web.h"
 #include "webserver/publishing/gestion_fichier_js.h"
@@ -513,8 +514,11 @@ std::string TFicheServeurHttp::ComposePage(THttpConnection& Connexion, int Espac
     TraduireTexteSgml("EcrHttpPrincipalPlateformeTorvendalique", 20127, titre);
     std::string s;
     const auto ligne = [&s](const std::string& Texte) { s.append(Texte).append(kFinLigneFiche); };
-    ligne("<html>");
+    // A standards-mode page in French, laid out at the width of the device (phones included).
+    ligne("<!DOCTYPE html>");
+    ligne("<html lang=\"fr\">");
     ligne(" <head id=\"head\">");
+    ligne("  <meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">");
     ligne("  <title>" + d_.Parametres->LireValeurPublication("PageAccueil", 0, "NomEtablissement") + " - " +
           titre + " - </title>");
     if (auto* registre = GestionFichierjs()) s += registre->ComposerBalises(Espace);
@@ -527,6 +531,12 @@ std::string TFicheServeurHttp::ComposePage(THttpConnection& Connexion, int Espac
         "width=\"100%\" height=\"100%\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\"><tr><td></td></tr>"
         "</table></div>");
     ligne("<div id=\"div\" class=\"NePasImprimer\"></div>");
+    // The home page names the program and its version at its foot, as the page for other browsers does.
+    if (Espace == kEspaceAccueil)
+        ligne(
+            "<div class=\"PiedPage\"><a class=\"Lien\" href=\"" + std::string(kSiteEditeur) +
+            "\" target=\"_blank\" rel=\"noopener\">OMBRELYS - TORVENDALIQUE<sup>&reg;</sup></a> Version : " +
+            journaux::EchapperHtml(d_.VersionProgramme) + "</div>");
     ligne("<div id=\"debug\" class=\"Debug\" style=\"display:none\" tabindex=\"-1\"></div>");
     ligne(" </body>");
     ligne("</html>");
@@ -535,8 +545,10 @@ std::string TFicheServeurHttp::ComposePage(THttpConnection& Connexion, int Espac
 
 std::string TFicheServeurHttp::ComposePageIndisponible() {
     static const char* const kLignes[] = {
-        "<html>",
+        "<!DOCTYPE html>",
+        "<html lang=\"fr\">",
         " <head>",
+        "  <meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">",
         "  <style>",
         "   .titre",
         "   {",

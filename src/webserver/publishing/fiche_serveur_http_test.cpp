@@ -231,8 +231,16 @@ class FicheServeurHttp : public journaux::test::DossierProgrammeTemporaire {
     std::string Coquille(int Espace, int Genre, int Ressource, const std::string& Balises) {
         std::string titre;
         TraduireTexteSgml("EcrHttpPrincipalPlateformeTorvendalique", 20127, titre);
-        return "<html>\r\n <head id=\"head\">\r\n  <title>Universit\xe9 de Test - " + titre +
-               " - </title>\r\n" + Balises +
+        const std::string pied =
+            Espace == 3
+                ? "<div class=\"PiedPage\"><a class=\"Lien\" href=\"https://www.ombrelys.fr/\" "
+                  "target=\"_blank\" rel=\"noopener\">OMBRELYS - TORVENDALIQUE<sup>&reg;</sup></a> Version : "
+                  "6.0.7.2</div>\r\n"
+                : "";
+        return "<!DOCTYPE html>\r\n<html lang=\"fr\">\r\n <head id=\"head\">\r\n"
+               "  <meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\r\n"
+               "  <title>Universit\xe9 de Test - " +
+               titre + " - </title>\r\n" + Balises +
                " </head>\r\n <body class=\"BodySansBordure Scroll\" onload=\"Start (" +
                std::to_string(Espace) + ", " + std::to_string(Genre) + ", " + std::to_string(Ressource) +
                ")\">\r\n" + "<div id=\"impression\" style=\"position:absolute; z-index:1100;\"></div>\r\n" +
@@ -241,7 +249,7 @@ class FicheServeurHttp : public journaux::test::DossierProgrammeTemporaire {
                "width=\"100%\" height=\"100%\" border=\"0\" cellspacing=\"0\" "
                "cellpadding=\"0\"><tr><td></td></tr>"
                "</table></div>\r\n" +
-               "<div id=\"div\" class=\"NePasImprimer\"></div>\r\n" +
+               "<div id=\"div\" class=\"NePasImprimer\"></div>\r\n" + pied +
                "<div id=\"debug\" class=\"Debug\" style=\"display:none\" tabindex=\"-1\"></div>\r\n" +
                " </body>\r\n</html>\r\n";
     }
@@ -320,7 +328,7 @@ TEST_F(FicheServeurHttp, SpacePagesShellsUnpublishedAndUnsupportedBrowsers) {
     EXPECT_EQ(Corps(Get("/enseignant", kChromium)), Coquille(0, 0, 0, balisesEnseignant));
     // An unsupported browser, then the same forced with FD=1.
     const std::string page = Corps(Get("/enseignant", kAncien));
-    EXPECT_EQ(page.substr(0, 8), "<HTML>\r\n");
+    EXPECT_EQ(page.substr(0, 17), "<!DOCTYPE html>\r\n");
     EXPECT_NE(page.find("<A href=\"enseignant?FD=1\">Espace enseignants</A>"), std::string::npos);
     EXPECT_EQ(Corps(Get("/enseignant?FD=1", kAncien)), Coquille(0, 0, 0, balisesEnseignant));
 }
@@ -330,7 +338,7 @@ TEST_F(FicheServeurHttp, PageNamesOfTheSettingsAreTheKeywords) {
     auto& f = Creer();
     f.ActivationServiceWeb();
     f.ServiceWeb().SetActivation(false);
-    EXPECT_EQ(Corps(Get("/prof")).substr(0, 8), "<html>\r\n");
+    EXPECT_EQ(Corps(Get("/prof")).substr(0, 17), "<!DOCTYPE html>\r\n");
     EXPECT_NE(Corps(Get("/prof")).find("Start (0, 0, 0)"), std::string::npos);
     EXPECT_NE(Corps(Get("/bienvenue")).find("Start (3, 0, 0)"), std::string::npos);
     EXPECT_EQ(Get("/enseignant").substr(9, 13), "404 Not Found");

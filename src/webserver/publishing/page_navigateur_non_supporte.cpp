@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "i18n/dictionnaire.h"
+#include "webserver/journals/journal_evenements.h"
 #include "webserver/publishing/gestion_fichier_js.h"
 #include "webserver/spacesettings/lecteur_parametres_publication.h"
 
@@ -23,6 +24,12 @@ std::string Taille(const std::string& Valeur) {
     return nombre ? Valeur + "px" : Valeur;
 }
 
+// A value of the parameters, or the tree's default when the parameter is missing or empty: a style never
+// carries an empty value.
+std::string OuDefaut(std::string Valeur, const char* Defaut) {
+    return Valeur.empty() ? std::string(Defaut) : Valeur;
+}
+
 }  // namespace
 
 void ComposePageNavigateurNonSupporte(const TypeUserAgent& UserAgent, int Espace,
@@ -32,32 +39,41 @@ void ComposePageNavigateurNonSupporte(const TypeUserAgent& UserAgent, int Espace
     std::string fondEntete, fondCorps, hauteur, texteGauche, etablissement, couleurEtablissement,
         tailleEtablissement;
     if (accueil) {
-        fondEntete = p.LireValeurPublication("PageAccueil", 0, "Entete.CouleurFond");
-        fondCorps = p.LireValeurPublication("PageAccueil", 0, "Corps.CouleurFond");
-        hauteur = ValeurPublicationVraie(p.LireValeurPublication("PageAccueil", 0, "AvecEnteteHauteurFixe"))
-                      ? p.LireValeurPublication("PageAccueil", 0, "EnteteHauteurFixe") + "px"
-                      : p.LireValeurPublication("PageAccueil", 0, "EnteteHauteurPourcentage") + "%";
+        fondEntete = OuDefaut(p.LireValeurPublication("PageAccueil", 0, "Entete.CouleurFond"), "#990000");
+        fondCorps = OuDefaut(p.LireValeurPublication("PageAccueil", 0, "Corps.CouleurFond"), "#FFFFFF");
+        hauteur =
+            ValeurPublicationVraie(p.LireValeurPublication("PageAccueil", 0, "AvecEnteteHauteurFixe"))
+                ? OuDefaut(p.LireValeurPublication("PageAccueil", 0, "EnteteHauteurFixe"), "150") + "px"
+                : OuDefaut(p.LireValeurPublication("PageAccueil", 0, "EnteteHauteurPourcentage"), "10") + "%";
         etablissement = p.LireValeurPublication("Divers", 0, "NomEtablissement");
-        couleurEtablissement = p.LireValeurPublication("PageAccueil", 0, "NomEtablissementCouleurTexte");
+        couleurEtablissement =
+            OuDefaut(p.LireValeurPublication("PageAccueil", 0, "NomEtablissementCouleurTexte"), "#FFFFFF");
         tailleEtablissement =
-            Taille(p.LireValeurPublication("PageAccueil", 0, "NomEtablissementTailleTexte"));
+            Taille(OuDefaut(p.LireValeurPublication("PageAccueil", 0, "NomEtablissementTailleTexte"), "26"));
     } else {
-        fondEntete = p.LireValeurPublication("Espace", Espace, "Entete.CouleurFond");
-        fondCorps = p.LireValeurPublication("Espace", Espace, "CouleurFond");
+        fondEntete = OuDefaut(p.LireValeurPublication("Espace", Espace, "Entete.CouleurFond"), "#FFFFFF");
+        fondCorps = OuDefaut(p.LireValeurPublication("Espace", Espace, "CouleurFond"), "#FFFFFF");
         hauteur = "30px";
         texteGauche = p.LireValeurPublication("PageAccueil", 0,
                                               "AccesEspace[" + std::to_string(Espace) + "]/NomEspace");
         if (ValeurPublicationVraie(p.LireValeurPublication("Espace", Espace, "EnteteRappelNom")))
             etablissement = p.LireValeurPublication("Divers", 0, "NomEtablissement");
-        couleurEtablissement = p.LireValeurPublication("Espace", Espace, "Entete.CouleurTexte");
-        tailleEtablissement = Taille(p.LireValeurPublication("Espace", Espace, "EnteteNomTailleTexte"));
+        couleurEtablissement =
+            OuDefaut(p.LireValeurPublication("Espace", Espace, "Entete.CouleurTexte"), "#000000");
+        tailleEtablissement =
+            Taille(OuDefaut(p.LireValeurPublication("Espace", Espace, "EnteteNomTailleTexte"), "18"));
     }
+    // The names come from the parameters: written as text.
+    texteGauche = journaux::EchapperHtml(texteGauche);
+    etablissement = journaux::EchapperHtml(etablissement);
     const std::string couleurLiens = "black";
 
     std::string s;
     const auto ligne = [&s](const std::string& Texte) { s.append(Texte).append(kFinLignePage); };
-    ligne("<HTML>");
+    ligne("<!DOCTYPE html>");
+    ligne("<HTML lang=\"fr\">");
     ligne("<HEAD>");
+    ligne("<META name=\"viewport\" content=\"width=device-width, initial-scale=1\">");
     ligne("<TITLE>" + etablissement + " - TORVENDALIQUE,  Logiciel de plannings annuels.</TITLE>");
     ligne(
         "<META name=\"description\" content=\"TORVENDALIQUE, logiciel de plannings annuels et d'emplois du "
@@ -69,6 +85,9 @@ void ComposePageNavigateurNonSupporte(const TypeUserAgent& UserAgent, int Espace
         "cole, universit\xe9, formation, enseignement, TORVENDALIQUE, "
         "TORVENDALIQUE.net\">");
     ligne("<STYLE type=\"text/css\">");
+    // The page's table fills the window, its header's height a share of it (a standards-mode page sizes a
+    // percentage height against its parents).
+    ligne("HTML, BODY {height: 100%; margin: 0;}");
     ligne("A {color: " + couleurLiens + ";}");
     ligne(
         ".Texte13, .Texte12, .Titre, .Etablissement, .Lien, .Bouton {font-family: Verdana,Arial; "
@@ -95,15 +114,17 @@ void ComposePageNavigateurNonSupporte(const TypeUserAgent& UserAgent, int Espace
     if (NavigateurNonSupporte(UserAgent, kEspacePageAccueil)) {
         ligne("<TR><TD class=\"Texte12 Gras\">" + TraductionPage("VelHttpNavigateurNavigateurpasgarantie") +
               "<br>" + TraductionPage("VelHttpNavigateurNavigateurListeNavigateursConseil") + "</TD></TR>");
-        ligne("<TR><TD>" + ComposerListeNavigateursSupportes(kEspacePageAccueil, UserAgent.Systeme, 0, "") +
+        ligne("<TR><TD>" +
+              ComposerListeNavigateursSupportes(kEspacePageAccueil, UserAgent.Systeme, 0, "", true) +
               "</TD></TR>");
         std::string liens;
         for (int e = kEspaceEnseignants; e <= kEspaceInvites; ++e) {
             if (!p.LireParametrePublicationActif("Espace", e) || (!accueil && e != Espace)) continue;
             liens += TraductionPage("VelHttpNavigateurNavigateurAccederToutDeMeme") + "&nbsp;<A href=\"" +
-                     Contexte.MotsClesEspaces[static_cast<std::size_t>(e)] + "?FD=1\">" +
-                     p.LireValeurPublication("PageAccueil", 0,
-                                             "AccesEspace[" + std::to_string(e) + "]/NomEspace") +
+                     journaux::EchapperHtml(Contexte.MotsClesEspaces[static_cast<std::size_t>(e)]) +
+                     "?FD=1\">" +
+                     journaux::EchapperHtml(p.LireValeurPublication(
+                         "PageAccueil", 0, "AccesEspace[" + std::to_string(e) + "]/NomEspace")) +
                      "</A><br><br>";
         }
         ligne("<TR><TD class=\"Texte12 Gras\">" + liens + "</TD></TR>");
@@ -114,7 +135,7 @@ void ComposePageNavigateurNonSupporte(const TypeUserAgent& UserAgent, int Espace
         "<TR><TD bgcolor=\"" + fondCorps + "\" valign=\"bottom\"><A class=\"Lien\" href=\"" +
         std::string(kSiteEditeur) +
         "\" target=\"_blank\">OMBRELYS - TORVENDALIQUE<SUP>&reg;</SUP></A><SPAN class=\"Lien\"> Version : " +
-        Contexte.VersionProgramme + "</SPAN></TD></TR>");
+        journaux::EchapperHtml(Contexte.VersionProgramme) + "</SPAN></TD></TR>");
     ligne("</TABLE>");
     ligne("</BODY>");
     s.append("</HTML>");

@@ -48,7 +48,8 @@ class PageNavigateur : public testing::Test {
 
 TEST_F(PageNavigateur, HomePageListsEveryPublishedSpaceAndTheSystemsBrowsers) {
     std::string page = Page(kSafariMac, 3);
-    EXPECT_EQ(page.substr(0, 8), "<HTML>\r\n");
+    EXPECT_EQ(page.substr(0, 43), "<!DOCTYPE html>\r\n<HTML lang=\"fr\">\r\n<HEAD>\r\n");
+    EXPECT_TRUE(Contient(page, "<META name=\"viewport\" content=\"width=device-width, initial-scale=1\">"));
     EXPECT_EQ(page.substr(page.size() - 9), "\r\n</HTML>");
     EXPECT_TRUE(Contient(
         page, "<TITLE>Universit\xe9 du Test - TORVENDALIQUE,  Logiciel de plannings annuels.</TITLE>"));
@@ -59,12 +60,15 @@ TEST_F(PageNavigateur, HomePageListsEveryPublishedSpaceAndTheSystemsBrowsers) {
     EXPECT_TRUE(Contient(page, "<A href=\"prof?FD=1\">Espace 0</A><br><br>"));
     EXPECT_TRUE(Contient(page, "<A href=\"etudiant?FD=1\">Espace 1</A><br><br>"));
     EXPECT_FALSE(Contient(page, "invite?FD=1"));
+    // Only current browsers are recommended: the rows kept for old versions are not.
+    const std::size_t chromium = page.find(">Chromium</A> version ");
     const std::size_t firefox = page.find(">Firefox</A> version 78 et suivantes");
-    const std::size_t camino = page.find("Camino</A> version 1 et suivantes (\xe0 partir de Mac OS 10.2)");
-    const std::size_t netscape = page.find("Netscape</A> version 9 et suivantes (\xe0 partir de Mac OS 9)");
-    EXPECT_LT(firefox, camino);
-    EXPECT_LT(camino, netscape);
-    EXPECT_NE(netscape, std::string::npos);
+    const std::size_t safari = page.find(">Safari</A> version ");
+    EXPECT_LT(chromium, firefox);
+    EXPECT_LT(firefox, safari);
+    EXPECT_NE(safari, std::string::npos);
+    EXPECT_FALSE(Contient(page, "Camino"));
+    EXPECT_FALSE(Contient(page, "Netscape"));
     EXPECT_TRUE(Contient(page, " Version : 6.0.7.2"));
 
     p.DefinirValeur("PageAccueil", 0, "AvecEnteteHauteurFixe", "vrai");
@@ -91,6 +95,26 @@ TEST_F(PageNavigateur, ASupportedBrowserGetsNoExplanation) {
         Page("Mozilla/5.0 (Windows NT 10.0; Win64; x64; rv:128.0) Gecko/20100101 Firefox/128.0", 3);
     EXPECT_FALSE(Contient(page, "?FD=1"));
     EXPECT_FALSE(Contient(page, "Texte12 Gras"));
+}
+
+TEST_F(PageNavigateur, MissingParametersTakeTheDefaultsAndNamesAreText) {
+    TParametresPublicationMemoire vide;
+    vide.DefinirValeur("Divers", 0, "NomEtablissement",
+                       "<b>\xc9"
+                       "cole</b> & Co");
+    contexte.Parametres = &vide;
+    for (int espace : {3, 1}) {
+        const std::string page = Page(kSafariMac, espace);
+        EXPECT_FALSE(Contient(page, ": ;")) << espace;
+        EXPECT_FALSE(Contient(page, "=\"\"")) << espace;
+    }
+    const std::string accueil = Page(kSafariMac, 3);
+    EXPECT_TRUE(Contient(accueil, ".Etablissement {font-size: 26px; color: #FFFFFF;}"));
+    EXPECT_TRUE(Contient(accueil,
+                         "&lt;b&gt;\xc9"
+                         "cole&lt;/b&gt; &amp; Co"));
+    EXPECT_FALSE(Contient(accueil, "<b>"));
+    EXPECT_TRUE(Contient(Page(kSafariMac, 1), ".Etablissement {font-size: 18px; color: #000000;}"));
 }
 
 }  // namespace

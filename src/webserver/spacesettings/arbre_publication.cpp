@@ -227,11 +227,13 @@ void Ressources() {
                 DefinirBooleen(affichage, "AfficherCoursNonPlace", 0, true);
                 Interrupteurs(affichage);
             }
-            // The resource kinds shown: teachers, diplomas, students, rooms, then the other kinds of a
-            // course.
+            // The kinds of a course's lines: its subject, teachers, public, rooms, then the other lines. The
+            // card shows the lines at positions 1 to "NombreGenresEditable" (the sites line, kind 10, last;
+            // kind 9 is not used and stays past them).
             for (std::int32_t g = 0; g <= 10; ++g) {
                 const std::int32_t genre = DefinirDossier(affichage, "Genre", g);
-                DefinirCardinal(genre, "Position", 0, static_cast<std::uint32_t>(g));
+                const std::uint32_t position = g < 9 ? static_cast<std::uint32_t>(g) + 1 : g == 10 ? 10 : 11;
+                DefinirCardinal(genre, "Position", 0, position);
                 DefinirCardinal(genre, "NumeroGenre", 0, static_cast<std::uint32_t>(g));
                 if (g >= 1 && g <= 3) DefinirBooleen(genre, "Autre", 0, true);
             }

@@ -341,8 +341,10 @@ TEST_F(Publication, DisplayHelpersSkipTheSiteKindWhenSitesAreNotManaged) {
         bool Editable;
         std::int32_t Genre;
     };
-    for (const Cas& c : {Cas{true, 3, false, 3}, Cas{true, 10, false, 10}, Cas{false, 9, false, 9},
-                         Cas{false, 10, false, -1}, Cas{true, 9, true, 9}, Cas{true, 10, true, 10}}) {
+    // The default positions: the subject first (1), the kinds 1 to 8 after it, the sites line at 10.
+    for (const Cas& c :
+         {Cas{true, 1, false, 0}, Cas{true, 4, false, 3}, Cas{true, 10, false, 10}, Cas{false, 9, false, 8},
+          Cas{false, 0, false, -1}, Cas{true, 1, true, 0}, Cas{true, 9, true, 8}, Cas{true, 10, true, 10}}) {
         ObtenirSites().ModifierGestionSites(c.Sites ? 1 : 0, true);
         EXPECT_EQ(GenreAffichageParPosition(enseignants, c.Editable ? 0 : 2, c.Position, c.Editable), c.Genre)
             << c.Sites << " " << c.Position;

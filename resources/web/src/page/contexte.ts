@@ -4,7 +4,7 @@
 import { Noeud, Parametres, Chemin, Sous, ValeurTexte, ValeursTexte } from '../protocole/reponses';
 import { ErreurSession, SessionClient } from '../protocole/session';
 import { Appels } from './appels';
-import { Bouton, Division, Image, Lignes, Vider, el } from './dom';
+import { Bouton, BoutonImage, Division, Image, Lignes, Vider, el } from './dom';
 
 const TEXTES_PAR_DEFAUT: Record<string, string> = {
     NonPlace: 'Non placé',
@@ -63,6 +63,8 @@ const TEXTES_PAR_DEFAUT: Record<string, string> = {
     TexteExplicatifValidation: 'Validez pour vous connecter.',
     TexteTitleValidation: 'Valider',
     TexteDetailMotDePasse: 'Le mot de passe distingue les majuscules et les minuscules.',
+    RetourAccueil: 'Page d’accueil',
+    SaisieEnregistree: 'Vos indisponibilités ont été enregistrées.',
     FormatDImpression: 'Format d’impression',
     ApercuAvantImpression: 'Aperçu avant impression',
     SemaineSuivante: 'Semaine suivante',
@@ -189,27 +191,52 @@ export class Contexte {
         await this.Message(this.t(e instanceof ErreurSession && e.genre === 'transport' ? 'MessageSaturation' : 'MessageErreur'), '', true);
     }
 
-    /** A modal window with a text and buttons; answers the index of the button pressed. */
+    private fenetres = 0;
+
+    /**
+     * A modal window with a text and buttons; answers the index of the button pressed. The keyboard stays in
+     * the window (Tab cycles through its controls, Escape closes it) and goes back where it was once closed.
+     */
     Fenetre(titre: string, contenu: Node, boutons: string[], image?: string): Promise<number> {
         return new Promise((resolve) => {
+            const avant = document.activeElement as HTMLElement | null;
+            const id = `titreFenetre${++this.fenetres}`;
             const fond = el('div', { classe: 'FondFenetre NePasImprimer' });
             const fermer = (i: number) => {
                 fond.remove();
+                if (avant && avant.isConnected) avant.focus();
                 resolve(i);
             };
             const fenetre = el(
                 'div',
-                { classe: 'Fenetre', attributs: { role: 'dialog' } },
-                el('div', { classe: 'TitreFenetre' }, el('span', {}, titre), Image('CroixFermeture.png', this.t('Fermer'), () => fermer(-1))),
+                { classe: 'Fenetre', attributs: { role: 'dialog', 'aria-modal': 'true', 'aria-labelledby': id } },
+                el('div', { classe: 'TitreFenetre' }, el('span', { attributs: { id } }, titre),
+                    BoutonImage('CroixFermeture.png', this.t('Fermer'), () => fermer(-1))),
                 el('div', { classe: 'CorpsFenetre' }, image ? Image(image) : null, el('div', { classe: 'TexteFenetre' }, contenu)),
                 el('div', { classe: 'BoutonsFenetre' }, ...boutons.map((b, i) => Bouton(b, () => fermer(i)))),
             );
             fond.appendChild(fenetre);
             fond.addEventListener('keydown', (e) => {
-                if (e.key === 'Escape') fermer(-1);
+                if (e.key === 'Escape') {
+                    e.stopPropagation();
+                    fermer(-1);
+                } else if (e.key === 'Tab') {
+                    const focalisables = Array.from(fenetre.querySelectorAll<HTMLElement>('button, input, select, a[href], [tabindex="0"]'))
+                        .filter((x) => !x.hasAttribute('disabled') && x.offsetParent !== null);
+                    if (focalisables.length === 0) return;
+                    const premier = focalisables[0];
+                    const dernier = focalisables[focalisables.length - 1];
+                    if (e.shiftKey && document.activeElement === premier) {
+                        e.preventDefault();
+                        dernier.focus();
+                    } else if (!e.shiftKey && document.activeElement === dernier) {
+                        e.preventDefault();
+                        premier.focus();
+                    }
+                }
             });
             document.body.appendChild(fond);
-            (fenetre.querySelector('button') as HTMLButtonElement | null)?.focus();
+            (fenetre.querySelector('.BoutonsFenetre button') as HTMLButtonElement | null)?.focus();
         });
     }
 

@@ -48,11 +48,34 @@ export function Lignes(texte: string): Node {
 }
 
 /** An image of the shipped web files. */
-export function Image(nom: string, titre = '', clic?: (e: MouseEvent) => void): HTMLImageElement {
-    const img = el('img', { titre, clic, classe: clic ? 'Bouton' : undefined });
+export function Image(nom: string, titre = ''): HTMLImageElement {
+    const img = el('img', { titre });
     img.src = `images/${nom}`;
     img.alt = titre;
     return img;
+}
+
+/**
+ * A command drawn as an image: a button holding it, so that the keyboard reaches and operates it like any
+ * button; the image's text names the command.
+ */
+export function BoutonImage(nom: string, titre: string, clic: (e: MouseEvent) => void, ...enfants: Enfant[]): HTMLButtonElement {
+    const b = el('button', { classe: 'BoutonImage', clic }, Image(nom, titre), ...enfants);
+    b.type = 'button';
+    return b;
+}
+
+/** Makes an element that is not a button operable from the keyboard as one (Enter and Space). */
+export function Activable(e: HTMLElement, libelle?: string): HTMLElement {
+    e.tabIndex = 0;
+    e.setAttribute('role', 'button');
+    if (libelle) e.setAttribute('aria-label', libelle);
+    e.addEventListener('keydown', (k) => {
+        if (k.key !== 'Enter' && k.key !== ' ') return;
+        k.preventDefault();
+        e.click();
+    });
+    return e;
 }
 
 export function Bouton(libelle: string, clic: () => void, classe = 'Bouton'): HTMLButtonElement {

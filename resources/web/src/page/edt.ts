@@ -1,11 +1,13 @@
 // Drawing of a week's timetable: as a grid (a column per working day, a row per place of the day, each
 // course block spanning its places, unavailability zones and holidays hatched) or as a list (the courses
-// day by day with their content lines, the unplaced courses last). Clicking a course opens its card;
-// clicking a block of several courses opens its detail.
-import { CoursAffiche, SemaineAffichee } from '../protocole/reponses';
+// day by day with their content lines, the unplaced courses last). Clicking a course (or Enter on it) opens
+// its card; a block of several courses opens its detail. A holiday is labelled in its day's heading and
+// hatched; a course placed on it is drawn as the answer gives it, marked with the holiday's label.
+import { Chemin, CoursAffiche, SemaineAffichee, ValeurTexte } from '../protocole/reponses';
 import { AjouterJours, DebutSemaine, EstFerie, IndiceJourSemaine, JourEtPlace, JourMois } from './calendrier';
 import { Contexte } from './contexte';
-import { Lignes, el } from './dom';
+import { CouleurLisible } from './couleurs';
+import { Activable, el } from './dom';
 
 export interface ActionsEdt {
     surCours: (cours: CoursAffiche, semaine: number) => void;
@@ -40,34 +42,105 @@ export function lignesCours(cours: CoursAffiche): string[] {
     return lignes;
 }
 
-function blocCours(ctx: Contexte, cours: CoursAffiche, semaine: number, actions: ActionsEdt): HTMLElement {
+/** A content line as shown: its kind (G, -1 for the hours line), its label (empty for none) and its text. */
+export interface LigneContenu {
+    genre: number;
+    libelle: string;
+    texte: string;
+}
+
+// The card's label of each content kind ("FicheCours" parameter, else its French text): the names of the
+// subject, the memo and the typology speak for themselves and go without one.
+const LIBELLES_CONTENU: Record<number, [string, string]> = {
+    1: ['Enseigant', 'Enseignant'],
+    2: ['Public', 'Public'],
+    3: ['Salle', 'Salle'],
+    4: ['Ponderation', 'Pondération'],
+    6: ['Seance', 'Séance'],
+    8: ['', 'Séances'],
+    10: ['Site', 'Site'],
+};
+
+/** A value that says there is nothing: an empty duration ("- 0H00"), "Aucun", or the dates of an unplaced course. */
+export function ValeurVide(texte: string): boolean {
+    const t = texte.trim();
+    return t === '' || /^-?\s*0+\s*H\s*0*$/i.test(t) || /^aucun(e)?$/i.test(t) || /^nonplac[e\u00e9]$/i.test(t);
+}
+
+/**
+ * The lines of a course as a reader meets them: the names of one kind joined on one line, each line with
+ * its label, lines whose value is empty left out; the hours line only when asked (the list shows the hours
+ * in a column of their own).
+ */
+export function LignesContenu(cours: CoursAffiche, libelle: (genre: number) => string, avecHoraire = false): LigneContenu[] {
+    const lignes: LigneContenu[] = [];
+    for (const c of cours.contenus) {
+        if (c.genre < 0 && !avecHoraire) continue;
+        const noms = c.texte.split('µµ').map((l) => l.trim()).filter((l) => l && !ValeurVide(l));
+        if (noms.length === 0) continue;
+        lignes.push({ genre: c.genre, libelle: c.genre >= 0 ? libelle(c.genre) : '', texte: noms.join(', ') });
+    }
+    if (lignes.length === 0 && cours.matiere) lignes.push({ genre: 0, libelle: '', texte: cours.matiere });
+    return lignes;
+}
+
+/** The label of a content kind in this space: its "FicheCours" text, else the French default. */
+export function LibelleContenu(ctx: Contexte, genre: number): string {
+    const [cle, defaut] = LIBELLES_CONTENU[genre] ?? ['', ''];
+    if (genre === 8) return ctx.t('Seances');
+    return (cle && ValeurTexte(Chemin(ctx.arbre, ['FicheCours', 0]), cle)) || defaut;
+}
+
+function TexteLigne(l: LigneContenu): string {
+    return l.libelle ? `${l.libelle} : ${l.texte}` : l.texte;
+}
+
+function ElementsLignes(lignes: LigneContenu[], classe: string): HTMLElement[] {
+    return lignes.map((l) =>
+        el('div', { classe: l.genre === 0 ? `${classe} LigneMatiere` : classe },
+            l.libelle ? el('span', { classe: 'LibelleLigne' }, `${l.libelle} : `) : null, l.texte));
+}
+
+function blocCours(ctx: Contexte, cours: CoursAffiche, semaine: number, actions: ActionsEdt, ferie: boolean): HTMLElement {
     const multiple = cours.numero === 0 && cours.nombre > 1;
     // The grid form gives no hours for a block of several courses: they are taken from the hour labels.
-    const lignes = multiple ? [cours.horaireMultiple || horaire(ctx, cours)] : lignesCours(cours);
+    const lignes: LigneContenu[] = multiple
+        ? [{ genre: -1, libelle: '', texte: cours.horaireMultiple || horaire(ctx, cours) },
+            { genre: -1, libelle: '', texte: `${cours.nombre} ${ctx.t('Seances').toLowerCase()}` }]
+        : LignesContenu(cours, (g) => LibelleContenu(ctx, g), true);
+    // In a block the names speak for themselves: only the lines whose value alone says nothing keep a label.
+    const dansBloc = lignes.map((l) => (l.genre >= 1 && l.genre <= 3 ? { ...l, libelle: '' } : l));
     const bloc = el(
         'div',
         {
-            classe: multiple ? 'Cours CoursMultiple' : 'Cours',
-            style: { 'background-color': cours.couleur, color: cours.couleurTexte },
+            classe: `Cours${multiple ? ' CoursMultiple' : ''}${ferie ? ' CoursFerie' : ''}`,
+            style: { 'background-color': cours.couleur, color: CouleurLisible(cours.couleurTexte, cours.couleur) },
             clic: () => (multiple ? actions.surBloc(cours, semaine) : actions.surCours(cours, semaine)),
         },
-        ...lignes.map((l, i) => el('div', { classe: i === 0 ? 'LigneCours LigneMatiere' : 'LigneCours' }, l)),
-        multiple ? el('div', { classe: 'LigneCours' }, `${cours.nombre} ${ctx.t('Seances').toLowerCase()}`) : null,
+        ferie ? el('div', { classe: 'MarqueFerie' }, ctx.t('Ferie')) : null,
+        ...ElementsLignes(dansBloc, 'LigneCours'),
     );
-    bloc.title = lignes.join('\n');
+    const texte = [ferie ? ctx.t('Ferie') : '', ...lignes.map(TexteLigne)].filter((t) => t).join('\n');
+    bloc.title = texte;
+    Activable(bloc, texte.replace(/\n/g, ', '));
     return bloc;
+}
+
+/** The heading of a day: its name and date, and the holiday's label on a holiday. */
+function enteteJour(ctx: Contexte, semaine: number, d: number, ferie: boolean): (string | HTMLElement)[] {
+    return ferie ? [nomJour(ctx, semaine, d), ' ', el('span', { classe: 'LibelleFerie' }, ctx.t('Ferie'))] : [nomJour(ctx, semaine, d)];
 }
 
 export function DessinerGrille(ctx: Contexte, semaine: SemaineAffichee, actions: ActionsEdt): HTMLElement {
     const g = ctx.parametres.general;
     const places = Math.max(1, g.placesParJour);
     const jours = JoursAffiches(ctx);
-    const hauteur = Math.round(HAUTEUR_PLACE * ctx.zoom);
+    // The width of a day and the height of a place follow the style sheet (larger on phones), times the zoom.
     const grille = el('div', {
         classe: 'GrilleEdt',
         style: {
-            'grid-template-columns': `4em repeat(${jours.length}, minmax(6em, 1fr))`,
-            'grid-template-rows': `auto repeat(${places}, ${hauteur}px)`,
+            'grid-template-columns': `4em repeat(${jours.length}, minmax(var(--largeur-jour, 6em), 1fr))`,
+            'grid-template-rows': `auto repeat(${places}, calc(${ctx.zoom.toFixed(3)} * var(--hauteur-place, ${HAUTEUR_PLACE}px)))`,
         },
     });
     const poser = (e: HTMLElement, colonne: number, ligne: number, hauteurLignes = 1) => {
@@ -77,7 +150,10 @@ export function DessinerGrille(ctx: Contexte, semaine: SemaineAffichee, actions:
         return e;
     };
     poser(el('div', { classe: 'EnteteGrille' }), 1, 1);
-    jours.forEach((d, i) => poser(el('div', { classe: 'EnteteGrille' }, nomJour(ctx, semaine.numero, d)), i + 2, 1));
+    jours.forEach((d, i) => {
+        const ferie = EstFerie(g.joursFeries, semaine.numero, d);
+        poser(el('div', { classe: ferie ? 'EnteteGrille EnteteFeriee' : 'EnteteGrille' }, ...enteteJour(ctx, semaine.numero, d, ferie)), i + 2, 1);
+    });
     // hour labels, one per hour (or per place when the hour is not known)
     const pas = Math.max(1, g.placesParHeure);
     for (let p = 0; p < places; p += pas) {
@@ -102,7 +178,7 @@ export function DessinerGrille(ctx: Contexte, semaine: SemaineAffichee, actions:
         const colonne = jours.indexOf(debut.jour);
         if (colonne < 0) continue;
         const n = Math.max(1, (fin.jour === debut.jour ? fin.place : places - 1) - debut.place + 1);
-        poser(blocCours(ctx, cours, semaine.numero, actions), colonne + 2, debut.place + 2, n);
+        poser(blocCours(ctx, cours, semaine.numero, actions, EstFerie(g.joursFeries, semaine.numero, debut.jour)), colonne + 2, debut.place + 2, n);
     }
     const cadre = el('div', { classe: 'CadreEdt' }, grille);
     if (semaine.nonPlaces.length > 0) cadre.appendChild(DessinerNonPlaces(ctx, semaine, actions));
@@ -126,26 +202,32 @@ export function DessinerListe(ctx: Contexte, semaine: SemaineAffichee, actions: 
     for (const d of jours) {
         const cours = semaine.cours.filter((c) => JourEtPlace(c.debut, places).jour === d);
         if (cours.length === 0) continue;
-        table.appendChild(el('tr', {}, el('th', { classe: 'JourListe', attributs: { colspan: '2' } }, nomJour(ctx, semaine.numero, d))));
+        const ferie = EstFerie(g.joursFeries, semaine.numero, d);
+        table.appendChild(el('tr', {}, el('th', { classe: ferie ? 'JourListe EnteteFeriee' : 'JourListe', attributs: { colspan: '2' } },
+            ...enteteJour(ctx, semaine.numero, d, ferie))));
+        const libelle = (genre: number) => LibelleContenu(ctx, genre);
         for (const c of cours.sort((a, b) => a.debut - b.debut)) {
             const multiple = c.numero === 0 && c.nombre > 1;
-            const lignes = multiple ? [c.horaireMultiple] : lignesCours(c);
-            table.appendChild(
+            const lignes: LigneContenu[] = multiple
+                ? [{ genre: -1, libelle: '', texte: `${c.nombre} ${ctx.t('Seances').toLowerCase()}` }]
+                : LignesContenu(c, libelle);
+            const ligne = el(
+                'tr',
+                { classe: 'LigneListe', clic: () => (multiple ? actions.surBloc(c, semaine.numero) : actions.surCours(c, semaine.numero)) },
+                el('td', { classe: 'HoraireListe' }, horaire(ctx, c)),
                 el(
-                    'tr',
-                    { classe: 'LigneListe', clic: () => (multiple ? actions.surBloc(c, semaine.numero) : actions.surCours(c, semaine.numero)) },
-                    el('td', { classe: 'HoraireListe' }, horaire(ctx, c)),
-                    el(
-                        'td',
-                        { classe: 'ContenuListe', style: { 'border-left-color': c.couleur } },
-                        ...lignes.map((l) => el('div', {}, l)),
-                        ...c.membres.map((m) =>
-                            el('div', { classe: 'MembreListe', clic: (e) => { e.stopPropagation(); actions.surCours(m, semaine.numero); } },
-                                `${horaire(ctx, m)} ${lignesCours(m).join(' - ')}`),
-                        ),
-                    ),
+                    'td',
+                    { classe: 'ContenuListe', style: { 'border-left-color': c.couleur } },
+                    ferie ? el('div', { classe: 'MarqueFerie' }, ctx.t('Ferie')) : null,
+                    ...ElementsLignes(lignes, 'LigneCours'),
+                    ...c.membres.map((m) => {
+                        const membre = el('div', { classe: 'MembreListe', clic: (e) => { e.stopPropagation(); actions.surCours(m, semaine.numero); } },
+                            `${horaire(ctx, m)} ${LignesContenu(m, libelle).map((l) => l.texte).join(' - ')}`);
+                        return Activable(membre);
+                    }),
                 ),
             );
+            table.appendChild(Activable(ligne, `${horaire(ctx, c)} ${lignes.map(TexteLigne).join(', ')}`));
         }
     }
     if (table.childNodes.length === 0) table.appendChild(el('tr', {}, el('td', {}, ctx.t('MessageSelectionHorsDomPres'))));
@@ -159,9 +241,10 @@ function DessinerNonPlaces(ctx: Contexte, semaine: SemaineAffichee, actions: Act
         'div',
         { classe: 'NonPlaces' },
         el('div', { classe: 'TitreNonPlaces' }, ctx.t('NonPlace')),
-        ...semaine.nonPlaces.map((c) =>
-            el('div', { classe: 'Cours CoursNonPlace', style: { 'background-color': c.couleur, color: c.couleurTexte },
-                clic: () => actions.surCours(c, semaine.numero) }, Lignes(lignesCours(c).join('\n'))),
-        ),
+        ...semaine.nonPlaces.map((c) => {
+            const lignes = LignesContenu(c, (genre) => LibelleContenu(ctx, genre), true);
+            return Activable(el('div', { classe: 'Cours CoursNonPlace', style: { 'background-color': c.couleur, color: CouleurLisible(c.couleurTexte, c.couleur) },
+                clic: () => actions.surCours(c, semaine.numero) }, ...ElementsLignes(lignes, 'LigneCours')), lignes.map(TexteLigne).join(', '));
+        }),
     );
 }

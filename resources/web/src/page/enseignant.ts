@@ -6,7 +6,7 @@ import { ChiffrerChargeSession, DechiffrerChargeSession } from '../protocole/cod
 import { Chemin, DemiJour, Jour, Noeud, ValeurEntier, ValeurTexte } from '../protocole/reponses';
 import { DansEnsemble, EnsembleVide, NOMBRE_SEMAINES, SemaineDeDate, SemaineInitiale } from './calendrier';
 import { Contexte } from './contexte';
-import { Bouton, Image, Lignes, Vider, el } from './dom';
+import { Activable, Bouton, Image, Lignes, Vider, el } from './dom';
 import { RECHERCHE_PAR_NOM } from './recherche';
 import { BarreSemaines } from './semaines';
 
@@ -19,7 +19,6 @@ export function PanneauIdentification(ctx: Contexte, parent: HTMLElement): Promi
         const genreRecherche = ValeurEntier(espace, 'NumeroGenreRecherche', RECHERCHE_PAR_NOM) === 0 ? 0 : RECHERCHE_PAR_NOM;
         const noms = el('select', { classe: 'ListeRessources', attributs: { size: '1' } });
         const motDePasse = el('input', { classe: 'Saisie', attributs: { type: 'password', autocomplete: 'current-password' } });
-        const message = el('div', { classe: 'MessageIdentification' });
         let challenge = '';
         let numeros: number[] = [];
 
@@ -40,8 +39,8 @@ export function PanneauIdentification(ctx: Contexte, parent: HTMLElement): Promi
             const cle = await ctx.Attendre(() => ctx.appels.AuthentificationSecurise(numeros[i], challenge, motDePasse.value));
             if (cle === null) {
                 motDePasse.value = '';
-                message.textContent = ctx.t('EchecIdentification');
                 await ctx.Message(ctx.t('EchecIdentification'), ctx.t('TitreEchecIdentification'));
+                motDePasse.focus();
                 return;
             }
             ctx.cleCodee = cle;
@@ -59,8 +58,7 @@ export function PanneauIdentification(ctx: Contexte, parent: HTMLElement): Promi
                 el('label', { titre: ctx.t('TexteExplicatifSelection') }, el('span', {}, ctx.t('Nom')), noms),
                 el('label', { titre: ctx.t('TexteExplicatifMotDePasse') }, el('span', {}, ctx.t('MotDePasse')), motDePasse),
                 ctx.t('TexteDetailMotDePasse') ? el('div', { classe: 'Aide' }, ctx.t('TexteDetailMotDePasse')) : null,
-                el('div', {}, Bouton(ctx.t('SeConnecter'), () => void valider())),
-                message),
+                el('div', {}, Bouton(ctx.t('SeConnecter'), () => void valider()))),
         );
         void charger();
     });
@@ -101,6 +99,8 @@ export class SaisieIndisponibilites {
     readonly element: HTMLElement;
     private jours: Jour[] = [];
     private modifiee = false;
+    /** The weeks the entry changed since it was last saved. */
+    private readonly semainesModifiees = new Set<number>();
     private barre: BarreSemaines | null = null;
     private readonly grille = el('div', { classe: 'GrilleIndispos' });
 
@@ -171,8 +171,9 @@ export class SaisieIndisponibilites {
                 }
                 const { etat, travaillee } = EtatDemiJour(jour.demiJours[i], semaines);
                 const titre = this.libelleEtat(etat) + (travaillee ? ' - ' + texteSaisie(this.ctx, 'Travaillee', 'Travaillée') : '');
-                ligne.appendChild(el('td', { classe: `CaseIndispo Etat-${etat}${travaillee ? ' Travaillee' : ''}`, titre,
-                    clic: () => void this.basculer(j, i) }, this.libelleEtat(etat)));
+                ligne.appendChild(Activable(el('td', { classe: `CaseIndispo Etat-${etat}${travaillee ? ' Travaillee' : ''}`, titre,
+                    clic: () => void this.basculer(j, i), attributs: { 'data-case': `${j}-${i}` } }, this.libelleEtat(etat)),
+                    `${jour.libelle} ${libellesParties[genre]} : ${titre}`));
             }
             table.appendChild(ligne);
         });
@@ -196,7 +197,11 @@ export class SaisieIndisponibilites {
         }
         this.jours[j].demiJours[i] = BasculerDemiJour(d, semaines, indisponible);
         this.modifiee = true;
+        for (const k of semaines) this.semainesModifiees.add(k);
+        const focalisee = document.activeElement instanceof HTMLElement && this.grille.contains(document.activeElement);
         this.dessiner();
+        // The keyboard stays on the half-day it changed.
+        if (focalisee) this.grille.querySelector<HTMLElement>(`[data-case="${j}-${i}"]`)?.focus();
     }
 
     /** Sends the entry, waits while the server applies it, then reads the availability back. */
@@ -212,7 +217,11 @@ export class SaisieIndisponibilites {
             return;
         }
         await AttendreTraitement(this.ctx, numero);
+        const enregistrees = [...this.semainesModifiees].sort((a, b) => a - b);
+        this.semainesModifiees.clear();
         await this.Ouvrir();
+        // One confirmation, naming the weeks the entry changed.
+        await this.ctx.Message([this.ctx.t('SaisieEnregistree'), ...enregistrees.map((k) => this.barre?.Titre(k) ?? String(k))].join('\n'));
     }
 }
 
@@ -240,13 +249,14 @@ export async function AttendreTraitement(ctx: Contexte, numero: number): Promise
 export function PanneauCompte(ctx: Contexte): HTMLElement {
     const textes = Chemin(ctx.arbre, ['OngletCompte', 0]);
     const t = (nom: string, defaut: string) => ValeurTexte(textes, nom) || defaut;
-    const champ = () => el('input', { classe: 'Saisie', attributs: { type: 'password', autocomplete: 'off', maxlength: '30' } });
-    const actuel = champ();
-    const nouveau = champ();
-    const confirmation = champ();
-    const message = el('div', { classe: 'MessageCompte' });
+    const champ = (id: string) => el('input', { classe: 'Saisie', attributs: { id, type: 'password', autocomplete: 'off', maxlength: '30' } });
+    const actuel = champ('compteActuel');
+    const nouveau = champ('compteNouveau');
+    const confirmation = champ('compteConfirmation');
+    // Each field is named by its label.
+    const libelle = (pour: string, texte: string) => el('th', {}, el('label', { attributs: { for: pour } }, texte));
+    // Each outcome is told once, in a window.
     const dire = (texte: string) => {
-        message.textContent = texte;
         void ctx.Message(texte);
     };
     const valider = async () => {
@@ -271,10 +281,9 @@ export function PanneauCompte(ctx: Contexte): HTMLElement {
         el('div', { classe: 'TitreEdt' }, t('TitrePageCompte', 'Mon compte')),
         el('table', {},
             el('tr', {}, el('th', {}, t('LabelIdentifiant', 'Identifiant')), el('td', {}, ctx.nomConnecte)),
-            el('tr', {}, el('th', {}, t('LabelMotDePasseActuel', 'Mot de passe actuel')), el('td', {}, actuel)),
-            el('tr', {}, el('th', {}, t('LabelNouveauMotDePasse', 'Nouveau mot de passe')), el('td', {}, nouveau)),
-            el('tr', {}, el('th', {}, t('LabelConfirmNouveauMotDePasse', 'Confirmation')), el('td', {}, confirmation))),
+            el('tr', {}, libelle('compteActuel', t('LabelMotDePasseActuel', 'Mot de passe actuel')), el('td', {}, actuel)),
+            el('tr', {}, libelle('compteNouveau', t('LabelNouveauMotDePasse', 'Nouveau mot de passe')), el('td', {}, nouveau)),
+            el('tr', {}, libelle('compteConfirmation', t('LabelConfirmNouveauMotDePasse', 'Confirmation')), el('td', {}, confirmation))),
         Bouton(t('LabelBouton', 'Modifier'), () => void valider()),
-        message,
         el('div', { classe: 'Aide' }, Lignes(ctx.t('TexteDetailMotDePasse'))));
 }

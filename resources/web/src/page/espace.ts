@@ -1,9 +1,13 @@
 // The page of a space: the header, the tabs of the space ("Onglet" folders of its "Espace" parameters, in
 // the order of their "Position", protected ones opened with their password), the commands (print, zoom,
-// disconnection) and each tab's content. Spaces: 0 teachers, 1 students, 2 guests, 4 direct pages.
+// disconnection, the way back to the home page) and each tab's content. Spaces: 0 teachers, 1 students,
+// 2 guests, 4 direct pages. The tabs are a tab list for the keyboard: Tab reaches the selected one, the
+// arrows move between them, Enter or Space opens the one under focus. Colours that the parameters give are
+// made legible on their backgrounds.
 import { Chemin, Noeud, Sous, SousTous, ValeurBooleen, ValeurCouleur, ValeurEntier, ValeurTexte } from '../protocole/reponses';
 import { Selection } from './appels';
 import { Contexte, Principale } from './contexte';
+import { CouleurLisible } from './couleurs';
 import { Image, Vider, el } from './dom';
 import { PanneauCompte, PanneauIdentification, SaisieIndisponibilites } from './enseignant';
 import { PanneauRecherche } from './recherche';
@@ -77,24 +81,29 @@ function appliquerCouleurs(ctx: Contexte): void {
     const fond = ValeurCouleur(e, 'CouleurFond');
     if (fond) document.body.style.backgroundColor = fond;
     const texte = ValeurCouleur(e, 'CouleurTexte');
-    if (texte) document.body.style.color = texte;
+    if (texte) document.body.style.color = CouleurLisible(texte, fond || '#FFFFFF');
     const inter = ValeurCouleur(e, 'CouleurIntermediaire');
     if (inter) document.body.style.setProperty('--couleur-intermediaire', inter);
+    // The body's text colour is also the text of the tabs, drawn on the intermediate colour.
+    if (texte && inter) document.body.style.setProperty('--onglet-texte-normal', CouleurLisible(texte, inter));
     const selFond = ValeurCouleur(e, 'OngletSelectionneCouleurFond');
     if (selFond) document.body.style.setProperty('--onglet-fond', selFond);
     const selTexte = ValeurCouleur(e, 'OngletSelectionneCouleurTexte');
-    if (selTexte) document.body.style.setProperty('--onglet-texte', selTexte);
+    if (selTexte) document.body.style.setProperty('--onglet-texte', CouleurLisible(selTexte, selFond || '#FFFFFF'));
 }
 
 function entete(ctx: Contexte, rappel: string): HTMLElement {
     const e = ctx.dossierEspace;
     const nomEtablissement = ValeurTexte(Chemin(ctx.arbre, ['Divers', 0]), 'NomEtablissement');
     const taille = ValeurEntier(e, 'EnteteNomTailleTexte', 18);
+    const fond = ValeurCouleur(e, 'Entete.CouleurFond');
+    const texte = ValeurCouleur(e, 'Entete.CouleurTexte');
     return el(
         'div',
         {
             classe: 'Entete NePasImprimer',
-            style: { 'background-color': ValeurCouleur(e, 'Entete.CouleurFond') || undefined, color: ValeurCouleur(e, 'Entete.CouleurTexte') || undefined },
+            attributs: { role: 'banner' },
+            style: { 'background-color': fond || undefined, color: texte ? CouleurLisible(texte, fond || '#FFFFFF') : undefined },
         },
         el('span', { classe: 'NomEspace', style: { 'font-size': `${Math.min(60, Math.max(8, taille))}px` } }, ValeurTexte(e, 'EnteteNom')),
         el('span', { classe: 'NomEtablissement' }, nomEtablissement),
@@ -103,8 +112,8 @@ function entete(ctx: Contexte, rappel: string): HTMLElement {
 }
 
 export class PageEspace {
-    private readonly contenu = el('div', { classe: 'ContenuOnglet' });
-    private readonly barreOnglets = el('div', { classe: 'BarreOnglets NePasImprimer' });
+    private readonly contenu = el('div', { classe: 'ContenuOnglet', attributs: { role: 'tabpanel', id: 'contenuOnglet' } });
+    private readonly barreOnglets = el('div', { classe: 'BarreOnglets NePasImprimer', attributs: { role: 'tablist' } });
     private readonly ouverts = new Set<number>();
     private saisie: SaisieIndisponibilites | null = null;
 
@@ -127,11 +136,13 @@ export class PageEspace {
 
     private dessinerEspace(page: HTMLElement): void {
         const ctx = this.ctx;
-        const commandes = el('div', { classe: 'Commandes NePasImprimer' });
+        const commandes = el('div', { classe: 'Commandes NePasImprimer' },
+            el('a', { classe: 'Commande LienAccueil', attributs: { href: './' } }, ctx.t('RetourAccueil')));
         if (ctx.session.authentifiee) {
             const libelle = ValeurTexte(Chemin(ctx.traductions, ['Commande', 3]), 'Libelle') || ctx.t('SeDeconnecter');
-            commandes.appendChild(el('span', { classe: 'Commande', clic: () => void this.deconnecter() },
-                Image('SeDeconnecter.png', libelle), ' ', libelle));
+            const bouton = el('button', { classe: 'Commande', clic: () => void this.deconnecter() }, Image('SeDeconnecter.png'), ' ', libelle);
+            bouton.type = 'button';
+            commandes.appendChild(bouton);
         }
         page.append(entete(ctx, ctx.nomConnecte), commandes, this.barreOnglets, this.contenu);
         const onglets = OngletsEspace(ctx, ctx.session.authentifiee);
@@ -140,11 +151,21 @@ export class PageEspace {
         const afficher = ValeurBooleen(ctx.dossierEspace, 'AfficherOnglets') || !Sous(ctx.dossierEspace, 'AfficherOnglets');
         this.barreOnglets.style.display = afficher && onglets.length > 1 ? '' : 'none';
         for (const o of onglets) {
-            const bouton = el('span', { classe: 'Onglet', clic: () => void this.ouvrir(o, bouton) },
-                o.avecMotDePasse ? Image('CadenaFermeNoir.png', ctx.t('HintCasMDPPourAccesOnglet')) : null, o.libelle);
-            if (!o.actif) bouton.classList.add('OngletInactif');
+            const bouton = el('button', {
+                classe: 'Onglet',
+                clic: () => void this.ouvrir(o, bouton),
+                attributs: { role: 'tab', 'aria-selected': 'false', 'aria-controls': 'contenuOnglet' },
+            }, o.avecMotDePasse ? Image('CadenaFermeNoir.png', ctx.t('HintCasMDPPourAccesOnglet')) : null, o.libelle);
+            bouton.type = 'button';
+            bouton.tabIndex = -1;
+            if (!o.actif) {
+                bouton.classList.add('OngletInactif');
+                bouton.setAttribute('aria-disabled', 'true');
+            }
             this.barreOnglets.appendChild(bouton);
         }
+        this.barreOnglets.addEventListener('keydown', (e) => this.toucheOnglets(e));
+        (this.barreOnglets.firstElementChild as HTMLElement | null)?.setAttribute('tabindex', '0');
         const premier = onglets.findIndex((o) => o.actif && !o.avecMotDePasse);
         if (premier >= 0) void this.ouvrir(onglets[premier], this.barreOnglets.children[premier] as HTMLElement);
     }
@@ -170,8 +191,14 @@ export class PageEspace {
             const cadenas = bouton.querySelector('img');
             if (cadenas) cadenas.src = 'images/CadenaOuvertNoir.png';
         }
-        this.barreOnglets.querySelectorAll('.Onglet').forEach((b) => b.classList.remove('OngletSelectionne'));
+        this.barreOnglets.querySelectorAll<HTMLElement>('.Onglet').forEach((b) => {
+            b.classList.remove('OngletSelectionne');
+            b.setAttribute('aria-selected', 'false');
+            b.tabIndex = -1;
+        });
         bouton.classList.add('OngletSelectionne');
+        bouton.setAttribute('aria-selected', 'true');
+        bouton.tabIndex = 0;
         Vider(this.contenu);
         this.saisie = null;
         if (o.numero === ONGLET_DIRECT) {
@@ -189,6 +216,22 @@ export class PageEspace {
         } else {
             this.ongletRecherche(GenreRessourceOnglet(ctx, o.numero));
         }
+    }
+
+    /** Arrows, Home and End move the focus along the tabs (the focus alone: Enter or Space opens). */
+    private toucheOnglets(e: KeyboardEvent): void {
+        const onglets = Array.from(this.barreOnglets.querySelectorAll<HTMLElement>('.Onglet'));
+        const i = onglets.indexOf(document.activeElement as HTMLElement);
+        if (i < 0) return;
+        let j = -1;
+        if (e.key === 'ArrowRight') j = (i + 1) % onglets.length;
+        else if (e.key === 'ArrowLeft') j = (i - 1 + onglets.length) % onglets.length;
+        else if (e.key === 'Home') j = 0;
+        else if (e.key === 'End') j = onglets.length - 1;
+        if (j < 0) return;
+        e.preventDefault();
+        onglets.forEach((o, k) => (o.tabIndex = k === j ? 0 : -1));
+        onglets[j].focus();
     }
 
     private ongletRecherche(genre: number): void {

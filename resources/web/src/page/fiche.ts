@@ -3,8 +3,9 @@ import { Chemin, CoursAffiche, ValeurTexte } from '../protocole/reponses';
 import { Selection } from './appels';
 import { DateComplete } from './calendrier';
 import { Contexte } from './contexte';
-import { Image, Lignes, el } from './dom';
-import { horaire, lignesCours } from './edt';
+import { CouleurLisible } from './couleurs';
+import { Activable, Image, Lignes, el } from './dom';
+import { LibelleContenu, LignesContenu, ValeurVide, horaire } from './edt';
 
 // Labels of the card's lines: the "FicheCours" parameter of the line's kind, else a French default.
 const LIBELLES: Record<string, [string, string]> = {
@@ -36,13 +37,14 @@ export async function AfficherFicheCours(ctx: Contexte, s: Selection, cours: Cou
     const table = el('table', { classe: 'FicheCours' });
     let precedent = '';
     for (const ligne of fiche.lignes) {
-        if (!ligne.texte) continue;
+        // A line whose value says there is nothing ("- 0H00", "Aucun", empty) is left out.
+        if (ValeurVide(ligne.texte)) continue;
         const [cle, defaut] = LIBELLES[ligne.genre] ?? [ligne.genre, ligne.genre];
         const libelle = ValeurTexte(libelles, cle) || defaut;
         table.appendChild(el('tr', {}, el('th', {}, libelle === precedent ? '' : libelle), el('td', {}, ligne.texte)));
         precedent = libelle;
     }
-    const entete = el('div', { classe: 'EnteteFiche', style: { 'background-color': fiche.couleur, color: fiche.couleurTexte } },
+    const entete = el('div', { classe: 'EnteteFiche', style: { 'background-color': fiche.couleur, color: CouleurLisible(fiche.couleurTexte, fiche.couleur) } },
         el('div', {}, fiche.dateHoraire), el('div', {}, fiche.duree));
     const detail = el('div', { classe: 'DetailSeances', style: { display: 'none' } });
     const lien = el('a', { classe: 'Lien', attributs: { href: '#' } }, Image('fle_bas.gif'), ' ',
@@ -91,10 +93,11 @@ export async function AfficherCoursMultiple(ctx: Contexte, s: Selection, bloc: C
     if (!detail) return;
     const table = el('table', { classe: 'DetailMultiple' });
     for (const c of detail.cours)
-        table.appendChild(
+        table.appendChild(Activable(
             el('tr', { classe: 'LigneListe', clic: () => void AfficherFicheCours(ctx, s, c, semaine) },
                 el('td', { classe: 'HoraireListe' }, horaire(ctx, c)),
-                el('td', { classe: 'ContenuListe', style: { 'border-left-color': c.couleur } }, ...lignesCours(c).map((l) => el('div', {}, l)))),
-        );
+                el('td', { classe: 'ContenuListe', style: { 'border-left-color': c.couleur } },
+                    ...LignesContenu(c, (g) => LibelleContenu(ctx, g)).map((l) => el('div', {}, l.libelle ? `${l.libelle} : ${l.texte}` : l.texte)))),
+        ));
     await ctx.Fenetre(detail.titre || ctx.t('Seances'), table, [ctx.t('Fermer')]);
 }

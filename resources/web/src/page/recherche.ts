@@ -4,7 +4,7 @@
 import { Chemin, ListeRessources, SousTous, ValeurBooleen, ValeurEntier, ValeurTexte } from '../protocole/reponses';
 import { Selection } from './appels';
 import { Contexte } from './contexte';
-import { Bouton, Image, Vider, el } from './dom';
+import { Bouton, BoutonImage, Vider, el } from './dom';
 
 export const RECHERCHE_PAR_CODE = 0;
 export const RECHERCHE_PAR_NOM = 1;
@@ -65,7 +65,7 @@ export class PanneauRecherche {
             { classe: 'PanneauRecherche NePasImprimer' },
             choix,
             el('div', { classe: 'LigneRecherche' }, this.saisie, Bouton(ctx.t('Valider'), () => void this.chercher()),
-                Image('AideActive_Petit.png', ctx.t('TitreAideALaRecherche'), () =>
+                BoutonImage('AideActive_Petit.png', ctx.t('TitreAideALaRecherche'), () =>
                     void ctx.Message(ctx.t('MessageAideALaRecherche') + '\n' + ctx.t('MessageAideALaRechercheTotale'), ctx.t('TitreAideALaRecherche')))),
             this.message,
             this.liste,

@@ -1,6 +1,8 @@
 // The week bar: the 52 weeks of the year, those of the offered set clickable, the selected ones marked,
 // with the previous and next week buttons and the dates of the selection. A week outside the offered set is
-// greyed and inert: a click on it does nothing and its title says it cannot be shown.
+// greyed and inert: a click on it does nothing and its title says it cannot be shown. From the keyboard the
+// bar is one stop: the arrows move between the weeks that can be shown (Home and End to the first and the
+// last), Enter or Space chooses the week under focus.
 import { Chemin, ValeurBooleen, ValeurTexte } from '../protocole/reponses';
 import {
     AjouterJours,
@@ -12,7 +14,7 @@ import {
     SemaineVoisine,
 } from './calendrier';
 import { Contexte } from './contexte';
-import { Image, el } from './dom';
+import { BoutonImage, el } from './dom';
 
 export interface OptionsBarre {
     /** Weeks that can be chosen. */
@@ -37,14 +39,21 @@ export class BarreSemaines {
     ) {
         const general = ctx.parametres.general;
         const calendaires = ValeurBooleen(Chemin(ctx.arbre, ['PlanningGeneral', 0]), 'ConserverNumerosCalendaires');
-        const barre = el('div', { classe: 'BarreSemaines' });
+        const barre = el('div', {
+            classe: 'BarreSemaines',
+            attributs: { role: 'listbox', 'aria-orientation': 'horizontal', 'aria-label': ctx.t('Semaine') },
+        });
+        if (options.multiple) barre.setAttribute('aria-multiselectable', 'true');
+        barre.addEventListener('keydown', (e) => this.touche(e));
         for (let k = 1; k <= NOMBRE_SEMAINES; k++) {
             const debut = general.premiereDate ? DebutSemaine(general.premiereDate, k) : null;
             const numero = calendaires && debut ? NumeroCalendaire(debut) : k;
             const titre = debut
                 ? `${ctx.t('Semaine')} ${numero} ${ctx.t('Du')} ${JourMois(debut)} ${ctx.t('Au')} ${JourMois(AjouterJours(debut, 6))}`
                 : `${ctx.t('Semaine')} ${numero}`;
-            const cellule = el('span', { classe: 'Semaine', clic: (e) => this.cliquer(k, e.shiftKey) }, String(numero));
+            const cellule = el('span', { classe: 'Semaine', clic: (e) => this.cliquer(k, e.shiftKey), attributs: { role: 'option' } },
+                String(numero));
+            cellule.tabIndex = -1;
             this.cellules.push(cellule);
             this.titres.push(titre);
             barre.appendChild(cellule);
@@ -53,12 +62,17 @@ export class BarreSemaines {
         this.element = el(
             'div',
             { classe: 'ZoneSemaines NePasImprimer' },
-            Image('BtnPrecedent.png', ctx.t('SemainePrecedente'), () => this.voisine(-1)),
+            BoutonImage('BtnPrecedent.png', ctx.t('SemainePrecedente'), () => this.voisine(-1)),
             barre,
-            Image('BtnSuivant.png', ctx.t('SemaineSuivante'), () => this.voisine(1)),
+            BoutonImage('BtnSuivant.png', ctx.t('SemaineSuivante'), () => this.voisine(1)),
             this.legende,
         );
         this.dessiner();
+    }
+
+    /** The title of week k: its number and dates as the bar shows them. */
+    Titre(k: number): string {
+        return this.titres[k - 1] ?? String(k);
     }
 
     get semaines(): number[] {
@@ -78,6 +92,7 @@ export class BarreSemaines {
 
     private cliquer(k: number, etendre: boolean): void {
         if (!DansEnsemble(this.options.offertes, k)) return;
+        this.semaineActive = k;
         if (!this.options.multiple) return this.Choisir([k]);
         const s = new Set(this.selection);
         if (etendre && s.size > 0) {
@@ -86,6 +101,36 @@ export class BarreSemaines {
         } else if (s.has(k)) s.delete(k);
         else s.add(k);
         this.Choisir([...s]);
+    }
+
+    /** The week that holds the bar's keyboard stop: under focus, else the first selected, else the first offered. */
+    private semaineActive = 0;
+
+    private touche(e: KeyboardEvent): void {
+        const offertes = this.options.offertes;
+        const courante = this.semaineActive || this.semaines[0] || SemaineVoisine(offertes, 0, 1);
+        let k = 0;
+        if (e.key === 'ArrowRight' || e.key === 'ArrowDown') k = SemaineVoisine(offertes, courante, 1);
+        else if (e.key === 'ArrowLeft' || e.key === 'ArrowUp') k = SemaineVoisine(offertes, courante, -1);
+        else if (e.key === 'Home') k = SemaineVoisine(offertes, 0, 1);
+        else if (e.key === 'End') k = SemaineVoisine(offertes, NOMBRE_SEMAINES + 1, -1);
+        else if (e.key === 'Enter' || e.key === ' ') {
+            e.preventDefault();
+            if (courante > 0) this.cliquer(courante, e.shiftKey);
+            this.focaliser(courante);
+            return;
+        } else return;
+        e.preventDefault();
+        if (k > 0) this.focaliser(k);
+    }
+
+    private focaliser(k: number): void {
+        if (k <= 0) return;
+        this.semaineActive = k;
+        this.dessiner();
+        const c = this.cellules[k - 1];
+        c.focus();
+        c.scrollIntoView?.({ block: 'nearest', inline: 'nearest' });
     }
 
     private voisine(sens: 1 | -1): void {
@@ -106,7 +151,21 @@ export class BarreSemaines {
             if (this.options.cloturees && DansEnsemble(this.options.cloturees, k)) classe += ' SemaineCloturee';
             if (this.selection.has(k)) classe += ' SemaineSelectionnee';
             c.className = classe;
+            c.setAttribute('aria-selected', String(this.selection.has(k)));
         });
+        // One keyboard stop for the whole bar: the week under focus, else the first selected, else the first offered.
+        const stop = (this.semaineActive && DansEnsemble(this.options.offertes, this.semaineActive) ? this.semaineActive : 0) ||
+            this.semaines[0] || SemaineVoisine(this.options.offertes, 0, 1);
+        this.cellules.forEach((c, i) => (c.tabIndex = i + 1 === stop ? 0 : -1));
+        if (stop > 0 && this.selection.has(stop)) {
+            // The bar scrolls by itself on narrow screens: the chosen week is brought to its middle.
+            const barre = this.cellules[stop - 1].parentElement;
+            if (barre && barre.scrollWidth > barre.clientWidth) {
+                const b = barre.getBoundingClientRect();
+                const r = this.cellules[stop - 1].getBoundingClientRect();
+                barre.scrollLeft += r.left - b.left - (b.width - r.width) / 2;
+            }
+        }
         const s = this.semaines;
         const d = this.ctx.parametres.general.premiereDate;
         this.legende.textContent =

@@ -5,7 +5,7 @@ import { Chemin, InfosRessource, ValeurBooleen } from '../protocole/reponses';
 import { GENRE_AFFICHAGE_GRILLE, GENRE_AFFICHAGE_LISTE_DETAILLEE, GENRE_AFFICHAGE_LISTE_SIMPLE, Selection } from './appels';
 import { Intersection, SemaineDeDate, SemaineInitiale } from './calendrier';
 import { Contexte } from './contexte';
-import { Bouton, Image, Vider, el } from './dom';
+import { Bouton, BoutonImage, Vider, el } from './dom';
 import { DessinerGrille, DessinerListe } from './edt';
 import { AfficherCoursMultiple, AfficherFicheCours } from './fiche';
 import { BarreSemaines, PeriodeConsultation } from './semaines';
@@ -32,7 +32,7 @@ export class VueEmploiDuTemps {
         private readonly ctx: Contexte,
         private readonly selection: Selection,
     ) {
-        const choix = el('span', { classe: 'ChoixAffichage NePasImprimer' });
+        const choix = el('span', { classe: 'ChoixAffichage NePasImprimer', attributs: { role: 'group' } });
         const r = Chemin(ctx.arbre, ['Ressource', selection.genre]);
         const modes: [Affichage, string][] = [
             ['planning', ctx.t('AffichageEnPlanning')],
@@ -42,20 +42,25 @@ export class VueEmploiDuTemps {
         for (const [mode, libelle] of modes) {
             const b = Bouton(libelle, () => {
                 affichageCourant = mode;
-                choix.querySelectorAll('button').forEach((x) => x.classList.remove('Actif'));
+                choix.querySelectorAll('button').forEach((x) => {
+                    x.classList.remove('Actif');
+                    x.setAttribute('aria-pressed', 'false');
+                });
                 b.classList.add('Actif');
+                b.setAttribute('aria-pressed', 'true');
                 void this.dessiner();
             }, 'Bouton BoutonAffichage');
+            b.setAttribute('aria-pressed', String(mode === affichageCourant));
             if (mode === affichageCourant) b.classList.add('Actif');
             choix.appendChild(b);
         }
         const outils = el(
             'span',
             { classe: 'OutilsEdt NePasImprimer' },
-            Image('ZoomActif.png', ctx.commande(2, ctx.t('Zoom')) + ' +', () => this.zoomer(1.25)),
-            Image('ZoomMoinsActif.png', ctx.commande(2, ctx.t('Zoom')) + ' -', () => this.zoomer(0.8)),
-            Image('ActualiserActif.png', ctx.t('Actualiser'), () => void this.dessiner()),
-            Image('ImprimerActif_Petit.png', ctx.commande(1, ctx.t('Imprimer')), () => this.imprimer()),
+            BoutonImage('ZoomActif.png', ctx.commande(2, ctx.t('Zoom')) + ' +', () => this.zoomer(1.25)),
+            BoutonImage('ZoomMoinsActif.png', ctx.commande(2, ctx.t('Zoom')) + ' -', () => this.zoomer(0.8)),
+            BoutonImage('ActualiserActif.png', ctx.t('Actualiser'), () => void this.dessiner()),
+            BoutonImage('ImprimerActif_Petit.png', ctx.commande(1, ctx.t('Imprimer')), () => this.imprimer()),
         );
         this.element = el('div', { classe: 'VueEdt' }, el('div', { classe: 'BandeauEdt' }, this.titre, choix, outils), this.zone);
     }

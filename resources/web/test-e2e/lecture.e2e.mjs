@@ -1,0 +1,385 @@
+// The spaces as their readers meet them: on a phone (390x844, touch) and on a desktop (1280x900), from the
+// keyboard alone, and the texts they read. Chromium headless (playwright-core) against the program publishing
+// the sample base from the test peer (serveur.mjs); screenshots go to TV_SORTIE_E2E. Run by CTest
+// (client_web_e2e_lecture) with node's test runner.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { chromium } from 'playwright-core';
+import { LancerChromium, Publication } from './serveur.mjs';
+
+const ATTENTE = 8000;
+const TELEPHONE = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
+const BUREAU = { viewport: { width: 1280, height: 900 } };
+const ANCIEN = 'Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/49.0.2623.112 Safari/537.36';
+
+const sortie = process.env.TV_SORTIE_E2E || path.join(process.cwd(), 'e2e');
+fs.mkdirSync(sortie, { recursive: true });
+
+let publication;
+let navigateur;
+let userAgent = '';
+const erreursConsole = [];
+
+async function Page(nom, options = BUREAU) {
+    const contexte = await navigateur.newContext({ userAgent, ...options });
+    const page = await contexte.newPage();
+    page.on('console', (m) => {
+        if (m.type() === 'error' && !m.location().url.endsWith('/favicon.ico')) erreursConsole.push(`${nom}: ${m.text()}`);
+    });
+    page.on('pageerror', (e) => erreursConsole.push(`${nom}: ${e.message}`));
+    return page;
+}
+
+async function Capture(page, nom) {
+    await page.screenshot({ path: path.join(sortie, `${nom}.png`), fullPage: true });
+}
+
+before(async () => {
+    publication = new Publication();
+    await publication.Demarrer();
+    navigateur = await LancerChromium(chromium);
+    // A current Chromium as the desktop and the phone browsers announce it.
+    userAgent = `Mozilla/5.0 (Linux; Android 14) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/${navigateur.version()} Mobile Safari/537.36`;
+});
+
+after(async () => {
+    await navigateur?.close();
+    await publication?.Arreter();
+});
+
+// Chooses a resource in a search tab (the list of "*"), then waits for its week bar.
+async function Choisir(page, onglet, nom) {
+    await page.locator('.Onglet', { hasText: onglet }).click();
+    const liste = page.locator('.OngletRecherche select.ListeRessources').first();
+    await liste.locator('option', { hasText: nom }).first().waitFor({ state: 'attached', timeout: ATTENTE });
+    await liste.selectOption(await liste.locator('option', { hasText: nom }).first().getAttribute('value'));
+    await page.locator('.BarreSemaines .Semaine').first().waitFor({ timeout: ATTENTE });
+}
+
+async function Semaine(page, calendaire) {
+    await page.locator('.BarreSemaines .Semaine', { hasText: new RegExp(`^${calendaire}$`) }).click();
+    await page.waitForFunction((n) => document.querySelector('.BarreSemaines .SemaineSelectionnee')?.textContent === String(n),
+        calendaire, { timeout: ATTENTE });
+    await page.locator('.VueEdt .CadreEdt').first().waitFor({ timeout: ATTENTE });
+}
+
+// What lies past the right edge of the screen, outside the scroll areas that are meant to scroll (the grid's
+// frame and the week bar).
+function Debordements(page) {
+    return page.evaluate(() => {
+        const largeur = document.documentElement.clientWidth;
+        const dehors = [];
+        for (const e of document.body.querySelectorAll('*')) {
+            if (e.closest('.CadreEdt, .BarreSemaines, #impression, .NePasImprimer[style*="display: none"]')) continue;
+            const r = e.getBoundingClientRect();
+            if (r.width === 0 || r.height === 0) continue;
+            if (r.right > largeur + 1 || r.left < -1) dehors.push(`${e.tagName}.${e.className} ${Math.round(r.left)}..${Math.round(r.right)}`);
+        }
+        return { largeurDocument: document.documentElement.scrollWidth, largeur, dehors: dehors.slice(0, 10) };
+    });
+}
+
+// The smallest font size of the visible texts under the selector.
+function PlusPetitTexte(page, selecteur) {
+    return page.evaluate((s) => {
+        let min = Infinity;
+        let ou = '';
+        for (const racine of document.querySelectorAll(s))
+            for (const e of racine.querySelectorAll('*')) {
+                if (![...e.childNodes].some((n) => n.nodeType === 3 && n.textContent.trim())) continue;
+                if (e.getClientRects().length === 0) continue;
+                const t = parseFloat(getComputedStyle(e).fontSize);
+                if (t < min) [min, ou] = [t, `${e.tagName}.${e.className} "${e.textContent.trim().slice(0, 20)}"`];
+            }
+        return { min, ou };
+    }, selecteur);
+}
+
+// Every visible text of the page against the background it is drawn on: the texts below a ratio of 4.5.
+function TextesPeuLisibles(page) {
+    return page.evaluate(() => {
+        const rgb = (c) => (c.match(/[\d.]+/g) || []).map(Number);
+        const lum = ([r, g, b]) => [r, g, b].map((v) => v / 255).map((s) => (s <= 0.03928 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4))
+            .reduce((a, v, i) => a + v * [0.2126, 0.7152, 0.0722][i], 0);
+        const fond = (e) => {
+            for (let x = e; x; x = x.parentElement) {
+                const s = getComputedStyle(x);
+                if (s.backgroundImage !== 'none' && !x.matches('.CaseFeriee, .ZoneIndisponible')) return null;
+                const c = rgb(s.backgroundColor);
+                if (c.length >= 3 && (c.length < 4 || c[3] > 0.9)) return c;
+            }
+            return [255, 255, 255];
+        };
+        const faibles = [];
+        for (const e of document.body.querySelectorAll('*')) {
+            if (![...e.childNodes].some((n) => n.nodeType === 3 && n.textContent.trim())) continue;
+            if (e.getClientRects().length === 0 || e.closest('#impression')) continue;
+            const f = fond(e);
+            if (!f) continue;
+            const [a, b] = [lum(rgb(getComputedStyle(e).color)), lum(f)];
+            const ratio = (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+            if (ratio < 4.5) faibles.push(`${e.tagName}.${e.className} "${e.textContent.trim().slice(0, 20)}" ${ratio.toFixed(2)}`);
+        }
+        return faibles;
+    });
+}
+
+function EnVue(page, selecteur) {
+    return page.locator(selecteur).first().evaluate((e) => {
+        const r = e.getBoundingClientRect();
+        return r.left >= 0 && r.top >= 0 && r.right <= window.innerWidth && r.bottom <= window.innerHeight;
+    });
+}
+
+test('every page is a French standards-mode document laid out for the device', async () => {
+    const page = await Page('documents');
+    const adresses = ['', 'etudiant', 'enseignant', 'invite', 'krn?genre=ENSEIGNANT&identifiant=MARTIN', 'krn?genre=SALLE&identifiant=AUCUNE'];
+    for (const a of adresses) {
+        await page.goto(publication.url + a);
+        const d = await page.evaluate(() => ({ doctype: document.doctype?.name, mode: document.compatMode, lang: document.documentElement.lang,
+            viewport: document.querySelector('meta[name="viewport"]')?.getAttribute('content') }));
+        assert.deepEqual(d, { doctype: 'html', mode: 'CSS1Compat', lang: 'fr', viewport: 'width=device-width, initial-scale=1' }, a);
+    }
+    await page.context().close();
+    const ancien = await navigateur.newContext({ userAgent: ANCIEN, ...BUREAU });
+    const p = await ancien.newPage();
+    const reponse = await p.goto(publication.url);
+    const source = await reponse.text();
+    assert.equal(await p.evaluate(() => `${document.compatMode} ${document.documentElement.lang}`), 'CSS1Compat fr');
+    // Current browsers recommended, no empty style value.
+    assert.doesNotMatch(source, /:\s*;/);
+    assert.doesNotMatch(source, /Iceweasel|Mozilla<\/A> version 1|Netscape|Internet Explorer/);
+    assert.match(await p.innerText('body'), /Chromium version \d+ et suivantes[\s\S]*Firefox version \d+ et suivantes/);
+    await Capture(p, 'lecture_navigateur_non_supporte');
+    await ancien.close();
+});
+
+test('the home page names the program and its version', async () => {
+    for (const [nom, options] of [['lecture_accueil', BUREAU], ['telephone_accueil', TELEPHONE]]) {
+        const page = await Page(nom, options);
+        await page.goto(publication.url);
+        await page.locator('.BoutonAccesEspace').first().waitFor({ timeout: ATTENTE });
+        assert.match(await page.locator('.PiedPage').innerText(), /TORVENDALIQUE.*Version : \d+\.\d+\.\d+\.\d+/);
+        assert.deepEqual((await Debordements(page)).dehors, [], nom);
+        await Capture(page, nom);
+        await page.context().close();
+    }
+});
+
+test("on a phone: the students' space reflows, its timetable readable and nothing past the screen's edge", async () => {
+    const page = await Page('telephone', TELEPHONE);
+    await page.goto(publication.url + 'etudiant');
+    await page.locator('.Onglet').first().waitFor({ timeout: ATTENTE });
+    assert.equal(await page.evaluate(() => window.innerWidth), 390, 'laid out at the width of the phone');
+    await Choisir(page, 'Diplômes', 'L1 Informatique');
+    await page.locator('.BoutonAffichage', { hasText: 'planning' }).click();
+    await Semaine(page, 43);
+    await page.locator('.VueEdt .GrilleEdt .Cours').first().waitFor({ timeout: ATTENTE });
+    // The selection lists above the timetable.
+    const [recherche, vue] = await Promise.all(['.PanneauRecherche', '.VueEdt'].map((s) => page.locator(s).first().boundingBox()));
+    assert.ok(recherche.y + recherche.height <= vue.y + 1, 'the search above the timetable');
+    const petit = await PlusPetitTexte(page, '.VueEdt');
+    assert.ok(petit.min >= 12, `the timetable's text is at least 12 px: ${petit.min} (${petit.ou})`);
+    const d = await Debordements(page);
+    assert.ok(d.largeurDocument <= d.largeur, `the page is no wider than the screen: ${d.largeurDocument}`);
+    assert.deepEqual(d.dehors, []);
+    // The week bar scrolls by itself and keeps the chosen week in view.
+    const barre = await page.locator('.BarreSemaines').evaluate((e) => ({ defile: e.scrollWidth > e.clientWidth, style: getComputedStyle(e).overflowX }));
+    assert.deepEqual(barre, { defile: true, style: 'auto' });
+    assert.ok(await EnVue(page, '.BarreSemaines .SemaineSelectionnee'), 'the chosen week in view');
+    await Capture(page, 'telephone_etudiant');
+    // A course card: its window within the screen.
+    await page.locator('.VueEdt .GrilleEdt .Cours').first().click();
+    await page.locator('.Fenetre .FicheCours').waitFor({ timeout: ATTENTE });
+    assert.ok(await EnVue(page, '.Fenetre'), 'the card within the screen');
+    await Capture(page, 'telephone_fiche');
+    await page.locator('.Fenetre .BoutonsFenetre button').first().click();
+    // The list form too.
+    await page.locator('.BoutonAffichage', { hasText: 'liste' }).click();
+    await page.locator('.VueEdt .ListeEdt .LigneListe').first().waitFor({ timeout: ATTENTE });
+    assert.ok((await PlusPetitTexte(page, '.VueEdt')).min >= 12);
+    assert.deepEqual((await Debordements(page)).dehors, []);
+    await Capture(page, 'telephone_liste');
+    await page.context().close();
+});
+
+test("on a phone: the teachers' identification and the unavailability entry fit the screen", async () => {
+    const page = await Page('telephone_enseignant', TELEPHONE);
+    await page.goto(publication.url + 'enseignant');
+    const liste = page.locator('.PanneauIdentification select');
+    await liste.locator('option', { hasText: 'MARTIN' }).first().waitFor({ state: 'attached', timeout: ATTENTE });
+    assert.deepEqual((await Debordements(page)).dehors, []);
+    await Capture(page, 'telephone_identification');
+    await liste.selectOption({ label: await liste.locator('option', { hasText: 'MARTIN' }).first().textContent() });
+    await page.locator('.PanneauIdentification input[type=password]').fill('martin2024');
+    await page.locator('.PanneauIdentification button').click();
+    await page.locator('.Onglet', { hasText: 'indisponibilit' }).click();
+    await page.locator('.TableIndispos .CaseIndispo:not(.Vide)').first().waitFor({ timeout: ATTENTE });
+    assert.deepEqual((await Debordements(page)).dehors, []);
+    await Capture(page, 'telephone_indisponibilites');
+    await page.context().close();
+});
+
+// Presses Tab until the element under focus matches the selector; answers whether it did.
+async function TabJusqua(page, selecteur, fois = 40) {
+    for (let i = 0; i < fois; i++) {
+        await page.keyboard.press('Tab');
+        if (await page.evaluate((s) => document.activeElement?.matches(s) ?? false, selecteur)) return true;
+    }
+    return false;
+}
+
+const FocusVisible = (page) => page.evaluate(() => {
+    const s = getComputedStyle(document.activeElement);
+    return s.outlineStyle !== 'none' && parseFloat(s.outlineWidth) >= 2;
+});
+
+test("the keyboard alone: tabs, search list, view buttons, weeks, a course card and back", async () => {
+    const page = await Page('clavier');
+    await page.goto(publication.url + 'etudiant');
+    await page.locator('.Onglet').first().waitFor({ timeout: ATTENTE });
+    assert.equal(await page.locator('[role=tablist] [role=tab]').count(), 4);
+    // Tab reaches the tab list, on its selected tab.
+    assert.ok(await TabJusqua(page, '[role=tab]'), 'Tab reaches the tabs');
+    assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-selected')), 'true');
+    assert.ok(await FocusVisible(page), 'the focus is visible');
+    // The arrows move to "Diplômes", Enter opens it.
+    while (!(await page.evaluate(() => /Dipl/.test(document.activeElement.textContent)))) await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('Enter');
+    await page.locator('.Onglet[aria-selected=true]', { hasText: 'Diplômes' }).waitFor({ timeout: ATTENTE });
+    // The list of diplomas: the arrows choose one.
+    await page.locator('.OngletRecherche select.ListeRessources option').first().waitFor({ state: 'attached', timeout: ATTENTE });
+    assert.ok(await TabJusqua(page, 'select.ListeRessources'), 'Tab reaches the list');
+    await page.keyboard.press('ArrowDown');
+    await page.locator('.BarreSemaines .Semaine').first().waitFor({ timeout: ATTENTE });
+    // A second list (the diploma's parts) may follow the first: the view buttons come after them.
+    assert.ok(await TabJusqua(page, '.BoutonAffichage'), 'Tab reaches the view buttons');
+    while (!(await page.evaluate(() => /grille/.test(document.activeElement.textContent)))) await page.keyboard.press('Tab');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.locator('.BoutonAffichage', { hasText: 'grille' }).getAttribute('aria-pressed'), 'true');
+    // The week bar: one stop, the arrows move, Enter chooses.
+    assert.ok(await TabJusqua(page, '.BarreSemaines [role=option]'), 'Tab reaches the week bar');
+    assert.ok(await FocusVisible(page), 'the focused week is visible');
+    const avant = await page.locator('.BarreSemaines .SemaineSelectionnee').textContent();
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction((a) => document.querySelector('.BarreSemaines .SemaineSelectionnee')?.textContent !== a, avant, { timeout: ATTENTE });
+    assert.equal(await page.locator('.BarreSemaines [aria-selected=true]').count(), 1);
+    await page.locator('.VueEdt .GrilleEdt .Cours').first().waitFor({ timeout: ATTENTE });
+    await Capture(page, 'clavier_semaine');
+    // A course: Enter opens its card in a dialog that holds the focus; Escape closes it and the focus comes back.
+    assert.ok(await TabJusqua(page, '.VueEdt .GrilleEdt .Cours'), 'Tab reaches the courses');
+    const cours = await page.evaluate(() => document.activeElement.getAttribute('aria-label'));
+    await page.keyboard.press('Enter');
+    await page.locator('.Fenetre[role=dialog][aria-modal=true] .FicheCours').waitFor({ timeout: ATTENTE });
+    assert.ok(await page.evaluate(() => document.querySelector('.Fenetre').contains(document.activeElement)), 'the focus in the dialog');
+    for (let i = 0; i < 6; i++) await page.keyboard.press('Tab');
+    assert.ok(await page.evaluate(() => document.querySelector('.Fenetre').contains(document.activeElement)), 'Tab stays in the dialog');
+    assert.ok(await FocusVisible(page));
+    await Capture(page, 'clavier_fiche');
+    await page.keyboard.press('Escape');
+    await page.locator('.Fenetre').waitFor({ state: 'detached', timeout: ATTENTE });
+    assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), cours, 'the focus back on the course');
+    await page.context().close();
+});
+
+test('texts are legible on their backgrounds in every space', async () => {
+    const pages = [['etudiant', 'Diplômes', 'L1 Informatique'], ['invite', 'Salles', 'Amphi A'], ['krn?genre=ENSEIGNANT&identifiant=MARTIN', null, null]];
+    for (const [adresse, onglet, nom] of pages) {
+        const page = await Page(`contraste_${adresse}`);
+        await page.goto(publication.url + adresse);
+        await page.locator('.Onglet').first().waitFor({ timeout: ATTENTE });
+        if (onglet) await Choisir(page, onglet, nom);
+        await page.locator('.BarreSemaines .Semaine').first().waitFor({ timeout: ATTENTE });
+        await page.locator('.VueEdt .CadreEdt, .VueEdt .MessageVide').first().waitFor({ timeout: ATTENTE });
+        assert.deepEqual(await TextesPeuLisibles(page), [], adresse);
+        await page.context().close();
+    }
+});
+
+test('the lines of the list and of the card: labelled, nothing empty, the hours once', async () => {
+    const page = await Page('lignes');
+    await page.goto(publication.url + 'etudiant');
+    await page.locator('.Onglet').first().waitFor({ timeout: ATTENTE });
+    await Choisir(page, 'Diplômes', 'L1 Informatique');
+    await page.locator('.BoutonAffichage', { hasText: 'liste' }).click();
+    await Semaine(page, 43);
+    await page.locator('.VueEdt .ListeEdt .LigneListe').first().waitFor({ timeout: ATTENTE });
+    const lignes = await page.locator('.VueEdt .ListeEdt .ContenuListe .LigneCours').allInnerTexts();
+    assert.ok(lignes.length > 0);
+    for (const l of lignes) assert.doesNotMatch(l, /^(-?\s*0H00|Aucune?)$|^N°\d+$|^de \d\dh\d\d/, l);
+    assert.ok(lignes.some((l) => /^Salle : /.test(l)), 'the rooms line labelled');
+    await Capture(page, 'lecture_liste');
+    // The card: the subject first, with its label.
+    await page.locator('.VueEdt .ListeEdt .LigneListe').first().click();
+    await page.locator('.Fenetre .FicheCours').waitFor({ timeout: ATTENTE });
+    const fiche = await page.locator('.Fenetre .FicheCours tr').allInnerTexts();
+    assert.match(fiche[0], /^Mati.re\s+\S/);
+    for (const l of fiche) assert.doesNotMatch(l, /\t\s*$|\t(Aucune?|-?\s*0H00)$/, l);
+    await Capture(page, 'lecture_fiche');
+    await page.context().close();
+});
+
+test('a course on a public holiday: the day labelled, the course marked', async () => {
+    const page = await Page('ferie');
+    await page.goto(publication.url + 'etudiant');
+    await page.locator('.Onglet').first().waitFor({ timeout: ATTENTE });
+    await Choisir(page, 'Diplômes', 'L1 Informatique');
+    await page.locator('.BoutonAffichage', { hasText: 'planning' }).click();
+    // Week 9 of the base (calendar week 44): Friday 1 November is a holiday, the project is placed on it.
+    await Semaine(page, 44);
+    const entete = page.locator('.VueEdt .GrilleEdt .EnteteFeriee');
+    await entete.waitFor({ timeout: ATTENTE });
+    assert.match(await entete.innerText(), /01\/11[\s\S]*Férié/);
+    const cours = page.locator('.VueEdt .GrilleEdt .Cours.CoursFerie');
+    await cours.first().waitFor({ timeout: ATTENTE });
+    assert.match(await cours.first().innerText(), /Férié[\s\S]*Informatique/);
+    await Capture(page, 'lecture_ferie');
+    await page.context().close();
+});
+
+test("the students' space: students named with their first names, a way back to the home page", async () => {
+    const page = await Page('retour');
+    await page.goto(publication.url + 'etudiant');
+    await page.locator('.Onglet').first().waitFor({ timeout: ATTENTE });
+    await Choisir(page, 'Étudiants', 'BERNARD Alice');
+    await page.waitForFunction(() => /Tous les cours de BERNARD Alice/.test(document.querySelector('.VueEdt .TitreEdt')?.textContent ?? ''),
+        null, { timeout: ATTENTE });
+    await Capture(page, 'lecture_etudiante');
+    const lien = page.locator('a.LienAccueil');
+    await lien.waitFor({ timeout: ATTENTE });
+    await lien.click();
+    await page.locator('.BoutonAccesEspace').first().waitFor({ timeout: ATTENTE });
+    await page.context().close();
+});
+
+test("teachers' space: one message for a wrong password, a confirmation once an unavailability is saved", async () => {
+    const page = await Page('messages');
+    await page.goto(publication.url + 'enseignant');
+    const liste = page.locator('.PanneauIdentification select');
+    await liste.locator('option', { hasText: 'MARTIN' }).first().waitFor({ state: 'attached', timeout: ATTENTE });
+    const martin = await liste.locator('option', { hasText: 'MARTIN' }).first().textContent();
+    await liste.selectOption({ label: martin });
+    await page.locator('.PanneauIdentification input[type=password]').fill('faux');
+    await page.locator('.PanneauIdentification button').click();
+    await page.locator('.Fenetre').waitFor({ timeout: ATTENTE });
+    assert.equal(await page.locator('body').evaluate((b) => (b.innerText.match(/incorrect/gi) || []).length), 1, 'said once');
+    await page.locator('.Fenetre .BoutonsFenetre button').first().click();
+    await page.locator('.PanneauIdentification input[type=password]').fill('martin2024');
+    await page.locator('.PanneauIdentification button').click();
+    await page.locator('.Onglet', { hasText: 'indisponibilit' }).click();
+    await page.locator('.TableIndispos .CaseIndispo.Etat-disponible:not(.Travaillee)').first().waitFor({ timeout: ATTENTE });
+    await page.locator('.TableIndispos .CaseIndispo.Etat-disponible:not(.Travaillee)').first().click();
+    await page.locator('.CommandesSaisie button').first().click();
+    const confirmation = page.locator('.Fenetre', { hasText: 'enregistrées' });
+    await confirmation.waitFor({ timeout: 3 * ATTENTE });
+    assert.match(await confirmation.innerText(), /Semaine \d+ du \d\d\/\d\d au \d\d\/\d\d/);
+    await Capture(page, 'lecture_confirmation');
+    await page.context().close();
+});
+
+test('no console error on any page', () => {
+    assert.deepEqual(erreursConsole, []);
+});
