@@ -64,7 +64,6 @@ struct TBaseEchelle {
         entree.Write(flux.data(), static_cast<int64_t>(flux.size()));
         entree.SetPosition(0);
         Erreur = LireBaseDepuisFlux(Base, entree, (dossier / "donnees").string()) != nullptr;
-        DefinirSourceModeModifications([] { return false; });
         InitialiserParametresPublication();
         // The teacher with the most relations in the week.
         std::map<std::uint32_t, int> compte;
@@ -77,7 +76,6 @@ struct TBaseEchelle {
             if (n > Cours_) Enseignant = r, Cours_ = n;
     }
     ~TBaseEchelle() {
-        DefinirSourceModeModifications({});
         DefinirNetBaseZero(nullptr);
         RoutinesTables() = {};
     }

@@ -28,6 +28,7 @@
 #include "clientserver/codec/octets_le.h"
 #include "clientserver/codec/protocole.h"
 #include "clientserver/userbase/base_utilisateurs.h"
+#include "platform/non_detruit.h"
 #include "scenario.h"
 
 namespace {
@@ -36,13 +37,16 @@ constexpr int kProfils = 200;
 constexpr int kLargeur = 900, kHauteur = 700;
 
 void ApplicationBancFrames() {
-    static std::unique_ptr<QApplication> application;
-    if (application) return;
+    // The application lives to the end of the process: destroyed among the statics at exit, after the
+    // widgets and fonts of the benchmarks, it would crash there.
+    static bool faite = false;
+    if (faite) return;
+    faite = true;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char nom[] = "bench_frames_utilisateurs";
     static char* argv[] = {nom, nullptr};
-    application = std::make_unique<QApplication>(argc, argv);
+    static plateforme::TNonDetruit<QApplication> application(argc, argv);
     InitialiserCodage();
 }
 

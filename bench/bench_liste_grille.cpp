@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/non_detruit.h"
 #include "platform/text/texte_locale.h"
 #include "ui/controls/dessin_texte.h"
 #include "ui/lists/krn_custom_list.h"
@@ -31,13 +32,16 @@ constexpr int kColonnes = 6;
 constexpr int kLargeur = 640, kHauteur = 480;
 
 void ApplicationBanc() {
-    static std::unique_ptr<QApplication> application;
-    if (application) return;
+    // The application lives to the end of the process: destroyed among the statics at exit, after the
+    // widgets and fonts of the benchmarks, it would crash there.
+    static bool faite = false;
+    if (faite) return;
+    faite = true;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char nom[] = "bench_liste_grille";
     static char* argv[] = {nom, nullptr};
-    application = std::make_unique<QApplication>(argc, argv);
+    static plateforme::TNonDetruit<QApplication> application(argc, argv);
 }
 
 // Rows of pseudo-random words, as 8-bit texts (for the word order) and as the texts drawn.

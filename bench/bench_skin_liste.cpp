@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/non_detruit.h"
 #include "ui/controls/dessin_texte.h"
 #include "ui/controls/skinnes/controles_skin.h"
 #include "ui/lists/skinnee/skin_liste.h"
@@ -28,13 +29,16 @@ constexpr int kLargeurSkin = 640, kHauteurSkin = 480, kHauteurLigneSkin = 18;
 constexpr int kPasPouce = 500, kPages = 100;
 
 void ApplicationBancSkin() {
-    static std::unique_ptr<QApplication> application;
-    if (application) return;
+    // The application lives to the end of the process: destroyed among the statics at exit, after the
+    // widgets and fonts of the benchmarks, it would crash there.
+    static bool faite = false;
+    if (faite) return;
+    faite = true;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char nom[] = "bench_skin_liste";
     static char* argv[] = {nom, nullptr};
-    application = std::make_unique<QApplication>(argc, argv);
+    static plateforme::TNonDetruit<QApplication> application(argc, argv);
 }
 
 struct DonneesSkin {

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every target but the benchmarks with clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs every test with CTest; meanwhile builds the localisation layer's tests
-# and the indeterminate gauge's tests with ThreadSanitizer and compiles the object database's units with g++,
-# then runs the localisation layer's concurrency tests and the gauge's tests under ThreadSanitizer. Exits
-# non-zero on any failure. The benchmarks are built in release by scripts/bench.sh.
+# UndefinedBehaviorSanitizer and runs every test with CTest; meanwhile compiles the benchmarks in that build
+# (never runs them), builds the localisation layer's tests and the indeterminate gauge's tests with
+# ThreadSanitizer and compiles the object database's units with g++, then runs the localisation layer's
+# concurrency tests and the gauge's tests under ThreadSanitizer. Exits non-zero on any failure. The
+# benchmarks are built in release and run by scripts/bench.sh.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -14,7 +15,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 # full debug information.
 build="${BUILD_DIR:-$root/build/ci}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTV_SANITIZE=ON -DTV_PCH=ON -DTV_BUILD_BENCH=OFF
+    -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTV_SANITIZE=ON -DTV_PCH=ON -DTV_BUILD_BENCH=ON -DTV_BENCH_A_PART=ON
 cmake --build "$build" --parallel "$(nproc)"
 
 # The builds below run at the lowest priority while CTest runs: they take the processor time that the tests
@@ -22,6 +23,9 @@ cmake --build "$build" --parallel "$(nproc)"
 tsan="${TSAN_BUILD_DIR:-$root/build/ci-tsan}"
 gxx="${GXX_BUILD_DIR:-$root/build/ci-gxx}"
 builds_annexes() {
+    # Every benchmark compiles (they are run by hand, scripts/bench.sh): the libraries are those the tests
+    # were built with, so only the benchmarks' own units are compiled here.
+    cmake --build "$build" --parallel "$(nproc)" --target benchmarks
     # The localisation layer's concurrency tests again under ThreadSanitizer: any thread may translate
     # while the language changes; and the indeterminate gauge's tests, whose thread draws while the main
     # thread paints (a program of the gauge's units alone).
@@ -44,7 +48,7 @@ builds_annexes() {
 # so that a failure of the tests stops them too, but the same session: the scheduler shares the processors
 # between sessions first (autogroups), which would give them half of them whatever their priority.
 set -m
-root="$root" tsan="$tsan" gxx="$gxx" chrt --idle 0 nice -n 19 \
+root="$root" build="$build" tsan="$tsan" gxx="$gxx" chrt --idle 0 nice -n 19 \
     bash -c "$(declare -f builds_annexes); set -euo pipefail; builds_annexes" > "$build/builds_annexes.log" 2>&1 &
 annexes=$!
 set +m
