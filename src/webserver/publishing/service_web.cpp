@@ -167,7 +167,7 @@ void TServiceWeb::SurGetDocument(THttpServer& Serveur, THttpConnection& Connexio
         Flag = hg404;
         Connexion.Statut = 404;
         Connexion.WriteEventJournal();
-        Connexion.Path = "/";
+        Connexion.Path.assign(1, '/');
         Connexion.KeepAlive = false;
         return;
     }
@@ -211,7 +211,7 @@ void TServiceWeb::SurPostDocument(THttpServer&, THttpConnection& Connexion, THtt
     Flag = hg404;
     Connexion.Statut = 404;
     Connexion.WriteEventJournal();
-    Connexion.Path = "/";
+    Connexion.Path.assign(1, '/');
 }
 
 void TServiceWeb::SurPostedData(THttpServer& Serveur, THttpConnection& Connexion, int) {
@@ -234,7 +234,7 @@ void TServiceWeb::SurPostedData(THttpServer& Serveur, THttpConnection& Connexion
     if (r == nullptr) {
         Connexion.Statut = 404;
         Connexion.WriteEventJournal();
-        Connexion.Path = "/";
+        Connexion.Path.assign(1, '/');
         Connexion.Answer404();
         return;
     }
