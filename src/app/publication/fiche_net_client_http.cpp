@@ -27,6 +27,8 @@
 
 namespace {
 
+constexpr const char* kDernierCode = "Dernier Code Utilisateur";
+
 std::string Traduction(const char* Cle) {
     std::string texte;
     Traduire(Cle, texte);
@@ -66,7 +68,8 @@ void TracerArticlesRefuses(TNetBase& Base, TTraceSimple& Trace) {
                                           ? table->File->GetExtension()
                                           : table->Nom;
         Trace.Tracer(
-            std::to_string(table->NombreArticlesRefuses) + " article(s) refus\xE9(s) : table " + etiquette, 1);
+            std::to_string(table->NombreArticlesRefuses) + " article(s) refus\xE9(s) : table " + etiquette,
+            1);
     }
 }
 
@@ -152,12 +155,15 @@ TFicheNetClientHttp::TFicheNetClientHttp(std::unique_ptr<TFicheNetClient> Fiche,
                                          std::uint32_t connexion) {
         if (connexion == static_cast<TKsClient&>(k).NumeroConnexion()) return;
         const TCommunicationTcpClient* tcp = k.CommunicationTcp();
-        ClientDonneesSurChangementModeExclusif(mode, connexion, tcp != nullptr && tcp->ValiderModeExclusif != 0);
+        ClientDonneesSurChangementModeExclusif(mode, connexion,
+                                               tcp != nullptr && tcp->ValiderModeExclusif != 0);
     };
     // The rights queries and the protections read this module's user base and logged-in user.
     BrancherAutorisations(*fiche_);
     BrancherAccesUtilisateurs(fiche_->BaseUtilisateurs());
-    fiche_->ApresOrdreUtilisateur = [this](TTableUtilisateurs, std::uint8_t) { ClientRecoitOrdreLicenceTcp(); };
+    fiche_->ApresOrdreUtilisateur = [this](TTableUtilisateurs, std::uint8_t) {
+        ClientRecoitOrdreLicenceTcp();
+    };
     c.SurReponseDemandeModeExclusif = [this](TKsClient&, std::uint8_t reponse) {
         if (reponse == 0)
             Message(
@@ -202,6 +208,7 @@ void TFicheNetClientHttp::ChargerParametresConnexion() {
     DelaiReconnexion = delai >= 0 ? delai : kDelaiReconnexionParDefaut;
     const std::int32_t reponse = Registres.LireEntier("Delai Reponse", kDelaiReponseParDefaut, priorite);
     DelaiReponse = reponse > 0 ? reponse : kDelaiReponseParDefaut;
+    DernierCodeAccepte = Registres.LireChaineUtilisateur(kDernierCode, std::string()).substr(0, 3);
     Registres.SetRacine(racine);
 }
 
@@ -232,6 +239,7 @@ bool TFicheNetClientHttp::AttenduEnEtat(std::uint8_t Etat, const std::string& Ev
 }
 
 void TFicheNetClientHttp::ClientDonneesSurConnexionServeur() {
+    ecran_.DeconnexionDemandee = false;
     ecran_.SetEtatClient(22);
 }
 
@@ -265,6 +273,15 @@ void TFicheNetClientHttp::ClientDonneesSurReceptionHostServeur(bool Accepte) {
     c.Desactiver(0, 3, false);
 }
 
+void TFicheNetClientHttp::MemoriserCodeAccepte(const std::string& Code) {
+    if (Code == DernierCodeAccepte) return;
+    DernierCodeAccepte = Code;
+    const std::string racine = Registres.GetRacine();
+    Registres.SetRacine(racine + "\\Connexion");
+    Registres.EcrireChaineUtilisateur(kDernierCode, Code);
+    Registres.SetRacine(racine);
+}
+
 void TFicheNetClientHttp::ClientDonneesSurReponseLogin(std::uint8_t Reponse) {
     // Only the answer to the login this program sent: any other one is logged and ignored.
     static const std::string evenement =
@@ -275,6 +292,7 @@ void TFicheNetClientHttp::ClientDonneesSurReponseLogin(std::uint8_t Reponse) {
     if (Fenetres != nullptr) Fenetres->ActualiserLogin();
     if (Reponse == LoginOk) {
         ecran_.DefinirUtilisateurConnecte(ecran_.IdentifiantLogin);
+        MemoriserCodeAccepte(ecran_.IdentifiantLogin.substr(0, 3));
         ecran_.SetEtatClient(BaseRecue ? 29 : 27);
         return;
     }
@@ -329,7 +347,8 @@ void TFicheNetClientHttp::ClientDonneesDeconnexionApplicatif(std::uint8_t TypeDe
     switch (TypeDeconnexion) {
         case 2:
         case 3:
-            MessageDeconnexion = Traduction("EcrNetClientConnexionInterrompue");
+            if (!ecran_.DeconnexionDemandee)
+                MessageDeconnexion = Traduction("EcrNetClientConnexionInterrompue");
             break;
         case 5:
             ErreurConnexion = ConnexionRefusee = true;
@@ -365,7 +384,10 @@ void TFicheNetClientHttp::ClientDonneesDeconnexionApplicatif(std::uint8_t TypeDe
 }
 
 void TFicheNetClientHttp::ClientDonneesSurDeconnexionServeur() {
-    Message(Traduction("EcrNetClientConnexionInterrompue"), std::string(), 0);
+    // Only a connection that was made and that nobody here closed is reported as interrupted: a connection
+    // never made has the connection error's own message, a deliberate close none.
+    if (ecran_.EtatClient() >= 22 && !ecran_.DeconnexionDemandee)
+        Message(Traduction("EcrNetClientConnexionInterrompue"), std::string(), 0);
     ecran_.SetEtatClient(0);
     FermerBase(*fiche_, true);
     fiche_->SetProfilServeurConnecte(0);
@@ -424,10 +446,9 @@ void TFicheNetClientHttp::CalculerAdministrationProfil() {
     XiSauverPointeur(base.ProfilsUtilisateurs());
     XiSauverPointeur(base.Affectations());
     AdministrationProfil = base.ChercherUtilisateurParCode(fiche_->CodeUtilisateurConnecte()) &&
-                           UtilisateurAutoriseAdministration(base) &&
-                           [&] {
-                               const std::uint8_t genre =
-                                   GenreProfilUtilisateurSurProfilServeur(base, fiche_->ProfilServeurConnecte());
+                           UtilisateurAutoriseAdministration(base) && [&] {
+                               const std::uint8_t genre = GenreProfilUtilisateurSurProfilServeur(
+                                   base, fiche_->ProfilServeurConnecte());
                                return genre != kGenreProfilAdministration && genre != kGenreProfilAucun;
                            }();
     XiRestaurerPointeur(base.Affectations());

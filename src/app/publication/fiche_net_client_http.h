@@ -22,7 +22,8 @@
 //   login answer, in state 26 only (else logged and ignored): accepted: the access applied
 //     (AppliquerModeConnexion: modification below 2), the right to administer the open profile recorded, the
 //     connected user := IdentifiantLogin, state 29 when BaseRecue else 27; refused: its message, the open
-//     profile 0, state 24; a wrong identifier or password (3, 4) or an unknown group (5) also sets LoginRefuse;
+//     profile 0, state 24; a wrong identifier or password (3, 4) or an unknown group (5) also sets
+//     LoginRefuse;
 //   base stream (kind 0): FermerBase(True), BaseRecue, the stream read by the replica, the records it
 //     refused counted table by table in the state trace; a read that fails (or a stream the server
 //     refuses) is logged, the replica closed, BaseRecue and LoginEnvoye cleared, the state set to 0 and the
@@ -119,6 +120,10 @@ class TFicheNetClientHttp : public TObject {
     }
 
     TRegistre Registres;
+    // The last user code that logged in to the database server (never its password): read with the
+    // connection settings, written to the user scope ("Dernier Code Utilisateur") when a login succeeds with
+    // another code; the login dialog shows it (empty until a login has worked).
+    std::string DernierCodeAccepte;
     std::uint8_t ModeConnexion = 2;
     bool ErreurConnexion = false;
     // The server refused this client (its version or address): an unattended program ends.
@@ -158,6 +163,7 @@ class TFicheNetClientHttp : public TObject {
     bool ClientDonneesVerifierVersionServeur(const TypeVersion& Version);
     void ClientDonneesSurReceptionHostServeur(bool Accepte);
     void ClientDonneesSurReponseLogin(std::uint8_t Reponse);
+    void MemoriserCodeAccepte(const std::string& Code);
     void ClientDonneesSurLireStream(std::uint8_t Genre, bool Lu);
     void ClientDonneesDeconnexionApplicatif(std::uint8_t TypeDeconnexion, double Duree);
     void ClientDonneesSurDeconnexionServeur();

@@ -165,9 +165,10 @@ class PublicationProgramme : public testing::Test {
 
     void DemarrerPair(const QString& Base = QStringLiteral(TV_ECHANTILLON "/DEMO.flux")) {
         Pair.setProcessEnvironment(Environnement);
-        Pair.start(QStringLiteral(TV_DBPEER), QStringList{"--port", QString::number(PortPair), "--base", Base, "--users",
-                                                          QStringLiteral(TV_ECHANTILLON "/DEMO.scenario.json")} +
-                                                  ArgumentsPair);
+        Pair.start(QStringLiteral(TV_DBPEER),
+                   QStringList{"--port", QString::number(PortPair), "--base", Base, "--users",
+                               QStringLiteral(TV_ECHANTILLON "/DEMO.scenario.json")} +
+                       ArgumentsPair);
         ASSERT_TRUE(Pair.waitForStarted(10000));
         std::string sortie;
         for (int i = 0; i < 100 && sortie.find("LISTENING") == std::string::npos; ++i) {
@@ -427,7 +428,7 @@ TEST_F(PublicationProgramme, ARefusedBaseEndsTheConnectionAndIsTriedAgainAfterTh
     Serveur.setProcessEnvironment(Environnement);
     Serveur.start(QStringLiteral(TV_PROGRAMME), {});
     ASSERT_TRUE(Serveur.waitForStarted(10000));
-    ASSERT_TRUE(Attendre("Erreur de connexion avec le serveur '127.0.0.1'.")) << Journal;
+    ASSERT_TRUE(Attendre("Erreur de connexion avec le serveur '127.0.0.1:")) << Journal;
     DemarrerPair(QString::fromStdString(abime.string()));
     ASSERT_TRUE(Attendre("de EnCoursDeChargementBase \xC3\xA0 SuspendreRechercheControleur")) << Journal;
     const std::string r = Commande(PortControle, "recu CM_DECONNEXION");

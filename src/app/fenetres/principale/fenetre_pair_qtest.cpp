@@ -25,6 +25,8 @@
 #include "app/publication/machine_etats_client.h"
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "clientserver/dataclient/ks_client_donnees.h"
+#include "clientserver/session/resultat_reponse_login.h"
+#include "clientserver/userbase/base_utilisateurs.h"
 #include "i18n/dictionnaire.h"
 #include "platform/files/dossier_programme.h"
 #include "platform/instance_unique.h"
@@ -118,7 +120,7 @@ class FenetreContrePair : public testing::Test {
         TDependancesFenetreClient d;
         d.Client = Client.get();
         d.Publication = &Publication;
-        d.LibelleVersion = "TORVENDALIQUE.net 2008 - 0.7.2";
+        d.LibelleVersion = "TORVENDALIQUE.net 2008 - 6.0.7.2";
         d.CreerFrame = [](const std::string&, QWidget* Parent, IEcranPrincipal&) -> QWidget* {
             return new TFramePair(Parent);
         };
@@ -191,6 +193,12 @@ TEST_F(FenetreContrePair, TheSentenceFollowsTheConnectionUpToPublicationAndAPush
         EXPECT_EQ(phrase, attendue);
     }
     EXPECT_EQ(etats, (std::vector<int>{20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}));
+    // The sample's supervisor and administrator, as the README gives them, open the local administrator
+    // dialog too (the dialogs send the texts in upper case); a wrong password does not.
+    TBaseUtilisateurs& utilisateurs = Client->Fiche().BaseUtilisateurs();
+    EXPECT_EQ(utilisateurs.VerifierLoginUtilisateur("KXF", "KXF"), LoginOk);
+    EXPECT_EQ(utilisateurs.VerifierLoginUtilisateur("ADM", "ADMIN2024"), LoginOk);
+    EXPECT_EQ(utilisateurs.VerifierLoginUtilisateur("ADM", "KXF"), MotDePasseIncorrect);
     // Publication starts in the step that enters 30: the sentence says so at the next refresh.
     Fenetre->ActualiserEtat();
     EXPECT_EQ(Fenetre->TexteEtatAffiche(), publiee);
