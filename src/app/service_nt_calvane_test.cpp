@@ -309,9 +309,9 @@ TEST_F(ControleServices, TheApplicationsCommandsRunUnderAWaitWindow) {
         attendu.insert(attendu.end(), fenetre.begin(), fenetre.end());
     EXPECT_EQ(genres, attendu);
     EXPECT_EQ(textes, (std::vector<std::string>{"Cr\xE9"
-                                                "ation du service Windows en cours ...",
-                                                "Suppression de services Windows en cours ...",
-                                                "Suppression de services Windows en cours ..."}));
+                                                "ation du service syst\xE8me en cours ...",
+                                                "Suppression de services syst\xE8me en cours ...",
+                                                "Suppression de services syst\xE8me en cours ..."}));
 }
 
 // The HTTP data module's service commands, over the application's: run under the wait window when the
@@ -368,7 +368,8 @@ TEST_F(ControleServices, TheDataModulesCommandsNeedTheRightsToWriteTheServiceFol
         EXPECT_EQ(message.Texte, TexteDroitsServices(interdit)) << c.nom;
     }
     EXPECT_FALSE(std::filesystem::exists(Dossier.Chemin / "journal"));
-    EXPECT_FALSE(std::filesystem::exists(Dossier.Chemin / "identifiants" / "netzr60service3.service.identifiants"));
+    EXPECT_FALSE(
+        std::filesystem::exists(Dossier.Chemin / "identifiants" / "netzr60service3.service.identifiants"));
     // The control itself refuses too, before anything is written.
     EXPECT_FALSE(TServiceControlManager::InstallerService(Service));
     EXPECT_FALSE(TServiceControlManager::SupprimerServiceNomme(Service.NomService));

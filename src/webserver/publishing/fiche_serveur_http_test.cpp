@@ -29,7 +29,8 @@ namespace {
 
 using publication::test::TDonneesEssai;
 
-constexpr const char* kFirefox = "Mozilla/5.0 (Windows NT 10.0; Win64; x64; rv:128.0) Gecko/20100101 Firefox/128.0";
+constexpr const char* kFirefox =
+    "Mozilla/5.0 (Windows NT 10.0; Win64; x64; rv:128.0) Gecko/20100101 Firefox/128.0";
 constexpr const char* kChromium =
     "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chromium/120.0 Safari/537.36";
 // A browser older than the client of the spaces.
@@ -802,13 +803,13 @@ TEST_F(FicheServeurHttp, ServiceCommands) {
     ASSERT_EQ(ev.size(), 4u);
     EXPECT_EQ(ev[0].Titre,
               "Cr\xe9"
-              "ation du service Windows impossible");
+              "ation du service syst\xE8me impossible");
     EXPECT_EQ(ev[1].Titre,
               "Cr\xe9"
-              "ation du service Windows impossible");
+              "ation du service syst\xE8me impossible");
     EXPECT_EQ(ev[2].Titre,
               "Cr\xe9"
-              "ation du service Windows termin\xe9"
+              "ation du service syst\xe8me termin\xe9"
               "e");
     EXPECT_EQ(ev[2].Texte.find("Au prochain d\xe9marrage de l'ordinateur "), 0u);
     EXPECT_EQ(ev[3].Texte, "Veuillez renouveler l'op\xe9ration plus tard.");
@@ -820,7 +821,7 @@ TEST_F(FicheServeurHttp, ServiceCommands) {
     EXPECT_EQ(ui.Evenements()[4].Texte.find("Cette commande n\xe9"
                                             "cessite que TORVENDALIQUE.net ne "),
               0u);
-    EXPECT_EQ(ui.Evenements()[5].Titre, "Suppression de services Windows impossible");
+    EXPECT_EQ(ui.Evenements()[5].Titre, "Suppression de services syst\xE8me impossible");
     EXPECT_EQ(services.Appels.size(), 2u);
     services.Service = false;
     f.CmdDesenregistrerServiceNTClick();

@@ -111,8 +111,9 @@ void TFicheProfilsUtilisateurs::CreerListes() {
         const TCouleur fond = p.Genre == kGenreProfilAdministration
                                   ? CouleurFondListeSkinee(ListeProfilsUtilisateurs->Liste())
                                   : TCouleur{0xFFFFFF};
-        DessinerCelluleFiche(L, P, Colonne, Ligne, Etat, R, fond,
-                             TexteQtCp1252(Colonne == 0 ? p.Nom : TModeleProfilsUtilisateurs::NomGenre(p.Genre)));
+        DessinerCelluleFiche(
+            L, P, Colonne, Ligne, Etat, R, fond,
+            TexteQtCp1252(Colonne == 0 ? p.Nom : TModeleProfilsUtilisateurs::NomGenre(p.Genre)));
     };
     auto creation = [this](TKrnStringListeNoyau& L, QPainter& P, std::int32_t Colonne, std::int32_t Ligne,
                            TListKrnDrawState Etat, const TRectListe& R) {
@@ -120,9 +121,8 @@ void TFicheProfilsUtilisateurs::CreerListes() {
                              Colonne == 0 ? ListeProfilsUtilisateurs->LibelleCreationCourt() : QString());
     };
     auto entete = [titres](TKrnStringListeNoyau&, QPainter& P, std::int32_t Colonne, std::int32_t,
-                           TListKrnDrawState, const TRectListe& R) {
-        DessinerEnteteFiche(P, R, titres[Colonne == 0 ? 0 : 1]);
-    };
+                           TListKrnDrawState,
+                           const TRectListe& R) { DessinerEnteteFiche(P, R, titres[Colonne == 0 ? 0 : 1]); };
     // The name, typed in place on the creation line or over an existing row.
     auto saisieNom = [this](TKrnStringListeNoyau& L, std::int32_t C, std::int32_t R, bool& Continuer,
                             TypeToucheDeValidation& Touche) {
@@ -148,7 +148,8 @@ void TFicheProfilsUtilisateurs::CreerListes() {
         Touche = tvAucune;
         if (R < L.FixedRows()) return;
         if (Modele_->ChangerGenre(NumeroDeLigne(R))) {
-            for (TKSSkinGroupBox* g : Groupes_) g->hide();
+            for (TKSSkinGroupBox* g : Groupes_)
+                g->hide();
         }
         Actualiser();
     };
@@ -167,7 +168,8 @@ void TFicheProfilsUtilisateurs::CreerListes() {
     l.SurRequeteSuppression = requete;
     l.SurSuppression = [this](TKSSkinListe& L) {
         if (L.NombreLignesSelectionnees() == 0) return;
-        const std::int32_t numero = NumeroDeLigne(static_cast<std::int32_t>(L.LigneSelectionnee(1)) + L.FixedRows() - 1);
+        const std::int32_t numero =
+            NumeroDeLigne(static_cast<std::int32_t>(L.LigneSelectionnee(1)) + L.FixedRows() - 1);
         if (Modele_->Supprimer(numero)) L.ViderSelection();
         Actualiser();
     };
@@ -249,11 +251,16 @@ void TFicheProfilsUtilisateurs::CreerDetails() {
         Elements_.push_back(w);
     }
 
+    LabelRaison = new QLabel(PanelDetailsAutorisations);
+    LabelRaison->setObjectName(QStringLiteral("LabelRaison"));
+    LabelRaison->setWordWrap(true);
+    LabelRaison->hide();
     GBDeconnexionAutomatique = new TKSSkinGroupBox(PanelDetailsAutorisations);
     GBDeconnexionAutomatique->setObjectName(QStringLiteral("GBDeconnexionAutomatique"));
     GBDeconnexionAutomatique->SetCaption(QStringLiteral(" ") +
                                          TexteFiche("EcrListeProfilsUtilisateurDeconnexionAutomatique"));
-    const auto [avant, apres] = DecouperLibelleDelai(TexteProfils("EcrListeProfilsUtilisateurDelaiDeconnexion"));
+    const auto [avant, apres] =
+        DecouperLibelleDelai(TexteProfils("EcrListeProfilsUtilisateurDelaiDeconnexion"));
     CBDeconnexionAutomatique = new TKSSkinCheckBox(GBDeconnexionAutomatique);
     CBDeconnexionAutomatique->setObjectName(QStringLiteral("CBDeconnexionAutomatique"));
     CBDeconnexionAutomatique->SetCaption(TexteQtCp1252(avant));
@@ -307,7 +314,8 @@ void TFicheProfilsUtilisateurs::AfficherListe() {
     l.DefinirNombreLignes(static_cast<std::int32_t>(Modele_->Lignes().size()), 0, 0);
     l.ViderSelection();
     const int i = Modele_->IndiceProfil(Modele_->ProfilSelectionne());
-    if (Modele_->ProfilSelectionne() != 0 && i >= 0) l.Noyau().SelectionnerLigne(static_cast<std::uint32_t>(i + 1));
+    if (Modele_->ProfilSelectionne() != 0 && i >= 0)
+        l.Noyau().SelectionnerLigne(static_cast<std::uint32_t>(i + 1));
     l.Liste().viewport()->update();
     EnAffichage_ = false;
 }
@@ -339,6 +347,13 @@ void TFicheProfilsUtilisateurs::AfficherProfil() {
         cb->setEnabled(m.CaseActive(static_cast<int>(i)));
     }
     const bool modifiable = m.ProfilModifiable();
+    const QString raison = TexteQtCp1252(m.RaisonNonModifiable());
+    LabelRaison->setText(raison);
+    const bool raisonChangee = LabelRaison->isVisibleTo(PanelDetailsAutorisations) == raison.isEmpty();
+    LabelRaison->setVisible(!raison.isEmpty());
+    for (QWidget* w : Elements_)
+        w->setToolTip(raison);
+    if (raisonChangee) Disposer();
     CBDeconnexionAutomatique->AffecterCocheSansNotification(m.Deconnexion());
     CBDeconnexionAutomatique->setEnabled(modifiable);
     LabelFinDeconnexionAutomatique->setEnabled(modifiable);
@@ -355,7 +370,8 @@ void TFicheProfilsUtilisateurs::AfficherCategorie() {
     if (ligne >= 0) ListeCategorie->Noyau().SelectionnerLigne(static_cast<std::uint32_t>(ligne + 1));
     ListeCategorie->Liste().viewport()->update();
     const int groupe = Modele_->GroupeAffiche();
-    for (std::size_t i = 0; i < Groupes_.size(); ++i) Groupes_[i]->setVisible(static_cast<int>(i) == groupe);
+    for (std::size_t i = 0; i < Groupes_.size(); ++i)
+        Groupes_[i]->setVisible(static_cast<int>(i) == groupe);
     EnAffichage_ = false;
     Disposer();
 }
@@ -364,8 +380,8 @@ void TFicheProfilsUtilisateurs::SaisirDelai() {
     if (!EditDelaiDeconnexion->isEnabled()) return;
     QString texte = EditDelaiDeconnexion->text();
     TypeToucheDeValidation genre = tvAucune;
-    if (!SaisirNombreDansRectangle(*GBDeconnexionAutomatique, tdsEntier, EditDelaiDeconnexion->geometry(), false,
-                                   texte, genre, nullptr, false, true, false, QStringLiteral("9999")))
+    if (!SaisirNombreDansRectangle(*GBDeconnexionAutomatique, tdsEntier, EditDelaiDeconnexion->geometry(),
+                                   false, texte, genre, nullptr, false, true, false, QStringLiteral("9999")))
         return;
     Modele_->SaisirDelai(TexteCp1252Fiche(texte));
     AfficherProfil();
@@ -406,12 +422,18 @@ void TFicheProfilsUtilisateurs::Disposer() {
 
     const int ld = PanelDetailsAutorisations->width(), hd = PanelDetailsAutorisations->height();
     const bool deconnexion = GBDeconnexionAutomatique->isVisibleTo(PanelDetailsAutorisations);
-    const int hCategories = deconnexion ? std::max(0, hd - kHauteurDeconnexion - kEcartPanels) : hd;
+    // The reason of greyed rights takes a line or two above the disconnection box.
+    const int hRaison =
+        LabelRaison->isVisibleTo(PanelDetailsAutorisations) ? LabelRaison->heightForWidth(ld) : 0;
+    const int hBas = (deconnexion ? kHauteurDeconnexion + kEcartPanels : 0) + (hRaison > 0 ? hRaison + 4 : 0);
+    const int hCategories = std::max(0, hd - hBas);
+    LabelRaison->setGeometry(0, hCategories + 2, ld, hRaison);
     ListeCategorie->setGeometry(0, 0, kLargeurCategories, hCategories);
     const int xGroupe = kLargeurCategories + kEcartPanels;
     for (TKSSkinGroupBox* g : Groupes_)
         g->setGeometry(xGroupe, 0, std::max(0, ld - xGroupe), std::min(kHauteurGroupeMax, hCategories));
-    GBDeconnexionAutomatique->setGeometry(0, hCategories + kEcartPanels, ld, kHauteurDeconnexion);
+    GBDeconnexionAutomatique->setGeometry(0, hCategories + (hRaison > 0 ? hRaison + 4 : 0) + kEcartPanels, ld,
+                                          kHauteurDeconnexion);
     // The explanatory notes wrap over their box's width.
     const auto elements = ElementsDroits();
     for (std::size_t i = 0; i < elements.size(); ++i)

@@ -67,6 +67,7 @@ class TFicheProfilsUtilisateurs : public TKSSkinFrame, public IFrameAffichage {
     TKSSkinCheckBox* CBDeconnexionAutomatique = nullptr;
     QLabel* EditDelaiDeconnexion = nullptr;
     QLabel* LabelFinDeconnexionAutomatique = nullptr;
+    QLabel* LabelRaison = nullptr;  // why the rights are greyed, under the categories when they are
 
   protected:
     void resizeEvent(QResizeEvent* Evenement) override;

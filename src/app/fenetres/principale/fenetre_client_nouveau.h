@@ -7,11 +7,13 @@
 // #ECECEC bar and background, #818181 separators and selection, white selected text, radius 8, gradient end
 // #CBCBCB), then PanelClient (border 6) holding LabelTitre (Arial 19 px bold: "<product> - <sentence>"),
 // PanelTitre (rounded, radius 8, border #B3B3B3: "PLANNING :" and LabelNomPlanning bold, "BASE :" and the
-// read-only LabelNomBase, "Saisie en cours :" and the gauge of pending web entries 0..10, BtnOuvrirPlanning,
+// read-only LabelNomBase, "Saisie en cours :", the count of pending web entries (LabelSaisieNombre) and their
+// gauge 0..10, both with the count's legend as hint, BtnOuvrirPlanning,
 // BtnMettreEnServiceBase), the tab strip ControleOnglets with the lock button BoutonVerrou at its right, and
 // PanelContainer holding SkinPanelArrondi ("Serveur verrouillé"), placed at every resize of the container
 // at left 8, top 0, the container's width - 16 and height - 8. The hosted frame and the home picture
-// "AccueilZRNet" fill SkinPanelArrondi.
+// "AccueilZRNet" fill SkinPanelArrondi; while locked, LabelVerrouille says at its bottom that the server is
+// locked and how to unlock it (the lock button, a user code and its password).
 //
 // The work group PRNCP and its four tabs come from affichages_principaux.h (the navigation, TNavigation-
 // Principale, keeps which tab and display are current and enabled). Activating a display asks the rules'
@@ -86,8 +88,8 @@ class IPublicationFenetre {
 };
 
 // Makes the frame of a display class as a child of Parent, which owns it (the widget library's parent
-// ownership: the window frees it with the next frame or at its end), for the window given (what the frame reads
-// of it, already usable while the window is being built); nullptr: the window's empty skinned frame.
+// ownership: the window frees it with the next frame or at its end), for the window given (what the frame
+// reads of it, already usable while the window is being built); nullptr: the window's empty skinned frame.
 using TCreateurFrame =
     std::function<QWidget*(const std::string& ClasseFrame, QWidget* Parent, IEcranPrincipal& Ecran)>;
 
@@ -139,6 +141,8 @@ class TFenetreClientNouveau : public TKSSkinFormArrondie,
     void BoutonVerrouClick();
     // What a refused second copy of the program asks: the window shown, restored and raised.
     void AmenerAuPremierPlan();
+    // Places the locked window's text at the bottom of SkinPanelArrondi.
+    void PlacerTexteVerrou();
     // Places SkinPanelArrondi in PanelContainer (called on every resize of the container).
     void PlacerPanelArrondi();
 
@@ -175,6 +179,7 @@ class TFenetreClientNouveau : public TKSSkinFormArrondie,
     QLabel* LabelNomPlanning = nullptr;
     TKSbsSkinEdit* LabelNomBase = nullptr;
     TKSbsSkinGauge* KSbsSkinGaugeSaisieEnAttente = nullptr;
+    QLabel* LabelSaisieNombre = nullptr;  // the count of pending web entries beside the gauge
     TKSbsSkinButton* BtnOuvrirPlanning = nullptr;
     TKSbsSkinButton* BtnMettreEnServiceBase = nullptr;
     TKSFlatBoutonImage* BoutonVerrou = nullptr;
@@ -183,6 +188,7 @@ class TFenetreClientNouveau : public TKSSkinFormArrondie,
     TKSSkinPanelArrondi* PanelContainer = nullptr;
     TKSSkinPanelArrondi* SkinPanelArrondi = nullptr;
     QLabel* ImageAccueil = nullptr;
+    QLabel* LabelVerrouille = nullptr;  // over the home picture while locked: how to unlock
     QWidget* ControleOnglets = nullptr;
     TKSBarreMenu* BarreMenu = nullptr;
 

@@ -4,8 +4,10 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <chrono>
 #include <optional>
@@ -78,10 +80,17 @@ void TicSurvolOnglets() {
     entree.DerniereFermeture = timer.DerniereFermeture;
     entree.Maintenant = TKSControleCollectionAffichage::Maintenant();
     switch (DecisionTic(entree, timer.Compteur)) {
-        case TActionTic::Rien: break;
-        case TActionTic::FermerMenu: FermerPopupsOnglets(); break;
-        case TActionTic::OuvrirMenu: onglet->OuvrirMenu(onglet->mapFromGlobal(point)); break;
-        case TActionTic::Quitter: onglet->SourisQuitte(); break;
+        case TActionTic::Rien:
+            break;
+        case TActionTic::FermerMenu:
+            FermerPopupsOnglets();
+            break;
+        case TActionTic::OuvrirMenu:
+            onglet->OuvrirMenu(onglet->mapFromGlobal(point));
+            break;
+        case TActionTic::Quitter:
+            onglet->SourisQuitte();
+            break;
     }
 }
 
@@ -159,9 +168,14 @@ void TGraphicTab::Peindre(QPainter& Peintre) {
     const bool courant = Objet_.EstCourant();
     TCouleur fond = Bande_.CouleurNonSelectionne;
     switch (RemplissageTab(actif, courant, Survole_)) {
-        case TRemplissage::NonSelectionne: break;
-        case TRemplissage::Courant: fond = Objet_.CouleurCourant(); break;
-        case TRemplissage::Survol: fond = CouleurSurvol(); break;
+        case TRemplissage::NonSelectionne:
+            break;
+        case TRemplissage::Courant:
+            fond = Objet_.CouleurCourant();
+            break;
+        case TRemplissage::Survol:
+            fond = CouleurSurvol();
+            break;
     }
     Peintre.save();
     Peintre.setClipRegion(Region_);
@@ -185,7 +199,8 @@ void TGraphicTab::Peindre(QPainter& Peintre) {
             police = Bande_.PoliceSurvol;
             couleur = Bande_.CouleurPoliceSurvol;
             break;
-        case TPolice::Propre: break;
+        case TPolice::Propre:
+            break;
     }
     if (Texte_.isEmpty()) return;
     Peintre.setFont(police);
@@ -212,7 +227,8 @@ void TGraphicTab::SourisQuitte() {
 }
 
 void TGraphicTab::QuitterSurvol() {
-    if (TKSControleCollectionAffichage::OngletSurvolTimer() == this) TKSControleCollectionAffichage::ArreterSurvol();
+    if (TKSControleCollectionAffichage::OngletSurvolTimer() == this)
+        TKSControleCollectionAffichage::ArreterSurvol();
     if (!Survole_) return;
     Survole_ = false;
     if (Bande_.OnPageLeave) Bande_.OnPageLeave(Bande_, &Objet_);
@@ -274,9 +290,9 @@ void TGraphicTab::RemplirMenu(TKSMenuItem& Racine, TCollectionAffichage& Enfants
     for (int i = 0; i < Enfants.Nombre(); ++i) {
         TObjetAffichage* objet = Enfants.Objet(i);
         if (!objet->Visible) continue;
-        const QString libelle = objet->Libelle.empty()
-                                    ? QString::fromStdString(objet->Nom()) + QStringLiteral(" Oubli de la description !")
-                                    : QString::fromStdString(objet->Libelle);
+        const QString libelle = objet->Libelle.empty() ? QString::fromStdString(objet->Nom()) +
+                                                             QStringLiteral(" Oubli de la description !")
+                                                       : QString::fromStdString(objet->Libelle);
         auto item = std::make_unique<TKSMenuItem>(libelle);
         if (const QImage* icone = objet->Icone()) item->Bitmap = *icone;
         item->Checked = Bande_.CocheSurMenuObjetCourant && objet->EstCourant();
@@ -364,7 +380,8 @@ void TKSControleCollectionAffichage::SetPlacementBoutons(bool Valeur) noexcept {
     gPlacementBoutonsOnglets = Valeur;
 }
 
-void TKSControleCollectionAffichage::DefinirHorloge(IKSHorloge* Horloge, std::function<std::int64_t()> Maintenant) {
+void TKSControleCollectionAffichage::DefinirHorloge(IKSHorloge* Horloge,
+                                                    std::function<std::int64_t()> Maintenant) {
     LibererTimerOnglets();
     gHorlogeOnglets = Horloge;
     gMaintenantOnglets = std::move(Maintenant);
@@ -609,6 +626,21 @@ void TKSControleCollectionAffichage::ChangerSurvol(TGraphicTab* Onglet) {
     for (TGraphicTab* autre : Onglets_)
         if (autre != Onglet && autre->Survole()) autre->SourisQuitte();
     if (Onglet != nullptr) Onglet->SourisEntre();
+}
+
+bool TKSControleCollectionAffichage::event(QEvent* Evenement) {
+    if (Evenement->type() == QEvent::ToolTip) {
+        auto* aide = static_cast<QHelpEvent*>(Evenement);
+        const TGraphicTab* onglet = OngletEn(aide->pos());
+        if (onglet == nullptr || onglet->Objet().Bulle.empty()) {
+            QToolTip::hideText();
+            Evenement->ignore();
+        } else {
+            QToolTip::showText(aide->globalPos(), QString::fromStdString(onglet->Objet().Bulle), this);
+        }
+        return true;
+    }
+    return QWidget::event(Evenement);
 }
 
 void TKSControleCollectionAffichage::mouseMoveEvent(QMouseEvent* Evenement) {
