@@ -1,10 +1,13 @@
 // The captures of the application's own dialogs, main window and frames (bin/captures_bureau [folder]):
 // the password dialog, the about box and the login dialog in skin set 1, the main window locked and unlocked
-// in skin set 0, and the administration frames over test data, written as PNG files to look at, never
-// compared. Run by hand from the build's bin folder (it reads the skin file and the French translation module
-// there).
+// in skin set 0, and the administration frames over test data, each at its designed size, written as PNG
+// files to look at, never compared. Every capture is also checked for clipped captions (LegendesCoupees):
+// each one found is a line on stderr ("<file>: <control> "<text>" <needed> > <room> px") and the exit status
+// is 1. Built with the program and run by CTest (the test captures_bureau) from the build's bin folder (it
+// reads the skin file and the French translation module there).
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QWidget>
@@ -47,6 +50,7 @@
 #include "platform/application_plateforme.h"
 #include "platform/files/dossier_programme.h"
 #include "ui/application_fenetree.h"
+#include "ui/controls/legendes_coupees.h"
 #include "ui/controls/skinnes/controles_skin.h"
 #include "ui/skin/jeux_couleurs.h"
 #include "ui/skin/skin_data.h"
@@ -59,13 +63,19 @@ bool EcrireCapture(QWidget& Fenetre, const QString& Chemin) {
     Fenetre.show();
     QCoreApplication::processEvents();
     const QImage image = Fenetre.grab().toImage();
-    Fenetre.hide();
-    const bool ok = image.save(Chemin);
+    bool ok = image.save(Chemin);
     if (!ok)
         std::fprintf(stderr,
                      "captures_bureau: %s non \xc3\xa9"
                      "crit\n",
                      Chemin.toLocal8Bit().constData());
+    for (const TLegendeCoupee& c : LegendesCoupees(Fenetre)) {
+        std::fprintf(stderr, "captures_bureau: %s: %s \"%s\" %d > %d px\n",
+                     QFileInfo(Chemin).fileName().toLocal8Bit().constData(), c.Controle.toUtf8().constData(),
+                     c.Texte.toUtf8().constData(), c.Necessaire, c.Disponible);
+        ok = false;
+    }
+    Fenetre.hide();
     return ok;
 }
 
@@ -96,7 +106,8 @@ class TEcranPrincipalCapture : public IEcranPrincipal {
 // The connection settings frame; the settings it writes when freed go to a folder of the captures, never to
 // the machine's settings.
 bool CaptureParametresClient(TKSbsSkinData* Skin, const QString& Dossier) {
-    const QByteArray machine = qgetenv("TV_REGLAGES_MACHINE"), utilisateur = qgetenv("TV_REGLAGES_UTILISATEUR");
+    const QByteArray machine = qgetenv("TV_REGLAGES_MACHINE"),
+                     utilisateur = qgetenv("TV_REGLAGES_UTILISATEUR");
     qputenv("TV_REGLAGES_MACHINE", (Dossier + QStringLiteral("/reglages/machine")).toLocal8Bit());
     qputenv("TV_REGLAGES_UTILISATEUR", (Dossier + QStringLiteral("/reglages/utilisateur")).toLocal8Bit());
     bool ok = false;
@@ -146,7 +157,6 @@ bool CaptureParametresPublication(TKSbsSkinData* Skin, const QString& Dossier) {
     }
     return ok;
 }
-
 
 // The planning frames over the test user base, as user ADM sees them.
 class TEcranCapturePlannings : public IEcranPrincipal {
@@ -287,7 +297,7 @@ int main(int argc, char** argv) {
         TDependancesFenetreClient d;
         d.Skin0 = skin0;
         d.Skin1 = skin;
-        d.LibelleVersion = "TORVENDALIQUE.net 2008 - 0.7.2";
+        d.LibelleVersion = "TORVENDALIQUE.net 2008 - 6.0.7.2";
         TFenetreClientNouveau fenetre(ecran, std::move(d));
         ecran.SetEtatClient(30);
         fenetre.Actualiser(3, 65280);
