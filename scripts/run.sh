@@ -37,7 +37,7 @@ mkdir -p "$build"
 (
     flock 8
     [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTV_SANITIZE=OFF >/dev/null
-    cmake --build "$build" --parallel "${TV_JOBS:-$(nproc)}" --target torvendalique_serveur_http dbpeer_programme basegen_programme basegen_demo tv_wwwroot
+    cmake --build "$build" --parallel "${TV_JOBS:-$(nproc)}" --target torvendalique_serveur_http dbpeer_programme basegen_programme basegen_demo tv_wwwroot ui_skin
 ) 8>"$build/.run-build.lock"
 
 base="$build/sample/DEMO.flux"
@@ -64,7 +64,8 @@ run="$build/run/$http"
 rm -rf "$run"
 mkdir -p "$run/bin" "$run/machine" "$run/utilisateur" "$run/xdg"
 chmod 700 "$run/xdg"
-for f in Traduction-fr.rcc Config.lng wwwroot; do ln -s "$build/bin/$f" "$run/bin/$f"; done
+# The translation module, its language file, the skin package of the window and the shipped web files.
+for f in Traduction-fr.rcc Config.lng ZRSkin2008.skn wwwroot; do ln -s "$build/bin/$f" "$run/bin/$f"; done
 
 pids=()
 stop() {

@@ -19,6 +19,7 @@
 
 #include "app/admin/frame_affichage.h"
 #include "app/fenetres/principale/fenetre_client_nouveau.h"
+#include "app/fenetres/principale/groupe_travail_zr.h"
 #include "app/fenetres/principale/navigation_principale.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fiche_net_client_http.h"
@@ -31,6 +32,7 @@
 #include "platform/files/dossier_programme.h"
 #include "platform/instance_unique.h"
 #include "ui/module_francais_essai_test.h"
+#include "ui/navigation/affichages/groupe_de_travail.h"
 #include "webserver/crypto/empreinte_md5.h"
 
 namespace {
@@ -205,6 +207,12 @@ TEST_F(FenetreContrePair, TheSentenceFollowsTheConnectionUpToPublicationAndAPush
     // The publication settings are offered and shown, the connection settings withdrawn.
     EXPECT_TRUE(Fenetre->Navigation().OngletActif("PRM_PUB"));
     EXPECT_FALSE(Fenetre->Navigation().OngletActif("PRM_CNX"));
+    // The greyed connection tab says why in its hint; the publication tab, available, has none.
+    TOnglets& onglets = Fenetre->Navigation().Groupe().GetOnglets();
+    EXPECT_EQ(onglets.ChercherParNom("PRM_CNX")->Bulle,
+              TNavigationPrincipale::TexteOngletIndisponible("PRM_CNX"));
+    EXPECT_NE(onglets.ChercherParNom("PRM_CNX")->Bulle.find("connect"), std::string::npos);
+    EXPECT_TRUE(onglets.ChercherParNom("PRM_PUB")->Bulle.empty());
     EXPECT_EQ(Fenetre->Navigation().AffichageCourant(), "PUB_HTTP_ADRESSE");
     auto* frame = dynamic_cast<TFramePair*>(Fenetre->FrameCourante());
     ASSERT_NE(frame, nullptr);
