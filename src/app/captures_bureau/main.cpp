@@ -1,6 +1,7 @@
 // The captures of the application's own dialogs, main window and frames (bin/captures_bureau [folder]):
 // the password dialog, the about box and the login dialog in skin set 1, the main window locked and unlocked
-// in skin set 0, and the administration frames over test data, each at its designed size, written as PNG
+// in skin set 0, and the administration frames over test data, each at its designed size (a frame: the room
+// the main window at its designed size gives it), written as PNG
 // files to look at, never compared. Every capture is also checked for clipped captions (LegendesCoupees):
 // each one found is a line on stderr ("<file>: <control> "<text>" <needed> > <room> px") and the exit status
 // is 1. Built with the program and run by CTest (the test captures_bureau) from the build's bin folder (it
@@ -51,6 +52,7 @@
 #include "platform/files/dossier_programme.h"
 #include "ui/application_fenetree.h"
 #include "ui/controls/legendes_coupees.h"
+#include "ui/controls/skin_panel_arrondi.h"
 #include "ui/controls/skinnes/controles_skin.h"
 #include "ui/skin/jeux_couleurs.h"
 #include "ui/skin/skin_data.h"
@@ -58,6 +60,9 @@
 #include "webserver/spacesettings/lecteur_parametres_publication.h"
 
 namespace {
+
+// The size of a hosted frame in the main window at its designed size (the frames are captured at it).
+QSize gTailleFrame(800, 480);
 
 bool EcrireCapture(QWidget& Fenetre, const QString& Chemin) {
     Fenetre.show();
@@ -87,7 +92,7 @@ bool CaptureProfilsUtilisateurs(TKSbsSkinData* Skin, const QString& Dossier) {
     essai_profils::TEcranProfilsEssai ecran;
     TFicheProfilsUtilisateurs fiche(nullptr, base, operations, ecran, Skin);
     TOutilSkinnable::AppliquerAuxEnfants(&fiche, Skin);
-    fiche.resize(820, 480);
+    fiche.resize(gTailleFrame);
     fiche.SelectionnerProfil(3);
     fiche.Modele().SelectionnerLigneCategorie(4);
     fiche.Actualiser();
@@ -118,7 +123,7 @@ bool CaptureParametresClient(TKSbsSkinData* Skin, const QString& Dossier) {
         TEcranPrincipalCapture principal;
         TFicheParametresClient frame(nullptr, module, principal, Skin);
         TOutilSkinnable::AppliquerAuxEnfants(&frame, Skin);
-        frame.resize(620, 300);
+        frame.resize(gTailleFrame);
         frame.Actualiser();
         ok = EcrireCapture(frame, Dossier + QStringLiteral("/parametres_connexion.png"));
     }
@@ -140,19 +145,19 @@ bool CaptureParametresPublication(TKSbsSkinData* Skin, const QString& Dossier) {
     {
         TFicheParametresAdresseConnexion frame(nullptr, serveur, Skin);
         TOutilSkinnable::AppliquerAuxEnfants(&frame, Skin);
-        frame.resize(720, 470);
+        frame.resize(gTailleFrame);
         ok = EcrireCapture(frame, Dossier + QStringLiteral("/publication_adresse.png")) && ok;
     }
     {
         TFicheParametresHttpIntegration frame(nullptr, serveur, Skin);
         TOutilSkinnable::AppliquerAuxEnfants(&frame, Skin);
-        frame.resize(620, 300);
+        frame.resize(gTailleFrame);
         ok = EcrireCapture(frame, Dossier + QStringLiteral("/publication_integration.png")) && ok;
     }
     {
         TFicheParametresHttpOptimisation frame(nullptr, serveur, Skin);
         TOutilSkinnable::AppliquerAuxEnfants(&frame, Skin);
-        frame.resize(620, 260);
+        frame.resize(gTailleFrame);
         ok = EcrireCapture(frame, Dossier + QStringLiteral("/publication_optimisation.png")) && ok;
     }
     return ok;
@@ -173,7 +178,7 @@ bool CaptureListeProfilsServeur(TKSbsSkinData* Skin, const QString& Dossier) {
     essai_admin::TOperationsEnregistrees operations;
     TEcranCapturePlannings ecran;
     TFrameListeProfilsServeur frame(nullptr, base, operations, ecran, Skin);
-    frame.resize(640, 300);
+    frame.resize(gTailleFrame);
     return EcrireCapture(frame, Dossier + QStringLiteral("/liste_profils_serveur.png"));
 }
 
@@ -183,7 +188,7 @@ bool CaptureListeSimpleProfilsServeur(TKSbsSkinData* Skin, const QString& Dossie
     essai_plannings::AjouterProfilServeur(base, {9, "Autre", "49310", "/b/AUTRE.SMP", "", {}, true, true});
     TEcranCapturePlannings ecran;
     TFrameListeSimpleProfilsServeur frame(nullptr, base, ecran, Skin);
-    frame.resize(760, 300);
+    frame.resize(gTailleFrame);
     return EcrireCapture(frame, Dossier + QStringLiteral("/liste_simple_profils_serveur.png"));
 }
 
@@ -214,7 +219,7 @@ bool CaptureListeUtilisateurs(TKSbsSkinData* Skin, const QString& Dossier) {
     TEcranCaptureUtilisateurs ecran;
     TFicheListeUtilisateurs frame(nullptr, base, operations, ecran, Skin);
     TOutilSkinnable::AppliquerAuxEnfants(&frame, Skin);
-    frame.resize(560, 260);
+    frame.resize(gTailleFrame);
     frame.Actualiser();
     return EcrireCapture(frame, Dossier + QStringLiteral("/liste_utilisateurs.png"));
 }
@@ -226,7 +231,7 @@ bool CaptureAffectationUtilisateurs(TKSbsSkinData* Skin, const QString& Dossier)
     TEcranCaptureUtilisateurs ecran;
     TFicheListesAffectationUtilisateurs frame(nullptr, base, operations, ecran, Skin);
     TOutilSkinnable::AppliquerAuxEnfants(&frame, Skin);
-    frame.resize(620, 280);
+    frame.resize(gTailleFrame);
     frame.Modele().SelectionnerProfilServeur(0);
     frame.Actualiser();
     return EcrireCapture(frame, Dossier + QStringLiteral("/affectation_utilisateurs.png"));
@@ -249,7 +254,22 @@ int main(int argc, char** argv) {
     TKSbsSkinData* skin = skins.Creer(1, JeuPredefini(kJeuReference));
     skin->SetSkinJeuxCouleurs(JeuPredefini(0));
 
+    // Skin set 0: the server's main colour set, the main window's.
+    TKSbsSkinData* skin0 = skins.Creer(0, JeuPredefini(17));
     bool ok = true;
+    {
+        // The room the main window gives its hosted frames, at its designed size.
+        auto fiche = std::make_unique<TFicheNetClient>();
+        TEcranClientNouveau ecran(fiche.get());
+        TDependancesFenetreClient d;
+        d.Skin0 = skin0;
+        d.Skin1 = skin;
+        TFenetreClientNouveau fenetre(ecran, std::move(d));
+        fenetre.show();
+        QCoreApplication::processEvents();
+        gTailleFrame = fenetre.SkinPanelArrondi->size();
+        fenetre.hide();
+    }
     {
         TBaseUtilisateurs base;
         TPasswordDlgSkinee dialogue(base);
@@ -289,9 +309,8 @@ int main(int argc, char** argv) {
     ok = CaptureListeProfilsServeur(skin, dossier) && ok;
     ok = CaptureListeSimpleProfilsServeur(skin, dossier) && ok;
     {
-        // The main window in skin set 0 (the server's main colour set), connected and publishing: locked
-        // with its home picture, then unlocked on the connection settings display.
-        TKSbsSkinData* skin0 = skins.Creer(0, JeuPredefini(17));
+        // The main window in skin set 0, connected and publishing: locked with its home picture, then
+        // unlocked on the publication settings display.
         auto fiche = std::make_unique<TFicheNetClient>();
         TEcranClientNouveau ecran(fiche.get());
         TDependancesFenetreClient d;

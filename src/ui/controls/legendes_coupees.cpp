@@ -12,6 +12,7 @@
 #include "ui/controls/cases/regles_cases.h"
 #include "ui/controls/dessin.h"
 #include "ui/controls/skinnes/bouton_skin.h"
+#include "ui/navigation/affichages/controle_collection_affichage.h"
 
 namespace {
 
@@ -71,6 +72,17 @@ TMesure Mesurer(const QWidget& w) {
         if (texte.isEmpty() || cas->WordWrap()) return {};
         return {texte, LargeurNecessaire(cas->Genre(), cas->fontMetrics().horizontalAdvance(texte), false),
                 cas->width()};
+    }
+    if (const auto* onglet = dynamic_cast<const TGraphicTab*>(&w)) {
+        if (onglet->Texte().isEmpty()) return {};
+        // Painted plain, or bold when current or hovered: the widest counts.
+        const TKSControleCollectionAffichage& bande = onglet->Bande();
+        int largeur = 0;
+        for (const QFont& police : {onglet->font(), bande.PoliceCourante, bande.PoliceSurvol})
+            largeur =
+                std::max(largeur, TKSRetaillageObjet::LargeurTexte(police, onglet->Texte(), bande.Mesureur));
+        const int gauche = onglet->PositionTexte(onglet->fontMetrics().height()).x();
+        return {onglet->Texte(), largeur, onglet->width() - gauche};
     }
     if (const auto* bouton = qobject_cast<const QAbstractButton*>(&w)) {
         if (bouton->text().isEmpty()) return {};

@@ -4,7 +4,9 @@
 //
 // Measured: a QLabel's single-line plain text (each line of a multi-line one) against its contents rectangle
 // less its margin and indent; a skinned button's caption (the "&" of its accelerator removed) in bold, as it
-// is drawn under the mouse, against its width less the 2-pixel border of each side and its glyph; a skinned
+// is drawn under the mouse, against its width less the 2-pixel border of each side and its glyph; a tab of a
+// strip of displays, in the widest of its plain, current and hovered fonts, against its width right of its
+// caption's start; a skinned
 // check box's or radio button's single-line caption against its width (its own rule, LargeurNecessaire); a
 // QAbstractButton's or QGroupBox's own size hint against its width. Left out: hidden controls, word-wrapped
 // and rich texts (laid out in their rectangle), and a label whose hint shows the same text (cut on purpose:

@@ -1,5 +1,6 @@
 #include "app/admin/droits/fiche_profils_utilisateurs.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -196,7 +197,15 @@ void TFicheProfilsUtilisateurs::CreerListes() {
                                             TListKrnDrawState, const TRectListe& R) {
         DessinerEnteteFiche(P, R, titreCategorie);
     };
-    c.AjouterColonne(QStringLiteral("Categorie"), kLargeurColonneCategorie, titreCategorie, {}, categorie, {},
+    // The column fits the longest category of either family in the list's font (the designed width was
+    // measured in another system's font); the list grows by as much.
+    int largeurColonne = kLargeurColonneCategorie;
+    const QFontMetrics mesures(c.font());
+    for (const bool consultation : {false, true})
+        for (const TLigneCategorie& ligne : CategoriesDroits(consultation))
+            largeurColonne = std::max(largeurColonne, mesures.horizontalAdvance(TexteFiche(ligne.Cle)) + 8);
+    LargeurCategories_ = kLargeurCategories + largeurColonne - kLargeurColonneCategorie;
+    c.AjouterColonne(QStringLiteral("Categorie"), largeurColonne, titreCategorie, {}, categorie, {},
                      enteteCategorie);
     nc.SetFixedCols(0);
     nc.SetFixedRows(0);
@@ -428,8 +437,8 @@ void TFicheProfilsUtilisateurs::Disposer() {
     const int hBas = (deconnexion ? kHauteurDeconnexion + kEcartPanels : 0) + (hRaison > 0 ? hRaison + 4 : 0);
     const int hCategories = std::max(0, hd - hBas);
     LabelRaison->setGeometry(0, hCategories + 2, ld, hRaison);
-    ListeCategorie->setGeometry(0, 0, kLargeurCategories, hCategories);
-    const int xGroupe = kLargeurCategories + kEcartPanels;
+    ListeCategorie->setGeometry(0, 0, LargeurCategories_, hCategories);
+    const int xGroupe = LargeurCategories_ + kEcartPanels;
     for (TKSSkinGroupBox* g : Groupes_)
         g->setGeometry(xGroupe, 0, std::max(0, ld - xGroupe), std::min(kHauteurGroupeMax, hCategories));
     GBDeconnexionAutomatique->setGeometry(0, hCategories + (hRaison > 0 ? hRaison + 4 : 0) + kEcartPanels, ld,

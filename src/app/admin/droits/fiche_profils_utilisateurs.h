@@ -86,6 +86,7 @@ class TFicheProfilsUtilisateurs : public TKSSkinFrame, public IFrameAffichage {
     std::unique_ptr<TModeleProfilsUtilisateurs> Modele_;
     std::vector<TKSSkinGroupBox*> Groupes_;
     std::vector<QWidget*> Elements_;  // by ElementsDroits() index
+    int LargeurCategories_ = 160;     // the categories list's width, its column fitting the longest
     bool EnAffichage_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 
@@ -120,8 +121,13 @@ QString TGraphicTab::LibelleMode(int Mode) const {
 }
 
 int TGraphicTab::LargeurTexte(int Mode) const {
-    return LargeurTexteTab(TKSRetaillageObjet::LargeurTexte(font(), LibelleMode(Mode), Bande_.Mesureur),
-                           Bande_.MargeTexte(), Bande_.RayonCourbure());
+    // Measured in the widest of the fonts the caption is painted in: the current and the hovered tab's are
+    // bold, and a tab sized for its plain caption would cut them.
+    const QString libelle = LibelleMode(Mode);
+    int largeur = 0;
+    for (const QFont& police : {font(), Bande_.PoliceCourante, Bande_.PoliceSurvol})
+        largeur = std::max(largeur, TKSRetaillageObjet::LargeurTexte(police, libelle, Bande_.Mesureur));
+    return LargeurTexteTab(largeur, Bande_.MargeTexte(), Bande_.RayonCourbure());
 }
 
 int TGraphicTab::LargeurBase() const {

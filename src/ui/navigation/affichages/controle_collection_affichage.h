@@ -85,6 +85,8 @@ class TGraphicTab : public QWidget {
     virtual TCouleur CouleurSurvol() const;
     virtual QPoint PositionTexte(int HauteurTexte) const;
     virtual QPoint PositionMenu() const;  // screen coordinates
+    // The caption's room of a mode, measured in the widest of the tab's font and the strip's current and
+    // hovered fonts (the caption is painted in one of them).
     virtual int LargeurTexte(int Mode) const;
     virtual bool ContientPoint(QPoint Point) const;  // client coordinates
 
