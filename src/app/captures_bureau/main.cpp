@@ -1,5 +1,6 @@
 // The captures of the application's own dialogs, main window and frames (bin/captures_bureau [folder]):
-// the password dialog, the about box and the login dialog in skin set 1, the main window locked and unlocked
+// the password dialog, the about box, the login dialog and the message boxes (an information, a confirmation)
+// in skin set 1, the main window locked and unlocked
 // in skin set 0, and the administration frames over test data, each at its designed size (a frame: the room
 // the main window at its designed size gives it), written as PNG
 // files to look at, never compared. Every capture is also checked for clipped captions (LegendesCoupees):
@@ -54,6 +55,7 @@
 #include "ui/controls/legendes_coupees.h"
 #include "ui/controls/skin_panel_arrondi.h"
 #include "ui/controls/skinnes/controles_skin.h"
+#include "ui/dialogs/messages/boites_n_check_box.h"
 #include "ui/skin/jeux_couleurs.h"
 #include "ui/skin/skin_data.h"
 #include "webserver/publishing/fiche_serveur_http.h"
@@ -329,6 +331,17 @@ int main(int argc, char** argv) {
         fenetre.SetOngletDisponible("PRM_PUB", true);
         fenetre.AfficherAffichage("PRM_PUB", "PUB_HTTP_ADRESSE", true);
         ok = EcrireCapture(fenetre, dossier + QStringLiteral("/fenetre_principale_ouverte.png")) && ok;
+    }
+    {
+        // The message boxes as the program shows them: an information, a confirmation (Oui / Non).
+        TKSInformationNCheckBox information(nullptr, skin);
+        information.MessageNCheckBox().SetMessage(
+            QStringLiteral("La connexion avec le serveur de donn\u00E9es est interrompue."));
+        ok = EcrireCapture(information, dossier + QStringLiteral("/boite_information.png")) && ok;
+        TKSConfirmationNCheckBox confirmation(nullptr, skin, {KSBYes, KSBNo});
+        confirmation.MessageNCheckBox().SetMessage(
+            QStringLiteral("Confirmez-vous la suppression du planning s\u00E9lectionn\u00E9 ?"));
+        ok = EcrireCapture(confirmation, dossier + QStringLiteral("/boite_confirmation.png")) && ok;
     }
     ok = CaptureListeUtilisateurs(skin, dossier) && ok;
     ok = CaptureAffectationUtilisateurs(skin, dossier) && ok;
