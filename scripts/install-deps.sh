@@ -27,6 +27,8 @@ packages=(
     clang
     libclang-rt-14-dev
     python3
+    fonts-liberation2
+    netcat-openbsd
     "$@"
 )
 # Benchmark dependencies (scripts/bench.sh sets TV_BENCH_DEPS=1; the build and the tests do without them).

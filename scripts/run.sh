@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs the web publishing server by itself on this machine: installs what is missing, builds (release, in
 # build/release), starts the database-server test peer (tools/dbpeer) with the sample base on the loopback,
-# then the server headless against it, and prints the address of the web spaces. Ctrl+C stops both.
-#   scripts/run.sh            the sample base DEMO
+# then the server against it, and prints the address of the web spaces. Ctrl+C stops both.
+#   scripts/run.sh            the sample base DEMO, the server headless (no window)
+#   scripts/run.sh --fenetre  the same with the server's window (needs a display); prints the sample's
+#                             logins for its login dialog and its administrator dialog
 #   scripts/run.sh --large    the large synthetic base (tools/basegen --echelle, written once into
 #                             build/release/echelle)
 # The first run builds the program and its tools in release mode (several minutes; TV_JOBS limits the build's
@@ -15,13 +17,19 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 large=0
+fenetre=0
 for a in "$@"; do
     case "$a" in
         --large) large=1 ;;
-        -h | --help) sed -n '2,15p' "$0"; exit 0 ;;
+        --fenetre) fenetre=1 ;;
+        -h | --help) sed -n '2,16p' "$0"; exit 0 ;;
         *) echo "run.sh: unknown argument $a" >&2; exit 2 ;;
     esac
 done
+if [ "$fenetre" = 1 ] && [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    echo "run.sh: --fenetre needs a display (DISPLAY); without it the server runs headless: scripts/run.sh" >&2
+    exit 2
+fi
 "$root/scripts/install-deps.sh"
 build="${TV_BUILD_DIR:-$root/build/release}"
 mkdir -p "$build"
@@ -29,7 +37,7 @@ mkdir -p "$build"
 (
     flock 8
     [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTV_SANITIZE=OFF >/dev/null
-    cmake --build "$build" --parallel "${TV_JOBS:-$(nproc)}" --target torvendalique_serveur_http dbpeer_programme basegen_programme basegen_demo tv_wwwroot
+    cmake --build "$build" --parallel "${TV_JOBS:-$(nproc)}" --target torvendalique_serveur_http dbpeer_programme basegen_programme basegen_demo tv_wwwroot ui_skin
 ) 8>"$build/.run-build.lock"
 
 base="$build/sample/DEMO.flux"
@@ -56,7 +64,8 @@ run="$build/run/$http"
 rm -rf "$run"
 mkdir -p "$run/bin" "$run/machine" "$run/utilisateur" "$run/xdg"
 chmod 700 "$run/xdg"
-for f in Traduction-fr.rcc Config.lng wwwroot; do ln -s "$build/bin/$f" "$run/bin/$f"; done
+# The translation module, its language file, the skin package of the window and the shipped web files.
+for f in Traduction-fr.rcc Config.lng ZRSkin2008.skn wwwroot; do ln -s "$build/bin/$f" "$run/bin/$f"; done
 
 pids=()
 stop() {
@@ -84,12 +93,30 @@ INI
 printf 'version1.0;STRING:Port:%s;BOOLEAN:IntegrerLesKRNPourLesEnseignants:1;BOOLEAN:IntegrerLesKRNPourLesEtudiants:1;BOOLEAN:IntegrerLesKRNPourLesDiplomes:1;BOOLEAN:IntegrerLesKRNPourLesSalles:1;\r\n' \
     "$http" >"$run/bin/parametreNet.txt"
 
+# Headless unless the window is asked for: the window waits for a login typed in its dialog.
+mode=(--sans-fenetre)
+if [ "$fenetre" = 1 ]; then
+    mode=()
+    cat <<TEXTE
+The window asks for a login in its dialog "Identification" (the state "EnCoursDeSaisieDuLogin"):
+  supervisor     code KXF, password kxf
+  administrator  code ADM, password admin2024
+The same codes and passwords open its administrator dialog (Ctrl+Q, the lock, the publication settings).
+TEXTE
+fi
+
 TV_HTTP_ADRESSE="$adresse" TV_DOSSIER_PROGRAMME="$run/bin" TV_REGLAGES_MACHINE="$run/machine" TV_REGLAGES_UTILISATEUR="$run/utilisateur" \
-    XDG_RUNTIME_DIR="$run/xdg" "$build/bin/torvendalique_serveur_http" > >(tee "$run/serveur.log") 2>&1 &
+    XDG_RUNTIME_DIR="$run/xdg" "$build/bin/torvendalique_serveur_http" "${mode[@]}" > >(tee "$run/serveur.log") 2>&1 &
 serveur=$!
 pids+=($serveur)
 
-for _ in $(seq 600); do grep -q 'EnEdition' "$run/serveur.log" 2>/dev/null && break; sleep 0.1; done
+attente=60
+[ "$fenetre" = 1 ] && attente=600
+for _ in $(seq $((attente * 10))); do
+    grep -q 'EnEdition' "$run/serveur.log" 2>/dev/null && break
+    kill -0 "$serveur" 2>/dev/null || break
+    sleep 0.1
+done
 echo
 if grep -q 'EnEdition' "$run/serveur.log"; then
     echo "Publishing $(basename "$base" .flux) from the test peer (127.0.0.1:$port_peer, control port $controle)."
@@ -97,10 +124,12 @@ if grep -q 'EnEdition' "$run/serveur.log"; then
     if [ "$large" = 0 ]; then
         echo "Teachers' space: MARTIN / martin2024, DURAND / durand, PETIT / petit; the tab Salles: salles"
     fi
+elif ! kill -0 "$serveur" 2>/dev/null; then
+    echo "The server stopped before publishing; see $run/serveur.log" >&2
 else
-    echo "The server is not publishing yet; see $run/serveur.log" >&2
+    echo "The server is not publishing after $attente s (last state: $(grep -o "Etat client : .*" "$run/serveur.log" | tail -1)); see $run/serveur.log" >&2
 fi
-echo "Test peer commands: printf 'help\\n' | nc 127.0.0.1 $controle     Ctrl+C stops."
+echo "Test peer commands: printf 'help\\n' | nc -w 1 127.0.0.1 $controle     Ctrl+C stops."
 set +e
 wait "$serveur"
 exit $?

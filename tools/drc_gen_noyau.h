@@ -16,7 +16,8 @@
 // "#define <name> <identifier>" per string, then "STRINGTABLE", "BEGIN", one line per string made of a tab,
 // the name, a comma, a tab and the text between double quotes, and "END". In the text a backslash becomes
 // \\, a double quote \", CR \r and LF \n; every other byte is written as it is. The C++ unit written
-// defines the functions of platform/files/ressources_programme.h over these tables, and UNatureExecutable = 1.
+// defines the functions of platform/files/ressources_programme.h over these tables, and UNatureExecutable
+// = 1.
 #pragma once
 
 #include <iconv.h>
@@ -232,7 +233,10 @@ class Lecteur {
     void SauterLitteralBrut() {
         const std::size_t parenthese = source_.find('(', pos_);
         if (parenthese == std::string_view::npos) Echouer("malformed raw literal");
-        const std::string fin = ")" + std::string(source_.substr(pos_ + 1, parenthese - pos_ - 1)) + "\"";
+        // The closing sequence, appended piece by piece (a literal added to a temporary trips g++ 12's
+        // -Wrestrict).
+        std::string fin(1, ')');
+        fin.append(source_.substr(pos_ + 1, parenthese - pos_ - 1)).append(1, '"');
         const std::size_t position = source_.find(fin, parenthese);
         if (position == std::string_view::npos) Echouer("unterminated raw literal");
         ligne_ += static_cast<int>(std::count(source_.begin() + pos_, source_.begin() + position, '\n'));

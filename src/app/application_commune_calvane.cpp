@@ -16,8 +16,8 @@ namespace {
 
 constexpr const char* kTexteCreationService =
     "Cr\xE9"
-    "ation du service Windows en cours ...";
-constexpr const char* kTexteSuppressionServices = "Suppression de services Windows en cours ...";
+    "ation du service syst\xE8me en cours ...";
+constexpr const char* kTexteSuppressionServices = "Suppression de services syst\xE8me en cours ...";
 constexpr const char* kTitreDroitsServices = "Droits insuffisants";
 
 }  // namespace

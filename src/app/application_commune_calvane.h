@@ -12,7 +12,7 @@
 // SignalerErreurBase: the error's message through AfficherRapport, titled "Erreur Base de donn√©es".
 //
 // The three service commands run the control operations and answer their outcome; the texts of their wait
-// ("Cr√©ation du service Windows en cours ...", "Suppression de services Windows en cours ...") are logged.
+// ("Cr√©ation du service systËme en cours ...", "Suppression de services systËme en cours ...") are logged.
 // Without the rights to write the service folders (TServiceControlManager::DroitsServices) each command
 // shows TexteDroitsServices of the folder, titled "Droits insuffisants", answers false and writes nothing.
 #pragma once

@@ -326,9 +326,11 @@ TEST(IdentiteProduit, VersionLabelsAndTheSettingsKey) {
     const TIdentiteProduit id = IdentiteServeurHttp();
     EXPECT_EQ(LibelleVersion(id, false, 1), "TORVENDALIQUE 2008");
     EXPECT_EQ(LibelleVersion(id, true, 0), "TORVENDALIQUE.net ");
-    EXPECT_EQ(LibelleVersion(id, false, 4), "TORVENDALIQUE 2008 - 0.7.2");
+    // One version everywhere: the number after the year is the one the web pages show.
+    EXPECT_EQ(LibelleVersion(id, false, 4), "TORVENDALIQUE 2008 - 6.0.7.2");
+    EXPECT_EQ(NumeroVersion(id), "6.0.7.2");
     EXPECT_EQ(LibelleVersion({"X", 3, 1, 2, 3}, false, 3), "X 3.1.2");
-    EXPECT_EQ(LibelleVersion({"X", 5, 1, 0, 0}, false, 2), "X 2007 - 1");
+    EXPECT_EQ(LibelleVersion({"X", 5, 1, 0, 0}, false, 2), "X 2007 - 5.1");
     EXPECT_EQ(LibelleVersion({"X", 9, 1, 0, 0}, false, 1), "X 9");
     EXPECT_EQ(CleRegistreApplication(id), "Software\\Ombrelys\\TORVENDALIQUE\\6.0\\");
 }

@@ -61,9 +61,30 @@ std::string TexteAide(const std::string& Programme) {
            "ou en service)\n"
            "  -h, --help      affiche cette aide\n"
            "\n"
-           "Variables d'environnement : TV_DOSSIER_PROGRAMME (dossier du programme), "
-           "TV_DOSSIER_UNITES_SYSTEMD,\n"
-           "TV_DOSSIER_IDENTIFIANTS_SERVICES.\n";
+           "Variables d'environnement :\n"
+           "  TV_DOSSIER_PROGRAMME       dossier du programme (module de traduction, wwwroot, "
+           "parametreNet.txt,\n"
+           "                             journaux) ; par d\xC3\xA9"
+           "faut celui de l'ex\xC3\xA9"
+           "cutable\n"
+           "  TV_REGLAGES_MACHINE        dossier du fichier de r\xC3\xA9glages Reglages.ini de la "
+           "machine\n"
+           "                             (par d\xC3\xA9"
+           "faut /etc/Torvendalique)\n"
+           "  TV_REGLAGES_UTILISATEUR    dossier du fichier de r\xC3\xA9glages de l'utilisateur\n"
+           "                             (par d\xC3\xA9"
+           "faut $XDG_CONFIG_HOME/Torvendalique)\n"
+           "  TV_HTTP_ADRESSE            adresse d'\xC3\xA9"
+           "coute des espaces web (par d\xC3\xA9"
+           "faut toutes les adresses)\n"
+           "  TV_HTTP_CONNEXIONS_PAR_ADRESSE  connexions HTTP simultan\xC3\xA9"
+           "es d'une adresse (0 : sans limite)\n"
+           "  TV_DOSSIER_UNITES_SYSTEMD  dossier des unit\xC3\xA9s systemd des services "
+           "(/etc/systemd/system)\n"
+           "  TV_DOSSIER_IDENTIFIANTS_SERVICES  dossier des identifiants des services "
+           "(/etc/ombrelys/services)\n"
+           "  DISPLAY                    sans elle, le programme fonctionne sans fen\xC3\xAAtre\n"
+           "  XDG_RUNTIME_DIR            dossier du verrou d'instance unique\n";
 }
 
 int ExecuterProgramme(int argc, char** argv) {

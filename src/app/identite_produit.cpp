@@ -40,9 +40,26 @@ std::string LibelleVersion(const TIdentiteProduit& Identite, bool AvecEdition, i
                 texte += std::to_string(Identite.Majeur);
         }
     }
-    if (Parties >= 2) texte += (Identite.Majeur < 4 ? "." : " - ") + std::to_string(Identite.Mineur);
-    if (Parties >= 3) texte += "." + std::to_string(Identite.Release);
-    if (Parties >= 4) texte += "." + std::to_string(Identite.Build);
+    if (Parties >= 2) {
+        // The year names the edition; the number that follows is the whole version, as the web pages show it.
+        if (Identite.Majeur >= 4) {
+            texte += " - ";
+            texte += NumeroVersion(Identite, Parties);
+        } else {
+            const std::string numero = NumeroVersion(Identite, Parties);
+            texte.append(numero, numero.find('.'));
+        }
+    }
+    return texte;
+}
+
+std::string NumeroVersion(const TIdentiteProduit& Identite, int Parties) {
+    std::string texte = std::to_string(Identite.Majeur);
+    const std::uint16_t suite[] = {Identite.Mineur, Identite.Release, Identite.Build};
+    for (int k = 0; k + 1 < Parties && k < 3; ++k) {
+        texte += '.';
+        texte += std::to_string(suite[k]);
+    }
     return texte;
 }
 

@@ -3,9 +3,10 @@
 //
 // LibelleVersion(Identite, AvecEdition, Parties): the product name; then a blank, or with AvecEdition the
 // translation of the key "VelVersionNet" followed by a blank; then, for Parties >= 1, the year of the major
-// version ("2006" for 4, "2007" for 5, "2008" for 6, else the major number); for Parties >= 2 the minor
-// number after " - " (after "." when the major is below 4); for 3 "." and the release; for 4 "." and the
-// build.
+// version ("2006" for 4, "2007" for 5, "2008" for 6, else the major number); for Parties >= 2, from the
+// major 4 up, " - " and NumeroVersion of Parties parts (one version number everywhere: "TORVENDALIQUE 2008 -
+// 6.0.7.2", the number the web pages show); below 4, "." and the parts after the major ("X 3.1.2").
+// NumeroVersion(Identite, Parties): the first Parties parts of the version, dotted ("6.0.7.2" for 4).
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,8 @@ struct TIdentiteProduit {
 
 // "TORVENDALIQUE" 6.0.7.2.
 TIdentiteProduit IdentiteServeurHttp();
+
+std::string NumeroVersion(const TIdentiteProduit& Identite, int Parties = 4);
 
 // The application's version routine: the product name and version of IdentiteServeurHttp as a version
 // record (what the client session compares with the server's; TApplicationZR::Initialiser installs it with

@@ -85,7 +85,8 @@ TEST_F(Programme, TheWindowedStartUpBuildsTheDesktopLayerAndAHiddenLoginDialog) 
         const std::string erreur = sonde.readAllStandardError().toStdString();
         EXPECT_EQ(sonde.exitCode(), 0) << erreur;
         std::string attendu = fenetre ? "fenetre\nfiche protocole\n" : "console\nsans fiche protocole\n";
-        for (const char* e : {"jeux de skin", "bulles", "images lettres", "patience jeu 1", "icone", "licence cachee"})
+        for (const char* e :
+             {"jeux de skin", "bulles", "images lettres", "patience jeu 1", "icone", "licence cachee"})
             attendu += std::string(e) + (fenetre ? " oui\n" : " non\n");
         for (const char* e : {"fin jeux", "fin patience", "fin licence"})
             attendu += std::string(e) + " non\n";
@@ -96,7 +97,10 @@ TEST_F(Programme, TheWindowedStartUpBuildsTheDesktopLayerAndAHiddenLoginDialog) 
 TEST_F(Programme, HelpNamesTheSwitches) {
     const TResultat r = Executer({"--help"});
     EXPECT_EQ(r.code, 0);
-    for (const char* mot : {"-svc", "/svc", "--help", "profil", "identifiants"})
+    for (const char* mot :
+         {"-svc", "/svc", "--help", "profil", "identifiants", "--sans-fenetre", "TV_DOSSIER_PROGRAMME",
+          "TV_REGLAGES_MACHINE", "TV_REGLAGES_UTILISATEUR", "TV_HTTP_ADRESSE",
+          "TV_HTTP_CONNEXIONS_PAR_ADRESSE", "TV_DOSSIER_UNITES_SYSTEMD", "TV_DOSSIER_IDENTIFIANTS_SERVICES"})
         EXPECT_NE(r.sortie.find(mot), std::string::npos) << mot;
 }
 

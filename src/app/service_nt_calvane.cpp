@@ -101,9 +101,9 @@ bool CheminCorrespond(const std::string& chemin, const std::string& programme) {
 }
 
 constexpr const char* kMessagesEtat[] = {
-    "Le service %s a \xE9t\xE9 supprim\xE9, il n'est plus enregistr\xE9 comme service Windows ...",
-    ("Le service %s est arr\xEAt\xE9, vous devez fermer le gestionnaire des services Windows et recommencer "
-     "l'op\xE9ration ou red\xE9marrer Windows."),
+    "Le service %s a \xE9t\xE9 supprim\xE9, il n'est plus enregistr\xE9 comme service syst\xE8me ...",
+    ("Le service %s est arr\xEAt\xE9, vous devez recommencer l'op\xE9ration ou red\xE9marrer le "
+     "syst\xE8me."),
     "Le service %s est en cours de d\xE9marrage ...",
     "Le service %s est en cours d'arr\xEAt ...",
     "Le service %s est lanc\xE9 ...",
@@ -251,8 +251,10 @@ std::string TexteUniteService(const TServiceNTCalvane& Service, const std::strin
                               bool Chiffres) {
     namespace sd = plateforme::systemd;
     std::string ligne = sd::ArgumentExecStart(Executable);
-    for (const std::string& p : Service.Parametres)
-        ligne += " " + sd::ArgumentExecStart(p);
+    for (const std::string& p : Service.Parametres) {
+        ligne += ' ';
+        ligne += sd::ArgumentExecStart(p);
+    }
     ligne += " -svc";
     std::string texte;
     texte += "# " + sd::ValeurUnite(VersUtf8(Service.Description)) + "\n";

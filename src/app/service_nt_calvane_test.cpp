@@ -334,9 +334,9 @@ TEST_F(ControleServices, TheApplicationsCommandsRunUnderAWaitWindow) {
         attendu.insert(attendu.end(), fenetre.begin(), fenetre.end());
     EXPECT_EQ(genres, attendu);
     EXPECT_EQ(textes, (std::vector<std::string>{"Cr\xE9"
-                                                "ation du service Windows en cours ...",
-                                                "Suppression de services Windows en cours ...",
-                                                "Suppression de services Windows en cours ..."}));
+                                                "ation du service syst\xE8me en cours ...",
+                                                "Suppression de services syst\xE8me en cours ...",
+                                                "Suppression de services syst\xE8me en cours ..."}));
 }
 
 // The HTTP data module's service commands, over the application's: run under the wait window when the

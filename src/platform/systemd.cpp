@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
+#include <set>
 
 namespace plateforme::systemd {
 
@@ -37,6 +39,19 @@ bool EcrireTout(int fd, std::string_view contenu) {
     return true;
 }
 
+// Each line systemctl wrote on its standard error, once per process.
+void SignalerErreursSystemctl(const QByteArray& Erreurs) {
+    static std::mutex verrou;
+    static std::set<std::string> dites;
+    const std::lock_guard<std::mutex> garde(verrou);
+    for (const QByteArray& ligne : Erreurs.split('\n')) {
+        const std::string texte = ligne.trimmed().toStdString();
+        if (texte.empty() || !dites.insert(texte).second) continue;
+        std::fprintf(stderr, "systemctl : %s\n", texte.c_str());
+    }
+    std::fflush(stderr);
+}
+
 }  // namespace
 
 TResultatCommande Systemctl(const std::vector<std::string>& Arguments) {
@@ -44,7 +59,7 @@ TResultatCommande Systemctl(const std::vector<std::string>& Arguments) {
     for (const std::string& a : Arguments)
         arguments << QString::fromStdString(a);
     QProcess processus;
-    processus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    processus.setProcessChannelMode(QProcess::SeparateChannels);
     processus.setStandardInputFile(QProcess::nullDevice());
     processus.start(QStringLiteral("systemctl"), arguments, QIODevice::ReadOnly);
     TResultatCommande resultat;
@@ -55,6 +70,7 @@ TResultatCommande Systemctl(const std::vector<std::string>& Arguments) {
         return resultat;
     }
     resultat.Sortie = processus.readAllStandardOutput().toStdString();
+    SignalerErreursSystemctl(processus.readAllStandardError());
     if (processus.exitStatus() == QProcess::NormalExit) resultat.Code = processus.exitCode();
     return resultat;
 }

@@ -2,7 +2,10 @@
 //
 // Systemctl runs "systemctl" found on PATH with the given arguments, never through a shell, with its standard
 // input closed, and answers its exit code and standard output; Code is -1 when it could not be started or did
-// not end within 30 seconds (it is then killed). Tests put a fake systemctl first on PATH.
+// not end within 30 seconds (it is then killed). What it writes on its standard error goes to the program's
+// standard error once per distinct line for the whole process ("systemctl : " and the line): without a system
+// bus every call fails the same way, and the menus ask at every state change. Tests put a fake systemctl
+// first on PATH.
 //
 // The folders (each overridable by an environment variable, as the tests do):
 //   DossierUnites        the unit files: TV_DOSSIER_UNITES_SYSTEMD, else "/etc/systemd/system"

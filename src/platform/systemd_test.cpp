@@ -72,6 +72,25 @@ TEST_F(Fichiers, SystemctlIsRunFromPathWithoutAShell) {
     setenv("PATH", chemin.c_str(), 1);
 }
 
+// Without a system bus every call fails with the same line: it reaches stderr once, not at every call.
+TEST_F(Fichiers, TheSameFailureOfSystemctlIsSaidOnce) {
+    {
+        std::ofstream script(Dossier / "systemctl");
+        script << "#!/bin/sh\necho \"Failed to connect to bus: $1\" >&2\nexit 1\n";
+    }
+    chmod((Dossier / "systemctl").c_str(), 0700);
+    const std::string chemin = std::getenv("PATH");
+    setenv("PATH", (Dossier.string() + ":" + chemin).c_str(), 1);
+    testing::internal::CaptureStderr();
+    for (const char* a : {"show", "show", "list-unit-files", "show"})
+        EXPECT_EQ(Systemctl({a}).Code, 1);
+    const std::string erreurs = testing::internal::GetCapturedStderr();
+    setenv("PATH", chemin.c_str(), 1);
+    EXPECT_EQ(erreurs,
+              "systemctl : Failed to connect to bus: show\n"
+              "systemctl : Failed to connect to bus: list-unit-files\n");
+}
+
 TEST(Systemd, FoldersComeFromTheEnvironmentOrTheSystemDefaults) {
     unsetenv("TV_DOSSIER_UNITES_SYSTEMD");
     EXPECT_EQ(DossierUnites(), "/etc/systemd/system");

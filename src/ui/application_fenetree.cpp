@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "ui/lists/saisie/saisie_en_place.h"
+#include "ui/polices_conception.h"
 #include "ui/printing/krn_printer.h"
 
 namespace {
@@ -32,6 +33,8 @@ class TApplicationFenetreeQt final : public QApplication {
 QCoreApplication* CreerApplicationFenetree(int& argc, char** argv,
                                            plateforme::TApplicationPlateforme& Plateforme) {
     auto* application = new TApplicationFenetreeQt(argc, argv, Plateforme);
+    // The designed fonts, mapped onto the installed fonts of the same metrics.
+    InstallerPolicesConception();
     // The toolkit's in-place entry fields answer whether an entry is open and end it.
     InstallerChampsSaisie();
     return application;

@@ -75,7 +75,10 @@ std::string TexteSemaines(const Semaines& semaines) {
             ++fin;
         if (!texte.empty()) texte += ',';
         texte += std::to_string(s);
-        if (fin > s) texte += "-" + std::to_string(fin);
+        if (fin > s) {
+            texte += '-';
+            texte += std::to_string(fin);
+        }
         s = fin + 1;
     }
     return texte;

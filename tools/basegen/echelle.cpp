@@ -7,6 +7,13 @@ namespace basegen {
 
 namespace {
 
+// A prefix and a number ("S12"), appended in place (a literal added to a temporary trips g++ 12's
+// -Wrestrict).
+std::string Numerote(const char* Prefixe, long long Nombre) {
+    std::string texte(Prefixe);
+    return texte.append(std::to_string(Nombre));
+}
+
 class TSuite {
   public:
     explicit TSuite(std::uint64_t graine) : etat_(graine) {}
@@ -50,51 +57,48 @@ std::vector<TLigneDescription> LignesEchelle(const TParametresEchelle& p) {
     lignes.push_back(Ligne("travel", "", {{"a", "site:DEFAUT"}, {"b", "site:NORD"}, {"value", "30"}}));
     lignes.push_back(Ligne("travel", "", {{"a", "site:NORD"}, {"b", "site:DEFAUT"}, {"value", "30"}}));
     for (int m = 0; m < matieres; ++m) {
-        lignes.push_back(
-            Ligne("subject", "S" + std::to_string(m),
-                  {{"code", "M" + std::to_string(m)}, {"name", "Matière " + std::to_string(m)}}));
+        lignes.push_back(Ligne("subject", Numerote("S", m),
+                               {{"code", Numerote("M", m)}, {"name", Numerote("Matière ", m)}}));
     }
     for (int s = 0; s < salles; ++s) {
-        lignes.push_back(Ligne("room", "R" + std::to_string(s),
-                               {{"name", "Salle " + std::to_string(s)},
+        lignes.push_back(Ligne("room", Numerote("R", s),
+                               {{"name", Numerote("Salle ", s)},
                                 {"seats", std::to_string(20 + suite.Entre(280))},
                                 {"site", s % 4 == 0 ? "site:NORD" : "site:DEFAUT"}}));
     }
     for (int e = 0; e < p.enseignants; ++e) {
-        lignes.push_back(Ligne("teacher", "T" + std::to_string(e),
-                               {{"name", "ENSEIGNANT" + std::to_string(e)},
-                                {"firstname", "Prénom" + std::to_string(suite.Entre(500))},
+        lignes.push_back(Ligne("teacher", Numerote("T", e),
+                               {{"name", Numerote("ENSEIGNANT", e)},
+                                {"firstname", Numerote("Prénom", suite.Entre(500))},
                                 {"service", std::to_string(52 * (100 + suite.Entre(200)))}}));
     }
     for (int d = 0; d < diplomes; ++d) {
-        const std::string diplome = "D" + std::to_string(d);
-        lignes.push_back(Ligne("diploma", diplome, {{"name", "Diplôme " + std::to_string(d)}}));
+        const std::string diplome = Numerote("D", d);
+        lignes.push_back(Ligne("diploma", diplome, {{"name", Numerote("Diplôme ", d)}}));
         lignes.push_back(
             Ligne("partition", diplome + "TD", {{"diploma", "diploma:" + diplome}, {"name", "TD"}}));
         for (int g = 1; g <= 2; ++g) {
-            lignes.push_back(Ligne(
-                "part", diplome + "G" + std::to_string(g),
-                {{"partition", "partition:" + diplome + "TD"}, {"name", "Groupe " + std::to_string(g)}}));
+            lignes.push_back(
+                Ligne("part", diplome + Numerote("G", g),
+                      {{"partition", "partition:" + diplome + "TD"}, {"name", Numerote("Groupe ", g)}}));
         }
         lignes.push_back(
             Ligne("option", diplome + "O", {{"diploma", "diploma:" + diplome}, {"name", "Option"}}));
     }
     for (int e = 0; e < p.etudiants; ++e) {
-        const std::string symbole = "E" + std::to_string(e);
+        const std::string symbole = Numerote("E", e);
         const int d = e % diplomes;
-        lignes.push_back(Ligne(
-            "student", symbole,
-            {{"name", "ETUDIANT" + std::to_string(e)},
-             {"firstname", "Prénom" + std::to_string(suite.Entre(500))},
-             {"birth", std::to_string(1995 + suite.Entre(10)) + "-0" + std::to_string(1 + suite.Entre(9)) +
-                           "-1" + std::to_string(suite.Entre(9))}}));
         lignes.push_back(
-            Ligne("enrolment", "",
-                  {{"student", "student:" + symbole}, {"resource", "diploma:D" + std::to_string(d)}}));
-        lignes.push_back(
-            Ligne("enrolment", "",
-                  {{"student", "student:" + symbole},
-                   {"resource", "part:D" + std::to_string(d) + "G" + std::to_string(1 + e % 2)}}));
+            Ligne("student", symbole,
+                  {{"name", Numerote("ETUDIANT", e)},
+                   {"firstname", Numerote("Prénom", suite.Entre(500))},
+                   {"birth", std::to_string(1995 + suite.Entre(10)) + Numerote("-0", 1 + suite.Entre(9)) +
+                                 Numerote("-1", suite.Entre(9))}}));
+        lignes.push_back(Ligne("enrolment", "",
+                               {{"student", "student:" + symbole}, {"resource", Numerote("diploma:D", d)}}));
+        lignes.push_back(Ligne("enrolment", "",
+                               {{"student", "student:" + symbole},
+                                {"resource", Numerote("part:D", d) + Numerote("G", 1 + e % 2)}}));
     }
     const int jours = 5;
     const int placesParJour = 20;
@@ -103,8 +107,8 @@ std::vector<TLigneDescription> LignesEchelle(const TParametresEchelle& p) {
         const int premiere = 1 + suite.Entre(40);
         const int derniere = premiere + suite.Entre(53 - premiere);
         std::vector<std::pair<std::string, std::string>> champs = {
-            {"subject", "subject:S" + std::to_string(suite.Entre(matieres))},
-            {"weeks", std::to_string(premiere) + "-" + std::to_string(derniere)},
+            {"subject", Numerote("subject:S", suite.Entre(matieres))},
+            {"weeks", std::to_string(premiere) + Numerote("-", derniere)},
             {"duration", "2"}};
         if (suite.Entre(10) != 0) {
             champs.emplace_back("day", std::to_string(1 + suite.Entre(jours)));
@@ -119,13 +123,13 @@ std::vector<TLigneDescription> LignesEchelle(const TParametresEchelle& p) {
             const int tour = j / 3;
             std::string ref;
             if (j % 3 == 0) {
-                ref = "teacher:T" + std::to_string((enseignant + tour) % p.enseignants);
+                ref = Numerote("teacher:T", (enseignant + tour) % p.enseignants);
             } else if (j % 3 == 1) {
                 const int n = (ensemble + tour) % (diplomes * 3);
-                const std::string d = "D" + std::to_string(n / 3);
-                ref = n % 3 == 0 ? "diploma:" + d : "part:" + d + "G" + std::to_string(n % 3);
+                const std::string d = Numerote("D", n / 3);
+                ref = n % 3 == 0 ? "diploma:" + d : "part:" + d + Numerote("G", n % 3);
             } else {
-                ref = "room:R" + std::to_string((salle + tour) % salles);
+                ref = Numerote("room:R", (salle + tour) % salles);
             }
             if (!ressources.empty()) ressources += ',';
             ressources += ref;

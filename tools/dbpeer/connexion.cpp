@@ -13,6 +13,8 @@
 #include "clientserver/codec/envoi_host.h"
 #include "clientserver/codec/octets_le.h"
 #include "clientserver/codec/protocole.h"
+#include "clientserver/userbase/base_utilisateurs.h"
+#include "foundation/text/majuscules_locale.h"
 
 namespace dbpeer {
 namespace {
@@ -353,6 +355,16 @@ bool TConnexionPair::TraiterDeconnexion(const sockaddr_in&, const TypeInfosEchan
     return false;
 }
 
+std::string TConnexionPair::CleAuthentification(const TUtilisateurScenario& U) const {
+    if (!parInvite_) return TexteCleAuthentification(U.Code, U.Identifiant, U.TexteAcces, U.MotDePasse);
+    // Under the guest code: the guest's access text, and the password as the login dialog sends it, in
+    // upper case (passwords are compared without case).
+    std::string acces;
+    for (const auto& v : etat_.Options.Scenario.Utilisateurs)
+        if (v.Code == kCodeInvite) acces = v.TexteAcces;
+    return TexteCleAuthentification(kCodeInvite, U.Code, acces, MajusculesLocale(U.MotDePasse));
+}
+
 const TUtilisateurScenario* TConnexionPair::Utilisateur() const {
     for (const auto& u : etat_.Options.Scenario.Utilisateurs)
         if (u.Code == code_) return &u;
@@ -363,30 +375,33 @@ bool TConnexionPair::Identification(std::uint32_t Taille, const std::uint8_t* Do
     Enregistrer(CM_DEMANDER_IDENTIFICATION, nullptr, 0);
     etape_ = EEtape::Ouverte;
     const auto& utilisateurs = etat_.Options.Scenario.Utilisateurs;
-    for (const TUtilisateurScenario& u : utilisateurs) {
-        Octets clair;
-        if (!Cryptage().Desenvelopper(TexteCleIdentification(u.Code, u.Identifiant), Donnees, Taille,
-                                      clair) ||
-            clair.size() != 16)
-            continue;
-        std::uint32_t vues = 0;
-        for (std::uint8_t o : clair)
-            vues |= 1u << (o & 31);
-        if (__builtin_popcount(vues) != 16) break;  // the 16 positions must be distinct
-        std::copy(clair.begin(), clair.end(), positions_.begin());
-        Aleatoire(octetsServeur_.data(), 16);
-        const Octets enveloppe =
-            Cryptage().Envelopper(TexteCleAuthentification(u.Code, u.Identifiant, u.TexteAcces, u.MotDePasse),
-                                  octetsServeur_.data(), 16);
-        Octets reponse(kTailleRepondreIdentification, 0);
-        octets_le::EcrireI32(reponse.data() + kPositionNumeroUtilisateurIdentification, u.Numero);
-        reponse[kPositionStatutIdentification] = kStatutAccepte;
-        std::copy(enveloppe.begin(), enveloppe.end(), reponse.begin() + kPositionEnveloppeIdentification);
-        code_ = u.Code;
-        etape_ = EEtape::Identifiee;
-        Envoyer(CM_REPONDRE_IDENTIFICATION, reponse);
-        return true;
-    }
+    // A user identifies by its code and identifier, or, as the web publishing server's login dialog does,
+    // under the guest code with its user code in the identifier field.
+    for (int voie = 0; voie < 2; ++voie)
+        for (const TUtilisateurScenario& u : utilisateurs) {
+            const bool parInvite = voie == 1;
+            if (parInvite && (u.Code == kCodeInvite || u.Code.empty())) continue;
+            Octets clair;
+            const std::string cle = parInvite ? TexteCleIdentification(kCodeInvite, u.Code)
+                                              : TexteCleIdentification(u.Code, u.Identifiant);
+            if (!Cryptage().Desenvelopper(cle, Donnees, Taille, clair) || clair.size() != 16) continue;
+            std::uint32_t vues = 0;
+            for (std::uint8_t o : clair)
+                vues |= 1u << (o & 31);
+            if (__builtin_popcount(vues) != 16) break;  // the 16 positions must be distinct
+            std::copy(clair.begin(), clair.end(), positions_.begin());
+            Aleatoire(octetsServeur_.data(), 16);
+            parInvite_ = parInvite;
+            const Octets enveloppe = Cryptage().Envelopper(CleAuthentification(u), octetsServeur_.data(), 16);
+            Octets reponse(kTailleRepondreIdentification, 0);
+            octets_le::EcrireI32(reponse.data() + kPositionNumeroUtilisateurIdentification, u.Numero);
+            reponse[kPositionStatutIdentification] = kStatutAccepte;
+            std::copy(enveloppe.begin(), enveloppe.end(), reponse.begin() + kPositionEnveloppeIdentification);
+            code_ = u.Code;
+            etape_ = EEtape::Identifiee;
+            Envoyer(CM_REPONDRE_IDENTIFICATION, reponse);
+            return true;
+        }
     Octets refus(kTailleRepondreIdentification, 0);
     refus[kPositionStatutIdentification] = kStatutIdentificationRefusee;
     Envoyer(CM_REPONDRE_IDENTIFICATION, refus);
@@ -401,7 +416,7 @@ bool TConnexionPair::Authentification(std::uint32_t Taille, const std::uint8_t* 
         return false;
     }
     const TUtilisateurScenario& u = *trouve;
-    const std::string cle = TexteCleAuthentification(u.Code, u.Identifiant, u.TexteAcces, u.MotDePasse);
+    const std::string cle = CleAuthentification(u);
     Octets clair;
     bool ok = Cryptage().Desenvelopper(cle, Donnees, Taille, clair) && clair.size() == 48;
     for (int k = 0; ok && k < 16; ++k)
@@ -616,8 +631,9 @@ bool TConnexionPair::Requete(std::uint32_t Taille, const std::uint8_t* Donnees) 
         etat_.Diffuser(CM_ENVOYER_ORDRE_MODIF, ordre, 0);
     for (const auto& ordre : ordresEcriture)
         etat_.Diffuser(CM_ENVOYER_ORDRE_MODIF, ordre, 0);
-    Octets reponse{rep.Resultat};
-    reponse.insert(reponse.end(), rep.Donnees.begin(), rep.Donnees.end());
+    Octets reponse(1 + rep.Donnees.size());
+    reponse[0] = rep.Resultat;
+    std::copy(rep.Donnees.begin(), rep.Donnees.end(), reponse.begin() + 1);
     Envoyer(CM_REPONDRE_REQUETE, reponse);
     if (rep.Cadre) Envoyer(CM_FIN_REQUETE, {});
     return true;

@@ -84,6 +84,8 @@ class TConnexionPair : public TCommunicationIp {
     Octets HostServeur() const;
     // The scenario user of the current identification (found by code: the user base may change meanwhile).
     const TUtilisateurScenario* Utilisateur() const;
+    // The key of the authentication of user U by the route of the current identification.
+    std::string CleAuthentification(const TUtilisateurScenario& U) const;
 
     TEtatPair& etat_;
     QTcpSocket* socket_;
@@ -94,7 +96,8 @@ class TConnexionPair : public TCommunicationIp {
     TypeEtatCryptage emission_, receptionEtat_;
     EEtape etape_ = EEtape::Ouverte;
     bool fermee_ = false;
-    std::string code_;  // user of the current identification / login
+    std::string code_;        // user of the current identification / login
+    bool parInvite_ = false;  // identified under the guest code, the user code in the identifier field
     std::array<std::uint8_t, 16> positions_{};
     std::array<std::uint8_t, 16> octetsServeur_{};
     std::deque<Octets> morceauxRetenus_;

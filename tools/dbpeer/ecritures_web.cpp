@@ -43,11 +43,12 @@ bool EntierFils(pugi::xml_node parent, const char* nom, std::int64_t& valeur) {
 
 Octets Ordre(std::uint8_t genre, std::int32_t table, std::uint32_t article, const std::uint8_t* article_net,
              std::size_t taille) {
-    Octets o(9, 0);
+    // Sized once: the header, then the record copied in.
+    Octets o(9 + (article_net != nullptr ? taille : 0), 0);
     o[0] = genre;
     octets_le::EcrireI32(o.data() + 1, table);
     octets_le::EcrireU32(o.data() + 5, article);
-    if (article_net != nullptr) o.insert(o.end(), article_net, article_net + taille);
+    if (article_net != nullptr) std::copy(article_net, article_net + taille, o.begin() + 9);
     return o;
 }
 

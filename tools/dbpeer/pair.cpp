@@ -78,11 +78,11 @@ std::uint32_t Code(const std::string& texte) {
 // "G:T:A[:HEX]": a modification order's data.
 Octets OrdreModif(std::uint8_t genre, std::uint32_t table, std::uint32_t article,
                   const Octets& enregistrement) {
-    Octets o(9, 0);
+    Octets o(9 + enregistrement.size(), 0);
     o[0] = genre;
     octets_le::EcrireU32(o.data() + 1, table);
     octets_le::EcrireU32(o.data() + 5, article);
-    o.insert(o.end(), enregistrement.begin(), enregistrement.end());
+    std::copy(enregistrement.begin(), enregistrement.end(), o.begin() + 9);
     return o;
 }
 

@@ -253,6 +253,22 @@ TEST_F(PairTest, IdentificationEtAuthentificationRefusees) {
     EXPECT_EQ(pair_->Commande("etat").substr(0, 2), "ok");
 }
 
+// The web publishing server's login dialog identifies under the guest code, the typed user code in the
+// identifier field and the password in upper case: the user of that code logs in with its own password.
+TEST_F(PairTest, IdentificationSousLeCodeInviteParLeCodeUtilisateur) {
+    struct Cas {
+        const char* Identifiant;
+        const char* MotDePasse;
+        int Resultat;
+    };
+    for (const Cas& c : {Cas{"KXF", "SECRET", 0}, Cas{"KXF", "secret", -1}, Cas{"KXF", "FAUX", -1},
+                         Cas{"ZZZ", "SECRET", -2}, Cas{"invite", "", 0}}) {
+        auto client = Client();
+        EXPECT_EQ(client->Connexion("HWK", c.Identifiant, "", c.MotDePasse), c.Resultat)
+            << c.Identifiant << "/" << c.MotDePasse << " " << client->Erreur;
+    }
+}
+
 TEST_F(PairTest, ReconnexionRejoueLIdentificationSousLaCleDeSession) {
     auto c = ClientConnecte();
     const std::string ancienne = c->CleSession;

@@ -1,10 +1,15 @@
 // The captures of the application's own dialogs, main window and frames (bin/captures_bureau [folder]):
-// the password dialog, the about box and the login dialog in skin set 1, the main window locked and unlocked
-// in skin set 0, and the administration frames over test data, written as PNG files to look at, never
-// compared. Run by hand from the build's bin folder (it reads the skin file and the French translation module
-// there).
+// the password dialog, the about box, the login dialog and the message boxes (an information, a confirmation)
+// in skin set 1, the main window locked and unlocked
+// in skin set 0, and the administration frames over test data, each at its designed size (a frame: the room
+// the main window at its designed size gives it), written as PNG
+// files to look at, never compared. Every capture is also checked for clipped captions (LegendesCoupees):
+// each one found is a line on stderr ("<file>: <control> "<text>" <needed> > <room> px") and the exit status
+// is 1. Built with the program and run by CTest (the test captures_bureau) from the build's bin folder (it
+// reads the skin file and the French translation module there).
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QWidget>
@@ -47,7 +52,10 @@
 #include "platform/application_plateforme.h"
 #include "platform/files/dossier_programme.h"
 #include "ui/application_fenetree.h"
+#include "ui/controls/legendes_coupees.h"
+#include "ui/controls/skin_panel_arrondi.h"
 #include "ui/controls/skinnes/controles_skin.h"
+#include "ui/dialogs/messages/boites_n_check_box.h"
 #include "ui/skin/jeux_couleurs.h"
 #include "ui/skin/skin_data.h"
 #include "webserver/publishing/fiche_serveur_http.h"
@@ -55,17 +63,26 @@
 
 namespace {
 
+// The size of a hosted frame in the main window at its designed size (the frames are captured at it).
+QSize gTailleFrame(800, 480);
+
 bool EcrireCapture(QWidget& Fenetre, const QString& Chemin) {
     Fenetre.show();
     QCoreApplication::processEvents();
     const QImage image = Fenetre.grab().toImage();
-    Fenetre.hide();
-    const bool ok = image.save(Chemin);
+    bool ok = image.save(Chemin);
     if (!ok)
         std::fprintf(stderr,
                      "captures_bureau: %s non \xc3\xa9"
                      "crit\n",
                      Chemin.toLocal8Bit().constData());
+    for (const TLegendeCoupee& c : LegendesCoupees(Fenetre)) {
+        std::fprintf(stderr, "captures_bureau: %s: %s \"%s\" %d > %d px\n",
+                     QFileInfo(Chemin).fileName().toLocal8Bit().constData(), c.Controle.toUtf8().constData(),
+                     c.Texte.toUtf8().constData(), c.Necessaire, c.Disponible);
+        ok = false;
+    }
+    Fenetre.hide();
     return ok;
 }
 
@@ -77,7 +94,7 @@ bool CaptureProfilsUtilisateurs(TKSbsSkinData* Skin, const QString& Dossier) {
     essai_profils::TEcranProfilsEssai ecran;
     TFicheProfilsUtilisateurs fiche(nullptr, base, operations, ecran, Skin);
     TOutilSkinnable::AppliquerAuxEnfants(&fiche, Skin);
-    fiche.resize(820, 480);
+    fiche.resize(gTailleFrame);
     fiche.SelectionnerProfil(3);
     fiche.Modele().SelectionnerLigneCategorie(4);
     fiche.Actualiser();
@@ -96,7 +113,8 @@ class TEcranPrincipalCapture : public IEcranPrincipal {
 // The connection settings frame; the settings it writes when freed go to a folder of the captures, never to
 // the machine's settings.
 bool CaptureParametresClient(TKSbsSkinData* Skin, const QString& Dossier) {
-    const QByteArray machine = qgetenv("TV_REGLAGES_MACHINE"), utilisateur = qgetenv("TV_REGLAGES_UTILISATEUR");
+    const QByteArray machine = qgetenv("TV_REGLAGES_MACHINE"),
+                     utilisateur = qgetenv("TV_REGLAGES_UTILISATEUR");
     qputenv("TV_REGLAGES_MACHINE", (Dossier + QStringLiteral("/reglages/machine")).toLocal8Bit());
     qputenv("TV_REGLAGES_UTILISATEUR", (Dossier + QStringLiteral("/reglages/utilisateur")).toLocal8Bit());
     bool ok = false;
@@ -107,7 +125,7 @@ bool CaptureParametresClient(TKSbsSkinData* Skin, const QString& Dossier) {
         TEcranPrincipalCapture principal;
         TFicheParametresClient frame(nullptr, module, principal, Skin);
         TOutilSkinnable::AppliquerAuxEnfants(&frame, Skin);
-        frame.resize(620, 300);
+        frame.resize(gTailleFrame);
         frame.Actualiser();
         ok = EcrireCapture(frame, Dossier + QStringLiteral("/parametres_connexion.png"));
     }
@@ -129,24 +147,23 @@ bool CaptureParametresPublication(TKSbsSkinData* Skin, const QString& Dossier) {
     {
         TFicheParametresAdresseConnexion frame(nullptr, serveur, Skin);
         TOutilSkinnable::AppliquerAuxEnfants(&frame, Skin);
-        frame.resize(720, 470);
+        frame.resize(gTailleFrame);
         ok = EcrireCapture(frame, Dossier + QStringLiteral("/publication_adresse.png")) && ok;
     }
     {
         TFicheParametresHttpIntegration frame(nullptr, serveur, Skin);
         TOutilSkinnable::AppliquerAuxEnfants(&frame, Skin);
-        frame.resize(620, 300);
+        frame.resize(gTailleFrame);
         ok = EcrireCapture(frame, Dossier + QStringLiteral("/publication_integration.png")) && ok;
     }
     {
         TFicheParametresHttpOptimisation frame(nullptr, serveur, Skin);
         TOutilSkinnable::AppliquerAuxEnfants(&frame, Skin);
-        frame.resize(620, 260);
+        frame.resize(gTailleFrame);
         ok = EcrireCapture(frame, Dossier + QStringLiteral("/publication_optimisation.png")) && ok;
     }
     return ok;
 }
-
 
 // The planning frames over the test user base, as user ADM sees them.
 class TEcranCapturePlannings : public IEcranPrincipal {
@@ -163,7 +180,7 @@ bool CaptureListeProfilsServeur(TKSbsSkinData* Skin, const QString& Dossier) {
     essai_admin::TOperationsEnregistrees operations;
     TEcranCapturePlannings ecran;
     TFrameListeProfilsServeur frame(nullptr, base, operations, ecran, Skin);
-    frame.resize(640, 300);
+    frame.resize(gTailleFrame);
     return EcrireCapture(frame, Dossier + QStringLiteral("/liste_profils_serveur.png"));
 }
 
@@ -173,7 +190,7 @@ bool CaptureListeSimpleProfilsServeur(TKSbsSkinData* Skin, const QString& Dossie
     essai_plannings::AjouterProfilServeur(base, {9, "Autre", "49310", "/b/AUTRE.SMP", "", {}, true, true});
     TEcranCapturePlannings ecran;
     TFrameListeSimpleProfilsServeur frame(nullptr, base, ecran, Skin);
-    frame.resize(760, 300);
+    frame.resize(gTailleFrame);
     return EcrireCapture(frame, Dossier + QStringLiteral("/liste_simple_profils_serveur.png"));
 }
 
@@ -204,7 +221,7 @@ bool CaptureListeUtilisateurs(TKSbsSkinData* Skin, const QString& Dossier) {
     TEcranCaptureUtilisateurs ecran;
     TFicheListeUtilisateurs frame(nullptr, base, operations, ecran, Skin);
     TOutilSkinnable::AppliquerAuxEnfants(&frame, Skin);
-    frame.resize(560, 260);
+    frame.resize(gTailleFrame);
     frame.Actualiser();
     return EcrireCapture(frame, Dossier + QStringLiteral("/liste_utilisateurs.png"));
 }
@@ -216,7 +233,7 @@ bool CaptureAffectationUtilisateurs(TKSbsSkinData* Skin, const QString& Dossier)
     TEcranCaptureUtilisateurs ecran;
     TFicheListesAffectationUtilisateurs frame(nullptr, base, operations, ecran, Skin);
     TOutilSkinnable::AppliquerAuxEnfants(&frame, Skin);
-    frame.resize(620, 280);
+    frame.resize(gTailleFrame);
     frame.Modele().SelectionnerProfilServeur(0);
     frame.Actualiser();
     return EcrireCapture(frame, Dossier + QStringLiteral("/affectation_utilisateurs.png"));
@@ -239,7 +256,22 @@ int main(int argc, char** argv) {
     TKSbsSkinData* skin = skins.Creer(1, JeuPredefini(kJeuReference));
     skin->SetSkinJeuxCouleurs(JeuPredefini(0));
 
+    // Skin set 0: the server's main colour set, the main window's.
+    TKSbsSkinData* skin0 = skins.Creer(0, JeuPredefini(17));
     bool ok = true;
+    {
+        // The room the main window gives its hosted frames, at its designed size.
+        auto fiche = std::make_unique<TFicheNetClient>();
+        TEcranClientNouveau ecran(fiche.get());
+        TDependancesFenetreClient d;
+        d.Skin0 = skin0;
+        d.Skin1 = skin;
+        TFenetreClientNouveau fenetre(ecran, std::move(d));
+        fenetre.show();
+        QCoreApplication::processEvents();
+        gTailleFrame = fenetre.SkinPanelArrondi->size();
+        fenetre.hide();
+    }
     {
         TBaseUtilisateurs base;
         TPasswordDlgSkinee dialogue(base);
@@ -279,15 +311,14 @@ int main(int argc, char** argv) {
     ok = CaptureListeProfilsServeur(skin, dossier) && ok;
     ok = CaptureListeSimpleProfilsServeur(skin, dossier) && ok;
     {
-        // The main window in skin set 0 (the server's main colour set), connected and publishing: locked
-        // with its home picture, then unlocked on the connection settings display.
-        TKSbsSkinData* skin0 = skins.Creer(0, JeuPredefini(17));
+        // The main window in skin set 0, connected and publishing: locked with its home picture, then
+        // unlocked on the publication settings display.
         auto fiche = std::make_unique<TFicheNetClient>();
         TEcranClientNouveau ecran(fiche.get());
         TDependancesFenetreClient d;
         d.Skin0 = skin0;
         d.Skin1 = skin;
-        d.LibelleVersion = "TORVENDALIQUE.net 2008 - 0.7.2";
+        d.LibelleVersion = "TORVENDALIQUE.net 2008 - 6.0.7.2";
         TFenetreClientNouveau fenetre(ecran, std::move(d));
         ecran.SetEtatClient(30);
         fenetre.Actualiser(3, 65280);
@@ -300,6 +331,17 @@ int main(int argc, char** argv) {
         fenetre.SetOngletDisponible("PRM_PUB", true);
         fenetre.AfficherAffichage("PRM_PUB", "PUB_HTTP_ADRESSE", true);
         ok = EcrireCapture(fenetre, dossier + QStringLiteral("/fenetre_principale_ouverte.png")) && ok;
+    }
+    {
+        // The message boxes as the program shows them: an information, a confirmation (Oui / Non).
+        TKSInformationNCheckBox information(nullptr, skin);
+        information.MessageNCheckBox().SetMessage(
+            QStringLiteral("La connexion avec le serveur de donn\u00E9es est interrompue."));
+        ok = EcrireCapture(information, dossier + QStringLiteral("/boite_information.png")) && ok;
+        TKSConfirmationNCheckBox confirmation(nullptr, skin, {KSBYes, KSBNo});
+        confirmation.MessageNCheckBox().SetMessage(
+            QStringLiteral("Confirmez-vous la suppression du planning s\u00E9lectionn\u00E9 ?"));
+        ok = EcrireCapture(confirmation, dossier + QStringLiteral("/boite_confirmation.png")) && ok;
     }
     ok = CaptureListeUtilisateurs(skin, dossier) && ok;
     ok = CaptureAffectationUtilisateurs(skin, dossier) && ok;

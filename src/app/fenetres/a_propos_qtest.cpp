@@ -41,7 +41,7 @@ class AProposQt : public testing::Test {
 TEST_F(AProposQt, TheLabelsShowTheModulesTexts) {
     TAboutBox boite;
     const TContenuAPropos contenu = ContenuDuModule();
-    EXPECT_EQ(boite.Label("ProductName")->text(), QStringLiteral("TORVENDALIQUE 2008 - 0.7.2"));
+    EXPECT_EQ(boite.Label("ProductName")->text(), QStringLiteral("TORVENDALIQUE 2008 - 6.0.7.2"));
     EXPECT_EQ(boite.Caption(), TexteQtCp1252(contenu.Fenetre));
     for (const char* nom : {"Version", "Copyright", "Commentaires", "Societe", "BoitePostale", "Ville",
                             "Telephone", "Label1", "LabelWeb", "Label2", "LabelEMail"}) {
@@ -77,9 +77,11 @@ TEST_F(AProposQt, OnlyWebAndMailAddressesReachTheDesktopsOpener) {
         std::vector<QString> Ouvertes;
     };
     const TCas cas[] = {
-        {"www.ombrelys.fr", "contact@ombrelys.fr",
+        {"www.ombrelys.fr",
+         "contact@ombrelys.fr",
          {QStringLiteral("http://www.ombrelys.fr"), QStringLiteral("mailto:contact@ombrelys.fr")}},
-        {"https://www.ombrelys.fr/aide", "a@b.fr",
+        {"https://www.ombrelys.fr/aide",
+         "a@b.fr",
          {QStringLiteral("https://www.ombrelys.fr/aide"), QStringLiteral("mailto:a@b.fr")}},
         // Another scheme, a local file, a command: nothing opened.
         {"file:///etc/passwd", "javascript:alert(1)", {}},

@@ -14,7 +14,7 @@ TContenuAPropos ContenuEssai(const std::map<std::string, std::string>& Textes) {
 TEST(ContenuAPropos, TextesDuModule) {
     const TContenuAPropos c =
         ContenuEssai({{"VelConstVersion1", "Version"}, {"VelConstR\xe9seau1", "R\xe9seau"}});
-    EXPECT_EQ(c.ProductName, "TORVENDALIQUE 2008 - 0.7.2");
+    EXPECT_EQ(c.ProductName, "TORVENDALIQUE 2008 - 6.0.7.2");
     EXPECT_EQ(c.Version, "Version R\xe9seau");
     EXPECT_EQ(c.Copyright, "[EcrPropoCopyright] ");
     EXPECT_EQ(c.Fenetre, "[VelConstA_propos2]");

@@ -35,7 +35,7 @@ QString TexteCleLicence(const char* Cle) {
 
 std::string TexteCp1252Licence(const QString& Texte) {
     return plateforme::Utf16VersCp1252(std::u16string_view(reinterpret_cast<const char16_t*>(Texte.utf16()),
-                                               static_cast<std::size_t>(Texte.size())));
+                                                           static_cast<std::size_t>(Texte.size())));
 }
 
 void ActiverFenetrePrincipale(bool Actif) {
@@ -98,7 +98,8 @@ TEcranLicence::TEcranLicence(TFicheNetClientHttp& Module, QWidget* Parent)
     BtnValider->SetDefault(true);
     BtnValider->SetCaption(QStringLiteral("Valider"));
     // The buttons of the charter, 80 x 25 (they have no size hint of their own).
-    for (TKSbsSkinButton* bouton : {BtnAnnuler, BtnValider}) bouton->setFixedSize(80, 25);
+    for (TKSbsSkinButton* bouton : {BtnAnnuler, BtnValider})
+        bouton->setFixedSize(80, 25);
     boutons->addWidget(BtnAnnuler);
     boutons->addWidget(BtnValider);
     colonne->addLayout(boutons);
@@ -140,7 +141,8 @@ void TEcranLicence::FormShow() {
     ActiverFenetrePrincipale(false);
     const QMargins marges = contentsMargins();
     resize(kLargeurClient + marges.left() + marges.right(), kHauteurClient + marges.top() + marges.bottom());
-    Saisie.CodeSaisi = std::string(kCodeSuperviseur);
+    // The last code that logged in (none until one has): never a code that may not log in here.
+    Saisie.CodeSaisi = Module_.DernierCodeAccepte;
     Saisie.MotDePasseSaisi.clear();
     EditLogin->setText(TexteQtCp1252(Saisie.CodeSaisi));
     EditLogin->selectAll();
@@ -218,7 +220,8 @@ namespace {
 class TEcranLicenceInstalle : public TEcranLicence {
   public:
     TEcranLicenceInstalle(TRacinePublication& Modules, TKSbsSkinData* Skin)
-        : TEcranLicence(*Modules.NetClient()), Modules_(Modules),
+        : TEcranLicence(*Modules.NetClient()),
+          Modules_(Modules),
           Fenetres_(std::make_unique<TFenetresClientQt>(Skin, this)) {
         if (Skin != nullptr) {
             SetKSSkinData(Skin);

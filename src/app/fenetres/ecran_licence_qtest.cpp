@@ -50,7 +50,7 @@ class EcranLicenceTest : public testing::Test {
     std::unique_ptr<TEcranLicence> Dialogue;
 };
 
-TEST_F(EcranLicenceTest, ShownItPresetsTheSupervisorCodeAndNamesThePlanning) {
+TEST_F(EcranLicenceTest, ShownItPresetsTheLastCodeThatLoggedInAndNamesThePlanning) {
     EXPECT_EQ(Dialogue->LabelUtilisateur->text(), QStringLiteral("Code de l'utilisateur :"));
     EXPECT_EQ(Dialogue->BtnAnnuler->Caption(), QStringLiteral("Annuler"));
     Dialogue->SetCaptionBtnAnnuler(1);
@@ -58,12 +58,17 @@ TEST_F(EcranLicenceTest, ShownItPresetsTheSupervisorCodeAndNamesThePlanning) {
     Dialogue->EditMotDePasse->setText(QStringLiteral("reste"));
     Dialogue->show();
     EXPECT_EQ(Dialogue->contentsRect().size(), QSize(206, 208));
-    EXPECT_EQ(Dialogue->EditLogin->text(), QStringLiteral("KXF"));
-    EXPECT_EQ(Dialogue->EditLogin->selectedText(), QStringLiteral("KXF"));
+    // No login has worked yet: no code is offered.
+    EXPECT_TRUE(Dialogue->EditLogin->text().isEmpty());
     EXPECT_TRUE(Dialogue->EditMotDePasse->text().isEmpty());
     EXPECT_EQ(Dialogue->LabelNomPlanning->text(), QStringLiteral("??? - Lycee"));
     EXPECT_EQ(Dialogue->LabelNomPlanning->toolTip(), Dialogue->LabelNomPlanning->text());
     EXPECT_TRUE(Dialogue->BtnValider->isEnabled());
+    Dialogue->hide();
+    Module->DernierCodeAccepte = "ADM";
+    Dialogue->show();
+    EXPECT_EQ(Dialogue->EditLogin->text(), QStringLiteral("ADM"));
+    EXPECT_EQ(Dialogue->EditLogin->selectedText(), QStringLiteral("ADM"));
 }
 
 TEST_F(EcranLicenceTest, ThePlanningLineNamesTheBaseOfTheProfilesRow) {
@@ -141,4 +146,3 @@ TEST_F(EcranLicenceTest, TheBandsCloseAndEscapeAreAnnuler) {
 }
 
 }  // namespace
-

@@ -53,18 +53,9 @@ class ProgrammeFenetre : public testing::Test {
                "Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Derniere%20Sauvegarde=01/01/2030 "
                "00:00:00\n"
                "Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Delai%20Reconnexion=1\n";
-        // The sample's users, the guest known under the identifier and password the test types.
-        std::ifstream source(TV_ECHANTILLON "/DEMO.scenario.json");
-        std::string scenario((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
-        const std::string invite =
-            "\"code\": \"HWK\", \"nom\": \"Invit\xC3\xA9\", \"identifiant\": \"\", "
-            "\"motDePasse\": \"\"";
-        const auto position = scenario.find(invite);
-        ASSERT_NE(position, std::string::npos);
-        scenario.replace(position, invite.size(),
-                         "\"code\": \"HWK\", \"nom\": \"Invit\xC3\xA9\", \"identifiant\": \"ADM\", "
-                         "\"motDePasse\": \"SECRET\"");
-        std::ofstream(Dossier->Chemin / "utilisateurs.json") << scenario;
+        // The sample's users as the sample writes them: its logins are the ones the README gives.
+        std::filesystem::copy_file(TV_ECHANTILLON "/DEMO.scenario.json",
+                                   Dossier->Chemin / "utilisateurs.json");
 
         Environnement = QProcessEnvironment::systemEnvironment();
         Environnement.insert("XDG_RUNTIME_DIR", Chemin("run"));
@@ -167,7 +158,8 @@ class ProgrammeFenetre : public testing::Test {
 };
 
 TEST_F(ProgrammeFenetre, TheCodeAndPasswordTypedInTheLoginDialogLogInAndTheBaseLoads) {
-    Lancer({"--connexion", "adm", "secret"});
+    // The sample's administrator, typed in lower case as a newcomer would.
+    Lancer({"--connexion", "adm", "admin2024"});
     // Hidden until the state machine needs a login: shown at state 24, the dialog the start-up made.
     ASSERT_TRUE(Attendre(Sortie, "licence ")) << Journal;
     EXPECT_NE(Sortie.find("licence 24 oui\n"), std::string::npos) << Sortie;
@@ -281,7 +273,8 @@ TEST_F(ProgrammeFenetre, OnAVirtualXServerTheMainWindowReachesThePublishedBase) 
     const QString asan = Environnement.value("ASAN_OPTIONS");
     Environnement.insert("ASAN_OPTIONS", asan.isEmpty() ? "detect_leaks=0" : asan + ":detect_leaks=0");
     Environnement.insert("TV_SONDE_CAPTURE", QString::fromStdString(capture.string()));
-    Lancer({"--connexion", "adm", "secret"});
+    // The sample's supervisor.
+    Lancer({"--connexion", "kxf", "kxf"});
     ASSERT_TRUE(Attendre(Sortie, "capture ")) << Sortie << Journal;
     ASSERT_EQ(Sortie.find("capture impossible"), std::string::npos) << Sortie;
     EXPECT_TRUE(Attendre(Sortie, "capture faite ")) << Sortie;

@@ -10,8 +10,8 @@
 #include "clientserver/userbase/operations_utilisateurs.h"
 #include "i18n/dictionnaire.h"
 #include "platform/files/dossier_programme.h"
-#include "platform/interface_utilisateur.h"
 #include "platform/files/magasin_reglages.h"
+#include "platform/interface_utilisateur.h"
 #include "platform/network/reseau_ipv4.h"
 
 namespace {
@@ -162,6 +162,7 @@ bool TEcranClientNouveau::FermerPlanning() {
     fiche_->SetCodeUtilisateurConnecte("");
     FermerBase(*fiche_, true);
     fiche_->SetProfilServeurConnecte(0);
+    DeconnexionDemandee = true;
     client.Desactiver(3, 3, false);
     return !client.Actif();
 }

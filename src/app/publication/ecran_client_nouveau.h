@@ -49,6 +49,9 @@ class TEcranClientNouveau : public TObject {
     std::string IdentifiantLogin;
     std::string MotDePasseLogin;
     bool LoginEnvoye = false;
+    // This program closed the connection itself (a planning closed, "Se déconnecter"): the disconnection
+    // that follows is not reported as interrupted. Cleared when a connection is made.
+    bool DeconnexionDemandee = false;
 
     std::uint8_t EtatClient() const noexcept { return etat_; }
     void SetEtatClient(std::uint8_t Etat);

@@ -110,9 +110,7 @@ class THoteServeurHttp : public TObject, public IModulePublication {
                 if (auto* p = plateforme::TApplicationPlateforme::Instance()) p->Terminer();
             };
         // The version the unsupported-browser page shows in its footer: "6.0.7.2".
-        const TIdentiteProduit produit = IdentiteServeurHttp();
-        d.VersionProgramme = std::to_string(produit.Majeur) + "." + std::to_string(produit.Mineur) + "." +
-                             std::to_string(produit.Release) + "." + std::to_string(produit.Build);
+        d.VersionProgramme = NumeroVersion(IdentiteServeurHttp());
         fiche_ = std::make_unique<TFicheServeurHttp>(d);
         InstallerComposeursPublication(analyse_->Composeurs(), [this] {
             return fiche_->IntegrerLesKRNPourLesEnseignants || fiche_->IntegrerLesKRNPourLesEtudiants ||

@@ -32,6 +32,8 @@
 
 namespace {
 
+constexpr const char* kDernierCode = "Dernier Code Utilisateur";
+
 std::string Traduction(const char* Cle) {
     std::string texte;
     Traduire(Cle, texte);
@@ -232,6 +234,7 @@ void TFicheNetClientHttp::ChargerParametresConnexion() {
     DelaiReconnexion = delai >= 0 ? delai : kDelaiReconnexionParDefaut;
     const std::int32_t reponse = Registres.LireEntier("Delai Reponse", kDelaiReponseParDefaut, priorite);
     DelaiReponse = reponse > 0 ? reponse : kDelaiReponseParDefaut;
+    DernierCodeAccepte = Registres.LireChaineUtilisateur(kDernierCode, std::string()).substr(0, 3);
     Registres.SetRacine(racine);
 }
 
@@ -262,6 +265,7 @@ bool TFicheNetClientHttp::AttenduEnEtat(std::uint8_t Etat, const std::string& Ev
 }
 
 void TFicheNetClientHttp::ClientDonneesSurConnexionServeur() {
+    ecran_.DeconnexionDemandee = false;
     ecran_.SetEtatClient(22);
 }
 
@@ -295,6 +299,15 @@ void TFicheNetClientHttp::ClientDonneesSurReceptionHostServeur(bool Accepte) {
     c.Desactiver(0, 3, false);
 }
 
+void TFicheNetClientHttp::MemoriserCodeAccepte(const std::string& Code) {
+    if (Code == DernierCodeAccepte) return;
+    DernierCodeAccepte = Code;
+    const std::string racine = Registres.GetRacine();
+    Registres.SetRacine(racine + "\\Connexion");
+    Registres.EcrireChaineUtilisateur(kDernierCode, Code);
+    Registres.SetRacine(racine);
+}
+
 void TFicheNetClientHttp::ClientDonneesSurReponseLogin(std::uint8_t Reponse) {
     // Only the answer to the login this program sent: any other one is logged and ignored.
     static const std::string evenement =
@@ -305,6 +318,7 @@ void TFicheNetClientHttp::ClientDonneesSurReponseLogin(std::uint8_t Reponse) {
     if (Fenetres != nullptr) Fenetres->ActualiserLogin();
     if (Reponse == LoginOk) {
         ecran_.DefinirUtilisateurConnecte(ecran_.IdentifiantLogin);
+        MemoriserCodeAccepte(ecran_.IdentifiantLogin.substr(0, 3));
         ecran_.SetEtatClient(BaseRecue ? 29 : 27);
         return;
     }
@@ -427,7 +441,8 @@ void TFicheNetClientHttp::ClientDonneesDeconnexionApplicatif(std::uint8_t TypeDe
     switch (TypeDeconnexion) {
         case 2:
         case 3:
-            MessageDeconnexion = Traduction("EcrNetClientConnexionInterrompue");
+            if (!ecran_.DeconnexionDemandee)
+                MessageDeconnexion = Traduction("EcrNetClientConnexionInterrompue");
             break;
         case 5:
             ErreurConnexion = ConnexionRefusee = true;
@@ -465,7 +480,10 @@ void TFicheNetClientHttp::ClientDonneesDeconnexionApplicatif(std::uint8_t TypeDe
 void TFicheNetClientHttp::ClientDonneesSurDeconnexionServeur() {
     // A transfer the lost connection cut leaves no progress window behind.
     plateforme::MasquerProgression();
-    Message(Traduction("EcrNetClientConnexionInterrompue"), std::string(), 0);
+    // Only a connection that was made and that nobody here closed is reported as interrupted: a connection
+    // never made has the connection error's own message, a deliberate close none.
+    if (ecran_.EtatClient() >= 22 && !ecran_.DeconnexionDemandee)
+        Message(Traduction("EcrNetClientConnexionInterrompue"), std::string(), 0);
     ecran_.SetEtatClient(0);
     FermerBase(*fiche_, true);
     fiche_->SetProfilServeurConnecte(0);

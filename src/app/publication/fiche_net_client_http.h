@@ -131,6 +131,10 @@ class TFicheNetClientHttp : public TObject {
     }
 
     TRegistre Registres;
+    // The last user code that logged in to the database server (never its password): read with the
+    // connection settings, written to the user scope ("Dernier Code Utilisateur") when a login succeeds with
+    // another code; the login dialog shows it (empty until a login has worked).
+    std::string DernierCodeAccepte;
     std::uint8_t ModeConnexion = 2;
     bool ErreurConnexion = false;
     // The server refused this client (its version or address): an unattended program ends.
@@ -172,6 +176,7 @@ class TFicheNetClientHttp : public TObject {
     bool ClientDonneesVerifierVersionServeur(const TypeVersion& Version);
     void ClientDonneesSurReceptionHostServeur(bool Accepte);
     void ClientDonneesSurReponseLogin(std::uint8_t Reponse);
+    void MemoriserCodeAccepte(const std::string& Code);
     void ClientDonneesSurLireStream(std::uint8_t Genre, bool Lu);
     // A stream the server asks of this client: the base (kind 0, the current base) or the user information
     // (kind 1, network base 0) written into Donnees under the progress window; False (the stream refused)

@@ -92,12 +92,22 @@ TEST_F(FicheNetClientHttp, EventsSetTheirStates) {
     Ecran->SetEtatClient(26);
     Module->ClientDonneesSurReponseLogin(MotDePasseIncorrect);
     EXPECT_EQ(Ecran->EtatClient(), 24);
+    EXPECT_TRUE(Module->DernierCodeAccepte.empty()) << "a refused code is never remembered";
     EXPECT_EQ(Module->Fiche().ProfilServeurConnecte(), 0);
     EXPECT_TRUE(Ecran->UtilisateurConnecte().empty());
     Ecran->SetEtatClient(26);
     Module->ClientDonneesSurReponseLogin(LoginOk);
     EXPECT_EQ(Ecran->EtatClient(), 27);
     EXPECT_EQ(Ecran->UtilisateurConnecte(), "KXF");
+    // The code that worked is what the login dialog shows next, in this run and the next one.
+    EXPECT_EQ(Module->DernierCodeAccepte, "KXF");
+    {
+        auto fiche = std::make_unique<TFicheNetClient>(&Horloge);
+        TEcranClientNouveau ecran(fiche.get());
+        TFicheNetClientHttp suivant(std::move(fiche), ecran);
+        suivant.ChargerParametresConnexion();
+        EXPECT_EQ(suivant.DernierCodeAccepte, "KXF");
+    }
     // A second login on a connection that already received the base goes to 29 at once.
     Module->BaseRecue = true;
     Ecran->SetEtatClient(26);
@@ -182,6 +192,28 @@ TEST_F(FicheNetClientHttp, UserInformationAfterTheBaseGivesState29) {
     EXPECT_EQ(Ecran->EtatClient(), 28);
     Module->ClientDonneesSurLireStream(StreamInfosUtilisateur, true);
     EXPECT_EQ(Ecran->EtatClient(), 29);
+}
+
+// Only a connection that was made and that this program did not close itself is reported as interrupted.
+TEST_F(FicheNetClientHttp, OnlyALostConnectionIsReportedAsInterrupted) {
+    struct Cas {
+        std::uint8_t Etat;
+        bool Demandee;
+        bool Signalee;
+    };
+    for (const Cas& c :
+         {Cas{21, false, false}, Cas{30, true, false}, Cas{30, false, true}, Cas{24, false, true}}) {
+        plateforme::TInterfaceUtilisateurEnregistreuse ui;
+        Ecran->SetEtatClient(c.Etat);
+        Ecran->DeconnexionDemandee = c.Demandee;
+        Module->ClientDonneesSurDeconnexionServeur();
+        EXPECT_EQ(ui.Evenements().size(), c.Signalee ? 1u : 0u) << int(c.Etat) << " " << c.Demandee;
+        EXPECT_EQ(Ecran->EtatClient(), 0);
+    }
+    // A new connection clears the deliberate close.
+    Ecran->DeconnexionDemandee = true;
+    Module->ClientDonneesSurConnexionServeur();
+    EXPECT_FALSE(Ecran->DeconnexionDemandee);
 }
 
 TEST_F(FicheNetClientHttp, ALostConnectionClosesTheBaseAndStopsPublication) {

@@ -431,7 +431,7 @@ TEST_F(PublicationProgramme, ARefusedBaseEndsTheConnectionAndIsTriedAgainAfterTh
     Serveur.setProcessEnvironment(Environnement);
     Serveur.start(QStringLiteral(TV_PROGRAMME), {});
     ASSERT_TRUE(Serveur.waitForStarted(10000));
-    ASSERT_TRUE(Attendre("Erreur de connexion avec le serveur '127.0.0.1'.")) << Journal;
+    ASSERT_TRUE(Attendre("Erreur de connexion avec le serveur '127.0.0.1:")) << Journal;
     DemarrerPair(QString::fromStdString(abime.string()));
     ASSERT_TRUE(Attendre("de EnCoursDeChargementBase \xC3\xA0 SuspendreRechercheControleur")) << Journal;
     const std::string r = Commande(PortControle, "recu CM_DECONNEXION");

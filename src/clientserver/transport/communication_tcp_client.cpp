@@ -250,7 +250,12 @@ void TCommunicationTcpClient::ErreurSocket(TErrorEvent Evenement, int& Code) {
     // The peer's host name once connected; before that (a refused or failed connection) the server's
     // address as configured, so that the message names the server that could not be reached.
     std::string hote = socket_->NomHotePair();
-    if (hote.empty()) hote = AdresseServeur;
+    if (hote.empty()) {
+        // The address and the port tried, so that the message says which server could not be reached.
+        hote = AdresseServeur;
+        hote += ':';
+        hote += PortServeur;
+    }
     if (Evenement != TErrorEvent::eeSend) socket_->Fermer();
     Code = 0;
     CodeErreur = 0;

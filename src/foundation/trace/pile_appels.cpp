@@ -81,22 +81,33 @@ std::string TAppel::Formater(std::int32_t LargeurModule, std::int32_t LargeurLig
                              bool AvecParametres) const {
     if (LargeurModule > kLargeurMax || LargeurLigne > kLargeurMax)
         throw std::invalid_argument("TAppel.Formater : largeur au-delà de " + std::to_string(kLargeurMax));
-    std::string s = "@" + Hexa(Adresse, 8);
+    // Appended piece by piece: a literal added to a temporary trips g++ 12's -Wrestrict.
+    std::string s(1, '@');
+    s += Hexa(Adresse, 8);
     const Localisation l = Localiser(Adresse);
     if (!l.dansLeCode) return s;
 
     if (LargeurModule > 0) {
         const auto largeur = static_cast<std::size_t>(LargeurModule);
-        s += l.unite != nullptr ? " Module " + AGauche(l.unite->Nom, largeur) : std::string(8 + largeur, ' ');
+        if (l.unite != nullptr)
+            s.append(" Module ").append(AGauche(l.unite->Nom, largeur));
+        else
+            s.append(8 + largeur, ' ');
     }
     if (LargeurLigne > 0) {
         const auto largeur = static_cast<std::size_t>(LargeurLigne);
-        s += l.unite != nullptr
-                 ? " (" + ADroite(detail::TTablesDebug::TexteLigne(*l.unite, l.decalage), largeur) + ")"
-                 : std::string(largeur + 3, ' ');
+        if (l.unite != nullptr)
+            s.append(" (")
+                .append(ADroite(detail::TTablesDebug::TexteLigne(*l.unite, l.decalage), largeur))
+                .append(")");
+        else
+            s.append(largeur + 3, ' ');
     }
     std::string routine = l.routine != nullptr ? l.routine->Nom : plateforme::NomSymboleDynamique(Adresse);
-    s += routine.empty() ? " (pas d'info de debug)" : " Routine " + routine;
+    if (routine.empty())
+        s += " (pas d'info de debug)";
+    else
+        s.append(" Routine ").append(routine);
 
     if (!AvecParametres || l.unite == nullptr || l.routine == nullptr || l.routine->Parametres.empty() ||
         Taille <= 0)
@@ -114,12 +125,15 @@ std::string TAppel::Formater(std::int32_t LargeurModule, std::int32_t LargeurLig
     std::int64_t finSlot = taille;  // the dump of a stack parameter ends where the previous one begins
     for (std::size_t k = 0; k < parametres.size(); ++k) {
         const TParametreRoutine& p = parametres[k];
-        if (k > 0) s += "\r\n" + std::string(kRetraitParametres, ' ');
+        if (k > 0) s.append("\r\n").append(kRetraitParametres, ' ');
         if (p.Genre != GP_Pile) {
-            s += std::string(kLargeurEtiquetteSlot, ' ') + " " + AGauche(p.Nom, largeurNom) + " = ??";
+            s.append(kLargeurEtiquetteSlot, ' ')
+                .append(" ")
+                .append(AGauche(p.Nom, largeurNom))
+                .append(" = ??");
             continue;
         }
-        s += EtiquetteSlot(p.Valeur) + " " + AGauche(p.Nom, largeurNom) + " = ";
+        s.append(EtiquetteSlot(p.Valeur)).append(" ").append(AGauche(p.Nom, largeurNom)).append(" = ");
         const std::int64_t debut = taille + p.Valeur;
         const std::int64_t fin = std::min(finSlot, taille);
         finSlot = debut;
@@ -129,10 +143,11 @@ std::string TAppel::Formater(std::int32_t LargeurModule, std::int32_t LargeurLig
         }
         for (std::int64_t i = debut; i < fin; ++i) {
             if ((i - debut) % 16 == 0) {
-                if (i != debut) s += "\r\n" + std::string(colonneOctets, ' ');
-                s += Hexa(AdressePile + static_cast<std::uint64_t>(i), 8) + "   ";
+                if (i != debut) s.append("\r\n").append(colonneOctets, ' ');
+                s.append(Hexa(AdressePile + static_cast<std::uint64_t>(i), 8)).append("   ");
             }
-            s += " " + Hexa(Donnees[static_cast<std::size_t>(i)], 2);
+            s += ' ';
+            s += Hexa(Donnees[static_cast<std::size_t>(i)], 2);
         }
     }
     return s;

@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 
@@ -172,6 +173,13 @@ class TLecteur {
         }
     }
 
+    static void EcrireFormate(char* Destination, size_t Taille, const char* Format, ...) {
+        va_list arguments;
+        va_start(arguments, Format);
+        std::vsnprintf(Destination, Taille, Format, arguments);
+        va_end(arguments);
+    }
+
     static std::string NonFini(double v) {
         if (std::isnan(v)) return "NAN";
         return v < 0 ? "-INF" : "INF";
@@ -179,9 +187,12 @@ class TLecteur {
 
     static std::string Fixe(double v, int precision) {
         if (!std::isfinite(v)) return NonFini(v);
+        // Measured, then written into a string of that size; the second call goes through vsnprintf, as
+        // the compiler cannot see that the first call's answer sizes the destination.
         const int n = std::snprintf(nullptr, 0, "%.*f", precision, v);
+        if (n <= 0) return std::string();
         std::string texte(static_cast<size_t>(n) + 1, '\0');
-        std::snprintf(texte.data(), texte.size(), "%.*f", precision, v);
+        EcrireFormate(texte.data(), texte.size(), "%.*f", precision, v);
         texte.resize(static_cast<size_t>(n));
         return texte;
     }

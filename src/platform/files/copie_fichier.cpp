@@ -88,7 +88,9 @@ bool CopierFichier(const std::string& Source, const std::string& Destination, bo
     // A new file in Destination's folder, so that the rename that puts it in place stays on one file system.
     const std::filesystem::path destination(Destination);
     const std::filesystem::path dossier = destination.parent_path();
-    std::string modele = (dossier / ("." + destination.filename().string() + ".XXXXXX")).string();
+    std::string temporaire(1, '.');
+    temporaire.append(destination.filename().string()).append(".XXXXXX");
+    std::string modele = (dossier / temporaire).string();
     Descripteur cible(::mkostemp(modele.data(), O_CLOEXEC));
     if (!cible.valide()) return false;
     const bool ok = ::fchmod(cible.fd(), droits) == 0 && CopierEtFermer(source.fd(), cible) &&

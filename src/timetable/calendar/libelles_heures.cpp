@@ -199,7 +199,8 @@ void CalculerLibellesHeures(std::int32_t PremierePlace, std::int32_t Moitie, con
 }
 
 void InitialiserLibellesHeures() {
-    CalculerLibellesHeures(0, 0, {}, "8" + SuffixeHeure(), false);
+    std::string debut(1, '8');
+    CalculerLibellesHeures(0, 0, {}, debut.append(SuffixeHeure()), false);
 }
 
 void CopierMarquesFin() {

@@ -15,7 +15,8 @@ std::unique_ptr<TRegistre>& Instance() {
 }
 
 std::string Guillemets(std::string_view Texte) {
-    return "\"" + std::string(Texte) + "\"";
+    std::string texte(1, '"');
+    return texte.append(Texte).append(1, '"');
 }
 }  // namespace
 

@@ -27,8 +27,8 @@ namespace {
 constexpr const char* kFinLigneFiche = "\r\n";
 constexpr const char* kTitreCreationImpossible =
     "Cr\xe9"
-    "ation du service Windows impossible";
-constexpr const char* kTitreSuppressionImpossible = "Suppression de services Windows impossible";
+    "ation du service syst\xE8me impossible";
+constexpr const char* kTitreSuppressionImpossible = "Suppression de services syst\xE8me impossible";
 constexpr const char* kRenouveler = "Veuillez renouveler l'op\xe9ration plus tard.";
 constexpr const char* kArretEnCours = "Arr\xeat en cours ...";
 
@@ -83,7 +83,7 @@ std::string TexteHorsService(const std::string& Produit) {
     return FormatMessage(
         "Cette commande n\xe9"
         "cessite que %0:s ne soit pas d\xe9marr\xe9 en tant que service "
-        "Windows. Lancez %0:s \xe0 partir du menu D\xe9marrer > Programmes > ... et "
+        "syst\xe8me. Lancez %0:s depuis le menu des applications ou un terminal et "
         "r\xe9"
         "activez la commande.",
         Produit);
@@ -405,10 +405,10 @@ void TFicheServeurHttp::CmdEnregistrerServiceNTClick() {
     } else if (d_.Services->Installer()) {
         Message(FormatMessage("Au prochain d\xe9marrage de l'ordinateur %s sera ex\xe9"
                               "cut\xe9 comme un service "
-                              "Windows.",
+                              "syst\xe8me.",
                               TraductionFiche("VelConstTorvendalique.net3")),
                 "Cr\xe9"
-                "ation du service Windows termin\xe9"
+                "ation du service syst\xe8me termin\xe9"
                 "e");
     } else {
         Message(kRenouveler, kTitreCreationImpossible);
@@ -422,8 +422,8 @@ void TFicheServeurHttp::CmdDesenregistrerServiceNTClick() {
     } else if (!d_.Services->Supprimer()) {
         Message(kRenouveler, kTitreSuppressionImpossible);
     } else {
-        Message("Le service Windows a \xe9t\xe9 supprim\xe9.",
-                "Suppression du service Windows termin\xe9"
+        Message("Le service syst\xe8me a \xe9t\xe9 supprim\xe9.",
+                "Suppression du service syst\xe8me termin\xe9"
                 "e");
     }
     ActualiserMenusServiceNT();

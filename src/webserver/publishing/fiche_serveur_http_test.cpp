@@ -917,13 +917,13 @@ TEST_F(FicheServeurHttp, ServiceCommands) {
     ASSERT_EQ(ev.size(), 4u);
     EXPECT_EQ(ev[0].Titre,
               "Cr\xe9"
-              "ation du service Windows impossible");
+              "ation du service syst\xE8me impossible");
     EXPECT_EQ(ev[1].Titre,
               "Cr\xe9"
-              "ation du service Windows impossible");
+              "ation du service syst\xE8me impossible");
     EXPECT_EQ(ev[2].Titre,
               "Cr\xe9"
-              "ation du service Windows termin\xe9"
+              "ation du service syst\xe8me termin\xe9"
               "e");
     EXPECT_EQ(ev[2].Texte.find("Au prochain d\xe9marrage de l'ordinateur "), 0u);
     EXPECT_EQ(ev[3].Texte, "Veuillez renouveler l'op\xe9ration plus tard.");
@@ -935,7 +935,7 @@ TEST_F(FicheServeurHttp, ServiceCommands) {
     EXPECT_EQ(ui.Evenements()[4].Texte.find("Cette commande n\xe9"
                                             "cessite que TORVENDALIQUE.net ne "),
               0u);
-    EXPECT_EQ(ui.Evenements()[5].Titre, "Suppression de services Windows impossible");
+    EXPECT_EQ(ui.Evenements()[5].Titre, "Suppression de services syst\xE8me impossible");
     EXPECT_EQ(services.Appels.size(), 2u);
     services.Service = false;
     f.CmdDesenregistrerServiceNTClick();

@@ -171,7 +171,7 @@ void TServiceWeb::SurGetDocument(THttpServer& Serveur, THttpConnection& Connexio
         Flag = hg404;
         Connexion.Statut = 404;
         Connexion.WriteEventJournal();
-        Connexion.Path = "/";
+        Connexion.Path.assign(1, '/');
         return;
     }
     if (TRequete* r = MotCle(TTypeRequete::GET, Connexion.Path)) {
@@ -224,7 +224,7 @@ void TServiceWeb::SurPostDocument(THttpServer&, THttpConnection& Connexion, THtt
     Flag = hg404;
     Connexion.Statut = 404;
     Connexion.WriteEventJournal();
-    Connexion.Path = "/";
+    Connexion.Path.assign(1, '/');
 }
 
 void TServiceWeb::SurPostedData(THttpServer& Serveur, THttpConnection& Connexion, int) {
@@ -247,7 +247,7 @@ void TServiceWeb::SurPostedData(THttpServer& Serveur, THttpConnection& Connexion
     if (r == nullptr) {
         Connexion.Statut = 404;
         Connexion.WriteEventJournal();
-        Connexion.Path = "/";
+        Connexion.Path.assign(1, '/');
         Connexion.Answer404();
         return;
     }

@@ -132,9 +132,15 @@ std::string DateHeureEnTexte(bool AvecHeure, double DateHeure) {
                         DeuxChiffres(static_cast<int>(static_cast<unsigned>(date.month()))) + "/" +
                         DeuxChiffres(static_cast<int>(date.year()));
     const int secondes = static_cast<int>(temps / 1000);
-    if (AvecHeure && secondes > 0)
-        texte += " " + DeuxChiffres(secondes / 3600) + ":" + DeuxChiffres(secondes / 60 % 60) + ":" +
-                 DeuxChiffres(secondes % 60);
+    if (AvecHeure && secondes > 0) {
+        // Appended piece by piece (a chain of temporaries trips g++ 12's -Wrestrict).
+        texte += ' ';
+        texte += DeuxChiffres(secondes / 3600);
+        texte += ':';
+        texte += DeuxChiffres(secondes / 60 % 60);
+        texte += ':';
+        texte += DeuxChiffres(secondes % 60);
+    }
     return texte;
 }
 

@@ -7,7 +7,8 @@
 // the control port (default: any free port), then prints "LISTENING port=<tcp> control=<port>" and
 // "UDP port=<udp>". The control port takes one command per line (the peer's commands, "help" lists them, and
 // "quitter" stops the program) and answers each with its result, whose last line starts with "ok" or
-// "erreur". Exit status 2 on a bad argument or a port that cannot be opened.
+// "erreur". Exit status 2 on a bad argument or a port that cannot be opened; -h or --help prints the
+// options and exits with 0.
 #include <QCoreApplication>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -19,11 +20,41 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage : dbpeer --port N --base FICHIER --users FICHIER [--infos FICHIER] [--control N]"
+    " [--transcript FICHIER] [--udp N] [--address A]\n";
+
 int Usage(const std::string& message) {
-    std::cerr << "dbpeer : " << message << "\n"
-              << "usage : dbpeer --port N --base FICHIER --users FICHIER [--infos FICHIER] [--control N]"
-                 " [--transcript FICHIER] [--udp N] [--address A]\n";
+    std::cerr << "dbpeer : " << message << "\n" << kUsage;
     return 2;
+}
+
+int Aide() {
+    std::cout << kUsage
+              << "\n"
+                 "Pair de test du serveur de bases de donn\xC3\xA9"
+                 "es : sert une base et ses utilisateurs sur la boucle locale.\n"
+                 "\n"
+                 "  --port N            port TCP des clients (0 : un port libre)\n"
+                 "  --base FICHIER      la base enti\xC3\xA8re servie (flux, comme sample/DEMO.flux)\n"
+                 "  --users FICHIER     le sc\xC3\xA9nario des utilisateurs (JSON, comme "
+                 "sample/DEMO.scenario.json)\n"
+                 "  --infos FICHIER     les informations d'utilisateurs servies telles quelles\n"
+                 "  --control N         port de contr\xC3\xB4le (par d\xC3\xA9"
+                 "faut un port libre)\n"
+                 "  --transcript FICHIER  transcription des ordres re\xC3\xA7us et envoy\xC3\xA9s\n"
+                 "  --udp N             port UDP (par d\xC3\xA9"
+                 "faut un port libre)\n"
+                 "  --address A         adresse d'\xC3\xA9"
+                 "coute (par d\xC3\xA9"
+                 "faut 127.0.0.1)\n"
+                 "  -h, --help          affiche cette aide\n"
+                 "\n"
+                 "Au d\xC3\xA9marrage : \"LISTENING port=<tcp> control=<port>\" puis \"UDP port=<udp>\".\n"
+                 "Le port de contr\xC3\xB4le prend une commande par ligne (\"help\" les liste, "
+                 "\"quitter\" arr\xC3\xAAte le pair),\n"
+                 "par exemple : printf 'help\\n' | nc -w 1 127.0.0.1 <port>\n";
+    return 0;
 }
 
 bool Port(const std::string& texte, std::uint16_t& port) {
@@ -44,6 +75,7 @@ int main(int argc, char** argv) {
     bool portDonne = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "-h" || a == "--help") return Aide();
         if (i + 1 >= argc) return Usage("valeur manquante après " + a);
         const std::string v = argv[++i];
         if (a == "--port") {

@@ -1,5 +1,6 @@
 #include "app/admin/droits/fiche_profils_utilisateurs.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -111,8 +112,9 @@ void TFicheProfilsUtilisateurs::CreerListes() {
         const TCouleur fond = p.Genre == kGenreProfilAdministration
                                   ? CouleurFondListeSkinee(ListeProfilsUtilisateurs->Liste())
                                   : TCouleur{0xFFFFFF};
-        DessinerCelluleFiche(L, P, Colonne, Ligne, Etat, R, fond,
-                             TexteQtCp1252(Colonne == 0 ? p.Nom : TModeleProfilsUtilisateurs::NomGenre(p.Genre)));
+        DessinerCelluleFiche(
+            L, P, Colonne, Ligne, Etat, R, fond,
+            TexteQtCp1252(Colonne == 0 ? p.Nom : TModeleProfilsUtilisateurs::NomGenre(p.Genre)));
     };
     auto creation = [this](TKrnStringListeNoyau& L, QPainter& P, std::int32_t Colonne, std::int32_t Ligne,
                            TListKrnDrawState Etat, const TRectListe& R) {
@@ -120,9 +122,8 @@ void TFicheProfilsUtilisateurs::CreerListes() {
                              Colonne == 0 ? ListeProfilsUtilisateurs->LibelleCreationCourt() : QString());
     };
     auto entete = [titres](TKrnStringListeNoyau&, QPainter& P, std::int32_t Colonne, std::int32_t,
-                           TListKrnDrawState, const TRectListe& R) {
-        DessinerEnteteFiche(P, R, titres[Colonne == 0 ? 0 : 1]);
-    };
+                           TListKrnDrawState,
+                           const TRectListe& R) { DessinerEnteteFiche(P, R, titres[Colonne == 0 ? 0 : 1]); };
     // The name, typed in place on the creation line or over an existing row.
     auto saisieNom = [this](TKrnStringListeNoyau& L, std::int32_t C, std::int32_t R, bool& Continuer,
                             TypeToucheDeValidation& Touche) {
@@ -148,7 +149,8 @@ void TFicheProfilsUtilisateurs::CreerListes() {
         Touche = tvAucune;
         if (R < L.FixedRows()) return;
         if (Modele_->ChangerGenre(NumeroDeLigne(R))) {
-            for (TKSSkinGroupBox* g : Groupes_) g->hide();
+            for (TKSSkinGroupBox* g : Groupes_)
+                g->hide();
         }
         Actualiser();
     };
@@ -167,7 +169,8 @@ void TFicheProfilsUtilisateurs::CreerListes() {
     l.SurRequeteSuppression = requete;
     l.SurSuppression = [this](TKSSkinListe& L) {
         if (L.NombreLignesSelectionnees() == 0) return;
-        const std::int32_t numero = NumeroDeLigne(static_cast<std::int32_t>(L.LigneSelectionnee(1)) + L.FixedRows() - 1);
+        const std::int32_t numero =
+            NumeroDeLigne(static_cast<std::int32_t>(L.LigneSelectionnee(1)) + L.FixedRows() - 1);
         if (Modele_->Supprimer(numero)) L.ViderSelection();
         Actualiser();
     };
@@ -194,7 +197,15 @@ void TFicheProfilsUtilisateurs::CreerListes() {
                                             TListKrnDrawState, const TRectListe& R) {
         DessinerEnteteFiche(P, R, titreCategorie);
     };
-    c.AjouterColonne(QStringLiteral("Categorie"), kLargeurColonneCategorie, titreCategorie, {}, categorie, {},
+    // The column fits the longest category of either family in the list's font (the designed width was
+    // measured in another system's font); the list grows by as much.
+    int largeurColonne = kLargeurColonneCategorie;
+    const QFontMetrics mesures(c.font());
+    for (const bool consultation : {false, true})
+        for (const TLigneCategorie& ligne : CategoriesDroits(consultation))
+            largeurColonne = std::max(largeurColonne, mesures.horizontalAdvance(TexteFiche(ligne.Cle)) + 8);
+    LargeurCategories_ = kLargeurCategories + largeurColonne - kLargeurColonneCategorie;
+    c.AjouterColonne(QStringLiteral("Categorie"), largeurColonne, titreCategorie, {}, categorie, {},
                      enteteCategorie);
     nc.SetFixedCols(0);
     nc.SetFixedRows(0);
@@ -249,11 +260,16 @@ void TFicheProfilsUtilisateurs::CreerDetails() {
         Elements_.push_back(w);
     }
 
+    LabelRaison = new QLabel(PanelDetailsAutorisations);
+    LabelRaison->setObjectName(QStringLiteral("LabelRaison"));
+    LabelRaison->setWordWrap(true);
+    LabelRaison->hide();
     GBDeconnexionAutomatique = new TKSSkinGroupBox(PanelDetailsAutorisations);
     GBDeconnexionAutomatique->setObjectName(QStringLiteral("GBDeconnexionAutomatique"));
     GBDeconnexionAutomatique->SetCaption(QStringLiteral(" ") +
                                          TexteFiche("EcrListeProfilsUtilisateurDeconnexionAutomatique"));
-    const auto [avant, apres] = DecouperLibelleDelai(TexteProfils("EcrListeProfilsUtilisateurDelaiDeconnexion"));
+    const auto [avant, apres] =
+        DecouperLibelleDelai(TexteProfils("EcrListeProfilsUtilisateurDelaiDeconnexion"));
     CBDeconnexionAutomatique = new TKSSkinCheckBox(GBDeconnexionAutomatique);
     CBDeconnexionAutomatique->setObjectName(QStringLiteral("CBDeconnexionAutomatique"));
     CBDeconnexionAutomatique->SetCaption(TexteQtCp1252(avant));
@@ -307,7 +323,8 @@ void TFicheProfilsUtilisateurs::AfficherListe() {
     l.DefinirNombreLignes(static_cast<std::int32_t>(Modele_->Lignes().size()), 0, 0);
     l.ViderSelection();
     const int i = Modele_->IndiceProfil(Modele_->ProfilSelectionne());
-    if (Modele_->ProfilSelectionne() != 0 && i >= 0) l.Noyau().SelectionnerLigne(static_cast<std::uint32_t>(i + 1));
+    if (Modele_->ProfilSelectionne() != 0 && i >= 0)
+        l.Noyau().SelectionnerLigne(static_cast<std::uint32_t>(i + 1));
     l.Liste().viewport()->update();
     EnAffichage_ = false;
 }
@@ -339,6 +356,13 @@ void TFicheProfilsUtilisateurs::AfficherProfil() {
         cb->setEnabled(m.CaseActive(static_cast<int>(i)));
     }
     const bool modifiable = m.ProfilModifiable();
+    const QString raison = TexteQtCp1252(m.RaisonNonModifiable());
+    LabelRaison->setText(raison);
+    const bool raisonChangee = LabelRaison->isVisibleTo(PanelDetailsAutorisations) == raison.isEmpty();
+    LabelRaison->setVisible(!raison.isEmpty());
+    for (QWidget* w : Elements_)
+        w->setToolTip(raison);
+    if (raisonChangee) Disposer();
     CBDeconnexionAutomatique->AffecterCocheSansNotification(m.Deconnexion());
     CBDeconnexionAutomatique->setEnabled(modifiable);
     LabelFinDeconnexionAutomatique->setEnabled(modifiable);
@@ -355,7 +379,8 @@ void TFicheProfilsUtilisateurs::AfficherCategorie() {
     if (ligne >= 0) ListeCategorie->Noyau().SelectionnerLigne(static_cast<std::uint32_t>(ligne + 1));
     ListeCategorie->Liste().viewport()->update();
     const int groupe = Modele_->GroupeAffiche();
-    for (std::size_t i = 0; i < Groupes_.size(); ++i) Groupes_[i]->setVisible(static_cast<int>(i) == groupe);
+    for (std::size_t i = 0; i < Groupes_.size(); ++i)
+        Groupes_[i]->setVisible(static_cast<int>(i) == groupe);
     EnAffichage_ = false;
     Disposer();
 }
@@ -364,8 +389,8 @@ void TFicheProfilsUtilisateurs::SaisirDelai() {
     if (!EditDelaiDeconnexion->isEnabled()) return;
     QString texte = EditDelaiDeconnexion->text();
     TypeToucheDeValidation genre = tvAucune;
-    if (!SaisirNombreDansRectangle(*GBDeconnexionAutomatique, tdsEntier, EditDelaiDeconnexion->geometry(), false,
-                                   texte, genre, nullptr, false, true, false, QStringLiteral("9999")))
+    if (!SaisirNombreDansRectangle(*GBDeconnexionAutomatique, tdsEntier, EditDelaiDeconnexion->geometry(),
+                                   false, texte, genre, nullptr, false, true, false, QStringLiteral("9999")))
         return;
     Modele_->SaisirDelai(TexteCp1252Fiche(texte));
     AfficherProfil();
@@ -406,12 +431,18 @@ void TFicheProfilsUtilisateurs::Disposer() {
 
     const int ld = PanelDetailsAutorisations->width(), hd = PanelDetailsAutorisations->height();
     const bool deconnexion = GBDeconnexionAutomatique->isVisibleTo(PanelDetailsAutorisations);
-    const int hCategories = deconnexion ? std::max(0, hd - kHauteurDeconnexion - kEcartPanels) : hd;
-    ListeCategorie->setGeometry(0, 0, kLargeurCategories, hCategories);
-    const int xGroupe = kLargeurCategories + kEcartPanels;
+    // The reason of greyed rights takes a line or two above the disconnection box.
+    const int hRaison =
+        LabelRaison->isVisibleTo(PanelDetailsAutorisations) ? LabelRaison->heightForWidth(ld) : 0;
+    const int hBas = (deconnexion ? kHauteurDeconnexion + kEcartPanels : 0) + (hRaison > 0 ? hRaison + 4 : 0);
+    const int hCategories = std::max(0, hd - hBas);
+    LabelRaison->setGeometry(0, hCategories + 2, ld, hRaison);
+    ListeCategorie->setGeometry(0, 0, LargeurCategories_, hCategories);
+    const int xGroupe = LargeurCategories_ + kEcartPanels;
     for (TKSSkinGroupBox* g : Groupes_)
         g->setGeometry(xGroupe, 0, std::max(0, ld - xGroupe), std::min(kHauteurGroupeMax, hCategories));
-    GBDeconnexionAutomatique->setGeometry(0, hCategories + kEcartPanels, ld, kHauteurDeconnexion);
+    GBDeconnexionAutomatique->setGeometry(0, hCategories + (hRaison > 0 ? hRaison + 4 : 0) + kEcartPanels, ld,
+                                          kHauteurDeconnexion);
     // The explanatory notes wrap over their box's width.
     const auto elements = ElementsDroits();
     for (std::size_t i = 0; i < elements.size(); ++i)

@@ -67,6 +67,7 @@ class TFicheProfilsUtilisateurs : public TKSSkinFrame, public IFrameAffichage {
     TKSSkinCheckBox* CBDeconnexionAutomatique = nullptr;
     QLabel* EditDelaiDeconnexion = nullptr;
     QLabel* LabelFinDeconnexionAutomatique = nullptr;
+    QLabel* LabelRaison = nullptr;  // why the rights are greyed, under the categories when they are
 
   protected:
     void resizeEvent(QResizeEvent* Evenement) override;
@@ -85,6 +86,7 @@ class TFicheProfilsUtilisateurs : public TKSSkinFrame, public IFrameAffichage {
     std::unique_ptr<TModeleProfilsUtilisateurs> Modele_;
     std::vector<TKSSkinGroupBox*> Groupes_;
     std::vector<QWidget*> Elements_;  // by ElementsDroits() index
+    int LargeurCategories_ = 160;     // the categories list's width, its column fitting the longest
     bool EnAffichage_ = false;
 };
 

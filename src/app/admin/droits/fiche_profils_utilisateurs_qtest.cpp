@@ -83,12 +83,17 @@ TEST_F(FicheProfilsTest, DispositionSuitLaTailleDeLaFiche) {
         EXPECT_EQ(Fiche->ListeProfilsUtilisateurs->y(), Fiche->TitreProfils->height() + 5);
         EXPECT_EQ(Fiche->ListeProfilsUtilisateurs->width(), 240);
         EXPECT_EQ(Fiche->PanelDetailsAutorisations->y(), Fiche->TitreAutorisations->height() + 5);
-        const int ld = Fiche->PanelDetailsAutorisations->width(), hd = Fiche->PanelDetailsAutorisations->height();
+        const int ld = Fiche->PanelDetailsAutorisations->width(),
+                  hd = Fiche->PanelDetailsAutorisations->height();
         EXPECT_EQ(ld, t.width() - 250);
         const int hCategories = hd - Fiche->GBDeconnexionAutomatique->height() - 10;
-        EXPECT_EQ(Fiche->ListeCategorie->geometry(), QRect(0, 0, 160, hCategories));
+        // 160 pixels for a 132-pixel column, wider by as much as the longest category needs in the font.
+        const int lc = Fiche->ListeCategorie->width();
+        EXPECT_EQ(lc - 160, Fiche->ListeCategorie->LargeurColonne(QStringLiteral("Categorie")) - 132);
+        EXPECT_GE(lc, 160);
+        EXPECT_EQ(Fiche->ListeCategorie->geometry(), QRect(0, 0, lc, hCategories));
         const QRect groupe = Fiche->Groupe(5)->geometry();
-        EXPECT_EQ(groupe, QRect(170, 0, ld - 170, std::min(250, hCategories)));
+        EXPECT_EQ(groupe, QRect(lc + 10, 0, ld - lc - 10, std::min(250, hCategories)));
         EXPECT_TRUE(Fiche->Groupe(5)->isVisible());
         EXPECT_EQ(Fiche->GBDeconnexionAutomatique->geometry().topLeft(), QPoint(0, hCategories + 10));
         EXPECT_EQ(Fiche->GBDeconnexionAutomatique->width(), ld);
@@ -166,27 +171,27 @@ TEST_F(FicheProfilsTest, CategoriesMontrentLeurGroupe) {
 TEST_F(FicheProfilsTest, SaisiesDansLaListeAuClavier) {
     // The creation line: a name typed and Enter asks the server to create it.
     Piloter({[](QLineEdit& c) {
-                 QTest::keyClicks(&c, "Nouveau");
-                 QTest::keyClick(&c, Qt::Key_Return);
-             }},
+                QTest::keyClicks(&c, "Nouveau");
+                QTest::keyClick(&c, Qt::Key_Return);
+            }},
             [&] { QTest::mouseClick(Cellules(), Qt::LeftButton, {}, CentreCellule(0, 1)); });
     ASSERT_EQ(Ops.Requetes.size(), 1u);
     EXPECT_EQ(Ops.Requetes[0].Operation, "CreerProfilUtilisateur");
     EXPECT_EQ(Ops.Requetes[0].Texte, "Nouveau");
     // Escape cancels: nothing sent.
     Piloter({[](QLineEdit& c) {
-                 QTest::keyClicks(&c, "Autre");
-                 QTest::keyClick(&c, Qt::Key_Escape);
-             }},
+                QTest::keyClicks(&c, "Autre");
+                QTest::keyClick(&c, Qt::Key_Escape);
+            }},
             [&] { QTest::mouseClick(Cellules(), Qt::LeftButton, {}, CentreCellule(0, 1)); });
     EXPECT_EQ(Ops.Requetes.size(), 1u);
     // An existing row: the name replaced, then Tab to the kind, whose question is answered No.
     Interface.RepondreProchain(plateforme::MR_Non);
     Piloter({[](QLineEdit& c) {
-                 c.selectAll();
-                 QTest::keyClicks(&c, "Saisie des notes");
-                 QTest::keyClick(&c, Qt::Key_Tab);
-             }},
+                c.selectAll();
+                QTest::keyClicks(&c, "Saisie des notes");
+                QTest::keyClick(&c, Qt::Key_Tab);
+            }},
             [&] { QTest::mouseDClick(Cellules(), Qt::LeftButton, {}, CentreCellule(0, LigneProfil(3))); });
     ASSERT_EQ(Ops.Requetes.size(), 2u);
     EXPECT_EQ(Ops.Requetes[1].Operation, "ModifierProfilUtilisateur");
@@ -225,20 +230,20 @@ TEST_F(FicheProfilsTest, DelaiSaisiSurSaCase) {
     ASSERT_TRUE(Fiche->EditDelaiDeconnexion->isEnabled());
     EXPECT_EQ(Fiche->EditDelaiDeconnexion->text(), QStringLiteral("15"));
     Piloter({[](QLineEdit& c) {
-                 c.selectAll();
-                 QTest::keyClicks(&c, "90");
-                 QTest::keyClick(&c, Qt::Key_Return);
-             }},
+                c.selectAll();
+                QTest::keyClicks(&c, "90");
+                QTest::keyClick(&c, Qt::Key_Return);
+            }},
             [&] { QTest::mouseClick(Fiche->EditDelaiDeconnexion, Qt::LeftButton); });
     ASSERT_EQ(Ops.Requetes.size(), 1u);
     EXPECT_EQ(octets_le::LireI32(Ops.Requetes[0].Ligne.data() + champs_profil_utilisateur::Delai), 5400);
     // Letters are refused by the field: the previous delay stays and nothing is sent.
     Piloter({[](QLineEdit& c) {
-                 c.selectAll();
-                 QTest::keyClick(&c, Qt::Key_Backspace);
-                 QTest::keyClicks(&c, "abc");
-                 QTest::keyClick(&c, Qt::Key_Return);
-             }},
+                c.selectAll();
+                QTest::keyClick(&c, Qt::Key_Backspace);
+                QTest::keyClicks(&c, "abc");
+                QTest::keyClick(&c, Qt::Key_Return);
+            }},
             [&] { QTest::mouseClick(Fiche->EditDelaiDeconnexion, Qt::LeftButton); });
     EXPECT_EQ(Ops.Requetes.size(), 1u);
 }

@@ -23,13 +23,16 @@ char MinusculeProfil(char C) {
 }
 
 bool MemesNomsProfil(std::string_view A, std::string_view B) {
-    return A.size() == B.size() &&
-           std::equal(A.begin(), A.end(), B.begin(), [](char x, char y) { return MinusculeProfil(x) == MinusculeProfil(y); });
+    return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char x, char y) {
+               return MinusculeProfil(x) == MinusculeProfil(y);
+           });
 }
 
 std::string_view SansEspacesProfil(std::string_view T) {
-    while (!T.empty() && (T.front() == ' ' || T.front() == '\t')) T.remove_prefix(1);
-    while (!T.empty() && (T.back() == ' ' || T.back() == '\t')) T.remove_suffix(1);
+    while (!T.empty() && (T.front() == ' ' || T.front() == '\t'))
+        T.remove_prefix(1);
+    while (!T.empty() && (T.back() == ' ' || T.back() == '\t'))
+        T.remove_suffix(1);
     return T;
 }
 
@@ -123,9 +126,11 @@ std::string TModeleProfilsUtilisateurs::NomGenre(std::uint8_t Genre) {
 
 std::string TModeleProfilsUtilisateurs::TitreDetails() const {
     const TLigneProfilUtilisateur* p = Selectionne();
-    if (p == nullptr) return " " + TexteProfils("EcrProfilsUtilisateursAutorisationsProfil");
-    return " " + TexteProfils("EcrProfilsUtilisateursAutorisationsDuProfil") + " \"" + p->Nom + "\" - " +
-           TexteProfils("VelConstType1") + " " + NomGenre(p->Genre);
+    std::string titre(1, ' ');
+    if (p == nullptr) return titre.append(TexteProfils("EcrProfilsUtilisateursAutorisationsProfil"));
+    titre.append(TexteProfils("EcrProfilsUtilisateursAutorisationsDuProfil")).append(" \"").append(p->Nom);
+    titre.append("\" - ").append(TexteProfils("VelConstType1")).append(" ").append(NomGenre(p->Genre));
+    return titre;
 }
 
 bool TModeleProfilsUtilisateurs::EstAffecte(std::int32_t Numero) const {
@@ -142,6 +147,15 @@ bool TModeleProfilsUtilisateurs::Modifiable(std::int32_t Numero) const {
 
 bool TModeleProfilsUtilisateurs::ProfilModifiable() const {
     return Modifiable(Selection_);
+}
+
+std::string TModeleProfilsUtilisateurs::RaisonNonModifiable() const {
+    const TLigneProfilUtilisateur* p = Profil(Selection_);
+    if (p == nullptr || Modifiable(Selection_)) return {};
+    // The texts of the refusals a change of such a profile gets.
+    return TexteProfils(p->Genre == kGenreProfilAdministration
+                            ? "ListeProfilsUtilisateursImpossibleModifierGroupeAministrateur"
+                            : "ListeProfilsUtilisateursImpossibleModifierGroupeUtilise");
 }
 
 bool TModeleProfilsUtilisateurs::LireLigne(std::int32_t Numero, std::uint8_t* Ligne80) const {
@@ -172,7 +186,8 @@ bool TModeleProfilsUtilisateurs::CaseActive(int Element) const {
     const TElementDroits& e = elements[static_cast<std::size_t>(Element)];
     if (e.Index < 0 || !ProfilModifiable()) return false;
     for (const TDependanceDroit& d : DependancesDroits())
-        if (std::strcmp(d.Case, e.Nom) == 0 && Droits()[static_cast<std::size_t>(d.Maitre)] == 0) return false;
+        if (std::strcmp(d.Case, e.Nom) == 0 && Droits()[static_cast<std::size_t>(d.Maitre)] == 0)
+            return false;
     return true;
 }
 
@@ -188,8 +203,9 @@ bool TModeleProfilsUtilisateurs::CliquerDroit(int Index, bool Coche) {
     const auto elements = ElementsDroits();
     bool active = false;
     for (std::size_t i = 0; i < elements.size() && !active; ++i)
-        if (elements[i].Index == Index && GroupesDroits()[static_cast<std::size_t>(elements[i].Groupe)].Consultation ==
-                                              SelectionConsultation())
+        if (elements[i].Index == Index &&
+            GroupesDroits()[static_cast<std::size_t>(elements[i].Groupe)].Consultation ==
+                SelectionConsultation())
             active = CaseActive(static_cast<int>(i));
     if (!active) return false;
     TypeBooleensAutorisations b = Droits();
@@ -275,7 +291,8 @@ bool TModeleProfilsUtilisateurs::ChangerGenre(std::int32_t Numero) {
     if (!DemanderProfils(TexteProfils("EcrListeProfilsUtilisateursConfirmerModification"))) return false;
     std::uint8_t ligne[kTailleProfilUtilisateur];
     if (!LireLigne(Numero, ligne)) return false;
-    ligne[cpu::Genre] = GenreEstConsultation(ligne[cpu::Genre]) ? kGenreProfilModification : kGenreProfilConsultation;
+    ligne[cpu::Genre] =
+        GenreEstConsultation(ligne[cpu::Genre]) ? kGenreProfilModification : kGenreProfilConsultation;
     if (!Envoyer(ligne)) return false;
     // The first category of the new family.
     Categorie_ = CategoriesDroits(GenreEstConsultation(ligne[cpu::Genre]))[0].Categorie;

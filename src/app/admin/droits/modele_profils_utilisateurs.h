@@ -80,6 +80,10 @@ class TModeleProfilsUtilisateurs {
 
     // Whether the selected profile may be changed by the logged-in user.
     bool ProfilModifiable() const;
+    // Why its rights are greyed, when they are (CP1252): the text of the refusal a change would get (the
+    // administrator profile, or a profile assigned to users, which only the supervisor changes). Empty when
+    // modifiable or none selected.
+    std::string RaisonNonModifiable() const;
     // The rights of the selected profile as shown (all unset without one).
     TypeBooleensAutorisations Droits() const;
     // Whether the element (index in ElementsDroits()) is checked and enabled.

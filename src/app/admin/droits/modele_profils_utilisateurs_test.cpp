@@ -79,13 +79,16 @@ TEST(ModeleProfilsTextes, NomsDesGenres) {
         std::uint8_t Genre;
         const char* Nom;
     } cas[] = {{0, "Admin."}, {1, "Modif."}, {2, "Consult."}, {3, "Consult."}};
-    for (const auto& c : cas) EXPECT_EQ(TModeleProfilsUtilisateurs::NomGenre(c.Genre), c.Nom) << int(c.Genre);
+    for (const auto& c : cas)
+        EXPECT_EQ(TModeleProfilsUtilisateurs::NomGenre(c.Genre), c.Nom) << int(c.Genre);
 }
 
 TEST_F(ModeleProfils, ProfilAdministrateurFigeEtToutDesactive) {
     Modele.SelectionnerProfil(1);
     EXPECT_FALSE(Modele.ProfilModifiable());
-    for (int i = 0; i < static_cast<int>(ElementsDroits().size()); ++i) EXPECT_FALSE(Modele.CaseActive(i)) << i;
+    EXPECT_EQ(Modele.RaisonNonModifiable(), "Le profil administrateur ne peut pas \xeatre modifi\xe9.");
+    for (int i = 0; i < static_cast<int>(ElementsDroits().size()); ++i)
+        EXPECT_FALSE(Modele.CaseActive(i)) << i;
     EXPECT_FALSE(Modele.CliquerDroit(0, false));
     EXPECT_FALSE(Modele.BasculerDeconnexion());
     EXPECT_FALSE(Modele.SaisirDelai("30"));
@@ -114,6 +117,8 @@ TEST_F(ModeleProfils, ProfilUtiliseModifieParLeSeulSuperviseur) {
         Modele.SelectionnerProfil(c.Profil);
         Ops.Requetes.clear();
         EXPECT_EQ(Modele.ProfilModifiable(), c.Modifiable) << c.Code << " " << c.Profil;
+        // Greyed rights say why.
+        EXPECT_EQ(Modele.RaisonNonModifiable().empty(), c.Modifiable) << c.Code << " " << c.Profil;
         EXPECT_EQ(Modele.CaseActive(ElementNomme("SBCreerMatiere1")), c.Modifiable) << c.Code;
         EXPECT_EQ(Modele.CliquerDroit(12, false), c.Modifiable) << c.Code;
         EXPECT_EQ(Modele.RequeteModification(c.Profil), c.Modifiable) << c.Code;
@@ -138,8 +143,10 @@ TEST_F(ModeleProfils, DependancesDesDroits) {
     for (const auto& c : cas) {
         Modele.SelectionnerProfil(c.Profil);
         const TypeBooleensAutorisations avant = Modele.Droits();
-        for (int i : c.Effaces) ASSERT_EQ(avant[static_cast<std::size_t>(i)], 1) << i;
-        for (const char* n : c.Desactivees) EXPECT_TRUE(Modele.CaseActive(ElementNomme(n))) << n;
+        for (int i : c.Effaces)
+            ASSERT_EQ(avant[static_cast<std::size_t>(i)], 1) << i;
+        for (const char* n : c.Desactivees)
+            EXPECT_TRUE(Modele.CaseActive(ElementNomme(n))) << n;
         ASSERT_TRUE(Modele.CliquerDroit(c.Maitre, false));
         ASSERT_EQ(Ops.Requetes.back().Operation, "ModifierProfilUtilisateur");
         TypeBooleensAutorisations envoye{};
@@ -157,7 +164,8 @@ TEST_F(ModeleProfils, DependancesDesDroits) {
         for (const char* n : c.Desactivees) {
             EXPECT_FALSE(Modele.CaseActive(ElementNomme(n))) << n;
             EXPECT_FALSE(Modele.CaseCochee(ElementNomme(n))) << n;
-            EXPECT_FALSE(Modele.CliquerDroit(ElementsDroits()[static_cast<std::size_t>(ElementNomme(n))].Index, true));
+            EXPECT_FALSE(
+                Modele.CliquerDroit(ElementsDroits()[static_cast<std::size_t>(ElementNomme(n))].Index, true));
         }
         const std::size_t envoyees = Ops.Requetes.size();
         ASSERT_TRUE(Modele.CliquerDroit(c.Maitre, true));
@@ -195,8 +203,8 @@ TEST_F(ModeleProfils, DelaiSaisiEnMinutesStockeEnSecondes) {
     const struct {
         const char* Texte;
         std::int32_t Secondes;
-    } cas[] = {{"90", 5400}, {" 30 ", 1800}, {"9999", 599940}, {"0", 0},   {"abc", -1}, {"12a", -1},
-               {"", -1},     {"10000", -1}, {"-5", -1},        {"15", -1}};
+    } cas[] = {{"90", 5400}, {" 30 ", 1800}, {"9999", 599940}, {"0", 0},   {"abc", -1},
+               {"12a", -1},  {"", -1},       {"10000", -1},    {"-5", -1}, {"15", -1}};
     Modele.SelectionnerProfil(3);
     EXPECT_EQ(Modele.DelaiMinutes(), 15);
     for (const auto& c : cas) {
@@ -283,7 +291,9 @@ TEST_F(ModeleProfils, RefusDuServeurSansChangementLocal) {
     EXPECT_FALSE(Modele.Supprimer(3));
     EXPECT_EQ(Ops.Requetes.size(), 4u);
     const auto messages = Interface.Messages();
-    EXPECT_EQ(std::count(messages.begin(), messages.end(), "Le serveur de donn\xe9" "es a refus\xe9 la modification."),
+    EXPECT_EQ(std::count(messages.begin(), messages.end(),
+                         "Le serveur de donn\xe9"
+                         "es a refus\xe9 la modification."),
               4);
     Modele.Actualiser();
     EXPECT_EQ(Modele.ProfilSelectionne(), 3);
@@ -307,7 +317,8 @@ TEST_F(ModeleProfils, SuppressionApresConfirmation) {
     EXPECT_EQ(Modele.ProfilSelectionne(), 0);
     // A profile in use: the supervisor's question says so.
     EXPECT_EQ(Modele.QuestionSuppression(4),
-              "Des utilisateurs sont affect\xe9s au profil 'Secretariat'.\r\nVoulez-vous tout de m\xeame le supprimer ?");
+              "Des utilisateurs sont affect\xe9s au profil 'Secretariat'.\r\nVoulez-vous tout de m\xeame le "
+              "supprimer ?");
 }
 
 TEST_F(ModeleProfils, ChangementDeGenreApresConfirmation) {
@@ -367,10 +378,13 @@ TEST_F(ModeleProfils, Categories) {
 // a box in the family whose mask holds it.
 TEST(DroitsProfil, TextesEtCasesDesDroits) {
     TModuleFrancaisEssai francais;
-    for (const auto& e : ElementsDroits()) EXPECT_FALSE(TexteProfils(e.Cle).empty()) << e.Cle;
-    for (const auto& g : GroupesDroits()) EXPECT_FALSE(TexteProfils(g.CleTitre).empty()) << g.CleTitre;
+    for (const auto& e : ElementsDroits())
+        EXPECT_FALSE(TexteProfils(e.Cle).empty()) << e.Cle;
+    for (const auto& g : GroupesDroits())
+        EXPECT_FALSE(TexteProfils(g.CleTitre).empty()) << g.CleTitre;
     for (bool consultation : {false, true})
-        for (const auto& l : CategoriesDroits(consultation)) EXPECT_FALSE(TexteProfils(l.Cle).empty()) << l.Cle;
+        for (const auto& l : CategoriesDroits(consultation))
+            EXPECT_FALSE(TexteProfils(l.Cle).empty()) << l.Cle;
     const TypeEnsembleAutorisations masques[2] = {MasqueAutorisationsModification(),
                                                   MasqueAutorisationsConsultation()};
     for (int i = 0; i < kNombreBooleensAutorisations; ++i) {
@@ -379,7 +393,8 @@ TEST(DroitsProfil, TextesEtCasesDesDroits) {
         for (const auto& e : ElementsDroits())
             if (e.Index == i) {
                 const bool consultation = GroupesDroits()[static_cast<std::size_t>(e.Groupe)].Consultation;
-                EXPECT_TRUE(BitAutorisation(masques[consultation ? 1 : 0], kBitsAutorisations[static_cast<std::size_t>(i)]))
+                EXPECT_TRUE(BitAutorisation(masques[consultation ? 1 : 0],
+                                            kBitsAutorisations[static_cast<std::size_t>(i)]))
                     << e.Nom;
                 trouve = true;
             }

@@ -17,6 +17,8 @@
 #include "ui/controls/panel_titre.h"
 #include "ui/controls/skinnes/controles_skin.h"
 #include "ui/module_francais_essai_test.h"
+#include "webserver/http/http_server.h"
+#include "webserver/publishing/service_web.h"
 
 namespace {
 
@@ -26,6 +28,8 @@ class FicheParametresAdresseQt : public testing::Test {
         Essai = std::make_unique<TServeurHttpEssai>();
         Essai->Publication.DefinirActif("PageAccueil", 0, true);
         Essai->Publication.DefinirActif("Espace", 1, true);
+        // Published on every address: the label shows the machine's address.
+        Essai->Serveur->ServiceWeb().Serveur().SetAddr("0.0.0.0");
         Frame = std::make_unique<TFicheParametresAdresseConnexion>(nullptr, *Essai->Serveur, nullptr,
                                                                    [] { return std::string("192.0.2.7"); });
         Frame->resize(700, 500);

@@ -46,6 +46,25 @@ TEST_F(FichesIntegrationOptimisationQt, UncheckingRoomsDisablesItsExampleAndTurn
     EXPECT_TRUE(frame.EditAdresseKrn[0]->isEnabled());
 }
 
+// The scale's marks sit over the handle at their values, at any width: 30 s at the left end, 5 min at the
+// right end, 3 min right of the middle (it is at 150 of 270 seconds).
+TEST_F(FichesIntegrationOptimisationQt, TheScaleMarksFollowTheSliderAtAnyWidth) {
+    TFicheParametresHttpOptimisation frame(nullptr, *Essai.Serveur);
+    for (const int largeur : {520, 900}) {
+        frame.resize(largeur, 260);
+        frame.show();
+        QCoreApplication::processEvents();
+        const TGraduationsCurseur& echelle = *frame.Labeltemps;
+        ASSERT_EQ(echelle.Marques().size(), 6u);
+        EXPECT_EQ(echelle.Marques().back().Texte, QStringLiteral("5mn"));
+        const int debut = echelle.CentreValeur(30), fin = echelle.CentreValeur(300);
+        const int milieu = echelle.CentreValeur(180);
+        EXPECT_LT(debut, echelle.width() / 10) << largeur;
+        EXPECT_GT(fin, echelle.width() * 9 / 10) << largeur;
+        EXPECT_NEAR(milieu, debut + (fin - debut) * 150 / 270, 2) << largeur;
+    }
+}
+
 TEST_F(FichesIntegrationOptimisationQt, TheSliderStoresThirtyToThreeHundredAndCompressionApplies) {
     TFicheParametresHttpOptimisation frame(nullptr, *Essai.Serveur);
     frame.show();

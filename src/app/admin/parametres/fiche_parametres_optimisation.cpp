@@ -2,7 +2,13 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "app/admin/parametres/disposition_parametres.h"
 #include "app/admin/parametres/modele_parametres_http.h"
@@ -28,7 +34,6 @@ TFicheParametresHttpOptimisation::TFicheParametresHttpOptimisation(QWidget* Pare
     GroupBoxActiviteServeur->setObjectName(QStringLiteral("GroupBoxActiviteServeur"));
     GroupBoxActiviteServeur->SetCaption(TexteParametres("EcrHttpParametresDelaiActualisationTitre"));
     auto* activite = new QGridLayout(GroupBoxActiviteServeur);
-    Labeltemps = new QLabel(TexteParametres("EcrHttpParametresDelaiActualisation"), GroupBoxActiviteServeur);
     Labelcapacite = new QLabel(TexteParametres("EcrHttpParametresCapaciteServeur"), GroupBoxActiviteServeur);
     LabelMoins = new QLabel(TexteParametres("EcrHttpParametresCapaciteMoins"), GroupBoxActiviteServeur);
     Labelplus = new QLabel(TexteParametres("EcrHttpParametresCapacitePlus"), GroupBoxActiviteServeur);
@@ -41,6 +46,14 @@ TFicheParametresHttpOptimisation::TFicheParametresHttpOptimisation(QWidget* Pare
     TrackBarDelaiPublication->setValue(static_cast<int>(modele_->Delai()));
     QObject::connect(TrackBarDelaiPublication, &QSlider::valueChanged, this,
                      [this] { TrackBarDelaiPublicationChange(); });
+    std::vector<TGraduationsCurseur::TMarque> marques;
+    for (const TGraduationDelai& g :
+         GraduationsDelai(Cp1252Parametres(TexteParametres("EcrHttpParametresDelaiActualisation"))))
+        marques.push_back(
+            {QString::fromLatin1(g.Texte.data(), static_cast<qsizetype>(g.Texte.size())), g.Secondes});
+    Labeltemps =
+        new TGraduationsCurseur(*TrackBarDelaiPublication, std::move(marques), GroupBoxActiviteServeur);
+    Labeltemps->setObjectName(QStringLiteral("Labeltemps"));
     activite->addWidget(Labeltemps, 0, 0, 1, 3);
     activite->addWidget(TrackBarDelaiPublication, 1, 0, 1, 3);
     activite->addWidget(LabelMoins, 2, 0);
@@ -65,6 +78,38 @@ TFicheParametresHttpOptimisation::TFicheParametresHttpOptimisation(QWidget* Pare
 }
 
 TFicheParametresHttpOptimisation::~TFicheParametresHttpOptimisation() = default;
+
+TGraduationsCurseur::TGraduationsCurseur(QSlider& Curseur, std::vector<TMarque> Marques, QWidget* Parent)
+    : QWidget(Parent), curseur_(Curseur), marques_(std::move(Marques)) {}
+
+QSize TGraduationsCurseur::sizeHint() const {
+    return {0, fontMetrics().height()};
+}
+
+int TGraduationsCurseur::CentreValeur(int Valeur) const {
+    QStyleOptionSlider option;
+    option.initFrom(&curseur_);
+    option.orientation = curseur_.orientation();
+    option.minimum = curseur_.minimum();
+    option.maximum = curseur_.maximum();
+    option.sliderPosition = option.sliderValue = Valeur;
+    option.upsideDown = curseur_.invertedAppearance();
+    const QRect poignee =
+        curseur_.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &curseur_);
+    return mapFrom(curseur_.parentWidget(), curseur_.mapToParent(poignee.center())).x();
+}
+
+void TGraduationsCurseur::paintEvent(QPaintEvent*) {
+    QPainter peintre(this);
+    peintre.setPen(palette().color(QPalette::WindowText));
+    const QFontMetrics mesures = fontMetrics();
+    for (const TMarque& m : marques_) {
+        const int largeur = mesures.horizontalAdvance(m.Texte);
+        const int gauche =
+            std::clamp(CentreValeur(m.Valeur) - largeur / 2, 0, std::max(0, width() - largeur));
+        peintre.drawText(QRect(gauche, 0, largeur, height()), Qt::AlignLeft | Qt::AlignVCenter, m.Texte);
+    }
+}
 
 void TFicheParametresHttpOptimisation::TrackBarDelaiPublicationChange() {
     modele_->ChangerDelai(TrackBarDelaiPublication->value());

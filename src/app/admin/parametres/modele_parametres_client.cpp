@@ -30,7 +30,8 @@ std::optional<std::string> GroupesDecimaux(const std::string& Texte) {
             valeur = valeur * 10 + (Texte[i] - '0');
         }
         if (valeur > 255) return std::nullopt;
-        resultat += (groupe > 0 ? "." : "") + std::to_string(valeur);
+        if (groupe > 0) resultat += '.';
+        resultat += std::to_string(valeur);
         debut = fin + 1;
     }
     return resultat;
@@ -107,6 +108,7 @@ void TModeleParametresClient::Connecter() {
         return;
     }
     TKsClientDonnees& client = module_.Fiche().ClientDonnees();
+    module_.Ecran().DeconnexionDemandee = true;
     client.Desactiver(kCauseDeconnexion, kLiensTcpUdp, false);
     if (module_.Ecran().EtatClient() > 2) module_.ClientDonneesSurDeconnexionServeur();
 }

@@ -150,10 +150,55 @@ std::string TModeleParametresHttp::AdresseEspace(std::string_view Nom) {
     return " http://" + Texte("EcrHttpParametresAdresseRouteur") + "/" + std::string(Nom);
 }
 
+std::vector<TGraduationDelai> GraduationsDelai(std::string_view Texte) {
+    std::vector<TGraduationDelai> marques;
+    std::size_t i = 0;
+    while (i < Texte.size()) {
+        while (i < Texte.size() && Texte[i] == ' ')
+            ++i;
+        const std::size_t debut = i;
+        while (i < Texte.size() && Texte[i] != ' ')
+            ++i;
+        const std::string_view mot = Texte.substr(debut, i - debut);
+        std::size_t chiffres = 0;
+        while (chiffres < mot.size() && chiffres < 4 && mot[chiffres] >= '0' && mot[chiffres] <= '9')
+            ++chiffres;
+        if (chiffres == 0) continue;
+        int nombre = 0;
+        for (std::size_t k = 0; k < chiffres; ++k)
+            nombre = nombre * 10 + (mot[k] - '0');
+        const std::string_view unite = mot.substr(chiffres);
+        if (unite == "s")
+            marques.push_back({std::string(mot), nombre});
+        else if (unite == "mn")
+            marques.push_back({std::string(mot), nombre * 60});
+    }
+    return marques;
+}
+
+std::string TModeleParametresHttp::AdresseEcoute() {
+    // Listening on every address, the machine's own address reaches the spaces; on one address, only that
+    // one does (127.0.0.1: this machine only).
+    const std::string ecoute = serveur_.ServiceWeb().Serveur().Addr();
+    const QHostAddress adresse(QString::fromStdString(ecoute));
+    if (ecoute.empty() || adresse == QHostAddress::AnyIPv4 || adresse == QHostAddress::AnyIPv6 ||
+        adresse == QHostAddress::Any)
+        return adresseLocale_ ? adresseLocale_() : PremiereAdresseIPv4Locale();
+    if (adresse.protocol() == QAbstractSocket::IPv6Protocol) {
+        std::string texte(1, '[');
+        return texte.append(adresse.toString().toStdString()).append(1, ']');
+    }
+    return ecoute;
+}
+
 std::string TModeleParametresHttp::TexteAdresseLocale() {
-    std::string texte = Texte("EcrHttpParametresAdresseLocale") + " " +
-                        (adresseLocale_ ? adresseLocale_() : PremiereAdresseIPv4Locale());
-    if (Parametres().Port != "80") texte += ":" + Parametres().Port;
+    std::string texte = Texte("EcrHttpParametresAdresseLocale");
+    texte += ' ';
+    texte += AdresseEcoute();
+    if (Parametres().Port != "80") {
+        texte += ':';
+        texte += Parametres().Port;
+    }
     return texte;
 }
 

@@ -18,8 +18,11 @@
 //   holding ":" or ";" (the settings file could not hold it) or a control character (it would break the
 //     file's single line).
 // AdresseEspace: " http://", the text of "EcrHttpParametresAdresseRouteur", "/" and the name (never the
-// port). TexteAdresseLocale: the text of "EcrHttpParametresAdresseLocale", a blank, the machine's local
-// address (AdresseLocale given, else PremiereAdresseIPv4Locale), then ":" and the port when it is not "80".
+// port). TexteAdresseLocale: the text of "EcrHttpParametresAdresseLocale", a blank, the address the web
+// spaces are really reached at (AdresseEcoute), then ":" and the port when it is not "80". AdresseEcoute: the
+// address the HTTP server listens on (TV_HTTP_ADRESSE, IPv6 in brackets) when it is one address; when it
+// listens on every address, the machine's local address (AdresseLocale given, else
+// PremiereAdresseIPv4Locale).
 //
 // Port (CocherPort): checked while publication runs: the information message
 // "EcrHttpParametresMessageArretPublication" and the box stays unchecked; checked while it does not: the
@@ -44,11 +47,20 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Class_Parametre_serveur_http;
 class TFicheServeurHttp;
 
 enum class ERefusNomPage { Aucun, Vide, DejaUtilise, Reserve, CaractereInterdit };
+
+// The marks of the publication delay's scale, read from its text ("30s  1mn   2mn ..."): each word that is
+// a number followed by "s" (seconds) or "mn" (minutes), with its value in seconds; other words are left out.
+struct TGraduationDelai {
+    std::string Texte;
+    int Secondes = 0;
+};
+std::vector<TGraduationDelai> GraduationsDelai(std::string_view Texte);
 
 // The first IPv4 address of the machine's network interfaces that is not a loopback address, in dotted
 // form; "127.0.0.1" when the machine has none.
@@ -76,6 +88,7 @@ class TModeleParametresHttp {
     // The message key of a refusal (empty for Aucun).
     static const char* CleRefus(ERefusNomPage Refus);
     static std::string AdresseEspace(std::string_view Nom);
+    std::string AdresseEcoute();
     std::string TexteAdresseLocale();
     // Answers whether the box stays checked (the port entry enabled).
     bool CocherPort(bool Coche);

@@ -7,10 +7,14 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/admin/parametres/essai_serveur_http_test.h"
 #include "i18n/dictionnaire.h"
 #include "platform/network/reseau_ipv4.h"
+#include "webserver/http/http_server.h"
+#include "webserver/publishing/service_web.h"
 
 namespace {
 
@@ -87,12 +91,22 @@ TEST_F(ModeleParametresHttp, PageNamesAreAppliedOrRefused) {
 TEST_F(ModeleParametresHttp, ThePortFollowsTheLocalAddressButNeverTheSpaceAddresses) {
     const std::string routeur = TexteHttp("EcrHttpParametresAdresseRouteur");
     const std::string locale = TexteHttp("EcrHttpParametresAdresseLocale");
+    // Listening on every address: the machine's address.
+    THttpServer& ecoute = Essai.Serveur->ServiceWeb().Serveur();
+    ecoute.SetAddr("0.0.0.0");
     EXPECT_EQ(Modele.TexteAdresseLocale(), locale + " 192.0.2.7");
     EXPECT_TRUE(Modele.ChangerPort("8080"));
     EXPECT_TRUE(Modele.RefusPort().empty());
     EXPECT_EQ(Essai.Serveur->ParametresHttp().Port, "8080");
     EXPECT_TRUE(Contient(Essai.Fichier(), "STRING:Port:8080;"));
     EXPECT_EQ(Modele.TexteAdresseLocale(), locale + " 192.0.2.7:8080");
+    // Published on one address only (TV_HTTP_ADRESSE), that address is the one shown.
+    for (const auto& [adresse, montre] : {std::pair<std::string, std::string>{"127.0.0.1", "127.0.0.1"},
+                                          {"::1", "[::1]"},
+                                          {"0.0.0.0", "192.0.2.7"}}) {
+        ecoute.SetAddr(adresse);
+        EXPECT_EQ(Modele.TexteAdresseLocale(), locale + " " + montre + ":8080") << adresse;
+    }
     EXPECT_EQ(TModeleParametresHttp::AdresseEspace("prof"), " http://" + routeur + "/prof");
     // What is not a port is refused: nothing stored, nothing written, the reason given.
     for (const char* refuse : {"80a", "99999", "18340 x", "", "-1", "80;x"}) {
@@ -105,12 +119,23 @@ TEST_F(ModeleParametresHttp, ThePortFollowsTheLocalAddressButNeverTheSpaceAddres
     EXPECT_TRUE(Contient(Essai.Fichier(), "STRING:Port:http;"));
 }
 
+TEST(GraduationsDelai, MarksAreNumbersWithTheirUnitOthersAreLeftOut) {
+    const std::vector<TGraduationDelai> marques = GraduationsDelai("30s  1mn              2mn   x  12 5mn  ");
+    std::vector<std::pair<std::string, int>> lues;
+    for (const TGraduationDelai& g : marques)
+        lues.emplace_back(g.Texte, g.Secondes);
+    EXPECT_EQ(lues, (std::vector<std::pair<std::string, int>>{
+                        {"30s", 30}, {"1mn", 60}, {"2mn", 120}, {"5mn", 300}}));
+    EXPECT_TRUE(GraduationsDelai("").empty());
+}
+
 TEST_F(ModeleParametresHttp, TheMachinesAddressIsItsFirstIPv4AddressOutsideLoopback) {
     const std::string adresse = PremiereAdresseIPv4Locale();
     const auto valeur = plateforme::LireAdresseIPv4(adresse);
     ASSERT_TRUE(valeur.has_value()) << adresse;
     EXPECT_EQ(plateforme::TexteAdresseIPv4(*valeur), adresse);
     TModeleParametresHttp systeme(*Essai.Serveur);
+    Essai.Serveur->ServiceWeb().Serveur().SetAddr("0.0.0.0");
     EXPECT_TRUE(Contient(systeme.TexteAdresseLocale(), " " + adresse));
 }
 

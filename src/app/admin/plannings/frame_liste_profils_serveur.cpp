@@ -42,10 +42,12 @@ QString TexteFrameProfils(const char* Cle) {
 
 std::string VersCp1252(const QString& Texte) {
     return plateforme::Utf16VersCp1252(std::u16string_view(reinterpret_cast<const char16_t*>(Texte.utf16()),
-                                               static_cast<std::size_t>(Texte.size())));
+                                                           static_cast<std::size_t>(Texte.size())));
 }
 
-QRect RectProfils(const TRectListe& R) { return QRect(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top); }
+QRect RectProfils(const TRectListe& R) {
+    return QRect(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top);
+}
 
 // The choice of administrators sends its assignments through the frame's user-base operations.
 class TAffectationsParOperations : public IRequetesAffectation {
@@ -73,7 +75,8 @@ std::int32_t NumeroUtilisateurConnecte(TBaseUtilisateurs& Base, IEcranPrincipal&
 
 // A button as wide as the graphic charter asks for its caption in the font it shows.
 int LargeurBoutonProfils(const TKSbsSkinButton& Bouton) {
-    return std::max(Bouton.LargeurCharte(), QFontMetrics(Bouton.font()).horizontalAdvance(Bouton.Caption()) + 30);
+    return std::max(Bouton.LargeurCharte(),
+                    QFontMetrics(Bouton.font()).horizontalAdvance(Bouton.Caption()) + 30);
 }
 
 }  // namespace
@@ -86,7 +89,8 @@ TFrameListeProfilsServeur::TFrameListeProfilsServeur(QWidget* Parent, TBaseUtili
       Affectations_(std::make_unique<TAffectationsParOperations>(Operations)) {
     PanelPrincipal_ = new QWidget(this);
     PanelTitreListe_ = new TKSSkinPanelTitre(PanelPrincipal_);
-    PanelTitreListe_->SetCaption(QStringLiteral(" ") + TexteFrameProfils("ListeProfilsServeurDefinitionPlannings"));
+    PanelTitreListe_->SetCaption(QStringLiteral(" ") +
+                                 TexteFrameProfils("ListeProfilsServeurDefinitionPlannings"));
     ListeProfils_ = new TKSSkinListe(PanelPrincipal_);
     BtnSupprimerPlanning_ = new TKSbsSkinButton(PanelPrincipal_);
     BtnSupprimerPlanning_->SetCaption(
@@ -127,10 +131,18 @@ void TFrameListeProfilsServeur::CreerColonnes() {
     l.SetShowKrnHint(true);
     l.SetShowHint(true);
 
+    // A column is at least as wide as its bold header (the cell's 2-pixel margins and the grid line
+    // included), whatever the font: the designed widths were measured in another system's font.
+    QFont gras = l.font();
+    gras.setBold(true);
+    const QFontMetrics mesures(gras);
+    auto largeur = [&mesures](int Concue, const char* Cle) {
+        return std::max(Concue, mesures.horizontalAdvance(TexteFrameProfils(Cle)) + 6);
+    };
     auto entete = [](const char* Cle) {
         const QString titre = TexteFrameProfils(Cle);
-        return [titre](TKrnStringListeNoyau&, QPainter& p, std::int32_t, std::int32_t Ligne, TListKrnDrawState,
-                       const TRectListe& R) {
+        return [titre](TKrnStringListeNoyau&, QPainter& p, std::int32_t, std::int32_t Ligne,
+                       TListKrnDrawState, const TRectListe& R) {
             p.save();
             QFont police = p.font();
             police.setBold(true);
@@ -162,26 +174,32 @@ void TFrameListeProfilsServeur::CreerColonnes() {
             p.restore();
         };
     };
-    l.AjouterColonne(QStringLiteral("00"), 16, TexteFrameProfils("ListeProfilsServeurEslPrincipalEtatConnexion"), {},
+    l.AjouterColonne(QStringLiteral("00"), largeur(16, "ListeProfilsServeurEtat"),
+                     TexteFrameProfils("ListeProfilsServeurEslPrincipalEtatConnexion"), {},
                      donnees(EColonneProfil::Etat), {}, entete("ListeProfilsServeurEtat"));
-    l.AjouterColonne(QStringLiteral("01"), 150, {},
-                     [this](TKrnStringListeNoyau& L, std::int32_t C, std::int32_t R, bool& Continuer,
-                            TypeToucheDeValidation& Touche) { SaisirNom(L, C, R, Continuer, Touche); },
-                     donnees(EColonneProfil::Nom), {}, entete("ListeProfilsServeurLabel"));
-    l.AjouterColonne(QStringLiteral("02"), 150, {}, {}, donnees(EColonneProfil::Base), {},
-                     entete("ListeProfilsServeurBaseAssociee"));
-    l.AjouterColonne(QStringLiteral("03"), 100, {},
-                     [this](TKrnStringListeNoyau&, std::int32_t, std::int32_t R, bool& Continuer,
-                            TypeToucheDeValidation&) { SaisirPoste(R, Continuer); },
-                     donnees(EColonneProfil::Poste), {}, entete("ListeProfilsServeurEcrClientNouveauPoste"));
-    l.AjouterColonne(QStringLiteral("04"), 60, TexteFrameProfils("ListeProfilsServeurEslPrincipalAdministrateurs"),
-                     [this](TKrnStringListeNoyau&, std::int32_t, std::int32_t R, bool& Continuer,
-                            TypeToucheDeValidation&) { SaisirAdministrateurs(R, Continuer); },
-                     donnees(EColonneProfil::Administrateurs), {}, entete("ListeProfilsServeurAdminist"));
-    l.AjouterColonne(QStringLiteral("09"), 60, {},
-                     [this](TKrnStringListeNoyau&, std::int32_t C, std::int32_t R, bool& Continuer,
-                            TypeToucheDeValidation& Touche) { SaisirPort(C, R, Continuer, Touche); },
-                     donnees(EColonneProfil::Port), {}, entete("ListeProfilsServeurEcrParametresServeurPortTCP"));
+    l.AjouterColonne(
+        QStringLiteral("01"), 150, {},
+        [this](TKrnStringListeNoyau& L, std::int32_t C, std::int32_t R, bool& Continuer,
+               TypeToucheDeValidation& Touche) { SaisirNom(L, C, R, Continuer, Touche); },
+        donnees(EColonneProfil::Nom), {}, entete("ListeProfilsServeurLabel"));
+    l.AjouterColonne(QStringLiteral("02"), largeur(150, "ListeProfilsServeurBaseAssociee"), {}, {},
+                     donnees(EColonneProfil::Base), {}, entete("ListeProfilsServeurBaseAssociee"));
+    l.AjouterColonne(
+        QStringLiteral("03"), largeur(100, "ListeProfilsServeurEcrClientNouveauPoste"), {},
+        [this](TKrnStringListeNoyau&, std::int32_t, std::int32_t R, bool& Continuer,
+               TypeToucheDeValidation&) { SaisirPoste(R, Continuer); },
+        donnees(EColonneProfil::Poste), {}, entete("ListeProfilsServeurEcrClientNouveauPoste"));
+    l.AjouterColonne(
+        QStringLiteral("04"), largeur(60, "ListeProfilsServeurAdminist"),
+        TexteFrameProfils("ListeProfilsServeurEslPrincipalAdministrateurs"),
+        [this](TKrnStringListeNoyau&, std::int32_t, std::int32_t R, bool& Continuer,
+               TypeToucheDeValidation&) { SaisirAdministrateurs(R, Continuer); },
+        donnees(EColonneProfil::Administrateurs), {}, entete("ListeProfilsServeurAdminist"));
+    l.AjouterColonne(
+        QStringLiteral("09"), largeur(60, "ListeProfilsServeurEcrParametresServeurPortTCP"), {},
+        [this](TKrnStringListeNoyau&, std::int32_t C, std::int32_t R, bool& Continuer,
+               TypeToucheDeValidation& Touche) { SaisirPort(C, R, Continuer, Touche); },
+        donnees(EColonneProfil::Port), {}, entete("ListeProfilsServeurEcrParametresServeurPortTCP"));
 
     l.SurRequeteCreation = [this](TKSSkinListe&, TListCoord) { return Modele_.AutoriserCreation(); };
     l.SurRequeteModification = [this](TKSSkinListe& L, TListCoord Cellule) {
@@ -196,8 +214,8 @@ void TFrameListeProfilsServeur::CreerColonnes() {
     l.SurAccederInfoFantome = [this](TKSSkinListe& L, std::int32_t, std::int32_t Ligne) {
         return TexteQtCp1252(Modele_.Texte(EColonneProfil::Nom, Ligne - L.FixedRows()));
     };
-    l.SurAccederHint = [this](TKSSkinListe& L, std::int32_t AColonne, std::int32_t ALigne, QString& NomColonne,
-                              int&) {
+    l.SurAccederHint = [this](TKSSkinListe& L, std::int32_t AColonne, std::int32_t ALigne,
+                              QString& NomColonne, int&) {
         NomColonne = L.NomColonneAffichee(AColonne);
         const auto colonne = ColonneGrille(AColonne - 1);
         return colonne ? TexteQtCp1252(Modele_.Hint(*colonne, ALigne - 1)) : QString();
@@ -207,8 +225,8 @@ void TFrameListeProfilsServeur::CreerColonnes() {
 
 std::optional<EColonneProfil> TFrameListeProfilsServeur::ColonneGrille(std::int32_t Colonne) const {
     const QString nom = ListeProfils_->NomColonneAffichee(Colonne + 1);
-    for (EColonneProfil c : {EColonneProfil::Etat, EColonneProfil::Nom, EColonneProfil::Base, EColonneProfil::Poste,
-                             EColonneProfil::Administrateurs, EColonneProfil::Port})
+    for (EColonneProfil c : {EColonneProfil::Etat, EColonneProfil::Nom, EColonneProfil::Base,
+                             EColonneProfil::Poste, EColonneProfil::Administrateurs, EColonneProfil::Port})
         if (nom == QLatin1String(NomColonneProfil(c))) return c;
     return std::nullopt;
 }
@@ -242,8 +260,9 @@ void TFrameListeProfilsServeur::Supprimer() {
 // Entries of the chains: each routine checks the rights of its row (the chain may have moved to another),
 // then opens its entry; Continuer false ends the chain.
 
-void TFrameListeProfilsServeur::SaisirNom(TKrnStringListeNoyau& Liste, std::int32_t Colonne, std::int32_t Ligne,
-                                          bool& Continuer, TypeToucheDeValidation& Touche) {
+void TFrameListeProfilsServeur::SaisirNom(TKrnStringListeNoyau& Liste, std::int32_t Colonne,
+                                          std::int32_t Ligne, bool& Continuer,
+                                          TypeToucheDeValidation& Touche) {
     const bool creation = Ligne == Liste.FixedRows() - 1;
     const std::optional<int> indice = creation ? std::nullopt : std::optional<int>(Ligne - Liste.FixedRows());
     Continuer = false;
@@ -252,7 +271,8 @@ void TFrameListeProfilsServeur::SaisirNom(TKrnStringListeNoyau& Liste, std::int3
     QString texte = indice ? TexteQtCp1252(Modele_.Texte(EColonneProfil::Nom, *indice)) : QString();
     TypeToucheDeValidation genre = tvAucune;
     if (!SaisirTexteDansCellule(ListeProfils_->Liste(), tdsTexte, Colonne, texte, genre,
-                                ValidationParRetourEtTabulation, true, true, kLongueurNomProfilServeur, Ligne))
+                                ValidationParRetourEtTabulation, true, true, kLongueurNomProfilServeur,
+                                Ligne))
         return;
     Modele_.Nommer(indice, VersCp1252(texte));
     Actualiser();
@@ -270,7 +290,8 @@ void TFrameListeProfilsServeur::SaisirPort(std::int32_t Colonne, std::int32_t Li
         return;
     QString texte = TexteQtCp1252(Modele_.Texte(EColonneProfil::Port, indice));
     TypeToucheDeValidation genre = tvAucune;
-    if (!SaisirPortDansCellule(texte, kProtocoleTcp, ListeProfils_->Liste(), true, genre, Ligne, Colonne)) return;
+    if (!SaisirPortDansCellule(texte, kProtocoleTcp, ListeProfils_->Liste(), true, genre, Ligne, Colonne))
+        return;
     Modele_.ChangerPort(indice, VersCp1252(texte));
     Actualiser();
     Continuer = true;
@@ -303,7 +324,8 @@ void TFrameListeProfilsServeur::resizeEvent(QResizeEvent* Evenement) {
 bool TFrameListeProfilsServeur::eventFilter(QObject* Objet, QEvent* Evenement) {
     if (Objet == PanelPrincipal_ && Evenement->type() == QEvent::Resize) Disposer();
     // The list's client area settles after the frame's own resize (at the first show, for one).
-    if (Objet == ListeProfils_->Liste().viewport() && Evenement->type() == QEvent::Resize) ElargirColonneNom();
+    if (Objet == ListeProfils_->Liste().viewport() && Evenement->type() == QEvent::Resize)
+        ElargirColonneNom();
     return TKSSkinFrame::eventFilter(Objet, Evenement);
 }
 

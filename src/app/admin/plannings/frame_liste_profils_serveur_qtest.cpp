@@ -4,6 +4,7 @@
 #include "app/admin/plannings/frame_liste_profils_serveur.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -80,7 +81,8 @@ class FrameListeProfilsServeurTest : public testing::Test {
     }
     std::vector<std::string> Operations() const {
         std::vector<std::string> o;
-        for (const auto& r : Ops.Requetes) o.push_back(r.Operation);
+        for (const auto& r : Ops.Requetes)
+            o.push_back(r.Operation);
         return o;
     }
 
@@ -105,13 +107,21 @@ TEST_F(FrameListeProfilsServeurTest, LayoutFollowsTheFrameSize) {
         EXPECT_FALSE(Frame->BtnCreerRaccourci().isVisible());
         EXPECT_EQ(supprimer.geometry().right() + 1, taille.width());
         EXPECT_EQ(supprimer.geometry().bottom() + 1, taille.height());
-        EXPECT_EQ(l.geometry(), QRect(0, titre.height() + 5, taille.width(),
-                                      supprimer.y() - 5 - titre.height() - 5));
+        EXPECT_EQ(l.geometry(),
+                  QRect(0, titre.height() + 5, taille.width(), supprimer.y() - 5 - titre.height() - 5));
         // The name column fills what the others leave.
         int colonnes = 0;
-        for (std::int32_t c = 0; c < l.ColCount(); ++c) colonnes += l.ColWidth(c) + l.ListLineWidth();
+        for (std::int32_t c = 0; c < l.ColCount(); ++c)
+            colonnes += l.ColWidth(c) + l.ListLineWidth();
         EXPECT_EQ(colonnes, l.Liste().viewport()->width()) << taille.width();
         EXPECT_GT(l.LargeurColonne(QStringLiteral("01")), 150);
+        // Every header fits its column in the list's bold font, whatever the font's metrics.
+        QFont gras = l.font();
+        gras.setBold(true);
+        for (const auto& [colonne, titre] : {std::pair{"00", "\u00C9tat"}, {"04", "Administrateurs"}})
+            EXPECT_GE(l.LargeurColonne(QString::fromLatin1(colonne)),
+                      QFontMetrics(gras).horizontalAdvance(QString::fromUtf8(titre)) + 6)
+                << colonne;
     }
     EXPECT_EQ(Frame->ListeProfils().RowCount(), 3 + 4);
 }
@@ -144,7 +154,8 @@ TEST_F(FrameListeProfilsServeurTest, AUserWhoDoesNotAdministerGetsTheRefusalOnAn
         QTest::mouseDClick(Vue(), Qt::LeftButton, {}, Centre(colonne, 7));
         EXPECT_EQ(ChampSaisieOuvert(), nullptr);
     }
-    EXPECT_EQ(Ui.Messages(), std::vector<std::string>(3, "L'utilisateur NEU n'est pas administrateur de ce planning."));
+    EXPECT_EQ(Ui.Messages(),
+              std::vector<std::string>(3, "L'utilisateur NEU n'est pas administrateur de ce planning."));
     EXPECT_TRUE(Ops.Requetes.empty());
 }
 

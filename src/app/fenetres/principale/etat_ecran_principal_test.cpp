@@ -77,10 +77,10 @@ TEST(EtatEcranPrincipal, TabsFollowTheState) {
 }
 
 TEST(EtatEcranPrincipal, CaptionNamesTheConnectedUser) {
-    EXPECT_EQ(LegendeEcranPrincipal("TORVENDALIQUE.net 2008 - 0.7.2", "", "connect\xE9"),
-              "TORVENDALIQUE.net 2008 - 0.7.2");
-    EXPECT_EQ(LegendeEcranPrincipal("TORVENDALIQUE.net 2008 - 0.7.2", "ADM", "connect\xE9"),
-              "TORVENDALIQUE.net 2008 - 0.7.2 - ADM connect\xE9");
+    EXPECT_EQ(LegendeEcranPrincipal("TORVENDALIQUE.net 2008 - 6.0.7.2", "", "connect\xE9"),
+              "TORVENDALIQUE.net 2008 - 6.0.7.2");
+    EXPECT_EQ(LegendeEcranPrincipal("TORVENDALIQUE.net 2008 - 6.0.7.2", "ADM", "connect\xE9"),
+              "TORVENDALIQUE.net 2008 - 6.0.7.2 - ADM connect\xE9");
 }
 
 TEST(MenuEcranPrincipal, HiddenEntriesAndShortcut) {

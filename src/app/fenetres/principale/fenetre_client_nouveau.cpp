@@ -47,6 +47,24 @@
 
 namespace {
 
+// The text over the home picture while the window is locked.
+constexpr const char* kTexteVerrouille =
+    "Serveur verrouill\xC3\xA9 : cliquez sur le cadenas \xC3\xA0 droite des onglets et donnez un code "
+    "d'utilisateur et son mot de passe pour le d\xC3\xA9verrouiller.";
+
+// The legend of the pending web entries' count (unavailabilities and password changes typed on the web).
+QString TexteSaisiesEnAttente(int Nombre) {
+    if (Nombre == 0)
+        return QString::fromUtf8(
+            "Aucune saisie web en attente d'envoi au serveur de donn\xC3\xA9"
+            "es");
+    return QString::fromUtf8(
+               "%1 saisie(s) web (indisponibilit\xC3\xA9s, mots de passe) en attente d'envoi au serveur de "
+               "donn\xC3\xA9"
+               "es")
+        .arg(Nombre);
+}
+
 std::string Traduction(const char* Cle) {
     std::string texte;
     Traduire(Cle, texte);
@@ -275,6 +293,14 @@ TFenetreClientNouveau::TFenetreClientNouveau(TEcranClientNouveau& Etat, TDependa
     KSbsSkinGaugeSaisieEnAttente->setValue(0);
     KSbsSkinGaugeSaisieEnAttente->SetKSCouleur(kCouleurJaugeRouge);
     KSbsSkinGaugeSaisieEnAttente->setFixedWidth(80);
+    // The count beside the gauge, and what it counts in the hints of both.
+    LabelSaisieNombre = new QLabel(QStringLiteral("0"), PanelTitre);
+    LabelSaisieNombre->setObjectName(QStringLiteral("LabelSaisieNombre"));
+    LabelSaisieNombre->setMinimumWidth(
+        LabelSaisieNombre->fontMetrics().horizontalAdvance(QStringLiteral("000")));
+    for (QWidget* w : {static_cast<QWidget*>(labelSaisie), static_cast<QWidget*>(LabelSaisieNombre),
+                       static_cast<QWidget*>(KSbsSkinGaugeSaisieEnAttente)})
+        w->setToolTip(TexteSaisiesEnAttente(0));
     BtnOuvrirPlanning = new TKSbsSkinButton(PanelTitre);
     BtnOuvrirPlanning->setObjectName(QStringLiteral("BtnOuvrirPlanning"));
     BtnOuvrirPlanning->setFixedSize(80, 22);
@@ -291,6 +317,7 @@ TFenetreClientNouveau::TFenetreClientNouveau(TEcranClientNouveau& Etat, TDependa
     titreLigne->addWidget(labelBase);
     titreLigne->addWidget(LabelNomBase, 1);
     titreLigne->addWidget(labelSaisie);
+    titreLigne->addWidget(LabelSaisieNombre);
     titreLigne->addWidget(KSbsSkinGaugeSaisieEnAttente);
     titreLigne->addWidget(BtnOuvrirPlanning);
     titreLigne->addWidget(BtnMettreEnServiceBase);
@@ -348,6 +375,17 @@ TFenetreClientNouveau::TFenetreClientNouveau(TEcranClientNouveau& Etat, TDependa
     DefilementFrame->setAutoFillBackground(false);
     DefilementFrame->viewport()->setAutoFillBackground(false);
     DefilementFrame->hide();
+    // Over the home picture while locked: what the window is and how to unlock it.
+    LabelVerrouille = new QLabel(QString::fromUtf8(kTexteVerrouille), SkinPanelArrondi);
+    LabelVerrouille->setObjectName(QStringLiteral("LabelVerrouille"));
+    LabelVerrouille->setWordWrap(true);
+    LabelVerrouille->setAlignment(Qt::AlignCenter);
+    LabelVerrouille->setAutoFillBackground(true);
+    LabelVerrouille->setMargin(6);
+    QFont policeVerrou = LabelVerrouille->font();
+    policeVerrou.setBold(true);
+    LabelVerrouille->setFont(policeVerrou);
+    LabelVerrouille->hide();
 
     // Ctrl+Q, whichever child has the focus.
     Quitter_ = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this);
@@ -441,12 +479,14 @@ void TFenetreClientNouveau::ActualiserEtat() {
         LabelNomBase->setText(TexteQtCp1252(base));
         LabelNomBase->setVisible(!base.empty());
         KSbsSkinGaugeSaisieEnAttente->setVisible(!base.empty());
+        LabelSaisieNombre->setVisible(!base.empty());
     } else {
         LabelNomPlanning->clear();
         QGuiApplication::setApplicationDisplayName(TexteQtCp1252(D_.TitreEdition));
         LabelNomBase->clear();
         LabelNomBase->hide();
         KSbsSkinGaugeSaisieEnAttente->hide();
+        LabelSaisieNombre->hide();
     }
     if (D_.Publication != nullptr) D_.Publication->ActualiserMenusServiceNT();
     const std::uint8_t etat = Etat_.EtatClient();
@@ -544,6 +584,10 @@ void TFenetreClientNouveau::ActiverCommande(std::string_view Nom, bool Actif) {
 void TFenetreClientNouveau::Actualiser(int Valeur, std::uint32_t Couleur) {
     KSbsSkinGaugeSaisieEnAttente->setValue(std::clamp(Valeur, 0, 10));
     KSbsSkinGaugeSaisieEnAttente->SetKSCouleur(Couleur);
+    LabelSaisieNombre->setText(QString::number(std::max(Valeur, 0)));
+    const QString legende = TexteSaisiesEnAttente(std::max(Valeur, 0));
+    LabelSaisieNombre->setToolTip(legende);
+    KSbsSkinGaugeSaisieEnAttente->setToolTip(legende);
 }
 
 std::uint8_t TFenetreClientNouveau::EtatClient() const {
@@ -662,12 +706,23 @@ void TFenetreClientNouveau::MontrerVerrou(bool Verrouille) {
         LibererFrame();
         ImageAccueil->show();
         ImageAccueil->raise();
+        PlacerTexteVerrou();
+        LabelVerrouille->show();
+        LabelVerrouille->raise();
     } else {
         BoutonVerrou->ChargerImage("VerrouillerApplication");
         ImageAccueil->hide();
+        LabelVerrouille->hide();
     }
     ActualiserOnglets();
     ActualiserCommandes();
+}
+
+void TFenetreClientNouveau::PlacerTexteVerrou() {
+    // A band at the bottom of the home picture, as high as its wrapped text.
+    const QRect zone = SkinPanelArrondi->rect().adjusted(24, 0, -24, -16);
+    const int hauteur = LabelVerrouille->heightForWidth(zone.width());
+    LabelVerrouille->setGeometry(zone.left(), zone.bottom() - hauteur, zone.width(), hauteur);
 }
 
 void TFenetreClientNouveau::ActualiserOnglets() {
@@ -728,6 +783,7 @@ bool TFenetreClientNouveau::eventFilter(QObject* Objet, QEvent* Evenement) {
             PlacerPanelArrondi();
         } else if (Objet == SkinPanelArrondi) {
             ImageAccueil->setGeometry(SkinPanelArrondi->rect());
+            PlacerTexteVerrou();
             DefilementFrame->setGeometry(SkinPanelArrondi->rect());
         }
     }

@@ -7,13 +7,15 @@
 // #ECECEC bar and background, #818181 separators and selection, white selected text, radius 8, gradient end
 // #CBCBCB), then PanelClient (border 6) holding LabelTitre (Arial 19 px bold: "<product> - <sentence>"),
 // PanelTitre (rounded, radius 8, border #B3B3B3: "PLANNING :" and LabelNomPlanning bold, "BASE :" and the
-// read-only LabelNomBase, "Saisie en cours :" and the gauge of pending web entries 0..10, BtnOuvrirPlanning,
+// read-only LabelNomBase, "Saisie en cours :", the count of pending web entries (LabelSaisieNombre) and their
+// gauge 0..10, both with the count's legend as hint, BtnOuvrirPlanning,
 // BtnMettreEnServiceBase), the tab strip ControleOnglets with the lock button BoutonVerrou at its right, and
 // PanelContainer holding SkinPanelArrondi ("Serveur verrouillé"), placed at every resize of the container
 // at left 8, top 0, the container's width - 16 and height - 8. The hosted frame and the home picture
-// "AccueilZRNet" fill SkinPanelArrondi. The frame scrolls (DefilementFrame) when SkinPanelArrondi is smaller
-// than what it needs: its layout's minimum size, or, for a frame that places its children itself, the
-// extent of its children as it was made.
+// "AccueilZRNet" fill SkinPanelArrondi; while locked, LabelVerrouille says at its bottom that the server is
+// locked and how to unlock it (the lock button, a user code and its password). The frame scrolls
+// (DefilementFrame) when SkinPanelArrondi is smaller than what it needs: its layout's minimum size, or, for
+// a frame that places its children itself, the extent of its children as it was made.
 //
 // The work group PRNCP and its four tabs come from affichages_principaux.h (the navigation, TNavigation-
 // Principale, keeps which tab and display are current and enabled). Activating a display asks the rules'
@@ -142,6 +144,8 @@ class TFenetreClientNouveau : public TKSSkinFormArrondie,
     void BoutonVerrouClick();
     // What a refused second copy of the program asks: the window shown, restored and raised.
     void AmenerAuPremierPlan();
+    // Places the locked window's text at the bottom of SkinPanelArrondi.
+    void PlacerTexteVerrou();
     // Places SkinPanelArrondi in PanelContainer (called on every resize of the container).
     void PlacerPanelArrondi();
 
@@ -178,6 +182,7 @@ class TFenetreClientNouveau : public TKSSkinFormArrondie,
     QLabel* LabelNomPlanning = nullptr;
     TKSbsSkinEdit* LabelNomBase = nullptr;
     TKSbsSkinGauge* KSbsSkinGaugeSaisieEnAttente = nullptr;
+    QLabel* LabelSaisieNombre = nullptr;  // the count of pending web entries beside the gauge
     TKSbsSkinButton* BtnOuvrirPlanning = nullptr;
     TKSbsSkinButton* BtnMettreEnServiceBase = nullptr;
     TKSFlatBoutonImage* BoutonVerrou = nullptr;
@@ -187,6 +192,7 @@ class TFenetreClientNouveau : public TKSSkinFormArrondie,
     TKSSkinPanelArrondi* SkinPanelArrondi = nullptr;
     QLabel* ImageAccueil = nullptr;
     QScrollArea* DefilementFrame = nullptr;
+    QLabel* LabelVerrouille = nullptr;  // over the home picture while locked: how to unlock
     QWidget* ControleOnglets = nullptr;
     TKSBarreMenu* BarreMenu = nullptr;
 

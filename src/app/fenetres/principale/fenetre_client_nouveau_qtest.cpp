@@ -88,7 +88,7 @@ class FenetreClientNouveau : public testing::Test {
         InstallerSaisieEnCours(&SaisieOuverteEssai, &FinSaisieEssai);
         TDependancesFenetreClient d;
         d.Publication = &Publication;
-        d.LibelleVersion = "TORVENDALIQUE.net 2008 - 0.7.2";
+        d.LibelleVersion = "TORVENDALIQUE.net 2008 - 6.0.7.2";
         d.CreerFrame = [this](const std::string& Classe, QWidget* Parent, IEcranPrincipal&) -> QWidget* {
             auto* frame = new TFrameComptee(Classe, Parent);
             // A child placed by the frame itself, as the administration frames do.
@@ -325,11 +325,11 @@ TEST_F(FenetreClientNouveau, APublicationTabBecomesAvailableAndIsRefusedWhileAnE
 }
 
 TEST_F(FenetreClientNouveau, TheCaptionNamesTheConnectedUserAndTheStateObjectKeepsTheState) {
-    EXPECT_EQ(Fenetre->windowTitle(), QStringLiteral("TORVENDALIQUE.net 2008 - 0.7.2"));
+    EXPECT_EQ(Fenetre->windowTitle(), QStringLiteral("TORVENDALIQUE.net 2008 - 6.0.7.2"));
     Fenetre->show();
     Fenetre->DefinirUtilisateurConnecte("ADM");
     EXPECT_EQ(Fenetre->windowTitle(),
-              QStringLiteral("TORVENDALIQUE.net 2008 - 0.7.2 - ADM ") + Texte("EslPrincipalConnecte"));
+              QStringLiteral("TORVENDALIQUE.net 2008 - 6.0.7.2 - ADM ") + Texte("EslPrincipalConnecte"));
     EXPECT_EQ(Etat.UtilisateurConnecte(), "ADM");
     Etat.SetEtatClient(22);
     EXPECT_EQ(Fenetre->EtatClient(), 22);

@@ -19,16 +19,20 @@
 
 #include "app/admin/frame_affichage.h"
 #include "app/fenetres/principale/fenetre_client_nouveau.h"
+#include "app/fenetres/principale/groupe_travail_zr.h"
 #include "app/fenetres/principale/navigation_principale.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fiche_net_client_http.h"
 #include "app/publication/machine_etats_client.h"
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "clientserver/dataclient/ks_client_donnees.h"
+#include "clientserver/session/resultat_reponse_login.h"
+#include "clientserver/userbase/base_utilisateurs.h"
 #include "i18n/dictionnaire.h"
 #include "platform/files/dossier_programme.h"
 #include "platform/instance_unique.h"
 #include "ui/module_francais_essai_test.h"
+#include "ui/navigation/affichages/groupe_de_travail.h"
 #include "webserver/crypto/empreinte_md5.h"
 
 namespace {
@@ -118,7 +122,7 @@ class FenetreContrePair : public testing::Test {
         TDependancesFenetreClient d;
         d.Client = Client.get();
         d.Publication = &Publication;
-        d.LibelleVersion = "TORVENDALIQUE.net 2008 - 0.7.2";
+        d.LibelleVersion = "TORVENDALIQUE.net 2008 - 6.0.7.2";
         d.CreerFrame = [](const std::string&, QWidget* Parent, IEcranPrincipal&) -> QWidget* {
             return new TFramePair(Parent);
         };
@@ -191,12 +195,24 @@ TEST_F(FenetreContrePair, TheSentenceFollowsTheConnectionUpToPublicationAndAPush
         EXPECT_EQ(phrase, attendue);
     }
     EXPECT_EQ(etats, (std::vector<int>{20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}));
+    // The sample's supervisor and administrator, as the README gives them, open the local administrator
+    // dialog too (the dialogs send the texts in upper case); a wrong password does not.
+    TBaseUtilisateurs& utilisateurs = Client->Fiche().BaseUtilisateurs();
+    EXPECT_EQ(utilisateurs.VerifierLoginUtilisateur("KXF", "KXF"), LoginOk);
+    EXPECT_EQ(utilisateurs.VerifierLoginUtilisateur("ADM", "ADMIN2024"), LoginOk);
+    EXPECT_EQ(utilisateurs.VerifierLoginUtilisateur("ADM", "KXF"), MotDePasseIncorrect);
     // Publication starts in the step that enters 30: the sentence says so at the next refresh.
     Fenetre->ActualiserEtat();
     EXPECT_EQ(Fenetre->TexteEtatAffiche(), publiee);
     // The publication settings are offered and shown, the connection settings withdrawn.
     EXPECT_TRUE(Fenetre->Navigation().OngletActif("PRM_PUB"));
     EXPECT_FALSE(Fenetre->Navigation().OngletActif("PRM_CNX"));
+    // The greyed connection tab says why in its hint; the publication tab, available, has none.
+    TOnglets& onglets = Fenetre->Navigation().Groupe().GetOnglets();
+    EXPECT_EQ(onglets.ChercherParNom("PRM_CNX")->Bulle,
+              TNavigationPrincipale::TexteOngletIndisponible("PRM_CNX"));
+    EXPECT_NE(onglets.ChercherParNom("PRM_CNX")->Bulle.find("connect"), std::string::npos);
+    EXPECT_TRUE(onglets.ChercherParNom("PRM_PUB")->Bulle.empty());
     EXPECT_EQ(Fenetre->Navigation().AffichageCourant(), "PUB_HTTP_ADRESSE");
     auto* frame = dynamic_cast<TFramePair*>(Fenetre->FrameCourante());
     ASSERT_NE(frame, nullptr);

@@ -65,7 +65,20 @@ bool TNavigationPrincipale::SetOngletActif(std::string_view NomOnglet, bool Acti
     TOnglet* onglet = Onglet(*Groupe_, NomOnglet);
     if (onglet == nullptr || onglet->Actif == Actif) return false;
     onglet->Actif = Actif;
+    onglet->Bulle = Actif ? std::string() : TexteOngletIndisponible(NomOnglet);
     return true;
+}
+
+std::string TNavigationPrincipale::TexteOngletIndisponible(std::string_view Onglet) {
+    if (Onglet == "PRM_CNX")
+        return "Connect\xC3\xA9 au serveur de donn\xC3\xA9"
+               "es : ses param\xC3\xA8tres se changent une fois d\xC3\xA9"
+               "connect\xC3\xA9 (fermez le planning, bouton \xC2\xAB Fermer \xC2\xBB).";
+    if (Onglet == "PRM_PUB")
+        return "Les param\xC3\xA8tres de publication s'ouvrent une fois la base charg\xC3\xA9"
+               "e et publi\xC3\xA9"
+               "e.";
+    return {};
 }
 
 bool TNavigationPrincipale::Activer(std::string_view NomOnglet, std::string_view NomAffichage) {

@@ -36,8 +36,11 @@ class TNavigationPrincipale {
     bool EstCourant(std::string_view Onglet, std::string_view Affichage) const;
     bool EstActif(std::string_view Onglet, std::string_view Affichage) const;
     bool OngletActif(std::string_view Onglet) const;
-    // True when that changed the tab.
+    // True when that changed the tab. An unavailable tab says why in its hint (TexteOngletIndisponible).
     bool SetOngletActif(std::string_view Onglet, bool Actif);
+    // Why a tab is unavailable (UTF-8): the connection settings are changed while disconnected only, the
+    // publication settings once the base is published; empty for the other tabs.
+    static std::string TexteOngletIndisponible(std::string_view Onglet);
     bool Activer(std::string_view Onglet, std::string_view Affichage);
     bool ActiverSuivant();
 

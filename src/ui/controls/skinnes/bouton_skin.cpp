@@ -338,7 +338,9 @@ void TKSbsSkinButton::paintEvent(QPaintEvent*) {
             etat = e.NombreEtats() > 1 ? 1 : 0;
         const QImage image = e.ImageEtat(etat);
         QRect contenu = rect().adjusted(2, 2, -2, -2);
-        if (UseSkinSize)
+        // The picture as it is while it covers the button; a button the layout or the charter made wider
+        // or higher than the picture gets it stretched, so that the caption stays on it.
+        if (UseSkinSize && image.width() >= width() && image.height() >= height())
             peintre.drawImage(0, 0, image);
         else
             DessinerEtire(peintre, image.scaled(image.width(), height()), rect(), 4, true);

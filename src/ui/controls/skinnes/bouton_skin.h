@@ -48,7 +48,9 @@ class TKSbsSkinButton : public QWidget, public TKSSkinnableDelegue {
     void SetCancel(bool Valeur) { Cancel_ = Valeur; }
     int Margin() const noexcept { return Margin_; }
     void SetMargin(int Valeur);
+    const QImage& Glyph() const noexcept { return Glyph_; }
     void SetGlyph(const QImage& Valeur);
+    int NumGlyphs() const noexcept { return NumGlyphs_; }
     void SetNumGlyphs(int Valeur);
     void SetLayout(TbsButtonLayout Valeur);
     void SetSpacing(int Valeur);

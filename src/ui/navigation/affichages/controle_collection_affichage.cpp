@@ -4,9 +4,12 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 
@@ -78,10 +81,17 @@ void TicSurvolOnglets() {
     entree.DerniereFermeture = timer.DerniereFermeture;
     entree.Maintenant = TKSControleCollectionAffichage::Maintenant();
     switch (DecisionTic(entree, timer.Compteur)) {
-        case TActionTic::Rien: break;
-        case TActionTic::FermerMenu: FermerPopupsOnglets(); break;
-        case TActionTic::OuvrirMenu: onglet->OuvrirMenu(onglet->mapFromGlobal(point)); break;
-        case TActionTic::Quitter: onglet->SourisQuitte(); break;
+        case TActionTic::Rien:
+            break;
+        case TActionTic::FermerMenu:
+            FermerPopupsOnglets();
+            break;
+        case TActionTic::OuvrirMenu:
+            onglet->OuvrirMenu(onglet->mapFromGlobal(point));
+            break;
+        case TActionTic::Quitter:
+            onglet->SourisQuitte();
+            break;
     }
 }
 
@@ -111,8 +121,13 @@ QString TGraphicTab::LibelleMode(int Mode) const {
 }
 
 int TGraphicTab::LargeurTexte(int Mode) const {
-    return LargeurTexteTab(TKSRetaillageObjet::LargeurTexte(font(), LibelleMode(Mode), Bande_.Mesureur),
-                           Bande_.MargeTexte(), Bande_.RayonCourbure());
+    // Measured in the widest of the fonts the caption is painted in: the current and the hovered tab's are
+    // bold, and a tab sized for its plain caption would cut them.
+    const QString libelle = LibelleMode(Mode);
+    int largeur = 0;
+    for (const QFont& police : {font(), Bande_.PoliceCourante, Bande_.PoliceSurvol})
+        largeur = std::max(largeur, TKSRetaillageObjet::LargeurTexte(police, libelle, Bande_.Mesureur));
+    return LargeurTexteTab(largeur, Bande_.MargeTexte(), Bande_.RayonCourbure());
 }
 
 int TGraphicTab::LargeurBase() const {
@@ -159,9 +174,14 @@ void TGraphicTab::Peindre(QPainter& Peintre) {
     const bool courant = Objet_.EstCourant();
     TCouleur fond = Bande_.CouleurNonSelectionne;
     switch (RemplissageTab(actif, courant, Survole_)) {
-        case TRemplissage::NonSelectionne: break;
-        case TRemplissage::Courant: fond = Objet_.CouleurCourant(); break;
-        case TRemplissage::Survol: fond = CouleurSurvol(); break;
+        case TRemplissage::NonSelectionne:
+            break;
+        case TRemplissage::Courant:
+            fond = Objet_.CouleurCourant();
+            break;
+        case TRemplissage::Survol:
+            fond = CouleurSurvol();
+            break;
     }
     Peintre.save();
     Peintre.setClipRegion(Region_);
@@ -185,7 +205,8 @@ void TGraphicTab::Peindre(QPainter& Peintre) {
             police = Bande_.PoliceSurvol;
             couleur = Bande_.CouleurPoliceSurvol;
             break;
-        case TPolice::Propre: break;
+        case TPolice::Propre:
+            break;
     }
     if (Texte_.isEmpty()) return;
     Peintre.setFont(police);
@@ -212,7 +233,8 @@ void TGraphicTab::SourisQuitte() {
 }
 
 void TGraphicTab::QuitterSurvol() {
-    if (TKSControleCollectionAffichage::OngletSurvolTimer() == this) TKSControleCollectionAffichage::ArreterSurvol();
+    if (TKSControleCollectionAffichage::OngletSurvolTimer() == this)
+        TKSControleCollectionAffichage::ArreterSurvol();
     if (!Survole_) return;
     Survole_ = false;
     if (Bande_.OnPageLeave) Bande_.OnPageLeave(Bande_, &Objet_);
@@ -274,9 +296,9 @@ void TGraphicTab::RemplirMenu(TKSMenuItem& Racine, TCollectionAffichage& Enfants
     for (int i = 0; i < Enfants.Nombre(); ++i) {
         TObjetAffichage* objet = Enfants.Objet(i);
         if (!objet->Visible) continue;
-        const QString libelle = objet->Libelle.empty()
-                                    ? QString::fromStdString(objet->Nom()) + QStringLiteral(" Oubli de la description !")
-                                    : QString::fromStdString(objet->Libelle);
+        const QString libelle = objet->Libelle.empty() ? QString::fromStdString(objet->Nom()) +
+                                                             QStringLiteral(" Oubli de la description !")
+                                                       : QString::fromStdString(objet->Libelle);
         auto item = std::make_unique<TKSMenuItem>(libelle);
         if (const QImage* icone = objet->Icone()) item->Bitmap = *icone;
         item->Checked = Bande_.CocheSurMenuObjetCourant && objet->EstCourant();
@@ -364,7 +386,8 @@ void TKSControleCollectionAffichage::SetPlacementBoutons(bool Valeur) noexcept {
     gPlacementBoutonsOnglets = Valeur;
 }
 
-void TKSControleCollectionAffichage::DefinirHorloge(IKSHorloge* Horloge, std::function<std::int64_t()> Maintenant) {
+void TKSControleCollectionAffichage::DefinirHorloge(IKSHorloge* Horloge,
+                                                    std::function<std::int64_t()> Maintenant) {
     LibererTimerOnglets();
     gHorlogeOnglets = Horloge;
     gMaintenantOnglets = std::move(Maintenant);
@@ -609,6 +632,21 @@ void TKSControleCollectionAffichage::ChangerSurvol(TGraphicTab* Onglet) {
     for (TGraphicTab* autre : Onglets_)
         if (autre != Onglet && autre->Survole()) autre->SourisQuitte();
     if (Onglet != nullptr) Onglet->SourisEntre();
+}
+
+bool TKSControleCollectionAffichage::event(QEvent* Evenement) {
+    if (Evenement->type() == QEvent::ToolTip) {
+        auto* aide = static_cast<QHelpEvent*>(Evenement);
+        const TGraphicTab* onglet = OngletEn(aide->pos());
+        if (onglet == nullptr || onglet->Objet().Bulle.empty()) {
+            QToolTip::hideText();
+            Evenement->ignore();
+        } else {
+            QToolTip::showText(aide->globalPos(), QString::fromStdString(onglet->Objet().Bulle), this);
+        }
+        return true;
+    }
+    return QWidget::event(Evenement);
 }
 
 void TKSControleCollectionAffichage::mouseMoveEvent(QMouseEvent* Evenement) {

@@ -33,6 +33,9 @@
 // DefinirHorloge: the clock of the hover timer and of the view buttons' reveal, and the time in ms, for the
 // tests (the event loop's clock by default); the hover timer is made again on its next use.
 //
+// Hints: the strip's tooltip over a tab is its object's Bulle (UTF-8), none when it is empty; a disabled tab
+// thus says why it is.
+//
 // REQUIRES: main thread; the collection outlives the strip or is replaced first (SetOnglets(nullptr)).
 #pragma once
 
@@ -82,16 +85,19 @@ class TGraphicTab : public QWidget {
     virtual TCouleur CouleurSurvol() const;
     virtual QPoint PositionTexte(int HauteurTexte) const;
     virtual QPoint PositionMenu() const;  // screen coordinates
+    // The caption's room of a mode, measured in the widest of the tab's font and the strip's current and
+    // hovered fonts (the caption is painted in one of them).
     virtual int LargeurTexte(int Mode) const;
     virtual bool ContientPoint(QPoint Point) const;  // client coordinates
 
     // Mouse transitions, given by the strip.
     void SourisEntre();
-    void SourisQuitte();  // ignored while a popup menu is open
+    void SourisQuitte();   // ignored while a popup menu is open
     void QuitterSurvol();  // the hover ends whatever is open
     void SourisPressee(QPoint Point);
     void SourisRelachee(QPoint Point);
-    // Drops the object's menu down when Point (client coordinates) is inside the tab; true when a menu opened.
+    // Drops the object's menu down when Point (client coordinates) is inside the tab; true when a menu
+    // opened.
     bool OuvrirMenu(QPoint Point);
 
   protected:
@@ -112,8 +118,8 @@ class TGraphicTab : public QWidget {
 
 class TKSControleCollectionAffichage : public QWidget {
   public:
-    using TNotifyQueryActionObjetAffichage =
-        std::function<void(TKSControleCollectionAffichage& ASender, TObjetAffichage* AObjetAffichage, bool& AActiver)>;
+    using TNotifyQueryActionObjetAffichage = std::function<void(
+        TKSControleCollectionAffichage& ASender, TObjetAffichage* AObjetAffichage, bool& AActiver)>;
     using TNotifyActionObjetAffichage =
         std::function<void(TKSControleCollectionAffichage& ASender, TObjetAffichage* AObjetAffichage)>;
 
@@ -190,6 +196,7 @@ class TKSControleCollectionAffichage : public QWidget {
     void paintEvent(QPaintEvent* Evenement) override;
     void resizeEvent(QResizeEvent* Evenement) override;
     void changeEvent(QEvent* Evenement) override;
+    bool event(QEvent* Evenement) override;
     void mouseMoveEvent(QMouseEvent* Evenement) override;
     void mousePressEvent(QMouseEvent* Evenement) override;
     void mouseReleaseEvent(QMouseEvent* Evenement) override;

@@ -8,8 +8,10 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEnterEvent>
+#include <QHelpEvent>
 #include <QImage>
 #include <QTest>
+#include <QToolTip>
 
 #include <string>
 #include <vector>
@@ -25,10 +27,11 @@ namespace onglets_affichages_essai {
 
 TJeuxCouleurs JeuOngletsEssai() {
     TJeuxCouleurs jeu;
-    jeu.Couleurs = {TUtilitairesCouleur::CouleurRGB(250, 240, 230), TUtilitairesCouleur::CouleurRGB(200, 0, 0),
-                    TUtilitairesCouleur::CouleurRGB(0, 200, 0),     TUtilitairesCouleur::CouleurRGB(100, 150, 250),
-                    TUtilitairesCouleur::CouleurRGB(0, 0, 200),     TUtilitairesCouleur::CouleurRGB(20, 60, 120),
-                    TUtilitairesCouleur::CouleurRGB(10, 10, 10)};
+    jeu.Couleurs = {
+        TUtilitairesCouleur::CouleurRGB(250, 240, 230), TUtilitairesCouleur::CouleurRGB(200, 0, 0),
+        TUtilitairesCouleur::CouleurRGB(0, 200, 0),     TUtilitairesCouleur::CouleurRGB(100, 150, 250),
+        TUtilitairesCouleur::CouleurRGB(0, 0, 200),     TUtilitairesCouleur::CouleurRGB(20, 60, 120),
+        TUtilitairesCouleur::CouleurRGB(10, 10, 10)};
     return jeu;
 }
 
@@ -279,6 +282,25 @@ TEST_F(OngletsAffichages, DisablingTheStripDropsTheButtons) {
     Bande.Rafraichir(true);
     EXPECT_EQ(Bande.Boutons().size(), 3u);
     EXPECT_EQ(Gauches(), (std::vector<int>{8 + 3 * 40 + 50, 8 + 3 * 40 + 78, 8 + 3 * 40 + 106}));
+}
+
+// The strip's hint over a tab is the tab's Bulle: a disabled tab says why; a tab without one shows none.
+TEST_F(OngletsAffichages, TheHintOverATabIsItsBulle) {
+    Bande.SetOnglets(&Groupe.GetOnglets());
+    Onglets[2]->Actif = false;
+    Onglets[2]->Bulle = "Indisponible : connect\xC3\xA9";
+    Bande.Rafraichir(false);
+    Bande.show();
+    QCoreApplication::processEvents();
+    auto survol = [this](int i) {
+        const QPoint point = Tab(i)->geometry().center();
+        QHelpEvent aide(QEvent::ToolTip, point, Bande.mapToGlobal(point));
+        QCoreApplication::sendEvent(&Bande, &aide);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_TRUE(survol(1).isEmpty());
+    EXPECT_EQ(survol(2), QString::fromUtf8("Indisponible : connect\xC3\xA9"));
+    QToolTip::hideText();
 }
 
 }  // namespace onglets_affichages_essai
