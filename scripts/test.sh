@@ -24,8 +24,12 @@ tsan="${TSAN_BUILD_DIR:-$root/build/ci-tsan}"
 gxx="${GXX_BUILD_DIR:-$root/build/ci-gxx}"
 builds_annexes() {
     # Every benchmark compiles (they are run by hand, scripts/bench.sh): the libraries are those the tests
-    # were built with, so only the benchmarks' own units are compiled here.
-    cmake --build "$build" --parallel "$(nproc)" --target benchmarks
+    # were built with, so only the benchmarks' own units are compiled here. Under scripts/run.sh's build lock:
+    # the README's check runs run.sh over this build folder meanwhile, and two builds must not share it.
+    (
+        flock 8
+        cmake --build "$build" --parallel "$(nproc)" --target benchmarks
+    ) 8>"$build/.run-build.lock"
     # The localisation layer's concurrency tests again under ThreadSanitizer: any thread may translate
     # while the language changes; and the indeterminate gauge's tests, whose thread draws while the main
     # thread paints (a program of the gauge's units alone).
