@@ -427,8 +427,10 @@ void TFicheNetClientHttp::ClientDonneesSurErreurSocketTcp(int Genre) {
     // The socket reports the server's own close of the connection as this kind: the disconnection handler
     // reports that loss, a second message would only hide the first.
     if (Genre == static_cast<int>(TErrorEvent::eeDisconnect)) return;
-    const std::string texte = FormaterTexte(Traduction("VclCommTcpErreurReseauFormat"),
-                                            {Traduction(cle), fiche_->ClientDonnees().AdresseIpServeur()}) +
+    // The address and the port tried, so that the message says which server could not be reached.
+    const TKsClientDonnees& client = fiche_->ClientDonnees();
+    const std::string serveur = client.AdresseIpServeur() + ':' + client.PortTcpServeur();
+    const std::string texte = FormaterTexte(Traduction("VclCommTcpErreurReseauFormat"), {Traduction(cle), serveur}) +
                               "\r\n" + Traduction("VclCommTcpVerifierParametresReseau");
     plateforme::AfficherMessageAvecDelai(texte, std::string(), 25000,
                                          plateforme::GM_InformationOuConfirmation, plateforme::BM_Ok);

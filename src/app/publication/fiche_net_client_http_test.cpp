@@ -207,7 +207,12 @@ TEST_F(FicheNetClientHttp, OnlyALostConnectionIsReportedAsInterrupted) {
         Ecran->SetEtatClient(c.Etat);
         Ecran->DeconnexionDemandee = c.Demandee;
         Module->ClientDonneesSurDeconnexionServeur();
-        EXPECT_EQ(ui.Evenements().size(), c.Signalee ? 1u : 0u) << int(c.Etat) << " " << c.Demandee;
+        std::size_t messages = 0;
+        for (const auto& e : ui.Evenements())  // the messages, not the progress window's hiding
+            if (e.Genre == plateforme::TInterfaceUtilisateurEnregistreuse::EGenre::Message ||
+                e.Genre == plateforme::TInterfaceUtilisateurEnregistreuse::EGenre::MessageAvecDelai)
+                ++messages;
+        EXPECT_EQ(messages, c.Signalee ? 1u : 0u) << int(c.Etat) << " " << c.Demandee;
         EXPECT_EQ(Ecran->EtatClient(), 0);
     }
     // A new connection clears the deliberate close.
@@ -300,14 +305,16 @@ TEST_F(FicheNetClientHttp, LoginRefusalsShowTheirMessages) {
 }
 
 // A socket error of the TCP communication, through the transport's own handler slot: the message names the
-// error and the server's address, closes itself after 25 s (none for the server's own close); only a
+// error and the server's address and port, closes itself after 25 s (none for the server's own close); only a
 // connection error stops the automatic reconnection.
 TEST_F(FicheNetClientHttp, ASocketErrorShowsItsMessageAndAConnectionErrorStopsTheRetries) {
     plateforme::TInterfaceUtilisateurEnregistreuse ui;
     TCommunicationTcpClient* tcp = Module->Fiche().ClientDonnees().CommunicationTcp();
     ASSERT_NE(tcp, nullptr);
     ASSERT_TRUE(tcp->SurErreurSocket);
-    const std::string adresse = Module->Fiche().ClientDonnees().AdresseIpServeur();
+    // The address with the port tried.
+    const std::string adresse = Module->Fiche().ClientDonnees().AdresseIpServeur() + ':' +
+                                Module->Fiche().ClientDonnees().PortTcpServeur();
     const struct {
         TErrorEvent Genre;
         const char* Cle;
