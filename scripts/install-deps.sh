@@ -17,10 +17,12 @@ packages=(
     libicu-dev
     libpugixml-dev
     qt6-base-dev
+    libxcb1-dev
     libssl-dev
     zlib1g-dev
     chromium
     xvfb
+    x11-apps
     xsltproc
     lld
     clang

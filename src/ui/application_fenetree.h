@@ -2,7 +2,8 @@
 // headless run, keeps every exception of an event handler inside the loop (passed to the platform's
 // TraiterException). It also installs the answers of the toolkit's in-place entry fields behind
 // EntreeEnCours and TerminerSaisie (ui/lists/saisie_en_cours.h), and frees the toolkit's printer (made on
-// first use, ui/printing/krn_printer.h) when it ends. Given to
+// first use, ui/printing/krn_printer.h) when it ends. On an X server its windows take the screen's default
+// colormap (ui/palettes_x11.h). Given to
 // plateforme::TApplicationPlateforme::Creer as its factory.
 #pragma once
 
