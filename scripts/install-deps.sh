@@ -18,10 +18,12 @@ packages=(
     libpugixml-dev
     libxslt1-dev
     qt6-base-dev
+    libxcb1-dev
     libssl-dev
     zlib1g-dev
     chromium
     xvfb
+    x11-apps
     xsltproc
     lld
     clang

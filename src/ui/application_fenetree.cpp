@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "ui/lists/saisie/saisie_en_place.h"
+#include "ui/palettes_x11.h"
 #include "ui/polices_conception.h"
 #include "ui/printing/krn_printer.h"
 
@@ -37,5 +38,7 @@ QCoreApplication* CreerApplicationFenetree(int& argc, char** argv,
     InstallerPolicesConception();
     // The toolkit's in-place entry fields answer whether an entry is open and end it.
     InstallerChampsSaisie();
+    // On an X server every window shows in the screen pictures as on the display.
+    InstallerPalettesFenetresX11(*application);
     return application;
 }

@@ -3,7 +3,8 @@
 // TraiterException). It also installs the answers of the toolkit's in-place entry fields behind
 // EntreeEnCours and TerminerSaisie (ui/lists/saisie_en_cours.h), and frees the toolkit's printer (made on
 // first use, ui/printing/krn_printer.h) when it ends; it maps the designed fonts onto the installed fonts of
-// the same metrics (ui/polices_conception.h). Given to
+// the same metrics (ui/polices_conception.h). On an X server its windows take the screen's default colormap
+// (ui/palettes_x11.h). Given to
 // plateforme::TApplicationPlateforme::Creer as its factory.
 #pragma once
 

@@ -701,6 +701,9 @@ bool TConnexionPair::OperationUtil(std::uint32_t Code, std::uint32_t Taille, con
             TUtilisateurScenario u;
             u.Numero = prochain(s.Utilisateurs);
             u.Code = LireChaineCourte(Donnees, 3);
+            // The identifier is a unique key of the user base (the guest's is empty): a new user's is its
+            // code in lower case, numbered when another user has it.
+            u.Identifiant = IdentifiantLibre(s.Utilisateurs, u.Code);
             u.PeutAdministrer = true;
             s.Utilisateurs.push_back(u);
             pousser(CM_ENVOYER_UTILISATEUR, EnregistrementUtilisateur(u), u.Numero);
@@ -737,6 +740,8 @@ bool TConnexionPair::OperationUtil(std::uint32_t Code, std::uint32_t Taille, con
             break;
         }
         case CM_MODIFIER_UTILISATEUR:
+            // The peer keeps the change (a later login and the tests read it back), then pushes it.
+            MettreAJourUtilisateur(s.Utilisateurs, Donnees, Taille);
             pousser(CM_ENVOYER_UTILISATEUR, Octets(Donnees, Donnees + Taille), octets_le::LireI32(Donnees));
             break;
         case CM_MODIFIER_PROFIL_UTIL:

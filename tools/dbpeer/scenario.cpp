@@ -13,7 +13,9 @@
 #include "clientserver/codec/envoi_host.h"
 #include "clientserver/codec/octets_le.h"
 #include "clientserver/codec/protocole.h"
+#include "clientserver/userbase/base_utilisateurs.h"
 #include "foundation/text/code_page.h"
+#include "foundation/text/majuscules_ascii.h"
 
 namespace dbpeer {
 namespace {
@@ -219,6 +221,43 @@ std::vector<std::uint8_t> EnregistrementAffectation(const TAffectationScenario& 
     octets_le::EcrireI32(o.data() + 12, A.Utilisateur);
     o[16] = 1;
     return o;
+}
+
+std::string IdentifiantLibre(const std::vector<TUtilisateurScenario>& Utilisateurs, const std::string& Code) {
+    std::string base;
+    for (const char c : Code)
+        base.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    const auto pris = [&Utilisateurs](const std::string& Identifiant) {
+        for (const auto& u : Utilisateurs)
+            if (MajusculesAscii(u.Identifiant) == MajusculesAscii(Identifiant)) return true;
+        return false;
+    };
+    std::string identifiant = base;
+    for (int n = 2; pris(identifiant); ++n)
+        identifiant = base + std::to_string(n);
+    return identifiant;
+}
+
+bool MettreAJourUtilisateur(std::vector<TUtilisateurScenario>& Utilisateurs, const std::uint8_t* Donnees,
+                            std::uint32_t Taille) {
+    TUtilisateur lu;
+    if (Donnees == nullptr || !TBaseUtilisateurs::LireUtilisateurCrypte(Donnees, Taille, lu)) return false;
+    for (auto& u : Utilisateurs) {
+        if (u.Numero != lu.Numero) continue;
+        u.Nom = lu.Nom;
+        u.Code = lu.Code;
+        u.Identifiant = lu.Identifiant;
+        TMotDePasse m;
+        m.SetTexteCode(lu.MotDePasseCode);
+        u.MotDePasse = m.LireTexte();
+        // The empty password travels as its sentinel.
+        if (u.MotDePasse == ReglagesProtocole().SentinelleMotDePasse) u.MotDePasse.clear();
+        u.MotDePasseModifiable = lu.MotDePasseModifiable;
+        u.Texte = lu.Texte;
+        u.PeutAdministrer = lu.PeutAdministrer;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace dbpeer

@@ -79,6 +79,14 @@ TScenario LireScenarioTexte(const std::string& Json, const std::string& Origine 
 TScenario ScenarioEssai();
 
 std::vector<std::uint8_t> EnregistrementUtilisateur(const TUtilisateurScenario& U);
+// The identifier of a new user of that code: the code in lower case, followed by 2, 3, ... when another user
+// has it (compared without regard to case).
+std::string IdentifiantLibre(const std::vector<TUtilisateurScenario>& Utilisateurs, const std::string& Code);
+// Applies a user's record as CM_MODIFIER_UTILISATEUR carries it (scrambled serialisation) to the user of its
+// number: name, code, identifier, password, flags and text. False (nothing changed) for a record that cannot
+// be read or a number no user has.
+bool MettreAJourUtilisateur(std::vector<TUtilisateurScenario>& Utilisateurs, const std::uint8_t* Donnees,
+                            std::uint32_t Taille);
 std::vector<std::uint8_t> EnregistrementProfilUtilisateur(const TProfilUtilisateurScenario& P);
 std::vector<std::uint8_t> EnregistrementProfilServeur(const TProfilServeurScenario& P);
 std::vector<std::uint8_t> EnregistrementAffectation(const TAffectationScenario& A);

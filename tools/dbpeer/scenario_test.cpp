@@ -3,6 +3,8 @@
 
 #include <stdexcept>
 
+#include "clientserver/codec/codage.h"
+#include "clientserver/userbase/base_utilisateurs.h"
 #include "scenario.h"
 
 namespace dbpeer {
@@ -45,6 +47,37 @@ TEST(Scenario, EnregistrementsDeTailleFixe) {
     EXPECT_EQ(ligne[358], 0);  // a port text that is no number: port 0
     EXPECT_EQ(ligne[360], 0);  // an address that is none: 0.0.0.0
     EXPECT_EQ(EnregistrementAffectation({1, 2, 3, 4}).size(), 20u);
+}
+
+// A new user's identifier is free (the identifier is a unique key, compared without regard to case), and a
+// modification record read back updates the user of its number.
+TEST(Scenario, IdentifiantLibreEtModificationRelue) {
+    InitialiserCodage();
+    TScenario s = ScenarioEssai();
+    s.Utilisateurs[0].Identifiant = "NOU";
+    EXPECT_EQ(IdentifiantLibre(s.Utilisateurs, "ABC"), "abc");
+    EXPECT_EQ(IdentifiantLibre(s.Utilisateurs, "NOU"), "nou2");
+    s.Utilisateurs[1].Identifiant = "nou2";
+    EXPECT_EQ(IdentifiantLibre(s.Utilisateurs, "NOU"), "nou3");
+
+    TUtilisateur u;
+    u.Numero = s.Utilisateurs[2].Numero;
+    u.Code = "BLO";
+    u.Nom = "Nouveau nom";
+    u.Identifiant = "bloque";
+    TMotDePasse m;
+    m.EcrireTexte("SECRET");
+    u.MotDePasseCode = m.TexteCode();
+    u.PeutAdministrer = false;
+    const std::vector<std::uint8_t> e = TBaseUtilisateurs::SerialiserUtilisateurCrypte(u);
+    ASSERT_TRUE(MettreAJourUtilisateur(s.Utilisateurs, e.data(), static_cast<std::uint32_t>(e.size())));
+    EXPECT_EQ(s.Utilisateurs[2].Nom, "Nouveau nom");
+    EXPECT_EQ(s.Utilisateurs[2].MotDePasse, "SECRET");
+    EXPECT_FALSE(s.Utilisateurs[2].PeutAdministrer);
+    u.Numero = 99;
+    const std::vector<std::uint8_t> f = TBaseUtilisateurs::SerialiserUtilisateurCrypte(u);
+    EXPECT_FALSE(MettreAJourUtilisateur(s.Utilisateurs, f.data(), static_cast<std::uint32_t>(f.size())));
+    EXPECT_FALSE(MettreAJourUtilisateur(s.Utilisateurs, e.data(), 3)) << "a short record";
 }
 
 }  // namespace

@@ -236,13 +236,19 @@ TEST_F(ProgrammeFenetre, AStopSignalEndsTheRunWhileAModalBoxIsOpen) {
     }
 }
 
-// The program with its window on a real X server (a virtual one, Xvfb, through the xcb platform), where the
-// frameless window and its shape are real: logged in against the test peer up to the base published, the
-// main window then taken from the screen into the build folder's captures.
+// The program with its window on a real X server (a virtual one, Xvfb, through the xcb platform, without a
+// window manager), where the frameless windows and their shapes are real: logged in against the test peer up
+// to the base published, the main window then taken from the screen into the build folder's captures. On the
+// way, the login dialog, the main window, a drop-down of the main menu, a confirmation box, the drag ghost
+// and the bubble of the lists are each compared, as the X window dump of the screen shows them, with what
+// they render (the dump reads every window through its colormap, as capture and sharing tools do: a window
+// over another of the program's came out black); both pictures of each are kept in the captures.
 TEST_F(ProgrammeFenetre, OnAVirtualXServerTheMainWindowReachesThePublishedBase) {
     const std::string xvfb = "/usr/bin/Xvfb";
     if (!std::filesystem::exists(xvfb))
         GTEST_SKIP() << "Xvfb is missing (scripts/install-deps.sh installs it)";
+    if (!std::filesystem::exists("/usr/bin/xwd"))
+        GTEST_SKIP() << "xwd is missing (scripts/install-deps.sh installs it)";
     // A display number of its own: no server's socket or lock file under that number.
     int numero = 0;
     for (int n = 100 + static_cast<int>(::getpid() % 400); n < 999 && numero == 0; ++n)
@@ -273,6 +279,7 @@ TEST_F(ProgrammeFenetre, OnAVirtualXServerTheMainWindowReachesThePublishedBase) 
     const QString asan = Environnement.value("ASAN_OPTIONS");
     Environnement.insert("ASAN_OPTIONS", asan.isEmpty() ? "detect_leaks=0" : asan + ":detect_leaks=0");
     Environnement.insert("TV_SONDE_CAPTURE", QString::fromStdString(capture.string()));
+    Environnement.insert("TV_SONDE_FENETRES", QString::fromStdString(captures.string()));
     // The sample's supervisor.
     Lancer({"--connexion", "kxf", "kxf"});
     ASSERT_TRUE(Attendre(Sortie, "capture ")) << Sortie << Journal;
@@ -280,6 +287,22 @@ TEST_F(ProgrammeFenetre, OnAVirtualXServerTheMainWindowReachesThePublishedBase) 
     EXPECT_TRUE(Attendre(Sortie, "capture faite ")) << Sortie;
     EXPECT_NE(Journal.find("de BaseChargee \xC3\xA0 EnEdition"), std::string::npos) << Journal;
     EXPECT_GT(std::filesystem::exists(capture) ? std::filesystem::file_size(capture) : 0u, 1000u);
+    // Each window as the screen shows it: not one colour, and (but for a blinking caret or a hover) as drawn.
+    ASSERT_TRUE(Attendre(Sortie, "fenetres faites")) << Sortie << Journal;
+    for (const char* nom : {"login", "principale", "menu", "confirmation", "fantome", "bulle"}) {
+        SCOPED_TRACE(nom);
+        const std::string debut = std::string("fenetre ") + nom + " ";
+        const auto position = Sortie.find(debut);
+        ASSERT_NE(position, std::string::npos) << Sortie;
+        std::istringstream ligne(
+            Sortie.substr(position + debut.size(), Sortie.find('\n', position) - position));
+        std::string taille, aspect;
+        int egaux = -1;
+        ligne >> taille >> egaux >> aspect;
+        EXPECT_EQ(aspect, "variee") << Sortie;
+        EXPECT_GE(egaux, 90) << Sortie;
+        EXPECT_TRUE(std::filesystem::exists(captures / (std::string(nom) + "_ecran.png")));
+    }
     EXPECT_TRUE(Arreter()) << Journal;
     serveurX.terminate();
     serveurX.waitForFinished(10000);

@@ -25,18 +25,29 @@
 // The program's exit code is the probe's. With TV_SONDE_CAPTURE naming a PNG file, once the connection
 // reaches state 30 (the base published) and the main window shows, the probe takes that window as the display
 // shows it (the screen's picture of the window, so that its shape and frame are the real ones) into the file
-// and writes "capture faite <width>x<height>" (or "capture impossible").
+// and writes "capture faite <width>x<height>" (or "capture impossible"). With TV_SONDE_FENETRES
+// naming a folder, the probe compares windows as a screen picture shows them with what they render: the login
+// dialog (half a second after it is on the display, before typing), then, once the base is published, the
+// main window, the first drop-down of the main menu, a confirmation box (Yes / No), the drag ghost and the
+// bubble of the lists. The screen picture is the X window dump of the root window
+// ("xwd -root", which reads each window through its colormap, as the capture and sharing tools do); for each
+// window it writes "fenetre <name> <width>x<height> <share in percent of the pixels inside the window's shape
+// equal to its rendering> <uniforme|variee>" (or "fenetre <name> absente", "fenetre <name> sans xwd") and
+// keeps <name>_ecran.png and <name>_rendu.png in the folder; then "fenetres faites".
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,6 +68,8 @@
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "foundation/object/classe_finalisable.h"
 #include "platform/interface_utilisateur.h"
+#include "ui/controls/menus/fenetre_menu.h"
+#include "ui/controls/menus/main_menu.h"
 #include "ui/controls/menus/popup_menu.h"
 #include "ui/controls/skinnes/bouton_skin.h"
 #include "ui/controls/skinnes/controles_skin.h"
@@ -64,6 +77,7 @@
 #include "ui/dialogs/patience/patience.h"
 #include "ui/dialogs/patience/progression.h"
 #include "ui/dialogs/skin_color_dialog.h"
+#include "ui/lists/fantome.h"
 #include "ui/printing/canvas_destination.h"
 
 namespace {
@@ -111,6 +125,77 @@ int Demarrage() {
     FinaliserModules();
     FinaliserClassesFinalisables();
     return 0;
+}
+
+// The screen as the X window dump of the root window shows it ("xwd -root": a header of 25 big-endian
+// 32-bit fields, the window's name, 12 bytes per colour, then the rows of 24- or 32-bit pixels); a null
+// image when xwd is missing or its output cannot be read.
+QImage ImageEcranXwd() {
+    QProcess xwd;
+    xwd.start(QStringLiteral("xwd"), {QStringLiteral("-root"), QStringLiteral("-silent")});
+    if (!xwd.waitForFinished(20000) || xwd.exitStatus() != QProcess::NormalExit || xwd.exitCode() != 0)
+        return {};
+    const QByteArray d = xwd.readAllStandardOutput();
+    const auto champ = [&d](int i) -> std::uint32_t {
+        const auto* o = reinterpret_cast<const unsigned char*>(d.constData()) + 4 * i;
+        return std::uint32_t{o[0]} << 24 | std::uint32_t{o[1]} << 16 | std::uint32_t{o[2]} << 8 | o[3];
+    };
+    if (d.size() < 100) return {};
+    const std::uint32_t entete = champ(0), largeur = champ(4), hauteur = champ(5), ordre = champ(7),
+                        bits = champ(11), ligne = champ(12), couleurs = champ(19);
+    const std::uint64_t debut = std::uint64_t{entete} + 12ull * couleurs;
+    if ((bits != 24 && bits != 32) || largeur == 0 || largeur > 16384 || hauteur > 16384 ||
+        ligne < largeur * (bits / 8) || debut + std::uint64_t{ligne} * hauteur > std::uint64_t(d.size()))
+        return {};
+    QImage image(static_cast<int>(largeur), static_cast<int>(hauteur), QImage::Format_RGB32);
+    const auto* pixels = reinterpret_cast<const unsigned char*>(d.constData()) + debut;
+    const std::uint32_t n = bits / 8;
+    for (std::uint32_t y = 0; y < hauteur; ++y)
+        for (std::uint32_t x = 0; x < largeur; ++x) {
+            const unsigned char* p = pixels + std::uint64_t{y} * ligne + x * n;
+            // LSB first: blue, green, red (then the unused byte); MSB first: the other way round.
+            const unsigned char* q = ordre == 0 ? p : p + n - 3;
+            image.setPixel(static_cast<int>(x), static_cast<int>(y),
+                           ordre == 0 ? qRgb(q[2], q[1], q[0]) : qRgb(q[0], q[1], q[2]));
+        }
+    return image;
+}
+
+// Compares a window as the screen picture shows it with what it renders, inside its shape (see above).
+void ComparerFenetre(const std::string& Dossier, const char* Nom, QWidget* Fenetre) {
+    if (Fenetre == nullptr || !Fenetre->isVisible()) {
+        std::printf("fenetre %s absente\n", Nom);
+        std::fflush(stdout);
+        return;
+    }
+    const QImage ecran = ImageEcranXwd();
+    if (ecran.isNull()) {
+        std::printf("fenetre %s sans xwd\n", Nom);
+        std::fflush(stdout);
+        return;
+    }
+    const QRect r(Fenetre->mapToGlobal(QPoint(0, 0)), Fenetre->size());
+    const QImage vu = ecran.copy(r);
+    const QImage rendu = Fenetre->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRegion forme = Fenetre->mask().isEmpty() ? QRegion(Fenetre->rect()) : Fenetre->mask();
+    long egaux = 0, total = 0;
+    bool uniforme = true;
+    QRgb premier = 0;
+    for (const QRect& bande : forme.intersected(QRect(QPoint(0, 0), vu.size().boundedTo(rendu.size()))))
+        for (int y = bande.top(); y <= bande.bottom(); ++y)
+            for (int x = bande.left(); x <= bande.right(); ++x) {
+                const QRgb v = vu.pixel(x, y);
+                if (total == 0) premier = v;
+                uniforme = uniforme && v == premier;
+                egaux += v == rendu.pixel(x, y) ? 1 : 0;
+                ++total;
+            }
+    const QString base = QString::fromStdString(Dossier) + QLatin1Char('/') + QLatin1String(Nom);
+    vu.save(base + QStringLiteral("_ecran.png"), "PNG");
+    rendu.save(base + QStringLiteral("_rendu.png"), "PNG");
+    std::printf("fenetre %s %dx%d %ld %s\n", Nom, r.width(), r.height(), total > 0 ? egaux * 100 / total : 0,
+                uniforme ? "uniforme" : "variee");
+    std::fflush(stdout);
 }
 
 // The user at the login dialog of the running program (see above).
@@ -182,7 +267,18 @@ class TUtilisateurLogin : public QObject {
         std::printf("planning %s\n", Dialogue.LabelNomPlanning->text().toUtf8().constData());
         std::fflush(stdout);
         if (Action_ == "--connexion") {
-            Saisir(Dialogue);
+            const char* dossier = std::getenv("TV_SONDE_FENETRES");
+            if (dossier == nullptr || *dossier == 0) {
+                Saisir(Dialogue);
+                return;
+            }
+            // The dialog as the screen shows it, a moment after it was mapped, then the login.
+            QPointer<TEcranLicence> dialogue(&Dialogue);
+            QTimer::singleShot(500, this, [this, dialogue, d = std::string(dossier)] {
+                if (dialogue == nullptr) return;
+                ComparerFenetre(d, "login", dialogue);
+                Saisir(*dialogue);
+            });
             return;
         }
         std::puts("modale");
@@ -258,6 +354,92 @@ class TCaptureFenetre : public QObject {
     QTimer Minuteur_;
 };
 
+// Once the base is published (and the main window's capture taken): the main window, a drop-down of the
+// main menu, a confirmation box, the drag ghost and the bubble, each compared (ComparerFenetre).
+class TControleFenetres : public QObject {
+  public:
+    explicit TControleFenetres(std::string Dossier) : Dossier_(std::move(Dossier)) {
+        QObject::connect(&Minuteur_, &QTimer::timeout, this, [this] { Regarder(); });
+        Minuteur_.start(100);
+    }
+
+  private:
+    void Regarder() {
+        auto* application = ObtenirApplicationServeurHttp();
+        TEcranClientNouveau* ecran = application != nullptr && application->Modules != nullptr
+                                         ? application->Modules->Ecran()
+                                         : nullptr;
+        QWidget* fenetre = application != nullptr ? application->FenetrePrincipale : nullptr;
+        if (ecran == nullptr || ecran->EtatClient() != 30 || fenetre == nullptr || !fenetre->isVisible())
+            return;
+        Minuteur_.stop();
+        QPointer<QWidget> principale(fenetre);
+        QTimer::singleShot(1500, this, [this, principale] {
+            if (principale) Menu(*principale);
+        });
+    }
+
+    void Menu(QWidget& Principale) {
+        ComparerFenetre(Dossier_, "principale", &Principale);
+        TKSBarreMenu* barre = nullptr;
+        for (QWidget* w : Principale.findChildren<QWidget*>())
+            if (barre == nullptr) barre = dynamic_cast<TKSBarreMenu*>(w);
+        if (barre == nullptr) {
+            std::puts("fenetre menu absente");
+            Boite();
+            return;
+        }
+        barre->Ouvrir(0);
+        QPointer<TKSBarreMenu> garde(barre);
+        QTimer::singleShot(500, this, [this, garde] {
+            QWidget* menu = garde ? garde->DropDown() : nullptr;
+            ComparerFenetre(Dossier_, "menu", menu);
+            if (menu != nullptr) menu->close();
+            QTimer::singleShot(100, this, [this] { Boite(); });
+        });
+    }
+
+    // The box runs its own loop: the comparison and the answer come from a timer inside it.
+    void Boite() {
+        QTimer::singleShot(500, this, [this] {
+            TKSCustomBoiteDeDialogue* boite = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* b = dynamic_cast<TKSCustomBoiteDeDialogue*>(w); b != nullptr && b->isVisible())
+                    boite = b;
+            ComparerFenetre(Dossier_, "confirmation", boite);
+            if (boite != nullptr) boite->close();
+        });
+        plateforme::AfficherMessage(1, "Publier la base ?", "Sonde", plateforme::GM_Confirmation,
+                                    plateforme::BM_Oui | plateforme::BM_Non);
+        Fantome(false);
+    }
+
+    void Fantome(bool Bulle) {
+        TFantome& fantome = CreerFantome();
+        fantome.Skinne = true;
+        fantome.Bulle = Bulle;
+        fantome.resize(132, 23);
+        fantome.SetTexte(Bulle ? QStringLiteral("Ajouter des utilisateurs") : QStringLiteral("Dupont Marie"));
+        fantome.SetCouleurs(0xE1FFFF, 0);
+        fantome.Placer(QPoint(300, 300));
+        fantome.show();
+        fantome.raise();
+        QTimer::singleShot(500, this, [this, Bulle] {
+            ComparerFenetre(Dossier_, Bulle ? "bulle" : "fantome", ::Fantome());
+            DetruireFantome();
+            if (!Bulle) {
+                Fantome(true);
+                return;
+            }
+            std::puts("fenetres faites");
+            std::fflush(stdout);
+        });
+    }
+
+    std::string Dossier_;
+    QTimer Minuteur_;
+};
+
 int Programme(int argc, char** argv) {
     // The probe's own arguments leave the command line the program reads.
     const std::string action = argv[1];
@@ -274,6 +456,9 @@ int Programme(int argc, char** argv) {
     std::unique_ptr<TCaptureFenetre> capture;
     if (const char* fichier = std::getenv("TV_SONDE_CAPTURE"); fichier != nullptr && *fichier != 0)
         capture = std::make_unique<TCaptureFenetre>(fichier);
+    std::unique_ptr<TControleFenetres> controle;
+    if (const char* dossier = std::getenv("TV_SONDE_FENETRES"); dossier != nullptr && *dossier != 0)
+        controle = std::make_unique<TControleFenetres>(dossier);
     const int code = ExecuterProgramme(n, ligne.data());
     std::fflush(stdout);
     return code;

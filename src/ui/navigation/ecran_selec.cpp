@@ -17,6 +17,7 @@
 #include "foundation/serialization/texte_court_fixe.h"
 #include "foundation/services/ramasse_miettes.h"
 #include "i18n/dictionnaire.h"
+#include "platform/interface_utilisateur.h"
 #include "ui/controls/dessin_texte.h"
 #include "ui/controls/skinnes/bouton_skin.h"
 #include "ui/dialogs/messages/messages_krn.h"
@@ -46,7 +47,8 @@ QRect RectEcran(const TRectListe& R) {
 }
 
 void MessageAucunCandidat(const char* Cle) {
-    AfficherMessage(true, TraductionEcran(Cle), TraductionEcran("EcranSelectionAffectationImpossible"), 1, 0);
+    AfficherMessage(true, TraductionEcran(Cle), TraductionEcran("EcranSelectionAffectationImpossible"), 1,
+                    plateforme::BM_Oui | plateforme::BM_Non);
 }
 
 // A user's code and name.

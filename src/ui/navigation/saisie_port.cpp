@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "i18n/dictionnaire.h"
+#include "platform/interface_utilisateur.h"
 #include "platform/network/reseau_ipv4.h"
 #include "platform/text/texte_cp1252.h"
 #include "ui/dialogs/messages/messages_krn.h"
@@ -78,7 +79,7 @@ std::string MessagePort(const char* Cle, const QString& Argument) {
 }
 
 void AfficherMessagePort(const char* Cle, const QString& Argument) {
-    AfficherMessage(true, MessagePort(Cle, Argument), "", 1, 0);
+    AfficherMessage(true, MessagePort(Cle, Argument), "", 1, plateforme::BM_Oui | plateforme::BM_Non);
 }
 
 int ClasserPort(const QString& Texte, const std::string& NomProto, int NumeroProto, int& Port,

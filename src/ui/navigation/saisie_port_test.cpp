@@ -51,7 +51,7 @@ int EnregistrerMessagePort(bool, const std::string& Texte, const std::string& Ti
                            std::uint8_t Boutons, QWidget*, std::int32_t, std::int32_t, void*, bool) {
     EXPECT_TRUE(Titre.empty());
     EXPECT_EQ(Genre, 1);
-    EXPECT_EQ(Boutons, 0);
+    EXPECT_EQ(Boutons, 3) << "Yes and No, as every confirmation";
     MessagesPortEssai_->push_back(plateforme::Cp1252VersUtf8(Texte));
     return 1;
 }

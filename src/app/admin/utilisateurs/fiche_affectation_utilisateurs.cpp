@@ -11,6 +11,7 @@
 #include "ui/controls/dessin_texte.h"
 #include "ui/controls/panel_titre.h"
 #include "ui/images/images_module.h"
+#include "ui/lists/fantome.h"
 #include "ui/lists/saisie_en_cours.h"
 #include "ui/lists/skinnee/skin_liste.h"
 #include "ui/navigation/ecran_selec.h"
@@ -58,7 +59,8 @@ TFicheListesAffectationUtilisateurs::TFicheListesAffectationUtilisateurs(QWidget
                                                                          TKSbsSkinData* SkinData)
     : TKSSkinFrame(Proprietaire),
       Base_(Base),
-      Modele_(std::make_unique<TModeleAffectationUtilisateurs>(Base, Operations, Ecran.UtilisateurConnecte())),
+      Modele_(
+          std::make_unique<TModeleAffectationUtilisateurs>(Base, Operations, Ecran.UtilisateurConnecte())),
       Requetes_(std::make_unique<TRequetesAffectationAdmin>(Operations)) {
     if (SkinData != nullptr)
         if (const QImage* image = SkinData->ChercherBitmap("+AjoutItem")) AjoutItem_ = *image;
@@ -78,13 +80,15 @@ TFicheListesAffectationUtilisateurs::TFicheListesAffectationUtilisateurs(QWidget
     TitreDroit_->SetIdentifiantAide(QStringLiteral("MFicheAffectationUtilisateurs"));
     ListeDroite_ = new TKSSkinListe(PanelDroit_);
     PreparerListe(*ListeDroite_, OptionKrn(AvecSuppression));
-    for (TKSSkinPanelTitre* t : {TitreGauche_, TitreDroit_}) t->SurHauteurChange = [this](QWidget*, int, int) { Disposer(); };
+    for (TKSSkinPanelTitre* t : {TitreGauche_, TitreDroit_})
+        t->SurHauteurChange = [this](QWidget*, int, int) { Disposer(); };
 
     DefinirColonnes();
 
     ListeGauche_->SurSelection = [this](TKSSkinListe& L) {
         if (Rafraichissement_) return;
-        const int index = L.NombreLignesSelectionnees() == 1 ? static_cast<int>(L.LigneSelectionnee(1)) - 1 : -1;
+        const int index =
+            L.NombreLignesSelectionnees() == 1 ? static_cast<int>(L.LigneSelectionnee(1)) - 1 : -1;
         ListeDroite_->ViderSelection();
         ProfilUtilisateur_ = 0;
         Modele_->SelectionnerProfilServeur(index);
@@ -135,7 +139,8 @@ void TFicheListesAffectationUtilisateurs::DefinirColonnes() {
             QFont police = p.font();
             police.setBold(s.Courant);
             p.setFont(police);
-            DessinerTexteCellule(p, RectQt(R), 2, kFormatGauche | kFormatCentreVertical, TexteQtCp1252(s.Nom), 2);
+            DessinerTexteCellule(p, RectQt(R), 2, kFormatGauche | kFormatCentreVertical, TexteQtCp1252(s.Nom),
+                                 2);
         },
         {},
         [nom](TKrnStringListeNoyau&, QPainter& p, std::int32_t, std::int32_t, TListKrnDrawState,
@@ -147,8 +152,8 @@ void TFicheListesAffectationUtilisateurs::DefinirColonnes() {
     const QString titres[] = {Texte("ListesAffectationUtilisateursVelConstCode"), nom};
     for (int colonne = 0; colonne < 2; ++colonne) {
         ListeDroite_->AjouterColonne(
-            colonne == 0 ? QStringLiteral("Code") : QStringLiteral("Nom"), colonne == 0 ? kLargeurCode : kLargeurNom,
-            {}, {},
+            colonne == 0 ? QStringLiteral("Code") : QStringLiteral("Nom"),
+            colonne == 0 ? kLargeurCode : kLargeurNom, {}, {},
             [this, colonne](TKrnStringListeNoyau& L, QPainter& p, std::int32_t, std::int32_t Ligne,
                             TListKrnDrawState, const TRectListe& R) {
                 const TLigneAffectation l = Modele_->Ligne(Ligne - L.FixedRows());
@@ -164,17 +169,21 @@ void TFicheListesAffectationUtilisateurs::DefinirColonnes() {
                 const int gauche = colonne == 0 ? r.left() : r.left() - kLargeurCode - L.ListLineWidth();
                 p.save();
                 p.setClipRect(r, Qt::IntersectClip);
-                if (!AjoutItem_.isNull()) p.drawImage(gauche + kMargeImage, r.top() + kMargeImage, AjoutItem_);
+                if (!AjoutItem_.isNull())
+                    p.drawImage(gauche + kMargeImage, r.top() + kMargeImage, AjoutItem_);
                 QFont gras = p.font();
                 gras.setBold(true);
                 p.setFont(gras);
-                const QRect texte(gauche + kMargeImage + kDecalageNom, r.top(), kLargeurCode + kLargeurNom, r.height());
-                p.drawText(texte, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, TexteQtCp1252(l.Nom));
+                const QRect texte(gauche + kMargeImage + kDecalageNom, r.top(), kLargeurCode + kLargeurNom,
+                                  r.height());
+                p.drawText(texte, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                           TexteQtCp1252(l.Nom));
                 p.restore();
             },
             {},
             [titre = titres[colonne]](TKrnStringListeNoyau&, QPainter& p, std::int32_t, std::int32_t,
-                                      TListKrnDrawState, const TRectListe& R) { DessinerTitre(p, R, titre); });
+                                      TListKrnDrawState,
+                                      const TRectListe& R) { DessinerTitre(p, R, titre); });
     }
     ListeDroite_->SetRowCount(2);
     ListeDroite_->SetFixedRows(1);
@@ -185,8 +194,9 @@ void TFicheListesAffectationUtilisateurs::Rafraichir() {
     ListeGauche_->SetRowCount(1 + Modele_->NombreProfilsServeur());
     // The left selection follows the model's server profile.
     const int choisi = Modele_->IndexProfilServeurSelectionne();
-    const int affiche =
-        ListeGauche_->NombreLignesSelectionnees() == 1 ? static_cast<int>(ListeGauche_->LigneSelectionnee(1)) - 1 : -1;
+    const int affiche = ListeGauche_->NombreLignesSelectionnees() == 1
+                            ? static_cast<int>(ListeGauche_->LigneSelectionnee(1)) - 1
+                            : -1;
     if (choisi != affiche) {
         ListeGauche_->ViderSelection();
         if (choisi >= 0) ListeGauche_->Noyau().SelectionnerLigne(static_cast<std::uint32_t>(choisi + 1));
@@ -224,8 +234,10 @@ void TFicheListesAffectationUtilisateurs::SourisRelachee(int X, int Y) {
         return;
     }
     if (EntreeEnCours() || ProfilUtilisateur_ == 0 || !Modele_->PeutModifier()) return;
-    ChoisirUtilisateurs(Base_, &ListeDroite_->Liste(), ProfilUtilisateur_, Modele_->ProfilServeurSelectionne(),
-                        Requetes_.get());
+    // The header's ghost, shown from the press, does not stay over the selection screen.
+    DetruireFantome();
+    ChoisirUtilisateurs(Base_, &ListeDroite_->Liste(), ProfilUtilisateur_,
+                        Modele_->ProfilServeurSelectionne(), Requetes_.get());
     Rafraichir();
 }
 

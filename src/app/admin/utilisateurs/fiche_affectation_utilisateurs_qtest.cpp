@@ -14,7 +14,11 @@
 #include "clientserver/userbase/essai_base_utilisateurs_test.h"
 #include "ui/controls/panel_titre.h"
 #include "ui/controls/skinnes/bouton_skin.h"
+#include "ui/dialogs/boite_dialogue.h"
+#include "ui/dialogs/messages/messages_krn.h"
 #include "ui/dialogs/messages/pilote_modal_test.h"
+#include "ui/dialogs/messages/procedures_skin.h"
+#include "ui/lists/fantome.h"
 #include "ui/lists/skinnee/skin_liste.h"
 #include "ui/module_francais_essai_test.h"
 #include "ui/navigation/ecran_selec.h"
@@ -92,7 +96,8 @@ TEST_F(FicheAffectation, LayoutFollowsTheFrame) {
 TEST_F(FicheAffectation, ChoosingAServerProfileFillsTheRightList) {
     EXPECT_EQ(Fiche->ListeProfilsServeur().RowCount(), 1 + 2);
     EXPECT_EQ(Droite().RowCount(), 1);
-    EXPECT_TRUE(Fiche->TitreGauche().Caption().startsWith(QStringLiteral(" S"))) << Fiche->TitreGauche().Caption().toStdString();
+    EXPECT_TRUE(Fiche->TitreGauche().Caption().startsWith(QStringLiteral(" S")))
+        << Fiche->TitreGauche().Caption().toStdString();
     ChoisirProfilServeur(0);
     EXPECT_EQ(Fiche->Modele().ProfilServeurSelectionne(), 5);
     EXPECT_EQ(Droite().RowCount(), 1 + 5);  // three headers, ADM and CON
@@ -105,7 +110,8 @@ TEST_F(FicheAffectation, ChoosingAServerProfileFillsTheRightList) {
 TEST_F(FicheAffectation, DraggingAUserOntoAHeaderMovesHim) {
     ChoisirProfilServeur(0);
     QWidget* v = Droite().Liste().viewport();
-    const QPoint de = Centre(Droite(), 0, LigneDroite("CON")), a = Centre(Droite(), 1, LigneDroite("Modification"));
+    const QPoint de = Centre(Droite(), 0, LigneDroite("CON")),
+                 a = Centre(Droite(), 1, LigneDroite("Modification"));
     QTest::mousePress(v, Qt::LeftButton, {}, de);
     QTest::mouseMove(v, (de + a) / 2);
     QTest::mouseMove(v, a);
@@ -137,7 +143,8 @@ TEST_F(FicheAffectation, AClickOnAHeaderOpensTheUserSelection) {
         QTest::mouseClick(vue, Qt::LeftButton, {}, p);
         QTest::mouseClick(&e->BoutonValider(), Qt::LeftButton);
     });
-    QTest::mouseClick(Droite().Liste().viewport(), Qt::LeftButton, {}, Centre(Droite(), 0, LigneDroite("Modification")));
+    QTest::mouseClick(Droite().Liste().viewport(), Qt::LeftButton, {},
+                      Centre(Droite(), 0, LigneDroite("Modification")));
     EXPECT_EQ(Fiche->ProfilUtilisateurSelectionne(), 3);
     EXPECT_TRUE(pilote.Termine());
     EXPECT_EQ(pilote.Inattendues(), 0);
@@ -145,6 +152,46 @@ TEST_F(FicheAffectation, AClickOnAHeaderOpensTheUserSelection) {
     const auto& n = Serveur.Requetes[0].Numeros;
     EXPECT_EQ((std::vector<std::int32_t>{n[0], n[1], n[2]}), (std::vector<std::int32_t>{3, 3, 5}));
     EXPECT_EQ(LigneDroite("BLO"), LigneDroite("Modification") + 1);
+}
+
+// The "+" of a header when every user already has an assignment on the server profile: the skinned message
+// that no user can be added has its buttons, and a click closes it.
+TEST_F(FicheAffectation, TheHeadersPlusWithoutCandidateShowsAMessageTheMouseCloses) {
+    ChoisirProfilServeur(0);
+    TPiloteModal pilote;
+    pilote.Ajouter([](QWidget& w) {
+        auto* e = dynamic_cast<TEcranSelec*>(&w);
+        ASSERT_NE(e, nullptr);
+        const TRectListe r = e->ListeSelection().Noyau().RectangleCellules(0, 0, 0, 0);
+        QTest::mouseClick(e->ListeSelection().Liste().viewport(), Qt::LeftButton, {},
+                          QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+        QTest::mouseClick(&e->BoutonValider(), Qt::LeftButton);
+    });
+    const QPoint plus = Centre(Droite(), 0, LigneDroite("Modification"));
+    QTest::mouseClick(Droite().Liste().viewport(), Qt::LeftButton, {}, plus);
+    ASSERT_TRUE(pilote.Termine());
+    ASSERT_EQ(Serveur.Operations().size(), 1u) << "BLO, the last user without an assignment, added";
+
+    const TProcedureAfficherMessage avant = ProcedureAfficherMessage;
+    InitialiserMessagesKrn(QStringLiteral("essai"));
+    InstallerProceduresMessageSkin();
+    QStringList boutons;
+    pilote.Ajouter([&](QWidget& w) {
+        auto* boite = dynamic_cast<TKSCustomBoiteDeDialogue*>(&w);
+        ASSERT_NE(boite, nullptr);
+        for (TKSBDBouton b : {KSBYes, KSBNo, KSBFermer})
+            if (boite->Bouton(b) != nullptr) boutons << boite->CaptionBouton(b);
+        if (TKSbsSkinButton* non = boite->Bouton(KSBNo)) QTest::mouseClick(non, Qt::LeftButton);
+    });
+    QTest::mouseClick(Droite().Liste().viewport(), Qt::LeftButton, {},
+                      Centre(Droite(), 0, LigneDroite("Modification")));
+    EXPECT_TRUE(pilote.Termine());
+    EXPECT_EQ(pilote.Inattendues(), 0) << "the mouse closed the box";
+    EXPECT_EQ(boutons, (QStringList{QStringLiteral("&Oui"), QStringLiteral("&Non")}));
+    EXPECT_EQ(Serveur.Operations().size(), 1u);
+    EXPECT_EQ(Fantome(), nullptr) << "no ghost left over the screens";
+    FinaliserMessagesKrn();
+    ProcedureAfficherMessage = avant;
 }
 
 TEST_F(FicheAffectation, HeaderRowsSpanBothColumns) {

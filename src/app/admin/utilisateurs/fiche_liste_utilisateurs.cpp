@@ -27,6 +27,8 @@ constexpr int kHauteurLigne = 19;
 constexpr TCouleur kCouleurFixe = 15073278;
 constexpr int kLongueurCode = 3, kLongueurNom = 32, kLongueurMotDePasse = 12;
 constexpr int kMargeCoche = 7;
+// SaisirLigne: the entry was cancelled or refused.
+constexpr int kSaisieAbandonnee = -2;
 
 struct TDefinitionColonne {
     const char* Nom;
@@ -42,7 +44,8 @@ constexpr std::array<TDefinitionColonne, 5> kColonnes{{
     {"02", EColonneUtilisateurs::Administrateur, 32, "ListeUtilisateursVelConstAdministrateurs",
      "ListeUtilisateursAutorisesAdministrateurs"},
     {"03", EColonneUtilisateurs::MotDePasse, 160, "EcrListeUtilisateursMotDePasse", nullptr},
-    {"04", EColonneUtilisateurs::Verrou, 20, "EcrListeUtilisateursV", "EcrListeUtilisateursHintVerrouillageMotDePasse"},
+    {"04", EColonneUtilisateurs::Verrou, 20, "EcrListeUtilisateursV",
+     "EcrListeUtilisateursHintVerrouillageMotDePasse"},
 }};
 
 QString TexteUtilisateurs(const char* Cle) {
@@ -121,12 +124,15 @@ TFicheListeUtilisateurs::TFicheListeUtilisateurs(QWidget* Proprietaire, TBaseUti
         if (Touche != tvRetour || Cellule.Y < kLignesFixes || NumeroSaisi_ == 0) return;
         // Enter: the same column of the next row that lacks the value, or the end of the chain.
         const int suivante = Modele_->LigneSuivante(ColonneSaisie_, Modele_->IndexDe(NumeroSaisi_));
-        Offset = suivante >= 0 ? TListCoord{0, LigneDeIndex(suivante) - Cellule.Y} : TListCoord{0, -Cellule.Y - 1};
+        Offset =
+            suivante >= 0 ? TListCoord{0, LigneDeIndex(suivante) - Cellule.Y} : TListCoord{0, -Cellule.Y - 1};
     };
     Modele_->SurChangement = [this] { Rafraichir(); };
 
     if (SkinData) SetKSSkinData(SkinData);
-    OnPostInitSkinData = [this](TKSbsSkinData*) { PanelPrincipal_->SetColor(palette().color(backgroundRole())); };
+    OnPostInitSkinData = [this](TKSbsSkinData*) {
+        PanelPrincipal_->SetColor(palette().color(backgroundRole()));
+    };
     PanelPrincipal_->SetColor(palette().color(backgroundRole()));
     Rafraichir();
 }
@@ -151,13 +157,15 @@ void TFicheListeUtilisateurs::DefinirColonnes() {
     Liste_->SupprimerColonnes();
     for (const TDefinitionColonne& d : kColonnes) {
         const EColonneUtilisateurs colonne = d.Colonne;
-        auto entete = [Titre = TexteUtilisateurs(d.Titre)](TKrnStringListeNoyau&, QPainter& p, std::int32_t, std::int32_t Ligne,
-                                               TListKrnDrawState, const TRectListe& R) {
+        auto entete = [Titre = TexteUtilisateurs(d.Titre)](TKrnStringListeNoyau&, QPainter& p, std::int32_t,
+                                                           std::int32_t Ligne, TListKrnDrawState,
+                                                           const TRectListe& R) {
             if (Ligne != 0) return;
             QFont gras = p.font();
             gras.setBold(true);
             p.setFont(gras);
-            DessinerTexteCellule(p, RectQtUtilisateurs(R), 2, kFormatCentre | kFormatCentreVertical, Titre, 2);
+            DessinerTexteCellule(p, RectQtUtilisateurs(R), 2, kFormatCentre | kFormatCentreVertical, Titre,
+                                 2);
         };
         auto donnees = [this, colonne](TKrnStringListeNoyau&, QPainter& p, std::int32_t, std::int32_t Ligne,
                                        TListKrnDrawState Etat, const TRectListe& R) {
@@ -174,10 +182,12 @@ void TFicheListeUtilisateurs::DefinirColonnes() {
             };
             switch (colonne) {
                 case EColonneUtilisateurs::Code:
-                    DessinerTexteCellule(p, r, 2, kFormatGauche | kFormatCentreVertical, TexteQtCp1252(l.Code), 2);
+                    DessinerTexteCellule(p, r, 2, kFormatGauche | kFormatCentreVertical,
+                                         TexteQtCp1252(l.Code), 2);
                     break;
                 case EColonneUtilisateurs::Nom:
-                    DessinerTexteCellule(p, r, 2, kFormatGauche | kFormatCentreVertical, TexteQtCp1252(l.Nom), 2);
+                    DessinerTexteCellule(p, r, 2, kFormatGauche | kFormatCentreVertical, TexteQtCp1252(l.Nom),
+                                         2);
                     break;
                 case EColonneUtilisateurs::Administrateur:
                     if (l.PeutAdministrer) image(Coche_, r.x() + kMargeCoche);
@@ -198,12 +208,12 @@ void TFicheListeUtilisateurs::DefinirColonnes() {
         TProcSaisieColonne saisie;
         if (colonne == EColonneUtilisateurs::Code || colonne == EColonneUtilisateurs::Nom ||
             colonne == EColonneUtilisateurs::MotDePasse)
-            saisie = [this, colonne](TKrnStringListeNoyau&, std::int32_t Colonne, std::int32_t Ligne, bool& Continuer,
-                                     TypeToucheDeValidation& Touche) {
+            saisie = [this, colonne](TKrnStringListeNoyau&, std::int32_t Colonne, std::int32_t Ligne,
+                                     bool& Continuer, TypeToucheDeValidation& Touche) {
                 SaisirCellule(colonne, Colonne, Ligne, Continuer, Touche);
             };
-        Liste_->AjouterColonne(QString::fromLatin1(d.Nom), d.Largeur, d.Bulle ? TexteUtilisateurs(d.Bulle) : QString(), saisie,
-                               donnees, {}, entete);
+        Liste_->AjouterColonne(QString::fromLatin1(d.Nom), d.Largeur,
+                               d.Bulle ? TexteUtilisateurs(d.Bulle) : QString(), saisie, donnees, {}, entete);
     }
 }
 
@@ -212,39 +222,58 @@ void TFicheListeUtilisateurs::SaisirCellule(EColonneUtilisateurs Colonne, int Co
     NumeroSaisi_ = 0;
     ColonneSaisie_ = Colonne;
     if (Ligne == kLignesFixes - 1) {
-        // The creation line enters the code of a new user, then the next one.
+        // The creation line enters the code of a new user; once the server has created it, its name and
+        // then its password are entered on its row, and the creation ends.
         Touche = tvRetour;
         if (Colonne != EColonneUtilisateurs::Code) return;
         QString texte;
         Touche = tvAucune;
-        if (!SaisirTexteDansCellule(Liste_->Liste(), tdsTexte, ColonneGrille, texte, Touche, &ValidationParRetour,
-                                    true, true, kLongueurCode, Ligne)) {
+        if (!SaisirTexteDansCellule(Liste_->Liste(), tdsTexte, ColonneGrille, texte, Touche,
+                                    &ValidationParRetour, true, true, kLongueurCode, Ligne)) {
             Continuer = false;
             return;
         }
         Modele_->ValiderCode(-1, Cp1252(texte));
+        const std::int32_t cree = Modele_->NumeroCree();
+        if (cree != 0 && Touche != tvAucune) {
+            ContinuerCreation(cree);
+            Continuer = false;
+            return;
+        }
         if (Touche == tvAucune) Continuer = false;
         return;
     }
     const int index = IndexDeLigne(Ligne);
-    if (index < 0 || Modele_->RefuserSaisie(Colonne, index)) {
+    if (index < 0) {
         Continuer = false;
         return;
     }
     const std::int32_t numero = Modele_->Ligne(index).Numero;
-    QString texte = TexteQtCp1252(Modele_->TexteInitial(Colonne, index));
+    const int courant = SaisirLigne(Colonne, ColonneGrille, index, Touche);
+    if (courant == kSaisieAbandonnee) {
+        Continuer = false;
+        return;
+    }
+    NumeroSaisi_ = numero;
+    if (Touche == tvAucune || courant < 0) Continuer = false;
+}
+
+int TFicheListeUtilisateurs::SaisirLigne(EColonneUtilisateurs Colonne, int ColonneGrille, int Index,
+                                         TypeToucheDeValidation& Touche) {
+    if (Modele_->RefuserSaisie(Colonne, Index)) return kSaisieAbandonnee;
+    const std::int32_t numero = Modele_->Ligne(Index).Numero;
+    const int ligne = LigneDeIndex(Index);
+    QString texte = TexteQtCp1252(Modele_->TexteInitial(Colonne, Index));
     Touche = tvAucune;
     const bool valide =
         Colonne == EColonneUtilisateurs::MotDePasse
             ? SaisirMotDePasseDansCellule(Liste_->Liste(), tdsTexte, ColonneGrille, texte, Touche,
-                                          &ValidationParRetourEtTabulation, false, kLongueurMotDePasse, Ligne)
-            : SaisirTexteDansCellule(Liste_->Liste(), tdsTexte, ColonneGrille, texte, Touche,
-                                     &ValidationParRetourEtTabulation, Colonne == EColonneUtilisateurs::Code, true,
-                                     Colonne == EColonneUtilisateurs::Code ? kLongueurCode : kLongueurNom, Ligne);
-    if (!valide) {
-        Continuer = false;
-        return;
-    }
+                                          &ValidationParRetourEtTabulation, false, kLongueurMotDePasse, ligne)
+            : SaisirTexteDansCellule(
+                  Liste_->Liste(), tdsTexte, ColonneGrille, texte, Touche, &ValidationParRetourEtTabulation,
+                  Colonne == EColonneUtilisateurs::Code, true,
+                  Colonne == EColonneUtilisateurs::Code ? kLongueurCode : kLongueurNom, ligne);
+    if (!valide) return kSaisieAbandonnee;
     // The row may have moved while the field was open: the model finds it again by its number.
     const int courant = Modele_->IndexDe(numero);
     if (courant >= 0) {
@@ -261,8 +290,35 @@ void TFicheListeUtilisateurs::SaisirCellule(EColonneUtilisateurs Colonne, int Co
                 break;
         }
     }
-    NumeroSaisi_ = numero;
-    if (Touche == tvAucune || courant < 0) Continuer = false;
+    return courant;
+}
+
+void TFicheListeUtilisateurs::ContinuerCreation(std::int32_t Numero) {
+    for (const EColonneUtilisateurs colonne : {EColonneUtilisateurs::Nom, EColonneUtilisateurs::MotDePasse}) {
+        const int index = Modele_->IndexDe(Numero);
+        const int grille = ColonneGrille(colonne);
+        if (index < 0 || grille < 0) return;
+        Selectionner(Numero);
+        TypeToucheDeValidation touche = tvAucune;
+        // Escape, or a click elsewhere, ends the chain.
+        if (SaisirLigne(colonne, grille, index, touche) < 0 || touche == tvAucune) return;
+    }
+}
+
+int TFicheListeUtilisateurs::ColonneGrille(EColonneUtilisateurs Colonne) const {
+    for (const TDefinitionColonne& d : kColonnes)
+        if (d.Colonne == Colonne)
+            for (int i = 0; i < Liste_->NombreColonnes(); ++i)
+                if (Liste_->NomColonneAffichee(i + 1) == QLatin1String(d.Nom)) return i;
+    return -1;
+}
+
+void TFicheListeUtilisateurs::Selectionner(std::int32_t Numero) {
+    const int index = Modele_->IndexDe(Numero);
+    if (index < 0) return;
+    Liste_->ViderSelection();
+    Liste_->Noyau().SelectionnerLigne(static_cast<std::uint32_t>(index + 1));
+    NumeroSelectionne_ = Numero;
 }
 
 void TFicheListeUtilisateurs::Supprimer() {

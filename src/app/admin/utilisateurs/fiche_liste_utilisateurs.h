@@ -12,13 +12,15 @@
 // when the user may not change his password). A cell the logged-in user may not change is painted, unless
 // selected, in the list's skinned background colour.
 //
-// Input: a click on the creation line opens the code entry of a new user (3 characters; Enter validates it
-// and opens the next one, Escape ends); a double click opens the entry of the code, name (32) or password
-// (12, shown as "*") of a row, or toggles the flags of columns "02" and "04". In an entry Enter validates
-// and moves to the same column of the next row that lacks it (none: the chain ends), Tab to the next column
-// that has an entry, Escape cancels. Delete (or a drag out of the list) deletes the selected user after the
-// model's checks and question. Every change goes to the server; the list follows the model, which follows
-// the server's orders.
+// Input: a click on the creation line opens the code entry of a new user (3 characters); Enter validates it,
+// the server creates the user, and the entry goes on with the new row's name (32), then its password (Enter
+// or Tab to go on, Escape ends the chain; each is sent as it is validated and shown as the server's order
+// brings it back); a refusal is told by a message; a double click opens the entry of the code, name (32) or
+// password (12, shown as "*") of a row, or toggles the flags of columns "02" and "04". In an entry Enter
+// validates and moves to the same column of the next row that lacks it (none: the chain ends), Tab to the
+// next column that has an entry, Escape cancels. Delete (or a drag out of the list) deletes the selected user
+// after the model's checks and question. Every change goes to the server; the list follows the model, which
+// follows the server's orders.
 //
 // Actualiser brings the model in line with the replica (a full read only when it changed without a
 // notification) and repaints. The frame does not own the user base, the operations, the main window's
@@ -31,8 +33,8 @@
 #include <memory>
 
 #include "app/admin/frame_affichage.h"
-#include "ui/lists/touche_validation.h"
 #include "ui/dialogs/formes/skin_frame.h"
+#include "ui/lists/touche_validation.h"
 
 class IOperationsAdmin;
 class TBaseUtilisateurs;
@@ -67,6 +69,15 @@ class TFicheListeUtilisateurs : public TKSSkinFrame, public IFrameAffichage {
     void Rafraichir();
     void SaisirCellule(EColonneUtilisateurs Colonne, int ColonneGrille, int Ligne, bool& Continuer,
                        TypeToucheDeValidation& Touche);
+    // Enters one cell of the model's row Index and validates it through the model: the row's index
+    // afterwards (-1 when it went meanwhile), or a negative value below -1 when the entry was cancelled or
+    // refused.
+    int SaisirLigne(EColonneUtilisateurs Colonne, int ColonneGrille, int Index,
+                    TypeToucheDeValidation& Touche);
+    // The creation chain after the code: the new user's name, then its password, on its row.
+    void ContinuerCreation(std::int32_t Numero);
+    int ColonneGrille(EColonneUtilisateurs Colonne) const;
+    void Selectionner(std::int32_t Numero);
     void Supprimer();
 
     std::unique_ptr<TModeleListeUtilisateurs> Modele_;

@@ -14,11 +14,17 @@
 #include <deque>
 #include <functional>
 
+#include "app/admin/operations_admin.h"
 #include "app/admin/utilisateurs/essai_utilisateurs_admin_test.h"
 #include "app/admin/utilisateurs/frames_utilisateurs.h"
 #include "app/admin/utilisateurs/modele_liste_utilisateurs.h"
 #include "clientserver/codec/codage.h"
+#include "clientserver/codec/protocole.h"
+#include "clientserver/dataclient/fiche_net_client.h"
+#include "clientserver/transport/minuteur.h"
 #include "clientserver/userbase/essai_base_utilisateurs_test.h"
+#include "clientserver/userbase/operations_utilisateurs.h"
+#include "pair.h"
 #include "ui/controls/dessin.h"
 #include "ui/controls/panel_krn.h"
 #include "ui/controls/panel_titre.h"
@@ -133,7 +139,8 @@ TEST_F(FicheListeUtilisateurs, ColumnsAndLayoutFollowTheFrame) {
     TKSSkinListe& l = Liste();
     ASSERT_EQ(l.NombreColonnes(), 5);
     const int largeurs[] = {60, 160, 32, 160, 20};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(l.ColWidth(i), largeurs[i]) << i;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(l.ColWidth(i), largeurs[i]) << i;
     EXPECT_EQ(l.NomColonneAffichee(4), QStringLiteral("03"));
     EXPECT_EQ(l.FixedRows(), 2);
     EXPECT_EQ(l.RowCount(), 2 + 5);  // every user but the guest
@@ -145,7 +152,8 @@ TEST_F(FicheListeUtilisateurs, ColumnsAndLayoutFollowTheFrame) {
         const QRect titre = Fiche->PanelTitre().geometry();
         EXPECT_EQ(titre.topLeft(), QPoint(3, 3));
         EXPECT_EQ(titre.width(), taille.width() - 6);
-        EXPECT_EQ(l.geometry(), QRect(3, titre.bottom() + 1, l.LargeurNecessaire(), taille.height() - titre.bottom() - 4));
+        EXPECT_EQ(l.geometry(),
+                  QRect(3, titre.bottom() + 1, l.LargeurNecessaire(), taille.height() - titre.bottom() - 4));
     }
 }
 
@@ -235,7 +243,8 @@ TEST_F(FicheListeUtilisateurs, CellsTheLoggedInUserMayNotChangeArePaintedInTheLi
     const QImage image = Vue()->grab().toImage();
     const QColor grise = CouleurQt(CouleurFondListeSkinee(Liste().Liste()));
     const auto fond = [&](int Colonne, const char* Code) {
-        const TRectListe r = Liste().Noyau().RectangleCellules(Colonne, LigneDe(Code), Colonne, LigneDe(Code));
+        const TRectListe r =
+            Liste().Noyau().RectangleCellules(Colonne, LigneDe(Code), Colonne, LigneDe(Code));
         return image.pixelColor(r.Right - 3, r.Top + 2);
     };
     EXPECT_EQ(fond(0, "KXF"), grise);
@@ -261,6 +270,128 @@ TEST(FramesUtilisateurs, CreatorsAnswerHostedFrames) {
         affichage->Actualiser();
     }
     EXPECT_TRUE(operations.Requetes.empty());
+}
+
+// The frame as the administrator uses it against the database-server test peer (loopback): the client data
+// module logged in as the supervisor, the real user-base operations, keys typed in the list.
+class FicheListeUtilisateursPair : public testing::Test {
+  protected:
+    void SetUp() override {
+        InitialiserModuleSession();
+        InitialiserCodage();
+        // As in the sample base, the guest has no identifier (a unique key of the user base).
+        dbpeer::TOptionsPair options;
+        options.Scenario = dbpeer::ScenarioEssai();
+        for (auto& u : options.Scenario.Utilisateurs)
+            if (u.Code == "HWK") u.Identifiant.clear();
+        Pair = dbpeer::DemarrerPairEssai(options);
+        Client = std::make_unique<TFicheNetClient>(&Horloge);
+        TKsClientDonnees& c = Client->ClientDonnees();
+        c.SetPortTcpServeur(std::to_string(Pair->PortTcp()));
+        c.SetPortUdpServeur(std::to_string(Pair->PortUdp()));
+        c.OnVerifierVersionServeur = [](TKsClient&, const TypeVersion&) { return true; };
+        c.SurCommunicationPrete = [this](TKsClientServeur&) { Pret = true; };
+        auto login = c.SurReponseLogin;
+        c.SurReponseLogin = [this, login](TKsClient& k, std::uint32_t n, std::int32_t u,
+                                          TypeResultatReponseLogin r, TypeStatutConnection s) {
+            login(k, n, u, r, s);
+            ++Logins;
+        };
+        c.StatutDemande = DemandeModif;
+        ASSERT_TRUE(c.Activer(2));
+        ASSERT_TRUE(Tourner([&] { return Pret; }));
+        c.Identifier(0, "KXF", "secret", "superviseur", "");
+        ASSERT_TRUE(Tourner([&] { return Logins == 1; }));
+        Operations = std::make_unique<TOperationsAdmin>(Client->BaseUtilisateurs());
+        Fiche = std::make_unique<TFicheListeUtilisateurs>(nullptr, Client->BaseUtilisateurs(), *Operations,
+                                                          Ecran, nullptr);
+        Fiche->resize(600, 300);
+        Fiche->show();
+    }
+    void TearDown() override {
+        Fiche.reset();
+        Client.reset();
+        Pair.reset();
+    }
+    // Runs the event loop until Condition holds, at most 10 s.
+    static bool Tourner(const std::function<bool()>& Condition) {
+        QDeadlineTimer limite(10000);
+        while (!Condition() && !limite.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        return Condition();
+    }
+    QWidget* Vue() { return Fiche->ListeUtilisateurs().Liste().viewport(); }
+    QPoint CentreLigneCreation() {
+        const TRectListe r = Fiche->ListeUtilisateurs().Noyau().RectangleCellules(0, 1, 0, 1);
+        return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    }
+    // The peer's own user of that code (its number, 0 when none).
+    const dbpeer::TUtilisateurScenario* UtilisateurPair(const std::string& Code) {
+        for (const auto& u : Pair->Etat().Options.Scenario.Utilisateurs)
+            if (u.Code == Code) return &u;
+        return nullptr;
+    }
+
+    TModuleFrancaisEssai Francais;
+    essai_utilisateurs::TMessagesEssai Messages;
+    THorlogeManuelle Horloge;
+    std::unique_ptr<dbpeer::TPairBaseDonnees> Pair;
+    std::unique_ptr<TFicheNetClient> Client;
+    std::unique_ptr<TOperationsAdmin> Operations;
+    TEcranEssaiUtilisateurs Ecran;
+    std::unique_ptr<TFicheListeUtilisateurs> Fiche;
+    bool Pret = false;
+    int Logins = 0;
+};
+
+TEST_F(FicheListeUtilisateursPair, TheCreationChainSendsTheCodeTheNameAndThePasswordAndShowsThem) {
+    const int avant = Fiche->Modele().Nombre();
+    const std::size_t utilisateursPair = Pair->Etat().Options.Scenario.Utilisateurs.size();
+    TPiloteSaisieUtilisateurs pilote({Taper("nou", Qt::Key_Return),
+                                      Taper("Nouvel utilisateur", Qt::Key_Return),
+                                      Taper("mdp", Qt::Key_Return)});
+    QTest::mouseClick(Vue(), Qt::LeftButton, {}, CentreLigneCreation());
+    EXPECT_TRUE(pilote.Termine());
+    EXPECT_EQ(pilote.Inattendus, 0) << "the chain ends after the password";
+    EXPECT_TRUE(essai_utilisateurs::MessagesEssai().empty());
+    // Read back from the peer: one user more, with the three values.
+    EXPECT_EQ(Pair->Etat().Options.Scenario.Utilisateurs.size(), utilisateursPair + 1);
+    const dbpeer::TUtilisateurScenario* u = UtilisateurPair("NOU");
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->Nom, "Nouvel utilisateur");
+    EXPECT_EQ(u->MotDePasse, "MDP");
+    EXPECT_FALSE(u->PeutAdministrer) << "a new user is not a potential administrator";
+    // Shown: the row in the list, with its name and its masked password.
+    ASSERT_EQ(Fiche->Modele().Nombre(), avant + 1);
+    const int i = Fiche->Modele().IndexDe(u->Numero);
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(Fiche->Modele().Ligne(i).Nom, "Nouvel utilisateur");
+    EXPECT_EQ(Fiche->Modele().Masque(i), "***");
+    EXPECT_EQ(Fiche->ListeUtilisateurs().RowCount(), 2 + avant + 1);
+    EXPECT_EQ(ChampSaisieOuvert(), nullptr);
+}
+
+TEST_F(FicheListeUtilisateursPair, EscapeOnTheNameEndsTheChainWithTheUserCreated) {
+    TPiloteSaisieUtilisateurs pilote({Taper("esc", Qt::Key_Return), Taper("", Qt::Key_Escape)});
+    QTest::mouseClick(Vue(), Qt::LeftButton, {}, CentreLigneCreation());
+    EXPECT_TRUE(pilote.Termine());
+    EXPECT_EQ(pilote.Inattendus, 0);
+    ASSERT_NE(UtilisateurPair("ESC"), nullptr);
+    EXPECT_GE(Fiche->Modele().IndexDe(UtilisateurPair("ESC")->Numero), 0) << "listed, to be named or deleted";
+}
+
+TEST_F(FicheListeUtilisateursPair, ARefusalOfThePeerIsToldAndNothingIsCreated) {
+    const int avant = Fiche->Modele().Nombre();
+    const std::size_t utilisateursPair = Pair->Etat().Options.Scenario.Utilisateurs.size();
+    Pair->Etat().ResultatOrdreUtil = 0;
+    TPiloteSaisieUtilisateurs pilote({Taper("ref", Qt::Key_Return), Taper("", Qt::Key_Escape)});
+    QTest::mouseClick(Vue(), Qt::LeftButton, {}, CentreLigneCreation());
+    EXPECT_TRUE(pilote.Termine());
+    ASSERT_EQ(essai_utilisateurs::MessagesEssai().size(), 1u);
+    EXPECT_NE(essai_utilisateurs::MessagesEssai()[0].Texte.find("refus"), std::string::npos)
+        << essai_utilisateurs::MessagesEssai()[0].Texte;
+    EXPECT_EQ(Pair->Etat().Options.Scenario.Utilisateurs.size(), utilisateursPair);
+    EXPECT_EQ(Fiche->Modele().Nombre(), avant);
 }
 
 }  // namespace

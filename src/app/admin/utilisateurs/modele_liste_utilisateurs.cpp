@@ -47,7 +47,9 @@ TModeleListeUtilisateurs::TModeleListeUtilisateurs(TBaseUtilisateurs& Base, IOpe
     : Base_(Base), Operations_(Operations), Superviseur_(CodeConnecte == kCodeSuperviseur) {
     Abonnement_ = std::make_unique<TAbonnementBaseUtilisateurs>(
         Base_, TTableUtilisateurs::Utilisateurs,
-        [this](std::uint8_t Genre, std::int32_t Numero, const std::uint8_t*) { Notification(Genre, Numero); });
+        [this](std::uint8_t Genre, std::int32_t Numero, const std::uint8_t*) {
+            Notification(Genre, Numero);
+        });
     Remplir();
 }
 
@@ -205,10 +207,17 @@ bool TModeleListeUtilisateurs::Envoyer(int Index, const std::function<void(TUtil
     }
     Changer(u);
     TCurseurXiGarde garde(Base_.Utilisateurs());
-    return Operations_.ModifierUtilisateur(u);
+    if (Operations_.ModifierUtilisateur(u)) return true;
+    Refus();
+    return false;
+}
+
+void TModeleListeUtilisateurs::Refus() {
+    InformerAdmin(TraductionAdmin("ListeUtilisateursModificationRefusee"));
 }
 
 bool TModeleListeUtilisateurs::ValiderCode(int Index, std::string_view Texte) {
+    NumeroCree_ = 0;
     if (Index >= Nombre()) return false;
     if (Index >= 0 && RefuserSaisie(EColonneUtilisateurs::Code, Index)) return false;
     const std::string code = NormaliserCode(Texte);
@@ -217,7 +226,8 @@ bool TModeleListeUtilisateurs::ValiderCode(int Index, std::string_view Texte) {
     std::int32_t autre = 0;
     {
         TCurseurXiGarde garde(Base_.Utilisateurs());
-        if (Base_.ChercherUtilisateurParCode(code)) autre = octets_le::LireI32(Base_.Utilisateurs() + cu::Numero);
+        if (Base_.ChercherUtilisateurParCode(code))
+            autre = octets_le::LireI32(Base_.Utilisateurs() + cu::Numero);
     }
     if (autre != 0 && (Index < 0 || autre != Ligne(Index).Numero)) {
         InformerAdmin(TraductionAdmin("ListeUtilisateursEcrAdminLoginDejaExistant"));
@@ -226,13 +236,18 @@ bool TModeleListeUtilisateurs::ValiderCode(int Index, std::string_view Texte) {
     if (Index >= 0) return Envoyer(Index, [&](TUtilisateur& u) { u.Code = code; });
 
     TCurseurXiGarde garde(Base_.Utilisateurs());
-    if (!Operations_.CreerUtilisateur(code)) return false;
-    // The server has pushed the new row before answering: a new user is not a potential administrator.
-    if (!Base_.ChercherUtilisateurParCode(code)) return true;
+    // The server has pushed the new row before answering: a refusal, or a row the replica could not take,
+    // is told (the list shows only what the replica holds).
+    if (!Operations_.CreerUtilisateur(code) || !Base_.ChercherUtilisateurParCode(code)) {
+        Refus();
+        return false;
+    }
     TUtilisateur u = Base_.LireUtilisateur();
+    NumeroCree_ = u.Numero;
+    // A new user is not a potential administrator.
     if (!u.PeutAdministrer) return true;
     u.PeutAdministrer = false;
-    Operations_.ModifierUtilisateur(u);
+    if (!Operations_.ModifierUtilisateur(u)) Refus();
     return true;
 }
 
@@ -244,7 +259,8 @@ bool TModeleListeUtilisateurs::ValiderNom(int Index, std::string_view Texte) {
 }
 
 bool TModeleListeUtilisateurs::ValiderMotDePasse(int Index, std::string_view Texte) {
-    if (Index < 0 || Index >= Nombre() || RefuserSaisie(EColonneUtilisateurs::MotDePasse, Index)) return false;
+    if (Index < 0 || Index >= Nombre() || RefuserSaisie(EColonneUtilisateurs::MotDePasse, Index))
+        return false;
     std::string texte = MajusculesAdmin(Texte).substr(0, kLongueurMotDePasse);
     if (texte.empty()) texte = Sentinelle();
     // Passwords are compared upper-cased at login: one that differs only by case is the same.
@@ -257,15 +273,17 @@ bool TModeleListeUtilisateurs::ValiderMotDePasse(int Index, std::string_view Tex
 }
 
 bool TModeleListeUtilisateurs::BasculerAdministrateur(int Index) {
-    if (Index < 0 || Index >= Nombre() || RefuserSaisie(EColonneUtilisateurs::Administrateur, Index)) return false;
+    if (Index < 0 || Index >= Nombre() || RefuserSaisie(EColonneUtilisateurs::Administrateur, Index))
+        return false;
     if (!Superviseur_) {
         InformerAdmin(TraductionAdmin("ListeUtilisateursEcrAdminSeulSuperviseurAutoriseAdministrateur"));
         return false;
     }
     const TLigneListeUtilisateurs& l = Ligne(Index);
     if (l.PeutAdministrer && Base_.UtilisateurAdministreUnProfil(l.Numero)) {
-        InformerAdmin(TraductionAdmin("ListeUtilisateursEcrAdminUtilisateurEstAdministrateurDAuMoinsUnServeur"),
-                      TraductionAdmin("ListeUtilisateursModificationImpossible"));
+        InformerAdmin(
+            TraductionAdmin("ListeUtilisateursEcrAdminUtilisateurEstAdministrateurDAuMoinsUnServeur"),
+            TraductionAdmin("ListeUtilisateursModificationImpossible"));
         return false;
     }
     const bool valeur = !l.PeutAdministrer;
@@ -297,11 +315,14 @@ bool TModeleListeUtilisateurs::Supprimer(int Index) {
             return false;
         }
     }
-    if (!ConfirmerAdmin(TraductionAdmin("ListeUtilisateursConfirmerSuppression") + " '" + code + "'?")) return false;
+    if (!ConfirmerAdmin(TraductionAdmin("ListeUtilisateursConfirmerSuppression") + " '" + code + "'?"))
+        return false;
     // The question ran a nested loop: the user may have gone meanwhile.
     TCurseurXiGarde garde(Base_.Utilisateurs());
     if (!Base_.ChercherUtilisateurParNumero(numero)) return false;
-    return Operations_.SupprimerUtilisateur();
+    if (Operations_.SupprimerUtilisateur()) return true;
+    Refus();
+    return false;
 }
 
 int TModeleListeUtilisateurs::LigneSuivante(EColonneUtilisateurs Colonne, int Index) const {

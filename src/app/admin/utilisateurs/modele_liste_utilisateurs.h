@@ -22,8 +22,10 @@
 //   cleared while the user administers a server profile;
 //   deleting: never the supervisor; a user assigned to a server profile only by the supervisor; otherwise
 //   after the confirmation "ListeUtilisateursConfirmerSuppression", " '", code, "'?" (Yes / No).
-// A refused change sends nothing. Messages go through the toolkit's message services (AfficherMessage):
-// information boxes (kind 0, the close button) and the Yes / No confirmation (kind 1; Yes answers 6).
+// A refused change sends nothing; a request the server refuses (or a new row the replica cannot take) is told
+// with "ListeUtilisateursModificationRefusee" and changes nothing. Messages go through the toolkit's message
+// services (AfficherMessage): information boxes (kind 0, the close button) and the Yes / No confirmation
+// (kind 1; Yes answers 6).
 //
 // Entries: a code is upper-cased and cut to 3 characters; a code that another user has is refused
 // ("ListeUtilisateursEcrAdminLoginDejaExistant") and the old one kept; on the creation line the user is
@@ -60,7 +62,8 @@ struct TLigneListeUtilisateurs {
 
 class TModeleListeUtilisateurs {
   public:
-    TModeleListeUtilisateurs(TBaseUtilisateurs& Base, IOperationsAdmin& Operations, std::string_view CodeConnecte);
+    TModeleListeUtilisateurs(TBaseUtilisateurs& Base, IOperationsAdmin& Operations,
+                             std::string_view CodeConnecte);
     ~TModeleListeUtilisateurs();
     TModeleListeUtilisateurs(const TModeleListeUtilisateurs&) = delete;
     TModeleListeUtilisateurs& operator=(const TModeleListeUtilisateurs&) = delete;
@@ -69,7 +72,9 @@ class TModeleListeUtilisateurs {
 
     // --- rows ---
     int Nombre() const noexcept { return static_cast<int>(Lignes_.size()); }
-    const TLigneListeUtilisateurs& Ligne(int Index) const { return Lignes_.at(static_cast<std::size_t>(Index)); }
+    const TLigneListeUtilisateurs& Ligne(int Index) const {
+        return Lignes_.at(static_cast<std::size_t>(Index));
+    }
     // The index of the user of that number, -1 when not listed.
     int IndexDe(std::int32_t Numero) const;
     // Reads every row again from the replica.
@@ -94,6 +99,8 @@ class TModeleListeUtilisateurs {
     std::string TexteInitial(EColonneUtilisateurs Colonne, int Index) const;
     // The entered text (CP1252); True when a request was sent and accepted.
     bool ValiderCode(int Index, std::string_view Texte);
+    // The number of the user the last ValiderCode of the creation line created (0: none).
+    std::int32_t NumeroCree() const noexcept { return NumeroCree_; }
     bool ValiderNom(int Index, std::string_view Texte);
     bool ValiderMotDePasse(int Index, std::string_view Texte);
     bool BasculerAdministrateur(int Index);
@@ -115,6 +122,7 @@ class TModeleListeUtilisateurs {
     bool LireLigneCourante(TLigneListeUtilisateurs& Ligne) const;
     bool Envoyer(int Index, const std::function<void(TUtilisateur&)>& Changer);
     void Refuser(const char* Cle, int Index);
+    void Refus();
     void Changement();
 
     TBaseUtilisateurs& Base_;
@@ -122,5 +130,6 @@ class TModeleListeUtilisateurs {
     bool Superviseur_ = false;
     std::vector<TLigneListeUtilisateurs> Lignes_;
     std::uint32_t NombreBase_ = 0;
+    std::int32_t NumeroCree_ = 0;
     std::unique_ptr<TAbonnementBaseUtilisateurs> Abonnement_;
 };

@@ -130,6 +130,9 @@ TEST_F(MessagesSkin, BoxPerKind) {
         {4, 8, "Le titre", 0x77E4FC, {"&Fermer"}, CliquerSkin(KSBFermer), 1, ""},
         {5, 12, "Le titre", 0, {"&Annuler", "&Valider"}, CliquerSkin(KSBOK), 1, ""},
         {2, 20, "Le titre", 0, {"&Annuler", "&R\u00E9essayer"}, CliquerSkin(KSBRetry), 4, ""},
+        // Asked with no button (or only bits that make none), a box still has one to close it with the mouse.
+        {1, 0, "Confirmation - Essai", 0x9999CC, {"&Fermer"}, CliquerSkin(KSBFermer), 1, "Le titre"},
+        {5, 32, "Le titre", 0, {"&Fermer"}, CliquerSkin(KSBFermer), 1, ""},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(testing::Message() << c.Genre << "/" << c.Boutons);

@@ -23,6 +23,8 @@ TKSBDBoutons BoutonsSkin(std::uint8_t Boutons) {
     if (Boutons & 16) b.Ajouter(KSBRetry);
     if (Boutons & 64) b.Ajouter(KSBYesToAll);
     if (Boutons & 128) b.Ajouter(KSBNoToAll);
+    // A box asked with no button gets the closing one, so that the mouse can always close it.
+    if (b.Vide()) b.Ajouter(KSBFermer);
     return b;
 }
 

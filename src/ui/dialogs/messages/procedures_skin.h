@@ -3,7 +3,8 @@
 //
 // AfficherMessageSkin: show flag off: 1 for kinds 3 and 4, else 6, nothing shown. The button bits become a
 // button set (1 Yes, 2 No, 4 Cancel, 8 "Valider" in the set {8, 4} and "Fermer" otherwise, 16 Retry, 64 Yes
-// to all, 128 No to all). The skin data is the application's set 1 (none without an application). Kinds 0 and
+// to all, 128 No to all); bits that make no button give "Fermer" (a box can always be closed with the mouse).
+// The skin data is the application's set 1 (none without an application). Kinds 0 and
 // 3 show an information box, 1 a confirmation with the caller's buttons, 4 the help assistant with the title
 // as caption, other kinds a generic box with the title as caption and the caller's buttons.
 //   With a hosted control: the box hosts it in an empty frame of its size, is shown at once (never queued)
