@@ -180,9 +180,11 @@ TEST_F(ProgrammeFenetre, TheCodeAndPasswordTypedInTheLoginDialogLogInAndTheBaseL
         position = Journal.find(ligne, position);
         ASSERT_NE(position, std::string::npos) << ligne << "\n" << Journal;
     }
-    // The typed password is never written out.
-    EXPECT_EQ(Journal.find("SECRET"), std::string::npos);
-    EXPECT_EQ(Sortie.find("SECRET"), std::string::npos);
+    // The typed password is never written out, in either letter case.
+    for (const char* motDePasse : {"admin2024", "ADMIN2024"}) {
+        EXPECT_EQ(Journal.find(motDePasse), std::string::npos) << motDePasse;
+        EXPECT_EQ(Sortie.find(motDePasse), std::string::npos) << motDePasse;
+    }
     EXPECT_TRUE(Arreter()) << Journal;
 }
 
