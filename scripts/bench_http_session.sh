@@ -123,7 +123,7 @@ ouvrir_session() {
         return 1
     fi
     challenge="$("$build/bench/requete_emploi_du_temps" --decoder "$travail/parametres.txt" |
-        sed -nE 's/.*<ChallengeBis[^>]*>([^<]*)<.*/\1/p')"
+        { grep -oE '<ChallengeBis[^>]*>(<!\[CDATA\[)?[A-Za-z0-9]+' || true; } | sed -E 's/.*[>[]//')"
     [ -n "$challenge" ] || { echo "session $numero answered no challenge" >&2; return 1; }
     echo "$numero $challenge"
 }
@@ -136,7 +136,7 @@ preparer_appels() {  # folder connections calls-per-connection
         [ -n "$challenge" ] || exit 1
         {
             echo "espace=0&utilisateur=&nomdefonction=FonctionEmploiDuTemps&parametre=${requete[2]}&session=$numero&cryptage=Controle&numeroordrecommunication="
-            "$build/bench/requete_emploi_du_temps" --numeros "$challenge" 2 "$3"
+            "$build/bench/requete_emploi_du_temps" --numeros "$challenge" "$3"
         } >"$1/$i.txt"
     done
 }
@@ -147,7 +147,7 @@ corps="espace=0&utilisateur=&nomdefonction=FonctionEmploiDuTemps&parametre=${req
 printf '%s' "$corps" >"$travail/corps.txt"
 mkdir -p "$travail/www"
 statut="$(curl -sS -o "$travail/www/reponse.txt" -w '%{http_code}' -H 'Content-Type: application/x-www-form-urlencoded' \
-    --data "$corps$("$build/bench/requete_emploi_du_temps" --numeros "$challenge" 2 1)" "$url")"
+    --data "$corps$("$build/bench/requete_emploi_du_temps" --numeros "$challenge" 1)" "$url")"
 texte="$("$build/bench/requete_emploi_du_temps" --decoder "$travail/www/reponse.txt")" ||
     { echo "the answer is not a coded answer (HTTP $statut)" >&2; exit 1; }
 seances="$({ grep -io '<cours[ >/]' || true; } <<<"$texte" | wc -l)"
