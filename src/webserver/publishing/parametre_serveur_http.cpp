@@ -119,10 +119,14 @@ void Class_Parametre_serveur_http::Charger() {
 
 const std::vector<Class_Parametre_serveur_http::TLimite>& Class_Parametre_serveur_http::Limites() {
     static const std::vector<TLimite> limites = {
-        {"SessionsParAdresse", &Class_Parametre_serveur_http::SessionsParAdresse, 50},
+        {"SessionsParAdresse", &Class_Parametre_serveur_http::SessionsParAdresse, 1000},
+        {"OuverturesSessionParMinute", &Class_Parametre_serveur_http::OuverturesSessionParMinute, 600},
+        {"OuverturesSessionParMinutePrefixe",
+         &Class_Parametre_serveur_http::OuverturesSessionParMinutePrefixe, 1800},
         {"DelaiOuvertureSession", &Class_Parametre_serveur_http::DelaiOuvertureSession, 60},
         {"EchecsMotDePasseParAdresse", &Class_Parametre_serveur_http::EchecsMotDePasseParAdresse, 10},
-        {"EchecsMotDePasseParCompte", &Class_Parametre_serveur_http::EchecsMotDePasseParCompte, 20},
+        {"EchecsMotDePasseParCompte", &Class_Parametre_serveur_http::EchecsMotDePasseParCompte, 5},
+        {"DelaiMaxEchecsMotDePasse", &Class_Parametre_serveur_http::DelaiMaxEchecsMotDePasse, 60},
         {"FenetreEchecsMotDePasse", &Class_Parametre_serveur_http::FenetreEchecsMotDePasse, 600},
         {"BlocageEchecsMotDePasse", &Class_Parametre_serveur_http::BlocageEchecsMotDePasse, 600},
         {"ConnexionsParAdresse", &Class_Parametre_serveur_http::ConnexionsParAdresse, 32},

@@ -81,10 +81,10 @@ TEST_F(ParametreServeurHttp, ValuesRoundTrip) {
 TEST_F(ParametreServeurHttp, LimitsReadAndWrittenOnlyWhenChanged) {
     {
         Class_Parametre_serveur_http p;
-        EXPECT_EQ(p.SessionsParAdresse, 50u);
+        EXPECT_EQ(p.SessionsParAdresse, 1000u);
         EXPECT_EQ(p.DelaiOuvertureSession, 60u);
         EXPECT_EQ(p.EchecsMotDePasseParAdresse, 10u);
-        EXPECT_EQ(p.EchecsMotDePasseParCompte, 20u);
+        EXPECT_EQ(p.EchecsMotDePasseParCompte, 5u);
         EXPECT_EQ(p.FenetreEchecsMotDePasse, 600u);
         EXPECT_EQ(p.BlocageEchecsMotDePasse, 600u);
         EXPECT_EQ(p.ConnexionsParAdresse, 32u);
@@ -95,7 +95,7 @@ TEST_F(ParametreServeurHttp, LimitsReadAndWrittenOnlyWhenChanged) {
     Class_Parametre_serveur_http p;
     EXPECT_EQ(p.SessionsParAdresse, 5u);
     EXPECT_EQ(p.ConnexionsParAdresse, 0u);
-    EXPECT_EQ(p.EchecsMotDePasseParCompte, 20u);  // not a number: the default
+    EXPECT_EQ(p.EchecsMotDePasseParCompte, 5u);  // not a number: the default
     p.BlocageEchecsMotDePasse = 3600;
     p.Enregistrer();
     EXPECT_EQ(Lire(dossier_ + "parametreNet.txt"),
