@@ -40,8 +40,10 @@ export function PanneauIdentification(ctx: Contexte, parent: HTMLElement): Promi
             const cle = await ctx.Attendre(() => ctx.appels.AuthentificationSecurise(numeros[i], challenge, motDePasse.value));
             if (cle === null) {
                 motDePasse.value = '';
-                message.textContent = ctx.t('EchecIdentification');
-                await ctx.Message(ctx.t('EchecIdentification'), ctx.t('TitreEchecIdentification'));
+                const refus = ctx.appels.refusEssai;
+                const texte = refus ? ctx.texteRefusEssai(refus) : ctx.t('EchecIdentification');
+                message.textContent = texte;
+                await ctx.Message(texte, ctx.t('TitreEchecIdentification'));
                 return;
             }
             ctx.cleCodee = cle;

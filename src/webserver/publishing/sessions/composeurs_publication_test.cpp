@@ -113,16 +113,17 @@ TEST_F(ComposeursPublication, IdentificationEtOngletComptentLesEchecs) {
                          Type("Challenge", 3, ChiffrerChargeSession(kCle3, "cle-salles", 1)));
     EXPECT_EQ(ValeurDe(u->ExecuterFonction("FonctionMotDePasseOngletValide", onglet, "192.0.2.1"), "VALIDE"),
               "true");
-    // Each failure delays the next try of the address (1, 2, 4 ... s, at most 60 s): a try too soon is not
-    // looked at and says how long to wait.
-    const std::string tropTot = u->ExecuterFonction("FonctionIdentification", faux, "192.0.2.1");
-    EXPECT_FALSE(Present(tropTot, "ESSAIREFUSE"));
+    // From the second failure on, each delays the next try of the address (1, 2, 4 ... s, at most 60 s): a
+    // try too soon is not looked at and says how long to wait.
+    for (int i = 0; i < 2; ++i)
+        EXPECT_FALSE(
+            Present(u->ExecuterFonction("FonctionIdentification", faux, "192.0.2.1"), "ESSAIREFUSE"));
     const std::string attente = u->ExecuterFonction("FonctionIdentification", bon, "192.0.2.1");
     EXPECT_FALSE(Present(attente, "IDENTIFICATION")) << attente;
     EXPECT_TRUE(Present(attente, "ESSAIREFUSE"));
     EXPECT_FALSE(Present(attente, "BLOQUE"));
     EXPECT_EQ(ValeurDe(attente, "ATTENTE"), "1");
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 7; ++i) {
         maintenant += 60;
         const std::string r = u->ExecuterFonction("FonctionIdentification", faux, "192.0.2.1");
         EXPECT_TRUE(Present(r, "IDENTIFICATION"));

@@ -48,9 +48,10 @@ void TGardeMotsDePasse::Oublier(std::map<std::string, TEtat>& Table, std::int64_
 
 std::int64_t TGardeMotsDePasse::Delai(std::size_t N) const {
     const std::int64_t plafond = std::max<std::int64_t>(reglages_.DelaiMaxSecondes, 0);
-    if (N == 0) return 0;
+    // One typo costs nothing; then 1, 2, 4 ... s.
+    if (N <= 1) return 0;
     if (N > 40) return plafond;
-    return std::min<std::int64_t>(plafond, std::int64_t{1} << (N - 1));
+    return std::min<std::int64_t>(plafond, std::int64_t{1} << (N - 2));
 }
 
 TAvisGarde TGardeMotsDePasse::Verifier(const std::string& Adresse, const std::string& Compte) {
@@ -66,7 +67,7 @@ TAvisGarde TGardeMotsDePasse::Verifier(const std::string& Adresse, const std::st
     if (!Compte.empty() && libres > 0) {
         const TEtat* compte = Etat(comptes_, Compte, maintenant);
         if (compte != nullptr && compte->Echecs.size() > libres)
-            jusqua = std::max(jusqua, compte->Echecs.back() + Delai(compte->Echecs.size() - libres));
+            jusqua = std::max(jusqua, compte->Echecs.back() + Delai(compte->Echecs.size() - libres + 1));
     }
     if (jusqua > maintenant) return {TVerdictGarde::Ralenti, jusqua - maintenant};
     return {};

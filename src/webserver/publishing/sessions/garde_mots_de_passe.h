@@ -11,9 +11,10 @@
 // - Admis for an address that has no failure within the window, whatever the account's failures: the right
 //   password from elsewhere always gets in;
 // - else Ralenti (with the seconds to wait) until the delay since the address's last failure is over, the
-//   delay doubling with each of its failures (1, 2, 4 ... s, at most DelaiMaxSecondes), and, for an account
-//   that has had more than EchecsCompteSansDelai failures, until the same doubling delay since the account's
-//   last failure (counted from the first failure past EchecsCompteSansDelai) is over; else Admis.
+//   delay doubling with each of its failures from the second on (0 after one typo, then 1, 2, 4 ... s, at
+//   most DelaiMaxSecondes), and, for an account that has had more than EchecsCompteSansDelai failures, until
+//   a delay since the account's last failure is over that doubles with each failure past those (1, 2, 4 ...
+//   s, at most DelaiMaxSecondes); else Admis.
 // MaxEchecs 0: no address is blocked or slowed for its own failures (they still mark it as having failed);
 // EchecsCompteSansDelai 0: the account's failures slow nothing.
 // SurBlocage receives the lines of the security journal, a text in the program's code page (CP1252): an
@@ -74,7 +75,7 @@ class TGardeMotsDePasse {
     TEtat& Creer(std::map<std::string, TEtat>& Table, std::size_t& Seuil, const std::string& Cle,
                  std::int64_t Maintenant);
     void Oublier(std::map<std::string, TEtat>& Table, std::int64_t Maintenant) const;
-    // The delay after the n-th counted failure (n >= 1).
+    // The delay after the N-th counted failure (none after the first).
     std::int64_t Delai(std::size_t N) const;
     std::string Nom(const std::string& Compte) const;
     void Signaler(const std::string& Texte) const;

@@ -40,14 +40,16 @@ TEST_F(Garde, LeDevineurEstRalentiLeVraiUtilisateurEntre) {
         std::int64_t Secondes;
     };
     const TCas cas[] = {
-        // The guesser's own delay doubles with its failures: 1, 2, 4, 8 s ...
-        {"guesser after 1 failure, at once", 1, 0, "203.0.113.5", "ressource:7", TVerdictGarde::Ralenti, 1},
-        {"guesser after 1 failure, 1 s later", 1, 1, "203.0.113.5", "ressource:7", TVerdictGarde::Admis, 0},
-        {"guesser after 4 failures", 4, 3, "203.0.113.5", "ressource:7", TVerdictGarde::Ralenti, 5},
-        {"guesser on another account", 4, 3, "203.0.113.5", "ressource:8", TVerdictGarde::Ralenti, 5},
-        // 6 failures of the account (past the 5 free ones): 1 s for the addresses that failed.
-        {"another address, account under guessing", 6, 0, "198.51.100.1", "ressource:7",
+        // The guesser's own delay doubles with its failures from the second on: 0, 1, 2, 4 s ...
+        {"guesser after 1 failure (a typo), at once", 1, 0, "203.0.113.5", "ressource:7",
          TVerdictGarde::Admis, 0},
+        {"guesser after 2 failures, at once", 2, 0, "203.0.113.5", "ressource:7", TVerdictGarde::Ralenti, 1},
+        {"guesser after 2 failures, 1 s later", 2, 1, "203.0.113.5", "ressource:7", TVerdictGarde::Admis, 0},
+        {"guesser after 4 failures", 4, 3, "203.0.113.5", "ressource:7", TVerdictGarde::Ralenti, 1},
+        {"guesser on another account", 4, 3, "203.0.113.5", "ressource:8", TVerdictGarde::Ralenti, 1},
+        // 6 failures of the account (past the 5 free ones): 1 s for the addresses that failed.
+        {"another address, account under guessing", 6, 0, "198.51.100.1", "ressource:7", TVerdictGarde::Admis,
+         0},
         // Blocked at its 10th failure: told so, with the time left.
         {"guesser blocked", 10, 5, "203.0.113.5", "ressource:7", TVerdictGarde::Bloque, 595},
         {"guesser blocked, any account", 10, 5, "203.0.113.5", "", TVerdictGarde::Bloque, 595},
