@@ -21,6 +21,9 @@
 # answer size, and checks that every answer of the run was a 200 carrying a timetable of the saved answer's
 # size (not the error answer).
 # Environment:
+#   TV_SERVEUR      another build of the server program to measure in place of the one built here (a
+#                   before/after comparison on the same machine state), with the translation files and the
+#                   wwwroot folder of its build beside it
 #   TV_BENCH_COEUR  the server's core (default drawn from 2-7; wrk and the test peer take three others)
 #   TV_JOBS         build jobs (default 2)
 #   TV_CONNEXIONS   wrk connections (default 64)
@@ -80,7 +83,8 @@ trap nettoyer EXIT INT TERM
 run="$travail/run"
 mkdir -p "$run/bin" "$run/machine" "$run/utilisateur" "$run/xdg"
 chmod 700 "$run/xdg"
-for f in Traduction-fr.rcc Config.lng wwwroot; do ln -s "$build/bin/$f" "$run/bin/$f"; done
+programme="${TV_SERVEUR:-$build/bin/torvendalique_serveur_http}"
+for f in Traduction-fr.rcc Config.lng wwwroot; do ln -s "$(dirname "$programme")/$f" "$run/bin/$f"; done
 taskset -c "$coeur_pair" "$build/tools/dbpeer/dbpeer" --port 0 --base "$base" --users "$users" \
     >"$run/dbpeer.out" 2>"$run/dbpeer.log" &
 pids+=($!)
@@ -100,7 +104,7 @@ port_nous="$(port_libre 28180)"
 printf 'version1.0;STRING:Port:%s;CARDINAL:SessionsParAdresse:0;\r\n' "$port_nous" >"$run/bin/parametreNet.txt"
 TV_HTTP_CONNEXIONS_PAR_ADRESSE=0 TV_DOSSIER_PROGRAMME="$run/bin" TV_REGLAGES_MACHINE="$run/machine" \
     TV_REGLAGES_UTILISATEUR="$run/utilisateur" XDG_RUNTIME_DIR="$run/xdg" \
-    taskset -c "$coeur" "$build/bin/torvendalique_serveur_http" >"$run/serveur.log" 2>&1 &
+    taskset -c "$coeur" "$programme" >"$run/serveur.log" 2>&1 &
 serveur=$!
 pids+=($serveur)
 for _ in $(seq 600); do grep -q 'EnEdition' "$run/serveur.log" 2>/dev/null && break; sleep 0.1; done
