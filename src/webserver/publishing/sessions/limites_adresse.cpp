@@ -1,10 +1,9 @@
 #include "webserver/publishing/sessions/limites_adresse.h"
 
-#include <arpa/inet.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -14,16 +13,99 @@ struct TAdresseLue {
     std::array<unsigned char, 16> Octets{};
 };
 
-bool Lire(std::string_view Adresse, TAdresseLue& Lue) {
-    if (Adresse.empty() || Adresse.size() >= INET6_ADDRSTRLEN) return false;
-    char texte[INET6_ADDRSTRLEN];
-    Adresse.copy(texte, Adresse.size());
-    texte[Adresse.size()] = '\0';
-    if (inet_pton(AF_INET, texte, Lue.Octets.data()) == 1) {
+// Dotted decimal: four numbers 0 to 255 of one to three digits.
+bool LireOctetsIPv4(std::string_view Texte, unsigned char* Octets) {
+    int rang = 0;
+    std::size_t i = 0;
+    while (rang < 4) {
+        int valeur = 0;
+        std::size_t chiffres = 0;
+        while (i < Texte.size() && Texte[i] >= '0' && Texte[i] <= '9' && chiffres < 4) {
+            valeur = valeur * 10 + (Texte[i] - '0');
+            ++i;
+            ++chiffres;
+        }
+        if (chiffres == 0 || chiffres > 3 || valeur > 255) return false;
+        Octets[rang++] = static_cast<unsigned char>(valeur);
+        if (rang < 4) {
+            if (i >= Texte.size() || Texte[i] != '.') return false;
+            ++i;
+        }
+    }
+    return i == Texte.size();
+}
+
+int ChiffreHexa(char C) {
+    if (C >= '0' && C <= '9') return C - '0';
+    if (C >= 'a' && C <= 'f') return C - 'a' + 10;
+    if (C >= 'A' && C <= 'F') return C - 'A' + 10;
+    return -1;
+}
+
+// Groups of one to four hexadecimal digits separated by ":", one "::" standing for the missing ones, the last
+// 32 bits possibly in dotted decimal.
+bool LireOctetsIPv6(std::string_view Texte, unsigned char* Octets) {
+    std::vector<unsigned> avant, apres;
+    std::vector<unsigned>* groupes = &avant;
+    bool ellipse = false;
+    std::size_t i = 0;
+    if (Texte.substr(0, 2) == "::") {
+        ellipse = true;
+        groupes = &apres;
+        i = 2;
+    }
+    while (i < Texte.size()) {
+        const std::size_t fin = Texte.find(':', i);
+        const std::string_view morceau = Texte.substr(i, fin == std::string_view::npos ? fin : fin - i);
+        if (morceau.find('.') != std::string_view::npos) {
+            // The embedded IPv4 address ends the text.
+            unsigned char v4[4];
+            if (fin != std::string_view::npos || !LireOctetsIPv4(morceau, v4)) return false;
+            groupes->push_back(static_cast<unsigned>(v4[0] << 8 | v4[1]));
+            groupes->push_back(static_cast<unsigned>(v4[2] << 8 | v4[3]));
+            i = Texte.size();
+            break;
+        }
+        if (morceau.empty() || morceau.size() > 4) return false;
+        unsigned valeur = 0;
+        for (const char c : morceau) {
+            const int h = ChiffreHexa(c);
+            if (h < 0) return false;
+            valeur = valeur << 4 | static_cast<unsigned>(h);
+        }
+        groupes->push_back(valeur);
+        if (fin == std::string_view::npos) {
+            i = Texte.size();
+            break;
+        }
+        i = fin + 1;
+        if (i < Texte.size() && Texte[i] == ':') {
+            if (ellipse) return false;
+            ellipse = true;
+            groupes = &apres;
+            ++i;
+        } else if (i == Texte.size()) {
+            return false;  // a single ":" at the end
+        }
+    }
+    const std::size_t n = avant.size() + apres.size();
+    if (ellipse ? n > 7 : n != 8) return false;
+    std::array<unsigned, 8> tous{};
+    std::copy(avant.begin(), avant.end(), tous.begin());
+    std::copy(apres.begin(), apres.end(), tous.end() - static_cast<std::ptrdiff_t>(apres.size()));
+    for (std::size_t g = 0; g < 8; ++g) {
+        Octets[2 * g] = static_cast<unsigned char>(tous[g] >> 8);
+        Octets[2 * g + 1] = static_cast<unsigned char>(tous[g] & 0xFF);
+    }
+    return true;
+}
+
+bool LireAdresse(std::string_view Adresse, TAdresseLue& Lue) {
+    if (LireOctetsIPv4(Adresse, Lue.Octets.data())) {
         Lue.V4 = true;
         return true;
     }
-    if (inet_pton(AF_INET6, texte, Lue.Octets.data()) != 1) return false;
+    if (Adresse.size() > 45 || !LireOctetsIPv6(Adresse, Lue.Octets.data())) return false;
     // An IPv4 address mapped into IPv6 is that IPv4 address.
     constexpr std::array<unsigned char, 12> kMappe = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
     if (std::equal(kMappe.begin(), kMappe.end(), Lue.Octets.begin())) {
@@ -33,14 +115,14 @@ bool Lire(std::string_view Adresse, TAdresseLue& Lue) {
     return true;
 }
 
-std::string Quad(const TAdresseLue& A, bool Dernier) {
+std::string TexteQuad(const TAdresseLue& A, bool Dernier) {
     char t[24];
     std::snprintf(t, sizeof t, "%u.%u.%u.%u", A.Octets[0], A.Octets[1], A.Octets[2],
                   Dernier ? A.Octets[3] : 0);
     return t;
 }
 
-std::string Prefixe64(const TAdresseLue& A) {
+std::string TextePrefixe64(const TAdresseLue& A) {
     char t[48];
     std::snprintf(t, sizeof t, "%x:%x:%x:%x::/64", A.Octets[0] << 8 | A.Octets[1],
                   A.Octets[2] << 8 | A.Octets[3], A.Octets[4] << 8 | A.Octets[5],
@@ -52,14 +134,14 @@ std::string Prefixe64(const TAdresseLue& A) {
 
 std::string CleAdresse(std::string_view Adresse) {
     TAdresseLue a;
-    if (!Lire(Adresse, a)) return std::string(Adresse);
-    return a.V4 ? Quad(a, true) : Prefixe64(a);
+    if (!LireAdresse(Adresse, a)) return std::string(Adresse);
+    return a.V4 ? TexteQuad(a, true) : TextePrefixe64(a);
 }
 
 std::string ClePrefixe(std::string_view Adresse) {
     TAdresseLue a;
-    if (!Lire(Adresse, a)) return std::string(Adresse);
-    return a.V4 ? Quad(a, false) + "/24" : Prefixe64(a);
+    if (!LireAdresse(Adresse, a)) return std::string(Adresse);
+    return a.V4 ? TexteQuad(a, false) + "/24" : TextePrefixe64(a);
 }
 
 std::int64_t TLimiteurDebit::Jetons(const TSeau& Seau, std::int64_t Maintenant) const {
