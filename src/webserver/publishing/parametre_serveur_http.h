@@ -19,7 +19,7 @@
 //   EchecsMotDePasseParCompte       5   password failures on one account, from any address, past which each
 //                                       further try from an address that failed waits a growing delay (0:
 //                                       off)
-//   DelaiMaxEchecsMotDePasse       60   seconds of the longest such delay
+//   DelaiMaxEchecsMotDePasse       60   seconds of the longest such delay (0: no delay)
 //   FenetreEchecsMotDePasse       600   seconds over which failures are counted
 //   BlocageEchecsMotDePasse       600   seconds an address stays blocked
 //   ConnexionsParAdresse           32   HTTP connections at once from one address (0: no limit); the next

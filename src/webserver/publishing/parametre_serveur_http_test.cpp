@@ -90,8 +90,9 @@ TEST_F(ParametreServeurHttp, LimitsReadAndWrittenOnlyWhenChanged) {
         EXPECT_EQ(p.ConnexionsParAdresse, 32u);
         EXPECT_EQ(p.ComposerLigne(), kLigneDefaut);
     }
-    Ecrire("version1.0;STRING:Port:81;CARDINAL:SessionsParAdresse:5;CARDINAL:ConnexionsParAdresse:0;"
-           "CARDINAL:EchecsMotDePasseParCompte:x;CARDINAL:DelaiOuvertureSession:60;\r\n");
+    Ecrire(
+        "version1.0;STRING:Port:81;CARDINAL:SessionsParAdresse:5;CARDINAL:ConnexionsParAdresse:0;"
+        "CARDINAL:EchecsMotDePasseParCompte:x;CARDINAL:DelaiOuvertureSession:60;\r\n");
     Class_Parametre_serveur_http p;
     EXPECT_EQ(p.SessionsParAdresse, 5u);
     EXPECT_EQ(p.ConnexionsParAdresse, 0u);
