@@ -16,7 +16,16 @@
 //
 // Decodes the payload of a framed answer (session "##" order "&&" payload, integrity mode, no key) read from
 // ANSWER-FILE and prints its text; exit status 1 when the file holds no framed answer or the payload is
-// refused. Exit status 1 when the base cannot be read or holds no teacher in that week.
+// refused.
+//
+//   requete_emploi_du_temps --numeros KEY COUNT
+//
+// Prints the order numbers of a session's COUNT calls after its opening one, one a line, each coded as those
+// calls send them (enciphered mode with KEY, the session's "ChallengeBis"): a call sends one more than the
+// order number of the answer before it, and each answer takes the next one, so the calls send 2, 4, 6 ... The
+// load test numbers its calls with them, since the server refuses a call whose number it has already seen.
+//
+// Exit status 1 when the base cannot be read or holds no teacher in that week.
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -65,8 +74,24 @@ int Decoder(const char* Nom) {
     return 0;
 }
 
+int Numeros(const char* Cle, const char* Nombre) {
+    std::int32_t nombre = 0;
+    if (!Entier(Nombre, nombre) || nombre < 0) {
+        std::fprintf(stderr, "COUNT must be a number from 0\n");
+        return 2;
+    }
+    std::string sortie;
+    for (std::int64_t i = 1; i <= nombre; ++i) {
+        sortie += ChiffrerChargeSession(std::to_string(2 * i), Cle, 1);
+        sortie += '\n';
+    }
+    std::cout << sortie;
+    return std::cout.flush() ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--decoder") return Decoder(argv[2]);
+    if (argc == 4 && std::string(argv[1]) == "--numeros") return Numeros(argv[2], argv[3]);
     std::int32_t semaine = 0;
     std::int32_t affichage = 0;
     if (argc != 5 || !Entier(argv[3], semaine) || !Entier(argv[4], affichage)) {

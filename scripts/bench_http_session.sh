@@ -6,20 +6,24 @@
 #
 # Builds in release (build/release), starts the database-server test peer with the large synthetic base and
 # the server headless against it in a temporary program folder (as scripts/run.sh --large does; journals on,
-# as by default), waits for publication, opens one session of the teachers' space ("FonctionParametres",
-# session 0: the server gives the slot), picks the teacher with the most courses in week 10 and codes the
+# as by default), waits for publication, picks the teacher with the most courses in week 10 and codes the
 # request of that week once ("FonctionEmploiDuTemps", the display kind the browser client shows first: 0, the
-# simple list). Then wrk (2 threads, 64 keep-alive connections, on two cores of their own) posts it over and
-# over through scripts/bench_http_session.lua to the server pinned to one core (before secure authentication
-# the order numbers are not checked, so the same form can be posted again and again). One answer's bytes,
-# saved to a file, are served by nginx (one worker, access log on, pinned to the same core) and wrk'd the
-# same way in the same run.
+# simple list). It opens a session of the teachers' space per connection ("FonctionParametres", session 0: the
+# server gives the slot and answers its "ChallengeBis"), and numbers each session's calls in advance: every
+# call after the opening one carries a new order number enciphered with that challenge, since the server
+# refuses a call it has already seen. Then wrk (one thread per keep-alive connection, 64 by default, on two
+# cores of their own) posts each session's numbered calls through scripts/bench_http_session.lua to the
+# server pinned to one core; the warm-up uses sessions of its own. One answer's bytes, saved to a file, are
+# served by nginx (one worker, access log on, pinned to the same core) and wrk'd the same way in the same run.
 #
 # Prints answers/s, mean and 99th percentile latency of both, the CPU time each answer cost each server (all
 # its threads; on a loaded machine steadier than the rate: 1e6 / that is the rate of one free core), the
 # answer size, and checks that every answer of the run was a 200 carrying a timetable of the saved answer's
 # size (not the error answer).
 # Environment:
+#   TV_SERVEUR      another build of the server program to measure in place of the one built here (a
+#                   before/after comparison on the same machine state), with the translation files and the
+#                   wwwroot folder of its build beside it
 #   TV_BENCH_COEUR  the server's core (default drawn from 2-7; wrk and the test peer take three others)
 #   TV_JOBS         build jobs (default 2)
 #   TV_CONNEXIONS   wrk connections (default 64)
@@ -32,11 +36,6 @@
 #   TV_ATTENDRE     when set, everything is started, the wrk command printed, and the script waits for the
 #                   server to stop instead of measuring (then counts the journal lines written)
 set -euo pipefail
-# The server now refuses a call posted again: every call of a session after its opening one carries a new
-# order number enciphered with the session's second challenge. Posting one saved form over and over, as
-# below, measures refusals; the load test needs a client that numbers its calls before it can run again.
-echo "bench_http_session.sh: a replayed form is refused by the server now; the load test must number its calls" >&2
-exit 2
 root="$(cd "$(dirname "$0")/.." && pwd)"
 duree="${1:-10}"
 affichage="${2:-0}"
@@ -84,7 +83,8 @@ trap nettoyer EXIT INT TERM
 run="$travail/run"
 mkdir -p "$run/bin" "$run/machine" "$run/utilisateur" "$run/xdg"
 chmod 700 "$run/xdg"
-for f in Traduction-fr.rcc Config.lng wwwroot; do ln -s "$build/bin/$f" "$run/bin/$f"; done
+programme="${TV_SERVEUR:-$build/bin/torvendalique_serveur_http}"
+for f in Traduction-fr.rcc Config.lng wwwroot; do ln -s "$(dirname "$programme")/$f" "$run/bin/$f"; done
 taskset -c "$coeur_pair" "$build/tools/dbpeer/dbpeer" --port 0 --base "$base" --users "$users" \
     >"$run/dbpeer.out" 2>"$run/dbpeer.log" &
 pids+=($!)
@@ -99,11 +99,12 @@ Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Delai%20Reconnexion=5
 Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Derniere%20Sauvegarde=01/01/2030 00:00:00
 INI
 port_nous="$(port_libre 28180)"
-printf 'version1.0;STRING:Port:%s;\r\n' "$port_nous" >"$run/bin/parametreNet.txt"
-# Every client of the load test comes from the loopback: the per-address connection cap is lifted.
+# Every client of the load test comes from the loopback: the per-address caps on connections and sessions
+# are lifted.
+printf 'version1.0;STRING:Port:%s;CARDINAL:SessionsParAdresse:0;\r\n' "$port_nous" >"$run/bin/parametreNet.txt"
 TV_HTTP_CONNEXIONS_PAR_ADRESSE=0 TV_DOSSIER_PROGRAMME="$run/bin" TV_REGLAGES_MACHINE="$run/machine" \
     TV_REGLAGES_UTILISATEUR="$run/utilisateur" XDG_RUNTIME_DIR="$run/xdg" \
-    taskset -c "$coeur" "$build/bin/torvendalique_serveur_http" >"$run/serveur.log" 2>&1 &
+    taskset -c "$coeur" "$programme" >"$run/serveur.log" 2>&1 &
 serveur=$!
 pids+=($serveur)
 for _ in $(seq 600); do grep -q 'EnEdition' "$run/serveur.log" 2>/dev/null && break; sleep 0.1; done
@@ -114,21 +115,43 @@ for _ in $(seq 100); do (echo >"/dev/tcp/127.0.0.1/$port_nous") 2>/dev/null && b
 mapfile -t requete < <("$build/bench/requete_emploi_du_temps" "$base" "$travail/replique" "$semaine" "$affichage")
 read -r enseignant cours <<<"${requete[0]}"
 url="http://127.0.0.1:$port_nous/appelfonction"
-appeler() {  # function payload session answer-file
-    curl -sS -o "$4" -w '%{http_code}' -H 'Content-Type: application/x-www-form-urlencoded' \
-        --data "espace=0&utilisateur=&nomdefonction=$1&parametre=$2&session=$3&numeroordrecommunication=${requete[4]}&cryptage=Controle" \
-        "$url"
+# Opens a session of the teachers' space: prints its number and its "ChallengeBis".
+ouvrir_session() {
+    local statut numero challenge
+    statut="$(curl -sS -o "$travail/parametres.txt" -w '%{http_code}' \
+        -H 'Content-Type: application/x-www-form-urlencoded' --data "espace=0&utilisateur=&nomdefonction=FonctionParametres&parametre=${requete[1]}&session=0&numeroordrecommunication=${requete[4]}&cryptage=Controle" \
+        "$url")"
+    numero="$(sed -E 's/^([0-9]+)##.*/\1/' "$travail/parametres.txt")"
+    if [ "$statut" != 200 ] || ! [[ "$numero" =~ ^[0-9]+$ ]] || [ "$numero" = 0 ]; then
+        echo "no session was given (HTTP $statut): $(head -c 200 "$travail/parametres.txt")" >&2
+        return 1
+    fi
+    challenge="$("$build/bench/requete_emploi_du_temps" --decoder "$travail/parametres.txt" |
+        { grep -oE '<ChallengeBis[^>]*>(<!\[CDATA\[)?[A-Za-z0-9]+' || true; } | sed -E 's/.*[>[]//')"
+    [ -n "$challenge" ] || { echo "session $numero answered no challenge" >&2; return 1; }
+    echo "$numero $challenge"
 }
-statut="$(appeler FonctionParametres "${requete[1]}" 0 "$travail/parametres.txt")"
-session="$(sed -E 's/^([0-9]+)##.*/\1/' "$travail/parametres.txt")"
-if [ "$statut" != 200 ] || ! [[ "$session" =~ ^[0-9]+$ ]] || [ "$session" = 0 ]; then
-    echo "no session was given (HTTP $statut): $(head -c 200 "$travail/parametres.txt")" >&2
-    exit 1
-fi
-corps="espace=0&utilisateur=&nomdefonction=FonctionEmploiDuTemps&parametre=${requete[2]}&session=$session&numeroordrecommunication=${requete[4]}&cryptage=Controle"
+# Opens one session per connection and numbers their calls: <folder>/<i>.txt as the wrk script reads them.
+preparer_appels() {  # folder connections calls-per-connection
+    local i numero challenge
+    mkdir -p "$1"
+    for ((i = 0; i < $2; i++)); do
+        read -r numero challenge <<<"$(ouvrir_session)"
+        [ -n "$challenge" ] || exit 1
+        {
+            echo "espace=0&utilisateur=&nomdefonction=FonctionEmploiDuTemps&parametre=${requete[2]}&session=$numero&cryptage=Controle&numeroordrecommunication="
+            "$build/bench/requete_emploi_du_temps" --numeros "$challenge" "$3"
+        } >"$1/$i.txt"
+    done
+}
+# One call checked by hand: its answer is the timetable nginx serves.
+read -r session challenge <<<"$(ouvrir_session)"
+[ -n "$challenge" ] || exit 1
+corps="espace=0&utilisateur=&nomdefonction=FonctionEmploiDuTemps&parametre=${requete[2]}&session=$session&cryptage=Controle&numeroordrecommunication="
 printf '%s' "$corps" >"$travail/corps.txt"
 mkdir -p "$travail/www"
-statut="$(appeler FonctionEmploiDuTemps "${requete[2]}" "$session" "$travail/www/reponse.txt")"
+statut="$(curl -sS -o "$travail/www/reponse.txt" -w '%{http_code}' -H 'Content-Type: application/x-www-form-urlencoded' \
+    --data "$corps$("$build/bench/requete_emploi_du_temps" --numeros "$challenge" 1)" "$url")"
 texte="$("$build/bench/requete_emploi_du_temps" --decoder "$travail/www/reponse.txt")" ||
     { echo "the answer is not a coded answer (HTTP $statut)" >&2; exit 1; }
 seances="$({ grep -io '<cours[ >/]' || true; } <<<"$texte" | wc -l)"
@@ -136,6 +159,10 @@ if [ "$statut" != 200 ] || [ "$seances" -eq 0 ]; then
     echo "the answer is no timetable (HTTP $statut): $(head -c 300 <<<"$texte")" >&2
     exit 1
 fi
+# The numbered calls of the warm-up (2 s) and of the measured run, each on sessions of their own, with room
+# for 1,000 answers a second on each connection.
+preparer_appels "$travail/echauffement" "$connexions" 3000
+preparer_appels "$travail/appels" "$connexions" $((duree * 1000 + 2000))
 taille="$(stat -c %s "$travail/www/reponse.txt")"
 
 # nginx: one worker, its access log on, serving the saved answer on the server's core.
@@ -150,26 +177,28 @@ for _ in $(seq 50); do (echo >"/dev/tcp/127.0.0.1/$port_nginx") 2>/dev/null && b
 
 lua="$root/scripts/bench_http_session.lua"
 if [ -n "${TV_ATTENDRE:-}" ]; then
-    echo "server pid $serveur at $url (session $session), nginx at http://127.0.0.1:$port_nginx/reponse.txt;"
-    echo "  taskset -c $coeurs_wrk wrk -t2 -c$connexions -d10s --latency -s $lua $url -- $travail/corps.txt"
+    echo "server pid $serveur at $url, nginx at http://127.0.0.1:$port_nginx/reponse.txt;"
+    echo "  TV_APPELS_NUMEROTES=$travail/appels taskset -c $coeurs_wrk wrk -t$connexions -c$connexions -d10s" \
+        "--latency -s $lua $url"
     echo "Ctrl+C stops."
     wait "$serveur" || true
     echo "the server stopped; event journal lines: $(cat "$run/bin/journaux/evenements/"*.log 2>/dev/null |
         grep -c '^<SCRIPT>AjouterEvenement' || true)"
     exit 0
 fi
-mesurer() {  # url body-file -> "answers/s mean p99 answers non-2xx bytes-per-answer"
-    taskset -c "$coeurs_wrk" wrk -t2 -c"$connexions" -d"${duree}s" --latency -s "$lua" "$1" -- "$2" \
-        "${TV_DEFLATE:+deflate}" | tee -a "$travail/wrk.txt" | awk '/Requests\/sec/ {r = $2} $1 == "Latency" && m == "" {m = $2} $1 == "99%" {p = $2}
+mesurer() {  # url threads [numbered-calls-folder] -> "answers/s mean p99 answers non-2xx bytes-per-answer"
+    TV_APPELS_NUMEROTES="${3:-}" taskset -c "$coeurs_wrk" wrk -t"$2" -c"$connexions" -d"${duree}s" --latency \
+        -s "$lua" "$1" -- "" "${TV_DEFLATE:+deflate}" | tee -a "$travail/wrk.txt" | awk '/Requests\/sec/ {r = $2} $1 == "Latency" && m == "" {m = $2} $1 == "99%" {p = $2}
              /^BILAN/ {n = $2; e = $3; o = $4} END {print r, m, p, n, e, o}'
 }
 
 echo "server core $coeur, wrk cores $coeurs_wrk, test peer core $coeur_pair; $connexions keep-alive connections," \
-    "2 wrk threads, ${duree}s per run"
-echo "session $session, teacher $enseignant ($cours course relations in week $semaine), display kind $affichage," \
-    "$seances courses in the answer; answer body $taille bytes, request body $(stat -c %s "$travail/corps.txt") bytes"
-# A short warm-up of both, then the measured runs.
-taskset -c "$coeurs_wrk" wrk -t2 -c"$connexions" -d2s -s "$lua" "$url" -- "$travail/corps.txt" >/dev/null
+    "a session and a wrk thread on each (nginx: 2 threads), ${duree}s per run"
+echo "teacher $enseignant ($cours course relations in week $semaine), display kind $affichage," \
+    "$seances courses in the answer; answer body $taille bytes, request body $(($(stat -c %s "$travail/corps.txt") + 74)) bytes"
+# A short warm-up of ours, then the measured runs.
+TV_APPELS_NUMEROTES="$travail/echauffement" taskset -c "$coeurs_wrk" wrk -t"$connexions" -c"$connexions" -d2s \
+    -s "$lua" "$url" >/dev/null
 # CPU time (user + system, in clock ticks) of a process and its threads: on a shared machine the time each
 # answer costs is steadier than the rate.
 tics() { awk '{print $14 + $15}' "/proc/$1/stat"; }
@@ -183,7 +212,7 @@ if [ -z "${TV_PERF:-}" ] && command -v perf >/dev/null; then
     compteur=$!
 fi
 t0="$(tics "$serveur")"
-read -r s sm sp sn se so <<<"$(mesurer "$url" "$travail/corps.txt")"
+read -r s sm sp sn se so <<<"$(mesurer "$url" "$connexions" "$travail/appels")"
 t1="$(tics "$serveur")"
 instructions=""
 if [ -n "${compteur:-}" ]; then
@@ -194,7 +223,7 @@ fi
 [ -n "${TV_PERF:-}" ] && wait "$profil"
 travailleur="$(pgrep -P "$(cat "$travail/nginx/nginx.pid")" | head -1)"
 u0="$(tics "$travailleur")"
-read -r n nm np nn ne no <<<"$(mesurer "http://127.0.0.1:$port_nginx/reponse.txt" "")"
+read -r n nm np nn ne no <<<"$(mesurer "http://127.0.0.1:$port_nginx/reponse.txt" 2)"
 u1="$(tics "$travailleur")"
 hz="$(getconf CLK_TCK)"
 cpu_s="$(awk -v a="$t0" -v b="$t1" -v n="$sn" -v h="$hz" 'BEGIN {printf "%.1f", (n > 0 ? (b - a) * 1e6 / h / n : 0)}')"

@@ -408,9 +408,19 @@ test("teachers' space: a protected tab opened with its password", async () => {
     await page.locator('.Fenetre .BoutonsFenetre button').first().click();
     await page.locator('.Fenetre', { hasText: /incorrect/i }).waitFor({ timeout: ATTENTE });
     await page.locator('.Fenetre .BoutonsFenetre button').first().click();
-    await page.locator('.Onglet', { hasText: 'Salles' }).click();
-    await page.locator('.Fenetre input[type=password]').fill('salles');
-    await page.locator('.Fenetre .BoutonsFenetre button').first().click();
+    // An address that has failed more than once waits a little before its next try (the identification test
+    // failed once from this address too): the page says so, and the right password goes through after it.
+    for (let essai = 0; ; ++essai) {
+        await page.locator('.Onglet', { hasText: 'Salles' }).click();
+        await page.locator('.Fenetre input[type=password]').fill('salles');
+        await page.locator('.Fenetre .BoutonsFenetre button').first().click();
+        const ouvert = page.locator('.Onglet.OngletSelectionne', { hasText: 'Salles' });
+        const attendre = page.locator('.Fenetre', { hasText: /patienter \d+ seconde/ });
+        await ouvert.or(attendre).waitFor({ timeout: ATTENTE });
+        if (await ouvert.isVisible() || essai === 3) break;
+        await attendre.locator('.BoutonsFenetre button').first().click();
+        await new Promise((r) => setTimeout(r, 1100));
+    }
     await page.locator('.Onglet.OngletSelectionne', { hasText: 'Salles' }).waitFor({ timeout: ATTENTE });
     await page.locator('.OngletRecherche').waitFor({ timeout: ATTENTE });
     await Capture(page, 'onglet_protege');

@@ -9,6 +9,7 @@ import {
     LireEmploiDuTemps,
     LireFicheCours,
     LireIdentification,
+    LireRefusEssai,
     LireInfosRessource,
     LireListe,
     LireListeSeances,
@@ -105,6 +106,12 @@ test('resource lists, presence domain, identification and queued entries', () =>
     assert.deepEqual(LireIdentification(lire('<R><IDENTIFICATION/></R>')), { identifie: false, cle: '' });
     assert.deepEqual(LireIdentification(lire('<R><IDENTIFICATION>' + v('ISIDENTIFIED', 2, 'true') + v('Cle', 3, 'ABC') +
         '</IDENTIFICATION></R>')), { identifie: true, cle: 'ABC' });
+    // A check the server did not look at: blocked (under IDENTIFICATION), or to try again later (under the root).
+    assert.deepEqual(LireRefusEssai(lire('<R><IDENTIFICATION><ESSAIREFUSE>' + v('BLOQUE', 2, 'true') + v('ATTENTE', 1, '540') +
+        '</ESSAIREFUSE></IDENTIFICATION></R>')), { bloque: true, attente: 540 });
+    assert.deepEqual(LireRefusEssai(lire('<R><ESSAIREFUSE>' + v('ATTENTE', 1, '8') + '</ESSAIREFUSE></R>')),
+        { bloque: false, attente: 8 });
+    assert.equal(LireRefusEssai(lire('<R><IDENTIFICATION/></R>')), null);
     assert.equal(LireTraitement(lire('<R><Traitement N="0"/></R>')), 0);
     assert.equal(LireTraitement(lire('<R/>')), -1);
 });

@@ -5,8 +5,8 @@ import assert from 'node:assert/strict';
 import { Contexte } from '../src/page/contexte';
 import { Parametres } from '../src/protocole/reponses';
 
-const TEXTES = ['Actualiser', 'AffichageEnGrille', 'AffichageEnListe', 'AffichageEnPlanning', 'Annuler', 'Au', 'AucunElement',
-    'DeplierDetail', 'Du', 'EchecIdentification', 'EmploiDuTemps', 'Ferie', 'Fermer', 'HintCasMDPPourAccesOnglet', 'Imprimer',
+const TEXTES = ['Actualiser', 'AdresseBloquee', 'AffichageEnGrille', 'AffichageEnListe', 'AffichageEnPlanning', 'Annuler', 'Au', 'AucunElement',
+    'DeplierDetail', 'Du', 'EchecIdentification', 'EmploiDuTemps', 'EssaiTropTot', 'Ferie', 'Fermer', 'HintCasMDPPourAccesOnglet', 'Imprimer',
     'Infos', 'MessageAideALaRecherche', 'MessageAideALaRechercheTotale', 'MessageAttendre', 'MessageAucuneDonneeExistante',
     'MessageCasMDPPourAccesOnglet', 'MessageCasOngletInactif', 'MessageErreur', 'MessageErreurPage', 'MessageSaturation',
     'MessageSelectionHorsDomConsult', 'MessageSelectionHorsDomPres', 'MotDePasse', 'MotDePasseIncorrect', 'Nom', 'Non',
@@ -28,4 +28,19 @@ test('before the parameters are answered the texts are the French defaults, and 
     assert.equal(ctx.t('MessageAttendre'), 'Veuillez patienter...');
     assert.equal(ctx.dossierEspace, null);
     assert.throws(() => ctx.parametres.general, /pas encore reçus/);
+});
+
+test('a password check the server did not look at: blocked or to try later, with the time, never "incorrect"', () => {
+    const ctx = new Contexte(0, 0, 0);
+    const cas: [boolean, number, RegExp][] = [
+        [true, 540, /votre adresse.*pendant 9 minutes\./],
+        [true, 61, /votre adresse.*pendant 2 minutes\./],
+        [false, 1, /patienter 1 seconde avant/],
+        [false, 60, /patienter 60 secondes avant/],
+    ];
+    for (const [bloque, attente, attendu] of cas) {
+        const texte = ctx.texteRefusEssai({ bloque, attente });
+        assert.match(texte, attendu);
+        assert.doesNotMatch(texte, /incorrect/);
+    }
 });

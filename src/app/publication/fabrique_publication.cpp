@@ -20,6 +20,7 @@
 #include "platform/files/dossier_programme.h"
 #include "platform/text/texte_cp1252.h"
 #include "timetable/global/fiche_globales.h"
+#include "webserver/compose/identification.h"
 #include "webserver/journals/fichier_journal.h"
 #include "webserver/journals/http_journal.h"
 #include "webserver/publishing/fiche_serveur_http.h"
@@ -39,15 +40,19 @@ TReglagesSessionsXml ReglagesSessions(const Class_Parametre_serveur_http& P) {
     };
     TReglagesSessionsXml r;
     r.MaxSessionsParAdresse = entier(P.SessionsParAdresse);
+    r.OuverturesParMinuteAdresse = entier(P.OuverturesSessionParMinute);
+    r.OuverturesParMinutePrefixe = entier(P.OuverturesSessionParMinutePrefixe);
     r.DelaiOuvertureSecondes = P.DelaiOuvertureSession;
     r.Garde.MaxEchecs = entier(P.EchecsMotDePasseParAdresse);
-    r.Garde.MaxEchecsCompte = entier(P.EchecsMotDePasseParCompte);
-    r.Garde.FenetreSecondes = r.Garde.FenetreCompteSecondes = P.FenetreEchecsMotDePasse;
-    r.Garde.BlocageSecondes = r.Garde.BlocageCompteSecondes = P.BlocageEchecsMotDePasse;
+    r.Garde.EchecsCompteSansDelai = entier(P.EchecsMotDePasseParCompte);
+    r.Garde.DelaiMaxSecondes = P.DelaiMaxEchecsMotDePasse;
+    r.Garde.FenetreSecondes = P.FenetreEchecsMotDePasse;
+    r.Garde.BlocageSecondes = P.BlocageEchecsMotDePasse;
     return r;
 }
 
-// A block of the password guard: a line of the daily journal "Securite" (and of the program's log).
+// A line of the password guard (an address blocked, an account under guessing): a line of the daily journal
+// "Securite" (and of the program's log).
 void JournaliserBlocage(const std::string& Texte) {
     qWarning("%s", plateforme::Cp1252VersUtf8(Texte).c_str());
     try {
@@ -87,6 +92,7 @@ class THoteServeurHttp : public TObject, public IModulePublication {
         analyse_ = std::make_unique<Objet_AnalyseRequeteXML>(
             TComposeursXml{}, &ressources_, buffer_.get(), ReglagesSessions(Class_Parametre_serveur_http()));
         analyse_->Garde().SurBlocage = JournaliserBlocage;
+        analyse_->Garde().NomCompte = NomCompteMotDePasse;
         appels_ = std::make_unique<TAppelsFonctionSessions>(*analyse_);
         // The gauge exists only with a window: a headless writer has none to update.
         thread_ = std::make_unique<ThreadEcritureSurServeur>(*buffer_, EnvoyerEcritureAuServeur,

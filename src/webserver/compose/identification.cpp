@@ -1,5 +1,6 @@
 #include "webserver/compose/identification.h"
 
+#include <charconv>
 #include <optional>
 #include <stdexcept>
 
@@ -71,6 +72,43 @@ void ComposerMotDePasseOnglet(pugi::xml_node Requete, pugi::xml_node Parent, std
     }
     pugi::xml_node parametre = Xml::AjouterNoeud(Parent, "PARAMETRE");
     Xml::AjouterBooleen(parametre, "VALIDE", valide);
+}
+
+std::string NomCompteMotDePasse(const std::string& Compte) {
+    const auto numero = [&](std::string_view Prefixe, std::uint32_t& N) {
+        if (Compte.compare(0, Prefixe.size(), Prefixe) != 0) return false;
+        const char* debut = Compte.data() + Prefixe.size();
+        const char* fin = Compte.data() + Compte.size();
+        const auto [p, erreur] = std::from_chars(debut, fin, N);
+        return erreur == std::errc() && p == fin && p != debut;
+    };
+    std::uint32_t n = 0;
+    if (numero("ressource:", n)) {
+        std::string nom;
+        if (RessourceIdentifiable(static_cast<std::int32_t>(n))) {
+            SauverRessourceCourante();
+            if (XiLireNumero(URessource::Table, n) && URessource::Ligne()->Genre == GR_Enseignant) {
+                nom = URessource::Ligne()->Nom.Texte();
+                const std::string prenom = URessource::Ligne()->Prenom.Texte();
+                if (!prenom.empty()) nom += " " + prenom;
+            }
+            RestaurerRessourceCourante();
+        }
+        return nom.empty() ? "enseignant " + std::to_string(n) : nom;
+    }
+    if (numero("onglet:", n)) {
+        const std::int32_t espace = ChercherNoeudPublication(0, "Espace", 0);
+        const std::uint32_t nombre = LireParametrePublicationCardinal(espace, "NombreOnglets", 0);
+        for (std::uint32_t i = 0; espace != 0 && i <= nombre; ++i) {
+            const std::int32_t onglet =
+                ChercherNoeudPublication(espace, "Onglet", static_cast<std::int32_t>(i));
+            if (onglet == 0 || LireParametrePublicationCardinal(onglet, "Numero", 0) != n) continue;
+            const std::string libelle = LireParametrePublicationChaine(onglet, "Libelle", 0);
+            if (!libelle.empty()) return "onglet " + libelle;
+        }
+        return "onglet " + std::to_string(n);
+    }
+    return Compte;
 }
 
 std::string ComposerErreurXML(std::string_view Code) {

@@ -16,6 +16,10 @@
 // session payload with that node's "MotDePasse" as key, equals Attendu (a challenge that does not decipher
 // never does); a kind above 6 appends nothing. A tab without a password never validates.
 // ComposerErreurXML(code): the error document "ERREUR" as text, four lines ending in CR LF.
+// NomCompteMotDePasse(account): what the security journal calls an account of the password checks:
+// "ressource:<n>" is the teacher's name and first name ("enseignant n" when the row is no teacher's);
+// "onglet:<k>" is "onglet" and the label of the teachers' space tab of kind k, or its kind when it has none;
+// any other text as it is.
 //
 // The rows are read from the replica's resources table (no table: no row exists); the caller's current row is
 // kept.
@@ -31,6 +35,7 @@ bool VerifierMotDePasseRessource(std::int32_t Ressource, std::string_view Emprei
 void ComposerIdentification(pugi::xml_node Requete, pugi::xml_node Parent);
 void ComposerMotDePasseOnglet(pugi::xml_node Requete, pugi::xml_node Parent, std::string_view Attendu);
 std::string ComposerErreurXML(std::string_view Code);
+std::string NomCompteMotDePasse(const std::string& Compte);
 
 inline bool EstGenreRessourceValide(std::uint32_t Genre) {
     return Genre <= 3;

@@ -173,10 +173,14 @@ bool Class_Parametre_serveur_http::PortValide(std::string_view Port, std::string
 
 const std::vector<Class_Parametre_serveur_http::TLimite>& Class_Parametre_serveur_http::Limites() {
     static const std::vector<TLimite> limites = {
-        {"SessionsParAdresse", &Class_Parametre_serveur_http::SessionsParAdresse, 50, true},
+        {"SessionsParAdresse", &Class_Parametre_serveur_http::SessionsParAdresse, 1000, true},
+        {"OuverturesSessionParMinute", &Class_Parametre_serveur_http::OuverturesSessionParMinute, 600, true},
+        {"OuverturesSessionParMinutePrefixe",
+         &Class_Parametre_serveur_http::OuverturesSessionParMinutePrefixe, 1800, true},
         {"DelaiOuvertureSession", &Class_Parametre_serveur_http::DelaiOuvertureSession, 60, false},
         {"EchecsMotDePasseParAdresse", &Class_Parametre_serveur_http::EchecsMotDePasseParAdresse, 10, true},
-        {"EchecsMotDePasseParCompte", &Class_Parametre_serveur_http::EchecsMotDePasseParCompte, 20, false},
+        {"EchecsMotDePasseParCompte", &Class_Parametre_serveur_http::EchecsMotDePasseParCompte, 5, true},
+        {"DelaiMaxEchecsMotDePasse", &Class_Parametre_serveur_http::DelaiMaxEchecsMotDePasse, 60, true},
         {"FenetreEchecsMotDePasse", &Class_Parametre_serveur_http::FenetreEchecsMotDePasse, 600, false},
         {"BlocageEchecsMotDePasse", &Class_Parametre_serveur_http::BlocageEchecsMotDePasse, 600, false},
         {"ConnexionsParAdresse", &Class_Parametre_serveur_http::ConnexionsParAdresse, 256, true},

@@ -10,12 +10,18 @@
 // IntegrerLesKRNPourLesEnseignants, IntegrerLesKRNPourLesEtudiants, IntegrerLesKRNPourLesDiplomes,
 // IntegrerLesKRNPourLesSalles, DelaiDePublication; then the limits against abuse, each written only when it
 // differs from its default (so a file that never changed them stays as it was), all CARDINAL:
-//   SessionsParAdresse             50   live script-client sessions one address may hold (0: no limit)
+//   SessionsParAdresse           1000   live script-client sessions one address (IPv6: its /64) may hold; at
+//                                       that count its least recently used one gives way (0: no limit)
+//   OuverturesSessionParMinute    600   sessions one address (IPv6: its /64) may open a minute (0: no limit)
+//   OuverturesSessionParMinutePrefixe 1800  the same for a /24 (IPv4) or /64 (IPv6) prefix (0: no limit)
 //   DelaiOuvertureSession          60   seconds a session that got no call past its opening one lives
 //   EchecsMotDePasseParAdresse     10   password failures of one address that block it (0: off)
-//   EchecsMotDePasseParCompte      20   password failures on one account, from any address, that block it
+//   EchecsMotDePasseParCompte       5   password failures on one account, from any address, past which each
+//                                       further try from an address that failed waits a growing delay (0:
+//                                       off)
+//   DelaiMaxEchecsMotDePasse       60   seconds of the longest such delay (0: no delay)
 //   FenetreEchecsMotDePasse       600   seconds over which failures are counted
-//   BlocageEchecsMotDePasse       600   seconds an address or account stays blocked
+//   BlocageEchecsMotDePasse       600   seconds an address stays blocked
 //   ConnexionsParAdresse          256   HTTP connections at once from one address that hold resources
 //                                       (0: no limit): idle kept-alive ones of the address are closed to
 //                                       make room; when all are busy the next one is answered 503
@@ -77,10 +83,13 @@ class Class_Parametre_serveur_http {
     bool IntegrerLesKRNPourLesSalles = false;
     std::uint32_t DelaiDePublication = 30;
     // Limits against abuse (see above).
-    std::uint32_t SessionsParAdresse = 50;
+    std::uint32_t SessionsParAdresse = 1000;
+    std::uint32_t OuverturesSessionParMinute = 600;
+    std::uint32_t OuverturesSessionParMinutePrefixe = 1800;
     std::uint32_t DelaiOuvertureSession = 60;
     std::uint32_t EchecsMotDePasseParAdresse = 10;
-    std::uint32_t EchecsMotDePasseParCompte = 20;
+    std::uint32_t EchecsMotDePasseParCompte = 5;
+    std::uint32_t DelaiMaxEchecsMotDePasse = 60;
     std::uint32_t FenetreEchecsMotDePasse = 600;
     std::uint32_t BlocageEchecsMotDePasse = 600;
     std::uint32_t ConnexionsParAdresse = 256;

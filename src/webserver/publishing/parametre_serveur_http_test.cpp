@@ -82,10 +82,10 @@ TEST_F(ParametreServeurHttp, ValuesRoundTrip) {
 TEST_F(ParametreServeurHttp, LimitsReadAndWrittenOnlyWhenChanged) {
     {
         Class_Parametre_serveur_http p;
-        EXPECT_EQ(p.SessionsParAdresse, 50u);
+        EXPECT_EQ(p.SessionsParAdresse, 1000u);
         EXPECT_EQ(p.DelaiOuvertureSession, 60u);
         EXPECT_EQ(p.EchecsMotDePasseParAdresse, 10u);
-        EXPECT_EQ(p.EchecsMotDePasseParCompte, 20u);
+        EXPECT_EQ(p.EchecsMotDePasseParCompte, 5u);
         EXPECT_EQ(p.FenetreEchecsMotDePasse, 600u);
         EXPECT_EQ(p.BlocageEchecsMotDePasse, 600u);
         EXPECT_EQ(p.ConnexionsParAdresse, 256u);
@@ -98,7 +98,7 @@ TEST_F(ParametreServeurHttp, LimitsReadAndWrittenOnlyWhenChanged) {
     Class_Parametre_serveur_http p;
     EXPECT_EQ(p.SessionsParAdresse, 5u);
     EXPECT_EQ(p.ConnexionsParAdresse, 0u);
-    EXPECT_EQ(p.EchecsMotDePasseParCompte, 20u);  // not a number: the default
+    EXPECT_EQ(p.EchecsMotDePasseParCompte, 5u);  // not a number: the default
     p.BlocageEchecsMotDePasse = 3600;
     p.Enregistrer();
     EXPECT_EQ(Lire(dossier_ + "parametreNet.txt"),
@@ -119,7 +119,9 @@ TEST_F(ParametreServeurHttp, ZeroTurnsOffOnlyTheLimitsThatSaySo) {
     const Cas cas[] = {
         {"SessionsParAdresse", "0", 0, false},         {"EchecsMotDePasseParAdresse", "0", 0, false},
         {"ConnexionsParAdresse", "0", 0, false},       {"DelaiOuvertureSession", "0", 60, true},
-        {"EchecsMotDePasseParCompte", "0", 20, true},  {"FenetreEchecsMotDePasse", "0", 600, true},
+        {"EchecsMotDePasseParCompte", "0", 0, false},  {"FenetreEchecsMotDePasse", "0", 600, true},
+        {"OuverturesSessionParMinute", "0", 0, false}, {"OuverturesSessionParMinutePrefixe", "0", 0, false},
+        {"DelaiMaxEchecsMotDePasse", "0", 0, false},   {"OuverturesSessionParMinute", "x", 600, true},
         {"BlocageEchecsMotDePasse", "0", 600, true},   {"FenetreEchecsMotDePasse", "1", 1, false},
         {"BlocageEchecsMotDePasse", "abc", 600, true}, {"ConnexionsParAdresse", "-1", 256, true},
         {"ConnexionsParAdresse", "", 256, true},

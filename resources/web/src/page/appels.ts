@@ -7,6 +7,7 @@ import {
     Jour,
     ListeRessources,
     Parametres,
+    RefusEssai,
     SemaineAffichee,
     Seance,
     LireDisponibilite,
@@ -17,6 +18,7 @@ import {
     LireListe,
     LireListeSeances,
     LireOngletValide,
+    LireRefusEssai,
     LireParametres,
     LireTraitement,
 } from '../protocole/reponses';
@@ -35,6 +37,9 @@ export interface Selection {
 
 export class Appels {
     constructor(readonly session: SessionClient) {}
+
+    /** Why the last password check was not looked at (a blocked or slowed address); null when it was. */
+    refusEssai: RefusEssai | null = null;
 
     private async appeler(fonction: string, requete: Requete, cryptage?: string): Promise<Element> {
         const texte = await this.session.Appeler(fonction, requete.document(), cryptage);
@@ -131,7 +136,9 @@ export class Appels {
         const r = new Requete('FonctionAuthentificationSecurise')
             .entier('NumeroRessource', numero)
             .chaine('Challenge', ChiffrerChargeSession(challenge, motDePasse, 1));
-        const id = LireIdentification(await this.appeler('FonctionAuthentificationSecurise', r));
+        const racine = await this.appeler('FonctionAuthentificationSecurise', r);
+        this.refusEssai = LireRefusEssai(racine);
+        const id = LireIdentification(racine);
         if (!id.identifie) return null;
         const cle = DechiffrerChargeSession(id.cle, motDePasse, 1);
         if (cle === '') return null;
@@ -144,7 +151,9 @@ export class Appels {
         const r = new Requete('FonctionMotDePasseOngletValide')
             .entier('NumeroGenreOnglet', genreOnglet)
             .chaine('Challenge', ChiffrerChargeSession(challengeBis, motDePasse, 1));
-        return LireOngletValide(await this.appeler('FonctionMotDePasseOngletValide', r));
+        const racine = await this.appeler('FonctionMotDePasseOngletValide', r);
+        this.refusEssai = LireRefusEssai(racine);
+        return LireOngletValide(racine);
     }
 
     async Disponibilite(): Promise<Jour[]> {

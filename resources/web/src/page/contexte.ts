@@ -1,7 +1,7 @@
 // What every page of a space shares: the session and its functions, the space parameters, the texts of
 // the client (the "TraductionGenerale" parameters, with French defaults when a text is missing), the
 // modal windows and the wait overlay of the shell.
-import { Noeud, Parametres, Chemin, Sous, ValeurTexte, ValeursTexte } from '../protocole/reponses';
+import { Noeud, Parametres, Chemin, RefusEssai, Sous, ValeurTexte, ValeursTexte } from '../protocole/reponses';
 import { ErreurSession, SessionClient } from '../protocole/session';
 import { Appels } from './appels';
 import { Bouton, BoutonImage, Division, Image, Lignes, Vider, el } from './dom';
@@ -29,6 +29,8 @@ const TEXTES_PAR_DEFAUT: Record<string, string> = {
     AucunElement: 'Aucun élément',
     EchecIdentification: 'Identifiant ou mot de passe incorrect.',
     TitreEchecIdentification: 'Échec de l’identification',
+    AdresseBloquee: 'Trop d’échecs de mot de passe depuis votre adresse : les mots de passe n’y sont plus vérifiés pendant %s.',
+    EssaiTropTot: 'Trop d’essais de mot de passe : veuillez patienter %s avant de réessayer.',
     Semaine: 'Semaine',
     Du: 'du',
     Au: 'au',
@@ -118,6 +120,15 @@ export class Contexte {
     /** A text of the client: the translated parameter, else its French default. */
     t(nom: string): string {
         return ValeurTexte(this.traductions, nom) || TEXTES_PAR_DEFAUT[nom] || nom;
+    }
+
+    /** What the user is told of a password check the server did not look at (a blocked or slowed address). */
+    texteRefusEssai(refus: RefusEssai): string {
+        const minutes = Math.ceil(refus.attente / 60);
+        const duree = refus.attente > 60
+            ? `${minutes} minute${minutes > 1 ? 's' : ''}`
+            : `${refus.attente} seconde${refus.attente > 1 ? 's' : ''}`;
+        return this.t(refus.bloque ? 'AdresseBloquee' : 'EssaiTropTot').replace('%s', duree);
     }
 
     /** Day name, Monday 0 to Sunday 6 ("ListeDeJours" or its short form "ListeDeJoursC"). */

@@ -39,7 +39,9 @@ export function PanneauIdentification(ctx: Contexte, parent: HTMLElement): Promi
             const cle = await ctx.Attendre(() => ctx.appels.AuthentificationSecurise(numeros[i], challenge, motDePasse.value));
             if (cle === null) {
                 motDePasse.value = '';
-                await ctx.Message(ctx.t('EchecIdentification'), ctx.t('TitreEchecIdentification'));
+                const refus = ctx.appels.refusEssai;
+                const texte = refus ? ctx.texteRefusEssai(refus) : ctx.t('EchecIdentification');
+                await ctx.Message(texte, ctx.t('TitreEchecIdentification'));
                 motDePasse.focus();
                 return;
             }

@@ -184,7 +184,8 @@ export class PageEspace {
             const mdp = await ctx.DemanderMotDePasse(ctx.t('MessageCasMDPPourAccesOnglet'), o.libelle);
             if (mdp === null) return;
             if (!(await ctx.Attendre(() => ctx.appels.MotDePasseOnglet(o.numero, ctx.parametres.challengeBis, mdp)))) {
-                await ctx.Message(ctx.t('MotDePasseIncorrect'));
+                const refus = ctx.appels.refusEssai;
+                await ctx.Message(refus ? ctx.texteRefusEssai(refus) : ctx.t('MotDePasseIncorrect'));
                 return;
             }
             this.ouverts.add(o.numero);

@@ -376,6 +376,21 @@ export function LireIdentification(racine: Element): { identifie: boolean; cle: 
     return { identifie: Booleen(id, 'ISIDENTIFIED'), cle: Chaine(id, 'Cle') };
 }
 
+/**
+ * A password check the server did not look at: the address is blocked for "attente" seconds more, or must
+ * wait that long before its next try (ESSAIREFUSE, under the root or under IDENTIFICATION); null otherwise.
+ */
+export interface RefusEssai {
+    bloque: boolean;
+    attente: number;
+}
+
+export function LireRefusEssai(racine: Element): RefusEssai | null {
+    const refus = Enfant(racine, 'ESSAIREFUSE') ?? Enfant(Enfant(racine, 'IDENTIFICATION'), 'ESSAIREFUSE');
+    if (!refus) return null;
+    return { bloque: Booleen(refus, 'BLOQUE'), attente: Math.max(0, Entier(refus, 'ATTENTE')) };
+}
+
 export function LireOngletValide(racine: Element): boolean {
     return Booleen(Enfant(racine, 'PARAMETRE'), 'VALIDE');
 }

@@ -1,5 +1,6 @@
 #include "webserver/publishing/sessions/analyse_requete_xml.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <stdexcept>
@@ -18,9 +19,13 @@ bool Objet_SessionXML::EstLibre(std::int64_t Maintenant, std::int64_t DelaiOuver
     return libre_ || inactivite > kDureeInactiviteMax || (appels_ <= 1 && inactivite > DelaiOuverture);
 }
 
+bool Objet_SessionXML::Authentifiee() const {
+    return !libre_ && utilisateur_ != nullptr && utilisateur_->Authentifie();
+}
+
 void Objet_SessionXML::Reinitialiser(std::int64_t Maintenant,
                                      const std::function<std::string(int)>& GenerateurCles,
-                                     const std::string& Adresse) {
+                                     const std::string& Adresse, const std::string& Cle) {
     libre_ = false;
     appels_ = 0;
     dernierNumeroOrdre_ = 0;
@@ -29,6 +34,7 @@ void Objet_SessionXML::Reinitialiser(std::int64_t Maintenant,
     cle2_ = GenerateurCles(16);
     cle3_ = GenerateurCles(16);
     adresse_ = Adresse;
+    cle_ = Cle;
     utilisateur_.reset();
 }
 
@@ -143,7 +149,9 @@ Objet_AnalyseRequeteXML::Objet_AnalyseRequeteXML(TComposeursXml Composeurs, ISou
     : horloge_(Horloge ? std::move(Horloge) : THorloge(SecondesStables)),
       generateurCles_(GenerateurCles ? std::move(GenerateurCles) : TGenerateurCles(GenererCleAleatoire)),
       reglages_(Reglages),
-      garde_(Reglages.Garde, horloge_) {
+      garde_(Reglages.Garde, horloge_),
+      ouverturesAdresse_(Reglages.OuverturesParMinuteAdresse),
+      ouverturesPrefixe_(Reglages.OuverturesParMinutePrefixe) {
     services_.Composeurs = std::move(Composeurs);
     services_.Ressources = Ressources;
     services_.Buffer = Buffer;
@@ -158,44 +166,117 @@ Objet_AnalyseRequeteXML::~Objet_AnalyseRequeteXML() = default;
 std::int32_t Objet_AnalyseRequeteXML::AllouerSession(const std::string& Adresse) {
     const std::int64_t maintenant = Maintenant();
     const std::int64_t delai = reglages_.DelaiOuvertureSecondes;
-    // The slots given to the address bound its live ones from above: only at the limit are they counted.
-    const auto donnees = donneesParAdresse_.find(Adresse);
-    if (reglages_.MaxSessionsParAdresse > 0 && donnees != donneesParAdresse_.end() &&
-        donnees->second >= reglages_.MaxSessionsParAdresse) {
+    const std::string cle = CleAdresse(Adresse);
+    const std::string prefixe = ClePrefixe(Adresse);
+    if (!ouverturesAdresse_.Disponible(cle, maintenant) ||
+        !ouverturesPrefixe_.Disponible(prefixe, maintenant))
+        return 0;
+    // At its limit, the key's own least recently used session that may give way makes room.
+    std::int32_t cede = 0;
+    if (reglages_.MaxSessionsParAdresse > 0) {
+        const auto it = creneauxParCle_.find(cle);
         int vivantes = 0;
-        for (const auto& s : sessions_)
-            if (s->Adresse() == Adresse && !s->EstLibre(maintenant, delai)) ++vivantes;
-        if (vivantes >= reglages_.MaxSessionsParAdresse) return 0;
+        std::int64_t plusAncienne = 0;
+        if (it != creneauxParCle_.end()) {
+            for (const std::int32_t n : it->second.Creneaux) {
+                const Objet_SessionXML& s = *sessions_[n - 1];
+                if (s.EstLibre(maintenant, delai)) continue;
+                ++vivantes;
+                if (!s.Authentifiee() && (cede == 0 || s.DerniereActivite() < plusAncienne)) {
+                    cede = n;
+                    plusAncienne = s.DerniereActivite();
+                }
+            }
+        }
+        if (vivantes < reglages_.MaxSessionsParAdresse)
+            cede = 0;
+        else if (cede == 0)
+            return 0;
     }
-    const auto donner = [&](std::int32_t n) {
-        Objet_SessionXML& s = *sessions_[n - 1];
-        if (s.EstDonnee()) OublierDonnee(s.Adresse());
-        s.Reinitialiser(maintenant, generateurCles_, Adresse);
-        ++donneesParAdresse_[Adresse];
-        derniereAllouee_ = n;
-        return n;
-    };
-    std::int32_t n = derniereAllouee_;
-    for (std::int32_t essai = 0; essai < kNombreSessions - 1; ++essai) {
-        n = n % (kNombreSessions - 1) + 1;  // 1 .. 9999, the successor of 9999 being 1
-        if (sessions_[n - 1]->EstLibre(maintenant, delai)) return donner(n);
-    }
-    // Every slot taken: the least recently used session idle for longer than the opening delay gives way.
-    std::int32_t ancienne = 0;
-    std::int64_t plusAncienne = maintenant - delai;
-    for (std::int32_t i = 1; i < kNombreSessions; ++i) {
-        const std::int64_t activite = sessions_[i - 1]->DerniereActivite();
-        if (activite < plusAncienne) {
-            plusAncienne = activite;
-            ancienne = i;
+    if (cede == 0) {
+        std::int32_t n = derniereAllouee_;
+        for (std::int32_t essai = 0; essai < kNombreSessions - 1; ++essai) {
+            n = n % (kNombreSessions - 1) + 1;  // 1 .. 9999, the successor of 9999 being 1
+            if (sessions_[n - 1]->EstLibre(maintenant, delai)) {
+                cede = n;
+                break;
+            }
         }
     }
-    return ancienne != 0 ? donner(ancienne) : 0;
+    if (cede == 0) cede = CreneauCede(cle);
+    if (cede == 0) return 0;
+    ouverturesAdresse_.Prendre(cle, maintenant);
+    ouverturesPrefixe_.Prendre(prefixe, maintenant);
+    return Donner(cede, Adresse, cle, maintenant);
 }
 
-void Objet_AnalyseRequeteXML::OublierDonnee(const std::string& Adresse) {
-    const auto it = donneesParAdresse_.find(Adresse);
-    if (it != donneesParAdresse_.end() && --it->second <= 0) donneesParAdresse_.erase(it);
+std::int32_t Objet_AnalyseRequeteXML::CreneauCede(const std::string& Cle) const {
+    // Every slot is live, so each key's list holds exactly its live slots and the prefix counts are exact.
+    const auto demandeur = creneauxParCle_.find(Cle);
+    const std::size_t siennes = demandeur != creneauxParCle_.end() ? demandeur->second.Creneaux.size() : 0;
+    std::vector<const TCreneauxCle*> ecartes;
+    for (;;) {
+        const TCreneauxCle* choisi = nullptr;
+        int prefixeChoisi = 0;
+        for (const auto& [cle, c] : creneauxParCle_) {
+            // Only a larger holder than the newcomer gives way.
+            if (c.Creneaux.size() <= siennes ||
+                std::find(ecartes.begin(), ecartes.end(), &c) != ecartes.end())
+                continue;
+            const int p = creneauxParPrefixe_.at(c.Prefixe);
+            if (choisi == nullptr || p > prefixeChoisi ||
+                (p == prefixeChoisi && c.Creneaux.size() > choisi->Creneaux.size())) {
+                choisi = &c;
+                prefixeChoisi = p;
+            }
+        }
+        if (choisi == nullptr) return 0;
+        std::int32_t ancienne = 0;
+        for (const std::int32_t n : choisi->Creneaux) {
+            const Objet_SessionXML& s = *sessions_[n - 1];
+            if (!s.Authentifiee() &&
+                (ancienne == 0 || s.DerniereActivite() < sessions_[ancienne - 1]->DerniereActivite()))
+                ancienne = n;
+        }
+        if (ancienne != 0) return ancienne;
+        ecartes.push_back(choisi);  // every one of its sessions authenticated
+    }
+}
+
+std::int32_t Objet_AnalyseRequeteXML::Donner(std::int32_t Numero, const std::string& Adresse,
+                                             const std::string& Cle, std::int64_t Maintenant) {
+    Objet_SessionXML& s = *sessions_[Numero - 1];
+    if (s.EstDonnee()) Retirer(Numero);
+    s.Reinitialiser(Maintenant, generateurCles_, Adresse, Cle);
+    TCreneauxCle& c = creneauxParCle_[Cle];
+    if (c.Creneaux.empty()) c.Prefixe = ClePrefixe(Adresse);
+    c.Creneaux.push_back(Numero);
+    ++creneauxParPrefixe_[c.Prefixe];
+    derniereAllouee_ = Numero;
+    return Numero;
+}
+
+void Objet_AnalyseRequeteXML::Retirer(std::int32_t Numero) {
+    const auto it = creneauxParCle_.find(sessions_[Numero - 1]->CleLimites());
+    if (it == creneauxParCle_.end()) return;
+    std::vector<std::int32_t>& liste = it->second.Creneaux;
+    const auto pos = std::find(liste.begin(), liste.end(), Numero);
+    if (pos == liste.end()) return;
+    *pos = liste.back();
+    liste.pop_back();
+    const auto prefixe = creneauxParPrefixe_.find(it->second.Prefixe);
+    if (--prefixe->second == 0) creneauxParPrefixe_.erase(prefixe);
+    if (liste.empty()) creneauxParCle_.erase(it);
+}
+
+int Objet_AnalyseRequeteXML::SessionsVivantes(const std::string& Adresse) const {
+    const auto it = creneauxParCle_.find(CleAdresse(Adresse));
+    if (it == creneauxParCle_.end()) return 0;
+    const std::int64_t maintenant = Maintenant();
+    int n = 0;
+    for (const std::int32_t c : it->second.Creneaux)
+        if (!sessions_[c - 1]->EstLibre(maintenant, reglages_.DelaiOuvertureSecondes)) ++n;
+    return n;
 }
 
 std::string Objet_AnalyseRequeteXML::TraiterAppelFonction(const std::string& Adresse,
@@ -231,7 +312,7 @@ std::string Objet_AnalyseRequeteXML::TraiterAppelFonction(const std::string& Adr
         session.TraiterRequete(Cryptage, Parametre, NomDeFonction, NumeroOrdre, Adresse, services_);
     // A first call answered by the error answer: the number never reached the client.
     if (appelsAvant == 0 && session.NombreAppels() == 0) {
-        OublierDonnee(session.Adresse());
+        Retirer(numero);
         session.Liberer();
     }
     return reponse;

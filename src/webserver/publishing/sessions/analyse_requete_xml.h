@@ -5,13 +5,23 @@
 // answer and current session 0. Sessions 1 to 10000 reach their slot while it was given; a slot never given,
 // and any number outside 0 to 10000, get the error answer (current session unchanged).
 //
-// AllouerSession: round robin from the slot after the last one given over slots 1 to 9999 (slot 10000 is
-// never given; the first slot given after start is 2); a slot is free when never given, idle for more than
-// 1800 whole seconds, or idle for more than DelaiOuvertureSecondes while it has handled no call past its
-// opening one (a client that opens sessions and leaves them holds them only that long). When no slot is
-// free, the least recently used one idle for more than DelaiOuvertureSecondes is given again. An address
-// that already holds MaxSessionsParAdresse live slots (0: no limit) gets none; the slots are counted only
-// when the address holds that many given ones, idle ones included.
+// AllouerSession (Adresse: the client's address as the caller established it): round robin from the slot
+// after the last one given over slots 1 to 9999 (slot 10000 is never given; the first slot given after start
+// is 2); a slot is free when never given, idle for more than 1800 whole seconds, or idle for more than
+// DelaiOuvertureSecondes while it has handled no call past its opening one (a client that opens sessions and
+// leaves them holds them only that long). What an address holds is counted under its key (limites_adresse.h:
+// an IPv4 address, an IPv6 /64):
+// - openings: at most OuverturesParMinuteAdresse per key and OuverturesParMinutePrefixe per /24 (IPv4) or
+//   /64 (IPv6) prefix (0: no limit); past that the address gets none;
+// - slots: a key holds at most MaxSessionsParAdresse live slots (0: no limit), counted from the slots
+//   themselves. At that count its own least recently used session gives way to the new one, so that one user
+//   browsing page after page, or a crowd behind one address, never runs out; only when every one of them is
+//   authenticated does the address get none;
+// - every slot taken: the session that gives way belongs to the largest holder, the key holding the most live
+//   slots in the prefix holding the most, provided it holds more than the newcomer's key (else the newcomer
+//   gets none); of that key, its least recently used one. A flood from many addresses thus loses its own
+//   sessions before the users' single ones.
+// A session whose teacher has authenticated never gives way: it lives until its 1800 s of idleness are over.
 //
 // A slot's call (Objet_SessionXML::TraiterRequete): before secure authentication the payload is decoded in
 // mode 2 without key, the answer coded the same way and the order number coded in mode 1 without key; every
@@ -36,15 +46,19 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "webserver/publishing/sessions/garde_mots_de_passe.h"
+#include "webserver/publishing/sessions/limites_adresse.h"
 #include "webserver/publishing/sessions/reponses_session.h"
 #include "webserver/publishing/sessions/session_utilisateur_xml.h"
 
 struct TReglagesSessionsXml {
-    int MaxSessionsParAdresse = 50;            // live slots one address may hold; 0: no limit
+    int MaxSessionsParAdresse = 1000;          // live slots one address key may hold; 0: no limit
     std::int64_t DelaiOuvertureSecondes = 60;  // life of a session that got no call past its opening one
-    TReglagesGarde Garde;                      // fail-closed password checks
+    int OuverturesParMinuteAdresse = 600;      // session openings per minute of one address key; 0: no limit
+    int OuverturesParMinutePrefixe = 1800;     // of one /24 (IPv4) or /64 (IPv6) prefix; 0: no limit
+    TReglagesGarde Garde;                      // password checks
 };
 
 class Objet_SessionXML {
@@ -55,9 +69,10 @@ class Objet_SessionXML {
 
     // DelaiOuverture: the idle time after which a slot that handled no call past its opening one is free.
     bool EstLibre(std::int64_t Maintenant, std::int64_t DelaiOuverture = kDureeInactiviteMax) const;
-    // Gives the slot: new keys, order number 0, call count 0, the previous user object freed.
+    // Gives the slot: new keys, order number 0, call count 0, the previous user object freed. Cle: the
+    // address key it is counted under.
     void Reinitialiser(std::int64_t Maintenant, const std::function<std::string(int)>& GenerateurCles,
-                       const std::string& Adresse);
+                       const std::string& Adresse, const std::string& Cle = {});
     // Frees the slot at once (a first call that got the error answer).
     void Liberer();
     std::string TraiterRequete(std::string_view Cryptage, std::string_view Parametre,
@@ -71,6 +86,9 @@ class Objet_SessionXML {
     // The free flag cleared: the slot was given (and not freed again after a refused first call).
     bool EstDonnee() const { return !libre_; }
     const std::string& Adresse() const { return adresse_; }
+    const std::string& CleLimites() const { return cle_; }
+    // A teacher authenticated in it: the session never gives way before its idle time is over.
+    bool Authentifiee() const;
     std::uint32_t DernierNumeroOrdre() const { return dernierNumeroOrdre_; }
     std::uint32_t NombreAppels() const { return appels_; }
     std::int64_t DerniereActivite() const { return derniereActivite_; }
@@ -91,6 +109,7 @@ class Objet_SessionXML {
     std::int64_t derniereActivite_ = 0;
     std::uint32_t appels_ = 0;
     std::string adresse_;
+    std::string cle_;
     std::unique_ptr<Objet_SessionutilisateurXML> utilisateur_;
     Objet_SessionErreur erreur_;
 };
@@ -125,6 +144,8 @@ class Objet_AnalyseRequeteXML {
 
     std::int32_t SessionCourante() const { return sessionCourante_; }
     std::int32_t AllouerSession(const std::string& Adresse = {});
+    // The live slots of an address's key (CleAdresse of limites_adresse.h).
+    int SessionsVivantes(const std::string& Adresse) const;
     const Objet_SessionXML& Session(std::int32_t Numero) const { return *sessions_[Numero - 1]; }
 
     // The password guard, for its journal (SurBlocage).
@@ -135,8 +156,12 @@ class Objet_AnalyseRequeteXML {
 
   private:
     std::int64_t Maintenant() const { return horloge_(); }
-    // A slot given to Adresse is given again or freed.
-    void OublierDonnee(const std::string& Adresse);
+    // Slot Numero leaves the list of the key it was given to.
+    void Retirer(std::int32_t Numero);
+    std::int32_t Donner(std::int32_t Numero, const std::string& Adresse, const std::string& Cle,
+                        std::int64_t Maintenant);
+    // The slot that gives way to a newcomer of key Cle when every slot is taken (0: none may).
+    std::int32_t CreneauCede(const std::string& Cle) const;
 
     THorloge horloge_;
     TGenerateurCles generateurCles_;
@@ -144,8 +169,16 @@ class Objet_AnalyseRequeteXML {
     TGardeMotsDePasse garde_;
     TServicesSessionsXml services_;
     std::array<std::unique_ptr<Objet_SessionXML>, kNombreSessions> sessions_;
-    // Per address, the slots given to it and not yet given again or freed (idle ones included).
-    std::unordered_map<std::string, int> donneesParAdresse_;
+    // Per address key, the slots given to it and not yet given again or freed (idle ones included), and per
+    // prefix the number of those slots of its keys.
+    struct TCreneauxCle {
+        std::vector<std::int32_t> Creneaux;
+        std::string Prefixe;
+    };
+    std::unordered_map<std::string, TCreneauxCle> creneauxParCle_;
+    std::unordered_map<std::string, int> creneauxParPrefixe_;
+    TLimiteurDebit ouverturesAdresse_;
+    TLimiteurDebit ouverturesPrefixe_;
     std::int32_t derniereAllouee_ = 1;
     std::int32_t sessionCourante_ = 0;
     Objet_SessionErreur erreur_;

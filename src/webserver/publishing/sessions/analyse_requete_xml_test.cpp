@@ -104,10 +104,12 @@ TEST_F(AnalyseRequete, InactiviteDe1800SecondesPuis1801) {
     TReglagesSessionsXml r;
     r.MaxSessionsParAdresse = 0;
     r.DelaiOuvertureSecondes = 1800;  // slots given without a call would otherwise go after 60 s
+    r.OuverturesParMinuteAdresse = r.OuverturesParMinutePrefixe = 0;
     Creer(r);
+    // One address holds every slot: nobody holds more, so none gives way to it.
     for (int i = 0; i < Objet_AnalyseRequeteXML::kNombreSessions - 1; ++i)
-        ASSERT_NE(serveur->AllouerSession(), 0);
-    EXPECT_EQ(serveur->AllouerSession(), 0);
+        ASSERT_NE(serveur->AllouerSession("127.0.0.1"), 0);
+    EXPECT_EQ(serveur->AllouerSession("127.0.0.1"), 0);
     maintenant += 1800;
     EXPECT_FALSE(serveur->Session(2).EstLibre(maintenant));
     // All 9999 slots in use: "0##", "0&&" and the coded empty error document; current session 0.
@@ -195,34 +197,9 @@ TEST_F(AnalyseRequete, ChargeRefuseeApresPremierAppelGardeLaSession) {
     EXPECT_EQ(client.OrdreRecu, "5");
 }
 
-TEST_F(AnalyseRequete, SessionsParAdresseLimitees) {
-    TReglagesSessionsXml r;
-    r.MaxSessionsParAdresse = 3;
-    Creer(r);
-    const std::string charge =
-        ChiffrerChargeSession(Requete("FonctionParametres", "<Espace G=\"1\"/>"), "", 2);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(
-            Decouper(serveur->TraiterAppelFonction("10.0.0.1", "0", "", charge, "FonctionParametres", ""))
-                .Session,
-            std::to_string(i + 2));
-    VerifierErreur(serveur->TraiterAppelFonction("10.0.0.1", "0", "", charge, "FonctionParametres", ""));
-    EXPECT_EQ(Decouper(serveur->TraiterAppelFonction("10.0.0.2", "0", "", charge, "FonctionParametres", ""))
-                  .Session,
-              "5");
-    // Idle sessions no longer count.
-    maintenant += 1801;
-    EXPECT_NE(Decouper(serveur->TraiterAppelFonction("10.0.0.1", "0", "", charge, "FonctionParametres", ""))
-                  .Session,
-              "0");
-}
-
-// The limit follows the slots as they are given, freed and given again: a refused first call frees its slot
-// at once and counts for nothing; an idle slot given to another address counts for that one only.
-TEST_F(AnalyseRequete, SessionsParAdresseSuiviesAuFilDesSlots) {
-    TReglagesSessionsXml r;
-    r.MaxSessionsParAdresse = 2;
-    Creer(r);
+// The slots an address holds follow the slots themselves: a refused first call frees its slot at once and
+// counts for nothing, an idle one counts no more, and restarting nothing is needed to forget them.
+TEST_F(AnalyseRequete, SessionsVivantesComptesSurLesCreneaux) {
     const std::string bonne =
         ChiffrerChargeSession(Requete("FonctionParametres", "<Espace G=\"1\"/>"), "", 2);
     const auto ouvrir = [&](const std::string& Adresse, const std::string& Charge) {
@@ -231,26 +208,186 @@ TEST_F(AnalyseRequete, SessionsParAdresseSuiviesAuFilDesSlots) {
     };
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(ouvrir("10.0.0.1", "n'est pas une charge"), "0");
-    // Slots 2 to 6 were given to the refused first calls and freed at once: they count for nothing.
+    EXPECT_EQ(serveur->SessionsVivantes("10.0.0.1"), 0);
     EXPECT_EQ(ouvrir("10.0.0.1", bonne), "7");
-    EXPECT_EQ(ouvrir("10.0.0.1", bonne), "8");
-    EXPECT_EQ(ouvrir("10.0.0.1", bonne), "0");
-    // Every other slot given: 9 and 10 to a second address, the others to one address each.
-    for (int i = 0; i < Objet_AnalyseRequeteXML::kNombreSessions - 3; ++i)
-        ASSERT_NE(serveur->AllouerSession(
-                      i < 2 ? "10.0.0.2" : "10.1." + std::to_string(i / 250) + "." + std::to_string(i % 250)),
-                  0)
-            << i;
-    EXPECT_EQ(serveur->AllouerSession("10.0.0.2"), 0);
-    maintenant += 1801;
-    // All idle. Slots 7 and 8 (of 10.0.0.1) go to 10.0.0.2, which then holds 2 live ones and gets no more;
-    // 10.0.0.1 holds none and gets slots 9 and 10, which 10.0.0.2 held.
-    EXPECT_EQ(serveur->AllouerSession("10.0.0.2"), 7);
-    EXPECT_EQ(serveur->AllouerSession("10.0.0.2"), 8);
-    EXPECT_EQ(serveur->AllouerSession("10.0.0.2"), 0);
-    EXPECT_EQ(serveur->AllouerSession("10.0.0.1"), 9);
-    EXPECT_EQ(serveur->AllouerSession("10.0.0.1"), 10);
-    EXPECT_EQ(serveur->AllouerSession("10.0.0.1"), 0);
+    EXPECT_EQ(ouvrir("::ffff:10.0.0.1", bonne), "8");  // the same IPv4 address
+    EXPECT_EQ(serveur->SessionsVivantes("10.0.0.1"), 2);
+    // Opened and left: free after the opening delay.
+    maintenant += 61;
+    EXPECT_EQ(serveur->SessionsVivantes("10.0.0.1"), 0);
+    // An idle slot given again counts for its new address only.
+    EXPECT_EQ(ouvrir("10.0.0.2", bonne), "9");
+    EXPECT_EQ(serveur->AllouerSession("10.0.0.3"), 10);
+    EXPECT_EQ(serveur->SessionsVivantes("10.0.0.2"), 1);
+    EXPECT_EQ(serveur->SessionsVivantes("10.0.0.3"), 1);
+}
+
+// Session openings and the scenes the limits are for, on the injected clock: one user browsing, a crowd
+// behind one address, a flood from many addresses, an authenticated teacher.
+class AllocationSessions : public AnalyseRequete {
+  protected:
+    // A page load: a session opened and one call past it. Answers the client (its session 0 when refused).
+    std::unique_ptr<TClientScript> Page(const std::string& Adresse) {
+        auto c = std::make_unique<TClientScript>(*serveur, Adresse);
+        c->Appeler("FonctionParametres", Requete("FonctionParametres", "<Espace G=\"1\"/>"));
+        if (c->Session() != 0) Utiliser(*c);
+        return c;
+    }
+    // One call of the client; true when it was answered (its session still its own).
+    bool Utiliser(TClientScript& C) { return !C.Appeler("FonctionRenvoyerFicheCours", fiche).empty(); }
+
+    const std::string fiche = Requete("FonctionRenvoyerFicheCours");
+};
+
+// One tab reloading page after page: each load gets a session, the address's oldest giving way, so the
+// limit is never reached; the page in use keeps working.
+TEST_F(AllocationSessions, UneAdresseQuiParcourt500Pages) {
+    TReglagesSessionsXml r;
+    r.MaxSessionsParAdresse = 50;
+    Creer(r);
+    std::unique_ptr<TClientScript> page;
+    for (int i = 0; i < 500; ++i) {
+        page = Page("192.0.2.10");
+        ASSERT_NE(page->Session(), 0) << i;
+        ASSERT_TRUE(Utiliser(*page)) << i;
+        maintenant += i % 4 == 0 ? 1 : 0;  // four pages a second
+    }
+    EXPECT_EQ(serveur->SessionsVivantes("192.0.2.10"), 50);
+    // Another address is not touched by it.
+    EXPECT_NE(Page("192.0.2.11")->Session(), 0);
+}
+
+// 200 users behind one address (a campus NAT), each using its page every minute for half an hour, with the
+// default limits: none refused, none loses its session.
+TEST_F(AllocationSessions, DeuxCentsUtilisateursDerriereUneAdresse) {
+    std::vector<std::unique_ptr<TClientScript>> utilisateurs;
+    for (int i = 0; i < 200; ++i) {
+        utilisateurs.push_back(Page("198.51.100.1"));
+        ASSERT_NE(utilisateurs.back()->Session(), 0) << i;
+        if (i % 10 == 9) ++maintenant;
+    }
+    for (int minute = 0; minute < 30; ++minute) {
+        maintenant += 60;
+        for (std::size_t i = 0; i < utilisateurs.size(); ++i) {
+            // Now and then a user loads a new page (a new session); the others go on with theirs.
+            if ((i + static_cast<std::size_t>(minute)) % 7 == 0) {
+                utilisateurs[i] = Page("198.51.100.1");
+                ASSERT_NE(utilisateurs[i]->Session(), 0) << minute << " " << i;
+            }
+            ASSERT_TRUE(Utiliser(*utilisateurs[i])) << minute << " " << i;
+        }
+    }
+    EXPECT_LE(serveur->SessionsVivantes("198.51.100.1"), 1000);
+}
+
+// 300 addresses (in 30 /24 prefixes) open every session they can and touch them every 45 s; every slot gets
+// taken. Fifty users who hold one session each and use it once a minute keep it, and newcomers still get one:
+// what gives way is a flooder's.
+TEST_F(AllocationSessions, TroisCentsAdressesTiennentLesSessions) {
+    std::vector<std::unique_ptr<TClientScript>> utilisateurs;
+    for (int i = 0; i < 50; ++i)
+        utilisateurs.push_back(Page("192.0.2." + std::to_string(i)));
+    const auto adresse = [](int i) {
+        return "203.0." + std::to_string(i / 10) + "." + std::to_string(i % 10);
+    };
+    std::vector<std::unique_ptr<TClientScript>> flot;
+    const auto ouvrir = [&](int a) {
+        auto c = Page(adresse(a));
+        if (c->Session() != 0) flot.push_back(std::move(c));
+    };
+    ++maintenant;
+    for (int a = 0; a < 300; ++a)
+        for (int i = 0; i < 40; ++i)
+            ouvrir(a);
+    for (std::int32_t n = 1; n < Objet_AnalyseRequeteXML::kNombreSessions; ++n)
+        ASSERT_FALSE(serveur->Session(n).EstLibre(maintenant)) << n;  // every slot taken
+    for (int seconde = 1; seconde <= 100; ++seconde) {
+        ++maintenant;
+        // Each flooder's session touched every 45 s, and the flood opening more every 10 s.
+        for (std::size_t i = static_cast<std::size_t>(seconde % 45); i < flot.size(); i += 45)
+            Utiliser(*flot[i]);
+        if (seconde % 10 == 0)
+            for (int a = 0; a < 300; ++a)
+                ouvrir(a);
+        if (seconde % 60 == 0)
+            for (auto& u : utilisateurs)
+                ASSERT_TRUE(Utiliser(*u)) << seconde;
+    }
+    for (int i = 0; i < 20; ++i) {
+        const auto c = Page("198.51.100." + std::to_string(i));
+        ASSERT_NE(c->Session(), 0) << i;
+    }
+    for (auto& u : utilisateurs)
+        EXPECT_TRUE(Utiliser(*u));
+}
+
+// The rates of openings: per address and per prefix, IPv6 keyed by its /64.
+TEST_F(AllocationSessions, DebitDesOuvertures) {
+    const struct {
+        const char* Nom;
+        std::vector<std::string> Adresses;  // opening in turn, all in the same second
+        int ParAdresse, ParPrefixe;
+        int Donnees;  // sessions given
+    } cas[] = {
+        {"one address, its rate", {"192.0.2.1"}, 5, 0, 5},
+        {"two addresses of one /24, the prefix's rate", {"192.0.2.1", "192.0.2.2"}, 5, 8, 8},
+        {"two /24s", {"192.0.2.1", "192.0.3.1"}, 5, 8, 10},
+        {"one IPv6 /64", {"2001:db8:0:1::1", "2001:db8:0:1::2"}, 5, 0, 5},
+        {"two IPv6 /64s", {"2001:db8:0:1::1", "2001:db8:0:2::1"}, 5, 0, 10},
+        {"no limit", {"192.0.2.1"}, 0, 0, 100},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        TReglagesSessionsXml r;
+        r.OuverturesParMinuteAdresse = c.ParAdresse;
+        r.OuverturesParMinutePrefixe = c.ParPrefixe;
+        Creer(r);
+        int donnees = 0;
+        for (int i = 0; i < 100; ++i)
+            donnees +=
+                serveur->AllouerSession(c.Adresses[static_cast<std::size_t>(i) % c.Adresses.size()]) != 0;
+        EXPECT_EQ(donnees, c.Donnees);
+        // 60 / 5 = 12 s later the address may open one more.
+        maintenant += 12;
+        EXPECT_NE(serveur->AllouerSession(c.Adresses[0]), 0);
+    }
+}
+
+// An authenticated teacher's session never gives way before its own 1800 s of idleness: not to its own
+// address at its limit, not to a newcomer when every slot is taken, though it is the least recently used.
+TEST_F(AllocationSessions, SessionAuthentifieeGardee) {
+    for (const int limite : {3, 0}) {
+        SCOPED_TRACE(limite);
+        TReglagesSessionsXml r;
+        r.MaxSessionsParAdresse = limite;
+        r.DelaiOuvertureSecondes = 1800;
+        r.OuverturesParMinuteAdresse = r.OuverturesParMinutePrefixe = 0;
+        Creer(r);
+        TClientScript enseignant(*serveur, "192.0.2.7");
+        const std::string cle = Authentifier(enseignant, "motdepasse");
+        ASSERT_FALSE(cle.empty());
+        enseignant.PrendreCle(cle, 5);
+        const std::int32_t sienne = enseignant.Session();
+        // Its address takes every slot it can: at its limit its other sessions give way, never the teacher's.
+        ++maintenant;
+        int donnees = 0;
+        for (; donnees < 20'000; ++donnees) {
+            const std::int32_t n = serveur->AllouerSession("192.0.2.7");
+            if (n == 0) break;
+            ASSERT_NE(n, sienne);
+        }
+        EXPECT_EQ(donnees, limite == 0 ? Objet_AnalyseRequeteXML::kNombreSessions - 2 : 20'000);
+        // Newcomers (every slot taken when there is no limit) get one of the others.
+        maintenant += 1000;
+        for (int i = 0; i < 50; ++i) {
+            const std::int32_t n = serveur->AllouerSession("198.51.100." + std::to_string(i));
+            ASSERT_NE(n, 0);
+            ASSERT_NE(n, sienne);
+        }
+        EXPECT_NE(enseignant.Appeler("FonctionRenvoyerFicheCours", Requete("FonctionRenvoyerFicheCours")),
+                  "");
+        EXPECT_TRUE(serveur->Session(sienne).Utilisateur()->Authentifie());
+    }
 }
 
 // A session that got no call past its opening one lives DelaiOuvertureSecondes (60 s) idle; one that did,
@@ -286,72 +423,8 @@ TEST_F(AnalyseRequete, SessionsAbandonneesApresLeurOuverture) {
         maintenant += c.inactivite;
         EXPECT_EQ(serveur->Session(n).EstLibre(maintenant, r.DelaiOuvertureSecondes), c.libre);
     }
-    EXPECT_EQ(r.MaxSessionsParAdresse, 50);
+    EXPECT_EQ(r.MaxSessionsParAdresse, 1000);
     EXPECT_EQ(r.DelaiOuvertureSecondes, 60);
-}
-
-// Fifty addresses opening sessions as fast as they can each get 50 and no more, so a newcomer from another
-// address still gets one; sessions they leave after their opening call are theirs for 60 s only.
-TEST_F(AnalyseRequete, CinquanteAdressesQuiOuvrentSansFinLaissentDeLaPlace) {
-    const std::string charge =
-        ChiffrerChargeSession(Requete("FonctionParametres", "<Espace G=\"1\"/>"), "", 2);
-    const auto ouvrir = [&](const std::string& Adresse) {
-        return Decouper(serveur->TraiterAppelFonction(Adresse, "0", "", charge, "FonctionParametres", ""))
-            .Session;
-    };
-    const std::int64_t debut = maintenant;
-    for (const std::int64_t seconde : {0, 60, 61}) {
-        maintenant = debut + seconde;
-        for (int a = 0; a < 50; ++a) {
-            const std::string adresse = "203.0.113." + std::to_string(a);
-            int ouvertes = 0;
-            while (ouvrir(adresse) != "0" && ouvertes <= 50)
-                ++ouvertes;
-            // At 60 s the sessions opened at 0 s still count; past that they are free again.
-            EXPECT_EQ(ouvertes, seconde == 60 ? 0 : 50) << adresse << " at " << seconde << " s";
-        }
-        TClientScript nouveau(*serveur, "198.51.100.1");
-        nouveau.Appeler("FonctionParametres", Requete("FonctionParametres", "<Espace G=\"1\"/>"));
-        EXPECT_NE(nouveau.Trame.Session, "0") << seconde;
-    }
-}
-
-// Every slot taken by sessions in use: a newcomer gets the least recently used one idle for more than the
-// opening delay, and the client that held it can no longer drive it.
-TEST_F(AnalyseRequete, SlotsPleinsLePlusAncienInactifCedeSaPlace) {
-    TReglagesSessionsXml r;
-    r.MaxSessionsParAdresse = 0;
-    Creer(r);
-    const std::int64_t debut = maintenant;
-    std::vector<std::unique_ptr<TClientScript>> clients(Objet_AnalyseRequeteXML::kNombreSessions + 1);
-    const std::string fiche = Requete("FonctionRenvoyerFicheCours");
-    for (int i = 0; i < Objet_AnalyseRequeteXML::kNombreSessions - 1; ++i) {
-        // Slots 2 to 9999, then 1; one second later every thousand.
-        maintenant = debut + i / 1000;
-        auto client = std::make_unique<TClientScript>(
-            *serveur, "10.9." + std::to_string(i / 250) + "." + std::to_string(i % 250));
-        client->Appeler("FonctionParametres", Requete("FonctionParametres", "<Espace G=\"1\"/>"));
-        ASSERT_NE(client->Appeler("FonctionRenvoyerFicheCours", fiche), "") << i;
-        clients[static_cast<std::size_t>(client->Session())] = std::move(client);
-    }
-    const auto nouveau = [&] {
-        TClientScript c(*serveur, "192.0.2.1");
-        c.Appeler("FonctionParametres", Requete("FonctionParametres", "<Espace G=\"1\"/>"));
-        return c.Trame.Session;
-    };
-    // Nobody idle for more than 60 s yet: refused.
-    maintenant = debut + 60;
-    EXPECT_EQ(nouveau(), "0");
-    // Slot 2 (among the first opened) is used again; then slot 3 is the least recently used one.
-    maintenant = debut + 61;
-    ASSERT_NE(clients[2]->Appeler("FonctionRenvoyerFicheCours", fiche), "");
-    EXPECT_EQ(nouveau(), "3");
-    EXPECT_EQ(nouveau(), "4");
-    // The client that held slot 3 is refused now: the slot's new key 3 is not the one it received.
-    EXPECT_EQ(clients[3]->Appeler("FonctionRenvoyerFicheCours", fiche), "");
-    EXPECT_EQ(clients[3]->Brut, "");
-    // Slot 2's client goes on.
-    EXPECT_NE(clients[2]->Appeler("FonctionRenvoyerFicheCours", fiche), "");
 }
 
 // Only the client that opened a session can drive it before authentication: another one, which knows the

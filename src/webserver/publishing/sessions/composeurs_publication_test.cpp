@@ -68,7 +68,8 @@ class ComposeursPublication : public testing::Test, public essai_relations::TLig
     std::uint32_t Enseignant = 0;
     bool pagesDirectes = false;
     TBufferRequetesTorvendalique buffer{false};
-    TGardeMotsDePasse garde{TReglagesGarde{}, [] { return std::int64_t{0}; }};
+    std::int64_t maintenant = 0;
+    TGardeMotsDePasse garde{TReglagesGarde{}, [this] { return maintenant; }};
     TServicesSessionsXml services;
 };
 
@@ -112,17 +113,38 @@ TEST_F(ComposeursPublication, IdentificationEtOngletComptentLesEchecs) {
                          Type("Challenge", 3, ChiffrerChargeSession(kCle3, "cle-salles", 1)));
     EXPECT_EQ(ValeurDe(u->ExecuterFonction("FonctionMotDePasseOngletValide", onglet, "192.0.2.1"), "VALIDE"),
               "true");
-    for (int i = 0; i < 9; ++i) {
+    // From the second failure on, each delays the next try of the address (1, 2, 4 ... s, at most 60 s): a
+    // try too soon is not looked at and says how long to wait.
+    for (int i = 0; i < 2; ++i)
+        EXPECT_FALSE(
+            Present(u->ExecuterFonction("FonctionIdentification", faux, "192.0.2.1"), "ESSAIREFUSE"));
+    const std::string attente = u->ExecuterFonction("FonctionIdentification", bon, "192.0.2.1");
+    EXPECT_FALSE(Present(attente, "IDENTIFICATION")) << attente;
+    EXPECT_TRUE(Present(attente, "ESSAIREFUSE"));
+    EXPECT_FALSE(Present(attente, "BLOQUE"));
+    EXPECT_EQ(ValeurDe(attente, "ATTENTE"), "1");
+    for (int i = 0; i < 7; ++i) {
+        maintenant += 60;
         const std::string r = u->ExecuterFonction("FonctionIdentification", faux, "192.0.2.1");
         EXPECT_TRUE(Present(r, "IDENTIFICATION"));
         EXPECT_FALSE(Present(r, "ISIDENTIFIED"));
     }
-    EXPECT_FALSE(garde.Bloquee("192.0.2.1"));
+    maintenant += 60;
+    EXPECT_EQ(garde.Verifier("192.0.2.1").Verdict, TVerdictGarde::Admis);
     u->ExecuterFonction("FonctionMotDePasseOngletValide", Requete("F", Type("NumeroGenreOnglet", 1, "5")),
                         "192.0.2.1");
-    EXPECT_TRUE(garde.Bloquee("192.0.2.1"));
-    EXPECT_EQ(NombreFils(u->ExecuterFonction("FonctionIdentification", bon, "192.0.2.1")), 0);
-    EXPECT_EQ(NombreFils(u->ExecuterFonction("FonctionMotDePasseOngletValide", onglet, "192.0.2.1")), 0);
+    EXPECT_EQ(garde.Verifier("192.0.2.1").Verdict, TVerdictGarde::Bloque);
+    // Blocked: both checks answer that, unseen, with the seconds left.
+    for (const std::string& r :
+         {u->ExecuterFonction("FonctionIdentification", bon, "192.0.2.1"),
+          u->ExecuterFonction("FonctionMotDePasseOngletValide", onglet, "192.0.2.1")}) {
+        EXPECT_EQ(NombreFils(r), 1) << r;
+        EXPECT_EQ(ValeurDe(r, "BLOQUE"), "true");
+        EXPECT_EQ(ValeurDe(r, "ATTENTE"), "600");
+    }
+    // The right password from another address is looked at.
+    EXPECT_EQ(ValeurDe(u->ExecuterFonction("FonctionIdentification", bon, "192.0.2.99"), "ISIDENTIFIED"),
+              "true");
 }
 
 }  // namespace

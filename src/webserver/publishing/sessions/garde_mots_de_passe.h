@@ -1,19 +1,30 @@
-// TGardeMotsDePasse: the password checks of the web sessions fail closed for an address, or an account, that
-// failed too often.
+// TGardeMotsDePasse: the password checks of the web sessions slow a guesser down without ever locking the
+// real user out.
 //
 // Every password check of the sessions (identification, secure authentication, protected-tab passwords) asks
-// Bloquee first and reports a refused password with Echec, each with the caller's address and the account
+// Verifier first and reports a refused password with Echec, each with the caller's address and the account
 // the password belongs to (a teacher "ressource:<number>", a protected tab "onglet:<kind>"; empty: none).
-// Two counters of the same shape: when an address has had MaxEchecs failures within FenetreSecondes, it is
-// blocked for BlocageSecondes; when an account has had MaxEchecsCompte failures (from any addresses) within
-// FenetreCompteSecondes, it is blocked for BlocageCompteSecondes. While the address or the account is
-// blocked, every check is refused without being looked at, and new failures are not counted. A maximum of 0
-// turns that counter off. Each block that starts is reported to SurBlocage (a line of the daily journal
-// "Securite"), with a text in the program's code page (CP1252).
+// Failures are counted within FenetreSecondes per address key (limites_adresse.h: an IPv4 address, an IPv6
+// /64) and per account (from any address). Verifier answers:
+// - Bloque (with the seconds left) while the address is blocked: MaxEchecs failures of the address within
+//   the window block it for BlocageSecondes; its checks are refused unseen and are not counted;
+// - Admis for an address that has no failure within the window, whatever the account's failures: the right
+//   password from elsewhere always gets in;
+// - else Ralenti (with the seconds to wait) until the delay since the address's last failure is over, the
+//   delay doubling with each of its failures from the second on (0 after one typo, then 1, 2, 4 ... s, at
+//   most DelaiMaxSecondes), and, for an account that has had more than EchecsCompteSansDelai failures, until
+//   a delay since the account's last failure is over that doubles with each failure past those (1, 2, 4 ...
+//   s, at most DelaiMaxSecondes); else Admis.
+// MaxEchecs 0: no address is blocked or slowed for its own failures (they still mark it as having failed);
+// EchecsCompteSansDelai 0: the account's failures slow nothing.
+// SurBlocage receives the lines of the security journal, a text in the program's code page (CP1252): an
+// address blocked (with the accounts it failed on, named by NomCompte), and an account whose failures start
+// slowing its guessers (its name and the addresses that failed on it). NomCompte turns an account key into
+// what a reader knows it by (a teacher's name, a tab); empty or answering "": the key itself.
 //
-// Times are whole seconds of the injected clock (a steady clock). Memory: at most the maximum of times per
-// address or account; keys whose failures are all older than the window and that are not blocked are
-// forgotten. Main thread only.
+// Times are whole seconds of the injected clock (a steady clock). Memory: per address or account a bounded
+// list of failure times and of names; keys whose failures are all older than the window and that are not
+// blocked are forgotten as the tables grow. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -21,58 +32,63 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 struct TReglagesGarde {
-    int MaxEchecs = 10;
-    std::int64_t FenetreSecondes = 600;
-    std::int64_t BlocageSecondes = 600;
-    int MaxEchecsCompte = 20;
-    std::int64_t FenetreCompteSecondes = 600;
-    std::int64_t BlocageCompteSecondes = 600;
+    int MaxEchecs = 10;                  // failures of one address that block it (0: off)
+    std::int64_t FenetreSecondes = 600;  // over which failures are counted
+    std::int64_t BlocageSecondes = 600;  // how long an address stays blocked
+    int EchecsCompteSansDelai = 5;       // failures of one account before they slow its guessers (0: off)
+    std::int64_t DelaiMaxSecondes = 60;  // the longest delay between two tries of an address that failed
+};
+
+enum class TVerdictGarde { Admis, Ralenti, Bloque };
+
+struct TAvisGarde {
+    TVerdictGarde Verdict = TVerdictGarde::Admis;
+    std::int64_t Secondes = 0;  // to wait (Ralenti) or left blocked (Bloque)
 };
 
 class TGardeMotsDePasse {
   public:
     using THorloge = std::function<std::int64_t()>;
     using TSurBlocage = std::function<void(const std::string& Texte)>;
+    using TNomCompte = std::function<std::string(const std::string& Compte)>;
 
     TGardeMotsDePasse(TReglagesGarde Reglages, THorloge Horloge);
 
-    bool Bloquee(const std::string& Adresse, const std::string& Compte = {});
+    TAvisGarde Verifier(const std::string& Adresse, const std::string& Compte = {});
     void Echec(const std::string& Adresse, const std::string& Compte = {});
 
     TSurBlocage SurBlocage;
+    TNomCompte NomCompte;
 
   private:
-    // One counter: failures per key within a window, and the blocks they cause.
-    class TCompteur {
-      public:
-        TCompteur(int Max, std::int64_t Fenetre, std::int64_t Blocage)
-            : max_(Max), fenetre_(Fenetre), blocage_(Blocage) {}
-        bool Bloque(const std::string& Cle, std::int64_t Maintenant);
-        // Counts a failure of Cle (not blocked); true when it starts a block.
-        bool Compter(const std::string& Cle, std::int64_t Maintenant);
-        int Max() const { return max_; }
-        std::int64_t Fenetre() const { return fenetre_; }
-        std::int64_t Blocage() const { return blocage_; }
-
-      private:
-        struct TEtat {
-            std::deque<std::int64_t> Echecs;
-            std::int64_t BloqueJusqua = 0;  // 0: not blocked
-        };
-        void Oublier(std::int64_t Maintenant);
-        static constexpr std::size_t kSeuilOubliMin = 4096;
-
-        int max_;
-        std::int64_t fenetre_;
-        std::int64_t blocage_;
-        std::size_t seuilOubli_ = kSeuilOubliMin;
-        std::map<std::string, TEtat> cles_;
+    struct TEtat {
+        std::deque<std::int64_t> Echecs;
+        std::int64_t BloqueJusqua = 0;  // 0: not blocked
+        std::vector<std::string> Noms;  // accounts failed on (of an address), addresses (of an account)
     };
-    void Signaler(const char* Quoi, const std::string& Cle, const TCompteur& Compteur);
+    // The state of Cle with its failures older than the window dropped and an ended block lifted; nullptr
+    // when there is none.
+    TEtat* Etat(std::map<std::string, TEtat>& Table, const std::string& Cle, std::int64_t Maintenant);
+    TEtat& Creer(std::map<std::string, TEtat>& Table, std::size_t& Seuil, const std::string& Cle,
+                 std::int64_t Maintenant);
+    void Oublier(std::map<std::string, TEtat>& Table, std::int64_t Maintenant) const;
+    // The delay after the N-th counted failure (none after the first).
+    std::int64_t Delai(std::size_t N) const;
+    std::string Nom(const std::string& Compte) const;
+    void Signaler(const std::string& Texte) const;
+    static void AjouterNom(std::vector<std::string>& Noms, const std::string& Nom);
+    static std::string Liste(const std::vector<std::string>& Noms);
 
+    static constexpr std::size_t kSeuilOubliMin = 4096;
+    static constexpr std::size_t kNomsMax = 8;
+
+    TReglagesGarde reglages_;
     THorloge horloge_;
-    TCompteur adresses_;
-    TCompteur comptes_;
+    std::map<std::string, TEtat> adresses_;
+    std::map<std::string, TEtat> comptes_;
+    std::size_t seuilAdresses_ = kSeuilOubliMin;
+    std::size_t seuilComptes_ = kSeuilOubliMin;
 };

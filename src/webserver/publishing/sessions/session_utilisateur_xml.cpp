@@ -1,5 +1,6 @@
 #include "webserver/publishing/sessions/session_utilisateur_xml.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "foundation/text/code_page_erreur.h"
@@ -129,10 +130,22 @@ void Objet_SessionutilisateurXML::Composer(const TComposeurXml& Composeur, pugi:
                                            pugi::xml_node Racine, bool VerifieMotDePasse,
                                            const std::string& Compte) {
     if (!Composeur) return;
-    if (VerifieMotDePasse && services_.Garde != nullptr && services_.Garde->Bloquee(adresse_, Compte)) return;
+    if (VerifieMotDePasse && !Admis(Compte, Racine)) return;
     const TResultatComposition r = Composeur(Contexte(), Requete, Racine);
     if (VerifieMotDePasse && r == TResultatComposition::MotDePasseRefuse && services_.Garde != nullptr)
         services_.Garde->Echec(adresse_, Compte);
+}
+
+bool Objet_SessionutilisateurXML::Admis(const std::string& Compte, pugi::xml_node Noeud) {
+    if (services_.Garde == nullptr) return true;
+    const TAvisGarde avis = services_.Garde->Verifier(adresse_, Compte);
+    if (avis.Verdict == TVerdictGarde::Admis) return true;
+    // The password was not looked at: the client tells its user to wait, or that the address is blocked.
+    pugi::xml_node refus = TXmlDonnees::AjouterNoeud(Noeud, "ESSAIREFUSE");
+    TXml::AjouterBooleen(refus, "BLOQUE", avis.Verdict == TVerdictGarde::Bloque);
+    TXml::AjouterEntier(refus, "ATTENTE",
+                        static_cast<std::int32_t>(std::min<std::int64_t>(avis.Secondes, 0x7FFFFFFF)));
+    return false;
 }
 
 namespace {
@@ -254,7 +267,7 @@ bool Objet_SessionutilisateurXML::AuthentificationSecurise(pugi::xml_node Requet
     bool echec = false;
     const std::uint32_t numero = TXml::LireCardinal(Requete, "NumeroRessource", echec);
     const std::string compte = echec ? std::string() : "ressource:" + std::to_string(numero);
-    if (services_.Garde != nullptr && services_.Garde->Bloquee(adresse_, compte)) return false;
+    if (!Admis(compte, identification)) return false;
     bool echecChallenge = false;
     const std::string challenge = TXml::LireChaine(Requete, "Challenge", echecChallenge);
     std::string motDePasse;

@@ -25,8 +25,11 @@
 // authenticated flag is never lowered once set).
 //
 // Password checks (secure authentication, FonctionIdentification, FonctionMotDePasseOngletValide) go through
-// the guard (garde_mots_de_passe.h): from a blocked address they are refused unseen (authentication answers
-// an empty "IDENTIFICATION", the two composed checks the empty root); each refused password counts.
+// the guard (garde_mots_de_passe.h); each refused password counts. A check the guard does not admit is
+// refused unseen: the answer holds "ESSAIREFUSE" (under "IDENTIFICATION" for the authentication, under the
+// root for the two composed checks) holding "BLOQUE" (T=2, true; only for a blocked address, absent for one
+// that must wait) and "ATTENTE" (T=1: the seconds to wait, or left blocked), so the user is told which, never
+// "wrong password".
 //
 // Web entries: "SaisieIndisponibilites" with byte 8 bit 64 (kind 1), "FonctionChangerMotDePasse" with byte 9
 // bit 64 and an enciphered payload (ChargeChiffree) only (kind 0). The server's "NumeroRessource" and
@@ -91,6 +94,9 @@ class Objet_SessionutilisateurXML {
     // the account Compte (the guard's key; empty: the address only).
     void Composer(const TComposeurXml& Composeur, pugi::xml_node Requete, pugi::xml_node Racine,
                   bool VerifieMotDePasse = false, const std::string& Compte = {});
+    // The guard's verdict on a password check of account Compte; when it is not admitted, "ESSAIREFUSE" is
+    // appended to Noeud.
+    bool Admis(const std::string& Compte, pugi::xml_node Noeud);
     const TContexteComposition& Contexte();
     bool Droit(std::size_t Octet, std::uint8_t Bit) const { return (droits_[Octet] & Bit) != 0; }
     std::int64_t Maintenant() const;

@@ -197,6 +197,7 @@ const CasAiguillage kCas[] = {
 TEST_F(Aiguillage, TableDesFonctions) {
     for (const CasAiguillage& c : kCas) {
         SCOPED_TRACE(c.nom);
+        maintenant += 60;  // a refused password of the case before delays nothing
         auto u = Ouvrir(c.espace);
         ASSERT_EQ(u->Espace(), c.espace);
         if (c.authentifie) {
@@ -255,6 +256,7 @@ TEST_F(Aiguillage, AuthentificationSecurisee) {
     EXPECT_FALSE(Present(vide, "ISIDENTIFIED"));
     EXPECT_FALSE(u->Authentifie());
     EXPECT_EQ(u->Droits()[8], 32);
+    maintenant += 60;  // the failure's delay over
     const std::string r = Authentifier(*u, "secret");
     EXPECT_EQ(ValeurDe(r, "ISIDENTIFIED"), "true");
     TDocumentXml d = TXmlDonnees::CreerDocument(r, "", false);
