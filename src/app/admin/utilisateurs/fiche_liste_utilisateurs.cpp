@@ -1,9 +1,11 @@
 #include "app/admin/utilisateurs/fiche_liste_utilisateurs.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QResizeEvent>
 
+#include <algorithm>
 #include <array>
 
 #include "app/admin/utilisateurs/modele_liste_utilisateurs.h"
@@ -155,6 +157,11 @@ int TFicheListeUtilisateurs::IndexDeLigne(int Ligne) const {
 
 void TFicheListeUtilisateurs::DefinirColonnes() {
     Liste_->SupprimerColonnes();
+    // A column is at least as wide as its bold header (the cell's 2-pixel margins and the grid line
+    // included), whatever the font: the designed widths were measured in another system's font.
+    QFont gras = Liste_->font();
+    gras.setBold(true);
+    const QFontMetrics mesures(gras);
     for (const TDefinitionColonne& d : kColonnes) {
         const EColonneUtilisateurs colonne = d.Colonne;
         auto entete = [Titre = TexteUtilisateurs(d.Titre)](TKrnStringListeNoyau&, QPainter& p, std::int32_t,
@@ -212,7 +219,8 @@ void TFicheListeUtilisateurs::DefinirColonnes() {
                                      bool& Continuer, TypeToucheDeValidation& Touche) {
                 SaisirCellule(colonne, Colonne, Ligne, Continuer, Touche);
             };
-        Liste_->AjouterColonne(QString::fromLatin1(d.Nom), d.Largeur,
+        const int largeur = std::max(d.Largeur, mesures.horizontalAdvance(TexteUtilisateurs(d.Titre)) + 6);
+        Liste_->AjouterColonne(QString::fromLatin1(d.Nom), largeur,
                                d.Bulle ? TexteUtilisateurs(d.Bulle) : QString(), saisie, donnees, {}, entete);
     }
 }
