@@ -5,6 +5,7 @@
 #include "app/admin/utilisateurs/fiche_liste_utilisateurs.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -138,9 +139,16 @@ class FicheListeUtilisateurs : public testing::Test {
 TEST_F(FicheListeUtilisateurs, ColumnsAndLayoutFollowTheFrame) {
     TKSSkinListe& l = Liste();
     ASSERT_EQ(l.NombreColonnes(), 5);
+    // The designed widths, wider where the font in use needs more for the bold header ("Adm", "V").
     const int largeurs[] = {60, 160, 32, 160, 20};
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(l.ColWidth(i), largeurs[i]) << i;
+    const char* const titres[] = {"Code", "Nom", "Adm", "Mot de passe", "V"};
+    QFont gras = l.font();
+    gras.setBold(true);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_GE(l.ColWidth(i), largeurs[i]) << i;
+        EXPECT_GE(l.ColWidth(i), QFontMetrics(gras).horizontalAdvance(QString::fromLatin1(titres[i])) + 6) << i;
+        if (i == 0 || i == 1 || i == 3) EXPECT_EQ(l.ColWidth(i), largeurs[i]) << i;
+    }
     EXPECT_EQ(l.NomColonneAffichee(4), QStringLiteral("03"));
     EXPECT_EQ(l.FixedRows(), 2);
     EXPECT_EQ(l.RowCount(), 2 + 5);  // every user but the guest
