@@ -6,6 +6,9 @@
 // folder (XDG_RUNTIME_DIR), private settings folders, the platform application (Qt's UNIX dispatcher), and
 // runs every module's start-up step. Tests never touch /etc, the user's home or the real runtime folder.
 //
+// CommandePairControle: one line sent to the control port of a test peer on the loopback, its answer line (empty
+// when the peer does not answer within 5 s).
+//
 // PortLoopbackLibre: a free loopback port for a server a test starts. It is taken below the system's range
 // of ephemeral ports (32768 and up), which outgoing connections of parallel tests draw from: a port handed
 // out here and bound a moment later by the program cannot be taken by such a connection in between. The
@@ -15,6 +18,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -46,6 +50,25 @@ inline std::uint16_t PortLoopbackLibre() {
     }
     ADD_FAILURE() << "no free loopback port between 20000 and 32000";
     return 0;
+}
+
+inline std::string CommandePairControle(std::uint16_t Port, const std::string& Ligne) {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(Port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string r;
+    if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+        const std::string q = Ligne + "\n";
+        ::send(s, q.data(), q.size(), MSG_NOSIGNAL);
+        pollfd p{s, POLLIN, 0};
+        char c = 0;
+        while (r.find('\n') == std::string::npos && ::poll(&p, 1, 5000) > 0 && ::recv(s, &c, 1, 0) == 1)
+            r += c;
+    }
+    ::close(s);
+    return r;
 }
 
 // A temporary folder removed with the object.

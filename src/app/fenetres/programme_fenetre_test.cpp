@@ -87,22 +87,7 @@ class ProgrammeFenetre : public testing::Test {
     }
     // One line command on the peer's control port; true when it answered "ok".
     bool Commande(const std::string& Ligne) {
-        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(PortControle);
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        std::string r;
-        if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
-            const std::string q = Ligne + "\n";
-            ::send(s, q.data(), q.size(), MSG_NOSIGNAL);
-            pollfd p{s, POLLIN, 0};
-            char c = 0;
-            while (r.find('\n') == std::string::npos && ::poll(&p, 1, 5000) > 0 && ::recv(s, &c, 1, 0) == 1)
-                r += c;
-        }
-        ::close(s);
-        return r.rfind("ok", 0) == 0;
+        return CommandePairControle(PortControle, Ligne).rfind("ok", 0) == 0;
     }
     // Reads the program's output for Ms milliseconds (or until it ends).
     void Laisser(int Ms) {

@@ -56,26 +56,6 @@ std::string Get(std::uint16_t Port, const std::string& Chemin, bool Navigateur =
     return r;
 }
 
-// One line command on the test peer's control port; its answer line.
-std::string Commande(std::uint16_t Port, const std::string& Ligne) {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(Port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    std::string r;
-    if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
-        const std::string q = Ligne + "\n";
-        ::send(s, q.data(), q.size(), MSG_NOSIGNAL);
-        pollfd p{s, POLLIN, 0};
-        char c = 0;
-        while (r.find('\n') == std::string::npos && ::poll(&p, 1, 5000) > 0 && ::recv(s, &c, 1, 0) == 1)
-            r += c;
-    }
-    ::close(s);
-    return r;
-}
-
 // One "appelfonction" call in a session without its key yet (the payload in its checked coding; session 0
 // opens one): the decoded answer, or empty; Session takes the session number of the answer.
 std::string AppelerFonction(std::uint16_t Port, const std::string& Fonction, const std::string& Xml,
@@ -279,7 +259,7 @@ TEST_F(PublicationProgramme, ConnectsLoadsPublishesAndComesBackAfterTheServerRet
 
     // A modification order pushed by the server (the publication-settings row holding the establishment's
     // name deleted: network number 1120 of table 38, see the sample's manifest) shows in the next answer.
-    ASSERT_EQ(Commande(PortControle, "ordre_modif 2 38 1120").rfind("ok", 0), 0u);
+    ASSERT_EQ(CommandePairControle(PortControle, "ordre_modif 2 38 1120").rfind("ok", 0), 0u);
     bool vu = false;
     for (int i = 0; i < 50 && !vu; ++i) {
         vu = Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration") == std::string::npos;
@@ -313,7 +293,7 @@ TEST_F(PublicationProgramme, ConnectsLoadsPublishesAndComesBackAfterTheServerRet
 TEST_F(PublicationProgramme, ASilentServerIsLeftAndTriedAgain) {
     EcrireReglages(1);
     DemarrerPair();
-    ASSERT_EQ(Commande(PortControle, "silence 1").rfind("ok", 0), 0u);
+    ASSERT_EQ(CommandePairControle(PortControle, "silence 1").rfind("ok", 0), 0u);
     Serveur.setProcessEnvironment(Environnement);
     Serveur.start(QStringLiteral(TV_PROGRAMME), {});
     ASSERT_TRUE(Serveur.waitForStarted(10000));
@@ -323,7 +303,7 @@ TEST_F(PublicationProgramme, ASilentServerIsLeftAndTriedAgain) {
         << Journal;
     ASSERT_TRUE(Attendre("de ConnecteAuServeur \xC3\xA0 SuspendreRechercheControleur")) << Journal;
     EXPECT_EQ(Journal.find("EnEdition"), std::string::npos);
-    ASSERT_EQ(Commande(PortControle, "silence 0").rfind("ok", 0), 0u);
+    ASSERT_EQ(CommandePairControle(PortControle, "silence 0").rfind("ok", 0), 0u);
     ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
     Serveur.terminate();
     ASSERT_TRUE(Serveur.waitForFinished(30000));
@@ -354,7 +334,7 @@ TEST_F(PublicationProgramme, WhatTheServerSendsInTheSessionIsCheckedIgnoredOrLog
     ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
     ASSERT_TRUE(Attendre("base : DEMO")) << Journal;
     const auto commande = [this](const std::string& Ligne) {
-        const std::string r = Commande(PortControle, Ligne);
+        const std::string r = CommandePairControle(PortControle, Ligne);
         EXPECT_EQ(r.rfind("ok", 0), 0u) << Ligne << " : " << r;
         return r;
     };
@@ -434,7 +414,7 @@ TEST_F(PublicationProgramme, ARefusedBaseEndsTheConnectionAndIsTriedAgainAfterTh
     ASSERT_TRUE(Attendre("Erreur de connexion avec le serveur '127.0.0.1:")) << Journal;
     DemarrerPair(QString::fromStdString(abime.string()));
     ASSERT_TRUE(Attendre("de EnCoursDeChargementBase \xC3\xA0 SuspendreRechercheControleur")) << Journal;
-    const std::string r = Commande(PortControle, "recu CM_DECONNEXION");
+    const std::string r = CommandePairControle(PortControle, "recu CM_DECONNEXION");
     const std::vector<std::uint8_t> deconnexion = OctetsRecus(r);
     ASSERT_EQ(deconnexion.size(), 16u) << r;
     EXPECT_EQ(deconnexion[0], 3);  // MDA_ArretFonctionServeur
@@ -480,8 +460,8 @@ TEST_F(PublicationProgramme, AValidatedReleaseOfAnotherClientsExclusiveModeReads
     Serveur.start(QStringLiteral(TV_PROGRAMME), {});
     ASSERT_TRUE(Serveur.waitForStarted(10000));
     ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
-    ASSERT_EQ(Commande(PortControle, "mode_exclusif 3 1 0 0 4242 Poste de Jean").rfind("ok", 0), 0u);
-    ASSERT_EQ(Commande(PortControle, "mode_exclusif 3 0 1 0 4242 Poste de Jean").rfind("ok", 0), 0u);
+    ASSERT_EQ(CommandePairControle(PortControle, "mode_exclusif 3 1 0 0 4242 Poste de Jean").rfind("ok", 0), 0u);
+    ASSERT_EQ(CommandePairControle(PortControle, "mode_exclusif 3 0 1 0 4242 Poste de Jean").rfind("ok", 0), 0u);
     ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition", 2)) << Journal;
     EXPECT_NE(Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration"), std::string::npos);
     Serveur.terminate();
@@ -558,13 +538,13 @@ TEST_F(PublicationProgramme, ARefusedVersionEndsTheRunAtOnceWithoutALogin) {
         Journal.clear();
         DemarrerPair();
         for (const std::string& l : c.Avant)
-            ASSERT_EQ(Commande(PortControle, l).rfind("ok", 0), 0u) << l;
+            ASSERT_EQ(CommandePairControle(PortControle, l).rfind("ok", 0), 0u) << l;
         Serveur.setProcessEnvironment(Environnement);
         Serveur.start(QStringLiteral(TV_PROGRAMME), {});
         ASSERT_TRUE(Serveur.waitForStarted(10000));
         if (c.Etape != nullptr) ASSERT_TRUE(Attendre(c.Etape)) << Journal;
         for (const std::string& l : c.Apres)
-            ASSERT_EQ(Commande(PortControle, l).rfind("ok", 0), 0u) << l;
+            ASSERT_EQ(CommandePairControle(PortControle, l).rfind("ok", 0), 0u) << l;
         ASSERT_TRUE(Serveur.waitForFinished(8000)) << Journal;
         Journal += Serveur.readAllStandardError().toStdString();
         EXPECT_EQ(Serveur.exitStatus(), QProcess::NormalExit);
@@ -575,7 +555,7 @@ TEST_F(PublicationProgramme, ARefusedVersionEndsTheRunAtOnceWithoutALogin) {
             ++acceptations;
         EXPECT_EQ(acceptations, static_cast<std::size_t>(c.Acceptations)) << Journal;
         EXPECT_EQ(Journal.find("ne r\xC3\xA9pond plus"), std::string::npos) << Journal;
-        const std::string deconnexion = Commande(PortControle, "recu CM_DECONNEXION");
+        const std::string deconnexion = CommandePairControle(PortControle, "recu CM_DECONNEXION");
         const std::vector<std::uint8_t> cause = OctetsRecus(deconnexion);
         ASSERT_EQ(cause.size(), 16u) << deconnexion;
         EXPECT_EQ(cause[0], 4);  // MDA_VersionsIncompatibles
@@ -589,7 +569,7 @@ class RefusProgramme : public PublicationProgramme, public testing::WithParamInt
 
 TEST_P(RefusProgramme, EndsTheProgramWithAFailure) {
     DemarrerPair();
-    ASSERT_EQ(Commande(PortControle, GetParam()).rfind("ok", 0), 0u);
+    ASSERT_EQ(CommandePairControle(PortControle, GetParam()).rfind("ok", 0), 0u);
     Serveur.setProcessEnvironment(Environnement);
     Serveur.start(QStringLiteral(TV_PROGRAMME), {});
     ASSERT_TRUE(Serveur.waitForStarted(10000));
