@@ -320,6 +320,18 @@ class TUtilisateurLogin : public QObject {
     int Reprises_ = 0;
 };
 
+// The program's main window once the base is published (state 30) and the window shows; nullptr before.
+QWidget* FenetrePrincipalePubliee() {
+    auto* application = ObtenirApplicationServeurHttp();
+    TEcranClientNouveau* ecran = application != nullptr && application->Modules != nullptr
+                                     ? application->Modules->Ecran()
+                                     : nullptr;
+    QWidget* fenetre = application != nullptr ? application->FenetrePrincipale : nullptr;
+    if (ecran == nullptr || ecran->EtatClient() != 30 || fenetre == nullptr || !fenetre->isVisible())
+        return nullptr;
+    return fenetre;
+}
+
 // Takes the main window into Fichier once the base is published and the window shows (see above).
 class TCaptureFenetre : public QObject {
   public:
@@ -330,13 +342,8 @@ class TCaptureFenetre : public QObject {
 
   private:
     void Regarder() {
-        auto* application = ObtenirApplicationServeurHttp();
-        TEcranClientNouveau* ecran = application != nullptr && application->Modules != nullptr
-                                         ? application->Modules->Ecran()
-                                         : nullptr;
-        QWidget* fenetre = application != nullptr ? application->FenetrePrincipale : nullptr;
-        if (ecran == nullptr || ecran->EtatClient() != 30 || fenetre == nullptr || !fenetre->isVisible())
-            return;
+        QWidget* fenetre = FenetrePrincipalePubliee();
+        if (fenetre == nullptr) return;
         Minuteur_.stop();
         // A moment for the window manager-less server to map and paint the window.
         QTimer::singleShot(500, this, [this, fenetre] {
@@ -365,13 +372,8 @@ class TControleFenetres : public QObject {
 
   private:
     void Regarder() {
-        auto* application = ObtenirApplicationServeurHttp();
-        TEcranClientNouveau* ecran = application != nullptr && application->Modules != nullptr
-                                         ? application->Modules->Ecran()
-                                         : nullptr;
-        QWidget* fenetre = application != nullptr ? application->FenetrePrincipale : nullptr;
-        if (ecran == nullptr || ecran->EtatClient() != 30 || fenetre == nullptr || !fenetre->isVisible())
-            return;
+        QWidget* fenetre = FenetrePrincipalePubliee();
+        if (fenetre == nullptr) return;
         Minuteur_.stop();
         QPointer<QWidget> principale(fenetre);
         QTimer::singleShot(1500, this, [this, principale] {
