@@ -24,6 +24,7 @@
 #include "platform/interface_utilisateur.h"
 #include "timetable/access/protections.h"
 #include "timetable/global/autorisations.h"
+#include "timetable/global/fiche_globales.h"
 
 namespace {
 
@@ -66,7 +67,8 @@ void TracerArticlesRefuses(TNetBase& Base, TTraceSimple& Trace) {
                                           ? table->File->GetExtension()
                                           : table->Nom;
         Trace.Tracer(
-            std::to_string(table->NombreArticlesRefuses) + " article(s) refus\xE9(s) : table " + etiquette, 1);
+            std::to_string(table->NombreArticlesRefuses) + " article(s) refus\xE9(s) : table " + etiquette,
+            1);
     }
 }
 
@@ -152,12 +154,15 @@ TFicheNetClientHttp::TFicheNetClientHttp(std::unique_ptr<TFicheNetClient> Fiche,
                                          std::uint32_t connexion) {
         if (connexion == static_cast<TKsClient&>(k).NumeroConnexion()) return;
         const TCommunicationTcpClient* tcp = k.CommunicationTcp();
-        ClientDonneesSurChangementModeExclusif(mode, connexion, tcp != nullptr && tcp->ValiderModeExclusif != 0);
+        ClientDonneesSurChangementModeExclusif(mode, connexion,
+                                               tcp != nullptr && tcp->ValiderModeExclusif != 0);
     };
     // The rights queries and the protections read this module's user base and logged-in user.
     BrancherAutorisations(*fiche_);
     BrancherAccesUtilisateurs(fiche_->BaseUtilisateurs());
-    fiche_->ApresOrdreUtilisateur = [this](TTableUtilisateurs, std::uint8_t) { ClientRecoitOrdreLicenceTcp(); };
+    fiche_->ApresOrdreUtilisateur = [this](TTableUtilisateurs, std::uint8_t) {
+        ClientRecoitOrdreLicenceTcp();
+    };
     c.SurReponseDemandeModeExclusif = [this](TKsClient&, std::uint8_t reponse) {
         if (reponse == 0)
             Message(
@@ -318,7 +323,14 @@ void TFicheNetClientHttp::ClientDonneesSurLireStream(std::uint8_t Genre, bool Lu
         ecran_.SetEtatClient(0);
         fiche_->ClientDonnees().Desactiver(MDA_ArretFonctionServeur, 3, false);
     } else if (Genre == StreamInfosUtilisateur) {
-        if (BaseRecue && fiche_->BaseChargee()) ecran_.SetEtatClient(29);
+        if (BaseRecue && fiche_->BaseChargee()) {
+            // The base file of the global data module names the replica received and is loaded.
+            if (TFicheGlobales* globales = TFicheGlobales::Instance()) {
+                if (TNetBase* base = NetBaseParIndice(0)) globales->FichierKrn.SetNomFichier(base->NomBase);
+                globales->FichierKrn.SetCharge(true);
+            }
+            ecran_.SetEtatClient(29);
+        }
     }
 }
 
@@ -424,10 +436,9 @@ void TFicheNetClientHttp::CalculerAdministrationProfil() {
     XiSauverPointeur(base.ProfilsUtilisateurs());
     XiSauverPointeur(base.Affectations());
     AdministrationProfil = base.ChercherUtilisateurParCode(fiche_->CodeUtilisateurConnecte()) &&
-                           UtilisateurAutoriseAdministration(base) &&
-                           [&] {
-                               const std::uint8_t genre =
-                                   GenreProfilUtilisateurSurProfilServeur(base, fiche_->ProfilServeurConnecte());
+                           UtilisateurAutoriseAdministration(base) && [&] {
+                               const std::uint8_t genre = GenreProfilUtilisateurSurProfilServeur(
+                                   base, fiche_->ProfilServeurConnecte());
                                return genre != kGenreProfilAdministration && genre != kGenreProfilAucun;
                            }();
     XiRestaurerPointeur(base.Affectations());
