@@ -74,6 +74,7 @@ int ExecuterProgramme(int argc, char** argv) {
     // The errors the libraries report go to the program's log and its error journal until the end.
     TJournalErreursProgramme journalErreurs;
     const TRemplacementPuitsErreurs puitsErreurs(journalErreurs);
+    const TJournalVersPuits journalVersPuits;
     // With a window or without: chosen once, before the modules start.
     CreerApplicationProgramme(argc, argv);
     InitialiserModules();

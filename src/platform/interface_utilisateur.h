@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -74,14 +75,14 @@ struct TDemandeMessage {
 // Options of a gauge wait window, as bits of an option set (the window toolkit's wait-window options, in
 // their order). A headless window takes them and shows nothing.
 enum : std::uint32_t {
-    PO_AvecInterruption = 1u << 0,         // the "&Interrompre" button (EstInterrompu tells a click)
-    PO_Infinie = 1u << 1,                  // the animated indeterminate gauge instead of the progress gauge
-    PO_PourcentageProgression = 1u << 2,   // the gauge shows a percentage
-    PO_ChiffreProgression = 1u << 3,       // the gauge shows a number
-    PO_AfficherRestant = 1u << 4,          // the number is the maximum - the value (unless PO_Decroissant)
-    PO_Decroissant = 1u << 5,              // a countdown: the maximum also sets the value
-    PO_InfoSecondaire = 1u << 6,           // the secondary line
-    PO_ActualisationSurTimer = 1u << 7,    // the gauge refreshed at most twice a second
+    PO_AvecInterruption = 1u << 0,        // the "&Interrompre" button (EstInterrompu tells a click)
+    PO_Infinie = 1u << 1,                 // the animated indeterminate gauge instead of the progress gauge
+    PO_PourcentageProgression = 1u << 2,  // the gauge shows a percentage
+    PO_ChiffreProgression = 1u << 3,      // the gauge shows a number
+    PO_AfficherRestant = 1u << 4,         // the number is the maximum - the value (unless PO_Decroissant)
+    PO_Decroissant = 1u << 5,             // a countdown: the maximum also sets the value
+    PO_InfoSecondaire = 1u << 6,          // the secondary line
+    PO_ActualisationSurTimer = 1u << 7,   // the gauge refreshed at most twice a second
 };
 
 // A wait window made by the implementation: a text, a gauge with its maximum and value, an optional image.
@@ -118,7 +119,8 @@ class IServicesInterface {
     virtual std::unique_ptr<IFenetreAttente> CreerFenetreAttente(EGenreFenetreAttente Genre,
                                                                  const std::string& Texte,
                                                                  std::uint32_t Options = 0) = 0;
-    // One journal line (no box, no answer). By default: the line "[journal] <text>" on stderr.
+    // One journal line (no box, no answer). By default: to the journal's output (DefinirSortieJournal), else
+    // the line "[journal] <text>" on stderr.
     virtual void Journaliser(const std::string& Texte);
 };
 
@@ -155,8 +157,13 @@ class TRemplacementServicesInterface {
     IServicesInterface* precedent_;
 };
 
-// One line of the program's journal, through the implementation in use (CP1252 text).
+// One line of the program's journal, through the implementation in use (CP1252 text, or UTF-8 when it is
+// valid UTF-8 with a byte past ASCII).
 void JournaliserLigne(const std::string& Texte);
+
+// Where the default implementation's journal lines go (the program's error sink, installed at start):
+// nullptr puts back the line "[journal] <text>" on stderr. Thread-safe.
+void DefinirSortieJournal(std::function<void(const std::string& Texte)> Sortie);
 
 // The calls of the layers below. Arguments in the callers' order; the three further arguments of
 // AfficherMessage and the one of AfficherMessageAvecDelai are always passed as zero and are not used.
@@ -173,7 +180,8 @@ void ActualiserProgression(const std::string& Texte, int Valeur, int Maximum, bo
 // it.
 class TKSCustomPatience {
   public:
-    TKSCustomPatience(void* Proprietaire, const void* DonneesSkin, std::uint32_t Options, const std::string& Texte);
+    TKSCustomPatience(void* Proprietaire, const void* DonneesSkin, std::uint32_t Options,
+                      const std::string& Texte);
     virtual ~TKSCustomPatience();
     TKSCustomPatience(const TKSCustomPatience&) = delete;
     TKSCustomPatience& operator=(const TKSCustomPatience&) = delete;

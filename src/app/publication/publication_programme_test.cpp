@@ -165,9 +165,10 @@ class PublicationProgramme : public testing::Test {
 
     void DemarrerPair(const QString& Base = QStringLiteral(TV_ECHANTILLON "/DEMO.flux")) {
         Pair.setProcessEnvironment(Environnement);
-        Pair.start(QStringLiteral(TV_DBPEER), QStringList{"--port", QString::number(PortPair), "--base", Base, "--users",
-                                                          QStringLiteral(TV_ECHANTILLON "/DEMO.scenario.json")} +
-                                                  ArgumentsPair);
+        Pair.start(QStringLiteral(TV_DBPEER),
+                   QStringList{"--port", QString::number(PortPair), "--base", Base, "--users",
+                               QStringLiteral(TV_ECHANTILLON "/DEMO.scenario.json")} +
+                       ArgumentsPair);
         ASSERT_TRUE(Pair.waitForStarted(10000));
         std::string sortie;
         for (int i = 0; i < 100 && sortie.find("LISTENING") == std::string::npos; ++i) {
@@ -504,7 +505,7 @@ TEST_F(PublicationProgramme, ALoopInThePublicationTreeIsLeftOutAndEverySpaceAnsw
     ASSERT_TRUE(Serveur.waitForStarted(10000));
     ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
     // The listener opens just after the state changed; its line says it is open.
-    ASSERT_TRUE(Attendre("ServeurHttp: publication en cours")) << Journal;
+    ASSERT_TRUE(Attendre("ServeurHttp : publication en cours")) << Journal;
 
     for (int espace = 0; espace <= 4; ++espace) {
         std::string session = "0";

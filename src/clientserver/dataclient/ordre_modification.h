@@ -9,8 +9,9 @@
 // Otherwise the table's AppliquerModification runs (an absent article is ignored there) and the after-apply
 // hook (when installed) gets its result (a temporary result: the collector frees it). Answers whether the
 // order reached a table. Every refusal, and every error the table answers, writes one journal line
-// "Ordre de modification refusé : table N (name), article A, <operation> : <reason>"
-// (plateforme::JournaliserLigne); an order dropped before the first load writes none.
+// "Ordre de modification refusé : table N (name), article A, <operation> : <reason>" (the name once the table
+// is found; plateforme::JournaliserLigne), at most 10 a minute for each reason, the rest counted in a summary
+// line (foundation/results/limiteur_lignes.h); an order dropped before the first load writes none.
 //
 // EnvoyerRequeteAuServeur / EnvoyerRequeteAuServeurAvecReponse: the result byte of
 // TKsClient::RequeteAuServeur (AvecReponse) on the registered data client (DefinirClientRequetes); 0 when
@@ -38,8 +39,11 @@ void SetIndiceBaseCourante(std::int32_t Indice);
 // The after-apply hook: the result of AppliquerModification (nullptr on success).
 using TCrochetApresOrdre = std::function<void(TErreur* Resultat)>;
 void DefinirCrochetApresOrdre(TCrochetApresOrdre Crochet);
+bool CrochetApresOrdreDefini();
 
 bool AppliquerOrdreModification(const std::uint8_t* Donnees, std::uint32_t Taille);
+// Writes the summary lines of the refused orders' minutes in progress and forgets them.
+void ViderJournalOrdresRefuses();
 
 // The data client of the request routines (not owned; nullptr to unregister).
 void DefinirClientRequetes(TKsClientDonnees* Client);

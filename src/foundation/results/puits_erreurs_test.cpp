@@ -68,4 +68,26 @@ TEST(PuitsErreurs, ASinkThatRaisesLeavesTheErrorAndItsFailureOnStderr) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Trace : perdue\nPuits d'erreurs : disque plein\n");
 }
 
+// A line joined from a program text (CP1252) and a reason of any origin converts the reason once: a UTF-8
+// reason comes back to CP1252, a CP1252 one stays; the line then reads right once converted for output.
+TEST(PuitsErreurs, AReasonJoinsALineInTheProgramsCodePage) {
+    EXPECT_EQ(TexteErreurCp1252("cr\xC3\xA9"
+                                "ation refus\xC3\xA9"
+                                "e"),
+              "cr\xE9"
+              "ation refus\xE9"
+              "e");
+    EXPECT_EQ(TexteErreurCp1252("cr\xE9"
+                                "ation"),
+              "cr\xE9"
+              "ation");
+    EXPECT_EQ(TexteErreurCp1252("ascii"), "ascii");
+    const std::string ligne = "Ordre refus\xE9 : " + TexteErreurCp1252(
+                                                         "cr\xC3\xA9"
+                                                         "ation");
+    EXPECT_EQ(TexteErreurUtf8(ligne),
+              "Ordre refus\xC3\xA9 : cr\xC3\xA9"
+              "ation");
+}
+
 }  // namespace

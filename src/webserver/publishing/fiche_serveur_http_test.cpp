@@ -29,7 +29,8 @@ namespace {
 
 using publication::test::TDonneesEssai;
 
-constexpr const char* kFirefox = "Mozilla/5.0 (Windows NT 10.0; Win64; x64; rv:128.0) Gecko/20100101 Firefox/128.0";
+constexpr const char* kFirefox =
+    "Mozilla/5.0 (Windows NT 10.0; Win64; x64; rv:128.0) Gecko/20100101 Firefox/128.0";
 constexpr const char* kChromium =
     "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chromium/120.0 Safari/537.36";
 // A browser older than the client of the spaces.
@@ -689,7 +690,7 @@ TEST_F(FicheServeurHttp, HeadlessWindowLogsThePublicationState) {
     sansEcran.DefinirLegendePublication(arreter);
     sansEcran.DefinirLegendePublication(publier);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "ServeurHttp: publication en cours\nServeurHttp: publication arr\u00eat\u00e9e\n");
+              "ServeurHttp : publication en cours\nServeurHttp : publication arr\u00eat\u00e9e\n");
 }
 
 TEST_F(FicheServeurHttp, AdministratorCheck) {
