@@ -1,17 +1,7 @@
+// The timetable test program runs under the tests' rights context (essai_autorisations_test.h).
 #include "timetable/global/essai_autorisations_test.h"
 
 #include <gtest/gtest.h>
-
-#include <string>
-
-#include "clientserver/userbase/base_utilisateurs.h"
-#include "timetable/global/autorisations.h"
-
-void RetablirContexteAutorisationsEssai() {
-    // Never freed: the context may be read until the program's end.
-    static auto* base = new TBaseUtilisateurs;
-    DefinirContexteAutorisations(base, [] { return std::string(); });
-}
 
 namespace {
 
