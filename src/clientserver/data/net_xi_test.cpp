@@ -212,6 +212,20 @@ TEST_F(NetXiTest, RefusedRecordsAskTheOperator) {
     EXPECT_THROW(LireOctets(T, c), EAbandonLecture);
 }
 
+// A record of the base the store refuses names the record and the unique key it repeats.
+TEST_F(NetXiTest, ARecordRepeatingAUniqueKeyNamesItInTheJournal) {
+    E0::Creer(true);
+    ui.RepondreProchain(plateforme::MR_Oui);
+    EXPECT_NE(LireOctets(T, Contenu8({{1, 10}, {1, 20}})), nullptr);
+    EXPECT_EQ(E0::Lignes(), (Lignes{{8, 1, 10}}));
+    const std::vector<std::string> journal = ui.Journal();
+    ASSERT_EQ(journal.size(), 2u);
+    EXPECT_EQ(journal[0],
+              "Article refus\xE9 : table .PON, article 16 : LireArticle .PON : Erreur de cr\xE9"
+              "ation : LireArticle .PON : article 16 non cr\xE9\xE9 : cl\xE9 unique 2 d\xE9j\xE0 prise par "
+              "un autre article");
+}
+
 TEST_F(NetXiTest, RefusedRecordsPastTheDetailedOnesAreOnlyCounted) {
     std::vector<std::pair<uint32_t, uint32_t>> lignes;
     for (uint32_t i = 1; i <= kJournalArticlesRefusesMax + 5; ++i)
