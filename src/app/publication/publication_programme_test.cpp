@@ -384,6 +384,20 @@ TEST_F(PublicationProgramme, WhatTheServerSendsInTheSessionIsCheckedIgnoredOrLog
     ASSERT_TRUE(Attendre(
         "Ordre de modification refus\xC3\xA9 : table 99, article 5, modification : la base n'a que "))
         << Journal;
+    // Those lines are errors of the program: its daily journal "Erreurs" keeps them (CP1252).
+    std::string erreurs;
+    for (const auto& f :
+         std::filesystem::directory_iterator(Dossier->Chemin / "bin" / "journaux" / "Erreurs")) {
+        std::ifstream entree(f.path(), std::ios::binary);
+        erreurs.append(std::istreambuf_iterator<char>(entree), std::istreambuf_iterator<char>());
+    }
+    EXPECT_NE(erreurs.find("Journal : Ordre de modification refus\xE9 : table 99, article 5"),
+              std::string::npos)
+        << erreurs;
+    EXPECT_NE(erreurs.find("Journal : Trame abandonn\xE9"
+                           "e (TCP) : CM_REPONDRE_LOGIN de 3 octets"),
+              std::string::npos)
+        << erreurs;
     EXPECT_NE(Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration"), std::string::npos);
 
     // A server message: its title once.
