@@ -516,8 +516,8 @@ TEST_F(BaseEssai, UnsafeOrBadOrdersAreRejectedAndChangeNothing) {
     EXPECT_EQ(E0::Lignes(), (Lignes{{8, 1, 12}}));
 }
 
-// A refused order's line names the table once it is found, is in one code page whatever its reason's, and a
-// flood of one reason writes 10 lines a minute.
+// A refused order's line names the table once it is found, a record shorter than the table's is refused, and
+// a flood of one reason writes 10 lines a minute.
 TEST_F(BaseEssai, RefusedOrdersWriteCappedLinesNamingTheirTable) {
     ViderJournalOrdresRefuses();  // the minutes of the tests before
     ui.Vider();
@@ -527,11 +527,20 @@ TEST_F(BaseEssai, RefusedOrdersWriteCappedLinesNamingTheirTable) {
     ASSERT_EQ(ui.Journal().size(), 1u);
     EXPECT_EQ(ui.Journal()[0], "Ordre de modification refus\xE9 : table 0 (" + base.GetDonnee(0)->Nom +
                                    "), article 8, modification : article de 2049 octets (au plus 2048)");
+    // A record shorter than the table's would zero the fields it lacks: refused, the article kept.
+    const Octets creation = Ordre(0, 0, 8, Article8(1, 10));
+    ASSERT_TRUE(AppliquerOrdreModification(creation.data(), static_cast<std::uint32_t>(creation.size())));
+    const Octets court = Ordre(1, 0, 8, Octets{7});
+    EXPECT_FALSE(AppliquerOrdreModification(court.data(), static_cast<std::uint32_t>(court.size())));
+    EXPECT_EQ(E0::Lignes(), (Lignes{{8, 1, 10}}));
+    ASSERT_EQ(ui.Journal().size(), 2u);
+    EXPECT_EQ(ui.Journal()[1], "Ordre de modification refus\xE9 : table 0 (" + base.GetDonnee(0)->Nom +
+                                   "), article 8, modification : article de 1 octets (la table en attend 8)");
     for (int i = 0; i < 25; ++i) {
         const Octets inconnu = Ordre(static_cast<std::uint8_t>(3 + i), 0, 8, Article8(1, 99));
         EXPECT_FALSE(AppliquerOrdreModification(inconnu.data(), static_cast<std::uint32_t>(inconnu.size())));
     }
-    EXPECT_EQ(ui.Journal().size(), 11u);
+    EXPECT_EQ(ui.Journal().size(), 12u);
 }
 
 TEST_F(BaseEssai, WithoutAnApplicationIndexZeroIsTheReplica) {

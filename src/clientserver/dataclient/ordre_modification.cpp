@@ -134,6 +134,15 @@ bool AppliquerOrdreModification(const std::uint8_t* Donnees, std::uint32_t Taill
                          "article trop long");
         return false;
     }
+    // A creation or a modification whose record is shorter than the table's would fill the missing fields
+    // with zeros: refused, the stored article kept. A longer record gives its first bytes, as documented.
+    if (Donnees[0] != GM_Suppression && tailleArticle < static_cast<std::uint32_t>(table->TailleArticle)) {
+        JournaliserRefus(Donnees, Taille, table->Nom,
+                         "article de " + std::to_string(tailleArticle) + " octets (la table en attend " +
+                             std::to_string(table->TailleArticle) + ")",
+                         "article trop court");
+        return false;
+    }
     auto ordre = std::make_unique<TypeOrdreModification>();
     ordre->Genre = static_cast<TypeGenreModif>(Donnees[0]);
     ordre->NumeroTable = numeroTable;

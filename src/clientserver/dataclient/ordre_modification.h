@@ -5,7 +5,8 @@
 // number i32 at 1, article number i32 at 5, the network record from 9 on). Nothing happens while the base
 // is not marked loaded (BaseChargee: orders before the first load are dropped). Refused, with nothing
 // changed and no hook called: an order shorter than 9 bytes, a kind other than 0, 1, 2, a record over 2048
-// bytes, a table number the base of the current index (IndiceBaseCourante, 0 by default) lacks, no base.
+// bytes, a table number the base of the current index (IndiceBaseCourante, 0 by default) lacks, no base, a
+// creation or modification whose record is shorter than the table's (its missing fields would become zeros).
 // Otherwise the table's AppliquerModification runs (an absent article is ignored there) and the after-apply
 // hook (when installed) gets its result (a temporary result: the collector frees it). Answers whether the
 // order reached a table. Every refusal, and every error the table answers, writes one journal line
