@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/results/erreur.h"
+
 namespace {
 
 TEST(PuitsErreurs, WithoutASinkEachErrorIsOneLineOnStderrInUtf8) {
@@ -88,6 +90,19 @@ TEST(PuitsErreurs, AReasonJoinsALineInTheProgramsCodePage) {
     EXPECT_EQ(TexteErreurUtf8(ligne),
               "Ordre refus\xC3\xA9 : cr\xC3\xA9"
               "ation");
+    // An error whose causes mix both: one code page once joined.
+    TErreur* e = nullptr;
+    TErreur::AjouterA(TErreur::Creer("\xC3\xA9"
+                                     "chec d'\xC3\xA9"
+                                     "criture"),
+                      e,
+                      "Erreur de cr\xE9"
+                      "ation");
+    EXPECT_EQ(TErreur::TexteAvecCauses(e),
+              "Erreur de cr\xE9"
+              "ation : \xE9"
+              "chec d'\xE9"
+              "criture");
 }
 
 }  // namespace
