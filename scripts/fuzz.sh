@@ -6,7 +6,7 @@
 #
 # target: formatter_fuzz (the default), array_fuzz, lecteur_objets_fuzz, traduction_fuzz, textes_fuzz,
 # communication_ip_fuzz, http_requete_fuzz, http_connexion_fuzz, requete_xml_fuzz, sessions_xml_fuzz,
-# base_utilisateurs_fuzz, preferences_fuzz, lecteur_rtf_fuzz, or over the replica read from the sample base: replique_flux_fuzz
+# base_utilisateurs_fuzz, preferences_fuzz, lecteur_rtf_fuzz, paquet_skin_fuzz, description_editeur_fuzz, or over the replica read from the sample base: replique_flux_fuzz
 # (a whole-base stream read and answered), replique_ordres_fuzz (modification orders applied, then
 # answered) or replique_appels_fuzz (a browser call through the dispatcher)
 # (the "_fuzz" may be left out); seconds: 600 by default. The old form "scripts/fuzz.sh [seconds]" runs the
@@ -57,12 +57,17 @@ DICT
     options+=(-dict="$build/formatter.dict")
 fi
 
-# Inputs up to 4 KiB, but a whole-base stream (the sample's is some 150 KiB) and a list of orders.
+# Inputs up to 4 KiB, but a whole-base stream (the sample's is some 150 KiB) and a list of orders; never
+# shorter than the largest seed (the skin package's), which would otherwise be cut.
 longueur=4096
 case "$cible" in
     replique_flux_fuzz) longueur=1048576 ;;
     replique_ordres_fuzz) longueur=65536 ;;
 esac
+plusGrande="$(find "$corpus" -type f -printf '%s\n' | sort -n | tail -n 1)"
+if [[ -n "$plusGrande" && "$plusGrande" -gt "$longueur" ]]; then
+    longueur="$plusGrande"
+fi
 
 cd "$findings"
 exec "$executable" -max_total_time="$duree" -max_len="$longueur" -timeout=10 -rss_limit_mb=2048 \

@@ -102,6 +102,7 @@ int ExecuterProgramme(int argc, char** argv) {
     plateforme::ReleverLimiteDescripteurs(&erreurLimite);
     if (!erreurLimite.empty())
         SignalerErreur("Demarrage", "limite de descripteurs inchangée : " + erreurLimite);
+    const TJournalVersPuits journalVersPuits;
     // With a window or without: chosen once, before the modules start.
     CreerApplicationProgramme(argc, argv);
     InitialiserModules();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/application_calvane.h"
+#include "platform/interface_utilisateur.h"
 #include "platform/text/texte_cp1252.h"
 #include "webserver/journals/http_journal.h"
 
@@ -20,4 +21,12 @@ void TJournalErreursProgramme::Recevoir(const TErreurSignalee& Erreur) {
     } catch (const std::exception& e) {
         JournaliserTexte("Journal des erreurs : " + std::string(e.what()));
     }
+}
+
+TJournalVersPuits::TJournalVersPuits() {
+    plateforme::DefinirSortieJournal([](const std::string& Texte) { SignalerErreur("Journal", Texte); });
+}
+
+TJournalVersPuits::~TJournalVersPuits() {
+    plateforme::DefinirSortieJournal(nullptr);
 }

@@ -9,6 +9,10 @@
 //     "hh:mm:ss | <origin> : <text>", CP1252), so that an administrator finds them beside the other journals.
 // A journal that cannot be written adds the reason to the log and loses nothing else. Never raises.
 //
+// TJournalVersPuits: for its lifetime, the journal lines of the layers below (plateforme::JournaliserLigne,
+// when the user-interface services in place do not take them themselves) go to the error sink with the
+// origin "Journal", so that what the link to the database server drops or refuses shows in journaux/Erreurs.
+//
 // Thread-safe: errors come from any thread; the journal is written under a lock of the object's own.
 #pragma once
 
@@ -30,4 +34,12 @@ class TJournalErreursProgramme : public IPuitsErreurs {
   private:
     const journaux::THorlogeJournal* horloge_;
     std::mutex verrou_;
+};
+
+class TJournalVersPuits {
+  public:
+    TJournalVersPuits();
+    ~TJournalVersPuits();
+    TJournalVersPuits(const TJournalVersPuits&) = delete;
+    TJournalVersPuits& operator=(const TJournalVersPuits&) = delete;
 };

@@ -11,6 +11,7 @@
 
 #include "app/environnement_test.h"
 #include "platform/files/dossier_programme.h"
+#include "platform/interface_utilisateur.h"
 #include "webserver/journals/journaux_test_outils.h"
 
 namespace {
@@ -61,6 +62,29 @@ TEST_F(JournalErreurs, AJournalThatCannotBeWrittenLeavesTheErrorInTheLog) {
     SignalerErreur("Trace", "perdue");
     const std::string sortie = testing::internal::GetCapturedStderr();
     EXPECT_EQ(sortie.rfind("Trace : perdue\nJournal des erreurs : ", 0), 0u) << sortie;
+}
+
+// The journal lines of the layers below join the errors: in the log and in the journal "Erreurs", each
+// converted once.
+TEST_F(JournalErreurs, JournalLinesOfTheLayersBelowGoToTheSink) {
+    const TRemplacementPuitsErreurs remplacement(Puits);
+    {
+        const TJournalVersPuits versPuits;
+        testing::internal::CaptureStderr();
+        plateforme::JournaliserLigne(
+            "Ordre de modification refus\xE9 : table 3, article 8, cr\xE9"
+            "ation : cl\xE9 unique 2");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Journal : Ordre de modification refus\xC3\xA9 : table 3, article 8, cr\xC3\xA9"
+                  "ation : cl\xC3\xA9 unique 2\n");
+    }
+    EXPECT_EQ(Journal(),
+              "09:05:03 | Journal : Ordre de modification refus\xE9 : table 3, article 8, cr\xE9"
+              "ation : cl\xE9 unique 2\r\n");
+    // Once the route is gone, a line is the platform's own again.
+    testing::internal::CaptureStderr();
+    plateforme::JournaliserLigne("seul");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[journal] seul\n");
 }
 
 }  // namespace

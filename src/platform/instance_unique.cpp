@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QLocalServer>
@@ -74,23 +75,47 @@ void Ecouter(const QString& chemin) {
     });
 }
 
+// The lock file of the program folder, opened without following a symbolic link: made when missing (then
+// readable by every account whatever the umask: a lock needs only a descriptor open for reading), else
+// opened read-write, or read-only when this account may not write it; -1 when none of that is possible or
+// when it is not a plain file.
+int OuvrirVerrou(const std::string& chemin) {
+    constexpr int kCommun = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    int fd = open(chemin.c_str(), O_RDWR | O_CREAT | O_EXCL | kCommun, 0644);
+    if (fd >= 0) {
+        fchmod(fd, 0644);
+    } else if (errno == EEXIST) {
+        fd = open(chemin.c_str(), O_RDWR | kCommun);
+        if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+            fd = open(chemin.c_str(), O_RDONLY | kCommun);
+    }
+    if (fd < 0) return -1;
+    struct stat etat {};
+    if (fstat(fd, &etat) != 0 || !S_ISREG(etat.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 }  // namespace
 
 bool InstanceDejaLancee(const std::string& NomSemaphore, const std::string& /*NomClasse*/) {
-    const QString dossier = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dossier.isEmpty()) return false;
     const std::string nom = NomInstance(NomSemaphore);
-    const std::string base = dossier.toStdString() + "/" + nom;
-    const int fd = open((base + ".verrou").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const QString dossierUtilisateur = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString socket = dossierUtilisateur.isEmpty()
+                               ? QString()
+                               : dossierUtilisateur + "/" + QString::fromStdString(nom) + ".instance";
+    const int fd = OuvrirVerrou(DossierProgramme() + nom + ".verrou");
     if (fd < 0) return false;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const bool tenu = errno == EWOULDBLOCK;
         close(fd);
-        if (tenu) DemanderPremierPlan(QString::fromStdString(base + ".instance"));
+        if (tenu && !socket.isEmpty()) DemanderPremierPlan(socket);
         return tenu;
     }
     // The descriptor stays open, and the lock held, until the process ends.
-    Ecouter(QString::fromStdString(base + ".instance"));
+    if (!socket.isEmpty()) Ecouter(socket);
     return false;
 }
 

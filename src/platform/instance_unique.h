@@ -4,21 +4,26 @@
 // asks that instance to come to the front; false when this process now holds it (for the rest of its life).
 //
 // The name: NomSemaphore, or when empty the file name of the running executable; cut to 246 bytes, so that
-// the entries' names below fit the system's 255; a "/" in it becomes "_". It names two entries of the user's
-// runtime folder (XDG_RUNTIME_DIR, a folder only the user can enter; Qt's fallback is a private folder of the
-// same kind, never a world-writable one):
-//   "<name>.verrou"    a lock file; the instance holds an exclusive lock on it (flock) while it lives, which
-//                      the system drops when the process ends, however it ends;
-//   "<name>.instance"  a local socket the holder listens on; a refused instance connects to it, which asks
-//   the
-//                      holder to come to the front (SetSurDemandePremierPlan; by default nothing happens, as
-//                      a headless program has no window).
-// So another local user cannot block the start by taking the name: each user has his own runtime folder.
+// the entries' names below fit the system's 255; a "/" in it becomes "_". It names two entries:
+//   "<name>.verrou"    a lock file of the program folder (DossierProgramme), the same file for every account
+//                      that runs the program from that folder (the system service as well as a desktop run);
+//                      the instance holds an exclusive lock on it (flock) while it lives, which the system
+//                      drops when the process ends, however it ends. It is made when missing (mode 0644, so
+//                      that other accounts can open it to lock it), opened read-only when this account may
+//                      not write it; a symbolic link or anything but a plain file there is never followed nor
+//                      used;
+//   "<name>.instance"  a local socket in the user's runtime folder (XDG_RUNTIME_DIR, a folder only the user
+//                      can enter; Qt's fallback is a private folder of the same kind, never a world-writable
+//                      one), on which the holder listens; a refused instance connects to its own, which asks
+//                      a holder of the same account to come to the front (SetSurDemandePremierPlan; by
+//                      default nothing happens, as a headless program has no window). A holder of another
+//                      account is not reached: the answer is true all the same.
 // NomClasse is accepted and unused: no window is searched for.
 //
-// Failure handling: when the runtime folder or the lock file cannot be made, the answer is false (no other
-// instance), as for a name that cannot be created. REQUIRES: the platform application exists (the local
-// socket lives on the main thread's event loop); main thread.
+// Failure handling: when the lock file cannot be made nor opened, the answer is false (no other instance),
+// as for a name that cannot be created; without a runtime folder the holder only does without its socket.
+// REQUIRES: the platform application exists (the local socket lives on the main thread's event loop); main
+// thread.
 #pragma once
 
 #include <functional>

@@ -1,54 +1,134 @@
-// The single-instance check in a private runtime folder: the first holder gets false, a second asker true,
-// and the holder hears the request to come to the front.
+// The single-instance check over a private program folder and private runtime folders: the first holder gets
+// false, a second asker true, and the holder hears the request to come to the front; an asker with another
+// runtime folder (another account) on the same program folder is refused too; the lock file is never a
+// symbolic link followed.
 #include "platform/instance_unique.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/application_plateforme.h"
+#include "platform/files/dossier_programme.h"
 
 namespace plateforme {
 namespace {
 
-TEST(InstanceUnique, TheSecondAskerIsRefusedAndTheHolderHearsIt) {
-    static int argc = 1;
-    static char nom[] = "platform_tests";
-    static char* argv[] = {nom, nullptr};
-    TApplicationPlateforme& application = TApplicationPlateforme::Creer(argc, argv);
-    std::string modele = (std::filesystem::temp_directory_path() / "instance_XXXXXX").string();
-    ASSERT_NE(mkdtemp(modele.data()), nullptr);
-    const char* ancien = std::getenv("XDG_RUNTIME_DIR");
-    const std::string sauve = ancien != nullptr ? ancien : "";
-    setenv("XDG_RUNTIME_DIR", modele.c_str(), 1);
+std::string DossierInstance(const char* prefixe) {
+    std::string modele =
+        (std::filesystem::temp_directory_path() / (std::string(prefixe) + "_XXXXXX")).string();
+    if (mkdtemp(modele.data()) == nullptr) return std::string();
+    return modele;
+}
 
+class InstanceUnique : public testing::Test {
+  protected:
+    void SetUp() override {
+        static int argc = 1;
+        static char nom[] = "platform_tests";
+        static char* argv[] = {nom, nullptr};
+        application_ = &TApplicationPlateforme::Creer(argc, argv);
+        programme_ = DossierInstance("instance_programme");
+        runtime1_ = DossierInstance("instance_runtime1");
+        runtime2_ = DossierInstance("instance_runtime2");
+        ASSERT_FALSE(programme_.empty() || runtime1_.empty() || runtime2_.empty());
+        const char* ancien = std::getenv("XDG_RUNTIME_DIR");
+        avaitRuntime_ = ancien != nullptr;
+        if (avaitRuntime_) runtimeSauve_ = ancien;
+        DefinirDossierProgramme(programme_);
+        Runtime(runtime1_);
+    }
+    void TearDown() override {
+        // The requests still on their way reach no test's counter.
+        SetSurDemandePremierPlan(nullptr);
+        for (int i = 0; i < 50; ++i) {
+            application_->PosterAppel([] {});
+            application_->TraiterUnMessage();
+        }
+        DefinirDossierProgramme("");
+        if (avaitRuntime_)
+            setenv("XDG_RUNTIME_DIR", runtimeSauve_.c_str(), 1);
+        else
+            unsetenv("XDG_RUNTIME_DIR");
+        std::error_code e;
+        for (const std::string& d : {programme_, runtime1_, runtime2_})
+            std::filesystem::remove_all(d, e);
+    }
+    static void Runtime(const std::string& dossier) { setenv("XDG_RUNTIME_DIR", dossier.c_str(), 1); }
+    // Runs the event loop until the holder heard a request, or for a while.
+    void AttendreDemande(const int& demandes) {
+        for (int i = 0; i < 100 && demandes == 0; ++i) {
+            application_->PosterAppel([] {});
+            application_->TraiterUnMessage();
+        }
+    }
+
+    TApplicationPlateforme* application_ = nullptr;
+    std::string programme_, runtime1_, runtime2_, runtimeSauve_;
+    bool avaitRuntime_ = false;
+};
+
+TEST_F(InstanceUnique, TheSecondAskerIsRefusedAndTheHolderHearsIt) {
     int demandes = 0;
     SetSurDemandePremierPlan([&demandes] { ++demandes; });
     const std::string nomInstance = "900150983cd24fb0d6963f7d28e17f72";
     EXPECT_FALSE(InstanceDejaLancee(nomInstance, ""));
-    EXPECT_TRUE(std::filesystem::exists(modele + "/" + nomInstance + ".verrou"));
+    // The lock lives in the program folder, readable by every account; the socket in the runtime folder.
+    struct stat etat {};
+    ASSERT_EQ(stat((programme_ + "/" + nomInstance + ".verrou").c_str(), &etat), 0);
+    EXPECT_EQ(etat.st_mode & 0777, 0644u);
+    EXPECT_FALSE(std::filesystem::exists(runtime1_ + "/" + nomInstance + ".verrou"));
     EXPECT_TRUE(InstanceDejaLancee(nomInstance, "TApplication"));
-    for (int i = 0; i < 100 && demandes == 0; ++i) {
-        application.PosterAppel([] {});
-        application.TraiterUnMessage();
-    }
+    AttendreDemande(demandes);
     EXPECT_EQ(demandes, 1);
     // Another name, and a name that is not a plain file name, stand on their own.
     EXPECT_FALSE(InstanceDejaLancee("autre", ""));
     EXPECT_FALSE(InstanceDejaLancee("../x/y", ""));
-    EXPECT_TRUE(std::filesystem::exists(modele + "/.._x_y.verrou"));
+    EXPECT_TRUE(std::filesystem::exists(programme_ + "/.._x_y.verrou"));
     EXPECT_TRUE(InstanceDejaLancee("../x/y", ""));
     EXPECT_FALSE(InstanceDejaLancee(std::string(300, 'n'), ""));
     EXPECT_TRUE(InstanceDejaLancee(std::string(250, 'n'), ""));  // the same name once cut
-    SetSurDemandePremierPlan(nullptr);
+}
 
-    if (ancien != nullptr)
-        setenv("XDG_RUNTIME_DIR", sauve.c_str(), 1);
-    else
-        unsetenv("XDG_RUNTIME_DIR");
+// Another account (its own runtime folder) on the same program folder is refused, though the holder's socket
+// is out of its reach; another program folder stands on its own.
+TEST_F(InstanceUnique, OneProgramFolderHoldsOneInstanceWhateverTheRuntimeFolder) {
+    int demandes = 0;
+    SetSurDemandePremierPlan([&demandes] { ++demandes; });
+    EXPECT_FALSE(InstanceDejaLancee("dossier", ""));
+    Runtime(runtime2_);
+    EXPECT_TRUE(InstanceDejaLancee("dossier", ""));
+    AttendreDemande(demandes);
+    EXPECT_EQ(demandes, 0);
+    const std::string autre = DossierInstance("instance_autre");
+    ASSERT_FALSE(autre.empty());
+    DefinirDossierProgramme(autre);
+    EXPECT_FALSE(InstanceDejaLancee("dossier", ""));
+    std::error_code e;
+    std::filesystem::remove_all(autre, e);
+}
+
+// A lock file that another account may only read still takes the lock; a symbolic link (or anything but a
+// plain file) in its place is never followed: no instance is held through it.
+TEST_F(InstanceUnique, TheLockFileIsAPlainFileNeverALink) {
+    const std::string cible = programme_ + "/cible";
+    { std::ofstream(cible) << ""; }
+    std::filesystem::create_symlink(cible, programme_ + "/lien.verrou");
+    EXPECT_FALSE(InstanceDejaLancee("lien", ""));
+    EXPECT_FALSE(InstanceDejaLancee("lien", ""));  // nothing held: not refused either
+    std::filesystem::create_directory(programme_ + "/dossier.verrou");
+    EXPECT_FALSE(InstanceDejaLancee("dossier", ""));
+    EXPECT_FALSE(InstanceDejaLancee("dossier", ""));
+
+    { std::ofstream(programme_ + "/lecture.verrou") << ""; }
+    std::filesystem::permissions(programme_ + "/lecture.verrou", std::filesystem::perms::owner_read);
+    EXPECT_FALSE(InstanceDejaLancee("lecture", ""));
+    EXPECT_TRUE(InstanceDejaLancee("lecture", ""));
 }
 
 }  // namespace

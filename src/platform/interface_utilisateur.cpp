@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <mutex>
 
 #include "platform/text/texte_cp1252.h"
 
@@ -38,7 +39,29 @@ int ReponseParDefaut(std::uint32_t Boutons) noexcept {
     return MR_Oui;
 }
 
+namespace {
+std::mutex verrouSortieJournal;
+std::function<void(const std::string&)>& SortieJournal() {
+    static auto* sortie = new std::function<void(const std::string&)>;
+    return *sortie;
+}
+}  // namespace
+
+void DefinirSortieJournal(std::function<void(const std::string& Texte)> Sortie) {
+    std::lock_guard garde(verrouSortieJournal);
+    SortieJournal() = std::move(Sortie);
+}
+
 void IServicesInterface::Journaliser(const std::string& Texte) {
+    std::function<void(const std::string&)> sortie;
+    {
+        std::lock_guard garde(verrouSortieJournal);
+        sortie = SortieJournal();
+    }
+    if (sortie) {
+        sortie(Texte);
+        return;
+    }
     const std::string ligne = "[journal] " + (DejaUtf8(Texte) ? Texte : Cp1252VersUtf8(Texte)) + "\n";
     std::fwrite(ligne.data(), 1, ligne.size(), stderr);
     std::fflush(stderr);

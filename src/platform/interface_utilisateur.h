@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -121,7 +122,8 @@ class IServicesInterface {
     virtual std::unique_ptr<IFenetreAttente> CreerFenetreAttente(EGenreFenetreAttente Genre,
                                                                  const std::string& Texte,
                                                                  std::uint32_t Options = 0) = 0;
-    // One journal line (no box, no answer). By default: the line "[journal] <text>" on stderr.
+    // One journal line (no box, no answer). By default: to the journal's output (DefinirSortieJournal), else
+    // the line "[journal] <text>" on stderr.
     virtual void Journaliser(const std::string& Texte);
 };
 
@@ -160,8 +162,13 @@ class TRemplacementServicesInterface {
     IServicesInterface* precedent_;
 };
 
-// One line of the program's journal, through the implementation in use (CP1252 text).
+// One line of the program's journal, through the implementation in use (CP1252 text, or UTF-8 when it is
+// valid UTF-8 with a byte past ASCII).
 void JournaliserLigne(const std::string& Texte);
+
+// Where the default implementation's journal lines go (the program's error sink, installed at start):
+// nullptr puts back the line "[journal] <text>" on stderr. Thread-safe.
+void DefinirSortieJournal(std::function<void(const std::string& Texte)> Sortie);
 
 // The calls of the layers below. Arguments in the callers' order; the three further arguments of
 // AfficherMessage and the one of AfficherMessageAvecDelai are always passed as zero and are not used.

@@ -16,13 +16,22 @@
 #include "app/publication/fabrique_publication.h"
 #include "app/publication/fiche_net_client_http.h"
 #include "clientserver/data/net_base.h"
+#include "clientserver/data/net_controle_base.h"
+#include "clientserver/dataclient/application_reseau.h"
 #include "clientserver/dataclient/fiche_net_client.h"
+#include "clientserver/dataclient/ordre_modification.h"
+#include "clientserver/session/ks_client.h"
 #include "timetable/access/protections.h"
+#include "timetable/base/chemin_modification.h"
+#include "timetable/base/vel_ouver.h"
 #include "timetable/calendar/libelles_heures.h"
+#include "timetable/global/autorisations.h"
 #include "timetable/global/fiche_globales.h"
 #include "timetable/global/registre.h"
 #include "timetable/parameters/parametres_base.h"
 #include "timetable/parameters/preferences.h"
+#include "timetable/reference/familles.h"
+#include "timetable/reference/libelles.h"
 #include "timetable/sites/sites.h"
 #include "webserver/publishing/fiche_serveur_http.h"
 #include "webserver/spacesettings/sources_publication.h"
@@ -34,8 +43,10 @@ struct TCaseCablage {
     bool Rempli;
 };
 
-#define TV_CASE(Expression) \
-    TCaseCablage { #Expression, static_cast<bool>(Expression) }
+#define TV_CASE(Expression)                          \
+    TCaseCablage {                                   \
+#Expression, static_cast < bool>(Expression) \
+    }
 
 // The slots the running program reads. Those left out keep a default on purpose, named here:
 //   TFicheNetClient::TraiterStreamInfosUtilisateurs: network base 0 reads the stream;
@@ -59,6 +70,18 @@ std::vector<TCaseCablage> CasesCablage(TRacinePublication& Racine) {
         TV_CASE(Racine.Ecran() != nullptr),
         TV_CASE(TFicheGlobales::Instance() != nullptr),
         TV_CASE(registre_application::RegistreApplication() != nullptr),
+        // The process-wide slots of the lower layers.
+        TV_CASE(ContexteAutorisationsDefini()),
+        TV_CASE(CrochetApresOrdreDefini()),
+        TV_CASE(CrochetSignalerModificationDefini()),
+        TV_CASE(SourceGenreRessourceDefinie()),
+        TV_CASE(SourceDrapeauCFADefinie()),
+        TV_CASE(LecturePlacesParSemaineDefinie()),
+        TV_CASE(FournisseurVersionApplicationDefini()),
+        TV_CASE(ApplicationReseau() == ObtenirApplicationServeurHttp()),
+        TV_CASE(TNetControleBase::OnBaseDisponible),
+        TV_CASE(module != nullptr && ClientRequetes() == &module->ClientDonnees()),
+        TV_CASE(module != nullptr && ClientDonneesCourant() == &module->ClientDonnees()),
     };
 }
 
@@ -71,6 +94,9 @@ class CablageProgramme : public testing::Test {
         plateforme::DefinirDossierProgramme(Dossier.Chemin.string() + "/");
         Plateforme().Reprendre();
         DefinirFabriqueFiches(std::make_unique<TFabriquePublication>());
+        // The program's application object registers itself as the network application when it is made;
+        // the application objects other tests made and freed in this process took that back.
+        DefinirApplicationReseau(ObtenirApplicationServeurHttp());
     }
     void TearDown() override {
         DefinirFabriqueFiches(nullptr);

@@ -16,6 +16,7 @@
 #include "app/publication/hote_globales.h"
 #include "app/publication/machine_etats_client.h"
 #include "clientserver/dataclient/fiche_net_client.h"
+#include "foundation/results/puits_erreurs.h"
 #include "platform/application_plateforme.h"
 #include "platform/files/dossier_programme.h"
 #include "platform/text/texte_cp1252.h"
@@ -61,7 +62,8 @@ void JournaliserBlocage(const std::string& Texte) {
         journal.Ecrire(Texte);
         journal.Fermer();
     } catch (const journaux::EInOutError& e) {
-        qWarning("%s", e.what());
+        // The block stands; the journal that should keep it could not: the error sink says so.
+        SignalerErreur("Journal Securite", e.what());
     }
 }
 

@@ -2,7 +2,9 @@
 // stream about to be read, a planning closed).
 //
 //   1. traces the entry ("FermerBase");
-//   2. when the base is loaded (the base-loaded flag of the client data module): the flag cleared; when
+//   2. when the base is loaded (the base-loaded flag of the client data module, or the loaded mark of the
+//      global data module's base file): the flag cleared; the base file marked not loaded (which clears its
+//      modified flag) and the base parameters' modified flag cleared; when
 //      SignalerServeur is set, the data client's TCP communication active and changes sent to the server as
 //      requests, the server is told that the base is closed (SignalerFermetureBase); the module's FermerBase
 //      hook (the replica's: every table freed, the control file marked closed, the colour values reset);

@@ -29,6 +29,7 @@
 #include "platform/streams/flux_memoire.h"
 #include "timetable/access/protections.h"
 #include "timetable/global/autorisations.h"
+#include "timetable/global/fiche_globales.h"
 
 namespace {
 
@@ -373,7 +374,14 @@ void TFicheNetClientHttp::ClientDonneesSurLireStream(std::uint8_t Genre, bool Lu
         ecran_.SetEtatClient(0);
         fiche_->ClientDonnees().Desactiver(MDA_ArretFonctionServeur, 3, false);
     } else if (Genre == StreamInfosUtilisateur) {
-        if (BaseRecue && fiche_->BaseChargee()) ecran_.SetEtatClient(29);
+        if (BaseRecue && fiche_->BaseChargee()) {
+            // The base file of the global data module names the replica received and is loaded.
+            if (TFicheGlobales* globales = TFicheGlobales::Instance()) {
+                if (TNetBase* base = NetBaseParIndice(0)) globales->FichierKrn.SetNomFichier(base->NomBase);
+                globales->FichierKrn.SetCharge(true);
+            }
+            ecran_.SetEtatClient(29);
+        }
     }
 }
 

@@ -22,6 +22,7 @@
 #include "clientserver/codec/trace_simple.h"
 #include "clientserver/data/net_base.h"
 #include "clientserver/data/net_xi.h"
+#include "clientserver/dataclient/application_reseau.h"
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "clientserver/session/resultat_reponse_login.h"
 #include "clientserver/transport/communication_tcp_client.h"
@@ -32,6 +33,9 @@
 #include "i18n/dictionnaire.h"
 #include "platform/interface_utilisateur_enregistreuse.h"
 #include "platform/streams/flux_memoire.h"
+#include "timetable/base/vel_net_base.h"
+#include "timetable/global/fiche_globales.h"
+#include "timetable/parameters/parametres_base.h"
 
 namespace {
 
@@ -423,6 +427,44 @@ TEST_F(FicheNetClientHttp, ClosingTheBaseTwiceFreesItOnce) {
     FermerBase(Module->Fiche(), true);
     EXPECT_EQ(Fermetures, 1);
     EXPECT_FALSE(Module->Fiche().BaseChargee());
+}
+
+// The base file of the global data module: after the user information it names network base 0 and is
+// loaded; closing the base unloads it and clears its modified flag and the base parameters'.
+TEST_F(FicheNetClientHttp, TheBaseFileFollowsTheReplicaReceivedAndClosed) {
+    class TApplicationEssai : public IApplicationReseau {
+      public:
+        TNetBase* NetBase(std::int32_t Indice) override { return Indice == 0 ? &Base : nullptr; }
+        bool BaseExiste(std::int32_t Indice) const override { return Indice == 0; }
+        TVelNetBase Base;
+    } application;
+    application.Base.NomBase = "/srv/torvendalique/Bases/EDT 2026.KRN";
+    IApplicationReseau* avant = ApplicationReseau();
+    DefinirApplicationReseau(&application);
+    {
+        TFicheGlobales globales;
+        Ecran->SetEtatClient(28);
+        Module->BaseRecue = true;
+        Module->Fiche().SetBaseChargee(true);
+        Module->ClientDonneesSurLireStream(StreamInfosUtilisateur, true);
+        EXPECT_EQ(Ecran->EtatClient(), 29);
+        EXPECT_EQ(globales.FichierKrn.NomFichier(), application.Base.NomBase);
+        EXPECT_TRUE(globales.FichierKrn.Charge());
+
+        globales.FichierKrn.SetModifie(true);
+        ParametresBase().Modifie = true;
+        FermerBase(Module->Fiche(), true);
+        EXPECT_EQ(Fermetures, 1);
+        EXPECT_FALSE(globales.FichierKrn.Charge());
+        EXPECT_FALSE(globales.FichierKrn.Modifie());
+        EXPECT_FALSE(ParametresBase().Modifie);
+        // The base file alone loaded still closes the base.
+        globales.FichierKrn.SetCharge(true);
+        FermerBase(Module->Fiche(), true);
+        EXPECT_EQ(Fermetures, 2);
+        EXPECT_FALSE(globales.FichierKrn.Charge());
+    }
+    DefinirApplicationReseau(avant);
 }
 
 TEST_F(FicheNetClientHttp, StateTraceNamesAndSameStateTwice) {

@@ -366,6 +366,20 @@ TEST_F(PublicationProgramme, WhatTheServerSendsInTheSessionIsCheckedIgnoredOrLog
     ASSERT_TRUE(Attendre(
         "Ordre de modification refus\xC3\xA9 : table 99, article 5, modification : la base n'a que "))
         << Journal;
+    // Those lines are errors of the program: its daily journal "Erreurs" keeps them (CP1252).
+    std::string erreurs;
+    for (const auto& f :
+         std::filesystem::directory_iterator(Dossier->Chemin / "bin" / "journaux" / "Erreurs")) {
+        std::ifstream entree(f.path(), std::ios::binary);
+        erreurs.append(std::istreambuf_iterator<char>(entree), std::istreambuf_iterator<char>());
+    }
+    EXPECT_NE(erreurs.find("Journal : Ordre de modification refus\xE9 : table 99, article 5"),
+              std::string::npos)
+        << erreurs;
+    EXPECT_NE(erreurs.find("Journal : Trame abandonn\xE9"
+                           "e (TCP) : CM_REPONDRE_LOGIN de 3 octets"),
+              std::string::npos)
+        << erreurs;
     EXPECT_NE(Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration"), std::string::npos);
 
     // A server message: its title once.
@@ -491,7 +505,7 @@ TEST_F(PublicationProgramme, ALoopInThePublicationTreeIsLeftOutAndEverySpaceAnsw
     ASSERT_TRUE(Serveur.waitForStarted(10000));
     ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
     // The listener opens just after the state changed; its line says it is open.
-    ASSERT_TRUE(Attendre("ServeurHttp: publication en cours")) << Journal;
+    ASSERT_TRUE(Attendre("ServeurHttp : publication en cours")) << Journal;
 
     for (int espace = 0; espace <= 4; ++espace) {
         std::string session = "0";

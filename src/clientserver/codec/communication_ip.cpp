@@ -9,6 +9,7 @@
 #include "clientserver/codec/octets_le.h"
 #include "clientserver/codec/trace_protocole.h"
 #include "clientserver/codec/trace_simple.h"
+#include "foundation/results/puits_erreurs.h"
 #include "platform/interface_utilisateur.h"
 #include "platform/network/reseau_ipv4.h"
 
@@ -271,7 +272,8 @@ TCommunicationIp::EResultatLecture TCommunicationIp::LireTrame(TBufferDynamique&
     }
     if (entete[0] != kProtocole) {
         Buffer.Vider();
-        JournaliserAbandon("octet de protocole " + std::to_string(entete[0]) + kReceptionVidee);
+        JournaliserAbandon("octet de protocole " + std::to_string(entete[0]) + kReceptionVidee,
+                           "octet de protocole");
         return EResultatLecture::Erreur;
     }
     if (!Buffer.Lire(entete + 1, 1)) {
@@ -281,7 +283,7 @@ TCommunicationIp::EResultatLecture TCommunicationIp::LireTrame(TBufferDynamique&
     const std::uint8_t mode = entete[1];
     if (mode > kModeCrypte) {
         Buffer.Vider();
-        JournaliserAbandon("mode " + std::to_string(mode) + kReceptionVidee);
+        JournaliserAbandon("mode " + std::to_string(mode) + kReceptionVidee, "mode");
         return EResultatLecture::Erreur;
     }
     try {
@@ -349,11 +351,13 @@ TCommunicationIp::EResultatLecture TCommunicationIp::LireTrame(TBufferDynamique&
     }
 }
 
-void TCommunicationIp::JournaliserAbandon(const std::string& Raison) const {
-    plateforme::JournaliserLigne(
+void TCommunicationIp::JournaliserAbandon(const std::string& Raison, const std::string& Motif) const {
+    const std::string ligne =
         "Trame abandonn\xE9"
         "e (" +
-        TexteGenre() + ") : " + Raison);
+        TexteGenre() + ") : " + TexteErreurCp1252(Raison);
+    limiteurAbandons_.Journaliser(Motif.empty() ? Raison : Motif, ligne,
+                                  [](const std::string& l) { plateforme::JournaliserLigne(l); });
 }
 
 void TCommunicationIp::TraiterBuffer(std::shared_ptr<TBufferDynamique> Buffer, const sockaddr_in& Pair,
@@ -375,7 +379,8 @@ bool TCommunicationIp::TraiterOrdreReseau(const sockaddr_in& Pair, const TOrdreR
     const TEntreeOrdre* e = TrouverOrdre(Ordre.Code);
     if (e == nullptr) {
         // Code 0 is the keep-alive, which nobody registers.
-        if (Ordre.Code != 0) JournaliserAbandon("ordre inconnu " + Hexadecimal(Ordre.Code) + " ignor\xE9");
+        if (Ordre.Code != 0)
+            JournaliserAbandon("ordre inconnu " + Hexadecimal(Ordre.Code) + " ignor\xE9", "ordre inconnu");
         return true;
     }
     TTraceSimple& trace = TraceReseau();
@@ -385,8 +390,9 @@ bool TCommunicationIp::TraiterOrdreReseau(const sockaddr_in& Pair, const TOrdreR
     const auto n = static_cast<std::uint32_t>(Ordre.Donnees.size());
     if (n < e->TailleMin || n > e->TailleMax) {
         JournaliserAbandon(e->Nom + " de " + std::to_string(n) + " octets (attendu " +
-                           std::to_string(e->TailleMin) + " \xE0 " + std::to_string(e->TailleMax) +
-                           ") ignor\xE9");
+                               std::to_string(e->TailleMin) + " \xE0 " + std::to_string(e->TailleMax) +
+                               ") ignor\xE9",
+                           e->Nom + " longueur");
         return true;
     }
     AjouterTraceProtocole(*e, Pair, Ordre.Infos, 0, Ordre.Code);
@@ -399,11 +405,11 @@ bool TCommunicationIp::TraiterOrdreReseau(const sockaddr_in& Pair, const TOrdreR
         TraceReseau().TracerFormat("TCommunicationIp(%x, #%d).TraiterOrdreReseau (Ordre : %s) : exception %s",
                                    {Identite(), Ordre.Infos.aIdentConnexion, NomOrdre(Ordre.Code), x.what()},
                                    1);
-        JournaliserAbandon(e->Nom + " : " + x.what());
+        JournaliserAbandon(e->Nom + " : " + TexteErreurCp1252(x.what()), e->Nom + " exception");
     } catch (...) {
         TraceReseau().TracerFormat("TCommunicationIp(%x, #%d).TraiterOrdreReseau (Ordre : %s) : exception",
                                    {Identite(), Ordre.Infos.aIdentConnexion, NomOrdre(Ordre.Code)}, 1);
-        JournaliserAbandon(e->Nom + " : exception inconnue");
+        JournaliserAbandon(e->Nom + " : exception inconnue", e->Nom + " exception");
     }
     return false;
 }

@@ -28,7 +28,9 @@
 // is a clear frame once the reception state is enciphered (setting RefuserTramesClaires, on by default: else
 // anyone on the path could inject orders into an authenticated session). Every such frame, an order of an
 // unknown code (but the keep-alive 0), of a length outside its bounds, or whose handler raised, writes one
-// journal line with the reason (JournaliserAbandon, plateforme::JournaliserLigne).
+// journal line with the reason (JournaliserAbandon, plateforme::JournaliserLigne), at most 10 a minute for
+// each reason of the communication, the rest counted in a summary line
+// (foundation/results/limiteur_lignes.h).
 //
 // Events are std::function members; a handler is a callable taking the event's arguments. Main thread only.
 #pragma once
@@ -45,6 +47,7 @@
 #include "clientserver/codec/buffer_dynamique.h"
 #include "clientserver/codec/cryptage_client_serveur.h"
 #include "clientserver/codec/protocole.h"
+#include "foundation/results/limiteur_lignes.h"
 #include "platform/network/adresse_socket.h"
 
 // The address of an order: a connection number and an address kind (5 bytes on the wire).
@@ -167,7 +170,9 @@ class TCommunicationIp {
     // "UDP", "TCP" or "???".
     std::string TexteGenre() const;
     // The journal line of a dropped frame or order: "Trame abandonnée (<kind>) : <reason>".
-    void JournaliserAbandon(const std::string& Raison) const;
+    // Motif: the reason's stable part, the key of the cap (empty: Raison itself, which then holds no value
+    // taken from the input).
+    void JournaliserAbandon(const std::string& Raison, const std::string& Motif = {}) const;
     TClassCryptageClientServeur& Cryptage() noexcept { return *cryptage_; }
 
     std::string AdresseLocale = "0.0.0.0";
@@ -214,6 +219,12 @@ class TCommunicationIp {
     bool actif_ = false;
 
   private:
+    // The cap of the dropped frames' lines, per reason and minute.
+    static constexpr int kAbandonsParMotifEtMinute = 10;
+    mutable TLimiteurLignes limiteurAbandons_{
+        "Trames abandonn\xE9"
+        "es : ",
+        kAbandonsParMotifEtMinute};
     std::uint8_t genre_;
     std::unique_ptr<TClassCryptageClientServeur> cryptage_;
     std::map<std::uint32_t, TEntreeOrdre> registre_;

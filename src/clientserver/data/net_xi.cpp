@@ -9,12 +9,27 @@
 #include "clientserver/data/verification_article.h"
 #include "foundation/serialization/codage_fixe.h"
 #include "i18n/dictionnaire.h"
-#include "platform/interface_utilisateur.h"
 #include "platform/files/magasin_reglages.h"
+#include "platform/interface_utilisateur.h"
 
 TV_DEFINIR_CLASSE(TNetXi, TCustomNetTable)
 
 namespace {
+
+// Why the store refused the last XiAjouter or XiModifier, naming the key when a unique key was found twice.
+std::string RaisonRefusXi() {
+    switch (XiStatut) {
+        case -1:
+            return "table pleine";
+        case -2:
+        case -5:
+            return "cl\xE9 unique " + std::to_string(XiCleViolee) + " d\xE9j\xE0 prise par un autre article";
+        case -4:
+            return "aucun article courant";
+        default:
+            return "refus " + std::to_string(XiStatut) + " de la table";
+    }
+}
 
 uint32_t LireMot32(const uint8_t* p) {
     return DecoderFixe32(p);
@@ -153,8 +168,12 @@ bool TNetXi::LireArticle(IFormatter* Formatter, TErreur*& Erreur) {
                 XiModifier(Table());
             }
         } else {
-            const std::string texte = "LireArticle " + Nom + " : Erreur de création";
-            TErreur::AjouterA(TErreur::Creer(texte), Erreur, texte);
+            const std::string texte = "LireArticle " + Nom + " : article " + std::to_string(position) +
+                                      " non cr\xE9\xE9 : " + RaisonRefusXi();
+            TErreur::AjouterA(TErreur::Creer(texte), Erreur,
+                              "LireArticle " + Nom +
+                                  " : Erreur de cr\xE9"
+                                  "ation");
         }
     }
     ApresLectureArticle(Buffer.data(), Ligne());
@@ -437,7 +456,12 @@ TErreur* TNetXi::AppliquerModification(TypeOrdreModification Ordre) {
                     NoterModifie(n);
                 } else {
                     const std::string texte = "TNetXi.AppliquerModification : " + Nom +
-                                              " : création de l'article " + std::to_string(n) + " refusée";
+                                              " : cr\xE9"
+                                              "ation de l'article " +
+                                              std::to_string(n) +
+                                              " refus\xE9"
+                                              "e : " +
+                                              RaisonRefusXi();
                     TErreur::AjouterA(TErreur::Creer(texte), resultat, titre);
                 }
             }
@@ -448,8 +472,17 @@ TErreur* TNetXi::AppliquerModification(TypeOrdreModification Ordre) {
             } else {
                 DernierIdentifiant = std::max(DernierIdentifiant, IdentifiantLigne());
                 EcrireMot32(Ligne(), n);
-                XiModifier(Table());
-                NoterModifie(n);
+                if (XiModifier(Table())) {
+                    NoterModifie(n);
+                } else {
+                    // The stored record stays as it was (a unique key of another article, for one).
+                    const std::string texte = "TNetXi.AppliquerModification : " + Nom +
+                                              " : modification de l'article " + std::to_string(n) +
+                                              " refus\xE9"
+                                              "e : " +
+                                              RaisonRefusXi();
+                    TErreur::AjouterA(TErreur::Creer(texte), resultat, titre);
+                }
             }
             break;
         case GM_Suppression:

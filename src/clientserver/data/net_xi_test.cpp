@@ -11,9 +11,9 @@
 #include "clientserver/data/essai_donnees_test.h"
 #include "clientserver/data/net_base.h"
 #include "foundation/serialization/binary_formatter.h"
-#include "platform/streams/flux_memoire.h"
-#include "platform/interface_utilisateur_enregistreuse.h"
 #include "platform/files/magasin_reglages.h"
+#include "platform/interface_utilisateur_enregistreuse.h"
+#include "platform/streams/flux_memoire.h"
 
 using namespace essai;
 using E0 = Emplacement<0>;
@@ -138,8 +138,27 @@ TEST_F(NetXiTest, ACreationRefusedByAUniqueKeyIsReportedAndChangesNothing) {
     TErreur* e = T->AppliquerModification(Ordre(GM_Creation, 16, 1, 99));
     ASSERT_NE(e, nullptr);
     ASSERT_EQ(e->NombreFils(), 1);
-    EXPECT_NE(e->Enfant(0)->GetMessage().find("création de l'article 16 refusée"), std::string::npos);
+    EXPECT_NE(e->Enfant(0)->GetMessage().find("cr\xE9"
+                                              "ation de l'article 16 refus\xE9"
+                                              "e : cl\xE9 unique 2 d\xE9j\xE0 prise par un autre article"),
+              std::string::npos)
+        << e->Enfant(0)->GetMessage();
     EXPECT_EQ(E0::Lignes(), (Lignes{{8, 1, 10}}));
+}
+
+// A modification that gives an article the unique key of another is refused by the store: reported with the
+// key, the stored article unchanged.
+TEST_F(NetXiTest, AModificationRefusedByAUniqueKeyIsReportedAndChangesNothing) {
+    E0::Creer(true);
+    ASSERT_EQ(LireOctets(T, Contenu8({{1, 10}, {2, 20}})), nullptr);
+    TErreur* e = T->AppliquerModification(Ordre(GM_Modification, 16, 1, 99));
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->NombreFils(), 1);
+    EXPECT_NE(e->Enfant(0)->GetMessage().find("modification de l'article 16 refus\xE9"
+                                              "e : cl\xE9 unique 2 d\xE9j\xE0 prise par un autre article"),
+              std::string::npos)
+        << e->Enfant(0)->GetMessage();
+    EXPECT_EQ(E0::Lignes(), (Lignes{{8, 1, 10}, {16, 2, 20}}));
 }
 
 TEST_F(NetXiTest, WritingRenumbersInKeyZeroOrderAndReadsBack) {
@@ -191,6 +210,20 @@ TEST_F(NetXiTest, RefusedRecordsAskTheOperator) {
     E0::Creer(false);
     ui.RepondreProchain(plateforme::MR_Non);
     EXPECT_THROW(LireOctets(T, c), EAbandonLecture);
+}
+
+// A record of the base the store refuses names the record and the unique key it repeats.
+TEST_F(NetXiTest, ARecordRepeatingAUniqueKeyNamesItInTheJournal) {
+    E0::Creer(true);
+    ui.RepondreProchain(plateforme::MR_Oui);
+    EXPECT_NE(LireOctets(T, Contenu8({{1, 10}, {1, 20}})), nullptr);
+    EXPECT_EQ(E0::Lignes(), (Lignes{{8, 1, 10}}));
+    const std::vector<std::string> journal = ui.Journal();
+    ASSERT_EQ(journal.size(), 2u);
+    EXPECT_EQ(journal[0],
+              "Article refus\xE9 : table .PON, article 16 : LireArticle .PON : Erreur de cr\xE9"
+              "ation : LireArticle .PON : article 16 non cr\xE9\xE9 : cl\xE9 unique 2 d\xE9j\xE0 prise par "
+              "un autre article");
 }
 
 TEST_F(NetXiTest, RefusedRecordsPastTheDetailedOnesAreOnlyCounted) {

@@ -87,9 +87,9 @@ bool TKsClientDonnees::RecevoirHost(TCommunicationIp& Communication, const std::
     return TKsClient::RecevoirHost(Communication, Host);
 }
 
-void TKsClientDonnees::SignalerStreamRefuse(std::uint8_t Genre) {
+void TKsClientDonnees::SignalerStreamRefuse(std::uint8_t Genre, const std::string& Raison) {
     if (Genre == StreamBase || Genre == StreamInfosUtilisateur) FermerFenetre();
-    TKsClient::SignalerStreamRefuse(Genre);
+    TKsClient::SignalerStreamRefuse(Genre, Raison);
 }
 
 void TKsClientDonnees::SignalerDesactivationTcp() {

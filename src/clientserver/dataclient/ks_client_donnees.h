@@ -69,7 +69,7 @@ class TKsClientDonnees : public TKsClient {
                                            std::uint32_t Taille) override;
     bool RecevoirReponseLogin(const TypeInfosEchange& Infos, const std::uint8_t* Donnees) override;
     bool RecevoirHost(TCommunicationIp& Communication, const std::uint8_t* Host) override;
-    void SignalerStreamRefuse(std::uint8_t Genre) override;
+    void SignalerStreamRefuse(std::uint8_t Genre, const std::string& Raison) override;
     void SignalerDesactivationTcp() override;
 
   private:

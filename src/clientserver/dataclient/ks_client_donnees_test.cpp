@@ -232,6 +232,18 @@ TEST_F(DataClient, ATruncatedOrderListKeepsTheEntriesBeforeTheBrokenOne) {
     Pousser("ordre_modif 0 0 24 " + Article(3, 30));
     ASSERT_TRUE(TournerJusqua([&] { return ordresTraites == 2; }));
     EXPECT_EQ(E0::Lignes(), (Lignes{{8, 1, 10}, {24, 3, 30}}));
+    // The entry lost says so, with where and how much.
+    bool ligne = false;
+    for (const std::string& l : ui.Journal())
+        ligne = ligne || l.find("CM_ENVOYER_ORDRES_MODIFS tronqu\xE9 \xE0 l'octet " +
+                                std::to_string(4 + a.size()) + " sur " + std::to_string(liste.size()) +
+                                " : entr\xE9"
+                                "e de " +
+                                std::to_string(b.size() + 1) +
+                                " octets annonc\xE9"
+                                "e, " +
+                                std::to_string(b.size()) + " restants") != std::string::npos;
+    EXPECT_TRUE(ligne) << testing::PrintToString(ui.Journal());
 }
 
 // A broadcast (address kind 3 or 4) naming this connection echoes its own change: skipped, whatever the
@@ -502,6 +514,33 @@ TEST_F(BaseEssai, UnsafeOrBadOrdersAreRejectedAndChangeNothing) {
     const Octets modif = Ordre(1, 0, 8, Article8(1, 13));
     EXPECT_FALSE(AppliquerOrdreModification(modif.data(), static_cast<std::uint32_t>(modif.size())));
     EXPECT_EQ(E0::Lignes(), (Lignes{{8, 1, 12}}));
+}
+
+// A refused order's line names the table once it is found, a record shorter than the table's is refused, and
+// a flood of one reason writes 10 lines a minute.
+TEST_F(BaseEssai, RefusedOrdersWriteCappedLinesNamingTheirTable) {
+    ViderJournalOrdresRefuses();  // the minutes of the tests before
+    ui.Vider();
+    Octets gros = Ordre(1, 0, 8, Article8(1, 99));
+    gros.resize(9 + 2049, 0);
+    EXPECT_FALSE(AppliquerOrdreModification(gros.data(), static_cast<std::uint32_t>(gros.size())));
+    ASSERT_EQ(ui.Journal().size(), 1u);
+    EXPECT_EQ(ui.Journal()[0], "Ordre de modification refus\xE9 : table 0 (" + base.GetDonnee(0)->Nom +
+                                   "), article 8, modification : article de 2049 octets (au plus 2048)");
+    // A record shorter than the table's would zero the fields it lacks: refused, the article kept.
+    const Octets creation = Ordre(0, 0, 8, Article8(1, 10));
+    ASSERT_TRUE(AppliquerOrdreModification(creation.data(), static_cast<std::uint32_t>(creation.size())));
+    const Octets court = Ordre(1, 0, 8, Octets{7});
+    EXPECT_FALSE(AppliquerOrdreModification(court.data(), static_cast<std::uint32_t>(court.size())));
+    EXPECT_EQ(E0::Lignes(), (Lignes{{8, 1, 10}}));
+    ASSERT_EQ(ui.Journal().size(), 2u);
+    EXPECT_EQ(ui.Journal()[1], "Ordre de modification refus\xE9 : table 0 (" + base.GetDonnee(0)->Nom +
+                                   "), article 8, modification : article de 1 octets (la table en attend 8)");
+    for (int i = 0; i < 25; ++i) {
+        const Octets inconnu = Ordre(static_cast<std::uint8_t>(3 + i), 0, 8, Article8(1, 99));
+        EXPECT_FALSE(AppliquerOrdreModification(inconnu.data(), static_cast<std::uint32_t>(inconnu.size())));
+    }
+    EXPECT_EQ(ui.Journal().size(), 12u);
 }
 
 TEST_F(BaseEssai, WithoutAnApplicationIndexZeroIsTheReplica) {

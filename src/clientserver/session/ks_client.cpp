@@ -8,8 +8,10 @@
 #include "clientserver/codec/cryptage_client_serveur.h"
 #include "clientserver/codec/octets_le.h"
 #include "foundation/object/gestionnaire_noms_de_classe.h"
+#include "foundation/results/limiteur_lignes.h"
 #include "foundation/results/puits_erreurs.h"
 #include "foundation/serialization/binary_formatter.h"
+#include "platform/interface_utilisateur.h"
 #include "platform/network/reseau_ipv4.h"
 
 TV_DEFINIR_CLASSE(TKsClient, TKsClientServeur)
@@ -38,6 +40,10 @@ void EcrireChaineCourteSession(std::uint8_t* p, const std::string& s, std::size_
 
 void DefinirFournisseurVersionApplication(std::function<TypeVersion()> F) {
     Fournisseur() = std::move(F);
+}
+
+bool FournisseurVersionApplicationDefini() {
+    return static_cast<bool>(Fournisseur());
 }
 
 TypeVersion VersionApplication() {
@@ -255,12 +261,36 @@ void TKsClient::BrancherTcp() {
 }
 
 void TKsClient::RecevoirOrdresModifs(const std::uint8_t* Donnees, std::uint32_t Taille) {
-    // Entries: a size N (u32) then N bytes of one order; an entry longer than what is left ends the walk.
+    // Entries: a size N (u32) then N bytes of one order; an entry longer than what is left ends the walk, and
+    // so do 1 to 3 bytes left over: the orders before it are applied, the rest is lost and says so.
+    static auto* limiteur = new TLimiteurLignes(
+        "Ordres de modification tronqu\xE9"
+        "s : ",
+        10);
     std::uint32_t pos = 0;
-    while (Taille - pos >= 4) {
-        const std::uint32_t n = octets_le::LireU32(Donnees + pos);
+    while (pos < Taille) {
+        const std::uint32_t reste = Taille - pos;
+        const std::uint32_t n = reste >= 4 ? octets_le::LireU32(Donnees + pos) : 0;
+        if (reste < 4 || n > reste - 4) {
+            const std::string annonce = reste < 4 ? std::to_string(reste) + " octet(s) sans longueur"
+                                                  : "entr\xE9"
+                                                    "e de " +
+                                                        std::to_string(n) +
+                                                        " octets annonc\xE9"
+                                                        "e, " +
+                                                        std::to_string(reste - 4) + " restants";
+            limiteur->Journaliser(
+                "entr\xE9"
+                "e tronqu\xE9"
+                "e",
+                "CM_ENVOYER_ORDRES_MODIFS tronqu\xE9 \xE0 l'octet " + std::to_string(pos) + " sur " +
+                    std::to_string(Taille) + " : " + annonce +
+                    " ; la suite est ignor\xE9"
+                    "e",
+                [](const std::string& l) { plateforme::JournaliserLigne(l); });
+            return;
+        }
         pos += 4;
-        if (n > Taille - pos) break;
         RecevoirOrdreModif(Donnees + pos, n);
         pos += n;
     }

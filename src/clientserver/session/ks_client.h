@@ -65,6 +65,7 @@ struct IBaseUtilisateursSession {
 
 // The application's own version record (a zero record when no routine is installed).
 void DefinirFournisseurVersionApplication(std::function<TypeVersion()> Fournisseur);
+bool FournisseurVersionApplicationDefini();
 TypeVersion VersionApplication();
 
 // The session's TCP communication: the server's host record (33 to 361 bytes, padded with zeros to 361) goes

@@ -35,6 +35,7 @@ struct TKsClientServeur::TInflation {
     bool pret = false;   // inflateInit done
     bool fini = false;   // the end of the zlib stream was reached (what follows is ignored)
     bool echec = false;  // damaged, or past the size limit, or no memory for it
+    std::string raison;  // why, when echec
     std::uint64_t limite = 0;
     struct Liberer {
         void operator()(std::uint8_t* p) const noexcept { std::free(p); }
@@ -51,6 +52,7 @@ struct TKsClientServeur::TInflation {
         : limite(Limite), prevue(std::min(Compresse, kPrevueMax / kRapportPrevu) * kRapportPrevu) {
         pret = inflateInit(&z) == Z_OK;
         echec = !pret;
+        if (echec) raison = "zlib indisponible";
     }
     ~TInflation() {
         if (pret) inflateEnd(&z);
@@ -376,7 +378,11 @@ void TKsClientServeur::BrancherTcp() {
 void TKsClientServeur::SignalerDesactivationTcp() {
     ordreRepondu_ = true;
     requeteRepondue_ = true;
-    if (receptionEnCours_) FinirReception(false);
+    if (receptionEnCours_) {
+        // The connection is gone: the transfer ends without a refusal.
+        receptionEnCours_ = false;
+        inflation_.reset();
+    }
     // Nothing outstanding survives the connection.
     demandes_.clear();
     perimees_ = 0;
@@ -389,7 +395,8 @@ void TKsClientServeur::SignalerDesactivationTcp() {
     if (SurDesactivationTcp) SurDesactivationTcp(*this);
 }
 
-void TKsClientServeur::SignalerStreamRefuse(std::uint8_t Genre) {
+void TKsClientServeur::SignalerStreamRefuse(std::uint8_t Genre, const std::string& Raison) {
+    plateforme::JournaliserLigne("Flux de genre " + std::to_string(Genre) + " refus\xE9 : " + Raison);
     if (SurStreamRefuse) SurStreamRefuse(*this, Genre, "");
 }
 
@@ -461,7 +468,11 @@ bool TKsClientServeur::TraiterStreamPret(const std::uint8_t* Donnees) {
     demandes_.clear();
     perimees_ = 0;
     if (total > ReglagesStreams.TailleMaxStream) {
-        SignalerStreamRefuse(genre);
+        SignalerStreamRefuse(genre,
+                             "taille annonc\xE9"
+                             "e de " +
+                                 std::to_string(total) + " octets (au plus " +
+                                 std::to_string(ReglagesStreams.TailleMaxStream) + ")");
         return true;
     }
     receptionEnCours_ = true;
@@ -514,6 +525,9 @@ void TKsClientServeur::Inflater(const std::uint8_t* Octets, std::uint32_t n) {
         const std::uint64_t reste = f.limite - f.taille + (f.limite - f.taille < UINT64_MAX ? 1 : 0);
         if (!f.Agrandir(std::min(kPas, reste))) {
             f.echec = true;
+            f.raison = "m\xE9moire insuffisante pour " + std::to_string(f.taille + std::min(kPas, reste)) +
+                       " octets d\xE9"
+                       "compress\xE9s";
             return;
         }
         const auto offert = static_cast<uInt>(
@@ -526,6 +540,15 @@ void TKsClientServeur::Inflater(const std::uint8_t* Octets, std::uint32_t n) {
         if (r == Z_BUF_ERROR && produit == 0 && f.z.avail_in == 0) return;
         if ((r != Z_OK && r != Z_STREAM_END) || f.taille + produit > f.limite) {
             f.echec = true;
+            f.raison = r != Z_OK && r != Z_STREAM_END
+                           ? "donn\xE9"
+                             "es zlib endommag\xE9"
+                             "es (" +
+                                 std::to_string(r) +
+                                 (f.z.msg != nullptr ? std::string(", ") + f.z.msg : std::string()) + ")"
+                           : "d\xE9"
+                             "compress\xE9 au-del\xE0 de " +
+                                 std::to_string(f.limite) + " octets";
             return;
         }
         f.taille += produit;
@@ -548,12 +571,19 @@ bool TKsClientServeur::TraiterEnvoyerStream(const std::uint8_t* Donnees) {
     }
     if (!receptionEnCours_ || position != recus_) return true;
     if (n > kTailleMorceauStream || n > totalReception_ - recus_) {
-        FinirReception(true);
+        FinirReception(n > kTailleMorceauStream
+                           ? "morceau de " + std::to_string(n) + " octets (au plus " +
+                                 std::to_string(kTailleMorceauStream) + ")"
+                           : "d\xE9"
+                             "passement : morceau de " +
+                                 std::to_string(n) + " octets \xE0 la position " + std::to_string(recus_) +
+                                 " d'un flux de " + std::to_string(totalReception_) + " octets");
         return true;
     }
     if (n == 0) {
         if (++morceauxVides_ > ReglagesStreams.MaxMorceauxVides) {
-            FinirReception(true);
+            FinirReception("plus de " + std::to_string(ReglagesStreams.MaxMorceauxVides) +
+                           " morceaux vides de suite");
             return true;
         }
     } else {
@@ -580,7 +610,8 @@ bool TKsClientServeur::TraiterEnvoyerStream(const std::uint8_t* Donnees) {
     // An empty transfer is an empty stream.
     const bool ok = totalReception_ == 0 || (inflation->fini && !inflation->echec);
     if (!ok) {
-        SignalerStreamRefuse(genre);
+        SignalerStreamRefuse(genre,
+                             inflation->echec ? inflation->raison : std::string("flux zlib incomplet"));
         return true;
     }
     plateforme::TMemoryViewStream flux(inflation->bloc.get(), static_cast<std::int64_t>(inflation->taille));
@@ -589,11 +620,11 @@ bool TKsClientServeur::TraiterEnvoyerStream(const std::uint8_t* Donnees) {
     return true;
 }
 
-void TKsClientServeur::FinirReception(bool Refuse) {
+void TKsClientServeur::FinirReception(const std::string& Raison) {
     const std::uint8_t genre = genreReception_;
     receptionEnCours_ = false;
     inflation_.reset();
-    if (Refuse) SignalerStreamRefuse(genre);
+    SignalerStreamRefuse(genre, Raison);
 }
 
 bool TKsClientServeur::TraiterStreamRefuse(const std::uint8_t* Donnees) {
@@ -602,7 +633,7 @@ bool TKsClientServeur::TraiterStreamRefuse(const std::uint8_t* Donnees) {
         receptionEnCours_ = false;
         inflation_.reset();
     }
-    SignalerStreamRefuse(genre);
+    SignalerStreamRefuse(genre, "refus\xE9 par le serveur");
     return true;
 }
 

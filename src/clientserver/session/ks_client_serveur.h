@@ -179,8 +179,10 @@ class TKsClientServeur : public TObjetInterfacable, public IInterlocuteurReseau 
     virtual void BrancherUdp();
     virtual void BrancherTcp();
     virtual void SignalerDesactivationTcp();
-    // A stream of this kind was refused or could not be read: fires SurStreamRefuse.
-    virtual void SignalerStreamRefuse(std::uint8_t Genre);
+    // A stream of this kind was refused or could not be read: a journal line "Flux de genre <kind> refusé :
+    // <reason>" (the size announced, a chunk past the stream, the zlib data, the server's refusal), then
+    // SurStreamRefuse.
+    virtual void SignalerStreamRefuse(std::uint8_t Genre, const std::string& Raison);
     virtual void SignalerConnexionServeur();
     virtual void SignalerDeconnexionServeur();
     virtual void SignalerDeconnexionApplicatif(std::uint8_t Cause, double Parametre);
@@ -227,7 +229,8 @@ class TKsClientServeur : public TObjetInterfacable, public IInterlocuteurReseau 
     bool TraiterDemanderStream(const TypeInfosEchange& Infos, const std::uint8_t* Donnees);
     bool TraiterDemanderStreamSuivant(const TypeInfosEchange& Infos, const std::uint8_t* Donnees);
     bool TraiterStreamBienRecu(const std::uint8_t* Donnees);
-    void FinirReception(bool Refuse);
+    // Ends the transfer in progress as refused, for that reason.
+    void FinirReception(const std::string& Raison);
     // Asks the chunk at Position and notes the request as outstanding.
     void DemanderMorceau(std::uint32_t Position);
     // Keeps the window of requests full, below the total.

@@ -21,6 +21,7 @@
 #include "clientserver/session/essai_session_test.h"
 #include "clientserver/session/ks_client.h"
 #include "foundation/services/service_verification.h"
+#include "platform/interface_utilisateur_enregistreuse.h"
 #include "platform/streams/flux.h"
 
 namespace {
@@ -172,6 +173,46 @@ TEST_F(Streams, LimitsRefuseATotalAboveTheSettingAndAnInflationPastItsBound) {
     client->DemanderStream(StreamBase);
     ASSERT_TRUE(TournerJusqua([&] { return refus == 2; }));
     EXPECT_EQ(lectures, 0);
+}
+
+// Every refused stream writes one journal line that says why.
+TEST_F(Streams, ARefusedStreamSaysWhy) {
+    const std::string prefixe = "Flux de genre 0 refus\xE9 : ";
+    const auto derniere = [](const plateforme::TInterfaceUtilisateurEnregistreuse& ui) {
+        const std::vector<std::string> j = ui.Journal();
+        return j.empty() ? std::string() : j.back();
+    };
+    plateforme::TInterfaceUtilisateurEnregistreuse ui;
+    pair->Etat().StreamsCompresses[StreamBase] = FluxDeTaille(5000).first;
+    client->ReglagesStreams.TailleMaxStream = 4999;
+    client->DemanderStream(StreamBase);
+    ASSERT_TRUE(TournerJusqua([&] { return refus == 1; }));
+    EXPECT_EQ(derniere(ui), prefixe +
+                                "taille annonc\xE9"
+                                "e de 5000 octets (au plus 4999)");
+    client->ReglagesStreams.TailleMaxStream = 1u << 30;
+    client->ReglagesStreams.TailleMaxDecompression = 100;
+    client->DemanderStream(StreamBase);
+    ASSERT_TRUE(TournerJusqua([&] { return refus == 2; }));
+    EXPECT_EQ(derniere(ui), prefixe +
+                                "d\xE9"
+                                "compress\xE9 au-del\xE0 de 100 octets");
+    client->ReglagesStreams.TailleMaxDecompression = 1u << 30;
+    Octets abime = FluxDeTaille(5000).first;
+    abime[0] ^= 0xFF;
+    pair->Etat().StreamsCompresses[StreamBase] = abime;
+    client->DemanderStream(StreamBase);
+    ASSERT_TRUE(TournerJusqua([&] { return refus == 3; }));
+    EXPECT_EQ(derniere(ui).rfind(prefixe + "donn\xE9"
+                                           "es zlib endommag\xE9"
+                                           "es (",
+                                 0),
+              0u)
+        << derniere(ui);
+    ASSERT_EQ(pair->Commande("refuser_stream 0 1").rfind("ok", 0), 0u);
+    client->DemanderStream(StreamBase);
+    ASSERT_TRUE(TournerJusqua([&] { return refus == 4; }));
+    EXPECT_EQ(derniere(ui), prefixe + "refus\xE9 par le serveur");
 }
 
 // A stream that inflates a thousandfold: a chunk gives far more than one piece of output, and the limit on

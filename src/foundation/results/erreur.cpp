@@ -1,6 +1,7 @@
 #include "foundation/results/erreur.h"
 
 #include "foundation/object/rtti.h"
+#include "foundation/results/puits_erreurs.h"
 
 TV_DEFINIR_CLASSE_VIERGE_PUBLIEE(TErreur, TResultat, Publiee("LeMessage", TypesPublies::String, 0))
 TV_DEFINIR_CLASSE_VIERGE(TErreurAnnulation, TErreur)
@@ -23,7 +24,7 @@ bool TErreur::EstErreur() {
 
 std::string TErreur::TexteAvecCauses(TResultat* Resultat) {
     if (Resultat == nullptr) return {};
-    std::string texte = Resultat->GetMessage();
+    std::string texte = TexteErreurCp1252(Resultat->GetMessage());
     const int32_t n = Resultat->NombreFils();
     bool premiere = true;
     for (int32_t i = 0; i < n; ++i) {

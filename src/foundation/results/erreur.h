@@ -41,7 +41,8 @@ class TErreur : public TResultat {
     bool EstErreur() override;
 
     // The message of Resultat followed by those of its children, depth first: "message : child", several
-    // children joined by " ; " (for a journal line that must give the reason, not only the title).
+    // children joined by " ; " (for a journal line that must give the reason, not only the title). In the
+    // program's code page: a message already in UTF-8 (an exception's) is converted as it is joined.
     static std::string TexteAvecCauses(TResultat* Resultat);
 
     // See above. Erreur may be any result.

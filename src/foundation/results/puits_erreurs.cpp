@@ -31,6 +31,10 @@ std::string TexteErreurUtf8(std::string_view Texte) {
     return plateforme::DejaUtf8(Texte) ? std::string(Texte) : plateforme::Cp1252VersUtf8(Texte);
 }
 
+std::string TexteErreurCp1252(std::string_view Texte) {
+    return plateforme::DejaUtf8(Texte) ? plateforme::Utf8VersCp1252(Texte) : std::string(Texte);
+}
+
 std::string LigneErreur(const TErreurSignalee& Erreur) {
     const std::string texte = TexteErreurUtf8(Erreur.Texte);
     return Erreur.Origine.empty() ? texte : TexteErreurUtf8(Erreur.Origine) + " : " + texte;

@@ -47,6 +47,10 @@ std::string LigneErreur(const TErreurSignalee& Erreur);
 // The text in UTF-8: as it is when it already is (valid UTF-8 with a byte past ASCII, which a CP1252 text
 // of the program hardly ever is), else converted from CP1252.
 std::string TexteErreurUtf8(std::string_view Texte);
+// The same text in the program's code page: converted from UTF-8 when it is UTF-8 (a character CP1252 lacks
+// becomes "?"), else as it is. A line joined from a program text and a reason of any origin converts the
+// reason with it, so that the line is in one code page and converted once.
+std::string TexteErreurCp1252(std::string_view Texte);
 
 // Installs a sink for a scope and puts the previous one back when it ends.
 class TRemplacementPuitsErreurs {

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/results/erreur.h"
+
 namespace {
 
 TEST(PuitsErreurs, WithoutASinkEachErrorIsOneLineOnStderrInUtf8) {
@@ -66,6 +68,41 @@ TEST(PuitsErreurs, ASinkThatRaisesLeavesTheErrorAndItsFailureOnStderr) {
     testing::internal::CaptureStderr();
     SignalerErreur("Trace", "perdue");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Trace : perdue\nPuits d'erreurs : disque plein\n");
+}
+
+// A line joined from a program text (CP1252) and a reason of any origin converts the reason once: a UTF-8
+// reason comes back to CP1252, a CP1252 one stays; the line then reads right once converted for output.
+TEST(PuitsErreurs, AReasonJoinsALineInTheProgramsCodePage) {
+    EXPECT_EQ(TexteErreurCp1252("cr\xC3\xA9"
+                                "ation refus\xC3\xA9"
+                                "e"),
+              "cr\xE9"
+              "ation refus\xE9"
+              "e");
+    EXPECT_EQ(TexteErreurCp1252("cr\xE9"
+                                "ation"),
+              "cr\xE9"
+              "ation");
+    EXPECT_EQ(TexteErreurCp1252("ascii"), "ascii");
+    const std::string ligne = "Ordre refus\xE9 : " + TexteErreurCp1252(
+                                                         "cr\xC3\xA9"
+                                                         "ation");
+    EXPECT_EQ(TexteErreurUtf8(ligne),
+              "Ordre refus\xC3\xA9 : cr\xC3\xA9"
+              "ation");
+    // An error whose causes mix both: one code page once joined.
+    TErreur* e = nullptr;
+    TErreur::AjouterA(TErreur::Creer("\xC3\xA9"
+                                     "chec d'\xC3\xA9"
+                                     "criture"),
+                      e,
+                      "Erreur de cr\xE9"
+                      "ation");
+    EXPECT_EQ(TErreur::TexteAvecCauses(e),
+              "Erreur de cr\xE9"
+              "ation : \xE9"
+              "chec d'\xE9"
+              "criture");
 }
 
 }  // namespace

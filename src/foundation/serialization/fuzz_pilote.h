@@ -8,6 +8,9 @@
 //                                 eighth input random bytes, the others a seed mutated by the target's
 //                                 mutator (most often MuterFuzz as the target describes it);
 //                                 prints "<nom>: N inputs, no fault" and answers 0.
+// A target whose state carries from one input to the next (ProcessusNeuf) first has each seed replayed as the
+// first input of a process of its own (this program run again on the seed's file), as libFuzzer starts
+// every process: a seed that faults only there fails the run ("<nom>: seed N faults in a new process").
 // A fault is whatever the target or the sanitizers make of it (an abort): the driver catches nothing.
 #pragma once
 
@@ -15,6 +18,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <initializer_list>
@@ -33,6 +38,7 @@ struct TPiloteFuzz {
     std::function<Octets(const Octets&, std::mt19937&)> Muter;  // a seed -> a mutated input
     std::uint32_t Graine;            // seed of the random generator (runs repeat exactly)
     std::size_t TailleAleatoireMax;  // random inputs are 0..TailleAleatoireMax-1 bytes
+    bool ProcessusNeuf = false;      // each seed also replayed alone in a new process
 };
 
 // The mutator the targets share: 1 to 4 rounds, each one of flip a bit, set a byte (one of Interessants or,
@@ -99,7 +105,8 @@ inline TMutationFuzz::Octets MuterFuzz(const TMutationFuzz& m, TMutationFuzz::Oc
 // Seeds written as texts: each text's bytes, without a terminator.
 inline std::vector<TPiloteFuzz::Octets> GrainesTextes(std::initializer_list<std::string_view> textes) {
     std::vector<TPiloteFuzz::Octets> graines;
-    for (std::string_view t : textes) graines.emplace_back(t.begin(), t.end());
+    for (std::string_view t : textes)
+        graines.emplace_back(t.begin(), t.end());
     return graines;
 }
 
@@ -123,6 +130,44 @@ inline void CopierMorceauFuzz(TMutationFuzz::Octets& d, std::size_t at, std::mt1
     d.insert(d.begin() + static_cast<std::ptrdiff_t>(at), morceau.begin(), morceau.end());
 }
 
+// Each seed written to a file of a private temporary folder and given to Programme run alone; false (after
+// a line naming the seed) when one of those runs does not end normally.
+inline bool RejouerGrainesProcessusNeufs(const TPiloteFuzz& pilote, const char* Programme) {
+    namespace fs = std::filesystem;
+    std::error_code erreur;
+    const fs::path dossier = fs::temp_directory_path(erreur) /
+                             (std::string(pilote.Nom) + "_" + std::to_string(std::random_device{}()));
+    if (erreur || !fs::create_directory(dossier, erreur)) {
+        std::printf("%s: no temporary folder for the seeds\n", pilote.Nom);
+        return false;
+    }
+    // The program's path goes to the shell between single quotes, each of its own quotes closed and escaped.
+    auto cite = [](const std::string& texte) {
+        std::string c = "'";
+        for (const char x : texte)
+            c += x == '\'' ? std::string("'\\''") : std::string(1, x);
+        return c + "'";
+    };
+    bool bon = true;
+    int rang = 0;
+    for (const TPiloteFuzz::Octets& g : pilote.Graines()) {
+        const fs::path fichier = dossier / ("graine_" + std::to_string(rang));
+        {
+            std::ofstream sortie(fichier, std::ios::binary);
+            sortie.write(reinterpret_cast<const char*>(g.data()), static_cast<std::streamsize>(g.size()));
+            if (!sortie) bon = false;
+        }
+        if (!bon || std::system((cite(Programme) + " " + cite(fichier.string())).c_str()) != 0) {
+            std::printf("%s: seed %d faults in a new process\n", pilote.Nom, rang);
+            bon = false;
+            break;
+        }
+        ++rang;
+    }
+    fs::remove_all(dossier, erreur);
+    return bon;
+}
+
 inline int ExecuterPiloteFuzz(const TPiloteFuzz& pilote, int argc, char** argv) {
     using Octets = TPiloteFuzz::Octets;
     if (argc == 3 && std::string(argv[1]) == "--graines") {
@@ -141,6 +186,8 @@ inline int ExecuterPiloteFuzz(const TPiloteFuzz& pilote, int argc, char** argv) 
         }
         return 0;
     }
+
+    if (pilote.ProcessusNeuf && !RejouerGrainesProcessusNeufs(pilote, argv[0])) return 1;
 
     constexpr int kEntrees = 60000;
     constexpr auto kDureeMaximale = std::chrono::seconds(5);

@@ -87,6 +87,10 @@ void DefinirCrochetSignalerModification(std::function<void()> Crochet) {
     CrochetSignalement() = std::move(Crochet);
 }
 
+bool CrochetSignalerModificationDefini() {
+    return static_cast<bool>(CrochetSignalement());
+}
+
 void SignalerModification() {
     if (CrochetSignalement()) CrochetSignalement()();
 }

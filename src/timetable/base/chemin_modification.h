@@ -40,6 +40,7 @@
 bool ModificationsParRequetes();
 
 void DefinirCrochetSignalerModification(std::function<void()> Crochet);
+bool CrochetSignalerModificationDefini();
 void SignalerModification();
 
 struct TRequeteTraitement {

@@ -65,6 +65,10 @@ void DefinirLecturePlacesParSemaine(TLecturePlacesParSemaine Lecture) {
     lecturePlaces = Lecture;
 }
 
+bool LecturePlacesParSemaineDefinie() {
+    return lecturePlaces != nullptr;
+}
+
 int32_t PlacesParSemaineGrille() {
     return lecturePlaces != nullptr ? lecturePlaces() : kPlacesParSemaineParDefaut;
 }

@@ -70,6 +70,7 @@ int32_t ValeurNonPlace();
 using TLecturePlacesParSemaine = int32_t (*)();
 // nullptr: back to the default.
 void DefinirLecturePlacesParSemaine(TLecturePlacesParSemaine Lecture);
+bool LecturePlacesParSemaineDefinie();
 int32_t PlacesParSemaineGrille();
 
 void ReinitialiserJeuxCouleurs();

@@ -1,5 +1,6 @@
 #include "timetable/calendar/methodes_calendrier.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "timetable/calendar/textes_traduits.h"
@@ -32,7 +33,8 @@ unsigned char Majuscule(unsigned char c) {
 
 std::int64_t JoursDe(TDateHeure Date) noexcept {
     if (!std::isfinite(Date)) return 0;
-    return static_cast<std::int64_t>(std::trunc(Date));
+    constexpr double kBorne = 9007199254740992.0;  // 2^53
+    return static_cast<std::int64_t>(std::trunc(std::clamp(Date, -kBorne, kBorne)));
 }
 
 TDateCivile DecoderDate(TDateHeure Date) noexcept {

@@ -30,7 +30,9 @@ struct TDateCivile {
 
 TDateCivile DecoderDate(TDateHeure Date) noexcept;
 TDateHeure EncoderDate(std::int32_t Annee, std::int32_t Mois, std::int32_t Jour) noexcept;
-// The whole days of a date-time (towards zero).
+// The whole days of a date-time (towards zero); 0 when it is not finite; a date-time past 2^53 days either
+// way (read from a damaged file: no day of a calendar) counts as that bound, so that no conversion or date
+// arithmetic overflows.
 std::int64_t JoursDe(TDateHeure Date) noexcept;
 
 class TMethodesCalendrier : public TClasseNonInstanciable {

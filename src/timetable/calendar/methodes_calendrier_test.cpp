@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 namespace {
 
 TEST(TMethodesCalendrier, NumeroSemaineFromTheFirstDate) {
@@ -57,6 +60,26 @@ TEST(DatesCiviles, RoundTrip) {
     const TDateCivile bissextile = DecoderDate(EncoderDate(2024, 2, 29));
     EXPECT_EQ(bissextile.Mois, 2);
     EXPECT_EQ(bissextile.Jour, 29);
+}
+
+// A date-time read from a damaged file may be any double: its days stay within 2^53 either way, and
+// decoding it stays defined (the sanitizer checks the conversions).
+TEST(DatesCiviles, DaysOfAnyDoubleStayBounded) {
+    constexpr std::int64_t kBorne = std::int64_t{1} << 53;
+    const struct {
+        double Date;
+        std::int64_t Jours;
+    } cas[] = {{45537.75, 45537},
+               {-1.5, -1},
+               {1e300, kBorne},
+               {-5.5e303, -kBorne},
+               {9.1e15, kBorne},
+               {std::numeric_limits<double>::infinity(), 0},
+               {std::numeric_limits<double>::quiet_NaN(), 0}};
+    for (const auto& c : cas) {
+        EXPECT_EQ(JoursDe(c.Date), c.Jours) << c.Date;
+        (void)DecoderDate(c.Date);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "clientserver/userbase/base_utilisateurs.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
 #include "dataengines/xi/xi.h"
+#include "foundation/results/puits_erreurs.h"
 #include "i18n/dictionnaire.h"
 
 namespace cpu = champs_profil_utilisateur;
@@ -54,6 +55,7 @@ class TCurseursGardes {
 struct TContexte {
     TBaseUtilisateurs* Base = nullptr;
     std::function<std::string()> CodeConnecte;
+    bool Signale = false;  // the unset context already reported since it was last set or cleared
 };
 TContexte& Contexte() {
     static TContexte c;
@@ -180,6 +182,11 @@ void AutorisationsUtilisateurConnecte(TBaseUtilisateurs& Base, std::string_view 
 void DefinirContexteAutorisations(TBaseUtilisateurs* Base, std::function<std::string()> CodeConnecte) {
     Contexte().Base = Base;
     Contexte().CodeConnecte = std::move(CodeConnecte);
+    Contexte().Signale = false;
+}
+
+bool ContexteAutorisationsDefini() {
+    return Contexte().Base != nullptr;
 }
 
 void BrancherAutorisations(TFicheNetClient& Fiche) {
@@ -192,12 +199,20 @@ void DebrancherAutorisations() {
 }
 
 void AutorisationsUtilisateurConnecte(TypeBooleensAutorisations& Booleens) {
-    const TContexte& c = Contexte();
+    TContexte& c = Contexte();
+    if (c.Base == nullptr) {
+        // Without the user base nothing tells who is logged in: every right is refused, never granted.
+        Booleens.fill(0);
+        if (!c.Signale) {
+            c.Signale = true;
+            SignalerErreur("Autorisations",
+                           "Aucune base des utilisateurs pour les droits de l'utilisateur connect\xE9 : "
+                           "tous les droits sont refus\xE9s.");
+        }
+        return;
+    }
     const std::string code = c.CodeConnecte ? c.CodeConnecte() : std::string();
-    if (c.Base == nullptr)
-        AutorisationsVersBooleens(MasqueAutorisationsModification(), Booleens);
-    else
-        AutorisationsUtilisateurConnecte(*c.Base, code, Booleens);
+    AutorisationsUtilisateurConnecte(*c.Base, code, Booleens);
     // A connection in consultation keeps only the rights of the consultation mask.
     if (!ModeConnexionModification())
         for (std::size_t i = 0; i < Booleens.size(); ++i)

@@ -24,9 +24,11 @@
 //     user of that code: AutorisationsUtilisateurSurServeur for that user; an unknown code: the consultation
 //     mask. The current user row is kept.
 // The process-wide context (DefinirContexteAutorisations: the user base and the source of the logged-in
-// user code) serves AutorisationsUtilisateurConnecte() and the ten single-right queries; without a base they
-// answer as when no one is logged in. BrancherAutorisations(Fiche) makes it the client data module's user
-// base and logged-in code (the module must outlive it, or DebrancherAutorisations runs first).
+// user code) serves AutorisationsUtilisateurConnecte() and the ten single-right queries; without a base
+// (unset, a fault of the program's wiring) they refuse every right, and the first refusal after the context
+// was last set or cleared is reported to the error sink (origin "Autorisations").
+// ContexteAutorisationsDefini: whether a base is set. BrancherAutorisations(Fiche) makes it the client data
+// module's user base and logged-in code (the module must outlive it, or DebrancherAutorisations runs first).
 //
 // Main thread only.
 #pragma once
@@ -73,6 +75,7 @@ void AppliquerModeConnexion(bool Modification);
 bool ModeConnexionModification();
 
 void DefinirContexteAutorisations(TBaseUtilisateurs* Base, std::function<std::string()> CodeConnecte);
+bool ContexteAutorisationsDefini();
 void AutorisationsUtilisateurConnecte(TypeBooleensAutorisations& Booleens);
 void BrancherAutorisations(TFicheNetClient& Fiche);
 void DebrancherAutorisations();

@@ -3,13 +3,14 @@
 
 #include "timetable/base/essai_chemin_test.h"
 #include "timetable/global/autorisations.h"
+#include "timetable/global/essai_autorisations_test.h"
 
 namespace {
 
 class AutorisationsFiche : public essai_chemin::TEssaiChemin {
   protected:
     void TearDown() override {
-        DebrancherAutorisations();
+        RetablirContexteAutorisationsEssai();
         TEssaiChemin::TearDown();
     }
 };
@@ -24,9 +25,10 @@ TEST_F(AutorisationsFiche, TheLoggedInCodeOfTheModuleChoosesTheRights) {
     EXPECT_FALSE(AutorisationModifierSalles());
     Fiche->SetCodeUtilisateurConnecte("");  // no one logged in
     EXPECT_TRUE(AutorisationModifierSalles());
+    // Unbranched: no user base, every right refused.
     DebrancherAutorisations();
-    Fiche->SetCodeUtilisateurConnecte("ZZZ");
-    EXPECT_TRUE(AutorisationModifierSalles());
+    Fiche->SetCodeUtilisateurConnecte("");
+    EXPECT_FALSE(AutorisationModifierSalles());
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include "clientserver/userbase/base_utilisateurs.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
 #include "dataengines/xi/xi.h"
+#include "foundation/results/puits_erreurs.h"
 #include "i18n/dictionnaire.h"
+#include "timetable/global/essai_autorisations_test.h"
 
 namespace {
 
@@ -97,7 +99,7 @@ class AutorisationsUtilisateurs : public ::testing::Test {
     }
     void TearDown() override {
         ReinitialiserOperationsUtilisateurs();
-        DefinirContexteAutorisations(nullptr, {});
+        RetablirContexteAutorisationsEssai();
     }
     // A user profile row of that number, name, kind and rights.
     void Profil(std::int32_t Numero, const std::string& Nom, std::uint8_t Genre,
@@ -195,6 +197,28 @@ TEST_F(AutorisationsUtilisateurs, TheLoggedInUserOnTheConnectedServerProfile) {
         EXPECT_TRUE(q());
     DefinirContexteAutorisations(&Base, [] { return std::string("ZZZ"); });
     EXPECT_FALSE(AutorisationCreerSalles());
+}
+
+// An unset context is a fault of the wiring: every right is refused, and the error sink hears of it once
+// until the context is set or cleared again.
+TEST_F(AutorisationsUtilisateurs, AnUnsetContextRefusesEveryRightAndReportsIt) {
+    TPuitsErreursCollecteur puits;
+    DefinirContexteAutorisations(nullptr, {});
+    EXPECT_FALSE(ContexteAutorisationsDefini());
+    TypeBooleensAutorisations b;
+    b.fill(1);
+    AutorisationsUtilisateurConnecte(b);
+    EXPECT_EQ(b, TypeBooleensAutorisations{});
+    for (bool (*q)() : {AutorisationCreerMatieres, AutorisationCreerEnseignants, AutorisationCreerDiplomes,
+                        AutorisationModifierDiplomes, AutorisationCreerTDOptions,
+                        AutorisationModifierTDOptions, AutorisationCreerSalles, AutorisationModifierSalles,
+                        AutorisationModifierCours, AutorisationModifierCursus})
+        EXPECT_FALSE(q());
+    ASSERT_EQ(puits.Erreurs().size(), 1u);
+    EXPECT_EQ(puits.Erreurs()[0].Origine, "Autorisations");
+    DefinirContexteAutorisations(nullptr, {});
+    EXPECT_FALSE(AutorisationModifierCours());
+    EXPECT_EQ(puits.Erreurs().size(), 2u);
 }
 
 }  // namespace

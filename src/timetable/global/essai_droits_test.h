@@ -1,7 +1,7 @@
 // Test support of the operations that check the connected user's rights: a user base whose user "ABC" (not
 // the supervisor) reaches the connected server profile 5 through a modification profile whose rights the case
 // chooses, installed as the process's rights context while the object lives (the previous connected server
-// profile is restored and the context emptied at its end). The rights are read the way the program reads
+// profile is restored and the tests' own context put back at its end). The rights are read the way the program reads
 // them, from the user base.
 #pragma once
 
@@ -15,6 +15,7 @@
 #include "clientserver/userbase/base_utilisateurs.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
 #include "timetable/global/autorisations.h"
+#include "timetable/global/essai_autorisations_test.h"
 
 namespace essai_droits {
 
@@ -45,7 +46,7 @@ class TDroitsConnectes {
         DefinirContexteAutorisations(&Base, [] { return std::string("ABC"); });
     }
     ~TDroitsConnectes() {
-        DebrancherAutorisations();
+        RetablirContexteAutorisationsEssai();
         DefinirProfilServeurConnecte(profilServeur_);
     }
     TDroitsConnectes(const TDroitsConnectes&) = delete;

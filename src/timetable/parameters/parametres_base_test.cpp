@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <memory>
 
 #include "clientserver/codec/horloge.h"
 #include "platform/heure_locale.h"
@@ -112,6 +113,23 @@ TEST_F(ParametresBase_, SemainesATraiter) {
     EXPECT_EQ(t.SemainesATraiter(false), Semaines(11, 52));
     EXPECT_EQ(ParametresUtilisateur().LireOngletCourant(), "MATIERES");
     EXPECT_EQ(ParametresUtilisateur().LireAffichageCourant(), "LISTE");
+}
+
+// The per-user settings own their named objects: the objects go with the settings.
+TEST_F(ParametresBase_, TheUserSettingsOwnTheirProperties) {
+    struct TCompte : TObject {
+        explicit TCompte(int& n) : Detruits(n) {}
+        ~TCompte() override { ++Detruits; }
+        int& Detruits;
+    };
+    int detruits = 0;
+    {
+        TParametresUtilisateur parametres;
+        EXPECT_EQ(parametres.Proprietes.Nombre(), 0);
+        parametres.Proprietes.Ajouter("Largeur", std::make_unique<TCompte>(detruits));
+        EXPECT_NE(parametres.Proprietes.Objet("LARGEUR"), nullptr);
+    }
+    EXPECT_EQ(detruits, 1);
 }
 
 TEST_F(ParametresBase_, WorkingDaysSetTheGrid) {

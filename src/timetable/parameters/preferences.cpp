@@ -233,6 +233,9 @@ void LirePreferences(const std::uint8_t* Bloc, std::size_t Taille, TNetBase* Bas
         return EstVersionInferieure(V, {a, b, c});
     };
 
+    // The status window is normalised on every read, against the grid read here or, without one, the grid
+    // in force: a block without a usable header never leaves the window of a fresh process (all zero).
+    bool statutsNormalises = false;
     std::array<std::uint8_t, 64> entete{};
     if (l.Brut(entete.data(), entete.size())) {
         auto mot = [&entete](std::size_t o) { return DecoderFixe16(entete.data() + o); };
@@ -259,6 +262,7 @@ void LirePreferences(const std::uint8_t* Bloc, std::size_t Taille, TNetBase* Bas
             pb.DefinirJoursOuvres(jours);
             if (p.Places[0] > g.PlacesParJour) p.Places[0] = g.PlacesParJour / 2;
             NormaliserStatutsPreferences();
+            statutsNormalises = true;
             p.Places[1] = mot(18);
             p.Places[2] = avant(3, 0, 5) ? 0 : mot(20);
             p.Effectifs0500 = avant(3, 1, 99) ? false : mot(48) != 0;
@@ -297,6 +301,7 @@ void LirePreferences(const std::uint8_t* Bloc, std::size_t Taille, TNetBase* Bas
         }
     }
 
+    if (!statutsNormalises) NormaliserStatutsPreferences();
     g.PlacesParHeureLecture = g.PlacesParHeure;
     DeriverGrille();
 

@@ -32,8 +32,9 @@
 // Data of other themes carried by the block: the status parameters (header 34..40, 0x80030004, and the two
 // old status values of bases before 3.1.6) and the 36 bytes of site parameters are kept here as read
 // (StatutsPreferences, SitesPreferences); the statuses (liens_parametres.h) and the sites (sites.h) take
-// them when the block is read (the statuses normalised without values once the grid is read, then with the
-// values read; the sites' defaults for a base before 4.0.99) and give them when it is written.
+// them when the block is read (the statuses normalised without values once the grid is read, on every read,
+// a block without a usable header included, then with the values read when the block has them; the sites'
+// defaults for a base before 4.0.99) and give them when it is written.
 //
 // The test block: InitialiserTests (zeros), LireTests / EcrireTests (20 bytes).
 //

@@ -84,7 +84,8 @@ Octets Muter(const Octets& d, std::mt19937& aleatoire) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const TPiloteFuzz pilote{"preferences_fuzz", Graines, Muter, 28, 2048};
+    // The reader keeps the status window from one block to the next: each seed also runs first in a process.
+    const TPiloteFuzz pilote{"preferences_fuzz", Graines, Muter, 28, 2048, true};
     return ExecuterPiloteFuzz(pilote, argc, argv);
 }
 

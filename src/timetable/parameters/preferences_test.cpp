@@ -517,4 +517,26 @@ TEST_F(Preferences, TheStatusParametersGoThroughTheStatuses) {
         EXPECT_EQ(DecoderFixe16(bloc.data() + 34 + 2 * i), (std::array<unsigned, 4>{0, 3, 9, 4}[i]));
 }
 
+// A block without a usable header (empty, shorter than the header, of major version 1) still normalises the
+// status window, against the grid in force: the window of a fresh process (all zero) never survives a read,
+// and the block then written reads back to itself.
+TEST_F(Preferences, EveryReadNormalisesTheStatusWindow) {
+    const Octets v1 = Bloc({1, 0, 0, 0}, 0x3E);
+    const struct {
+        const char* Nom;
+        Octets Bloc;
+    } cas[] = {{"empty", {}}, {"63 zero bytes", Octets(63, 0)}, {"version 1.0.0", v1}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        AffecterParametresStatuts({});
+        Lire(c.Bloc);
+        const TParametresStatuts& s = ParametresStatuts();
+        EXPECT_LT(s.PremierePlaceFenetre, s.DernierePlaceFenetre);
+        EXPECT_GE(s.LongueurFenetre, 1);
+        const Octets ecrit = EcrirePreferences(&base);
+        LirePreferences(ecrit.data(), ecrit.size(), &base, "FUZZ.SMP");
+        EXPECT_EQ(EcrirePreferences(&base), ecrit);
+    }
+}
+
 }  // namespace

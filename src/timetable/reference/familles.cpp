@@ -63,6 +63,10 @@ void DefinirSourceDrapeauCFA(bool (*Source)()) {
     gSourceCFA = Source;
 }
 
+bool SourceDrapeauCFADefinie() {
+    return gSourceCFA != nullptr;
+}
+
 bool DrapeauCFA() {
     return gSourceCFA != nullptr && gSourceCFA();
 }

@@ -105,6 +105,7 @@ struct UniteRelationsFamilles : TDeclarationsTable<TOctetsLigne<champs_ressource
 void InstallerUnitesFamilles();
 
 void DefinirSourceDrapeauCFA(bool (*Source)());
+bool SourceDrapeauCFADefinie();
 bool DrapeauCFA();
 
 // The old family kind mapping (the second step of the version conversion).

@@ -139,6 +139,10 @@ void DefinirSourceGenreRessource(int (*Source)(std::uint32_t Enregistrement)) {
     gSourceGenre = Source;
 }
 
+bool SourceGenreRessourceDefinie() {
+    return gSourceGenre != nullptr;
+}
+
 void ReinitialiserLibellesClasses() {
     ExecuterReinitialisation(kReinitialiserLibellesClasses, {});
 }

@@ -60,6 +60,7 @@ void InstallerUnitesLibelles();
 
 // The kind of the resource at a record number of .RES, -1 when unknown.
 void DefinirSourceGenreRessource(int (*Source)(std::uint32_t Enregistrement));
+bool SourceGenreRessourceDefinie();
 
 void ReinitialiserLibellesClasses();
 void ReinitialiserLibellesSalles();

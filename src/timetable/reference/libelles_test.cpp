@@ -8,6 +8,7 @@
 #include "timetable/base/pile_traitements.h"
 #include "timetable/base/unite_table.h"
 #include "timetable/global/autorisations.h"
+#include "timetable/global/essai_autorisations_test.h"
 #include "timetable/reference/champs_reference.h"
 #include "timetable/reference/essai_reference_test.h"
 
@@ -37,7 +38,7 @@ class Libelles : public TEssaiReference {
     }
     void TearDown() override {
         DefinirSourceGenreRessource(nullptr);
-        DefinirContexteAutorisations(nullptr, {});
+        RetablirContexteAutorisationsEssai();
         TEssaiReference::TearDown();
     }
     std::string Libelle(TypeTableXi T, std::uint32_t Ressource) {

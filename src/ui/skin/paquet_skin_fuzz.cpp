@@ -1,7 +1,7 @@
 // Fuzz target of the skin package reader (ChargerPaquetSkin): any bytes give a skin that is unskinned or
 // whose every entry names a picture of the skin with rectangles inside it; nothing raises. The seeds are the
-// shipped package. Built like the other fuzz targets (cmake/Fuzz.cmake): libFuzzer by scripts/fuzz.sh, a
-// short fixed-seed run in the tests.
+// shipped package, compressed and not. Built like the other fuzz targets (cmake/Fuzz.cmake): libFuzzer by
+// scripts/fuzz.sh, a short fixed-seed run in the tests.
 #include <QGuiApplication>
 
 #include <cstddef>
@@ -61,8 +61,13 @@ int main(int argc, char** argv) {
     pilote.Graines = [] {
         std::vector<std::vector<uint8_t>> graines;
 #ifdef TV_SKIN
-        std::ifstream entree(TV_SKIN, std::ios::binary);
-        graines.emplace_back(std::istreambuf_iterator<char>(entree), std::istreambuf_iterator<char>());
+        // The shipped package, and the same resources uncompressed.
+        for (const char* chemin : {TV_SKIN, TV_SKIN_BRUT}) {
+            std::ifstream entree(chemin, std::ios::binary);
+            graines.emplace_back(std::istreambuf_iterator<char>(entree), std::istreambuf_iterator<char>());
+            if (!entree.good() && !entree.eof()) std::abort();
+            if (graines.back().empty()) std::abort();
+        }
 #endif
         graines.push_back({'q', 'r', 'e', 's'});
         return graines;

@@ -115,9 +115,13 @@ inline TEnvironnementFuzzHttp& EnvironnementFuzzHttp() {
 
 // The bytes sent must be whole answers one after the other: a status line starting "HTTP/" (or an 8-byte
 // version holding it) without control bytes, header lines, an empty line, and the body that Content-Length
-// announces (none for 304). The secret file beside the folder never appears. Aborts otherwise.
-inline void VerifierReponses(std::string_view sortie) {
-    if (sortie.find(kSecretFuzz) != std::string_view::npos) std::abort();
+// announces (none for 304). The secret file's bytes never appear in the body of a successful answer (2xx),
+// nor anywhere when the request did not carry them: an error page may quote the path asked for. Aborts
+// otherwise.
+inline void VerifierReponses(std::string_view sortie, std::string_view requete) {
+    if (requete.find(kSecretFuzz) == std::string_view::npos &&
+        sortie.find(kSecretFuzz) != std::string_view::npos)
+        std::abort();
     while (!sortie.empty()) {
         const std::size_t finEntete = sortie.find("\r\n\r\n");
         if (finEntete == std::string_view::npos) std::abort();
@@ -134,6 +138,10 @@ inline void VerifierReponses(std::string_view sortie) {
             corps = std::strtoul(std::string(entete.substr(p + 18, 12)).c_str(), nullptr, 10);
         }
         if (sortie.size() < finEntete + 4 + corps) std::abort();
+        const std::size_t version = statut.find("HTTP/");
+        const bool succes = statut.size() > version + 9 && statut[version + 9] == '2';
+        if (succes && sortie.substr(finEntete + 4, corps).find(kSecretFuzz) != std::string_view::npos)
+            std::abort();
         sortie.remove_prefix(finEntete + 4 + corps);
     }
 }
@@ -149,6 +157,9 @@ inline std::vector<std::vector<std::uint8_t>> GrainesHttp() {
         "GET /../secret HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\nGET /%2e%2e/secret "
         "HTTP/1.1\r\nHost: h\r\n\r\n",
         "GET /..%5csecret HTTP/1.1\r\nHost: h\r\n\r\n",
+        "GET ../SECRET-HORS-DOSSIER HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\nGET "
+        "/404?SECRET-HORS-"
+        "DOSSIER HTTP/1.1\r\nHost: h\r\n\r\n",
         "GET /a.js HTTP/1.1\r\nHost: h\r\nIf-Modified-Since: x\r\n\r\nHEAD / HTTP/1.1\r\nHost: "
         "h\r\nConnection: keep-alive\r\n\r\n",
         "POST /poste HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nContent-Length: 5\r\n\r\nabcdePOST "

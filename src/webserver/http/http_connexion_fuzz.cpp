@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (socketEntier->Sortie != socketMorceaux->Sortie) std::abort();
     if (socketEntier->EnvoiFerme != socketMorceaux->EnvoiFerme) std::abort();
     if (entier->State != morceaux->State) std::abort();
-    VerifierReponses(socketEntier->Sortie);
+    VerifierReponses(socketEntier->Sortie, flux);
     return 0;
 }
 

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TSocketHttpMemoire* socket = nullptr;
     auto connexion = EnvironnementFuzzHttp().NouvelleConnexion(socket);
     AlimenterConnexion(*connexion, *socket, std::string_view(reinterpret_cast<const char*>(data), size));
-    VerifierReponses(socket->Sortie);
+    VerifierReponses(socket->Sortie, std::string_view(reinterpret_cast<const char*>(data), size));
     // Whatever was read, the request fields hold what the parser may give.
     if (connexion->Version.size() != 8 && !connexion->Version.empty()) std::abort();
     if (connexion->Path.find('?') != std::string::npos) std::abort();

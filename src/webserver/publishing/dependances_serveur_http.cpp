@@ -6,12 +6,12 @@
 #include "clientserver/data/net_base.h"
 #include "clientserver/dataclient/application_reseau.h"
 
+#include "foundation/results/puits_erreurs.h"
 #include "i18n/dictionnaire.h"
 #include "platform/text/texte_cp1252.h"
 
 void JournaliserServeurHttp(std::string_view Texte) {
-    const std::string ligne = "ServeurHttp: " + plateforme::Cp1252VersUtf8(Texte) + "\n";
-    std::fwrite(ligne.data(), 1, ligne.size(), stderr);
+    SignalerErreur("ServeurHttp", Texte);
 }
 
 void TFenetrePrincipaleSansEcran::DefinirLegendePublication(const std::string& Texte) {

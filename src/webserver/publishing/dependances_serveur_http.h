@@ -18,7 +18,8 @@
 
 class THttpConnection;
 
-// Writes one line "ServeurHttp: <text>" on stderr (CP1252 text shown as UTF-8).
+// Reports one line of the HTTP server (CP1252 text) to the error sink, origin "ServeurHttp": the program's
+// log and its journal "Erreurs".
 void JournaliserServeurHttp(std::string_view Texte);
 
 // The main window as publication sees it.

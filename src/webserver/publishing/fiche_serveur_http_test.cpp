@@ -804,7 +804,7 @@ TEST_F(FicheServeurHttp, HeadlessWindowLogsThePublicationState) {
     sansEcran.DefinirLegendePublication(arreter);
     sansEcran.DefinirLegendePublication(publier);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "ServeurHttp: publication en cours\nServeurHttp: publication arr\u00eat\u00e9e\n");
+              "ServeurHttp : publication en cours\nServeurHttp : publication arr\u00eat\u00e9e\n");
 }
 
 TEST_F(FicheServeurHttp, AdministratorCheck) {

@@ -230,7 +230,12 @@ TEST_F(FenetreContrePair, ASecondCopyFromTheSameFolderBringsTheWindowToTheFront)
     std::filesystem::copy_file(TV_MODULE_FR, programme / "Traduction-fr.rcc");
     std::filesystem::copy_file(TV_CONFIG_LNG, programme / "Config.lng");
     const std::string nom = CalculerMD5Minuscules(programme.string() + "/");
-    ASSERT_FALSE(plateforme::InstanceDejaLancee(nom, ""));
+    // The lock is a file of the program folder: taken with that folder as this process's own.
+    const std::string dossierAvant = plateforme::DossierProgramme();
+    plateforme::DefinirDossierProgramme(programme.string());
+    const bool deja = plateforme::InstanceDejaLancee(nom, "");
+    plateforme::DefinirDossierProgramme(dossierAvant);
+    ASSERT_FALSE(deja);
     TFenetreClientNouveau* fenetre = Fenetre.get();
     int demandes = 0;
     plateforme::SetSurDemandePremierPlan([fenetre, &demandes] {

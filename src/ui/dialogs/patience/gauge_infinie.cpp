@@ -5,9 +5,11 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <thread>
 
+#include "foundation/results/puits_erreurs.h"
 #include "ui/controls/dessin.h"
 #include "ui/controls/horloge_ui.h"
 #include "ui/dialogs/patience/regles_patience.h"
@@ -23,9 +25,9 @@ QImage DessinerFrameJauge(const TParametresFrame& p, int Position, const QImage&
         peintre.setPen(Qt::NoPen);
         peintre.setBrush(CouleurQt(p.Couleur));
         for (int k = 0; k < p.NbImage; ++k)
-            peintre.drawRoundedRect(QRectF(Position + k * (p.LargeurCellule + 2), 0, p.LargeurCellule + 1,
-                                           p.HauteurCellule + 1),
-                                    2.5, 2.5);
+            peintre.drawRoundedRect(
+                QRectF(Position + k * (p.LargeurCellule + 2), 0, p.LargeurCellule + 1, p.HauteurCellule + 1),
+                2.5, 2.5);
     } else {
         peintre.drawImage(Position, 0, Bande);
     }
@@ -74,8 +76,15 @@ class TKSGaugeInfinie::TAnimationThread {
                                              Parametres.LargeurJauge);
                 Frame = DessinerFrameJauge(Parametres, x, Bande);
                 ++Frames;
+            } catch (const std::exception& e) {
+                // A failed frame is dropped; the next one tries again. The first failure of the thread is
+                // reported, not each of the next ones, 100 a second.
+                if (!Signale) SignalerErreur("Jauge", e.what());
+                Signale = true;
             } catch (...) {
-                // A failed frame is dropped; the next one tries again.
+                if (!Signale)
+                    SignalerErreur("Jauge", "exception inconnue en dessinant une image de la jauge");
+                Signale = true;
             }
         }
     }
@@ -83,10 +92,12 @@ class TKSGaugeInfinie::TAnimationThread {
     std::condition_variable Reveil;
     std::thread Fil;
     bool Termine = false;
+    bool Signale = false;
 };
 
 TKSGaugeInfinie::TKSGaugeInfinie(QWidget* Parent, IKSHorloge* Horloge)
-    : QWidget(Parent), Arrondi_(std::make_unique<TKSCustomArrondi>(this)),
+    : QWidget(Parent),
+      Arrondi_(std::make_unique<TKSCustomArrondi>(this)),
       Thread_(std::make_unique<TAnimationThread>()) {
     Arrondi_->SetRayonCourbure(2);
     Arrondi_->SetCoinsArrondis(TCoinsArrondis(0x0F));
@@ -113,7 +124,9 @@ void TKSGaugeInfinie::MettreAJourParametres() {
     if (!anime) p.HauteurCellule = p.LargeurCellule = std::max(1, height() - 4);
 }
 
-bool TKSGaugeInfinie::Anime() const { return Thread_->Anime(); }
+bool TKSGaugeInfinie::Anime() const {
+    return Thread_->Anime();
+}
 
 void TKSGaugeInfinie::SetStartAuto(bool Valeur) {
     StartAuto_ = Valeur;
@@ -174,7 +187,8 @@ void TKSGaugeInfinie::ConstruireBande() {
         bande = QImage(NbImage_ * (image.width() + 2) - 2, image.height(), QImage::Format_ARGB32);
         bande.fill(Qt::transparent);
         QPainter peintre(&bande);
-        for (int k = 0; k < NbImage_; ++k) peintre.drawImage(k * (image.width() + 2), 0, image);
+        for (int k = 0; k < NbImage_; ++k)
+            peintre.drawImage(k * (image.width() + 2), 0, image);
     }
     std::lock_guard verrou(Thread_->Verrou);
     Thread_->Bande = bande;

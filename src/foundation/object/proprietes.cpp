@@ -1,4 +1,4 @@
-#include "ui/navigation/affichages/proprietes.h"
+#include "foundation/object/proprietes.h"
 
 #include <algorithm>
 
