@@ -79,6 +79,14 @@ std::uint32_t CleXi::RangDeLieu(Place l) const {
     return avant + static_cast<std::uint32_t>(l.Indice) + 1;
 }
 
+std::uint32_t CleXi::EntreLieux(Place a, Place b) const {
+    if (a.Bloc == b.Bloc) return static_cast<std::uint32_t>(b.Indice - a.Indice);
+    std::size_t n = blocs_[a.Bloc].size() - a.Indice + b.Indice;
+    for (std::size_t i = a.Bloc + 1; i < b.Bloc; ++i)
+        n += blocs_[i].size();
+    return static_cast<std::uint32_t>(n);
+}
+
 // As NumerosEgaux: the comparison of the first NbChamps fields never decreases along the entries, so the
 // bound lies in the last block whose head is still on the near side, or at the head of the next one.
 CleXi::Place CleXi::Borne(const unsigned char* Image, std::size_t NbChamps, bool Apres) const {

@@ -221,6 +221,8 @@ class CleXi {
     Place LieuDeRang(std::uint32_t p) const;
     // The position (1-based) of place l; Nombre() + 1 for the end.
     std::uint32_t RangDeLieu(Place l) const;
+    // The entries from place a up to place b (a not after b), counted over the blocks between them only.
+    std::uint32_t EntreLieux(Place a, Place b) const;
     // The first entry whose first NbChamps fields (1 <= NbChamps <= Champs.size()) compare not below
     // Image's (Apres false: the lower bound) or above them (Apres true: the upper bound); the end when
     // there is none.

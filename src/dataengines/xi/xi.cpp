@@ -568,6 +568,11 @@ std::int32_t XiTailleArticle(TypeTableXi H) {
     return H == nullptr ? 0 : Entete(H)->TailleArticle;
 }
 
+std::int32_t XiNombreChampsCle(TypeTableXi H, std::int32_t Cle) {
+    if (H == nullptr || !Entete(H)->CleValide(Cle)) return 0;
+    return static_cast<std::int32_t>(Entete(H)->Cles[static_cast<std::size_t>(Cle)].Champs.size());
+}
+
 TIterateurXi::TIterateurXi(TypeTableXi H, std::int32_t Cle) noexcept : table_(H) {
     if (H != nullptr && Entete(H)->CleValide(Cle)) cle_ = Cle;
 }
@@ -678,7 +683,7 @@ TIterateurXi::Intervalle TIterateurXi::IntervalleEgal(const void* Image, std::in
     const auto n = static_cast<std::size_t>(NbChamps);
     const CleXi::Place debut = k.Borne(image, n, false);
     const std::uint32_t rangDebut = k.RangDeLieu(debut);
-    const Intervalle r{rangDebut, k.RangDeLieu(k.Borne(image, n, true))};
+    const Intervalle r{rangDebut, rangDebut + k.EntreLieux(debut, k.Borne(image, n, true))};
     if (r.Debut < r.Fin) {
         bloc_ = debut.Bloc;
         indice_ = debut.Indice;

@@ -167,6 +167,8 @@ bool XiCopierArticle(TypeTableXi H, std::uint32_t Numero, void* Destination);
 const void* XiVoirArticle(TypeTableXi H, std::uint32_t Numero);
 // Bytes of one record (the size given at creation rounded up to even); 0 for a nil handle.
 std::int32_t XiTailleArticle(TypeTableXi H);
+// The fields of key Cle (0 for key 0, a nil handle or a key outside 0..NbCles).
+std::int32_t XiNombreChampsCle(TypeTableXi H, std::int32_t Cle);
 
 // A position of its own on key Cle of a table. Its moves mirror the cursor's on that key, from its own
 // rank: Suivant from no record reads the first, Precedent from no record the last and from rank 1 none.

@@ -1031,6 +1031,10 @@ TEST(XiNil, ReadsWithoutPositionAnswerNothingAndLeaveTheStatus) {
     EXPECT_FALSE(XiCopierArticle(t, 1, nullptr));
     EXPECT_FALSE(XiCopierArticle(t, 2, &f));
     EXPECT_EQ(XiTailleArticle(t), static_cast<std::int32_t>(sizeof(Fiche)));
+    EXPECT_EQ(XiNombreChampsCle(t, 1), 1);
+    EXPECT_EQ(XiNombreChampsCle(t, 0), 0);
+    EXPECT_EQ(XiNombreChampsCle(t, 2), 0);
+    EXPECT_EQ(XiNombreChampsCle(nullptr, 1), 0);
     EXPECT_EQ(XiStatut, 77);
     XiDetruireTable(t);
 }
@@ -1067,8 +1071,9 @@ TEST_F(TableXi, ReadsWithoutPositionAcrossChanges) {
 
 // Four threads read one table at once without a position (views, copies, walks both ways, searches and
 // ranges) and each finds what one thread alone finds through a cursor on a copy. The keys' blocks are small
-// and were last changed by insertions in no order, so the counts before each block are out of date: a read
-// that brought them up to date would write shared state (ThreadSanitizer builds report it).
+// and were last changed by insertions in no order, so the counts before each block are out of date: the
+// reads must go without them rather than bring them up to date (shared state). Run under ThreadSanitizer
+// too (a build with TV_TSAN).
 TEST(XiThreads, ReadsWithoutPositionFromSeveralThreads) {
     Fiche* t = nullptr;
     XiCreerTable(t, 0, sizeof(Fiche), 2);
@@ -1097,7 +1102,9 @@ TEST(XiThreads, ReadsWithoutPositionFromSeveralThreads) {
     }
     XiDetruireTable(copie);
 
+    std::barrier depart(4);
     const auto lire = [&](std::vector<Numeros>& vus, std::vector<std::uint32_t>& rangs, long& somme) {
+        depart.arrive_and_wait();  // the four read at the same time
         for (std::int32_t cle = 0; cle <= 2; ++cle) {
             TIterateurXi i(t, cle);
             Numeros avant, arriere;
