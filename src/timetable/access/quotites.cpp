@@ -148,10 +148,9 @@ void InitialiserQuotite(std::uint32_t Ressource) {
 bool CreerQuotite(std::uint32_t Ressource) {
     if (URessource::Table == nullptr) return false;
     TGardeTraitement garde(kCreerQuotite);
-    SauverRessourceCourante();
     bool resultat = false;
-    if (Ressource != 0 && XiLireNumero(URessource::Table, Ressource)) {
-        const auto numero = static_cast<std::uint32_t>(URessource::Ligne()->Numero);
+    if (const TypeArticleRessource* r = URessource::Lecteur().Ligne(Ressource)) {
+        const auto numero = static_cast<std::uint32_t>(r->Numero);
         TChangementLigne c;
         c.Code = kCreerQuotite;
         c.Genre = TypeChangementLigne::Creation;
@@ -171,7 +170,6 @@ bool CreerQuotite(std::uint32_t Ressource) {
         c.TrouverParNumero = &TrouverQuotiteParNumero;
         resultat = VelQuotite::Table != nullptr && ExecuterChangementLigne(c);
     }
-    RestaurerRessourceCourante();
     return resultat;
 }
 

@@ -9,6 +9,8 @@
 //   Egales(Cle, Image, NbChamps)
 //                              the rows whose first NbChamps fields of key Cle equal Image's, in key order
 //                              (Image: a row of L with those fields set; the others are not read);
+//   Depuis(Cle, Image)         the rows from the lower bound of Image on the whole of key Cle (the cursor's
+//                              search) to the end of the key, for a walk that stops where it sees fit;
 //   Premiere(Cle, Image)       the first row whose fields of key Cle all equal Image's (the exact match of
 //   the
 //                              cursor's search), or none.
@@ -102,6 +104,12 @@ class TLecteurLignes {
         TIterateurXi i(table_, Cle);
         const TIterateurXi::Intervalle r = i.IntervalleEgal(&Image, NbChamps);
         return TLignesLues<L>(i, r.Debut, r.Fin);
+    }
+
+    TLignesLues<L> Depuis(std::int32_t Cle, const L& Image) const {
+        TIterateurXi i(table_, Cle);
+        const std::uint32_t rang = i.ChercherParCle(&Image);
+        return TLignesLues<L>(i, rang, rang == 0 ? 0 : XiNombreArticles(table_) + 1);
     }
 
     TLigneLue<L> Premiere(std::int32_t Cle, const L& Image) const {

@@ -82,6 +82,15 @@ TEST_F(LecteurLignes, ReadsRowsAndLeavesTheCursor) {
     EXPECT_EQ(Numeros(lecteur.Toutes(1)), (std::vector<std::uint32_t>{2, 6, 3, 1, 4, 5}));
     EXPECT_EQ(Numeros(lecteur.Toutes(0)), (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6}));
 
+    // From the lower bound of (2, 4): (2,5) (2,5) (3,1), to the end of the key.
+    LigneEssai depuis{};
+    depuis.Ressource = 2;
+    depuis.Cours = 4;
+    EXPECT_EQ(Numeros(lecteur.Depuis(1, depuis)), (std::vector<std::uint32_t>{1, 4, 5}));
+    depuis.Ressource = 4;
+    EXPECT_TRUE(lecteur.Depuis(1, depuis).empty());
+    EXPECT_TRUE(lecteur.Depuis(0, depuis).empty());  // no fields: no search
+
     LigneEssai image{};
     image.Numero = 105;
     const TLigneLue<LigneEssai> trouvee = lecteur.Premiere(2, image);

@@ -207,9 +207,8 @@ std::uint8_t ParcourirPartitionsDiplome(TypeGenreRessource Genre, TypeRoutinePar
     if (UPartition::Table == nullptr) return 0;
     const std::uint32_t avant = XiNumeroCourant(UPartition::Table);
     std::vector<std::uint32_t> retenues;
-    PourPartitionsDuDiplome(diplome, [&retenues, Genre] {
-        if ((Genre == GR_Option) == UPartition::Ligne()->Nom.EstVide())
-            retenues.push_back(XiNumeroCourant(UPartition::Table));
+    PourPartitionsDuDiplome(diplome, [&retenues, Genre](std::uint32_t p, const TypeArticlePartition& l) {
+        if ((Genre == GR_Option) == l.Nom.EstVide()) retenues.push_back(p);
     });
     std::uint8_t reponse = 0;
     for (const std::uint32_t p : retenues) {
