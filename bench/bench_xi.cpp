@@ -344,8 +344,11 @@ void BM_XiGroupeCurseur(benchmark::State& state) {
 }
 BENCHMARK(BM_XiGroupeCurseur)->Arg(1000)->Arg(10000)->Arg(100000);
 
+// Arg 1: the keys' counts brought up to date first (XiPreparerLecture, or any cursor read), as a table
+// is read between changes; arg 0: as the load left them, each rank a pass over the key's blocks.
 void BM_XiGroupeIterateur(benchmark::State& state) {
     Ligne* t = TableDe(static_cast<std::size_t>(state.range(0)));
+    if (state.range(1) != 0) XiPreparerLecture(t);
     std::int32_t g = 0;
     Ligne image{};
     for (auto _ : state) {
@@ -359,6 +362,6 @@ void BM_XiGroupeIterateur(benchmark::State& state) {
     }
     XiDetruireTable(t);
 }
-BENCHMARK(BM_XiGroupeIterateur)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_XiGroupeIterateur)->ArgsProduct({{1000, 10000, 100000}, {0, 1}});
 
 }  // namespace

@@ -89,7 +89,8 @@ std::uint32_t CleXi::EntreLieux(Place a, Place b) const {
 
 // As NumerosEgaux: the comparison of the first NbChamps fields never decreases along the entries, so the
 // bound lies in the last block whose head is still on the near side, or at the head of the next one.
-CleXi::Place CleXi::Borne(const unsigned char* Image, std::size_t NbChamps, bool Apres) const {
+CleXi::Place CleXi::Borne(const unsigned char* Image, std::size_t NbChamps, bool Apres,
+                          const Place* Depuis) const {
     const std::size_t nombreBlocs = blocs_.size();
     if (nombreBlocs == 0 || NbChamps == 0 || NbChamps > Champs.size()) return {nombreBlocs, 0};
     const ChampCleXi* const champs = Champs.data();
@@ -111,6 +112,16 @@ CleXi::Place CleXi::Borne(const unsigned char* Image, std::size_t NbChamps, bool
         const std::int32_t c = comparer(x);
         return c < 0 || (Apres && c == 0);
     };
+    // A run of equal entries is mostly short: from a place known to be on the near side, a few steps find
+    // its end before a search is needed.
+    if (Depuis != nullptr) {
+        Place l = *Depuis;
+        for (int pas = 0; pas < 16; ++pas) {
+            if (l.Bloc >= nombreBlocs) return {nombreBlocs, 0};
+            if (!enDeca(blocs_[l.Bloc][l.Indice])) return l;
+            if (++l.Indice == blocs_[l.Bloc].size()) l = {l.Bloc + 1, 0};
+        }
+    }
     std::size_t b =
         static_cast<std::size_t>(std::partition_point(tetes_.begin(), tetes_.end(), enDeca) - tetes_.begin());
     if (b == 0) return {0, 0};

@@ -568,6 +568,12 @@ std::int32_t XiTailleArticle(TypeTableXi H) {
     return H == nullptr ? 0 : Entete(H)->TailleArticle;
 }
 
+void XiPreparerLecture(TypeTableXi H) {
+    if (H == nullptr) return;
+    for (const CleXi& k : Entete(H)->Cles)
+        k.PreparerLecture();
+}
+
 std::int32_t XiNombreChampsCle(TypeTableXi H, std::int32_t Cle) {
     if (H == nullptr || !Entete(H)->CleValide(Cle)) return 0;
     return static_cast<std::int32_t>(Entete(H)->Cles[static_cast<std::size_t>(Cle)].Champs.size());
@@ -683,7 +689,7 @@ TIterateurXi::Intervalle TIterateurXi::IntervalleEgal(const void* Image, std::in
     const auto n = static_cast<std::size_t>(NbChamps);
     const CleXi::Place debut = k.Borne(image, n, false);
     const std::uint32_t rangDebut = k.RangDeLieu(debut);
-    const Intervalle r{rangDebut, rangDebut + k.EntreLieux(debut, k.Borne(image, n, true))};
+    const Intervalle r{rangDebut, rangDebut + k.EntreLieux(debut, k.Borne(image, n, true, &debut))};
     if (r.Debut < r.Fin) {
         bloc_ = debut.Bloc;
         indice_ = debut.Indice;

@@ -65,7 +65,10 @@
 // nothing changes the table meanwhile and no thread moves the table's position (every positioning call,
 // XiRangCourant and XiNumerosEgaux bring caches of the keys up to date, which those reads then see being
 // written). The comparators used for the searches must then be free of shared state too (those of
-// comparateurs_xi.h are).
+// comparateurs_xi.h are). A rank costs a binary search while a key's counts of entries before each block
+// are up to date, and a pass over its blocks (a few hundred records each) once changes left them out of
+// date: XiPreparerLecture brings them up to date, for the one who changes a table before others read it
+// (a positioning call does the same as a side effect).
 #pragma once
 
 #include <cstddef>
@@ -167,6 +170,9 @@ bool XiCopierArticle(TypeTableXi H, std::uint32_t Numero, void* Destination);
 const void* XiVoirArticle(TypeTableXi H, std::uint32_t Numero);
 // Bytes of one record (the size given at creation rounded up to even); 0 for a nil handle.
 std::int32_t XiTailleArticle(TypeTableXi H);
+// Brings the keys' counts up to date for the reads without a position (see Concurrency); changes nothing
+// else, XiStatut included. Not to be run while others read the table.
+void XiPreparerLecture(TypeTableXi H);
 // The fields of key Cle (0 for key 0, a nil handle or a key outside 0..NbCles).
 std::int32_t XiNombreChampsCle(TypeTableXi H, std::int32_t Cle);
 

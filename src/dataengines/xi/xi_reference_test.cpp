@@ -396,6 +396,7 @@ class XiReference : public ::testing::TestWithParam<ScenarioReference> {
         const Etat avant = Releve();
         switch (Au(9)) {
             case 0: {
+                if (Au(3) == 0) XiPreparerLecture(t_);  // changes nothing that can be seen
                 const std::uint32_t n = Au(m.Nombre() + 8);
                 const auto it = m.Articles().find(n);
                 const void* vu = XiVoirArticle(t_, n);

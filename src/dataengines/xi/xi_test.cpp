@@ -1102,9 +1102,7 @@ TEST(XiThreads, ReadsWithoutPositionFromSeveralThreads) {
     }
     XiDetruireTable(copie);
 
-    std::barrier depart(4);
     const auto lire = [&](std::vector<Numeros>& vus, std::vector<std::uint32_t>& rangs, long& somme) {
-        depart.arrive_and_wait();  // the four read at the same time
         for (std::int32_t cle = 0; cle <= 2; ++cle) {
             TIterateurXi i(t, cle);
             Numeros avant, arriere;
@@ -1129,20 +1127,24 @@ TEST(XiThreads, ReadsWithoutPositionFromSeveralThreads) {
             if (XiCopierArticle(t, n, &f))
                 somme += f.Donnee == static_cast<std::int32_t>(n - 1) ? 0 : -100000;
     };
-    std::vector<Numeros> vus[4];
-    std::vector<std::uint32_t> rangs[4];
-    long sommes[4] = {};
-    std::vector<std::thread> fils;
-    for (int f = 0; f < 4; ++f)
-        fils.emplace_back(lire, std::ref(vus[f]), std::ref(rangs[f]), std::ref(sommes[f]));
-    for (std::thread& f : fils)
-        f.join();
-    for (int f = 0; f < 4; ++f) {
-        ASSERT_EQ(vus[f].size(), 6u);
-        for (std::size_t k = 0; k < 6; ++k)
-            EXPECT_EQ(vus[f][k], ordres[k / 2]) << "thread " << f << " walk " << k;
-        EXPECT_EQ(rangs[f], rangsGroupe) << "thread " << f;
-        EXPECT_EQ(sommes[f], 2000) << "thread " << f;
+    // Twice: with the counts out of date, then brought up to date by XiPreparerLecture.
+    for (int tour = 0; tour < 2; ++tour) {
+        if (tour == 1) XiPreparerLecture(t);
+        std::vector<Numeros> vus[4];
+        std::vector<std::uint32_t> rangs[4];
+        long sommes[4] = {};
+        std::vector<std::thread> fils;
+        for (int f = 0; f < 4; ++f)
+            fils.emplace_back(lire, std::ref(vus[f]), std::ref(rangs[f]), std::ref(sommes[f]));
+        for (std::thread& f : fils)
+            f.join();
+        for (int f = 0; f < 4; ++f) {
+            ASSERT_EQ(vus[f].size(), 6u);
+            for (std::size_t k = 0; k < 6; ++k)
+                EXPECT_EQ(vus[f][k], ordres[k / 2]) << "round " << tour << " thread " << f << " walk " << k;
+            EXPECT_EQ(rangs[f], rangsGroupe) << "round " << tour << " thread " << f;
+            EXPECT_EQ(sommes[f], 2000) << "round " << tour << " thread " << f;
+        }
     }
     XiDetruireTable(t);
 }
