@@ -214,11 +214,10 @@ void ReinitialiserPartitions() {
 bool LirePartitionEnregistrement(std::uint32_t Partition, std::int32_t& Identifiant, std::uint32_t& Diplome) {
     Identifiant = 0;
     Diplome = 0;
-    if (UPartition::Table == nullptr || Partition == 0) return false;
-    TGardePartition garde;
-    if (!XiLireNumero(UPartition::Table, Partition)) return false;
-    Identifiant = P()->Identifiant;
-    Diplome = P()->Diplome;
+    const TypeArticlePartition* p = UPartition::Lecteur().Ligne(Partition);
+    if (p == nullptr) return false;
+    Identifiant = p->Identifiant;
+    Diplome = p->Diplome;
     return true;
 }
 
