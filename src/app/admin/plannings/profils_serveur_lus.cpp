@@ -41,18 +41,18 @@ TProfilServeurLu LireLigne(const std::uint8_t* L) {
 }  // namespace
 
 std::optional<TProfilServeurLu> LireProfilServeur(TBaseUtilisateurs& Base, std::int32_t Numero) {
-    TCurseurXiGarde garde(Base.ProfilsServeur());
-    if (!Base.PositionnerProfilServeur(Numero)) return std::nullopt;
-    return LireLigne(Base.ProfilsServeur());
+    const std::uint8_t* ligne = Base.ProfilServeurLu(Numero);
+    if (ligne == nullptr) return std::nullopt;
+    return LireLigne(ligne);
 }
 
 std::vector<std::int32_t> ProfilsServeurParNom(TBaseUtilisateurs& Base, bool EnServiceSeulement) {
     std::vector<std::int32_t> numeros;
-    std::uint8_t* table = Base.ProfilsServeur();
-    TCurseurXiGarde garde(table);
-    for (bool ok = XiPremier(table, kCleNomProfilsServeur); ok; ok = XiSuivant(table, kCleNomProfilsServeur)) {
-        const bool enService = table[cs::Chargee] != 0 && table[cs::Publiee] != 0;
-        if (!EnServiceSeulement || enService) numeros.push_back(LireEntier(table + cs::Numero));
+    TIterateurXi i(Base.ProfilsServeur(), kCleNomProfilsServeur);
+    for (bool ok = i.Premier(); ok; ok = i.Suivant()) {
+        const auto* l = static_cast<const std::uint8_t*>(i.Article());
+        const bool enService = l[cs::Chargee] != 0 && l[cs::Publiee] != 0;
+        if (!EnServiceSeulement || enService) numeros.push_back(LireEntier(l + cs::Numero));
     }
     return numeros;
 }
