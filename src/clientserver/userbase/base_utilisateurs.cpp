@@ -325,6 +325,18 @@ const std::uint8_t* Lu(void* h, int Cle, const std::uint8_t* Image) {
 
 }  // namespace
 
+const std::uint8_t* TBaseUtilisateurs::UtilisateurLu(std::int32_t Numero) const {
+    std::uint8_t image[kTailleUtilisateur] = {};
+    octets_le::EcrireI32(image + cu::Numero, Numero);
+    return Lu(utilisateurs_, 1, image);
+}
+
+const std::uint8_t* TBaseUtilisateurs::ProfilUtilisateurLu(std::int32_t Numero) const {
+    std::uint8_t image[kTailleProfilUtilisateur] = {};
+    octets_le::EcrireI32(image + cp::Numero, Numero);
+    return Lu(profilsUtilisateurs_, 3, image);
+}
+
 const std::uint8_t* TBaseUtilisateurs::ProfilServeurLu(std::int32_t Numero) const {
     std::uint8_t image[kTailleLigneProfilServeur] = {};
     octets_le::EcrireI32(image + cs::Numero, Numero);

@@ -157,6 +157,8 @@ class TBaseUtilisateurs {
     // The same searches as reads that leave the table's current row alone (the record store's reads
     // without a position): the stored row, read-only and valid until the table next changes; nullptr when
     // there is none.
+    const std::uint8_t* UtilisateurLu(std::int32_t Numero) const;
+    const std::uint8_t* ProfilUtilisateurLu(std::int32_t Numero) const;
     const std::uint8_t* ProfilServeurLu(std::int32_t Numero) const;
     const std::uint8_t* ProfilServeurLuParNom(std::string_view Nom) const;
 

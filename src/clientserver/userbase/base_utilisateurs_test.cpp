@@ -98,6 +98,13 @@ TEST_F(BaseUtilisateursTest, ProfilsServeurLusSansBougerLaLigneCourante) {
     EXPECT_EQ(base.ProfilServeurLu(6), nullptr);
     EXPECT_EQ(base.ProfilServeurLuParNom("AUTRE"), nullptr);
     EXPECT_EQ(XiNumeroCourant(base.ProfilsServeur()), 0u);
+    ASSERT_TRUE(base.ChercherUtilisateurParNumero(2));
+    ASSERT_NE(base.UtilisateurLu(1), nullptr);
+    EXPECT_EQ(octets_le::LireI32(base.UtilisateurLu(1) + champs_utilisateur::Numero), 1);
+    EXPECT_EQ(base.UtilisateurLu(4), nullptr);
+    ASSERT_NE(base.ProfilUtilisateurLu(1), nullptr);
+    EXPECT_EQ(base.ProfilUtilisateurLu(2), nullptr);
+    EXPECT_EQ(XiNumeroCourant(base.Utilisateurs()), 2u);  // still the user found before
 }
 
 TEST_F(BaseUtilisateursTest, RemplissageSupprimeCeQuiNaPasEteRenvoye) {

@@ -58,16 +58,15 @@ std::vector<std::int32_t> ProfilsServeurParNom(TBaseUtilisateurs& Base, bool EnS
 }
 
 std::string CodesAdministrateursProfil(TBaseUtilisateurs& Base, std::int32_t ProfilServeur) {
-    TCurseurXiGarde utilisateurs(Base.Utilisateurs());
-    TCurseurXiGarde profils(Base.ProfilsUtilisateurs());
     std::string codes;
     Base.Parcourir(TTableUtilisateurs::Affectations, [&](const std::uint8_t* A) {
         if (LireEntier(A + ca::ProfilServeur) != ProfilServeur) return false;
-        if (!Base.ChercherProfilUtilisateurParNumero(LireEntier(A + ca::ProfilUtilisateur)) ||
-            Base.ProfilsUtilisateurs()[champs_profil_utilisateur::Genre] != kGenreProfilAdministration)
+        const std::uint8_t* profil = Base.ProfilUtilisateurLu(LireEntier(A + ca::ProfilUtilisateur));
+        if (profil == nullptr || profil[champs_profil_utilisateur::Genre] != kGenreProfilAdministration)
             return false;
-        if (!Base.ChercherUtilisateurParNumero(LireEntier(A + ca::Utilisateur))) return false;
-        const std::string code = LireTexteCourtFixe(Base.Utilisateurs() + champs_utilisateur::Code, 3);
+        const std::uint8_t* utilisateur = Base.UtilisateurLu(LireEntier(A + ca::Utilisateur));
+        if (utilisateur == nullptr) return false;
+        const std::string code = LireTexteCourtFixe(utilisateur + champs_utilisateur::Code, 3);
         if (code == kCodeSuperviseur || code == kCodeInvite) return false;
         if (!codes.empty()) codes += ", ";
         codes += code;
