@@ -3,7 +3,8 @@
 //
 // Load: 100,000 records inserted in random key order. Lookup: a key taken at random among the stored ones,
 // searched with XiChercherParCle (the record becomes current) and with std::multimap::lower_bound. A
-// load in the order of key 1 too (BM_XiChargementOrdonne).
+// load in the order of key 1 too (BM_XiChargementOrdonne). Reads without a position against the cursor's
+// (below, at three table sizes).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -253,5 +254,114 @@ void BM_MultimapLowerBoundNom(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MultimapLowerBoundNom);
+
+// Reading without moving the table's position against the cursor, at 1,000, 10,000 and 100,000 records:
+// a walk of key 2 (Groupe) summing one field of every record, reads of records by number at random, and
+// the records of one group (about a thousandth of the table) found from the group's value. The cursor copies
+// each record into the buffer and keeps the key's rank; the iterator reads the stored record in place.
+Ligne* TableDe(std::size_t nombre) {
+    Ligne* t = CreerTable();
+    for (const Ligne& l : Generer(nombre)) {
+        *t = l;
+        if (!XiAjouter(t)) std::abort();
+    }
+    return t;
+}
+
+void BM_XiParcoursCurseur(benchmark::State& state) {
+    Ligne* t = TableDe(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        std::int64_t somme = 0;
+        for (bool lu = XiPremier(t, 2); lu; lu = XiSuivant(t, 2))
+            somme += t->Donnee[0];
+        benchmark::DoNotOptimize(somme);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    XiDetruireTable(t);
+}
+BENCHMARK(BM_XiParcoursCurseur)->Arg(1000)->Arg(10000)->Arg(100000);
+
+void BM_XiParcoursIterateur(benchmark::State& state) {
+    Ligne* t = TableDe(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        std::int64_t somme = 0;
+        TIterateurXi i(t, 2);
+        for (bool lu = i.Premier(); lu; lu = i.Suivant())
+            somme += static_cast<const Ligne*>(i.Article())->Donnee[0];
+        benchmark::DoNotOptimize(somme);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    XiDetruireTable(t);
+}
+BENCHMARK(BM_XiParcoursIterateur)->Arg(1000)->Arg(10000)->Arg(100000);
+
+std::vector<std::uint32_t> NumerosTires(std::size_t nombre) {
+    std::mt19937 hasard(11);
+    std::vector<std::uint32_t> v(4096);
+    for (std::uint32_t& n : v)
+        n = static_cast<std::uint32_t>(1 + hasard() % nombre);
+    return v;
+}
+
+void BM_XiLireNumeroCurseur(benchmark::State& state) {
+    Ligne* t = TableDe(static_cast<std::size_t>(state.range(0)));
+    const std::vector<std::uint32_t> numeros = NumerosTires(static_cast<std::size_t>(state.range(0)));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        XiLireNumero(t, numeros[i++ & 4095]);
+        benchmark::DoNotOptimize(t->Donnee[0]);
+    }
+    XiDetruireTable(t);
+}
+BENCHMARK(BM_XiLireNumeroCurseur)->Arg(1000)->Arg(10000)->Arg(100000);
+
+void BM_XiVoirArticle(benchmark::State& state) {
+    Ligne* t = TableDe(static_cast<std::size_t>(state.range(0)));
+    const std::vector<std::uint32_t> numeros = NumerosTires(static_cast<std::size_t>(state.range(0)));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const auto* l = static_cast<const Ligne*>(XiVoirArticle(t, numeros[i++ & 4095]));
+        benchmark::DoNotOptimize(l->Donnee[0]);
+    }
+    XiDetruireTable(t);
+}
+BENCHMARK(BM_XiVoirArticle)->Arg(1000)->Arg(10000)->Arg(100000);
+
+// One group's records: the cursor seeks the group's value in its buffer and reads on while XiStatut says
+// equal (the callers' usual loop); the iterator takes the equal range of an image of its own.
+void BM_XiGroupeCurseur(benchmark::State& state) {
+    Ligne* t = TableDe(static_cast<std::size_t>(state.range(0)));
+    std::int32_t g = 0;
+    for (auto _ : state) {
+        std::int64_t somme = 0;
+        const std::int32_t groupe = g++ % 1000;
+        t->Groupe = groupe;
+        for (XiChercherParCle(t, 2); XiStatut > 0 && t->Groupe == groupe; XiSuivant(t, 2))
+            somme += t->Donnee[0];
+        benchmark::DoNotOptimize(somme);
+    }
+    XiDetruireTable(t);
+}
+BENCHMARK(BM_XiGroupeCurseur)->Arg(1000)->Arg(10000)->Arg(100000);
+
+// Arg 1: the keys' counts brought up to date first (XiPreparerLecture, or any cursor read), as a table
+// is read between changes; arg 0: as the load left them, each rank a pass over the key's blocks.
+void BM_XiGroupeIterateur(benchmark::State& state) {
+    Ligne* t = TableDe(static_cast<std::size_t>(state.range(0)));
+    if (state.range(1) != 0) XiPreparerLecture(t);
+    std::int32_t g = 0;
+    Ligne image{};
+    for (auto _ : state) {
+        std::int64_t somme = 0;
+        image.Groupe = g++ % 1000;
+        TIterateurXi i(t, 2);
+        const TIterateurXi::Intervalle r = i.IntervalleEgal(&image, 1);
+        for (std::uint32_t k = r.Debut; k < r.Fin; ++k, i.Suivant())
+            somme += static_cast<const Ligne*>(i.Article())->Donnee[0];
+        benchmark::DoNotOptimize(somme);
+    }
+    XiDetruireTable(t);
+}
+BENCHMARK(BM_XiGroupeIterateur)->ArgsProduct({{1000, 10000, 100000}, {0, 1}});
 
 }  // namespace

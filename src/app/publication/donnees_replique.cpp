@@ -131,14 +131,10 @@ bool TDonneesPubliees::ParcourirElevesDiplome(const std::string& IdentifiantDipl
 
 bool TSourceRessourcesReplique::LireEnseignant(std::int32_t NumeroRessource, std::string& MotDePasse,
                                                std::int32_t& NumeroIdent) {
-    if (NumeroRessource <= 0 || URessource::Table == nullptr) return false;
-    SauverRessourceCourante();
-    bool trouve = XiLireNumero(URessource::Table, static_cast<std::uint32_t>(NumeroRessource)) &&
-                  URessource::Ligne()->Genre == GR_Enseignant;
-    if (trouve) {
-        MotDePasseRessource(false, MotDePasse);
-        NumeroIdent = static_cast<std::int32_t>(URessource::Ligne()->NumeroExterne);
-    }
-    RestaurerRessourceCourante();
-    return trouve;
+    if (NumeroRessource <= 0) return false;
+    const TypeArticleRessource* r = URessource::Lecteur().Ligne(static_cast<std::uint32_t>(NumeroRessource));
+    if (r == nullptr || r->Genre != GR_Enseignant) return false;
+    MotDePasse = r->MotDePasse.Texte();
+    NumeroIdent = static_cast<std::int32_t>(r->NumeroExterne);
+    return true;
 }

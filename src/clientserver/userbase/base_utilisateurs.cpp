@@ -314,6 +314,41 @@ bool TBaseUtilisateurs::PositionnerProfilServeur(std::int32_t Numero) {
     return Trouve(profilsServeur_, 2);
 }
 
+namespace {
+
+// The first row of key Cle equal on every field to Image, without moving the table's position.
+const std::uint8_t* Lu(void* h, int Cle, const std::uint8_t* Image) {
+    TIterateurXi i(h, Cle);
+    if (i.IntervalleEgal(Image, XiNombreChampsCle(h, Cle)).Nombre() == 0) return nullptr;
+    return static_cast<const std::uint8_t*>(i.Article());
+}
+
+}  // namespace
+
+const std::uint8_t* TBaseUtilisateurs::UtilisateurLu(std::int32_t Numero) const {
+    std::uint8_t image[kTailleUtilisateur] = {};
+    octets_le::EcrireI32(image + cu::Numero, Numero);
+    return Lu(utilisateurs_, 1, image);
+}
+
+const std::uint8_t* TBaseUtilisateurs::ProfilUtilisateurLu(std::int32_t Numero) const {
+    std::uint8_t image[kTailleProfilUtilisateur] = {};
+    octets_le::EcrireI32(image + cp::Numero, Numero);
+    return Lu(profilsUtilisateurs_, 3, image);
+}
+
+const std::uint8_t* TBaseUtilisateurs::ProfilServeurLu(std::int32_t Numero) const {
+    std::uint8_t image[kTailleLigneProfilServeur] = {};
+    octets_le::EcrireI32(image + cs::Numero, Numero);
+    return Lu(profilsServeur_, 2, image);
+}
+
+const std::uint8_t* TBaseUtilisateurs::ProfilServeurLuParNom(std::string_view Nom) const {
+    std::uint8_t image[kTailleLigneProfilServeur] = {};
+    EcrireChaineCourte(image + cs::Nom, Nom, 32);
+    return Lu(profilsServeur_, 1, image);
+}
+
 bool TBaseUtilisateurs::ChercherProfilServeurParNom(std::string_view Nom) {
     std::memset(profilsServeur_, 0, kTailleLigneProfilServeur);
     EcrireChaineCourte(profilsServeur_ + cs::Nom, Nom, 32);
@@ -523,7 +558,8 @@ bool TBaseUtilisateurs::SupprimerLigneProfilServeur() {
 bool TBaseUtilisateurs::CreerLigneAffectation(const std::uint8_t* Ligne20) {
     std::memcpy(affectations_, Ligne20, kTailleAffectation);
     if (!XiAjouter(affectations_)) return false;
-    Notifier(TTableUtilisateurs::Affectations, kChangementCreation, ChampI32(Ligne20, ca::Numero), affectations_);
+    Notifier(TTableUtilisateurs::Affectations, kChangementCreation, ChampI32(Ligne20, ca::Numero),
+             affectations_);
     return true;
 }
 

@@ -154,6 +154,13 @@ class TBaseUtilisateurs {
     bool PositionnerProfilServeur(std::int32_t Numero);
     bool ChercherProfilServeurParNom(std::string_view Nom);
     bool ChercherAffectationUtilisateur(std::int32_t Utilisateur, std::int32_t ProfilServeur);
+    // The same searches as reads that leave the table's current row alone (the record store's reads
+    // without a position): the stored row, read-only and valid until the table next changes; nullptr when
+    // there is none.
+    const std::uint8_t* UtilisateurLu(std::int32_t Numero) const;
+    const std::uint8_t* ProfilUtilisateurLu(std::int32_t Numero) const;
+    const std::uint8_t* ProfilServeurLu(std::int32_t Numero) const;
+    const std::uint8_t* ProfilServeurLuParNom(std::string_view Nom) const;
 
     // Row operations, each notified when it succeeds. The creations and modifications take a row image
     // (the user ones the plain fields); a modification positions the row by the number it carries and

@@ -86,6 +86,27 @@ TEST_F(BaseUtilisateursTest, EnregistrementsRecusRemplissentLesTables) {
     }
 }
 
+// The reads without a position find the stored row by number or by name (case as the search) and leave
+// the table's current row where it was.
+TEST_F(BaseUtilisateursTest, ProfilsServeurLusSansBougerLaLigneCourante) {
+    essai_base::Recevoir(base, dbpeer::ScenarioEssai());
+    XiLireNumero(base.ProfilsServeur(), 0);  // no current row
+    const std::uint8_t* parNumero = base.ProfilServeurLu(5);
+    ASSERT_NE(parNumero, nullptr);
+    EXPECT_EQ(octets_le::LireI32(parNumero + champs_profil_serveur::Numero), 5);
+    EXPECT_EQ(base.ProfilServeurLuParNom("PRINCIPAL"), parNumero);
+    EXPECT_EQ(base.ProfilServeurLu(6), nullptr);
+    EXPECT_EQ(base.ProfilServeurLuParNom("AUTRE"), nullptr);
+    EXPECT_EQ(XiNumeroCourant(base.ProfilsServeur()), 0u);
+    ASSERT_TRUE(base.ChercherUtilisateurParNumero(2));
+    ASSERT_NE(base.UtilisateurLu(1), nullptr);
+    EXPECT_EQ(octets_le::LireI32(base.UtilisateurLu(1) + champs_utilisateur::Numero), 1);
+    EXPECT_EQ(base.UtilisateurLu(4), nullptr);
+    ASSERT_NE(base.ProfilUtilisateurLu(1), nullptr);
+    EXPECT_EQ(base.ProfilUtilisateurLu(2), nullptr);
+    EXPECT_EQ(XiNumeroCourant(base.Utilisateurs()), 2u);  // still the user found before
+}
+
 TEST_F(BaseUtilisateursTest, RemplissageSupprimeCeQuiNaPasEteRenvoye) {
     auto s = essai_base::ScenarioEtendu();
     essai_base::Recevoir(base, s);

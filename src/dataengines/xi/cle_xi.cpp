@@ -51,6 +51,93 @@ std::uint32_t CleXi::PositionDe(Place l) const {
     return debuts_[l.Bloc] + static_cast<std::uint32_t>(l.Indice) + 1;
 }
 
+// The counts before each block are read only when every one is up to date (debuts_ is written by the
+// calls that are not const, never here); else the block sizes are summed on the way.
+CleXi::Place CleXi::LieuDeRang(std::uint32_t p) const {
+    std::uint32_t i = p - 1;
+    if (propres_ >= blocs_.size() && debuts_.size() == blocs_.size()) {
+        const auto b =
+            static_cast<std::size_t>(std::upper_bound(debuts_.begin(), debuts_.end(), i) - debuts_.begin()) -
+            1;
+        return {b, i - debuts_[b]};
+    }
+    std::size_t b = 0;
+    while (b < blocs_.size() && i >= blocs_[b].size()) {
+        i -= static_cast<std::uint32_t>(blocs_[b].size());
+        ++b;
+    }
+    return {b, i};
+}
+
+std::uint32_t CleXi::RangDeLieu(Place l) const {
+    if (l.Bloc >= blocs_.size()) return total_ + 1;
+    if (propres_ >= blocs_.size() && debuts_.size() == blocs_.size())
+        return debuts_[l.Bloc] + static_cast<std::uint32_t>(l.Indice) + 1;
+    std::uint32_t avant = 0;
+    for (std::size_t b = 0; b < l.Bloc; ++b)
+        avant += static_cast<std::uint32_t>(blocs_[b].size());
+    return avant + static_cast<std::uint32_t>(l.Indice) + 1;
+}
+
+std::uint32_t CleXi::EntreLieux(Place a, Place b) const {
+    if (a.Bloc == b.Bloc) return static_cast<std::uint32_t>(b.Indice - a.Indice);
+    std::size_t n = blocs_[a.Bloc].size() - a.Indice + b.Indice;
+    for (std::size_t i = a.Bloc + 1; i < b.Bloc; ++i)
+        n += blocs_[i].size();
+    return static_cast<std::uint32_t>(n);
+}
+
+// As NumerosEgaux: the comparison of the first NbChamps fields never decreases along the entries, so the
+// bound lies in the last block whose head is still on the near side, or at the head of the next one.
+CleXi::Place CleXi::Borne(const unsigned char* Image, std::size_t NbChamps, bool Apres,
+                          const Place* Depuis) const {
+    const std::size_t nombreBlocs = blocs_.size();
+    if (nombreBlocs == 0 || NbChamps == 0 || NbChamps > Champs.size()) return {nombreBlocs, 0};
+    const ChampCleXi* const champs = Champs.data();
+    const std::size_t premierLu = std::min(NbChamps, enLigne_);
+    const std::uint32_t decalage = DecalagePrefixe(NbChamps);
+    const auto valeur = [&](std::uint64_t v) { return decalage >= 64 ? 0 : v >> decalage; };
+    const std::uint64_t valeurImage = valeur(Prefixe(Image));
+    const auto comparer = [&](const EntreeCleXi& x) -> std::int32_t {
+        const std::uint64_t v = valeur(x.Valeur);
+        if (v != valeurImage) return v < valeurImage ? -1 : 1;
+        const unsigned char* article = Article(x);
+        for (std::size_t i = premierLu; i < NbChamps; ++i) {
+            const std::int32_t c = champs[i].Comparer(article, Image);
+            if (c != 0) return c;
+        }
+        return 0;
+    };
+    const auto enDeca = [&](const EntreeCleXi& x) {
+        const std::int32_t c = comparer(x);
+        return c < 0 || (Apres && c == 0);
+    };
+    // A run of equal entries is mostly short: from a place known to be on the near side, a few steps find
+    // its end before a search is needed.
+    if (Depuis != nullptr) {
+        Place l = *Depuis;
+        for (int pas = 0; pas < 16; ++pas) {
+            if (l.Bloc >= nombreBlocs) return {nombreBlocs, 0};
+            if (!enDeca(blocs_[l.Bloc][l.Indice])) return l;
+            if (++l.Indice == blocs_[l.Bloc].size()) l = {l.Bloc + 1, 0};
+        }
+    }
+    std::size_t b =
+        static_cast<std::size_t>(std::partition_point(tetes_.begin(), tetes_.end(), enDeca) - tetes_.begin());
+    if (b == 0) return {0, 0};
+    --b;
+    std::size_t i = 0;
+    for (std::size_t haut = blocs_[b].size(); i < haut;) {
+        const std::size_t mid = i + (haut - i) / 2;
+        if (enDeca(blocs_[b][mid]))
+            i = mid + 1;
+        else
+            haut = mid;
+    }
+    if (i == blocs_[b].size()) return {b + 1, 0};
+    return {b, i};
+}
+
 // The search goes down the block heads by halves to the last block whose head is not after the image,
 // then by halves within that block. An entry is "after" when its record compares above the image, or
 // equal with a number not below n. Everything the loops need is copied into locals first: the

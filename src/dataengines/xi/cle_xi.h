@@ -204,11 +204,35 @@ class CleXi {
     std::uint32_t CapaciteBloc() const { return capacite_; }
     void FixerCapaciteBloc(std::uint32_t Capacite);
 
-  private:
+    // A place in the key: entry Indice of block Bloc; {NombreBlocs(), 0} is the end.
     struct Place {
         std::size_t Bloc;
         std::size_t Indice;
     };
+
+    // The reads of a reader that keeps its own place (TIterateurXi, xi.h). They write nothing, the
+    // caches below included (the counts before each block are used only when they are up to date, else
+    // counted again on the way), so any number of threads may run them at once as long as nobody changes
+    // the key or runs one of the other calls, which bring those caches up to date.
+    // Brings the counts before each block up to date, so that the reads below find ranks by halves.
+    void PreparerLecture() const { MettreAJourDebuts(); }
+    std::size_t NombreBlocs() const { return blocs_.size(); }
+    std::size_t TailleBloc(std::size_t b) const { return blocs_[b].size(); }
+    std::uint32_t NumeroEn(Place l) const { return blocs_[l.Bloc].Numero(l.Indice); }
+    // The place of position p, 1 <= p <= Nombre().
+    Place LieuDeRang(std::uint32_t p) const;
+    // The position (1-based) of place l; Nombre() + 1 for the end.
+    std::uint32_t RangDeLieu(Place l) const;
+    // The entries from place a up to place b (a not after b), counted over the blocks between them only.
+    std::uint32_t EntreLieux(Place a, Place b) const;
+    // The first entry whose first NbChamps fields (1 <= NbChamps <= Champs.size()) compare not below
+    // Image's (Apres false: the lower bound) or above them (Apres true: the upper bound); the end when
+    // there is none. Depuis, when given, is a place that is not past the bound (the lower bound, for the
+    // upper one): the bound is looked for a few entries from it first.
+    Place Borne(const unsigned char* Image, std::size_t NbChamps, bool Apres,
+                const Place* Depuis = nullptr) const;
+
+  private:
     struct Resultat;
 
     // The search over the whole key in blocks: the place of the first entry "after" Image and n (or

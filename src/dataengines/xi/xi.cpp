@@ -548,6 +548,172 @@ bool XiRestaurerPointeur(TypeTableXi H) {
     return Charger(e, n);
 }
 
+// Reading without a position: every routine below only reads the header, the keys and the pages.
+
+bool XiCopierArticle(TypeTableXi H, std::uint32_t Numero, void* Destination) {
+    if (H == nullptr || Destination == nullptr) return false;
+    const EnteteXi& e = *Entete(H);
+    if (!e.EstVivant(Numero)) return false;
+    std::memcpy(Destination, e.VueCles.Article(Numero), e.Taille());
+    return true;
+}
+
+const void* XiVoirArticle(TypeTableXi H, std::uint32_t Numero) {
+    if (H == nullptr) return nullptr;
+    const EnteteXi& e = *Entete(H);
+    return e.EstVivant(Numero) ? e.VueCles.Article(Numero) : nullptr;
+}
+
+std::int32_t XiTailleArticle(TypeTableXi H) {
+    return H == nullptr ? 0 : Entete(H)->TailleArticle;
+}
+
+void XiPreparerLecture(TypeTableXi H) {
+    if (H == nullptr) return;
+    for (const CleXi& k : Entete(H)->Cles)
+        k.PreparerLecture();
+}
+
+std::int32_t XiNombreChampsCle(TypeTableXi H, std::int32_t Cle) {
+    if (H == nullptr || !Entete(H)->CleValide(Cle)) return 0;
+    return static_cast<std::int32_t>(Entete(H)->Cles[static_cast<std::size_t>(Cle)].Champs.size());
+}
+
+TIterateurXi::TIterateurXi(TypeTableXi H, std::int32_t Cle) noexcept : table_(H) {
+    if (H != nullptr && Entete(H)->CleValide(Cle)) cle_ = Cle;
+}
+
+// Stands on rank r of the key (no record outside 1..count).
+bool TIterateurXi::Aller(std::uint32_t Rang) {
+    rang_ = 0;
+    numero_ = 0;
+    if (cle_ < 0) return false;
+    const EnteteXi& e = *Entete(table_);
+    if (Rang < 1 || Rang > e.Nombre) return false;
+    if (cle_ == 0) {
+        numero_ = e.NumeroDeRang0(Rang);
+    } else {
+        const CleXi& k = e.Cles[static_cast<std::size_t>(cle_)];
+        const CleXi::Place l = k.LieuDeRang(Rang);
+        bloc_ = l.Bloc;
+        indice_ = l.Indice;
+        numero_ = k.NumeroEn(l);
+    }
+    rang_ = Rang;
+    version_ = e.Version;
+    return true;
+}
+
+bool TIterateurXi::Premier() {
+    return Aller(1);
+}
+
+bool TIterateurXi::Dernier() {
+    return cle_ >= 0 && Aller(Entete(table_)->Nombre);
+}
+
+bool TIterateurXi::LireRang(std::uint32_t Rang) {
+    return Aller(Rang);
+}
+
+// Along an unchanged key the next place is the next entry of the block or the head of the next block.
+bool TIterateurXi::Suivant() {
+    if (cle_ < 0) return false;
+    if (rang_ == 0) return Aller(1);
+    const EnteteXi& e = *Entete(table_);
+    if (cle_ == 0 || e.Version != version_) return Aller(rang_ + 1);
+    const CleXi& k = e.Cles[static_cast<std::size_t>(cle_)];
+    if (indice_ + 1 < k.TailleBloc(bloc_)) {
+        ++indice_;
+    } else if (bloc_ + 1 < k.NombreBlocs()) {
+        ++bloc_;
+        indice_ = 0;
+    } else {
+        rang_ = 0;
+        numero_ = 0;
+        return false;
+    }
+    ++rang_;
+    numero_ = k.NumeroEn({bloc_, indice_});
+    return true;
+}
+
+bool TIterateurXi::Precedent() {
+    if (cle_ < 0) return false;
+    if (rang_ == 0) return Dernier();
+    const EnteteXi& e = *Entete(table_);
+    if (cle_ == 0 || e.Version != version_) return Aller(rang_ - 1);
+    const CleXi& k = e.Cles[static_cast<std::size_t>(cle_)];
+    if (indice_ > 0) {
+        --indice_;
+    } else if (bloc_ > 0) {
+        --bloc_;
+        indice_ = k.TailleBloc(bloc_) - 1;
+    } else {
+        rang_ = 0;
+        numero_ = 0;
+        return false;
+    }
+    --rang_;
+    numero_ = k.NumeroEn({bloc_, indice_});
+    return true;
+}
+
+std::uint32_t TIterateurXi::ChercherParCle(const void* Image) {
+    rang_ = 0;
+    numero_ = 0;
+    if (cle_ < 0 || Image == nullptr) return 0;
+    const EnteteXi& e = *Entete(table_);
+    const CleXi& k = e.Cles[static_cast<std::size_t>(cle_)];
+    if (k.Champs.empty()) return 0;
+    const CleXi::Place l = k.Borne(static_cast<const unsigned char*>(Image), k.Champs.size(), false);
+    const std::uint32_t rang = k.RangDeLieu(l);
+    if (l.Bloc < k.NombreBlocs()) {
+        bloc_ = l.Bloc;
+        indice_ = l.Indice;
+        numero_ = k.NumeroEn(l);
+        rang_ = rang;
+        version_ = e.Version;
+    }
+    return rang;
+}
+
+TIterateurXi::Intervalle TIterateurXi::IntervalleEgal(const void* Image, std::int32_t NbChamps) {
+    rang_ = 0;
+    numero_ = 0;
+    if (cle_ < 1 || Image == nullptr) return {};
+    const EnteteXi& e = *Entete(table_);
+    const CleXi& k = e.Cles[static_cast<std::size_t>(cle_)];
+    if (NbChamps < 1 || static_cast<std::size_t>(NbChamps) > k.Champs.size()) return {};
+    const auto* image = static_cast<const unsigned char*>(Image);
+    const auto n = static_cast<std::size_t>(NbChamps);
+    const CleXi::Place debut = k.Borne(image, n, false);
+    const std::uint32_t rangDebut = k.RangDeLieu(debut);
+    const Intervalle r{rangDebut, rangDebut + k.EntreLieux(debut, k.Borne(image, n, true, &debut))};
+    if (r.Debut < r.Fin) {
+        bloc_ = debut.Bloc;
+        indice_ = debut.Indice;
+        numero_ = k.NumeroEn(debut);
+        rang_ = r.Debut;
+        version_ = e.Version;
+    }
+    return r;
+}
+
+const void* TIterateurXi::Article() const {
+    if (rang_ == 0) return nullptr;
+    const EnteteXi& e = *Entete(table_);
+    if (e.Version != version_ && !e.EstVivant(numero_)) return nullptr;
+    return e.VueCles.Article(numero_);
+}
+
+bool TIterateurXi::Copier(void* Destination) const {
+    const void* article = Article();
+    if (article == nullptr || Destination == nullptr) return false;
+    std::memcpy(Destination, article, Entete(table_)->Taille());
+    return true;
+}
+
 bool XiParcourir(TypeTableXi H, std::int32_t Cle, TypeRoutineParcoursXi Action, void* DonneeAction,
                  TypeRoutineParcoursXi Filtre, void* DonneeFiltre, bool Sauver) {
     return Parcourir(
@@ -576,6 +742,12 @@ InfosTableXi XiInfos(TypeTableXi H) {
     infos.Libres.assign(e.Libres.Elements, e.Libres.Elements + e.Libres.Nombre);
     infos.PositionsSauvees = e.Positions.Nombre();
     return infos;
+}
+
+void XiFixerCapaciteBloc(TypeTableXi H, std::uint32_t Capacite) {
+    if (H == nullptr) return;
+    for (CleXi& k : Entete(H)->Cles)
+        k.FixerCapaciteBloc(Capacite);
 }
 
 }  // namespace detail

@@ -48,9 +48,30 @@
 // record for a key whose records arrive in its order). Key 0 keeps no entries: a rank and a number convert
 // through the sorted list of free numbers (a binary search over it).
 //
-// Concurrency: a table has no lock; one thread at a time uses it.
+// Reading without a position. XiCopierArticle and XiVoirArticle read a record by number, and a TIterateurXi
+// walks a key from a position of its own (a rank, and the place of that rank in the key), moved by its
+// own Premier, Suivant, ..., and searched from an image the caller gives (a record-sized block holding the
+// key fields at their offsets), never from the table's buffer. None of them changes anything in the table:
+// not its current record, buffer, current key or rank, position stack, not a key's remembered position nor
+// any cache of a key; and none of them sets XiStatut, refusals included (a nil handle or a bad key gives
+// false, 0, nullptr or an iterator on no record). A view (XiVoirArticle, TIterateurXi::Article) stays
+// valid until the table next changes (XiAjouter, XiSupprimer, XiModifier, XiDetruireTable); a copy does not
+// depend on the table. An iterator outlives changes of the table: it keeps its rank and number, a move
+// goes on from the rank as the cursor does (after a deletion, Suivant reads rank r + 1 of the shortened
+// key), and Article answers nullptr once its record is gone.
+//
+// Concurrency: a table has no lock; one thread at a time changes it or moves its position. The reads
+// without a position above write nothing, so several threads may run them on one table at once, provided
+// nothing changes the table meanwhile and no thread moves the table's position (every positioning call,
+// XiRangCourant and XiNumerosEgaux bring caches of the keys up to date, which those reads then see being
+// written). The comparators used for the searches must then be free of shared state too (those of
+// comparateurs_xi.h are). A rank costs a binary search while a key's counts of entries before each block
+// are up to date, and a pass over its blocks (a few hundred records each) once changes left them out of
+// date: XiPreparerLecture brings them up to date, for the one who changes a table before others read it
+// (a positioning call does the same as a side effect).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
@@ -142,6 +163,65 @@ class TCurseurXiGarde {
     std::uint32_t numero_;
 };
 
+// Copies record Numero (the record size, XiTailleArticle) into Destination; false, Destination untouched,
+// when Numero is not a live record.
+bool XiCopierArticle(TypeTableXi H, std::uint32_t Numero, void* Destination);
+// The stored record Numero, read-only, valid until the table next changes; nullptr when not live.
+const void* XiVoirArticle(TypeTableXi H, std::uint32_t Numero);
+// Bytes of one record (the size given at creation rounded up to even); 0 for a nil handle.
+std::int32_t XiTailleArticle(TypeTableXi H);
+// Brings the keys' counts up to date for the reads without a position (see Concurrency); changes nothing
+// else, XiStatut included. Not to be run while others read the table.
+void XiPreparerLecture(TypeTableXi H);
+// The fields of key Cle (0 for key 0, a nil handle or a key outside 0..NbCles).
+std::int32_t XiNombreChampsCle(TypeTableXi H, std::int32_t Cle);
+
+// A position of its own on key Cle of a table. Its moves mirror the cursor's on that key, from its own
+// rank: Suivant from no record reads the first, Precedent from no record the last and from rank 1 none.
+// ChercherParCle answers the lower bound's rank as XiChercherParCle does (count + 1 past the last, 0 and
+// no record on a key without fields) and IntervalleEgal the ranks [Debut, Fin) of the records whose first
+// NbChamps key fields compare equal to the image's (1 <= NbChamps <= the key's fields, else empty), and
+// stands on Debut (no record when the range is empty). An iterator built on a nil handle or a key outside
+// 0..NbCles stands on no record and every move answers false. Copyable: copies move apart.
+class TIterateurXi {
+  public:
+    struct Intervalle {
+        std::uint32_t Debut = 0;
+        std::uint32_t Fin = 0;
+        std::uint32_t Nombre() const { return Fin - Debut; }
+    };
+
+    TIterateurXi(TypeTableXi H, std::int32_t Cle) noexcept;
+
+    bool Premier();
+    bool Dernier();
+    bool Suivant();
+    bool Precedent();
+    bool LireRang(std::uint32_t Rang);
+    std::uint32_t ChercherParCle(const void* Image);
+    Intervalle IntervalleEgal(const void* Image, std::int32_t NbChamps);
+
+    bool Valide() const { return rang_ != 0; }
+    // 0 when on no record.
+    std::uint32_t Rang() const { return rang_; }
+    std::uint32_t Numero() const { return numero_; }
+    // The record, read-only, as XiVoirArticle (nullptr when on no record or when it is gone).
+    const void* Article() const;
+    // As XiCopierArticle.
+    bool Copier(void* Destination) const;
+
+  private:
+    bool Aller(std::uint32_t Rang);
+
+    TypeTableXi table_ = nullptr;
+    std::int32_t cle_ = -1;  // -1: refused, every move answers false
+    std::uint32_t rang_ = 0;
+    std::uint32_t numero_ = 0;
+    std::size_t bloc_ = 0;  // the place of rang_ in the key (keys 1 and above)
+    std::size_t indice_ = 0;
+    std::uint64_t version_ = 0;  // the table's version when the place was found
+};
+
 // Collects, in the order of key Cle, the numbers of the records that Filtre accepts (every record when
 // Filtre is nil), then for each re-reads it by number and, when it still exists and Filtre accepts it
 // again, calls Action until Action answers true. With Sauver the current record is saved before and
@@ -182,5 +262,8 @@ struct InfosTableXi {
     std::uint32_t PositionsSauvees = 0;
 };
 InfosTableXi XiInfos(TypeTableXi H);
+// The most entries of a block in every key of an empty table (at least 2), for tests: small blocks make
+// every split, join and crossing from one block to the next happen with a few records.
+void XiFixerCapaciteBloc(TypeTableXi H, std::uint32_t Capacite);
 
 }  // namespace detail

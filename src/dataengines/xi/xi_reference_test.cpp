@@ -1,11 +1,15 @@
 // Long random sequences of operations on a table, checked step by step against a plain model of the
-// store: a map number -> record and, per key, a sorted set of (key values, number).
+// store: a map number -> record and, per key, a sorted set of (key values, number); the reads without a
+// position (by number, and an iterator kept across the steps) against the same model, leaving the table's
+// state as it was.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <map>
+#include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -50,6 +54,12 @@ int ComparerCle(int cle, const Article& a, const Article& b) {
         default:
             return 0;
     }
+}
+
+// The order of key cle on its first nb fields only (key 3 on Rang alone for nb 1).
+int ComparerDebutCle(int cle, int nb, const Article& a, const Article& b) {
+    if (cle == 3 && nb == 1) return a.Rang != b.Rang ? (a.Rang > b.Rang ? -1 : 1) : 0;
+    return ComparerCle(cle, a, b);
 }
 
 class Modele {
@@ -182,6 +192,15 @@ class Modele {
         Statut = 0;
         return true;
     }
+    // The records of key cle whose first nb fields are below the image (Apres: not above it).
+    std::uint32_t Devant(int cle, int nb, const Article& image, bool apres) const {
+        std::uint32_t compte = 0;
+        for (const auto& [n, a] : articles_) {
+            const int c = ComparerDebutCle(cle, nb, a, image);
+            compte += c < 0 || (apres && c == 0);
+        }
+        return compte;
+    }
     void Sauver() { Pile.push_back(Courant); }
     bool Restaurer() {
         if (Pile.empty()) return false;
@@ -205,11 +224,31 @@ class Modele {
     std::vector<std::set<std::uint32_t, Ordre>> ordres_;
 };
 
+// A position of its own on one key: the rank and the number read there, as TIterateurXi keeps them.
+struct ModeleIterateur {
+    const Modele* modele;
+    int cle;
+    std::uint32_t rang = 0;
+    std::uint32_t numero = 0;
+
+    bool Aller(std::uint32_t r) {
+        rang = 0;
+        numero = 0;
+        if (r < 1 || r > modele->Nombre()) return false;
+        rang = r;
+        numero = modele->Suite(cle)[r - 1];
+        return true;
+    }
+    bool Suivant() { return Aller(rang + 1); }
+    bool Precedent() { return rang == 0 ? Aller(modele->Nombre()) : Aller(rang - 1); }
+};
+
 struct ScenarioReference {
     std::uint32_t graine;
     std::int32_t maximum;
     int operations;
-    std::uint32_t domaineId;  // fewer values: more duplicates
+    std::uint32_t domaineId;         // fewer values: more duplicates
+    std::uint32_t capaciteBloc = 0;  // the keys' blocks: 0 the store's own size
 };
 
 class XiReference : public ::testing::TestWithParam<ScenarioReference> {
@@ -226,6 +265,7 @@ class XiReference : public ::testing::TestWithParam<ScenarioReference> {
         XiDefinirCle(t_, 3, 2, true);
         XiDefinirChampCle(t_, 3, 1, &t_->Rang, 1, ComparerOctetInverse);
         XiDefinirChampCle(t_, 3, 2, &t_->Nom, sizeof t_->Nom, ComparerChaineCourte);
+        if (s.capaciteBloc != 0) detail::XiFixerCapaciteBloc(t_, s.capaciteBloc);
     }
     void TearDown() override { XiDetruireTable(t_); }
 
@@ -296,10 +336,154 @@ class XiReference : public ::testing::TestWithParam<ScenarioReference> {
         modele_->Statut = XiStatut;  // the copy's status
     }
 
+    // The table's whole visible state, for the reads that must leave it as it was.
+    struct Etat {
+        std::int32_t statut;
+        std::uint32_t courant;
+        std::int32_t cleCourante;
+        std::uint32_t rangCourant;
+        std::uint32_t positionsSauvees;
+        Article tampon;
+    };
+    Etat Releve() {
+        const detail::InfosTableXi infos = detail::XiInfos(t_);
+        Etat e{XiStatut, XiNumeroCourant(t_), infos.CleCourante, 0, infos.PositionsSauvees, *t_};
+        // On the current key itself, XiRangCourant only answers the rank kept.
+        if (infos.CleCourante >= 0) e.rangCourant = XiRangCourant(t_, infos.CleCourante);
+        XiStatut = e.statut;
+        return e;
+    }
+    void VerifierIntact(const Etat& avant, const char* quoi) {
+        const Etat apres = Releve();
+        ASSERT_EQ(apres.statut, avant.statut) << quoi << " at step " << etape_;
+        ASSERT_EQ(apres.courant, avant.courant) << quoi << " at step " << etape_;
+        ASSERT_EQ(apres.cleCourante, avant.cleCourante) << quoi << " at step " << etape_;
+        ASSERT_EQ(apres.rangCourant, avant.rangCourant) << quoi << " at step " << etape_;
+        ASSERT_EQ(apres.positionsSauvees, avant.positionsSauvees) << quoi << " at step " << etape_;
+        ASSERT_EQ(0, std::memcmp(&apres.tampon, &avant.tampon, sizeof(Article)))
+            << quoi << " at step " << etape_;
+        ASSERT_NO_FATAL_FAILURE(Verifier(quoi, true, true));
+    }
+
+    // The iterator and its model agree on the rank, the number and the record seen.
+    void VerifierIterateur(const char* quoi, bool obtenu, bool attendu) {
+        ASSERT_EQ(obtenu, attendu) << quoi << " at step " << etape_;
+        ASSERT_EQ(iterateur_->Rang(), modeleIterateur_->rang) << quoi << " at step " << etape_;
+        ASSERT_EQ(iterateur_->Numero(), modeleIterateur_->numero) << quoi << " at step " << etape_;
+        const auto& articles = modele_->Articles();
+        const auto it = articles.find(modeleIterateur_->numero);
+        const void* vu = iterateur_->Article();
+        if (modeleIterateur_->rang == 0 || it == articles.end()) {
+            ASSERT_EQ(vu, nullptr) << quoi << " at step " << etape_;
+            return;
+        }
+        ASSERT_NE(vu, nullptr) << quoi << " at step " << etape_;
+        ASSERT_EQ(0, std::memcmp(vu, &it->second, sizeof(Article))) << quoi << " at step " << etape_;
+        Article copie;
+        ASSERT_TRUE(iterateur_->Copier(&copie));
+        ASSERT_EQ(0, std::memcmp(&copie, &it->second, sizeof(Article))) << quoi << " at step " << etape_;
+    }
+
+    // One move of the iterator, or one read by number, checked against the models; the table's state
+    // stays as it was. The iterator lives across the other steps, changes of the table included.
+    void PasSansPosition(int cle) {
+        Modele& m = *modele_;
+        if (!iterateur_ || Au(30) == 0) {
+            iterateur_.emplace(t_, cle);
+            modeleIterateur_ = ModeleIterateur{modele_.get(), cle};
+        }
+        const int c = modeleIterateur_->cle;
+        const Etat avant = Releve();
+        switch (Au(9)) {
+            case 0: {
+                if (Au(3) == 0) XiPreparerLecture(t_);  // changes nothing that can be seen
+                const std::uint32_t n = Au(m.Nombre() + 8);
+                const auto it = m.Articles().find(n);
+                const void* vu = XiVoirArticle(t_, n);
+                Article copie{};
+                const bool copie_lue = XiCopierArticle(t_, n, &copie);
+                ASSERT_EQ(copie_lue, it != m.Articles().end()) << "copy read at step " << etape_;
+                ASSERT_EQ(vu != nullptr, copie_lue) << "view read at step " << etape_;
+                if (copie_lue) {
+                    ASSERT_EQ(0, std::memcmp(vu, &it->second, sizeof(Article)));
+                    ASSERT_EQ(0, std::memcmp(&copie, &it->second, sizeof(Article)));
+                }
+                break;
+            }
+            case 1:
+                VerifierIterateur("iterator first", iterateur_->Premier(), modeleIterateur_->Aller(1));
+                break;
+            case 2:
+                VerifierIterateur("iterator last", iterateur_->Dernier(),
+                                  modeleIterateur_->Aller(m.Nombre()));
+                break;
+            case 3:
+            case 4:
+                VerifierIterateur("iterator next", iterateur_->Suivant(), modeleIterateur_->Suivant());
+                break;
+            case 5:
+                VerifierIterateur("iterator previous", iterateur_->Precedent(),
+                                  modeleIterateur_->Precedent());
+                break;
+            case 6: {
+                const std::uint32_t r = Au(m.Nombre() + 3);
+                VerifierIterateur("iterator rank", iterateur_->LireRang(r), modeleIterateur_->Aller(r));
+                break;
+            }
+            case 7: {
+                // A search from an image of the caller's: the table's buffer plays no part.
+                Article image = m.Tampon;
+                for (int champ = 0; champ < 4; ++champ)
+                    ChangerChamp(image, champ);
+                const std::uint32_t r = iterateur_->ChercherParCle(&image);
+                std::uint32_t attendu = 0;
+                if (c == 0) {
+                    modeleIterateur_->Aller(0);
+                } else {
+                    attendu = m.Devant(c, 2, image, false) + 1;
+                    modeleIterateur_->Aller(attendu);
+                }
+                ASSERT_EQ(r, attendu) << "iterator search at step " << etape_;
+                VerifierIterateur("iterator search", iterateur_->Valide(), modeleIterateur_->rang != 0);
+                break;
+            }
+            default: {
+                Article image = m.Tampon;
+                for (int champ = 0; champ < 4; ++champ)
+                    ChangerChamp(image, champ);
+                // Often an image equal to a stored record on its first fields.
+                if (m.Nombre() > 0 && Au(2) == 0) {
+                    image = std::next(m.Articles().begin(), Au(m.Nombre()))->second;
+                    image.Id += Au(2);
+                }
+                const int nb = c == 3 ? 1 + static_cast<int>(Au(2)) : 1;
+                const TIterateurXi::Intervalle r = iterateur_->IntervalleEgal(&image, nb);
+                TIterateurXi::Intervalle attendu{};
+                if (c >= 1) attendu = {m.Devant(c, nb, image, false) + 1, m.Devant(c, nb, image, true) + 1};
+                ASSERT_EQ(r.Debut, attendu.Debut) << "equal range at step " << etape_;
+                ASSERT_EQ(r.Fin, attendu.Fin) << "equal range at step " << etape_;
+                modeleIterateur_->Aller(attendu.Debut < attendu.Fin ? attendu.Debut : 0);
+                VerifierIterateur("equal range", iterateur_->Valide(), attendu.Debut < attendu.Fin);
+                // The range read through: every record equal on the first fields, in key order.
+                std::vector<std::uint32_t> lus;
+                for (std::uint32_t i = r.Debut; i < r.Fin; ++i, iterateur_->Suivant())
+                    lus.push_back(iterateur_->Numero());
+                const std::vector<std::uint32_t> suite = m.Suite(c);
+                if (c >= 1)
+                    ASSERT_EQ(lus, std::vector<std::uint32_t>(suite.begin() + attendu.Debut - 1,
+                                                              suite.begin() + attendu.Fin - 1));
+                if (attendu.Debut < attendu.Fin) modeleIterateur_->Aller(attendu.Fin);
+                VerifierIterateur("after the equal range", iterateur_->Valide(), modeleIterateur_->rang != 0);
+                break;
+            }
+        }
+        ASSERT_NO_FATAL_FAILURE(VerifierIntact(avant, "read without a position"));
+    }
+
     void Pas() {
         Modele& m = *modele_;
         const int cle = static_cast<int>(Au(kCles + 1));
-        switch (Au(20)) {
+        switch (Au(22)) {
             case 0:
             case 1:
             case 2:
@@ -391,6 +575,10 @@ class XiReference : public ::testing::TestWithParam<ScenarioReference> {
                 Verifier("traversal", XiStatut > 0, m.Statut > 0);
                 break;
             }
+            case 18:
+            case 19:
+                ASSERT_NO_FATAL_FAILURE(PasSansPosition(cle));
+                break;
             default:
                 Editer(static_cast<int>(Au(5)));  // an edit never written back
                 break;
@@ -400,6 +588,8 @@ class XiReference : public ::testing::TestWithParam<ScenarioReference> {
     std::mt19937 hasard_;
     Article* t_ = nullptr;
     std::unique_ptr<Modele> modele_;
+    std::optional<TIterateurXi> iterateur_;
+    std::optional<ModeleIterateur> modeleIterateur_;
     int etape_ = 0;
 };
 
@@ -425,6 +615,7 @@ INSTANTIATE_TEST_SUITE_P(
     Sequences, XiReference,
     ::testing::Values(ScenarioReference{1, 0, 6000, 1000}, ScenarioReference{2, 0, 6000, 300},
                       ScenarioReference{3, 150, 6000, 1000}, ScenarioReference{4, -1, 6000, 100000},
-                      ScenarioReference{5, 0, 6000, 600}, ScenarioReference{6, 7, 3000, 50}));
+                      ScenarioReference{5, 0, 6000, 600}, ScenarioReference{6, 7, 3000, 50},
+                      ScenarioReference{7, 0, 6000, 1000, 4}, ScenarioReference{8, 0, 6000, 60, 8}));
 
 }  // namespace

@@ -997,6 +997,158 @@ TEST(XiNil, NilHandleIsRefusedOrIgnored) {
     }
 }
 
+TEST(XiNil, ReadsWithoutPositionAnswerNothingAndLeaveTheStatus) {
+    Fiche f{};
+    XiStatut = 77;
+    EXPECT_EQ(XiVoirArticle(nullptr, 1), nullptr);
+    EXPECT_FALSE(XiCopierArticle(nullptr, 1, &f));
+    EXPECT_EQ(XiTailleArticle(nullptr), 0);
+    Fiche* t = nullptr;
+    XiCreerTable(t, 0, sizeof(Fiche), 1);
+    XiDefinirCle(t, 1, 1, false);
+    XiDefinirChampCle(t, 1, 1, &t->Id, 4, ComparerCardinal);
+    Ecrire(t, 5, 0, "a");
+    ASSERT_TRUE(XiAjouter(t));
+    XiStatut = 77;
+    for (const std::int32_t cle : {-1, 2}) {
+        TIterateurXi i(t, cle);
+        EXPECT_FALSE(i.Premier() || i.Dernier() || i.Suivant() || i.Precedent() || i.LireRang(1)) << cle;
+        EXPECT_EQ(i.ChercherParCle(t), 0u) << cle;
+        EXPECT_EQ(i.IntervalleEgal(t, 1).Nombre(), 0u) << cle;
+        EXPECT_FALSE(i.Valide());
+        EXPECT_EQ(i.Article(), nullptr);
+    }
+    TIterateurXi nil(nullptr, 0);
+    EXPECT_FALSE(nil.Premier() || nil.Suivant() || nil.Precedent());
+    // Key 0 has no fields: no search, no range; a field count outside the key's: an empty range.
+    TIterateurXi parNumero(t, 0);
+    EXPECT_EQ(parNumero.ChercherParCle(t), 0u);
+    EXPECT_FALSE(parNumero.Valide());
+    TIterateurXi parId(t, 1);
+    EXPECT_EQ(parId.IntervalleEgal(t, 2).Nombre(), 0u);
+    EXPECT_EQ(parId.IntervalleEgal(t, 0).Nombre(), 0u);
+    EXPECT_EQ(parId.IntervalleEgal(t, 1).Nombre(), 1u);
+    EXPECT_FALSE(XiCopierArticle(t, 1, nullptr));
+    EXPECT_FALSE(XiCopierArticle(t, 2, &f));
+    EXPECT_EQ(XiTailleArticle(t), static_cast<std::int32_t>(sizeof(Fiche)));
+    EXPECT_EQ(XiNombreChampsCle(t, 1), 1);
+    EXPECT_EQ(XiNombreChampsCle(t, 0), 0);
+    EXPECT_EQ(XiNombreChampsCle(t, 2), 0);
+    EXPECT_EQ(XiNombreChampsCle(nullptr, 1), 0);
+    EXPECT_EQ(XiStatut, 77);
+    XiDetruireTable(t);
+}
+
+// A view stays on its record while the table's current record and buffer move and change; an iterator goes
+// on from its rank after a deletion, and its view is gone with its record.
+TEST_F(TableXi, ReadsWithoutPositionAcrossChanges) {
+    Remplir(6);  // Groupe: 1 2 0 1 2 0 for records 1..6
+    const auto* vue = static_cast<const Fiche*>(XiVoirArticle(t, 4));
+    ASSERT_NE(vue, nullptr);
+    ASSERT_TRUE(XiLireNumero(t, 2));
+    t->Id = 999;  // an edit of the buffer, never written
+    EXPECT_EQ(vue->Id, 40u);
+    TIterateurXi i(t, kGroupe);
+    Fiche image{};
+    image.Groupe = 1;
+    const TIterateurXi::Intervalle groupe1 = i.IntervalleEgal(&image, 1);
+    EXPECT_EQ(groupe1.Debut, 3u);
+    EXPECT_EQ(groupe1.Fin, 5u);
+    EXPECT_EQ(i.Numero(), 1u);
+    ASSERT_TRUE(i.Suivant());
+    EXPECT_EQ(i.Numero(), 4u);
+    // Record 4 deleted: the iterator keeps rank 4 and number 4; its view is gone; the next is rank 5.
+    ASSERT_TRUE(XiLireNumero(t, 4));
+    ASSERT_TRUE(XiSupprimer(t));
+    EXPECT_EQ(i.Rang(), 4u);
+    EXPECT_EQ(i.Article(), nullptr);
+    ASSERT_TRUE(i.Suivant());
+    EXPECT_EQ(i.Rang(), 5u);
+    EXPECT_EQ(i.Numero(), 5u);  // groupe 2: 2, 5
+    EXPECT_EQ(static_cast<const Fiche*>(i.Article())->Groupe, 2);
+    EXPECT_EQ(XiNumeroCourant(t), 0u);
+}
+
+// Four threads read one table at once without a position (views, copies, walks both ways, searches and
+// ranges) and each finds what one thread alone finds through a cursor on a copy. The keys' blocks are small
+// and were last changed by insertions in no order, so the counts before each block are out of date: the
+// reads must go without them rather than bring them up to date (shared state). Run under ThreadSanitizer
+// too (a build with TV_TSAN).
+TEST(XiThreads, ReadsWithoutPositionFromSeveralThreads) {
+    Fiche* t = nullptr;
+    XiCreerTable(t, 0, sizeof(Fiche), 2);
+    XiDefinirCle(t, 1, 1, false);
+    XiDefinirChampCle(t, 1, 1, &t->Groupe, 4, ComparerEntier);
+    XiDefinirCle(t, 2, 1, false);
+    XiDefinirChampCle(t, 2, 1, &t->Nom, sizeof t->Nom, ComparerChaineCourte);
+    detail::XiFixerCapaciteBloc(t, 8);
+    for (std::uint32_t i = 0; i < 2000; ++i) {
+        const std::uint32_t v = (i * 7919u) % 2003u;
+        Ecrire(t, v, static_cast<std::int32_t>(v % 37), "n" + std::to_string(v % 500),
+               static_cast<std::int32_t>(i));
+        ASSERT_TRUE(XiAjouter(t));
+    }
+    // The cursor's answers, from a copy so that the table's own keys stay as the insertions left them.
+    Fiche* copie = nullptr;
+    XiDupliquerTable(t, copie);
+    std::vector<Numeros> ordres(3);
+    for (std::int32_t cle = 0; cle <= 2; ++cle)
+        for (bool lu = XiPremier(copie, cle); lu; lu = XiSuivant(copie, cle))
+            ordres[static_cast<std::size_t>(cle)].push_back(XiNumeroCourant(copie));
+    std::vector<std::uint32_t> rangsGroupe;
+    for (std::int32_t g = -1; g <= 37; ++g) {
+        copie->Groupe = g;
+        rangsGroupe.push_back(XiChercherParCle(copie, 1));
+    }
+    XiDetruireTable(copie);
+
+    const auto lire = [&](std::vector<Numeros>& vus, std::vector<std::uint32_t>& rangs, long& somme) {
+        for (std::int32_t cle = 0; cle <= 2; ++cle) {
+            TIterateurXi i(t, cle);
+            Numeros avant, arriere;
+            for (bool lu = i.Premier(); lu; lu = i.Suivant())
+                avant.push_back(i.Numero());
+            for (bool lu = i.Dernier(); lu; lu = i.Precedent())
+                arriere.insert(arriere.begin(), i.Numero());
+            vus.push_back(avant);
+            vus.push_back(arriere);
+        }
+        Fiche image{};
+        TIterateurXi parGroupe(t, 1);
+        for (std::int32_t g = -1; g <= 37; ++g) {
+            image.Groupe = g;
+            rangs.push_back(parGroupe.ChercherParCle(&image));
+            const TIterateurXi::Intervalle r = parGroupe.IntervalleEgal(&image, 1);
+            for (std::uint32_t k = r.Debut; k < r.Fin; ++k, parGroupe.Suivant())
+                somme += static_cast<const Fiche*>(parGroupe.Article())->Groupe == g ? 1 : -100000;
+        }
+        Fiche f{};
+        for (std::uint32_t n = 1; n <= 2000; ++n)
+            if (XiCopierArticle(t, n, &f))
+                somme += f.Donnee == static_cast<std::int32_t>(n - 1) ? 0 : -100000;
+    };
+    // Twice: with the counts out of date, then brought up to date by XiPreparerLecture.
+    for (int tour = 0; tour < 2; ++tour) {
+        if (tour == 1) XiPreparerLecture(t);
+        std::vector<Numeros> vus[4];
+        std::vector<std::uint32_t> rangs[4];
+        long sommes[4] = {};
+        std::vector<std::thread> fils;
+        for (int f = 0; f < 4; ++f)
+            fils.emplace_back(lire, std::ref(vus[f]), std::ref(rangs[f]), std::ref(sommes[f]));
+        for (std::thread& f : fils)
+            f.join();
+        for (int f = 0; f < 4; ++f) {
+            ASSERT_EQ(vus[f].size(), 6u);
+            for (std::size_t k = 0; k < 6; ++k)
+                EXPECT_EQ(vus[f][k], ordres[k / 2]) << "round " << tour << " thread " << f << " walk " << k;
+            EXPECT_EQ(rangs[f], rangsGroupe) << "round " << tour << " thread " << f;
+            EXPECT_EQ(sommes[f], 2000) << "round " << tour << " thread " << f;
+        }
+    }
+    XiDetruireTable(t);
+}
+
 TEST(XiThreads, StatusIsPerThread) {
     XiStatut = 0;
     XiCleViolee = 0;

@@ -12,6 +12,7 @@
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/pile_traitements.h"
 #include "timetable/base/unite_table.h"
+#include "timetable/courses/relations/parcours_relations_cours.h"
 #include "timetable/courses/relations/relation_cours.h"
 #include "timetable/courses/vel_cours.h"
 #include "timetable/curricula/outils_curricula.h"
@@ -95,11 +96,7 @@ bool LireProtectionCoursCourant(TProtectionCoursCourant& Cours) {
     Cours.Protege = l.Protege;
     Cours.CodeProtection = l.CodeProtection.Texte();
     Cours.Parent = 0;
-    if (l.Genre == GC_Enfant) {
-        SauverCoursCourant();
-        if (PositionnerSurParentCours()) Cours.Parent = XiNumeroCourant(VelCours::Table);
-        RestaurerCoursCourant();
-    }
+    if (l.Genre == GC_Enfant) Cours.Parent = ParentExistantDe(Cours.Cours);
     return true;
 }
 
@@ -189,13 +186,9 @@ bool VelProtectionRessource::LigneVersNet(const void* Ligne_, void* Net, std::ui
     if (Genre == GM_Suppression) return true;
     const auto* l = static_cast<const TypeArticleProtectionRessource*>(Ligne_);
     std::uint8_t image[44] = {};
-    if (URessource::Table != nullptr && l->Ressource != 0) {
-        SauverRessourceCourante();
-        if (XiLireNumero(URessource::Table, l->Ressource)) {
-            image[0] = URessource::Ligne()->Genre;
-            curricula::EcrireCardinal(image + 4, static_cast<std::uint32_t>(URessource::Ligne()->Numero));
-        }
-        RestaurerRessourceCourante();
+    if (const TypeArticleRessource* r = URessource::Lecteur().Ligne(l->Ressource)) {
+        image[0] = r->Genre;
+        curricula::EcrireCardinal(image + 4, static_cast<std::uint32_t>(r->Numero));
     }
     image[8] = l->Mode;
     l->Nom.Ecrire(image + 9);
@@ -288,17 +281,43 @@ bool ProtectionCoursExiste(std::uint32_t Cours, std::uint8_t Mode, std::string_v
     return XiStatut == 1;
 }
 
-bool RessourceAutorisee(std::uint8_t Mode, std::string_view Nom) {
-    if (URessource::Table == nullptr || XiNumeroCourant(URessource::Table) == 0) return true;
-    const TypeArticleRessource& r = *URessource::Ligne();
+namespace {
+
+// A .RRU row of resource Ressource (record number, of kind Genre) with that mode and name, or a .PRC row of
+// course Cours: read without moving either table's cursor.
+bool ProtectionRessourceLue(TypeGenreRessource Genre, std::uint32_t Ressource, std::uint8_t Mode,
+                            std::string_view Nom) {
+    TypeArticleProtectionRessource image{};
+    image.Genre = Genre;
+    image.Ressource = Ressource;
+    image.Mode = Mode;
+    image.Nom.Affecter(Couper(Nom));
+    return static_cast<bool>(VelProtectionRessource::Lecteur().Premiere(kCleProtection, image));
+}
+
+bool ProtectionCoursLue(std::uint32_t Cours, std::uint8_t Mode, std::string_view Nom) {
+    TypeArticleProtectionCours image{};
+    image.Cours = Cours;
+    image.Mode = Mode;
+    image.Nom.Affecter(Couper(Nom));
+    return static_cast<bool>(VelProtectionCours::Lecteur().Premiere(kCleProtection, image));
+}
+
+// RessourceAutorisee for resource row r of record number Ressource.
+bool RessourceLueAutorisee(const TypeArticleRessource& r, std::uint32_t Ressource, std::uint8_t Mode,
+                           std::string_view Nom) {
     if (r.Genre != GR_Salle || r.SalleProtegee == 0) return true;
     const std::string createur = r.CodeUtilisateur.Texte();
-    SauverProtectionRessourceCourante();
-    const bool resultat = Autorise(Mode, Nom, createur, [](std::uint8_t m, std::string_view n) {
-        return ProtectionRessourceExiste(m, n);
+    return Autorise(Mode, Nom, createur, [&r, Ressource](std::uint8_t m, std::string_view n) {
+        return ProtectionRessourceLue(r.Genre, Ressource, m, n);
     });
-    RestaurerProtectionRessourceCourante();
-    return resultat;
+}
+
+}  // namespace
+
+bool RessourceAutorisee(std::uint8_t Mode, std::string_view Nom) {
+    if (URessource::Table == nullptr || XiNumeroCourant(URessource::Table) == 0) return true;
+    return RessourceLueAutorisee(*URessource::Ligne(), XiNumeroCourant(URessource::Table), Mode, Nom);
 }
 
 bool RessourceCouranteInterdite() {
@@ -306,11 +325,9 @@ bool RessourceCouranteInterdite() {
 }
 
 bool RessourceInterdite(std::uint32_t Enregistrement) {
-    if (URessource::Table == nullptr || Enregistrement == 0) return false;
-    SauverRessourceCourante();
-    const bool resultat = XiLireNumero(URessource::Table, Enregistrement) && RessourceCouranteInterdite();
-    RestaurerRessourceCourante();
-    return resultat;
+    const TypeArticleRessource* r = URessource::Lecteur().Ligne(Enregistrement);
+    return r != nullptr && !RessourceLueAutorisee(*r, Enregistrement, kModeCodeUtilisateur,
+                                                  CodeUtilisateurConnecteRessources());
 }
 
 bool CoursAutorise(std::uint8_t Mode, std::string_view Nom) {
@@ -321,11 +338,9 @@ bool CoursAutorise(std::uint8_t Mode, std::string_view Nom) {
 bool CoursAutorise(const TProtectionCoursCourant& Cours, std::uint8_t Mode, std::string_view Nom) {
     if (Cours.Cours == 0 || Cours.Protege == 0) return true;
     const std::uint32_t porteur = Cours.Parent != 0 ? Cours.Parent : Cours.Cours;
-    SauverProtectionCoursCourante();
-    const bool resultat = Autorise(
-        Mode, Nom, Cours.CodeProtection,
-        [porteur](std::uint8_t m, std::string_view n) { return ProtectionCoursExiste(porteur, m, n); });
-    RestaurerProtectionCoursCourante();
+    const bool resultat =
+        Autorise(Mode, Nom, Cours.CodeProtection,
+                 [porteur](std::uint8_t m, std::string_view n) { return ProtectionCoursLue(porteur, m, n); });
     return resultat;
 }
 

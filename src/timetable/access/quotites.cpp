@@ -43,15 +43,11 @@ bool LireStatut(std::uint32_t Enregistrement, std::int32_t& Service, TypeDomaine
 
 // The teacher Ressource (0: none): its Service and status when it exists.
 bool LireEnseignant(std::uint32_t Ressource, std::int32_t& Service, std::uint32_t& Statut) {
-    if (Ressource == 0 || URessource::Table == nullptr) return false;
-    SauverRessourceCourante();
-    const bool lu = XiLireNumero(URessource::Table, Ressource);
-    if (lu) {
-        Service = URessource::Ligne()->Service;
-        Statut = static_cast<std::uint32_t>(URessource::Ligne()->Statut);
-    }
-    RestaurerRessourceCourante();
-    return lu;
+    const TypeArticleRessource* l = URessource::Lecteur().Ligne(Ressource);
+    if (l == nullptr) return false;
+    Service = l->Service;
+    Statut = static_cast<std::uint32_t>(l->Statut);
+    return true;
 }
 
 void AffecterDomaine(TypeArticleQuotite& l, std::int32_t Valeur, const TypeDomaineHebdomadaire& Semaines) {
@@ -152,10 +148,9 @@ void InitialiserQuotite(std::uint32_t Ressource) {
 bool CreerQuotite(std::uint32_t Ressource) {
     if (URessource::Table == nullptr) return false;
     TGardeTraitement garde(kCreerQuotite);
-    SauverRessourceCourante();
     bool resultat = false;
-    if (Ressource != 0 && XiLireNumero(URessource::Table, Ressource)) {
-        const auto numero = static_cast<std::uint32_t>(URessource::Ligne()->Numero);
+    if (const TypeArticleRessource* r = URessource::Lecteur().Ligne(Ressource)) {
+        const auto numero = static_cast<std::uint32_t>(r->Numero);
         TChangementLigne c;
         c.Code = kCreerQuotite;
         c.Genre = TypeChangementLigne::Creation;
@@ -175,7 +170,6 @@ bool CreerQuotite(std::uint32_t Ressource) {
         c.TrouverParNumero = &TrouverQuotiteParNumero;
         resultat = VelQuotite::Table != nullptr && ExecuterChangementLigne(c);
     }
-    RestaurerRessourceCourante();
     return resultat;
 }
 

@@ -8,7 +8,8 @@
 //   int32_t IndiceTable        Indice;
 //   int32_t TailleLigne        the row size, sizeof(L);
 //   const char* Tag            the table's file extension (kTablesReplique[Indice].Tag, ".CIV" ...);
-//   L* Ligne()                 the current row.
+//   L* Ligne()                 the current row;
+//   Lecteur()                  typed reads of rows that leave the current row alone (lecteur_lignes.h).
 //
 // TOctetsLigne<N> is the row type of a unit that reads its row by byte offsets (a row of N bytes).
 //
@@ -21,6 +22,7 @@
 #include <cstdint>
 
 #include "dataengines/xi/xi.h"
+#include "timetable/base/lecteur_lignes.h"
 #include "timetable/base/tables_replique.h"
 
 template <std::int32_t N>
@@ -39,4 +41,6 @@ struct TDeclarationsTable {
     static constexpr const char* Tag = kTablesReplique[Indice].Tag;
 
     static L* Ligne() { return static_cast<L*>(Table); }
+    // Reads that leave the cursor alone (lecteur_lignes.h).
+    static TLecteurLignes<L> Lecteur() { return TLecteurLignes<L>(Table); }
 };

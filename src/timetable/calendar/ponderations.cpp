@@ -151,11 +151,9 @@ bool ChercherPonderationNeutre() {
 }
 
 std::uint32_t NumeroPonderationNeutre() {
-    if (TUnitePonderations::Table == nullptr) return 0;
-    SauverPonderationCourante();
-    const std::uint32_t n = ChercherPonderationNeutre() ? XiNumeroCourant(TUnitePonderations::Table) : 0;
-    RestaurerPonderationCourante();
-    return n;
+    TLignePonderation image{};
+    image.Valeur = kPonderationNeutre;
+    return TUnitePonderations::Lecteur().Premiere(2, image).Numero;
 }
 
 bool TrouverPonderationParNumero(std::uint32_t Numero) {
@@ -212,13 +210,10 @@ std::string TextePonderation(std::int32_t Valeur, std::int32_t Format) {
 }
 
 std::string LibellePonderation(std::uint32_t NumeroArticle, std::int32_t Format, bool VideSiNeutre) {
-    if (TUnitePonderations::Table == nullptr || NumeroArticle == 0) return {};
-    SauverPonderationCourante();
     std::string texte;
-    if (XiLireNumero(TUnitePonderations::Table, NumeroArticle)) {
-        const std::int32_t v = TUnitePonderations::Ligne()->Valeur;
+    if (const auto* l = TUnitePonderations::Lecteur().Ligne(NumeroArticle)) {
+        const std::int32_t v = l->Valeur;
         if (!(VideSiNeutre && v == kPonderationNeutre)) texte = TextePonderation(v, Format);
     }
-    RestaurerPonderationCourante();
     return texte;
 }

@@ -15,18 +15,21 @@ std::string TexteNomTypologie(const std::string& Nom, bool VideSiAucun) {
     return Nom;
 }
 
+namespace {
+
+std::string TexteDeLigneTypologie(const TypeArticleTypologie& l, bool VideSiAucun) {
+    const std::size_t n = std::min<std::size_t>(l.Nom[0], sizeof l.Nom - 1);
+    return TexteNomTypologie(std::string(reinterpret_cast<const char*>(l.Nom + 1), n), VideSiAucun);
+}
+
+}  // namespace
+
 std::string TexteTypologie(bool VideSiAucun) {
     if (VelTypologieCours::Table == nullptr || XiNumeroCourant(VelTypologieCours::Table) == 0) return {};
-    const TypeArticleTypologie* l = LigneTypologie();
-    const std::size_t n = std::min<std::size_t>(l->Nom[0], sizeof l->Nom - 1);
-    return TexteNomTypologie(std::string(reinterpret_cast<const char*>(l->Nom + 1), n), VideSiAucun);
+    return TexteDeLigneTypologie(*LigneTypologie(), VideSiAucun);
 }
 
 std::string LibelleTypologie(std::uint32_t Enregistrement, bool VideSiAucun) {
-    if (VelTypologieCours::Table == nullptr || Enregistrement == 0) return {};
-    SauverTypologieCourante();
-    std::string texte;
-    if (XiLireNumero(VelTypologieCours::Table, Enregistrement)) texte = TexteTypologie(VideSiAucun);
-    RestaurerTypologieCourante();
-    return texte;
+    const TypeArticleTypologie* l = VelTypologieCours::Lecteur().Ligne(Enregistrement);
+    return l != nullptr ? TexteDeLigneTypologie(*l, VideSiAucun) : std::string();
 }

@@ -12,6 +12,7 @@
 #include "timetable/base/pile_traitements.h"
 #include "timetable/calendar/textes_traduits.h"
 #include "timetable/courses/memos/memo_cours.h"
+#include "timetable/courses/relations/parcours_relations_cours.h"
 #include "timetable/courses/relations/relation_cours.h"
 #include "timetable/courses/services_cours.h"
 #include "timetable/courses/split/compactage_cours.h"
@@ -267,35 +268,28 @@ std::int32_t NumeroSeanceCours(const TypeDomaineHebdomadaire& Semaines) {
     if (l->Genre != GC_Enfant && l->Domaine == seule && l->Regroupement == 0) return 0;
     const std::int32_t place = l->Place;
     std::int32_t n = 0;
-    auto compter = [&] {
-        const TypeArticleCours* c = L();
-        if (!EstEtatPlace(c->Etat) || c->Genre == GC_Parent) return;
+    auto compter = [&](const TypeArticleCours& c) {
+        if (!EstEtatPlace(c.Etat) || c.Genre == GC_Parent) return;
         for (std::int32_t s = 0; s < w; ++s)
-            if (c->Domaine.Contient(s)) ++n;
-        if (c->Domaine.Contient(w) && c->Place <= place) ++n;
+            if (c.Domaine.Contient(s)) ++n;
+        if (c.Domaine.Contient(w) && c.Place <= place) ++n;
     };
+    const TLecteurLignes<TypeArticleCours> cours = VelCours::Lecteur();
     if (l->Regroupement != 0) {
+        // Every course of the grouping as stored, the current one included.
         const std::uint32_t g = l->Regroupement;
-        std::vector<std::uint32_t> membres;
-        SauverCoursCourant();
-        XiPremier(VelCours::Table, 0);
-        while (XiStatut > 0) {
-            if (L()->Regroupement == g) membres.push_back(XiNumeroCourant(VelCours::Table));
-            XiSuivant(VelCours::Table, 0);
-        }
-        for (std::uint32_t m : membres)
-            if (XiLireNumero(VelCours::Table, m)) compter();
-        RestaurerCoursCourant();
+        for (const TLigneLue<TypeArticleCours> c : cours.Toutes(0))
+            if (c->Regroupement == g) compter(*c);
     } else if (l->Genre == GC_Enfant) {
-        SauverCoursCourant();
-        if (PositionnerSurParentCours())
-            ParcourirEnfantsCours([&] {
-                compter();
-                return false;
-            });
-        RestaurerCoursCourant();
+        // The children of its parent, the current one included, as stored.
+        if (const std::uint32_t parent = ParentExistantDe(XiNumeroCourant(VelCours::Table)); parent != 0) {
+            std::vector<std::uint32_t> enfants;
+            EnfantsDuCours(parent, enfants);
+            for (std::uint32_t e : enfants)
+                if (const TypeArticleCours* c = cours.Ligne(e)) compter(*c);
+        }
     } else {
-        compter();
+        compter(*l);
     }
     return n;
 }
@@ -311,17 +305,17 @@ std::uint32_t ChercherCoursLieSurSemaine(const TypeDomaineHebdomadaire& Semaine)
         if (!placeCetteSemaine(*l)) return 0;
         return XiNumeroCourant(VelCours::Table);
     }
-    // A parent course: the child that holds the family's place that week.
-    std::uint32_t trouve = 0;
-    SauverCoursCourant();
-    ParcourirEnfantsCours([&] {
-        const TypeArticleCours* c = L();
-        if (c->Genre == GC_Parent || c->Place != place || !placeCetteSemaine(*c)) return false;
-        trouve = XiNumeroCourant(VelCours::Table);
-        return true;
-    });
-    RestaurerCoursCourant();
-    return trouve;
+    // A parent course: the child that holds the family's place that week (the first by record number).
+    const std::uint32_t parent = XiNumeroCourant(VelCours::Table);
+    if (parent == 0) return 0;
+    const TLecteurLignes<TypeArticleCours> cours = VelCours::Lecteur();
+    std::vector<std::uint32_t> enfants;
+    EnfantsDuCours(parent, enfants);
+    for (std::uint32_t e : enfants) {
+        const TypeArticleCours* c = cours.Ligne(e);
+        if (c != nullptr && c->Genre != GC_Parent && c->Place == place && placeCetteSemaine(*c)) return e;
+    }
+    return 0;
 }
 
 void ParcourirCoursDuSite(std::uint32_t Site, TypeRoutineParcoursXi Routine, void* Donnee) {

@@ -92,24 +92,21 @@ void RestaurerCoursCourant() {
     if (VelCours::Table != nullptr) XiRestaurerPointeur(VelCours::Table);
 }
 
-// The three lookups below keep the current course (as SauverCoursCourant then RestaurerCoursCourant).
+// The three lookups below read without moving the current course.
 std::uint32_t NumeroCours(std::uint32_t NumeroReseau) {
-    if (VelCours::Table == nullptr || NumeroReseau == 0) return 0;
-    TCurseurXiGarde garde(VelCours::Table);
-    return ChercherCoursParNumero(NumeroReseau) ? XiNumeroCourant(VelCours::Table) : 0;
+    if (NumeroReseau == 0) return 0;
+    TypeArticleCours image{};
+    image.Numero = static_cast<std::int32_t>(NumeroReseau);
+    return VelCours::Lecteur().Premiere(kCleCoursNumero, image).Numero;
 }
 
 std::uint32_t NumeroReseauCours(std::uint32_t Enregistrement) {
-    if (VelCours::Table == nullptr || Enregistrement == 0) return 0;
-    TCurseurXiGarde garde(VelCours::Table);
-    if (!XiLireNumero(VelCours::Table, Enregistrement)) return 0;
-    return static_cast<std::uint32_t>(LigneCours()->Numero);
+    const TypeArticleCours* l = VelCours::Lecteur().Ligne(Enregistrement);
+    return l != nullptr ? static_cast<std::uint32_t>(l->Numero) : 0;
 }
 
 bool CoursExiste(std::uint32_t Enregistrement) {
-    if (VelCours::Table == nullptr || Enregistrement == 0) return false;
-    TCurseurXiGarde garde(VelCours::Table);
-    return XiLireNumero(VelCours::Table, Enregistrement);
+    return VelCours::Lecteur().Ligne(Enregistrement) != nullptr;
 }
 
 void ReinitialiserCours() {

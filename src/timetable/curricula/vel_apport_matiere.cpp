@@ -238,12 +238,6 @@ TErreur* TVerificateurNumeroElementApportMatiere::VerifierArticle(TOptionsVerifi
 bool TrouverApportMatiereParNumero(uint32_t NumeroReseau) {
     return TableApportsMatieres::TrouverParNumero(NumeroReseau);
 }
-void SauverApportMatiereCourant() {
-    TableApportsMatieres::SauverCurseur();
-}
-void RestaurerApportMatiereCourant() {
-    TableApportsMatieres::RestaurerCurseur();
-}
 uint32_t NumeroApportMatiere(uint32_t NumeroReseau) {
     return curricula::EnregistrementDe<VelApportMatiere>(NumeroReseau);
 }

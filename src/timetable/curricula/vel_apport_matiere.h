@@ -128,8 +128,6 @@ class TVerificateurNumeroElementApportMatiere : public TVerificateurApportMatier
 };
 
 bool TrouverApportMatiereParNumero(uint32_t NumeroReseau);
-void SauverApportMatiereCourant();
-void RestaurerApportMatiereCourant();
 uint32_t NumeroApportMatiere(uint32_t NumeroReseau);
 uint32_t NumeroReseauApportMatiere(uint32_t Enregistrement);
 bool ApportMatiereExiste(uint32_t Enregistrement);

@@ -206,12 +206,6 @@ TErreur* TVerificateurCocheRelationApportPeriode::CorrigerArticle(TOptionsVerifi
 bool TrouverRelationApportPeriodeParNumero(uint32_t NumeroReseau) {
     return TableApportsPeriodes::TrouverParNumero(NumeroReseau);
 }
-void SauverRelationApportPeriodeCourante() {
-    TableApportsPeriodes::SauverCurseur();
-}
-void RestaurerRelationApportPeriodeCourante() {
-    TableApportsPeriodes::RestaurerCurseur();
-}
 
 void ReinitialiserTablePeriodes() {
     ExecuterReinitialisation(kReinitialiserPeriodes, {});

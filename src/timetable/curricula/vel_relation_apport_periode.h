@@ -114,8 +114,6 @@ class TVerificateurCocheRelationApportPeriode : public TVerificationArticle {
 };
 
 bool TrouverRelationApportPeriodeParNumero(uint32_t NumeroReseau);
-void SauverRelationApportPeriodeCourante();
-void RestaurerRelationApportPeriodeCourante();
 
 void ReinitialiserTablePeriodes();
 bool CreerRelationApportPeriode(uint32_t Ressource, uint32_t Apport, bool Coche);

@@ -119,12 +119,6 @@ TErreur* TVerificateurModuleRelationCursusModule::CorrigerArticle(TOptionsVerifi
 bool TrouverRelationCursusModuleParNumero(uint32_t NumeroReseau) {
     return TableCursusModules::TrouverParNumero(NumeroReseau);
 }
-void SauverRelationCursusModuleCourante() {
-    TableCursusModules::SauverCurseur();
-}
-void RestaurerRelationCursusModuleCourante() {
-    TableCursusModules::RestaurerCurseur();
-}
 
 void ReinitialiserTableCursusModule() {
     ExecuterReinitialisation(kReinitialiserCursusModule, {});

@@ -77,8 +77,6 @@ class TVerificateurModuleRelationCursusModule : public TVerificationArticle {
 };
 
 bool TrouverRelationCursusModuleParNumero(uint32_t NumeroReseau);
-void SauverRelationCursusModuleCourante();
-void RestaurerRelationCursusModuleCourante();
 
 void ReinitialiserTableCursusModule();
 bool SupprimerRelationCursusModule();

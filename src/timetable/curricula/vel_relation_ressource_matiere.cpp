@@ -69,12 +69,6 @@ bool VelRelationRessourceMatiere::LigneVersNet(const void* Ligne_, void* Net, ui
 bool TrouverRelationRessourceMatiereParNumero(uint32_t NumeroReseau) {
     return TableRessourcesMatieres::TrouverParNumero(NumeroReseau);
 }
-void SauverRelationRessourceMatiereCourante() {
-    TableRessourcesMatieres::SauverCurseur();
-}
-void RestaurerRelationRessourceMatiereCourante() {
-    TableRessourcesMatieres::RestaurerCurseur();
-}
 void ReinitialiserTableRessourceMatiere() {
     ExecuterReinitialisation(kReinitialiserRessourceMatiere, {});
 }

@@ -51,8 +51,6 @@ inline TypeArticleRelationRessourceMatiere* LigneRelationRessourceMatiere() {
 }
 
 bool TrouverRelationRessourceMatiereParNumero(uint32_t NumeroReseau);
-void SauverRelationRessourceMatiereCourante();
-void RestaurerRelationRessourceMatiereCourante();
 void ReinitialiserTableRessourceMatiere();
 
 void InstallerUniteRessourceMatiere();

@@ -47,11 +47,13 @@ std::vector<std::uint32_t> RelationsCours(std::uint32_t Ressource) {
 // A placed course: one of its places (Place over Duree, within the week) already holds a course in B's
 // occupancy row over Semaines.
 bool ConflitCoursPlace(std::uint32_t Cours, std::uint32_t B, const TypeDomaineHebdomadaire& Semaines) {
-    if (VelCours::Table == nullptr || URessource::Table == nullptr) return false;
+    if (URessource::Table == nullptr) return false;
+    const TypeArticleCours* c = VelCours::Lecteur().Ligne(Cours);
+    if (c == nullptr) return false;
+    // Building the occupancy row walks the resource's courses (the current ones restored after).
     TGardeCours gardeCours;
     TGardeRessource gardeRessource;
-    if (!XiLireNumero(VelCours::Table, Cours)) return false;
-    const std::int32_t place = LigneCours()->Place, duree = LigneCours()->Duree;
+    const std::int32_t place = c->Place, duree = c->Duree;
     const std::int32_t places = PlacesParSemaineGrille();
     if (places <= 0 || place < 0 || place >= places) return false;
     if (!XiLireNumero(URessource::Table, B)) return false;
@@ -96,11 +98,9 @@ std::vector<std::uint32_t> RessourcesCoursCourantParGenre(std::uint8_t Genre,
 
 TypeDomaineHebdomadaire SemainesRelationCoursCourant(std::uint32_t Ressource) {
     TypeDomaineHebdomadaire d{};
-    TypeTableXi table = VelRelationCours::Table;
-    if (table == nullptr) return d;
-    TGardeRelationCours garde;
+    const TLecteurLignes<TypeArticleRelationCours> relations = VelRelationCours::Lecteur();
     for (const std::uint32_t n : RelationsCours(Ressource))
-        if (XiLireNumero(table, n)) d = d + LigneRelationCours()->Domaine;
+        if (const TypeArticleRelationCours* l = relations.Ligne(n)) d = d + l->Domaine;
     return d;
 }
 
@@ -116,17 +116,18 @@ bool CoursEnConflit(std::uint32_t A, std::uint32_t B) {
     if (VelCours::Table == nullptr || VelRelationCours::Table == nullptr) return false;
     std::vector<std::uint32_t> relations;
     RelationsDeRessource(A, relations);
-    TGardeCours gardeCours;
-    TGardeRelationCours gardeRelation;
     TGardeRessource gardeRessource;
+    const TLecteurLignes<TypeArticleRelationCours> lecteurRelations = VelRelationCours::Lecteur();
+    const TLecteurLignes<TypeArticleCours> lecteurCours = VelCours::Lecteur();
     for (const std::uint32_t n : relations) {
-        if (!XiLireNumero(VelRelationCours::Table, n)) continue;
-        const std::uint32_t cours = LigneRelationCours()->Cours;
-        const TypeDomaineHebdomadaire relation = LigneRelationCours()->Domaine;
-        if (!XiLireNumero(VelCours::Table, cours)) continue;
-        const TypeDomaineHebdomadaire semaines = relation * DomaineEffectifCours();
+        const TypeArticleRelationCours* r = lecteurRelations.Ligne(n);
+        if (r == nullptr) continue;
+        const std::uint32_t cours = r->Cours;
+        const TypeArticleCours* c = lecteurCours.Ligne(cours);
+        if (c == nullptr) continue;
+        const TypeDomaineHebdomadaire semaines = r->Domaine * DomaineEffectifCours(*c);
         if (semaines.EstVide()) continue;
-        if (EstEtatPlace(LigneCours()->Etat)) {
+        if (EstEtatPlace(c->Etat)) {
             if (ConflitCoursPlace(cours, B, semaines)) return true;
             continue;
         }
@@ -207,9 +208,8 @@ std::uint8_t ParcourirPartitionsDiplome(TypeGenreRessource Genre, TypeRoutinePar
     if (UPartition::Table == nullptr) return 0;
     const std::uint32_t avant = XiNumeroCourant(UPartition::Table);
     std::vector<std::uint32_t> retenues;
-    PourPartitionsDuDiplome(diplome, [&retenues, Genre] {
-        if ((Genre == GR_Option) == UPartition::Ligne()->Nom.EstVide())
-            retenues.push_back(XiNumeroCourant(UPartition::Table));
+    PourPartitionsDuDiplome(diplome, [&retenues, Genre](std::uint32_t p, const TypeArticlePartition& l) {
+        if ((Genre == GR_Option) == l.Nom.EstVide()) retenues.push_back(p);
     });
     std::uint8_t reponse = 0;
     for (const std::uint32_t p : retenues) {

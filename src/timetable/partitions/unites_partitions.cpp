@@ -16,25 +16,11 @@ namespace {
 // The parts of Diplome whose partition is another than Partition.
 std::vector<std::uint32_t> PartiesDesAutresPartitions(std::uint32_t Diplome, std::uint32_t Partition) {
     std::vector<std::uint32_t> r;
-    std::vector<std::uint32_t> partitions;
-    if (UPartition::Table == nullptr) return r;
-    PourPartitionsDuDiplome(Diplome, [&partitions, Partition] {
-        if (XiNumeroCourant(UPartition::Table) != Partition)
-            partitions.push_back(XiNumeroCourant(UPartition::Table));
+    PourPartitionsDuDiplome(Diplome, [&r, Partition](std::uint32_t p, const TypeArticlePartition& l) {
+        if (p == Partition) return;
+        const std::vector<std::uint32_t> parties = MembresPartition(l.Identifiant, GR_Partie);
+        r.insert(r.end(), parties.begin(), parties.end());
     });
-    SauverPartitionCourante();
-    for (const std::uint32_t n : partitions) {
-        if (!XiLireNumero(UPartition::Table, n)) continue;
-        ParcourirMembresPartition(
-            [](void* Donnee) {
-                if (URessource::Ligne()->Genre == GR_Partie)
-                    static_cast<std::vector<std::uint32_t>*>(Donnee)->push_back(
-                        XiNumeroCourant(URessource::Table));
-                return false;
-            },
-            &r);
-    }
-    RestaurerPartitionCourante();
     return r;
 }
 

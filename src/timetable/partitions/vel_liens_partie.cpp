@@ -132,25 +132,25 @@ void ReinitialiserLiensPartie() {
 
 std::vector<std::uint32_t> LiensDeRessource(std::uint32_t Ressource) {
     std::vector<std::uint32_t> r;
-    if (ULienPartie::Table == nullptr || Ressource == 0) return r;
-    TGardeLien garde;
-    std::memset(static_cast<void*>(L()), 0, sizeof(TypeArticleLienPartie));
-    L()->RessourceA = Ressource;
-    XiChercherParCle(ULienPartie::Table, 1);
-    while (XiNumeroCourant(ULienPartie::Table) != 0 && L()->RessourceA == Ressource) {
-        r.push_back(L()->RessourceB);
-        XiSuivant(ULienPartie::Table, 1);
-    }
+    if (Ressource == 0) return r;
+    TypeArticleLienPartie image{};
+    image.RessourceA = Ressource;
+    for (const TLigneLue<TypeArticleLienPartie> l : ULienPartie::Lecteur().Egales(1, image, 1))
+        r.push_back(l->RessourceB);
     return r;
 }
 
 bool LienPartieExiste(std::uint32_t A, std::uint32_t B, std::int32_t& Valeur) {
     Valeur = 0;
-    if (ULienPartie::Table == nullptr) return false;
-    TGardeLien garde;
-    if (ChercherLien(A, B) || ChercherLien(B, A)) {
-        Valeur = L()->Valeur;
-        return true;
+    const TLecteurLignes<TypeArticleLienPartie> liens = ULienPartie::Lecteur();
+    for (const auto& [x, y] : {std::pair{A, B}, std::pair{B, A}}) {
+        TypeArticleLienPartie image{};
+        image.RessourceA = x;
+        image.RessourceB = y;
+        if (const TLigneLue<TypeArticleLienPartie> l = liens.Premiere(1, image)) {
+            Valeur = l->Valeur;
+            return true;
+        }
     }
     return false;
 }

@@ -214,11 +214,10 @@ void ReinitialiserPartitions() {
 bool LirePartitionEnregistrement(std::uint32_t Partition, std::int32_t& Identifiant, std::uint32_t& Diplome) {
     Identifiant = 0;
     Diplome = 0;
-    if (UPartition::Table == nullptr || Partition == 0) return false;
-    TGardePartition garde;
-    if (!XiLireNumero(UPartition::Table, Partition)) return false;
-    Identifiant = P()->Identifiant;
-    Diplome = P()->Diplome;
+    const TypeArticlePartition* p = UPartition::Lecteur().Ligne(Partition);
+    if (p == nullptr) return false;
+    Identifiant = p->Identifiant;
+    Diplome = p->Diplome;
     return true;
 }
 
@@ -264,18 +263,12 @@ bool ChercherPartitionParNumero(std::uint32_t Numero) {
     return UPartition::TrouverParNumero(Numero);
 }
 
-void PourPartitionsDuDiplome(std::uint32_t Diplome, const std::function<void()>& Visiter) {
-    if (UPartition::Table == nullptr) return;
-    SauverPartitionCourante();
-    TypeArticlePartition* p = UPartition::Ligne();
-    std::memset(static_cast<void*>(p), 0, sizeof *p);
-    p->Diplome = Diplome;
-    XiChercherParCle(UPartition::Table, 1);
-    while (XiNumeroCourant(UPartition::Table) != 0 && p->Diplome == Diplome) {
-        Visiter();
-        XiSuivant(UPartition::Table, 1);
-    }
-    RestaurerPartitionCourante();
+void PourPartitionsDuDiplome(std::uint32_t Diplome,
+                             const std::function<void(std::uint32_t, const TypeArticlePartition&)>& Visiter) {
+    TypeArticlePartition image{};
+    image.Diplome = Diplome;
+    for (const TLigneLue<TypeArticlePartition> p : UPartition::Lecteur().Egales(1, image, 1))
+        Visiter(p.Numero, *p);
 }
 
 bool ChercherPartitionParIdentifiant(std::int32_t Identifiant) {
@@ -287,26 +280,27 @@ bool ChercherPartitionParIdentifiant(std::int32_t Identifiant) {
     return false;
 }
 
+std::vector<std::uint32_t> MembresPartition(std::int32_t Identifiant, TypeGenreRessource Genre) {
+    std::vector<std::uint32_t> membres;
+    // Key 1 of the resources: kind, partition identifier, name ... from the lower bound of the first two.
+    TypeArticleRessource image{};
+    image.Genre = Genre;
+    image.IdentifiantPartition = Identifiant;
+    for (const TLigneLue<TypeArticleRessource> r : URessource::Lecteur().Depuis(1, image)) {
+        if (r->Genre != Genre || r->IdentifiantPartition != Identifiant) break;
+        membres.push_back(r.Numero);
+    }
+    return membres;
+}
+
 bool ParcourirMembresPartition(TypeRoutinePartition Routine, void* Donnee) {
     if (UPartition::Table == nullptr || URessource::Table == nullptr || Routine == nullptr) return false;
     if (XiNumeroCourant(UPartition::Table) == 0) return false;
     const std::int32_t identifiant = P()->Identifiant;
     TGardePartition gardePartition;
     TGardeRessource gardeRessource;
-    // Key 1 of the resources: kind, partition identifier, name ...
     for (const TypeGenreRessource genre : {GR_Partie, GR_Option}) {
-        std::vector<std::uint32_t> membres;
-        TypeArticleRessource* r = URessource::Ligne();
-        std::memset(static_cast<void*>(r), 0, sizeof *r);
-        r->Genre = genre;
-        r->IdentifiantPartition = identifiant;
-        XiChercherParCle(URessource::Table, 1);
-        while (XiNumeroCourant(URessource::Table) != 0 && r->Genre == genre &&
-               r->IdentifiantPartition == identifiant) {
-            membres.push_back(XiNumeroCourant(URessource::Table));
-            XiSuivant(URessource::Table, 1);
-        }
-        for (const std::uint32_t m : membres) {
+        for (const std::uint32_t m : MembresPartition(identifiant, genre)) {
             if (!XiLireNumero(URessource::Table, m)) continue;
             if (Routine(Donnee)) return true;
         }

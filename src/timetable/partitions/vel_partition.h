@@ -26,10 +26,12 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "clientserver/data/custom_net_donnee.h"
 #include "dataengines/xi/xi.h"
 #include "timetable/base/code_traitement.h"
+#include "timetable/resources/ressource.h"
 #include "timetable/resources/texte_court.h"
 #include "timetable/resources/unite_ligne.h"
 
@@ -98,9 +100,15 @@ bool CreerPartition(const std::string& Nom, std::uint32_t Diplome);
 bool ChercherPartitionParNumero(std::uint32_t Numero);
 // Key 3; leaves no current row when absent.
 bool ChercherPartitionParIdentifiant(std::int32_t Identifiant);
-// Runs Visiter with each partition of Diplome (record number) current, in key 1 order (by name); the current
-// partition is kept. Visiter must not move the partitions' table.
-void PourPartitionsDuDiplome(std::uint32_t Diplome, const std::function<void()>& Visiter);
+// Runs Visiter with each partition of Diplome (record number, the row), in key 1 order (by name), read
+// without moving the partitions' current row. Visiter must not change the partitions' table.
+void PourPartitionsDuDiplome(
+    std::uint32_t Diplome,
+    const std::function<void(std::uint32_t Partition, const TypeArticlePartition& Ligne)>& Visiter);
+
+// The resources of kind Genre (parts or options) whose IdentifiantPartition is Identifiant, in key 1 order,
+// read without moving the resources' current row.
+std::vector<std::uint32_t> MembresPartition(std::int32_t Identifiant, TypeGenreRessource Genre);
 
 using TypeRoutinePartition = bool (*)(void* Donnee);
 // Every part, then every option, whose IdentifiantPartition is the current partition's identifier, current

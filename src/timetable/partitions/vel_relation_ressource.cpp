@@ -41,19 +41,16 @@ std::uint32_t RessourceCourante() {
     return URessource::Table != nullptr ? XiNumeroCourant(URessource::Table) : 0;
 }
 
-// The rows of key Cle from the buffer image that Preparer fills, while Garder accepts the row: what Prendre
-// gives of each (0 left out).
+// The rows of key Cle from the lower bound of the image that Preparer fills, while Garder accepts the row:
+// what Prendre gives of each (0 left out). Read without moving the relations' cursor.
 template <class Preparer, class Garder, class Prendre>
 std::vector<std::uint32_t> Relever(std::int32_t Cle, Preparer preparer, Garder garder, Prendre prendre) {
     std::vector<std::uint32_t> r;
-    if (URelationRessource::Table == nullptr) return r;
-    TGardeRelation garde;
-    std::memset(static_cast<void*>(R()), 0, sizeof(TypeArticleRelationRessource));
-    preparer(*R());
-    XiChercherParCle(URelationRessource::Table, Cle);
-    while (XiNumeroCourant(URelationRessource::Table) != 0 && garder(*R())) {
-        if (const std::uint32_t n = prendre(*R()); n != 0) r.push_back(n);
-        XiSuivant(URelationRessource::Table, Cle);
+    TypeArticleRelationRessource image{};
+    preparer(image);
+    for (const TLigneLue<TypeArticleRelationRessource> l : URelationRessource::Lecteur().Depuis(Cle, image)) {
+        if (!garder(*l)) break;
+        if (const std::uint32_t n = prendre(*l); n != 0) r.push_back(n);
     }
     return r;
 }
@@ -176,11 +173,13 @@ bool URelationRessource::NetVersLigne(const void* Net, void* Ligne_, std::uint32
     if (a == 0) return false;
     const std::uint32_t b = EnregistrementDeReference(kIndiceTableRessources, DecoderFixe32(n + 4));
     if (b == 0) return false;
-    TGardeRessource garde;
-    if (!XiLireNumero(URessource::Table, a)) return false;
-    Copier(*Res(), l->GenreA, l->RessourceA, l->CodeA, l->NomA, a);
-    if (!XiLireNumero(URessource::Table, b)) return false;
-    Copier(*Res(), l->GenreB, l->RessourceB, l->CodeB, l->NomB, b);
+    const TLecteurLignes<TypeArticleRessource> ressources = URessource::Lecteur();
+    const TypeArticleRessource* ra = ressources.Ligne(a);
+    if (ra == nullptr) return false;
+    Copier(*ra, l->GenreA, l->RessourceA, l->CodeA, l->NomA, a);
+    const TypeArticleRessource* rb = ressources.Ligne(b);
+    if (rb == nullptr) return false;
+    Copier(*rb, l->GenreB, l->RessourceB, l->CodeB, l->NomB, b);
     std::memset(l->Inutilise, 0, sizeof l->Inutilise);
     const bool ancien = EstVersionInferieure(partitions::VersionBase(), {3, 0, 0});
     l->Valeur = (TailleNet >= 12 && !ancien) ? static_cast<std::uint8_t>(DecoderFixe32(n + 8)) : 0;

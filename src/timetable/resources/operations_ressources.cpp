@@ -158,11 +158,7 @@ bool CreerRessource(TypeGenreRessource Genre, const std::string& Nom, const std:
     std::int32_t calendrier = 1;
     if (ensemble && Partition != 0) {
         calendrier = 0;
-        if (diplome != 0) {
-            SauverRessourceCourante();
-            if (XiLireNumero(URessource::Table, diplome)) calendrier = URessource::Ligne()->Calendrier;
-            RestaurerRessourceCourante();
-        }
+        if (const TypeArticleRessource* d = URessource::Lecteur().Ligne(diplome)) calendrier = d->Calendrier;
         if (calendrier == 0) calendrier = 1;
     } else {
         identifiantPartition = 0;

@@ -25,16 +25,13 @@ class TGardeRessource {
 // The record numbers of kind Genre in the order of Cle (9: name, 12: code), the first one left out.
 std::vector<std::uint32_t> RessourcesDuGenre(TypeGenreRessource Genre, std::int32_t Cle) {
     std::vector<std::uint32_t> numeros;
-    if (URessource::Table == nullptr) return numeros;
-    TGardeRessource garde;
-    std::memset(static_cast<void*>(URessource::Ligne()), 0, sizeof(TypeArticleRessource));
-    URessource::Ligne()->Genre = Genre;
-    XiChercherParCle(URessource::Table, Cle);
+    TypeArticleRessource image{};
+    image.Genre = Genre;
     bool premier = true;
-    while (XiNumeroCourant(URessource::Table) != 0 && URessource::Ligne()->Genre == Genre) {
-        if (!premier) numeros.push_back(XiNumeroCourant(URessource::Table));
+    for (const TLigneLue<TypeArticleRessource> r : URessource::Lecteur().Depuis(Cle, image)) {
+        if (r->Genre != Genre) break;
+        if (!premier) numeros.push_back(r.Numero);
         premier = false;
-        XiSuivant(URessource::Table, Cle);
     }
     return numeros;
 }

@@ -335,12 +335,8 @@ bool TSites::SiteDuCours(std::uint32_t& Site, TypeListeNumeros* Liste,
     TUsedSites utilises(this, true, SiteIndefini, Semaines);
     const auto ajouterSalle = [&](std::uint32_t Salle, const TypeDomaineHebdomadaire& Domaine) {
         std::uint32_t siteSalle = SiteIndefini;
-        if (URessource::Table != nullptr) {
-            SauverRessourceCourante();
-            if (XiLireNumero(URessource::Table, Salle))
-                siteSalle = static_cast<std::uint32_t>(URessource::Ligne()->Site);
-            RestaurerRessourceCourante();
-        }
+        if (const TypeArticleRessource* r = URessource::Lecteur().Ligne(Salle))
+            siteSalle = static_cast<std::uint32_t>(r->Site);
         utilises.AjouterSite(siteSalle, Domaine, Salle, 0);
     };
     // The rooms of the current course through its course-resource relations meeting the weeks, each with

@@ -90,15 +90,6 @@ std::string LireCode(const std::uint8_t* Net) {
     return code;
 }
 
-// Saves the students' current row and reads it again on leaving.
-class TGardeEleve {
-  public:
-    TGardeEleve() { SauverEleveCourant(); }
-    ~TGardeEleve() { RestaurerEleveCourant(); }
-    TGardeEleve(const TGardeEleve&) = delete;
-    TGardeEleve& operator=(const TGardeEleve&) = delete;
-};
-
 }  // namespace
 
 TypeFormatEleve FormatEleve() {
@@ -253,21 +244,18 @@ bool ChercherEleveParNumero(std::uint32_t Numero) {
 }
 
 std::uint32_t EleveParNumero(std::uint32_t Numero) {
-    if (UEleve::Table == nullptr) return 0;
-    TGardeEleve garde;
-    return ChercherEleveParNumero(Numero) ? XiNumeroCourant(UEleve::Table) : 0;
+    TypeArticleEleve image{};
+    image.Numero = static_cast<std::int32_t>(Numero);
+    return UEleve::Lecteur().Premiere(UEleve::CleNumero, image).Numero;
 }
 
 std::int32_t NumeroEleve(std::uint32_t Enregistrement) {
-    if (UEleve::Table == nullptr || Enregistrement == 0) return 0;
-    TGardeEleve garde;
-    return XiLireNumero(UEleve::Table, Enregistrement) ? UEleve::Ligne()->Numero : 0;
+    const TypeArticleEleve* l = UEleve::Lecteur().Ligne(Enregistrement);
+    return l != nullptr ? l->Numero : 0;
 }
 
 bool EleveExiste(std::uint32_t Enregistrement) {
-    if (UEleve::Table == nullptr || Enregistrement == 0) return false;
-    TGardeEleve garde;
-    return XiLireNumero(UEleve::Table, Enregistrement);
+    return UEleve::Lecteur().Ligne(Enregistrement) != nullptr;
 }
 
 bool EleveNumeroExiste(std::uint32_t Numero) {

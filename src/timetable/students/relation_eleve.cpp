@@ -20,7 +20,8 @@ bool GenreEnsemble(TypeGenreRessource Genre) {
     return Genre == GR_Diplome || Genre == GR_Partie || Genre == GR_Option;
 }
 
-// Saves a table's current row on its position stack and reads it again on leaving.
+// Saves a table's current row on its position stack and reads it again on leaving: around the walks that
+// call a routine with each visited row current.
 class TGardeXi {
   public:
     explicit TGardeXi(TypeTableXi Table) : table_(Table) {
@@ -47,34 +48,25 @@ class TGardeRessourceCourante {
 // The resources of the student's enrolments of kind Genre, in key 3 order.
 std::vector<std::uint32_t> RessourcesDeLEleve(std::uint32_t Eleve, TypeGenreRessource Genre) {
     std::vector<std::uint32_t> ressources;
-    if (URelationEleve::Table == nullptr || Eleve == 0) return ressources;
-    TGardeXi garde(URelationEleve::Table);
-    std::memset(L(), 0, sizeof(TypeArticleRelationEleve));
-    L()->Eleve = static_cast<std::int32_t>(Eleve);
-    L()->Genre = Genre;
-    XiChercherParCle(URelationEleve::Table, kCleRelationEleveEleve);
-    while (XiNumeroCourant(URelationEleve::Table) != 0 && static_cast<std::uint32_t>(L()->Eleve) == Eleve &&
-           L()->Genre == Genre) {
-        ressources.push_back(static_cast<std::uint32_t>(L()->Ressource));
-        XiSuivant(URelationEleve::Table, kCleRelationEleveEleve);
-    }
+    if (Eleve == 0) return ressources;
+    TypeArticleRelationEleve image{};
+    image.Eleve = static_cast<std::int32_t>(Eleve);
+    image.Genre = Genre;
+    for (const TLigneLue<TypeArticleRelationEleve> l :
+         URelationEleve::Lecteur().Egales(kCleRelationEleveEleve, image, 2))
+        ressources.push_back(static_cast<std::uint32_t>(l->Ressource));
     return ressources;
 }
 
 // The students enrolled with kind Genre in the resource, in key 2 order.
 std::vector<std::uint32_t> ElevesDeLaRessource(TypeGenreRessource Genre, std::uint32_t Ressource) {
     std::vector<std::uint32_t> eleves;
-    if (URelationEleve::Table == nullptr) return eleves;
-    TGardeXi garde(URelationEleve::Table);
-    std::memset(L(), 0, sizeof(TypeArticleRelationEleve));
-    L()->Genre = Genre;
-    L()->Ressource = static_cast<std::int32_t>(Ressource);
-    XiChercherParCle(URelationEleve::Table, kCleRelationEleveGenreRessource);
-    while (XiNumeroCourant(URelationEleve::Table) != 0 && L()->Genre == Genre &&
-           static_cast<std::uint32_t>(L()->Ressource) == Ressource) {
-        eleves.push_back(static_cast<std::uint32_t>(L()->Eleve));
-        XiSuivant(URelationEleve::Table, kCleRelationEleveGenreRessource);
-    }
+    TypeArticleRelationEleve image{};
+    image.Genre = Genre;
+    image.Ressource = static_cast<std::int32_t>(Ressource);
+    for (const TLigneLue<TypeArticleRelationEleve> l :
+         URelationEleve::Lecteur().Egales(kCleRelationEleveGenreRessource, image, 2))
+        eleves.push_back(static_cast<std::uint32_t>(l->Eleve));
     return eleves;
 }
 
@@ -122,10 +114,12 @@ bool URelationEleve::NetVersLigne(const void* Net, void* Ligne, std::uint32_t Nu
     l->Genre = n[oGenre];
 
     {
-        TGardeRessourceCourante garde;
-        if (ChercherRessourceParNumeroReseau(DecoderFixe32(n + oRessource))) {
-            if (!GenreEnsemble(l->Genre) || URessource::Ligne()->Genre != l->Genre) return false;
-            l->Ressource = static_cast<std::int32_t>(XiNumeroCourant(URessource::Table));
+        TypeArticleRessource image{};
+        image.Numero = static_cast<std::int32_t>(DecoderFixe32(n + oRessource));
+        if (const TLigneLue<TypeArticleRessource> r =
+                URessource::Lecteur().Premiere(URessource::CleNumero, image)) {
+            if (!GenreEnsemble(l->Genre) || r->Genre != l->Genre) return false;
+            l->Ressource = static_cast<std::int32_t>(r.Numero);
         }
     }
 
@@ -156,13 +150,11 @@ bool EleveInscritDansDiplome(std::uint32_t Eleve) {
     if (URelationEleve::Table == nullptr || URessource::Table == nullptr) return false;
     const std::uint32_t ressource = XiNumeroCourant(URessource::Table);
     if (ressource == 0 || Eleve == 0) return false;
-    TGardeXi garde(URelationEleve::Table);
-    std::memset(L(), 0, sizeof(TypeArticleRelationEleve));
-    L()->Genre = GR_Diplome;
-    L()->Ressource = static_cast<std::int32_t>(ressource);
-    L()->Eleve = static_cast<std::int32_t>(Eleve);
-    XiChercherParCle(URelationEleve::Table, kCleRelationEleveGenreRessource);
-    return XiStatut == 1;
+    TypeArticleRelationEleve image{};
+    image.Genre = GR_Diplome;
+    image.Ressource = static_cast<std::int32_t>(ressource);
+    image.Eleve = static_cast<std::int32_t>(Eleve);
+    return static_cast<bool>(URelationEleve::Lecteur().Premiere(kCleRelationEleveGenreRessource, image));
 }
 
 bool ParcourirDiplomesEleve(std::uint32_t Eleve, TypeRoutineRessource Routine, void* Donnee) {

@@ -37,7 +37,8 @@ std::string SansBlancsAuxBords(const std::string& Texte) {
 
 bool EgalSansCasse(const std::string& A, const std::string& B) {
     return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char a, char b) {
-               return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+               return std::toupper(static_cast<unsigned char>(a)) ==
+                      std::toupper(static_cast<unsigned char>(b));
            });
 }
 
@@ -45,12 +46,18 @@ bool EgalSansCasse(const std::string& A, const std::string& B) {
 
 const char* NomColonneProfil(EColonneProfil Colonne) {
     switch (Colonne) {
-        case EColonneProfil::Etat: return "00";
-        case EColonneProfil::Nom: return "01";
-        case EColonneProfil::Base: return "02";
-        case EColonneProfil::Poste: return "03";
-        case EColonneProfil::Administrateurs: return "04";
-        case EColonneProfil::Port: return "09";
+        case EColonneProfil::Etat:
+            return "00";
+        case EColonneProfil::Nom:
+            return "01";
+        case EColonneProfil::Base:
+            return "02";
+        case EColonneProfil::Poste:
+            return "03";
+        case EColonneProfil::Administrateurs:
+            return "04";
+        case EColonneProfil::Port:
+            return "09";
     }
     return "";
 }
@@ -61,7 +68,9 @@ TListeProfilsServeur::TListeProfilsServeur(TBaseUtilisateurs& Base, IOperationsA
     Actualiser();
 }
 
-void TListeProfilsServeur::Actualiser() { Profils_ = ProfilsServeurParNom(Base_, false); }
+void TListeProfilsServeur::Actualiser() {
+    Profils_ = ProfilsServeurParNom(Base_, false);
+}
 
 std::int32_t TListeProfilsServeur::Numero(int Indice) const {
     if (Indice < 0 || Indice >= Nombre()) return 0;
@@ -78,12 +87,18 @@ std::string TListeProfilsServeur::Texte(EColonneProfil Colonne, int Indice) cons
     const auto p = Profil(Indice);
     if (!p) return {};
     switch (Colonne) {
-        case EColonneProfil::Etat: return {};
-        case EColonneProfil::Nom: return p->Nom;
-        case EColonneProfil::Base: return NomFichierChemin(p->Chemin);
-        case EColonneProfil::Poste: return TextePosteProfil(*p);
-        case EColonneProfil::Administrateurs: return CodesAdministrateursProfil(Base_, p->Numero);
-        case EColonneProfil::Port: return p->Port;
+        case EColonneProfil::Etat:
+            return {};
+        case EColonneProfil::Nom:
+            return p->Nom;
+        case EColonneProfil::Base:
+            return NomFichierChemin(p->Chemin);
+        case EColonneProfil::Poste:
+            return TextePosteProfil(*p);
+        case EColonneProfil::Administrateurs:
+            return CodesAdministrateursProfil(Base_, p->Numero);
+        case EColonneProfil::Port:
+            return p->Port;
     }
     return {};
 }
@@ -96,8 +111,10 @@ std::string TListeProfilsServeur::Hint(EColonneProfil Colonne, int Indice) const
             return TexteCle(p->EnService ? "ListeProfilsServeurEslPrincipalPlanningChargeEtBaseEnService"
                             : p->Chargee ? "ListeProfilsServeurEslPrincipalPlanningArrete"
                                          : "ListeProfilsServeurEslPrincipalPlanningNonCharge");
-        case EColonneProfil::Base: return p->Chemin;
-        default: return Texte(Colonne, Indice);
+        case EColonneProfil::Base:
+            return p->Chemin;
+        default:
+            return Texte(Colonne, Indice);
     }
 }
 
@@ -201,11 +218,9 @@ bool TListeProfilsServeur::SuppressionPossible(const std::vector<int>& Selection
 bool TListeProfilsServeur::ModifierLigne(std::int32_t Numero,
                                          const std::function<void(std::uint8_t* Ligne)>& Edition) {
     std::uint8_t ligne[kTailleLigneProfilServeur];
-    {
-        TCurseurXiGarde garde(Base_.ProfilsServeur());
-        if (!Base_.PositionnerProfilServeur(Numero)) return false;
-        std::memcpy(ligne, Base_.ProfilsServeur(), sizeof ligne);
-    }
+    const std::uint8_t* stockee = Base_.ProfilServeurLu(Numero);
+    if (stockee == nullptr) return false;
+    std::memcpy(ligne, stockee, sizeof ligne);
     Edition(ligne);
     bool accepte = false;
     {
@@ -244,20 +259,18 @@ bool TListeProfilsServeur::CreerProfil(const std::string& Nom) {
 
 bool TListeProfilsServeur::Nommer(std::optional<int> Indice, const std::string& Nom) {
     std::string nom = SansBlancsAuxBords(Nom);
-    if (nom.size() > static_cast<std::size_t>(kLongueurNomProfilServeur)) nom.resize(kLongueurNomProfilServeur);
+    if (nom.size() > static_cast<std::size_t>(kLongueurNomProfilServeur))
+        nom.resize(kLongueurNomProfilServeur);
     if (nom.empty() || !NomSaisissable(Indice)) return false;
     const std::int32_t numero = Indice ? Numero(*Indice) : 0;
     if (Indice && numero == 0) return false;
     // Nothing a right forbids is ever sent, whoever calls.
     if (Indice ? !Administre(numero) : !PeutCreer()) return false;
     bool doublon = false;
-    {
-        TCurseurXiGarde garde(Base_.ProfilsServeur());
-        if (Base_.ChercherProfilServeurParNom(nom)) {
-            std::int32_t autre = 0;
-            std::memcpy(&autre, Base_.ProfilsServeur() + cs::Numero, sizeof autre);
-            doublon = autre != numero;
-        }
+    if (const std::uint8_t* meme = Base_.ProfilServeurLuParNom(nom)) {
+        std::int32_t autre = 0;
+        std::memcpy(&autre, meme + cs::Numero, sizeof autre);
+        doublon = autre != numero;
     }
     if (doublon) {
         Boite(TexteCle("ListeProfilsServeurEslEditionProfilsServeurNomDejaUtilise"), {}, plateforme::BM_Ok);
@@ -270,7 +283,8 @@ bool TListeProfilsServeur::Nommer(std::optional<int> Indice, const std::string& 
     }
     const auto actuel = Profil(*Indice);
     if (!actuel || actuel->Nom == nom) return false;
-    return ModifierLigne(numero, [&](std::uint8_t* L) { EcrireTexteCourtFixe(L + cs::Nom, kLongueurNomProfilServeur, nom); });
+    return ModifierLigne(
+        numero, [&](std::uint8_t* L) { EcrireTexteCourtFixe(L + cs::Nom, kLongueurNomProfilServeur, nom); });
 }
 
 bool TListeProfilsServeur::PortSaisissable(int Indice) {
@@ -288,7 +302,8 @@ bool TListeProfilsServeur::ChangerPort(int Indice, const std::string& Port) {
     std::string port;
     for (char c : Port)
         if (c != ' ') port += c;
-    if (port.size() > static_cast<std::size_t>(kLongueurPortProfilServeur)) port.resize(kLongueurPortProfilServeur);
+    if (port.size() > static_cast<std::size_t>(kLongueurPortProfilServeur))
+        port.resize(kLongueurPortProfilServeur);
     if (port.empty() || port == p->Port) return false;
     const bool doublon = Base_.Parcourir(TTableUtilisateurs::ProfilsServeur, [&](const std::uint8_t* L) {
         std::int32_t autre = 0;
@@ -296,10 +311,13 @@ bool TListeProfilsServeur::ChangerPort(int Indice, const std::string& Port) {
         return autre != p->Numero && EgalSansCasse(LireTexteCourtFixe(L + cs::Port, 30), port);
     });
     if (doublon) {
-        Boite(TexteCle("ListeProfilsServeurEslEditionProfilsServeurPortTCPDejaUtilise"), {}, plateforme::BM_Ok);
+        Boite(TexteCle("ListeProfilsServeurEslEditionProfilsServeurPortTCPDejaUtilise"), {},
+              plateforme::BM_Ok);
         return false;
     }
-    return ModifierLigne(p->Numero, [&](std::uint8_t* L) { EcrireTexteCourtFixe(L + cs::Port, kLongueurPortProfilServeur, port); });
+    return ModifierLigne(p->Numero, [&](std::uint8_t* L) {
+        EcrireTexteCourtFixe(L + cs::Port, kLongueurPortProfilServeur, port);
+    });
 }
 
 bool TListeProfilsServeur::DetacherPoste(int Indice) {

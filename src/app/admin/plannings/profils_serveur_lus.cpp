@@ -41,33 +41,32 @@ TProfilServeurLu LireLigne(const std::uint8_t* L) {
 }  // namespace
 
 std::optional<TProfilServeurLu> LireProfilServeur(TBaseUtilisateurs& Base, std::int32_t Numero) {
-    TCurseurXiGarde garde(Base.ProfilsServeur());
-    if (!Base.PositionnerProfilServeur(Numero)) return std::nullopt;
-    return LireLigne(Base.ProfilsServeur());
+    const std::uint8_t* ligne = Base.ProfilServeurLu(Numero);
+    if (ligne == nullptr) return std::nullopt;
+    return LireLigne(ligne);
 }
 
 std::vector<std::int32_t> ProfilsServeurParNom(TBaseUtilisateurs& Base, bool EnServiceSeulement) {
     std::vector<std::int32_t> numeros;
-    std::uint8_t* table = Base.ProfilsServeur();
-    TCurseurXiGarde garde(table);
-    for (bool ok = XiPremier(table, kCleNomProfilsServeur); ok; ok = XiSuivant(table, kCleNomProfilsServeur)) {
-        const bool enService = table[cs::Chargee] != 0 && table[cs::Publiee] != 0;
-        if (!EnServiceSeulement || enService) numeros.push_back(LireEntier(table + cs::Numero));
+    TIterateurXi i(Base.ProfilsServeur(), kCleNomProfilsServeur);
+    for (bool ok = i.Premier(); ok; ok = i.Suivant()) {
+        const auto* l = static_cast<const std::uint8_t*>(i.Article());
+        const bool enService = l[cs::Chargee] != 0 && l[cs::Publiee] != 0;
+        if (!EnServiceSeulement || enService) numeros.push_back(LireEntier(l + cs::Numero));
     }
     return numeros;
 }
 
 std::string CodesAdministrateursProfil(TBaseUtilisateurs& Base, std::int32_t ProfilServeur) {
-    TCurseurXiGarde utilisateurs(Base.Utilisateurs());
-    TCurseurXiGarde profils(Base.ProfilsUtilisateurs());
     std::string codes;
     Base.Parcourir(TTableUtilisateurs::Affectations, [&](const std::uint8_t* A) {
         if (LireEntier(A + ca::ProfilServeur) != ProfilServeur) return false;
-        if (!Base.ChercherProfilUtilisateurParNumero(LireEntier(A + ca::ProfilUtilisateur)) ||
-            Base.ProfilsUtilisateurs()[champs_profil_utilisateur::Genre] != kGenreProfilAdministration)
+        const std::uint8_t* profil = Base.ProfilUtilisateurLu(LireEntier(A + ca::ProfilUtilisateur));
+        if (profil == nullptr || profil[champs_profil_utilisateur::Genre] != kGenreProfilAdministration)
             return false;
-        if (!Base.ChercherUtilisateurParNumero(LireEntier(A + ca::Utilisateur))) return false;
-        const std::string code = LireTexteCourtFixe(Base.Utilisateurs() + champs_utilisateur::Code, 3);
+        const std::uint8_t* utilisateur = Base.UtilisateurLu(LireEntier(A + ca::Utilisateur));
+        if (utilisateur == nullptr) return false;
+        const std::string code = LireTexteCourtFixe(utilisateur + champs_utilisateur::Code, 3);
         if (code == kCodeSuperviseur || code == kCodeInvite) return false;
         if (!codes.empty()) codes += ", ";
         codes += code;

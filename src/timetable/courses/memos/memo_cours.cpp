@@ -114,31 +114,20 @@ void ReinitialiserMemo() {
 }
 
 std::uint32_t IdentifiantDuMemo(std::uint32_t Enregistrement) {
-    if (VelMemoCours::Table == nullptr || Enregistrement == 0) return 0;
-    SauverMemoCourant();
-    const std::uint32_t r =
-        XiLireNumero(VelMemoCours::Table, Enregistrement) ? LigneMemo()->IdentifiantMemo : 0;
-    RestaurerMemoCourant();
-    return r;
+    const TypeArticleMemoCours* l = VelMemoCours::Lecteur().Ligne(Enregistrement);
+    return l != nullptr ? l->IdentifiantMemo : 0;
 }
 
 std::uint32_t MemoDeIdentifiant(std::uint32_t Identifiant) {
-    if (VelMemoCours::Table == nullptr || Identifiant == 0) return 0;
-    SauverMemoCourant();
-    LigneMemo()->IdentifiantMemo = Identifiant;
-    XiChercherParCle(VelMemoCours::Table, kCleMemoIdentifiant);
-    const std::uint32_t r = XiStatut == 1 ? XiNumeroCourant(VelMemoCours::Table) : 0;
-    RestaurerMemoCourant();
-    return r;
+    if (Identifiant == 0) return 0;
+    TypeArticleMemoCours image{};
+    image.IdentifiantMemo = Identifiant;
+    return VelMemoCours::Lecteur().Premiere(kCleMemoIdentifiant, image).Numero;
 }
 
 std::string TexteDuMemo(std::uint32_t Enregistrement) {
-    if (VelMemoCours::Table == nullptr || Enregistrement == 0) return {};
-    SauverMemoCourant();
-    std::string r;
-    if (XiLireNumero(VelMemoCours::Table, Enregistrement)) r = LigneMemo()->Texte.Texte();
-    RestaurerMemoCourant();
-    return r;
+    const TypeArticleMemoCours* l = VelMemoCours::Lecteur().Ligne(Enregistrement);
+    return l != nullptr ? l->Texte.Texte() : std::string();
 }
 
 void ReinitialiserTableMemos() {

@@ -61,32 +61,20 @@ void RestaurerRegroupementCourant() {
 }
 
 std::uint32_t RegroupementDeNumero(std::uint32_t Numero) {
-    if (VelRegroupementCours::Table == nullptr || Numero == 0) return 0;
-    SauverRegroupementCourant();
-    LigneRegroupement()->Numero = static_cast<std::int32_t>(Numero);
-    XiChercherParCle(VelRegroupementCours::Table, kCleRegroupementNumero);
-    const std::uint32_t r = XiStatut == 1 ? XiNumeroCourant(VelRegroupementCours::Table) : 0;
-    RestaurerRegroupementCourant();
-    return r;
+    if (Numero == 0) return 0;
+    TypeArticleRegroupement image{};
+    image.Numero = static_cast<std::int32_t>(Numero);
+    return VelRegroupementCours::Lecteur().Premiere(kCleRegroupementNumero, image).Numero;
 }
 
 std::uint32_t NumeroDuRegroupement(std::uint32_t Enregistrement) {
-    if (VelRegroupementCours::Table == nullptr || Enregistrement == 0) return 0;
-    SauverRegroupementCourant();
-    const std::uint32_t r = XiLireNumero(VelRegroupementCours::Table, Enregistrement)
-                                ? static_cast<std::uint32_t>(LigneRegroupement()->Numero)
-                                : 0;
-    RestaurerRegroupementCourant();
-    return r;
+    const TypeArticleRegroupement* l = VelRegroupementCours::Lecteur().Ligne(Enregistrement);
+    return l != nullptr ? static_cast<std::uint32_t>(l->Numero) : 0;
 }
 
 std::string NomDuRegroupement(std::uint32_t Enregistrement) {
-    if (VelRegroupementCours::Table == nullptr || Enregistrement == 0) return {};
-    SauverRegroupementCourant();
-    std::string r;
-    if (XiLireNumero(VelRegroupementCours::Table, Enregistrement)) r = LigneRegroupement()->Nom.Texte();
-    RestaurerRegroupementCourant();
-    return r;
+    const TypeArticleRegroupement* l = VelRegroupementCours::Lecteur().Ligne(Enregistrement);
+    return l != nullptr ? l->Nom.Texte() : std::string();
 }
 
 void ReinitialiserTableRegroupements() {

@@ -16,15 +16,15 @@ void Copier(const TypeArticleCours& l, TVueCours& v) {
 bool LireCours(std::uint32_t Enregistrement, TVueCours& Vue) {
     TypeTableXi t = VelCours::Table;
     if (t == nullptr || Enregistrement == 0) return false;
-    const std::uint32_t avant = XiNumeroCourant(t);
-    if (avant == Enregistrement) {
+    // The current course is read from the row buffer, edits not yet written included.
+    if (XiNumeroCourant(t) == Enregistrement) {
         Copier(*VelCours::Ligne(), Vue);
         return true;
     }
-    const bool lu = XiLireNumero(t, Enregistrement);
-    if (lu) Copier(*VelCours::Ligne(), Vue);
-    XiLireNumero(t, avant);
-    return lu;
+    const TypeArticleCours* l = VelCours::Lecteur().Ligne(Enregistrement);
+    if (l == nullptr) return false;
+    Copier(*l, Vue);
+    return true;
 }
 
 std::uint32_t CoursCourant() {

@@ -10,37 +10,21 @@
 
 namespace {
 
-// Visits, in key Cle order, the rows of T from the lower bound of what Preparer writes into the buffer, as
-// long as Garder accepts the current row; the position of T is saved and restored.
-template <class L, class P, class G, class F>
-void ParcourirPlage(TypeTableXi T, std::int32_t Cle, P Preparer, G Garder, F Faire) {
-    if (T == nullptr) return;
-    const std::uint32_t avant = XiNumeroCourant(T);
-    auto* l = static_cast<L*>(T);
-    std::memset(static_cast<void*>(l), 0, sizeof(L));
-    Preparer(*l);
-    // Ranks are read in turn (no rank search per step); Faire does not move T.
-    for (std::uint32_t rang = XiChercherParCle(T, Cle);
-         XiNumeroCourant(T) != 0 && Garder(*static_cast<const L*>(T)); ++rang) {
-        Faire(XiNumeroCourant(T));
-        if (!XiLireRang(T, Cle, rang + 1)) break;
-    }
-    XiLireNumero(T, avant);
+// The relations whose first NbChamps fields of key Cle equal those Preparer sets in an image, in key order,
+// read without moving the table's cursor.
+template <class P>
+TLignesLues<TypeArticleRelationCours> RelationsEgales(std::int32_t Cle, std::int32_t NbChamps, P Preparer) {
+    TypeArticleRelationCours image{};
+    Preparer(image);
+    return VelRelationCours::Lecteur().Egales(Cle, image, NbChamps);
 }
 
-// Appends the numbers of the relations whose first NbChamps fields of key Cle equal what Preparer writes
-// into the buffer, in key order, without reading them; the position of the table is restored.
+// Appends the record numbers of those relations.
 template <class P>
 void RelationsPlage(std::int32_t Cle, std::int32_t NbChamps, P Preparer,
                     std::vector<std::uint32_t>& Relations) {
-    TypeTableXi T = VelRelationCours::Table;
-    if (T == nullptr) return;
-    const std::uint32_t avant = XiNumeroCourant(T);
-    auto* l = static_cast<TypeArticleRelationCours*>(T);
-    std::memset(static_cast<void*>(l), 0, sizeof *l);
-    Preparer(*l);
-    XiNumerosEgaux(T, Cle, NbChamps, Relations);
-    XiLireNumero(T, avant);
+    for (const TLigneLue<TypeArticleRelationCours> r : RelationsEgales(Cle, NbChamps, Preparer))
+        Relations.push_back(r.Numero);
 }
 
 TypeTableXi TableRelations() {
@@ -72,15 +56,11 @@ void RelationsRessourceCours(std::uint32_t Ressource, std::uint32_t Cours,
 }
 
 void EnfantsDuCours(std::uint32_t Parent, std::vector<std::uint32_t>& Enfants) {
-    ParcourirPlage<TypeArticleParenteCours>(
-        VelRelationParenteCours::Table, kCleParenteParentEnfant,
-        [&](TypeArticleParenteCours& l) { l.Parent = Parent; },
-        [&](const TypeArticleParenteCours& l) { return l.Parent == Parent; },
-        [&](std::uint32_t n) {
-            Enfants.push_back(
-                static_cast<const TypeArticleParenteCours*>(VelRelationParenteCours::Table)->Enfant);
-            (void)n;
-        });
+    TypeArticleParenteCours image{};
+    image.Parent = Parent;
+    for (const TLigneLue<TypeArticleParenteCours> p :
+         VelRelationParenteCours::Lecteur().Egales(kCleParenteParentEnfant, image, 1))
+        Enfants.push_back(p->Enfant);
     std::sort(Enfants.begin(), Enfants.end());
 }
 
@@ -97,20 +77,21 @@ TParcoursRelationsCours::~TParcoursRelationsCours() {
 void TParcoursRelationsCours::AjouterRelationCourante() {
     TypeTableXi t = TableRelations();
     if (t == nullptr || XiNumeroCourant(t) == 0) return;
-    std::memcpy(Table_, t, sizeof(TypeArticleRelationCours));
-    static_cast<TypeArticleRelationCours*>(Table_)->Numero = static_cast<std::int32_t>(XiNumeroCourant(t));
+    AjouterRelation(XiNumeroCourant(t), *LigneRelationCours());
+}
+
+void TParcoursRelationsCours::AjouterRelation(std::uint32_t Numero, const TypeArticleRelationCours& Ligne) {
+    std::memcpy(Table_, &Ligne, sizeof(TypeArticleRelationCours));
+    static_cast<TypeArticleRelationCours*>(Table_)->Numero = static_cast<std::int32_t>(Numero);
     XiAjouter(Table_);
 }
 
 namespace {
 
 void AjouterListe(TParcoursRelationsCours& P, const std::vector<std::uint32_t>& Relations) {
-    TypeTableXi t = VelRelationCours::Table;
-    if (t == nullptr) return;
-    const std::uint32_t avant = XiNumeroCourant(t);
+    const TLecteurLignes<TypeArticleRelationCours> relations = VelRelationCours::Lecteur();
     for (std::uint32_t n : Relations)
-        if (XiLireNumero(t, n)) P.AjouterRelationCourante();
-    XiLireNumero(t, avant);
+        if (const TypeArticleRelationCours* l = relations.Ligne(n)) P.AjouterRelation(n, *l);
 }
 
 }  // namespace
@@ -235,13 +216,11 @@ bool RelationDeRang(std::uint32_t Cours, std::uint32_t Ressource, std::int32_t R
 
 std::int32_t NombreEnsemblesDuCours(std::uint32_t Cours) {
     std::int32_t n = 0;
-    ParcourirPlage<TypeArticleRelationCours>(
-        TableRelations(), kCleRelationCoursGenre, [&](TypeArticleRelationCours& l) { l.Cours = Cours; },
-        [&](const TypeArticleRelationCours& l) { return l.Cours == Cours; },
-        [&](std::uint32_t) {
-            const TypeGenreRessource g = LigneRelationCours()->GenreRessource;
-            if (g == GR_Diplome || g == GR_Partie || g == GR_Option) ++n;
-        });
+    for (const TLigneLue<TypeArticleRelationCours> r :
+         RelationsEgales(kCleRelationCoursGenre, 1, [&](TypeArticleRelationCours& l) { l.Cours = Cours; })) {
+        const TypeGenreRessource g = r->GenreRessource;
+        if (g == GR_Diplome || g == GR_Partie || g == GR_Option) ++n;
+    }
     return n;
 }
 
@@ -256,16 +235,12 @@ bool RessourceAssisteAuCours(std::uint32_t Cours, const TypeDomaineHebdomadaire&
     if (URessource::Ligne()->Genre == GR_Groupe) return false;
     const TypeDomaineHebdomadaire s = Semaines * DomaineEffectifDuCours(Cours);
     bool rencontre = false;
-    ParcourirPlage<TypeArticleRelationCours>(
-        TableRelations(), kCleRelationRessourceCours,
-        [&](TypeArticleRelationCours& l) {
-            l.Ressource = XiNumeroCourant(URessource::Table);
-            l.Cours = Cours;
-        },
-        [&](const TypeArticleRelationCours& l) {
-            return l.Ressource == XiNumeroCourant(URessource::Table) && l.Cours == Cours;
-        },
-        [&](std::uint32_t) { rencontre = rencontre || !(LigneRelationCours()->Domaine * s).EstVide(); });
+    for (const TLigneLue<TypeArticleRelationCours> r :
+         RelationsEgales(kCleRelationRessourceCours, 2, [&](TypeArticleRelationCours& l) {
+             l.Ressource = XiNumeroCourant(URessource::Table);
+             l.Cours = Cours;
+         }))
+        rencontre = rencontre || !(r->Domaine * s).EstVide();
     return rencontre;
 }
 
@@ -279,14 +254,12 @@ void DomaineRessourceDansCours(std::uint32_t Ressource, std::uint32_t Cours, boo
     if (AvecPartiesLiees || AvecRattachements)
         RessourcesAssocieesRelations(Ressource, AvecPartiesLiees, AvecRattachements, ressources);
     for (std::uint32_t r : ressources) {
-        ParcourirPlage<TypeArticleRelationCours>(
-            TableRelations(), kCleRelationRessourceCours,
-            [&](TypeArticleRelationCours& l) {
-                l.Ressource = r;
-                l.Cours = Cours;
-            },
-            [&](const TypeArticleRelationCours& l) { return l.Ressource == r && l.Cours == Cours; },
-            [&](std::uint32_t) { Domaine = Domaine + LigneRelationCours()->Domaine; });
+        for (const TLigneLue<TypeArticleRelationCours> relation :
+             RelationsEgales(kCleRelationRessourceCours, 2, [&](TypeArticleRelationCours& l) {
+                 l.Ressource = r;
+                 l.Cours = Cours;
+             }))
+            Domaine = Domaine + relation->Domaine;
     }
     Domaine = Domaine * (SemainesPropres ? c.Domaine : c.DomainePotentiel);
 }
@@ -297,14 +270,12 @@ namespace {
 
 // The parent of a child course (0: none), .RPC's position kept.
 std::uint32_t ParentDe(std::uint32_t Enfant) {
-    TypeTableXi t = VelRelationParenteCours::Table;
-    if (t == nullptr || Enfant == 0) return 0;
-    const std::uint32_t avant = XiNumeroCourant(t);
-    LigneParenteCours()->Enfant = Enfant;
-    XiChercherParCle(t, kCleParenteEnfant);
-    const std::uint32_t p = XiStatut == 1 ? LigneParenteCours()->Parent : 0;
-    XiLireNumero(t, avant);
-    return p;
+    if (Enfant == 0) return 0;
+    TypeArticleParenteCours image{};
+    image.Enfant = Enfant;
+    const TLigneLue<TypeArticleParenteCours> p =
+        VelRelationParenteCours::Lecteur().Premiere(kCleParenteEnfant, image);
+    return p ? p->Parent : 0;
 }
 
 // Makes current the kinship row of a child (False: none).
@@ -336,6 +307,13 @@ std::uint32_t CoursParentDe(std::uint32_t Cours) {
     if (!LireCours(Cours, c) || c.Genre != GC_Enfant) return Cours;
     const std::uint32_t p = ParentDe(Cours);
     return p != 0 ? p : Cours;
+}
+
+std::uint32_t ParentExistantDe(std::uint32_t Cours) {
+    TVueCours c;
+    if (!LireCours(Cours, c) || c.Genre != GC_Enfant) return 0;
+    const std::uint32_t p = ParentDe(Cours);
+    return p != 0 && CoursExiste(p) ? p : 0;
 }
 
 bool EstParentCourantAvecEnfant() {
@@ -411,14 +389,15 @@ std::uint8_t ParcourirLiensParente(TypeRoutineRelationCours Routine, void* Valeu
     const std::uint32_t cours = CoursCourant();
     if (t == nullptr || Routine == nullptr || cours == 0) return 0;
     std::vector<std::uint32_t> liens;
-    ParcourirPlage<TypeArticleParenteCours>(
-        t, kCleParenteParentEnfant, [&](TypeArticleParenteCours& l) { l.Parent = cours; },
-        [&](const TypeArticleParenteCours& l) { return l.Parent == cours; },
-        [&](std::uint32_t n) { liens.push_back(n); });
-    ParcourirPlage<TypeArticleParenteCours>(
-        t, kCleParenteEnfant, [&](TypeArticleParenteCours& l) { l.Enfant = cours; },
-        [&](const TypeArticleParenteCours& l) { return l.Enfant == cours; },
-        [&](std::uint32_t n) { liens.push_back(n); });
+    const TLecteurLignes<TypeArticleParenteCours> parentes = VelRelationParenteCours::Lecteur();
+    TypeArticleParenteCours image{};
+    image.Parent = cours;
+    for (const TLigneLue<TypeArticleParenteCours> l : parentes.Egales(kCleParenteParentEnfant, image, 1))
+        liens.push_back(l.Numero);
+    image = {};
+    image.Enfant = cours;
+    for (const TLigneLue<TypeArticleParenteCours> l : parentes.Egales(kCleParenteEnfant, image, 1))
+        liens.push_back(l.Numero);
     std::uint8_t r = 0;
     for (std::uint32_t n : liens) {
         if (!XiLireNumero(t, n)) continue;

@@ -4,7 +4,7 @@
 // row's Numero replaced by its record number in .RLC), then visits them in the order of one of its keys
 // (0: collection order), making each relation current in .RLC before calling the routine. A relation that
 // can no longer be read is passed over (its visit answers 0). With the save flag .RLC's position is saved
-// before each visit and restored after it. The collecting routines save and restore .RLC's position.
+// before each visit and restored after it. The collecting routines read .RLC without moving its cursor.
 //
 // Walk routines take one pointer-sized argument and answer a byte; a non-zero answer stops the walk and is
 // the walk's answer.
@@ -20,6 +20,7 @@
 #include "dataengines/xi/liste_numeros.h"
 #include "dataengines/xi/xi.h"
 #include "foundation/system/domaine_hebdomadaire.h"
+#include "timetable/courses/relations/relation_cours.h"
 
 using TypeRoutineRelationCours = std::uint8_t (*)(void* Donnee);
 
@@ -31,6 +32,8 @@ class TParcoursRelationsCours {
     TParcoursRelationsCours& operator=(const TParcoursRelationsCours&) = delete;
 
     void AjouterRelationCourante();
+    // The relation of record Numero in .RLC, Ligne its row.
+    void AjouterRelation(std::uint32_t Numero, const TypeArticleRelationCours& Ligne);
     void AjouterRelationsDeRessource(std::uint32_t Ressource);
     void AjouterRelationsDuCours(std::uint32_t Cours);
     void AjouterRelationsRessourceCours(std::uint32_t Ressource, std::uint32_t Cours);
@@ -85,6 +88,9 @@ TypeDomaineHebdomadaire DomaineEffectifDuCours(std::uint32_t Cours);
 bool CoursParentCourant();
 // The parent's record number for a child, else the course itself.
 std::uint32_t CoursParentDe(std::uint32_t Cours);
+// The parent of a child course when it exists (0: not a child, no parent, or a parent that is gone), read
+// without moving a cursor (what PositionnerSurParentCours would make current).
+std::uint32_t ParentExistantDe(std::uint32_t Cours);
 // Makes the first child (key 2 order) of the current course current; False (position kept) when none.
 bool EstParentCourantAvecEnfant();
 // For a parent (the current course): inserts each child whose Etat is in Etats (bit n: state n) and whose

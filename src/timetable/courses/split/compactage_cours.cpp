@@ -66,11 +66,9 @@ bool MettreAJour() {
 
 // Reads a course's row without moving the current one; False when absent.
 bool Copie(std::uint32_t Cours, TypeArticleCours& Ligne) {
-    SauverCoursCourant();
-    const bool ok = Lire(Cours);
-    if (ok) Ligne = *L();
-    RestaurerCoursCourant();
-    return ok;
+    const TypeArticleCours* l = VelCours::Lecteur().Ligne(Cours);
+    if (l != nullptr) Ligne = *l;
+    return l != nullptr;
 }
 
 std::string TexteMemo(std::uint32_t Memo) {
@@ -91,12 +89,11 @@ std::vector<std::uint32_t> RelationsPaire(std::uint32_t Ressource, std::uint32_t
     return r;
 }
 
+// Reads a relation's row without moving the current one; False when absent.
 bool LireRelation(std::uint32_t Relation, TypeArticleRelationCours& Ligne) {
-    SauverRelationCoursCourante();
-    const bool ok = XiLireNumero(VelRelationCours::Table, Relation);
-    if (ok) Ligne = *LigneRelationCours();
-    RestaurerRelationCoursCourante();
-    return ok;
+    const TypeArticleRelationCours* l = VelRelationCours::Lecteur().Ligne(Relation);
+    if (l != nullptr) Ligne = *l;
+    return l != nullptr;
 }
 
 // Same number of relations, and each relation of A matched in B by resource, rank and week set.
