@@ -4,6 +4,7 @@
 
 #include "webserver/compose/compose_krn.h"
 #include "webserver/compose/composer_fiche_cours.h"
+#include "webserver/compose/contexte_appel.h"
 #include "webserver/compose/disponibilite.h"
 #include "webserver/compose/domaine_presence.h"
 #include "webserver/compose/identification.h"
@@ -14,6 +15,7 @@
 #include "webserver/publishing/sessions/source_seances_replique.h"
 #include "webserver/spacesettings/composer_parametres.h"
 #include "webserver/spacesettings/noeuds_publication.h"
+#include "webserver/spacesettings/vue_replique.h"
 
 namespace {
 
@@ -30,6 +32,16 @@ TResultatComposition Issue(pugi::xml_node Racine, pugi::xml_node Avant, const ch
 bool Publiee(const TContexteComposition& Contexte, pugi::xml_node Requete,
              const char* Element = "NumeroRessource") {
     return RangeeAfficheePubliee(Requete, Element, Contexte.Authentifie ? Contexte.NumeroRessource : 0);
+}
+
+// Runs a composer of the timetable answers with a view of the replica and a context made for this call
+// alone (nothing of one answer reaches the next).
+void ComposerAvecContexte(void (*Composeur)(const TVueReplique&, TContexteAppel&, pugi::xml_node,
+                                            pugi::xml_node),
+                          pugi::xml_node Requete, pugi::xml_node Racine) {
+    const TVueReplique vue;
+    TContexteAppel contexte;
+    Composeur(vue, contexte, Requete, Racine);
 }
 
 }  // namespace
@@ -85,23 +97,24 @@ void InstallerComposeursPublication(TComposeursXml& Composeurs, std::function<bo
     };
     Composeurs.EmploiDuTempsListe = [](const TContexteComposition& Contexte, pugi::xml_node Requete,
                                        pugi::xml_node Racine) {
-        if (Publiee(Contexte, Requete)) ComposerEmploiDuTempsCours(Requete, Racine);
+        if (Publiee(Contexte, Requete)) ComposerAvecContexte(ComposerEmploiDuTempsCours, Requete, Racine);
         return TResultatComposition::Compose;
     };
     Composeurs.EmploiDuTempsGrille = [](const TContexteComposition& Contexte, pugi::xml_node Requete,
                                         pugi::xml_node Racine) {
-        if (Publiee(Contexte, Requete)) ComposerEmploiDuTempsGrille(Requete, Racine);
+        if (Publiee(Contexte, Requete)) ComposerAvecContexte(ComposerEmploiDuTempsGrille, Requete, Racine);
         return TResultatComposition::Compose;
     };
     Composeurs.FicheCours = [](const TContexteComposition& Contexte, pugi::xml_node Requete,
                                pugi::xml_node Racine) {
         if (Publiee(Contexte, Requete, "RechercheNumeroRessource"))
-            VerifierEtComposerFicheCours(Requete, Racine);
+            ComposerAvecContexte(VerifierEtComposerFicheCours, Requete, Racine);
         return TResultatComposition::Compose;
     };
     Composeurs.KRNCoursMultiple = [](const TContexteComposition& Contexte, pugi::xml_node Requete,
                                      pugi::xml_node Racine) {
-        if (Publiee(Contexte, Requete)) VerifierEtComposerKRNCoursMultiple(Requete, Racine);
+        if (Publiee(Contexte, Requete))
+            ComposerAvecContexte(VerifierEtComposerKRNCoursMultiple, Requete, Racine);
         return TResultatComposition::Compose;
     };
     Composeurs.ListeSeances = ComposeurListeSeances(SourceSeancesReplique());
