@@ -68,8 +68,8 @@ class Publication : public ::testing::Test {
     static std::string Espace(std::int32_t Numero) {
         TDocumentXml doc = TXmlDonnees::CreerDocument("", "", false);
         pugi::xml_node racine = TXmlDonnees::AjouterRacine(doc, "Parametres");
-        ComposerParametresEspace(racine, Numero);
-        ComposerParametresGeneraux(racine, Numero);
+        ComposerParametresEspace(TVueReplique{}, racine, Numero);
+        ComposerParametresGeneraux(TVueReplique{}, racine, Numero);
         return TXmlDonnees::EnregistrerDansChaine(doc);
     }
 

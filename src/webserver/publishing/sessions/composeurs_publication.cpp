@@ -49,12 +49,12 @@ void ComposerAvecContexte(void (*Composeur)(const TVueReplique&, TContexteAppel&
 void InstallerComposeursPublication(TComposeursXml& Composeurs, std::function<bool()> PagesDirectes) {
     Composeurs.ParametresGeneraux = [](const TContexteComposition& Contexte, pugi::xml_node,
                                        pugi::xml_node Racine) {
-        ComposerParametresGeneraux(Racine, Contexte.Espace);
+        ComposerParametresGeneraux(TVueReplique{}, Racine, Contexte.Espace);
         return TResultatComposition::Compose;
     };
     Composeurs.ParametresEspace = [](const TContexteComposition& Contexte, pugi::xml_node,
                                      pugi::xml_node Racine) {
-        ComposerParametresEspace(Racine, Contexte.Espace);
+        ComposerParametresEspace(TVueReplique{}, Racine, Contexte.Espace);
         return TResultatComposition::Compose;
     };
     Composeurs.EspacePublie = [PagesDirectes = std::move(PagesDirectes)](int Espace) {
@@ -65,34 +65,34 @@ void InstallerComposeursPublication(TComposeursXml& Composeurs, std::function<bo
     };
     Composeurs.ListeRessources = [](const TContexteComposition& Contexte, pugi::xml_node Requete,
                                     pugi::xml_node Racine) {
-        ComposerListeRessources(Requete, Racine, Contexte.Espace);
+        ComposerListeRessources(TVueReplique{}, Requete, Racine, Contexte.Espace);
         return TResultatComposition::Compose;
     };
     Composeurs.DomaineDePresence = [](const TContexteComposition& Contexte, pugi::xml_node Requete,
                                       pugi::xml_node Racine) {
-        if (Publiee(Contexte, Requete)) ComposerDomaineDePresence(Requete, Racine);
+        if (Publiee(Contexte, Requete)) ComposerDomaineDePresence(TVueReplique{}, Requete, Racine);
         return TResultatComposition::Compose;
     };
     Composeurs.Disponibilite = [](const TContexteComposition&, pugi::xml_node Requete,
                                   pugi::xml_node Racine) {
-        ComposerDisponibilite(Requete, Racine);
+        ComposerDisponibilite(TVueReplique{}, Requete, Racine);
         return TResultatComposition::Compose;
     };
     Composeurs.ListeDeTDEtOptions = [](const TContexteComposition& Contexte, pugi::xml_node Requete,
                                        pugi::xml_node Racine) {
-        if (Publiee(Contexte, Requete)) ComposerListeDeTDEtOptionDuDiplome(Requete, Racine);
+        if (Publiee(Contexte, Requete)) ComposerListeDeTDEtOptionDuDiplome(TVueReplique{}, Requete, Racine);
         return TResultatComposition::Compose;
     };
     Composeurs.Identification = [](const TContexteComposition&, pugi::xml_node Requete,
                                    pugi::xml_node Racine) {
         const pugi::xml_node avant = Racine.last_child();
-        ComposerIdentification(Requete, Racine);
+        ComposerIdentification(TVueReplique{}, Requete, Racine);
         return Issue(Racine, avant, "IDENTIFICATION", "ISIDENTIFIED");
     };
     Composeurs.MotDePasseOngletValide = [](const TContexteComposition& Contexte, pugi::xml_node Requete,
                                            pugi::xml_node Racine) {
         const pugi::xml_node avant = Racine.last_child();
-        ComposerMotDePasseOnglet(Requete, Racine, Contexte.Cle3);
+        ComposerMotDePasseOnglet(TVueReplique{}, Requete, Racine, Contexte.Cle3);
         return Issue(Racine, avant, "PARAMETRE", "VALIDE");
     };
     Composeurs.EmploiDuTempsListe = [](const TContexteComposition& Contexte, pugi::xml_node Requete,
