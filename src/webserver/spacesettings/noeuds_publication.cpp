@@ -72,6 +72,7 @@ void NoterIndice(std::string_view Cle, std::uint32_t Numero) {
     if (i.Numeros.size() >= kIndicesMax) i.Numeros.clear();
     i.Numeros.insert_or_assign(std::string(Cle), Numero);
 }
+
 // Longer names are searched every time.
 constexpr std::size_t kNomIndiceMax = 64;
 
