@@ -106,10 +106,13 @@ std::string Composer(std::uint32_t Enseignant, std::int32_t Affichage) {
     TXmlDonneesModeleProduit::AjouterEntier(requete, "NumeroSemaine", kSemaine);
     TXmlDonneesModeleProduit::AjouterEntier(requete, "GenreAffichageKRN", Affichage);
     pugi::xml_node reponse = racine.append_child("Reponse");
+    // A view and a context for the call, as the session layer makes them.
+    const TVueReplique vue;
+    TContexteAppel contexte;
     if (Affichage == 2)
-        ComposerEmploiDuTempsGrille(requete, reponse);
+        ComposerEmploiDuTempsGrille(vue, contexte, requete, reponse);
     else
-        ComposerEmploiDuTempsCours(requete, reponse);
+        ComposerEmploiDuTempsCours(vue, contexte, requete, reponse);
     return TXmlDonnees::EnregistrerDansChaine(doc);
 }
 

@@ -43,14 +43,11 @@ namespace {
 
 const char* const kGris = "#CCCCCC";
 const char* const kNoir = "#000000";
-
-// A course list: the network numbers with the record number beside each, sorted without duplicates once
-// collected (ParcourirEnsemble).
-using TListeCours = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
-
-// The course lists of the unit, emptied after each answer (their storage kept for the next one).
-TListeCours CoursPlaces;
-TListeCours CoursMembres;
+// Room made at once for the placed courses of a week (a context is new for each answer: its list grows
+// once, not course by course).
+constexpr std::size_t kCoursReserves = 64;
+// The same for the subject rows an answer reads.
+constexpr std::size_t kMatieresReservees = 16;
 
 bool LireMatiereTable(std::uint32_t Enregistrement, TypeArticleMatiere& Ligne) {
     if (VelMatiere::Table == nullptr || Enregistrement == 0) return false;
@@ -61,14 +58,11 @@ bool LireMatiereTable(std::uint32_t Enregistrement, TypeArticleMatiere& Ligne) {
 }
 
 // The subject row at a record number (nullptr when absent): kept in the call's cache within a scope, else
-// read into a buffer that the next read overwrites. Either way the row's address holds until the next read
-// (the cache's storage may move when it grows).
-const TypeArticleMatiere* LireMatiere(std::uint32_t Enregistrement) {
-    TCacheKrn& cache = CacheKrn();
-    if (!cache.Actif) {
-        static TypeArticleMatiere tampon;
-        return LireMatiereTable(Enregistrement, tampon) ? &tampon : nullptr;
-    }
+// read into the context's scratch row that the next read overwrites. Either way the row's address holds until
+// the next read (the cache's storage may move when it grows).
+const TypeArticleMatiere* LireMatiere(TContexteAppel& Contexte, std::uint32_t Enregistrement) {
+    TCacheKrn& cache = Contexte.Cache;
+    if (!cache.Actif) return LireMatiereTable(Enregistrement, Contexte.Matiere) ? &Contexte.Matiere : nullptr;
     auto& index = cache.IndexMatieres;
     auto it = std::lower_bound(index.begin(), index.end(), std::make_pair(Enregistrement, std::size_t{0}));
     if (it == index.end() || it->first != Enregistrement) {
@@ -97,9 +91,9 @@ std::int32_t DernierePlace(const TypeArticleCours& c) {
         std::min<std::int64_t>(std::int64_t{c.Place} + c.Duree - 1, PlacesParSemaine() - 1));
 }
 
-bool CoursQualifie(const TypeArticleCours& c, std::int32_t Semaine) {
+bool CoursQualifie(TContexteAppel& Contexte, const TypeArticleCours& c, std::int32_t Semaine) {
     if (!c.Domaine.Contient(Semaine)) return false;
-    const TypeArticleMatiere* m = LireMatiere(c.Matiere);
+    const TypeArticleMatiere* m = LireMatiere(Contexte, c.Matiere);
     return m != nullptr && m->Presence != 0;
 }
 
@@ -120,8 +114,8 @@ TypeDomaineHebdomadaire UneSemaine(std::int32_t k) {
     return d;
 }
 
-std::string TexteTrad(std::string_view Cle, std::string_view Defaut) {
-    TCacheKrn& cache = CacheKrn();
+std::string TexteTrad(TContexteAppel& Contexte, std::string_view Cle, std::string_view Defaut) {
+    TCacheKrn& cache = Contexte.Cache;
     if (!cache.Actif) return TexteTraduit(Cle, Defaut);
     auto it = cache.Textes.find(Cle);
     if (it == cache.Textes.end())
@@ -143,6 +137,7 @@ std::string Remplacer1(std::string Texte, const std::string& Motif) {
 }
 
 struct TCollecte {
+    TContexteAppel* Contexte;
     std::int32_t Semaine;
     bool NonPlaces;  // collect unplaced courses of kind not 0 instead of placed ones
     TListeCours* Liste;
@@ -153,7 +148,7 @@ struct TCollecte {
 std::uint8_t Collecter(void* Donnee) {
     auto* c = static_cast<TCollecte*>(Donnee);
     const TypeArticleCours* l = LigneCours();
-    if (l == nullptr || !CoursQualifie(*l, c->Semaine)) return 0;
+    if (l == nullptr || !CoursQualifie(*c->Contexte, *l, c->Semaine)) return 0;
     const bool place = EstPlaceValide(*l);
     if (c->NonPlaces) {
         if (!place && l->Genre != 0)
@@ -194,8 +189,8 @@ bool MarquerIndisponibilite(void* Donnee) {
     return false;
 }
 
-void RemplirGrille(TGrilleSemaine& g) {
-    for (const auto& [numero, enr] : CoursPlaces) {
+void RemplirGrille(const TContexteAppel& Contexte, TGrilleSemaine& g) {
+    for (const auto& [numero, enr] : Contexte.CoursPlaces) {
         if (!RendreCoursCourant(enr)) continue;
         const TypeArticleCours* l = LigneCours();
         g.Placer(l->Place, l->Duree, numero);
@@ -203,9 +198,9 @@ void RemplirGrille(TGrilleSemaine& g) {
 }
 
 // The detail of a course for a detailed or simple list, with its colours when asked.
-void AjouterCoursMembre(pugi::xml_node Liste, const TParametresKrn& p, std::uint32_t Numero,
-                        std::uint32_t Enr, bool PlaceDansJour, bool Couleurs, bool ContenuDetaille,
-                        bool LibelleSeul) {
+void AjouterCoursMembre(TContexteAppel& Contexte, pugi::xml_node Liste, const TParametresKrn& p,
+                        std::uint32_t Numero, std::uint32_t Enr, bool PlaceDansJour, bool Couleurs,
+                        bool ContenuDetaille, bool LibelleSeul) {
     if (!RendreCoursCourant(Enr)) return;
     const TypeArticleCours l = *LigneCours();
     const std::int32_t debut = PlaceDansJour ? l.Place % PlacesParJourGrille() : l.Place;
@@ -215,21 +210,21 @@ void AjouterCoursMembre(pugi::xml_node Liste, const TParametresKrn& p, std::uint
     Xml::AjouterEntier(cours, "NOMBREDECOURS", 1);
     Xml::AjouterEntier(cours, "APPARTIENTAUNCOURSMULTIPLE", 1);
     if (Couleurs) {
-        Xml::AjouterChaine(cours, "COULEURCOURS", CouleurCours(p.Semaine, p.Genre));
-        Xml::AjouterChaine(cours, "COULEURTEXTECOURS", CouleurTexteCours(p.Semaine, p.Genre));
+        Xml::AjouterChaine(cours, "COULEURCOURS", CouleurCours(Contexte, p.Semaine, p.Genre));
+        Xml::AjouterChaine(cours, "COULEURTEXTECOURS", CouleurTexteCours(Contexte, p.Semaine, p.Genre));
     }
     if (LibelleSeul) {
-        Xml::AjouterElement(cours, "Contenu", 0, -1, LibelleMatiereCours(p.Genre, false), -1, true);
+        Xml::AjouterElement(cours, "Contenu", 0, -1, LibelleMatiereCours(Contexte, p.Genre, false), -1, true);
         return;
     }
-    ComposerContenuCours(cours, p.Genre, p.Ressource, ContenuDetaille, UneSemaine(p.Semaine),
+    ComposerContenuCours(Contexte, cours, p.Genre, p.Ressource, ContenuDetaille, UneSemaine(p.Semaine),
                          static_cast<std::int32_t>(Numero), p.Semaine);
 }
 
-std::string HoraireBloc(std::int32_t Debut, std::int32_t Fin) {
+std::string HoraireBloc(TContexteAppel& Contexte, std::int32_t Debut, std::int32_t Fin) {
     const std::int32_t ppj = PlacesParJourGrille();
-    return TexteTrad("VelConstDe", "de") + " " + LibelleDebutPlace(Debut % ppj) + " " +
-           TexteTrad("VelConstà1", "\xE0") + " " + LibelleFinPlace(Fin % ppj);
+    return TexteTrad(Contexte, "VelConstDe", "de") + " " + LibelleDebutPlace(Debut % ppj) + " " +
+           TexteTrad(Contexte, "VelConstà1", "\xE0") + " " + LibelleFinPlace(Fin % ppj);
 }
 
 }  // namespace
@@ -283,19 +278,19 @@ std::vector<std::uint32_t> EnsembleRessources(std::int32_t Genre, std::uint32_t 
     return {ensemble.begin(), ensemble.end()};
 }
 
-TCacheKrn& CacheKrn() {
-    static TCacheKrn cache;
-    return cache;
-}
-
 // The cache is empty outside a scope (the outermost scope empties it at its end, whatever way it ends).
-TPorteeKrn::TPorteeKrn() : Exterieure_(!CacheKrn().Actif) {
-    if (Exterieure_) CacheKrn().Actif = true;
+TPorteeKrn::TPorteeKrn(TContexteAppel& Contexte) : contexte_(Contexte), exterieure_(!Contexte.Cache.Actif) {
+    if (!exterieure_) return;
+    TCacheKrn& cache = contexte_.Cache;
+    cache.Actif = true;
+    // A new context's lists grow once, not row by row (their storage is kept when the scope ends).
+    cache.Matieres.reserve(kMatieresReservees);
+    cache.IndexMatieres.reserve(kMatieresReservees);
 }
 
 TPorteeKrn::~TPorteeKrn() {
-    if (!Exterieure_) return;
-    TCacheKrn& cache = CacheKrn();
+    if (!exterieure_) return;
+    TCacheKrn& cache = contexte_.Cache;
     cache.Actif = false;
     cache.Reglages.clear();
     cache.Matieres.clear();
@@ -343,18 +338,17 @@ void CompleterReglages(TReglagesWeb& r, int Forme) {
 
 }  // namespace
 
-const TReglagesWeb& ReglagesWeb(std::int32_t GenreWeb, int Forme) {
-    TCacheKrn& cache = CacheKrn();
+const TReglagesWeb& ReglagesWeb(TContexteAppel& Contexte, std::int32_t GenreWeb, int Forme) {
+    TCacheKrn& cache = Contexte.Cache;
     TReglagesWeb* r = nullptr;
-    static TReglagesWeb hors;
     if (cache.Actif) {
         auto it = cache.Reglages.find(GenreWeb);
         if (it == cache.Reglages.end())
             it = cache.Reglages.emplace(GenreWeb, CalculerReglages(GenreWeb)).first;
         r = &it->second;
     } else {
-        hors = CalculerReglages(GenreWeb);
-        r = &hors;
+        Contexte.Reglages = CalculerReglages(GenreWeb);
+        r = &Contexte.Reglages;
     }
     if ((Forme == 0 || Forme == 1) && !r->Complets[Forme]) CompleterReglages(*r, Forme);
     return *r;
@@ -388,12 +382,12 @@ bool SiteDuCoursCourant(std::uint32_t& Site, const TypeDomaineHebdomadaire& Sema
     return Site != TSites::SiteIndefini;
 }
 
-std::int32_t CouleurSourceCours(std::int32_t Semaine, std::int32_t GenreWeb) {
+std::int32_t CouleurSourceCours(TContexteAppel& Contexte, std::int32_t Semaine, std::int32_t GenreWeb) {
     const TypeArticleCours* l = LigneCours();
     if (l == nullptr) return 0;
-    const std::uint32_t genre = ReglagesWeb(GenreWeb, -1).GenreCouleur;
+    const std::uint32_t genre = ReglagesWeb(Contexte, GenreWeb, -1).GenreCouleur;
     if (genre == 0) {
-        const TypeArticleMatiere* m = LireMatiere(l->Matiere);
+        const TypeArticleMatiere* m = LireMatiere(Contexte, l->Matiere);
         return m != nullptr ? m->Couleur : 0;
     }
     if (genre == 7) {
@@ -410,13 +404,13 @@ std::int32_t CouleurSourceCours(std::int32_t Semaine, std::int32_t GenreWeb) {
     return 0;
 }
 
-std::string CouleurCours(std::int32_t Semaine, std::int32_t GenreWeb) {
-    const std::int32_t c = CouleurSourceCours(Semaine, GenreWeb);
+std::string CouleurCours(TContexteAppel& Contexte, std::int32_t Semaine, std::int32_t GenreWeb) {
+    const std::int32_t c = CouleurSourceCours(Contexte, Semaine, GenreWeb);
     return c > 0 ? TMethodesConversionGraphique::CouleurEnTexte(static_cast<std::uint32_t>(c)) : "#D9E9EC";
 }
 
-std::string CouleurTexteCours(std::int32_t Semaine, std::int32_t GenreWeb) {
-    const std::int32_t c = CouleurSourceCours(Semaine, GenreWeb);
+std::string CouleurTexteCours(TContexteAppel& Contexte, std::int32_t Semaine, std::int32_t GenreWeb) {
+    const std::int32_t c = CouleurSourceCours(Contexte, Semaine, GenreWeb);
     return c > 0 ? TMethodesConversionGraphique::CouleurEnTexte(
                        CouleurTexteContrastee(static_cast<std::uint32_t>(c)))
                  : kNoir;
@@ -425,8 +419,9 @@ std::string CouleurTexteCours(std::int32_t Semaine, std::int32_t GenreWeb) {
 namespace {
 
 // Both colours of the current course from one choice of its colour.
-void CouleursCours(std::int32_t Semaine, std::int32_t GenreWeb, std::string& Fond, std::string& Texte) {
-    const std::int32_t c = CouleurSourceCours(Semaine, GenreWeb);
+void CouleursCours(TContexteAppel& Contexte, std::int32_t Semaine, std::int32_t GenreWeb, std::string& Fond,
+                   std::string& Texte) {
+    const std::int32_t c = CouleurSourceCours(Contexte, Semaine, GenreWeb);
     if (c > 0) {
         Fond = TMethodesConversionGraphique::CouleurEnTexte(static_cast<std::uint32_t>(c));
         Texte = TMethodesConversionGraphique::CouleurEnTexte(
@@ -438,19 +433,20 @@ void CouleursCours(std::int32_t Semaine, std::int32_t GenreWeb, std::string& Fon
 }
 
 // Makes current the placed course of that network number, by the record number noted beside it.
-bool RendrePlaceCourant(std::uint32_t Numero) {
-    const auto it = std::lower_bound(CoursPlaces.begin(), CoursPlaces.end(), std::make_pair(Numero, 0u));
-    if (it != CoursPlaces.end() && it->first == Numero) return RendreCoursCourant(it->second);
+bool RendrePlaceCourant(const TContexteAppel& Contexte, std::uint32_t Numero) {
+    const TListeCours& places = Contexte.CoursPlaces;
+    const auto it = std::lower_bound(places.begin(), places.end(), std::make_pair(Numero, 0u));
+    if (it != places.end() && it->first == Numero) return RendreCoursCourant(it->second);
     return ChercherCoursParNumero(Numero);
 }
 
 }  // namespace
 
-std::string LibelleMatiereCours(std::int32_t GenreWeb, bool Detaille) {
+std::string LibelleMatiereCours(TContexteAppel& Contexte, std::int32_t GenreWeb, bool Detaille) {
     const TypeArticleCours* l = LigneCours();
     if (l == nullptr || l->Matiere == 0 || l->Matiere == 1) return {};
-    const TReglagesWeb& reglages = ReglagesWeb(GenreWeb, Detaille ? 1 : -1);
-    const TypeArticleMatiere* m = LireMatiere(l->Matiere);
+    const TReglagesWeb& reglages = ReglagesWeb(Contexte, GenreWeb, Detaille ? 1 : -1);
+    const TypeArticleMatiere* m = LireMatiere(Contexte, l->Matiere);
     if (m == nullptr) return {};
     const bool code = reglages.Code[Detaille ? 1 : 0];
     const bool libelle = reglages.Libelle[Detaille ? 1 : 0];
@@ -483,13 +479,13 @@ std::string TMethodesDomaineZR::EnChaineDatesJours(const TypeDomaineHebdomadaire
 namespace {
 
 // "dd mmm" of a date (the day on two digits, the month's short name), the month names kept for the call.
-void AjouterJourMois(std::string& Texte, TDateHeure Date) {
+void AjouterJourMois(TContexteAppel& Contexte, std::string& Texte, TDateHeure Date) {
     const TDateCivile dc = DecoderDate(Date);
     const std::int32_t jour = dc.Jour % 100;
     if (jour < 10) Texte += '0';
     AjouterNombre(Texte, jour);
     Texte += ' ';
-    auto [it, nouveau] = CacheKrn().MoisCourts.try_emplace(dc.Mois);
+    auto [it, nouveau] = Contexte.Cache.MoisCourts.try_emplace(dc.Mois);
     if (nouveau) it->second = NomMois(dc.Mois, false);
     Texte += it->second;
 }
@@ -497,15 +493,16 @@ void AjouterJourMois(std::string& Texte, TDateHeure Date) {
 // The dates of a course from its first and last weeks and its day (1 to 7), as the dates text of format
 // "tiretddmmm" gives them: "dd mmm" of the first date, then " - " and "dd mmm" of the last one unless they
 // are the same, trailing blanks dropped; "?" without weeks.
-std::string DatesTiretJourMois(std::int32_t Premiere, std::int32_t Derniere, std::int32_t Jour) {
+std::string DatesTiretJourMois(TContexteAppel& Contexte, std::int32_t Premiere, std::int32_t Derniere,
+                               std::int32_t Jour) {
     if (Premiere == 0) return "?";
     const std::int32_t decalage = TJourZR::VersIndice(Jour);
     const TDateHeure premiereDate = ParametresBase().PremiereDate;
     std::string texte;
-    AjouterJourMois(texte, premiereDate + 7.0 * (Premiere - 1) + decalage);
+    AjouterJourMois(Contexte, texte, premiereDate + 7.0 * (Premiere - 1) + decalage);
     if (Derniere != Premiere) {
         texte += " - ";
-        AjouterJourMois(texte, premiereDate + 7.0 * (Derniere - 1) + decalage);
+        AjouterJourMois(Contexte, texte, premiereDate + 7.0 * (Derniere - 1) + decalage);
     }
     while (!texte.empty() && static_cast<unsigned char>(texte.back()) <= ' ')
         texte.pop_back();
@@ -514,12 +511,12 @@ std::string DatesTiretJourMois(std::int32_t Premiere, std::int32_t Derniere, std
 
 }  // namespace
 
-std::string LibelleDatesCours() {
+std::string LibelleDatesCours(TContexteAppel& Contexte) {
     const TypeArticleCours* l = LigneCours();
     if (l == nullptr) return {};
     if (!EstPlaceValide(*l)) return "NonPlac\xE9";
     const std::int32_t jour = ParametresBase().JourDePlace(l->Place);
-    TCacheKrn& cache = CacheKrn();
+    TCacheKrn& cache = Contexte.Cache;
     if (!cache.Actif)
         return TMethodesDomaineZR::EnChaineDatesJours(l->Domaine, jour, jour, "tiretddmmm",
                                                       ParametresBase().PremiereDate);
@@ -527,16 +524,16 @@ std::string LibelleDatesCours() {
     const auto cle = std::make_tuple(TMethodesDomaine::PremiereSemaine(l->Domaine),
                                      TMethodesDomaine::DerniereSemaine(l->Domaine), jour);
     auto [it, nouveau] = cache.Dates.try_emplace(cle);
-    if (nouveau) it->second = DatesTiretJourMois(std::get<0>(cle), std::get<1>(cle), jour);
+    if (nouveau) it->second = DatesTiretJourMois(Contexte, std::get<0>(cle), std::get<1>(cle), jour);
     return it->second;
 }
 
 namespace {
 
 // LibelleTypologieCours, kept for the call within a scope.
-std::string TypologieCours() {
+std::string TypologieCours(TContexteAppel& Contexte) {
     const TypeArticleCours* l = LigneCours();
-    TCacheKrn& cache = CacheKrn();
+    TCacheKrn& cache = Contexte.Cache;
     if (l == nullptr || l->Typologie == 0 || !cache.Actif) return LibelleTypologieCours();
     auto [it, nouveau] = cache.Typologies.try_emplace(l->Typologie);
     if (nouveau) it->second = LibelleTypologieCours();
@@ -576,12 +573,12 @@ struct TNomsCours {
     std::string Noms[kGenres];
 };
 
-void NomsDuCours(const TypeDomaineHebdomadaire& Semaines, const std::string& Separateur, bool Civilite,
-                 TNomsCours& Resultat) {
+void NomsDuCours(TContexteAppel& Contexte, const TypeDomaineHebdomadaire& Semaines,
+                 const std::string& Separateur, bool Civilite, TNomsCours& Resultat) {
     const std::uint32_t cours = CoursCourant();
     const TypeTableXi table = VelRelationCours::Table;
     if (cours == 0 || table == nullptr) return;
-    static std::vector<std::uint32_t> relations;
+    std::vector<std::uint32_t>& relations = Contexte.Relations;
     relations.clear();
     RelationsDuCours(cours, relations);
     const bool drapeau = SalleMultipleCourante();
@@ -634,9 +631,9 @@ std::string LireEntreeAffichee(std::int32_t GenreWeb, std::uint32_t Ressource, c
 }
 
 // The same, kept for the call within a scope.
-std::string EntreeAffichee(std::int32_t GenreWeb, std::uint32_t Ressource, const std::string& Separateur,
-                           bool Civilite) {
-    TCacheKrn& cache = CacheKrn();
+std::string EntreeAffichee(TContexteAppel& Contexte, std::int32_t GenreWeb, std::uint32_t Ressource,
+                           const std::string& Separateur, bool Civilite) {
+    TCacheKrn& cache = Contexte.Cache;
     if (!cache.Actif) return LireEntreeAffichee(GenreWeb, Ressource, Separateur, Civilite);
     auto cle = std::make_tuple(GenreWeb, Ressource, Separateur, Civilite);
     auto it = cache.Entrees.find(cle);
@@ -654,9 +651,9 @@ std::uint32_t LireGenreCouleurCoursWeb(std::int32_t Dossier) {
     return g == 10 && !GestionSitesWeb() ? 0 : g;
 }
 
-void ComposerContenuCours(pugi::xml_node Parent, std::int32_t GenreWeb, std::uint32_t RessourceAffichee,
-                          bool Detaille, const TypeDomaineHebdomadaire& Semaines, std::int32_t Cours,
-                          std::int32_t Semaine) {
+void ComposerContenuCours(TContexteAppel& Contexte, pugi::xml_node Parent, std::int32_t GenreWeb,
+                          std::uint32_t RessourceAffichee, bool Detaille,
+                          const TypeDomaineHebdomadaire& Semaines, std::int32_t Cours, std::int32_t Semaine) {
     SauverCoursCourant();
     if (!ChercherCoursParNumero(static_cast<std::uint32_t>(Cours))) {
         RestaurerCoursCourant();
@@ -664,13 +661,13 @@ void ComposerContenuCours(pugi::xml_node Parent, std::int32_t GenreWeb, std::uin
     }
     const TypeArticleCours l = *LigneCours();
     const int f = Detaille ? 1 : 0;
-    const TReglagesWeb& reglages = ReglagesWeb(GenreWeb, f);
+    const TReglagesWeb& reglages = ReglagesWeb(Contexte, GenreWeb, f);
     const std::string sep = Detaille ? "\xB5\xB5" : " ";
     const bool civilite = reglages.Civilite[f];
 
-    const std::string matiere = LibelleMatiereCours(GenreWeb, Detaille);
+    const std::string matiere = LibelleMatiereCours(Contexte, GenreWeb, Detaille);
     TNomsCours noms;
-    NomsDuCours(Semaines, sep, civilite, noms);
+    NomsDuCours(Contexte, Semaines, sep, civilite, noms);
     std::string& enseignants = noms.Noms[GR_Enseignant];
     const std::string& groupes = noms.Noms[GR_Groupe];
     std::string& diplomes = noms.Noms[GR_Diplome];
@@ -714,8 +711,8 @@ void ComposerContenuCours(pugi::xml_node Parent, std::int32_t GenreWeb, std::uin
     }
     std::string lie = NumeroCoursLieSurSemaine(Semaine);
     if (Detaille && !lie.empty()) lie = "N\xB0" + lie;
-    const std::string typologie = TypologieCours();
-    const std::string dates = LibelleDatesCours();
+    const std::string typologie = TypologieCours(Contexte);
+    const std::string dates = LibelleDatesCours(Contexte);
 
     auto ligne = [&](std::int32_t g, const std::string& texte) {
         if (!reglages.Actif[f][g]) return;
@@ -724,12 +721,14 @@ void ComposerContenuCours(pugi::xml_node Parent, std::int32_t GenreWeb, std::uin
     auto autre = [&](std::int32_t g) { return reglages.Autre[f][g]; };
     if (!matiere.empty()) ligne(0, matiere);
     if (autre(1))
-        enseignants = Remplacer1(enseignants, EntreeAffichee(GenreWeb, RessourceAffichee, sep, civilite));
+        enseignants =
+            Remplacer1(enseignants, EntreeAffichee(Contexte, GenreWeb, RessourceAffichee, sep, civilite));
     ligne(1, enseignants);
     if (autre(2) && !diplomes.empty())
-        diplomes = Remplacer1(diplomes, EntreeAffichee(GenreWeb, RessourceAffichee, sep, false));
+        diplomes = Remplacer1(diplomes, EntreeAffichee(Contexte, GenreWeb, RessourceAffichee, sep, false));
     ligne(2, diplomes + parties + options + groupes);
-    if (autre(3)) salles = Remplacer1(salles, EntreeAffichee(GenreWeb, RessourceAffichee, sep, false));
+    if (autre(3))
+        salles = Remplacer1(salles, EntreeAffichee(Contexte, GenreWeb, RessourceAffichee, sep, false));
     ligne(3, salles);
     ligne(4, ponderation);
     ligne(5, memo);
@@ -740,12 +739,12 @@ void ComposerContenuCours(pugi::xml_node Parent, std::int32_t GenreWeb, std::uin
     if (Detaille) {
         std::string texte;
         if (!EstPlaceValide(l)) {
-            texte = TexteTrad("VelConstNon_placé3", "Non plac\xE9") + " - " +
+            texte = TexteTrad(Contexte, "VelConstNon_placé3", "Non plac\xE9") + " - " +
                     LibelleDureeDemiPlaces(2 * l.Duree, "H");
         } else {
             const std::int32_t q = l.Place % PlacesParJourGrille();
-            texte = TexteTrad("VelConstDe", "de") + " " + LibelleDebutPlace(q) + " " +
-                    TexteTrad("VelConstà1", "\xE0") + " " +
+            texte = TexteTrad(Contexte, "VelConstDe", "de") + " " + LibelleDebutPlace(q) + " " +
+                    TexteTrad(Contexte, "VelConstà1", "\xE0") + " " +
                     LibelleFinPlace(std::min(q + l.Duree - 1, PlacesParJourGrille() - 1));
         }
         Xml::AjouterElement(Parent, "Contenu", -1, -1, texte, -1, true);
@@ -755,8 +754,11 @@ void ComposerContenuCours(pugi::xml_node Parent, std::int32_t GenreWeb, std::uin
 
 // ---- composers ----
 
-void ComposerEmploiDuTempsCours(pugi::xml_node Requete, pugi::xml_node Parent) {
-    const TPorteeKrn portee;
+void ComposerEmploiDuTempsCours(const TVueReplique&, TContexteAppel& Contexte, pugi::xml_node Requete,
+                                pugi::xml_node Parent) {
+    const TPorteeKrn portee(Contexte);
+    TListeCours& places = Contexte.CoursPlaces;
+    places.reserve(kCoursReserves);
     const TParametresKrn p = LireParametresKrn(Requete);
     const std::vector<std::uint32_t> ensemble = EnsembleRessources(
         p.Genre, p.Ressource, p.Position == 0,
@@ -771,12 +773,12 @@ void ComposerEmploiDuTempsCours(pugi::xml_node Requete, pugi::xml_node Parent) {
     for (std::int32_t k = 1; k <= 52; ++k) {
         if (!p.Semaines.Contient(k)) continue;
         g.Vider();
-        CoursPlaces.clear();
+        places.clear();
         nonPlaces.clear();
-        TCollecte placesCol{k, false, &CoursPlaces};
+        TCollecte placesCol{&Contexte, k, false, &places};
         ParcourirEnsemble(ensemble, placesCol);
         if (detaille) {
-            TCollecte nonPlacesCol{k, true, &nonPlaces};
+            TCollecte nonPlacesCol{&Contexte, k, true, &nonPlaces};
             ParcourirEnsemble(ensemble, nonPlacesCol);
         }
         if (zones) {
@@ -788,7 +790,7 @@ void ComposerEmploiDuTempsCours(pugi::xml_node Requete, pugi::xml_node Parent) {
             }
         }
         SauverCoursCourant();
-        RemplirGrille(g);
+        RemplirGrille(Contexte, g);
         TParametresKrn pk = p;
         pk.Semaine = k;
         pugi::xml_node liste = Xml::AjouterElement(Parent, "LISTECOURS", -1, k, "", -1, true);
@@ -802,23 +804,23 @@ void ComposerEmploiDuTempsCours(pugi::xml_node Requete, pugi::xml_node Parent) {
                 Xml::AjouterEntier(cours, "NOMBREDECOURS", static_cast<std::int32_t>(c.NombreCours));
                 Xml::AjouterEntier(cours, "APPARTIENTAUNCOURSMULTIPLE", 0);
                 if (c.Cours != 0) {
-                    RendrePlaceCourant(c.Cours);
+                    RendrePlaceCourant(Contexte, c.Cours);
                     std::string fond, texte;
-                    CouleursCours(k, p.Genre, fond, texte);
+                    CouleursCours(Contexte, k, p.Genre, fond, texte);
                     Xml::AjouterChaine(cours, "COULEURCOURS", fond);
                     Xml::AjouterChaine(cours, "COULEURTEXTECOURS", texte);
-                    ComposerContenuCours(cours, p.Genre, p.Ressource, detaille, UneSemaine(k),
+                    ComposerContenuCours(Contexte, cours, p.Genre, p.Ressource, detaille, UneSemaine(k),
                                          static_cast<std::int32_t>(c.Cours), k);
                 } else {
                     Xml::AjouterChaine(cours, "COULEURCOURS", kGris);
                     Xml::AjouterChaine(cours, "COULEURTEXTECOURS", kNoir);
-                    Xml::AjouterChaine(cours, "HORAIRECOURSMULTIPLE", HoraireBloc(c.Debut, c.Fin));
+                    Xml::AjouterChaine(cours, "HORAIRECOURSMULTIPLE", HoraireBloc(Contexte, c.Debut, c.Fin));
                     if (detaille) {
                         pk.Debut = c.Debut;
                         pk.Fin = c.Fin;
-                        CollecterMembres(pk);
-                        for (const auto& [numero, enr] : CoursMembres)
-                            AjouterCoursMembre(liste, pk, numero, enr, false, false, true, false);
+                        CollecterMembres(Contexte, pk);
+                        for (const auto& [numero, enr] : Contexte.CoursMembres)
+                            AjouterCoursMembre(Contexte, liste, pk, numero, enr, false, false, true, false);
                     }
                 }
             }
@@ -831,7 +833,7 @@ void ComposerEmploiDuTempsCours(pugi::xml_node Requete, pugi::xml_node Parent) {
                 Xml::AjouterEntier(cours, "APPARTIENTAUNCOURSMULTIPLE", 0);
                 Xml::AjouterChaine(cours, "COULEURCOURS", kGris);
                 Xml::AjouterChaine(cours, "COULEURTEXTECOURS", kNoir);
-                ComposerContenuCours(cours, p.Genre, p.Ressource, true, UneSemaine(k),
+                ComposerContenuCours(Contexte, cours, p.Genre, p.Ressource, true, UneSemaine(k),
                                      static_cast<std::int32_t>(numero), k);
             }
         }
@@ -843,12 +845,15 @@ void ComposerEmploiDuTempsCours(pugi::xml_node Requete, pugi::xml_node Parent) {
         Xml::AjouterChaine(indispo, "DEBUT", debuts);
         Xml::AjouterChaine(indispo, "FIN", fins);
     }
-    CoursPlaces.clear();
-    CoursMembres.clear();
+    places.clear();
+    Contexte.CoursMembres.clear();
 }
 
-void ComposerEmploiDuTempsGrille(pugi::xml_node Requete, pugi::xml_node Parent) {
-    const TPorteeKrn portee;
+void ComposerEmploiDuTempsGrille(const TVueReplique&, TContexteAppel& Contexte, pugi::xml_node Requete,
+                                 pugi::xml_node Parent) {
+    const TPorteeKrn portee(Contexte);
+    TListeCours& places = Contexte.CoursPlaces;
+    places.reserve(kCoursReserves);
     const TParametresKrn p = LireParametresKrn(Requete);
     const std::vector<std::uint32_t> ensemble = EnsembleRessources(
         p.Genre, p.Ressource, p.Position == 0,
@@ -860,10 +865,10 @@ void ComposerEmploiDuTempsGrille(pugi::xml_node Requete, pugi::xml_node Parent) 
     for (std::int32_t k = 1; k <= 52; ++k) {
         if (!p.Semaines.Contient(k)) continue;
         g.Vider();
-        CoursPlaces.clear();
-        TCollecte col{k, false, &CoursPlaces};
+        places.clear();
+        TCollecte col{&Contexte, k, false, &places};
         ParcourirEnsemble(ensemble, col);
-        RemplirGrille(g);
+        RemplirGrille(Contexte, g);
         pugi::xml_node liste = Xml::AjouterElement(Parent, "LISTECOURS", -1, k, "", -1, true);
         for (std::int32_t q = 0; q < g.PlacesParJour(); ++q) {
             for (std::int32_t j = 0; j < g.Jours(); ++j) {
@@ -876,13 +881,13 @@ void ComposerEmploiDuTempsGrille(pugi::xml_node Requete, pugi::xml_node Parent) 
                 libelle += '_';
                 AjouterNombre(libelle, c.NombreCours);
                 libelle += "_0_";
-                if (c.Cours != 0 && RendrePlaceCourant(c.Cours)) {
-                    CouleursCours(k, p.Genre, fond, texte);
+                if (c.Cours != 0 && RendrePlaceCourant(Contexte, c.Cours)) {
+                    CouleursCours(Contexte, k, p.Genre, fond, texte);
                     libelle += fond;
                     libelle += '_';
                     libelle += texte;
                     libelle += '_';
-                    libelle += LibelleMatiereCours(p.Genre, false);
+                    libelle += LibelleMatiereCours(Contexte, p.Genre, false);
                 } else {
                     libelle += kGris;
                     libelle += '_';
@@ -894,45 +899,49 @@ void ComposerEmploiDuTempsGrille(pugi::xml_node Requete, pugi::xml_node Parent) 
         }
     }
     RestaurerCoursCourant();
-    CoursPlaces.clear();
+    places.clear();
 }
 
-void CollecterMembres(const TParametresKrn& p) {
-    CoursMembres.clear();
+void CollecterMembres(TContexteAppel& Contexte, const TParametresKrn& p) {
+    Contexte.CoursMembres.clear();
     const std::vector<std::uint32_t> ensemble = EnsembleRessources(p.Genre, p.Ressource, true, false);
-    TCollecte col{p.Semaine, false, &CoursMembres, std::max(p.Debut, 0), p.Fin};
+    TCollecte col{&Contexte, p.Semaine, false, &Contexte.CoursMembres, std::max(p.Debut, 0), p.Fin};
     ParcourirEnsemble(ensemble, col);
 }
 
-void ComposerKRNCoursMultiple(pugi::xml_node Requete, pugi::xml_node Parent) {
-    const TPorteeKrn portee;
+void ComposerKRNCoursMultiple(const TVueReplique&, TContexteAppel& Contexte, pugi::xml_node Requete,
+                              pugi::xml_node Parent) {
+    const TPorteeKrn portee(Contexte);
     const TParametresKrn p = LireParametresKrn(Requete);
-    CollecterMembres(p);
+    CollecterMembres(Contexte, p);
+    const TListeCours& membres = Contexte.CoursMembres;
     const std::int32_t ppj = PlacesParJourGrille();
     const TDateHeure date = ParametresBase().PremiereDate + 7.0 * (p.Semaine - 1) + p.Debut / ppj;
-    const std::string titre = TexteTrad("VelHttpComposeKrnDetailDes", "D\xE9tail des") + " " +
-                              std::to_string(CoursMembres.size()) + " " +
-                              TexteTrad("VelHttpComposeKrnSeanceDu",
-                                        "s\xE9"
-                                        "ances du") +
-                              " " + FormaterDate("d/m", date) + " " + TexteTrad("VelHttpComposeKrnDe", "de") +
-                              " " + LibelleDebutPlace(p.Debut % ppj) + " " +
-                              TexteTrad("VelHttpComposeKrnA", "\xE0") + " " + LibelleFinPlace(p.Fin % ppj);
+    const std::string titre =
+        TexteTrad(Contexte, "VelHttpComposeKrnDetailDes", "D\xE9tail des") + " " +
+        std::to_string(membres.size()) + " " +
+        TexteTrad(Contexte, "VelHttpComposeKrnSeanceDu",
+                  "s\xE9"
+                  "ances du") +
+        " " + FormaterDate("d/m", date) + " " + TexteTrad(Contexte, "VelHttpComposeKrnDe", "de") + " " +
+        LibelleDebutPlace(p.Debut % ppj) + " " + TexteTrad(Contexte, "VelHttpComposeKrnA", "\xE0") + " " +
+        LibelleFinPlace(p.Fin % ppj);
     pugi::xml_node liste = Xml::AjouterElement(Parent, "LISTECOURS", -1, p.Semaine, "", -1, true);
     Xml::AjouterChaine(liste, "Titre", titre);
     Xml::AjouterEntier(liste, "Debut", p.Debut);
     Xml::AjouterEntier(liste, "Fin", p.Fin);
     SauverCoursCourant();
-    for (const auto& [numero, enr] : CoursMembres)
-        AjouterCoursMembre(liste, p, numero, enr, true, true, false, p.Affichage == 2);
+    for (const auto& [numero, enr] : membres)
+        AjouterCoursMembre(Contexte, liste, p, numero, enr, true, true, false, p.Affichage == 2);
     RestaurerCoursCourant();
-    CoursMembres.clear();
+    Contexte.CoursMembres.clear();
 }
 
-void VerifierEtComposerKRNCoursMultiple(pugi::xml_node Requete, pugi::xml_node Parent) {
+void VerifierEtComposerKRNCoursMultiple(const TVueReplique& Vue, TContexteAppel& Contexte,
+                                        pugi::xml_node Requete, pugi::xml_node Parent) {
     const TParametresKrn p = LireParametresKrn(Requete);
     if (!RangeeAfficheeExiste(p.Genre, p.Ressource) || p.Semaine < 1 || p.Semaine > 52) return;
-    ComposerKRNCoursMultiple(Requete, Parent);
+    ComposerKRNCoursMultiple(Vue, Contexte, Requete, Parent);
 }
 
 bool RangeeAfficheeExiste(std::int32_t Genre, std::uint32_t Numero) {

@@ -2,9 +2,11 @@
 // a list of course blocks with their content lines or as a compact grid, and the detail of a multiple course
 // (the courses sharing one stretch of one week).
 //
-// Composers take the request element (typed parameters; a missing one reads as 0) and append to the answer
-// node. They read the replica through its traversals and current rows only and write nothing to it; the
-// dispatcher saves and restores every table's current row around a call.
+// Composers take the view of the replica and the context of the call (spacesettings/vue_replique.h,
+// compose/contexte_appel.h), the request element (typed parameters; a missing one reads as 0) and append to
+// the answer node. They read the replica through its traversals and current rows only and write nothing to
+// it; the dispatcher saves and restores every table's current row around a call. What a composition keeps
+// while it runs (the placed courses, the members, the values read over and over) lives in the context.
 //
 // Requests: GenreRessource (0 teacher, 1 diploma / part / option, 2 student, 3 room), NumeroRessource (the
 // record number of the resource row, of the student row for kind 2), PositionRessource (kind 1: 0 shows the
@@ -25,7 +27,8 @@
 //
 // The content lines name only the resources published on the web (compose/publication_web.h).
 //
-// Main thread only; not reentrant.
+// Reentrant through distinct contexts: two contexts may compose in any interleaving of their calls. The reads
+// of the replica keep the thread rule of the view (the thread that applies the modification orders).
 #pragma once
 
 #include <pugixml.hpp>
@@ -35,32 +38,39 @@
 
 #include "foundation/system/domaine_hebdomadaire.h"
 #include "timetable/calendar/methodes_calendrier.h"
+#include "webserver/compose/contexte_appel.h"
+#include "webserver/spacesettings/vue_replique.h"
 
 inline constexpr std::int32_t kGenreWebEnseignant = 0;
 inline constexpr std::int32_t kGenreWebDiplome = 1;
 inline constexpr std::int32_t kGenreWebEleve = 2;
 inline constexpr std::int32_t kGenreWebSalle = 3;
 
-void ComposerEmploiDuTempsCours(pugi::xml_node Requete, pugi::xml_node Parent);
-void ComposerEmploiDuTempsGrille(pugi::xml_node Requete, pugi::xml_node Parent);
-void ComposerKRNCoursMultiple(pugi::xml_node Requete, pugi::xml_node Parent);
+void ComposerEmploiDuTempsCours(const TVueReplique& Vue, TContexteAppel& Contexte, pugi::xml_node Requete,
+                                pugi::xml_node Parent);
+void ComposerEmploiDuTempsGrille(const TVueReplique& Vue, TContexteAppel& Contexte, pugi::xml_node Requete,
+                                 pugi::xml_node Parent);
+void ComposerKRNCoursMultiple(const TVueReplique& Vue, TContexteAppel& Contexte, pugi::xml_node Requete,
+                              pugi::xml_node Parent);
 // Calls ComposerKRNCoursMultiple only for a kind 0..3, a week 1..52 and an existing row.
-void VerifierEtComposerKRNCoursMultiple(pugi::xml_node Requete, pugi::xml_node Parent);
+void VerifierEtComposerKRNCoursMultiple(const TVueReplique& Vue, TContexteAppel& Contexte,
+                                        pugi::xml_node Requete, pugi::xml_node Parent);
 
-// The pieces shared with the course card. The current course is the one they describe.
+// The pieces shared with the course card, within the caller's context. The current course is the one they
+// describe.
 // The settings folder "Ressource"[GenreWeb] (0 when absent).
 std::int32_t DossierRessourceWeb(std::int32_t GenreWeb);
 // The chosen colour of the current course for the week (0: none).
-std::int32_t CouleurSourceCours(std::int32_t Semaine, std::int32_t GenreWeb);
-std::string CouleurCours(std::int32_t Semaine, std::int32_t GenreWeb);
-std::string CouleurTexteCours(std::int32_t Semaine, std::int32_t GenreWeb);
-std::string LibelleMatiereCours(std::int32_t GenreWeb, bool Detaille);
+std::int32_t CouleurSourceCours(TContexteAppel& Contexte, std::int32_t Semaine, std::int32_t GenreWeb);
+std::string CouleurCours(TContexteAppel& Contexte, std::int32_t Semaine, std::int32_t GenreWeb);
+std::string CouleurTexteCours(TContexteAppel& Contexte, std::int32_t Semaine, std::int32_t GenreWeb);
+std::string LibelleMatiereCours(TContexteAppel& Contexte, std::int32_t GenreWeb, bool Detaille);
 // The linked course of the week, as decimal text (empty: none).
 std::string NumeroCoursLieSurSemaine(std::int32_t Semaine);
 // Appends the content lines of the course of network number Cours (made current, then restored).
-void ComposerContenuCours(pugi::xml_node Parent, std::int32_t GenreWeb, std::uint32_t RessourceAffichee,
-                          bool Detaille, const TypeDomaineHebdomadaire& Semaines, std::int32_t Cours,
-                          std::int32_t Semaine);
+void ComposerContenuCours(TContexteAppel& Contexte, pugi::xml_node Parent, std::int32_t GenreWeb,
+                          std::uint32_t RessourceAffichee, bool Detaille,
+                          const TypeDomaineHebdomadaire& Semaines, std::int32_t Cours, std::int32_t Semaine);
 // The course's site for the weeks: true with Site set when one site applies (SiteIndefini: none).
 bool SiteDuCoursCourant(std::uint32_t& Site, const TypeDomaineHebdomadaire& Semaines);
 // The hour labels of a place in the day: start (entry q) and end (entry 145 + q).

@@ -118,6 +118,10 @@ class ComposeKrn : public TBaseRelations {
         return noms;
     }
 
+    // The view and the context of the calls; one context serves every call of a case (each call leaves
+    // nothing behind).
+    const TVueReplique Vue{};
+    TContexteAppel Contexte;
     TGrille GrilleAvant;
     TBlocLibellesHeures LibellesAvant{};
     double PremiereDateAvant = 0;
@@ -134,7 +138,7 @@ TEST_F(ComposeKrn, DeuxCoursQuiSeChevauchentFontUnBlocGrisAvecSesMembresEnListeD
     const std::int32_t a = CoursPlace(2, 3, Maths, Semaines({5}));
     const std::int32_t b = CoursPlace(3, 2, Maths, Semaines({5}));
     pugi::xml_node sortie = Racine.append_child("Sortie");
-    ComposerEmploiDuTempsCours(Requete(0, Prof, 5, 1), sortie);
+    ComposerEmploiDuTempsCours(Vue, Contexte, Requete(0, Prof, 5, 1), sortie);
     EXPECT_EQ(Enfants(sortie), (std::vector<std::string>{"LISTECOURS 5", "INDISPONIBILITEVOEUX 5"}));
     pugi::xml_node liste = sortie.child("LISTECOURS");
     EXPECT_EQ(Enfants(liste), (std::vector<std::string>{"Cours 0", "Cours " + std::to_string(a),
@@ -157,7 +161,7 @@ TEST_F(ComposeKrn, DeuxCoursQuiSeChevauchentFontUnBlocGrisAvecSesMembresEnListeD
     // An unplaced course of the week follows in the detailed list only, grey, with its detailed content.
     const std::int32_t np = CoursPlace(20, 2, Maths, Semaines({5}));
     pugi::xml_node avecNonPlace = Racine.append_child("AvecNonPlace");
-    ComposerEmploiDuTempsCours(Requete(0, Prof, 5, 1), avecNonPlace);
+    ComposerEmploiDuTempsCours(Vue, Contexte, Requete(0, Prof, 5, 1), avecNonPlace);
     pugi::xml_node nonPlace = avecNonPlace.child("LISTECOURS").child("COURS");
     ASSERT_TRUE(nonPlace);
     EXPECT_FALSE(nonPlace.first_attribute());
@@ -166,7 +170,7 @@ TEST_F(ComposeKrn, DeuxCoursQuiSeChevauchentFontUnBlocGrisAvecSesMembresEnListeD
     EXPECT_STREQ(nonPlace.child("Contenu").attribute("L").value(), "Non placé -  1H00");
     // In the simple list the members and the unplaced courses do not follow.
     pugi::xml_node simple = Racine.append_child("Simple");
-    ComposerEmploiDuTempsCours(Requete(0, Prof, 5, 0), simple);
+    ComposerEmploiDuTempsCours(Vue, Contexte, Requete(0, Prof, 5, 0), simple);
     EXPECT_EQ(Enfants(simple.child("LISTECOURS")), (std::vector<std::string>{"Cours 0"}));
 }
 
@@ -176,7 +180,7 @@ TEST_F(ComposeKrn, ChaineABCEnGrilleEtCoursSeulAvecSaCouleur) {
     CoursPlace(2, 4, Maths, Semaines({5}));                          // C overlaps both
     const std::int32_t d = CoursPlace(12, 2, Maths, Semaines({5}));  // day 1, place 2
     pugi::xml_node sortie = Racine.append_child("Sortie");
-    ComposerEmploiDuTempsGrille(Requete(0, Prof, 5, 2), sortie);
+    ComposerEmploiDuTempsGrille(Vue, Contexte, Requete(0, Prof, 5, 2), sortie);
     pugi::xml_node liste = sortie.child("LISTECOURS");
     ASSERT_EQ(Enfants(liste), (std::vector<std::string>{"COURS 0", "COURS " + std::to_string(d)}));
     EXPECT_STREQ(liste.first_child().attribute("L").value(), "1_6_3_0_#CCCCCC_#000000_");
@@ -193,9 +197,9 @@ TEST_F(ComposeKrn, CoursVuDeuxFoisCompteUneFoisEtLignesCourantesGardees) {
     for (std::int32_t affichage : {2, 1}) {
         pugi::xml_node sortie = Racine.append_child("Sortie");
         if (affichage == 2)
-            ComposerEmploiDuTempsGrille(Requete(0, Prof, 5, affichage), sortie);
+            ComposerEmploiDuTempsGrille(Vue, Contexte, Requete(0, Prof, 5, affichage), sortie);
         else
-            ComposerEmploiDuTempsCours(Requete(0, Prof, 5, affichage), sortie);
+            ComposerEmploiDuTempsCours(Vue, Contexte, Requete(0, Prof, 5, affichage), sortie);
         pugi::xml_node liste = sortie.child("LISTECOURS");
         EXPECT_EQ(Enfants(liste),
                   (std::vector<std::string>{(affichage == 2 ? "COURS " : "Cours ") + std::to_string(a)}))
@@ -213,17 +217,17 @@ TEST_F(ComposeKrn, SemaineZeroPrendLesSemainesDuDomaineChacuneAvecSesCours) {
     CoursPlace(0, 1, Maths, Semaines({3}));
     CoursPlace(4, 1, Maths, Semaines({5}));
     pugi::xml_node sortie = Racine.append_child("Sortie");
-    ComposerEmploiDuTempsCours(Requete(0, Prof, 0, 0, Semaines({3, 5})), sortie);
+    ComposerEmploiDuTempsCours(Vue, Contexte, Requete(0, Prof, 0, 0, Semaines({3, 5})), sortie);
     EXPECT_EQ(Enfants(sortie), (std::vector<std::string>{"LISTECOURS 3", "INDISPONIBILITEVOEUX 3",
                                                          "LISTECOURS 5", "INDISPONIBILITEVOEUX 5"}));
     EXPECT_EQ(Texte(sortie.child("LISTECOURS").first_child(), "DEBUT"), "0");
     EXPECT_EQ(Texte(sortie.find_child_by_attribute("LISTECOURS", "N", "5").first_child(), "DEBUT"), "4");
     // An empty Domaine gives nothing; a missing resource empty lists.
     pugi::xml_node vide = Racine.append_child("Vide");
-    ComposerEmploiDuTempsCours(Requete(0, Prof, 0, 0), vide);
+    ComposerEmploiDuTempsCours(Vue, Contexte, Requete(0, Prof, 0, 0), vide);
     EXPECT_FALSE(vide.first_child());
     pugi::xml_node absent = Racine.append_child("Absent");
-    ComposerEmploiDuTempsGrille(Requete(0, 9999, 5, 2), absent);
+    ComposerEmploiDuTempsGrille(Vue, Contexte, Requete(0, 9999, 5, 2), absent);
     EXPECT_EQ(Enfants(absent), (std::vector<std::string>{"LISTECOURS 5"}));
     EXPECT_FALSE(absent.first_child().first_child());
 }
@@ -233,7 +237,7 @@ TEST_F(ComposeKrn, MatiereNonPublieeEtPlacesHorsSemaine) {
     CoursPlace(18, 50, Maths, Semaines({5}));  // runs past the week: cut to its last place
     CoursPlace(-3, 2, Maths, Semaines({5}));   // a place before the week: not placed
     pugi::xml_node sortie = Racine.append_child("Sortie");
-    ComposerEmploiDuTempsGrille(Requete(0, Prof, 5, 2), sortie);
+    ComposerEmploiDuTempsGrille(Vue, Contexte, Requete(0, Prof, 5, 2), sortie);
     pugi::xml_node liste = sortie.child("LISTECOURS");
     ASSERT_EQ(Enfants(liste).size(), 1u);
     EXPECT_EQ(std::string(liste.first_child().attribute("L").value()).substr(0, 9), "18_19_1_0");
@@ -241,7 +245,7 @@ TEST_F(ComposeKrn, MatiereNonPublieeEtPlacesHorsSemaine) {
     pugi::xml_node r = Requete(0, Prof, 5, 1);
     Xml::AjouterEntier(r, "Debut", 0);
     Xml::AjouterEntier(r, "Fin", 1);
-    VerifierEtComposerKRNCoursMultiple(r, multiple);
+    VerifierEtComposerKRNCoursMultiple(Vue, Contexte, r, multiple);
     EXPECT_EQ(Texte(multiple.child("LISTECOURS"), "Titre"), "Détail des 0 séances du 30/9 de 8h00 à 10h00");
     EXPECT_FALSE(multiple.child("LISTECOURS").child("Cours"));
 }
@@ -253,7 +257,7 @@ TEST_F(ComposeKrn, DetailDUnCoursMultipleTitreSurLeDernierCreneauDuJour) {
     pugi::xml_node r = Requete(0, Prof, 2, 1);
     Xml::AjouterEntier(r, "Debut", 9);
     Xml::AjouterEntier(r, "Fin", 9);
-    VerifierEtComposerKRNCoursMultiple(r, sortie);
+    VerifierEtComposerKRNCoursMultiple(Vue, Contexte, r, sortie);
     pugi::xml_node liste = sortie.child("LISTECOURS");
     EXPECT_EQ(Texte(liste, "Titre"), "Détail des 2 séances du 9/9 de 17h00 à 18h00");
     std::vector<std::string> cours;
@@ -268,7 +272,7 @@ TEST_F(ComposeKrn, DetailDUnCoursMultipleTitreSurLeDernierCreneauDuJour) {
     pugi::xml_node rg = Requete(0, Prof, 2, 2);
     Xml::AjouterEntier(rg, "Debut", 9);
     Xml::AjouterEntier(rg, "Fin", 9);
-    VerifierEtComposerKRNCoursMultiple(rg, grille);
+    VerifierEtComposerKRNCoursMultiple(Vue, Contexte, rg, grille);
     for (pugi::xml_node c : grille.child("LISTECOURS").children("Cours")) {
         ASSERT_EQ(std::distance(c.children("Contenu").begin(), c.children("Contenu").end()), 1);
         EXPECT_STREQ(c.child("Contenu").attribute("G").value(), "0");
@@ -277,10 +281,61 @@ TEST_F(ComposeKrn, DetailDUnCoursMultipleTitreSurLeDernierCreneauDuJour) {
     for (auto [genre, numero, semaine] :
          {std::tuple{0, Prof, 53u}, std::tuple{4, Prof, 2u}, std::tuple{0, 9999u, 2u}}) {
         pugi::xml_node rien = Racine.append_child("Rien");
-        VerifierEtComposerKRNCoursMultiple(Requete(genre, numero, static_cast<std::int32_t>(semaine), 1),
-                                           rien);
+        VerifierEtComposerKRNCoursMultiple(
+            Vue, Contexte, Requete(genre, numero, static_cast<std::int32_t>(semaine), 1), rien);
         EXPECT_FALSE(rien.first_child());
     }
+}
+
+// What one context holds between the steps of its composition (the members collected, the cached settings
+// and texts) stays its own while another context composes whole answers of another teacher.
+TEST_F(ComposeKrn, UnContexteGardeSesMembresPendantQuUnAutreCompose) {
+    const std::int32_t a = CoursPlace(0, 2, Maths, Semaines({5}));
+    const std::int32_t b = CoursPlace(1, 2, Maths, Semaines({5}));
+    CoursPlace(5, 1, Maths, Semaines({5}), {Autre});
+    TParametresKrn p;
+    p.Genre = kGenreWebEnseignant;
+    p.Ressource = Prof;
+    p.Semaine = 5;
+    p.Debut = 0;
+    p.Fin = 2;
+    TContexteAppel premier, second;
+    const TPorteeKrn portee(premier);
+    CollecterMembres(premier, p);
+    const TListeCours membres = premier.CoursMembres;
+    ASSERT_EQ(membres.size(), 2u);
+    ASSERT_TRUE(ChercherCoursParNumero(static_cast<std::uint32_t>(a)));
+    const std::string dates = LibelleDatesCours(premier);
+    const std::size_t textes = premier.Cache.Dates.size();
+
+    // The other teacher's week, its detail of a stretch and a card, through the second context.
+    for (std::int32_t affichage : {0, 1, 2}) {
+        pugi::xml_node sortie = Racine.append_child("Sortie");
+        if (affichage == 2)
+            ComposerEmploiDuTempsGrille(Vue, second, Requete(0, Autre, 5, affichage), sortie);
+        else
+            ComposerEmploiDuTempsCours(Vue, second, Requete(0, Autre, 5, affichage), sortie);
+        EXPECT_EQ(Enfants(sortie.child("LISTECOURS")).size(), 1u) << affichage;
+    }
+    pugi::xml_node r = Requete(0, Autre, 5, 1);
+    Xml::AjouterEntier(r, "Debut", 0);
+    Xml::AjouterEntier(r, "Fin", 9);
+    pugi::xml_node multiple = Racine.append_child("Multiple");
+    VerifierEtComposerKRNCoursMultiple(Vue, second, r, multiple);
+    EXPECT_EQ(std::distance(multiple.child("LISTECOURS").children("Cours").begin(),
+                            multiple.child("LISTECOURS").children("Cours").end()),
+              1);
+    EXPECT_TRUE(second.CoursMembres.empty());
+    EXPECT_TRUE(second.CoursPlaces.empty());
+    EXPECT_FALSE(second.Cache.Actif);
+
+    EXPECT_EQ(premier.CoursMembres, membres);
+    EXPECT_TRUE(premier.Cache.Actif);
+    EXPECT_EQ(premier.Cache.Dates.size(), textes);
+    ASSERT_TRUE(ChercherCoursParNumero(static_cast<std::uint32_t>(a)));
+    EXPECT_EQ(LibelleDatesCours(premier), dates);
+    EXPECT_EQ(membres[0].first, static_cast<std::uint32_t>(a));
+    EXPECT_EQ(membres[1].first, static_cast<std::uint32_t>(b));
 }
 
 // The content lines of a simple list with every line shown: each course's names by kind and its dates are
@@ -303,7 +358,7 @@ TEST_F(ComposeKrn, ContenusDUneListeSimpleCommeCoursParCours) {
         Relation(multiple, CoursCourant(), Semaines({5, 9}));
     }
     pugi::xml_node sortie = Racine.append_child("Sortie");
-    ComposerEmploiDuTempsCours(Requete(0, Prof, 5, 0), sortie);
+    ComposerEmploiDuTempsCours(Vue, Contexte, Requete(0, Prof, 5, 0), sortie);
     const auto noms = [](TypeGenreRessource Genre) {
         std::string texte;
         ParcourirRessourcesCoursParGenre(
@@ -325,7 +380,7 @@ TEST_F(ComposeKrn, ContenusDUneListeSimpleCommeCoursParCours) {
         EXPECT_EQ(lignes["1"], noms(GR_Enseignant)) << n;
         EXPECT_EQ(lignes["2"], noms(GR_Diplome) + noms(GR_Partie) + noms(GR_Option) + noms(GR_Groupe)) << n;
         EXPECT_EQ(lignes["3"], noms(GR_Salle)) << n;
-        EXPECT_EQ(lignes["8"], LibelleDatesCours()) << n;
+        EXPECT_EQ(lignes["8"], LibelleDatesCours(Contexte)) << n;
         if (n == std::to_string(b)) {
             // The room standing for two rooms once; the diploma on the second line.
             EXPECT_EQ(lignes["3"], "R4 ");
@@ -353,13 +408,13 @@ TEST_F(ComposeKrn, DatesDUnCoursDansUneCompositionCommeHors) {
                 l->Domaine.Inclure(k);
             for (std::int32_t place : {0, 9, 10, 19}) {
                 l->Place = place;
-                Textes.push_back(LibelleDatesCours());
+                Textes.push_back(LibelleDatesCours(Contexte));
             }
         }
     };
     parcourir(hors);
     {
-        const TPorteeKrn portee;
+        const TPorteeKrn portee(Contexte);
         parcourir(dans);
         parcourir(dans);  // the second time from what the call keeps
     }
@@ -395,7 +450,7 @@ class FicheCours : public ComposeKrn {
         Xml::AjouterEntier(r, "NumeroSemaine", Semaine);
         Xml::AjouterEntier(r, "RechercheNumeroRessource", static_cast<std::int32_t>(Affichee));
         pugi::xml_node sortie = Racine.append_child("Sortie");
-        VerifierEtComposerFicheCours(r, sortie);
+        VerifierEtComposerFicheCours(Vue, Contexte, r, sortie);
         return sortie;
     }
     static std::vector<std::string> Enseignants(pugi::xml_node Fiche) {

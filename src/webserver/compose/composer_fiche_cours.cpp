@@ -114,8 +114,9 @@ std::string LibelleSeancesCours() {
     return ConvertirRetoursChariot(noeud.GetTexte(kPageCodeAscii), RC_HTML);
 }
 
-void ComposerFicheCours(pugi::xml_node Requete, pugi::xml_node Parent) {
-    const TPorteeKrn portee;
+void ComposerFicheCours(const TVueReplique&, TContexteAppel& Contexte, pugi::xml_node Requete,
+                        pugi::xml_node Parent) {
+    const TPorteeKrn portee(Contexte);
     SauverCoursCourant();
     SauverMatiereCourante();
     const std::int32_t genreWeb = LireEntierRequete(Requete, "GenreRessource");
@@ -135,7 +136,7 @@ void ComposerFicheCours(pugi::xml_node Requete, pugi::xml_node Parent) {
     semaines.Inclure(semaine);
     pugi::xml_node fiche = Xml::AjouterNoeud(Parent, "FICHECOURS");
 
-    const std::int32_t c = CouleurSourceCours(semaine, genreWeb);
+    const std::int32_t c = CouleurSourceCours(Contexte, semaine, genreWeb);
     const std::uint32_t entete = c < 1 ? kCouleurEnteteParDefaut : static_cast<std::uint32_t>(c);
     const std::uint32_t texte = c < 1 ? kCouleurNoire : CouleurTexteContrastee(static_cast<std::uint32_t>(c));
     Xml::AjouterChaine(fiche, "COULEURCOURS", TMethodesConversionGraphique::CouleurEnTexte(entete));
@@ -253,11 +254,12 @@ void ComposerFicheCours(pugi::xml_node Requete, pugi::xml_node Parent) {
     RestaurerCoursCourant();
 }
 
-void VerifierEtComposerFicheCours(pugi::xml_node Requete, pugi::xml_node Parent) {
+void VerifierEtComposerFicheCours(const TVueReplique& Vue, TContexteAppel& Contexte, pugi::xml_node Requete,
+                                  pugi::xml_node Parent) {
     const std::int32_t genre = LireEntierRequete(Requete, "GenreRessource");
     const std::int32_t semaine = LireEntierRequete(Requete, "NumeroSemaine");
     const std::uint32_t affichee =
         static_cast<std::uint32_t>(LireEntierRequete(Requete, "RechercheNumeroRessource"));
     if (semaine < 1 || semaine > 52 || !RangeeAfficheeExiste(genre, affichee)) return;
-    ComposerFicheCours(Requete, Parent);
+    ComposerFicheCours(Vue, Contexte, Requete, Parent);
 }

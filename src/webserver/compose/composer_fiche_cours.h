@@ -16,13 +16,19 @@
 // escaped as HTML in US-ASCII (characters outside ASCII as entities; &, < and > escaped), line breaks as
 // "<BR/>".
 //
-// Reads the replica only; the current course and subject are restored. Main thread only.
+// Reads the replica only, through the caller's view; what the card keeps while it is composed lives in the
+// call's context (compose/contexte_appel.h). The current course and subject are restored.
 #pragma once
 
 #include <pugixml.hpp>
 
 #include <string>
 
-void VerifierEtComposerFicheCours(pugi::xml_node Requete, pugi::xml_node Parent);
-void ComposerFicheCours(pugi::xml_node Requete, pugi::xml_node Parent);
+#include "webserver/compose/contexte_appel.h"
+#include "webserver/spacesettings/vue_replique.h"
+
+void VerifierEtComposerFicheCours(const TVueReplique& Vue, TContexteAppel& Contexte, pugi::xml_node Requete,
+                                  pugi::xml_node Parent);
+void ComposerFicheCours(const TVueReplique& Vue, TContexteAppel& Contexte, pugi::xml_node Requete,
+                        pugi::xml_node Parent);
 std::string LibelleSeancesCours();

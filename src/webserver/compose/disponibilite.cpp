@@ -194,7 +194,7 @@ std::vector<TCoursSemaines> CoursDeRessource(std::uint32_t Ressource) {
 
 }  // namespace
 
-void ComposerDisponibilite(pugi::xml_node Requete, pugi::xml_node Parent) {
+void ComposerDisponibilite(const TVueReplique&, pugi::xml_node Requete, pugi::xml_node Parent) {
     ComposerDisponibilite(Requete, Parent, ParametresGenerauxReplique());
 }
 

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "foundation/system/domaine_hebdomadaire.h"
+#include "webserver/spacesettings/vue_replique.h"
 
 struct TDonneesParametresGeneraux;
 
@@ -85,6 +86,6 @@ TDisponibiliteSemaine CalculerDisponibilite(const TCadreDisponibilite& Cadre,
 // The grid of the replica's parameters and the lunch break of Generaux.
 TCadreDisponibilite CadreDisponibiliteBase(const TDonneesParametresGeneraux& Generaux);
 
-void ComposerDisponibilite(pugi::xml_node Requete, pugi::xml_node Parent);
+void ComposerDisponibilite(const TVueReplique& Vue, pugi::xml_node Requete, pugi::xml_node Parent);
 void ComposerDisponibilite(pugi::xml_node Requete, pugi::xml_node Parent,
                            const TDonneesParametresGeneraux& Generaux);

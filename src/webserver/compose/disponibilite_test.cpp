@@ -197,7 +197,7 @@ class Disponibilite : public essai_relations::TBaseRelations {
         if (Generaux)
             ComposerDisponibilite(requete->document_element(), reponse->document_element(), *Generaux);
         else
-            ComposerDisponibilite(requete->document_element(), reponse->document_element());
+            ComposerDisponibilite(TVueReplique{}, requete->document_element(), reponse->document_element());
         std::ostringstream texte;
         reponse->document_element().print(texte, "", pugi::format_raw);
         return texte.str();

@@ -146,7 +146,7 @@ std::string NomEleve(std::uint32_t Eleve, bool AvecPrenom) {
     return nom;
 }
 
-void ComposerDomaineDePresence(pugi::xml_node Requete, pugi::xml_node Parent) {
+void ComposerDomaineDePresence(const TVueReplique&, pugi::xml_node Requete, pugi::xml_node Parent) {
     bool echec = false;
     const std::uint32_t numero = Xml::LireCardinal(Requete, "NumeroRessource", echec);
     const std::uint32_t genre = Xml::LireCardinal(Requete, "GenreRessource", echec);

@@ -25,10 +25,11 @@
 #include <string>
 
 #include "foundation/system/domaine_hebdomadaire.h"
+#include "webserver/spacesettings/vue_replique.h"
 
 TypeDomaineHebdomadaire DomaineDePresenceRessource(std::uint32_t Ressource);
 TypeDomaineHebdomadaire DomaineDePresenceEleve(std::uint32_t Eleve);
 std::string NomRessource(std::uint32_t Ressource);
 std::string NomEleve(std::uint32_t Eleve, bool AvecPrenom);
 
-void ComposerDomaineDePresence(pugi::xml_node Requete, pugi::xml_node Parent);
+void ComposerDomaineDePresence(const TVueReplique& Vue, pugi::xml_node Requete, pugi::xml_node Parent);

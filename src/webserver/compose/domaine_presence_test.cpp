@@ -89,7 +89,7 @@ class DomaineDePresence : public essai_partitions::TPartitionsEssai {
                                            p("PositionRessource", Position) + "</R>",
                                        "", false);
         TDocumentXml reponse = TXmlDonnees::CreerDocument("<A/>", "", false);
-        ComposerDomaineDePresence(requete->document_element(), reponse->document_element());
+        ComposerDomaineDePresence(TVueReplique{}, requete->document_element(), reponse->document_element());
         std::ostringstream texte;
         reponse->document_element().print(texte, "", pugi::format_raw);
         return texte.str();

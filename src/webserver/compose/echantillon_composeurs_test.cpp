@@ -49,11 +49,11 @@ class EchantillonComposeurs : public testing::Test {
         RoutinesTables() = {};
     }
 
-    using TComposeur = void (*)(pugi::xml_node, pugi::xml_node);
+    using TComposeur = void (*)(const TVueReplique&, pugi::xml_node, pugi::xml_node);
     static std::string Composer(TComposeur Composeur, const std::string& Parametres) {
         TDocumentXml requete = TXmlDonnees::CreerDocument("<R>" + Parametres + "</R>", "", false);
         TDocumentXml reponse = TXmlDonnees::CreerDocument("<A/>", "", false);
-        Composeur(requete->document_element(), reponse->document_element());
+        Composeur(TVueReplique{}, requete->document_element(), reponse->document_element());
         std::ostringstream texte;
         reponse->document_element().print(texte, "", pugi::format_raw);
         return texte.str();
@@ -64,7 +64,7 @@ class EchantillonComposeurs : public testing::Test {
     }
     static std::string Liste(pugi::xml_node Requete, int Espace) {
         TDocumentXml reponse = TXmlDonnees::CreerDocument("<A/>", "", false);
-        ComposerListeRessources(Requete, reponse->document_element(), Espace);
+        ComposerListeRessources(TVueReplique{}, Requete, reponse->document_element(), Espace);
         std::ostringstream texte;
         reponse->document_element().child("LISTE").print(texte, "", pugi::format_raw);
         return texte.str();

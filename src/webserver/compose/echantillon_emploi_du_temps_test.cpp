@@ -11,6 +11,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "clientserver/data/net_base.h"
 #include "clientserver/dataclient/essai_client_identifie_test.h"
@@ -19,16 +20,16 @@
 #include "timetable/base/vel_net_base.h"
 #include "timetable/reference/essai_reference_test.h"  // TModuleFrancais
 #include "timetable/resources/ressource.h"
-#include "webserver/compose/compose_krn.h"
 #include "timetable/sites/sites.h"
+#include "webserver/compose/compose_krn.h"
 #include "webserver/compose/composer_fiche_cours.h"
 #include "webserver/compose/conversion_graphique.h"
-#include "webserver/xml/xml_donnees.h"
-#include "webserver/xml/xml_donnees_modele_produit.h"
 #include "webserver/spacesettings/arbre_publication.h"
 #include "webserver/spacesettings/noeuds_publication.h"
 #include "webserver/spacesettings/sources_publication.h"
 #include "webserver/spacesettings/sources_replique.h"
+#include "webserver/xml/xml_donnees.h"
+#include "webserver/xml/xml_donnees_modele_produit.h"
 
 namespace {
 
@@ -39,23 +40,74 @@ std::string Lire(const std::filesystem::path& P) {
     return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
-TEST(EchantillonEmploiDuTemps, LaSemaineDeMartinEnListeEtEnGrilleEgaleSesReponsesDeReference) {
-    essai_reference::TModuleFrancais francais;
-    ASSERT_TRUE(francais.Installe);
-    const std::string flux = Lire(std::filesystem::path(TV_ECHANTILLON) / "DEMO.flux");
-    ASSERT_GT(flux.size(), 256u);
-    InstallerTablePublication();
-    TVelNetBase base;
-    DefinirNetBaseZero(&base);
-    plateforme::TMemoryStream entree;
-    entree.Write(flux.data(), static_cast<int64_t>(flux.size()));
-    entree.SetPosition(0);
-    const auto donnees = std::filesystem::temp_directory_path() / "echantillon_emploi_du_temps";
-    ASSERT_EQ(LireBaseDepuisFlux(base, entree, donnees.string()), nullptr);
-    // The server's default settings tree, built locally over the base (it carries none of its own).
-    std::optional<essai_client_identifie::TClientNonConnecte> ClientLocal{std::in_place, true};
-    InitialiserParametresPublication();
+// The sample base read into the replica, with the server's default settings tree built locally over it (it
+// carries none of its own).
+class EchantillonEmploiDuTemps : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(francais_.Installe);
+        const std::string flux = Lire(std::filesystem::path(TV_ECHANTILLON) / "DEMO.flux");
+        ASSERT_GT(flux.size(), 256u);
+        InstallerTablePublication();
+        DefinirNetBaseZero(&base_);
+        plateforme::TMemoryStream entree;
+        entree.Write(flux.data(), static_cast<int64_t>(flux.size()));
+        entree.SetPosition(0);
+        const auto donnees = std::filesystem::temp_directory_path() / "echantillon_emploi_du_temps";
+        ASSERT_EQ(LireBaseDepuisFlux(base_, entree, donnees.string()), nullptr);
+        ClientLocal_.emplace(true);
+        InitialiserParametresPublication();
+    }
+    void TearDown() override {
+        ClientLocal_.reset();
+        SourcesPublication() = {};
+        DefinirNetBaseZero(nullptr);
+        RoutinesTables() = {};
+    }
 
+    // A timetable request of a resource's week (kind 0 teacher).
+    static pugi::xml_node Requete(pugi::xml_node Racine, std::int32_t Genre, std::int32_t Numero,
+                                  std::int32_t Semaine, std::int32_t Affichage) {
+        pugi::xml_node requete = Racine.append_child("Requete");
+        Xml::AjouterEntier(requete, "GenreRessource", Genre);
+        Xml::AjouterEntier(requete, "NumeroRessource", Numero);
+        Xml::AjouterEntier(requete, "NumeroSemaine", Semaine);
+        Xml::AjouterEntier(requete, "GenreAffichageKRN", Affichage);
+        return requete;
+    }
+
+    // The saved answer of a timetable request composed with the context given.
+    static std::string Composer(TContexteAppel& Contexte, std::int32_t Genre, std::int32_t Numero,
+                                std::int32_t Semaine, std::int32_t Affichage) {
+        const TVueReplique vue;
+        TDocumentXml doc = TXmlDonnees::CreerDocument("", "", true);
+        pugi::xml_node racine = TXmlDonnees::AjouterRacine(doc, "FonctionEmploiDuTemps");
+        pugi::xml_node requete = Requete(racine, Genre, Numero, Semaine, Affichage);
+        pugi::xml_node reponse = racine.append_child("Reponse");
+        if (Affichage == 2)
+            ComposerEmploiDuTempsGrille(vue, Contexte, requete, reponse);
+        else
+            ComposerEmploiDuTempsCours(vue, Contexte, requete, reponse);
+        racine.remove_child(requete);
+        return TXmlDonnees::EnregistrerDansChaine(doc);
+    }
+
+    // The same, composed alone: with a context of its own.
+    static std::string ComposerSeul(std::int32_t Genre, std::int32_t Numero, std::int32_t Semaine,
+                                    std::int32_t Affichage) {
+        TContexteAppel contexte;
+        return Composer(contexte, Genre, Numero, Semaine, Affichage);
+    }
+
+  private:
+    essai_reference::TModuleFrancais francais_;
+    TVelNetBase base_;
+    std::optional<essai_client_identifie::TClientNonConnecte> ClientLocal_;
+};
+
+TEST_F(EchantillonEmploiDuTemps, LaSemaineDeMartinEnListeEtEnGrilleEgaleSesReponsesDeReference) {
+    const TVueReplique vue;
+    TContexteAppel contexte;
     // MARTIN is the resource row at record 7 (.RES@3920 in the manifest).
     constexpr std::int32_t kMartin = 7;
     ASSERT_TRUE(XiLireNumero(URessource::Table, kMartin));
@@ -77,9 +129,9 @@ TEST(EchantillonEmploiDuTemps, LaSemaineDeMartinEnListeEtEnGrilleEgaleSesReponse
         Xml::AjouterEntier(requete, "GenreAffichageKRN", c.Affichage);
         pugi::xml_node reponse = racine.append_child("Reponse");
         if (c.Affichage == 2)
-            ComposerEmploiDuTempsGrille(requete, reponse);
+            ComposerEmploiDuTempsGrille(vue, contexte, requete, reponse);
         else
-            ComposerEmploiDuTempsCours(requete, reponse);
+            ComposerEmploiDuTempsCours(vue, contexte, requete, reponse);
         racine.remove_child(requete);
         const std::string obtenu = TXmlDonnees::EnregistrerDansChaine(doc);
         const auto fichier = golden / c.Fichier;
@@ -102,7 +154,7 @@ TEST(EchantillonEmploiDuTemps, LaSemaineDeMartinEnListeEtEnGrilleEgaleSesReponse
         Xml::AjouterEntier(requete, "NumeroRessource", 11);
         Xml::AjouterEntier(requete, "PositionRessource", position);
         Xml::AjouterEntier(requete, "NumeroSemaine", 2);
-        ComposerEmploiDuTempsGrille(requete, racine);
+        ComposerEmploiDuTempsGrille(vue, contexte, requete, racine);
         std::string cours;
         for (pugi::xml_node c : racine.child("LISTECOURS").children("COURS"))
             cours += std::string(c.attribute("N").value()) + " ";
@@ -120,7 +172,7 @@ TEST(EchantillonEmploiDuTemps, LaSemaineDeMartinEnListeEtEnGrilleEgaleSesReponse
         Xml::AjouterEntier(requete, "NumeroRessource", 1);
         Xml::AjouterEntier(requete, "NumeroSemaine", 2);
         Xml::AjouterEntier(requete, "GenreAffichageKRN", 1);
-        ComposerEmploiDuTempsCours(requete, racine);
+        ComposerEmploiDuTempsCours(vue, contexte, requete, racine);
         std::string cours;
         for (pugi::xml_node c : racine.child("LISTECOURS").children("Cours"))
             cours += std::string(c.attribute("N").value()) + " ";
@@ -141,7 +193,7 @@ TEST(EchantillonEmploiDuTemps, LaSemaineDeMartinEnListeEtEnGrilleEgaleSesReponse
         Xml::AjouterEntier(requete, "NumeroSemaine", 2);
         Xml::AjouterEntier(requete, "RechercheNumeroRessource", kMartin);
         pugi::xml_node reponse = racine.append_child("Reponse");
-        VerifierEtComposerFicheCours(requete, reponse);
+        VerifierEtComposerFicheCours(vue, contexte, requete, reponse);
         racine.remove_child(requete);
         const std::string obtenu = TXmlDonnees::EnregistrerDansChaine(doc);
         const auto fichier = golden / "martin_fiche_204_semaine2.xml";
@@ -166,21 +218,61 @@ TEST(EchantillonEmploiDuTemps, LaSemaineDeMartinEnListeEtEnGrilleEgaleSesReponse
         Xml::AjouterEntier(requete, "NumeroRessource", kMartin);
         Xml::AjouterEntier(requete, "NumeroSemaine", 2);
         Xml::AjouterEntier(requete, "GenreAffichageKRN", 1);
-        ComposerEmploiDuTempsCours(requete, racine);
+        ComposerEmploiDuTempsCours(vue, contexte, requete, racine);
         const pugi::xml_node td = racine.child("LISTECOURS").find_child_by_attribute("Cours", "N", "204");
         ASSERT_TRUE(td);
         const std::int32_t couleur = ObtenirSites().CouleurSite(defaut);
         EXPECT_EQ(std::string(td.child_value("COULEURCOURS")),
-                  couleur > 0 ? TMethodesConversionGraphique::CouleurEnTexte(static_cast<std::uint32_t>(couleur))
-                              : std::string("#D9E9EC"));
+                  couleur > 0
+                      ? TMethodesConversionGraphique::CouleurEnTexte(static_cast<std::uint32_t>(couleur))
+                      : std::string("#D9E9EC"));
         EXPECT_TRUE(td.find_child_by_attribute("Contenu", "G", "10"));
         EXPECT_EQ(std::string(td.find_child_by_attribute("Contenu", "G", "10").attribute("L").value()), "");
     }
+}
 
-    ClientLocal.reset();
-    SourcesPublication() = {};
-    DefinirNetBaseZero(nullptr);
-    RoutinesTables() = {};
+// Two contexts kept from call to call compose two teachers' weeks in alternation (simple list, detailed list,
+// grid, weeks 1 to 4): every answer is the one composed alone. Between the two rounds the subject's code is
+// shown or hidden: each context's next answer follows the settings as they are then.
+TEST_F(EchantillonEmploiDuTemps, DeuxContextesEnAlternanceDonnentLesReponsesComposeesSeules) {
+    constexpr std::int32_t kMartin = 7;
+    std::vector<std::int32_t> enseignants;
+    for (bool ok = XiPremier(URessource::Table, 1); ok; ok = XiSuivant(URessource::Table, 1))
+        if (URessource::Ligne()->Genre == GR_Enseignant)
+            enseignants.push_back(static_cast<std::int32_t>(XiNumeroCourant(URessource::Table)));
+    std::int32_t autre = 0;
+    for (std::int32_t e : enseignants)
+        if (e != kMartin && autre == 0 && ComposerSeul(0, e, 2, 1).find("<Cours") != std::string::npos)
+            autre = e;
+    ASSERT_NE(autre, 0);
+    const std::int32_t qui[2] = {kMartin, autre};
+    const std::int32_t dossier = ChercherNoeudPublication(0, "Ressource", 0);
+    ASSERT_NE(dossier, 0);
+
+    TContexteAppel contextes[2];
+    std::vector<std::string> seules[2];
+    for (int tour = 0; tour < 2; ++tour) {
+        if (tour == 1) {
+            const bool code = LireParametrePublicationBooleen(dossier, "VisualiserCodeMatiere", 0);
+            ASSERT_TRUE(ModifierValeur(dossier, "VisualiserCodeMatiere", 0, TexteBooleen(!code), true));
+        }
+        // The answers composed alone, then the same requests in alternation through the two contexts.
+        std::vector<std::string> attendues;
+        for (std::int32_t k = 1; k <= 4; ++k)
+            for (std::int32_t affichage : {0, 1, 2})
+                for (std::int32_t e : qui)
+                    attendues.push_back(ComposerSeul(0, e, k, affichage));
+        std::size_t n = 0;
+        for (std::int32_t k = 1; k <= 4; ++k)
+            for (std::int32_t affichage : {0, 1, 2})
+                for (int i = 0; i < 2; ++i, ++n)
+                    EXPECT_EQ(Composer(contextes[i], 0, qui[i], k, affichage), attendues[n])
+                        << "tour " << tour << ", semaine " << k << ", affichage " << affichage << ", "
+                        << qui[i];
+        seules[tour] = std::move(attendues);
+        EXPECT_NE(seules[tour][3], seules[tour][2]);  // MARTIN's and the other's detailed week 1 differ
+    }
+    EXPECT_NE(seules[0], seules[1]);  // the change shows in the answers
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ bool VerifierMotDePasseRessource(std::int32_t Ressource, std::string_view Emprei
     return CalculerMD5Minuscules(*motDePasse) == Empreinte;
 }
 
-void ComposerIdentification(pugi::xml_node Requete, pugi::xml_node Parent) {
+void ComposerIdentification(const TVueReplique&, pugi::xml_node Requete, pugi::xml_node Parent) {
     bool echec = false;
     const std::string empreinte = Xml::LireChaine(Requete, "Password", echec);
     if (empreinte.empty()) return;
@@ -49,7 +49,8 @@ void ComposerIdentification(pugi::xml_node Requete, pugi::xml_node Parent) {
     Xml::AjouterBooleen(identification, "ISIDENTIFIED", VerifierMotDePasseRessource(ressource, empreinte));
 }
 
-void ComposerMotDePasseOnglet(pugi::xml_node Requete, pugi::xml_node Parent, std::string_view Attendu) {
+void ComposerMotDePasseOnglet(const TVueReplique&, pugi::xml_node Requete, pugi::xml_node Parent,
+                              std::string_view Attendu) {
     bool echec = false;
     const std::uint32_t genre = Xml::LireCardinal(Requete, "NumeroGenreOnglet", echec);
     if (echec || !EstGenreOngletValide(genre)) return;

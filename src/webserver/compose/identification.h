@@ -7,10 +7,10 @@
 //
 // VerifierMotDePasseRessource(resource, digest): True when the row is a teacher with a non-empty web password
 // whose lower-case MD5 equals the digest exactly.
-// ComposerIdentification(request, parent): when "Password" (T=3) is not empty and the row "NumeroRessource"
+// ComposerIdentification(view, request, parent): when "Password" (T=3) is not empty and the row "NumeroRessource"
 // (T=1) exists, appends IDENTIFICATION holding ISIDENTIFIED (T=2) only when the password checks; otherwise
 // appends nothing.
-// ComposerMotDePasseOnglet(request, parent, expected): for "NumeroGenreOnglet" (T=1) at most 6, appends
+// ComposerMotDePasseOnglet(view, request, parent, expected): for "NumeroGenreOnglet" (T=1) at most 6, appends
 // PARAMETRE holding VALIDE (T=2) only when some "Onglet" node of the teachers' space (index 0 up to
 // "NombreOnglets" inclusive) has "Numero" equal to the kind and "Challenge" (T=3), deciphered as a mode-1
 // session payload with that node's "MotDePasse" as key, equals Attendu (a challenge that does not decipher
@@ -31,9 +31,12 @@
 #include <string>
 #include <string_view>
 
+#include "webserver/spacesettings/vue_replique.h"
+
 bool VerifierMotDePasseRessource(std::int32_t Ressource, std::string_view Empreinte);
-void ComposerIdentification(pugi::xml_node Requete, pugi::xml_node Parent);
-void ComposerMotDePasseOnglet(pugi::xml_node Requete, pugi::xml_node Parent, std::string_view Attendu);
+void ComposerIdentification(const TVueReplique& Vue, pugi::xml_node Requete, pugi::xml_node Parent);
+void ComposerMotDePasseOnglet(const TVueReplique& Vue, pugi::xml_node Requete, pugi::xml_node Parent,
+                              std::string_view Attendu);
 std::string ComposerErreurXML(std::string_view Code);
 std::string NomCompteMotDePasse(const std::string& Compte);
 

@@ -67,7 +67,7 @@ class Identification : public ::testing::Test, public essai_relations::TLignesEs
         Reponse.remove_children();
         Xml::AjouterEntier(Requete, "NumeroRessource", static_cast<std::int32_t>(Ressource));
         Xml::AjouterChaine(Requete, "Password", Empreinte);
-        ComposerIdentification(Requete, Reponse);
+        ComposerIdentification(TVueReplique{}, Requete, Reponse);
         std::string s;
         for (pugi::xml_node n : Reponse.children()) {
             s += n.name();
@@ -147,7 +147,7 @@ class MotDePasseOnglet : public Identification {
         Reponse.remove_children();
         Xml::AjouterEntier(Requete, "NumeroGenreOnglet", static_cast<std::int32_t>(Genre));
         Xml::AjouterChaine(Requete, "Challenge", Challenge);
-        ComposerMotDePasseOnglet(Requete, Reponse, Attendu);
+        ComposerMotDePasseOnglet(TVueReplique{}, Requete, Reponse, Attendu);
         if (Genre > 6) {
             EXPECT_FALSE(Reponse.child("PARAMETRE"));
         }

@@ -334,7 +334,7 @@ void ComposerListeRessourcesParNom(pugi::xml_node Requete, pugi::xml_node Parent
     AjouterListeRessources(Parent, entrees, kDimensionParNom, r.Filtre, 1);
 }
 
-void ComposerListeRessources(pugi::xml_node Requete, pugi::xml_node Parent, int Espace) {
+void ComposerListeRessources(const TVueReplique&, pugi::xml_node Requete, pugi::xml_node Parent, int Espace) {
     bool echec = false;
     const std::uint32_t recherche = Xml::LireCardinal(Requete, "GenreRecherche", echec);
     if (recherche == 0)

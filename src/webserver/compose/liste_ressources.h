@@ -31,6 +31,8 @@
 #include <string_view>
 #include <vector>
 
+#include "webserver/spacesettings/vue_replique.h"
+
 // One row as the labelling reads it.
 struct TLigneListeRessource {
     std::uint32_t Numero = 0;  // record number
@@ -76,6 +78,7 @@ void DiplomesDesCoursDeRessource(std::uint32_t Ressource, std::vector<std::uint3
 void ElevesDesDiplomesDeRessource(std::uint32_t Ressource, std::vector<std::uint32_t>& Eleves);
 
 // The composers. Espace: the session's space (0 teachers, 1 students, 2 guests, 3 home page).
-void ComposerListeRessources(pugi::xml_node Requete, pugi::xml_node Parent, int Espace);
+void ComposerListeRessources(const TVueReplique& Vue, pugi::xml_node Requete, pugi::xml_node Parent,
+                             int Espace);
 void ComposerListeRessourcesParCode(pugi::xml_node Requete, pugi::xml_node Parent, int Espace);
 void ComposerListeRessourcesParNom(pugi::xml_node Requete, pugi::xml_node Parent, int Espace);

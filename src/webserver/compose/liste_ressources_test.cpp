@@ -163,7 +163,8 @@ class ListeRessources : public essai_relations::TBaseRelations {
     static std::string Composer(const std::string& Parametres, int Espace) {
         TDocumentXml requete = TXmlDonnees::CreerDocument("<R>" + Parametres + "</R>", "", false);
         TDocumentXml reponse = TXmlDonnees::CreerDocument("<A/>", "", false);
-        ComposerListeRessources(requete->document_element(), reponse->document_element(), Espace);
+        ComposerListeRessources(TVueReplique{}, requete->document_element(), reponse->document_element(),
+                                Espace);
         std::ostringstream texte;
         reponse->document_element().print(texte, "", pugi::format_raw);
         return texte.str();

@@ -119,7 +119,7 @@ void ComposerListeCoursEleve(std::uint32_t Eleve, pugi::xml_node Parent) {
     AjouterListeDiplomeEleve(Parent, entrees, 1);
 }
 
-void ComposerListeDeTDEtOptionDuDiplome(pugi::xml_node Requete, pugi::xml_node Parent) {
+void ComposerListeDeTDEtOptionDuDiplome(const TVueReplique&, pugi::xml_node Requete, pugi::xml_node Parent) {
     bool echec = false;
     const std::uint32_t genre = Xml::LireCardinal(Requete, "GenreRessource", echec);
     const std::uint32_t numero = Xml::LireCardinal(Requete, "NumeroRessource", echec);

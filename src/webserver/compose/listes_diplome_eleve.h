@@ -25,6 +25,9 @@
 
 #include <cstdint>
 
+#include "webserver/spacesettings/vue_replique.h"
+
 void ComposerListeTDOptionsDiplome(std::uint32_t Diplome, pugi::xml_node Parent);
 void ComposerListeCoursEleve(std::uint32_t Eleve, pugi::xml_node Parent);
-void ComposerListeDeTDEtOptionDuDiplome(pugi::xml_node Requete, pugi::xml_node Parent);
+void ComposerListeDeTDEtOptionDuDiplome(const TVueReplique& Vue, pugi::xml_node Requete,
+                                        pugi::xml_node Parent);

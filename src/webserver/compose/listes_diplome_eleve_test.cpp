@@ -43,7 +43,8 @@ class ListesDiplomeEleve : public essai_partitions::TPartitionsEssai {
         TDocumentXml requete = TXmlDonnees::CreerDocument(
             "<R>" + p("GenreRessource", Genre) + p("NumeroRessource", Numero) + "</R>", "", false);
         TDocumentXml reponse = TXmlDonnees::CreerDocument("<A/>", "", false);
-        ComposerListeDeTDEtOptionDuDiplome(requete->document_element(), reponse->document_element());
+        ComposerListeDeTDEtOptionDuDiplome(TVueReplique{}, requete->document_element(),
+                                           reponse->document_element());
         std::ostringstream texte;
         reponse->document_element().print(texte, "", pugi::format_raw);
         return texte.str();

@@ -75,13 +75,13 @@ bool FiltrerNoeudPublication(std::int32_t Espace, std::int32_t Parent, std::stri
     return true;
 }
 
-void ComposerParametresEspace(pugi::xml_node Parent, std::int32_t Espace) {
+void ComposerParametresEspace(const TVueReplique&, pugi::xml_node Parent, std::int32_t Espace) {
     TParcoursParametres parcours;
     parcours.Espace = Espace;
     ComposerEnfants(Parent, parcours, 0, 0);
 }
 
-pugi::xml_node ComposerParametresGeneraux(pugi::xml_node Parent, std::int32_t Espace) {
+pugi::xml_node ComposerParametresGeneraux(const TVueReplique&, pugi::xml_node Parent, std::int32_t Espace) {
     return ComposerParametresGeneraux(Parent, Espace, ParametresGenerauxReplique());
 }
 
@@ -97,9 +97,9 @@ pugi::xml_node ComposerParametresGeneraux(pugi::xml_node Parent, std::int32_t Es
             if (SourcesPublication().MotCleEspace)
                 mot = SourcesPublication().MotCleEspace(e);
             else
-                SignalerErreur("SourcesPublication",
-                               "MotCleEspace non branché : l'adresse de l'espace " + std::to_string(e) +
-                                   " est vide sur la page d'accueil");
+                SignalerErreur("SourcesPublication", "MotCleEspace non branché : l'adresse de l'espace " +
+                                                         std::to_string(e) +
+                                                         " est vide sur la page d'accueil");
             Xml::AjouterChaine(g, "Url", mot);
         }
     }

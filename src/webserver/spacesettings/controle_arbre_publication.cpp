@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 #include <set>
 #include <string>
 #include <tuple>
@@ -15,8 +16,10 @@ namespace {
 
 constexpr const char* kOrigine = "Paramètres de publication";
 
-// The depth of each node number met (-1: breaks the tree), for the table at one XiVersion.
+// The depth of each node number met (-1: breaks the tree), for the table at one XiVersion: what the table
+// holds, not what one call asked, so it is shared by every reader, under its lock.
 struct TProfondeurs {
+    std::mutex Verrou;
     std::uint64_t Version = 0;
     std::unordered_map<std::int32_t, std::int32_t> Connues;
 };
@@ -26,7 +29,9 @@ TProfondeurs& Profondeurs() {
     return p;
 }
 
+// The rows already logged (once per table, whichever reader met them first), under their lock.
 struct TSignalees {
+    std::mutex Verrou;
     std::set<std::tuple<std::int32_t, std::int32_t, std::string>> Lignes;
     bool Debordement = false;
 };
@@ -54,6 +59,7 @@ std::string NomLisible(const std::string& Nom) {
 
 void Signaler(const TNoeudPublication& Noeud) {
     TSignalees& s = Signalees();
+    const std::lock_guard<std::mutex> verrou(s.Verrou);
     std::string nom = LireTexteCourtFixe(Noeud.Nom, kTailleNomNoeud);
     auto cle = std::make_tuple(Noeud.NumeroNoeud, Noeud.Parent, std::move(nom));
     if (s.Lignes.count(cle) != 0) return;
@@ -83,6 +89,7 @@ std::int32_t ProfondeurNoeudPublication(std::int32_t Numero) {
     if (Numero == 0) return 0;
     if (!TablePublicationExiste()) return -1;
     TProfondeurs& p = Profondeurs();
+    const std::lock_guard<std::mutex> verrou(p.Verrou);
     const std::uint64_t version = XiVersion(TableXiPublication());
     if (p.Version != version) {
         p.Connues.clear();
@@ -154,5 +161,8 @@ std::vector<std::uint32_t> LignesHorsArbre() {
 }
 
 void OublierLignesHorsArbreSignalees() {
-    Signalees() = TSignalees{};
+    TSignalees& s = Signalees();
+    const std::lock_guard<std::mutex> verrou(s.Verrou);
+    s.Lignes.clear();
+    s.Debordement = false;
 }

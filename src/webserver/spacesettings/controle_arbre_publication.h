@@ -20,7 +20,9 @@
 // record number, which names one row whatever the row holds), each logged as above.
 // OublierLignesHorsArbreSignalees starts the "logged once" anew (a new table).
 //
-// Main thread only.
+// The depths known and the rows logged belong to the table, not to a call: they are shared by every reader
+// and kept under locks, so that readers on several threads may check rows at once. The rows themselves are
+// read as the table's other readers read them (the replica's thread rule).
 #pragma once
 
 #include <cstdint>

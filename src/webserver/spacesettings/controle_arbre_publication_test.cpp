@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "clientserver/dataclient/essai_client_identifie_test.h"
-#include "webserver/spacesettings/controle_arbre_publication.h"
 #include "clientserver/data/custom_net_donnee.h"
+#include "clientserver/dataclient/essai_client_identifie_test.h"
 #include "foundation/results/puits_erreurs.h"
 #include "foundation/serialization/codage_fixe.h"
 #include "timetable/base/chemin_modification.h"
 #include "webserver/spacesettings/arbre_publication.h"
 #include "webserver/spacesettings/composer_parametres.h"
+#include "webserver/spacesettings/controle_arbre_publication.h"
 #include "webserver/spacesettings/essai_base_publication_test.h"
 #include "webserver/spacesettings/lecteur_parametres_publication.h"
 #include "webserver/spacesettings/noeuds_publication.h"
@@ -133,7 +133,7 @@ class ArbreCasse : public ::testing::TestWithParam<TArbreCasse> {
     static std::string Espace(std::int32_t Numero) {
         TDocumentXml doc = TXmlDonnees::CreerDocument("", "", false);
         pugi::xml_node racine = TXmlDonnees::AjouterRacine(doc, "Parametres");
-        ComposerParametresEspace(racine, Numero);
+        ComposerParametresEspace(TVueReplique{}, racine, Numero);
         return TXmlDonnees::EnregistrerDansChaine(doc);
     }
 

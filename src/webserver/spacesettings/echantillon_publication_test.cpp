@@ -49,8 +49,8 @@ TEST(EchantillonPublication, EachSpacesParametersEqualTheirGoldenFile) {
     for (std::int32_t espace : {0, 1, 2, 3, 4}) {
         TDocumentXml doc = TXmlDonnees::CreerDocument("", "", true);
         pugi::xml_node racine = TXmlDonnees::AjouterRacine(doc, "FonctionParametres");
-        ComposerParametresEspace(racine, espace);
-        ComposerParametresGeneraux(racine, espace);
+        ComposerParametresEspace(TVueReplique{}, racine, espace);
+        ComposerParametresGeneraux(TVueReplique{}, racine, espace);
         const std::string obtenu = TXmlDonnees::EnregistrerDansChaine(doc);
         const auto fichier = golden / ("espace_" + std::to_string(espace) + ".xml");
         if (reecrire) {
@@ -79,7 +79,7 @@ TEST(EchantillonPublication, TheWeeklyUpdateClosesThePassedWeeksOfTheGeneralPara
     const auto periode = [] {
         TDocumentXml doc = TXmlDonnees::CreerDocument("", "", true);
         pugi::xml_node racine = TXmlDonnees::AjouterRacine(doc, "FonctionParametres");
-        ComposerParametresGeneraux(racine, 0);
+        ComposerParametresGeneraux(TVueReplique{}, racine, 0);
         return std::string(racine.child("ParametreGeneral").child("PeriodeCloturee").child_value());
     };
     EXPECT_EQ(periode(), std::string(52, '0'));

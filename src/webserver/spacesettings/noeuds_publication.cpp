@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -43,7 +44,11 @@ struct THachageTexte {
     using is_transparent = void;
     std::size_t operator()(std::string_view Texte) const { return std::hash<std::string_view>{}(Texte); }
 };
-using TIndicesNoeuds = std::unordered_map<std::string, std::uint32_t, THachageTexte, std::equal_to<>>;
+// The hints belong to the table, not to a call: every reader shares them, under their lock.
+struct TIndicesNoeuds {
+    std::mutex Verrou;
+    std::unordered_map<std::string, std::uint32_t, THachageTexte, std::equal_to<>> Numeros;
+};
 
 TIndicesNoeuds& IndicesNoeuds() {
     static TIndicesNoeuds indices;
@@ -52,6 +57,22 @@ TIndicesNoeuds& IndicesNoeuds() {
 
 // Hints kept at most (the tree's nodes by the names they are asked under); past it they start again.
 constexpr std::size_t kIndicesMax = 4096;
+
+std::optional<std::uint32_t> LireIndice(std::string_view Cle) {
+    TIndicesNoeuds& i = IndicesNoeuds();
+    const std::lock_guard<std::mutex> verrou(i.Verrou);
+    const auto it = i.Numeros.find(Cle);
+    if (it == i.Numeros.end()) return std::nullopt;
+    return it->second;
+}
+
+void NoterIndice(std::string_view Cle, std::uint32_t Numero) {
+    TIndicesNoeuds& i = IndicesNoeuds();
+    const std::lock_guard<std::mutex> verrou(i.Verrou);
+    if (i.Numeros.size() >= kIndicesMax) i.Numeros.clear();
+    i.Numeros.insert_or_assign(std::string(Cle), Numero);
+}
+
 // Longer names are searched every time.
 constexpr std::size_t kNomIndiceMax = 64;
 
@@ -72,17 +93,14 @@ std::optional<TNoeudPublication> LigneNoeud(std::int32_t Parent, std::string_vie
         std::memcpy(cle + 4, &Index, 4);
         std::memcpy(cle + 8, Nom.data(), Nom.size());
         vue = std::string_view(cle, 8 + Nom.size());
-        const auto it = IndicesNoeuds().find(vue);
-        if (it != IndicesNoeuds().end() && XiLireNumero(table, it->second)) {
+        const std::optional<std::uint32_t> numero = LireIndice(vue);
+        if (numero && XiLireNumero(table, *numero)) {
             const TNoeudPublication& l = *TablePublication();
             if (l.Parent == Parent && l.Index == Index && MemeNom(l, Nom)) return l;
         }
     }
     if (!PositionnerNoeud(Parent, Nom, Index)) return std::nullopt;
-    if (indice) {
-        if (IndicesNoeuds().size() >= kIndicesMax) IndicesNoeuds().clear();
-        IndicesNoeuds().insert_or_assign(std::string(vue), XiNumeroCourant(table));
-    }
+    if (indice) NoterIndice(vue, XiNumeroCourant(table));
     return *TablePublication();
 }
 

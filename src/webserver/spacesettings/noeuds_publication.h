@@ -35,7 +35,8 @@
 // SupprimerNoeudsHorsArbre deletes every row that breaks the tree. Both delete each row once, by its place in
 // the table's store.
 //
-// Main thread only.
+// Main thread only (the table's current row). The readers remember where they last found a node by name, a
+// hint that belongs to the table and is shared by every reader under its lock.
 #pragma once
 
 #include <cstdint>

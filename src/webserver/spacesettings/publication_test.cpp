@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "clientserver/data/custom_net_donnee.h"
@@ -68,8 +69,8 @@ class Publication : public ::testing::Test {
     static std::string Espace(std::int32_t Numero) {
         TDocumentXml doc = TXmlDonnees::CreerDocument("", "", false);
         pugi::xml_node racine = TXmlDonnees::AjouterRacine(doc, "Parametres");
-        ComposerParametresEspace(racine, Numero);
-        ComposerParametresGeneraux(racine, Numero);
+        ComposerParametresEspace(TVueReplique{}, racine, Numero);
+        ComposerParametresGeneraux(TVueReplique{}, racine, Numero);
         return TXmlDonnees::EnregistrerDansChaine(doc);
     }
 
@@ -105,6 +106,23 @@ TEST_F(Publication, NetworkRowsConvertBothWaysWithLengthsClampedAndTheHighestNum
     ASSERT_TRUE(NoeudVersReseau(&n, retour.data(), 0, GM_Modification));
     net[8] = 30;
     EXPECT_EQ(retour, net);
+}
+
+// The highest node number is the table's: numbers noted from several threads at once leave the highest of
+// them, and a lower one noted afterwards changes nothing.
+TEST_F(Publication, TheHighestNumberNotedFromSeveralThreadsIsTheHighest) {
+    const std::int32_t depart = NumeroNoeudLePlusHaut();
+    std::vector<std::thread> fils;
+    for (std::int32_t t = 0; t < 4; ++t)
+        fils.emplace_back([t, depart] {
+            for (std::int32_t i = 0; i < 5000; ++i)
+                NoterNumeroNoeud(depart + i * 4 + t);
+        });
+    for (std::thread& f : fils)
+        f.join();
+    EXPECT_EQ(NumeroNoeudLePlusHaut(), depart + 19999);
+    NoterNumeroNoeud(depart);
+    EXPECT_EQ(NumeroNoeudLePlusHaut(), depart + 19999);
 }
 
 TEST_F(Publication, WritersChangeNoteAndSignalAndAnswerFalseWhenNothingChanges) {

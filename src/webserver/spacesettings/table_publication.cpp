@@ -1,6 +1,7 @@
 #include "webserver/spacesettings/table_publication.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string_view>
 
@@ -14,8 +15,10 @@
 
 namespace {
 
-std::int32_t& NumeroPlusHaut() {
-    static std::int32_t numero = 0;
+// Raised by every row read (modification orders, loads) and every creation; read by the creations. Atomic:
+// it belongs to the table, not to a caller.
+std::atomic<std::int32_t>& NumeroPlusHaut() {
+    static std::atomic<std::int32_t> numero{0};
     return numero;
 }
 
@@ -87,7 +90,7 @@ void DeclarerTablePublication() {
 
 void CreerTablePublication() {
     Unite::Creer();
-    NumeroPlusHaut() = 0;
+    NumeroPlusHaut().store(0);
     OublierLignesHorsArbreSignalees();
 }
 
@@ -108,11 +111,14 @@ void DepilerPositionTablePublication() {
 }
 
 std::int32_t NumeroNoeudLePlusHaut() {
-    return NumeroPlusHaut();
+    return NumeroPlusHaut().load();
 }
 
 void NoterNumeroNoeud(std::int32_t Numero) {
-    NumeroPlusHaut() = std::max(NumeroPlusHaut(), Numero);
+    std::atomic<std::int32_t>& plusHaut = NumeroPlusHaut();
+    std::int32_t vu = plusHaut.load();
+    while (vu < Numero && !plusHaut.compare_exchange_weak(vu, Numero)) {
+    }
 }
 
 bool ReseauVersNoeud(const void* Net, void* Ligne, std::uint32_t, std::uint8_t Genre) {

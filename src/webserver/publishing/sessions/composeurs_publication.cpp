@@ -4,6 +4,7 @@
 
 #include "webserver/compose/compose_krn.h"
 #include "webserver/compose/composer_fiche_cours.h"
+#include "webserver/compose/contexte_appel.h"
 #include "webserver/compose/disponibilite.h"
 #include "webserver/compose/domaine_presence.h"
 #include "webserver/compose/identification.h"
@@ -14,6 +15,7 @@
 #include "webserver/publishing/sessions/source_seances_replique.h"
 #include "webserver/spacesettings/composer_parametres.h"
 #include "webserver/spacesettings/noeuds_publication.h"
+#include "webserver/spacesettings/vue_replique.h"
 
 namespace {
 
@@ -32,17 +34,27 @@ bool Publiee(const TContexteComposition& Contexte, pugi::xml_node Requete,
     return RangeeAfficheePubliee(Requete, Element, Contexte.Authentifie ? Contexte.NumeroRessource : 0);
 }
 
+// Runs a composer of the timetable answers with a view of the replica and a context made for this call
+// alone (nothing of one answer reaches the next).
+void ComposerAvecContexte(void (*Composeur)(const TVueReplique&, TContexteAppel&, pugi::xml_node,
+                                            pugi::xml_node),
+                          pugi::xml_node Requete, pugi::xml_node Racine) {
+    const TVueReplique vue;
+    TContexteAppel contexte;
+    Composeur(vue, contexte, Requete, Racine);
+}
+
 }  // namespace
 
 void InstallerComposeursPublication(TComposeursXml& Composeurs, std::function<bool()> PagesDirectes) {
     Composeurs.ParametresGeneraux = [](const TContexteComposition& Contexte, pugi::xml_node,
                                        pugi::xml_node Racine) {
-        ComposerParametresGeneraux(Racine, Contexte.Espace);
+        ComposerParametresGeneraux(TVueReplique{}, Racine, Contexte.Espace);
         return TResultatComposition::Compose;
     };
     Composeurs.ParametresEspace = [](const TContexteComposition& Contexte, pugi::xml_node,
                                      pugi::xml_node Racine) {
-        ComposerParametresEspace(Racine, Contexte.Espace);
+        ComposerParametresEspace(TVueReplique{}, Racine, Contexte.Espace);
         return TResultatComposition::Compose;
     };
     Composeurs.EspacePublie = [PagesDirectes = std::move(PagesDirectes)](int Espace) {
@@ -53,55 +65,56 @@ void InstallerComposeursPublication(TComposeursXml& Composeurs, std::function<bo
     };
     Composeurs.ListeRessources = [](const TContexteComposition& Contexte, pugi::xml_node Requete,
                                     pugi::xml_node Racine) {
-        ComposerListeRessources(Requete, Racine, Contexte.Espace);
+        ComposerListeRessources(TVueReplique{}, Requete, Racine, Contexte.Espace);
         return TResultatComposition::Compose;
     };
     Composeurs.DomaineDePresence = [](const TContexteComposition& Contexte, pugi::xml_node Requete,
                                       pugi::xml_node Racine) {
-        if (Publiee(Contexte, Requete)) ComposerDomaineDePresence(Requete, Racine);
+        if (Publiee(Contexte, Requete)) ComposerDomaineDePresence(TVueReplique{}, Requete, Racine);
         return TResultatComposition::Compose;
     };
     Composeurs.Disponibilite = [](const TContexteComposition&, pugi::xml_node Requete,
                                   pugi::xml_node Racine) {
-        ComposerDisponibilite(Requete, Racine);
+        ComposerDisponibilite(TVueReplique{}, Requete, Racine);
         return TResultatComposition::Compose;
     };
     Composeurs.ListeDeTDEtOptions = [](const TContexteComposition& Contexte, pugi::xml_node Requete,
                                        pugi::xml_node Racine) {
-        if (Publiee(Contexte, Requete)) ComposerListeDeTDEtOptionDuDiplome(Requete, Racine);
+        if (Publiee(Contexte, Requete)) ComposerListeDeTDEtOptionDuDiplome(TVueReplique{}, Requete, Racine);
         return TResultatComposition::Compose;
     };
     Composeurs.Identification = [](const TContexteComposition&, pugi::xml_node Requete,
                                    pugi::xml_node Racine) {
         const pugi::xml_node avant = Racine.last_child();
-        ComposerIdentification(Requete, Racine);
+        ComposerIdentification(TVueReplique{}, Requete, Racine);
         return Issue(Racine, avant, "IDENTIFICATION", "ISIDENTIFIED");
     };
     Composeurs.MotDePasseOngletValide = [](const TContexteComposition& Contexte, pugi::xml_node Requete,
                                            pugi::xml_node Racine) {
         const pugi::xml_node avant = Racine.last_child();
-        ComposerMotDePasseOnglet(Requete, Racine, Contexte.Cle3);
+        ComposerMotDePasseOnglet(TVueReplique{}, Requete, Racine, Contexte.Cle3);
         return Issue(Racine, avant, "PARAMETRE", "VALIDE");
     };
     Composeurs.EmploiDuTempsListe = [](const TContexteComposition& Contexte, pugi::xml_node Requete,
                                        pugi::xml_node Racine) {
-        if (Publiee(Contexte, Requete)) ComposerEmploiDuTempsCours(Requete, Racine);
+        if (Publiee(Contexte, Requete)) ComposerAvecContexte(ComposerEmploiDuTempsCours, Requete, Racine);
         return TResultatComposition::Compose;
     };
     Composeurs.EmploiDuTempsGrille = [](const TContexteComposition& Contexte, pugi::xml_node Requete,
                                         pugi::xml_node Racine) {
-        if (Publiee(Contexte, Requete)) ComposerEmploiDuTempsGrille(Requete, Racine);
+        if (Publiee(Contexte, Requete)) ComposerAvecContexte(ComposerEmploiDuTempsGrille, Requete, Racine);
         return TResultatComposition::Compose;
     };
     Composeurs.FicheCours = [](const TContexteComposition& Contexte, pugi::xml_node Requete,
                                pugi::xml_node Racine) {
         if (Publiee(Contexte, Requete, "RechercheNumeroRessource"))
-            VerifierEtComposerFicheCours(Requete, Racine);
+            ComposerAvecContexte(VerifierEtComposerFicheCours, Requete, Racine);
         return TResultatComposition::Compose;
     };
     Composeurs.KRNCoursMultiple = [](const TContexteComposition& Contexte, pugi::xml_node Requete,
                                      pugi::xml_node Racine) {
-        if (Publiee(Contexte, Requete)) VerifierEtComposerKRNCoursMultiple(Requete, Racine);
+        if (Publiee(Contexte, Requete))
+            ComposerAvecContexte(VerifierEtComposerKRNCoursMultiple, Requete, Racine);
         return TResultatComposition::Compose;
     };
     Composeurs.ListeSeances = ComposeurListeSeances(SourceSeancesReplique());

@@ -22,6 +22,8 @@
 // DomaineDePresence, ListeDeTDEtOptions, EmploiDuTemps*, FicheCours and KRNCoursMultiple answer nothing for a
 // displayed row that is not published on the web, except the teacher authenticated in the session for his
 // own rows (RangeeAfficheePubliee, compose/publication_web.h).
+// Every composer reads the replica through a view made for the call (spacesettings/vue_replique.h); the
+// timetable answers and the course card also get a context made for the call (compose/contexte_appel.h).
 // The other members of the table are left as they are. Main thread only (the readers use the replica).
 #pragma once
 
