@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dataengines/xi/liste_numeros.h"
+#include "dataengines/xi/version_xi.h"
 #include "dataengines/xi/xi.h"
 #include "timetable/calendar/dates_domaine.h"
 #include "timetable/calendar/libelles_heures.h"
@@ -297,7 +298,6 @@ TPorteeKrn::~TPorteeKrn() {
     if (!Exterieure_) return;
     TCacheKrn& cache = CacheKrn();
     cache.Actif = false;
-    cache.Reglages.clear();
     cache.Matieres.clear();
     cache.IndexMatieres.clear();
     cache.Textes.clear();
@@ -344,20 +344,27 @@ void CompleterReglages(TReglagesWeb& r, int Forme) {
 }  // namespace
 
 const TReglagesWeb& ReglagesWeb(std::int32_t GenreWeb, int Forme) {
-    TCacheKrn& cache = CacheKrn();
-    TReglagesWeb* r = nullptr;
-    static TReglagesWeb hors;
-    if (cache.Actif) {
-        auto it = cache.Reglages.find(GenreWeb);
-        if (it == cache.Reglages.end())
-            it = cache.Reglages.emplace(GenreWeb, CalculerReglages(GenreWeb)).first;
-        r = &it->second;
-    } else {
-        hors = CalculerReglages(GenreWeb);
-        r = &hors;
+    // Kept from one answer to the next while the settings table keeps its version (any change of its rows,
+    // a base load, a merge or a restored copy gives it a new one) and the sites setting its value.
+    struct TReglagesPublies {
+        std::uint64_t Version = 0;
+        bool SitesGeres = false;
+        std::map<std::int32_t, TReglagesWeb> Reglages;
+    };
+    static TReglagesPublies publies;
+    const std::uint64_t version = XiVersion(TableXiPublication());
+    const bool sites = GestionSitesWeb();
+    if (publies.Version != version || publies.SitesGeres != sites) {
+        publies.Reglages.clear();
+        publies.Version = version;
+        publies.SitesGeres = sites;
     }
-    if ((Forme == 0 || Forme == 1) && !r->Complets[Forme]) CompleterReglages(*r, Forme);
-    return *r;
+    auto it = publies.Reglages.find(GenreWeb);
+    if (it == publies.Reglages.end())
+        it = publies.Reglages.emplace(GenreWeb, CalculerReglages(GenreWeb)).first;
+    TReglagesWeb& r = it->second;
+    if ((Forme == 0 || Forme == 1) && !r.Complets[Forme]) CompleterReglages(r, Forme);
+    return r;
 }
 
 std::int32_t DossierRessourceWeb(std::int32_t GenreWeb) {

@@ -55,13 +55,12 @@ struct TReglagesWeb {
     bool Autre[2][11] = {};
 };
 
-// What one composition reads over and over (settings, subject rows, translated texts), kept for the time of
+// What one composition reads over and over (subject rows, translated texts), kept for the time of
 // one composer call: a TPorteeKrn opens it (the outermost one) and drops it at its end, so that the next call
 // sees the settings and rows as they are then. Outside a scope nothing is kept (the subject lists keep their
 // storage, empty).
 struct TCacheKrn {
     bool Actif = false;
-    std::map<std::int32_t, TReglagesWeb> Reglages;
     // The subject rows read (empty: no row at that record number), in reading order; the index gives the
     // rank of each record number's row, sorted by record number.
     std::vector<std::optional<TypeArticleMatiere>> Matieres;
@@ -90,5 +89,7 @@ class TPorteeKrn {
 };
 
 // Forme 0 or 1: with that form's content lines' settings (Civilite, Actif, Autre, and Code and Libelle of the
-// detailed form); another value: the folder's own settings only.
+// detailed form); another value: the folder's own settings only. Read from the settings tree once, then kept
+// across answers until the publication settings table changes (XiVersion) or the sites setting does; the
+// reference holds until then. Main thread only.
 const TReglagesWeb& ReglagesWeb(std::int32_t GenreWeb, int Forme);
