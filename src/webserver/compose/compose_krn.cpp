@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
+#include <mutex>
 #include <set>
 #include <vector>
 
 #include "dataengines/xi/liste_numeros.h"
+#include "dataengines/xi/version_xi.h"
 #include "dataengines/xi/xi.h"
 #include "timetable/calendar/dates_domaine.h"
 #include "timetable/calendar/libelles_heures.h"
@@ -292,7 +295,6 @@ TPorteeKrn::~TPorteeKrn() {
     if (!exterieure_) return;
     TCacheKrn& cache = contexte_.Cache;
     cache.Actif = false;
-    cache.Reglages.clear();
     cache.Matieres.clear();
     cache.IndexMatieres.clear();
     cache.Textes.clear();
@@ -339,19 +341,38 @@ void CompleterReglages(TReglagesWeb& r, int Forme) {
 }  // namespace
 
 const TReglagesWeb& ReglagesWeb(TContexteAppel& Contexte, std::int32_t GenreWeb, int Forme) {
-    TCacheKrn& cache = Contexte.Cache;
-    TReglagesWeb* r = nullptr;
-    if (cache.Actif) {
-        auto it = cache.Reglages.find(GenreWeb);
-        if (it == cache.Reglages.end())
-            it = cache.Reglages.emplace(GenreWeb, CalculerReglages(GenreWeb)).first;
-        r = &it->second;
-    } else {
-        Contexte.Reglages = CalculerReglages(GenreWeb);
-        r = &Contexte.Reglages;
+    // Kept from one answer to the next while the settings table keeps its version (any change of its rows,
+    // a base load, a merge or a restored copy gives it a new one) and the sites setting its value. Several
+    // calls may compose at once: the shared copy is read under its lock, and each call keeps its own (in its
+    // scope's cache, or as its context's scratch outside a scope), which holds whatever other calls do.
+    struct TReglagesPublies {
+        std::uint64_t Version = 0;
+        bool SitesGeres = false;
+        std::map<std::int32_t, TReglagesWeb> Reglages;
+    };
+    static TReglagesPublies publies;
+    static std::mutex verrou;
+    const std::uint64_t version = XiVersion(TableXiPublication());
+    const bool sites = GestionSitesWeb();
+    TReglagesWeb lus;
+    {
+        const std::lock_guard<std::mutex> garde(verrou);
+        if (publies.Version != version || publies.SitesGeres != sites) {
+            publies.Reglages.clear();
+            publies.Version = version;
+            publies.SitesGeres = sites;
+        }
+        auto it = publies.Reglages.find(GenreWeb);
+        if (it == publies.Reglages.end())
+            it = publies.Reglages.emplace(GenreWeb, CalculerReglages(GenreWeb)).first;
+        if ((Forme == 0 || Forme == 1) && !it->second.Complets[Forme]) CompleterReglages(it->second, Forme);
+        lus = it->second;
     }
-    if ((Forme == 0 || Forme == 1) && !r->Complets[Forme]) CompleterReglages(*r, Forme);
-    return *r;
+    if (!Contexte.Cache.Actif) {
+        Contexte.Reglages = lus;
+        return Contexte.Reglages;
+    }
+    return Contexte.Cache.Reglages[GenreWeb] = lus;
 }
 
 std::int32_t DossierRessourceWeb(std::int32_t GenreWeb) {

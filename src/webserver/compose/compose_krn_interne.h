@@ -39,6 +39,8 @@ std::uint32_t LireGenreCouleurCoursWeb(std::int32_t Dossier);
 std::string LibelleDatesCours(TContexteAppel& Contexte);
 
 // Forme 0 or 1: with that form's content lines' settings (Civilite, Actif, Autre, and Code and Libelle of the
-// detailed form); another value: the folder's own settings only. Kept in the context's cache within a scope;
-// outside one the answer lasts until the next call with that context.
+// detailed form); another value: the folder's own settings only. Read from the settings tree once, then kept
+// across answers until the publication settings table changes (XiVersion) or the sites setting does; each
+// call gets its own copy, kept in the context's cache within a scope (outside one the answer lasts until the
+// next call with that context).
 const TReglagesWeb& ReglagesWeb(TContexteAppel& Contexte, std::int32_t GenreWeb, int Forme);

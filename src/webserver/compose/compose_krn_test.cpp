@@ -18,6 +18,7 @@
 #include "timetable/curricula/vel_matiere.h"
 #include "timetable/parameters/grille.h"
 #include "timetable/parameters/parametres_base.h"
+#include "timetable/sites/sites.h"
 #include "webserver/compose/compose_krn_interne.h"
 #include "webserver/compose/composer_fiche_cours.h"
 #include "webserver/compose/conversion_graphique.h"
@@ -424,6 +425,43 @@ TEST_F(ComposeKrn, DatesDUnCoursDansUneCompositionCommeHors) {
         EXPECT_EQ(dans[i], hors[i % hors.size()]) << i;
     EXPECT_EQ(hors[0], "02 sept.");
     EXPECT_EQ(hors[5 * 4 + 2], "17 sept. - 29 oct.");  // weeks 3 to 9 on Tuesdays
+}
+
+// The settings the composers read per course are kept from one answer to the next, and every way the
+// settings table changes shows in the next read: a change made by the settings frames, one applied to the
+// table's rows as a modification order of the database server is, a new table (a base load), and the sites
+// setting the course colour depends on.
+TEST_F(ComposeKrn, ReglagesGardesEntreLesReponsesTantQueLaTableNeChangePas) {
+    const std::int32_t r = DefinirDossier(0, "Ressource", 0);
+    DefinirBooleen(r, "VisualiserCodeMatiere", 0, true);
+    DefinirCardinal(r, "GenreCouleurCours", 0, 10);
+    ObtenirSites().ModifierGestionSites(1, true);
+    const TReglagesWeb* avant = &ReglagesWeb(Contexte, 0, -1);
+    EXPECT_TRUE(avant->Code[0]);
+    EXPECT_EQ(avant->GenreCouleur, 10u);
+    EXPECT_EQ(&ReglagesWeb(Contexte, 0, 0), avant);  // kept, completed for the simple form
+
+    ASSERT_TRUE(ModifierValeur(r, "VisualiserCodeMatiere", 0, "0", true));
+    EXPECT_FALSE(ReglagesWeb(Contexte, 0, -1).Code[0]);
+
+    ASSERT_TRUE(PositionnerNoeud(r, "VisualiserCodeMatiere", 0));
+    EcrireTexteCourtFixe(TablePublication()->Valeur, kTailleValeurNoeud, "1");
+    ASSERT_TRUE(XiModifier(TableXiPublication()));
+    EXPECT_TRUE(ReglagesWeb(Contexte, 0, -1).Code[0]);
+
+    ObtenirSites().ModifierGestionSites(0, true);
+    EXPECT_EQ(ReglagesWeb(Contexte, 0, -1).GenreCouleur, 0u);
+    ObtenirSites().ModifierGestionSites(1, true);
+    EXPECT_EQ(ReglagesWeb(Contexte, 0, -1).GenreCouleur, 10u);
+
+    CreerTablePublication();
+    EXPECT_EQ(ReglagesWeb(Contexte, 0, -1).Dossier, 0);
+    EXPECT_FALSE(ReglagesWeb(Contexte, 0, -1).Code[0]);
+    const std::int32_t nouveau = DefinirDossier(0, "Ressource", 0);
+    DefinirBooleen(nouveau, "VisualiserCodeMatiere", 0, true);
+    EXPECT_EQ(ReglagesWeb(Contexte, 0, -1).Dossier, nouveau);
+    EXPECT_TRUE(ReglagesWeb(Contexte, 0, -1).Code[0]);
+    ObtenirSites().ModifierGestionSites(0, true);
 }
 
 // The card's settings: the teachers line (position 1, "Autre" as given) and the sites line (position 2).

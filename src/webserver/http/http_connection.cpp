@@ -504,11 +504,10 @@ void THttpConnection::ProcessRequest() {
     else
         OutsideRootFlag = Document != DocDir;
 
-    if (!Document.empty() && Document.back() == '/' && TFile::Existe(Document + DefaultDoc)) {
-        Document += DefaultDoc;
-    } else if (DirExists(Document) && TFile::Existe(Document + "/" + DefaultDoc)) {
-        Document += "/" + DefaultDoc;
-    }
+    // Only a GET may be answered with a file: every other method leaves the folder's default document
+    // unread, so its request costs no look-up in the file system (a POST of the web service's function
+    // calls reads its keyword from Path).
+    if (Method == "GET") AjouterDocumentParDefaut();
     Statut = 404;
 
     // Refusal: a path that tries to leave the folder or to reach hidden names.
@@ -533,6 +532,14 @@ void THttpConnection::ProcessRequest() {
         Answer501();
         WriteEventJournal();
         if (!KeepAlive) CloseDelayed();
+    }
+}
+
+void THttpConnection::AjouterDocumentParDefaut() {
+    if (!Document.empty() && Document.back() == '/' && TFile::Existe(Document + DefaultDoc)) {
+        Document += DefaultDoc;
+    } else if (DirExists(Document) && TFile::Existe(Document + "/" + DefaultDoc)) {
+        Document += "/" + DefaultDoc;
     }
 }
 

@@ -34,9 +34,10 @@
 //
 // Processing (ProcessRequest). The path is decoded (UrlDecode), appended to DocDir and made absolute
 // (AbsolutisePath); OutsideRootFlag tells whether the result lies outside DocDir (compared byte for byte);
-// a folder gets its DefaultDoc when that file exists. The request is refused with 404 and the connection
-// closed when the part of Document after DocDir holds "..", or begins with a separator followed by ".", "/"
-// or "\" ("\" counts as a separator here), or when the decoded path holds a byte below 32 or 127. Then GET
+// for a GET, a folder gets its DefaultDoc when that file exists (no other method reads a file, so no other
+// looks at the file system). The request is refused with 404 and the connection closed when the part of
+// Document after DocDir holds "..", or begins with a separator followed by ".", "/" or "\" ("\" counts as a
+// separator here), or when the decoded path holds a byte below 32 or 127. Then GET
 // (ProcessGet), POST (ProcessPost) or 501 for any other method (journaled). The document handler
 // (OnGetDocument, OnPostDocument) decides through its THttpGetFlag. A document it leaves to the connection
 // (hgSendDoc) is sent, or answered:
@@ -265,6 +266,8 @@ class THttpConnection {
     void FinEnvoi();
     void Ecrire(std::string_view Octets);
     void FinReponse();
+    // A folder named by Document gets its DefaultDoc when that file exists (GET requests only).
+    void AjouterDocumentParDefaut();
     std::size_t EnTampon() const { return entree_.size() - debutEntree_; }
     // Runs the action; an exception escaping from it is reported to the error sink (origin "HTTP",
     // foundation/results/puits_erreurs.h) and drops the connection.

@@ -129,8 +129,20 @@ void THttpConnection::ConnectionDataSent() {
         // A file leaves straight from the system while the socket takes it; a chunk it does not take is read
         // and queued, and the socket's drain brings the next one.
         auto* fichier = dynamic_cast<plateforme::TFileStream*>(DocStream.get());
+        // An answer in memory (every answer composed by the service) goes from its own bytes, sent from the
+        // first, without a copy through DocBuf.
+        auto* memoire = dynamic_cast<plateforme::TCustomMemoryStream*>(DocStream.get());
         while (DataSent < DocSize && socket_->EnAttente() < tampon) {
             const std::int64_t n = std::min<std::int64_t>(tampon, DocSize - DataSent);
+            if (memoire != nullptr && memoire->Memory() != nullptr && memoire->Size() >= DocSize) {
+                const auto* octets = reinterpret_cast<const char*>(memoire->Memory()) + DataSent;
+                DataSent += static_cast<std::int32_t>(n);
+                if (socket_->Connecte()) {
+                    Ecrire(std::string_view(octets, static_cast<std::size_t>(n)));
+                    socket_->Vider();
+                }
+                continue;
+            }
             if (fichier != nullptr && socket_->Connecte()) {
                 const std::int64_t envoyes = socket_->EnvoyerFichier(fichier->Descripteur(), DataSent, n);
                 if (envoyes > 0) {

@@ -666,6 +666,37 @@ TEST_F(ConnexionHttp, LimitesASaLimite) {
                        k404 + Rep501("HTTP/1.1"), true, 997);
 }
 
+// The folder's default document is a GET's only: the document a POST handler sees is the path itself, so
+// that a call of the web service costs no look-up in the file system.
+TEST_F(ConnexionHttp, DocumentParDefautPourGetSeulement) {
+    std::string vu;
+    const auto noter = [&](THttpServer&, THttpConnection& c, THttpGetFlag& flag) {
+        vu = c.Document;
+        flag = hg404;
+    };
+    serveur.OnGetDocument = noter;
+    serveur.OnPostDocument = noter;
+    const std::string www = dossier.DocDir();
+    const struct {
+        const char* Requete;
+        std::string Document;
+    } cas[] = {
+        {"GET /sous HTTP/1.1", www + "/sous/index.html"},
+        {"GET /sous/ HTTP/1.1", www + "/sous/index.html"},
+        {"GET / HTTP/1.1", www + "/index.html"},
+        {"GET /absent HTTP/1.1", www + "/absent"},
+        {"POST /sous HTTP/1.1", www + "/sous"},
+        {"POST / HTTP/1.1", www},
+        {"POST /appelfonction HTTP/1.1", www + "/appelfonction"},
+    };
+    for (const auto& c : cas) {
+        TBancConnexion banc(serveur);
+        vu.clear();
+        banc.Envoyer(std::string(c.Requete) + "\r\nHost: h\r\nContent-Length: 0\r\n\r\n");
+        EXPECT_EQ(vu, c.Document) << c.Requete;
+    }
+}
+
 // A handler that takes the body through OnPostedData and answers with a stream.
 class ConnexionPost : public ConnexionHttp {
   protected:

@@ -98,10 +98,38 @@ void ConvertirIso88591(std::string& Texte, std::size_t Debut) {
     Texte.resize(ecrit);
 }
 
+// One CP1252 byte at or above 0x80 as UTF-8 (two or three bytes) at Sortie; answers the length written.
+std::size_t EcrireCaractereUtf8(unsigned char Octet, char* Sortie) {
+    const char16_t point = plateforme::Cp1252VersUnicode(Octet);
+    std::size_t n = 0;
+    if (point < 0x800) {
+        Sortie[n++] = static_cast<char>(0xC0 | (point >> 6));
+    } else {
+        Sortie[n++] = static_cast<char>(0xE0 | (point >> 12));
+        Sortie[n++] = static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+    }
+    Sortie[n++] = static_cast<char>(0x80 | (point & 0x3F));
+    return n;
+}
+
+// Texts up to this length (element and attribute names, numbers, most values) are converted byte by byte:
+// for them the calls that measure and copy a run cost more than the bytes.
+constexpr std::size_t kTexteCourt = 32;
+
 // Writes Texte (CP1252) as UTF-8 to Sortie, which holds at least three bytes per byte of Texte (the code
-// page stays in the basic plane), and answers the length written. Runs of ASCII bytes are copied whole.
+// page stays in the basic plane), and answers the length written. In a longer text, runs of ASCII bytes are
+// copied whole.
 std::size_t EcrireUtf8(std::string_view Texte, char* Sortie) {
     std::size_t n = 0;
+    if (Texte.size() <= kTexteCourt) {
+        for (const char c : Texte) {
+            if (static_cast<unsigned char>(c) < 0x80)
+                Sortie[n++] = c;
+            else
+                n += EcrireCaractereUtf8(static_cast<unsigned char>(c), Sortie + n);
+        }
+        return n;
+    }
     for (std::size_t i = 0; i < Texte.size(); ++i) {
         const std::size_t ascii = LongueurAscii(Texte.substr(i));
         if (ascii != 0) {
@@ -110,15 +138,7 @@ std::size_t EcrireUtf8(std::string_view Texte, char* Sortie) {
             i += ascii;
             if (i == Texte.size()) break;
         }
-        const auto o = static_cast<unsigned char>(Texte[i]);
-        const char16_t point = plateforme::Cp1252VersUnicode(o);
-        if (point < 0x800) {
-            Sortie[n++] = static_cast<char>(0xC0 | (point >> 6));
-        } else {
-            Sortie[n++] = static_cast<char>(0xE0 | (point >> 12));
-            Sortie[n++] = static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-        }
-        Sortie[n++] = static_cast<char>(0x80 | (point & 0x3F));
+        n += EcrireCaractereUtf8(static_cast<unsigned char>(Texte[i]), Sortie + n);
     }
     return n;
 }

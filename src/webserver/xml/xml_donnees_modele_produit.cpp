@@ -6,17 +6,28 @@
 
 namespace {
 
-// The decimal text of a number, NUL-terminated, as pugixml takes values (digits need no conversion).
+// The decimal text of a number (digits need no conversion), with its length, so that pugixml copies it
+// without measuring it.
 class TChiffres {
   public:
     explicit TChiffres(std::int64_t Valeur) {
-        *std::to_chars(Texte_, Texte_ + sizeof Texte_ - 1, Valeur).ptr = 0;
+        char* fin = std::to_chars(Texte_, Texte_ + sizeof Texte_ - 1, Valeur).ptr;
+        *fin = 0;
+        Taille_ = static_cast<std::size_t>(fin - Texte_);
     }
     const char* Texte() const { return Texte_; }
+    std::size_t Taille() const { return Taille_; }
 
   private:
     char Texte_[24];
+    std::size_t Taille_ = 0;
 };
+
+// Sets a value (an attribute's or a node's) from a text whose length is known.
+template <class V, class T>
+void DefinirValeurTexte(V Cible, const T& Texte) {
+    Cible.set_value(Texte.Texte(), Texte.Taille());
+}
 
 }  // namespace
 
@@ -26,12 +37,12 @@ pugi::xml_node TXmlDonneesModeleProduit::AjouterElement(pugi::xml_node Parent, s
     pugi::xml_node element = AjouterNoeud(Parent, Nom);
     if (!element) return element;
     const auto nombre = [&](const char* nom, std::int64_t valeur) {
-        if (valeur >= 0) element.append_attribute(nom).set_value(TChiffres(valeur).Texte());
+        if (valeur >= 0) DefinirValeurTexte(element.append_attribute(nom), TChiffres(valeur));
     };
     nombre("G", G);
     nombre("N", N);
     nombre("P", P);
-    if (!L.empty()) element.append_attribute("L").set_value(TUtf8(L).Texte());
+    if (!L.empty()) DefinirValeurTexte(element.append_attribute("L"), TUtf8(L));
     if (!Actif) element.append_attribute("A").set_value("false");
     return element;
 }
@@ -40,8 +51,8 @@ pugi::xml_node TXmlDonneesModeleProduit::AjouterTexteType(pugi::xml_node Parent,
                                                           std::uint8_t Type, std::string_view Texte) {
     pugi::xml_node element = AjouterNoeud(Parent, Nom);
     if (!element) return element;
-    element.append_attribute("T").set_value(TChiffres(Type).Texte());
-    element.append_child(pugi::node_cdata).set_value(TUtf8(Texte).Texte());
+    DefinirValeurTexte(element.append_attribute("T"), TChiffres(Type));
+    DefinirValeurTexte(element.append_child(pugi::node_cdata), TUtf8(Texte));
     return element;
 }
 
@@ -55,8 +66,8 @@ pugi::xml_node TXmlDonneesModeleProduit::AjouterEntier(pugi::xml_node Parent, st
                                                        std::int32_t Valeur) {
     pugi::xml_node element = AjouterNoeud(Parent, Nom);
     if (!element) return element;
-    element.append_attribute("T").set_value(TChiffres(kTypeXmlEntier).Texte());
-    element.append_child(pugi::node_cdata).set_value(TChiffres(Valeur).Texte());
+    DefinirValeurTexte(element.append_attribute("T"), TChiffres(kTypeXmlEntier));
+    DefinirValeurTexte(element.append_child(pugi::node_cdata), TChiffres(Valeur));
     return element;
 }
 

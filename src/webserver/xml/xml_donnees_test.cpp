@@ -173,4 +173,11 @@ TEST(XmlDonneesUtf8, NamesAndTextsConvertAsTheCodePageConverter) {
     for (const std::string& texte :
          {std::string(), std::string("Cours"), std::string("caf\xE9 \x80 \x9D"), tous, tous + tous + tous})
         EXPECT_EQ(TAcces::VersUtf8(texte), plateforme::Cp1252VersUtf8(texte)) << texte.size();
+    // Every byte within short texts (names, numbers, most values: converted byte by byte), at 32 bytes and
+    // one more.
+    for (std::size_t debut = 0; debut < tous.size(); debut += 32)
+        for (const std::size_t taille : {std::size_t{32}, std::size_t{33}}) {
+            const std::string texte = tous.substr(debut, taille);
+            EXPECT_EQ(TAcces::VersUtf8(texte), plateforme::Cp1252VersUtf8(texte)) << debut << " " << taille;
+        }
 }
