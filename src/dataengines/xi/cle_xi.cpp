@@ -93,21 +93,7 @@ CleXi::Place CleXi::Borne(const unsigned char* Image, std::size_t NbChamps, bool
                           const Place* Depuis) const {
     const std::size_t nombreBlocs = blocs_.size();
     if (nombreBlocs == 0 || NbChamps == 0 || NbChamps > Champs.size()) return {nombreBlocs, 0};
-    const ChampCleXi* const champs = Champs.data();
-    const std::size_t premierLu = std::min(NbChamps, enLigne_);
-    const std::uint32_t decalage = DecalagePrefixe(NbChamps);
-    const auto valeur = [&](std::uint64_t v) { return decalage >= 64 ? 0 : v >> decalage; };
-    const std::uint64_t valeurImage = valeur(Prefixe(Image));
-    const auto comparer = [&](const EntreeCleXi& x) -> std::int32_t {
-        const std::uint64_t v = valeur(x.Valeur);
-        if (v != valeurImage) return v < valeurImage ? -1 : 1;
-        const unsigned char* article = Article(x);
-        for (std::size_t i = premierLu; i < NbChamps; ++i) {
-            const std::int32_t c = champs[i].Comparer(article, Image);
-            if (c != 0) return c;
-        }
-        return 0;
-    };
+    const ComparaisonPremiers comparer(*this, Image, NbChamps);
     const auto enDeca = [&](const EntreeCleXi& x) {
         const std::int32_t c = comparer(x);
         return c < 0 || (Apres && c == 0);
@@ -242,22 +228,7 @@ std::uint32_t CleXi::NumerosEgaux(const unsigned char* Image, std::size_t NbCham
                                   std::vector<std::uint32_t>& Numeros) const {
     const std::size_t nombreBlocs = blocs_.size();
     if (nombreBlocs == 0 || NbChamps == 0 || NbChamps > Champs.size()) return 0;
-    const ChampCleXi* const champs = Champs.data();
-    // The packed fields among the NbChamps compared, and the bits of the others dropped.
-    const std::size_t premierLu = std::min(NbChamps, enLigne_);
-    const std::uint32_t decalage = DecalagePrefixe(NbChamps);
-    const auto valeur = [&](std::uint64_t v) { return decalage >= 64 ? 0 : v >> decalage; };
-    const std::uint64_t valeurImage = valeur(Prefixe(Image));
-    const auto comparer = [&](const EntreeCleXi& x) -> std::int32_t {
-        const std::uint64_t v = valeur(x.Valeur);
-        if (v != valeurImage) return v < valeurImage ? -1 : 1;
-        const unsigned char* article = Article(x);
-        for (std::size_t i = premierLu; i < NbChamps; ++i) {
-            const std::int32_t c = champs[i].Comparer(article, Image);
-            if (c != 0) return c;
-        }
-        return 0;
-    };
+    const ComparaisonPremiers comparer(*this, Image, NbChamps);
     const auto dessous = [&](const EntreeCleXi& x) { return comparer(x) < 0; };
     // The last block whose head is below the image (or the first block): the run starts in it or at the
     // head of the next one.
@@ -272,15 +243,7 @@ std::uint32_t CleXi::NumerosEgaux(const unsigned char* Image, std::size_t NbCham
         else
             haut = mid;
     }
-    // Along the run the packed fields compare equal exactly when the values are equal.
-    const auto egal = [&](const EntreeCleXi& x) {
-        if (valeur(x.Valeur) != valeurImage) return false;
-        if (premierLu == NbChamps) return true;
-        const unsigned char* article = Article(x);
-        for (std::size_t c = premierLu; c < NbChamps; ++c)
-            if (champs[c].Comparer(article, Image) != 0) return false;
-        return true;
-    };
+    const auto egal = [&](const EntreeCleXi& x) { return comparer(x) == 0; };
     std::uint32_t compte = 0;
     for (; b < nombreBlocs; ++b, i = 0) {
         const BlocCleXi& bloc = blocs_[b];

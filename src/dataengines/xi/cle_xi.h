@@ -15,6 +15,7 @@
 // Part of the table's private state (see xi.h); not used by callers of the store.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -246,6 +247,36 @@ class CleXi {
     Place PlaceDe(const unsigned char* Image, std::uint32_t n) const;
     // Comparison of entry x's record with Image, as Comparer, the packed fields from the entry.
     std::int32_t ComparerEntree(const EntreeCleXi& x, const unsigned char* Image) const;
+    // Comparison of entries with Image on the first NbChamps fields only (1 <= NbChamps <= Champs.size()):
+    // the packed ones from the entry, less the bits of the fields after NbChamps, then the others in turn.
+    class ComparaisonPremiers {
+      public:
+        ComparaisonPremiers(const CleXi& Cle, const unsigned char* Image, std::size_t NbChamps)
+            : cle_(Cle),
+              image_(Image),
+              nbChamps_(NbChamps),
+              premierLu_(std::min(NbChamps, Cle.enLigne_)),
+              decalage_(Cle.DecalagePrefixe(NbChamps)),
+              valeurImage_(Valeur(Cle.Prefixe(Image))) {}
+        std::int32_t operator()(const EntreeCleXi& x) const {
+            const std::uint64_t v = Valeur(x.Valeur);
+            if (v != valeurImage_) return v < valeurImage_ ? -1 : 1;
+            const unsigned char* article = cle_.Article(x);
+            for (std::size_t i = premierLu_; i < nbChamps_; ++i) {
+                const std::int32_t c = cle_.Champs[i].Comparer(article, image_);
+                if (c != 0) return c;
+            }
+            return 0;
+        }
+
+      private:
+        std::uint64_t Valeur(std::uint64_t v) const { return decalage_ >= 64 ? 0 : v >> decalage_; }
+        const CleXi& cle_;
+        const unsigned char* image_;
+        std::size_t nbChamps_, premierLu_;
+        std::uint32_t decalage_;
+        std::uint64_t valeurImage_;
+    };
     // The block and index of position p (1 <= p <= Nombre()), through the counts before each block.
     Place Localiser(std::uint32_t p) const;
     // Position (1-based) of the entry at place l (an index equal to the block size: just after it).
