@@ -331,6 +331,12 @@ const std::uint8_t* TBaseUtilisateurs::UtilisateurLu(std::int32_t Numero) const 
     return Lu(utilisateurs_, 1, image);
 }
 
+const std::uint8_t* TBaseUtilisateurs::UtilisateurLuParCode(std::string_view Code) const {
+    std::uint8_t image[kTailleUtilisateur] = {};
+    EcrireChaineCourte(image + cu::Code, Code, 3);
+    return Lu(utilisateurs_, 2, image);
+}
+
 const std::uint8_t* TBaseUtilisateurs::ProfilUtilisateurLu(std::int32_t Numero) const {
     std::uint8_t image[kTailleProfilUtilisateur] = {};
     octets_le::EcrireI32(image + cp::Numero, Numero);
@@ -347,6 +353,14 @@ const std::uint8_t* TBaseUtilisateurs::ProfilServeurLuParNom(std::string_view No
     std::uint8_t image[kTailleLigneProfilServeur] = {};
     EcrireChaineCourte(image + cs::Nom, Nom, 32);
     return Lu(profilsServeur_, 1, image);
+}
+
+const std::uint8_t* TBaseUtilisateurs::AffectationLue(std::int32_t Utilisateur,
+                                                      std::int32_t ProfilServeur) const {
+    std::uint8_t image[kTailleAffectation] = {};
+    octets_le::EcrireI32(image + ca::ProfilServeur, ProfilServeur);
+    octets_le::EcrireI32(image + ca::Utilisateur, Utilisateur);
+    return Lu(affectations_, 2, image);
 }
 
 bool TBaseUtilisateurs::ChercherProfilServeurParNom(std::string_view Nom) {

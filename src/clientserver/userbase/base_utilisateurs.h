@@ -158,9 +158,11 @@ class TBaseUtilisateurs {
     // without a position): the stored row, read-only and valid until the table next changes; nullptr when
     // there is none.
     const std::uint8_t* UtilisateurLu(std::int32_t Numero) const;
+    const std::uint8_t* UtilisateurLuParCode(std::string_view Code) const;
     const std::uint8_t* ProfilUtilisateurLu(std::int32_t Numero) const;
     const std::uint8_t* ProfilServeurLu(std::int32_t Numero) const;
     const std::uint8_t* ProfilServeurLuParNom(std::string_view Nom) const;
+    const std::uint8_t* AffectationLue(std::int32_t Utilisateur, std::int32_t ProfilServeur) const;
 
     // Row operations, each notified when it succeeds. The creations and modifications take a row image
     // (the user ones the plain fields); a modification positions the row by the number it carries and

@@ -104,6 +104,15 @@ TEST_F(BaseUtilisateursTest, ProfilsServeurLusSansBougerLaLigneCourante) {
     EXPECT_EQ(base.UtilisateurLu(4), nullptr);
     ASSERT_NE(base.ProfilUtilisateurLu(1), nullptr);
     EXPECT_EQ(base.ProfilUtilisateurLu(2), nullptr);
+    ASSERT_NE(base.UtilisateurLuParCode("kxf"), nullptr);  // without regard to case, as the search
+    EXPECT_EQ(base.UtilisateurLuParCode("kxf"), base.UtilisateurLu(1));
+    EXPECT_EQ(base.UtilisateurLuParCode("ZZZ"), nullptr);
+    XiLireNumero(base.Affectations(), 0);
+    ASSERT_NE(base.AffectationLue(1, 5), nullptr);
+    EXPECT_EQ(octets_le::LireI32(base.AffectationLue(1, 5) + champs_affectation::Numero), 9);
+    EXPECT_EQ(base.AffectationLue(2, 5), nullptr);
+    EXPECT_EQ(base.AffectationLue(1, 6), nullptr);
+    EXPECT_EQ(XiNumeroCourant(base.Affectations()), 0u);
     EXPECT_EQ(XiNumeroCourant(base.Utilisateurs()), 2u);  // still the user found before
 }
 

@@ -336,6 +336,27 @@ bool UtilisateurAutoriseAdministrationParIdentifiant(TBaseUtilisateurs& Base, st
            Base.Utilisateurs()[cu::PeutAdministrer] != 0;
 }
 
+bool UtilisateurEstSuperviseur(const std::uint8_t* Utilisateur) {
+    return Utilisateur != nullptr &&
+           MajusculesAscii(LireChaineCourte(Utilisateur + cu::Code, 3)) == kCodeSuperviseur;
+}
+
+bool UtilisateurEstAdministrateurProfilServeur(const TBaseUtilisateurs& Base, const std::uint8_t* Utilisateur,
+                                               std::int32_t ProfilServeur) {
+    if (Utilisateur == nullptr) return false;
+    const std::string code = MajusculesAscii(LireChaineCourte(Utilisateur + cu::Code, 3));
+    if (code == kCodeSuperviseur) return true;
+    if (code == kCodeInvite) return false;
+    const std::uint8_t* affectation = Base.AffectationLue(ChampI32(Utilisateur, cu::Numero), ProfilServeur);
+    if (affectation == nullptr) return false;
+    const std::uint8_t* profil = Base.ProfilUtilisateurLu(ChampI32(affectation, ca::ProfilUtilisateur));
+    return profil != nullptr && profil[cp::Genre] == kGenreProfilAdministration;
+}
+
+bool UtilisateurAutoriseAdministration(const std::uint8_t* Utilisateur) {
+    return Utilisateur != nullptr && Utilisateur[cu::PeutAdministrer] != 0;
+}
+
 bool UtilisateurAffecte(TBaseUtilisateurs& Base) {
     if (UtilisateurEstSuperviseur(Base)) return true;
     if (XiNumeroCourant(Base.Utilisateurs()) == 0) return false;

@@ -91,6 +91,12 @@ bool UtilisateurEstAdministrateurDuServeur(TBaseUtilisateurs& Base, std::string_
 bool UtilisateurAutoriseAdministration(TBaseUtilisateurs& Base);
 bool UtilisateurAutoriseAdministrationParIdentifiant(TBaseUtilisateurs& Base, std::string_view Identifiant);
 bool UtilisateurAffecte(TBaseUtilisateurs& Base);
+// The same queries on a user row read without a position (TBaseUtilisateurs::UtilisateurLu...): they move
+// no table's current row; a nil row is no user.
+bool UtilisateurEstSuperviseur(const std::uint8_t* Utilisateur);
+bool UtilisateurEstAdministrateurProfilServeur(const TBaseUtilisateurs& Base, const std::uint8_t* Utilisateur,
+                                               std::int32_t ProfilServeur);
+bool UtilisateurAutoriseAdministration(const std::uint8_t* Utilisateur);
 // 0, 1 or 2; kGenreProfilAucun (3) when the current user reaches that server profile through no profile.
 std::uint8_t GenreProfilUtilisateurSurProfilServeur(TBaseUtilisateurs& Base, std::int32_t ProfilServeur);
 bool ProfilUtilisateurEstAdministrateur(TBaseUtilisateurs& Base);

@@ -63,11 +63,24 @@ TEST_F(OperationsUtilisateursTest, Requetes) {
         EXPECT_EQ(GenreProfilUtilisateurSurProfilServeur(base, 5), c.Genre5) << c.Code;
         EXPECT_EQ(GenreProfilUtilisateurSurProfilServeur(base, 6), c.Genre6) << c.Code;
         EXPECT_EQ(UtilisateurEstAdministrateurDuServeur(base, c.Code), c.Admin5) << c.Code;
+        // The same on the row read without a position.
+        const std::uint8_t* ligne = base.UtilisateurLuParCode(c.Code);
+        ASSERT_NE(ligne, nullptr) << c.Code;
+        EXPECT_EQ(UtilisateurEstSuperviseur(ligne), c.Superviseur) << c.Code;
+        EXPECT_EQ(UtilisateurEstAdministrateurProfilServeur(base, ligne, 5), c.Admin5) << c.Code;
+        EXPECT_EQ(UtilisateurEstAdministrateurProfilServeur(base, ligne, 6), c.Admin6) << c.Code;
+        EXPECT_EQ(UtilisateurAutoriseAdministration(ligne), UtilisateurAutoriseAdministration(base))
+            << c.Code;
         // The current rows are kept.
         EXPECT_EQ(XiNumeroCourant(base.Utilisateurs()), courant) << c.Code;
         EXPECT_EQ(XiNumeroCourant(base.Affectations()), 1u) << c.Code;
     }
     EXPECT_EQ(octets_le::LireI32(base.ProfilsServeur()), 5);  // left on the connected profile
+    EXPECT_FALSE(UtilisateurEstSuperviseur(static_cast<const std::uint8_t*>(nullptr)));
+    EXPECT_FALSE(UtilisateurEstAdministrateurProfilServeur(base, nullptr, 5));
+    EXPECT_FALSE(UtilisateurAutoriseAdministration(static_cast<const std::uint8_t*>(nullptr)));
+    EXPECT_TRUE(UtilisateurAutoriseAdministration(base.UtilisateurLuParCode("ADM")));
+    EXPECT_FALSE(UtilisateurAutoriseAdministration(base.UtilisateurLuParCode("CON")));
     EXPECT_TRUE(UtilisateurAutoriseAdministrationParIdentifiant(base, "idADM"));
     EXPECT_FALSE(UtilisateurAutoriseAdministrationParIdentifiant(base, "idCON"));
     EXPECT_FALSE(UtilisateurAutoriseAdministrationParIdentifiant(base, "personne"));

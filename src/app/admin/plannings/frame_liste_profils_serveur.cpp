@@ -68,9 +68,8 @@ class TAffectationsParOperations : public IRequetesAffectation {
 std::int32_t NumeroUtilisateurConnecte(TBaseUtilisateurs& Base, IEcranPrincipal& Ecran) {
     const std::string code = Ecran.UtilisateurConnecte();
     if (code.empty()) return 0;
-    TCurseurXiGarde garde(Base.Utilisateurs());
-    if (!Base.ChercherUtilisateurParCode(code)) return 0;
-    return Base.LireUtilisateur().Numero;
+    const std::uint8_t* ligne = Base.UtilisateurLuParCode(code);
+    return ligne == nullptr ? 0 : ChampI32(ligne, champs_utilisateur::Numero);
 }
 
 // A button as wide as the graphic charter asks for its caption in the font it shows.

@@ -141,30 +141,26 @@ bool TListeProfilsServeur::FondListe(EColonneProfil Colonne, int Indice) const {
 
 // Rights of the frame's user.
 
+const std::uint8_t* TListeProfilsServeur::LigneUtilisateur() const {
+    return UtilisateurFrame_ == 0 ? nullptr : Base_.UtilisateurLu(UtilisateurFrame_);
+}
+
 bool TListeProfilsServeur::UtilisateurExiste() const {
-    if (UtilisateurFrame_ == 0) return false;
-    TCurseurXiGarde garde(Base_.Utilisateurs());
-    return Base_.ChercherUtilisateurParNumero(UtilisateurFrame_);
+    return LigneUtilisateur() != nullptr;
 }
 
 bool TListeProfilsServeur::UtilisateurEstSuperviseur() const {
-    if (UtilisateurFrame_ == 0) return false;
-    TCurseurXiGarde garde(Base_.Utilisateurs());
-    return Base_.ChercherUtilisateurParNumero(UtilisateurFrame_) && ::UtilisateurEstSuperviseur(Base_);
+    return ::UtilisateurEstSuperviseur(LigneUtilisateur());
 }
 
 bool TListeProfilsServeur::Administre(std::int32_t ProfilServeur) const {
-    if (UtilisateurFrame_ == 0) return false;
-    TCurseurXiGarde garde(Base_.Utilisateurs());
-    return Base_.ChercherUtilisateurParNumero(UtilisateurFrame_) &&
-           UtilisateurEstAdministrateurProfilServeur(Base_, ProfilServeur);
+    return UtilisateurEstAdministrateurProfilServeur(Base_, LigneUtilisateur(), ProfilServeur);
 }
 
 std::string TListeProfilsServeur::CodeUtilisateur() const {
-    if (UtilisateurFrame_ == 0) return {};
-    TCurseurXiGarde garde(Base_.Utilisateurs());
-    if (!Base_.ChercherUtilisateurParNumero(UtilisateurFrame_)) return {};
-    return LireTexteCourtFixe(Base_.Utilisateurs() + champs_utilisateur::Code, 3);
+    const std::uint8_t* ligne = LigneUtilisateur();
+    if (ligne == nullptr) return {};
+    return LireTexteCourtFixe(ligne + champs_utilisateur::Code, 3);
 }
 
 void TListeProfilsServeur::Refuser(const char* Cle) const {
@@ -178,10 +174,8 @@ bool TListeProfilsServeur::Envoyer(bool Accepte) const {
 }
 
 bool TListeProfilsServeur::PeutCreer() const {
-    if (UtilisateurFrame_ == 0) return false;
-    TCurseurXiGarde garde(Base_.Utilisateurs());
-    return Base_.ChercherUtilisateurParNumero(UtilisateurFrame_) &&
-           (::UtilisateurEstSuperviseur(Base_) || UtilisateurAutoriseAdministration(Base_));
+    const std::uint8_t* ligne = LigneUtilisateur();
+    return ::UtilisateurEstSuperviseur(ligne) || UtilisateurAutoriseAdministration(ligne);
 }
 
 bool TListeProfilsServeur::AutoriserCreation() {

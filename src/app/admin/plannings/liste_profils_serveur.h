@@ -99,6 +99,8 @@ class TListeProfilsServeur {
     bool Supprimer(int Indice);
 
   private:
+    // The frame's user's row, read without moving the users' current row (nullptr: none).
+    const std::uint8_t* LigneUtilisateur() const;
     std::string CodeUtilisateur() const;
     bool PeutCreer() const;
     void Refuser(const char* Cle) const;
