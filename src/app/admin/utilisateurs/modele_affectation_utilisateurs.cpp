@@ -56,11 +56,9 @@ bool TRequetesAffectationAdmin::SupprimerAffectationCourante(TBaseUtilisateurs&)
 TModeleAffectationUtilisateurs::TModeleAffectationUtilisateurs(TBaseUtilisateurs& Base, IOperationsAdmin& Operations,
                                                                std::string_view CodeConnecte)
     : Base_(Base), Operations_(Operations) {
-    {
-        TCurseurXiGarde garde(Base_.Utilisateurs());
-        if (!CodeConnecte.empty() && Base_.ChercherUtilisateurParCode(CodeConnecte))
-            Utilisateur_ = I32(Base_.Utilisateurs(), cu::Numero);
-    }
+    if (!CodeConnecte.empty())
+        if (const std::uint8_t* u = Base_.UtilisateurLuParCode(CodeConnecte))
+            Utilisateur_ = I32(u, cu::Numero);
     auto abonner = [this](TTableUtilisateurs Table, TAbonnementBaseUtilisateurs::TRappel Rappel) {
         Abonnements_.push_back(std::make_unique<TAbonnementBaseUtilisateurs>(Base_, Table, std::move(Rappel)));
     };
@@ -273,11 +271,11 @@ void TModeleAffectationUtilisateurs::InsererMembre(std::int32_t Utilisateur, std
     if (g == nullptr) return;
     TMembre m;
     {
-        TCurseurXiGarde garde(Base_.Utilisateurs());
-        if (!Base_.ChercherUtilisateurParNumero(Utilisateur)) return;
+        const std::uint8_t* u = Base_.UtilisateurLu(Utilisateur);
+        if (u == nullptr) return;
         m.Numero = Utilisateur;
-        m.Code = LireTexteCourtFixe(Base_.Utilisateurs() + cu::Code, 3);
-        m.Nom = LireTexteCourtFixe(Base_.Utilisateurs() + cu::Nom, 32);
+        m.Code = LireTexteCourtFixe(u + cu::Code, 3);
+        m.Nom = LireTexteCourtFixe(u + cu::Nom, 32);
     }
     if (CodeCache(m.Code)) return;
     const auto ou = std::lower_bound(g->Membres.begin(), g->Membres.end(), m, [](const TMembre& a, const TMembre& b) {
