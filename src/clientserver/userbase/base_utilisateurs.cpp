@@ -343,6 +343,12 @@ const std::uint8_t* TBaseUtilisateurs::ProfilUtilisateurLu(std::int32_t Numero) 
     return Lu(profilsUtilisateurs_, 3, image);
 }
 
+const std::uint8_t* TBaseUtilisateurs::ProfilUtilisateurLuParNom(std::string_view Nom) const {
+    std::uint8_t image[kTailleProfilUtilisateur] = {};
+    EcrireChaineCourte(image + cp::Nom, Nom, 32);
+    return Lu(profilsUtilisateurs_, 1, image);
+}
+
 const std::uint8_t* TBaseUtilisateurs::ProfilServeurLu(std::int32_t Numero) const {
     std::uint8_t image[kTailleLigneProfilServeur] = {};
     octets_le::EcrireI32(image + cs::Numero, Numero);
@@ -361,6 +367,13 @@ const std::uint8_t* TBaseUtilisateurs::AffectationLue(std::int32_t Utilisateur,
     octets_le::EcrireI32(image + ca::ProfilServeur, ProfilServeur);
     octets_le::EcrireI32(image + ca::Utilisateur, Utilisateur);
     return Lu(affectations_, 2, image);
+}
+
+std::uint32_t TBaseUtilisateurs::NombreAffectationsUtilisateurLues(std::int32_t Utilisateur) const {
+    std::uint8_t image[kTailleAffectation] = {};
+    octets_le::EcrireI32(image + ca::Utilisateur, Utilisateur);
+    TIterateurXi i(affectations_, 4);
+    return i.IntervalleEgal(image, 1).Nombre();
 }
 
 bool TBaseUtilisateurs::ChercherProfilServeurParNom(std::string_view Nom) {
@@ -420,6 +433,25 @@ TMotDePasse* TBaseUtilisateurs::MotDePasseDe(std::uint32_t Poignee) const {
 TMotDePasse* TBaseUtilisateurs::MotDePasseUtilisateur() const {
     if (XiNumeroCourant(utilisateurs_) == 0) return nullptr;
     return MotDePasseDe(octets_le::LireU32(utilisateurs_ + cu::MotDePasse));
+}
+
+TMotDePasse* TBaseUtilisateurs::MotDePasseUtilisateur(const std::uint8_t* Ligne) const {
+    if (Ligne == nullptr) return nullptr;
+    return MotDePasseDe(octets_le::LireU32(Ligne + cu::MotDePasse));
+}
+
+TUtilisateur TBaseUtilisateurs::LireUtilisateur(const std::uint8_t* Ligne) const {
+    if (Ligne == nullptr) return {};
+    TUtilisateur u;
+    u.Numero = ChampI32(Ligne, cu::Numero);
+    u.Nom = LireChaineCourte(Ligne + cu::Nom, 32);
+    u.Code = LireChaineCourte(Ligne + cu::Code, 3);
+    u.Identifiant = LireChaineCourte(Ligne + cu::Identifiant, 30);
+    if (TMotDePasse* m = MotDePasseUtilisateur(Ligne)) u.MotDePasseCode = m->TexteCode();
+    u.MotDePasseModifiable = Ligne[cu::Modifiable] != 0;
+    u.Texte = LireChaineCourte(Ligne + cu::Texte, 20);
+    u.PeutAdministrer = Ligne[cu::PeutAdministrer] != 0;
+    return u;
 }
 
 TUtilisateur TBaseUtilisateurs::LireUtilisateur() const {

@@ -160,9 +160,12 @@ class TBaseUtilisateurs {
     const std::uint8_t* UtilisateurLu(std::int32_t Numero) const;
     const std::uint8_t* UtilisateurLuParCode(std::string_view Code) const;
     const std::uint8_t* ProfilUtilisateurLu(std::int32_t Numero) const;
+    const std::uint8_t* ProfilUtilisateurLuParNom(std::string_view Nom) const;
     const std::uint8_t* ProfilServeurLu(std::int32_t Numero) const;
     const std::uint8_t* ProfilServeurLuParNom(std::string_view Nom) const;
     const std::uint8_t* AffectationLue(std::int32_t Utilisateur, std::int32_t ProfilServeur) const;
+    // How many assignments the user has, counted without a position.
+    std::uint32_t NombreAffectationsUtilisateurLues(std::int32_t Utilisateur) const;
 
     // Row operations, each notified when it succeeds. The creations and modifications take a row image
     // (the user ones the plain fields); a modification positions the row by the number it carries and
@@ -188,6 +191,9 @@ class TBaseUtilisateurs {
     // The current user's fields and password holder (nullptr when no row is current).
     TUtilisateur LireUtilisateur() const;
     TMotDePasse* MotDePasseUtilisateur() const;
+    // The same for a user row read without a position (nullptr: none, then no password and empty fields).
+    TUtilisateur LireUtilisateur(const std::uint8_t* Ligne) const;
+    TMotDePasse* MotDePasseUtilisateur(const std::uint8_t* Ligne) const;
 
     // Notifiers.
     void AjouterNotifier(TTableUtilisateurs Table, TypeNotifierChangement Notifier, void* Proprietaire);

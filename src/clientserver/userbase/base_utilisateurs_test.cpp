@@ -66,6 +66,15 @@ TEST_F(BaseUtilisateursTest, EnregistrementsRecusRemplissentLesTables) {
     EXPECT_EQ(u.Texte, "T");
     ASSERT_NE(base.MotDePasseUtilisateur(), nullptr);
     EXPECT_EQ(base.MotDePasseUtilisateur()->LireTexte(), "secret");
+    // The same read from the row without a position.
+    const TUtilisateur lu = base.LireUtilisateur(base.UtilisateurLu(u.Numero));
+    EXPECT_EQ(lu.Nom, u.Nom);
+    EXPECT_EQ(lu.Identifiant, u.Identifiant);
+    EXPECT_EQ(lu.MotDePasseCode, u.MotDePasseCode);
+    EXPECT_EQ(lu.PeutAdministrer, u.PeutAdministrer);
+    EXPECT_EQ(base.MotDePasseUtilisateur(base.UtilisateurLu(u.Numero)), base.MotDePasseUtilisateur());
+    EXPECT_EQ(base.LireUtilisateur(nullptr).Numero, 0);
+    EXPECT_EQ(base.MotDePasseUtilisateur(nullptr), nullptr);
     EXPECT_TRUE(base.ChercherUtilisateurParIdentifiant("INVITE"));
     EXPECT_EQ(base.LireUtilisateur().Code, "HWK");
     ASSERT_TRUE(base.ChercherProfilUtilisateurParNom("administration"));
@@ -112,6 +121,10 @@ TEST_F(BaseUtilisateursTest, ProfilsServeurLusSansBougerLaLigneCourante) {
     EXPECT_EQ(octets_le::LireI32(base.AffectationLue(1, 5) + champs_affectation::Numero), 9);
     EXPECT_EQ(base.AffectationLue(2, 5), nullptr);
     EXPECT_EQ(base.AffectationLue(1, 6), nullptr);
+    EXPECT_EQ(base.NombreAffectationsUtilisateurLues(1), 1u);
+    EXPECT_EQ(base.NombreAffectationsUtilisateurLues(2), 0u);
+    EXPECT_EQ(base.ProfilUtilisateurLuParNom("administration"), base.ProfilUtilisateurLu(1));
+    EXPECT_EQ(base.ProfilUtilisateurLuParNom("autre"), nullptr);
     EXPECT_EQ(XiNumeroCourant(base.Affectations()), 0u);
     EXPECT_EQ(XiNumeroCourant(base.Utilisateurs()), 2u);  // still the user found before
 }

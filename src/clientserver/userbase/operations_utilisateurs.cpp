@@ -357,6 +357,12 @@ bool UtilisateurAutoriseAdministration(const std::uint8_t* Utilisateur) {
     return Utilisateur != nullptr && Utilisateur[cu::PeutAdministrer] != 0;
 }
 
+bool UtilisateurAffecte(const TBaseUtilisateurs& Base, const std::uint8_t* Utilisateur) {
+    if (Utilisateur == nullptr) return false;
+    if (UtilisateurEstSuperviseur(Utilisateur)) return true;
+    return Base.NombreAffectationsUtilisateurLues(ChampI32(Utilisateur, cu::Numero)) != 0;
+}
+
 bool UtilisateurAffecte(TBaseUtilisateurs& Base) {
     if (UtilisateurEstSuperviseur(Base)) return true;
     if (XiNumeroCourant(Base.Utilisateurs()) == 0) return false;

@@ -97,6 +97,7 @@ bool UtilisateurEstSuperviseur(const std::uint8_t* Utilisateur);
 bool UtilisateurEstAdministrateurProfilServeur(const TBaseUtilisateurs& Base, const std::uint8_t* Utilisateur,
                                                std::int32_t ProfilServeur);
 bool UtilisateurAutoriseAdministration(const std::uint8_t* Utilisateur);
+bool UtilisateurAffecte(const TBaseUtilisateurs& Base, const std::uint8_t* Utilisateur);
 // 0, 1 or 2; kGenreProfilAucun (3) when the current user reaches that server profile through no profile.
 std::uint8_t GenreProfilUtilisateurSurProfilServeur(TBaseUtilisateurs& Base, std::int32_t ProfilServeur);
 bool ProfilUtilisateurEstAdministrateur(TBaseUtilisateurs& Base);

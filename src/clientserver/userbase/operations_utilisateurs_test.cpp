@@ -71,6 +71,7 @@ TEST_F(OperationsUtilisateursTest, Requetes) {
         EXPECT_EQ(UtilisateurEstAdministrateurProfilServeur(base, ligne, 6), c.Admin6) << c.Code;
         EXPECT_EQ(UtilisateurAutoriseAdministration(ligne), UtilisateurAutoriseAdministration(base))
             << c.Code;
+        EXPECT_EQ(UtilisateurAffecte(base, ligne), c.Affecte) << c.Code;
         // The current rows are kept.
         EXPECT_EQ(XiNumeroCourant(base.Utilisateurs()), courant) << c.Code;
         EXPECT_EQ(XiNumeroCourant(base.Affectations()), 1u) << c.Code;
@@ -78,6 +79,7 @@ TEST_F(OperationsUtilisateursTest, Requetes) {
     EXPECT_EQ(octets_le::LireI32(base.ProfilsServeur()), 5);  // left on the connected profile
     EXPECT_FALSE(UtilisateurEstSuperviseur(static_cast<const std::uint8_t*>(nullptr)));
     EXPECT_FALSE(UtilisateurEstAdministrateurProfilServeur(base, nullptr, 5));
+    EXPECT_FALSE(UtilisateurAffecte(base, nullptr));
     EXPECT_FALSE(UtilisateurAutoriseAdministration(static_cast<const std::uint8_t*>(nullptr)));
     EXPECT_TRUE(UtilisateurAutoriseAdministration(base.UtilisateurLuParCode("ADM")));
     EXPECT_FALSE(UtilisateurAutoriseAdministration(base.UtilisateurLuParCode("CON")));

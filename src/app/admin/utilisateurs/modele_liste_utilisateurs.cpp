@@ -63,13 +63,12 @@ int TModeleListeUtilisateurs::IndexDe(std::int32_t Numero) const {
     return -1;
 }
 
-bool TModeleListeUtilisateurs::LireLigneCourante(TLigneListeUtilisateurs& Ligne) const {
-    const std::uint8_t* l = Base_.Utilisateurs();
-    if (XiNumeroCourant(Base_.Utilisateurs()) == 0) return false;
+bool TModeleListeUtilisateurs::LireLigne(const std::uint8_t* l, TLigneListeUtilisateurs& Ligne) const {
+    if (l == nullptr) return false;
     Ligne.Numero = octets_le::LireI32(l + cu::Numero);
     Ligne.Code = LireTexteCourtFixe(l + cu::Code, kLongueurCode);
     Ligne.Nom = LireTexteCourtFixe(l + cu::Nom, kLongueurNom);
-    const TMotDePasse* m = Base_.MotDePasseUtilisateur();
+    const TMotDePasse* m = Base_.MotDePasseUtilisateur(l);
     Ligne.MotDePasseCode = m != nullptr ? m->TexteCode() : std::string();
     Ligne.MotDePasseModifiable = l[cu::Modifiable] != 0;
     Ligne.PeutAdministrer = l[cu::PeutAdministrer] != 0;
@@ -78,13 +77,10 @@ bool TModeleListeUtilisateurs::LireLigneCourante(TLigneListeUtilisateurs& Ligne)
 
 void TModeleListeUtilisateurs::Remplir() {
     Lignes_.clear();
-    {
-        TCurseurXiGarde garde(Base_.Utilisateurs());
-        for (bool ok = XiPremier(Base_.Utilisateurs(), kCleCodeUtilisateurs); ok;
-             ok = XiSuivant(Base_.Utilisateurs(), kCleCodeUtilisateurs)) {
-            TLigneListeUtilisateurs l;
-            if (LireLigneCourante(l)) Lignes_.push_back(std::move(l));
-        }
+    TIterateurXi u(Base_.Utilisateurs(), kCleCodeUtilisateurs);
+    for (bool ok = u.Premier(); ok; ok = u.Suivant()) {
+        TLigneListeUtilisateurs l;
+        if (LireLigne(static_cast<const std::uint8_t*>(u.Article()), l)) Lignes_.push_back(std::move(l));
     }
     NombreBase_ = Base_.Nombre(TTableUtilisateurs::Utilisateurs);
     Changement();
@@ -111,7 +107,8 @@ void TModeleListeUtilisateurs::Notification(std::uint8_t Genre, std::int32_t Num
     Retirer(Numero);
     if (Genre != kChangementSuppression) {
         TLigneListeUtilisateurs l;
-        if (LireLigneCourante(l)) Inserer(std::move(l));
+        if (LireLigne(XiNumeroCourant(Base_.Utilisateurs()) != 0 ? Base_.Utilisateurs() : nullptr, l))
+            Inserer(std::move(l));
     }
     NombreBase_ = Base_.Nombre(TTableUtilisateurs::Utilisateurs);
     Changement();
@@ -199,12 +196,9 @@ std::string TModeleListeUtilisateurs::NormaliserCode(std::string_view Texte) {
 }
 
 bool TModeleListeUtilisateurs::Envoyer(int Index, const std::function<void(TUtilisateur&)>& Changer) {
-    TUtilisateur u;
-    {
-        TCurseurXiGarde garde(Base_.Utilisateurs());
-        if (!Base_.ChercherUtilisateurParNumero(Ligne(Index).Numero)) return false;
-        u = Base_.LireUtilisateur();
-    }
+    const std::uint8_t* ligne = Base_.UtilisateurLu(Ligne(Index).Numero);
+    if (ligne == nullptr) return false;
+    TUtilisateur u = Base_.LireUtilisateur(ligne);
     Changer(u);
     TCurseurXiGarde garde(Base_.Utilisateurs());
     if (Operations_.ModifierUtilisateur(u)) return true;
@@ -224,11 +218,7 @@ bool TModeleListeUtilisateurs::ValiderCode(int Index, std::string_view Texte) {
     if (code.empty()) return false;
     if (Index >= 0 && code == Ligne(Index).Code) return false;
     std::int32_t autre = 0;
-    {
-        TCurseurXiGarde garde(Base_.Utilisateurs());
-        if (Base_.ChercherUtilisateurParCode(code))
-            autre = octets_le::LireI32(Base_.Utilisateurs() + cu::Numero);
-    }
+    if (const std::uint8_t* l = Base_.UtilisateurLuParCode(code)) autre = octets_le::LireI32(l + cu::Numero);
     if (autre != 0 && (Index < 0 || autre != Ligne(Index).Numero)) {
         InformerAdmin(TraductionAdmin("ListeUtilisateursEcrAdminLoginDejaExistant"));
         return false;
@@ -305,12 +295,7 @@ bool TModeleListeUtilisateurs::Supprimer(int Index) {
     const std::int32_t numero = Ligne(Index).Numero;
     const std::string code = Ligne(Index).Code;
     if (!Superviseur_) {
-        bool affecte = false;
-        {
-            TCurseurXiGarde garde(Base_.Utilisateurs());
-            affecte = Base_.ChercherUtilisateurParNumero(numero) && UtilisateurAffecte(Base_);
-        }
-        if (affecte) {
+        if (UtilisateurAffecte(Base_, Base_.UtilisateurLu(numero))) {
             InformerAdmin(TraductionAdmin("ListeUtilisateursImpossibleSupprimerUtilisateurAffecte"));
             return false;
         }

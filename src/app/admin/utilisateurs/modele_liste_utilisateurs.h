@@ -119,7 +119,8 @@ class TModeleListeUtilisateurs {
     void Notification(std::uint8_t Genre, std::int32_t Numero);
     void Inserer(TLigneListeUtilisateurs Ligne);
     void Retirer(std::int32_t Numero);
-    bool LireLigneCourante(TLigneListeUtilisateurs& Ligne) const;
+    // The list row of user row L (nullptr: none); false for none and for the guest.
+    bool LireLigne(const std::uint8_t* L, TLigneListeUtilisateurs& Ligne) const;
     bool Envoyer(int Index, const std::function<void(TUtilisateur&)>& Changer);
     void Refuser(const char* Cle, int Index);
     void Refus();
