@@ -159,9 +159,9 @@ std::string TModeleProfilsUtilisateurs::RaisonNonModifiable() const {
 }
 
 bool TModeleProfilsUtilisateurs::LireLigne(std::int32_t Numero, std::uint8_t* Ligne80) const {
-    TCurseurXiGarde garde(Base_.ProfilsUtilisateurs());
-    if (Numero == 0 || !Base_.ChercherProfilUtilisateurParNumero(Numero)) return false;
-    std::memcpy(Ligne80, Base_.ProfilsUtilisateurs(), kTailleProfilUtilisateur);
+    const std::uint8_t* stockee = Numero == 0 ? nullptr : Base_.ProfilUtilisateurLu(Numero);
+    if (stockee == nullptr) return false;
+    std::memcpy(Ligne80, stockee, kTailleProfilUtilisateur);
     return true;
 }
 
@@ -266,13 +266,10 @@ bool TModeleProfilsUtilisateurs::SaisirNom(std::int32_t Numero, std::string_view
     std::string nom(SansEspacesProfil(Nom).substr(0, kLongueurNomProfil));
     if (nom.empty()) return false;
     if (Numero != 0 && !Modifiable(Numero)) return false;
-    {
-        TCurseurXiGarde garde(Base_.ProfilsUtilisateurs());
-        if (Base_.ChercherProfilUtilisateurParNom(nom) &&
-            octets_le::LireI32(Base_.ProfilsUtilisateurs() + cpu::Numero) != Numero) {
-            InformerProfils(TexteProfils("EcrAdminGroupeDejaExistant"));
-            return false;
-        }
+    const std::uint8_t* homonyme = Base_.ProfilUtilisateurLuParNom(nom);
+    if (homonyme != nullptr && octets_le::LireI32(homonyme + cpu::Numero) != Numero) {
+        InformerProfils(TexteProfils("EcrAdminGroupeDejaExistant"));
+        return false;
     }
     if (Numero == 0) {
         if (Operations_.CreerProfilUtilisateur(nom)) return true;
