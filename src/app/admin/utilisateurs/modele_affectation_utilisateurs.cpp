@@ -112,23 +112,24 @@ void TModeleAffectationUtilisateurs::Changement() {
 void TModeleAffectationUtilisateurs::RemplirGauche() {
     ProfilsServeur_.clear();
     AffectationsConnecte_.clear();
-    TGardeTables garde(Base_);
-    // The rights queries read the current user row as the logged-in user.
-    if (Utilisateur_ == 0 || !Base_.ChercherUtilisateurParNumero(Utilisateur_)) XiLireNumero(Base_.Utilisateurs(), 0);
+    // Every read below leaves the tables' current rows alone (reads without a position).
+    const std::uint8_t* connecte = Utilisateur_ == 0 ? nullptr : Base_.UtilisateurLu(Utilisateur_);
     const std::int32_t courant = ProfilServeurConnecte();
-    std::uint8_t* s = Base_.ProfilsServeur();
-    for (bool ok = XiPremier(s, kCleNomProfilsServeurAffectation); ok; ok = XiSuivant(s, kCleNomProfilsServeurAffectation)) {
-        const std::int32_t numero = I32(s, cs::Numero);
-        if (!UtilisateurEstAdministrateurProfilServeur(Base_, numero)) continue;
-        ProfilsServeur_.push_back({numero, LireTexteCourtFixe(s + cs::Nom, 32), numero == courant});
+    TIterateurXi s(Base_.ProfilsServeur(), kCleNomProfilsServeurAffectation);
+    for (bool ok = s.Premier(); ok; ok = s.Suivant()) {
+        const auto* l = static_cast<const std::uint8_t*>(s.Article());
+        const std::int32_t numero = I32(l, cs::Numero);
+        if (!UtilisateurEstAdministrateurProfilServeur(Base_, connecte, numero)) continue;
+        ProfilsServeur_.push_back({numero, LireTexteCourtFixe(l + cs::Nom, 32), numero == courant});
     }
     if (Utilisateur_ != 0) {
-        std::uint8_t* a = Base_.Affectations();
-        octets_le::EcrireI32(a + ca::Utilisateur, Utilisateur_);
-        std::vector<std::uint32_t> numeros;
-        XiNumerosEgaux(a, kCleUtilisateurAffectations, 1, numeros);
-        for (std::uint32_t n : numeros)
-            if (XiLireNumero(a, n)) AffectationsConnecte_.insert(I32(a, ca::Numero));
+        std::uint8_t image[kTailleAffectation] = {};
+        octets_le::EcrireI32(image + ca::Utilisateur, Utilisateur_);
+        TIterateurXi a(Base_.Affectations(), kCleUtilisateurAffectations);
+        const TIterateurXi::Intervalle egaux = a.IntervalleEgal(image, 1);
+        for (std::uint32_t r = egaux.Debut; r < egaux.Fin; ++r)
+            if (a.LireRang(r))
+                AffectationsConnecte_.insert(I32(static_cast<const std::uint8_t*>(a.Article()), ca::Numero));
     }
     if (ProfilServeur_ != 0 && IndexProfilServeurSelectionne() < 0) {
         ProfilServeur_ = 0;
@@ -141,21 +142,23 @@ void TModeleAffectationUtilisateurs::RemplirDroite() {
     ProfilDe_.clear();
     UtilisateurDeAffectation_.clear();
     if (ProfilServeur_ != 0) {
-        TGardeTables garde(Base_);
+        // Read without a position: the tables' current rows stay where they are.
         std::unordered_map<std::int32_t, std::size_t> groupes;
-        std::uint8_t* p = Base_.ProfilsUtilisateurs();
-        for (bool ok = XiPremier(p, kCleNomProfilsUtilisateursAffectation); ok; ok = XiSuivant(p, kCleNomProfilsUtilisateursAffectation)) {
+        TIterateurXi ip(Base_.ProfilsUtilisateurs(), kCleNomProfilsUtilisateursAffectation);
+        for (bool ok = ip.Premier(); ok; ok = ip.Suivant()) {
+            const auto* p = static_cast<const std::uint8_t*>(ip.Article());
             groupes[I32(p, cp::Numero)] = Groupes_.size();
             Groupes_.push_back({I32(p, cp::Numero), LireTexteCourtFixe(p + cp::Nom, 32), {}});
         }
         // The users in code order: each group's members come in that order.
-        std::uint8_t* u = Base_.Utilisateurs();
-        for (bool ok = XiPremier(u, kCleCodeUtilisateursAffectation); ok; ok = XiSuivant(u, kCleCodeUtilisateursAffectation)) {
+        TIterateurXi iu(Base_.Utilisateurs(), kCleCodeUtilisateursAffectation);
+        for (bool ok = iu.Premier(); ok; ok = iu.Suivant()) {
+            const auto* u = static_cast<const std::uint8_t*>(iu.Article());
             std::string code = LireTexteCourtFixe(u + cu::Code, 3);
             if (CodeCache(code)) continue;
             const std::int32_t numero = I32(u, cu::Numero);
-            if (!Base_.ChercherAffectationUtilisateur(numero, ProfilServeur_)) continue;
-            const std::uint8_t* a = Base_.Affectations();
+            const std::uint8_t* a = Base_.AffectationLue(numero, ProfilServeur_);
+            if (a == nullptr) continue;
             const auto g = groupes.find(I32(a, ca::ProfilUtilisateur));
             if (g == groupes.end()) continue;
             Groupes_[g->second].Membres.push_back({numero, std::move(code), LireTexteCourtFixe(u + cu::Nom, 32)});
