@@ -128,21 +128,16 @@ TypeDomaineHebdomadaire DomaineDePresenceEleve(std::uint32_t Eleve) {
 }
 
 std::string NomRessource(std::uint32_t Ressource) {
-    SauverRessourceCourante();
-    std::string nom = XiLireNumero(URessource::Table, Ressource) ? URessource::Ligne()->Nom.Texte() : "";
-    RestaurerRessourceCourante();
-    return nom;
+    const TypeArticleRessource* ligne = URessource::Lecteur().Ligne(Ressource);
+    return ligne != nullptr ? ligne->Nom.Texte() : "";
 }
 
 std::string NomEleve(std::uint32_t Eleve, bool AvecPrenom) {
-    SauverEleveCourant();
-    std::string nom;
-    if (XiLireNumero(UEleve::Table, Eleve)) {
-        nom = UEleve::Ligne()->Nom.Texte();
-        const std::string prenom = UEleve::Ligne()->Prenom.Texte();
-        if (AvecPrenom && !prenom.empty()) nom += " " + prenom;
-    }
-    RestaurerEleveCourant();
+    const TypeArticleEleve* ligne = UEleve::Lecteur().Ligne(Eleve);
+    if (ligne == nullptr) return {};
+    std::string nom = ligne->Nom.Texte();
+    const std::string prenom = ligne->Prenom.Texte();
+    if (AvecPrenom && !prenom.empty()) nom += " " + prenom;
     return nom;
 }
 
