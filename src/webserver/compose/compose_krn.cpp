@@ -273,7 +273,7 @@ std::vector<std::uint32_t> EnsembleRessources(std::int32_t Genre, std::uint32_t 
         }
     } else if (Genre == kGenreWebEleve) {
         if (!EleveExiste(Numero)) return {};
-        TCurseurXiGarde garde(URessource::Table);
+        // Each walk of the student's enrolments keeps the resources' current row itself.
         ParcourirDiplomesEleve(Numero, &NoterRessourceDPO, &ensemble);
         ParcourirPartiesEleve(Numero, &NoterRessourceDPO, &ensemble);
         ParcourirOptionsEleve(Numero, &NoterRessourceDPO, &ensemble);
