@@ -53,10 +53,10 @@ constexpr std::size_t kCoursReserves = 64;
 constexpr std::size_t kMatieresReservees = 16;
 
 bool LireMatiereTable(std::uint32_t Enregistrement, TypeArticleMatiere& Ligne) {
-    if (VelMatiere::Table == nullptr || Enregistrement == 0) return false;
-    TCurseurXiGarde garde(VelMatiere::Table);
-    if (!XiLireNumero(VelMatiere::Table, Enregistrement)) return false;
-    Ligne = *LigneMatiere();
+    if (Enregistrement == 0) return false;
+    const TypeArticleMatiere* matiere = VelMatiere::Lecteur().Ligne(Enregistrement);
+    if (matiere == nullptr) return false;
+    Ligne = *matiere;
     return true;
 }
 
@@ -273,7 +273,7 @@ std::vector<std::uint32_t> EnsembleRessources(std::int32_t Genre, std::uint32_t 
         }
     } else if (Genre == kGenreWebEleve) {
         if (!EleveExiste(Numero)) return {};
-        TCurseurXiGarde garde(URessource::Table);
+        // Each walk of the student's enrolments keeps the resources' current row itself.
         ParcourirDiplomesEleve(Numero, &NoterRessourceDPO, &ensemble);
         ParcourirPartiesEleve(Numero, &NoterRessourceDPO, &ensemble);
         ParcourirOptionsEleve(Numero, &NoterRessourceDPO, &ensemble);
@@ -412,10 +412,9 @@ std::int32_t CouleurSourceCours(TContexteAppel& Contexte, std::int32_t Semaine, 
         return m != nullptr ? m->Couleur : 0;
     }
     if (genre == 7) {
-        if (VelTypologieCours::Table == nullptr || l->Typologie == 0) return 0;
-        TCurseurXiGarde garde(VelTypologieCours::Table);
-        if (!XiLireNumero(VelTypologieCours::Table, l->Typologie)) return 0;
-        return static_cast<const TypeArticleTypologie*>(VelTypologieCours::Table)->Couleur;
+        if (l->Typologie == 0) return 0;
+        const TypeArticleTypologie* typologie = VelTypologieCours::Lecteur().Ligne(l->Typologie);
+        return typologie != nullptr ? typologie->Couleur : 0;
     }
     if (genre == 10) {
         std::uint32_t site = TSites::SiteIndefini;
@@ -714,10 +713,9 @@ void ComposerContenuCours(TContexteAppel& Contexte, pugi::xml_node Parent, std::
     const std::string memo = LibelleMemoCours(1);
     std::string ponderation;
     std::int32_t valeur = kPonderationNeutre;
-    if (TUnitePonderations::Table != nullptr && l.Ponderation1 != 0) {
-        TCurseurXiGarde garde(TUnitePonderations::Table);
-        if (XiLireNumero(TUnitePonderations::Table, l.Ponderation1))
-            valeur = TUnitePonderations::Ligne()->Valeur;
+    if (l.Ponderation1 != 0) {
+        const TLignePonderation* lue = TUnitePonderations::Lecteur().Ligne(l.Ponderation1);
+        if (lue != nullptr) valeur = lue->Valeur;
     }
     if (valeur != kPonderationNeutre) {
         if (!Detaille) {

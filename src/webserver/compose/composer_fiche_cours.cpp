@@ -118,7 +118,6 @@ void ComposerFicheCours(const TVueReplique&, TContexteAppel& Contexte, pugi::xml
                         pugi::xml_node Parent) {
     const TPorteeKrn portee(Contexte);
     SauverCoursCourant();
-    SauverMatiereCourante();
     const std::int32_t genreWeb = LireEntierRequete(Requete, "GenreRessource");
     const std::uint32_t numeroCours = static_cast<std::uint32_t>(LireEntierRequete(Requete, "NumeroCours"));
     const std::int32_t semaine = LireEntierRequete(Requete, "NumeroSemaine");
@@ -127,7 +126,6 @@ void ComposerFicheCours(const TVueReplique&, TContexteAppel& Contexte, pugi::xml
     // A student is not a resource row: "Autre" leaves nothing out in a student's card.
     const bool affichageRessource = genreWeb != kGenreWebEleve;
     if (numeroCours == 0 || !ChercherCoursParNumero(numeroCours)) {
-        RestaurerMatiereCourante();
         RestaurerCoursCourant();
         return;
     }
@@ -154,15 +152,15 @@ void ComposerFicheCours(const TVueReplique&, TContexteAppel& Contexte, pugi::xml
         auto exclue = [&](const TRessourceCours& x) { return autre && x.Enregistrement == affichee; };
         switch (genre) {
             case 0: {
-                TypeArticleMatiere m{};
-                const bool existe = cours.Matiere != 0 && XiLireNumero(VelMatiere::Table, cours.Matiere);
-                if (existe) m = *LigneMatiere();
+                const TypeArticleMatiere* m =
+                    cours.Matiere != 0 ? VelMatiere::Lecteur().Ligne(cours.Matiere) : nullptr;
                 if (LireParametrePublicationBooleen(r, "VisualiserCodeMatiere", 0))
-                    Xml::AjouterChaine(fiche, "CODEMATIERE",
-                                       existe ? curricula::LireTexteCourt(m.Code, sizeof m.Code) : "");
+                    Xml::AjouterChaine(
+                        fiche, "CODEMATIERE",
+                        m != nullptr ? curricula::LireTexteCourt(m->Code, sizeof m->Code) : "");
                 if (LireParametrePublicationBooleen(r, "VisualiserLibelleMatiere", 0))
                     Xml::AjouterChaine(fiche, "LIBELLEMATIERE",
-                                       existe ? curricula::LireTexteCourt(m.Nom, sizeof m.Nom) : "");
+                                       m != nullptr ? curricula::LireTexteCourt(m->Nom, sizeof m->Nom) : "");
                 break;
             }
             case 1:
@@ -250,7 +248,6 @@ void ComposerFicheCours(const TVueReplique&, TContexteAppel& Contexte, pugi::xml
                            TexteTraduit("VelConstà1", "\xE0") + " " + LibelleFinPlace(fin));
     Xml::AjouterChaine(fiche, "NOMBRESEANCE",
                        std::to_string(TMethodesDomaine::NombreSemaines(cours.Domaine)));
-    RestaurerMatiereCourante();
     RestaurerCoursCourant();
 }
 

@@ -17,7 +17,8 @@
 // "<BR/>".
 //
 // Reads the replica only, through the caller's view; what the card keeps while it is composed lives in the
-// call's context (compose/contexte_appel.h). The current course and subject are restored.
+// call's context (compose/contexte_appel.h). The current course is restored; the subject is read through
+// the row readers.
 #pragma once
 
 #include <pugixml.hpp>

@@ -180,14 +180,14 @@ std::vector<TCoursSemaines> CoursDeRessource(std::uint32_t Ressource) {
     std::vector<TCoursSemaines> cours;
     std::vector<std::uint32_t> relations;
     RelationsDeRessource(Ressource, relations);
+    const TLecteurLignes<TypeArticleRelationCours> lecteurRelations = VelRelationCours::Lecteur();
+    const TLecteurLignes<TypeArticleCours> lecteurCours = VelCours::Lecteur();
     for (std::uint32_t r : relations) {
-        if (!XiLireNumero(VelRelationCours::Table, r)) continue;
-        const std::uint32_t numeroCours = LigneRelationCours()->Cours;
-        const TypeDomaineHebdomadaire semainesRelation = LigneRelationCours()->Domaine;
-        if (!XiLireNumero(VelCours::Table, numeroCours)) continue;
-        const TypeArticleCours* c = LigneCours();
-        if (c->Genre == GC_Parent || !EstPlace(c->Etat)) continue;
-        cours.push_back({c->Place, c->Duree, c->Domaine * semainesRelation});
+        const TypeArticleRelationCours* relation = lecteurRelations.Ligne(r);
+        if (relation == nullptr) continue;
+        const TypeArticleCours* c = lecteurCours.Ligne(relation->Cours);
+        if (c == nullptr || c->Genre == GC_Parent || !EstPlace(c->Etat)) continue;
+        cours.push_back({c->Place, c->Duree, c->Domaine * relation->Domaine});
     }
     return cours;
 }
@@ -202,9 +202,9 @@ void ComposerDisponibilite(pugi::xml_node Requete, pugi::xml_node Parent,
                            const TDonneesParametresGeneraux& Generaux) {
     bool echec = false;
     const std::uint32_t ident = Xml::LireCardinal(Requete, "NumeroIdentRessource", echec);
+    // The teacher is made current for the walk of his unavailabilities; the courses are read through the row
+    // readers.
     SauverRessourceCourante();
-    SauverCoursCourant();
-    SauverRelationCoursCourante();
     const bool trouve = !echec && ident != 0 && ChercherRessourceParNumero(ident);
     std::vector<TIndisponibiliteSemaines> indisponibilites;
     std::vector<TCoursSemaines> cours;
@@ -213,8 +213,6 @@ void ComposerDisponibilite(pugi::xml_node Requete, pugi::xml_node Parent,
                                            TypeDomaineHebdomadaire{}, true);
         cours = CoursDeRessource(XiNumeroCourant(URessource::Table));
     }
-    RestaurerRelationCoursCourante();
-    RestaurerCoursCourant();
     RestaurerRessourceCourante();
     if (!trouve) return;  // an unknown teacher: nothing, rather than whichever row happened to be current
 

@@ -21,7 +21,8 @@
 // 1, 2, 5) marks as worked, for the weeks of the course and of its relation to the teacher, each half-day of
 // its day that it meets.
 //
-// Only reads the replica; the current resource, course and course relation are restored. Main thread only.
+// Only reads the replica; the current resource is restored, the courses are read through the row readers.
+// Main thread only.
 #pragma once
 
 #include <pugixml.hpp>

@@ -20,29 +20,10 @@
 
 namespace {
 
-// The current rows of the tables read here, restored on leaving.
-class TGardeCourantsPresence {
-  public:
-    TGardeCourantsPresence() {
-        SauverRessourceCourante();
-        SauverEleveCourant();
-        SauverCoursCourant();
-        SauverRelationCoursCourante();
-        SauverMatiereCourante();
-    }
-    ~TGardeCourantsPresence() {
-        RestaurerMatiereCourante();
-        RestaurerRelationCoursCourante();
-        RestaurerCoursCourant();
-        RestaurerEleveCourant();
-        RestaurerRessourceCourante();
-    }
-    TGardeCourantsPresence(const TGardeCourantsPresence&) = delete;
-    TGardeCourantsPresence& operator=(const TGardeCourantsPresence&) = delete;
-};
-
 bool MatierePubliee(std::uint32_t Matiere) {
-    return Matiere != 0 && XiLireNumero(VelMatiere::Table, Matiere) && LigneMatiere()->Presence != 0;
+    if (Matiere == 0) return false;
+    const TypeArticleMatiere* ligne = VelMatiere::Lecteur().Ligne(Matiere);
+    return ligne != nullptr && ligne->Presence != 0;
 }
 
 TypeDomaineHebdomadaire Semaines1A52(const TypeDomaineHebdomadaire& S) {
@@ -95,29 +76,28 @@ std::uint8_t AjouterRessourceCourante(void* Donnee) {
 }  // namespace
 
 TypeDomaineHebdomadaire DomaineDePresenceRessource(std::uint32_t Ressource) {
-    const TGardeCourantsPresence garde;
     TypeDomaineHebdomadaire semaines;
     std::vector<std::uint32_t> relations;
     RelationsDeRessource(Ressource, relations);
+    const TLecteurLignes<TypeArticleRelationCours> lecteurRelations = VelRelationCours::Lecteur();
+    const TLecteurLignes<TypeArticleCours> lecteurCours = VelCours::Lecteur();
     for (std::uint32_t r : relations) {
-        if (!XiLireNumero(VelRelationCours::Table, r)) continue;
-        const TypeDomaineHebdomadaire semainesRelation = LigneRelationCours()->Domaine;
-        if (!XiLireNumero(VelCours::Table, LigneRelationCours()->Cours)) continue;
-        const TypeArticleCours c = *LigneCours();
-        if (c.Genre == GC_Parent || !EstPlace(c.Etat) || !MatierePubliee(c.Matiere)) continue;
-        semaines = semaines + c.Domaine * semainesRelation;
+        const TypeArticleRelationCours* relation = lecteurRelations.Ligne(r);
+        if (relation == nullptr) continue;
+        const TypeArticleCours* c = lecteurCours.Ligne(relation->Cours);
+        if (c == nullptr) continue;
+        if (c->Genre == GC_Parent || !EstPlace(c->Etat) || !MatierePubliee(c->Matiere)) continue;
+        semaines = semaines + c->Domaine * relation->Domaine;
     }
     return Semaines1A52(semaines);
 }
 
 TypeDomaineHebdomadaire DomaineDePresenceEleve(std::uint32_t Eleve) {
     std::vector<std::uint32_t> ressources;
-    {
-        const TGardeCourantsPresence garde;
-        ParcourirDiplomesEleve(Eleve, AjouterRessourceCourante, &ressources);
-        ParcourirPartiesEleve(Eleve, AjouterRessourceCourante, &ressources);
-        ParcourirOptionsEleve(Eleve, AjouterRessourceCourante, &ressources);
-    }
+    // Each walk keeps the resources' current row itself.
+    ParcourirDiplomesEleve(Eleve, AjouterRessourceCourante, &ressources);
+    ParcourirPartiesEleve(Eleve, AjouterRessourceCourante, &ressources);
+    ParcourirOptionsEleve(Eleve, AjouterRessourceCourante, &ressources);
     TypeDomaineHebdomadaire semaines;
     for (std::uint32_t r : ressources) {
         const TypeGenreRessource g = GenreDeRessource(r);
@@ -128,21 +108,16 @@ TypeDomaineHebdomadaire DomaineDePresenceEleve(std::uint32_t Eleve) {
 }
 
 std::string NomRessource(std::uint32_t Ressource) {
-    SauverRessourceCourante();
-    std::string nom = XiLireNumero(URessource::Table, Ressource) ? URessource::Ligne()->Nom.Texte() : "";
-    RestaurerRessourceCourante();
-    return nom;
+    const TypeArticleRessource* ligne = URessource::Lecteur().Ligne(Ressource);
+    return ligne != nullptr ? ligne->Nom.Texte() : "";
 }
 
 std::string NomEleve(std::uint32_t Eleve, bool AvecPrenom) {
-    SauverEleveCourant();
-    std::string nom;
-    if (XiLireNumero(UEleve::Table, Eleve)) {
-        nom = UEleve::Ligne()->Nom.Texte();
-        const std::string prenom = UEleve::Ligne()->Prenom.Texte();
-        if (AvecPrenom && !prenom.empty()) nom += " " + prenom;
-    }
-    RestaurerEleveCourant();
+    const TypeArticleEleve* ligne = UEleve::Lecteur().Ligne(Eleve);
+    if (ligne == nullptr) return {};
+    std::string nom = ligne->Nom.Texte();
+    const std::string prenom = ligne->Prenom.Texte();
+    if (AvecPrenom && !prenom.empty()) nom += " " + prenom;
     return nom;
 }
 
@@ -153,7 +128,6 @@ void ComposerDomaineDePresence(const TVueReplique&, pugi::xml_node Requete, pugi
     const std::uint32_t position = Xml::LireCardinal(Requete, "PositionRessource", echec);
     if (genre > 3) return;
 
-    const TGardeCourantsPresence garde;
     TypeDomaineHebdomadaire semaines;
     std::string nom;
     // A resource row of a kind the web kind names.
@@ -175,12 +149,15 @@ void ComposerDomaineDePresence(const TVueReplique&, pugi::xml_node Requete, pugi
                     diplome != 0)
                     semaines = semaines + DomaineDePresenceRessource(diplome);
             } else if (position == 0) {
+                // The related resources' walk starts from the current resource: the caller's is kept.
                 std::vector<std::uint32_t> liees;
+                SauverRessourceCourante();
                 XiLireNumero(URessource::Table, numero);
                 ParcourirRessourcesLiees(false, [&liees] {
                     liees.push_back(XiNumeroCourant(URessource::Table));
                     return false;
                 });
+                RestaurerRessourceCourante();
                 for (std::uint32_t r : liees)
                     semaines = semaines + DomaineDePresenceRessource(r);
             }

@@ -16,7 +16,8 @@
 // subject is published (Presence); weeks 1 to 52. A student's: the union of those of his diplomas, parts and
 // options.
 //
-// Only reads the replica; the current rows it moves are restored. Main thread only.
+// Only reads the replica, through the row readers but for the walk of a diploma's related resources, which
+// moves the resources' current row and restores it. Main thread only.
 #pragma once
 
 #include <pugixml.hpp>

@@ -18,17 +18,13 @@ bool RessourceIdentifiable(std::int32_t Numero) {
     return Numero > 0 && URessource::Table != nullptr && RessourceExiste(static_cast<std::uint32_t>(Numero));
 }
 
-// The web password of resource record Numero when it is a teacher's; nullopt for another kind or no row. The
-// current row is kept.
+// The web password of resource record Numero when it is a teacher's; nullopt for another kind or no row. Read
+// without moving the resources' current row.
 std::optional<std::string> MotDePasseWebEnseignant(std::int32_t Numero) {
     if (!RessourceIdentifiable(Numero)) return std::nullopt;
-    SauverRessourceCourante();
-    std::optional<std::string> motDePasse;
-    if (XiLireNumero(URessource::Table, static_cast<std::uint32_t>(Numero)) &&
-        URessource::Ligne()->Genre == GR_Enseignant)
-        motDePasse = URessource::Ligne()->MotDePasse.Texte();
-    RestaurerRessourceCourante();
-    return motDePasse;
+    const TypeArticleRessource* ligne = URessource::Lecteur().Ligne(static_cast<std::uint32_t>(Numero));
+    if (ligne == nullptr || ligne->Genre != GR_Enseignant) return std::nullopt;
+    return ligne->MotDePasse.Texte();
 }
 
 }  // namespace
@@ -87,13 +83,12 @@ std::string NomCompteMotDePasse(const std::string& Compte) {
     if (numero("ressource:", n)) {
         std::string nom;
         if (RessourceIdentifiable(static_cast<std::int32_t>(n))) {
-            SauverRessourceCourante();
-            if (XiLireNumero(URessource::Table, n) && URessource::Ligne()->Genre == GR_Enseignant) {
-                nom = URessource::Ligne()->Nom.Texte();
-                const std::string prenom = URessource::Ligne()->Prenom.Texte();
+            const TypeArticleRessource* ligne = URessource::Lecteur().Ligne(n);
+            if (ligne != nullptr && ligne->Genre == GR_Enseignant) {
+                nom = ligne->Nom.Texte();
+                const std::string prenom = ligne->Prenom.Texte();
                 if (!prenom.empty()) nom += " " + prenom;
             }
-            RestaurerRessourceCourante();
         }
         return nom.empty() ? "enseignant " + std::to_string(n) : nom;
     }

@@ -7,9 +7,9 @@
 //
 // VerifierMotDePasseRessource(resource, digest): True when the row is a teacher with a non-empty web password
 // whose lower-case MD5 equals the digest exactly.
-// ComposerIdentification(view, request, parent): when "Password" (T=3) is not empty and the row "NumeroRessource"
-// (T=1) exists, appends IDENTIFICATION holding ISIDENTIFIED (T=2) only when the password checks; otherwise
-// appends nothing.
+// ComposerIdentification(view, request, parent): when "Password" (T=3) is not empty and the row
+// "NumeroRessource" (T=1) exists, appends IDENTIFICATION holding ISIDENTIFIED (T=2) only when the password
+// checks; otherwise appends nothing.
 // ComposerMotDePasseOnglet(view, request, parent, expected): for "NumeroGenreOnglet" (T=1) at most 6, appends
 // PARAMETRE holding VALIDE (T=2) only when some "Onglet" node of the teachers' space (index 0 up to
 // "NombreOnglets" inclusive) has "Numero" equal to the kind and "Challenge" (T=3), deciphered as a mode-1
@@ -21,8 +21,8 @@
 // "onglet:<k>" is "onglet" and the label of the teachers' space tab of kind k, or its kind when it has none;
 // any other text as it is.
 //
-// The rows are read from the replica's resources table (no table: no row exists); the caller's current row is
-// kept.
+// The rows are read from the replica's resources table through its row reader (no table: no row exists); the
+// caller's current row does not move.
 #pragma once
 
 #include <pugixml.hpp>

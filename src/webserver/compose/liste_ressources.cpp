@@ -20,34 +20,18 @@ namespace {
 constexpr std::size_t kDimensionParCode = 5;
 constexpr std::size_t kDimensionParNom = 10;
 
-// The current rows of the tables a list reads, restored on leaving.
-class TGardeCourantsListe {
-  public:
-    TGardeCourantsListe() {
-        SauverRessourceCourante();
-        SauverEleveCourant();
-        SauverCoursCourant();
-        SauverRelationCoursCourante();
-    }
-    ~TGardeCourantsListe() {
-        RestaurerRelationCoursCourante();
-        RestaurerCoursCourant();
-        RestaurerEleveCourant();
-        RestaurerRessourceCourante();
-    }
-    TGardeCourantsListe(const TGardeCourantsListe&) = delete;
-    TGardeCourantsListe& operator=(const TGardeCourantsListe&) = delete;
-};
+TLigneListeRessource LigneRessource(std::uint32_t Numero, const TypeArticleRessource& Ligne) {
+    TLigneListeRessource r;
+    r.Numero = Numero;
+    r.Code = Ligne.Code.Texte();
+    r.Nom = Ligne.Nom.Texte();
+    r.Prenom = Ligne.Prenom.Texte();
+    r.Publie = Ligne.Publie != 0;
+    return r;
+}
 
 TLigneListeRessource LigneRessourceCourante() {
-    const TypeArticleRessource* l = URessource::Ligne();
-    TLigneListeRessource r;
-    r.Numero = XiNumeroCourant(URessource::Table);
-    r.Code = l->Code.Texte();
-    r.Nom = l->Nom.Texte();
-    r.Prenom = l->Prenom.Texte();
-    r.Publie = l->Publie != 0;
-    return r;
+    return LigneRessource(XiNumeroCourant(URessource::Table), *URessource::Ligne());
 }
 
 TLigneListeRessource LigneEleveCourante() {
@@ -97,15 +81,19 @@ std::vector<TLigneListeRessource> LignesDuGenre(std::uint32_t Genre, bool ParCod
 
 std::vector<TLigneListeRessource> LignesRessources(const std::vector<std::uint32_t>& Numeros) {
     std::vector<TLigneListeRessource> lignes;
+    const TLecteurLignes<TypeArticleRessource> lecteur = URessource::Lecteur();
     for (std::uint32_t n : Numeros)
-        if (XiLireNumero(URessource::Table, n)) lignes.push_back(LigneRessourceCourante());
+        if (const TypeArticleRessource* l = lecteur.Ligne(n)) lignes.push_back(LigneRessource(n, *l));
     return lignes;
 }
 
 std::vector<TLigneListeRessource> LignesEleves(const std::vector<std::uint32_t>& Numeros) {
     std::vector<TLigneListeRessource> lignes;
+    // The birth date is formatted from the current student: the caller's is kept.
+    SauverEleveCourant();
     for (std::uint32_t n : Numeros)
         if (XiLireNumero(UEleve::Table, n)) lignes.push_back(LigneEleveCourante());
+    RestaurerEleveCourant();
     return lignes;
 }
 
@@ -252,19 +240,19 @@ std::vector<TEntreeListeRessource> EtiquetterListeParNom(std::uint32_t GenreList
 
 void DiplomesDesCoursDeRessource(std::uint32_t Ressource, std::vector<std::uint32_t>& Diplomes) {
     Diplomes.clear();
-    const std::uint32_t avant = XiNumeroCourant(VelRelationCours::Table);
+    const TLecteurLignes<TypeArticleRelationCours> lecteur = VelRelationCours::Lecteur();
     std::vector<std::uint32_t> relations;
     RelationsDeRessource(Ressource, relations);
     std::vector<std::uint32_t> cours;
     for (std::uint32_t r : relations)
-        if (XiLireNumero(VelRelationCours::Table, r)) cours.push_back(LigneRelationCours()->Cours);
+        if (const TypeArticleRelationCours* l = lecteur.Ligne(r)) cours.push_back(l->Cours);
     std::sort(cours.begin(), cours.end());
     cours.erase(std::unique(cours.begin(), cours.end()), cours.end());
     for (std::uint32_t c : cours) {
         RelationsDuCours(c, relations);
         for (std::uint32_t r : relations) {
-            if (!XiLireNumero(VelRelationCours::Table, r)) continue;
-            const TypeArticleRelationCours* l = LigneRelationCours();
+            const TypeArticleRelationCours* l = lecteur.Ligne(r);
+            if (l == nullptr) continue;
             if (l->GenreRessource != GR_Diplome && l->GenreRessource != GR_Partie &&
                 l->GenreRessource != GR_Option)
                 continue;
@@ -274,7 +262,6 @@ void DiplomesDesCoursDeRessource(std::uint32_t Ressource, std::vector<std::uint3
     }
     std::sort(Diplomes.begin(), Diplomes.end());
     Diplomes.erase(std::unique(Diplomes.begin(), Diplomes.end()), Diplomes.end());
-    XiLireNumero(VelRelationCours::Table, avant);
 }
 
 namespace {
@@ -293,7 +280,6 @@ void ElevesDesDiplomesDeRessource(std::uint32_t Ressource, std::vector<std::uint
 }
 
 void ComposerListeRessourcesParCode(pugi::xml_node Requete, pugi::xml_node Parent, int Espace) {
-    const TGardeCourantsListe garde;
     const TRequeteListe r = LireRequete(Requete, Espace);
     std::vector<TEntreeListeRessource> entrees;
     if (r.Genre <= kListeSalles && r.Genre != kListeEleves) {
@@ -312,7 +298,6 @@ void ComposerListeRessourcesParCode(pugi::xml_node Requete, pugi::xml_node Paren
 }
 
 void ComposerListeRessourcesParNom(pugi::xml_node Requete, pugi::xml_node Parent, int Espace) {
-    const TGardeCourantsListe garde;
     const TRequeteListe r = LireRequete(Requete, Espace);
     std::vector<TEntreeListeRessource> entrees;
     if (r.Genre <= kListeSalles) {

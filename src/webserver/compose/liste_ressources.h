@@ -20,8 +20,9 @@
 // (or their students, list by name only) when its "FiltreEditable" (by code) or "AvecFiltre" (by name) is set
 // and its "Actif" is not.
 //
-// Labels keep whole field texts (code 16, names 30 or 25 characters). The composers only read the replica;
-// the current rows of the resources, students, courses and course relations are restored. Main thread only.
+// Labels keep whole field texts (code 16, names 30 or 25 characters). The composers only read the replica,
+// mostly through the row readers; the walks and reads that make a resource or student current restore it.
+// Main thread only.
 #pragma once
 
 #include <pugixml.hpp>

@@ -24,7 +24,8 @@ struct TEntree {
 };
 
 std::string NomDeRessource(std::uint32_t Ressource) {
-    return XiLireNumero(URessource::Table, Ressource) ? URessource::Ligne()->Nom.Texte() : std::string();
+    const TypeArticleRessource* ligne = URessource::Lecteur().Ligne(Ressource);
+    return ligne != nullptr ? ligne->Nom.Texte() : std::string();
 }
 
 // Record numbers in the order of the resources' names (the locale order of the name key), then numbers.
@@ -38,9 +39,11 @@ void TrierParNom(std::vector<TEntree>& Entrees) {
 // The published rows of Numeros (an unpublished part, option or diploma is not listed).
 std::vector<TEntree> Ressources(const std::vector<std::uint32_t>& Numeros) {
     std::vector<TEntree> e;
-    for (std::uint32_t n : Numeros)
-        if (XiLireNumero(URessource::Table, n) && URessource::Ligne()->Publie != 0)
-            e.push_back({URessource::Ligne()->Nom.Texte(), n});
+    const TLecteurLignes<TypeArticleRessource> lecteur = URessource::Lecteur();
+    for (std::uint32_t n : Numeros) {
+        const TypeArticleRessource* ligne = lecteur.Ligne(n);
+        if (ligne != nullptr && ligne->Publie != 0) e.push_back({ligne->Nom.Texte(), n});
+    }
     TrierParNom(e);
     return e;
 }
@@ -71,10 +74,11 @@ std::uint8_t AjouterCourante(void* Donnee) {
 }  // namespace
 
 void ComposerListeTDOptionsDiplome(std::uint32_t Diplome, pugi::xml_node Parent) {
-    SauverRessourceCourante();
     const std::string nom = NomDeRessource(Diplome);
     std::vector<std::uint32_t> parties;
     std::vector<std::uint32_t> options;
+    // The related resources' walk starts from the current resource: the caller's is kept.
+    SauverRessourceCourante();
     if (XiLireNumero(URessource::Table, Diplome))
         ParcourirRessourcesLiees(false, [&] {
             const TypeGenreRessource g = URessource::Ligne()->Genre;
@@ -83,6 +87,7 @@ void ComposerListeTDOptionsDiplome(std::uint32_t Diplome, pugi::xml_node Parent)
             if (g == GR_Option) options.push_back(n);
             return false;
         });
+    RestaurerRessourceCourante();
     std::vector<TEntree> entrees;
     entrees.push_back({nom + " " + TexteTraduit("VelHttpComposeKrnAvecSes", "avec ses") + " " +
                            TexteTraduit("VelConstParties", "parties") + " " +
@@ -92,13 +97,12 @@ void ComposerListeTDOptionsDiplome(std::uint32_t Diplome, pugi::xml_node Parent)
     entrees.push_back({nom, Diplome});
     for (const auto& liste : {Ressources(parties), Ressources(options)})
         entrees.insert(entrees.end(), liste.begin(), liste.end());
-    RestaurerRessourceCourante();
     AjouterListeDiplomeEleve(Parent, entrees, static_cast<std::int32_t>(entrees.size()));
 }
 
 void ComposerListeCoursEleve(std::uint32_t Eleve, pugi::xml_node Parent) {
-    SauverRessourceCourante();
-    SauverEleveCourant();
+    // The names are read through the row readers and each walk of the student's enrolments keeps the
+    // resources' current row itself.
     std::vector<TEntree> entrees;
     // The student named with his first name when his row carries one.
     const std::string nomEleve = NomEleve(Eleve, true);
@@ -114,8 +118,6 @@ void ComposerListeCoursEleve(std::uint32_t Eleve, pugi::xml_node Parent) {
         for (const TEntree& m : parNom)
             if (DiplomeDeRessource(m.Numero) == d.Numero) entrees.push_back({"  " + m.Nom, m.Numero});
     }
-    RestaurerEleveCourant();
-    RestaurerRessourceCourante();
     AjouterListeDiplomeEleve(Parent, entrees, 1);
 }
 

@@ -1,6 +1,5 @@
 #include "webserver/compose/publication_web.h"
 
-#include "dataengines/xi/xi.h"
 #include "timetable/resources/recherche_ressources.h"
 #include "timetable/resources/ressource.h"
 #include "timetable/students/eleve.h"
@@ -9,14 +8,14 @@
 
 bool RessourcePubliee(std::uint32_t Numero) {
     if (URessource::Table == nullptr || Numero == 0) return false;
-    TCurseurXiGarde garde(URessource::Table);
-    return XiLireNumero(URessource::Table, Numero) && URessource::Ligne()->Publie != 0;
+    const TypeArticleRessource* ligne = URessource::Lecteur().Ligne(Numero);
+    return ligne != nullptr && ligne->Publie != 0;
 }
 
 bool ElevePublie(std::uint32_t Numero) {
     if (UEleve::Table == nullptr || Numero == 0) return false;
-    TCurseurXiGarde garde(UEleve::Table);
-    return XiLireNumero(UEleve::Table, Numero) && UEleve::Ligne()->IndicateurEleve3 != 0;
+    const TypeArticleEleve* ligne = UEleve::Lecteur().Ligne(Numero);
+    return ligne != nullptr && ligne->IndicateurEleve3 != 0;
 }
 
 bool RangeeAfficheePubliee(pugi::xml_node Requete, std::string_view Element, std::int32_t Connecte) {

@@ -15,7 +15,7 @@
 //                        Connecte is the record number of the teacher authenticated in the session (0 when
 //                        none): that teacher may see his own timetable although he is not published.
 //
-// The current rows of the resources and students are restored. Main thread only.
+// They read through the row readers: the current rows of the resources and students do not move.
 #pragma once
 
 #include <cstdint>

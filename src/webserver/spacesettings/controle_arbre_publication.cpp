@@ -75,11 +75,11 @@ void Signaler(const TNoeudPublication& Noeud) {
     s.Lignes.insert(std::move(cle));
 }
 
-// The parent of node Numero, when a row holds that number; the table's current row is kept.
+// The parent of node Numero, when a row holds that number; read without moving the table's cursor.
 bool ParentDe(std::int32_t Numero, std::int32_t& Parent) {
-    TCurseurXiGarde garde(TableXiPublication());
-    if (!PositionnerNoeud(Numero, "", 0)) return false;
-    Parent = TablePublication()->Parent;
+    const TLigneLue<TNoeudPublication> noeud = NoeudLu(Numero, "", 0);
+    if (!noeud) return false;
+    Parent = noeud->Parent;
     return true;
 }
 
@@ -148,15 +148,9 @@ bool NoeudDansArbre(const TNoeudPublication& Noeud) {
 std::vector<std::uint32_t> LignesHorsArbre() {
     std::vector<std::uint32_t> hors;
     if (!TablePublicationExiste()) return hors;
-    std::vector<std::pair<std::uint32_t, TNoeudPublication>> lignes;
-    {
-        const TypeTableXi t = TableXiPublication();
-        TCurseurXiGarde garde(t);
-        for (bool ok = XiPremier(t, 0); ok; ok = XiSuivant(t, 0))
-            lignes.emplace_back(XiNumeroCourant(t), *TablePublication());
-    }
-    for (const auto& [position, ligne] : lignes)
-        if (!NoeudDansArbre(ligne)) hors.push_back(position);
+    // The check reads other rows through the row readers too, so the walk needs no copy of the rows.
+    for (const TLigneLue<TNoeudPublication> ligne : LecteurPublication().Toutes(0))
+        if (!NoeudDansArbre(*ligne)) hors.push_back(ligne.Numero);
     return hors;
 }
 

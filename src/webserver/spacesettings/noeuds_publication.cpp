@@ -79,12 +79,11 @@ constexpr std::size_t kNomIndiceMax = 64;
 // The node's row copied out, when it exists, whether or not it belongs to the tree.
 std::optional<TNoeudPublication> LigneNoeud(std::int32_t Parent, std::string_view Nom, std::int32_t Index) {
     if (!TablePublicationExiste()) return std::nullopt;
-    TCurseurXiGarde garde(TableXiPublication());
     if (Nom.empty() && Index == 0) {
-        if (!PositionnerNoeud(Parent, Nom, Index)) return std::nullopt;
-        return *TablePublication();
+        const TLigneLue<TNoeudPublication> noeud = NoeudLu(Parent, Nom, Index);
+        if (!noeud) return std::nullopt;
+        return *noeud;
     }
-    const TypeTableXi table = TableXiPublication();
     char cle[8 + kNomIndiceMax];
     const bool indice = Nom.size() <= kNomIndiceMax;
     std::string_view vue;
@@ -94,14 +93,15 @@ std::optional<TNoeudPublication> LigneNoeud(std::int32_t Parent, std::string_vie
         std::memcpy(cle + 8, Nom.data(), Nom.size());
         vue = std::string_view(cle, 8 + Nom.size());
         const std::optional<std::uint32_t> numero = LireIndice(vue);
-        if (numero && XiLireNumero(table, *numero)) {
-            const TNoeudPublication& l = *TablePublication();
-            if (l.Parent == Parent && l.Index == Index && MemeNom(l, Nom)) return l;
+        if (numero) {
+            const TNoeudPublication* l = LecteurPublication().Ligne(*numero);
+            if (l != nullptr && l->Parent == Parent && l->Index == Index && MemeNom(*l, Nom)) return *l;
         }
     }
-    if (!PositionnerNoeud(Parent, Nom, Index)) return std::nullopt;
-    if (indice) NoterIndice(vue, XiNumeroCourant(table));
-    return *TablePublication();
+    const TLigneLue<TNoeudPublication> noeud = NoeudLu(Parent, Nom, Index);
+    if (!noeud) return std::nullopt;
+    if (indice) NoterIndice(vue, noeud.Numero);
+    return *noeud;
 }
 
 // The node's row copied out, when it exists and belongs to the tree (controle_arbre_publication.h).
@@ -164,15 +164,12 @@ std::vector<TNoeudPublication> EnfantsNoeud(std::int32_t Parent) {
     if (!TablePublicationExiste()) return enfants;
     const std::int32_t profondeur = ProfondeurNoeudPublication(Parent);
     if (profondeur < 0 || profondeur >= kProfondeurMaxPublication) return enfants;
-    {
-        TCurseurXiGarde garde(TableXiPublication());
-        TNoeudPublication* l = TablePublication();
-        std::memset(l, 0, sizeof *l);
-        l->Parent = Parent;
-        l->Index = INT32_MIN;
-        const TypeTableXi t = TableXiPublication();
-        for (XiChercherParCle(t, 3); XiNumeroCourant(t) != 0 && l->Parent == Parent; XiSuivant(t, 3))
-            enfants.push_back(*l);
+    TNoeudPublication image{};
+    image.Parent = Parent;
+    image.Index = INT32_MIN;
+    for (const TLigneLue<TNoeudPublication> l : LecteurPublication().Depuis(3, image)) {
+        if (l->Parent != Parent) break;
+        enfants.push_back(*l);
     }
     // Checked once the walk of the key is over: the check reads other rows.
     std::erase_if(enfants, [](const TNoeudPublication& n) { return !NoeudDansArbre(n); });

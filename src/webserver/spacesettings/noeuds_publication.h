@@ -1,7 +1,8 @@
 // Readers and writers of the publication settings tree (table_publication.h).
 //
 // A node is named by its parent's node number, its name and its index; with an empty name and index 0 the
-// parent argument is the node number itself. Every routine keeps the caller's current row of the table.
+// parent argument is the node number itself. The readers read through the row readers and leave the
+// table's current row alone; the writers keep the caller's current row.
 // Only the nodes of the tree exist for these routines: a row that breaks it (controle_arbre_publication.h)
 // is absent to the readers and writers, is not among the children of a node and is never created.
 //
@@ -35,7 +36,8 @@
 // SupprimerNoeudsHorsArbre deletes every row that breaks the tree. Both delete each row once, by its place in
 // the table's store.
 //
-// Main thread only (the table's current row). The readers remember where they last found a node by name, a
+// The writers run on the main thread only (they move the table's current row); the readers move nothing and
+// follow the replica's rule for readers. The readers remember where they last found a node by name, a
 // hint that belongs to the table and is shared by every reader under its lock.
 #pragma once
 

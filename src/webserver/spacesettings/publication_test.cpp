@@ -204,6 +204,12 @@ TEST_F(Publication, ReadersKeepTheCallersCurrentRow) {
         EXPECT_FALSE(LireParametrePublicationBooleen(dossier, "Absent", 0));
         EXPECT_EQ(ChercherNoeudPublication(0, "Dossier", 0), dossier);
         EXPECT_EQ(EnfantsNoeud(dossier).size(), 1u);
+        const TLigneLue<TNoeudPublication> lu = NoeudLu(dossier, "b", 0);  // names compare without case
+        ASSERT_TRUE(lu);
+        EXPECT_EQ(LireTexteCourtFixe(lu->Valeur, kTailleValeurNoeud), "vrai");
+        EXPECT_EQ(NoeudLu(lu->NumeroNoeud, "", 0).Numero, lu.Numero);
+        EXPECT_FALSE(NoeudLu(dossier, "B", 1));
+        EXPECT_FALSE(NoeudLu(kNumeroNoeudMax + 1, "", 0));
         EXPECT_EQ(XiNumeroCourant(TableXiPublication()), courant);
         EXPECT_EQ(LireTexteCourtFixe(TablePublication()->Valeur, kTailleValeurNoeud),
                   courant != 0 ? "texte" : "");

@@ -183,6 +183,22 @@ bool PositionnerNoeud(std::int32_t Parent, std::string_view Nom, std::int32_t In
     return false;
 }
 
+TLigneLue<TNoeudPublication> NoeudLu(std::int32_t Parent, std::string_view Nom, std::int32_t Index) {
+    TNoeudPublication image{};
+    if (Nom.empty() && Index == 0) {
+        image.NumeroNoeud = Parent;
+        return UnitePublication::Lecteur().Premiere(2, image);
+    }
+    image.Parent = Parent;
+    EcrireTexteCourtFixe(image.Nom, kTailleNomNoeud, Nom);
+    image.Index = Index;
+    return UnitePublication::Lecteur().Premiere(3, image);
+}
+
+TLecteurLignes<TNoeudPublication> LecteurPublication() {
+    return UnitePublication::Lecteur();
+}
+
 void DefinirEtapeReinitialisationPublication(void (*Etape)()) {
     EtapeReinitialisation() = Etape;
 }

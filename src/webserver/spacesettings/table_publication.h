@@ -21,8 +21,9 @@
 // replica base then declares, creates and releases it with the other tables); DeclarerTablePublication,
 // CreerTablePublication (empty; the highest node number back to 0), LibererTablePublication,
 // TablePublicationExiste. TGardePositionPublication saves the current row and restores it when it goes (every
-// reader and writer keeps the caller's current row that way); EmpilerPositionTablePublication and
-// DepilerPositionTablePublication are the same pair as calls.
+// writer keeps the caller's current row that way; the readers go through NoeudLu and LecteurPublication,
+// which move nothing); EmpilerPositionTablePublication and DepilerPositionTablePublication are the same pair
+// as calls.
 //
 // The table's reset step (after a load, not while merging or reading a whole-base stream) builds the default
 // tree (arbre_publication.h) unless network base 0 carries the option bit 0x20.
@@ -36,6 +37,7 @@
 
 #include "dataengines/xi/xi.h"
 #include "foundation/serialization/texte_court_fixe.h"
+#include "timetable/base/lecteur_lignes.h"
 
 enum TypeGenreNoeud : std::uint8_t {
     gnDossier = 0,
@@ -102,6 +104,13 @@ bool TrouverNoeudParNumero(std::uint32_t Numero);
 // Makes the row of node (Parent, Nom, Index) current; with an empty name and index 0, Parent is the node
 // number itself. Answers False (no row current) when there is none.
 bool PositionnerNoeud(std::int32_t Parent, std::string_view Nom, std::int32_t Index);
+
+// The same search as PositionnerNoeud through the row readers, leaving the table's cursor and buffer alone:
+// the row and its record number, valid until the table next changes; no row when there is none (or no
+// table).
+TLigneLue<TNoeudPublication> NoeudLu(std::int32_t Parent, std::string_view Nom, std::int32_t Index);
+// Typed reads of the table's rows that leave its cursor alone (lecteur_lignes.h).
+TLecteurLignes<TNoeudPublication> LecteurPublication();
 
 // The reset step installed on the table; replaced in tests.
 void DefinirEtapeReinitialisationPublication(void (*Etape)());
