@@ -52,22 +52,30 @@ inline std::uint16_t PortLoopbackLibre() {
     return 0;
 }
 
-inline std::string CommandePairControle(std::uint16_t Port, const std::string& Ligne) {
+// A TCP socket connected to Port on the loopback; -1 when the connection is refused. The caller closes it.
+inline int ConnecterLoopback(std::uint16_t Port) {
     const int s = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(Port);
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (s >= 0 && ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return s;
+    if (s >= 0) ::close(s);
+    return -1;
+}
+
+inline std::string CommandePairControle(std::uint16_t Port, const std::string& Ligne) {
+    const int s = ConnecterLoopback(Port);
     std::string r;
-    if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+    if (s >= 0) {
         const std::string q = Ligne + "\n";
         ::send(s, q.data(), q.size(), MSG_NOSIGNAL);
         pollfd p{s, POLLIN, 0};
         char c = 0;
         while (r.find('\n') == std::string::npos && ::poll(&p, 1, 5000) > 0 && ::recv(s, &c, 1, 0) == 1)
             r += c;
+        ::close(s);
     }
-    ::close(s);
     return r;
 }
 

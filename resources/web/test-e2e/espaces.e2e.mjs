@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { chromium } from 'playwright-core';
-import { LancerChromium, Publication, Requis } from './serveur.mjs';
+import { LancerChromium, NoterErreurs, Publication, Requis } from './serveur.mjs';
 
 const FIREFOX = 'Mozilla/5.0 (X11; Linux x86_64; rv:128.0) Gecko/20100101 Firefox/128.0';
 // A browser older than the client of the spaces.
@@ -88,13 +88,7 @@ const erreursConsole = [];
 async function Page(nom, userAgent = FIREFOX) {
     const contexte = await navigateur.newContext({ userAgent, viewport: { width: 1280, height: 900 } });
     const page = await contexte.newPage();
-    page.on('console', (m) => {
-        // Chromium asks for /favicon.ico by itself for a page naming no icon (the server's own pages, such as
-        // the unsupported-browser page); the server ships none, and that request is not the page's.
-        if (m.type() === 'error' && !m.location().url.endsWith('/favicon.ico'))
-            erreursConsole.push(`${nom}: ${m.text()} (${m.location().url})`);
-    });
-    page.on('pageerror', (e) => erreursConsole.push(`${nom}: ${e.message}`));
+    NoterErreurs(page, nom, erreursConsole);
     return page;
 }
 

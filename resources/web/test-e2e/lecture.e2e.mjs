@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { chromium } from 'playwright-core';
-import { LancerChromium, Publication } from './serveur.mjs';
+import { LancerChromium, NoterErreurs, Publication } from './serveur.mjs';
 
 const ATTENTE = 8000;
 const TELEPHONE = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
@@ -25,10 +25,7 @@ const erreursConsole = [];
 async function Page(nom, options = BUREAU) {
     const contexte = await navigateur.newContext({ userAgent, ...options });
     const page = await contexte.newPage();
-    page.on('console', (m) => {
-        if (m.type() === 'error' && !m.location().url.endsWith('/favicon.ico')) erreursConsole.push(`${nom}: ${m.text()}`);
-    });
-    page.on('pageerror', (e) => erreursConsole.push(`${nom}: ${e.message}`));
+    NoterErreurs(page, nom, erreursConsole);
     return page;
 }
 

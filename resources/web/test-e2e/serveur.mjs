@@ -134,3 +134,16 @@ export function LancerChromium(chromium) {
         args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
     });
 }
+
+/**
+ * Notes a page's errors under its name into `erreurs`: its console errors and uncaught exceptions. Chromium asks
+ * for /favicon.ico by itself for a page naming no icon (the server's own pages, such as the unsupported-browser
+ * page); the server ships none, and that request is not the page's.
+ */
+export function NoterErreurs(page, nom, erreurs) {
+    page.on('console', (m) => {
+        if (m.type() === 'error' && !m.location().url.endsWith('/favicon.ico'))
+            erreurs.push(`${nom}: ${m.text()} (${m.location().url})`);
+    });
+    page.on('pageerror', (e) => erreurs.push(`${nom}: ${e.message}`));
+}

@@ -28,32 +28,30 @@
 
 namespace {
 
-// One GET on the loopback; the whole answer, or empty when the connection is refused or times out.
-std::string Get(std::uint16_t Port, const std::string& Chemin, bool Navigateur = true) {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(Port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+// One HTTP/1.0 request on the loopback: the whole answer, or empty when the connection is refused or times out.
+std::string EchangeHttp(std::uint16_t Port, const std::string& Requete) {
+    const int s = ConnecterLoopback(Port);
     std::string r;
-    if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
-        const std::string q =
-            "GET " + Chemin + " HTTP/1.0\r\nHost: 127.0.0.1\r\n" +
-            (Navigateur
-                 ? "User-Agent: Mozilla/5.0 (X11; Linux x86_64; rv:120.0) Gecko/20100101 Firefox/120.0\r\n"
-                 : "") +
-            "\r\n";
-        ::send(s, q.data(), q.size(), MSG_NOSIGNAL);
-        pollfd p{s, POLLIN, 0};
-        char tampon[8192];
-        while (::poll(&p, 1, 5000) > 0) {
-            const ssize_t n = ::recv(s, tampon, sizeof tampon, 0);
-            if (n <= 0) break;
-            r.append(tampon, static_cast<std::size_t>(n));
-        }
+    if (s < 0) return r;
+    ::send(s, Requete.data(), Requete.size(), MSG_NOSIGNAL);
+    pollfd p{s, POLLIN, 0};
+    char tampon[8192];
+    while (::poll(&p, 1, 5000) > 0) {
+        const ssize_t n = ::recv(s, tampon, sizeof tampon, 0);
+        if (n <= 0) break;
+        r.append(tampon, static_cast<std::size_t>(n));
     }
     ::close(s);
     return r;
+}
+
+// One GET on the loopback; the whole answer, or empty when the connection is refused or times out.
+std::string Get(std::uint16_t Port, const std::string& Chemin, bool Navigateur = true) {
+    return EchangeHttp(Port, "GET " + Chemin + " HTTP/1.0\r\nHost: 127.0.0.1\r\n" +
+                                 (Navigateur ? "User-Agent: Mozilla/5.0 (X11; Linux x86_64; rv:120.0) Gecko/20100101 "
+                                               "Firefox/120.0\r\n"
+                                             : "") +
+                                 "\r\n");
 }
 
 // One "appelfonction" call in a session without its key yet (the payload in its checked coding; session 0
@@ -63,27 +61,9 @@ std::string AppelerFonction(std::uint16_t Port, const std::string& Fonction, con
     const std::string corps = "session=" + Session + "&cryptage=&numeroordrecommunication=" + Ordre +
                               "&nomdefonction=" + Fonction +
                               "&parametre=" + ChiffrerChargeSession(Xml, "", 2);
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(Port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    std::string r;
-    if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
-        const std::string q =
-            "POST /appelfonction HTTP/1.0\r\nHost: 127.0.0.1\r\n"
-            "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-            std::to_string(corps.size()) + "\r\n\r\n" + corps;
-        ::send(s, q.data(), q.size(), MSG_NOSIGNAL);
-        pollfd p{s, POLLIN, 0};
-        char tampon[8192];
-        while (::poll(&p, 1, 5000) > 0) {
-            const ssize_t n = ::recv(s, tampon, sizeof tampon, 0);
-            if (n <= 0) break;
-            r.append(tampon, static_cast<std::size_t>(n));
-        }
-    }
-    ::close(s);
+    const std::string r = EchangeHttp(Port, "POST /appelfonction HTTP/1.0\r\nHost: 127.0.0.1\r\n"
+                                            "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                                                std::to_string(corps.size()) + "\r\n\r\n" + corps);
     const auto corpsReponse = r.find("\r\n\r\n");
     if (corpsReponse == std::string::npos) return {};
     const std::string trame = r.substr(corpsReponse + 4);
