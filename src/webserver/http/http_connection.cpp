@@ -181,7 +181,7 @@ void THttpConnection::LireEtTraiter() {
 }
 
 void THttpConnection::TraiterEntree() {
-    while (!fermeture_ && socket_ && socket_->Connecte() && !DocStream &&
+    while (!fermeture_ && socket_ && socket_->Connecte() && !DocStream && !attenteReponse_ &&
            socket_->EnAttente() <= Limites.EnvoiEnAttenteMax) {
         if (aJeter_ > 0) {
             const auto jetes = static_cast<std::size_t>(std::min<std::int64_t>(aJeter_, EnTampon()));
@@ -453,7 +453,8 @@ bool THttpConnection::RequeteLocale() const {
 
 bool THttpConnection::Inactive() const {
     return repondu_ && socket_ && socket_->Connecte() && !fermeture_ && !dansTraitement_ &&
-           State == hcRequest && !DocStream && EnTampon() == 0 && aJeter_ == 0 && socket_->EnAttente() == 0;
+           !attenteReponse_ && State == hcRequest && !DocStream && EnTampon() == 0 && aJeter_ == 0 &&
+           socket_->EnAttente() == 0;
 }
 
 void THttpConnection::Abandonner() {
@@ -655,6 +656,21 @@ void THttpConnection::PostedDataReceived() {
     if (!DocStream) FinReponse();
 }
 
+void THttpConnection::RepondreDiffere(std::unique_ptr<plateforme::TStream> Reponse) {
+    if (!attenteReponse_) return;
+    attenteReponse_ = false;
+    Proteger([&] {
+        if (Reponse) {
+            DocStream = std::move(Reponse);
+            SendStream();
+            return;
+        }
+        // No answer: the requests that waited are read now, from the event loop.
+        FinReponse();
+        if (socket_) socket_->Differer([this] { Proteger([this] { LireEtTraiter(); }); });
+    });
+}
+
 std::int64_t THttpConnection::Receive(void* Tampon, std::int64_t Taille) {
     if (State != hcPostedData || Taille <= 0) return 0;
     const auto n = std::min<std::int64_t>({Taille, corpsRestant_, static_cast<std::int64_t>(EnTampon())});
@@ -679,7 +695,7 @@ void THttpConnection::VerifierDelais(std::int64_t Maintenant) {
         depasse = Maintenant - dernierProgres_ >= Limites.DelaiEcritureMs;
     } else if (fermeture_) {
         depasse = Maintenant - debutFermeture_ >= Limites.DelaiInactiviteMs;
-    } else if (DocStream) {
+    } else if (DocStream || attenteReponse_) {
         depasse = false;
     } else if (State == hcPostedData) {
         depasse = Maintenant - dernierOctetRecu_ >= Limites.DelaiInactiviteMs;

@@ -63,6 +63,13 @@
 // read. At the end of a streamed answer the request-done notification (OnHttpRequestDone) runs as a queued
 // call; without KeepAlive the sending side is shut down and the connection closes.
 //
+// Deferred answers. A handler that has its answer composed elsewhere (a worker thread) calls
+// AttendreReponse: from then on the connection reads no further request (pipelined requests wait and are
+// answered in order), is not idle (Inactive) and its deadlines count it busy, as during a long send, until
+// RepondreDiffere brings the answer (sent as SendStream sends; none: nothing is sent) and reading goes on.
+// The answer is brought back through a handle (Poignee), which gives nullptr once the connection is
+// destroyed: its client may leave meanwhile, and the answer is then dropped.
+//
 // Errors. An exception escaping from the connection's handling of a socket event (a handler that throws, a
 // compression error) drops this connection only; the server and the other clients go on.
 //
@@ -85,6 +92,21 @@
 
 class THttpServer;
 class THttpConnection;
+
+// A handle on a connection that knows when it is gone (main thread only, like the connection).
+class TPoigneeConnexion {
+  public:
+    TPoigneeConnexion() = default;
+    // The connection; nullptr once it is destroyed (or for an empty handle).
+    THttpConnection* Connexion() const { return vie_.expired() ? nullptr : connexion_; }
+
+  private:
+    friend class THttpConnection;
+    TPoigneeConnexion(std::weak_ptr<const int> Vie, THttpConnection* Connexion)
+        : vie_(std::move(Vie)), connexion_(Connexion) {}
+    std::weak_ptr<const int> vie_;
+    THttpConnection* connexion_ = nullptr;
+};
 
 // What a document handler tells the event journal about its request, as raw values: the journal alone
 // formats and escapes them (journal_evenements.h). Renseigne false: nothing was said.
@@ -173,6 +195,12 @@ class THttpConnection {
     std::int64_t DebutAttente() const { return debutAttente_; }
     // Drops the connection at once.
     void Abandonner();
+
+    // The deferred answer (see the header comment).
+    void AttendreReponse() { attenteReponse_ = true; }
+    bool AttendReponse() const { return attenteReponse_; }
+    void RepondreDiffere(std::unique_ptr<plateforme::TStream> Reponse);
+    TPoigneeConnexion Poignee() const { return {vie_, const_cast<THttpConnection*>(this)}; }
 
     // The client's address (see the header comment); the peer's until a request names another.
     std::string AdresseClient() const;
@@ -297,4 +325,6 @@ class THttpConnection {
     std::int64_t dernierOctetRecu_ = 0;
     std::int64_t dernierProgres_ = 0;  // last time the send buffer was empty or drained
     std::int64_t debutFermeture_ = 0;
+    bool attenteReponse_ = false;                                      // a deferred answer is awaited
+    std::shared_ptr<const int> vie_ = std::make_shared<const int>(0);  // expires with the connection
 };

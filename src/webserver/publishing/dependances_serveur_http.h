@@ -7,7 +7,7 @@
 // Each has a headless form (THeadless...) used until its owner installs its own: window captions, dialogs
 // and commands become log lines on stderr (platform/interface_utilisateur.h writes the message boxes the same
 // way), a login is refused, the queue is empty, the replica holds no row. Interfaces never own what they
-// reach. Main thread only, like the data module.
+// reach. Main thread only, like the data module, but for IAppelsFonction (see there).
 #pragma once
 
 #include <cstdint>
@@ -100,15 +100,26 @@ class IFileEcritures {
     virtual void ReveillerThreadEcriture() = 0;
 };
 
-// The session layer and the dispatcher of the XML functions.
+// One function call ("appelfonction") as the session layer needs it, read from the request on the event
+// loop's thread so that a worker composes it without the connection.
+struct TAppelFonction {
+    std::string Adresse;  // THttpConnection::AdresseClient: the peer's, or the client a trusted proxy names
+    bool RequeteLocale = false;  // THttpConnection::RequeteLocale
+    std::int64_t Session = 0;    // "session" (0 when it is not a number)
+    std::string Cryptage;        // "cryptage"
+    std::string Parametre;       // "parametre"
+    std::string NomDeFonction;   // "nomdefonction"
+    std::string NumeroOrdre;     // "numeroordrecommunication"
+};
+
+// The session layer and the dispatcher of the XML functions. Both operations may run on several threads at
+// once (the data module's workers), always under the replica's shared lock.
 class IAppelsFonction {
   public:
     virtual ~IAppelsFonction() = default;
-    // The answer of one call; SessionTraitee receives the number of the session that handled it.
-    virtual std::string TraiterAppelFonction(THttpConnection& Connexion, std::int64_t Session,
-                                             const std::string& Cryptage, const std::string& Parametre,
-                                             const std::string& NomDeFonction, const std::string& NumeroOrdre,
-                                             std::int64_t& SessionTraitee) = 0;
+    // The answer of one call; SessionTraitee receives the number of the session that handled it (left as it
+    // is when no session did).
+    virtual std::string TraiterAppelFonction(const TAppelFonction& Appel, std::int64_t& SessionTraitee) = 0;
     virtual std::string ComposerPageCommune(const std::string& Parametre) = 0;
 };
 
@@ -216,10 +227,7 @@ class TFileEcrituresAbsente : public IFileEcritures {
 // "appel de fonction indefini" only for emploidutemps; an empty answer is sent as it is).
 class TAppelsFonctionAbsents : public IAppelsFonction {
   public:
-    std::string TraiterAppelFonction(THttpConnection&, std::int64_t, const std::string&, const std::string&,
-                                     const std::string&, const std::string&, std::int64_t&) override {
-        return {};
-    }
+    std::string TraiterAppelFonction(const TAppelFonction&, std::int64_t&) override { return {}; }
     std::string ComposerPageCommune(const std::string&) override { return {}; }
 };
 

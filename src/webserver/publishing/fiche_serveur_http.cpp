@@ -4,8 +4,10 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
 
+#include "dataengines/xi/verrou_xi.h"
 #include "foundation/results/puits_erreurs.h"
 #include "i18n/dictionnaire.h"
 #include "platform/application_plateforme.h"
@@ -21,6 +23,7 @@
 #include "webserver/publishing/gestion_fichier_js.h"
 #include "webserver/publishing/page_export.h"
 #include "webserver/publishing/page_navigateur_non_supporte.h"
+#include "webserver/publishing/pool_appels.h"
 
 namespace {
 
@@ -188,6 +191,11 @@ TFicheServeurHttp::TFicheServeurHttp(TDependancesServeurHttp Dependances) : d_(s
     // An unattended run whose port cannot work ends now, rather than connect and never publish.
     VerifierPort();
 
+    // The workers of the function calls (none: the calls are composed on the event loop's thread).
+    retourAppels_ = std::make_unique<QObject>();
+    if (const std::uint32_t threads = parametres_->NombreThreadsAppels(); threads > 0)
+        pool_ = std::make_unique<TPoolAppels>(threads);
+
     timer1_ = std::make_unique<QTimer>();
     timer1_->setInterval(kIntervalleTimer);
     QObject::connect(timer1_.get(), &QTimer::timeout, [this] { Timer1Timer(); });
@@ -195,6 +203,10 @@ TFicheServeurHttp::TFicheServeurHttp(TDependancesServeurHttp Dependances) : d_(s
 }
 
 TFicheServeurHttp::~TFicheServeurHttp() {
+    // No worker may run nor hand an answer back once the module starts going.
+    ArreterAppels();
+    pool_.reset();
+    retourAppels_.reset();
     timer1_.reset();
     if (attente_) {
         d_.Repos->Definir(std::move(reposPrecedent_));
@@ -614,9 +626,62 @@ void TFicheServeurHttp::PageEspaceKRN(THttpServer&, THttpConnection& Connexion, 
     RenseignerSuiviConnexion(Connexion, 0, "");
 }
 
+TAppelFonction TFicheServeurHttp::LireAppel(const THttpConnection& Connexion) {
+    TAppelFonction appel;
+    appel.Adresse = Connexion.AdresseClient();
+    appel.RequeteLocale = Connexion.RequeteLocale();
+    // "espace" and "utilisateur" are read by the client's protocol but not used.
+    appel.NomDeFonction = TServiceWeb::LireChampFormulaire(Connexion, "nomdefonction");
+    appel.Parametre = TServiceWeb::LireChampFormulaire(Connexion, "parametre");
+    appel.Session = EntierOuZero(TServiceWeb::LireChampFormulaire(Connexion, "session"));
+    appel.NumeroOrdre = TServiceWeb::LireChampFormulaire(Connexion, "numeroordrecommunication");
+    appel.Cryptage = TServiceWeb::LireChampFormulaire(Connexion, "cryptage");
+    return appel;
+}
+
+std::string TFicheServeurHttp::ComposerAppel(const TAppelFonction& Appel, std::int64_t& SessionTraitee) {
+    SessionTraitee = Appel.Session;
+    if (Appel.NomDeFonction == "PageCommune") return d_.Appels->ComposerPageCommune(Appel.Parametre);
+    return d_.Appels->TraiterAppelFonction(Appel, SessionTraitee);
+}
+
 void TFicheServeurHttp::SurAppelFonction(THttpServer&, THttpConnection& Connexion, std::string& Texte) {
-    TChronometre chrono;
-    chrono.Demarrer();
+    auto chrono = std::make_shared<TChronometre>();
+    chrono->Demarrer();
+    TAppelFonction appel = LireAppel(Connexion);
+    if (pool_ != nullptr) {
+        // A worker composes the answer under the replica's shared lock; the event loop sends it
+        // (TerminerAppel). The connection reads nothing more meanwhile.
+        Connexion.AttendreReponse();
+        const bool soumis = pool_->Soumettre(
+            [this, appel = std::move(appel), poignee = Connexion.Poignee(), chrono]() mutable {
+                std::int64_t sessionTraitee = appel.Session;
+                std::string texte;
+                bool echec = false;
+                try {
+                    const TLectureXi lecture;
+                    texte = ComposerAppel(appel, sessionTraitee);
+                } catch (const std::exception& e) {
+                    SignalerErreur(
+                        "ServeurHttp",
+                        std::string("appel de fonction abandonn\xC3\xA9 sur une erreur : ") + e.what());
+                    echec = true;
+                }
+                QMetaObject::invokeMethod(
+                    retourAppels_.get(),
+                    [this, poignee, chrono, sessionTraitee, echec, nom = std::move(appel.NomDeFonction),
+                     texte = std::move(texte)]() mutable {
+                        TerminerAppel(poignee, *chrono, nom, sessionTraitee, std::move(texte), echec);
+                    },
+                    Qt::QueuedConnection);
+            });
+        // The workers have stopped (the program ends): the request is dropped with its connection.
+        if (!soumis) Connexion.Abandonner();
+        return;
+    }
+
+    // Composed here, on the event loop's thread: the replica's current rows are kept around the call (a
+    // write to the database server waits in a nested event loop, where further calls may run).
     d_.Donnees->SauverCurseursTables();
     // The rows are restored on every path, an exception of the session layer included.
     bool restaures = false;
@@ -627,32 +692,46 @@ void TFicheServeurHttp::SurAppelFonction(THttpServer&, THttpConnection& Connexio
             if (!Faits) Donnees.RestaurerCurseursTables();
         }
     } restauration{*d_.Donnees, restaures};
-
-    TServiceWeb::LireChampFormulaire(Connexion, "espace");
-    TServiceWeb::LireChampFormulaire(Connexion, "utilisateur");
-    const std::string nomDeFonction = TServiceWeb::LireChampFormulaire(Connexion, "nomdefonction");
-    const std::string parametre = TServiceWeb::LireChampFormulaire(Connexion, "parametre");
-    const std::int64_t session = EntierOuZero(TServiceWeb::LireChampFormulaire(Connexion, "session"));
-    const std::string numeroOrdre = TServiceWeb::LireChampFormulaire(Connexion, "numeroordrecommunication");
-    const std::string cryptage = TServiceWeb::LireChampFormulaire(Connexion, "cryptage");
-
-    std::int64_t sessionTraitee = session;
-    if (nomDeFonction == "PageCommune")
-        Texte = d_.Appels->ComposerPageCommune(parametre);
-    else
-        Texte = d_.Appels->TraiterAppelFonction(Connexion, session, cryptage, parametre, nomDeFonction,
-                                                numeroOrdre, sessionTraitee);
-
-    chrono.Arreter();
+    std::int64_t sessionTraitee = appel.Session;
+    Texte = ComposerAppel(appel, sessionTraitee);
+    chrono->Arreter();
     RenseignerSuiviConnexion(Connexion, sessionTraitee,
-                             nomDeFonction + " - " + chrono.FormaterDuree(chrono.DureeTicks()));
+                             appel.NomDeFonction + " - " + chrono->FormaterDuree(chrono->DureeTicks()));
     d_.Donnees->RestaurerCurseursTables();
     restaures = true;
+    ApresAppel(*chrono);
+}
+
+void TFicheServeurHttp::TerminerAppel(const TPoigneeConnexion& Poignee, TChronometre& Chrono,
+                                      const std::string& NomDeFonction, std::int64_t SessionTraitee,
+                                      std::string Texte, bool Echec) {
+    Chrono.Arreter();
+    // The client may have left meanwhile: its answer is dropped.
+    if (THttpConnection* connexion = Poignee.Connexion()) {
+        if (Echec) {
+            // As when the event loop's own call fails: the connection is dropped.
+            connexion->Abandonner();
+        } else {
+            RenseignerSuiviConnexion(*connexion, SessionTraitee,
+                                     NomDeFonction + " - " + Chrono.FormaterDuree(Chrono.DureeTicks()));
+            serviceWeb_->RepondrePostDiffere(*connexion, std::move(Texte));
+        }
+    }
+    ApresAppel(Chrono);
+}
+
+void TFicheServeurHttp::ApresAppel(const TChronometre& Chrono) {
     if (d_.Ecritures->NombreEnAttente() > 0) d_.Ecritures->ReveillerThreadEcriture();
     performance_->AjouterTemps(
-        static_cast<std::uint32_t>(std::max(0, chrono.DureeMicrosecondes(chrono.DureeTicks()))));
+        static_cast<std::uint32_t>(std::max(0, Chrono.DureeMicrosecondes(Chrono.DureeTicks()))));
     performance_->AjouterFluxSortant(serviceWeb_->FluxSortant());
     performance_->AjouterFluxEntrant(serviceWeb_->FluxEntrant());
+}
+
+void TFicheServeurHttp::ArreterAppels() {
+    // The calls under way finish (their answers, queued to the event loop, are dropped with retourAppels_
+    // when the module goes); the queued ones are dropped.
+    if (pool_ != nullptr) pool_->Arreter();
 }
 
 std::string TFicheServeurHttp::ComposeIndexEmploiDuTemps() {

@@ -34,8 +34,14 @@
 //   The exports (and the LISTEETUDIANT page) answer the HTML page made by their XSL sheet on the server for a
 //     browser and the XML document for a program, after the rule of page_export.h (parameter "format", else
 //     the Accept header), with the matching Content-Type.
-//   appelfonction: the session layer's answer, "PageCommune" the common page; the replica's cursors saved
-//     and restored around the call, the writer woken when entries wait, the journal and load lines written.
+//   appelfonction: the session layer's answer, "PageCommune" the common page. With workers (setting
+//     ThreadsAppelsFonction; the number of processors by default) the request is read into a TAppelFonction
+//     on the event loop's thread, composed by a worker under the replica's shared lock (TLectureXi) and sent
+//     by the event loop, which finds the connection again through its handle (a client gone meanwhile: the
+//     answer is dropped; a call that fails: the connection is dropped); the connection reads no further
+//     request until then. Without workers (0) the call is composed on the event loop's thread with the
+//     replica's cursors saved and restored around it. Either way the writer is woken when entries wait and
+//     the journal and load lines are written when the answer goes.
 // "From 127.0.0.1" is THttpConnection::RequeteLocale: the peer's IPv4 text (an IPv4-mapped IPv6 address
 // counts as IPv4) is 127.0.0.1 and the request came through no proxy (a trusted one, or any that left a
 // forwarding header): behind a reverse proxy on this machine every request is from 127.0.0.1.
@@ -54,7 +60,7 @@
 // wait installs its own idle step and, when the queue is empty, hides the progress window and gives the idle
 // event back the handler it had.
 //
-// Main thread only.
+// Main thread only, but for the composition of the function calls on the workers.
 #pragma once
 
 #include <cstdint>
@@ -72,7 +78,10 @@
 #include "webserver/publishing/service_web.h"
 #include "webserver/spacesettings/lecteur_parametres_publication.h"
 
+class QObject;
 class QTimer;
+class TChronometre;
+class TPoolAppels;
 
 // The application's idle event: the handler in place, read and replaced.
 class IEvenementRepos {
@@ -181,8 +190,24 @@ class TFicheServeurHttp {
     static std::string ComposePageIndisponible();
     static std::string ComposeIndexEmploiDuTemps();
 
+    // The worker threads of the function calls; nullptr when the calls are composed on the event loop's
+    // thread (setting ThreadsAppelsFonction 0).
+    TPoolAppels* PoolAppels() const { return pool_.get(); }
+    // Stops the workers: the calls under way finish, the queued ones are dropped (their connections keep
+    // waiting until they go). Run before the replica's tables go; the module's destructor runs it too.
+    void ArreterAppels();
+
   private:
     void PageEspace(THttpConnection& Connexion, int Espace, std::string& Texte);
+    // A function call read from its request; its answer (any thread, under the replica's shared lock when
+    // on a worker); the end of a call composed by a worker, on the event loop's thread; what follows every
+    // call (the writer woken, the load logs).
+    static TAppelFonction LireAppel(const THttpConnection& Connexion);
+    std::string ComposerAppel(const TAppelFonction& Appel, std::int64_t& SessionTraitee);
+    void TerminerAppel(const TPoigneeConnexion& Poignee, TChronometre& Chrono,
+                       const std::string& NomDeFonction, std::int64_t SessionTraitee, std::string Texte,
+                       bool Echec);
+    void ApresAppel(const TChronometre& Chrono);
     bool EspaceActif(int Espace);
     void Message(const std::string& Texte, const std::string& Titre);
     // False when the settings' port is not one: logged, and the unattended run ended.
@@ -204,6 +229,10 @@ class TFicheServeurHttp {
     std::unique_ptr<TServiceWeb> serviceWeb_;
     std::unique_ptr<Class_Performance_Serveurhttp> performance_;
     std::unique_ptr<QTimer> timer1_;
+    std::unique_ptr<TPoolAppels> pool_;
+    // Lives on the event loop's thread: the workers' answers come back as queued calls to it (dropped with
+    // it).
+    std::unique_ptr<QObject> retourAppels_;
     bool creationReussie_ = false;
     bool controleLoginRequis_ = false;
 

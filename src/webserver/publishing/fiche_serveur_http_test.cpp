@@ -133,16 +133,17 @@ class TAppelsEssai : public IAppelsFonction {
     TDonneesEssai* Donnees = nullptr;
     std::vector<std::string> Appels;
     bool Lever = false;
-    std::string TraiterAppelFonction(THttpConnection&, std::int64_t Session, const std::string& Cryptage,
-                                     const std::string& Parametre, const std::string& Nom,
-                                     const std::string& Ordre, std::int64_t& Traitee) override {
-        // The cursors were saved before the call and are not yet restored.
-        Appels.push_back(Nom + "|" + std::to_string(Session) + "|" + Cryptage + "|" + Parametre + "|" +
-                         Ordre + "|" + std::to_string(Donnees->Sauvegardes - Donnees->Restaurations));
+    std::string TraiterAppelFonction(const TAppelFonction& A, std::int64_t& Traitee) override {
+        // The cursors were saved before the call and are not yet restored (composed on the event loop).
+        Appels.push_back(A.NomDeFonction + "|" + std::to_string(A.Session) + "|" + A.Cryptage + "|" +
+                         A.Parametre + "|" + A.NumeroOrdre + "|" +
+                         std::to_string(Donnees->Sauvegardes - Donnees->Restaurations));
+        Adresses.push_back(A.Adresse + (A.RequeteLocale ? " locale" : ""));
         if (Lever) throw std::runtime_error("panne");
-        Traitee = Session == 0 ? 42 : Session;
-        return "<REPONSE>" + Nom + "</REPONSE>";
+        Traitee = A.Session == 0 ? 42 : A.Session;
+        return "<REPONSE>" + A.NomDeFonction + "</REPONSE>";
     }
+    std::vector<std::string> Adresses;
     std::string ComposerPageCommune(const std::string& P) override { return "commune:" + P; }
 };
 
@@ -215,7 +216,12 @@ class FicheServeurHttp : public journaux::test::DossierProgrammeTemporaire {
         c->HorlogeJournal = &horloge_;
         TBancConnexion banc(fiche->ServiceWeb().Serveur(), std::move(c));
         banc.Socket->Adresse = Adresse;
-        return banc.Envoyer(Texte);
+        const std::size_t avant = banc.Socket->Sortie.size();
+        banc.Envoyer(Texte);
+        // A function call composed by a worker is answered from the event loop.
+        EXPECT_TRUE(AttendreQue([&] { return !banc.Connexion->AttendReponse(); }));
+        banc.Socket->ExecuterDifferes();
+        return banc.Socket->Sortie.substr(avant);
     }
     std::string Get(const std::string& Chemin, const std::string& UserAgent = kFirefox,
                     const std::string& Adresse = "127.0.0.1") {
@@ -561,7 +567,10 @@ TEST_F(FicheServeurHttp, ExportsAsAPageForABrowserAndAsXmlForAProgram) {
 }
 
 TEST_F(FicheServeurHttp, FunctionCallsRestoreCursorsWakeTheWriterAndWriteJournals) {
+    // Composed on the event loop's thread.
+    Reglages("CARDINAL:ThreadsAppelsFonction:0;");
     Creer();
+    ASSERT_EQ(fiche->PoolAppels(), nullptr);
     ecritures.EnAttente = 1;
     const std::string r = Post("/appelfonction",
                                "espace=0&utilisateur=u&nomdefonction=FonctionEmploiDuTemps&parametre=P%2B1"
@@ -680,8 +689,10 @@ TEST_F(FicheServeurHttp, TeachersFlowThroughTheHandlerAndTheSessionLayer) {
                 Xml("FonctionChangerMotDePasse", Type("MotDePasseNouveau", 3, "neuf")), "AES");
     EXPECT_TRUE(Present(r, "Traitement"));
     EXPECT_EQ(file.NombreEnAttente(), 1);
-    EXPECT_EQ(donnees.Sauvegardes, 4);
-    EXPECT_EQ(donnees.Restaurations, 4);
+    // Composed by the workers (the default): no table position is saved nor restored.
+    ASSERT_NE(fiche->PoolAppels(), nullptr);
+    EXPECT_EQ(donnees.Sauvegardes, 0);
+    EXPECT_EQ(donnees.Restaurations, 0);
     // The journal names the session that handled each call.
     const std::string journal = Lire(dossier_ + "journaux/evenements/2026-03-07.log");
     EXPECT_NE(journal.find("FonctionChangerMotDePasse - "), std::string::npos);

@@ -5,15 +5,13 @@
 #include "webserver/publishing/sessions/buffer_requetes_torvendalique.h"
 #include "webserver/publishing/sessions/thread_ecriture_sur_serveur.h"
 
-std::string TAppelsFonctionSessions::TraiterAppelFonction(THttpConnection& Connexion, std::int64_t Session,
-                                                          const std::string& Cryptage,
-                                                          const std::string& Parametre,
-                                                          const std::string& NomDeFonction,
-                                                          const std::string& NumeroOrdre,
+std::string TAppelsFonctionSessions::TraiterAppelFonction(const TAppelFonction& Appel,
                                                           std::int64_t& SessionTraitee) {
-    std::string reponse = analyse_.TraiterAppelFonction(Connexion.AdresseClient(), Session, Cryptage,
-                                                        Parametre, NomDeFonction, NumeroOrdre);
-    SessionTraitee = analyse_.SessionCourante();
+    std::int32_t traitee = -1;
+    std::string reponse =
+        analyse_.TraiterAppelFonction(Appel.Adresse, Appel.Session, Appel.Cryptage, Appel.Parametre,
+                                      Appel.NomDeFonction, Appel.NumeroOrdre, &traitee);
+    if (traitee >= 0) SessionTraitee = traitee;
     return reponse;
 }
 

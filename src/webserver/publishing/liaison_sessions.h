@@ -2,8 +2,8 @@
 // and their dispatcher, the write-back queue and its writer thread stand behind IFileEcritures.
 //
 // TAppelsFonctionSessions passes the client's address (THttpConnection::AdresseClient: the peer's, or the
-// client a trusted reverse proxy names) as the caller's address and answers
-// the slot that handled the call as SessionTraitee (the analyser's current session). TFileEcrituresSessions
+// client a trusted reverse proxy names) as the caller's address and answers the slot that handled the call as
+// SessionTraitee; like the analyser, it takes calls from several threads at once. TFileEcrituresSessions
 // reaches the queue and, when given, the writer thread (neither owned; both must outlive it).
 #pragma once
 
@@ -16,10 +16,7 @@ class ThreadEcritureSurServeur;
 class TAppelsFonctionSessions : public IAppelsFonction {
   public:
     explicit TAppelsFonctionSessions(Objet_AnalyseRequeteXML& Analyse) : analyse_(Analyse) {}
-    std::string TraiterAppelFonction(THttpConnection& Connexion, std::int64_t Session,
-                                     const std::string& Cryptage, const std::string& Parametre,
-                                     const std::string& NomDeFonction, const std::string& NumeroOrdre,
-                                     std::int64_t& SessionTraitee) override;
+    std::string TraiterAppelFonction(const TAppelFonction& Appel, std::int64_t& SessionTraitee) override;
     std::string ComposerPageCommune(const std::string& Parametre) override;
 
   private:

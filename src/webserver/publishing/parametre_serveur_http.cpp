@@ -4,6 +4,7 @@
 #include <charconv>
 #include <filesystem>
 #include <limits>
+#include <thread>
 
 #include "foundation/results/puits_erreurs.h"
 #include "platform/files/dossier_programme.h"
@@ -142,6 +143,17 @@ void Class_Parametre_serveur_http::Charger() {
             this->*l.Champ = valeur;
         }
     }
+    ThreadsAppelsFonction.reset();
+    std::string_view threads;
+    if (Chercher("CARDINAL", "ThreadsAppelsFonction", threads)) {
+        std::uint32_t n = 0;
+        if (!LireDecimalParametre(threads, n) || n > kThreadsAppelsMax)
+            Avertir(std::string(kNomFichier) + " : ThreadsAppelsFonction \"" + std::string(threads) +
+                    "\" n'est pas un nombre de 0 \xe0 " + std::to_string(kThreadsAppelsMax) +
+                    " ; un thread par processeur");
+        else
+            ThreadsAppelsFonction = n;
+    }
     std::string_view proxys;
     ProxysDeConfiance = Chercher("STRING", "ProxysDeConfiance", proxys, true) ? std::string(proxys) : "";
     std::string motRefuse;
@@ -223,8 +235,15 @@ std::string Class_Parametre_serveur_http::ComposerLigne() const {
     AjouterCardinal(l, "DelaiDePublication", DelaiDePublication);
     for (const TLimite& limite : Limites())
         if (this->*limite.Champ != limite.Defaut) AjouterCardinal(l, limite.Cle, this->*limite.Champ);
+    if (ThreadsAppelsFonction) AjouterCardinal(l, "ThreadsAppelsFonction", *ThreadsAppelsFonction);
     if (!ProxysDeConfiance.empty()) AjouterChaine(l, "ProxysDeConfiance", ProxysDeConfiance);
     return l;
+}
+
+std::uint32_t Class_Parametre_serveur_http::NombreThreadsAppels() const {
+    if (ThreadsAppelsFonction) return *ThreadsAppelsFonction;
+    const unsigned processeurs = std::thread::hardware_concurrency();
+    return std::clamp<std::uint32_t>(processeurs, 1, kThreadsAppelsMax);
 }
 
 void Class_Parametre_serveur_http::Enregistrer() {

@@ -27,6 +27,10 @@
 //                                       make room; when all are busy the next one is answered 503
 // Only a limit marked "(0: off)" or "(0: no limit)" above may be 0; a 0 elsewhere, or a value that is not
 // a decimal number, keeps the default and leaves a line in the program's log (Avertissements).
+// Then, written only when the file set it:
+//   CARDINAL:ThreadsAppelsFonction:<n>  the worker threads that compose the answers of the function calls
+//                                       (at most 256); absent: the number of processors; 0: every call is
+//                                       composed on the event loop's thread, one at a time
 // Then, written only when not empty:
 //   STRING:ProxysDeConfiance:<list>     the reverse proxies whose X-Forwarded-For names the client
 //                                       (webserver/http/proxys_confiance.h): addresses or networks
@@ -48,6 +52,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,6 +99,11 @@ class Class_Parametre_serveur_http {
     std::uint32_t BlocageEchecsMotDePasse = 600;
     std::uint32_t ConnexionsParAdresse = 256;
     std::string ProxysDeConfiance;
+    // The worker threads of the function calls as the file sets them; none: the number of processors.
+    std::optional<std::uint32_t> ThreadsAppelsFonction;
+    static constexpr std::uint32_t kThreadsAppelsMax = 256;
+    // The number of workers to start: ThreadsAppelsFonction, else the number of processors (at least 1).
+    std::uint32_t NombreThreadsAppels() const;
     std::string NomFichier = std::string(kNomFichier);
     // What the last Charger refused (a limit that may not be 0, a value that is not a number, a list of
     // proxies that does not read), one line each, as written to the program's log.

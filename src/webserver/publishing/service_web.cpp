@@ -230,7 +230,6 @@ void TServiceWeb::SurPostDocument(THttpServer&, THttpConnection& Connexion, THtt
 void TServiceWeb::SurPostedData(THttpServer& Serveur, THttpConnection& Connexion, int) {
     TMyHttpConnection* c = ConnexionDuService(Connexion);
     if (c == nullptr) return;
-    const bool deflate = Deflate(Connexion);
     const std::int32_t attendus = std::max(0, Connexion.RequestContentLength);
     const std::int32_t reste = attendus - c->NombreRecus;
     if (reste > 0) {
@@ -253,6 +252,20 @@ void TServiceWeb::SurPostedData(THttpServer& Serveur, THttpConnection& Connexion
     }
     std::string texte;
     if (r->OnComposePageHtml) r->OnComposePageHtml(Serveur, Connexion, texte);
+    // A handler that has its answer composed elsewhere brings it later (RepondrePostDiffere).
+    if (Connexion.AttendReponse()) return;
+    RepondrePost(Serveur, Connexion, std::move(texte));
+}
+
+void TServiceWeb::RepondrePostDiffere(THttpConnection& Connexion, std::string Texte) {
+    if (!Connexion.AttendReponse()) return;
+    RepondrePost(Connexion.Server() != nullptr ? *Connexion.Server() : *serveur_, Connexion,
+                 std::move(Texte));
+}
+
+void TServiceWeb::RepondrePost(THttpServer& Serveur, THttpConnection& Connexion, std::string Texte) {
+    std::string& texte = Texte;
+    const bool deflate = Deflate(Connexion);
     const std::string type =
         Connexion.RequestContentType == "text/html" || Connexion.RequestContentType == "text/xml"
             ? Connexion.RequestContentType
@@ -268,8 +281,12 @@ void TServiceWeb::SurPostedData(THttpServer& Serveur, THttpConnection& Connexion
     flux->WriteBuffer(entete.data(), static_cast<std::int64_t>(entete.size()));
     if (!texte.empty()) flux->WriteBuffer(texte.data(), static_cast<std::int64_t>(texte.size()));
     flux->SetPosition(0);
-    Connexion.DocStream = std::move(flux);
-    if (Connexion.Rep) Connexion.SendStream();
+    if (Connexion.AttendReponse()) {
+        Connexion.RepondreDiffere(Connexion.Rep ? std::move(flux) : nullptr);
+    } else {
+        Connexion.DocStream = std::move(flux);
+        if (Connexion.Rep) Connexion.SendStream();
+    }
     Connexion.WriteEventJournal();
     Serveur.FluxSortantTotal += static_cast<std::uint32_t>(texte.size() + entete.size());
 }

@@ -43,6 +43,9 @@
 // server create TMyHttpConnection for its clients and starts it; a failed start raises from the setter and
 // leaves Activation False. Setting False stops the server.
 //
+// A POST handler may defer its answer (THttpConnection::AttendreReponse: a worker composes it); the answer
+// then goes out through RepondrePostDiffere, on the main thread, exactly as above.
+//
 // Handlers run on the main thread; an exception from one aborts that connection only (http_connection.h).
 #pragma once
 
@@ -126,6 +129,10 @@ class TServiceWeb {
     void SurGetDocument(THttpServer& Serveur, THttpConnection& Connexion, THttpGetFlag& Flag);
     void SurPostDocument(THttpServer& Serveur, THttpConnection& Connexion, THttpGetFlag& Flag);
     void SurPostedData(THttpServer& Serveur, THttpConnection& Connexion, int Erreur);
+    // The answer of a POST keyword whose handler deferred it (THttpConnection::AttendreReponse): sent,
+    // journaled and counted as the handler's own answer would have been. Nothing for a connection that awaits
+    // none.
+    void RepondrePostDiffere(THttpConnection& Connexion, std::string Texte);
 
     static constexpr std::uint32_t kNombreSeaux = 2000;
     static constexpr std::size_t kLongueurTag = 32;
@@ -138,6 +145,7 @@ class TServiceWeb {
     const TEntreeChemin* Entree(const std::string& Cle) const;
     TRequete* MotCle(TTypeRequete Type, std::string_view Chemin) const;
     static bool Deflate(const THttpConnection& Connexion);
+    void RepondrePost(THttpServer& Serveur, THttpConnection& Connexion, std::string Texte);
 
     std::unique_ptr<THttpServer> serveur_;
     TListeRequetes requetes_;

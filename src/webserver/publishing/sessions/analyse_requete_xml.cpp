@@ -163,9 +163,17 @@ Objet_AnalyseRequeteXML::Objet_AnalyseRequeteXML(TComposeursXml Composeurs, ISou
 
 Objet_AnalyseRequeteXML::~Objet_AnalyseRequeteXML() = default;
 
+bool Objet_AnalyseRequeteXML::Libre(const Objet_SessionXML& S, std::int64_t Maintenant) const {
+    return S.enCours_ == 0 && S.EstLibre(Maintenant, reglages_.DelaiOuvertureSecondes);
+}
+
 std::int32_t Objet_AnalyseRequeteXML::AllouerSession(const std::string& Adresse) {
+    const std::lock_guard<std::mutex> verrou(verrou_);
+    return AllouerSessionVerrouille(Adresse);
+}
+
+std::int32_t Objet_AnalyseRequeteXML::AllouerSessionVerrouille(const std::string& Adresse) {
     const std::int64_t maintenant = Maintenant();
-    const std::int64_t delai = reglages_.DelaiOuvertureSecondes;
     const std::string cle = CleAdresse(Adresse);
     const std::string prefixe = ClePrefixe(Adresse);
     if (!ouverturesAdresse_.Disponible(cle, maintenant) ||
@@ -180,9 +188,11 @@ std::int32_t Objet_AnalyseRequeteXML::AllouerSession(const std::string& Adresse)
         if (it != creneauxParCle_.end()) {
             for (const std::int32_t n : it->second.Creneaux) {
                 const Objet_SessionXML& s = *sessions_[n - 1];
-                if (s.EstLibre(maintenant, delai)) continue;
+                if (Libre(s, maintenant)) continue;
                 ++vivantes;
-                if (!s.Authentifiee() && (cede == 0 || s.DerniereActivite() < plusAncienne)) {
+                // A session whose call is under way is in use: it does not give way.
+                if (s.enCours_ == 0 && !s.Authentifiee() &&
+                    (cede == 0 || s.DerniereActivite() < plusAncienne)) {
                     cede = n;
                     plusAncienne = s.DerniereActivite();
                 }
@@ -197,7 +207,7 @@ std::int32_t Objet_AnalyseRequeteXML::AllouerSession(const std::string& Adresse)
         std::int32_t n = derniereAllouee_;
         for (std::int32_t essai = 0; essai < kNombreSessions - 1; ++essai) {
             n = n % (kNombreSessions - 1) + 1;  // 1 .. 9999, the successor of 9999 being 1
-            if (sessions_[n - 1]->EstLibre(maintenant, delai)) {
+            if (Libre(*sessions_[n - 1], maintenant)) {
                 cede = n;
                 break;
             }
@@ -234,7 +244,7 @@ std::int32_t Objet_AnalyseRequeteXML::CreneauCede(const std::string& Cle) const 
         std::int32_t ancienne = 0;
         for (const std::int32_t n : choisi->Creneaux) {
             const Objet_SessionXML& s = *sessions_[n - 1];
-            if (!s.Authentifiee() &&
+            if (s.enCours_ == 0 && !s.Authentifiee() &&
                 (ancienne == 0 || s.DerniereActivite() < sessions_[ancienne - 1]->DerniereActivite()))
                 ancienne = n;
         }
@@ -270,12 +280,13 @@ void Objet_AnalyseRequeteXML::Retirer(std::int32_t Numero) {
 }
 
 int Objet_AnalyseRequeteXML::SessionsVivantes(const std::string& Adresse) const {
+    const std::lock_guard<std::mutex> verrou(verrou_);
     const auto it = creneauxParCle_.find(CleAdresse(Adresse));
     if (it == creneauxParCle_.end()) return 0;
     const std::int64_t maintenant = Maintenant();
     int n = 0;
     for (const std::int32_t c : it->second.Creneaux)
-        if (!sessions_[c - 1]->EstLibre(maintenant, reglages_.DelaiOuvertureSecondes)) ++n;
+        if (!Libre(*sessions_[c - 1], maintenant)) ++n;
     return n;
 }
 
@@ -283,38 +294,55 @@ std::string Objet_AnalyseRequeteXML::TraiterAppelFonction(const std::string& Adr
                                                           std::string_view Session, std::string_view Cryptage,
                                                           std::string_view Parametre,
                                                           std::string_view NomDeFonction,
-                                                          std::string_view NumeroOrdre) {
+                                                          std::string_view NumeroOrdre,
+                                                          std::int32_t* SessionTraitee) {
     return TraiterAppelFonction(Adresse, LireDecimal(Session), Cryptage, Parametre, NomDeFonction,
-                                NumeroOrdre);
+                                NumeroOrdre, SessionTraitee);
 }
 
-std::string Objet_AnalyseRequeteXML::TraiterAppelFonction(const std::string& Adresse, std::int64_t Session,
-                                                          std::string_view Cryptage,
-                                                          std::string_view Parametre,
-                                                          std::string_view NomDeFonction,
-                                                          std::string_view NumeroOrdre) {
+std::string Objet_AnalyseRequeteXML::TraiterAppelFonction(
+    const std::string& Adresse, std::int64_t Session, std::string_view Cryptage, std::string_view Parametre,
+    std::string_view NomDeFonction, std::string_view NumeroOrdre, std::int32_t* SessionTraitee) {
     if (Session < 0 || Session > kNombreSessions) return erreur_.Repondre();
     std::int32_t numero = static_cast<std::int32_t>(Session);
-    const bool nouvelle = numero == 0;
-    if (nouvelle) {
-        numero = AllouerSession(Adresse);
+    {
+        // Routing, under the bookkeeping's lock: the slot is marked in use before its lock is taken, so that
+        // nobody gives it again while the call waits for it or runs.
+        const std::lock_guard<std::mutex> verrou(verrou_);
         if (numero == 0) {
-            sessionCourante_ = 0;
+            numero = AllouerSessionVerrouille(Adresse);
+            if (numero == 0) {
+                if (SessionTraitee != nullptr) *SessionTraitee = 0;
+                return erreur_.Repondre();
+            }
+        } else if (!sessions_[numero - 1]->EstDonnee()) {
             return erreur_.Repondre();
         }
-    } else if (!sessions_[numero - 1]->EstDonnee()) {
-        return erreur_.Repondre();
+        ++sessions_[numero - 1]->enCours_;
     }
+    if (SessionTraitee != nullptr) *SessionTraitee = numero;
     Objet_SessionXML& session = *sessions_[numero - 1];
-    sessionCourante_ = numero;
+    bool premierRefuse = false;
+    // The call ends on every path, an exception of a composer included.
+    struct TFinAppel {
+        Objet_AnalyseRequeteXML& Analyse;
+        Objet_SessionXML& Session;
+        const bool& PremierRefuse;
+        ~TFinAppel() {
+            const std::lock_guard<std::mutex> verrou(Analyse.verrou_);
+            // A first call answered by the error answer: the number never reached the client (unless
+            // another call already waits on it: that one finds the slot as it is).
+            if (--Session.enCours_ == 0 && PremierRefuse && Session.EstDonnee()) {
+                Analyse.Retirer(Session.Numero());
+                Session.Liberer();
+            }
+        }
+    } fin{*this, session, premierRefuse};
+    const std::lock_guard<std::mutex> appel(session.appel_);
     const std::uint32_t appelsAvant = session.NombreAppels();
     std::string reponse =
         session.TraiterRequete(Cryptage, Parametre, NomDeFonction, NumeroOrdre, Adresse, services_);
-    // A first call answered by the error answer: the number never reached the client.
-    if (appelsAvant == 0 && session.NombreAppels() == 0) {
-        Retirer(numero);
-        session.Liberer();
-    }
+    premierRefuse = appelsAvant == 0 && session.NombreAppels() == 0;
     return reponse;
 }
 

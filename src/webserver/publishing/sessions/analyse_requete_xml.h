@@ -36,13 +36,25 @@
 // well-formed document, and a function name that is not an XML name, get the error answer; a slot whose first
 // call gets it is freed at once (its number never reached the client).
 //
-// The clock (whole seconds of a steady clock) and the key source are injected. Main thread only.
+// The clock (whole seconds of a steady clock) and the key source are injected.
+//
+// Threads. TraiterAppelFonction, AllouerSession and SessionsVivantes may be called from several threads at
+// once (the HTTP data module's workers). The bookkeeping (giving slots, the per-key lists and prefix counts,
+// the opening limiters, the free flags and keys of the slots) is guarded by the analyser's lock, held only
+// while a call is routed and when it ends, never while it composes; each slot has its own lock that
+// serialises its calls (the browser numbers them: order numbers are checked in the order the calls run), so
+// that different sessions compose at once. A slot with a call routed to it and not ended is live: it is
+// neither given again nor made to give way, and its call sees the keys it was routed with. The session that
+// handled a call is the call's own result (SessionTraitee). The clock and the key source are called from
+// any of those threads (the key source under the lock); the password guard has its own lock. Session(n),
+// Garde() and Composeurs() are for setting up and for tests, while no call runs.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -102,7 +114,10 @@ class Objet_SessionXML {
     // Appends the order number Numero coded in mode 1 (with key 1 when AvecCle).
     void AjouterNumeroOrdre(std::string& Sortie, std::uint32_t Numero, bool AvecCle) const;
 
+    friend class Objet_AnalyseRequeteXML;
     std::int32_t numero_;
+    std::mutex appel_;  // serialises the calls of the session
+    int enCours_ = 0;   // calls routed to the slot and not ended (under the analyser's lock)
     bool libre_ = true;
     std::string cle1_, cle2_, cle3_;
     std::uint32_t dernierNumeroOrdre_ = 0;
@@ -132,17 +147,20 @@ class Objet_AnalyseRequeteXML {
 
     // One "appelfonction" call: Session the decimal text of "session" (any other text names no slot),
     // Cryptage "cryptage", Parametre "parametre", NomDeFonction "nomdefonction", NumeroOrdre
-    // "numeroordrecommunication". The answer text (empty: an order number refused).
+    // "numeroordrecommunication". The answer text (empty: an order number refused). SessionTraitee (when
+    // given) receives the slot that handled the call, 0 when no slot was free; it is left as it is when the
+    // number named no slot.
     std::string TraiterAppelFonction(const std::string& Adresse, std::string_view Session,
                                      std::string_view Cryptage, std::string_view Parametre,
-                                     std::string_view NomDeFonction, std::string_view NumeroOrdre);
+                                     std::string_view NomDeFonction, std::string_view NumeroOrdre,
+                                     std::int32_t* SessionTraitee = nullptr);
     std::string TraiterAppelFonction(const std::string& Adresse, std::int64_t Session,
                                      std::string_view Cryptage, std::string_view Parametre,
-                                     std::string_view NomDeFonction, std::string_view NumeroOrdre);
+                                     std::string_view NomDeFonction, std::string_view NumeroOrdre,
+                                     std::int32_t* SessionTraitee = nullptr);
     // "PageCommune", outside any session.
     std::string RepondrePageCommune(std::string_view Parametre) const;
 
-    std::int32_t SessionCourante() const { return sessionCourante_; }
     std::int32_t AllouerSession(const std::string& Adresse = {});
     // The live slots of an address's key (CleAdresse of limites_adresse.h).
     int SessionsVivantes(const std::string& Adresse) const;
@@ -156,6 +174,9 @@ class Objet_AnalyseRequeteXML {
 
   private:
     std::int64_t Maintenant() const { return horloge_(); }
+    // Under verrou_: AllouerSession's work; whether slot S is free (a slot with a call under way is not).
+    std::int32_t AllouerSessionVerrouille(const std::string& Adresse);
+    bool Libre(const Objet_SessionXML& S, std::int64_t Maintenant) const;
     // Slot Numero leaves the list of the key it was given to.
     void Retirer(std::int32_t Numero);
     std::int32_t Donner(std::int32_t Numero, const std::string& Adresse, const std::string& Cle,
@@ -180,7 +201,7 @@ class Objet_AnalyseRequeteXML {
     TLimiteurDebit ouverturesAdresse_;
     TLimiteurDebit ouverturesPrefixe_;
     std::int32_t derniereAllouee_ = 1;
-    std::int32_t sessionCourante_ = 0;
+    mutable std::mutex verrou_;  // the bookkeeping (see the header comment)
     Objet_SessionErreur erreur_;
     Objet_SessionPageCommune pageCommune_;
 };

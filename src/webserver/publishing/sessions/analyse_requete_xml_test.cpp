@@ -71,7 +71,7 @@ TEST_F(AnalyseRequete, PremierAppelSessionDeuxOrdreUn) {
         client.Appeler("FonctionParametres", Requete("FonctionParametres", "<Espace G=\"1\"/>"));
     EXPECT_EQ(client.Trame.Session, "2");
     EXPECT_EQ(client.OrdreRecu, "1");
-    EXPECT_EQ(serveur->SessionCourante(), 2);
+    EXPECT_EQ(client.SessionTraitee, 2);
     EXPECT_EQ(ValeurDe(r, "NumeroSession"), "2");
     EXPECT_EQ(ValeurDe(r, "ChallengeBis"), serveur->Session(2).Cle(3));
     EXPECT_EQ(serveur->Session(2).Cle(1).size(), 16u);
@@ -113,9 +113,10 @@ TEST_F(AnalyseRequete, InactiviteDe1800SecondesPuis1801) {
     maintenant += 1800;
     EXPECT_FALSE(serveur->Session(2).EstLibre(maintenant));
     // All 9999 slots in use: "0##", "0&&" and the coded empty error document; current session 0.
+    std::int32_t traitee = -1;
     VerifierErreur(serveur->TraiterAppelFonction("127.0.0.1", "0", "", ChiffrerChargeSession("<a/>", "", 2),
-                                                 "FonctionParametres", ""));
-    EXPECT_EQ(serveur->SessionCourante(), 0);
+                                                 "FonctionParametres", "", &traitee));
+    EXPECT_EQ(traitee, 0);
     maintenant += 1;
     EXPECT_TRUE(serveur->Session(2).EstLibre(maintenant));
     TClientScript client(*serveur);
@@ -130,9 +131,11 @@ TEST_F(AnalyseRequete, NumerosDeSessionHorsDesCreneaux) {
     const std::string charge = ChiffrerChargeSession(Requete("FonctionParametres"), "", 2);
     for (const char* session : {"-1", "10001", "5", "10000", "abc", "", "99999999999999", "2x", " 2"}) {
         SCOPED_TRACE(session);
-        VerifierErreur(
-            serveur->TraiterAppelFonction("127.0.0.1", session, "", charge, "FonctionParametres", ""));
-        EXPECT_EQ(serveur->SessionCourante(), 0);
+        // No session handled it: the caller's value stays.
+        std::int32_t traitee = -1;
+        VerifierErreur(serveur->TraiterAppelFonction("127.0.0.1", session, "", charge, "FonctionParametres",
+                                                     "", &traitee));
+        EXPECT_EQ(traitee, -1);
     }
     VerifierErreur(serveur->TraiterAppelFonction("127.0.0.1", std::int64_t{-5}, "", charge, "F", ""));
     VerifierErreur(serveur->TraiterAppelFonction("127.0.0.1", std::int64_t{1} << 40, "", charge, "F", ""));
@@ -160,8 +163,8 @@ TEST_F(AnalyseRequete, ChargesRefuseesAuPremierAppelLiberentLeCreneau) {
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
-        VerifierErreur(serveur->TraiterAppelFonction("127.0.0.1", "0", "", c.charge, c.fonction, ""));
-        const std::int32_t n = serveur->SessionCourante();
+        std::int32_t n = -1;
+        VerifierErreur(serveur->TraiterAppelFonction("127.0.0.1", "0", "", c.charge, c.fonction, "", &n));
         ASSERT_GT(n, 0);
         EXPECT_FALSE(serveur->Session(n).EstDonnee());
         VerifierErreur(serveur->TraiterAppelFonction("127.0.0.1", std::to_string(n), "",

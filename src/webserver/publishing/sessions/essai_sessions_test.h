@@ -94,8 +94,9 @@ class TClientScript {
             ordre = ChiffrerChargeSession(std::to_string(ordreEnvoye_), cle1_, 1);
             charge = Cryptage == "Aucun" ? Xml : ChiffrerChargeSession(Xml, cle1_, Cryptage == "AES" ? 1 : 2);
         }
+        SessionTraitee = -1;
         Brut = serveur_.TraiterAppelFonction(adresse_, std::to_string(session_), Cryptage, charge, Fonction,
-                                             ordre);
+                                             ordre, &SessionTraitee);
         Trame = Decouper(Brut);
         if (!Trame.Valide) return {};
         if (Trame.Session != "0") session_ = std::stoi(Trame.Session);
@@ -122,6 +123,7 @@ class TClientScript {
 
     std::string Brut;
     TTrame Trame;
+    std::int32_t SessionTraitee = -1;  // the session that handled the last call (-1: none)
     std::string OrdreRecu;
 
   private:

@@ -55,6 +55,7 @@ std::int64_t TGardeMotsDePasse::Delai(std::size_t N) const {
 }
 
 TAvisGarde TGardeMotsDePasse::Verifier(const std::string& Adresse, const std::string& Compte) {
+    const std::lock_guard<std::mutex> verrou(verrou_);
     const std::int64_t maintenant = horloge_();
     TEtat* adresse = Etat(adresses_, CleAdresse(Adresse), maintenant);
     if (adresse == nullptr) return {};
@@ -74,6 +75,7 @@ TAvisGarde TGardeMotsDePasse::Verifier(const std::string& Adresse, const std::st
 }
 
 void TGardeMotsDePasse::Echec(const std::string& Adresse, const std::string& Compte) {
+    const std::lock_guard<std::mutex> verrou(verrou_);
     const std::int64_t maintenant = horloge_();
     const std::string cle = CleAdresse(Adresse);
     TEtat* existant = Etat(adresses_, cle, maintenant);

@@ -24,13 +24,17 @@
 //
 // Times are whole seconds of the injected clock (a steady clock). Memory: per address or account a bounded
 // list of failure times and of names; keys whose failures are all older than the window and that are not
-// blocked are forgotten as the tables grow. Main thread only.
+// blocked are forgotten as the tables grow.
+//
+// Thread-safe: Verifier and Echec hold the guard's own lock (the calls of many sessions compose at once); the
+// two callbacks run under it, so they must not call back into the guard. Set them before the first call.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -87,6 +91,7 @@ class TGardeMotsDePasse {
 
     TReglagesGarde reglages_;
     THorloge horloge_;
+    std::mutex verrou_;  // guards the two tables and their thresholds
     std::map<std::string, TEtat> adresses_;
     std::map<std::string, TEtat> comptes_;
     std::size_t seuilAdresses_ = kSeuilOubliMin;

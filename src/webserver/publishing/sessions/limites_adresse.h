@@ -12,7 +12,8 @@
 // seconds (so a burst of N is let through, then one every 60/N s). Disponible tells whether a key may have
 // one more event; Prendre spends it (call Disponible first). N = 0: no limit. Times are whole seconds of a
 // steady clock given by the caller; keys whose bucket is full again are forgotten as the table grows (the
-// cost per event stays constant). Main thread only.
+// cost per event stays constant). Not synchronised: its owner serialises the calls (the session slots call
+// it under their lock).
 #pragma once
 
 #include <cstdint>

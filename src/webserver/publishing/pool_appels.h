@@ -1,0 +1,50 @@
+// TPoolAppels: the worker threads that compose the answers of the XML function calls, so that the calls of
+// different sessions compose at once on every core while the sockets stay on the event loop's thread.
+//
+// Soumettre queues a task; the first idle worker takes the oldest. A task runs whole on one worker; what it
+// hands back to the event loop (a queued call to an object of that thread) is its own affair. An exception
+// escaping from a task is reported to the error sink (origin "ServeurHttp") and the worker goes on.
+//
+// Arreter (also run by the destructor) stops taking tasks: with TerminerFile the queued tasks still run,
+// without it they are dropped unrun; it returns once every worker has finished its task and ended. A task
+// submitted after it is dropped (Soumettre answers false). Arreter is idempotent.
+//
+// Soumettre, Arreter and EnAttente may be called from any thread but a worker's (a worker cannot wait for
+// itself).
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class TPoolAppels {
+  public:
+    using TTache = std::function<void()>;
+
+    // Taille workers (at least 1).
+    explicit TPoolAppels(std::size_t Taille);
+    ~TPoolAppels();
+    TPoolAppels(const TPoolAppels&) = delete;
+    TPoolAppels& operator=(const TPoolAppels&) = delete;
+
+    bool Soumettre(TTache Tache);
+    void Arreter(bool TerminerFile = false);
+    std::size_t Taille() const { return taille_; }
+    // The tasks queued and not yet taken.
+    std::size_t EnAttente() const;
+
+  private:
+    void Travailler();
+
+    std::size_t taille_;
+    mutable std::mutex verrou_;
+    std::condition_variable reveil_;
+    std::deque<TTache> file_;
+    bool arret_ = false;
+    bool terminerFile_ = false;
+    std::vector<std::thread> travailleurs_;
+};
