@@ -14,6 +14,7 @@
 #include "dataengines/xi/memoire.h"
 #include "dataengines/xi/pages_xi.h"
 #include "dataengines/xi/stockage.h"
+#include "dataengines/xi/verrou_xi.h"
 #include "dataengines/xi/version_xi.h"
 
 constinit thread_local std::int32_t XiStatut = 0;
@@ -49,6 +50,9 @@ struct EnteteXi {
     VueArticles VueCles;
     TPile Positions;
     std::uint64_t Version = 0;  // XiVersion
+    // Made by a read-only thread inside its scope: its own, so it may be positioned and changed
+    // (verrou_xi.h).
+    bool Privee = false;
 
     EnteteXi() { ListeNumerosInitialiser(Libres); }
     ~EnteteXi() { ListeNumerosLiberer(Libres); }
@@ -133,7 +137,14 @@ EnteteXi* AllouerTable(std::int32_t tailleArticle) {
     e->Tampon = static_cast<unsigned char*>(bloc) + kTailleEntete;
     e->TailleArticle = tailleArticle;
     e->Version = NouvelleVersion();
+    e->Privee = XiLectureSeule();
     return e;
+}
+
+// A call that positions, changes or reads the position of a table: a fault on a shared table while the
+// thread is read-only (verrou_xi.h).
+void Ecrivain(const EnteteXi& e, const char* appel) {
+    if (XiLectureSeule() && !e.Privee) XiSignalerLectureSeule(appel);
 }
 
 void LibererTable(EnteteXi* e) {
@@ -286,6 +297,7 @@ void XiCreerTable(TypeTableXi& H, std::int32_t MaxArticles, std::int32_t Taille,
 void XiDefinirCle(TypeTableXi H, std::int32_t Cle, std::int32_t NbChamps, bool Unique) {
     if (H == nullptr) return Refus();
     EnteteXi& e = *Entete(H);
+    Ecrivain(e, "XiDefinirCle");
     if (Cle < 1 || !e.CleValide(Cle) || NbChamps < 0 || e.Nombre > 0) return Refus();
     CleXi& k = e.Cles[Cle];
     k.Champs.assign(static_cast<std::size_t>(NbChamps), detail::ChampCleXi{});
@@ -298,6 +310,7 @@ void XiDefinirChampCle(TypeTableXi H, std::int32_t Cle, std::int32_t NumChamp, c
                        std::int32_t Parametre, TypeComparateurXi Comparateur) {
     if (H == nullptr) return Refus();
     EnteteXi& e = *Entete(H);
+    Ecrivain(e, "XiDefinirChampCle");
     if (Cle < 1 || !e.CleValide(Cle) || e.Nombre > 0 || Comparateur == nullptr) return Refus();
     CleXi& k = e.Cles[Cle];
     if (NumChamp < 1 || static_cast<std::size_t>(NumChamp) > k.Champs.size()) return Refus();
@@ -312,12 +325,16 @@ void XiDefinirChampCle(TypeTableXi H, std::int32_t Cle, std::int32_t NumChamp, c
 }
 
 void XiDetruireTable(TypeTableXi H) {
-    if (H != nullptr) LibererTable(Entete(H));
+    if (H == nullptr) return;
+    Ecrivain(*Entete(H), "XiDetruireTable");
+    detail::XiOublierTable(H);
+    LibererTable(Entete(H));
 }
 
 void XiDupliquerTable(TypeTableXi H, TypeTableXi& H2) {
     if (H == nullptr) return;
     const EnteteXi& s = *Entete(H);
+    Ecrivain(s, "XiDupliquerTable");
     EnteteXi* e = AllouerTable(s.TailleArticle);
     try {
         e->TaillePage = s.TaillePage;
@@ -360,6 +377,7 @@ void XiDupliquerTable(TypeTableXi H, TypeTableXi& H2) {
 bool XiLireNumero(TypeTableXi H, std::uint32_t Numero) {
     if (H == nullptr) return Refuser(false);
     EnteteXi& e = *Entete(H);
+    Ecrivain(e, "XiLireNumero");
     e.CleCourante = kAucuneCle;
     return Charger(e, Numero);
 }
@@ -367,6 +385,7 @@ bool XiLireNumero(TypeTableXi H, std::uint32_t Numero) {
 bool XiLireRang(TypeTableXi H, std::int32_t Cle, std::uint32_t Rang) {
     if (H == nullptr) return Refuser(false);
     EnteteXi& e = *Entete(H);
+    Ecrivain(e, "XiLireRang");
     if (!e.CleValide(Cle)) return Refuser(false);
     return LireRang(e, Cle, Rang);
 }
@@ -391,6 +410,7 @@ bool XiPrecedent(TypeTableXi H, std::int32_t Cle) {
 std::uint32_t XiChercherParCle(TypeTableXi H, std::int32_t Cle) {
     if (H == nullptr) return Refuser(0u);
     EnteteXi& e = *Entete(H);
+    Ecrivain(e, "XiChercherParCle");
     if (!e.CleValide(Cle)) return Refuser(0u);
     if (e.Cles[Cle].Champs.empty()) {
         XiLireRang(H, Cle, 0);
@@ -407,6 +427,7 @@ std::uint32_t XiNumerosEgaux(TypeTableXi H, std::int32_t Cle, std::int32_t NbCha
                              std::vector<std::uint32_t>& Numeros) {
     if (H == nullptr) return Refuser(0u);
     const EnteteXi& e = *Entete(H);
+    Ecrivain(e, "XiNumerosEgaux");
     if (Cle < 1 || !e.CleValide(Cle) || NbChamps < 1 ||
         static_cast<std::size_t>(NbChamps) > e.Cles[Cle].Champs.size())
         return Refuser(0u);
@@ -416,6 +437,7 @@ std::uint32_t XiNumerosEgaux(TypeTableXi H, std::int32_t Cle, std::int32_t NbCha
 std::uint32_t XiRangCourant(TypeTableXi H, std::int32_t Cle) {
     if (H == nullptr) return 0;
     EnteteXi& e = *Entete(H);
+    Ecrivain(e, "XiRangCourant");
     if (!e.CleValide(Cle)) return 0;
     if (Cle == e.CleCourante) return e.RangCourant;
     e.CleCourante = Cle;
@@ -429,6 +451,7 @@ std::uint32_t XiRangCourant(TypeTableXi H, std::int32_t Cle) {
 bool XiAjouter(TypeTableXi H) {
     if (H == nullptr) return Refuser(false);
     EnteteXi& e = *Entete(H);
+    Ecrivain(e, "XiAjouter");
     const std::uint32_t n = e.Libres.Nombre > 0 ? e.Libres.Elements[0] : e.Nombre + 1;
     const bool plein = (e.Maximum >= 0 && e.Nombre == static_cast<std::uint32_t>(e.Maximum)) ||
                        e.Nombre == std::numeric_limits<std::uint32_t>::max();
@@ -455,6 +478,7 @@ bool XiAjouter(TypeTableXi H) {
     e.EmplacementCourant = slot;
     e.CleCourante = kAucuneCle;
     e.Version = NouvelleVersion();
+    detail::XiNoterChangement(H);
     XiStatut = 1;
     return true;
 }
@@ -462,6 +486,7 @@ bool XiAjouter(TypeTableXi H) {
 bool XiSupprimer(TypeTableXi H) {
     if (H == nullptr) return Refuser(false);
     EnteteXi& e = *Entete(H);
+    Ecrivain(e, "XiSupprimer");
     const std::uint32_t n = e.NumeroCourant;
     if (!e.EstVivant(n)) {
         XiStatut = -3;
@@ -489,6 +514,7 @@ bool XiSupprimer(TypeTableXi H) {
     e.EmplacementCourant = nullptr;
     std::memset(e.Tampon, 0, e.Taille());
     e.Version = NouvelleVersion();
+    detail::XiNoterChangement(H);
     XiStatut = 0;
     return true;
 }
@@ -496,6 +522,7 @@ bool XiSupprimer(TypeTableXi H) {
 bool XiModifier(TypeTableXi H) {
     if (H == nullptr) return Refuser(false);
     EnteteXi& e = *Entete(H);
+    Ecrivain(e, "XiModifier");
     const std::uint32_t n = e.NumeroCourant;
     if (!e.EstVivant(n)) {
         XiStatut = -4;
@@ -517,12 +544,15 @@ bool XiModifier(TypeTableXi H) {
     e.EmplacementCourant = slot;
     e.CleCourante = kAucuneCle;
     e.Version = NouvelleVersion();
+    detail::XiNoterChangement(H);
     XiStatut = 0;
     return true;
 }
 
 std::uint32_t XiNumeroCourant(TypeTableXi H) {
-    return H == nullptr ? 0 : Entete(H)->NumeroCourant;
+    if (H == nullptr) return 0;
+    Ecrivain(*Entete(H), "XiNumeroCourant");
+    return Entete(H)->NumeroCourant;
 }
 
 std::uint32_t XiNombreArticles(TypeTableXi H) {
@@ -536,12 +566,14 @@ std::uint64_t XiVersion(TypeTableXi H) {
 void XiSauverPointeur(TypeTableXi H) {
     if (H == nullptr) return;
     EnteteXi& e = *Entete(H);
+    Ecrivain(e, "XiSauverPointeur");
     e.Positions.Empiler(reinterpret_cast<void*>(static_cast<std::uintptr_t>(e.NumeroCourant)));
 }
 
 bool XiRestaurerPointeur(TypeTableXi H) {
     if (H == nullptr) return false;
     EnteteXi& e = *Entete(H);
+    Ecrivain(e, "XiRestaurerPointeur");
     if (!e.Positions.NonVide()) return false;
     const auto n = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(e.Positions.Depiler()));
     e.CleCourante = kAucuneCle;

@@ -68,7 +68,8 @@
 // comparateurs_xi.h are). A rank costs a binary search while a key's counts of entries before each block
 // are up to date, and a pass over its blocks (a few hundred records each) once changes left them out of
 // date: XiPreparerLecture brings them up to date, for the one who changes a table before others read it
-// (a positioning call does the same as a side effect).
+// (a positioning call does the same as a side effect). verrou_xi.h holds the lock that readers and the
+// changing thread share, and the check that a reader positions nothing.
 #pragma once
 
 #include <cstddef>

@@ -1,0 +1,76 @@
+// The lock of the tables that threads read at once: one process-wide reader-writer lock over every Xi table
+// that threads other than the one changing it read.
+//
+// Readers. A thread that reads shared tables beside others holds a TLectureXi for the whole of its reading.
+// It reads without a position only (XiCopierArticle, XiVoirArticle, TIterateurXi, XiNombreArticles,
+// XiTailleArticle, XiNombreChampsCle, XiVersion): those write nothing in a table, so any number of readers
+// run at once. While a thread is read-only (TLectureXi, TPorteeLectureSeuleXi), a call that positions,
+// changes or reads the position of a table that was made outside that scope (the positioning calls,
+// XiRangCourant, XiNumeroCourant, XiNumerosEgaux, XiSauverPointeur, XiRestaurerPointeur, XiParcourir...,
+// XiAjouter, XiSupprimer, XiModifier, XiDetruireTable) is a fault of the program: a build with assertions on
+// stops there, naming the call (XiSignalerLectureSeule). Tables the thread makes inside the scope are its
+// own: anything may be done with them.
+//
+// Writers. Every change of a shared table (the replica's orders, a base load, reload or close, the user
+// base, the publication settings) is made while holding a TEcritureXi: the lock taken exclusively, so no
+// reader is inside. It is re-entrant on its thread (only the outermost one takes and releases the lock). At
+// the outermost release, every table changed by this thread inside it gets XiPreparerLecture, so that the
+// readers find ranks by halves and the positioning calls of the changing thread afterwards write nothing
+// that the readers read (their cursor state only): the thread that changes tables may keep reading them
+// with a position, without the lock, while the readers run.
+//
+// A reader must not take the lock twice (a second shared take may wait for a writer that waits for the
+// first), and a writer must not wait for a reader while holding it.
+#pragma once
+
+#include <cstdint>
+#include <shared_mutex>
+
+std::shared_mutex& XiVerrou();
+
+class TLectureXi {
+  public:
+    TLectureXi();
+    ~TLectureXi();
+    TLectureXi(const TLectureXi&) = delete;
+    TLectureXi& operator=(const TLectureXi&) = delete;
+
+  private:
+    std::shared_lock<std::shared_mutex> verrou_;
+};
+
+class TEcritureXi {
+  public:
+    TEcritureXi();
+    ~TEcritureXi();
+    TEcritureXi(const TEcritureXi&) = delete;
+    TEcritureXi& operator=(const TEcritureXi&) = delete;
+};
+
+// The read-only mark without the lock (a thread that knows nobody changes the tables meanwhile, tests).
+class TPorteeLectureSeuleXi {
+  public:
+    TPorteeLectureSeuleXi();
+    ~TPorteeLectureSeuleXi();
+    TPorteeLectureSeuleXi(const TPorteeLectureSeuleXi&) = delete;
+    TPorteeLectureSeuleXi& operator=(const TPorteeLectureSeuleXi&) = delete;
+};
+
+namespace detail {
+extern constinit thread_local int ProfondeurLectureSeuleXi;
+}  // namespace detail
+
+// Whether this thread is read-only now.
+inline bool XiLectureSeule() {
+    return detail::ProfondeurLectureSeuleXi > 0;
+}
+// Reports a call that a read-only thread may not make: stops the program when assertions are on (names the
+// call on the error output first); does nothing otherwise.
+void XiSignalerLectureSeule(const char* Appel);
+
+namespace detail {
+// For xi.cpp: a change of table H by this thread (kept for the outermost TEcritureXi's release), and a table
+// that goes (forgotten).
+void XiNoterChangement(void* H);
+void XiOublierTable(void* H);
+}  // namespace detail

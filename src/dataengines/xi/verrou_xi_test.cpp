@@ -1,0 +1,158 @@
+#include "dataengines/xi/verrou_xi.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <thread>
+
+#include "dataengines/xi/xi.h"
+
+namespace {
+
+struct Ligne {
+    std::int32_t Cle;
+    std::int32_t Valeur;
+};
+
+// A table of n rows ordered by Cle (key 1).
+TypeTableXi TableDe(int n) {
+    Ligne* t = nullptr;
+    XiCreerTable(t, 0, sizeof(Ligne), 1);
+    XiDefinirCle(t, 1, 1, false);
+    XiDefinirChampCle(t, 1, 1, &t->Cle, 4, ComparerEntier);
+    for (int i = 0; i < n; ++i) {
+        t->Cle = n - i;
+        t->Valeur = i;
+        XiAjouter(t);
+    }
+    return t;
+}
+
+bool PeutLireAilleurs() {
+    bool pris = false;
+    std::thread([&] {
+        pris = XiVerrou().try_lock_shared();
+        if (pris) XiVerrou().unlock_shared();
+    }).join();
+    return pris;
+}
+
+bool PeutEcrireAilleurs() {
+    bool pris = false;
+    std::thread([&] {
+        pris = XiVerrou().try_lock();
+        if (pris) XiVerrou().unlock();
+    }).join();
+    return pris;
+}
+
+TEST(VerrouXi, LEcritureEstReentranteEtRelacheALaFin) {
+    {
+        TEcritureXi e1;
+        {
+            TEcritureXi e2;
+            EXPECT_FALSE(PeutLireAilleurs());
+        }
+        EXPECT_FALSE(PeutLireAilleurs());
+    }
+    EXPECT_TRUE(PeutLireAilleurs());
+    EXPECT_TRUE(PeutEcrireAilleurs());
+}
+
+TEST(VerrouXi, LesLecteursLisentEnsembleEtTiennentLEcrivainALEcart) {
+    TypeTableXi t = TableDe(500);
+    std::atomic<std::int64_t> somme{0};
+    {
+        TLectureXi lecture;
+        EXPECT_TRUE(XiLectureSeule());
+        EXPECT_TRUE(PeutLireAilleurs());
+        EXPECT_FALSE(PeutEcrireAilleurs());
+        std::thread autre([&] {
+            TLectureXi l;
+            TIterateurXi it(t, 1);
+            for (bool ok = it.Premier(); ok; ok = it.Suivant())
+                somme += static_cast<const Ligne*>(it.Article())->Valeur;
+        });
+        autre.join();
+    }
+    EXPECT_FALSE(XiLectureSeule());
+    EXPECT_EQ(somme.load(), 499 * 500 / 2);
+    EXPECT_TRUE(PeutEcrireAilleurs());
+    XiDetruireTable(t);
+}
+
+// Rows changed and a table made and destroyed inside one writer: the release prepares the changed tables
+// still alive (the destroyed one is forgotten: ASan would see it read), and the reads by rank agree.
+TEST(VerrouXi, LaFinDeLEcriturePrepareLesTablesChangees) {
+    TypeTableXi t = TableDe(2000);
+    {
+        TEcritureXi e;
+        TypeTableXi passagere = TableDe(10);
+        XiDetruireTable(passagere);
+        for (int i = 0; i < 300; ++i) {
+            static_cast<Ligne*>(t)->Cle = 5000 + i;
+            static_cast<Ligne*>(t)->Valeur = 0;
+            XiAjouter(t);
+        }
+    }
+    {
+        TLectureXi lecture;
+        TIterateurXi it(t, 1);
+        EXPECT_TRUE(it.LireRang(2001));
+        EXPECT_EQ(static_cast<const Ligne*>(it.Article())->Cle, 5000);
+        EXPECT_TRUE(it.Dernier());
+        EXPECT_EQ(it.Rang(), 2300u);
+    }
+    XiDetruireTable(t);
+}
+
+TEST(VerrouXi, UneTableFaiteDansLaPorteeEstALui) {
+    TPorteeLectureSeuleXi portee;
+    TypeTableXi t = TableDe(3);
+    EXPECT_TRUE(XiPremier(t, 1));
+    EXPECT_EQ(static_cast<Ligne*>(t)->Cle, 1);
+    EXPECT_EQ(XiNumeroCourant(t), 3u);
+    XiDetruireTable(t);
+}
+
+#ifndef NDEBUG
+// Every call that positions, changes or reads the position of a shared table stops a read-only thread.
+TEST(VerrouXiDeathTest, UnLecteurNePositionneRien) {
+    TypeTableXi t = TableDe(3);
+    struct TCas {
+        const char* Nom;
+        void (*Appel)(TypeTableXi);
+    };
+    const TCas cas[] = {
+        {"XiLireNumero", [](TypeTableXi h) { XiLireNumero(h, 1); }},
+        {"XiLireRang", [](TypeTableXi h) { XiPremier(h, 1); }},
+        {"XiRangCourant", [](TypeTableXi h) { XiSuivant(h, 1); }},
+        {"XiChercherParCle", [](TypeTableXi h) { XiChercherParCle(h, 1); }},
+        {"XiNumeroCourant", [](TypeTableXi h) { XiNumeroCourant(h); }},
+        {"XiSauverPointeur", [](TypeTableXi h) { XiSauverPointeur(h); }},
+        {"XiModifier", [](TypeTableXi h) { XiModifier(h); }},
+        {"XiAjouter", [](TypeTableXi h) { XiAjouter(h); }},
+        {"XiDetruireTable", [](TypeTableXi h) { XiDetruireTable(h); }},
+    };
+    for (const TCas& c : cas)
+        EXPECT_DEATH(
+            {
+                TPorteeLectureSeuleXi portee;
+                c.Appel(t);
+            },
+            c.Nom)
+            << c.Nom;
+    {
+        // The reads without a position are allowed.
+        TPorteeLectureSeuleXi portee;
+        Ligne l{};
+        EXPECT_TRUE(XiCopierArticle(t, 2, &l));
+        EXPECT_EQ(l.Cle, 2);
+        EXPECT_EQ(XiNombreArticles(t), 3u);
+    }
+    XiDetruireTable(t);
+}
+#endif
+
+}  // namespace
