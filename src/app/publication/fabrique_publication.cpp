@@ -208,6 +208,8 @@ TRacinePublication::TRacinePublication(TApplicationServeurHttp& Application) {
 }
 
 TRacinePublication::~TRacinePublication() {
+    // The workers of the function calls read the replica: they stop before its tables go.
+    hote_->Fiche().ArreterAppels();
     ecran_.reset();
     netClient_.reset();
     globales_.reset();

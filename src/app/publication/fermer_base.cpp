@@ -2,12 +2,15 @@
 
 #include "app/custom_time.h"
 #include "clientserver/dataclient/fiche_net_client.h"
+#include "dataengines/xi/verrou_xi.h"
 #include "timetable/base/vel_ouver.h"
 #include "timetable/global/fiche_globales.h"
 #include "timetable/parameters/parametres_base.h"
 
 void FermerBase(TFicheNetClient& Fiche, bool SignalerServeur) {
     TracerEntree("FermerBase", 0);
+    // The tables go: no worker of the web server reads them meanwhile.
+    const TEcritureXi ecriture;
     TFicheGlobales* globales = TFicheGlobales::Instance();
     const bool fichierCharge = globales != nullptr && globales->FichierKrn.Charge();
     if (Fiche.BaseChargee() || fichierCharge) {

@@ -11,7 +11,7 @@
 //   3. the per-kind colour-set choices reset (ReinitialiserJeuxCouleurs);
 //   4. traces the exit.
 // A second call in a row only traces and resets the colour-set choices. The HTTP publication is stopped by
-// the caller. Main thread only.
+// the caller. It runs under the tables' lock taken exclusively (TEcritureXi). Main thread only.
 #pragma once
 
 class TFicheNetClient;

@@ -18,6 +18,7 @@
 #include "clientserver/dataclient/ordre_modification.h"
 #include "clientserver/session/ks_client.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
+#include "dataengines/xi/verrou_xi.h"
 #include "dataengines/xi/xi.h"
 #include "foundation/results/erreur.h"
 #include "foundation/results/puits_erreurs.h"
@@ -116,6 +117,8 @@ TFicheNetClientHttp::TFicheNetClientHttp(std::unique_ptr<TFicheNetClient> Fiche,
     auto lire = c.SurLireStream;
     c.SurLireStream = [this, lire](TKsClientServeur& k, plateforme::TStream& flux, std::uint8_t genre,
                                    const std::string& code) {
+        // The stream changes the tables (a base load, the user information), and so may what follows it.
+        const TEcritureXi ecriture;
         if (genre == StreamBase) {
             FermerBase(*fiche_, true);
             BaseRecue = true;
@@ -438,8 +441,9 @@ void TFicheNetClientHttp::ClientDonneesSurErreurSocketTcp(int Genre) {
     // The address and the port tried, so that the message says which server could not be reached.
     const TKsClientDonnees& client = fiche_->ClientDonnees();
     const std::string serveur = client.AdresseIpServeur() + ':' + client.PortTcpServeur();
-    const std::string texte = FormaterTexte(Traduction("VclCommTcpErreurReseauFormat"), {Traduction(cle), serveur}) +
-                              "\r\n" + Traduction("VclCommTcpVerifierParametresReseau");
+    const std::string texte =
+        FormaterTexte(Traduction("VclCommTcpErreurReseauFormat"), {Traduction(cle), serveur}) + "\r\n" +
+        Traduction("VclCommTcpVerifierParametresReseau");
     plateforme::AfficherMessageAvecDelai(texte, std::string(), 25000,
                                          plateforme::GM_InformationOuConfirmation, plateforme::BM_Ok);
 }

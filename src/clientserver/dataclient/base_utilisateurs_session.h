@@ -2,7 +2,8 @@
 // TBaseUtilisateurs (not owned; it must outlive the adapter). Each call goes to the base's member of the
 // same name. A record or user-base order that the base refuses leaves the base as it was (the base checks
 // sizes, tables and rows itself); the session has nothing to do with the refusal, so the adapter only
-// counts it (Refus), for the diagnostics of the data module. Main thread only.
+// counts it (Refus), for the diagnostics of the data module. Every call changes the user tables under the
+// tables' lock taken exclusively (TEcritureXi, dataengines/xi/verrou_xi.h). Main thread only.
 #pragma once
 
 #include <cstdint>

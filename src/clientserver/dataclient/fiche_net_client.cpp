@@ -5,6 +5,7 @@
 #include "clientserver/dataclient/base_utilisateurs_session.h"
 #include "clientserver/dataclient/ordre_modification.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
+#include "dataengines/xi/verrou_xi.h"
 #include "foundation/results/puits_erreurs.h"
 
 namespace {
@@ -49,7 +50,10 @@ TFicheNetClient::TFicheNetClient(IHorlogeMinuteurs* Horloge)
     c.RemplirHost = [](TKsClient&, std::uint8_t, std::uint32_t, std::uint8_t* Host) {
         EncoderVersion(Host + kPositionVersionHostClient, VersionApplication());
     };
+    // Every change of the replica is made under the tables' lock taken exclusively (verrou_xi.h): the
+    // workers of the web server read them meanwhile.
     c.TraiterOrdreModif = [](TKsClient&, const std::uint8_t* d, std::uint32_t n) {
+        const TEcritureXi ecriture;
         AppliquerOrdreModification(d, n);
     };
     c.SurLireStream = [this](TKsClientServeur&, plateforme::TStream& flux, std::uint8_t genre,
@@ -62,8 +66,11 @@ TFicheNetClient::TFicheNetClient(IHorlogeMinuteurs* Horloge)
     };
     c.ExecuterRequete = [this](TKsClientServeur& k, std::uint32_t connexion, std::uint32_t code,
                                std::uint32_t parametre, const std::uint8_t* d, std::uint32_t n) {
-        const std::uint8_t resultat =
-            ExecuterRequeteParametres ? ExecuterRequeteParametres(code, parametre, n, d) : 0;
+        std::uint8_t resultat = 0;
+        if (ExecuterRequeteParametres) {
+            const TEcritureXi ecriture;
+            resultat = ExecuterRequeteParametres(code, parametre, n, d);
+        }
         if (TCommunicationTcpClient* t = k.CommunicationTcp())
             t->RepondreRequete(t->AdresseRequete(connexion), &resultat, 1);
     };
@@ -110,6 +117,8 @@ void TFicheNetClient::SetProfilServeurConnecte(std::int32_t Numero) {
 }
 
 void TFicheNetClient::LireStream(plateforme::TStream& Flux, std::uint8_t Genre) {
+    // A base load (the close of the previous one with it) and the user information change the tables.
+    const TEcritureXi ecriture;
     if (Genre == StreamBase) {
         SetBaseChargee(false);
         if (FermerBase) FermerBase();

@@ -31,7 +31,9 @@
 // request pushed by the server (its result; 0 when not installed). A login answered LoginOk sets the
 // connected profile (the login parameter) and the user code.
 //
-// Main thread only.
+// The modification orders, the streams (a base load with the close before it, the user information) and the
+// server's requests run under the tables' lock taken exclusively (TEcritureXi, dataengines/xi/verrou_xi.h),
+// for the threads that read the tables meanwhile. Main thread only.
 #pragma once
 
 #include <cstdint>
