@@ -746,6 +746,92 @@ TEST_F(ConnexionPost, CorpsVideTransmisAussitot) {
     EXPECT_FALSE(banc.Ferme());
 }
 
+// A handler that defers its answers: each received body waits in Attente with its connection's handle.
+class ConnexionDifferee : public ConnexionHttp {
+  protected:
+    ConnexionDifferee() {
+        serveur.OnPostDocument = [](THttpServer&, THttpConnection&, THttpGetFlag& flag) {
+            flag = hgAcceptData;
+        };
+        serveur.OnPostedData = [this](THttpServer&, THttpConnection& c, int) {
+            char tampon[100];
+            std::string corps;
+            std::int64_t n;
+            while ((n = c.Receive(tampon, sizeof(tampon))) > 0)
+                corps.append(tampon, static_cast<std::size_t>(n));
+            c.PostedDataReceived();
+            c.AttendreReponse();
+            Attente.push_back({c.Poignee(), corps});
+        };
+    }
+    // Answers the oldest waiting request with its body; false when its connection is gone.
+    bool Repondre(TBancConnexion& Banc) {
+        const auto [poignee, corps] = Attente.front();
+        Attente.erase(Attente.begin());
+        THttpConnection* c = poignee.Connexion();
+        if (c == nullptr) return false;
+        auto flux = std::make_unique<plateforme::TMemoryStream>();
+        const std::string reponse =
+            "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(corps.size()) + "\r\n\r\n" + corps;
+        flux->WriteBuffer(reponse.data(), static_cast<std::int64_t>(reponse.size()));
+        c->RepondreDiffere(std::move(flux));
+        Banc.Socket->ExecuterDifferes();
+        return true;
+    }
+    static std::string Post(const std::string& Corps) {
+        return "POST /x HTTP/1.1\r\nHost: h\r\nContent-Length: " + std::to_string(Corps.size()) + "\r\n\r\n" +
+               Corps;
+    }
+    static std::string Reponse(const std::string& Corps) {
+        return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(Corps.size()) + "\r\n\r\n" + Corps;
+    }
+    std::vector<std::pair<TPoigneeConnexion, std::string>> Attente;
+};
+
+TEST_F(ConnexionDifferee, PipelinedRequestsWaitForTheAnswerBeforeAndAreAnsweredInOrder) {
+    TBancConnexion banc(serveur);
+    EXPECT_EQ(banc.Envoyer(Post("un") + Post("deux") + Post("trois")), "");
+    // Only the first is handled; the connection waits, busy: no deadline closes it, it is not idle.
+    ASSERT_EQ(Attente.size(), 1u);
+    EXPECT_TRUE(banc.Connexion->AttendReponse());
+    EXPECT_FALSE(banc.Connexion->Inactive());
+    horloge->Ms += 3600 * 1000;
+    banc.Connexion->VerifierDelais(horloge->Ms);
+    EXPECT_FALSE(banc.Ferme());
+    ASSERT_TRUE(Repondre(banc));
+    EXPECT_EQ(banc.Socket->Sortie, Reponse("un"));
+    ASSERT_EQ(Attente.size(), 1u);
+    EXPECT_EQ(Attente[0].second, "deux");
+    ASSERT_TRUE(Repondre(banc));
+    ASSERT_TRUE(Repondre(banc));
+    EXPECT_EQ(banc.Socket->Sortie, Reponse("un") + Reponse("deux") + Reponse("trois"));
+    EXPECT_TRUE(Attente.empty());
+    EXPECT_FALSE(banc.Connexion->AttendReponse());
+    EXPECT_TRUE(banc.Connexion->Inactive());
+    // An answer that brings nothing: the next request is read all the same.
+    banc.Envoyer(Post("quatre") + Post("cinq"));
+    ASSERT_EQ(Attente.size(), 1u);
+    Attente.clear();
+    banc.Connexion->RepondreDiffere(nullptr);
+    banc.Socket->ExecuterDifferes();
+    ASSERT_EQ(Attente.size(), 1u);
+    EXPECT_EQ(Attente[0].second, "cinq");
+    // A connection that awaits nothing takes no answer.
+    TBancConnexion autre(serveur);
+    autre.Connexion->RepondreDiffere(std::make_unique<plateforme::TMemoryStream>());
+    EXPECT_EQ(autre.Socket->Sortie, "");
+}
+
+TEST_F(ConnexionDifferee, AnAnswerForAConnectionThatWentIsDropped) {
+    auto banc = std::make_unique<TBancConnexion>(serveur);
+    banc->Envoyer(Post("un"));
+    ASSERT_EQ(Attente.size(), 1u);
+    EXPECT_EQ(Attente[0].first.Connexion(), banc->Connexion.get());
+    banc.reset();
+    EXPECT_EQ(Attente[0].first.Connexion(), nullptr);
+    EXPECT_EQ(TPoigneeConnexion().Connexion(), nullptr);
+}
+
 // What the connection does with each decision of the GET and POST handlers.
 TEST_F(ConnexionHttp, DecisionsDesGestionnaires) {
     struct Cas {

@@ -6,9 +6,13 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 #include "foundation/results/puits_erreurs.h"
 #include "i18n/dictionnaire.h"
@@ -22,6 +26,7 @@
 #include "webserver/publishing/export_direct.h"
 #include "webserver/publishing/fichiers_web.h"
 #include "webserver/publishing/liaison_sessions.h"
+#include "webserver/publishing/pool_appels.h"
 #include "webserver/publishing/sessions/buffer_requetes_torvendalique.h"
 #include "webserver/publishing/sessions/essai_sessions_test.h"
 
@@ -139,11 +144,13 @@ class TAppelsEssai : public IAppelsFonction {
                          A.Parametre + "|" + A.NumeroOrdre + "|" +
                          std::to_string(Donnees->Sauvegardes - Donnees->Restaurations));
         Adresses.push_back(A.Adresse + (A.RequeteLocale ? " locale" : ""));
+        if (Pendant) Pendant();
         if (Lever) throw std::runtime_error("panne");
         Traitee = A.Session == 0 ? 42 : A.Session;
         return "<REPONSE>" + A.NomDeFonction + "</REPONSE>";
     }
     std::vector<std::string> Adresses;
+    std::function<void()> Pendant;  // run by each call while it composes (on a worker with the pool)
     std::string ComposerPageCommune(const std::string& P) override { return "commune:" + P; }
 };
 
@@ -600,6 +607,127 @@ TEST_F(FicheServeurHttp, FunctionCallsRestoreCursorsWakeTheWriterAndWriteJournal
     Post("/appelfonction", "nomdefonction=F&session=3");
     EXPECT_EQ(donnees.Sauvegardes, 4);
     EXPECT_EQ(donnees.Restaurations, 4);
+}
+
+std::string PostAppel(const std::string& Fonction, int Session) {
+    const std::string corps = "nomdefonction=" + Fonction + "&session=" + std::to_string(Session);
+    return "POST /appelfonction HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+           "Content-Length: " +
+           std::to_string(corps.size()) + "\r\n\r\n" + corps;
+}
+
+// A gate the calls wait at (on the workers) until the test opens it.
+class TPorteAppels {
+  public:
+    void Attendre() {
+        std::unique_lock<std::mutex> v(verrou_);
+        ++arrivees_;
+        change_.notify_all();
+        change_.wait(v, [this] { return ouverte_; });
+    }
+    void Ouvrir() {
+        const std::lock_guard<std::mutex> v(verrou_);
+        ouverte_ = true;
+        change_.notify_all();
+    }
+    void AttendreArrivees(int N) {
+        std::unique_lock<std::mutex> v(verrou_);
+        change_.wait(v, [&] { return arrivees_ >= N; });
+    }
+
+  private:
+    std::mutex verrou_;
+    std::condition_variable change_;
+    int arrivees_ = 0;
+    bool ouverte_ = false;
+};
+
+TEST_F(FicheServeurHttp, WorkersComposeTheCallsAndTheEventLoopAnswersThemInOrder) {
+    Reglages("CARDINAL:ThreadsAppelsFonction:3;");
+    Creer();
+    ASSERT_NE(fiche->PoolAppels(), nullptr);
+    EXPECT_EQ(fiche->PoolAppels()->Taille(), 3u);
+    ecritures.EnAttente = 1;
+    auto c = std::make_unique<TMyHttpConnection>();
+    c->HorlogeJournal = &horloge_;
+    TBancConnexion banc(fiche->ServiceWeb().Serveur(), std::move(c));
+    // Three calls pipelined on one connection: each is read once the previous one is answered.
+    EXPECT_EQ(banc.Envoyer(PostAppel("Un", 5) + PostAppel("Deux", 6) + PostAppel("Trois", 0)), "");
+    const auto reponses = [&] {
+        banc.Socket->ExecuterDifferes();
+        std::vector<std::string> r;
+        for (std::size_t p = 0; (p = banc.Socket->Sortie.find("<REPONSE>", p)) != std::string::npos; ++p)
+            r.push_back(banc.Socket->Sortie.substr(p, banc.Socket->Sortie.find("</", p) - p));
+        return r;
+    };
+    ASSERT_TRUE(AttendreQue([&] { return reponses().size() == 3; }));
+    EXPECT_EQ(reponses(), (std::vector<std::string>{"<REPONSE>Un", "<REPONSE>Deux", "<REPONSE>Trois"}));
+    EXPECT_EQ(banc.Socket->Sortie.substr(0, 17), "HTTP/1.1 200 OK\r\n");
+    // Read on the event loop's thread: the client's address; no table position saved on the workers.
+    EXPECT_EQ(appels.Adresses, (std::vector<std::string>(3, "127.0.0.1 locale")));
+    EXPECT_EQ(appels.Appels[0], "Un|5||||0");
+    EXPECT_EQ(donnees.Sauvegardes + donnees.Restaurations, 0);
+    EXPECT_EQ(ecritures.Appels, (std::vector<std::string>(3, "reveiller")));
+    EXPECT_GT(fiche->Performance().Temps() + fiche->Performance().FluxEntrant(), 0u);
+    // The journal names the session that handled each call, as the event loop's own calls do.
+    const std::string journal = Lire(dossier_ + "journaux/evenements/2026-03-07.log");
+    EXPECT_NE(journal.find("Trois - "), std::string::npos);
+
+    // A call that fails on its worker drops its connection, as on the event loop.
+    appels.Lever = true;
+    TBancConnexion panne(fiche->ServiceWeb().Serveur(), std::make_unique<TMyHttpConnection>());
+    TPuitsErreursCollecteur puits;
+    panne.Envoyer(PostAppel("F", 3));
+    ASSERT_TRUE(AttendreQue([&] { return panne.Ferme(); }));
+    EXPECT_EQ(panne.Socket->Sortie, "");
+    ASSERT_EQ(puits.Erreurs().size(), 1u);
+    EXPECT_NE(puits.Textes()[0].find("panne"), std::string::npos);
+}
+
+TEST_F(FicheServeurHttp, AClientThatLeavesWhileItsCallIsComposedLosesOnlyItsAnswer) {
+    Creer();
+    TPorteAppels porte;
+    appels.Pendant = [&] { porte.Attendre(); };
+    auto banc = std::make_unique<TBancConnexion>(fiche->ServiceWeb().Serveur(),
+                                                 std::make_unique<TMyHttpConnection>());
+    banc->Envoyer(PostAppel("Un", 5));
+    porte.AttendreArrivees(1);
+    banc.reset();
+    porte.Ouvrir();
+    // The answer comes back to the event loop and finds no connection: nothing is sent, nothing breaks.
+    ASSERT_TRUE(AttendreQue([&] { return fiche->Performance().Temps() > 0; }));
+    EXPECT_EQ(appels.Appels.size(), 1u);
+    // The next client is answered.
+    appels.Pendant = nullptr;
+    EXPECT_EQ(Corps(Post("/appelfonction", "nomdefonction=Deux&session=2")), "<REPONSE>Deux</REPONSE>");
+}
+
+TEST_F(FicheServeurHttp, StoppingTheWorkersFinishesTheCallsUnderWayAndDropsTheQueued) {
+    Reglages("CARDINAL:ThreadsAppelsFonction:1;");
+    Creer();
+    TPorteAppels porte;
+    appels.Pendant = [&] { porte.Attendre(); };
+    TBancConnexion un(fiche->ServiceWeb().Serveur(), std::make_unique<TMyHttpConnection>());
+    TBancConnexion deux(fiche->ServiceWeb().Serveur(), std::make_unique<TMyHttpConnection>());
+    un.Envoyer(PostAppel("Un", 5));
+    deux.Envoyer(PostAppel("Deux", 6));
+    porte.AttendreArrivees(1);
+    std::thread ouvreur([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        porte.Ouvrir();
+    });
+    fiche->ArreterAppels();
+    ouvreur.join();
+    EXPECT_EQ(appels.Appels.size(), 1u);
+    // A call after the stop drops its connection.
+    TBancConnexion trois(fiche->ServiceWeb().Serveur(), std::make_unique<TMyHttpConnection>());
+    trois.Envoyer(PostAppel("Trois", 7));
+    EXPECT_TRUE(trois.Ferme());
+    // The module goes with the first answer still queued to the event loop: it is dropped with it.
+    fiche.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(un.Socket->Sortie, "");
+    EXPECT_EQ(appels.Appels.size(), 1u);
 }
 
 // Form encoding of a field value: every byte but letters and digits as %XX.

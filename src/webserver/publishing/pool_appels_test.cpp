@@ -1,0 +1,119 @@
+#include "webserver/publishing/pool_appels.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "foundation/results/puits_erreurs.h"
+
+namespace {
+
+// A gate the tasks wait at until the test opens it.
+class TPorte {
+  public:
+    void Attendre() {
+        std::unique_lock<std::mutex> v(verrou_);
+        ++enAttente_;
+        change_.notify_all();
+        change_.wait(v, [this] { return ouverte_; });
+    }
+    void Ouvrir() {
+        const std::lock_guard<std::mutex> v(verrou_);
+        ouverte_ = true;
+        change_.notify_all();
+    }
+    // Waits until N tasks stand at the gate.
+    void AttendreArrivees(int N) {
+        std::unique_lock<std::mutex> v(verrou_);
+        change_.wait(v, [&] { return enAttente_ >= N; });
+    }
+
+  private:
+    std::mutex verrou_;
+    std::condition_variable change_;
+    int enAttente_ = 0;
+    bool ouverte_ = false;
+};
+
+TEST(PoolAppels, EveryTaskRunsOnAWorkerAndTheWorkersRunAtOnce) {
+    TPoolAppels pool(4);
+    EXPECT_EQ(pool.Taille(), 4u);
+    TPorte porte;
+    std::atomic<int> faites{0};
+    std::mutex verrou;
+    std::vector<std::thread::id> fils;
+    // Four tasks stand at the gate together: four workers run at once.
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(pool.Soumettre([&] {
+            {
+                const std::lock_guard<std::mutex> v(verrou);
+                fils.push_back(std::this_thread::get_id());
+            }
+            porte.Attendre();
+            ++faites;
+        }));
+    porte.AttendreArrivees(4);
+    for (int i = 0; i < 96; ++i)
+        pool.Soumettre([&] { ++faites; });
+    porte.Ouvrir();
+    pool.Arreter(true);
+    EXPECT_EQ(faites, 100);
+    for (const std::thread::id id : fils)
+        EXPECT_NE(id, std::this_thread::get_id());
+    EXPECT_EQ(TPoolAppels(0).Taille(), 1u);
+}
+
+TEST(PoolAppels, StoppingFinishesTheRunningTasksAndDropsOrRunsTheQueuedOnes) {
+    for (const bool terminer : {false, true}) {
+        SCOPED_TRACE(terminer);
+        TPoolAppels pool(1);
+        TPorte porte;
+        std::atomic<int> lancees{0};
+        pool.Soumettre([&] {
+            porte.Attendre();
+            ++lancees;
+        });
+        porte.AttendreArrivees(1);
+        for (int i = 0; i < 3; ++i)
+            pool.Soumettre([&] { ++lancees; });
+        EXPECT_EQ(pool.EnAttente(), 3u);
+        std::thread ouvreur([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            porte.Ouvrir();
+        });
+        pool.Arreter(terminer);
+        ouvreur.join();
+        // The running task always finishes; the queued ones run only when asked.
+        EXPECT_EQ(lancees, terminer ? 4 : 1);
+        EXPECT_EQ(pool.EnAttente(), 0u);
+        EXPECT_FALSE(pool.Soumettre([&] { ++lancees; }));
+        pool.Arreter();
+        EXPECT_EQ(lancees, terminer ? 4 : 1);
+    }
+}
+
+TEST(PoolAppels, ATaskThatThrowsIsReportedAndTheWorkerGoesOn) {
+    TPuitsErreursCollecteur puits;
+    std::atomic<int> faites{0};
+    {
+        TPoolAppels pool(1);
+        pool.Soumettre([] { throw std::runtime_error("panne"); });
+        pool.Soumettre([] { throw 3; });
+        pool.Soumettre([&] { ++faites; });
+        pool.Arreter(true);
+    }
+    const std::vector<std::string> erreurs = puits.Textes();
+    EXPECT_EQ(faites, 1);
+    ASSERT_EQ(erreurs.size(), 2u);
+    EXPECT_EQ(puits.Erreurs()[0].Origine, "ServeurHttp");
+    EXPECT_NE(erreurs[0].find("panne"), std::string::npos);
+}
+
+}  // namespace
