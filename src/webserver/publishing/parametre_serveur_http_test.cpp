@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
 
 #include "foundation/results/puits_erreurs.h"
 #include "webserver/journals/journaux_test_outils.h"
@@ -138,6 +142,39 @@ TEST_F(ParametreServeurHttp, ZeroTurnsOffOnlyTheLimitsThatSaySo) {
         EXPECT_EQ(puits.Erreurs().size(), c.Avertissement ? 1u : 0u) << c.Cle << " " << c.Valeur;
         if (c.Avertissement && !p.Avertissements.empty())
             EXPECT_NE(p.Avertissements[0].find(c.Cle), std::string::npos);
+    }
+}
+
+// The worker threads of the function calls: one per processor unless the file sets their number (0 to 256),
+// written back only when set.
+TEST_F(ParametreServeurHttp, ThreadsAppelsFonction) {
+    const std::uint32_t processeurs = std::max(1u, std::thread::hardware_concurrency());
+    const struct {
+        const char* Item;
+        std::optional<std::uint32_t> Valeur;
+        bool Avertissement;
+    } cas[] = {
+        {"", std::nullopt, false},
+        {"CARDINAL:ThreadsAppelsFonction:4;", 4u, false},
+        {"CARDINAL:ThreadsAppelsFonction:0;", 0u, false},
+        {"CARDINAL:ThreadsAppelsFonction:256;", 256u, false},
+        {"CARDINAL:ThreadsAppelsFonction:257;", std::nullopt, true},
+        {"CARDINAL:ThreadsAppelsFonction:beaucoup;", std::nullopt, true},
+        {"STRING:ThreadsAppelsFonction:4;", std::nullopt, false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Item);
+        Ecrire(std::string("version1.0;") + c.Item + "\r\n");
+        Class_Parametre_serveur_http p;
+        EXPECT_EQ(p.ThreadsAppelsFonction, c.Valeur);
+        EXPECT_EQ(p.NombreThreadsAppels(), c.Valeur ? *c.Valeur : std::min(processeurs, 256u));
+        EXPECT_EQ(p.Avertissements.size(), c.Avertissement ? 1u : 0u);
+        const bool ecrit = p.ComposerLigne().find("ThreadsAppelsFonction") != std::string::npos;
+        EXPECT_EQ(ecrit, c.Valeur.has_value());
+        if (c.Valeur)
+            EXPECT_NE(
+                p.ComposerLigne().find("CARDINAL:ThreadsAppelsFonction:" + std::to_string(*c.Valeur) + ";"),
+                std::string::npos);
     }
 }
 
