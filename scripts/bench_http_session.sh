@@ -25,6 +25,8 @@
 #                   before/after comparison on the same machine state), with the translation files and the
 #                   wwwroot folder of its build beside it
 #   TV_BENCH_COEUR  the server's core (default drawn from 2-7; wrk and the test peer take three others)
+#   TV_BENCH_COEURS the server's cores, a list as taskset takes it ("2,3,4,5"), in place of TV_BENCH_COEUR:
+#                   how the answers scale with the cores its worker threads run on (nginx gets them too)
 #   TV_JOBS         build jobs (default 2)
 #   TV_CONNEXIONS   wrk connections (default 64)
 #   TV_DEFLATE      when set, the requests ask for deflated answers as a browser does (the server's default
@@ -61,9 +63,10 @@ coeurs=$(nproc)
 [ "$coeurs" -ge 4 ] || { echo "bench_http_session.sh: needs 4 cores" >&2; exit 1; }
 premier=2
 [ "$coeurs" -ge 8 ] || premier=0
-coeur="${TV_BENCH_COEUR:-$((premier + RANDOM % (coeurs - premier)))}"
+coeur="${TV_BENCH_COEURS:-${TV_BENCH_COEUR:-$((premier + RANDOM % (coeurs - premier)))}}"
 autres=()
-for ((c = premier; c < coeurs; c++)); do [ "$c" != "$coeur" ] && autres+=("$c"); done
+for ((c = premier; c < coeurs; c++)); do [[ ",$coeur," != *",$c,"* ]] && autres+=("$c"); done
+[ "${#autres[@]}" -ge 2 ] || { echo "bench_http_session.sh: no two cores left for wrk" >&2; exit 1; }
 coeurs_wrk="${autres[0]},${autres[1]}"
 coeur_pair="${autres[2]:-${autres[0]}}"
 
@@ -192,7 +195,7 @@ mesurer() {  # url threads [numbered-calls-folder] -> "answers/s mean p99 answer
              /^BILAN/ {n = $2; e = $3; o = $4} END {print r, m, p, n, e, o}'
 }
 
-echo "server core $coeur, wrk cores $coeurs_wrk, test peer core $coeur_pair; $connexions keep-alive connections," \
+echo "server core(s) $coeur, wrk cores $coeurs_wrk, test peer core $coeur_pair; $connexions keep-alive connections," \
     "a session and a wrk thread on each (nginx: 2 threads), ${duree}s per run"
 echo "teacher $enseignant ($cours course relations in week $semaine), display kind $affichage," \
     "$seances courses in the answer; answer body $taille bytes, request body $(($(stat -c %s "$travail/corps.txt") + 74)) bytes"
