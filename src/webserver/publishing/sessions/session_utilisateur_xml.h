@@ -37,7 +37,9 @@
 // number to the answer.
 //
 // Errors: a payload that is not a well-formed document raises EDOMParseError; exceptions of composers pass
-// through. Main thread only.
+// through. One call at a time per object (its slot's lock, analyse_requete_xml.h); the objects of different
+// sessions run at once, sharing TServicesSessionsXml, which is read only (the guard and the queue lock
+// themselves).
 #pragma once
 
 #include <cstdint>
