@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "dataengines/xi/verrou_xi.h"
+
 #include "webserver/compose/compose_krn.h"
 #include "webserver/compose/composer_fiche_cours.h"
 #include "webserver/compose/contexte_appel.h"
@@ -117,5 +119,11 @@ void InstallerComposeursPublication(TComposeursXml& Composeurs, std::function<bo
             ComposerAvecContexte(VerifierEtComposerKRNCoursMultiple, Requete, Racine);
         return TResultatComposition::Compose;
     };
-    Composeurs.ListeSeances = ComposeurListeSeances(SourceSeancesReplique());
+    // The sessions list reads without moving any table's position, checked by the read-only mark.
+    Composeurs.ListeSeances = [composeur = ComposeurListeSeances(SourceSeancesReplique())](
+                                  const TContexteComposition& Contexte, pugi::xml_node Requete,
+                                  pugi::xml_node Racine) {
+        const TPorteeLectureSeuleXi lecture;
+        return composeur(Contexte, Requete, Racine);
+    };
 }
