@@ -306,7 +306,7 @@ TEST_F(ComposeKrn, UnContexteGardeSesMembresPendantQuUnAutreCompose) {
     const TListeCours membres = premier.CoursMembres;
     ASSERT_EQ(membres.size(), 2u);
     ASSERT_TRUE(ChercherCoursParNumero(static_cast<std::uint32_t>(a)));
-    const std::string dates = LibelleDatesCours(premier);
+    const std::string dates = LibelleDatesCours(premier, *LigneCours());
     const std::size_t textes = premier.Cache.Dates.size();
 
     // The other teacher's week, its detail of a stretch and a card, through the second context.
@@ -334,7 +334,7 @@ TEST_F(ComposeKrn, UnContexteGardeSesMembresPendantQuUnAutreCompose) {
     EXPECT_TRUE(premier.Cache.Actif);
     EXPECT_EQ(premier.Cache.Dates.size(), textes);
     ASSERT_TRUE(ChercherCoursParNumero(static_cast<std::uint32_t>(a)));
-    EXPECT_EQ(LibelleDatesCours(premier), dates);
+    EXPECT_EQ(LibelleDatesCours(premier, *LigneCours()), dates);
     EXPECT_EQ(membres[0].first, static_cast<std::uint32_t>(a));
     EXPECT_EQ(membres[1].first, static_cast<std::uint32_t>(b));
 }
@@ -381,7 +381,7 @@ TEST_F(ComposeKrn, ContenusDUneListeSimpleCommeCoursParCours) {
         EXPECT_EQ(lignes["1"], noms(GR_Enseignant)) << n;
         EXPECT_EQ(lignes["2"], noms(GR_Diplome) + noms(GR_Partie) + noms(GR_Option) + noms(GR_Groupe)) << n;
         EXPECT_EQ(lignes["3"], noms(GR_Salle)) << n;
-        EXPECT_EQ(lignes["8"], LibelleDatesCours(Contexte)) << n;
+        EXPECT_EQ(lignes["8"], LibelleDatesCours(Contexte, *LigneCours())) << n;
         if (n == std::to_string(b)) {
             // The room standing for two rooms once; the diploma on the second line.
             EXPECT_EQ(lignes["3"], "R4 ");
@@ -409,7 +409,7 @@ TEST_F(ComposeKrn, DatesDUnCoursDansUneCompositionCommeHors) {
                 l->Domaine.Inclure(k);
             for (std::int32_t place : {0, 9, 10, 19}) {
                 l->Place = place;
-                Textes.push_back(LibelleDatesCours(Contexte));
+                Textes.push_back(LibelleDatesCours(Contexte, *l));
             }
         }
     };
@@ -532,7 +532,7 @@ TEST_F(FicheCours, AutreEtCiviliteDesEnseignantsSansLigneDesSites) {
 
 TEST_F(FicheCours, LibelleSeancesEchappeEnHtml) {
     CoursPlace(2, 1, Maths, Semaines({1, 3}));
-    const std::string texte = LibelleSeancesCours();
+    const std::string texte = LibelleSeancesCours(*LigneCours());
     EXPECT_FALSE(texte.empty());
     for (unsigned char ch : texte)
         EXPECT_LT(ch, 0x80u) << texte;

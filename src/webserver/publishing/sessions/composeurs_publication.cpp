@@ -37,10 +37,12 @@ bool Publiee(const TContexteComposition& Contexte, pugi::xml_node Requete,
 }
 
 // Runs a composer of the timetable answers with a view of the replica and a context made for this call
-// alone (nothing of one answer reaches the next).
+// alone (nothing of one answer reaches the next), under the read-only mark: the composer moves no table's
+// position (a build with assertions stops on one that does).
 void ComposerAvecContexte(void (*Composeur)(const TVueReplique&, TContexteAppel&, pugi::xml_node,
                                             pugi::xml_node),
                           pugi::xml_node Requete, pugi::xml_node Racine) {
+    const TPorteeLectureSeuleXi lecture;
     const TVueReplique vue;
     TContexteAppel contexte;
     Composeur(vue, contexte, Requete, Racine);
