@@ -1,10 +1,11 @@
 // The timetable answers as the dispatcher installs them (each under the read-only mark), composed over the
-// whole sample base read from its whole-base stream with the server's default settings: every published
-// resource and every student as list, detailed list and grid (a diploma with and without its parts and
-// options) in weeks 1 to 3, the detail of every block of the grid (of one course or several), the card of
-// every course shown, and the sessions of every course. The answers, one after the other, equal the reference
-// file golden/echantillon_reponses_krn.txt (written instead when TV_REECRIRE_GOLDEN is set in the
-// environment): the answers keep every byte whatever way the replica is read.
+// whole sample base read from its whole-base stream with the server's default settings: every teacher,
+// diploma, part, option and room (published or not) and every student as list, detailed list and grid (a
+// diploma with and without its parts and options) in weeks 1 to 3, the detail of every block of the grid
+// (of one course or several), the card of every course shown, and the sessions of every course. The
+// answers, one after the other, equal the reference file compose/golden/echantillon_reponses_krn.txt
+// (written instead when TV_REECRIRE_GOLDEN is set in the environment): the answers keep every byte whatever
+// way the replica is read.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
