@@ -16,9 +16,12 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "clientserver/data/net_base.h"
 #include "clientserver/dataclient/essai_client_identifie_test.h"
+#include "dataengines/xi/verrou_xi.h"
 #include "platform/streams/flux_memoire.h"
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/vel_net_base.h"
@@ -26,7 +29,11 @@
 #include "timetable/reference/essai_reference_test.h"  // TModuleFrancais
 #include "timetable/resources/ressource.h"
 #include "timetable/students/eleve.h"
+#include "webserver/compose/compose_krn.h"
+#include "webserver/compose/composer_fiche_cours.h"
 #include "webserver/publishing/sessions/composeurs_publication.h"
+#include "webserver/publishing/sessions/liste_seances.h"
+#include "webserver/publishing/sessions/source_seances_replique.h"
 #include "webserver/spacesettings/arbre_publication.h"
 #include "webserver/spacesettings/sources_publication.h"
 #include "webserver/xml/xml_donnees.h"
@@ -53,6 +60,8 @@ class EchantillonComposeursKrn : public ::testing::Test {
         entree.Write(flux.data(), static_cast<int64_t>(flux.size()));
         entree.SetPosition(0);
         const auto donnees = std::filesystem::temp_directory_path() / "echantillon_composeurs_krn";
+        // Loaded as the replica is, under the writers' lock: the tables are then ready for readers at once.
+        const TEcritureXi ecriture;
         ASSERT_EQ(LireBaseDepuisFlux(base_, entree, donnees.string()), nullptr);
         clientLocal_.emplace(true);
         InitialiserParametresPublication();
@@ -65,9 +74,15 @@ class EchantillonComposeursKrn : public ::testing::Test {
         RoutinesTables() = {};
     }
 
+    using TParametres = std::vector<std::pair<const char*, std::int32_t>>;
+
     // The answer of one composer to a request of typed integers, as the server saves it.
-    std::string Appeler(const TComposeurXml& Composeur, const char* Fonction,
-                        std::initializer_list<std::pair<const char*, std::int32_t>> Parametres) {
+    std::string Appeler(const TComposeurXml& Composeur, const char* Fonction, const TParametres& Parametres) {
+        dernier_ = Document(Composeur, Fonction, Parametres);
+        return TXmlDonnees::EnregistrerDansChaine(dernier_) + "\n";
+    }
+    static TDocumentXml Document(const TComposeurXml& Composeur, const char* Fonction,
+                                 const TParametres& Parametres) {
         TDocumentXml requete = TXmlDonnees::CreerDocument("", "", true);
         pugi::xml_node r = TXmlDonnees::AjouterRacine(requete, "Requete");
         for (const auto& [nom, valeur] : Parametres)
@@ -75,8 +90,7 @@ class EchantillonComposeursKrn : public ::testing::Test {
         TDocumentXml doc = TXmlDonnees::CreerDocument("", "", true);
         pugi::xml_node racine = TXmlDonnees::AjouterRacine(doc, Fonction);
         Composeur(TContexteComposition{}, r, racine);
-        dernier_ = doc;
-        return TXmlDonnees::EnregistrerDansChaine(doc) + "\n";
+        return doc;
     }
 
     essai_reference::TModuleFrancais francais_;
@@ -170,6 +184,76 @@ TEST_F(EchantillonComposeursKrn, ToutesLesReponsesEgalentLeurReference) {
         ASSERT_EQ(lo, la) << "line " << ligne;
     }
     EXPECT_FALSE(std::getline(o, lo)) << "answers longer than the reference";
+}
+
+// Four threads compose the same answers at once, each call holding the readers' lock as the workers do:
+// every answer is the one composed alone. (The composers are called as the dispatcher calls them, without
+// the check of the displayed row's publication, which the session layer makes beforehand.)
+TEST_F(EchantillonComposeursKrn, QuatreFilsALaFoisDonnentLesReponsesComposeesSeules) {
+    using TComposeurKrn = void (*)(const TVueReplique&, TContexteAppel&, pugi::xml_node, pugi::xml_node);
+    struct TAppel {
+        TComposeurKrn Composeur;  // nullptr: the sessions list
+        TParametres Parametres;
+    };
+    std::vector<TAppel> appels;
+    for (std::uint32_t n = 1; n <= XiNombreArticles(URessource::Table); ++n) {
+        const TypeArticleRessource* r = URessource::Lecteur().Ligne(n);
+        if (r == nullptr || r->Genre == GR_Groupe) continue;
+        const std::int32_t genre = r->Genre == GR_Enseignant ? 0 : r->Genre == GR_Salle ? 3 : 1;
+        const std::int32_t numero = static_cast<std::int32_t>(n);
+        for (std::int32_t affichage : {0, 1, 2})
+            appels.push_back({affichage == 2 ? &ComposerEmploiDuTempsGrille : &ComposerEmploiDuTempsCours,
+                              {{"GenreRessource", genre},
+                               {"NumeroRessource", numero},
+                               {"NumeroSemaine", 2},
+                               {"GenreAffichageKRN", affichage}}});
+        appels.push_back({&VerifierEtComposerKRNCoursMultiple,
+                          {{"GenreRessource", genre},
+                           {"NumeroRessource", numero},
+                           {"NumeroSemaine", 2},
+                           {"Debut", 0},
+                           {"Fin", 100}}});
+    }
+    for (const TLigneLue<TypeArticleCours> c : VelCours::Lecteur().Toutes(0)) {
+        appels.push_back({nullptr, {{"NumeroCours", c->Numero}}});
+        appels.push_back({&VerifierEtComposerFicheCours,
+                          {{"GenreRessource", 0},
+                           {"NumeroCours", c->Numero},
+                           {"NumeroSemaine", 2},
+                           {"RechercheNumeroRessource", 7}}});
+    }
+    const auto repondre = [&appels](std::vector<std::string>& Reponses) {
+        for (const TAppel& a : appels) {
+            TDocumentXml requete = TXmlDonnees::CreerDocument("", "", true);
+            pugi::xml_node r = TXmlDonnees::AjouterRacine(requete, "Requete");
+            for (const auto& [nom, valeur] : a.Parametres)
+                Xml::AjouterEntier(r, nom, valeur);
+            TDocumentXml doc = TXmlDonnees::CreerDocument("", "", true);
+            pugi::xml_node racine = TXmlDonnees::AjouterRacine(doc, "Reponse");
+            {
+                const TLectureXi lecture;
+                if (a.Composeur == nullptr) {
+                    ComposerListeSeances(SourceSeancesReplique(), r, racine);
+                } else {
+                    TContexteAppel contexte;
+                    a.Composeur(TVueReplique{}, contexte, r, racine);
+                }
+            }
+            Reponses.push_back(TXmlDonnees::EnregistrerDansChaine(doc));
+        }
+    };
+    std::vector<std::string> seules;
+    repondre(seules);
+    std::vector<std::string> parFil[4];
+    {
+        std::vector<std::thread> fils;
+        for (std::vector<std::string>& r : parFil)
+            fils.emplace_back(repondre, std::ref(r));
+        for (std::thread& f : fils)
+            f.join();
+    }
+    for (const std::vector<std::string>& r : parFil)
+        EXPECT_EQ(r, seules);
 }
 
 }  // namespace
