@@ -1,6 +1,5 @@
 #include "webserver/compose/composer_fiche_cours.h"
 
-#include <cstring>
 #include <set>
 #include <vector>
 
@@ -13,7 +12,6 @@
 #include "timetable/calendar/libelles_heures.h"
 #include "timetable/calendar/ponderations.h"
 #include "timetable/calendar/textes_traduits.h"
-#include "timetable/courses/memos/textes_memo_cours.h"
 #include "timetable/courses/relations/parcours_cours.h"
 #include "timetable/courses/textes_cours.h"
 #include "timetable/courses/vel_cours.h"
@@ -21,9 +19,6 @@
 #include "timetable/curricula/vel_matiere.h"
 #include "timetable/parameters/grille.h"
 #include "timetable/parameters/parametres_base.h"
-#include "timetable/reference/champs_reference.h"
-#include "timetable/reference/libelles.h"
-#include "timetable/resources/recherche_ressources.h"
 #include "timetable/sites/sites.h"
 #include "webserver/compose/compose_krn.h"
 #include "webserver/compose/compose_krn_interne.h"
