@@ -29,22 +29,21 @@ TypeTableXi TableDe(int n) {
     return t;
 }
 
-bool PeutLireAilleurs() {
+// Whether another thread gets the lock now, shared or exclusive.
+bool PrisAilleurs(bool Partage) {
     bool pris = false;
     std::thread([&] {
-        pris = XiVerrou().try_lock_shared();
-        if (pris) XiVerrou().unlock_shared();
+        pris = Partage ? XiVerrou().try_lock_shared() : XiVerrou().try_lock();
+        if (pris && Partage) XiVerrou().unlock_shared();
+        if (pris && !Partage) XiVerrou().unlock();
     }).join();
     return pris;
 }
-
+bool PeutLireAilleurs() {
+    return PrisAilleurs(true);
+}
 bool PeutEcrireAilleurs() {
-    bool pris = false;
-    std::thread([&] {
-        pris = XiVerrou().try_lock();
-        if (pris) XiVerrou().unlock();
-    }).join();
-    return pris;
+    return PrisAilleurs(false);
 }
 
 TEST(VerrouXi, LEcritureEstReentranteEtRelacheALaFin) {

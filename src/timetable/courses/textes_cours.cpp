@@ -8,9 +8,9 @@
 #include "timetable/parameters/grille.h"
 #include "timetable/parameters/parametres_base.h"
 
-std::string LibellePlaceCours(bool AvecFin) {
-    const TypeArticleCours* l = LigneCours();
-    if (l == nullptr || l->Genre == GC_Parent || l->Etat == EC_SansLibelle) return {};
+std::string LibellePlaceCours(const TypeArticleCours& Cours, bool AvecFin) {
+    const TypeArticleCours* l = &Cours;
+    if (l->Genre == GC_Parent || l->Etat == EC_SansLibelle) return {};
     if (!EstEtatPlace(l->Etat)) return TexteTraduit("VelConstNon_placé3", "Non placé");
     const std::int32_t parJour = Grille().PlacesParJour > 0 ? Grille().PlacesParJour : 1;
     std::string texte =
@@ -19,12 +19,25 @@ std::string LibellePlaceCours(bool AvecFin) {
     return texte;
 }
 
+std::string LibelleDureeCours(const TypeArticleCours& Cours, std::int32_t Options) {
+    return LibellePonderation(Cours.Ponderation1, Options, false);
+}
+
+std::string LibelleTypologieCours(const TypeArticleCours& Cours) {
+    return Cours.Typologie != 0 ? LibelleTypologie(Cours.Typologie, false) : std::string();
+}
+
+std::string LibellePlaceCours(bool AvecFin) {
+    const TypeArticleCours* l = LigneCours();
+    return l != nullptr ? LibellePlaceCours(*l, AvecFin) : std::string();
+}
+
 std::string LibelleDureeCours(std::int32_t Options) {
     const TypeArticleCours* l = LigneCours();
-    return l != nullptr ? LibellePonderation(l->Ponderation1, Options, false) : std::string();
+    return l != nullptr ? LibelleDureeCours(*l, Options) : std::string();
 }
 
 std::string LibelleTypologieCours() {
     const TypeArticleCours* l = LigneCours();
-    return l != nullptr && l->Typologie != 0 ? LibelleTypologie(l->Typologie, false) : std::string();
+    return l != nullptr ? LibelleTypologieCours(*l) : std::string();
 }

@@ -26,7 +26,8 @@
 // CombinerEtatsCours(a, b): a when rank(a) > rank(b), else b, with ranks 0->6, 1->2, 2->4, 3->5, 4->1, 5->3
 // (a state outside 0..5 ranks 0).
 //
-// Main thread only.
+// NumeroCours, NumeroReseauCours and CoursExiste read through the row readers and move no cursor: any
+// thread may call them while nothing changes the table. The rest is for the main thread only.
 #pragma once
 
 #include <cstdint>

@@ -112,44 +112,52 @@ TSauvegardeBaseUtilisateurs::~TSauvegardeBaseUtilisateurs() {
     XiRestaurerPointeur(Base_.Utilisateurs());
 }
 
-std::optional<std::int32_t> ProfilAdministration(TBaseUtilisateurs& Base) {
+std::optional<std::int32_t> ProfilAdministration(const TBaseUtilisateurs& Base) {
     std::string nom;
     Traduire("GroupeUtilisateursAdministration", nom);
-    if (nom.empty() || !Base.ChercherProfilUtilisateurParNom(nom)) return std::nullopt;
-    return LireI32(Base.ProfilsUtilisateurs() + champs_profil_utilisateur::Numero);
+    const std::uint8_t* profil = nom.empty() ? nullptr : Base.ProfilUtilisateurLuParNom(nom);
+    if (profil == nullptr) return std::nullopt;
+    return LireI32(profil + champs_profil_utilisateur::Numero);
 }
 
-bool CandidatsAdministrateurs(TBaseUtilisateurs& Base, std::int32_t ProfilServeur, std::int32_t ProfilAdmin,
-                              TCandidatsSelec& Candidats) {
-    if (!Base.PositionnerProfilServeur(ProfilServeur)) return false;
-    Base.Parcourir(TTableUtilisateurs::Utilisateurs, [&](const std::uint8_t* Ligne) {
-        if (Ligne[cu::PeutAdministrer] == 0 || EstUtilisateurIntegre(Ligne)) return false;
+namespace {
+
+// Calls Action(row, rank in the name key) for every user row, in name order, without a position.
+template <class F>
+void ParcourirUtilisateursParNom(const TBaseUtilisateurs& Base, F&& Action) {
+    TIterateurXi it(Base.Utilisateurs(), kCleNomUtilisateurs);
+    for (bool ok = it.Premier(); ok; ok = it.Suivant())
+        Action(static_cast<const std::uint8_t*>(it.Article()), it.Rang());
+}
+
+}  // namespace
+
+bool CandidatsAdministrateurs(const TBaseUtilisateurs& Base, std::int32_t ProfilServeur,
+                              std::int32_t ProfilAdmin, TCandidatsSelec& Candidats) {
+    if (Base.ProfilServeurLu(ProfilServeur) == nullptr) return false;
+    ParcourirUtilisateursParNom(Base, [&](const std::uint8_t* Ligne, std::uint32_t Rang) {
+        if (Ligne[cu::PeutAdministrer] == 0 || EstUtilisateurIntegre(Ligne)) return;
         const std::int32_t numero = LireI32(Ligne + cu::Numero);
-        const std::uint32_t rang = XiRangCourant(Base.Utilisateurs(), kCleNomUtilisateurs);
-        if (!Base.ChercherAffectationUtilisateur(numero, ProfilServeur))
-            Candidats.Ajouter(numero, rang, false);
-        else if (LireI32(Base.Affectations() + ca::ProfilUtilisateur) == ProfilAdmin)
-            Candidats.Ajouter(numero, rang, true);
-        return false;
+        const std::uint8_t* affectation = Base.AffectationLue(numero, ProfilServeur);
+        if (affectation == nullptr)
+            Candidats.Ajouter(numero, Rang, false);
+        else if (LireI32(affectation + ca::ProfilUtilisateur) == ProfilAdmin)
+            Candidats.Ajouter(numero, Rang, true);
     });
     return true;
 }
 
-bool CandidatsUtilisateurs(TBaseUtilisateurs& Base, std::int32_t ProfilUtilisateur,
+bool CandidatsUtilisateurs(const TBaseUtilisateurs& Base, std::int32_t ProfilUtilisateur,
                            std::int32_t ProfilServeur, TCandidatsSelec& Candidats,
                            bool& ProfilEstAdministration) {
-    if (!Base.ChercherProfilUtilisateurParNumero(ProfilUtilisateur) ||
-        !Base.PositionnerProfilServeur(ProfilServeur))
-        return false;
-    ProfilEstAdministration =
-        Base.ProfilsUtilisateurs()[champs_profil_utilisateur::Genre] == kGenreProfilAdministration;
-    Base.Parcourir(TTableUtilisateurs::Utilisateurs, [&](const std::uint8_t* Ligne) {
-        if (EstUtilisateurIntegre(Ligne)) return false;
-        if (ProfilEstAdministration && Ligne[cu::PeutAdministrer] == 0) return false;
+    const std::uint8_t* profil = Base.ProfilUtilisateurLu(ProfilUtilisateur);
+    if (profil == nullptr || Base.ProfilServeurLu(ProfilServeur) == nullptr) return false;
+    ProfilEstAdministration = profil[champs_profil_utilisateur::Genre] == kGenreProfilAdministration;
+    ParcourirUtilisateursParNom(Base, [&](const std::uint8_t* Ligne, std::uint32_t Rang) {
+        if (EstUtilisateurIntegre(Ligne)) return;
+        if (ProfilEstAdministration && Ligne[cu::PeutAdministrer] == 0) return;
         const std::int32_t numero = LireI32(Ligne + cu::Numero);
-        if (!Base.ChercherAffectationUtilisateur(numero, ProfilServeur))
-            Candidats.Ajouter(numero, XiRangCourant(Base.Utilisateurs(), kCleNomUtilisateurs), false);
-        return false;
+        if (Base.AffectationLue(numero, ProfilServeur) == nullptr) Candidats.Ajouter(numero, Rang, false);
     });
     return true;
 }
@@ -157,7 +165,7 @@ bool CandidatsUtilisateurs(TBaseUtilisateurs& Base, std::int32_t ProfilUtilisate
 void ValiderAdministrateurs(TBaseUtilisateurs& Base, std::int32_t ProfilServeur, std::int32_t ProfilAdmin,
                             const TCandidatsSelec& Candidats, IRequetesAffectation& Requetes) {
     for (const auto& [numero, choisi] : Candidats.ParNumero()) {
-        if (!Base.ChercherUtilisateurParNumero(numero)) continue;
+        if (Base.UtilisateurLu(numero) == nullptr) continue;
         if (choisi)
             Requetes.Affecter(Base, numero, ProfilAdmin, ProfilServeur);
         else if (Base.ChercherAffectationUtilisateur(numero, ProfilServeur) &&
@@ -172,7 +180,7 @@ void ValiderUtilisateurs(TBaseUtilisateurs& Base, std::int32_t ProfilUtilisateur
     for (int ligne : LignesChoisies) {
         if (!Candidats.AllerALigne(ligne)) continue;
         const std::int32_t numero = Candidats.Utilisateur();
-        if (Base.ChercherUtilisateurParNumero(numero))
+        if (Base.UtilisateurLu(numero) != nullptr)
             Requetes.Affecter(Base, numero, ProfilUtilisateur, ProfilServeur);
     }
 }

@@ -20,7 +20,9 @@
 //   loses it (the assignment deletion request); nothing else is sent.
 //   users: each selected row's candidate is assigned to P with U; no selected row sends nothing.
 // The requests go through IRequetesAffectation (the user-base operations by default), so that tests record
-// them. Every task saves the current rows of the four user-base tables and restores them when it ends.
+// them. The gathering and the screen's rows read the user base without moving any table's position; the
+// validation positions the rows it changes (TSauvegardeBaseUtilisateurs keeps the four tables' current rows
+// around it).
 #pragma once
 
 #include <cstdint>
@@ -77,12 +79,12 @@ class TSauvegardeBaseUtilisateurs {
 };
 
 // The number of the user profile named by the translation of "GroupeUtilisateursAdministration".
-std::optional<std::int32_t> ProfilAdministration(TBaseUtilisateurs& Base);
+std::optional<std::int32_t> ProfilAdministration(const TBaseUtilisateurs& Base);
 
 // Gathering; False when the server profile (or user profile) does not exist.
-bool CandidatsAdministrateurs(TBaseUtilisateurs& Base, std::int32_t ProfilServeur, std::int32_t ProfilAdmin,
-                              TCandidatsSelec& Candidats);
-bool CandidatsUtilisateurs(TBaseUtilisateurs& Base, std::int32_t ProfilUtilisateur,
+bool CandidatsAdministrateurs(const TBaseUtilisateurs& Base, std::int32_t ProfilServeur,
+                              std::int32_t ProfilAdmin, TCandidatsSelec& Candidats);
+bool CandidatsUtilisateurs(const TBaseUtilisateurs& Base, std::int32_t ProfilUtilisateur,
                            std::int32_t ProfilServeur, TCandidatsSelec& Candidats,
                            bool& ProfilEstAdministration);
 

@@ -52,13 +52,11 @@ void MessageAucunCandidat(const char* Cle) {
 }
 
 // A user's code and name.
-void LireUtilisateurEcran(TBaseUtilisateurs& Base, std::int32_t Numero, QString& Code, QString& Nom) {
-    XiSauverPointeur(Base.Utilisateurs());
-    if (Base.ChercherUtilisateurParNumero(Numero)) {
-        Code = TexteQtCp1252(LireTexteCourtFixe(Base.Utilisateurs() + champs_utilisateur::Code, 3));
-        Nom = TexteQtCp1252(LireTexteCourtFixe(Base.Utilisateurs() + champs_utilisateur::Nom, 32));
+void LireUtilisateurEcran(const TBaseUtilisateurs& Base, std::int32_t Numero, QString& Code, QString& Nom) {
+    if (const std::uint8_t* ligne = Base.UtilisateurLu(Numero)) {
+        Code = TexteQtCp1252(LireTexteCourtFixe(ligne + champs_utilisateur::Code, 3));
+        Nom = TexteQtCp1252(LireTexteCourtFixe(ligne + champs_utilisateur::Nom, 32));
     }
-    XiRestaurerPointeur(Base.Utilisateurs());
 }
 
 }  // namespace
@@ -177,8 +175,7 @@ void DimensionnerEcran(TEcranSelec& Ecran, int LargeurColonnes, int Lignes) {
 
 bool ChoisirAdministrateurs(TBaseUtilisateurs& Base, QWidget* Controle, std::int32_t ProfilServeur,
                             bool ADroite, IRequetesAffectation* Requetes) {
-    TSauvegardeBaseUtilisateurs sauvegarde(Base);
-    if (!Base.PositionnerProfilServeur(ProfilServeur)) return false;
+    if (Base.ProfilServeurLu(ProfilServeur) == nullptr) return false;
     const std::optional<std::int32_t> admin = ProfilAdministration(Base);
     TCandidatsSelec candidats;
     if (admin) CandidatsAdministrateurs(Base, ProfilServeur, *admin, candidats);
@@ -240,6 +237,7 @@ bool ChoisirAdministrateurs(TBaseUtilisateurs& Base, QWidget* Controle, std::int
     IRequetesAffectation& r = Requetes ? *Requetes : RequetesAffectationBase();
     const std::int32_t a = *admin;
     return ecran.Executer(ancre, candidats.Nombre(), [&] {
+        TSauvegardeBaseUtilisateurs sauvegarde(Base);
         ValiderAdministrateurs(Base, ProfilServeur, a, candidats, r);
         return true;
     }) == 1;
@@ -247,7 +245,6 @@ bool ChoisirAdministrateurs(TBaseUtilisateurs& Base, QWidget* Controle, std::int
 
 bool ChoisirUtilisateurs(TBaseUtilisateurs& Base, QWidget* Liste, std::int32_t ProfilUtilisateur,
                          std::int32_t ProfilServeur, IRequetesAffectation* Requetes) {
-    TSauvegardeBaseUtilisateurs sauvegarde(Base);
     TCandidatsSelec candidats;
     bool administration = false;
     if (!CandidatsUtilisateurs(Base, ProfilUtilisateur, ProfilServeur, candidats, administration))
@@ -290,6 +287,7 @@ bool ChoisirUtilisateurs(TBaseUtilisateurs& Base, QWidget* Liste, std::int32_t P
         std::vector<int> lignes;
         for (std::uint32_t i = 1; i <= n.NombreLignesSelectionnees(); ++i)
             lignes.push_back(static_cast<int>(n.LigneSelectionnee(i)) - 1);
+        TSauvegardeBaseUtilisateurs sauvegarde(Base);
         ValiderUtilisateurs(Base, ProfilUtilisateur, ProfilServeur, candidats, lignes, r);
         return true;
     }) == 1;

@@ -15,9 +15,6 @@
 #include "timetable/calendar/methodes_calendrier.h"
 #include "timetable/calendar/ponderations.h"
 #include "timetable/calendar/textes_traduits.h"
-#include "timetable/courses/memos/textes_memo_cours.h"
-#include "timetable/courses/operations_cours.h"
-#include "timetable/courses/relations/acces_cours.h"
 #include "timetable/courses/relations/parcours_cours.h"
 #include "timetable/courses/relations/parcours_relations_cours.h"
 #include "timetable/courses/relations/relation_cours.h"
@@ -28,16 +25,13 @@
 #include "timetable/curricula/vel_typologie_cours.h"
 #include "timetable/parameters/grille.h"
 #include "timetable/parameters/parametres_base.h"
-#include "timetable/partitions/vel_relation_ressource.h"
-#include "timetable/resources/recherche_ressources.h"
 #include "timetable/resources/services_ressources.h"
 #include "timetable/sites/sites.h"
 #include "timetable/students/eleve.h"
-#include "timetable/students/relation_eleve.h"
-#include "timetable/unavailabilities/indisponibilites.h"
 #include "webserver/compose/compose_krn_interne.h"
 #include "webserver/compose/conversion_graphique.h"
 #include "webserver/compose/grille_semaine.h"
+#include "webserver/compose/lectures_krn.h"
 #include "webserver/compose/outils_compose.h"
 #include "webserver/spacesettings/noeuds_publication.h"
 #include "webserver/spacesettings/sources_replique.h"
@@ -104,11 +98,17 @@ bool EstDiplomePartieOption(TypeGenreRessource g) {
     return g == GR_Diplome || g == GR_Partie || g == GR_Option;
 }
 
-std::uint8_t NoterRessourceDPO(void* Donnee) {
-    const TypeArticleRessource* l = URessource::Ligne();
-    if (l != nullptr && EstDiplomePartieOption(l->Genre))
-        static_cast<std::set<std::uint32_t>*>(Donnee)->insert(XiNumeroCourant(URessource::Table));
-    return 0;
+// Notes the resources of the list that are diplomas, parts or options.
+void NoterRessourcesDPO(const std::vector<std::uint32_t>& Ressources, std::set<std::uint32_t>& Ensemble) {
+    for (const std::uint32_t r : Ressources) {
+        const TypeArticleRessource* l = URessource::Lecteur().Ligne(r);
+        if (l != nullptr && EstDiplomePartieOption(l->Genre)) Ensemble.insert(r);
+    }
+}
+
+// The course row at a record number, read without a position (nullptr when absent).
+const TypeArticleCours* LigneCoursLue(std::uint32_t Cours) {
+    return Cours != 0 ? VelCours::Lecteur().Ligne(Cours) : nullptr;
 }
 
 TypeDomaineHebdomadaire UneSemaine(std::int32_t k) {
@@ -148,64 +148,46 @@ struct TCollecte {
     std::int32_t Fin = -1;
 };
 
-std::uint8_t Collecter(void* Donnee) {
-    auto* c = static_cast<TCollecte*>(Donnee);
-    const TypeArticleCours* l = LigneCours();
-    if (l == nullptr || !CoursQualifie(*c->Contexte, *l, c->Semaine)) return 0;
-    const bool place = EstPlaceValide(*l);
-    if (c->NonPlaces) {
-        if (!place && l->Genre != 0)
-            c->Liste->emplace_back(static_cast<std::uint32_t>(l->Numero), CoursCourant());
-        return 0;
+void Collecter(TCollecte& c, std::uint32_t Cours, const TypeArticleCours& l) {
+    if (!CoursQualifie(*c.Contexte, l, c.Semaine)) return;
+    const bool place = EstPlaceValide(l);
+    if (c.NonPlaces) {
+        if (!place && l.Genre != 0) c.Liste->emplace_back(static_cast<std::uint32_t>(l.Numero), Cours);
+        return;
     }
-    if (!place) return 0;
-    if (c->Debut >= 0) {
-        const std::int32_t e = DernierePlace(*l);
-        if (!((l->Place >= c->Debut && l->Place <= c->Fin) || (e >= c->Debut && e <= c->Fin))) return 0;
+    if (!place) return;
+    if (c.Debut >= 0) {
+        const std::int32_t e = DernierePlace(l);
+        if (!((l.Place >= c.Debut && l.Place <= c.Fin) || (e >= c.Debut && e <= c.Fin))) return;
     }
-    c->Liste->emplace_back(static_cast<std::uint32_t>(l->Numero), CoursCourant());
-    return 0;
+    c.Liste->emplace_back(static_cast<std::uint32_t>(l.Numero), Cours);
 }
 
 void ParcourirEnsemble(const std::vector<std::uint32_t>& Ressources, TCollecte& Collecte) {
-    TCurseurXiGarde garde(URessource::Table);
-    for (std::uint32_t r : Ressources) {
-        if (!XiLireNumero(URessource::Table, r)) continue;
-        ParcourirCoursRessource(&Collecter, &Collecte, false, UneSemaine(Collecte.Semaine), false, false);
-    }
+    for (std::uint32_t r : Ressources)
+        ParcourirCoursRessourceLus(r, false, UneSemaine(Collecte.Semaine), false, false,
+                                   [&Collecte](const TVisiteCoursRessource& v) {
+                                       Collecter(Collecte, v.Cours, *v.LigneCours);
+                                       return std::uint8_t{0};
+                                   });
     // A course met through several resources of the set is listed once.
     TListeCours& liste = *Collecte.Liste;
     std::sort(liste.begin(), liste.end());
     liste.erase(std::unique(liste.begin(), liste.end()), liste.end());
 }
 
-struct TMarquage {
-    TGrilleSemaine* Grille;
-    std::int32_t Semaine;
-};
-
-bool MarquerIndisponibilite(void* Donnee) {
-    auto* m = static_cast<TMarquage*>(Donnee);
-    const auto* l = VelDisponibiliteRessource::Ligne();
-    if (l != nullptr && l->Genre == 1 && l->Semaines.Contient(m->Semaine))
-        m->Grille->Marquer(l->PremierePlace, l->DernierePlace);
-    return false;
-}
-
 void RemplirGrille(const TContexteAppel& Contexte, TGrilleSemaine& g) {
-    for (const auto& [numero, enr] : Contexte.CoursPlaces) {
-        if (!RendreCoursCourant(enr)) continue;
-        const TypeArticleCours* l = LigneCours();
-        g.Placer(l->Place, l->Duree, numero);
-    }
+    for (const auto& [numero, enr] : Contexte.CoursPlaces)
+        if (const TypeArticleCours* l = LigneCoursLue(enr)) g.Placer(l->Place, l->Duree, numero);
 }
 
 // The detail of a course for a detailed or simple list, with its colours when asked.
 void AjouterCoursMembre(TContexteAppel& Contexte, pugi::xml_node Liste, const TParametresKrn& p,
                         std::uint32_t Numero, std::uint32_t Enr, bool PlaceDansJour, bool Couleurs,
                         bool ContenuDetaille, bool LibelleSeul) {
-    if (!RendreCoursCourant(Enr)) return;
-    const TypeArticleCours l = *LigneCours();
+    const TypeArticleCours* lu = LigneCoursLue(Enr);
+    if (lu == nullptr) return;
+    const TypeArticleCours l = *lu;
     const std::int32_t debut = PlaceDansJour ? l.Place % PlacesParJourGrille() : l.Place;
     pugi::xml_node cours = Xml::AjouterElement(Liste, "Cours", -1, Numero, "", -1, true);
     Xml::AjouterEntier(cours, "DEBUT", debut);
@@ -213,11 +195,12 @@ void AjouterCoursMembre(TContexteAppel& Contexte, pugi::xml_node Liste, const TP
     Xml::AjouterEntier(cours, "NOMBREDECOURS", 1);
     Xml::AjouterEntier(cours, "APPARTIENTAUNCOURSMULTIPLE", 1);
     if (Couleurs) {
-        Xml::AjouterChaine(cours, "COULEURCOURS", CouleurCours(Contexte, p.Semaine, p.Genre));
-        Xml::AjouterChaine(cours, "COULEURTEXTECOURS", CouleurTexteCours(Contexte, p.Semaine, p.Genre));
+        Xml::AjouterChaine(cours, "COULEURCOURS", CouleurCours(Contexte, Enr, p.Semaine, p.Genre));
+        Xml::AjouterChaine(cours, "COULEURTEXTECOURS", CouleurTexteCours(Contexte, Enr, p.Semaine, p.Genre));
     }
     if (LibelleSeul) {
-        Xml::AjouterElement(cours, "Contenu", 0, -1, LibelleMatiereCours(Contexte, p.Genre, false), -1, true);
+        Xml::AjouterElement(cours, "Contenu", 0, -1, LibelleMatiereCours(Contexte, Enr, p.Genre, false), -1,
+                            true);
         return;
     }
     ComposerContenuCours(Contexte, cours, p.Genre, p.Ressource, ContenuDetaille, UneSemaine(p.Semaine),
@@ -255,28 +238,19 @@ std::vector<std::uint32_t> EnsembleRessources(std::int32_t Genre, std::uint32_t 
                                               bool AvecDiplome) {
     std::set<std::uint32_t> ensemble;
     if (Genre == kGenreWebEnseignant || Genre == kGenreWebSalle || Genre == kGenreWebDiplome) {
-        if (!RessourceExiste(Numero)) return {};
+        if (!RessourceLue(Numero)) return {};
         ensemble.insert(Numero);
         if (Genre == kGenreWebDiplome) {
-            if (AvecLiees) {
-                TCurseurXiGarde garde(URessource::Table);
-                XiLireNumero(URessource::Table, Numero);
-                ParcourirRessourcesLiees(false, [&ensemble] {
-                    NoterRessourceDPO(&ensemble);
-                    return false;
-                });
-            }
+            if (AvecLiees) NoterRessourcesDPO(RessourcesLieesLues(Numero), ensemble);
             if (AvecDiplome) {
-                const std::uint32_t d = DiplomeDeRessource(Numero);
+                const std::uint32_t d = DiplomeDeRessourceLu(Numero);
                 if (d != 0) ensemble.insert(d);
             }
         }
     } else if (Genre == kGenreWebEleve) {
         if (!EleveExiste(Numero)) return {};
-        // Each walk of the student's enrolments keeps the resources' current row itself.
-        ParcourirDiplomesEleve(Numero, &NoterRessourceDPO, &ensemble);
-        ParcourirPartiesEleve(Numero, &NoterRessourceDPO, &ensemble);
-        ParcourirOptionsEleve(Numero, &NoterRessourceDPO, &ensemble);
+        for (const TypeGenreRessource g : {GR_Diplome, GR_Partie, GR_Option})
+            NoterRessourcesDPO(EnsemblesEleveLus(Numero, g), ensemble);
     }
     return {ensemble.begin(), ensemble.end()};
 }
@@ -391,20 +365,21 @@ std::string LibelleFinPlace(std::int32_t PlaceJour) {
     return LibelleHeure(1, PlaceJour);
 }
 
-// The one site of the current course over the weeks: its own, or else the one site of all its rooms
-// meeting the weeks; False when none or several apply.
-bool SiteDuCoursCourant(std::uint32_t& Site, const TypeDomaineHebdomadaire& Semaines) {
+// The one site of the course over the weeks: its own, or else the one site of all its rooms meeting the
+// weeks; False when none or several apply.
+bool SiteUniqueDuCours(std::uint32_t Cours, std::uint32_t& Site, const TypeDomaineHebdomadaire& Semaines) {
     Site = TSites::SiteIndefini;
     TypeListeNumeros liste;
     ListeNumerosInitialiser(liste);
-    ObtenirSites().SiteDuCours(Site, &liste, Semaines);
+    SiteDuCoursLu(Cours, Site, &liste, Semaines);
     if (Site == TSites::SiteIndefini && liste.Nombre == 1) Site = liste.Elements[0];
     ListeNumerosLiberer(liste);
     return Site != TSites::SiteIndefini;
 }
 
-std::int32_t CouleurSourceCours(TContexteAppel& Contexte, std::int32_t Semaine, std::int32_t GenreWeb) {
-    const TypeArticleCours* l = LigneCours();
+std::int32_t CouleurSourceCours(TContexteAppel& Contexte, std::uint32_t Cours, std::int32_t Semaine,
+                                std::int32_t GenreWeb) {
+    const TypeArticleCours* l = LigneCoursLue(Cours);
     if (l == nullptr) return 0;
     const std::uint32_t genre = ReglagesWeb(Contexte, GenreWeb, -1).GenreCouleur;
     if (genre == 0) {
@@ -418,19 +393,21 @@ std::int32_t CouleurSourceCours(TContexteAppel& Contexte, std::int32_t Semaine, 
     }
     if (genre == 10) {
         std::uint32_t site = TSites::SiteIndefini;
-        if (SiteDuCoursCourant(site, UneSemaine(Semaine))) return ObtenirSites().CouleurSite(site);
+        if (SiteUniqueDuCours(Cours, site, UneSemaine(Semaine))) return ObtenirSites().CouleurSite(site);
         return ObtenirSites().CouleurSite(TSites::SiteIndefini);
     }
     return 0;
 }
 
-std::string CouleurCours(TContexteAppel& Contexte, std::int32_t Semaine, std::int32_t GenreWeb) {
-    const std::int32_t c = CouleurSourceCours(Contexte, Semaine, GenreWeb);
+std::string CouleurCours(TContexteAppel& Contexte, std::uint32_t Cours, std::int32_t Semaine,
+                         std::int32_t GenreWeb) {
+    const std::int32_t c = CouleurSourceCours(Contexte, Cours, Semaine, GenreWeb);
     return c > 0 ? TMethodesConversionGraphique::CouleurEnTexte(static_cast<std::uint32_t>(c)) : "#D9E9EC";
 }
 
-std::string CouleurTexteCours(TContexteAppel& Contexte, std::int32_t Semaine, std::int32_t GenreWeb) {
-    const std::int32_t c = CouleurSourceCours(Contexte, Semaine, GenreWeb);
+std::string CouleurTexteCours(TContexteAppel& Contexte, std::uint32_t Cours, std::int32_t Semaine,
+                              std::int32_t GenreWeb) {
+    const std::int32_t c = CouleurSourceCours(Contexte, Cours, Semaine, GenreWeb);
     return c > 0 ? TMethodesConversionGraphique::CouleurEnTexte(
                        CouleurTexteContrastee(static_cast<std::uint32_t>(c)))
                  : kNoir;
@@ -438,10 +415,10 @@ std::string CouleurTexteCours(TContexteAppel& Contexte, std::int32_t Semaine, st
 
 namespace {
 
-// Both colours of the current course from one choice of its colour.
-void CouleursCours(TContexteAppel& Contexte, std::int32_t Semaine, std::int32_t GenreWeb, std::string& Fond,
-                   std::string& Texte) {
-    const std::int32_t c = CouleurSourceCours(Contexte, Semaine, GenreWeb);
+// Both colours of the course from one choice of its colour.
+void CouleursCours(TContexteAppel& Contexte, std::uint32_t Cours, std::int32_t Semaine, std::int32_t GenreWeb,
+                   std::string& Fond, std::string& Texte) {
+    const std::int32_t c = CouleurSourceCours(Contexte, Cours, Semaine, GenreWeb);
     if (c > 0) {
         Fond = TMethodesConversionGraphique::CouleurEnTexte(static_cast<std::uint32_t>(c));
         Texte = TMethodesConversionGraphique::CouleurEnTexte(
@@ -452,18 +429,19 @@ void CouleursCours(TContexteAppel& Contexte, std::int32_t Semaine, std::int32_t 
     }
 }
 
-// Makes current the placed course of that network number, by the record number noted beside it.
-bool RendrePlaceCourant(const TContexteAppel& Contexte, std::uint32_t Numero) {
+// The record number of the placed course of that network number, noted beside it (0: none).
+std::uint32_t EnregistrementPlace(const TContexteAppel& Contexte, std::uint32_t Numero) {
     const TListeCours& places = Contexte.CoursPlaces;
     const auto it = std::lower_bound(places.begin(), places.end(), std::make_pair(Numero, 0u));
-    if (it != places.end() && it->first == Numero) return RendreCoursCourant(it->second);
-    return ChercherCoursParNumero(Numero);
+    const std::uint32_t enr = it != places.end() && it->first == Numero ? it->second : NumeroCours(Numero);
+    return LigneCoursLue(enr) != nullptr ? enr : 0;
 }
 
 }  // namespace
 
-std::string LibelleMatiereCours(TContexteAppel& Contexte, std::int32_t GenreWeb, bool Detaille) {
-    const TypeArticleCours* l = LigneCours();
+std::string LibelleMatiereCours(TContexteAppel& Contexte, std::uint32_t Cours, std::int32_t GenreWeb,
+                                bool Detaille) {
+    const TypeArticleCours* l = LigneCoursLue(Cours);
     if (l == nullptr || l->Matiere == 0 || l->Matiere == 1) return {};
     const TReglagesWeb& reglages = ReglagesWeb(Contexte, GenreWeb, Detaille ? 1 : -1);
     const TypeArticleMatiere* m = LireMatiere(Contexte, l->Matiere);
@@ -478,14 +456,8 @@ std::string LibelleMatiereCours(TContexteAppel& Contexte, std::int32_t GenreWeb,
     return {};
 }
 
-std::string NumeroCoursLieSurSemaine(std::int32_t Semaine) {
-    if (VelCours::Table == nullptr || Semaine < 1 || Semaine > 52) return {};
-    const TypeDomaineHebdomadaire semaine = UneSemaine(Semaine);
-    std::int32_t numero = 0;
-    SauverCoursCourant();
-    const std::uint32_t lie = ChercherCoursLieSurSemaine(semaine);
-    if (lie != 0 && XiLireNumero(VelCours::Table, lie)) numero = NumeroSeanceCours(semaine);
-    RestaurerCoursCourant();
+std::string NumeroCoursLieSurSemaine(std::uint32_t Cours, std::int32_t Semaine) {
+    const std::int32_t numero = NumeroCoursLieLu(Cours, Semaine);
     return numero > 0 ? std::to_string(numero) : std::string();
 }
 
@@ -531,9 +503,8 @@ std::string DatesTiretJourMois(TContexteAppel& Contexte, std::int32_t Premiere, 
 
 }  // namespace
 
-std::string LibelleDatesCours(TContexteAppel& Contexte) {
-    const TypeArticleCours* l = LigneCours();
-    if (l == nullptr) return {};
+std::string LibelleDatesCours(TContexteAppel& Contexte, const TypeArticleCours& Cours) {
+    const TypeArticleCours* l = &Cours;
     if (!EstPlaceValide(*l)) return "NonPlac\xE9";
     const std::int32_t jour = ParametresBase().JourDePlace(l->Place);
     TCacheKrn& cache = Contexte.Cache;
@@ -551,12 +522,11 @@ std::string LibelleDatesCours(TContexteAppel& Contexte) {
 namespace {
 
 // LibelleTypologieCours, kept for the call within a scope.
-std::string TypologieCours(TContexteAppel& Contexte) {
-    const TypeArticleCours* l = LigneCours();
+std::string TypologieCours(TContexteAppel& Contexte, const TypeArticleCours& l) {
     TCacheKrn& cache = Contexte.Cache;
-    if (l == nullptr || l->Typologie == 0 || !cache.Actif) return LibelleTypologieCours();
-    auto [it, nouveau] = cache.Typologies.try_emplace(l->Typologie);
-    if (nouveau) it->second = LibelleTypologieCours();
+    if (l.Typologie == 0 || !cache.Actif) return LibelleTypologieCours(l);
+    auto [it, nouveau] = cache.Typologies.try_emplace(l.Typologie);
+    if (nouveau) it->second = LibelleTypologieCours(l);
     return it->second;
 }
 
@@ -570,83 +540,68 @@ struct TNoms {
     bool Civilite = false;
 };
 
-std::uint8_t NoterNom(void* Donnee) {
-    auto* n = static_cast<TNoms*>(Donnee);
-    const TypeArticleRessource* r = URessource::Ligne();
-    if (r == nullptr) return 0;
-    if (n->Civilite) {
-        std::string civ;
-        LibelleCiviliteRessource(civ);
-        if (!civ.empty()) n->Texte += civ + " ";
+// Notes a resource's name followed by the separator (a teacher with its civility when asked).
+void NoterNom(TNoms& n, const TypeArticleRessource& r) {
+    if (n.Civilite && r.Genre == GR_Enseignant) {
+        const std::string civ = CiviliteLue(static_cast<std::uint32_t>(r.Civilite));
+        if (!civ.empty()) n.Texte += civ + " ";
     }
-    n->Texte += r->Nom.Texte() + n->Separateur;
-    return 0;
+    n.Texte += r.Nom.Texte() + n.Separateur;
 }
 
-// The names of the current course's resources of the six kinds a content shows, by kind: one walk over
-// the course's relations in key 2 order (kind, resource) that visits, within each kind, what
-// ParcourirRessourcesCoursParGenre visits (a relation meeting Semaines, its resource made current; a room
-// standing for several rooms once per run of its relations, the last of the run current) and notes the
-// resource's name followed by Separateur (teachers with their civility when asked).
+// The names of the course's resources of the six kinds a content shows, by kind: one walk over the
+// course's relations in key 2 order (kind, resource) that visits, within each kind, what
+// ParcourirRessourcesCoursParGenre visits (a relation meeting Semaines; a room standing for several rooms
+// once per run of its relations) and notes the resource's name followed by Separateur (teachers with their
+// civility when asked). Read through the row readers.
 struct TNomsCours {
     static constexpr std::size_t kGenres = 16;
     std::string Noms[kGenres];
 };
 
-void NomsDuCours(TContexteAppel& Contexte, const TypeDomaineHebdomadaire& Semaines,
+void NomsDuCours(TContexteAppel& Contexte, std::uint32_t Cours, const TypeDomaineHebdomadaire& Semaines,
                  const std::string& Separateur, bool Civilite, TNomsCours& Resultat) {
-    const std::uint32_t cours = CoursCourant();
-    const TypeTableXi table = VelRelationCours::Table;
-    if (cours == 0 || table == nullptr) return;
+    if (Cours == 0 || VelRelationCours::Table == nullptr) return;
     std::vector<std::uint32_t>& relations = Contexte.Relations;
     relations.clear();
-    RelationsDuCours(cours, relations);
-    const bool drapeau = SalleMultipleCourante();
-    TCurseurXiGarde gardeRelation(table);
-    TCurseurXiGarde gardeRessource(URessource::Table);
+    RelationsDuCours(Cours, relations);
+    const TLecteurLignes<TypeArticleRelationCours> lecteur = VelRelationCours::Lecteur();
+    const TLecteurLignes<TypeArticleRessource> ressources = URessource::Lecteur();
     const auto voulu = [](TypeGenreRessource g) {
         return g == GR_Enseignant || g == GR_Groupe || g == GR_Diplome || g == GR_Partie || g == GR_Option ||
                g == GR_Salle;
     };
     for (std::size_t i = 0; i < relations.size(); ++i) {
-        if (!XiLireNumero(table, relations[i])) continue;
-        const TypeArticleRelationCours* l = LigneRelationCours();
+        const TypeArticleRelationCours* l = lecteur.Ligne(relations[i]);
+        if (l == nullptr) continue;
         const TypeGenreRessource genre = l->GenreRessource;
         if (!voulu(genre) || (l->Domaine * Semaines).EstVide()) continue;
         const std::uint32_t ressource = l->Ressource;
-        std::size_t dernier = i;
-        bool multiple = false;
-        if (genre == GR_Salle && URessource::Table != nullptr && XiLireNumero(URessource::Table, ressource) &&
-            EstSalleMultiple()) {
-            multiple = true;
-            while (dernier + 1 < relations.size() && XiLireNumero(table, relations[dernier + 1]) &&
-                   LigneRelationCours()->GenreRessource == genre &&
-                   LigneRelationCours()->Ressource == ressource)
-                ++dernier;
+        const TypeArticleRessource* r = ressources.Ligne(ressource);
+        if (genre == GR_Salle && r != nullptr && r->Genre == GR_Salle && r->NombreSalles > 1) {
+            while (i + 1 < relations.size()) {
+                const TypeArticleRelationCours* suivante = lecteur.Ligne(relations[i + 1]);
+                if (suivante == nullptr || suivante->GenreRessource != genre ||
+                    suivante->Ressource != ressource)
+                    break;
+                ++i;
+            }
         }
-        i = dernier;
-        XiLireNumero(table, relations[dernier]);
         // A resource that is not published on the web is not named.
-        if (URessource::Table == nullptr || !XiLireNumero(URessource::Table, ressource) ||
-            URessource::Ligne()->Publie == 0)
-            continue;
-        SalleMultipleCourante() = multiple;
+        if (r == nullptr || r->Publie == 0) continue;
         TNoms n{{}, Separateur, Civilite && genre == GR_Enseignant};
-        NoterNom(&n);
+        NoterNom(n, *r);
         Resultat.Noms[genre] += n.Texte;
-        RendreCoursCourant(cours);
     }
-    SalleMultipleCourante() = drapeau;
 }
 
 // The displayed resource's own entry in a list of names (empty for a student or a missing row).
 std::string LireEntreeAffichee(std::int32_t GenreWeb, std::uint32_t Ressource, const std::string& Separateur,
                                bool Civilite) {
-    if (GenreWeb == kGenreWebEleve || !RessourceExiste(Ressource)) return {};
-    TCurseurXiGarde garde(URessource::Table);
-    XiLireNumero(URessource::Table, Ressource);
-    TNoms n{{}, Separateur, Civilite && URessource::Ligne()->Genre == GR_Enseignant};
-    NoterNom(&n);
+    const TypeArticleRessource* r = Ressource != 0 ? URessource::Lecteur().Ligne(Ressource) : nullptr;
+    if (GenreWeb == kGenreWebEleve || r == nullptr) return {};
+    TNoms n{{}, Separateur, Civilite && r->Genre == GR_Enseignant};
+    NoterNom(n, *r);
     return n.Texte;
 }
 
@@ -674,20 +629,18 @@ std::uint32_t LireGenreCouleurCoursWeb(std::int32_t Dossier) {
 void ComposerContenuCours(TContexteAppel& Contexte, pugi::xml_node Parent, std::int32_t GenreWeb,
                           std::uint32_t RessourceAffichee, bool Detaille,
                           const TypeDomaineHebdomadaire& Semaines, std::int32_t Cours, std::int32_t Semaine) {
-    SauverCoursCourant();
-    if (!ChercherCoursParNumero(static_cast<std::uint32_t>(Cours))) {
-        RestaurerCoursCourant();
-        return;
-    }
-    const TypeArticleCours l = *LigneCours();
+    const std::uint32_t enr = NumeroCours(static_cast<std::uint32_t>(Cours));
+    const TypeArticleCours* lu = LigneCoursLue(enr);
+    if (lu == nullptr) return;
+    const TypeArticleCours l = *lu;
     const int f = Detaille ? 1 : 0;
     const TReglagesWeb& reglages = ReglagesWeb(Contexte, GenreWeb, f);
     const std::string sep = Detaille ? "\xB5\xB5" : " ";
     const bool civilite = reglages.Civilite[f];
 
-    const std::string matiere = LibelleMatiereCours(Contexte, GenreWeb, Detaille);
+    const std::string matiere = LibelleMatiereCours(Contexte, enr, GenreWeb, Detaille);
     TNomsCours noms;
-    NomsDuCours(Contexte, Semaines, sep, civilite, noms);
+    NomsDuCours(Contexte, enr, Semaines, sep, civilite, noms);
     std::string& enseignants = noms.Noms[GR_Enseignant];
     const std::string& groupes = noms.Noms[GR_Groupe];
     std::string& diplomes = noms.Noms[GR_Diplome];
@@ -699,7 +652,7 @@ void ComposerContenuCours(TContexteAppel& Contexte, pugi::xml_node Parent, std::
         std::uint32_t site = TSites::SiteIndefini;
         TypeListeNumeros liste;
         ListeNumerosInitialiser(liste);
-        ObtenirSites().SiteDuCours(site, &liste, Semaines);
+        SiteDuCoursLu(enr, site, &liste, Semaines);
         // The default site stands for "no site" (that of the rooms given none): it names nothing to a reader.
         const std::uint32_t parDefaut = ObtenirSites().SiteParDefaut(0);
         if (site == TSites::SiteIndefini) {
@@ -710,7 +663,7 @@ void ComposerContenuCours(TContexteAppel& Contexte, pugi::xml_node Parent, std::
         }
         ListeNumerosLiberer(liste);
     }
-    const std::string memo = LibelleMemoCours(1);
+    const std::string memo = MemoCoursLu(enr, 1);
     std::string ponderation;
     std::int32_t valeur = kPonderationNeutre;
     if (l.Ponderation1 != 0) {
@@ -719,7 +672,7 @@ void ComposerContenuCours(TContexteAppel& Contexte, pugi::xml_node Parent, std::
     }
     if (valeur != kPonderationNeutre) {
         if (!Detaille) {
-            ponderation = LibelleDureeCours(0);
+            ponderation = LibelleDureeCours(l, 0);
         } else {
             const std::int64_t w = std::int64_t{l.Duree} * valeur / kPonderationNeutre;
             if (w < l.Duree)
@@ -728,10 +681,10 @@ void ComposerContenuCours(TContexteAppel& Contexte, pugi::xml_node Parent, std::
                 ponderation = "-" + LibelleDureeDemiPlaces(static_cast<std::int32_t>(2 * (w - l.Duree)), "H");
         }
     }
-    std::string lie = NumeroCoursLieSurSemaine(Semaine);
+    std::string lie = NumeroCoursLieSurSemaine(enr, Semaine);
     if (Detaille && !lie.empty()) lie = "N\xB0" + lie;
-    const std::string typologie = TypologieCours(Contexte);
-    const std::string dates = LibelleDatesCours(Contexte);
+    const std::string typologie = TypologieCours(Contexte, l);
+    const std::string dates = LibelleDatesCours(Contexte, l);
 
     auto ligne = [&](std::int32_t g, const std::string& texte) {
         if (!reglages.Actif[f][g]) return;
@@ -768,7 +721,6 @@ void ComposerContenuCours(TContexteAppel& Contexte, pugi::xml_node Parent, std::
         }
         Xml::AjouterElement(Parent, "Contenu", -1, -1, texte, -1, true);
     }
-    RestaurerCoursCourant();
 }
 
 // ---- composers ----
@@ -801,14 +753,11 @@ void ComposerEmploiDuTempsCours(const TVueReplique&, TContexteAppel& Contexte, p
             ParcourirEnsemble(ensemble, nonPlacesCol);
         }
         if (zones) {
-            TCurseurXiGarde garde(URessource::Table);
-            for (std::uint32_t r : ensemble) {
-                if (!XiLireNumero(URessource::Table, r)) continue;
-                TMarquage m{&g, k};
-                ParcourirIndisponibilitesRessource(&MarquerIndisponibilite, &m, 1, UneSemaine(k), false);
-            }
+            for (std::uint32_t r : ensemble)
+                IndisponibilitesLues(r, 1, k, [&g](const TypeArticleIndisponibilite& l) {
+                    g.Marquer(l.PremierePlace, l.DernierePlace);
+                });
         }
-        SauverCoursCourant();
         RemplirGrille(Contexte, g);
         TParametresKrn pk = p;
         pk.Semaine = k;
@@ -823,9 +772,9 @@ void ComposerEmploiDuTempsCours(const TVueReplique&, TContexteAppel& Contexte, p
                 Xml::AjouterEntier(cours, "NOMBREDECOURS", static_cast<std::int32_t>(c.NombreCours));
                 Xml::AjouterEntier(cours, "APPARTIENTAUNCOURSMULTIPLE", 0);
                 if (c.Cours != 0) {
-                    RendrePlaceCourant(Contexte, c.Cours);
+                    const std::uint32_t enr = EnregistrementPlace(Contexte, c.Cours);
                     std::string fond, texte;
-                    CouleursCours(Contexte, k, p.Genre, fond, texte);
+                    CouleursCours(Contexte, enr, k, p.Genre, fond, texte);
                     Xml::AjouterChaine(cours, "COULEURCOURS", fond);
                     Xml::AjouterChaine(cours, "COULEURTEXTECOURS", texte);
                     ComposerContenuCours(Contexte, cours, p.Genre, p.Ressource, detaille, UneSemaine(k),
@@ -856,7 +805,6 @@ void ComposerEmploiDuTempsCours(const TVueReplique&, TContexteAppel& Contexte, p
                                      static_cast<std::int32_t>(numero), k);
             }
         }
-        RestaurerCoursCourant();
         pugi::xml_node indispo = Xml::AjouterElement(Parent, "INDISPONIBILITEVOEUX", -1, k, "", -1, true);
         Xml::AjouterEntier(indispo, "NUMEROGENREVOEUX", 0);
         std::string debuts, fins;
@@ -880,7 +828,6 @@ void ComposerEmploiDuTempsGrille(const TVueReplique&, TContexteAppel& Contexte, 
             LireParametrePublicationBooleen(DossierRessourceWeb(1), "AvecLesCoursDuDiplome", 0));
     TGrilleSemaine g(JoursGrille(), PlacesParJourGrille());
     std::string libelle, fond, texte;
-    SauverCoursCourant();
     for (std::int32_t k = 1; k <= 52; ++k) {
         if (!p.Semaines.Contient(k)) continue;
         g.Vider();
@@ -900,13 +847,14 @@ void ComposerEmploiDuTempsGrille(const TVueReplique&, TContexteAppel& Contexte, 
                 libelle += '_';
                 AjouterNombre(libelle, c.NombreCours);
                 libelle += "_0_";
-                if (c.Cours != 0 && RendrePlaceCourant(Contexte, c.Cours)) {
-                    CouleursCours(Contexte, k, p.Genre, fond, texte);
+                const std::uint32_t enr = c.Cours != 0 ? EnregistrementPlace(Contexte, c.Cours) : 0;
+                if (enr != 0) {
+                    CouleursCours(Contexte, enr, k, p.Genre, fond, texte);
                     libelle += fond;
                     libelle += '_';
                     libelle += texte;
                     libelle += '_';
-                    libelle += LibelleMatiereCours(Contexte, p.Genre, false);
+                    libelle += LibelleMatiereCours(Contexte, enr, p.Genre, false);
                 } else {
                     libelle += kGris;
                     libelle += '_';
@@ -917,7 +865,6 @@ void ComposerEmploiDuTempsGrille(const TVueReplique&, TContexteAppel& Contexte, 
             }
         }
     }
-    RestaurerCoursCourant();
     places.clear();
 }
 
@@ -949,10 +896,8 @@ void ComposerKRNCoursMultiple(const TVueReplique&, TContexteAppel& Contexte, pug
     Xml::AjouterChaine(liste, "Titre", titre);
     Xml::AjouterEntier(liste, "Debut", p.Debut);
     Xml::AjouterEntier(liste, "Fin", p.Fin);
-    SauverCoursCourant();
     for (const auto& [numero, enr] : membres)
         AjouterCoursMembre(Contexte, liste, p, numero, enr, true, true, false, p.Affichage == 2);
-    RestaurerCoursCourant();
     Contexte.CoursMembres.clear();
 }
 
@@ -965,5 +910,5 @@ void VerifierEtComposerKRNCoursMultiple(const TVueReplique& Vue, TContexteAppel&
 
 bool RangeeAfficheeExiste(std::int32_t Genre, std::uint32_t Numero) {
     if (Genre < 0 || Genre > 3) return false;
-    return Genre == kGenreWebEleve ? EleveExiste(Numero) : RessourceExiste(Numero);
+    return Genre == kGenreWebEleve ? EleveExiste(Numero) : RessourceLue(Numero);
 }

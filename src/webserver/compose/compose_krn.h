@@ -4,9 +4,10 @@
 //
 // Composers take the view of the replica and the context of the call (spacesettings/vue_replique.h,
 // compose/contexte_appel.h), the request element (typed parameters; a missing one reads as 0) and append to
-// the answer node. They read the replica through its traversals and current rows only and write nothing to
-// it; the dispatcher saves and restores every table's current row around a call. What a composition keeps
-// while it runs (the placed courses, the members, the values read over and over) lives in the context.
+// the answer node. They read the replica through the row readers and the walks by record number only: they
+// move no table's cursor and write nothing to the replica (the dispatcher runs them under the read-only
+// mark). What a composition keeps while it runs (the placed courses, the members, the values read over and
+// over) lives in the context.
 //
 // Requests: GenreRessource (0 teacher, 1 diploma / part / option, 2 student, 3 room), NumeroRessource (the
 // record number of the resource row, of the student row for kind 2), PositionRessource (kind 1: 0 shows the
@@ -27,8 +28,8 @@
 //
 // The content lines name only the resources published on the web (compose/publication_web.h).
 //
-// Reentrant through distinct contexts: two contexts may compose in any interleaving of their calls. The reads
-// of the replica keep the thread rule of the view (the thread that applies the modification orders).
+// Reentrant through distinct contexts: two contexts may compose in any interleaving of their calls, on any
+// threads, while nothing changes the replica.
 #pragma once
 
 #include <pugixml.hpp>
@@ -56,23 +57,27 @@ void ComposerKRNCoursMultiple(const TVueReplique& Vue, TContexteAppel& Contexte,
 void VerifierEtComposerKRNCoursMultiple(const TVueReplique& Vue, TContexteAppel& Contexte,
                                         pugi::xml_node Requete, pugi::xml_node Parent);
 
-// The pieces shared with the course card, within the caller's context. The current course is the one they
-// describe.
+// The pieces shared with the course card, within the caller's context. They describe the course of record
+// number Cours (nothing, or no colour, when it does not exist).
 // The settings folder "Ressource"[GenreWeb] (0 when absent).
 std::int32_t DossierRessourceWeb(std::int32_t GenreWeb);
-// The chosen colour of the current course for the week (0: none).
-std::int32_t CouleurSourceCours(TContexteAppel& Contexte, std::int32_t Semaine, std::int32_t GenreWeb);
-std::string CouleurCours(TContexteAppel& Contexte, std::int32_t Semaine, std::int32_t GenreWeb);
-std::string CouleurTexteCours(TContexteAppel& Contexte, std::int32_t Semaine, std::int32_t GenreWeb);
-std::string LibelleMatiereCours(TContexteAppel& Contexte, std::int32_t GenreWeb, bool Detaille);
-// The linked course of the week, as decimal text (empty: none).
-std::string NumeroCoursLieSurSemaine(std::int32_t Semaine);
-// Appends the content lines of the course of network number Cours (made current, then restored).
+// The chosen colour of the course for the week (0: none).
+std::int32_t CouleurSourceCours(TContexteAppel& Contexte, std::uint32_t Cours, std::int32_t Semaine,
+                                std::int32_t GenreWeb);
+std::string CouleurCours(TContexteAppel& Contexte, std::uint32_t Cours, std::int32_t Semaine,
+                         std::int32_t GenreWeb);
+std::string CouleurTexteCours(TContexteAppel& Contexte, std::uint32_t Cours, std::int32_t Semaine,
+                              std::int32_t GenreWeb);
+std::string LibelleMatiereCours(TContexteAppel& Contexte, std::uint32_t Cours, std::int32_t GenreWeb,
+                                bool Detaille);
+// The session number of the course holding the course's place in the week, as decimal text (empty: none).
+std::string NumeroCoursLieSurSemaine(std::uint32_t Cours, std::int32_t Semaine);
+// Appends the content lines of the course of network number Cours.
 void ComposerContenuCours(TContexteAppel& Contexte, pugi::xml_node Parent, std::int32_t GenreWeb,
                           std::uint32_t RessourceAffichee, bool Detaille,
                           const TypeDomaineHebdomadaire& Semaines, std::int32_t Cours, std::int32_t Semaine);
 // The course's site for the weeks: true with Site set when one site applies (SiteIndefini: none).
-bool SiteDuCoursCourant(std::uint32_t& Site, const TypeDomaineHebdomadaire& Semaines);
+bool SiteUniqueDuCours(std::uint32_t Cours, std::uint32_t& Site, const TypeDomaineHebdomadaire& Semaines);
 // The hour labels of a place in the day: start (entry q) and end (entry 145 + q).
 std::string LibelleDebutPlace(std::int32_t PlaceJour);
 std::string LibelleFinPlace(std::int32_t PlaceJour);

@@ -15,6 +15,7 @@
 #include <pugixml.hpp>
 
 #include "foundation/system/domaine_hebdomadaire.h"
+#include "timetable/courses/vel_cours.h"
 #include "webserver/compose/contexte_appel.h"
 
 struct TParametresKrn {
@@ -35,8 +36,8 @@ void CollecterMembres(TContexteAppel& Contexte, const TParametresKrn& p);
 bool RangeeAfficheeExiste(std::int32_t Genre, std::uint32_t Numero);
 bool GestionSitesWeb();
 std::uint32_t LireGenreCouleurCoursWeb(std::int32_t Dossier);
-// "NonPlacé" for an unplaced current course, else its dates ("tiret dd mmm").
-std::string LibelleDatesCours(TContexteAppel& Contexte);
+// "NonPlacé" for an unplaced course, else its dates ("tiret dd mmm").
+std::string LibelleDatesCours(TContexteAppel& Contexte, const TypeArticleCours& Cours);
 
 // Forme 0 or 1: with that form's content lines' settings (Civilite, Actif, Autre, and Code and Libelle of the
 // detailed form); another value: the folder's own settings only. Read from the settings tree once, then kept

@@ -1,6 +1,6 @@
 // The timetable answers and the course card over a small replica in local mode: blocks of overlapping
 // courses, the chain of three, weeks from Domaine, unpublished subjects, out-of-week places and the card's
-// lines and colours.
+// lines and colours. Every composer runs under the read-only mark.
 #include "webserver/compose/compose_krn.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +8,10 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "dataengines/xi/verrou_xi.h"
 #include "timetable/calendar/libelles_heures.h"
 #include "timetable/courses/relations/essai_relations_test.h"
 #include "timetable/courses/relations/parcours_cours.h"
@@ -109,6 +111,16 @@ class ComposeKrn : public TBaseRelations {
         return r;
     }
 
+    // Runs a composer under the read-only mark, as the dispatcher does: one that moves a table's position
+    // stops the test.
+    template <class... A>
+    static void EnLecture(void (*Composeur)(const TVueReplique&, TContexteAppel&, pugi::xml_node,
+                                            pugi::xml_node),
+                          A&&... Arguments) {
+        const TPorteeLectureSeuleXi lecture;
+        Composeur(std::forward<A>(Arguments)...);
+    }
+
     static std::string Texte(pugi::xml_node n, const char* Nom) { return n.child(Nom).text().get(); }
 
     // "name N" of each child of a node, in order.
@@ -139,7 +151,7 @@ TEST_F(ComposeKrn, DeuxCoursQuiSeChevauchentFontUnBlocGrisAvecSesMembresEnListeD
     const std::int32_t a = CoursPlace(2, 3, Maths, Semaines({5}));
     const std::int32_t b = CoursPlace(3, 2, Maths, Semaines({5}));
     pugi::xml_node sortie = Racine.append_child("Sortie");
-    ComposerEmploiDuTempsCours(Vue, Contexte, Requete(0, Prof, 5, 1), sortie);
+    EnLecture(ComposerEmploiDuTempsCours, Vue, Contexte, Requete(0, Prof, 5, 1), sortie);
     EXPECT_EQ(Enfants(sortie), (std::vector<std::string>{"LISTECOURS 5", "INDISPONIBILITEVOEUX 5"}));
     pugi::xml_node liste = sortie.child("LISTECOURS");
     EXPECT_EQ(Enfants(liste), (std::vector<std::string>{"Cours 0", "Cours " + std::to_string(a),
@@ -162,7 +174,7 @@ TEST_F(ComposeKrn, DeuxCoursQuiSeChevauchentFontUnBlocGrisAvecSesMembresEnListeD
     // An unplaced course of the week follows in the detailed list only, grey, with its detailed content.
     const std::int32_t np = CoursPlace(20, 2, Maths, Semaines({5}));
     pugi::xml_node avecNonPlace = Racine.append_child("AvecNonPlace");
-    ComposerEmploiDuTempsCours(Vue, Contexte, Requete(0, Prof, 5, 1), avecNonPlace);
+    EnLecture(ComposerEmploiDuTempsCours, Vue, Contexte, Requete(0, Prof, 5, 1), avecNonPlace);
     pugi::xml_node nonPlace = avecNonPlace.child("LISTECOURS").child("COURS");
     ASSERT_TRUE(nonPlace);
     EXPECT_FALSE(nonPlace.first_attribute());
@@ -171,7 +183,7 @@ TEST_F(ComposeKrn, DeuxCoursQuiSeChevauchentFontUnBlocGrisAvecSesMembresEnListeD
     EXPECT_STREQ(nonPlace.child("Contenu").attribute("L").value(), "Non placé -  1H00");
     // In the simple list the members and the unplaced courses do not follow.
     pugi::xml_node simple = Racine.append_child("Simple");
-    ComposerEmploiDuTempsCours(Vue, Contexte, Requete(0, Prof, 5, 0), simple);
+    EnLecture(ComposerEmploiDuTempsCours, Vue, Contexte, Requete(0, Prof, 5, 0), simple);
     EXPECT_EQ(Enfants(simple.child("LISTECOURS")), (std::vector<std::string>{"Cours 0"}));
 }
 
@@ -181,7 +193,7 @@ TEST_F(ComposeKrn, ChaineABCEnGrilleEtCoursSeulAvecSaCouleur) {
     CoursPlace(2, 4, Maths, Semaines({5}));                          // C overlaps both
     const std::int32_t d = CoursPlace(12, 2, Maths, Semaines({5}));  // day 1, place 2
     pugi::xml_node sortie = Racine.append_child("Sortie");
-    ComposerEmploiDuTempsGrille(Vue, Contexte, Requete(0, Prof, 5, 2), sortie);
+    EnLecture(ComposerEmploiDuTempsGrille, Vue, Contexte, Requete(0, Prof, 5, 2), sortie);
     pugi::xml_node liste = sortie.child("LISTECOURS");
     ASSERT_EQ(Enfants(liste), (std::vector<std::string>{"COURS 0", "COURS " + std::to_string(d)}));
     EXPECT_STREQ(liste.first_child().attribute("L").value(), "1_6_3_0_#CCCCCC_#000000_");
@@ -198,9 +210,9 @@ TEST_F(ComposeKrn, CoursVuDeuxFoisCompteUneFoisEtLignesCourantesGardees) {
     for (std::int32_t affichage : {2, 1}) {
         pugi::xml_node sortie = Racine.append_child("Sortie");
         if (affichage == 2)
-            ComposerEmploiDuTempsGrille(Vue, Contexte, Requete(0, Prof, 5, affichage), sortie);
+            EnLecture(ComposerEmploiDuTempsGrille, Vue, Contexte, Requete(0, Prof, 5, affichage), sortie);
         else
-            ComposerEmploiDuTempsCours(Vue, Contexte, Requete(0, Prof, 5, affichage), sortie);
+            EnLecture(ComposerEmploiDuTempsCours, Vue, Contexte, Requete(0, Prof, 5, affichage), sortie);
         pugi::xml_node liste = sortie.child("LISTECOURS");
         EXPECT_EQ(Enfants(liste),
                   (std::vector<std::string>{(affichage == 2 ? "COURS " : "Cours ") + std::to_string(a)}))
@@ -218,17 +230,17 @@ TEST_F(ComposeKrn, SemaineZeroPrendLesSemainesDuDomaineChacuneAvecSesCours) {
     CoursPlace(0, 1, Maths, Semaines({3}));
     CoursPlace(4, 1, Maths, Semaines({5}));
     pugi::xml_node sortie = Racine.append_child("Sortie");
-    ComposerEmploiDuTempsCours(Vue, Contexte, Requete(0, Prof, 0, 0, Semaines({3, 5})), sortie);
+    EnLecture(ComposerEmploiDuTempsCours, Vue, Contexte, Requete(0, Prof, 0, 0, Semaines({3, 5})), sortie);
     EXPECT_EQ(Enfants(sortie), (std::vector<std::string>{"LISTECOURS 3", "INDISPONIBILITEVOEUX 3",
                                                          "LISTECOURS 5", "INDISPONIBILITEVOEUX 5"}));
     EXPECT_EQ(Texte(sortie.child("LISTECOURS").first_child(), "DEBUT"), "0");
     EXPECT_EQ(Texte(sortie.find_child_by_attribute("LISTECOURS", "N", "5").first_child(), "DEBUT"), "4");
     // An empty Domaine gives nothing; a missing resource empty lists.
     pugi::xml_node vide = Racine.append_child("Vide");
-    ComposerEmploiDuTempsCours(Vue, Contexte, Requete(0, Prof, 0, 0), vide);
+    EnLecture(ComposerEmploiDuTempsCours, Vue, Contexte, Requete(0, Prof, 0, 0), vide);
     EXPECT_FALSE(vide.first_child());
     pugi::xml_node absent = Racine.append_child("Absent");
-    ComposerEmploiDuTempsGrille(Vue, Contexte, Requete(0, 9999, 5, 2), absent);
+    EnLecture(ComposerEmploiDuTempsGrille, Vue, Contexte, Requete(0, 9999, 5, 2), absent);
     EXPECT_EQ(Enfants(absent), (std::vector<std::string>{"LISTECOURS 5"}));
     EXPECT_FALSE(absent.first_child().first_child());
 }
@@ -238,7 +250,7 @@ TEST_F(ComposeKrn, MatiereNonPublieeEtPlacesHorsSemaine) {
     CoursPlace(18, 50, Maths, Semaines({5}));  // runs past the week: cut to its last place
     CoursPlace(-3, 2, Maths, Semaines({5}));   // a place before the week: not placed
     pugi::xml_node sortie = Racine.append_child("Sortie");
-    ComposerEmploiDuTempsGrille(Vue, Contexte, Requete(0, Prof, 5, 2), sortie);
+    EnLecture(ComposerEmploiDuTempsGrille, Vue, Contexte, Requete(0, Prof, 5, 2), sortie);
     pugi::xml_node liste = sortie.child("LISTECOURS");
     ASSERT_EQ(Enfants(liste).size(), 1u);
     EXPECT_EQ(std::string(liste.first_child().attribute("L").value()).substr(0, 9), "18_19_1_0");
@@ -246,7 +258,7 @@ TEST_F(ComposeKrn, MatiereNonPublieeEtPlacesHorsSemaine) {
     pugi::xml_node r = Requete(0, Prof, 5, 1);
     Xml::AjouterEntier(r, "Debut", 0);
     Xml::AjouterEntier(r, "Fin", 1);
-    VerifierEtComposerKRNCoursMultiple(Vue, Contexte, r, multiple);
+    EnLecture(VerifierEtComposerKRNCoursMultiple, Vue, Contexte, r, multiple);
     EXPECT_EQ(Texte(multiple.child("LISTECOURS"), "Titre"), "Détail des 0 séances du 30/9 de 8h00 à 10h00");
     EXPECT_FALSE(multiple.child("LISTECOURS").child("Cours"));
 }
@@ -258,7 +270,7 @@ TEST_F(ComposeKrn, DetailDUnCoursMultipleTitreSurLeDernierCreneauDuJour) {
     pugi::xml_node r = Requete(0, Prof, 2, 1);
     Xml::AjouterEntier(r, "Debut", 9);
     Xml::AjouterEntier(r, "Fin", 9);
-    VerifierEtComposerKRNCoursMultiple(Vue, Contexte, r, sortie);
+    EnLecture(VerifierEtComposerKRNCoursMultiple, Vue, Contexte, r, sortie);
     pugi::xml_node liste = sortie.child("LISTECOURS");
     EXPECT_EQ(Texte(liste, "Titre"), "Détail des 2 séances du 9/9 de 17h00 à 18h00");
     std::vector<std::string> cours;
@@ -273,7 +285,7 @@ TEST_F(ComposeKrn, DetailDUnCoursMultipleTitreSurLeDernierCreneauDuJour) {
     pugi::xml_node rg = Requete(0, Prof, 2, 2);
     Xml::AjouterEntier(rg, "Debut", 9);
     Xml::AjouterEntier(rg, "Fin", 9);
-    VerifierEtComposerKRNCoursMultiple(Vue, Contexte, rg, grille);
+    EnLecture(VerifierEtComposerKRNCoursMultiple, Vue, Contexte, rg, grille);
     for (pugi::xml_node c : grille.child("LISTECOURS").children("Cours")) {
         ASSERT_EQ(std::distance(c.children("Contenu").begin(), c.children("Contenu").end()), 1);
         EXPECT_STREQ(c.child("Contenu").attribute("G").value(), "0");
@@ -306,23 +318,23 @@ TEST_F(ComposeKrn, UnContexteGardeSesMembresPendantQuUnAutreCompose) {
     const TListeCours membres = premier.CoursMembres;
     ASSERT_EQ(membres.size(), 2u);
     ASSERT_TRUE(ChercherCoursParNumero(static_cast<std::uint32_t>(a)));
-    const std::string dates = LibelleDatesCours(premier);
+    const std::string dates = LibelleDatesCours(premier, *LigneCours());
     const std::size_t textes = premier.Cache.Dates.size();
 
     // The other teacher's week, its detail of a stretch and a card, through the second context.
     for (std::int32_t affichage : {0, 1, 2}) {
         pugi::xml_node sortie = Racine.append_child("Sortie");
         if (affichage == 2)
-            ComposerEmploiDuTempsGrille(Vue, second, Requete(0, Autre, 5, affichage), sortie);
+            EnLecture(ComposerEmploiDuTempsGrille, Vue, second, Requete(0, Autre, 5, affichage), sortie);
         else
-            ComposerEmploiDuTempsCours(Vue, second, Requete(0, Autre, 5, affichage), sortie);
+            EnLecture(ComposerEmploiDuTempsCours, Vue, second, Requete(0, Autre, 5, affichage), sortie);
         EXPECT_EQ(Enfants(sortie.child("LISTECOURS")).size(), 1u) << affichage;
     }
     pugi::xml_node r = Requete(0, Autre, 5, 1);
     Xml::AjouterEntier(r, "Debut", 0);
     Xml::AjouterEntier(r, "Fin", 9);
     pugi::xml_node multiple = Racine.append_child("Multiple");
-    VerifierEtComposerKRNCoursMultiple(Vue, second, r, multiple);
+    EnLecture(VerifierEtComposerKRNCoursMultiple, Vue, second, r, multiple);
     EXPECT_EQ(std::distance(multiple.child("LISTECOURS").children("Cours").begin(),
                             multiple.child("LISTECOURS").children("Cours").end()),
               1);
@@ -334,7 +346,7 @@ TEST_F(ComposeKrn, UnContexteGardeSesMembresPendantQuUnAutreCompose) {
     EXPECT_TRUE(premier.Cache.Actif);
     EXPECT_EQ(premier.Cache.Dates.size(), textes);
     ASSERT_TRUE(ChercherCoursParNumero(static_cast<std::uint32_t>(a)));
-    EXPECT_EQ(LibelleDatesCours(premier), dates);
+    EXPECT_EQ(LibelleDatesCours(premier, *LigneCours()), dates);
     EXPECT_EQ(membres[0].first, static_cast<std::uint32_t>(a));
     EXPECT_EQ(membres[1].first, static_cast<std::uint32_t>(b));
 }
@@ -359,7 +371,7 @@ TEST_F(ComposeKrn, ContenusDUneListeSimpleCommeCoursParCours) {
         Relation(multiple, CoursCourant(), Semaines({5, 9}));
     }
     pugi::xml_node sortie = Racine.append_child("Sortie");
-    ComposerEmploiDuTempsCours(Vue, Contexte, Requete(0, Prof, 5, 0), sortie);
+    EnLecture(ComposerEmploiDuTempsCours, Vue, Contexte, Requete(0, Prof, 5, 0), sortie);
     const auto noms = [](TypeGenreRessource Genre) {
         std::string texte;
         ParcourirRessourcesCoursParGenre(
@@ -381,7 +393,7 @@ TEST_F(ComposeKrn, ContenusDUneListeSimpleCommeCoursParCours) {
         EXPECT_EQ(lignes["1"], noms(GR_Enseignant)) << n;
         EXPECT_EQ(lignes["2"], noms(GR_Diplome) + noms(GR_Partie) + noms(GR_Option) + noms(GR_Groupe)) << n;
         EXPECT_EQ(lignes["3"], noms(GR_Salle)) << n;
-        EXPECT_EQ(lignes["8"], LibelleDatesCours(Contexte)) << n;
+        EXPECT_EQ(lignes["8"], LibelleDatesCours(Contexte, *LigneCours())) << n;
         if (n == std::to_string(b)) {
             // The room standing for two rooms once; the diploma on the second line.
             EXPECT_EQ(lignes["3"], "R4 ");
@@ -409,7 +421,7 @@ TEST_F(ComposeKrn, DatesDUnCoursDansUneCompositionCommeHors) {
                 l->Domaine.Inclure(k);
             for (std::int32_t place : {0, 9, 10, 19}) {
                 l->Place = place;
-                Textes.push_back(LibelleDatesCours(Contexte));
+                Textes.push_back(LibelleDatesCours(Contexte, *l));
             }
         }
     };
@@ -488,7 +500,7 @@ class FicheCours : public ComposeKrn {
         Xml::AjouterEntier(r, "NumeroSemaine", Semaine);
         Xml::AjouterEntier(r, "RechercheNumeroRessource", static_cast<std::int32_t>(Affichee));
         pugi::xml_node sortie = Racine.append_child("Sortie");
-        VerifierEtComposerFicheCours(Vue, Contexte, r, sortie);
+        EnLecture(VerifierEtComposerFicheCours, Vue, Contexte, r, sortie);
         return sortie;
     }
     static std::vector<std::string> Enseignants(pugi::xml_node Fiche) {
@@ -532,7 +544,7 @@ TEST_F(FicheCours, AutreEtCiviliteDesEnseignantsSansLigneDesSites) {
 
 TEST_F(FicheCours, LibelleSeancesEchappeEnHtml) {
     CoursPlace(2, 1, Maths, Semaines({1, 3}));
-    const std::string texte = LibelleSeancesCours();
+    const std::string texte = LibelleSeancesCours(*LigneCours());
     EXPECT_FALSE(texte.empty());
     for (unsigned char ch : texte)
         EXPECT_LT(ch, 0x80u) << texte;

@@ -1,6 +1,5 @@
 #include "webserver/compose/composer_fiche_cours.h"
 
-#include <cstring>
 #include <set>
 #include <vector>
 
@@ -13,7 +12,6 @@
 #include "timetable/calendar/libelles_heures.h"
 #include "timetable/calendar/ponderations.h"
 #include "timetable/calendar/textes_traduits.h"
-#include "timetable/courses/memos/textes_memo_cours.h"
 #include "timetable/courses/relations/parcours_cours.h"
 #include "timetable/courses/textes_cours.h"
 #include "timetable/courses/vel_cours.h"
@@ -21,13 +19,11 @@
 #include "timetable/curricula/vel_matiere.h"
 #include "timetable/parameters/grille.h"
 #include "timetable/parameters/parametres_base.h"
-#include "timetable/reference/champs_reference.h"
-#include "timetable/reference/libelles.h"
-#include "timetable/resources/recherche_ressources.h"
 #include "timetable/sites/sites.h"
 #include "webserver/compose/compose_krn.h"
 #include "webserver/compose/compose_krn_interne.h"
 #include "webserver/compose/conversion_graphique.h"
+#include "webserver/compose/lectures_krn.h"
 #include "webserver/compose/outils_compose.h"
 #include "webserver/spacesettings/composer_parametres.h"
 #include "webserver/spacesettings/noeuds_publication.h"
@@ -45,44 +41,25 @@ struct TRessourceCours {
     std::int32_t Site;
 };
 
-std::uint8_t NoterRessource(void* Donnee) {
-    const TypeArticleRessource* r = URessource::Ligne();
-    // A resource that is not published on the web is not named.
-    if (r == nullptr || r->Publie == 0) return 0;
-    TRessourceCours rc{XiNumeroCourant(URessource::Table), r->Nom.Texte(), {}, 0};
-    if (r->Genre == GR_Enseignant) LibelleCiviliteRessource(rc.Civilite);
-    if (r->Genre == GR_Salle) rc.Site = r->Site;
-    static_cast<std::vector<TRessourceCours>*>(Donnee)->push_back(std::move(rc));
-    return 0;
-}
-
-// The resources of a kind attached to the current course over the weeks, in ascending record number.
-std::vector<TRessourceCours> RessourcesDuCours(TypeGenreRessource Genre,
+// The resources of a kind attached to the course over the weeks, in ascending record number (those not
+// published on the web left out).
+std::vector<TRessourceCours> RessourcesDuCours(std::uint32_t Cours, TypeGenreRessource Genre,
                                                const TypeDomaineHebdomadaire& Semaines) {
     std::vector<TRessourceCours> liste;
-    XiSauverPointeur(URessource::Table);
-    ParcourirRessourcesCoursParGenre(Genre, &NoterRessource, &liste, Semaines, false);
-    XiRestaurerPointeur(URessource::Table);
+    ParcourirRessourcesCoursParGenreLus(
+        Cours, Genre, Semaines, false, [&liste](const TVisiteCoursRessource& v) {
+            const TypeArticleRessource& r = *v.LigneRessource;
+            if (r.Publie == 0) return std::uint8_t{0};
+            TRessourceCours rc{v.Ressource, r.Nom.Texte(), {}, 0};
+            if (r.Genre == GR_Enseignant) rc.Civilite = CiviliteLue(static_cast<std::uint32_t>(r.Civilite));
+            if (r.Genre == GR_Salle) rc.Site = r.Site;
+            liste.push_back(std::move(rc));
+            return std::uint8_t{0};
+        });
     std::sort(liste.begin(), liste.end(), [](const TRessourceCours& a, const TRessourceCours& b) {
         return a.Enregistrement < b.Enregistrement;
     });
     return liste;
-}
-
-// The long label of a room in the room labels table (false when it has none).
-bool LibelleLongSalleFiche(std::uint32_t Salle, std::string& Libelle) {
-    using U = UniteLibellesSalles;
-    namespace cl = champs_libelle;
-    if (U::Table == nullptr) return false;
-    XiSauverPointeur(U::Table);
-    std::memset(U::Table, 0, static_cast<std::size_t>(U::TailleLigne));
-    reference::EcrireI32(U::Table, cl::Ressource, static_cast<std::int32_t>(Salle));
-    XiChercherParCle(U::Table, cl::CleRessource);
-    const bool trouve =
-        XiStatut == 1 && static_cast<std::uint32_t>(reference::LireI32(U::Table, cl::Ressource)) == Salle;
-    if (trouve) Libelle = reference::LireChaine(U::Table, cl::Libelle, cl::LongueurLibelle);
-    XiRestaurerPointeur(U::Table);
-    return trouve;
 }
 
 // The "Genre" folder shown at a position of the card's display (0 when none).
@@ -98,9 +75,8 @@ std::int32_t NoeudGenreParPosition(std::int32_t Affichage, std::int32_t Position
 
 }  // namespace
 
-std::string LibelleSeancesCours() {
-    const TypeArticleCours* l = LigneCours();
-    if (l == nullptr) return {};
+std::string LibelleSeancesCours(const TypeArticleCours& Cours) {
+    const TypeArticleCours* l = &Cours;
     TypeDomaineHebdomadaire semaines = l->Domaine;
     TMethodesDomaine::EnveloppeDomaine(semaines);
     const TParametresBase& pb = ParametresBase();
@@ -117,7 +93,6 @@ std::string LibelleSeancesCours() {
 void ComposerFicheCours(const TVueReplique&, TContexteAppel& Contexte, pugi::xml_node Requete,
                         pugi::xml_node Parent) {
     const TPorteeKrn portee(Contexte);
-    SauverCoursCourant();
     const std::int32_t genreWeb = LireEntierRequete(Requete, "GenreRessource");
     const std::uint32_t numeroCours = static_cast<std::uint32_t>(LireEntierRequete(Requete, "NumeroCours"));
     const std::int32_t semaine = LireEntierRequete(Requete, "NumeroSemaine");
@@ -125,16 +100,15 @@ void ComposerFicheCours(const TVueReplique&, TContexteAppel& Contexte, pugi::xml
         static_cast<std::uint32_t>(LireEntierRequete(Requete, "RechercheNumeroRessource"));
     // A student is not a resource row: "Autre" leaves nothing out in a student's card.
     const bool affichageRessource = genreWeb != kGenreWebEleve;
-    if (numeroCours == 0 || !ChercherCoursParNumero(numeroCours)) {
-        RestaurerCoursCourant();
-        return;
-    }
-    const TypeArticleCours cours = *LigneCours();
+    const std::uint32_t enr = NumeroCours(numeroCours);
+    const TypeArticleCours* lu = enr != 0 ? VelCours::Lecteur().Ligne(enr) : nullptr;
+    if (lu == nullptr) return;
+    const TypeArticleCours cours = *lu;
     TypeDomaineHebdomadaire semaines;
     semaines.Inclure(semaine);
     pugi::xml_node fiche = Xml::AjouterNoeud(Parent, "FICHECOURS");
 
-    const std::int32_t c = CouleurSourceCours(Contexte, semaine, genreWeb);
+    const std::int32_t c = CouleurSourceCours(Contexte, enr, semaine, genreWeb);
     const std::uint32_t entete = c < 1 ? kCouleurEnteteParDefaut : static_cast<std::uint32_t>(c);
     const std::uint32_t texte = c < 1 ? kCouleurNoire : CouleurTexteContrastee(static_cast<std::uint32_t>(c));
     Xml::AjouterChaine(fiche, "COULEURCOURS", TMethodesConversionGraphique::CouleurEnTexte(entete));
@@ -164,29 +138,29 @@ void ComposerFicheCours(const TVueReplique&, TContexteAppel& Contexte, pugi::xml
                 break;
             }
             case 1:
-                for (const TRessourceCours& x : RessourcesDuCours(GR_Enseignant, semaines)) {
+                for (const TRessourceCours& x : RessourcesDuCours(enr, GR_Enseignant, semaines)) {
                     if (exclue(x)) continue;
                     const std::string l = civilite && !x.Civilite.empty() ? x.Civilite + " " + x.Nom : x.Nom;
                     Xml::AjouterElement(fiche, "Enseignant", -1, -1, l, -1, true);
                 }
                 break;
             case 2:
-                for (const TRessourceCours& x : RessourcesDuCours(GR_Groupe, semaines))
+                for (const TRessourceCours& x : RessourcesDuCours(enr, GR_Groupe, semaines))
                     Xml::AjouterElement(fiche, "Groupe", -1, -1, x.Nom, -1, true);
-                for (const TRessourceCours& x : RessourcesDuCours(GR_Diplome, semaines))
+                for (const TRessourceCours& x : RessourcesDuCours(enr, GR_Diplome, semaines))
                     if (!exclue(x)) Xml::AjouterElement(fiche, "Diplome", -1, -1, x.Nom, -1, true);
-                for (const TRessourceCours& x : RessourcesDuCours(GR_Partie, semaines))
+                for (const TRessourceCours& x : RessourcesDuCours(enr, GR_Partie, semaines))
                     Xml::AjouterElement(fiche, "TD", -1, -1, x.Nom, -1, true);
-                for (const TRessourceCours& x : RessourcesDuCours(GR_Option, semaines))
+                for (const TRessourceCours& x : RessourcesDuCours(enr, GR_Option, semaines))
                     Xml::AjouterElement(fiche, "Option", -1, -1, x.Nom, -1, true);
                 break;
             case 3: {
                 const bool longue = LireParametrePublicationBooleen(r, "AfficherSalleLibelleLong", 0);
-                for (const TRessourceCours& x : RessourcesDuCours(GR_Salle, semaines)) {
+                for (const TRessourceCours& x : RessourcesDuCours(enr, GR_Salle, semaines)) {
                     if (exclue(x)) continue;
                     Xml::AjouterElement(fiche, "Salle", -1, x.Site, x.Nom, -1, true);
                     std::string libelle;
-                    if (longue && LibelleLongSalleFiche(x.Enregistrement, libelle))
+                    if (longue && LibelleLongSalleLu(x.Enregistrement, libelle))
                         Xml::AjouterElement(fiche, "Salle_Long", -1, x.Site, libelle, -1, true);
                 }
                 break;
@@ -195,21 +169,21 @@ void ComposerFicheCours(const TVueReplique&, TContexteAppel& Contexte, pugi::xml
                 Xml::AjouterChaine(fiche, "Ponderation", LibellePonderation(cours.Ponderation1, 0, false));
                 break;
             case 5:
-                Xml::AjouterChaine(fiche, "Memo", LibelleMemoCours(1));
+                Xml::AjouterChaine(fiche, "Memo", MemoCoursLu(enr, 1));
                 break;
             case 6:
-                Xml::AjouterChaine(fiche, "NumeroSeance", NumeroCoursLieSurSemaine(semaine));
+                Xml::AjouterChaine(fiche, "NumeroSeance", NumeroCoursLieSurSemaine(enr, semaine));
                 break;
             case 7:
-                Xml::AjouterChaine(fiche, "TYPOLOGIE", LibelleTypologieCours());
+                Xml::AjouterChaine(fiche, "TYPOLOGIE", LibelleTypologieCours(cours));
                 break;
             case 8:
-                Xml::AjouterChaine(fiche, "LISTESEANCE", LibelleSeancesCours());
+                Xml::AjouterChaine(fiche, "LISTESEANCE", LibelleSeancesCours(cours));
                 break;
             case 10: {
                 if (!GestionSitesWeb()) break;
                 std::uint32_t site = TSites::SiteIndefini;
-                ObtenirSites().SiteDuCours(site, nullptr, semaines);
+                SiteDuCoursLu(enr, site, nullptr, semaines);
                 // The default site stands for "no site" (that of the rooms given none): it is not named.
                 const std::uint32_t parDefaut = ObtenirSites().SiteParDefaut(0);
                 if (site != TSites::SiteIndefini) {
@@ -218,7 +192,7 @@ void ComposerFicheCours(const TVueReplique&, TContexteAppel& Contexte, pugi::xml
                                             true);
                     break;
                 }
-                std::vector<TRessourceCours> salles = RessourcesDuCours(GR_Salle, semaines);
+                std::vector<TRessourceCours> salles = RessourcesDuCours(enr, GR_Salle, semaines);
                 std::stable_partition(salles.begin(), salles.end(),
                                       [&](const TRessourceCours& x) { return x.Enregistrement != affichee; });
                 for (const TRessourceCours& x : salles)
@@ -248,7 +222,6 @@ void ComposerFicheCours(const TVueReplique&, TContexteAppel& Contexte, pugi::xml
                            TexteTraduit("VelConstà1", "\xE0") + " " + LibelleFinPlace(fin));
     Xml::AjouterChaine(fiche, "NOMBRESEANCE",
                        std::to_string(TMethodesDomaine::NombreSemaines(cours.Domaine)));
-    RestaurerCoursCourant();
 }
 
 void VerifierEtComposerFicheCours(const TVueReplique& Vue, TContexteAppel& Contexte, pugi::xml_node Requete,

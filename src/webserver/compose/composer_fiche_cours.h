@@ -12,19 +12,20 @@
 // resource row). Resources that are not published on the web are never named (nor their
 // long labels and sites). Colours: "#D9E9EC" / "#000000" without a colour source.
 //
-// LibelleSeancesCours: the dates line of the current course ("au dd mmm yy" over the envelope of its weeks),
+// LibelleSeancesCours: the dates line of a course ("au dd mmm yy" over the envelope of its weeks),
 // escaped as HTML in US-ASCII (characters outside ASCII as entities; &, < and > escaped), line breaks as
 // "<BR/>".
 //
 // Reads the replica only, through the caller's view; what the card keeps while it is composed lives in the
-// call's context (compose/contexte_appel.h). The current course is restored; the subject is read through
-// the row readers.
+// call's context (compose/contexte_appel.h). Every row is read through the row readers: no table's cursor
+// moves.
 #pragma once
 
 #include <pugixml.hpp>
 
 #include <string>
 
+#include "timetable/courses/vel_cours.h"
 #include "webserver/compose/contexte_appel.h"
 #include "webserver/spacesettings/vue_replique.h"
 
@@ -32,4 +33,4 @@ void VerifierEtComposerFicheCours(const TVueReplique& Vue, TContexteAppel& Conte
                                   pugi::xml_node Parent);
 void ComposerFicheCours(const TVueReplique& Vue, TContexteAppel& Contexte, pugi::xml_node Requete,
                         pugi::xml_node Parent);
-std::string LibelleSeancesCours();
+std::string LibelleSeancesCours(const TypeArticleCours& Cours);

@@ -1,5 +1,7 @@
 #include "timetable/courses/relations/acces_cours.h"
 
+#include "dataengines/xi/verrou_xi.h"
+
 namespace {
 
 void Copier(const TypeArticleCours& l, TVueCours& v) {
@@ -16,8 +18,9 @@ void Copier(const TypeArticleCours& l, TVueCours& v) {
 bool LireCours(std::uint32_t Enregistrement, TVueCours& Vue) {
     TypeTableXi t = VelCours::Table;
     if (t == nullptr || Enregistrement == 0) return false;
-    // The current course is read from the row buffer, edits not yet written included.
-    if (XiNumeroCourant(t) == Enregistrement) {
+    // The current course is read from the row buffer, edits not yet written included. A read-only thread
+    // has no edits of its own there (the buffer is the changing thread's): it reads the stored row.
+    if (!XiLectureSeule() && XiNumeroCourant(t) == Enregistrement) {
         Copier(*VelCours::Ligne(), Vue);
         return true;
     }

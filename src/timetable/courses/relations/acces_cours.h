@@ -1,8 +1,8 @@
 // The course fields the relations and traversals read, and the course table's current row, in one place.
 //
 // TVueCours: a copy of the fields of one course row. LireCours(Enregistrement, Vue) reads them without
-// moving the course table's current row (the current course from its row buffer, edits included); False
-// when the course does not exist (or no table).
+// moving the course table's current row (the current course from its row buffer, edits included, except
+// on a read-only thread, which reads the stored row); False when the course does not exist (or no table).
 // CoursCourant: the current course's record number (0: none). RendreCoursCourant: reads a course by record
 // number (False and no current course when it does not exist).
 //

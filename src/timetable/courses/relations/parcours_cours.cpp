@@ -124,6 +124,25 @@ std::uint8_t CoursRessource(F Appeler, bool ParRelation, const TypeDomaineHebdom
     return reponse;
 }
 
+// A resource row read without a position, and whether it stands for several rooms.
+const TypeArticleRessource* LigneRessourceLue(std::uint32_t Ressource) {
+    return Ressource != 0 ? URessource::Lecteur().Ligne(Ressource) : nullptr;
+}
+bool EstSalleMultipleLue(const TypeArticleRessource* Ligne) {
+    return Ligne != nullptr && Ligne->Genre == GR_Salle && Ligne->NombreSalles > 1;
+}
+
+// The relations of a course in key 2 order, as (record number, row) pairs; those of one kind when Genre
+// is given.
+std::vector<TLigneLue<TypeArticleRelationCours>> RelationsLuesDuCours(std::uint32_t Cours, bool UnGenre,
+                                                                      TypeGenreRessource Genre) {
+    TypeArticleRelationCours image{};
+    image.Cours = Cours;
+    image.GenreRessource = Genre;
+    const auto plage = VelRelationCours::Lecteur().Egales(kCleRelationCoursGenre, image, UnGenre ? 2 : 1);
+    return {plage.begin(), plage.end()};
+}
+
 }  // namespace
 
 bool& SalleMultipleCourante() {
@@ -291,4 +310,112 @@ std::int32_t NombreRessourcesDuCours() {
     std::int32_t n = 0;
     ParcourirRessourcesDuCours(&CompterUn, &n, true, semaines, true);
     return n;
+}
+
+// ---- the forms by record number ----
+
+std::uint8_t ParcourirCoursRessourceLus(std::uint32_t Ressource, bool ParRelation,
+                                        const TypeDomaineHebdomadaire& Semaines, bool AccepterVide,
+                                        bool ToutesSemaines, const TActionVisite& Action) {
+    if (!ToutesSemaines && !AccepterVide && Semaines.EstVide()) return 0;
+    const TypeArticleRessource* ligneRessource = LigneRessourceLue(Ressource);
+    if (ligneRessource == nullptr || VelRelationCours::Table == nullptr || !Action) return 0;
+    const bool multiple = EstSalleMultipleLue(ligneRessource);
+    TypeArticleRelationCours image{};
+    image.Ressource = Ressource;
+    const auto plage = VelRelationCours::Lecteur().Egales(kCleRelationRessourceCours, image, 1);
+    const std::vector<TLigneLue<TypeArticleRelationCours>> relations(plage.begin(), plage.end());
+    const TLecteurLignes<TypeArticleCours> cours = VelCours::Lecteur();
+    for (std::size_t i = 0; i < relations.size(); ++i) {
+        TLigneLue<TypeArticleRelationCours> relation = relations[i];
+        TypeDomaineHebdomadaire w = relation->Domaine;
+        if (multiple && !ParRelation) {
+            // A room standing for several rooms is visited once per run of its relations to one course.
+            std::size_t dernier = i;
+            for (std::size_t j = i + 1; j < relations.size() && relations[j]->Cours == relation->Cours; ++j) {
+                w = w + relations[j]->Domaine;
+                dernier = j;
+            }
+            relation = relations[dernier];
+            i = dernier;
+        }
+        const TypeDomaineHebdomadaire semaines = w * Semaines;
+        if (!ToutesSemaines && semaines.EstVide()) continue;
+        const TypeArticleCours* ligneCours = cours.Ligne(relation->Cours);
+        if (ligneCours == nullptr) continue;
+        if (!ToutesSemaines && (ligneCours->DomainePotentiel * semaines).EstVide()) continue;
+        const TVisiteCoursRessource visite{relation.Numero, relation.Ligne, relation->Cours, ligneCours,
+                                           Ressource,       ligneRessource, multiple};
+        if (const std::uint8_t reponse = Action(visite); reponse != 0) return reponse;
+    }
+    return 0;
+}
+
+std::uint8_t ParcourirRessourcesDuCoursLus(std::uint32_t Cours, bool ParRelation,
+                                           const TypeDomaineHebdomadaire& Semaines, bool ToutesSemaines,
+                                           const TActionVisite& Action) {
+    if (!ToutesSemaines && Semaines.EstVide()) return 0;
+    const TypeArticleCours* ligneCours = Cours != 0 ? VelCours::Lecteur().Ligne(Cours) : nullptr;
+    if (ligneCours == nullptr || !Action || VelRelationCours::Table == nullptr) return 0;
+    const std::vector<TLigneLue<TypeArticleRelationCours>> relations = RelationsLuesDuCours(Cours, false, 0);
+    std::vector<TLigneLue<TypeArticleRelationCours>> retenues;
+    for (std::size_t i = 0; i < relations.size(); ++i) {
+        const TLigneLue<TypeArticleRelationCours> relation = relations[i];
+        if (!ToutesSemaines && (relation->Domaine * Semaines).EstVide()) continue;
+        const std::uint32_t ressource = relation->Ressource;
+        if (!EstSalleMultipleLue(LigneRessourceLue(ressource))) {
+            retenues.push_back(relation);
+            continue;
+        }
+        // The relations of a multiple room that follow come with it, whatever their weeks.
+        std::size_t dernier = i;
+        if (ParRelation) retenues.push_back(relation);
+        for (std::size_t j = i + 1; j < relations.size() && relations[j]->Ressource == ressource; ++j) {
+            if (ParRelation) retenues.push_back(relations[j]);
+            dernier = j;
+        }
+        if (!ParRelation) retenues.push_back(relations[dernier]);
+        i = dernier;
+    }
+    for (const TLigneLue<TypeArticleRelationCours> relation : retenues) {
+        const TypeArticleRessource* ligneRessource = LigneRessourceLue(relation->Ressource);
+        if (ligneRessource == nullptr) continue;
+        const TVisiteCoursRessource visite{relation.Numero,
+                                           relation.Ligne,
+                                           Cours,
+                                           ligneCours,
+                                           relation->Ressource,
+                                           ligneRessource,
+                                           EstSalleMultipleLue(ligneRessource)};
+        if (const std::uint8_t reponse = Action(visite); reponse != 0) return reponse;
+    }
+    return 0;
+}
+
+std::uint8_t ParcourirRessourcesCoursParGenreLus(std::uint32_t Cours, TypeGenreRessource Genre,
+                                                 const TypeDomaineHebdomadaire& Semaines, bool ToutesSemaines,
+                                                 const TActionVisite& Action) {
+    const TypeArticleCours* ligneCours = Cours != 0 ? VelCours::Lecteur().Ligne(Cours) : nullptr;
+    if (ligneCours == nullptr || !Action || VelRelationCours::Table == nullptr) return 0;
+    const std::vector<TLigneLue<TypeArticleRelationCours>> relations =
+        RelationsLuesDuCours(Cours, true, Genre);
+    for (std::size_t i = 0; i < relations.size(); ++i) {
+        TLigneLue<TypeArticleRelationCours> relation = relations[i];
+        if (!ToutesSemaines && (relation->Domaine * Semaines).EstVide()) continue;
+        const std::uint32_t ressource = relation->Ressource;
+        const TypeArticleRessource* ligneRessource = LigneRessourceLue(ressource);
+        bool multiple = false;
+        if (Genre == GR_Salle && EstSalleMultipleLue(ligneRessource)) {
+            // A room standing for several rooms: one visit per run of its relations, the last of the run.
+            multiple = true;
+            while (i + 1 < relations.size() && relations[i + 1]->Ressource == ressource)
+                ++i;
+            relation = relations[i];
+        }
+        if (ligneRessource == nullptr) continue;
+        const TVisiteCoursRessource visite{relation.Numero, relation.Ligne, Cours,   ligneCours,
+                                           ressource,       ligneRessource, multiple};
+        if (const std::uint8_t reponse = Action(visite); reponse != 0) return reponse;
+    }
+    return 0;
 }

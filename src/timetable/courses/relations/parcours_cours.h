@@ -20,13 +20,22 @@
 // ParRelation, else only the last). ParcourirRessourcesCoursParGenre: one kind, no snapshot (the next
 // relation noted before each call); for a multiple room of kind 5 one call per run, the last current.
 //
-// Main thread only.
+// The forms by record number (…Lus) walk the same rows in the same order with the same filters, but read
+// them through the row readers: they move no table's cursor, leave the multiple-room flag alone, and hand
+// the visited rows to the action instead of making them current (a non-zero answer of the action stops the
+// walk and is the walk's answer). A row that does not exist is passed over as the cursor forms pass over a
+// row they cannot read. Any thread may run them while nothing changes the tables.
+//
+// The cursor forms are for the main thread only.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "dataengines/xi/methode.h"
 #include "foundation/system/domaine_hebdomadaire.h"
+#include "timetable/courses/relations/relation_cours.h"
+#include "timetable/courses/vel_cours.h"
 #include "timetable/resources/ressource.h"
 
 using TypeRoutineParcours = std::uint8_t (*)(void* Donnee);
@@ -50,5 +59,32 @@ std::uint8_t ParcourirRessourcesCoursParGenre(TypeGenreRessource Genre, TypeRout
                                               void* Donnee, const TypeDomaineHebdomadaire& Semaines,
                                               bool ToutesSemaines);
 std::int32_t NombreRessourcesDuCours();
+
+// A visit of a by-number walk: the relation, the course and the resource visited (record numbers and rows,
+// valid until the tables next change), and whether the resource is a room standing for several rooms.
+struct TVisiteCoursRessource {
+    std::uint32_t Relation = 0;
+    const TypeArticleRelationCours* LigneRelation = nullptr;
+    std::uint32_t Cours = 0;
+    const TypeArticleCours* LigneCours = nullptr;
+    std::uint32_t Ressource = 0;
+    const TypeArticleRessource* LigneRessource = nullptr;
+    bool SalleMultiple = false;
+};
+using TActionVisite = std::function<std::uint8_t(const TVisiteCoursRessource&)>;
+
+// ParcourirCoursRessource of resource Ressource (the course and relation of each visit given, the resource
+// too).
+std::uint8_t ParcourirCoursRessourceLus(std::uint32_t Ressource, bool ParRelation,
+                                        const TypeDomaineHebdomadaire& Semaines, bool AccepterVide,
+                                        bool ToutesSemaines, const TActionVisite& Action);
+// ParcourirRessourcesDuCours of course Cours (the relation and resource of each visit given, the course too).
+std::uint8_t ParcourirRessourcesDuCoursLus(std::uint32_t Cours, bool ParRelation,
+                                           const TypeDomaineHebdomadaire& Semaines, bool ToutesSemaines,
+                                           const TActionVisite& Action);
+// ParcourirRessourcesCoursParGenre of course Cours.
+std::uint8_t ParcourirRessourcesCoursParGenreLus(std::uint32_t Cours, TypeGenreRessource Genre,
+                                                 const TypeDomaineHebdomadaire& Semaines, bool ToutesSemaines,
+                                                 const TActionVisite& Action);
 // Adds one to the std::int32_t it is given; answers 0.
 std::uint8_t CompterUn(void* Donnee);

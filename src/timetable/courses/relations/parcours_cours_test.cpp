@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dataengines/xi/verrou_xi.h"
 #include "timetable/courses/relations/essai_relations_test.h"
 #include "timetable/courses/relations/operations_relations_cours.h"
 #include "timetable/courses/relations/relation_cours.h"
@@ -267,3 +268,105 @@ TEST_F(ParcoursCours, TheMethodFormStopsOnAnyNonZeroAnswer) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a by-number walk visits, in the cursor walks' terms.
+std::uint8_t NoterLue(TJournal& j, const TVisiteCoursRessource& v) {
+    j.Visites.push_back({v.Ressource, v.Cours, v.Relation, v.SalleMultiple});
+    return j.ArretApres != 0 && j.Visites.size() >= j.ArretApres ? 1 : 0;
+}
+
+}  // namespace
+
+// The by-number walks visit what the cursor walks visit, in the same order, and leave every position alone.
+TEST_F(ParcoursCours, TheByNumberWalksVisitWhatTheCursorWalksVisit) {
+    const std::uint32_t prof = Ressource(GR_Enseignant), groupe = Ressource(GR_Groupe);
+    const std::uint32_t salle = Ressource(GR_Salle, 3), simple = Ressource(GR_Salle, 1);
+    const std::uint32_t c1 = Cours({});
+    const std::uint32_t c2 = Cours({.DomainePotentiel = Plage(5, 8)});
+    const std::uint32_t c3 = Cours({});
+    Relation(salle, c1, Semaines({1}));
+    Relation(salle, c1, Semaines({2}));
+    Relation(salle, c1, Semaines({3}));
+    Relation(prof, c1, Plage(1, 4));
+    Relation(groupe, c1, Plage(2, 3));
+    Relation(simple, c1, Semaines({4}));
+    Relation(simple, c1, Semaines({1}));
+    Relation(prof, c2, Plage(1, 10));
+    Relation(salle, c2, Plage(1, 2));
+    Relation(salle, c2, Plage(6, 7));
+    Relation(prof, c3, Semaines({9}));
+    Relation(salle, c3, Semaines({9}));
+    Courants(groupe, c3, 0);
+    struct TCas {
+        TypeDomaineHebdomadaire Semaines;
+        bool ParRelation, AccepterVide, Toutes;
+        std::uint8_t ArretApres;
+    };
+    const TCas cas[] = {{Plage(1, 52), false, false, false, 0},
+                        {Plage(1, 52), true, false, false, 0},
+                        {Semaines({2}), false, false, false, 0},
+                        {Semaines({2}), true, false, false, 0},
+                        {Semaines({6}), false, false, false, 0},
+                        {Semaines({6}), true, false, true, 0},
+                        {{}, false, true, false, 0},
+                        {{}, false, false, true, 0},
+                        {{}, true, false, false, 0},
+                        {Plage(1, 52), true, false, false, 2}};
+    for (std::size_t k = 0; k < std::size(cas); ++k) {
+        const TCas& x = cas[k];
+        for (const std::uint32_t r : {prof, groupe, salle, simple}) {
+            TJournal curseur{{}, x.ArretApres};
+            Courants(r, c3, 0);
+            const std::uint8_t a = ParcourirCoursRessource(&Noter, &curseur, x.ParRelation, x.Semaines,
+                                                           x.AccepterVide, x.Toutes);
+            TJournal lu{{}, x.ArretApres};
+            std::uint8_t b = 0;
+            {
+                const TPorteeLectureSeuleXi lecture;
+                b = ParcourirCoursRessourceLus(
+                    r, x.ParRelation, x.Semaines, x.AccepterVide, x.Toutes,
+                    [&](const TVisiteCoursRessource& v) { return NoterLue(lu, v); });
+            }
+            EXPECT_EQ(a, b) << "case " << k << " resource " << r;
+            EXPECT_EQ(curseur.Visites, lu.Visites) << "case " << k << " resource " << r;
+            AttendreCourants(r, c3, 0);
+        }
+        for (const std::uint32_t c : {c1, c2, c3}) {
+            TJournal curseur{{}, x.ArretApres};
+            Courants(groupe, c, 0);
+            const std::uint8_t a =
+                ParcourirRessourcesDuCours(&Noter, &curseur, x.ParRelation, x.Semaines, x.Toutes);
+            TJournal lu{{}, x.ArretApres};
+            std::uint8_t b = 0;
+            {
+                const TPorteeLectureSeuleXi lecture;
+                b = ParcourirRessourcesDuCoursLus(
+                    c, x.ParRelation, x.Semaines, x.Toutes,
+                    [&](const TVisiteCoursRessource& v) { return NoterLue(lu, v); });
+            }
+            EXPECT_EQ(a, b) << "case " << k << " course " << c;
+            EXPECT_EQ(curseur.Visites, lu.Visites) << "case " << k << " course " << c;
+            AttendreCourants(groupe, c, 0);
+            for (const TypeGenreRessource g : {GR_Enseignant, GR_Groupe, GR_Salle}) {
+                TJournal parGenre{{}, x.ArretApres};
+                Courants(groupe, c, 0);
+                const std::uint8_t d =
+                    ParcourirRessourcesCoursParGenre(g, &Noter, &parGenre, x.Semaines, x.Toutes);
+                TJournal luGenre{{}, x.ArretApres};
+                std::uint8_t e = 0;
+                {
+                    const TPorteeLectureSeuleXi lecture;
+                    e = ParcourirRessourcesCoursParGenreLus(
+                        c, g, x.Semaines, x.Toutes,
+                        [&](const TVisiteCoursRessource& v) { return NoterLue(luGenre, v); });
+                }
+                EXPECT_EQ(d, e) << "case " << k << " course " << c << " kind " << int{g};
+                EXPECT_EQ(parGenre.Visites, luGenre.Visites)
+                    << "case " << k << " course " << c << " kind " << int{g};
+                AttendreCourants(groupe, c, 0);
+            }
+        }
+    }
+}

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "dataengines/xi/verrou_xi.h"
+
 #include "webserver/compose/compose_krn.h"
 #include "webserver/compose/composer_fiche_cours.h"
 #include "webserver/compose/contexte_appel.h"
@@ -35,10 +37,12 @@ bool Publiee(const TContexteComposition& Contexte, pugi::xml_node Requete,
 }
 
 // Runs a composer of the timetable answers with a view of the replica and a context made for this call
-// alone (nothing of one answer reaches the next).
+// alone (nothing of one answer reaches the next), under the read-only mark: the composer moves no table's
+// position (a build with assertions stops on one that does).
 void ComposerAvecContexte(void (*Composeur)(const TVueReplique&, TContexteAppel&, pugi::xml_node,
                                             pugi::xml_node),
                           pugi::xml_node Requete, pugi::xml_node Racine) {
+    const TPorteeLectureSeuleXi lecture;
     const TVueReplique vue;
     TContexteAppel contexte;
     Composeur(vue, contexte, Requete, Racine);
@@ -117,5 +121,11 @@ void InstallerComposeursPublication(TComposeursXml& Composeurs, std::function<bo
             ComposerAvecContexte(VerifierEtComposerKRNCoursMultiple, Requete, Racine);
         return TResultatComposition::Compose;
     };
-    Composeurs.ListeSeances = ComposeurListeSeances(SourceSeancesReplique());
+    // The sessions list reads without moving any table's position, checked by the read-only mark.
+    Composeurs.ListeSeances = [composeur = ComposeurListeSeances(SourceSeancesReplique())](
+                                  const TContexteComposition& Contexte, pugi::xml_node Requete,
+                                  pugi::xml_node Racine) {
+        const TPorteeLectureSeuleXi lecture;
+        return composeur(Contexte, Requete, Racine);
+    };
 }

@@ -1,7 +1,5 @@
 #include "webserver/publishing/sessions/source_seances_replique.h"
 
-#include "dataengines/xi/xi.h"
-#include "timetable/courses/relations/acces_cours.h"
 #include "timetable/courses/relations/parcours_cours.h"
 #include "timetable/courses/relations/parcours_relations_cours.h"
 #include "timetable/courses/relations/relation_cours.h"
@@ -13,64 +11,56 @@
 
 namespace {
 
-std::uint8_t NoterEnfant(void* Donnee) {
-    const TypeArticleCours* l = LigneCours();
-    if (l != nullptr) static_cast<std::vector<std::int32_t>*>(Donnee)->push_back(l->Numero);
-    return 0;
-}
-
-std::uint8_t NoterRessource(void* Donnee) {
-    const TypeArticleRessource* r = URessource::Ligne();
-    const TypeArticleRelationCours* rel = LigneRelationCours();
-    // A resource that is not published on the web is not named.
-    if (r == nullptr || rel == nullptr || r->Publie == 0) return 0;
-    static_cast<std::vector<TRessourceSeances>*>(Donnee)->push_back({r->Genre, r->Nom.Texte(), rel->Domaine});
-    return 0;
+// The course of that network number read through the row readers (none when absent).
+TLigneLue<TypeArticleCours> CoursParNumero(std::int32_t Numero) {
+    if (Numero <= 0) return {};
+    TypeArticleCours image{};
+    image.Numero = Numero;
+    return VelCours::Lecteur().Premiere(kCleCoursNumero, image);
 }
 
 }  // namespace
 
+// The rows are read through the row readers: no table's cursor moves, so the composer may run beside others.
 bool TSourceSeancesReplique::LireCours(std::int32_t Numero, TCoursSeances& Cours) {
-    if (Numero <= 0) return false;
-    SauverCoursCourant();
-    const bool trouve = ChercherCoursParNumero(static_cast<std::uint32_t>(Numero));
-    if (trouve) {
-        const TypeArticleCours l = *LigneCours();
-        Cours.Numero = l.Numero;
-        Cours.TypeGenreCours = l.Genre;
-        Cours.Etat = l.Etat;
-        Cours.Semaines = l.Domaine;
-        Cours.Place = l.Place;
-        Cours.LibellePlace = LibellePlaceCours(false);
-        Cours.Typologie = LibelleTypologieCours();
-        Cours.Parent = 0;
-        const std::uint32_t soi = CoursCourant();
-        const std::uint32_t parent = CoursParentDe(soi);
-        if (parent != 0 && parent != soi && RendreCoursCourant(parent)) Cours.Parent = LigneCours()->Numero;
-    }
-    RestaurerCoursCourant();
-    return trouve;
+    const TLigneLue<TypeArticleCours> cours = CoursParNumero(Numero);
+    if (!cours) return false;
+    const TypeArticleCours& l = *cours;
+    Cours.Numero = l.Numero;
+    Cours.TypeGenreCours = l.Genre;
+    Cours.Etat = l.Etat;
+    Cours.Semaines = l.Domaine;
+    Cours.Place = l.Place;
+    Cours.LibellePlace = LibellePlaceCours(l, false);
+    Cours.Typologie = LibelleTypologieCours(l);
+    Cours.Parent = 0;
+    const std::uint32_t parent = CoursParentDe(cours.Numero);
+    if (parent != 0 && parent != cours.Numero)
+        if (const TypeArticleCours* p = VelCours::Lecteur().Ligne(parent)) Cours.Parent = p->Numero;
+    return true;
 }
 
 std::vector<std::int32_t> TSourceSeancesReplique::CoursFils(std::int32_t Parent) {
     std::vector<std::int32_t> fils;
-    if (Parent <= 0) return fils;
-    SauverCoursCourant();
-    if (ChercherCoursParNumero(static_cast<std::uint32_t>(Parent)))
-        ParcourirEnfantsDuCours(&NoterEnfant, &fils, false);
-    RestaurerCoursCourant();
+    const TLigneLue<TypeArticleCours> parent = CoursParNumero(Parent);
+    if (!parent) return fils;
+    std::vector<std::uint32_t> enfants;
+    EnfantsDuCours(parent.Numero, enfants);
+    for (const std::uint32_t e : enfants)
+        if (const TypeArticleCours* l = VelCours::Lecteur().Ligne(e)) fils.push_back(l->Numero);
     return fils;
 }
 
 std::vector<TRessourceSeances> TSourceSeancesReplique::RessourcesCours(std::int32_t Cours) {
     std::vector<TRessourceSeances> ressources;
-    if (Cours <= 0) return ressources;
-    SauverCoursCourant();
-    if (ChercherCoursParNumero(static_cast<std::uint32_t>(Cours))) {
-        TypeDomaineHebdomadaire toutes;
-        ParcourirRessourcesDuCours(&NoterRessource, &ressources, true, toutes, true);
-    }
-    RestaurerCoursCourant();
+    const TLigneLue<TypeArticleCours> cours = CoursParNumero(Cours);
+    if (!cours) return ressources;
+    ParcourirRessourcesDuCoursLus(cours.Numero, true, {}, true, [&](const TVisiteCoursRessource& v) {
+        // A resource that is not published on the web is not named.
+        const TypeArticleRessource& r = *v.LigneRessource;
+        if (r.Publie != 0) ressources.push_back({r.Genre, r.Nom.Texte(), v.LigneRelation->Domaine});
+        return std::uint8_t{0};
+    });
     return ressources;
 }
 

@@ -4,8 +4,8 @@
 // (0 when none), state, week set, place, LibellePlaceCours without end hour and its typology text; False for
 // an unknown course. CoursFils: the children of a parent, by record number. RessourcesCours: every resource
 // published on the web attached to the course, one entry per relation (kind, name and the relation's week
-// set). The current rows of the courses and resources tables are restored. Main thread only; reads the
-// replica only.
+// set). Reads the replica through the row readers and moves no table's cursor: any thread may read while
+// nothing changes the replica.
 #pragma once
 
 #include "webserver/publishing/sessions/liste_seances.h"

@@ -1,0 +1,250 @@
+#include "webserver/compose/lectures_krn.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "timetable/courses/memos/memo_cours.h"
+#include "timetable/courses/operations_cours.h"
+#include "timetable/courses/relations/parcours_cours.h"
+#include "timetable/courses/relations/parcours_relations_cours.h"
+#include "timetable/partitions/vel_liens_partie.h"
+#include "timetable/partitions/vel_partition.h"
+#include "timetable/partitions/vel_relation_ressource.h"
+#include "timetable/reference/champs_reference.h"
+#include "timetable/reference/civilites.h"
+#include "timetable/reference/libelles.h"
+#include "timetable/sites/sites.h"
+#include "timetable/sites/used_sites.h"
+#include "timetable/students/relation_eleve.h"
+
+namespace {
+
+const TypeArticleRessource* RessourceLigneLue(std::uint32_t Ressource) {
+    return Ressource != 0 ? URessource::Lecteur().Ligne(Ressource) : nullptr;
+}
+
+bool EstPartieOuOptionLue(TypeGenreRessource Genre) {
+    return Genre == GR_Partie || Genre == GR_Option;
+}
+
+// The diploma of a resource row: itself for a diploma, its partition's diploma for a part or an option.
+std::uint32_t DiplomeDeLigneLue(std::uint32_t Ressource, const TypeArticleRessource& Ligne) {
+    if (Ligne.Genre == GR_Diplome) return Ressource;
+    if (!EstPartieOuOptionLue(Ligne.Genre)) return 0;
+    TypeArticlePartition image{};
+    image.Identifiant = Ligne.IdentifiantPartition;
+    const TLigneLue<TypeArticlePartition> partition = UPartition::Lecteur().Premiere(3, image);
+    return partition ? partition->Diplome : 0;
+}
+
+// What a resource is attached to in the part links: a part's or option's diploma, any other resource itself
+// (a room is never part-linked), 0 when absent.
+std::uint32_t RattachementLu(std::uint32_t Ressource) {
+    const TypeArticleRessource* l = RessourceLigneLue(Ressource);
+    if (l == nullptr) return 0;
+    return EstPartieOuOptionLue(l->Genre) ? DiplomeDeLigneLue(Ressource, *l) : Ressource;
+}
+
+// The B of the resource relations (Genre, A, GenreB or above, ·) with A fixed, from GenreB on, in key 1
+// order.
+std::vector<std::uint32_t> RelationsRessourceDepuisLues(TypeGenreRessource Genre, std::uint32_t A,
+                                                        TypeGenreRessource GenreB, bool SeulementGenreB) {
+    std::vector<std::uint32_t> r;
+    TypeArticleRelationRessource image{};
+    image.GenreA = Genre;
+    image.RessourceA = A;
+    image.GenreB = GenreB;
+    for (const TLigneLue<TypeArticleRelationRessource> l : URelationRessource::Lecteur().Depuis(1, image)) {
+        if (l->GenreA != Genre || l->RessourceA != A || (SeulementGenreB && l->GenreB != GenreB)) break;
+        if (l->RessourceB != 0) r.push_back(l->RessourceB);
+    }
+    return r;
+}
+
+void GarderExistantes(std::vector<std::uint32_t>& Ressources) {
+    std::erase_if(Ressources, [](std::uint32_t n) { return RessourceLigneLue(n) == nullptr; });
+}
+
+}  // namespace
+
+bool RessourceLue(std::uint32_t Ressource) {
+    return RessourceLigneLue(Ressource) != nullptr;
+}
+
+std::vector<std::uint32_t> RessourcesLieesLues(std::uint32_t Ressource) {
+    std::vector<std::uint32_t> liees;
+    const TypeArticleRessource* l = RessourceLigneLue(Ressource);
+    if (l == nullptr || URelationRessource::Table == nullptr) return liees;
+    const TypeGenreRessource genre = l->Genre;
+    if (genre == GR_Groupe || genre == GR_Diplome || genre == GR_Salle) {
+        const TypeGenreRessource depuis =
+            genre == GR_Salle ? GR_Salle : static_cast<TypeGenreRessource>(genre + 1);
+        liees = RelationsRessourceDepuisLues(genre, Ressource, depuis, genre == GR_Salle);
+        if (genre == GR_Salle) std::erase(liees, Ressource);
+    } else if (EstPartieOuOptionLue(genre)) {
+        // The part or option itself, then its part links under the same diploma.
+        liees.push_back(Ressource);
+        const std::uint32_t attache = DiplomeDeLigneLue(Ressource, *l);
+        for (const std::uint32_t b : LiensDeRessource(Ressource))
+            if (b != Ressource && RattachementLu(b) == attache) liees.push_back(b);
+    }
+    GarderExistantes(liees);
+    return liees;
+}
+
+std::uint32_t DiplomeDeRessourceLu(std::uint32_t Ressource) {
+    const TypeArticleRessource* l = RessourceLigneLue(Ressource);
+    return l != nullptr ? DiplomeDeLigneLue(Ressource, *l) : 0;
+}
+
+std::vector<std::uint32_t> EnsemblesEleveLus(std::uint32_t Eleve, TypeGenreRessource Genre) {
+    std::vector<std::uint32_t> ressources;
+    if (Eleve == 0) return ressources;
+    TypeArticleRelationEleve image{};
+    image.Eleve = static_cast<std::int32_t>(Eleve);
+    image.Genre = Genre;
+    for (const TLigneLue<TypeArticleRelationEleve> l :
+         URelationEleve::Lecteur().Egales(kCleRelationEleveEleve, image, 2))
+        ressources.push_back(static_cast<std::uint32_t>(l->Ressource));
+    GarderExistantes(ressources);
+    return ressources;
+}
+
+void IndisponibilitesLues(std::uint32_t Ressource, std::uint8_t Genre, std::int32_t Semaine,
+                          const std::function<void(const TypeArticleIndisponibilite&)>& Action) {
+    if (!RessourceLue(Ressource)) return;
+    TypeArticleIndisponibilite image{};
+    image.Proprietaire = Ressource;
+    image.Genre = Genre;
+    for (const TLigneLue<TypeArticleIndisponibilite> l :
+         VelDisponibiliteRessource::Lecteur().Egales(kCleIndispoProprietaire, image, 2))
+        if (l->Semaines.Contient(Semaine)) Action(*l);
+}
+
+bool SiteDuCoursLu(std::uint32_t Cours, std::uint32_t& Site, TypeListeNumeros* Liste,
+                   const TypeDomaineHebdomadaire& Semaines) {
+    const TypeArticleCours* l = Cours != 0 ? VelCours::Lecteur().Ligne(Cours) : nullptr;
+    Site = l != nullptr ? l->Site : TSites::SiteIndefini;
+    if (Site != TSites::SiteIndefini) return true;
+    TSites& sites = ObtenirSites();
+    TUsedSites utilises(&sites, true, TSites::SiteIndefini, Semaines);
+    // The rooms of the course through its relations meeting the weeks, each with its relation's weeks (a
+    // multiple room once, its last relation).
+    ParcourirRessourcesCoursParGenreLus(
+        Cours, GR_Salle, Semaines, false, [&](const TVisiteCoursRessource& v) {
+            utilises.AjouterSite(static_cast<std::uint32_t>(v.LigneRessource->Site), v.LigneRelation->Domaine,
+                                 v.Ressource, 0);
+            return std::uint8_t{0};
+        });
+    std::uint32_t unique = 0;
+    TypeDomaineHebdomadaire semaines;
+    bool estUnique = true;
+    utilises.SiteUnique(unique, semaines, estUnique);
+    if (Liste != nullptr) utilises.ListerNumeros(*Liste);
+    return estUnique;
+}
+
+namespace {
+
+// The course that holds the place of course Cours in one week: itself when it is not a parent and is placed
+// that week; for a parent, its first child by record number placed that week at the parent's place.
+std::uint32_t CoursLieLu(std::uint32_t Cours, const TypeArticleCours& l,
+                         const TypeDomaineHebdomadaire& Semaine) {
+    const auto placeCetteSemaine = [&Semaine](const TypeArticleCours& c) {
+        return EstEtatPlace(c.Etat) && !(c.Domaine * Semaine).EstVide();
+    };
+    if (l.Genre != GC_Parent) return placeCetteSemaine(l) ? Cours : 0;
+    const TLecteurLignes<TypeArticleCours> cours = VelCours::Lecteur();
+    std::vector<std::uint32_t> enfants;
+    EnfantsDuCours(Cours, enfants);
+    for (const std::uint32_t e : enfants) {
+        const TypeArticleCours* c = cours.Ligne(e);
+        if (c != nullptr && c->Genre != GC_Parent && c->Place == l.Place && placeCetteSemaine(*c)) return e;
+    }
+    return 0;
+}
+
+// The session rank of course Cours in the one week its Domaine shares with Semaines (0: none, not placed,
+// or a lone session).
+std::int32_t RangSeanceLu(std::uint32_t Cours, const TypeArticleCours& l,
+                          const TypeDomaineHebdomadaire& Semaines) {
+    if (!EstEtatPlace(l.Etat)) return 0;
+    const TypeDomaineHebdomadaire commun = Semaines * l.Domaine;
+    if (NombreSemainesDomaine(commun) != 1) return 0;
+    std::int32_t w = 0;
+    while (!commun.Contient(w))
+        ++w;
+    TypeDomaineHebdomadaire seule;
+    seule.Inclure(w);
+    if (l.Genre != GC_Enfant && l.Domaine == seule && l.Regroupement == 0) return 0;
+    const std::int32_t place = l.Place;
+    std::int32_t n = 0;
+    auto compter = [&](const TypeArticleCours& c) {
+        if (!EstEtatPlace(c.Etat) || c.Genre == GC_Parent) return;
+        for (std::int32_t s = 0; s < w; ++s)
+            if (c.Domaine.Contient(s)) ++n;
+        if (c.Domaine.Contient(w) && c.Place <= place) ++n;
+    };
+    const TLecteurLignes<TypeArticleCours> cours = VelCours::Lecteur();
+    if (l.Regroupement != 0) {
+        for (const TLigneLue<TypeArticleCours> c : cours.Toutes(0))
+            if (c->Regroupement == l.Regroupement) compter(*c);
+    } else if (l.Genre == GC_Enfant) {
+        if (const std::uint32_t parent = ParentExistantDe(Cours); parent != 0) {
+            std::vector<std::uint32_t> enfants;
+            EnfantsDuCours(parent, enfants);
+            for (const std::uint32_t e : enfants)
+                if (const TypeArticleCours* c = cours.Ligne(e)) compter(*c);
+        }
+    } else {
+        compter(l);
+    }
+    return n;
+}
+
+}  // namespace
+
+std::int32_t NumeroCoursLieLu(std::uint32_t Cours, std::int32_t Semaine) {
+    const TLecteurLignes<TypeArticleCours> cours = VelCours::Lecteur();
+    const TypeArticleCours* l = Cours != 0 ? cours.Ligne(Cours) : nullptr;
+    if (l == nullptr || Semaine < 1 || Semaine > 52) return 0;
+    TypeDomaineHebdomadaire semaine;
+    semaine.Inclure(Semaine);
+    const std::uint32_t lie = CoursLieLu(Cours, *l, semaine);
+    const TypeArticleCours* ligneLie = lie != 0 ? cours.Ligne(lie) : nullptr;
+    return ligneLie != nullptr ? RangSeanceLu(lie, *ligneLie, semaine) : 0;
+}
+
+std::string MemoCoursLu(std::uint32_t Cours, std::int32_t Mode) {
+    const TypeArticleCours* l = Cours != 0 ? VelCours::Lecteur().Ligne(Cours) : nullptr;
+    return TexteMemoSelonMode(l != nullptr ? TexteDuMemo(l->Memo) : std::string(), Mode, " ", 0, nullptr);
+}
+
+bool LibelleLongSalleLu(std::uint32_t Salle, std::string& Libelle) {
+    using U = UniteLibellesSalles;
+    namespace cl = champs_libelle;
+    if (U::Table == nullptr) return false;
+    TOctetsLigne<cl::TailleLigne> image{};
+    reference::EcrireI32(&image, cl::Ressource, static_cast<std::int32_t>(Salle));
+    const auto ligne = U::Lecteur().Premiere(cl::CleRessource, image);
+    if (!ligne || static_cast<std::uint32_t>(reference::LireI32(ligne.Ligne, cl::Ressource)) != Salle)
+        return false;
+    Libelle = reference::LireChaine(ligne.Ligne, cl::Libelle, cl::LongueurLibelle);
+    return true;
+}
+
+std::string CiviliteLue(std::uint32_t Civilite) {
+    using U = UniteCivilites;
+    namespace cc = champs_civilite;
+    if (Civilite == 0 || U::Table == nullptr) return {};
+    const TLecteurLignes<TOctetsLigne<cc::TailleLigne>> civilites = U::Lecteur();
+    const auto* ligne = civilites.Ligne(Civilite);
+    if (ligne == nullptr) return {};
+    // The civility is named by its number: the row of that number gives the name.
+    const std::int32_t numero = reference::LireI32(ligne, cc::Numero);
+    if (numero == 0) return {};
+    TOctetsLigne<cc::TailleLigne> image{};
+    reference::EcrireI32(&image, cc::Numero, numero);
+    const auto trouvee = civilites.Premiere(cc::CleNumero, image);
+    return trouvee ? reference::LireChaine(trouvee.Ligne, cc::Nom, cc::LongueurNom) : std::string();
+}

@@ -1,0 +1,44 @@
+// The reads of the replica that the timetable answers and the course card make, through the row readers:
+// none moves a table's cursor, so several calls may compose at once while nothing changes the replica. Each
+// answers what the routine named beside it answers from the current rows, given the record numbers instead.
+//
+// RessourceLue: the resource row exists (RessourceExiste).
+// RessourcesLieesLues(R): the resources ParcourirRessourcesLiees(False) visits from resource R, in its order
+//   (those that do not exist left out).
+// DiplomeDeRessourceLu(R): DiplomeDeRessource.
+// EnsemblesEleveLus(E, Genre): the resources ParcourirDiplomesEleve / PartiesEleve / OptionsEleve visit for
+//   the student of record E (those that do not exist left out).
+// IndisponibilitesLues(R, Genre, Semaine, Action): Action(row) for each unavailability of the resource of
+//   that kind whose weeks hold Semaine, in the order of ParcourirIndisponibilitesRessource.
+// SiteDuCoursLu(Cours, Site, Liste, Semaines): TSites::SiteDuCours for the course of record Cours.
+// NumeroCoursLieLu(Cours, Semaine): the session number of the course that holds course Cours's place in
+//   week Semaine (ChercherCoursLieSurSemaine then NumeroSeanceCours), 0 when none or not numbered.
+// MemoCoursLu(Cours, Mode): LibelleMemoCours(Mode) of that course.
+// LibelleLongSalleLu(Salle, Libelle): the room's long label in the room labels table (False: none).
+// CiviliteLue(Civilite): TexteCiviliteRessources, the name of the civility of a resource's Civilite (a record
+//   number in the civilities table; empty when none).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dataengines/xi/liste_numeros.h"
+#include "foundation/system/domaine_hebdomadaire.h"
+#include "timetable/courses/vel_cours.h"
+#include "timetable/resources/ressource.h"
+#include "timetable/unavailabilities/indisponibilites.h"
+
+bool RessourceLue(std::uint32_t Ressource);
+std::vector<std::uint32_t> RessourcesLieesLues(std::uint32_t Ressource);
+std::uint32_t DiplomeDeRessourceLu(std::uint32_t Ressource);
+std::vector<std::uint32_t> EnsemblesEleveLus(std::uint32_t Eleve, TypeGenreRessource Genre);
+void IndisponibilitesLues(std::uint32_t Ressource, std::uint8_t Genre, std::int32_t Semaine,
+                          const std::function<void(const TypeArticleIndisponibilite&)>& Action);
+bool SiteDuCoursLu(std::uint32_t Cours, std::uint32_t& Site, TypeListeNumeros* Liste,
+                   const TypeDomaineHebdomadaire& Semaines);
+std::int32_t NumeroCoursLieLu(std::uint32_t Cours, std::int32_t Semaine);
+std::string MemoCoursLu(std::uint32_t Cours, std::int32_t Mode);
+bool LibelleLongSalleLu(std::uint32_t Salle, std::string& Libelle);
+std::string CiviliteLue(std::uint32_t Civilite);
