@@ -1,5 +1,6 @@
 #include "webserver/publishing/pool_appels.h"
 
+#include <chrono>
 #include <exception>
 #include <string>
 
@@ -16,12 +17,16 @@ TPoolAppels::~TPoolAppels() {
 }
 
 bool TPoolAppels::Soumettre(TTache Tache) {
+    bool reveiller = false;
     {
         const std::lock_guard<std::mutex> verrou(verrou_);
         if (arret_) return false;
         file_.push_back(std::move(Tache));
+        enFile_.fetch_add(1, std::memory_order_release);
+        // The watching worker takes the task by itself; a sleeping one is woken only when none watches.
+        reveiller = !guetteur_ && dormants_ > 0;
     }
-    reveil_.notify_one();
+    if (reveiller) reveil_.notify_one();
     return true;
 }
 
@@ -31,6 +36,7 @@ void TPoolAppels::Arreter(bool TerminerFile) {
         const std::lock_guard<std::mutex> verrou(verrou_);
         if (!arret_) {
             arret_ = true;
+            arretGuet_.store(true, std::memory_order_release);
             terminerFile_ = TerminerFile;
             if (!TerminerFile) abandonnees.swap(file_);
         }
@@ -47,15 +53,43 @@ std::size_t TPoolAppels::EnAttente() const {
     return file_.size();
 }
 
+void TPoolAppels::Guetter() {
+    const auto fin = std::chrono::steady_clock::now() + kDureeGuet;
+    for (unsigned tour = 1; enFile_.load(std::memory_order_acquire) == 0; ++tour) {
+        if (arretGuet_.load(std::memory_order_acquire)) return;
+        if (tour % 32 == 0 && std::chrono::steady_clock::now() >= fin) return;
+        // Yields the core: on a machine with fewer cores than threads the event loop runs meanwhile.
+        std::this_thread::yield();
+    }
+}
+
 void TPoolAppels::Travailler() {
     for (;;) {
         TTache tache;
         {
             std::unique_lock<std::mutex> verrou(verrou_);
-            reveil_.wait(verrou, [this] { return arret_ || !file_.empty(); });
-            if (file_.empty() || (arret_ && !terminerFile_)) return;
+            for (;;) {
+                if (arret_ && (!terminerFile_ || file_.empty())) return;
+                if (!file_.empty()) break;
+                if (!guetteur_) {
+                    // This worker watches the queue for a while without sleeping.
+                    guetteur_ = true;
+                    verrou.unlock();
+                    Guetter();
+                    verrou.lock();
+                    guetteur_ = false;
+                    continue;
+                }
+                ++dormants_;
+                reveil_.wait(verrou);
+                --dormants_;
+            }
             tache = std::move(file_.front());
             file_.pop_front();
+            enFile_.fetch_sub(1, std::memory_order_relaxed);
+            // A sleeping worker is woken here, on a worker, rather than by Soumettre: to take the tasks left
+            // waiting, or to watch in this one's place.
+            if (dormants_ > 0 && (!file_.empty() || !guetteur_)) reveil_.notify_one();
         }
         try {
             tache();

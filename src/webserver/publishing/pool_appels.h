@@ -1,8 +1,12 @@
 // TPoolAppels: the worker threads that compose the answers of the XML function calls, so that the calls of
 // different sessions compose at once on every core while the sockets stay on the event loop's thread.
 //
-// Soumettre queues a task; the first idle worker takes the oldest. A task runs whole on one worker; what it
-// hands back to the event loop (a queued call to an object of that thread) is its own affair. An exception
+// Soumettre queues a task; the first idle worker takes the oldest. One idle worker at a time watches the
+// queue for up to kDureeGuet (yielding its core between looks) before it sleeps, so that while calls keep
+// coming the event loop's thread hands them over without waking a sleeping thread (a system call that
+// would cost it about as much as the rest of its share of a call); a worker that takes a task wakes a
+// sleeping one to watch in its place or to take the tasks left waiting. A task runs whole on one worker; what
+// it hands back to the event loop (a queued call to an object of that thread) is its own affair. An exception
 // escaping from a task is reported to the error sink (origin "ServeurHttp") and the worker goes on.
 //
 // Arreter (also run by the destructor) stops taking tasks: with TerminerFile the queued tasks still run,
@@ -13,6 +17,8 @@
 // itself).
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -37,8 +43,12 @@ class TPoolAppels {
     // The tasks queued and not yet taken.
     std::size_t EnAttente() const;
 
+    static constexpr std::chrono::microseconds kDureeGuet{200};
+
   private:
     void Travailler();
+    // Returns when a task is queued, the pool stops, or kDureeGuet has passed.
+    void Guetter();
 
     std::size_t taille_;
     mutable std::mutex verrou_;
@@ -46,5 +56,9 @@ class TPoolAppels {
     std::deque<TTache> file_;
     bool arret_ = false;
     bool terminerFile_ = false;
+    bool guetteur_ = false;               // a worker watches the queue
+    std::size_t dormants_ = 0;            // workers asleep on reveil_
+    std::atomic<std::size_t> enFile_{0};  // file_.size(), read by the watcher without the lock
+    std::atomic<bool> arretGuet_{false};  // arret_, read by the watcher without the lock
     std::vector<std::thread> travailleurs_;
 };
