@@ -1,12 +1,28 @@
 #include "webserver/publishing/pool_appels.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <string>
 
 #include "foundation/results/puits_erreurs.h"
 
-TPoolAppels::TPoolAppels(std::size_t Taille) : taille_(Taille == 0 ? 1 : Taille) {
+namespace {
+
+// The processors this process may run on (taskset, cgroups), at least 1.
+std::size_t ProcesseursPermis() {
+    cpu_set_t ensemble;
+    CPU_ZERO(&ensemble);
+    if (sched_getaffinity(0, sizeof ensemble, &ensemble) != 0) return 1;
+    return static_cast<std::size_t>(std::max(1, CPU_COUNT(&ensemble)));
+}
+
+}  // namespace
+
+TPoolAppels::TPoolAppels(std::size_t Taille)
+    : taille_(Taille == 0 ? 1 : Taille), guet_(ProcesseursPermis() > 1) {
     travailleurs_.reserve(taille_);
     for (std::size_t i = 0; i < taille_; ++i)
         travailleurs_.emplace_back([this] { Travailler(); });
@@ -71,7 +87,7 @@ void TPoolAppels::Travailler() {
             for (;;) {
                 if (arret_ && (!terminerFile_ || file_.empty())) return;
                 if (!file_.empty()) break;
-                if (!guetteur_) {
+                if (guet_ && !guetteur_) {
                     // This worker watches the queue for a while without sleeping.
                     guetteur_ = true;
                     verrou.unlock();

@@ -5,9 +5,11 @@
 // queue for up to kDureeGuet (yielding its core between looks) before it sleeps, so that while calls keep
 // coming the event loop's thread hands them over without waking a sleeping thread (a system call that
 // would cost it about as much as the rest of its share of a call); a worker that takes a task wakes a
-// sleeping one to watch in its place or to take the tasks left waiting. A task runs whole on one worker; what
-// it hands back to the event loop (a queued call to an object of that thread) is its own affair. An exception
-// escaping from a task is reported to the error sink (origin "ServeurHttp") and the worker goes on.
+// sleeping one to watch in its place or to take the tasks left waiting. A process allowed on one processor
+// only (taskset) does not watch: the watcher would only delay the threads that have work. A task runs whole
+// on one worker; what it hands back to the event loop (a queued call to an object of that thread) is its own
+// affair. An exception escaping from a task is reported to the error sink (origin "ServeurHttp") and the
+// worker goes on.
 //
 // Arreter (also run by the destructor) stops taking tasks: with TerminerFile the queued tasks still run,
 // without it they are dropped unrun; it returns once every worker has finished its task and ended. A task
@@ -51,6 +53,7 @@ class TPoolAppels {
     void Guetter();
 
     std::size_t taille_;
+    bool guet_;  // an idle worker watches the queue (more than one processor allowed)
     mutable std::mutex verrou_;
     std::condition_variable reveil_;
     std::deque<TTache> file_;
