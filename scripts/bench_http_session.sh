@@ -29,6 +29,8 @@
 #                   how the answers scale with the cores its worker threads run on (nginx gets them too)
 #   TV_JOBS         build jobs (default 2)
 #   TV_CONNEXIONS   wrk connections (default 64)
+#   TV_THREADS_APPELS  the server's worker threads of the function calls (ThreadsAppelsFonction; default: its
+#                   own, one per processor)
 #   TV_DEFLATE      when set, the requests ask for deflated answers as a browser does (the server's default
 #                   setting deflates them; nginx serves its file as it is)
 #   TV_DETAILS      when set, wrk's whole output is shown
@@ -104,7 +106,8 @@ INI
 port_nous="$(port_libre 28180)"
 # Every client of the load test comes from the loopback: the per-address caps on connections and sessions
 # are lifted.
-printf 'version1.0;STRING:Port:%s;CARDINAL:SessionsParAdresse:0;\r\n' "$port_nous" >"$run/bin/parametreNet.txt"
+printf 'version1.0;STRING:Port:%s;CARDINAL:SessionsParAdresse:0;%s\r\n' "$port_nous" \
+    "${TV_THREADS_APPELS:+CARDINAL:ThreadsAppelsFonction:$TV_THREADS_APPELS;}" >"$run/bin/parametreNet.txt"
 TV_HTTP_CONNEXIONS_PAR_ADRESSE=0 TV_DOSSIER_PROGRAMME="$run/bin" TV_REGLAGES_MACHINE="$run/machine" \
     TV_REGLAGES_UTILISATEUR="$run/utilisateur" XDG_RUNTIME_DIR="$run/xdg" \
     taskset -c "$coeur" "$programme" >"$run/serveur.log" 2>&1 &

@@ -12,6 +12,7 @@
 #include "platform/streams/flux_fichier.h"
 #include "platform/text/texte_cp1252.h"
 #include "webserver/http/proxys_confiance.h"
+#include "webserver/publishing/pool_appels.h"
 
 namespace {
 
@@ -242,8 +243,12 @@ std::string Class_Parametre_serveur_http::ComposerLigne() const {
 
 std::uint32_t Class_Parametre_serveur_http::NombreThreadsAppels() const {
     if (ThreadsAppelsFonction) return *ThreadsAppelsFonction;
-    const unsigned processeurs = std::thread::hardware_concurrency();
-    return std::clamp<std::uint32_t>(processeurs, 1, kThreadsAppelsMax);
+    // The processors the program may run on: all of the machine's (hardware_concurrency) unless its
+    // affinity (taskset, a cgroup's cpuset) gives it fewer.
+    const std::size_t permis = TPoolAppels::ProcesseursDisponibles();
+    const std::size_t machine = std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<std::uint32_t>(
+        std::clamp<std::size_t>(std::min(permis, machine), 1, kThreadsAppelsMax));
 }
 
 void Class_Parametre_serveur_http::Enregistrer() {

@@ -29,7 +29,8 @@
 // a decimal number, keeps the default and leaves a line in the program's log (Avertissements).
 // Then, written only when the file set it:
 //   CARDINAL:ThreadsAppelsFonction:<n>  the worker threads that compose the answers of the function calls
-//                                       (at most 256); absent: the number of processors; 0: every call is
+//                                       (at most 256); absent: the number of processors the program may run
+//                                       on (its affinity); 0: every call is
 //                                       composed on the event loop's thread, one at a time
 // Then, written only when not empty:
 //   STRING:ProxysDeConfiance:<list>     the reverse proxies whose X-Forwarded-For names the client

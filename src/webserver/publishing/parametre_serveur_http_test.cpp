@@ -10,6 +10,7 @@
 
 #include "foundation/results/puits_erreurs.h"
 #include "webserver/journals/journaux_test_outils.h"
+#include "webserver/publishing/pool_appels.h"
 
 namespace {
 
@@ -148,7 +149,9 @@ TEST_F(ParametreServeurHttp, ZeroTurnsOffOnlyTheLimitsThatSaySo) {
 // The worker threads of the function calls: one per processor unless the file sets their number (0 to 256),
 // written back only when set.
 TEST_F(ParametreServeurHttp, ThreadsAppelsFonction) {
-    const std::uint32_t processeurs = std::max(1u, std::thread::hardware_concurrency());
+    // The processors the program may run on (its affinity), at most the machine's.
+    const auto processeurs = static_cast<std::uint32_t>(std::min<std::size_t>(
+        TPoolAppels::ProcesseursDisponibles(), std::max(1u, std::thread::hardware_concurrency())));
     const struct {
         const char* Item;
         std::optional<std::uint32_t> Valeur;

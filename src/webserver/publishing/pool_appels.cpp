@@ -1,6 +1,8 @@
 #include "webserver/publishing/pool_appels.h"
 
 #include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +22,10 @@ std::size_t ProcesseursPermis() {
 }
 
 }  // namespace
+
+std::size_t TPoolAppels::ProcesseursDisponibles() {
+    return ProcesseursPermis();
+}
 
 TPoolAppels::TPoolAppels(std::size_t Taille)
     : taille_(Taille == 0 ? 1 : Taille), guet_(ProcesseursPermis() > 1) {
@@ -80,6 +86,10 @@ void TPoolAppels::Guetter() {
 }
 
 void TPoolAppels::Travailler() {
+    // A worker yields to the event loop's thread, which every call passes through twice: with as many
+    // workers as processors, the event loop would otherwise wait for a processor behind them. (Raising a
+    // thread's niceness needs no privilege; a refusal leaves it as it is.)
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kGentillesse);
     for (;;) {
         TTache tache;
         {

@@ -6,7 +6,9 @@
 // coming the event loop's thread hands them over without waking a sleeping thread (a system call that
 // would cost it about as much as the rest of its share of a call); a worker that takes a task wakes a
 // sleeping one to watch in its place or to take the tasks left waiting. A process allowed on one processor
-// only (taskset) does not watch: the watcher would only delay the threads that have work. A task runs whole
+// only (taskset) does not watch: the watcher would only delay the threads that have work. The workers run
+// at a lower priority (niceness kGentillesse) than the event loop's thread, which every call passes through.
+// The threads take the process's processor affinity. A task runs whole
 // on one worker; what it hands back to the event loop (a queued call to an object of that thread) is its own
 // affair. An exception escaping from a task is reported to the error sink (origin "ServeurHttp") and the
 // worker goes on.
@@ -46,6 +48,10 @@ class TPoolAppels {
     std::size_t EnAttente() const;
 
     static constexpr std::chrono::microseconds kDureeGuet{200};
+    // The niceness of the workers: below the event loop's thread, which has the sockets.
+    static constexpr int kGentillesse = 5;
+    // The processors this process may run on (its affinity: taskset, a cgroup's cpuset), at least 1.
+    static std::size_t ProcesseursDisponibles();
 
   private:
     void Travailler();
