@@ -62,14 +62,16 @@ bool ChercherRessourceParNumeroEtGenre(std::uint32_t Numero, TypeGenreRessource 
 std::uint32_t NumeroRessourceDeGenre(std::uint32_t Numero, TypeGenreRessource Genre) {
     if (Genre == GR_Groupe || Genre == GR_Salle || Genre >= kNombreGenresRessources) return 0;
     if (URessource::Table == nullptr) return 0;
-    TGardeRessource garde;
-    return ChercherRessourceParNumeroEtGenre(Numero, Genre) ? XiNumeroCourant(URessource::Table) : 0;
+    TypeArticleRessource image{};
+    image.Genre = Genre;
+    image.Numero = static_cast<std::int32_t>(Numero);
+    return URessource::Lecteur().Premiere(10, image).Numero;
 }
 
 std::int32_t NumeroReseauRessource(std::uint32_t Enregistrement) {
     if (URessource::Table == nullptr || Enregistrement == 0) return 0;
-    TGardeRessource garde;
-    return XiLireNumero(URessource::Table, Enregistrement) ? URessource::Ligne()->Numero : 0;
+    const TypeArticleRessource* l = URessource::Lecteur().Ligne(Enregistrement);
+    return l != nullptr ? l->Numero : 0;
 }
 
 bool ChercherRessourceParNumero(std::uint32_t NumeroExterne) {
@@ -77,23 +79,28 @@ bool ChercherRessourceParNumero(std::uint32_t NumeroExterne) {
                           [NumeroExterne] { URessource::Ligne()->NumeroExterne = NumeroExterne; });
 }
 
+std::uint32_t RessourceParNumeroExterne(std::uint32_t NumeroExterne) {
+    if (URessource::Table == nullptr) return 0;
+    TypeArticleRessource image{};
+    image.NumeroExterne = NumeroExterne;
+    return URessource::Lecteur().Premiere(6, image).Numero;
+}
+
 TypeGenreRessource GenreDeRessource(std::uint32_t Enregistrement) {
     if (URessource::Table == nullptr || Enregistrement == 0) return 0;
-    TGardeRessource garde;
-    return XiLireNumero(URessource::Table, Enregistrement) ? URessource::Ligne()->Genre : 0;
+    const TypeArticleRessource* l = URessource::Lecteur().Ligne(Enregistrement);
+    return l != nullptr ? l->Genre : 0;
 }
 
 bool RessourceExiste(std::uint32_t Enregistrement) {
     if (URessource::Table == nullptr || Enregistrement == 0) return false;
-    TGardeRessource garde;
-    return XiLireNumero(URessource::Table, Enregistrement);
+    return URessource::Lecteur().Ligne(Enregistrement) != nullptr;
 }
 
 std::uint32_t DiplomeDeRessource(std::uint32_t Enregistrement) {
     if (URessource::Table == nullptr || Enregistrement == 0) return 0;
-    TGardeRessource garde;
-    if (!XiLireNumero(URessource::Table, Enregistrement)) return 0;
-    return DiplomeDeRessourceCourante();
+    const TypeArticleRessource* l = URessource::Lecteur().Ligne(Enregistrement);
+    return l != nullptr ? DiplomeDeLigneRessource(Enregistrement, *l) : 0;
 }
 
 bool EstSalleMultiple() {
@@ -123,6 +130,14 @@ void MotDePasseRessource(bool Masque, std::string& Texte) {
     if (URessource::Table == nullptr) return;
     const std::string m = URessource::Ligne()->MotDePasse.Texte();
     Texte = Masque ? std::string(m.size(), '*') : m;
+}
+
+std::vector<std::uint32_t> RessourcesGenreParNom(TypeGenreRessource Genre) {
+    return RessourcesDuGenre(Genre, 9);
+}
+
+std::vector<std::uint32_t> RessourcesGenreParCode(TypeGenreRessource Genre) {
+    return RessourcesDuGenre(Genre, 12);
 }
 
 std::uint8_t ParcourirRessourcesGenreParNom(TypeGenreRessource Genre, TypeRoutineRessource Routine,

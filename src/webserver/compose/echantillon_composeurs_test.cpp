@@ -12,6 +12,7 @@
 #include <string>
 
 #include "clientserver/data/net_base.h"
+#include "dataengines/xi/verrou_xi.h"
 #include "platform/streams/flux_memoire.h"
 #include "timetable/base/vel_net_base.h"
 #include "timetable/reference/essai_reference_test.h"  // TModuleFrancais
@@ -53,6 +54,7 @@ class EchantillonComposeurs : public testing::Test {
     static std::string Composer(TComposeur Composeur, const std::string& Parametres) {
         TDocumentXml requete = TXmlDonnees::CreerDocument("<R>" + Parametres + "</R>", "", false);
         TDocumentXml reponse = TXmlDonnees::CreerDocument("<A/>", "", false);
+        const TPorteeLectureSeuleXi lectureSeule;  // the composer positions no table
         Composeur(TVueReplique{}, requete->document_element(), reponse->document_element());
         std::ostringstream texte;
         reponse->document_element().print(texte, "", pugi::format_raw);
@@ -64,6 +66,7 @@ class EchantillonComposeurs : public testing::Test {
     }
     static std::string Liste(pugi::xml_node Requete, int Espace) {
         TDocumentXml reponse = TXmlDonnees::CreerDocument("<A/>", "", false);
+        const TPorteeLectureSeuleXi lectureSeule;  // the composer positions no table
         ComposerListeRessources(TVueReplique{}, Requete, reponse->document_element(), Espace);
         std::ostringstream texte;
         reponse->document_element().child("LISTE").print(texte, "", pugi::format_raw);

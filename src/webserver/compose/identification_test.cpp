@@ -8,6 +8,7 @@
 #include <string>
 
 #include "clientserver/dataclient/essai_client_identifie_test.h"
+#include "dataengines/xi/verrou_xi.h"
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/vel_net_base.h"
@@ -67,6 +68,7 @@ class Identification : public ::testing::Test, public essai_relations::TLignesEs
         Reponse.remove_children();
         Xml::AjouterEntier(Requete, "NumeroRessource", static_cast<std::int32_t>(Ressource));
         Xml::AjouterChaine(Requete, "Password", Empreinte);
+        const TPorteeLectureSeuleXi lectureSeule;  // the composer positions no table
         ComposerIdentification(TVueReplique{}, Requete, Reponse);
         std::string s;
         for (pugi::xml_node n : Reponse.children()) {
@@ -147,6 +149,7 @@ class MotDePasseOnglet : public Identification {
         Reponse.remove_children();
         Xml::AjouterEntier(Requete, "NumeroGenreOnglet", static_cast<std::int32_t>(Genre));
         Xml::AjouterChaine(Requete, "Challenge", Challenge);
+        const TPorteeLectureSeuleXi lectureSeule;  // the composer positions no table
         ComposerMotDePasseOnglet(TVueReplique{}, Requete, Reponse, Attendu);
         if (Genre > 6) {
             EXPECT_FALSE(Reponse.child("PARAMETRE"));
