@@ -1,10 +1,12 @@
 // The walks by record number against the walks from the current row, on the sample base: the same rows in
 // the same order (the related resources in both modes, a student's diplomas, parts and options, a
-// resource's students, the resources of a kind by name and by code, the students by key, a resource's
-// diploma), the same stop; and the walks by number run read-only, so they move no table's position.
+// resource's students, the resources of a kind by name and by code, the students by key), the same stop; a
+// resource's diploma, multiple room flag, headcount, civility and password read by number as from the
+// current row; and the reads by number run read-only, so they move no table's position.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "dataengines/xi/methode.h"
@@ -85,12 +87,43 @@ TEST_F(ParcoursParNumero, RessourcesLieesCommeDepuisLaRessourceCourante) {
             EXPECT_EQ(premier, attendu.empty() ? 0u : attendu.front());
             visites += static_cast<int>(obtenu.size());
         }
-        ASSERT_TRUE(XiLireNumero(URessource::Table, r));
-        const std::uint32_t diplome = DiplomeDeRessourceCourante();
-        const TPorteeLectureSeuleXi lectureSeule;
-        EXPECT_EQ(DiplomeDeRessource(r), diplome) << r;
     }
     EXPECT_GT(visites, 0);
+}
+
+TEST_F(ParcoursParNumero, LecturesDUneRessourceCommeLaLigneCourante) {
+    int civilites = 0;
+    for (const std::uint32_t r : TousLesNumerosParcours(URessource::Lecteur())) {
+        SCOPED_TRACE(testing::Message() << "resource " << r);
+        ASSERT_TRUE(XiLireNumero(URessource::Table, r));
+        const std::uint32_t diplome = DiplomeDeRessourceCourante();
+        const bool multiple = EstSalleMultiple();
+        const std::int32_t effectif = EffectifRessource();
+        std::string civilite, motDePasse, masque;
+        LibelleCiviliteRessource(civilite);
+        MotDePasseRessource(false, motDePasse);
+        MotDePasseRessource(true, masque);
+        civilites += civilite.empty() ? 0 : 1;
+
+        const TPorteeLectureSeuleXi lectureSeule;
+        EXPECT_EQ(DiplomeDeRessource(r), diplome);
+        EXPECT_EQ(EstSalleMultiple(r), multiple);
+        EXPECT_EQ(EffectifRessource(r), effectif);
+        std::string texte;
+        LibelleCiviliteRessource(r, texte);
+        EXPECT_EQ(texte, civilite);
+        MotDePasseRessource(r, false, texte);
+        EXPECT_EQ(texte, motDePasse);
+        MotDePasseRessource(r, true, texte);
+        EXPECT_EQ(texte, masque);
+    }
+    EXPECT_GT(civilites, 0);
+    const TPorteeLectureSeuleXi lectureSeule;
+    std::string texte = "x";
+    LibelleCiviliteRessource(0, texte);
+    EXPECT_EQ(texte, "");
+    EXPECT_FALSE(EstSalleMultiple(0));
+    EXPECT_EQ(EffectifRessource(0), 0);
 }
 
 TEST_F(ParcoursParNumero, InscriptionsCommeLesParcoursDuCurseur) {

@@ -9,6 +9,8 @@
 #include "foundation/containers/ensemble.h"
 #include "timetable/base/unite_table.h"
 #include "timetable/partitions/vel_relation_ressource.h"
+#include "timetable/reference/champs_reference.h"
+#include "timetable/reference/civilites.h"
 #include "timetable/resources/services_ressources.h"
 
 namespace {
@@ -103,20 +105,59 @@ std::uint32_t DiplomeDeRessource(std::uint32_t Enregistrement) {
     return l != nullptr ? DiplomeDeLigneRessource(Enregistrement, *l) : 0;
 }
 
+namespace {
+
+bool EstLigneSalleMultiple(const TypeArticleRessource& L) {
+    return L.Genre == GR_Salle && L.NombreSalles > 1;
+}
+
+std::int32_t EffectifDeLigne(const TypeArticleRessource& L) {
+    if (L.Genre == GR_Enseignant || L.Genre == GR_Salle) return L.EffectifSaisi;
+    if (L.Genre != GR_Groupe && ParametreBaseRessources(kParametreEffectifCalcule) == 0)
+        return L.EffectifSaisi;
+    if (L.EffectifSaisi != 0 && ParametreBaseRessources(kParametreEffectifSaisiPrioritaire) == 0)
+        return L.EffectifSaisi;
+    return L.EffectifCalcule;
+}
+
+// The name of the civility of record Civilite as TexteCiviliteRessources gives it (the civility of the
+// record's number), read without a position.
+std::string NomCiviliteLu(std::uint32_t Civilite) {
+    namespace cc = champs_civilite;
+    if (Civilite == 0 || UniteCivilites::Table == nullptr) return {};
+    const auto* ligne = UniteCivilites::Lecteur().Ligne(Civilite);
+    if (ligne == nullptr) return {};
+    TOctetsLigne<cc::TailleLigne> image{};
+    std::memcpy(image.Octets + cc::Numero, ligne->Octets + cc::Numero, 4);
+    std::uint32_t numero = 0;
+    std::memcpy(&numero, image.Octets + cc::Numero, 4);
+    if (numero == 0) return {};
+    const auto civilite = UniteCivilites::Lecteur().Premiere(cc::CleNumero, image);
+    return civilite ? reference::LireChaine(civilite->Octets, cc::Nom, cc::LongueurNom) : std::string();
+}
+
+}  // namespace
+
 bool EstSalleMultiple() {
     return URessource::Table != nullptr && XiNumeroCourant(URessource::Table) != 0 &&
-           URessource::Ligne()->Genre == GR_Salle && URessource::Ligne()->NombreSalles > 1;
+           EstLigneSalleMultiple(*URessource::Ligne());
+}
+
+bool EstSalleMultiple(std::uint32_t Ressource) {
+    if (URessource::Table == nullptr || Ressource == 0) return false;
+    const TypeArticleRessource* l = URessource::Lecteur().Ligne(Ressource);
+    return l != nullptr && EstLigneSalleMultiple(*l);
 }
 
 std::int32_t EffectifRessource() {
     if (URessource::Table == nullptr) return 0;
-    const TypeArticleRessource* l = URessource::Ligne();
-    if (l->Genre == GR_Enseignant || l->Genre == GR_Salle) return l->EffectifSaisi;
-    if (l->Genre != GR_Groupe && ParametreBaseRessources(kParametreEffectifCalcule) == 0)
-        return l->EffectifSaisi;
-    if (l->EffectifSaisi != 0 && ParametreBaseRessources(kParametreEffectifSaisiPrioritaire) == 0)
-        return l->EffectifSaisi;
-    return l->EffectifCalcule;
+    return EffectifDeLigne(*URessource::Ligne());
+}
+
+std::int32_t EffectifRessource(std::uint32_t Ressource) {
+    if (URessource::Table == nullptr || Ressource == 0) return 0;
+    const TypeArticleRessource* l = URessource::Lecteur().Ligne(Ressource);
+    return l != nullptr ? EffectifDeLigne(*l) : 0;
 }
 
 void LibelleCiviliteRessource(std::string& Texte) {
@@ -125,10 +166,27 @@ void LibelleCiviliteRessource(std::string& Texte) {
     Texte = TexteCiviliteRessources(static_cast<std::uint32_t>(URessource::Ligne()->Civilite));
 }
 
+void LibelleCiviliteRessource(std::uint32_t Ressource, std::string& Texte) {
+    Texte.clear();
+    if (URessource::Table == nullptr || Ressource == 0) return;
+    const TypeArticleRessource* l = URessource::Lecteur().Ligne(Ressource);
+    if (l == nullptr || l->Genre != GR_Enseignant) return;
+    Texte = NomCiviliteLu(static_cast<std::uint32_t>(l->Civilite));
+}
+
 void MotDePasseRessource(bool Masque, std::string& Texte) {
     Texte.clear();
     if (URessource::Table == nullptr) return;
     const std::string m = URessource::Ligne()->MotDePasse.Texte();
+    Texte = Masque ? std::string(m.size(), '*') : m;
+}
+
+void MotDePasseRessource(std::uint32_t Ressource, bool Masque, std::string& Texte) {
+    Texte.clear();
+    if (URessource::Table == nullptr || Ressource == 0) return;
+    const TypeArticleRessource* l = URessource::Lecteur().Ligne(Ressource);
+    if (l == nullptr) return;
+    const std::string m = l->MotDePasse.Texte();
     Texte = Masque ? std::string(m.size(), '*') : m;
 }
 

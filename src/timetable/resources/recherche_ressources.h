@@ -37,14 +37,17 @@ TypeGenreRessource GenreDeRessource(std::uint32_t Enregistrement);
 bool RessourceExiste(std::uint32_t Enregistrement);
 // The diploma of a record as DiplomeDeRessourceCourante gives it; 0 when absent.
 std::uint32_t DiplomeDeRessource(std::uint32_t Enregistrement);
-// The current row is a room standing for more than one room.
+// The current row (the row of record number Ressource: false, 0 or empty when absent) is a room standing for
+// more than one room; its headcount; a teacher's civility text (empty for every other kind); its web
+// password, or as many "*" as it has characters when Masque.
 bool EstSalleMultiple();
-// The headcount of the current row.
+bool EstSalleMultiple(std::uint32_t Ressource);
 std::int32_t EffectifRessource();
-// The current teacher's civility text; empty for every other kind.
+std::int32_t EffectifRessource(std::uint32_t Ressource);
 void LibelleCiviliteRessource(std::string& Texte);
-// The current row's web password, or as many "*" as it has characters when Masque.
+void LibelleCiviliteRessource(std::uint32_t Ressource, std::string& Texte);
 void MotDePasseRessource(bool Masque, std::string& Texte);
+void MotDePasseRessource(std::uint32_t Ressource, bool Masque, std::string& Texte);
 
 // The record numbers of kind Genre in the order of the walks by name (key 9) and by code (key 12), the
 // kind's first row left out.

@@ -12,10 +12,6 @@ namespace {
 
 constexpr std::size_t oGenre = 0, oRessource = 4, oEleve = 8;
 
-TypeArticleRelationEleve* L() {
-    return URelationEleve::Ligne();
-}
-
 bool GenreEnsemble(TypeGenreRessource Genre) {
     return Genre == GR_Diplome || Genre == GR_Partie || Genre == GR_Option;
 }
