@@ -1,8 +1,8 @@
 // The walks by record number against the walks from the current row, on the sample base: the same rows in
 // the same order (the related resources in both modes, a student's diplomas, parts and options, a
 // resource's students, the resources of a kind by name and by code, the students by key), the same stop; a
-// resource's diploma, multiple room flag, headcount, civility and password read by number as from the
-// current row; and the reads by number run read-only, so they move no table's position.
+// resource's diploma, multiple room flag, headcount, civility and password, a student's birth date, read by
+// number as from the current row; and the reads by number run read-only, so they move no table's position.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -135,7 +135,15 @@ TEST_F(ParcoursParNumero, InscriptionsCommeLesParcoursDuCurseur) {
                   {GR_Partie, &ParcourirPartiesEleve},
                   {GR_Option, &ParcourirOptionsEleve}};
     int inscriptions = 0;
+    int dates = 0;
     for (const std::uint32_t e : TousLesNumerosParcours(UEleve::Lecteur())) {
+        ASSERT_TRUE(XiLireNumero(UEleve::Table, e));
+        const std::string date = DateNaissanceEleveCourant();
+        {
+            const TPorteeLectureSeuleXi lectureSeule;
+            EXPECT_EQ(DateNaissanceEleve(e), date) << "student " << e;
+        }
+        dates += date.empty() ? 0 : 1;
         for (const auto& g : genres) {
             TNumeros attendu;
             g.Parcours(e, &NoterRessourceCouranteParcours, &attendu);
@@ -145,6 +153,7 @@ TEST_F(ParcoursParNumero, InscriptionsCommeLesParcoursDuCurseur) {
         }
     }
     EXPECT_GT(inscriptions, 0);
+    EXPECT_GT(dates, 0);
     for (const std::uint32_t r : TousLesNumerosParcours(URessource::Lecteur())) {
         for (TypeGenreRessource genre = 0; genre < kNombreGenresRessources; ++genre) {
             TNumeros attendu;

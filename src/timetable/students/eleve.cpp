@@ -282,6 +282,11 @@ std::string DateNaissanceEleve(const TypeArticleEleve& Ligne) {
     return FormaterDate("dd/mm/yyyy", date);
 }
 
+std::string DateNaissanceEleve(std::uint32_t Eleve) {
+    const TypeArticleEleve* l = UEleve::Lecteur().Ligne(Eleve);
+    return l != nullptr ? DateNaissanceEleve(*l) : std::string();
+}
+
 std::string DateNaissanceEleveCourant() {
     if (UEleve::Table == nullptr) return {};
     return DateNaissanceEleve(*UEleve::Ligne());

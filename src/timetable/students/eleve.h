@@ -130,7 +130,9 @@ bool ParcourirEleves(std::int32_t Cle, TMethode Methode, void* Donnee);
 // moving the students' position; empty for a key outside 0..8 or without a table.
 std::vector<std::uint32_t> ElevesParCle(std::int32_t Cle);
 
-// The birth date of the current student (of the row Ligne) as "dd/mm/yyyy" (the French short form,
-// whatever the host's locale); empty when the date is not above 0 or lies past 31/12/9999.
+// The birth date of the current student (of the row Ligne, of the student of record number Eleve: empty when
+// there is none) as "dd/mm/yyyy" (the French short form, whatever the host's locale); empty when the date is
+// not above 0 or lies past 31/12/9999.
 std::string DateNaissanceEleveCourant();
 std::string DateNaissanceEleve(const TypeArticleEleve& Ligne);
+std::string DateNaissanceEleve(std::uint32_t Eleve);
