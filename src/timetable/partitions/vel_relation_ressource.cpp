@@ -346,11 +346,21 @@ bool ParcourirMembresParGenre(TypeGenreRessource Genre, std::uint32_t Partition,
     return false;
 }
 
+bool ParcourirRessourcesContenant(std::uint32_t Ressource, TypeGenreRessource Genre,
+                                  const TActionNumeroRessource& Action) {
+    if (Ressource == 0 || URessource::Table == nullptr || URelationRessource::Table == nullptr) return false;
+    const TypeArticleRessource* ligne = URessource::Lecteur().Ligne(Ressource);
+    if (ligne == nullptr) return false;
+    return VisiterNumeros(RelationsVers(ligne->Genre, Ressource, Genre), Action);
+}
+
 bool ParcourirRessourcesContenant(TypeGenreRessource Genre, const TActionRessource& Action) {
     const std::uint32_t r = RessourceCourante();
     if (r == 0 || URelationRessource::Table == nullptr) return false;
     TGardeRessource gardeRessource;
-    return Visiter(RelationsVers(Res()->Genre, r, Genre), Action);
+    return ParcourirRessourcesContenant(r, Genre, [&Action](std::uint32_t Numero) {
+        return XiLireNumero(URessource::Table, Numero) && Action();
+    });
 }
 
 bool ParcourirMembresGroupe(std::uint32_t Groupe, const TActionRessource& Action) {

@@ -105,6 +105,8 @@ bool ParcourirMembresParGenre(TypeGenreRessource Genre, std::uint32_t Partition,
                               const TActionRessource& Action);
 // The resources A of kind Genre with a relation (A, R), R the current resource.
 bool ParcourirRessourcesContenant(TypeGenreRessource Genre, const TActionRessource& Action);
+bool ParcourirRessourcesContenant(std::uint32_t Ressource, TypeGenreRessource Genre,
+                                  const TActionNumeroRessource& Action);
 // The members B of Groupe (relations (Groupe, B)) that are not groups.
 bool ParcourirMembresGroupe(std::uint32_t Groupe, const TActionRessource& Action);
 

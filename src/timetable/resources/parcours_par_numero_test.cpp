@@ -1,8 +1,9 @@
 // The walks by record number against the walks from the current row, on the sample base: the same rows in
-// the same order (the related resources in both modes, a student's diplomas, parts and options, a
-// resource's students, the resources of a kind by name and by code, the students by key), the same stop; a
-// resource's diploma, multiple room flag, headcount, civility and password, a student's birth date, read by
-// number as from the current row; and the reads by number run read-only, so they move no table's position.
+// the same order (the related resources in both modes, the containing resources, a student's diplomas, parts
+// and options, a resource's students, the resources of a kind by name and by code, the students by key), the
+// same stop; a resource's diploma, multiple room flag, headcount, civility and password, a student's birth
+// date, read by number as from the current row; and the reads by number run read-only, so they move no
+// table's position.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -56,7 +57,7 @@ class ParcoursParNumero : public testing::Test {
 };
 
 TEST_F(ParcoursParNumero, RessourcesLieesCommeDepuisLaRessourceCourante) {
-    int visites = 0;
+    int visites = 0, contenants = 0;
     for (const std::uint32_t r : TousLesNumerosParcours(URessource::Lecteur())) {
         for (const bool mode : {false, true}) {
             SCOPED_TRACE(testing::Message() << "resource " << r << " mode " << mode);
@@ -87,8 +88,25 @@ TEST_F(ParcoursParNumero, RessourcesLieesCommeDepuisLaRessourceCourante) {
             EXPECT_EQ(premier, attendu.empty() ? 0u : attendu.front());
             visites += static_cast<int>(obtenu.size());
         }
+        for (TypeGenreRessource genre = 0; genre < kNombreGenresRessources; ++genre) {
+            ASSERT_TRUE(XiLireNumero(URessource::Table, r));
+            TNumeros attendu;
+            ParcourirRessourcesContenant(genre, [&attendu] {
+                attendu.push_back(XiNumeroCourant(URessource::Table));
+                return false;
+            });
+            TNumeros obtenu;
+            const TPorteeLectureSeuleXi lectureSeule;
+            ParcourirRessourcesContenant(r, genre, [&obtenu](std::uint32_t n) {
+                obtenu.push_back(n);
+                return false;
+            });
+            EXPECT_EQ(obtenu, attendu) << "containing kind " << int{genre};
+            contenants += static_cast<int>(obtenu.size());
+        }
     }
     EXPECT_GT(visites, 0);
+    EXPECT_GT(contenants, 0);
 }
 
 TEST_F(ParcoursParNumero, LecturesDUneRessourceCommeLaLigneCourante) {
