@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "dataengines/xi/xi.h"
 #include "timetable/calendar/libelles_heures.h"
 #include "timetable/calendar/methodes_calendrier.h"
 #include "timetable/courses/relations/parcours_relations_cours.h"

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <vector>
 
-#include "dataengines/xi/xi.h"
 #include "timetable/calendar/textes_traduits.h"
 #include "timetable/courses/relations/parcours_relations_cours.h"
 #include "timetable/courses/relations/relation_cours.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "dataengines/xi/xi.h"
 #include "platform/text/texte_locale.h"
 #include "timetable/courses/relations/parcours_relations_cours.h"
 #include "timetable/courses/relations/relation_cours.h"

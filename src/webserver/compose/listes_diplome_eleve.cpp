@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "dataengines/xi/xi.h"
 #include "platform/text/texte_locale.h"
 #include "timetable/calendar/textes_traduits.h"
 #include "timetable/partitions/vel_relation_ressource.h"
