@@ -216,12 +216,7 @@ bool TListeProfilsServeur::ModifierLigne(std::int32_t Numero,
     if (stockee == nullptr) return false;
     std::memcpy(ligne, stockee, sizeof ligne);
     Edition(ligne);
-    bool accepte = false;
-    {
-        TCurseurXiGarde garde(Base_.ProfilsServeur());
-        accepte = Operations_.ModifierProfilServeur(ligne);
-    }
-    const bool resultat = Envoyer(accepte);
+    const bool resultat = Envoyer(Operations_.ModifierProfilServeur(ligne));
     Actualiser();
     return resultat;
 }
@@ -347,12 +342,8 @@ bool TListeProfilsServeur::Supprimer(int Indice) {
     if (Boite(TexteCle("ListeProfilsServeurConfirmezSuppressionDuServeurSelectionne"), {},
               plateforme::BM_Oui | plateforme::BM_Non) != plateforme::MR_Oui)
         return false;
-    bool accepte = false;
-    {
-        TCurseurXiGarde garde(Base_.ProfilsServeur());
-        accepte = Base_.PositionnerProfilServeur(p->Numero) && Operations_.SupprimerProfilServeur();
-    }
-    const bool resultat = Envoyer(accepte);
+    const bool resultat =
+        Envoyer(Base_.ProfilServeurLu(p->Numero) != nullptr && Operations_.SupprimerProfilServeur(p->Numero));
     Actualiser();
     return resultat;
 }
