@@ -19,6 +19,7 @@
 #include "timetable/courses/vel_cours.h"
 #include "timetable/curricula/vel_typologie_cours.h"
 #include "timetable/parameters/grille.h"
+#include "timetable/resources/ecriture_lignes.h"
 #include "timetable/resources/operations_ressources.h"
 #include "timetable/resources/references_reseau.h"
 #include "timetable/resources/ressource.h"
@@ -54,18 +55,24 @@ struct TChampCours {
     std::int32_t Compte = 0;
 };
 
-// Gives the parent of the current child course the same value, recursively up; the position is restored.
+// Gives the parent of child course Enfant the same value, recursively up: each parent read and written by
+// its record number, the current course left where it is.
+void PropagerAuParentDe(std::uint32_t Enfant, TChampCours& c) {
+    const std::uint32_t parent = ParentExistantDe(Enfant);
+    const TypeArticleCours* lu = VelCours::Lecteur().Ligne(parent);
+    if (lu == nullptr) return;
+    TypeArticleCours p = *lu;
+    if (p.*c.Champ != c.Valeur) {
+        p.*c.Champ = c.Valeur;
+        EcrireLigneNumero(VelCours::Table, kIndiceTableCours, parent, p);
+    }
+    if (p.Genre == GC_Enfant) PropagerAuParentDe(parent, c);
+}
+
+// The same from the current child course.
 void PropagerAuParent(TChampCours& c) {
     if (L()->Genre != GC_Enfant) return;
-    SauverCoursCourant();
-    if (PositionnerSurParentCours()) {
-        if (L()->*c.Champ != c.Valeur) {
-            L()->*c.Champ = c.Valeur;
-            MettreAJour();
-        }
-        if (L()->Genre == GC_Enfant) PropagerAuParent(c);
-    }
-    RestaurerCoursCourant();
+    PropagerAuParentDe(XiNumeroCourant(VelCours::Table), c);
 }
 
 // The per-course step; answers False so that a walk over children goes on.
@@ -239,19 +246,22 @@ void EtendreDomainesRessourcesListe(const TypeListeNumeros& Liste) {
 
 void EtatParentDepuisEnfants() {
     if (L() == nullptr || L()->Genre != GC_Enfant) return;
-    SauverCoursCourant();
-    if (PositionnerSurParentCours()) {
-        TypeEtatCours etat = EC_SansLibelle;
-        ParcourirEnfantsCours([&etat] {
-            etat = CombinerEtatsCours(etat, L()->Etat);
-            return false;
-        });
-        if (L()->Etat != etat) {
-            L()->Etat = etat;
-            MettreAJour();
-        }
+    // The parent and its children read by number, the parent written by its record number: the current
+    // course stays (it shows the parent's new state when it is the parent).
+    const std::uint32_t parent = ParentExistantDe(XiNumeroCourant(VelCours::Table));
+    const TypeArticleCours* lu = VelCours::Lecteur().Ligne(parent);
+    if (lu == nullptr) return;
+    TypeEtatCours etat = EC_SansLibelle;
+    std::vector<std::uint32_t> enfants;
+    EnfantsDuCours(parent, enfants);
+    for (std::uint32_t e : enfants)
+        if (const TypeArticleCours* enfant = VelCours::Lecteur().Ligne(e))
+            etat = CombinerEtatsCours(etat, enfant->Etat);
+    if (lu->Etat != etat) {
+        TypeArticleCours p = *lu;
+        p.Etat = etat;
+        EcrireLigneNumero(VelCours::Table, kIndiceTableCours, parent, p);
     }
-    RestaurerCoursCourant();
 }
 
 std::int32_t NumeroSeanceCours(const TypeDomaineHebdomadaire& Semaines) {

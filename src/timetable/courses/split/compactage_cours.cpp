@@ -21,6 +21,7 @@
 #include "timetable/grids/changer_etat_cours.h"
 #include "timetable/parameters/grille.h"
 #include "timetable/partitions/vel_group.h"
+#include "timetable/resources/ecriture_lignes.h"
 #include "timetable/resources/references_reseau.h"
 #include "timetable/unavailabilities/indisponibilites.h"
 
@@ -132,18 +133,26 @@ std::vector<std::uint32_t> Enfants(std::uint32_t Parent) {
     return e;
 }
 
-// Stores the difference byte in OptionsCours of the parent and of every child; positions restored.
+// Stores the difference byte in OptionsCours of the parent and of every child, each row written by its
+// record number (the current course stays, showing the byte when it is one of them).
 void StockerDifferences(std::uint32_t Parent, std::uint8_t D) {
-    SauverCoursCourant();
     std::vector<std::uint32_t> famille{Parent};
     for (std::uint32_t e : Enfants(Parent))
         famille.push_back(e);
-    for (std::uint32_t c : famille)
-        if (Lire(c)) {
-            L()->OptionsCours = D;
-            MettreAJour();
-        }
-    RestaurerCoursCourant();
+    for (std::uint32_t c : famille) {
+        TypeArticleCours l{};
+        if (!Copie(c, l)) continue;
+        l.OptionsCours = D;
+        EcrireLigneNumero(T(), kIndiceTableCours, c, l);
+    }
+}
+
+// The course CoursParentCourant would make current from Cours (a parent: itself; a child: its parent when
+// it exists), read without moving the cursor; 0 otherwise.
+std::uint32_t ParentLu(std::uint32_t Cours) {
+    const TypeArticleCours* l = VelCours::Lecteur().Ligne(Cours);
+    if (l == nullptr) return 0;
+    return l->Genre == GC_Parent ? Cours : ParentExistantDe(Cours);
 }
 
 // A new course number from the courses' counter.
@@ -341,21 +350,30 @@ void MettreAJourDomainesPotentielsEnfants() {
     RestaurerCoursCourant();
 }
 
-void CalculerDifferencesEnfants() {
-    if (Courant() == 0 || L()->Genre == GC_Simple) return;
-    SauverCoursCourant();
-    if (CoursParentCourant()) {
-        const std::uint32_t parent = Courant();
-        std::vector<std::uint32_t> liste = Enfants(parent);
-        std::uint8_t d = 0;
-        while (liste.size() > 1) {
-            for (std::size_t i = 1; i < liste.size() && d != 6; ++i)
-                d |= ComparerCours(liste[0], liste[i], kMasqueFreres);
-            liste.erase(liste.begin());
-        }
-        StockerDifferences(parent, d);
+namespace {
+
+// The differences between the children of the family of course Cours, stored in the family; reads and
+// writes by number, no cursor moved.
+void CalculerDifferencesEnfantsDe(std::uint32_t Cours) {
+    const TypeArticleCours* l = VelCours::Lecteur().Ligne(Cours);
+    if (l == nullptr || l->Genre == GC_Simple) return;
+    const std::uint32_t parent = ParentLu(Cours);
+    if (parent == 0) return;
+    std::vector<std::uint32_t> liste = Enfants(parent);
+    std::uint8_t d = 0;
+    while (liste.size() > 1) {
+        for (std::size_t i = 1; i < liste.size() && d != 6; ++i)
+            d |= ComparerCours(liste[0], liste[i], kMasqueFreres);
+        liste.erase(liste.begin());
     }
-    RestaurerCoursCourant();
+    StockerDifferences(parent, d);
+}
+
+}  // namespace
+
+void CalculerDifferencesEnfants() {
+    if (Courant() == 0) return;
+    CalculerDifferencesEnfantsDe(Courant());
 }
 
 bool FusionnerCours(std::uint32_t A, std::uint32_t B, TypeDifferencesCours& Differences) {
@@ -581,7 +599,5 @@ bool FractionnerCoursCourant(const TypeDomaineHebdomadaire& Semaines, std::int32
 }
 
 void RafraichirPlacementRelationsCours(std::uint32_t Cours) {
-    SauverCoursCourant();
-    if (Lire(Cours)) CalculerDifferencesEnfants();
-    RestaurerCoursCourant();
+    if (T() != nullptr && Cours != 0) CalculerDifferencesEnfantsDe(Cours);
 }

@@ -273,6 +273,37 @@ TEST_F(CompactageCours, ChildrenDifferencesAreRecordedInTheFamily) {
         EXPECT_EQ(Ligne(c).OptionsCours, 6);
 }
 
+// The family's rows are written by record number while the differences are computed: a course outside the
+// family stays current with its buffer as it was; a current course of the family stays current and shows the
+// stored byte, so writing its buffer back afterwards keeps it.
+TEST_F(CompactageCours, ChildrenDifferencesWrittenByNumberKeepTheCurrentCourse) {
+    const std::uint32_t e1 = Enfant(0, Plage(1, 5)), e2 = Enfant(0, Plage(6, 10));
+    XiLireNumero(VelCours::Table, e2);
+    LigneCours()->Duree = 3;
+    XiModifier(VelCours::Table);
+    const std::uint32_t p = Famille({e1, e2});
+    const std::uint32_t autre =
+        Cours2({.Etat = 0, .Domaine = Plage(1, 3), .DomainePotentiel = Plage(1, 3)}, 3);
+    ASSERT_TRUE(XiLireNumero(VelCours::Table, autre));
+    LigneCours()->Duree = 7;  // an edit not written back
+    RafraichirPlacementRelationsCours(p);
+    EXPECT_EQ(XiNumeroCourant(VelCours::Table), autre);
+    EXPECT_EQ(LigneCours()->Duree, 7);
+    for (std::uint32_t c : {e1, e2, p})
+        EXPECT_EQ(Ligne(c).OptionsCours, 6) << c;
+
+    Ligne(e1);  // e1 current
+    LigneCours()->Duree = 3;
+    ASSERT_TRUE(XiModifier(VelCours::Table));  // now like e2: no difference left
+    CalculerDifferencesEnfants();
+    EXPECT_EQ(XiNumeroCourant(VelCours::Table), e1);
+    EXPECT_EQ(LigneCours()->OptionsCours, 0);
+    LigneCours()->Place = 5;
+    ASSERT_TRUE(XiModifier(VelCours::Table));
+    for (std::uint32_t c : {e1, e2, p})
+        EXPECT_EQ(Ligne(c).OptionsCours, 0) << c;
+}
+
 TEST_F(CompactageCours, HoldReturnsToZeroWhenTheStateChangeThrows) {
     const std::uint32_t e1 = Enfant(0, Plage(1, 5)), e2 = Enfant(0, Plage(6, 10));
     const std::uint32_t e3 = Enfant(1, Plage(11, 12), 3);
