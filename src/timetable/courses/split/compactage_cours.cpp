@@ -331,23 +331,36 @@ void ReconstruireParent() {
 
 void MettreAJourDomainesPotentielsEnfants() {
     if (Courant() == 0 || L()->SemainesAuChoix == 0) return;
-    SauverCoursCourant();
-    if (L()->Genre == GC_Enfant) CoursParentCourant();
+    // The parent: the current course itself (its row as the buffer holds it), or the parent of the current
+    // child read by number; the children read and written by their record numbers.
+    TypeDomaineHebdomadaire potentiel;
+    std::uint32_t parent = 0;
     if (L()->Genre == GC_Parent) {
-        const std::uint32_t parent = Courant();
-        TypeDomaineHebdomadaire places;
-        DomaineEnfantsPlaces(places);
-        const TypeDomaineHebdomadaire libres = Moins(L()->DomainePotentiel, places);
-        for (std::uint32_t e : Enfants(parent)) {
-            if (!Lire(e)) continue;
-            const TypeDomaineHebdomadaire nouveau = L()->Domaine + libres;
-            if (!(nouveau == L()->DomainePotentiel)) {
-                L()->DomainePotentiel = nouveau;
-                MettreAJour();
-            }
-        }
+        parent = Courant();
+        potentiel = L()->DomainePotentiel;
+    } else if (L()->Genre == GC_Enfant) {
+        parent = ParentExistantDe(Courant());
+        const TypeArticleCours* p = VelCours::Lecteur().Ligne(parent);
+        if (p == nullptr || p->Genre != GC_Parent) return;
+        potentiel = p->DomainePotentiel;
+    } else {
+        return;
     }
-    RestaurerCoursCourant();
+    const std::vector<std::uint32_t> enfants = Enfants(parent);
+    TypeDomaineHebdomadaire places;
+    for (std::uint32_t e : enfants) {
+        const TypeArticleCours* l = VelCours::Lecteur().Ligne(e);
+        if (l != nullptr && EstEtatPlace(l->Etat)) places = places + l->Domaine;
+    }
+    const TypeDomaineHebdomadaire libres = Moins(potentiel, places);
+    for (std::uint32_t e : enfants) {
+        TypeArticleCours l{};
+        if (!Copie(e, l)) continue;
+        const TypeDomaineHebdomadaire nouveau = l.Domaine + libres;
+        if (nouveau == l.DomainePotentiel) continue;
+        l.DomainePotentiel = nouveau;
+        EcrireLigneNumero(T(), kIndiceTableCours, e, l);
+    }
 }
 
 namespace {
@@ -396,28 +409,28 @@ bool FusionnerCours(std::uint32_t A, std::uint32_t B, TypeDifferencesCours& Diff
             TypeArticleRelationCours lb{};
             if (!LireRelation(r, lb)) continue;
             const std::vector<std::uint32_t> pb = RelationsPaire(lb.Ressource, B);
-            const auto rang = static_cast<std::int32_t>(std::find(pb.begin(), pb.end(), r) - pb.begin()) + 1;
-            SauverRelationCoursCourante();
-            if (RelationDeRang(A, lb.Ressource, rang)) {
-                TypeArticleRelationCours* l = LigneRelationCours();
-                l->Domaine = l->Domaine + lb.Domaine;
-                if (l->Domaine.EstVide()) {
-                    NoterChangementReplique(GM_Suppression, kIndiceTableRelationsCours);
-                    XiSupprimer(VelRelationCours::Table);
-                } else if (XiModifier(VelRelationCours::Table)) {
-                    NoterChangementReplique(GM_Modification, kIndiceTableRelationsCours);
-                }
+            const auto rang = static_cast<std::size_t>(std::find(pb.begin(), pb.end(), r) - pb.begin());
+            // A's relation of the same rank to that resource takes B's weeks, or B's relation is copied to A:
+            // by record number, the current relation staying where it is.
+            const std::vector<std::uint32_t> pa = RelationsPaire(lb.Ressource, A);
+            TypeArticleRelationCours l{};
+            if (rang < pa.size() && LireRelation(pa[rang], l)) {
+                l.Domaine = l.Domaine + lb.Domaine;
+                if (l.Domaine.EstVide())
+                    SupprimerLigneNumero<TypeArticleRelationCours>(VelRelationCours::Table,
+                                                                   kIndiceTableRelationsCours, pa[rang]);
+                else
+                    EcrireLigneNumero(VelRelationCours::Table, kIndiceTableRelationsCours, pa[rang], l);
             } else if (!lb.Domaine.EstVide()) {
-                TypeArticleRelationCours* l = LigneRelationCours();
-                ReinitialiserLigneRelationCours(*l);
-                l->Ressource = lb.Ressource;
-                l->Cours = A;
-                l->GenreRessource = lb.GenreRessource;
-                l->Domaine = lb.Domaine;
-                if (XiAjouter(VelRelationCours::Table))
-                    NoterChangementReplique(GM_Creation, kIndiceTableRelationsCours);
+                ReinitialiserLigneRelationCours(l);
+                l.Ressource = lb.Ressource;
+                l.Cours = A;
+                l.GenreRessource = lb.GenreRessource;
+                l.Domaine = lb.Domaine;
+                if (XiAjouterArticle(VelRelationCours::Table, &l) != 0)
+                    NoterChangementReplique(GM_Creation, kIndiceTableRelationsCours,
+                                            static_cast<std::uint32_t>(l.Numero));
             }
-            RestaurerRelationCoursCourante();
         }
         Lire(B);
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <sstream>
 #include <stdexcept>
@@ -223,6 +224,30 @@ TEST_F(CompactageCours, IdenticalUnplacedChildrenJoinTheSecondDeletedWithItsRows
                                 " m1 t0 o0\n"
                                 "R c4 r1 [1-12]\nR c1 r1 [1-10]\nR c3 r1 [11-12]\n"
                                 "P 4>1\nP 4>3\n");
+}
+
+// The join walks B's relations while it writes A's and deletes B's by record number: A's relation keeps its
+// record and takes B's weeks, B's go with B, a relation of another course is left as it was.
+TEST_F(CompactageCours, JoiningChildrenWritesTheRelationsByNumber) {
+    const std::uint32_t e1 = Enfant(0, Plage(1, 5)), e2 = Enfant(0, Plage(6, 10));
+    const std::uint32_t e3 = Enfant(1, Plage(11, 12), 3);
+    const std::uint32_t p = Famille({e1, e2, e3});
+    auto relations = [](std::uint32_t c) {
+        std::vector<std::uint32_t> r;
+        RelationsDuCours(c, r);
+        return r;
+    };
+    const std::vector<std::uint32_t> r1 = relations(e1), r3 = relations(e3);
+    ASSERT_EQ(r1.size(), 1u);
+    ASSERT_EQ(r3.size(), 1u);
+    const TypeArticleRelationCours avant3 = *VelRelationCours::Lecteur().Ligne(r3[0]);
+    XiLireNumero(VelCours::Table, p);
+    EXPECT_TRUE(CompacterCours());
+    EXPECT_EQ(relations(e1), r1);
+    EXPECT_EQ(VelRelationCours::Lecteur().Ligne(r1[0])->Domaine, Plage(1, 10));
+    EXPECT_TRUE(relations(e2).empty());
+    EXPECT_EQ(relations(e3), r3);
+    EXPECT_EQ(0, std::memcmp(VelRelationCours::Lecteur().Ligne(r3[0]), &avant3, sizeof avant3));
 }
 
 TEST_F(CompactageCours, OverlappingPlacedChildrenNeverJoin) {
