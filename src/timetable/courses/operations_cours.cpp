@@ -136,6 +136,50 @@ void ModifierDomaineRessourceNumero(std::uint32_t Ressource, std::uint8_t Ajout,
     RestaurerRessourceCourante();
 }
 
+// The resources of course Cours with their relations' weeks over Semaines, as ParcourirRessourcesCoursCourant
+// gives them (relations in the walk's order, a multiple room's following relations with it, resources that
+// exist), read without moving a cursor.
+std::vector<std::pair<std::uint32_t, TypeDomaineHebdomadaire>> RessourcesDuCoursLues(
+    std::uint32_t Cours, const TypeDomaineHebdomadaire& Semaines) {
+    std::vector<std::pair<std::uint32_t, TypeDomaineHebdomadaire>> ressources;
+    if (Cours == 0 || Semaines.EstVide() || VelRelationCours::Table == nullptr) return ressources;
+    std::vector<std::uint32_t> relations;
+    RelationsDuCours(Cours, relations);
+    const TLecteurLignes<TypeArticleRelationCours> lecteur = VelRelationCours::Lecteur();
+    const TLecteurLignes<TypeArticleRessource> lecteurRessources = URessource::Lecteur();
+    auto salleMultiple = [&](std::uint32_t Ressource) {
+        const TypeArticleRessource* r = lecteurRessources.Ligne(Ressource);
+        return r != nullptr && r->Genre == GR_Salle && r->NombreSalles > 1;
+    };
+    std::vector<std::uint32_t> retenues;
+    for (std::size_t i = 0; i < relations.size(); ++i) {
+        const TypeArticleRelationCours* l = lecteur.Ligne(relations[i]);
+        if (l == nullptr || (l->Domaine * Semaines).EstVide()) continue;
+        const std::uint32_t ressource = l->Ressource;
+        retenues.push_back(relations[i]);
+        if (!salleMultiple(ressource)) continue;
+        while (i + 1 < relations.size()) {
+            const TypeArticleRelationCours* suivante = lecteur.Ligne(relations[i + 1]);
+            if (suivante == nullptr || suivante->Ressource != ressource) break;
+            retenues.push_back(relations[++i]);
+        }
+    }
+    for (const std::uint32_t n : retenues) {
+        const TypeArticleRelationCours* l = lecteur.Ligne(n);
+        if (l != nullptr && lecteurRessources.Ligne(l->Ressource) != nullptr)
+            ressources.emplace_back(l->Ressource, l->Domaine);
+    }
+    return ressources;
+}
+
+// EtendreDomainesRessourcesCours for the course row l of record Cours.
+void EtendreDomainesRessources(std::uint32_t Cours, const TypeArticleCours& l, std::uint8_t Ajout,
+                               const TypeDomaineHebdomadaire& Semaines, bool Force) {
+    if (!(Force || EstEtatPlace(l.Etat))) return;
+    for (const auto& [r, d] : RessourcesDuCoursLues(Cours, l.Domaine))
+        ModifierDomaineRessourceNumero(r, Ajout, Ajout == 1 ? d : Semaines * d);
+}
+
 bool FiltreSite(void* Site) {
     return L()->Site == *static_cast<const std::uint32_t*>(Site);
 }
@@ -226,22 +270,23 @@ bool ModifierSiteSelectionCours(TSelection& Selection, std::int32_t& Nombre, std
 
 void EtendreDomainesRessourcesCours(std::uint8_t Ajout, const TypeDomaineHebdomadaire& Semaines, bool Force) {
     const TypeArticleCours* l = L();
-    if (l == nullptr || !(Force || EstEtatPlace(l->Etat))) return;
-    std::vector<std::pair<std::uint32_t, TypeDomaineHebdomadaire>> ressources;
-    ParcourirRessourcesCoursCourant(l->Domaine, [&](std::uint32_t r, const TypeDomaineHebdomadaire& d) {
-        ressources.emplace_back(r, d);
-    });
-    for (const auto& [r, d] : ressources)
-        ModifierDomaineRessourceNumero(r, Ajout, Ajout == 1 ? d : Semaines * d);
+    if (l == nullptr || VelCours::Table == nullptr) return;
+    const TypeArticleCours courant = *l;
+    EtendreDomainesRessources(XiNumeroCourant(VelCours::Table), courant, Ajout, Semaines, Force);
+}
+
+void EtendreDomainesRessourcesDuCours(std::uint32_t Cours, std::uint8_t Ajout,
+                                      const TypeDomaineHebdomadaire& Semaines, bool Force) {
+    if (VelCours::Table == nullptr) return;
+    if (const TypeArticleCours* l = VelCours::Lecteur().Ligne(Cours)) {
+        const TypeArticleCours lu = *l;
+        EtendreDomainesRessources(Cours, lu, Ajout, Semaines, Force);
+    }
 }
 
 void EtendreDomainesRessourcesListe(const TypeListeNumeros& Liste) {
-    if (VelCours::Table == nullptr) return;
-    SauverCoursCourant();
     for (std::uint32_t i = 0; i < Liste.Nombre; ++i)
-        if (XiLireNumero(VelCours::Table, Liste.Elements[i]))
-            EtendreDomainesRessourcesCours(1, TypeDomaineHebdomadaire{}, false);
-    RestaurerCoursCourant();
+        EtendreDomainesRessourcesDuCours(Liste.Elements[i], 1, TypeDomaineHebdomadaire{}, false);
 }
 
 void EtatParentDepuisEnfants() {

@@ -22,8 +22,9 @@
 //
 // EtendreDomainesRessourcesCours(add, w, force): when forced or the course is placed, each resource of the
 //   course over its Domaine and its members get ModifierDomaineRessource(add, weeks): the relation's weeks
-//   (add 1) or w within them (add 0). EtendreDomainesRessourcesListe(list): each course of the list with
-//   add 1, empty weeks, unforced.
+//   (add 1) or w within them (add 0). EtendreDomainesRessourcesDuCours(course, add, w, force): the same for
+//   the course of that record number, its row and relations read without moving the current course.
+//   EtendreDomainesRessourcesListe(list): each course of the list so, with add 1, empty weeks, unforced.
 // EtatParentDepuisEnfants: for a child course, its parent's state derived from all its children (start 4,
 //   CombinerEtatsCours), updated and noted when different; position restored.
 // NumeroSeanceCours(w): the session rank of the current course in week w (see operations_cours.cpp), 0
@@ -57,6 +58,8 @@ bool ModifierSiteSelectionCours(TSelection& Selection, std::int32_t& Nombre, std
                                 const TypeDomaineHebdomadaire& Semaines);
 
 void EtendreDomainesRessourcesCours(std::uint8_t Ajout, const TypeDomaineHebdomadaire& Semaines, bool Force);
+void EtendreDomainesRessourcesDuCours(std::uint32_t Cours, std::uint8_t Ajout,
+                                      const TypeDomaineHebdomadaire& Semaines, bool Force);
 void EtendreDomainesRessourcesListe(const TypeListeNumeros& Liste);
 
 void EtatParentDepuisEnfants();
