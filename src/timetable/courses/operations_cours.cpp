@@ -405,6 +405,22 @@ bool InsererNumeroCoursSansSite(void* Liste) {
     return false;
 }
 
+bool DefinirMemoDuCours(std::uint32_t Cours, TypeArticleCours& Ligne, const std::string& Texte) {
+    if (VelCours::Lecteur().Ligne(Cours) == nullptr) return false;
+    if (Ligne.Memo != 0) {
+        if (Texte.empty()) {
+            if (!SupprimerMemoCours(Ligne.Memo)) return false;
+            Ligne.Memo = 0;
+            return EcrireLigneNumero(VelCours::Table, kIndiceTableCours, Cours, Ligne);
+        }
+        return ModifierMemoCours(Ligne.Memo, Texte);
+    }
+    if (Texte.empty()) return true;
+    const std::uint32_t memo = CreerMemoCours(Texte);
+    Ligne.Memo = memo;
+    return EcrireLigneNumero(VelCours::Table, kIndiceTableCours, Cours, Ligne) && memo != 0;
+}
+
 bool DefinirMemoCours(const std::string& Texte) {
     TypeArticleCours* l = L();
     if (l == nullptr || XiNumeroCourant(VelCours::Table) == 0) return false;

@@ -39,7 +39,9 @@
 //   (sorted), AjouterNumeroCours (unsorted), InsererNumeroCoursSansSite (sorted, only when Site is the
 //   undefined site).
 // DefinirMemoCours(text): the current course's memo: deleted (Memo 0) for an empty text, modified, or
-//   created for a non-empty text; False on failure.
+//   created for a non-empty text; False on failure. DefinirMemoDuCours(course, row, text): the same for the
+//   course of that record number whose row the caller holds in Ligne: Ligne.Memo set and the row written
+//   by record number (the current course stays).
 //
 // Main thread only.
 #pragma once
@@ -51,6 +53,8 @@
 #include "dataengines/xi/xi.h"
 #include "foundation/system/domaine_hebdomadaire.h"
 #include "timetable/global/selection.h"
+
+struct TypeArticleCours;
 
 bool ModifierTypologieCours(std::uint32_t Typologie, const TypeDomaineHebdomadaire& Semaines);
 bool ModifierSiteCours(std::uint32_t Site, const TypeDomaineHebdomadaire& Semaines);
@@ -75,6 +79,7 @@ bool AjouterNumeroCours(void* Liste);
 bool InsererNumeroCoursSansSite(void* Liste);
 
 bool DefinirMemoCours(const std::string& Texte);
+bool DefinirMemoDuCours(std::uint32_t Cours, TypeArticleCours& Ligne, const std::string& Texte);
 
 // All weeks (0..55).
 TypeDomaineHebdomadaire ToutesSemaines();

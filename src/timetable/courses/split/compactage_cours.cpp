@@ -277,56 +277,56 @@ void SupprimerCoursFusionne(const TChangementEtatCours& ChangerEtat) {
 
 void ReconstruireParent() {
     if (Courant() == 0) return;
-    SauverCoursCourant();
-    if (CoursParentCourant()) {
-        const std::uint32_t parent = Courant();
-        TypeArticleCours* p = L();
-        p->Etat = EC_SansLibelle;
-        p->DomainePotentiel = TypeDomaineHebdomadaire{};
-        p->Domaine = TypeDomaineHebdomadaire{};
-        p->NombreSemainesVoulu = 0;
-        MettreAJour();
-        bool premier = true;
-        for (std::uint32_t e : Enfants(parent)) {
-            TypeArticleCours enfant{};
-            if (!Copie(e, enfant) || !Lire(parent)) continue;
-            const std::string texteEnfant = TexteMemo(enfant.Memo);
-            p = L();
-            if (premier) {
-                p->Duree = enfant.Duree;
-                p->Typologie = enfant.Typologie;
-                p->Ponderation1 = enfant.Ponderation1;
-                p->Ponderation2 = enfant.Ponderation2;
-                p->Protege = enfant.Protege;
-                p->CodeProtection = enfant.CodeProtection;
-                MettreAJour();
-                if (TexteMemo(L()->Memo) != texteEnfant) DefinirMemoCours(texteEnfant);
-                premier = false;
-            } else {
-                if (Avant(VelTypologieCours::IndiceTable, enfant.Typologie, p->Typologie))
-                    p->Typologie = enfant.Typologie;
-                if (Avant(TUnitePonderations::IndiceTable, enfant.Ponderation1, p->Ponderation1))
-                    p->Ponderation1 = enfant.Ponderation1;
-                if (Avant(TUnitePonderations::IndiceTable, enfant.Ponderation2, p->Ponderation2))
-                    p->Ponderation2 = enfant.Ponderation2;
-                MettreAJour();
-                if (plateforme::ComparerTexteLocale(TexteMemo(L()->Memo), texteEnfant) > 0)
-                    DefinirMemoCours(texteEnfant);
-            }
-            p = L();
-            p->ValeurCours4 =
-                static_cast<std::int32_t>(std::max(static_cast<std::uint32_t>(p->ValeurCours4),
-                                                   static_cast<std::uint32_t>(enfant.ValeurCours4)));
-            p->Etat = CombinerEtatsCours(p->Etat, enfant.Etat);
-            p->Place = PlacesParSemaine();
-            p->DomainePotentiel = p->DomainePotentiel + enfant.DomainePotentiel;
-            p->Domaine = p->Domaine + enfant.Domaine;
-            p->NombreSemainesVoulu += enfant.NombreSemainesVoulu;
-            MettreAJour();
+    // The parent's row is rebuilt in a copy of its own (the buffer's when it is the current course, as its
+    // edits count) and written by record number after each step; the children are read by number.
+    const std::uint32_t parent = ParentLu(Courant());
+    if (parent == 0) return;
+    TypeArticleCours p{};
+    if (parent == Courant())
+        p = *L();
+    else if (!Copie(parent, p))
+        return;
+    p.Etat = EC_SansLibelle;
+    p.DomainePotentiel = TypeDomaineHebdomadaire{};
+    p.Domaine = TypeDomaineHebdomadaire{};
+    p.NombreSemainesVoulu = 0;
+    EcrireLigneNumero(T(), kIndiceTableCours, parent, p);
+    bool premier = true;
+    for (std::uint32_t e : Enfants(parent)) {
+        TypeArticleCours enfant{};
+        if (!Copie(e, enfant) || !Copie(parent, p)) continue;
+        const std::string texteEnfant = TexteMemo(enfant.Memo);
+        if (premier) {
+            p.Duree = enfant.Duree;
+            p.Typologie = enfant.Typologie;
+            p.Ponderation1 = enfant.Ponderation1;
+            p.Ponderation2 = enfant.Ponderation2;
+            p.Protege = enfant.Protege;
+            p.CodeProtection = enfant.CodeProtection;
+            EcrireLigneNumero(T(), kIndiceTableCours, parent, p);
+            if (TexteMemo(p.Memo) != texteEnfant) DefinirMemoDuCours(parent, p, texteEnfant);
+            premier = false;
+        } else {
+            if (Avant(VelTypologieCours::IndiceTable, enfant.Typologie, p.Typologie))
+                p.Typologie = enfant.Typologie;
+            if (Avant(TUnitePonderations::IndiceTable, enfant.Ponderation1, p.Ponderation1))
+                p.Ponderation1 = enfant.Ponderation1;
+            if (Avant(TUnitePonderations::IndiceTable, enfant.Ponderation2, p.Ponderation2))
+                p.Ponderation2 = enfant.Ponderation2;
+            EcrireLigneNumero(T(), kIndiceTableCours, parent, p);
+            if (plateforme::ComparerTexteLocale(TexteMemo(p.Memo), texteEnfant) > 0)
+                DefinirMemoDuCours(parent, p, texteEnfant);
         }
-        NoterChangementReplique(GM_Modification, kIndiceTableCours);
+        p.ValeurCours4 = static_cast<std::int32_t>(std::max(static_cast<std::uint32_t>(p.ValeurCours4),
+                                                            static_cast<std::uint32_t>(enfant.ValeurCours4)));
+        p.Etat = CombinerEtatsCours(p.Etat, enfant.Etat);
+        p.Place = PlacesParSemaine();
+        p.DomainePotentiel = p.DomainePotentiel + enfant.DomainePotentiel;
+        p.Domaine = p.Domaine + enfant.Domaine;
+        p.NombreSemainesVoulu += enfant.NombreSemainesVoulu;
+        EcrireLigneNumero(T(), kIndiceTableCours, parent, p);
     }
-    RestaurerCoursCourant();
+    NoterChangementReplique(GM_Modification, kIndiceTableCours, static_cast<std::uint32_t>(p.Numero));
 }
 
 void MettreAJourDomainesPotentielsEnfants() {

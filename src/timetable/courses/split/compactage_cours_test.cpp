@@ -10,8 +10,10 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "timetable/base/pile_traitements.h"
+#include "timetable/courses/memos/memo_cours.h"
 #include "timetable/courses/operations_cours.h"
 #include "timetable/courses/relations/essai_relations_test.h"
 #include "timetable/courses/relations/operations_relations_cours.h"
@@ -248,6 +250,26 @@ TEST_F(CompactageCours, JoiningChildrenWritesTheRelationsByNumber) {
     EXPECT_TRUE(relations(e2).empty());
     EXPECT_EQ(relations(e3), r3);
     EXPECT_EQ(0, std::memcmp(VelRelationCours::Lecteur().Ligne(r3[0]), &avant3, sizeof avant3));
+}
+
+// After a join the parent is rebuilt from its children by record number: the first child's memo is created
+// on the parent, then a later child's smaller memo replaces its text; the current course stays the parent.
+TEST_F(CompactageCours, TheRebuiltParentTakesTheSmallestMemoOfItsChildren) {
+    const std::uint32_t e1 = Enfant(0, Plage(1, 5)), e2 = Enfant(0, Plage(6, 10));
+    const std::uint32_t e3 = Enfant(1, Plage(11, 12), 3);
+    for (const auto& [c, texte] : {std::pair{e1, "mu"}, std::pair{e2, "mu"}, std::pair{e3, "beta"}}) {
+        ASSERT_TRUE(XiLireNumero(VelCours::Table, c));
+        ASSERT_TRUE(DefinirMemoCours(texte));
+    }
+    const std::uint32_t p = Famille({e1, e2, e3});
+    XiLireNumero(VelCours::Table, p);
+    EXPECT_TRUE(CompacterCours());
+    EXPECT_EQ(XiNumeroCourant(VelCours::Table), p);
+    const TypeArticleCours parent = Ligne(p);
+    ASSERT_NE(parent.Memo, 0u);
+    EXPECT_EQ(TexteDuMemo(parent.Memo), "beta");
+    EXPECT_EQ(LigneCours()->Memo, parent.Memo);
+    EXPECT_EQ(parent.Domaine, Plage(1, 12));
 }
 
 TEST_F(CompactageCours, OverlappingPlacedChildrenNeverJoin) {
