@@ -24,7 +24,7 @@ bool TOperationsAdmin::SupprimerProfilUtilisateur() {
     return ::SupprimerProfilUtilisateur(Base_);
 }
 bool TOperationsAdmin::CreerProfilServeur(const std::uint8_t* Ligne664) {
-    return ::CreerProfilServeur(Base_, Ligne664);
+    return ::EnvoyerCreationProfilServeur(Ligne664);
 }
 bool TOperationsAdmin::ModifierProfilServeur(const std::uint8_t* Ligne664) {
     return ::ModifierProfilServeur(Base_, Ligne664);

@@ -28,6 +28,7 @@ class IOperationsAdmin {
     virtual bool CreerProfilUtilisateur(std::string_view Nom) = 0;
     virtual bool ModifierProfilUtilisateur(const std::uint8_t* Ligne80) = 0;
     virtual bool SupprimerProfilUtilisateur() = 0;
+    // Creates a server profile; no table's current row moves (find the new row by its name).
     virtual bool CreerProfilServeur(const std::uint8_t* Ligne664) = 0;
     virtual bool ModifierProfilServeur(const std::uint8_t* Ligne664) = 0;
     virtual bool SupprimerProfilServeur() = 0;

@@ -150,10 +150,17 @@ bool SupprimerProfilUtilisateur(TBaseUtilisateurs& Base) {
 }
 
 bool CreerProfilServeur(TBaseUtilisateurs& Base, const std::uint8_t* Ligne664) {
+    std::uint32_t n = 0;
+    if (!EnvoyerCreationProfilServeur(Ligne664, &n)) return false;
+    return Numero(n, Base, &TBaseUtilisateurs::PositionnerProfilServeur);
+}
+
+bool EnvoyerCreationProfilServeur(const std::uint8_t* Ligne664, std::uint32_t* Numero) {
     TCommunicationTcpClient* c = ClientBaseUtilisateur();
     std::uint32_t n = 0;
     if (c == nullptr || !c->CreerProfilServeur(Ligne664, true, &n)) return false;
-    return Numero(n, Base, &TBaseUtilisateurs::PositionnerProfilServeur);
+    if (Numero != nullptr) *Numero = n;
+    return true;
 }
 
 bool ModifierProfilServeur(TBaseUtilisateurs& Base, const std::uint8_t* Ligne664) {

@@ -47,6 +47,8 @@ bool CreerProfilUtilisateur(TBaseUtilisateurs& Base, std::string_view Nom);
 bool ModifierProfilUtilisateur(const std::uint8_t* Ligne80);
 bool SupprimerProfilUtilisateur(TBaseUtilisateurs& Base);
 bool CreerProfilServeur(TBaseUtilisateurs& Base, const std::uint8_t* Ligne664);
+// The creation alone: the new profile's number in Numero (when given); positions nothing.
+bool EnvoyerCreationProfilServeur(const std::uint8_t* Ligne664, std::uint32_t* Numero = nullptr);
 // Sends the row prepared against the stored profile of the same number (PreparerProfilServeur, read
 // without a position); a number that is not stored sends the row as it is.
 bool ModifierProfilServeur(TBaseUtilisateurs& Base, const std::uint8_t* Ligne664);
