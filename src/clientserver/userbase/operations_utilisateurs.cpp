@@ -409,6 +409,16 @@ bool UtilisateurAffecte(TBaseUtilisateurs& Base) {
                           [&](const std::uint8_t* l) { return ChampI32(l, ca::Utilisateur) == utilisateur; });
 }
 
+std::uint8_t GenreProfilUtilisateurSurProfilServeur(TBaseUtilisateurs& Base, const std::uint8_t* Utilisateur,
+                                                    std::int32_t ProfilServeur) {
+    if (Utilisateur == nullptr) return kGenreProfilAucun;
+    if (UtilisateurEstSuperviseur(Utilisateur)) return Base.GenreProfilSuperviseur();
+    const std::uint8_t* affectation = Base.AffectationLue(ChampI32(Utilisateur, cu::Numero), ProfilServeur);
+    if (affectation == nullptr) return kGenreProfilAucun;
+    const std::uint8_t* profil = Base.ProfilUtilisateurLu(ChampI32(affectation, ca::ProfilUtilisateur));
+    return profil != nullptr ? profil[cp::Genre] : kGenreProfilAucun;
+}
+
 std::uint8_t GenreProfilUtilisateurSurProfilServeur(TBaseUtilisateurs& Base, std::int32_t ProfilServeur) {
     if (UtilisateurEstSuperviseur(Base)) return Base.GenreProfilSuperviseur();
     if (XiNumeroCourant(Base.Utilisateurs()) == 0) return kGenreProfilAucun;

@@ -108,5 +108,8 @@ bool UtilisateurAutoriseAdministration(const std::uint8_t* Utilisateur);
 bool UtilisateurAffecte(const TBaseUtilisateurs& Base, const std::uint8_t* Utilisateur);
 // 0, 1 or 2; kGenreProfilAucun (3) when the current user reaches that server profile through no profile.
 std::uint8_t GenreProfilUtilisateurSurProfilServeur(TBaseUtilisateurs& Base, std::int32_t ProfilServeur);
+// The same for a user row read without a position (a nil row: kGenreProfilAucun); moves no table's row.
+std::uint8_t GenreProfilUtilisateurSurProfilServeur(TBaseUtilisateurs& Base, const std::uint8_t* Utilisateur,
+                                                    std::int32_t ProfilServeur);
 bool ProfilUtilisateurEstAdministrateur(TBaseUtilisateurs& Base);
 bool ProfilUtilisateurNonAffecte(TBaseUtilisateurs& Base);
