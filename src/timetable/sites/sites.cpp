@@ -281,41 +281,29 @@ void TSites::EcrireParametres(plateforme::TStream& Flux) const {
 
 // Lookups.
 
+// The lookups read the sites through the row readers: the sites' cursor stays where it is.
+
 std::string TSites::NomSite(std::uint32_t Site) const {
-    if (USite::Table == nullptr || Site == 0) return {};
-    XiSauverPointeur(USite::Table);
-    std::string nom;
-    if (XiLireNumero(USite::Table, Site)) nom = LSite()->Nom.Texte();
-    XiRestaurerPointeur(USite::Table);
-    return nom;
+    const TypeArticleSite* l = USite::Lecteur().Ligne(Site);
+    return l != nullptr ? l->Nom.Texte() : std::string();
 }
 
 std::int32_t TSites::CouleurSite(std::uint32_t Site) const {
-    if (USite::Table == nullptr || Site == 0) return kCouleurSiteParDefaut;
-    XiSauverPointeur(USite::Table);
-    std::int32_t couleur = kCouleurSiteParDefaut;
-    if (XiLireNumero(USite::Table, Site)) couleur = LSite()->Couleur;
-    XiRestaurerPointeur(USite::Table);
-    return couleur;
+    const TypeArticleSite* l = USite::Lecteur().Ligne(Site);
+    return l != nullptr ? l->Couleur : kCouleurSiteParDefaut;
 }
 
 std::uint32_t TSites::SiteParDefaut(std::uint8_t Indefini) const {
     if (Indefini == 1 || USite::Table == nullptr) return SiteIndefini;
-    XiSauverPointeur(USite::Table);
-    LSite()->Nom.Affecter(NomSiteParDefaut());
-    XiChercherParCle(USite::Table, 3);
-    const std::uint32_t site = XiStatut == 1 ? XiNumeroCourant(USite::Table) : SiteIndefini;
-    XiRestaurerPointeur(USite::Table);
-    return site;
+    TypeArticleSite image{};
+    image.Nom.Affecter(NomSiteParDefaut());
+    const TLigneLue<TypeArticleSite> site = USite::Lecteur().Premiere(3, image);
+    return site ? site.Numero : SiteIndefini;
 }
 
 std::int32_t TSites::IdentifiantSite(std::uint32_t Site) const {
-    if (USite::Table == nullptr || Site == 0) return 0;
-    XiSauverPointeur(USite::Table);
-    std::int32_t identifiant = 0;
-    if (XiLireNumero(USite::Table, Site)) identifiant = LSite()->Identifiant;
-    XiRestaurerPointeur(USite::Table);
-    return identifiant;
+    const TypeArticleSite* l = USite::Lecteur().Ligne(Site);
+    return l != nullptr ? l->Identifiant : 0;
 }
 
 bool TSites::SiteParIdentifiant(std::int32_t Identifiant, std::uint32_t& Site, std::uint8_t Genre) const {
