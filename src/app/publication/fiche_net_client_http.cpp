@@ -438,8 +438,9 @@ void TFicheNetClientHttp::ClientDonneesSurErreurSocketTcp(int Genre) {
     // The address and the port tried, so that the message says which server could not be reached.
     const TKsClientDonnees& client = fiche_->ClientDonnees();
     const std::string serveur = client.AdresseIpServeur() + ':' + client.PortTcpServeur();
-    const std::string texte = FormaterTexte(Traduction("VclCommTcpErreurReseauFormat"), {Traduction(cle), serveur}) +
-                              "\r\n" + Traduction("VclCommTcpVerifierParametresReseau");
+    const std::string texte =
+        FormaterTexte(Traduction("VclCommTcpErreurReseauFormat"), {Traduction(cle), serveur}) + "\r\n" +
+        Traduction("VclCommTcpVerifierParametresReseau");
     plateforme::AfficherMessageAvecDelai(texte, std::string(), 25000,
                                          plateforme::GM_InformationOuConfirmation, plateforme::BM_Ok);
 }
@@ -547,19 +548,14 @@ void TFicheNetClientHttp::AppliquerChangementExclusif() {
 }
 
 void TFicheNetClientHttp::CalculerAdministrationProfil() {
+    // The connected user, its assignment and user profile read without a position.
     TBaseUtilisateurs& base = fiche_->BaseUtilisateurs();
-    XiSauverPointeur(base.Utilisateurs());
-    XiSauverPointeur(base.ProfilsUtilisateurs());
-    XiSauverPointeur(base.Affectations());
-    AdministrationProfil = base.ChercherUtilisateurParCode(fiche_->CodeUtilisateurConnecte()) &&
-                           UtilisateurAutoriseAdministration(base) && [&] {
-                               const std::uint8_t genre = GenreProfilUtilisateurSurProfilServeur(
-                                   base, fiche_->ProfilServeurConnecte());
-                               return genre != kGenreProfilAdministration && genre != kGenreProfilAucun;
-                           }();
-    XiRestaurerPointeur(base.Affectations());
-    XiRestaurerPointeur(base.ProfilsUtilisateurs());
-    XiRestaurerPointeur(base.Utilisateurs());
+    const std::uint8_t* utilisateur = base.UtilisateurLuParCode(fiche_->CodeUtilisateurConnecte());
+    AdministrationProfil = UtilisateurAutoriseAdministration(utilisateur) && [&] {
+        const std::uint8_t genre =
+            GenreProfilUtilisateurSurProfilServeur(base, utilisateur, fiche_->ProfilServeurConnecte());
+        return genre != kGenreProfilAdministration && genre != kGenreProfilAucun;
+    }();
 }
 
 void TFicheNetClientHttp::ClientRecoitOrdreLicenceTcp() {

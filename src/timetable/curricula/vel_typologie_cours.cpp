@@ -43,6 +43,13 @@ bool ChercherNom(std::string_view Nom) {
     return XiStatut == 1;
 }
 
+// The typology named Nom, read without moving the cursor (no row: none).
+TLigneLue<TypeArticleTypologie> TypologieLueParNom(std::string_view Nom) {
+    TypeArticleTypologie image{};
+    curricula::EcrireTexteCourt(image.Nom, sizeof image.Nom, Nom);
+    return VelTypologieCours::Lecteur().Premiere(kCleTypologieNom, image);
+}
+
 }  // namespace
 
 void (*const VelTypologieCours::Reinitialiser)() = &ReinitialiserTableTypologies;
@@ -134,11 +141,7 @@ bool EstTypologieReservee() {
 }
 
 uint32_t TypologieParDefaut() {
-    if (VelTypologieCours::Table == nullptr) return 0;
-    TableTypologies::SauverCurseur();
-    const uint32_t r = ChercherNom("Aucun") ? XiNumeroCourant(VelTypologieCours::Table) : 0;
-    TableTypologies::RestaurerCurseur();
-    return r;
+    return TypologieLueParNom("Aucun").Numero;
 }
 
 bool ChercherTypologieAucun() {
@@ -150,20 +153,13 @@ bool ChercherTypologieCours() {
 }
 
 int32_t ValeurTypologieAucun() {
-    if (VelTypologieCours::Table == nullptr) return 0;
-    TableTypologies::SauverCurseur();
-    const int32_t v = ChercherNom("Aucun") ? LigneTypologie()->ValeurTypologie : 0;
-    TableTypologies::RestaurerCurseur();
-    return v;
+    const TLigneLue<TypeArticleTypologie> l = TypologieLueParNom("Aucun");
+    return l ? l->ValeurTypologie : 0;
 }
 
 uint8_t GenreDeTypologie(uint32_t Enregistrement) {
-    if (VelTypologieCours::Table == nullptr || Enregistrement == 0) return 1;
-    TableTypologies::SauverCurseur();
-    const uint8_t g =
-        XiLireNumero(VelTypologieCours::Table, Enregistrement) ? LigneTypologie()->GenreTypologie : 1;
-    TableTypologies::RestaurerCurseur();
-    return g;
+    const TypeArticleTypologie* l = VelTypologieCours::Lecteur().Ligne(Enregistrement);
+    return l != nullptr ? l->GenreTypologie : 1;
 }
 
 std::string TexteTypologieParDefaut() {
