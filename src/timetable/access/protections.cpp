@@ -26,15 +26,6 @@ namespace {
 constexpr std::int32_t kIndiceCours = 27;
 constexpr std::size_t kLongueurNom = 32;
 
-curricula::TPileCurseur& PileRessources() {
-    static curricula::TPileCurseur pile;
-    return pile;
-}
-curricula::TPileCurseur& PileCours() {
-    static curricula::TPileCurseur pile;
-    return pile;
-}
-
 std::string_view Couper(std::string_view Nom) {
     return Nom.substr(0, std::min(Nom.size(), kLongueurNom));
 }
@@ -220,18 +211,6 @@ bool VelProtectionCours::LigneVersNet(const void* Ligne_, void* Net, std::uint32
     return true;
 }
 
-void SauverProtectionRessourceCourante() {
-    PileRessources().Sauver(VelProtectionRessource::Table);
-}
-void RestaurerProtectionRessourceCourante() {
-    PileRessources().Restaurer(VelProtectionRessource::Table);
-}
-void SauverProtectionCoursCourante() {
-    PileCours().Sauver(VelProtectionCours::Table);
-}
-void RestaurerProtectionCoursCourante() {
-    PileCours().Restaurer(VelProtectionCours::Table);
-}
 bool TrouverProtectionRessourceParNumero(std::uint32_t Numero) {
     return TrouverRRU(Numero);
 }
@@ -336,11 +315,9 @@ bool CoursAutorise(const TProtectionCoursCourant& Cours, std::uint8_t Mode, std:
 
 void InstallerUnitesProtections() {
     using R = TUniteTable<VelProtectionRessource>;
-    RoutinesTables()[kIndiceProtectionsRessources] =
-        TRoutinesTable{&VelProtectionRessource::Declarer, &R::Creer, &R::Liberer,
-                       &SauverProtectionRessourceCourante, &RestaurerProtectionRessourceCourante};
+    RoutinesTables()[kIndiceProtectionsRessources] = TRoutinesTable{
+        &VelProtectionRessource::Declarer, &R::Creer, &R::Liberer, &R::SauverCurseur, &R::RestaurerCurseur};
     using C = TUniteTable<VelProtectionCours>;
     RoutinesTables()[kIndiceProtectionsCours] =
-        TRoutinesTable{&C::Declarer, &C::Creer, &C::Liberer, &SauverProtectionCoursCourante,
-                       &RestaurerProtectionCoursCourante};
+        TRoutinesTable{&C::Declarer, &C::Creer, &C::Liberer, &C::SauverCurseur, &C::RestaurerCurseur};
 }

@@ -20,11 +20,6 @@ namespace {
 
 using T = TUniteTable<VelQuotite>;
 
-curricula::TPileCurseur& Pile() {
-    static curricula::TPileCurseur pile;
-    return pile;
-}
-
 // The service and week set of status Enregistrement; False when it does not exist. Read without a
 // position: the statuses table's cursor stays where it is.
 bool LireStatut(std::uint32_t Enregistrement, std::int32_t& Service, TypeDomaineHebdomadaire& Semaines) {
@@ -96,12 +91,6 @@ bool VelQuotite::LigneVersNet(const void* Ligne_, void* Net, std::uint32_t, Type
     return true;
 }
 
-void SauverQuotiteCourante() {
-    Pile().Sauver(VelQuotite::Table);
-}
-void RestaurerQuotiteCourante() {
-    Pile().Restaurer(VelQuotite::Table);
-}
 bool TrouverQuotiteParNumero(std::uint32_t Numero) {
     return T::TrouverParNumero(Numero);
 }
@@ -171,5 +160,5 @@ bool CreerQuotite(std::uint32_t Ressource) {
 
 void InstallerUniteQuotites() {
     RoutinesTables()[kIndiceQuotites] = TRoutinesTable{&VelQuotite::Declarer, &T::Creer, &T::Liberer,
-                                                       &SauverQuotiteCourante, &RestaurerQuotiteCourante};
+                                                       &T::SauverCurseur, &T::RestaurerCurseur};
 }

@@ -19,11 +19,6 @@ using TableTypologies = TUniteTable<VelTypologieCours>;
 
 constexpr std::array<std::string_view, 5> kNomsReserves{"Aucun", "Cours", "TD", "TP", "Option"};
 
-curricula::TPileCurseur& PileTypologies() {
-    static curricula::TPileCurseur p;
-    return p;
-}
-
 bool EstNomReserve(std::string_view Nom) {
     for (std::string_view r : kNomsReserves)
         if (Nom == r) return true;
@@ -109,12 +104,6 @@ void VelTypologieCours::Declarer() {
 
 bool TrouverTypologieParNumero(uint32_t NumeroReseau) {
     return TableTypologies::TrouverParNumero(NumeroReseau);
-}
-void SauverTypologieCourante() {
-    PileTypologies().Sauver(VelTypologieCours::Table);
-}
-void RestaurerTypologieCourante() {
-    PileTypologies().Restaurer(VelTypologieCours::Table);
 }
 uint32_t NumeroTypologie(uint32_t NumeroReseau) {
     return curricula::EnregistrementDe<VelTypologieCours>(NumeroReseau);
@@ -223,6 +212,4 @@ void InstallerUniteTypologies() {
     InstallerUnite<VelTypologieCours>();
     TRoutinesTable& r = RoutinesTables()[VelTypologieCours::IndiceTable];
     r.Declarer = &VelTypologieCours::Declarer;
-    r.SauverCurseur = &SauverTypologieCourante;
-    r.RestaurerCurseur = &RestaurerTypologieCourante;
 }
