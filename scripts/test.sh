@@ -31,11 +31,12 @@ builds_annexes() {
         cmake --build "$build" --parallel "$(nproc)" --target benchmarks
     ) 8>"$build/.run-build.lock"
     # The localisation layer's concurrency tests again under ThreadSanitizer: any thread may translate
-    # while the language changes; and the indeterminate gauge's tests, whose thread draws while the main
-    # thread paints (a program of the gauge's units alone).
+    # while the language changes; the indeterminate gauge's tests, whose thread draws while the main
+    # thread paints (a program of the gauge's units alone); and the composers of every answer kind run by
+    # four threads while a fifth changes the replica.
     cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
         -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTV_TSAN=ON -DTV_PCH=ON -DTV_BUILD_BENCH=OFF
-    cmake --build "$tsan" --parallel "$(nproc)" --target i18n_tests gauge_infinie_tsan
+    cmake --build "$tsan" --parallel "$(nproc)" --target i18n_tests gauge_infinie_tsan composeurs_concurrents_tsan
     # The tree must build with g++ as well (the usual development build, cmake's default compiler, builds
     # all of it): here the object database's units, whose explicit instantiations of the column templates
     # for every column type are where the two compilers part, compiled with g++ (no sanitizers, no
@@ -74,3 +75,6 @@ cat "$build/builds_annexes.log"
     --gtest_filter='*Concurrence*:*Stress*')
 # The indeterminate gauge's animation thread under ThreadSanitizer: it draws while the main thread paints.
 (cd "$tsan/src/ui" && TSAN_OPTIONS="halt_on_error=1" ./gauge_infinie_tsan --gtest_brief=1)
+# The composers of every answer kind composed by four threads while a fifth applies orders and reloads the
+# base, under ThreadSanitizer.
+(cd "$tsan/src/webserver" && TSAN_OPTIONS="halt_on_error=1" ./composeurs_concurrents_tsan --gtest_brief=1)

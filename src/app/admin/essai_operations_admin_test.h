@@ -15,11 +15,12 @@
 namespace essai_admin {
 
 struct TRequete {
-    std::string Operation;              // "CreerUtilisateur", "ModifierProfilServeur", ...
-    std::string Texte;                  // the code or name of a creation
-    std::vector<std::uint8_t> Ligne;    // the row sent (80, 664 or 20 bytes), empty otherwise
-    TUtilisateur Utilisateur;           // the user of ModifierUtilisateur
-    std::int32_t Numeros[3] = {0, 0, 0};  // AffecterUtilisateurProfilServeur's user, user profile, server profile
+    std::string Operation;                // "CreerUtilisateur", "ModifierProfilServeur", ...
+    std::string Texte;                    // the code or name of a creation
+    std::vector<std::uint8_t> Ligne;      // the row sent (80, 664 or 20 bytes), empty otherwise
+    TUtilisateur Utilisateur;             // the user of ModifierUtilisateur
+    std::int32_t Numeros[3] = {0, 0, 0};  // AffecterUtilisateurProfilServeur's user, user profile, server
+                                          // profile; a deletion by number's number
 };
 
 class TOperationsEnregistrees : public IOperationsAdmin {
@@ -36,16 +37,22 @@ class TOperationsEnregistrees : public IOperationsAdmin {
         return Reponse;
     }
     bool SupprimerUtilisateur() override { return Noter("SupprimerUtilisateur"); }
-    bool CreerProfilUtilisateur(std::string_view Nom) override { return Noter("CreerProfilUtilisateur", Nom); }
+    bool SupprimerUtilisateur(std::int32_t N) override { return NoterNumero("SupprimerUtilisateur", N); }
+    bool CreerProfilUtilisateur(std::string_view Nom) override {
+        return Noter("CreerProfilUtilisateur", Nom);
+    }
     bool ModifierProfilUtilisateur(const std::uint8_t* L) override {
         return Noter("ModifierProfilUtilisateur", {}, L, 80);
     }
     bool SupprimerProfilUtilisateur() override { return Noter("SupprimerProfilUtilisateur"); }
-    bool CreerProfilServeur(const std::uint8_t* L) override { return Noter("CreerProfilServeur", {}, L, 664); }
+    bool CreerProfilServeur(const std::uint8_t* L) override {
+        return Noter("CreerProfilServeur", {}, L, 664);
+    }
     bool ModifierProfilServeur(const std::uint8_t* L) override {
         return Noter("ModifierProfilServeur", {}, L, 664);
     }
     bool SupprimerProfilServeur() override { return Noter("SupprimerProfilServeur"); }
+    bool SupprimerProfilServeur(std::int32_t N) override { return NoterNumero("SupprimerProfilServeur", N); }
     bool CreerAffectationUtilisateur(const std::uint8_t* L) override {
         return Noter("CreerAffectationUtilisateur", {}, L, 20);
     }
@@ -53,6 +60,9 @@ class TOperationsEnregistrees : public IOperationsAdmin {
         return Noter("ModifierAffectationUtilisateur", {}, L, 20);
     }
     bool SupprimerAffectationUtilisateur() override { return Noter("SupprimerAffectationUtilisateur"); }
+    bool SupprimerAffectationUtilisateur(std::int32_t N) override {
+        return NoterNumero("SupprimerAffectationUtilisateur", N);
+    }
     bool AffecterUtilisateurProfilServeur(std::int32_t U, std::int32_t P, std::int32_t S) override {
         TRequete r;
         r.Operation = "AffecterUtilisateurProfilServeur";
@@ -64,6 +74,14 @@ class TOperationsEnregistrees : public IOperationsAdmin {
     }
 
   private:
+    // A deletion by number: the number in Numeros[0].
+    bool NoterNumero(const char* Operation, std::int32_t Numero) {
+        TRequete r;
+        r.Operation = Operation;
+        r.Numeros[0] = Numero;
+        Requetes.push_back(r);
+        return Reponse;
+    }
     bool Noter(const char* Operation, std::string_view Texte = {}, const std::uint8_t* Ligne = nullptr,
                std::size_t Taille = 0) {
         TRequete r;

@@ -23,15 +23,12 @@ TBaseUtilisateurs* Base(const TAccesNetClient& Client) {
     return c != nullptr ? &c->Fiche().BaseUtilisateurs() : nullptr;
 }
 
-// Runs Question with the user table positioned on Code; its position is restored afterwards.
+// Runs Question on the user row of Code read without a position; False when there is none.
 template <class F>
 bool SurUtilisateur(const TAccesNetClient& Client, const std::string& Code, F Question) {
     TBaseUtilisateurs* base = Base(Client);
-    if (base == nullptr) return false;
-    XiSauverPointeur(base->Utilisateurs());
-    const bool reponse = base->ChercherUtilisateurParCode(Code) && Question(*base);
-    XiRestaurerPointeur(base->Utilisateurs());
-    return reponse;
+    const std::uint8_t* utilisateur = base != nullptr ? base->UtilisateurLuParCode(Code) : nullptr;
+    return utilisateur != nullptr && Question(*base, utilisateur);
 }
 
 }  // namespace
@@ -76,17 +73,20 @@ void TProfilsServeurPublication::ExecuterChangementExclusifDiffere() {
 }
 
 bool TControleUtilisateursPublication::EstSuperviseur(const std::string& Code) {
-    return SurUtilisateur(client_, Code, [](TBaseUtilisateurs& B) { return UtilisateurEstSuperviseur(B); });
+    return SurUtilisateur(client_, Code, [](TBaseUtilisateurs&, const std::uint8_t* U) {
+        return UtilisateurEstSuperviseur(U);
+    });
 }
 
 bool TControleUtilisateursPublication::AutoriseAdministration(const std::string& Code) {
-    return SurUtilisateur(client_, Code,
-                          [](TBaseUtilisateurs& B) { return UtilisateurAutoriseAdministration(B); });
+    return SurUtilisateur(client_, Code, [](TBaseUtilisateurs&, const std::uint8_t* U) {
+        return UtilisateurAutoriseAdministration(U);
+    });
 }
 
 bool TControleUtilisateursPublication::AdministrateurSurProfil(const std::string& Code, std::int32_t Profil) {
-    return SurUtilisateur(client_, Code, [Profil](TBaseUtilisateurs& B) {
-        return GenreProfilUtilisateurSurProfilServeur(B, Profil) == kGenreProfilAdministration;
+    return SurUtilisateur(client_, Code, [Profil](TBaseUtilisateurs& B, const std::uint8_t* U) {
+        return GenreProfilUtilisateurSurProfilServeur(B, U, Profil) == kGenreProfilAdministration;
     });
 }
 

@@ -1,6 +1,7 @@
 #include "app/publication/donnees_replique.h"
 
-#include "dataengines/xi/xi.h"
+#include <vector>
+
 #include "timetable/base/vel_ouver.h"
 #include "timetable/resources/recherche_ressources.h"
 #include "timetable/resources/ressource.h"
@@ -9,75 +10,36 @@
 
 namespace {
 
-struct TVisite {
-    const std::function<bool(const TypeArticleRessource&)>* Test;
-    std::uint32_t Trouve = 0;
-};
-
-std::uint8_t Tester(void* Donnee) {
-    auto* v = static_cast<TVisite*>(Donnee);
-    if (URessource::Ligne()->Publie == 0 || !(*v->Test)(*URessource::Ligne())) return 0;
-    v->Trouve = XiNumeroCourant(URessource::Table);
-    return 1;
-}
-
+// The first published resource of kind Genre, in name order, that Test accepts.
 std::optional<std::int32_t> Chercher(std::uint8_t Genre,
                                      const std::function<bool(const TypeArticleRessource&)>& Test) {
-    TVisite visite{&Test};
-    if (ParcourirRessourcesGenreParNom(Genre, Tester, &visite) == 0) return std::nullopt;
-    return static_cast<std::int32_t>(visite.Trouve);
+    const auto lecteur = URessource::Lecteur();
+    for (const std::uint32_t n : RessourcesGenreParNom(Genre)) {
+        const TypeArticleRessource* l = lecteur.Ligne(n);
+        if (l != nullptr && l->Publie != 0 && Test(*l)) return static_cast<std::int32_t>(n);
+    }
+    return std::nullopt;
 }
 
-struct TExport {
-    const std::function<void(const TLigneExportRessource&)>* F;
-};
-
-std::uint8_t Exporter(void* Donnee) {
-    const TypeArticleRessource& l = *URessource::Ligne();
-    if (l.Publie == 0) return 0;
-    (*static_cast<TExport*>(Donnee)->F)(
-        {l.Code.Texte(), l.Nom.Texte(), l.Prenom.Texte(), l.Identifiant.Texte()});
-    return 0;
-}
-
-// A students' walk method calling Routine (Donnee).
-template <std::uint8_t (*Routine)(void*)>
-TMethode Methode(void* Donnee) {
-    TMethode m;
-    m.Objet = Donnee;
-    m.Code = [](void* objet, void*) -> std::intptr_t { return Routine(objet); };
-    return m;
-}
-
-struct TVisiteEleve {
-    const std::function<bool(const TypeArticleEleve&)>* Test;
-    std::uint32_t Trouve = 0;
-};
-
-std::uint8_t TesterEleve(void* Donnee) {
-    auto* v = static_cast<TVisiteEleve*>(Donnee);
-    if (UEleve::Ligne()->IndicateurEleve3 == 0 || !(*v->Test)(*UEleve::Ligne())) return 0;
-    v->Trouve = XiNumeroCourant(UEleve::Table);
-    return 1;
-}
-
+// The first published student, in the order of surname and first name, that Test accepts.
 std::optional<std::int32_t> ChercherEleve(const std::function<bool(const TypeArticleEleve&)>& Test) {
-    if (UEleve::Table == nullptr) return std::nullopt;
-    TVisiteEleve visite{&Test};
-    if (!::ParcourirEleves(kCleEleveNomPrenom, Methode<TesterEleve>(&visite), nullptr)) return std::nullopt;
-    return static_cast<std::int32_t>(visite.Trouve);
+    const auto lecteur = UEleve::Lecteur();
+    for (const std::uint32_t n : ElevesParCle(kCleEleveNomPrenom)) {
+        const TypeArticleEleve* l = lecteur.Ligne(n);
+        if (l != nullptr && l->IndicateurEleve3 != 0 && Test(*l)) return static_cast<std::int32_t>(n);
+    }
+    return std::nullopt;
 }
 
-struct TExportEleve {
-    const std::function<void(const TLigneExportEleve&)>* F;
-};
-
-std::uint8_t ExporterEleve(void* Donnee) {
-    const TypeArticleEleve& l = *UEleve::Ligne();
-    if (l.IndicateurEleve3 == 0) return 0;
-    (*static_cast<TExportEleve*>(Donnee)->F)(
-        {l.Nom.Texte(), l.Prenom.Texte(), DateNaissanceEleveCourant(), l.IdentifiantTexte.Texte()});
-    return 0;
+// Calls F with the export line of every published student among Eleves (record numbers), in their order.
+void ExporterEleves(const std::vector<std::uint32_t>& Eleves,
+                    const std::function<void(const TLigneExportEleve&)>& F) {
+    const auto lecteur = UEleve::Lecteur();
+    for (const std::uint32_t n : Eleves) {
+        const TypeArticleEleve* l = lecteur.Ligne(n);
+        if (l != nullptr && l->IndicateurEleve3 != 0)
+            F({l->Nom.Texte(), l->Prenom.Texte(), DateNaissanceEleve(*l), l->IdentifiantTexte.Texte()});
+    }
 }
 
 }  // namespace
@@ -101,8 +63,12 @@ std::optional<std::int32_t> TDonneesPubliees::RessourceParIdentifiant(std::uint8
 
 void TDonneesPubliees::ParcourirRessourcesGenreParNom(
     std::uint8_t Genre, const std::function<void(const TLigneExportRessource&)>& F) {
-    TExport e{&F};
-    ::ParcourirRessourcesGenreParNom(Genre, Exporter, &e);
+    const auto lecteur = URessource::Lecteur();
+    for (const std::uint32_t n : RessourcesGenreParNom(Genre)) {
+        const TypeArticleRessource* l = lecteur.Ligne(n);
+        if (l != nullptr && l->Publie != 0)
+            F({l->Code.Texte(), l->Nom.Texte(), l->Prenom.Texte(), l->Identifiant.Texte()});
+    }
 }
 
 std::optional<std::int32_t> TDonneesPubliees::EleveParNom(const std::string& Nom) {
@@ -114,9 +80,7 @@ std::optional<std::int32_t> TDonneesPubliees::EleveParIdentifiant(const std::str
 }
 
 void TDonneesPubliees::ParcourirEleves(const std::function<void(const TLigneExportEleve&)>& F) {
-    if (UEleve::Table == nullptr) return;
-    TExportEleve e{&F};
-    ::ParcourirEleves(kCleEleveNomPrenomNaissance, Methode<ExporterEleve>(&e), nullptr);
+    ExporterEleves(ElevesParCle(kCleEleveNomPrenomNaissance), F);
 }
 
 bool TDonneesPubliees::ParcourirElevesDiplome(const std::string& IdentifiantDiplome,
@@ -124,8 +88,7 @@ bool TDonneesPubliees::ParcourirElevesDiplome(const std::string& IdentifiantDipl
     if (UEleve::Table == nullptr || URelationEleve::Table == nullptr) return false;
     const auto diplome = RessourceParIdentifiant(GR_Diplome, IdentifiantDiplome);
     if (!diplome) return false;
-    TExportEleve e{&F};
-    ParcourirElevesRessource(GR_Diplome, static_cast<std::uint32_t>(*diplome), ExporterEleve, &e);
+    ExporterEleves(ElevesRessource(GR_Diplome, static_cast<std::uint32_t>(*diplome)), F);
     return true;
 }
 

@@ -551,19 +551,14 @@ void TFicheNetClientHttp::AppliquerChangementExclusif() {
 }
 
 void TFicheNetClientHttp::CalculerAdministrationProfil() {
+    // The connected user, its assignment and user profile read without a position.
     TBaseUtilisateurs& base = fiche_->BaseUtilisateurs();
-    XiSauverPointeur(base.Utilisateurs());
-    XiSauverPointeur(base.ProfilsUtilisateurs());
-    XiSauverPointeur(base.Affectations());
-    AdministrationProfil = base.ChercherUtilisateurParCode(fiche_->CodeUtilisateurConnecte()) &&
-                           UtilisateurAutoriseAdministration(base) && [&] {
-                               const std::uint8_t genre = GenreProfilUtilisateurSurProfilServeur(
-                                   base, fiche_->ProfilServeurConnecte());
-                               return genre != kGenreProfilAdministration && genre != kGenreProfilAucun;
-                           }();
-    XiRestaurerPointeur(base.Affectations());
-    XiRestaurerPointeur(base.ProfilsUtilisateurs());
-    XiRestaurerPointeur(base.Utilisateurs());
+    const std::uint8_t* utilisateur = base.UtilisateurLuParCode(fiche_->CodeUtilisateurConnecte());
+    AdministrationProfil = UtilisateurAutoriseAdministration(utilisateur) && [&] {
+        const std::uint8_t genre =
+            GenreProfilUtilisateurSurProfilServeur(base, utilisateur, fiche_->ProfilServeurConnecte());
+        return genre != kGenreProfilAdministration && genre != kGenreProfilAucun;
+    }();
 }
 
 void TFicheNetClientHttp::ClientRecoitOrdreLicenceTcp() {

@@ -150,6 +150,9 @@ class TCustomNetTable : public TCustomNetDonnee {
     virtual uint32_t NombreArticles() = 0;
     virtual TErreur* AppliquerModification(TypeOrdreModification Ordre) = 0;
     virtual void ApresModificationArticle(TypeGenreModif Genre) = 0;
+    // The same for the row of network number Numero, written by record number (the row buffer may hold
+    // another row).
+    virtual void ApresModificationArticleNumero(TypeGenreModif Genre, uint32_t Numero) = 0;
     virtual TErreur* ApresChargement() { return nullptr; }
     virtual void SauverPosition() {}
     virtual void RestaurerPosition() {}

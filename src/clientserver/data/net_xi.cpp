@@ -505,7 +505,10 @@ void TNetXi::NoterModifie(uint32_t Numero) {
 }
 
 void TNetXi::ApresModificationArticle(TypeGenreModif Genre) {
-    const uint32_t numero = Ligne() != nullptr ? LireMot32(Ligne()) : 0;
+    ApresModificationArticleNumero(Genre, Ligne() != nullptr ? LireMot32(Ligne()) : 0);
+}
+
+void TNetXi::ApresModificationArticleNumero(TypeGenreModif Genre, uint32_t numero) {
     if (numero > 0 && NumerosAVerifier) {
         auto& l = *NumerosAVerifier;
         auto it = std::find(l.begin(), l.end(), numero);
@@ -759,4 +762,8 @@ int32_t DeclarerNetXi(void*, TypeTableXi* TableXi, int32_t TailleArticle, const 
 
 void NoterModificationTable(TypeGenreModif Genre, int32_t NumeroTable) {
     NetBaseZero()->GetDonnee(NumeroTable)->ApresModificationArticle(Genre);
+}
+
+void NoterModificationTable(TypeGenreModif Genre, int32_t NumeroTable, uint32_t Numero) {
+    NetBaseZero()->GetDonnee(NumeroTable)->ApresModificationArticleNumero(Genre, Numero);
 }

@@ -85,6 +85,7 @@ class TNetXi : public TCustomNetTable {
     uint32_t NombreArticles() override;
     TErreur* AppliquerModification(TypeOrdreModification Ordre) override;
     void ApresModificationArticle(TypeGenreModif Genre) override;
+    void ApresModificationArticleNumero(TypeGenreModif Genre, uint32_t Numero) override;
     virtual TErreur* DeserialiserArticle(const uint8_t* NetRecord, uint8_t* Ligne, TypeGenreModif Genre);
     virtual TErreur* SerialiserArticle(const uint8_t* Ligne, uint8_t* NetRecord, TypeGenreModif Genre);
     void SauverPosition() override;
@@ -180,3 +181,5 @@ int32_t DeclarerNetXi(void* Inutilise1, TypeTableXi* TableXi, int32_t TailleArti
 
 // ApresModificationArticle(Genre) of table NumeroTable of the base of index 0 (no bound check).
 void NoterModificationTable(TypeGenreModif Genre, int32_t NumeroTable);
+// The same for the row of network number Numero (ApresModificationArticleNumero).
+void NoterModificationTable(TypeGenreModif Genre, int32_t NumeroTable, uint32_t Numero);

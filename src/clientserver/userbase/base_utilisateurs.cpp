@@ -468,8 +468,7 @@ TUtilisateur TBaseUtilisateurs::LireUtilisateur() const {
     return u;
 }
 
-void TBaseUtilisateurs::EcrireChampsUtilisateur(const TUtilisateur& U) {
-    std::uint8_t* b = utilisateurs_;
+void TBaseUtilisateurs::EcrireChampsUtilisateur(std::uint8_t* b, const TUtilisateur& U) {
     octets_le::EcrireI32(b + cu::Numero, U.Numero);
     EcrireChaineCourte(b + cu::Nom, U.Nom, 32);
     EcrireChaineCourte(b + cu::Code, U.Code, 3);
@@ -478,46 +477,118 @@ void TBaseUtilisateurs::EcrireChampsUtilisateur(const TUtilisateur& U) {
     EcrireChaineCourte(b + cu::Texte, U.Texte, 20);
 }
 
+// The rows are written by record number from an image (the record store's changes by number): the
+// tables' current rows stay where they were. A current row that is the one changed is read again, so that
+// it shows the change; one that is deleted leaves no row current and an empty buffer, as a deletion of the
+// current row does.
+
+std::uint32_t TBaseUtilisateurs::NumeroLigne(TTableUtilisateurs Table, std::int32_t Numero) const {
+    void* h = Handle(Table);
+    std::uint8_t image[kTailleLigneProfilServeur] = {};
+    int cle = 1;
+    switch (Table) {
+        case TTableUtilisateurs::Utilisateurs:
+            octets_le::EcrireI32(image + cu::Numero, Numero);
+            break;
+        case TTableUtilisateurs::ProfilsUtilisateurs:
+            octets_le::EcrireI32(image + cp::Numero, Numero);
+            cle = 3;
+            break;
+        case TTableUtilisateurs::ProfilsServeur:
+            octets_le::EcrireI32(image + cs::Numero, Numero);
+            cle = 2;
+            break;
+        case TTableUtilisateurs::Affectations:
+            octets_le::EcrireI32(image + ca::Numero, Numero);
+            break;
+    }
+    TIterateurXi i(h, cle);
+    return i.IntervalleEgal(image, 1).Nombre() == 0 ? 0 : i.Numero();
+}
+
+const std::uint8_t* TBaseUtilisateurs::LigneLue(TTableUtilisateurs Table, std::int32_t Numero) const {
+    const std::uint32_t n = NumeroLigne(Table, Numero);
+    return n == 0 ? nullptr : static_cast<const std::uint8_t*>(XiVoirArticle(Handle(Table), n));
+}
+
+namespace {
+
+// After a change by number of record n: the current row, when it is n, shows the stored row.
+void Relire(void* h, std::uint32_t n) {
+    if (n != 0 && XiNumeroCourant(h) == n) XiLireNumero(h, n);
+}
+
+const std::uint8_t* Stockee(void* h, std::uint32_t n) {
+    return static_cast<const std::uint8_t*>(XiVoirArticle(h, n));
+}
+
+// Adds the row: its record number, 0 when refused. Positionner: as XiAjouter, the new row becomes current
+// (the buffer holds it); otherwise no current row moves.
+std::uint32_t Ajouter(void* h, const std::uint8_t* Ligne, bool Positionner) {
+    if (!Positionner) return XiAjouterArticle(h, Ligne);
+    std::memmove(h, Ligne, static_cast<std::size_t>(XiTailleArticle(h)));
+    return XiAjouter(h) ? XiNumeroCourant(h) : 0;
+}
+
+}  // namespace
+
+bool TBaseUtilisateurs::SupprimerLigneNumero(TTableUtilisateurs Table, std::uint32_t n) {
+    void* h = Handle(Table);
+    const std::uint8_t* ligne = Stockee(h, n);
+    if (ligne == nullptr) return false;
+    const std::int32_t numero = ChampI32(ligne, 0);
+    const std::uint32_t poignee =
+        Table == TTableUtilisateurs::Utilisateurs ? octets_le::LireU32(ligne + cu::MotDePasse) : 0;
+    const bool courant = XiNumeroCourant(h) == n;
+    if (!XiSupprimerArticle(h, n)) return false;
+    if (courant) std::memset(h, 0, static_cast<std::size_t>(XiTailleArticle(h)));
+    if (Table == TTableUtilisateurs::Utilisateurs) motsDePasse_.erase(poignee);
+    if (Table == TTableUtilisateurs::ProfilsUtilisateurs) genreSuperviseur_ = -1;
+    Notifier(Table, kChangementSuppression, numero, nullptr);
+    return true;
+}
+
 // Users.
 
 bool TBaseUtilisateurs::CreerLigneUtilisateur(const TUtilisateur& U) {
-    std::memset(utilisateurs_, 0, kTailleUtilisateur);
-    utilisateurs_[cu::PeutAdministrer] = 1;
-    utilisateurs_[cu::Recu] = 1;
-    EcrireChampsUtilisateur(U);
+    return CreerLigneUtilisateur(U, true);
+}
+
+bool TBaseUtilisateurs::CreerLigneUtilisateur(const TUtilisateur& U, bool Positionner) {
+    std::uint8_t ligne[kTailleUtilisateur] = {};
+    ligne[cu::Recu] = 1;
+    EcrireChampsUtilisateur(ligne, U);
     // The supervisor is always stored as one who may administer.
-    utilisateurs_[cu::PeutAdministrer] =
-        U.PeutAdministrer || MajusculesCp1252(U.Code) == kCodeSuperviseur ? 1 : 0;
+    ligne[cu::PeutAdministrer] = U.PeutAdministrer || MajusculesCp1252(U.Code) == kCodeSuperviseur ? 1 : 0;
     const std::uint32_t poignee = NouveauMotDePasse(U.MotDePasseCode);
-    octets_le::EcrireU32(utilisateurs_ + cu::MotDePasse, poignee);
-    if (!XiAjouter(utilisateurs_)) {
+    octets_le::EcrireU32(ligne + cu::MotDePasse, poignee);
+    const std::uint32_t n = Ajouter(utilisateurs_, ligne, Positionner);
+    if (n == 0) {
         motsDePasse_.erase(poignee);
         return false;
     }
-    Notifier(TTableUtilisateurs::Utilisateurs, kChangementCreation, U.Numero, utilisateurs_);
+    Notifier(TTableUtilisateurs::Utilisateurs, kChangementCreation, U.Numero, Stockee(utilisateurs_, n));
     return true;
 }
 
 bool TBaseUtilisateurs::ModifierLigneUtilisateur(const TUtilisateur& U) {
-    if (!ChercherUtilisateurParNumero(U.Numero)) return false;
-    EcrireChampsUtilisateur(U);
-    if (TMotDePasse* m = MotDePasseUtilisateur()) {
+    const std::uint32_t n = NumeroLigne(TTableUtilisateurs::Utilisateurs, U.Numero);
+    if (n == 0) return false;
+    std::uint8_t ligne[kTailleUtilisateur];
+    XiCopierArticle(utilisateurs_, n, ligne);
+    EcrireChampsUtilisateur(ligne, U);
+    if (TMotDePasse* m = MotDePasseUtilisateur(ligne)) {
         m->SetTexteCode(U.MotDePasseCode);
     } else {
-        octets_le::EcrireU32(utilisateurs_ + cu::MotDePasse, NouveauMotDePasse(U.MotDePasseCode));
+        octets_le::EcrireU32(ligne + cu::MotDePasse, NouveauMotDePasse(U.MotDePasseCode));
     }
-    bool administrer = U.PeutAdministrer || MajusculesCp1252(U.Code) == kCodeSuperviseur;
-    if (!administrer) {
-        // The check walks other tables and may move the user table: keep the row image.
-        std::uint8_t ligne[kTailleUtilisateur];
-        std::memcpy(ligne, utilisateurs_, sizeof ligne);
-        administrer = UtilisateurAdministreUnProfil(U.Numero);
-        std::memcpy(utilisateurs_, ligne, sizeof ligne);
-    }
-    utilisateurs_[cu::PeutAdministrer] = administrer ? 1 : 0;
-    utilisateurs_[cu::Recu] = 1;
-    if (!XiModifier(utilisateurs_)) return false;
-    Notifier(TTableUtilisateurs::Utilisateurs, kChangementModification, U.Numero, utilisateurs_);
+    const bool administrer = U.PeutAdministrer || MajusculesCp1252(U.Code) == kCodeSuperviseur ||
+                             UtilisateurAdministreUnProfil(U.Numero);
+    ligne[cu::PeutAdministrer] = administrer ? 1 : 0;
+    ligne[cu::Recu] = 1;
+    if (!XiModifierArticle(utilisateurs_, n, ligne)) return false;
+    Relire(utilisateurs_, n);
+    Notifier(TTableUtilisateurs::Utilisateurs, kChangementModification, U.Numero, Stockee(utilisateurs_, n));
     return true;
 }
 
@@ -538,26 +609,35 @@ bool TBaseUtilisateurs::SupprimerLigneUtilisateur() {
 // User profiles.
 
 bool TBaseUtilisateurs::CreerLigneProfilUtilisateur(const std::uint8_t* Ligne80) {
-    std::memcpy(profilsUtilisateurs_, Ligne80, kTailleProfilUtilisateur);
-    if (!XiAjouter(profilsUtilisateurs_)) return false;
+    return CreerLigneProfilUtilisateur(Ligne80, true);
+}
+
+bool TBaseUtilisateurs::CreerLigneProfilUtilisateur(const std::uint8_t* Ligne80, bool Positionner) {
+    const std::uint32_t n = Ajouter(profilsUtilisateurs_, Ligne80, Positionner);
+    if (n == 0) return false;
     genreSuperviseur_ = -1;
     Notifier(TTableUtilisateurs::ProfilsUtilisateurs, kChangementCreation, ChampI32(Ligne80, cp::Numero),
-             profilsUtilisateurs_);
+             Stockee(profilsUtilisateurs_, n));
     return true;
 }
 
 bool TBaseUtilisateurs::ModifierLigneProfilUtilisateur(const std::uint8_t* Ligne80) {
-    if (!ChercherProfilUtilisateurParNumero(ChampI32(Ligne80, cp::Numero))) return false;
-    std::uint8_t* b = profilsUtilisateurs_;
+    const std::uint32_t n =
+        NumeroLigne(TTableUtilisateurs::ProfilsUtilisateurs, ChampI32(Ligne80, cp::Numero));
+    if (n == 0) return false;
+    std::uint8_t b[kTailleProfilUtilisateur];
+    XiCopierArticle(profilsUtilisateurs_, n, b);
     std::memcpy(b + cp::Nom, Ligne80 + cp::Nom, 33);
     b[cp::Genre] = Ligne80[cp::Genre];
     std::memcpy(b + cp::Droits, Ligne80 + cp::Droits, 32);
     b[cp::Deconnexion] = Ligne80[cp::Deconnexion];
     std::memcpy(b + cp::Delai, Ligne80 + cp::Delai, 4);
     b[cp::Recu] = Ligne80[cp::Recu];
-    if (!XiModifier(b)) return false;
+    if (!XiModifierArticle(profilsUtilisateurs_, n, b)) return false;
+    Relire(profilsUtilisateurs_, n);
     genreSuperviseur_ = -1;
-    Notifier(TTableUtilisateurs::ProfilsUtilisateurs, kChangementModification, ChampI32(b, cp::Numero), b);
+    Notifier(TTableUtilisateurs::ProfilsUtilisateurs, kChangementModification, ChampI32(b, cp::Numero),
+             Stockee(profilsUtilisateurs_, n));
     return true;
 }
 
@@ -574,19 +654,23 @@ bool TBaseUtilisateurs::SupprimerLigneProfilUtilisateur() {
 // Server profiles.
 
 bool TBaseUtilisateurs::CreerLigneProfilServeur(const std::uint8_t* Ligne664) {
-    std::memcpy(profilsServeur_, Ligne664, kTailleLigneProfilServeur);
-    if (!XiAjouter(profilsServeur_)) return false;
+    return CreerLigneProfilServeur(Ligne664, true);
+}
+
+bool TBaseUtilisateurs::CreerLigneProfilServeur(const std::uint8_t* Ligne664, bool Positionner) {
+    const std::uint32_t n = Ajouter(profilsServeur_, Ligne664, Positionner);
+    if (n == 0) return false;
     Notifier(TTableUtilisateurs::ProfilsServeur, kChangementCreation, ChampI32(Ligne664, cs::Numero),
-             profilsServeur_);
+             Stockee(profilsServeur_, n));
     return true;
 }
 
 bool TBaseUtilisateurs::ModifierLigneProfilServeur(const std::uint8_t* Ligne664) {
-    if (!PositionnerProfilServeur(ChampI32(Ligne664, cs::Numero))) return false;
-    std::memcpy(profilsServeur_, Ligne664, kTailleLigneProfilServeur);
-    if (!XiModifier(profilsServeur_)) return false;
+    const std::uint32_t n = NumeroLigne(TTableUtilisateurs::ProfilsServeur, ChampI32(Ligne664, cs::Numero));
+    if (n == 0 || !XiModifierArticle(profilsServeur_, n, Ligne664)) return false;
+    Relire(profilsServeur_, n);
     Notifier(TTableUtilisateurs::ProfilsServeur, kChangementModification, ChampI32(Ligne664, cs::Numero),
-             profilsServeur_);
+             Stockee(profilsServeur_, n));
     return true;
 }
 
@@ -602,22 +686,28 @@ bool TBaseUtilisateurs::SupprimerLigneProfilServeur() {
 // Assignments.
 
 bool TBaseUtilisateurs::CreerLigneAffectation(const std::uint8_t* Ligne20) {
-    std::memcpy(affectations_, Ligne20, kTailleAffectation);
-    if (!XiAjouter(affectations_)) return false;
+    return CreerLigneAffectation(Ligne20, true);
+}
+
+bool TBaseUtilisateurs::CreerLigneAffectation(const std::uint8_t* Ligne20, bool Positionner) {
+    const std::uint32_t n = Ajouter(affectations_, Ligne20, Positionner);
+    if (n == 0) return false;
     Notifier(TTableUtilisateurs::Affectations, kChangementCreation, ChampI32(Ligne20, ca::Numero),
-             affectations_);
+             Stockee(affectations_, n));
     return true;
 }
 
 bool TBaseUtilisateurs::ModifierLigneAffectation(const std::uint8_t* Ligne20) {
-    std::memset(affectations_, 0, kTailleAffectation);
-    octets_le::EcrireI32(affectations_ + ca::Numero, ChampI32(Ligne20, ca::Numero));
-    if (!Trouve(affectations_, 1)) return false;
-    std::memcpy(affectations_ + ca::ProfilServeur, Ligne20 + ca::ProfilServeur, 12);
-    affectations_[ca::Recu] = Ligne20[ca::Recu];
-    if (!XiModifier(affectations_)) return false;
+    const std::uint32_t n = NumeroLigne(TTableUtilisateurs::Affectations, ChampI32(Ligne20, ca::Numero));
+    if (n == 0) return false;
+    std::uint8_t b[kTailleAffectation];
+    XiCopierArticle(affectations_, n, b);
+    std::memcpy(b + ca::ProfilServeur, Ligne20 + ca::ProfilServeur, 12);
+    b[ca::Recu] = Ligne20[ca::Recu];
+    if (!XiModifierArticle(affectations_, n, b)) return false;
+    Relire(affectations_, n);
     Notifier(TTableUtilisateurs::Affectations, kChangementModification, ChampI32(Ligne20, ca::Numero),
-             affectations_);
+             Stockee(affectations_, n));
     return true;
 }
 
@@ -777,37 +867,39 @@ std::vector<std::uint8_t> TBaseUtilisateurs::SerialiserProfilUtilisateurCrypte(c
 bool TBaseUtilisateurs::RecevoirUtilisateur(const std::uint8_t* Donnees, std::uint32_t Taille) {
     TUtilisateur u;
     if (!LireUtilisateurCrypte(Donnees, Taille, u)) return false;
-    if (ChercherUtilisateurParNumero(u.Numero)) return ModifierLigneUtilisateur(u);
-    return CreerLigneUtilisateur(u);
+    if (NumeroLigne(TTableUtilisateurs::Utilisateurs, u.Numero) != 0) return ModifierLigneUtilisateur(u);
+    return CreerLigneUtilisateur(u, false);
 }
 
 bool TBaseUtilisateurs::RecevoirProfilUtilisateur(const std::uint8_t* Donnees, std::uint32_t Taille) {
     std::uint8_t ligne[kTailleProfilUtilisateur];
     if (!LireProfilUtilisateurCrypte(Donnees, Taille, ligne)) return false;
-    if (ChercherProfilUtilisateurParNumero(ChampI32(ligne, cp::Numero)))
+    if (NumeroLigne(TTableUtilisateurs::ProfilsUtilisateurs, ChampI32(ligne, cp::Numero)) != 0)
         return ModifierLigneProfilUtilisateur(ligne);
-    return CreerLigneProfilUtilisateur(ligne);
+    return CreerLigneProfilUtilisateur(ligne, false);
 }
 
 bool TBaseUtilisateurs::RecevoirProfilServeur(const std::uint8_t* Donnees, std::uint32_t Taille) {
     if (Donnees == nullptr || Taille != static_cast<std::uint32_t>(kTailleLigneProfilServeur)) return false;
-    if (PositionnerProfilServeur(ChampI32(Donnees, cs::Numero))) return ModifierLigneProfilServeur(Donnees);
-    return CreerLigneProfilServeur(Donnees);
+    if (NumeroLigne(TTableUtilisateurs::ProfilsServeur, ChampI32(Donnees, cs::Numero)) != 0)
+        return ModifierLigneProfilServeur(Donnees);
+    return CreerLigneProfilServeur(Donnees, false);
 }
 
 bool TBaseUtilisateurs::RecevoirAffectation(const std::uint8_t* Donnees, std::uint32_t Taille) {
     if (Donnees == nullptr || Taille != static_cast<std::uint32_t>(kTailleAffectation)) return false;
-    if (!ChercherProfilUtilisateurParNumero(ChampI32(Donnees, ca::ProfilUtilisateur))) return false;
-    const bool administration = profilsUtilisateurs_[cp::Genre] == kGenreProfilAdministration;
-    if (!ChercherUtilisateurParNumero(ChampI32(Donnees, ca::Utilisateur))) return false;
-    if (administration && utilisateurs_[cu::PeutAdministrer] == 0) return false;
+    const std::uint8_t* profil = ProfilUtilisateurLu(ChampI32(Donnees, ca::ProfilUtilisateur));
+    if (profil == nullptr) return false;
+    const bool administration = profil[cp::Genre] == kGenreProfilAdministration;
+    const std::uint8_t* utilisateur = UtilisateurLu(ChampI32(Donnees, ca::Utilisateur));
+    if (utilisateur == nullptr) return false;
+    if (administration && utilisateur[cu::PeutAdministrer] == 0) return false;
     std::uint8_t ligne[kTailleAffectation];
     std::memcpy(ligne, Donnees, sizeof ligne);
     ligne[ca::Recu] = 1;
-    std::memset(affectations_, 0, kTailleAffectation);
-    octets_le::EcrireI32(affectations_ + ca::Numero, ChampI32(ligne, ca::Numero));
-    if (Trouve(affectations_, 1)) return ModifierLigneAffectation(ligne);
-    return CreerLigneAffectation(ligne);
+    if (NumeroLigne(TTableUtilisateurs::Affectations, ChampI32(ligne, ca::Numero)) != 0)
+        return ModifierLigneAffectation(ligne);
+    return CreerLigneAffectation(ligne, false);
 }
 
 bool TBaseUtilisateurs::AppliquerEnregistrement(std::uint32_t Code, const std::uint8_t* Donnees,
@@ -835,43 +927,13 @@ bool TBaseUtilisateurs::AppliquerOrdreModifUtilisateur(const std::uint8_t* Donne
     const std::uint32_t taille = Taille - 9;
     if (table < 1 || table > 4 || genre > kOrdreSuppression) return false;
     const auto t = static_cast<TTableUtilisateurs>(table);
-    if (genre != kOrdreCreation) {
-        bool existe = false;
-        switch (t) {
-            case TTableUtilisateurs::ProfilsServeur:
-                existe = PositionnerProfilServeur(numero);
-                break;
-            case TTableUtilisateurs::Utilisateurs:
-                existe = ChercherUtilisateurParNumero(numero);
-                break;
-            case TTableUtilisateurs::ProfilsUtilisateurs:
-                existe = ChercherProfilUtilisateurParNumero(numero);
-                break;
-            case TTableUtilisateurs::Affectations:
-                std::memset(affectations_, 0, kTailleAffectation);
-                octets_le::EcrireI32(affectations_ + ca::Numero, numero);
-                existe = Trouve(affectations_, 1);
-                break;
-        }
-        if (!existe) return false;
-    }
+    // The row of a modification or deletion is found by number; no table's current row moves.
+    const std::uint32_t n = genre != kOrdreCreation ? NumeroLigne(t, numero) : 0;
+    if (genre != kOrdreCreation && n == 0) return false;
     if (AvantChangement) AvantChangement(t, genre);
     bool ok = false;
     if (genre == kOrdreSuppression) {
-        switch (t) {
-            case TTableUtilisateurs::ProfilsServeur:
-                ok = SupprimerLigneProfilServeur();
-                break;
-            case TTableUtilisateurs::Utilisateurs:
-                ok = SupprimerLigneUtilisateur();
-                break;
-            case TTableUtilisateurs::ProfilsUtilisateurs:
-                ok = SupprimerLigneProfilUtilisateur();
-                break;
-            case TTableUtilisateurs::Affectations:
-                ok = SupprimerLigneAffectation();
-                break;
-        }
+        ok = SupprimerLigneNumero(t, n);
     } else {
         switch (t) {
             case TTableUtilisateurs::ProfilsServeur:
@@ -880,16 +942,16 @@ bool TBaseUtilisateurs::AppliquerOrdreModifUtilisateur(const std::uint8_t* Donne
             case TTableUtilisateurs::Utilisateurs: {
                 TUtilisateur u;
                 if (LireUtilisateurSimple(enregistrement, taille, u)) {
-                    ok = ChercherUtilisateurParNumero(u.Numero) ? ModifierLigneUtilisateur(u)
-                                                                : CreerLigneUtilisateur(u);
+                    ok = NumeroLigne(t, u.Numero) != 0 ? ModifierLigneUtilisateur(u)
+                                                       : CreerLigneUtilisateur(u);
                 }
                 break;
             }
             case TTableUtilisateurs::ProfilsUtilisateurs:
                 if (taille == static_cast<std::uint32_t>(kTailleProfilUtilisateur)) {
-                    ok = ChercherProfilUtilisateurParNumero(ChampI32(enregistrement, cp::Numero))
+                    ok = NumeroLigne(t, ChampI32(enregistrement, cp::Numero)) != 0
                              ? ModifierLigneProfilUtilisateur(enregistrement)
-                             : CreerLigneProfilUtilisateur(enregistrement);
+                             : CreerLigneProfilUtilisateur(enregistrement, false);
                 }
                 break;
             case TTableUtilisateurs::Affectations:
@@ -928,22 +990,18 @@ TypeResultatReponseLogin TBaseUtilisateurs::VerifierLoginUtilisateur(std::string
 
 // Administration.
 
-bool TBaseUtilisateurs::UtilisateurAdministreUnProfil(std::int32_t Utilisateur) {
-    XiSauverPointeur(affectations_);
-    XiSauverPointeur(profilsUtilisateurs_);
-    bool trouve = false;
-    for (bool ok = XiPremier(affectations_, 0); ok && !trouve; ok = XiSuivant(affectations_, 0)) {
-        if (ChampI32(affectations_, ca::Utilisateur) != Utilisateur) continue;
-        const std::int32_t profil = ChampI32(affectations_, ca::ProfilUtilisateur);
-        XiSauverPointeur(affectations_);
-        if (ChercherProfilUtilisateurParNumero(profil) &&
-            profilsUtilisateurs_[cp::Genre] == kGenreProfilAdministration)
-            trouve = true;
-        XiRestaurerPointeur(affectations_);
+bool TBaseUtilisateurs::UtilisateurAdministreUnProfil(std::int32_t Utilisateur) const {
+    std::uint8_t image[kTailleAffectation] = {};
+    octets_le::EcrireI32(image + ca::Utilisateur, Utilisateur);
+    TIterateurXi a(affectations_, 4);
+    const TIterateurXi::Intervalle r = a.IntervalleEgal(image, 1);
+    for (std::uint32_t rang = r.Debut; rang < r.Fin; ++rang, a.Suivant()) {
+        const auto* affectation = static_cast<const std::uint8_t*>(a.Article());
+        if (affectation == nullptr) continue;
+        const std::uint8_t* profil = ProfilUtilisateurLu(ChampI32(affectation, ca::ProfilUtilisateur));
+        if (profil != nullptr && profil[cp::Genre] == kGenreProfilAdministration) return true;
     }
-    XiRestaurerPointeur(profilsUtilisateurs_);
-    XiRestaurerPointeur(affectations_);
-    return trouve;
+    return false;
 }
 
 std::uint8_t TBaseUtilisateurs::GenreProfilSuperviseur() {

@@ -40,8 +40,12 @@
 // a decoded password is only compared (VerifierLoginUtilisateur), never stored, traced or logged.
 //
 // Notifications: one list per table of (callback, owner); each change that succeeds calls them in order
-// with the kind (0 created, 1 modified, 2 deleted), the row's number and the table's current row (nullptr
-// for a deletion). Main thread only.
+// with the kind (0 created, 1 modified, 2 deleted), the row's number and the stored row (read-only, valid
+// until the table next changes; nullptr for a deletion). Main thread only.
+//
+// Records and orders received change the tables by record number: the rows they create, modify or delete
+// are found by their number and written without moving any table's current row (a current row that is
+// deleted leaves no row current).
 #pragma once
 
 #include <cstdint>
@@ -167,9 +171,14 @@ class TBaseUtilisateurs {
     // How many assignments the user has, counted without a position.
     std::uint32_t NombreAffectationsUtilisateurLues(std::int32_t Utilisateur) const;
 
+    // The row of number Numero (the row's own number field), read as the reads above; nullptr when none.
+    const std::uint8_t* LigneLue(TTableUtilisateurs Table, std::int32_t Numero) const;
+
     // Row operations, each notified when it succeeds. The creations and modifications take a row image
-    // (the user ones the plain fields); a modification positions the row by the number it carries and
-    // answers False when it does not exist. The deletions delete the current row.
+    // (the user ones the plain fields). A creation leaves the new row current; a modification writes by
+    // record number, finding the row by the number it carries (False when it does not exist), and moves no
+    // table's current row (a current row that is the one modified is read again and shows the change).
+    // The deletions delete the current row.
     bool CreerLigneUtilisateur(const TUtilisateur& U);
     bool ModifierLigneUtilisateur(const TUtilisateur& U);
     bool SupprimerLigneUtilisateur();
@@ -246,7 +255,7 @@ class TBaseUtilisateurs {
     static bool MotDePasseEstVide(std::string_view TexteCode);
 
     // The user numbered Utilisateur administers some server profile through an administration profile.
-    bool UtilisateurAdministreUnProfil(std::int32_t Utilisateur);
+    bool UtilisateurAdministreUnProfil(std::int32_t Utilisateur) const;
     // The kind of the first administration profile, looked up once (kGenreProfilAucun when none).
     std::uint8_t GenreProfilSuperviseur();
     // The display name of a user-profile kind (0, 1, 2), translated at construction; empty otherwise.
@@ -259,7 +268,16 @@ class TBaseUtilisateurs {
     void Notifier(TTableUtilisateurs Table, std::uint8_t Genre, std::int32_t Numero,
                   const std::uint8_t* Ligne);
     bool SupprimerUtilisateurSansNotifier(bool Notifier);
-    void EcrireChampsUtilisateur(const TUtilisateur& U);
+    static void EcrireChampsUtilisateur(std::uint8_t* Ligne, const TUtilisateur& U);
+    // The creations, the new row made current only when Positionner.
+    bool CreerLigneUtilisateur(const TUtilisateur& U, bool Positionner);
+    bool CreerLigneProfilUtilisateur(const std::uint8_t* Ligne80, bool Positionner);
+    bool CreerLigneProfilServeur(const std::uint8_t* Ligne664, bool Positionner);
+    bool CreerLigneAffectation(const std::uint8_t* Ligne20, bool Positionner);
+    // The record number of the row of number Numero (0: none), found without a position.
+    std::uint32_t NumeroLigne(TTableUtilisateurs Table, std::int32_t Numero) const;
+    // Deletes record n with the deletion's side effects and notification, by number.
+    bool SupprimerLigneNumero(TTableUtilisateurs Table, std::uint32_t n);
     std::uint32_t NouveauMotDePasse(std::string_view TexteCode);
     TMotDePasse* MotDePasseDe(std::uint32_t Poignee) const;
 

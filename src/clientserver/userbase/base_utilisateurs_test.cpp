@@ -280,6 +280,70 @@ TEST_F(BaseUtilisateursTest, RetraitDeNotifier) {
     EXPECT_EQ(compte, 101);
 }
 
+// Records and orders received write by number: every table's current row stays where it was, a current
+// row that is modified shows the change, a current row that is deleted leaves none.
+TEST_F(BaseUtilisateursTest, LesChangementsRecusNeDeplacentAucuneLigneCourante) {
+    auto e = essai_base::ScenarioEtendu();
+    essai_base::Recevoir(base, e);
+    ASSERT_TRUE(base.ChercherUtilisateurParCode("ADM"));
+    ASSERT_TRUE(base.ChercherProfilUtilisateurParNumero(2));
+    ASSERT_TRUE(base.PositionnerProfilServeur(6));
+    ASSERT_TRUE(base.ChercherAffectationUtilisateur(4, 5));
+    const std::uint8_t* tables[] = {base.Utilisateurs(), base.ProfilsUtilisateurs(), base.ProfilsServeur(),
+                                    base.Affectations()};
+    std::vector<std::uint32_t> courants;
+    for (const std::uint8_t* t : tables)
+        courants.push_back(XiNumeroCourant(const_cast<std::uint8_t*>(t)));
+    auto ordre = [](std::uint8_t genre, TTableUtilisateurs table, std::int32_t numero, const Octets& ligne) {
+        Octets o(9);
+        o[0] = genre;
+        octets_le::EcrireI32(o.data() + 1, static_cast<std::int32_t>(table));
+        octets_le::EcrireI32(o.data() + 5, numero);
+        o.insert(o.end(), ligne.begin(), ligne.end());
+        return o;
+    };
+    auto appliquer = [&](const Octets& o) {
+        return base.AppliquerOrdreModifUtilisateur(o.data(), static_cast<std::uint32_t>(o.size()));
+    };
+    e.Utilisateurs[4].Nom = "Autre nom";  // CON, not current
+    const auto con = dbpeer::EnregistrementUtilisateur(e.Utilisateurs[4]);
+    ASSERT_TRUE(base.RecevoirUtilisateur(con.data(), static_cast<std::uint32_t>(con.size())));
+    const auto nouveau = dbpeer::EnregistrementUtilisateur(essai_base::Utilisateur(30, "NEW", false));
+    ASSERT_TRUE(base.RecevoirUtilisateur(nouveau.data(), static_cast<std::uint32_t>(nouveau.size())));
+    ASSERT_TRUE(appliquer(ordre(kChangementSuppression, TTableUtilisateurs::Utilisateurs, 2, {})));
+    std::uint8_t profil[kTailleProfilUtilisateur] = {};
+    octets_le::EcrireI32(profil, 1);
+    EcrireChaineCourte(profil + cp::Nom, "Renomme", 32);
+    ASSERT_TRUE(appliquer(ordre(kChangementModification, TTableUtilisateurs::ProfilsUtilisateurs, 1,
+                                Octets(profil, profil + sizeof profil))));
+    ASSERT_TRUE(appliquer(ordre(kChangementCreation, TTableUtilisateurs::ProfilsServeur, 0,
+                                dbpeer::EnregistrementProfilServeur(essai_base::ProfilServeur(7, "49400")))));
+    ASSERT_TRUE(appliquer(ordre(kChangementSuppression, TTableUtilisateurs::Affectations, 11, {})));
+    for (std::size_t i = 0; i < std::size(tables); ++i)
+        EXPECT_EQ(XiNumeroCourant(const_cast<std::uint8_t*>(tables[i])), courants[i]) << i;
+    EXPECT_EQ(base.LireUtilisateur().Code, "ADM");
+    EXPECT_EQ(LireChaineCourte(base.ProfilsUtilisateurs() + cp::Nom, 32), "Consultation");
+    EXPECT_EQ(octets_le::LireI32(base.ProfilsServeur()), 6);
+    EXPECT_EQ(octets_le::LireI32(base.Affectations()), 10);
+    // The changes are stored all the same, and every notice carried its row.
+    EXPECT_EQ(Numeros(TTableUtilisateurs::Utilisateurs), (std::vector<std::int32_t>{1, 3, 4, 5, 30}));
+    EXPECT_EQ(base.LireUtilisateur(base.UtilisateurLu(5)).Nom, "Autre nom");
+    EXPECT_EQ(LireChaineCourte(base.ProfilUtilisateurLu(1) + cp::Nom, 32), "Renomme");
+    for (const auto& n : notes)
+        EXPECT_EQ(n.AvecLigne, n.Genre != kChangementSuppression) << n.Numero;
+
+    // The current user modified: still current, showing the change; deleted: no current user.
+    e.Utilisateurs[3].Nom = "Administrateur renomme";
+    const auto adm = dbpeer::EnregistrementUtilisateur(e.Utilisateurs[3]);
+    ASSERT_TRUE(base.RecevoirUtilisateur(adm.data(), static_cast<std::uint32_t>(adm.size())));
+    EXPECT_EQ(XiNumeroCourant(base.Utilisateurs()), courants[0]);
+    EXPECT_EQ(base.LireUtilisateur().Nom, "Administrateur renomme");
+    ASSERT_TRUE(appliquer(ordre(kChangementSuppression, TTableUtilisateurs::Utilisateurs, 4, {})));
+    EXPECT_EQ(XiNumeroCourant(base.Utilisateurs()), 0u);
+    EXPECT_EQ(base.LireUtilisateur().Code, "");
+    EXPECT_EQ(base.UtilisateurLu(4), nullptr);
+}
+
 TEST_F(BaseUtilisateursTest, OrdresDeModification) {
     essai_base::Recevoir(base, essai_base::ScenarioEtendu());
     std::vector<std::pair<TTableUtilisateurs, std::uint8_t>> avant, apres;

@@ -97,10 +97,17 @@ void ReinitialiserOperationsUtilisateurs() {
 // Operations.
 
 bool CreerUtilisateur(TBaseUtilisateurs& Base, std::string_view Code) {
+    std::uint32_t n = 0;
+    if (!EnvoyerCreationUtilisateur(Code, &n)) return false;
+    return Numero(n, Base, &TBaseUtilisateurs::ChercherUtilisateurParNumero);
+}
+
+bool EnvoyerCreationUtilisateur(std::string_view Code, std::uint32_t* Numero) {
     TCommunicationTcpClient* c = ClientBaseUtilisateur();
     std::uint32_t n = 0;
     if (c == nullptr || !c->CreerUtilisateur(Code, true, &n)) return false;
-    return Numero(n, Base, &TBaseUtilisateurs::ChercherUtilisateurParNumero);
+    if (Numero != nullptr) *Numero = n;
+    return true;
 }
 
 bool ModifierUtilisateur(const TUtilisateur& Utilisateur) {
@@ -112,7 +119,14 @@ bool ModifierUtilisateur(const TUtilisateur& Utilisateur) {
 bool SupprimerUtilisateur(TBaseUtilisateurs& Base) {
     TCommunicationTcpClient* c = ClientBaseUtilisateur();
     if (c == nullptr || XiNumeroCourant(Base.Utilisateurs()) == 0) return false;
-    return c->SupprimerUtilisateur(static_cast<std::uint32_t>(ChampI32(Base.Utilisateurs(), cu::Numero)), true);
+    return c->SupprimerUtilisateur(static_cast<std::uint32_t>(ChampI32(Base.Utilisateurs(), cu::Numero)),
+                                   true);
+}
+
+bool SupprimerUtilisateur(TBaseUtilisateurs& Base, std::int32_t Numero) {
+    TCommunicationTcpClient* c = ClientBaseUtilisateur();
+    if (c == nullptr || Base.UtilisateurLu(Numero) == nullptr) return false;
+    return c->SupprimerUtilisateur(static_cast<std::uint32_t>(Numero), true);
 }
 
 bool CreerProfilUtilisateur(TBaseUtilisateurs& Base, std::string_view Nom) {
@@ -136,10 +150,17 @@ bool SupprimerProfilUtilisateur(TBaseUtilisateurs& Base) {
 }
 
 bool CreerProfilServeur(TBaseUtilisateurs& Base, const std::uint8_t* Ligne664) {
+    std::uint32_t n = 0;
+    if (!EnvoyerCreationProfilServeur(Ligne664, &n)) return false;
+    return Numero(n, Base, &TBaseUtilisateurs::PositionnerProfilServeur);
+}
+
+bool EnvoyerCreationProfilServeur(const std::uint8_t* Ligne664, std::uint32_t* Numero) {
     TCommunicationTcpClient* c = ClientBaseUtilisateur();
     std::uint32_t n = 0;
     if (c == nullptr || !c->CreerProfilServeur(Ligne664, true, &n)) return false;
-    return Numero(n, Base, &TBaseUtilisateurs::PositionnerProfilServeur);
+    if (Numero != nullptr) *Numero = n;
+    return true;
 }
 
 bool ModifierProfilServeur(TBaseUtilisateurs& Base, const std::uint8_t* Ligne664) {
@@ -147,8 +168,8 @@ bool ModifierProfilServeur(TBaseUtilisateurs& Base, const std::uint8_t* Ligne664
     if (c == nullptr) return false;
     std::uint8_t edite[kTailleLigneProfilServeur];
     std::memcpy(edite, Ligne664, sizeof edite);
-    if (Base.PositionnerProfilServeur(ChampI32(Ligne664, cs::Numero)))
-        PreparerProfilServeur(Base.ProfilsServeur(), edite, AdresseIPv4HoteLocal());
+    if (const std::uint8_t* stocke = Base.ProfilServeurLu(ChampI32(Ligne664, cs::Numero)))
+        PreparerProfilServeur(stocke, edite, AdresseIPv4HoteLocal());
     return c->ModifierProfilServeur(edite, true);
 }
 
@@ -157,6 +178,12 @@ bool SupprimerProfilServeur(TBaseUtilisateurs& Base) {
     if (c == nullptr || XiNumeroCourant(Base.ProfilsServeur()) == 0) return false;
     return c->SupprimerProfilServeur(static_cast<std::uint32_t>(ChampI32(Base.ProfilsServeur(), cs::Numero)),
                                      true);
+}
+
+bool SupprimerProfilServeur(TBaseUtilisateurs& Base, std::int32_t Numero) {
+    TCommunicationTcpClient* c = ClientBaseUtilisateur();
+    if (c == nullptr || Base.ProfilServeurLu(Numero) == nullptr) return false;
+    return c->SupprimerProfilServeur(static_cast<std::uint32_t>(Numero), true);
 }
 
 bool CreerAffectationUtilisateur(TBaseUtilisateurs& Base, const std::uint8_t* Ligne20) {
@@ -178,15 +205,22 @@ bool ModifierAffectationUtilisateur(const std::uint8_t* Ligne20) {
 bool SupprimerAffectationUtilisateur(TBaseUtilisateurs& Base) {
     TCommunicationTcpClient* c = ClientBaseUtilisateur();
     if (c == nullptr || XiNumeroCourant(Base.Affectations()) == 0) return false;
-    return c->SupprimerAffectation(static_cast<std::uint32_t>(ChampI32(Base.Affectations(), ca::Numero)), true);
+    return c->SupprimerAffectation(static_cast<std::uint32_t>(ChampI32(Base.Affectations(), ca::Numero)),
+                                   true);
+}
+
+bool SupprimerAffectationUtilisateur(TBaseUtilisateurs& Base, std::int32_t Numero) {
+    TCommunicationTcpClient* c = ClientBaseUtilisateur();
+    if (c == nullptr || Base.LigneLue(TTableUtilisateurs::Affectations, Numero) == nullptr) return false;
+    return c->SupprimerAffectation(static_cast<std::uint32_t>(Numero), true);
 }
 
 bool AffecterUtilisateurProfilServeur(TBaseUtilisateurs& Base, std::int32_t Utilisateur,
                                       std::int32_t ProfilUtilisateur, std::int32_t ProfilServeur) {
     std::uint8_t ligne[kTailleAffectation];
-    if (Base.ChercherAffectationUtilisateur(Utilisateur, ProfilServeur)) {
-        if (ChampI32(Base.Affectations(), ca::ProfilUtilisateur) == ProfilUtilisateur) return true;
-        std::memcpy(ligne, Base.Affectations(), sizeof ligne);
+    if (const std::uint8_t* stockee = Base.AffectationLue(Utilisateur, ProfilServeur)) {
+        if (ChampI32(stockee, ca::ProfilUtilisateur) == ProfilUtilisateur) return true;
+        std::memcpy(ligne, stockee, sizeof ligne);
         octets_le::EcrireI32(ligne + ca::ProfilUtilisateur, ProfilUtilisateur);
         return ModifierAffectationUtilisateur(ligne);
     }
@@ -195,7 +229,10 @@ bool AffecterUtilisateurProfilServeur(TBaseUtilisateurs& Base, std::int32_t Util
     octets_le::EcrireI32(ligne + ca::ProfilUtilisateur, ProfilUtilisateur);
     octets_le::EcrireI32(ligne + ca::Utilisateur, Utilisateur);
     ligne[ca::Recu] = 1;
-    return CreerAffectationUtilisateur(Base, ligne);
+    // The creation is sent without positioning the assignments on the new row.
+    TCommunicationTcpClient* c = ClientBaseUtilisateur();
+    std::uint32_t n = 0;
+    return c != nullptr && c->CreerAffectation(ligne, true, &n);
 }
 
 // New rows.
@@ -309,7 +346,8 @@ bool UtilisateurAccedeProfilServeur(TBaseUtilisateurs& Base, std::int32_t Profil
     if (UtilisateurEstSuperviseur(Base) || UtilisateurEstInvite(Base)) return true;
     if (XiNumeroCourant(Base.Utilisateurs()) == 0) return false;
     TSauvegarde s({Base.Affectations(), Base.ProfilsUtilisateurs()});
-    return GenreAffectation(Base, ChampI32(Base.Utilisateurs(), cu::Numero), ProfilServeur) != kGenreProfilAucun;
+    return GenreAffectation(Base, ChampI32(Base.Utilisateurs(), cu::Numero), ProfilServeur) !=
+           kGenreProfilAucun;
 }
 
 bool UtilisateurEstAdministrateur(TBaseUtilisateurs& Base) {
@@ -371,6 +409,16 @@ bool UtilisateurAffecte(TBaseUtilisateurs& Base) {
                           [&](const std::uint8_t* l) { return ChampI32(l, ca::Utilisateur) == utilisateur; });
 }
 
+std::uint8_t GenreProfilUtilisateurSurProfilServeur(TBaseUtilisateurs& Base, const std::uint8_t* Utilisateur,
+                                                    std::int32_t ProfilServeur) {
+    if (Utilisateur == nullptr) return kGenreProfilAucun;
+    if (UtilisateurEstSuperviseur(Utilisateur)) return Base.GenreProfilSuperviseur();
+    const std::uint8_t* affectation = Base.AffectationLue(ChampI32(Utilisateur, cu::Numero), ProfilServeur);
+    if (affectation == nullptr) return kGenreProfilAucun;
+    const std::uint8_t* profil = Base.ProfilUtilisateurLu(ChampI32(affectation, ca::ProfilUtilisateur));
+    return profil != nullptr ? profil[cp::Genre] : kGenreProfilAucun;
+}
+
 std::uint8_t GenreProfilUtilisateurSurProfilServeur(TBaseUtilisateurs& Base, std::int32_t ProfilServeur) {
     if (UtilisateurEstSuperviseur(Base)) return Base.GenreProfilSuperviseur();
     if (XiNumeroCourant(Base.Utilisateurs()) == 0) return kGenreProfilAucun;
@@ -385,6 +433,7 @@ bool ProfilUtilisateurEstAdministrateur(TBaseUtilisateurs& Base) {
 
 bool ProfilUtilisateurNonAffecte(TBaseUtilisateurs& Base) {
     const std::int32_t profil = ChampI32(Base.ProfilsUtilisateurs(), cp::Numero);
-    return !Base.Parcourir(TTableUtilisateurs::Affectations,
-                           [&](const std::uint8_t* l) { return ChampI32(l, ca::ProfilUtilisateur) == profil; });
+    return !Base.Parcourir(TTableUtilisateurs::Affectations, [&](const std::uint8_t* l) {
+        return ChampI32(l, ca::ProfilUtilisateur) == profil;
+    });
 }

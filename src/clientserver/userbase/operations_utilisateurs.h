@@ -35,23 +35,31 @@ void DefinirProfilServeurConnecte(std::int32_t Numero);
 std::int32_t ProfilServeurConnecte();
 void ReinitialiserOperationsUtilisateurs();
 
-// Operations.
+// Operations. The deletions take the current row, or the row of a number (False, nothing sent, when the
+// replica has no row of that number); a deletion by number moves no table's current row.
 bool CreerUtilisateur(TBaseUtilisateurs& Base, std::string_view Code);
+// The creation alone: the new user's number in Numero (when given); positions nothing.
+bool EnvoyerCreationUtilisateur(std::string_view Code, std::uint32_t* Numero = nullptr);
 bool ModifierUtilisateur(const TUtilisateur& Utilisateur);
 bool SupprimerUtilisateur(TBaseUtilisateurs& Base);
+bool SupprimerUtilisateur(TBaseUtilisateurs& Base, std::int32_t Numero);
 bool CreerProfilUtilisateur(TBaseUtilisateurs& Base, std::string_view Nom);
 bool ModifierProfilUtilisateur(const std::uint8_t* Ligne80);
 bool SupprimerProfilUtilisateur(TBaseUtilisateurs& Base);
 bool CreerProfilServeur(TBaseUtilisateurs& Base, const std::uint8_t* Ligne664);
-// Sends the row prepared against the stored profile of the same number (PreparerProfilServeur); a number
-// that is not stored sends the row as it is.
+// The creation alone: the new profile's number in Numero (when given); positions nothing.
+bool EnvoyerCreationProfilServeur(const std::uint8_t* Ligne664, std::uint32_t* Numero = nullptr);
+// Sends the row prepared against the stored profile of the same number (PreparerProfilServeur, read
+// without a position); a number that is not stored sends the row as it is.
 bool ModifierProfilServeur(TBaseUtilisateurs& Base, const std::uint8_t* Ligne664);
 bool SupprimerProfilServeur(TBaseUtilisateurs& Base);
+bool SupprimerProfilServeur(TBaseUtilisateurs& Base, std::int32_t Numero);
 bool CreerAffectationUtilisateur(TBaseUtilisateurs& Base, const std::uint8_t* Ligne20);
 bool ModifierAffectationUtilisateur(const std::uint8_t* Ligne20);
 bool SupprimerAffectationUtilisateur(TBaseUtilisateurs& Base);
+bool SupprimerAffectationUtilisateur(TBaseUtilisateurs& Base, std::int32_t Numero);
 // Creates the assignment, or modifies it when its user profile differs; True without sending anything
-// when it already has that user profile.
+// when it already has that user profile. Moves no table's current row.
 bool AffecterUtilisateurProfilServeur(TBaseUtilisateurs& Base, std::int32_t Utilisateur,
                                       std::int32_t ProfilUtilisateur, std::int32_t ProfilServeur);
 
@@ -100,5 +108,8 @@ bool UtilisateurAutoriseAdministration(const std::uint8_t* Utilisateur);
 bool UtilisateurAffecte(const TBaseUtilisateurs& Base, const std::uint8_t* Utilisateur);
 // 0, 1 or 2; kGenreProfilAucun (3) when the current user reaches that server profile through no profile.
 std::uint8_t GenreProfilUtilisateurSurProfilServeur(TBaseUtilisateurs& Base, std::int32_t ProfilServeur);
+// The same for a user row read without a position (a nil row: kGenreProfilAucun); moves no table's row.
+std::uint8_t GenreProfilUtilisateurSurProfilServeur(TBaseUtilisateurs& Base, const std::uint8_t* Utilisateur,
+                                                    std::int32_t ProfilServeur);
 bool ProfilUtilisateurEstAdministrateur(TBaseUtilisateurs& Base);
 bool ProfilUtilisateurNonAffecte(TBaseUtilisateurs& Base);

@@ -171,6 +171,27 @@ TEST_F(OperationsPairTest, UtilisateursEtProfilsUtilisateurs) {
     EXPECT_FALSE(base.ChercherProfilUtilisateurParNom("Lecteurs"));
 }
 
+// The creation sent alone and the deletions by number: the server's records come back and change the
+// replica, the current user stays the one logged in.
+TEST_F(OperationsPairTest, LesOperationsParNumeroGardentLaLigneCourante) {
+    ASSERT_TRUE(base.ChercherUtilisateurParCode("KXF"));
+    const std::uint32_t courant = XiNumeroCourant(base.Utilisateurs());
+    std::uint32_t numero = 0;
+    ASSERT_TRUE(EnvoyerCreationUtilisateur("NEW", &numero));
+    const std::uint8_t* cree = base.UtilisateurLuParCode("NEW");
+    ASSERT_NE(cree, nullptr);
+    EXPECT_EQ(static_cast<std::uint32_t>(octets_le::LireI32(cree + cu::Numero)), numero);
+    EXPECT_EQ(XiNumeroCourant(base.Utilisateurs()), courant);
+
+    EXPECT_FALSE(SupprimerUtilisateur(base, 999));  // no such row: nothing sent
+    EXPECT_TRUE(Recu(CM_SUPPRIMER_UTILISATEUR).empty());
+    ASSERT_TRUE(SupprimerUtilisateur(base, static_cast<std::int32_t>(numero)));
+    EXPECT_EQ(Recu(CM_SUPPRIMER_UTILISATEUR), Numero(static_cast<std::int32_t>(numero)));
+    EXPECT_EQ(base.UtilisateurLuParCode("NEW"), nullptr);
+    EXPECT_EQ(XiNumeroCourant(base.Utilisateurs()), courant);
+    EXPECT_EQ(base.LireUtilisateur().Code, "KXF");
+}
+
 TEST_F(OperationsPairTest, ProfilsServeurEtAffectations) {
     std::uint8_t ligne[kTailleLigneProfilServeur];
     InitialiserProfilServeur(ligne);

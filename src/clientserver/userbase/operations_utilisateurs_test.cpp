@@ -103,6 +103,34 @@ TEST_F(OperationsUtilisateursTest, Requetes) {
     EXPECT_EQ(GenreProfilUtilisateurSurProfilServeur(vide, 5), kGenreProfilAucun);
 }
 
+// The kind of profile through which a user row reaches a server profile is the current user's answer, for
+// every user and server profile of the scenario (and a nil row: none); no table's current row moves.
+TEST_F(OperationsUtilisateursTest, GenreSurProfilServeurDUneLigneLue) {
+    essai_base::Recevoir(base, essai_base::ScenarioEtendu());
+    ASSERT_TRUE(base.ChercherProfilUtilisateurParNumero(2));
+    ASSERT_TRUE(base.PositionnerProfilServeur(6));
+    for (const char* code : {"KXF", "HWK", "ADM", "CON", "ZZZ"}) {
+        for (const std::int32_t profil : {5, 6, 99}) {
+            const std::uint8_t* ligne = base.UtilisateurLuParCode(code);
+            if (ligne != nullptr) {
+                ASSERT_TRUE(base.ChercherUtilisateurParCode(code));
+            } else {
+                XiLireNumero(base.Utilisateurs(), 0);
+            }
+            const std::uint8_t attendu = GenreProfilUtilisateurSurProfilServeur(base, profil);
+            ASSERT_TRUE(base.ChercherUtilisateurParCode("KXF"));
+            const std::uint32_t courants[] = {XiNumeroCourant(base.Utilisateurs()),
+                                              XiNumeroCourant(base.ProfilsUtilisateurs()),
+                                              XiNumeroCourant(base.Affectations())};
+            EXPECT_EQ(GenreProfilUtilisateurSurProfilServeur(base, ligne, profil), attendu)
+                << code << " " << profil;
+            EXPECT_EQ(XiNumeroCourant(base.Utilisateurs()), courants[0]);
+            EXPECT_EQ(XiNumeroCourant(base.ProfilsUtilisateurs()), courants[1]);
+            EXPECT_EQ(XiNumeroCourant(base.Affectations()), courants[2]);
+        }
+    }
+}
+
 TEST_F(OperationsUtilisateursTest, PortLibre) {
     EXPECT_EQ(CalculerPortLibreProfilServeur(base, 49300), 49300);  // no profile: the default
     Profils({"49300", "49301"});

@@ -17,8 +17,53 @@ thread_local std::vector<void*> changees;
 
 constinit thread_local int detail::ProfondeurLectureSeuleXi = 0;
 
-std::shared_mutex& XiVerrou() {
-    static std::shared_mutex verrou;
+void TVerrouXi::lock() {
+    std::unique_lock<std::mutex> e(etat_);
+    ++ecrivainsEnAttente_;
+    libere_.wait(e, [this] { return !ecrivain_ && lecteurs_ == 0; });
+    --ecrivainsEnAttente_;
+    ecrivain_ = true;
+}
+
+bool TVerrouXi::try_lock() {
+    std::lock_guard<std::mutex> e(etat_);
+    if (ecrivain_ || lecteurs_ > 0) return false;
+    ecrivain_ = true;
+    return true;
+}
+
+void TVerrouXi::unlock() {
+    {
+        std::lock_guard<std::mutex> e(etat_);
+        ecrivain_ = false;
+    }
+    libere_.notify_all();
+}
+
+void TVerrouXi::lock_shared() {
+    std::unique_lock<std::mutex> e(etat_);
+    libere_.wait(e, [this] { return !ecrivain_ && ecrivainsEnAttente_ == 0; });
+    ++lecteurs_;
+}
+
+bool TVerrouXi::try_lock_shared() {
+    std::lock_guard<std::mutex> e(etat_);
+    if (ecrivain_ || ecrivainsEnAttente_ > 0) return false;
+    ++lecteurs_;
+    return true;
+}
+
+void TVerrouXi::unlock_shared() {
+    bool dernier;
+    {
+        std::lock_guard<std::mutex> e(etat_);
+        dernier = --lecteurs_ == 0;
+    }
+    if (dernier) libere_.notify_all();
+}
+
+TVerrouXi& XiVerrou() {
+    static TVerrouXi verrou;
     return verrou;
 }
 

@@ -19,14 +19,38 @@
 // that the readers read (their cursor state only): the thread that changes tables may keep reading them
 // with a position, without the lock, while the readers run.
 //
-// A reader must not take the lock twice (a second shared take may wait for a writer that waits for the
-// first), and a writer must not wait for a reader while holding it.
+// The lock prefers writers: once a writer waits, no new reader gets in, so the server's orders are applied
+// within one answer's time however many readers keep coming (a reader-preferring lock would let a steady
+// flow of readers hold them off indefinitely). Hence a reader must not take the lock twice (a second shared
+// take waits for a writer that waits for the first), and a writer must not wait for a reader while holding
+// it.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <shared_mutex>
 
-std::shared_mutex& XiVerrou();
+// A reader-writer lock that lets a waiting writer in before any reader that comes after it (the members of
+// std::shared_mutex, for std::shared_lock and std::unique_lock).
+class TVerrouXi {
+  public:
+    void lock();
+    bool try_lock();
+    void unlock();
+    void lock_shared();
+    bool try_lock_shared();
+    void unlock_shared();
+
+  private:
+    std::mutex etat_;
+    std::condition_variable libere_;
+    int lecteurs_ = 0;
+    int ecrivainsEnAttente_ = 0;
+    bool ecrivain_ = false;
+};
+
+TVerrouXi& XiVerrou();
 
 class TLectureXi {
   public:
@@ -36,7 +60,7 @@ class TLectureXi {
     TLectureXi& operator=(const TLectureXi&) = delete;
 
   private:
-    std::shared_lock<std::shared_mutex> verrou_;
+    std::shared_lock<TVerrouXi> verrou_;
 };
 
 class TEcritureXi {

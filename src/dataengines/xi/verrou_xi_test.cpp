@@ -81,6 +81,26 @@ TEST(VerrouXi, LesLecteursLisentEnsembleEtTiennentLEcrivainALEcart) {
     XiDetruireTable(t);
 }
 
+// A writer waiting behind a reader goes before the readers that come after it: a steady flow of readers
+// cannot hold the changes off.
+TEST(VerrouXi, UnEcrivainQuiAttendPasseAvantLesNouveauxLecteurs) {
+    std::atomic<bool> ecrit{false};
+    std::thread ecrivain;
+    {
+        TLectureXi lecture;
+        ecrivain = std::thread([&] {
+            TEcritureXi e;
+            ecrit = true;
+        });
+        while (PeutLireAilleurs())
+            std::this_thread::yield();
+        EXPECT_FALSE(ecrit.load());
+    }
+    ecrivain.join();
+    EXPECT_TRUE(ecrit.load());
+    EXPECT_TRUE(PeutLireAilleurs());
+}
+
 // Rows changed and a table made and destroyed inside one writer: the release prepares the changed tables
 // still alive (the destroyed one is forgotten: ASan would see it read), and the reads by rank agree.
 TEST(VerrouXi, LaFinDeLEcriturePrepareLesTablesChangees) {

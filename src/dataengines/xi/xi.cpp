@@ -783,3 +783,115 @@ void XiFixerCapaciteBloc(TypeTableXi H, std::uint32_t Capacite) {
 }
 
 }  // namespace detail
+
+// Changes by number: the writes of XiAjouter, XiModifier and XiSupprimer from a record image the caller
+// gives, leaving the table's position (current number and slot, buffer, current key and rank, position
+// stack) as it was, but for the current number that a deletion of the current record clears.
+
+namespace {
+
+// The uniqueness check of Image written as record n: the number of the first violated key, or 0.
+std::int32_t VerifierUniciteImage(EnteteXi& e, const unsigned char* image, std::uint32_t n) {
+    XiCleViolee = 0;
+    for (std::uint32_t cle = 1; cle < e.NombreCles; ++cle) {
+        const CleXi& k = e.Cles[cle];
+        if (k.Unique && k.Violee(image, n)) {
+            XiCleViolee = static_cast<std::int32_t>(cle);
+            return XiCleViolee;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::uint32_t XiAjouterArticle(TypeTableXi H, const void* Source) {
+    if (H == nullptr || Source == nullptr) return Refuser(0u);
+    EnteteXi& e = *Entete(H);
+    const auto* image = static_cast<const unsigned char*>(Source);
+    const std::uint32_t n = e.Libres.Nombre > 0 ? e.Libres.Elements[0] : e.Nombre + 1;
+    const bool plein = (e.Maximum >= 0 && e.Nombre == static_cast<std::uint32_t>(e.Maximum)) ||
+                       e.Nombre == std::numeric_limits<std::uint32_t>::max();
+    if (plein) {
+        XiStatut = -1;
+        return 0;
+    }
+    if (VerifierUniciteImage(e, image, n) != 0) {
+        XiStatut = -2;
+        return 0;
+    }
+    if (e.Libres.Nombre > 0) ListeNumerosSupprimerRang(1, e.Libres);
+    if (n > e.CapaciteEmplacements()) {
+        e.Pages->Ajouter();
+        e.RenouvelerVue();
+    }
+    unsigned char* slot = e.Emplacement(n);
+    std::memcpy(slot, image, e.Taille());
+    ++e.OccupesDe(n);
+    for (std::uint32_t cle = 1; cle < e.NombreCles; ++cle)
+        e.Cles[cle].Inserer(slot, n);
+    ++e.Nombre;
+    e.Version = NouvelleVersion();
+    XiStatut = 1;
+    return n;
+}
+
+bool XiModifierArticle(TypeTableXi H, std::uint32_t Numero, const void* Source) {
+    if (H == nullptr || Source == nullptr) return Refuser(false);
+    EnteteXi& e = *Entete(H);
+    const auto* image = static_cast<const unsigned char*>(Source);
+    if (!e.EstVivant(Numero)) {
+        XiStatut = -4;
+        return false;
+    }
+    if (VerifierUniciteImage(e, image, Numero) != 0) {
+        XiStatut = -5;
+        return false;
+    }
+    unsigned char* slot = e.Emplacement(Numero);
+    for (std::uint32_t cle = 1; cle < e.NombreCles; ++cle) {
+        CleXi& k = e.Cles[cle];
+        if (k.Comparer(slot, image) == 0) continue;
+        const std::uint32_t o = PositionExacte(e, cle, slot, Numero);
+        const std::uint32_t p = RechercherRang(e, cle, image, Numero, false);
+        if (o != 0) k.Deplacer(o, p, image);
+    }
+    // Source may be the stored record itself (XiVoirArticle): nothing then changes.
+    std::memmove(slot, image, e.Taille());
+    e.Version = NouvelleVersion();
+    XiStatut = 0;
+    return true;
+}
+
+bool XiSupprimerArticle(TypeTableXi H, std::uint32_t Numero) {
+    if (H == nullptr) return Refuser(false);
+    EnteteXi& e = *Entete(H);
+    if (!e.EstVivant(Numero)) {
+        XiStatut = -3;
+        return false;
+    }
+    const std::uint32_t plusHaut = e.NumeroDeRang0(e.Nombre);
+    if (Numero < plusHaut) {
+        ListeNumerosInserer(Numero, e.Libres);
+    } else {
+        const std::uint32_t precedent = e.Nombre >= 2 ? e.NumeroDeRang0(e.Nombre - 1) : 0;
+        while (e.Libres.Nombre > 0 && e.Libres.Elements[e.Libres.Nombre - 1] > precedent)
+            ListeNumerosSupprimerRang(e.Libres.Nombre, e.Libres);
+    }
+    unsigned char* slot = e.Emplacement(Numero);
+    for (std::uint32_t cle = 1; cle < e.NombreCles; ++cle) {
+        const std::uint32_t p = PositionExacte(e, cle, slot, Numero);
+        if (p != 0) e.Cles[cle].Retirer(p);
+    }
+    --e.Nombre;
+    std::memset(slot, 0, e.Taille());
+    --e.OccupesDe(Numero);
+    if (e.NumeroCourant == Numero) {
+        e.NumeroCourant = 0;
+        e.EmplacementCourant = nullptr;
+    }
+    ReleverPagesVides(e);
+    e.Version = NouvelleVersion();
+    XiStatut = 0;
+    return true;
+}

@@ -268,3 +268,18 @@ InfosTableXi XiInfos(TypeTableXi H);
 void XiFixerCapaciteBloc(TypeTableXi H, std::uint32_t Capacite);
 
 }  // namespace detail
+
+// Changing by number. The writes of XiAjouter, XiModifier and XiSupprimer done from a record image the
+// caller gives (Source: a block of the record size) or on the record of a number, without positioning:
+// the table's current record, buffer, current key and rank and position stack stay as they were (so, as
+// after XiSupprimer, XiSuivant goes on from the rank kept, whatever the change did to the order). The
+// current record changed by XiModifierArticle stays current and the buffer keeps what it showed (the
+// record as it was read, or the caller's edits not written back): XiLireNumero shows the stored record.
+// The current record deleted by XiSupprimerArticle leaves no record current (number 0), the buffer again
+// untouched. Statuses, XiCleViolee and refusals as the positioned calls (a nil Source is refused):
+// XiAjouterArticle 1 and the new number, or 0 with -1 table full, -2 duplicate unique key;
+// XiModifierArticle 0 on success, -4 no live record Numero, -5 duplicate unique key; XiSupprimerArticle 0
+// on success, -3 no live record Numero. Views and iterators see these changes as they see the others.
+std::uint32_t XiAjouterArticle(TypeTableXi H, const void* Source);
+bool XiModifierArticle(TypeTableXi H, std::uint32_t Numero, const void* Source);
+bool XiSupprimerArticle(TypeTableXi H, std::uint32_t Numero);

@@ -1,7 +1,7 @@
 // Long random sequences of operations on a table, checked step by step against a plain model of the
 // store: a map number -> record and, per key, a sorted set of (key values, number); the reads without a
-// position (by number, and an iterator kept across the steps) against the same model, leaving the table's
-// state as it was.
+// position (by number, and an iterator kept across the steps) and the changes by number against the same
+// model, leaving the table's position as it was.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -133,11 +133,56 @@ class Modele {
         LireRang(cle, avant + 1);
         return avant + 1;
     }
-    int Doublon(std::uint32_t n) const {
+    int Doublon(std::uint32_t n) const { return Doublon(n, Tampon); }
+    int Doublon(std::uint32_t n, const Article& image) const {
         for (int cle : {1, 3})
             for (const auto& [m, a] : articles_)
-                if (m != n && ComparerCle(cle, a, Tampon) == 0) return cle;
+                if (m != n && ComparerCle(cle, a, image) == 0) return cle;
         return 0;
+    }
+    // The changes by number: the same stored records and orders as their positioned forms; the current
+    // number, buffer, current key and rank stay, but a deleted current record leaves number 0.
+    std::uint32_t AjouterArticle(const Article& image) {
+        const Article tampon = Tampon;
+        const std::uint32_t courant = Courant;
+        const int cleCourante = CleCourante;
+        Tampon = image;
+        const bool ajoute = Ajouter();
+        const std::uint32_t n = ajoute ? Courant : 0;
+        Tampon = tampon;
+        Courant = courant;
+        CleCourante = cleCourante;
+        return n;
+    }
+    bool ModifierArticle(std::uint32_t n, const Article& image) {
+        if (articles_.count(n) == 0) {
+            Statut = -4;
+            return false;
+        }
+        Violee = Doublon(n, image);
+        if (Violee != 0) {
+            Statut = -5;
+            return false;
+        }
+        for (auto& o : ordres_)
+            o.erase(n);
+        articles_[n] = image;
+        for (auto& o : ordres_)
+            o.insert(n);
+        Statut = 0;
+        return true;
+    }
+    bool SupprimerArticle(std::uint32_t n) {
+        if (articles_.count(n) == 0) {
+            Statut = -3;
+            return false;
+        }
+        for (auto& o : ordres_)
+            o.erase(n);
+        articles_.erase(n);
+        if (Courant == n) Courant = 0;
+        Statut = 0;
+        return true;
     }
     bool Ajouter() {
         std::uint32_t n = 1;
@@ -256,6 +301,7 @@ class XiReference : public ::testing::TestWithParam<ScenarioReference> {
     void SetUp() override {
         const ScenarioReference s = GetParam();
         hasard_.seed(s.graine);
+        XiCleViolee = 0;  // per thread: not what an earlier sequence left
         XiCreerTable(t_, s.maximum, sizeof(Article), kCles);
         ASSERT_NE(t_, nullptr);
         XiDefinirCle(t_, 1, 1, true);
@@ -480,10 +526,51 @@ class XiReference : public ::testing::TestWithParam<ScenarioReference> {
         ASSERT_NO_FATAL_FAILURE(VerifierIntact(avant, "read without a position"));
     }
 
+    // One change by number, from an image of its own or on a number (often the current one), checked
+    // against the model: the answer, the status, the records, and the table's position as it was.
+    void PasParNumero() {
+        Modele& m = *modele_;
+        const Etat avant = Releve();
+        const std::uint32_t n = Au(3) == 0 ? m.Courant : Au(m.Nombre() + 8);
+        Article image{};
+        if (const auto it = m.Articles().find(n); it != m.Articles().end() && Au(4) != 0) image = it->second;
+        for (int champ = 0; champ < 5; ++champ)
+            if (image.Id == 0 || Au(3) == 0) ChangerChamp(image, champ);
+        const char* quoi = "change by number";
+        switch (Au(3)) {
+            case 0: {
+                quoi = "add by number";
+                const std::uint32_t numero = XiAjouterArticle(t_, &image);
+                ASSERT_EQ(numero, m.AjouterArticle(image)) << quoi << " at step " << etape_;
+                ASSERT_NO_FATAL_FAILURE(Verifier(quoi, numero != 0, m.Statut == 1));
+                if (m.Statut != -1) ASSERT_EQ(XiCleViolee, m.Violee);  // a full table checks no key
+                break;
+            }
+            case 1:
+                quoi = "modify by number";
+                ASSERT_NO_FATAL_FAILURE(
+                    Verifier(quoi, XiModifierArticle(t_, n, &image), m.ModifierArticle(n, image)));
+                ASSERT_EQ(XiCleViolee, m.Violee);
+                break;
+            default:
+                quoi = "delete by number";
+                ASSERT_NO_FATAL_FAILURE(Verifier(quoi, XiSupprimerArticle(t_, n), m.SupprimerArticle(n)));
+                break;
+        }
+        const Etat apres = Releve();
+        ASSERT_EQ(apres.cleCourante, avant.cleCourante) << quoi << " at step " << etape_;
+        ASSERT_EQ(apres.rangCourant, avant.rangCourant) << quoi << " at step " << etape_;
+        ASSERT_EQ(apres.positionsSauvees, avant.positionsSauvees) << quoi << " at step " << etape_;
+        ASSERT_EQ(0, std::memcmp(&apres.tampon, &avant.tampon, sizeof(Article)))
+            << quoi << " at step " << etape_;
+        if (apres.courant != avant.courant)
+            ASSERT_EQ(apres.courant, 0u) << quoi << " at step " << etape_;  // the current record deleted
+    }
+
     void Pas() {
         Modele& m = *modele_;
         const int cle = static_cast<int>(Au(kCles + 1));
-        switch (Au(22)) {
+        switch (Au(25)) {
             case 0:
             case 1:
             case 2:
@@ -578,6 +665,10 @@ class XiReference : public ::testing::TestWithParam<ScenarioReference> {
             case 18:
             case 19:
                 ASSERT_NO_FATAL_FAILURE(PasSansPosition(cle));
+                break;
+            case 20:
+            case 21:
+                ASSERT_NO_FATAL_FAILURE(PasParNumero());
                 break;
             default:
                 Editer(static_cast<int>(Au(5)));  // an edit never written back

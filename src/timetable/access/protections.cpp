@@ -26,15 +26,6 @@ namespace {
 constexpr std::int32_t kIndiceCours = 27;
 constexpr std::size_t kLongueurNom = 32;
 
-curricula::TPileCurseur& PileRessources() {
-    static curricula::TPileCurseur pile;
-    return pile;
-}
-curricula::TPileCurseur& PileCours() {
-    static curricula::TPileCurseur pile;
-    return pile;
-}
-
 std::string_view Couper(std::string_view Nom) {
     return Nom.substr(0, std::min(Nom.size(), kLongueurNom));
 }
@@ -106,35 +97,25 @@ TServicesAcces& ServicesAcces() {
 }
 
 void BrancherAccesUtilisateurs(TBaseUtilisateurs& Base) {
+    // Both read the user, its assignment on the connected server profile and its user profile without a
+    // position: no table of the user base moves.
     ServicesAcces().AdministrateurDuServeur = [&Base](std::string_view Code) {
-        XiSauverPointeur(Base.ProfilsServeur());
-        const bool r = UtilisateurEstAdministrateurDuServeur(Base, Code);
-        XiRestaurerPointeur(Base.ProfilsServeur());
-        return r;
+        return UtilisateurEstAdministrateurProfilServeur(Base, Base.UtilisateurLuParCode(Code),
+                                                         ProfilServeurConnecte());
     };
     ServicesAcces().ProfilAffecte = [&Base](std::string_view Code, std::string& Profil) {
-        const std::array<std::uint8_t*, 3> tables{Base.Utilisateurs(), Base.ProfilsUtilisateurs(),
-                                                  Base.Affectations()};
-        for (std::uint8_t* t : tables)
-            XiSauverPointeur(t);
-        bool trouve = false;
-        if (Base.ChercherUtilisateurParCode(Code)) {
-            const std::int32_t utilisateur =
-                curricula::LireEntier(Base.Utilisateurs() + champs_utilisateur::Numero);
-            if (Base.ChercherAffectationUtilisateur(utilisateur, ProfilServeurConnecte())) {
-                const std::int32_t profil =
-                    curricula::LireEntier(Base.Affectations() + champs_affectation::ProfilUtilisateur);
-                if (Base.ChercherProfilUtilisateurParNumero(profil)) {
-                    TTexteCourt<32> nom;
-                    nom.Lire(Base.ProfilsUtilisateurs() + champs_profil_utilisateur::Nom);
-                    Profil = nom.Texte();
-                    trouve = true;
-                }
-            }
-        }
-        for (auto it = tables.rbegin(); it != tables.rend(); ++it)
-            XiRestaurerPointeur(*it);
-        return trouve;
+        const std::uint8_t* utilisateur = Base.UtilisateurLuParCode(Code);
+        if (utilisateur == nullptr) return false;
+        const std::uint8_t* affectation = Base.AffectationLue(
+            curricula::LireEntier(utilisateur + champs_utilisateur::Numero), ProfilServeurConnecte());
+        if (affectation == nullptr) return false;
+        const std::uint8_t* profil = Base.ProfilUtilisateurLu(
+            curricula::LireEntier(affectation + champs_affectation::ProfilUtilisateur));
+        if (profil == nullptr) return false;
+        TTexteCourt<32> nom;
+        nom.Lire(profil + champs_profil_utilisateur::Nom);
+        Profil = nom.Texte();
+        return true;
     };
 }
 
@@ -230,18 +211,6 @@ bool VelProtectionCours::LigneVersNet(const void* Ligne_, void* Net, std::uint32
     return true;
 }
 
-void SauverProtectionRessourceCourante() {
-    PileRessources().Sauver(VelProtectionRessource::Table);
-}
-void RestaurerProtectionRessourceCourante() {
-    PileRessources().Restaurer(VelProtectionRessource::Table);
-}
-void SauverProtectionCoursCourante() {
-    PileCours().Sauver(VelProtectionCours::Table);
-}
-void RestaurerProtectionCoursCourante() {
-    PileCours().Restaurer(VelProtectionCours::Table);
-}
 bool TrouverProtectionRessourceParNumero(std::uint32_t Numero) {
     return TrouverRRU(Numero);
 }
@@ -346,11 +315,9 @@ bool CoursAutorise(const TProtectionCoursCourant& Cours, std::uint8_t Mode, std:
 
 void InstallerUnitesProtections() {
     using R = TUniteTable<VelProtectionRessource>;
-    RoutinesTables()[kIndiceProtectionsRessources] =
-        TRoutinesTable{&VelProtectionRessource::Declarer, &R::Creer, &R::Liberer,
-                       &SauverProtectionRessourceCourante, &RestaurerProtectionRessourceCourante};
+    RoutinesTables()[kIndiceProtectionsRessources] = TRoutinesTable{
+        &VelProtectionRessource::Declarer, &R::Creer, &R::Liberer, &R::SauverCurseur, &R::RestaurerCurseur};
     using C = TUniteTable<VelProtectionCours>;
     RoutinesTables()[kIndiceProtectionsCours] =
-        TRoutinesTable{&C::Declarer, &C::Creer, &C::Liberer, &SauverProtectionCoursCourante,
-                       &RestaurerProtectionCoursCourante};
+        TRoutinesTable{&C::Declarer, &C::Creer, &C::Liberer, &C::SauverCurseur, &C::RestaurerCurseur};
 }

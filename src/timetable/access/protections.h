@@ -129,10 +129,6 @@ TServicesAcces& ServicesAcces();
 class TBaseUtilisateurs;
 void BrancherAccesUtilisateurs(TBaseUtilisateurs& Base);
 
-void SauverProtectionRessourceCourante();
-void RestaurerProtectionRessourceCourante();
-void SauverProtectionCoursCourante();
-void RestaurerProtectionCoursCourante();
 // Find-by-number: .RRU stays where the search left it when the number is absent; .PRC returns to the
 // previous row.
 bool TrouverProtectionRessourceParNumero(std::uint32_t Numero);

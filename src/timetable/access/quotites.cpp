@@ -20,25 +20,16 @@ namespace {
 
 using T = TUniteTable<VelQuotite>;
 
-curricula::TPileCurseur& Pile() {
-    static curricula::TPileCurseur pile;
-    return pile;
-}
-
-// The service and week set of status Enregistrement; False when it does not exist. The statuses table's
-// position is kept.
+// The service and week set of status Enregistrement; False when it does not exist. Read without a
+// position: the statuses table's cursor stays where it is.
 bool LireStatut(std::uint32_t Enregistrement, std::int32_t& Service, TypeDomaineHebdomadaire& Semaines) {
-    TypeTableXi t = UniteStatuts::Table;
-    if (t == nullptr || Enregistrement == 0) return false;
-    XiSauverPointeur(t);
-    const bool lu = XiLireNumero(t, Enregistrement);
-    if (lu) {
-        const auto* l = static_cast<const std::uint8_t*>(t);
-        Service = curricula::LireEntier(l + champs_statut::A);
-        std::memcpy(Semaines.Octets.data(), l + champs_statut::Semaines, 7);
-    }
-    XiRestaurerPointeur(t);
-    return lu;
+    const auto* l = Enregistrement != 0
+                        ? static_cast<const std::uint8_t*>(XiVoirArticle(UniteStatuts::Table, Enregistrement))
+                        : nullptr;
+    if (l == nullptr) return false;
+    Service = curricula::LireEntier(l + champs_statut::A);
+    std::memcpy(Semaines.Octets.data(), l + champs_statut::Semaines, 7);
+    return true;
 }
 
 // The teacher Ressource (0: none): its Service and status when it exists.
@@ -100,12 +91,6 @@ bool VelQuotite::LigneVersNet(const void* Ligne_, void* Net, std::uint32_t, Type
     return true;
 }
 
-void SauverQuotiteCourante() {
-    Pile().Sauver(VelQuotite::Table);
-}
-void RestaurerQuotiteCourante() {
-    Pile().Restaurer(VelQuotite::Table);
-}
 bool TrouverQuotiteParNumero(std::uint32_t Numero) {
     return T::TrouverParNumero(Numero);
 }
@@ -175,5 +160,5 @@ bool CreerQuotite(std::uint32_t Ressource) {
 
 void InstallerUniteQuotites() {
     RoutinesTables()[kIndiceQuotites] = TRoutinesTable{&VelQuotite::Declarer, &T::Creer, &T::Liberer,
-                                                       &SauverQuotiteCourante, &RestaurerQuotiteCourante};
+                                                       &T::SauverCurseur, &T::RestaurerCurseur};
 }

@@ -58,8 +58,6 @@ struct VelQuotite : TDeclarationsTable<TypeArticleQuotite, kIndiceQuotites> {
     static bool LigneVersNet(const void* Ligne, void* Net, std::uint32_t Numero, TypeGenreModif Genre);
 };
 
-void SauverQuotiteCourante();
-void RestaurerQuotiteCourante();
 bool TrouverQuotiteParNumero(std::uint32_t Numero);
 
 void ReinitialiserQuotites();

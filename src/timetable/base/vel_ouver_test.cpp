@@ -170,6 +170,44 @@ TEST_F(VelOuver, TheRestoreBringsBackStoredRowsAndLeavesDeletedOnesUnset) {
     }
 }
 
+// Tables whose units install the record store's generic position routines: with two rows, the first saved
+// current, a move to the second and a restore make the first current again, buffer included. The second
+// row's bytes are all 1 and, where a unique key is on a short text (length byte first), its text is "B", so
+// that no unique key sees it as a duplicate of the first (all 0).
+TEST_F(VelOuver, TheRestoreMovesEachTableBackToTheSavedRow) {
+    struct TCas {
+        const char* Tag;
+        size_t Texte;  // offset of the short text of a unique key; 0: none
+    };
+    const std::vector<TCas> cas{{".APP", 0}, {".IRS", 0}, {".ICR", 0}, {".RPC", 0}, {".RRU", 0},
+                                {".PRC", 0}, {".RGC", 4}, {".RLM", 0}, {".RLP", 0}, {".TYP", 8}};
+    CreerTables();
+    UneLigneParTable(7);
+    for (const TCas& c : cas) {
+        TypeTableXi t = Table(NumeroTableDuTag(c.Tag)).Table();
+        ASSERT_NE(t, nullptr) << c.Tag;
+        auto* l = static_cast<uint8_t*>(t);
+        std::memset(l, 1, static_cast<size_t>(XiTailleArticle(t)));
+        const int32_t huit = 8;
+        std::memcpy(l, &huit, 4);
+        if (c.Texte != 0) {
+            l[c.Texte] = 1;
+            l[c.Texte + 1] = 'B';
+        }
+        ASSERT_TRUE(XiAjouter(t)) << c.Tag;
+        ASSERT_TRUE(XiLireNumero(t, 1)) << c.Tag;
+    }
+    SauverCurseursTables();
+    for (const TCas& c : cas)
+        ASSERT_TRUE(XiLireNumero(Table(NumeroTableDuTag(c.Tag)).Table(), 2)) << c.Tag;
+    RestaurerCurseursTables();
+    for (const TCas& c : cas) {
+        TypeTableXi t = Table(NumeroTableDuTag(c.Tag)).Table();
+        EXPECT_EQ(XiNumeroCourant(t), 1u) << c.Tag;
+        EXPECT_EQ(NumeroCourant(t), 7) << c.Tag;
+    }
+}
+
 TEST_F(VelOuver, ADeletedResourceLeavesNoCurrentRowEvenWhenTheFunctionRaises) {
     CreerTables();
     UneLigneParTable(3);

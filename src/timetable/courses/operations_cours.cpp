@@ -19,6 +19,7 @@
 #include "timetable/courses/vel_cours.h"
 #include "timetable/curricula/vel_typologie_cours.h"
 #include "timetable/parameters/grille.h"
+#include "timetable/resources/ecriture_lignes.h"
 #include "timetable/resources/operations_ressources.h"
 #include "timetable/resources/references_reseau.h"
 #include "timetable/resources/ressource.h"
@@ -54,18 +55,24 @@ struct TChampCours {
     std::int32_t Compte = 0;
 };
 
-// Gives the parent of the current child course the same value, recursively up; the position is restored.
+// Gives the parent of child course Enfant the same value, recursively up: each parent read and written by
+// its record number, the current course left where it is.
+void PropagerAuParentDe(std::uint32_t Enfant, TChampCours& c) {
+    const std::uint32_t parent = ParentExistantDe(Enfant);
+    const TypeArticleCours* lu = VelCours::Lecteur().Ligne(parent);
+    if (lu == nullptr) return;
+    TypeArticleCours p = *lu;
+    if (p.*c.Champ != c.Valeur) {
+        p.*c.Champ = c.Valeur;
+        EcrireLigneNumero(VelCours::Table, kIndiceTableCours, parent, p);
+    }
+    if (p.Genre == GC_Enfant) PropagerAuParentDe(parent, c);
+}
+
+// The same from the current child course.
 void PropagerAuParent(TChampCours& c) {
     if (L()->Genre != GC_Enfant) return;
-    SauverCoursCourant();
-    if (PositionnerSurParentCours()) {
-        if (L()->*c.Champ != c.Valeur) {
-            L()->*c.Champ = c.Valeur;
-            MettreAJour();
-        }
-        if (L()->Genre == GC_Enfant) PropagerAuParent(c);
-    }
-    RestaurerCoursCourant();
+    PropagerAuParentDe(XiNumeroCourant(VelCours::Table), c);
 }
 
 // The per-course step; answers False so that a walk over children goes on.
@@ -127,6 +134,50 @@ void ModifierDomaineRessourceNumero(std::uint32_t Ressource, std::uint8_t Ajout,
     SauverRessourceCourante();
     if (XiLireNumero(URessource::Table, Ressource)) ModifierDomaineRessource(Ajout, Semaines);
     RestaurerRessourceCourante();
+}
+
+// The resources of course Cours with their relations' weeks over Semaines, as ParcourirRessourcesCoursCourant
+// gives them (relations in the walk's order, a multiple room's following relations with it, resources that
+// exist), read without moving a cursor.
+std::vector<std::pair<std::uint32_t, TypeDomaineHebdomadaire>> RessourcesDuCoursLues(
+    std::uint32_t Cours, const TypeDomaineHebdomadaire& Semaines) {
+    std::vector<std::pair<std::uint32_t, TypeDomaineHebdomadaire>> ressources;
+    if (Cours == 0 || Semaines.EstVide() || VelRelationCours::Table == nullptr) return ressources;
+    std::vector<std::uint32_t> relations;
+    RelationsDuCours(Cours, relations);
+    const TLecteurLignes<TypeArticleRelationCours> lecteur = VelRelationCours::Lecteur();
+    const TLecteurLignes<TypeArticleRessource> lecteurRessources = URessource::Lecteur();
+    auto salleMultiple = [&](std::uint32_t Ressource) {
+        const TypeArticleRessource* r = lecteurRessources.Ligne(Ressource);
+        return r != nullptr && r->Genre == GR_Salle && r->NombreSalles > 1;
+    };
+    std::vector<std::uint32_t> retenues;
+    for (std::size_t i = 0; i < relations.size(); ++i) {
+        const TypeArticleRelationCours* l = lecteur.Ligne(relations[i]);
+        if (l == nullptr || (l->Domaine * Semaines).EstVide()) continue;
+        const std::uint32_t ressource = l->Ressource;
+        retenues.push_back(relations[i]);
+        if (!salleMultiple(ressource)) continue;
+        while (i + 1 < relations.size()) {
+            const TypeArticleRelationCours* suivante = lecteur.Ligne(relations[i + 1]);
+            if (suivante == nullptr || suivante->Ressource != ressource) break;
+            retenues.push_back(relations[++i]);
+        }
+    }
+    for (const std::uint32_t n : retenues) {
+        const TypeArticleRelationCours* l = lecteur.Ligne(n);
+        if (l != nullptr && lecteurRessources.Ligne(l->Ressource) != nullptr)
+            ressources.emplace_back(l->Ressource, l->Domaine);
+    }
+    return ressources;
+}
+
+// EtendreDomainesRessourcesCours for the course row l of record Cours.
+void EtendreDomainesRessources(std::uint32_t Cours, const TypeArticleCours& l, std::uint8_t Ajout,
+                               const TypeDomaineHebdomadaire& Semaines, bool Force) {
+    if (!(Force || EstEtatPlace(l.Etat))) return;
+    for (const auto& [r, d] : RessourcesDuCoursLues(Cours, l.Domaine))
+        ModifierDomaineRessourceNumero(r, Ajout, Ajout == 1 ? d : Semaines * d);
 }
 
 bool FiltreSite(void* Site) {
@@ -219,39 +270,43 @@ bool ModifierSiteSelectionCours(TSelection& Selection, std::int32_t& Nombre, std
 
 void EtendreDomainesRessourcesCours(std::uint8_t Ajout, const TypeDomaineHebdomadaire& Semaines, bool Force) {
     const TypeArticleCours* l = L();
-    if (l == nullptr || !(Force || EstEtatPlace(l->Etat))) return;
-    std::vector<std::pair<std::uint32_t, TypeDomaineHebdomadaire>> ressources;
-    ParcourirRessourcesCoursCourant(l->Domaine, [&](std::uint32_t r, const TypeDomaineHebdomadaire& d) {
-        ressources.emplace_back(r, d);
-    });
-    for (const auto& [r, d] : ressources)
-        ModifierDomaineRessourceNumero(r, Ajout, Ajout == 1 ? d : Semaines * d);
+    if (l == nullptr || VelCours::Table == nullptr) return;
+    const TypeArticleCours courant = *l;
+    EtendreDomainesRessources(XiNumeroCourant(VelCours::Table), courant, Ajout, Semaines, Force);
+}
+
+void EtendreDomainesRessourcesDuCours(std::uint32_t Cours, std::uint8_t Ajout,
+                                      const TypeDomaineHebdomadaire& Semaines, bool Force) {
+    if (VelCours::Table == nullptr) return;
+    if (const TypeArticleCours* l = VelCours::Lecteur().Ligne(Cours)) {
+        const TypeArticleCours lu = *l;
+        EtendreDomainesRessources(Cours, lu, Ajout, Semaines, Force);
+    }
 }
 
 void EtendreDomainesRessourcesListe(const TypeListeNumeros& Liste) {
-    if (VelCours::Table == nullptr) return;
-    SauverCoursCourant();
     for (std::uint32_t i = 0; i < Liste.Nombre; ++i)
-        if (XiLireNumero(VelCours::Table, Liste.Elements[i]))
-            EtendreDomainesRessourcesCours(1, TypeDomaineHebdomadaire{}, false);
-    RestaurerCoursCourant();
+        EtendreDomainesRessourcesDuCours(Liste.Elements[i], 1, TypeDomaineHebdomadaire{}, false);
 }
 
 void EtatParentDepuisEnfants() {
     if (L() == nullptr || L()->Genre != GC_Enfant) return;
-    SauverCoursCourant();
-    if (PositionnerSurParentCours()) {
-        TypeEtatCours etat = EC_SansLibelle;
-        ParcourirEnfantsCours([&etat] {
-            etat = CombinerEtatsCours(etat, L()->Etat);
-            return false;
-        });
-        if (L()->Etat != etat) {
-            L()->Etat = etat;
-            MettreAJour();
-        }
+    // The parent and its children read by number, the parent written by its record number: the current
+    // course stays (it shows the parent's new state when it is the parent).
+    const std::uint32_t parent = ParentExistantDe(XiNumeroCourant(VelCours::Table));
+    const TypeArticleCours* lu = VelCours::Lecteur().Ligne(parent);
+    if (lu == nullptr) return;
+    TypeEtatCours etat = EC_SansLibelle;
+    std::vector<std::uint32_t> enfants;
+    EnfantsDuCours(parent, enfants);
+    for (std::uint32_t e : enfants)
+        if (const TypeArticleCours* enfant = VelCours::Lecteur().Ligne(e))
+            etat = CombinerEtatsCours(etat, enfant->Etat);
+    if (lu->Etat != etat) {
+        TypeArticleCours p = *lu;
+        p.Etat = etat;
+        EcrireLigneNumero(VelCours::Table, kIndiceTableCours, parent, p);
     }
-    RestaurerCoursCourant();
 }
 
 std::int32_t NumeroSeanceCours(const TypeDomaineHebdomadaire& Semaines) {
@@ -348,6 +403,22 @@ bool AjouterNumeroCours(void* Liste) {
 bool InsererNumeroCoursSansSite(void* Liste) {
     if (L()->Site == TSites::SiteIndefini) InsererNumeroCours(Liste);
     return false;
+}
+
+bool DefinirMemoDuCours(std::uint32_t Cours, TypeArticleCours& Ligne, const std::string& Texte) {
+    if (VelCours::Lecteur().Ligne(Cours) == nullptr) return false;
+    if (Ligne.Memo != 0) {
+        if (Texte.empty()) {
+            if (!SupprimerMemoCours(Ligne.Memo)) return false;
+            Ligne.Memo = 0;
+            return EcrireLigneNumero(VelCours::Table, kIndiceTableCours, Cours, Ligne);
+        }
+        return ModifierMemoCours(Ligne.Memo, Texte);
+    }
+    if (Texte.empty()) return true;
+    const std::uint32_t memo = CreerMemoCours(Texte);
+    Ligne.Memo = memo;
+    return EcrireLigneNumero(VelCours::Table, kIndiceTableCours, Cours, Ligne) && memo != 0;
 }
 
 bool DefinirMemoCours(const std::string& Texte) {

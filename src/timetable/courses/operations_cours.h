@@ -22,8 +22,9 @@
 //
 // EtendreDomainesRessourcesCours(add, w, force): when forced or the course is placed, each resource of the
 //   course over its Domaine and its members get ModifierDomaineRessource(add, weeks): the relation's weeks
-//   (add 1) or w within them (add 0). EtendreDomainesRessourcesListe(list): each course of the list with
-//   add 1, empty weeks, unforced.
+//   (add 1) or w within them (add 0). EtendreDomainesRessourcesDuCours(course, add, w, force): the same for
+//   the course of that record number, its row and relations read without moving the current course.
+//   EtendreDomainesRessourcesListe(list): each course of the list so, with add 1, empty weeks, unforced.
 // EtatParentDepuisEnfants: for a child course, its parent's state derived from all its children (start 4,
 //   CombinerEtatsCours), updated and noted when different; position restored.
 // NumeroSeanceCours(w): the session rank of the current course in week w (see operations_cours.cpp), 0
@@ -38,7 +39,9 @@
 //   (sorted), AjouterNumeroCours (unsorted), InsererNumeroCoursSansSite (sorted, only when Site is the
 //   undefined site).
 // DefinirMemoCours(text): the current course's memo: deleted (Memo 0) for an empty text, modified, or
-//   created for a non-empty text; False on failure.
+//   created for a non-empty text; False on failure. DefinirMemoDuCours(course, row, text): the same for the
+//   course of that record number whose row the caller holds in Ligne: Ligne.Memo set and the row written
+//   by record number (the current course stays).
 //
 // Main thread only.
 #pragma once
@@ -51,12 +54,16 @@
 #include "foundation/system/domaine_hebdomadaire.h"
 #include "timetable/global/selection.h"
 
+struct TypeArticleCours;
+
 bool ModifierTypologieCours(std::uint32_t Typologie, const TypeDomaineHebdomadaire& Semaines);
 bool ModifierSiteCours(std::uint32_t Site, const TypeDomaineHebdomadaire& Semaines);
 bool ModifierSiteSelectionCours(TSelection& Selection, std::int32_t& Nombre, std::uint32_t Site,
                                 const TypeDomaineHebdomadaire& Semaines);
 
 void EtendreDomainesRessourcesCours(std::uint8_t Ajout, const TypeDomaineHebdomadaire& Semaines, bool Force);
+void EtendreDomainesRessourcesDuCours(std::uint32_t Cours, std::uint8_t Ajout,
+                                      const TypeDomaineHebdomadaire& Semaines, bool Force);
 void EtendreDomainesRessourcesListe(const TypeListeNumeros& Liste);
 
 void EtatParentDepuisEnfants();
@@ -72,6 +79,7 @@ bool AjouterNumeroCours(void* Liste);
 bool InsererNumeroCoursSansSite(void* Liste);
 
 bool DefinirMemoCours(const std::string& Texte);
+bool DefinirMemoDuCours(std::uint32_t Cours, TypeArticleCours& Ligne, const std::string& Texte);
 
 // All weeks (0..55).
 TypeDomaineHebdomadaire ToutesSemaines();

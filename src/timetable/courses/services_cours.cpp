@@ -38,9 +38,6 @@ void RederiverSitesCoursSalle() {
     ParcourirCoursRessourceCourante(ToutesSemaines(), [&cours] {
         if (LigneCours()->Site == TSites::SiteIndefini) cours.push_back(XiNumeroCourant(VelCours::Table));
     });
-    SauverCoursCourant();
     for (std::uint32_t c : cours)
-        if (XiLireNumero(VelCours::Table, c))
-            EtendreDomainesRessourcesCours(1, TypeDomaineHebdomadaire{}, false);
-    RestaurerCoursCourant();
+        EtendreDomainesRessourcesDuCours(c, 1, TypeDomaineHebdomadaire{}, false);
 }

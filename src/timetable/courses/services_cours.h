@@ -5,7 +5,7 @@
 // resources/operations_ressources.h).
 //
 // RederiverSitesCoursSalle (after a room's site changed, ModifierSiteSalle): the current room's courses over
-// all weeks without a site of their own get EtendreDomainesRessourcesCours(1, no weeks, unforced).
+// all weeks without a site of their own get EtendreDomainesRessourcesDuCours(1, no weeks, unforced).
 //
 // Main thread only.
 #pragma once

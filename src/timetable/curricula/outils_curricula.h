@@ -58,32 +58,27 @@ inline void EcrireEntier(uint8_t* p, int32_t Valeur) {
     EcrireCardinal(p, static_cast<uint32_t>(Valeur));
 }
 
+// The record of network number Numero (the number key's first match), its network number, and whether it
+// exists: read through the row readers, the table's cursor left alone.
 template <class U>
 uint32_t EnregistrementDe(uint32_t Numero) {
     if (U::Table == nullptr || Numero == 0) return 0;
-    TUniteTable<U>::SauverCurseur();
-    const uint32_t r = TUniteTable<U>::TrouverParNumero(Numero) ? XiNumeroCourant(U::Table) : 0;
-    TUniteTable<U>::RestaurerCurseur();
-    return r;
+    typename U::TypeLigne image{};
+    std::memcpy(static_cast<void*>(&image), &Numero, 4);
+    return U::Lecteur().Premiere(1, image).Numero;
 }
 
 template <class U>
 uint32_t NumeroDe(uint32_t Enregistrement) {
-    if (U::Table == nullptr || Enregistrement == 0) return 0;
-    TUniteTable<U>::SauverCurseur();
+    const void* l = Enregistrement != 0 ? XiVoirArticle(U::Table, Enregistrement) : nullptr;
     uint32_t n = 0;
-    if (XiLireNumero(U::Table, Enregistrement)) std::memcpy(&n, U::Table, 4);
-    TUniteTable<U>::RestaurerCurseur();
+    if (l != nullptr) std::memcpy(&n, l, 4);
     return n;
 }
 
 template <class U>
 bool ExisteEnregistrement(uint32_t Enregistrement) {
-    if (U::Table == nullptr || Enregistrement == 0) return false;
-    TUniteTable<U>::SauverCurseur();
-    const bool r = XiLireNumero(U::Table, Enregistrement);
-    TUniteTable<U>::RestaurerCurseur();
-    return r;
+    return Enregistrement != 0 && XiVoirArticle(U::Table, Enregistrement) != nullptr;
 }
 
 uint32_t EnregistrementReplique(int32_t Indice, uint32_t Numero);

@@ -32,13 +32,11 @@ using TableApportsMatieres = TUniteTable<VelApportMatiere>;
 
 enum class TypeFormatApport { F2064, F4099, Courant };
 
-// The record number of the typology "Cours", 0 when absent; the typologies' current row is kept.
+// The record number of the typology "Cours", 0 when absent; read through the row readers.
 uint32_t TypologieCours() {
-    if (VelTypologieCours::Table == nullptr) return 0;
-    TUniteTable<VelTypologieCours>::SauverCurseur();
-    const uint32_t r = ChercherTypologieCours() ? XiNumeroCourant(VelTypologieCours::Table) : 0;
-    TUniteTable<VelTypologieCours>::RestaurerCurseur();
-    return r;
+    TypeArticleTypologie image{};
+    curricula::EcrireTexteCourt(image.Nom, sizeof image.Nom, "Cours");
+    return VelTypologieCours::Lecteur().Premiere(kCleTypologieNom, image).Numero;
 }
 
 TErreur* Convertir(TypeFormatApport Format, const uint8_t* n, TypeArticleApportMatiere* l) {

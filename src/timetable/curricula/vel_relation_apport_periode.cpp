@@ -70,14 +70,10 @@ TErreur* SerialiserApportPeriode(const TypeArticleRelationApportPeriode* l, uint
     return erreurs;
 }
 
-// The GenreTypologie of the contribution's typology (1 when either is missing); .PAM's row is kept.
+// The GenreTypologie of the contribution's typology (1 when either is missing); read through the row readers.
 uint8_t GenreTypologieApport(uint32_t Apport) {
-    if (VelApportMatiere::Table == nullptr || Apport == 0) return 1;
-    TUniteTable<VelApportMatiere>::SauverCurseur();
-    const uint32_t typologie =
-        XiLireNumero(VelApportMatiere::Table, Apport) ? LigneApportMatiere()->Typologie : 0;
-    TUniteTable<VelApportMatiere>::RestaurerCurseur();
-    return GenreDeTypologie(typologie);
+    const TypeArticleApportMatiere* l = VelApportMatiere::Lecteur().Ligne(Apport);
+    return GenreDeTypologie(l != nullptr ? l->Typologie : 0);
 }
 
 bool SupprimerPeriodeCourante(void*) {

@@ -15,11 +15,6 @@ namespace {
 
 using TableRelationsMatieres = TUniteTable<VelRelationMatieres>;
 
-curricula::TPileCurseur& PileRelationsMatieres() {
-    static curricula::TPileCurseur p;
-    return p;
-}
-
 bool Inserer(uint32_t A, uint32_t B) {
     TypeArticleRelationMatieres* l = LigneRelationMatieres();
     if (l == nullptr) return false;
@@ -90,12 +85,6 @@ void VelRelationMatieres::Declarer() {
 bool TrouverRelationMatieresParNumero(uint32_t NumeroReseau) {
     return TableRelationsMatieres::TrouverParNumero(NumeroReseau);
 }
-void SauverRelationMatieresCourante() {
-    PileRelationsMatieres().Sauver(VelRelationMatieres::Table);
-}
-void RestaurerRelationMatieresCourante() {
-    PileRelationsMatieres().Restaurer(VelRelationMatieres::Table);
-}
 
 void ReinitialiserTableRelationsMatieres() {
     ExecuterReinitialisation(kReinitialiserRelationsMatieres, {});
@@ -126,6 +115,4 @@ void InstallerUniteRelationsMatieres() {
     InstallerUnite<VelRelationMatieres>();
     TRoutinesTable& r = RoutinesTables()[VelRelationMatieres::IndiceTable];
     r.Declarer = &VelRelationMatieres::Declarer;
-    r.SauverCurseur = &SauverRelationMatieresCourante;
-    r.RestaurerCurseur = &RestaurerRelationMatieresCourante;
 }

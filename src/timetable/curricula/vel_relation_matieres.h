@@ -56,8 +56,6 @@ inline TypeArticleRelationMatieres* LigneRelationMatieres() {
 }
 
 bool TrouverRelationMatieresParNumero(uint32_t NumeroReseau);
-void SauverRelationMatieresCourante();
-void RestaurerRelationMatieresCourante();
 
 void ReinitialiserTableRelationsMatieres();
 bool CreerRelationMatieres(uint32_t MatiereA, uint32_t MatiereB);

@@ -19,11 +19,6 @@ using TableTypologies = TUniteTable<VelTypologieCours>;
 
 constexpr std::array<std::string_view, 5> kNomsReserves{"Aucun", "Cours", "TD", "TP", "Option"};
 
-curricula::TPileCurseur& PileTypologies() {
-    static curricula::TPileCurseur p;
-    return p;
-}
-
 bool EstNomReserve(std::string_view Nom) {
     for (std::string_view r : kNomsReserves)
         if (Nom == r) return true;
@@ -41,6 +36,13 @@ bool ChercherNom(std::string_view Nom) {
     curricula::EcrireTexteCourt(LigneTypologie()->Nom, sizeof LigneTypologie()->Nom, Nom);
     XiChercherParCle(VelTypologieCours::Table, kCleTypologieNom);
     return XiStatut == 1;
+}
+
+// The typology named Nom, read without moving the cursor (no row: none).
+TLigneLue<TypeArticleTypologie> TypologieLueParNom(std::string_view Nom) {
+    TypeArticleTypologie image{};
+    curricula::EcrireTexteCourt(image.Nom, sizeof image.Nom, Nom);
+    return VelTypologieCours::Lecteur().Premiere(kCleTypologieNom, image);
 }
 
 }  // namespace
@@ -103,12 +105,6 @@ void VelTypologieCours::Declarer() {
 bool TrouverTypologieParNumero(uint32_t NumeroReseau) {
     return TableTypologies::TrouverParNumero(NumeroReseau);
 }
-void SauverTypologieCourante() {
-    PileTypologies().Sauver(VelTypologieCours::Table);
-}
-void RestaurerTypologieCourante() {
-    PileTypologies().Restaurer(VelTypologieCours::Table);
-}
 uint32_t NumeroTypologie(uint32_t NumeroReseau) {
     return curricula::EnregistrementDe<VelTypologieCours>(NumeroReseau);
 }
@@ -134,11 +130,7 @@ bool EstTypologieReservee() {
 }
 
 uint32_t TypologieParDefaut() {
-    if (VelTypologieCours::Table == nullptr) return 0;
-    TableTypologies::SauverCurseur();
-    const uint32_t r = ChercherNom("Aucun") ? XiNumeroCourant(VelTypologieCours::Table) : 0;
-    TableTypologies::RestaurerCurseur();
-    return r;
+    return TypologieLueParNom("Aucun").Numero;
 }
 
 bool ChercherTypologieAucun() {
@@ -150,20 +142,13 @@ bool ChercherTypologieCours() {
 }
 
 int32_t ValeurTypologieAucun() {
-    if (VelTypologieCours::Table == nullptr) return 0;
-    TableTypologies::SauverCurseur();
-    const int32_t v = ChercherNom("Aucun") ? LigneTypologie()->ValeurTypologie : 0;
-    TableTypologies::RestaurerCurseur();
-    return v;
+    const TLigneLue<TypeArticleTypologie> l = TypologieLueParNom("Aucun");
+    return l ? l->ValeurTypologie : 0;
 }
 
 uint8_t GenreDeTypologie(uint32_t Enregistrement) {
-    if (VelTypologieCours::Table == nullptr || Enregistrement == 0) return 1;
-    TableTypologies::SauverCurseur();
-    const uint8_t g =
-        XiLireNumero(VelTypologieCours::Table, Enregistrement) ? LigneTypologie()->GenreTypologie : 1;
-    TableTypologies::RestaurerCurseur();
-    return g;
+    const TypeArticleTypologie* l = VelTypologieCours::Lecteur().Ligne(Enregistrement);
+    return l != nullptr ? l->GenreTypologie : 1;
 }
 
 std::string TexteTypologieParDefaut() {
@@ -227,6 +212,4 @@ void InstallerUniteTypologies() {
     InstallerUnite<VelTypologieCours>();
     TRoutinesTable& r = RoutinesTables()[VelTypologieCours::IndiceTable];
     r.Declarer = &VelTypologieCours::Declarer;
-    r.SauverCurseur = &SauverTypologieCourante;
-    r.RestaurerCurseur = &RestaurerTypologieCourante;
 }

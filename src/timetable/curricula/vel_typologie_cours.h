@@ -65,8 +65,6 @@ inline TypeArticleTypologie* LigneTypologie() {
 }
 
 bool TrouverTypologieParNumero(uint32_t NumeroReseau);
-void SauverTypologieCourante();
-void RestaurerTypologieCourante();
 // Network number -> record number and back, 0 when absent.
 uint32_t NumeroTypologie(uint32_t NumeroReseau);
 uint32_t NumeroReseauTypologie(uint32_t Enregistrement);

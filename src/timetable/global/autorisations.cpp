@@ -138,9 +138,13 @@ bool EnregistrerAutorisationsProfil(TBaseUtilisateurs& Base, const TypeBooleensA
 
 void LireAutorisationsUtilisateur(TBaseUtilisateurs& Base, TypeBooleensAutorisations& Booleens) {
     std::uint8_t* profil = Base.ProfilsUtilisateurs();
-    const bool courant = profil != nullptr && XiNumeroCourant(profil) != 0;
-    const TypeEnsembleAutorisations e = courant ? DroitsProfilCourant(Base) : AutorisationsParDefaut();
-    const bool consultation = courant && profil[cpu::Genre] == kGenreProfilConsultation;
+    LireAutorisationsProfil(profil != nullptr && XiNumeroCourant(profil) != 0 ? profil : nullptr, Booleens);
+}
+
+void LireAutorisationsProfil(const std::uint8_t* Profil, TypeBooleensAutorisations& Booleens) {
+    TypeEnsembleAutorisations e = AutorisationsParDefaut();
+    if (Profil != nullptr) std::memcpy(e.data(), Profil + cpu::Droits, e.size());
+    const bool consultation = Profil != nullptr && Profil[cpu::Genre] == kGenreProfilConsultation;
     AutorisationsVersBooleens(
         Et(e, consultation ? MasqueAutorisationsConsultation() : MasqueAutorisationsModification()),
         Booleens);

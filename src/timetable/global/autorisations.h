@@ -64,6 +64,9 @@ void AutorisationsVersBooleens(const TypeEnsembleAutorisations& Ensemble,
 
 bool EnregistrerAutorisationsProfil(TBaseUtilisateurs& Base, const TypeBooleensAutorisations& Booleens);
 void LireAutorisationsUtilisateur(TBaseUtilisateurs& Base, TypeBooleensAutorisations& Booleens);
+// The same from a user-profile row read without a position (TBaseUtilisateurs::ProfilUtilisateurLu);
+// nullptr reads as no current profile.
+void LireAutorisationsProfil(const std::uint8_t* Profil, TypeBooleensAutorisations& Booleens);
 void AutorisationsUtilisateurSurServeur(TBaseUtilisateurs& Base, TypeBooleensAutorisations& Booleens);
 void AutorisationsUtilisateurConnecte(TBaseUtilisateurs& Base, std::string_view Code,
                                       TypeBooleensAutorisations& Booleens);

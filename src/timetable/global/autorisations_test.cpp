@@ -158,6 +158,29 @@ TEST_F(AutorisationsUtilisateurs, TheCurrentProfileIsMaskedByItsKind) {
     EXPECT_FALSE(EnregistrerAutorisationsProfil(Base, b));
 }
 
+// The rights read from a profile row without a position are those of the same profile made current, over
+// the same profiles (and no profile: nullptr as no current row); the current row stays where it was.
+TEST_F(AutorisationsUtilisateurs, AProfileRowGivesTheCurrentProfilesRights) {
+    Profil(1, "Consultation", kGenreProfilConsultation, AutorisationsParDefaut());
+    Profil(2, "Ancien", kGenreProfilConsultation, Ensemble({100, 2}));
+    Profil(3, "Modification", kGenreProfilModification, AutorisationsParDefaut());
+    Profil(4, "Administration", kGenreProfilAdministration, Ensemble({3, 54, 100}));
+    TypeBooleensAutorisations courant{}, ligne{};
+    XiLireNumero(Base.ProfilsUtilisateurs(), 0);
+    LireAutorisationsUtilisateur(Base, courant);
+    LireAutorisationsProfil(nullptr, ligne);
+    EXPECT_EQ(ligne, courant);
+    for (std::int32_t n = 1; n <= 4; ++n) {
+        ASSERT_TRUE(Base.ChercherProfilUtilisateurParNumero(n));
+        LireAutorisationsUtilisateur(Base, courant);
+        ASSERT_TRUE(Base.ChercherProfilUtilisateurParNumero(5 - n));
+        const std::uint32_t avant = XiNumeroCourant(Base.ProfilsUtilisateurs());
+        LireAutorisationsProfil(Base.ProfilUtilisateurLu(n), ligne);
+        EXPECT_EQ(ligne, courant) << n;
+        EXPECT_EQ(XiNumeroCourant(Base.ProfilsUtilisateurs()), avant) << n;
+    }
+}
+
 TEST_F(AutorisationsUtilisateurs, TheLoggedInUserOnTheConnectedServerProfile) {
     std::string administration;
     Traduire("GroupeUtilisateursAdministration", administration);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/trace/trace_module.h"
+#include "timetable/base/unite_table.h"
 #include "timetable/base/vel_net_base.h"
 #include "timetable/partitions/gardes_partitions.h"
 #include "timetable/partitions/vel_liens_partie.h"
@@ -63,9 +64,10 @@ void InstallerUnitesPartitions() {
     RoutinesTables()[kIndiceTableLiensPartie] =
         TRoutinesTable{&ULienPartie::Declarer, &ULienPartie::Creer, &ULienPartie::Liberer,
                        &SauverLienPartieCourant, &RestaurerLienPartieCourant};
-    RoutinesTables()[kIndiceTableRelationsPartitions] = TRoutinesTable{
-        &URelationPartition::Declarer, &URelationPartition::Creer, &URelationPartition::Liberer,
-        &SauverRelationPartitionCourante, &RestaurerRelationPartitionCourante};
+    using RP = TUniteTable<URelationPartition>;
+    RoutinesTables()[kIndiceTableRelationsPartitions] =
+        TRoutinesTable{&URelationPartition::Declarer, &URelationPartition::Creer,
+                       &URelationPartition::Liberer, &RP::SauverCurseur, &RP::RestaurerCurseur};
 }
 
 void FinaliserUnitesPartitions() {

@@ -175,17 +175,13 @@ std::int32_t CompatibiliteLienPartie(std::uint32_t A, std::uint32_t B) {
     if (r != 0) return r;
     {
         // The groups that contain A, then whether one of them contains B.
-        TGardeRessource garde;
         std::vector<std::uint32_t> groupesA;
-        XiLireNumero(URessource::Table, A);
-        ParcourirRessourcesContenant(GR_Groupe, [&] {
-            groupesA.push_back(XiNumeroCourant(URessource::Table));
+        ParcourirRessourcesContenant(A, GR_Groupe, [&groupesA](std::uint32_t Groupe) {
+            groupesA.push_back(Groupe);
             return false;
         });
-        XiLireNumero(URessource::Table, B);
-        const bool commun = ParcourirRessourcesContenant(GR_Groupe, [&] {
-            return std::find(groupesA.begin(), groupesA.end(), XiNumeroCourant(URessource::Table)) !=
-                   groupesA.end();
+        const bool commun = ParcourirRessourcesContenant(B, GR_Groupe, [&groupesA](std::uint32_t Groupe) {
+            return std::find(groupesA.begin(), groupesA.end(), Groupe) != groupesA.end();
         });
         if (commun) return 2;
     }

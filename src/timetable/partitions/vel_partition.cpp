@@ -33,10 +33,6 @@ std::vector<std::uint32_t>& PilePartitions() {
     static std::vector<std::uint32_t> pile;
     return pile;
 }
-std::vector<std::uint32_t>& PileRelationsPartitions() {
-    static std::vector<std::uint32_t> pile;
-    return pile;
-}
 
 std::int32_t& CompteurPartitions() {
     return CompteursTables()[kIndiceCompteurPartitions];
@@ -153,11 +149,6 @@ void URelationPartition::Creer() {
     XiDefinirChampCle(Table, 3, 1, &l->Numero, 4, ComparerLongInt);
 }
 
-void URelationPartition::Liberer() {
-    RRelationPartition::Liberer();
-    PileRelationsPartitions().clear();
-}
-
 bool URelationPartition::NetVersLigne(const void* Net, void* Ligne_, std::uint32_t, TypeGenreModif Genre) {
     if (Genre == GM_Suppression) return true;
     const auto* n = static_cast<const std::uint8_t*>(Net);
@@ -191,18 +182,6 @@ bool URelationPartition::ApresChargement() {
         if (!XiLireNumero(Table, XiNumeroCourant(Table)) || !XiSupprimer(Table)) break;
     }
     return false;
-}
-
-void SauverRelationPartitionCourante() {
-    PileRelationsPartitions().push_back(
-        URelationPartition::Table != nullptr ? XiNumeroCourant(URelationPartition::Table) : 0);
-}
-
-void RestaurerRelationPartitionCourante() {
-    if (PileRelationsPartitions().empty()) return;
-    const std::uint32_t numero = PileRelationsPartitions().back();
-    PileRelationsPartitions().pop_back();
-    if (URelationPartition::Table != nullptr) XiLireNumero(URelationPartition::Table, numero);
 }
 
 // Operations.

@@ -81,7 +81,6 @@ struct URelationPartition
     static constexpr std::int32_t CleNumero = 3;
 
     static void Creer();
-    static void Liberer();
     static bool NetVersLigne(const void* Net, void* Ligne, std::uint32_t Numero, TypeGenreModif Genre);
     // No row-to-network conversion: the table is only read (answers False).
     static bool LigneVersNet(const void* Ligne, void* Net, std::uint32_t Numero, TypeGenreModif Genre);
@@ -90,8 +89,6 @@ struct URelationPartition
 
 void SauverPartitionCourante();
 void RestaurerPartitionCourante();
-void SauverRelationPartitionCourante();
-void RestaurerRelationPartitionCourante();
 
 void ReinitialiserPartitions();
 // Creates the partition Nom (at most 30 characters) of Diplome (record number, a diploma other than the

@@ -96,6 +96,16 @@ bool Visiter(const std::vector<std::uint32_t>& Ressources, const TActionRessourc
     return false;
 }
 
+// Runs the action on each resource that exists, by its record number; True when it stopped.
+bool VisiterNumeros(const std::vector<std::uint32_t>& Ressources, const TActionNumeroRessource& Action) {
+    const TLecteurLignes<TypeArticleRessource> lecteur = URessource::Lecteur();
+    for (const std::uint32_t n : Ressources) {
+        if (n == 0 || lecteur.Ligne(n) == nullptr) continue;
+        if (Action(n)) return true;
+    }
+    return false;
+}
+
 void Copier(const TypeArticleRessource& Source, TypeGenreRessource& Genre, std::uint32_t& Ressource,
             TTexteCourt<16>& Code, TTexteCourt<30>& Nom, std::uint32_t Enregistrement) {
     Genre = Source.Genre;
@@ -266,33 +276,43 @@ bool CreerRelationRessource(std::uint32_t A, std::uint32_t B) {
     return true;
 }
 
-bool ParcourirRessourcesLiees(bool Mode, const TActionRessource& Action) {
-    const std::uint32_t r = RessourceCourante();
-    if (r == 0 || URelationRessource::Table == nullptr) return false;
-    const TypeGenreRessource genre = Res()->Genre;
-    TGardeRelation gardeRelation;
-    TGardeRessource gardeRessource;
+bool ParcourirRessourcesLiees(std::uint32_t Ressource, bool Mode, const TActionNumeroRessource& Action) {
+    if (Ressource == 0 || URessource::Table == nullptr || URelationRessource::Table == nullptr) return false;
+    const TypeArticleRessource* ligne = URessource::Lecteur().Ligne(Ressource);
+    if (ligne == nullptr) return false;
+    const TypeGenreRessource genre = ligne->Genre;
+    const std::uint32_t r = Ressource;
     if (genre == GR_Groupe || genre == GR_Diplome || genre == GR_Salle) {
         const TypeGenreRessource depuis =
             genre == GR_Salle ? GR_Salle : static_cast<TypeGenreRessource>(genre + 1);
         std::vector<std::uint32_t> liees = RelationsDepuis(genre, r, depuis, genre == GR_Salle);
         if (genre == GR_Salle) std::erase(liees, r);
-        if (Visiter(liees, Action)) return true;
+        if (VisiterNumeros(liees, Action)) return true;
         if (Mode && genre == GR_Diplome) {
             std::vector<std::uint32_t> autres;
             for (const std::uint32_t b : LiensDeRessource(r))
                 if (RessourceDeRattachement(b) != r) autres.push_back(b);
-            return Visiter(autres, Action);
+            return VisiterNumeros(autres, Action);
         }
         return false;
     }
     if (!partitions::EstPartieOuOption(genre)) return false;
-    if (Action()) return true;
+    if (Action(r)) return true;
     const std::uint32_t attache = RessourceDeRattachement(r);
     std::vector<std::uint32_t> liees;
     for (const std::uint32_t b : LiensDeRessource(r))
         if (b != r && (Mode || RessourceDeRattachement(b) == attache)) liees.push_back(b);
-    return Visiter(liees, Action);
+    return VisiterNumeros(liees, Action);
+}
+
+bool ParcourirRessourcesLiees(bool Mode, const TActionRessource& Action) {
+    const std::uint32_t r = RessourceCourante();
+    if (r == 0 || URelationRessource::Table == nullptr) return false;
+    TGardeRelation gardeRelation;
+    TGardeRessource gardeRessource;
+    return ParcourirRessourcesLiees(r, Mode, [&Action](std::uint32_t Numero) {
+        return XiLireNumero(URessource::Table, Numero) && Action();
+    });
 }
 
 bool ParcourirMembresParGenre(TypeGenreRessource Genre, std::uint32_t Partition,
@@ -326,11 +346,21 @@ bool ParcourirMembresParGenre(TypeGenreRessource Genre, std::uint32_t Partition,
     return false;
 }
 
+bool ParcourirRessourcesContenant(std::uint32_t Ressource, TypeGenreRessource Genre,
+                                  const TActionNumeroRessource& Action) {
+    if (Ressource == 0 || URessource::Table == nullptr || URelationRessource::Table == nullptr) return false;
+    const TypeArticleRessource* ligne = URessource::Lecteur().Ligne(Ressource);
+    if (ligne == nullptr) return false;
+    return VisiterNumeros(RelationsVers(ligne->Genre, Ressource, Genre), Action);
+}
+
 bool ParcourirRessourcesContenant(TypeGenreRessource Genre, const TActionRessource& Action) {
     const std::uint32_t r = RessourceCourante();
     if (r == 0 || URelationRessource::Table == nullptr) return false;
     TGardeRessource gardeRessource;
-    return Visiter(RelationsVers(Res()->Genre, r, Genre), Action);
+    return ParcourirRessourcesContenant(r, Genre, [&Action](std::uint32_t Numero) {
+        return XiLireNumero(URessource::Table, Numero) && Action();
+    });
 }
 
 bool ParcourirMembresGroupe(std::uint32_t Groupe, const TActionRessource& Action) {
@@ -350,15 +380,20 @@ bool ParcourirMembresGroupe(std::uint32_t Groupe, const TActionRessource& Action
     return Visiter(membres, Action);
 }
 
+std::uint32_t DiplomeDeLigneRessource(std::uint32_t Ressource, const TypeArticleRessource& Ligne) {
+    if (Ressource == 0) return 0;
+    if (Ligne.Genre == GR_Diplome) return Ressource;
+    if (!partitions::EstPartieOuOption(Ligne.Genre) || UPartition::Table == nullptr) return 0;
+    TypeArticlePartition image{};
+    image.Identifiant = Ligne.IdentifiantPartition;
+    const TLigneLue<TypeArticlePartition> partition = UPartition::Lecteur().Premiere(3, image);
+    return partition ? partition->Diplome : 0;
+}
+
 std::uint32_t DiplomeDeRessourceCourante() {
     const std::uint32_t r = RessourceCourante();
     if (r == 0) return 0;
-    const TypeGenreRessource genre = Res()->Genre;
-    if (genre == GR_Diplome) return r;
-    if (!partitions::EstPartieOuOption(genre) || UPartition::Table == nullptr) return 0;
-    TGardePartition garde;
-    if (!ChercherPartitionParIdentifiant(Res()->IdentifiantPartition)) return 0;
-    return UPartition::Ligne()->Diplome;
+    return DiplomeDeLigneRessource(r, *Res());
 }
 
 std::uint32_t SalleDeRattachement(std::uint32_t Salle) {
@@ -370,12 +405,12 @@ std::uint32_t SalleDeRattachement(std::uint32_t Salle) {
 
 std::uint32_t RessourceDeRattachement(std::uint32_t Ressource) {
     if (URessource::Table == nullptr || Ressource == 0) return 0;
-    TGardeRessource garde;
-    if (!XiLireNumero(URessource::Table, Ressource)) return 0;
-    switch (Res()->Genre) {
+    const TypeArticleRessource* ligne = URessource::Lecteur().Ligne(Ressource);
+    if (ligne == nullptr) return 0;
+    switch (ligne->Genre) {
         case GR_Partie:
         case GR_Option:
-            return DiplomeDeRessourceCourante();
+            return DiplomeDeLigneRessource(Ressource, *ligne);
         case GR_Salle: {
             const std::uint32_t salle = SalleDeRattachement(Ressource);
             return salle != 0 ? salle : Ressource;

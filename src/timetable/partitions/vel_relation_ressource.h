@@ -21,7 +21,9 @@
 // Numero).
 //
 // Walks call an action with the visited resource current; an action answering True stops the walk, which
-// then answers True. Each walk restores the current rows it moves.
+// then answers True. Each walk restores the current rows it moves. The forms that take a record number and a
+// TActionNumeroRessource give the visited resource's record number instead and move no position: several
+// threads may run them at once.
 //
 // Main thread only.
 #pragma once
@@ -79,6 +81,8 @@ void RestaurerRelationRessourceCourante();
 
 // Called with the visited resource current; True stops the walk.
 using TActionRessource = std::function<bool()>;
+// Called with the visited resource's record number, no row made current; True stops the walk.
+using TActionNumeroRessource = std::function<bool(std::uint32_t Ressource)>;
 
 void ReinitialiserRelationsRessources();
 // Relation (A, B) (record numbers). Refused (False) when A is absent, when A is a part or an option other
@@ -91,6 +95,9 @@ bool CreerRelationRessource(std::uint32_t A, std::uint32_t B);
 // for a diploma the resources part-linked to it under another diploma; parts and options themselves, then
 // their part links under the same diploma (every one with Mode).
 bool ParcourirRessourcesLiees(bool Mode, const TActionRessource& Action);
+// The same walk from the resource of record number Ressource, giving each related resource's record number
+// (absent rows skipped); it moves no table's position.
+bool ParcourirRessourcesLiees(std::uint32_t Ressource, bool Mode, const TActionNumeroRessource& Action);
 // The resources of kind Genre related to the current resource R (R a diploma or of kind Genre), each with
 // its partition current (none when it has none); those whose partition is Partition (a record number, 0:
 // no filter) are left out.
@@ -98,15 +105,19 @@ bool ParcourirMembresParGenre(TypeGenreRessource Genre, std::uint32_t Partition,
                               const TActionRessource& Action);
 // The resources A of kind Genre with a relation (A, R), R the current resource.
 bool ParcourirRessourcesContenant(TypeGenreRessource Genre, const TActionRessource& Action);
+bool ParcourirRessourcesContenant(std::uint32_t Ressource, TypeGenreRessource Genre,
+                                  const TActionNumeroRessource& Action);
 // The members B of Groupe (relations (Groupe, B)) that are not groups.
 bool ParcourirMembresGroupe(std::uint32_t Groupe, const TActionRessource& Action);
 
 // The diploma of the current resource: itself for a diploma, its partition's diploma for a part or an
-// option, 0 otherwise.
+// option, 0 otherwise. The second form for the row Ligne of record number Ressource (read without a
+// position).
 std::uint32_t DiplomeDeRessourceCourante();
+std::uint32_t DiplomeDeLigneRessource(std::uint32_t Ressource, const TypeArticleRessource& Ligne);
 // The room that Salle is attached to (the first relation (A, Salle) among rooms, its relation to itself
 // skipped); 0 when none or when Salle is not a room.
 std::uint32_t SalleDeRattachement(std::uint32_t Salle);
 // A part's or option's diploma; a room's attaching room, or the room itself; any other resource itself;
-// 0 when absent.
+// 0 when absent. Both read without a position.
 std::uint32_t RessourceDeRattachement(std::uint32_t Ressource);

@@ -118,16 +118,12 @@ bool LimiterJoursFeries(double Derniere, double Premiere) {
 bool EstJourFerie(double Date) {
     TypeTableXi t = UniteJoursFeries::Table;
     if (t == nullptr || XiNombreArticles(t) == 0) return false;
-    UJoursFeries::SauverCurseur();
-    UJoursFeries::Vider();
-    reference::EcrireDouble(t, cj::Debut, Date);
-    XiChercherParCle(t, cj::CleDebut);
-    bool ferie = XiStatut == 1;
-    if (!ferie) {
-        const bool avant =
-            XiNumeroCourant(t) != 0 ? XiPrecedent(t, cj::CleDebut) : XiDernier(t, cj::CleDebut);
-        ferie = avant && Fin() >= Date;
-    }
-    UJoursFeries::RestaurerCurseur();
-    return ferie;
+    // Read with a position of its own: the table's cursor stays where it is.
+    TOctetsLigne<cj::TailleLigne> image{};
+    reference::EcrireDouble(image.Octets, cj::Debut, Date);
+    TIterateurXi i(t, cj::CleDebut);
+    if (i.IntervalleEgal(&image, 1).Nombre() != 0) return true;
+    i.ChercherParCle(&image);
+    const bool avant = i.Valide() ? i.Precedent() : i.Dernier();
+    return avant && i.Article() != nullptr && reference::LireDouble(i.Article(), cj::Fin) >= Date;
 }

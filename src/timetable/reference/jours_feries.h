@@ -12,7 +12,7 @@
 // change that the unique start key refuses (another holiday starts on the first date) leaves that row as it
 // was. Without the table: True, nothing done. Local mode answers True; request mode the server's answer.
 // EstJourFerie(Date): False on an empty table; True when a holiday starts on Date; otherwise True when the
-// holiday with the latest start before Date ends on or after it. The current row is kept.
+// holiday with the latest start before Date ends on or after it; read without moving the table's cursor.
 //
 // Main thread only.
 #pragma once

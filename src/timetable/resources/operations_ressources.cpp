@@ -177,10 +177,9 @@ bool CreerRessource(TypeGenreRessource Genre, const std::string& Nom, const std:
     ++CompteurRessources();
     NoterChangementReplique(GM_Creation, kIndiceTableRessources);
     if (!parDefaut) {
+        // The companions move the resources' current row: the new row is read again after them.
         const std::uint32_t nouvelle = XiNumeroCourant(URessource::Table);
-        SauverRessourceCourante();
         CreerCompagnonsRessource(nouvelle, Partition, Drapeau);
-        RestaurerRessourceCourante();
         XiLireNumero(URessource::Table, nouvelle);
     }
     SignalerModification();
@@ -202,15 +201,13 @@ bool ModifierSiteSalle(std::uint32_t Site) {
         resultat = EcrireLigneCourante();
         if (resultat) RederiverSitesCoursSalle();
     }
-    // The rooms that a multiple room stands for follow its site.
+    // The rooms that a multiple room stands for follow its site (the walk reads this room again after).
     if (EstSalleMultiple()) {
         const std::uint32_t salle = XiNumeroCourant(URessource::Table);
-        SauverRessourceCourante();
         ParcourirRessourcesLiees(false, [salle, Site] {
             if (XiNumeroCourant(URessource::Table) != salle) ModifierSiteSalle(Site);
             return false;
         });
-        RestaurerRessourceCourante();
     }
     return resultat;
 }

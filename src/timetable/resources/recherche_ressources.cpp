@@ -9,6 +9,8 @@
 #include "foundation/containers/ensemble.h"
 #include "timetable/base/unite_table.h"
 #include "timetable/partitions/vel_relation_ressource.h"
+#include "timetable/reference/champs_reference.h"
+#include "timetable/reference/civilites.h"
 #include "timetable/resources/services_ressources.h"
 
 namespace {
@@ -62,14 +64,16 @@ bool ChercherRessourceParNumeroEtGenre(std::uint32_t Numero, TypeGenreRessource 
 std::uint32_t NumeroRessourceDeGenre(std::uint32_t Numero, TypeGenreRessource Genre) {
     if (Genre == GR_Groupe || Genre == GR_Salle || Genre >= kNombreGenresRessources) return 0;
     if (URessource::Table == nullptr) return 0;
-    TGardeRessource garde;
-    return ChercherRessourceParNumeroEtGenre(Numero, Genre) ? XiNumeroCourant(URessource::Table) : 0;
+    TypeArticleRessource image{};
+    image.Genre = Genre;
+    image.Numero = static_cast<std::int32_t>(Numero);
+    return URessource::Lecteur().Premiere(10, image).Numero;
 }
 
 std::int32_t NumeroReseauRessource(std::uint32_t Enregistrement) {
     if (URessource::Table == nullptr || Enregistrement == 0) return 0;
-    TGardeRessource garde;
-    return XiLireNumero(URessource::Table, Enregistrement) ? URessource::Ligne()->Numero : 0;
+    const TypeArticleRessource* l = URessource::Lecteur().Ligne(Enregistrement);
+    return l != nullptr ? l->Numero : 0;
 }
 
 bool ChercherRessourceParNumero(std::uint32_t NumeroExterne) {
@@ -77,39 +81,83 @@ bool ChercherRessourceParNumero(std::uint32_t NumeroExterne) {
                           [NumeroExterne] { URessource::Ligne()->NumeroExterne = NumeroExterne; });
 }
 
+std::uint32_t RessourceParNumeroExterne(std::uint32_t NumeroExterne) {
+    if (URessource::Table == nullptr) return 0;
+    TypeArticleRessource image{};
+    image.NumeroExterne = NumeroExterne;
+    return URessource::Lecteur().Premiere(6, image).Numero;
+}
+
 TypeGenreRessource GenreDeRessource(std::uint32_t Enregistrement) {
     if (URessource::Table == nullptr || Enregistrement == 0) return 0;
-    TGardeRessource garde;
-    return XiLireNumero(URessource::Table, Enregistrement) ? URessource::Ligne()->Genre : 0;
+    const TypeArticleRessource* l = URessource::Lecteur().Ligne(Enregistrement);
+    return l != nullptr ? l->Genre : 0;
 }
 
 bool RessourceExiste(std::uint32_t Enregistrement) {
     if (URessource::Table == nullptr || Enregistrement == 0) return false;
-    TGardeRessource garde;
-    return XiLireNumero(URessource::Table, Enregistrement);
+    return URessource::Lecteur().Ligne(Enregistrement) != nullptr;
 }
 
 std::uint32_t DiplomeDeRessource(std::uint32_t Enregistrement) {
     if (URessource::Table == nullptr || Enregistrement == 0) return 0;
-    TGardeRessource garde;
-    if (!XiLireNumero(URessource::Table, Enregistrement)) return 0;
-    return DiplomeDeRessourceCourante();
+    const TypeArticleRessource* l = URessource::Lecteur().Ligne(Enregistrement);
+    return l != nullptr ? DiplomeDeLigneRessource(Enregistrement, *l) : 0;
 }
+
+namespace {
+
+bool EstLigneSalleMultiple(const TypeArticleRessource& L) {
+    return L.Genre == GR_Salle && L.NombreSalles > 1;
+}
+
+std::int32_t EffectifDeLigne(const TypeArticleRessource& L) {
+    if (L.Genre == GR_Enseignant || L.Genre == GR_Salle) return L.EffectifSaisi;
+    if (L.Genre != GR_Groupe && ParametreBaseRessources(kParametreEffectifCalcule) == 0)
+        return L.EffectifSaisi;
+    if (L.EffectifSaisi != 0 && ParametreBaseRessources(kParametreEffectifSaisiPrioritaire) == 0)
+        return L.EffectifSaisi;
+    return L.EffectifCalcule;
+}
+
+// The name of the civility of record Civilite as TexteCiviliteRessources gives it (the civility of the
+// record's number), read without a position.
+std::string NomCiviliteLu(std::uint32_t Civilite) {
+    namespace cc = champs_civilite;
+    if (Civilite == 0 || UniteCivilites::Table == nullptr) return {};
+    const auto* ligne = UniteCivilites::Lecteur().Ligne(Civilite);
+    if (ligne == nullptr) return {};
+    TOctetsLigne<cc::TailleLigne> image{};
+    std::memcpy(image.Octets + cc::Numero, ligne->Octets + cc::Numero, 4);
+    std::uint32_t numero = 0;
+    std::memcpy(&numero, image.Octets + cc::Numero, 4);
+    if (numero == 0) return {};
+    const auto civilite = UniteCivilites::Lecteur().Premiere(cc::CleNumero, image);
+    return civilite ? reference::LireChaine(civilite->Octets, cc::Nom, cc::LongueurNom) : std::string();
+}
+
+}  // namespace
 
 bool EstSalleMultiple() {
     return URessource::Table != nullptr && XiNumeroCourant(URessource::Table) != 0 &&
-           URessource::Ligne()->Genre == GR_Salle && URessource::Ligne()->NombreSalles > 1;
+           EstLigneSalleMultiple(*URessource::Ligne());
+}
+
+bool EstSalleMultiple(std::uint32_t Ressource) {
+    if (URessource::Table == nullptr || Ressource == 0) return false;
+    const TypeArticleRessource* l = URessource::Lecteur().Ligne(Ressource);
+    return l != nullptr && EstLigneSalleMultiple(*l);
 }
 
 std::int32_t EffectifRessource() {
     if (URessource::Table == nullptr) return 0;
-    const TypeArticleRessource* l = URessource::Ligne();
-    if (l->Genre == GR_Enseignant || l->Genre == GR_Salle) return l->EffectifSaisi;
-    if (l->Genre != GR_Groupe && ParametreBaseRessources(kParametreEffectifCalcule) == 0)
-        return l->EffectifSaisi;
-    if (l->EffectifSaisi != 0 && ParametreBaseRessources(kParametreEffectifSaisiPrioritaire) == 0)
-        return l->EffectifSaisi;
-    return l->EffectifCalcule;
+    return EffectifDeLigne(*URessource::Ligne());
+}
+
+std::int32_t EffectifRessource(std::uint32_t Ressource) {
+    if (URessource::Table == nullptr || Ressource == 0) return 0;
+    const TypeArticleRessource* l = URessource::Lecteur().Ligne(Ressource);
+    return l != nullptr ? EffectifDeLigne(*l) : 0;
 }
 
 void LibelleCiviliteRessource(std::string& Texte) {
@@ -118,11 +166,36 @@ void LibelleCiviliteRessource(std::string& Texte) {
     Texte = TexteCiviliteRessources(static_cast<std::uint32_t>(URessource::Ligne()->Civilite));
 }
 
+void LibelleCiviliteRessource(std::uint32_t Ressource, std::string& Texte) {
+    Texte.clear();
+    if (URessource::Table == nullptr || Ressource == 0) return;
+    const TypeArticleRessource* l = URessource::Lecteur().Ligne(Ressource);
+    if (l == nullptr || l->Genre != GR_Enseignant) return;
+    Texte = NomCiviliteLu(static_cast<std::uint32_t>(l->Civilite));
+}
+
 void MotDePasseRessource(bool Masque, std::string& Texte) {
     Texte.clear();
     if (URessource::Table == nullptr) return;
     const std::string m = URessource::Ligne()->MotDePasse.Texte();
     Texte = Masque ? std::string(m.size(), '*') : m;
+}
+
+void MotDePasseRessource(std::uint32_t Ressource, bool Masque, std::string& Texte) {
+    Texte.clear();
+    if (URessource::Table == nullptr || Ressource == 0) return;
+    const TypeArticleRessource* l = URessource::Lecteur().Ligne(Ressource);
+    if (l == nullptr) return;
+    const std::string m = l->MotDePasse.Texte();
+    Texte = Masque ? std::string(m.size(), '*') : m;
+}
+
+std::vector<std::uint32_t> RessourcesGenreParNom(TypeGenreRessource Genre) {
+    return RessourcesDuGenre(Genre, 9);
+}
+
+std::vector<std::uint32_t> RessourcesGenreParCode(TypeGenreRessource Genre) {
+    return RessourcesDuGenre(Genre, 12);
 }
 
 std::uint8_t ParcourirRessourcesGenreParNom(TypeGenreRessource Genre, TypeRoutineRessource Routine,

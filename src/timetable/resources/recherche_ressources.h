@@ -1,6 +1,7 @@
 // Lookups and walks of the resources table. Unless a routine says it moves the current row, it leaves the
-// table's current row as it found it (saved and read again by record number; an edit left in the row buffer
-// is lost).
+// table's current row as it found it: the lookups by record number and the lists of record numbers read the
+// rows without a position (lecteur_lignes.h), the walks save the current row and read it again by record
+// number (an edit left in the row buffer is lost).
 //
 // Walks call a routine with one pointer-sized argument while the visited row is current; a non-zero answer
 // stops the walk and is returned. The walks by kind leave out the first row of the kind in the walk's key
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "dataengines/xi/liste_numeros.h"
 #include "timetable/resources/ressource.h"
@@ -29,18 +31,28 @@ std::uint32_t NumeroRessourceDeGenre(std::uint32_t Numero, TypeGenreRessource Ge
 std::int32_t NumeroReseauRessource(std::uint32_t Enregistrement);
 // Makes current the row with that external number (key 6); False (previous row read again) when none.
 bool ChercherRessourceParNumero(std::uint32_t NumeroExterne);
+// The record number of the first row (key 6) with that external number; 0 when none.
+std::uint32_t RessourceParNumeroExterne(std::uint32_t NumeroExterne);
 TypeGenreRessource GenreDeRessource(std::uint32_t Enregistrement);
 bool RessourceExiste(std::uint32_t Enregistrement);
 // The diploma of a record as DiplomeDeRessourceCourante gives it; 0 when absent.
 std::uint32_t DiplomeDeRessource(std::uint32_t Enregistrement);
-// The current row is a room standing for more than one room.
+// The current row (the row of record number Ressource: false, 0 or empty when absent) is a room standing for
+// more than one room; its headcount; a teacher's civility text (empty for every other kind); its web
+// password, or as many "*" as it has characters when Masque.
 bool EstSalleMultiple();
-// The headcount of the current row.
+bool EstSalleMultiple(std::uint32_t Ressource);
 std::int32_t EffectifRessource();
-// The current teacher's civility text; empty for every other kind.
+std::int32_t EffectifRessource(std::uint32_t Ressource);
 void LibelleCiviliteRessource(std::string& Texte);
-// The current row's web password, or as many "*" as it has characters when Masque.
+void LibelleCiviliteRessource(std::uint32_t Ressource, std::string& Texte);
 void MotDePasseRessource(bool Masque, std::string& Texte);
+void MotDePasseRessource(std::uint32_t Ressource, bool Masque, std::string& Texte);
+
+// The record numbers of kind Genre in the order of the walks by name (key 9) and by code (key 12), the
+// kind's first row left out.
+std::vector<std::uint32_t> RessourcesGenreParNom(TypeGenreRessource Genre);
+std::vector<std::uint32_t> RessourcesGenreParCode(TypeGenreRessource Genre);
 
 std::uint8_t ParcourirRessourcesGenreParNom(TypeGenreRessource Genre, TypeRoutineRessource Routine,
                                             void* Donnee);

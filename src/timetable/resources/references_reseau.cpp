@@ -36,10 +36,24 @@ void SignalerReferenceInconnue() {
     if (base != nullptr && base->AEtat(EB_Chargement)) SignalerModification();
 }
 
-void NoterChangementReplique(TypeGenreModif Genre, std::int32_t Indice) {
+namespace {
+
+// The network base 0's table number of the table of index Indice; -1 when none (no base, not declared).
+std::int32_t NumeroTableReplique(std::int32_t Indice) {
     TNetBase* base = NetBaseZero();
-    if (base == nullptr || Indice < 0 || Indice >= kNombreTablesReplique) return;
+    if (base == nullptr || Indice < 0 || Indice >= kNombreTablesReplique) return -1;
     const std::int32_t numero = NumerosTables()[static_cast<std::size_t>(Indice)];
-    if (numero < 0 || numero >= base->NombreTables()) return;
-    NoterModificationTable(Genre, numero);
+    return numero < 0 || numero >= base->NombreTables() ? -1 : numero;
+}
+
+}  // namespace
+
+void NoterChangementReplique(TypeGenreModif Genre, std::int32_t Indice) {
+    const std::int32_t table = NumeroTableReplique(Indice);
+    if (table >= 0) NoterModificationTable(Genre, table);
+}
+
+void NoterChangementReplique(TypeGenreModif Genre, std::int32_t Indice, std::uint32_t NumeroReseau) {
+    const std::int32_t table = NumeroTableReplique(Indice);
+    if (table >= 0) NoterModificationTable(Genre, table, NumeroReseau);
 }

@@ -32,3 +32,6 @@ void SignalerReferenceInconnue();
 // NoterModificationTable for the table of index Indice, when network base 0 declared it (nothing before a
 // base is open).
 void NoterChangementReplique(TypeGenreModif Genre, std::int32_t Indice);
+// The same for the row of network number NumeroReseau written by record number (the table's row buffer
+// may hold another row).
+void NoterChangementReplique(TypeGenreModif Genre, std::int32_t Indice, std::uint32_t NumeroReseau);

@@ -267,10 +267,27 @@ bool ParcourirEleves(std::int32_t Cle, TMethode Methode, void* Donnee) {
     return XiParcourirMethode(UEleve::Table, Cle, Donnee, Methode, TMethode{}, nullptr, true);
 }
 
-std::string DateNaissanceEleveCourant() {
-    if (UEleve::Table == nullptr) return {};
-    const double date = UEleve::Ligne()->DateNaissance;
+std::vector<std::uint32_t> ElevesParCle(std::int32_t Cle) {
+    std::vector<std::uint32_t> eleves;
+    if (UEleve::Table == nullptr || Cle < 0 || Cle > UEleve::NombreCles) return eleves;
+    for (const TLigneLue<TypeArticleEleve> l : UEleve::Lecteur().Toutes(Cle))
+        eleves.push_back(l.Numero);
+    return eleves;
+}
+
+std::string DateNaissanceEleve(const TypeArticleEleve& Ligne) {
+    const double date = Ligne.DateNaissance;
     // Not set at 0 or below; past the last four-digit year (or not a number) there is no date to write.
     if (!(date > 0.0) || !(date < kDerniereDate + 1.0)) return {};
     return FormaterDate("dd/mm/yyyy", date);
+}
+
+std::string DateNaissanceEleve(std::uint32_t Eleve) {
+    const TypeArticleEleve* l = UEleve::Lecteur().Ligne(Eleve);
+    return l != nullptr ? DateNaissanceEleve(*l) : std::string();
+}
+
+std::string DateNaissanceEleveCourant() {
+    if (UEleve::Table == nullptr) return {};
+    return DateNaissanceEleve(*UEleve::Ligne());
 }

@@ -31,6 +31,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "clientserver/data/custom_net_donnee.h"
 #include "dataengines/xi/methode.h"
@@ -125,6 +126,13 @@ bool EleveNumeroExiste(std::uint32_t Numero);
 // False for a key outside 0..8 or without a table.
 bool ParcourirEleves(std::int32_t Cle, TMethode Methode, void* Donnee);
 
-// The birth date of the current student as "dd/mm/yyyy" (the French short form, whatever the host's
-// locale); empty when the date is not above 0 or lies past 31/12/9999.
+// The record numbers of every student in the order of key Cle, as ParcourirEleves visits them, read without
+// moving the students' position; empty for a key outside 0..8 or without a table.
+std::vector<std::uint32_t> ElevesParCle(std::int32_t Cle);
+
+// The birth date of the current student (of the row Ligne, of the student of record number Eleve: empty when
+// there is none) as "dd/mm/yyyy" (the French short form, whatever the host's locale); empty when the date is
+// not above 0 or lies past 31/12/9999.
 std::string DateNaissanceEleveCourant();
+std::string DateNaissanceEleve(const TypeArticleEleve& Ligne);
+std::string DateNaissanceEleve(std::uint32_t Eleve);

@@ -12,10 +12,6 @@ namespace {
 
 constexpr std::size_t oGenre = 0, oRessource = 4, oEleve = 8;
 
-TypeArticleRelationEleve* L() {
-    return URelationEleve::Ligne();
-}
-
 bool GenreEnsemble(TypeGenreRessource Genre) {
     return Genre == GR_Diplome || Genre == GR_Partie || Genre == GR_Option;
 }
@@ -73,7 +69,7 @@ std::vector<std::uint32_t> ElevesDeLaRessource(TypeGenreRessource Genre, std::ui
 bool ParcourirEnsemblesEleve(std::uint32_t Eleve, TypeGenreRessource Genre, TypeRoutineRessource Routine,
                              void* Donnee) {
     if (Routine == nullptr || URessource::Table == nullptr) return false;
-    const std::vector<std::uint32_t> ressources = RessourcesDeLEleve(Eleve, Genre);
+    const std::vector<std::uint32_t> ressources = EnsemblesEleve(Eleve, Genre);
     TGardeRessourceCourante garde;
     for (std::uint32_t r : ressources) {
         if (!XiLireNumero(URessource::Table, r)) continue;
@@ -157,6 +153,24 @@ bool EleveInscritDansDiplome(std::uint32_t Eleve) {
     return static_cast<bool>(URelationEleve::Lecteur().Premiere(kCleRelationEleveGenreRessource, image));
 }
 
+std::vector<std::uint32_t> EnsemblesEleve(std::uint32_t Eleve, TypeGenreRessource Genre) {
+    std::vector<std::uint32_t> ressources;
+    if (!GenreEnsemble(Genre) || URessource::Table == nullptr) return ressources;
+    const TLecteurLignes<TypeArticleRessource> lecteur = URessource::Lecteur();
+    for (std::uint32_t r : RessourcesDeLEleve(Eleve, Genre))
+        if (r != 0 && lecteur.Ligne(r) != nullptr) ressources.push_back(r);
+    return ressources;
+}
+
+std::vector<std::uint32_t> ElevesRessource(TypeGenreRessource Genre, std::uint32_t Ressource) {
+    std::vector<std::uint32_t> eleves;
+    if (!GenreEnsemble(Genre) || UEleve::Table == nullptr) return eleves;
+    const TLecteurLignes<TypeArticleEleve> lecteur = UEleve::Lecteur();
+    for (std::uint32_t e : ElevesDeLaRessource(Genre, Ressource))
+        if (e != 0 && lecteur.Ligne(e) != nullptr) eleves.push_back(e);
+    return eleves;
+}
+
 bool ParcourirDiplomesEleve(std::uint32_t Eleve, TypeRoutineRessource Routine, void* Donnee) {
     return ParcourirEnsemblesEleve(Eleve, GR_Diplome, Routine, Donnee);
 }
@@ -172,7 +186,7 @@ bool ParcourirOptionsEleve(std::uint32_t Eleve, TypeRoutineRessource Routine, vo
 bool ParcourirElevesRessource(TypeGenreRessource Genre, std::uint32_t Ressource, TypeRoutineEleve Routine,
                               void* Donnee) {
     if (!GenreEnsemble(Genre) || Routine == nullptr || UEleve::Table == nullptr) return false;
-    const std::vector<std::uint32_t> eleves = ElevesDeLaRessource(Genre, Ressource);
+    const std::vector<std::uint32_t> eleves = ElevesRessource(Genre, Ressource);
     TGardeXi garde(UEleve::Table);
     for (std::uint32_t e : eleves) {
         if (!XiLireNumero(UEleve::Table, e)) continue;

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "clientserver/data/custom_net_donnee.h"
 #include "dataengines/xi/xi.h"
@@ -82,3 +83,9 @@ bool ParcourirOptionsEleve(std::uint32_t Eleve, TypeRoutineRessource Routine, vo
 bool ParcourirElevesRessource(TypeGenreRessource Genre, std::uint32_t Ressource, TypeRoutineEleve Routine,
                               void* Donnee);
 bool ParcourirElevesRessource(TypeGenreRessource Genre, TypeRoutineEleve Routine, void* Donnee);
+
+// The record numbers those walks visit, read without moving any position: the resources of the student's
+// enrolments of kind Genre (2 to 4), and the students enrolled with kind Genre in the resource; absent rows
+// left out, empty for another kind.
+std::vector<std::uint32_t> EnsemblesEleve(std::uint32_t Eleve, TypeGenreRessource Genre);
+std::vector<std::uint32_t> ElevesRessource(TypeGenreRessource Genre, std::uint32_t Ressource);

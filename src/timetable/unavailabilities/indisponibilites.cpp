@@ -20,12 +20,6 @@ namespace {
 
 constexpr std::int32_t kIndiceCours = 27;
 
-template <std::int32_t Indice>
-curricula::TPileCurseur& Pile() {
-    static curricula::TPileCurseur pile;
-    return pile;
-}
-
 // The table index of the owners of the unavailability table Indice.
 constexpr std::int32_t IndiceProprietaires(std::int32_t Indice) {
     return Indice == kIndiceIndisposRessources ? kIndiceTableRessources : kIndiceCours;
@@ -123,18 +117,6 @@ bool UIndisponibilite<Indice>::LigneVersNet(const void* Ligne_, void* Net, std::
 template struct UIndisponibilite<kIndiceIndisposRessources>;
 template struct UIndisponibilite<kIndiceIndisposCours>;
 
-void SauverIndisponibiliteRessourceCourante() {
-    Pile<kIndiceIndisposRessources>().Sauver(VelDisponibiliteRessource::Table);
-}
-void RestaurerIndisponibiliteRessourceCourante() {
-    Pile<kIndiceIndisposRessources>().Restaurer(VelDisponibiliteRessource::Table);
-}
-void SauverIndisponibiliteCoursCourante() {
-    Pile<kIndiceIndisposCours>().Sauver(VelDisponibiliteCours::Table);
-}
-void RestaurerIndisponibiliteCoursCourante() {
-    Pile<kIndiceIndisposCours>().Restaurer(VelDisponibiliteCours::Table);
-}
 bool TrouverIndisponibiliteRessourceParNumero(std::uint32_t Numero) {
     return TUniteTable<VelDisponibiliteRessource>::TrouverParNumero(Numero);
 }
@@ -262,10 +244,10 @@ bool VisiterOccupation(void* Donnee) {
 }
 
 template <std::int32_t Indice>
-void Installer(void (*Sauver)(), void (*Restaurer)()) {
+void Installer() {
     using T = TUniteTable<UIndisponibilite<Indice>>;
-    RoutinesTables()[Indice] =
-        TRoutinesTable{&UIndisponibilite<Indice>::Declarer, &T::Creer, &T::Liberer, Sauver, Restaurer};
+    RoutinesTables()[Indice] = TRoutinesTable{&UIndisponibilite<Indice>::Declarer, &T::Creer, &T::Liberer,
+                                              &T::SauverCurseur, &T::RestaurerCurseur};
 }
 
 }  // namespace
@@ -284,10 +266,8 @@ void InstallerUnitesIndisponibilites() {
         return true;
     }();
     (void)initialise;
-    Installer<kIndiceIndisposRessources>(&SauverIndisponibiliteRessourceCourante,
-                                         &RestaurerIndisponibiliteRessourceCourante);
-    Installer<kIndiceIndisposCours>(&SauverIndisponibiliteCoursCourante,
-                                    &RestaurerIndisponibiliteCoursCourante);
+    Installer<kIndiceIndisposRessources>();
+    Installer<kIndiceIndisposCours>();
 }
 
 void FinaliserUnitesIndisponibilites() {

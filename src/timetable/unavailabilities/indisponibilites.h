@@ -94,11 +94,6 @@ struct UIndisponibilite : TDeclarationsTable<TypeArticleIndisponibilite, Indice>
 using VelDisponibiliteRessource = UIndisponibilite<kIndiceIndisposRessources>;
 using VelDisponibiliteCours = UIndisponibilite<kIndiceIndisposCours>;
 
-// The unit's own stacks of current rows.
-void SauverIndisponibiliteRessourceCourante();
-void RestaurerIndisponibiliteRessourceCourante();
-void SauverIndisponibiliteCoursCourante();
-void RestaurerIndisponibiliteCoursCourante();
 bool TrouverIndisponibiliteRessourceParNumero(std::uint32_t Numero);
 bool TrouverIndisponibiliteCoursParNumero(std::uint32_t Numero);
 

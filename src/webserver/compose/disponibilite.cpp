@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "dataengines/xi/xi.h"
 #include "timetable/calendar/libelles_heures.h"
 #include "timetable/calendar/methodes_calendrier.h"
 #include "timetable/courses/relations/parcours_relations_cours.h"
@@ -169,11 +168,20 @@ TCadreDisponibilite CadreDisponibiliteBase(const TDonneesParametresGeneraux& Gen
 
 namespace {
 
-bool AjouterIndisponibilite(void* Donnee) {
-    const TypeArticleIndisponibilite* l = VelDisponibiliteRessource::Ligne();
-    static_cast<std::vector<TIndisponibiliteSemaines>*>(Donnee)->push_back(
-        {l->PremierePlace, l->DernierePlace, l->Semaines});
-    return false;
+// The resource's unavailabilities of kind Genre, in the order of the owners' key.
+std::vector<TIndisponibiliteSemaines> IndisponibilitesDeRessource(std::uint32_t Ressource,
+                                                                  std::uint8_t Genre) {
+    std::vector<TIndisponibiliteSemaines> indisponibilites;
+    if (VelDisponibiliteRessource::Table == nullptr) return indisponibilites;
+    TypeArticleIndisponibilite image{};
+    image.Proprietaire = Ressource;
+    image.Genre = Genre;
+    for (const TLigneLue<TypeArticleIndisponibilite> l :
+         VelDisponibiliteRessource::Lecteur().Depuis(kCleIndispoProprietaire, image)) {
+        if (l->Genre != Genre || l->Proprietaire != Ressource) break;
+        indisponibilites.push_back({l->PremierePlace, l->DernierePlace, l->Semaines});
+    }
+    return indisponibilites;
 }
 
 std::vector<TCoursSemaines> CoursDeRessource(std::uint32_t Ressource) {
@@ -202,19 +210,11 @@ void ComposerDisponibilite(pugi::xml_node Requete, pugi::xml_node Parent,
                            const TDonneesParametresGeneraux& Generaux) {
     bool echec = false;
     const std::uint32_t ident = Xml::LireCardinal(Requete, "NumeroIdentRessource", echec);
-    // The teacher is made current for the walk of his unavailabilities; the courses are read through the row
-    // readers.
-    SauverRessourceCourante();
-    const bool trouve = !echec && ident != 0 && ChercherRessourceParNumero(ident);
-    std::vector<TIndisponibiliteSemaines> indisponibilites;
-    std::vector<TCoursSemaines> cours;
-    if (trouve) {
-        ParcourirIndisponibilitesRessource(AjouterIndisponibilite, &indisponibilites, 1,
-                                           TypeDomaineHebdomadaire{}, true);
-        cours = CoursDeRessource(XiNumeroCourant(URessource::Table));
-    }
-    RestaurerRessourceCourante();
-    if (!trouve) return;  // an unknown teacher: nothing, rather than whichever row happened to be current
+    const std::uint32_t ressource = !echec && ident != 0 ? RessourceParNumeroExterne(ident) : 0;
+    if (ressource == 0) return;  // an unknown teacher: nothing
+    const std::vector<TIndisponibiliteSemaines> indisponibilites =
+        IndisponibilitesDeRessource(ressource, kGenreIndisponibilite);
+    const std::vector<TCoursSemaines> cours = CoursDeRessource(ressource);
 
     const TCadreDisponibilite cadre = CadreDisponibiliteBase(Generaux);
     const TDisponibiliteSemaine dispo = CalculerDisponibilite(cadre, indisponibilites, cours);

@@ -21,8 +21,9 @@
 // 1, 2, 5) marks as worked, for the weeks of the course and of its relation to the teacher, each half-day of
 // its day that it meets.
 //
-// Only reads the replica; the current resource is restored, the courses are read through the row readers.
-// Main thread only.
+// Only reads the replica, through the row readers (the teacher by his external number, his unavailabilities
+// on the owners' key, his courses): it positions no table, so several threads may compose at once while
+// nothing changes the replica.
 #pragma once
 
 #include <pugixml.hpp>

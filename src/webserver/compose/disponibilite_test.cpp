@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "dataengines/xi/verrou_xi.h"
 #include "timetable/calendar/libelles_heures.h"
 #include "timetable/courses/relations/essai_relations_test.h"
 #include "timetable/parameters/grille.h"
@@ -194,6 +195,7 @@ class Disponibilite : public essai_relations::TBaseRelations {
                                            "]]></NumeroIdentRessource></R>",
                                        "", false);
         TDocumentXml reponse = TXmlDonnees::CreerDocument("<A/>", "", false);
+        const TPorteeLectureSeuleXi lectureSeule;  // the composer positions no table
         if (Generaux)
             ComposerDisponibilite(requete->document_element(), reponse->document_element(), *Generaux);
         else

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <vector>
 
-#include "dataengines/xi/xi.h"
 #include "timetable/calendar/textes_traduits.h"
 #include "timetable/courses/relations/parcours_relations_cours.h"
 #include "timetable/courses/relations/relation_cours.h"
@@ -50,27 +49,16 @@ bool GenreConvient(std::uint32_t GenreWeb, TypeGenreRessource Genre) {
 
 // The long label of a room from its row in the room labels table; False when it has none.
 bool LibelleLongSallePresence(std::uint32_t Salle, std::string& Libelle) {
-    const TypeTableXi t = UniteLibellesSalles::Table;
-    if (t == nullptr) return false;
-    XiSauverPointeur(t);
-    auto* ligne = static_cast<std::uint8_t*>(t);
-    std::memcpy(ligne + champs_libelle::Ressource, &Salle, 4);
-    XiChercherParCle(t, champs_libelle::CleRessource);
-    std::uint32_t trouvee = 0;
-    if (XiNumeroCourant(t) != 0) std::memcpy(&trouvee, ligne + champs_libelle::Ressource, 4);
-    const bool existe = XiNumeroCourant(t) != 0 && trouvee == Salle;
-    if (existe) {
-        const std::size_t n =
-            std::min<std::size_t>(ligne[champs_libelle::Libelle], champs_libelle::LongueurLibelle);
-        Libelle.assign(reinterpret_cast<const char*>(ligne + champs_libelle::Libelle + 1), n);
-    }
-    XiRestaurerPointeur(t);
-    return existe;
-}
-
-std::uint8_t AjouterRessourceCourante(void* Donnee) {
-    static_cast<std::vector<std::uint32_t>*>(Donnee)->push_back(XiNumeroCourant(URessource::Table));
-    return 0;
+    if (UniteLibellesSalles::Table == nullptr) return false;
+    TOctetsLigne<champs_libelle::TailleLigne> image{};
+    std::memcpy(image.Octets + champs_libelle::Ressource, &Salle, 4);
+    const auto ligne = UniteLibellesSalles::Lecteur().Premiere(champs_libelle::CleRessource, image);
+    if (!ligne) return false;
+    const std::uint8_t* octets = ligne->Octets;
+    const std::size_t n =
+        std::min<std::size_t>(octets[champs_libelle::Libelle], champs_libelle::LongueurLibelle);
+    Libelle.assign(reinterpret_cast<const char*>(octets + champs_libelle::Libelle + 1), n);
+    return true;
 }
 
 }  // namespace
@@ -93,12 +81,12 @@ TypeDomaineHebdomadaire DomaineDePresenceRessource(std::uint32_t Ressource) {
 }
 
 TypeDomaineHebdomadaire DomaineDePresenceEleve(std::uint32_t Eleve) {
-    std::vector<std::uint32_t> ressources;
-    // Each walk keeps the resources' current row itself.
-    ParcourirDiplomesEleve(Eleve, AjouterRessourceCourante, &ressources);
-    ParcourirPartiesEleve(Eleve, AjouterRessourceCourante, &ressources);
-    ParcourirOptionsEleve(Eleve, AjouterRessourceCourante, &ressources);
     TypeDomaineHebdomadaire semaines;
+    std::vector<std::uint32_t> ressources = EnsemblesEleve(Eleve, GR_Diplome);
+    for (const TypeGenreRessource genre : {GR_Partie, GR_Option}) {
+        const std::vector<std::uint32_t> membres = EnsemblesEleve(Eleve, genre);
+        ressources.insert(ressources.end(), membres.begin(), membres.end());
+    }
     for (std::uint32_t r : ressources) {
         const TypeGenreRessource g = GenreDeRessource(r);
         if (g == GR_Diplome || g == GR_Partie || g == GR_Option)
@@ -149,15 +137,11 @@ void ComposerDomaineDePresence(const TVueReplique&, pugi::xml_node Requete, pugi
                     diplome != 0)
                     semaines = semaines + DomaineDePresenceRessource(diplome);
             } else if (position == 0) {
-                // The related resources' walk starts from the current resource: the caller's is kept.
                 std::vector<std::uint32_t> liees;
-                SauverRessourceCourante();
-                XiLireNumero(URessource::Table, numero);
-                ParcourirRessourcesLiees(false, [&liees] {
-                    liees.push_back(XiNumeroCourant(URessource::Table));
+                ParcourirRessourcesLiees(numero, false, [&liees](std::uint32_t Liee) {
+                    liees.push_back(Liee);
                     return false;
                 });
-                RestaurerRessourceCourante();
                 for (std::uint32_t r : liees)
                     semaines = semaines + DomaineDePresenceRessource(r);
             }

@@ -16,8 +16,8 @@
 // subject is published (Presence); weeks 1 to 52. A student's: the union of those of his diplomas, parts and
 // options.
 //
-// Only reads the replica, through the row readers but for the walk of a diploma's related resources, which
-// moves the resources' current row and restores it. Main thread only.
+// Only reads the replica, through the row readers and the walks by record number: it positions no table, so
+// several threads may compose at once while nothing changes the replica.
 #pragma once
 
 #include <pugixml.hpp>

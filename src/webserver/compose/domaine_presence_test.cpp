@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "dataengines/xi/verrou_xi.h"
 #include "timetable/courses/relations/essai_relations_test.h"
 #include "timetable/curricula/vel_matiere.h"
 #include "timetable/partitions/essai_partitions_test.h"
@@ -89,6 +90,7 @@ class DomaineDePresence : public essai_partitions::TPartitionsEssai {
                                            p("PositionRessource", Position) + "</R>",
                                        "", false);
         TDocumentXml reponse = TXmlDonnees::CreerDocument("<A/>", "", false);
+        const TPorteeLectureSeuleXi lectureSeule;  // the composer positions no table
         ComposerDomaineDePresence(TVueReplique{}, requete->document_element(), reponse->document_element());
         std::ostringstream texte;
         reponse->document_element().print(texte, "", pugi::format_raw);

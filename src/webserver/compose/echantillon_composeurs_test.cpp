@@ -2,7 +2,7 @@
 // (rows as its manifest lists them: teachers MARTIN, DURAND, PETIT and the unpublished LEROY, external
 // numbers 7 to 10; the diplomas "L1 Informatique" and "L1 Mathématiques" with their parts and options; the
 // rooms; further rows not published on the web; one unavailability of kind 1 of MARTIN on places 90 to 99 in
-// every week).
+// every week). Every composer runs read-only; the last test composes the answers on four threads at once.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,8 +10,11 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "clientserver/data/net_base.h"
+#include "dataengines/xi/verrou_xi.h"
 #include "platform/streams/flux_memoire.h"
 #include "timetable/base/vel_net_base.h"
 #include "timetable/reference/essai_reference_test.h"  // TModuleFrancais
@@ -20,6 +23,7 @@
 #include "webserver/compose/domaine_presence.h"
 #include "webserver/compose/liste_ressources.h"
 #include "webserver/compose/listes_diplome_eleve.h"
+#include "webserver/spacesettings/composer_parametres.h"
 #include "webserver/spacesettings/noeuds_publication.h"
 #include "webserver/spacesettings/table_publication.h"
 #include "webserver/xml/xml_donnees.h"
@@ -53,6 +57,7 @@ class EchantillonComposeurs : public testing::Test {
     static std::string Composer(TComposeur Composeur, const std::string& Parametres) {
         TDocumentXml requete = TXmlDonnees::CreerDocument("<R>" + Parametres + "</R>", "", false);
         TDocumentXml reponse = TXmlDonnees::CreerDocument("<A/>", "", false);
+        const TPorteeLectureSeuleXi lectureSeule;  // the composer positions no table
         Composeur(TVueReplique{}, requete->document_element(), reponse->document_element());
         std::ostringstream texte;
         reponse->document_element().print(texte, "", pugi::format_raw);
@@ -64,6 +69,7 @@ class EchantillonComposeurs : public testing::Test {
     }
     static std::string Liste(pugi::xml_node Requete, int Espace) {
         TDocumentXml reponse = TXmlDonnees::CreerDocument("<A/>", "", false);
+        const TPorteeLectureSeuleXi lectureSeule;  // the composer positions no table
         ComposerListeRessources(TVueReplique{}, Requete, reponse->document_element(), Espace);
         std::ostringstream texte;
         reponse->document_element().child("LISTE").print(texte, "", pugi::format_raw);
@@ -153,6 +159,60 @@ TEST_F(EchantillonComposeurs, DomainesDePresence) {
             << r;
         EXPECT_FALSE(NomRessource(n).empty());
     }
+}
+
+// The composers read the replica without moving any position: four threads compose the same answers at once,
+// each holding the readers' lock, and every answer equals the one composed alone.
+TEST_F(EchantillonComposeurs, LesMemesReponsesSurQuatreFilsALaFois) {
+    essai_reference::TModuleFrancais francais;
+    ASSERT_TRUE(francais.Installe);
+    const auto liste = [](const TVueReplique& Vue, pugi::xml_node Requete, pugi::xml_node Parent) {
+        ComposerListeRessources(Vue, Requete, Parent, 0);
+    };
+    std::vector<std::pair<TComposeur, std::string>> appels;
+    for (int recherche : {0, 1})
+        for (int genre = 0; genre <= 3; ++genre)
+            appels.emplace_back(liste, P("GenreRecherche", 1, std::to_string(recherche)) +
+                                           P("GenreRessource", 1, std::to_string(genre)) +
+                                           P("NomRessource", 3, "*") + P("AvecPublicationForcee", 2, "true"));
+    for (int numero = 1; numero <= 30; ++numero) {
+        const std::string n = std::to_string(numero);
+        for (int genre = 0; genre <= 3; ++genre)
+            appels.emplace_back(ComposerDomaineDePresence, P("NumeroRessource", 1, n) +
+                                                               P("GenreRessource", 1, std::to_string(genre)) +
+                                                               P("PositionRessource", 1, "0"));
+        for (int genre : {1, 2})
+            appels.emplace_back(ComposerListeDeTDEtOptionDuDiplome,
+                                P("GenreRessource", 1, std::to_string(genre)) + P("NumeroRessource", 1, n));
+        appels.emplace_back(static_cast<TComposeur>(ComposerDisponibilite), P("NumeroIdentRessource", 1, n));
+    }
+    appels.emplace_back(
+        [](const TVueReplique& Vue, pugi::xml_node, pugi::xml_node Parent) {
+            for (int espace = 0; espace <= 4; ++espace) {
+                ComposerParametresEspace(Vue, Parent, espace);
+                ComposerParametresGeneraux(Vue, Parent, espace);
+            }
+        },
+        "");
+    std::vector<std::string> attendues;
+    for (const auto& [composeur, parametres] : appels)
+        attendues.push_back(Composer(composeur, parametres));
+    ASSERT_GT(attendues.back().size(), 1000u);  // the settings of the five spaces
+
+    constexpr int kFils = 4, kTours = 5;
+    std::vector<int> differences(kFils, 0);
+    std::vector<std::thread> fils;
+    for (int f = 0; f < kFils; ++f)
+        fils.emplace_back([&, f] {
+            for (int tour = 0; tour < kTours; ++tour) {
+                const TLectureXi lecture;
+                for (std::size_t i = 0; i < appels.size(); ++i)
+                    if (Composer(appels[i].first, appels[i].second) != attendues[i]) ++differences[f];
+            }
+        });
+    for (std::thread& t : fils)
+        t.join();
+    EXPECT_EQ(differences, std::vector<int>(kFils, 0));
 }
 
 }  // namespace

@@ -21,8 +21,8 @@
 // "onglet:<k>" is "onglet" and the label of the teachers' space tab of kind k, or its kind when it has none;
 // any other text as it is.
 //
-// The rows are read from the replica's resources table through its row reader (no table: no row exists); the
-// caller's current row does not move.
+// The rows are read from the replica's resources table through its row reader (no table: no row exists); no
+// table's position moves.
 #pragma once
 
 #include <pugixml.hpp>

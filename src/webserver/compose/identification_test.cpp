@@ -8,6 +8,7 @@
 #include <string>
 
 #include "clientserver/dataclient/essai_client_identifie_test.h"
+#include "dataengines/xi/verrou_xi.h"
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/tables_replique.h"
 #include "timetable/base/vel_net_base.h"
@@ -67,6 +68,7 @@ class Identification : public ::testing::Test, public essai_relations::TLignesEs
         Reponse.remove_children();
         Xml::AjouterEntier(Requete, "NumeroRessource", static_cast<std::int32_t>(Ressource));
         Xml::AjouterChaine(Requete, "Password", Empreinte);
+        const TPorteeLectureSeuleXi lectureSeule;  // the composer positions no table
         ComposerIdentification(TVueReplique{}, Requete, Reponse);
         std::string s;
         for (pugi::xml_node n : Reponse.children()) {
@@ -110,6 +112,45 @@ TEST_F(Identification, TeachersAreIdentifiedByTheLowerCaseDigestOfANonEmptyPassw
     EXPECT_EQ(XiNumeroCourant(URessource::Table), static_cast<std::uint32_t>(Salle));
 }
 
+// The guard's journal names an account by its teacher's name and first name, or its tab's label; an account
+// it cannot name keeps a generic name, and a key of another form is left as it is.
+TEST_F(Identification, AccountNamesForTheJournal) {
+    ASSERT_TRUE(XiLireNumero(URessource::Table, static_cast<std::uint32_t>(Secret)));
+    URessource::Ligne()->Nom.Affecter("DUPONT");
+    URessource::Ligne()->Prenom.Affecter("Marie");
+    ASSERT_TRUE(XiModifier(URessource::Table));
+    const std::int32_t espace = ChercherNoeudPublication(0, "Espace", 0);
+    ASSERT_NE(espace, 0);
+    std::int32_t salles = 0;
+    for (std::int32_t i = 0; i <= 5 && salles == 0; ++i) {
+        const std::int32_t onglet = ChercherNoeudPublication(espace, "Onglet", i);
+        if (onglet != 0 && LireParametrePublicationCardinal(onglet, "Numero", 0) == 5) salles = onglet;
+    }
+    ASSERT_NE(salles, 0);
+    // A label typed in as a plain text (the default tree's labels are translation keys, not named here).
+    ASSERT_TRUE(SupprimerNoeud(salles, "Libelle", 0));
+    DefinirChaine(salles, "Libelle", 0, "Salles A", true);
+
+    const auto r = [](std::int32_t n) { return "ressource:" + std::to_string(n); };
+    const struct {
+        std::string Compte, Attendu;
+    } cas[] = {
+        {r(Secret), "DUPONT Marie"},
+        {r(SansMotDePasse), "R2"},                          // no first name
+        {r(Salle), "enseignant " + std::to_string(Salle)},  // not a teacher
+        {r(Salle + 1), "enseignant " + std::to_string(Salle + 1)},
+        {"onglet:5", "onglet Salles A"},
+        {"onglet:77", "onglet 77"},
+        {"ressource:", "ressource:"},
+        {"ressource:7x", "ressource:7x"},
+        {"onglet:-1", "onglet:-1"},
+        {"10.0.0.1", "10.0.0.1"},
+    };
+    const TPorteeLectureSeuleXi lectureSeule;  // read without positioning a table
+    for (const auto& c : cas)
+        EXPECT_EQ(NomCompteMotDePasse(c.Compte), c.Attendu) << c.Compte;
+}
+
 TEST(ErreurXml, FourLinesEndingInCrLf) {
     EXPECT_EQ(ComposerErreurXML("2"),
               "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<ERREUR>\r\n"
@@ -147,6 +188,7 @@ class MotDePasseOnglet : public Identification {
         Reponse.remove_children();
         Xml::AjouterEntier(Requete, "NumeroGenreOnglet", static_cast<std::int32_t>(Genre));
         Xml::AjouterChaine(Requete, "Challenge", Challenge);
+        const TPorteeLectureSeuleXi lectureSeule;  // the composer positions no table
         ComposerMotDePasseOnglet(TVueReplique{}, Requete, Reponse, Attendu);
         if (Genre > 6) {
             EXPECT_FALSE(Reponse.child("PARAMETRE"));

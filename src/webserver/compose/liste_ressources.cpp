@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "dataengines/xi/xi.h"
 #include "platform/text/texte_locale.h"
 #include "timetable/courses/relations/parcours_relations_cours.h"
 #include "timetable/courses/relations/relation_cours.h"
@@ -30,53 +29,19 @@ TLigneListeRessource LigneRessource(std::uint32_t Numero, const TypeArticleResso
     return r;
 }
 
-TLigneListeRessource LigneRessourceCourante() {
-    return LigneRessource(XiNumeroCourant(URessource::Table), *URessource::Ligne());
-}
-
-TLigneListeRessource LigneEleveCourante() {
-    const TypeArticleEleve* l = UEleve::Ligne();
+TLigneListeRessource LigneEleve(std::uint32_t Numero, const TypeArticleEleve& Ligne) {
     TLigneListeRessource r;
-    r.Numero = XiNumeroCourant(UEleve::Table);
-    r.Code = l->CodeEleve.Texte();
-    r.Nom = l->Nom.Texte();
-    r.Prenom = l->Prenom.Texte();
-    r.Naissance = DateNaissanceEleveCourant();
-    r.Publie = l->IndicateurEleve3 != 0;
+    r.Numero = Numero;
+    r.Code = Ligne.CodeEleve.Texte();
+    r.Nom = Ligne.Nom.Texte();
+    r.Prenom = Ligne.Prenom.Texte();
+    r.Naissance = DateNaissanceEleve(Ligne);
+    r.Publie = Ligne.IndicateurEleve3 != 0;
     return r;
 }
 
-std::uint8_t CollecterRessource(void* Donnee) {
-    static_cast<std::vector<TLigneListeRessource>*>(Donnee)->push_back(LigneRessourceCourante());
-    return 0;
-}
-
-struct TCollecteEleves {
-    std::vector<TLigneListeRessource> Lignes;
-    std::intptr_t Ajouter(void*) {
-        Lignes.push_back(LigneEleveCourante());
-        return 0;
-    }
-};
-
 TypeGenreRessource GenreDeListe(std::uint32_t Genre) {
     return Genre == kListeEnseignants ? GR_Enseignant : Genre == kListeDiplomes ? GR_Diplome : GR_Salle;
-}
-
-// The rows of a kind in the walk's order (kinds 0, 1, 3: resources; 2: students by name, first name, birth).
-std::vector<TLigneListeRessource> LignesDuGenre(std::uint32_t Genre, bool ParCode) {
-    if (Genre == kListeEleves) {
-        TCollecteEleves collecte;
-        ParcourirEleves(kCleEleveNomPrenomNaissance, MethodeDe<&TCollecteEleves::Ajouter>(&collecte),
-                        nullptr);
-        return std::move(collecte.Lignes);
-    }
-    std::vector<TLigneListeRessource> lignes;
-    if (ParCode)
-        ParcourirRessourcesGenreParCode(GenreDeListe(Genre), CollecterRessource, &lignes);
-    else
-        ParcourirRessourcesGenreParNom(GenreDeListe(Genre), CollecterRessource, &lignes);
-    return lignes;
 }
 
 std::vector<TLigneListeRessource> LignesRessources(const std::vector<std::uint32_t>& Numeros) {
@@ -89,12 +54,17 @@ std::vector<TLigneListeRessource> LignesRessources(const std::vector<std::uint32
 
 std::vector<TLigneListeRessource> LignesEleves(const std::vector<std::uint32_t>& Numeros) {
     std::vector<TLigneListeRessource> lignes;
-    // The birth date is formatted from the current student: the caller's is kept.
-    SauverEleveCourant();
+    const TLecteurLignes<TypeArticleEleve> lecteur = UEleve::Lecteur();
     for (std::uint32_t n : Numeros)
-        if (XiLireNumero(UEleve::Table, n)) lignes.push_back(LigneEleveCourante());
-    RestaurerEleveCourant();
+        if (const TypeArticleEleve* l = lecteur.Ligne(n)) lignes.push_back(LigneEleve(n, *l));
     return lignes;
+}
+
+// The rows of a kind in the walk's order (kinds 0, 1, 3: resources; 2: students by name, first name, birth).
+std::vector<TLigneListeRessource> LignesDuGenre(std::uint32_t Genre, bool ParCode) {
+    if (Genre == kListeEleves) return LignesEleves(ElevesParCle(kCleEleveNomPrenomNaissance));
+    const TypeGenreRessource genre = GenreDeListe(Genre);
+    return LignesRessources(ParCode ? RessourcesGenreParCode(genre) : RessourcesGenreParNom(genre));
 }
 
 struct TRequeteListe {
@@ -264,19 +234,14 @@ void DiplomesDesCoursDeRessource(std::uint32_t Ressource, std::vector<std::uint3
     Diplomes.erase(std::unique(Diplomes.begin(), Diplomes.end()), Diplomes.end());
 }
 
-namespace {
-std::uint8_t AjouterEleveCourant(void* Donnee) {
-    static_cast<std::vector<std::uint32_t>*>(Donnee)->push_back(XiNumeroCourant(UEleve::Table));
-    return 0;
-}
-}  // namespace
-
 void ElevesDesDiplomesDeRessource(std::uint32_t Ressource, std::vector<std::uint32_t>& Eleves) {
     Eleves.clear();
     std::vector<std::uint32_t> diplomes;
     DiplomesDesCoursDeRessource(Ressource, diplomes);
-    for (std::uint32_t d : diplomes)
-        ParcourirElevesRessource(GR_Diplome, d, AjouterEleveCourant, &Eleves);
+    for (std::uint32_t d : diplomes) {
+        const std::vector<std::uint32_t> eleves = ElevesRessource(GR_Diplome, d);
+        Eleves.insert(Eleves.end(), eleves.begin(), eleves.end());
+    }
 }
 
 void ComposerListeRessourcesParCode(pugi::xml_node Requete, pugi::xml_node Parent, int Espace) {

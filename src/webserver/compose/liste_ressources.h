@@ -21,8 +21,8 @@
 // and its "Actif" is not.
 //
 // Labels keep whole field texts (code 16, names 30 or 25 characters). The composers only read the replica,
-// mostly through the row readers; the walks and reads that make a resource or student current restore it.
-// Main thread only.
+// through the row readers and the lists by record number: they position no table, so several threads may
+// compose at once while nothing changes the replica.
 #pragma once
 
 #include <pugixml.hpp>

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dataengines/xi/verrou_xi.h"
 #include "timetable/courses/relations/essai_relations_test.h"
 #include "timetable/students/eleve.h"
 #include "timetable/students/relation_eleve.h"
@@ -163,6 +164,7 @@ class ListeRessources : public essai_relations::TBaseRelations {
     static std::string Composer(const std::string& Parametres, int Espace) {
         TDocumentXml requete = TXmlDonnees::CreerDocument("<R>" + Parametres + "</R>", "", false);
         TDocumentXml reponse = TXmlDonnees::CreerDocument("<A/>", "", false);
+        const TPorteeLectureSeuleXi lectureSeule;  // the composer positions no table
         ComposerListeRessources(TVueReplique{}, requete->document_element(), reponse->document_element(),
                                 Espace);
         std::ostringstream texte;

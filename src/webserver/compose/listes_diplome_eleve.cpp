@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "dataengines/xi/xi.h"
 #include "platform/text/texte_locale.h"
 #include "timetable/calendar/textes_traduits.h"
 #include "timetable/partitions/vel_relation_ressource.h"
@@ -66,28 +65,18 @@ void AjouterListeDiplomeEleve(pugi::xml_node Parent, const std::vector<TEntree>&
     Xml::AjouterChaine(liste, "NUMERO", numeros);
 }
 
-std::uint8_t AjouterCourante(void* Donnee) {
-    static_cast<std::vector<std::uint32_t>*>(Donnee)->push_back(XiNumeroCourant(URessource::Table));
-    return 0;
-}
-
 }  // namespace
 
 void ComposerListeTDOptionsDiplome(std::uint32_t Diplome, pugi::xml_node Parent) {
     const std::string nom = NomDeRessource(Diplome);
     std::vector<std::uint32_t> parties;
     std::vector<std::uint32_t> options;
-    // The related resources' walk starts from the current resource: the caller's is kept.
-    SauverRessourceCourante();
-    if (XiLireNumero(URessource::Table, Diplome))
-        ParcourirRessourcesLiees(false, [&] {
-            const TypeGenreRessource g = URessource::Ligne()->Genre;
-            const std::uint32_t n = XiNumeroCourant(URessource::Table);
-            if (g == GR_Partie) parties.push_back(n);
-            if (g == GR_Option) options.push_back(n);
-            return false;
-        });
-    RestaurerRessourceCourante();
+    ParcourirRessourcesLiees(Diplome, false, [&](std::uint32_t n) {
+        const TypeGenreRessource g = GenreDeRessource(n);
+        if (g == GR_Partie) parties.push_back(n);
+        if (g == GR_Option) options.push_back(n);
+        return false;
+    });
     std::vector<TEntree> entrees;
     entrees.push_back({nom + " " + TexteTraduit("VelHttpComposeKrnAvecSes", "avec ses") + " " +
                            TexteTraduit("VelConstParties", "parties") + " " +
@@ -101,17 +90,14 @@ void ComposerListeTDOptionsDiplome(std::uint32_t Diplome, pugi::xml_node Parent)
 }
 
 void ComposerListeCoursEleve(std::uint32_t Eleve, pugi::xml_node Parent) {
-    // The names are read through the row readers and each walk of the student's enrolments keeps the
-    // resources' current row itself.
     std::vector<TEntree> entrees;
     // The student named with his first name when his row carries one.
     const std::string nomEleve = NomEleve(Eleve, true);
     entrees.push_back({TexteTraduit("VelHttpTousLesCoursDe", "Tous les cours de") + " " + nomEleve, Eleve});
-    std::vector<std::uint32_t> diplomes;
-    std::vector<std::uint32_t> membres;
-    ParcourirDiplomesEleve(Eleve, AjouterCourante, &diplomes);
-    ParcourirPartiesEleve(Eleve, AjouterCourante, &membres);
-    ParcourirOptionsEleve(Eleve, AjouterCourante, &membres);
+    const std::vector<std::uint32_t> diplomes = EnsemblesEleve(Eleve, GR_Diplome);
+    std::vector<std::uint32_t> membres = EnsemblesEleve(Eleve, GR_Partie);
+    const std::vector<std::uint32_t> options = EnsemblesEleve(Eleve, GR_Option);
+    membres.insert(membres.end(), options.begin(), options.end());
     const std::vector<TEntree> parNom = Ressources(membres);
     for (const TEntree& d : Ressources(diplomes)) {
         entrees.push_back(d);

@@ -18,7 +18,8 @@
 // Parts, options and diplomas that are not published on the web are not listed.
 // The connecting texts are translated (translation module; French defaults).
 //
-// Only reads the replica; the current rows it moves are restored. Main thread only.
+// Only reads the replica, through the row readers and the walks by record number: it positions no table, so
+// several threads may compose at once while nothing changes the replica.
 #pragma once
 
 #include <pugixml.hpp>

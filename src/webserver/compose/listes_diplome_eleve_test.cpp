@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "dataengines/xi/verrou_xi.h"
 #include "timetable/partitions/essai_partitions_test.h"
 #include "timetable/students/eleve.h"
 #include "timetable/students/relation_eleve.h"
@@ -43,6 +44,7 @@ class ListesDiplomeEleve : public essai_partitions::TPartitionsEssai {
         TDocumentXml requete = TXmlDonnees::CreerDocument(
             "<R>" + p("GenreRessource", Genre) + p("NumeroRessource", Numero) + "</R>", "", false);
         TDocumentXml reponse = TXmlDonnees::CreerDocument("<A/>", "", false);
+        const TPorteeLectureSeuleXi lectureSeule;  // the composer positions no table
         ComposerListeDeTDEtOptionDuDiplome(TVueReplique{}, requete->document_element(),
                                            reponse->document_element());
         std::ostringstream texte;

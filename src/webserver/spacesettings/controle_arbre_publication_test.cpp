@@ -16,6 +16,7 @@
 
 #include "clientserver/data/custom_net_donnee.h"
 #include "clientserver/dataclient/essai_client_identifie_test.h"
+#include "dataengines/xi/verrou_xi.h"
 #include "foundation/results/puits_erreurs.h"
 #include "foundation/serialization/codage_fixe.h"
 #include "timetable/base/chemin_modification.h"
@@ -133,6 +134,7 @@ class ArbreCasse : public ::testing::TestWithParam<TArbreCasse> {
     static std::string Espace(std::int32_t Numero) {
         TDocumentXml doc = TXmlDonnees::CreerDocument("", "", false);
         pugi::xml_node racine = TXmlDonnees::AjouterRacine(doc, "Parametres");
+        const TPorteeLectureSeuleXi lectureSeule;  // the composer positions no table
         ComposerParametresEspace(TVueReplique{}, racine, Numero);
         return TXmlDonnees::EnregistrerDansChaine(doc);
     }

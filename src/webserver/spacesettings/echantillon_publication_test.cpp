@@ -14,6 +14,7 @@
 
 #include "clientserver/codec/horloge.h"
 #include "clientserver/dataclient/essai_client_identifie_test.h"
+#include "dataengines/xi/verrou_xi.h"
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/echantillon_test.h"
 #include "timetable/global/fiche_globales.h"
@@ -49,6 +50,7 @@ TEST(EchantillonPublication, EachSpacesParametersEqualTheirGoldenFile) {
     for (std::int32_t espace : {0, 1, 2, 3, 4}) {
         TDocumentXml doc = TXmlDonnees::CreerDocument("", "", true);
         pugi::xml_node racine = TXmlDonnees::AjouterRacine(doc, "FonctionParametres");
+        const TPorteeLectureSeuleXi lectureSeule;  // the composer positions no table
         ComposerParametresEspace(TVueReplique{}, racine, espace);
         ComposerParametresGeneraux(TVueReplique{}, racine, espace);
         const std::string obtenu = TXmlDonnees::EnregistrerDansChaine(doc);
@@ -79,6 +81,7 @@ TEST(EchantillonPublication, TheWeeklyUpdateClosesThePassedWeeksOfTheGeneralPara
     const auto periode = [] {
         TDocumentXml doc = TXmlDonnees::CreerDocument("", "", true);
         pugi::xml_node racine = TXmlDonnees::AjouterRacine(doc, "FonctionParametres");
+        const TPorteeLectureSeuleXi lectureSeule;  // the composer positions no table
         ComposerParametresGeneraux(TVueReplique{}, racine, 0);
         return std::string(racine.child("ParametreGeneral").child("PeriodeCloturee").child_value());
     };

@@ -10,6 +10,7 @@
 
 #include "clientserver/data/custom_net_donnee.h"
 #include "clientserver/dataclient/essai_client_identifie_test.h"
+#include "dataengines/xi/verrou_xi.h"
 #include "foundation/results/puits_erreurs.h"
 #include "foundation/serialization/codage_fixe.h"
 #include "timetable/base/chemin_modification.h"
@@ -69,6 +70,7 @@ class Publication : public ::testing::Test {
     static std::string Espace(std::int32_t Numero) {
         TDocumentXml doc = TXmlDonnees::CreerDocument("", "", false);
         pugi::xml_node racine = TXmlDonnees::AjouterRacine(doc, "Parametres");
+        const TPorteeLectureSeuleXi lectureSeule;  // the composer positions no table
         ComposerParametresEspace(TVueReplique{}, racine, Numero);
         ComposerParametresGeneraux(TVueReplique{}, racine, Numero);
         return TXmlDonnees::EnregistrerDansChaine(doc);

@@ -168,8 +168,8 @@ bool TModeleProfilsUtilisateurs::LireLigne(std::int32_t Numero, std::uint8_t* Li
 TypeBooleensAutorisations TModeleProfilsUtilisateurs::Droits() const {
     TypeBooleensAutorisations b{};
     if (Selectionne() == nullptr) return b;
-    TCurseurXiGarde garde(Base_.ProfilsUtilisateurs());
-    if (Base_.ChercherProfilUtilisateurParNumero(Selection_)) LireAutorisationsUtilisateur(Base_, b);
+    if (const std::uint8_t* profil = Base_.ProfilUtilisateurLu(Selection_))
+        LireAutorisationsProfil(profil, b);
     return b;
 }
 

@@ -11,7 +11,6 @@
 #include "foundation/serialization/texte_court_fixe.h"
 #include "i18n/dictionnaire.h"
 #include "platform/interface_utilisateur.h"
-#include "ui/navigation/candidats_selec.h"
 
 namespace cs = champs_profil_serveur;
 
@@ -216,12 +215,7 @@ bool TListeProfilsServeur::ModifierLigne(std::int32_t Numero,
     if (stockee == nullptr) return false;
     std::memcpy(ligne, stockee, sizeof ligne);
     Edition(ligne);
-    bool accepte = false;
-    {
-        TCurseurXiGarde garde(Base_.ProfilsServeur());
-        accepte = Operations_.ModifierProfilServeur(ligne);
-    }
-    const bool resultat = Envoyer(accepte);
+    const bool resultat = Envoyer(Operations_.ModifierProfilServeur(ligne));
     Actualiser();
     return resultat;
 }
@@ -238,15 +232,18 @@ bool TListeProfilsServeur::CreerProfil(const std::string& Nom) {
     EcrireTexteCourtFixe(ligne + cs::Nom, kLongueurNomProfilServeur, Nom);
     const std::uint16_t port = CalculerPortLibreProfilServeur(Base_, kPortProfilServeurParDefaut);
     EcrireTexteCourtFixe(ligne + cs::Port, kLongueurPortProfilServeur, std::to_string(port));
-    TSauvegardeBaseUtilisateurs sauvegarde(Base_);
     if (!Envoyer(Operations_.CreerProfilServeur(ligne))) return false;
     // The server pushed the new profile before answering: its creator administers it, unless he is the
-    // supervisor, who administers every profile.
-    if (Base_.ChercherProfilServeurParNom(Nom) && UtilisateurExiste() && !UtilisateurEstSuperviseur()) {
-        std::int32_t profil = 0;
-        std::memcpy(&profil, Base_.ProfilsServeur() + cs::Numero, sizeof profil);
-        if (const auto admin = ProfilAdministration(Base_))
-            Envoyer(Operations_.AffecterUtilisateurProfilServeur(UtilisateurFrame_, *admin, profil));
+    // supervisor, who administers every profile. Both rows read without a position.
+    const std::uint8_t* cree = Base_.ProfilServeurLuParNom(Nom);
+    if (cree != nullptr && UtilisateurExiste() && !UtilisateurEstSuperviseur()) {
+        const std::int32_t profil = ChampI32(cree, cs::Numero);
+        const std::string nomAdministration = TexteCle("GroupeUtilisateursAdministration");
+        const std::uint8_t* admin =
+            nomAdministration.empty() ? nullptr : Base_.ProfilUtilisateurLuParNom(nomAdministration);
+        if (admin != nullptr)
+            Envoyer(Operations_.AffecterUtilisateurProfilServeur(
+                UtilisateurFrame_, ChampI32(admin, champs_profil_utilisateur::Numero), profil));
     }
     return true;
 }
@@ -347,12 +344,8 @@ bool TListeProfilsServeur::Supprimer(int Indice) {
     if (Boite(TexteCle("ListeProfilsServeurConfirmezSuppressionDuServeurSelectionne"), {},
               plateforme::BM_Oui | plateforme::BM_Non) != plateforme::MR_Oui)
         return false;
-    bool accepte = false;
-    {
-        TCurseurXiGarde garde(Base_.ProfilsServeur());
-        accepte = Base_.PositionnerProfilServeur(p->Numero) && Operations_.SupprimerProfilServeur();
-    }
-    const bool resultat = Envoyer(accepte);
+    const bool resultat =
+        Envoyer(Base_.ProfilServeurLu(p->Numero) != nullptr && Operations_.SupprimerProfilServeur(p->Numero));
     Actualiser();
     return resultat;
 }

@@ -31,8 +31,9 @@ inline int& ReponseQuestionEssai() {
     return reponse;
 }
 
-inline int EnregistrerMessageEssai(bool, const std::string& Texte, const std::string& Titre, std::uint8_t Genre,
-                                   std::uint8_t Boutons, QWidget*, std::int32_t, std::int32_t, void*, bool) {
+inline int EnregistrerMessageEssai(bool, const std::string& Texte, const std::string& Titre,
+                                   std::uint8_t Genre, std::uint8_t Boutons, QWidget*, std::int32_t,
+                                   std::int32_t, void*, bool) {
     MessagesEssai().push_back({Texte, Titre, Genre, Boutons});
     return Genre == 1 ? ReponseQuestionEssai() : 1;
 }
@@ -79,9 +80,17 @@ class TServeurEssai : public essai_admin::TOperationsEnregistrees {
         return r;
     }
     bool SupprimerUtilisateur() override {
-        CodeSupprime = XiNumeroCourant(Base.Utilisateurs()) != 0 ? Base.LireUtilisateur().Code : std::string();
+        CodeSupprime =
+            XiNumeroCourant(Base.Utilisateurs()) != 0 ? Base.LireUtilisateur().Code : std::string();
         const bool r = TOperationsEnregistrees::SupprimerUtilisateur();
         if (r && Appliquer) Base.SupprimerLigneUtilisateur();
+        return r;
+    }
+    bool SupprimerUtilisateur(std::int32_t N) override {
+        const std::uint8_t* l = Base.UtilisateurLu(N);
+        CodeSupprime = l != nullptr ? Base.LireUtilisateur(l).Code : std::string();
+        const bool r = TOperationsEnregistrees::SupprimerUtilisateur(N);
+        if (r && Appliquer) AppliquerSuppression(TTableUtilisateurs::Utilisateurs, N);
         return r;
     }
     bool AffecterUtilisateurProfilServeur(std::int32_t U, std::int32_t P, std::int32_t S) override {
@@ -89,8 +98,9 @@ class TServeurEssai : public essai_admin::TOperationsEnregistrees {
         if (r && Appliquer) {
             std::uint8_t l[kTailleAffectation] = {};
             const bool existe = Base.ChercherAffectationUtilisateur(U, S);
-            octets_le::EcrireI32(l + champs_affectation::Numero,
-                                 existe ? octets_le::LireI32(Base.Affectations()) : Suivant(TTableUtilisateurs::Affectations));
+            octets_le::EcrireI32(
+                l + champs_affectation::Numero,
+                existe ? octets_le::LireI32(Base.Affectations()) : Suivant(TTableUtilisateurs::Affectations));
             octets_le::EcrireI32(l + champs_affectation::ProfilServeur, S);
             octets_le::EcrireI32(l + champs_affectation::ProfilUtilisateur, P);
             octets_le::EcrireI32(l + champs_affectation::Utilisateur, U);
@@ -110,14 +120,29 @@ class TServeurEssai : public essai_admin::TOperationsEnregistrees {
         return r;
     }
 
+    bool SupprimerAffectationUtilisateur(std::int32_t N) override {
+        AffectationSupprimee = Base.LigneLue(TTableUtilisateurs::Affectations, N) != nullptr ? N : 0;
+        const bool r = TOperationsEnregistrees::SupprimerAffectationUtilisateur(N);
+        if (r && Appliquer) AppliquerSuppression(TTableUtilisateurs::Affectations, N);
+        return r;
+    }
+
     // The operations asked, in order.
     std::vector<std::string> Operations() const {
         std::vector<std::string> o;
-        for (const auto& r : Requetes) o.push_back(r.Operation);
+        for (const auto& r : Requetes)
+            o.push_back(r.Operation);
         return o;
     }
 
   private:
+    // The server's deletion order for row N of the table.
+    void AppliquerSuppression(TTableUtilisateurs Table, std::int32_t N) {
+        std::uint8_t ordre[9] = {kChangementSuppression};
+        octets_le::EcrireI32(ordre + 1, static_cast<std::int32_t>(Table));
+        octets_le::EcrireI32(ordre + 5, N);
+        Base.AppliquerOrdreModifUtilisateur(ordre, sizeof ordre);
+    }
     std::int32_t Suivant(TTableUtilisateurs Table) {
         std::int32_t n = 0;
         Base.Parcourir(Table, [&](const std::uint8_t* l) {

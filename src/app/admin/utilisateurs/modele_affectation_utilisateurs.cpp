@@ -32,20 +32,10 @@ bool CodeCache(std::string_view Code) {
     return Code == kCodeSuperviseur || Code == kCodeInvite;
 }
 
-// Keeps the current rows of the four tables for a scope.
-class TGardeTables {
-  public:
-    explicit TGardeTables(TBaseUtilisateurs& Base)
-        : u_(Base.Utilisateurs()), p_(Base.ProfilsUtilisateurs()), s_(Base.ProfilsServeur()), a_(Base.Affectations()) {}
-
-  private:
-    TCurseurXiGarde u_, p_, s_, a_;
-};
-
 }  // namespace
 
-bool TRequetesAffectationAdmin::Affecter(TBaseUtilisateurs&, std::int32_t Utilisateur, std::int32_t ProfilUtilisateur,
-                                         std::int32_t ProfilServeur) {
+bool TRequetesAffectationAdmin::Affecter(TBaseUtilisateurs&, std::int32_t Utilisateur,
+                                         std::int32_t ProfilUtilisateur, std::int32_t ProfilServeur) {
     return Operations_.AffecterUtilisateurProfilServeur(Utilisateur, ProfilUtilisateur, ProfilServeur);
 }
 
@@ -53,23 +43,26 @@ bool TRequetesAffectationAdmin::SupprimerAffectationCourante(TBaseUtilisateurs&)
     return Operations_.SupprimerAffectationUtilisateur();
 }
 
-TModeleAffectationUtilisateurs::TModeleAffectationUtilisateurs(TBaseUtilisateurs& Base, IOperationsAdmin& Operations,
+TModeleAffectationUtilisateurs::TModeleAffectationUtilisateurs(TBaseUtilisateurs& Base,
+                                                               IOperationsAdmin& Operations,
                                                                std::string_view CodeConnecte)
     : Base_(Base), Operations_(Operations) {
     if (!CodeConnecte.empty())
         if (const std::uint8_t* u = Base_.UtilisateurLuParCode(CodeConnecte))
             Utilisateur_ = I32(u, cu::Numero);
     auto abonner = [this](TTableUtilisateurs Table, TAbonnementBaseUtilisateurs::TRappel Rappel) {
-        Abonnements_.push_back(std::make_unique<TAbonnementBaseUtilisateurs>(Base_, Table, std::move(Rappel)));
+        Abonnements_.push_back(
+            std::make_unique<TAbonnementBaseUtilisateurs>(Base_, Table, std::move(Rappel)));
     };
     abonner(TTableUtilisateurs::Affectations, [this](std::uint8_t g, std::int32_t n, const std::uint8_t* l) {
         NotificationAffectation(g, n, l);
     });
     abonner(TTableUtilisateurs::Utilisateurs,
             [this](std::uint8_t g, std::int32_t n, const std::uint8_t*) { NotificationUtilisateur(g, n); });
-    abonner(TTableUtilisateurs::ProfilsUtilisateurs, [this](std::uint8_t g, std::int32_t n, const std::uint8_t* l) {
-        NotificationProfilUtilisateur(g, n, l);
-    });
+    abonner(TTableUtilisateurs::ProfilsUtilisateurs,
+            [this](std::uint8_t g, std::int32_t n, const std::uint8_t* l) {
+                NotificationProfilUtilisateur(g, n, l);
+            });
     abonner(TTableUtilisateurs::ProfilsServeur,
             [this](std::uint8_t, std::int32_t, const std::uint8_t*) { NotificationProfilServeur(); });
     Remplir();
@@ -87,9 +80,9 @@ void TModeleAffectationUtilisateurs::Remplir() {
 }
 
 bool TModeleAffectationUtilisateurs::Actualiser() {
-    static constexpr TTableUtilisateurs kTables[] = {TTableUtilisateurs::ProfilsServeur, TTableUtilisateurs::Utilisateurs,
-                                                     TTableUtilisateurs::ProfilsUtilisateurs,
-                                                     TTableUtilisateurs::Affectations};
+    static constexpr TTableUtilisateurs kTables[] = {
+        TTableUtilisateurs::ProfilsServeur, TTableUtilisateurs::Utilisateurs,
+        TTableUtilisateurs::ProfilsUtilisateurs, TTableUtilisateurs::Affectations};
     for (int i = 0; i < 4; ++i)
         if (Base_.Nombre(kTables[i]) != Nombres_[i]) {
             Remplir();
@@ -161,7 +154,8 @@ void TModeleAffectationUtilisateurs::RemplirDroite() {
             if (a == nullptr) continue;
             const auto g = groupes.find(I32(a, ca::ProfilUtilisateur));
             if (g == groupes.end()) continue;
-            Groupes_[g->second].Membres.push_back({numero, std::move(code), LireTexteCourtFixe(u + cu::Nom, 32)});
+            Groupes_[g->second].Membres.push_back(
+                {numero, std::move(code), LireTexteCourtFixe(u + cu::Nom, 32)});
             ProfilDe_[numero] = I32(a, ca::ProfilUtilisateur);
             UtilisateurDeAffectation_[I32(a, ca::Numero)] = numero;
         }
@@ -183,7 +177,8 @@ void TModeleAffectationUtilisateurs::Renumeroter() {
 // Left list.
 
 void TModeleAffectationUtilisateurs::SelectionnerProfilServeur(int Index) {
-    const std::int32_t profil = Index >= 0 && Index < NombreProfilsServeur() ? ProfilServeur(Index).Numero : 0;
+    const std::int32_t profil =
+        Index >= 0 && Index < NombreProfilsServeur() ? ProfilServeur(Index).Numero : 0;
     if (profil == ProfilServeur_) return;
     ProfilServeur_ = profil;
     RemplirDroite();
@@ -252,7 +247,8 @@ std::string TModeleAffectationUtilisateurs::TexteFantome(int Index) const {
     return l.Entete || !l.Nom.empty() ? l.Nom : l.Code;
 }
 
-TModeleAffectationUtilisateurs::TGroupe* TModeleAffectationUtilisateurs::Groupe(std::int32_t ProfilUtilisateur) {
+TModeleAffectationUtilisateurs::TGroupe* TModeleAffectationUtilisateurs::Groupe(
+    std::int32_t ProfilUtilisateur) {
     for (TGroupe& g : Groupes_)
         if (g.Numero == ProfilUtilisateur) return &g;
     return nullptr;
@@ -281,10 +277,11 @@ void TModeleAffectationUtilisateurs::InsererMembre(std::int32_t Utilisateur, std
         m.Nom = LireTexteCourtFixe(u + cu::Nom, 32);
     }
     if (CodeCache(m.Code)) return;
-    const auto ou = std::lower_bound(g->Membres.begin(), g->Membres.end(), m, [](const TMembre& a, const TMembre& b) {
-        const int c = plateforme::ComparerTexteLocale(a.Code, b.Code);
-        return c != 0 ? c < 0 : a.Numero < b.Numero;
-    });
+    const auto ou =
+        std::lower_bound(g->Membres.begin(), g->Membres.end(), m, [](const TMembre& a, const TMembre& b) {
+            const int c = plateforme::ComparerTexteLocale(a.Code, b.Code);
+            return c != 0 ? c < 0 : a.Numero < b.Numero;
+        });
     g->Membres.insert(ou, std::move(m));
     ProfilDe_[Utilisateur] = ProfilUtilisateur;
     Renumeroter();
@@ -328,10 +325,12 @@ void TModeleAffectationUtilisateurs::NotificationUtilisateur(std::uint8_t Genre,
 void TModeleAffectationUtilisateurs::NotificationProfilUtilisateur(std::uint8_t Genre, std::int32_t Numero,
                                                                    const std::uint8_t* Ligne) {
     if (ProfilServeur_ != 0) {
-        auto g = std::find_if(Groupes_.begin(), Groupes_.end(), [&](const TGroupe& x) { return x.Numero == Numero; });
+        auto g = std::find_if(Groupes_.begin(), Groupes_.end(),
+                              [&](const TGroupe& x) { return x.Numero == Numero; });
         if (Genre == kChangementSuppression) {
             if (g != Groupes_.end()) {
-                for (const TMembre& m : g->Membres) ProfilDe_.erase(m.Numero);
+                for (const TMembre& m : g->Membres)
+                    ProfilDe_.erase(m.Numero);
                 Groupes_.erase(g);
             }
         } else if (Ligne != nullptr) {
@@ -364,8 +363,9 @@ std::string TModeleAffectationUtilisateurs::TitreGauche() const {
     std::string titre(1, ' ');
     const int i = IndexProfilServeurSelectionne();
     if (i < 0) return titre.append(TraductionAdmin("ListesAffectationUtilisateursSelectionnerConfiguration"));
-    return titre.append(TraductionAdmin("ListesAffectationUtilisateursConfiguration")).append(1, ' ').append(
-        ProfilServeur(i).Nom);
+    return titre.append(TraductionAdmin("ListesAffectationUtilisateursConfiguration"))
+        .append(1, ' ')
+        .append(ProfilServeur(i).Nom);
 }
 
 std::string TModeleAffectationUtilisateurs::TitreDroit() const {
@@ -383,13 +383,14 @@ bool TModeleAffectationUtilisateurs::Deplacer(int IndexDe, int IndexA) {
     if (!PeutModifier() || IndexDe == IndexA) return false;
     const TLigneAffectation de = Ligne(IndexDe), a = Ligne(IndexA);
     if (de.Numero == 0 || de.Entete || !a.Entete || de.ProfilUtilisateur == a.Numero) return false;
-    TGardeTables garde(Base_);
-    if (!Base_.ChercherAffectationUtilisateur(de.Numero, ProfilServeur_)) return false;
-    if (!Base_.ChercherProfilUtilisateurParNumero(a.Numero)) return false;
+    if (Base_.AffectationLue(de.Numero, ProfilServeur_) == nullptr) return false;
+    const std::uint8_t* profil = Base_.ProfilUtilisateurLu(a.Numero);
+    if (profil == nullptr) return false;
     // An administration profile takes only a user who may be made administrator.
-    if (Base_.ProfilsUtilisateurs()[cp::Genre] == kGenreProfilAdministration &&
-        (!Base_.ChercherUtilisateurParNumero(de.Numero) || Base_.Utilisateurs()[cu::PeutAdministrer] == 0))
-        return false;
+    if (profil[cp::Genre] == kGenreProfilAdministration) {
+        const std::uint8_t* u = Base_.UtilisateurLu(de.Numero);
+        if (u == nullptr || u[cu::PeutAdministrer] == 0) return false;
+    }
     return Operations_.AffecterUtilisateurProfilServeur(de.Numero, a.Numero, ProfilServeur_);
 }
 
@@ -397,7 +398,7 @@ bool TModeleAffectationUtilisateurs::Supprimer(int Index) {
     if (!PeutModifier()) return false;
     const TLigneAffectation l = Ligne(Index);
     if (l.Numero == 0 || l.Entete) return false;
-    TGardeTables garde(Base_);
-    if (!Base_.ChercherAffectationUtilisateur(l.Numero, ProfilServeur_)) return false;
-    return Operations_.SupprimerAffectationUtilisateur();
+    const std::uint8_t* affectation = Base_.AffectationLue(l.Numero, ProfilServeur_);
+    if (affectation == nullptr) return false;
+    return Operations_.SupprimerAffectationUtilisateur(I32(affectation, ca::Numero));
 }

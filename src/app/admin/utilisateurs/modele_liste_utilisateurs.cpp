@@ -103,12 +103,11 @@ void TModeleListeUtilisateurs::Retirer(std::int32_t Numero) {
 }
 
 void TModeleListeUtilisateurs::Notification(std::uint8_t Genre, std::int32_t Numero) {
-    // A creation or a modification leaves the changed row current: read it there.
+    // The changed row is read by its number: a change moves no table's current row.
     Retirer(Numero);
     if (Genre != kChangementSuppression) {
         TLigneListeUtilisateurs l;
-        if (LireLigne(XiNumeroCourant(Base_.Utilisateurs()) != 0 ? Base_.Utilisateurs() : nullptr, l))
-            Inserer(std::move(l));
+        if (LireLigne(Base_.UtilisateurLu(Numero), l)) Inserer(std::move(l));
     }
     NombreBase_ = Base_.Nombre(TTableUtilisateurs::Utilisateurs);
     Changement();
@@ -200,7 +199,6 @@ bool TModeleListeUtilisateurs::Envoyer(int Index, const std::function<void(TUtil
     if (ligne == nullptr) return false;
     TUtilisateur u = Base_.LireUtilisateur(ligne);
     Changer(u);
-    TCurseurXiGarde garde(Base_.Utilisateurs());
     if (Operations_.ModifierUtilisateur(u)) return true;
     Refus();
     return false;
@@ -225,14 +223,15 @@ bool TModeleListeUtilisateurs::ValiderCode(int Index, std::string_view Texte) {
     }
     if (Index >= 0) return Envoyer(Index, [&](TUtilisateur& u) { u.Code = code; });
 
-    TCurseurXiGarde garde(Base_.Utilisateurs());
     // The server has pushed the new row before answering: a refusal, or a row the replica could not take,
     // is told (the list shows only what the replica holds).
-    if (!Operations_.CreerUtilisateur(code) || !Base_.ChercherUtilisateurParCode(code)) {
+    const std::uint8_t* cree =
+        Operations_.CreerUtilisateur(code) ? Base_.UtilisateurLuParCode(code) : nullptr;
+    if (cree == nullptr) {
         Refus();
         return false;
     }
-    TUtilisateur u = Base_.LireUtilisateur();
+    TUtilisateur u = Base_.LireUtilisateur(cree);
     NumeroCree_ = u.Numero;
     // A new user is not a potential administrator.
     if (!u.PeutAdministrer) return true;
@@ -303,9 +302,8 @@ bool TModeleListeUtilisateurs::Supprimer(int Index) {
     if (!ConfirmerAdmin(TraductionAdmin("ListeUtilisateursConfirmerSuppression") + " '" + code + "'?"))
         return false;
     // The question ran a nested loop: the user may have gone meanwhile.
-    TCurseurXiGarde garde(Base_.Utilisateurs());
-    if (!Base_.ChercherUtilisateurParNumero(numero)) return false;
-    if (Operations_.SupprimerUtilisateur()) return true;
+    if (Base_.UtilisateurLu(numero) == nullptr) return false;
+    if (Operations_.SupprimerUtilisateur(numero)) return true;
     Refus();
     return false;
 }

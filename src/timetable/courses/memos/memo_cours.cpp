@@ -200,13 +200,11 @@ bool DefinirMemo(std::int32_t& Memo, std::string_view Texte) {
 std::uint32_t CreerMemoDepuisLecture(std::string_view Texte) {
     if (VelMemoCours::Table == nullptr || Texte.empty()) return 0;
     const std::uint32_t identifiant = static_cast<std::uint32_t>(CompteurMemos()) + 1;
-    SauverMemoCourant();
-    ReinitialiserMemo();
-    LigneMemo()->IdentifiantMemo = identifiant;
-    LigneMemo()->Texte.Affecter(Texte);
-    XiAjouter(VelMemoCours::Table);
-    const std::uint32_t r = XiStatut == 1 ? XiNumeroCourant(VelMemoCours::Table) : 0;
-    RestaurerMemoCourant();
+    // Added by number from a row of its own: the current memo and its buffer stay as they were.
+    TypeArticleMemoCours ligne{};
+    ligne.IdentifiantMemo = identifiant;
+    ligne.Texte.Affecter(Texte);
+    const std::uint32_t r = XiAjouterArticle(VelMemoCours::Table, &ligne);
     if (r != 0) ReleverCompteur(identifiant);
     return r;
 }

@@ -4,17 +4,11 @@
 
 #include "dataengines/xi/comparateurs_xi.h"
 #include "timetable/base/chemin_modification.h"
-#include "timetable/curricula/outils_curricula.h"
 #include "timetable/resources/unite_ligne.h"
 
 namespace {
 
 using RoutinesRegroupements = TRoutinesUnite<VelRegroupementCours, TypeArticleRegroupement, 25>;
-
-curricula::TPileCurseur& PileRegroupements() {
-    static curricula::TPileCurseur p;
-    return p;
-}
 
 }  // namespace
 
@@ -53,12 +47,6 @@ bool VelRegroupementCours::LigneVersNet(const void* Ligne_, void* Net, std::uint
 bool ChercherRegroupementParNumero(std::uint32_t Numero) {
     return RoutinesRegroupements::TrouverParNumero(Numero);
 }
-void SauverRegroupementCourant() {
-    PileRegroupements().Sauver(VelRegroupementCours::Table);
-}
-void RestaurerRegroupementCourant() {
-    PileRegroupements().Restaurer(VelRegroupementCours::Table);
-}
 
 std::uint32_t RegroupementDeNumero(std::uint32_t Numero) {
     if (Numero == 0) return 0;
@@ -82,7 +70,8 @@ void ReinitialiserTableRegroupements() {
 }
 
 void InstallerUniteRegroupements() {
-    RoutinesTables()[VelRegroupementCours::IndiceTable] = TRoutinesTable{
-        &VelRegroupementCours::Declarer, &VelRegroupementCours::Creer, &VelRegroupementCours::Liberer,
-        &SauverRegroupementCourant, &RestaurerRegroupementCourant};
+    using T = TUniteTable<VelRegroupementCours>;
+    RoutinesTables()[VelRegroupementCours::IndiceTable] =
+        TRoutinesTable{&VelRegroupementCours::Declarer, &VelRegroupementCours::Creer,
+                       &VelRegroupementCours::Liberer, &T::SauverCurseur, &T::RestaurerCurseur};
 }

@@ -5,8 +5,9 @@
 // (case-insensitive), 2 = Numero (signed). Network record (9 bytes, one version): Nom. Both conversions copy
 // Nom (a longer length byte is clamped to 8); writing sets the row's Numero to the article number.
 //
-// Cursor save and restore go through the unit's own stack. ChercherRegroupementParNumero (key 2): True when
-// found; otherwise the previous current row is read again (the buffer cleared when there was none).
+// Cursor save and restore are the record store's position stack (unite_table.h).
+// ChercherRegroupementParNumero (key 2): True when found; otherwise the previous current row is read again
+// (the buffer cleared when there was none).
 //
 // Operation 0x80180000: the reset operation, which changes nothing (the table's reset callback, unless
 // network base 0 is merging).
@@ -52,8 +53,6 @@ inline TypeArticleRegroupement* LigneRegroupement() {
 }
 
 bool ChercherRegroupementParNumero(std::uint32_t Numero);
-void SauverRegroupementCourant();
-void RestaurerRegroupementCourant();
 // The record number of the grouping whose Numero is Numero, and the Numero of a record (0 when none); the
 // current grouping is kept.
 std::uint32_t RegroupementDeNumero(std::uint32_t Numero);

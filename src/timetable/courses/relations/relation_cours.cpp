@@ -23,11 +23,6 @@ TV_DEFINIR_CLASSE(TNetRelationCours, TNetXi)
 
 namespace {
 
-curricula::TPileCurseur& PileParentes() {
-    static curricula::TPileCurseur pile;
-    return pile;
-}
-
 // Finds a row by its Numero on key Cle; on no match the previous row is read again (buffer cleared when
 // there was none).
 bool TrouverSurCle(TypeTableXi Table, std::int32_t Cle, std::uint32_t Numero) {
@@ -184,12 +179,6 @@ std::uint32_t RelationCoursCourante() {
     return VelRelationCours::Table != nullptr ? XiNumeroCourant(VelRelationCours::Table) : 0;
 }
 
-void SauverParenteCoursCourante() {
-    PileParentes().Sauver(VelRelationParenteCours::Table);
-}
-void RestaurerParenteCoursCourante() {
-    PileParentes().Restaurer(VelRelationParenteCours::Table);
-}
 bool ChercherParenteCoursParNumero(std::uint32_t Numero) {
     return VelRelationParenteCours::TrouverParNumero(Numero);
 }
@@ -231,7 +220,8 @@ void InstallerUnitesRelationsCours() {
     RoutinesTables()[kIndiceTableRelationsCours] =
         TRoutinesTable{&VelRelationCours::Declarer, &VelRelationCours::Creer, &VelRelationCours::Liberer,
                        &SauverRelationCoursCourante, &RestaurerRelationCoursCourante};
-    RoutinesTables()[kIndiceTableParentesCours] = TRoutinesTable{
-        &VelRelationParenteCours::Declarer, &VelRelationParenteCours::Creer,
-        &VelRelationParenteCours::Liberer, &SauverParenteCoursCourante, &RestaurerParenteCoursCourante};
+    using P = TUniteTable<VelRelationParenteCours>;
+    RoutinesTables()[kIndiceTableParentesCours] =
+        TRoutinesTable{&VelRelationParenteCours::Declarer, &VelRelationParenteCours::Creer,
+                       &VelRelationParenteCours::Liberer, &P::SauverCurseur, &P::RestaurerCurseur};
 }

@@ -132,9 +132,7 @@ void ReinitialiserLigneRelationCours(TypeArticleRelationCours& Ligne);
 // The record number of the current relation (0: none).
 std::uint32_t RelationCoursCourante();
 
-// The .RPC cursor routines (the unit's own stack) and find-by-number (key 1).
-void SauverParenteCoursCourante();
-void RestaurerParenteCoursCourante();
+// The .RPC find-by-number (key 1); its cursor routines are the generic ones of unite_table.h.
 bool ChercherParenteCoursParNumero(std::uint32_t Numero);
 
 // The walks the other course units (operations, splitting and compaction, protections) make over the

@@ -21,6 +21,7 @@
 #include "timetable/grids/changer_etat_cours.h"
 #include "timetable/parameters/grille.h"
 #include "timetable/partitions/vel_group.h"
+#include "timetable/resources/ecriture_lignes.h"
 #include "timetable/resources/references_reseau.h"
 #include "timetable/unavailabilities/indisponibilites.h"
 
@@ -132,18 +133,26 @@ std::vector<std::uint32_t> Enfants(std::uint32_t Parent) {
     return e;
 }
 
-// Stores the difference byte in OptionsCours of the parent and of every child; positions restored.
+// Stores the difference byte in OptionsCours of the parent and of every child, each row written by its
+// record number (the current course stays, showing the byte when it is one of them).
 void StockerDifferences(std::uint32_t Parent, std::uint8_t D) {
-    SauverCoursCourant();
     std::vector<std::uint32_t> famille{Parent};
     for (std::uint32_t e : Enfants(Parent))
         famille.push_back(e);
-    for (std::uint32_t c : famille)
-        if (Lire(c)) {
-            L()->OptionsCours = D;
-            MettreAJour();
-        }
-    RestaurerCoursCourant();
+    for (std::uint32_t c : famille) {
+        TypeArticleCours l{};
+        if (!Copie(c, l)) continue;
+        l.OptionsCours = D;
+        EcrireLigneNumero(T(), kIndiceTableCours, c, l);
+    }
+}
+
+// The course CoursParentCourant would make current from Cours (a parent: itself; a child: its parent when
+// it exists), read without moving the cursor; 0 otherwise.
+std::uint32_t ParentLu(std::uint32_t Cours) {
+    const TypeArticleCours* l = VelCours::Lecteur().Ligne(Cours);
+    if (l == nullptr) return 0;
+    return l->Genre == GC_Parent ? Cours : ParentExistantDe(Cours);
 }
 
 // A new course number from the courses' counter.
@@ -268,94 +277,116 @@ void SupprimerCoursFusionne(const TChangementEtatCours& ChangerEtat) {
 
 void ReconstruireParent() {
     if (Courant() == 0) return;
-    SauverCoursCourant();
-    if (CoursParentCourant()) {
-        const std::uint32_t parent = Courant();
-        TypeArticleCours* p = L();
-        p->Etat = EC_SansLibelle;
-        p->DomainePotentiel = TypeDomaineHebdomadaire{};
-        p->Domaine = TypeDomaineHebdomadaire{};
-        p->NombreSemainesVoulu = 0;
-        MettreAJour();
-        bool premier = true;
-        for (std::uint32_t e : Enfants(parent)) {
-            TypeArticleCours enfant{};
-            if (!Copie(e, enfant) || !Lire(parent)) continue;
-            const std::string texteEnfant = TexteMemo(enfant.Memo);
-            p = L();
-            if (premier) {
-                p->Duree = enfant.Duree;
-                p->Typologie = enfant.Typologie;
-                p->Ponderation1 = enfant.Ponderation1;
-                p->Ponderation2 = enfant.Ponderation2;
-                p->Protege = enfant.Protege;
-                p->CodeProtection = enfant.CodeProtection;
-                MettreAJour();
-                if (TexteMemo(L()->Memo) != texteEnfant) DefinirMemoCours(texteEnfant);
-                premier = false;
-            } else {
-                if (Avant(VelTypologieCours::IndiceTable, enfant.Typologie, p->Typologie))
-                    p->Typologie = enfant.Typologie;
-                if (Avant(TUnitePonderations::IndiceTable, enfant.Ponderation1, p->Ponderation1))
-                    p->Ponderation1 = enfant.Ponderation1;
-                if (Avant(TUnitePonderations::IndiceTable, enfant.Ponderation2, p->Ponderation2))
-                    p->Ponderation2 = enfant.Ponderation2;
-                MettreAJour();
-                if (plateforme::ComparerTexteLocale(TexteMemo(L()->Memo), texteEnfant) > 0)
-                    DefinirMemoCours(texteEnfant);
-            }
-            p = L();
-            p->ValeurCours4 =
-                static_cast<std::int32_t>(std::max(static_cast<std::uint32_t>(p->ValeurCours4),
-                                                   static_cast<std::uint32_t>(enfant.ValeurCours4)));
-            p->Etat = CombinerEtatsCours(p->Etat, enfant.Etat);
-            p->Place = PlacesParSemaine();
-            p->DomainePotentiel = p->DomainePotentiel + enfant.DomainePotentiel;
-            p->Domaine = p->Domaine + enfant.Domaine;
-            p->NombreSemainesVoulu += enfant.NombreSemainesVoulu;
-            MettreAJour();
+    // The parent's row is rebuilt in a copy of its own (the buffer's when it is the current course, as its
+    // edits count) and written by record number after each step; the children are read by number.
+    const std::uint32_t parent = ParentLu(Courant());
+    if (parent == 0) return;
+    TypeArticleCours p{};
+    if (parent == Courant())
+        p = *L();
+    else if (!Copie(parent, p))
+        return;
+    p.Etat = EC_SansLibelle;
+    p.DomainePotentiel = TypeDomaineHebdomadaire{};
+    p.Domaine = TypeDomaineHebdomadaire{};
+    p.NombreSemainesVoulu = 0;
+    EcrireLigneNumero(T(), kIndiceTableCours, parent, p);
+    bool premier = true;
+    for (std::uint32_t e : Enfants(parent)) {
+        TypeArticleCours enfant{};
+        if (!Copie(e, enfant) || !Copie(parent, p)) continue;
+        const std::string texteEnfant = TexteMemo(enfant.Memo);
+        if (premier) {
+            p.Duree = enfant.Duree;
+            p.Typologie = enfant.Typologie;
+            p.Ponderation1 = enfant.Ponderation1;
+            p.Ponderation2 = enfant.Ponderation2;
+            p.Protege = enfant.Protege;
+            p.CodeProtection = enfant.CodeProtection;
+            EcrireLigneNumero(T(), kIndiceTableCours, parent, p);
+            if (TexteMemo(p.Memo) != texteEnfant) DefinirMemoDuCours(parent, p, texteEnfant);
+            premier = false;
+        } else {
+            if (Avant(VelTypologieCours::IndiceTable, enfant.Typologie, p.Typologie))
+                p.Typologie = enfant.Typologie;
+            if (Avant(TUnitePonderations::IndiceTable, enfant.Ponderation1, p.Ponderation1))
+                p.Ponderation1 = enfant.Ponderation1;
+            if (Avant(TUnitePonderations::IndiceTable, enfant.Ponderation2, p.Ponderation2))
+                p.Ponderation2 = enfant.Ponderation2;
+            EcrireLigneNumero(T(), kIndiceTableCours, parent, p);
+            if (plateforme::ComparerTexteLocale(TexteMemo(p.Memo), texteEnfant) > 0)
+                DefinirMemoDuCours(parent, p, texteEnfant);
         }
-        NoterChangementReplique(GM_Modification, kIndiceTableCours);
+        p.ValeurCours4 = static_cast<std::int32_t>(std::max(static_cast<std::uint32_t>(p.ValeurCours4),
+                                                            static_cast<std::uint32_t>(enfant.ValeurCours4)));
+        p.Etat = CombinerEtatsCours(p.Etat, enfant.Etat);
+        p.Place = PlacesParSemaine();
+        p.DomainePotentiel = p.DomainePotentiel + enfant.DomainePotentiel;
+        p.Domaine = p.Domaine + enfant.Domaine;
+        p.NombreSemainesVoulu += enfant.NombreSemainesVoulu;
+        EcrireLigneNumero(T(), kIndiceTableCours, parent, p);
     }
-    RestaurerCoursCourant();
+    NoterChangementReplique(GM_Modification, kIndiceTableCours, static_cast<std::uint32_t>(p.Numero));
 }
 
 void MettreAJourDomainesPotentielsEnfants() {
     if (Courant() == 0 || L()->SemainesAuChoix == 0) return;
-    SauverCoursCourant();
-    if (L()->Genre == GC_Enfant) CoursParentCourant();
+    // The parent: the current course itself (its row as the buffer holds it), or the parent of the current
+    // child read by number; the children read and written by their record numbers.
+    TypeDomaineHebdomadaire potentiel;
+    std::uint32_t parent = 0;
     if (L()->Genre == GC_Parent) {
-        const std::uint32_t parent = Courant();
-        TypeDomaineHebdomadaire places;
-        DomaineEnfantsPlaces(places);
-        const TypeDomaineHebdomadaire libres = Moins(L()->DomainePotentiel, places);
-        for (std::uint32_t e : Enfants(parent)) {
-            if (!Lire(e)) continue;
-            const TypeDomaineHebdomadaire nouveau = L()->Domaine + libres;
-            if (!(nouveau == L()->DomainePotentiel)) {
-                L()->DomainePotentiel = nouveau;
-                MettreAJour();
-            }
-        }
+        parent = Courant();
+        potentiel = L()->DomainePotentiel;
+    } else if (L()->Genre == GC_Enfant) {
+        parent = ParentExistantDe(Courant());
+        const TypeArticleCours* p = VelCours::Lecteur().Ligne(parent);
+        if (p == nullptr || p->Genre != GC_Parent) return;
+        potentiel = p->DomainePotentiel;
+    } else {
+        return;
     }
-    RestaurerCoursCourant();
+    const std::vector<std::uint32_t> enfants = Enfants(parent);
+    TypeDomaineHebdomadaire places;
+    for (std::uint32_t e : enfants) {
+        const TypeArticleCours* l = VelCours::Lecteur().Ligne(e);
+        if (l != nullptr && EstEtatPlace(l->Etat)) places = places + l->Domaine;
+    }
+    const TypeDomaineHebdomadaire libres = Moins(potentiel, places);
+    for (std::uint32_t e : enfants) {
+        TypeArticleCours l{};
+        if (!Copie(e, l)) continue;
+        const TypeDomaineHebdomadaire nouveau = l.Domaine + libres;
+        if (nouveau == l.DomainePotentiel) continue;
+        l.DomainePotentiel = nouveau;
+        EcrireLigneNumero(T(), kIndiceTableCours, e, l);
+    }
 }
 
-void CalculerDifferencesEnfants() {
-    if (Courant() == 0 || L()->Genre == GC_Simple) return;
-    SauverCoursCourant();
-    if (CoursParentCourant()) {
-        const std::uint32_t parent = Courant();
-        std::vector<std::uint32_t> liste = Enfants(parent);
-        std::uint8_t d = 0;
-        while (liste.size() > 1) {
-            for (std::size_t i = 1; i < liste.size() && d != 6; ++i)
-                d |= ComparerCours(liste[0], liste[i], kMasqueFreres);
-            liste.erase(liste.begin());
-        }
-        StockerDifferences(parent, d);
+namespace {
+
+// The differences between the children of the family of course Cours, stored in the family; reads and
+// writes by number, no cursor moved.
+void CalculerDifferencesEnfantsDe(std::uint32_t Cours) {
+    const TypeArticleCours* l = VelCours::Lecteur().Ligne(Cours);
+    if (l == nullptr || l->Genre == GC_Simple) return;
+    const std::uint32_t parent = ParentLu(Cours);
+    if (parent == 0) return;
+    std::vector<std::uint32_t> liste = Enfants(parent);
+    std::uint8_t d = 0;
+    while (liste.size() > 1) {
+        for (std::size_t i = 1; i < liste.size() && d != 6; ++i)
+            d |= ComparerCours(liste[0], liste[i], kMasqueFreres);
+        liste.erase(liste.begin());
     }
-    RestaurerCoursCourant();
+    StockerDifferences(parent, d);
+}
+
+}  // namespace
+
+void CalculerDifferencesEnfants() {
+    if (Courant() == 0) return;
+    CalculerDifferencesEnfantsDe(Courant());
 }
 
 bool FusionnerCours(std::uint32_t A, std::uint32_t B, TypeDifferencesCours& Differences) {
@@ -378,28 +409,28 @@ bool FusionnerCours(std::uint32_t A, std::uint32_t B, TypeDifferencesCours& Diff
             TypeArticleRelationCours lb{};
             if (!LireRelation(r, lb)) continue;
             const std::vector<std::uint32_t> pb = RelationsPaire(lb.Ressource, B);
-            const auto rang = static_cast<std::int32_t>(std::find(pb.begin(), pb.end(), r) - pb.begin()) + 1;
-            SauverRelationCoursCourante();
-            if (RelationDeRang(A, lb.Ressource, rang)) {
-                TypeArticleRelationCours* l = LigneRelationCours();
-                l->Domaine = l->Domaine + lb.Domaine;
-                if (l->Domaine.EstVide()) {
-                    NoterChangementReplique(GM_Suppression, kIndiceTableRelationsCours);
-                    XiSupprimer(VelRelationCours::Table);
-                } else if (XiModifier(VelRelationCours::Table)) {
-                    NoterChangementReplique(GM_Modification, kIndiceTableRelationsCours);
-                }
+            const auto rang = static_cast<std::size_t>(std::find(pb.begin(), pb.end(), r) - pb.begin());
+            // A's relation of the same rank to that resource takes B's weeks, or B's relation is copied to A:
+            // by record number, the current relation staying where it is.
+            const std::vector<std::uint32_t> pa = RelationsPaire(lb.Ressource, A);
+            TypeArticleRelationCours l{};
+            if (rang < pa.size() && LireRelation(pa[rang], l)) {
+                l.Domaine = l.Domaine + lb.Domaine;
+                if (l.Domaine.EstVide())
+                    SupprimerLigneNumero<TypeArticleRelationCours>(VelRelationCours::Table,
+                                                                   kIndiceTableRelationsCours, pa[rang]);
+                else
+                    EcrireLigneNumero(VelRelationCours::Table, kIndiceTableRelationsCours, pa[rang], l);
             } else if (!lb.Domaine.EstVide()) {
-                TypeArticleRelationCours* l = LigneRelationCours();
-                ReinitialiserLigneRelationCours(*l);
-                l->Ressource = lb.Ressource;
-                l->Cours = A;
-                l->GenreRessource = lb.GenreRessource;
-                l->Domaine = lb.Domaine;
-                if (XiAjouter(VelRelationCours::Table))
-                    NoterChangementReplique(GM_Creation, kIndiceTableRelationsCours);
+                ReinitialiserLigneRelationCours(l);
+                l.Ressource = lb.Ressource;
+                l.Cours = A;
+                l.GenreRessource = lb.GenreRessource;
+                l.Domaine = lb.Domaine;
+                if (XiAjouterArticle(VelRelationCours::Table, &l) != 0)
+                    NoterChangementReplique(GM_Creation, kIndiceTableRelationsCours,
+                                            static_cast<std::uint32_t>(l.Numero));
             }
-            RestaurerRelationCoursCourante();
         }
         Lire(B);
     }
@@ -581,7 +612,5 @@ bool FractionnerCoursCourant(const TypeDomaineHebdomadaire& Semaines, std::int32
 }
 
 void RafraichirPlacementRelationsCours(std::uint32_t Cours) {
-    SauverCoursCourant();
-    if (Lire(Cours)) CalculerDifferencesEnfants();
-    RestaurerCoursCourant();
+    if (T() != nullptr && Cours != 0) CalculerDifferencesEnfantsDe(Cours);
 }

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "timetable/base/pile_traitements.h"
+#include "timetable/courses/memos/memo_cours.h"
 #include "timetable/courses/operations_cours.h"
 #include "timetable/courses/relations/essai_relations_test.h"
 #include "timetable/courses/relations/operations_relations_cours.h"
@@ -225,6 +228,50 @@ TEST_F(CompactageCours, IdenticalUnplacedChildrenJoinTheSecondDeletedWithItsRows
                                 "P 4>1\nP 4>3\n");
 }
 
+// The join walks B's relations while it writes A's and deletes B's by record number: A's relation keeps its
+// record and takes B's weeks, B's go with B, a relation of another course is left as it was.
+TEST_F(CompactageCours, JoiningChildrenWritesTheRelationsByNumber) {
+    const std::uint32_t e1 = Enfant(0, Plage(1, 5)), e2 = Enfant(0, Plage(6, 10));
+    const std::uint32_t e3 = Enfant(1, Plage(11, 12), 3);
+    const std::uint32_t p = Famille({e1, e2, e3});
+    auto relations = [](std::uint32_t c) {
+        std::vector<std::uint32_t> r;
+        RelationsDuCours(c, r);
+        return r;
+    };
+    const std::vector<std::uint32_t> r1 = relations(e1), r3 = relations(e3);
+    ASSERT_EQ(r1.size(), 1u);
+    ASSERT_EQ(r3.size(), 1u);
+    const TypeArticleRelationCours avant3 = *VelRelationCours::Lecteur().Ligne(r3[0]);
+    XiLireNumero(VelCours::Table, p);
+    EXPECT_TRUE(CompacterCours());
+    EXPECT_EQ(relations(e1), r1);
+    EXPECT_EQ(VelRelationCours::Lecteur().Ligne(r1[0])->Domaine, Plage(1, 10));
+    EXPECT_TRUE(relations(e2).empty());
+    EXPECT_EQ(relations(e3), r3);
+    EXPECT_EQ(0, std::memcmp(VelRelationCours::Lecteur().Ligne(r3[0]), &avant3, sizeof avant3));
+}
+
+// After a join the parent is rebuilt from its children by record number: the first child's memo is created
+// on the parent, then a later child's smaller memo replaces its text; the current course stays the parent.
+TEST_F(CompactageCours, TheRebuiltParentTakesTheSmallestMemoOfItsChildren) {
+    const std::uint32_t e1 = Enfant(0, Plage(1, 5)), e2 = Enfant(0, Plage(6, 10));
+    const std::uint32_t e3 = Enfant(1, Plage(11, 12), 3);
+    for (const auto& [c, texte] : {std::pair{e1, "mu"}, std::pair{e2, "mu"}, std::pair{e3, "beta"}}) {
+        ASSERT_TRUE(XiLireNumero(VelCours::Table, c));
+        ASSERT_TRUE(DefinirMemoCours(texte));
+    }
+    const std::uint32_t p = Famille({e1, e2, e3});
+    XiLireNumero(VelCours::Table, p);
+    EXPECT_TRUE(CompacterCours());
+    EXPECT_EQ(XiNumeroCourant(VelCours::Table), p);
+    const TypeArticleCours parent = Ligne(p);
+    ASSERT_NE(parent.Memo, 0u);
+    EXPECT_EQ(TexteDuMemo(parent.Memo), "beta");
+    EXPECT_EQ(LigneCours()->Memo, parent.Memo);
+    EXPECT_EQ(parent.Domaine, Plage(1, 12));
+}
+
 TEST_F(CompactageCours, OverlappingPlacedChildrenNeverJoin) {
     const std::uint32_t e1 = Enfant(1, Plage(1, 6)), e2 = Enfant(1, Plage(5, 10));
     const std::uint32_t p = Famille({e1, e2});
@@ -271,6 +318,37 @@ TEST_F(CompactageCours, ChildrenDifferencesAreRecordedInTheFamily) {
     EXPECT_EQ(XiNumeroCourant(VelCours::Table), e1);
     for (std::uint32_t c : {e1, e2, p})
         EXPECT_EQ(Ligne(c).OptionsCours, 6);
+}
+
+// The family's rows are written by record number while the differences are computed: a course outside the
+// family stays current with its buffer as it was; a current course of the family stays current and shows the
+// stored byte, so writing its buffer back afterwards keeps it.
+TEST_F(CompactageCours, ChildrenDifferencesWrittenByNumberKeepTheCurrentCourse) {
+    const std::uint32_t e1 = Enfant(0, Plage(1, 5)), e2 = Enfant(0, Plage(6, 10));
+    XiLireNumero(VelCours::Table, e2);
+    LigneCours()->Duree = 3;
+    XiModifier(VelCours::Table);
+    const std::uint32_t p = Famille({e1, e2});
+    const std::uint32_t autre =
+        Cours2({.Etat = 0, .Domaine = Plage(1, 3), .DomainePotentiel = Plage(1, 3)}, 3);
+    ASSERT_TRUE(XiLireNumero(VelCours::Table, autre));
+    LigneCours()->Duree = 7;  // an edit not written back
+    RafraichirPlacementRelationsCours(p);
+    EXPECT_EQ(XiNumeroCourant(VelCours::Table), autre);
+    EXPECT_EQ(LigneCours()->Duree, 7);
+    for (std::uint32_t c : {e1, e2, p})
+        EXPECT_EQ(Ligne(c).OptionsCours, 6) << c;
+
+    Ligne(e1);  // e1 current
+    LigneCours()->Duree = 3;
+    ASSERT_TRUE(XiModifier(VelCours::Table));  // now like e2: no difference left
+    CalculerDifferencesEnfants();
+    EXPECT_EQ(XiNumeroCourant(VelCours::Table), e1);
+    EXPECT_EQ(LigneCours()->OptionsCours, 0);
+    LigneCours()->Place = 5;
+    ASSERT_TRUE(XiModifier(VelCours::Table));
+    for (std::uint32_t c : {e1, e2, p})
+        EXPECT_EQ(Ligne(c).OptionsCours, 0) << c;
 }
 
 TEST_F(CompactageCours, HoldReturnsToZeroWhenTheStateChangeThrows) {

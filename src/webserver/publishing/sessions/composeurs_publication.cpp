@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "dataengines/xi/verrou_xi.h"
-
 #include "webserver/compose/compose_krn.h"
 #include "webserver/compose/composer_fiche_cours.h"
 #include "webserver/compose/contexte_appel.h"
@@ -33,6 +32,7 @@ TResultatComposition Issue(pugi::xml_node Racine, pugi::xml_node Avant, const ch
 // The displayed row of the request may be shown to the session (compose/publication_web.h).
 bool Publiee(const TContexteComposition& Contexte, pugi::xml_node Requete,
              const char* Element = "NumeroRessource") {
+    const TPorteeLectureSeuleXi lectureSeule;
     return RangeeAfficheePubliee(Requete, Element, Contexte.Authentifie ? Contexte.NumeroRessource : 0);
 }
 
@@ -50,18 +50,24 @@ void ComposerAvecContexte(void (*Composeur)(const TVueReplique&, TContexteAppel&
 
 }  // namespace
 
+// The composers below (all but the timetables, the course card and the sessions list) read the replica and
+// the publication settings read-only: they position no table, so that several answers can be composed at
+// once; a build with assertions stops on a read that moves a table's position.
 void InstallerComposeursPublication(TComposeursXml& Composeurs, std::function<bool()> PagesDirectes) {
     Composeurs.ParametresGeneraux = [](const TContexteComposition& Contexte, pugi::xml_node,
                                        pugi::xml_node Racine) {
+        const TPorteeLectureSeuleXi lectureSeule;
         ComposerParametresGeneraux(TVueReplique{}, Racine, Contexte.Espace);
         return TResultatComposition::Compose;
     };
     Composeurs.ParametresEspace = [](const TContexteComposition& Contexte, pugi::xml_node,
                                      pugi::xml_node Racine) {
+        const TPorteeLectureSeuleXi lectureSeule;
         ComposerParametresEspace(TVueReplique{}, Racine, Contexte.Espace);
         return TResultatComposition::Compose;
     };
     Composeurs.EspacePublie = [PagesDirectes = std::move(PagesDirectes)](int Espace) {
+        const TPorteeLectureSeuleXi lectureSeule;
         if (Espace >= 0 && Espace <= 2) return LireParametrePublicationActif(0, "Espace", Espace);
         if (Espace == 3) return LireParametrePublicationActif(0, "PageAccueil", 0);
         if (Espace == 4) return PagesDirectes && PagesDirectes();
@@ -69,32 +75,38 @@ void InstallerComposeursPublication(TComposeursXml& Composeurs, std::function<bo
     };
     Composeurs.ListeRessources = [](const TContexteComposition& Contexte, pugi::xml_node Requete,
                                     pugi::xml_node Racine) {
+        const TPorteeLectureSeuleXi lectureSeule;
         ComposerListeRessources(TVueReplique{}, Requete, Racine, Contexte.Espace);
         return TResultatComposition::Compose;
     };
     Composeurs.DomaineDePresence = [](const TContexteComposition& Contexte, pugi::xml_node Requete,
                                       pugi::xml_node Racine) {
+        const TPorteeLectureSeuleXi lectureSeule;
         if (Publiee(Contexte, Requete)) ComposerDomaineDePresence(TVueReplique{}, Requete, Racine);
         return TResultatComposition::Compose;
     };
     Composeurs.Disponibilite = [](const TContexteComposition&, pugi::xml_node Requete,
                                   pugi::xml_node Racine) {
+        const TPorteeLectureSeuleXi lectureSeule;
         ComposerDisponibilite(TVueReplique{}, Requete, Racine);
         return TResultatComposition::Compose;
     };
     Composeurs.ListeDeTDEtOptions = [](const TContexteComposition& Contexte, pugi::xml_node Requete,
                                        pugi::xml_node Racine) {
+        const TPorteeLectureSeuleXi lectureSeule;
         if (Publiee(Contexte, Requete)) ComposerListeDeTDEtOptionDuDiplome(TVueReplique{}, Requete, Racine);
         return TResultatComposition::Compose;
     };
     Composeurs.Identification = [](const TContexteComposition&, pugi::xml_node Requete,
                                    pugi::xml_node Racine) {
+        const TPorteeLectureSeuleXi lectureSeule;
         const pugi::xml_node avant = Racine.last_child();
         ComposerIdentification(TVueReplique{}, Requete, Racine);
         return Issue(Racine, avant, "IDENTIFICATION", "ISIDENTIFIED");
     };
     Composeurs.MotDePasseOngletValide = [](const TContexteComposition& Contexte, pugi::xml_node Requete,
                                            pugi::xml_node Racine) {
+        const TPorteeLectureSeuleXi lectureSeule;
         const pugi::xml_node avant = Racine.last_child();
         ComposerMotDePasseOnglet(TVueReplique{}, Requete, Racine, Contexte.Cle3);
         return Issue(Racine, avant, "PARAMETRE", "VALIDE");

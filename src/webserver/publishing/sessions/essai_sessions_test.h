@@ -8,7 +8,9 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "dataengines/xi/verrou_xi.h"
 #include "webserver/crypto/charge_session.h"
 #include "webserver/publishing/sessions/analyse_requete_xml.h"
 #include "webserver/xml/xml_donnees.h"
@@ -35,7 +37,10 @@ class TSourceEnseignants : public ISourceRessourcesWeb {
         std::int32_t Ident = 0;
     };
     std::map<std::int32_t, TEnseignant> Lignes;
+    // Whether each read ran read-only (XiLectureSeule), as the session layer makes it.
+    std::vector<bool> LecturesSeules;
     bool LireEnseignant(std::int32_t Numero, std::string& MotDePasse, std::int32_t& Ident) override {
+        LecturesSeules.push_back(XiLectureSeule());
         const auto it = Lignes.find(Numero);
         if (it == Lignes.end()) return false;
         MotDePasse = it->second.MotDePasse;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "dataengines/xi/verrou_xi.h"
 #include "foundation/text/code_page_erreur.h"
 #include "webserver/crypto/charge_session.h"
 #include "webserver/publishing/sessions/buffer_requetes_torvendalique.h"
@@ -132,12 +133,27 @@ void Objet_SessionutilisateurXML::Composer(const TComposeurXml& Composeur, pugi:
     if (!Composeur) return;
     if (VerifieMotDePasse && !Admis(Compte, Racine)) return;
     const TResultatComposition r = Composeur(Contexte(), Requete, Racine);
-    if (VerifieMotDePasse && r == TResultatComposition::MotDePasseRefuse && services_.Garde != nullptr)
-        services_.Garde->Echec(adresse_, Compte);
+    if (VerifieMotDePasse && r == TResultatComposition::MotDePasseRefuse) NoterEchec(Compte);
+}
+
+// The guard and the teachers' source read the replica and the settings (an account's name for the journal,
+// a teacher's password) read-only, as the composers do: they position no table.
+void Objet_SessionutilisateurXML::NoterEchec(const std::string& Compte) {
+    if (services_.Garde == nullptr) return;
+    const TPorteeLectureSeuleXi lectureSeule;
+    services_.Garde->Echec(adresse_, Compte);
+}
+
+bool Objet_SessionutilisateurXML::LireEnseignant(std::int32_t NumeroRessource, std::string& MotDePasse,
+                                                 std::int32_t& NumeroIdent) {
+    if (services_.Ressources == nullptr) return false;
+    const TPorteeLectureSeuleXi lectureSeule;
+    return services_.Ressources->LireEnseignant(NumeroRessource, MotDePasse, NumeroIdent);
 }
 
 bool Objet_SessionutilisateurXML::Admis(const std::string& Compte, pugi::xml_node Noeud) {
     if (services_.Garde == nullptr) return true;
+    const TPorteeLectureSeuleXi lectureSeule;
     const TAvisGarde avis = services_.Garde->Verifier(adresse_, Compte);
     if (avis.Verdict == TVerdictGarde::Admis) return true;
     // The password was not looked at: the client tells its user to wait, or that the address is blocked.
@@ -273,9 +289,8 @@ bool Objet_SessionutilisateurXML::AuthentificationSecurise(pugi::xml_node Requet
     std::string motDePasse;
     std::int32_t ident = 0;
     bool reussi = false;
-    if (!echec && !echecChallenge && numero > 0 && numero <= 0x7FFFFFFF && services_.Ressources != nullptr &&
-        services_.Ressources->LireEnseignant(static_cast<std::int32_t>(numero), motDePasse, ident) &&
-        !motDePasse.empty()) {
+    if (!echec && !echecChallenge && numero > 0 && numero <= 0x7FFFFFFF &&
+        LireEnseignant(static_cast<std::int32_t>(numero), motDePasse, ident) && !motDePasse.empty()) {
         std::string dechiffre;
         try {
             dechiffre = DechiffrerChargeSession(challenge, motDePasse, 1);
@@ -285,7 +300,7 @@ bool Objet_SessionutilisateurXML::AuthentificationSecurise(pugi::xml_node Requet
         reussi = !dechiffre.empty() && TextesEgaux(dechiffre, cle2_);
     }
     if (!reussi) {
-        if (services_.Garde != nullptr) services_.Garde->Echec(adresse_, compte);
+        NoterEchec(compte);
         return false;
     }
     TXml::AjouterBooleen(identification, "ISIDENTIFIED", true);
@@ -300,10 +315,9 @@ bool Objet_SessionutilisateurXML::AuthentificationSecurise(pugi::xml_node Requet
 }
 
 void Objet_SessionutilisateurXML::VerifierMotDePasse(pugi::xml_node Racine) {
-    if (!authentifie_ || motDePasseNouveau_.empty() || services_.Ressources == nullptr) return;
+    if (!authentifie_ || motDePasseNouveau_.empty()) return;
     std::string motDePasse;
     std::int32_t ident = 0;
-    if (services_.Ressources->LireEnseignant(numeroRessource_, motDePasse, ident) &&
-        TextesEgaux(motDePasse, motDePasseNouveau_))
+    if (LireEnseignant(numeroRessource_, motDePasse, ident) && TextesEgaux(motDePasse, motDePasseNouveau_))
         TXml::AjouterBooleen(Racine, "MotDePasseModifie", true);
 }

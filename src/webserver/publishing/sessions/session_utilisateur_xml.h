@@ -99,6 +99,11 @@ class Objet_SessionutilisateurXML {
     // The guard's verdict on a password check of account Compte; when it is not admitted, "ESSAIREFUSE" is
     // appended to Noeud.
     bool Admis(const std::string& Compte, pugi::xml_node Noeud);
+    // A refused password of account Compte told to the guard.
+    void NoterEchec(const std::string& Compte);
+    // The teacher's row through the session's source (ISourceRessourcesWeb::LireEnseignant); False without a
+    // source.
+    bool LireEnseignant(std::int32_t NumeroRessource, std::string& MotDePasse, std::int32_t& NumeroIdent);
     const TContexteComposition& Contexte();
     bool Droit(std::size_t Octet, std::uint8_t Bit) const { return (droits_[Octet] & Bit) != 0; }
     std::int64_t Maintenant() const;

@@ -64,6 +64,10 @@ class Aiguillage : public testing::Test {
         services.Buffer = &buffer;
         services.Garde = &garde;
         services.Horloge = [this] { return maintenant; };
+        garde.NomCompte = [this](const std::string& Compte) {
+            nomsEnLectureSeule.push_back(XiLectureSeule());
+            return Compte;
+        };
         enseignants.Lignes[7] = {"secret", 4107};
         enseignants.Lignes[9] = {"", 4109};
     }
@@ -93,6 +97,7 @@ class Aiguillage : public testing::Test {
     int espaceNonPublie = -1;
     std::string adresse = "192.0.2.1";
     TSourceEnseignants enseignants;
+    std::vector<bool> nomsEnLectureSeule;  // whether the guard named each account read-only
     TBufferRequetesTorvendalique buffer{false};
     TGardeMotsDePasse garde{TReglagesGarde{}, [this] { return maintenant; }};
     TServicesSessionsXml services;
@@ -266,6 +271,9 @@ TEST_F(Aiguillage, AuthentificationSecurisee) {
     Authentifier(*u, "faux");
     EXPECT_TRUE(u->Authentifie());
     EXPECT_EQ(u->Droits()[9], 64);
+    // The teachers' rows and the failed accounts' names were read read-only.
+    EXPECT_EQ(enseignants.LecturesSeules, std::vector<bool>(3, true));
+    EXPECT_EQ(nomsEnLectureSeule, std::vector<bool>(2, true));
 }
 
 TEST_F(Aiguillage, IdentificationSecuriseeHorsEspaceEnseignants) {
@@ -363,6 +371,7 @@ TEST_F(Aiguillage, ChangementDeMotDePasse) {
     EXPECT_FALSE(verifier());
     enseignants.Lignes[7].MotDePasse = "neuf";
     EXPECT_TRUE(verifier());
+    EXPECT_EQ(enseignants.LecturesSeules, std::vector<bool>(3, true));
     // The students' space never queues.
     auto etudiant = Ouvrir(1);
     EXPECT_FALSE(
