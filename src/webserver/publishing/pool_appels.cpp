@@ -1,34 +1,19 @@
 #include "webserver/publishing/pool_appels.h"
 
-#include <sched.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <exception>
 #include <string>
 
 #include "foundation/results/puits_erreurs.h"
-
-namespace {
-
-// The processors this process may run on (taskset, cgroups), at least 1.
-std::size_t ProcesseursPermis() {
-    cpu_set_t ensemble;
-    CPU_ZERO(&ensemble);
-    if (sched_getaffinity(0, sizeof ensemble, &ensemble) != 0) return 1;
-    return static_cast<std::size_t>(std::max(1, CPU_COUNT(&ensemble)));
-}
-
-}  // namespace
+#include "platform/processeurs.h"
 
 std::size_t TPoolAppels::ProcesseursDisponibles() {
-    return ProcesseursPermis();
+    return plateforme::ProcesseursPermis();
 }
 
 TPoolAppels::TPoolAppels(std::size_t Taille)
-    : taille_(Taille == 0 ? 1 : Taille), guet_(ProcesseursPermis() > 1) {
+    : taille_(Taille == 0 ? 1 : Taille), guet_(plateforme::ProcesseursPermis() > 1) {
     travailleurs_.reserve(taille_);
     for (std::size_t i = 0; i < taille_; ++i)
         travailleurs_.emplace_back([this] { Travailler(); });
@@ -89,7 +74,7 @@ void TPoolAppels::Travailler() {
     // A worker yields to the event loop's thread, which every call passes through twice: with as many
     // workers as processors, the event loop would otherwise wait for a processor behind them. (Raising a
     // thread's niceness needs no privilege; a refusal leaves it as it is.)
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kGentillesse);
+    plateforme::AbaisserPrioriteFilCourant(kGentillesse);
     for (;;) {
         TTache tache;
         {

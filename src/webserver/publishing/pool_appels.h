@@ -7,11 +7,10 @@
 // would cost it about as much as the rest of its share of a call); a worker that takes a task wakes a
 // sleeping one to watch in its place or to take the tasks left waiting. A process allowed on one processor
 // only (taskset) does not watch: the watcher would only delay the threads that have work. The workers run
-// at a lower priority (niceness kGentillesse) than the event loop's thread, which every call passes through.
-// The threads take the process's processor affinity. A task runs whole
-// on one worker; what it hands back to the event loop (a queued call to an object of that thread) is its own
-// affair. An exception escaping from a task is reported to the error sink (origin "ServeurHttp") and the
-// worker goes on.
+// at a lower priority (their niceness raised by kGentillesse) than the event loop's thread, which every call
+// passes through. The threads take the process's processor affinity. A task runs whole on one worker; what it
+// hands back to the event loop (a queued call to an object of that thread) is its own affair. An exception
+// escaping from a task is reported to the error sink (origin "ServeurHttp") and the worker goes on.
 //
 // Arreter (also run by the destructor) stops taking tasks: with TerminerFile the queued tasks still run,
 // without it they are dropped unrun; it returns once every worker has finished its task and ended. A task
@@ -48,7 +47,7 @@ class TPoolAppels {
     std::size_t EnAttente() const;
 
     static constexpr std::chrono::microseconds kDureeGuet{200};
-    // The niceness of the workers: below the event loop's thread, which has the sockets.
+    // How much the workers' niceness is raised: below the event loop's thread, which has the sockets.
     static constexpr int kGentillesse = 5;
     // The processors this process may run on (its affinity: taskset, a cgroup's cpuset), at least 1.
     static std::size_t ProcesseursDisponibles();
