@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,16 +38,23 @@ class TSourceEnseignants : public ISourceRessourcesWeb {
         std::int32_t Ident = 0;
     };
     std::map<std::int32_t, TEnseignant> Lignes;
-    // Whether each read ran read-only (XiLectureSeule), as the session layer makes it.
+    // Whether each read ran read-only (XiLectureSeule), as the session layer makes it. Sessions read from
+    // several threads at once: the record is kept under a lock (the rows are only read).
     std::vector<bool> LecturesSeules;
     bool LireEnseignant(std::int32_t Numero, std::string& MotDePasse, std::int32_t& Ident) override {
-        LecturesSeules.push_back(XiLectureSeule());
+        {
+            const std::lock_guard<std::mutex> verrou(verrou_);
+            LecturesSeules.push_back(XiLectureSeule());
+        }
         const auto it = Lignes.find(Numero);
         if (it == Lignes.end()) return false;
         MotDePasse = it->second.MotDePasse;
         Ident = it->second.Ident;
         return true;
     }
+
+  private:
+    std::mutex verrou_;
 };
 
 // A typed element as the script client writes it.
