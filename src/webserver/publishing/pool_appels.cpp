@@ -79,21 +79,27 @@ void TPoolAppels::Travailler() {
         TTache tache;
         {
             std::unique_lock<std::mutex> verrou(verrou_);
+            // Once its watch has seen nothing come, the worker sleeps until woken: an idle pool uses no
+            // processor.
+            bool aGuette = false;
             for (;;) {
                 if (arret_ && (!terminerFile_ || file_.empty())) return;
                 if (!file_.empty()) break;
-                if (guet_ && !guetteur_) {
+                if (guet_ && !guetteur_ && !aGuette) {
                     // This worker watches the queue for a while without sleeping.
                     guetteur_ = true;
                     verrou.unlock();
                     Guetter();
                     verrou.lock();
                     guetteur_ = false;
+                    aGuette = true;
                     continue;
                 }
                 ++dormants_;
                 reveil_.wait(verrou);
                 --dormants_;
+                // Woken (by a task or to watch in a busy worker's place): it may watch again.
+                aGuette = false;
             }
             tache = std::move(file_.front());
             file_.pop_front();

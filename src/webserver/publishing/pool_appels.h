@@ -2,7 +2,8 @@
 // different sessions compose at once on every core while the sockets stay on the event loop's thread.
 //
 // Soumettre queues a task; the first idle worker takes the oldest. One idle worker at a time watches the
-// queue for up to kDureeGuet (yielding its core between looks) before it sleeps, so that while calls keep
+// queue for up to kDureeGuet (yielding its core between looks) before it sleeps until woken (an idle pool
+// uses no processor), so that while calls keep
 // coming the event loop's thread hands them over without waking a sleeping thread (a system call that
 // would cost it about as much as the rest of its share of a call); a worker that takes a task wakes a
 // sleeping one to watch in its place or to take the tasks left waiting. A process allowed on one processor

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <ctime>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -114,6 +115,31 @@ TEST(PoolAppels, ATaskThatThrowsIsReportedAndTheWorkerGoesOn) {
     ASSERT_EQ(erreurs.size(), 2u);
     EXPECT_EQ(puits.Erreurs()[0].Origine, "ServeurHttp");
     EXPECT_NE(erreurs[0].find("panne"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The processor time the process has used, in milliseconds.
+double TempsProcesseurMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// An idle pool sleeps: after a call, the worker that watches the queue gives up within its watch time and
+// nothing runs until the next task (a server waiting for its users must not keep a processor busy).
+TEST(PoolAppels, UnPoolAuReposNeTournePas) {
+    TPoolAppels pool(4);
+    std::atomic<int> faites{0};
+    ASSERT_TRUE(pool.Soumettre([&] { ++faites; }));
+    while (faites.load() == 0)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const double avant = TempsProcesseurMs();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_LT(TempsProcesseurMs() - avant, 60.0);
 }
 
 }  // namespace
