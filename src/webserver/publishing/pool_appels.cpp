@@ -77,6 +77,7 @@ void TPoolAppels::Travailler() {
     plateforme::AbaisserPrioriteFilCourant(kGentillesse);
     for (;;) {
         TTache tache;
+        bool reveiller = false;
         {
             std::unique_lock<std::mutex> verrou(verrou_);
             // Once its watch has seen nothing come, the worker sleeps until woken: an idle pool uses no
@@ -105,9 +106,11 @@ void TPoolAppels::Travailler() {
             file_.pop_front();
             enFile_.fetch_sub(1, std::memory_order_relaxed);
             // A sleeping worker is woken here, on a worker, rather than by Soumettre: to take the tasks left
-            // waiting, or to watch in this one's place.
-            if (dormants_ > 0 && (!file_.empty() || !guetteur_)) reveil_.notify_one();
+            // waiting, or to watch in this one's place. Woken once the lock is let go, so that the event
+            // loop's thread, queueing the next call, does not wait for it meanwhile.
+            reveiller = dormants_ > 0 && (!file_.empty() || !guetteur_);
         }
+        if (reveiller) reveil_.notify_one();
         try {
             tache();
         } catch (const std::exception& e) {
