@@ -25,9 +25,12 @@
 #include "timetable/curricula/vel_typologie_cours.h"
 #include "timetable/parameters/grille.h"
 #include "timetable/parameters/parametres_base.h"
+#include "timetable/partitions/vel_relation_ressource.h"
+#include "timetable/resources/recherche_ressources.h"
 #include "timetable/resources/services_ressources.h"
 #include "timetable/sites/sites.h"
 #include "timetable/students/eleve.h"
+#include "timetable/students/relation_eleve.h"
 #include "webserver/compose/compose_krn_interne.h"
 #include "webserver/compose/conversion_graphique.h"
 #include "webserver/compose/grille_semaine.h"
@@ -238,19 +241,26 @@ std::vector<std::uint32_t> EnsembleRessources(std::int32_t Genre, std::uint32_t 
                                               bool AvecDiplome) {
     std::set<std::uint32_t> ensemble;
     if (Genre == kGenreWebEnseignant || Genre == kGenreWebSalle || Genre == kGenreWebDiplome) {
-        if (!RessourceLue(Numero)) return {};
+        if (!RessourceExiste(Numero)) return {};
         ensemble.insert(Numero);
         if (Genre == kGenreWebDiplome) {
-            if (AvecLiees) NoterRessourcesDPO(RessourcesLieesLues(Numero), ensemble);
+            if (AvecLiees) {
+                std::vector<std::uint32_t> liees;
+                ParcourirRessourcesLiees(Numero, false, [&liees](std::uint32_t r) {
+                    liees.push_back(r);
+                    return false;
+                });
+                NoterRessourcesDPO(liees, ensemble);
+            }
             if (AvecDiplome) {
-                const std::uint32_t d = DiplomeDeRessourceLu(Numero);
+                const std::uint32_t d = DiplomeDeRessource(Numero);
                 if (d != 0) ensemble.insert(d);
             }
         }
     } else if (Genre == kGenreWebEleve) {
         if (!EleveExiste(Numero)) return {};
         for (const TypeGenreRessource g : {GR_Diplome, GR_Partie, GR_Option})
-            NoterRessourcesDPO(EnsemblesEleveLus(Numero, g), ensemble);
+            NoterRessourcesDPO(EnsemblesEleve(Numero, g), ensemble);
     }
     return {ensemble.begin(), ensemble.end()};
 }
@@ -910,5 +920,5 @@ void VerifierEtComposerKRNCoursMultiple(const TVueReplique& Vue, TContexteAppel&
 
 bool RangeeAfficheeExiste(std::int32_t Genre, std::uint32_t Numero) {
     if (Genre < 0 || Genre > 3) return false;
-    return Genre == kGenreWebEleve ? EleveExiste(Numero) : RessourceLue(Numero);
+    return Genre == kGenreWebEleve ? EleveExiste(Numero) : RessourceExiste(Numero);
 }

@@ -13,106 +13,14 @@
 #include "timetable/reference/champs_reference.h"
 #include "timetable/reference/civilites.h"
 #include "timetable/reference/libelles.h"
+#include "timetable/resources/recherche_ressources.h"
 #include "timetable/sites/sites.h"
 #include "timetable/sites/used_sites.h"
 #include "timetable/students/relation_eleve.h"
 
-namespace {
-
-const TypeArticleRessource* RessourceLigneLue(std::uint32_t Ressource) {
-    return Ressource != 0 ? URessource::Lecteur().Ligne(Ressource) : nullptr;
-}
-
-bool EstPartieOuOptionLue(TypeGenreRessource Genre) {
-    return Genre == GR_Partie || Genre == GR_Option;
-}
-
-// The diploma of a resource row: itself for a diploma, its partition's diploma for a part or an option.
-std::uint32_t DiplomeDeLigneLue(std::uint32_t Ressource, const TypeArticleRessource& Ligne) {
-    if (Ligne.Genre == GR_Diplome) return Ressource;
-    if (!EstPartieOuOptionLue(Ligne.Genre)) return 0;
-    TypeArticlePartition image{};
-    image.Identifiant = Ligne.IdentifiantPartition;
-    const TLigneLue<TypeArticlePartition> partition = UPartition::Lecteur().Premiere(3, image);
-    return partition ? partition->Diplome : 0;
-}
-
-// What a resource is attached to in the part links: a part's or option's diploma, any other resource itself
-// (a room is never part-linked), 0 when absent.
-std::uint32_t RattachementLu(std::uint32_t Ressource) {
-    const TypeArticleRessource* l = RessourceLigneLue(Ressource);
-    if (l == nullptr) return 0;
-    return EstPartieOuOptionLue(l->Genre) ? DiplomeDeLigneLue(Ressource, *l) : Ressource;
-}
-
-// The B of the resource relations (Genre, A, GenreB or above, ·) with A fixed, from GenreB on, in key 1
-// order.
-std::vector<std::uint32_t> RelationsRessourceDepuisLues(TypeGenreRessource Genre, std::uint32_t A,
-                                                        TypeGenreRessource GenreB, bool SeulementGenreB) {
-    std::vector<std::uint32_t> r;
-    TypeArticleRelationRessource image{};
-    image.GenreA = Genre;
-    image.RessourceA = A;
-    image.GenreB = GenreB;
-    for (const TLigneLue<TypeArticleRelationRessource> l : URelationRessource::Lecteur().Depuis(1, image)) {
-        if (l->GenreA != Genre || l->RessourceA != A || (SeulementGenreB && l->GenreB != GenreB)) break;
-        if (l->RessourceB != 0) r.push_back(l->RessourceB);
-    }
-    return r;
-}
-
-void GarderExistantes(std::vector<std::uint32_t>& Ressources) {
-    std::erase_if(Ressources, [](std::uint32_t n) { return RessourceLigneLue(n) == nullptr; });
-}
-
-}  // namespace
-
-bool RessourceLue(std::uint32_t Ressource) {
-    return RessourceLigneLue(Ressource) != nullptr;
-}
-
-std::vector<std::uint32_t> RessourcesLieesLues(std::uint32_t Ressource) {
-    std::vector<std::uint32_t> liees;
-    const TypeArticleRessource* l = RessourceLigneLue(Ressource);
-    if (l == nullptr || URelationRessource::Table == nullptr) return liees;
-    const TypeGenreRessource genre = l->Genre;
-    if (genre == GR_Groupe || genre == GR_Diplome || genre == GR_Salle) {
-        const TypeGenreRessource depuis =
-            genre == GR_Salle ? GR_Salle : static_cast<TypeGenreRessource>(genre + 1);
-        liees = RelationsRessourceDepuisLues(genre, Ressource, depuis, genre == GR_Salle);
-        if (genre == GR_Salle) std::erase(liees, Ressource);
-    } else if (EstPartieOuOptionLue(genre)) {
-        // The part or option itself, then its part links under the same diploma.
-        liees.push_back(Ressource);
-        const std::uint32_t attache = DiplomeDeLigneLue(Ressource, *l);
-        for (const std::uint32_t b : LiensDeRessource(Ressource))
-            if (b != Ressource && RattachementLu(b) == attache) liees.push_back(b);
-    }
-    GarderExistantes(liees);
-    return liees;
-}
-
-std::uint32_t DiplomeDeRessourceLu(std::uint32_t Ressource) {
-    const TypeArticleRessource* l = RessourceLigneLue(Ressource);
-    return l != nullptr ? DiplomeDeLigneLue(Ressource, *l) : 0;
-}
-
-std::vector<std::uint32_t> EnsemblesEleveLus(std::uint32_t Eleve, TypeGenreRessource Genre) {
-    std::vector<std::uint32_t> ressources;
-    if (Eleve == 0) return ressources;
-    TypeArticleRelationEleve image{};
-    image.Eleve = static_cast<std::int32_t>(Eleve);
-    image.Genre = Genre;
-    for (const TLigneLue<TypeArticleRelationEleve> l :
-         URelationEleve::Lecteur().Egales(kCleRelationEleveEleve, image, 2))
-        ressources.push_back(static_cast<std::uint32_t>(l->Ressource));
-    GarderExistantes(ressources);
-    return ressources;
-}
-
 void IndisponibilitesLues(std::uint32_t Ressource, std::uint8_t Genre, std::int32_t Semaine,
                           const std::function<void(const TypeArticleIndisponibilite&)>& Action) {
-    if (!RessourceLue(Ressource)) return;
+    if (!RessourceExiste(Ressource)) return;
     TypeArticleIndisponibilite image{};
     image.Proprietaire = Ressource;
     image.Genre = Genre;

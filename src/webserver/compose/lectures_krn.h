@@ -2,12 +2,6 @@
 // none moves a table's cursor, so several calls may compose at once while nothing changes the replica. Each
 // answers what the routine named beside it answers from the current rows, given the record numbers instead.
 //
-// RessourceLue: the resource row exists (RessourceExiste).
-// RessourcesLieesLues(R): the resources ParcourirRessourcesLiees(False) visits from resource R, in its order
-//   (those that do not exist left out).
-// DiplomeDeRessourceLu(R): DiplomeDeRessource.
-// EnsemblesEleveLus(E, Genre): the resources ParcourirDiplomesEleve / PartiesEleve / OptionsEleve visit for
-//   the student of record E (those that do not exist left out).
 // IndisponibilitesLues(R, Genre, Semaine, Action): Action(row) for each unavailability of the resource of
 //   that kind whose weeks hold Semaine, in the order of ParcourirIndisponibilitesRessource.
 // SiteDuCoursLu(Cours, Site, Liste, Semaines): TSites::SiteDuCours for the course of record Cours.
@@ -30,10 +24,6 @@
 #include "timetable/resources/ressource.h"
 #include "timetable/unavailabilities/indisponibilites.h"
 
-bool RessourceLue(std::uint32_t Ressource);
-std::vector<std::uint32_t> RessourcesLieesLues(std::uint32_t Ressource);
-std::uint32_t DiplomeDeRessourceLu(std::uint32_t Ressource);
-std::vector<std::uint32_t> EnsemblesEleveLus(std::uint32_t Eleve, TypeGenreRessource Genre);
 void IndisponibilitesLues(std::uint32_t Ressource, std::uint8_t Genre, std::int32_t Semaine,
                           const std::function<void(const TypeArticleIndisponibilite&)>& Action);
 bool SiteDuCoursLu(std::uint32_t Cours, std::uint32_t& Site, TypeListeNumeros* Liste,

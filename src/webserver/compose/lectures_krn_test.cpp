@@ -100,9 +100,14 @@ TEST_F(LecturesKrn, LesRessourcesCommeLesParcoursParLeCurseur) {
         const std::uint32_t diplome = DiplomeDeRessource(r);
 
         const TPorteeLectureSeuleXi lecture;
-        EXPECT_EQ(RessourceLue(r), existe) << r;
-        EXPECT_EQ(RessourcesLieesLues(r), attenduesLiees) << r;
-        EXPECT_EQ(DiplomeDeRessourceLu(r), diplome) << r;
+        EXPECT_EQ(RessourceExiste(r), existe) << r;
+        std::vector<std::uint32_t> lues;
+        ParcourirRessourcesLiees(r, false, [&lues](std::uint32_t n) {
+            lues.push_back(n);
+            return false;
+        });
+        EXPECT_EQ(lues, attenduesLiees) << r;
+        EXPECT_EQ(DiplomeDeRessource(r), diplome) << r;
         if (existe)
             EXPECT_EQ(CiviliteLue(static_cast<std::uint32_t>(URessource::Lecteur().Ligne(r)->Civilite)),
                       civilite)
@@ -134,9 +139,9 @@ TEST_F(LecturesKrn, LesEnsemblesDUnEleveCommeSesParcours) {
         ParcourirPartiesEleve(e, noter, &attendues[1]);
         ParcourirOptionsEleve(e, noter, &attendues[2]);
         const TPorteeLectureSeuleXi lecture;
-        EXPECT_EQ(EnsemblesEleveLus(e, GR_Diplome), attendues[0]) << e;
-        EXPECT_EQ(EnsemblesEleveLus(e, GR_Partie), attendues[1]) << e;
-        EXPECT_EQ(EnsemblesEleveLus(e, GR_Option), attendues[2]) << e;
+        EXPECT_EQ(EnsemblesEleve(e, GR_Diplome), attendues[0]) << e;
+        EXPECT_EQ(EnsemblesEleve(e, GR_Partie), attendues[1]) << e;
+        EXPECT_EQ(EnsemblesEleve(e, GR_Option), attendues[2]) << e;
         vus += static_cast<int>(attendues[0].size() + attendues[1].size() + attendues[2].size());
     }
     EXPECT_GT(vus, 0);

@@ -27,6 +27,7 @@
 #include "webserver/publishing/fichiers_web.h"
 #include "webserver/publishing/liaison_sessions.h"
 #include "webserver/publishing/pool_appels.h"
+#include "webserver/publishing/porte_test.h"
 #include "webserver/publishing/sessions/buffer_requetes_torvendalique.h"
 #include "webserver/publishing/sessions/essai_sessions_test.h"
 
@@ -616,32 +617,6 @@ std::string PostAppel(const std::string& Fonction, int Session) {
            std::to_string(corps.size()) + "\r\n\r\n" + corps;
 }
 
-// A gate the calls wait at (on the workers) until the test opens it.
-class TPorteAppels {
-  public:
-    void Attendre() {
-        std::unique_lock<std::mutex> v(verrou_);
-        ++arrivees_;
-        change_.notify_all();
-        change_.wait(v, [this] { return ouverte_; });
-    }
-    void Ouvrir() {
-        const std::lock_guard<std::mutex> v(verrou_);
-        ouverte_ = true;
-        change_.notify_all();
-    }
-    void AttendreArrivees(int N) {
-        std::unique_lock<std::mutex> v(verrou_);
-        change_.wait(v, [&] { return arrivees_ >= N; });
-    }
-
-  private:
-    std::mutex verrou_;
-    std::condition_variable change_;
-    int arrivees_ = 0;
-    bool ouverte_ = false;
-};
-
 TEST_F(FicheServeurHttp, WorkersComposeTheCallsAndTheEventLoopAnswersThemInOrder) {
     Reglages("CARDINAL:ThreadsAppelsFonction:3;");
     Creer();
@@ -686,7 +661,7 @@ TEST_F(FicheServeurHttp, WorkersComposeTheCallsAndTheEventLoopAnswersThemInOrder
 
 TEST_F(FicheServeurHttp, AClientThatLeavesWhileItsCallIsComposedLosesOnlyItsAnswer) {
     Creer();
-    TPorteAppels porte;
+    TPorteTest porte;
     appels.Pendant = [&] { porte.Attendre(); };
     auto banc = std::make_unique<TBancConnexion>(fiche->ServiceWeb().Serveur(),
                                                  std::make_unique<TMyHttpConnection>());
@@ -705,7 +680,7 @@ TEST_F(FicheServeurHttp, AClientThatLeavesWhileItsCallIsComposedLosesOnlyItsAnsw
 TEST_F(FicheServeurHttp, StoppingTheWorkersFinishesTheCallsUnderWayAndDropsTheQueued) {
     Reglages("CARDINAL:ThreadsAppelsFonction:1;");
     Creer();
-    TPorteAppels porte;
+    TPorteTest porte;
     appels.Pendant = [&] { porte.Attendre(); };
     TBancConnexion un(fiche->ServiceWeb().Serveur(), std::make_unique<TMyHttpConnection>());
     TBancConnexion deux(fiche->ServiceWeb().Serveur(), std::make_unique<TMyHttpConnection>());

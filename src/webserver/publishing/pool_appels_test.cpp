@@ -13,40 +13,14 @@
 #include <vector>
 
 #include "foundation/results/puits_erreurs.h"
+#include "webserver/publishing/porte_test.h"
 
 namespace {
-
-// A gate the tasks wait at until the test opens it.
-class TPorte {
-  public:
-    void Attendre() {
-        std::unique_lock<std::mutex> v(verrou_);
-        ++enAttente_;
-        change_.notify_all();
-        change_.wait(v, [this] { return ouverte_; });
-    }
-    void Ouvrir() {
-        const std::lock_guard<std::mutex> v(verrou_);
-        ouverte_ = true;
-        change_.notify_all();
-    }
-    // Waits until N tasks stand at the gate.
-    void AttendreArrivees(int N) {
-        std::unique_lock<std::mutex> v(verrou_);
-        change_.wait(v, [&] { return enAttente_ >= N; });
-    }
-
-  private:
-    std::mutex verrou_;
-    std::condition_variable change_;
-    int enAttente_ = 0;
-    bool ouverte_ = false;
-};
 
 TEST(PoolAppels, EveryTaskRunsOnAWorkerAndTheWorkersRunAtOnce) {
     TPoolAppels pool(4);
     EXPECT_EQ(pool.Taille(), 4u);
-    TPorte porte;
+    TPorteTest porte;
     std::atomic<int> faites{0};
     std::mutex verrou;
     std::vector<std::thread::id> fils;
@@ -75,7 +49,7 @@ TEST(PoolAppels, StoppingFinishesTheRunningTasksAndDropsOrRunsTheQueuedOnes) {
     for (const bool terminer : {false, true}) {
         SCOPED_TRACE(terminer);
         TPoolAppels pool(1);
-        TPorte porte;
+        TPorteTest porte;
         std::atomic<int> lancees{0};
         pool.Soumettre([&] {
             porte.Attendre();
