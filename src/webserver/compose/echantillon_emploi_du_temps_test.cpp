@@ -25,6 +25,7 @@
 #include "webserver/compose/composer_fiche_cours.h"
 #include "webserver/compose/conversion_graphique.h"
 #include "webserver/spacesettings/arbre_publication.h"
+#include "webserver/spacesettings/essai_echantillon_test.h"
 #include "webserver/spacesettings/noeuds_publication.h"
 #include "webserver/spacesettings/sources_publication.h"
 #include "webserver/spacesettings/sources_replique.h"
@@ -35,36 +36,8 @@ namespace {
 
 using Xml = TXmlDonneesModeleProduit;
 
-std::string Lire(const std::filesystem::path& P) {
-    std::ifstream f(P, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
-// The sample base read into the replica, with the server's default settings tree built locally over it (it
-// carries none of its own).
-class EchantillonEmploiDuTemps : public ::testing::Test {
+class EchantillonEmploiDuTemps : public essai_echantillon::TEchantillonPublie {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(francais_.Installe);
-        const std::string flux = Lire(std::filesystem::path(TV_ECHANTILLON) / "DEMO.flux");
-        ASSERT_GT(flux.size(), 256u);
-        InstallerTablePublication();
-        DefinirNetBaseZero(&base_);
-        plateforme::TMemoryStream entree;
-        entree.Write(flux.data(), static_cast<int64_t>(flux.size()));
-        entree.SetPosition(0);
-        const auto donnees = std::filesystem::temp_directory_path() / "echantillon_emploi_du_temps";
-        ASSERT_EQ(LireBaseDepuisFlux(base_, entree, donnees.string()), nullptr);
-        ClientLocal_.emplace(true);
-        InitialiserParametresPublication();
-    }
-    void TearDown() override {
-        ClientLocal_.reset();
-        SourcesPublication() = {};
-        DefinirNetBaseZero(nullptr);
-        RoutinesTables() = {};
-    }
-
     // A timetable request of a resource's week (kind 0 teacher).
     static pugi::xml_node Requete(pugi::xml_node Racine, std::int32_t Genre, std::int32_t Numero,
                                   std::int32_t Semaine, std::int32_t Affichage) {
@@ -98,11 +71,6 @@ class EchantillonEmploiDuTemps : public ::testing::Test {
         TContexteAppel contexte;
         return Composer(contexte, Genre, Numero, Semaine, Affichage);
     }
-
-  private:
-    essai_reference::TModuleFrancais francais_;
-    TVelNetBase base_;
-    std::optional<essai_client_identifie::TClientNonConnecte> ClientLocal_;
 };
 
 TEST_F(EchantillonEmploiDuTemps, LaSemaineDeMartinEnListeEtEnGrilleEgaleSesReponsesDeReference) {
@@ -139,7 +107,7 @@ TEST_F(EchantillonEmploiDuTemps, LaSemaineDeMartinEnListeEtEnGrilleEgaleSesRepon
             std::ofstream(fichier, std::ios::binary) << obtenu;
             continue;
         }
-        EXPECT_EQ(obtenu, Lire(fichier)) << fichier;
+        EXPECT_EQ(obtenu, essai_echantillon::Lire(fichier)) << fichier;
     }
 
     // The diploma L1INFO (record 11, .RES@6160) shown with its parts and options takes the courses of Groupe
@@ -200,7 +168,7 @@ TEST_F(EchantillonEmploiDuTemps, LaSemaineDeMartinEnListeEtEnGrilleEgaleSesRepon
         if (reecrire)
             std::ofstream(fichier, std::ios::binary) << obtenu;
         else
-            EXPECT_EQ(obtenu, Lire(fichier)) << fichier;
+            EXPECT_EQ(obtenu, essai_echantillon::Lire(fichier)) << fichier;
     }
 
     // Coloured by site, MARTIN's week shows TD_MATH1 (204, no site of its own) in the colour of the site of

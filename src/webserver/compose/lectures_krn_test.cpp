@@ -28,33 +28,14 @@
 #include "timetable/sites/sites.h"
 #include "timetable/students/eleve.h"
 #include "timetable/students/relation_eleve.h"
+#include "webserver/spacesettings/essai_echantillon_test.h"
 #include "webserver/spacesettings/table_publication.h"
 
 namespace {
 
-std::string LireFichier(const std::filesystem::path& P) {
-    std::ifstream f(P, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
-class LecturesKrn : public testing::Test {
+class LecturesKrn : public essai_echantillon::TEchantillonPublie {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(francais_.Installe);
-        const std::string flux = LireFichier(std::filesystem::path(TV_ECHANTILLON) / "DEMO.flux");
-        ASSERT_GT(flux.size(), 256u);
-        InstallerTablePublication();
-        DefinirNetBaseZero(&base_);
-        plateforme::TMemoryStream entree;
-        entree.Write(flux.data(), static_cast<int64_t>(flux.size()));
-        entree.SetPosition(0);
-        const auto donnees = std::filesystem::temp_directory_path() / "lectures_krn";
-        ASSERT_EQ(LireBaseDepuisFlux(base_, entree, donnees.string()), nullptr);
-    }
-    void TearDown() override {
-        DefinirNetBaseZero(nullptr);
-        RoutinesTables() = {};
-    }
+    LecturesKrn() : TEchantillonPublie(false) {}
 
     // Record numbers 1 to a few past the last row of a table.
     static std::vector<std::uint32_t> Enregistrements(TypeTableXi Table) {
@@ -65,9 +46,6 @@ class LecturesKrn : public testing::Test {
     }
 
     static std::uint32_t RessourceCourante() { return XiNumeroCourant(URessource::Table); }
-
-    essai_reference::TModuleFrancais francais_;
-    TVelNetBase base_;
 };
 
 TEST_F(LecturesKrn, LesRessourcesCommeLesParcoursParLeCurseur) {

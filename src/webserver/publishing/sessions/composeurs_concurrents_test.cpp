@@ -35,17 +35,13 @@
 #include "webserver/publishing/sessions/composeurs_publication.h"
 #include "webserver/publishing/sessions/composeurs_xml.h"
 #include "webserver/spacesettings/arbre_publication.h"
+#include "webserver/spacesettings/essai_echantillon_test.h"
 #include "webserver/spacesettings/noeuds_publication.h"
 #include "webserver/spacesettings/sources_publication.h"
 #include "webserver/spacesettings/table_publication.h"
 #include "webserver/xml/xml_donnees.h"
 
 namespace {
-
-std::string LireFluxEchantillon(const std::filesystem::path& P) {
-    std::ifstream f(P, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
 
 // One request: the composer, its parameters (the request element's children) and the session's space.
 struct TCas {
@@ -117,35 +113,11 @@ std::vector<TCas> TousLesCas() {
     return cas;
 }
 
-class ComposeursConcurrents : public ::testing::Test {
+class ComposeursConcurrents : public essai_echantillon::TEchantillonPublie {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(francais_.Installe);
-        flux_ = LireFluxEchantillon(std::filesystem::path(TV_ECHANTILLON) / "DEMO.flux");
-        ASSERT_GT(flux_.size(), 256u);
-        InstallerTablePublication();
-        DefinirNetBaseZero(&base_);
-        ASSERT_EQ(Charger(), nullptr);
-        ClientLocal_.emplace(true);
-        InitialiserParametresPublication();
+        ASSERT_NO_FATAL_FAILURE(TEchantillonPublie::SetUp());
         InstallerComposeursPublication(composeurs_, [] { return true; });
-    }
-    void TearDown() override {
-        ClientLocal_.reset();
-        SourcesPublication() = {};
-        DefinirNetBaseZero(nullptr);
-        RoutinesTables() = {};
-        std::filesystem::remove_all(Donnees());
-    }
-
-    static std::filesystem::path Donnees() {
-        return std::filesystem::temp_directory_path() / "composeurs_concurrents";
-    }
-    TErreur* Charger() {
-        plateforme::TMemoryStream entree;
-        entree.Write(flux_.data(), static_cast<std::int64_t>(flux_.size()));
-        entree.SetPosition(0);
-        return LireBaseDepuisFlux(base_, entree, Donnees().string());
     }
 
     // The answer of one request, as the session layer gets it.
@@ -191,18 +163,14 @@ class ComposeursConcurrents : public ::testing::Test {
     }
 
     // The base closed and read again from its stream, the settings tree built again over it.
-    void Recharger() {
+    void RechargerBase() {
         TEcritureXi ecriture;
         FermerReplique();
-        ASSERT_EQ(Charger(), nullptr);
+        ASSERT_EQ(TEchantillonPublie::Recharger(), nullptr);
         InitialiserParametresPublication();
     }
 
   private:
-    essai_reference::TModuleFrancais francais_;
-    TVelNetBase base_;
-    std::string flux_;
-    std::optional<essai_client_identifie::TClientNonConnecte> ClientLocal_;
     TComposeursXml composeurs_;
 };
 
@@ -221,7 +189,7 @@ TEST_F(ComposeursConcurrents, QuatreLecteursEtUnEcrivainDonnentLesReponsesDeChac
         TLectureXi lecture;
         EXPECT_NE(Composer(cas[4]).find("XARTIN"), std::string::npos) << Composer(cas[4]);
     }
-    Recharger();
+    RechargerBase();
     ChangerEtRemettreMartin();
     for (std::size_t i = 0; i < cas.size(); ++i) {
         TLectureXi lecture;
@@ -252,7 +220,7 @@ TEST_F(ComposeursConcurrents, QuatreLecteursEtUnEcrivainDonnentLesReponsesDeChac
         for (int n = 0; !fini.load(); ++n) {
             ChangerEtRemettreMartin();
             if (n % 4 == 3) {
-                Recharger();
+                RechargerBase();
                 ++rechargements;
             }
             // Orders come now and then: the readers compose between them.

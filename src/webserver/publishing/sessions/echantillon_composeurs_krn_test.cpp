@@ -43,35 +43,11 @@ namespace {
 
 using Xml = TXmlDonneesModeleProduit;
 
-std::string Lire(const std::filesystem::path& P) {
-    std::ifstream f(P, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
-class EchantillonComposeursKrn : public ::testing::Test {
+class EchantillonComposeursKrn : public essai_echantillon::TEchantillonPublie {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(francais_.Installe);
-        const std::string flux = Lire(std::filesystem::path(TV_ECHANTILLON) / "DEMO.flux");
-        ASSERT_GT(flux.size(), 256u);
-        InstallerTablePublication();
-        DefinirNetBaseZero(&base_);
-        plateforme::TMemoryStream entree;
-        entree.Write(flux.data(), static_cast<int64_t>(flux.size()));
-        entree.SetPosition(0);
-        const auto donnees = std::filesystem::temp_directory_path() / "echantillon_composeurs_krn";
-        // Loaded as the replica is, under the writers' lock: the tables are then ready for readers at once.
-        const TEcritureXi ecriture;
-        ASSERT_EQ(LireBaseDepuisFlux(base_, entree, donnees.string()), nullptr);
-        clientLocal_.emplace(true);
-        InitialiserParametresPublication();
+        ASSERT_NO_FATAL_FAILURE(TEchantillonPublie::SetUp());
         InstallerComposeursPublication(composeurs_, {});
-    }
-    void TearDown() override {
-        clientLocal_.reset();
-        SourcesPublication() = {};
-        DefinirNetBaseZero(nullptr);
-        RoutinesTables() = {};
     }
 
     using TParametres = std::vector<std::pair<const char*, std::int32_t>>;
@@ -93,9 +69,6 @@ class EchantillonComposeursKrn : public ::testing::Test {
         return doc;
     }
 
-    essai_reference::TModuleFrancais francais_;
-    TVelNetBase base_;
-    std::optional<essai_client_identifie::TClientNonConnecte> clientLocal_;
     TComposeursXml composeurs_;
     TDocumentXml dernier_;
 };
@@ -174,7 +147,7 @@ TEST_F(EchantillonComposeursKrn, ToutesLesReponsesEgalentLeurReference) {
         std::ofstream(fichier, std::ios::binary) << tout.str();
         return;
     }
-    const std::string attendu = Lire(fichier);
+    const std::string attendu = essai_echantillon::Lire(fichier);
     ASSERT_FALSE(attendu.empty()) << fichier;
     // Compared line by line so that a difference shows where it is.
     std::istringstream a(attendu), o(tout.str());
