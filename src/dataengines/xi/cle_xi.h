@@ -217,6 +217,8 @@ class CleXi {
     // the key or runs one of the other calls, which bring those caches up to date.
     // Brings the counts before each block up to date, so that the reads below find ranks by halves.
     void PreparerLecture() const { MettreAJourDebuts(); }
+    // The counts before each block are up to date (for tests).
+    bool LecturePreparee() const { return propres_ >= blocs_.size() && debuts_.size() == blocs_.size(); }
     std::size_t NombreBlocs() const { return blocs_.size(); }
     std::size_t TailleBloc(std::size_t b) const { return blocs_[b].size(); }
     std::uint32_t NumeroEn(Place l) const { return blocs_[l.Bloc].Numero(l.Indice); }

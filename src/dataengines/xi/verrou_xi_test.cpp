@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <thread>
 
 #include "dataengines/xi/xi.h"
@@ -101,29 +102,60 @@ TEST(VerrouXi, UnEcrivainQuiAttendPasseAvantLesNouveauxLecteurs) {
     EXPECT_TRUE(PeutLireAilleurs());
 }
 
-// Rows changed and a table made and destroyed inside one writer: the release prepares the changed tables
-// still alive (the destroyed one is forgotten: ASan would see it read), and the reads by rank agree.
+// Rows changed, positioned or by number, and a table made and destroyed inside one writer: the release
+// prepares the changed tables still alive for the reads by rank (the destroyed one is forgotten: ASan would
+// see it read), and those reads agree.
 TEST(VerrouXi, LaFinDeLEcriturePrepareLesTablesChangees) {
-    TypeTableXi t = TableDe(2000);
-    {
-        TEcritureXi e;
-        TypeTableXi passagere = TableDe(10);
-        XiDetruireTable(passagere);
-        for (int i = 0; i < 300; ++i) {
-            static_cast<Ligne*>(t)->Cle = 5000 + i;
-            static_cast<Ligne*>(t)->Valeur = 0;
-            XiAjouter(t);
+    struct TCas {
+        const char* Nom;
+        void (*Changer)(TypeTableXi, int);
+    };
+    const TCas cas[] = {
+        {"XiAjouter",
+         [](TypeTableXi t, int i) {
+             static_cast<Ligne*>(t)->Cle = 5000 + i;
+             static_cast<Ligne*>(t)->Valeur = 0;
+             XiAjouter(t);
+         }},
+        {"XiAjouterArticle",
+         [](TypeTableXi t, int i) {
+             const Ligne l{5000 + i, 0};
+             XiAjouterArticle(t, &l);
+         }},
+        {"XiModifierArticle",
+         [](TypeTableXi t, int i) {
+             // Rows 2000 down to 1701 (keys 1 to 300, the first ones) move past the others.
+             const Ligne l{5000 + i, 0};
+             XiModifierArticle(t, static_cast<std::uint32_t>(2000 - i), &l);
+         }},
+        {"XiSupprimerArticle",
+         [](TypeTableXi t, int i) { XiSupprimerArticle(t, static_cast<std::uint32_t>(2000 - i)); }},
+    };
+    for (const TCas& c : cas) {
+        TypeTableXi t = TableDe(2000);
+        XiPreparerLecture(t);
+        {
+            TEcritureXi e;
+            TypeTableXi passagere = TableDe(10);
+            XiDetruireTable(passagere);
+            for (int i = 0; i < 300; ++i)
+                c.Changer(t, i);
+            EXPECT_FALSE(detail::XiInfos(t).LecturePreparee) << c.Nom;
         }
+        EXPECT_TRUE(detail::XiInfos(t).LecturePreparee) << c.Nom;
+        {
+            TLectureXi lecture;
+            TIterateurXi it(t, 1);
+            const bool supprimes = std::string(c.Nom) == "XiSupprimerArticle";
+            EXPECT_TRUE(it.Dernier()) << c.Nom;
+            EXPECT_EQ(it.Rang(), supprimes                                   ? 1700u
+                                 : c.Nom == std::string("XiModifierArticle") ? 2000u
+                                                                             : 2300u)
+                << c.Nom;
+            EXPECT_EQ(static_cast<const Ligne*>(it.Article())->Cle, supprimes ? 2000 : 5299) << c.Nom;
+        }
+        XiDetruireTable(t);
     }
-    {
-        TLectureXi lecture;
-        TIterateurXi it(t, 1);
-        EXPECT_TRUE(it.LireRang(2001));
-        EXPECT_EQ(static_cast<const Ligne*>(it.Article())->Cle, 5000);
-        EXPECT_TRUE(it.Dernier());
-        EXPECT_EQ(it.Rang(), 2300u);
-    }
-    XiDetruireTable(t);
 }
 
 TEST(VerrouXi, UneTableFaiteDansLaPorteeEstALui) {
@@ -153,6 +185,9 @@ TEST(VerrouXiDeathTest, UnLecteurNePositionneRien) {
         {"XiModifier", [](TypeTableXi h) { XiModifier(h); }},
         {"XiAjouter", [](TypeTableXi h) { XiAjouter(h); }},
         {"XiDetruireTable", [](TypeTableXi h) { XiDetruireTable(h); }},
+        {"XiAjouterArticle", [](TypeTableXi h) { XiAjouterArticle(h, XiVoirArticle(h, 1)); }},
+        {"XiModifierArticle", [](TypeTableXi h) { XiModifierArticle(h, 1, XiVoirArticle(h, 1)); }},
+        {"XiSupprimerArticle", [](TypeTableXi h) { XiSupprimerArticle(h, 1); }},
     };
     for (const TCas& c : cas)
         EXPECT_DEATH(

@@ -773,6 +773,8 @@ InfosTableXi XiInfos(TypeTableXi H) {
     infos.CleCourante = e.CleCourante;
     infos.Libres.assign(e.Libres.Elements, e.Libres.Elements + e.Libres.Nombre);
     infos.PositionsSauvees = e.Positions.Nombre();
+    for (const CleXi& k : e.Cles)
+        infos.LecturePreparee = infos.LecturePreparee && k.LecturePreparee();
     return infos;
 }
 
@@ -808,6 +810,7 @@ std::int32_t VerifierUniciteImage(EnteteXi& e, const unsigned char* image, std::
 std::uint32_t XiAjouterArticle(TypeTableXi H, const void* Source) {
     if (H == nullptr || Source == nullptr) return Refuser(0u);
     EnteteXi& e = *Entete(H);
+    Ecrivain(e, "XiAjouterArticle");
     const auto* image = static_cast<const unsigned char*>(Source);
     const std::uint32_t n = e.Libres.Nombre > 0 ? e.Libres.Elements[0] : e.Nombre + 1;
     const bool plein = (e.Maximum >= 0 && e.Nombre == static_cast<std::uint32_t>(e.Maximum)) ||
@@ -832,6 +835,7 @@ std::uint32_t XiAjouterArticle(TypeTableXi H, const void* Source) {
         e.Cles[cle].Inserer(slot, n);
     ++e.Nombre;
     e.Version = NouvelleVersion();
+    detail::XiNoterChangement(H);
     XiStatut = 1;
     return n;
 }
@@ -839,6 +843,7 @@ std::uint32_t XiAjouterArticle(TypeTableXi H, const void* Source) {
 bool XiModifierArticle(TypeTableXi H, std::uint32_t Numero, const void* Source) {
     if (H == nullptr || Source == nullptr) return Refuser(false);
     EnteteXi& e = *Entete(H);
+    Ecrivain(e, "XiModifierArticle");
     const auto* image = static_cast<const unsigned char*>(Source);
     if (!e.EstVivant(Numero)) {
         XiStatut = -4;
@@ -859,6 +864,7 @@ bool XiModifierArticle(TypeTableXi H, std::uint32_t Numero, const void* Source) 
     // Source may be the stored record itself (XiVoirArticle): nothing then changes.
     std::memmove(slot, image, e.Taille());
     e.Version = NouvelleVersion();
+    detail::XiNoterChangement(H);
     XiStatut = 0;
     return true;
 }
@@ -866,6 +872,7 @@ bool XiModifierArticle(TypeTableXi H, std::uint32_t Numero, const void* Source) 
 bool XiSupprimerArticle(TypeTableXi H, std::uint32_t Numero) {
     if (H == nullptr) return Refuser(false);
     EnteteXi& e = *Entete(H);
+    Ecrivain(e, "XiSupprimerArticle");
     if (!e.EstVivant(Numero)) {
         XiStatut = -3;
         return false;
@@ -892,6 +899,7 @@ bool XiSupprimerArticle(TypeTableXi H, std::uint32_t Numero) {
     }
     ReleverPagesVides(e);
     e.Version = NouvelleVersion();
+    detail::XiNoterChangement(H);
     XiStatut = 0;
     return true;
 }

@@ -261,6 +261,7 @@ struct InfosTableXi {
     std::int32_t CleCourante = -1;  // -1: none
     std::vector<std::uint32_t> Libres;
     std::uint32_t PositionsSauvees = 0;
+    bool LecturePreparee = true;  // every key's counts up to date (XiPreparerLecture)
 };
 InfosTableXi XiInfos(TypeTableXi H);
 // The most entries of a block in every key of an empty table (at least 2), for tests: small blocks make
