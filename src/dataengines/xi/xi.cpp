@@ -212,17 +212,103 @@ std::uint32_t PositionExacte(EnteteXi& e, std::uint32_t cle, const unsigned char
     return k.Trouver(n);
 }
 
-// The uniqueness check of the buffer written as record n: the number of the first violated key, or 0.
-std::int32_t VerifierUnicite(EnteteXi& e, std::uint32_t n) {
+// The uniqueness check of Image written as record n: the number of the first violated key, or 0.
+std::int32_t VerifierUnicite(EnteteXi& e, const unsigned char* image, std::uint32_t n) {
     XiCleViolee = 0;
     for (std::uint32_t cle = 1; cle < e.NombreCles; ++cle) {
-        CleXi& k = e.Cles[cle];
-        if (k.Unique && k.Violee(e.Tampon, n)) {
+        const CleXi& k = e.Cles[cle];
+        if (k.Unique && k.Violee(image, n)) {
             XiCleViolee = static_cast<std::int32_t>(cle);
             return XiCleViolee;
         }
     }
     return 0;
+}
+
+// The changes themselves, shared by the positioned calls (on the buffer and the current record) and the
+// calls by number: each sets XiStatut, leaves the current record, buffer, key and rank to its caller, and
+// gives the table a new version.
+
+// Adds Image as a new record: its number, or 0 (table full, duplicate unique key).
+std::uint32_t AjouterImage(EnteteXi& e, const unsigned char* image) {
+    const std::uint32_t n = e.Libres.Nombre > 0 ? e.Libres.Elements[0] : e.Nombre + 1;
+    const bool plein = (e.Maximum >= 0 && e.Nombre == static_cast<std::uint32_t>(e.Maximum)) ||
+                       e.Nombre == std::numeric_limits<std::uint32_t>::max();
+    if (plein) {
+        XiStatut = -1;
+        return 0;
+    }
+    if (VerifierUnicite(e, image, n) != 0) {
+        XiStatut = -2;
+        return 0;
+    }
+    if (e.Libres.Nombre > 0) ListeNumerosSupprimerRang(1, e.Libres);
+    if (n > e.CapaciteEmplacements()) {
+        e.Pages->Ajouter();
+        e.RenouvelerVue();
+    }
+    unsigned char* slot = e.Emplacement(n);
+    std::memcpy(slot, image, e.Taille());
+    ++e.OccupesDe(n);
+    for (std::uint32_t cle = 1; cle < e.NombreCles; ++cle)
+        e.Cles[cle].Inserer(slot, n);
+    ++e.Nombre;
+    e.Version = NouvelleVersion();
+    XiStatut = 1;
+    return n;
+}
+
+// Writes Image over record n (no live record: -4; duplicate unique key: -5). Image may be the stored record
+// itself.
+bool ModifierImage(EnteteXi& e, std::uint32_t n, const unsigned char* image) {
+    if (!e.EstVivant(n)) {
+        XiStatut = -4;
+        return false;
+    }
+    if (VerifierUnicite(e, image, n) != 0) {
+        XiStatut = -5;
+        return false;
+    }
+    unsigned char* slot = e.Emplacement(n);
+    for (std::uint32_t cle = 1; cle < e.NombreCles; ++cle) {
+        CleXi& k = e.Cles[cle];
+        if (k.Comparer(slot, image) == 0) continue;
+        const std::uint32_t o = PositionExacte(e, cle, slot, n);
+        const std::uint32_t p = RechercherRang(e, cle, image, n, false);
+        if (o != 0) k.Deplacer(o, p, image);
+    }
+    std::memmove(slot, image, e.Taille());
+    e.Version = NouvelleVersion();
+    XiStatut = 0;
+    return true;
+}
+
+// Deletes record n (no live record: -3); its slot is zero-filled.
+bool SupprimerNumero(EnteteXi& e, std::uint32_t n) {
+    if (!e.EstVivant(n)) {
+        XiStatut = -3;
+        return false;
+    }
+    const std::uint32_t plusHaut = e.NumeroDeRang0(e.Nombre);
+    if (n < plusHaut) {
+        ListeNumerosInserer(n, e.Libres);
+    } else {
+        const std::uint32_t precedent = e.Nombre >= 2 ? e.NumeroDeRang0(e.Nombre - 1) : 0;
+        while (e.Libres.Nombre > 0 && e.Libres.Elements[e.Libres.Nombre - 1] > precedent)
+            ListeNumerosSupprimerRang(e.Libres.Nombre, e.Libres);
+    }
+    unsigned char* slot = e.Emplacement(n);
+    for (std::uint32_t cle = 1; cle < e.NombreCles; ++cle) {
+        const std::uint32_t p = PositionExacte(e, cle, slot, n);
+        if (p != 0) e.Cles[cle].Retirer(p);
+    }
+    --e.Nombre;
+    std::memset(slot, 0, e.Taille());
+    --e.OccupesDe(n);
+    ReleverPagesVides(e);
+    e.Version = NouvelleVersion();
+    XiStatut = 0;
+    return true;
 }
 
 // REQUIRES: Cle is a key of the table.
@@ -452,34 +538,12 @@ bool XiAjouter(TypeTableXi H) {
     if (H == nullptr) return Refuser(false);
     EnteteXi& e = *Entete(H);
     Ecrivain(e, "XiAjouter");
-    const std::uint32_t n = e.Libres.Nombre > 0 ? e.Libres.Elements[0] : e.Nombre + 1;
-    const bool plein = (e.Maximum >= 0 && e.Nombre == static_cast<std::uint32_t>(e.Maximum)) ||
-                       e.Nombre == std::numeric_limits<std::uint32_t>::max();
-    if (plein) {
-        XiStatut = -1;
-        return false;
-    }
-    if (VerifierUnicite(e, n) != 0) {
-        XiStatut = -2;
-        return false;
-    }
-    if (e.Libres.Nombre > 0) ListeNumerosSupprimerRang(1, e.Libres);
-    if (n > e.CapaciteEmplacements()) {
-        e.Pages->Ajouter();
-        e.RenouvelerVue();
-    }
-    unsigned char* slot = e.Emplacement(n);
-    std::memcpy(slot, e.Tampon, e.Taille());
-    ++e.OccupesDe(n);
-    for (std::uint32_t cle = 1; cle < e.NombreCles; ++cle)
-        e.Cles[cle].Inserer(slot, n);
-    ++e.Nombre;
+    const std::uint32_t n = AjouterImage(e, e.Tampon);
+    if (n == 0) return false;
     e.NumeroCourant = n;
-    e.EmplacementCourant = slot;
+    e.EmplacementCourant = e.Emplacement(n);
     e.CleCourante = kAucuneCle;
-    e.Version = NouvelleVersion();
     detail::XiNoterChangement(H);
-    XiStatut = 1;
     return true;
 }
 
@@ -487,35 +551,11 @@ bool XiSupprimer(TypeTableXi H) {
     if (H == nullptr) return Refuser(false);
     EnteteXi& e = *Entete(H);
     Ecrivain(e, "XiSupprimer");
-    const std::uint32_t n = e.NumeroCourant;
-    if (!e.EstVivant(n)) {
-        XiStatut = -3;
-        return false;
-    }
-    const std::uint32_t plusHaut = e.NumeroDeRang0(e.Nombre);
-    if (n < plusHaut) {
-        ListeNumerosInserer(n, e.Libres);
-    } else {
-        const std::uint32_t precedent = e.Nombre >= 2 ? e.NumeroDeRang0(e.Nombre - 1) : 0;
-        while (e.Libres.Nombre > 0 && e.Libres.Elements[e.Libres.Nombre - 1] > precedent)
-            ListeNumerosSupprimerRang(e.Libres.Nombre, e.Libres);
-    }
-    unsigned char* slot = e.Emplacement(n);
-    std::memcpy(e.Tampon, slot, e.Taille());
-    for (std::uint32_t cle = 1; cle < e.NombreCles; ++cle) {
-        const std::uint32_t p = PositionExacte(e, cle, e.Tampon, n);
-        if (p != 0) e.Cles[cle].Retirer(p);
-    }
-    --e.Nombre;
-    std::memset(slot, 0, e.Taille());
-    --e.OccupesDe(n);
-    ReleverPagesVides(e);
+    if (!SupprimerNumero(e, e.NumeroCourant)) return false;
     e.NumeroCourant = 0;
     e.EmplacementCourant = nullptr;
     std::memset(e.Tampon, 0, e.Taille());
-    e.Version = NouvelleVersion();
     detail::XiNoterChangement(H);
-    XiStatut = 0;
     return true;
 }
 
@@ -523,29 +563,10 @@ bool XiModifier(TypeTableXi H) {
     if (H == nullptr) return Refuser(false);
     EnteteXi& e = *Entete(H);
     Ecrivain(e, "XiModifier");
-    const std::uint32_t n = e.NumeroCourant;
-    if (!e.EstVivant(n)) {
-        XiStatut = -4;
-        return false;
-    }
-    if (VerifierUnicite(e, n) != 0) {
-        XiStatut = -5;
-        return false;
-    }
-    unsigned char* slot = e.Emplacement(n);
-    for (std::uint32_t cle = 1; cle < e.NombreCles; ++cle) {
-        CleXi& k = e.Cles[cle];
-        if (k.Comparer(slot, e.Tampon) == 0) continue;
-        const std::uint32_t o = PositionExacte(e, cle, slot, n);
-        const std::uint32_t p = RechercherRang(e, cle, e.Tampon, n, false);
-        if (o != 0) k.Deplacer(o, p, e.Tampon);
-    }
-    std::memcpy(slot, e.Tampon, e.Taille());
-    e.EmplacementCourant = slot;
+    if (!ModifierImage(e, e.NumeroCourant, e.Tampon)) return false;
+    e.EmplacementCourant = e.Emplacement(e.NumeroCourant);
     e.CleCourante = kAucuneCle;
-    e.Version = NouvelleVersion();
     detail::XiNoterChangement(H);
-    XiStatut = 0;
     return true;
 }
 
@@ -790,53 +811,12 @@ void XiFixerCapaciteBloc(TypeTableXi H, std::uint32_t Capacite) {
 // gives, leaving the table's position (current number and slot, buffer, current key and rank, position
 // stack) as it was, but for the current number that a deletion of the current record clears.
 
-namespace {
-
-// The uniqueness check of Image written as record n: the number of the first violated key, or 0.
-std::int32_t VerifierUniciteImage(EnteteXi& e, const unsigned char* image, std::uint32_t n) {
-    XiCleViolee = 0;
-    for (std::uint32_t cle = 1; cle < e.NombreCles; ++cle) {
-        const CleXi& k = e.Cles[cle];
-        if (k.Unique && k.Violee(image, n)) {
-            XiCleViolee = static_cast<std::int32_t>(cle);
-            return XiCleViolee;
-        }
-    }
-    return 0;
-}
-
-}  // namespace
-
 std::uint32_t XiAjouterArticle(TypeTableXi H, const void* Source) {
     if (H == nullptr || Source == nullptr) return Refuser(0u);
     EnteteXi& e = *Entete(H);
     Ecrivain(e, "XiAjouterArticle");
-    const auto* image = static_cast<const unsigned char*>(Source);
-    const std::uint32_t n = e.Libres.Nombre > 0 ? e.Libres.Elements[0] : e.Nombre + 1;
-    const bool plein = (e.Maximum >= 0 && e.Nombre == static_cast<std::uint32_t>(e.Maximum)) ||
-                       e.Nombre == std::numeric_limits<std::uint32_t>::max();
-    if (plein) {
-        XiStatut = -1;
-        return 0;
-    }
-    if (VerifierUniciteImage(e, image, n) != 0) {
-        XiStatut = -2;
-        return 0;
-    }
-    if (e.Libres.Nombre > 0) ListeNumerosSupprimerRang(1, e.Libres);
-    if (n > e.CapaciteEmplacements()) {
-        e.Pages->Ajouter();
-        e.RenouvelerVue();
-    }
-    unsigned char* slot = e.Emplacement(n);
-    std::memcpy(slot, image, e.Taille());
-    ++e.OccupesDe(n);
-    for (std::uint32_t cle = 1; cle < e.NombreCles; ++cle)
-        e.Cles[cle].Inserer(slot, n);
-    ++e.Nombre;
-    e.Version = NouvelleVersion();
-    detail::XiNoterChangement(H);
-    XiStatut = 1;
+    const std::uint32_t n = AjouterImage(e, static_cast<const unsigned char*>(Source));
+    if (n != 0) detail::XiNoterChangement(H);
     return n;
 }
 
@@ -844,28 +824,8 @@ bool XiModifierArticle(TypeTableXi H, std::uint32_t Numero, const void* Source) 
     if (H == nullptr || Source == nullptr) return Refuser(false);
     EnteteXi& e = *Entete(H);
     Ecrivain(e, "XiModifierArticle");
-    const auto* image = static_cast<const unsigned char*>(Source);
-    if (!e.EstVivant(Numero)) {
-        XiStatut = -4;
-        return false;
-    }
-    if (VerifierUniciteImage(e, image, Numero) != 0) {
-        XiStatut = -5;
-        return false;
-    }
-    unsigned char* slot = e.Emplacement(Numero);
-    for (std::uint32_t cle = 1; cle < e.NombreCles; ++cle) {
-        CleXi& k = e.Cles[cle];
-        if (k.Comparer(slot, image) == 0) continue;
-        const std::uint32_t o = PositionExacte(e, cle, slot, Numero);
-        const std::uint32_t p = RechercherRang(e, cle, image, Numero, false);
-        if (o != 0) k.Deplacer(o, p, image);
-    }
-    // Source may be the stored record itself (XiVoirArticle): nothing then changes.
-    std::memmove(slot, image, e.Taille());
-    e.Version = NouvelleVersion();
+    if (!ModifierImage(e, Numero, static_cast<const unsigned char*>(Source))) return false;
     detail::XiNoterChangement(H);
-    XiStatut = 0;
     return true;
 }
 
@@ -873,33 +833,11 @@ bool XiSupprimerArticle(TypeTableXi H, std::uint32_t Numero) {
     if (H == nullptr) return Refuser(false);
     EnteteXi& e = *Entete(H);
     Ecrivain(e, "XiSupprimerArticle");
-    if (!e.EstVivant(Numero)) {
-        XiStatut = -3;
-        return false;
-    }
-    const std::uint32_t plusHaut = e.NumeroDeRang0(e.Nombre);
-    if (Numero < plusHaut) {
-        ListeNumerosInserer(Numero, e.Libres);
-    } else {
-        const std::uint32_t precedent = e.Nombre >= 2 ? e.NumeroDeRang0(e.Nombre - 1) : 0;
-        while (e.Libres.Nombre > 0 && e.Libres.Elements[e.Libres.Nombre - 1] > precedent)
-            ListeNumerosSupprimerRang(e.Libres.Nombre, e.Libres);
-    }
-    unsigned char* slot = e.Emplacement(Numero);
-    for (std::uint32_t cle = 1; cle < e.NombreCles; ++cle) {
-        const std::uint32_t p = PositionExacte(e, cle, slot, Numero);
-        if (p != 0) e.Cles[cle].Retirer(p);
-    }
-    --e.Nombre;
-    std::memset(slot, 0, e.Taille());
-    --e.OccupesDe(Numero);
+    if (!SupprimerNumero(e, Numero)) return false;
     if (e.NumeroCourant == Numero) {
         e.NumeroCourant = 0;
         e.EmplacementCourant = nullptr;
     }
-    ReleverPagesVides(e);
-    e.Version = NouvelleVersion();
     detail::XiNoterChangement(H);
-    XiStatut = 0;
     return true;
 }
