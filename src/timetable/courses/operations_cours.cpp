@@ -309,9 +309,10 @@ void EtatParentDepuisEnfants() {
     }
 }
 
-std::int32_t NumeroSeanceCours(const TypeDomaineHebdomadaire& Semaines) {
-    const TypeArticleCours* l = L();
-    if (l == nullptr || !EstEtatPlace(l->Etat)) return 0;
+std::int32_t NumeroSeanceCours(std::uint32_t Cours, const TypeArticleCours& Ligne,
+                               const TypeDomaineHebdomadaire& Semaines) {
+    const TypeArticleCours* l = &Ligne;
+    if (!EstEtatPlace(l->Etat)) return 0;
     const TypeDomaineHebdomadaire commun = Semaines * l->Domaine;
     if (NombreSemainesDomaine(commun) != 1) return 0;
     std::int32_t w = 0;
@@ -331,13 +332,13 @@ std::int32_t NumeroSeanceCours(const TypeDomaineHebdomadaire& Semaines) {
     };
     const TLecteurLignes<TypeArticleCours> cours = VelCours::Lecteur();
     if (l->Regroupement != 0) {
-        // Every course of the grouping as stored, the current one included.
+        // Every course of the grouping as stored, this one included.
         const std::uint32_t g = l->Regroupement;
         for (const TLigneLue<TypeArticleCours> c : cours.Toutes(0))
             if (c->Regroupement == g) compter(*c);
     } else if (l->Genre == GC_Enfant) {
-        // The children of its parent, the current one included, as stored.
-        if (const std::uint32_t parent = ParentExistantDe(XiNumeroCourant(VelCours::Table)); parent != 0) {
+        // The children of its parent, this one included, as stored.
+        if (const std::uint32_t parent = ParentExistantDe(Cours); parent != 0) {
             std::vector<std::uint32_t> enfants;
             EnfantsDuCours(parent, enfants);
             for (std::uint32_t e : enfants)
@@ -349,28 +350,34 @@ std::int32_t NumeroSeanceCours(const TypeDomaineHebdomadaire& Semaines) {
     return n;
 }
 
-std::uint32_t ChercherCoursLieSurSemaine(const TypeDomaineHebdomadaire& Semaine) {
+std::int32_t NumeroSeanceCours(const TypeDomaineHebdomadaire& Semaines) {
     const TypeArticleCours* l = L();
-    if (l == nullptr || NombreSemainesDomaine(Semaine) != 1) return 0;
-    const std::int32_t place = l->Place;
+    return l != nullptr ? NumeroSeanceCours(XiNumeroCourant(VelCours::Table), *l, Semaines) : 0;
+}
+
+std::uint32_t ChercherCoursLieSurSemaine(std::uint32_t Cours, const TypeArticleCours& Ligne,
+                                         const TypeDomaineHebdomadaire& Semaine) {
+    if (NombreSemainesDomaine(Semaine) != 1) return 0;
     const auto placeCetteSemaine = [&Semaine](const TypeArticleCours& c) {
         return EstEtatPlace(c.Etat) && !(c.Domaine * Semaine).EstVide();
     };
-    if (l->Genre != GC_Parent) {
-        if (!placeCetteSemaine(*l)) return 0;
-        return XiNumeroCourant(VelCours::Table);
-    }
+    if (Ligne.Genre != GC_Parent) return placeCetteSemaine(Ligne) ? Cours : 0;
     // A parent course: the child that holds the family's place that week (the first by record number).
-    const std::uint32_t parent = XiNumeroCourant(VelCours::Table);
-    if (parent == 0) return 0;
+    if (Cours == 0) return 0;
     const TLecteurLignes<TypeArticleCours> cours = VelCours::Lecteur();
     std::vector<std::uint32_t> enfants;
-    EnfantsDuCours(parent, enfants);
+    EnfantsDuCours(Cours, enfants);
     for (std::uint32_t e : enfants) {
         const TypeArticleCours* c = cours.Ligne(e);
-        if (c != nullptr && c->Genre != GC_Parent && c->Place == place && placeCetteSemaine(*c)) return e;
+        if (c != nullptr && c->Genre != GC_Parent && c->Place == Ligne.Place && placeCetteSemaine(*c))
+            return e;
     }
     return 0;
+}
+
+std::uint32_t ChercherCoursLieSurSemaine(const TypeDomaineHebdomadaire& Semaine) {
+    const TypeArticleCours* l = L();
+    return l != nullptr ? ChercherCoursLieSurSemaine(XiNumeroCourant(VelCours::Table), *l, Semaine) : 0;
 }
 
 void ParcourirCoursDuSite(std::uint32_t Site, TypeRoutineParcoursXi Routine, void* Donnee) {

@@ -33,6 +33,8 @@
 // ChercherCoursLieSurSemaine(w), w one week: the record number of the course that holds the current
 //   course's place that week: the course itself when it is not a parent and is placed in w; for a parent,
 //   its child placed in w at the parent's place; 0 when none. The current course is kept.
+// Both also in a form that takes a course's record number and row (its stored row, or an image of it) in
+// place of the current course: they read the other courses through the row readers and move no position.
 // ParcourirCoursDuSite(site, routine, data): the record store's two-pass walk in record order over the
 //   courses of that site.
 // The number-list walk routines (TypeRoutineParcoursXi, data: a TypeListeNumeros*): InsererNumeroCours
@@ -68,7 +70,11 @@ void EtendreDomainesRessourcesListe(const TypeListeNumeros& Liste);
 
 void EtatParentDepuisEnfants();
 std::int32_t NumeroSeanceCours(const TypeDomaineHebdomadaire& Semaines);
+std::int32_t NumeroSeanceCours(std::uint32_t Cours, const TypeArticleCours& Ligne,
+                               const TypeDomaineHebdomadaire& Semaines);
 std::uint32_t ChercherCoursLieSurSemaine(const TypeDomaineHebdomadaire& Semaine);
+std::uint32_t ChercherCoursLieSurSemaine(std::uint32_t Cours, const TypeArticleCours& Ligne,
+                                         const TypeDomaineHebdomadaire& Semaine);
 
 void ParcourirCoursDuSite(std::uint32_t Site, TypeRoutineParcoursXi Routine, void* Donnee);
 // Deleting a site: the courses whose site is Site get the no-site value over all weeks

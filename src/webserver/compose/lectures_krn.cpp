@@ -52,75 +52,15 @@ bool SiteDuCoursLu(std::uint32_t Cours, std::uint32_t& Site, TypeListeNumeros* L
     return estUnique;
 }
 
-namespace {
-
-// The course that holds the place of course Cours in one week: itself when it is not a parent and is placed
-// that week; for a parent, its first child by record number placed that week at the parent's place.
-std::uint32_t CoursLieLu(std::uint32_t Cours, const TypeArticleCours& l,
-                         const TypeDomaineHebdomadaire& Semaine) {
-    const auto placeCetteSemaine = [&Semaine](const TypeArticleCours& c) {
-        return EstEtatPlace(c.Etat) && !(c.Domaine * Semaine).EstVide();
-    };
-    if (l.Genre != GC_Parent) return placeCetteSemaine(l) ? Cours : 0;
-    const TLecteurLignes<TypeArticleCours> cours = VelCours::Lecteur();
-    std::vector<std::uint32_t> enfants;
-    EnfantsDuCours(Cours, enfants);
-    for (const std::uint32_t e : enfants) {
-        const TypeArticleCours* c = cours.Ligne(e);
-        if (c != nullptr && c->Genre != GC_Parent && c->Place == l.Place && placeCetteSemaine(*c)) return e;
-    }
-    return 0;
-}
-
-// The session rank of course Cours in the one week its Domaine shares with Semaines (0: none, not placed,
-// or a lone session).
-std::int32_t RangSeanceLu(std::uint32_t Cours, const TypeArticleCours& l,
-                          const TypeDomaineHebdomadaire& Semaines) {
-    if (!EstEtatPlace(l.Etat)) return 0;
-    const TypeDomaineHebdomadaire commun = Semaines * l.Domaine;
-    if (NombreSemainesDomaine(commun) != 1) return 0;
-    std::int32_t w = 0;
-    while (!commun.Contient(w))
-        ++w;
-    TypeDomaineHebdomadaire seule;
-    seule.Inclure(w);
-    if (l.Genre != GC_Enfant && l.Domaine == seule && l.Regroupement == 0) return 0;
-    const std::int32_t place = l.Place;
-    std::int32_t n = 0;
-    auto compter = [&](const TypeArticleCours& c) {
-        if (!EstEtatPlace(c.Etat) || c.Genre == GC_Parent) return;
-        for (std::int32_t s = 0; s < w; ++s)
-            if (c.Domaine.Contient(s)) ++n;
-        if (c.Domaine.Contient(w) && c.Place <= place) ++n;
-    };
-    const TLecteurLignes<TypeArticleCours> cours = VelCours::Lecteur();
-    if (l.Regroupement != 0) {
-        for (const TLigneLue<TypeArticleCours> c : cours.Toutes(0))
-            if (c->Regroupement == l.Regroupement) compter(*c);
-    } else if (l.Genre == GC_Enfant) {
-        if (const std::uint32_t parent = ParentExistantDe(Cours); parent != 0) {
-            std::vector<std::uint32_t> enfants;
-            EnfantsDuCours(parent, enfants);
-            for (const std::uint32_t e : enfants)
-                if (const TypeArticleCours* c = cours.Ligne(e)) compter(*c);
-        }
-    } else {
-        compter(l);
-    }
-    return n;
-}
-
-}  // namespace
-
 std::int32_t NumeroCoursLieLu(std::uint32_t Cours, std::int32_t Semaine) {
     const TLecteurLignes<TypeArticleCours> cours = VelCours::Lecteur();
     const TypeArticleCours* l = Cours != 0 ? cours.Ligne(Cours) : nullptr;
     if (l == nullptr || Semaine < 1 || Semaine > 52) return 0;
     TypeDomaineHebdomadaire semaine;
     semaine.Inclure(Semaine);
-    const std::uint32_t lie = CoursLieLu(Cours, *l, semaine);
+    const std::uint32_t lie = ChercherCoursLieSurSemaine(Cours, *l, semaine);
     const TypeArticleCours* ligneLie = lie != 0 ? cours.Ligne(lie) : nullptr;
-    return ligneLie != nullptr ? RangSeanceLu(lie, *ligneLie, semaine) : 0;
+    return ligneLie != nullptr ? NumeroSeanceCours(lie, *ligneLie, semaine) : 0;
 }
 
 std::string MemoCoursLu(std::uint32_t Cours, std::int32_t Mode) {
