@@ -1,6 +1,8 @@
 // Test support of the toolkit: the widget application on the offscreen platform (unless the caller chose a
-// platform in QT_QPA_PLATFORM) with a private runtime folder, made once for the test program by
-// EnvironnementUi (registered in application_fenetree_test.cpp). Tests never need a display.
+// platform in QT_QPA_PLATFORM) with a private runtime folder and private settings folders (the machine's and
+// the user's scopes of the settings store), made once for the test program by EnvironnementUi (registered in
+// application_fenetree_test.cpp). Tests never need a display, and never read or write the settings of the
+// user who runs them (a last login code found there would change what a dialog shows).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,6 +24,8 @@ class EnvironnementUi : public testing::Environment {
         if (mkdtemp(modele.data()) == nullptr) throw std::runtime_error("mkdtemp");
         Dossier_ = modele;
         setenv("XDG_RUNTIME_DIR", Dossier_.c_str(), 1);
+        setenv("TV_REGLAGES_MACHINE", (Dossier_ + "/reglages/machine").c_str(), 1);
+        setenv("TV_REGLAGES_UTILISATEUR", (Dossier_ + "/reglages/utilisateur").c_str(), 1);
         static int argc = 1;
         static char nom[] = "ui_tests";
         static char* argv[] = {nom, nullptr};

@@ -14,6 +14,7 @@
 #include "app/admin/essai_operations_admin_test.h"
 #include "app/admin/frame_affichage.h"
 #include "app/admin/parametres/essai_serveur_http_test.h"
+#include "app/environnement_test.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fiche_net_client_http.h"
 #include "clientserver/dataclient/fiche_net_client.h"
@@ -34,9 +35,9 @@ TEST(FramesAdmin, EachDisplayClassGivesItsFrame) {
     TModuleFrancaisEssai francais;
     const std::filesystem::path reglages =
         std::filesystem::temp_directory_path() / ("tv-frames-admin-" + std::to_string(getpid()));
-    setenv("TV_REGLAGES_MACHINE", (reglages / "machine").c_str(), 1);
-    setenv("TV_REGLAGES_UTILISATEUR", (reglages / "utilisateur").c_str(), 1);
     {
+        const TVariableTemporaire machine("TV_REGLAGES_MACHINE", (reglages / "machine").c_str());
+        const TVariableTemporaire utilisateur("TV_REGLAGES_UTILISATEUR", (reglages / "utilisateur").c_str());
         THorlogeManuelle horloge;
         auto fiche = std::make_unique<TFicheNetClient>(&horloge);
         TEcranClientNouveau etat(fiche.get());
@@ -64,8 +65,6 @@ TEST(FramesAdmin, EachDisplayClassGivesItsFrame) {
         EXPECT_EQ(CreerFrameAdmin("TFrameInconnue", &parent, modules), nullptr);
         EXPECT_TRUE(operations.Requetes.empty());
     }
-    unsetenv("TV_REGLAGES_MACHINE");
-    unsetenv("TV_REGLAGES_UTILISATEUR");
     std::error_code e;
     std::filesystem::remove_all(reglages, e);
 }

@@ -13,8 +13,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/admin/parametres/modele_parametres_client.h"
+#include "app/environnement_test.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fiche_net_client_http.h"
 #include "app/registre.h"
@@ -51,8 +53,8 @@ class FicheParametresClientQt : public testing::Test {
             (std::filesystem::temp_directory_path() / "tv-parametres-client-XXXXXX").string();
         ASSERT_NE(mkdtemp(modele.data()), nullptr);
         Reglages = modele;
-        setenv("TV_REGLAGES_MACHINE", (Reglages / "machine").c_str(), 1);
-        setenv("TV_REGLAGES_UTILISATEUR", (Reglages / "utilisateur").c_str(), 1);
+        Machine.emplace("TV_REGLAGES_MACHINE", (Reglages / "machine").c_str());
+        Utilisateur.emplace("TV_REGLAGES_UTILISATEUR", (Reglages / "utilisateur").c_str());
         auto fiche = std::make_unique<TFicheNetClient>(&Horloge);
         EcranClient = std::make_unique<TEcranClientNouveau>(fiche.get());
         Module = std::make_unique<TFicheNetClientHttp>(std::move(fiche), *EcranClient);
@@ -73,8 +75,8 @@ class FicheParametresClientQt : public testing::Test {
         Securite.stop();
         Frame.reset();
         Module.reset();
-        unsetenv("TV_REGLAGES_MACHINE");
-        unsetenv("TV_REGLAGES_UTILISATEUR");
+        Utilisateur.reset();
+        Machine.reset();
         std::error_code e;
         std::filesystem::remove_all(Reglages, e);
     }
@@ -94,6 +96,8 @@ class FicheParametresClientQt : public testing::Test {
     }
     TModuleFrancaisEssai Francais;
     std::filesystem::path Reglages;
+    // The test's own settings store; the previous one comes back at the end.
+    std::optional<TVariableTemporaire> Machine, Utilisateur;
     THorlogeManuelle Horloge;
     std::unique_ptr<TEcranClientNouveau> EcranClient;
     std::unique_ptr<TFicheNetClientHttp> Module;

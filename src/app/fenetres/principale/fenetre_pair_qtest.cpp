@@ -14,10 +14,12 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/admin/frame_affichage.h"
+#include "app/environnement_test.h"
 #include "app/fenetres/principale/fenetre_client_nouveau.h"
 #include "app/fenetres/principale/groupe_travail_zr.h"
 #include "app/fenetres/principale/navigation_principale.h"
@@ -89,8 +91,8 @@ class FenetreContrePair : public testing::Test {
         for (const char* d : {"machine", "utilisateur"})
             std::filesystem::create_directories(Dossier / d);
         // The connection settings the window saves go to the test's own store.
-        setenv("TV_REGLAGES_MACHINE", (Dossier / "machine").c_str(), 1);
-        setenv("TV_REGLAGES_UTILISATEUR", (Dossier / "utilisateur").c_str(), 1);
+        ReglagesMachine.emplace("TV_REGLAGES_MACHINE", (Dossier / "machine").c_str());
+        ReglagesUtilisateur.emplace("TV_REGLAGES_UTILISATEUR", (Dossier / "utilisateur").c_str());
 
         Pair.start(QStringLiteral(TV_DBPEER),
                    {"--port", "0", "--base", QStringLiteral(TV_ECHANTILLON "/DEMO.flux"), "--users",
@@ -156,8 +158,8 @@ class FenetreContrePair : public testing::Test {
             p->kill();
             p->waitForFinished(10000);
         }
-        unsetenv("TV_REGLAGES_MACHINE");
-        unsetenv("TV_REGLAGES_UTILISATEUR");
+        ReglagesUtilisateur.reset();
+        ReglagesMachine.reset();
         std::error_code e;
         std::filesystem::remove_all(Dossier, e);
     }
@@ -168,6 +170,7 @@ class FenetreContrePair : public testing::Test {
     }
     TModuleFrancaisEssai Francais;
     std::filesystem::path Dossier;
+    std::optional<TVariableTemporaire> ReglagesMachine, ReglagesUtilisateur;
     QProcess Pair, Copie;
     int PortPair = 0;
     quint16 PortControle = 0;
