@@ -3,14 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <sched.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <thread>
 
 namespace {
 
-TEST(Processeurs, TheAffinityCountsAndANicerThreadLeavesTheOthersAsTheyAre) {
+TEST(Processeurs, TheAffinityCounts) {
     cpu_set_t avant;
     ASSERT_EQ(sched_getaffinity(0, sizeof avant, &avant), 0);
     const std::size_t tous = plateforme::ProcesseursPermis();
@@ -26,19 +22,6 @@ TEST(Processeurs, TheAffinityCountsAndANicerThreadLeavesTheOthersAsTheyAre) {
     ASSERT_EQ(sched_setaffinity(0, sizeof un, &un), 0);
     EXPECT_EQ(plateforme::ProcesseursPermis(), 1u);
     ASSERT_EQ(sched_setaffinity(0, sizeof avant, &avant), 0);
-
-    const int principal = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
-    int fil = 0;
-    bool abaisse = false;
-    std::thread t([&] {
-        const int debut = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
-        abaisse = plateforme::AbaisserPrioriteFilCourant(3);
-        fil = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())) - debut;
-    });
-    t.join();
-    EXPECT_TRUE(abaisse);
-    EXPECT_EQ(fil, 3);
-    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())), principal);
 }
 
 }  // namespace

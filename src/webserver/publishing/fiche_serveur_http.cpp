@@ -13,6 +13,7 @@
 #include "platform/application_plateforme.h"
 #include "platform/files/dossier_programme.h"
 #include "platform/text/texte_cp1252.h"
+#include "webserver/http/deflate_brut.h"
 #include "webserver/http/navigateurs.h"
 #include "webserver/http/socket_http.h"
 #include "webserver/journals/chronometre.h"
@@ -650,31 +651,37 @@ void TFicheServeurHttp::SurAppelFonction(THttpServer&, THttpConnection& Connexio
     chrono->Demarrer();
     TAppelFonction appel = LireAppel(Connexion);
     if (pool_ != nullptr) {
-        // A worker composes the answer under the replica's shared lock; the event loop sends it
-        // (TerminerAppel). The connection reads nothing more meanwhile.
+        // A worker composes the answer under the replica's shared lock, and deflates it when the client
+        // asks for that (the compression costs more than the composing: on the event loop it would hold
+        // every other connection); the event loop sends it (TerminerAppel). The connection reads nothing
+        // more meanwhile.
         Connexion.AttendreReponse();
-        const bool soumis = pool_->Soumettre(
-            [this, appel = std::move(appel), poignee = Connexion.Poignee(), chrono]() mutable {
-                std::int64_t sessionTraitee = appel.Session;
-                std::string texte;
-                bool echec = false;
-                try {
+        const bool deflate = TServiceWeb::ReponseDeflatee(Connexion);
+        const bool soumis = pool_->Soumettre([this, appel = std::move(appel), poignee = Connexion.Poignee(),
+                                              chrono, deflate]() mutable {
+            std::int64_t sessionTraitee = appel.Session;
+            std::string texte;
+            bool echec = false;
+            try {
+                {
                     const TLectureXi lecture;
                     texte = ComposerAppel(appel, sessionTraitee);
-                } catch (const std::exception& e) {
-                    SignalerErreur(
-                        "ServeurHttp",
-                        std::string("appel de fonction abandonn\xC3\xA9 sur une erreur : ") + e.what());
-                    echec = true;
                 }
-                QMetaObject::invokeMethod(
-                    retourAppels_.get(),
-                    [this, poignee, chrono, sessionTraitee, echec, nom = std::move(appel.NomDeFonction),
-                     texte = std::move(texte)]() mutable {
-                        TerminerAppel(poignee, *chrono, nom, sessionTraitee, std::move(texte), echec);
-                    },
-                    Qt::QueuedConnection);
-            });
+                if (deflate) CompressStringRawDeflate(texte);
+            } catch (const std::exception& e) {
+                SignalerErreur(
+                    "ServeurHttp",
+                    std::string("appel de fonction abandonn\xC3\xA9 sur une erreur : ") + e.what());
+                echec = true;
+            }
+            QMetaObject::invokeMethod(
+                retourAppels_.get(),
+                [this, poignee, chrono, sessionTraitee, echec, deflate, nom = std::move(appel.NomDeFonction),
+                 texte = std::move(texte)]() mutable {
+                    TerminerAppel(poignee, *chrono, nom, sessionTraitee, std::move(texte), deflate, echec);
+                },
+                Qt::QueuedConnection);
+        });
         // The workers have stopped (the program ends): the request is dropped with its connection.
         if (!soumis) Connexion.Abandonner();
         return;
@@ -704,7 +711,7 @@ void TFicheServeurHttp::SurAppelFonction(THttpServer&, THttpConnection& Connexio
 
 void TFicheServeurHttp::TerminerAppel(const TPoigneeConnexion& Poignee, TChronometre& Chrono,
                                       const std::string& NomDeFonction, std::int64_t SessionTraitee,
-                                      std::string Texte, bool Echec) {
+                                      std::string Texte, bool Deflate, bool Echec) {
     Chrono.Arreter();
     // The client may have left meanwhile: its answer is dropped.
     if (THttpConnection* connexion = Poignee.Connexion()) {
@@ -714,7 +721,7 @@ void TFicheServeurHttp::TerminerAppel(const TPoigneeConnexion& Poignee, TChronom
         } else {
             RenseignerSuiviConnexion(*connexion, SessionTraitee,
                                      NomDeFonction + " - " + Chrono.FormaterDuree(Chrono.DureeTicks()));
-            serviceWeb_->RepondrePostDiffere(*connexion, std::move(Texte));
+            serviceWeb_->RepondrePostDiffere(*connexion, std::move(Texte), Deflate);
         }
     }
     ApresAppel(Chrono);

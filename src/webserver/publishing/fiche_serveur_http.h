@@ -200,13 +200,13 @@ class TFicheServeurHttp {
   private:
     void PageEspace(THttpConnection& Connexion, int Espace, std::string& Texte);
     // A function call read from its request; its answer (any thread, under the replica's shared lock when
-    // on a worker); the end of a call composed by a worker, on the event loop's thread; what follows every
-    // call (the writer woken, the load logs).
+    // on a worker); the end of a call composed by a worker, on the event loop's thread (Deflate: the answer
+    // was deflated there); what follows every call (the writer woken, the load logs).
     static TAppelFonction LireAppel(const THttpConnection& Connexion);
     std::string ComposerAppel(const TAppelFonction& Appel, std::int64_t& SessionTraitee);
     void TerminerAppel(const TPoigneeConnexion& Poignee, TChronometre& Chrono,
                        const std::string& NomDeFonction, std::int64_t SessionTraitee, std::string Texte,
-                       bool Echec);
+                       bool Deflate, bool Echec);
     void ApresAppel(const TChronometre& Chrono);
     bool EspaceActif(int Espace);
     void Message(const std::string& Texte, const std::string& Titre);

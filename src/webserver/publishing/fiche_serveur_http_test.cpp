@@ -659,6 +659,41 @@ TEST_F(FicheServeurHttp, WorkersComposeTheCallsAndTheEventLoopAnswersThemInOrder
     EXPECT_NE(puits.Textes()[0].find("panne"), std::string::npos);
 }
 
+// The worker deflates what it composed when the client asks for it: the answer goes out deflated once, with
+// its coding; a client that does not ask, or the setting off, gets it as composed.
+TEST_F(FicheServeurHttp, WorkersDeflateTheAnswersOfClientsThatAskOnce) {
+    const struct {
+        const char* Reglage;
+        const char* Entetes;
+        bool Deflate;
+    } cas[] = {
+        {"BOOLEAN:CompressionHTTP:1;", "Accept-Encoding: gzip, deflate\r\n", true},
+        {"BOOLEAN:CompressionHTTP:1;", "", false},
+        {"BOOLEAN:CompressionHTTP:0;", "Accept-Encoding: gzip, deflate\r\n", false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string(c.Reglage) + c.Entetes);
+        Reglages(std::string("CARDINAL:ThreadsAppelsFonction:2;") + c.Reglage);
+        Creer();
+        ASSERT_NE(fiche->PoolAppels(), nullptr);
+        {
+            TBancConnexion banc(fiche->ServiceWeb().Serveur(), std::make_unique<TMyHttpConnection>());
+            const std::string corps = "nomdefonction=Un&session=5";
+            banc.Envoyer(std::string("POST /appelfonction HTTP/1.1\r\nHost: x\r\n") + c.Entetes +
+                         "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                         std::to_string(corps.size()) + "\r\n\r\n" + corps);
+            ASSERT_TRUE(AttendreQue([&] {
+                banc.Socket->ExecuterDifferes();
+                return banc.Socket->Sortie.find("\r\n\r\n") != std::string::npos;
+            }));
+            const std::string& r = banc.Socket->Sortie;
+            EXPECT_EQ(r.find("Content-Encoding: deflate\r\n") != std::string::npos, c.Deflate) << r;
+            EXPECT_EQ(c.Deflate ? Inflater(Corps(r)) : Corps(r), "<REPONSE>Un</REPONSE>");
+        }
+        fiche.reset();
+    }
+}
+
 TEST_F(FicheServeurHttp, AClientThatLeavesWhileItsCallIsComposedLosesOnlyItsAnswer) {
     Creer();
     TPorteTest porte;

@@ -71,10 +71,6 @@ void TPoolAppels::Guetter() {
 }
 
 void TPoolAppels::Travailler() {
-    // A worker yields to the event loop's thread, which every call passes through twice: with as many
-    // workers as processors, the event loop would otherwise wait for a processor behind them. (Raising a
-    // thread's niceness needs no privilege; a refusal leaves it as it is.)
-    plateforme::AbaisserPrioriteFilCourant(kGentillesse);
     for (;;) {
         TTache tache;
         bool reveiller = false;

@@ -8,10 +8,11 @@
 // would cost it about as much as the rest of its share of a call); a worker that takes a task wakes a
 // sleeping one to watch in its place or to take the tasks left waiting. A process allowed on one processor
 // only (taskset) does not watch: the watcher would only delay the threads that have work. The workers run
-// at a lower priority (their niceness raised by kGentillesse) than the event loop's thread, which every call
-// passes through. The threads take the process's processor affinity. A task runs whole on one worker; what it
-// hands back to the event loop (a queued call to an object of that thread) is its own affair. An exception
-// escaping from a task is reported to the error sink (origin "ServeurHttp") and the worker goes on.
+// at the event loop's priority (a lower one starved them on a processor shared with the event loop: a third
+// fewer answers on one core, none more on four). The threads take the process's processor affinity. A task
+// runs whole on one worker; what it hands back to the event loop (a queued call to an object of that thread)
+// is its own affair. An exception escaping from a task is reported to the error sink (origin "ServeurHttp")
+// and the worker goes on.
 //
 // Arreter (also run by the destructor) stops taking tasks: with TerminerFile the queued tasks still run,
 // without it they are dropped unrun; it returns once every worker has finished its task and ended. A task
@@ -48,8 +49,6 @@ class TPoolAppels {
     std::size_t EnAttente() const;
 
     static constexpr std::chrono::microseconds kDureeGuet{200};
-    // How much the workers' niceness is raised: below the event loop's thread, which has the sockets.
-    static constexpr int kGentillesse = 5;
     // The processors this process may run on (its affinity: taskset, a cgroup's cpuset), at least 1.
     static std::size_t ProcesseursDisponibles();
 

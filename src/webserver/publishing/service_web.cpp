@@ -161,7 +161,7 @@ TRequete* TServiceWeb::MotCle(TTypeRequete Type, std::string_view Chemin) const 
     return nullptr;
 }
 
-bool TServiceWeb::Deflate(const THttpConnection& Connexion) {
+bool TServiceWeb::ReponseDeflatee(const THttpConnection& Connexion) {
     return Connexion.deflate && Connexion.RequestAcceptEncoding.find("deflate") != std::string::npos &&
            Connexion.RequestUserAgent.find("MSIE 6.0") == std::string::npos;
 }
@@ -183,7 +183,7 @@ void TServiceWeb::SurGetDocument(THttpServer& Serveur, THttpConnection& Connexio
         if (service != nullptr) service->TypeContenuReponse.clear();
         if (r->OnComposePageHtml) r->OnComposePageHtml(Serveur, Connexion, texte);
         if (Connexion.Statut != 404) Connexion.Statut = 200;
-        const bool deflate = Deflate(Connexion);
+        const bool deflate = ReponseDeflatee(Connexion);
         if (deflate) CompressStringRawDeflate(texte);
         const std::string type = service != nullptr && !service->TypeContenuReponse.empty()
                                      ? service->TypeContenuReponse
@@ -257,20 +257,21 @@ void TServiceWeb::SurPostedData(THttpServer& Serveur, THttpConnection& Connexion
     RepondrePost(Serveur, Connexion, std::move(texte));
 }
 
-void TServiceWeb::RepondrePostDiffere(THttpConnection& Connexion, std::string Texte) {
+void TServiceWeb::RepondrePostDiffere(THttpConnection& Connexion, std::string Texte, bool Deflate) {
     if (!Connexion.AttendReponse()) return;
-    RepondrePost(Connexion.Server() != nullptr ? *Connexion.Server() : *serveur_, Connexion,
-                 std::move(Texte));
+    RepondrePost(Connexion.Server() != nullptr ? *Connexion.Server() : *serveur_, Connexion, std::move(Texte),
+                 Deflate);
 }
 
-void TServiceWeb::RepondrePost(THttpServer& Serveur, THttpConnection& Connexion, std::string Texte) {
+void TServiceWeb::RepondrePost(THttpServer& Serveur, THttpConnection& Connexion, std::string Texte,
+                               bool DejaDeflate) {
     std::string& texte = Texte;
-    const bool deflate = Deflate(Connexion);
+    const bool deflate = DejaDeflate || ReponseDeflatee(Connexion);
     const std::string type =
         Connexion.RequestContentType == "text/html" || Connexion.RequestContentType == "text/xml"
             ? Connexion.RequestContentType
             : std::string("text/html; charset=ISO-8859-1");
-    if (deflate) CompressStringRawDeflate(texte);
+    if (deflate && !DejaDeflate) CompressStringRawDeflate(texte);
     std::string entete = Connexion.Version + " 200 OK\r\nContent-Type: " + type +
                          "\r\nContent-Length: " + std::to_string(texte.size()) + "\r\n";
     // The connection is announced as it will be: kept, or closed after the answer.

@@ -131,8 +131,13 @@ class TServiceWeb {
     void SurPostedData(THttpServer& Serveur, THttpConnection& Connexion, int Erreur);
     // The answer of a POST keyword whose handler deferred it (THttpConnection::AttendreReponse): sent,
     // journaled and counted as the handler's own answer would have been. Nothing for a connection that awaits
-    // none.
-    void RepondrePostDiffere(THttpConnection& Connexion, std::string Texte);
+    // none. Deflate: Texte is already deflated (the handler asked ReponseDeflatee when it took the call and
+    // compressed it where it composed it, off the event loop); otherwise it is deflated here when the
+    // connection asks for it.
+    void RepondrePostDiffere(THttpConnection& Connexion, std::string Texte, bool Deflate = false);
+    // True when the answer to the connection's request is to be deflated: the setting allows it, the client
+    // accepts "deflate", and it is not Internet Explorer 6.
+    static bool ReponseDeflatee(const THttpConnection& Connexion);
 
     static constexpr std::uint32_t kNombreSeaux = 2000;
     static constexpr std::size_t kLongueurTag = 32;
@@ -144,8 +149,8 @@ class TServiceWeb {
     };
     const TEntreeChemin* Entree(const std::string& Cle) const;
     TRequete* MotCle(TTypeRequete Type, std::string_view Chemin) const;
-    static bool Deflate(const THttpConnection& Connexion);
-    void RepondrePost(THttpServer& Serveur, THttpConnection& Connexion, std::string Texte);
+    void RepondrePost(THttpServer& Serveur, THttpConnection& Connexion, std::string Texte,
+                      bool DejaDeflate = false);
 
     std::unique_ptr<THttpServer> serveur_;
     TListeRequetes requetes_;
