@@ -320,26 +320,24 @@ bool TSites::SiteParIdentifiant(std::int32_t Identifiant, std::uint32_t& Site, s
 
 bool TSites::SiteDuCours(std::uint32_t& Site, TypeListeNumeros* Liste,
                          const TypeDomaineHebdomadaire& Semaines) {
-    Site = ::SiteDuCours();
+    return SiteDuCours(VelCours::Table != nullptr ? XiNumeroCourant(VelCours::Table) : 0, Site, Liste,
+                       Semaines);
+}
+
+bool TSites::SiteDuCours(std::uint32_t Cours, std::uint32_t& Site, TypeListeNumeros* Liste,
+                         const TypeDomaineHebdomadaire& Semaines) {
+    const TypeArticleCours* l = Cours != 0 ? VelCours::Lecteur().Ligne(Cours) : nullptr;
+    Site = l != nullptr ? l->Site : SiteIndefini;
     if (Site != SiteIndefini) return true;
     TUsedSites utilises(this, true, SiteIndefini, Semaines);
-    const auto ajouterSalle = [&](std::uint32_t Salle, const TypeDomaineHebdomadaire& Domaine) {
-        std::uint32_t siteSalle = SiteIndefini;
-        if (const TypeArticleRessource* r = URessource::Lecteur().Ligne(Salle))
-            siteSalle = static_cast<std::uint32_t>(r->Site);
-        utilises.AjouterSite(siteSalle, Domaine, Salle, 0);
-    };
-    // The rooms of the current course through its course-resource relations meeting the weeks, each with
-    // its relation's weeks (a multiple room once, its last relation current).
-    using TAjout = decltype(ajouterSalle);
-    ParcourirRessourcesCoursParGenre(
-        GR_Salle,
-        [](void* Donnee) -> std::uint8_t {
-            (*static_cast<const TAjout*>(Donnee))(XiNumeroCourant(URessource::Table),
-                                                  LigneRelationCours()->Domaine);
-            return 0;
-        },
-        const_cast<void*>(static_cast<const void*>(&ajouterSalle)), Semaines, false);
+    // The rooms of the course through its relations meeting the weeks, each with its relation's weeks (a
+    // multiple room once, its last relation).
+    ParcourirRessourcesCoursParGenreLus(
+        Cours, GR_Salle, Semaines, false, [&](const TVisiteCoursRessource& v) {
+            utilises.AjouterSite(static_cast<std::uint32_t>(v.LigneRessource->Site), v.LigneRelation->Domaine,
+                                 v.Ressource, 0);
+            return std::uint8_t{0};
+        });
     std::uint32_t unique = 0;
     TypeDomaineHebdomadaire semaines;
     bool estUnique = true;

@@ -83,6 +83,10 @@ class TSites : public TObject {
     // The current course's site; for a course without one, whether its rooms meeting Semaines have one site
     // in common (TUsedSites::SiteUnique), their sites inserted into Liste when given.
     bool SiteDuCours(std::uint32_t& Site, TypeListeNumeros* Liste, const TypeDomaineHebdomadaire& Semaines);
+    // The same for the course of record Cours (0 or a missing record: no site, no room), read through the
+    // row readers: it moves no table's cursor, so composing threads may ask at once.
+    bool SiteDuCours(std::uint32_t Cours, std::uint32_t& Site, TypeListeNumeros* Liste,
+                     const TypeDomaineHebdomadaire& Semaines);
 
     bool ExecuterRequete(std::uint8_t Famille, std::uint32_t Code, const std::uint8_t* Donnees,
                          std::uint32_t Taille, std::int32_t Parametre);

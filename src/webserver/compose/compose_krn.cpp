@@ -381,7 +381,7 @@ bool SiteUniqueDuCours(std::uint32_t Cours, std::uint32_t& Site, const TypeDomai
     Site = TSites::SiteIndefini;
     TypeListeNumeros liste;
     ListeNumerosInitialiser(liste);
-    SiteDuCoursLu(Cours, Site, &liste, Semaines);
+    ObtenirSites().SiteDuCours(Cours, Site, &liste, Semaines);
     if (Site == TSites::SiteIndefini && liste.Nombre == 1) Site = liste.Elements[0];
     ListeNumerosLiberer(liste);
     return Site != TSites::SiteIndefini;
@@ -662,7 +662,7 @@ void ComposerContenuCours(TContexteAppel& Contexte, pugi::xml_node Parent, std::
         std::uint32_t site = TSites::SiteIndefini;
         TypeListeNumeros liste;
         ListeNumerosInitialiser(liste);
-        SiteDuCoursLu(enr, site, &liste, Semaines);
+        ObtenirSites().SiteDuCours(enr, site, &liste, Semaines);
         // The default site stands for "no site" (that of the rooms given none): it names nothing to a reader.
         const std::uint32_t parDefaut = ObtenirSites().SiteParDefaut(0);
         if (site == TSites::SiteIndefini) {

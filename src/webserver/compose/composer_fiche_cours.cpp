@@ -183,7 +183,7 @@ void ComposerFicheCours(const TVueReplique&, TContexteAppel& Contexte, pugi::xml
             case 10: {
                 if (!GestionSitesWeb()) break;
                 std::uint32_t site = TSites::SiteIndefini;
-                SiteDuCoursLu(enr, site, nullptr, semaines);
+                ObtenirSites().SiteDuCours(enr, site, nullptr, semaines);
                 // The default site stands for "no site" (that of the rooms given none): it is not named.
                 const std::uint32_t parDefaut = ObtenirSites().SiteParDefaut(0);
                 if (site != TSites::SiteIndefini) {

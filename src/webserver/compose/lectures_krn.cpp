@@ -5,7 +5,6 @@
 
 #include "timetable/courses/memos/memo_cours.h"
 #include "timetable/courses/operations_cours.h"
-#include "timetable/courses/relations/parcours_cours.h"
 #include "timetable/courses/relations/parcours_relations_cours.h"
 #include "timetable/partitions/vel_liens_partie.h"
 #include "timetable/partitions/vel_partition.h"
@@ -14,8 +13,6 @@
 #include "timetable/reference/civilites.h"
 #include "timetable/reference/libelles.h"
 #include "timetable/resources/recherche_ressources.h"
-#include "timetable/sites/sites.h"
-#include "timetable/sites/used_sites.h"
 #include "timetable/students/relation_eleve.h"
 
 void IndisponibilitesLues(std::uint32_t Ressource, std::uint8_t Genre, std::int32_t Semaine,
@@ -27,29 +24,6 @@ void IndisponibilitesLues(std::uint32_t Ressource, std::uint8_t Genre, std::int3
     for (const TLigneLue<TypeArticleIndisponibilite> l :
          VelDisponibiliteRessource::Lecteur().Egales(kCleIndispoProprietaire, image, 2))
         if (l->Semaines.Contient(Semaine)) Action(*l);
-}
-
-bool SiteDuCoursLu(std::uint32_t Cours, std::uint32_t& Site, TypeListeNumeros* Liste,
-                   const TypeDomaineHebdomadaire& Semaines) {
-    const TypeArticleCours* l = Cours != 0 ? VelCours::Lecteur().Ligne(Cours) : nullptr;
-    Site = l != nullptr ? l->Site : TSites::SiteIndefini;
-    if (Site != TSites::SiteIndefini) return true;
-    TSites& sites = ObtenirSites();
-    TUsedSites utilises(&sites, true, TSites::SiteIndefini, Semaines);
-    // The rooms of the course through its relations meeting the weeks, each with its relation's weeks (a
-    // multiple room once, its last relation).
-    ParcourirRessourcesCoursParGenreLus(
-        Cours, GR_Salle, Semaines, false, [&](const TVisiteCoursRessource& v) {
-            utilises.AjouterSite(static_cast<std::uint32_t>(v.LigneRessource->Site), v.LigneRelation->Domaine,
-                                 v.Ressource, 0);
-            return std::uint8_t{0};
-        });
-    std::uint32_t unique = 0;
-    TypeDomaineHebdomadaire semaines;
-    bool estUnique = true;
-    utilises.SiteUnique(unique, semaines, estUnique);
-    if (Liste != nullptr) utilises.ListerNumeros(*Liste);
-    return estUnique;
 }
 
 std::int32_t NumeroCoursLieLu(std::uint32_t Cours, std::int32_t Semaine) {

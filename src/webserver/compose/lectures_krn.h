@@ -4,7 +4,6 @@
 //
 // IndisponibilitesLues(R, Genre, Semaine, Action): Action(row) for each unavailability of the resource of
 //   that kind whose weeks hold Semaine, in the order of ParcourirIndisponibilitesRessource.
-// SiteDuCoursLu(Cours, Site, Liste, Semaines): TSites::SiteDuCours for the course of record Cours.
 // NumeroCoursLieLu(Cours, Semaine): the session number of the course that holds course Cours's place in
 //   week Semaine (ChercherCoursLieSurSemaine then NumeroSeanceCours), 0 when none or not numbered.
 // MemoCoursLu(Cours, Mode): LibelleMemoCours(Mode) of that course.
@@ -26,8 +25,6 @@
 
 void IndisponibilitesLues(std::uint32_t Ressource, std::uint8_t Genre, std::int32_t Semaine,
                           const std::function<void(const TypeArticleIndisponibilite&)>& Action);
-bool SiteDuCoursLu(std::uint32_t Cours, std::uint32_t& Site, TypeListeNumeros* Liste,
-                   const TypeDomaineHebdomadaire& Semaines);
 std::int32_t NumeroCoursLieLu(std::uint32_t Cours, std::int32_t Semaine);
 std::string MemoCoursLu(std::uint32_t Cours, std::int32_t Mode);
 bool LibelleLongSalleLu(std::uint32_t Salle, std::string& Libelle);

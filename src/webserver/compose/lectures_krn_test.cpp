@@ -156,7 +156,7 @@ TEST_F(LecturesKrn, LesCoursCommeLesRoutinesDuCoursCourant) {
             std::uint32_t site = 0;
             TypeListeNumeros liste;
             ListeNumerosInitialiser(liste);
-            EXPECT_EQ(SiteDuCoursLu(c, site, &liste, semaine), uniques[w]) << c << " week " << w;
+            EXPECT_EQ(ObtenirSites().SiteDuCours(c, site, &liste, semaine), uniques[w]) << c << " week " << w;
             EXPECT_EQ(site, sitesAttendus[w]) << c << " week " << w;
             EXPECT_EQ(std::vector<std::uint32_t>(liste.Elements, liste.Elements + liste.Nombre),
                       listesAttendues[w])
