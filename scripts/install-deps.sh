@@ -50,13 +50,42 @@ if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
     missing+=(nodejs npm)
 fi
 
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+# apt-get that waits for the package lock: a new machine's automatic updates may hold it for minutes. apt
+# waits for dpkg's lock itself (DPkg::Lock::Timeout) but not for the package lists' lock, which `update`
+# takes: that refusal is tried again until the same ten minutes have passed. Says once that it waits.
+apt_attendant() {
+    local deadline=$((SECONDS + 600)) said=0 log status
+    log="$(mktemp)"
+    while :; do
+        set +e
+        $SUDO apt-get -o DPkg::Lock::Timeout=600 "$@" 2>&1 | tee "$log"
+        status=${PIPESTATUS[0]}
+        set -e
+        if [ "$status" -eq 0 ]; then
+            rm -f "$log"
+            return 0
+        fi
+        if grep -q -e "Could not get lock" -e "Unable to lock" "$log" && [ "$SECONDS" -lt "$deadline" ]; then
+            if [ "$said" = 0 ]; then
+                echo "Another apt or dpkg holds the package lock: waiting for it (at most 10 minutes)..."
+                said=1
+            fi
+            sleep 5
+            continue
+        fi
+        rm -f "$log"
+        return "$status"
+    done
+}
+
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
-    SUDO=""
-    if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
     export DEBIAN_FRONTEND=noninteractive
-    $SUDO apt-get update -q
-    $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+    apt_attendant update -q
+    apt_attendant install -y -q --no-install-recommends "${missing[@]}"
 fi
 
 # The browser client's packages, exactly as its lock file records them (again only when the lock file
