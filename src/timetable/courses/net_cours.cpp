@@ -364,8 +364,11 @@ void TNetCustomCours::Signaler1(TypeGenreModif Genre) {
     TypeTableXi table = VelCours::Table;
     if (Genre == GM_Suppression || table == nullptr) return;
     const uint32_t courant = XiNumeroCourant(table);
-    // The row written: found by its network number (read without a position), else the current row.
-    const uint32_t ecrit = numeroEcrit_ != 0 ? NumeroCours(numeroEcrit_) : courant;
+    // The row written: the current row when it has the number noted (the positioned changes), else the row
+    // of that number, found without a position; without a number, the current row.
+    const bool surCourant =
+        numeroEcrit_ == 0 || (courant != 0 && static_cast<uint32_t>(LigneCours()->Numero) == numeroEcrit_);
+    const uint32_t ecrit = surCourant ? courant : NumeroCours(numeroEcrit_);
     if (ecrit == 0) return;
     if (ecrit == courant) {
         Estampiller(*LigneCours(), TraitementInitial());
