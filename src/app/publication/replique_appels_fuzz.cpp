@@ -1,8 +1,9 @@
 // Fuzz target of the browser protocol over the replica: the sample base read into the replica
 // (replique_fuzz.h), then a session opened with FonctionParametres and one call whose function, coding word
 // and payload come from the input, through the dispatcher (Objet_AnalyseRequeteXML) to the composers the
-// program installs and the teachers' rows of the replica (TSourceRessourcesReplique). What must hold: no
-// crash, no sanitizer report, and every answer framed "<slot>##<order>&&<payload>".
+// program installs and the teachers' rows of the replica (TSourceRessourcesReplique), each call handled
+// under the readers' lock as a worker of the server handles it (Traiter). What must hold: no crash, no
+// sanitizer report, and every answer framed "<slot>##<order>&&<payload>".
 //
 // Input: byte 0 the space asked for at the opening (0 to 5); byte 1 the function (an index into the
 // dispatcher's names, or the raw bytes 3.. up to the first "|" as the name when above the list); byte 2 bit 0
@@ -41,6 +42,14 @@ struct TBancAppels {
         if (!replique_fuzz::Charger(flux.data(), flux.size())) std::abort();
     }
 };
+
+// One call, handled as a worker handles it: under the tables' readers' lock, the read-only check on.
+template <class Session>
+std::string Traiter(Objet_AnalyseRequeteXML& Analyse, const Session& Numero, const std::string& Charge,
+                    const std::string& Fonction, const std::string& Ordre) {
+    const TLectureXi lecture;
+    return Analyse.TraiterAppelFonction("127.0.0.1", Numero, "", Charge, Fonction, Ordre);
+}
 
 std::string Coder(const std::string& Xml) {
     return ChiffrerChargeSession(Xml, "", 2);
@@ -81,8 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     banc.Maintenant += 1801;  // every slot counts as free again: the run never fills them
     entree_appel_fuzz::ViderSiPlein(banc.Buffer);
     const entree_appel_fuzz::TAppel appel = entree_appel_fuzz::LireAppel(data, size);
-    const std::string ouverture =
-        banc.Analyse.TraiterAppelFonction("127.0.0.1", std::int64_t{0}, "",
+    const std::string ouverture = Traiter(banc.Analyse, std::int64_t{0},
                                           Coder("<FonctionParametres><Espace G=\"" +
                                                 std::to_string(appel.Espace) + "\"/></FonctionParametres>"),
                                           "FonctionParametres", "");
@@ -95,8 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string ordre = OrdreSuivant(ouverture, cle3);
     if (ordre.empty()) std::abort();
     if ((appel.Drapeaux & 2) != 0) {
-        const std::string identification = banc.Analyse.TraiterAppelFonction(
-            "127.0.0.1", session, "",
+        const std::string identification = Traiter(
+            banc.Analyse, session,
             Coder("<FonctionIdentification><NumeroRessource T=\"1\">7</NumeroRessource><Password T=\"3\">" +
                   CalculerMD5Minuscules("martin2024") + "</Password></FonctionIdentification>"),
             "FonctionIdentification", ordre);
@@ -105,8 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (ordre.empty()) std::abort();
     }
     const std::string charge = (appel.Drapeaux & 1) == 0 ? Coder(appel.Charge) : appel.Charge;
-    const std::string reponse =
-        banc.Analyse.TraiterAppelFonction("127.0.0.1", session, "", charge, appel.Fonction, ordre);
+    const std::string reponse = Traiter(banc.Analyse, session, charge, appel.Fonction, ordre);
     if (!Cadree(reponse)) std::abort();
     replique_fuzz::Nettoyer();
     return 0;

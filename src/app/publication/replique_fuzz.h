@@ -3,14 +3,20 @@
 // build), a replica read from a stream the way the server reads the base it receives, and the answers the
 // web spaces compose from it.
 //
-// Charger(Flux): the replica closed, the stream read into network base 0 (OuvrirReplique), the pass after
-// loading run and the base marked loaded, as the client data module does; False, the replica left closed,
-// when the stream does not read. Its data files go to a folder of the process under the temporary folder.
-// Composeurs(): the dispatcher's composers as the program installs them (every space published).
-// ComposerReponses(): the parameters of every space, then every other composer of the table with the
-// requests the browser client sends for the sample's resources, courses and weeks (Requetes()), in the
-// teachers' and the students' space; the answers are thrown away: what must hold is that composing ends
-// without a fault. Nettoyer frees the temporaries an input left (the collector's pass).
+// The tables' lock is taken as the program takes it (dataengines/xi/verrou_xi.h): a base load and every
+// order under the writers' lock (TEcritureXi: AppliquerOrdre), every answer composed under the readers' lock
+// with the read-only check on (TLectureXi), so that a composer that positions or changes a shared table
+// stops the run as it would stop the checked server.
+//
+// Charger(Flux): under the writers' lock, the replica closed, the stream read into network base 0
+// (OuvrirReplique), the pass after loading run and the base marked loaded, as the client data module does;
+// False, the replica left closed, when the stream does not read. Its data files go to a folder of the process
+// under the temporary folder. Composeurs(): the dispatcher's composers as the program installs them (every
+// space published). ComposerReponses(): the parameters of every space, then every other composer of the table
+// with the requests the browser client sends for the sample's resources, courses and weeks (Requetes()), in
+// the teachers' and the students' space; the answers are thrown away: what must hold is that composing ends
+// without a fault. AppliquerOrdre: one modification order applied under the writers' lock. Nettoyer frees the
+// temporaries an input left (the collector's pass).
 //
 // Main thread only; a process holds one replica.
 #pragma once
@@ -28,6 +34,7 @@
 #include <vector>
 
 #include "clientserver/dataclient/ordre_modification.h"
+#include "dataengines/xi/verrou_xi.h"
 #include "foundation/services/ramasse_miettes.h"
 #include "platform/streams/flux_memoire.h"
 #include "timetable/base/vel_net_base.h"
@@ -67,6 +74,7 @@ inline const std::string& DossierDonnees() {
 
 inline bool Charger(const std::uint8_t* Donnees, std::size_t Taille) {
     Base();
+    const TEcritureXi ecriture;
     FermerReplique();
     plateforme::TMemoryStream entree;
     entree.Write(Donnees, static_cast<std::int64_t>(Taille));
@@ -75,6 +83,11 @@ inline bool Charger(const std::uint8_t* Donnees, std::size_t Taille) {
     PasseApresChargement();
     SetBaseChargee(true);
     return true;
+}
+
+inline void AppliquerOrdre(const std::uint8_t* Donnees, std::uint32_t Taille) {
+    const TEcritureXi ecriture;
+    AppliquerOrdreModification(Donnees, Taille);
 }
 
 inline const TComposeursXml& Composeurs() {
@@ -152,6 +165,7 @@ inline void Nettoyer() {
 }
 
 inline void ComposerReponses() {
+    const TLectureXi lecture;
     const TComposeursXml& c = Composeurs();
     for (int espace = 0; espace <= 4; ++espace) {
         c.EspacePublie(espace);

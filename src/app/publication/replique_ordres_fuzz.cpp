@@ -1,7 +1,7 @@
 // Fuzz target of the modification orders the database server pushes: the sample base read into the replica
 // (replique_fuzz.h), a list of orders applied to it as the client data module applies them
-// (AppliquerOrdreModification), then every answer of the web spaces composed from it. What must hold: no
-// crash, no sanitizer report, no endless walk, whatever the orders.
+// (AppliquerOrdreModification, each under the writers' lock), then every answer of the web spaces composed
+// from it. What must hold: no crash, no sanitizer report, no endless walk, whatever the orders.
 //
 // Input: orders one after the other, each a 16-bit little-endian length then that many bytes of the order's
 // data (kind u8, table i32, article i32, network record); a length past the input takes what is left. Seeds:
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!replique_fuzz::Charger(flux.data(), flux.size())) std::abort();
     for (std::size_t p = 0; p + 2 <= size;) {
         const std::size_t longueur = std::min<std::size_t>(data[p] | (data[p + 1] << 8), size - p - 2);
-        AppliquerOrdreModification(data + p + 2, static_cast<std::uint32_t>(longueur));
+        replique_fuzz::AppliquerOrdre(data + p + 2, static_cast<std::uint32_t>(longueur));
         p += 2 + longueur;
     }
     replique_fuzz::ComposerReponses();

@@ -21,11 +21,20 @@
 //
 // The lock prefers writers: once a writer waits, no new reader gets in, so the server's orders are applied
 // within one answer's time however many readers keep coming (a reader-preferring lock would let a steady
-// flow of readers hold them off indefinitely). Hence a reader must not take the lock twice (a second shared
-// take waits for a writer that waits for the first), and a writer must not wait for a reader while holding
-// it.
+// flow of readers hold them off indefinitely). Hence a second shared take by one thread would wait for a
+// writer that waits for the first: TLectureXi is re-entrant on its thread instead (only the outermost one
+// takes and releases the shared lock; inside a TEcritureXi of its thread none is taken, the thread already
+// keeping the others out). A writer must not wait for a reader while holding the lock.
+//
+// Guards (a build with assertions on stops, naming the call, XiSignalerFauteVerrou):
+//  - TEcritureXi asked by a thread that holds TLectureXi (an upgrade: it would wait for itself);
+//  - a change (XiAjouter, XiModifier, XiSupprimer, the changes by number, XiDetruireTable) outside any
+//    TEcritureXi of a table that read-only threads read, made while the lock is held (by readers, or by a
+//    writer of another thread): the readers would see it half made, and the table would stay unprepared.
+//    A table no read-only thread has read (a thread's scratch table) is the changing thread's own.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -41,6 +50,9 @@ class TVerrouXi {
     void lock_shared();
     bool try_lock_shared();
     void unlock_shared();
+    // Whether a reader or a writer holds the lock now (a hint for the guards: read without the state's
+    // mutex).
+    bool Occupe() const { return occupants_.load(std::memory_order_relaxed) > 0; }
 
   private:
     std::mutex etat_;
@@ -48,6 +60,7 @@ class TVerrouXi {
     int lecteurs_ = 0;
     int ecrivainsEnAttente_ = 0;
     bool ecrivain_ = false;
+    std::atomic<int> occupants_{0};  // readers and writer inside
 };
 
 TVerrouXi& XiVerrou();
@@ -60,7 +73,7 @@ class TLectureXi {
     TLectureXi& operator=(const TLectureXi&) = delete;
 
   private:
-    std::shared_lock<TVerrouXi> verrou_;
+    bool tient_ = false;  // this scope took the shared lock
 };
 
 class TEcritureXi {
@@ -91,10 +104,14 @@ inline bool XiLectureSeule() {
 // Reports a call that a read-only thread may not make: stops the program when assertions are on (names the
 // call on the error output first); does nothing otherwise.
 void XiSignalerLectureSeule(const char* Appel);
+// Reports a misuse Faute of the lock by the call Appel as XiSignalerLectureSeule does.
+void XiSignalerFauteVerrou(const char* Appel, const char* Faute);
 
 namespace detail {
 // For xi.cpp: a change of table H by this thread (kept for the outermost TEcritureXi's release), and a table
 // that goes (forgotten).
 void XiNoterChangement(void* H);
 void XiOublierTable(void* H);
+// Whether this thread is inside a TEcritureXi.
+bool XiEcritureOuverte();
 }  // namespace detail

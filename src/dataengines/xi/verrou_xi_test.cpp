@@ -158,6 +158,98 @@ TEST(VerrouXi, LaFinDeLEcriturePrepareLesTablesChangees) {
     }
 }
 
+// The shared lock is re-entrant on its thread: a reader taking it again while a writer waits goes on (a
+// second shared take would wait behind the writer, which waits for the first); the writer still goes
+// before the readers of other threads, and gets in once the outermost scope ends. A reader inside its
+// thread's writer takes nothing.
+TEST(VerrouXi, LaLectureEstReentranteSurSonFil) {
+    std::atomic<bool> ecrit{false};
+    std::thread ecrivain;
+    {
+        TLectureXi lecture;
+        ecrivain = std::thread([&] {
+            TEcritureXi e;
+            ecrit = true;
+        });
+        while (PeutLireAilleurs())
+            std::this_thread::yield();
+        {
+            TLectureXi encore;
+            EXPECT_TRUE(XiLectureSeule());
+        }
+        EXPECT_TRUE(XiLectureSeule());
+        EXPECT_FALSE(PeutLireAilleurs());
+        EXPECT_FALSE(ecrit.load());
+    }
+    ecrivain.join();
+    EXPECT_TRUE(ecrit.load());
+    EXPECT_FALSE(XiLectureSeule());
+    {
+        TEcritureXi e;
+        {
+            TLectureXi lecture;
+            EXPECT_TRUE(XiLectureSeule());
+            EXPECT_FALSE(PeutLireAilleurs());
+        }
+        EXPECT_FALSE(XiLectureSeule());
+    }
+    EXPECT_TRUE(PeutEcrireAilleurs());
+}
+
+// A copy made inside a writer is prepared for the reads by rank, though that writer did not change it.
+TEST(VerrouXi, UneCopieFaiteDansLEcritureEstPreparee) {
+    TypeTableXi t = TableDe(0);
+    detail::XiFixerCapaciteBloc(t, 4);
+    TypeTableXi copie = nullptr;
+    {
+        TEcritureXi e;
+        for (int i = 0; i < 50; ++i) {
+            const Ligne l{(i * 7) % 50, i};
+            XiAjouterArticle(t, &l);
+        }
+        ASSERT_FALSE(detail::XiInfos(t).LecturePreparee);
+        XiDupliquerTable(t, copie);
+        EXPECT_TRUE(detail::XiInfos(copie).LecturePreparee);
+    }
+    EXPECT_TRUE(detail::XiInfos(copie).LecturePreparee);
+    {
+        TLectureXi lecture;
+        TIterateurXi it(copie, 1);
+        ASSERT_TRUE(it.LireRang(50));
+        EXPECT_EQ(static_cast<const Ligne*>(it.Article())->Cle, 49);
+    }
+    XiDetruireTable(copie);
+    XiDetruireTable(t);
+}
+
+// Changes of a table that no read-only thread has read are its thread's own, the lock held or not; those
+// of a table readers read are free while the lock is not held (a load before the readers start).
+TEST(VerrouXi, LesChangementsHorsEcritureQuiNeCroisentPasDeLecteur) {
+    TypeTableXi lue = TableDe(3);
+    TypeTableXi propre = TableDe(3);
+    {
+        TPorteeLectureSeuleXi portee;
+        EXPECT_NE(XiVoirArticle(lue, 1), nullptr);
+    }
+    const Ligne l{9, 9};
+    EXPECT_NE(XiAjouterArticle(lue, &l), 0u);
+    std::atomic<bool> tenu{false}, fin{false};
+    std::thread lecteur([&] {
+        TLectureXi lecture;
+        tenu = true;
+        while (!fin)
+            std::this_thread::yield();
+    });
+    while (!tenu)
+        std::this_thread::yield();
+    EXPECT_NE(XiAjouterArticle(propre, &l), 0u);
+    EXPECT_TRUE(XiSupprimerArticle(propre, 1));
+    fin = true;
+    lecteur.join();
+    XiDetruireTable(propre);
+    XiDetruireTable(lue);
+}
+
 TEST(VerrouXi, UneTableFaiteDansLaPorteeEstALui) {
     TPorteeLectureSeuleXi portee;
     TypeTableXi t = TableDe(3);
@@ -168,6 +260,73 @@ TEST(VerrouXi, UneTableFaiteDansLaPorteeEstALui) {
 }
 
 #ifndef NDEBUG
+// A thread that holds the shared lock and asks for the exclusive one would wait for itself: stopped.
+TEST(VerrouXiDeathTest, UnLecteurNeDevientPasEcrivain) {
+    EXPECT_DEATH(
+        {
+            TLectureXi lecture;
+            TEcritureXi ecriture;
+        },
+        "TEcritureXi by a thread that holds TLectureXi");
+    EXPECT_DEATH(
+        {
+            TLectureXi lecture;
+            TLectureXi encore;
+            TEcritureXi ecriture;
+        },
+        "TEcritureXi by a thread that holds TLectureXi");
+}
+
+// A change outside a writer, of a table that readers read, while a reader holds the lock: stopped, naming
+// the call.
+TEST(VerrouXiDeathTest, UnChangementHorsEcritureAvecDesLecteurs) {
+    struct TCas {
+        const char* Nom;
+        void (*Appel)(TypeTableXi);
+    };
+    const TCas cas[] = {
+        {"XiAjouter", [](TypeTableXi h) { XiAjouter(h); }},
+        {"XiModifier", [](TypeTableXi h) { XiModifier(h); }},
+        {"XiSupprimer", [](TypeTableXi h) { XiSupprimer(h); }},
+        {"XiAjouterArticle",
+         [](TypeTableXi h) {
+             const Ligne l{7, 7};
+             XiAjouterArticle(h, &l);
+         }},
+        {"XiModifierArticle",
+         [](TypeTableXi h) {
+             const Ligne l{7, 7};
+             XiModifierArticle(h, 1, &l);
+         }},
+        {"XiSupprimerArticle", [](TypeTableXi h) { XiSupprimerArticle(h, 1); }},
+        {"XiDetruireTable", [](TypeTableXi h) { XiDetruireTable(h); }},
+    };
+    TypeTableXi t = TableDe(3);
+    {
+        TLectureXi lecture;
+        Ligne l{};
+        EXPECT_TRUE(XiCopierArticle(t, 1, &l));
+    }
+    ASSERT_TRUE(XiLireNumero(t, 2));
+    for (const TCas& c : cas)
+        EXPECT_DEATH(
+            {
+                std::atomic<bool> tenu{false};
+                std::thread([&] {
+                    TLectureXi lecture;
+                    tenu = true;
+                    for (;;)
+                        std::this_thread::yield();
+                }).detach();
+                while (!tenu)
+                    std::this_thread::yield();
+                c.Appel(t);
+            },
+            std::string(c.Nom) + " outside a TEcritureXi")
+            << c.Nom;
+    XiDetruireTable(t);
+}
+
 // Every call that positions, changes or reads the position of a shared table stops a read-only thread.
 TEST(VerrouXiDeathTest, UnLecteurNePositionneRien) {
     TypeTableXi t = TableDe(3);

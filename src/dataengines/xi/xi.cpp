@@ -53,6 +53,14 @@ struct EnteteXi {
     // Made by a read-only thread inside its scope: its own, so it may be positioned and changed
     // (verrou_xi.h).
     bool Privee = false;
+    // Read by a read-only thread (checked builds): a change outside a writer scope while the lock is held
+    // is then a fault (verrou_xi.h).
+    mutable std::atomic<bool> LueEnLecture{false};
+    // The highest number a record ever had, and for the numbers taken again by a creation the version of
+    // that creation (0: never taken again), so that an iterator tells its record from a later one of the
+    // same number.
+    std::uint32_t PlusHautCree = 0;
+    std::vector<std::uint64_t> Recreations;
 
     EnteteXi() { ListeNumerosInitialiser(Libres); }
     ~EnteteXi() { ListeNumerosLiberer(Libres); }
@@ -145,6 +153,28 @@ EnteteXi* AllouerTable(std::int32_t tailleArticle) {
 // thread is read-only (verrou_xi.h).
 void Ecrivain(const EnteteXi& e, const char* appel) {
     if (XiLectureSeule() && !e.Privee) XiSignalerLectureSeule(appel);
+}
+
+// A call that changes a table: as Ecrivain, and outside a writer scope, a fault on a table that read-only
+// threads read while the lock is held (checked builds only: no cost per change otherwise).
+void Changeur(const EnteteXi& e, const char* appel) {
+    Ecrivain(e, appel);
+#ifndef NDEBUG
+    if (!e.Privee && e.LueEnLecture.load(std::memory_order_relaxed) && !detail::XiEcritureOuverte() &&
+        XiVerrou().Occupe())
+        XiSignalerFauteVerrou(appel,
+                              "outside a TEcritureXi on a table that readers read, the lock being held");
+#endif
+}
+
+// A read without a position by a read-only thread marks the table as read by readers (checked builds).
+void NoterLecteur(const EnteteXi& e) {
+#ifndef NDEBUG
+    if (XiLectureSeule() && !e.Privee && !e.LueEnLecture.load(std::memory_order_relaxed))
+        e.LueEnLecture.store(true, std::memory_order_relaxed);
+#else
+    (void)e;
+#endif
 }
 
 void LibererTable(EnteteXi* e) {
@@ -254,6 +284,12 @@ std::uint32_t AjouterImage(EnteteXi& e, const unsigned char* image) {
         e.Cles[cle].Inserer(slot, n);
     ++e.Nombre;
     e.Version = NouvelleVersion();
+    if (n <= e.PlusHautCree) {
+        if (e.Recreations.size() <= n) e.Recreations.resize(std::size_t{n} + 1, 0);
+        e.Recreations[n] = e.Version;
+    } else {
+        e.PlusHautCree = n;
+    }
     XiStatut = 1;
     return n;
 }
@@ -412,7 +448,7 @@ void XiDefinirChampCle(TypeTableXi H, std::int32_t Cle, std::int32_t NumChamp, c
 
 void XiDetruireTable(TypeTableXi H) {
     if (H == nullptr) return;
-    Ecrivain(*Entete(H), "XiDetruireTable");
+    Changeur(*Entete(H), "XiDetruireTable");
     detail::XiOublierTable(H);
     LibererTable(Entete(H));
 }
@@ -449,12 +485,17 @@ void XiDupliquerTable(TypeTableXi H, TypeTableXi& H2) {
             if (ecrits > 0)
                 std::memcpy(page, s.Pages->Adresses()[p], static_cast<std::size_t>(ecrits) * taille);
         }
+        e->PlusHautCree = s.PlusHautCree;
+        e->Recreations = s.Recreations;
         e->RattacherCles();
         e->Positions.EmpilerStockage(&s.Positions);
     } catch (...) {
         LibererTable(e);
         throw;
     }
+    // The copy is new: nobody reads it yet, so it is prepared for the reads by rank now (a copy made
+    // inside a writer is none of the tables that writer changed).
+    XiPreparerLecture(e->Tampon);
     Charger(*e, e->NumeroCourant);
     XiStatut = 0;
     H2 = e->Tampon;
@@ -537,7 +578,7 @@ std::uint32_t XiRangCourant(TypeTableXi H, std::int32_t Cle) {
 bool XiAjouter(TypeTableXi H) {
     if (H == nullptr) return Refuser(false);
     EnteteXi& e = *Entete(H);
-    Ecrivain(e, "XiAjouter");
+    Changeur(e, "XiAjouter");
     const std::uint32_t n = AjouterImage(e, e.Tampon);
     if (n == 0) return false;
     e.NumeroCourant = n;
@@ -550,7 +591,7 @@ bool XiAjouter(TypeTableXi H) {
 bool XiSupprimer(TypeTableXi H) {
     if (H == nullptr) return Refuser(false);
     EnteteXi& e = *Entete(H);
-    Ecrivain(e, "XiSupprimer");
+    Changeur(e, "XiSupprimer");
     if (!SupprimerNumero(e, e.NumeroCourant)) return false;
     e.NumeroCourant = 0;
     e.EmplacementCourant = nullptr;
@@ -562,7 +603,7 @@ bool XiSupprimer(TypeTableXi H) {
 bool XiModifier(TypeTableXi H) {
     if (H == nullptr) return Refuser(false);
     EnteteXi& e = *Entete(H);
-    Ecrivain(e, "XiModifier");
+    Changeur(e, "XiModifier");
     if (!ModifierImage(e, e.NumeroCourant, e.Tampon)) return false;
     e.EmplacementCourant = e.Emplacement(e.NumeroCourant);
     e.CleCourante = kAucuneCle;
@@ -606,6 +647,7 @@ bool XiRestaurerPointeur(TypeTableXi H) {
 bool XiCopierArticle(TypeTableXi H, std::uint32_t Numero, void* Destination) {
     if (H == nullptr || Destination == nullptr) return false;
     const EnteteXi& e = *Entete(H);
+    NoterLecteur(e);
     if (!e.EstVivant(Numero)) return false;
     std::memcpy(Destination, e.VueCles.Article(Numero), e.Taille());
     return true;
@@ -614,6 +656,7 @@ bool XiCopierArticle(TypeTableXi H, std::uint32_t Numero, void* Destination) {
 const void* XiVoirArticle(TypeTableXi H, std::uint32_t Numero) {
     if (H == nullptr) return nullptr;
     const EnteteXi& e = *Entete(H);
+    NoterLecteur(e);
     return e.EstVivant(Numero) ? e.VueCles.Article(Numero) : nullptr;
 }
 
@@ -634,6 +677,7 @@ std::int32_t XiNombreChampsCle(TypeTableXi H, std::int32_t Cle) {
 
 TIterateurXi::TIterateurXi(TypeTableXi H, std::int32_t Cle) noexcept : table_(H) {
     if (H != nullptr && Entete(H)->CleValide(Cle)) cle_ = Cle;
+    if (H != nullptr) NoterLecteur(*Entete(H));
 }
 
 // Stands on rank r of the key (no record outside 1..count).
@@ -756,7 +800,11 @@ TIterateurXi::Intervalle TIterateurXi::IntervalleEgal(const void* Image, std::in
 const void* TIterateurXi::Article() const {
     if (rang_ == 0) return nullptr;
     const EnteteXi& e = *Entete(table_);
-    if (e.Version != version_ && !e.EstVivant(numero_)) return nullptr;
+    if (e.Version != version_) {
+        // Gone, or its number taken since by a new record (not the one the iterator stood on).
+        if (!e.EstVivant(numero_)) return nullptr;
+        if (numero_ < e.Recreations.size() && e.Recreations[numero_] > version_) return nullptr;
+    }
     return e.VueCles.Article(numero_);
 }
 
@@ -814,7 +862,7 @@ void XiFixerCapaciteBloc(TypeTableXi H, std::uint32_t Capacite) {
 std::uint32_t XiAjouterArticle(TypeTableXi H, const void* Source) {
     if (H == nullptr || Source == nullptr) return Refuser(0u);
     EnteteXi& e = *Entete(H);
-    Ecrivain(e, "XiAjouterArticle");
+    Changeur(e, "XiAjouterArticle");
     const std::uint32_t n = AjouterImage(e, static_cast<const unsigned char*>(Source));
     if (n != 0) detail::XiNoterChangement(H);
     return n;
@@ -823,7 +871,7 @@ std::uint32_t XiAjouterArticle(TypeTableXi H, const void* Source) {
 bool XiModifierArticle(TypeTableXi H, std::uint32_t Numero, const void* Source) {
     if (H == nullptr || Source == nullptr) return Refuser(false);
     EnteteXi& e = *Entete(H);
-    Ecrivain(e, "XiModifierArticle");
+    Changeur(e, "XiModifierArticle");
     if (!ModifierImage(e, Numero, static_cast<const unsigned char*>(Source))) return false;
     detail::XiNoterChangement(H);
     return true;
@@ -832,7 +880,7 @@ bool XiModifierArticle(TypeTableXi H, std::uint32_t Numero, const void* Source) 
 bool XiSupprimerArticle(TypeTableXi H, std::uint32_t Numero) {
     if (H == nullptr) return Refuser(false);
     EnteteXi& e = *Entete(H);
-    Ecrivain(e, "XiSupprimerArticle");
+    Changeur(e, "XiSupprimerArticle");
     if (!SupprimerNumero(e, Numero)) return false;
     if (e.NumeroCourant == Numero) {
         e.NumeroCourant = 0;

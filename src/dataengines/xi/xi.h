@@ -58,7 +58,8 @@
 // valid until the table next changes (XiAjouter, XiSupprimer, XiModifier, XiDetruireTable); a copy does not
 // depend on the table. An iterator outlives changes of the table: it keeps its rank and number, a move
 // goes on from the rank as the cursor does (after a deletion, Suivant reads rank r + 1 of the shortened
-// key), and Article answers nullptr once its record is gone.
+// key), and Article answers nullptr once its record is gone, its number taken again by a later creation
+// included (that record is another one: the iterator tells them apart by the table's versions).
 //
 // Concurrency: a table has no lock; one thread at a time changes it or moves its position. The reads
 // without a position above write nothing, so several threads may run them on one table at once, provided
@@ -103,7 +104,8 @@ void XiDefinirChampCle(TypeTableXi H, std::int32_t Cle, std::int32_t NumChamp, c
 // Frees the table. H is taken by value: the caller clears its own variable.
 void XiDetruireTable(TypeTableXi H);
 // An independent deep copy of H in H2 (current key none, buffer reloaded from the copy's storage, so it
-// shows the stored current record); XiStatut 0. A nil H leaves H2 unchanged.
+// shows the stored current record), prepared for the reads without a position (XiPreparerLecture), inside a
+// writer scope too; XiStatut 0. A nil H leaves H2 unchanged.
 void XiDupliquerTable(TypeTableXi H, TypeTableXi& H2);
 
 // Reading: true when a record became current.
@@ -206,7 +208,8 @@ class TIterateurXi {
     // 0 when on no record.
     std::uint32_t Rang() const { return rang_; }
     std::uint32_t Numero() const { return numero_; }
-    // The record, read-only, as XiVoirArticle (nullptr when on no record or when it is gone).
+    // The record, read-only, as XiVoirArticle (nullptr when on no record or when it is gone, its number
+    // reused by a later creation included).
     const void* Article() const;
     // As XiCopierArticle.
     bool Copier(void* Destination) const;

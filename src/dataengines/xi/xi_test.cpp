@@ -1069,6 +1069,42 @@ TEST_F(TableXi, ReadsWithoutPositionAcrossChanges) {
     EXPECT_EQ(XiNumeroCourant(t), 0u);
 }
 
+// An iterator whose record is deleted and whose number a later creation takes again (the free list's
+// smallest number, or count + 1 for the highest) answers no record: the new record is another one. A record
+// that stays, and an iterator placed after the creation, still read theirs.
+TEST_F(TableXi, AnIteratorTellsAReusedNumberFromItsRecord) {
+    struct Cas {
+        const char* Nom;
+        std::uint32_t Supprime;  // 2: a free number; 6: the highest
+    };
+    for (const Cas& c : {Cas{"free number", 2}, Cas{"highest number", 6}}) {
+        SCOPED_TRACE(c.Nom);
+        Creer(0);
+        Remplir(6);
+        TIterateurXi sur(t, 0), reste(t, 0);
+        ASSERT_TRUE(sur.LireRang(c.Supprime));
+        ASSERT_TRUE(reste.LireRang(1));
+        ASSERT_EQ(sur.Numero(), c.Supprime);
+        ASSERT_TRUE(XiSupprimerArticle(t, c.Supprime));
+        Fiche nouvelle{};
+        Ecrire(&nouvelle, 700, 0, "nouvelle");
+        ASSERT_EQ(XiAjouterArticle(t, &nouvelle), c.Supprime);
+        EXPECT_EQ(sur.Article(), nullptr);
+        Fiche lue{};
+        EXPECT_FALSE(sur.Copier(&lue));
+        ASSERT_NE(reste.Article(), nullptr);
+        EXPECT_EQ(static_cast<const Fiche*>(reste.Article())->Id, 10u);
+        TIterateurXi apres(t, 0);
+        ASSERT_TRUE(apres.LireRang(c.Supprime));
+        ASSERT_NE(apres.Article(), nullptr);
+        EXPECT_EQ(static_cast<const Fiche*>(apres.Article())->Id, 700u);
+        // A later change of another record leaves the new record the iterator's own.
+        ASSERT_TRUE(XiSupprimerArticle(t, 1));
+        ASSERT_NE(apres.Article(), nullptr);
+        EXPECT_EQ(static_cast<const Fiche*>(apres.Article())->Id, 700u);
+    }
+}
+
 // Four threads read one table at once without a position (views, copies, walks both ways, searches and
 // ranges) and each finds what one thread alone finds through a cursor on a copy. The keys' blocks are small
 // and were last changed by insertions in no order, so the counts before each block are out of date: the

@@ -353,11 +353,32 @@ void VelCours::Declarer() {
 void TNetCustomCours::AvantModification(const uint8_t*, uint8_t*, TypeGenreModif) {}
 void TNetCustomCours::ApresModification(const uint8_t*, uint8_t*, TypeGenreModif) {}
 
+void TNetCustomCours::ApresModificationArticleNumero(TypeGenreModif Genre, uint32_t Numero) {
+    const uint32_t precedent = numeroEcrit_;
+    numeroEcrit_ = Numero;
+    TNetXi::ApresModificationArticleNumero(Genre, Numero);
+    numeroEcrit_ = precedent;
+}
+
 void TNetCustomCours::Signaler1(TypeGenreModif Genre) {
-    if (Genre == GM_Suppression || VelCours::Table == nullptr) return;
-    if (XiNumeroCourant(VelCours::Table) == 0) return;
-    Estampiller(*LigneCours(), TraitementInitial());
-    XiModifier(VelCours::Table);
+    TypeTableXi table = VelCours::Table;
+    if (Genre == GM_Suppression || table == nullptr) return;
+    const uint32_t courant = XiNumeroCourant(table);
+    // The row written: the current row when it has the number noted (the positioned changes), else the row
+    // of that number, found without a position; without a number, the current row.
+    const bool surCourant =
+        numeroEcrit_ == 0 || (courant != 0 && static_cast<uint32_t>(LigneCours()->Numero) == numeroEcrit_);
+    const uint32_t ecrit = surCourant ? courant : NumeroCours(numeroEcrit_);
+    if (ecrit == 0) return;
+    if (ecrit == courant) {
+        Estampiller(*LigneCours(), TraitementInitial());
+        XiModifier(table);
+        return;
+    }
+    TypeArticleCours l;
+    if (!XiCopierArticle(table, ecrit, &l)) return;
+    Estampiller(l, TraitementInitial());
+    XiModifierArticle(table, ecrit, &l);
 }
 
 TErreur* TNetCustomCours::SerialiserArticle(const uint8_t*, uint8_t*, TypeGenreModif) {

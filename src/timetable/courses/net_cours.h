@@ -13,9 +13,12 @@
 // answers an error); the offsets of each are in net_cours.cpp. Every older record is read within its size: a
 // memo text's length is clamped to the bytes before the next field.
 //
-// TNetCustomCours: AvantModification / ApresModification do nothing; Signaler1 stamps the current row after
-// a local change (CodeModificateur := the connected user's code, DateModification := now from the courses'
-// clock, TraitementModification := TraitementInitial(); the row is updated), nothing for a deletion.
+// TNetCustomCours: AvantModification / ApresModification do nothing; Signaler1 stamps the row written by a
+// local change (CodeModificateur := the connected user's code, DateModification := now from the courses'
+// clock, TraitementModification := TraitementInitial(); the row is updated), nothing for a deletion. The row
+// written is the one of the network number noted (ApresModificationArticleNumero, which the positioned
+// changes reach with the current row's number): a row written by record number is stamped by number, the
+// current row, its buffer and the cursor left as they were; without a number, the current row.
 //
 // TNetCours, the current 102-byte record (little-endian; texts length byte + 3 characters):
 //   0 Genre  1 Etat  2 Domaine (7)  9 DomainePotentiel (7)  16 SemainesAuChoix  17 OptionsCours  18 ModeCours
@@ -76,7 +79,12 @@ class TNetCustomCours : public TNetXi {
     void AvantModification(const uint8_t* NetRecord, uint8_t* Ligne, TypeGenreModif Genre) override;
     void ApresModification(const uint8_t* NetRecord, uint8_t* Ligne, TypeGenreModif Genre) override;
     void Signaler1(TypeGenreModif Genre) override;
+    void ApresModificationArticleNumero(TypeGenreModif Genre, uint32_t Numero) override;
     TErreur* SerialiserArticle(const uint8_t* Ligne, uint8_t* NetRecord, TypeGenreModif Genre) override;
+
+  private:
+    // The network number of the row whose change is being signalled (0: none).
+    uint32_t numeroEcrit_ = 0;
 };
 
 #define TV_DECLARER_NET_COURS_ANCIEN(Classe)                                   \

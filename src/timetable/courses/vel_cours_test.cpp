@@ -26,6 +26,7 @@
 #include "timetable/curricula/vel_typologie_cours.h"
 #include "timetable/parameters/grille.h"
 #include "timetable/parameters/parametres_base.h"
+#include "timetable/resources/ecriture_lignes.h"
 #include "timetable/resources/essai_replique_test.h"
 #include "timetable/resources/operations_ressources.h"
 #include "timetable/resources/ressource.h"
@@ -474,6 +475,66 @@ TEST_F(Cours, LocalChangesStampTheRow) {
     EXPECT_TRUE(ModifierTypologieCours(TD, ToutesSemaines()));
     // An absent typology: False.
     EXPECT_FALSE(ModifierTypologieCours(999, ToutesSemaines()));
+}
+
+// A row written by record number while another row is current: the row written gets the stamp, the current
+// row keeps its own (stored and in the buffer) and stays current; a deletion stamps nothing.
+TEST_F(Cours, AWriteByNumberStampsTheRowWrittenNotTheCurrentOne) {
+    const auto ancien = [](TypeArticleCours& l) {
+        l.CodeModificateur.Affecter("KXF");
+        l.DateModification = 1.5;
+        l.TraitementModification = 7;
+    };
+    const auto estampilleAncienne = [](const TypeArticleCours& l) {
+        return l.CodeModificateur.Texte() == "KXF" && l.DateModification == 1.5 &&
+               l.TraitementModification == 7;
+    };
+    TypeTableXi table = VelCours::Table;
+    struct Cas {
+        const char* Nom;
+        TypeGenreModif Genre;
+    };
+    std::int32_t numero = 100;
+    for (const Cas& c : {Cas{"creation", GM_Creation}, Cas{"modification", GM_Modification},
+                         Cas{"deletion", GM_Suppression}}) {
+        SCOPED_TRACE(c.Nom);
+        const std::uint32_t courant = AjouterCours(++numero, ancien);
+        const std::uint32_t autre = AjouterCours(++numero, ancien);
+        ASSERT_TRUE(XiLireNumero(table, courant));
+        std::uint32_t ecrit = 0;
+        {
+            TGardeTraitement externe(0x80990000u);
+            TypeArticleCours l;
+            ASSERT_TRUE(XiCopierArticle(table, autre, &l));
+            switch (c.Genre) {
+                case GM_Creation:
+                    l.Numero = ++numero;
+                    ecrit = XiAjouterArticle(table, &l);
+                    ASSERT_NE(ecrit, 0u);
+                    NoterChangementReplique(GM_Creation, kIndiceTableCours,
+                                            static_cast<std::uint32_t>(l.Numero));
+                    break;
+                case GM_Modification:
+                    l.Etat = 0;
+                    ASSERT_TRUE(EcrireLigneNumero(table, kIndiceTableCours, autre, l));
+                    ecrit = autre;
+                    break;
+                default:
+                    ASSERT_TRUE(SupprimerLigneNumero<TypeArticleCours>(table, kIndiceTableCours, autre));
+                    break;
+            }
+        }
+        EXPECT_EQ(XiNumeroCourant(table), courant);
+        EXPECT_TRUE(estampilleAncienne(*LigneCours()));
+        TypeArticleCours stocke;
+        ASSERT_TRUE(XiCopierArticle(table, courant, &stocke));
+        EXPECT_TRUE(estampilleAncienne(stocke));
+        if (ecrit == 0) continue;
+        ASSERT_TRUE(XiCopierArticle(table, ecrit, &stocke));
+        EXPECT_EQ(stocke.CodeModificateur.Texte(), "ABC");
+        EXPECT_EQ(stocke.DateModification, Maintenant);
+        EXPECT_EQ(stocke.TraitementModification, 0x80990000u);
+    }
 }
 
 TEST_F(Cours, WeeksOutsideTheCourseChangeNothing) {
