@@ -569,12 +569,24 @@ struct TNomsCours {
     std::string Noms[kGenres];
 };
 
+// A relation of the course ties it to the teacher.
+bool RelationsAvecEnseignant(const std::vector<std::uint32_t>& Relations, std::uint32_t Enseignant) {
+    if (Enseignant == 0) return false;
+    const TLecteurLignes<TypeArticleRelationCours> lecteur = VelRelationCours::Lecteur();
+    for (std::uint32_t r : Relations) {
+        const TypeArticleRelationCours* l = lecteur.Ligne(r);
+        if (l != nullptr && l->GenreRessource == GR_Enseignant && l->Ressource == Enseignant) return true;
+    }
+    return false;
+}
+
 void NomsDuCours(TContexteAppel& Contexte, std::uint32_t Cours, const TypeDomaineHebdomadaire& Semaines,
                  const std::string& Separateur, bool Civilite, TNomsCours& Resultat) {
     if (Cours == 0 || VelRelationCours::Table == nullptr) return;
     std::vector<std::uint32_t>& relations = Contexte.Relations;
     relations.clear();
     RelationsDuCours(Cours, relations);
+    const bool tous = RelationsAvecEnseignant(relations, Contexte.EnseignantConnecte);
     const TLecteurLignes<TypeArticleRelationCours> lecteur = VelRelationCours::Lecteur();
     const TLecteurLignes<TypeArticleRessource> ressources = URessource::Lecteur();
     const auto voulu = [](TypeGenreRessource g) {
@@ -597,8 +609,8 @@ void NomsDuCours(TContexteAppel& Contexte, std::uint32_t Cours, const TypeDomain
                 ++i;
             }
         }
-        // A resource that is not published on the web is not named.
-        if (r == nullptr || r->Publie == 0) continue;
+        // A resource that is not published on the web is not named, except to the teacher of the course.
+        if (r == nullptr || (r->Publie == 0 && !tous)) continue;
         TNoms n{{}, Separateur, Civilite && genre == GR_Enseignant};
         NoterNom(n, *r);
         Resultat.Noms[genre] += n.Texte;
@@ -916,6 +928,13 @@ void VerifierEtComposerKRNCoursMultiple(const TVueReplique& Vue, TContexteAppel&
     const TParametresKrn p = LireParametresKrn(Requete);
     if (!RangeeAfficheeExiste(p.Genre, p.Ressource) || p.Semaine < 1 || p.Semaine > 52) return;
     ComposerKRNCoursMultiple(Vue, Contexte, Requete, Parent);
+}
+
+bool CoursDeLEnseignantConnecte(const TContexteAppel& Contexte, std::uint32_t Cours) {
+    if (Contexte.EnseignantConnecte == 0 || Cours == 0 || VelRelationCours::Table == nullptr) return false;
+    std::vector<std::uint32_t> relations;
+    RelationsDuCours(Cours, relations);
+    return RelationsAvecEnseignant(relations, Contexte.EnseignantConnecte);
 }
 
 bool RangeeAfficheeExiste(std::int32_t Genre, std::uint32_t Numero) {

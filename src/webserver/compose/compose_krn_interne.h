@@ -34,6 +34,9 @@ std::vector<std::uint32_t> EnsembleRessources(std::int32_t Genre, std::uint32_t 
                                               bool AvecDiplome);
 void CollecterMembres(TContexteAppel& Contexte, const TParametresKrn& p);
 bool RangeeAfficheeExiste(std::int32_t Genre, std::uint32_t Numero);
+// The course (record number) has the context's authenticated teacher among its resources (False without
+// one): its resources are then all named, published on the web or not.
+bool CoursDeLEnseignantConnecte(const TContexteAppel& Contexte, std::uint32_t Cours);
 bool GestionSitesWeb();
 std::uint32_t LireGenreCouleurCoursWeb(std::int32_t Dossier);
 // "NonPlacé" for an unplaced course, else its dates ("tiret dd mmm").

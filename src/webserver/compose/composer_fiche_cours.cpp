@@ -42,14 +42,14 @@ struct TRessourceCours {
 };
 
 // The resources of a kind attached to the course over the weeks, in ascending record number (those not
-// published on the web left out).
+// published on the web left out, unless Tous: the card of the authenticated teacher's own course).
 std::vector<TRessourceCours> RessourcesDuCours(std::uint32_t Cours, TypeGenreRessource Genre,
-                                               const TypeDomaineHebdomadaire& Semaines) {
+                                               const TypeDomaineHebdomadaire& Semaines, bool Tous) {
     std::vector<TRessourceCours> liste;
     ParcourirRessourcesCoursParGenreLus(
-        Cours, Genre, Semaines, false, [&liste](const TVisiteCoursRessource& v) {
+        Cours, Genre, Semaines, false, [&liste, Tous](const TVisiteCoursRessource& v) {
             const TypeArticleRessource& r = *v.LigneRessource;
-            if (r.Publie == 0) return std::uint8_t{0};
+            if (r.Publie == 0 && !Tous) return std::uint8_t{0};
             TRessourceCours rc{v.Ressource, r.Nom.Texte(), {}, 0};
             if (r.Genre == GR_Enseignant) rc.Civilite = CiviliteLue(static_cast<std::uint32_t>(r.Civilite));
             if (r.Genre == GR_Salle) rc.Site = r.Site;
@@ -107,6 +107,7 @@ void ComposerFicheCours(const TVueReplique&, TContexteAppel& Contexte, pugi::xml
     TypeDomaineHebdomadaire semaines;
     semaines.Inclure(semaine);
     pugi::xml_node fiche = Xml::AjouterNoeud(Parent, "FICHECOURS");
+    const bool tous = CoursDeLEnseignantConnecte(Contexte, enr);
 
     const std::int32_t c = CouleurSourceCours(Contexte, enr, semaine, genreWeb);
     const std::uint32_t entete = c < 1 ? kCouleurEnteteParDefaut : static_cast<std::uint32_t>(c);
@@ -138,25 +139,25 @@ void ComposerFicheCours(const TVueReplique&, TContexteAppel& Contexte, pugi::xml
                 break;
             }
             case 1:
-                for (const TRessourceCours& x : RessourcesDuCours(enr, GR_Enseignant, semaines)) {
+                for (const TRessourceCours& x : RessourcesDuCours(enr, GR_Enseignant, semaines, tous)) {
                     if (exclue(x)) continue;
                     const std::string l = civilite && !x.Civilite.empty() ? x.Civilite + " " + x.Nom : x.Nom;
                     Xml::AjouterElement(fiche, "Enseignant", -1, -1, l, -1, true);
                 }
                 break;
             case 2:
-                for (const TRessourceCours& x : RessourcesDuCours(enr, GR_Groupe, semaines))
+                for (const TRessourceCours& x : RessourcesDuCours(enr, GR_Groupe, semaines, tous))
                     Xml::AjouterElement(fiche, "Groupe", -1, -1, x.Nom, -1, true);
-                for (const TRessourceCours& x : RessourcesDuCours(enr, GR_Diplome, semaines))
+                for (const TRessourceCours& x : RessourcesDuCours(enr, GR_Diplome, semaines, tous))
                     if (!exclue(x)) Xml::AjouterElement(fiche, "Diplome", -1, -1, x.Nom, -1, true);
-                for (const TRessourceCours& x : RessourcesDuCours(enr, GR_Partie, semaines))
+                for (const TRessourceCours& x : RessourcesDuCours(enr, GR_Partie, semaines, tous))
                     Xml::AjouterElement(fiche, "TD", -1, -1, x.Nom, -1, true);
-                for (const TRessourceCours& x : RessourcesDuCours(enr, GR_Option, semaines))
+                for (const TRessourceCours& x : RessourcesDuCours(enr, GR_Option, semaines, tous))
                     Xml::AjouterElement(fiche, "Option", -1, -1, x.Nom, -1, true);
                 break;
             case 3: {
                 const bool longue = LireParametrePublicationBooleen(r, "AfficherSalleLibelleLong", 0);
-                for (const TRessourceCours& x : RessourcesDuCours(enr, GR_Salle, semaines)) {
+                for (const TRessourceCours& x : RessourcesDuCours(enr, GR_Salle, semaines, tous)) {
                     if (exclue(x)) continue;
                     Xml::AjouterElement(fiche, "Salle", -1, x.Site, x.Nom, -1, true);
                     std::string libelle;
@@ -192,7 +193,7 @@ void ComposerFicheCours(const TVueReplique&, TContexteAppel& Contexte, pugi::xml
                                             true);
                     break;
                 }
-                std::vector<TRessourceCours> salles = RessourcesDuCours(enr, GR_Salle, semaines);
+                std::vector<TRessourceCours> salles = RessourcesDuCours(enr, GR_Salle, semaines, tous);
                 std::stable_partition(salles.begin(), salles.end(),
                                       [&](const TRessourceCours& x) { return x.Enregistrement != affichee; });
                 for (const TRessourceCours& x : salles)

@@ -64,6 +64,9 @@ struct TContexteAppel {
     TContexteAppel(const TContexteAppel&) = delete;
     TContexteAppel& operator=(const TContexteAppel&) = delete;
 
+    // The teacher authenticated in the session (record number, 0 when none): the contents and cards of the
+    // courses he teaches name all their resources, published on the web or not.
+    std::uint32_t EnseignantConnecte = 0;
     TListeCours CoursPlaces;   // the qualifying placed courses of the week being composed
     TListeCours CoursMembres;  // the members of the multiple block being composed
     TCacheKrn Cache;

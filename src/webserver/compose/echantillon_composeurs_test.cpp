@@ -102,7 +102,14 @@ TEST_F(EchantillonComposeurs, ListesDeRessources) {
     EXPECT_EQ(Liste(1, 0, "*", true, 0), Attendu(10, "DURAND!!LEROY!!MARTIN!!PETIT", "8!!10!!7!!9", "*", 1));
     EXPECT_EQ(Liste(1, 0, "*", true, 2), Attendu(10, "DURAND!!MARTIN!!PETIT", "8!!7!!9", "*", 1));
     EXPECT_EQ(Liste(1, 0, "du", false, 1), Attendu(10, "DURAND", "8", "du", 1));
-    EXPECT_EQ(Liste(0, 0, "*", false, 1), Attendu(5, "", "", "*", 0));  // teachers without codes
+    // Teachers without codes: "*" lists them by name, in the code order (that of their rows); no code prefix
+    // finds them.
+    EXPECT_EQ(Liste(0, 0, "*", false, 1),
+              Attendu(13, "MARTIN Paul!!DURAND Claire!!PETIT Jean", "7!!8!!9", "*", 0));
+    EXPECT_EQ(Liste(0, 0, "M", false, 1), Attendu(5, "", "", "M", 0));
+    // Students by their code, in code order, not in their names' (E005 is not published).
+    EXPECT_EQ(Liste(0, 2, "*", false, 1), Attendu(5, "E001!!E002!!E003!!E004", "1!!2!!3!!4", "*", 0));
+    EXPECT_EQ(Liste(0, 2, "e002", false, 1), Attendu(5, "E002", "2", "e002", 0));
     EXPECT_EQ(Liste(1, 1, "l1 m", false, 1), Attendu(16, "L1 Math\xC3\xA9matiques", "15", "l1 m", 1));
     EXPECT_EQ(Liste(0, 1, "*", false, 1), Attendu(5, "L1I!!L1M", "11!!15", "*", 0));
     EXPECT_EQ(Liste(0, 3, "*", false, 2),

@@ -243,4 +243,69 @@ TEST_F(EchantillonEmploiDuTemps, DeuxContextesEnAlternanceDonnentLesReponsesComp
     EXPECT_NE(seules[0], seules[1]);  // the change shows in the answers
 }
 
+// PETIT (record 9) teaches CHIMIE (week 1) with the room C301, the diploma L2 Chimie and the group L2 tous,
+// none of them published on the web. His week and the course's card name them when he is the teacher
+// authenticated in the call's context; composed for nobody, or for another teacher, they stay hidden.
+TEST_F(EchantillonEmploiDuTemps, LeProfesseurAuthentifieVoitToutesLesRessourcesDeSesCours) {
+    constexpr std::int32_t kPetit = 9;
+    ASSERT_TRUE(XiLireNumero(URessource::Table, kPetit));
+    ASSERT_EQ(URessource::Ligne()->Nom.Texte(), "PETIT");
+    const char* const nonPublies[] = {"Salle C301", "L2 Chimie", "L2 tous"};
+    // The texts of the week's content lines, and the network number of the course naming Salle C301.
+    const auto semaine = [&](std::uint32_t Connecte, std::string& Chimie) {
+        TContexteAppel contexte;
+        contexte.EnseignantConnecte = Connecte;
+        TDocumentXml doc = TXmlDonnees::CreerDocument("", "", true);
+        pugi::xml_node racine = TXmlDonnees::AjouterRacine(doc, "FonctionEmploiDuTemps");
+        ComposerEmploiDuTempsCours(TVueReplique{}, contexte, Requete(racine, 0, kPetit, 1, 1), racine);
+        std::string textes;
+        for (pugi::xml_node c : racine.child("LISTECOURS").children("Cours")) {
+            std::string cours;
+            for (pugi::xml_node l : c.children("Contenu"))
+                cours += std::string(l.attribute("L").value()) + "|";
+            if (cours.find("Salle C301") != std::string::npos) Chimie = c.attribute("N").value();
+            textes += cours;
+        }
+        return textes;
+    };
+    const auto fiche = [&](std::uint32_t Connecte, const std::string& Cours) {
+        TContexteAppel contexte;
+        contexte.EnseignantConnecte = Connecte;
+        TDocumentXml doc = TXmlDonnees::CreerDocument("", "", true);
+        pugi::xml_node racine = TXmlDonnees::AjouterRacine(doc, "FonctionRenvoyerFicheCours");
+        pugi::xml_node requete = racine.append_child("Requete");
+        Xml::AjouterEntier(requete, "GenreRessource", 0);
+        Xml::AjouterEntier(requete, "NumeroCours", std::stoi(Cours));
+        Xml::AjouterEntier(requete, "NumeroSemaine", 1);
+        Xml::AjouterEntier(requete, "RechercheNumeroRessource", kPetit);
+        pugi::xml_node reponse = racine.append_child("Reponse");
+        VerifierEtComposerFicheCours(TVueReplique{}, contexte, requete, reponse);
+        std::string textes;
+        for (pugi::xml_node l : reponse.child("FICHECOURS").children())
+            textes += std::string(l.attribute("L").value()) + "|";
+        return textes;
+    };
+    std::string chimie;
+    const std::string siens = semaine(kPetit, chimie);
+    ASSERT_FALSE(chimie.empty()) << siens;
+    const std::string ficheSienne = fiche(kPetit, chimie);
+    for (const char* n : nonPublies) {
+        SCOPED_TRACE(n);
+        EXPECT_NE(siens.find(n), std::string::npos) << siens;
+        EXPECT_NE(ficheSienne.find(n), std::string::npos) << ficheSienne;
+    }
+    for (std::uint32_t autre : {0u, 7u}) {
+        SCOPED_TRACE(autre);
+        std::string n;
+        const std::string vus = semaine(autre, n);
+        EXPECT_TRUE(n.empty());
+        const std::string ficheVue = fiche(autre, chimie);
+        EXPECT_NE(ficheVue.find("Salle B201"), std::string::npos) << ficheVue;
+        for (const char* c : nonPublies) {
+            EXPECT_EQ(vus.find(c), std::string::npos) << c << " in " << vus;
+            EXPECT_EQ(ficheVue.find(c), std::string::npos) << c << " in " << ficheVue;
+        }
+    }
+}
+
 }  // namespace

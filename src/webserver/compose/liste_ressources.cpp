@@ -60,9 +60,26 @@ std::vector<TLigneListeRessource> LignesEleves(const std::vector<std::uint32_t>&
     return lignes;
 }
 
-// The rows of a kind in the walk's order (kinds 0, 1, 3: resources; 2: students by name, first name, birth).
+// Students in code order: the students table has no key on the code, so the rows of key 2 are sorted by
+// code, rows of one code keeping that order; each student once.
+std::vector<TLigneListeRessource> ElevesParCode(std::vector<std::uint32_t> Numeros) {
+    std::sort(Numeros.begin(), Numeros.end());
+    Numeros.erase(std::unique(Numeros.begin(), Numeros.end()), Numeros.end());
+    std::vector<TLigneListeRessource> lignes = LignesEleves(Numeros);
+    std::stable_sort(lignes.begin(), lignes.end(),
+                     [](const TLigneListeRessource& a, const TLigneListeRessource& b) {
+                         return plateforme::ComparerTexteLocale(a.Code, b.Code) < 0;
+                     });
+    return lignes;
+}
+
+// The rows of a kind in the walk's order (kinds 0, 1, 3: resources; 2: students by name, first name, birth,
+// or by code).
 std::vector<TLigneListeRessource> LignesDuGenre(std::uint32_t Genre, bool ParCode) {
-    if (Genre == kListeEleves) return LignesEleves(ElevesParCle(kCleEleveNomPrenomNaissance));
+    if (Genre == kListeEleves) {
+        if (ParCode) return ElevesParCode(ElevesParCle(kCleEleveNomPrenomNaissance));
+        return LignesEleves(ElevesParCle(kCleEleveNomPrenomNaissance));
+    }
     const TypeGenreRessource genre = GenreDeListe(Genre);
     return LignesRessources(ParCode ? RessourcesGenreParCode(genre) : RessourcesGenreParNom(genre));
 }
@@ -150,7 +167,15 @@ std::vector<TEntreeListeRessource> EtiquetterListeParCode(const std::vector<TLig
     std::string precedent;
     for (std::size_t i = 0; i < Lignes.size(); ++i) {
         const TLigneListeRessource& l = Lignes[i];
-        if ((!l.Publie && !Forcee) || !FiltreNomRessource(l.Code, Filtre)) continue;
+        if (!l.Publie && !Forcee) continue;
+        // A row without a code matches only "*", which shows every row: it is named by its name.
+        if (l.Code.empty()) {
+            if (Filtre != "*" || l.Nom.empty()) continue;
+            entrees.push_back({l.Prenom.empty() ? l.Nom : l.Nom + " " + l.Prenom, l.Numero});
+            precedent.clear();
+            continue;
+        }
+        if (!FiltreNomRessource(l.Code, Filtre)) continue;
         const std::string complet = Entre(l.Code, l.Nom + " " + l.Prenom);
         std::string libelle;
         if (l.Code != precedent) {
@@ -247,18 +272,22 @@ void ElevesDesDiplomesDeRessource(std::uint32_t Ressource, std::vector<std::uint
 void ComposerListeRessourcesParCode(pugi::xml_node Requete, pugi::xml_node Parent, int Espace) {
     const TRequeteListe r = LireRequete(Requete, Espace);
     std::vector<TEntreeListeRessource> entrees;
-    if (r.Genre <= kListeSalles && r.Genre != kListeEleves) {
+    if (r.Genre <= kListeSalles) {
         std::vector<TLigneListeRessource> lignes;
         if (ListeRestreinte(r, Espace, "FiltreEditable")) {
-            std::vector<std::uint32_t> diplomes;
-            DiplomesDesCoursDeRessource(r.NumeroRessource, diplomes);
-            lignes = LignesRessources(diplomes);
+            std::vector<std::uint32_t> numeros;
+            if (r.Genre == kListeDiplomes) {
+                DiplomesDesCoursDeRessource(r.NumeroRessource, numeros);
+                lignes = LignesRessources(numeros);
+            } else {
+                ElevesDesDiplomesDeRessource(r.NumeroRessource, numeros);
+                lignes = ElevesParCode(std::move(numeros));
+            }
         } else {
             lignes = LignesDuGenre(r.Genre, true);
         }
         entrees = EtiquetterListeParCode(lignes, r.Filtre, r.Forcee);
     }
-    // Students have no list by code: the list is empty.
     AjouterListeRessources(Parent, entrees, kDimensionParCode, r.Filtre, 0);
 }
 

@@ -17,8 +17,12 @@
 //
 // Restricted lists: in the teachers' space, with NumeroRessource not 0 and kind 1 or 2, the tab "Onglet" of
 // position 2 (diplomas) or 3 (students) under "Espace"[0] restricts the list to the teacher's own diplomas
-// (or their students, list by name only) when its "FiltreEditable" (by code) or "AvecFiltre" (by name) is set
-// and its "Actif" is not.
+// (or their students) when its "FiltreEditable" (by code) or "AvecFiltre" (by name) is set and its "Actif"
+// is not.
+//
+// Lists by code: teachers, diplomas and rooms in code order, students by their student code (each once, in
+// code order). A row without a code is listed by the filter "*" alone, labelled by its name and first name
+// (the sample's teachers have none: "*" still shows them all, as the field's hint says).
 //
 // Labels keep whole field texts (code 16, names 30 or 25 characters). The composers only read the replica,
 // through the row readers and the lists by record number: they position no table, so several threads may
@@ -61,10 +65,11 @@ inline constexpr std::uint32_t kListeSalles = 3;
 // starts with Filtre, compared case-insensitively in the locale order (plateforme::ComparerTexteLocale).
 bool FiltreNomRessource(std::string_view Texte, std::string_view Filtre);
 
-// The labels of the list by code of rows in code order (kinds 0, 1, 3) and of the list by name of rows in
-// name order (GenreListe: 0 teachers, 2 students, 1 or 3 diplomas and rooms). Rows not published and not
-// Forcee, or whose code / name fails the filter, give no entry; the look-ahead reads the next row whatever
-// its flag or filter.
+// The labels of the list by code of rows in code order and of the list by name of rows in name order
+// (GenreListe: 0 teachers, 2 students, 1 or 3 diplomas and rooms). Rows not published and not Forcee, or
+// whose code / name fails the filter, give no entry; the look-ahead reads the next row whatever its flag or
+// filter. By code, a row without a code passes the filter "*" only, when it has a name, and is labelled
+// name, " ", first name (the name alone without a first name).
 std::vector<TEntreeListeRessource> EtiquetterListeParCode(const std::vector<TLigneListeRessource>& Lignes,
                                                           std::string_view Filtre, bool Forcee);
 std::vector<TEntreeListeRessource> EtiquetterListeParNom(std::uint32_t GenreListe,

@@ -79,6 +79,18 @@ TEST(EtiquetterListe, ParCodeDoublonsEtPublication) {
     EXPECT_TRUE(EtiquetterListeParCode(lignes, "", true).empty());
 }
 
+// Rows without a code (the sample's teachers): "*" lists them by name, any other filter leaves them out.
+TEST(EtiquetterListe, ParCodeLignesSansCode) {
+    const std::vector<TLigneListeRessource> lignes = {
+        L(1, "", "MARTIN", "Paul"),  L(2, "", "PETIT", ""),   L(3, "", "", ""),
+        L(4, "", "ROUX", "", false), L(5, "A1", "Amphi", ""), L(6, "", "DURAND", "Anne"),
+    };
+    EXPECT_EQ(EtiquetterListeParCode(lignes, "*", false),
+              (Entrees{{"MARTIN Paul", 1}, {"PETIT", 2}, {"A1", 5}, {"DURAND Anne", 6}}));
+    EXPECT_EQ(EtiquetterListeParCode(lignes, "a", false), (Entrees{{"A1", 5}}));
+    EXPECT_EQ(EtiquetterListeParCode(lignes, "M", false), Entrees{});
+}
+
 TEST(EtiquetterListe, ParNomEnseignants) {
     const std::vector<TLigneListeRessource> lignes = {
         L(1, "A1", "Adu", "Zoe"),        L(2, "D1", "Dupont", "Jean"), L(3, "D2", "Dupont", "Jean"),
@@ -140,12 +152,14 @@ class ListeRessources : public essai_relations::TBaseRelations {
         EXPECT_TRUE(XiModifier(URessource::Table));
         return R;
     }
-    std::uint32_t Eleve(std::int32_t Numero, const std::string& Nom, bool Publie = true) {
+    std::uint32_t Eleve(std::int32_t Numero, const std::string& Nom, bool Publie = true,
+                        const std::string& Code = "") {
         TypeArticleEleve* l = UEleve::Ligne();
         std::memset(static_cast<void*>(l), 0, sizeof *l);
         l->Numero = Numero;
         l->Identifiant = Numero;
         l->Nom.Affecter(Nom);
+        l->CodeEleve.Affecter(Code);
         l->IndicateurEleve3 = Publie ? 1 : 0;
         EXPECT_TRUE(XiAjouter(UEleve::Table));
         return XiNumeroCourant(UEleve::Table);
@@ -219,10 +233,23 @@ TEST_F(ListeRessources, ParametresAbsentsOuMauvais) {
               Composer(Param("NomRessource", 3, "*"), 0));
     EXPECT_EQ(Composer(Param("GenreRecherche", 3, "1") + Param("NomRessource", 3, "*"), 0),
               Liste(5, "DUP", std::to_string(dup), "*", 0));
-    // Students have no list by code.
-    Eleve(1, "Bon");
-    EXPECT_EQ(Composer(Param("GenreRessource", 1, "2") + Param("NomRessource", 3, "*"), 0),
-              Liste(5, "", "", "*", 0));
+}
+
+// Students listed by their student code, in code order; unpublished ones left out.
+TEST_F(ListeRessources, ElevesParCode) {
+    const std::uint32_t b = Eleve(1, "Bon", true, "E002");
+    const std::uint32_t a = Eleve(2, "Zola", true, "E001");
+    Eleve(3, "Cache", false, "E003");
+    const std::uint32_t s = Eleve(4, "Sans", true, "");
+    const auto requete = [](const std::string& Filtre) {
+        return Param("GenreRecherche", 1, "0") + Param("GenreRessource", 1, "2") +
+               Param("NomRessource", 3, Filtre);
+    };
+    EXPECT_EQ(Composer(requete("*"), 1),
+              Liste(5, "Sans!!E001!!E002",
+                    std::to_string(s) + "!!" + std::to_string(a) + "!!" + std::to_string(b), "*", 0));
+    EXPECT_EQ(Composer(requete("e001"), 1), Liste(5, "E001", std::to_string(a), "e001", 0));
+    EXPECT_EQ(Composer(requete("E003"), 2), Liste(5, "", "", "E003", 0));
 }
 
 TEST_F(ListeRessources, ListesRestreintesDuProfesseur) {
@@ -273,6 +300,9 @@ TEST_F(ListeRessources, ListesRestreintesDuProfesseur) {
     EXPECT_EQ(Composer(requete(1, 2, prof), 0),
               Liste(10, "Alpha  ()!!Alpha  ()!!Beta",
                     std::to_string(e1) + "!!" + std::to_string(e1) + "!!" + std::to_string(e2), "*", 1));
+    // By code too the students are the teacher's own, each once (rows without a code by name).
+    EXPECT_EQ(Composer(requete(0, 2, prof), 0),
+              Liste(5, "Alpha!!Beta", std::to_string(e1) + "!!" + std::to_string(e2), "*", 0));
     // Not restricted: in another space, without a teacher, or with the tab active.
     const std::string tous = std::to_string(d3) + "!!" + std::to_string(d2) + "!!" + std::to_string(d1);
     EXPECT_EQ(Composer(requete(1, 1, prof), 1), Liste(10, "Doctorat!!Licence!!Master", tous, "*", 1));

@@ -1,7 +1,9 @@
 // The web publication flag of the rows the answers name. A resource row carries it in Publie, a student row
 // in IndicateurEleve3; a row whose flag is off is never named by an answer: it is left out of the names of
 // a course (timetable contents, course card, sessions of a course), of the selection lists of a diploma or
-// of a student, and its own timetable, presence domain, course cards and selection list answer nothing.
+// of a student, and its own timetable, presence domain, course cards and selection list answer nothing. The
+// one exception: the teacher authenticated in the session sees every resource of the courses he teaches in
+// their contents and cards (TContexteAppel::EnseignantConnecte).
 //
 //   RessourcePubliee(n)  the resource row n exists and is published.
 //   ElevePublie(n)       the student row n exists and is published.

@@ -84,6 +84,27 @@ const char* GenreLien(int Genre) {
     }
 }
 
+// The identifier as a query value: every byte but the unreserved ones (letters, digits, "-", ".", "_", "~")
+// as "%" and two upper-case hex digits, so that "&", "#", "+", "%", a blank or a CP1252 letter can neither
+// end the value nor change the link's meaning; the direct page decodes it back to the same bytes.
+std::string ValeurDeRequete(const std::string& Valeur) {
+    static constexpr char kHexa[] = "0123456789ABCDEF";
+    std::string s;
+    s.reserve(Valeur.size());
+    for (const char c : Valeur) {
+        const auto o = static_cast<unsigned char>(c);
+        if ((o >= 'A' && o <= 'Z') || (o >= 'a' && o <= 'z') || (o >= '0' && o <= '9') || o == '-' ||
+            o == '.' || o == '_' || o == '~') {
+            s.push_back(c);
+        } else {
+            s.push_back('%');
+            s.push_back(kHexa[o >> 4]);
+            s.push_back(kHexa[o & 15]);
+        }
+    }
+    return s;
+}
+
 void LigneEleve(TDocument& d, const TLigneExportEleve& e) {
     d.Ouvrir("ETUDIANT");
     d.Champ("NOM", e.Nom);
@@ -97,12 +118,12 @@ void LigneEleve(TDocument& d, const TLigneExportEleve& e) {
 
 std::string LienPageRessource(const std::string& Identifiant, int Genre) {
     if (Identifiant.empty()) return {};
-    return std::string("krn?genre=") + GenreLien(Genre) + "&identifiant=" + Identifiant;
+    return std::string("krn?genre=") + GenreLien(Genre) + "&identifiant=" + ValeurDeRequete(Identifiant);
 }
 
 std::string LienListeEtudiantsDiplome(const std::string& Identifiant) {
     if (Identifiant.empty()) return {};
-    return "krn?genre=LISTEETUDIANT&identifiant=" + Identifiant;
+    return "krn?genre=LISTEETUDIANT&identifiant=" + ValeurDeRequete(Identifiant);
 }
 
 std::string ExporterListeRessources(int Genre, IDonneesPubliees& Donnees) {

@@ -21,7 +21,9 @@
 //
 // Links (relative, to the direct page keyword krn): "krn?genre=<ENSEIGNANT|DIPLOME|SALLE|ETUDIANT>&
 // identifiant=" + the row's text identifier; a diploma's student list "krn?genre=LISTEETUDIANT&identifiant="
-// + its identifier; a row without identifier has an empty link.
+// + its identifier; a row without identifier has an empty link. The identifier is percent-encoded: every
+// byte other than a letter, a digit, "-", ".", "_" or "~" is written "%XX" (upper-case hex), which the direct
+// page decodes back (ExtractURLEncodedValue), so that "&", "#", "+" or "%" in an identifier keep the link.
 //
 // The rows come from the replica through IDonneesPubliees (dependances_serveur_http.h). Texts are CP1252.
 #pragma once

@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 
+#include "webserver/http/outils_http.h"
 #include "webserver/publishing/donnees_publiees_test.h"
 
 namespace {
@@ -125,6 +126,42 @@ TEST(ExportDirect, AValueHoldingTheCDataEndIsSplitAndReadsBackWhole) {
     ASSERT_TRUE(
         doc.load_string(ComposerExportDirect(0, donnees).c_str(), pugi::parse_default | pugi::parse_doctype));
     EXPECT_EQ(Contenu(doc.child("LISTE").last_child().child("MATIERE")), "Master ]]> 2");
+}
+
+// An identifier is percent-encoded in the links, and the direct page's reading of the query gives it back
+// byte for byte, whatever it holds.
+TEST(ExportDirect, LinksEncodeTheIdentifierAndTheDirectPageDecodesIt) {
+    struct TCas {
+        std::string Identifiant;
+        std::string Code;
+    };
+    const TCas cas[] = {
+        {"ENS1", "ENS1"},
+        {"a-b.c_d~e", "a-b.c_d~e"},
+        {"A&B", "A%26B"},
+        {"A#1", "A%231"},
+        {"C++", "C%2B%2B"},
+        {"100%", "100%25"},
+        {"%41", "%2541"},
+        {"Salle A101", "Salle%20A101"},
+        {"D&genre=LISTEETUDIANT&identifiant=DIP1", "D%26genre%3DLISTEETUDIANT%26identifiant%3DDIP1"},
+        {"a/b?c=d;e", "a%2Fb%3Fc%3Dd%3Be"},
+        {"\xe9l\xe8ve", "%E9l%E8ve"},
+    };
+    for (const auto& [identifiant, code] : cas) {
+        SCOPED_TRACE(identifiant);
+        EXPECT_EQ(LienPageRessource(identifiant, kExportEnseignants),
+                  "krn?genre=ENSEIGNANT&identifiant=" + code);
+        EXPECT_EQ(LienPageRessource(identifiant, kExportEleves), "krn?genre=ETUDIANT&identifiant=" + code);
+        const std::string liste = LienListeEtudiantsDiplome(identifiant);
+        EXPECT_EQ(liste, "krn?genre=LISTEETUDIANT&identifiant=" + code);
+        const std::string requete = liste.substr(liste.find('?') + 1);
+        std::string genre, lu;
+        EXPECT_TRUE(ExtractURLEncodedValue(requete, "genre", genre));
+        EXPECT_EQ(genre, "LISTEETUDIANT");
+        EXPECT_TRUE(ExtractURLEncodedValue(requete, "identifiant", lu));
+        EXPECT_EQ(lu, identifiant);
+    }
 }
 
 }  // namespace

@@ -17,7 +17,9 @@
 // (a QTimer of 600000 ms) runs Timer1Timer from creation.
 //
 // Pages (every answer goes out with status 200 through the web service):
-//   space pages: the space's active flag ("PageAccueil" 0, "Espace" 0-2) on: ComposePage(space, 0, 0);
+//   space pages: the space's active flag ("PageAccueil" 0, "Espace" 0-2) on: ComposePage(space, 0, 0), whose
+//     title is the establishment's name ("Divers" 0 "NomEtablissement", HTML-escaped), " - ", the platform
+//     title, " - ";
 //     off: ComposePageIndisponible. While the web files are found altered, every space page answers the
 //     dysfunction text. A browser that is not supported gets the unsupported-browser page, unless the URL
 //     carries FD=1.

@@ -177,7 +177,10 @@ class FicheServeurHttp : public journaux::test::DossierProgrammeTemporaire {
         appels.Donnees = &donnees;
         parametres.DefinirActif("PageAccueil", 0, true);
         parametres.DefinirActif("Espace", 0, true);
-        parametres.DefinirValeur("PageAccueil", 0, "NomEtablissement", "Universit\xe9 de Test");
+        // The base fills the establishment's name under "Divers"; the home page's own node stays empty in
+        // practice, and is not what the title reads.
+        parametres.DefinirValeur("Divers", 0, "NomEtablissement", "Universit\xe9 de Test");
+        parametres.DefinirValeur("PageAccueil", 0, "NomEtablissement", "Autre nom");
         parametres.DefinirValeur("PageAccueil", 0, "AccesEspace[0]/NomEspace", "Espace enseignants");
     }
     void TearDown() override {
@@ -345,6 +348,22 @@ TEST_F(FicheServeurHttp, SpacePagesShellsUnpublishedAndUnsupportedBrowsers) {
     EXPECT_EQ(page.substr(0, 17), "<!DOCTYPE html>\r\n");
     EXPECT_NE(page.find("<A href=\"enseignant?FD=1\">Espace enseignants</A>"), std::string::npos);
     EXPECT_EQ(Corps(Get("/enseignant?FD=1", kAncien)), Coquille(0, 0, 0, balisesEnseignant));
+}
+
+TEST_F(FicheServeurHttp, TheSpacePageTitleNamesTheEstablishmentAsText) {
+    parametres.DefinirValeur("Divers", 0, "NomEtablissement",
+                             "<b>R&D</b> \"l'\xe9"
+                             "cole\"");
+    auto& f = Creer();
+    f.ActivationServiceWeb();
+    f.ServiceWeb().SetActivation(false);
+    std::string titre;
+    TraduireTexteSgml("EcrHttpPrincipalPlateformeTorvendalique", 20127, titre);
+    EXPECT_NE(Corps(Get("/enseignant"))
+                  .find("  <title>&lt;b&gt;R&amp;D&lt;/b&gt; &quot;l&#39;\xe9"
+                        "cole&quot; - " +
+                        titre + " - </title>\r\n"),
+              std::string::npos);
 }
 
 TEST_F(FicheServeurHttp, PageNamesOfTheSettingsAreTheKeywords) {

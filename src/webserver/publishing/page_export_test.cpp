@@ -52,7 +52,7 @@ TEST(PageExport, EveryExportIsValidAndEveryPageShowsTheDataAsText) {
     };
     const Cas cas[] = {
         {"diplomas", ComposerExportDirect(0, donnees), "diplome", "Recherche &amp; &lt;D&gt;",
-         "krn?genre=DIPLOME&amp;identifiant=R&amp;D"},
+         "krn?genre=DIPLOME&amp;identifiant=R%26D"},
         {"students", ComposerExportDirect(1, donnees), "etudiant", "BERNARD",
          "krn?genre=ETUDIANT&amp;identifiant=ELE1"},
         {"teachers", ComposerExportDirect(2, donnees), "enseignant", "DUPONT",

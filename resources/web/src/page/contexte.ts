@@ -264,8 +264,14 @@ export class Contexte {
     DemanderMotDePasse(texte: string, titre: string): Promise<string | null> {
         const champ = el('input', { attributs: { type: 'password', autocomplete: 'off' }, classe: 'Saisie' });
         const contenu = el('div', {}, el('div', {}, Lignes(texte)), el('label', {}, this.t('MotDePasse') + ' ', champ));
+        // Enter validates, as in the login form: the window's "Valider" button, not the first button of the
+        // window (its title bar's close button). The key goes no further: once the window is gone the focus
+        // is back on the tab, which would take the same key as a click and ask again.
         champ.addEventListener('keydown', (e) => {
-            if (e.key === 'Enter') (contenu.closest('.Fenetre')?.querySelector('button') as HTMLButtonElement | null)?.click();
+            if (e.key !== 'Enter') return;
+            e.preventDefault();
+            e.stopPropagation();
+            (contenu.closest('.Fenetre')?.querySelector('.BoutonsFenetre button') as HTMLButtonElement | null)?.click();
         });
         const r = this.Fenetre(titre, contenu, [this.t('Valider'), this.t('Annuler')], 'CadenaFermeNoir.png');
         setTimeout(() => champ.focus(), 0);

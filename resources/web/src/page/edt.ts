@@ -135,12 +135,14 @@ export function DessinerGrille(ctx: Contexte, semaine: SemaineAffichee, actions:
     const g = ctx.parametres.general;
     const places = Math.max(1, g.placesParJour);
     const jours = JoursAffiches(ctx);
-    // The width of a day and the height of a place follow the style sheet (larger on phones), times the zoom.
+    // The width of a day and the height of a place follow the style sheet (larger on phones), times the zoom;
+    // a place grows when the lines of a course spanning it need more room, so that no line is cut (the hours
+    // stay in line with the courses: every day shares the rows).
     const grille = el('div', {
         classe: 'GrilleEdt',
         style: {
             'grid-template-columns': `4em repeat(${jours.length}, minmax(var(--largeur-jour, 6em), 1fr))`,
-            'grid-template-rows': `auto repeat(${places}, calc(${ctx.zoom.toFixed(3)} * var(--hauteur-place, ${HAUTEUR_PLACE}px)))`,
+            'grid-template-rows': `auto repeat(${places}, minmax(calc(${ctx.zoom.toFixed(3)} * var(--hauteur-place, ${HAUTEUR_PLACE}px)), auto))`,
         },
     });
     const poser = (e: HTMLElement, colonne: number, ligne: number, hauteurLignes = 1) => {

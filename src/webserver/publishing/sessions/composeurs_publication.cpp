@@ -38,13 +38,17 @@ bool Publiee(const TContexteComposition& Contexte, pugi::xml_node Requete,
 
 // Runs a composer of the timetable answers with a view of the replica and a context made for this call
 // alone (nothing of one answer reaches the next), under the read-only mark: the composer moves no table's
-// position (a build with assertions stops on one that does).
+// position (a build with assertions stops on one that does). The session's authenticated teacher sees every
+// resource of his own courses.
 void ComposerAvecContexte(void (*Composeur)(const TVueReplique&, TContexteAppel&, pugi::xml_node,
                                             pugi::xml_node),
-                          pugi::xml_node Requete, pugi::xml_node Racine) {
+                          const TContexteComposition& Session, pugi::xml_node Requete,
+                          pugi::xml_node Racine) {
     const TPorteeLectureSeuleXi lecture;
     const TVueReplique vue;
     TContexteAppel contexte;
+    if (Session.Authentifie && Session.NumeroRessource > 0)
+        contexte.EnseignantConnecte = static_cast<std::uint32_t>(Session.NumeroRessource);
     Composeur(vue, contexte, Requete, Racine);
 }
 
@@ -113,24 +117,26 @@ void InstallerComposeursPublication(TComposeursXml& Composeurs, std::function<bo
     };
     Composeurs.EmploiDuTempsListe = [](const TContexteComposition& Contexte, pugi::xml_node Requete,
                                        pugi::xml_node Racine) {
-        if (Publiee(Contexte, Requete)) ComposerAvecContexte(ComposerEmploiDuTempsCours, Requete, Racine);
+        if (Publiee(Contexte, Requete))
+            ComposerAvecContexte(ComposerEmploiDuTempsCours, Contexte, Requete, Racine);
         return TResultatComposition::Compose;
     };
     Composeurs.EmploiDuTempsGrille = [](const TContexteComposition& Contexte, pugi::xml_node Requete,
                                         pugi::xml_node Racine) {
-        if (Publiee(Contexte, Requete)) ComposerAvecContexte(ComposerEmploiDuTempsGrille, Requete, Racine);
+        if (Publiee(Contexte, Requete))
+            ComposerAvecContexte(ComposerEmploiDuTempsGrille, Contexte, Requete, Racine);
         return TResultatComposition::Compose;
     };
     Composeurs.FicheCours = [](const TContexteComposition& Contexte, pugi::xml_node Requete,
                                pugi::xml_node Racine) {
         if (Publiee(Contexte, Requete, "RechercheNumeroRessource"))
-            ComposerAvecContexte(VerifierEtComposerFicheCours, Requete, Racine);
+            ComposerAvecContexte(VerifierEtComposerFicheCours, Contexte, Requete, Racine);
         return TResultatComposition::Compose;
     };
     Composeurs.KRNCoursMultiple = [](const TContexteComposition& Contexte, pugi::xml_node Requete,
                                      pugi::xml_node Racine) {
         if (Publiee(Contexte, Requete))
-            ComposerAvecContexte(VerifierEtComposerKRNCoursMultiple, Requete, Racine);
+            ComposerAvecContexte(VerifierEtComposerKRNCoursMultiple, Contexte, Requete, Racine);
         return TResultatComposition::Compose;
     };
     // The sessions list reads without moving any table's position, checked by the read-only mark.
