@@ -4,9 +4,10 @@
 // in skin set 0, and the administration frames over test data, each at its designed size (a frame: the room
 // the main window at its designed size gives it), written as PNG
 // files to look at, never compared. Every capture is also checked for clipped captions (LegendesCoupees):
-// each one found is a line on stderr ("<file>: <control> "<text>" <needed> > <room> px") and the exit status
-// is 1. Built with the program and run by CTest (the test captures_bureau) from the build's bin folder (it
-// reads the skin file and the French translation module there).
+// each one found is a line on stderr ("<file>: <control> "<text>" <needed> > <room> px"), and for controls
+// leaving their parent (ControlesDebordants: "<file>: <control> (x, y, w x h) hors de <w> x <h>"); then the
+// exit status is 1. Built with the program and run by CTest (the test captures_bureau) from the build's bin
+// folder (it reads the skin file and the French translation module there).
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -80,6 +81,13 @@ bool EcrireCapture(QWidget& Fenetre, const QString& Chemin) {
         std::fprintf(stderr, "captures_bureau: %s: %s \"%s\" %d > %d px\n",
                      QFileInfo(Chemin).fileName().toLocal8Bit().constData(), c.Controle.toUtf8().constData(),
                      c.Texte.toUtf8().constData(), c.Necessaire, c.Disponible);
+        ok = false;
+    }
+    for (const TControleDebordant& d : ControlesDebordants(Fenetre)) {
+        std::fprintf(stderr, "captures_bureau: %s: %s (%d, %d, %d x %d) hors de %d x %d\n",
+                     QFileInfo(Chemin).fileName().toLocal8Bit().constData(), d.Controle.toUtf8().constData(),
+                     d.Rectangle.x(), d.Rectangle.y(), d.Rectangle.width(), d.Rectangle.height(),
+                     d.Parent.width(), d.Parent.height());
         ok = false;
     }
     Fenetre.hide();

@@ -691,7 +691,9 @@ void TFenetreClientNouveau::HebergerFrame(const std::string& ClasseFrame) {
     frame->setAutoFillBackground(remplissage);
     Frame_ = frame;
     if (auto* affichage = dynamic_cast<IFrameAffichage*>(frame)) affichage->Actualiser();
+    // The hosted frame covers the home picture and its lock notice.
     ImageAccueil->hide();
+    LabelVerrouille->hide();
     DefilementFrame->show();
     frame->show();
 }
