@@ -351,13 +351,15 @@ std::vector<QRect> GeometrieBandeau(const TFenetreClientNouveau& F) {
 TEST_F(FenetreClientNouveau, TheTitleBandKeepsItsPlaceAcrossStopPublishAndReconnect) {
     Fenetre->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get()));
-    const QString publier = QString::fromUtf8("Publier la base"),
-                  arreter = QString::fromUtf8("Arr\xC3\xAAter la publication"),
-                  fermer = Texte("ZrServeurPrincipalNouveauFermer"),
+    // The captions as the HTTP data module gives them (CP1252).
+    std::string publier, arreter;
+    Traduire("VelConstPublier_la_base3", publier);
+    Traduire("VelConstArr\xeater_la_publication4", arreter);
+    const QString fermer = Texte("ZrServeurPrincipalNouveauFermer"),
                   ouvrir = Texte("ZrServeurPrincipalNouveauOuvrir");
-    const auto etat = [&](const QString& Publication, const QString& Planning, std::uint8_t Client) {
+    const auto etat = [&](const std::string& Publication, const QString& Planning, std::uint8_t Client) {
         Etat.SetEtatClient(Client);
-        Fenetre->DefinirLegendePublication(Publication.toStdString());
+        Fenetre->DefinirLegendePublication(Publication);
         Fenetre->BtnOuvrirPlanning->SetCaption(Planning);
         QCoreApplication::processEvents();
         return GeometrieBandeau(*Fenetre);

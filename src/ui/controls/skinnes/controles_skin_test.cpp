@@ -71,9 +71,9 @@ struct SkinEssai {
         for (int y = 0; y < 17; ++y)
             for (int x = 20; x < 40; ++x)
                 jauge.setPixel(x, y, qRgb(0x33, 0xFF, 0x33));
-        // The empty gauge's picture shares the bar's colour in its middle.
+        // The empty gauge's picture shares the bar's colour in a mark near its left edge.
         for (int y = 4; y < 13; ++y)
-            for (int x = 2; x < 18; ++x)
+            for (int x = 1; x < 4; ++x)
                 jauge.setPixel(x, y, qRgb(0x33, 0xFF, 0x33));
         QImage barre(48, 17, QImage::Format_RGB32);
         barre.fill(QColor(0xD6, 0xD9, 0x8D));
@@ -96,9 +96,9 @@ TEST(ControlesSkin, GaugeRecoloursOnlyItsOwnCopy) {
     EXPECT_EQ(jauge.Image(), partage);
     jauge.SetKSCouleur(CouleurHex(0xFF0000));
     EXPECT_EQ(QColor(jauge.Image().pixel(30, 8)), QColor(255, 0, 0));
-    EXPECT_EQ(QColor(jauge.Image().pixel(0, 8)), QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(QColor(jauge.Image().pixel(5, 8)), QColor(0xC0, 0xC0, 0xC0));
     // Only the bar takes the colour: the empty gauge keeps its own look, never filled with the bar's.
-    EXPECT_EQ(QColor(jauge.Image().pixel(5, 8)), QColor(0x33, 0xFF, 0x33));
+    EXPECT_EQ(QColor(jauge.Image().pixel(2, 8)), QColor(0x33, 0xFF, 0x33));
     EXPECT_EQ(s.Skin.Images[0], partage);
     // With an entry, the control is clipped by the rounded button region; without, it has none.
     jauge.show();
