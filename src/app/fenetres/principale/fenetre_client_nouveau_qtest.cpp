@@ -386,3 +386,19 @@ TEST_F(FenetreClientNouveau, TheTitleBandKeepsItsPlaceAcrossStopPublishAndReconn
         }
     }
 }
+
+// A frame hosted while the window is locked (a display shown by the program) covers the home picture and
+// its lock notice: the notice is never drawn over the frame's buttons.
+TEST_F(FenetreClientNouveau, AHostedFrameHidesTheLockNotice) {
+    Fenetre->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get()));
+    Etat.SetEtatClient(30);
+    Fenetre->DefinirUtilisateurConnecte("ADM");
+    QTest::mouseClick(Fenetre->BoutonVerrou, Qt::LeftButton);
+    ASSERT_TRUE(Fenetre->Regles().Verrouille());
+    EXPECT_TRUE(Fenetre->LabelVerrouille->isVisible());
+    Fenetre->AfficherAffichage("PLANGS", "ACCES", true);
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_TRUE(Frame()->isVisible());
+    EXPECT_FALSE(Fenetre->LabelVerrouille->isVisible());
+}
