@@ -1,12 +1,14 @@
 // The captures of the application's own dialogs, main window and frames (bin/captures_bureau [folder]):
 // the password dialog, the about box, the login dialog and the message boxes (an information, a confirmation)
 // in skin set 1, the main window locked and unlocked
-// in skin set 0, and the administration frames over test data, each at its designed size (a frame: the room
+// in skin set 0 and its title band through publishing, stopping and reconnecting, and the administration
+// frames over test data, each at its designed size (a frame: the room
 // the main window at its designed size gives it), written as PNG
 // files to look at, never compared. Every capture is also checked for clipped captions (LegendesCoupees):
-// each one found is a line on stderr ("<file>: <control> "<text>" <needed> > <room> px") and the exit status
-// is 1. Built with the program and run by CTest (the test captures_bureau) from the build's bin folder (it
-// reads the skin file and the French translation module there).
+// each one found is a line on stderr ("<file>: <control> "<text>" <needed> > <room> px"), and for controls
+// leaving their parent (ControlesDebordants: "<file>: <control> (x, y, w x h) hors de <w> x <h>"); then the
+// exit status is 1. Built with the program and run by CTest (the test captures_bureau) from the build's bin
+// folder (it reads the skin file and the French translation module there).
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -49,6 +51,7 @@
 #include "clientserver/userbase/base_utilisateurs.h"
 #include "clientserver/userbase/essai_base_utilisateurs_test.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
+#include "i18n/dictionnaire.h"
 #include "platform/application_plateforme.h"
 #include "platform/files/dossier_programme.h"
 #include "ui/application_fenetree.h"
@@ -80,6 +83,13 @@ bool EcrireCapture(QWidget& Fenetre, const QString& Chemin) {
         std::fprintf(stderr, "captures_bureau: %s: %s \"%s\" %d > %d px\n",
                      QFileInfo(Chemin).fileName().toLocal8Bit().constData(), c.Controle.toUtf8().constData(),
                      c.Texte.toUtf8().constData(), c.Necessaire, c.Disponible);
+        ok = false;
+    }
+    for (const TControleDebordant& d : ControlesDebordants(Fenetre)) {
+        std::fprintf(stderr, "captures_bureau: %s: %s (%d, %d, %d x %d) hors de %d x %d\n",
+                     QFileInfo(Chemin).fileName().toLocal8Bit().constData(), d.Controle.toUtf8().constData(),
+                     d.Rectangle.x(), d.Rectangle.y(), d.Rectangle.width(), d.Rectangle.height(),
+                     d.Parent.width(), d.Parent.height());
         ok = false;
     }
     Fenetre.hide();
@@ -239,6 +249,57 @@ bool CaptureAffectationUtilisateurs(TKSbsSkinData* Skin, const QString& Dossier)
     return EcrireCapture(frame, Dossier + QStringLiteral("/affectation_utilisateurs.png"));
 }
 
+// The main window's title band through five rounds of publishing, stopping and reconnecting, over a data
+// client that holds the planning of the sample: each state as the last round leaves it (the band's controls
+// are checked whole and inside the window as every capture is).
+bool CapturesBandeau(TKSbsSkinData* Skin0, TKSbsSkinData* Skin1, const QString& Dossier) {
+    auto fiche = std::make_unique<TFicheNetClient>();
+    TEcranClientNouveau ecran(fiche.get());
+    TFicheNetClientHttp module(std::move(fiche), ecran);
+    std::uint8_t ligne[kTailleLigneProfilServeur];
+    InitialiserProfilServeur(ligne);
+    octets_le::EcrireI32(ligne + champs_profil_serveur::Numero, 1);
+    EcrireChaineCourte(ligne + champs_profil_serveur::Nom, "D\xE9monstration", 32);
+    EcrireChaineCourte(ligne + champs_profil_serveur::Chemin, "C:\\Bases\\DEMO.SMP", 255);
+    module.Fiche().BaseUtilisateurs().CreerLigneProfilServeur(ligne);
+    TDependancesFenetreClient d;
+    d.Skin0 = Skin0;
+    d.Skin1 = Skin1;
+    d.Client = &module;
+    d.LibelleVersion = "TORVENDALIQUE.net 2008 - 6.0.7.2";
+    TFenetreClientNouveau fenetre(ecran, std::move(d));
+    std::string publier, arreter;
+    Traduire("VelConstPublier_la_base3", publier);
+    Traduire("VelConstArr\xeater_la_publication4", arreter);
+    struct TEtatBandeau {
+        const char* Fichier;
+        std::int32_t Profil;
+        std::uint8_t Etat;
+        const std::string& Publication;
+    };
+    const TEtatBandeau etats[] = {{"bandeau_publie", 1, 30, arreter},
+                                  {"bandeau_arrete", 1, 29, publier},
+                                  {"bandeau_reconnexion", 0, 9, publier},
+                                  {"bandeau_reconnecte", 1, 30, arreter}};
+    bool ok = true;
+    fenetre.show();
+    for (int tour = 0; tour < 5; ++tour)
+        for (const TEtatBandeau& e : etats) {
+            module.Fiche().SetProfilServeurConnecte(e.Profil);
+            ecran.SetEtatClient(e.Etat);
+            fenetre.DefinirLegendePublication(e.Publication);
+            if (e.Profil != 0) fenetre.AfficherNomBase("DEMO");
+            QCoreApplication::processEvents();
+            if (tour == 4)
+                ok = EcrireCapture(
+                         fenetre,
+                         Dossier +
+                             QStringLiteral("/fenetre_principale_%1.png").arg(QLatin1String(e.Fichier))) &&
+                     ok;
+        }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -332,6 +393,7 @@ int main(int argc, char** argv) {
         fenetre.AfficherAffichage("PRM_PUB", "PUB_HTTP_ADRESSE", true);
         ok = EcrireCapture(fenetre, dossier + QStringLiteral("/fenetre_principale_ouverte.png")) && ok;
     }
+    ok = CapturesBandeau(skin0, skin, dossier) && ok;
     {
         // The message boxes as the program shows them: an information, a confirmation (Oui / Non).
         TKSInformationNCheckBox information(nullptr, skin);

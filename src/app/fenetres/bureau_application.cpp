@@ -9,6 +9,7 @@
 #include "i18n/dictionnaire.h"
 #include "ui/application_boite_outils.h"
 #include "ui/controls/hints.h"
+#include "ui/dialogs/formes/editer_traduction.h"
 #include "ui/images/images_module.h"
 #include "ui/lists/krn_string_list.h"
 #include "ui/skin/jeux_couleurs.h"
@@ -23,7 +24,11 @@ class TBureauApplication::THoteBoiteOutils : public IKSApplicationBoiteOutils {
         return Bureau_.Hote_.NomApplication ? TexteQtCp1252(Bureau_.Hote_.NomApplication()) : QString();
     }
     QString TexteAide(const QString&) override { return {}; }
-    void AfficherAide(const QString&) override {}
+    // The help of a window is the description of that name in the translation module, shown in its box
+    // (the help-assistant box) over the application, in skin set 1.
+    void AfficherAide(const QString& Identifiant) override {
+        EditerTraductionDialogue(Identifiant, Bureau_.DonneesSkin(1));
+    }
     TKSbsSkinData* DonneesSkin(int Index) override { return Bureau_.DonneesSkin(Index); }
     QWidget* CreerFicheSkinnee(QWidget* Parent) override {
         auto* fiche = new QWidget(Parent, Qt::Window);

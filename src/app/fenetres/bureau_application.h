@@ -7,7 +7,8 @@
 // toolkit's default skin data is set 1. ColorerJeu(Indice, Jeu): applies the predefined colour set Jeu to an
 // existing skin set (the start-up colours set 0 with the main set and set 1 with the secondary one).
 // InitialiserBulles: the hint manager's default class is the balloon, the named-column lists take the white
-// rounded hint, and the manager filters the application's tool-tip events.
+// rounded hint, and the manager filters the application's tool-tip events. The host shows a window's help
+// (a title band's help button) as the translation module's description of its help identifier, in its box.
 // DeclarerImages: the colour-blind variants declared to the image loader (the mode itself stays off) and the
 // letter images made from the translation module. Liberer (shutdown): the host removed from the toolkit,
 // the skin sets, the hint manager and the letter images freed.

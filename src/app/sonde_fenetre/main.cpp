@@ -27,14 +27,16 @@
 // shows it (the screen's picture of the window, so that its shape and frame are the real ones) into the file
 // and writes "capture faite <width>x<height>" (or "capture impossible"). With TV_SONDE_FENETRES
 // naming a folder, the probe compares windows as a screen picture shows them with what they render: the login
-// dialog (half a second after it is on the display, before typing), then, once the base is published, the
-// main window, the first drop-down of the main menu, a confirmation box (Yes / No), the drag ghost and the
-// bubble of the lists. The screen picture is the X window dump of the root window
+// dialog (before typing), then, once the base is published, the main window, the first drop-down of the main
+// menu, a confirmation box (Yes / No), the drag ghost and the bubble of the lists; each window, and the
+// capture above, is taken once it has painted on the display (exposed, then a repaint asked and ended),
+// never after a fixed delay. The screen picture is the X window dump of the root window
 // ("xwd -root", which reads each window through its colormap, as the capture and sharing tools do); for each
 // window it writes "fenetre <name> <width>x<height> <share in percent of the pixels inside the window's shape
 // equal to its rendering> <uniforme|variee>" (or "fenetre <name> absente", "fenetre <name> sans xwd") and
 // keeps <name>_ecran.png and <name>_rendu.png in the folder; then "fenetres faites".
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QFile>
 #include <QIcon>
@@ -51,6 +53,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -198,6 +201,76 @@ void ComparerFenetre(const std::string& Dossier, const char* Nom, QWidget* Fenet
     std::fflush(stdout);
 }
 
+// Runs Suite once Fenetre has painted on the display: the window exposed, then a repaint asked and its
+// paint ended (the backing store flushed to the server), so that the screen picture taken next shows what
+// the window draws, however busy the machine. A window that never paints, or goes away, runs Suite after
+// a generous ceiling (the comparison then tells what the screen showed). The object frees itself.
+class TAttentePeinture : public QObject {
+  public:
+    static void Apres(QWidget* Fenetre, std::function<void()> Suite) {
+        new TAttentePeinture(Fenetre, std::move(Suite));
+    }
+
+  protected:
+    bool eventFilter(QObject* Objet, QEvent* Evenement) override {
+        // The paint runs inside the update request's handling: once it returns, the window is flushed.
+        if (Demande_ && Objet == Fenetre_ &&
+            (Evenement->type() == QEvent::UpdateRequest || Evenement->type() == QEvent::Paint))
+            QTimer::singleShot(0, this, [this] { Finir(); });
+        return QObject::eventFilter(Objet, Evenement);
+    }
+
+  private:
+    TAttentePeinture(QWidget* Fenetre, std::function<void()> Suite)
+        : Fenetre_(Fenetre), Suite_(std::move(Suite)) {
+        if (Fenetre_ != nullptr) Fenetre_->installEventFilter(this);
+        QObject::connect(&Sonde_, &QTimer::timeout, this, [this] { Regarder(); });
+        Sonde_.start(20);
+        Plafond_.setSingleShot(true);
+        QObject::connect(&Plafond_, &QTimer::timeout, this, [this] { Finir(); });
+        Plafond_.start(20000);
+        Regarder();
+    }
+
+    void Regarder() {
+        if (Fenetre_ == nullptr) {
+            Finir();
+            return;
+        }
+        if (Demande_ || !Fenetre_->isVisible() || Fenetre_->windowHandle() == nullptr ||
+            !Fenetre_->windowHandle()->isExposed())
+            return;
+        Demande_ = true;
+        Sonde_.stop();
+        Fenetre_->update();
+    }
+
+    void Finir() {
+        if (Fini_) return;
+        Fini_ = true;
+        Sonde_.stop();
+        Plafond_.stop();
+        if (Fenetre_ != nullptr) Fenetre_->removeEventFilter(this);
+        deleteLater();
+        if (Suite_) Suite_();
+    }
+
+    QPointer<QWidget> Fenetre_;
+    std::function<void()> Suite_;
+    QTimer Sonde_, Plafond_;
+    bool Demande_ = false, Fini_ = false;
+};
+
+// Compares Fenetre once it has painted (TAttentePeinture), then runs Suite.
+void ComparerApresPeinture(const std::string& Dossier, const char* Nom, QWidget* Fenetre,
+                           std::function<void()> Suite = {}) {
+    QPointer<QWidget> fenetre(Fenetre);
+    TAttentePeinture::Apres(Fenetre, [Dossier, Nom, fenetre, Suite = std::move(Suite)] {
+        ComparerFenetre(Dossier, Nom, fenetre);
+        if (Suite) Suite();
+    });
+}
+
 // The user at the login dialog of the running program (see above).
 class TUtilisateurLogin : public QObject {
   public:
@@ -272,12 +345,10 @@ class TUtilisateurLogin : public QObject {
                 Saisir(Dialogue);
                 return;
             }
-            // The dialog as the screen shows it, a moment after it was mapped, then the login.
+            // The dialog as the screen shows it once it has painted, then the login.
             QPointer<TEcranLicence> dialogue(&Dialogue);
-            QTimer::singleShot(500, this, [this, dialogue, d = std::string(dossier)] {
-                if (dialogue == nullptr) return;
-                ComparerFenetre(d, "login", dialogue);
-                Saisir(*dialogue);
+            ComparerApresPeinture(dossier, "login", &Dialogue, [this, dialogue] {
+                if (dialogue != nullptr) Saisir(*dialogue);
             });
             return;
         }
@@ -323,9 +394,8 @@ class TUtilisateurLogin : public QObject {
 // The program's main window once the base is published (state 30) and the window shows; nullptr before.
 QWidget* FenetrePrincipalePubliee() {
     auto* application = ObtenirApplicationServeurHttp();
-    TEcranClientNouveau* ecran = application != nullptr && application->Modules != nullptr
-                                     ? application->Modules->Ecran()
-                                     : nullptr;
+    TEcranClientNouveau* ecran =
+        application != nullptr && application->Modules != nullptr ? application->Modules->Ecran() : nullptr;
     QWidget* fenetre = application != nullptr ? application->FenetrePrincipale : nullptr;
     if (ecran == nullptr || ecran->EtatClient() != 30 || fenetre == nullptr || !fenetre->isVisible())
         return nullptr;
@@ -345,9 +415,11 @@ class TCaptureFenetre : public QObject {
         QWidget* fenetre = FenetrePrincipalePubliee();
         if (fenetre == nullptr) return;
         Minuteur_.stop();
-        // A moment for the window manager-less server to map and paint the window.
-        QTimer::singleShot(500, this, [this, fenetre] {
-            QScreen* ecranX = fenetre->screen();
+        // Once the window manager-less server has mapped the window and the window has painted.
+        QPointer<QWidget> garde(fenetre);
+        TAttentePeinture::Apres(fenetre, [this, garde] {
+            QWidget* fenetre = garde;
+            QScreen* ecranX = fenetre != nullptr ? fenetre->screen() : nullptr;
             const QPixmap image = ecranX != nullptr ? ecranX->grabWindow(fenetre->winId()) : QPixmap();
             if (!image.isNull() && image.save(QString::fromStdString(Fichier_), "PNG"))
                 std::printf("capture faite %dx%d\n", image.width(), image.height());
@@ -376,13 +448,12 @@ class TControleFenetres : public QObject {
         if (fenetre == nullptr) return;
         Minuteur_.stop();
         QPointer<QWidget> principale(fenetre);
-        QTimer::singleShot(1500, this, [this, principale] {
+        ComparerApresPeinture(Dossier_, "principale", fenetre, [this, principale] {
             if (principale) Menu(*principale);
         });
     }
 
     void Menu(QWidget& Principale) {
-        ComparerFenetre(Dossier_, "principale", &Principale);
         TKSBarreMenu* barre = nullptr;
         for (QWidget* w : Principale.findChildren<QWidget*>())
             if (barre == nullptr) barre = dynamic_cast<TKSBarreMenu*>(w);
@@ -393,27 +464,50 @@ class TControleFenetres : public QObject {
         }
         barre->Ouvrir(0);
         QPointer<TKSBarreMenu> garde(barre);
-        QTimer::singleShot(500, this, [this, garde] {
-            QWidget* menu = garde ? garde->DropDown() : nullptr;
-            ComparerFenetre(Dossier_, "menu", menu);
-            if (menu != nullptr) menu->close();
-            QTimer::singleShot(100, this, [this] { Boite(); });
-        });
+        Quand([garde] { return garde == nullptr || garde->DropDown() != nullptr; },
+              [this, garde] {
+                  QPointer<QWidget> menu(garde ? garde->DropDown() : nullptr);
+                  ComparerApresPeinture(Dossier_, "menu", menu, [this, menu] {
+                      if (menu != nullptr) menu->close();
+                      QTimer::singleShot(0, this, [this] { Boite(); });
+                  });
+              });
     }
 
-    // The box runs its own loop: the comparison and the answer come from a timer inside it.
+    // The box visible among the top-level windows, nullptr when none is.
+    static TKSCustomBoiteDeDialogue* BoiteVisible() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = dynamic_cast<TKSCustomBoiteDeDialogue*>(w); b != nullptr && b->isVisible())
+                return b;
+        return nullptr;
+    }
+
+    // The box runs its own loop: the comparison and the answer come from timers inside it.
     void Boite() {
-        QTimer::singleShot(500, this, [this] {
-            TKSCustomBoiteDeDialogue* boite = nullptr;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* b = dynamic_cast<TKSCustomBoiteDeDialogue*>(w); b != nullptr && b->isVisible())
-                    boite = b;
-            ComparerFenetre(Dossier_, "confirmation", boite);
-            if (boite != nullptr) boite->close();
-        });
+        Quand([] { return BoiteVisible() != nullptr; },
+              [this] {
+                  QPointer<TKSCustomBoiteDeDialogue> boite(BoiteVisible());
+                  ComparerApresPeinture(Dossier_, "confirmation", boite, [boite] {
+                      if (boite != nullptr) boite->close();
+                  });
+              });
         plateforme::AfficherMessage(1, "Publier la base ?", "Sonde", plateforme::GM_Confirmation,
                                     plateforme::BM_Oui | plateforme::BM_Non);
         Fantome(false);
+    }
+
+    // Runs Suite once Condition holds, looked at every 20 ms, or after a generous ceiling.
+    void Quand(std::function<bool()> Condition, std::function<void()> Suite) {
+        auto* sonde = new QTimer(this);
+        auto debut = std::make_shared<QDeadlineTimer>(20000);
+        QObject::connect(sonde, &QTimer::timeout, this,
+                         [sonde, debut, Condition = std::move(Condition), Suite = std::move(Suite)] {
+                             if (!Condition() && !debut->hasExpired()) return;
+                             sonde->stop();
+                             sonde->deleteLater();
+                             Suite();
+                         });
+        sonde->start(20);
     }
 
     void Fantome(bool Bulle) {
@@ -426,8 +520,7 @@ class TControleFenetres : public QObject {
         fantome.Placer(QPoint(300, 300));
         fantome.show();
         fantome.raise();
-        QTimer::singleShot(500, this, [this, Bulle] {
-            ComparerFenetre(Dossier_, Bulle ? "bulle" : "fantome", ::Fantome());
+        ComparerApresPeinture(Dossier_, Bulle ? "bulle" : "fantome", &fantome, [this, Bulle] {
             DetruireFantome();
             if (!Bulle) {
                 Fantome(true);

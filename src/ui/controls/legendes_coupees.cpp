@@ -1,6 +1,7 @@
 #include "ui/controls/legendes_coupees.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -95,15 +96,42 @@ TMesure Mesurer(const QWidget& w) {
     return {};
 }
 
+// The height a label's single-line text needs (each line of a multi-line one) and the height it has.
+TMesure MesurerHauteur(const QWidget& w) {
+    const auto* label = qobject_cast<const QLabel*>(&w);
+    if (label == nullptr || label->wordWrap() || label->text().isEmpty() ||
+        label->textFormat() == Qt::RichText ||
+        (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+        return {};
+    const int lignes = static_cast<int>(label->text().count(QLatin1Char('\n'))) + 1;
+    return {label->text(), lignes * label->fontMetrics().height(),
+            label->contentsRect().height() - 2 * label->margin()};
+}
+
 void Parcourir(const QWidget& Racine, const QWidget& w, std::vector<TLegendeCoupee>& Coupees) {
     if (!w.isVisibleTo(&Racine) && &w != &Racine) return;
     const TMesure m = Mesurer(w);
     if (m.Necessaire > m.Disponible)
         Coupees.push_back({CheminControle(Racine, w), m.Texte, m.Necessaire, m.Disponible});
+    if (const TMesure h = MesurerHauteur(w); h.Necessaire > h.Disponible)
+        Coupees.push_back({CheminControle(Racine, w), h.Texte, h.Necessaire, h.Disponible});
     for (const QObject* enfant : w.children())
         if (const auto* widget = qobject_cast<const QWidget*>(enfant);
             widget != nullptr && !widget->isWindow())
             Parcourir(Racine, *widget, Coupees);
+}
+
+void ParcourirDebords(const QWidget& Racine, const QWidget& w, std::vector<TControleDebordant>& Debords) {
+    if (!w.isVisibleTo(&Racine) && &w != &Racine) return;
+    // What a scroll area shows is larger than its viewport on purpose.
+    if (qobject_cast<const QAbstractScrollArea*>(&w) != nullptr) return;
+    for (const QObject* enfant : w.children()) {
+        const auto* widget = qobject_cast<const QWidget*>(enfant);
+        if (widget == nullptr || widget->isWindow() || !widget->isVisibleTo(&Racine)) continue;
+        if (!w.rect().contains(widget->geometry()))
+            Debords.push_back({CheminControle(Racine, *widget), widget->geometry(), w.size()});
+        ParcourirDebords(Racine, *widget, Debords);
+    }
 }
 
 }  // namespace
@@ -112,4 +140,10 @@ std::vector<TLegendeCoupee> LegendesCoupees(const QWidget& Racine) {
     std::vector<TLegendeCoupee> coupees;
     Parcourir(Racine, Racine, coupees);
     return coupees;
+}
+
+std::vector<TControleDebordant> ControlesDebordants(const QWidget& Racine) {
+    std::vector<TControleDebordant> debords;
+    ParcourirDebords(Racine, Racine, debords);
+    return debords;
 }

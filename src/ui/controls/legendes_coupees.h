@@ -10,9 +10,16 @@
 // check box's or radio button's single-line caption against its width (its own rule, LargeurNecessaire); a
 // QAbstractButton's or QGroupBox's own size hint against its width. Left out: hidden controls, word-wrapped
 // and rich texts (laid out in their rectangle), and a label whose hint shows the same text (cut on purpose:
-// the hint shows it whole). Main thread only.
+// the hint shows it whole). A label's plain text is also measured in height (a line of its font's height for
+// each of its lines) against its contents rectangle less its margin: a caption cut through its letters.
+//
+// ControlesDebordants walks the same widgets and answers every visible control whose rectangle leaves its
+// parent's (a control cut by its parent's edge); what a scroll area holds is left out (larger on purpose).
+// Main thread only.
 #pragma once
 
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <vector>
@@ -27,3 +34,11 @@ struct TLegendeCoupee {
 };
 
 std::vector<TLegendeCoupee> LegendesCoupees(const QWidget& Racine);
+
+struct TControleDebordant {
+    QString Controle;  // as above
+    QRect Rectangle;   // the control's rectangle in its parent
+    QSize Parent;      // the parent's size
+};
+
+std::vector<TControleDebordant> ControlesDebordants(const QWidget& Racine);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QScrollArea>
 #include <QWidget>
 
 #include "ui/controls/skinnes/bouton_skin.h"
@@ -56,6 +57,52 @@ TEST(LegendesCoupees, LabelsAndButtonsTooNarrowForTheirTextAreNamed) {
     EXPECT_EQ(coupees[1].Texte, QStringLiteral("Fermer"));
     EXPECT_EQ(coupees[1].Necessaire, 36);
     EXPECT_EQ(coupees[1].Disponible, 26);
+}
+
+// A label lower than its text's line is cut through its letters; one as high is whole.
+TEST(LegendesCoupees, ALabelLowerThanItsLineIsNamed) {
+    QWidget fenetre;
+    fenetre.setObjectName(QStringLiteral("Fenetre"));
+    fenetre.resize(400, 200);
+    auto* bas = new QLabel(QStringLiteral("12 profils"), &fenetre);
+    bas->setObjectName(QStringLiteral("Compteur"));
+    bas->setGeometry(0, 0, 300, bas->fontMetrics().height() / 2);
+    auto* entier = new QLabel(QStringLiteral("12 profils"), &fenetre);
+    entier->setGeometry(0, 50, 300, entier->fontMetrics().height() + 4);
+    const std::vector<TLegendeCoupee> coupees = LegendesCoupees(fenetre);
+    ASSERT_EQ(coupees.size(), 1u);
+    EXPECT_EQ(coupees[0].Controle, QStringLiteral("Fenetre/Compteur"));
+    EXPECT_EQ(coupees[0].Necessaire, bas->fontMetrics().height());
+    EXPECT_EQ(coupees[0].Disponible, bas->fontMetrics().height() / 2);
+}
+
+// A control past its parent's edge is named with its rectangle; hidden ones and what a scroll area holds are
+// not.
+TEST(LegendesCoupees, AControlLeavingItsParentIsNamed) {
+    QWidget fenetre;
+    fenetre.setObjectName(QStringLiteral("Fenetre"));
+    fenetre.resize(400, 200);
+    auto* bande = new QWidget(&fenetre);
+    bande->setObjectName(QStringLiteral("Bande"));
+    bande->setGeometry(0, 0, 400, 30);
+    auto* dedans = new QWidget(bande);
+    dedans->setGeometry(300, 4, 100, 22);
+    auto* coupe = new QWidget(bande);
+    coupe->setObjectName(QStringLiteral("Publier"));
+    coupe->setGeometry(350, 4, 100, 22);
+    auto* cache = new QWidget(bande);
+    cache->setGeometry(500, 4, 100, 22);
+    cache->hide();
+    auto* defilement = new QScrollArea(&fenetre);
+    defilement->setGeometry(0, 40, 100, 100);
+    auto* contenu = new QWidget;
+    contenu->resize(800, 800);
+    defilement->setWidget(contenu);
+    const std::vector<TControleDebordant> debords = ControlesDebordants(fenetre);
+    ASSERT_EQ(debords.size(), 1u);
+    EXPECT_EQ(debords[0].Controle, QStringLiteral("Fenetre/Bande/Publier"));
+    EXPECT_EQ(debords[0].Rectangle, QRect(350, 4, 100, 22));
+    EXPECT_EQ(debords[0].Parent, QSize(400, 30));
 }
 
 }  // namespace

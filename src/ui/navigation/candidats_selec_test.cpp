@@ -1,7 +1,7 @@
 // The user selection screen and its candidates over a user base filled in the test, with the assignment
 // requests recorded: who is a candidate, in name order, and what validation sends.
-#include "ui/module_francais_essai_test.h"
 #include "ui/navigation/candidats_selec.h"
+#include "ui/module_francais_essai_test.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "i18n/dictionnaire.h"
 #include "i18n/module_rcc.h"
 #include "platform/files/modules.h"
+#include "platform/interface_utilisateur.h"
 
 #include <QTest>
 
@@ -211,7 +212,9 @@ namespace {
 std::vector<std::string> MessagesEcranSelec;
 
 int MessageEcranSelecEssai(bool, const std::string& Texte, const std::string& Titre, std::uint8_t Genre,
-                           std::uint8_t, QWidget*, std::int32_t, std::int32_t, void*, bool) {
+                           std::uint8_t Boutons, QWidget*, std::int32_t, std::int32_t, void*, bool) {
+    // A statement with a question's buttons would ask nothing: one button closes it.
+    EXPECT_EQ(Boutons, std::uint8_t{plateforme::BM_Ok}) << Texte;
     MessagesEcranSelec.push_back(std::to_string(Genre) + " " + Titre + ": " + Texte);
     return 1;
 }
@@ -331,6 +334,12 @@ TEST_F(CandidatsSelecBase, ScreenForUsers) {
     EXPECT_FALSE(ChoisirUtilisateurs(Base, &liste, 1, 6, &r));
     ASSERT_EQ(MessagesEcranSelec.size(), 1u);
     EXPECT_NE(MessagesEcranSelec[0].find("Aucun administrateur"), std::string::npos);
+    // No candidate for another user profile once every user is assigned there.
+    for (const std::int32_t u : {1, 2, 6})
+        Affectation(100 + u, 6, 2, u);
+    EXPECT_FALSE(ChoisirUtilisateurs(Base, &liste, 2, 6, &r));
+    ASSERT_EQ(MessagesEcranSelec.size(), 2u);
+    EXPECT_NE(MessagesEcranSelec[1].find("Aucun utilisateur"), std::string::npos) << MessagesEcranSelec[1];
 }
 
 TEST(EcranSelec, Placement) {

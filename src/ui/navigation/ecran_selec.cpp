@@ -46,9 +46,10 @@ QRect RectEcran(const TRectListe& R) {
     return QRect(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top);
 }
 
+// A statement, not a question: one button to close it.
 void MessageAucunCandidat(const char* Cle) {
     AfficherMessage(true, TraductionEcran(Cle), TraductionEcran("EcranSelectionAffectationImpossible"), 1,
-                    plateforme::BM_Oui | plateforme::BM_Non);
+                    std::uint8_t{plateforme::BM_Ok});
 }
 
 // A user's code and name.

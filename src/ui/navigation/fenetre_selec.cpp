@@ -395,7 +395,8 @@ void TFenetreSelec::RepartirPourCadre() {
     if (!Cadre_ || LargeurCadre_ <= 0) return;
     selec::TRepartitionLargeurs r = Repartition(LargeurCadre_);
     int liste = r.LargeurCoche + Liste_->LargeurMinimale();
-    for (int l : r.Largeurs) liste += std::abs(l);
+    for (int l : r.Largeurs)
+        liste += std::abs(l);
     if (LargeurCadre_ <= liste) return;
     r.LargeurDeLaFenetre = false;
     Dialogue_.AppliquerLargeurs(r);

@@ -2,8 +2,8 @@
 // validates, Escape cancels) inside the modal loop, check mode's clicks and pictures, the size for the rows,
 // the placement beside the anchor, the width shares after a resize and for a docked frame wider than the
 // list, the own loop's run and the cell hints.
-#include "ui/module_francais_essai_test.h"
 #include "ui/navigation/fenetre_selec.h"
+#include "ui/module_francais_essai_test.h"
 
 #include <gtest/gtest.h>
 
@@ -66,12 +66,11 @@ struct SelecNoms {
     TKSSelecAvecHandlers Dialogue;
     TFenetreSelec Fenetre;
     explicit SelecNoms(QRect Ancre = {})
-        : Dialogue(
-              [this](TKSSelec&, int, int, QString& t) { t = Hint; }, {},
-              [this](TKSSelec&, int, int l, QString& t, int&, QRect&, QBrush*, QFont*, bool) {
-                  t = l < 0 ? QStringLiteral("Nom") : Fournisseur.Noms[static_cast<std::size_t>(l)];
-              },
-              Ancre, nullptr, "Choix"),
+        : Dialogue([this](TKSSelec&, int, int, QString& t) { t = Hint; }, {},
+                   [this](TKSSelec&, int, int l, QString& t, int&, QRect&, QBrush*, QFont*, bool) {
+                       t = l < 0 ? QStringLiteral("Nom") : Fournisseur.Noms[static_cast<std::size_t>(l)];
+                   },
+                   Ancre, nullptr, "Choix"),
           Fenetre(Dialogue) {
         Dialogue.DefinirHauteursEntete({0});
     }
@@ -290,7 +289,8 @@ TEST_F(FenetreSelecModule, CellHints) {
         QString attendu;
     } cas[] = {
         {"a hint that fits is not shown", 0, QStringLiteral("Durand"), 0, {}},
-        {"bit 12: every hint shown", kSelecToujoursHints, QStringLiteral("Durand"), 0, QStringLiteral("Durand")},
+        {"bit 12: every hint shown", kSelecToujoursHints, QStringLiteral("Durand"), 0,
+         QStringLiteral("Durand")},
         {"a hint that does not fit is shown", 0, longue, 0, longue},
         {"the check column has none", kSelecCochage | kSelecToujoursHints, QStringLiteral("Durand"), 0, {}},
         {"a data column in check mode", kSelecCochage | kSelecToujoursHints, QStringLiteral("Durand"), 1,

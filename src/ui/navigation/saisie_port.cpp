@@ -78,8 +78,9 @@ std::string MessagePort(const char* Cle, const QString& Argument) {
     return texte;
 }
 
+// The warnings state what was found and ask nothing: one button to close them.
 void AfficherMessagePort(const char* Cle, const QString& Argument) {
-    AfficherMessage(true, MessagePort(Cle, Argument), "", 1, plateforme::BM_Oui | plateforme::BM_Non);
+    AfficherMessage(true, MessagePort(Cle, Argument), "", 1, std::uint8_t{plateforme::BM_Ok});
 }
 
 int ClasserPort(const QString& Texte, const std::string& NomProto, int NumeroProto, int& Port,

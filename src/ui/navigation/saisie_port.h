@@ -24,7 +24,7 @@
 // becomes the caller's, then by class: 1 shows the translation of "VclSaisiePortFormatServiceNonTrouve"
 // with the text and answers True (the name stays as typed); 2 shows "VclSaisiePortFormatPortInvalide" with
 // the port and answers False; 3 shows "VclSaisiePortFormatPortReserve" with the port and answers True; 0
-// answers True silently. Messages are information boxes without title (AfficherMessage, kind 1).
+// answers True silently. Messages are statements without title (AfficherMessage, kind 1) with one button.
 //
 // Main thread only (the system's services database reader is not reentrant).
 #pragma once

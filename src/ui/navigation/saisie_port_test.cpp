@@ -18,6 +18,7 @@
 
 #include "i18n/dictionnaire.h"
 #include "platform/application_plateforme.h"
+#include "platform/interface_utilisateur.h"
 #include "platform/text/texte_cp1252.h"
 #include "ui/dialogs/messages/messages_krn.h"
 #include "ui/lists/liste_saisie.h"
@@ -51,7 +52,7 @@ int EnregistrerMessagePort(bool, const std::string& Texte, const std::string& Ti
                            std::uint8_t Boutons, QWidget*, std::int32_t, std::int32_t, void*, bool) {
     EXPECT_TRUE(Titre.empty());
     EXPECT_EQ(Genre, 1);
-    EXPECT_EQ(Boutons, 3) << "Yes and No, as every confirmation";
+    EXPECT_EQ(Boutons, std::uint8_t{plateforme::BM_Ok}) << "a statement: one button, no question";
     MessagesPortEssai_->push_back(plateforme::Cp1252VersUtf8(Texte));
     return 1;
 }

@@ -179,15 +179,20 @@ TEST_F(FicheAffectation, TheHeadersPlusWithoutCandidateShowsAMessageTheMouseClos
     pilote.Ajouter([&](QWidget& w) {
         auto* boite = dynamic_cast<TKSCustomBoiteDeDialogue*>(&w);
         ASSERT_NE(boite, nullptr);
-        for (TKSBDBouton b : {KSBYes, KSBNo, KSBFermer})
-            if (boite->Bouton(b) != nullptr) boutons << boite->CaptionBouton(b);
-        if (TKSbsSkinButton* non = boite->Bouton(KSBNo)) QTest::mouseClick(non, Qt::LeftButton);
+        TKSbsSkinButton* dernier = nullptr;
+        for (TKSBDBouton b : {KSBYes, KSBNo, KSBOK, KSBFermer})
+            if (TKSbsSkinButton* bouton = boite->Bouton(b)) {
+                boutons << boite->CaptionBouton(b);
+                dernier = bouton;
+            }
+        if (dernier != nullptr) QTest::mouseClick(dernier, Qt::LeftButton);
     });
     QTest::mouseClick(Droite().Liste().viewport(), Qt::LeftButton, {},
                       Centre(Droite(), 0, LigneDroite("Modification")));
     EXPECT_TRUE(pilote.Termine());
     EXPECT_EQ(pilote.Inattendues(), 0) << "the mouse closed the box";
-    EXPECT_EQ(boutons, (QStringList{QStringLiteral("&Oui"), QStringLiteral("&Non")}));
+    // A statement asks nothing: one button closes it.
+    EXPECT_EQ(boutons, (QStringList{QStringLiteral("&Fermer")}));
     EXPECT_EQ(Serveur.Operations().size(), 1u);
     EXPECT_EQ(Fantome(), nullptr) << "no ghost left over the screens";
     FinaliserMessagesKrn();

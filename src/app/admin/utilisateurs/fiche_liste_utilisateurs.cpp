@@ -93,6 +93,16 @@ TFicheListeUtilisateurs::TFicheListeUtilisateurs(QWidget* Proprietaire, TBaseUti
     Liste_->SetLibelleCreationCourt(TexteUtilisateurs("EcrListeUtilisateursCliquez"));
     Liste_->SetLibelleCreationLong(TexteUtilisateurs("EcrListeUtilisateursCliquez"));
     DefinirColonnes();
+    // The two pictures say what they mean: the column's hint over the header (right button) and over a
+    // row's picture.
+    Liste_->SetShowKrnHint(true);
+    Liste_->SetShowHint(true);
+    Liste_->SurAccederHint = [this](TKSSkinListe& L, std::int32_t AColonne, std::int32_t ALigne,
+                                    QString& NomColonne,
+                                    int&) { return HintImage(L, AColonne, ALigne, NomColonne); };
+    Liste_->SurAutoriserHint = [](TKSSkinListe&, std::int32_t, const QString& NomColonne) {
+        return NomColonne == QLatin1String("02") || NomColonne == QLatin1String("04");
+    };
     Liste_->SetRowCount(kLignesFixes + 1);
     Liste_->SetFixedRows(kLignesFixes);
 
@@ -223,6 +233,19 @@ void TFicheListeUtilisateurs::DefinirColonnes() {
         Liste_->AjouterColonne(QString::fromLatin1(d.Nom), largeur,
                                d.Bulle ? TexteUtilisateurs(d.Bulle) : QString(), saisie, donnees, {}, entete);
     }
+}
+
+QString TFicheListeUtilisateurs::HintImage(TKSSkinListe& Liste, std::int32_t Colonne, std::int32_t Ligne,
+                                           QString& NomColonne) const {
+    NomColonne = Liste.NomColonneAffichee(Colonne);
+    const int index = Ligne - 1;
+    if (index < 0 || index >= Modele_->Nombre()) return {};
+    const TLigneListeUtilisateurs& l = Modele_->Ligne(index);
+    if (NomColonne == QLatin1String("02") && l.PeutAdministrer)
+        return TexteUtilisateurs("ListeUtilisateursAutorisesAdministrateurs");
+    if (NomColonne == QLatin1String("04") && !l.MotDePasseModifiable)
+        return TexteUtilisateurs("EcrListeUtilisateursHintVerrouillageMotDePasse");
+    return {};
 }
 
 void TFicheListeUtilisateurs::SaisirCellule(EColonneUtilisateurs Colonne, int ColonneGrille, int Ligne,

@@ -67,6 +67,9 @@ class TFicheListeUtilisateurs : public TKSSkinFrame, public IFrameAffichage {
     void DefinirColonnes();
     void PanelPrincipalPostResize();
     void Rafraichir();
+    // The hint of a row's picture (columns "02" and "04", 1-based column and data row), empty elsewhere.
+    QString HintImage(TKSSkinListe& Liste, std::int32_t Colonne, std::int32_t Ligne,
+                      QString& NomColonne) const;
     void SaisirCellule(EColonneUtilisateurs Colonne, int ColonneGrille, int Ligne, bool& Continuer,
                        TypeToucheDeValidation& Touche);
     // Enters one cell of the model's row Index and validates it through the model: the row's index

@@ -25,6 +25,7 @@
 #include "clientserver/transport/minuteur.h"
 #include "clientserver/userbase/essai_base_utilisateurs_test.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
+#include "i18n/dictionnaire.h"
 #include "pair.h"
 #include "ui/controls/dessin.h"
 #include "ui/controls/panel_krn.h"
@@ -36,6 +37,7 @@
 #include "ui/lists/saisie/saisie_en_place.h"
 #include "ui/lists/skinnee/skin_liste.h"
 #include "ui/module_francais_essai_test.h"
+#include "ui/texte_qt.h"
 
 namespace {
 
@@ -146,7 +148,8 @@ TEST_F(FicheListeUtilisateurs, ColumnsAndLayoutFollowTheFrame) {
     gras.setBold(true);
     for (int i = 0; i < 5; ++i) {
         EXPECT_GE(l.ColWidth(i), largeurs[i]) << i;
-        EXPECT_GE(l.ColWidth(i), QFontMetrics(gras).horizontalAdvance(QString::fromLatin1(titres[i])) + 6) << i;
+        EXPECT_GE(l.ColWidth(i), QFontMetrics(gras).horizontalAdvance(QString::fromLatin1(titres[i])) + 6)
+            << i;
         if (i == 0 || i == 1 || i == 3) EXPECT_EQ(l.ColWidth(i), largeurs[i]) << i;
     }
     EXPECT_EQ(l.NomColonneAffichee(4), QStringLiteral("03"));
@@ -403,3 +406,24 @@ TEST_F(FicheListeUtilisateursPair, ARefusalOfThePeerIsToldAndNothingIsCreated) {
 }
 
 }  // namespace
+
+// The pictures of columns "02" and "04" say what they mean: over a row's picture its column's hint, over a
+// row without it none; the headers keep their hints for the right button.
+TEST_F(FicheListeUtilisateurs, ThePicturesOfTheFlagsHaveTheirHints) {
+    std::string coche, verrou;
+    Traduire("ListeUtilisateursAutorisesAdministrateurs", coche);
+    Traduire("EcrListeUtilisateursHintVerrouillageMotDePasse", verrou);
+    EXPECT_TRUE(Liste().Noyau().ShowKrnHint);
+    int verrous = 0;
+    for (int i = 0; i < Fiche->Modele().Nombre(); ++i) {
+        const TLigneListeUtilisateurs& u = Fiche->Modele().Ligne(i);
+        SCOPED_TRACE(u.Code);
+        const int ligne = Fiche->LigneDeIndex(i);
+        const QPoint c2 = Centre(2, ligne), c4 = Centre(4, ligne);
+        EXPECT_EQ(Liste().HintCellule(c2.x(), c2.y()), u.PeutAdministrer ? TexteQtCp1252(coche) : QString());
+        EXPECT_EQ(Liste().HintCellule(c4.x(), c4.y()),
+                  u.MotDePasseModifiable ? QString() : TexteQtCp1252(verrou));
+        verrous += u.MotDePasseModifiable ? 0 : 1;
+    }
+    EXPECT_GT(verrous, 0);
+}

@@ -303,12 +303,11 @@ TFenetreClientNouveau::TFenetreClientNouveau(TEcranClientNouveau& Etat, TDependa
         w->setToolTip(TexteSaisiesEnAttente(0));
     BtnOuvrirPlanning = new TKSbsSkinButton(PanelTitre);
     BtnOuvrirPlanning->setObjectName(QStringLiteral("BtnOuvrirPlanning"));
-    BtnOuvrirPlanning->setFixedSize(80, 22);
+    BtnOuvrirPlanning->setFixedHeight(22);
     BtnOuvrirPlanning->OnClick = [this](QWidget*) { CommandeMenu("CmdOuvrirPlanning"); };
     BtnMettreEnServiceBase = new TKSbsSkinButton(PanelTitre);
     BtnMettreEnServiceBase->setObjectName(QStringLiteral("BtnMettreEnServiceBase"));
-    BtnMettreEnServiceBase->setFixedSize(130, 22);
-    BtnMettreEnServiceBase->SetCaption(TexteCle("VelConstPublier_la_base3"));
+    BtnMettreEnServiceBase->setFixedHeight(22);
     BtnMettreEnServiceBase->OnClick = [this](QWidget*) {
         if (D_.Publication != nullptr) D_.Publication->Commande("BtnMettreEnServiceBase");
     };
@@ -321,6 +320,9 @@ TFenetreClientNouveau::TFenetreClientNouveau(TEcranClientNouveau& Etat, TDependa
     titreLigne->addWidget(KSbsSkinGaugeSaisieEnAttente);
     titreLigne->addWidget(BtnOuvrirPlanning);
     titreLigne->addWidget(BtnMettreEnServiceBase);
+    // In the row the buttons take their caption's width (graphic charter) and the row places them.
+    BtnMettreEnServiceBase->SetCaption(TexteCle("VelConstPublier_la_base3"));
+    BtnOuvrirPlanning->setFixedWidth(BtnOuvrirPlanning->LargeurCharte());
     client->addWidget(PanelTitre);
 
     // The tab strip and the lock button.
@@ -689,7 +691,9 @@ void TFenetreClientNouveau::HebergerFrame(const std::string& ClasseFrame) {
     frame->setAutoFillBackground(remplissage);
     Frame_ = frame;
     if (auto* affichage = dynamic_cast<IFrameAffichage*>(frame)) affichage->Actualiser();
+    // The hosted frame covers the home picture and its lock notice.
     ImageAccueil->hide();
+    LabelVerrouille->hide();
     DefilementFrame->show();
     frame->show();
 }

@@ -336,3 +336,69 @@ TEST_F(FenetreClientNouveau, TheCaptionNamesTheConnectedUserAndTheStateObjectKee
 }
 
 }  // namespace
+
+// The title band's controls as the window shows them: each visible one's rectangle in the window.
+std::vector<QRect> GeometrieBandeau(const TFenetreClientNouveau& F) {
+    std::vector<QRect> r;
+    for (const QWidget* w : F.PanelTitre->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        r.push_back(w->isVisible() ? QRect(w->mapTo(&F, QPoint(0, 0)), w->size()) : QRect());
+    return r;
+}
+
+// Stopping, publishing and reconnecting change the band's captions; each time the band is placed from the
+// controls' sizes: the same geometry for the same state, every control inside the window, even at its
+// smallest size, and every caption whole.
+TEST_F(FenetreClientNouveau, TheTitleBandKeepsItsPlaceAcrossStopPublishAndReconnect) {
+    Fenetre->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get()));
+    // The captions as the HTTP data module gives them (CP1252).
+    std::string publier, arreter;
+    Traduire("VelConstPublier_la_base3", publier);
+    Traduire("VelConstArr\xeater_la_publication4", arreter);
+    const QString fermer = Texte("ZrServeurPrincipalNouveauFermer"),
+                  ouvrir = Texte("ZrServeurPrincipalNouveauOuvrir");
+    const auto etat = [&](const std::string& Publication, const QString& Planning, std::uint8_t Client) {
+        Etat.SetEtatClient(Client);
+        Fenetre->DefinirLegendePublication(Publication);
+        Fenetre->BtnOuvrirPlanning->SetCaption(Planning);
+        QCoreApplication::processEvents();
+        return GeometrieBandeau(*Fenetre);
+    };
+    for (const QSize taille : {Fenetre->size(), Fenetre->minimumSize()}) {
+        Fenetre->resize(taille);
+        QCoreApplication::processEvents();
+        const auto publie = etat(arreter, fermer, 30), arrete = etat(publier, fermer, 29),
+                   deconnecte = etat(publier, ouvrir, 9);
+        for (int tour = 0; tour < 5; ++tour) {
+            SCOPED_TRACE(tour);
+            EXPECT_EQ(etat(arreter, fermer, 30), publie);
+            for (QWidget* w : Fenetre->PanelTitre->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (!w->isVisible()) continue;
+                SCOPED_TRACE(w->objectName().toStdString());
+                EXPECT_TRUE(
+                    Fenetre->rect().contains(QRect(w->mapTo(Fenetre.get(), QPoint(0, 0)), w->size())));
+                EXPECT_TRUE(Fenetre->PanelTitre->rect().contains(w->geometry()));
+            }
+            EXPECT_GE(Fenetre->BtnMettreEnServiceBase->width(),
+                      Fenetre->BtnMettreEnServiceBase->LargeurCharte());
+            EXPECT_EQ(etat(publier, fermer, 29), arrete);
+            EXPECT_EQ(etat(publier, ouvrir, 9), deconnecte);
+        }
+    }
+}
+
+// A frame hosted while the window is locked (a display shown by the program) covers the home picture and
+// its lock notice: the notice is never drawn over the frame's buttons.
+TEST_F(FenetreClientNouveau, AHostedFrameHidesTheLockNotice) {
+    Fenetre->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get()));
+    Etat.SetEtatClient(30);
+    Fenetre->DefinirUtilisateurConnecte("ADM");
+    QTest::mouseClick(Fenetre->BoutonVerrou, Qt::LeftButton);
+    ASSERT_TRUE(Fenetre->Regles().Verrouille());
+    EXPECT_TRUE(Fenetre->LabelVerrouille->isVisible());
+    Fenetre->AfficherAffichage("PLANGS", "ACCES", true);
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_TRUE(Frame()->isVisible());
+    EXPECT_FALSE(Fenetre->LabelVerrouille->isVisible());
+}

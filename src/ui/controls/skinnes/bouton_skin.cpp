@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QPainter>
 #include <QShortcut>
 
@@ -72,6 +73,13 @@ void TKSbsSkinButton::AppliquerCharte() {
 }
 
 void TKSbsSkinButton::ChangerLargeur(int Largeur) {
+    // In a layout the layout places the button: it takes the width as its own and is placed again from the
+    // sizes of the row, so that nothing it moved itself accumulates from one caption to the next.
+    if (QWidget* parent = parentWidget();
+        parent != nullptr && parent->layout() != nullptr && parent->layout()->indexOf(this) >= 0) {
+        setFixedWidth(Largeur);
+        return;
+    }
     if (Largeur == width()) return;
     const int ancienne = width();
     if (GroupeAlignement_ == TLeftRight::taRightJustify)

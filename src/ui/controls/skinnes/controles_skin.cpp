@@ -24,7 +24,9 @@ TV_CHAINE_RESSOURCE(KSbsUtils_RS_SelectionnerTout, "S\u00E9lectionner tout");
 
 namespace {
 
-QString Chaine(const plateforme::TChaineRessource& Chaine) { return ChaineRessourceQt(Chaine); }
+QString Chaine(const plateforme::TChaineRessource& Chaine) {
+    return ChaineRessourceQt(Chaine);
+}
 
 void FondSkin(QWidget* Control, TKSbsSkinData* SkinData) {
     QPalette p = Control->palette();
@@ -115,13 +117,26 @@ void TKSbsSkinGauge::SurSkin(TKSbsSkinData* SkinData) {
     if (!e.Existe()) return;
     Image_ = e.Image->copy();  // the gauge's own copy: the skin's picture stays as it is
     CouleurBarre_ = CouleurDominante(Image_.copy(e.RectEtat(1)));
-    if (KSCouleur_ != CouleurBarre_) SkinData->RecolorerCouleur({&Image_}, CouleurBarre_, false, KSCouleur_);
+    if (KSCouleur_ != CouleurBarre_) RecolorerBarre(*SkinData, CouleurBarre_, KSCouleur_);
+}
+
+void TKSbsSkinGauge::RecolorerBarre(TKSbsSkinData& Skin, TCouleur Source, TCouleur Cible) {
+    // Only the bar's picture takes the colour: the empty gauge (its background picture) keeps the skin's
+    // look, so that a gauge at 0 shows empty, never filled with the bar's colour.
+    const TEntreeControle e = ChercherEntree(&Skin, "gauge");
+    if (!e.Existe()) return;
+    const QRect r = e.RectEtat(1);
+    QImage barre = Image_.copy(r);
+    Skin.RecolorerCouleur({&barre}, Source, false, Cible);
+    QPainter peintre(&Image_);
+    peintre.setCompositionMode(QPainter::CompositionMode_Source);
+    peintre.drawImage(r.topLeft(), barre);
 }
 
 void TKSbsSkinGauge::SetKSCouleur(TCouleur Valeur) {
     if (Valeur == KSCouleur_) return;
     if (TKSbsSkinData* skin = Skinnable_.GetKSSkinData(); skin && !Image_.isNull())
-        skin->RecolorerCouleur({&Image_}, KSCouleur_, false, Valeur);
+        RecolorerBarre(*skin, KSCouleur_, Valeur);
     KSCouleur_ = Valeur;
     update();
 }
@@ -133,9 +148,11 @@ void TKSbsSkinGauge::paintEvent(QPaintEvent* Evenement) {
     QPainter peintre(this);
     DessinerEtire(peintre, Image_.copy(e.RectEtat(0)), rect(), kBordFixeBarre, true);
     const int etendue = maximum() - minimum();
-    const int largeur = etendue > 0 ? static_cast<int>(static_cast<long long>(width()) * (value() - minimum()) / etendue) : 0;
+    const int largeur =
+        etendue > 0 ? static_cast<int>(static_cast<long long>(width()) * (value() - minimum()) / etendue) : 0;
     if (largeur > 0)
-        DessinerEtire(peintre, Image_.copy(e.RectEtat(1)), QRect(0, 0, largeur, height()), kBordFixeBarre, true);
+        DessinerEtire(peintre, Image_.copy(e.RectEtat(1)), QRect(0, 0, largeur, height()), kBordFixeBarre,
+                      true);
     // The progress text (a percentage or a number, as the format says) over the picture, centred, in the
     // gauge's font and window-text colour.
     const QString texte = isTextVisible() ? text() : QString();
@@ -193,12 +210,24 @@ TKSSkinPopupMenu& TKSbsSkinEdit::CreerMenuEdition() {
     etat.LongueurTexte = static_cast<int>(text().size());
     QPointer<TKSbsSkinEdit> edit(this);
     TActionsEdition actions;
-    actions.Annuler = [edit] { if (edit) edit->undo(); };
-    actions.Couper = [edit] { if (edit) edit->cut(); };
-    actions.Copier = [edit] { if (edit) edit->copy(); };
-    actions.Coller = [edit] { if (edit) edit->paste(); };
-    actions.Supprimer = [edit] { if (edit) edit->del(); };
-    actions.SelectionnerTout = [edit] { if (edit) edit->selectAll(); };
+    actions.Annuler = [edit] {
+        if (edit) edit->undo();
+    };
+    actions.Couper = [edit] {
+        if (edit) edit->cut();
+    };
+    actions.Copier = [edit] {
+        if (edit) edit->copy();
+    };
+    actions.Coller = [edit] {
+        if (edit) edit->paste();
+    };
+    actions.Supprimer = [edit] {
+        if (edit) edit->del();
+    };
+    actions.SelectionnerTout = [edit] {
+        if (edit) edit->selectAll();
+    };
     RemplirMenuEdition(*Menu_, etat, actions);
     return *Menu_;
 }
@@ -258,7 +287,8 @@ void TKSCustomSkinPanel::changeEvent(QEvent* Evenement) {
 }
 
 bool TKSCustomSkinPanel::event(QEvent* Evenement) {
-    if (Evenement->type() == QEvent::ParentChange && parentWidget() != nullptr && Skinnable_.GetKSSkinData() == nullptr)
+    if (Evenement->type() == QEvent::ParentChange && parentWidget() != nullptr &&
+        Skinnable_.GetKSSkinData() == nullptr)
         Skinnable_.ChercherSkin();
     return TKSSkinnableSur<QFrame>::event(Evenement);
 }

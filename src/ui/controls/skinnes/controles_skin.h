@@ -102,6 +102,7 @@ class TKSbsSkinGauge : public TKSSkinnableSur<QProgressBar> {
     void paintEvent(QPaintEvent* Evenement) override;
 
   private:
+    void RecolorerBarre(TKSbsSkinData& Skin, TCouleur Source, TCouleur Cible);
     TCouleur KSCouleur_ = 0x33FF33, CouleurBarre_ = 0;
     QImage Image_;
 };

@@ -21,7 +21,8 @@ namespace {
 
 int Pixels(const QRegion& Region) {
     int n = 0;
-    for (const QRect& r : Region) n += r.width() * r.height();
+    for (const QRect& r : Region)
+        n += r.width() * r.height();
     return n;
 }
 
@@ -68,7 +69,12 @@ struct SkinEssai {
         QImage jauge(40, 17, QImage::Format_RGB32);
         jauge.fill(QColor(0xC0, 0xC0, 0xC0));
         for (int y = 0; y < 17; ++y)
-            for (int x = 20; x < 40; ++x) jauge.setPixel(x, y, qRgb(0x33, 0xFF, 0x33));
+            for (int x = 20; x < 40; ++x)
+                jauge.setPixel(x, y, qRgb(0x33, 0xFF, 0x33));
+        // The empty gauge's picture shares the bar's colour in a mark near its left edge.
+        for (int y = 4; y < 13; ++y)
+            for (int x = 1; x < 4; ++x)
+                jauge.setPixel(x, y, qRgb(0x33, 0xFF, 0x33));
         QImage barre(48, 17, QImage::Format_RGB32);
         barre.fill(QColor(0xD6, 0xD9, 0x8D));
         Skin.Images = {jauge, barre};
@@ -91,6 +97,8 @@ TEST(ControlesSkin, GaugeRecoloursOnlyItsOwnCopy) {
     jauge.SetKSCouleur(CouleurHex(0xFF0000));
     EXPECT_EQ(QColor(jauge.Image().pixel(30, 8)), QColor(255, 0, 0));
     EXPECT_EQ(QColor(jauge.Image().pixel(5, 8)), QColor(0xC0, 0xC0, 0xC0));
+    // Only the bar takes the colour: the empty gauge keeps its own look, never filled with the bar's.
+    EXPECT_EQ(QColor(jauge.Image().pixel(2, 8)), QColor(0x33, 0xFF, 0x33));
     EXPECT_EQ(s.Skin.Images[0], partage);
     // With an entry, the control is clipped by the rounded button region; without, it has none.
     jauge.show();
@@ -117,7 +125,8 @@ TEST(ControlesSkin, GaugeWritesItsProgressTextOverThePicture) {
     jauge.setRange(0, 100);
     jauge.setValue(50);
     jauge.setFormat(QStringLiteral("%p%"));
-    const QRect zoneTexte = QFontMetrics(police).boundingRect(jauge.rect(), Qt::AlignCenter, QStringLiteral("50%"));
+    const QRect zoneTexte =
+        QFontMetrics(police).boundingRect(jauge.rect(), Qt::AlignCenter, QStringLiteral("50%"));
     for (bool visible : {false, true}) {
         jauge.setTextVisible(visible);
         QImage image(jauge.size(), QImage::Format_RGB32);
@@ -126,7 +135,8 @@ TEST(ControlesSkin, GaugeWritesItsProgressTextOverThePicture) {
         int sombresDedans = 0, sombresDehors = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                if (qGray(image.pixel(x, y)) < 0x40) ++(zoneTexte.contains(x, y) ? sombresDedans : sombresDehors);
+                if (qGray(image.pixel(x, y)) < 0x40)
+                    ++(zoneTexte.contains(x, y) ? sombresDedans : sombresDehors);
         EXPECT_EQ(sombresDehors, 0) << visible;
         EXPECT_EQ(sombresDedans > 0, visible);
     }
@@ -143,7 +153,8 @@ TEST(ControlesSkin, DisabledScrollBarUsesTheNormalPartWithoutADisabledOne) {
     EXPECT_EQ(barre.RectDesactive(), QRect());
     barre.SetKSSkinData(&s.Skin);
     EXPECT_EQ(barre.RectDesactive(), QRect(0, 0, 16, 17));
-    for (int i = 0; i < 5; ++i) s.Skin.Entrees[1].Etats.push_back(QRect(32, 0, 16, 17));
+    for (int i = 0; i < 5; ++i)
+        s.Skin.Entrees[1].Etats.push_back(QRect(32, 0, 16, 17));
     EXPECT_EQ(barre.RectDesactive(), QRect(32, 0, 16, 17));
     barre.resize(100, 17);
     barre.setEnabled(false);
@@ -164,7 +175,8 @@ TEST(ControlesSkin, ReadOnlyEditMenuAndHomeOnLeaving) {
     for (int i = 0; i < 8; ++i)
         if (menu.Items().Items(i)->Enabled && !menu.Items().Items(i)->EstSeparateur())
             actifs.push_back(menu.Items().Items(i)->Caption);
-    EXPECT_EQ(actifs, (std::vector<QString>{QStringLiteral("Copier"), QStringLiteral("S\u00E9lectionner tout")}));
+    EXPECT_EQ(actifs,
+              (std::vector<QString>{QStringLiteral("Copier"), QStringLiteral("S\u00E9lectionner tout")}));
     EXPECT_EQ(menu.PopupComponent.data(), edit);
     // Choosing "Sélectionner tout" selects the whole text.
     menu.Items().Items(7)->OnClick();
@@ -196,7 +208,8 @@ TEST(ControlesSkin, PlainPanelColourEventsAndActivation) {
     panneau.resize(200, 80);
     QApplication::processEvents();
     ASSERT_FALSE(ordre.empty());
-    for (std::size_t i = 0; i < ordre.size(); ++i) EXPECT_EQ(ordre[i], i % 2 == 0 ? '<' : '>') << ordre;
+    for (std::size_t i = 0; i < ordre.size(); ++i)
+        EXPECT_EQ(ordre[i], i % 2 == 0 ? '<' : '>') << ordre;
     panneau.GestionActivation = true;
     panneau.SurActivation = [&](QWidget*) { ++activations; };
     enfant->setEnabled(false);
