@@ -4,7 +4,8 @@
 // It listens on TCP (QTcpServer) and UDP (QUdpSocket) and runs, for each accepted connection, one
 // TCommunicationIp of its own with its pair of cipher states. What it does for a client:
 //   opening        CM_ENVOYER_IDENT_CONNEXION (A = 0, B = the connection number, 1, 2, 3 ...) then the
-//                  361-byte host record (unless switched off: "host_ident 0"); CM_DEMANDER_INFOS_VERSION
+//                  361-byte host record (unless it goes only when asked: the option HostALOuverture false,
+//                  or "host_ident 0"); CM_DEMANDER_INFOS_VERSION
 //                  answers the version (default 6.0.7.2 "TORVENDALIQUE"); CM_DEMANDER_HOST the host record;
 //                  CM_DEMANDER_PROFILS_SRV the server profiles then CM_FIN_ENVOI_PROFILS_SRV
 //   identification tries each scenario user's identification key; the 16 position bytes must name 16
@@ -78,6 +79,7 @@ struct TOptionsPair {
     std::string FichierBase;           // uncompressed whole-base stream (kind 0); empty: refused
     std::string FichierInfos;          // user-information stream (kind 1); empty: the Int32 0 block
     std::string FichierTranscription;  // empty: kept in memory only
+    bool HostALOuverture = true;       // false: the host record goes only when asked (CM_DEMANDER_HOST)
     TScenario Scenario;
 };
 
