@@ -182,7 +182,8 @@ class TPairBaseDonnees {
     // Sends an order to one connection (0: every open connection); False when there is none.
     bool Pousser(std::uint32_t Connexion, std::uint32_t Code, const std::vector<std::uint8_t>& Donnees,
                  std::uint32_t Emetteur = 0);
-    // Closes a connection as the server would (no disconnection order).
+    // Closes a connection as the server would (no disconnection order). A closed connection (by either side)
+    // is freed on the next turn of the event loop; until then it counts nowhere (Connexions, pushes).
     void Fermer(std::uint32_t Connexion);
     // Resumes the held chunk answers.
     void ReprendreMorceaux();
