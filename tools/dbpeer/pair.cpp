@@ -8,6 +8,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 #include <QUdpSocket>
 #include <sstream>
 #include <stdexcept>
@@ -199,6 +200,7 @@ bool TEtatPair::StreamCompresse(std::uint8_t Genre, const std::vector<std::uint8
 TPairBaseDonnees::TPairBaseDonnees(TOptionsPair Options) : etat_(std::make_unique<TEtatPair>()) {
     InitialiserCodage();
     etat_->Options = std::move(Options);
+    etat_->Pannes.HostALOuverture = etat_->Options.HostALOuverture;
     etat_->Version.SetNom("TORVENDALIQUE");
     etat_->Version.Majeur = 6;
     etat_->Version.Mineur = 0;
@@ -266,7 +268,9 @@ void TPairBaseDonnees::Accepter() {
 }
 
 void TPairBaseDonnees::Retirer(std::uint32_t Numero) {
-    connexions_.erase(Numero);
+    // Called from inside the connection (its close, or its socket's signal), often while a loop over the
+    // connections runs: the object is freed on the next turn of the event loop, once nothing uses it.
+    QTimer::singleShot(0, serveur_.get(), [this, Numero] { connexions_.erase(Numero); });
 }
 
 std::vector<std::uint32_t> TPairBaseDonnees::Connexions() const {
@@ -278,7 +282,9 @@ std::vector<std::uint32_t> TPairBaseDonnees::Connexions() const {
 
 std::string TPairBaseDonnees::UtilisateurConnecte(std::uint32_t Connexion) const {
     const auto it = connexions_.find(Connexion);
-    if (it == connexions_.end() || it->second->Etape() != TConnexionPair::EEtape::Connectee) return {};
+    if (it == connexions_.end() || it->second->Fermee() ||
+        it->second->Etape() != TConnexionPair::EEtape::Connectee)
+        return {};
     return it->second->CodeUtilisateur();
 }
 
@@ -305,7 +311,7 @@ bool TPairBaseDonnees::Pousser(std::uint32_t Connexion, std::uint32_t Code, cons
 
 void TPairBaseDonnees::Fermer(std::uint32_t Connexion) {
     for (auto& [n, c] : connexions_)
-        if (Connexion == 0 || n == Connexion) c->Fermer("fermée par commande");
+        if ((Connexion == 0 || n == Connexion) && !c->Fermee()) c->Fermer("fermée par commande");
 }
 
 void TPairBaseDonnees::ReprendreMorceaux() {
@@ -369,7 +375,8 @@ std::string TPairBaseDonnees::Aide() {
            "  brut CODE HEX                         n'importe quel ordre\n"
            "  host [MAJ.MIN.REL.BUILD]              CM_ENVOYER_HOST (version et profil courants, ou cette\n"
            "                                        version dans ce seul host)\n"
-           "  host_ident 0|1                        host envoyé après le numéro de connexion (1)\n"
+           "  host_ident 0|1                        host envoyé après le numéro de connexion (1), ou\n"
+           "                                        seulement sur demande (0)\n"
            "  demander_stream GENRE                 CM_DEMANDER_STREAM au client\n"
            "  stream_recu GENRE                     dernier stream de ce genre servi par un client : taille "
            "HEX\n"

@@ -4,7 +4,8 @@
 // It listens on TCP (QTcpServer) and UDP (QUdpSocket) and runs, for each accepted connection, one
 // TCommunicationIp of its own with its pair of cipher states. What it does for a client:
 //   opening        CM_ENVOYER_IDENT_CONNEXION (A = 0, B = the connection number, 1, 2, 3 ...) then the
-//                  361-byte host record (unless switched off: "host_ident 0"); CM_DEMANDER_INFOS_VERSION
+//                  361-byte host record (unless it goes only when asked: the option HostALOuverture false,
+//                  or "host_ident 0"); CM_DEMANDER_INFOS_VERSION
 //                  answers the version (default 6.0.7.2 "TORVENDALIQUE"); CM_DEMANDER_HOST the host record;
 //                  CM_DEMANDER_PROFILS_SRV the server profiles then CM_FIN_ENVOI_PROFILS_SRV
 //   identification tries each scenario user's identification key; the 16 position bytes must name 16
@@ -78,6 +79,7 @@ struct TOptionsPair {
     std::string FichierBase;           // uncompressed whole-base stream (kind 0); empty: refused
     std::string FichierInfos;          // user-information stream (kind 1); empty: the Int32 0 block
     std::string FichierTranscription;  // empty: kept in memory only
+    bool HostALOuverture = true;       // false: the host record goes only when asked (CM_DEMANDER_HOST)
     TScenario Scenario;
 };
 
@@ -180,7 +182,8 @@ class TPairBaseDonnees {
     // Sends an order to one connection (0: every open connection); False when there is none.
     bool Pousser(std::uint32_t Connexion, std::uint32_t Code, const std::vector<std::uint8_t>& Donnees,
                  std::uint32_t Emetteur = 0);
-    // Closes a connection as the server would (no disconnection order).
+    // Closes a connection as the server would (no disconnection order). A closed connection (by either side)
+    // is freed on the next turn of the event loop; until then it counts nowhere (Connexions, pushes).
     void Fermer(std::uint32_t Connexion);
     // Resumes the held chunk answers.
     void ReprendreMorceaux();

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 
+#include "clientserver/codec/protocole.h"
 #include "essai_pair_test.h"
 
 namespace essai {
@@ -131,11 +132,43 @@ TEST_F(ProgrammeTest, ServitLaBaseExempleOctetPourOctet) {
     EXPECT_TRUE(texte.contains("CM_REPONDRE_LOGIN"));
 }
 
+// --host-ident 0: the connection number comes alone; the host record only when asked. The control command
+// switches the mode back for the next connections.
+TEST_F(ProgrammeTest, LeHostNePartQueSurDemandeAvecHostIdent0) {
+    ASSERT_TRUE(
+        Demarrer({"--port", "0", "--base", QString::fromStdString(kEchantillon + "/DEMO.flux"), "--users",
+                  QString::fromStdString(kEchantillon + "/DEMO.scenario.json"), "--host-ident", "0"}))
+        << programme_.readAllStandardError().toStdString();
+    {
+        TClientMinimal c;
+        ASSERT_TRUE(c.Connecter(port_));
+        TOrdre o;
+        ASSERT_TRUE(c.Lire(o, 10000)) << c.Erreur;
+        EXPECT_EQ(o.Code, CM_ENVOYER_IDENT_CONNEXION);
+        // Asked for the version, then for the host: those answers are the next orders, in that order.
+        c.Envoyer(CM_DEMANDER_INFOS_VERSION, {});
+        ASSERT_TRUE(c.Lire(o, 10000)) << c.Erreur;
+        EXPECT_EQ(o.Code, CM_ENVOYER_INFOS_VERSION);
+        c.Envoyer(CM_DEMANDER_HOST, {});
+        ASSERT_TRUE(c.Lire(o, 10000)) << c.Erreur;
+        EXPECT_EQ(o.Code, CM_ENVOYER_HOST);
+    }
+    EXPECT_EQ(Controle(controle_, "host_ident 1"), "ok\n");
+    TClientMinimal c;
+    ASSERT_TRUE(c.Connecter(port_));
+    TOrdre o;
+    ASSERT_TRUE(c.Lire(o, 10000)) << c.Erreur;
+    EXPECT_EQ(o.Code, CM_ENVOYER_IDENT_CONNEXION);
+    ASSERT_TRUE(c.Lire(o, 10000)) << c.Erreur;
+    EXPECT_EQ(o.Code, CM_ENVOYER_HOST);
+}
+
 TEST_F(ProgrammeTest, ArgumentsRefuses) {
     for (const QStringList& arguments :
          {QStringList{"--port", "0"}, QStringList{"--port", "x", "--base", "b", "--users", "u"},
           QStringList{"--port", "0", "--base", "b", "--users", "/nulle/part.json"},
-          QStringList{"--inconnu", "1"}}) {
+          QStringList{"--inconnu", "1"},
+          QStringList{"--port", "0", "--base", "b", "--users", "u", "--host-ident", "2"}}) {
         programme_.start(TV_DBPEER_PROGRAMME, arguments);
         ASSERT_TRUE(programme_.waitForFinished(10000));
         EXPECT_EQ(programme_.exitCode(), 2) << arguments.join(' ').toStdString();

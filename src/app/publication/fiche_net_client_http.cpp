@@ -96,8 +96,10 @@ TFicheNetClientHttp::TFicheNetClientHttp(std::unique_ptr<TFicheNetClient> Fiche,
     c.OnVerifierVersionServeur = [this](TKsClient&, const TypeVersion& v) {
         return ClientDonneesVerifierVersionServeur(v);
     };
-    // The host record reaches this handler once its version passed (the data client refuses the others
-    // and closes): only then is the connection accepted. The connection number alone accepts nothing.
+    // The connection is accepted once the server's version passed: the version asked when the server
+    // numbered the connection, or the one of its host record (the data client refuses the others and
+    // closes), whichever comes first. The connection number alone accepts nothing.
+    c.SurVersionServeurAcceptee = [this](TKsClient&) { ClientDonneesSurVersionServeurAcceptee(); };
     c.SurReceptionHostServeur = [this](TKsClient&, TCommunicationIp&, const std::uint8_t*) -> std::uint8_t {
         ClientDonneesSurReceptionHostServeur(true);
         return 1;
@@ -284,14 +286,23 @@ bool TFicheNetClientHttp::ClientDonneesVerifierVersionServeur(const TypeVersion&
     return false;
 }
 
+void TFicheNetClientHttp::ClientDonneesSurVersionServeurAcceptee() {
+    // Only the connection just established becomes ready: a new connection number given later in the
+    // session, or a version that passes after the host record already accepted the connection, changes
+    // nothing.
+    if (ecran_.EtatClient() == 22) ecran_.SetEtatClient(23);
+}
+
 void TFicheNetClientHttp::ClientDonneesSurReceptionHostServeur(bool Accepte) {
     if (Accepte) {
-        // Only the connection just established becomes ready: a new connection number given later in
-        // the session keeps the base and the publication.
-        static const std::string evenement =
-            "Connexion pr\xEA"
-            "te du serveur";
-        if (AttenduEnEtat(22, evenement)) ecran_.SetEtatClient(23);
+        // The host record accepts the connection just established; later in the session it keeps the
+        // base and the publication, and is logged as such.
+        if (ecran_.EtatClient() == 22) {
+            ecran_.SetEtatClient(23);
+        } else {
+            plateforme::JournaliserLigne("Host du serveur re\xE7u en cours de session (\xE9tat " +
+                                         NomEtatClient(ecran_.EtatClient()) + ")");
+        }
         return;
     }
     ecran_.SetEtatClient(0);

@@ -17,8 +17,10 @@
 //   connected to the server: state 22;
 //   the server's version: accepted when equal to 6.0.7 on its first three parts; else ErreurConnexion and
 //     ConnexionRefusee set, the message "EcrNetClientVersionServeurIncompatibleFormat", refused;
-//   the server's host accepted (a host record whose version passed, over TCP or UDP): state 23, in state
-//     22 only (a host record sent later keeps the base and the publication); the connection number alone
+//   the server's version accepted when the server numbered the connection (asked, at every connection),
+//     or the server's host accepted (a host record whose version passed, over TCP or UDP), whichever comes
+//     first: state 23, in state 22 only; a host record in another state keeps the base and the publication
+//     and is logged ("Host du serveur reçu en cours de session (état <name>)"); the connection number alone
 //     accepts nothing;
 //   a stream the server asks (kind 0 the base, 1 the user information): written under the progress window
 //     (AfficherProgression / MasquerProgression); refused without a base or when the writing fails;
@@ -174,6 +176,7 @@ class TFicheNetClientHttp : public TObject {
     // The handlers, public for the tests.
     void ClientDonneesSurConnexionServeur();
     bool ClientDonneesVerifierVersionServeur(const TypeVersion& Version);
+    void ClientDonneesSurVersionServeurAcceptee();
     void ClientDonneesSurReceptionHostServeur(bool Accepte);
     void ClientDonneesSurReponseLogin(std::uint8_t Reponse);
     void MemoriserCodeAccepte(const std::string& Code);

@@ -1,9 +1,9 @@
 // The client data module against the database-server test peer (loopback, in process), through the real
-// event path: the connection is accepted only by a host record whose version passes (the connection number
-// alone accepts nothing, a refused one stops at 0 with the cause sent); a ban carries its length to
-// FinInterdiction, and a later refused address still shows the ban; a stream the peer asks of this client is
-// served with the user information of network base 0; a base received moves the progress window on and
-// hides it.
+// event path: the version of each connection decides whether it is accepted, whether the server sends its
+// host record unasked or only when asked (a refused one stops at 0 with the cause sent); a ban carries its
+// length to FinInterdiction, and a later refused address still shows the ban; a stream the peer asks of this
+// client is served with the user information of network base 0; a base received moves the progress window on
+// and hides it.
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -106,30 +106,45 @@ class FicheNetClientHttpPair : public testing::Test {
     std::vector<int> Etats;
 };
 
-TEST_F(FicheNetClientHttpPair, OnlyAHostRecordWhoseVersionPassesAcceptsTheConnection) {
-    // Without the host record at the opening the connection waits in 22, numbered but not accepted.
-    Commande("host_ident 0");
-    ASSERT_TRUE(Connecter(22));
-    TournerJusquaPairHttp([] { return false; }, 300);
-    EXPECT_EQ(Ecran->EtatClient(), 22);
-    EXPECT_FALSE(Vu(23));
-    // A host record with a refused version: the stopped condition, the cause sent, never accepted.
-    Commande("host 6.0.8.2");
-    ASSERT_TRUE(TournerJusquaPairHttp([&] { return Ecran->EtatClient() == 0; }));
-    EXPECT_FALSE(Vu(23));
-    EXPECT_TRUE(Module->ErreurConnexion);
-    EXPECT_TRUE(Module->ConnexionRefusee);
-    ASSERT_TRUE(
-        TournerJusquaPairHttp([&] { return Pair->Commande("recu CM_DECONNEXION").rfind("ok", 0) == 0; }));
-    const std::string deconnexion = Pair->Commande("recu CM_DECONNEXION");
-    EXPECT_NE(deconnexion.find(" 04"), std::string::npos) << deconnexion;  // MDA_VersionsIncompatibles
+// Whether the server sends its host record unasked or only when asked, the version asked at each connection
+// decides: accepted, state 23; refused (on the first connection, or on a reconnection to a server upgraded
+// meanwhile), the stopped condition with the cause sent, never 23.
+TEST_F(FicheNetClientHttpPair, TheVersionOfEachConnectionDecidesWhicheverWayTheServerSendsItsHost) {
+    const auto refusVersion = [this] {
+        std::size_t n = 0;
+        for (const auto& r : Pair->Recus())
+            if (r.Code == CM_DECONNEXION && !r.Donnees.empty() && r.Donnees[0] == MDA_VersionsIncompatibles)
+                ++n;
+        return n;
+    };
+    const auto refusee = [&, this](const char* Cas) {
+        SCOPED_TRACE(Cas);
+        const std::size_t avant = refusVersion();
+        Module->EffacerErreurs();
+        Etats.clear();
+        ASSERT_TRUE(Connecter(0));
+        EXPECT_FALSE(Vu(23));
+        EXPECT_TRUE(Module->ConnexionRefusee);
+        ASSERT_TRUE(TournerJusquaPairHttp([&] { return refusVersion() == avant + 1; }));
+        ASSERT_TRUE(TournerJusquaPairHttp([&] { return !Module->Fiche().ClientDonnees().TcpActif(); }));
+    };
+    for (const char* mode : {"host_ident 1", "host_ident 0"}) {
+        SCOPED_TRACE(mode);
+        Commande(mode);
+        Commande("version 6.0.8.2");
+        refusee("premiere connexion");
 
-    // Again, with a host record of the right version: accepted.
-    Module->EffacerErreurs();
-    Etats.clear();
-    ASSERT_TRUE(Connecter(22));
-    Commande("host");
-    ASSERT_TRUE(TournerJusquaPairHttp([&] { return Ecran->EtatClient() == 23; }));
+        Commande("version 6.0.7.2");
+        Module->EffacerErreurs();
+        ASSERT_TRUE(Connecter(23));
+
+        // The server closes and comes back with another version: asked again, refused.
+        Commande("version 6.0.8.2");
+        Pair->Fermer(0);
+        ASSERT_TRUE(TournerJusquaPairHttp([&] { return Ecran->EtatClient() == 0; }));
+        ASSERT_TRUE(TournerJusquaPairHttp([&] { return !Module->Fiche().ClientDonnees().TcpActif(); }));
+        refusee("reconnexion");
+    }
 }
 
 TEST_F(FicheNetClientHttpPair, ABanCarriesItsLengthAndALaterRefusalStillShowsIt) {

@@ -91,6 +91,10 @@ TEST_F(FicheNetClientHttp, EventsSetTheirStates) {
     EXPECT_EQ(Ecran->EtatClient(), 22);
     Module->ClientDonneesSurReceptionHostServeur(true);
     EXPECT_EQ(Ecran->EtatClient(), 23);
+    // The version accepted when the server numbers the connection accepts it as well.
+    Ecran->SetEtatClient(22);
+    Module->ClientDonneesSurVersionServeurAcceptee();
+    EXPECT_EQ(Ecran->EtatClient(), 23);
     Ecran->IdentifiantLogin = "KXF";
     Module->Fiche().SetProfilServeurConnecte(5);
     Ecran->SetEtatClient(26);
@@ -119,8 +123,9 @@ TEST_F(FicheNetClientHttp, EventsSetTheirStates) {
     EXPECT_EQ(Ecran->EtatClient(), 29);
 }
 
-// A login answer outside state 26 (the server's own initiative) and a ready connection outside state 22 (a
-// new connection number in the session) are logged and change nothing: no state, no profile, no flag.
+// A login answer outside state 26 (the server's own initiative) and a host record outside state 22 (sent
+// again in the session) are logged and change nothing: no state, no profile, no flag; a version accepted
+// outside state 22 (a new connection number in the session) changes nothing either, silently.
 TEST_F(FicheNetClientHttp, AnswersNobodyAskedForAreLoggedAndIgnored) {
     plateforme::TInterfaceUtilisateurEnregistreuse ui;
     Ecran->IdentifiantLogin = "KXF";
@@ -145,10 +150,12 @@ TEST_F(FicheNetClientHttp, AnswersNobodyAskedForAreLoggedAndIgnored) {
          "e (\xE9"
          "tat EnEdition)"},
         {30, [this] { Module->ClientDonneesSurReceptionHostServeur(true); },
-         "Connexion pr\xEA"
-         "te du serveur ignor\xE9"
-         "e (\xE9"
-         "tat EnEdition)"},
+         "Host du serveur re\xE7u en cours de session (\xE9tat EnEdition)"},
+        {27, [this] { Module->ClientDonneesSurReceptionHostServeur(true); },
+         "Host du serveur re\xE7u en cours de session (\xE9tat Logue)"},
+        // The version that passes when the server numbers the connection: silent outside state 22.
+        {30, [this] { Module->ClientDonneesSurVersionServeurAcceptee(); }, ""},
+        {23, [this] { Module->ClientDonneesSurVersionServeurAcceptee(); }, ""},
     };
     for (const auto& c : cas) {
         ui.Vider();
@@ -161,7 +168,8 @@ TEST_F(FicheNetClientHttp, AnswersNobodyAskedForAreLoggedAndIgnored) {
         EXPECT_EQ(Module->Fiche().ProfilServeurConnecte(), 5) << c.Journal;
         EXPECT_FALSE(Module->LoginRefuse) << c.Journal;
         EXPECT_TRUE(ui.Messages().empty()) << c.Journal;
-        EXPECT_EQ(ui.Journal(), std::vector<std::string>{c.Journal});
+        EXPECT_EQ(ui.Journal(),
+                  c.Journal.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Journal});
     }
 }
 

@@ -28,7 +28,8 @@
 
 namespace {
 
-// One HTTP/1.0 request on the loopback: the whole answer, or empty when the connection is refused or times out.
+// One HTTP/1.0 request on the loopback: the whole answer, or empty when the connection is refused or times
+// out.
 std::string EchangeHttp(std::uint16_t Port, const std::string& Requete) {
     const int s = ConnecterLoopback(Port);
     std::string r;
@@ -47,11 +48,12 @@ std::string EchangeHttp(std::uint16_t Port, const std::string& Requete) {
 
 // One GET on the loopback; the whole answer, or empty when the connection is refused or times out.
 std::string Get(std::uint16_t Port, const std::string& Chemin, bool Navigateur = true) {
-    return EchangeHttp(Port, "GET " + Chemin + " HTTP/1.0\r\nHost: 127.0.0.1\r\n" +
-                                 (Navigateur ? "User-Agent: Mozilla/5.0 (X11; Linux x86_64; rv:120.0) Gecko/20100101 "
-                                               "Firefox/120.0\r\n"
-                                             : "") +
-                                 "\r\n");
+    return EchangeHttp(
+        Port, "GET " + Chemin + " HTTP/1.0\r\nHost: 127.0.0.1\r\n" +
+                  (Navigateur ? "User-Agent: Mozilla/5.0 (X11; Linux x86_64; rv:120.0) Gecko/20100101 "
+                                "Firefox/120.0\r\n"
+                              : "") +
+                  "\r\n");
 }
 
 // One "appelfonction" call in a session without its key yet (the payload in its checked coding; session 0
@@ -61,9 +63,10 @@ std::string AppelerFonction(std::uint16_t Port, const std::string& Fonction, con
     const std::string corps = "session=" + Session + "&cryptage=&numeroordrecommunication=" + Ordre +
                               "&nomdefonction=" + Fonction +
                               "&parametre=" + ChiffrerChargeSession(Xml, "", 2);
-    const std::string r = EchangeHttp(Port, "POST /appelfonction HTTP/1.0\r\nHost: 127.0.0.1\r\n"
-                                            "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-                                                std::to_string(corps.size()) + "\r\n\r\n" + corps);
+    const std::string r = EchangeHttp(Port,
+                                      "POST /appelfonction HTTP/1.0\r\nHost: 127.0.0.1\r\n"
+                                      "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                                          std::to_string(corps.size()) + "\r\n\r\n" + corps);
     const auto corpsReponse = r.find("\r\n\r\n");
     if (corpsReponse == std::string::npos) return {};
     const std::string trame = r.substr(corpsReponse + 4);
@@ -290,6 +293,43 @@ TEST_F(PublicationProgramme, ASilentServerIsLeftAndTriedAgain) {
     EXPECT_EQ(Serveur.exitCode(), 0);
 }
 
+// The server killed and started again, sending its host record unasked or only when asked: each time the
+// program connects again after the reconnection delay, checks the version, loads and publishes. The silence
+// check is two minutes here, so a connection left waiting would not be rescued by it within the waits.
+TEST_F(PublicationProgramme, AKilledServerStartedAgainIsPublishedAgainWhicheverWayItSendsItsHost) {
+    EcrireReglages(120);
+    for (const char* mode : {"1", "0"}) {
+        SCOPED_TRACE(mode);
+        Journal.clear();
+        ArgumentsPair = QStringList{"--host-ident", mode};
+        DemarrerPair();
+        Serveur.setProcessEnvironment(Environnement);
+        Serveur.start(QStringLiteral(TV_PROGRAMME), {});
+        ASSERT_TRUE(Serveur.waitForStarted(10000));
+        ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
+
+        Pair.kill();
+        ASSERT_TRUE(Pair.waitForFinished(10000));
+        ASSERT_TRUE(Attendre("de EnEdition \xC3\xA0 SuspendreRechercheControleur")) << Journal;
+        DemarrerPair();
+        ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition", 2)) << Journal;
+        EXPECT_EQ(Journal.find("ne r\xC3\xA9pond plus"), std::string::npos) << Journal;
+        // The listener opens again when the publication starts: asked a few times.
+        bool relue = false;
+        for (int i = 0; i < 100 && !relue; ++i) {
+            relue = Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration") != std::string::npos;
+            if (!relue) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_TRUE(relue);
+
+        Serveur.terminate();
+        ASSERT_TRUE(Serveur.waitForFinished(30000));
+        EXPECT_EQ(Serveur.exitCode(), 0);
+        Pair.kill();
+        Pair.waitForFinished(10000);
+    }
+}
+
 // The bytes of the hex text the peer answers ("ok <connection> <hex>"); empty when it answered otherwise.
 std::vector<std::uint8_t> OctetsRecus(const std::string& Reponse) {
     std::vector<std::uint8_t> o;
@@ -370,9 +410,7 @@ TEST_F(PublicationProgramme, WhatTheServerSendsInTheSessionIsCheckedIgnoredOrLog
     // A new connection number, then the host record again: the base and the publication stay.
     commande("adr=2:77 brut CM_ENVOYER_IDENT_CONNEXION 000000004d000000");
     commande("host");
-    ASSERT_TRUE(
-        Attendre("Connexion pr\xC3\xAAte du serveur ignor\xC3\xA9"
-                 "e (\xC3\xA9tat EnEdition)"))
+    ASSERT_TRUE(Attendre("Host du serveur re\xC3\xA7u en cours de session (\xC3\xA9tat EnEdition)"))
         << Journal;
     EXPECT_NE(Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration"), std::string::npos);
     EXPECT_EQ(Journal.find("de EnEdition \xC3\xA0"), std::string::npos) << Journal;
@@ -454,8 +492,10 @@ TEST_F(PublicationProgramme, AValidatedReleaseOfAnotherClientsExclusiveModeReads
     Serveur.start(QStringLiteral(TV_PROGRAMME), {});
     ASSERT_TRUE(Serveur.waitForStarted(10000));
     ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
-    ASSERT_EQ(CommandePairControle(PortControle, "mode_exclusif 3 1 0 0 4242 Poste de Jean").rfind("ok", 0), 0u);
-    ASSERT_EQ(CommandePairControle(PortControle, "mode_exclusif 3 0 1 0 4242 Poste de Jean").rfind("ok", 0), 0u);
+    ASSERT_EQ(CommandePairControle(PortControle, "mode_exclusif 3 1 0 0 4242 Poste de Jean").rfind("ok", 0),
+              0u);
+    ASSERT_EQ(CommandePairControle(PortControle, "mode_exclusif 3 0 1 0 4242 Poste de Jean").rfind("ok", 0),
+              0u);
     ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition", 2)) << Journal;
     EXPECT_NE(Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration"), std::string::npos);
     Serveur.terminate();
@@ -507,10 +547,11 @@ TEST_F(PublicationProgramme, ALoopInThePublicationTreeIsLeftOutAndEverySpaceAnsw
     EXPECT_EQ(Serveur.exitCode(), 0);
 }
 
-// A refused server version, at the first connection (the host record right after the connection number,
-// or sent later) or at a reconnection: the connection is never accepted, the login never asked, and the
-// unattended program ends at once with exit code 1 (not after the silence check, ten seconds here), the
-// cause sent to the server.
+// A refused server version, at the first connection (the host record right after the connection number, or
+// only when asked) or at a reconnection (the version asked again, in both modes): the connection is never
+// accepted, the login never asked, and the unattended program ends at once with exit code 1 (not after the
+// silence check, ten seconds here), the cause sent to the server. A host record of a refused version sent
+// after the connection was accepted ends it the same way.
 TEST_F(PublicationProgramme, ARefusedVersionEndsTheRunAtOnceWithoutALogin) {
     const struct {
         const char* Nom;
@@ -520,12 +561,14 @@ TEST_F(PublicationProgramme, ARefusedVersionEndsTheRunAtOnceWithoutALogin) {
         int Acceptations;                // "à ConnexionServeurPrete" lines expected
     } cas[] = {
         {"host a l'ident", {"version 6.0.8.2"}, nullptr, {}, 0},
-        {"host plus tard",
-         {"host_ident 0"},
-         "de EnCoursDeConnexionAuServeur \xC3\xA0 ConnecteAuServeur",
-         {"host 6.0.8.2"},
-         0},
+        {"host seulement sur demande", {"host_ident 0", "version 6.0.8.2"}, nullptr, {}, 0},
+        {"host refuse plus tard", {"host_ident 0"}, "de BaseChargee \xC3\xA0 EnEdition", {"host 6.0.8.2"}, 1},
         {"reconnexion", {}, "de BaseChargee \xC3\xA0 EnEdition", {"version 6.0.8.2", "fermer"}, 1},
+        {"reconnexion, host seulement sur demande",
+         {"host_ident 0"},
+         "de BaseChargee \xC3\xA0 EnEdition",
+         {"version 6.0.8.2", "fermer"},
+         1},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.Nom);

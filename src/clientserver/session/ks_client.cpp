@@ -143,6 +143,7 @@ void TKsClient::BrancherTcp() {
         const bool ok = VerifierVersionServeur(v);
         if (!ok && CommunicationUdp() != nullptr)
             CommunicationUdp()->Desactiver(MDA_VersionsIncompatibles, false);
+        if (ok && SurVersionServeurAcceptee) SurVersionServeurAcceptee(*this);
         return ok;
     };
     t.SurReceptionHostServeur = [this](TCommunicationIp& c, std::uint32_t, const std::uint8_t* h) {

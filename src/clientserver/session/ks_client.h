@@ -133,6 +133,9 @@ class TKsClient : public TKsClientServeur {
 
     // Events.
     std::function<bool(TKsClient&, const TypeVersion&)> OnVerifierVersionServeur;
+    // The server's version passed the check made when the server numbered the TCP connection: the
+    // connection may go on, whether the server sends its host record unasked or only when asked.
+    std::function<void(TKsClient&)> SurVersionServeurAcceptee;
     std::function<void(TKsClient&)> SurChangementServeursPresents;
     std::function<void(TKsClient&, std::uint32_t Connexion, std::int32_t Utilisateur,
                        TypeResultatReponseLogin, TypeStatutConnection)>

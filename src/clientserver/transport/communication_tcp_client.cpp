@@ -209,6 +209,8 @@ bool TCommunicationTcpClient::DesactiverCommunication(std::uint8_t Cause) {
     }
     emission_ = TypeEtatCryptage{};
     etatReception_ = TypeEtatCryptage{};
+    // The next connection asks the version again: the server may have been replaced meanwhile.
+    versionServeur_ = TypeVersion{};
     // Bytes of this connection never go to the next one.
     envoi_->Vider();
     reception_->Vider();

@@ -9,7 +9,9 @@
 //   - SurConnexionServeur fires when the connection is established; the server then sends
 //     CM_ENVOYER_IDENT_CONNEXION, which gives the connection number, sends the 305-byte host record and, when
 //     OnVerifierVersionServeur is set, asks the server's version (180 s at most) and hands it to the event:
-//     False sends CM_DECONNEXION with MDA_VersionsIncompatibles and closes. SurIdentConnexion and
+//     False sends CM_DECONNEXION with MDA_VersionsIncompatibles and closes. The version kept is forgotten
+//     when the connection ends, so that each connection asks it again (a server upgraded while the
+//     connection was down is checked with its new version). SurIdentConnexion and
 //     SurCommunicationPrete fire before the host record;
 //   - the login senders, the user-base senders and the requests follow; SurDeconnexionServeur fires when the
 //     connection ends (peer, network, error, Desactiver while connected).
@@ -92,7 +94,8 @@ class TCommunicationTcpClient : public TCommunicationTcp {
     bool ModifierAffectation(const std::uint8_t* Enregistrement20, bool Attendre);
     bool SupprimerAffectation(std::uint32_t Numero, bool Attendre);
 
-    // The server's version: the stored one, else asked (180 s); False (and a zero record) when that fails.
+    // The server's version: the one stored for this connection, else asked (180 s); False (and a zero record)
+    // when that fails.
     bool LireVersionServeur(TypeVersion& Version);
 
     // Waits.

@@ -117,6 +117,38 @@ TEST_F(PairTcpTest, OpeningGivesTheNumberSendsTheHostRecordAndChecksTheVersion) 
     EXPECT_EQ(v.Majeur, 6u);
 }
 
+// The version is asked again at each connection: a server whose version changed while the connection was down
+// is checked with its new version, whether or not it sends its host record unasked.
+TEST_F(PairTcpTest, EachConnectionAsksTheVersionAgain) {
+    for (const char* mode : {"host_ident 1", "host_ident 0"}) {
+        SCOPED_TRACE(mode);
+        const auto demandes = [this] {
+            std::size_t n = 0;
+            for (const std::string& l : pair->Transcription())
+                if (l.find("CM_DEMANDER_INFOS_VERSION") != std::string::npos) ++n;
+            return n;
+        };
+        const std::size_t avant = demandes();
+        ASSERT_EQ(pair->Commande(mode), "ok");
+        ASSERT_EQ(pair->Commande("version 6.0.7.2"), "ok");
+        verifications = 0;
+        accepterVersion = true;
+        ASSERT_TRUE(client->Activer());
+        ASSERT_TRUE(TournerJusqua([&] { return verifications == 1; }));
+        EXPECT_EQ(version.Mineur, 0u);
+        // The server closes and comes back upgraded.
+        ASSERT_EQ(pair->Commande("version 6.1.0.0"), "ok");
+        pair->Fermer(0);
+        ASSERT_TRUE(TournerJusqua([&] { return !client->Actif(); }));
+        accepterVersion = false;
+        ASSERT_TRUE(client->Activer());
+        ASSERT_TRUE(TournerJusqua([&] { return verifications == 2; }));
+        EXPECT_EQ(version.Mineur, 1u);
+        ASSERT_TRUE(TournerJusqua([&] { return !client->Actif(); }));
+        EXPECT_EQ(demandes(), avant + 2);
+    }
+}
+
 TEST_F(PairTcpTest, ARefusedVersionSendsCause4) {
     accepterVersion = false;
     ASSERT_TRUE(client->Activer());

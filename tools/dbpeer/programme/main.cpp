@@ -1,14 +1,15 @@
 // dbpeer: the database-server test peer by hand.
 //
 //   dbpeer --port N --base FILE --users FILE [--infos FILE] [--control N] [--transcript FILE]
-//          [--udp N] [--address A]
+//          [--udp N] [--address A] [--host-ident 0|1]
 //
 // Listens on 127.0.0.1 (or A) at TCP port N (0: any free port), UDP port --udp (default: any free port) and
 // the control port (default: any free port), then prints "LISTENING port=<tcp> control=<port>" and
-// "UDP port=<udp>". The control port takes one command per line (the peer's commands, "help" lists them, and
-// "quitter" stops the program) and answers each with its result, whose last line starts with "ok" or
-// "erreur". Exit status 2 on a bad argument or a port that cannot be opened; -h or --help prints the
-// options and exits with 0.
+// "UDP port=<udp>". With --host-ident 0 the server's host record goes only when a client asks for it (the
+// control command "host_ident" switches it too). The control port takes one command per line (the peer's
+// commands, "help" lists them, and "quitter" stops the program) and answers each with its result, whose last
+// line starts with "ok" or "erreur". Exit status 2 on a bad argument or a port that cannot be opened; -h or
+// --help prints the options and exits with 0.
 #include <QCoreApplication>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -22,7 +23,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage : dbpeer --port N --base FICHIER --users FICHIER [--infos FICHIER] [--control N]"
-    " [--transcript FICHIER] [--udp N] [--address A]\n";
+    " [--transcript FICHIER] [--udp N] [--address A] [--host-ident 0|1]\n";
 
 int Usage(const std::string& message) {
     std::cerr << "dbpeer : " << message << "\n" << kUsage;
@@ -48,6 +49,11 @@ int Aide() {
                  "  --address A         adresse d'\xC3\xA9"
                  "coute (par d\xC3\xA9"
                  "faut 127.0.0.1)\n"
+                 "  --host-ident 0|1    host du serveur envoy\xC3\xA9 apr\xC3\xA8s le num\xC3\xA9ro de "
+                 "connexion (1, "
+                 "par d\xC3\xA9"
+                 "faut),\n"
+                 "                      ou seulement sur demande (0)\n"
                  "  -h, --help          affiche cette aide\n"
                  "\n"
                  "Au d\xC3\xA9marrage : \"LISTENING port=<tcp> control=<port>\" puis \"UDP port=<udp>\".\n"
@@ -95,6 +101,9 @@ int main(int argc, char** argv) {
             if (!Port(v, options.PortUdp)) return Usage("port invalide : " + v);
         } else if (a == "--address") {
             options.AdresseEcoute = v;
+        } else if (a == "--host-ident") {
+            if (v != "0" && v != "1") return Usage("0 ou 1 attendu : " + v);
+            options.HostALOuverture = v == "1";
         } else {
             return Usage("argument inconnu : " + a);
         }
