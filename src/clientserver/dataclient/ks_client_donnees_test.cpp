@@ -541,6 +541,12 @@ TEST_F(BaseEssai, RefusedOrdersWriteCappedLinesNamingTheirTable) {
         EXPECT_FALSE(AppliquerOrdreModification(inconnu.data(), static_cast<std::uint32_t>(inconnu.size())));
     }
     EXPECT_EQ(ui.Journal().size(), 12u);
+    // The count now, rather than from the timer at the end of the minute, into a later test's journal.
+    ViderJournalOrdresRefuses();
+    ASSERT_EQ(ui.Journal().size(), 13u);
+    EXPECT_EQ(ui.Journal()[12],
+              "Ordres de modification refus\xE9s : genre d'ordre inconnu : 15 ligne(s) semblable(s) "
+              "omise(s) en une minute");
 }
 
 TEST_F(BaseEssai, WithoutAnApplicationIndexZeroIsTheReplica) {

@@ -8,8 +8,10 @@
 #include "clientserver/codec/octets_le.h"
 #include "clientserver/codec/protocole.h"
 #include "dataengines/xi/xi.h"
+#include "foundation/results/limiteur_lignes.h"
 #include "foundation/trace/trace_module.h"
 #include "i18n/dictionnaire.h"
+#include "platform/interface_utilisateur.h"
 
 namespace {
 
@@ -20,6 +22,25 @@ namespace ca = champs_affectation;
 
 // The kind byte of a user-base order: 0 a creation, 1 a modification (any other), 2 a deletion.
 constexpr std::uint8_t kOrdreCreation = 0, kOrdreSuppression = 2;
+
+// A user-base order refused before reaching a table (too short, of an unknown kind, for a table outside the
+// user base): "Ordre de modification d'utilisateur refusé : table T, article A, genre G : <reason>", at most
+// 10 a minute for each reason, the rest counted in a summary line.
+void JournaliserOrdreRefuse(const std::uint8_t* Donnees, std::uint32_t Taille, const std::string& Raison) {
+    static auto* limiteur = new TLimiteurLignes(
+        "Ordres de modification d'utilisateurs refus\xE9"
+        "s : ",
+        10);
+    std::string ligne = "Ordre de modification d'utilisateur refus\xE9 : ";
+    if (Donnees != nullptr && Taille >= 9)
+        ligne += "table " + std::to_string(octets_le::LireI32(Donnees + 1)) + ", article " +
+                 std::to_string(octets_le::LireI32(Donnees + 5)) + ", genre " + std::to_string(Donnees[0]) +
+                 " : ";
+    else
+        ligne += std::to_string(Donnees != nullptr ? Taille : 0) + " octets : ";
+    limiteur->Journaliser(Raison, ligne + Raison,
+                          [](const std::string& l) { plateforme::JournaliserLigne(l); });
+}
 
 std::size_t Indice(TTableUtilisateurs Table) {
     switch (Table) {
@@ -919,13 +940,23 @@ bool TBaseUtilisateurs::AppliquerEnregistrement(std::uint32_t Code, const std::u
 }
 
 bool TBaseUtilisateurs::AppliquerOrdreModifUtilisateur(const std::uint8_t* Donnees, std::uint32_t Taille) {
-    if (Donnees == nullptr || Taille < 9) return false;
+    if (Donnees == nullptr || Taille < 9) {
+        JournaliserOrdreRefuse(Donnees, Taille, "ordre tronqu\xE9");
+        return false;
+    }
     const std::uint8_t genre = Donnees[0];
     const std::int32_t table = octets_le::LireI32(Donnees + 1);
     const std::int32_t numero = octets_le::LireI32(Donnees + 5);
     const std::uint8_t* enregistrement = Donnees + 9;
     const std::uint32_t taille = Taille - 9;
-    if (table < 1 || table > 4 || genre > kOrdreSuppression) return false;
+    if (genre > kOrdreSuppression) {
+        JournaliserOrdreRefuse(Donnees, Taille, "genre d'ordre inconnu");
+        return false;
+    }
+    if (table < 1 || table > 4) {
+        JournaliserOrdreRefuse(Donnees, Taille, "table hors de la base des utilisateurs");
+        return false;
+    }
     const auto t = static_cast<TTableUtilisateurs>(table);
     // The row of a modification or deletion is found by number; no table's current row moves.
     const std::uint32_t n = genre != kOrdreCreation ? NumeroLigne(t, numero) : 0;

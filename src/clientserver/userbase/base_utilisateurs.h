@@ -228,6 +228,9 @@ class TBaseUtilisateurs {
     bool RecevoirAffectation(const std::uint8_t* Donnees, std::uint32_t Taille);
     // A user-base order: kind u8, table i32, number i32, then the record. False for an order shorter than 9
     // bytes, an unknown table or kind, a row that a modification or deletion cannot find, or a bad record.
+    // An order too short, of an unknown kind or for a table outside the user base (1 to 4) also writes the
+    // journal line "Ordre de modification d'utilisateur refusé : table T, article A, genre G : <reason>"
+    // (plateforme::JournaliserLigne), at most 10 a minute for each reason, the rest counted in a summary.
     bool AppliquerOrdreModifUtilisateur(const std::uint8_t* Donnees, std::uint32_t Taille);
 
     // What the client session calls (its user-base interface).

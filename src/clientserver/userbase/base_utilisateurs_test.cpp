@@ -7,6 +7,7 @@
 
 #include "clientserver/userbase/essai_base_utilisateurs_test.h"
 #include "dataengines/xi/xi.h"
+#include "platform/interface_utilisateur_enregistreuse.h"
 
 namespace {
 
@@ -418,6 +419,42 @@ TEST_F(BaseUtilisateursTest, OrdresDeModification) {
     EXPECT_EQ(avant.size(), 10u);
     EXPECT_EQ(avant, apres);
     EXPECT_EQ(avant[1], std::make_pair(TTableUtilisateurs::Utilisateurs, std::uint8_t{1}));
+}
+
+// An order refused before reaching a table writes a line saying why: a record of the right size for a table
+// outside the user base (0 or 5), an unknown kind, an order too short. Nothing changes.
+TEST_F(BaseUtilisateursTest, UnOrdreRefuseAvantSaTableEcritUneLigne) {
+    essai_base::Recevoir(base, essai_base::ScenarioEtendu());
+    plateforme::TInterfaceUtilisateurEnregistreuse ui;
+    std::uint8_t profil[kTailleProfilUtilisateur] = {};
+    octets_le::EcrireI32(profil, 8);
+    auto ordre = [&](std::uint8_t genre, std::int32_t table) {
+        Octets o(9);
+        o[0] = genre;
+        octets_le::EcrireI32(o.data() + 1, table);
+        octets_le::EcrireI32(o.data() + 5, 8);
+        o.insert(o.end(), profil, profil + sizeof profil);
+        return o;
+    };
+    const std::string debut = "Ordre de modification d'utilisateur refus\xE9 : ";
+    const struct {
+        Octets Ordre;
+        std::string Ligne;
+    } cas[] = {
+        {ordre(0, 0), debut + "table 0, article 8, genre 0 : table hors de la base des utilisateurs"},
+        {ordre(1, 5), debut + "table 5, article 8, genre 1 : table hors de la base des utilisateurs"},
+        {ordre(7, 3), debut + "table 3, article 8, genre 7 : genre d'ordre inconnu"},
+        {Octets(8, 0), debut + "8 octets : ordre tronqu\xE9"},
+    };
+    const auto avant = Numeros(TTableUtilisateurs::ProfilsUtilisateurs);
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Ligne);
+        ui.Vider();
+        EXPECT_FALSE(
+            base.AppliquerOrdreModifUtilisateur(c.Ordre.data(), static_cast<std::uint32_t>(c.Ordre.size())));
+        EXPECT_EQ(ui.Journal(), std::vector<std::string>{c.Ligne});
+    }
+    EXPECT_EQ(Numeros(TTableUtilisateurs::ProfilsUtilisateurs), avant);
 }
 
 TEST_F(BaseUtilisateursTest, VerificationDuLogin) {

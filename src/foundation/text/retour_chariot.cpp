@@ -2,10 +2,8 @@
 
 #include <stdexcept>
 
-namespace {
-
-std::string_view SautDeLigne(TypeRetourChariot style) {
-    switch (style) {
+std::string_view ChaineRetourChariot(TypeRetourChariot Style) {
+    switch (Style) {
         case RC_CRLF:
             return "\r\n";
         case RC_LF:
@@ -17,16 +15,13 @@ std::string_view SautDeLigne(TypeRetourChariot style) {
         case RC_Echappe:
             return "\\n";
     }
-    throw std::invalid_argument("ConvertirRetoursChariot : style de retour chariot inconnu " +
-                                std::to_string(static_cast<int>(style)));
+    throw std::invalid_argument("Style de retour chariot inconnu " + std::to_string(static_cast<int>(Style)));
 }
-
-}  // namespace
 
 // One pass gives the same text as the successive replacements (CR LF to LF, CR to LF, then LF to the style):
 // each CR LF pair, lone CR and lone LF is one break.
 std::string ConvertirRetoursChariot(std::string_view Texte, TypeRetourChariot Style) {
-    const std::string_view saut = SautDeLigne(Style);
+    const std::string_view saut = ChaineRetourChariot(Style);
     std::string resultat;
     resultat.reserve(Texte.size());
     for (std::size_t i = 0; i < Texte.size(); ++i) {

@@ -42,8 +42,22 @@ INSTANTIATE_TEST_SUITE_P(
                     CasRetourChariot{"OctetsNonAscii", "\xC3\xA9\n\xE9", RC_CR, "\xC3\xA9\r\xE9"}),
     [](const testing::TestParamInfo<CasRetourChariot>& info) { return std::string(info.param.nom); });
 
+// Each style's line-break text is the one the conversion writes.
+TEST(RetourChariot, ChaqueStyleASonTexteDeSaut) {
+    const struct {
+        TypeRetourChariot style;
+        const char* saut;
+    } cas[] = {{RC_CRLF, "\r\n"}, {RC_LF, "\n"}, {RC_CR, "\r"}, {RC_HTML, "<BR/>"}, {RC_Echappe, "\\n"}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(static_cast<int>(c.style));
+        EXPECT_EQ(ChaineRetourChariot(c.style), c.saut);
+        EXPECT_EQ(ConvertirRetoursChariot("\n", c.style), c.saut);
+    }
+}
+
 TEST(RetourChariot, StyleInconnuRefuse) {
     EXPECT_THROW(ConvertirRetoursChariot("a\nb", static_cast<TypeRetourChariot>(5)), std::invalid_argument);
+    EXPECT_THROW(ChaineRetourChariot(static_cast<TypeRetourChariot>(5)), std::invalid_argument);
 }
 
 }  // namespace

@@ -17,9 +17,9 @@
 #include "foundation/results/puits_erreurs.h"
 #include "platform/files/dossier_programme.h"
 #include "platform/files/fichier_en_ajout.h"
+#include "platform/non_detruit.h"
 #include "platform/streams/flux_erreurs.h"
 #include "platform/streams/flux_fichier.h"
-#include "platform/non_detruit.h"
 
 namespace journaux {
 
@@ -131,14 +131,28 @@ struct TEcrivainDiffere {
     bool Actif = false;
     bool Arret = false;
     bool SortieInscrite = false;
+    TEtatEcrivainDiffere Etat;
     std::thread Thread;
+
+    // Lines to write now: the stop, a full batch, or a caller waiting for them.
+    bool Presse() const { return Arret || Octets >= kTailleEcritureDifferee || Demandees > Traitees; }
 
     void Boucler() {
         std::unique_lock<std::mutex> garde(Verrou);
         for (;;) {
-            Reveil.wait_for(garde, std::chrono::milliseconds(kDelaiEcritureDiffereeMs), [this] {
-                return Arret || Octets >= kTailleEcritureDifferee || Demandees > Traitees;
-            });
+            // Nothing queued: asleep until a line comes (or the stop); then the batch gathers the lines of
+            // the next kDelaiEcritureDiffereeMs, unless it must be written sooner.
+            Etat.EnAttente = true;
+            Etat.Echeance = false;
+            Reveil.wait(garde, [this] { return Presse() || !File.empty(); });
+            if (!Presse()) {
+                Etat.Echeance = true;
+                Reveil.wait_for(garde, std::chrono::milliseconds(kDelaiEcritureDiffereeMs),
+                                [this] { return Presse(); });
+            }
+            Etat.EnAttente = false;
+            Etat.Echeance = false;
+            ++Etat.Reveils;
             std::vector<TLot> lots;
             lots.swap(File);
             Octets = 0;
@@ -185,6 +199,7 @@ void AjouterAuFichier(std::string_view SousDossier, const std::string& Nom, std:
         EcrireMaintenant(SousDossier, Nom, Entete, Texte);
         return;
     }
+    const bool premiere = e.File.empty();
     if (!e.File.empty() && e.File.back().Nom == Nom && e.File.back().SousDossier == SousDossier) {
         e.File.back().Texte.append(Texte);
     } else {
@@ -192,7 +207,8 @@ void AjouterAuFichier(std::string_view SousDossier, const std::string& Nom, std:
     }
     e.Octets += Texte.size();
     ++e.Deposees;
-    if (e.Octets >= kTailleEcritureDifferee) e.Reveil.notify_one();
+    // The first line of a batch wakes the thread (it starts the batch's delay), and so does a full batch.
+    if (premiere || e.Octets >= kTailleEcritureDifferee) e.Reveil.notify_one();
     LeverErreur(e);
 }
 
@@ -202,6 +218,7 @@ void DemarrerEcritureDifferee() {
     if (e.Actif) return;
     e.Actif = true;
     e.Arret = false;
+    e.Etat = {};
     e.Thread = std::thread([&e] { e.Boucler(); });
     // The lines still queued at the end of the process are written before it ends.
     if (!e.SortieInscrite) {
@@ -243,6 +260,12 @@ void TerminerEcritureDifferee() {
         e.Arret = false;
     }
     LeverErreur(e);
+}
+
+TEtatEcrivainDiffere EtatEcrivainDiffere() {
+    TEcrivainDiffere& e = Ecrivain();
+    const std::lock_guard<std::mutex> garde(e.Verrou);
+    return e.Actif ? e.Etat : TEtatEcrivainDiffere{};
 }
 
 bool EcritureDifferee() {

@@ -1,14 +1,15 @@
 // File helpers shared by the journals and load logs (journaux/ of the program folder).
 //
-// Every journal lives under DossierJournaux() = program folder + "journaux/" (platform/files/dossier_programme.h),
-// in a folder of its own. Journals can be read while the server runs; a file is created on its first line,
-// with a page or header written first when the journal has one.
+// Every journal lives under DossierJournaux() = program folder + "journaux/"
+// (platform/files/dossier_programme.h), in a folder of its own. Journals can be read while the server runs; a
+// file is created on its first line, with a page or header written first when the journal has one.
 //
 // Errors: a folder that cannot be created, a file that cannot be opened or created, a short write raise
 // EInOutError, whose message names the file or folder and the reason.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -40,16 +41,19 @@ std::unique_ptr<plateforme::TFileStream> OuvrirEnAjout(const std::string& Nom, s
 void EcrireTexte(plateforme::TFileStream& Fichier, std::string_view Texte);
 
 // Appends Texte to the file Nom of the journal folder SousDossier, writing Entete first when the file is
-// new or empty. The last few files written stay open between calls (platform/files/fichier_en_ajout.h: checked
-// against their path at each call, opened again when removed or replaced), so that a line costs a stat and
-// a write; the folders are created (PreparerDossierJournal) only when the file cannot be opened for lack of
-// them. Thread-safe.
+// new or empty. The last few files written stay open between calls (platform/files/fichier_en_ajout.h:
+// checked against their path at each call, opened again when removed or replaced), so that a line costs a
+// stat and a write; the folders are created (PreparerDossierJournal) only when the file cannot be opened for
+// lack of them. Thread-safe.
 //
 // In the deferred mode (the server while it publishes) the line is queued instead, lines of the same file in
-// a row gathered under one header, and a writer thread of the journals writes the queue every
-// kDelaiEcritureDiffereeMs or as soon as kTailleEcritureDifferee bytes wait: one stat and one write per file
-// and batch, never on the caller's thread, so a slow disk holds no request. A write error of the thread is
-// raised (EInOutError) by the next AjouterAuFichier, ViderJournaux or TerminerEcritureDifferee call.
+// a row gathered under one header, and a writer thread of the journals writes the queue
+// kDelaiEcritureDiffereeMs after the first line of a batch, or as soon as kTailleEcritureDifferee bytes wait:
+// one stat and one write per file and batch, never on the caller's thread, so a slow disk holds no request.
+// With nothing queued the thread sleeps until a line comes (a summary line of the capped journals,
+// foundation/results/limiteur_lignes.h, comes at the end of its minute through the process-wide timer). A
+// write error of the thread is raised (EInOutError) by the next AjouterAuFichier, ViderJournaux or
+// TerminerEcritureDifferee call.
 void AjouterAuFichier(std::string_view SousDossier, const std::string& Nom, std::string_view Entete,
                       std::string_view Texte);
 
@@ -64,6 +68,16 @@ void ViderJournaux();
 // Writes what is queued, stops the writer thread and returns to direct writes (nothing when not deferred).
 void TerminerEcritureDifferee();
 bool EcritureDifferee();
+
+// What the writer thread does, for the tests and diagnostics: whether it sleeps, whether with a deadline (the
+// delay of a batch under way) or until a line comes, and how many batches it has woken for since the start of
+// the deferred mode. All false and 0 out of the deferred mode.
+struct TEtatEcrivainDiffere {
+    bool EnAttente = false;
+    bool Echeance = false;
+    std::uint64_t Reveils = 0;
+};
+TEtatEcrivainDiffere EtatEcrivainDiffere();
 
 // The date as year (4 digits) "-" month (2 digits) "-" day (2 digits), as in the journals' file names.
 std::string TexteDateFichier(int Annee, int Mois, int Jour);

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "webserver/journals/journaux_test_outils.h"
 
@@ -45,6 +47,40 @@ TEST_F(FichierJournalDiffereTest, QueuedLinesAreWrittenInOrderAndAllAtTheStop) {
     EXPECT_EQ(Lire(Nom("a.log")), "ENTETE\n1\n2\n3\n4\n");
     AjouterAuFichier("essai", Nom("a.log"), "ENTETE\n", "5\n");
     EXPECT_EQ(Lire(Nom("a.log")), "ENTETE\n1\n2\n3\n4\n5\n");
+}
+
+// Waits (with a generous ceiling) until the writer has woken Reveils times and sleeps again until a line
+// comes; answers its count of wake-ups then.
+std::uint64_t AttendreSommeil(std::uint64_t Reveils) {
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    journaux::TEtatEcrivainDiffere etat = journaux::EtatEcrivainDiffere();
+    while (!(etat.EnAttente && !etat.Echeance && etat.Reveils >= Reveils) &&
+           std::chrono::steady_clock::now() < limite) {
+        std::this_thread::yield();
+        etat = journaux::EtatEcrivainDiffere();
+    }
+    EXPECT_TRUE(etat.EnAttente);
+    EXPECT_FALSE(etat.Echeance);
+    return etat.Reveils;
+}
+
+// With nothing queued the writer sleeps without a deadline: it wakes once for a batch (the lines queued in
+// a row share it) and once for a flush, never on a period.
+TEST_F(FichierJournalDiffereTest, TheWriterSleepsUntilALineIsQueued) {
+    journaux::DemarrerEcritureDifferee();
+    EXPECT_EQ(AttendreSommeil(0), 0u);
+    AjouterAuFichier("essai", Nom("a.log"), "", "1\n");
+    AjouterAuFichier("essai", Nom("a.log"), "", "2\n");
+    // The batch's delay, then written without being asked, in one wake-up.
+    EXPECT_EQ(AttendreSommeil(1), 1u);
+    EXPECT_EQ(Lire(Nom("a.log")), "1\n2\n");
+    AjouterAuFichier("essai", Nom("a.log"), "", "3\n");
+    journaux::ViderJournaux();
+    EXPECT_EQ(AttendreSommeil(2), 2u);
+    // A flush with nothing queued wakes nothing.
+    journaux::ViderJournaux();
+    EXPECT_EQ(journaux::EtatEcrivainDiffere().Reveils, 2u);
+    EXPECT_EQ(Lire(Nom("a.log")), "1\n2\n3\n");
 }
 
 // A batch above the size threshold is written without waiting for the period.
