@@ -131,8 +131,8 @@ class Objet_SessionXML {
     std::uint32_t appels_ = 0;
     std::string adresse_;
     std::string cle_;
-    std::int32_t compte_ =
-        0;  // the account it is counted under once authenticated (under the analyser's lock)
+    // The account it is counted under once authenticated, 0 before (under the analyser's lock).
+    std::int32_t compte_ = 0;
     std::unique_ptr<Objet_SessionutilisateurXML> utilisateur_;
     Objet_SessionErreur erreur_;
 };
