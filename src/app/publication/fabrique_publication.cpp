@@ -41,6 +41,7 @@ TReglagesSessionsXml ReglagesSessions(const Class_Parametre_serveur_http& P) {
     };
     TReglagesSessionsXml r;
     r.MaxSessionsParAdresse = entier(P.SessionsParAdresse);
+    r.SessionsParCompte = entier(P.SessionsParCompte);
     r.OuverturesParMinuteAdresse = entier(P.OuverturesSessionParMinute);
     r.OuverturesParMinutePrefixe = entier(P.OuverturesSessionParMinutePrefixe);
     r.DelaiOuvertureSecondes = P.DelaiOuvertureSession;

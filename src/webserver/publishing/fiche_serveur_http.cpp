@@ -25,6 +25,7 @@
 #include "webserver/publishing/page_export.h"
 #include "webserver/publishing/page_navigateur_non_supporte.h"
 #include "webserver/publishing/pool_appels.h"
+#include "webserver/publishing/sessions/limites_adresse.h"
 
 namespace {
 
@@ -650,40 +651,46 @@ std::string TFicheServeurHttp::ComposerAppel(const TAppelFonction& Appel, std::i
 
 void TFicheServeurHttp::SurAppelFonction(THttpServer&, THttpConnection& Connexion, std::string& Texte) {
     auto chrono = std::make_shared<TChronometre>();
-    chrono->Demarrer();
     TAppelFonction appel = LireAppel(Connexion);
     if (pool_ != nullptr) {
         // A worker composes the answer under the replica's shared lock, and deflates it when the client
         // asks for that (the compression costs more than the composing: on the event loop it would hold
         // every other connection); the event loop sends it (TerminerAppel). The connection reads nothing
-        // more meanwhile.
+        // more meanwhile. The call waits in its client's queue (the key of the per-address limits), so that
+        // one address's flood of calls does not hold the others'. The stopwatch runs from the worker's start
+        // of the call to its composed answer: the wait for a worker is no load.
         Connexion.AttendreReponse();
         const bool deflate = TServiceWeb::ReponseDeflatee(Connexion);
-        const bool soumis = pool_->Soumettre([this, appel = std::move(appel), poignee = Connexion.Poignee(),
-                                              chrono, deflate]() mutable {
-            std::int64_t sessionTraitee = appel.Session;
-            std::string texte;
-            bool echec = false;
-            try {
-                {
-                    const TLectureXi lecture;
-                    texte = ComposerAppel(appel, sessionTraitee);
+        const std::string cle = CleAdresse(appel.Adresse);
+        const bool soumis = pool_->Soumettre(
+            [this, appel = std::move(appel), poignee = Connexion.Poignee(), chrono, deflate]() mutable {
+                chrono->Demarrer();
+                std::int64_t sessionTraitee = appel.Session;
+                std::string texte;
+                bool echec = false;
+                try {
+                    {
+                        const TLectureXi lecture;
+                        texte = ComposerAppel(appel, sessionTraitee);
+                    }
+                    if (deflate) CompressStringRawDeflate(texte);
+                } catch (const std::exception& e) {
+                    SignalerErreur(
+                        "ServeurHttp",
+                        std::string("appel de fonction abandonn\xC3\xA9 sur une erreur : ") + e.what());
+                    echec = true;
                 }
-                if (deflate) CompressStringRawDeflate(texte);
-            } catch (const std::exception& e) {
-                SignalerErreur(
-                    "ServeurHttp",
-                    std::string("appel de fonction abandonn\xC3\xA9 sur une erreur : ") + e.what());
-                echec = true;
-            }
-            QMetaObject::invokeMethod(
-                retourAppels_.get(),
-                [this, poignee, chrono, sessionTraitee, echec, deflate, nom = std::move(appel.NomDeFonction),
-                 texte = std::move(texte)]() mutable {
-                    TerminerAppel(poignee, *chrono, nom, sessionTraitee, std::move(texte), deflate, echec);
-                },
-                Qt::QueuedConnection);
-        });
+                chrono->Arreter();
+                QMetaObject::invokeMethod(
+                    retourAppels_.get(),
+                    [this, poignee, chrono, sessionTraitee, echec, deflate,
+                     nom = std::move(appel.NomDeFonction), texte = std::move(texte)]() mutable {
+                        TerminerAppel(poignee, *chrono, nom, sessionTraitee, std::move(texte), deflate,
+                                      echec);
+                    },
+                    Qt::QueuedConnection);
+            },
+            cle);
         // The workers have stopped (the program ends): the request is dropped with its connection.
         if (!soumis) Connexion.Abandonner();
         return;
@@ -691,6 +698,7 @@ void TFicheServeurHttp::SurAppelFonction(THttpServer&, THttpConnection& Connexio
 
     // Composed here, on the event loop's thread: the replica's current rows are kept around the call (a
     // write to the database server waits in a nested event loop, where further calls may run).
+    chrono->Demarrer();
     d_.Donnees->SauverCurseursTables();
     // The rows are restored on every path, an exception of the session layer included.
     bool restaures = false;
@@ -714,7 +722,6 @@ void TFicheServeurHttp::SurAppelFonction(THttpServer&, THttpConnection& Connexio
 void TFicheServeurHttp::TerminerAppel(const TPoigneeConnexion& Poignee, TChronometre& Chrono,
                                       const std::string& NomDeFonction, std::int64_t SessionTraitee,
                                       std::string Texte, bool Deflate, bool Echec) {
-    Chrono.Arreter();
     // The client may have left meanwhile: its answer is dropped.
     if (THttpConnection* connexion = Poignee.Connexion()) {
         if (Echec) {

@@ -38,12 +38,15 @@
 //     the Accept header), with the matching Content-Type.
 //   appelfonction: the session layer's answer, "PageCommune" the common page. With workers (setting
 //     ThreadsAppelsFonction; the number of processors by default) the request is read into a TAppelFonction
-//     on the event loop's thread, composed by a worker under the replica's shared lock (TLectureXi) and sent
+//     on the event loop's thread, queued under its client's address key (CleAdresse: the calls of the
+//     addresses are taken in turn, TPoolAppels), composed by a worker under the replica's shared lock
+//     (TLectureXi) and sent
 //     by the event loop, which finds the connection again through its handle (a client gone meanwhile: the
 //     answer is dropped; a call that fails: the connection is dropped); the connection reads no further
 //     request until then. Without workers (0) the call is composed on the event loop's thread with the
 //     replica's cursors saved and restored around it. Either way the writer is woken when entries wait and
-//     the journal and load lines are written when the answer goes.
+//     the journal and load lines are written when the answer goes; the time they give runs from the start of
+//     the call's composing (on its worker) to its composed answer.
 // "From 127.0.0.1" is THttpConnection::RequeteLocale: the peer's IPv4 text (an IPv4-mapped IPv6 address
 // counts as IPv4) is 127.0.0.1 and the request came through no proxy (a trusted one, or any that left a
 // forwarding header): behind a reverse proxy on this machine every request is from 127.0.0.1.

@@ -759,6 +759,41 @@ TEST_F(FicheServeurHttp, StoppingTheWorkersFinishesTheCallsUnderWayAndDropsTheQu
     EXPECT_EQ(appels.Appels.size(), 1u);
 }
 
+// The load log counts a call's time from its worker's start to its composed answer: a call that waited
+// for the only worker adds its own short composing, not its wait (which would make the minute's share pass
+// 100 % with several workers).
+TEST_F(FicheServeurHttp, TheLoadLogCountsACallFromItsWorkersStart) {
+    Reglages("CARDINAL:ThreadsAppelsFonction:1;");
+    Creer();
+    TPorteTest porte;
+    using THorloge = std::chrono::steady_clock;
+    std::vector<THorloge::duration> durees;  // the time each call spent in its composer
+    appels.Pendant = [&] {
+        const auto debut = THorloge::now();
+        if (appels.Appels.back().rfind("Un|", 0) == 0) porte.Attendre();
+        durees.push_back(THorloge::now() - debut);
+    };
+    TBancConnexion un(fiche->ServiceWeb().Serveur(), std::make_unique<TMyHttpConnection>());
+    TBancConnexion deux(fiche->ServiceWeb().Serveur(), std::make_unique<TMyHttpConnection>());
+    un.Envoyer(PostAppel("Un", 5));
+    porte.AttendreArrivees(1);
+    deux.Envoyer(PostAppel("Deux", 6));
+    // The second call waits half a second for the worker.
+    const std::chrono::milliseconds attente(500);
+    std::this_thread::sleep_for(attente);
+    porte.Ouvrir();
+    ASSERT_TRUE(AttendreQue([&] {
+        deux.Socket->ExecuterDifferes();
+        return deux.Socket->Sortie.find("<REPONSE>Deux") != std::string::npos;
+    }));
+    ASSERT_EQ(durees.size(), 2u);
+    const auto composees =
+        std::chrono::duration_cast<std::chrono::microseconds>(durees[0] + durees[1]).count();
+    // What the composers took, and a margin for the rest of the two calls' work far below the wait.
+    EXPECT_GE(fiche->Performance().Temps(), composees);
+    EXPECT_LT(fiche->Performance().Temps(), composees + 250'000);
+}
+
 // Form encoding of a field value: every byte but letters and digits as %XX.
 std::string Encoder(const std::string& Texte) {
     static const char* const kHexa = "0123456789ABCDEF";

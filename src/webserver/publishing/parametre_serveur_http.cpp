@@ -144,6 +144,21 @@ void Class_Parametre_serveur_http::Charger() {
             this->*l.Champ = valeur;
         }
     }
+    SessionsParCompte = kSessionsParCompteDefaut;
+    std::string_view parCompte;
+    if (Chercher("CARDINAL", "SessionsParCompte", parCompte)) {
+        std::uint32_t n = 0;
+        if (!LireDecimalParametre(parCompte, n) || n > kSessionsParCompteMax)
+            Avertir(std::string(kNomFichier) + " : SessionsParCompte \"" + std::string(parCompte) +
+                    "\" n'est pas un nombre de 0 \xe0 " + std::to_string(kSessionsParCompteMax) +
+                    " ; valeur par d\xe9"
+                    "faut " +
+                    std::to_string(kSessionsParCompteDefaut) +
+                    " gard\xe9"
+                    "e");
+        else
+            SessionsParCompte = n;
+    }
     ThreadsAppelsFonction.reset();
     std::string_view threads;
     if (Chercher("CARDINAL", "ThreadsAppelsFonction", threads)) {
@@ -236,6 +251,8 @@ std::string Class_Parametre_serveur_http::ComposerLigne() const {
     AjouterCardinal(l, "DelaiDePublication", DelaiDePublication);
     for (const TLimite& limite : Limites())
         if (this->*limite.Champ != limite.Defaut) AjouterCardinal(l, limite.Cle, this->*limite.Champ);
+    if (SessionsParCompte != kSessionsParCompteDefaut)
+        AjouterCardinal(l, "SessionsParCompte", SessionsParCompte);
     if (ThreadsAppelsFonction) AjouterCardinal(l, "ThreadsAppelsFonction", *ThreadsAppelsFonction);
     if (!ProxysDeConfiance.empty()) AjouterChaine(l, "ProxysDeConfiance", ProxysDeConfiance);
     return l;

@@ -27,6 +27,11 @@
 //                                       make room; when all are busy the next one is answered 503
 // Only a limit marked "(0: off)" or "(0: no limit)" above may be 0; a 0 elsewhere, or a value that is not
 // a decimal number, keeps the default and leaves a line in the program's log (Avertissements).
+// Then, written only when it differs from its default:
+//   CARDINAL:SessionsParCompte:<n>      authenticated sessions one account (a teacher) may hold at once, 0 to
+//                                       9999 (default 20; 0: no limit); at that count the account's own least
+//                                       recently used one gives way to its new one. A value out of range or
+//                                       not a number keeps the default, with a line in the program's log.
 // Then, written only when the file set it:
 //   CARDINAL:ThreadsAppelsFonction:<n>  the worker threads that compose the answers of the function calls
 //                                       (at most 256); absent: the number of processors the program may run
@@ -100,6 +105,9 @@ class Class_Parametre_serveur_http {
     std::uint32_t BlocageEchecsMotDePasse = 600;
     std::uint32_t ConnexionsParAdresse = 256;
     std::string ProxysDeConfiance;
+    std::uint32_t SessionsParCompte = kSessionsParCompteDefaut;
+    static constexpr std::uint32_t kSessionsParCompteDefaut = 20;
+    static constexpr std::uint32_t kSessionsParCompteMax = 9999;  // every slot that can be given
     // The worker threads of the function calls as the file sets them; none: the number of processors.
     std::optional<std::uint32_t> ThreadsAppelsFonction;
     static constexpr std::uint32_t kThreadsAppelsMax = 256;

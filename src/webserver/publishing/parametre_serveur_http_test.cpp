@@ -181,6 +181,40 @@ TEST_F(ParametreServeurHttp, ThreadsAppelsFonction) {
     }
 }
 
+// The authenticated sessions of one account: 0 to 9999, 20 by default, written back only when changed; a
+// value out of range or not a number keeps the default with a line in the log.
+TEST_F(ParametreServeurHttp, SessionsParCompte) {
+    const struct {
+        const char* Item;
+        std::uint32_t Valeur;
+        bool Avertissement;
+    } cas[] = {
+        {"", 20u, false},
+        {"CARDINAL:SessionsParCompte:3;", 3u, false},
+        {"CARDINAL:SessionsParCompte:0;", 0u, false},
+        {"CARDINAL:SessionsParCompte:9999;", 9999u, false},
+        {"CARDINAL:SessionsParCompte:20;", 20u, false},
+        {"CARDINAL:SessionsParCompte:10000;", 20u, true},
+        {"CARDINAL:SessionsParCompte:-1;", 20u, true},
+        {"CARDINAL:SessionsParCompte:beaucoup;", 20u, true},
+        {"STRING:SessionsParCompte:4;", 20u, false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Item);
+        Ecrire(std::string("version1.0;") + c.Item + "\r\n");
+        Class_Parametre_serveur_http p;
+        EXPECT_EQ(p.SessionsParCompte, c.Valeur);
+        ASSERT_EQ(p.Avertissements.size(), c.Avertissement ? 1u : 0u);
+        if (c.Avertissement) EXPECT_NE(p.Avertissements[0].find("SessionsParCompte"), std::string::npos);
+        const std::string ligne = p.ComposerLigne();
+        if (c.Valeur == 20u)
+            EXPECT_EQ(ligne.find("SessionsParCompte"), std::string::npos);
+        else
+            EXPECT_NE(ligne.find("CARDINAL:SessionsParCompte:" + std::to_string(c.Valeur) + ";"),
+                      std::string::npos);
+    }
+}
+
 TEST_F(ParametreServeurHttp, PortValideTable) {
     const std::pair<const char*, bool> cas[] = {
         {"80", true},       {"1", true},      {"65535", true}, {"18340", true}, {"http", true},

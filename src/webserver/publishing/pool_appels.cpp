@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <iterator>
 #include <string>
 
 #include "foundation/results/puits_erreurs.h"
@@ -23,12 +24,16 @@ TPoolAppels::~TPoolAppels() {
     Arreter();
 }
 
-bool TPoolAppels::Soumettre(TTache Tache) {
+bool TPoolAppels::Soumettre(TTache Tache, const std::string& Cle) {
     bool reveiller = false;
     {
         const std::lock_guard<std::mutex> verrou(verrou_);
         if (arret_) return false;
-        file_.push_back(std::move(Tache));
+        TFileCle& file = files_[Cle];
+        // A key that had nothing queued waits for its turn behind the keys already waiting.
+        if (file.Taches.empty()) attente_.push_back(Cle);
+        file.Taches.push_back(std::move(Tache));
+        ++nombreEnFile_;
         enFile_.fetch_add(1, std::memory_order_release);
         // The watching worker takes the task by itself; a sleeping one is woken only when none watches.
         reveiller = !guetteur_ && dormants_ > 0;
@@ -38,14 +43,24 @@ bool TPoolAppels::Soumettre(TTache Tache) {
 }
 
 void TPoolAppels::Arreter(bool TerminerFile) {
-    std::deque<TTache> abandonnees;
+    std::vector<TTache> abandonnees;
     {
         const std::lock_guard<std::mutex> verrou(verrou_);
         if (!arret_) {
             arret_ = true;
             arretGuet_.store(true, std::memory_order_release);
             terminerFile_ = TerminerFile;
-            if (!TerminerFile) abandonnees.swap(file_);
+            if (!TerminerFile) {
+                for (auto it = files_.begin(); it != files_.end();) {
+                    for (TTache& t : it->second.Taches)
+                        abandonnees.push_back(std::move(t));
+                    it->second.Taches.clear();
+                    it = it->second.EnCours == 0 ? files_.erase(it) : std::next(it);
+                }
+                attente_.clear();
+                nombreEnFile_ = 0;
+                enFile_.store(0, std::memory_order_relaxed);
+            }
         }
     }
     reveil_.notify_all();
@@ -57,7 +72,39 @@ void TPoolAppels::Arreter(bool TerminerFile) {
 
 std::size_t TPoolAppels::EnAttente() const {
     const std::lock_guard<std::mutex> verrou(verrou_);
-    return file_.size();
+    return nombreEnFile_;
+}
+
+TPoolAppels::TTache TPoolAppels::Prendre(std::string& Cle) {
+    // The waiting key with the fewest tasks running; the first in turn among equals.
+    auto choisie = attente_.begin();
+    std::size_t moins = files_.at(*choisie).EnCours;
+    for (auto it = std::next(attente_.begin()); it != attente_.end() && moins > 0; ++it) {
+        const std::size_t enCours = files_.at(*it).EnCours;
+        if (enCours < moins) {
+            choisie = it;
+            moins = enCours;
+        }
+    }
+    TFileCle& file = files_.at(*choisie);
+    TTache tache = std::move(file.Taches.front());
+    file.Taches.pop_front();
+    ++file.EnCours;
+    --nombreEnFile_;
+    enFile_.fetch_sub(1, std::memory_order_relaxed);
+    Cle = *choisie;
+    // Served: the key goes to the end of the turn when it has more waiting.
+    if (file.Taches.empty())
+        attente_.erase(choisie);
+    else
+        attente_.splice(attente_.end(), attente_, choisie);
+    return tache;
+}
+
+void TPoolAppels::Terminee(const std::string& Cle) {
+    const auto it = files_.find(Cle);
+    if (it == files_.end()) return;
+    if (--it->second.EnCours == 0 && it->second.Taches.empty()) files_.erase(it);
 }
 
 void TPoolAppels::Guetter() {
@@ -71,17 +118,23 @@ void TPoolAppels::Guetter() {
 }
 
 void TPoolAppels::Travailler() {
+    std::string cle;
+    bool aTermine = false;  // a task of key cle ended, not yet counted off
     for (;;) {
         TTache tache;
         bool reveiller = false;
         {
             std::unique_lock<std::mutex> verrou(verrou_);
+            if (aTermine) {
+                Terminee(cle);
+                aTermine = false;
+            }
             // Once its watch has seen nothing come, the worker sleeps until woken: an idle pool uses no
             // processor.
             bool aGuette = false;
             for (;;) {
-                if (arret_ && (!terminerFile_ || file_.empty())) return;
-                if (!file_.empty()) break;
+                if (arret_ && (!terminerFile_ || nombreEnFile_ == 0)) return;
+                if (nombreEnFile_ > 0) break;
                 if (guet_ && !guetteur_ && !aGuette) {
                     // This worker watches the queue for a while without sleeping.
                     guetteur_ = true;
@@ -98,13 +151,11 @@ void TPoolAppels::Travailler() {
                 // Woken (by a task or to watch in a busy worker's place): it may watch again.
                 aGuette = false;
             }
-            tache = std::move(file_.front());
-            file_.pop_front();
-            enFile_.fetch_sub(1, std::memory_order_relaxed);
+            tache = Prendre(cle);
             // A sleeping worker is woken here, on a worker, rather than by Soumettre: to take the tasks left
             // waiting, or to watch in this one's place. Woken once the lock is let go, so that the event
             // loop's thread, queueing the next call, does not wait for it meanwhile.
-            reveiller = dormants_ > 0 && (!file_.empty() || !guetteur_);
+            reveiller = dormants_ > 0 && (nombreEnFile_ > 0 || !guetteur_);
         }
         if (reveiller) reveil_.notify_one();
         try {
@@ -115,5 +166,8 @@ void TPoolAppels::Travailler() {
         } catch (...) {
             SignalerErreur("ServeurHttp", "appel de fonction abandonn\xC3\xA9 sur une erreur inconnue");
         }
+        // The task is freed before its end is counted (what it holds may take locks of its own).
+        tache = nullptr;
+        aTermine = true;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -89,6 +90,69 @@ TEST(PoolAppels, ATaskThatThrowsIsReportedAndTheWorkerGoesOn) {
     ASSERT_EQ(erreurs.size(), 2u);
     EXPECT_EQ(puits.Erreurs()[0].Origine, "ServeurHttp");
     EXPECT_NE(erreurs[0].find("panne"), std::string::npos);
+}
+
+// The calls queue per client key and the keys take turns: with two workers busy on one address's calls and
+// 200 more of them queued, the first worker freed starts the other addresses' calls before the flood's next
+// one (the second worker still holding its call); each key's calls start in the order they came.
+TEST(PoolAppels, LesClesPassentChacuneASonTour) {
+    TPoolAppels pool(2);
+    TPorteTest premiere, seconde;
+    std::mutex verrou;
+    std::condition_variable change;
+    std::vector<std::string> ordre;  // "key:index" of each task as it starts
+    const auto tache = [&](const std::string& Nom, TPorteTest* Porte) {
+        return [&, Nom, Porte] {
+            {
+                const std::lock_guard<std::mutex> v(verrou);
+                ordre.push_back(Nom);
+                change.notify_all();
+            }
+            if (Porte != nullptr) Porte->Attendre();
+        };
+    };
+    // Both workers take a call of the flooding address and hold it.
+    ASSERT_TRUE(pool.Soumettre(tache("A:0", &premiere), "192.0.2.1"));
+    premiere.AttendreArrivees(1);
+    ASSERT_TRUE(pool.Soumettre(tache("A:1", &seconde), "192.0.2.1"));
+    seconde.AttendreArrivees(1);
+    for (int i = 2; i < 202; ++i)
+        ASSERT_TRUE(pool.Soumettre(tache("A:" + std::to_string(i), nullptr), "192.0.2.1"));
+    ASSERT_TRUE(pool.Soumettre(tache("B:0", nullptr), "2001:db8:0:1::/64"));
+    ASSERT_TRUE(pool.Soumettre(tache("B:1", nullptr), "2001:db8:0:1::/64"));
+    ASSERT_TRUE(pool.Soumettre(tache("C:0", nullptr), "198.51.100.7"));
+    EXPECT_EQ(pool.EnAttente(), 203u);
+    // One worker freed: it runs every queued call while the other holds its own.
+    premiere.Ouvrir();
+    {
+        std::unique_lock<std::mutex> v(verrou);
+        ASSERT_TRUE(change.wait_for(v, std::chrono::seconds(60), [&] { return ordre.size() == 205; }));
+    }
+    seconde.Ouvrir();
+    pool.Arreter(true);
+    ASSERT_EQ(ordre.size(), 205u);
+    const std::vector<std::string> debut(ordre.begin(), ordre.begin() + 5);
+    EXPECT_EQ(debut, (std::vector<std::string>{"A:0", "A:1", "B:0", "C:0", "B:1"}));
+    for (int i = 2; i < 202; ++i)
+        EXPECT_EQ(ordre[static_cast<std::size_t>(i) + 3], "A:" + std::to_string(i));
+}
+
+// One address alone is served by every worker at once.
+TEST(PoolAppels, UneCleSeuleOccupeTousLesTravailleurs) {
+    TPoolAppels pool(3);
+    TPorteTest porte;
+    std::atomic<int> faites{0};
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(pool.Soumettre(
+            [&] {
+                porte.Attendre();
+                ++faites;
+            },
+            "192.0.2.1"));
+    porte.AttendreArrivees(3);
+    porte.Ouvrir();
+    pool.Arreter(true);
+    EXPECT_EQ(faites, 3);
 }
 
 }  // namespace

@@ -267,7 +267,21 @@ std::int32_t Objet_AnalyseRequeteXML::Donner(std::int32_t Numero, const std::str
 }
 
 void Objet_AnalyseRequeteXML::Retirer(std::int32_t Numero) {
-    const auto it = creneauxParCle_.find(sessions_[Numero - 1]->CleLimites());
+    Objet_SessionXML& s = *sessions_[Numero - 1];
+    if (s.compte_ != 0) {
+        const auto compte = creneauxParCompte_.find(s.compte_);
+        if (compte != creneauxParCompte_.end()) {
+            std::vector<std::int32_t>& liste = compte->second;
+            const auto pos = std::find(liste.begin(), liste.end(), Numero);
+            if (pos != liste.end()) {
+                *pos = liste.back();
+                liste.pop_back();
+            }
+            if (liste.empty()) creneauxParCompte_.erase(compte);
+        }
+        s.compte_ = 0;
+    }
+    const auto it = creneauxParCle_.find(s.CleLimites());
     if (it == creneauxParCle_.end()) return;
     std::vector<std::int32_t>& liste = it->second.Creneaux;
     const auto pos = std::find(liste.begin(), liste.end(), Numero);
@@ -277,6 +291,34 @@ void Objet_AnalyseRequeteXML::Retirer(std::int32_t Numero) {
     const auto prefixe = creneauxParPrefixe_.find(it->second.Prefixe);
     if (--prefixe->second == 0) creneauxParPrefixe_.erase(prefixe);
     if (liste.empty()) creneauxParCle_.erase(it);
+}
+
+void Objet_AnalyseRequeteXML::TenirCompte(Objet_SessionXML& S, bool Authentifiee, std::int32_t Compte) {
+    if (reglages_.SessionsParCompte <= 0) return;
+    if (S.compte_ == 0) {
+        if (!Authentifiee || Compte == 0 || !S.EstDonnee()) return;
+        S.compte_ = Compte;
+        creneauxParCompte_[Compte].push_back(S.Numero());
+    }
+    std::vector<std::int32_t>& liste = creneauxParCompte_[S.compte_];
+    if (liste.size() <= static_cast<std::size_t>(reglages_.SessionsParCompte)) return;
+    const std::int64_t maintenant = Maintenant();
+    for (;;) {
+        std::size_t vivantes = 0;
+        std::int32_t cede = 0;
+        for (const std::int32_t n : liste) {
+            const Objet_SessionXML& s = *sessions_[n - 1];
+            if (Libre(s, maintenant)) continue;
+            ++vivantes;
+            if (n != S.Numero() && s.enCours_ == 0 &&
+                (cede == 0 || s.DerniereActivite() < sessions_[cede - 1]->DerniereActivite()))
+                cede = n;
+        }
+        if (vivantes <= static_cast<std::size_t>(reglages_.SessionsParCompte) || cede == 0) return;
+        Retirer(cede);
+        sessions_[cede - 1]->Liberer();
+        // The list is the same vector while the account holds S.
+    }
 }
 
 int Objet_AnalyseRequeteXML::SessionsVivantes(const std::string& Adresse) const {
@@ -328,6 +370,8 @@ std::string Objet_AnalyseRequeteXML::TraiterAppelFonction(
         Objet_AnalyseRequeteXML& Analyse;
         Objet_SessionXML& Session;
         const bool& PremierRefuse;
+        const bool& Authentifiee;
+        const std::int32_t& Compte;
         ~TFinAppel() {
             const std::lock_guard<std::mutex> verrou(Analyse.verrou_);
             // A first call answered by the error answer: the number never reached the client (unless
@@ -335,14 +379,22 @@ std::string Objet_AnalyseRequeteXML::TraiterAppelFonction(
             if (--Session.enCours_ == 0 && PremierRefuse && Session.EstDonnee()) {
                 Analyse.Retirer(Session.Numero());
                 Session.Liberer();
+                return;
             }
+            Analyse.TenirCompte(Session, Authentifiee, Compte);
         }
-    } fin{*this, session, premierRefuse};
+    };
+    bool authentifiee = false;
+    std::int32_t compte = 0;
+    TFinAppel fin{*this, session, premierRefuse, authentifiee, compte};
     const std::lock_guard<std::mutex> appel(session.appel_);
     const std::uint32_t appelsAvant = session.NombreAppels();
     std::string reponse =
         session.TraiterRequete(Cryptage, Parametre, NomDeFonction, NumeroOrdre, Adresse, services_);
     premierRefuse = appelsAvant == 0 && session.NombreAppels() == 0;
+    // Read under the slot's lock: its account is counted when the call ends.
+    authentifiee = session.Authentifiee();
+    if (authentifiee) compte = session.Utilisateur()->NumeroRessource();
     return reponse;
 }
 

@@ -21,7 +21,12 @@
 //   slots in the prefix holding the most, provided it holds more than the newcomer's key (else the newcomer
 //   gets none); of that key, its least recently used one. A flood from many addresses thus loses its own
 //   sessions before the users' single ones.
-// A session whose teacher has authenticated never gives way: it lives until its 1800 s of idleness are over.
+// A session whose teacher has authenticated never gives way to another account or address: it lives until its
+// 1800 s of idleness are over. One account (the authenticated teacher) holds at most SessionsParCompte live
+// authenticated sessions (0: no limit): when a session authenticates past that count, the account's own
+// least recently used one gives way at once (freed: its client gets the error answer), so that an account
+// signed in from any number of addresses cannot take the slots from the others. A session with a call under
+// way does not give way; the count is kept again when its call ends.
 //
 // A slot's call (Objet_SessionXML::TraiterRequete): before secure authentication the payload is decoded in
 // mode 2 without key, the answer coded the same way and the order number coded in mode 1 without key; every
@@ -70,6 +75,7 @@ struct TReglagesSessionsXml {
     std::int64_t DelaiOuvertureSecondes = 60;  // life of a session that got no call past its opening one
     int OuverturesParMinuteAdresse = 600;      // session openings per minute of one address key; 0: no limit
     int OuverturesParMinutePrefixe = 1800;     // of one /24 (IPv4) or /64 (IPv6) prefix; 0: no limit
+    int SessionsParCompte = 20;                // live authenticated sessions of one account; 0: no limit
     TReglagesGarde Garde;                      // password checks
 };
 
@@ -125,6 +131,8 @@ class Objet_SessionXML {
     std::uint32_t appels_ = 0;
     std::string adresse_;
     std::string cle_;
+    // The account it is counted under once authenticated, 0 before (under the analyser's lock).
+    std::int32_t compte_ = 0;
     std::unique_ptr<Objet_SessionutilisateurXML> utilisateur_;
     Objet_SessionErreur erreur_;
 };
@@ -177,8 +185,12 @@ class Objet_AnalyseRequeteXML {
     // Under verrou_: AllouerSession's work; whether slot S is free (a slot with a call under way is not).
     std::int32_t AllouerSessionVerrouille(const std::string& Adresse);
     bool Libre(const Objet_SessionXML& S, std::int64_t Maintenant) const;
-    // Slot Numero leaves the list of the key it was given to.
+    // Slot Numero leaves the list of the key it was given to, and its account's.
     void Retirer(std::int32_t Numero);
+    // The end of a call of slot S (under verrou_): a session authenticated (Compte: its teacher) joins its
+    // account's list, and the account's least recently used sessions past SessionsParCompte give way (S
+    // and the sessions with a call under way excepted).
+    void TenirCompte(Objet_SessionXML& S, bool Authentifiee, std::int32_t Compte);
     std::int32_t Donner(std::int32_t Numero, const std::string& Adresse, const std::string& Cle,
                         std::int64_t Maintenant);
     // The slot that gives way to a newcomer of key Cle when every slot is taken (0: none may).
@@ -198,6 +210,8 @@ class Objet_AnalyseRequeteXML {
     };
     std::unordered_map<std::string, TCreneauxCle> creneauxParCle_;
     std::unordered_map<std::string, int> creneauxParPrefixe_;
+    // Per account (the teacher's number), its authenticated slots not yet given again or freed.
+    std::unordered_map<std::int32_t, std::vector<std::int32_t>> creneauxParCompte_;
     TLimiteurDebit ouverturesAdresse_;
     TLimiteurDebit ouverturesPrefixe_;
     std::int32_t derniereAllouee_ = 1;

@@ -393,6 +393,78 @@ TEST_F(AllocationSessions, SessionAuthentifieeGardee) {
     }
 }
 
+// One account signed in from 300 addresses, again and again, more times than there are slots: it holds at
+// most SessionsParCompte authenticated sessions, its least recently used giving way to its newest; a
+// newcomer, another teacher and the teachers' space from this machine still get theirs.
+TEST_F(AllocationSessions, UnCompteSurTroisCentsAdresses) {
+    const struct {
+        int Plafond;
+        int ParAdresse;  // sign-ins of each address
+        int Tenues;      // live authenticated sessions of the account at the end
+    } cas[] = {
+        {20, 34, 20},  // 10,200 sign-ins: without the cap they would take every slot
+        {1, 2, 1},
+        {0, 1, 300},  // no limit: every one kept
+    };
+    enseignants.Lignes[8] = {"autre", 4108};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Plafond);
+        TReglagesSessionsXml r;
+        r.SessionsParCompte = c.Plafond;
+        Creer(r);
+        enseignants.Lignes[8] = {"autre", 4108};
+        const auto adresse = [](int i) {
+            return "203.0." + std::to_string(i / 10) + "." + std::to_string(i % 10);
+        };
+        std::unique_ptr<TClientScript> premier, dernier;
+        std::string clePremier, cleDernier;
+        for (int tour = 0; tour < c.ParAdresse; ++tour) {
+            for (int a = 0; a < 300; ++a) {
+                auto client = std::make_unique<TClientScript>(*serveur, adresse(a));
+                const std::string cle = Authentifier(*client, "motdepasse");
+                ASSERT_FALSE(cle.empty()) << tour << " " << a;
+                if (premier == nullptr) {
+                    premier = std::move(client);
+                    clePremier = cle;
+                } else {
+                    dernier = std::move(client);
+                    cleDernier = cle;
+                }
+                if (a % 10 == 9) ++maintenant;
+            }
+        }
+        const auto tenues = [&](std::int32_t Compte) {
+            int n = 0;
+            for (std::int32_t s = 1; s < Objet_AnalyseRequeteXML::kNombreSessions; ++s) {
+                const Objet_SessionXML& session = serveur->Session(s);
+                if (!session.EstLibre(maintenant) && session.Authentifiee() &&
+                    session.Utilisateur()->NumeroRessource() == Compte)
+                    ++n;
+            }
+            return n;
+        };
+        EXPECT_EQ(tenues(7), c.Tenues);
+        // The newest session works on; the oldest gave way, unless there is no limit.
+        const std::string fiche = Requete("FonctionRenvoyerFicheCours");
+        dernier->PrendreCle(cleDernier, 5);
+        EXPECT_NE(dernier->Appeler("FonctionRenvoyerFicheCours", fiche), "");
+        premier->PrendreCle(clePremier, 5);
+        const std::string ancien = premier->Appeler("FonctionRenvoyerFicheCours", fiche);
+        if (c.Plafond == 0)
+            EXPECT_NE(ancien, "");
+        else
+            VerifierErreur(premier->Brut);
+        // A newcomer of the students' space, another teacher, and the teachers' space from this machine.
+        EXPECT_NE(Page("198.51.100.1")->Session(), 0);
+        TClientScript autre(*serveur, "198.51.100.2");
+        EXPECT_FALSE(Authentifier(autre, "autre", 8).empty());
+        TClientScript local(*serveur, "127.0.0.1");
+        EXPECT_FALSE(Authentifier(local, "motdepasse").empty());
+        EXPECT_EQ(tenues(8), 1);
+        EXPECT_EQ(tenues(7), c.Plafond == 0 ? c.Tenues + 1 : c.Plafond);
+    }
+}
+
 // A session that got no call past its opening one lives DelaiOuvertureSecondes (60 s) idle; one that did,
 // 1800 s; a slot given without any call, the opening delay too.
 TEST_F(AnalyseRequete, SessionsAbandonneesApresLeurOuverture) {
