@@ -778,8 +778,9 @@ TEST_F(FicheServeurHttp, TheLoadLogCountsACallFromItsWorkersStart) {
     un.Envoyer(PostAppel("Un", 5));
     porte.AttendreArrivees(1);
     deux.Envoyer(PostAppel("Deux", 6));
-    // The second call waits half a second for the worker.
-    const std::chrono::milliseconds attente(500);
+    // The second call waits two seconds for the worker: a wait far longer than the rest of the two calls'
+    // work, even on a busy machine, so that the margin below tells the wait from that work.
+    const std::chrono::milliseconds attente(2000);
     std::this_thread::sleep_for(attente);
     porte.Ouvrir();
     ASSERT_TRUE(AttendreQue([&] {
@@ -789,9 +790,9 @@ TEST_F(FicheServeurHttp, TheLoadLogCountsACallFromItsWorkersStart) {
     ASSERT_EQ(durees.size(), 2u);
     const auto composees =
         std::chrono::duration_cast<std::chrono::microseconds>(durees[0] + durees[1]).count();
-    // What the composers took, and a margin for the rest of the two calls' work far below the wait.
+    // What the composers took, and a margin for the rest of the two calls' work (half the wait).
     EXPECT_GE(fiche->Performance().Temps(), composees);
-    EXPECT_LT(fiche->Performance().Temps(), composees + 250'000);
+    EXPECT_LT(fiche->Performance().Temps(), composees + 1'000'000);
 }
 
 // Form encoding of a field value: every byte but letters and digits as %XX.
