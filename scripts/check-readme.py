@@ -12,11 +12,16 @@ must be one of the kinds below, or the check fails naming it:
   - scripts/run.sh with options: every option must be one its --help lists; the plain form is run for real
     (headless, on a free HTTP port, building into BUILD_DIR, which is then already built) until the spaces
     answer, then stopped (left out with --sans-run);
-  - scripts/test.sh: the CI's command (.ci/run runs it).
+  - scripts/test.sh: the CI's command (.ci/run runs it);
+  - find PROGRAM_FOLDER/journaux ... -delete: run over a scratch program folder whose journals hold a file of
+    each kind 100 days old and one of today; the old ones must go and today's stay. The README's
+    systemd-tmpfiles rule for the journals (a line "e /opt/torvendalique/journaux/..." of an indented block)
+    is applied the same way with systemd-tmpfiles --clean where the system has it.
 Paths of the README under build/<dir>/ name build/release or build/ci only (the folders the commands make).
 """
 import argparse
 import os
+import tempfile
 import re
 import shutil
 import signal
@@ -91,6 +96,53 @@ def verifier_nc(commande, build, erreurs):
     finally:
         pair.kill()
         pair.wait()
+
+
+def journaux_essai(dossier):
+    """A program folder whose journals hold, per kind, a file 100 days old and one of today."""
+    anciens, recents = [], []
+    for genre in ("evenements", "Erreurs", "Securite"):
+        os.makedirs(os.path.join(dossier, "journaux", genre))
+        ancien = os.path.join(dossier, "journaux", genre, "2020-01-01.log")
+        recent = os.path.join(dossier, "journaux", genre, time.strftime("%Y-%m-%d") + ".log")
+        for chemin in (ancien, recent):
+            with open(chemin, "w") as f:
+                f.write("<HTML>\n")
+        il_y_a = time.time() - 100 * 86400
+        os.utime(ancien, (il_y_a, il_y_a))
+        anciens.append(ancien)
+        recents.append(recent)
+    return anciens, recents
+
+
+def verifier_elagage(commande, dossier, erreurs):
+    anciens, recents = journaux_essai(dossier)
+    r = subprocess.run(commande, shell=True, capture_output=True, text=True, timeout=60)
+    restes = [c for c in anciens if os.path.exists(c)]
+    perdus = [c for c in recents if not os.path.exists(c)]
+    if r.returncode != 0 or restes or perdus:
+        erreurs.append(f"{commande}: exit {r.returncode} {r.stderr[-200:]}, old files left {restes}, "
+                       f"today's removed {perdus}")
+
+
+def verifier_find(commande, erreurs):
+    with tempfile.TemporaryDirectory() as dossier:
+        verifier_elagage(commande.replace("PROGRAM_FOLDER", dossier), dossier, erreurs)
+
+
+def verifier_tmpfiles(texte, erreurs):
+    """The README's systemd-tmpfiles rule for the journals, applied over a scratch program folder."""
+    regles = re.findall(r"^\s+(e /opt/torvendalique/journaux/\S*\s.*)$", texte, re.MULTILINE)
+    if not regles:
+        return
+    if not shutil.which("systemd-tmpfiles"):
+        print("check-readme: no systemd-tmpfiles here, its rule is not applied")
+        return
+    with tempfile.TemporaryDirectory() as dossier:
+        conf = os.path.join(dossier, "journaux.conf")
+        with open(conf, "w") as f:
+            f.write("\n".join(r.replace("/opt/torvendalique", dossier) for r in regles) + "\n")
+        verifier_elagage(f"systemd-tmpfiles --clean {conf}", dossier, erreurs)
 
 
 def options_run():
@@ -172,8 +224,11 @@ def main():
             verifier_aide(c, build, erreurs)
         elif programme == "printf" and "| nc " in c:
             verifier_nc(c, build, erreurs)
+        elif programme == "find" and "PROGRAM_FOLDER/journaux" in c and "-delete" in mots:
+            verifier_find(c, erreurs)
         else:
             erreurs.append(f"{c}: a command this check does not run")
+    verifier_tmpfiles(texte, erreurs)
     for e in erreurs:
         print("check-readme:", e, file=sys.stderr)
     print(f"check-readme: {len(liste)} commands, {len(erreurs)} failures")

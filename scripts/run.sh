@@ -75,8 +75,14 @@ stop() {
 trap stop EXIT INT TERM
 
 "$build/tools/dbpeer/dbpeer" --port 0 --base "$base" --users "$users" >"$run/dbpeer.out" 2>"$run/dbpeer.log" &
-pids+=($!)
-for _ in $(seq 100); do grep -q '^LISTENING' "$run/dbpeer.out" 2>/dev/null && break; sleep 0.1; done
+pair=$!
+pids+=($pair)
+# Waits for the peer's first line (a sanitizer build on a busy machine takes seconds), or its end.
+for _ in $(seq 1200); do
+    grep -q '^LISTENING' "$run/dbpeer.out" 2>/dev/null && break
+    kill -0 "$pair" 2>/dev/null || break
+    sleep 0.1
+done
 ligne="$(grep '^LISTENING' "$run/dbpeer.out")" || { echo "the test peer did not start" >&2; cat "$run/dbpeer.log" >&2; exit 1; }
 port_peer="$(sed -E 's/.*port=([0-9]+).*/\1/' <<<"$ligne")"
 controle="$(sed -E 's/.*control=([0-9]+).*/\1/' <<<"$ligne")"
@@ -110,7 +116,8 @@ TV_HTTP_ADRESSE="$adresse" TV_DOSSIER_PROGRAMME="$run/bin" TV_REGLAGES_MACHINE="
 serveur=$!
 pids+=($serveur)
 
-attente=60
+# Until the base is published or the program ends: the ceiling only guards against a program that hangs.
+attente=300
 [ "$fenetre" = 1 ] && attente=600
 for _ in $(seq $((attente * 10))); do
     grep -q 'EnEdition' "$run/serveur.log" 2>/dev/null && break

@@ -64,8 +64,10 @@ std::string TexteAide(const std::string& Programme) {
            "Variables d'environnement :\n"
            "  TV_DOSSIER_PROGRAMME       dossier du programme (module de traduction, wwwroot, "
            "parametreNet.txt,\n"
-           "                             journaux) ; par d\xC3\xA9"
-           "faut celui de l'ex\xC3\xA9"
+           "                             journaux, verrou d'instance unique <nom>.verrou) ; par "
+           "d\xC3\xA9"
+           "faut\n"
+           "                             celui de l'ex\xC3\xA9"
            "cutable\n"
            "  TV_REGLAGES_MACHINE        dossier du fichier de r\xC3\xA9glages Reglages.ini de la "
            "machine\n"
@@ -84,7 +86,9 @@ std::string TexteAide(const std::string& Programme) {
            "  TV_DOSSIER_IDENTIFIANTS_SERVICES  dossier des identifiants des services "
            "(/etc/ombrelys/services)\n"
            "  DISPLAY                    sans elle, le programme fonctionne sans fen\xC3\xAAtre\n"
-           "  XDG_RUNTIME_DIR            dossier du verrou d'instance unique\n";
+           "  XDG_RUNTIME_DIR            dossier de la prise locale par laquelle une seconde "
+           "instance\n"
+           "                             ram\xC3\xA8ne la premi\xC3\xA8re au premier plan\n";
 }
 
 int ExecuterProgramme(int argc, char** argv) {

@@ -102,6 +102,11 @@ TEST_F(Programme, HelpNamesTheSwitches) {
           "TV_REGLAGES_MACHINE", "TV_REGLAGES_UTILISATEUR", "TV_HTTP_ADRESSE",
           "TV_HTTP_CONNEXIONS_PAR_ADRESSE", "TV_DOSSIER_UNITES_SYSTEMD", "TV_DOSSIER_IDENTIFIANTS_SERVICES"})
         EXPECT_NE(r.sortie.find(mot), std::string::npos) << mot;
+    // The single-instance lock is a file of the program folder; the runtime folder holds only the socket
+    // that brings the first instance to the front.
+    EXPECT_NE(r.sortie.find("journaux, verrou d'instance unique <nom>.verrou"), std::string::npos)
+        << r.sortie;
+    EXPECT_EQ(r.sortie.find("XDG_RUNTIME_DIR            dossier du verrou"), std::string::npos) << r.sortie;
 }
 
 TEST_F(Programme, WithoutTheTranslationModuleItEndsWithItsMessage) {

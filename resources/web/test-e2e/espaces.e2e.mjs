@@ -231,7 +231,8 @@ test("the week bar: greyed weeks are not links, the timetable opens on a week th
     const avant = await selectionnee.textContent();
     // Disabled for assistive technologies: the pointer's click is forced through.
     await grisee.click({ force: true });
-    await page.waitForTimeout(300);
+    // The bar's click handler runs within the click; whatever it would open is in the page by the next frame.
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
     assert.equal(await page.locator('.Fenetre').count(), 0, 'no window for a greyed week');
     assert.equal(await page.locator('.BarreSemaines .SemaineSelectionnee').textContent(), avant);
     await page.context().close();

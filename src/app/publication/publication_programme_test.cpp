@@ -582,7 +582,7 @@ TEST_F(PublicationProgramme, ARefusedVersionEndsTheRunAtOnceWithoutALogin) {
         if (c.Etape != nullptr) ASSERT_TRUE(Attendre(c.Etape)) << Journal;
         for (const std::string& l : c.Apres)
             ASSERT_EQ(CommandePairControle(PortControle, l).rfind("ok", 0), 0u) << l;
-        ASSERT_TRUE(Serveur.waitForFinished(8000)) << Journal;
+        ASSERT_TRUE(Serveur.waitForFinished(30000)) << Journal;
         Journal += Serveur.readAllStandardError().toStdString();
         EXPECT_EQ(Serveur.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(Serveur.exitCode(), 1) << Journal;

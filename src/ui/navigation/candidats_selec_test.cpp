@@ -28,6 +28,10 @@
 
 namespace {
 
+// The ceiling after which a window that should have closed fails its case instead of hanging the run: far
+// beyond what a busy machine takes, as the window normally closes within the keys or clicks themselves.
+constexpr int kPlafondCandidatsSelecMs = 30000;
+
 struct RequetesAffectationEssai : IRequetesAffectation {
     std::vector<std::string> Envoyees;
     bool Affecter(TBaseUtilisateurs&, std::int32_t u, std::int32_t pu, std::int32_t ps) override {
@@ -317,7 +321,7 @@ TEST_F(CandidatsSelecBase, ScreenForUsers) {
             g.setFocus();
             QTest::keyClick(&g, Qt::Key_Down);
             QTest::keyClick(&g, Qt::Key_Escape);
-            QTimer::singleShot(200, &e, [&e] {
+            QTimer::singleShot(kPlafondCandidatsSelecMs, &e, [&e] {
                 ADD_FAILURE() << "still open";
                 e.Terminer(2);
             });

@@ -26,6 +26,10 @@ using namespace selec;
 
 namespace {
 
+// The ceiling after which a window that should have closed fails its case instead of hanging the run: far
+// beyond what a busy machine takes, as the window normally closes within the keys or clicks themselves.
+constexpr int kPlafondFenetreSelecMs = 30000;
+
 // The French module as the program's resource module: the check pictures.
 class FenetreSelecModule : public testing::Test {
   protected:
@@ -143,7 +147,7 @@ TEST_F(FenetreSelecModule, KeyboardInTheModalLoop) {
             Grille(s.Fenetre).setFocus();
             c.touches(s.Fenetre);
             // A key that does not end the loop fails the case instead of hanging it.
-            QTimer::singleShot(200, &s.Fenetre, [&] {
+            QTimer::singleShot(kPlafondFenetreSelecMs, &s.Fenetre, [&] {
                 ADD_FAILURE() << c.nom << ": still open";
                 s.Fenetre.close();
             });
@@ -169,7 +173,7 @@ TEST_F(FenetreSelecModule, CheckModeClicksAndPictures) {
         entete = QRect(e.Left, e.Top, e.Right - e.Left, e.Bottom - e.Top);
         ligne1 = QRect(l.Left, l.Top, l.Right - l.Left, l.Bottom - l.Top);
         QTest::mouseDClick(&g, Qt::LeftButton, {}, CentreCellule(s.Fenetre, 1, 2));
-        QTimer::singleShot(200, &s.Fenetre, [&] {
+        QTimer::singleShot(kPlafondFenetreSelecMs, &s.Fenetre, [&] {
             ADD_FAILURE() << "still open";
             s.Fenetre.close();
         });
@@ -270,7 +274,7 @@ TEST_F(FenetreSelecModule, OwnLoopRunsUntilTheWindowHasAResult) {
         QTest::keyClicks(&g, "du");
         QTest::keyClick(&g, Qt::Key_Return);
     });
-    QTimer::singleShot(500, &s.Fenetre, [&] {
+    QTimer::singleShot(kPlafondFenetreSelecMs, &s.Fenetre, [&] {
         ADD_FAILURE() << "still open";
         s.Fenetre.close();
     });

@@ -17,6 +17,7 @@
 #include "foundation/results/puits_erreurs.h"
 #include "i18n/dictionnaire.h"
 #include "platform/interface_utilisateur_enregistreuse.h"
+#include "timetable/reference/essai_reference_test.h"  // TModuleFrancais
 #include "webserver/compose/identification.h"
 #include "webserver/crypto/empreinte_md5.h"
 #include "webserver/http/banc_http_test.h"
@@ -998,6 +999,9 @@ TEST_F(FicheServeurHttp, ListenAddressFromTheEnvironment) {
 }
 
 TEST_F(FicheServeurHttp, HeadlessWindowLogsThePublicationState) {
+    // The button's captions are the French module's texts: installed here, whatever ran before.
+    essai_reference::TModuleFrancais francais;
+    ASSERT_TRUE(francais.Installe);
     std::string arreter;
     std::string publier;
     Traduire("VelConstArr\xeater_la_publication4", arreter);
