@@ -17,6 +17,7 @@
 
 #include "clientserver/data/net_base.h"
 #include "clientserver/dataclient/ordre_modification.h"
+#include "foundation/system/module_foundation.h"
 #include "platform/streams/flux_memoire.h"
 #include "timetable/base/echantillon_test.h"
 #include "timetable/base/essai_octets_test.h"
@@ -338,6 +339,10 @@ TEST(VelOuverFin, DestroyingNetworkBaseZeroFreesTheTables) {
 }
 
 TEST(VelOuverSansBase, OpeningWithoutNetworkBaseZeroIsAnError) {
+    // The error is a result object, whose message is a published parameter: the foundation's start-up
+    // registers the parameter types, as the program does before anything else (a base's construction in
+    // the other cases runs it too).
+    InitialiserFoundation();
     DefinirNetBaseZero(nullptr);
     plateforme::TMemoryStream vide;
     EXPECT_NE(OuvrirReplique(vide, std::filesystem::temp_directory_path().string()), nullptr);

@@ -742,8 +742,15 @@ TEST_F(FicheServeurHttp, StoppingTheWorkersFinishesTheCallsUnderWayAndDropsTheQu
     un.Envoyer(PostAppel("Un", 5));
     deux.Envoyer(PostAppel("Deux", 6));
     porte.AttendreArrivees(1);
+    TPoolAppels* pool = fiche->PoolAppels();
+    ASSERT_NE(pool, nullptr);
+    ASSERT_EQ(pool->EnAttente(), 1u);
+    // The gate opens once the stop has dropped the queued call, so that the worker, freed, finds nothing
+    // to take, however slowly the stop is reached.
     std::thread ouvreur([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (pool->EnAttente() != 0 && std::chrono::steady_clock::now() < limite)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         porte.Ouvrir();
     });
     fiche->ArreterAppels();
