@@ -25,9 +25,9 @@
 // per-address cap gets the busy answer "HTTP/1.0 503 Service Unavailable" with "Retry-After: 10" (the
 // deadlines of the connections free a slot within about that time) ... "Server overloaded. Retry later." and
 // is closed. When the process runs out of descriptors (an accept or a file open fails for want of one),
-// LibererDescripteurs closes the longest idle connections of the whole server (the deadline timer looks for
-// a lack of descriptors at each tick too), and accepting, paused meanwhile when Qt reports it, resumes once a
-// connection has gone.
+// LibererDescripteurs closes the longest idle connections of the whole server, idle kept-alive ones and new
+// ones that have sent nothing yet (the deadline timer looks for a lack of descriptors at each tick too), and
+// accepting, paused meanwhile when Qt reports it, resumes once a connection has gone.
 //
 // Traffic totals (unsigned 32-bit, wrapping): FluxEntrantTotal grows by LenTotalHeaderRecept of each GET or
 // POST that reaches the document events (TriggerGetDocument, TriggerPostDocument); FluxSortantTotal by the
@@ -117,8 +117,8 @@ class THttpServer {
     THttpConnection& Client(std::size_t Index) const;
     // Checks every connection's deadlines now (the server's timer does it every second).
     void VerifierDelais();
-    // Out of descriptors: closes the longest idle connections (at most kLiberationsMax at once); answers how
-    // many it closed.
+    // Out of descriptors: closes the longest idle connections, kept-alive ones between requests and new ones
+    // that have sent nothing (at most kLiberationsMax at once); answers how many it closed.
     std::size_t LibererDescripteurs();
     static constexpr std::size_t kLiberationsMax = 16;
 
