@@ -28,7 +28,8 @@
 
 namespace {
 
-// One HTTP/1.0 request on the loopback: the whole answer, or empty when the connection is refused or times out.
+// One HTTP/1.0 request on the loopback: the whole answer, or empty when the connection is refused or times
+// out.
 std::string EchangeHttp(std::uint16_t Port, const std::string& Requete) {
     const int s = ConnecterLoopback(Port);
     std::string r;
@@ -47,11 +48,12 @@ std::string EchangeHttp(std::uint16_t Port, const std::string& Requete) {
 
 // One GET on the loopback; the whole answer, or empty when the connection is refused or times out.
 std::string Get(std::uint16_t Port, const std::string& Chemin, bool Navigateur = true) {
-    return EchangeHttp(Port, "GET " + Chemin + " HTTP/1.0\r\nHost: 127.0.0.1\r\n" +
-                                 (Navigateur ? "User-Agent: Mozilla/5.0 (X11; Linux x86_64; rv:120.0) Gecko/20100101 "
-                                               "Firefox/120.0\r\n"
-                                             : "") +
-                                 "\r\n");
+    return EchangeHttp(
+        Port, "GET " + Chemin + " HTTP/1.0\r\nHost: 127.0.0.1\r\n" +
+                  (Navigateur ? "User-Agent: Mozilla/5.0 (X11; Linux x86_64; rv:120.0) Gecko/20100101 "
+                                "Firefox/120.0\r\n"
+                              : "") +
+                  "\r\n");
 }
 
 // One "appelfonction" call in a session without its key yet (the payload in its checked coding; session 0
@@ -61,9 +63,10 @@ std::string AppelerFonction(std::uint16_t Port, const std::string& Fonction, con
     const std::string corps = "session=" + Session + "&cryptage=&numeroordrecommunication=" + Ordre +
                               "&nomdefonction=" + Fonction +
                               "&parametre=" + ChiffrerChargeSession(Xml, "", 2);
-    const std::string r = EchangeHttp(Port, "POST /appelfonction HTTP/1.0\r\nHost: 127.0.0.1\r\n"
-                                            "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-                                                std::to_string(corps.size()) + "\r\n\r\n" + corps);
+    const std::string r = EchangeHttp(Port,
+                                      "POST /appelfonction HTTP/1.0\r\nHost: 127.0.0.1\r\n"
+                                      "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                                          std::to_string(corps.size()) + "\r\n\r\n" + corps);
     const auto corpsReponse = r.find("\r\n\r\n");
     if (corpsReponse == std::string::npos) return {};
     const std::string trame = r.substr(corpsReponse + 4);
@@ -454,8 +457,10 @@ TEST_F(PublicationProgramme, AValidatedReleaseOfAnotherClientsExclusiveModeReads
     Serveur.start(QStringLiteral(TV_PROGRAMME), {});
     ASSERT_TRUE(Serveur.waitForStarted(10000));
     ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
-    ASSERT_EQ(CommandePairControle(PortControle, "mode_exclusif 3 1 0 0 4242 Poste de Jean").rfind("ok", 0), 0u);
-    ASSERT_EQ(CommandePairControle(PortControle, "mode_exclusif 3 0 1 0 4242 Poste de Jean").rfind("ok", 0), 0u);
+    ASSERT_EQ(CommandePairControle(PortControle, "mode_exclusif 3 1 0 0 4242 Poste de Jean").rfind("ok", 0),
+              0u);
+    ASSERT_EQ(CommandePairControle(PortControle, "mode_exclusif 3 0 1 0 4242 Poste de Jean").rfind("ok", 0),
+              0u);
     ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition", 2)) << Journal;
     EXPECT_NE(Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration"), std::string::npos);
     Serveur.terminate();
@@ -556,6 +561,35 @@ TEST_F(PublicationProgramme, ARefusedVersionEndsTheRunAtOnceWithoutALogin) {
         Pair.kill();
         Pair.waitForFinished(10000);
     }
+}
+
+// The HTTP port held by another program when publication starts: the unattended program ends with exit code 1
+// and the message naming the port, so that the service manager starts it again.
+TEST_F(PublicationProgramme, APortHeldByAnotherProgramEndsTheUnattendedRun) {
+    const int occupant = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(occupant, 0);
+    sockaddr_in adresse{};
+    adresse.sin_family = AF_INET;
+    adresse.sin_addr.s_addr = htonl(INADDR_ANY);
+    adresse.sin_port = htons(PortHttp);
+    ASSERT_EQ(::bind(occupant, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse), 0);
+    ASSERT_EQ(::listen(occupant, 1), 0);
+    struct Fermer {
+        int s;
+        ~Fermer() { ::close(s); }
+    } fermer{occupant};
+    DemarrerPair();
+    Serveur.setProcessEnvironment(Environnement);
+    Serveur.start(QStringLiteral(TV_PROGRAMME), {});
+    ASSERT_TRUE(Serveur.waitForStarted(10000));
+    ASSERT_TRUE(Serveur.waitForFinished(60000)) << Journal;
+    Journal += Serveur.readAllStandardError().toStdString();
+    EXPECT_EQ(Serveur.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(Serveur.exitCode(), 1) << Journal;
+    EXPECT_NE(Journal.find("Le port HTTP " + std::to_string(PortHttp) +
+                           " est utilis\xC3\xA9 par une autre application."),
+              std::string::npos)
+        << Journal;
 }
 
 // A guest login refused for good: the program ends with exit code 1 without publishing anything.
