@@ -489,7 +489,8 @@ bool THttpConnection::RequeteLocale() const {
 
 bool THttpConnection::Libre() const {
     return socket_ && socket_->Connecte() && !fermeture_ && !dansTraitement_ && !attenteReponse_ &&
-           State == hcRequest && !DocStream && EnTampon() == 0 && aJeter_ == 0 && socket_->EnAttente() == 0;
+           State == hcRequest && !DocStream && EnTampon() == 0 && aJeter_ == 0 && socket_->EnAttente() == 0 &&
+           !socket_->OctetsArrives();
 }
 
 bool THttpConnection::Inactive() const {
@@ -748,7 +749,8 @@ void THttpConnection::VerifierDelais(std::int64_t Maintenant) {
         if (rien)
             delai = repondu_ ? std::min(Limites.DelaiEnteteMs, Limites.DelaiInactiviteMs)
                              : Limites.DelaiPremiereRequeteMs;
-        depasse = Maintenant - debutAttente_ >= delai;
+        // Bytes that have arrived and wait for their notification (a busy event loop) are a request begun.
+        depasse = Maintenant - debutAttente_ >= delai && !(rien && socket_->OctetsArrives());
     }
     if (depasse) {
         fermeture_ = true;

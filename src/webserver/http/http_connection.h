@@ -199,7 +199,10 @@ class THttpConnection {
     bool Inactive() const;
     // True for a new connection that has received no byte yet (a browser's connection opened ahead). It
     // waits for its first request longer than a kept-alive one (TLimitesHttp::DelaiPremiereRequeteMs) and,
-    // when descriptors run short, is closed with the idle ones, the longest waiting first.
+    // when descriptors run short or its address is at its cap, is closed with the idle ones, the longest
+    // waiting first. Neither it nor an idle one has bytes arrived and not yet read
+    // (ISocketHttp::OctetsArrives): those are a request begun, and no deadline for a request not begun drops
+    // it.
     bool SansPremiereRequete() const;
     // When the connection last became idle or busy (the accept, the first byte of a new connection, the end
     // of an answer).

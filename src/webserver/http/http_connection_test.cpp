@@ -1005,6 +1005,15 @@ TEST_F(ConnexionHttp, UneConnexionNeuveAttendSaPremiereRequeteUneMinute) {
     EXPECT_TRUE(muette.Socket->Abandonne);
     EXPECT_EQ(muette.Socket->Sortie, "");
 
+    // Bytes arrived whose notification has not come yet (a busy event loop) are a request begun.
+    TBancConnexion enRoute(serveur);
+    horloge->Ms += 60000;
+    enRoute.Socket->Arriver("GET /a.txt HTTP/1.1\r\nHost: h\r\n\r\n");
+    EXPECT_FALSE(enRoute.Connexion->SansPremiereRequete());
+    enRoute.Connexion->VerifierDelais(horloge->Ms);
+    EXPECT_FALSE(enRoute.Ferme());
+    EXPECT_NE(enRoute.Envoyer(""), "");
+
     TBancConnexion banc(serveur);
     horloge->Ms += 50000;
     banc.Envoyer("GET /a.txt HTTP/1.1\r\n");

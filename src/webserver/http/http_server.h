@@ -17,7 +17,9 @@
 //
 // Room. The per-address cap (Limites.ConnexionsParAdresseMax) counts the connections of an address that hold
 // resources: those reading a request, being answered or sending, and new ones. An idle kept-alive connection
-// (between requests, THttpConnection::Inactive) holds only its socket: when a new client comes from an
+// (between requests, THttpConnection::Inactive) holds only its socket, and so does a new one that has sent
+// nothing yet (THttpConnection::SansPremiereRequete; bytes arrived and not yet read count as sent): when a
+// new client comes from an
 // address that already has the cap's number of connections, that address's longest idle connections are
 // closed first to make room, so that many browsers behind one address (a campus NAT) all get their pages;
 // only when all of them are busy is the newcomer refused. A trusted reverse proxy (ProxysDeConfiance) carries

@@ -256,17 +256,26 @@ TEST_F(ServeurHttp, StopLacheChaqueClient) {
 }
 
 // The per-address cap counts the connections that hold resources: busy ones refuse the newcomer, idle
-// kept-alive ones of the same address are closed for it, the longest idle first.
+// kept-alive ones and new ones that have sent nothing, of the same address, are closed for it, the longest
+// idle first.
 TEST_F(ServeurHttp, PlafondParAdresseEtMaxClients) {
     serveur.Limites.ConnexionsParAdresseMax = 2;
     serveur.Start();
+    TClientTest muet(serveur.PortEcoute());
+    ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 1; }));
     TClientTest a(serveur.PortEcoute());
-    TClientTest b(serveur.PortEcoute());
     ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 2; }));
-    // New connections (a request may be on its way) and connections in the middle of a request are busy.
+    // A connection in the middle of a request is busy; the one that never said a word gives way.
     EXPECT_FALSE(serveur.Client(0).Inactive());
     a.Envoyer("GET /a.txt HTTP/1.1\r\n");
-    ASSERT_TRUE(AttendreQue([&] { return !serveur.Client(0).RequestLine.empty(); }));
+    ASSERT_TRUE(AttendreQue([&] { return !serveur.Client(1).RequestLine.empty(); }));
+    TClientTest b(serveur.PortEcoute());
+    ASSERT_TRUE(muet.AttendreFermeture());
+    b.Envoyer("GET /a.txt HTTP/1.1\r\n");
+    ASSERT_TRUE(AttendreQue([&] {
+        return serveur.ClientCount() == 2 && !serveur.Client(0).RequestLine.empty() &&
+               !serveur.Client(1).RequestLine.empty();
+    }));
     TClientTest c(serveur.PortEcoute());
     ASSERT_TRUE(c.AttendreFermeture());
     EXPECT_EQ(c.Recu, THttpServer::ReponseOccupe());
@@ -278,7 +287,7 @@ TEST_F(ServeurHttp, PlafondParAdresseEtMaxClients) {
     // Answered and kept alive, a and then b become idle: each newcomer takes the place of the longest idle.
     a.Envoyer("Host: h\r\n\r\n");
     ASSERT_TRUE(a.Attendre("bonjour"));
-    b.Envoyer("GET /a.txt HTTP/1.1\r\nHost: h\r\n\r\n");
+    b.Envoyer("Host: h\r\n\r\n");
     ASSERT_TRUE(b.Attendre("bonjour"));
     TClientTest d(serveur.PortEcoute());
     ASSERT_TRUE(a.AttendreFermeture());
@@ -383,7 +392,9 @@ TEST_F(ServeurHttp, DelaisSurLHorlogeDuServeur) {
     for (int s = 0; s < 10; ++s) {
         lent.Envoyer(requete.substr(static_cast<std::size_t>(s), 1));
         // The header's deadline runs from its first byte.
-        ASSERT_TRUE(AttendreQue([&] { return !serveur.Client(0).SansPremiereRequete(); }));
+        ASSERT_TRUE(AttendreQue([&] {
+            return !serveur.Client(0).SansPremiereRequete() && !serveur.Client(0).Socket()->OctetsArrives();
+        }));
         horloge->Ms += 1000;
         ASSERT_TRUE(AttendreQue([&] { return serveur.Client(0).RequestLine.empty(); }));
         if (s < 9) {
