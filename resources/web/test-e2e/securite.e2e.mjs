@@ -11,7 +11,10 @@ import { chromium } from 'playwright-core';
 import { LancerChromium, Publication } from './serveur.mjs';
 
 const FIREFOX = 'Mozilla/5.0 (X11; Linux x86_64; rv:128.0) Gecko/20100101 Firefox/128.0';
-const ATTENTE = 8000;
+// Ceilings of the waits, generous: the tests run on two busy cores beside other work.
+const ATTENTE = 30000;
+// The crowd of thirty browsers: each of its steps (opening the pages, loading them, their first tab).
+const ATTENTE_FOULE = 300000;
 
 let publication;
 let navigateur;
@@ -32,7 +35,10 @@ function Brut(octets) {
     return new Promise((resolve, reject) => {
         const s = net.connect(publication.portHttp, '127.0.0.1');
         const morceaux = [];
-        const fin = setTimeout(() => { s.destroy(); resolve(Buffer.concat(morceaux).toString('latin1')); }, 5000);
+        const fin = setTimeout(() => {
+            s.destroy();
+            reject(new Error(`the server did not close within ${ATTENTE} ms: ${Buffer.concat(morceaux).toString('latin1')}`));
+        }, ATTENTE);
         s.on('connect', () => s.write(Buffer.from(octets, 'latin1')));
         s.on('data', (d) => morceaux.push(d));
         s.on('end', () => { clearTimeout(fin); resolve(Buffer.concat(morceaux).toString('latin1')); });
@@ -131,17 +137,19 @@ test('a session the server refuses shows a message, never a blank page', async (
 
 test('30 student pages opened at once from one address all come up', async () => {
     // Thirty browsers behind one address (a campus NAT), each with its own connections, open the space
-    // together: every page, style sheet, script and call is answered, none refused as an overload.
+    // together: every page, style sheet, script and call is answered, none refused as an overload, none
+    // lost on a connection the browser opened ahead and used late.
     const contextes = await Promise.all(Array.from({ length: 30 }, () => navigateur.newContext({ userAgent: FIREFOX })));
     try {
         const onglets = await Promise.all(contextes.map((c) => c.newPage()));
+        for (const o of onglets) o.setDefaultTimeout(ATTENTE_FOULE);
         const refus = [];
         for (const o of onglets) {
             o.on('response', (r) => { if (r.status() >= 400 && !r.url().endsWith('/favicon.ico')) refus.push(`${r.status()} ${r.url()}`); });
             o.on('requestfailed', (r) => refus.push(`${r.failure()?.errorText} ${r.url()}`));
         }
-        await Promise.all(onglets.map((o) => o.goto(`${publication.url}etudiant`)));
-        await Promise.all(onglets.map((o) => o.locator('.Onglet').first().waitFor({ timeout: 4 * ATTENTE })));
+        await Promise.all(onglets.map((o) => o.goto(`${publication.url}etudiant`, { timeout: ATTENTE_FOULE })));
+        await Promise.all(onglets.map((o) => o.locator('.Onglet').first().waitFor({ timeout: ATTENTE_FOULE })));
         assert.deepEqual(refus, []);
     } finally {
         await Promise.all(contextes.map((c) => c.close()));

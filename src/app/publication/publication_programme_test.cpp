@@ -601,6 +601,35 @@ TEST_F(PublicationProgramme, ARefusedVersionEndsTheRunAtOnceWithoutALogin) {
     }
 }
 
+// The HTTP port held by another program when publication starts: the unattended program ends with exit code 1
+// and the message naming the port, so that the service manager starts it again.
+TEST_F(PublicationProgramme, APortHeldByAnotherProgramEndsTheUnattendedRun) {
+    const int occupant = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(occupant, 0);
+    sockaddr_in adresse{};
+    adresse.sin_family = AF_INET;
+    adresse.sin_addr.s_addr = htonl(INADDR_ANY);
+    adresse.sin_port = htons(PortHttp);
+    ASSERT_EQ(::bind(occupant, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse), 0);
+    ASSERT_EQ(::listen(occupant, 1), 0);
+    struct Fermer {
+        int s;
+        ~Fermer() { ::close(s); }
+    } fermer{occupant};
+    DemarrerPair();
+    Serveur.setProcessEnvironment(Environnement);
+    Serveur.start(QStringLiteral(TV_PROGRAMME), {});
+    ASSERT_TRUE(Serveur.waitForStarted(10000));
+    ASSERT_TRUE(Serveur.waitForFinished(60000)) << Journal;
+    Journal += Serveur.readAllStandardError().toStdString();
+    EXPECT_EQ(Serveur.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(Serveur.exitCode(), 1) << Journal;
+    EXPECT_NE(Journal.find("Le port HTTP " + std::to_string(PortHttp) +
+                           " est utilis\xC3\xA9 par une autre application."),
+              std::string::npos)
+        << Journal;
+}
+
 // A guest login refused for good: the program ends with exit code 1 without publishing anything.
 class RefusProgramme : public PublicationProgramme, public testing::WithParamInterface<const char*> {};
 

@@ -80,6 +80,25 @@ bool NomJeton(std::string_view Nom) {
     return true;
 }
 
+// True for a method: a token without lower-case letters (methods are case-sensitive: "get" is none).
+bool MethodeValide(std::string_view Methode) {
+    if (!NomJeton(Methode)) return false;
+    for (const char c : Methode)
+        if (c >= 'a' && c <= 'z') return false;
+    return true;
+}
+
+// True for a Host value: a host name, an IPv4 address or a bracketed IPv6 one, each with an optional port,
+// or nothing; no blank, "/", "?", "#", "@", control or 8-bit byte.
+bool HoteValide(std::string_view Hote) {
+    for (const char c : Hote) {
+        const bool permis = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                            std::string_view("-._~!$&'()*+,;=:[]%").find(c) != std::string_view::npos;
+        if (!permis) return false;
+    }
+    return true;
+}
+
 // The number of blank-separated words of a request line.
 std::size_t NombreMots(std::string_view Ligne) {
     std::size_t mots = 0;
@@ -164,6 +183,8 @@ void THttpConnection::LireEtTraiter() {
         if (lus <= 0) break;
         dernierOctetRecu_ = Horloge->Millisecondes();
         if (fermeture_) continue;
+        // On a new connection the header's deadline runs from its first byte, not from the accept.
+        if (!octetsDepuisAttente_ && !repondu_) debutAttente_ = dernierOctetRecu_;
         octetsDepuisAttente_ = true;
         entree_.append(tampon, static_cast<std::size_t>(lus));
     }
@@ -246,9 +267,11 @@ void THttpConnection::TraiterLigne(std::string_view Ligne, std::size_t LongueurB
         RequestLine = Ligne;
         ParseRequest();
         State = hcHeader;
-        // A NUL byte, a CR that does not end the line, more than method, target and version.
+        // A NUL byte, a CR that does not end the line, more than method, target and version, words not
+        // parted by one blank each (a blank before, after or doubled), a method that is not one.
         if (Ligne.find('\0') != std::string_view::npos || Ligne.find('\r') != std::string_view::npos ||
-            NombreMots(Ligne) > 3) {
+            NombreMots(Ligne) > 3 || Ligne.front() == ' ' || Ligne.back() == ' ' ||
+            Ligne.find("  ") != std::string_view::npos || !MethodeValide(Ligne.substr(0, Ligne.find(' ')))) {
             Refuser("HTTP/1.1", 400, "Bad Request");
             return;
         }
@@ -407,6 +430,14 @@ void THttpConnection::ExaminerLigne(std::string_view Ligne) {
             return;
         }
         hostVu_ = true;
+        while (!valeur.empty() && (valeur.front() == ' ' || valeur.front() == '\t'))
+            valeur.remove_prefix(1);
+        while (!valeur.empty() && (valeur.back() == ' ' || valeur.back() == '\t'))
+            valeur.remove_suffix(1);
+        if (!HoteValide(valeur)) {
+            Refuser(Version, 400, "Bad Request");
+            return;
+        }
         RequestHost = valeur;
         const std::size_t sep = valeur.find(':');
         if (sep != std::string_view::npos) {
@@ -419,7 +450,12 @@ void THttpConnection::ExaminerLigne(std::string_view Ligne) {
     } else if (CommenceSansCasse(Ligne, "Connection:")) {
         RequestConnection = valeur;
     } else if (CommenceSansCasse(Ligne, "Range:")) {
-        RangeList.InitFromString(RognerBlancs(valeur));
+        // Ranges in another unit than bytes are ignored: the whole document is sent.
+        const std::string_view plages = RognerBlancs(valeur);
+        if (CommenceSansCasse(plages, "bytes="))
+            RangeList.InitFromString(plages);
+        else
+            RangeList.Clear();
     } else if (CommenceSansCasse(Ligne, "Transfer-Encoding:")) {
         // Bodies come with Content-Length only.
         Refuser(Version, 501, "Unimplemented");
@@ -451,10 +487,18 @@ bool THttpConnection::RequeteLocale() const {
     return !transmise_ && socket_ && NormaliserAdresse(socket_->AdressePair()) == "127.0.0.1";
 }
 
+bool THttpConnection::Libre() const {
+    return socket_ && socket_->Connecte() && !fermeture_ && !dansTraitement_ && !attenteReponse_ &&
+           State == hcRequest && !DocStream && EnTampon() == 0 && aJeter_ == 0 && socket_->EnAttente() == 0 &&
+           !socket_->OctetsArrives();
+}
+
 bool THttpConnection::Inactive() const {
-    return repondu_ && socket_ && socket_->Connecte() && !fermeture_ && !dansTraitement_ &&
-           !attenteReponse_ && State == hcRequest && !DocStream && EnTampon() == 0 && aJeter_ == 0 &&
-           socket_->EnAttente() == 0;
+    return repondu_ && Libre();
+}
+
+bool THttpConnection::SansPremiereRequete() const {
+    return !repondu_ && !octetsDepuisAttente_ && Libre();
 }
 
 void THttpConnection::Abandonner() {
@@ -701,9 +745,12 @@ void THttpConnection::VerifierDelais(std::int64_t Maintenant) {
         depasse = Maintenant - dernierOctetRecu_ >= Limites.DelaiInactiviteMs;
     } else {
         const bool rien = State == hcRequest && !octetsDepuisAttente_;
-        const std::int64_t delai =
-            rien ? std::min(Limites.DelaiEnteteMs, Limites.DelaiInactiviteMs) : Limites.DelaiEnteteMs;
-        depasse = Maintenant - debutAttente_ >= delai;
+        std::int64_t delai = Limites.DelaiEnteteMs;
+        if (rien)
+            delai = repondu_ ? std::min(Limites.DelaiEnteteMs, Limites.DelaiInactiviteMs)
+                             : Limites.DelaiPremiereRequeteMs;
+        // Bytes that have arrived and wait for their notification (a busy event loop) are a request begun.
+        depasse = Maintenant - debutAttente_ >= delai && !(rien && socket_->OctetsArrives());
     }
     if (depasse) {
         fermeture_ = true;

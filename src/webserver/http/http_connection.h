@@ -16,14 +16,16 @@
 //
 // Framing is strict, so that no proxy in front reads a request differently (each refusal closes):
 //   a version that is not "HTTP/" digit "." digit (the name in capitals), a request line of more
-//   than three words                                                                                400
+//   than three words, or whose words are not parted by one blank each (a blank before, after or
+//   doubled), a method that is not a token in capitals (a lower-case letter, a control byte)        400
 //   a major version other than 1 (answered "HTTP/1.1 505 ...", the request's text never echoed)    505
 //   a NUL byte or a CR that does not end the line, in the request line or a header line; a header
 //   line without ":", or whose name (before the ":") is not a token (a blank, a tab, a control
 //   byte, an obsolete folded line starting with a blank)                                            400
 //   a Content-Length that is not one run of decimal digits ("+5", "0x10", "5, 50", "abc", "-1"),
 //   or two that differ                                                                              400
-//   HTTP/1.1 without a Host header; two Host headers                                                400
+//   HTTP/1.1 without a Host header; two Host headers; a Host value (blanks around it dropped)
+//   holding a byte that no host name, address or port holds (a blank, "/", a control byte)          400
 //   Transfer-Encoding, in any case (bodies come with Content-Length only)                           501
 //   a Content-Length above the limit (limites_http.h)                                               413
 // A minor version above 1 is read as HTTP/1.1. A POST (even without a body) goes to hcPostedData; when its
@@ -54,6 +56,10 @@
 // X-Forwarded-For; it is set when a request's header has been read. RequeteLocale() is true only for a
 // request from 127.0.0.1 that came through no proxy: not from a trusted proxy and carrying neither
 // X-Forwarded-For, Forwarded nor X-Real-IP.
+//
+// Ranges. A Range header in another unit than "bytes" is ignored; so is every Range of a request whose
+// If-Range does not match (no entity tag is ever sent, so none matches; a date matches when it is the
+// Last-Modified text of the file): the whole file is sent with 200.
 //
 // Answers. Status answers (Answer404, Answer403, Answer501, Answer304: in the request's version, saying
 // whether the connection stays open) and the limit answers go straight
@@ -191,7 +197,15 @@ class THttpConnection {
     // socket and may be closed to make room (a client retries a request it sent on a reused connection that
     // closed without an answer; a new connection, whose first request may be on its way, is never idle).
     bool Inactive() const;
-    // When the connection last became idle or busy (the accept, the end of an answer).
+    // True for a new connection that has received no byte yet (a browser's connection opened ahead). It
+    // waits for its first request longer than a kept-alive one (TLimitesHttp::DelaiPremiereRequeteMs) and,
+    // when descriptors run short or its address is at its cap, is closed with the idle ones, the longest
+    // waiting first. Neither it nor an idle one has bytes arrived and not yet read
+    // (ISocketHttp::OctetsArrives): those are a request begun, and no deadline for a request not begun drops
+    // it.
+    bool SansPremiereRequete() const;
+    // When the connection last became idle or busy (the accept, the first byte of a new connection, the end
+    // of an answer).
     std::int64_t DebutAttente() const { return debutAttente_; }
     // Drops the connection at once.
     void Abandonner();
@@ -278,6 +292,8 @@ class THttpConnection {
     void Refuser(std::string_view VersionReponse, int Code, std::string_view Raison);
 
   private:
+    // Nothing read and not handled, nothing being answered or waiting to be sent.
+    bool Libre() const;
     void LireEtTraiter();
     void TraiterEntree();
     void TraiterLigne(std::string_view Ligne, std::size_t LongueurBrute);
@@ -288,6 +304,9 @@ class THttpConnection {
     void EnvoyerDocument(std::unique_ptr<plateforme::TStream> Fichier);
     void EnvoyerFichierDemande();
     bool NonModifie() const;
+    // False when an If-Range header names another version of the document than the one sent (RFC 9110:
+    // the ranges are then ignored).
+    bool SiPlageValide() const;
     std::string EnteteConnexion() const;
     void ResoudreAdresseClient();
     void DemarrerEnvoi();

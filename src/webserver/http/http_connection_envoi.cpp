@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "foundation/text/rogner.h"
 #include "platform/streams/flux_erreurs.h"
 #include "platform/streams/flux_fichier.h"
 #include "platform/streams/flux_memoire.h"
@@ -9,6 +10,7 @@
 #include "webserver/http/deflate_brut.h"
 #include "webserver/http/http_connection.h"
 #include "webserver/http/http_server.h"
+#include "webserver/http/outils_http.h"
 #include "webserver/http/type_contenu.h"
 
 std::string THttpConnection::CreateHttpHeader(std::string_view Version, int Statut,
@@ -63,8 +65,9 @@ void THttpConnection::EnvoyerDocument(std::unique_ptr<plateforme::TStream> Fichi
     }
     const std::int64_t taille = flux->Size();
     if (taille > 0x7FFFFFFF) throw plateforme::EReadError("Document trop grand");
-    // Ranges that overlap or ask more bytes than the file holds are not served: the whole file goes, once.
-    if (!RangeList.Empty() && RangeList.Amplifiees(taille)) RangeList.Clear();
+    // Ranges that overlap or ask more bytes than the file holds are not served: the whole file goes, once;
+    // so it does when an If-Range does not name this very version of the file.
+    if (!RangeList.Empty() && (RangeList.Amplifiees(taille) || !SiPlageValide())) RangeList.Clear();
     if (!RangeList.Empty()) {
         std::unique_ptr<THttpRangeStream> ranges = RangeList.CreateRangeStream(flux, DocContentType, taille);
         if (ranges) {
@@ -93,6 +96,18 @@ void THttpConnection::EnvoyerDocument(std::unique_ptr<plateforme::TStream> Fichi
         serveur_->FluxSortantTotal +=
             static_cast<std::uint32_t>(entete.size()) + static_cast<std::uint32_t>(DocSize);
     DemarrerEnvoi();
+}
+
+bool THttpConnection::SiPlageValide() const {
+    // No entity tag is ever sent, so none matches; a date matches when it is the Last-Modified text sent.
+    const std::string modifie = DocFileDate != 0 ? RFC1123_Date(DocFileDate) + " GMT" : std::string();
+    for (const std::string& ligne : RequestHeader) {
+        const std::string_view l = ligne;
+        if (!CommenceSansCasse(l, "If-Range:")) continue;
+        const std::string_view valeur = RognerBlancs(l.substr(l.find(':') + 1));
+        if (modifie.empty() || valeur != modifie) return false;
+    }
+    return true;
 }
 
 void THttpConnection::SendStream() {

@@ -131,7 +131,7 @@ TEST_F(ConnexionHttp, ReponsesExactesEntieresEtDecoupees) {
         {"1.1 close", "GET /a.txt HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n",
          Rep200("HTTP/1.1", "text/plain", "bonjour", false), true},
         {"no version", "GET /a.txt\r\n\r\n", Rep200("HTTP/1.0", "text/plain", "bonjour", false), true},
-        {"lower case", "get /a.txt HTTP/1.1\r\nhost: h\r\nCONNECTION: KEEP-ALIVE\r\n\r\n",
+        {"header names in any case", "GET /a.txt HTTP/1.1\r\nhost: h\r\nCONNECTION: KEEP-ALIVE\r\n\r\n",
          Rep200("HTTP/1.1", "text/plain", "bonjour", true), false},
         {"LF line ends", "GET /a.txt HTTP/1.1\nHost: h\nConnection: keep-alive\n\n",
          Rep200("HTTP/1.1", "text/plain", "bonjour", true), false},
@@ -277,7 +277,8 @@ TEST_F(ConnexionHttp, TableDuKeepAlive) {
             EXPECT_EQ(client.KeepAlive, c.KeepAlive) << c.Version << " " << (c.Entete ? c.Entete : "-");
             flag = hgWillSendMySelf;
         };
-        std::string requete = std::string("GET /a.txt ") + c.Version + "\r\nHost: h\r\n";
+        std::string requete =
+            std::string("GET /a.txt") + (*c.Version ? " " : "") + c.Version + "\r\nHost: h\r\n";
         if (c.Entete) requete += std::string("Connection: ") + c.Entete + "\r\n";
         banc.Envoyer(requete + "\r\n");
         EXPECT_TRUE(vu) << c.Version << " " << (c.Entete ? c.Entete : "-");
@@ -368,6 +369,33 @@ TEST_F(ConnexionHttp, CadrageStrictTableDesRefus) {
         {"XHTTP/1.", "GET /a.txt XHTTP/1.\r\n" + h + "\r\n", r400, true},
         {"control byte", "GET /a.txt HTTP/\x01.1\r\n" + h + "\r\n", r400, true},
         {"HTTP/1.2 read as 1.1", "GET /a.txt HTTP/1.2\r\n" + h + "Connection: close\r\n\r\n",
+         Rep200("HTTP/1.1", "text/plain", "bonjour", false), true},
+        // The request line: one blank between its words, a method that is a token in capitals.
+        {"trailing blank", "GET /a.txt HTTP/1.1 \r\n" + h + "\r\n", r400, true},
+        {"trailing blank, no version", "GET /a.txt \r\n\r\n", r400, true},
+        {"leading blank", " GET /a.txt HTTP/1.1\r\n" + h + "\r\n", r400, true},
+        {"two blanks after the method", "GET  /a.txt HTTP/1.1\r\n" + h + "\r\n", r400, true},
+        {"two blanks before the version", "GET /a.txt  HTTP/1.1\r\n" + h + "\r\n", r400, true},
+        {"blanks only", "   \r\n" + h + "\r\n", r400, true},
+        {"lower-case method", "get /a.txt HTTP/1.1\r\n" + h + "\r\n", r400, true},
+        {"mixed-case method", "Post /a.txt HTTP/1.1\r\n" + h + "Content-Length: 0\r\n\r\n", r400, true},
+        {"control byte in the method", "G\x01T /a.txt HTTP/1.1\r\n" + h + "\r\n", r400, true},
+        {"tab after the method", "GET\t/a.txt HTTP/1.1\r\n" + h + "\r\n", r400, true},
+        {"markup in the method", "P<SVG/ONLOAD=x> / HTTP/1.1\r\n" + h + "\r\n", r400, true},
+        {"another method in capitals", "M-SEARCH / HTTP/1.1\r\n" + h + "Connection: close\r\n\r\n",
+         Rep501("HTTP/1.1"), true},
+        // The Host value: a name, an address or a bracketed IPv6 address, a port; blanks around it dropped.
+        {"blank and slash in Host", "GET /a.txt HTTP/1.1\r\nHost: a b/c\r\n\r\n", r400, true},
+        {"slash in Host", "GET /a.txt HTTP/1.1\r\nHost: a/c\r\n\r\n", r400, true},
+        {"user in Host", "GET /a.txt HTTP/1.1\r\nHost: u@h\r\n\r\n", r400, true},
+        {"control byte in Host", "GET /a.txt HTTP/1.1\r\nHost: h\x01\r\n\r\n", r400, true},
+        {"8-bit Host", "GET /a.txt HTTP/1.1\r\nHost: h\xe9\r\n\r\n", r400, true},
+        {"HTTP/1.0 blank in Host", "GET /a.txt HTTP/1.0\r\nHost: a b\r\n\r\n",
+         Refus("HTTP/1.0", 400, "Bad Request"), true},
+        {"Host with a port, blanks around",
+         "GET /a.txt HTTP/1.1\r\nHost:  h:8080 \t\r\nConnection: close\r\n\r\n",
+         Rep200("HTTP/1.1", "text/plain", "bonjour", false), true},
+        {"IPv6 Host", "GET /a.txt HTTP/1.1\r\nHost: [::1]:8080\r\nConnection: close\r\n\r\n",
          Rep200("HTTP/1.1", "text/plain", "bonjour", false), true},
         // A refusal after a kept request: the first answer, then the refusal.
         {"kept then refused", "GET /a.txt HTTP/1.1\r\n" + h + "\r\nGET /a.txt HTTP/1.1\r\nX\r\n\r\n",
@@ -461,6 +489,12 @@ TEST_F(ConnexionHttp, PlagesSurUnFichierDeMilleOctets) {
     };
     const std::string k416 =
         "HTTP/1.1 416 Request range not satisfiable\r\nContent-Length: 0\r\n" + Fin(true);
+    const std::string entier = Rep200("HTTP/1.1", "application/binary", mille, true);
+    auto siPlage = [](const std::string& plage, const std::string& validateur) {
+        return "GET /mille.bin HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n" +
+               (plage.empty() ? std::string() : "Range: " + plage + "\r\n") + "If-Range: " + validateur +
+               "\r\n\r\n";
+    };
     const CasReponse cas[] = {
         {"0-99", requete("bytes=0-99"), partiel(0, 99), false},
         {"-100", requete("bytes=-100"), partiel(900, 999), false},
@@ -479,6 +513,21 @@ TEST_F(ConnexionHttp, PlagesSurUnFichierDeMilleOctets) {
         {"not a number", requete("bytes=a-9"), Rep200("HTTP/1.1", "application/binary", mille, true), false},
         {"no dash", requete("bytes=5"), Rep200("HTTP/1.1", "application/binary", mille, true), false},
         {"empty", requete("bytes=-"), Rep200("HTTP/1.1", "application/binary", mille, true), false},
+        // Another unit than bytes: ignored.
+        {"unit in capitals", requete("BYTES=0-99"), partiel(0, 99), false},
+        {"other unit", requete("items=0-99"), entier, false},
+        {"no unit", requete("0-99"), entier, false},
+        {"other unit, unsatisfiable", requete("lines=2000-"), entier, false},
+        // If-Range: the ranges only for the version of the file it names, by its Last-Modified text.
+        {"If-Range on the date", siPlage("bytes=0-99", std::string(kLastModified) + " GMT"), partiel(0, 99),
+         false},
+        {"If-Range on another date", siPlage("bytes=0-99", "Thu, 02 Jan 2020 03:04:06 GMT"), entier, false},
+        {"If-Range on the date, other form", siPlage("bytes=0-99", "Thursday, 02-Jan-20 03:04:05 GMT"),
+         entier, false},
+        {"If-Range with an entity tag", siPlage("bytes=0-99", "\"abc\""), entier, false},
+        {"If-Range with a weak tag", siPlage("bytes=0-99", "W/\"abc\""), entier, false},
+        {"If-Range, unsatisfiable range", siPlage("bytes=2000-", "\"abc\""), entier, false},
+        {"If-Range without Range", siPlage("", "\"abc\""), entier, false},
     };
     for (const CasReponse& c : cas)
         VerifierDecoupages(c.Nom, c.Requete, c.Reponse, c.Ferme, 7);
@@ -939,6 +988,54 @@ TEST_F(ConnexionHttp, EnteteAuCompteGouttesFermeeADixSecondes) {
     banc.Connexion->VerifierDelais(horloge->Ms);
     EXPECT_TRUE(banc.Socket->Abandonne);
     EXPECT_EQ(banc.Socket->Sortie, "");
+}
+
+// A browser opens connections before it needs them: a new connection that has sent nothing waits a minute
+// for its first request; once a byte has come, the header has its ten seconds from there; kept alive after
+// an answer, it waits ten seconds for the next.
+TEST_F(ConnexionHttp, UneConnexionNeuveAttendSaPremiereRequeteUneMinute) {
+    TBancConnexion muette(serveur);
+    EXPECT_TRUE(muette.Connexion->SansPremiereRequete());
+    EXPECT_FALSE(muette.Connexion->Inactive());
+    horloge->Ms += 59999;
+    muette.Connexion->VerifierDelais(horloge->Ms);
+    EXPECT_FALSE(muette.Ferme());
+    horloge->Ms += 1;
+    muette.Connexion->VerifierDelais(horloge->Ms);
+    EXPECT_TRUE(muette.Socket->Abandonne);
+    EXPECT_EQ(muette.Socket->Sortie, "");
+
+    // Bytes arrived whose notification has not come yet (a busy event loop) are a request begun.
+    TBancConnexion enRoute(serveur);
+    horloge->Ms += 60000;
+    enRoute.Socket->Arriver("GET /a.txt HTTP/1.1\r\nHost: h\r\n\r\n");
+    EXPECT_FALSE(enRoute.Connexion->SansPremiereRequete());
+    enRoute.Connexion->VerifierDelais(horloge->Ms);
+    EXPECT_FALSE(enRoute.Ferme());
+    EXPECT_NE(enRoute.Envoyer(""), "");
+
+    TBancConnexion banc(serveur);
+    horloge->Ms += 50000;
+    banc.Envoyer("GET /a.txt HTTP/1.1\r\n");
+    EXPECT_FALSE(banc.Connexion->SansPremiereRequete());
+    horloge->Ms += 9999;
+    banc.Connexion->VerifierDelais(horloge->Ms);
+    EXPECT_FALSE(banc.Ferme());
+    horloge->Ms += 1;
+    banc.Connexion->VerifierDelais(horloge->Ms);
+    EXPECT_TRUE(banc.Socket->Abandonne);
+
+    TBancConnexion servie(serveur);
+    horloge->Ms += 50000;
+    EXPECT_NE(servie.Envoyer("GET /a.txt HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n"), "");
+    EXPECT_FALSE(servie.Connexion->SansPremiereRequete());
+    EXPECT_TRUE(servie.Connexion->Inactive());
+    horloge->Ms += 9999;
+    servie.Connexion->VerifierDelais(horloge->Ms);
+    EXPECT_FALSE(servie.Ferme());
+    horloge->Ms += 1;
+    servie.Connexion->VerifierDelais(horloge->Ms);
+    EXPECT_TRUE(servie.Socket->Abandonne);
 }
 
 TEST_F(ConnexionHttp, DelaisDInactiviteEtDeCorps) {

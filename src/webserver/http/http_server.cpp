@@ -247,7 +247,8 @@ bool THttpServer::PlacePourAdresse(const std::string& Adresse) {
     // The address's idle connections, the longest idle first, make room.
     std::vector<THttpConnection*> inactives;
     for (const TClient& client : prive_->Clients)
-        if (!client.Parti && client.Adresse == Adresse && client.Connexion->Inactive())
+        if (!client.Parti && client.Adresse == Adresse &&
+            (client.Connexion->Inactive() || client.Connexion->SansPremiereRequete()))
             inactives.push_back(client.Connexion.get());
     std::sort(inactives.begin(), inactives.end(), [](const THttpConnection* a, const THttpConnection* b) {
         return a->DebutAttente() < b->DebutAttente();
@@ -264,7 +265,8 @@ bool THttpServer::PlacePourAdresse(const std::string& Adresse) {
 std::size_t THttpServer::LibererDescripteurs() {
     std::vector<THttpConnection*> inactives;
     for (const TClient& client : prive_->Clients)
-        if (!client.Parti && client.Connexion->Inactive()) inactives.push_back(client.Connexion.get());
+        if (!client.Parti && (client.Connexion->Inactive() || client.Connexion->SansPremiereRequete()))
+            inactives.push_back(client.Connexion.get());
     const std::size_t n = std::min(inactives.size(), kLiberationsMax);
     std::partial_sort(inactives.begin(), inactives.begin() + static_cast<std::ptrdiff_t>(n), inactives.end(),
                       [](const THttpConnection* a, const THttpConnection* b) {

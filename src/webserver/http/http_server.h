@@ -17,7 +17,9 @@
 //
 // Room. The per-address cap (Limites.ConnexionsParAdresseMax) counts the connections of an address that hold
 // resources: those reading a request, being answered or sending, and new ones. An idle kept-alive connection
-// (between requests, THttpConnection::Inactive) holds only its socket: when a new client comes from an
+// (between requests, THttpConnection::Inactive) holds only its socket, and so does a new one that has sent
+// nothing yet (THttpConnection::SansPremiereRequete; bytes arrived and not yet read count as sent): when a
+// new client comes from an
 // address that already has the cap's number of connections, that address's longest idle connections are
 // closed first to make room, so that many browsers behind one address (a campus NAT) all get their pages;
 // only when all of them are busy is the newcomer refused. A trusted reverse proxy (ProxysDeConfiance) carries
@@ -25,9 +27,9 @@
 // per-address cap gets the busy answer "HTTP/1.0 503 Service Unavailable" with "Retry-After: 10" (the
 // deadlines of the connections free a slot within about that time) ... "Server overloaded. Retry later." and
 // is closed. When the process runs out of descriptors (an accept or a file open fails for want of one),
-// LibererDescripteurs closes the longest idle connections of the whole server (the deadline timer looks for
-// a lack of descriptors at each tick too), and accepting, paused meanwhile when Qt reports it, resumes once a
-// connection has gone.
+// LibererDescripteurs closes the longest idle connections of the whole server, idle kept-alive ones and new
+// ones that have sent nothing yet (the deadline timer looks for a lack of descriptors at each tick too), and
+// accepting, paused meanwhile when Qt reports it, resumes once a connection has gone.
 //
 // Traffic totals (unsigned 32-bit, wrapping): FluxEntrantTotal grows by LenTotalHeaderRecept of each GET or
 // POST that reaches the document events (TriggerGetDocument, TriggerPostDocument); FluxSortantTotal by the
@@ -117,8 +119,8 @@ class THttpServer {
     THttpConnection& Client(std::size_t Index) const;
     // Checks every connection's deadlines now (the server's timer does it every second).
     void VerifierDelais();
-    // Out of descriptors: closes the longest idle connections (at most kLiberationsMax at once); answers how
-    // many it closed.
+    // Out of descriptors: closes the longest idle connections, kept-alive ones between requests and new ones
+    // that have sent nothing (at most kLiberationsMax at once); answers how many it closed.
     std::size_t LibererDescripteurs();
     static constexpr std::size_t kLiberationsMax = 16;
 

@@ -256,17 +256,26 @@ TEST_F(ServeurHttp, StopLacheChaqueClient) {
 }
 
 // The per-address cap counts the connections that hold resources: busy ones refuse the newcomer, idle
-// kept-alive ones of the same address are closed for it, the longest idle first.
+// kept-alive ones and new ones that have sent nothing, of the same address, are closed for it, the longest
+// idle first.
 TEST_F(ServeurHttp, PlafondParAdresseEtMaxClients) {
     serveur.Limites.ConnexionsParAdresseMax = 2;
     serveur.Start();
+    TClientTest muet(serveur.PortEcoute());
+    ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 1; }));
     TClientTest a(serveur.PortEcoute());
-    TClientTest b(serveur.PortEcoute());
     ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 2; }));
-    // New connections (a request may be on its way) and connections in the middle of a request are busy.
+    // A connection in the middle of a request is busy; the one that never said a word gives way.
     EXPECT_FALSE(serveur.Client(0).Inactive());
     a.Envoyer("GET /a.txt HTTP/1.1\r\n");
-    ASSERT_TRUE(AttendreQue([&] { return !serveur.Client(0).RequestLine.empty(); }));
+    ASSERT_TRUE(AttendreQue([&] { return !serveur.Client(1).RequestLine.empty(); }));
+    TClientTest b(serveur.PortEcoute());
+    ASSERT_TRUE(muet.AttendreFermeture());
+    b.Envoyer("GET /a.txt HTTP/1.1\r\n");
+    ASSERT_TRUE(AttendreQue([&] {
+        return serveur.ClientCount() == 2 && !serveur.Client(0).RequestLine.empty() &&
+               !serveur.Client(1).RequestLine.empty();
+    }));
     TClientTest c(serveur.PortEcoute());
     ASSERT_TRUE(c.AttendreFermeture());
     EXPECT_EQ(c.Recu, THttpServer::ReponseOccupe());
@@ -278,7 +287,7 @@ TEST_F(ServeurHttp, PlafondParAdresseEtMaxClients) {
     // Answered and kept alive, a and then b become idle: each newcomer takes the place of the longest idle.
     a.Envoyer("Host: h\r\n\r\n");
     ASSERT_TRUE(a.Attendre("bonjour"));
-    b.Envoyer("GET /a.txt HTTP/1.1\r\nHost: h\r\n\r\n");
+    b.Envoyer("Host: h\r\n\r\n");
     ASSERT_TRUE(b.Attendre("bonjour"));
     TClientTest d(serveur.PortEcoute());
     ASSERT_TRUE(a.AttendreFermeture());
@@ -382,6 +391,10 @@ TEST_F(ServeurHttp, DelaisSurLHorlogeDuServeur) {
     const std::string requete = "GET /a.txt HTTP/1.1\r\nHost: h\r\n";
     for (int s = 0; s < 10; ++s) {
         lent.Envoyer(requete.substr(static_cast<std::size_t>(s), 1));
+        // The header's deadline runs from its first byte.
+        ASSERT_TRUE(AttendreQue([&] {
+            return !serveur.Client(0).SansPremiereRequete() && !serveur.Client(0).Socket()->OctetsArrives();
+        }));
         horloge->Ms += 1000;
         ASSERT_TRUE(AttendreQue([&] { return serveur.Client(0).RequestLine.empty(); }));
         if (s < 9) {
@@ -487,18 +500,21 @@ TEST_F(ServeurHttp, SansDescripteurLAcceptationAttendUneFermeture) {
     ::close(clients[1]);
 }
 
-// Out of descriptors with idle kept-alive connections open: the longest idle are closed and the newcomer
-// is served at once.
+// Out of descriptors with idle kept-alive connections open, and a new one that has sent nothing: the longest
+// idle are closed and the newcomer is served at once.
 TEST_F(ServeurHttp, SansDescripteurLesConnexionsInactivesFontPlace) {
     serveur.Limites.ConnexionsParAdresseMax = 0;
     serveur.Start();
+    TClientTest muet(serveur.PortEcoute());
+    ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 1; }));
+    EXPECT_TRUE(serveur.Client(0).SansPremiereRequete());
     std::vector<std::unique_ptr<TClientTest>> inactifs;
     for (int i = 0; i < 3; ++i) {
         inactifs.push_back(std::make_unique<TClientTest>(serveur.PortEcoute()));
         inactifs.back()->Envoyer("GET /a.txt HTTP/1.1\r\nHost: h\r\n\r\n");
         ASSERT_TRUE(inactifs.back()->Attendre("bonjour"));
     }
-    ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 3; }));
+    ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 4; }));
     QCoreApplication::processEvents();
     sockaddr_in adresse{};
     adresse.sin_family = AF_INET;
@@ -532,7 +548,8 @@ TEST_F(ServeurHttp, SansDescripteurLesConnexionsInactivesFontPlace) {
     EXPECT_EQ(recu.rfind("HTTP/1.0 200 OK\r\n", 0), 0u);
     EXPECT_NE(recu.find("bonjour"), std::string::npos);
     ::close(client);
-    // The idle connections made the room.
+    // The idle connections made the room, the one that never sent a request among them.
+    EXPECT_TRUE(muet.AttendreFermeture());
     EXPECT_TRUE(inactifs[0]->AttendreFermeture());
 }
 

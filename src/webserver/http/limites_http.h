@@ -8,8 +8,13 @@
 //   EnteteMax         header lines and the final empty line, line ends counted, above it     431
 //   LignesEnteteMax   more header lines than it                                              431
 // Deadlines, on the server's clock (THorlogeHttp::Millisecondes):
-//   DelaiEnteteMs       the whole header of a request, from the accept or from the end of the previous
-//                       answer; bytes that trickle in do not move it. Past it the connection is dropped.
+//   DelaiPremiereRequeteMs  a new connection that has received no byte yet: browsers open connections
+//                       before they need them, and a busy browser may use one long after. When descriptors
+//                       run short, such connections are closed first with the idle kept-alive ones, the
+//                       longest waiting first (THttpServer::LibererDescripteurs).
+//   DelaiEnteteMs       the whole header of a request, from its first byte on a new connection, or from the
+//                       end of the previous answer; bytes that trickle in do not move it. Past it the
+//                       connection is dropped.
 //   DelaiInactiviteMs   a kept-alive connection that receives nothing after an answer, a body that stops
 //                       arriving, and the wait for the peer to close after the server shut its side down.
 //   DelaiEcritureMs     the send buffer holding bytes that the peer does not take (a reader that stops
@@ -28,6 +33,7 @@ struct TLimitesHttp {
     std::int64_t LigneRequeteMax = 4 * 1024;
     std::int64_t EnteteMax = 8 * 1024;
     std::int32_t LignesEnteteMax = 64;
+    std::int64_t DelaiPremiereRequeteMs = 60000;
     std::int64_t DelaiEnteteMs = 10000;
     std::int64_t DelaiInactiviteMs = 10000;
     std::int64_t DelaiEcritureMs = 10000;

@@ -32,6 +32,8 @@ class ISocketHttp {
     virtual bool Connecte() const = 0;
     // Runs Appel from the event loop after the current message; never once the socket is destroyed.
     virtual void Differer(std::function<void()> Appel) = 0;
+    // True when bytes have arrived that have not been read yet (their notification is still to come).
+    virtual bool OctetsArrives() const { return false; }
     // The peer's address as text ("127.0.0.1").
     virtual std::string AdressePair() const = 0;
     // Sends up to Taille bytes of the open file Descripteur from Position straight from the system to the

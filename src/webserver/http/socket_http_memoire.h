@@ -26,6 +26,7 @@ class TSocketHttpMemoire : public ISocketHttp {
     bool Connecte() const override { return !Abandonne; }
     void Differer(std::function<void()> Appel) override { differes_.push_back(std::move(Appel)); }
     std::string AdressePair() const override { return Adresse; }
+    bool OctetsArrives() const override { return !entree_.empty(); }
 
     void Arriver(std::string_view Octets) { entree_.append(Octets); }
     // Bytes sent that the connection has not read yet.

@@ -4,6 +4,8 @@
 #include <QMetaObject>
 #include <QTcpSocket>
 
+#include <sys/ioctl.h>
+
 #include <cerrno>
 #include <system_error>
 
@@ -45,6 +47,13 @@ std::int64_t TSocketHttpQt::Lire(char* Tampon, std::int64_t Taille) {
 void TSocketHttpQt::Ecrire(const char* Octets, std::int64_t Taille) {
     if (deconnecte_ || envoiFerme_) return;
     envoi_.append(Octets, static_cast<std::size_t>(Taille));
+}
+
+bool TSocketHttpQt::OctetsArrives() const {
+    if (deconnecte_) return false;
+    if (socket_->bytesAvailable() > 0) return true;
+    int n = 0;
+    return ::ioctl(static_cast<int>(socket_->socketDescriptor()), FIONREAD, &n) == 0 && n > 0;
 }
 
 std::int64_t TSocketHttpQt::EnAttente() const {

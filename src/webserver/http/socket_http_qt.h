@@ -37,6 +37,7 @@ class TSocketHttpQt : public QObject, public ISocketHttp {
     void FermerEnvoi() override;
     void Abandonner() override;
     bool Connecte() const override;
+    bool OctetsArrives() const override;
     void Differer(std::function<void()> Appel) override;
     std::string AdressePair() const override;
     std::int64_t EnvoyerFichier(int Descripteur, std::int64_t Position, std::int64_t Taille) override;

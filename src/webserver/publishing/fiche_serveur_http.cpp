@@ -263,12 +263,15 @@ void TFicheServeurHttp::ActivationServiceWeb() {
         SignalerErreur("ServeurHttp", e.what());
     }
     if (!demarre) {
-        Message(TraductionFiche("EcrHttpPrincipalMenuParametreChangerLePort"),
-                TraductionFiche("EcrHttpPrincipalPortHttp") + parametres_->Port + " " +
-                    TraductionFiche("EcrHttpPrincipalEstUtilideParUneAutreApplication"));
+        const std::string titre = TraductionFiche("EcrHttpPrincipalPortHttp") + parametres_->Port + " " +
+                                  TraductionFiche("EcrHttpPrincipalEstUtilideParUneAutreApplication");
+        Message(TraductionFiche("EcrHttpPrincipalMenuParametreChangerLePort"), titre);
         d_.Ecritures->Fermer();
         AttendreFinEcritures();
         DesActivationServiceWeb();
+        // Unattended, a run that cannot listen ends with a failure (the message is in the log), so that the
+        // service manager starts it again rather than leave it up and deaf.
+        if (d_.ArretSansSurveillance) d_.ArretSansSurveillance(titre);
     } else {
         if (d_.JournalDiffere) journaux::DemarrerEcritureDifferee();
         d_.Ecritures->Ouvrir();

@@ -60,7 +60,8 @@
 // whitelist), port and document folder ("<program folder>wwwroot") set, the listener started. A port that
 // cannot be opened: the message "EcrHttpPrincipalMenuParametreChangerLePort", the write queue closed and
 // drained under the program's global progress window (AttendreFinEcritures: "Arrêt en cours ...", the
-// writes done out of those pending at the start), publication stopped. Success: the queue opened, the
+// writes done out of those pending at the start), publication stopped; in an unattended run
+// (ArretSansSurveillance) the program then ends with a failure. Success: the queue opened, the
 // window's captions, the current server profile marked active and sent, its name in NomPlanning. The stop
 // wait installs its own idle step and, when the queue is empty, hides the progress window and gives the idle
 // event back the handler it had.
@@ -115,8 +116,8 @@ struct TDependancesServeurHttp {
     // of at each request; all are written when publication stops.
     bool JournalDiffere = false;
     // Set in an unattended run (no window): ends the program with a failure when its settings cannot work
-    // (an invalid port), with the reason already logged. Empty with a window: the message is shown and the
-    // program goes on.
+    // (an invalid port, a port that another program holds), with the reason already logged. Empty with a
+    // window: the message is shown and the program goes on.
     std::function<void(const std::string& Raison)> ArretSansSurveillance;
 };
 

@@ -961,6 +961,34 @@ TEST_F(FicheServeurHttp, PortInUseStopsPublicationAndDrainsTheQueueUnderTheWaitW
     EXPECT_EQ(masquee, 1);
 }
 
+// With a window the program goes on after the message (above); unattended, the run ends with a failure
+// naming the port, once publication has stopped.
+TEST_F(FicheServeurHttp, PortInUseEndsAnUnattendedRun) {
+    QTcpServer occupant;
+    ASSERT_TRUE(occupant.listen(QHostAddress::LocalHost, 0));
+    const std::string port = std::to_string(occupant.serverPort());
+    std::vector<std::string> arrets;
+    arretSansSurveillance = [&](const std::string& Raison) {
+        EXPECT_FALSE(fiche->ServiceWeb().Activation());
+        arrets.push_back(Raison);
+    };
+    Reglages("STRING:Port:" + port + ";");
+    auto& f = Creer();
+    f.ServiceWeb().Serveur().SetAddr("127.0.0.1");
+    EXPECT_TRUE(arrets.empty());
+    TPuitsErreursCollecteur puits;
+    f.Activation();
+    EXPECT_FALSE(f.ServiceWeb().Activation());
+    ASSERT_EQ(arrets.size(), 1u);
+    EXPECT_NE(arrets[0].find(port), std::string::npos) << arrets[0];
+    // The reason is the message's title.
+    std::vector<std::string> titres;
+    for (const auto& e : ui.Evenements())
+        if (e.Genre == plateforme::TInterfaceUtilisateurEnregistreuse::EGenre::Message)
+            titres.push_back(e.Titre);
+    EXPECT_EQ(titres, std::vector<std::string>{arrets[0]});
+}
+
 TEST_F(FicheServeurHttp, PublicationOverRealHttpAndItsStop) {
     Reglages("STRING:Port:0;");
     auto& f = Creer();
