@@ -47,7 +47,7 @@ TFicheParametresClient::TFicheParametresClient(QWidget* Parent, TFicheNetClientH
     haut->setContentsMargins(8, 0, 8, 0);
     BtnConnecter = new TKSbsSkinButton(this);
     BtnConnecter->setObjectName(QStringLiteral("BtnConnecter"));
-    BtnConnecter->setFixedSize(110, 25);
+    BtnConnecter->setFixedHeight(25);  // the width is its caption's, the row places it
     BtnConnecter->OnClick = [this](QWidget*) { BtnConnecterClick(); };
     haut->addWidget(BtnConnecter, 0, Qt::AlignTop);
     PanelRecherche = new QFrame(this);
