@@ -72,26 +72,11 @@ void TKSbsSkinButton::AppliquerCharte() {
     if (CharteGraphique) ChangerLargeur(LargeurCharte());
 }
 
-namespace {
-
-// Whether the layout, or one of the layouts nested in it, places the widget.
-bool PlaceParLaDisposition(const QLayout& Disposition, const QWidget* Widget) {
-    if (Disposition.indexOf(Widget) >= 0) return true;
-    for (int i = 0; i < Disposition.count(); ++i)
-        if (const QLayout* imbriquee = Disposition.itemAt(i)->layout();
-            imbriquee != nullptr && PlaceParLaDisposition(*imbriquee, Widget))
-            return true;
-    return false;
-}
-
-}  // namespace
-
 void TKSbsSkinButton::ChangerLargeur(int Largeur) {
-    // In a layout (its parent's, or one nested in it) the layout places the button: it takes the width as
-    // its own and is placed again from the sizes of the row, so that nothing it moved itself accumulates
-    // from one caption to the next.
+    // In a layout the layout places the button: it takes the width as its own and is placed again from the
+    // sizes of the row, so that nothing it moved itself accumulates from one caption to the next.
     if (QWidget* parent = parentWidget();
-        parent != nullptr && parent->layout() != nullptr && PlaceParLaDisposition(*parent->layout(), this)) {
+        parent != nullptr && parent->layout() != nullptr && parent->layout()->indexOf(this) >= 0) {
         setFixedWidth(Largeur);
         return;
     }

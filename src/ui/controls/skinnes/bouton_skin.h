@@ -10,8 +10,8 @@
 // release inside raises and clicks (a group button only goes up with AllowAllUp).
 // Graphic charter: with CharteGraphique a caption or font change sets the width to LargeurCharte; a right-
 // justified button keeps its right edge, then its alignment group (same parent, same GroupeAlignementIndex
-// other than -1) is packed again; a button in its parent's layout (or a layout nested in it) only takes that
-// width as its fixed width and the layout places it. Margin takes -1 and above and ignores smaller values.
+// other than -1) is packed again; a button in its parent's layout only takes that width as its fixed width
+// and the layout places it. Margin takes -1 and above and ignores smaller values.
 // The plain look (no skin entry): pressed #000080 frame on #8592B5, hovered or focused #000080 on #B6BDD2,
 // otherwise the button shadow and face colours. Defaults: 75 x 26, Arial 8.
 #pragma once
