@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -548,6 +551,9 @@ class MachineEtats : public FicheNetClientHttp {
   protected:
     void SetUp() override {
         FicheNetClientHttp::SetUp();
+        NouvelleMachine();
+    }
+    void NouvelleMachine() {
         Machine = std::make_unique<TMachineEtatsClient>(*Ecran, *Module, Publication,
                                                         [this](int delai, std::function<void()> action) {
                                                             Delai = delai;
@@ -676,6 +682,52 @@ TEST_F(MachineEtats, ASilentServerIsLeftAfterTheDelayAMovingTransferIsNot) {
     Ecran->SetEtatClient(29);
     verifier();
     EXPECT_EQ(Ecran->EtatClient(), 29);
+}
+
+// A machine destroyed while its retry or its silence check is pending: the action handed to the scheduler
+// does nothing when it comes (before, it reached the destroyed machine).
+TEST_F(MachineEtats, AnActionScheduledBeforeTheMachineWasDestroyedDoesNothing) {
+    for (const std::uint8_t depart : {std::uint8_t{0}, std::uint8_t{27}}) {
+        NouvelleMachine();
+        Differe = nullptr;
+        Ecran->SetEtatClient(depart);
+        const std::uint8_t attente = Pas();
+        ASSERT_TRUE(Differe) << int(depart);
+        Machine.reset();
+        Differe();
+        EXPECT_EQ(Ecran->EtatClient(), attente) << int(depart);
+    }
+}
+
+// The default timer, on Qt's event loop: a silence check left pending by a destroyed machine never fires; the
+// same check of a living machine leaves the silent server. The loop runs until a timer started later than the
+// check, with a later deadline, has fired.
+TEST_F(FicheNetClientHttp, TheDefaultTimerOfADestroyedMachineNeverFires) {
+    ASSERT_NE(QCoreApplication::instance(), nullptr);
+    for (const bool detruire : {false, true}) {
+        TPublicationEssai publication;
+        auto machine = std::make_unique<TMachineEtatsClient>(*Ecran, *Module, publication);
+        Module->DelaiReponse = 1;
+        Ecran->SetEtatClient(27);
+        bool done = true;
+        machine->TraiterEtatClient(done);
+        ASSERT_EQ(Ecran->EtatClient(), 28);
+        if (detruire) machine.reset();
+
+        QEventLoop boucle;
+        bool passe = false;
+        QTimer::singleShot(Module->DelaiReponse * 1000 + 100, &boucle, [&] {
+            passe = true;
+            boucle.quit();
+        });
+        QTimer plafond;
+        plafond.setSingleShot(true);
+        QObject::connect(&plafond, &QTimer::timeout, &boucle, &QEventLoop::quit);
+        plafond.start(60000);
+        boucle.exec();
+        ASSERT_TRUE(passe) << detruire;
+        EXPECT_EQ(Ecran->EtatClient(), detruire ? 28 : 0) << detruire;
+    }
 }
 
 TEST_F(MachineEtats, AConnectionErrorInStateTwoStops) {

@@ -11,10 +11,21 @@
 TMachineEtatsClient::TMachineEtatsClient(TEcranClientNouveau& Ecran, TFicheNetClientHttp& Client,
                                          IModulePublication& Publication, TDiffere Differer)
     : ecran_(Ecran), client_(Client), publication_(Publication), differer_(std::move(Differer)) {
-    if (!differer_)
-        differer_ = [](int delai, std::function<void()> action) {
-            QTimer::singleShot(delai, std::move(action));
+    if (!differer_) {
+        minuteurs_ = std::make_unique<QObject>();
+        differer_ = [contexte = minuteurs_.get()](int delai, std::function<void()> action) {
+            QTimer::singleShot(delai, contexte, std::move(action));
         };
+    }
+}
+
+TMachineEtatsClient::~TMachineEtatsClient() = default;
+
+void TMachineEtatsClient::Planifier(int DelaiMs, std::function<void()> Action) {
+    differer_(DelaiMs, [vivant = std::weak_ptr<const bool>(vivant_), action = std::move(Action)] {
+        if (vivant.expired()) return;
+        action();
+    });
 }
 
 namespace {
@@ -39,7 +50,7 @@ void TMachineEtatsClient::TraiterEtatClient(bool& Done) {
 
 void TMachineEtatsClient::SurveillerSilence(std::uint8_t Etat, std::uint64_t Changement) {
     const std::uint64_t activite = client_.Activite;
-    differer_(client_.DelaiReponse * 1000, [this, Etat, Changement, activite] {
+    Planifier(client_.DelaiReponse * 1000, [this, Etat, Changement, activite] {
         if (changements_ != Changement || ecran_.EtatClient() != Etat) return;
         if (client_.Activite != activite) {
             SurveillerSilence(Etat, Changement);
@@ -76,7 +87,7 @@ void TMachineEtatsClient::Agir(std::uint8_t Etat) {
             }
             {
                 const unsigned generation = ++generation_;
-                differer_(client_.DelaiReconnexion * 1000, [this, generation] {
+                Planifier(client_.DelaiReconnexion * 1000, [this, generation] {
                     if (generation != generation_ || ecran_.EtatClient() != 1) return;
                     client_.EffacerErreurs();
                     ecran_.SetEtatClient(2);

@@ -43,13 +43,19 @@
 // deactivated and the state set to 0 (then the unattended retry). A transfer that moves on is checked again
 // after the same delay.
 //
+// Scheduled actions (the unattended retry, the silence checks) live no longer than the machine: the default
+// single-shot timers belong to an object the machine owns, so destroying the machine drops them, and every
+// action handed to an injected scheduler does nothing once the machine is gone.
+//
 // Main thread only.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
+class QObject;
 class TEcranClientNouveau;
 class TFicheNetClientHttp;
 
@@ -81,9 +87,12 @@ class TMachineEtatsClient {
   public:
     using TDiffere = std::function<void(int DelaiMs, std::function<void()> Action)>;
 
-    // Differer empty: a single-shot Qt timer.
+    // Differer empty: a single-shot Qt timer owned by the machine.
     TMachineEtatsClient(TEcranClientNouveau& Ecran, TFicheNetClientHttp& Client,
                         IModulePublication& Publication, TDiffere Differer = {});
+    ~TMachineEtatsClient();
+    TMachineEtatsClient(const TMachineEtatsClient&) = delete;
+    TMachineEtatsClient& operator=(const TMachineEtatsClient&) = delete;
 
     void TraiterEtatClient(bool& Done);
 
@@ -99,10 +108,14 @@ class TMachineEtatsClient {
     void AgirFenetre(std::uint8_t Etat);
     void SuivreOnglets(std::uint8_t Etat);
     void SurveillerSilence(std::uint8_t Etat, std::uint64_t Changement);
+    // Action run after DelaiMs unless the machine was destroyed meanwhile.
+    void Planifier(int DelaiMs, std::function<void()> Action);
 
     TEcranClientNouveau& ecran_;
     TFicheNetClientHttp& client_;
     IModulePublication& publication_;
+    std::unique_ptr<QObject> minuteurs_;  // context of the default timers: they die with it
+    std::shared_ptr<const bool> vivant_ = std::make_shared<const bool>(true);
     TDiffere differer_;
     unsigned generation_ = 0;
     std::uint64_t changements_ = 0;

@@ -29,6 +29,9 @@ void TKSCustomPanelArrondi::paintEvent(QPaintEvent*) {
 }
 
 void TKSCustomPanelArrondi::resizeEvent(QResizeEvent* Evenement) {
+    // The shape follows the new size at once: a panel its children cover may get no paint of its own to
+    // rebuild it, and would keep cutting them along its old outline.
     Arrondi_->SetRegionAJour(true);
+    Arrondi_->AssurerRegion(true, rect());
     QWidget::resizeEvent(Evenement);
 }

@@ -1,8 +1,8 @@
 // A panel with rounded corners: a plain widget filled with its background colour, clipped to the rounded
-// region of its TKSCustomArrondi (its mask, and the clip of its own paint) and framed by its outline.
-// Defaults: radius 8, every corner but the top-left rounded, both settings following the nearest rounded
-// ancestor, no outline (width 1, #B3B3B3 both states), font Arial 8. TKSPanelArrondi is the same panel as
-// used by the windows.
+// region of its TKSCustomArrondi (its mask, rebuilt as soon as it is resized, and the clip of its own paint)
+// and framed by its outline. Defaults: radius 8, every corner but the top-left rounded, both settings
+// following the nearest rounded ancestor, no outline (width 1, #B3B3B3 both states), font Arial 8.
+// TKSPanelArrondi is the same panel as used by the windows.
 #pragma once
 
 #include <QWidget>

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegion>
 #include <QTest>
 #include <QTimer>
 
@@ -107,6 +108,52 @@ TEST_F(FicheProfilsTest, DispositionSuitLaTailleDeLaFiche) {
     Fiche->SelectionnerProfil(0);
     EXPECT_FALSE(Fiche->PanelDetailsAutorisations->isVisible());
     EXPECT_EQ(Fiche->TitreAutorisations->Caption(), QStringLiteral(" Autorisations du profil"));
+}
+
+// The list's counters (selected rows, rows) sit in its bottom bar, inside the list's rounded shape. The list
+// grows and moves when the frame is laid out again (a profile selected, the frame resized): the shape follows
+// its new size at once, whether or not the list itself gets a paint (its children cover it), so the counters
+// are never cut by the old shape.
+TEST_F(FicheProfilsTest, LesCompteursDeLaListeRestentEntiersDansSaForme) {
+    TKSSkinListe& liste = *Fiche->ListeProfilsUtilisateurs;
+    const auto entiers = [&] {
+        for (TInfosLibelle* compteur : {&liste.LibelleSelection(), &liste.LibelleExtraction()}) {
+            const QLabel& l = compteur->Libelle();
+            SCOPED_TRACE(l.text().toStdString());
+            EXPECT_TRUE(l.isVisible());
+            const QRect r(l.mapTo(&liste, QPoint(0, 0)), l.size());
+            EXPECT_TRUE(liste.rect().contains(r));
+            EXPECT_TRUE(QRegion(r).subtracted(liste.mask()).isEmpty())
+                << liste.mask().boundingRect().bottom();
+        }
+    };
+    entiers();
+    // The title band found taller at the first layout than once shown: the next layout moves the list up and
+    // makes it taller by as much.
+    const int hTitre = Fiche->TitreProfils->height();
+    Fiche->TitreProfils->resize(Fiche->TitreProfils->width(), hTitre + 13);
+    Fiche->resize(800, 501);
+    QApplication::processEvents();
+    entiers();
+    Fiche->TitreProfils->resize(Fiche->TitreProfils->width(), hTitre);
+    Fiche->SelectionnerProfil(3);
+    entiers();  // before any paint
+    QApplication::processEvents();
+    entiers();
+    for (const QSize taille : {QSize(800, 560), QSize(800, 430), QSize(900, 600)}) {
+        SCOPED_TRACE(taille.height());
+        Fiche->resize(taille);
+        entiers();
+        QApplication::processEvents();
+        entiers();
+        Fiche->SelectionnerProfil(3);
+        QApplication::processEvents();
+        EXPECT_EQ(liste.LibelleSelection().Caption(), QStringLiteral("1"));
+        entiers();
+        Fiche->SelectionnerProfil(0);
+        QApplication::processEvents();
+        entiers();
+    }
 }
 
 TEST_F(FicheProfilsTest, ProfilAdministrateurToutDesactiveEtLigneColoree) {

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/admin/parametres/disposition_parametres.h"
 #include "app/admin/parametres/modele_parametres_client.h"
 #include "app/admin/parametres/textes_parametres.h"
@@ -29,6 +31,8 @@
 
 namespace {
 
+constexpr int kLargeurBoutonConnecter = 110;
+
 QString Cp(const std::string& Texte) {
     return TexteQtCp1252(Texte);
 }
@@ -47,7 +51,10 @@ TFicheParametresClient::TFicheParametresClient(QWidget* Parent, TFicheNetClientH
     haut->setContentsMargins(8, 0, 8, 0);
     BtnConnecter = new TKSbsSkinButton(this);
     BtnConnecter->setObjectName(QStringLiteral("BtnConnecter"));
-    BtnConnecter->setFixedSize(110, 25);
+    // The frame sizes the button from its caption (Actualiser) and the row places it: the button never moves
+    // itself.
+    BtnConnecter->CharteGraphique = false;
+    BtnConnecter->setFixedSize(kLargeurBoutonConnecter, 25);
     BtnConnecter->OnClick = [this](QWidget*) { BtnConnecterClick(); };
     haut->addWidget(BtnConnecter, 0, Qt::AlignTop);
     PanelRecherche = new QFrame(this);
@@ -121,6 +128,7 @@ void TFicheParametresClient::Actualiser() {
     TModeleParametresClient& m = *modele_;
     LabelTitre->setText(Cp(m.TexteEtat()));
     BtnConnecter->SetCaption(TexteParametres(m.CleBouton()));
+    BtnConnecter->setFixedWidth(std::max(kLargeurBoutonConnecter, BtnConnecter->LargeurCharte()));
     BtnConnecter->setEnabled(true);
     TCouleur couleur = JeuPredefini(TModeleParametresClient::kJeuRecherche)[2];
     if (m.CouleurRechercheSkin()) {

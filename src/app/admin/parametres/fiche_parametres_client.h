@@ -8,7 +8,8 @@
 // JaugeRecherche); the group GBConnexionServeur with the radio button RBConnexionAuServeur,
 // LabelSaisirParametresServeur, and the labels LabelAdresseIpServeur and LabelPortTcpServeur over the
 // read-only edits PanelSaisieAdresseIpServeur and PanelSaisiePortTcpServeur, separated by ":". The title band
-// and the group take the frame's width; the edits keep their width.
+// and the group take the frame's width; the edits keep their width. BtnConnecter is 110 pixels wide, or as
+// wide as its caption needs (graphic charter), set at each refresh; the row of PanelHaut places it.
 //
 // Input: a click on the address edit opens an in-place text entry over it (at most 100 characters) starting
 // from the data client's address; a click on the port edit opens the port entry (TCP, service names

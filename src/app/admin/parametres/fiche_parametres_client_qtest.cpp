@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/admin/parametres/modele_parametres_client.h"
 #include "app/environnement_test.h"
@@ -162,6 +163,36 @@ TEST_F(FicheParametresClientQt, TheButtonConnectsThenDisconnects) {
     Frame->BtnConnecter->Cliquer();
     EXPECT_EQ(EcranClient->EtatClient(), 0);
     EXPECT_EQ(Frame->BtnConnecter->Caption(), QStringLiteral("Se connecter"));
+}
+
+// The frame's controls as it shows them: each visible one's rectangle in the frame.
+std::vector<QRect> GeometrieFrame(const TFicheParametresClient& F) {
+    std::vector<QRect> r;
+    for (const QWidget* w : F.findChildren<QWidget*>())
+        if (w->isVisible()) r.push_back(QRect(w->mapTo(&F, QPoint(0, 0)), w->size()));
+    return r;
+}
+
+// Opening and closing the port box refreshes the frame: the button, whatever its caption, is placed by the
+// frame's layout from the controls' sizes, the same each time, beside the state band and never under it.
+TEST_F(FicheParametresClientQt, OpeningAndClosingThePortBoxLeavesTheControlsInPlace) {
+    for (const std::uint8_t etat : {std::uint8_t{1}, std::uint8_t{30}}) {
+        SCOPED_TRACE(int(etat));
+        EcranClient->SetEtatClient(etat);
+        Frame->Actualiser();
+        QCoreApplication::processEvents();
+        const std::vector<QRect> avant = GeometrieFrame(*Frame);
+        for (int tour = 0; tour < 4; ++tour) {
+            SCOPED_TRACE(tour);
+            Saisir(Frame->PanelSaisiePortTcpServeur, "", Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(GeometrieFrame(*Frame), avant);
+            const QRect bouton = Frame->BtnConnecter->geometry();
+            EXPECT_TRUE(Frame->rect().contains(bouton));
+            EXPECT_LE(bouton.right(), Frame->PanelRecherche->geometry().left());
+            EXPECT_GE(bouton.width(), Frame->BtnConnecter->LargeurCharte());
+        }
+    }
 }
 
 TEST_F(FicheParametresClientQt, TheBandAndTheGroupFollowTheWidth) {
