@@ -147,9 +147,18 @@ test('30 student pages opened at once from one address all come up', async () =>
         for (const o of onglets) {
             o.on('response', (r) => { if (r.status() >= 400 && !r.url().endsWith('/favicon.ico')) refus.push(`${r.status()} ${r.url()}`); });
             o.on('requestfailed', (r) => refus.push(`${r.failure()?.errorText} ${r.url()}`));
+            o.on('pageerror', (e) => refus.push(`page error ${e.message}`));
         }
-        await Promise.all(onglets.map((o) => o.goto(`${publication.url}etudiant`, { timeout: ATTENTE_FOULE })));
-        await Promise.all(onglets.map((o) => o.locator('.Onglet').first().waitFor({ timeout: ATTENTE_FOULE })));
+        // A step that does not end names the requests refused or lost so far.
+        const etape = async (promesse) => {
+            try {
+                await promesse;
+            } catch (e) {
+                throw new Error(`${e.message}\nrefused or lost: ${JSON.stringify(refus)}`);
+            }
+        };
+        await etape(Promise.all(onglets.map((o) => o.goto(`${publication.url}etudiant`, { timeout: ATTENTE_FOULE }))));
+        await etape(Promise.all(onglets.map((o) => o.locator('.Onglet').first().waitFor({ timeout: ATTENTE_FOULE }))));
         assert.deepEqual(refus, []);
     } finally {
         await Promise.all(contextes.map((c) => c.close()));
