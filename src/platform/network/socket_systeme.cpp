@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
 
@@ -83,6 +84,11 @@ bool FixerAttenteFermeture(int Socket, bool Active, int Secondes) noexcept {
 bool AutoriserDiffusion(int Socket) noexcept {
     const int un = 1;
     return ::setsockopt(Socket, SOL_SOCKET, SO_BROADCAST, &un, sizeof un) == 0;
+}
+
+std::int64_t OctetsRecusEnAttente(int Socket) noexcept {
+    int n = 0;
+    return ::ioctl(Socket, FIONREAD, &n) == 0 && n > 0 ? n : 0;
 }
 
 }  // namespace plateforme

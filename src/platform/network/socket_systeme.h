@@ -16,6 +16,9 @@
 // FermerEnvoiSocket shuts the sending side down (the peer reads the end of the stream); its failure (the
 // peer already gone) is of no use to the caller and is ignored. FixerAttenteFermeture sets SO_LINGER
 // (Active, Secondes); AutoriserDiffusion sets SO_BROADCAST. Both answer whether the system accepted it.
+//
+// OctetsRecusEnAttente: the bytes that have arrived on the socket and that nobody has read yet (the system's
+// receive queue, not Qt's buffer); 0 when there are none or the system cannot tell.
 #pragma once
 
 #include <cstddef>
@@ -37,5 +40,6 @@ TResultatEnvoi EnvoyerFichierSansAttente(int Socket, int Fichier, std::int64_t P
 void FermerEnvoiSocket(int Socket) noexcept;
 bool FixerAttenteFermeture(int Socket, bool Active, int Secondes) noexcept;
 bool AutoriserDiffusion(int Socket) noexcept;
+std::int64_t OctetsRecusEnAttente(int Socket) noexcept;
 
 }  // namespace plateforme

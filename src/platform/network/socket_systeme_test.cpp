@@ -108,5 +108,15 @@ TEST_F(SocketSystemeTest, FermetureDeLEnvoi) {
     EXPECT_FALSE(AutoriserDiffusion(-1));
 }
 
+// The bytes arrived and not read: none, what was sent, none once read; an invalid descriptor tells none.
+TEST_F(SocketSystemeTest, OctetsRecusEnAttente) {
+    EXPECT_EQ(OctetsRecusEnAttente(paire_[1]), 0);
+    ASSERT_EQ(EnvoyerSansAttente(paire_[0], "abc", 3, false).Envoyes, 3);
+    EXPECT_EQ(OctetsRecusEnAttente(paire_[1]), 3);
+    EXPECT_EQ(Recu(), "abc");
+    EXPECT_EQ(OctetsRecusEnAttente(paire_[1]), 0);
+    EXPECT_EQ(OctetsRecusEnAttente(-1), 0);
+}
+
 }  // namespace
 }  // namespace plateforme

@@ -4,8 +4,6 @@
 #include <QMetaObject>
 #include <QTcpSocket>
 
-#include <sys/ioctl.h>
-
 #include <cerrno>
 #include <system_error>
 
@@ -52,8 +50,7 @@ void TSocketHttpQt::Ecrire(const char* Octets, std::int64_t Taille) {
 bool TSocketHttpQt::OctetsArrives() const {
     if (deconnecte_) return false;
     if (socket_->bytesAvailable() > 0) return true;
-    int n = 0;
-    return ::ioctl(static_cast<int>(socket_->socketDescriptor()), FIONREAD, &n) == 0 && n > 0;
+    return plateforme::OctetsRecusEnAttente(static_cast<int>(socket_->socketDescriptor())) > 0;
 }
 
 std::int64_t TSocketHttpQt::EnAttente() const {
