@@ -269,20 +269,29 @@ void ElevesDesDiplomesDeRessource(std::uint32_t Ressource, std::vector<std::uint
     }
 }
 
+namespace {
+
+// The rows of a restricted list: the diplomas of the resource's courses, or their students (in code order
+// for a list by code).
+std::vector<TLigneListeRessource> LignesListeRestreinte(const TRequeteListe& r, bool ParCode) {
+    std::vector<std::uint32_t> numeros;
+    if (r.Genre == kListeDiplomes) {
+        DiplomesDesCoursDeRessource(r.NumeroRessource, numeros);
+        return LignesRessources(numeros);
+    }
+    ElevesDesDiplomesDeRessource(r.NumeroRessource, numeros);
+    return ParCode ? ElevesParCode(std::move(numeros)) : LignesEleves(numeros);
+}
+
+}  // namespace
+
 void ComposerListeRessourcesParCode(pugi::xml_node Requete, pugi::xml_node Parent, int Espace) {
     const TRequeteListe r = LireRequete(Requete, Espace);
     std::vector<TEntreeListeRessource> entrees;
     if (r.Genre <= kListeSalles) {
         std::vector<TLigneListeRessource> lignes;
         if (ListeRestreinte(r, Espace, "FiltreEditable")) {
-            std::vector<std::uint32_t> numeros;
-            if (r.Genre == kListeDiplomes) {
-                DiplomesDesCoursDeRessource(r.NumeroRessource, numeros);
-                lignes = LignesRessources(numeros);
-            } else {
-                ElevesDesDiplomesDeRessource(r.NumeroRessource, numeros);
-                lignes = ElevesParCode(std::move(numeros));
-            }
+            lignes = LignesListeRestreinte(r, true);
         } else {
             lignes = LignesDuGenre(r.Genre, true);
         }
@@ -297,14 +306,7 @@ void ComposerListeRessourcesParNom(pugi::xml_node Requete, pugi::xml_node Parent
     if (r.Genre <= kListeSalles) {
         std::vector<TLigneListeRessource> lignes;
         if (ListeRestreinte(r, Espace, "AvecFiltre")) {
-            std::vector<std::uint32_t> numeros;
-            if (r.Genre == kListeDiplomes) {
-                DiplomesDesCoursDeRessource(r.NumeroRessource, numeros);
-                lignes = LignesRessources(numeros);
-            } else {
-                ElevesDesDiplomesDeRessource(r.NumeroRessource, numeros);
-                lignes = LignesEleves(numeros);
-            }
+            lignes = LignesListeRestreinte(r, false);
         } else {
             lignes = LignesDuGenre(r.Genre, false);
         }
