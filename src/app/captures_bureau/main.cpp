@@ -249,6 +249,16 @@ bool CaptureAffectationUtilisateurs(TKSbsSkinData* Skin, const QString& Dossier)
     return EcrireCapture(frame, Dossier + QStringLiteral("/affectation_utilisateurs.png"));
 }
 
+// The planning the server's host names (number 1, "Démonstration"), with the base of its row.
+void AjouterPlanningDemonstration(TFicheNetClientHttp& Module) {
+    std::uint8_t ligne[kTailleLigneProfilServeur];
+    InitialiserProfilServeur(ligne);
+    octets_le::EcrireI32(ligne + champs_profil_serveur::Numero, 1);
+    EcrireChaineCourte(ligne + champs_profil_serveur::Nom, "D\xE9monstration", 32);
+    EcrireChaineCourte(ligne + champs_profil_serveur::Chemin, "C:\\Bases\\DEMO.SMP", 255);
+    Module.Fiche().BaseUtilisateurs().CreerLigneProfilServeur(ligne);
+}
+
 // The main window's title band through five rounds of publishing, stopping and reconnecting, over a data
 // client that holds the planning of the sample: each state as the last round leaves it (the band's controls
 // are checked whole and inside the window as every capture is).
@@ -256,12 +266,7 @@ bool CapturesBandeau(TKSbsSkinData* Skin0, TKSbsSkinData* Skin1, const QString& 
     auto fiche = std::make_unique<TFicheNetClient>();
     TEcranClientNouveau ecran(fiche.get());
     TFicheNetClientHttp module(std::move(fiche), ecran);
-    std::uint8_t ligne[kTailleLigneProfilServeur];
-    InitialiserProfilServeur(ligne);
-    octets_le::EcrireI32(ligne + champs_profil_serveur::Numero, 1);
-    EcrireChaineCourte(ligne + champs_profil_serveur::Nom, "D\xE9monstration", 32);
-    EcrireChaineCourte(ligne + champs_profil_serveur::Chemin, "C:\\Bases\\DEMO.SMP", 255);
-    module.Fiche().BaseUtilisateurs().CreerLigneProfilServeur(ligne);
+    AjouterPlanningDemonstration(module);
     TDependancesFenetreClient d;
     d.Skin0 = Skin0;
     d.Skin1 = Skin1;
@@ -353,13 +358,7 @@ int main(int argc, char** argv) {
         auto fiche = std::make_unique<TFicheNetClient>();
         TEcranClientNouveau ecran(fiche.get());
         TFicheNetClientHttp module(std::move(fiche), ecran);
-        // The planning the server's host names, with the base of its row.
-        std::uint8_t ligne[kTailleLigneProfilServeur];
-        InitialiserProfilServeur(ligne);
-        octets_le::EcrireI32(ligne + champs_profil_serveur::Numero, 1);
-        EcrireChaineCourte(ligne + champs_profil_serveur::Nom, "D\xE9monstration", 32);
-        EcrireChaineCourte(ligne + champs_profil_serveur::Chemin, "C:\\Bases\\DEMO.SMP", 255);
-        module.Fiche().BaseUtilisateurs().CreerLigneProfilServeur(ligne);
+        AjouterPlanningDemonstration(module);
         module.Fiche().ClientDonnees().SetParametreLogin(1);
         TEcranLicence login(module);
         login.SetKSSkinData(skin);
