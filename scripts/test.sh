@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds every target but the benchmarks with clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs every test with CTest; meanwhile compiles the benchmarks in that build
-# (never runs them), builds the localisation layer's tests and the indeterminate gauge's tests with
-# ThreadSanitizer and compiles the object database's units with g++, then runs the localisation layer's
-# concurrency tests and the gauge's tests under ThreadSanitizer. Exits non-zero on any failure. The
-# benchmarks are built in release and run by scripts/bench.sh.
+# Installs what is missing, builds every target with clang, AddressSanitizer and UndefinedBehaviorSanitizer
+# (the benchmarks too: they are compiled here, never run) and runs every test with CTest; meanwhile builds the
+# localisation layer's tests and the indeterminate gauge's tests with ThreadSanitizer and compiles the object
+# database's units with g++, then runs the localisation layer's concurrency tests and the gauge's tests under
+# ThreadSanitizer. Exits non-zero on any failure. The benchmarks are built in release and run by
+# scripts/bench.sh.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -16,20 +16,16 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build/ci}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTV_SANITIZE=ON -DTV_PCH=ON -DTV_BUILD_BENCH=ON -DTV_BENCH_A_PART=ON
-cmake --build "$build" --parallel "$(nproc)"
+# The benchmarks with the rest (every benchmark compiles; the libraries are those the tests are built with,
+# so only their own units are compiled), before the tests: the README's check runs run.sh over this build
+# folder while CTest runs, and no other build may hold the folder meanwhile.
+cmake --build "$build" --parallel "$(nproc)" --target all benchmarks
 
 # The builds below run at the lowest priority while CTest runs: they take the processor time that the tests
 # leave while they wait (the browser, the program and its test peer, timers), and the tests keep theirs.
 tsan="${TSAN_BUILD_DIR:-$root/build/ci-tsan}"
 gxx="${GXX_BUILD_DIR:-$root/build/ci-gxx}"
 builds_annexes() {
-    # Every benchmark compiles (they are run by hand, scripts/bench.sh): the libraries are those the tests
-    # were built with, so only the benchmarks' own units are compiled here. Under scripts/run.sh's build lock:
-    # the README's check runs run.sh over this build folder meanwhile, and two builds must not share it.
-    (
-        flock 8
-        cmake --build "$build" --parallel "$(nproc)" --target benchmarks
-    ) 8>"$build/.run-build.lock"
     # The localisation layer's concurrency tests again under ThreadSanitizer: any thread may translate
     # while the language changes; the indeterminate gauge's tests, whose thread draws while the main
     # thread paints (a program of the gauge's units alone); and the composers of every answer kind run by
@@ -49,7 +45,9 @@ builds_annexes() {
     [ ${#unites[@]} -gt 0 ] || { echo "test.sh: no unit of the object database found in the g++ build" >&2; return 1; }
     ninja -C "$gxx" -j "$(nproc)" "${unites[@]}"
 }
-# SCHED_IDLE: they run only on a processor that nothing else wants. Their own process group (job control)
+# SCHED_IDLE while the tests run: they take only a processor that nothing else wants. Once the tests have
+# ended they get the ordinary priority back, so that they end even on processors that other work keeps busy
+# (there, an idle-priority build would never be given a processor). Their own process group (job control)
 # so that a failure of the tests stops them too, but the same session: the scheduler shares the processors
 # between sessions first (autogroups), which would give them half of them whatever their priority.
 set -m
@@ -64,6 +62,11 @@ trap 'kill -- "-$annexes" 2>/dev/null || true' EXIT
 (cd "$build" && ASAN_OPTIONS="max_allocation_size_mb=1024${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
     ctest --output-on-failure --parallel "$(nproc)" --timeout 600)
 
+# Every process of the builds' group, and those it starts from now on, back at the ordinary priority.
+for p in $(pgrep -g "$annexes" 2>/dev/null); do
+    chrt --other -p 0 "$p" >/dev/null 2>&1 || true
+    renice -n 0 -p "$p" >/dev/null 2>&1 || true
+done
 if ! wait "$annexes"; then
     cat "$build/builds_annexes.log" >&2
     echo "test.sh: the ThreadSanitizer or g++ build failed" >&2
