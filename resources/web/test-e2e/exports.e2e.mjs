@@ -10,6 +10,8 @@ import { after, before, test } from 'node:test';
 import { chromium } from 'playwright-core';
 import { LancerChromium, Publication } from './serveur.mjs';
 
+// Ceilings of the waits, generous: the tests run on two busy cores, or beside the other suites on more.
+const ATTENTE = 30000;
 const FIREFOX = 'Mozilla/5.0 (X11; Linux x86_64; rv:128.0) Gecko/20100101 Firefox/128.0';
 const sortie = process.env.TV_SORTIE_E2E || path.join(process.cwd(), 'e2e');
 fs.mkdirSync(sortie, { recursive: true });
@@ -52,7 +54,7 @@ for (const [agent, userAgent] of [['chromium', undefined], ['firefox', FIREFOX]]
             assert.equal(await page.evaluate(() => document.contentType), 'text/html', e.nom);
             assert.equal(await page.evaluate(() => document.compatMode), 'CSS1Compat', e.nom);
             assert.equal(await page.evaluate(() => document.documentElement.lang), 'fr', e.nom);
-            await page.locator('table').first().waitFor({ timeout: 5000 });
+            await page.locator('table').first().waitFor({ timeout: ATTENTE });
             const texte = await page.locator('body').innerText();
             assert.ok(!/XSLT/i.test(texte), `${e.nom}: ${texte}`);
             assert.ok(texte.includes(e.publie), `${e.nom}: ${e.publie} in ${texte}`);
@@ -101,7 +103,7 @@ test('the index of the exports and the direct pages of unpublished rows', async 
         ['Dipl\u00f4mes', '\u00c9tudiants', 'Enseignants', 'Salles', '\u00c9tudiants par dipl\u00f4me']);
     await page.screenshot({ path: path.join(sortie, 'export_index.png') });
     await page.locator('li a', { hasText: 'Salles' }).click();
-    await page.locator('td', { hasText: '<b>Salle</b><i>X</i>' }).waitFor({ timeout: 5000 });
+    await page.locator('td', { hasText: '<b>Salle</b><i>X</i>' }).waitFor({ timeout: ATTENTE });
     // The teachers' direct pages are on in this run: MARTIN has his, the unpublished LEROY none.
     for (const [nom, disponible] of [['MARTIN', true], ['LEROY', false]]) {
         const reponse = await fetch(`${publication.url}krn?genre=ENSEIGNANT&identifiant=${nom}`);

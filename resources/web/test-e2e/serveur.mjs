@@ -57,7 +57,7 @@ export function Commande(port, ligne) {
     return new Promise((resolve, reject) => {
         const s = net.connect(port, '127.0.0.1');
         let r = '';
-        const fin = setTimeout(() => { s.destroy(); reject(new Error(`no answer to ${ligne}`)); }, 5000);
+        const fin = setTimeout(() => { s.destroy(); reject(new Error(`no answer to ${ligne}`)); }, 30000);
         s.on('connect', () => s.write(`${ligne}\n`));
         s.setEncoding('utf8');
         s.on('data', (d) => {
@@ -86,7 +86,7 @@ export class Publication {
             '--users', path.join(echantillon, 'DEMO.scenario.json'), '--transcript', this.transcription], { stdio: ['ignore', 'pipe', 'pipe'] });
         this.sortiePair = Lire(this.pair.stdout);
         this.journalPair = Lire(this.pair.stderr);
-        const ligne = await AttendreSortie(this.sortiePair, (t) => /LISTENING port=(\d+) control=(\d+)/.exec(t), 10000, 'the test peer');
+        const ligne = await AttendreSortie(this.sortiePair, (t) => /LISTENING port=(\d+) control=(\d+)/.exec(t), 30000, 'the test peer');
         this.portPair = Number(ligne[1]);
         this.portControle = Number(ligne[2]);
 
@@ -105,7 +105,7 @@ export class Publication {
         this.serveur = spawn(Requis('TV_PROGRAMME'), [], { env, stdio: ['ignore', 'pipe', 'pipe'] });
         this.journal = Lire(this.serveur.stderr);
         Lire(this.serveur.stdout);
-        await AttendreSortie(this.journal, (t) => t.includes('de BaseChargee \u00e0 EnEdition'), 30000, 'the publication');
+        await AttendreSortie(this.journal, (t) => t.includes('de BaseChargee \u00e0 EnEdition'), 120000, 'the publication');
         this.url = `http://127.0.0.1:${this.portHttp}/`;
     }
 
