@@ -229,6 +229,15 @@ async function TabJusqua(page, selecteur, fois = 40) {
     return false;
 }
 
+// Runs an action that redraws the timetable and waits for its new drawing. The drawing shown before is marked
+// first, so that it cannot pass for the new one; no other drawing may be on its way then (the calls are
+// answered in their order, so a drawing asked earlier would come first and pass).
+async function Redessiner(page, action) {
+    await page.evaluate(() => document.querySelector('.VueEdt > .ZoneEdt > .CadreEdt')?.setAttribute('data-avant', ''));
+    await action();
+    await page.locator('.VueEdt > .ZoneEdt > .CadreEdt:not([data-avant])').waitFor({ timeout: ATTENTE });
+}
+
 const FocusVisible = (page) => page.evaluate(() => {
     const s = getComputedStyle(document.activeElement);
     return s.outlineStyle !== 'none' && parseFloat(s.outlineWidth) >= 2;
@@ -252,17 +261,21 @@ test("the keyboard alone: tabs, search list, view buttons, weeks, a course card 
     assert.ok(await TabJusqua(page, 'select.ListeRessources'), 'Tab reaches the list');
     await page.keyboard.press('ArrowDown');
     await page.locator('.BarreSemaines .Semaine').first().waitFor({ timeout: ATTENTE });
+    // The diploma's first week drawn: no drawing is on its way after it.
+    await page.locator('.VueEdt > .ZoneEdt > .CadreEdt').waitFor({ timeout: ATTENTE });
     // A second list (the diploma's parts) may follow the first: the view buttons come after them.
     assert.ok(await TabJusqua(page, '.BoutonAffichage'), 'Tab reaches the view buttons');
     while (!(await page.evaluate(() => /grille/.test(document.activeElement.textContent)))) await page.keyboard.press('Tab');
-    await page.keyboard.press('Enter');
+    await Redessiner(page, () => page.keyboard.press('Enter'));
     assert.equal(await page.locator('.BoutonAffichage', { hasText: 'grille' }).getAttribute('aria-pressed'), 'true');
     // The week bar: one stop, the arrows move, Enter chooses.
     assert.ok(await TabJusqua(page, '.BarreSemaines [role=option]'), 'Tab reaches the week bar');
     assert.ok(await FocusVisible(page), 'the focused week is visible');
     const avant = await page.locator('.BarreSemaines .SemaineSelectionnee').textContent();
     await page.keyboard.press('ArrowRight');
-    await page.keyboard.press('Enter');
+    // The courses of the week chosen: those of the week before, still shown until its answer comes, would
+    // be redrawn under the card opened below, and the focus would have no course to come back to.
+    await Redessiner(page, () => page.keyboard.press('Enter'));
     await page.waitForFunction((a) => document.querySelector('.BarreSemaines .SemaineSelectionnee')?.textContent !== a, avant, { timeout: ATTENTE });
     assert.equal(await page.locator('.BarreSemaines [aria-selected=true]').count(), 1);
     await page.locator('.VueEdt .GrilleEdt .Cours').first().waitFor({ timeout: ATTENTE });

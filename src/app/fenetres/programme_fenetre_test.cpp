@@ -75,7 +75,7 @@ class ProgrammeFenetre : public testing::Test {
                     QStringLiteral(TV_ECHANTILLON "/DEMO.flux"), "--users", Chemin("utilisateurs.json")});
         ASSERT_TRUE(Pair.waitForStarted(10000));
         std::string sortie;
-        const QDeadlineTimer limite(10000);
+        const QDeadlineTimer limite(60000);
         while (sortie.find("LISTENING") == std::string::npos && !limite.hasExpired()) {
             Pair.waitForReadyRead(100);
             sortie += Pair.readAllStandardOutput().toStdString();
@@ -112,9 +112,10 @@ class ProgrammeFenetre : public testing::Test {
         Programme.start(QStringLiteral(TV_SONDE_FENETRE), Arguments);
         ASSERT_TRUE(Programme.waitForStarted(10000));
     }
-    // Reads both streams of the program until Flux (Sortie or Journal) holds Texte, at most 60 s.
+    // Reads both streams of the program until Flux (Sortie or Journal) holds Texte, at most 180 s: a start
+    // that takes 10 s on idle cores took more than 60 s on two cores shared with a browser test.
     bool Attendre(std::string& Flux, const std::string& Texte) {
-        const QDeadlineTimer limite(60000);
+        const QDeadlineTimer limite(180000);
         while (Flux.find(Texte) == std::string::npos && !limite.hasExpired() &&
                Programme.state() == QProcess::Running) {
             Programme.waitForReadyRead(100);
@@ -127,10 +128,10 @@ class ProgrammeFenetre : public testing::Test {
         Sortie += Programme.readAllStandardOutput().toStdString();
         Journal += Programme.readAllStandardError().toStdString();
     }
-    // A stop signal, then the end (at most 30 s): true when it ended by itself with exit code 0.
+    // A stop signal, then the end (at most 120 s): true when it ended by itself with exit code 0.
     bool Arreter() {
         Programme.terminate();
-        const bool fini = Programme.waitForFinished(30000);
+        const bool fini = Programme.waitForFinished(120000);
         Lire();
         return fini && Programme.exitStatus() == QProcess::NormalExit && Programme.exitCode() == 0;
     }
