@@ -149,17 +149,18 @@ test('30 student pages opened at once from one address all come up', async () =>
             o.on('requestfailed', (r) => refus.push(`${r.failure()?.errorText} ${r.url()}`));
             o.on('pageerror', (e) => refus.push(`page error ${e.message}`));
         }
-        // A step that does not end names the requests refused or lost so far.
+        // A step that does not end names the requests refused or lost so far, and shows the end of the
+        // program's journal (a connection it dropped on an error says so there).
         const etape = async (promesse) => {
             try {
                 await promesse;
             } catch (e) {
-                throw new Error(`${e.message}\nrefused or lost: ${JSON.stringify(refus)}`);
+                throw new Error(`${e.message}\nrefused or lost: ${JSON.stringify(refus)}\nthe program's journal, its end:\n${publication.FinJournal()}`);
             }
         };
         await etape(Promise.all(onglets.map((o) => o.goto(`${publication.url}etudiant`, { timeout: ATTENTE_FOULE }))));
         await etape(Promise.all(onglets.map((o) => o.locator('.Onglet').first().waitFor({ timeout: ATTENTE_FOULE }))));
-        assert.deepEqual(refus, []);
+        assert.deepEqual(refus, [], `the program's journal, its end:\n${publication.FinJournal()}`);
     } finally {
         await Promise.all(contextes.map((c) => c.close()));
     }

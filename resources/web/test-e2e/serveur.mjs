@@ -111,6 +111,11 @@ export class Publication {
 
     Commande(ligne) { return Commande(this.portControle, ligne); }
 
+    /** The last lines the program wrote to its journal (standard error), for a failure's message. */
+    FinJournal(lignes = 40) {
+        return (this.journal?.texte ?? '').split('\n').slice(-lignes).join('\n');
+    }
+
     /** The peer's transcript so far: one JSON line per order each way. */
     JournalTranscription() {
         try { return fs.readFileSync(this.transcription, 'utf8'); } catch { return ''; }
