@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
 #include <memory>
 
@@ -197,16 +198,20 @@ TEST_F(ParametresBase_, TheClockIsTheSystemsToTheSecond) {
     EXPECT_DOUBLE_EQ(TParametresBase::SauvegardeParDefaut().Prochaine, 45537.5 + 4.0 / 24);
 
     DefinirHorlogeDateHeure(nullptr);
+    // Read from the clock the program reads (std::time may return a coarser clock, a tick behind it at a
+    // second's turn); the parameters' now lies between the two readings taken around it.
     const auto heureLocale = [] {
-        const std::tm l = plateforme::HeureLocale(std::time(nullptr));
+        const std::tm l =
+            plateforme::HeureLocale(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()));
         return EncoderDate(l.tm_year + 1900, l.tm_mon + 1, l.tm_mday) +
                (l.tm_hour * 3600.0 + l.tm_min * 60.0 + l.tm_sec) / 86400.0;
     };
     const TDateHeure avant = heureLocale();
     const TDateHeure maintenant = MaintenantParametres();
     const TDateHeure apres = heureLocale();
-    EXPECT_TRUE(maintenant == avant || maintenant == apres)
-        << TexteDateHeureSecondes(maintenant) << " (" << TexteDateHeureSecondes(avant) << ")";
+    EXPECT_TRUE(avant <= maintenant && maintenant <= apres)
+        << TexteDateHeureSecondes(maintenant) << " (" << TexteDateHeureSecondes(avant) << " - "
+        << TexteDateHeureSecondes(apres) << ")";
 }
 
 TEST_F(ParametresBase_, TheFamilyExecutor) {
