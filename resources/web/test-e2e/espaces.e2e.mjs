@@ -7,13 +7,11 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { chromium } from 'playwright-core';
-import { LancerChromium, NoterErreurs, Publication, Requis } from './serveur.mjs';
+import { ATTENTE, LancerChromium, NoterErreurs, Publication, Requis } from './serveur.mjs';
 
 const FIREFOX = 'Mozilla/5.0 (X11; Linux x86_64; rv:128.0) Gecko/20100101 Firefox/128.0';
 // A browser older than the client of the spaces.
 const ANCIEN = 'Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/49.0.2623.112 Safari/537.36';
-// Ceilings of the waits, generous: the tests run on two busy cores, or beside the other suites on more.
-const ATTENTE = 30000;
 // Chromium's own User-Agent on Linux as the desktop browser sends it (the headless one names itself
 // "HeadlessChrome"), with the version of the browser launched.
 let CHROMIUM = '';

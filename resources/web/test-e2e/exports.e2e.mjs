@@ -8,10 +8,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { chromium } from 'playwright-core';
-import { LancerChromium, Publication } from './serveur.mjs';
+import { ATTENTE, LancerChromium, Publication } from './serveur.mjs';
 
-// Ceilings of the waits, generous: the tests run on two busy cores, or beside the other suites on more.
-const ATTENTE = 30000;
 const FIREFOX = 'Mozilla/5.0 (X11; Linux x86_64; rv:128.0) Gecko/20100101 Firefox/128.0';
 const sortie = process.env.TV_SORTIE_E2E || path.join(process.cwd(), 'e2e');
 fs.mkdirSync(sortie, { recursive: true });

@@ -7,10 +7,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { chromium } from 'playwright-core';
-import { LancerChromium, NoterErreurs, Publication } from './serveur.mjs';
+import { ATTENTE, LancerChromium, NoterErreurs, Publication } from './serveur.mjs';
 
-// Ceilings of the waits, generous: the tests run on two busy cores, or beside the other suites on more.
-const ATTENTE = 30000;
 const TELEPHONE = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
 const BUREAU = { viewport: { width: 1280, height: 900 } };
 const ANCIEN = 'Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/49.0.2623.112 Safari/537.36';

@@ -8,11 +8,9 @@ import net from 'node:net';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { chromium } from 'playwright-core';
-import { LancerChromium, Publication } from './serveur.mjs';
+import { ATTENTE, LancerChromium, Publication } from './serveur.mjs';
 
 const FIREFOX = 'Mozilla/5.0 (X11; Linux x86_64; rv:128.0) Gecko/20100101 Firefox/128.0';
-// Ceilings of the waits, generous: the tests run on two busy cores beside other work.
-const ATTENTE = 30000;
 // The crowd of thirty browsers: each of its steps (opening the pages, loading them, their first tab).
 const ATTENTE_FOULE = 300000;
 

@@ -25,6 +25,10 @@ function PortLibre() {
     });
 }
 
+/** The ceiling of the tests' waits for a page's element or state, generous: the tests run on two busy cores, or
+ * beside every other suite on more. */
+export const ATTENTE = 30000;
+
 // Resolves once the text read so far satisfies test(), rejects after the delay (ms).
 function AttendreSortie(lecteur, test, delai, quoi) {
     return new Promise((resolve, reject) => {
