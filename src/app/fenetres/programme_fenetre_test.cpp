@@ -112,10 +112,12 @@ class ProgrammeFenetre : public testing::Test {
         Programme.start(QStringLiteral(TV_SONDE_FENETRE), Arguments);
         ASSERT_TRUE(Programme.waitForStarted(10000));
     }
-    // Reads both streams of the program until Flux (Sortie or Journal) holds Texte, at most 180 s: a start
-    // that takes 10 s on idle cores took more than 60 s on two cores shared with a browser test.
+    // Reads both streams of the program until Flux (Sortie or Journal) holds Texte, at most 300 s: a start
+    // that takes 10 s on idle cores took more than 60 s on two cores shared with a browser test, and the
+    // login, the base's load and the main window more than 180 s on two busy cores beside the crowd of
+    // thirty browser pages.
     bool Attendre(std::string& Flux, const std::string& Texte) {
-        const QDeadlineTimer limite(180000);
+        const QDeadlineTimer limite(300000);
         while (Flux.find(Texte) == std::string::npos && !limite.hasExpired() &&
                Programme.state() == QProcess::Running) {
             Programme.waitForReadyRead(100);
@@ -276,8 +278,12 @@ TEST_F(ProgrammeFenetre, OnAVirtualXServerTheMainWindowReachesThePublishedBase) 
     EXPECT_NE(Journal.find("de BaseChargee \xC3\xA0 EnEdition"), std::string::npos) << Journal;
     EXPECT_GT(std::filesystem::exists(capture) ? std::filesystem::file_size(capture) : 0u, 1000u);
     // Each window as the screen shows it: not one colour, and (but for a blinking caret or a hover) as drawn.
+    // Each window's line is waited for in turn: each takes a dump of the screen, slow on busy processors.
+    const char* const fenetres[] = {"login", "principale", "menu", "confirmation", "fantome", "bulle"};
+    for (const char* nom : fenetres)
+        ASSERT_TRUE(Attendre(Sortie, std::string("fenetre ") + nom + " ")) << Sortie << Journal;
     ASSERT_TRUE(Attendre(Sortie, "fenetres faites")) << Sortie << Journal;
-    for (const char* nom : {"login", "principale", "menu", "confirmation", "fantome", "bulle"}) {
+    for (const char* nom : fenetres) {
         SCOPED_TRACE(nom);
         const std::string debut = std::string("fenetre ") + nom + " ";
         const auto position = Sortie.find(debut);

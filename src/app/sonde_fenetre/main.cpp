@@ -33,8 +33,8 @@
 // never after a fixed delay. The screen picture is the X window dump of the root window
 // ("xwd -root", which reads each window through its colormap, as the capture and sharing tools do); for each
 // window it writes "fenetre <name> <width>x<height> <share in percent of the pixels inside the window's shape
-// equal to its rendering> <uniforme|variee>" (or "fenetre <name> absente", "fenetre <name> sans xwd") and
-// keeps <name>_ecran.png and <name>_rendu.png in the folder; then "fenetres faites".
+// equal to its rendering> <uniforme|variee>" (or "fenetre <name> absente", "fenetre <name> sans xwd : <why>")
+// and keeps <name>_ecran.png and <name>_rendu.png in the folder; then "fenetres faites".
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
@@ -85,6 +85,11 @@
 
 namespace {
 
+// The ceiling of the probe's waits for a window's paint, a window's appearance or the screen dump. Each wait
+// ends on its event; on two processors shared with a crowd of browser pages, the X server and the probe
+// get a small share of them, and waits of more than 20 s were seen there.
+constexpr int kPlafondMs = 120000;
+
 void Ligne(const char* Texte, bool Oui) {
     std::printf("%s %s\n", Texte, Oui ? "oui" : "non");
 }
@@ -132,12 +137,27 @@ int Demarrage() {
 
 // The screen as the X window dump of the root window shows it ("xwd -root": a header of 25 big-endian
 // 32-bit fields, the window's name, 12 bytes per colour, then the rows of 24- or 32-bit pixels); a null
-// image when xwd is missing or its output cannot be read.
-QImage ImageEcranXwd() {
+// image, and why in Raison, when xwd is missing, fails or its output cannot be read. The dump takes a
+// fraction of a second on its own; it is given the probe's ceiling.
+QImage ImageEcranXwd(std::string& Raison) {
     QProcess xwd;
     xwd.start(QStringLiteral("xwd"), {QStringLiteral("-root"), QStringLiteral("-silent")});
-    if (!xwd.waitForFinished(20000) || xwd.exitStatus() != QProcess::NormalExit || xwd.exitCode() != 0)
+    if (!xwd.waitForStarted(kPlafondMs)) {
+        Raison = "ne démarre pas (" + xwd.errorString().toStdString() + ")";
         return {};
+    }
+    if (!xwd.waitForFinished(kPlafondMs)) {
+        Raison = "pas finie en " + std::to_string(kPlafondMs / 1000) + " s";
+        xwd.kill();
+        xwd.waitForFinished(10000);
+        return {};
+    }
+    if (xwd.exitStatus() != QProcess::NormalExit || xwd.exitCode() != 0) {
+        Raison = "code " + std::to_string(xwd.exitCode()) + " : " +
+                 xwd.readAllStandardError().left(200).simplified().toStdString();
+        return {};
+    }
+    Raison = "image illisible";
     const QByteArray d = xwd.readAllStandardOutput();
     const auto champ = [&d](int i) -> std::uint32_t {
         const auto* o = reinterpret_cast<const unsigned char*>(d.constData()) + 4 * i;
@@ -171,9 +191,10 @@ void ComparerFenetre(const std::string& Dossier, const char* Nom, QWidget* Fenet
         std::fflush(stdout);
         return;
     }
-    const QImage ecran = ImageEcranXwd();
+    std::string raison;
+    const QImage ecran = ImageEcranXwd(raison);
     if (ecran.isNull()) {
-        std::printf("fenetre %s sans xwd\n", Nom);
+        std::printf("fenetre %s sans xwd : %s\n", Nom, raison.c_str());
         std::fflush(stdout);
         return;
     }
@@ -228,7 +249,7 @@ class TAttentePeinture : public QObject {
         Sonde_.start(20);
         Plafond_.setSingleShot(true);
         QObject::connect(&Plafond_, &QTimer::timeout, this, [this] { Finir(); });
-        Plafond_.start(20000);
+        Plafond_.start(kPlafondMs);
         Regarder();
     }
 
@@ -499,7 +520,7 @@ class TControleFenetres : public QObject {
     // Runs Suite once Condition holds, looked at every 20 ms, or after a generous ceiling.
     void Quand(std::function<bool()> Condition, std::function<void()> Suite) {
         auto* sonde = new QTimer(this);
-        auto debut = std::make_shared<QDeadlineTimer>(20000);
+        auto debut = std::make_shared<QDeadlineTimer>(kPlafondMs);
         QObject::connect(sonde, &QTimer::timeout, this,
                          [sonde, debut, Condition = std::move(Condition), Suite = std::move(Suite)] {
                              if (!Condition() && !debut->hasExpired()) return;
