@@ -93,19 +93,25 @@ for (const [nom, options] of [['bureau', BUREAU], ['telephone', TELEPHONE]]) {
     });
 }
 
-// Chooses the search by code of the open tab, types the filter and presses Enter; the labels listed.
+// Chooses the search by code of the open tab and searches with the filter; the labels listed. Each search of
+// the tab fills its list when answered: the tab's own on opening, choosing a kind (with the box's text) and
+// Enter. They run here one at a time, so that the list read is the answer of this search alone (on busy cores
+// an answer of the search before could come after the list was cleared for this one).
 async function ChercherParCode(page, filtre) {
-    await page.locator('.OngletRecherche .ChoixRecherche label', { hasText: /code/i }).locator('input').check();
+    const repondue = () => page.waitForFunction(() => document.querySelector('.OngletRecherche select.ListeRessources option') !== null ||
+        (document.querySelector('.OngletRecherche .MessageRecherche')?.textContent ?? '') !== '', null, { timeout: ATTENTE });
+    // The search before answered: the tab's first, or the last one here.
+    await repondue();
     const saisie = page.locator('.OngletRecherche .Saisie');
     await saisie.fill(filtre);
-    // The answer of this search alone: the list and the message of the one before are cleared.
     await page.evaluate(() => {
         document.querySelectorAll('.OngletRecherche select.ListeRessources option').forEach((o) => o.remove());
         document.querySelector('.OngletRecherche .MessageRecherche').textContent = '';
     });
-    await saisie.press('Enter');
-    await page.waitForFunction(() => document.querySelector('.OngletRecherche select.ListeRessources option') !== null ||
-        (document.querySelector('.OngletRecherche .MessageRecherche')?.textContent ?? '') !== '', null, { timeout: ATTENTE });
+    const parCode = page.locator('.OngletRecherche .ChoixRecherche label', { hasText: /code/i }).locator('input');
+    if (await parCode.isChecked()) await saisie.press('Enter');
+    else await parCode.check();
+    await repondue();
     return page.locator('.OngletRecherche select.ListeRessources').first().locator('option').allTextContents();
 }
 
