@@ -6,6 +6,7 @@
 #include <sys/sendfile.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -89,6 +90,17 @@ bool AutoriserDiffusion(int Socket) noexcept {
 std::int64_t OctetsRecusEnAttente(int Socket) noexcept {
     int n = 0;
     return ::ioctl(Socket, FIONREAD, &n) == 0 && n > 0 ? n : 0;
+}
+
+std::int64_t JeterOctetsRecus(int Socket, std::size_t Max) noexcept {
+    char tampon[4096];
+    std::size_t jetes = 0;
+    while (jetes < Max) {
+        const ssize_t n = ::recv(Socket, tampon, std::min(sizeof tampon, Max - jetes), MSG_DONTWAIT);
+        if (n <= 0) break;
+        jetes += static_cast<std::size_t>(n);
+    }
+    return static_cast<std::int64_t>(jetes);
 }
 
 }  // namespace plateforme

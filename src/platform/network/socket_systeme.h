@@ -19,6 +19,9 @@
 //
 // OctetsRecusEnAttente: the bytes that have arrived on the socket and that nobody has read yet (the system's
 // receive queue, not Qt's buffer); 0 when there are none or the system cannot tell.
+// JeterOctetsRecus reads and drops, without waiting, up to Max of those bytes and answers how many it dropped
+// (0 on any failure): a socket closed with bytes unread makes the system reset the connection, and the peer
+// may then lose the last answer it was sent.
 #pragma once
 
 #include <cstddef>
@@ -41,5 +44,6 @@ void FermerEnvoiSocket(int Socket) noexcept;
 bool FixerAttenteFermeture(int Socket, bool Active, int Secondes) noexcept;
 bool AutoriserDiffusion(int Socket) noexcept;
 std::int64_t OctetsRecusEnAttente(int Socket) noexcept;
+std::int64_t JeterOctetsRecus(int Socket, std::size_t Max) noexcept;
 
 }  // namespace plateforme
