@@ -37,6 +37,22 @@ quint16 NumeroPort(const std::string& port) {
     return *service;
 }
 
+// What a refused client sent, dropped before its socket closes (at most this much).
+constexpr std::size_t kOctetsJetesMax = 64 * 1024;
+
+// Sends the busy answer to a refused client and closes its socket at once.
+void Refuser(QTcpSocket* Socket) {
+    // Everything in this turn, so that a client refused costs no more than its accept: the busy answer fits
+    // in the empty send buffer of a new socket, and what the client sent is dropped first so that the close
+    // ends the stream after the answer instead of resetting the connection.
+    const int descripteur = static_cast<int>(Socket->socketDescriptor());
+    plateforme::JeterOctetsRecus(descripteur, kOctetsJetesMax);
+    plateforme::EnvoyerSansAttente(descripteur, THttpServer::ReponseOccupe().data(),
+                                   THttpServer::ReponseOccupe().size(), false);
+    Socket->abort();
+    delete Socket;
+}
+
 }  // namespace
 
 struct THttpServer::TPrive {
@@ -44,8 +60,10 @@ struct THttpServer::TPrive {
     std::unique_ptr<QTcpServer> Ecoute;
     QTimer Minuterie;
     std::vector<TClient> Clients;
-    std::map<std::string, int> ParAdresse;
+    // The live connections of each address.
+    std::map<std::string, std::vector<THttpConnection*>> ParAdresse;
     bool AcceptationSuspendue = false;
+    bool AcceptationPrevue = false;
     bool PurgePrevue = false;
 };
 
@@ -124,7 +142,11 @@ void THttpServer::Start() {
     if (!prive_->Ecoute) {
         prive_->Ecoute = std::make_unique<QTcpServer>();
         QTcpServer* ecoute = prive_->Ecoute.get();
-        QObject::connect(ecoute, &QTcpServer::newConnection, &prive_->Contexte, [this] { Accepter(); });
+        // The listener takes clients from the system until kAcceptationsParTour wait (its pending queue is
+        // that long); they are handled by a call queued on the event loop, so that between two batches the
+        // loop serves the other sockets.
+        QObject::connect(ecoute, &QTcpServer::newConnection, &prive_->Contexte,
+                         [this] { ProgrammerAcceptation(); });
         // Out of descriptors: accepting pauses (Qt would try again at once) and the longest idle
         // connections are closed; it resumes when a connection has gone.
         QObject::connect(ecoute, &QTcpServer::acceptError, &prive_->Contexte,
@@ -140,8 +162,7 @@ void THttpServer::Start() {
         throw ESocketException("Adresse invalide : " + addr_);
     const quint16 port = NumeroPort(port_);
     prive_->Ecoute->setListenBacklogSize(ListenBacklog);
-    // Every pending client is taken at once; the limits are the server's own.
-    prive_->Ecoute->setMaxPendingConnections(1 << 30);
+    prive_->Ecoute->setMaxPendingConnections(static_cast<int>(kAcceptationsParTour));
     if (!prive_->Ecoute->listen(adresse, port))
         throw ESocketException("Impossible d'écouter sur " + addr_ + ":" + port_ + " : " +
                                prive_->Ecoute->errorString().toStdString());
@@ -180,9 +201,20 @@ THttpConnection& THttpServer::Client(std::size_t Index) const {
     throw std::out_of_range("THttpServer::Client");
 }
 
+void THttpServer::ProgrammerAcceptation() {
+    if (prive_->AcceptationPrevue) return;
+    prive_->AcceptationPrevue = true;
+    QMetaObject::invokeMethod(
+        &prive_->Contexte, [this] { Accepter(); }, Qt::QueuedConnection);
+}
+
 void THttpServer::Accepter() {
+    prive_->AcceptationPrevue = false;
     QTcpServer* ecoute = prive_->Ecoute.get();
-    while (ecoute->hasPendingConnections()) {
+    if (ecoute == nullptr) return;
+    // The listener's pending queue holds at most kAcceptationsParTour clients; taking one lets it accept
+    // again at the next turn of the loop.
+    for (std::size_t n = 0; n < kAcceptationsParTour && ecoute->hasPendingConnections(); ++n) {
         QTcpSocket* socket = ecoute->nextPendingConnection();
         if (socket == nullptr) break;
         const std::string pair = socket->peerAddress().toString().toStdString();
@@ -194,10 +226,7 @@ void THttpServer::Accepter() {
         const bool plein = MaxClients > 0 && ClientCount() >= static_cast<std::size_t>(MaxClients);
         const bool proxy = ProxysDeConfiance && ProxysDeConfiance->Contient(adresse);
         if (plein || (!proxy && !PlacePourAdresse(adresse))) {
-            socket->setParent(&prive_->Contexte);
-            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            socket->write(ReponseOccupe().data(), static_cast<qint64>(ReponseOccupe().size()));
-            socket->disconnectFromHost();
+            Refuser(socket);
             continue;
         }
         std::unique_ptr<THttpConnection> connexion =
@@ -206,12 +235,15 @@ void THttpServer::Accepter() {
         c->Options = Options;
         c->Horloge = horloge_.get();
         c->Attacher(std::make_unique<TSocketHttpQt>(socket, *c, [this, c] { Retirer(c); }), this);
-        prive_->ParAdresse[adresse] += 1;
+        prive_->ParAdresse[adresse].push_back(c);
         prive_->Clients.push_back(TClient{std::move(connexion), adresse, false});
         WSocketServerClientConnect(*c, 0);
         // Bytes may already wait.
         if (socket->bytesAvailable() > 0) c->ConnectionDataAvailable();
     }
+    // Taking a client turned accepting back on, out of descriptors too.
+    if (prive_->AcceptationSuspendue && Ecoute()) prive_->Ecoute->pauseAccepting();
+    if (ecoute->hasPendingConnections()) ProgrammerAcceptation();
 }
 
 void THttpServer::Retirer(THttpConnection* Client) {
@@ -220,7 +252,15 @@ void THttpServer::Retirer(THttpConnection* Client) {
     if (client == prive_->Clients.end() || client->Parti) return;
     client->Parti = true;
     auto adresse = prive_->ParAdresse.find(client->Adresse);
-    if (adresse != prive_->ParAdresse.end() && --adresse->second <= 0) prive_->ParAdresse.erase(adresse);
+    if (adresse != prive_->ParAdresse.end()) {
+        std::vector<THttpConnection*>& siennes = adresse->second;
+        const auto place = std::find(siennes.begin(), siennes.end(), Client);
+        if (place != siennes.end()) {
+            *place = siennes.back();
+            siennes.pop_back();
+        }
+        if (siennes.empty()) prive_->ParAdresse.erase(adresse);
+    }
     TriggerClientDisconnect(*Client, 0);
     if (prive_->PurgePrevue) return;
     prive_->PurgePrevue = true;
@@ -241,21 +281,23 @@ void THttpServer::Retirer(THttpConnection* Client) {
 bool THttpServer::PlacePourAdresse(const std::string& Adresse) {
     const std::int32_t cap = Limites.ConnexionsParAdresseMax;
     if (cap <= 0) return true;
-    const auto compte = prive_->ParAdresse.find(Adresse);
-    std::int32_t ouvertes = compte == prive_->ParAdresse.end() ? 0 : compte->second;
+    const auto siennes = prive_->ParAdresse.find(Adresse);
+    if (siennes == prive_->ParAdresse.end()) return true;
+    std::int64_t ouvertes = static_cast<std::int64_t>(siennes->second.size());
     if (ouvertes < cap) return true;
-    // The address's idle connections, the longest idle first, make room.
-    std::vector<THttpConnection*> inactives;
-    for (const TClient& client : prive_->Clients)
-        if (!client.Parti && client.Adresse == Adresse &&
-            (client.Connexion->Inactive() || client.Connexion->SansPremiereRequete()))
-            inactives.push_back(client.Connexion.get());
-    std::sort(inactives.begin(), inactives.end(), [](const THttpConnection* a, const THttpConnection* b) {
+    // The address's idle kept-alive connections, and its new ones silent for DelaiCessionMs, make room, the
+    // longest waiting first. A copy: Retirer, called from the socket of one closed, takes it off the list.
+    std::vector<THttpConnection*> parAttente = siennes->second;
+    std::sort(parAttente.begin(), parAttente.end(), [](const THttpConnection* a, const THttpConnection* b) {
         return a->DebutAttente() < b->DebutAttente();
     });
-    for (THttpConnection* c : inactives) {
+    const std::int64_t maintenant = horloge_->Millisecondes();
+    for (THttpConnection* c : parAttente) {
         if (ouvertes < cap) break;
-        // Retirer, called from the socket, takes it off the address's count.
+        // Inactive first: it is cheap for a connection that has answered nothing yet.
+        const bool cede = c->Inactive() || (maintenant - c->DebutAttente() >= Limites.DelaiCessionMs &&
+                                            c->SansPremiereRequete());
+        if (!cede) continue;
         c->Abandonner();
         --ouvertes;
     }

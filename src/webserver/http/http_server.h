@@ -19,17 +19,23 @@
 // resources: those reading a request, being answered or sending, and new ones. An idle kept-alive connection
 // (between requests, THttpConnection::Inactive) holds only its socket, and so does a new one that has sent
 // nothing yet (THttpConnection::SansPremiereRequete; bytes arrived and not yet read count as sent): when a
-// new client comes from an
-// address that already has the cap's number of connections, that address's longest idle connections are
-// closed first to make room, so that many browsers behind one address (a campus NAT) all get their pages;
-// only when all of them are busy is the newcomer refused. A trusted reverse proxy (ProxysDeConfiance) carries
-// every client: its connections are not capped per address. A client over MaxClients (when set) or over the
-// per-address cap gets the busy answer "HTTP/1.0 503 Service Unavailable" with "Retry-After: 10" (the
-// deadlines of the connections free a slot within about that time) ... "Server overloaded. Retry later." and
-// is closed. When the process runs out of descriptors (an accept or a file open fails for want of one),
+// new client comes from an address that already has the cap's number of connections, that address's idle
+// kept-alive connections, and its silent new ones that have waited Limites.DelaiCessionMs or more, are closed
+// to make room, the longest waiting first, so that many browsers behind one address (a campus NAT) all get
+// their pages. Otherwise the newcomer is refused: a client that reopens at once each connection closed under
+// it gets a refusal each time, which costs the server an accept, instead of a close and an accept without
+// end. A trusted reverse proxy (ProxysDeConfiance) carries every client: its connections are not capped per
+// address. A client over MaxClients (when set) or over the per-address cap gets the busy answer
+// "HTTP/1.0 503 Service Unavailable" with "Retry-After: 10" (the deadlines of the connections free a slot
+// within about that time) ... "Server overloaded. Retry later." and is closed at once, what it sent unread
+// dropped. When the process runs out of descriptors (an accept or a file open fails for want of one),
 // LibererDescripteurs closes the longest idle connections of the whole server, idle kept-alive ones and new
 // ones that have sent nothing yet (the deadline timer looks for a lack of descriptors at each tick too), and
 // accepting, paused meanwhile when Qt reports it, resumes once a connection has gone.
+//
+// Accepting. At most kAcceptationsParTour clients are accepted in one turn of the event loop: a burst of
+// connections, or a flood of them from one address, is taken in batches between which the requests of the
+// connected clients are read and answered.
 //
 // Traffic totals (unsigned 32-bit, wrapping): FluxEntrantTotal grows by LenTotalHeaderRecept of each GET or
 // POST that reaches the document events (TriggerGetDocument, TriggerPostDocument); FluxSortantTotal by the
@@ -123,6 +129,9 @@ class THttpServer {
     // that have sent nothing (at most kLiberationsMax at once); answers how many it closed.
     std::size_t LibererDescripteurs();
     static constexpr std::size_t kLiberationsMax = 16;
+    // Clients accepted in one turn of the event loop, at most: a crowd of connections, or one client that
+    // reopens every connection closed, is taken in batches between which the other sockets are served.
+    static constexpr std::size_t kAcceptationsParTour = 16;
 
     TServerNotifyEvent OnServerStarted;
     TServerNotifyEvent OnServerStopped;
@@ -156,9 +165,10 @@ class THttpServer {
 
   private:
     struct TPrive;
+    void ProgrammerAcceptation();
     void Accepter();
     void Retirer(THttpConnection* Client);
-    // Makes room for one more connection from Adresse; false when all its connections are busy.
+    // Makes room for one more connection from Adresse (see Room above); false when none gives way.
     bool PlacePourAdresse(const std::string& Adresse);
 
     std::string addr_ = "0.0.0.0";

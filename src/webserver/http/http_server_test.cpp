@@ -9,10 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +68,45 @@ class TClientTest {
 
   private:
     QTcpSocket socket_;
+};
+
+// A connection made by the system from the loopback address Source to the server, before the server accepts
+// it (the listen queue takes it), then made non-blocking. Closed by the destructor.
+class TConnexionBrute {
+  public:
+    TConnexionBrute(const char* Source, std::uint16_t Port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in locale{};
+        locale.sin_family = AF_INET;
+        EXPECT_EQ(::inet_pton(AF_INET, Source, &locale.sin_addr), 1);
+        EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&locale), sizeof(locale)), 0);
+        sockaddr_in adresse{};
+        adresse.sin_family = AF_INET;
+        adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        adresse.sin_port = htons(Port);
+        EXPECT_EQ(::connect(fd_, reinterpret_cast<sockaddr*>(&adresse), sizeof(adresse)), 0);
+        ::fcntl(fd_, F_SETFL, O_NONBLOCK);
+    }
+    ~TConnexionBrute() { ::close(fd_); }
+    TConnexionBrute(const TConnexionBrute&) = delete;
+    TConnexionBrute& operator=(const TConnexionBrute&) = delete;
+    // Reads what has arrived; true once the server has closed the connection.
+    bool Fermee() {
+        char tampon[1024];
+        for (;;) {
+            const ssize_t n = ::recv(fd_, tampon, sizeof(tampon), 0);
+            if (n > 0) {
+                Recu.append(tampon, static_cast<std::size_t>(n));
+                continue;
+            }
+            if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) fermee_ = true;
+            return fermee_;
+        }
+    }
+    std::string Recu;
+
+  private:
+    int fd_;
+    bool fermee_ = false;
 };
 
 std::uint16_t PortLibre() {
@@ -256,9 +298,12 @@ TEST_F(ServeurHttp, StopLacheChaqueClient) {
 }
 
 // The per-address cap counts the connections that hold resources: busy ones refuse the newcomer, idle
-// kept-alive ones and new ones that have sent nothing, of the same address, are closed for it, the longest
-// idle first.
+// kept-alive ones and new ones that have sent nothing for DelaiCessionMs, of the same address, are closed for
+// it, the longest idle first.
 TEST_F(ServeurHttp, PlafondParAdresseEtMaxClients) {
+    auto h = std::make_unique<THorlogeTest>();
+    THorlogeTest* horloge = h.get();
+    serveur.SetHorloge(std::move(h));
     serveur.Limites.ConnexionsParAdresseMax = 2;
     serveur.Start();
     TClientTest muet(serveur.PortEcoute());
@@ -269,6 +314,7 @@ TEST_F(ServeurHttp, PlafondParAdresseEtMaxClients) {
     EXPECT_FALSE(serveur.Client(0).Inactive());
     a.Envoyer("GET /a.txt HTTP/1.1\r\n");
     ASSERT_TRUE(AttendreQue([&] { return !serveur.Client(1).RequestLine.empty(); }));
+    horloge->Ms += serveur.Limites.DelaiCessionMs;
     TClientTest b(serveur.PortEcoute());
     ASSERT_TRUE(muet.AttendreFermeture());
     b.Envoyer("GET /a.txt HTTP/1.1\r\n");
@@ -304,6 +350,125 @@ TEST_F(ServeurHttp, PlafondParAdresseEtMaxClients) {
     TClientTest f(serveur.PortEcoute());
     ASSERT_TRUE(f.AttendreFermeture());
     EXPECT_EQ(f.Recu, THttpServer::ReponseOccupe());
+}
+
+// At its address's cap, a newcomer takes the place of an idle kept-alive connection of that address at once,
+// of a silent new one only once it has waited DelaiCessionMs (the longest waiting first), of a busy one
+// never: otherwise it gets the busy answer and the address's connections stay.
+TEST(ServeurHttpPlafond, LeNouveauVenuNePrendQueLaPlaceDUneConnexionQuiAttend) {
+    enum TEtat { Muette, Inactive, Occupee };
+    struct TCas {
+        const char* Nom;
+        TEtat Premiere;
+        std::int64_t AttentePremiereMs;  // the clock's move between the first connection and the second
+        TEtat Seconde;
+        std::int64_t AttenteMs;  // the clock's move between the second connection and the newcomer
+        int Fermee;              // the connection closed for the newcomer; -1: the newcomer is refused
+    };
+    const TCas cas[] = {
+        {"deux muettes recentes", Muette, 4000, Muette, 999, -1},
+        {"muette au delai", Muette, 4000, Muette, 1000, 0},
+        {"deux muettes au delai, la plus ancienne cede", Muette, 1000, Muette, 5000, 0},
+        {"inactive recente", Inactive, 0, Muette, 0, 0},
+        {"muette ancienne avant inactive recente", Muette, 6000, Inactive, 0, 0},
+        {"inactive seule a ceder", Occupee, 0, Inactive, 0, 1},
+        {"occupees au dela du delai", Occupee, 3000, Occupee, 3000, -1},
+        {"muette recente et occupee ancienne", Occupee, 6000, Muette, 0, -1},
+    };
+    TDossierHttp dossier;
+    for (const TCas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        THttpServer serveur;
+        serveur.SetDocDir(dossier.DocDir());
+        serveur.SetAddr("127.0.0.1");
+        serveur.SetPort("0");
+        auto h = std::make_unique<THorlogeTest>();
+        THorlogeTest* horloge = h.get();
+        serveur.SetHorloge(std::move(h));
+        serveur.Limites.ConnexionsParAdresseMax = 2;
+        serveur.Start();
+        auto preparer = [&](TClientTest& client, TEtat etat, std::size_t rang) {
+            ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == rang + 1; }));
+            if (etat == Inactive) {
+                client.Envoyer("GET /a.txt HTTP/1.1\r\nHost: h\r\n\r\n");
+                ASSERT_TRUE(client.Attendre("bonjour"));
+                ASSERT_TRUE(AttendreQue([&] { return serveur.Client(rang).Inactive(); }));
+            } else if (etat == Occupee) {
+                client.Envoyer("GET /a.txt HTTP/1.1\r\n");
+                ASSERT_TRUE(AttendreQue([&] { return !serveur.Client(rang).RequestLine.empty(); }));
+            }
+        };
+        TClientTest premiere(serveur.PortEcoute());
+        preparer(premiere, c.Premiere, 0);
+        horloge->Ms += c.AttentePremiereMs;
+        TClientTest seconde(serveur.PortEcoute());
+        preparer(seconde, c.Seconde, 1);
+        horloge->Ms += c.AttenteMs;
+
+        TClientTest nouvelle(serveur.PortEcoute());
+        TClientTest* anciennes[] = {&premiere, &seconde};
+        if (c.Fermee < 0) {
+            ASSERT_TRUE(nouvelle.AttendreFermeture());
+            EXPECT_EQ(nouvelle.Recu, THttpServer::ReponseOccupe());
+        } else {
+            ASSERT_TRUE(anciennes[c.Fermee]->AttendreFermeture());
+            nouvelle.Envoyer("GET /a.txt HTTP/1.1\r\nHost: h\r\n\r\n");
+            ASSERT_TRUE(nouvelle.Attendre("bonjour"));
+            EXPECT_FALSE(nouvelle.Ferme);
+        }
+        // A connection closed by the server in the newcomer's turn has its end of stream by now.
+        QCoreApplication::processEvents();
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(anciennes[i]->Ferme, i == c.Fermee) << i;
+        EXPECT_EQ(serveur.ClientCount(), 2u);
+    }
+}
+
+// A flood of connections from one address at its cap (127.0.0.2), all waiting in the listen queue: the
+// server takes at most kAcceptationsParTour of them in a turn of its event loop and refuses them at once,
+// and a client of another address (127.0.0.1) is answered while the flood is still being taken.
+TEST_F(ServeurHttp, UneInondationEstPriseParLotsEtLesAutresAdressesSontServies) {
+    auto h = std::make_unique<THorlogeTest>();
+    serveur.SetHorloge(std::move(h));
+    serveur.Limites.ConnexionsParAdresseMax = 2;
+    serveur.ListenBacklog = 512;
+    serveur.Start();
+    TClientTest autre(serveur.PortEcoute());
+    autre.Envoyer("GET /a.txt HTTP/1.1\r\nHost: h\r\n\r\n");
+    ASSERT_TRUE(autre.Attendre("bonjour"));
+    std::vector<std::unique_ptr<TConnexionBrute>> admises;
+    for (int i = 0; i < 2; ++i)
+        admises.push_back(std::make_unique<TConnexionBrute>("127.0.0.2", serveur.PortEcoute()));
+    ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 3; }));
+
+    constexpr std::size_t kFlot = 6 * THttpServer::kAcceptationsParTour;
+    std::vector<std::unique_ptr<TConnexionBrute>> flot;
+    for (std::size_t i = 0; i < kFlot; ++i)
+        flot.push_back(std::make_unique<TConnexionBrute>("127.0.0.2", serveur.PortEcoute()));
+    autre.Recu.clear();
+    autre.Envoyer("GET /a.txt HTTP/1.1\r\nHost: h\r\n\r\n");
+
+    std::size_t refusees = 0;
+    std::size_t refuseesALaReponse = kFlot + 1;
+    QElapsedTimer minuterie;
+    minuterie.start();
+    while (refusees < kFlot && minuterie.elapsed() < 20000) {
+        QCoreApplication::processEvents();
+        const std::size_t avant = refusees;
+        refusees = static_cast<std::size_t>(
+            std::count_if(flot.begin(), flot.end(), [](const auto& f) { return f->Fermee(); }));
+        EXPECT_LE(refusees - avant, THttpServer::kAcceptationsParTour);
+        if (refuseesALaReponse > kFlot && autre.Recu.find("bonjour") != std::string::npos)
+            refuseesALaReponse = refusees;
+    }
+    ASSERT_EQ(refusees, kFlot);
+    EXPECT_LT(refuseesALaReponse, kFlot);
+    for (const auto& f : flot)
+        EXPECT_EQ(f->Recu, THttpServer::ReponseOccupe());
+    // The address kept its two connections, silent for less than the delay.
+    for (const auto& a : admises)
+        EXPECT_FALSE(a->Fermee());
+    EXPECT_EQ(serveur.ClientCount(), 3u);
 }
 
 // A crowd behind one address (a campus NAT): 60 browsers with kept-alive connections, far more than the

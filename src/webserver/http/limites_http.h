@@ -22,8 +22,12 @@
 // EnvoiEnAttenteMax: while the send buffer holds more, no further request is read (pipelined requests wait);
 // answers are streamed in chunks of TailleTampon bytes, a chunk being written when the buffer holds less.
 // ConnexionsParAdresseMax: connections at once from one peer address that hold resources; idle kept-alive
-// ones of the address are closed to make room for a newcomer, which gets the server's busy answer only when
-// all are busy (http_server.h). 0 switches the cap off (load tests over the loopback).
+// ones of the address, and new ones that have sent nothing for DelaiCessionMs or more, are closed to make
+// room for a newcomer, which otherwise gets the server's busy answer (http_server.h). 0 switches the cap off
+// (load tests over the loopback).
+// DelaiCessionMs: how long a new connection that has sent nothing keeps its place at its address's cap. A
+// browser uses the connection it opened ahead within moments; a client that reopens at once every
+// connection closed under it would otherwise have the server close and accept without end.
 #pragma once
 
 #include <cstdint>
@@ -40,4 +44,5 @@ struct TLimitesHttp {
     std::int64_t EnvoiEnAttenteMax = 256 * 1024;
     std::int64_t TailleTampon = 32 * 1024;
     std::int32_t ConnexionsParAdresseMax = 256;
+    std::int64_t DelaiCessionMs = 5000;
 };
