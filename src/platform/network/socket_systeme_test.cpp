@@ -118,5 +118,17 @@ TEST_F(SocketSystemeTest, OctetsRecusEnAttente) {
     EXPECT_EQ(OctetsRecusEnAttente(-1), 0);
 }
 
+// Dropping the bytes arrived: at most the bound asked, none when none wait, none on an invalid descriptor.
+TEST_F(SocketSystemeTest, JeterOctetsRecus) {
+    EXPECT_EQ(JeterOctetsRecus(paire_[1], 100), 0);
+    const std::string octets(10000, 'r');
+    ASSERT_EQ(EnvoyerSansAttente(paire_[0], octets.data(), octets.size(), false).Envoyes, 10000);
+    EXPECT_EQ(JeterOctetsRecus(paire_[1], 6000), 6000);
+    EXPECT_EQ(OctetsRecusEnAttente(paire_[1]), 4000);
+    EXPECT_EQ(JeterOctetsRecus(paire_[1], 100000), 4000);
+    EXPECT_EQ(OctetsRecusEnAttente(paire_[1]), 0);
+    EXPECT_EQ(JeterOctetsRecus(-1, 100), 0);
+}
+
 }  // namespace
 }  // namespace plateforme
