@@ -322,6 +322,10 @@ function AxeDuTemps(page) {
             const lignes = t.height / parseFloat(getComputedStyle(texte).lineHeight);
             if (lignes < 0.9 || Math.abs(lignes - Math.round(lignes)) > 0.1) fautes.push(`${nom}: ${lignes.toFixed(2)} lines shown`);
         }
+        // The grid's box holds every day (its white under each).
+        const grille = document.querySelector('.VueEdt .GrilleEdt').getBoundingClientRect();
+        const jours = [...document.querySelectorAll('.VueEdt .GrilleEdt .EnteteGrille')].map((e) => e.getBoundingClientRect().right);
+        if (Math.max(...jours) > grille.right + 1) fautes.push(`the grid ends at ${grille.right.toFixed(0)} px, its last day at ${Math.max(...jours).toFixed(0)}`);
         const tronques = [...document.querySelectorAll('.VueEdt .GrilleEdt .CoursTronque')].length;
         return { heures, place, blocs, fautes, tronques };
     });
