@@ -358,6 +358,12 @@ test("the planning's places keep one height: a block as tall as its duration at 
             await IdentifierEnseignant(page, nom, motDePasse);
             assert.equal(await page.locator('.BoutonAffichage', { hasText: 'planning' }).getAttribute('aria-pressed'), 'true');
             await Redessiner(page, () => page.locator('.BarreSemaines .Semaine', { hasText: /^37$/ }).click());
+            if (taille === 'bureau') {
+                // A narrower window wraps the lines anew: those that fit are counted again.
+                await page.setViewportSize({ width: 760, height: 900 });
+                fautes.push(...(await AxeDuTemps(page)).fautes.map((f) => `${nom}, 760 px: ${f}`));
+                await page.setViewportSize(BUREAU.viewport);
+            }
             for (const [zoom, image, fois] of ZOOMS) {
                 for (let i = 0; i < fois; i++) await Redessiner(page, () => page.locator(`.OutilsEdt img[src$="${image}"]`).click());
                 const axe = await AxeDuTemps(page);
