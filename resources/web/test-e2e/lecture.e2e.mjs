@@ -346,7 +346,7 @@ async function IdentifierEnseignant(page, nom, motDePasse) {
 // (the floor, 0.5).
 const ZOOMS = [['1', null, 0], ['1,56', 'ZoomActif.png', 2], ['0,64', 'ZoomMoinsActif.png', 4], ['0,5', 'ZoomMoinsActif.png', 3]];
 
-test("the planning's places keep one height: a block as tall as its duration at every zoom, its text in whole lines", async () => {
+test("the planning's places keep one height: a block as tall as its duration at four zooms and two sizes, its text in whole lines", async () => {
     // Every fault of every page, told together.
     const fautes = [];
     let tronques = 0;
