@@ -349,7 +349,6 @@ const ZOOMS = [['1', null, 0], ['1,56', 'ZoomActif.png', 2], ['0,64', 'ZoomMoins
 test("the planning's places keep one height: a block as tall as its duration at four zooms and two sizes, its text in whole lines", async () => {
     // Every fault of every page, told together.
     const fautes = [];
-    let tronques = 0;
     for (const [taille, options] of [['bureau', BUREAU], ['telephone', TELEPHONE]]) {
         // MARTIN's and PETIT's week 37 (week 2 of the base): PETIT's chemistry on Thursday 14h-15h, his physics on
         // Friday 9h-11h.
@@ -371,7 +370,6 @@ test("the planning's places keep one height: a block as tall as its duration at 
                 assert.ok(axe.blocs.length >= 2, `${ou}: the week's courses drawn`);
                 if (Math.max(...axe.heures) - Math.min(...axe.heures) > 1) fautes.push(`${ou}: places of ${axe.heures.map((h) => h.toFixed(1)).join(', ')} px`);
                 fautes.push(...axe.fautes.map((f) => `${ou}: ${f}`));
-                tronques += axe.tronques;
                 if (nom === 'PETIT') {
                     const chimie = axe.blocs.find((b) => b.ligne === '14 / span 2');
                     const physique = axe.blocs.find((b) => b.ligne === '4 / span 4');
@@ -381,18 +379,17 @@ test("the planning's places keep one height: a block as tall as its duration at 
                 }
                 await Capture(page, `axe_${nom}_${taille}_${zoom}`);
             }
-            // A block whose lines are ellipsised opens its card, which holds the whole course.
-            const tronque = page.locator('.VueEdt .GrilleEdt .CoursTronque').first();
-            if (await tronque.count()) {
-                await tronque.click();
-                await page.locator('.Fenetre .FicheCours').waitFor({ timeout: ATTENTE });
-                await Capture(page, `axe_${nom}_${taille}_fiche`);
-            }
+            // At the smallest zoom every block of these weeks is ellipsised (a place holds one line); a click opens
+            // its card, which holds the whole course.
+            const plusPetit = await AxeDuTemps(page);
+            assert.equal(plusPetit.tronques, plusPetit.blocs.length, `${nom}, ${taille}: the blocks ellipsised at zoom 0,5`);
+            await page.locator('.VueEdt .GrilleEdt .CoursTronque').first().click();
+            await page.locator('.Fenetre .FicheCours').waitFor({ timeout: ATTENTE });
+            await Capture(page, `axe_${nom}_${taille}_fiche`);
             await page.context().close();
         }
     }
     assert.deepEqual(fautes, []);
-    assert.ok(tronques > 0, 'at the smallest zooms some blocks are ellipsised');
 });
 
 test('texts are legible on their backgrounds in every space', async () => {
