@@ -313,7 +313,8 @@ function AxeDuTemps(page) {
             const hauteur = r.height + parseFloat(s.marginTop) + parseFloat(s.marginBottom);
             const nom = `${e.style.gridColumn} ${e.style.gridRow} "${e.textContent.slice(0, 30)}"`;
             blocs.push({ colonne: e.style.gridColumn, ligne: e.style.gridRow, hauteur, places: places(e), texte: e.textContent });
-            if (Math.abs(hauteur - places(e) * place) > 1.5) fautes.push(`${nom}: ${hauteur.toFixed(1)} px for ${places(e)} places of ${place.toFixed(1)}`);
+            if (Math.abs(hauteur - places(e) * place) > 1.5)
+                fautes.push(`${nom}: ${hauteur.toFixed(1)} px for ${places(e)} places of ${place.toFixed(1)}`);
             const texte = e.querySelector('.TexteCours');
             if (!texte || getComputedStyle(texte).display === 'none') continue;
             const t = texte.getBoundingClientRect();
@@ -325,7 +326,8 @@ function AxeDuTemps(page) {
         // The grid's box holds every day (its white under each).
         const grille = document.querySelector('.VueEdt .GrilleEdt').getBoundingClientRect();
         const jours = [...document.querySelectorAll('.VueEdt .GrilleEdt .EnteteGrille')].map((e) => e.getBoundingClientRect().right);
-        if (Math.max(...jours) > grille.right + 1) fautes.push(`the grid ends at ${grille.right.toFixed(0)} px, its last day at ${Math.max(...jours).toFixed(0)}`);
+        if (Math.max(...jours) > grille.right + 1)
+            fautes.push(`the grid ends at ${grille.right.toFixed(0)} px, its last day at ${Math.max(...jours).toFixed(0)}`);
         const tronques = [...document.querySelectorAll('.VueEdt .GrilleEdt .CoursTronque')].length;
         return { heures, place, blocs, fautes, tronques };
     });
@@ -368,7 +370,8 @@ test("the planning's places keep one height: a block as tall as its duration at 
                 const axe = await AxeDuTemps(page);
                 const ou = `${nom}, ${taille}, zoom ${zoom}`;
                 assert.ok(axe.blocs.length >= 2, `${ou}: the week's courses drawn`);
-                if (Math.max(...axe.heures) - Math.min(...axe.heures) > 1) fautes.push(`${ou}: places of ${axe.heures.map((h) => h.toFixed(1)).join(', ')} px`);
+                if (Math.max(...axe.heures) - Math.min(...axe.heures) > 1)
+                    fautes.push(`${ou}: places of ${axe.heures.map((h) => h.toFixed(1)).join(', ')} px`);
                 fautes.push(...axe.fautes.map((f) => `${ou}: ${f}`));
                 if (nom === 'PETIT') {
                     const chimie = axe.blocs.find((b) => b.ligne === '14 / span 2');
