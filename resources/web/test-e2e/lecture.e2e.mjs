@@ -294,6 +294,107 @@ test("the keyboard alone: tabs, search list, view buttons, weeks, a course card 
     await page.context().close();
 });
 
+// The planning grid against its time axis, as the page lays it out: the height of a place read from each hour
+// label (its height over the places it spans), each course block's margin box against its places times that
+// height, and each block's text: it ends within the block, on a whole line (a clamped text is as tall as the
+// lines it shows). Waits two frames first: the lines that fit are counted once the drawing is laid out.
+function AxeDuTemps(page) {
+    return page.evaluate(async () => {
+        await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+        const places = (e) => Number(/span (\d+)/.exec(e.style.gridRow)?.[1] ?? 1);
+        const heures = [...document.querySelectorAll('.VueEdt .GrilleEdt .HeureGrille')]
+            .map((e) => e.getBoundingClientRect().height / places(e));
+        const place = heures[0];
+        const fautes = [];
+        const blocs = [];
+        for (const e of document.querySelectorAll('.VueEdt .GrilleEdt .Cours')) {
+            const s = getComputedStyle(e);
+            const r = e.getBoundingClientRect();
+            const hauteur = r.height + parseFloat(s.marginTop) + parseFloat(s.marginBottom);
+            const nom = `${e.style.gridColumn} ${e.style.gridRow} "${e.textContent.slice(0, 30)}"`;
+            blocs.push({ colonne: e.style.gridColumn, ligne: e.style.gridRow, hauteur, places: places(e), texte: e.textContent });
+            if (Math.abs(hauteur - places(e) * place) > 1.5)
+                fautes.push(`${nom}: ${hauteur.toFixed(1)} px for ${places(e)} places of ${place.toFixed(1)}`);
+            const texte = e.querySelector('.TexteCours');
+            if (!texte || getComputedStyle(texte).display === 'none') continue;
+            const t = texte.getBoundingClientRect();
+            const bas = r.bottom - parseFloat(s.borderBottomWidth) - parseFloat(s.paddingBottom);
+            if (t.bottom > bas + 0.5) fautes.push(`${nom}: its text ends ${(t.bottom - bas).toFixed(1)} px past its edge`);
+            const lignes = t.height / parseFloat(getComputedStyle(texte).lineHeight);
+            if (lignes < 0.9 || Math.abs(lignes - Math.round(lignes)) > 0.1) fautes.push(`${nom}: ${lignes.toFixed(2)} lines shown`);
+        }
+        // The grid's box holds every day (its white under each).
+        const grille = document.querySelector('.VueEdt .GrilleEdt').getBoundingClientRect();
+        const jours = [...document.querySelectorAll('.VueEdt .GrilleEdt .EnteteGrille')].map((e) => e.getBoundingClientRect().right);
+        if (Math.max(...jours) > grille.right + 1)
+            fautes.push(`the grid ends at ${grille.right.toFixed(0)} px, its last day at ${Math.max(...jours).toFixed(0)}`);
+        const tronques = [...document.querySelectorAll('.VueEdt .GrilleEdt .CoursTronque')].length;
+        return { heures, place, blocs, fautes, tronques };
+    });
+}
+
+async function IdentifierEnseignant(page, nom, motDePasse) {
+    await page.goto(publication.url + 'enseignant');
+    const liste = page.locator('.PanneauIdentification select');
+    await liste.locator('option', { hasText: nom }).first().waitFor({ state: 'attached', timeout: ATTENTE });
+    await liste.selectOption({ label: await liste.locator('option', { hasText: nom }).first().textContent() });
+    await page.locator('.PanneauIdentification input[type=password]').fill(motDePasse);
+    await page.locator('.PanneauIdentification button').click();
+    // The first week offered drawn: no drawing is on its way after it.
+    await page.locator('.VueEdt > .ZoneEdt > .CadreEdt').waitFor({ timeout: ATTENTE });
+}
+
+// The zooms the view offers from its default: twice "+" (1.5625), then four times "-" (0.64), then three more
+// (the floor, 0.5).
+const ZOOMS = [['1', null, 0], ['1,56', 'ZoomActif.png', 2], ['0,64', 'ZoomMoinsActif.png', 4], ['0,5', 'ZoomMoinsActif.png', 3]];
+
+test("the planning's places keep one height: a block as tall as its duration at four zooms and two sizes, its text in whole lines", async () => {
+    // Every fault of every page, told together.
+    const fautes = [];
+    for (const [taille, options] of [['bureau', BUREAU], ['telephone', TELEPHONE]]) {
+        // MARTIN's and PETIT's week 37 (week 2 of the base): PETIT's chemistry on Thursday 14h-15h, his physics on
+        // Friday 9h-11h.
+        for (const [nom, motDePasse] of [['MARTIN', 'martin2024'], ['PETIT', 'petit']]) {
+            const page = await Page(`axe_${nom}_${taille}`, options);
+            await IdentifierEnseignant(page, nom, motDePasse);
+            assert.equal(await page.locator('.BoutonAffichage', { hasText: 'planning' }).getAttribute('aria-pressed'), 'true');
+            await Redessiner(page, () => page.locator('.BarreSemaines .Semaine', { hasText: /^37$/ }).click());
+            if (taille === 'bureau') {
+                // A narrower window wraps the lines anew: those that fit are counted again.
+                await page.setViewportSize({ width: 760, height: 900 });
+                fautes.push(...(await AxeDuTemps(page)).fautes.map((f) => `${nom}, 760 px: ${f}`));
+                await page.setViewportSize(BUREAU.viewport);
+            }
+            for (const [zoom, image, fois] of ZOOMS) {
+                for (let i = 0; i < fois; i++) await Redessiner(page, () => page.locator(`.OutilsEdt img[src$="${image}"]`).click());
+                const axe = await AxeDuTemps(page);
+                const ou = `${nom}, ${taille}, zoom ${zoom}`;
+                assert.ok(axe.blocs.length >= 2, `${ou}: the week's courses drawn`);
+                if (Math.max(...axe.heures) - Math.min(...axe.heures) > 1)
+                    fautes.push(`${ou}: places of ${axe.heures.map((h) => h.toFixed(1)).join(', ')} px`);
+                fautes.push(...axe.fautes.map((f) => `${ou}: ${f}`));
+                if (nom === 'PETIT') {
+                    const chimie = axe.blocs.find((b) => b.ligne === '14 / span 2');
+                    const physique = axe.blocs.find((b) => b.ligne === '4 / span 4');
+                    assert.ok(chimie && physique, `${ou}: ${JSON.stringify(axe.blocs)}`);
+                    if (Math.abs(2 * chimie.hauteur - physique.hauteur) > 2)
+                        fautes.push(`${ou}: 1 h drawn ${chimie.hauteur.toFixed(1)} px, 2 h ${physique.hauteur.toFixed(1)} px`);
+                }
+                await Capture(page, `axe_${nom}_${taille}_${zoom}`);
+            }
+            // At the smallest zoom every block of these weeks is ellipsised (a place holds one line); a click opens
+            // its card, which holds the whole course.
+            const plusPetit = await AxeDuTemps(page);
+            assert.equal(plusPetit.tronques, plusPetit.blocs.length, `${nom}, ${taille}: the blocks ellipsised at zoom 0,5`);
+            await page.locator('.VueEdt .GrilleEdt .CoursTronque').first().click();
+            await page.locator('.Fenetre .FicheCours').waitFor({ timeout: ATTENTE });
+            await Capture(page, `axe_${nom}_${taille}_fiche`);
+            await page.context().close();
+        }
+    }
+    assert.deepEqual(fautes, []);
+});
+
 test('texts are legible on their backgrounds in every space', async () => {
     const pages = [['etudiant', 'Diplômes', 'L1 Informatique'], ['invite', 'Salles', 'Amphi A'], ['krn?genre=ENSEIGNANT&identifiant=MARTIN', null, null]];
     for (const [adresse, onglet, nom] of pages) {

@@ -1,5 +1,5 @@
 // Computations of the pages that need no browser: weeks and places, the unavailability entry's states,
-// the links the home page accepts.
+// the links the home page accepts, the whole lines that fit in a course block.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
@@ -16,6 +16,7 @@ import {
 import { BasculerDemiJour, EtatDemiJour } from '../src/page/enseignant';
 import { AdresseLogo, LienEspace } from '../src/page/accueil';
 import { Composantes, Contraste, CouleurLisible } from '../src/page/couleurs';
+import { LignesEntieres } from '../src/page/edt';
 
 const premiere = new Date(2026, 7, 31); // Monday 31 August 2026
 
@@ -104,4 +105,23 @@ test('colours of the parameters made legible on their backgrounds', () => {
     assert.equal(CouleurLisible('inherit', '#FFFFFF'), 'inherit');
     assert.equal(Composantes('#abc')?.join(','), '170,187,204');
     assert.equal(Composantes('rouge'), null);
+});
+
+test('whole lines of a course block: a sliver short still fits, a part of a line never counts', () => {
+    // [room in px, line height in px, lines]; Chromium lays a 12px line of height 1.2 out at 14.390625 px.
+    const cas: [number, number, number][] = [
+        [43.171875, 14.390625, 3],
+        [43.171875, 14.4, 3],
+        [42.7, 14.4, 3],
+        [42.6, 14.4, 2],
+        [28.78, 14.4, 2],
+        [14.3, 14.4, 1],
+        [13.8, 14.4, 0],
+        [0, 14.4, 0],
+        [-5, 14.4, 0],
+        [50, 0, 0],
+        [50, NaN, 0],
+        [NaN, 14.4, 0],
+    ];
+    for (const [hauteur, ligne, lignes] of cas) assert.equal(LignesEntieres(hauteur, ligne), lignes, `${hauteur} / ${ligne}`);
 });

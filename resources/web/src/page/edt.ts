@@ -118,7 +118,7 @@ function blocCours(ctx: Contexte, cours: CoursAffiche, semaine: number, actions:
             clic: () => (multiple ? actions.surBloc(cours, semaine) : actions.surCours(cours, semaine)),
         },
         ferie ? el('div', { classe: 'MarqueFerie' }, ctx.t('Ferie')) : null,
-        ...ElementsLignes(dansBloc, 'LigneCours'),
+        el('div', { classe: 'TexteCours' }, ...ElementsLignes(dansBloc, 'LigneCours')),
     );
     const texte = [ferie ? ctx.t('Ferie') : '', ...lignes.map(TexteLigne)].filter((t) => t).join('\n');
     bloc.title = texte;
@@ -135,14 +135,20 @@ export function DessinerGrille(ctx: Contexte, semaine: SemaineAffichee, actions:
     const g = ctx.parametres.general;
     const places = Math.max(1, g.placesParJour);
     const jours = JoursAffiches(ctx);
-    // The width of a day and the height of a place follow the style sheet (larger on phones), times the zoom;
-    // a place grows when the lines of a course spanning it need more room, so that no line is cut (the hours
-    // stay in line with the courses: every day shares the rows).
+    // The width of a day and the height of a place follow the style sheet (larger on phones), times the zoom.
+    // Every place of the week has one height, so that a block's height tells its duration: the flexible rows of
+    // a grid of no set height all take the height the densest block needs per place, at least the style's
+    // height. The style sheet caps each block at a ceiling per hour (times the zoom, shared among the hour's
+    // places) and FaireTenirTextes ellipsises the lines of a block past it.
+    const zoom = ctx.zoom.toFixed(3);
+    const pas = Math.max(1, g.placesParHeure);
     const grille = el('div', {
         classe: 'GrilleEdt',
         style: {
+            '--zoom': zoom,
+            '--places-heure': String(pas),
             'grid-template-columns': `4em repeat(${jours.length}, minmax(var(--largeur-jour, 6em), 1fr))`,
-            'grid-template-rows': `auto repeat(${places}, minmax(calc(${ctx.zoom.toFixed(3)} * var(--hauteur-place, ${HAUTEUR_PLACE}px)), auto))`,
+            'grid-template-rows': `auto repeat(${places}, minmax(calc(${zoom} * var(--hauteur-place, ${HAUTEUR_PLACE}px)), 1fr))`,
         },
     });
     const poser = (e: HTMLElement, colonne: number, ligne: number, hauteurLignes = 1) => {
@@ -157,7 +163,6 @@ export function DessinerGrille(ctx: Contexte, semaine: SemaineAffichee, actions:
         poser(el('div', { classe: ferie ? 'EnteteGrille EnteteFeriee' : 'EnteteGrille' }, ...enteteJour(ctx, semaine.numero, d, ferie)), i + 2, 1);
     });
     // hour labels, one per hour (or per place when the hour is not known)
-    const pas = Math.max(1, g.placesParHeure);
     for (let p = 0; p < places; p += pas) {
         poser(el('div', { classe: 'HeureGrille' }, g.libellesHeures[p] ?? ''), 1, p + 2, Math.min(pas, places - p));
     }
@@ -180,11 +185,76 @@ export function DessinerGrille(ctx: Contexte, semaine: SemaineAffichee, actions:
         const colonne = jours.indexOf(debut.jour);
         if (colonne < 0) continue;
         const n = Math.max(1, (fin.jour === debut.jour ? fin.place : places - 1) - debut.place + 1);
-        poser(blocCours(ctx, cours, semaine.numero, actions, EstFerie(g.joursFeries, semaine.numero, debut.jour)), colonne + 2, debut.place + 2, n);
+        const bloc = blocCours(ctx, cours, semaine.numero, actions, EstFerie(g.joursFeries, semaine.numero, debut.jour));
+        bloc.style.setProperty('--places', String(n));
+        poser(bloc, colonne + 2, debut.place + 2, n);
     }
     const cadre = el('div', { classe: 'CadreEdt' }, grille);
     if (semaine.nonPlaces.length > 0) cadre.appendChild(DessinerNonPlaces(ctx, semaine, actions));
+    SuivreLargeur(cadre, () => FaireTenirTextes(grille));
     return cadre;
+}
+
+/**
+ * The whole lines of `ligne` pixels that fit in `hauteur` pixels. The browser lays out in fractions of a
+ * pixel: a line that lacks less than half a pixel still fits (the block clips that sliver of its last line).
+ */
+export function LignesEntieres(hauteur: number, ligne: number): number {
+    if (!(ligne > 0) || !(hauteur > 0)) return 0;
+    return Math.floor((hauteur + 0.5) / ligne);
+}
+
+/**
+ * Ellipsises the text of the blocks that their ceiling cuts: a block whose lines run past its lower edge shows
+ * the lines that fit whole, the last one ending in an ellipsis, and keeps its height (it holds the rows at the
+ * ceiling); its whole text stays in its tooltip, its label and its card. Runs from the whole text on each call,
+ * since a width change rewraps the lines. The reads all come before the writes: one layout.
+ */
+function FaireTenirTextes(grille: HTMLElement): void {
+    const blocs = Array.from(grille.querySelectorAll<HTMLElement>('.Cours'));
+    for (const b of blocs) {
+        b.classList.remove('CoursTronque', 'CoursSansTexte');
+        b.style.removeProperty('--lignes');
+    }
+    const tronques: [HTMLElement, number][] = [];
+    for (const b of blocs) {
+        const texte = b.querySelector<HTMLElement>('.TexteCours');
+        if (!texte) continue;
+        const s = getComputedStyle(b);
+        const bas = b.getBoundingClientRect().bottom - parseFloat(s.borderBottomWidth) - parseFloat(s.paddingBottom);
+        const r = texte.getBoundingClientRect();
+        if (r.bottom <= bas + 0.5) continue;
+        const st = getComputedStyle(texte);
+        const ligne = parseFloat(st.lineHeight) || 1.2 * parseFloat(st.fontSize);
+        tronques.push([b, LignesEntieres(bas - r.top, ligne)]);
+    }
+    for (const [b, lignes] of tronques) {
+        b.classList.add(lignes > 0 ? 'CoursTronque' : 'CoursSansTexte');
+        if (lignes > 0) b.style.setProperty('--lignes', String(lignes));
+    }
+}
+
+/**
+ * Calls `ajuster` once the frame is laid out and again whenever its width changes (a window resized, a phone
+ * turned, a hidden tab shown): only then do the lines wrap anew. Stops once the frame, shown, leaves the page.
+ */
+function SuivreLargeur(cadre: HTMLElement, ajuster: () => void): void {
+    if (typeof ResizeObserver === 'undefined') {
+        requestAnimationFrame(ajuster);
+        return;
+    }
+    let largeur = 0;
+    const observateur = new ResizeObserver(() => {
+        if (!cadre.isConnected) {
+            if (largeur > 0) observateur.disconnect();
+            return;
+        }
+        const l = cadre.clientWidth;
+        if (l === 0 || l === largeur) return;
+        largeur = l;
+        ajuster();
+    });
+    observateur.observe(cadre);
 }
 
 export function horaire(ctx: Contexte, cours: CoursAffiche): string {
