@@ -536,10 +536,13 @@ std::string TFicheServeurHttp::ComposePage(THttpConnection& Connexion, int Espac
     ligne("<html lang=\"fr\">");
     ligne(" <head id=\"head\">");
     ligne("  <meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">");
-    // The establishment's name is the one the base fills ("Divers"), as the spaces' headers show it.
-    ligne("  <title>" +
-          journaux::EchapperHtml(d_.Parametres->LireValeurPublication("Divers", 0, "NomEtablissement")) +
-          " - " + titre + " - </title>");
+    // The establishment's name is the one the base fills ("Divers"), as the spaces' headers show it, then
+    // the platform's title; " - " stands only between two texts that are there.
+    std::string titrePage =
+        journaux::EchapperHtml(d_.Parametres->LireValeurPublication("Divers", 0, "NomEtablissement"));
+    if (!titrePage.empty() && !titre.empty()) titrePage += " - ";
+    titrePage += titre;
+    ligne("  <title>" + titrePage + "</title>");
     if (auto* registre = GestionFichierjs()) s += registre->ComposerBalises(Espace);
     ligne(" </head>");
     ligne(" <body class=\"BodySansBordure Scroll\" onload=\"Start (" + std::to_string(Espace) + ", " +

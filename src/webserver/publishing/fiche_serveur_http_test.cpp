@@ -257,8 +257,8 @@ class FicheServeurHttp : public journaux::test::DossierProgrammeTemporaire {
                 : "";
         return "<!DOCTYPE html>\r\n<html lang=\"fr\">\r\n <head id=\"head\">\r\n"
                "  <meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\r\n"
-               "  <title>Universit\xe9 de Test - " +
-               titre + " - </title>\r\n" + Balises +
+               "  <title>Universit\xe9 de Test" +
+               (titre.empty() ? "" : " - " + titre) + "</title>\r\n" + Balises +
                " </head>\r\n <body class=\"BodySansBordure Scroll\" onload=\"Start (" +
                std::to_string(Espace) + ", " + std::to_string(Genre) + ", " + std::to_string(Ressource) +
                ")\">\r\n" + "<div id=\"impression\" style=\"position:absolute; z-index:1100;\"></div>\r\n" +
@@ -351,20 +351,47 @@ TEST_F(FicheServeurHttp, SpacePagesShellsUnpublishedAndUnsupportedBrowsers) {
     EXPECT_EQ(Corps(Get("/enseignant?FD=1", kAncien)), Coquille(0, 0, 0, balisesEnseignant));
 }
 
+// The title names the establishment as text, then the platform; " - " stands only between two texts that
+// are there (without the translation module the platform's title is empty).
 TEST_F(FicheServeurHttp, TheSpacePageTitleNamesTheEstablishmentAsText) {
-    parametres.DefinirValeur("Divers", 0, "NomEtablissement",
-                             "<b>R&D</b> \"l'\xe9"
-                             "cole\"");
-    auto& f = Creer();
-    f.ActivationServiceWeb();
-    f.ServiceWeb().SetActivation(false);
-    std::string titre;
-    TraduireTexteSgml("EcrHttpPrincipalPlateformeTorvendalique", 20127, titre);
-    EXPECT_NE(Corps(Get("/enseignant"))
-                  .find("  <title>&lt;b&gt;R&amp;D&lt;/b&gt; &quot;l&#39;\xe9"
-                        "cole&quot; - " +
-                        titre + " - </title>\r\n"),
-              std::string::npos);
+    const auto titre = [this](const char* Etablissement) {
+        parametres.DefinirValeur("Divers", 0, "NomEtablissement", Etablissement);
+        fiche.reset();
+        auto& f = Creer();
+        f.ActivationServiceWeb();
+        f.ServiceWeb().SetActivation(false);
+        const std::string page = Corps(Get("/enseignant"));
+        const std::size_t debut = page.find("  <title>");
+        const std::size_t fin = page.find("</title>\r\n", debut);
+        if (debut == std::string::npos || fin == std::string::npos) return "no title in: " + page;
+        return page.substr(debut + 9, fin - debut - 9);
+    };
+    {
+        essai_reference::TModuleFrancais francais;
+        ASSERT_TRUE(francais.Installe);
+        const struct {
+            const char* Nom;
+            std::string Titre;
+        } cas[] = {
+            {"Universit\xe9 de D\xe9monstration",
+             "Universit\xe9 de D\xe9monstration - Plateforme TORVENDALIQUE.net"},
+            {"<b>R&D</b> \"l'\xe9"
+             "cole\"",
+             "&lt;b&gt;R&amp;D&lt;/b&gt; &quot;l&#39;\xe9"
+             "cole&quot; - Plateforme TORVENDALIQUE.net"},
+            {"", "Plateforme TORVENDALIQUE.net"},
+        };
+        for (const auto& c : cas) {
+            SCOPED_TRACE(c.Nom);
+            EXPECT_EQ(titre(c.Nom), c.Titre);
+        }
+    }
+    std::string plateforme;
+    TraduireTexteSgml("EcrHttpPrincipalPlateformeTorvendalique", 20127, plateforme);
+    if (plateforme.empty()) {
+        EXPECT_EQ(titre("Universit\xe9 de Test"), "Universit\xe9 de Test");
+        EXPECT_EQ(titre(""), "");
+    }
 }
 
 TEST_F(FicheServeurHttp, PageNamesOfTheSettingsAreTheKeywords) {
