@@ -38,14 +38,17 @@ enum : int {
     MR_OuiPourTous = 10,
 };
 
-// Buttons of a message box, as bits of a button set. Bit 32 names no button. The set {Ok} alone is the
-// plain "Fermer" box; {Ok, Annuler} shows "Valider" and "Annuler".
+// Buttons of a message box, as bits of a button set. The set {Ok} alone is the plain "Fermer" box; {Ok,
+// Annuler} shows "Valider" and "Annuler". Bit 32 (BM_NonParDefaut) names no button: it makes the button that
+// keeps things as they are ("Non", else "Annuler") the default one, which Enter presses, instead of "Oui";
+// a question whose "Oui" deletes data asks with it.
 enum : std::uint32_t {
     BM_Oui = 1,
     BM_Non = 2,
     BM_Annuler = 4,
     BM_Ok = 8,
     BM_Reessayer = 16,
+    BM_NonParDefaut = 32,
     BM_OuiPourTous = 64,
     BM_NonPourTous = 128,
 };

@@ -149,7 +149,7 @@ test("the space page's title names the establishment its header shows", async ()
         const titre = await TitreServi(espace);
         assert.ok(titre, `a title for '${espace}'`);
         assert.doesNotMatch(titre, /^\s*-/, `the title of '${espace}' begins with a name: ${titre}`);
-        assert.match(titre, / - Plateforme TORVENDALIQUE.* - $/, titre);
+        assert.match(titre, / - Plateforme TORVENDALIQUE\.net$/, `no separator after the last name: ${titre}`);
     }
     const page = await Page('titre');
     await page.goto(publication.url + 'etudiant');

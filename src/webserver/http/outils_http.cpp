@@ -4,6 +4,7 @@
 
 #include "foundation/system/directory.h"
 #include "i18n/entites_html_par_defaut.h"
+#include "platform/text/texte_cp1252.h"
 
 namespace {
 
@@ -125,6 +126,55 @@ bool ExtractURLEncodedValue(std::string_view Texte, std::string_view Nom, std::s
         if (et == std::string_view::npos) return false;
         Texte.remove_prefix(et + 1);
     }
+}
+
+std::optional<std::string> LectureUtf8EnCp1252(std::string_view Texte) {
+    std::string sortie;
+    sortie.reserve(Texte.size());
+    bool horsAscii = false;
+    std::size_t i = 0;
+    while (i < Texte.size()) {
+        const auto o = static_cast<unsigned char>(Texte[i]);
+        if (o < 0x80) {
+            sortie += static_cast<char>(o);
+            ++i;
+            continue;
+        }
+        horsAscii = true;
+        // The length of the sequence by its first byte and the least code point that needs that length: a
+        // smaller one written longer (an overlong form) hides a character from a comparison of bytes.
+        std::size_t suite = 0;
+        char32_t point = 0;
+        char32_t minimum = 0;
+        if (o >= 0xC2 && o <= 0xDF) {
+            suite = 1;
+            point = o & 0x1F;
+            minimum = 0x80;
+        } else if (o >= 0xE0 && o <= 0xEF) {
+            suite = 2;
+            point = o & 0x0F;
+            minimum = 0x800;
+        } else if (o >= 0xF0 && o <= 0xF4) {
+            suite = 3;
+            point = o & 0x07;
+            minimum = 0x10000;
+        } else {
+            return std::nullopt;  // a continuation byte first, C0, C1 or F5 to FF
+        }
+        if (Texte.size() - i - 1 < suite) return std::nullopt;
+        for (std::size_t k = 1; k <= suite; ++k) {
+            const auto c = static_cast<unsigned char>(Texte[i + k]);
+            if ((c & 0xC0) != 0x80) return std::nullopt;
+            point = (point << 6) | (c & 0x3F);
+        }
+        if (point < minimum || (point >= 0xD800 && point <= 0xDFFF) || point > 0x10FFFF) return std::nullopt;
+        const char octet = plateforme::UnicodeVersCp1252(point);
+        if (octet == '?') return std::nullopt;  // "?" is ASCII: a character past it that CP1252 lacks
+        sortie += octet;
+        i += suite + 1;
+    }
+    if (!horsAscii) return std::nullopt;
+    return sortie;
 }
 
 std::string TextToHtmlText(std::string_view Texte) {

@@ -13,6 +13,7 @@
 // connection's refusal rule catches it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,12 @@ bool DirExists(const std::string& Chemin);
 // (a "%" not followed by two hexadecimal digits stays). False with an empty Valeur when no pair has the
 // name.
 bool ExtractURLEncodedValue(std::string_view Texte, std::string_view Nom, std::string& Valeur);
+
+// The CP1252 text whose UTF-8 form is Texte: a query value as a browser sends an address typed or pasted
+// with accented letters. Nothing when Texte holds no byte past ASCII (it reads the same in both), when it is
+// not well-formed UTF-8 (a stray or missing continuation byte, an overlong form, a surrogate, a code point
+// past U+10FFFF), or when one of its characters has no CP1252 byte (never a "?" in its place).
+std::optional<std::string> LectureUtf8EnCp1252(std::string_view Texte);
 
 // Texte escaped for HTML: "<" "&lt;", ">" "&gt;", "&" "&amp;", '"' "&#34;", "'" "&#39;", a tab "&nbsp;", a
 // line feed stays and is followed by "<BR>", each blank of a run after its first "&nbsp;", and each byte of

@@ -94,6 +94,42 @@ TEST(OutilsHttp, ExtractURLEncodedValue) {
     }
 }
 
+// The UTF-8 reading of a query value: well-formed UTF-8 only, each character with its CP1252 byte.
+TEST(OutilsHttp, LectureUtf8EnCp1252) {
+    const std::optional<std::string> aucune;
+    const struct {
+        const char* Nom;
+        std::string Texte;
+        std::optional<std::string> Lecture;
+    } cas[] = {
+        {"accented name", "\xC3\x89LO\xC3\x8FSE \xC3\x87\xC3\x80-\xC3\x91", "\xC9LO\xCFSE \xC7\xC0-\xD1"},
+        {"three-byte characters of the 0x80 row", "\xE2\x82\xAC \xC5\x93 \xE2\x80\x99", "\x80 \x9C \x92"},
+        {"a control of the C1 row CP1252 leaves free", "\xC2\x81", "\x81"},
+        {"ASCII only reads the same", "DUPONT", aucune},
+        {"empty", "", aucune},
+        {"CP1252 bytes", "\xC9LO\xCFSE", aucune},
+        {"lone continuation byte", "a\x80", aucune},
+        {"cut two-byte sequence", "\xC3", aucune},
+        {"cut three-byte sequence", "\xE2\x82", aucune},
+        {"lead byte then ASCII", "\xC3\x41", aucune},
+        {"overlong slash", "\xC0\xAF", aucune},
+        {"overlong A", "\xC1\x81", aucune},
+        {"overlong \xC9 in three bytes", "\xE0\x83\x89", aucune},
+        {"overlong \xC9 in four bytes", "\xF0\x80\x83\x89", aucune},
+        {"surrogate", "\xED\xA0\x80", aucune},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", aucune},
+        {"byte F5", "\xF5\x80\x80\x80", aucune},
+        {"a character CP1252 lacks (not \"?\")", "A\xC4\x80", aucune},
+        {"an emoji", "\xF0\x9F\x98\x80", aucune},
+        {"U+0080 has no CP1252 byte", "\xC2\x80", aucune},
+        {"NUL among letters", std::string("\xC3\xA9\0", 3), std::string("\xE9\0", 2)},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        EXPECT_EQ(LectureUtf8EnCp1252(c.Texte), c.Lecture);
+    }
+}
+
 TEST(OutilsHttp, TextToHtmlText) {
     const std::pair<std::string, std::string> cas[] = {
         {"<a href=\"x\">&'", "&lt;a href=&#34;x&#34;&gt;&amp;&#39;"},

@@ -1,5 +1,6 @@
 // Test support of the HTTP data module: a replica of a few rows behind IDonneesPubliees, counting the
-// cursor saves and restores.
+// cursor saves and restores. As the replica's own view does, it finds and walks only the rows published on
+// the web (Publie).
 #pragma once
 
 #include <cstdint>
@@ -17,11 +18,13 @@ class TDonneesEssai : public IDonneesPubliees {
         std::int32_t Numero;
         std::uint8_t Genre;
         TLigneExportRessource Ligne;
+        bool Publie = true;
     };
     struct TEleve {
         std::int32_t Numero;
         TLigneExportEleve Ligne;
         std::string DiplomeIdentifiant;  // the diploma it is a member of
+        bool Publie = true;
     };
     // Rows in name order already.
     std::vector<TRessource> Ressources = {
@@ -43,38 +46,38 @@ class TDonneesEssai : public IDonneesPubliees {
     void RestaurerCurseursTables() override { ++Restaurations; }
     std::optional<std::int32_t> RessourceParNom(std::uint8_t Genre, const std::string& Nom) override {
         for (const auto& r : Ressources)
-            if (r.Genre == Genre && r.Ligne.Nom == Nom) return r.Numero;
+            if (r.Publie && r.Genre == Genre && r.Ligne.Nom == Nom) return r.Numero;
         return {};
     }
     std::optional<std::int32_t> RessourceParIdentifiant(std::uint8_t Genre, const std::string& Id) override {
         for (const auto& r : Ressources)
-            if (r.Genre == Genre && !Id.empty() && r.Ligne.Identifiant == Id) return r.Numero;
+            if (r.Publie && r.Genre == Genre && !Id.empty() && r.Ligne.Identifiant == Id) return r.Numero;
         return {};
     }
     std::optional<std::int32_t> EleveParNom(const std::string& Nom) override {
         for (const auto& e : Eleves)
-            if (e.Ligne.Nom == Nom) return e.Numero;
+            if (e.Publie && e.Ligne.Nom == Nom) return e.Numero;
         return {};
     }
     std::optional<std::int32_t> EleveParIdentifiant(const std::string& Id) override {
         for (const auto& e : Eleves)
-            if (!Id.empty() && e.Ligne.Identifiant == Id) return e.Numero;
+            if (e.Publie && !Id.empty() && e.Ligne.Identifiant == Id) return e.Numero;
         return {};
     }
     void ParcourirRessourcesGenreParNom(std::uint8_t Genre,
                                         const std::function<void(const TLigneExportRessource&)>& F) override {
         for (const auto& r : Ressources)
-            if (r.Genre == Genre) F(r.Ligne);
+            if (r.Publie && r.Genre == Genre) F(r.Ligne);
     }
     void ParcourirEleves(const std::function<void(const TLigneExportEleve&)>& F) override {
         for (const auto& e : Eleves)
-            F(e.Ligne);
+            if (e.Publie) F(e.Ligne);
     }
     bool ParcourirElevesDiplome(const std::string& Id,
                                 const std::function<void(const TLigneExportEleve&)>& F) override {
         if (!RessourceParIdentifiant(kGenreDiplome, Id)) return false;
         for (const auto& e : Eleves)
-            if (e.DiplomeIdentifiant == Id) F(e.Ligne);
+            if (e.Publie && e.DiplomeIdentifiant == Id) F(e.Ligne);
         return true;
     }
 };

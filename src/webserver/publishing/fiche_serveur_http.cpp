@@ -15,6 +15,7 @@
 #include "platform/text/texte_cp1252.h"
 #include "webserver/http/deflate_brut.h"
 #include "webserver/http/navigateurs.h"
+#include "webserver/http/outils_http.h"
 #include "webserver/http/socket_http.h"
 #include "webserver/journals/chronometre.h"
 #include "webserver/journals/fichier_journal.h"
@@ -536,10 +537,13 @@ std::string TFicheServeurHttp::ComposePage(THttpConnection& Connexion, int Espac
     ligne("<html lang=\"fr\">");
     ligne(" <head id=\"head\">");
     ligne("  <meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">");
-    // The establishment's name is the one the base fills ("Divers"), as the spaces' headers show it.
-    ligne("  <title>" +
-          journaux::EchapperHtml(d_.Parametres->LireValeurPublication("Divers", 0, "NomEtablissement")) +
-          " - " + titre + " - </title>");
+    // The establishment's name is the one the base fills ("Divers"), as the spaces' headers show it, then
+    // the platform's title; " - " stands only between two texts that are there.
+    std::string titrePage =
+        journaux::EchapperHtml(d_.Parametres->LireValeurPublication("Divers", 0, "NomEtablissement"));
+    if (!titrePage.empty() && !titre.empty()) titrePage += " - ";
+    titrePage += titre;
+    ligne("  <title>" + titrePage + "</title>");
     if (auto* registre = GestionFichierjs()) s += registre->ComposerBalises(Espace);
     ligne(" </head>");
     ligne(" <body class=\"BodySansBordure Scroll\" onload=\"Start (" + std::to_string(Espace) + ", " +
@@ -606,6 +610,16 @@ void TFicheServeurHttp::PageEspaceKRN(THttpServer&, THttpConnection& Connexion, 
     const std::string genre = TServiceWeb::LireParametreUrl(Connexion, "genre");
     const std::string identifiant = TServiceWeb::LireParametreUrl(Connexion, "identifiant");
     if (!identifiant.empty()) {
+        // The identifier's bytes are first read as CP1252, as the server's own links write them. An address
+        // typed or pasted with accented letters comes as UTF-8: when the CP1252 reading names no row and the
+        // bytes are well-formed UTF-8, their UTF-8 reading is looked up as well. Both go through the same
+        // lookups, which never find a row that is not published on the web.
+        const std::optional<std::string> lectureUtf8 = LectureUtf8EnCp1252(identifiant);
+        const auto chercher = [&](const auto& Recherche) {
+            auto numero = Recherche(identifiant);
+            if (!numero && lectureUtf8) numero = Recherche(*lectureUtf8);
+            return numero;
+        };
         struct TGenre {
             const char* Mot;
             bool Permis;
@@ -617,13 +631,19 @@ void TFicheServeurHttp::PageEspaceKRN(THttpServer&, THttpConnection& Connexion, 
                                  {"SALLE", IntegrerLesKRNPourLesSalles, kGenreSalle, 5}};
         for (const auto& g : genres) {
             if (genre != g.Mot || !g.Permis) continue;
-            auto numero = d_.Donnees->RessourceParNom(g.Genre, identifiant);
-            if (!numero) numero = d_.Donnees->RessourceParIdentifiant(g.Genre, identifiant);
+            const auto numero = chercher([&](const std::string& Id) {
+                auto n = d_.Donnees->RessourceParNom(g.Genre, Id);
+                if (!n) n = d_.Donnees->RessourceParIdentifiant(g.Genre, Id);
+                return n;
+            });
             if (numero) Texte = ComposePage(Connexion, kEspaceKRN, g.Page, *numero);
         }
         if (genre == "ETUDIANT" && IntegrerLesKRNPourLesEtudiants) {
-            auto numero = d_.Donnees->EleveParNom(identifiant);
-            if (!numero) numero = d_.Donnees->EleveParIdentifiant(identifiant);
+            const auto numero = chercher([&](const std::string& Id) {
+                auto n = d_.Donnees->EleveParNom(Id);
+                if (!n) n = d_.Donnees->EleveParIdentifiant(Id);
+                return n;
+            });
             if (numero) Texte = ComposePage(Connexion, kEspaceKRN, 4, *numero);
         }
         if (genre == "LISTEETUDIANT" && Connexion.RequeteLocale())

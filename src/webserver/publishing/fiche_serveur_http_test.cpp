@@ -257,8 +257,8 @@ class FicheServeurHttp : public journaux::test::DossierProgrammeTemporaire {
                 : "";
         return "<!DOCTYPE html>\r\n<html lang=\"fr\">\r\n <head id=\"head\">\r\n"
                "  <meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\r\n"
-               "  <title>Universit\xe9 de Test - " +
-               titre + " - </title>\r\n" + Balises +
+               "  <title>Universit\xe9 de Test" +
+               (titre.empty() ? "" : " - " + titre) + "</title>\r\n" + Balises +
                " </head>\r\n <body class=\"BodySansBordure Scroll\" onload=\"Start (" +
                std::to_string(Espace) + ", " + std::to_string(Genre) + ", " + std::to_string(Ressource) +
                ")\">\r\n" + "<div id=\"impression\" style=\"position:absolute; z-index:1100;\"></div>\r\n" +
@@ -351,20 +351,47 @@ TEST_F(FicheServeurHttp, SpacePagesShellsUnpublishedAndUnsupportedBrowsers) {
     EXPECT_EQ(Corps(Get("/enseignant?FD=1", kAncien)), Coquille(0, 0, 0, balisesEnseignant));
 }
 
+// The title names the establishment as text, then the platform; " - " stands only between two texts that
+// are there (without the translation module the platform's title is empty).
 TEST_F(FicheServeurHttp, TheSpacePageTitleNamesTheEstablishmentAsText) {
-    parametres.DefinirValeur("Divers", 0, "NomEtablissement",
-                             "<b>R&D</b> \"l'\xe9"
-                             "cole\"");
-    auto& f = Creer();
-    f.ActivationServiceWeb();
-    f.ServiceWeb().SetActivation(false);
-    std::string titre;
-    TraduireTexteSgml("EcrHttpPrincipalPlateformeTorvendalique", 20127, titre);
-    EXPECT_NE(Corps(Get("/enseignant"))
-                  .find("  <title>&lt;b&gt;R&amp;D&lt;/b&gt; &quot;l&#39;\xe9"
-                        "cole&quot; - " +
-                        titre + " - </title>\r\n"),
-              std::string::npos);
+    const auto titre = [this](const char* Etablissement) {
+        parametres.DefinirValeur("Divers", 0, "NomEtablissement", Etablissement);
+        fiche.reset();
+        auto& f = Creer();
+        f.ActivationServiceWeb();
+        f.ServiceWeb().SetActivation(false);
+        const std::string page = Corps(Get("/enseignant"));
+        const std::size_t debut = page.find("  <title>");
+        const std::size_t fin = page.find("</title>\r\n", debut);
+        if (debut == std::string::npos || fin == std::string::npos) return "no title in: " + page;
+        return page.substr(debut + 9, fin - debut - 9);
+    };
+    {
+        essai_reference::TModuleFrancais francais;
+        ASSERT_TRUE(francais.Installe);
+        const struct {
+            const char* Nom;
+            std::string Titre;
+        } cas[] = {
+            {"Universit\xe9 de D\xe9monstration",
+             "Universit\xe9 de D\xe9monstration - Plateforme TORVENDALIQUE.net"},
+            {"<b>R&D</b> \"l'\xe9"
+             "cole\"",
+             "&lt;b&gt;R&amp;D&lt;/b&gt; &quot;l&#39;\xe9"
+             "cole&quot; - Plateforme TORVENDALIQUE.net"},
+            {"", "Plateforme TORVENDALIQUE.net"},
+        };
+        for (const auto& c : cas) {
+            SCOPED_TRACE(c.Nom);
+            EXPECT_EQ(titre(c.Nom), c.Titre);
+        }
+    }
+    std::string plateforme;
+    TraduireTexteSgml("EcrHttpPrincipalPlateformeTorvendalique", 20127, plateforme);
+    if (plateforme.empty()) {
+        EXPECT_EQ(titre("Universit\xe9 de Test"), "Universit\xe9 de Test");
+        EXPECT_EQ(titre(""), "");
+    }
 }
 
 TEST_F(FicheServeurHttp, PageNamesOfTheSettingsAreTheKeywords) {
@@ -456,6 +483,65 @@ TEST_F(FicheServeurHttp, DirectPagesByGenreSettingAndName) {
         SCOPED_TRACE(adresse);
         EXPECT_EQ(Corps(Get("/krn?genre=LISTEETUDIANT&identifiant=DIP1", kFirefox, adresse)),
                   ExporterListeEtudiantsDiplome("DIP1", donnees));
+    }
+}
+
+// A direct page's identifier is read as CP1252 (the server's own links), then, when that names no row and the
+// bytes are well-formed UTF-8, as UTF-8 (an address typed or pasted with accented letters). Neither reading
+// finds a row that is not published on the web.
+TEST_F(FicheServeurHttp, DirectPagesOfAccentedIdentifiersInBothEncodings) {
+    using TRessource = publication::test::TDonneesEssai::TRessource;
+    using TEleve = publication::test::TDonneesEssai::TEleve;
+    donnees.Ressources.push_back(
+        TRessource{20, kGenreEnseignant, {"ELO", "\xC9LO\xCFSE \xC7\xC0-\xD1", "", "ENS\xC9"}});
+    // A name whose CP1252 bytes are well-formed UTF-8 ("\xC3\xA9" reads "\xE9"), and the name they read.
+    donnees.Ressources.push_back(TRessource{21, kGenreEnseignant, {"A", "\xC3\xA9", "", ""}});
+    donnees.Ressources.push_back(TRessource{22, kGenreEnseignant, {"E", "\xE9", "", ""}});
+    donnees.Ressources.push_back(TRessource{23, kGenreEnseignant, {"NOE", "NO\xCBL", "", "ENS\xCB"}, false});
+    donnees.Ressources.push_back(TRessource{24, kGenreEnseignant, {"AQ", "A?", "", ""}});
+    donnees.Ressources.push_back(TRessource{25, kGenreSalle, {"ETE", "Salle \xC9t\xE9", "", ""}});
+    donnees.Eleves.push_back(TEleve{30, {"GA\xCBL", "Lou", "", ""}, "DIP1"});
+    donnees.Eleves.push_back(TEleve{31, {"NO\xCBLLE", "Ana", "", ""}, "DIP1", false});
+    const struct {
+        const char* Nom;
+        std::string Url;
+        std::string Onload;  // empty: the unavailable page
+    } cas[] = {
+        {"teacher, CP1252 link", "ENSEIGNANT&identifiant=%C9LO%CFSE%20%C7%C0-%D1", "Start (4, 2, 20)"},
+        {"teacher, typed UTF-8", "ENSEIGNANT&identifiant=%C3%89LO%C3%8FSE%20%C3%87%C3%80-%C3%91",
+         "Start (4, 2, 20)"},
+        {"teacher, typed UTF-8 with + for the blank",
+         "ENSEIGNANT&identifiant=%C3%89LO%C3%8FSE+%C3%87%C3%80-%C3%91", "Start (4, 2, 20)"},
+        {"teacher's identifier, CP1252", "ENSEIGNANT&identifiant=ENS%C9", "Start (4, 2, 20)"},
+        {"teacher's identifier, UTF-8", "ENSEIGNANT&identifiant=ENS%C3%89", "Start (4, 2, 20)"},
+        {"CP1252 bytes that are UTF-8 name their own row first", "ENSEIGNANT&identifiant=%C3%A9",
+         "Start (4, 2, 21)"},
+        {"the other name in CP1252", "ENSEIGNANT&identifiant=%E9", "Start (4, 2, 22)"},
+        {"room, typed UTF-8", "SALLE&identifiant=Salle%20%C3%89t%C3%A9", "Start (4, 5, 25)"},
+        {"student, CP1252", "ETUDIANT&identifiant=GA%CBL", "Start (4, 4, 30)"},
+        {"student, typed UTF-8", "ETUDIANT&identifiant=GA%C3%8BL", "Start (4, 4, 30)"},
+        {"unpublished teacher, CP1252", "ENSEIGNANT&identifiant=NO%CBL", ""},
+        {"unpublished teacher, UTF-8", "ENSEIGNANT&identifiant=NO%C3%8BL", ""},
+        {"unpublished teacher's identifier, UTF-8", "ENSEIGNANT&identifiant=ENS%C3%8B", ""},
+        {"unpublished student, UTF-8", "ETUDIANT&identifiant=NO%C3%8BLLE", ""},
+        {"overlong UTF-8", "ENSEIGNANT&identifiant=%E0%83%89LO%C3%8FSE%20%C3%87%C3%80-%C3%91", ""},
+        {"the two encodings mixed", "ENSEIGNANT&identifiant=%C9LO%C3%8FSE%20%C3%87%C3%80-%C3%91", ""},
+        {"cut UTF-8", "ENSEIGNANT&identifiant=%C3%89LO%C3%8FSE%20%C3%87%C3%80-%C3", ""},
+        {"a character CP1252 lacks is no \"?\"", "ENSEIGNANT&identifiant=A%C4%80", ""},
+        {"a teacher's name as a room", "SALLE&identifiant=%C3%89LO%C3%8FSE%20%C3%87%C3%80-%C3%91", ""},
+    };
+    Reglages(
+        "BOOLEAN:IntegrerLesKRNPourLesEnseignants:1;BOOLEAN:IntegrerLesKRNPourLesEtudiants:1;"
+        "BOOLEAN:IntegrerLesKRNPourLesDiplomes:1;BOOLEAN:IntegrerLesKRNPourLesSalles:1;");
+    Creer();
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        const std::string corps = Corps(Get("/krn?genre=" + c.Url, kFirefox, "127.0.0.2"));
+        if (c.Onload.empty()) {
+            EXPECT_EQ(corps, TFicheServeurHttp::ComposePageIndisponible());
+        } else {
+            EXPECT_NE(corps.find(c.Onload), std::string::npos) << corps.substr(0, 400);
+        }
     }
 }
 

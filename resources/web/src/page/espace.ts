@@ -124,7 +124,9 @@ export class PageEspace {
         ctx.parametres = await ctx.Attendre(() => ctx.appels.Parametres(ctx.espace));
         appliquerCouleurs(ctx);
         const nomEtablissement = ValeurTexte(Chemin(ctx.arbre, ['Divers', 0]), 'NomEtablissement');
-        if (nomEtablissement) document.title = `${nomEtablissement} - ${ValeurTexte(ctx.dossierEspace, 'EnteteNom')}`;
+        // " - " only between two names that are there: without a header name, the establishment alone.
+        const nomEspace = ValeurTexte(ctx.dossierEspace, 'EnteteNom');
+        if (nomEtablissement) document.title = nomEspace ? `${nomEtablissement} - ${nomEspace}` : nomEtablissement;
         const page = Principale();
         if (ctx.espace === 0 && (ValeurBooleen(ctx.dossierEspace, 'AvecIdentification') || !Sous(ctx.dossierEspace, 'AvecIdentification'))) {
             page.appendChild(entete(ctx, ''));

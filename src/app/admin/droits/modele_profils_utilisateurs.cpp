@@ -41,10 +41,12 @@ void InformerProfils(const std::string& Texte) {
                                 plateforme::GM_Information, plateforme::BM_Ok);
 }
 
-bool DemanderProfils(const std::string& Texte) {
-    return plateforme::AfficherMessage(1, Texte, TexteProfils("VelConstProfils_dutilisation2"),
-                                       plateforme::GM_Confirmation,
-                                       plateforme::BM_Oui | plateforme::BM_Non) == plateforme::MR_Oui;
+// A Yes / No question; before a deletion its default button, the one Enter presses, is No.
+bool DemanderProfils(const std::string& Texte, bool Suppression = false) {
+    return plateforme::AfficherMessage(
+               1, Texte, TexteProfils("VelConstProfils_dutilisation2"), plateforme::GM_Confirmation,
+               plateforme::BM_Oui | plateforme::BM_Non | (Suppression ? plateforme::BM_NonParDefaut : 0u)) ==
+           plateforme::MR_Oui;
 }
 
 }  // namespace
@@ -307,7 +309,7 @@ std::string TModeleProfilsUtilisateurs::QuestionSuppression(std::int32_t Numero)
 
 bool TModeleProfilsUtilisateurs::Supprimer(std::int32_t Numero) {
     if (!RequeteModification(Numero) || Numero == 0) return false;
-    if (!DemanderProfils(QuestionSuppression(Numero))) return false;
+    if (!DemanderProfils(QuestionSuppression(Numero), true)) return false;
     // The deletion is of the table's current row.
     if (!Base_.ChercherProfilUtilisateurParNumero(Numero)) return false;
     if (!Operations_.SupprimerProfilUtilisateur()) {

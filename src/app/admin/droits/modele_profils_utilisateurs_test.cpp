@@ -308,6 +308,9 @@ TEST_F(ModeleProfils, SuppressionApresConfirmation) {
     EXPECT_FALSE(Modele.Supprimer(3));
     EXPECT_TRUE(Ops.Requetes.empty());
     EXPECT_EQ(Interface.Messages().back(), "Voulez-vous supprimer le profil 'Saisie'?");
+    // A deletion's question: Enter answers No.
+    EXPECT_EQ(Interface.Evenements().back().Boutons,
+              plateforme::BM_Oui | plateforme::BM_Non | plateforme::BM_NonParDefaut);
     // Answered Yes: the current row is the profile when the deletion is sent, no profile stays selected.
     Interface.RepondreProchain(plateforme::MR_Oui);
     ASSERT_TRUE(Modele.Supprimer(3));
@@ -328,6 +331,8 @@ TEST_F(ModeleProfils, ChangementDeGenreApresConfirmation) {
     Interface.RepondreProchain(plateforme::MR_Non);
     EXPECT_FALSE(Modele.ChangerGenre(3));
     EXPECT_TRUE(Ops.Requetes.empty());
+    // Not a deletion: Yes stays the default button.
+    EXPECT_EQ(Interface.Evenements().back().Boutons, plateforme::BM_Oui | plateforme::BM_Non);
     Interface.RepondreProchain(plateforme::MR_Oui);
     ASSERT_TRUE(Modele.ChangerGenre(3));
     EXPECT_EQ(Ops.Requetes.back().Ligne[champs_profil_utilisateur::Genre], kGenreProfilConsultation);

@@ -144,7 +144,8 @@ TEST_F(FrameListeProfilsServeurTest, RenameWithEnterEscapeCancelsTabMovesToTheHo
     ASSERT_EQ(Ops.Requetes.size(), 2u);
     EXPECT_EQ(LireTexteCourtFixe(Ops.Requetes[1].Ligne.data() + champs_profil_serveur::Nom, 32), "Essai 2");
     ASSERT_FALSE(Ui.Evenements().empty());
-    EXPECT_EQ(Ui.Evenements().back().Boutons, plateforme::BM_Oui | plateforme::BM_Non);
+    EXPECT_EQ(Ui.Evenements().back().Boutons,
+              plateforme::BM_Oui | plateforme::BM_Non | plateforme::BM_NonParDefaut);
     EXPECT_EQ(Ops.Requetes.size(), 2u);
 }
 

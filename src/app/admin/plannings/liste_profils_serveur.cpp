@@ -27,6 +27,14 @@ int Boite(const std::string& Texte, const std::string& Titre, std::uint32_t Bout
                                        nullptr, 0, 0, 0, true);
 }
 
+// The question before a deletion: a confirmation with Yes and No whose default button, the one Enter
+// presses, is No. True for Yes.
+bool ConfirmerSuppression(const std::string& Texte, const std::string& Titre) {
+    return plateforme::AfficherMessage(1, Texte, Titre, plateforme::GM_Confirmation,
+                                       plateforme::BM_Oui | plateforme::BM_Non | plateforme::BM_NonParDefaut,
+                                       nullptr, 0, 0, 0, true) == plateforme::MR_Oui;
+}
+
 std::string SansBlancsAuxBords(const std::string& Texte) {
     const auto debut = Texte.find_first_not_of(" \t");
     if (debut == std::string::npos) return {};
@@ -325,8 +333,8 @@ bool TListeProfilsServeur::DetacherPoste(int Indice) {
         Boite(explication, titre, plateforme::BM_Ok);
         return false;
     }
-    if (Boite(explication + " " + TexteCle("ListeProfilsServeurEslPrincipalVoulezVousSupprimer"), titre,
-              plateforme::BM_Oui | plateforme::BM_Non) != plateforme::MR_Oui)
+    if (!ConfirmerSuppression(
+            explication + " " + TexteCle("ListeProfilsServeurEslPrincipalVoulezVousSupprimer"), titre))
         return false;
     return ModifierLigne(p->Numero, [](std::uint8_t* L) {
         std::memset(L + cs::Poste, 0, 31);
@@ -341,8 +349,7 @@ bool TListeProfilsServeur::Supprimer(int Indice) {
         Boite(TexteCle("ListeProfilsServeurImpossibleSupprimerProfilUtilise"), {}, plateforme::BM_Ok);
         return false;
     }
-    if (Boite(TexteCle("ListeProfilsServeurConfirmezSuppressionDuServeurSelectionne"), {},
-              plateforme::BM_Oui | plateforme::BM_Non) != plateforme::MR_Oui)
+    if (!ConfirmerSuppression(TexteCle("ListeProfilsServeurConfirmezSuppressionDuServeurSelectionne"), {}))
         return false;
     const bool resultat =
         Envoyer(Base_.ProfilServeurLu(p->Numero) != nullptr && Operations_.SupprimerProfilServeur(p->Numero));

@@ -333,7 +333,10 @@ TEST_F(ListeProfilsServeurTest, HostDetachedOnlyAfterYes) {
     EXPECT_FALSE(l.DetacherPoste(Rang(l, 7)));
     EXPECT_EQ(Ui.Evenements().back().Texte,
               explication + " " + TexteProfils("ListeProfilsServeurEslPrincipalVoulezVousSupprimer"));
-    EXPECT_EQ(Ui.Evenements().back().Boutons, plateforme::BM_Oui | plateforme::BM_Non);
+    // A question (the skinned information box of kind 0 would show "Fermer" alone), No its default button.
+    EXPECT_EQ(Ui.Evenements().back().Type, plateforme::GM_Confirmation);
+    EXPECT_EQ(Ui.Evenements().back().Boutons,
+              plateforme::BM_Oui | plateforme::BM_Non | plateforme::BM_NonParDefaut);
     EXPECT_TRUE(Ops.Requetes.empty());
     // Yes: the host's name and address block emptied, the rest kept.
     Ui.RepondreProchain(plateforme::MR_Oui);
@@ -352,6 +355,9 @@ TEST_F(ListeProfilsServeurTest, DeletionRefusedWhenLoadedOtherwiseAfterYes) {
     const std::string question = TexteProfils("ListeProfilsServeurConfirmezSuppressionDuServeurSelectionne");
     EXPECT_FALSE(l.Supprimer(Rang(l, 7)));  // the headless answer is No
     EXPECT_EQ(Messages().back(), question);
+    EXPECT_EQ(Ui.Evenements().back().Type, plateforme::GM_Confirmation);
+    EXPECT_EQ(Ui.Evenements().back().Boutons,
+              plateforme::BM_Oui | plateforme::BM_Non | plateforme::BM_NonParDefaut);
     EXPECT_TRUE(Ops.Requetes.empty());
     Ui.RepondreProchain(plateforme::MR_Oui);
     Base.ChercherProfilServeurParNom("Vide");

@@ -224,14 +224,20 @@ TEST_F(FicheListeUtilisateurs, DeleteAsksAndTheAnswerDecides) {
     const TProcedureAfficherMessage avant = ProcedureAfficherMessage;
     InitialiserMessagesKrn(QStringLiteral("essai"));
     InstallerProceduresMessageSkin();
-    for (TKSBDBouton reponse : {KSBNo, KSBYes}) {
+    // A stray Enter presses the default button, "&Non"; then No, then Yes clicked.
+    for (TKSBDBouton reponse : {KSBAucun, KSBNo, KSBYes}) {
         TPiloteModal pilote;
         QString question;
         pilote.Ajouter([&](QWidget& w) {
             auto* boite = dynamic_cast<TKSCustomBoiteDeDialogue*>(&w);
             ASSERT_NE(boite, nullptr);
             question = boite->Caption();
-            boite->CliquerBouton(reponse);
+            if (reponse != KSBAucun) return boite->CliquerBouton(reponse);
+            EXPECT_EQ(w.focusWidget(), boite->Bouton(KSBNo));
+            if (QWidget* f = w.focusWidget())
+                QTest::keyClick(f, Qt::Key_Return);
+            else
+                w.close();
         });
         QTest::mouseClick(Vue(), Qt::LeftButton, {}, Centre(0, LigneDe("BLO")));
         ASSERT_EQ(Liste().NombreLignesSelectionnees(), 1u);

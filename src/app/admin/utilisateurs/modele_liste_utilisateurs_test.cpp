@@ -14,6 +14,7 @@
 #include "clientserver/codec/codage.h"
 #include "clientserver/codec/protocole.h"
 #include "clientserver/userbase/essai_base_utilisateurs_test.h"
+#include "ui/dialogs/messages/regles_message_krn.h"
 #include "ui/module_francais_essai_test.h"
 
 namespace {
@@ -293,6 +294,12 @@ TEST_F(ModeleListeUtilisateurs, Deletion) {
             EXPECT_EQ(MessagesEssai()[0].Genre, 1);
             EXPECT_EQ(MessagesEssai()[0].Texte,
                       TraductionAdmin("ListeUtilisateursConfirmerSuppression") + " '" + c.Ligne + "'?");
+            // Yes and No, No the default button: a stray Enter deletes nobody.
+            const TBoutonsMessageKrn boutons =
+                BoutonsPlaces(static_cast<std::uint8_t>(MessagesEssai()[0].Boutons));
+            EXPECT_EQ(boutons.PlacesDeDroiteAGauche,
+                      (std::vector<TBoutonMessageKrn>{TBoutonMessageKrn::Non, TBoutonMessageKrn::Oui}));
+            EXPECT_EQ(boutons.Defaut, TBoutonMessageKrn::Non);
         }
     }
 }

@@ -5,13 +5,14 @@
 #include "i18n/dictionnaire.h"
 #include "platform/text/texte_cp1252.h"
 #include "ui/dialogs/messages/messages_krn.h"
+#include "ui/dialogs/messages/regles_message_krn.h"
 
 namespace {
 
 constexpr std::uint8_t kGenreInformation = 0;
 constexpr std::uint8_t kGenreConfirmation = 1;
 constexpr std::uint8_t kBoutonsFermer = 8;
-constexpr std::uint8_t kBoutonsOuiNon = 1 | 2;
+constexpr std::uint8_t kBoutonsOuiNonParDefaut = 1 | 2 | kBoutonNonParDefaut;
 constexpr int kReponseOui = 6;
 
 }  // namespace
@@ -27,7 +28,7 @@ void InformerAdmin(const std::string& Texte, const std::string& Titre) {
 }
 
 bool ConfirmerAdmin(const std::string& Texte) {
-    return AfficherMessage(true, Texte, {}, kGenreConfirmation, kBoutonsOuiNon) == kReponseOui;
+    return AfficherMessage(true, Texte, {}, kGenreConfirmation, kBoutonsOuiNonParDefaut) == kReponseOui;
 }
 
 std::string MajusculesAdmin(std::string_view Texte) {

@@ -10,7 +10,8 @@
 std::string TraductionAdmin(const char* Cle);
 // An information box (kind 0, the close button).
 void InformerAdmin(const std::string& Texte, const std::string& Titre = {});
-// A confirmation with Yes and No (kind 1); True for Yes.
+// The question before a deletion: a confirmation with Yes and No (kind 1) whose default button, the one
+// Enter presses, is No, so that a stray Enter deletes nothing; True for Yes.
 bool ConfirmerAdmin(const std::string& Texte);
 // Every letter of a CP1252 text in upper case (accented letters included; a letter without an upper case
 // in CP1252 is kept).

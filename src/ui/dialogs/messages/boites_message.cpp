@@ -107,6 +107,10 @@ void TKSCustomMessage::SurAffichage() {
 void TKSCustomMessage::FocaliserBoutonDefaut() {
     if (Boutons() == TKSBDBoutons{KSBFermer})
         FocaliserBouton(KSBFermer);
+    else if (NonParDefaut_ && Boutons().Contient(KSBNo))
+        FocaliserBouton(KSBNo);
+    else if (NonParDefaut_ && Boutons().Contient(KSBCancel))
+        FocaliserBouton(KSBCancel);
     else if (Boutons().Contient(KSBYes))
         FocaliserBouton(KSBYes);
 }

@@ -7,7 +7,8 @@
 // colour 0, outline colour 5) or from predefined set 0 without skin data; not queueable. Executer(Immediat)
 // runs the box through the queue and answers ResultatModal of its chosen button, 0 when the box was only
 // queued (or closed by Escape or the system). On show the default button gets the focus ("&Fermer" when the
-// set is exactly {KSBFermer}, else "&Oui" when in the set; information boxes always "&Fermer").
+// set is exactly {KSBFermer}, else "&Oui" when in the set; information boxes always "&Fermer"). A box asked
+// with SetNonParDefaut (a question whose "&Oui" deletes data) focuses "&Non" instead, else "Annuler".
 // TKSMessagesInformations: one "&Fermer" button, the band's close button shown.
 // TKSCustomInformation / TKSInformation: band #99CC99, icon "MessageInformationIcone" (colour-blind variant
 // when that mode is on), queueable; caption "Information - " and the application name.
@@ -36,6 +37,8 @@ class TKSCustomMessage : public TKSCustomBoiteDeDialogue, public IBoiteMessageFi
 
     bool Queueable() const noexcept { return Queueable_; }
     void SetObjetPossede(std::unique_ptr<QObject> Objet) { ObjetPossede_ = std::move(Objet); }
+    // The button that keeps things as they are ("&Non", else "Annuler") takes the focus on show.
+    void SetNonParDefaut(bool Valeur) noexcept { NonParDefaut_ = Valeur; }
     // Runs the box through the queue (see the header comment).
     int Executer(bool Immediat = false) override;
 
@@ -55,6 +58,7 @@ class TKSCustomMessage : public TKSCustomBoiteDeDialogue, public IBoiteMessageFi
 
   private:
     bool Queueable_ = false;
+    bool NonParDefaut_ = false;
     std::unique_ptr<QObject> ObjetPossede_;
 };
 

@@ -157,6 +157,44 @@ TEST_F(MessagesSkin, BoxPerKind) {
     }
 }
 
+// Enter presses the button focused on show: "&Oui" in a question, but "&Non" (else "Annuler") in a question
+// asked with bit 32, as before a deletion; a hosted control's confirmation follows the same rule.
+TEST_F(MessagesSkin, EnterPressesTheDefaultButton) {
+    QWidget parent;
+    auto* controle = new QWidget(&parent);
+    controle->resize(200, 90);
+    const struct {
+        int Genre, Boutons;
+        bool AvecControle;
+        TKSBDBouton Defaut;
+        int Reponse;
+    } cas[] = {
+        {1, 3, false, KSBYes, 6},     {1, 3 | 32, false, KSBNo, 7},   {1, 5 | 32, false, KSBCancel, 2},
+        {1, 7 | 32, false, KSBNo, 7}, {1, 195 | 32, false, KSBNo, 7}, {0, 8 | 32, false, KSBFermer, 1},
+        {1, 3 | 32, true, KSBNo, 7},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(testing::Message() << c.Genre << "/" << c.Boutons << (c.AvecControle ? " hosted" : ""));
+        QWidget* focalise = nullptr;
+        TKSbsSkinButton* attendu = nullptr;
+        Pilote_.Ajouter([&](QWidget& w) {
+            focalise = w.focusWidget();
+            attendu = BoiteSkin(w)->Bouton(c.Defaut);
+            if (focalise != nullptr) {
+                QTest::keyClick(focalise, Qt::Key_Return);
+            } else {
+                QTest::keyClick(&w, Qt::Key_Escape);
+            }
+        });
+        EXPECT_EQ(AfficherMessage(true, "Voulez-vous vraiment supprimer l'utilisateur 'TMP'?", "",
+                                  static_cast<std::uint8_t>(c.Genre), static_cast<std::uint8_t>(c.Boutons),
+                                  c.AvecControle ? controle : nullptr, 0, 0, nullptr, true),
+                  c.Reponse);
+        ASSERT_NE(attendu, nullptr);
+        EXPECT_EQ(focalise, attendu);
+    }
+}
+
 TEST_F(MessagesSkin, InformationsBehindAConfirmationWaitForTheNextInformation) {
     std::vector<int> reponses;
     QStringList vus;

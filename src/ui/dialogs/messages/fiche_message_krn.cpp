@@ -256,8 +256,8 @@ std::unique_ptr<TKrnMessageForm> CreerFicheMessage(TKrnMessageJPEG& Modele,
     Modele.Bouton(B::Oui)->SetCaption(legende(MessagesKrn_RS_MsgDlgYes));
     Modele.Bouton(B::Non)->SetCaption(legende(MessagesKrn_RS_MsgDlgNo));
     Modele.Bouton(B::Annuler)->SetCaption(legende(MessagesKrn_RS_MsgDlgCancel));
-    Modele.Bouton(B::Ok)->SetCaption(P.Boutons == 12 ? legende(MessagesKrn_RS_MsgDlgValidate)
-                                                     : legende(MessagesKrn_RS_MsgDlgOK));
+    Modele.Bouton(B::Ok)->SetCaption(JeuDeBoutons(P.Boutons) == 12 ? legende(MessagesKrn_RS_MsgDlgValidate)
+                                                                   : legende(MessagesKrn_RS_MsgDlgOK));
     Modele.Bouton(B::OuiPourTous)->SetCaption(legende(MessagesKrn_RS_MsgDlgYesToAll));
     Modele.Bouton(B::NonPourTous)->SetCaption(legende(MessagesKrn_RS_MsgDlgNoToAll));
     for (int i = 0; i < 6; ++i) {

@@ -237,6 +237,13 @@ int AfficherBoiteSysteme(const std::string& Texte, const std::string& Titre, std
             break;
     }
     boite.setStandardButtons(boutons);
+    // Enter answers "No" (else "Cancel") rather than "Yes" when the question asks for it.
+    if ((Boutons & kBoutonNonParDefaut) != 0) {
+        if (boutons.testFlag(QMessageBox::No))
+            boite.setDefaultButton(QMessageBox::No);
+        else if (boutons.testFlag(QMessageBox::Cancel))
+            boite.setDefaultButton(QMessageBox::Cancel);
+    }
     bool expire = false;
     if (DelaiMs > 0)
         QTimer::singleShot(DelaiMs, &boite, [&boite, &expire] {

@@ -120,6 +120,9 @@ TEST_F(MessagesKrn, KindsSetsCaptionsAndAnswers) {
         {0, 8, "Information", {"Fermer"}, touche(Qt::Key_Return), 1},
         {0, 3, "Confirmation", {"&Oui", "&Non"}, touche(Qt::Key_Escape), 7},
         {1, 3, "Confirmation", {"&Oui", "&Non"}, touche(Qt::Key_Return), 6},
+        // Bit 32: Enter answers No (else Cancel).
+        {1, 3 | 32, "Confirmation", {"&Oui", "&Non"}, touche(Qt::Key_Return), 7},
+        {1, 12 | 32, "Confirmation", {"Annuler", "Valider"}, touche(Qt::Key_Return), 2},
         {1, 12, "Confirmation", {"Annuler", "Valider"}, touche(Qt::Key_Return), 1},
         {1, 12, "Confirmation", {"Annuler", "Valider"}, touche(Qt::Key_Escape), 2},
         {3, 8, "Information", {"Fermer"}, touche(Qt::Key_Escape), 1},
@@ -294,6 +297,18 @@ TEST_F(MessagesKrn, SystemBoxBeforeTheQueueExists) {
     });
     EXPECT_EQ(AfficherMessage(true, "Texte", "Titre", 1, 7), 7);
     EXPECT_EQ(titre, "Titre");
+    // With bit 32 its default button, the one Enter presses, is No.
+    QAbstractButton* parDefaut = nullptr;
+    QAbstractButton* non = nullptr;
+    Pilote_.Ajouter([&](QWidget& w) {
+        auto& boite = dynamic_cast<QMessageBox&>(w);
+        parDefaut = boite.defaultButton();
+        non = boite.button(QMessageBox::No);
+        QTest::keyClick(&boite, Qt::Key_Return);
+    });
+    EXPECT_EQ(AfficherMessage(true, "Texte", "Titre", 1, 3 | 32), 7);
+    EXPECT_NE(non, nullptr);
+    EXPECT_EQ(parDefaut, non);
     Pilote_.Ajouter([](QWidget&) {});
     AfficherMessageAvecDelai("Texte", "", kDelaiVisible, 3, 8, nullptr, true);
     EXPECT_FALSE(FileMessagesExiste());

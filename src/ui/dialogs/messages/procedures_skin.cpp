@@ -19,7 +19,7 @@ TKSBDBoutons BoutonsSkin(std::uint8_t Boutons) {
     if (Boutons & 1) b.Ajouter(KSBYes);
     if (Boutons & 2) b.Ajouter(KSBNo);
     if (Boutons & 4) b.Ajouter(KSBCancel);
-    if (Boutons & 8) b.Ajouter(Boutons == 12 ? KSBOK : KSBFermer);
+    if (Boutons & 8) b.Ajouter(JeuDeBoutons(Boutons) == 12 ? KSBOK : KSBFermer);
     if (Boutons & 16) b.Ajouter(KSBRetry);
     if (Boutons & 64) b.Ajouter(KSBYesToAll);
     if (Boutons & 128) b.Ajouter(KSBNoToAll);
@@ -37,6 +37,12 @@ QString TexteSkin(const std::string& Cp1252) {
     QString s = TexteQtCp1252(Cp1252);
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return s;
+}
+
+// A message box asked with bit 32 focuses, on show, the button that keeps things as they are.
+void ReglerBoutonDefaut(TKSCustomBoiteDeDialogue& Boite, std::uint8_t Boutons) {
+    if (auto* message = dynamic_cast<TKSCustomMessage*>(&Boite))
+        message->SetNonParDefaut((Boutons & kBoutonNonParDefaut) != 0);
 }
 
 // A box shown at once, outside the queue, counted as a shown message.
@@ -110,6 +116,7 @@ int AfficherMessageSkin(bool Afficher, const std::string& Texte, const std::stri
                     std::make_unique<TKSSkinBoiteDeDialogue>(nullptr, boutons, skin, QImage(), cadre, titre);
                 break;
         }
+        ReglerBoutonDefaut(*boite, Boutons);
         boite->SetClientHeight(Controle->height());
         boite->SetClientWidth(Controle->width());
         TControlePrete pret(Controle);
@@ -123,6 +130,7 @@ int AfficherMessageSkin(bool Afficher, const std::string& Texte, const std::stri
     }
     auto boite = CreerBoiteTextes<TKSInformationNCheckBox, TKSConfirmationNCheckBox, TKSMrFicheNCheckBox,
                                   TKSSkinBoiteDeDialogueNCheckBox>(Genre, boutons, titre, skin);
+    ReglerBoutonDefaut(*boite, Boutons);
     RemplirTextes(*boite, Genre, Texte, Titre);
     return ExecuterBoiteTextes(std::move(boite), Immediat);
 }
@@ -132,6 +140,7 @@ void AfficherMessageAvecDelaiSkin(const std::string& Texte, const std::string& T
     auto boite = CreerBoiteTextes<TKSInformationNCheckBoxAvecDelai, TKSConfirmationNCheckBoxAvecDelai,
                                   TKSMrFicheNCheckBoxAvecDelai, TKSSkinBoiteDeDialogueNCheckBoxAvecDelai>(
         Genre, BoutonsSkin(Boutons), TexteSkin(Titre), SkinMessages());
+    ReglerBoutonDefaut(*boite, Boutons);
     if (DelaiMs > 0) {
         if (auto* avec = dynamic_cast<IAvecDelaiFermeture*>(boite.get()))
             avec->DelaiFermeture().SetDelai(DelaiMs);

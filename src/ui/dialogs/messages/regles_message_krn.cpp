@@ -36,7 +36,7 @@ TBoutonsMessageKrn BoutonsPlaces(std::uint8_t Boutons) {
         r.Defaut = defaut;
         r.Annulation = annulation;
     };
-    switch (Boutons) {
+    switch (JeuDeBoutons(Boutons)) {
         case 3:
             regler({B::Non, B::Oui}, B::Oui, B::Non);
             break;
@@ -58,6 +58,13 @@ TBoutonsMessageKrn BoutonsPlaces(std::uint8_t Boutons) {
         default:
             break;
     }
+    if ((Boutons & kBoutonNonParDefaut) != 0 && r.AvecDefaut) {
+        const auto& p = r.PlacesDeDroiteAGauche;
+        if (std::find(p.begin(), p.end(), B::Non) != p.end())
+            r.Defaut = B::Non;
+        else if (std::find(p.begin(), p.end(), B::Annuler) != p.end())
+            r.Defaut = B::Annuler;
+    }
     return r;
 }
 
@@ -78,8 +85,8 @@ TAspectGenreMessage AspectGenreMessage(std::uint8_t Genre, std::uint8_t Boutons)
     switch (Genre) {
         case 0:
             a.Icone = TIconeMessageKrn::Information;
-            a.MotGenre = Boutons == 8 ? ChaineMessageKrn(MessagesKrn_RS_MsgDlgInformation)
-                                      : ChaineMessageKrn(MessagesKrn_RS_MsgDlgConfirmation);
+            a.MotGenre = JeuDeBoutons(Boutons) == 8 ? ChaineMessageKrn(MessagesKrn_RS_MsgDlgInformation)
+                                                    : ChaineMessageKrn(MessagesKrn_RS_MsgDlgConfirmation);
             break;
         case 1:
             a.Icone = TIconeMessageKrn::Confirmation;

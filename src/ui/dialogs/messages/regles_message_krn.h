@@ -10,7 +10,10 @@
 // are recognised; the others show no button at all (the box then ends by its window's close, 2, or by its
 // delay, 1). Buttons are placed from the right edge of the 500-pixel button panel, 4 pixels apart, in the
 // order the table of BoutonsPlaces gives; the Ok button reads "Valider" in the set {Ok, Cancel} and
-// "Fermer" in every other set.
+// "Fermer" in every other set. The default button, the one Enter presses, is "&Oui" in every set that has it;
+// bit 32 (kBoutonNonParDefaut), which shows no button, makes it the button that keeps things as they are:
+// "&Non", else "Annuler". A question whose "&Oui" deletes data asks with it. Every other rule reads the set
+// without that bit.
 //
 // Geometry: both labels are 408 wide; H = title height + text height + 23. Over 418 the scroll bar shows,
 // the labels narrow by its width and H is measured again. The client height is 155 (panel 118) up to
@@ -24,6 +27,12 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+inline constexpr std::uint8_t kBoutonNonParDefaut = 32;
+// The button set without bit 32.
+constexpr std::uint8_t JeuDeBoutons(std::uint8_t Boutons) noexcept {
+    return static_cast<std::uint8_t>(Boutons & ~kBoutonNonParDefaut);
+}
 
 // The six buttons of the plain form, with their modal results.
 enum class TBoutonMessageKrn { Oui, Non, Annuler, Ok, OuiPourTous, NonPourTous };

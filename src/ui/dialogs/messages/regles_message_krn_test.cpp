@@ -29,6 +29,19 @@ TEST(ReglesMessageKrn, ButtonSetsArePlacedFromTheRight) {
          true,
          BM::Oui,
          BM::Non},
+        // Bit 32: the same buttons, the default the one that keeps things as they are (No, else Cancel).
+        {3 | 32, {BM::Non, BM::Oui}, {421, 342}, true, BM::Non, BM::Non},
+        {5 | 32, {BM::Annuler, BM::Oui}, {421, 342}, true, BM::Annuler, BM::Annuler},
+        {7 | 32, {BM::Annuler, BM::Non, BM::Oui}, {421, 342, 263}, true, BM::Non, BM::Annuler},
+        {8 | 32, {BM::Ok}, {421}, true, BM::Ok, BM::Ok},
+        {12 | 32, {BM::Ok, BM::Annuler}, {421, 342}, true, BM::Annuler, BM::Annuler},
+        {195 | 32,
+         {BM::NonPourTous, BM::Non, BM::OuiPourTous, BM::Oui},
+         {399, 320, 219, 140},
+         true,
+         BM::Non,
+         BM::Non},
+        {32, {}, {}, false, BM::Ok, BM::Ok},
         {1, {}, {}, false, BM::Ok, BM::Ok},
         {0, {}, {}, false, BM::Ok, BM::Ok},
         {9, {}, {}, false, BM::Ok, BM::Ok},
@@ -64,6 +77,7 @@ TEST(ReglesMessageKrn, KindsGiveWordIconAndColour) {
     const QColor vert(0x99, 0xCC, 0x99);
     const Cas cas[] = {
         {0, 8, "Information", TIconeMessageKrn::Information, vert},
+        {0, 8 | 32, "Information", TIconeMessageKrn::Information, vert},
         {0, 3, "Confirmation", TIconeMessageKrn::Information, vert},
         {0, 0, "Confirmation", TIconeMessageKrn::Information, vert},
         {1, 8, "Confirmation", TIconeMessageKrn::Confirmation, QColor(0xCC, 0x99, 0x99)},

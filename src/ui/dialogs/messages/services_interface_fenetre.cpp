@@ -9,9 +9,13 @@
 #include "ui/dialogs/messages/file_boites_message.h"
 #include "ui/dialogs/messages/messages_krn.h"
 #include "ui/dialogs/messages/procedures_skin.h"
+#include "ui/dialogs/messages/regles_message_krn.h"
 #include "ui/dialogs/patience/fenetre_attente_patience.h"
 #include "ui/dialogs/patience/progression.h"
 #include "ui/texte_qt.h"
+
+// The button set goes to the toolkit's entries as it is: the platform's bit of the default "Non" is theirs.
+static_assert(kBoutonNonParDefaut == plateforme::BM_NonParDefaut);
 
 TServicesInterfaceFenetre::TServicesInterfaceFenetre() = default;
 TServicesInterfaceFenetre::~TServicesInterfaceFenetre() = default;
