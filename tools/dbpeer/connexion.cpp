@@ -275,6 +275,9 @@ void TConnexionPair::EnregistrerOrdres() {
         Octets v(sizeof(TypeVersion));
         std::memcpy(v.data(), &etat_.Version, sizeof(TypeVersion));
         Envoyer(CM_ENVOYER_INFOS_VERSION, v);
+        // A server that does not send its host record at the opening sends it after its version, when the
+        // client asks for that.
+        if (!etat_.Pannes.HostALOuverture) Envoyer(CM_ENVOYER_HOST, HostServeur());
         return true;
     });
     Enregistrer(CM_DEMANDER_PROFILS_SRV, 0, 0,

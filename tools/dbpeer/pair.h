@@ -5,9 +5,10 @@
 // TCommunicationIp of its own with its pair of cipher states. What it does for a client:
 //   opening        CM_ENVOYER_IDENT_CONNEXION (A = 0, B = the connection number, 1, 2, 3 ...) then the
 //                  361-byte host record (unless it goes only when asked: the option HostALOuverture false,
-//                  or "host_ident 0"); CM_DEMANDER_INFOS_VERSION
-//                  answers the version (default 6.0.7.2 "TORVENDALIQUE"); CM_DEMANDER_HOST the host record;
-//                  CM_DEMANDER_PROFILS_SRV the server profiles then CM_FIN_ENVOI_PROFILS_SRV
+//                  or "host_ident 0"); CM_DEMANDER_INFOS_VERSION answers the version (default 6.0.7.2
+//                  "TORVENDALIQUE"), followed by the host record when it goes only when asked;
+//                  CM_DEMANDER_HOST the host record; CM_DEMANDER_PROFILS_SRV the server profiles then
+//                  CM_FIN_ENVOI_PROFILS_SRV
 //   identification tries each scenario user's identification key; the 16 position bytes must name 16
 //                  distinct positions; accepted: 16 random bytes S enveloped under the user's authentication
 //                  key (95-byte answer); refused: status 4
@@ -79,7 +80,8 @@ struct TOptionsPair {
     std::string FichierBase;           // uncompressed whole-base stream (kind 0); empty: refused
     std::string FichierInfos;          // user-information stream (kind 1); empty: the Int32 0 block
     std::string FichierTranscription;  // empty: kept in memory only
-    bool HostALOuverture = true;       // false: the host record goes only when asked (CM_DEMANDER_HOST)
+    bool HostALOuverture = true;       // false: the host record goes only when asked (after the version
+                                       // CM_DEMANDER_INFOS_VERSION asks, and on CM_DEMANDER_HOST)
     TScenario Scenario;
 };
 
@@ -114,7 +116,8 @@ struct TPannes {
     bool PauseMorceaux = false;      // chunk answers are held until resumed
     bool Silence = false;            // nothing is sent
     bool HostAncien = false;         // UDP host record in the old 360-byte form
-    bool HostALOuverture = true;     // the host record follows the connection number at the opening
+    bool HostALOuverture = true;     // the host record follows the connection number at the opening;
+                                     // else it follows the version asked
 };
 
 // Everything the connections share.

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 
+#include "clientserver/codec/octets_le.h"
 #include "clientserver/codec/protocole.h"
 #include "essai_pair_test.h"
 
@@ -132,8 +133,9 @@ TEST_F(ProgrammeTest, ServitLaBaseExempleOctetPourOctet) {
     EXPECT_TRUE(texte.contains("CM_REPONDRE_LOGIN"));
 }
 
-// --host-ident 0: the connection number comes alone; the host record only when asked. The control command
-// switches the mode back for the next connections.
+// --host-ident 0: the connection number comes alone; the host record only when asked: right after the
+// version a client asks for, and on CM_DEMANDER_HOST. The control command switches the mode back for the
+// next connections, where the host record follows the connection number and the version comes alone.
 TEST_F(ProgrammeTest, LeHostNePartQueSurDemandeAvecHostIdent0) {
     ASSERT_TRUE(
         Demarrer({"--port", "0", "--base", QString::fromStdString(kEchantillon + "/DEMO.flux"), "--users",
@@ -145,11 +147,22 @@ TEST_F(ProgrammeTest, LeHostNePartQueSurDemandeAvecHostIdent0) {
         TOrdre o;
         ASSERT_TRUE(c.Lire(o, 10000)) << c.Erreur;
         EXPECT_EQ(o.Code, CM_ENVOYER_IDENT_CONNEXION);
-        // Asked for the version, then for the host: those answers are the next orders, in that order.
+        // Asked for the version: the version, then the host record, with the server-profile number the
+        // client's login carries (offset 357; the peer's is 1).
         c.Envoyer(CM_DEMANDER_INFOS_VERSION, {});
         ASSERT_TRUE(c.Lire(o, 10000)) << c.Erreur;
         EXPECT_EQ(o.Code, CM_ENVOYER_INFOS_VERSION);
+        ASSERT_TRUE(c.Lire(o, 10000)) << c.Erreur;
+        EXPECT_EQ(o.Code, CM_ENVOYER_HOST);
+        ASSERT_EQ(o.Donnees.size(), 361u);
+        EXPECT_EQ(octets_le::LireI32(o.Donnees.data() + 357), 1);
+        // Asked for the host: it comes alone.
         c.Envoyer(CM_DEMANDER_HOST, {});
+        ASSERT_TRUE(c.Lire(o, 10000)) << c.Erreur;
+        EXPECT_EQ(o.Code, CM_ENVOYER_HOST);
+        c.Envoyer(CM_DEMANDER_INFOS_VERSION, {});
+        ASSERT_TRUE(c.Lire(o, 10000)) << c.Erreur;
+        EXPECT_EQ(o.Code, CM_ENVOYER_INFOS_VERSION);
         ASSERT_TRUE(c.Lire(o, 10000)) << c.Erreur;
         EXPECT_EQ(o.Code, CM_ENVOYER_HOST);
     }
@@ -161,6 +174,13 @@ TEST_F(ProgrammeTest, LeHostNePartQueSurDemandeAvecHostIdent0) {
     EXPECT_EQ(o.Code, CM_ENVOYER_IDENT_CONNEXION);
     ASSERT_TRUE(c.Lire(o, 10000)) << c.Erreur;
     EXPECT_EQ(o.Code, CM_ENVOYER_HOST);
+    // The version asked: the version alone (the server profiles, asked next, are what follows it).
+    c.Envoyer(CM_DEMANDER_INFOS_VERSION, {});
+    c.Envoyer(CM_DEMANDER_PROFILS_SRV, {});
+    ASSERT_TRUE(c.Lire(o, 10000)) << c.Erreur;
+    EXPECT_EQ(o.Code, CM_ENVOYER_INFOS_VERSION);
+    ASSERT_TRUE(c.Lire(o, 10000)) << c.Erreur;
+    EXPECT_NE(o.Code, CM_ENVOYER_HOST);
 }
 
 TEST_F(ProgrammeTest, ArgumentsRefuses) {

@@ -296,10 +296,12 @@ void TFicheNetClientHttp::ClientDonneesSurVersionServeurAcceptee() {
 void TFicheNetClientHttp::ClientDonneesSurReceptionHostServeur(bool Accepte) {
     if (Accepte) {
         // The host record accepts the connection just established; later in the session it keeps the
-        // base and the publication, and is logged as such.
+        // base and the publication. A server that sends it only when asked sends it after the version the
+        // opening asks for, once the connection number has made it ready: that one is the opening's own and
+        // says nothing; only one received once the base is published is logged.
         if (ecran_.EtatClient() == 22) {
             ecran_.SetEtatClient(23);
-        } else {
+        } else if (ecran_.EtatClient() == 30) {
             plateforme::JournaliserLigne("Host du serveur re\xE7u en cours de session (\xE9tat " +
                                          NomEtatClient(ecran_.EtatClient()) + ")");
         }

@@ -19,9 +19,10 @@
 //     ConnexionRefusee set, the message "EcrNetClientVersionServeurIncompatibleFormat", refused;
 //   the server's version accepted when the server numbered the connection (asked, at every connection),
 //     or the server's host accepted (a host record whose version passed, over TCP or UDP), whichever comes
-//     first: state 23, in state 22 only; a host record in another state keeps the base and the publication
-//     and is logged ("Host du serveur reçu en cours de session (état <name>)"); the connection number alone
-//     accepts nothing;
+//     first: state 23, in state 22 only; a host record in another state keeps the base and the publication,
+//     and is logged once the base is published (state 30: "Host du serveur reçu en cours de session (état
+//     EnEdition)"), not before (a server that sends it only when asked sends it after the version the
+//     opening asks for); the connection number alone accepts nothing;
 //   a stream the server asks (kind 0 the base, 1 the user information): written under the progress window
 //     (AfficherProgression / MasquerProgression); refused without a base or when the writing fails;
 //   stream progress and the base read: ActualiserProgression (the read: "EcranVelLectureDeLaBase", 0 of

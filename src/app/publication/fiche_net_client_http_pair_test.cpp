@@ -107,8 +107,9 @@ class FicheNetClientHttpPair : public testing::Test {
 };
 
 // Whether the server sends its host record unasked or only when asked, the version asked at each connection
-// decides: accepted, state 23; refused (on the first connection, or on a reconnection to a server upgraded
-// meanwhile), the stopped condition with the cause sent, never 23.
+// decides: accepted, state 23, and the host record's server-profile number kept for the login; refused (on
+// the first connection, or on a reconnection to a server upgraded meanwhile), the stopped condition with the
+// cause sent, never 23.
 TEST_F(FicheNetClientHttpPair, TheVersionOfEachConnectionDecidesWhicheverWayTheServerSendsItsHost) {
     const auto refusVersion = [this] {
         std::size_t n = 0;
@@ -128,15 +129,21 @@ TEST_F(FicheNetClientHttpPair, TheVersionOfEachConnectionDecidesWhicheverWayTheS
         ASSERT_TRUE(TournerJusquaPairHttp([&] { return refusVersion() == avant + 1; }));
         ASSERT_TRUE(TournerJusquaPairHttp([&] { return !Module->Fiche().ClientDonnees().TcpActif(); }));
     };
-    for (const char* mode : {"host_ident 1", "host_ident 0"}) {
+    // Each mode with a server-profile number of its own.
+    for (const auto& [mode, profil] : {std::pair{"host_ident 1", 7}, std::pair{"host_ident 0", 8}}) {
         SCOPED_TRACE(mode);
         Commande(mode);
         Commande("version 6.0.8.2");
         refusee("premiere connexion");
 
         Commande("version 6.0.7.2");
+        Commande("profil_serveur " + std::to_string(profil));
         Module->EffacerErreurs();
         ASSERT_TRUE(Connecter(23));
+        // The host record has come, unasked or after the version asked: the login will carry its
+        // server-profile number.
+        ASSERT_TRUE(TournerJusquaPairHttp(
+            [&, profil = profil] { return Module->Fiche().ClientDonnees().ParametreLogin() == profil; }));
 
         // The server closes and comes back with another version: asked again, refused.
         Commande("version 6.0.8.2");

@@ -127,8 +127,9 @@ TEST_F(FicheNetClientHttp, EventsSetTheirStates) {
 }
 
 // A login answer outside state 26 (the server's own initiative) and a host record outside state 22 (sent
-// again in the session) are logged and change nothing: no state, no profile, no flag; a version accepted
-// outside state 22 (a new connection number in the session) changes nothing either, silently.
+// again in the session) change nothing: no state, no profile, no flag; the login answer is logged, the host
+// record once the base is published; a version accepted outside state 22 (a new connection number in the
+// session) changes nothing either, silently.
 TEST_F(FicheNetClientHttp, AnswersNobodyAskedForAreLoggedAndIgnored) {
     plateforme::TInterfaceUtilisateurEnregistreuse ui;
     Ecran->IdentifiantLogin = "KXF";
@@ -154,8 +155,11 @@ TEST_F(FicheNetClientHttp, AnswersNobodyAskedForAreLoggedAndIgnored) {
          "tat EnEdition)"},
         {30, [this] { Module->ClientDonneesSurReceptionHostServeur(true); },
          "Host du serveur re\xE7u en cours de session (\xE9tat EnEdition)"},
-        {27, [this] { Module->ClientDonneesSurReceptionHostServeur(true); },
-         "Host du serveur re\xE7u en cours de session (\xE9tat Logue)"},
+        // Before the base is published, silent: the host record a server sends only when asked comes
+        // after the version the opening asks for, once the connection is ready (or later, on a slow line).
+        {23, [this] { Module->ClientDonneesSurReceptionHostServeur(true); }, ""},
+        {27, [this] { Module->ClientDonneesSurReceptionHostServeur(true); }, ""},
+        {29, [this] { Module->ClientDonneesSurReceptionHostServeur(true); }, ""},
         // The version that passes when the server numbers the connection: silent outside state 22.
         {30, [this] { Module->ClientDonneesSurVersionServeurAcceptee(); }, ""},
         {23, [this] { Module->ClientDonneesSurVersionServeurAcceptee(); }, ""},

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "app/application_serveur_http.h"
 #include "app/environnement_test.h"
 #include "app/identite_produit.h"
+#include "clientserver/codec/octets_le.h"
 #include "webserver/crypto/charge_session.h"
 #include "webserver/crypto/empreinte_md5.h"
 
@@ -293,11 +295,26 @@ TEST_F(PublicationProgramme, ASilentServerIsLeftAndTriedAgain) {
     EXPECT_EQ(Serveur.exitCode(), 0);
 }
 
-// The server killed and started again, sending its host record unasked or only when asked: each time the
-// program connects again after the reconnection delay, checks the version, loads and publishes. The silence
-// check is two minutes here, so a connection left waiting would not be rescued by it within the waits.
+// The bytes of the hex text the peer answers ("ok <connection> <hex>"); empty when it answered otherwise.
+std::vector<std::uint8_t> OctetsRecus(const std::string& Reponse) {
+    std::vector<std::uint8_t> o;
+    const auto blanc = Reponse.rfind(' ');
+    if (Reponse.rfind("ok ", 0) != 0 || blanc == std::string::npos) return o;
+    const std::string hex = Reponse.substr(blanc + 1, Reponse.find_last_not_of("\r\n") - blanc);
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        o.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return o;
+}
+
+// The server killed and started again, sending its host record unasked or only when asked (after the version
+// the program asks for): each time the program connects again after the reconnection delay, checks the
+// version, loads and publishes, and its login carries the server-profile number of the host record, the
+// same in both modes; the host record of the opening is no event of the session and leaves no line. The
+// silence check is two minutes here, so a connection left waiting would not be rescued by it within the
+// waits.
 TEST_F(PublicationProgramme, AKilledServerStartedAgainIsPublishedAgainWhicheverWayItSendsItsHost) {
     EcrireReglages(120);
+    std::optional<std::int32_t> profilHostALOuverture;
     for (const char* mode : {"1", "0"}) {
         SCOPED_TRACE(mode);
         Journal.clear();
@@ -307,6 +324,23 @@ TEST_F(PublicationProgramme, AKilledServerStartedAgainIsPublishedAgainWhicheverW
         Serveur.start(QStringLiteral(TV_PROGRAMME), {});
         ASSERT_TRUE(Serveur.waitForStarted(10000));
         ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
+        // The server-profile number the login carries (its first four bytes).
+        const auto profilLogin = [this]() -> std::optional<std::int32_t> {
+            const std::string r = CommandePairControle(PortControle, "recu CM_LOGIN");
+            const std::vector<std::uint8_t> login = OctetsRecus(r);
+            if (login.size() != 8) {
+                ADD_FAILURE() << r;
+                return std::nullopt;
+            }
+            return octets_le::LireI32(login.data());
+        };
+        const std::optional<std::int32_t> profil = profilLogin();
+        ASSERT_TRUE(profil.has_value());
+        EXPECT_NE(*profil, 0);
+        if (profilHostALOuverture)
+            EXPECT_EQ(*profil, *profilHostALOuverture);
+        else
+            profilHostALOuverture = profil;
 
         Pair.kill();
         ASSERT_TRUE(Pair.waitForFinished(10000));
@@ -314,6 +348,9 @@ TEST_F(PublicationProgramme, AKilledServerStartedAgainIsPublishedAgainWhicheverW
         DemarrerPair();
         ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition", 2)) << Journal;
         EXPECT_EQ(Journal.find("ne r\xC3\xA9pond plus"), std::string::npos) << Journal;
+        EXPECT_EQ(profilLogin(), profil);
+        EXPECT_EQ(Journal.find("Host du serveur re\xC3\xA7u en cours de session"), std::string::npos)
+            << Journal;
         // The listener opens again when the publication starts: asked a few times.
         bool relue = false;
         for (int i = 0; i < 100 && !relue; ++i) {
@@ -328,17 +365,6 @@ TEST_F(PublicationProgramme, AKilledServerStartedAgainIsPublishedAgainWhicheverW
         Pair.kill();
         Pair.waitForFinished(10000);
     }
-}
-
-// The bytes of the hex text the peer answers ("ok <connection> <hex>"); empty when it answered otherwise.
-std::vector<std::uint8_t> OctetsRecus(const std::string& Reponse) {
-    std::vector<std::uint8_t> o;
-    const auto blanc = Reponse.rfind(' ');
-    if (Reponse.rfind("ok ", 0) != 0 || blanc == std::string::npos) return o;
-    const std::string hex = Reponse.substr(blanc + 1, Reponse.find_last_not_of("\r\n") - blanc);
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-        o.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    return o;
 }
 
 // While publishing, what the server sends of its own accord: the program's host record holds its version;

@@ -14,22 +14,45 @@ void JournaliserServeurHttp(std::string_view Texte) {
     SignalerErreur("ServeurHttp", Texte);
 }
 
+TFenetrePrincipaleSansEcran::TFenetrePrincipaleSansEcran(TLimiteurLignes::THorloge Horloge,
+                                                         IMinuterie* Minuterie) {
+    // One line a minute for each line of each kind.
+    for (TLignesGenre& g : genres_)
+        g.Limiteur = std::make_unique<TLimiteurLignes>("", 1, Horloge, Minuterie);
+}
+
+TFenetrePrincipaleSansEcran::~TFenetrePrincipaleSansEcran() {
+    for (TLignesGenre& g : genres_)
+        g.Limiteur->Vider(JournaliserServeurHttp);
+}
+
+void TFenetrePrincipaleSansEcran::JournaliserEtat(EGenreLigne Genre, const std::string& Ligne) {
+    TLignesGenre& g = genres_[Genre];
+    if (Ligne != g.Derniere) {
+        // A change: the count of the line it replaces first, and the new line starts a minute of its own.
+        g.Limiteur->Vider(JournaliserServeurHttp);
+        g.Derniere = Ligne;
+    }
+    // The line is its own reason: a text of the program, the title or the base's name, never a number.
+    g.Limiteur->Journaliser(Ligne, Ligne, JournaliserServeurHttp);
+}
+
 void TFenetrePrincipaleSansEcran::DefinirLegendePublication(const std::string& Texte) {
     // The caption names the command the window offers: stopping while publishing, publishing while
     // stopped. Without a window the line says the state.
     std::string arreter;
     Traduire("VelConstArr\xeater_la_publication4", arreter);
-    JournaliserServeurHttp(Texte == arreter ? "publication en cours"
-                                            : "publication arr\xeat\xe9"
-                                              "e");
+    JournaliserEtat(kLegende, Texte == arreter ? "publication en cours"
+                                               : "publication arr\xeat\xe9"
+                                                 "e");
 }
 
 void TFenetrePrincipaleSansEcran::DefinirTitre(const std::string& Texte) {
-    JournaliserServeurHttp("titre : " + Texte);
+    JournaliserEtat(kTitre, "titre : " + Texte);
 }
 
 void TFenetrePrincipaleSansEcran::AfficherNomBase(const std::string& Nom) {
-    JournaliserServeurHttp("base : " + Nom);
+    JournaliserEtat(kBase, "base : " + Nom);
 }
 
 void TFenetrePrincipaleSansEcran::DefinirUtilisateurConnecte(const std::string& Code) {

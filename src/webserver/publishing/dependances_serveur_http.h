@@ -10,11 +10,15 @@
 // reach. Main thread only, like the data module, but for IAppelsFonction (see there).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "foundation/results/limiteur_lignes.h"
 
 class THttpConnection;
 
@@ -167,8 +171,24 @@ class IDonneesPubliees {
 };
 
 // The headless forms.
+//
+// The headless window writes its caption ("publication en cours" / "publication arrêtée"), its title
+// ("titre : ...") and its base name ("base : ...") as lines. Each stop of the publication sets them again,
+// and while the database server is down that is every try to connect: the same line again is capped like
+// the other repeated lines, once a minute and then the count of the ones left out
+// ("<line> : <n> ligne(s) semblable(s) omise(s) en une minute", TLimiteurLignes). A line that differs from
+// the last one of its kind is written at once, after the count of the one it replaces, so that a change of
+// state is never left out nor written out of order; the counts left are written when the object goes.
 class TFenetrePrincipaleSansEcran : public IFenetrePrincipaleHttp {
   public:
+    // Horloge, Minuterie: the clock and timer of the cap (TLimiteurLignes); nullptr: the steady clock and
+    // the process-wide timer.
+    explicit TFenetrePrincipaleSansEcran(TLimiteurLignes::THorloge Horloge = nullptr,
+                                         IMinuterie* Minuterie = nullptr);
+    ~TFenetrePrincipaleSansEcran() override;
+    TFenetrePrincipaleSansEcran(const TFenetrePrincipaleSansEcran&) = delete;
+    TFenetrePrincipaleSansEcran& operator=(const TFenetrePrincipaleSansEcran&) = delete;
+
     bool Existe() override { return false; }
     void DefinirLegendePublication(const std::string& Texte) override;
     void DefinirTitre(const std::string& Texte) override;
@@ -178,6 +198,15 @@ class TFenetrePrincipaleSansEcran : public IFenetrePrincipaleHttp {
     void DefinirUtilisateurConnecte(const std::string& Code) override;
     bool TerminerSaisie() override { return true; }
     void ActiverCommande(std::string_view, bool) override {}
+
+  private:
+    enum EGenreLigne { kLegende, kTitre, kBase, kNombreGenres };
+    struct TLignesGenre {
+        std::unique_ptr<TLimiteurLignes> Limiteur;
+        std::string Derniere;  // the last line of the kind
+    };
+    void JournaliserEtat(EGenreLigne Genre, const std::string& Ligne);
+    std::array<TLignesGenre, kNombreGenres> genres_;
 };
 
 class TControleUtilisateursSansEcran : public IControleUtilisateurs {

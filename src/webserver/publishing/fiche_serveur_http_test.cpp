@@ -12,9 +12,12 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "foundation/results/puits_erreurs.h"
+#include "foundation/services/minuterie.h"
 #include "i18n/dictionnaire.h"
 #include "platform/interface_utilisateur_enregistreuse.h"
 #include "timetable/reference/essai_reference_test.h"  // TModuleFrancais
@@ -1134,6 +1137,114 @@ TEST_F(FicheServeurHttp, HeadlessWindowLogsThePublicationState) {
     sansEcran.DefinirLegendePublication(publier);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "ServeurHttp : publication en cours\nServeurHttp : publication arr\u00eat\u00e9e\n");
+}
+
+// A timer of the test: the wake-ups planned are kept and run by hand (Echoir), those due at a time of the
+// test's clock, in the order of their deadlines and then of their first planning.
+class TMinuterieEssai : public IMinuterie {
+  public:
+    void Planifier(const void* Cle, std::int64_t Echeance, TAction Action) override {
+        for (TPlan& p : plans_)
+            if (p.Cle == Cle) {
+                p.Echeance = Echeance;
+                p.Action = std::move(Action);
+                return;
+            }
+        plans_.push_back({Cle, Echeance, std::move(Action)});
+    }
+    void Annuler(const void* Cle) override {
+        std::erase_if(plans_, [Cle](const TPlan& p) { return p.Cle == Cle; });
+    }
+    void Retirer(const void* Cle) override { Annuler(Cle); }
+    void Echoir(std::int64_t Maintenant) {
+        for (;;) {
+            auto due = plans_.end();
+            for (auto it = plans_.begin(); it != plans_.end(); ++it)
+                if (it->Echeance <= Maintenant && (due == plans_.end() || it->Echeance < due->Echeance))
+                    due = it;
+            if (due == plans_.end()) return;
+            TAction action = std::move(due->Action);
+            plans_.erase(due);
+            action();
+        }
+    }
+    bool Vide() const { return plans_.empty(); }
+
+  private:
+    struct TPlan {
+        const void* Cle;
+        std::int64_t Echeance;
+        TAction Action;
+    };
+    std::vector<TPlan> plans_;
+};
+
+// While the database server is down, each try to connect stops the publication again: the headless window's
+// lines come once a minute, then the count of those left out; a change of state is written at once, after
+// the count of the line it replaces; the counts left are written when the window goes.
+TEST_F(FicheServeurHttp, HeadlessWindowCapsItsRepeatedLinesDuringAnOutage) {
+    essai_reference::TModuleFrancais francais;
+    ASSERT_TRUE(francais.Installe);
+    std::string arreter;
+    std::string publier;
+    Traduire("VelConstArr\xeater_la_publication4", arreter);
+    Traduire("VelConstPublier_la_base3", publier);
+    std::int64_t maintenant = 1000;
+    TMinuterieEssai minuterie;
+    TPuitsErreursCollecteur puits;
+    {
+        TFenetrePrincipaleSansEcran fenetre([&maintenant] { return maintenant; }, &minuterie);
+        const auto aInstant = [&](std::int64_t t) {
+            maintenant = t;
+            minuterie.Echoir(t);
+        };
+        // What a stop and a start of the publication set.
+        const auto arret = [&] {
+            fenetre.DefinirLegendePublication(publier);
+            fenetre.DefinirTitre("T - service arr\xeat\xe9");
+        };
+        const auto publication = [&] {
+            fenetre.DefinirLegendePublication(arreter);
+            fenetre.DefinirTitre(
+                "T - base publi\xe9"
+                "e");
+        };
+        publication();
+        // A 90-second outage with a try every two seconds.
+        for (std::int64_t t = 1010; t < 1100; t += 2) {
+            aInstant(t);
+            arret();
+        }
+        aInstant(1100);
+        publication();
+        // Down again at once, and once more: the second is left out until the window goes.
+        aInstant(1105);
+        arret();
+        aInstant(1107);
+        arret();
+    }
+    EXPECT_TRUE(minuterie.Vide());
+    const std::string omises = " ligne(s) semblable(s) omise(s) en une minute";
+    const std::string enCours = "publication en cours";
+    const std::string arretee =
+        "publication arr\xeat\xe9"
+        "e";
+    const std::string titreArret = "titre : T - service arr\xeat\xe9";
+    const std::string titrePublie =
+        "titre : T - base publi\xe9"
+        "e";
+    EXPECT_EQ(puits.Textes(), (std::vector<std::string>{
+                                  enCours, titrePublie,                                       // 1000
+                                  arretee, titreArret,                                        // 1010
+                                  arretee + " : 29" + omises, titreArret + " : 29" + omises,  // 1070
+                                  arretee, titreArret,                                        //
+                                  arretee + " : 14" + omises, enCours,                        // 1100
+                                  titreArret + " : 14" + omises, titrePublie,                 //
+                                  arretee, titreArret,                                        // 1105
+                                  arretee + " : 1" + omises, titreArret + " : 1" + omises,    // the end
+                              }));
+    for (const TErreurSignalee& e : puits.Erreurs())
+        EXPECT_EQ(e.Origine, "ServeurHttp");
 }
 
 TEST_F(FicheServeurHttp, AdministratorCheck) {

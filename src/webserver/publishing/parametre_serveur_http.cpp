@@ -33,6 +33,71 @@ bool LireDecimalParametre(std::string_view Texte, T& Valeur) {
     return true;
 }
 
+// The file is meant to hold one short line; a larger one is read up to this size (its last line end before
+// it), the rest being left with a line in the log.
+constexpr std::size_t kTailleMaxFichier = std::size_t{4} << 20;
+// The unreadable items named one by one in the log; the others are counted.
+constexpr std::size_t kIllisiblesNommes = 3;
+// The longest text of the file quoted in a line of the log.
+constexpr std::size_t kLongueurCitation = 60;
+
+bool Blanc(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view SansBlancs(std::string_view Texte) {
+    while (!Texte.empty() && Blanc(Texte.front()))
+        Texte.remove_prefix(1);
+    while (!Texte.empty() && Blanc(Texte.back()))
+        Texte.remove_suffix(1);
+    return Texte;
+}
+
+// A piece of the file as the log quotes it: control characters written "\xNN", cut at kLongueurCitation
+// characters ("..." then).
+std::string Citation(std::string_view Texte) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string c = "\"";
+    for (std::size_t i = 0; i < Texte.size() && i < kLongueurCitation; ++i) {
+        const auto o = static_cast<unsigned char>(Texte[i]);
+        if (o < 0x20 || o == 0x7F) {
+            c += "\\x";
+            c += kHex[o >> 4];
+            c += kHex[o & 15];
+        } else {
+            c += static_cast<char>(o);
+        }
+    }
+    if (Texte.size() > kLongueurCitation) c += "...";
+    return c + "\"";
+}
+
+// An item "<type>:<key>:<value>" of one of the three types, with a key.
+bool ElementLisible(std::string_view Piece) {
+    const std::size_t a = Piece.find(':');
+    if (a == std::string_view::npos) return false;
+    const std::string_view type = Piece.substr(0, a);
+    if (type != "STRING" && type != "BOOLEAN" && type != "CARDINAL") return false;
+    const std::size_t b = Piece.find(':', a + 1);
+    return b != std::string_view::npos && b > a + 1;
+}
+
+// The next line of Reste, taken off it: a line ends at LF, CR LF or a CR alone. CrSeul: set when a CR alone
+// ended a line that text follows.
+std::string_view LigneSuivante(std::string_view& Reste, bool& CrSeul) {
+    const std::size_t fin = Reste.find_first_of("\r\n");
+    const std::string_view ligne = Reste.substr(0, fin);
+    if (fin == std::string_view::npos) {
+        Reste = {};
+    } else if (Reste[fin] == '\r' && fin + 1 < Reste.size() && Reste[fin + 1] == '\n') {
+        Reste.remove_prefix(fin + 2);
+    } else {
+        if (Reste[fin] == '\r' && fin + 1 < Reste.size()) CrSeul = true;
+        Reste.remove_prefix(fin + 1);
+    }
+    return ligne;
+}
+
 }  // namespace
 
 Class_Parametre_serveur_http::Class_Parametre_serveur_http() {
@@ -86,24 +151,103 @@ std::uint32_t Class_Parametre_serveur_http::LireCardinal(std::string_view Cle, s
     return Defaut;
 }
 
-void Class_Parametre_serveur_http::Charger() {
-    Ligne.clear();
-    const std::string chemin = CheminFichier();
-    std::error_code erreur;
-    if (std::filesystem::exists(chemin, erreur)) {
-        plateforme::TFileStream fichier(chemin, plateforme::fmOpenRead | plateforme::fmShareDenyWrite);
-        // The first line only, read in pieces up to its line feed.
+void Class_Parametre_serveur_http::LireFichier(const std::string& Chemin) {
+    const std::string nom(kNomFichier);
+    std::string contenu;
+    {
+        plateforme::TFileStream fichier(Chemin, plateforme::fmOpenRead | plateforme::fmShareDenyWrite);
         char tampon[65536];
-        for (;;) {
+        while (contenu.size() <= kTailleMaxFichier) {
             const std::int64_t lus = fichier.Read(tampon, sizeof tampon);
             if (lus <= 0) break;
-            const std::string_view morceau(tampon, static_cast<std::size_t>(lus));
-            const std::size_t fin = morceau.find('\n');
-            Ligne.append(morceau.substr(0, fin));
-            if (fin != std::string_view::npos) break;
+            contenu.append(tampon, static_cast<std::size_t>(lus));
         }
     }
-    if (!Ligne.empty() && Ligne.back() == '\r') Ligne.pop_back();
+    if (contenu.size() > kTailleMaxFichier) {
+        // Whole lines only (else whole items): a value cut by the size would be read as another value.
+        contenu.resize(kTailleMaxFichier);
+        std::size_t fin = contenu.find_last_of("\r\n");
+        if (fin == std::string::npos) fin = contenu.rfind(';');
+        contenu.resize(fin == std::string::npos ? 0 : fin + 1);
+        Avertir(nom + " : fichier de plus de " + std::to_string(kTailleMaxFichier) +
+                " octets ; lu jusqu'\xe0 l'octet " + std::to_string(contenu.size()) +
+                ", la suite est ignor\xe9"
+                "e");
+    }
+
+    const auto sansPointVirgule = [&](std::size_t Numero, std::string_view Texte) {
+        const std::size_t dernier = Texte.rfind(';');
+        Avertir(nom + " : ligne " + std::to_string(Numero) +
+                " sans \";\" final : son dernier \xe9l\xe9ment " +
+                Citation(dernier == std::string_view::npos ? Texte : Texte.substr(dernier + 1)) +
+                " est lu jusqu'\xe0 la fin de la ligne");
+    };
+    // The first line that is not blank holds the version text, then items; the items of the later lines
+    // are read as if they followed on it (the window writes them all back on that one line). Blanks around
+    // a line are not read.
+    bool crSeul = false;
+    std::string_view reste = contenu;
+    for (std::size_t numero = 1; !reste.empty(); ++numero) {
+        const std::string_view texte = SansBlancs(LigneSuivante(reste, crSeul));
+        if (texte.empty()) continue;
+        if (!Ligne.empty()) {
+            if (Ligne.back() != ';') Ligne += ';';
+            Ligne.append(texte);
+            if (texte.back() != ';') sansPointVirgule(numero, texte);
+            continue;
+        }
+        const bool sansVersion = ElementLisible(texte.substr(0, texte.find(';')));
+        if (sansVersion) {
+            // No version text: the first item is read as an item rather than skipped as the version.
+            Ligne.assign(kVersion).append(";");
+            Avertir(nom + " : ligne " + std::to_string(numero) + " sans texte de version (" +
+                    std::string(kVersion) + ";) ; ses \xe9l\xe9ments sont lus");
+        }
+        Ligne.append(texte);
+        if ((sansVersion || texte.find(';') != std::string_view::npos) && texte.back() != ';')
+            sansPointVirgule(numero, texte);
+    }
+    if (crSeul) Avertir(nom + " : fins de ligne CR seules, lues comme des fins de ligne");
+
+    // What the readers below skip without a word: the pieces that are no item, and what follows an empty
+    // piece (";;"), which ends the items.
+    reste = Ligne;
+    std::size_t fin = reste.find(';');
+    if (fin == std::string_view::npos) return;
+    reste.remove_prefix(fin + 1);
+    std::vector<std::string_view> illisibles;
+    std::size_t nombreIllisibles = 0;
+    while (!reste.empty()) {
+        fin = reste.find(';');
+        const std::string_view piece = reste.substr(0, fin);
+        if (piece.empty()) {
+            const std::string_view suite = reste.substr(1);
+            if (suite.find_first_not_of("; \t") != std::string_view::npos)
+                Avertir(nom + " : \xe9l\xe9ment vide (\";;\") : ce qui le suit n'est pas lu, " +
+                        Citation(suite));
+            break;
+        }
+        if (!ElementLisible(piece)) {
+            if (illisibles.size() < kIllisiblesNommes) illisibles.push_back(piece);
+            ++nombreIllisibles;
+        }
+        reste = fin == std::string_view::npos ? std::string_view() : reste.substr(fin + 1);
+    }
+    for (const std::string_view piece : illisibles)
+        Avertir(nom + " : \xe9l\xe9ment " + Citation(piece) +
+                " illisible (attendu : STRING, BOOLEAN ou CARDINAL, \":\", la cl\xe9, \":\", la valeur) ; "
+                "ignor\xe9");
+    if (nombreIllisibles > illisibles.size())
+        Avertir(nom + " : " + std::to_string(nombreIllisibles - illisibles.size()) +
+                " autre(s) \xe9l\xe9ment(s) illisible(s) ignor\xe9(s)");
+}
+
+void Class_Parametre_serveur_http::Charger() {
+    Ligne.clear();
+    Avertissements.clear();
+    const std::string chemin = CheminFichier();
+    std::error_code erreur;
+    if (std::filesystem::exists(chemin, erreur)) LireFichier(chemin);
 
     Port = LireChaine("Port", "80");
     CompressionHTTP = LireBooleen("CompressionHTTP", true);
@@ -120,7 +264,6 @@ void Class_Parametre_serveur_http::Charger() {
     IntegrerLesKRNPourLesDiplomes = LireBooleen("IntegrerLesKRNPourLesDiplomes", false);
     IntegrerLesKRNPourLesSalles = LireBooleen("IntegrerLesKRNPourLesSalles", false);
     DelaiDePublication = LireCardinal("DelaiDePublication", 30);
-    Avertissements.clear();
     for (const TLimite& l : Limites()) {
         this->*l.Champ = l.Defaut;
         std::string_view texte;

@@ -46,12 +46,20 @@
 // The port (Port) is a number from 0 to 65535 (0: a free port that the system chooses) or a TCP service name
 // (PortValide).
 //
-// Reading (Charger) takes the first line only (a missing file reads as the empty line); the first
-// ";"-separated piece (the version text) is not checked; the items are the following pieces up to the first
-// empty one. An item counts when its type and key equal the wanted ones exactly (case-sensitive); its value
-// is the text up to the next ":" or the rest; the last item of a key wins. A Boolean or cardinal that is not
-// a decimal number (or out of range) keeps its default. Any content reads without error. A value cannot hold
-// ":" or ";".
+// Reading (Charger) joins the lines of the file into one (a missing file reads as the empty line): a line
+// ends at LF, CR LF or a CR alone; blank lines and the blanks around a line are skipped; the first line holds
+// the version text, and the items of each later line are read as if they followed on it, a line's end
+// ending its last item when it has no ";" (an item written on a line of its own, as a hand-edited file has
+// it, counts; Enregistrer writes them all back on the one line). The first ";"-separated piece (the version
+// text) is not checked, unless it reads as an item (a file without the version text), which is then read
+// as one; the items are the following pieces up to the first empty one. An item counts when its type and
+// key equal the wanted ones exactly (case-sensitive); its value is the text up to the next ":" or the rest;
+// the last item of a key wins. A Boolean or cardinal that is not a decimal number (or out of range) keeps
+// its default. Any content reads without error. A value cannot hold ":" or ";". Only the first 4 MiB are
+// read (up to their last line end). What is not read as written leaves a line in the program's log
+// (Avertissements): a piece that is no "<type>:<key>:<value>" item of the three types (the first three
+// named, the others counted), text after an empty piece, a line without its final ";", a CR alone ending a
+// line, a file without the version text, a file past that size.
 //
 // A missing file reads as the empty line; a file that exists but cannot be read raises EFOpenError.
 // Writing (Enregistrer) replaces the file; a failure raises the file error (EFCreateError, EWriteError).
@@ -115,7 +123,8 @@ class Class_Parametre_serveur_http {
     std::uint32_t NombreThreadsAppels() const;
     std::string NomFichier = std::string(kNomFichier);
     // What the last Charger refused (a limit that may not be 0, a value that is not a number, a list of
-    // proxies that does not read), one line each, as written to the program's log.
+    // proxies that does not read, the content that does not read as written, above), one line each, as
+    // written to the program's log.
     std::vector<std::string> Avertissements;
 
     // True when Port is a port number from 0 to 65535 or a TCP service name; else false with Erreur, the
@@ -145,5 +154,7 @@ class Class_Parametre_serveur_http {
     // rest of the item (":" included), not the text up to its next ":".
     bool Chercher(std::string_view Type, std::string_view Cle, std::string_view& Valeur,
                   bool Entier = false) const;
+    // Sets Ligne from the file: its lines joined into one, with a line in the log for what does not read.
+    void LireFichier(const std::string& Chemin);
     void Avertir(std::string Texte);
 };

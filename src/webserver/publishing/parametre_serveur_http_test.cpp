@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "foundation/results/puits_erreurs.h"
 #include "webserver/journals/journaux_test_outils.h"
@@ -262,9 +263,7 @@ TEST_F(ParametreServeurHttp, AnyContentReadsToValuesAndDefaults) {
     const CasLecture cas[] = {
         {"port only", "version1.0;STRING:Port:8080;", "8080", true, 30, "enseignant"},
         {"no line end and no final ;", "version1.0;STRING:Port:81", "81", true, 30, "enseignant"},
-        {"LF line end", "version1.0;STRING:Port:82;\nSTRING:Port:99;", "82", true, 30, "enseignant"},
-        {"second line ignored", "version1.0;STRING:Port:82;\r\nversion1.0;STRING:Port:99;\r\n", "82", true,
-         30, "enseignant"},
+        {"LF line end", "version1.0;STRING:Port:82;\nSTRING:Port:99;", "99", true, 30, "enseignant"},
         {"non-numeric Boolean keeps default", "v;BOOLEAN:CompressionHTTP:oui;", "80", true, 30, "enseignant"},
         {"Boolean 0", "v;BOOLEAN:CompressionHTTP:0;", "80", false, 30, "enseignant"},
         {"empty piece ends the scan", "v;STRING:Port:81;;STRING:Port:82;", "81", true, 30, "enseignant"},
@@ -293,6 +292,151 @@ TEST_F(ParametreServeurHttp, AnyContentReadsToValuesAndDefaults) {
         EXPECT_EQ(p.NomPageEnseignants, c.enseignants);
         EXPECT_EQ(p.NomEspaceInvites, "invite");
     }
+}
+
+// The lines of the file: the items of a later line count as if they stood on the first one (an item on a
+// line of its own, as the README's proxy setting is shown); what does not read as written leaves a line in
+// the log naming it, and every item that reads is taken.
+TEST_F(ParametreServeurHttp, LaterLinesAreReadAndWhatDoesNotReadIsJournaled) {
+    const std::string proxy = "STRING:ProxysDeConfiance:127.0.0.2;";
+    const struct {
+        const char* Nom;
+        std::string Contenu;
+        std::string Port;
+        std::string Proxys;
+        std::vector<std::string> Avertissements;  // a text each line of the log holds, in order
+    } cas[] = {
+        {"one line", "version1.0;STRING:Port:81;" + proxy + "\r\n", "81", "127.0.0.2", {}},
+        {"item on a second line, LF", "version1.0;STRING:Port:81;\n" + proxy + "\n", "81", "127.0.0.2", {}},
+        {"item on a second line, CR LF",
+         "version1.0;STRING:Port:81;\r\n" + proxy + "\r\n",
+         "81",
+         "127.0.0.2",
+         {}},
+        {"the window's line then an indented item",
+         std::string(kLigneDefaut) + "\r\n    " + proxy + "\r\n",
+         "80",
+         "127.0.0.2",
+         {}},
+        {"blank lines around",
+         "\r\nversion1.0;STRING:Port:81;\r\n\r\n \t\r\nSTRING:Port:82;\r\n\r\n",
+         "82",
+         "",
+         {}},
+        {"first line without its final ;",
+         "version1.0;STRING:Port:81\r\n" + proxy,
+         "81",
+         "127.0.0.2",
+         {"ligne 1 sans \";\" final : son dernier \xe9l\xe9ment \"STRING:Port:81\""}},
+        {"later line without its final ;",
+         "version1.0;STRING:Port:81;\nSTRING:ProxysDeConfiance:127.0.0.2\nSTRING:Port:83;",
+         "83",
+         "127.0.0.2",
+         {"ligne 2 sans \";\" final : son dernier \xe9l\xe9ment \"STRING:ProxysDeConfiance:127.0.0.2\""}},
+        {"broken items",
+         "version1.0;STRING:Port:81;\r\nSTRNG:ProxysDeConfiance:127.0.0.2;BOOLEAN:CompressionHTTP;"
+         "STRING:Port:82;\r\n",
+         "82",
+         "",
+         {"\xe9l\xe9ment \"STRNG:ProxysDeConfiance:127.0.0.2\" illisible",
+          "\xe9l\xe9ment \"BOOLEAN:CompressionHTTP\" illisible"}},
+        {"many broken items: three named, the rest counted",
+         "version1.0;a;b;c;d;e;STRING:Port:81;\r\nf;g;" + proxy,
+         "81",
+         "127.0.0.2",
+         {"\"a\" illisible", "\"b\" illisible", "\"c\" illisible",
+          ": 4 autre(s) \xe9l\xe9ment(s) illisible(s)"}},
+        {"binary junk",
+         std::string("version1.0;STRING:Port:81;\r\n\x01\x02\xff") + '\0' + "junk;\x1b[2J;\r\n" + proxy,
+         "81",
+         "127.0.0.2",
+         {"\"\\x01\\x02\xff\\x00junk\" illisible", "\"\\x1B[2J\" illisible"}},
+        {"CR alone", "version1.0;STRING:Port:81;\r" + proxy + "\r", "81", "127.0.0.2", {"CR seules"}},
+        {"an empty piece ends the items, later lines included",
+         "version1.0;STRING:Port:81;;STRING:Port:82;\r\n" + proxy,
+         "81",
+         "",
+         {"\xe9l\xe9ment vide (\";;\") : ce qui le suit n'est pas lu, \"STRING:Port:82;"}},
+        {"no version text",
+         proxy + "\r\nSTRING:Port:81;\r\n",
+         "81",
+         "127.0.0.2",
+         {"ligne 1 sans texte de version"}},
+        {"a second whole line",
+         "version1.0;STRING:Port:82;\r\nversion1.0;STRING:Port:99;\r\n",
+         "99",
+         "",
+         {"\"version1.0\" illisible"}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        Ecrire(c.Contenu);
+        TPuitsErreursCollecteur puits;
+        Class_Parametre_serveur_http p;
+        EXPECT_EQ(p.Port, c.Port);
+        EXPECT_EQ(p.ProxysDeConfiance, c.Proxys);
+        ASSERT_EQ(p.Avertissements.size(), c.Avertissements.size())
+            << testing::PrintToString(p.Avertissements);
+        EXPECT_EQ(puits.Erreurs().size(), c.Avertissements.size());
+        for (std::size_t i = 0; i < c.Avertissements.size(); ++i) {
+            EXPECT_NE(p.Avertissements[i].find(c.Avertissements[i]), std::string::npos)
+                << p.Avertissements[i];
+            EXPECT_EQ(p.Avertissements[i].rfind("parametreNet.txt : ", 0), 0u) << p.Avertissements[i];
+            // No control character of the file reaches the log.
+            EXPECT_TRUE(std::none_of(p.Avertissements[i].begin(), p.Avertissements[i].end(), [](char o) {
+                return static_cast<unsigned char>(o) < 0x20;
+            })) << p.Avertissements[i];
+        }
+    }
+}
+
+// The window writes the items of every line back on the one line, which reads again without a word.
+TEST_F(ParametreServeurHttp, ItemsOfLaterLinesAreWrittenBackOnTheOneLine) {
+    Ecrire(std::string(kLigneDefaut) +
+           "\r\nSTRING:ProxysDeConfiance:127.0.0.2;\r\nCARDINAL:SessionsParCompte:3;\r\n");
+    {
+        Class_Parametre_serveur_http p;
+        p.Port = "8080";
+        p.Enregistrer();
+    }
+    const std::string ecrit = Lire(dossier_ + "parametreNet.txt");
+    EXPECT_EQ(ecrit, "version1.0;STRING:Port:8080;" + std::string(kLigneDefaut).substr(26) +
+                         "CARDINAL:SessionsParCompte:3;STRING:ProxysDeConfiance:127.0.0.2;\r\n");
+    Class_Parametre_serveur_http p;
+    EXPECT_EQ(p.ProxysDeConfiance, "127.0.0.2");
+    EXPECT_EQ(p.SessionsParCompte, 3u);
+    EXPECT_TRUE(p.Avertissements.empty());
+}
+
+// A file past 4 MiB: read up to its last line end before that size (else its last whole item), the rest
+// left with a line in the log; an item cut by the size is never read as another value.
+TEST_F(ParametreServeurHttp, AFilePastItsSizeIsReadUpToItsLastWholeLine) {
+    constexpr std::size_t kMax = std::size_t{4} << 20;
+    {
+        std::string contenu = "version1.0;STRING:Port:81;\r\nSTRING:ProxysDeConfiance:127.0.0.2;\r\n";
+        while (contenu.size() < kMax + 100)
+            contenu += "BOOLEAN:Autopublication:1;\r\n";
+        contenu += "STRING:Port:99;\r\n";
+        Ecrire(contenu);
+        TPuitsErreursCollecteur puits;
+        Class_Parametre_serveur_http p;
+        EXPECT_EQ(p.Port, "81");
+        EXPECT_EQ(p.ProxysDeConfiance, "127.0.0.2");
+        ASSERT_EQ(p.Avertissements.size(), 1u) << testing::PrintToString(p.Avertissements);
+        EXPECT_NE(p.Avertissements[0].find("fichier de plus de 4194304 octets"), std::string::npos)
+            << p.Avertissements[0];
+        EXPECT_LE(p.Ligne.size(), kMax);
+    }
+    // One line: the item the size cuts is left out whole.
+    std::string contenu = "version1.0;STRING:Port:81;BOOLEAN:Autopublication:";
+    contenu.append(kMax - 10 - contenu.size() - 1, '1').append(";");
+    contenu += "STRING:NomPageEtudiants:etudiants-cut;STRING:Port:99;";
+    Ecrire(contenu);
+    Class_Parametre_serveur_http p;
+    EXPECT_EQ(p.Port, "81");
+    EXPECT_EQ(p.NomPageEtudiants, "etudiant");
+    ASSERT_EQ(p.Avertissements.size(), 1u) << testing::PrintToString(p.Avertissements);
+    EXPECT_NE(p.Avertissements[0].find("plus de 4194304 octets"), std::string::npos);
 }
 
 TEST_F(ParametreServeurHttp, PortOnlyLeavesEveryOtherFieldAtItsDefault) {

@@ -5,8 +5,9 @@
 //
 // Listens on 127.0.0.1 (or A) at TCP port N (0: any free port), UDP port --udp (default: any free port) and
 // the control port (default: any free port), then prints "LISTENING port=<tcp> control=<port>" and
-// "UDP port=<udp>". With --host-ident 0 the server's host record goes only when a client asks for it (the
-// control command "host_ident" switches it too). The control port takes one command per line (the peer's
+// "UDP port=<udp>". With --host-ident 0 the server's host record goes only when a client asks for it: after
+// the version it asks for (CM_DEMANDER_INFOS_VERSION), or on CM_DEMANDER_HOST (the control command
+// "host_ident" switches it too). The control port takes one command per line (the peer's
 // commands, "help" lists them, and "quitter" stops the program) and answers each with its result, whose last
 // line starts with "ok" or "erreur". Exit status 2 on a bad argument or a port that cannot be opened; -h or
 // --help prints the options and exits with 0.
@@ -53,7 +54,10 @@ int Aide() {
                  "connexion (1, "
                  "par d\xC3\xA9"
                  "faut),\n"
-                 "                      ou seulement sur demande (0)\n"
+                 "                      ou seulement sur demande (0 : apr\xC3\xA8s la version "
+                 "demand\xC3\xA9"
+                 "e,\n"
+                 "                      ou sur CM_DEMANDER_HOST)\n"
                  "  -h, --help          affiche cette aide\n"
                  "\n"
                  "Au d\xC3\xA9marrage : \"LISTENING port=<tcp> control=<port>\" puis \"UDP port=<udp>\".\n"
