@@ -246,6 +246,9 @@ TEST_F(FenetreContrePair, TheSentenceFollowsTheConnectionUpToPublicationAndAPush
 // again each time. Only an administrator's login unlocks it. A disconnected locked window shows its
 // connection settings, from which its user connects again.
 TEST_F(FenetreContrePair, ALockedWindowStaysLockedAcrossALostLinkAndAReconnection) {
+    // The supervisor's login, kept and sent again at each connection (no dialog here).
+    Etat->IdentifiantLogin = "KXF";
+    Etat->MotDePasseLogin = "KXF";
     int reponses = 0;
     TKsClientDonnees& client = Client->Fiche().ClientDonnees();
     auto login = client.SurReponseLogin;
