@@ -308,11 +308,11 @@ TEST_F(ProgrammeFenetre, OnAVirtualXServerTheMainWindowReachesThePublishedBase) 
 // The window's lock across a lost link and the server's order of reconnection, on the program itself through
 // the probe acting as its user (sonde_fenetre --verrou), on the offscreen platform and on a virtual X server
 // (Xvfb, skipped when missing): logged in as the supervisor through the login dialog, the base published,
-// the window locked by its lock button, then by inactivity. Each time the peer closes the link; the locked
-// window shows its connection settings, from which the user connects again; the program logs in again with
-// the kept login, without the dialog, and publishes again: the window stays locked (home picture, no frame,
-// no user), and so after the server's order of reconnection. An administrator's login (KXF / kxf in the
-// password dialog) unlocks it on the publication settings. The window at each step goes into the build
+// the window locked by its lock button, then (offscreen) by inactivity. Each time the peer closes the link;
+// the locked window shows its connection settings, from which the user connects again; the program logs in
+// again with the kept login, without the dialog, and publishes again: the window stays locked (home picture,
+// no frame, no user), and so after the server's order of reconnection. An administrator's login (KXF / kxf in
+// the password dialog) unlocks it on the publication settings. The window at each step goes into the build
 // folder's captures.
 TEST_F(ProgrammeFenetre, ALockedWindowStaysLockedAcrossALostLinkAndAReconnection) {
     const std::filesystem::path captures = TV_DOSSIER_CAPTURES;
@@ -392,6 +392,8 @@ TEST_F(ProgrammeFenetre, ALockedWindowStaysLockedAcrossALostLinkAndAReconnection
             << Sortie;
         for (const std::string verrou : {"bouton", "inactivite"}) {
             SCOPED_TRACE(verrou);
+            // The inactivity's lock is the same on both platforms: tested offscreen, which costs less.
+            if (verrou == "inactivite" && plateforme == "xcb") continue;
             if (verrou == "inactivite") ASSERT_EQ(piloter("deverrouiller kxf kxf"), deverrouillee) << Journal;
             EXPECT_NE(piloter("verrouiller " + verrou).find(verrouillee), std::string::npos) << Sortie;
             capturer((verrou + "_verrouillee").c_str());
