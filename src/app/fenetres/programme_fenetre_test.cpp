@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -303,3 +304,132 @@ TEST_F(ProgrammeFenetre, OnAVirtualXServerTheMainWindowReachesThePublishedBase) 
 }
 
 }  // namespace
+
+// The window's lock across a lost link and the server's order of reconnection, on the program itself through
+// the probe acting as its user (sonde_fenetre --verrou), on the offscreen platform and on a virtual X server
+// (Xvfb, skipped when missing): logged in as the supervisor through the login dialog, the base published,
+// the window locked by its lock button, then (offscreen) by inactivity. Each time the peer closes the link;
+// the locked window shows its connection settings, from which the user connects again; the program logs in
+// again with the kept login, without the dialog, and publishes again: the window stays locked (home picture,
+// no frame, no user), and so after the server's order of reconnection. An administrator's login (KXF / kxf in
+// the password dialog) unlocks it on the publication settings. The window at each step goes into the build
+// folder's captures.
+TEST_F(ProgrammeFenetre, ALockedWindowStaysLockedAcrossALostLinkAndAReconnection) {
+    const std::filesystem::path captures = TV_DOSSIER_CAPTURES;
+    std::filesystem::create_directories(captures);
+    // A command to the probe; its answer line ("etat ..."), empty when none came.
+    const auto piloter = [this](const std::string& Commande) {
+        const std::size_t debut = Sortie.size();
+        Programme.write(QByteArray::fromStdString(Commande + "\n"));
+        const QDeadlineTimer limite(330000);
+        std::size_t ligne = std::string::npos;
+        while (!limite.hasExpired() && Programme.state() == QProcess::Running) {
+            ligne = Sortie.find("etat ", debut);
+            if (ligne != std::string::npos && Sortie.find('\n', ligne) != std::string::npos) break;
+            Programme.waitForReadyRead(100);
+            Lire();
+        }
+        ligne = Sortie.find("etat ", debut);
+        if (ligne == std::string::npos || Sortie.find('\n', ligne) == std::string::npos) return std::string();
+        return Sortie.substr(ligne, Sortie.find('\n', ligne) - ligne);
+    };
+    // Reads the program's output until Condition holds (at most 300 s, as Attendre).
+    const auto jusqua = [this](const std::function<bool()>& Condition) {
+        const QDeadlineTimer limite(300000);
+        while (!Condition() && !limite.hasExpired() && Programme.state() == QProcess::Running) {
+            Programme.waitForReadyRead(100);
+            Lire();
+        }
+        return Condition();
+    };
+    const auto compter = [](const std::string& Flux, const std::string& Texte) {
+        std::size_t n = 0;
+        for (std::size_t p = 0; (p = Flux.find(Texte, p)) != std::string::npos; p += Texte.size())
+            ++n;
+        return n;
+    };
+    const std::string publiee = "de BaseChargee \xC3\xA0 EnEdition";
+    const std::string verrouillee = "verrou oui utilisateur - frame non accueil oui";
+    const std::string deverrouillee =
+        "etat 30 verrou non utilisateur KXF frame oui accueil non affichage PRM_PUB/PUB_HTTP_ADRESSE";
+    QProcess serveurX;
+    for (const std::string plateforme : {"offscreen", "xcb"}) {
+        SCOPED_TRACE(plateforme);
+        if (plateforme == "xcb") {
+            // Without Xvfb (scripts/install-deps.sh installs it) the offscreen run alone.
+            if (!std::filesystem::exists("/usr/bin/Xvfb")) break;
+            int numero = 0;
+            for (int n = 100 + static_cast<int>(::getpid() % 400); n < 999 && numero == 0; ++n)
+                if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
+                    !std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+                    numero = n;
+            ASSERT_NE(numero, 0);
+            const QString affichage = ":" + QString::number(numero);
+            serveurX.start(QStringLiteral("/usr/bin/Xvfb"),
+                           {affichage, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+            ASSERT_TRUE(serveurX.waitForStarted(10000));
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(numero);
+            const QDeadlineTimer prete(10000);
+            while (!std::filesystem::exists(socket) && !prete.hasExpired() &&
+                   serveurX.state() == QProcess::Running)
+                serveurX.waitForReadyRead(50);
+            ASSERT_TRUE(std::filesystem::exists(socket)) << serveurX.readAllStandardError().toStdString();
+            Environnement.insert("QT_QPA_PLATFORM", "xcb");
+            Environnement.insert("DISPLAY", affichage);
+            // No leak check at the end of the X run (see the test above).
+            const QString asan = Environnement.value("ASAN_OPTIONS");
+            Environnement.insert("ASAN_OPTIONS",
+                                 asan.isEmpty() ? "detect_leaks=0" : asan + ":detect_leaks=0");
+        }
+        const auto capturer = [&](const char* Etape) {
+            piloter("capture " + (captures / ("verrou_" + plateforme + "_" + Etape + ".png")).string());
+        };
+        Sortie.clear();
+        Journal.clear();
+        Lancer({"--verrou", "kxf", "kxf"});
+        ASSERT_TRUE(Attendre(Journal, publiee)) << Sortie << Journal;
+        EXPECT_NE(piloter("attendre 30").find("verrou non utilisateur KXF frame oui"), std::string::npos)
+            << Sortie;
+        for (const std::string verrou : {"bouton", "inactivite"}) {
+            SCOPED_TRACE(verrou);
+            // The inactivity's lock is the same on both platforms: tested offscreen, which costs less.
+            if (verrou == "inactivite" && plateforme == "xcb") continue;
+            if (verrou == "inactivite") ASSERT_EQ(piloter("deverrouiller kxf kxf"), deverrouillee) << Journal;
+            EXPECT_NE(piloter("verrouiller " + verrou).find(verrouillee), std::string::npos) << Sortie;
+            capturer((verrou + "_verrouillee").c_str());
+
+            // The link lost: the locked window shows its connection settings.
+            ASSERT_TRUE(Commande("fermer"));
+            EXPECT_EQ(piloter("attendre 1"),
+                      "etat 1 verrou oui utilisateur - frame oui accueil non affichage PRM_CNX/LISTE")
+                << Journal;
+            capturer((verrou + "_deconnectee").c_str());
+
+            // Connected again by its user: the kept login, no dialog, the base published again.
+            const std::size_t publications = compter(Journal, publiee);
+            piloter("connecter");
+            ASSERT_NE(piloter("attendre 30").find("etat 30 "), std::string::npos) << Sortie << Journal;
+            ASSERT_TRUE(jusqua([&] { return compter(Journal, publiee) > publications; })) << Journal;
+            EXPECT_EQ(piloter("etat"), "etat 30 " + verrouillee + " affichage PRM_PUB/PUB_HTTP_ADRESSE")
+                << Journal;
+            capturer((verrou + "_reconnectee").c_str());
+
+            // The server orders a reconnection: logged in again on the session, still locked.
+            const std::size_t debut = Journal.size();
+            ASSERT_TRUE(Commande("reconnexion"));
+            ASSERT_TRUE(jusqua([&] {
+                return Journal.find("ponse de login 0 ignor", debut) != std::string::npos;
+            })) << Journal;
+            EXPECT_EQ(piloter("etat"), "etat 30 " + verrouillee + " affichage PRM_PUB/PUB_HTTP_ADRESSE")
+                << Journal;
+        }
+        // The login dialog showed once, at the first connection only.
+        EXPECT_EQ(compter(Sortie, "licence "), 1u) << Sortie;
+        // An administrator's login unlocks the window on the publication settings.
+        EXPECT_EQ(piloter("deverrouiller kxf kxf"), deverrouillee) << Journal;
+        capturer("deverrouillee");
+        EXPECT_TRUE(Arreter()) << Journal;
+    }
+    serveurX.terminate();
+    serveurX.waitForFinished(10000);
+}

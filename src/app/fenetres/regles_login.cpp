@@ -50,6 +50,8 @@ bool ValiderLogin(TFicheNetClientHttp& Module, TSaisieLogin& Saisie, const std::
     ecran.MotDePasseCode = MotDePasseInvite;
     ecran.IdentifiantLogin = Saisie.Code;
     ecran.MotDePasseLogin = Saisie.MotDePasseSaisi;
+    // Typed by its user: once accepted, this login connects that user to the window.
+    ecran.LoginSaisiParUtilisateur = true;
     ecran.SetEtatClient(25);
     return true;
 }

@@ -12,7 +12,8 @@
 // of the code and MotDePasseSaisi := the password; the code that stamps modifications := the guest code
 // (kCodeInvite of the user base) and the typed code becomes the operating user's; the login fields: CodeLogin := the guest
 // code, MotDePasseCode := MotDePasseInvite, IdentifiantLogin := the code, MotDePasseLogin := the password;
-// state 25 (the state machine sends the login); true (the dialog then disables its "Valider").
+// the login marked as typed by its user (LoginSaisiParUtilisateur: accepted, it connects that user to the
+// window); state 25 (the state machine sends the login); true (the dialog then disables its "Valider").
 // AnnulerLogin ("Annuler" and the band's close alike): the data client's TCP communication deactivated
 // (cause 0), then state 0, the stopped condition (the server does not reconnect by itself).
 // The passwords are never traced nor logged here. Main thread only.

@@ -57,6 +57,8 @@ TEST_F(ReglesLogin, ValidatingFillsTheLoginInUpperCaseAndAsksTheStateMachineToSe
     EXPECT_EQ(Module->Fiche().ProfilServeurConnecte(), 5);
     EXPECT_FALSE(Ecran->LoginEnvoye);
     EXPECT_FALSE(Module->BaseRecue);
+    // Typed by a person: once accepted, it connects that user to the window.
+    EXPECT_TRUE(Ecran->LoginSaisiParUtilisateur);
     EXPECT_EQ(Ecran->EtatClient(), 25);
 }
 
@@ -72,6 +74,7 @@ TEST_F(ReglesLogin, ValidatingWithoutAProfileNumberOnlyTurnsTheEditsToUpperCase)
     EXPECT_EQ(Ecran->IdentifiantLogin, "OLD");
     EXPECT_EQ(Ecran->MotDePasseLogin, "ancien");
     EXPECT_TRUE(Module->BaseRecue);
+    EXPECT_FALSE(Ecran->LoginSaisiParUtilisateur);
     EXPECT_EQ(Ecran->EtatClient(), 24);
 }
 

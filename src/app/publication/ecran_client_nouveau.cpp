@@ -111,13 +111,20 @@ void TEcranClientNouveau::DefinirUtilisateurConnecte(const std::string& Code) {
 
 bool TEcranClientNouveau::EnvoyerLogin(TKsClient& Client) {
     if (LoginEnvoye) {
-        DefinirUtilisateurConnecte(IdentifiantLogin);
+        ConnecterUtilisateurDuLogin();
         return false;
     }
     Client.Identifier(Client.NumeroConnexion(), CodeLogin.substr(0, 3), MotDePasseLogin,
                       IdentifiantLogin.substr(0, 30), MotDePasseCode);
     LoginEnvoye = true;
     return true;
+}
+
+void TEcranClientNouveau::ConnecterUtilisateurDuLogin() {
+    // The data client's own login (the kept credentials sent again) is nobody's: it unlocks nothing.
+    if (!LoginSaisiParUtilisateur) return;
+    LoginSaisiParUtilisateur = false;
+    DefinirUtilisateurConnecte(IdentifiantLogin);
 }
 
 void TEcranClientNouveau::SelectionnerProfilServeur(std::int32_t Profil) {

@@ -7,10 +7,16 @@
 // headless program logs the line). GetEtatClientChange answers the flag and clears it;
 // ForcerChangementEtatClient writes "ForcerChangementEtatClient ()" and sets it. The state starts at 2.
 //
-// EnvoyerLogin(Client): when LoginEnvoye is set, only DefinirUtilisateurConnecte(IdentifiantLogin) and
-// answers False; else sends the identification (the client's connection number, CodeLogin,
-// MotDePasseLogin, IdentifiantLogin, MotDePasseCode), sets LoginEnvoye and answers True. The passwords are
-// never traced nor logged.
+// EnvoyerLogin(Client): when LoginEnvoye is set, only ConnecterUtilisateurDuLogin and answers False; else
+// sends the identification (the client's connection number, CodeLogin, MotDePasseLogin, IdentifiantLogin,
+// MotDePasseCode), sets LoginEnvoye and answers True. The passwords are never traced nor logged.
+//
+// The connected user is a person's: only a login typed in the login dialog (LoginSaisiParUtilisateur, set by
+// its validation) connects its user once accepted (ConnecterUtilisateurDuLogin), and so unlocks the window.
+// The login the data client sends again with the kept credentials (after a lost connection, for a planning
+// named at start, at the server's order of reconnection) republishes the base and leaves the connected user
+// as it is: a locked window stays locked until a person logs in. The mark is used once, and forgotten when
+// the connection ends or the window locks.
 //
 // Profiles: SelectionnerProfilServeur(Profil) gives an active profile's TCP port and IPv4 address to the data
 // client and sets state 20; an inactive one logs "EcrClientNouveauServeurNonActif" and sets state 8.
@@ -49,6 +55,8 @@ class TEcranClientNouveau : public TObject {
     std::string IdentifiantLogin;
     std::string MotDePasseLogin;
     bool LoginEnvoye = false;
+    // The login to send was typed in the login dialog by its user (see above).
+    bool LoginSaisiParUtilisateur = false;
     // This program closed the connection itself (a planning closed, "Se déconnecter"): the disconnection
     // that follows is not reported as interrupted. Cleared when a connection is made.
     bool DeconnexionDemandee = false;
@@ -64,6 +72,9 @@ class TEcranClientNouveau : public TObject {
     void DefinirUtilisateurConnecte(const std::string& Code);
     std::function<void()> SurChangementUtilisateur;
     bool EnvoyerLogin(TKsClient& Client);
+    // A login accepted: when it was typed in the login dialog, its user (IdentifiantLogin) is connected;
+    // the mark is cleared either way.
+    void ConnecterUtilisateurDuLogin();
 
     void SelectionnerProfilServeur(std::int32_t Profil);
     bool SelectionnerPlanningParNom(const std::string& Nom);

@@ -334,11 +334,14 @@ void TFicheNetClientHttp::ClientDonneesSurReponseLogin(std::uint8_t Reponse) {
     // Whatever the answer, the login dialog can be used again.
     if (Fenetres != nullptr) Fenetres->ActualiserLogin();
     if (Reponse == LoginOk) {
-        ecran_.DefinirUtilisateurConnecte(ecran_.IdentifiantLogin);
+        // Only a login typed in the login dialog connects its user to the window (and unlocks it); the
+        // kept credentials sent again by the data client republish and leave a locked window locked.
+        ecran_.ConnecterUtilisateurDuLogin();
         MemoriserCodeAccepte(ecran_.IdentifiantLogin.substr(0, 3));
         ecran_.SetEtatClient(BaseRecue ? 29 : 27);
         return;
     }
+    ecran_.LoginSaisiParUtilisateur = false;
     LoginRefuse = Reponse == MotDePasseIncorrect || Reponse == LoginInconnu || Reponse == GroupeInconnu;
     switch (Reponse) {
         case UtilisateurDejaLogue:
@@ -515,8 +518,9 @@ void TFicheNetClientHttp::ClientDonneesSurDeconnexionServeur() {
     FermerBase(*fiche_, true);
     fiche_->SetProfilServeurConnecte(0);
     BaseRecue = false;
-    // The next connection logs in again.
+    // The next connection logs in again; a typed login left unanswered is not the one it sends.
     ecran_.LoginEnvoye = false;
+    ecran_.LoginSaisiParUtilisateur = false;
     if (DesActivationServiceWeb) DesActivationServiceWeb();
 }
 

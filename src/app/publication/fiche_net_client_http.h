@@ -33,10 +33,11 @@
 //     ErreurConnexion;
 //   login answer, in state 26 only (else logged and ignored): accepted: the access applied
 //     (AppliquerModeConnexion: modification below 2), the right to administer the open profile recorded, the
-//     connected user := IdentifiantLogin, state 29 when BaseRecue else 27; refused: its message, the open
-//     profile 0, state 24; a wrong identifier or password (3, 4) or an unknown group (5) also sets
-//     LoginRefuse; 3 and 4 in service mode add "EcrNetClientServiceLoginIncorrect"; 5 names the user and the
-//     planning;
+//     connected user := IdentifiantLogin when the login was typed in the login dialog (the kept credentials
+//     sent again connect nobody: ConnecterUtilisateurDuLogin), state 29 when BaseRecue else 27; refused: its
+//     message, the open profile 0, state 24, the typed login's mark cleared; a wrong identifier or password
+//     (3, 4) or an unknown group (5) also sets LoginRefuse; 3 and 4 in service mode add
+//     "EcrNetClientServiceLoginIncorrect"; 5 names the user and the planning;
 //   base stream (kind 0): FermerBase(True), BaseRecue, the stream read by the replica, the records it
 //     refused counted table by table in the state trace; a read that fails (or a stream the server
 //     refuses) is logged, the replica closed, BaseRecue and LoginEnvoye cleared, the state set to 0 and the
@@ -46,8 +47,8 @@
 //   the server ends the connection (kinds 5, 6, 7: the address refused or black-listed): FermerBase(True),
 //     profile 0, BaseRecue cleared, the kept disconnection message; 5, 6, 7 set ErreurConnexion and
 //     ConnexionRefusee; 7 sets FinInterdiction to now + the duration;
-//   the connection lost: state 0, FermerBase(True), profile 0, BaseRecue and LoginEnvoye cleared,
-//     publication stopped (DesActivationServiceWeb), the cause logged;
+//   the connection lost: state 0, FermerBase(True), profile 0, BaseRecue, LoginEnvoye and the typed login's
+//     mark cleared, publication stopped (DesActivationServiceWeb), the cause logged;
 //   a message pushed by the server: logged (the title "VclCommIpMessageDuServeur");
 //   exclusive mode: a notice about this client's own connection ignored; else its values stored and the
 //     change applied (no in-place entry nor window waits for it without a window): held by another client,

@@ -107,6 +107,7 @@ TEST_F(FicheNetClientHttp, EventsSetTheirStates) {
     EXPECT_EQ(Module->Fiche().ProfilServeurConnecte(), 0);
     EXPECT_TRUE(Ecran->UtilisateurConnecte().empty());
     Ecran->SetEtatClient(26);
+    Ecran->LoginSaisiParUtilisateur = true;  // typed in the login dialog
     Module->ClientDonneesSurReponseLogin(LoginOk);
     EXPECT_EQ(Ecran->EtatClient(), 27);
     EXPECT_EQ(Ecran->UtilisateurConnecte(), "KXF");
@@ -126,6 +127,52 @@ TEST_F(FicheNetClientHttp, EventsSetTheirStates) {
     EXPECT_EQ(Ecran->EtatClient(), 29);
 }
 
+// Only a login typed in the login dialog connects its user once accepted (and so unlocks the window); the
+// data client's login with the kept credentials (a reconnection) is accepted and goes on to the base, its
+// user connecting nobody and leaving the window's user as it is. The typed login's mark is used by one
+// answer, and forgotten by a refusal and by the connection's loss before the answer.
+TEST_F(FicheNetClientHttp, OnlyALoginTypedInTheDialogConnectsItsUser) {
+    const auto accepte = [this] {
+        Ecran->SetEtatClient(26);
+        Module->ClientDonneesSurReponseLogin(LoginOk);
+    };
+    const struct {
+        const char* Nom;
+        bool Saisi;
+        const char* Avant;            // the window's user before
+        std::function<void()> Entre;  // between the validation and the accepted answer
+        const char* Apres;
+    } cas[] = {
+        {"saisi", true, "", [] {}, "KXF"},
+        {"saisi par un autre que le connecte", true, "ADM", [] {}, "KXF"},
+        {"identifiants gardes (reconnexion)", false, "", [] {}, ""},
+        {"identifiants gardes, une personne connectee", false, "ADM", [] {}, "ADM"},
+        {"saisi puis refuse", true, "",
+         [this] {
+             Ecran->SetEtatClient(26);
+             Module->ClientDonneesSurReponseLogin(MotDePasseIncorrect);
+         },
+         ""},
+        {"saisi puis connexion perdue", true, "", [this] { Module->ClientDonneesSurDeconnexionServeur(); },
+         ""},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        Ecran->DefinirUtilisateurConnecte(c.Avant);
+        Ecran->IdentifiantLogin = "KXF";
+        Ecran->LoginSaisiParUtilisateur = c.Saisi;
+        c.Entre();
+        accepte();
+        EXPECT_EQ(Ecran->EtatClient(), 27);
+        EXPECT_EQ(Ecran->UtilisateurConnecte(), c.Apres);
+        EXPECT_FALSE(Ecran->LoginSaisiParUtilisateur);
+        // A second accepted answer (the server's order of reconnection) connects nobody more.
+        Ecran->DefinirUtilisateurConnecte("");
+        accepte();
+        EXPECT_EQ(Ecran->UtilisateurConnecte(), "");
+    }
+}
+
 // A login answer outside state 26 (the server's own initiative) and a host record outside state 22 (sent
 // again in the session) change nothing: no state, no profile, no flag; the login answer is logged, the host
 // record once the base is published; a version accepted outside state 22 (a new connection number in the
@@ -133,6 +180,7 @@ TEST_F(FicheNetClientHttp, EventsSetTheirStates) {
 TEST_F(FicheNetClientHttp, AnswersNobodyAskedForAreLoggedAndIgnored) {
     plateforme::TInterfaceUtilisateurEnregistreuse ui;
     Ecran->IdentifiantLogin = "KXF";
+    Ecran->LoginSaisiParUtilisateur = true;
     const struct {
         std::uint8_t Etat;
         std::function<void()> Evenement;
@@ -170,6 +218,8 @@ TEST_F(FicheNetClientHttp, AnswersNobodyAskedForAreLoggedAndIgnored) {
         Ecran->SetEtatClient(c.Etat);
         Trace.clear();
         c.Evenement();
+        // Nobody is connected to the window, even by a login typed before.
+        EXPECT_TRUE(Ecran->UtilisateurConnecte().empty()) << c.Journal;
         EXPECT_EQ(Ecran->EtatClient(), c.Etat) << c.Journal;
         EXPECT_TRUE(Trace.empty()) << c.Journal;
         EXPECT_EQ(Module->Fiche().ProfilServeurConnecte(), 5) << c.Journal;
@@ -596,6 +646,22 @@ TEST_F(MachineEtats, HostAcceptedLogsInWithoutADialog) {
     EXPECT_FALSE(Publication.Controle);
     Ecran->LoginEnvoye = true;  // already sent on this connection: straight to 27
     EXPECT_EQ(Pas(), 27);
+}
+
+// The login already sent on this connection: the kept credentials connect nobody to the window; a login
+// typed in the dialog connects its user.
+TEST_F(MachineEtats, ALoginAlreadySentConnectsOnlyATypedLogin) {
+    for (const bool saisi : {false, true}) {
+        SCOPED_TRACE(saisi);
+        Ecran->DefinirUtilisateurConnecte("");
+        Ecran->IdentifiantLogin = "KXF";
+        Ecran->LoginEnvoye = true;
+        Ecran->LoginSaisiParUtilisateur = saisi;
+        Ecran->SetEtatClient(25);
+        EXPECT_EQ(Pas(), 27);
+        EXPECT_EQ(Ecran->UtilisateurConnecte(), saisi ? "KXF" : "");
+        EXPECT_FALSE(Ecran->LoginSaisiParUtilisateur);
+    }
 }
 
 TEST_F(MachineEtats, WithALoginDialogItWaitsForTheTypedLoginAndShowsTheDialogMeanwhile) {

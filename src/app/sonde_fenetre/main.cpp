@@ -22,6 +22,8 @@
 // returns. With "--annuler" it runs the program the same way and, each time the login dialog shows, writes
 // "licence <state>" and clicks its cancel button ("annule"); each message box that shows is written "boite"
 // and closed, as a user reading it would.
+// With "--verrou CODE MOTDEPASSE" it acts at the login dialog as with --connexion, then drives the main
+// window's lock from commands read on its standard input (pilote_verrou.h).
 // The program's exit code is the probe's. With TV_SONDE_CAPTURE naming a PNG file, once the connection
 // reaches state 30 (the base published) and the main window shows, the probe takes that window as the display
 // shows it (the screen's picture of the window, so that its shape and frame are the real ones) into the file
@@ -67,6 +69,7 @@
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fiche_net_client_http.h"
 #include "app/publication/hote_globales.h"
+#include "app/sonde_fenetre/pilote_verrou.h"
 #include "clientserver/codec/trace_protocole.h"
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "foundation/object/classe_finalisable.h"
@@ -360,7 +363,7 @@ class TUtilisateurLogin : public QObject {
     void Agir(TEcranLicence& Dialogue) {
         std::printf("planning %s\n", Dialogue.LabelNomPlanning->text().toUtf8().constData());
         std::fflush(stdout);
-        if (Action_ == "--connexion") {
+        if (Action_ == "--connexion" || Action_ == "--verrou") {
             const char* dossier = std::getenv("TV_SONDE_FENETRES");
             if (dossier == nullptr || *dossier == 0) {
                 Saisir(Dialogue);
@@ -559,7 +562,7 @@ class TControleFenetres : public QObject {
 int Programme(int argc, char** argv) {
     // The probe's own arguments leave the command line the program reads.
     const std::string action = argv[1];
-    const int propres = action == "--connexion" ? 3 : action == "--annuler" ? 1 : 2;
+    const int propres = action == "--connexion" || action == "--verrou" ? 3 : action == "--annuler" ? 1 : 2;
     if (argc <= propres) return 2;
     TUtilisateurLogin utilisateur(action, propres >= 2 ? argv[2] : "", propres == 3 ? argv[3] : "");
     std::vector<char*> ligne{argv[0]};
@@ -569,6 +572,11 @@ int Programme(int argc, char** argv) {
     int n = static_cast<int>(ligne.size()) - 1;
     CreerApplicationProgramme(n, ligne.data());
     QCoreApplication::instance()->installEventFilter(&utilisateur);
+    std::unique_ptr<TPiloteVerrou> verrou;
+    if (action == "--verrou") {
+        verrou = std::make_unique<TPiloteVerrou>();
+        QCoreApplication::instance()->installEventFilter(verrou.get());
+    }
     std::unique_ptr<TCaptureFenetre> capture;
     if (const char* fichier = std::getenv("TV_SONDE_CAPTURE"); fichier != nullptr && *fichier != 0)
         capture = std::make_unique<TCaptureFenetre>(fichier);
@@ -584,7 +592,7 @@ int Programme(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (argc > 1 && (std::strcmp(argv[1], "--connexion") == 0 || std::strcmp(argv[1], "--modale") == 0 ||
-                     std::strcmp(argv[1], "--annuler") == 0))
+                     std::strcmp(argv[1], "--annuler") == 0 || std::strcmp(argv[1], "--verrou") == 0))
         return Programme(argc, argv);
     const bool demarrage = argc > 1 && std::strcmp(argv[1], "--demarrage") == 0;
     CreerApplicationProgramme(argc, argv);

@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -198,7 +199,10 @@ class TFenetreClientNouveau::THote : public IHoteEcranPrincipal {
         return plannings || utilisateurs;
     }
     void RedessinerBandeau() override { F_.ActualiserOnglets(); }
-    void MasquerAccueil() override { F_.ImageAccueil->hide(); }
+    // A display activated while locked hosts no frame: the home picture then stays.
+    void MasquerAccueil() override {
+        if (F_.Frame_ != nullptr) F_.ImageAccueil->hide();
+    }
 
   private:
     TFenetreClientNouveau& F_;
@@ -219,7 +223,11 @@ TFenetreClientNouveau::TFenetreClientNouveau(TEcranClientNouveau& Etat, TDependa
         return Regles_->AutoriserActivation(Onglet, Affichage);
     };
     Navigation_->SurActivation = [this](const TAffichageZR& Affichage) {
-        HebergerFrame(Affichage.ClasseFrame);
+        // Locked, a display becomes current behind the home picture: its frame shows once a person unlocks.
+        if (Regles_->FramePermise(Affichage.GetOnglet()->Nom()))
+            HebergerFrame(Affichage.ClasseFrame);
+        else
+            MontrerAccueil();
     };
 
     // The menu, its bar at the top of the window.
@@ -707,19 +715,37 @@ void TFenetreClientNouveau::LibererFrame() {
 void TFenetreClientNouveau::MontrerVerrou(bool Verrouille) {
     if (Verrouille) {
         BoutonVerrou->ChargerImage("VerrouillerApplicationDeverrouiller");
-        LibererFrame();
-        ImageAccueil->show();
-        ImageAccueil->raise();
-        PlacerTexteVerrou();
-        LabelVerrouille->show();
-        LabelVerrouille->raise();
+        MontrerAccueil();
+        // The connection settings, current, stay shown: a locked window keeps its way to connect again.
+        TOnglet* onglet = Navigation_->Groupe().GetOnglets().GetCourant();
+        auto* affichage =
+            onglet != nullptr ? dynamic_cast<TAffichageZR*>(onglet->GetAffichages().GetCourant()) : nullptr;
+        if (affichage != nullptr && Regles_->FramePermise(onglet->Nom()))
+            HebergerFrame(affichage->ClasseFrame);
     } else {
         BoutonVerrou->ChargerImage("VerrouillerApplication");
         ImageAccueil->hide();
         LabelVerrouille->hide();
+        // The display made current while locked shows its frame now, through its guard, unless what
+        // unlocked goes on to host one itself (the lock button, a display's guard): looked at once that
+        // is done.
+        if (Frame_ == nullptr)
+            QTimer::singleShot(0, this, [this] {
+                if (isVisible() && !Regles_->Verrouille() && Frame_ == nullptr)
+                    Regles_->RafraichirAffichageCourant();
+            });
     }
     ActualiserOnglets();
     ActualiserCommandes();
+}
+
+void TFenetreClientNouveau::MontrerAccueil() {
+    LibererFrame();
+    ImageAccueil->show();
+    ImageAccueil->raise();
+    PlacerTexteVerrou();
+    LabelVerrouille->show();
+    LabelVerrouille->raise();
 }
 
 void TFenetreClientNouveau::PlacerTexteVerrou() {

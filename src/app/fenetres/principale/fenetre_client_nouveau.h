@@ -20,7 +20,11 @@
 // The work group PRNCP and its four tabs come from affichages_principaux.h (the navigation, TNavigation-
 // Principale, keeps which tab and display are current and enabled). Activating a display asks the rules'
 // guard; once activated, its frame is hosted: the previous one freed, CreerFrame(class, SkinPanelArrondi)
-// (default: an empty skinned frame), name cleared, sized to SkinPanelArrondi, Actualiser, shown.
+// (default: an empty skinned frame), name cleared, sized to SkinPanelArrondi, Actualiser, shown. While
+// locked only the connection settings' frame is hosted (FramePermise; locking while they are current keeps
+// them shown): another display activated then frees the hosted frame and leaves the home picture; once a
+// person unlocks, the current display is shown again (through its guard) unless what unlocked hosts a frame
+// itself.
 //
 // Menus (menu_ecran_principal.h): the entries of the table, hidden ones never shown; Ctrl+Q closes the
 // window. The examples folder opens only through the desktop's address opener (QDesktopServices), never a
@@ -211,6 +215,8 @@ class TFenetreClientNouveau : public TKSSkinFormArrondie,
     void HebergerFrame(const std::string& ClasseFrame);
     void LibererFrame();
     void MontrerVerrou(bool Verrouille);
+    // No frame: the home picture and its lock notice.
+    void MontrerAccueil();
     void ActualiserOnglets();
     void CommandeMenu(std::string_view Nom);
     void OuvrirExemples();

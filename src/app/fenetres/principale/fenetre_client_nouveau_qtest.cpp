@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,7 +42,12 @@ class TPublicationEssai : public IPublicationFenetre {
     std::vector<std::string> Commandes;
     bool ServiceWebActif() override { return Publie; }
     void SetControleLoginRequis(bool) override {}
-    bool VerifierLoginAdministrateur(std::int32_t) override { return true; }
+    // What the administrator's check does besides answering (its dialog connecting a user).
+    std::function<void()> SurVerification;
+    bool VerifierLoginAdministrateur(std::int32_t) override {
+        if (SurVerification) SurVerification();
+        return true;
+    }
     void DesActivationServiceWeb() override { Publie = false; }
     bool FormCloseQuery() override {
         ++Gardes;
@@ -312,6 +318,10 @@ TEST_F(FenetreClientNouveau, WhileLockedServiceShortcutAndPublicationCommandsAre
 }
 
 TEST_F(FenetreClientNouveau, APublicationTabBecomesAvailableAndIsRefusedWhileAnEntryIsOpen) {
+    // An administrator logged in: a locked window shows no publication frame (tested below).
+    Fenetre->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get()));
+    Fenetre->DefinirUtilisateurConnecte("ADM");
     EXPECT_FALSE(Fenetre->OngletDisponible("PRM_PUB"));
     Fenetre->SetOngletDisponible("PRM_PUB", true);
     gSaisieOuverte = true;
@@ -387,18 +397,90 @@ TEST_F(FenetreClientNouveau, TheTitleBandKeepsItsPlaceAcrossStopPublishAndReconn
     }
 }
 
-// A frame hosted while the window is locked (a display shown by the program) covers the home picture and
-// its lock notice: the notice is never drawn over the frame's buttons.
+// A frame hosted while the window is locked (the connection settings, shown by the program) covers the home
+// picture and its lock notice: the notice is never drawn over the frame's buttons.
 TEST_F(FenetreClientNouveau, AHostedFrameHidesTheLockNotice) {
     Fenetre->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get()));
     Etat.SetEtatClient(30);
     Fenetre->DefinirUtilisateurConnecte("ADM");
+    Fenetre->AfficherAffichage("PLANGS", "ACCES", true);
     QTest::mouseClick(Fenetre->BoutonVerrou, Qt::LeftButton);
     ASSERT_TRUE(Fenetre->Regles().Verrouille());
     EXPECT_TRUE(Fenetre->LabelVerrouille->isVisible());
-    Fenetre->AfficherAffichage("PLANGS", "ACCES", true);
+    Fenetre->AfficherAffichage("PRM_CNX", "LISTE", true);
     ASSERT_NE(Frame(), nullptr);
     EXPECT_TRUE(Frame()->isVisible());
+    EXPECT_FALSE(Fenetre->LabelVerrouille->isVisible());
+}
+
+// Locked (by the lock button or by inactivity), the displays the program shows as the connection goes on
+// (the planning access list, the publication settings, forced) become current behind the home picture and
+// its notice, without a frame; only the connection settings show theirs. A person's login unlocks and the
+// current display's frame shows, hosted once: by the unlock when nothing else hosts it, by the display's own
+// guard when the lock button asks for the login.
+TEST_F(FenetreClientNouveau, LockedTheDisplaysTheProgramShowsStayBehindTheHomePicture) {
+    Fenetre->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get()));
+    Etat.SetEtatClient(30);
+    Fenetre->SetOngletDisponible("PRM_PUB", true);
+    const auto accueil = [this] {
+        EXPECT_TRUE(Fenetre->Regles().Verrouille());
+        EXPECT_EQ(Etat.UtilisateurConnecte(), "");
+        EXPECT_EQ(Fenetre->FrameCourante(), nullptr);
+        EXPECT_TRUE(Fenetre->ImageAccueil->isVisible());
+        EXPECT_TRUE(Fenetre->LabelVerrouille->isVisible());
+    };
+    for (const bool inactivite : {false, true}) {
+        SCOPED_TRACE(inactivite ? "inactivite" : "bouton");
+        Fenetre->DefinirUtilisateurConnecte("ADM");
+        ASSERT_TRUE(Fenetre->AfficherAffichage("PLANGS", "ACCES", false));
+        ASSERT_NE(Frame(), nullptr);
+        if (inactivite)
+            Fenetre->Regles().Verrouiller(true);  // what the inactivity controller does
+        else
+            QTest::mouseClick(Fenetre->BoutonVerrou, Qt::LeftButton);
+        accueil();
+        // The connection settings show their frame; a display shown next frees it again.
+        ASSERT_TRUE(Fenetre->AfficherAffichage("PRM_CNX", "LISTE", false));
+        ASSERT_NE(Frame(), nullptr);
+        EXPECT_EQ(Frame()->Classe, "TFicheParametresClient");
+        EXPECT_FALSE(Fenetre->ImageAccueil->isVisible());
+        EXPECT_TRUE(Fenetre->AfficherAffichage("PLANGS", "ACCES", false));
+        EXPECT_EQ(Fenetre->Navigation().AffichageCourant(), "ACCES");
+        accueil();
+        EXPECT_TRUE(Fenetre->AfficherAffichage("PRM_PUB", "PUB_HTTP_ADRESSE", true));
+        EXPECT_EQ(Fenetre->Navigation().AffichageCourant(), "PUB_HTTP_ADRESSE");
+        accueil();
+        QCoreApplication::processEvents();
+        accueil();
+        const std::size_t faites = Frames.size();
+        if (inactivite) {
+            // A person's login (the dialog's) unlocks: the current display's frame shows.
+            Fenetre->DefinirUtilisateurConnecte("KXF");
+        } else {
+            // The lock button: the publication display's guard asks the administrator's login.
+            Publication.SurVerification = [this] {
+                if (Etat.UtilisateurConnecte().empty()) Fenetre->DefinirUtilisateurConnecte("KXF");
+            };
+            QTest::mouseClick(Fenetre->BoutonVerrou, Qt::LeftButton);
+            Publication.SurVerification = nullptr;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Frame() != nullptr; }, 5000));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(Fenetre->Regles().Verrouille());
+        EXPECT_EQ(Frame()->Classe, "TFicheParametresAdresseConnexion");
+        EXPECT_EQ(Frames.size(), faites + 1);
+        EXPECT_FALSE(Fenetre->ImageAccueil->isVisible());
+        EXPECT_FALSE(Fenetre->LabelVerrouille->isVisible());
+        QTest::mouseClick(Fenetre->BoutonVerrou, Qt::LeftButton);
+    }
+    // Locked while the connection settings show, the window keeps them: its way to connect again.
+    Fenetre->DefinirUtilisateurConnecte("ADM");
+    ASSERT_TRUE(Fenetre->AfficherAffichage("PRM_CNX", "LISTE", false));
+    Fenetre->Regles().Verrouiller(true);
+    ASSERT_TRUE(Fenetre->Regles().Verrouille());
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_EQ(Frame()->Classe, "TFicheParametresClient");
     EXPECT_FALSE(Fenetre->LabelVerrouille->isVisible());
 }

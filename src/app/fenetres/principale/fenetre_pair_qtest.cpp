@@ -1,8 +1,10 @@
 // End to end on the offscreen platform: the main window over the client data module and the state machine,
 // connected to the database-server test peer serving the sample base on loopback. The window's sentence
 // follows the connection up to publication (state 30); a user-base order pushed by the peer refreshes the
-// hosted frame; a second copy of the program started from the same folder brings the window to the front.
-// Every wait is bounded.
+// hosted frame; a locked window stays locked across a lost link, a reconnection with the kept login and
+// the server's order of reconnection; a second copy of the program started from the same folder brings the
+// window to the front. Every wait is bounded.
+#include <QLabel>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTcpSocket>
@@ -23,6 +25,7 @@
 #include "app/fenetres/principale/fenetre_client_nouveau.h"
 #include "app/fenetres/principale/groupe_travail_zr.h"
 #include "app/fenetres/principale/navigation_principale.h"
+#include "app/fenetres/principale/regles_ecran_principal.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fiche_net_client_http.h"
 #include "app/publication/machine_etats_client.h"
@@ -33,6 +36,7 @@
 #include "i18n/dictionnaire.h"
 #include "platform/files/dossier_programme.h"
 #include "platform/instance_unique.h"
+#include "ui/controls/bouton_image_plat.h"
 #include "ui/module_francais_essai_test.h"
 #include "ui/navigation/affichages/groupe_de_travail.h"
 #include "webserver/crypto/empreinte_md5.h"
@@ -59,7 +63,11 @@ class TPublicationPair : public IPublicationFenetre, public IModulePublication {
     void Commande(std::string_view) override {}
     std::string NomPlanning() override { return {}; }
     bool ControleLoginRequis() override { return false; }
-    void Activation() override { Publie = true; }
+    int Activations = 0;
+    void Activation() override {
+        Publie = true;
+        ++Activations;
+    }
     void ActualiserCommandes() override {}
 };
 
@@ -217,6 +225,12 @@ TEST_F(FenetreContrePair, TheSentenceFollowsTheConnectionUpToPublicationAndAPush
     EXPECT_NE(onglets.ChercherParNom("PRM_CNX")->Bulle.find("connect"), std::string::npos);
     EXPECT_TRUE(onglets.ChercherParNom("PRM_PUB")->Bulle.empty());
     EXPECT_EQ(Fenetre->Navigation().AffichageCourant(), "PUB_HTTP_ADRESSE");
+    // The data client's login connects nobody: the display waits behind the home picture until a person's
+    // login (an administrator's) unlocks the window.
+    EXPECT_TRUE(Fenetre->Regles().Verrouille());
+    EXPECT_EQ(Fenetre->FrameCourante(), nullptr);
+    Fenetre->DefinirUtilisateurConnecte("KXF");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Fenetre->FrameCourante() != nullptr; }, 10000));
     auto* frame = dynamic_cast<TFramePair*>(Fenetre->FrameCourante());
     ASSERT_NE(frame, nullptr);
     const int avant = frame->Actualisations;
@@ -224,6 +238,78 @@ TEST_F(FenetreContrePair, TheSentenceFollowsTheConnectionUpToPublicationAndAPush
     // A user-base order pushed by the peer (user 1 of the users' table removed).
     EXPECT_EQ(CommandePair(PortControle, "ordre_modif_util 2 2 1").rfind("ok", 0), 0u);
     EXPECT_TRUE(QTest::qWaitFor([&] { return frame->Actualisations > avant; }, 10000));
+}
+
+// Locked by its lock button or by inactivity, the window stays locked (home picture, no frame, no user)
+// while the link is lost, connected again by its user's command and logged in again with the kept login (no
+// dialog: the data client's login), and while the server orders a reconnection; the base is published
+// again each time. Only an administrator's login unlocks it. A disconnected locked window shows its
+// connection settings, from which its user connects again.
+TEST_F(FenetreContrePair, ALockedWindowStaysLockedAcrossALostLinkAndAReconnection) {
+    // The supervisor's login, kept and sent again at each connection (no dialog here).
+    Etat->IdentifiantLogin = "KXF";
+    Etat->MotDePasseLogin = "KXF";
+    int reponses = 0;
+    TKsClientDonnees& client = Client->Fiche().ClientDonnees();
+    auto login = client.SurReponseLogin;
+    client.SurReponseLogin = [&reponses, login](TKsClient& k, std::uint32_t n, std::int32_t u,
+                                                TypeResultatReponseLogin r, TypeStatutConnection s) {
+        if (login) login(k, n, u, r, s);
+        ++reponses;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Etat->EtatClient() == 30; }, 30000))
+        << "state " << int(Etat->EtatClient());
+    const auto verrouillee = [this] {
+        EXPECT_TRUE(Fenetre->Regles().Verrouille());
+        EXPECT_EQ(Etat->UtilisateurConnecte(), "");
+        EXPECT_EQ(Fenetre->FrameCourante(), nullptr);
+        EXPECT_TRUE(Fenetre->ImageAccueil->isVisible());
+        EXPECT_EQ(Fenetre->windowTitle(), QStringLiteral("TORVENDALIQUE.net 2008 - 6.0.7.2"));
+    };
+    for (const bool inactivite : {false, true}) {
+        SCOPED_TRACE(inactivite ? "inactivite" : "bouton");
+        // An administrator unlocks; then the lock.
+        Fenetre->DefinirUtilisateurConnecte("KXF");
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Fenetre->FrameCourante() != nullptr; }, 10000));
+        if (inactivite)
+            Fenetre->Regles().Verrouiller(true);  // what the inactivity controller does
+        else
+            QTest::mouseClick(Fenetre->BoutonVerrou, Qt::LeftButton);
+        verrouillee();
+
+        // The link lost: the locked window offers its connection settings.
+        ASSERT_EQ(CommandePair(PortControle, "fermer").rfind("ok", 0), 0u);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Etat->EtatClient() == 1; }, 30000))
+            << "state " << int(Etat->EtatClient());
+        EXPECT_TRUE(Fenetre->Regles().Verrouille());
+        EXPECT_EQ(Etat->UtilisateurConnecte(), "");
+        EXPECT_EQ(Fenetre->Navigation().OngletCourant(), "PRM_CNX");
+        EXPECT_NE(Fenetre->FrameCourante(), nullptr);
+
+        // The user's connect command: logged in again with the kept login, published again, still locked.
+        const int activations = Publication.Activations;
+        Client->EffacerErreurs();
+        Etat->SetEtatClient(2);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Etat->EtatClient() == 30; }, 30000))
+            << "state " << int(Etat->EtatClient());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Publication.Activations, activations + 1);
+        EXPECT_EQ(Fenetre->Navigation().AffichageCourant(), "PUB_HTTP_ADRESSE");
+        verrouillee();
+
+        // The server orders a reconnection: identified and logged in again on the open session.
+        const int avant = reponses;
+        ASSERT_EQ(CommandePair(PortControle, "reconnexion").rfind("ok", 0), 0u);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reponses > avant; }, 30000));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Etat->EtatClient(), 30);
+        verrouillee();
+    }
+    // An administrator's login unlocks, on the publication settings.
+    Fenetre->DefinirUtilisateurConnecte("KXF");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Fenetre->FrameCourante() != nullptr; }, 10000));
+    EXPECT_FALSE(Fenetre->Regles().Verrouille());
+    EXPECT_FALSE(Fenetre->ImageAccueil->isVisible());
 }
 
 TEST_F(FenetreContrePair, ASecondCopyFromTheSameFolderBringsTheWindowToTheFront) {

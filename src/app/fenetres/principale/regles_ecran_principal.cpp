@@ -26,6 +26,8 @@ void TReglesEcranPrincipal::Verrouiller(bool Etat) {
         etat_.DefinirUtilisateurConnecte(std::string());
         hote_.MontrerVerrou(true);
         etat_.LoginEnvoye = false;
+        // A typed login still waiting for its answer no longer unlocks: a person logs in again.
+        etat_.LoginSaisiParUtilisateur = false;
         return;
     }
     if (!hote_.FenetreVisible()) return;

@@ -6,10 +6,18 @@
 // Lock: Verrouille starts True, VerrouillageAuto True. Verrouiller(Etat): nothing when Etat equals
 // Verrouille, nor when locking is asked while no user is connected. Locking: the connected user cleared
 // (which does not lock again), the inactivity delay 0, the window shows the lock (frame freed, home picture),
-// LoginEnvoye cleared. Unlocking (only while the window is visible): the window shows it, the inactivity
-// delay 180 s with VerrouillageAuto, else 0. The rules install themselves as the state's hook of a change of
-// connected user: a new code unlocks, an empty one asks a lock (which does nothing without a user: clearing
-// the user alone never locks), and the caption is refreshed.
+// LoginEnvoye and the mark of a typed login cleared. Unlocking (only while the window is visible): the window
+// shows it, the inactivity delay 180 s with VerrouillageAuto, else 0. The rules install themselves as the
+// state's hook of a change of connected user: a new code unlocks, an empty one asks a lock (which does
+// nothing without a user: clearing the user alone never locks), and the caption is refreshed. Only a person's
+// successful login connects a user (DemanderLogin, the HTTP data module's administrator check, a login typed
+// in the login dialog): the data client's own login with the kept credentials (a reconnection) connects
+// nobody (ecran_client_nouveau.h).
+//
+// FramePermise(Onglet): whether a display's frame may show now. Unlocked, every display's; locked, only the
+// connection settings' (PRM_CNX), which a locked window shows while disconnected so that its user can
+// connect again. Any other display made current while locked (by the program as the connection goes on, or
+// by a click on a display that asks no login) stays behind the home picture until a person unlocks.
 //
 // DemanderLogin(Administrateur, DevenirCourant, SansRafraichir): with a user connected, allowed when the user
 // is found and is the supervisor, or may administer, or Administrateur is False; else the message
@@ -109,6 +117,7 @@ class TReglesEcranPrincipal {
     bool ChangementAffichageEnCours() const noexcept { return changement_; }
     bool ChangementForce() const noexcept { return force_; }
     const std::string& CleTexteEtat() const noexcept { return cleTexte_; }
+    bool FramePermise(std::string_view Onglet) const noexcept { return !verrouille_ || Onglet == "PRM_CNX"; }
 
     void Verrouiller(bool Etat);
     void BoutonVerrouClick();

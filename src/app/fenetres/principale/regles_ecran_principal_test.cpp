@@ -140,16 +140,35 @@ TEST_F(ReglesEcranPrincipal, ConnectingUnlocksClearingDoesNotLockAndLockingForge
     EXPECT_FALSE(Regles.Verrouille());
     Etat.DefinirUtilisateurConnecte("ADM");
     Etat.LoginEnvoye = true;
+    Etat.LoginSaisiParUtilisateur = true;
     Hote.Journal.clear();
     Regles.Verrouiller(true);
     EXPECT_TRUE(Regles.Verrouille());
     EXPECT_EQ(Etat.UtilisateurConnecte(), "");
     EXPECT_FALSE(Etat.LoginEnvoye);
+    // A typed login still unanswered no longer unlocks once accepted.
+    EXPECT_FALSE(Etat.LoginSaisiParUtilisateur);
     EXPECT_EQ(Hote.Delai, 0);
     EXPECT_EQ(Hote.Journal, std::vector<std::string>{"verrou"});
     // Locking with nobody connected, or locking twice, does nothing.
     Regles.Verrouiller(true);
     EXPECT_EQ(Hote.Journal.size(), 1u);
+}
+
+// Locked, only the connection settings' frame may show (a disconnected window's way to connect again);
+// unlocked, every display's.
+TEST_F(ReglesEcranPrincipal, LockedOnlyTheConnectionSettingsShowTheirFrame) {
+    for (const char* onglet : {"PRM_CNX", "PLANGS", "UTLS", "PRM_PUB"}) {
+        SCOPED_TRACE(onglet);
+        Etat.DefinirUtilisateurConnecte("");
+        Regles.Verrouiller(true);
+        ASSERT_TRUE(Regles.Verrouille());
+        EXPECT_EQ(Regles.FramePermise(onglet), std::string_view(onglet) == "PRM_CNX");
+        Connecter("ADM");
+        ASSERT_FALSE(Regles.Verrouille());
+        EXPECT_TRUE(Regles.FramePermise(onglet));
+        Regles.Verrouiller(true);
+    }
 }
 
 TEST_F(ReglesEcranPrincipal, AHiddenWindowStaysLockedAndTheAutoLockSetsTheDelay) {

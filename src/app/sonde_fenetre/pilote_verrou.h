@@ -1,0 +1,285 @@
+// The probe's driver of the main window's lock ("sonde_fenetre --verrou CODE MOTDEPASSE"): once the program
+// runs (the login dialog typed as with --connexion), it reads commands on its standard input, one per line,
+// runs them one at a time in the program's event loop, and answers each on the standard output with the
+// window's state line
+//   "etat <client state> verrou <oui|non> utilisateur <code|-> frame <oui|non> accueil <oui|non>
+//    affichage <tab>/<display>"
+// (the main window's lock, its connected user, whether a frame is hosted, whether the home picture shows,
+// the current display; "etat absente" before the main window exists). Commands:
+//   etat                        the line at once;
+//   attendre N                  once the connection state is N and the step that entered it has ended (the
+//                               tabs follow the state), or after the probe's ceiling;
+//   verrouiller bouton          a click on the lock button;
+//   verrouiller inactivite      the inactivity controller's expiry (what 180 s without input do);
+//   connecter                   a click on the connection settings' connect button (BtnConnecter), once it
+//                               shows, enabled, with no message box over the window, the window active;
+//   deverrouiller CODE MDP      a click on the lock button; the password dialog that shows meanwhile is
+//                               typed CODE and MDP and validated, as a user would, once on the display;
+//   capture FICHIER             the main window as the display shows it (its rendering where the platform
+//                               gives no screen picture) saved as PNG, then the line.
+// An unknown command answers "inconnue <command>". Each message box that shows meanwhile is written "boite"
+// and closed, as a user reading it would (the connection state machine takes no step while one shows).
+// Main thread only.
+//
+// Included by the probe's entry point only (a unit beside it would go into the application's library).
+#pragma once
+
+#include <QDeadlineTimer>
+#include <QEvent>
+#include <QLabel>
+#include <QObject>
+#include <QPixmap>
+#include <QPointer>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/application_serveur_http.h"
+#include "app/fabrique_fiches.h"
+#include "app/fenetres/controleur_activite.h"
+#include "app/fenetres/dialogue_mot_de_passe.h"
+#include "app/fenetres/principale/etat_ecran_principal.h"
+#include "app/fenetres/principale/fenetre_client_nouveau.h"
+#include "app/fenetres/principale/navigation_principale.h"
+#include "app/fenetres/principale/regles_ecran_principal.h"
+#include "app/publication/ecran_client_nouveau.h"
+#include "app/publication/fiche_net_client_http.h"
+#include "ui/controls/bouton_image_plat.h"
+#include "ui/controls/skinnes/bouton_skin.h"
+#include "ui/controls/skinnes/controles_skin.h"
+#include "ui/dialogs/boite_dialogue.h"
+#include "ui/dialogs/messages/message_en_cours.h"
+
+class TPiloteVerrou : public QObject {
+  public:
+    TPiloteVerrou();
+
+  protected:
+    bool eventFilter(QObject* Objet, QEvent* Evenement) override;
+
+  private:
+    void Lire();
+    void Suivante();
+    void Executer(const std::string& Ligne);
+    void Repondre();
+    void Attendre(int Etat);
+    // Runs Suite once Condition holds, looked at every 20 ms, or after the probe's ceiling.
+    void Quand(std::function<bool()> Condition, std::function<void()> Suite);
+
+    std::unique_ptr<QSocketNotifier> Entree_;
+    std::string Tampon_;
+    std::deque<std::string> Commandes_;
+    bool EnCours_ = false;
+    // The code and password to type in the password dialog while unlocking.
+    std::string Code_, MotDePasse_;
+    bool Deverrouillage_ = false;
+};
+
+namespace pilote_verrou {
+
+// The ceiling of a command's wait (a state, a dialog on the display): each wait ends on its event; two
+// busy processors beside a crowd of browser pages gave the program's steps tens of seconds.
+inline constexpr int kPlafondMs = 300000;
+
+inline TFenetreClientNouveau* Fenetre() {
+    auto* application = ObtenirApplicationServeurHttp();
+    return application != nullptr ? dynamic_cast<TFenetreClientNouveau*>(application->FenetrePrincipale)
+                                  : nullptr;
+}
+
+inline TEcranClientNouveau* Ecran() {
+    auto* application = ObtenirApplicationServeurHttp();
+    return application != nullptr && application->Modules != nullptr ? application->Modules->Ecran()
+                                                                     : nullptr;
+}
+
+inline const char* OuiNon(bool Oui) {
+    return Oui ? "oui" : "non";
+}
+
+}  // namespace pilote_verrou
+
+inline TPiloteVerrou::TPiloteVerrou() {
+    Entree_ = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(Entree_.get(), &QSocketNotifier::activated, this, [this] { Lire(); });
+}
+
+inline void TPiloteVerrou::Lire() {
+    char octets[512];
+    const ssize_t n = ::read(STDIN_FILENO, octets, sizeof octets);
+    if (n <= 0) {
+        // The input closed: nothing more comes.
+        Entree_->setEnabled(false);
+        return;
+    }
+    Tampon_.append(octets, static_cast<std::size_t>(n));
+    for (std::size_t fin; (fin = Tampon_.find('\n')) != std::string::npos;) {
+        Commandes_.push_back(Tampon_.substr(0, fin));
+        Tampon_.erase(0, fin + 1);
+    }
+    Suivante();
+}
+
+inline void TPiloteVerrou::Suivante() {
+    if (EnCours_ || Commandes_.empty()) return;
+    EnCours_ = true;
+    const std::string ligne = Commandes_.front();
+    Commandes_.pop_front();
+    // From the event loop: a command may open a modal box, which runs its own loop meanwhile.
+    QTimer::singleShot(0, this, [this, ligne] { Executer(ligne); });
+}
+
+inline void TPiloteVerrou::Repondre() {
+    TFenetreClientNouveau* f = pilote_verrou::Fenetre();
+    TEcranClientNouveau* e = pilote_verrou::Ecran();
+    if (f == nullptr || e == nullptr) {
+        std::puts("etat absente");
+    } else {
+        const std::string utilisateur = e->UtilisateurConnecte();
+        std::printf("etat %d verrou %s utilisateur %s frame %s accueil %s affichage %s/%s\n", e->EtatClient(),
+                    pilote_verrou::OuiNon(f->Regles().Verrouille()),
+                    utilisateur.empty() ? "-" : utilisateur.c_str(),
+                    pilote_verrou::OuiNon(f->FrameCourante() != nullptr),
+                    pilote_verrou::OuiNon(f->ImageAccueil->isVisible()),
+                    f->Navigation().OngletCourant().c_str(), f->Navigation().AffichageCourant().c_str());
+    }
+    std::fflush(stdout);
+    EnCours_ = false;
+    Suivante();
+}
+
+inline void TPiloteVerrou::Quand(std::function<bool()> Condition, std::function<void()> Suite) {
+    auto* sonde = new QTimer(this);
+    auto limite = std::make_shared<QDeadlineTimer>(pilote_verrou::kPlafondMs);
+    QObject::connect(sonde, &QTimer::timeout, this,
+                     [sonde, limite, Condition = std::move(Condition), Suite = std::move(Suite)] {
+                         if (!Condition() && !limite->hasExpired()) return;
+                         sonde->stop();
+                         sonde->deleteLater();
+                         Suite();
+                     });
+    sonde->start(20);
+}
+
+inline void TPiloteVerrou::Attendre(int Etat) {
+    // The state, and the end of the step that entered it: the tabs follow the state.
+    Quand(
+        [Etat] {
+            TEcranClientNouveau* e = pilote_verrou::Ecran();
+            TFenetreClientNouveau* f = pilote_verrou::Fenetre();
+            return e != nullptr && f != nullptr && e->EtatClient() == Etat &&
+                   !OngletsSelonEtat(static_cast<std::uint8_t>(Etat), f->OngletDisponible("PRM_PUB"),
+                                     f->OngletDisponible("PRM_CNX"))
+                        .Change;
+        },
+        [this] { Repondre(); });
+}
+
+inline void TPiloteVerrou::Executer(const std::string& Ligne) {
+    std::istringstream mots(Ligne);
+    std::string commande, argument;
+    mots >> commande >> argument;
+    TFenetreClientNouveau* f = pilote_verrou::Fenetre();
+    if (commande == "etat") {
+        Repondre();
+    } else if (commande == "attendre") {
+        Attendre(std::atoi(argument.c_str()));
+    } else if (commande == "verrouiller" && argument == "bouton") {
+        if (f != nullptr) QTest::mouseClick(f->BoutonVerrou, Qt::LeftButton);
+        Repondre();
+    } else if (commande == "verrouiller" && argument == "inactivite") {
+        if (auto* controleur = TControleurActiviteUtilisateur::EnUsage()) controleur->SurExpiration();
+        Repondre();
+    } else if (commande == "connecter") {
+        // Once the button can be clicked: shown, enabled, no message box over the window (the lost
+        // connection's is read and closed first, as a user would) and the window active (the button takes
+        // the focus as it is pressed, which only an active window gives).
+        const auto bouton = []() -> TKSbsSkinButton* {
+            TFenetreClientNouveau* fenetre = pilote_verrou::Fenetre();
+            auto* b = fenetre != nullptr
+                          ? fenetre->findChild<TKSbsSkinButton*>(QStringLiteral("BtnConnecter"))
+                          : nullptr;
+            if (b == nullptr || !b->isVisible() || !b->isEnabled() || MessageEnCoursAffichage())
+                return nullptr;
+            if (!fenetre->isActiveWindow()) fenetre->activateWindow();
+            return fenetre->isActiveWindow() ? b : nullptr;
+        };
+        Quand([bouton] { return bouton() != nullptr; },
+              [this, bouton] {
+                  if (TKSbsSkinButton* b = bouton()) QTest::mouseClick(b, Qt::LeftButton);
+                  Repondre();
+              });
+    } else if (commande == "deverrouiller") {
+        Code_ = argument;
+        mots >> MotDePasse_;
+        Deverrouillage_ = true;
+        // The click returns once the password dialog it opened has closed.
+        if (f != nullptr) QTest::mouseClick(f->BoutonVerrou, Qt::LeftButton);
+        Deverrouillage_ = false;
+        Repondre();
+    } else if (commande == "capture") {
+        QPixmap image;
+        if (f != nullptr) {
+            if (QScreen* ecran = f->screen()) image = ecran->grabWindow(f->winId());
+            if (image.isNull()) image = f->grab();
+        }
+        if (image.isNull() || !image.save(QString::fromStdString(argument), "PNG"))
+            std::puts("capture impossible");
+        Repondre();
+    } else {
+        std::printf("inconnue %s\n", Ligne.c_str());
+        std::fflush(stdout);
+        EnCours_ = false;
+        Suivante();
+    }
+}
+
+inline bool TPiloteVerrou::eventFilter(QObject* Objet, QEvent* Evenement) {
+    if (Evenement->type() != QEvent::Show) return QObject::eventFilter(Objet, Evenement);
+    auto* boite = dynamic_cast<TKSCustomBoiteDeDialogue*>(Objet);
+    if (boite != nullptr && dynamic_cast<TPasswordDlgSkinee*>(Objet) == nullptr) {
+        // A message box (the lost connection's, for one): read and closed, as a user would; the connection
+        // state machine takes no step while one shows.
+        std::puts("boite");
+        std::fflush(stdout);
+        QTimer::singleShot(300, boite, [boite] { boite->close(); });
+        return QObject::eventFilter(Objet, Evenement);
+    }
+    if (Deverrouillage_)
+        if (auto* dialogue = dynamic_cast<TPasswordDlgSkinee*>(Objet)) {
+            // Typed once the dialog is on the display, as a user would (on a real X server input sent
+            // before the window is mapped is lost).
+            QPointer<TPasswordDlgSkinee> garde(dialogue);
+            auto* sonde = new QTimer(this);
+            auto limite = std::make_shared<QDeadlineTimer>(pilote_verrou::kPlafondMs);
+            const std::string code = Code_, motDePasse = MotDePasse_;
+            QObject::connect(sonde, &QTimer::timeout, this, [sonde, limite, garde, code, motDePasse] {
+                QWindow* fenetre = garde != nullptr ? garde->windowHandle() : nullptr;
+                // On the display and active (its OK button takes the focus as it is pressed).
+                const bool pret =
+                    garde != nullptr && fenetre != nullptr && fenetre->isExposed() && garde->isActiveWindow();
+                if (garde != nullptr && !garde->isActiveWindow()) garde->activateWindow();
+                if (garde != nullptr && !pret && !limite->hasExpired()) return;
+                sonde->stop();
+                sonde->deleteLater();
+                if (garde == nullptr || !garde->isVisible()) return;
+                garde->EditLogin->clear();
+                QTest::keyClicks(garde->EditLogin, QString::fromStdString(code));
+                QTest::keyClicks(garde->EditMotDePasse, QString::fromStdString(motDePasse));
+                if (TKSbsSkinButton* ok = garde->Bouton(KSBOK)) QTest::mouseClick(ok, Qt::LeftButton);
+            });
+            sonde->start(20);
+        }
+    return QObject::eventFilter(Objet, Evenement);
+}
