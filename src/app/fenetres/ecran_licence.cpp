@@ -20,6 +20,7 @@
 #include "ui/controls/skin_panel_arrondi.h"
 #include "ui/controls/skinnes/bouton_skin.h"
 #include "ui/controls/skinnes/controles_skin.h"
+#include "ui/dialogs/retour_activation.h"
 #include "ui/lists/saisie_en_cours.h"
 #include "ui/skin/skinnable.h"
 #include "ui/texte_qt.h"
@@ -51,6 +52,8 @@ constexpr int kHauteurClient = 208;
 TEcranLicence::TEcranLicence(TFicheNetClientHttp& Module, QWidget* Parent)
     : TKSSkinFormArrondie(Parent), Module_(Module) {
     setObjectName(QStringLiteral("EcranLicence"));
+    // Hidden once the login is sent: the window active before it (the main window) gets the activation back.
+    TRetourActivation::Attacher(*this);
     QFont police(QStringLiteral("Arial"));
     police.setPixelSize(12);
     setFont(police);

@@ -233,7 +233,8 @@ TEST_F(ProgrammeFenetre, AStopSignalEndsTheRunWhileAModalBoxIsOpen) {
 // way, the login dialog, the main window, a drop-down of the main menu, a confirmation box, the drag ghost
 // and the bubble of the lists are each compared, as the X window dump of the screen shows them, with what
 // they render (the dump reads every window through its colormap, as capture and sharing tools do: a window
-// over another of the program's came out black); both pictures of each are kept in the captures.
+// over another of the program's came out black); both pictures of each are kept in the captures. Then the
+// activation after a box and the first click on the main window, with the X server's own mouse.
 TEST_F(ProgrammeFenetre, OnAVirtualXServerTheMainWindowReachesThePublishedBase) {
     const std::string xvfb = "/usr/bin/Xvfb";
     if (!std::filesystem::exists(xvfb))
@@ -298,6 +299,12 @@ TEST_F(ProgrammeFenetre, OnAVirtualXServerTheMainWindowReachesThePublishedBase) 
         EXPECT_GE(egaux, 90) << Sortie;
         EXPECT_TRUE(std::filesystem::exists(captures / (std::string(nom) + "_ecran.png")));
     }
+    // Clicked with the X server's mouse: the confirmation box closed gives the activation back to the main
+    // window, and the first click on the main window's button, while no window of the program is active,
+    // acts at once.
+    ASSERT_TRUE(Attendre(Sortie, "activation faite")) << Sortie << Journal;
+    EXPECT_NE(Sortie.find("activation rendue oui\n"), std::string::npos) << Sortie;
+    EXPECT_NE(Sortie.find("premier clic 1\n"), std::string::npos) << Sortie;
     EXPECT_TRUE(Arreter()) << Journal;
     serveurX.terminate();
     serveurX.waitForFinished(10000);

@@ -36,7 +36,14 @@
 // ("xwd -root", which reads each window through its colormap, as the capture and sharing tools do); for each
 // window it writes "fenetre <name> <width>x<height> <share in percent of the pixels inside the window's shape
 // equal to its rendering> <uniforme|variee>" (or "fenetre <name> absente", "fenetre <name> sans xwd : <why>")
-// and keeps <name>_ecran.png and <name>_rendu.png in the folder; then "fenetres faites".
+// and keeps <name>_ecran.png and <name>_rendu.png in the folder; then "fenetres faites". Then, with the
+// mouse of the X server's test extension (real presses and releases, as a user's): with the main window
+// active, a confirmation box is opened and its "Non" clicked; once it has closed, "activation rendue oui"
+// when the main window is the active window again ("non" after a ceiling); then, with no window of the
+// program active (a window of the probe's own took the activation and hid), one click on the main window's
+// publication button: "premier clic <the clicks its handler got>" (once one came, or after a ceiling;
+// "premier clic absent" without the button, "premier clic sans xtest" without the extension); then
+// "activation faite".
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
@@ -50,6 +57,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+
+#include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -66,6 +76,7 @@
 #include "app/fenetres/bureau_application.h"
 #include "app/fenetres/dialogue_mot_de_passe.h"
 #include "app/fenetres/ecran_licence.h"
+#include "app/fenetres/principale/fenetre_client_nouveau.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fiche_net_client_http.h"
 #include "app/publication/hote_globales.h"
@@ -186,6 +197,75 @@ QImage ImageEcranXwd(std::string& Raison) {
         }
     return image;
 }
+
+// The mouse of the X server's test extension (XTEST), on a connection of its own: the pointer moved to a
+// point of the screen, then a press and a release of the left button, which the server delivers as a
+// mouse's (the window manager's or the server's focus handling included). The extension's one request used,
+// FakeInput, is written here (its library is not among the build's packages): type and detail bytes, the
+// time, the root window, the point; 36 bytes.
+class TSourisX {
+  public:
+    TSourisX() {
+        int ecran = 0;
+        Connexion_ = xcb_connect(nullptr, &ecran);
+        if (xcb_connection_has_error(Connexion_) != 0) return;
+        const xcb_query_extension_reply_t* extension = xcb_get_extension_data(Connexion_, &Extension_);
+        if (extension == nullptr || extension->present == 0) return;
+        xcb_screen_iterator_t i = xcb_setup_roots_iterator(xcb_get_setup(Connexion_));
+        for (; i.rem > 0 && ecran > 0; --ecran)
+            xcb_screen_next(&i);
+        if (i.rem > 0) Racine_ = i.data->root;
+    }
+    ~TSourisX() { xcb_disconnect(Connexion_); }
+    TSourisX(const TSourisX&) = delete;
+    TSourisX& operator=(const TSourisX&) = delete;
+
+    bool Prete() const { return Racine_ != 0; }
+
+    // A left click at Point (screen coordinates); false when the extension is missing. Returns once the
+    // server has handled the three requests.
+    bool Cliquer(QPoint Point) {
+        if (!Prete()) return false;
+        constexpr std::uint8_t kMouvement = 6, kAppui = 4, kRelache = 5;
+        Envoyer(kMouvement, 0, Point);
+        Envoyer(kAppui, 1, Point);
+        Envoyer(kRelache, 1, Point);
+        std::free(xcb_get_input_focus_reply(Connexion_, xcb_get_input_focus(Connexion_), nullptr));
+        return true;
+    }
+
+  private:
+    struct TFakeInput {
+        std::uint8_t Majeur = 0, Mineur = 0;
+        std::uint16_t Longueur = 0;
+        std::uint8_t Type = 0, Detail = 0;
+        std::uint8_t Bourrage0[2] = {};
+        std::uint32_t Temps = 0;
+        xcb_window_t Racine = 0;
+        std::uint8_t Bourrage1[8] = {};
+        std::int16_t X = 0, Y = 0;
+        std::uint8_t Bourrage2[7] = {};
+        std::uint8_t Peripherique = 0;
+    };
+    static_assert(sizeof(TFakeInput) == 36);
+
+    void Envoyer(std::uint8_t Type, std::uint8_t Detail, QPoint Point) {
+        static const xcb_protocol_request_t requete = {1, &Extension_, 2 /* FakeInput */, 1};
+        TFakeInput r;
+        r.Type = Type;
+        r.Detail = Detail;
+        r.Racine = Racine_;
+        r.X = static_cast<std::int16_t>(Point.x());
+        r.Y = static_cast<std::int16_t>(Point.y());
+        // xcb uses the two entries before the request's own.
+        iovec parties[3] = {{}, {}, {&r, sizeof r}};
+        xcb_send_request(Connexion_, 0, parties + 2, &requete);
+    }
+
+    static inline xcb_extension_t Extension_ = {"XTEST", 0};
+    xcb_connection_t* Connexion_ = nullptr;
+    xcb_window_t Racine_ = 0;
+};
 
 // Compares a window as the screen picture shows it with what it renders, inside its shape (see above).
 void ComparerFenetre(const std::string& Dossier, const char* Nom, QWidget* Fenetre) {
@@ -552,11 +632,91 @@ class TControleFenetres : public QObject {
             }
             std::puts("fenetres faites");
             std::fflush(stdout);
+            Activation();
         });
+    }
+
+    // The main window made active, then a confirmation box opened over it and its "Non" clicked with the X
+    // mouse; once the box has closed, whether the main window is active again.
+    void Activation() {
+        QPointer<QWidget> principale(FenetrePrincipalePubliee());
+        if (principale == nullptr || !Souris_.Prete()) {
+            std::puts(principale == nullptr ? "premier clic absent" : "premier clic sans xtest");
+            std::puts("activation faite");
+            std::fflush(stdout);
+            return;
+        }
+        principale->activateWindow();
+        Quand([principale] { return principale == nullptr || principale->isActiveWindow(); },
+              [this, principale] {
+                  // The box runs its own loop: the click comes from a timer inside it, once it is active.
+                  Quand(
+                      [] {
+                          TKSCustomBoiteDeDialogue* b = BoiteVisible();
+                          return b != nullptr && b->isActiveWindow() && b->Bouton(KSBNo) != nullptr;
+                      },
+                      [this] {
+                          if (TKSCustomBoiteDeDialogue* b = BoiteVisible()) {
+                              TKSbsSkinButton* non = b->Bouton(KSBNo);
+                              if (non == nullptr || !Souris_.Cliquer(non->mapToGlobal(non->rect().center())))
+                                  b->close();
+                          }
+                      });
+                  plateforme::AfficherMessage(1, "Publier la base ?", "Sonde", plateforme::GM_Confirmation,
+                                              plateforme::BM_Oui | plateforme::BM_Non);
+                  Quand([principale] { return principale == nullptr || principale->isActiveWindow(); },
+                        [this, principale] {
+                            std::printf(
+                                "activation rendue %s\n",
+                                principale != nullptr && principale->isActiveWindow() ? "oui" : "non");
+                            std::fflush(stdout);
+                            PremierClic(principale);
+                        });
+              });
+    }
+
+    // With no window of the program active (a plain window of the probe's takes the activation and hides,
+    // which gives it to no one), one X click on the publication button of the main window: the press that
+    // activates the window must act too.
+    void PremierClic(QPointer<QWidget> Principale) {
+        auto* fenetre = dynamic_cast<TFenetreClientNouveau*>(Principale.data());
+        QPointer<TKSbsSkinButton> bouton(fenetre != nullptr ? fenetre->BtnMettreEnServiceBase : nullptr);
+        if (bouton == nullptr || !bouton->isVisible() || !bouton->isEnabled()) {
+            std::puts("premier clic absent");
+            std::puts("activation faite");
+            std::fflush(stdout);
+            return;
+        }
+        auto* autre = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
+        autre->setGeometry(QRect(Principale->geometry().bottomRight() + QPoint(10, 10), QSize(40, 40)));
+        autre->show();
+        autre->activateWindow();
+        QPointer<QWidget> garde(autre);
+        Quand([garde] { return garde == nullptr || garde->isActiveWindow(); },
+              [this, garde, bouton] {
+                  if (garde != nullptr) garde->hide();
+                  Quand([] { return QApplication::activeWindow() == nullptr; },
+                        [this, garde, bouton] {
+                            if (garde != nullptr) garde->deleteLater();
+                            if (bouton == nullptr) return;
+                            auto clics = std::make_shared<int>(0);
+                            auto action = bouton->OnClick;
+                            bouton->OnClick = [clics](QWidget*) { ++*clics; };
+                            Souris_.Cliquer(bouton->mapToGlobal(bouton->rect().center()));
+                            Quand([clics] { return *clics > 0; },
+                                  [clics, bouton, action] {
+                                      if (bouton != nullptr) bouton->OnClick = action;
+                                      std::printf("premier clic %d\n", *clics);
+                                      std::puts("activation faite");
+                                      std::fflush(stdout);
+                                  });
+                        });
+              });
     }
 
     std::string Dossier_;
     QTimer Minuteur_;
+    TSourisX Souris_;
 };
 
 int Programme(int argc, char** argv) {

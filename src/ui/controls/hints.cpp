@@ -144,8 +144,8 @@ TKSHint::TKSHint() : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint) {
 TKSHint::~TKSHint() = default;
 
 QRect TKSHint::MesurerTexte(int LargeurMax, const QString& Texte, int Alignement) const {
-    const QRect r =
-        fontMetrics().boundingRect(QRect(0, 0, std::max(1, LargeurMax), 100000), Alignement | Qt::TextWordWrap, Texte);
+    const QRect r = fontMetrics().boundingRect(QRect(0, 0, std::max(1, LargeurMax), 100000),
+                                               Alignement | Qt::TextWordWrap, Texte);
     return {0, 0, r.width(), r.height()};
 }
 
@@ -223,8 +223,8 @@ void TKSHintBulle::paintEvent(QPaintEvent*) {
                     p.drawPoint(x, y);
     }
     p.setPen(palette().color(QPalette::ToolTipText));
-    p.drawText(RectangleTexteBulle(size(), Rayon_, Queue_), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
-               Texte_);
+    p.drawText(RectangleTexteBulle(size(), Rayon_, Queue_),
+               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, Texte_);
 }
 
 QRect TKSHintArrondi::CalcHintRect(int LargeurMax, const QString& Texte) {
@@ -261,10 +261,30 @@ TKSHintArrondiBlanc::TKSHintArrondiBlanc() {
 
 THintManager::THintManager() = default;
 
-THintManager::~THintManager() = default;
+THintManager::~THintManager() {
+    if (Installe_ == this) Installe_ = nullptr;
+}
 
 void THintManager::Installer() {
     QCoreApplication::instance()->installEventFilter(this);
+    Installe_ = this;
+}
+
+THintManager* GestionnaireHints() {
+    return THintManager::Installe_;
+}
+
+void AfficherHintControle(QWidget* Control, QPoint PositionEcran) {
+    if (Control == nullptr || Control->toolTip().isEmpty()) return;
+    if (THintManager* gestionnaire = GestionnaireHints())
+        gestionnaire->AfficherBulle(Control, PositionEcran);
+    else
+        QToolTip::showText(PositionEcran, Control->toolTip(), Control);
+}
+
+void CacherHints() {
+    if (THintManager* gestionnaire = GestionnaireHints()) gestionnaire->Cacher();
+    QToolTip::hideText();
 }
 
 void THintManager::AssocierObjet(QWidget* Control, TClasseHint Classe) {
@@ -290,12 +310,17 @@ TClasseHint THintManager::ClassePour(QWidget* Control) const {
 
 bool THintManager::AfficherBulle(QWidget* Control, QPoint PositionEcran) {
     if (Control == nullptr || Control->toolTip().isEmpty()) return false;
+    // The hint already shown for that control and text stays as it is.
+    if (Affiche_ && Affiche_->isVisible() && Affiche_->Control() == Control &&
+        Affiche_->Texte() == Control->toolTip())
+        return true;
     Cacher();
     const TClasseHint classe = ClassePour(Control);
     Affiche_ = classe ? classe() : std::make_unique<TKSHint>();
     const QString texte = Control->toolTip();
-    const QRect r = Affiche_->CalcHintRect(Affiche_->screen() ? Affiche_->screen()->geometry().width() : 800, texte)
-                        .translated(PositionEcran + QPoint(0, 20));
+    const QRect r =
+        Affiche_->CalcHintRect(Affiche_->screen() ? Affiche_->screen()->geometry().width() : 800, texte)
+            .translated(PositionEcran + QPoint(0, 20));
     auto data = std::make_unique<TKSHintData>();
     data->Proprietes = &Proprietes_;
     data->Control = Control;

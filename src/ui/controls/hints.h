@@ -30,7 +30,14 @@
 // is the one associated with the control object, else with its exact class, else ClasseParDefaut (the plain
 // TKSHint until the application sets another). The window is placed at the cursor (20 pixels below), shown
 // with a TKSHintData (the manager's properties, the control), and hidden by the messages above or when the
-// mouse leaves the control. The managers' windows come and go one at a time.
+// mouse leaves the control. The managers' windows come and go one at a time; a tool-tip event for the
+// control and the text already shown keeps the window shown (a hint shown at once, then asked for again by
+// the platform's tool-tip timer, stays one window).
+//
+// The manager installed last (GestionnaireHints, until it is destroyed) also serves the hints that controls
+// show at once, at a point of their own choosing (the lists' cell hints): AfficherHintControle shows the
+// control's hint text in the manager's window of that control, or in the platform's tool tip when no manager
+// is installed; CacherHints hides either.
 #pragma once
 
 #include <QPointer>
@@ -154,7 +161,17 @@ class THintManager : public QObject {
     bool eventFilter(QObject* Objet, QEvent* Evenement) override;
 
   private:
+    static inline THintManager* Installe_ = nullptr;
+    friend THintManager* GestionnaireHints();
+
     std::map<const QObject*, TClasseHint> ClassesParObjet_;
     TKSHintProprietes Proprietes_;
     std::unique_ptr<TKSHint> Affiche_;
 };
+
+// The manager installed last, nullptr when none is.
+THintManager* GestionnaireHints();
+// Shows Control's hint (its tool-tip text) at the screen point at once; nothing for an empty hint.
+void AfficherHintControle(QWidget* Control, QPoint PositionEcran);
+// Hides the hint shown, by the manager or by the platform's tool tip.
+void CacherHints();

@@ -19,6 +19,7 @@
 #include "ui/controls/panel_titre.h"
 #include "ui/controls/skinnes/bouton_skin.h"
 #include "ui/dialogs/cadre.h"
+#include "ui/dialogs/retour_activation.h"
 #include "ui/skin/jeux_couleurs.h"
 #include "ui/texte_qt.h"
 
@@ -56,7 +57,9 @@ TKSCustomBoiteDeDialogue::TKSCustomBoiteDeDialogue(QWidget* Proprietaire, TKSBDB
 TKSCustomBoiteDeDialogue::TKSCustomBoiteDeDialogue(QWidget* Proprietaire, SansConstruction)
     : QWidget(Proprietaire, Qt::Dialog | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint),
       TKSSkinnableDelegue(this),
-      Arrondi_(std::make_unique<TKSCustomArrondi>(this)) {}
+      Arrondi_(std::make_unique<TKSCustomArrondi>(this)) {
+    TRetourActivation::Attacher(*this);
+}
 
 TKSCustomBoiteDeDialogue::~TKSCustomBoiteDeDialogue() {
     if (Boucle_) Boucle_->quit();

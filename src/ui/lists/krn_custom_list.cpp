@@ -8,11 +8,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QToolTip>
 #include <QWheelEvent>
 
 #include "ui/controls/curseurs.h"
 #include "ui/controls/dessin.h"
+#include "ui/controls/hints.h"
 #include "ui/controls/menus/popup_menu.h"
 #include "ui/dialogs/cadre.h"
 #include "ui/lists/fantome.h"
@@ -213,7 +213,7 @@ void TKrnCustomList::SuspendreHints() {
     HintsSuspendus_ = true;
     HintSauve_ = toolTip();
     setToolTip(QString());
-    QToolTip::hideText();
+    CacherHints();
 }
 
 void TKrnCustomList::RestaurerHints() {

@@ -281,6 +281,9 @@ class TKrnListeNoyau {
     void SetSaisieCellule(bool V) { SaisieCellule_ = V; }
     bool FantomeAffiche() const { return FantomeAffiche_; }
     bool BulleAffichee() const { return BulleAffichee_; }
+    // With ShowKrnHint, the hint of the header cell under the point (the one its bubble shows, and its
+    // hover hint); empty elsewhere.
+    QString HintEnTeteSous(int X, int Y);
     bool GlisserArme() const { return Minuterie_ != nullptr; }
     const QString& TamponRecherche() const { return Recherche_; }
     // The position of the dotted line while sizing (x or y) or of the gap while moving.

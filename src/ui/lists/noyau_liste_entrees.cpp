@@ -496,6 +496,12 @@ QString TKrnListeNoyau::HintColonne(std::int32_t Colonne, std::int32_t Ligne) {
     return OnKrnHint ? OnKrnHint(Colonne, Ligne) : QString();
 }
 
+QString TKrnListeNoyau::HintEnTeteSous(int X, int Y) {
+    if (!ShowKrnHint) return {};
+    const TListCoord cellule = CelluleSousPoint(X, Y);
+    return EstEnTete(cellule) ? HintColonne(cellule.X, cellule.Y) : QString();
+}
+
 void TKrnListeNoyau::AfficherBulle(TListCoord Cellule, const QString& Texte) {
     Fantome_ = {};
     Fantome_.Bulle = true;

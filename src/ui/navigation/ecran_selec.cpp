@@ -21,6 +21,7 @@
 #include "ui/controls/dessin_texte.h"
 #include "ui/controls/skinnes/bouton_skin.h"
 #include "ui/dialogs/messages/messages_krn.h"
+#include "ui/dialogs/retour_activation.h"
 #include "ui/images/images_module.h"
 #include "ui/lists/skinnee/skin_liste.h"
 #include "ui/navigation/candidats_selec.h"
@@ -84,6 +85,7 @@ QPoint PositionEcranSelec(const QRect& Ancre, QPoint Position, QSize Taille, con
 
 TEcranSelec::TEcranSelec(QWidget* Parent) : TKSSkinFormArrondie(Parent) {
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    TRetourActivation::Attacher(*this);
     const QString titre = TexteQtCp1252(TraductionEcran("EcranSelectionEcrSelecUtilisateurs"));
     SetCaption(titre);
     setWindowTitle(titre);

@@ -17,6 +17,7 @@
 #include "platform/application_plateforme.h"
 #include "ui/controls/dessin_texte.h"
 #include "ui/controls/skinnes/bouton_skin.h"
+#include "ui/dialogs/retour_activation.h"
 #include "ui/images/images_module.h"
 #include "ui/lists/skinnee/skin_liste.h"
 #include "ui/navigation/chaines_selec.h"
@@ -43,6 +44,7 @@ TFenetreSelec::TFenetreSelec(TKSSelec& Dialogue, QWidget* Parent)
     setFont(police);
     SetFermer(true);
     OnBoutonFermerTitreClick = [this](QWidget*) { Dialogue_.BoutonFermer(); };
+    TRetourActivation::Attacher(*this);
 
     Liste_ = new TKSSkinListe(this);
     Liste_->SetScrollBars(TScrollStyle::ssVertical);

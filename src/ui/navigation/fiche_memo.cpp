@@ -22,6 +22,7 @@
 #include "ui/controls/skinnes/bouton_skin.h"
 #include "ui/controls/skinnes/controles_skin.h"
 #include "ui/controls/skinnes/memo_skin.h"
+#include "ui/dialogs/retour_activation.h"
 #include "ui/images/images_module.h"
 #include "ui/texte_qt.h"
 
@@ -107,6 +108,7 @@ int LongueurMemoStockee(const QString& Affiche) {
 
 TFicheMemo::TFicheMemo(QWidget* Parent) : TKSSkinFormArrondie(Parent) {
     setObjectName(QStringLiteral("FicheMemo"));
+    TRetourActivation::Attacher(*this);
     SetCaption(QStringLiteral("M\u00E9mo"));
     SetResizeable(true);
     QFont police(QStringLiteral("Arial"));

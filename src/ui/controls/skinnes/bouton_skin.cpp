@@ -219,9 +219,13 @@ void TKSbsSkinButton::keyReleaseEvent(QKeyEvent* Evenement) {
 
 void TKSbsSkinButton::mousePressEvent(QMouseEvent* Evenement) {
     if (Evenement->button() != Qt::LeftButton) return;
-    if (CanFocused_ && !hasFocus()) {
+    // The press is dropped when the button could not become its window's focused control (a control that
+    // keeps the focus refused to let it go). Whether the window is the active one does not count: on X the
+    // press that activates a window is delivered before the window system's activation, and that first
+    // press must act.
+    if (CanFocused_ && window()->focusWidget() != this) {
         setFocus(Qt::MouseFocusReason);
-        if (!hasFocus()) return;
+        if (window()->focusWidget() != this) return;
     }
     Tenu_ = true;
     if (!Down_) {

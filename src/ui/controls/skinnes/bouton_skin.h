@@ -6,8 +6,10 @@
 // its release raises and clicks; Enter clicks. An accelerator "&x" of the caption focuses and clicks.
 // Cliquer: with CanFocused, a dialog window ends with ModalResult when it is not 0; then OnClick.
 // Groups: a non-zero GroupIndex turns CanFocused off; a button put down raises the others of its group under
-// the same parent unless AllowAllUp. Mouse: a press puts the button down (a group button clicks at once), a
-// release inside raises and clicks (a group button only goes up with AllowAllUp).
+// the same parent unless AllowAllUp. Mouse: with CanFocused a press first makes the button its window's
+// focused control, and is dropped when it could not (whether the window is active yet does not matter); a
+// press puts the button down (a group button clicks at once), a release inside raises and clicks (a group
+// button only goes up with AllowAllUp).
 // Graphic charter: with CharteGraphique a caption or font change sets the width to LargeurCharte; a right-
 // justified button keeps its right edge, then its alignment group (same parent, same GroupeAlignementIndex
 // other than -1) is packed again; a button in its parent's layout only takes that width as its fixed width

@@ -1,6 +1,7 @@
 // Skinned button: the charter's width, the content placement, alignment groups kept packed, margins,
-// toggle groups, and the keyboard (Enter on the focused or default button, Escape on the cancel one only
-// without shift keys, Space pressing and releasing) on the offscreen platform.
+// toggle groups, the keyboard (Enter on the focused or default button, Escape on the cancel one only
+// without shift keys, Space pressing and releasing) and the mouse's press (with the window active or not, the
+// focus refused) on the offscreen platform.
 #include "ui/controls/skinnes/bouton_skin.h"
 
 #include <gtest/gtest.h>
@@ -30,8 +31,9 @@ TEST(BoutonSkinRegles, CharterWidthAndGlyphSection) {
         bool Enfonce, Survol, Actif;
         int Attendue;
     };
-    for (const Cas& c : {Cas{4, true, true, true, 3}, Cas{2, true, false, true, 1}, Cas{4, false, true, true, 4},
-                         Cas{3, false, true, true, 1}, Cas{2, false, false, false, 2}, Cas{1, false, false, false, 1}})
+    for (const Cas& c :
+         {Cas{4, true, true, true, 3}, Cas{2, true, false, true, 1}, Cas{4, false, true, true, 4},
+          Cas{3, false, true, true, 1}, Cas{2, false, false, false, 2}, Cas{1, false, false, false, 1}})
         EXPECT_EQ(SectionGlyphe(c.N, c.Enfonce, c.Survol, c.Actif), c.Attendue) << c.N;
 }
 
@@ -139,6 +141,61 @@ TEST(BoutonSkinClavier, EscapeClicksCancelOnlyWithoutShiftAndSpacePressesAndRele
     QTest::keyRelease(f.Ok, Qt::Key_Space);
     EXPECT_FALSE(f.Ok->Down());
     EXPECT_EQ(f.Oks, 1);
+}
+
+// An edit that keeps the focus: it takes it back whenever it loses it (an entry that refuses to be left).
+class TEditRetenant : public QLineEdit {
+  public:
+    using QLineEdit::QLineEdit;
+    bool Retenir = false;
+
+  protected:
+    void focusOutEvent(QFocusEvent* Evenement) override {
+        QLineEdit::focusOutEvent(Evenement);
+        if (Retenir) setFocus();
+    }
+};
+
+// A left click on a button acts when the button becomes its window's focused control, whether the window is
+// the active one or not (on X the press that activates a window comes before the activation), and is dropped
+// when a control that keeps the focus refuses to let it go.
+TEST(BoutonSkinSouris, AClickActsInAnInactiveWindowAndIsDroppedWhenTheFocusIsRefused) {
+    const struct {
+        const char* Nom;
+        bool FenetreActive, EditRetient, ClicAgit;
+    } cas[] = {
+        {"fenetre active", true, false, true},
+        {"fenetre inactive", false, false, true},
+        {"focus refuse", true, true, false},
+        // Nothing has the focus in a window that is not active: nothing refuses.
+        {"fenetre inactive, edit retenant", false, true, true},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        QWidget fenetre, autre;
+        auto* edit = new TEditRetenant(&fenetre);
+        auto* bouton = new TKSbsSkinButton(&fenetre);
+        bouton->setGeometry(10, 40, 75, 26);
+        int clics = 0;
+        bouton->OnClick = [&clics](QWidget*) { ++clics; };
+        fenetre.show();
+        autre.show();
+        fenetre.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre));
+        edit->setFocus();
+        ASSERT_EQ(fenetre.focusWidget(), edit);
+        edit->Retenir = c.EditRetient;
+        if (!c.FenetreActive) {
+            autre.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&autre));
+            ASSERT_FALSE(fenetre.isActiveWindow());
+        }
+        QTest::mouseClick(bouton, Qt::LeftButton);
+        EXPECT_EQ(clics, c.ClicAgit ? 1 : 0);
+        EXPECT_EQ(fenetre.focusWidget(), c.ClicAgit ? static_cast<QWidget*>(bouton) : edit);
+        EXPECT_FALSE(bouton->Down());
+        edit->Retenir = false;
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "ui/controls/panel_krn.h"
 #include "ui/controls/speed_button.h"
 #include "ui/dialogs/messages/chaines_message_krn.h"
+#include "ui/dialogs/retour_activation.h"
 #include "ui/images/images_module.h"
 #include "ui/texte_qt.h"
 
@@ -156,6 +157,7 @@ TKrnMessageForm::TKrnMessageForm() : QDialog(nullptr) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setAutoFillBackground(true);
+    TRetourActivation::Attacher(*this);
 }
 
 TKrnMessageForm::~TKrnMessageForm() = default;

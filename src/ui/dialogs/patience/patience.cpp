@@ -14,6 +14,7 @@
 #include "ui/controls/skinnes/bouton_skin.h"
 #include "ui/controls/skinnes/controles_skin.h"
 #include "ui/dialogs/patience/gauge_infinie.h"
+#include "ui/dialogs/retour_activation.h"
 #include "ui/images/images_module.h"
 #include "ui/skin/jeux_couleurs.h"
 #include "ui/skin/skin_data.h"
@@ -26,7 +27,9 @@ namespace {
 
 constexpr int kBordure = 8, kLargeurTextes = 316;
 
-int EnEntier(std::uint32_t Valeur) { return static_cast<int>(std::min<std::uint32_t>(Valeur, INT_MAX)); }
+int EnEntier(std::uint32_t Valeur) {
+    return static_cast<int>(std::min<std::uint32_t>(Valeur, INT_MAX));
+}
 
 QSize TailleLabel(const QLabel* Label) {
     if (Label->wordWrap()) return {Label->width(), std::max(Label->heightForWidth(Label->width()), 0)};
@@ -36,14 +39,19 @@ QSize TailleLabel(const QLabel* Label) {
 }  // namespace
 
 TKSCustomPatience::TKSCustomPatience(QWidget* Proprietaire)
-    : TKSCustomPatience(Proprietaire, nullptr, OptionPatience(KSPOInfinie), ChaineRessourceQt(KSPatienceTraitementEnCours)) {}
+    : TKSCustomPatience(Proprietaire, nullptr, OptionPatience(KSPOInfinie),
+                        ChaineRessourceQt(KSPatienceTraitementEnCours)) {}
 
 TKSCustomPatience::TKSCustomPatience(QWidget* Proprietaire, TKSbsSkinData* DonneesSkin,
                                      TKSPatienceOptions Options, const QString& Texte, IKSHorloge* Horloge,
                                      TReglesPatience::TTicks Ticks)
     : QWidget(Proprietaire, Qt::Window | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint),
-      TKSSkinnableDelegue(this), Horloge_(Horloge), Regles_(Options, std::move(Ticks)),
+      TKSSkinnableDelegue(this),
+      Horloge_(Horloge),
+      Regles_(Options, std::move(Ticks)),
       Arrondi_(std::make_unique<TKSCustomArrondi>(this)) {
+    // It takes the activation when shown: the window active before gets it back when it hides.
+    TRetourActivation::Attacher(*this);
     Construire(Texte, Options, DonneesSkin);
 }
 
@@ -101,7 +109,8 @@ void TKSCustomPatience::Construire(const QString& Texte, TKSPatienceOptions Opti
 
     Logo_ = new QLabel(this);
     Logo_->setScaledContents(true);
-    Logo_->setPixmap(QPixmap::fromImage(ChargerImageRessource(TClasseGraphique::Png, "LogoCalvaneFairePatienter")));
+    Logo_->setPixmap(
+        QPixmap::fromImage(ChargerImageRessource(TClasseGraphique::Png, "LogoCalvaneFairePatienter")));
 
     Bouton_ = new TKSbsSkinButton(this);
     Bouton_->resize(Bouton_->width(), 25);
@@ -124,8 +133,12 @@ void TKSCustomPatience::Relacher() {
     if (--References_ <= 0) delete this;
 }
 
-QString TKSCustomPatience::Caption() const { return Principal_->text(); }
-QString TKSCustomPatience::TexteInfoProgression() const { return Secondaire_->text(); }
+QString TKSCustomPatience::Caption() const {
+    return Principal_->text();
+}
+QString TKSCustomPatience::TexteInfoProgression() const {
+    return Secondaire_->text();
+}
 
 void TKSCustomPatience::SetTexte(const QString& Texte) {
     Principal_->setText(Texte);
@@ -160,9 +173,10 @@ QString TKSCustomPatience::TexteJauge() const {
     const TKSPatienceOptions o = Regles_.Options();
     if (AvecOption(o, KSPOChiffreProgression)) return QString::fromStdString(Regles_.TexteProgression());
     if (AvecOption(o, KSPOPourcentageProgression)) {
-        const std::uint64_t etendue = Regles_.ValeurMax() > Regles_.ValeurMin()
-                                          ? Regles_.ValeurMax() - Regles_.ValeurMin() : 0;
-        const std::uint64_t fait = Regles_.Valeur() > Regles_.ValeurMin() ? Regles_.Valeur() - Regles_.ValeurMin() : 0;
+        const std::uint64_t etendue =
+            Regles_.ValeurMax() > Regles_.ValeurMin() ? Regles_.ValeurMax() - Regles_.ValeurMin() : 0;
+        const std::uint64_t fait =
+            Regles_.Valeur() > Regles_.ValeurMin() ? Regles_.Valeur() - Regles_.ValeurMin() : 0;
         return QString::number(etendue == 0 ? 100 : std::min<std::uint64_t>(fait * 100 / etendue, 100)) + '%';
     }
     return {};
@@ -170,7 +184,8 @@ QString TKSCustomPatience::TexteJauge() const {
 
 void TKSCustomPatience::ActualiserJauge() {
     if (Jauge_ == nullptr) return;
-    Jauge_->setRange(EnEntier(Regles_.ValeurMin()), std::max(EnEntier(Regles_.ValeurMin()), EnEntier(Regles_.ValeurMax())));
+    Jauge_->setRange(EnEntier(Regles_.ValeurMin()),
+                     std::max(EnEntier(Regles_.ValeurMin()), EnEntier(Regles_.ValeurMax())));
     Jauge_->setValue(std::clamp(EnEntier(Regles_.Valeur()), Jauge_->minimum(), Jauge_->maximum()));
     const QString texte = TexteJauge();
     Jauge_->setTextVisible(!texte.isEmpty());
@@ -226,7 +241,9 @@ void TKSCustomPatience::Afficher() {
     repaint();
 }
 
-void TKSCustomPatience::Masquer() { hide(); }
+void TKSCustomPatience::Masquer() {
+    hide();
+}
 
 void TKSCustomPatience::keyPressEvent(QKeyEvent* Evenement) {
     if (Evenement->key() == Qt::Key_Escape && Evenement->modifiers() == Qt::NoModifier) {
@@ -253,8 +270,9 @@ void TKSCustomPatience::paintEvent(QPaintEvent*) {
     Arrondi_->PeindreContour(true, peintre, rect());
 }
 
-TKSSkinPatience::TKSSkinPatience(QWidget* Proprietaire, TKSbsSkinData* DonneesSkin, TKSPatienceOptions Options,
-                                 const QString& Texte, IKSHorloge* Horloge, TReglesPatience::TTicks Ticks)
+TKSSkinPatience::TKSSkinPatience(QWidget* Proprietaire, TKSbsSkinData* DonneesSkin,
+                                 TKSPatienceOptions Options, const QString& Texte, IKSHorloge* Horloge,
+                                 TReglesPatience::TTicks Ticks)
     : TKSCustomPatience(Proprietaire, DonneesSkin, Options, Texte, Horloge, std::move(Ticks)) {
     SetSurChangementSkin([this](TKSbsSkinData*) { AppliquerSkin(); });
     AppliquerSkin();

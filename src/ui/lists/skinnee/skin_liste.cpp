@@ -9,13 +9,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QToolTip>
 
 #include <algorithm>
 
 #include "platform/text/chaine_ressource.h"
 #include "ui/controls/bouton_image_plat.h"
 #include "ui/controls/dessin.h"
+#include "ui/controls/hints.h"
 #include "ui/controls/menus/popup_menu.h"
 #include "ui/controls/skinnes/controles_skin.h"
 #include "ui/images/images_module.h"
@@ -157,7 +157,7 @@ void TKSSkinListe::Accrocher() {
     n.OnMouseLeave = notifier(&TKSSkinListe::OnMouseLeave);
     n.OnMouseEnter = [this] {
         if (OnMouseEnter) OnMouseEnter(*this);
-        QToolTip::hideText();
+        CacherHints();
         DerniereHint_ = {};
     };
     const auto requete = [this](TRequete TKSSkinListe::*Evenement, bool Defaut) {
@@ -377,12 +377,25 @@ QString TKSSkinListe::HintCellule(int X, int Y) {
     const TListCoord cellule = n.CelluleSousPoint(X, Y);
     const auto effacer = [this] {
         Liste_->setToolTip(QString());
-        QToolTip::hideText();
+        CacherHints();
         DerniereHint_ = {};
     };
     if (!ShowHint_ || !n.EstLigneDonnees(cellule.Y) || cellule.X < 0) {
-        effacer();
-        return {};
+        // A header cell whose column has a hint (lists with header hints): the list's hint becomes the
+        // column's, shown after the hint pause like any control's; not while the header's bubble or the
+        // drag ghost shows.
+        const QString entete =
+            ShowHint_ && !n.BulleAffichee() && !n.FantomeAffiche() ? n.HintEnTeteSous(X, Y) : QString();
+        if (entete.isEmpty()) {
+            effacer();
+            return {};
+        }
+        if (Liste_->toolTip() != entete) {
+            CacherHints();
+            Liste_->setToolTip(entete);
+        }
+        DerniereHint_ = {};
+        return entete;
     }
     const QPoint courante(cellule.X + 1, cellule.Y - n.FixedRows() + 1);
     if (courante == DerniereHint_) return Liste_->toolTip();
@@ -399,7 +412,8 @@ QString TKSSkinListe::HintCellule(int X, int Y) {
         return {};
     }
     DerniereHint_ = courante;
-    QToolTip::showText(Liste_->viewport()->mapToGlobal(QPoint(X, Y)), hint, Liste_->viewport());
+    // One hint window, the application's, for the list (a hint of another cell is replaced).
+    AfficherHintControle(Liste_, Liste_->viewport()->mapToGlobal(QPoint(X, Y)));
     return hint;
 }
 
@@ -839,7 +853,7 @@ std::int32_t AfficherBulleCelluleTronquee(TKSSkinListe& Liste, QPoint Position, 
     TKrnStringListeNoyau& n = Liste.Noyau();
     const auto effacer = [&] {
         interne.setToolTip(QString());
-        QToolTip::hideText();
+        CacherHints();
         derniere = {};
         return 0;
     };
@@ -856,6 +870,6 @@ std::int32_t AfficherBulleCelluleTronquee(TKSSkinListe& Liste, QPoint Position, 
         (!toujours && !HintCelluleUtile(largeurColonne, QFontMetrics(interne.font()).horizontalAdvance(hint), 0)))
         return effacer();
     derniere = courante;
-    QToolTip::showText(interne.viewport()->mapToGlobal(Position), hint, interne.viewport());
+    AfficherHintControle(&interne, interne.viewport()->mapToGlobal(Position));
     return courante.y();
 }

@@ -1,12 +1,15 @@
 // The skinned list on the offscreen platform: its parts placed by the layout table, the sort cursors and the
 // level buttons, the bars' ranges, scroll codes and thumb tracking, the counters, the truncated-cell hint,
-// the context-menu rule, the redirected drag events, the forwarded events with their defaults, the skin's
-// colours, the widths, and the keyboard through the inner list (search, the modification chain).
+// the hint windows (one, the application's; the header's hint on hover), the context-menu rule, the
+// redirected drag events, the forwarded events with their defaults, the skin's colours, the widths, and the
+// keyboard through the inner list (search, the modification chain).
 #include "ui/module_francais_essai_test.h"
 #include "ui/lists/skinnee/skin_liste.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -18,10 +21,12 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <typeindex>
 
 #include "i18n/module_rcc.h"
 #include "platform/files/modules.h"
 #include "ui/controls/bouton_image_plat.h"
+#include "ui/controls/hints.h"
 #include "ui/controls/menus/fenetre_menu.h"
 #include "ui/controls/menus/popup_menu.h"
 #include "ui/controls/skinnes/controles_skin.h"
@@ -286,6 +291,71 @@ TEST(SkinListe, CountersHintsAndContextMenu) {
     QApplication::sendEvent(vue, &clavier);
     EXPECT_EQ(menu.Ouvertures, 2);
     l.PopupMenu = nullptr;
+}
+
+// The hint windows shown, of every kind (the application's, the platform's tool tip).
+int FenetresHint() {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowType() == Qt::ToolTip) ++n;
+    return n;
+}
+
+// With the application's hint manager: one hint window for the list, the manager's, which a cell's hint
+// shown at once and then asked for again by the tool-tip timer leaves as it is, and which goes when the
+// pointer moves to a cell without a hint; over a header cell whose column has a hint (header hints on), the
+// list's hint is the column's and shows on the tool-tip event.
+TEST(SkinListe, OneHintWindowThatFollowsTheCellAndTheHeaderHintOnHover) {
+    THintManager gestionnaire;
+    gestionnaire.ClassesParClasse[std::type_index(typeid(TKrnStringList))] = ClasseHint<TKSHintArrondiBlanc>();
+    gestionnaire.Installer();
+    ListeSkinEssai e(4);
+    TKSSkinListe& l = e.Liste;
+    const QString verrou = QStringLiteral("Mot de passe non modifiable");
+    l.SupprimerColonnes();
+    l.AjouterColonne(QStringLiteral("A"), 60, {});
+    l.AjouterColonne(QStringLiteral("B"), 60, verrou);
+    l.AjouterColonne(QStringLiteral("C"), 60, {});
+    l.SetShowHint(true);
+    l.SetShowKrnHint(true);
+    // Column B's picture says what it means on every row; the other columns have no hint.
+    l.SurAccederHint = [&](TKSSkinListe& L, std::int32_t C, std::int32_t, QString& Nom, int&) {
+        Nom = L.NomColonneAffichee(C);
+        return Nom == QLatin1String("B") ? verrou : QString();
+    };
+    l.SurAutoriserHint = [](TKSSkinListe&, std::int32_t, const QString& Nom) { return Nom == QLatin1String("B"); };
+    QWidget* vue = l.Liste().viewport();
+    const auto infobulle = [vue](QPoint P) {
+        QHelpEvent aide(QEvent::ToolTip, P, vue->mapToGlobal(P));
+        QApplication::sendEvent(vue, &aide);
+    };
+    const QPoint b1(61 + 10, 19 + 5), a1(10, 19 + 5), enteteB(61 + 10, 5), enteteA(10, 5);
+
+    EXPECT_EQ(l.HintCellule(b1.x(), b1.y()), verrou);
+    TKSHint* affiche = gestionnaire.HintAffiche();
+    ASSERT_NE(affiche, nullptr);
+    EXPECT_TRUE(affiche->isVisible());
+    EXPECT_EQ(affiche->Control(), &l.Liste());
+    EXPECT_EQ(FenetresHint(), 1);
+    infobulle(b1);
+    EXPECT_EQ(gestionnaire.HintAffiche(), affiche);
+    EXPECT_EQ(FenetresHint(), 1);
+    // Another column, without a hint: none stays.
+    EXPECT_EQ(l.HintCellule(a1.x(), a1.y()), QString());
+    EXPECT_EQ(gestionnaire.HintAffiche(), nullptr);
+    EXPECT_EQ(FenetresHint(), 0);
+
+    // The header of column B: its hint after the pause, not at once; the header of column A: none.
+    EXPECT_EQ(l.HintCellule(enteteB.x(), enteteB.y()), verrou);
+    EXPECT_EQ(FenetresHint(), 0);
+    infobulle(enteteB);
+    ASSERT_NE(gestionnaire.HintAffiche(), nullptr);
+    EXPECT_EQ(gestionnaire.HintAffiche()->Texte(), verrou);
+    EXPECT_EQ(FenetresHint(), 1);
+    EXPECT_EQ(l.HintCellule(enteteA.x(), enteteA.y()), QString());
+    EXPECT_EQ(FenetresHint(), 0);
+    infobulle(enteteA);
+    EXPECT_EQ(FenetresHint(), 0);
 }
 
 TEST(SkinListe, DragEventsOfInnerWidgetsReachTheListInItsCoordinates) {
