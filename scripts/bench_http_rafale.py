@@ -6,7 +6,7 @@ scripts/bench_http_rafale.sh.
 
 Opens CONNECTIONS connections to 127.0.0.1:PORT at once, sends on each one GET of PATH (HTTP/1.1, kept
 alive, asking deflate as a browser does), reads the answer (its Content-Length) and then waits for the
-server to close the idle connection, SECONDS at most (default 60). For each connection it records whether
+server to close the idle connection, SECONDS at most (default 120). For each connection it records whether
 the answer came whole, and the time from the answer's last byte to the server's end of stream (its FIN).
 Prints the counts, the times (least, median, most) and how many connections were closed sooner than
 KEEP-ALIVE-SECONDS after their answer; exits 1 when an answer is missing or a connection closed that soon.
@@ -60,7 +60,7 @@ async def une(port, chemin, limite):
 
 async def principal():
     port, chemin, n, ka = int(sys.argv[1]), sys.argv[2], int(sys.argv[3]), float(sys.argv[4])
-    limite = float(sys.argv[5]) if len(sys.argv) > 5 else 60.0
+    limite = float(sys.argv[5]) if len(sys.argv) > 5 else 120.0
     t0 = time.monotonic()
     resultats = await asyncio.gather(*(une(port, chemin, limite) for _ in range(n)))
     duree = time.monotonic() - t0
