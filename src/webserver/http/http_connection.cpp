@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 
+#include "foundation/results/limiteur_lignes.h"
 #include "foundation/results/puits_erreurs.h"
 #include "foundation/system/file.h"
 #include "foundation/text/majuscules_ascii.h"
@@ -25,6 +26,14 @@ constexpr std::size_t kEntreeMax = 64 * 1024;
 THorlogeHttp& HorlogeSysteme() {
     static THorlogeHttp horloge;
     return horloge;
+}
+
+// The journal lines of the connections dropped by a deadline with an answer pending, per deadline and
+// minute; never destroyed, so that a connection that outlives the others at the end of the process finds it.
+TLimiteurLignes& LimiteurAbandons() {
+    static auto* limiteur =
+        new TLimiteurLignes("Connexions HTTP abandonnées : ", THttpConnection::kLignesAbandonParMinute);
+    return *limiteur;
 }
 
 // The request's version: upper-cased and trimmed; "HTTP/1.0" unless it is 8 printable characters holding
@@ -127,7 +136,7 @@ bool OptionConnexion(std::string_view Valeur, std::string_view Option) {
 
 }  // namespace
 
-THttpConnection::THttpConnection() : Horloge(&HorlogeSysteme()) {}
+THttpConnection::THttpConnection() : Horloge(&HorlogeSysteme()), LimiteurJournal(&LimiteurAbandons()) {}
 
 THttpConnection::~THttpConnection() = default;
 
@@ -162,6 +171,10 @@ void THttpConnection::ConnectionDataAvailable() {
 void THttpConnection::SocketDataSent() {
     Proteger([this] {
         dernierProgres_ = Horloge->Millisecondes();
+        if (socket_ && socket_->EnAttente() == 0) {
+            finVidage_ = dernierProgres_;
+            vidageAttendu_ = false;
+        }
         if (DocStream)
             ConnectionDataSent();
         else if (!fermeture_ && EnTampon() > 0)
@@ -198,7 +211,20 @@ void THttpConnection::LireEtTraiter() {
         entree_.erase(0, debutEntree_);
         debutEntree_ = 0;
     }
-    if (socket_) socket_->Vider();
+    if (!socket_) return;
+    const bool plein = socket_->EnAttente() > Limites.EnvoiEnAttenteMax;
+    socket_->Vider();
+    // Requests left unread while the send buffer was over its limit: when the system has just taken enough
+    // of it, no drain will be signalled, so they are read in a call from the event loop (after the other
+    // clients' turn); otherwise the drain brings them (SocketDataSent).
+    if (plein && !relecturePrevue_ && !fermeture_ && EnTampon() > 0 &&
+        socket_->EnAttente() <= Limites.EnvoiEnAttenteMax) {
+        relecturePrevue_ = true;
+        socket_->Differer([this] {
+            relecturePrevue_ = false;
+            Proteger([this] { LireEtTraiter(); });
+        });
+    }
 }
 
 void THttpConnection::TraiterEntree() {
@@ -734,28 +760,56 @@ void THttpConnection::CloseDelayed() {
 
 void THttpConnection::VerifierDelais(std::int64_t Maintenant) {
     if (!socket_ || !socket_->Connecte()) return;
-    bool depasse = false;
-    if (socket_->EnAttente() > 0) {
-        depasse = Maintenant - dernierProgres_ >= Limites.DelaiEcritureMs;
+    const std::int64_t retenus = socket_->EnAttentePair();
+    const std::int64_t enAttente = socket_->EnAttente();
+    // The send deadline measures the peer: it starts when the system first leaves bytes, not when they
+    // were written (they may wait for this server's own turn before they are offered).
+    if (retenus == 0) dernierProgres_ = Maintenant;
+    // A drain that no notification reported (a hand-over the socket deferred) is noted when seen.
+    if (enAttente > 0) {
+        vidageAttendu_ = true;
+    } else if (vidageAttendu_) {
+        vidageAttendu_ = false;
+        finVidage_ = std::max(finVidage_, Maintenant);
+    }
+    const char* delai = nullptr;
+    if (retenus > 0) {
+        if (Maintenant - dernierProgres_ >= Limites.DelaiEcritureMs) delai = "délai d'écriture";
+    } else if (enAttente > 0 || DocStream || attenteReponse_) {
+        // An answer being composed or handed over: this side's work, no deadline.
     } else if (fermeture_) {
-        depasse = Maintenant - debutFermeture_ >= Limites.DelaiInactiviteMs;
-    } else if (DocStream || attenteReponse_) {
-        depasse = false;
+        // The peer's close, from the hand-over of the last byte (the sending side is shut down then).
+        if (Maintenant - std::max(debutFermeture_, finVidage_) >= Limites.DelaiInactiviteMs)
+            delai = "délai de fermeture";
     } else if (State == hcPostedData) {
-        depasse = Maintenant - dernierOctetRecu_ >= Limites.DelaiInactiviteMs;
+        if (Maintenant - dernierOctetRecu_ >= Limites.DelaiInactiviteMs) delai = "délai du corps";
     } else {
         const bool rien = State == hcRequest && !octetsDepuisAttente_;
-        std::int64_t delai = Limites.DelaiEnteteMs;
-        if (rien)
-            delai = repondu_ ? std::min(Limites.DelaiEnteteMs, Limites.DelaiInactiviteMs)
-                             : Limites.DelaiPremiereRequeteMs;
+        std::int64_t attente = Limites.DelaiEnteteMs;
+        const char* nom = "délai d'en-tête";
+        if (rien && repondu_) {
+            attente = std::min(Limites.DelaiEnteteMs, Limites.DelaiInactiviteMs);
+            nom = "délai d'inactivité";
+        } else if (rien) {
+            attente = Limites.DelaiPremiereRequeteMs;
+            nom = "délai de première requête";
+        }
         // Bytes that have arrived and wait for their notification (a busy event loop) are a request begun.
-        depasse = Maintenant - debutAttente_ >= delai && !(rien && socket_->OctetsArrives());
+        if (Maintenant - DebutAttente() >= attente && !(rien && socket_->OctetsArrives())) delai = nom;
     }
-    if (depasse) {
-        fermeture_ = true;
-        socket_->Abandonner();
+    if (delai == nullptr) return;
+    fermeture_ = true;
+    if (enAttente > 0 || DocStream) {
+        // What the peer will never get: the bytes not handed over, and the rest of a document being sent.
+        const std::int64_t perdus =
+            enAttente + (DocStream ? std::max<std::int64_t>(DocSize - DataSent, 0) : 0);
+        const std::string ligne = std::string("connexion de ") + AdresseClient() + " abandonnée au " + delai +
+                                  " : réponse en attente, " + std::to_string(perdus) + " octet(s) non remis";
+        if (LimiteurJournal != nullptr)
+            LimiteurJournal->Journaliser(delai, ligne,
+                                         [](const std::string& l) { SignalerErreur("HTTP", l); });
     }
+    socket_->Abandonner();
 }
 
 void THttpConnection::Refuser(std::string_view VersionReponse, int Code, std::string_view Raison) {

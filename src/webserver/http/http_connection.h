@@ -82,6 +82,7 @@
 // Main thread only.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -98,6 +99,7 @@
 
 class THttpServer;
 class THttpConnection;
+class TLimiteurLignes;
 
 // A handle on a connection that knows when it is gone (main thread only, like the connection).
 class TPoigneeConnexion {
@@ -160,7 +162,14 @@ class THttpConnection {
     // Entries called by the socket: bytes arrived; the send buffer drained.
     void ConnectionDataAvailable();
     void SocketDataSent();
-    // Checks the deadlines against Maintenant (THorlogeHttp::Millisecondes); drops the connection past one.
+    // Checks the deadlines against Maintenant (THorlogeHttp::Millisecondes, limites_http.h); drops the
+    // connection past one. The send deadline measures the peer: it runs only while the system holds back
+    // bytes it was offered (ISocketHttp::EnAttentePair), from the last time it took some; bytes written and
+    // not yet handed over wait for this server, and no deadline runs meanwhile. The waits after an answer
+    // (the next request, the peer's close) run from the hand-over of its last byte. A connection dropped
+    // with an answer not wholly handed over writes a line naming the deadline to the error sink (origin
+    // "HTTP"), at most kLignesAbandonParMinute a minute for each deadline, the rest counted in a summary
+    // line (LimiteurJournal).
     void VerifierDelais(std::int64_t Maintenant);
 
     // Operations of the connection.
@@ -205,10 +214,11 @@ class THttpConnection {
     // it.
     bool SansPremiereRequete() const;
     // When the connection last became idle or busy (the accept, the first byte of a new connection, the end
-    // of an answer).
-    std::int64_t DebutAttente() const { return debutAttente_; }
+    // of an answer: its composing, or the hand-over of its last byte to the system when that came later).
+    std::int64_t DebutAttente() const { return std::max(debutAttente_, finVidage_); }
     // Drops the connection at once.
     void Abandonner();
+    static constexpr int kLignesAbandonParMinute = 10;
 
     // The deferred answer (see the header comment).
     void AttendreReponse() { attenteReponse_ = true; }
@@ -241,6 +251,9 @@ class THttpConnection {
     TLimitesHttp Limites;
     std::shared_ptr<const TProxysDeConfiance> ProxysDeConfiance;  // none: no proxy is trusted
     THorlogeHttp* Horloge;  // not owned; the system clock unless the server gives its own
+    // Not owned: the cap of the connections' journal lines (VerifierDelais); the process-wide one unless a
+    // test gives its own.
+    TLimiteurLignes* LimiteurJournal;
 
     // Events, bound by the server to its own.
     THttpGetConnEvent OnGetDocument;
@@ -338,11 +351,15 @@ class THttpConnection {
     bool dansEnvoi_ = false;
     bool relancerEnvoi_ = false;
     bool dansTraitement_ = false;
+    bool relecturePrevue_ = false;   // a call from the event loop will read the requests left unread
     std::int64_t debutAttente_ = 0;  // accept or end of the previous answer
     bool octetsDepuisAttente_ = false;
     bool repondu_ = false;  // an answer has been completed on the connection
     std::int64_t dernierOctetRecu_ = 0;
-    std::int64_t dernierProgres_ = 0;  // last time the send buffer was empty or drained
+    // Last time the system held back none of the bytes offered to it, or took some of them.
+    std::int64_t dernierProgres_ = 0;
+    std::int64_t finVidage_ = 0;  // last time the send buffer drained (an answer's last byte handed over)
+    bool vidageAttendu_ = false;  // VerifierDelais saw bytes waiting whose drain has not been noted yet
     std::int64_t debutFermeture_ = 0;
     bool attenteReponse_ = false;                                      // a deferred answer is awaited
     std::shared_ptr<const int> vie_ = std::make_shared<const int>(0);  // expires with the connection

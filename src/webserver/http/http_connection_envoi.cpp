@@ -197,6 +197,7 @@ void THttpConnection::SendHeader(std::string_view Texte) {
 
 void THttpConnection::Ecrire(std::string_view Octets) {
     if (!socket_ || Octets.empty()) return;
-    if (socket_->EnAttente() == 0) dernierProgres_ = Horloge->Millisecondes();
+    // Bytes offered while the system holds back none start the send deadline's count afresh.
+    if (socket_->EnAttentePair() == 0) dernierProgres_ = Horloge->Millisecondes();
     socket_->Ecrire(Octets.data(), static_cast<std::int64_t>(Octets.size()));
 }

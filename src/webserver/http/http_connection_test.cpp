@@ -4,10 +4,12 @@
 #include <zlib.h>
 
 #include <cerrno>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "foundation/results/limiteur_lignes.h"
 #include "foundation/results/puits_erreurs.h"
 #include "platform/streams/flux_memoire.h"
 #include "webserver/http/banc_http_test.h"
@@ -971,124 +973,230 @@ TEST_F(ConnexionHttp, UnEnvoiDeFichierEnEchecEstSignaleEtAbandonneLaConnexion) {
     EXPECT_NE(puits.Erreurs()[0].Texte.find("sendfile"), std::string::npos) << puits.Erreurs()[0].Texte;
 }
 
-TEST_F(ConnexionHttp, EnteteAuCompteGouttesFermeeADixSecondes) {
-    TBancConnexion banc(serveur);
-    const std::string requete =
-        "GET /a.txt HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nX-Lent: 1234567890\r\n\r\n";
-    for (int s = 0; s < 10; ++s) {
-        banc.Envoyer(requete.substr(static_cast<std::size_t>(s), 1));
-        banc.Connexion->VerifierDelais(horloge->Ms);
-        ASSERT_FALSE(banc.Ferme()) << s;
-        horloge->Ms += 999;
-        banc.Connexion->VerifierDelais(horloge->Ms);
-        ASSERT_FALSE(banc.Ferme()) << s;
-        horloge->Ms += 1;
-    }
-    // Ten seconds after the accept, whatever trickled in.
-    banc.Connexion->VerifierDelais(horloge->Ms);
-    EXPECT_TRUE(banc.Socket->Abandonne);
-    EXPECT_EQ(banc.Socket->Sortie, "");
-}
+// A deadline: Preparer brings a fresh connection to the wait checked and answers when that wait started;
+// the connection stands Delai - 1 ms after it and is dropped at Delai (0: it still stands an hour later).
+// Journal: the deadline its journal line names (nullptr: no line); Apres, when set, checks what follows.
+struct CasDelai {
+    const char* Nom;
+    std::function<std::int64_t(TBancConnexion&)> Preparer;
+    std::int64_t Delai;
+    const char* Journal = nullptr;
+    std::function<void(TBancConnexion&)> Apres;
+};
 
-// A browser opens connections before it needs them: a new connection that has sent nothing waits a minute
-// for its first request; once a byte has come, the header has its ten seconds from there; kept alive after
-// an answer, it waits ten seconds for the next.
-TEST_F(ConnexionHttp, UneConnexionNeuveAttendSaPremiereRequeteUneMinute) {
-    TBancConnexion muette(serveur);
-    EXPECT_TRUE(muette.Connexion->SansPremiereRequete());
-    EXPECT_FALSE(muette.Connexion->Inactive());
-    horloge->Ms += 59999;
-    muette.Connexion->VerifierDelais(horloge->Ms);
-    EXPECT_FALSE(muette.Ferme());
-    horloge->Ms += 1;
-    muette.Connexion->VerifierDelais(horloge->Ms);
-    EXPECT_TRUE(muette.Socket->Abandonne);
-    EXPECT_EQ(muette.Socket->Sortie, "");
-
-    // Bytes arrived whose notification has not come yet (a busy event loop) are a request begun.
-    TBancConnexion enRoute(serveur);
-    horloge->Ms += 60000;
-    enRoute.Socket->Arriver("GET /a.txt HTTP/1.1\r\nHost: h\r\n\r\n");
-    EXPECT_FALSE(enRoute.Connexion->SansPremiereRequete());
-    enRoute.Connexion->VerifierDelais(horloge->Ms);
-    EXPECT_FALSE(enRoute.Ferme());
-    EXPECT_NE(enRoute.Envoyer(""), "");
-
-    TBancConnexion banc(serveur);
-    horloge->Ms += 50000;
-    banc.Envoyer("GET /a.txt HTTP/1.1\r\n");
-    EXPECT_FALSE(banc.Connexion->SansPremiereRequete());
-    horloge->Ms += 9999;
-    banc.Connexion->VerifierDelais(horloge->Ms);
-    EXPECT_FALSE(banc.Ferme());
-    horloge->Ms += 1;
-    banc.Connexion->VerifierDelais(horloge->Ms);
-    EXPECT_TRUE(banc.Socket->Abandonne);
-
-    TBancConnexion servie(serveur);
-    horloge->Ms += 50000;
-    EXPECT_NE(servie.Envoyer("GET /a.txt HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n"), "");
-    EXPECT_FALSE(servie.Connexion->SansPremiereRequete());
-    EXPECT_TRUE(servie.Connexion->Inactive());
-    horloge->Ms += 9999;
-    servie.Connexion->VerifierDelais(horloge->Ms);
-    EXPECT_FALSE(servie.Ferme());
-    horloge->Ms += 1;
-    servie.Connexion->VerifierDelais(horloge->Ms);
-    EXPECT_TRUE(servie.Socket->Abandonne);
-}
-
-TEST_F(ConnexionHttp, DelaisDInactiviteEtDeCorps) {
-    TBancConnexion banc(serveur);
-    horloge->Ms += 5000;
-    banc.Envoyer("GET /a.txt HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n");
-    // The next request's deadline runs from the end of the answer.
-    horloge->Ms += 9999;
-    banc.Connexion->VerifierDelais(horloge->Ms);
-    EXPECT_FALSE(banc.Ferme());
-    horloge->Ms += 1;
-    banc.Connexion->VerifierDelais(horloge->Ms);
-    EXPECT_TRUE(banc.Socket->Abandonne);
-
-    // A body that stops arriving.
-    TBancConnexion corps(serveur);
-    corps.Envoyer(
-        "POST /a.txt HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nContent-Length: 10\r\n\r\n12345");
-    horloge->Ms += 9999;
-    corps.Connexion->VerifierDelais(horloge->Ms);
-    EXPECT_FALSE(corps.Ferme());
-    corps.Envoyer("6");
-    horloge->Ms += 9999;
-    corps.Connexion->VerifierDelais(horloge->Ms);
-    EXPECT_FALSE(corps.Ferme());
-    horloge->Ms += 1;
-    corps.Connexion->VerifierDelais(horloge->Ms);
-    EXPECT_TRUE(corps.Socket->Abandonne);
-}
-
-TEST_F(ConnexionHttp, UnLecteurQuiNeLitPlusEstFerme) {
+TEST_F(ConnexionHttp, TableDesDelais) {
+    const std::string ka = "GET /a.txt HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n";
+    const std::string reponse = Rep200("HTTP/1.1", "text/plain", "bonjour", true);
     TDossierHttp::Ecrire(dossier.DocDir() + "/gros.bin", std::string(1 << 20, 'g'));
-    TBancConnexion banc(serveur);
-    banc.Socket->Bloque = true;
-    banc.Envoyer(
-        "GET /gros.bin HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\nGET /a.txt HTTP/1.1\r\nHost: "
-        "h\r\n\r\n");
-    // One chunk waits; the rest of the file and the next request wait behind it.
-    EXPECT_LE(banc.Socket->EnAttente(), 64 * 1024);
-    EXPECT_NE(banc.Connexion->DocStream, nullptr);
-    horloge->Ms += 9999;
-    banc.Connexion->VerifierDelais(horloge->Ms);
-    EXPECT_FALSE(banc.Ferme());
-    // Progress moves the deadline.
-    banc.Socket->Debloquer();
-    banc.Socket->Bloque = true;
-    banc.Connexion->SocketDataSent();
-    horloge->Ms += 9999;
-    banc.Connexion->VerifierDelais(horloge->Ms);
-    EXPECT_FALSE(banc.Ferme());
-    horloge->Ms += 1;
-    banc.Connexion->VerifierDelais(horloge->Ms);
-    EXPECT_TRUE(banc.Socket->Abandonne);
+    const std::int64_t ecriture = serveur.Limites.DelaiEcritureMs;
+    const auto verifier = [this](TBancConnexion& b) {
+        b.Connexion->VerifierDelais(horloge->Ms);
+        return !b.Socket->Abandonne;
+    };
+    const CasDelai cas[] = {
+        // A browser opens connections before it needs them: a minute for the first request.
+        {"new connection, nothing sent",
+         [&](TBancConnexion& b) {
+             EXPECT_TRUE(b.Connexion->SansPremiereRequete());
+             EXPECT_FALSE(b.Connexion->Inactive());
+             return horloge->Ms;
+         },
+         60000, nullptr, [](TBancConnexion& b) { EXPECT_EQ(b.Socket->Sortie, ""); }},
+        // Bytes arrived whose notification has not come yet (a busy event loop) are a request begun.
+        {"bytes arrived, not yet read",
+         [&](TBancConnexion& b) {
+             const std::int64_t debut = horloge->Ms;
+             horloge->Ms += 60000;
+             b.Socket->Arriver(ka);
+             EXPECT_FALSE(b.Connexion->SansPremiereRequete());
+             return debut;
+         },
+         0, nullptr, [&](TBancConnexion& b) { EXPECT_EQ(b.Envoyer(""), reponse); }},
+        // Once a byte has come, the header has ten seconds from there.
+        {"first byte of a header",
+         [&](TBancConnexion& b) {
+             horloge->Ms += 50000;
+             b.Envoyer("GET /a.txt HTTP/1.1\r\n");
+             EXPECT_FALSE(b.Connexion->SansPremiereRequete());
+             return horloge->Ms;
+         },
+         10000,
+         nullptr,
+         {}},
+        // Bytes that trickle in do not move it.
+        {"header trickling in",
+         [&](TBancConnexion& b) {
+             const std::int64_t debut = horloge->Ms;
+             for (std::size_t s = 0; s < 9; ++s) {
+                 b.Envoyer(ka.substr(s, 1));
+                 EXPECT_TRUE(verifier(b)) << s;
+                 horloge->Ms += 999;
+                 EXPECT_TRUE(verifier(b)) << s;
+                 horloge->Ms += 1;
+             }
+             return debut;
+         },
+         10000, nullptr, [](TBancConnexion& b) { EXPECT_EQ(b.Socket->Sortie, ""); }},
+        // Kept alive, ten seconds for the next request from the end of the answer.
+        {"kept alive after an answer",
+         [&](TBancConnexion& b) {
+             horloge->Ms += 5000;
+             EXPECT_EQ(b.Envoyer(ka), reponse);
+             EXPECT_FALSE(b.Connexion->SansPremiereRequete());
+             EXPECT_TRUE(b.Connexion->Inactive());
+             return horloge->Ms;
+         },
+         10000,
+         nullptr,
+         {}},
+        // A body that stops arriving: ten seconds from its last byte.
+        {"body that stops",
+         [&](TBancConnexion& b) {
+             b.Envoyer(
+                 "POST /a.txt HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nContent-Length: "
+                 "10\r\n\r\n12345");
+             horloge->Ms += 9999;
+             EXPECT_TRUE(verifier(b));
+             b.Envoyer("6");
+             return horloge->Ms;
+         },
+         10000,
+         nullptr,
+         {}},
+        // A reader that stops reading: one chunk waits, the rest of the file and the next request behind it;
+        // the send deadline runs from the system's last taking.
+        {"reader that stops reading",
+         [&](TBancConnexion& b) {
+             b.Socket->Bloque = true;
+             b.Envoyer("GET /gros.bin HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n" + ka);
+             EXPECT_LE(b.Socket->EnAttente(), 64 * 1024);
+             EXPECT_EQ(b.Socket->EnAttentePair(), b.Socket->EnAttente());
+             EXPECT_NE(b.Connexion->DocStream, nullptr);
+             horloge->Ms += 9999;
+             EXPECT_TRUE(verifier(b));
+             b.Socket->Debloquer();
+             b.Socket->Bloque = true;
+             b.Connexion->SocketDataSent();
+             return horloge->Ms;
+         },
+         10000,
+         "délai d'écriture",
+         {}},
+        {"status answer never taken",
+         [&](TBancConnexion& b) {
+             b.Socket->Bloque = true;
+             b.Envoyer("GET /absent HTTP/1.1\r\nHost: h\r\n\r\n");
+             EXPECT_EQ(b.Socket->EnAttentePair(), static_cast<std::int64_t>(k404.size()));
+             return horloge->Ms;
+         },
+         10000,
+         "délai d'écriture",
+         {}},
+        // An answer written and handed over later (the socket's turn came late): the time it waited on this
+        // side is no peer's; once it leaves, the next request has its ten seconds from there.
+        {"answer handed over past the send deadline",
+         [&](TBancConnexion& b) {
+             b.Socket->VidageDiffere = true;
+             b.Socket->Arriver(ka);
+             b.Connexion->ConnectionDataAvailable();
+             EXPECT_EQ(b.Socket->EnAttente(), static_cast<std::int64_t>(reponse.size()));
+             EXPECT_EQ(b.Socket->EnAttentePair(), 0);
+             horloge->Ms += ecriture + 5000;
+             EXPECT_TRUE(verifier(b));
+             b.Socket->ExecuterDifferes();
+             EXPECT_EQ(b.Socket->Sortie, reponse);
+             // The server's next round of checks sees the drain.
+             EXPECT_TRUE(verifier(b));
+             return horloge->Ms;
+         },
+         10000,
+         nullptr,
+         {}},
+        // An answer the system held back until the peer read it: the next request from the drain.
+        {"answer drained late, kept alive",
+         [&](TBancConnexion& b) {
+             b.Socket->Bloque = true;
+             b.Envoyer(ka);
+             horloge->Ms += ecriture - 2000;
+             EXPECT_TRUE(verifier(b));
+             b.Socket->Debloquer();
+             b.Connexion->SocketDataSent();
+             EXPECT_EQ(b.Socket->Sortie, reponse);
+             EXPECT_TRUE(b.Connexion->Inactive());
+             return horloge->Ms;
+         },
+         10000,
+         nullptr,
+         {}},
+        // The same, closing: the peer's close is awaited from the drain, when the sending side shut down.
+        {"answer drained late, closing",
+         [&](TBancConnexion& b) {
+             b.Socket->Bloque = true;
+             b.Envoyer("GET /a.txt HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n");
+             horloge->Ms += ecriture - 2000;
+             EXPECT_TRUE(verifier(b));
+             b.Socket->Debloquer();
+             b.Connexion->SocketDataSent();
+             EXPECT_TRUE(b.Socket->EnvoiFerme);
+             return horloge->Ms;
+         },
+         10000,
+         nullptr,
+         {}},
+    };
+    TPuitsErreursCollecteur puits;
+    TLimiteurLignes limiteur("Connexions HTTP abandonnées : ", 100);
+    for (const CasDelai& c : cas) {
+        puits.Vider();
+        TBancConnexion banc(serveur);
+        banc.Connexion->LimiteurJournal = &limiteur;
+        const std::int64_t debut = c.Preparer(banc);
+        const std::int64_t fin = debut + (c.Delai > 0 ? c.Delai : 3600000);
+        ASSERT_LT(horloge->Ms, fin) << c.Nom;
+        horloge->Ms = fin - 1;
+        EXPECT_TRUE(verifier(banc)) << c.Nom;
+        if (c.Delai > 0) {
+            horloge->Ms = fin;
+            EXPECT_FALSE(verifier(banc)) << c.Nom;
+        }
+        const std::vector<std::string> lignes = puits.Textes();
+        if (c.Journal == nullptr) {
+            EXPECT_TRUE(lignes.empty()) << c.Nom << ": " << (lignes.empty() ? "" : lignes[0]);
+        } else {
+            ASSERT_EQ(lignes.size(), 1u) << c.Nom;
+            EXPECT_NE(lignes[0].find(std::string("abandonnée au ") + c.Journal), std::string::npos)
+                << lignes[0];
+            EXPECT_NE(lignes[0].find("127.0.0.1"), std::string::npos) << lignes[0];
+        }
+        if (c.Apres) c.Apres(banc);
+    }
+}
+
+// The lines of the connections dropped with an answer pending are capped per deadline and minute; the
+// rest are counted in a summary line.
+TEST_F(ConnexionHttp, LignesDesAbandonsPlafonnees) {
+    TPuitsErreursCollecteur puits;
+    TLimiteurLignes limiteur("Connexions HTTP abandonnées : ", 2);
+    for (int i = 0; i < 5; ++i) {
+        TBancConnexion banc(serveur);
+        banc.Connexion->LimiteurJournal = &limiteur;
+        banc.Socket->Bloque = true;
+        banc.Envoyer("GET /absent HTTP/1.1\r\nHost: h\r\n\r\n");
+        horloge->Ms += serveur.Limites.DelaiEcritureMs;
+        banc.Connexion->VerifierDelais(horloge->Ms);
+        ASSERT_TRUE(banc.Socket->Abandonne);
+    }
+    limiteur.Vider([](const std::string& l) { SignalerErreur("HTTP", l); });
+    const std::vector<TErreurSignalee> erreurs = puits.Erreurs();
+    ASSERT_EQ(erreurs.size(), 3u);
+    for (const TErreurSignalee& e : erreurs)
+        EXPECT_EQ(e.Origine, "HTTP");
+    EXPECT_EQ(erreurs[0].Texte,
+              "connexion de 127.0.0.1 abandonnée au délai d'écriture : réponse en attente, " +
+                  std::to_string(k404.size()) + " octet(s) non remis");
+    EXPECT_EQ(
+        erreurs[2].Texte,
+        "Connexions HTTP abandonnées : délai d'écriture : 3 ligne(s) semblable(s) omise(s) en une minute");
 }
 
 TEST_F(ConnexionHttp, LesReponsesEnAttenteSontBornees) {
@@ -1112,6 +1220,19 @@ TEST_F(ConnexionHttp, LesReponsesEnAttenteSontBornees) {
     for (int i = 0; i < 2000; ++i)
         attendu += k404;
     EXPECT_EQ(banc.Socket->Sortie, attendu);
+}
+
+// The same requests on a socket that takes everything at once: no drain is signalled, and the requests
+// left over the limit are read from the event loop all the same.
+TEST_F(ConnexionHttp, LesRequetesAuDelaDeLaLimiteSontLuesSansSignalDeVidage) {
+    TBancConnexion banc(serveur);
+    std::string requetes;
+    std::string attendu;
+    for (int i = 0; i < 2000; ++i) {
+        requetes += "GET /absent HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n";
+        attendu += k404;
+    }
+    EXPECT_EQ(banc.Envoyer(requetes), attendu);
 }
 
 TEST_F(ConnexionHttp, EnTeteHttpInattendu) {

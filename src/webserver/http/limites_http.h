@@ -15,10 +15,12 @@
 //   DelaiEnteteMs       the whole header of a request, from its first byte on a new connection, or from the
 //                       end of the previous answer; bytes that trickle in do not move it. Past it the
 //                       connection is dropped.
-//   DelaiInactiviteMs   a kept-alive connection that receives nothing after an answer, a body that stops
-//                       arriving, and the wait for the peer to close after the server shut its side down.
-//   DelaiEcritureMs     the send buffer holding bytes that the peer does not take (a reader that stops
-//                       reading): past it the connection is dropped.
+//   DelaiInactiviteMs   a kept-alive connection that receives nothing after an answer (from the hand-over
+//                       of the answer's last byte to the system), a body that stops arriving, and the wait
+//                       for the peer to close after the server shut its side down.
+//   DelaiEcritureMs     the system holding back bytes of an answer that the peer does not take (a reader
+//                       that stops reading), from its last taking: past it the connection is dropped. An
+//                       answer that waits for this server's own turn to be handed over is not counted.
 // EnvoiEnAttenteMax: while the send buffer holds more, no further request is read (pipelined requests wait);
 // answers are streamed in chunks of TailleTampon bytes, a chunk being written when the buffer holds less.
 // ConnexionsParAdresseMax: connections at once from one peer address that hold resources; idle kept-alive

@@ -4,7 +4,13 @@
 // fuzz targets give it one in memory (socket_http_memoire.h). The connection reads what has arrived, writes
 // into the send buffer and asks for the buffer to be handed to the system; the socket in turn calls the
 // connection's entries (THttpConnection::ConnectionDataAvailable when bytes arrive, SocketDataSent when
-// the send buffer drains), always from the event loop, never from inside a call of the connection.
+// the system takes bytes it had left), always from the event loop, never from inside a call of the
+// connection.
+//
+// The send buffer holds two kinds of bytes: those written and not yet offered to the system (their
+// hand-over is this side's own work, due at the next Vider), and those the system was offered and left (a
+// peer that reads slowly or not at all). EnAttente counts both; EnAttentePair the second only: the send
+// deadline measures the peer, never the time an answer waits for this server's turn.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +27,10 @@ class ISocketHttp {
     virtual void Ecrire(const char* Octets, std::int64_t Taille) = 0;
     // Bytes written and not yet taken by the system.
     virtual std::int64_t EnAttente() const = 0;
-    // Hands what the system takes of the send buffer over now, without waiting.
+    // Of those, the bytes the system was offered and left (0 while the peer takes everything).
+    virtual std::int64_t EnAttentePair() const = 0;
+    // Hands what the system takes of the send buffer over now, without waiting; what it leaves goes out as
+    // the peer reads, and the drain is signalled (SocketDataSent).
     virtual void Vider() = 0;
     // Once the send buffer has drained, shuts the sending side down (the peer reads the end of the stream);
     // the socket closes when the peer closes its side.

@@ -19,9 +19,27 @@ void TSocketHttpMemoire::Ecrire(const char* Octets, std::int64_t Taille) {
 }
 
 void TSocketHttpMemoire::Vider() {
-    if (Bloque || Abandonne) return;
+    if (!VidageDiffere) {
+        Remettre();
+        return;
+    }
+    if (remisePrevue_) return;
+    remisePrevue_ = true;
+    differes_.push_back([this] {
+        remisePrevue_ = false;
+        Remettre();
+    });
+}
+
+void TSocketHttpMemoire::Remettre() {
+    if (Abandonne) return;
+    if (Bloque) {
+        offerts_ = tamponEnvoi_.size();
+        return;
+    }
     Sortie += tamponEnvoi_;
     tamponEnvoi_.clear();
+    offerts_ = 0;
     if (fermetureDemandee_) EnvoiFerme = true;
 }
 
@@ -32,7 +50,7 @@ void TSocketHttpMemoire::FermerEnvoi() {
 
 void TSocketHttpMemoire::Debloquer() {
     Bloque = false;
-    Vider();
+    Remettre();
 }
 
 void TSocketHttpMemoire::ExecuterDifferes() {

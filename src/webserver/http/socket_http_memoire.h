@@ -1,8 +1,10 @@
 // A socket in memory for driving an HTTP connection without a network: the tests and the fuzz targets.
 //
 // Arriver adds bytes that the peer sends; the connection reads them. What the connection writes goes to
-// Sortie at once, unless Bloque is set: then it stays in the send buffer (a peer that does not read) until
-// Debloquer. Calls the connection defers are queued and run by ExecuterDifferes, in order.
+// Sortie at its Vider, unless Bloque is set: then it stays in the send buffer, offered and left (a peer that
+// does not read), until Debloquer. With VidageDiffere, Vider hands the bytes over in a deferred call instead
+// (a socket whose hand-over waits for its event loop): until then they wait unoffered. Calls the connection
+// defers are queued and run by ExecuterDifferes, in order.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +22,7 @@ class TSocketHttpMemoire : public ISocketHttp {
     std::int64_t Lire(char* Tampon, std::int64_t Taille) override;
     void Ecrire(const char* Octets, std::int64_t Taille) override;
     std::int64_t EnAttente() const override { return static_cast<std::int64_t>(tamponEnvoi_.size()); }
+    std::int64_t EnAttentePair() const override { return static_cast<std::int64_t>(offerts_); }
     void Vider() override;
     void FermerEnvoi() override;
     void Abandonner() override { Abandonne = true; }
@@ -39,12 +42,17 @@ class TSocketHttpMemoire : public ISocketHttp {
     std::string Sortie;
     std::string Adresse = "127.0.0.1";  // the peer address it answers
     bool Bloque = false;
+    bool VidageDiffere = false;
     bool EnvoiFerme = false;  // the sending side was shut down (after the send buffer drained)
     bool Abandonne = false;
 
   private:
     std::string entree_;
+    void Remettre();
+
     std::string tamponEnvoi_;
+    std::size_t offerts_ = 0;  // bytes at the head of tamponEnvoi_ offered to the peer and left
+    bool remisePrevue_ = false;
     bool fermetureDemandee_ = false;
     std::vector<std::function<void()>> differes_;
 };

@@ -54,51 +54,22 @@ bool TSocketHttpQt::OctetsArrives() const {
 }
 
 std::int64_t TSocketHttpQt::EnAttente() const {
-    return static_cast<std::int64_t>(envoi_.size()) + (deconnecte_ ? 0 : socket_->bytesToWrite());
+    return static_cast<std::int64_t>(envoi_.size()) + EnAttentePair();
+}
+
+std::int64_t TSocketHttpQt::EnAttentePair() const {
+    // Qt's buffer holds only what the system left: the bytes gathered go to the system first while it is
+    // empty, and behind what it holds otherwise.
+    return deconnecte_ ? 0 : socket_->bytesToWrite();
 }
 
 void TSocketHttpQt::Vider() {
     if (deconnecte_) return;
     if (!envoi_.empty()) {
-        // Inside the posted step the bytes leave at once (the next chunks of a document).
-        if (enVidage_)
-            Transmettre();
-        else
-            ProgrammerVidage();
-        return;
-    }
-    if (socket_->bytesToWrite() > 0) socket_->flush();
-    FermerSiVide();
-}
-
-void TSocketHttpQt::ProgrammerVidage() {
-    if (vidagePrevu_) return;
-    vidagePrevu_ = true;
-    QMetaObject::invokeMethod(
-        this, [this] { Vidage(); }, Qt::QueuedConnection);
-}
-
-void TSocketHttpQt::Vidage() {
-    vidagePrevu_ = false;
-    if (deconnecte_) return;
-    const bool avait = !envoi_.empty();
-    enVidage_ = true;
-    struct Sortie {
-        bool& drapeau;
-        ~Sortie() { drapeau = false; }
-    } sortie{enVidage_};
-    Transmettre();
-    FermerSiVide();
-    // Everything went to the system: Qt signals no drain, so the connection is told here (the next chunk of
-    // a document, a request waiting behind the answer).
-    if (avait && !deconnecte_ && socket_->bytesToWrite() == 0) connexion_.SocketDataSent();
-}
-
-void TSocketHttpQt::Transmettre() {
-    if (!envoi_.empty()) {
         std::size_t envoyes = 0;
         // While Qt holds nothing, the bytes go to the system straight away (no copy into Qt's buffer); what
-        // the system does not take waits in Qt's buffer, which then keeps the order.
+        // the system does not take waits in Qt's buffer, which then keeps the order and is flushed from the
+        // event loop when the socket can take more.
         if (socket_->bytesToWrite() == 0) {
             const plateforme::TResultatEnvoi r = plateforme::EnvoyerSansAttente(
                 static_cast<int>(socket_->socketDescriptor()), envoi_.data(), envoi_.size(), false);
@@ -108,7 +79,7 @@ void TSocketHttpQt::Transmettre() {
             socket_->write(envoi_.data() + envoyes, static_cast<qint64>(envoi_.size() - envoyes));
         envoi_.clear();
     }
-    if (socket_->bytesToWrite() > 0) socket_->flush();
+    FermerSiVide();
 }
 
 std::int64_t TSocketHttpQt::EnvoyerFichier(int Descripteur, std::int64_t Position, std::int64_t Taille) {
