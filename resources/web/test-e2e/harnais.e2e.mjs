@@ -1,6 +1,6 @@
 // The browser tests' harness (serveur.mjs) when the program does not publish as planned: the HTTP port it was
-// given taken by another program before it binds it, at one start or at every one; a page refused once the
-// program has ended. Run by CTest (client_web_e2e_harnais) with node's test runner.
+// given taken by another program before it binds it, at one start or at every one; the program ending for
+// another reason; a page refused once the program has ended. Run by CTest (client_web_e2e_harnais) with node's test runner.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import net from 'node:net';
@@ -9,11 +9,12 @@ import { test } from 'node:test';
 import { chromium } from 'playwright-core';
 import { LancerChromium, Publication, Requis, SurveillerNavigateur } from './serveur.mjs';
 
-// Another program holding port: a listener on every address, as the program listens.
+// Another program holding port: a listener on every address, as the program listens. A port that something
+// else took already (the machine's own traffic) is as taken.
 function Occuper(port, occupants) {
     return new Promise((resolve, reject) => {
         const s = net.createServer();
-        s.once('error', reject);
+        s.once('error', (e) => (e.code === 'EADDRINUSE' ? resolve() : reject(e)));
         s.listen(port, () => {
             occupants.push(s);
             resolve();
@@ -54,18 +55,47 @@ test('a port taken before the program binds it: the program starts again on anot
 
 test('the port taken at every start: the start fails with the exit code and the end of the journal', async () => {
     const occupants = [];
-    const publication = new Publication({ essais: 2, avantProgramme: (port) => Occuper(port, occupants) });
+    const ports = [];
+    const publication = new Publication({
+        essais: 2,
+        avantProgramme: (port) => {
+            ports.push(port);
+            return Occuper(port, occupants);
+        },
+    });
     try {
         await assert.rejects(publication.Demarrer(), (e) => {
-            const port = occupants.at(-1).address().port;
+            const port = ports.at(-1);
             assert.match(e.message, new RegExp(`ended before publishing on port ${port} \\(exit code 1, start 2 of at most 2\\)`));
             assert.ok(e.message.includes(`Le port HTTP ${port} est utilis\u00e9 par une autre application.`), e.message);
             return true;
         });
-        assert.equal(occupants.length, 2);
+        assert.equal(ports.length, 2);
         assert.equal(publication.annonces.length, 1);
     } finally {
         await Liberer(publication, occupants);
+    }
+});
+
+test('a program that ends for another reason is not started again: the start fails with its exit code', async () => {
+    let starts = 0;
+    const publication = new Publication({
+        // The test peer refuses the program's login for good: the program ends without publishing.
+        avantProgramme: async () => {
+            ++starts;
+            assert.match(await publication.Commande('login HWK 3 6'), /^ok/);
+        },
+    });
+    try {
+        await assert.rejects(publication.Demarrer(), (e) => {
+            assert.match(e.message, /ended before publishing on port \d+ \(exit code [1-9]\d*, start 1 of at most 4\); the end of its journal:\n/);
+            assert.ok(!e.message.includes('publication en cours'), e.message);
+            return true;
+        });
+        assert.equal(starts, 1);
+        assert.deepEqual(publication.annonces, []);
+    } finally {
+        await publication.Arreter();
     }
 });
 

@@ -1,5 +1,5 @@
 // Starts the database-server test peer with the sample base and the program headless against it, each on
-// free loopback ports in a temporary folder, for the browser tests. Every wait is bounded; Arreter() kills
+// free ports in a temporary folder, for the browser tests. Every wait is bounded; Arreter() kills
 // both. Paths come from the environment CTest sets: TV_PROGRAMME, TV_DBPEER, TV_ECHANTILLON, TV_WWWROOT,
 // TV_MODULE_FR, TV_CONFIG_LNG.
 //
@@ -21,11 +21,12 @@ export function Requis(nom) {
     return v;
 }
 
+// A port free on every address, as the program listens (one free on 127.0.0.1 alone may be taken on another).
 function PortLibre() {
     return new Promise((resolve, reject) => {
         const s = net.createServer();
         s.once('error', reject);
-        s.listen(0, '127.0.0.1', () => {
+        s.listen(0, () => {
             const { port } = s.address();
             s.close(() => resolve(port));
         });
