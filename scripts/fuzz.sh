@@ -12,6 +12,9 @@
 # (the "_fuzz" may be left out); seconds: 600 by default. The old form "scripts/fuzz.sh [seconds]" runs the
 # formatter's target.
 #
+# The build is optimised without assertions, but keeps the tables' read-only check and the lock's guards
+# (TV_GARDES_XI, src/dataengines/xi/verrou_xi.h): a composer that breaks the lock's rules stops the run.
+#
 # The fuzzer's runtime comes with clang's runtime package; this script installs what it needs itself, so
 # that the project's build and tests do not depend on it. Each target keeps its corpus in
 # build/fuzz/corpus/<target> (seeded by its driver with hand-written inputs); findings go to

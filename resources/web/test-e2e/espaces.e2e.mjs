@@ -5,9 +5,8 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { chromium } from 'playwright-core';
-import { ATTENTE, LancerChromium, NoterErreurs, Publication, Requis } from './serveur.mjs';
+import { test } from 'node:test';
+import { ATTENTE, Capture, erreursConsole, navigateur, NouvellePage, Preparer, publication, Requis, sortie } from './serveur.mjs';
 
 const FIREFOX = 'Mozilla/5.0 (X11; Linux x86_64; rv:128.0) Gecko/20100101 Firefox/128.0';
 // A browser older than the client of the spaces.
@@ -15,9 +14,6 @@ const ANCIEN = 'Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like 
 // Chromium's own User-Agent on Linux as the desktop browser sends it (the headless one names itself
 // "HeadlessChrome"), with the version of the browser launched.
 let CHROMIUM = '';
-
-const sortie = process.env.TV_SORTIE_E2E || path.join(process.cwd(), 'e2e');
-fs.mkdirSync(sortie, { recursive: true });
 
 // The sample base's manifest: the placed courses of a resource (day index, first place, places) by week.
 function CoursDuManifeste(identifiant) {
@@ -80,32 +76,13 @@ async function AttendreBlocs(page, attendus) {
     }
 }
 
-let publication;
-let navigateur;
-const erreursConsole = [];
-
-async function Page(nom, userAgent = FIREFOX) {
-    const contexte = await navigateur.newContext({ userAgent, viewport: { width: 1280, height: 900 } });
-    const page = await contexte.newPage();
-    NoterErreurs(page, nom, erreursConsole);
-    return page;
-}
-
-async function Capture(page, nom) {
-    await page.screenshot({ path: path.join(sortie, `${nom}.png`), fullPage: true });
-}
-
-before(async () => {
-    publication = new Publication();
-    await publication.Demarrer();
-    navigateur = await LancerChromium(chromium);
+Preparer(() => {
     CHROMIUM = `Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/${navigateur.version()} Safari/537.36`;
 });
 
-after(async () => {
-    await navigateur?.close();
-    await publication?.Arreter();
-});
+function Page(nom, userAgent = FIREFOX) {
+    return NouvellePage(nom, { userAgent, viewport: { width: 1280, height: 900 } });
+}
 
 test('Chromium reaches the home page and the space', async () => {
     const page = await Page('chromium', CHROMIUM);

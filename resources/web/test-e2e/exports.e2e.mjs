@@ -6,13 +6,10 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { chromium } from 'playwright-core';
-import { ATTENTE, LancerChromium, Publication } from './serveur.mjs';
+import { test } from 'node:test';
+import { ATTENTE, navigateur, Preparer, publication, sortie } from './serveur.mjs';
 
 const FIREFOX = 'Mozilla/5.0 (X11; Linux x86_64; rv:128.0) Gecko/20100101 Firefox/128.0';
-const sortie = process.env.TV_SORTIE_E2E || path.join(process.cwd(), 'e2e');
-fs.mkdirSync(sortie, { recursive: true });
 
 const EXPORT = 'emploidutemps?nomdefonction=FonctionExportListeDeRessourcePourRequeteDirecteEmploiDuTemps&RequeteDirectePourEmploiDuTempsXSLT=';
 // Each export: its address, a published row it shows, the unpublished rows of the sample it never shows.
@@ -25,19 +22,7 @@ const EXPORTS = [
     { nom: 'etudiants_L1INFO', url: 'krn?genre=LISTEETUDIANT&identifiant=L1INFO', publie: 'BERNARD', nonPublies: ['LAMBERT'] },
 ];
 
-let publication;
-let navigateur;
-
-before(async () => {
-    publication = new Publication();
-    await publication.Demarrer();
-    navigateur = await LancerChromium(chromium);
-});
-
-after(async () => {
-    await navigateur?.close();
-    await publication?.Arreter();
-});
+Preparer();
 
 for (const [agent, userAgent] of [['chromium', undefined], ['firefox', FIREFOX]]) {
     test(`every export opens as a page (${agent}): made on the server, the data as text, no unpublished row`, async () => {

@@ -3,47 +3,22 @@
 // the sample base from the test peer (serveur.mjs); screenshots go to TV_SORTIE_E2E. Run by CTest
 // (client_web_e2e_lecture) with node's test runner.
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
-import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { chromium } from 'playwright-core';
-import { ATTENTE, LancerChromium, NoterErreurs, Publication } from './serveur.mjs';
+import { test } from 'node:test';
+import { ATTENTE, Capture, erreursConsole, navigateur, NouvellePage, Preparer, publication } from './serveur.mjs';
 
 const TELEPHONE = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
 const BUREAU = { viewport: { width: 1280, height: 900 } };
 const ANCIEN = 'Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/49.0.2623.112 Safari/537.36';
 
-const sortie = process.env.TV_SORTIE_E2E || path.join(process.cwd(), 'e2e');
-fs.mkdirSync(sortie, { recursive: true });
-
-let publication;
-let navigateur;
 let userAgent = '';
-const erreursConsole = [];
-
-async function Page(nom, options = BUREAU) {
-    const contexte = await navigateur.newContext({ userAgent, ...options });
-    const page = await contexte.newPage();
-    NoterErreurs(page, nom, erreursConsole);
-    return page;
-}
-
-async function Capture(page, nom) {
-    await page.screenshot({ path: path.join(sortie, `${nom}.png`), fullPage: true });
-}
-
-before(async () => {
-    publication = new Publication();
-    await publication.Demarrer();
-    navigateur = await LancerChromium(chromium);
+Preparer(() => {
     // A current Chromium as the desktop and the phone browsers announce it.
     userAgent = `Mozilla/5.0 (Linux; Android 14) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/${navigateur.version()} Mobile Safari/537.36`;
 });
 
-after(async () => {
-    await navigateur?.close();
-    await publication?.Arreter();
-});
+function Page(nom, options = BUREAU) {
+    return NouvellePage(nom, { userAgent, ...options });
+}
 
 // Chooses a resource in a search tab (the list of "*"), then waits for its week bar.
 async function Choisir(page, onglet, nom) {

@@ -4,45 +4,20 @@
 // base from the test peer (serveur.mjs); screenshots of the teachers' space at desktop and phone sizes go to
 // TV_SORTIE_E2E. Run by CTest (client_web_e2e_premiers_pas) with node's test runner.
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
-import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { chromium } from 'playwright-core';
-import { ATTENTE, LancerChromium, NoterErreurs, Publication } from './serveur.mjs';
+import { test } from 'node:test';
+import { ATTENTE, Capture, erreursConsole, navigateur, NouvellePage, Preparer, publication } from './serveur.mjs';
 
 const TELEPHONE = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
 const BUREAU = { viewport: { width: 1280, height: 900 } };
 
-const sortie = process.env.TV_SORTIE_E2E || path.join(process.cwd(), 'e2e');
-fs.mkdirSync(sortie, { recursive: true });
-
-let publication;
-let navigateur;
 let userAgent = '';
-const erreursConsole = [];
-
-async function Page(nom, options = BUREAU) {
-    const contexte = await navigateur.newContext({ userAgent, ...options });
-    const page = await contexte.newPage();
-    NoterErreurs(page, nom, erreursConsole);
-    return page;
-}
-
-async function Capture(page, nom) {
-    await page.screenshot({ path: path.join(sortie, `${nom}.png`), fullPage: true });
-}
-
-before(async () => {
-    publication = new Publication();
-    await publication.Demarrer();
-    navigateur = await LancerChromium(chromium);
+Preparer(() => {
     userAgent = `Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/${navigateur.version()} Safari/537.36`;
 });
 
-after(async () => {
-    await navigateur?.close();
-    await publication?.Arreter();
-});
+function Page(nom, options = BUREAU) {
+    return NouvellePage(nom, { userAgent, ...options });
+}
 
 // The page as the server sends it to the browser, before its script runs: its title.
 async function TitreServi(espace) {

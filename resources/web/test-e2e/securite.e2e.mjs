@@ -6,27 +6,14 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import net from 'node:net';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { chromium } from 'playwright-core';
-import { ATTENTE, LancerChromium, Publication } from './serveur.mjs';
+import { test } from 'node:test';
+import { ATTENTE, navigateur, Preparer, publication } from './serveur.mjs';
 
 const FIREFOX = 'Mozilla/5.0 (X11; Linux x86_64; rv:128.0) Gecko/20100101 Firefox/128.0';
 // The crowd of thirty browsers: each of its steps (opening the pages, loading them, their first tab).
 const ATTENTE_FOULE = 300000;
 
-let publication;
-let navigateur;
-
-before(async () => {
-    publication = new Publication();
-    await publication.Demarrer();
-    navigateur = await LancerChromium(chromium);
-});
-
-after(async () => {
-    await navigateur?.close();
-    await publication?.Arreter();
-});
+Preparer();
 
 /** Sends raw request bytes on a new connection; resolves with the answer bytes once the server closes. */
 function Brut(octets) {

@@ -1,12 +1,19 @@
 // Starts the database-server test peer with the sample base and the program headless against it, each on
-// free loopback ports in a temporary folder, for the browser tests. Every wait is bounded; Arreter() kills
+// free ports in a temporary folder, for the browser tests. Every wait is bounded; Arreter() kills
 // both. Paths come from the environment CTest sets: TV_PROGRAMME, TV_DBPEER, TV_ECHANTILLON, TV_WWWROOT,
 // TV_MODULE_FR, TV_CONFIG_LNG.
+//
+// The HTTP port is one the system had free a moment before the program binds it: another program may take it
+// meanwhile. The program then ends (exit code 1, "Le port HTTP N est utilisé par une autre application."), and
+// Demarrer starts it again on another free port, a few times, saying so on the error output. A page whose
+// connection is refused fails naming the program's exit (or that it runs) and the end of its journal.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
+import { after, before } from 'node:test';
+import { chromium } from 'playwright-core';
 
 export function Requis(nom) {
     const v = process.env[nom];
@@ -14,11 +21,12 @@ export function Requis(nom) {
     return v;
 }
 
+// A port free on every address, as the program listens (one free on 127.0.0.1 alone may be taken on another).
 function PortLibre() {
     return new Promise((resolve, reject) => {
         const s = net.createServer();
         s.once('error', reject);
-        s.listen(0, '127.0.0.1', () => {
+        s.listen(0, () => {
             const { port } = s.address();
             s.close(() => resolve(port));
         });
@@ -29,20 +37,27 @@ function PortLibre() {
  * beside every other suite on more. */
 export const ATTENTE = 30000;
 
-// Resolves once the text read so far satisfies test(), rejects after the delay (ms).
-function AttendreSortie(lecteur, test, delai, quoi) {
+// Resolves with what test() returns once the text read so far satisfies it, rejects after the delay (ms).
+// With lance (a program of Lancer), resolves with null once that program has ended without it.
+function AttendreSortie(lecteur, test, delai, quoi, lance = null) {
     return new Promise((resolve, reject) => {
-        const fin = setTimeout(() => reject(new Error(`${quoi} not seen within ${delai} ms:\n${lecteur.texte.slice(-4000)}`)), delai);
+        const finir = (r) => {
+            clearTimeout(fin);
+            lecteur.abonnes.delete(voir);
+            resolve(r);
+        };
+        const fin = setTimeout(() => {
+            lecteur.abonnes.delete(voir);
+            reject(new Error(`${quoi} not seen within ${delai} ms:\n${lecteur.texte.slice(-4000)}`));
+        }, delai);
         const voir = () => {
             const r = test(lecteur.texte);
-            if (r) {
-                clearTimeout(fin);
-                lecteur.abonnes.delete(voir);
-                resolve(r);
-            }
+            if (r) finir(r);
         };
         lecteur.abonnes.add(voir);
         voir();
+        // Its whole output is read by then: a last look before giving up.
+        lance?.fin.then(() => finir(test(lecteur.texte) || null));
     });
 }
 
@@ -54,6 +69,34 @@ function Lire(flux) {
         for (const a of [...lecteur.abonnes]) a();
     });
     return lecteur;
+}
+
+// A started program: its standard output and error as read so far, and `fin`, resolved with its end
+// ({ code, signal }, also kept as `issue`) once it has ended and its output is all read.
+function Lancer(programme, args, options = {}) {
+    const processus = spawn(programme, args, { ...options, stdio: ['ignore', 'pipe', 'pipe'] });
+    const lance = { processus, sortie: Lire(processus.stdout), journal: Lire(processus.stderr), issue: null };
+    lance.fin = new Promise((resolve) => {
+        const finir = (code, signal, erreur) => {
+            lance.issue ??= { code, signal, erreur };
+            resolve(lance.issue);
+        };
+        processus.once('close', (code, signal) => finir(code, signal));
+        // Not started at all (no such file): no 'close' may follow.
+        processus.once('error', (e) => { if (processus.pid === undefined) finir(null, null, e); });
+    });
+    return lance;
+}
+
+// How a program of Lancer ended, in words.
+function DecrireIssue(issue) {
+    if (issue.erreur) return `not started: ${issue.erreur.message}`;
+    return issue.signal ? `signal ${issue.signal}` : `exit code ${issue.code}`;
+}
+
+// Whether e is a connection that nothing accepted: a page's "net::ERR_CONNECTION_REFUSED", node's ECONNREFUSED.
+function Refus(e) {
+    return /ERR_CONNECTION_REFUSED|ECONNREFUSED/.test(`${e?.message} ${e?.code ?? ''} ${e?.cause?.code ?? ''}`);
 }
 
 /** One line command on the test peer's control port; its answer line. */
@@ -72,7 +115,23 @@ export function Commande(port, ligne) {
     });
 }
 
+// How long the program may take from its start to publishing: the sample base received, loaded and its port
+// bound (on two busy cores beside the other suites).
+const DELAI_PUBLICATION = 120000;
+
 export class Publication {
+    /**
+     * avantProgramme(port): called before each start of the program with the HTTP port it is about to be given
+     * (a test of the harness takes that port there). essais: how many ports Demarrer tries when the program
+     * ends because another program took its port.
+     */
+    constructor({ avantProgramme = null, essais = 4 } = {}) {
+        this.avantProgramme = avantProgramme;
+        this.essais = essais;
+        /** What the harness said on the error output about the program's starts (a port taken, tried again). */
+        this.annonces = [];
+    }
+
     async Demarrer() {
         this.dossier = fs.mkdtempSync(path.join(os.tmpdir(), 'tv-e2e-'));
         for (const d of ['bin', 'run', 'machine', 'utilisateur']) fs.mkdirSync(path.join(this.dossier, d), { mode: 0o700 });
@@ -80,17 +139,17 @@ export class Publication {
         fs.copyFileSync(Requis('TV_MODULE_FR'), path.join(bin, 'Traduction-fr.rcc'));
         fs.copyFileSync(Requis('TV_CONFIG_LNG'), path.join(bin, 'Config.lng'));
         fs.symlinkSync(Requis('TV_WWWROOT'), path.join(bin, 'wwwroot'));
-        this.portHttp = await PortLibre();
-        fs.writeFileSync(path.join(bin, 'parametreNet.txt'),
-            `version1.0;STRING:Port:${this.portHttp};BOOLEAN:IntegrerLesKRNPourLesEnseignants:1;\r\n`);
 
         const echantillon = Requis('TV_ECHANTILLON');
         this.transcription = path.join(this.dossier, 'dbpeer.jsonl');
-        this.pair = spawn(Requis('TV_DBPEER'), ['--port', '0', '--base', path.join(echantillon, 'DEMO.flux'),
-            '--users', path.join(echantillon, 'DEMO.scenario.json'), '--transcript', this.transcription], { stdio: ['ignore', 'pipe', 'pipe'] });
-        this.sortiePair = Lire(this.pair.stdout);
-        this.journalPair = Lire(this.pair.stderr);
-        const ligne = await AttendreSortie(this.sortiePair, (t) => /LISTENING port=(\d+) control=(\d+)/.exec(t), 30000, 'the test peer');
+        this.lancePair = Lancer(Requis('TV_DBPEER'), ['--port', '0', '--base', path.join(echantillon, 'DEMO.flux'),
+            '--users', path.join(echantillon, 'DEMO.scenario.json'), '--transcript', this.transcription]);
+        this.pair = this.lancePair.processus;
+        this.sortiePair = this.lancePair.sortie;
+        this.journalPair = this.lancePair.journal;
+        const ligne = await AttendreSortie(this.sortiePair, (t) => /LISTENING port=(\d+) control=(\d+)/.exec(t), 30000,
+            'the test peer', this.lancePair);
+        if (!ligne) throw new Error(`the test peer ended (${DecrireIssue(this.lancePair.issue)}):\n${this.journalPair.texte.slice(-4000)}`);
         this.portPair = Number(ligne[1]);
         this.portControle = Number(ligne[2]);
 
@@ -106,11 +165,34 @@ export class Publication {
             TV_DOSSIER_PROGRAMME: bin, LC_ALL: 'fr_FR.UTF-8' };
         delete env.INVOCATION_ID;
         delete env.CREDENTIALS_DIRECTORY;
-        this.serveur = spawn(Requis('TV_PROGRAMME'), [], { env, stdio: ['ignore', 'pipe', 'pipe'] });
-        this.journal = Lire(this.serveur.stderr);
-        Lire(this.serveur.stdout);
-        await AttendreSortie(this.journal, (t) => t.includes('de BaseChargee \u00e0 EnEdition'), 120000, 'the publication');
+        for (let essai = 1; ; ++essai) {
+            this.portHttp = await PortLibre();
+            fs.writeFileSync(path.join(bin, 'parametreNet.txt'),
+                `version1.0;STRING:Port:${this.portHttp};BOOLEAN:IntegrerLesKRNPourLesEnseignants:1;\r\n`);
+            await this.avantProgramme?.(this.portHttp);
+            this.lance = Lancer(Requis('TV_PROGRAMME'), [], { env });
+            this.serveur = this.lance.processus;
+            this.journal = this.lance.journal;
+            // Without a window the program writes "publication en cours" once its port is bound: the state
+            // EnEdition comes before, and a port it cannot bind then ends it.
+            const publie = await AttendreSortie(this.journal,
+                (t) => t.includes('de BaseChargee \u00e0 EnEdition') && t.includes('publication en cours'),
+                DELAI_PUBLICATION, 'the publication', this.lance);
+            if (publie) break;
+            const pris = this.lance.issue.code === 1 &&
+                this.journal.texte.includes(`Le port HTTP ${this.portHttp} est utilis\u00e9 par une autre application.`);
+            if (!pris || essai >= this.essais)
+                throw new Error(`the program ended before publishing on port ${this.portHttp} (${DecrireIssue(this.lance.issue)}, ` +
+                    `start ${essai} of at most ${this.essais}); the end of its journal:\n${this.FinJournal()}`);
+            this.Annoncer(`the HTTP port ${this.portHttp} was taken by another program before the program bound it ` +
+                `(exit code 1): the program starts again on another free port (start ${essai + 1} of at most ${this.essais})`);
+        }
         this.url = `http://127.0.0.1:${this.portHttp}/`;
+    }
+
+    Annoncer(texte) {
+        this.annonces.push(texte);
+        process.stderr.write(`serveur.mjs: ${texte}\n`);
     }
 
     Commande(ligne) { return Commande(this.portControle, ligne); }
@@ -120,17 +202,38 @@ export class Publication {
         return (this.journal?.texte ?? '').split('\n').slice(-lignes).join('\n');
     }
 
+    /** The program's state for a failure's message: how it ended (its exit code) or that it runs, and the end of its journal. */
+    Etat() {
+        const etat = !this.lance ? 'the program was not started'
+            : this.lance.issue ? `the program ended (${DecrireIssue(this.lance.issue)})`
+                : `the program runs (process ${this.serveur.pid}, HTTP port ${this.portHttp})`;
+        return `${etat}; the end of its journal:\n${this.FinJournal()}`;
+    }
+
+    /**
+     * e, or when e is a connection refused, an error with e's message followed by the program's state (Etat). A
+     * program that is ending is waited for a moment, so that its exit code is known.
+     */
+    async Expliquer(e) {
+        if (!Refus(e)) return e;
+        if (this.lance && !this.lance.issue) {
+            let minuterie;
+            await Promise.race([this.lance.fin, new Promise((r) => { minuterie = setTimeout(r, 5000); })]);
+            clearTimeout(minuterie);
+        }
+        return new Error(`${e.message}\n${this.Etat()}`, { cause: e });
+    }
+
     /** The peer's transcript so far: one JSON line per order each way. */
     JournalTranscription() {
         try { return fs.readFileSync(this.transcription, 'utf8'); } catch { return ''; }
     }
 
     async Arreter() {
-        for (const p of [this.serveur, this.pair]) {
-            if (!p || p.exitCode !== null) continue;
-            const fini = new Promise((r) => p.once('exit', r));
-            p.kill('SIGKILL');
-            await fini;
+        for (const l of [this.lance, this.lancePair]) {
+            if (!l || l.issue) continue;
+            l.processus.kill('SIGKILL');
+            await l.fin;
         }
         if (this.dossier) fs.rmSync(this.dossier, { recursive: true, force: true });
     }
@@ -144,6 +247,43 @@ export function LancerChromium(chromium) {
     });
 }
 
+const SURVEILLEE = Symbol('navigations surveillées');
+
+// Makes page's navigations fail, when the connection is refused, with the program's state (Expliquer).
+function SurveillerPage(page, publication) {
+    if (page[SURVEILLEE]) return page;
+    page[SURVEILLEE] = true;
+    for (const nom of ['goto', 'reload', 'goBack', 'goForward']) {
+        const naviguer = page[nom].bind(page);
+        page[nom] = async (...args) => {
+            try {
+                return await naviguer(...args);
+            } catch (e) {
+                throw await publication.Expliquer(e);
+            }
+        };
+    }
+    return page;
+}
+
+/**
+ * The browser, its pages made so that a navigation the program's port refuses fails with the program's state:
+ * how it ended (its exit code) or that it runs, and the end of its journal (Publication.Expliquer). Every page of
+ * every context made from now on, Browser.newPage's included (it makes its context through newContext).
+ */
+export function SurveillerNavigateur(navigateur, publication) {
+    const nouveauContexte = navigateur.newContext.bind(navigateur);
+    navigateur.newContext = async (...args) => {
+        const contexte = await nouveauContexte(...args);
+        const nouvellePage = contexte.newPage.bind(contexte);
+        contexte.newPage = async (...a) => SurveillerPage(await nouvellePage(...a), publication);
+        // The pages the page opens (a link to a new window).
+        contexte.on('page', (p) => SurveillerPage(p, publication));
+        return contexte;
+    };
+    return navigateur;
+}
+
 /**
  * Notes a page's errors under its name into `erreurs`: its console errors and uncaught exceptions. Chromium asks
  * for /favicon.ico by itself for a page naming no icon (the server's own pages, such as the unsupported-browser
@@ -155,4 +295,50 @@ export function NoterErreurs(page, nom, erreurs) {
             erreurs.push(`${nom}: ${m.text()} (${m.location().url})`);
     });
     page.on('pageerror', (e) => erreurs.push(`${nom}: ${e.message}`));
+}
+
+/** Where the browser tests write their screenshots and files (TV_SORTIE_E2E). */
+export const sortie = process.env.TV_SORTIE_E2E || path.join(process.cwd(), 'e2e');
+
+// The running test file's program and browser (Preparer). Live bindings: an import sees them once set.
+/** The program publishing the sample base, started before the file's tests. */
+export let publication;
+/** Chromium, launched before the file's tests; its pages explain a refused connection (SurveillerNavigateur). */
+export let navigateur;
+/** The console errors and uncaught exceptions of the pages made by NouvellePage, each under its page's name. */
+export const erreursConsole = [];
+
+/**
+ * The set-up of a browser test file, called once at its top: before its tests, the program publishing the
+ * sample base (publication) and Chromium (navigateur), then ensuite() (the file's own set-up, such as a
+ * User-Agent naming Chromium's version: a second `before` of the file may run beside this one, not after it);
+ * after them, both stopped. A node test file runs in a process of its own, which holds one of each.
+ */
+export function Preparer(ensuite = () => {}) {
+    if (Preparer.fait) throw new Error('Preparer is called once per test file');
+    Preparer.fait = true;
+    before(async () => {
+        fs.mkdirSync(sortie, { recursive: true });
+        publication = new Publication();
+        await publication.Demarrer();
+        navigateur = SurveillerNavigateur(await LancerChromium(chromium), publication);
+        await ensuite();
+    });
+    after(async () => {
+        await navigateur?.close();
+        await publication?.Arreter();
+    });
+}
+
+/** A page in a browser context of its own made with options, its errors noted in erreursConsole under nom. */
+export async function NouvellePage(nom, options = {}) {
+    const contexte = await navigateur.newContext(options);
+    const page = await contexte.newPage();
+    NoterErreurs(page, nom, erreursConsole);
+    return page;
+}
+
+/** A screenshot of the whole page in sortie, as <nom>.png. */
+export async function Capture(page, nom) {
+    await page.screenshot({ path: path.join(sortie, `${nom}.png`), fullPage: true });
 }

@@ -120,7 +120,7 @@ void XiSignalerLectureSeule(const char* Appel) {
 }
 
 void XiSignalerFauteVerrou(const char* Appel, const char* Faute) {
-#ifndef NDEBUG
+#ifdef TV_GARDES_XI
     std::fprintf(stderr, "Xi: %s %s\n", Appel, Faute);
     std::abort();
 #else

@@ -7,7 +7,7 @@
 // run at once. While a thread is read-only (TLectureXi, TPorteeLectureSeuleXi), a call that positions,
 // changes or reads the position of a table that was made outside that scope (the positioning calls,
 // XiRangCourant, XiNumeroCourant, XiNumerosEgaux, XiSauverPointeur, XiRestaurerPointeur, XiParcourir...,
-// XiAjouter, XiSupprimer, XiModifier, XiDetruireTable) is a fault of the program: a build with assertions on
+// XiAjouter, XiSupprimer, XiModifier, XiDetruireTable) is a fault of the program: a checked build (below)
 // stops there, naming the call (XiSignalerLectureSeule). Tables the thread makes inside the scope are its
 // own: anything may be done with them.
 //
@@ -26,13 +26,21 @@
 // takes and releases the shared lock; inside a TEcritureXi of its thread none is taken, the thread already
 // keeping the others out). A writer must not wait for a reader while holding the lock.
 //
-// Guards (a build with assertions on stops, naming the call, XiSignalerFauteVerrou):
+// Guards (a checked build stops, naming the call, XiSignalerFauteVerrou):
 //  - TEcritureXi asked by a thread that holds TLectureXi (an upgrade: it would wait for itself);
 //  - a change (XiAjouter, XiModifier, XiSupprimer, the changes by number, XiDetruireTable) outside any
 //    TEcritureXi of a table that read-only threads read, made while the lock is held (by readers, or by a
 //    writer of another thread): the readers would see it half made, and the table would stay unprepared.
 //    A table no read-only thread has read (a thread's scratch table) is the changing thread's own.
+//
+// Checked builds: the read-only check and the guards are compiled where TV_GARDES_XI is defined, in every
+// build with assertions on and in the fuzz builds (TV_LIBFUZZER: optimised, without assertions), whose runs
+// must stop on a breach as the checked server does. Elsewhere they cost nothing and report nothing.
 #pragma once
+
+#if !defined(NDEBUG) && !defined(TV_GARDES_XI)
+#define TV_GARDES_XI
+#endif
 
 #include <atomic>
 #include <condition_variable>
@@ -101,8 +109,8 @@ extern constinit thread_local int ProfondeurLectureSeuleXi;
 inline bool XiLectureSeule() {
     return detail::ProfondeurLectureSeuleXi > 0;
 }
-// Reports a call that a read-only thread may not make: stops the program when assertions are on (names the
-// call on the error output first); does nothing otherwise.
+// Reports a call that a read-only thread may not make: stops the program where the guards are compiled
+// (TV_GARDES_XI; names the call on the error output first); does nothing otherwise.
 void XiSignalerLectureSeule(const char* Appel);
 // Reports a misuse Faute of the lock by the call Appel as XiSignalerLectureSeule does.
 void XiSignalerFauteVerrou(const char* Appel, const char* Faute);

@@ -259,7 +259,7 @@ TEST(VerrouXi, UneTableFaiteDansLaPorteeEstALui) {
     XiDetruireTable(t);
 }
 
-#ifndef NDEBUG
+#ifdef TV_GARDES_XI
 // A thread that holds the shared lock and asks for the exclusive one would wait for itself: stopped.
 TEST(VerrouXiDeathTest, UnLecteurNeDevientPasEcrivain) {
     EXPECT_DEATH(

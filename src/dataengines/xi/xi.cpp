@@ -159,7 +159,7 @@ void Ecrivain(const EnteteXi& e, const char* appel) {
 // threads read while the lock is held (checked builds only: no cost per change otherwise).
 void Changeur(const EnteteXi& e, const char* appel) {
     Ecrivain(e, appel);
-#ifndef NDEBUG
+#ifdef TV_GARDES_XI
     if (!e.Privee && e.LueEnLecture.load(std::memory_order_relaxed) && !detail::XiEcritureOuverte() &&
         XiVerrou().Occupe())
         XiSignalerFauteVerrou(appel,
@@ -169,7 +169,7 @@ void Changeur(const EnteteXi& e, const char* appel) {
 
 // A read without a position by a read-only thread marks the table as read by readers (checked builds).
 void NoterLecteur(const EnteteXi& e) {
-#ifndef NDEBUG
+#ifdef TV_GARDES_XI
     if (XiLectureSeule() && !e.Privee && !e.LueEnLecture.load(std::memory_order_relaxed))
         e.LueEnLecture.store(true, std::memory_order_relaxed);
 #else

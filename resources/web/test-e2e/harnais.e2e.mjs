@@ -1,0 +1,129 @@
+// The browser tests' harness (serveur.mjs) when the program does not publish as planned: the HTTP port it was
+// given taken by another program before it binds it, at one start or at every one; the program ending for
+// another reason; a page refused once the program has ended. Run by CTest (client_web_e2e_harnais) with node's test runner.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import net from 'node:net';
+import path from 'node:path';
+import { test } from 'node:test';
+import { chromium } from 'playwright-core';
+import { LancerChromium, Publication, Requis, SurveillerNavigateur } from './serveur.mjs';
+
+// Another program holding port: a listener on every address, as the program listens. A port that something
+// else took already (the machine's own traffic) is as taken.
+function Occuper(port, occupants) {
+    return new Promise((resolve, reject) => {
+        const s = net.createServer();
+        s.once('error', (e) => (e.code === 'EADDRINUSE' ? resolve() : reject(e)));
+        s.listen(port, () => {
+            occupants.push(s);
+            resolve();
+        });
+    });
+}
+
+async function Liberer(publication, occupants) {
+    await publication.Arreter();
+    await Promise.all(occupants.map((s) => new Promise((r) => s.close(r))));
+}
+
+test('a port taken before the program binds it: the program starts again on another free port, and says so', async () => {
+    const occupants = [];
+    const ports = [];
+    const publication = new Publication({
+        avantProgramme: async (port) => {
+            if (ports.length === 0) await Occuper(port, occupants);
+            ports.push(port);
+        },
+    });
+    try {
+        await publication.Demarrer();
+        // A port that something else took meanwhile would be one more start: the last is the one published.
+        assert.ok(ports.length >= 2, JSON.stringify(ports));
+        assert.equal(publication.portHttp, ports.at(-1));
+        assert.notEqual(publication.portHttp, ports[0]);
+        assert.match(publication.annonces[0] ?? '',
+            new RegExp(`^the HTTP port ${ports[0]} was taken by another program .*\\(exit code 1\\).*start 2 of at most 4`));
+        // The program answers there (another listener would not serve its files).
+        const reponse = await fetch(`${publication.url}robots.txt`);
+        assert.equal(reponse.status, 200);
+        assert.equal(await reponse.text(), fs.readFileSync(path.join(Requis('TV_WWWROOT'), 'robots.txt'), 'utf8'));
+    } finally {
+        await Liberer(publication, occupants);
+    }
+});
+
+test('the port taken at every start: the start fails with the exit code and the end of the journal', async () => {
+    const occupants = [];
+    const ports = [];
+    const publication = new Publication({
+        essais: 2,
+        avantProgramme: (port) => {
+            ports.push(port);
+            return Occuper(port, occupants);
+        },
+    });
+    try {
+        await assert.rejects(publication.Demarrer(), (e) => {
+            const port = ports.at(-1);
+            assert.match(e.message, new RegExp(`ended before publishing on port ${port} \\(exit code 1, start 2 of at most 2\\)`));
+            assert.ok(e.message.includes(`Le port HTTP ${port} est utilis\u00e9 par une autre application.`), e.message);
+            return true;
+        });
+        assert.equal(ports.length, 2);
+        assert.equal(publication.annonces.length, 1);
+    } finally {
+        await Liberer(publication, occupants);
+    }
+});
+
+test('a program that ends for another reason is not started again: the start fails with its exit code', async () => {
+    let starts = 0;
+    const publication = new Publication({
+        // The test peer refuses the program's login for good: the program ends without publishing.
+        avantProgramme: async () => {
+            ++starts;
+            assert.match(await publication.Commande('login HWK 3 6'), /^ok/);
+        },
+    });
+    try {
+        await assert.rejects(publication.Demarrer(), (e) => {
+            assert.match(e.message, /ended before publishing on port \d+ \(exit code [1-9]\d*, start 1 of at most 4\); the end of its journal:\n/);
+            assert.ok(!e.message.includes('publication en cours'), e.message);
+            return true;
+        });
+        assert.equal(starts, 1);
+        assert.deepEqual(publication.annonces, []);
+    } finally {
+        await publication.Arreter();
+    }
+});
+
+test("a page refused once the program has ended: the failure names the program's exit code and its journal's end", async () => {
+    const publication = new Publication();
+    let navigateur;
+    try {
+        await publication.Demarrer();
+        navigateur = SurveillerNavigateur(await LancerChromium(chromium), publication);
+        // A page of the browser's own context, and one of a context made apart (the crowd test's way).
+        const pages = [await navigateur.newPage(), await (await navigateur.newContext()).newPage()];
+        for (const page of pages) await page.goto(publication.url);
+        // Without a window SIGTERM ends the program's loop: it stops as asked and exits.
+        publication.serveur.kill('SIGTERM');
+        const issue = await publication.lance.fin;
+        assert.equal(issue.signal, null, JSON.stringify(issue));
+        const fin = publication.FinJournal(5).trim().split('\n').at(-1);
+        assert.ok(fin, 'the program wrote a journal');
+        for (const page of pages) {
+            await assert.rejects(page.goto(`${publication.url}etudiant`), (e) => {
+                assert.match(e.message, /net::ERR_CONNECTION_REFUSED/);
+                assert.ok(e.message.includes(`the program ended (exit code ${issue.code}); the end of its journal:\n`), e.message);
+                assert.ok(e.message.trimEnd().endsWith(fin), e.message);
+                return true;
+            });
+        }
+    } finally {
+        await navigateur?.close();
+        await publication.Arreter();
+    }
+});
