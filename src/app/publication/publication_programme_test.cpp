@@ -589,6 +589,7 @@ TEST_F(PublicationProgramme, ARefusedVersionEndsTheRunAtOnceWithoutALogin) {
         {"host a l'ident", {"version 6.0.8.2"}, nullptr, {}, 0},
         {"host seulement sur demande", {"host_ident 0", "version 6.0.8.2"}, nullptr, {}, 0},
         {"host refuse plus tard", {"host_ident 0"}, "de BaseChargee \xC3\xA0 EnEdition", {"host 6.0.8.2"}, 1},
+        {"host a l'ident refuse plus tard", {}, "de BaseChargee \xC3\xA0 EnEdition", {"host 6.0.8.2"}, 1},
         {"reconnexion", {}, "de BaseChargee \xC3\xA0 EnEdition", {"version 6.0.8.2", "fermer"}, 1},
         {"reconnexion, host seulement sur demande",
          {"host_ident 0"},
@@ -618,7 +619,13 @@ TEST_F(PublicationProgramme, ARefusedVersionEndsTheRunAtOnceWithoutALogin) {
             ++acceptations;
         EXPECT_EQ(acceptations, static_cast<std::size_t>(c.Acceptations)) << Journal;
         EXPECT_EQ(Journal.find("ne r\xC3\xA9pond plus"), std::string::npos) << Journal;
-        const std::string deconnexion = CommandePairControle(PortControle, "recu CM_DECONNEXION");
+        // The program has sent the cause before it ended; the peer may read it after this question comes:
+        // asked again until it has (bounded).
+        std::string deconnexion = CommandePairControle(PortControle, "recu CM_DECONNEXION");
+        for (int i = 0; i < 200 && deconnexion.rfind("ok", 0) != 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            deconnexion = CommandePairControle(PortControle, "recu CM_DECONNEXION");
+        }
         const std::vector<std::uint8_t> cause = OctetsRecus(deconnexion);
         ASSERT_EQ(cause.size(), 16u) << deconnexion;
         EXPECT_EQ(cause[0], 4);  // MDA_VersionsIncompatibles
