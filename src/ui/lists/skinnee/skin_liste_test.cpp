@@ -323,7 +323,9 @@ TEST(SkinListe, OneHintWindowThatFollowsTheCellAndTheHeaderHintOnHover) {
         Nom = L.NomColonneAffichee(C);
         return Nom == QLatin1String("B") ? verrou : QString();
     };
-    l.SurAutoriserHint = [](TKSSkinListe&, std::int32_t, const QString& Nom) { return Nom == QLatin1String("B"); };
+    l.SurAutoriserHint = [](TKSSkinListe&, std::int32_t, const QString& Nom) {
+        return Nom == QLatin1String("B");
+    };
     QWidget* vue = l.Liste().viewport();
     const auto infobulle = [vue](QPoint P) {
         QHelpEvent aide(QEvent::ToolTip, P, vue->mapToGlobal(P));
