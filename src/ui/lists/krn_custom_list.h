@@ -63,6 +63,8 @@ class TKrnCustomList : public QAbstractScrollArea, public IListeSaisie, public I
     void SuspendreHints() override;
     void RestaurerHints() override;
     TRectListe LimitesControle() const override;
+    // The list's own handling of an event of its viewport (for a composite that must act after it).
+    bool TraiterEvenementVue(QEvent* Evenement) { return viewportEvent(Evenement); }
 
   protected:
     bool viewportEvent(QEvent* Evenement) override;

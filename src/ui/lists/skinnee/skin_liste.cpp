@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -286,13 +287,25 @@ bool TKSSkinListe::eventFilter(QObject* Objet, QEvent* Evenement) {
             if (OnMouseMove) OnMouseMove(*this, EtatTouchesSkinListe(e->modifiers()), p.x(), p.y());
             break;
         }
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease: {
+        case QEvent::MouseButtonPress: {
             auto* e = static_cast<QMouseEvent*>(Evenement);
-            const TSouris& s = Evenement->type() == QEvent::MouseButtonPress ? OnMouseDown : OnMouseUp;
             const QPoint p = e->position().toPoint();
-            if (s) s(*this, BoutonSkinListe(e->button()), EtatTouchesSkinListe(e->modifiers()), p.x(), p.y());
+            if (OnMouseDown)
+                OnMouseDown(*this, BoutonSkinListe(e->button()), EtatTouchesSkinListe(e->modifiers()), p.x(), p.y());
             break;
+        }
+        case QEvent::MouseButtonRelease: {
+            // The inner list ends its gesture first (a sizing or moving line, a drag and its timer); only then
+            // the owner's handler, which may open a modal window over a list that no longer shows them.
+            if (!OnMouseUp) break;
+            auto* e = static_cast<QMouseEvent*>(Evenement);
+            const QPoint p = e->position().toPoint();
+            const TBoutonListe bouton = BoutonSkinListe(e->button());
+            const unsigned etat = EtatTouchesSkinListe(e->modifiers());
+            QPointer<TKSSkinListe> garde(this);
+            Liste_->TraiterEvenementVue(Evenement);
+            if (garde != nullptr && OnMouseUp) OnMouseUp(*this, bouton, etat, p.x(), p.y());
+            return true;
         }
         case QEvent::ContextMenu: {
             auto* e = static_cast<QContextMenuEvent*>(Evenement);

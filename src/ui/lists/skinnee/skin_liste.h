@@ -198,6 +198,8 @@ class TKSSkinListe : public TKSCustomPanelArrondi, public TKSSkinnableDelegue {
     std::function<void(TKSSkinListe& Sender, std::int32_t De, std::int32_t A)> OnRowMoved, OnColumnMoved;
     std::function<bool(TKSSkinListe& Sender, std::int32_t Colonne, std::int32_t Ligne)> OnSelectCell;
     std::function<void(TKSSkinListe& Sender, int Touche, unsigned Etat)> OnKeyDown;
+    // OnMouseUp comes once the inner list has handled the release (its sizing line, move gap or drag ghost
+    // gone): a handler that opens a modal window finds the list at rest.
     TSouris OnMouseDown, OnMouseUp, SurDeplacement;
     std::function<void(TKSSkinListe& Sender, unsigned Etat, int X, int Y)> OnMouseMove;
     std::function<QString(TKSSkinListe& Sender, std::int32_t Colonne, std::int32_t Ligne)> SurAccederInfoFantome,

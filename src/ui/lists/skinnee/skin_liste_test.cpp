@@ -323,7 +323,9 @@ TEST(SkinListe, OneHintWindowThatFollowsTheCellAndTheHeaderHintOnHover) {
         Nom = L.NomColonneAffichee(C);
         return Nom == QLatin1String("B") ? verrou : QString();
     };
-    l.SurAutoriserHint = [](TKSSkinListe&, std::int32_t, const QString& Nom) { return Nom == QLatin1String("B"); };
+    l.SurAutoriserHint = [](TKSSkinListe&, std::int32_t, const QString& Nom) {
+        return Nom == QLatin1String("B");
+    };
     QWidget* vue = l.Liste().viewport();
     const auto infobulle = [vue](QPoint P) {
         QHelpEvent aide(QEvent::ToolTip, P, vue->mapToGlobal(P));
@@ -356,6 +358,40 @@ TEST(SkinListe, OneHintWindowThatFollowsTheCellAndTheHeaderHintOnHover) {
     EXPECT_EQ(FenetresHint(), 0);
     infobulle(enteteA);
     EXPECT_EQ(FenetresHint(), 0);
+}
+
+// The owner's mouse-up comes once the inner list has ended its gesture: the handler (which may open a modal
+// window over the list) finds no sizing line drawn, no drag armed and no ghost shown.
+TEST(SkinListe, TheOwnersMouseUpFindsTheListAtRest) {
+    ListeSkinEssai e(4);
+    TKSSkinListe& l = e.Liste;
+    TKrnStringListeNoyau& n = l.Noyau();
+    n.SetOptions(n.Options() | OptionListe(goColSizing));
+    n.SetKrnOptions(n.KrnOptions() | OptionKrn(AvecSuppression));
+    const struct {
+        const char* Nom;
+        QPoint Point;
+    } cas[] = {
+        {"bord de la colonne A dans l'en-tete", {60, 5}},  // column sizing, its line drawn
+        {"ligne de donnees", {30, 19 + 5}},                 // a drag-to-delete armed
+    };
+    QWidget* vue = l.Liste().viewport();
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        int appels = 0;
+        bool auRepos = false;
+        l.OnMouseUp = [&](TKSSkinListe& L, TBoutonListe, unsigned, int, int) {
+            ++appels;
+            const TKrnStringListeNoyau& m = L.Noyau();
+            auRepos = m.Etat() == TEtatListe::Normal && !m.GlisserArme() && !m.FantomeAffiche();
+        };
+        QTest::mousePress(vue, Qt::LeftButton, {}, c.Point);
+        ASSERT_TRUE(n.Etat() != TEtatListe::Normal || n.GlisserArme());
+        QTest::mouseRelease(vue, Qt::LeftButton, {}, c.Point);
+        EXPECT_EQ(appels, 1);
+        EXPECT_TRUE(auRepos);
+    }
+    l.OnMouseUp = nullptr;
 }
 
 TEST(SkinListe, DragEventsOfInnerWidgetsReachTheListInItsCoordinates) {
