@@ -26,6 +26,7 @@
 
 #include <QDeadlineTimer>
 #include <QEvent>
+#include <QFile>
 #include <QLabel>
 #include <QObject>
 #include <QPixmap>
@@ -35,8 +36,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
-
-#include <unistd.h>
 
 #include <cstdio>
 #include <deque>
@@ -77,8 +76,8 @@ class TPiloteVerrou : public QObject {
     // Runs Suite once Condition holds, looked at every 20 ms, or after the probe's ceiling.
     void Quand(std::function<bool()> Condition, std::function<void()> Suite);
 
-    std::unique_ptr<QSocketNotifier> Entree_;
-    std::string Tampon_;
+    QFile Entree_;
+    std::unique_ptr<QSocketNotifier> Notification_;
     std::deque<std::string> Commandes_;
     bool EnCours_ = false;
     // The code and password to type in the password dialog while unlocking.
@@ -111,23 +110,21 @@ inline const char* OuiNon(bool Oui) {
 }  // namespace pilote_verrou
 
 inline TPiloteVerrou::TPiloteVerrou() {
-    Entree_ = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(Entree_.get(), &QSocketNotifier::activated, this, [this] { Lire(); });
+    // The standard input, read a line at a time as it comes (unbuffered: what is not read yet stays in the
+    // pipe, and the notifier tells again).
+    Entree_.open(0, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
+    Notification_ = std::make_unique<QSocketNotifier>(0, QSocketNotifier::Read);
+    QObject::connect(Notification_.get(), &QSocketNotifier::activated, this, [this] { Lire(); });
 }
 
 inline void TPiloteVerrou::Lire() {
-    char octets[512];
-    const ssize_t n = ::read(STDIN_FILENO, octets, sizeof octets);
-    if (n <= 0) {
+    const QByteArray ligne = Entree_.readLine();
+    if (ligne.isEmpty()) {
         // The input closed: nothing more comes.
-        Entree_->setEnabled(false);
+        Notification_->setEnabled(false);
         return;
     }
-    Tampon_.append(octets, static_cast<std::size_t>(n));
-    for (std::size_t fin; (fin = Tampon_.find('\n')) != std::string::npos;) {
-        Commandes_.push_back(Tampon_.substr(0, fin));
-        Tampon_.erase(0, fin + 1);
-    }
+    Commandes_.push_back(ligne.trimmed().toStdString());
     Suivante();
 }
 
