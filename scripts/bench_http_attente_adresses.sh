@@ -38,44 +38,10 @@ base="$build/echelle/ECHELLE.flux"
 users="$build/sample/DEMO.scenario.json"
 coeurs="${TV_BENCH_COEURS:-2,3}"
 
-travail="$(mktemp -d /tmp/bench_http_attente_XXXXXX)"
-pids=()
-nettoyer() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$travail"
-}
-trap nettoyer EXIT INT TERM
-port_libre() {
-    local p="$1"
-    while (echo >"/dev/tcp/127.0.0.1/$p") 2>/dev/null; do p=$((p + 1)); done
-    echo "$p"
-}
-
-run="$travail/run"
-mkdir -p "$run/bin" "$run/machine" "$run/utilisateur" "$run/xdg"
-chmod 700 "$run/xdg"
-programme="${TV_SERVEUR:-$build/bin/torvendalique_serveur_http}"
-for f in Traduction-fr.rcc Config.lng wwwroot; do ln -s "$(dirname "$programme")/$f" "$run/bin/$f"; done
-"$build/tools/dbpeer/dbpeer" --port 0 --base "$base" --users "$users" >"$run/dbpeer.out" 2>"$run/dbpeer.log" &
-pids+=($!)
-for _ in $(seq 100); do grep -q '^LISTENING' "$run/dbpeer.out" 2>/dev/null && break; sleep 0.1; done
-ligne="$(grep '^LISTENING' "$run/dbpeer.out")" || { echo "the test peer did not start" >&2; exit 1; }
-port_peer="$(sed -E 's/.*port=([0-9]+).*/\1/' <<<"$ligne")"
-cat >"$run/machine/Reglages.ini" <<INI
-[Software]
-Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Adresse%20IP%20du%20Serveur=127.0.0.1
-Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Port%20TCP%20du%20Serveur=$port_peer
-Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Delai%20Reconnexion=5
-Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Derniere%20Sauvegarde=01/01/2030 00:00:00
-INI
-port_nous="$(port_libre 28280)"
-printf 'version1.0;STRING:Port:%s;CARDINAL:SessionsParAdresse:0;\r\n' "$port_nous" >"$run/bin/parametreNet.txt"
-TV_DOSSIER_PROGRAMME="$run/bin" TV_REGLAGES_MACHINE="$run/machine" TV_REGLAGES_UTILISATEUR="$run/utilisateur" \
-    XDG_RUNTIME_DIR="$run/xdg" taskset -c "$coeurs" "$programme" >"$run/serveur.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 1200); do grep -q 'EnEdition' "$run/serveur.log" 2>/dev/null && break; sleep 0.1; done
-grep -q 'EnEdition' "$run/serveur.log" || { echo "the server is not publishing" >&2; tail -20 "$run/serveur.log" >&2; exit 1; }
+# shellcheck source=scripts/banc_serveur.sh
+. "$root/scripts/banc_serveur.sh"
+banc_travail bench_http_attente
+banc_demarrer "$base" "$users" 28280 'CARDINAL:SessionsParAdresse:0;' taskset -c "$coeurs"
 
 mapfile -t requete < <("$build/bench/requete_emploi_du_temps" "$base" "$travail/replique" "$semaine" 0)
 url="http://127.0.0.1:$port_nous/appelfonction"

@@ -72,50 +72,17 @@ for ((c = premier; c < coeurs; c++)); do [[ ",$coeur," != *",$c,"* ]] && autres+
 coeurs_wrk="${autres[0]},${autres[1]}"
 coeur_pair="${autres[2]:-${autres[0]}}"
 
-travail="$(mktemp -d /tmp/bench_http_session_XXXXXX)"
-pids=()
-nettoyer() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$travail"
-}
-trap nettoyer EXIT INT TERM
+# shellcheck source=scripts/banc_serveur.sh
+. "$root/scripts/banc_serveur.sh"
+banc_travail bench_http_session
 
-# shellcheck source=scripts/banc_nginx.sh
-. "$root/scripts/banc_nginx.sh"
-
-# The test peer, then the server headless against it (the settings as scripts/run.sh writes them).
-run="$travail/run"
-mkdir -p "$run/bin" "$run/machine" "$run/utilisateur" "$run/xdg"
-chmod 700 "$run/xdg"
-programme="${TV_SERVEUR:-$build/bin/torvendalique_serveur_http}"
-for f in Traduction-fr.rcc Config.lng wwwroot; do ln -s "$(dirname "$programme")/$f" "$run/bin/$f"; done
-taskset -c "$coeur_pair" "$build/tools/dbpeer/dbpeer" --port 0 --base "$base" --users "$users" \
-    >"$run/dbpeer.out" 2>"$run/dbpeer.log" &
-pids+=($!)
-for _ in $(seq 100); do grep -q '^LISTENING' "$run/dbpeer.out" 2>/dev/null && break; sleep 0.1; done
-ligne="$(grep '^LISTENING' "$run/dbpeer.out")" || { echo "the test peer did not start" >&2; cat "$run/dbpeer.log" >&2; exit 1; }
-port_peer="$(sed -E 's/.*port=([0-9]+).*/\1/' <<<"$ligne")"
-cat >"$run/machine/Reglages.ini" <<INI
-[Software]
-Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Adresse%20IP%20du%20Serveur=127.0.0.1
-Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Port%20TCP%20du%20Serveur=$port_peer
-Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Delai%20Reconnexion=5
-Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Derniere%20Sauvegarde=01/01/2030 00:00:00
-INI
-port_nous="$(port_libre 28180)"
-# Every client of the load test comes from the loopback: the per-address caps on connections and sessions
-# are lifted.
-printf 'version1.0;STRING:Port:%s;CARDINAL:SessionsParAdresse:0;%s\r\n' "$port_nous" \
-    "${TV_THREADS_APPELS:+CARDINAL:ThreadsAppelsFonction:$TV_THREADS_APPELS;}" >"$run/bin/parametreNet.txt"
-TV_HTTP_CONNEXIONS_PAR_ADRESSE=0 TV_DOSSIER_PROGRAMME="$run/bin" TV_REGLAGES_MACHINE="$run/machine" \
-    TV_REGLAGES_UTILISATEUR="$run/utilisateur" XDG_RUNTIME_DIR="$run/xdg" \
-    taskset -c "$coeur" "$programme" >"$run/serveur.log" 2>&1 &
-serveur=$!
-pids+=($serveur)
-for _ in $(seq 600); do grep -q 'EnEdition' "$run/serveur.log" 2>/dev/null && break; sleep 0.1; done
-grep -q 'EnEdition' "$run/serveur.log" || { echo "the server is not publishing; see its log:" >&2; tail -20 "$run/serveur.log" >&2; exit 1; }
-for _ in $(seq 100); do (echo >"/dev/tcp/127.0.0.1/$port_nous") 2>/dev/null && break; sleep 0.1; done
+# The test peer, then the server headless against it. Every client of the load test comes from the loopback:
+# the per-address caps on connections and sessions are lifted.
+banc_lanceur_pair=(taskset -c "$coeur_pair")
+banc_env=(TV_HTTP_CONNEXIONS_PAR_ADRESSE=0)
+banc_demarrer "$base" "$users" 28180 \
+    "CARDINAL:SessionsParAdresse:0;${TV_THREADS_APPELS:+CARDINAL:ThreadsAppelsFonction:$TV_THREADS_APPELS;}" \
+    taskset -c "$coeur"
 
 # The teacher and the coded requests.
 mapfile -t requete < <("$build/bench/requete_emploi_du_temps" "$base" "$travail/replique" "$semaine" "$affichage")
