@@ -588,8 +588,9 @@ TEST_F(PublicationProgramme, ARefusedVersionEndsTheRunAtOnceWithoutALogin) {
     } cas[] = {
         {"host a l'ident", {"version 6.0.8.2"}, nullptr, {}, 0},
         {"host seulement sur demande", {"host_ident 0", "version 6.0.8.2"}, nullptr, {}, 0},
-        {"host refuse plus tard", {"host_ident 0"}, "de BaseChargee \xC3\xA0 EnEdition", {"host 6.0.8.2"}, 1},
-        {"host a l'ident refuse plus tard", {}, "de BaseChargee \xC3\xA0 EnEdition", {"host 6.0.8.2"}, 1},
+        // Refused once the publication has started (its server profile updated: the line of the base).
+        {"host refuse plus tard", {"host_ident 0"}, "base : DEMO", {"host 6.0.8.2"}, 1},
+        {"host a l'ident refuse plus tard", {}, "base : DEMO", {"host 6.0.8.2"}, 1},
         {"reconnexion", {}, "de BaseChargee \xC3\xA0 EnEdition", {"version 6.0.8.2", "fermer"}, 1},
         {"reconnexion, host seulement sur demande",
          {"host_ident 0"},
