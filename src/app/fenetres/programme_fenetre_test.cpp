@@ -138,6 +138,33 @@ class ProgrammeFenetre : public testing::Test {
         Lire();
         return fini && Programme.exitStatus() == QProcess::NormalExit && Programme.exitCode() == 0;
     }
+    // Starts a virtual X server (Xvfb) on a display number of its own (no server's socket or lock file under
+    // that number), waits for its socket, and points the program's environment at it. No leak check at the
+    // exit of a run on it: with the X connection's and the desktop bus's threads still there, the leak
+    // checker's own tracer can crash ("Tracer caught signal 11"), which fails the run whatever the program
+    // did; the offscreen runs check the windowed program's leaks. A failure is fatal (HasFatalFailure).
+    void DemarrerServeurX(QProcess& ServeurX) {
+        int numero = 0;
+        for (int n = 100 + static_cast<int>(::getpid() % 400); n < 999 && numero == 0; ++n)
+            if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
+                !std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+                numero = n;
+        ASSERT_NE(numero, 0);
+        const QString affichage = ":" + QString::number(numero);
+        ServeurX.start(QStringLiteral("/usr/bin/Xvfb"),
+                       {affichage, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        ASSERT_TRUE(ServeurX.waitForStarted(10000));
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(numero);
+        const QDeadlineTimer prete(10000);
+        while (!std::filesystem::exists(socket) && !prete.hasExpired() &&
+               ServeurX.state() == QProcess::Running)
+            ServeurX.waitForReadyRead(50);
+        ASSERT_TRUE(std::filesystem::exists(socket)) << ServeurX.readAllStandardError().toStdString();
+        Environnement.insert("QT_QPA_PLATFORM", "xcb");
+        Environnement.insert("DISPLAY", affichage);
+        const QString asan = Environnement.value("ASAN_OPTIONS");
+        Environnement.insert("ASAN_OPTIONS", asan.isEmpty() ? "detect_leaks=0" : asan + ":detect_leaks=0");
+    }
 
     std::unique_ptr<TDossierTemporaire> Dossier;
     QProcessEnvironment Environnement;
@@ -241,35 +268,14 @@ TEST_F(ProgrammeFenetre, OnAVirtualXServerTheMainWindowReachesThePublishedBase) 
         GTEST_SKIP() << "Xvfb is missing (scripts/install-deps.sh installs it)";
     if (!std::filesystem::exists("/usr/bin/xwd"))
         GTEST_SKIP() << "xwd is missing (scripts/install-deps.sh installs it)";
-    // A display number of its own: no server's socket or lock file under that number.
-    int numero = 0;
-    for (int n = 100 + static_cast<int>(::getpid() % 400); n < 999 && numero == 0; ++n)
-        if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
-            !std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-            numero = n;
-    ASSERT_NE(numero, 0);
-    const QString affichage = ":" + QString::number(numero);
     QProcess serveurX;
-    serveurX.start(QString::fromStdString(xvfb),
-                   {affichage, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-    ASSERT_TRUE(serveurX.waitForStarted(10000));
-    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(numero);
-    const QDeadlineTimer prete(10000);
-    while (!std::filesystem::exists(socket) && !prete.hasExpired() && serveurX.state() == QProcess::Running)
-        serveurX.waitForReadyRead(50);
-    ASSERT_TRUE(std::filesystem::exists(socket)) << serveurX.readAllStandardError().toStdString();
+    DemarrerServeurX(serveurX);
+    if (HasFatalFailure()) return;
 
     const std::filesystem::path captures = TV_DOSSIER_CAPTURES;
     std::filesystem::create_directories(captures);
     const std::filesystem::path capture = captures / "fenetre_principale_x11.png";
     std::filesystem::remove(capture);
-    Environnement.insert("QT_QPA_PLATFORM", "xcb");
-    Environnement.insert("DISPLAY", affichage);
-    // No leak check at the exit of this run: with the X connection's and the desktop bus's threads still
-    // there, the leak checker's own tracer can crash ("Tracer caught signal 11"), which fails the run
-    // whatever the program did. The offscreen runs above check the windowed program's leaks.
-    const QString asan = Environnement.value("ASAN_OPTIONS");
-    Environnement.insert("ASAN_OPTIONS", asan.isEmpty() ? "detect_leaks=0" : asan + ":detect_leaks=0");
     Environnement.insert("TV_SONDE_CAPTURE", QString::fromStdString(capture.string()));
     Environnement.insert("TV_SONDE_FENETRES", QString::fromStdString(captures.string()));
     // The sample's supervisor.
@@ -365,28 +371,8 @@ TEST_F(ProgrammeFenetre, ALockedWindowStaysLockedAcrossALostLinkAndAReconnection
         if (plateforme == "xcb") {
             // Without Xvfb (scripts/install-deps.sh installs it) the offscreen run alone.
             if (!std::filesystem::exists("/usr/bin/Xvfb")) break;
-            int numero = 0;
-            for (int n = 100 + static_cast<int>(::getpid() % 400); n < 999 && numero == 0; ++n)
-                if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
-                    !std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-                    numero = n;
-            ASSERT_NE(numero, 0);
-            const QString affichage = ":" + QString::number(numero);
-            serveurX.start(QStringLiteral("/usr/bin/Xvfb"),
-                           {affichage, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-            ASSERT_TRUE(serveurX.waitForStarted(10000));
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(numero);
-            const QDeadlineTimer prete(10000);
-            while (!std::filesystem::exists(socket) && !prete.hasExpired() &&
-                   serveurX.state() == QProcess::Running)
-                serveurX.waitForReadyRead(50);
-            ASSERT_TRUE(std::filesystem::exists(socket)) << serveurX.readAllStandardError().toStdString();
-            Environnement.insert("QT_QPA_PLATFORM", "xcb");
-            Environnement.insert("DISPLAY", affichage);
-            // No leak check at the end of the X run (see the test above).
-            const QString asan = Environnement.value("ASAN_OPTIONS");
-            Environnement.insert("ASAN_OPTIONS",
-                                 asan.isEmpty() ? "detect_leaks=0" : asan + ":detect_leaks=0");
+            DemarrerServeurX(serveurX);
+            if (HasFatalFailure()) return;
         }
         const auto capturer = [&](const char* Etape) {
             piloter("capture " + (captures / ("verrou_" + plateforme + "_" + Etape + ".png")).string());
