@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ui/application_boite_outils.h"
+#include "ui/dialogs/application_essai_test.h"
 
 namespace {
 
@@ -112,21 +113,10 @@ TEST(CadreSimple, PlainFrameNeedsNoDescription) {
     EXPECT_EQ(std::string(c->ClasseCadre().Nom), "TKSFrame");
 }
 
-class TApplicationCadreEssai : public IKSApplicationBoiteOutils {
-  public:
-    QString NomApplication() const override { return QStringLiteral("essai"); }
-    QString TexteAide(const QString&) override { return {}; }
-    void AfficherAide(const QString&) override {}
-    TKSbsSkinData* DonneesSkin(int) override { return nullptr; }
-    QWidget* CreerFicheSkinnee(QWidget*) override { return nullptr; }
-    QWidget* FenetrePrincipale() const override { return Principale; }
-    QWidget* Principale = nullptr;
-};
-
 TEST(CadreSimple, FrameWithoutParentIsOwnedByTheMainWindow) {
     QWidget principale;
     principale.show();
-    TApplicationCadreEssai application;
+    TApplicationDialoguesEssai application;
     application.Principale = &principale;
     DefinirApplicationBoiteOutils(&application);
     TKSFrame c;

@@ -13,6 +13,7 @@
 #include <array>
 
 #include "ui/application_boite_outils.h"
+#include "ui/dialogs/application_essai_test.h"
 #include "ui/dialogs/boite_dialogue.h"
 
 namespace {
@@ -39,18 +40,6 @@ TEST(RetourActivationRegle, TheFirstWindowThatStillShowsAmongOpenerOwnerAndMainW
         EXPECT_EQ(ChoisirRetourActivation(c.DialogueActif, c.Candidats), c.Attendu) << c.Nom;
 }
 
-// The application's main window, as the shell gives it to the toolkit.
-class TApplicationPrincipale : public IKSApplicationBoiteOutils {
-  public:
-    QString NomApplication() const override { return QStringLiteral("Essai"); }
-    QString TexteAide(const QString&) override { return {}; }
-    void AfficherAide(const QString&) override {}
-    TKSbsSkinData* DonneesSkin(int) override { return nullptr; }
-    QWidget* CreerFicheSkinnee(QWidget*) override { return nullptr; }
-    QWidget* FenetrePrincipale() const override { return Principale; }
-    QWidget* Principale = nullptr;
-};
-
 class RetourActivation : public testing::Test {
   protected:
     void SetUp() override {
@@ -67,7 +56,7 @@ class RetourActivation : public testing::Test {
         return QTest::qWaitForWindowActive(&Fenetre);
     }
 
-    TApplicationPrincipale Application;
+    TApplicationDialoguesEssai Application;
     QWidget Principale, Autre;
 };
 

@@ -14,6 +14,7 @@
 #include "ui/controls/panel_titre.h"
 #include "ui/controls/skinnes/bouton_skin.h"
 #include "ui/controls/skinnes/controles_skin.h"
+#include "ui/dialogs/application_essai_test.h"
 #include "ui/dialogs/messages/boites_n_check_box.h"
 #include "ui/dialogs/messages/message_en_cours.h"
 #include "ui/dialogs/messages/messages_krn.h"
@@ -24,15 +25,6 @@ namespace {
 // The delay of a self-closing box in these tests: long enough for the test's pilot (a 2 ms timer) to see the
 // box shown before it closes itself, even on a loaded machine.
 constexpr int kDelaiVisibleSkin = 300;
-
-class TApplicationMessagesSkin : public IKSApplicationBoiteOutils {
-  public:
-    QString NomApplication() const override { return QStringLiteral("Essai"); }
-    QString TexteAide(const QString&) override { return {}; }
-    void AfficherAide(const QString&) override {}
-    TKSbsSkinData* DonneesSkin(int) override { return nullptr; }
-    QWidget* CreerFicheSkinnee(QWidget*) override { return nullptr; }
-};
 
 // What a shown skinned box looks like.
 struct TVueBoiteSkin {
@@ -89,7 +81,7 @@ class MessagesSkin : public testing::Test {
         ProcedureAfficherMessageAvecDelai = nullptr;
         DefinirApplicationBoiteOutils(nullptr);
     }
-    TApplicationMessagesSkin Application_;
+    TApplicationDialoguesEssai Application_;
     TPiloteModal Pilote_;
 };
 
@@ -294,7 +286,7 @@ class CadreNCheckBox : public testing::Test {
     void TearDown() override { DefinirApplicationBoiteOutils(nullptr); }
     TFrameNCheckBox& Cadre() { return *dynamic_cast<TFrameNCheckBox*>(Boite_.Cadre()); }
     IMessageNCheckBox& Message() { return Boite_.MessageNCheckBox(); }
-    TApplicationMessagesSkin Application_;
+    TApplicationDialoguesEssai Application_;
     TKSConfirmationNCheckBox Boite_{nullptr};
 };
 
