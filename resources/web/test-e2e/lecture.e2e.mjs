@@ -304,7 +304,9 @@ function AxeDuTemps(page) {
         if (Math.max(...jours) > grille.right + 1)
             fautes.push(`the grid ends at ${grille.right.toFixed(0)} px, its last day at ${Math.max(...jours).toFixed(0)}`);
         const tronques = [...document.querySelectorAll('.VueEdt .GrilleEdt .CoursTronque')].length;
-        return { heures, place, blocs, fautes, tronques };
+        // The grid's height and the size of a block's text.
+        const police = parseFloat(getComputedStyle(document.querySelector('.VueEdt .GrilleEdt .TexteCours')).fontSize);
+        return { heures, place, blocs, fautes, tronques, grille: grille.height, police };
     });
 }
 
@@ -319,16 +321,28 @@ async function IdentifierEnseignant(page, nom, motDePasse) {
     await page.locator('.VueEdt > .ZoneEdt > .CadreEdt').waitFor({ timeout: ATTENTE });
 }
 
-// The zooms the view offers from its default: twice "+" (1.5625), then four times "-" (0.64), then three more
-// (the floor, 0.5).
-const ZOOMS = [['1', null, 0], ['1,56', 'ZoomActif.png', 2], ['0,64', 'ZoomMoinsActif.png', 4], ['0,5', 'ZoomMoinsActif.png', 3]];
+// The zoom's steps (a factor 1.25 each) from the default: four "+" to the last step (2.44), seven "-" to the
+// first (0.512), three "+" back to the default.
+const [CRAN_MIN, CRAN_MAX] = [-3, 4];
+const APPUIS = [...Array(4).fill(1), ...Array(7).fill(-1), ...Array(3).fill(1)];
 
-test("the planning's places keep one height: a block as tall as its duration at four zooms and two sizes, its text in whole lines", async () => {
-    // Every fault of every page, told together.
+// The state of the zoom's buttons ("+" first): disabled or not, as Playwright reads it (aria-disabled
+// included), and the image each shows.
+function BoutonsZoom(page) {
+    const boutons = page.locator('.OutilsEdt .BoutonImage');
+    return Promise.all([0, 1].map(async (i) => ({
+        inactif: await boutons.nth(i).isDisabled(),
+        image: (await boutons.nth(i).locator('img').getAttribute('src')).split('/').pop(),
+    })));
+}
+
+test("the zoom: each press scales the planning and its text, the places keep one height, the ends disabled", async (t) => {
+    // Every fault of every page, told together; the pages whose ellipsised block opened its card.
     const fautes = [];
+    const cartes = [];
     for (const [taille, options] of [['bureau', BUREAU], ['telephone', TELEPHONE]]) {
-        // MARTIN's and PETIT's week 37 (week 2 of the base): PETIT's chemistry on Thursday 14h-15h, his physics on
-        // Friday 9h-11h.
+        // MARTIN's week 37 (week 2 of the base) is dense, PETIT's light: his chemistry on Thursday 14h-15h, his
+        // physics on Friday 9h-11h.
         for (const [nom, motDePasse] of [['MARTIN', 'martin2024'], ['PETIT', 'petit']]) {
             const page = await Page(`axe_${nom}_${taille}`, options);
             await IdentifierEnseignant(page, nom, motDePasse);
@@ -340,10 +354,12 @@ test("the planning's places keep one height: a block as tall as its duration at 
                 fautes.push(...(await AxeDuTemps(page)).fautes.map((f) => `${nom}, 760 px: ${f}`));
                 await page.setViewportSize(BUREAU.viewport);
             }
-            for (const [zoom, image, fois] of ZOOMS) {
-                for (let i = 0; i < fois; i++) await Redessiner(page, () => page.locator(`.OutilsEdt img[src$="${image}"]`).click());
+            let cran = 0;
+            // The drawing at the current step: one height for every place, a block as tall as its places, the
+            // buttons disabled at their ends only.
+            const Relever = async () => {
                 const axe = await AxeDuTemps(page);
-                const ou = `${nom}, ${taille}, zoom ${zoom}`;
+                const ou = `${nom}, ${taille}, step ${cran}`;
                 assert.ok(axe.blocs.length >= 2, `${ou}: the week's courses drawn`);
                 if (Math.max(...axe.heures) - Math.min(...axe.heures) > 1)
                     fautes.push(`${ou}: places of ${axe.heures.map((h) => h.toFixed(1)).join(', ')} px`);
@@ -355,19 +371,51 @@ test("the planning's places keep one height: a block as tall as its duration at 
                     if (Math.abs(2 * chimie.hauteur - physique.hauteur) > 2)
                         fautes.push(`${ou}: 1 h drawn ${chimie.hauteur.toFixed(1)} px, 2 h ${physique.hauteur.toFixed(1)} px`);
                 }
-                await Capture(page, `axe_${nom}_${taille}_${zoom}`);
+                const attendus = [
+                    [cran === CRAN_MAX, 'ZoomActif.png', 'ZoomInactif.png'],
+                    [cran === CRAN_MIN, 'ZoomMoinsActif.png', 'ZoomMoinsInactif.png'],
+                ].map(([inactif, actif, image]) => ({ inactif, image: inactif ? image : actif }));
+                const boutons = await BoutonsZoom(page);
+                if (JSON.stringify(boutons) !== JSON.stringify(attendus))
+                    fautes.push(`${ou}: the buttons ${JSON.stringify(boutons)}, not ${JSON.stringify(attendus)}`);
+                await Capture(page, `axe_${nom}_${taille}_${cran}`);
+                return axe;
+            };
+            const premier = await Relever();
+            const grilles = [premier.grille.toFixed(0)];
+            const tronques = [premier.tronques];
+            let avant = premier;
+            for (const sens of APPUIS) {
+                await Redessiner(page, () => page.locator('.OutilsEdt .BoutonImage').nth(sens > 0 ? 0 : 1).click());
+                cran += sens;
+                const axe = await Relever();
+                grilles.push(axe.grille.toFixed(0));
+                tronques.push(axe.tronques);
+                const ou = `${nom}, ${taille}, "${sens > 0 ? '+' : '-'}" to step ${cran}`;
+                if (!(sens * (axe.grille - avant.grille) >= 1))
+                    fautes.push(`${ou}: the grid ${avant.grille.toFixed(1)} -> ${axe.grille.toFixed(1)} px`);
+                if (!(sens * (axe.police - avant.police) > 0))
+                    fautes.push(`${ou}: the text ${avant.police} -> ${axe.police} px`);
+                if (axe.tronques > 0 && !cartes.includes(`${nom} ${taille}`)) {
+                    // A block ellipsised: a click opens its card, which holds the whole course.
+                    cartes.push(`${nom} ${taille}`);
+                    await page.locator('.VueEdt .GrilleEdt .CoursTronque').first().click();
+                    await page.locator('.Fenetre .FicheCours').waitFor({ timeout: ATTENTE });
+                    await Capture(page, `axe_${nom}_${taille}_fiche`);
+                    await page.locator('.Fenetre .BoutonsFenetre button').first().click();
+                    await page.locator('.Fenetre').waitFor({ state: 'detached', timeout: ATTENTE });
+                }
+                avant = axe;
             }
-            // At the smallest zoom every block of these weeks is ellipsised (a place holds one line); a click opens
-            // its card, which holds the whole course.
-            const plusPetit = await AxeDuTemps(page);
-            assert.equal(plusPetit.tronques, plusPetit.blocs.length, `${nom}, ${taille}: the blocks ellipsised at zoom 0,5`);
-            await page.locator('.VueEdt .GrilleEdt .CoursTronque').first().click();
-            await page.locator('.Fenetre .FicheCours').waitFor({ timeout: ATTENTE });
-            await Capture(page, `axe_${nom}_${taille}_fiche`);
+            // Back at the default: the drawing of the default, to the fraction of a pixel.
+            const dessin = ({ heures, blocs, grille, police, tronques }) => ({ heures, blocs, grille, police, tronques });
+            assert.deepEqual(dessin(avant), dessin(premier), `${nom}, ${taille}: back at the default`);
+            t.diagnostic(`${nom}, ${taille}: grid of ${grilles.join(' ')} px, ellipsised blocks ${tronques.join(' ')}`);
             await page.context().close();
         }
     }
     assert.deepEqual(fautes, []);
+    assert.ok(cartes.length > 0, 'a block ellipsised on some page');
 });
 
 test('texts are legible on their backgrounds in every space', async () => {

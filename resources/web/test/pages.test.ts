@@ -1,5 +1,5 @@
 // Computations of the pages that need no browser: weeks and places, the unavailability entry's states,
-// the links the home page accepts, the whole lines that fit in a course block.
+// the links the home page accepts, the whole lines that fit in a course block, the zoom's steps.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
@@ -17,6 +17,7 @@ import { BasculerDemiJour, EtatDemiJour } from '../src/page/enseignant';
 import { AdresseLogo, LienEspace } from '../src/page/accueil';
 import { Composantes, Contraste, CouleurLisible } from '../src/page/couleurs';
 import { LignesEntieres } from '../src/page/edt';
+import { CRAN_MAX, CRAN_MIN, CranPossible, CranSuivant, FacteurZoom } from '../src/page/zoom';
 
 const premiere = new Date(2026, 7, 31); // Monday 31 August 2026
 
@@ -124,4 +125,35 @@ test('whole lines of a course block: a sliver short still fits, a part of a line
         [NaN, 14.4, 0],
     ];
     for (const [hauteur, ligne, lignes] of cas) assert.equal(LignesEntieres(hauteur, ligne), lignes, `${hauteur} / ${ligne}`);
+});
+
+test("the zoom's steps: a press moves one step within the ends, the factor follows the step alone", () => {
+    assert.deepEqual([CRAN_MIN, CRAN_MAX], [-3, 4]);
+    // [step, press, step after, whether the press is possible]
+    const cas: [number, 1 | -1, number, boolean][] = [
+        [0, 1, 1, true],
+        [0, -1, -1, true],
+        [CRAN_MAX - 1, 1, CRAN_MAX, true],
+        [CRAN_MAX, 1, CRAN_MAX, false],
+        [CRAN_MAX, -1, CRAN_MAX - 1, true],
+        [CRAN_MIN + 1, -1, CRAN_MIN, true],
+        [CRAN_MIN, -1, CRAN_MIN, false],
+        [CRAN_MIN, 1, CRAN_MIN + 1, true],
+        [CRAN_MAX + 3, 1, CRAN_MAX, false],
+        [CRAN_MIN - 3, -1, CRAN_MIN, false],
+        [0.5, 1, 1, true],
+        [NaN, -1, -1, true],
+    ];
+    for (const [cran, sens, suivant, possible] of cas) {
+        assert.equal(CranSuivant(cran, sens), suivant, `${cran} ${sens}`);
+        assert.equal(CranPossible(cran, sens), possible, `${cran} ${sens}`);
+    }
+    // Every step scales by the same factor, the default is 1 exactly, and so is any way back to it: up to
+    // the last step, down to the first, up again.
+    for (let c = CRAN_MIN; c < CRAN_MAX; c++) assert.ok(Math.abs(FacteurZoom(c + 1) / FacteurZoom(c) - 1.25) < 1e-12, `step ${c}`);
+    assert.deepEqual([FacteurZoom(CRAN_MIN), FacteurZoom(0), FacteurZoom(CRAN_MAX)], [0.512, 1, 2.44140625]);
+    let cran = 0;
+    for (const sens of [...Array(9).fill(1), ...Array(12).fill(-1), ...Array(3).fill(1)] as (1 | -1)[]) cran = CranSuivant(cran, sens);
+    assert.equal(FacteurZoom(cran), 1);
+    assert.equal(FacteurZoom(CRAN_MAX + 1), FacteurZoom(CRAN_MAX), 'a step past the end counts as the end');
 });

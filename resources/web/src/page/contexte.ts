@@ -83,7 +83,8 @@ export class Contexte {
     cleCodee: string | null = null;
     numeroConnecte = 0;
     nomConnecte = '';
-    zoom = 1;
+    /** The timetable's zoom step (zoom.ts), shared by the views of the page. */
+    cranZoom = 0;
 
     constructor(
         readonly espace: number,

@@ -8,6 +8,7 @@ import { AjouterJours, DebutSemaine, EstFerie, IndiceJourSemaine, JourEtPlace, J
 import { Contexte } from './contexte';
 import { CouleurLisible } from './couleurs';
 import { Activable, el } from './dom';
+import { FacteurZoom } from './zoom';
 
 export interface ActionsEdt {
     surCours: (cours: CoursAffiche, semaine: number) => void;
@@ -131,21 +132,26 @@ function enteteJour(ctx: Contexte, semaine: number, d: number, ferie: boolean): 
     return ferie ? [nomJour(ctx, semaine, d), ' ', el('span', { classe: 'LibelleFerie' }, ctx.t('Ferie'))] : [nomJour(ctx, semaine, d)];
 }
 
+/** The zoom factor of the page's step as the style sheet reads it (the frame's --zoom). */
+function TexteZoom(ctx: Contexte): string {
+    return FacteurZoom(ctx.cranZoom).toFixed(4);
+}
+
 export function DessinerGrille(ctx: Contexte, semaine: SemaineAffichee, actions: ActionsEdt): HTMLElement {
     const g = ctx.parametres.general;
     const places = Math.max(1, g.placesParJour);
     const jours = JoursAffiches(ctx);
-    // The width of a day and the height of a place follow the style sheet (larger on phones), times the zoom.
+    // The width of a day and the height of a place follow the style sheet (larger on phones), times the zoom;
+    // the text too (the frame's font size), so that each step of the zoom scales the whole drawing.
     // Every place of the week has one height, so that a block's height tells its duration: the flexible rows of
     // a grid of no set height all take the height the densest block needs per place, at least the style's
     // height. The style sheet caps each block at a ceiling per hour (times the zoom, shared among the hour's
     // places) and FaireTenirTextes ellipsises the lines of a block past it.
-    const zoom = ctx.zoom.toFixed(3);
+    const zoom = TexteZoom(ctx);
     const pas = Math.max(1, g.placesParHeure);
     const grille = el('div', {
         classe: 'GrilleEdt',
         style: {
-            '--zoom': zoom,
             '--places-heure': String(pas),
             'grid-template-columns': `4em repeat(${jours.length}, minmax(var(--largeur-jour, 6em), 1fr))`,
             'grid-template-rows': `auto repeat(${places}, minmax(calc(${zoom} * var(--hauteur-place, ${HAUTEUR_PLACE}px)), 1fr))`,
@@ -189,7 +195,7 @@ export function DessinerGrille(ctx: Contexte, semaine: SemaineAffichee, actions:
         bloc.style.setProperty('--places', String(n));
         poser(bloc, colonne + 2, debut.place + 2, n);
     }
-    const cadre = el('div', { classe: 'CadreEdt' }, grille);
+    const cadre = el('div', { classe: 'CadreEdt', style: { '--zoom': zoom } }, grille);
     if (semaine.nonPlaces.length > 0) cadre.appendChild(DessinerNonPlaces(ctx, semaine, actions));
     SuivreLargeur(cadre, () => FaireTenirTextes(grille));
     return cadre;
@@ -303,7 +309,7 @@ export function DessinerListe(ctx: Contexte, semaine: SemaineAffichee, actions: 
         }
     }
     if (table.childNodes.length === 0) table.appendChild(el('tr', {}, el('td', {}, ctx.t('MessageSelectionHorsDomPres'))));
-    const cadre = el('div', { classe: 'CadreEdt' }, table);
+    const cadre = el('div', { classe: 'CadreEdt', style: { '--zoom': TexteZoom(ctx) } }, table);
     if (semaine.nonPlaces.length > 0) cadre.appendChild(DessinerNonPlaces(ctx, semaine, actions));
     return cadre;
 }

@@ -9,6 +9,7 @@ import { Bouton, BoutonImage, Vider, el } from './dom';
 import { DessinerGrille, DessinerListe } from './edt';
 import { AfficherCoursMultiple, AfficherFicheCours } from './fiche';
 import { BarreSemaines, PeriodeConsultation } from './semaines';
+import { CranPossible, CranSuivant } from './zoom';
 
 type Affichage = 'planning' | 'grille' | 'liste';
 
@@ -27,6 +28,8 @@ export class VueEmploiDuTemps {
     private barre: BarreSemaines | null = null;
     private infos: InfosRessource | null = null;
     private semaine = 0;
+    private readonly zoomPlus: HTMLButtonElement;
+    private readonly zoomMoins: HTMLButtonElement;
 
     constructor(
         private readonly ctx: Contexte,
@@ -54,11 +57,14 @@ export class VueEmploiDuTemps {
             if (mode === affichageCourant) b.classList.add('Actif');
             choix.appendChild(b);
         }
+        this.zoomPlus = BoutonImage('ZoomActif.png', ctx.commande(2, ctx.t('Zoom')) + ' +', () => this.zoomer(1));
+        this.zoomMoins = BoutonImage('ZoomMoinsActif.png', ctx.commande(2, ctx.t('Zoom')) + ' -', () => this.zoomer(-1));
+        this.montrerZoom();
         const outils = el(
             'span',
             { classe: 'OutilsEdt NePasImprimer' },
-            BoutonImage('ZoomActif.png', ctx.commande(2, ctx.t('Zoom')) + ' +', () => this.zoomer(1.25)),
-            BoutonImage('ZoomMoinsActif.png', ctx.commande(2, ctx.t('Zoom')) + ' -', () => this.zoomer(0.8)),
+            this.zoomPlus,
+            this.zoomMoins,
             BoutonImage('ActualiserActif.png', ctx.t('Actualiser'), () => void this.dessiner()),
             BoutonImage('ImprimerActif_Petit.png', ctx.commande(1, ctx.t('Imprimer')), () => this.imprimer()),
         );
@@ -88,9 +94,29 @@ export class VueEmploiDuTemps {
         }
     }
 
-    private zoomer(facteur: number): void {
-        this.ctx.zoom = Math.min(3, Math.max(0.5, this.ctx.zoom * facteur));
+    private zoomer(sens: 1 | -1): void {
+        if (!CranPossible(this.ctx.cranZoom, sens)) return;
+        this.ctx.cranZoom = CranSuivant(this.ctx.cranZoom, sens);
+        this.montrerZoom();
         void this.dessiner();
+    }
+
+    /**
+     * A zoom button at its end is shown inactive (its inactive image) and disabled for assistive technologies
+     * and for the pointer, yet stays in the keyboard's order: the focus stays on the button just pressed.
+     */
+    private montrerZoom(): void {
+        const etats: [HTMLButtonElement, 1 | -1, string, string][] = [
+            [this.zoomPlus, 1, 'ZoomActif.png', 'ZoomInactif.png'],
+            [this.zoomMoins, -1, 'ZoomMoinsActif.png', 'ZoomMoinsInactif.png'],
+        ];
+        for (const [bouton, sens, actif, inactif] of etats) {
+            const possible = CranPossible(this.ctx.cranZoom, sens);
+            bouton.setAttribute('aria-disabled', String(!possible));
+            bouton.classList.toggle('BoutonInactif', !possible);
+            const image = bouton.querySelector('img');
+            if (image) image.src = `images/${possible ? actif : inactif}`;
+        }
     }
 
     private async dessiner(): Promise<void> {
