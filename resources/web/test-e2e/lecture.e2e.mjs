@@ -151,6 +151,21 @@ test("on a phone: the students' space reflows, its timetable readable and nothin
     // The selection lists above the timetable.
     const [recherche, vue] = await Promise.all(['.PanneauRecherche', '.VueEdt'].map((s) => page.locator(s).first().boundingBox()));
     assert.ok(recherche.y + recherche.height <= vue.y + 1, 'the search above the timetable');
+    // The search field's focus outline leaves room under the text of the last search choice ("Recherche par
+    // code") above it.
+    await page.locator('.PanneauRecherche .Saisie').focus();
+    const choix = await page.evaluate(() => {
+        const saisie = document.querySelector('.PanneauRecherche .Saisie');
+        const s = getComputedStyle(saisie);
+        const contour = saisie.getBoundingClientRect().top - parseFloat(s.outlineWidth) - parseFloat(s.outlineOffset);
+        const texte = document.createRange();
+        texte.selectNode([...document.querySelectorAll('.PanneauRecherche .ChoixRecherche label')].at(-1).lastChild);
+        return { contour: s.outlineStyle !== 'none', texte: texte.toString(), ecart: contour - texte.getBoundingClientRect().bottom };
+    });
+    assert.equal(choix.contour, true, 'the field in focus outlined');
+    assert.equal(choix.texte, 'Recherche par code');
+    assert.ok(choix.ecart >= 2, `the outline ${choix.ecart.toFixed(1)} px under the label's text`);
+    await Capture(page, 'telephone_recherche');
     const petit = await PlusPetitTexte(page, '.VueEdt');
     assert.ok(petit.min >= 12, `the timetable's text is at least 12 px: ${petit.min} (${petit.ou})`);
     const d = await Debordements(page);
