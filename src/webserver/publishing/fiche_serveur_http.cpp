@@ -572,6 +572,7 @@ std::string TFicheServeurHttp::ComposePageIndisponible() {
         "<html lang=\"fr\">",
         " <head>",
         "  <meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">",
+        "  <title>Impossible d'afficher la page</title>",
         "  <style>",
         "   .titre",
         "   {",

@@ -27,7 +27,8 @@
 //     resource of kind 0, 2, 5 whose name equals I exactly, or else whose text identifier does, gives
 //     ComposePage(4, 2|3|5, number); "ETUDIANT" (setting on): the student likewise, page kind 4;
 //     "LISTEETUDIANT" from 127.0.0.1 only: the student-list export of the diploma of identifier I. Anything
-//     else: the unavailable page. Only rows published on the web are found (IDonneesPubliees).
+//     else: the unavailable page (ComposePageIndisponible, titled "Impossible d'afficher la page" like its
+//     heading). Only rows published on the web are found (IDonneesPubliees).
 //   emploidutemps from 127.0.0.1 only (else the text "404 Not Found" with status 404): with nomdefonction,
 //     the direct export of the
 //     kind RequeteDirectePourEmploiDuTempsXSLT (not a number: kind -1, the ERREUR document); without, the

@@ -487,6 +487,12 @@ TEST_F(FicheServeurHttp, DirectPagesByGenreSettingAndName) {
         EXPECT_EQ(Corps(Get("/krn?genre=LISTEETUDIANT&identifiant=DIP1", kFirefox, adresse)),
                   ExporterListeEtudiantsDiplome("DIP1", donnees));
     }
+    // The page of a resource not found names itself in the browser's tab and history: a title in its head.
+    const std::string introuvable = Corps(Get("/krn?genre=ENSEIGNANT&identifiant=X", kFirefox, "127.0.0.2"));
+    const std::size_t titre = introuvable.find("\r\n  <title>Impossible d'afficher la page</title>\r\n");
+    ASSERT_NE(titre, std::string::npos) << introuvable;
+    EXPECT_LT(introuvable.find("\r\n <head>\r\n"), titre);
+    EXPECT_LT(titre, introuvable.find("\r\n </head>\r\n"));
 }
 
 // A direct page's identifier is read as CP1252 (the server's own links), then, when that names no row and the
