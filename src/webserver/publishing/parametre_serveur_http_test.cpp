@@ -444,9 +444,17 @@ TEST_F(ParametreServeurHttp, LaterLinesAreReadAndWhatDoesNotReadIsJournaled) {
         Class_Parametre_serveur_http p;
         EXPECT_EQ(p.Port, c.Port);
         EXPECT_EQ(p.ProxysDeConfiance, c.Proxys);
-        ASSERT_EQ(p.Avertissements.size(), c.Avertissements.size())
-            << testing::PrintToString(p.Avertissements);
         EXPECT_EQ(puits.Erreurs().size(), c.Avertissements.size());
+        // Each case on its own: a count that differs is told with the first lines, and the next case runs.
+        if (p.Avertissements.size() != c.Avertissements.size()) {
+            ADD_FAILURE() << p.Avertissements.size() << " lines in the log, " << c.Avertissements.size()
+                          << " expected; the first: "
+                          << testing::PrintToString(std::vector<std::string>(
+                                 p.Avertissements.begin(),
+                                 p.Avertissements.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(
+                                                                p.Avertissements.size(), 6))));
+            continue;
+        }
         for (std::size_t i = 0; i < c.Avertissements.size(); ++i) {
             EXPECT_NE(p.Avertissements[i].find(c.Avertissements[i]), std::string::npos)
                 << p.Avertissements[i];
