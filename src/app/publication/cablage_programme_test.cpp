@@ -12,6 +12,7 @@
 
 #include "app/application_serveur_http.h"
 #include "app/environnement_test.h"
+#include "app/journal_erreurs.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fabrique_publication.h"
 #include "app/publication/fiche_net_client_http.h"
@@ -21,6 +22,7 @@
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "clientserver/dataclient/ordre_modification.h"
 #include "clientserver/session/ks_client.h"
+#include "foundation/results/puits_erreurs.h"
 #include "timetable/access/protections.h"
 #include "timetable/base/chemin_modification.h"
 #include "timetable/base/vel_ouver.h"
@@ -173,6 +175,35 @@ TEST_F(CablageProgramme, AServiceRunLogsInWithTheCredentialsOfItsCommandLine) {
         application.Finaliser();
     }
     Plateforme().DefinirLigneDeCommande(ligneAvant);
+}
+
+// The settings file "parametreNet.txt" is read once a start: each of its notices is one line of the errors
+// journal (and of the program's log), through the program's own error sink.
+TEST_F(CablageProgramme, TheSettingsFileIsReadOnceAStartAndEachNoticeJournaledOnce) {
+    std::ofstream(Dossier.Chemin / "parametreNet.txt", std::ios::binary)
+        << "version1.0;CARDINAL:ConnexionsParAdresse:x;CARDINAL:SessionsParAdresse:7;\r\n"
+           "STRING:NomPageAccueil:a\r\n";
+    {
+        TJournalErreursProgramme journal;
+        const TRemplacementPuitsErreurs puits(journal);
+        TApplicationServeurHttp application;
+        application.AfterConstruction();
+        application.Initialiser();
+        auto* racine = dynamic_cast<TRacinePublication*>(application.Modules);
+        ASSERT_NE(racine, nullptr);
+        EXPECT_EQ(racine->ServeurHttp().ParametresHttp().NomPageAccueil, "a");
+        EXPECT_EQ(racine->ServeurHttp().ParametresHttp().SessionsParAdresse, 7u);
+        application.Finaliser();
+    }
+    std::vector<std::string> lignes;
+    for (const auto& f : std::filesystem::directory_iterator(Dossier.Chemin / "journaux" / "Erreurs")) {
+        std::ifstream journal(f.path(), std::ios::binary);
+        for (std::string ligne; std::getline(journal, ligne);)
+            if (ligne.find("parametreNet.txt") != std::string::npos) lignes.push_back(ligne);
+    }
+    ASSERT_EQ(lignes.size(), 2u) << testing::PrintToString(lignes);
+    EXPECT_NE(lignes[0].find("ligne 2 sans \";\" final"), std::string::npos) << lignes[0];
+    EXPECT_NE(lignes[1].find("ConnexionsParAdresse \"x\""), std::string::npos) << lignes[1];
 }
 
 }  // namespace

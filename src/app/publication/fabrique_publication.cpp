@@ -92,8 +92,11 @@ class THoteServeurHttp : public TObject, public IModulePublication {
             const Class_Parametre_serveur_http& p = fiche_->ParametresHttp();
             return Espace == 0 ? p.NomPageEnseignants : Espace == 1 ? p.NomPageEtudiants : p.NomEspaceInvites;
         };
-        analyse_ = std::make_unique<Objet_AnalyseRequeteXML>(
-            TComposeursXml{}, &ressources_, buffer_.get(), ReglagesSessions(Class_Parametre_serveur_http()));
+        // The settings file is read once a start: the sessions' limits are taken from it here, and the HTTP
+        // data module made below keeps it.
+        auto parametres = std::make_unique<Class_Parametre_serveur_http>();
+        analyse_ = std::make_unique<Objet_AnalyseRequeteXML>(TComposeursXml{}, &ressources_, buffer_.get(),
+                                                             ReglagesSessions(*parametres));
         analyse_->Garde().SurBlocage = JournaliserBlocage;
         analyse_->Garde().NomCompte = NomCompteMotDePasse;
         appels_ = std::make_unique<TAppelsFonctionSessions>(*analyse_);
@@ -120,7 +123,8 @@ class THoteServeurHttp : public TObject, public IModulePublication {
             };
         // The version the unsupported-browser page shows in its footer: "6.0.7.2".
         d.VersionProgramme = NumeroVersion(IdentiteServeurHttp());
-        fiche_ = std::make_unique<TFicheServeurHttp>(d);
+        d.ParametresHttp = std::move(parametres);
+        fiche_ = std::make_unique<TFicheServeurHttp>(std::move(d));
         InstallerComposeursPublication(analyse_->Composeurs(), [this] {
             return fiche_->IntegrerLesKRNPourLesEnseignants || fiche_->IntegrerLesKRNPourLesEtudiants ||
                    fiche_->IntegrerLesKRNPourLesDiplomes || fiche_->IntegrerLesKRNPourLesSalles;

@@ -161,7 +161,8 @@ TFicheServeurHttp::TFicheServeurHttp(TDependancesServeurHttp Dependances) : d_(s
     serviceWeb_->Requetes().Items(0).SetDefault(true);
 
     // FormCreate.
-    parametres_ = std::make_unique<Class_Parametre_serveur_http>();
+    parametres_ =
+        d_.ParametresHttp ? std::move(d_.ParametresHttp) : std::make_unique<Class_Parametre_serveur_http>();
     serviceWeb_->SetDeflate(parametres_->CompressionHTTP);
     serviceWeb_->Serveur().Limites.ConnexionsParAdresseMax =
         static_cast<std::int32_t>(std::min<std::uint32_t>(parametres_->ConnexionsParAdresse, 0x7FFFFFFF));

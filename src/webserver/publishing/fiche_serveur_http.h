@@ -109,6 +109,9 @@ struct TDependancesServeurHttp {
     IAppelsFonction* Appels = nullptr;
     IDonneesPubliees* Donnees = nullptr;
     ILecteurParametresPublication* Parametres = nullptr;  // none: the replica's settings table
+    // The settings file as the caller already read it (the module takes it over), so that one start reads
+    // it once and logs its notices once; none: the module reads it.
+    std::unique_ptr<Class_Parametre_serveur_http> ParametresHttp;
     IEvenementRepos* Repos = nullptr;                     // none: the platform application's idle event
     const journaux::THorlogeJournal* Horloge = nullptr;   // of the journals and load logs; none: local time
     std::function<std::string(std::string_view Url)> Empreintes;  // of the web files; none: the build's

@@ -36,8 +36,9 @@ bool LireDecimalParametre(std::string_view Texte, T& Valeur) {
 // The file is meant to hold one short line; a larger one is read up to this size (its last line end before
 // it), the rest being left with a line in the log.
 constexpr std::size_t kTailleMaxFichier = std::size_t{4} << 20;
-// The unreadable items named one by one in the log; the others are counted.
-constexpr std::size_t kIllisiblesNommes = 3;
+// Of the unreadable items, and of the lines without their final ";", the first ones named one by one in
+// the log; the others are counted.
+constexpr std::size_t kNommes = 3;
 // The longest text of the file quoted in a line of the log.
 constexpr std::size_t kLongueurCitation = 60;
 
@@ -110,6 +111,14 @@ std::string Class_Parametre_serveur_http::CheminFichier() const {
 
 bool Class_Parametre_serveur_http::Chercher(std::string_view Type, std::string_view Cle,
                                             std::string_view& Valeur, bool Entier) const {
+    if (indexe_) {
+        std::string cle(Type);
+        cle.append(":").append(Cle);
+        const auto i = derniers_.find(cle);
+        if (i == derniers_.end()) return false;
+        Valeur = Entier ? i->second : i->second.substr(0, i->second.find(':'));
+        return true;
+    }
     bool trouve = false;
     std::string_view reste = Ligne;
     // The version piece.
@@ -175,16 +184,17 @@ void Class_Parametre_serveur_http::LireFichier(const std::string& Chemin) {
                 "e");
     }
 
-    const auto sansPointVirgule = [&](std::size_t Numero, std::string_view Texte) {
-        const std::size_t dernier = Texte.rfind(';');
-        Avertir(nom + " : ligne " + std::to_string(Numero) +
-                " sans \";\" final : son dernier \xe9l\xe9ment " +
-                Citation(dernier == std::string_view::npos ? Texte : Texte.substr(dernier + 1)) +
-                " est lu jusqu'\xe0 la fin de la ligne");
-    };
     // The first line that is not blank holds the version text, then items; the items of the later lines
     // are read as if they followed on it (the window writes them all back on that one line). Blanks around
-    // a line are not read.
+    // a line are not read. A line that does not end with ";" is kept (its number, where its last piece
+    // starts in Ligne): the notice that its line end ended that piece is given below only when the piece
+    // is read as an item (not when it is unreadable, the version text, or after an empty piece).
+    struct TSansPointVirgule {
+        std::size_t Numero;
+        std::size_t Debut;
+    };
+    std::vector<TSansPointVirgule> sansPointVirgule;
+    std::size_t ligneSansVersion = 0;  // the number of the first line when it has no version text
     bool crSeul = false;
     std::string_view reste = contenu;
     for (std::size_t numero = 1; !reste.empty(); ++numero) {
@@ -192,47 +202,70 @@ void Class_Parametre_serveur_http::LireFichier(const std::string& Chemin) {
         if (texte.empty()) continue;
         if (!Ligne.empty()) {
             if (Ligne.back() != ';') Ligne += ';';
-            Ligne.append(texte);
-            if (texte.back() != ';') sansPointVirgule(numero, texte);
-            continue;
-        }
-        const bool sansVersion = ElementLisible(texte.substr(0, texte.find(';')));
-        if (sansVersion) {
+        } else if (ElementLisible(texte.substr(0, texte.find(';')))) {
             // No version text: the first item is read as an item rather than skipped as the version.
             Ligne.assign(kVersion).append(";");
-            Avertir(nom + " : ligne " + std::to_string(numero) + " sans texte de version (" +
-                    std::string(kVersion) + ";) ; ses \xe9l\xe9ments sont lus");
+            ligneSansVersion = numero;
         }
+        const std::size_t debut = Ligne.size();
         Ligne.append(texte);
-        if ((sansVersion || texte.find(';') != std::string_view::npos) && texte.back() != ';')
-            sansPointVirgule(numero, texte);
+        if (texte.back() != ';') {
+            const std::size_t dernier = texte.rfind(';');
+            sansPointVirgule.push_back(
+                {numero, debut + (dernier == std::string_view::npos ? 0 : dernier + 1)});
+        }
     }
-    if (crSeul) Avertir(nom + " : fins de ligne CR seules, lues comme des fins de ligne");
 
-    // What the readers below skip without a word: the pieces that are no item, and what follows an empty
-    // piece (";;"), which ends the items.
-    reste = Ligne;
-    std::size_t fin = reste.find(';');
-    if (fin == std::string_view::npos) return;
-    reste.remove_prefix(fin + 1);
+    // The pieces as the readers below take them: the first one is the version text; then the items, up to
+    // the first empty piece (";;"), which ends them; a piece that is no item is skipped.
+    std::vector<std::pair<std::size_t, std::string_view>> sansPointVirguleLus;  // named in the log
+    std::size_t nombreSansPointVirgule = 0;
     std::vector<std::string_view> illisibles;
     std::size_t nombreIllisibles = 0;
-    while (!reste.empty()) {
-        fin = reste.find(';');
-        const std::string_view piece = reste.substr(0, fin);
+    std::string_view nonLu;  // what follows an empty piece, when it holds more than ";" and blanks
+    const std::string_view ligne = Ligne;
+    std::size_t position = ligne.find(';');
+    std::size_t suivant = 0;  // the next entry of sansPointVirgule not behind position
+    while (position != std::string_view::npos && ++position < ligne.size()) {
+        const std::size_t fin = std::min(ligne.find(';', position), ligne.size());
+        const std::string_view piece = ligne.substr(position, fin - position);
         if (piece.empty()) {
-            const std::string_view suite = reste.substr(1);
-            if (suite.find_first_not_of("; \t") != std::string_view::npos)
-                Avertir(nom + " : \xe9l\xe9ment vide (\";;\") : ce qui le suit n'est pas lu, " +
-                        Citation(suite));
+            const std::string_view suite = ligne.substr(position + 1);
+            if (suite.find_first_not_of("; \t") != std::string_view::npos) nonLu = suite;
             break;
         }
         if (!ElementLisible(piece)) {
-            if (illisibles.size() < kIllisiblesNommes) illisibles.push_back(piece);
+            if (illisibles.size() < kNommes) illisibles.push_back(piece);
             ++nombreIllisibles;
+        } else {
+            while (suivant < sansPointVirgule.size() && sansPointVirgule[suivant].Debut < position)
+                ++suivant;
+            if (suivant < sansPointVirgule.size() && sansPointVirgule[suivant].Debut == position) {
+                if (sansPointVirguleLus.size() < kNommes)
+                    sansPointVirguleLus.emplace_back(sansPointVirgule[suivant].Numero, piece);
+                ++nombreSansPointVirgule;
+            }
         }
-        reste = fin == std::string_view::npos ? std::string_view() : reste.substr(fin + 1);
+        position = fin;
     }
+
+    if (ligneSansVersion != 0) {
+        const std::string_view premier = ligne.substr(kVersion.size() + 1);
+        Avertir(nom + " : ligne " + std::to_string(ligneSansVersion) + " sans texte de version (" +
+                std::string(kVersion) + ";) ; son premier \xe9l\xe9ment " +
+                Citation(premier.substr(0, premier.find(';'))) + " est lu comme un \xe9l\xe9ment");
+    }
+    for (const auto& [numero, piece] : sansPointVirguleLus)
+        Avertir(nom + " : ligne " + std::to_string(numero) +
+                " sans \";\" final : son dernier \xe9l\xe9ment " + Citation(piece) +
+                " est lu jusqu'\xe0 la fin de la ligne");
+    if (nombreSansPointVirgule > sansPointVirguleLus.size())
+        Avertir(nom + " : " + std::to_string(nombreSansPointVirgule - sansPointVirguleLus.size()) +
+                " autre(s) ligne(s) sans \";\" final, leur dernier \xe9l\xe9ment lu jusqu'\xe0 la fin de la "
+                "ligne");
+    if (crSeul) Avertir(nom + " : fins de ligne CR seules, lues comme des fins de ligne");
+    if (!nonLu.empty())
+        Avertir(nom + " : \xe9l\xe9ment vide (\";;\") : ce qui le suit n'est pas lu, " + Citation(nonLu));
     for (const std::string_view piece : illisibles)
         Avertir(nom + " : \xe9l\xe9ment " + Citation(piece) +
                 " illisible (attendu : STRING, BOOLEAN ou CARDINAL, \":\", la cl\xe9, \":\", la valeur) ; "
@@ -248,6 +281,28 @@ void Class_Parametre_serveur_http::Charger() {
     const std::string chemin = CheminFichier();
     std::error_code erreur;
     if (std::filesystem::exists(chemin, erreur)) LireFichier(chemin);
+
+    // The items as the readers take them (Chercher): after the version text, up to the first empty piece;
+    // of a type and key, the last one.
+    struct TFinIndex {
+        Class_Parametre_serveur_http& P;
+        ~TFinIndex() {
+            P.derniers_.clear();
+            P.indexe_ = false;
+        }
+    } finIndex{*this};
+    derniers_.clear();
+    std::string_view reste = Ligne;
+    for (std::size_t fin = reste.find(';'); fin != std::string_view::npos && fin + 1 < reste.size();) {
+        reste.remove_prefix(fin + 1);
+        fin = reste.find(';');
+        const std::string_view piece = reste.substr(0, fin);
+        if (piece.empty()) break;
+        const std::size_t a = piece.find(':');
+        const std::size_t b = a == std::string_view::npos ? a : piece.find(':', a + 1);
+        if (b != std::string_view::npos) derniers_[piece.substr(0, b)] = piece.substr(b + 1);
+    }
+    indexe_ = true;
 
     Port = LireChaine("Port", "80");
     CompressionHTTP = LireBooleen("CompressionHTTP", true);
@@ -270,8 +325,8 @@ void Class_Parametre_serveur_http::Charger() {
         if (!Chercher("CARDINAL", l.Cle, texte)) continue;
         std::uint32_t valeur = 0;
         if (!LireDecimalParametre(texte, valeur)) {
-            Avertir(std::string(kNomFichier) + " : " + l.Cle + " \"" + std::string(texte) +
-                    "\" n'est pas un nombre ; valeur par d\xe9"
+            Avertir(std::string(kNomFichier) + " : " + l.Cle + " " + Citation(texte) +
+                    " n'est pas un nombre ; valeur par d\xe9"
                     "faut " +
                     std::to_string(l.Defaut) +
                     " gard\xe9"
@@ -292,8 +347,8 @@ void Class_Parametre_serveur_http::Charger() {
     if (Chercher("CARDINAL", "SessionsParCompte", parCompte)) {
         std::uint32_t n = 0;
         if (!LireDecimalParametre(parCompte, n) || n > kSessionsParCompteMax)
-            Avertir(std::string(kNomFichier) + " : SessionsParCompte \"" + std::string(parCompte) +
-                    "\" n'est pas un nombre de 0 \xe0 " + std::to_string(kSessionsParCompteMax) +
+            Avertir(std::string(kNomFichier) + " : SessionsParCompte " + Citation(parCompte) +
+                    " n'est pas un nombre de 0 \xe0 " + std::to_string(kSessionsParCompteMax) +
                     " ; valeur par d\xe9"
                     "faut " +
                     std::to_string(kSessionsParCompteDefaut) +
@@ -307,8 +362,8 @@ void Class_Parametre_serveur_http::Charger() {
     if (Chercher("CARDINAL", "ThreadsAppelsFonction", threads)) {
         std::uint32_t n = 0;
         if (!LireDecimalParametre(threads, n) || n > kThreadsAppelsMax)
-            Avertir(std::string(kNomFichier) + " : ThreadsAppelsFonction \"" + std::string(threads) +
-                    "\" n'est pas un nombre de 0 \xe0 " + std::to_string(kThreadsAppelsMax) +
+            Avertir(std::string(kNomFichier) + " : ThreadsAppelsFonction " + Citation(threads) +
+                    " n'est pas un nombre de 0 \xe0 " + std::to_string(kThreadsAppelsMax) +
                     " ; un thread par processeur");
         else
             ThreadsAppelsFonction = n;
@@ -317,8 +372,8 @@ void Class_Parametre_serveur_http::Charger() {
     ProxysDeConfiance = Chercher("STRING", "ProxysDeConfiance", proxys, true) ? std::string(proxys) : "";
     std::string motRefuse;
     if (!TProxysDeConfiance::Lire(ProxysDeConfiance, motRefuse)) {
-        Avertir(std::string(kNomFichier) + " : ProxysDeConfiance \"" + motRefuse +
-                "\" n'est ni une adresse ni un r\xe9seau ; aucun proxy n'est cru");
+        Avertir(std::string(kNomFichier) + " : ProxysDeConfiance " + Citation(motRefuse) +
+                " n'est ni une adresse ni un r\xe9seau ; aucun proxy n'est cru");
         ProxysDeConfiance.clear();
     }
 }
@@ -329,6 +384,11 @@ void Class_Parametre_serveur_http::Avertir(std::string Texte) {
 }
 
 bool Class_Parametre_serveur_http::PortValide(std::string_view Port, std::string& Erreur) {
+    if (Port.size() > kLongueurPortMax) {
+        Erreur = "Le port HTTP " + Citation(Port) + " n'est pas valide : il a plus de " +
+                 std::to_string(kLongueurPortMax) + " caract\xe8res.";
+        return false;
+    }
     const bool chiffres =
         !Port.empty() && std::all_of(Port.begin(), Port.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (chiffres) {
@@ -337,8 +397,8 @@ bool Class_Parametre_serveur_http::PortValide(std::string_view Port, std::string
     } else if (!Port.empty() && plateforme::PortService(Port, "tcp")) {
         return true;
     }
-    Erreur = "Le port HTTP \"" + std::string(Port) +
-             "\" n'est pas valide : un port est un nombre de 0 \xe0 65535 (ou un nom de service).";
+    Erreur = "Le port HTTP " + Citation(Port) +
+             " n'est pas valide : un port est un nombre de 0 \xe0 65535 (ou un nom de service).";
     return false;
 }
 

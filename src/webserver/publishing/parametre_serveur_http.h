@@ -56,10 +56,13 @@
 // key equal the wanted ones exactly (case-sensitive); its value is the text up to the next ":" or the rest;
 // the last item of a key wins. A Boolean or cardinal that is not a decimal number (or out of range) keeps
 // its default. Any content reads without error. A value cannot hold ":" or ";". Only the first 4 MiB are
-// read (up to their last line end). What is not read as written leaves a line in the program's log
-// (Avertissements): a piece that is no "<type>:<key>:<value>" item of the three types (the first three
-// named, the others counted), text after an empty piece, a line without its final ";", a CR alone ending a
-// line, a file without the version text, a file past that size.
+// read (up to their last line end). What is not read as written leaves one line in the program's log
+// (Avertissements) for each reading: a piece that is no "<type>:<key>:<value>" item of the three types (the
+// first three named, the others counted), text after an empty piece (said not read), a line without its
+// final ";" whose last piece is read as an item (the first three named, the others counted; an unreadable
+// piece or one after an empty piece has only its own line), a CR alone ending a line, a file without the
+// version text, a file past that size. Every text of the file a line of the log quotes (a piece, a refused
+// value) is cut at 60 characters.
 //
 // A missing file reads as the empty line; a file that exists but cannot be read raises EFOpenError.
 // Writing (Enregistrer) replaces the file; a failure raises the file error (EFCreateError, EWriteError).
@@ -69,6 +72,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class Class_Parametre_serveur_http {
@@ -127,9 +131,11 @@ class Class_Parametre_serveur_http {
     // written to the program's log.
     std::vector<std::string> Avertissements;
 
-    // True when Port is a port number from 0 to 65535 or a TCP service name; else false with Erreur, the
-    // text that says what is wrong (Windows-1252, as the program's messages).
+    // True when Port is a port number from 0 to 65535 or a TCP service name, of at most kLongueurPortMax
+    // characters; else false with Erreur, the text that says what is wrong (Windows-1252, as the program's
+    // messages; the port quoted as the log quotes the file, cut at 60 characters).
     static bool PortValide(std::string_view Port, std::string& Erreur);
+    static constexpr std::size_t kLongueurPortMax = 255;
 
     // Item readers over Ligne: the default when the key is absent or its value does not convert.
     std::string LireChaine(std::string_view Cle, std::string_view Defaut) const;
@@ -156,5 +162,10 @@ class Class_Parametre_serveur_http {
                   bool Entier = false) const;
     // Sets Ligne from the file: its lines joined into one, with a line in the log for what does not read.
     void LireFichier(const std::string& Chemin);
+    // While Charger reads the values: for each "<type>:<key>" of the items of Ligne, the value of its last
+    // item (the rest of the item), found in one pass over the line rather than one a key, so that a file of
+    // 4 MiB is read at once. Empty outside Charger: the readers then go over Ligne.
+    std::unordered_map<std::string_view, std::string_view> derniers_;
+    bool indexe_ = false;
     void Avertir(std::string Texte);
 };

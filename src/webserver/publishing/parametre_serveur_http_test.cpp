@@ -17,6 +17,14 @@ namespace {
 
 using journaux::test::DossierProgrammeTemporaire;
 
+std::string Repeter(const std::string& Texte, std::size_t Fois) {
+    std::string r;
+    r.reserve(Texte.size() * Fois);
+    for (std::size_t i = 0; i < Fois; ++i)
+        r += Texte;
+    return r;
+}
+
 constexpr const char* kLigneDefaut =
     "version1.0;STRING:Port:80;BOOLEAN:CompressionHTTP:1;BOOLEAN:Autopublication:1;"
     "BOOLEAN:PreciserNomPageAccueil:0;BOOLEAN:PreciserNomEspaceEnseignants:0;"
@@ -216,18 +224,40 @@ TEST_F(ParametreServeurHttp, SessionsParCompte) {
     }
 }
 
+// A port is a number from 0 to 65535 or a service name, of at most 255 characters (a longer one, typed in
+// the window, would be written back past what the file's reader reads); a refused one is quoted cut at 60
+// characters.
 TEST_F(ParametreServeurHttp, PortValideTable) {
-    const std::pair<const char*, bool> cas[] = {
-        {"80", true},       {"1", true},      {"65535", true}, {"18340", true}, {"http", true},
-        {"99999", false},   {"65536", false}, {"0", true},     {"", false},     {"-1", false},
-        {"18340 x", false}, {" 80", false},   {"80 ", false},  {"+80", false},  {"un-service-inconnu", false},
+    const std::pair<std::string, bool> cas[] = {
+        {"80", true},
+        {"1", true},
+        {"65535", true},
+        {"18340", true},
+        {"http", true},
+        {"99999", false},
+        {"65536", false},
+        {"0", true},
+        {"", false},
+        {"-1", false},
+        {"18340 x", false},
+        {" 80", false},
+        {"80 ", false},
+        {"+80", false},
+        {"un-service-inconnu", false},
         {"00080", true},
+        {std::string(253, '0') + "80", true},
+        {std::string(254, '0') + "80", false},
+        {std::string(3 << 20, '0') + "80", false},
     };
     for (const auto& [port, valide] : cas) {
+        SCOPED_TRACE(port.substr(0, 70));
         std::string erreur;
-        EXPECT_EQ(Class_Parametre_serveur_http::PortValide(port, erreur), valide) << port;
-        EXPECT_EQ(erreur.empty(), valide) << port;
-        if (!valide) EXPECT_NE(erreur.find(std::string("\"") + port + "\""), std::string::npos) << erreur;
+        EXPECT_EQ(Class_Parametre_serveur_http::PortValide(port, erreur), valide);
+        EXPECT_EQ(erreur.empty(), valide);
+        if (valide) continue;
+        const std::string cite = port.size() > 60 ? "\"" + port.substr(0, 60) + "...\"" : "\"" + port + "\"";
+        EXPECT_NE(erreur.find(cite), std::string::npos) << erreur;
+        EXPECT_LT(erreur.size(), 200u);
     }
 }
 
@@ -367,6 +397,45 @@ TEST_F(ParametreServeurHttp, LaterLinesAreReadAndWhatDoesNotReadIsJournaled) {
          "99",
          "",
          {"\"version1.0\" illisible"}},
+        {"many lines without their final ;: three named, the rest counted",
+         "version1.0;STRING:Port:81;\nSTRING:Port:82\nSTRING:Port:83\n" + proxy +
+             "\nSTRING:Port:84\nSTRING:Port:85\nSTRING:Port:86",
+         "86",
+         "127.0.0.2",
+         {"ligne 2 sans \";\" final", "ligne 3 sans \";\" final", "ligne 5 sans \";\" final",
+          ": 2 autre(s) ligne(s) sans \";\" final"}},
+        {"a line after an empty piece is not said read",
+         "version1.0;STRING:Port:81;;\r\nSTRING:Port:82\r\n",
+         "81",
+         "",
+         {"\xe9l\xe9ment vide (\";;\") : ce qui le suit n'est pas lu, \"STRING:Port:82\""}},
+        {"an unreadable piece ending its line is named once, as unreadable",
+         "version1.0;STRING:Port:81;\r\njunk\r\n" + proxy,
+         "81",
+         "127.0.0.2",
+         {"\xe9l\xe9ment \"junk\" illisible"}},
+        {"350,000 junk lines: a few lines of the log",
+         "version1.0;STRING:Port:81;\r\n" + Repeter("junk 1\r\n", 350000) + proxy,
+         "81",
+         "127.0.0.2",
+         {"\"junk 1\" illisible", "\"junk 1\" illisible", "\"junk 1\" illisible",
+          ": 349997 autre(s) \xe9l\xe9ment(s) illisible(s)"}},
+        {"200,000 items without their final ;: a few lines of the log",
+         "version1.0;STRING:Port:81;\r\n" + Repeter("STRING:Port:82\r\n", 200000),
+         "82",
+         "",
+         {"ligne 2 sans", "ligne 3 sans", "ligne 4 sans", ": 199997 autre(s) ligne(s) sans \";\" final"}},
+        {"refused values quoted cut",
+         "version1.0;CARDINAL:DelaiOuvertureSession:" + std::string(3 << 20, '9') +
+             ";CARDINAL:SessionsParCompte:" + std::string(100, 'x') +
+             ";CARDINAL:ThreadsAppelsFonction:" + std::string(100, '7') +
+             ";STRING:ProxysDeConfiance:" + std::string(100, 'p') + ";STRING:Port:81;\r\n",
+         "81",
+         "",
+         {"DelaiOuvertureSession \"" + std::string(60, '9') + "...\" n'est pas un nombre",
+          "SessionsParCompte \"" + std::string(60, 'x') + "...\" n'est pas un nombre",
+          "ThreadsAppelsFonction \"" + std::string(60, '7') + "...\" n'est pas un nombre",
+          "ProxysDeConfiance \"" + std::string(60, 'p') + "...\" n'est ni"}},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.Nom);
@@ -375,13 +444,23 @@ TEST_F(ParametreServeurHttp, LaterLinesAreReadAndWhatDoesNotReadIsJournaled) {
         Class_Parametre_serveur_http p;
         EXPECT_EQ(p.Port, c.Port);
         EXPECT_EQ(p.ProxysDeConfiance, c.Proxys);
-        ASSERT_EQ(p.Avertissements.size(), c.Avertissements.size())
-            << testing::PrintToString(p.Avertissements);
         EXPECT_EQ(puits.Erreurs().size(), c.Avertissements.size());
+        // Each case on its own: a count that differs is told with the first lines, and the next case runs.
+        if (p.Avertissements.size() != c.Avertissements.size()) {
+            ADD_FAILURE() << p.Avertissements.size() << " lines in the log, " << c.Avertissements.size()
+                          << " expected; the first: "
+                          << testing::PrintToString(std::vector<std::string>(
+                                 p.Avertissements.begin(),
+                                 p.Avertissements.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(
+                                                                p.Avertissements.size(), 6))));
+            continue;
+        }
         for (std::size_t i = 0; i < c.Avertissements.size(); ++i) {
             EXPECT_NE(p.Avertissements[i].find(c.Avertissements[i]), std::string::npos)
                 << p.Avertissements[i];
             EXPECT_EQ(p.Avertissements[i].rfind("parametreNet.txt : ", 0), 0u) << p.Avertissements[i];
+            // Whatever the file holds, a line of the log stays short.
+            EXPECT_LT(p.Avertissements[i].size(), 400u) << p.Avertissements[i].substr(0, 400);
             // No control character of the file reaches the log.
             EXPECT_TRUE(std::none_of(p.Avertissements[i].begin(), p.Avertissements[i].end(), [](char o) {
                 return static_cast<unsigned char>(o) < 0x20;

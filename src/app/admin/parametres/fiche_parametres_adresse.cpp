@@ -99,7 +99,7 @@ TFicheParametresAdresseConnexion::TFicheParametresAdresseConnexion(QWidget* Pare
         Colorer(LabelsEtatPublication[u], QPalette::WindowText, publie ? QColor(0, 0, 0) : QColor(255, 0, 0));
         EditsNom[u] = new TKSbsSkinEdit(KSSkinGroupBoxAdressesEspaces);
         EditsNom[u]->setObjectName(QString::fromLatin1(kNomsEdits[u]));
-        EditsNom[u]->setMaxLength(255);
+        EditsNom[u]->setMaxLength(static_cast<int>(TModeleParametresHttp::kLongueurNomMax));
         EditsNom[u]->setText(TexteQtCp1252(modele_->NomPage(i)));
         QObject::connect(EditsNom[u], &QLineEdit::textEdited, this, [this, i] { EditNomPageChange(i); });
         PanelsAdresse[u] = new TKSbsSkinEdit(KSSkinGroupBoxAdressesEspaces);

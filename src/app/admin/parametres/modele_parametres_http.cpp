@@ -99,6 +99,7 @@ bool TModeleParametresHttp::EspacePublie(int Espace) {
 
 ERefusNomPage TModeleParametresHttp::VerifierNomPage(int Espace, std::string_view Nom) {
     if (Nom.empty()) return Espace == 0 ? ERefusNomPage::Aucun : ERefusNomPage::Vide;
+    if (Nom.size() > kLongueurNomMax) return ERefusNomPage::TropLong;
     for (const char c : Nom) {
         const auto u = static_cast<unsigned char>(c);
         if (c == ':' || c == ';' || u < 0x20 || u == 0x7F) return ERefusNomPage::CaractereInterdit;
@@ -140,6 +141,8 @@ const char* TModeleParametresHttp::CleRefus(ERefusNomPage Refus) {
             return "EcrHttpParametresNomPageReserve";
         case ERefusNomPage::CaractereInterdit:
             return "EcrHttpParametresNomPageCaractereInterdit";
+        case ERefusNomPage::TropLong:
+            return "EcrHttpParametresNomPageTropLong";
         case ERefusNomPage::Aucun:
             break;
     }

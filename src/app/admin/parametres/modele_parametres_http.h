@@ -15,6 +15,8 @@
 //   equal to another space's name (ASCII case ignored, as keywords compare);
 //   a reserved word of the web service: the keyword of one of the other items ("krn", "appelfonction",
 //     "emploidutemps") or the served name or logical path of a shipped web file (case ignored);
+//   longer than kLongueurNomMax characters (the web-file registry keeps no more of a page's name, and the
+//     settings file, read up to 4 MiB, would lose the items written after it);
 //   holding ":" or ";" (the settings file could not hold it) or a control character (it would break the
 //     file's single line).
 // AdresseEspace: " http://", the text of "EcrHttpParametresAdresseRouteur", "/" and the name (never the
@@ -27,7 +29,7 @@
 // Port (CocherPort): checked while publication runs: the information message
 // "EcrHttpParametresMessageArretPublication" and the box stays unchecked; checked while it does not: the
 // port entry is enabled; unchecked: disabled; the file is written. ChangerPort stores the text and writes the
-// file when it is a port (a number from 0 to 65535 or a TCP service name,
+// file when it is a port (a number from 0 to 65535 or a TCP service name, of at most 255 characters:
 // Class_Parametre_serveur_http::PortValide); anything else is refused: nothing stored, nothing written, the
 // answer false with RefusPort, the text that says what is wrong.
 //
@@ -52,7 +54,7 @@
 class Class_Parametre_serveur_http;
 class TFicheServeurHttp;
 
-enum class ERefusNomPage { Aucun, Vide, DejaUtilise, Reserve, CaractereInterdit };
+enum class ERefusNomPage { Aucun, Vide, DejaUtilise, Reserve, CaractereInterdit, TropLong };
 
 // The marks of the publication delay's scale, read from its text ("30s  1mn   2mn ..."): each word that is
 // a number followed by "s" (seconds) or "mn" (minutes), with its value in seconds; other words are left out.
@@ -71,6 +73,7 @@ class TModeleParametresHttp {
     static constexpr int kNombreEspaces = 4;
     static constexpr std::uint32_t kDelaiMin = 30;
     static constexpr std::uint32_t kDelaiMax = 300;
+    static constexpr std::size_t kLongueurNomMax = 255;
 
     // Serveur not owned; it outlives the model. AdresseLocale empty: PremiereAdresseIPv4Locale.
     explicit TModeleParametresHttp(TFicheServeurHttp& Serveur,

@@ -14,6 +14,7 @@
 #include "i18n/dictionnaire.h"
 #include "platform/network/reseau_ipv4.h"
 #include "webserver/http/http_server.h"
+#include "webserver/publishing/parametre_serveur_http.h"
 #include "webserver/publishing/service_web.h"
 
 namespace {
@@ -60,8 +61,11 @@ TEST_F(ModeleParametresHttp, PageNamesAreAppliedOrRefused) {
              TCas{2, "a;b", ERefusNomPage::CaractereInterdit},
              TCas{2, "a\r\nb", ERefusNomPage::CaractereInterdit},
              TCas{3, "visiteurs", ERefusNomPage::Aucun},
+             TCas{2, std::string(255, 'e'), ERefusNomPage::Aucun},
+             TCas{2, std::string(256, 'f'), ERefusNomPage::TropLong},
+             TCas{0, std::string(5 << 20, 'g'), ERefusNomPage::TropLong},
          }) {
-        SCOPED_TRACE(c.Nom);
+        SCOPED_TRACE(c.Nom.substr(0, 80));
         const std::string avant = Modele.NomPage(c.Espace);
         const std::string fichierAvant = Essai.Fichier();
         TRequete& requete = Essai.Serveur->ServiceWeb().Requetes().Items(static_cast<std::size_t>(c.Espace));
@@ -117,6 +121,36 @@ TEST_F(ModeleParametresHttp, ThePortFollowsTheLocalAddressButNeverTheSpaceAddres
     }
     EXPECT_TRUE(Modele.ChangerPort("http"));
     EXPECT_TRUE(Contient(Essai.Fichier(), "STRING:Port:http;"));
+}
+
+// A value too long for the settings file (megabytes typed or pasted in an entry) is refused as it is typed:
+// nothing stored, nothing written, the reason given in a short text; what is stored reads back whole, with
+// the items written after it.
+TEST_F(ModeleParametresHttp, AnOverlongValueIsRefusedAsItIsTyped) {
+    Essai.Serveur->ParametresHttp().ConnexionsParAdresse = 12;
+    Modele.ChangerDelai(120);
+    ASSERT_TRUE(Modele.ChangerPort("8080"));
+    const std::string fichier = Essai.Fichier();
+    for (const std::size_t taille : {std::size_t{256}, std::size_t{5} << 20}) {
+        SCOPED_TRACE(taille);
+        EXPECT_EQ(Modele.ChangerNomPage(1, std::string(taille, 'n')), ERefusNomPage::TropLong);
+        EXPECT_FALSE(Modele.ChangerPort(std::string(taille - 2, '0') + "81"));
+        EXPECT_TRUE(Contient(Modele.RefusPort(), "plus de 255 caract\xe8res"))
+            << Modele.RefusPort().substr(0, 200);
+        EXPECT_LT(Modele.RefusPort().size(), 200u);
+        EXPECT_EQ(Essai.Serveur->ParametresHttp().Port, "8080");
+        EXPECT_EQ(Essai.Fichier(), fichier);
+    }
+    EXPECT_EQ(TexteHttp(TModeleParametresHttp::CleRefus(ERefusNomPage::TropLong)),
+              "Le nom de la page ne peut d\xe9passer 255 caract\xe8res.");
+    ASSERT_EQ(Modele.ChangerNomPage(1, std::string(255, 'n')), ERefusNomPage::Aucun);
+    ASSERT_TRUE(Modele.ChangerPort(std::string(253, '0') + "81"));
+    Class_Parametre_serveur_http relu;
+    EXPECT_EQ(relu.NomPageEnseignants, std::string(255, 'n'));
+    EXPECT_EQ(relu.Port, std::string(253, '0') + "81");
+    EXPECT_EQ(relu.DelaiDePublication, 120u);
+    EXPECT_EQ(relu.ConnexionsParAdresse, 12u);
+    EXPECT_TRUE(relu.Avertissements.empty()) << testing::PrintToString(relu.Avertissements);
 }
 
 TEST(GraduationsDelai, MarksAreNumbersWithTheirUnitOthersAreLeftOut) {
