@@ -273,16 +273,17 @@ TEST_F(ProgrammeFenetreArticleRefuse, TheReadWaitsForTheQuestionOnTheRefusedReco
         Environnement.insert("TV_SONDE_QUESTION", QString::fromStdString(reponse));
         // The sample's supervisor.
         Lancer({"--connexion", "kxf", "kxf"});
-        ASSERT_TRUE(Attendre(Sortie, "reponse " + reponse + "\n")) << Sortie << Journal;
         // The question, shown while the base is being read (state 28), with its two buttons.
-        const auto question = Sortie.find(".RLC n'ont pas pu \xC3\xAAtre charg\xC3\xA9s.");
-        ASSERT_NE(question, std::string::npos) << Sortie;
+        const std::string texte = ".RLC n'ont pas pu \xC3\xAAtre charg\xC3\xA9s.";
+        ASSERT_TRUE(Attendre(Sortie, texte)) << Sortie << Journal;
+        const auto question = Sortie.find(texte);
         const auto debut = Sortie.rfind("boite ", question);
         ASSERT_NE(debut, std::string::npos) << Sortie;
         const std::string ligne = Sortie.substr(debut, Sortie.find('\n', question) - debut);
         EXPECT_EQ(ligne.rfind("boite Confirmation - ", 0), 0u) << ligne;
-        EXPECT_NE(ligne.find(" | &Oui &Non | Des articles de la table .RLC "), std::string::npos) << ligne;
+        ASSERT_NE(ligne.find(" | &Oui &Non | Des articles de la table .RLC "), std::string::npos) << ligne;
         EXPECT_NE(ligne.find(" | etat 28 | oui"), std::string::npos) << ligne;
+        ASSERT_TRUE(Attendre(Sortie, "reponse " + reponse + "\n")) << Sortie << Journal;
         const std::string repondu =
             std::string(reponse == "oui" ? " -> Oui" : " -> Non") + " (r\xC3\xA9ponse \xC3\xA0 la question)";
         if (reponse == "oui") {
