@@ -309,6 +309,26 @@ TEST_F(ProgrammeFenetreArticleRefuse, TheReadWaitsForTheQuestionOnTheRefusedReco
     }
 }
 
+// The link lost while the question waits for its user: the answer that comes after finds the read's
+// connection gone; the base is not published, and the program goes on running (stopped, as after any
+// lost link) until its stop signal.
+TEST_F(ProgrammeFenetreArticleRefuse, ALinkLostWhileTheQuestionWaitsLeavesTheBaseUnpublished) {
+    const std::filesystem::path feu = Dossier->Chemin / "feu";
+    Environnement.insert("TV_SONDE_QUESTION", "oui");
+    Environnement.insert("TV_SONDE_QUESTION_FEU", QString::fromStdString(feu.string()));
+    Lancer({"--connexion", "kxf", "kxf"});
+    ASSERT_TRUE(Attendre(Sortie, ".RLC n'ont pas pu \xC3\xAAtre charg\xC3\xA9s.")) << Sortie << Journal;
+    ASSERT_TRUE(Commande("fermer"));
+    ASSERT_TRUE(Attendre(Journal, "de EnCoursDeChargementBase \xC3\xA0 ")) << Journal;
+    std::ofstream(feu) << "1";
+    ASSERT_TRUE(Attendre(Sortie, "reponse oui\n")) << Sortie << Journal;
+    ASSERT_TRUE(Attendre(Journal, " -> Oui (r\xC3\xA9ponse \xC3\xA0 la question)")) << Journal;
+    Laisser(1000);
+    EXPECT_EQ(Programme.state(), QProcess::Running) << Journal;
+    EXPECT_EQ(Journal.find("de BaseChargee \xC3\xA0 EnEdition"), std::string::npos) << Journal;
+    EXPECT_TRUE(Arreter()) << Journal;
+}
+
 // The program with its window on a real X server (a virtual one, Xvfb, through the xcb platform, without a
 // window manager), where the frameless windows and their shapes are real: logged in against the test peer up
 // to the base published, the main window then taken from the screen into the build folder's captures. On the

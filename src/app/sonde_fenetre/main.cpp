@@ -27,8 +27,9 @@
 // With TV_SONDE_QUESTION set to "oui" or "non" it answers the message boxes as a user reading them: each box
 // shown writes "boite <caption> | <its buttons left to right> | <the first line of its message> | etat
 // <connection state> | <oui when it is counted as a message box shown modally, else non>" (UTF-8); once the
-// box is on the display its "&Oui" (or "&Non") is clicked, writing "reponse oui" (or "reponse non"), or,
-// without that button, the box is closed. The program's exit code is the probe's. With TV_SONDE_CAPTURE naming a PNG file, once the
+// box is on the display (and, with TV_SONDE_QUESTION_FEU naming a file, once that file exists: the user who
+// takes a while) its "&Oui" (or "&Non") is clicked, writing "reponse oui" (or "reponse non"), or, without
+// that button, the box is closed. The program's exit code is the probe's. With TV_SONDE_CAPTURE naming a PNG file, once the
 // connection reaches state 30 (the base published) and the main window shows, the probe takes that window as
 // the display shows it (the screen's picture of the window, so that its shape and frame are the real ones)
 // into the file and writes "capture faite <width>x<height>" (or "capture impossible"). With TV_SONDE_FENETRES
@@ -768,6 +769,11 @@ class TRepondeurBoites : public QObject {
             return;
         }
         TKSbsSkinButton* bouton = Boite->Bouton(Reponse_ == "oui" ? KSBYes : KSBNo);
+        const char* feu = std::getenv("TV_SONDE_QUESTION_FEU");
+        if (bouton != nullptr && feu != nullptr && *feu != 0 && !QFile::exists(QString::fromLocal8Bit(feu))) {
+            QTimer::singleShot(20, Boite, [this, Boite] { Repondre(Boite); });
+            return;
+        }
         if (bouton == nullptr) {
             Boite->close();
             return;
