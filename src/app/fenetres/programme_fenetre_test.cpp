@@ -309,21 +309,29 @@ TEST_F(ProgrammeFenetreArticleRefuse, TheReadWaitsForTheQuestionOnTheRefusedReco
     }
 }
 
-// The link lost while the question waits for its user: the answer that comes after finds the read's
-// connection gone; the base is not published, and the program goes on running (stopped, as after any
-// lost link) until its stop signal.
+// The link lost while the question waits for its user (who has not answered yet): the lost link closes the
+// program's secondary windows, the question among them, which says No; the base is not published, the
+// journal saying the question was closed unanswered, and the program goes on running, stopped as after any
+// lost link.
 TEST_F(ProgrammeFenetreArticleRefuse, ALinkLostWhileTheQuestionWaitsLeavesTheBaseUnpublished) {
-    const std::filesystem::path feu = Dossier->Chemin / "feu";
+    // The user's answer waits for this file, which is never written.
     Environnement.insert("TV_SONDE_QUESTION", "oui");
-    Environnement.insert("TV_SONDE_QUESTION_FEU", QString::fromStdString(feu.string()));
+    Environnement.insert("TV_SONDE_QUESTION_FEU", QString::fromStdString((Dossier->Chemin / "feu").string()));
     Lancer({"--connexion", "kxf", "kxf"});
     ASSERT_TRUE(Attendre(Sortie, ".RLC n'ont pas pu \xC3\xAAtre charg\xC3\xA9s.")) << Sortie << Journal;
     ASSERT_TRUE(Commande("fermer"));
-    ASSERT_TRUE(Attendre(Journal, "de EnCoursDeChargementBase \xC3\xA0 ")) << Journal;
-    std::ofstream(feu) << "1";
-    ASSERT_TRUE(Attendre(Sortie, "reponse oui\n")) << Sortie << Journal;
-    ASSERT_TRUE(Attendre(Journal, " -> Oui (r\xC3\xA9ponse \xC3\xA0 la question)")) << Journal;
-    Laisser(1000);
+    ASSERT_TRUE(
+        Attendre(Journal,
+                 "La base re\xC3\xA7ue du serveur n'a pas pu \xC3\xAAtre lue : elle n'est pas publi\xC3\xA9"
+                 "e. Des articles de la table .RLC ont \xC3\xA9t\xC3\xA9 refus\xC3\xA9s et la lecture "
+                 "n'a pas \xC3\xA9t\xC3\xA9 poursuivie (Non, question ferm\xC3\xA9"
+                 "e sans r\xC3\xA9ponse)."))
+        << Journal;
+    EXPECT_NE(Journal.find(" -> Non (question ferm\xC3\xA9"
+                           "e sans r\xC3\xA9ponse)"),
+              std::string::npos)
+        << Journal;
+    EXPECT_EQ(Sortie.find("reponse "), std::string::npos) << Sortie;
     EXPECT_EQ(Programme.state(), QProcess::Running) << Journal;
     EXPECT_EQ(Journal.find("de BaseChargee \xC3\xA0 EnEdition"), std::string::npos) << Journal;
     EXPECT_TRUE(Arreter()) << Journal;

@@ -66,10 +66,17 @@ bool PoursuivreLecture(const std::string& Texte, std::string& Qui) {
                                             kReglageAccepterArticlesRefuses, 1) != 0;
         Qui = kReglageAccepterArticlesRefuses;
     } else {
-        oui = plateforme::AfficherMessage(1, Texte, "", plateforme::GM_Confirmation,
-                                          plateforme::BM_Oui | plateforme::BM_Non, nullptr, 0, 0, 0,
-                                          true) == plateforme::MR_Oui;
-        Qui = "r\xE9ponse \xE0 la question";
+        const int reponse =
+            plateforme::AfficherMessage(1, Texte, "", plateforme::GM_Confirmation,
+                                        plateforme::BM_Oui | plateforme::BM_Non, nullptr, 0, 0, 0, true);
+        oui = reponse == plateforme::MR_Oui;
+        // A box closed without a button (Escape, or the windows closed when the link is lost) says No.
+        if (reponse == plateforme::MR_Oui || reponse == plateforme::MR_Non)
+            Qui = "r\xE9ponse \xE0 la question";
+        else
+            Qui =
+                "question ferm\xE9"
+                "e sans r\xE9ponse";
     }
     std::string ligne = Texte;
     for (std::size_t p; (p = ligne.find("\r\n")) != std::string::npos;)

@@ -226,6 +226,13 @@ TEST_F(NetXiTest, RefusedRecordsAskTheOperator) {
     EXPECT_THROW(LireOctets(T, c), EAbandonLecture);
     ASSERT_FALSE(ui.Journal().empty());
     EXPECT_NE(ui.Journal().back().find(" -> Non (r\xE9ponse \xE0 la question)"), std::string::npos);
+    // A box closed without a button says No, and the journal says it was not answered.
+    E0::Creer(false);
+    ui.RepondreProchain(plateforme::MR_Aucun);
+    EXPECT_THROW(LireOctets(T, c), EAbandonLecture);
+    EXPECT_NE(ui.Journal().back().find(" -> Non (question ferm\xE9"
+                                       "e sans r\xE9ponse)"),
+              std::string::npos);
 }
 
 // A record of the base the store refuses names the record and the unique key it repeats.
