@@ -642,7 +642,19 @@ TBaseExemple ConstruireBase(const std::vector<TLigneDescription>& lignes,
     TConstructeur constructeur(options);
     for (const TLigneDescription& ligne : lignes)
         constructeur.Ajouter(ligne);
-    return constructeur.Terminer();
+    TBaseExemple base = constructeur.Terminer();
+    if (options.relationOrpheline) {
+        // The first relation again (its resource exists), for the course after the last one.
+        std::vector<Octets>& relations = base.tables[tRLC].articles;
+        if (relations.empty()) throw std::runtime_error("aucune relation de cours à copier en orpheline");
+        Octets orpheline = relations.front();
+        const auto cours = static_cast<std::uint32_t>((base.tables[tCRS].articles.size() + 1) *
+                                                      DeclarationsTables()[tCRS].taille);
+        for (int i = 0; i < 4; ++i)
+            orpheline[4 + i] = static_cast<std::uint8_t>(cours >> (8 * i));
+        relations.push_back(std::move(orpheline));
+    }
+    return base;
 }
 
 }  // namespace basegen

@@ -28,6 +28,10 @@ struct TOptionsConstruction {
     std::string nomSiteDefaut;
     // Whether the manifest keeps one entry per row (off for the large scaled bases: counts only).
     bool lignesManifeste = true;
+    // One more .RLC record, after the others, whose course is a number no course has: the record the
+    // replica refuses on reading, for the tests of the question asked then. The manifest has no row for it
+    // (its table's row count includes it).
+    bool relationOrpheline = false;
 };
 
 TBaseExemple ConstruireBase(const std::vector<TLigneDescription>& lignes,

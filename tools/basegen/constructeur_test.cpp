@@ -406,5 +406,25 @@ TEST_F(Base, EveryTableContentIsTheFreeRecordThenTheRecords) {
     }
 }
 
+// With the orphan relation: the same base and one more .RLC record, the first relation's resource for the
+// course after the last one (a number no course has), with no manifest row.
+TEST_F(Base, TheOrphanRelationNamesACourseThatDoesNotExist) {
+    TOptionsConstruction options;
+    options.nomSiteDefaut = "Site test";
+    options.relationOrpheline = true;
+    const TBaseExemple avec = ConstruireBase(LireDescription(kDescription), options);
+    const auto& relations = avec.tables[tRLC].articles;
+    ASSERT_EQ(relations.size(), base_->tables[tRLC].articles.size() + 1);
+    EXPECT_EQ(avec.tables[tRLC].lignes.size(), base_->tables[tRLC].lignes.size());
+    const Octets& orpheline = relations.back();
+    EXPECT_EQ(Octets(orpheline.begin(), orpheline.begin() + 4),
+              Octets(relations[0].begin(), relations[0].begin() + 4));
+    const std::uint32_t cours = orpheline[4] | orpheline[5] << 8 | orpheline[6] << 16 |
+                                static_cast<std::uint32_t>(orpheline[7]) << 24;
+    EXPECT_EQ(cours, (base_->tables[tCRS].articles.size() + 1) * DeclarationsTables()[tCRS].taille);
+    for (std::size_t k = 1; k <= avec.tables[tCRS].articles.size(); ++k)
+        EXPECT_NE(cours, k * DeclarationsTables()[tCRS].taille);
+}
+
 }  // namespace
 }  // namespace basegen

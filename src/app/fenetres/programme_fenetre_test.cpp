@@ -71,9 +71,8 @@ class ProgrammeFenetre : public testing::Test {
         Environnement.remove("CREDENTIALS_DIRECTORY");
 
         Pair.setProcessEnvironment(Environnement);
-        Pair.start(QStringLiteral(TV_DBPEER),
-                   {"--port", QString::number(PortPair), "--base",
-                    QStringLiteral(TV_ECHANTILLON "/DEMO.flux"), "--users", Chemin("utilisateurs.json")});
+        Pair.start(QStringLiteral(TV_DBPEER), {"--port", QString::number(PortPair), "--base", BaseServie(),
+                                               "--users", Chemin("utilisateurs.json")});
         ASSERT_TRUE(Pair.waitForStarted(10000));
         std::string sortie;
         const QDeadlineTimer limite(60000);
@@ -86,6 +85,8 @@ class ProgrammeFenetre : public testing::Test {
         ASSERT_NE(controle, std::string::npos);
         PortControle = static_cast<std::uint16_t>(std::stoi(sortie.substr(controle + 8)));
     }
+    // The whole-base stream the peer serves.
+    virtual QString BaseServie() const { return QStringLiteral(TV_ECHANTILLON "/DEMO.flux"); }
     // One line command on the peer's control port; true when it answered "ok".
     bool Commande(const std::string& Ligne) {
         return CommandePairControle(PortControle, Ligne).rfind("ok", 0) == 0;
@@ -252,6 +253,88 @@ TEST_F(ProgrammeFenetre, AStopSignalEndsTheRunWhileAModalBoxIsOpen) {
         // The box returned (its nested loop ended) before the program's normal shutdown.
         EXPECT_NE(Sortie.find("modale finie\n"), std::string::npos) << Sortie;
     }
+}
+
+// The peer serves the sample base with one .RLC record whose course does not exist (sample/refus).
+class ProgrammeFenetreArticleRefuse : public ProgrammeFenetre {
+  protected:
+    QString BaseServie() const override { return QStringLiteral(TV_ECHANTILLON "/refus/DEMO.flux"); }
+};
+
+// A base with a record the replica refuses: the window asks, while the base is read, with a confirmation
+// offering "Oui" and "Non", and the read waits for the answer, given by the probe as a user clicks. Oui: the
+// base is published without that record. Non: it is not published, and the journal says so and why.
+TEST_F(ProgrammeFenetreArticleRefuse, TheReadWaitsForTheQuestionOnTheRefusedRecord) {
+    const std::string publiee = "de BaseChargee \xC3\xA0 EnEdition";
+    for (const std::string reponse : {"oui", "non"}) {
+        SCOPED_TRACE(reponse);
+        Sortie.clear();
+        Journal.clear();
+        Environnement.insert("TV_SONDE_QUESTION", QString::fromStdString(reponse));
+        // The sample's supervisor.
+        Lancer({"--connexion", "kxf", "kxf"});
+        // The question, shown while the base is being read (state 28), with its two buttons.
+        const std::string texte = ".RLC n'ont pas pu \xC3\xAAtre charg\xC3\xA9s.";
+        ASSERT_TRUE(Attendre(Sortie, texte)) << Sortie << Journal;
+        const auto question = Sortie.find(texte);
+        const auto debut = Sortie.rfind("boite ", question);
+        ASSERT_NE(debut, std::string::npos) << Sortie;
+        const std::string ligne = Sortie.substr(debut, Sortie.find('\n', question) - debut);
+        EXPECT_EQ(ligne.rfind("boite Confirmation - ", 0), 0u) << ligne;
+        ASSERT_NE(ligne.find(" | &Oui &Non | Des articles de la table .RLC "), std::string::npos) << ligne;
+        EXPECT_NE(ligne.find(" | etat 28 | oui"), std::string::npos) << ligne;
+        ASSERT_TRUE(Attendre(Sortie, "reponse " + reponse + "\n")) << Sortie << Journal;
+        const std::string repondu =
+            std::string(reponse == "oui" ? " -> Oui" : " -> Non") + " (r\xC3\xA9ponse \xC3\xA0 la question)";
+        if (reponse == "oui") {
+            ASSERT_TRUE(Attendre(Journal, publiee)) << Journal;
+            EXPECT_NE(Journal.find(repondu), std::string::npos) << Journal;
+            EXPECT_EQ(Journal.find("n'a pas pu \xC3\xAAtre lue"), std::string::npos) << Journal;
+        } else {
+            ASSERT_TRUE(
+                Attendre(Journal,
+                         "La base re\xC3\xA7ue du serveur n'a pas pu \xC3\xAAtre lue : elle n'est pas "
+                         "publi\xC3\xA9"
+                         "e. Des articles de la table .RLC ont \xC3\xA9t\xC3\xA9 refus\xC3\xA9s et la "
+                         "lecture n'a pas \xC3\xA9t\xC3\xA9 poursuivie (Non, r\xC3\xA9ponse \xC3\xA0 la "
+                         "question)."))
+                << Journal;
+            // The answer came before the read ended: it was waited for.
+            const auto ligneReponse = Journal.find(repondu);
+            ASSERT_NE(ligneReponse, std::string::npos) << Journal;
+            EXPECT_LT(ligneReponse, Journal.find("Lecture de la base impossible")) << Journal;
+            EXPECT_EQ(Journal.find(publiee), std::string::npos) << Journal;
+        }
+        EXPECT_TRUE(Arreter()) << Journal;
+    }
+}
+
+// The link lost while the question waits for its user (who has not answered yet): the lost link closes the
+// program's secondary windows, the question among them, which says No; the base is not published, the
+// journal saying the question was closed unanswered, and the program goes on running, stopped as after any
+// lost link.
+TEST_F(ProgrammeFenetreArticleRefuse, ALinkLostWhileTheQuestionWaitsLeavesTheBaseUnpublished) {
+    // The user's answer waits for this file, which is never written.
+    Environnement.insert("TV_SONDE_QUESTION", "oui");
+    Environnement.insert("TV_SONDE_QUESTION_FEU", QString::fromStdString((Dossier->Chemin / "feu").string()));
+    Lancer({"--connexion", "kxf", "kxf"});
+    ASSERT_TRUE(Attendre(Sortie, ".RLC n'ont pas pu \xC3\xAAtre charg\xC3\xA9s.")) << Sortie << Journal;
+    ASSERT_TRUE(Commande("fermer"));
+    ASSERT_TRUE(
+        Attendre(Journal,
+                 "La base re\xC3\xA7ue du serveur n'a pas pu \xC3\xAAtre lue : elle n'est pas publi\xC3\xA9"
+                 "e. Des articles de la table .RLC ont \xC3\xA9t\xC3\xA9 refus\xC3\xA9s et la lecture "
+                 "n'a pas \xC3\xA9t\xC3\xA9 poursuivie (Non, question ferm\xC3\xA9"
+                 "e sans r\xC3\xA9ponse)."))
+        << Journal;
+    EXPECT_NE(Journal.find(" -> Non (question ferm\xC3\xA9"
+                           "e sans r\xC3\xA9ponse)"),
+              std::string::npos)
+        << Journal;
+    EXPECT_EQ(Sortie.find("reponse "), std::string::npos) << Sortie;
+    EXPECT_EQ(Programme.state(), QProcess::Running) << Journal;
+    EXPECT_EQ(Journal.find("de BaseChargee \xC3\xA0 EnEdition"), std::string::npos) << Journal;
+    EXPECT_TRUE(Arreter()) << Journal;
 }
 
 // The program with its window on a real X server (a virtual one, Xvfb, through the xcb platform, without a

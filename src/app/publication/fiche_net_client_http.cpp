@@ -380,11 +380,15 @@ void TFicheNetClientHttp::ClientDonneesSurLireStream(std::uint8_t Genre, bool Lu
     if (Genre == StreamBase) {
         if (Lu) return;
         plateforme::MasquerProgression();
-        // Nothing of a base that failed to read is published: the replica closed, the stopped condition.
-        Message(
+        // Nothing of a base that failed to read is published: the replica closed, the stopped condition. The
+        // cause follows when the read was abandoned (records refused, and the question answered No); the
+        // line goes to the journal too, which a window's box does not reach.
+        std::string texte =
             "La base re\xE7ue du serveur n'a pas pu \xEAtre lue : elle n'est pas publi\xE9"
-            "e.",
-            std::string(), 0);
+            "e.";
+        if (!CauseAbandonLecture().empty()) texte += " " + CauseAbandonLecture();
+        Message(texte, std::string(), 0);
+        plateforme::JournaliserLigne(texte);
         FermerBase(*fiche_, false);
         BaseRecue = false;
         // The connection ends at once (the disconnection order tells the server why); the next try comes

@@ -40,8 +40,9 @@
 // Silence: entering a state that waits for the server (21, 22, 23, 26, 28) schedules a check after
 // DelaiReponse seconds; when the state is still the same and nothing moved a transfer on meanwhile, the
 // server is taken as silent: logged ("Le serveur de données ne répond plus (<state>)"), the data client
-// deactivated and the state set to 0 (then the unattended retry). A transfer that moves on is checked again
-// after the same delay.
+// deactivated and the state set to 0 (then the unattended retry). A transfer that moves on, or a skinned
+// message box shown at the check (the program waits for its user, as while the question on refused records
+// holds the base's read), is checked again after the same delay.
 //
 // Scheduled actions (the unattended retry, the silence checks) live no longer than the machine: the default
 // single-shot timers belong to an object the machine owns, so destroying the machine drops them, and every

@@ -1,9 +1,11 @@
 // The state machine's window steps over a recording window: the wait window shown while connecting, the
 // access display at state 8, the publication and connection settings tabs following the state, and no step
-// while a message box is shown. Without a window (the headless run) none of this happens: the machine's
-// own tests (fiche_net_client_http_test.cpp) run without one.
+// while a message box is shown, nor a server taken as silent while one waits for its user. Without a window
+// (the headless run) none of this happens: the machine's own tests (fiche_net_client_http_test.cpp) run
+// without one.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -88,6 +90,26 @@ TEST_F(MachineEtatsFenetre, NoStepWhileAMessageBoxIsShown) {
     Ecran->ForcerChangementEtatClient();
     Fenetre.Message = false;
     EXPECT_EQ(Pas(), 28);
+}
+
+// The base's read waits for the question on refused records: the silence check that comes meanwhile is put
+// off, not taken for a silent server; once no box is shown, a server still silent is left.
+TEST_F(MachineEtatsFenetre, NoSilenceWhileAMessageBoxWaitsForItsUser) {
+    std::vector<std::function<void()>> planifiees;
+    Machine = std::make_unique<TMachineEtatsClient>(
+        *Ecran, *Module, Publication,
+        [&planifiees](int, std::function<void()> A) { planifiees.push_back(A); });
+    Machine->Fenetre = &Fenetre;
+    Ecran->SetEtatClient(27);
+    ASSERT_EQ(Pas(), 28);  // the base asked: the silence check scheduled
+    ASSERT_EQ(planifiees.size(), 1u);
+    Fenetre.Message = true;
+    planifiees.back()();
+    EXPECT_EQ(Ecran->EtatClient(), 28);
+    ASSERT_EQ(planifiees.size(), 2u);  // checked again later
+    Fenetre.Message = false;
+    planifiees.back()();
+    EXPECT_EQ(Ecran->EtatClient(), 0);
 }
 
 TEST_F(MachineEtatsFenetre, TheWaitWindowShowsWhileConnecting) {

@@ -485,6 +485,43 @@ TEST_F(PublicationProgramme, ARefusedBaseEndsTheConnectionAndIsTriedAgainAfterTh
     EXPECT_EQ(Serveur.exitCode(), 0);
 }
 
+// A base with a record the replica refuses (one .RLC record whose course does not exist): headless, the
+// machine setting AccepterArticlesRefuses answers the question. At 1 (its default, here written) the base is
+// published without the record; at 0 it is not published, the journal saying so and why, and the connection
+// ends as for a base that cannot be read.
+TEST_F(PublicationProgramme, TheSettingAnswersTheQuestionOnARefusedRecord) {
+    DemarrerPair(QStringLiteral(TV_ECHANTILLON "/refus/DEMO.flux"));
+    for (const int accepter : {1, 0}) {
+        SCOPED_TRACE(accepter);
+        Journal.clear();
+        EcrireReglages(10);
+        std::ofstream(Dossier->Chemin / "machine" / "Reglages.ini", std::ios::app)
+            << "Ombrelys\\Reseau\\AccepterArticlesRefuses=" << accepter << "\n";
+        Serveur.setProcessEnvironment(Environnement);
+        Serveur.start(QStringLiteral(TV_PROGRAMME), {});
+        ASSERT_TRUE(Serveur.waitForStarted(10000));
+        ASSERT_TRUE(Attendre(".RLC n'ont pas pu \xC3\xAAtre charg\xC3\xA9s. Voulez-vous")) << Journal;
+        ASSERT_TRUE(Attendre("1 article(s) refus\xC3\xA9(s) : table .RLC")) << Journal;
+        if (accepter == 1) {
+            ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
+            EXPECT_NE(Journal.find(" -> Oui (AccepterArticlesRefuses)"), std::string::npos) << Journal;
+        } else {
+            ASSERT_TRUE(
+                Attendre("elle n'est pas publi\xC3\xA9"
+                         "e. Des articles de la table .RLC ont \xC3\xA9t\xC3\xA9 refus\xC3\xA9s et la "
+                         "lecture n'a pas \xC3\xA9t\xC3\xA9 poursuivie (Non, AccepterArticlesRefuses)."))
+                << Journal;
+            EXPECT_NE(Journal.find(" -> Non (AccepterArticlesRefuses)"), std::string::npos) << Journal;
+            ASSERT_TRUE(Attendre("de EnCoursDeChargementBase \xC3\xA0 SuspendreRechercheControleur"))
+                << Journal;
+            EXPECT_EQ(Journal.find("EnEdition"), std::string::npos) << Journal;
+        }
+        Serveur.terminate();
+        ASSERT_TRUE(Serveur.waitForFinished(30000));
+        EXPECT_EQ(Serveur.exitCode(), 0);
+    }
+}
+
 // Publication marks the published planning in service: the server-profile record of the profile the login
 // connected to goes back to the server with its in-service flag set.
 TEST_F(PublicationProgramme, PublishingSendsTheProfileMarkedInService) {

@@ -24,15 +24,20 @@
 // and closed, as a user reading it would.
 // With "--verrou CODE MOTDEPASSE" it acts at the login dialog as with --connexion, then drives the main
 // window's lock from commands read on its standard input (pilote_verrou.h).
-// The program's exit code is the probe's. With TV_SONDE_CAPTURE naming a PNG file, once the connection
-// reaches state 30 (the base published) and the main window shows, the probe takes that window as the display
-// shows it (the screen's picture of the window, so that its shape and frame are the real ones) into the file
-// and writes "capture faite <width>x<height>" (or "capture impossible"). With TV_SONDE_FENETRES
-// naming a folder, the probe compares windows as a screen picture shows them with what they render: the login
-// dialog (before typing), then, once the base is published, the main window, the first drop-down of the main
-// menu, a confirmation box (Yes / No), the drag ghost and the bubble of the lists; each window, and the
-// capture above, is taken once it has painted on the display (exposed, then a repaint asked and ended),
-// never after a fixed delay. The screen picture is the X window dump of the root window
+// With TV_SONDE_QUESTION set to "oui" or "non" it answers the message boxes as a user reading them: each box
+// shown writes "boite <caption> | <its buttons left to right> | <the first line of its message> | etat
+// <connection state> | <oui when it is counted as a message box shown modally, else non>" (UTF-8); once the
+// box is on the display (and, with TV_SONDE_QUESTION_FEU naming a file, once that file exists: the user who
+// takes a while) its "&Oui" (or "&Non") is clicked, writing "reponse oui" (or "reponse non"), or, without
+// that button, the box is closed. The program's exit code is the probe's. With TV_SONDE_CAPTURE naming a PNG
+// file, once the connection reaches state 30 (the base published) and the main window shows, the probe takes
+// that window as the display shows it (the screen's picture of the window, so that its shape and frame are
+// the real ones) into the file and writes "capture faite <width>x<height>" (or "capture impossible"). With
+// TV_SONDE_FENETRES naming a folder, the probe compares windows as a screen picture shows them with what they
+// render: the login dialog (before typing), then, once the base is published, the main window, the first
+// drop-down of the main menu, a confirmation box (Yes / No), the drag ghost and the bubble of the lists; each
+// window, and the capture above, is taken once it has painted on the display (exposed, then a repaint asked
+// and ended), never after a fixed delay. The screen picture is the X window dump of the root window
 // ("xwd -root", which reads each window through its colormap, as the capture and sharing tools do); for each
 // window it writes "fenetre <name> <width>x<height> <share in percent of the pixels inside the window's shape
 // equal to its rendering> <uniforme|variee>" (or "fenetre <name> absente", "fenetre <name> sans xwd : <why>")
@@ -61,6 +66,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -91,6 +97,8 @@
 #include "ui/controls/skinnes/bouton_skin.h"
 #include "ui/controls/skinnes/controles_skin.h"
 #include "ui/dialogs/boite_dialogue.h"
+#include "ui/dialogs/messages/boites_n_check_box.h"
+#include "ui/dialogs/messages/message_en_cours.h"
 #include "ui/dialogs/patience/patience.h"
 #include "ui/dialogs/patience/progression.h"
 #include "ui/dialogs/skin_color_dialog.h"
@@ -719,6 +727,65 @@ class TControleFenetres : public QObject {
     TSourisX Souris_;
 };
 
+// The user answering the message boxes (TV_SONDE_QUESTION, see above).
+class TRepondeurBoites : public QObject {
+  public:
+    explicit TRepondeurBoites(std::string Reponse) : Reponse_(std::move(Reponse)) {}
+
+  protected:
+    bool eventFilter(QObject* Objet, QEvent* Evenement) override {
+        if (Evenement->type() != QEvent::Show) return QObject::eventFilter(Objet, Evenement);
+        auto* boite = dynamic_cast<TKSCustomBoiteDeDialogue*>(Objet);
+        if (boite == nullptr || !boite->isWindow()) return QObject::eventFilter(Objet, Evenement);
+        QStringList boutons;
+        std::vector<TKSbsSkinButton*> presents;
+        for (int i = 1; i < kNombreBoutonsBD; ++i)
+            if (TKSbsSkinButton* b = boite->Bouton(static_cast<TKSBDBouton>(i))) presents.push_back(b);
+        std::sort(presents.begin(), presents.end(), [](auto* x, auto* y) { return x->x() < y->x(); });
+        for (auto* b : presents)
+            boutons << b->Caption();
+        QString message;
+        if (auto* avec = dynamic_cast<IAvecNCheckBox*>(boite))
+            message = avec->MessageNCheckBox().GetMessage().section(QLatin1Char('\n'), 0, 0);
+        auto* application = ObtenirApplicationServeurHttp();
+        TEcranClientNouveau* ecran = application != nullptr && application->Modules != nullptr
+                                         ? application->Modules->Ecran()
+                                         : nullptr;
+        std::printf("boite %s | %s | %s | etat %d | %s\n", boite->Caption().toUtf8().constData(),
+                    boutons.join(QLatin1Char(' ')).toUtf8().constData(), message.toUtf8().constData(),
+                    ecran != nullptr ? ecran->EtatClient() : -1,
+                    NombreMessagesAffiches() > 0 ? "oui" : "non");
+        std::fflush(stdout);
+        Repondre(QPointer<TKSCustomBoiteDeDialogue>(boite));
+        return QObject::eventFilter(Objet, Evenement);
+    }
+
+  private:
+    // Once the box is on the display, as a user would.
+    void Repondre(QPointer<TKSCustomBoiteDeDialogue> Boite) {
+        if (Boite == nullptr || !Boite->isVisible()) return;
+        if (Boite->windowHandle() == nullptr || !Boite->windowHandle()->isExposed()) {
+            QTimer::singleShot(20, Boite, [this, Boite] { Repondre(Boite); });
+            return;
+        }
+        TKSbsSkinButton* bouton = Boite->Bouton(Reponse_ == "oui" ? KSBYes : KSBNo);
+        const char* feu = std::getenv("TV_SONDE_QUESTION_FEU");
+        if (bouton != nullptr && feu != nullptr && *feu != 0 && !QFile::exists(QString::fromLocal8Bit(feu))) {
+            QTimer::singleShot(20, Boite, [this, Boite] { Repondre(Boite); });
+            return;
+        }
+        if (bouton == nullptr) {
+            Boite->close();
+            return;
+        }
+        std::printf("reponse %s\n", Reponse_.c_str());
+        std::fflush(stdout);
+        QTest::mouseClick(bouton, Qt::LeftButton);
+    }
+
+    std::string Reponse_;
+};
+
 int Programme(int argc, char** argv) {
     // The probe's own arguments leave the command line the program reads.
     const std::string action = argv[1];
@@ -732,6 +799,11 @@ int Programme(int argc, char** argv) {
     int n = static_cast<int>(ligne.size()) - 1;
     CreerApplicationProgramme(n, ligne.data());
     QCoreApplication::instance()->installEventFilter(&utilisateur);
+    std::unique_ptr<TRepondeurBoites> repondeur;
+    if (const char* reponse = std::getenv("TV_SONDE_QUESTION"); reponse != nullptr && *reponse != 0) {
+        repondeur = std::make_unique<TRepondeurBoites>(reponse);
+        QCoreApplication::instance()->installEventFilter(repondeur.get());
+    }
     std::unique_ptr<TPiloteVerrou> verrou;
     if (action == "--verrou") {
         verrou = std::make_unique<TPiloteVerrou>();

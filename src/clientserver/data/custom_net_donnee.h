@@ -48,10 +48,12 @@ struct TypeOrdreModification {
     uint8_t Article[kTailleMaxArticleOrdre] = {};
 };
 
-// Raised when the operator refuses to go on with a read whose records failed ("Abandon lecture").
+// Raised when the operator refuses to go on with a read whose records failed: "Abandon lecture", then
+// " : " and the cause when one is given.
 class EAbandonLecture : public std::runtime_error {
   public:
-    EAbandonLecture() : std::runtime_error("Abandon lecture") {}
+    explicit EAbandonLecture(const std::string& Cause = {})
+        : std::runtime_error(Cause.empty() ? std::string("Abandon lecture") : "Abandon lecture : " + Cause) {}
 };
 
 class TCustomNetTable;

@@ -35,6 +35,11 @@ bool& ArretLecture() {
     return arret;
 }
 
+std::string& CauseAbandonLecture() {
+    static std::string cause;
+    return cause;
+}
+
 namespace {
 TNetBase*& BaseZero() {
     static TNetBase* base = nullptr;
@@ -229,6 +234,7 @@ void TNetBase::RetirerEtat(uint8_t Etat) {
 TErreur* TNetBase::Lire(IFormatter* Source) {
     // A read starts afresh: the stop flag of an earlier failed read must not make this one take no row.
     ArretLecture() = false;
+    CauseAbandonLecture().clear();
     AvantLecture();
     const bool disponible = Controle_->GetBaseDisponible();
     if (Source == nullptr) Controle_->SetBaseDisponible(false);

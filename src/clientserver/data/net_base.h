@@ -164,6 +164,9 @@ class TNetBase : public TObjetEvent {
 // The process-wide current version (copied by SetVersion) and read-stop flag.
 TypeVersion& VersionCourante();
 bool& ArretLecture();
+// Why the last base read was abandoned by its operator (the question on refused records answered No), in
+// the program's code page; empty when it was not. Cleared when a base read starts (TNetBase::Lire).
+std::string& CauseAbandonLecture();
 
 // The base of index 0 (not owned; nullptr when none).
 TNetBase* NetBaseZero();

@@ -16,9 +16,9 @@
 #include "clientserver/data/net_database_formatter.h"
 #include "clientserver/data/verification_article.h"
 #include "foundation/serialization/binary_formatter_with_size.h"
+#include "platform/interface_utilisateur_enregistreuse.h"
 #include "platform/streams/flux_fichier.h"
 #include "platform/streams/flux_memoire.h"
-#include "platform/interface_utilisateur_enregistreuse.h"
 
 using namespace essai;
 namespace fs = std::filesystem;
@@ -512,6 +512,19 @@ TEST_F(NetBaseTest, TheOperatorRefusingARecordAbortsTheRead) {
     ASSERT_NE(e, nullptr);
     EXPECT_NE(Messages(e).find("Abandon lecture"), std::string::npos);
     EXPECT_TRUE(Emplacement<1>::Lignes().empty());  // the read stopped before .RES
+    // The cause, for the report that the base is not published: the table and who answered.
+    const std::string cause =
+        "Des articles de la table .PON ont \xE9t\xE9 refus\xE9s et la lecture n'a pas \xE9t\xE9 poursuivie "
+        "(Non, r\xE9ponse \xE0 la question).";
+    EXPECT_EQ(CauseAbandonLecture(), cause);
+    EXPECT_NE(Messages(e).find("Abandon lecture : " + cause), std::string::npos) << Messages(e);
+    // The next read starts without it.
+    std::vector<uint8_t> bon = NomFlux("base.KRN");
+    AjouterBloc(bon, EnteteKrn());
+    AjouterBloc(bon, Contenu8({{1, 10}}));
+    AjouterBloc(bon, Contenu8({{3, 30}}));
+    ASSERT_EQ(LireFlux(*Base, bon, Dossier.string()), nullptr);
+    EXPECT_TRUE(CauseAbandonLecture().empty());
 }
 
 TEST_F(NetBaseTest, SupprimerBaseRemovesTheBaseFilesOnly) {

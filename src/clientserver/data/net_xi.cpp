@@ -54,20 +54,35 @@ std::string Traduit(const char* Cle) {
     return texte;
 }
 
-// The operator's answer to the question on refused records: through the message procedure, or, headless,
-// logged and answered by the setting (default Yes).
-bool PoursuivreLecture(const std::string& Texte) {
+// The operator's answer to the question on refused records. With a window: a confirmation with "Oui" and
+// "Non", shown at once and waited for (an information box would show only "Fermer" and, asked while the base
+// is read, be queued and answer at once). Headless: the setting answers (default Yes). Either way the answer
+// goes to the journal with who gave it; Qui takes that too.
+bool PoursuivreLecture(const std::string& Texte, std::string& Qui) {
     plateforme::IServicesInterface& services = plateforme::ServicesInterface();
+    bool oui = false;
     if (dynamic_cast<plateforme::TServicesInterfaceSansEcran*>(&services) != nullptr) {
-        const bool oui =
-            plateforme::LireEntierReglage(plateforme::EPorteeReglages::Machine, kCleReglagesReseau,
-                                          kReglageAccepterArticlesRefuses, 1) != 0;
-        plateforme::JournaliserLigne(Texte + " -> " + (oui ? "Oui" : "Non") + " (" +
-                                     kReglageAccepterArticlesRefuses + ")");
-        return oui;
+        oui = plateforme::LireEntierReglage(plateforme::EPorteeReglages::Machine, kCleReglagesReseau,
+                                            kReglageAccepterArticlesRefuses, 1) != 0;
+        Qui = kReglageAccepterArticlesRefuses;
+    } else {
+        const int reponse =
+            plateforme::AfficherMessage(1, Texte, "", plateforme::GM_Confirmation,
+                                        plateforme::BM_Oui | plateforme::BM_Non, nullptr, 0, 0, 0, true);
+        oui = reponse == plateforme::MR_Oui;
+        // A box closed without a button (Escape, or the windows closed when the link is lost) says No.
+        if (reponse == plateforme::MR_Oui || reponse == plateforme::MR_Non)
+            Qui = "r\xE9ponse \xE0 la question";
+        else
+            Qui =
+                "question ferm\xE9"
+                "e sans r\xE9ponse";
     }
-    return plateforme::AfficherMessage(1, Texte, "", plateforme::GM_Information,
-                                       plateforme::BM_Oui | plateforme::BM_Non) == plateforme::MR_Oui;
+    std::string ligne = Texte;
+    for (std::size_t p; (p = ligne.find("\r\n")) != std::string::npos;)
+        ligne.erase(p, 2);
+    plateforme::JournaliserLigne(ligne + " -> " + (oui ? "Oui" : "Non") + " (" + Qui + ")");
+    return oui;
 }
 
 }  // namespace
@@ -139,7 +154,14 @@ TErreur* TNetXi::LireContenu(IFormatter* Formatter) {
                                      " article(s) refus\xE9(s) : table " + etiquette);
         const std::string texte =
             Traduit("netxiP") + " " + etiquette + " " + Traduit("netxid") + " \r\n" + Traduit("netxiV");
-        if (!PoursuivreLecture(texte)) throw EAbandonLecture();
+        std::string qui;
+        if (!PoursuivreLecture(texte, qui)) {
+            // Said again where the read's failure is reported: the base is not published, and why.
+            CauseAbandonLecture() =
+                "Des articles de la table " + etiquette +
+                " ont \xE9t\xE9 refus\xE9s et la lecture n'a pas \xE9t\xE9 poursuivie (Non, " + qui + ").";
+            throw EAbandonLecture(CauseAbandonLecture());
+        }
     }
     return erreurs;
 }

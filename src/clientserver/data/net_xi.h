@@ -17,9 +17,11 @@
 // writes a journal line "Article refusé : table <tag>, article <number> : <reason>" (the first
 // kJournalArticlesRefusesMax of a table; the tag is the file's extension, else the table's name), and the
 // table's count (NombreArticlesRefuses) goes to the journal as "<count> article(s) refusé(s) : table <tag>".
-// The operator is then asked (Yes/No, through the user-interface services) whether to go on; headless the
-// question is logged and answered by the setting "AccepterArticlesRefuses" under "Software\Ombrelys\Reseau"
-// (default 1 = Yes); No raises EAbandonLecture, which aborts the base read.
+// The operator is then asked whether to go on: with a window, a confirmation with "Oui" and "Non" shown at
+// once, the read waiting for the answer; headless, the setting "AccepterArticlesRefuses" under
+// "Software\Ombrelys\Reseau" answers (default 1 = Yes). The question and its answer go to the journal
+// ("<question> -> Oui|Non (<who answered>)"). No raises EAbandonLecture, which aborts the base read, with the
+// cause (the table, the answer) also left in CauseAbandonLecture (net_base.h).
 //
 // Writing: a row that fails to convert stops the table's write, and the error is answered by Ecrire (the
 // file's write and TNetBase::Ecrire pass it on): a table file is never silently truncated.

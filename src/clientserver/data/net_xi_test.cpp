@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -190,12 +191,21 @@ TEST_F(NetXiTest, RefusedRecordsAskTheOperator) {
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->GetMessage(), "LireDonnee .PON : Erreur chargement");
     EXPECT_EQ(E0::Lignes(), (Lignes{{8, 1, 10}, {24, 3, 30}}));
-    ASSERT_FALSE(ui.Evenements().empty());
-    EXPECT_EQ(ui.Evenements().back().Boutons, plateforme::BM_Oui | plateforme::BM_Non);
-    // The journal names the table, the record and the reason, then the table's count.
+    // A question: a confirmation with Yes and No (an information box would show only "Fermer" and, asked
+    // without Immediat, answer at once).
+    const std::vector<std::string> messages = ui.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    const auto evenements = ui.Evenements();
+    const auto question = std::find_if(evenements.begin(), evenements.end(), [](const auto& e) {
+        return e.Genre == plateforme::TInterfaceUtilisateurEnregistreuse::EGenre::Message;
+    });
+    EXPECT_EQ(question->Type, plateforme::GM_Confirmation);
+    EXPECT_EQ(question->Boutons, plateforme::BM_Oui | plateforme::BM_Non);
+    // The journal names the table, the record and the reason, then the table's count, then the question and
+    // its answer on one line.
     EXPECT_EQ(T->NombreArticlesRefuses, 1u);
     const std::vector<std::string> journal = ui.Journal();
-    ASSERT_EQ(journal.size(), 2u);
+    ASSERT_EQ(journal.size(), 3u);
     EXPECT_EQ(
         journal[0].rfind(
             "Article refus\xE9 : table .PON, article 16 : LireArticle .PON : Erreur de convertion : ", 0),
@@ -206,10 +216,23 @@ TEST_F(NetXiTest, RefusedRecordsAskTheOperator) {
         std::string("Article refus\xE9 : table .PON, article 16 : LireArticle .PON : Erreur de convertion : ")
             .size());
     EXPECT_EQ(journal[1], "1 article(s) refus\xE9(s) : table .PON");
+    EXPECT_EQ(journal[2], messages[0].substr(0, messages[0].find("\r\n")) +
+                              messages[0].substr(messages[0].find("\r\n") + 2) +
+                              " -> Oui (r\xE9ponse \xE0 la question)");
 
     E0::Creer(false);
+    ui.Vider();
     ui.RepondreProchain(plateforme::MR_Non);
     EXPECT_THROW(LireOctets(T, c), EAbandonLecture);
+    ASSERT_FALSE(ui.Journal().empty());
+    EXPECT_NE(ui.Journal().back().find(" -> Non (r\xE9ponse \xE0 la question)"), std::string::npos);
+    // A box closed without a button says No, and the journal says it was not answered.
+    E0::Creer(false);
+    ui.RepondreProchain(plateforme::MR_Aucun);
+    EXPECT_THROW(LireOctets(T, c), EAbandonLecture);
+    EXPECT_NE(ui.Journal().back().find(" -> Non (question ferm\xE9"
+                                       "e sans r\xE9ponse)"),
+              std::string::npos);
 }
 
 // A record of the base the store refuses names the record and the unique key it repeats.
@@ -219,7 +242,7 @@ TEST_F(NetXiTest, ARecordRepeatingAUniqueKeyNamesItInTheJournal) {
     EXPECT_NE(LireOctets(T, Contenu8({{1, 10}, {1, 20}})), nullptr);
     EXPECT_EQ(E0::Lignes(), (Lignes{{8, 1, 10}}));
     const std::vector<std::string> journal = ui.Journal();
-    ASSERT_EQ(journal.size(), 2u);
+    ASSERT_EQ(journal.size(), 3u);
     EXPECT_EQ(journal[0],
               "Article refus\xE9 : table .PON, article 16 : LireArticle .PON : Erreur de cr\xE9"
               "ation : LireArticle .PON : article 16 non cr\xE9\xE9 : cl\xE9 unique 2 d\xE9j\xE0 prise par "
@@ -235,8 +258,8 @@ TEST_F(NetXiTest, RefusedRecordsPastTheDetailedOnesAreOnlyCounted) {
     EXPECT_NE(LireOctets(T, Contenu8(lignes)), nullptr);
     EXPECT_EQ(T->NombreArticlesRefuses, kJournalArticlesRefusesMax + 5);
     const std::vector<std::string> journal = ui.Journal();
-    ASSERT_EQ(journal.size(), kJournalArticlesRefusesMax + 1);
-    EXPECT_EQ(journal.back(),
+    ASSERT_EQ(journal.size(), kJournalArticlesRefusesMax + 2);  // and the question's line
+    EXPECT_EQ(journal[kJournalArticlesRefusesMax],
               std::to_string(kJournalArticlesRefusesMax + 5) + " article(s) refus\xE9(s) : table .PON");
 
     // A sound read counts nothing again.

@@ -1,12 +1,14 @@
 // basegen: writes a sample timetable base for the replica's tests and benchmarks.
 //
 //   basegen --description <file> --sortie <folder> [--chaines <CHAINES.xml> | --nom-site-defaut <text>]
+//           [--relation-orpheline]
 //   basegen --echelle <seed> --sortie <folder> [--cours N] [--enseignants N] [--etudiants N] [--relations N]
 //           [--manifeste-complet] [--chaines <CHAINES.xml> | --nom-site-defaut <text>]
 //
 // The name of the default site is the French module's text of "VelEtatNomSiteDefaut", read from the given
 // CHAINES.xml (or given directly). Outputs are listed in sorties.h. A description error prints the line at
-// fault on the error output, writes nothing and exits with 1; a usage error exits with 2.
+// fault on the error output, writes nothing and exits with 1; a usage error exits with 2. With
+// --relation-orpheline the base holds one more .RLC record, whose course does not exist (constructeur.h).
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -22,7 +24,8 @@ namespace {
 
 int Usage(const std::string& message) {
     std::cerr << "basegen : " << message << "\n"
-              << "usage : basegen --description <fichier> --sortie <dossier> [--chaines <CHAINES.xml>]\n"
+              << "usage : basegen --description <fichier> --sortie <dossier> [--chaines <CHAINES.xml>]"
+                 " [--relation-orpheline]\n"
               << "        basegen --echelle <graine> --sortie <dossier> [--cours N] [--enseignants N] "
                  "[--etudiants N]"
                  " [--relations N] [--manifeste-complet] [--chaines <CHAINES.xml>]\n";
@@ -52,12 +55,16 @@ bool Nombre(const std::string& texte, long long& valeur) {
 
 int main(int argc, char** argv) {
     std::string description, sortie, chaines, nomSite, graine;
-    bool manifesteComplet = false;
+    bool manifesteComplet = false, relationOrpheline = false;
     basegen::TParametresEchelle echelle;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--manifeste-complet") {
             manifesteComplet = true;
+            continue;
+        }
+        if (option == "--relation-orpheline") {
+            relationOrpheline = true;
             continue;
         }
         if (i + 1 >= argc) return Usage("l'option " + option + " attend une valeur");
@@ -99,6 +106,7 @@ int main(int argc, char** argv) {
     try {
         basegen::TOptionsConstruction options;
         options.nomSiteDefaut = nomSite;
+        options.relationOrpheline = relationOrpheline;
         std::vector<basegen::TLigneDescription> lignes;
         if (!description.empty()) {
             std::string texte;

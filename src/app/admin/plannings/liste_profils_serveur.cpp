@@ -22,9 +22,10 @@ std::string TexteCle(const char* Cle) {
     return texte;
 }
 
-int Boite(const std::string& Texte, const std::string& Titre, std::uint32_t Boutons) {
-    return plateforme::AfficherMessage(1, Texte, Titre, plateforme::GM_InformationOuConfirmation, Boutons,
-                                       nullptr, 0, 0, 0, true);
+// A statement (a refusal, what cannot be done): an information with its one closing button.
+void Boite(const std::string& Texte, const std::string& Titre) {
+    plateforme::AfficherMessage(1, Texte, Titre, plateforme::GM_InformationOuConfirmation, plateforme::BM_Ok,
+                                nullptr, 0, 0, 0, true);
 }
 
 // The question before a deletion: a confirmation with Yes and No whose default button, the one Enter
@@ -171,12 +172,11 @@ std::string TListeProfilsServeur::CodeUtilisateur() const {
 }
 
 void TListeProfilsServeur::Refuser(const char* Cle) const {
-    Boite(TexteCle("ListeProfilsServeurLUtilisateur") + " " + CodeUtilisateur() + " " + TexteCle(Cle), {},
-          plateforme::BM_Ok);
+    Boite(TexteCle("ListeProfilsServeurLUtilisateur") + " " + CodeUtilisateur() + " " + TexteCle(Cle), {});
 }
 
 bool TListeProfilsServeur::Envoyer(bool Accepte) const {
-    if (!Accepte) Boite(TexteCle("ListeProfilsServeurModificationRefusee"), {}, plateforme::BM_Ok);
+    if (!Accepte) Boite(TexteCle("ListeProfilsServeurModificationRefusee"), {});
     return Accepte;
 }
 
@@ -272,7 +272,7 @@ bool TListeProfilsServeur::Nommer(std::optional<int> Indice, const std::string& 
         doublon = autre != numero;
     }
     if (doublon) {
-        Boite(TexteCle("ListeProfilsServeurEslEditionProfilsServeurNomDejaUtilise"), {}, plateforme::BM_Ok);
+        Boite(TexteCle("ListeProfilsServeurEslEditionProfilsServeurNomDejaUtilise"), {});
         return false;
     }
     if (!Indice) {
@@ -290,8 +290,7 @@ bool TListeProfilsServeur::PortSaisissable(int Indice) {
     const auto p = Profil(Indice);
     if (!p) return false;
     if (!p->EnService) return true;
-    Boite(TexteCle("ListeProfilsServeurPlanningEnService"), TexteCle("VelEditeModificationImpossible"),
-          plateforme::BM_Ok);
+    Boite(TexteCle("ListeProfilsServeurPlanningEnService"), TexteCle("VelEditeModificationImpossible"));
     return false;
 }
 
@@ -310,8 +309,7 @@ bool TListeProfilsServeur::ChangerPort(int Indice, const std::string& Port) {
         return autre != p->Numero && EgalSansCasse(LireTexteCourtFixe(L + cs::Port, 30), port);
     });
     if (doublon) {
-        Boite(TexteCle("ListeProfilsServeurEslEditionProfilsServeurPortTCPDejaUtilise"), {},
-              plateforme::BM_Ok);
+        Boite(TexteCle("ListeProfilsServeurEslEditionProfilsServeurPortTCPDejaUtilise"), {});
         return false;
     }
     return ModifierLigne(p->Numero, [&](std::uint8_t* L) {
@@ -324,13 +322,12 @@ bool TListeProfilsServeur::DetacherPoste(int Indice) {
     if (!p || !Administre(p->Numero)) return false;
     const std::string titre = TexteCle("ListeProfilsServeurEslPrincipalImpossibleModiferPoste");
     if (p->Chargee) {
-        Boite(TexteCle("ListeProfilsServeurPlanningCharge"), TexteCle("VelEditeModificationImpossible"),
-              plateforme::BM_Ok);
+        Boite(TexteCle("ListeProfilsServeurPlanningCharge"), TexteCle("VelEditeModificationImpossible"));
         return false;
     }
     const std::string explication = TexteCle("ListeProfilsServeurEslPrincipalExplicationsPosteAssocie");
     if (!p->AvecPoste()) {
-        Boite(explication, titre, plateforme::BM_Ok);
+        Boite(explication, titre);
         return false;
     }
     if (!ConfirmerSuppression(
@@ -346,7 +343,7 @@ bool TListeProfilsServeur::Supprimer(int Indice) {
     const auto p = Profil(Indice);
     if (!p || !Administre(p->Numero)) return false;
     if (p->Chargee) {
-        Boite(TexteCle("ListeProfilsServeurImpossibleSupprimerProfilUtilise"), {}, plateforme::BM_Ok);
+        Boite(TexteCle("ListeProfilsServeurImpossibleSupprimerProfilUtilise"), {});
         return false;
     }
     if (!ConfirmerSuppression(TexteCle("ListeProfilsServeurConfirmezSuppressionDuServeurSelectionne"), {}))

@@ -1,6 +1,7 @@
 // The skinned message procedures and their boxes, run modally on the offscreen platform: answers without
-// display, the box per kind (caption, band colour, buttons, answers), the queue of information boxes, the
-// frame with check boxes (labels, bar, items, bottom check box), the self-closing boxes, a hosted control.
+// display, the box per kind (caption, band colour, buttons, answers), what each kind shows of a question and
+// whether the call waits for it, the queue of information boxes, the frame with check boxes (labels, bar,
+// items, bottom check box), the self-closing boxes, a hosted control.
 #include "ui/dialogs/messages/procedures_skin.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
+
+#include <map>
 
 #include "ui/application_boite_outils.h"
 #include "ui/controls/cases/cases_a_cocher.h"
@@ -19,6 +22,7 @@
 #include "ui/dialogs/messages/message_en_cours.h"
 #include "ui/dialogs/messages/messages_krn.h"
 #include "ui/dialogs/messages/pilote_modal_test.h"
+#include "ui/dialogs/messages/services_interface_fenetre.h"
 
 namespace {
 
@@ -146,6 +150,66 @@ TEST_F(MessagesSkin, BoxPerKind) {
         EXPECT_EQ(vue.Message, "Le texte\nsuite");
         EXPECT_EQ(vue.TitreMessage, c.TitreMessage);
         EXPECT_EQ(affiches, 1);
+    }
+}
+
+// What a lower layer's message becomes, by kind and button set, through the program's message services
+// called as the lower layers call them: the buttons the box shows, and whether the call waits for the click
+// (answering the button clicked, here the rightmost) or answers 0 at once, the box queued and shown once the
+// loop is idle. A question keeps its buttons and waits as a confirmation (kind 1) or a generic box (2, 5
+// and the others); an information (0, 3) shows "&Fermer" alone and waits only when asked with Immediat and no
+// other box shown; the help assistant (4) waits but shows "&Fermer" alone. A question is thus asked with
+// kind 1, as every caller does (scripts/check-questions.py).
+TEST_F(MessagesSkin, WhatEachKindShowsOfAQuestionAndWhetherTheCallWaits) {
+    TServicesInterfaceFenetre services;
+    plateforme::TRemplacementServicesInterface remplacement(services);
+    const QStringList fermer{"&Fermer"}, ouiNon{"&Oui", "&Non"}, ouiNonAnnuler{"&Oui", "&Non", "&Annuler"},
+        annulerValider{"&Annuler", "&Valider"};
+    const struct {
+        int Genre;
+        std::uint32_t Boutons;
+        bool Immediat;
+        QStringList Montres;  // left to right
+        bool Attend;
+    } cas[] = {
+        {0, 8, false, fermer, false},         {0, 3, false, fermer, false},
+        {0, 7, false, fermer, false},         {0, 12, false, fermer, false},
+        {0, 3, true, fermer, true},           {1, 8, false, fermer, true},
+        {1, 3, false, ouiNon, true},          {1, 7, false, ouiNonAnnuler, true},
+        {1, 12, false, annulerValider, true}, {2, 3, false, ouiNon, true},
+        {2, 7, false, ouiNonAnnuler, true},   {3, 8, false, fermer, false},
+        {3, 3, false, fermer, false},         {3, 7, false, fermer, false},
+        {3, 12, false, fermer, false},        {3, 3, true, fermer, true},
+        {4, 3, false, fermer, true},          {4, 12, false, fermer, true},
+        {5, 3, false, ouiNon, true},          {5, 12, false, annulerValider, true},
+        {9, 3, false, ouiNon, true},
+    };
+    const std::map<QString, int> resultats{
+        {"&Fermer", 1}, {"&Valider", 1}, {"&Oui", 6}, {"&Non", 7}, {"&Annuler", 2}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(testing::Message() << c.Genre << "/" << c.Boutons << (c.Immediat ? " immediat" : ""));
+        bool rendu = false, attendu = false, vu = false;
+        QStringList montres;
+        Pilote_.Ajouter([&](QWidget& w) {
+            vu = true;
+            attendu = !rendu;
+            montres = VueBoiteSkin(w).Boutons;
+            TKSCustomBoiteDeDialogue* b = BoiteSkin(w);
+            TKSbsSkinButton* droite = nullptr;
+            for (int i = 1; i < kNombreBoutonsBD; ++i)
+                if (TKSbsSkinButton* bouton = b->Bouton(static_cast<TKSBDBouton>(i)))
+                    if (droite == nullptr || bouton->x() > droite->x()) droite = bouton;
+            ASSERT_NE(droite, nullptr);
+            QTest::mouseClick(droite, Qt::LeftButton);
+        });
+        const int reponse = plateforme::AfficherMessage(1, "Poursuivre ?", "Titre", c.Genre, c.Boutons,
+                                                        nullptr, 0, 0, 0, c.Immediat);
+        rendu = true;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return vu && !MessageEnCoursAffichage(); }, 5000));
+        EXPECT_EQ(montres, c.Montres);
+        EXPECT_EQ(attendu, c.Attend);
+        EXPECT_EQ(reponse, c.Attend ? resultats.at(montres.back()) : 0);
+        EXPECT_FALSE(FileBoitesExiste());
     }
 }
 
