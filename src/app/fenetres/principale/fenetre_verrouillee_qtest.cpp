@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -126,8 +127,8 @@ class FenetreVerrouillee : public testing::Test {
         Utilisateurs.Reponse.clear();
     }
     TFicheParametresClient* Frame() { return dynamic_cast<TFicheParametresClient*>(Fenetre->FrameCourante()); }
-    // Clicks the control; an in-place entry it opens gets Texte and Enter.
-    void Cliquer(QWidget* Controle, const char* Texte) {
+    // Clicks (or double-clicks) the control; an in-place entry it opens gets Texte and Enter.
+    void Cliquer(QWidget* Controle, const char* Texte, bool Double = false) {
         QTimer::singleShot(0, Fenetre.get(), [Texte] {
             if (QLineEdit* champ = ChampSaisieOuvert()) {
                 champ->selectAll();
@@ -135,7 +136,10 @@ class FenetreVerrouillee : public testing::Test {
                 QTest::keyClick(champ, Qt::Key_Return);
             }
         });
-        QTest::mouseClick(Controle, Qt::LeftButton);
+        if (Double)
+            QTest::mouseDClick(Controle, Qt::LeftButton);
+        else
+            QTest::mouseClick(Controle, Qt::LeftButton);
         QCoreApplication::processEvents();
     }
     std::string Adresse() { return Module->Fiche().ClientDonnees().AdresseIpServeur(); }
@@ -171,16 +175,26 @@ TEST_F(FenetreVerrouillee, TheConnectionSettingsWaitForAnAdministrator) {
     for (const TCas& c : cas) {
         SCOPED_TRACE(c.Nom);
         Verrouiller();
-        // A passer-by, or a user who may not administer: refused.
+        // A passer-by, or a user who may not administer, with a click or a double-click: refused.
         for (const char* reponse : {"", "USR"}) {
-            Utilisateurs.Reponse = reponse;
-            Cliquer(c.Controle(*Frame()), c.Texte);
-            EXPECT_FALSE(EntreeEnCours());
-            EXPECT_EQ(Adresse(), "10.0.0.5");
-            EXPECT_EQ(Port(), "49300");
-            EXPECT_TRUE(Fenetre->Regles().Verrouille());
+            for (const bool double_ : {false, true}) {
+                Utilisateurs.Reponse = reponse;
+                Utilisateurs.Modes.clear();
+                Cliquer(c.Controle(*Frame()), c.Texte, double_);
+                EXPECT_FALSE(EntreeEnCours());
+                EXPECT_EQ(Adresse(), "10.0.0.5");
+                EXPECT_EQ(Port(), "49300");
+                EXPECT_TRUE(Fenetre->Regles().Verrouille());
+                // A click asked the administrator's login (a double-click at most once per click).
+                if (double_) {
+                    EXPECT_LE(Utilisateurs.Modes.size(), 2u);
+                    EXPECT_EQ(std::count(Utilisateurs.Modes.begin(), Utilisateurs.Modes.end(), 2),
+                              static_cast<long>(Utilisateurs.Modes.size()));
+                } else {
+                    EXPECT_EQ(Utilisateurs.Modes, std::vector<int>{2});
+                }
+            }
         }
-        EXPECT_EQ(Utilisateurs.Modes, (std::vector<int>{2, 2}));
         // An administrator: unlocked, and the entry opens.
         Utilisateurs.Reponse = "ADM";
         Cliquer(c.Controle(*Frame()), c.Texte);
@@ -308,7 +322,7 @@ TEST_F(FenetreVerrouillee, AfterAnAdministratorUnlocksTheSessionLocksItselfAgain
 TEST_F(FenetreVerrouillee, IdentificationOffersTheLastUserWhoLoggedIn) {
     Module->MemoriserCodeAccepte("KXF");
     Utilisateurs.Reponse = "ADM";
-    Cliquer(Frame()->PanelSaisiePortTcpServeur, "49300");
+    ASSERT_TRUE(Fenetre->Regles().DemanderLogin(true, false, false));
     ASSERT_EQ(Etat->UtilisateurConnecte(), "ADM");
     EXPECT_EQ(Module->DernierCodeAccepte, "ADM");
     TRegistre r;
