@@ -56,9 +56,9 @@ void JournaliserConnexion(const std::string& Code, const std::string& Issue) {
 // journal; the check shows its own message).
 using TControleDroits = std::function<std::string(const TUtilisateur&)>;
 
-std::int32_t SaisirConnexionControlee(IInviteConnexion& Invite, TBaseUtilisateurs& Base, const std::string& Code,
-                                      bool IgnorerAccesProfil, bool DevenirCourant, bool CodeVerrouille,
-                                      const TControleDroits& Droits) {
+std::int32_t SaisirConnexionControlee(IInviteConnexion& Invite, TBaseUtilisateurs& Base,
+                                      const std::string& Code, bool IgnorerAccesProfil, bool DevenirCourant,
+                                      bool CodeVerrouille, const TControleDroits& Droits) {
     TGardeConnexion& garde = GardeConnexionFenetre();
     std::string code = Code.empty() ? CodeUtilisateurOperation() : Code;
     for (int tentatives = 0; tentatives < 3;) {
@@ -68,9 +68,9 @@ std::int32_t SaisirConnexionControlee(IInviteConnexion& Invite, TBaseUtilisateur
         if (const std::chrono::seconds attente = garde.Attente(); attente.count() > 0) {
             // Too early after failures: not checked, no attempt used.
             motDePasse.assign(motDePasse.size(), '\0');
-            JournaliserConnexion(code, " non essay\xE9" "e : attente de " + std::to_string(attente.count()) +
-                                           " s apr\xE8s " + std::to_string(garde.EchecsDeSuite()) +
-                                           " \xE9" "checs");
+            JournaliserConnexion(code, " non essay\351e : attente de " + std::to_string(attente.count()) +
+                                           " s apr\350s " + std::to_string(garde.EchecsDeSuite()) +
+                                           " \351checs");
             Invite.Message(TexteAttenteConnexion(attente));
             continue;
         }
@@ -85,7 +85,7 @@ std::int32_t SaisirConnexionControlee(IInviteConnexion& Invite, TBaseUtilisateur
                 if (Droits) {
                     const std::string refus = Droits(utilisateur);
                     if (!refus.empty()) {
-                        JournaliserConnexion(code, " refus\xE9" "e : " + refus);
+                        JournaliserConnexion(code, " refus\351e : " + refus);
                         Base.ChercherUtilisateurParNumero(utilisateur.Numero);
                         return 0;
                     }
@@ -95,17 +95,17 @@ std::int32_t SaisirConnexionControlee(IInviteConnexion& Invite, TBaseUtilisateur
                     if (TKsClientDonnees* client = ClientRequetes())
                         client->DefinirCodeUtilisateurCourant(code);
                 }
-                JournaliserConnexion(code, " : accept\xE9" "e");
+                JournaliserConnexion(code, " : accept\351e");
                 Base.ChercherUtilisateurParNumero(utilisateur.Numero);
                 return utilisateur.Numero;
             }
             raison = kRaisonSansProfil;
-            JournaliserConnexion(code, " refus\xE9" "e : aucun acc\xE8s au planning connect\xE9");
+            JournaliserConnexion(code, " refus\351e : aucun acc\350s au planning connect\351");
         } else {
             if (raison == LoginOk) raison = LoginInconnu;
             garde.Echec();
-            std::string ligne = " refus\xE9" "e : code ou mot de passe incorrect, " +
-                                std::to_string(garde.EchecsDeSuite()) + " \xE9" "chec(s) de suite";
+            std::string ligne = " refus\351e : code ou mot de passe incorrect, " +
+                                std::to_string(garde.EchecsDeSuite()) + " \351chec(s) de suite";
             if (const std::chrono::seconds attente = garde.Attente(); attente.count() > 0)
                 ligne += ", prochain essai dans " + std::to_string(attente.count()) + " s";
             JournaliserConnexion(code, ligne);
@@ -126,7 +126,8 @@ void DefinirJournalConnexions(std::function<void(const std::string& Ligne)> Sort
 
 std::int32_t SaisirConnexion(IInviteConnexion& Invite, TBaseUtilisateurs& Base, const std::string& Code,
                              bool IgnorerAccesProfil, bool DevenirCourant, bool CodeVerrouille) {
-    return SaisirConnexionControlee(Invite, Base, Code, IgnorerAccesProfil, DevenirCourant, CodeVerrouille, {});
+    return SaisirConnexionControlee(Invite, Base, Code, IgnorerAccesProfil, DevenirCourant, CodeVerrouille,
+                                    {});
 }
 
 bool ControlerConnexionUtilisateur(IInviteConnexion& Invite, TBaseUtilisateurs& Base, std::int32_t Profil,
@@ -145,7 +146,7 @@ bool ControlerConnexionUtilisateur(IInviteConnexion& Invite, TBaseUtilisateurs& 
             if (Base.ChercherProfilUtilisateurParNumero(profilUtilisateur) && !ProfilUtilisateurRefuse(Base))
                 return {};
             Invite.Message(TexteMessage("NetUserUtilisateurNonAutorise"));
-            return "profil d'utilisation refus\xE9";
+            return "profil d'utilisation refus\351";
         }
         if (Mode == 2) {
             if (Utilisateur.PeutAdministrer) return {};
@@ -154,7 +155,8 @@ bool ControlerConnexionUtilisateur(IInviteConnexion& Invite, TBaseUtilisateurs& 
         }
         return "superviseur seul";
     };
-    const std::int32_t numero = SaisirConnexionControlee(Invite, Base, preset, true, DevenirCourant, Mode == 0, droits);
+    const std::int32_t numero =
+        SaisirConnexionControlee(Invite, Base, preset, true, DevenirCourant, Mode == 0, droits);
     if (numero == 0 || !Base.ChercherUtilisateurParNumero(numero)) return false;
     Code = Base.LireUtilisateur().Code;
     return true;

@@ -191,8 +191,8 @@ TEST_F(ControleConnexionTest, FailedAttemptsAreJournaledAndSlowedDown) {
     TInviteEssai tot;
     tot.Reponses = {{"ADM", "SECRET"}};
     EXPECT_EQ(SaisirConnexion(tot, base, "", true, false, false), 0);
-    EXPECT_EQ(tot.Textes,
-              std::vector<std::string>{"Trop d'essais manqu\xE9s. Attendez encore 4 secondes avant un nouvel essai."});
+    EXPECT_EQ(tot.Textes, std::vector<std::string>{
+                              "Trop d'essais manqu\xE9s. Attendez encore 4 secondes avant un nouvel essai."});
     EXPECT_EQ(tot.CodesMontres.size(), 2u);  // asked again, no attempt used
     Maintenant += std::chrono::seconds(4);
     TInviteEssai apres;
@@ -200,12 +200,13 @@ TEST_F(ControleConnexionTest, FailedAttemptsAreJournaledAndSlowedDown) {
     EXPECT_EQ(SaisirConnexion(apres, base, "", true, false, false), 2);
     EXPECT_EQ(GardeConnexionFenetre().EchecsDeSuite(), 0);
     const std::vector<std::string> attendu = {
-        "Connexion de ADM refus\xE9" "e : code ou mot de passe incorrect, 1 \xE9" "chec(s) de suite",
-        "Connexion de ADM refus\xE9" "e : code ou mot de passe incorrect, 2 \xE9" "chec(s) de suite",
-        "Connexion de ZZZ refus\xE9" "e : code ou mot de passe incorrect, 3 \xE9" "chec(s) de suite, prochain "
-        "essai dans 4 s",
-        "Connexion de ADM non essay\xE9" "e : attente de 4 s apr\xE8s 3 \xE9" "checs",
-        "Connexion de ADM : accept\xE9" "e",
+        "Connexion de ADM refus\351e : code ou mot de passe incorrect, 1 \351chec(s) de suite",
+        "Connexion de ADM refus\351e : code ou mot de passe incorrect, 2 \351chec(s) de suite",
+        "Connexion de ZZZ refus\351e : code ou mot de passe incorrect, 3 \351chec(s) de suite, prochain "
+        "essai "
+        "dans 4 s",
+        "Connexion de ADM non essay\351e : attente de 4 s apr\350s 3 \351checs",
+        "Connexion de ADM : accept\351e",
     };
     EXPECT_EQ(Journal, attendu);
     for (const std::string& ligne : Journal) {
@@ -224,12 +225,12 @@ TEST_F(ControleConnexionTest, RefusalsForRightsAreJournaledWithoutSlowingDown) {
         EXPECT_FALSE(ControlerConnexionUtilisateur(invite, base, 5, 2, false, code));
     }
     EXPECT_EQ(GardeConnexionFenetre().Attente(), std::chrono::seconds(0));
-    EXPECT_EQ(Journal.back(), "Connexion de USR refus\xE9" "e : pas administrateur");
+    EXPECT_EQ(Journal.back(), "Connexion de USR refus\351e : pas administrateur");
     DefinirProfilServeurConnecte(6);
     TInviteEssai profil;
     profil.Reponses = {{"ADM", "SECRET"}};
     EXPECT_EQ(SaisirConnexion(profil, base, "", false, false, false), 0);
-    EXPECT_EQ(Journal.back(), "Connexion de ADM refus\xE9" "e : aucun acc\xE8s au planning connect\xE9");
+    EXPECT_EQ(Journal.back(), "Connexion de ADM refus\351e : aucun acc\350s au planning connect\351");
     DefinirProfilServeurConnecte(0);
     // A control character typed never reaches the journal as such.
     TInviteEssai controle;

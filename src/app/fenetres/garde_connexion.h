@@ -40,7 +40,8 @@ class TGardeConnexion {
         if (echecs_ < kEchecsSansAttente) return;
         // kPremiereAttente after the third failure, doubled after each further one, capped.
         std::chrono::seconds attente = kPremiereAttente;
-        for (int i = kEchecsSansAttente; i < echecs_ && attente < kAttenteMaximale; ++i) attente *= 2;
+        for (int i = kEchecsSansAttente; i < echecs_ && attente < kAttenteMaximale; ++i)
+            attente *= 2;
         finAttente_ = horloge_() + std::min(attente, kAttenteMaximale);
     }
     void Succes() {

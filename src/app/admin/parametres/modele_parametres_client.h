@@ -24,11 +24,12 @@
 // (PanelSaisieAdresseIpServeur) or the port (PanelSaisiePortTcpServeur) is changed, before its entry opens:
 // the main window's answer (IEcranPrincipal::AutoriserReglage). A locked window asks an administrator's
 // login first: a passer-by cannot send the program, with the login it kept, to another server.
-// Connecter (the button) asks nothing: it connects to the saved server. In states 2 and below, the module's connection error flags are cleared and the
-// state becomes 2 (the state machine then connects). Above state 2 the button reads "disconnect" and
-// disconnects: the error flags are cleared and the data client's TCP and UDP communications deactivated
-// (cause 3); the lost connection then stops publication, closes the base and leaves the state at 0 (done
-// here at once when the client was not active, so that the button never leaves the state above 2).
+// Connecter (the button) asks nothing: it connects to the saved server. In states 2 and below, the module's
+// connection error flags are cleared and the state becomes 2 (the state machine then connects). Above state 2
+// the button reads "disconnect" and disconnects: the error flags are cleared and the data client's TCP and
+// UDP communications deactivated (cause 3); the lost connection then stops publication, closes the base and
+// leaves the state at 0 (done here at once when the client was not active, so that the button never leaves
+// the state above 2).
 //
 // Main thread only.
 #pragma once

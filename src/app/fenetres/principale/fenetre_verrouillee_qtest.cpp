@@ -1,10 +1,10 @@
-// A locked main window with its widgets (offscreen), as a passer-by finds it after a lost link: the connection
-// settings' real frame over the client data module, a stand-in HTTP data module and a stand-in of the local
-// users' checks whose administrator dialog ("Connexion") is counted and answered by the test. Every control
-// the locked window offers is driven (the menu's entries, Ctrl+Q, the frame's fields, radio button and
-// button): what changes what protects the program or where it connects waits for an administrator's login;
-// "Se connecter" to the saved server does not. The rules themselves are tested without widgets in app_tests
-// (regles_ecran_principal_test.cpp).
+// A locked main window with its widgets (offscreen), as a passer-by finds it after a lost link: the
+// connection settings' real frame over the client data module, a stand-in HTTP data module and a stand-in of
+// the local users' checks whose administrator dialog ("Connexion") is counted and answered by the test. Every
+// control the locked window offers is driven (the menu's entries, Ctrl+Q, the frame's fields, radio button
+// and button): what changes what protects the program or where it connects waits for an administrator's
+// login; "Se connecter" to the saved server does not. The rules themselves are tested without widgets in
+// app_tests (regles_ecran_principal_test.cpp).
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -90,7 +90,8 @@ class FenetreVerrouillee : public testing::Test {
         d.Client = Module.get();
         d.Publication = &Publication;
         d.Utilisateurs = &Utilisateurs;
-        d.CreerFrame = [this](const std::string& Classe, QWidget* Parent, IEcranPrincipal& Ecran) -> QWidget* {
+        d.CreerFrame = [this](const std::string& Classe, QWidget* Parent,
+                              IEcranPrincipal& Ecran) -> QWidget* {
             if (Classe != "TFicheParametresClient") return nullptr;
             return new TFicheParametresClient(Parent, *Module, Ecran);
         };
@@ -126,7 +127,9 @@ class FenetreVerrouillee : public testing::Test {
         Utilisateurs.Modes.clear();
         Utilisateurs.Reponse.clear();
     }
-    TFicheParametresClient* Frame() { return dynamic_cast<TFicheParametresClient*>(Fenetre->FrameCourante()); }
+    TFicheParametresClient* Frame() {
+        return dynamic_cast<TFicheParametresClient*>(Fenetre->FrameCourante());
+    }
     // Clicks (or double-clicks) the control; an in-place entry it opens gets Texte and Enter.
     void Cliquer(QWidget* Controle, const char* Texte, bool Double = false) {
         QTimer::singleShot(0, Fenetre.get(), [Texte] {

@@ -50,7 +50,8 @@
 // states 0 to 2, the tabs PLANGS and UTLS, the display PRM_CNX/LISTE outside the connected states, the
 // inactivity delay 0 in state 25 (a login being sent); outside states 24 to 26 (a login asked, typed or
 // waiting for its answer) an unlocked window's delay is set again (180 s with auto-lock, else 0), so that a
-// login sent while a user is connected never leaves an unlocked session without its countdown. The caller draws the rest from AffichageEtatClient.
+// login sent while a user is connected never leaves an unlocked session without its countdown. The caller
+// draws the rest from AffichageEtatClient.
 //
 // Planning: BtnOuvrirPlanningClick, ChangerPlanning, FermerPlanning as the window's commands; the closing
 // guard FormCloseQuery (the HTTP data module's). Refusals are messages and change nothing. Main thread.

@@ -485,7 +485,8 @@ TEST_F(ReglesEcranPrincipal, WhatEachControlDoesWhileLocked) {
     }
     // Unlocked (any user): every control acts, no login asked.
     Connecter("USR");
-    for (const TCas& c : cas) EXPECT_TRUE(Regles.CommandePermise(c.Nom)) << c.Nom;
+    for (const TCas& c : cas)
+        EXPECT_TRUE(Regles.CommandePermise(c.Nom)) << c.Nom;
     EXPECT_TRUE(Hote.Journal.empty());
     // Locked, the planning command asks nothing first when it closes the open planning (that planning's
     // administrator is its own guard) or when there is none to choose.
@@ -514,9 +515,9 @@ TEST_F(ReglesEcranPrincipal, AnUnlockedSessionAlwaysHasItsCountdown) {
         bool Auto;
         int Delai;
     };
-    for (const TCas c : {TCas{25, true, 0}, TCas{26, true, 0}, TCas{24, true, 0}, TCas{25, true, 0},
-                         TCas{26, true, 0}, TCas{27, true, 180}, TCas{30, true, 180}, TCas{25, false, 0},
-                         TCas{30, false, 0}}) {
+    for (const TCas c :
+         {TCas{25, true, 0}, TCas{26, true, 0}, TCas{24, true, 0}, TCas{25, true, 0}, TCas{26, true, 0},
+          TCas{27, true, 180}, TCas{30, true, 180}, TCas{25, false, 0}, TCas{30, false, 0}}) {
         SCOPED_TRACE(std::to_string(c.Etat) + (c.Auto ? " auto" : ""));
         if (Regles.VerrouillageAuto() != c.Auto) Regles.BasculerVerrouillageAuto();
         Etat.SetEtatClient(c.Etat);
