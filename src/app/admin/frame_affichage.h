@@ -7,11 +7,15 @@
 //
 // IEcranPrincipal: what a hosted frame reads of the main window or asks it to do: the connection state and
 // its sentence, the code of the user who unlocked the window (empty while locked), and a change of planning
-// (the window's own checks, questions and messages apply). Main thread only.
+// (the window's own checks, questions and messages apply). AutoriserReglage(Controle): asked before the
+// frame's control of that name changes a setting; true when it may now. The main window, locked, answers
+// from its lock table (an administrator's login asked first for what changes where the program connects);
+// a host without a lock answers true. Main thread only.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class IFrameAffichage {
   public:
@@ -26,4 +30,5 @@ class IEcranPrincipal {
     virtual std::string TexteEtat() const = 0;
     virtual std::string UtilisateurConnecte() const = 0;
     virtual void ChangerPlanning(std::int32_t Numero) = 0;
+    virtual bool AutoriserReglage(std::string_view /*Controle*/) { return true; }
 };

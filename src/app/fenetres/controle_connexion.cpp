@@ -1,11 +1,15 @@
 #include "app/fenetres/controle_connexion.h"
 
+#include "app/fenetres/garde_connexion.h"
 #include "clientserver/codec/octets_le.h"
 #include "clientserver/dataclient/ks_client_donnees.h"
 #include "clientserver/dataclient/ordre_modification.h"
 #include "clientserver/userbase/base_utilisateurs.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
+#include "foundation/results/puits_erreurs.h"
 #include "i18n/dictionnaire.h"
+#include "webserver/journals/fichier_journal.h"
+#include "webserver/journals/http_journal.h"
 
 namespace {
 
@@ -22,31 +26,89 @@ bool ProfilUtilisateurRefuse(const TBaseUtilisateurs& Base) {
     return (Base.ProfilsUtilisateurs()[champs_profil_utilisateur::Droits] & 1) != 0;
 }
 
-}  // namespace
+// The sink of the attempts' lines (empty: the security journal).
+std::function<void(const std::string&)>& SortieJournalConnexions() {
+    static std::function<void(const std::string&)> sortie;
+    return sortie;
+}
 
-std::int32_t SaisirConnexion(IInviteConnexion& Invite, TBaseUtilisateurs& Base, const std::string& Code,
-                             bool IgnorerAccesProfil, bool DevenirCourant, bool CodeVerrouille) {
+void JournaliserConnexion(const std::string& Code, const std::string& Issue) {
+    // The typed code as it came, but never a line break or another control character in the journal.
+    std::string code = Code;
+    for (char& c : code)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    const std::string ligne = "Connexion de " + code + Issue;
+    if (SortieJournalConnexions()) {
+        SortieJournalConnexions()(ligne);
+        return;
+    }
+    try {
+        THttpJournal journal("Securite", "log", "");
+        journal.Ouvrir();
+        journal.Ecrire(ligne);
+        journal.Fermer();
+    } catch (const journaux::EInOutError& e) {
+        SignalerErreur("Journal Securite", e.what());
+    }
+}
+
+// The rights a caller checks once the password is right: empty when allowed, else why not (for the
+// journal; the check shows its own message).
+using TControleDroits = std::function<std::string(const TUtilisateur&)>;
+
+std::int32_t SaisirConnexionControlee(IInviteConnexion& Invite, TBaseUtilisateurs& Base,
+                                      const std::string& Code, bool IgnorerAccesProfil, bool DevenirCourant,
+                                      bool CodeVerrouille, const TControleDroits& Droits) {
+    TGardeConnexion& garde = GardeConnexionFenetre();
     std::string code = Code.empty() ? CodeUtilisateurOperation() : Code;
     for (int tentatives = 0; tentatives < 3;) {
         std::string motDePasse;
         if (!Invite.Demander(code, motDePasse, CodeVerrouille)) return 0;
         if (code.empty()) continue;
+        if (const std::chrono::seconds attente = garde.Attente(); attente.count() > 0) {
+            // Too early after failures: not checked, no attempt used.
+            motDePasse.assign(motDePasse.size(), '\0');
+            JournaliserConnexion(code, " non essay\351e : attente de " + std::to_string(attente.count()) +
+                                           " s apr\350s " + std::to_string(garde.EchecsDeSuite()) +
+                                           " \351checs");
+            Invite.Message(TexteAttenteConnexion(attente));
+            continue;
+        }
         int raison = Base.VerifierLoginUtilisateur(code, motDePasse);
         motDePasse.assign(motDePasse.size(), '\0');
         if (raison == LoginOk && Base.ChercherUtilisateurParCode(code)) {
+            garde.Succes();
             const bool permis = IgnorerAccesProfil || ProfilServeurConnecte() == 0 ||
                                 UtilisateurAccedeProfilServeur(Base, ProfilServeurConnecte());
             if (permis) {
+                const TUtilisateur utilisateur = Base.LireUtilisateur();
+                if (Droits) {
+                    const std::string refus = Droits(utilisateur);
+                    if (!refus.empty()) {
+                        JournaliserConnexion(code, " refus\351e : " + refus);
+                        Base.ChercherUtilisateurParNumero(utilisateur.Numero);
+                        return 0;
+                    }
+                }
                 if (DevenirCourant) {
                     DefinirCodeUtilisateurOperation(code);
                     if (TKsClientDonnees* client = ClientRequetes())
                         client->DefinirCodeUtilisateurCourant(code);
                 }
-                return Base.LireUtilisateur().Numero;
+                JournaliserConnexion(code, " : accept\351e");
+                Base.ChercherUtilisateurParNumero(utilisateur.Numero);
+                return utilisateur.Numero;
             }
             raison = kRaisonSansProfil;
-        } else if (raison == LoginOk) {
-            raison = LoginInconnu;
+            JournaliserConnexion(code, " refus\351e : aucun acc\350s au planning connect\351");
+        } else {
+            if (raison == LoginOk) raison = LoginInconnu;
+            garde.Echec();
+            std::string ligne = " refus\351e : code ou mot de passe incorrect, " +
+                                std::to_string(garde.EchecsDeSuite()) + " \351chec(s) de suite";
+            if (const std::chrono::seconds attente = garde.Attente(); attente.count() > 0)
+                ligne += ", prochain essai dans " + std::to_string(attente.count()) + " s";
+            JournaliserConnexion(code, ligne);
         }
         Invite.Message(TexteMessage(raison == kRaisonSansProfil
                                         ? "NetUserUtilisateurAffecteAAucunProfilsUtilisdation"
@@ -56,32 +118,46 @@ std::int32_t SaisirConnexion(IInviteConnexion& Invite, TBaseUtilisateurs& Base, 
     return 0;
 }
 
+}  // namespace
+
+void DefinirJournalConnexions(std::function<void(const std::string& Ligne)> Sortie) {
+    SortieJournalConnexions() = std::move(Sortie);
+}
+
+std::int32_t SaisirConnexion(IInviteConnexion& Invite, TBaseUtilisateurs& Base, const std::string& Code,
+                             bool IgnorerAccesProfil, bool DevenirCourant, bool CodeVerrouille) {
+    return SaisirConnexionControlee(Invite, Base, Code, IgnorerAccesProfil, DevenirCourant, CodeVerrouille,
+                                    {});
+}
+
 bool ControlerConnexionUtilisateur(IInviteConnexion& Invite, TBaseUtilisateurs& Base, std::int32_t Profil,
                                    int Mode, bool DevenirCourant, std::string& Code) {
     Code.clear();
     const std::string preset = Mode == 0 ? std::string(kCodeSuperviseur) : std::string();
-    const std::int32_t numero = SaisirConnexion(Invite, Base, preset, true, DevenirCourant, Mode == 0);
-    if (numero == 0 || !Base.ChercherUtilisateurParNumero(numero)) return false;
-    const TUtilisateur utilisateur = Base.LireUtilisateur();
-    bool permis = utilisateur.Code == kCodeSuperviseur;
-    if (!permis && Mode == 1) {
-        if (!Base.ChercherAffectationUtilisateur(numero, Profil)) {
-            Invite.Message(TexteMessage("NetUserUtilisateurSansDoitsPourceServeur"));
-        } else {
+    const auto droits = [&](const TUtilisateur& Utilisateur) -> std::string {
+        if (Utilisateur.Code == kCodeSuperviseur) return {};
+        if (Mode == 1) {
+            if (!Base.ChercherAffectationUtilisateur(Utilisateur.Numero, Profil)) {
+                Invite.Message(TexteMessage("NetUserUtilisateurSansDoitsPourceServeur"));
+                return "aucune affectation au planning";
+            }
             const std::int32_t profilUtilisateur =
                 octets_le::LireI32(Base.Affectations() + champs_affectation::ProfilUtilisateur);
             if (Base.ChercherProfilUtilisateurParNumero(profilUtilisateur) && !ProfilUtilisateurRefuse(Base))
-                permis = true;
-            else
-                Invite.Message(TexteMessage("NetUserUtilisateurNonAutorise"));
+                return {};
+            Invite.Message(TexteMessage("NetUserUtilisateurNonAutorise"));
+            return "profil d'utilisation refus\351";
         }
-    } else if (!permis && Mode == 2) {
-        if (utilisateur.PeutAdministrer)
-            permis = true;
-        else
+        if (Mode == 2) {
+            if (Utilisateur.PeutAdministrer) return {};
             Invite.Message(TexteMessage("NetUserUtilisateurNEstPasAdministrateur"));
-    }
-    Base.ChercherUtilisateurParNumero(numero);
-    if (permis) Code = utilisateur.Code;
-    return permis;
+            return "pas administrateur";
+        }
+        return "superviseur seul";
+    };
+    const std::int32_t numero =
+        SaisirConnexionControlee(Invite, Base, preset, true, DevenirCourant, Mode == 0, droits);
+    if (numero == 0 || !Base.ChercherUtilisateurParNumero(numero)) return false;
+    Code = Base.LireUtilisateur().Code;
+    return true;
 }

@@ -13,12 +13,24 @@
 // Utilisdation for reason 8, else NetUserLoginIncorrect) and one attempt used; after three, 0.
 //
 // ControlerConnexionUtilisateur(Invite, Base, Profil, Mode, DevenirCourant, Code): SaisirConnexion with the
-// supervisor code "KXF" locked in mode 0 or an empty code in the others, the profile access ignored. No
-// user: false. The supervisor is always allowed. Mode 1: the user needs an assignment on Profil (else
+// supervisor code "KXF" locked in mode 0 or an empty code in the others, the profile access ignored, and the
+// mode's rights checked once the password is right (before the user becomes current). No user: false. The
+// supervisor is always allowed. Mode 1: the user needs an assignment on Profil (else
 // NetUserUtilisateurSansDoitsPourceServeur) whose user profile is not refused (right 0 of the profile's
 // rights set; else NetUserUtilisateurNonAutorise). Mode 2: the user's administration flag (else
-// NetUserUtilisateurNEstPasAdministrateur). Mode 0: only the supervisor, without a message. Code receives
-// the user's code when allowed. The user table is left on the user who logged in.
+// NetUserUtilisateurNEstPasAdministrateur). Mode 0: only the supervisor, without a message. A refusal for
+// rights ends the dialog. Code receives the user's code when allowed. The user table is left on the user
+// who logged in.
+//
+// Failed attempts are slowed down (GardeConnexionFenetre, garde_connexion.h): a wrong code or password is a
+// failure; after the third in a row, an attempt made before the wait is over is not checked, the dialog
+// says how long to wait (TexteAttenteConnexion) and asks again, no attempt used. A right password (even
+// refused for its rights or its planning) is a success for the guard.
+//
+// Every attempt checked is one line of the security journal (journaux/Securite, or the sink given to
+// DefinirJournalConnexions): "Connexion de <code> : acceptée", or "Connexion de <code> refusée : <why>"
+// (for a wrong password, the failures in a row and the wait it imposes), or, during a wait, that the
+// attempt was not checked. The code is the typed one, its control characters shown as "?".
 //
 // The typed password is only compared: never logged, traced or kept.
 #pragma once
@@ -43,3 +55,6 @@ std::int32_t SaisirConnexion(IInviteConnexion& Invite, TBaseUtilisateurs& Base, 
                              bool IgnorerAccesProfil, bool DevenirCourant, bool CodeVerrouille);
 bool ControlerConnexionUtilisateur(IInviteConnexion& Invite, TBaseUtilisateurs& Base, std::int32_t Profil,
                                    int Mode, bool DevenirCourant, std::string& Code);
+
+// Where the lines of the attempts go; nullptr puts back the security journal.
+void DefinirJournalConnexions(std::function<void(const std::string& Ligne)> Sortie);

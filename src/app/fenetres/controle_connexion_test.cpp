@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/fenetres/garde_connexion.h"
+
 #include <algorithm>
 #include <deque>
 
@@ -26,6 +28,7 @@ class TInviteEssai : public IInviteConnexion {
     std::vector<std::string> CodesMontres;
     std::vector<bool> Verrouilles;
     int Messages = 0;
+    std::vector<std::string> Textes;
 
     bool Demander(std::string& Code, std::string& MotDePasse, bool Verrouille) override {
         CodesMontres.push_back(Code);
@@ -38,13 +41,19 @@ class TInviteEssai : public IInviteConnexion {
         MotDePasse = r.MotDePasse;
         return true;
     }
-    void Message(const std::string&) override { ++Messages; }
+    void Message(const std::string& Texte) override {
+        ++Messages;
+        Textes.push_back(Texte);
+    }
 };
 
 class ControleConnexionTest : public testing::Test {
   protected:
     void SetUp() override {
         ReinitialiserOperationsUtilisateurs();
+        // The guard on the test's clock, the journal's lines kept here.
+        GardeConnexionFenetre().Reinitialiser([this] { return Maintenant; });
+        DefinirJournalConnexions([this](const std::string& Ligne) { Journal.push_back(Ligne); });
         Utilisateur(1, "KXF", "MAITRE", false);
         Utilisateur(2, "ADM", "SECRET", true);
         Utilisateur(3, "USR", "PASSE", false);
@@ -57,6 +66,8 @@ class ControleConnexionTest : public testing::Test {
         Affectation(21, 5, 11, 4);
     }
     void TearDown() override {
+        DefinirJournalConnexions(nullptr);
+        GardeConnexionFenetre().Reinitialiser();
         ReinitialiserOperationsUtilisateurs();
     }
     void Utilisateur(std::int32_t Numero, const char* Code, const char* MotDePasse, bool Administrateur) {
@@ -89,6 +100,8 @@ class ControleConnexionTest : public testing::Test {
         ASSERT_TRUE(base.CreerLigneAffectation(ligne));
     }
     TBaseUtilisateurs base;
+    TGardeConnexion::TInstant Maintenant{};
+    std::vector<std::string> Journal;
 };
 
 TEST_F(ControleConnexionTest, TroisEssaisAuPlus) {
@@ -98,7 +111,9 @@ TEST_F(ControleConnexionTest, TroisEssaisAuPlus) {
     EXPECT_EQ(invite.Messages, 3);
     EXPECT_EQ(invite.Reponses.size(), 1u);  // no fourth dialog
 
-    // An empty code asks again without using an attempt.
+    // An empty code asks again without using an attempt (the failures above forgotten: the guard is
+    // tested below).
+    GardeConnexionFenetre().Reinitialiser([this] { return Maintenant; });
     TInviteEssai vide;
     vide.Reponses = {{"", "X"}, {"", "X"}, {"", "X"}, {"ADM", "FAUX"}, {"ADM", "secret"}};
     EXPECT_EQ(SaisirConnexion(vide, base, "", true, false, false), 2);
@@ -163,6 +178,65 @@ TEST_F(ControleConnexionTest, ModesDeControle) {
     TInviteEssai annule;
     std::string code;
     EXPECT_FALSE(ControlerConnexionUtilisateur(annule, base, 5, 2, false, code));
+}
+
+// Every attempt is a line of the security journal, with the code typed and never the password; from the
+// third failure in a row an attempt made before the wait is over is not checked (even with the right
+// password), the dialog says how long to wait and asks again; once the wait is over the right password
+// logs in and the count starts again.
+TEST_F(ControleConnexionTest, FailedAttemptsAreJournaledAndSlowedDown) {
+    TInviteEssai invite;
+    invite.Reponses = {{"ADM", "FAUX"}, {"ADM", "FAUX"}, {"ZZZ", "X"}};
+    EXPECT_EQ(SaisirConnexion(invite, base, "", true, false, false), 0);
+    TInviteEssai tot;
+    tot.Reponses = {{"ADM", "SECRET"}};
+    EXPECT_EQ(SaisirConnexion(tot, base, "", true, false, false), 0);
+    EXPECT_EQ(tot.Textes, std::vector<std::string>{
+                              "Trop d'essais manqu\xE9s. Attendez encore 4 secondes avant un nouvel essai."});
+    EXPECT_EQ(tot.CodesMontres.size(), 2u);  // asked again, no attempt used
+    Maintenant += std::chrono::seconds(4);
+    TInviteEssai apres;
+    apres.Reponses = {{"ADM", "SECRET"}};
+    EXPECT_EQ(SaisirConnexion(apres, base, "", true, false, false), 2);
+    EXPECT_EQ(GardeConnexionFenetre().EchecsDeSuite(), 0);
+    const std::vector<std::string> attendu = {
+        "Connexion de ADM refus\351e : code ou mot de passe incorrect, 1 \351chec(s) de suite",
+        "Connexion de ADM refus\351e : code ou mot de passe incorrect, 2 \351chec(s) de suite",
+        "Connexion de ZZZ refus\351e : code ou mot de passe incorrect, 3 \351chec(s) de suite, prochain "
+        "essai "
+        "dans 4 s",
+        "Connexion de ADM non essay\351e : attente de 4 s apr\350s 3 \351checs",
+        "Connexion de ADM : accept\351e",
+    };
+    EXPECT_EQ(Journal, attendu);
+    for (const std::string& ligne : Journal) {
+        EXPECT_EQ(ligne.find("SECRET"), std::string::npos);
+        EXPECT_EQ(ligne.find("FAUX"), std::string::npos);
+    }
+}
+
+// A refusal for the mode's rights or the connected planning is journaled with its reason; the password was
+// right, so it is no failure for the guard.
+TEST_F(ControleConnexionTest, RefusalsForRightsAreJournaledWithoutSlowingDown) {
+    for (int i = 0; i < 4; ++i) {
+        TInviteEssai invite;
+        invite.Reponses = {{"USR", "PASSE"}};
+        std::string code;
+        EXPECT_FALSE(ControlerConnexionUtilisateur(invite, base, 5, 2, false, code));
+    }
+    EXPECT_EQ(GardeConnexionFenetre().Attente(), std::chrono::seconds(0));
+    EXPECT_EQ(Journal.back(), "Connexion de USR refus\351e : pas administrateur");
+    DefinirProfilServeurConnecte(6);
+    TInviteEssai profil;
+    profil.Reponses = {{"ADM", "SECRET"}};
+    EXPECT_EQ(SaisirConnexion(profil, base, "", false, false, false), 0);
+    EXPECT_EQ(Journal.back(), "Connexion de ADM refus\351e : aucun acc\350s au planning connect\351");
+    DefinirProfilServeurConnecte(0);
+    // A control character typed never reaches the journal as such.
+    TInviteEssai controle;
+    controle.Reponses = {{"A\nB", "X"}};
+    SaisirConnexion(controle, base, "", true, false, false);
+    EXPECT_EQ(Journal.back().rfind("Connexion de A?B refus", 0), 0u);
 }
 
 }  // namespace

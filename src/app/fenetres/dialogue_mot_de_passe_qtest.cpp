@@ -10,10 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "app/fenetres/dialogue_mot_de_passe.h"
+#include "app/fenetres/garde_connexion.h"
 #include "clientserver/codec/codage.h"
 #include "clientserver/userbase/base_utilisateurs.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
@@ -94,8 +97,15 @@ class DialogueMotDePasseQt : public testing::Test {
         Utilisateur(3, "USR", "PASSE", false);
         // A password with a letter outside ASCII, stored as the user base stores it (CP1252).
         Utilisateur(4, "ACC", "S\xC9SAME", true);
+        // The guard of failed attempts on the test's clock; the attempts' lines kept here.
+        GardeConnexionFenetre().Reinitialiser([this] { return Maintenant; });
+        DefinirJournalConnexions([this](const std::string& Ligne) { Journal.push_back(Ligne); });
     }
-    void TearDown() override { ReinitialiserOperationsUtilisateurs(); }
+    void TearDown() override {
+        DefinirJournalConnexions(nullptr);
+        GardeConnexionFenetre().Reinitialiser();
+        ReinitialiserOperationsUtilisateurs();
+    }
     void Utilisateur(std::int32_t Numero, const char* Code, const char* MotDePasse, bool Administrateur) {
         TUtilisateur u;
         u.Numero = Numero;
@@ -122,6 +132,8 @@ class DialogueMotDePasseQt : public testing::Test {
     TModuleFrancaisEssai Francais;
     TInterfaceUtilisateurEnregistreuse Interface;
     TBaseUtilisateurs Base;
+    TGardeConnexion::TInstant Maintenant{};
+    std::vector<std::string> Journal;
 };
 
 const std::string kLoginIncorrect = "Code ou mot de passe incorrect.";
@@ -142,6 +154,27 @@ TEST_F(DialogueMotDePasseQt, ThreeWrongPasswordsGiveZeroAfterThreeMessagesAnEmpt
         EXPECT_TRUE(vide);
     for (const auto& e : Interface.Evenements())
         EXPECT_EQ(e.Texte.find("FAUX"), std::string::npos);
+    // Three failures in a row: the next attempt, right password or not, waits; the dialog says so and
+    // shows again.
+    Interface.Vider();
+    TPasswordDlgSkinee tot(Base);
+    TUtilisateurMotDePasse presse(tot, {{"adm", "secret"}});
+    EXPECT_EQ(tot.Saisir("", true, false, false), 0);
+    EXPECT_EQ(presse.Affichages, 2);
+    EXPECT_EQ(Messages(TexteAttenteConnexion(std::chrono::seconds(4))), 1);
+    EXPECT_EQ(TousMessages(), 1);
+    // Once the wait is over, the right password logs in.
+    Maintenant += std::chrono::seconds(4);
+    TPasswordDlgSkinee apres(Base);
+    TUtilisateurMotDePasse patient(apres, {{"adm", "secret"}});
+    EXPECT_EQ(apres.Saisir("", true, false, false), 2);
+    // Each attempt checked or refused for the wait is journaled, with the code and never the password.
+    EXPECT_EQ(Journal.size(), 5u);
+    for (const std::string& ligne : Journal) {
+        EXPECT_EQ(ligne.rfind("Connexion de ADM ", 0), 0u) << ligne;
+        EXPECT_EQ(ligne.find("SECRET"), std::string::npos);
+        EXPECT_EQ(ligne.find("ENCORE"), std::string::npos);
+    }
 }
 
 TEST_F(DialogueMotDePasseQt, ARightPasswordTypedInLowerCaseIsAccepted) {

@@ -6,10 +6,11 @@
 // show TexteNomPlanning of the profile the data client holds: its name and the file name of the base its
 // row names, or else NomBase when set, or else the name of the replica's base (network base 0); the client
 // area 206 x 208;
-// CodeSaisi := the last user code that logged in (DernierCodeAccepte of the client data module, kept in the
-// user's settings; empty until a login has worked), MotDePasseSaisi emptied; EditLogin shows the code all
-// selected, EditMotDePasse emptied; the dialog and BtnValider enabled. "Valider" runs ValiderLogin over the
-// edits (and disables itself when a login goes); "Annuler", the band's close button, Escape and any other
+// CodeSaisi := the code of the last user who logged in (DernierCodeAccepte of the client data module, kept in
+// the user's settings: a login accepted by the database server, or a person's login to the main window in
+// its dialog "Connexion"; empty until a login has worked), MotDePasseSaisi emptied; EditLogin shows the code
+// all selected, EditMotDePasse emptied; the dialog and BtnValider enabled. "Valider" runs ValiderLogin over
+// the edits (and disables itself when a login goes); "Annuler", the band's close button, Escape and any other
 // close run AnnulerLogin and hide the dialog. Leaving an edit turns its text to upper case; Enter in
 // EditLogin moves to EditMotDePasse, in EditMotDePasse to BtnValider (the key itself swallowed). A mouse
 // press on a button first ends an open in-place entry (validated). The password edit is emptied whenever the

@@ -158,13 +158,23 @@ void TFicheParametresClient::BtnConnecterClick() {
 }
 
 void TFicheParametresClient::RBRechercheUDPOuTCPClick() {
-    if (RBConnexionAuServeur->Checked()) modele_->ChoisirConnexionAuServeur();
+    // The login a locked window asks waits in a nested loop: the frame may be freed meanwhile.
+    const QPointer<TFicheParametresClient> vivant(this);
+    const bool permis = RBConnexionAuServeur->Checked() && modele_->ReglagePermis("RBConnexionAuServeur");
+    if (vivant == nullptr) return;
+    if (permis) modele_->ChoisirConnexionAuServeur();
     Actualiser();
 }
 
 void TFicheParametresClient::PanelSaisieAdresseIPServeurClick() {
-    // The entry waits in a nested loop: the frame may be freed meanwhile.
+    // The login a locked window asks, then the entry, wait in nested loops: the frame may be freed meanwhile.
     const QPointer<TFicheParametresClient> vivant(this);
+    const bool permis = modele_->ReglagePermis("PanelSaisieAdresseIpServeur");
+    if (vivant == nullptr) return;
+    if (!permis) {
+        Actualiser();
+        return;
+    }
     QString texte = Cp(modele_->Adresse());
     TypeToucheDeValidation genre{};
     const bool valide = SaisirTexteDansRectangle(
@@ -177,6 +187,12 @@ void TFicheParametresClient::PanelSaisieAdresseIPServeurClick() {
 
 void TFicheParametresClient::PanelSaisiePortClick() {
     const QPointer<TFicheParametresClient> vivant(this);
+    const bool permis = modele_->ReglagePermis("PanelSaisiePortTcpServeur");
+    if (vivant == nullptr) return;
+    if (!permis) {
+        Actualiser();
+        return;
+    }
     QString texte = Cp(modele_->Port());
     TypeToucheDeValidation genre{};
     const bool valide = SaisirPortDansRectangle(texte, kProtocoleTcp, *PanelSaisiePortTcpServeur, true, genre,

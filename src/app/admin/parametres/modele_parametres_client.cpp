@@ -101,6 +101,10 @@ void TModeleParametresClient::AppliquerPort(const std::string& Texte) {
     module_.Fiche().ClientDonnees().SetPortTcpServeur(Texte);
 }
 
+bool TModeleParametresClient::ReglagePermis(std::string_view Controle) {
+    return ecran_.AutoriserReglage(Controle);
+}
+
 void TModeleParametresClient::Connecter() {
     module_.EffacerErreurs();
     if (!Connecte()) {

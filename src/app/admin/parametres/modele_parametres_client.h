@@ -20,11 +20,16 @@
 // reads it ("10.1" gives "10.0.0.1"); any other text (a host name) becomes the address as typed. At most 100
 // characters are taken (the entry's own bound).
 // AppliquerPort(Texte): the port the port entry accepted becomes the client's TCP port.
-// Connecter (the button): in states 2 and below, the module's connection error flags are cleared and the
-// state becomes 2 (the state machine then connects). Above state 2 the button reads "disconnect" and
-// disconnects: the error flags are cleared and the data client's TCP and UDP communications deactivated
-// (cause 3); the lost connection then stops publication, closes the base and leaves the state at 0 (done
-// here at once when the client was not active, so that the button never leaves the state above 2).
+// ReglagePermis(Controle): asked before the mode (RBConnexionAuServeur), the address
+// (PanelSaisieAdresseIpServeur) or the port (PanelSaisiePortTcpServeur) is changed, before its entry opens:
+// the main window's answer (IEcranPrincipal::AutoriserReglage). A locked window asks an administrator's
+// login first: a passer-by cannot send the program, with the login it kept, to another server.
+// Connecter (the button) asks nothing: it connects to the saved server. In states 2 and below, the module's
+// connection error flags are cleared and the state becomes 2 (the state machine then connects). Above state 2
+// the button reads "disconnect" and disconnects: the error flags are cleared and the data client's TCP and
+// UDP communications deactivated (cause 3); the lost connection then stops publication, closes the base and
+// leaves the state at 0 (done here at once when the client was not active, so that the button never leaves
+// the state above 2).
 //
 // Main thread only.
 #pragma once
@@ -32,6 +37,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class IEcranPrincipal;
 class TFicheNetClientHttp;
@@ -61,6 +67,7 @@ class TModeleParametresClient {
     std::string Port() const;
     void AppliquerAdresse(const std::string& Texte);
     void AppliquerPort(const std::string& Texte);
+    bool ReglagePermis(std::string_view Controle);
 
     void Connecter();
 

@@ -116,6 +116,9 @@ class TFenetreClientNouveau::THote : public IHoteEcranPrincipal {
         if (F_.D_.DefinirDelaiInactivite) F_.D_.DefinirDelaiInactivite(Secondes);
     }
     void ActualiserLegende() override { F_.ActualiserLegende(); }
+    void MemoriserDernierUtilisateur(const std::string& Code) override {
+        if (F_.D_.Client != nullptr) F_.D_.Client->MemoriserCodeAccepte(Code);
+    }
     void ActualiserFrame() override { F_.ActualiserFrameCourante(); }
     bool SaisieOuverte() override { return EntreeEnCours(); }
     void AnnulerSaisie() override { ::TerminerSaisie(true); }
@@ -604,6 +607,10 @@ std::uint8_t TFenetreClientNouveau::EtatClient() const {
     return Etat_.EtatClient();
 }
 
+bool TFenetreClientNouveau::AutoriserReglage(std::string_view Controle) {
+    return Regles_->CommandePermise(Controle);
+}
+
 void TFenetreClientNouveau::ChangerPlanning(std::int32_t Numero) {
     Regles_->ChangerPlanning(Numero);
 }
@@ -631,7 +638,11 @@ bool TFenetreClientNouveau::VerifierAffichageCourant() {
 void TFenetreClientNouveau::CommandeMenu(std::string_view Nom) {
     const std::string nom(Nom);
     if (TKSMenuItem* item = Entree(nom); item != nullptr && !item->Enabled) return;
-    if (Regles_->Verrouille() && CommandeGardeeParVerrou(nom)) return;
+    // Locked, the command may be disabled or wait for an administrator's login (the lock table).
+    if (!Regles_->CommandePermise(nom)) {
+        ActualiserCommandes();
+        return;
+    }
     if (nom == "CmdOuvrirPlanning") {
         Regles_->BtnOuvrirPlanningClick();
     } else if (nom == "CmdQuitter") {

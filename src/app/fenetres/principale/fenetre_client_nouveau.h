@@ -27,10 +27,14 @@
 // itself.
 //
 // Menus (menu_ecran_principal.h): the entries of the table, hidden ones never shown; Ctrl+Q closes the
-// window. The examples folder opens only through the desktop's address opener (QDesktopServices), never a
-// shell command. Closing: the closing guard of the HTTP data module (its administrator login while
-// publishing); a refused close keeps the window. Escape does not close the main window. While an in-place
-// entry is open, minimising and closing from the band are ignored (the entry is validated).
+// window. Every command of the menu and of the title panel's planning button, and every setting control of a
+// hosted frame (AutoriserReglage), goes through the rules' CommandePermise: locked, what would change what
+// protects the program or where it connects is disabled or waits for an administrator's login
+// (regles_ecran_principal_verrou.h). The examples folder opens only through the desktop's address opener
+// (QDesktopServices), never a shell command. Closing: the closing guard of the HTTP data module (its
+// administrator login while publishing); a refused close keeps the window. Escape does not close the main
+// window. While an in-place entry is open, minimising and closing from the band are ignored (the entry is
+// validated).
 //
 // It implements IFenetrePrincipaleHttp (captions, base name, user, commands of the HTTP data module),
 // IJaugeSaisies (the gauge), IEcranPrincipal (what the hosted frames read) and the state machine's window
@@ -171,6 +175,7 @@ class TFenetreClientNouveau : public TKSSkinFormArrondie,
     std::uint8_t EtatClient() const override;
     std::string TexteEtat() const override { return TexteEtat_; }
     std::string UtilisateurConnecte() const override;
+    bool AutoriserReglage(std::string_view Controle) override;
     void ChangerPlanning(std::int32_t Numero) override;
 
     // IFenetreMachineEtats: the state machine's window steps.

@@ -188,6 +188,8 @@ TEST_F(FenetreClientNouveau, SystemCommandsWhileAnEntryIsOpenOnlyEndTheEntry) {
 TEST_F(FenetreClientNouveau, TheMenuOpensAndWalksWithTheKeyboard) {
     Fenetre->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get()));
+    // Unlocked: a locked window's auto-lock entry waits for an administrator (fenetre_verrouillee_qtest.cpp).
+    Fenetre->DefinirUtilisateurConnecte("ADM");
     TKSBarreMenu* barre = Fenetre->BarreMenu;
     barre->setFocus();
     QTest::keyClick(barre, Qt::Key_Down);

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "app/fenetres/principale/regles_ecran_principal_verrou.h"
+
 namespace {
 
 constexpr std::array<TEntreeMenuPrincipal, 19> kEntrees{{
@@ -60,8 +62,7 @@ const char* CleBoutonOuvrirPlanning(bool ProfilOuvert) {
 }
 
 bool CommandeGardeeParVerrou(std::string_view Nom) {
-    return Nom == "CmdEnregistrerServiceNT" || Nom == "CmdDesenregistrerServiceNT" ||
-           Nom == "CmdDesenregistrerServicesNTZR" || Nom == "CmdCreerRaccourci" || Nom == "Activerleserveur1";
+    return VerrouDuControle(Nom) == TVerrouControle::Desactive;
 }
 
 bool CommandeMenuActive(std::string_view Nom, const TContexteCommandes& Contexte, bool Demande) {

@@ -3,9 +3,10 @@
 //
 // Enabled rules (CommandeMenuActive): CmdOuvrirPlanning while the data client's communication is active;
 // Activerleserveur1 and CmdCreerRaccourci while a profile is open; the three service commands as the HTTP
-// data module last asked (ActiverCommande); every other entry always. While the window is locked, the three
-// service commands, the shortcut command and the publication command are disabled whatever else holds: the
-// lock guards administration, and a service registered then would carry the last login's credentials.
+// data module last asked (ActiverCommande); every other entry always. While the window is locked, the entries
+// the lock table disables (regles_ecran_principal_verrou.h: the three service commands, the shortcut command,
+// the publication command and the hidden entries) are disabled whatever else holds: the lock guards
+// administration, and a service registered then would carry the last login's credentials.
 #pragma once
 
 #include <span>
@@ -38,5 +39,5 @@ struct TContexteCommandes {
 
 // Demande: what the HTTP data module asked for the service commands (ignored for the others).
 bool CommandeMenuActive(std::string_view Nom, const TContexteCommandes& Contexte, bool Demande = true);
-// The commands the lock disables.
+// The commands the lock disables (Desactive in the lock table).
 bool CommandeGardeeParVerrou(std::string_view Nom);

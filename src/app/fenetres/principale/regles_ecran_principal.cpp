@@ -1,6 +1,7 @@
 #include "app/fenetres/principale/regles_ecran_principal.h"
 
 #include "app/fenetres/principale/etat_ecran_principal.h"
+#include "app/fenetres/principale/regles_ecran_principal_verrou.h"
 #include "app/publication/ecran_client_nouveau.h"
 
 TReglesEcranPrincipal::TReglesEcranPrincipal(TEcranClientNouveau& Etat, IHoteEcranPrincipal& Hote)
@@ -13,7 +14,10 @@ TReglesEcranPrincipal::~TReglesEcranPrincipal() {
 }
 
 void TReglesEcranPrincipal::SurUtilisateurConnecte() {
-    Verrouiller(etat_.UtilisateurConnecte().empty());
+    const std::string code = etat_.UtilisateurConnecte();
+    // Only a person's successful login connects a user: the last one the login dialog offers.
+    if (!code.empty()) hote_.MemoriserDernierUtilisateur(code);
+    Verrouiller(code.empty());
     hote_.ActualiserLegende();
 }
 
@@ -49,6 +53,23 @@ void TReglesEcranPrincipal::BoutonVerrouClick() {
 void TReglesEcranPrincipal::BasculerVerrouillageAuto() {
     verrouillageAuto_ = !verrouillageAuto_;
     hote_.DefinirDelaiInactivite(verrouillageAuto_ ? kDelaiInactivite : 0);
+}
+
+bool TReglesEcranPrincipal::CommandePermise(std::string_view Nom) {
+    if (!verrouille_) return true;
+    switch (VerrouDuControle(Nom)) {
+        case TVerrouControle::Libre:
+        case TVerrouControle::GardePropre:
+            return true;
+        case TVerrouControle::Desactive:
+            return false;
+        case TVerrouControle::LoginAdministrateur:
+            break;
+    }
+    if ((Nom == "CmdOuvrirPlanning" || Nom == "BtnOuvrirPlanning") &&
+        (hote_.ProfilOuvert() != 0 || hote_.AucunProfil()))
+        return true;
+    return DemanderLogin(true, false, true);
 }
 
 bool TReglesEcranPrincipal::DemanderLogin(bool Administrateur, bool DevenirCourant, bool SansRafraichir) {
@@ -125,7 +146,10 @@ void TReglesEcranPrincipal::ActualiserEtat() {
     }
     const std::string cle = ::CleTexteEtat(etat, hote_.ServiceWebActif());
     if (!cle.empty()) cleTexte_ = cle;
-    if (etat == 25) hote_.DefinirDelaiInactivite(0);
+    if (etat == 25)
+        hote_.DefinirDelaiInactivite(0);
+    else if (!verrouille_ && (etat < 24 || etat > 26))
+        hote_.DefinirDelaiInactivite(verrouillageAuto_ ? kDelaiInactivite : 0);
     hote_.ActualiserFrame();
 }
 

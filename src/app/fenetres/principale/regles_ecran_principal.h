@@ -12,7 +12,15 @@
 // nothing without a user: clearing the user alone never locks), and the caption is refreshed. Only a person's
 // successful login connects a user (DemanderLogin, the HTTP data module's administrator check, a login typed
 // in the login dialog): the data client's own login with the kept credentials (a reconnection) connects
-// nobody (ecran_client_nouveau.h).
+// nobody (ecran_client_nouveau.h). So every user connected is the last user who logged in: the host keeps
+// that code (MemoriserDernierUtilisateur), which the login dialog "Identification" offers next.
+//
+// CommandePermise(Nom): whether a control may act now (regles_ecran_principal_verrou.h). Unlocked, always.
+// Locked: Libre and GardePropre act (the latter asks its own login); Desactive does not; LoginAdministrateur
+// asks an administrator's login first (DemanderLogin(True, False, True): the login unlocks the window) and
+// acts once it is given. CmdOuvrirPlanning asks it only to open a planning: closing the open one asks that
+// planning's administrator itself, and without any planning it only says so. The window runs every command
+// of its menu, its buttons and the frames' setting controls (IEcranPrincipal::AutoriserReglage) through it.
 //
 // FramePermise(Onglet): whether a display's frame may show now. Unlocked, every display's; locked, only the
 // connection settings' (PRM_CNX), which a locked window shows while disconnected so that its user can
@@ -40,7 +48,10 @@
 //
 // ActualiserEtat: the part of the state display that needs no widget: the sentence (TexteEtat), the lock in
 // states 0 to 2, the tabs PLANGS and UTLS, the display PRM_CNX/LISTE outside the connected states, the
-// inactivity delay 0 in state 25; the caller draws the rest from AffichageEtatClient.
+// inactivity delay 0 in state 25 (a login being sent); outside states 24 to 26 (a login asked, typed or
+// waiting for its answer) an unlocked window's delay is set again (180 s with auto-lock, else 0), so that a
+// login sent while a user is connected never leaves an unlocked session without its countdown. The caller
+// draws the rest from AffichageEtatClient.
 //
 // Planning: BtnOuvrirPlanningClick, ChangerPlanning, FermerPlanning as the window's commands; the closing
 // guard FormCloseQuery (the HTTP data module's). Refusals are messages and change nothing. Main thread.
@@ -65,6 +76,8 @@ class IHoteEcranPrincipal {
     virtual void MontrerVerrou(bool Verrouille) = 0;
     virtual void DefinirDelaiInactivite(int Secondes) = 0;
     virtual void ActualiserLegende() = 0;
+    // The code of the last user who logged in, kept for the login dialog (and across runs).
+    virtual void MemoriserDernierUtilisateur(const std::string& Code) = 0;
     virtual void ActualiserFrame() = 0;
     virtual bool SaisieOuverte() = 0;
     virtual void AnnulerSaisie() = 0;
@@ -122,6 +135,7 @@ class TReglesEcranPrincipal {
     void Verrouiller(bool Etat);
     void BoutonVerrouClick();
     void BasculerVerrouillageAuto();
+    bool CommandePermise(std::string_view Nom);
     bool DemanderLogin(bool Administrateur, bool DevenirCourant, bool SansRafraichir);
     bool AutoriserActivation(std::string_view Onglet, std::string_view Affichage);
     bool AfficherAffichage(std::string_view Onglet, std::string_view Affichage, bool Forcer, bool ParCode);

@@ -1,14 +1,18 @@
 // The main window's rules over a recording host: the lock and the connected user, the login asked for
-// administration, the activation guard, display changes, the state display, the planning commands.
+// administration, the activation guard, display changes, the state display, the planning commands, and what
+// each control of a locked window does (the lock table).
 #include "app/fenetres/principale/regles_ecran_principal.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/fenetres/principale/menu_ecran_principal.h"
+#include "app/fenetres/principale/regles_ecran_principal_verrou.h"
 #include "app/publication/ecran_client_nouveau.h"
 
 namespace {
@@ -27,6 +31,7 @@ class THoteEnregistre : public IHoteEcranPrincipal {
     bool OngletsActifs = true;
     TReglesEcranPrincipal* Regles = nullptr;
     int Delai = -1;
+    std::string Dernier;  // the last user who logged in, as kept
 
     void Message(const std::string& T, const std::string& Ti) override {
         Journal.push_back("message " + T + "/" + Ti);
@@ -39,6 +44,7 @@ class THoteEnregistre : public IHoteEcranPrincipal {
     void MontrerVerrou(bool V) override { Journal.push_back(V ? "verrou" : "deverrou"); }
     void DefinirDelaiInactivite(int S) override { Delai = S; }
     void ActualiserLegende() override {}
+    void MemoriserDernierUtilisateur(const std::string& C) override { Dernier = C; }
     void ActualiserFrame() override { Journal.push_back("frame"); }
     bool SaisieOuverte() override { return Saisie; }
     void AnnulerSaisie() override { Journal.push_back("annuler saisie"); }
@@ -362,7 +368,7 @@ TEST_F(ReglesEcranPrincipal, OpenPlanningButton) {
     // Nothing open: the chooser, then the change.
     Hote.Aucun = false;
     Hote.Choix = 7;
-    Hote.Journal.clear();
+    Connecter("ADM");
     Regles.BtnOuvrirPlanningClick();
     EXPECT_EQ(Hote.Journal.front(), "choisir");
     EXPECT_EQ(Hote.Journal.back(), "selectionner 7");
@@ -404,6 +410,141 @@ TEST(EcranClientNouveau, TheSameStateTwiceIsNoChange) {
     EXPECT_EQ(changements, 0);
     EXPECT_EQ(NomEtatClient(31), "? ? ? ? ? ? ?");
     EXPECT_EQ(NomEtatClient(255), "? ? ? ? ? ? ?");
+}
+
+// Every control a locked window offers, as the lock table classes it: what acts (changing nothing of what
+// protects the program or where it connects, or asking its own login), what is disabled, and what waits for
+// an administrator's login (refused: nothing, the window still locked; given: the login unlocks it and the
+// control acts). Unlocked, every control acts and no login is asked.
+TEST_F(ReglesEcranPrincipal, WhatEachControlDoesWhileLocked) {
+    enum TAttendu { Agit, Desactive, LoginAdministrateur };
+    struct TCas {
+        const char* Nom;
+        TAttendu Attendu;
+    };
+    const TCas cas[] = {
+        // The menu.
+        {"CmdOuvrirPlanning", LoginAdministrateur},  // opening connects to another server
+        {"Activerleserveur1", Desactive},
+        {"CmdCreerRaccourci", Desactive},
+        {"CmdEnregistrerServiceNT", Desactive},  // a service would carry the kept credentials
+        {"CmdDesenregistrerServiceNT", Desactive},
+        {"CmdDesenregistrerServicesNTZR", Desactive},
+        {"CmdQuitter", Agit},  // its own guard: the administrator's login while publishing
+        {"CmdActiverDesactiverVerrouillageAuto", LoginAdministrateur},
+        {"CmdMessagerieElectronique", Desactive},
+        {"CmdEnvoiBaseAssistance", Desactive},
+        {"CmdFichierExemple", Desactive},
+        {"CmdAppelSvcW", Desactive},
+        {"CmdAfficherSuiviConnections", Desactive},
+        {"CmdAPropos", Agit},
+        // The window: the title panel's buttons, the lock button, the band, the tabs (their own guards).
+        {"BtnOuvrirPlanning", LoginAdministrateur},
+        {"BtnMettreEnServiceBase", Desactive},
+        {"BoutonVerrou", Agit},
+        {"Reduire", Agit},
+        {"Fermer", Agit},
+        {"PLANGS/ACCES", Agit},
+        {"PLANGS/LISTE", Agit},
+        {"UTLS", Agit},
+        {"PRM_PUB", Agit},
+        {"PRM_CNX", Agit},
+        // The connection settings' frame.
+        {"BtnConnecter", Agit},  // "Se connecter" to the saved server
+        {"RBConnexionAuServeur", LoginAdministrateur},
+        {"PanelSaisieAdresseIpServeur", LoginAdministrateur},
+        {"PanelSaisiePortTcpServeur", LoginAdministrateur},
+        // A control the table does not name yet.
+        {"NouveauControle", LoginAdministrateur},
+    };
+    // The table names every control listed here, and every entry the menu offers.
+    EXPECT_EQ(ControlesFenetreVerrouillee().size(), std::size(cas) - 1);
+    const auto nomme = [](std::string_view Nom) {
+        const auto t = ControlesFenetreVerrouillee();
+        return std::any_of(t.begin(), t.end(), [&](const TControleVerrouille& c) { return Nom == c.Nom; });
+    };
+    for (const TCas& c : cas)
+        if (std::string_view(c.Nom) != "NouveauControle") EXPECT_TRUE(nomme(c.Nom)) << c.Nom;
+    for (const TEntreeMenuPrincipal& e : EntreesMenuPrincipal())
+        if (e.Parent != nullptr) EXPECT_TRUE(nomme(e.Nom)) << e.Nom;
+    for (const char* dialogue : {"", "ADM"}) {
+        for (const TCas& c : cas) {
+            SCOPED_TRACE(std::string(c.Nom) + " " + dialogue);
+            Connecter("ADM");
+            Regles.Verrouiller(true);
+            ASSERT_TRUE(Regles.Verrouille());
+            Hote.CodeDialogue = dialogue;
+            Hote.Journal.clear();
+            const bool accorde = c.Attendu == LoginAdministrateur && std::string_view(dialogue) == "ADM";
+            EXPECT_EQ(Regles.CommandePermise(c.Nom), c.Attendu == Agit || accorde);
+            EXPECT_EQ(Hote.Journal.empty() ? std::string() : Hote.Journal.front(),
+                      c.Attendu == LoginAdministrateur ? "dialogue admin" : "");
+            EXPECT_EQ(Regles.Verrouille(), !accorde);
+            EXPECT_EQ(CommandeGardeeParVerrou(c.Nom), c.Attendu == Desactive);
+        }
+    }
+    // Unlocked (any user): every control acts, no login asked.
+    Connecter("USR");
+    for (const TCas& c : cas)
+        EXPECT_TRUE(Regles.CommandePermise(c.Nom)) << c.Nom;
+    EXPECT_TRUE(Hote.Journal.empty());
+    // Locked, the planning command asks nothing first when it closes the open planning (that planning's
+    // administrator is its own guard) or when there is none to choose.
+    Regles.Verrouiller(true);
+    Hote.Journal.clear();
+    Hote.Ouvert = 3;
+    EXPECT_TRUE(Regles.CommandePermise("CmdOuvrirPlanning"));
+    Hote.Ouvert = 0;
+    Hote.Aucun = true;
+    EXPECT_TRUE(Regles.CommandePermise("BtnOuvrirPlanning"));
+    EXPECT_TRUE(Hote.Journal.empty());
+}
+
+// The auto-lock a passer-by tried to turn off while locked stays on: once an administrator unlocks, the
+// countdown runs. A login typed and sent while unlocked (states 24 to 26: state 25 stops the countdown) gives
+// it back once answered.
+TEST_F(ReglesEcranPrincipal, AnUnlockedSessionAlwaysHasItsCountdown) {
+    Hote.CodeDialogue = "";
+    if (Regles.CommandePermise("CmdActiverDesactiverVerrouillageAuto")) Regles.BasculerVerrouillageAuto();
+    EXPECT_TRUE(Regles.VerrouillageAuto());
+    Hote.CodeDialogue = "ADM";
+    ASSERT_TRUE(Regles.DemanderLogin(true, false, true));
+    EXPECT_EQ(Hote.Delai, TReglesEcranPrincipal::kDelaiInactivite);
+    struct TCas {
+        std::uint8_t Etat;
+        bool Auto;
+        int Delai;
+    };
+    for (const TCas c :
+         {TCas{25, true, 0}, TCas{26, true, 0}, TCas{24, true, 0}, TCas{25, true, 0}, TCas{26, true, 0},
+          TCas{27, true, 180}, TCas{30, true, 180}, TCas{25, false, 0}, TCas{30, false, 0}}) {
+        SCOPED_TRACE(std::to_string(c.Etat) + (c.Auto ? " auto" : ""));
+        if (Regles.VerrouillageAuto() != c.Auto) Regles.BasculerVerrouillageAuto();
+        Etat.SetEtatClient(c.Etat);
+        Regles.ActualiserEtat();
+        EXPECT_EQ(Hote.Delai, c.Delai);
+    }
+    // Locked, a state change starts no countdown.
+    Regles.BasculerVerrouillageAuto();
+    Regles.Verrouiller(true);
+    Etat.SetEtatClient(27);
+    Regles.ActualiserEtat();
+    EXPECT_EQ(Hote.Delai, 0);
+}
+
+// Every user connected logged in (only a person's successful login connects one): the host keeps the last
+// one's code, which the login dialog offers next; clearing or locking keeps it.
+TEST_F(ReglesEcranPrincipal, TheLastUserWhoLoggedInIsKept) {
+    Hote.CodeDialogue = "USR";
+    ASSERT_TRUE(Regles.DemanderLogin(false, true, true));
+    EXPECT_EQ(Hote.Dernier, "USR");
+    Regles.Verrouiller(true);
+    Hote.CodeDialogue = "ADM";
+    ASSERT_TRUE(Regles.DemanderLogin(true, false, true));
+    EXPECT_EQ(Hote.Dernier, "ADM");
+    Etat.DefinirUtilisateurConnecte("");
+    Regles.Verrouiller(true);
+    EXPECT_EQ(Hote.Dernier, "ADM");
 }
 
 }  // namespace
