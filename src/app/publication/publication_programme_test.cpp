@@ -457,8 +457,20 @@ TEST_F(PublicationProgramme, WhatTheServerSendsInTheSessionIsCheckedIgnoredOrLog
 
 // A server not listening yet: the connection error names its address. A base that cannot be read ends the
 // connection at once (the disconnection order sent) and publishes nothing; the next try comes after the
-// reconnection delay, not after the silence check.
+// reconnection delay, not after the silence check. The errors journal gives the cause once; the log's lines
+// of the tries come once within their minute.
 TEST_F(PublicationProgramme, ARefusedBaseEndsTheConnectionAndIsTriedAgainAfterTheDelay) {
+    const std::string transcript = (Dossier->Chemin / "transcript.jsonl").string();
+    ArgumentsPair = {"--transcript", QString::fromStdString(transcript)};
+    // The disconnection orders the peer received.
+    const auto deconnexions = [&transcript] {
+        std::ifstream f(transcript);
+        int n = 0;
+        for (std::string ligne; std::getline(f, ligne);)
+            if (ligne.find("\"recu\"") != std::string::npos && ligne.find("CM_DECONNEXION") != std::string::npos)
+                ++n;
+        return n;
+    };
     std::ifstream entree(TV_ECHANTILLON "/DEMO.flux", std::ios::binary);
     std::string flux((std::istreambuf_iterator<char>(entree)), std::istreambuf_iterator<char>());
     ASSERT_GT(flux.size(), 1000u);
@@ -476,13 +488,39 @@ TEST_F(PublicationProgramme, ARefusedBaseEndsTheConnectionAndIsTriedAgainAfterTh
     const std::vector<std::uint8_t> deconnexion = OctetsRecus(r);
     ASSERT_EQ(deconnexion.size(), 16u) << r;
     EXPECT_EQ(deconnexion[0], 3);  // MDA_ArretFonctionServeur
-    // Tried again after the one-second delay (the silence check is ten seconds here), refused again.
-    ASSERT_TRUE(Attendre("de EnCoursDeChargementBase \xC3\xA0 SuspendreRechercheControleur", 2)) << Journal;
+    // Tried again after the one-second delay (the silence check is ten seconds here), refused again, and
+    // again.
+    bool refusee = false;
+    for (int i = 0; i < 300 && !refusee; ++i) {
+        refusee = deconnexions() >= 3;
+        if (!refusee) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(refusee) << Journal;
+    Serveur.waitForReadyRead(200);
+    Journal += Serveur.readAllStandardError().toStdString();
     EXPECT_EQ(Journal.find("ne r\xC3\xA9pond plus"), std::string::npos) << Journal;
     EXPECT_EQ(Journal.find("EnEdition"), std::string::npos) << Journal;
+    // Within the minute, each line of a try once: the state change, the message and the cause.
+    const auto fois = [this](const std::string& Texte) {
+        int n = 0;
+        for (std::size_t p = 0; (p = Journal.find(Texte, p)) != std::string::npos; p += Texte.size()) ++n;
+        return n;
+    };
+    EXPECT_EQ(fois("de EnCoursDeChargementBase \xC3\xA0 SuspendreRechercheControleur"), 1) << Journal;
+    EXPECT_EQ(fois("[message] La base re\xC3\xA7ue du serveur n'a pas pu \xC3\xAAtre lue"), 1) << Journal;
+    EXPECT_EQ(fois("Journal : Liaison avec le serveur de donn\xC3\xA9"
+                   "es perdue : base re\xC3\xA7ue illisible"),
+              1)
+        << Journal;
     Serveur.terminate();
     ASSERT_TRUE(Serveur.waitForFinished(30000));
     EXPECT_EQ(Serveur.exitCode(), 0);
+    // At the end, the counts of the lines left out.
+    Journal += Serveur.readAllStandardError().toStdString();
+    EXPECT_NE(Journal.find("de EnCoursDeChargementBase \xC3\xA0 SuspendreRechercheControleur : "),
+              std::string::npos)
+        << Journal;
+    EXPECT_NE(Journal.find("ligne(s) semblable(s) omise(s) en une minute"), std::string::npos) << Journal;
 }
 
 // Publication marks the published planning in service: the server-profile record of the profile the login
