@@ -365,8 +365,9 @@ void TFicheNetClientHttp::ClientDonneesSurReponseLogin(std::uint8_t Reponse) {
         // again or start the publication a second time. One line for each order the server gives (an
         // order, not a repetition of an outage: not capped).
         if (reconnexion) {
-            plateforme::JournaliserLigne("Login accept\xE9 apr\xE8s l'ordre de reconnexion du serveur (\xE9tat " +
-                                         NomEtatClient(ecran_.EtatClient()) + ")");
+            plateforme::JournaliserLigne(
+                "Login accept\xE9 apr\xE8s l'ordre de reconnexion du serveur (\xE9tat " +
+                NomEtatClient(ecran_.EtatClient()) + ")");
             return;
         }
         // Only a login typed in the login dialog connects its user to the window (and unlocks it); the
@@ -379,9 +380,10 @@ void TFicheNetClientHttp::ClientDonneesSurReponseLogin(std::uint8_t Reponse) {
     ecran_.LoginSaisiParUtilisateur = false;
     LoginRefuse = Reponse == MotDePasseIncorrect || Reponse == LoginInconnu || Reponse == GroupeInconnu;
     causeArret_ = cause_arret::LoginRefuse(Reponse);
-    journal_->Ligne("Login refus\xE9 par le serveur de donn\xE9"
-                    "es : r\xE9ponse " +
-                    std::to_string(Reponse) + " (\xE9tat " + NomEtatClient(ecran_.EtatClient()) + ")");
+    journal_->Ligne(
+        "Login refus\xE9 par le serveur de donn\xE9"
+        "es : r\xE9ponse " +
+        std::to_string(Reponse) + " (\xE9tat " + NomEtatClient(ecran_.EtatClient()) + ")");
     switch (Reponse) {
         case UtilisateurDejaLogue:
             Message(Traduction("EcrNetClientLoginDejaLogue"), std::string(), 10000);
@@ -569,8 +571,10 @@ void TFicheNetClientHttp::ClientDonneesSurDeconnexionServeur() {
     // The journal: the link that was made and its cause; a close asked here without a cause is no loss.
     std::string cause = causeArret_;
     if (cause.empty())
-        cause = ecran_.DeconnexionDemandee ? cause_arret::FermeeParLUtilisateur() : cause_arret::LiaisonInterrompue();
-    if (liaisonEtablie_ && (!causeArret_.empty() || !ecran_.DeconnexionDemandee)) journal_->LiaisonPerdue(cause);
+        cause = ecran_.DeconnexionDemandee ? cause_arret::FermeeParLUtilisateur()
+                                           : cause_arret::LiaisonInterrompue();
+    if (liaisonEtablie_ && (!causeArret_.empty() || !ecran_.DeconnexionDemandee))
+        journal_->LiaisonPerdue(cause);
     liaisonEtablie_ = false;
     loginReconnexion_ = false;
     causeArret_.clear();

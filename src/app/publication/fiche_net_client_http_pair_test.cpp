@@ -253,8 +253,9 @@ TEST_F(FicheNetClientHttpPair, TheAnswerToTheLoginOfAReconnectionIsActedOn) {
             EXPECT_EQ(arrets, 0);
             EXPECT_TRUE(Module->BaseRecue);
             EXPECT_EQ(Module->Fiche().ProfilServeurConnecte(), profil);
-            EXPECT_EQ(Ui.Journal(), std::vector<std::string>{"Login accept\xE9 apr\xE8s l'ordre de reconnexion du "
-                                                             "serveur (\xE9tat EnEdition)"});
+            EXPECT_EQ(Ui.Journal(),
+                      std::vector<std::string>{"Login accept\xE9 apr\xE8s l'ordre de reconnexion du "
+                                               "serveur (\xE9tat EnEdition)"});
             continue;
         }
         EXPECT_EQ(Ecran->EtatClient(), 24);
@@ -264,12 +265,13 @@ TEST_F(FicheNetClientHttpPair, TheAnswerToTheLoginOfAReconnectionIsActedOn) {
         EXPECT_EQ(Module->LoginRefuse, k.RefusDefinitif);
         EXPECT_FALSE(Ui.Messages().empty());
         const std::string cause = "login refus\xE9 (r\xE9ponse " + std::to_string(k.Reponse) + ")";
-        EXPECT_EQ(Ui.Journal(), (std::vector<std::string>{"Login refus\xE9 par le serveur de donn\xE9"
-                                                          "es : r\xE9ponse " +
-                                                              std::to_string(k.Reponse) + " (\xE9tat EnEdition)",
-                                                          "Publication arr\xEAt\xE9"
-                                                          "e : " +
-                                                              cause}));
+        EXPECT_EQ(Ui.Journal(),
+                  (std::vector<std::string>{"Login refus\xE9 par le serveur de donn\xE9"
+                                            "es : r\xE9ponse " +
+                                                std::to_string(k.Reponse) + " (\xE9tat EnEdition)",
+                                            "Publication arr\xEAt\xE9"
+                                            "e : " +
+                                                cause}));
         Module->EffacerErreurs();
     }
 }

@@ -63,18 +63,20 @@ void TJournalConnexion::Ligne(const std::string& Texte) {
 
 void TJournalConnexion::LiaisonPerdue(const std::string& Cause) {
     derniereCause_ = Cause;
-    Ligne("Liaison avec le serveur de donn\xE9"
-                "es perdue : " +
-                Cause);
+    Ligne(
+        "Liaison avec le serveur de donn\xE9"
+        "es perdue : " +
+        Cause);
 }
 
 void TJournalConnexion::PublicationArretee(const std::string& Cause) {
     derniereCause_ = Cause;
     if (!publie_) return;
     publie_ = false;
-    Ligne("Publication arr\xEAt\xE9"
-                "e : " +
-                Cause);
+    Ligne(
+        "Publication arr\xEAt\xE9"
+        "e : " +
+        Cause);
 }
 
 void TJournalConnexion::PublicationDemarree() {
@@ -82,8 +84,9 @@ void TJournalConnexion::PublicationDemarree() {
     publie_ = true;
     // The outage is over: its counts first.
     Vider();
-    Ligne(dejaPublie_ ? "Publication reprise" : "Publication d\xE9marr\xE9"
-                                                      "e");
+    Ligne(dejaPublie_ ? "Publication reprise"
+                      : "Publication d\xE9marr\xE9"
+                        "e");
     dejaPublie_ = true;
 }
 

@@ -69,11 +69,16 @@ class JournalConnexion : public testing::Test {
         auto fiche = std::make_unique<TFicheNetClient>(&Horloge);
         Ecran = std::make_unique<TEcranClientNouveau>(fiche.get());
         Module = std::make_unique<TFicheNetClientHttp>(std::move(fiche), *Ecran);
+        // The server the connection error names, whatever the settings files of other tests hold.
+        Module->Fiche().ClientDonnees().SetAdresseIpServeur("127.0.0.1");
+        Module->Fiche().ClientDonnees().SetPortTcpServeur("49300");
         Module->RemplacerJournal(std::make_unique<TJournalConnexion>(
             [this](const std::string& l) { Journal.push_back(l); },
             [this](const std::string& l) { Log.push_back(l); }, [this] { return Maintenant; }, &Minuterie));
         // As the program wires them: the state changes and the headless messages to the capped log.
-        Ecran->SurChangementEtat = [this](std::uint8_t a, std::uint8_t n) { Module->Journal().EtatClient(a, n); };
+        Ecran->SurChangementEtat = [this](std::uint8_t a, std::uint8_t n) {
+            Module->Journal().EtatClient(a, n);
+        };
         plateforme::DefinirSortieMessages([this](const std::string& l) { Module->Journal().Log(l); });
         Module->DesActivationServiceWeb = [this] { ++Arrets; };
         Machine = std::make_unique<TMachineEtatsClient>(
@@ -99,7 +104,8 @@ class JournalConnexion : public testing::Test {
     // Connected, accepted, logged in, the base read: publishing.
     void Publier() {
         Module->ClientDonneesSurConnexionServeur();
-        for (const std::uint8_t e : {23, 24, 25, 26, 27, 28, 29}) Ecran->SetEtatClient(e);
+        for (const std::uint8_t e : {23, 24, 25, 26, 27, 28, 29})
+            Ecran->SetEtatClient(e);
         Pas();
     }
     // One try while the server is down: the state machine's way and the connection error's message.
@@ -155,10 +161,12 @@ TEST_F(JournalConnexion, AnOutageARecoveryAndANewStopAreToldOnceWithTheirCause) 
     Machine.reset();
     Module->RemplacerJournal(std::make_unique<TJournalConnexion>());  // the counts left written
 
-    const std::string perdue = "Liaison avec le serveur de donn\xE9"
-                               "es perdue : liaison interrompue";
-    const std::string arretee = "Publication arr\xEAt\xE9"
-                                "e : liaison interrompue";
+    const std::string perdue =
+        "Liaison avec le serveur de donn\xE9"
+        "es perdue : liaison interrompue";
+    const std::string arretee =
+        "Publication arr\xEAt\xE9"
+        "e : liaison interrompue";
     EXPECT_EQ(Journal, (std::vector<std::string>{perdue, arretee, "Publication reprise", perdue, arretee}));
 
     // The log (UTF-8 messages, CP1252 state lines): each try's six lines once a minute, then their counts;
@@ -180,20 +188,21 @@ TEST_F(JournalConnexion, AnOutageARecoveryAndANewStopAreToldOnceWithTheirCause) 
     };
     const std::vector<std::string> essai = {aDeconnecte, aSelectionne, aConnexion, erreur, aSuspendre};
     std::vector<std::string> attendu = {interrompue, Etat("EnEdition", "SuspendreRechercheControleur"),
-                                        aSuspendue};  // 1000
-    attendu.insert(attendu.end(), essai.begin(), essai.end());  // 1005, then 1010 to 1055 counted
+                                        aSuspendue};                 // 1000
+    attendu.insert(attendu.end(), essai.begin(), essai.end());       // 1005, then 1010 to 1055 counted
     attendu.insert(attendu.end(), {n(aSuspendue, 11), aSuspendue});  // 1060: the minute of 1000 over
     attendu.insert(attendu.end(), {n(aSelectionne, 11), n(aSuspendre, 11), n(aDeconnecte, 11),
                                    n(aConnexion, 11), n(erreur, 11)});  // 1065: the minute of 1005 over
     attendu.insert(attendu.end(), essai.begin(), essai.end());          // then 1070 to 1090 counted
-    attendu.insert(attendu.end(), {Etat("RechercheControleurSuspendue", "ConnecteAuServeur"),  // 1100
-                                   Etat("ConnecteAuServeur", "ConnexionServeurPrete"),
-                                   Etat("ConnexionServeurPrete", "EnCoursDeSaisieDuLogin"),
-                                   Etat("EnCoursDeSaisieDuLogin", "LoginSaisi"), Etat("LoginSaisi", "EnCoursDeLogin"),
-                                   Etat("EnCoursDeLogin", "Logue"), Etat("Logue", "EnCoursDeChargementBase"),
-                                   Etat("EnCoursDeChargementBase", "BaseChargee"), n(aSelectionne, 5),
-                                   n(aSuspendre, 5), n(aDeconnecte, 5), n(aConnexion, 5), n(aSuspendue, 6),
-                                   n(erreur, 5), Etat("BaseChargee", "EnEdition")});
+    attendu.insert(attendu.end(),
+                   {Etat("RechercheControleurSuspendue", "ConnecteAuServeur"),  // 1100
+                    Etat("ConnecteAuServeur", "ConnexionServeurPrete"),
+                    Etat("ConnexionServeurPrete", "EnCoursDeSaisieDuLogin"),
+                    Etat("EnCoursDeSaisieDuLogin", "LoginSaisi"), Etat("LoginSaisi", "EnCoursDeLogin"),
+                    Etat("EnCoursDeLogin", "Logue"), Etat("Logue", "EnCoursDeChargementBase"),
+                    Etat("EnCoursDeChargementBase", "BaseChargee"), n(aSelectionne, 5), n(aSuspendre, 5),
+                    n(aDeconnecte, 5), n(aConnexion, 5), n(aSuspendue, 6), n(erreur, 5),
+                    Etat("BaseChargee", "EnEdition")});
     attendu.insert(attendu.end(),
                    {interrompue, Etat("EnEdition", "SuspendreRechercheControleur"), aSuspendue});  // 1110
     EXPECT_EQ(Log, attendu);
@@ -210,13 +219,16 @@ TEST_F(JournalConnexion, EachEndIsJournaledWithItsCause) {
         r.Build = d;
         return r;
     };
-    const std::string perdue = "Liaison avec le serveur de donn\xE9"
-                               "es perdue : ";
-    const std::string arretee = "Publication arr\xEAt\xE9"
-                                "e : ";
+    const std::string perdue =
+        "Liaison avec le serveur de donn\xE9"
+        "es perdue : ";
+    const std::string arretee =
+        "Publication arr\xEAt\xE9"
+        "e : ";
     const std::string fin = "Arr\xEAt du programme : ";
-    const std::string version = "version du serveur refus\xE9"
-                                "e (6.0.8.2)";
+    const std::string version =
+        "version du serveur refus\xE9"
+        "e (6.0.8.2)";
     const std::string login = "login refus\xE9 (r\xE9ponse 1)";
     const struct {
         const char* Nom;
@@ -245,11 +257,14 @@ TEST_F(JournalConnexion, EachEndIsJournaledWithItsCause) {
                    "e par le serveur",
           arretee + "connexion ferm\xE9"
                     "e par le serveur"}},
-        {"hote", [&] { Module->ClientDonneesSurReceptionHostServeur(false); },
+        {"hote",
+         [&] { Module->ClientDonneesSurReceptionHostServeur(false); },
          {perdue + "h\xF4te du serveur refus\xE9", arretee + "h\xF4te du serveur refus\xE9"}},
-        {"base", [&] { Module->ClientDonneesSurLireStream(0, false); },
+        {"base",
+         [&] { Module->ClientDonneesSurLireStream(0, false); },
          {perdue + "base re\xE7ue illisible", arretee + "base re\xE7ue illisible"}},
-        {"silence", [&] { Module->SignalerCauseArret(cause_arret::ServeurMuet()); },
+        {"silence",
+         [&] { Module->SignalerCauseArret(cause_arret::ServeurMuet()); },
          {perdue + "le serveur ne r\xE9pond plus", arretee + "le serveur ne r\xE9pond plus"}},
         // The server's order of reconnection, then its refusal of the login: the publication stops at once.
         {"login",

@@ -467,7 +467,8 @@ TEST_F(PublicationProgramme, ARefusedBaseEndsTheConnectionAndIsTriedAgainAfterTh
         std::ifstream f(transcript);
         int n = 0;
         for (std::string ligne; std::getline(f, ligne);)
-            if (ligne.find("\"recu\"") != std::string::npos && ligne.find("CM_DECONNEXION") != std::string::npos)
+            if (ligne.find("\"recu\"") != std::string::npos &&
+                ligne.find("CM_DECONNEXION") != std::string::npos)
                 ++n;
         return n;
     };
@@ -503,7 +504,8 @@ TEST_F(PublicationProgramme, ARefusedBaseEndsTheConnectionAndIsTriedAgainAfterTh
     // Within the minute, each line of a try once: the state change, the message and the cause.
     const auto fois = [this](const std::string& Texte) {
         int n = 0;
-        for (std::size_t p = 0; (p = Journal.find(Texte, p)) != std::string::npos; p += Texte.size()) ++n;
+        for (std::size_t p = 0; (p = Journal.find(Texte, p)) != std::string::npos; p += Texte.size())
+            ++n;
         return n;
     };
     EXPECT_EQ(fois("de EnCoursDeChargementBase \xC3\xA0 SuspendreRechercheControleur"), 1) << Journal;
@@ -614,8 +616,8 @@ TEST_F(PublicationProgramme, ALoopInThePublicationTreeIsLeftOutAndEverySpaceAnsw
 // A refused server version, at the first connection (the host record right after the connection number, or
 // only when asked) or at a reconnection (the version asked again, in both modes): the connection is never
 // accepted, the login never asked, and the unattended program ends at once with exit code 1 (not after the
-// silence check, ten seconds here), the cause sent to the server. A host record of a refused version sent
-// after the connection was accepted ends it the same way.
+// silence check, ten seconds here), the cause sent to the server and given in the errors journal. A host
+// record of a refused version sent after the connection was accepted ends it the same way.
 TEST_F(PublicationProgramme, ARefusedVersionEndsTheRunAtOnceWithoutALogin) {
     const struct {
         const char* Nom;
@@ -636,6 +638,7 @@ TEST_F(PublicationProgramme, ARefusedVersionEndsTheRunAtOnceWithoutALogin) {
          {"version 6.0.8.2", "fermer"},
          1},
     };
+    int fins = 0;
     for (const auto& c : cas) {
         SCOPED_TRACE(c.Nom);
         Journal.clear();
@@ -668,6 +671,26 @@ TEST_F(PublicationProgramme, ARefusedVersionEndsTheRunAtOnceWithoutALogin) {
         const std::vector<std::uint8_t> cause = OctetsRecus(deconnexion);
         ASSERT_EQ(cause.size(), 16u) << deconnexion;
         EXPECT_EQ(cause[0], 4);  // MDA_VersionsIncompatibles
+        // The errors journal gives the cause of the end (CP1252), once more for each run.
+        std::string erreurs;
+        for (const auto& f :
+             std::filesystem::directory_iterator(Dossier->Chemin / "bin" / "journaux" / "Erreurs")) {
+            std::ifstream entree(f.path(), std::ios::binary);
+            erreurs.append(std::istreambuf_iterator<char>(entree), std::istreambuf_iterator<char>());
+        }
+        ++fins;
+        const std::string ligne =
+            "Arr\xEAt du programme : version du serveur refus\xE9"
+            "e (6.0.8.2)";
+        int vues = 0;
+        for (std::size_t p = 0; (p = erreurs.find(ligne, p)) != std::string::npos; p += ligne.size())
+            ++vues;
+        EXPECT_EQ(vues, fins) << erreurs;
+        EXPECT_NE(erreurs.find("Liaison avec le serveur de donn\xE9"
+                               "es perdue : version du serveur refus\xE9"
+                               "e (6.0.8.2)"),
+                  std::string::npos)
+            << erreurs;
         Pair.kill();
         Pair.waitForFinished(10000);
     }
