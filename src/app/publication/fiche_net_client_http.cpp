@@ -415,8 +415,9 @@ void TFicheNetClientHttp::ClientDonneesSurReponseLogin(std::uint8_t Reponse) {
     }
     if (reconnexion) {
         // Nothing is published for an account the server has just refused; the next accepted login reads
-        // the base again.
-        FermerBase(*fiche_, true);
+        // the base again. The server is not told of the close: it has no session for this client now
+        // (an order of a session would be out of turn).
+        FermerBase(*fiche_, false);
         BaseRecue = false;
         ArreterPublication(causeArret_);
     }

@@ -455,6 +455,55 @@ TEST_F(PublicationProgramme, WhatTheServerSendsInTheSessionIsCheckedIgnoredOrLog
         << Journal;
 }
 
+// The server orders a reconnection and refuses the login the program sends again (the account already
+// logged): the publication stops at once (the listener closed) and the journal says why; the program tries
+// again after its delay, refused while the server refuses, and publishes again once a login is accepted.
+TEST_F(PublicationProgramme, ALoginRefusedAfterAReconnectionOrderStopsThePublicationUntilOneIsAccepted) {
+    DemarrerPair();
+    Serveur.setProcessEnvironment(Environnement);
+    Serveur.start(QStringLiteral(TV_PROGRAMME), {});
+    ASSERT_TRUE(Serveur.waitForStarted(10000));
+    ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
+    ASSERT_TRUE(
+        Attendre("Journal : Publication d\xC3\xA9marr\xC3\xA9"
+                 "e"))
+        << Journal;
+    const auto repond = [this](bool Attendu) {
+        bool vu = false;
+        for (int i = 0; i < 100 && !vu; ++i) {
+            vu = (Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration") != std::string::npos) ==
+                 Attendu;
+            if (!vu) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return vu;
+    };
+    ASSERT_TRUE(repond(true));
+
+    ASSERT_EQ(CommandePairControle(PortControle, "login HWK 1 0").rfind("ok", 0), 0u);
+    ASSERT_EQ(CommandePairControle(PortControle, "reconnexion").rfind("ok", 0), 0u);
+    ASSERT_TRUE(
+        Attendre("Journal : Login refus\xC3\xA9 par le serveur de donn\xC3\xA9"
+                 "es : r\xC3\xA9ponse 1 (\xC3\xA9tat EnEdition)"))
+        << Journal;
+    ASSERT_TRUE(
+        Attendre("Journal : Publication arr\xC3\xAAt\xC3\xA9"
+                 "e : login refus\xC3\xA9 (r\xC3\xA9ponse 1)"))
+        << Journal;
+    ASSERT_TRUE(Attendre("de EnEdition \xC3\xA0 EnCoursDeSaisieDuLogin")) << Journal;
+    EXPECT_TRUE(repond(false));
+    EXPECT_EQ(Journal.find("ponse de login 1 ignor"), std::string::npos) << Journal;
+    // Tried again after the delay, refused again: the login of the next connection.
+    ASSERT_TRUE(Attendre("de EnCoursDeLogin \xC3\xA0 EnCoursDeSaisieDuLogin")) << Journal;
+    EXPECT_EQ(Serveur.state(), QProcess::Running);
+
+    ASSERT_EQ(CommandePairControle(PortControle, "login HWK 0 0").rfind("ok", 0), 0u);
+    ASSERT_TRUE(Attendre("Journal : Publication reprise")) << Journal;
+    EXPECT_TRUE(repond(true));
+    Serveur.terminate();
+    ASSERT_TRUE(Serveur.waitForFinished(30000));
+    EXPECT_EQ(Serveur.exitCode(), 0);
+}
+
 // A server not listening yet: the connection error names its address. A base that cannot be read ends the
 // connection at once (the disconnection order sent) and publishes nothing; the next try comes after the
 // reconnection delay, not after the silence check. The errors journal gives the cause once; the log's lines
