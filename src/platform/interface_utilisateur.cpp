@@ -21,13 +21,33 @@ IServicesInterface& SansEcran() {
     return *sansEcran;
 }
 
+std::mutex verrouSortieMessages;
+std::function<void(const std::string&)>& SortieMessages() {
+    static auto* sortie = new std::function<void(const std::string&)>;
+    return *sortie;
+}
+
 void EcrireMessage(const char* genre, const TDemandeMessage& d) {
     const std::string titre = Cp1252VersUtf8(d.Titre);
     const std::string texte = Cp1252VersUtf8(d.Texte);
+    std::function<void(const std::string&)> sortie;
+    {
+        std::lock_guard garde(verrouSortieMessages);
+        sortie = SortieMessages();
+    }
+    if (sortie) {
+        sortie("[" + std::string(genre) + "] " + titre + (titre.empty() ? "" : " : ") + texte);
+        return;
+    }
     std::fprintf(stderr, "[%s] %s%s%s\n", genre, titre.c_str(), titre.empty() ? "" : " : ", texte.c_str());
 }
 
 }  // namespace
+
+void DefinirSortieMessages(std::function<void(const std::string& Ligne)> Sortie) {
+    std::lock_guard garde(verrouSortieMessages);
+    SortieMessages() = std::move(Sortie);
+}
 
 int ReponseParDefaut(std::uint32_t Boutons) noexcept {
     if (Boutons & BM_Non) return MR_Non;

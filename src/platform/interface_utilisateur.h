@@ -173,6 +173,11 @@ void JournaliserLigne(const std::string& Texte);
 // nullptr puts back the line "[journal] <text>" on stderr. Thread-safe.
 void DefinirSortieJournal(std::function<void(const std::string& Texte)> Sortie);
 
+// Where the headless implementation's message lines go ("[message] <title> : <text>", UTF-8, without the
+// line end): the program's log, which caps the lines an outage repeats; nullptr puts back stderr.
+// Thread-safe.
+void DefinirSortieMessages(std::function<void(const std::string& Ligne)> Sortie);
+
 // The calls of the layers below. Arguments in the callers' order; the three further arguments of
 // AfficherMessage and the one of AfficherMessageAvecDelai are always passed as zero and are not used.
 int AfficherMessage(int Afficher, const std::string& Texte, const std::string& Titre, int Genre,

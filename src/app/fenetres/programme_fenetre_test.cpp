@@ -490,12 +490,15 @@ TEST_F(ProgrammeFenetre, ALockedWindowStaysLockedAcrossALostLinkAndAReconnection
                 << Journal;
             capturer((verrou + "_reconnectee").c_str());
 
-            // The server orders a reconnection: logged in again on the session, still locked.
+            // The server orders a reconnection: logged in again on the session (the answer acted on and
+            // journaled), still locked.
             const std::size_t debut = Journal.size();
             ASSERT_TRUE(Commande("reconnexion"));
             ASSERT_TRUE(jusqua([&] {
-                return Journal.find("ponse de login 0 ignor", debut) != std::string::npos;
+                return Journal.find("Login accept\xC3\xA9 apr\xC3\xA8s l'ordre de reconnexion", debut) !=
+                       std::string::npos;
             })) << Journal;
+            EXPECT_EQ(Journal.find("ponse de login", debut), std::string::npos) << Journal;
             EXPECT_EQ(piloter("etat"), "etat 30 " + verrouillee + " affichage PRM_PUB/PUB_HTTP_ADRESSE")
                 << Journal;
         }

@@ -14,11 +14,13 @@
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fiche_net_client_http.h"
 #include "app/publication/hote_globales.h"
+#include "app/publication/journal_connexion.h"
 #include "app/publication/machine_etats_client.h"
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "foundation/results/puits_erreurs.h"
 #include "platform/application_plateforme.h"
 #include "platform/files/dossier_programme.h"
+#include "platform/interface_utilisateur.h"
 #include "platform/text/texte_cp1252.h"
 #include "timetable/global/fiche_globales.h"
 #include "webserver/compose/identification.h"
@@ -195,9 +197,13 @@ TRacinePublication::TRacinePublication(TApplicationServeurHttp& Application) {
     // 4. The main-window state and its state machine.
     ecran_ = std::make_shared<TEcranSansFenetre>(std::move(etat), *netClient_, *hote_);
     TEcranClientNouveau& e = ecran_->Ecran();
-    e.SurChangementEtat = [](std::uint8_t ancien, std::uint8_t nouveau) {
-        JournaliserTexte("Etat client : de " + NomEtatClient(ancien) + " \xE0 " + NomEtatClient(nouveau));
+    // The state changes and the headless messages go to the log, where every try to connect while the server
+    // is down writes them again: capped (TJournalConnexion).
+    TFicheNetClientHttp* module = netClient_.get();
+    e.SurChangementEtat = [module](std::uint8_t ancien, std::uint8_t nouveau) {
+        module->Journal().EtatClient(ancien, nouveau);
     };
+    plateforme::DefinirSortieMessages([module](const std::string& Ligne) { module->Journal().Log(Ligne); });
     e.CodeLogin = "HWK";
     TMachineEtatsClient& machine = ecran_->Machine();
     // Nobody attends a service or a headless run: they retry by themselves and end when refused. A
@@ -213,6 +219,7 @@ TRacinePublication::TRacinePublication(TApplicationServeurHttp& Application) {
 }
 
 TRacinePublication::~TRacinePublication() {
+    plateforme::DefinirSortieMessages(nullptr);
     // The workers of the function calls read the replica: they stop before its tables go.
     hote_->Fiche().ArreterAppels();
     ecran_.reset();

@@ -9,6 +9,7 @@
 #include "app/application_zr_base.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fermer_base.h"
+#include "app/publication/journal_connexion.h"
 #include "clientserver/codec/trace_simple.h"
 #include "clientserver/data/net_base.h"
 #include "clientserver/data/net_fichier.h"
@@ -85,7 +86,7 @@ bool VersionServeurAcceptee(const TypeVersion& Version) {
 }
 
 TFicheNetClientHttp::TFicheNetClientHttp(std::unique_ptr<TFicheNetClient> Fiche, TEcranClientNouveau& Ecran)
-    : fiche_(std::move(Fiche)), ecran_(Ecran) {
+    : fiche_(std::move(Fiche)), ecran_(Ecran), journal_(std::make_unique<TJournalConnexion>()) {
     Registres.SetRacine(std::string(kRacineRegistre) + "Serveur Http");
     ChargerParametresConnexion();
     EffacerErreurs();
@@ -93,6 +94,9 @@ TFicheNetClientHttp::TFicheNetClientHttp(std::unique_ptr<TFicheNetClient> Fiche,
     TKsClientDonnees& c = fiche_->ClientDonnees();
     c.SurRequeteActivationTcp = [](TKsClientServeur&) { return true; };
     c.SurConnexionServeur = [this](TKsClientServeur&) { ClientDonneesSurConnexionServeur(); };
+    // The server's order of reconnection: the data client logs in again with the kept credentials; the
+    // answer is this program's own.
+    c.SurReconnexion = [this](TKsClient&) { loginReconnexion_ = true; };
     c.OnVerifierVersionServeur = [this](TKsClient&, const TypeVersion& v) {
         return ClientDonneesVerifierVersionServeur(v);
     };
@@ -210,6 +214,7 @@ TFicheNetClientHttp::~TFicheNetClientHttp() {
         if (auto* application = dynamic_cast<TApplicationZRBase*>(ObtenirApplication()))
             application->BaseZR.reset();
     TKsClientDonnees& c = fiche_->ClientDonnees();
+    c.SurReconnexion = nullptr;
     c.SurDeconnexionServeur = nullptr;
     c.DeconnexionApplicatif = nullptr;
     c.SurPreparerStream = nullptr;
@@ -223,6 +228,19 @@ TFicheNetClientHttp::~TFicheNetClientHttp() {
     DebrancherAutorisations();
     ServicesAcces().AdministrateurDuServeur = nullptr;
     ServicesAcces().ProfilAffecte = nullptr;
+}
+
+void TFicheNetClientHttp::RemplacerJournal(std::unique_ptr<TJournalConnexion> Journal) {
+    if (Journal) journal_ = std::move(Journal);
+}
+
+std::string TFicheNetClientHttp::CauseArret() const {
+    return causeArret_.empty() ? journal_->DerniereCause() : causeArret_;
+}
+
+void TFicheNetClientHttp::ArreterPublication(const std::string& Cause) {
+    if (DesActivationServiceWeb) DesActivationServiceWeb();
+    journal_->PublicationArretee(Cause);
 }
 
 void TFicheNetClientHttp::ChargerParametresConnexion() {
@@ -272,6 +290,9 @@ bool TFicheNetClientHttp::AttenduEnEtat(std::uint8_t Etat, const std::string& Ev
 
 void TFicheNetClientHttp::ClientDonneesSurConnexionServeur() {
     ecran_.DeconnexionDemandee = false;
+    liaisonEtablie_ = true;
+    causeArret_.clear();
+    loginReconnexion_ = false;
     ecran_.SetEtatClient(22);
 }
 
@@ -281,6 +302,7 @@ bool TFicheNetClientHttp::ClientDonneesVerifierVersionServeur(const TypeVersion&
     ConnexionRefusee = true;
     const std::string serveur = std::to_string(Version.Majeur) + "." + std::to_string(Version.Mineur) + "." +
                                 std::to_string(Version.Release) + "." + std::to_string(Version.Build);
+    causeArret_ = cause_arret::VersionRefusee(serveur);
     Message(FormaterTexte(Traduction("EcrNetClientVersionServeurIncompatibleFormat"), {serveur, "6.0.7.2"}),
             Traduction("EcrNetClientConnexionImpossibleTitre"), 5000);
     return false;
@@ -307,6 +329,7 @@ void TFicheNetClientHttp::ClientDonneesSurReceptionHostServeur(bool Accepte) {
         }
         return;
     }
+    causeArret_ = cause_arret::HoteRefuse();
     ecran_.SetEtatClient(0);
     TKsClientDonnees& c = fiche_->ClientDonnees();
     Message(FormaterTexte(Traduction("VclCommTcpErreurReseauFormat"),
@@ -326,14 +349,27 @@ void TFicheNetClientHttp::MemoriserCodeAccepte(const std::string& Code) {
 }
 
 void TFicheNetClientHttp::ClientDonneesSurReponseLogin(std::uint8_t Reponse) {
-    // Only the answer to the login this program sent: any other one is logged and ignored.
+    // Only the answer to the login this program sent: the one of state 26, or the one the data client sent
+    // again on the server's order of reconnection; any other one is logged and ignored.
     static const std::string evenement =
         "R\xE9"
         "ponse de login ";
-    if (!AttenduEnEtat(26, evenement + std::to_string(Reponse))) return;
+    const bool reconnexion = loginReconnexion_ && ecran_.EtatClient() != 26;
+    loginReconnexion_ = false;
+    if (!reconnexion && !AttenduEnEtat(26, evenement + std::to_string(Reponse))) return;
     // Whatever the answer, the login dialog can be used again.
     if (Fenetres != nullptr) Fenetres->ActualiserLogin();
     if (Reponse == LoginOk) {
+        causeArret_.clear();
+        // Accepted again on the open session: it goes on as it was. Going to 27 or 29 would ask the base
+        // again or start the publication a second time. One line for each order the server gives (an
+        // order, not a repetition of an outage: not capped).
+        if (reconnexion) {
+            plateforme::JournaliserLigne(
+                "Login accept\xE9 apr\xE8s l'ordre de reconnexion du serveur (\xE9tat " +
+                NomEtatClient(ecran_.EtatClient()) + ")");
+            return;
+        }
         // Only a login typed in the login dialog connects its user to the window (and unlocks it); the
         // kept credentials sent again by the data client republish and leave a locked window locked.
         ecran_.ConnecterUtilisateurDuLogin();
@@ -343,6 +379,11 @@ void TFicheNetClientHttp::ClientDonneesSurReponseLogin(std::uint8_t Reponse) {
     }
     ecran_.LoginSaisiParUtilisateur = false;
     LoginRefuse = Reponse == MotDePasseIncorrect || Reponse == LoginInconnu || Reponse == GroupeInconnu;
+    causeArret_ = cause_arret::LoginRefuse(Reponse);
+    journal_->Ligne(
+        "Login refus\xE9 par le serveur de donn\xE9"
+        "es : r\xE9ponse " +
+        std::to_string(Reponse) + " (\xE9tat " + NomEtatClient(ecran_.EtatClient()) + ")");
     switch (Reponse) {
         case UtilisateurDejaLogue:
             Message(Traduction("EcrNetClientLoginDejaLogue"), std::string(), 10000);
@@ -372,6 +413,14 @@ void TFicheNetClientHttp::ClientDonneesSurReponseLogin(std::uint8_t Reponse) {
                     Traduction("EcrNetClientAccesBaseImpossible"), 10000);
             break;
     }
+    if (reconnexion) {
+        // Nothing is published for an account the server has just refused; the next accepted login reads
+        // the base again. The server is not told of the close: it has no session for this client now
+        // (an order of a session would be out of turn).
+        FermerBase(*fiche_, false);
+        BaseRecue = false;
+        ArreterPublication(causeArret_);
+    }
     fiche_->SetProfilServeurConnecte(0);
     ecran_.SetEtatClient(24);
 }
@@ -391,6 +440,7 @@ void TFicheNetClientHttp::ClientDonneesSurLireStream(std::uint8_t Genre, bool Lu
         plateforme::JournaliserLigne(texte);
         FermerBase(*fiche_, false);
         BaseRecue = false;
+        causeArret_ = cause_arret::BaseIllisible();
         // The connection ends at once (the disconnection order tells the server why); the next try comes
         // after the reconnection delay, from the stopped condition, with a new login.
         ecran_.LoginEnvoye = false;
@@ -477,9 +527,12 @@ void TFicheNetClientHttp::ClientDonneesDeconnexionApplicatif(std::uint8_t TypeDe
         case 3:
             if (!ecran_.DeconnexionDemandee)
                 MessageDeconnexion = Traduction("EcrNetClientConnexionInterrompue");
+            if (causeArret_.empty()) causeArret_ = cause_arret::FermeeParLeServeur();
             break;
         case 5:
             ErreurConnexion = ConnexionRefusee = true;
+            causeArret_ = JoursDepuis1899() < FinInterdiction ? cause_arret::AdresseBannie()
+                                                              : cause_arret::AdresseRefusee();
             if (JoursDepuis1899() < FinInterdiction) {
                 MessageDeconnexion = Traduction("EcrNetClientBlacklistageSurServeur");
                 TitreDeconnexion = Traduction("EcrNetClientBlacklistageSurServeurTitre");
@@ -490,12 +543,14 @@ void TFicheNetClientHttp::ClientDonneesDeconnexionApplicatif(std::uint8_t TypeDe
             break;
         case 6:
             ErreurConnexion = ConnexionRefusee = true;
+            causeArret_ = cause_arret::AdresseRefusee();
             MessageDeconnexion =
                 FormaterTexte(Traduction("EcrNetClientAdresseIpNonAutoriseeFormat"),
                               {Traduction("EcrNetClientAdresseIpNonAutoriseeLeServeurHttp")});
             break;
         case 7:
             ErreurConnexion = ConnexionRefusee = true;
+            causeArret_ = cause_arret::AdresseBannie();
             FinInterdiction = JoursDepuis1899() + Duree;
             MessageDeconnexion = Traduction("EcrNetClientBlacklistageSurServeur");
             TitreDeconnexion = Traduction("EcrNetClientBlacklistageSurServeurTitre");
@@ -518,6 +573,16 @@ void TFicheNetClientHttp::ClientDonneesSurDeconnexionServeur() {
     // never made has the connection error's own message, a deliberate close none.
     if (ecran_.EtatClient() >= 22 && !ecran_.DeconnexionDemandee)
         Message(Traduction("EcrNetClientConnexionInterrompue"), std::string(), 0);
+    // The journal: the link that was made and its cause; a close asked here without a cause is no loss.
+    std::string cause = causeArret_;
+    if (cause.empty())
+        cause = ecran_.DeconnexionDemandee ? cause_arret::FermeeParLUtilisateur()
+                                           : cause_arret::LiaisonInterrompue();
+    if (liaisonEtablie_ && (!causeArret_.empty() || !ecran_.DeconnexionDemandee))
+        journal_->LiaisonPerdue(cause);
+    liaisonEtablie_ = false;
+    loginReconnexion_ = false;
+    causeArret_.clear();
     ecran_.SetEtatClient(0);
     FermerBase(*fiche_, true);
     fiche_->SetProfilServeurConnecte(0);
@@ -525,7 +590,7 @@ void TFicheNetClientHttp::ClientDonneesSurDeconnexionServeur() {
     // The next connection logs in again; a typed login left unanswered is not the one it sends.
     ecran_.LoginEnvoye = false;
     ecran_.LoginSaisiParUtilisateur = false;
-    if (DesActivationServiceWeb) DesActivationServiceWeb();
+    ArreterPublication(cause);
 }
 
 void TFicheNetClientHttp::ClientDonneesSurReceptionMessage(const std::string& Texte) {

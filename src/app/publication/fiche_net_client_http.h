@@ -31,13 +31,22 @@
 //     with the server address and "VclCommTcpVerifierParametresReseau" (25 s), except for a closed
 //     connection (the server's own close, which the lost connection reports); a connection error sets
 //     ErreurConnexion;
-//   login answer, in state 26 only (else logged and ignored): accepted: the access applied
+//   login answer to the login this program sent (state 26), or to the one the data client sends again on the
+//     server's order of reconnection (SurReconnexion, in session); any other one is logged and ignored:
+//     accepted: the access applied
 //     (AppliquerModeConnexion: modification below 2), the right to administer the open profile recorded, the
 //     connected user := IdentifiantLogin when the login was typed in the login dialog (the kept credentials
 //     sent again connect nobody: ConnecterUtilisateurDuLogin), state 29 when BaseRecue else 27; refused: its
 //     message, the open profile 0, state 24, the typed login's mark cleared; a wrong identifier or password
 //     (3, 4) or an unknown group (5) also sets LoginRefuse; 3 and 4 in service mode add
-//     "EcrNetClientServiceLoginIncorrect"; 5 names the user and the planning;
+//     "EcrNetClientServiceLoginIncorrect"; 5 names the user and the planning; every refusal is journaled
+//     with its answer ("Login refusé par le serveur de données : réponse N"). The answer to the
+//     reconnection's login: accepted, the session goes on as it was (its access, its base and its
+//     publication: going to 27 or 29 would ask the base again or start the publication a second time),
+//     journaled "Login accepté après l'ordre de reconnexion du serveur (état <name>)";
+//     refused, as any refusal, and nothing is published for the refused account: the base closed,
+//     BaseRecue cleared, publication stopped (DesActivationServiceWeb), then state 24 (headless: the
+//     connection closed and tried again after the delay, or the program ended for a refusal for good);
 //   base stream (kind 0): FermerBase(True), BaseRecue, the stream read by the replica, the records it
 //     refused counted table by table in the state trace; a read that fails (or a stream the server
 //     refuses) is logged, the replica closed, BaseRecue and LoginEnvoye cleared, the state set to 0 and the
@@ -49,6 +58,12 @@
 //     ConnexionRefusee; 7 sets FinInterdiction to now + the duration;
 //   the connection lost: state 0, FermerBase(True), profile 0, BaseRecue, LoginEnvoye and the typed login's
 //     mark cleared, publication stopped (DesActivationServiceWeb), the cause logged;
+//
+// The journal of the connection (Journal(), journal_connexion.h): a link that was made and ends (but a close
+// asked here without a cause) writes "Liaison avec le serveur de données perdue : <cause>", and a
+// publication it stops "Publication arrêtée : <cause>": the cause of the refusal that ended it (the server's
+// version, the host record, the address refused or banned, the login refused, the base not read, the
+// server silent: SignalerCauseArret), else the server's own close, else the link interrupted;
 //   a message pushed by the server: logged (the title "VclCommIpMessageDuServeur");
 //   exclusive mode: a notice about this client's own connection ignored; else its values stored and the
 //     change applied (no in-place entry nor window waits for it without a window): held by another client,
@@ -83,6 +98,7 @@
 
 class TFicheNetClient;
 class TEcranClientNouveau;
+class TJournalConnexion;
 class TNetBase;
 class TTraceSimple;
 struct TypeVersion;
@@ -172,6 +188,14 @@ class TFicheNetClientHttp : public TObject {
 
     // Stops publication (the HTTP data module's DesActivationServiceWeb).
     std::function<void()> DesActivationServiceWeb;
+
+    // The journal of the link and the publication (owned; the default one until replaced).
+    TJournalConnexion& Journal() { return *journal_; }
+    void RemplacerJournal(std::unique_ptr<TJournalConnexion> Journal);
+    // Why the connection is about to end (the cause of its journal lines), when it ends from here.
+    void SignalerCauseArret(const std::string& Cause) { causeArret_ = Cause; }
+    // The cause of the coming end, else that of the last one journaled.
+    std::string CauseArret() const;
     // After a user-base order pushed by the server (the main window refreshes its frame).
     std::function<void()> SurOrdreUtilisateur;
 
@@ -206,7 +230,13 @@ class TFicheNetClientHttp : public TObject {
     bool AttenduEnEtat(std::uint8_t Etat, const std::string& Evenement);
     void AppliquerChangementExclusif();
     void CalculerAdministrationProfil();
+    // Publication stopped with its cause (DesActivationServiceWeb; the journal line while it ran).
+    void ArreterPublication(const std::string& Cause);
     std::unique_ptr<TFicheNetClient> fiche_;
     TEcranClientNouveau& ecran_;
+    std::unique_ptr<TJournalConnexion> journal_;
+    std::string causeArret_;
+    bool liaisonEtablie_ = false;   // connected (SurConnexionServeur) and not yet lost
+    bool loginReconnexion_ = false;  // the reconnection's login sent, its answer awaited
     bool consultationExclusive_ = false;  // the access was switched by another client's exclusive mode
 };

@@ -18,6 +18,7 @@
 
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fiche_net_client_http.h"
+#include "app/publication/journal_connexion.h"
 #include "clientserver/codec/codage.h"
 #include "clientserver/codec/protocole.h"
 #include "clientserver/data/net_base.h"
@@ -195,6 +196,84 @@ TEST_F(FicheNetClientHttpPair, TheUserInformationIsServedWhenThePeerAsksForIt) {
             progression.push_back(e.Genre);
     EXPECT_EQ(progression, (std::vector<G>{G::ProgressionAffichee, G::ProgressionMasquee}));
     DefinirNetBaseZero(precedente);
+}
+
+// The server orders a reconnection while the base is published: the data client logs in again with the kept
+// credentials, once for each order. Accepted, the session goes on as it was (state 30, publishing, nothing
+// logged as ignored). Refused (the account already logged, its password wrong, its group unknown), the
+// refusal is acted on: its message, the open profile 0, the state back to the login (24), the publication
+// stopped and the base closed, and the journal says why.
+TEST_F(FicheNetClientHttpPair, TheAnswerToTheLoginOfAReconnectionIsActedOn) {
+    int reponses = 0;
+    TKsClientDonnees& c = Module->Fiche().ClientDonnees();
+    auto login = c.SurReponseLogin;
+    c.SurReponseLogin = [&reponses, login](TKsClient& k, std::uint32_t n, std::int32_t u,
+                                           TypeResultatReponseLogin r, TypeStatutConnection s) {
+        login(k, n, u, r, s);
+        ++reponses;
+    };
+    int arrets = 0;
+    Module->DesActivationServiceWeb = [&arrets] { ++arrets; };
+    ASSERT_TRUE(Connecter(23));
+    // Logged in by this program (state 26) and publishing.
+    const auto publier = [&] {
+        Commande("login KXF 0 0");
+        const int avant = reponses;
+        Ecran->SetEtatClient(26);
+        c.Identifier(0, "KXF", "secret", "superviseur", "");
+        ASSERT_TRUE(TournerJusquaPairHttp([&] { return reponses > avant; }));
+        ASSERT_EQ(Ecran->EtatClient(), Module->BaseRecue ? 29 : 27);
+        Module->BaseRecue = true;
+        Ecran->SetEtatClient(30);
+        Module->Journal().PublicationDemarree();
+    };
+    const struct {
+        std::uint8_t Reponse;
+        bool Refus;
+        bool RefusDefinitif;
+    } cas[] = {{0, false, false}, {1, true, false}, {3, true, true}, {5, true, true}, {0, false, false}};
+    for (const auto& k : cas) {
+        SCOPED_TRACE(int(k.Reponse));
+        ASSERT_NO_FATAL_FAILURE(publier());
+        const std::int32_t profil = Module->Fiche().ProfilServeurConnecte();
+        ASSERT_NE(profil, 0);
+        Commande("login KXF " + std::to_string(k.Reponse) + " 0");
+        Ui.Vider();
+        arrets = 0;
+        const int avant = reponses;
+        Commande("reconnexion");
+        ASSERT_TRUE(TournerJusquaPairHttp([&] { return reponses > avant; }));
+        // Whatever else comes meanwhile: one answer for one order.
+        TournerJusquaPairHttp([] { return false; }, 300);
+        EXPECT_EQ(reponses, avant + 1);
+        for (const std::string& l : Ui.Journal())
+            EXPECT_EQ(l.find("ignor\xE9"), std::string::npos) << l;
+        if (!k.Refus) {
+            EXPECT_EQ(Ecran->EtatClient(), 30);
+            EXPECT_EQ(arrets, 0);
+            EXPECT_TRUE(Module->BaseRecue);
+            EXPECT_EQ(Module->Fiche().ProfilServeurConnecte(), profil);
+            EXPECT_EQ(Ui.Journal(),
+                      std::vector<std::string>{"Login accept\xE9 apr\xE8s l'ordre de reconnexion du "
+                                               "serveur (\xE9tat EnEdition)"});
+            continue;
+        }
+        EXPECT_EQ(Ecran->EtatClient(), 24);
+        EXPECT_EQ(arrets, 1);
+        EXPECT_FALSE(Module->BaseRecue);
+        EXPECT_EQ(Module->Fiche().ProfilServeurConnecte(), 0);
+        EXPECT_EQ(Module->LoginRefuse, k.RefusDefinitif);
+        EXPECT_FALSE(Ui.Messages().empty());
+        const std::string cause = "login refus\xE9 (r\xE9ponse " + std::to_string(k.Reponse) + ")";
+        EXPECT_EQ(Ui.Journal(),
+                  (std::vector<std::string>{"Login refus\xE9 par le serveur de donn\xE9"
+                                            "es : r\xE9ponse " +
+                                                std::to_string(k.Reponse) + " (\xE9tat EnEdition)",
+                                            "Publication arr\xEAt\xE9"
+                                            "e : " +
+                                                cause}));
+        Module->EffacerErreurs();
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/fenetres/principale/etat_ecran_principal.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fiche_net_client_http.h"
+#include "app/publication/journal_connexion.h"
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "platform/interface_utilisateur.h"
 
@@ -66,6 +67,7 @@ void TMachineEtatsClient::SurveillerSilence(std::uint8_t Etat, std::uint64_t Cha
                 "connexion.",
             std::string(), 0, plateforme::GM_Information, 0);
         ecran_.LoginEnvoye = false;
+        client_.SignalerCauseArret(cause_arret::ServeurMuet());
         client_.Fiche().ClientDonnees().Desactiver(0, 3, false);
         ecran_.SetEtatClient(0);
     });
@@ -84,6 +86,7 @@ void TMachineEtatsClient::Agir(std::uint8_t Etat) {
                     "Le serveur de donn\xE9"
                     "es refuse ce serveur Http : arr\xEAt.",
                     std::string(), 0, plateforme::GM_Information, 0);
+                client_.Journal().ArretProgramme(client_.CauseArret());
                 if (Arreter) Arreter(1);
                 break;
             }
@@ -149,6 +152,7 @@ void TMachineEtatsClient::Agir(std::uint8_t Etat) {
         case 29:
             ecran_.SetEtatClient(30);
             publication_.Activation();
+            client_.Journal().PublicationDemarree();
             break;
         case 30:
             publication_.ActualiserCommandes();

@@ -4,7 +4,8 @@
 //
 // One step (nothing when the state did not change since the last step, unless it is 29):
 //   0   go to 1. Unattended (SansSurveillance): when the server refused this client (ConnexionRefusee:
-//       its version or address), Arreter(1) ends the program for the service manager to act on; otherwise
+//       its version or address, or a login refused for good), the cause journaled ("Arrêt du programme :
+//       <cause>", TJournalConnexion), Arreter(1) ends the program for the service manager to act on; otherwise
 //       a return to 2 is scheduled after DelaiReconnexion seconds, the errors cleared (the connect command
 //       that no user gives);
 //   1   nothing;
@@ -22,7 +23,7 @@
 //       closed and the state goes to 0; a refusal for good (LoginRefuse) counts as a refused server;
 //   25  DefinirIdentiteService; go to 26; EnvoyerLogin; when the login had already been sent, go to 27;
 //   27  go to 28; the whole-base stream asked;
-//   29  go to 30; publication started (Activation);
+//   29  go to 30; publication started (Activation) and journaled (PublicationDemarree);
 //   30  the commands refreshed (ActualiserCommandes);
 //   9, 21, 22, 26, 28, and 24 with a login dialog: nothing (they wait for events).
 // With a login dialog, AfficherDialogueLogin(true) is called on entering 24 (the dialog shown for a login)
@@ -39,10 +40,11 @@
 //
 // Silence: entering a state that waits for the server (21, 22, 23, 26, 28) schedules a check after
 // DelaiReponse seconds; when the state is still the same and nothing moved a transfer on meanwhile, the
-// server is taken as silent: logged ("Le serveur de données ne répond plus (<state>)"), the data client
-// deactivated and the state set to 0 (then the unattended retry). A transfer that moves on, or a skinned
-// message box shown at the check (the program waits for its user, as while the question on refused records
-// holds the base's read), is checked again after the same delay.
+// server is taken as silent: logged ("Le serveur de données ne répond plus (<state>)"), that cause given to
+// the client data module's journal (SignalerCauseArret), the data client deactivated and the state set to 0
+// (then the unattended retry). A transfer that moves on, or a skinned message box shown at the check (the
+// program waits for its user, as while the question on refused records holds the base's read), is checked
+// again after the same delay.
 //
 // Scheduled actions (the unattended retry, the silence checks) live no longer than the machine: the default
 // single-shot timers belong to an object the machine owns, so destroying the machine drops them, and every

@@ -455,10 +455,72 @@ TEST_F(PublicationProgramme, WhatTheServerSendsInTheSessionIsCheckedIgnoredOrLog
         << Journal;
 }
 
+// The server orders a reconnection and refuses the login the program sends again (the account already
+// logged): the publication stops at once (the listener closed) and the journal says why; the program tries
+// again after its delay, refused while the server refuses, and publishes again once a login is accepted.
+TEST_F(PublicationProgramme, ALoginRefusedAfterAReconnectionOrderStopsThePublicationUntilOneIsAccepted) {
+    DemarrerPair();
+    Serveur.setProcessEnvironment(Environnement);
+    Serveur.start(QStringLiteral(TV_PROGRAMME), {});
+    ASSERT_TRUE(Serveur.waitForStarted(10000));
+    ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
+    ASSERT_TRUE(
+        Attendre("Journal : Publication d\xC3\xA9marr\xC3\xA9"
+                 "e"))
+        << Journal;
+    const auto repond = [this](bool Attendu) {
+        bool vu = false;
+        for (int i = 0; i < 100 && !vu; ++i) {
+            vu = (Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration") != std::string::npos) ==
+                 Attendu;
+            if (!vu) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return vu;
+    };
+    ASSERT_TRUE(repond(true));
+
+    ASSERT_EQ(CommandePairControle(PortControle, "login HWK 1 0").rfind("ok", 0), 0u);
+    ASSERT_EQ(CommandePairControle(PortControle, "reconnexion").rfind("ok", 0), 0u);
+    ASSERT_TRUE(
+        Attendre("Journal : Login refus\xC3\xA9 par le serveur de donn\xC3\xA9"
+                 "es : r\xC3\xA9ponse 1 (\xC3\xA9tat EnEdition)"))
+        << Journal;
+    ASSERT_TRUE(
+        Attendre("Journal : Publication arr\xC3\xAAt\xC3\xA9"
+                 "e : login refus\xC3\xA9 (r\xC3\xA9ponse 1)"))
+        << Journal;
+    ASSERT_TRUE(Attendre("de EnEdition \xC3\xA0 EnCoursDeSaisieDuLogin")) << Journal;
+    EXPECT_TRUE(repond(false));
+    EXPECT_EQ(Journal.find("ponse de login 1 ignor"), std::string::npos) << Journal;
+    // Tried again after the delay, refused again: the login of the next connection.
+    ASSERT_TRUE(Attendre("de EnCoursDeLogin \xC3\xA0 EnCoursDeSaisieDuLogin")) << Journal;
+    EXPECT_EQ(Serveur.state(), QProcess::Running);
+
+    ASSERT_EQ(CommandePairControle(PortControle, "login HWK 0 0").rfind("ok", 0), 0u);
+    ASSERT_TRUE(Attendre("Journal : Publication reprise")) << Journal;
+    EXPECT_TRUE(repond(true));
+    Serveur.terminate();
+    ASSERT_TRUE(Serveur.waitForFinished(30000));
+    EXPECT_EQ(Serveur.exitCode(), 0);
+}
+
 // A server not listening yet: the connection error names its address. A base that cannot be read ends the
 // connection at once (the disconnection order sent) and publishes nothing; the next try comes after the
-// reconnection delay, not after the silence check.
+// reconnection delay, not after the silence check. The errors journal gives the cause once; the log's lines
+// of the tries come once within their minute.
 TEST_F(PublicationProgramme, ARefusedBaseEndsTheConnectionAndIsTriedAgainAfterTheDelay) {
+    const std::string transcript = (Dossier->Chemin / "transcript.jsonl").string();
+    ArgumentsPair = {"--transcript", QString::fromStdString(transcript)};
+    // The disconnection orders the peer received.
+    const auto deconnexions = [&transcript] {
+        std::ifstream f(transcript);
+        int n = 0;
+        for (std::string ligne; std::getline(f, ligne);)
+            if (ligne.find("\"recu\"") != std::string::npos &&
+                ligne.find("CM_DECONNEXION") != std::string::npos)
+                ++n;
+        return n;
+    };
     std::ifstream entree(TV_ECHANTILLON "/DEMO.flux", std::ios::binary);
     std::string flux((std::istreambuf_iterator<char>(entree)), std::istreambuf_iterator<char>());
     ASSERT_GT(flux.size(), 1000u);
@@ -476,13 +538,40 @@ TEST_F(PublicationProgramme, ARefusedBaseEndsTheConnectionAndIsTriedAgainAfterTh
     const std::vector<std::uint8_t> deconnexion = OctetsRecus(r);
     ASSERT_EQ(deconnexion.size(), 16u) << r;
     EXPECT_EQ(deconnexion[0], 3);  // MDA_ArretFonctionServeur
-    // Tried again after the one-second delay (the silence check is ten seconds here), refused again.
-    ASSERT_TRUE(Attendre("de EnCoursDeChargementBase \xC3\xA0 SuspendreRechercheControleur", 2)) << Journal;
+    // Tried again after the one-second delay (the silence check is ten seconds here), refused again, and
+    // again.
+    bool refusee = false;
+    for (int i = 0; i < 300 && !refusee; ++i) {
+        refusee = deconnexions() >= 3;
+        if (!refusee) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(refusee) << Journal;
+    Serveur.waitForReadyRead(200);
+    Journal += Serveur.readAllStandardError().toStdString();
     EXPECT_EQ(Journal.find("ne r\xC3\xA9pond plus"), std::string::npos) << Journal;
     EXPECT_EQ(Journal.find("EnEdition"), std::string::npos) << Journal;
+    // Within the minute, each line of a try once: the state change, the message and the cause.
+    const auto fois = [this](const std::string& Texte) {
+        int n = 0;
+        for (std::size_t p = 0; (p = Journal.find(Texte, p)) != std::string::npos; p += Texte.size())
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(fois("de EnCoursDeChargementBase \xC3\xA0 SuspendreRechercheControleur"), 1) << Journal;
+    EXPECT_EQ(fois("[message] La base re\xC3\xA7ue du serveur n'a pas pu \xC3\xAAtre lue"), 1) << Journal;
+    EXPECT_EQ(fois("Journal : Liaison avec le serveur de donn\xC3\xA9"
+                   "es perdue : base re\xC3\xA7ue illisible"),
+              1)
+        << Journal;
     Serveur.terminate();
     ASSERT_TRUE(Serveur.waitForFinished(30000));
     EXPECT_EQ(Serveur.exitCode(), 0);
+    // At the end, the counts of the lines left out.
+    Journal += Serveur.readAllStandardError().toStdString();
+    EXPECT_NE(Journal.find("de EnCoursDeChargementBase \xC3\xA0 SuspendreRechercheControleur : "),
+              std::string::npos)
+        << Journal;
+    EXPECT_NE(Journal.find("ligne(s) semblable(s) omise(s) en une minute"), std::string::npos) << Journal;
 }
 
 // A base with a record the replica refuses (one .RLC record whose course does not exist): headless, the
@@ -613,8 +702,8 @@ TEST_F(PublicationProgramme, ALoopInThePublicationTreeIsLeftOutAndEverySpaceAnsw
 // A refused server version, at the first connection (the host record right after the connection number, or
 // only when asked) or at a reconnection (the version asked again, in both modes): the connection is never
 // accepted, the login never asked, and the unattended program ends at once with exit code 1 (not after the
-// silence check, ten seconds here), the cause sent to the server. A host record of a refused version sent
-// after the connection was accepted ends it the same way.
+// silence check, ten seconds here), the cause sent to the server and given in the errors journal. A host
+// record of a refused version sent after the connection was accepted ends it the same way.
 TEST_F(PublicationProgramme, ARefusedVersionEndsTheRunAtOnceWithoutALogin) {
     const struct {
         const char* Nom;
@@ -635,6 +724,7 @@ TEST_F(PublicationProgramme, ARefusedVersionEndsTheRunAtOnceWithoutALogin) {
          {"version 6.0.8.2", "fermer"},
          1},
     };
+    int fins = 0;
     for (const auto& c : cas) {
         SCOPED_TRACE(c.Nom);
         Journal.clear();
@@ -667,6 +757,26 @@ TEST_F(PublicationProgramme, ARefusedVersionEndsTheRunAtOnceWithoutALogin) {
         const std::vector<std::uint8_t> cause = OctetsRecus(deconnexion);
         ASSERT_EQ(cause.size(), 16u) << deconnexion;
         EXPECT_EQ(cause[0], 4);  // MDA_VersionsIncompatibles
+        // The errors journal gives the cause of the end (CP1252), once more for each run.
+        std::string erreurs;
+        for (const auto& f :
+             std::filesystem::directory_iterator(Dossier->Chemin / "bin" / "journaux" / "Erreurs")) {
+            std::ifstream entree(f.path(), std::ios::binary);
+            erreurs.append(std::istreambuf_iterator<char>(entree), std::istreambuf_iterator<char>());
+        }
+        ++fins;
+        const std::string ligne =
+            "Arr\xEAt du programme : version du serveur refus\xE9"
+            "e (6.0.8.2)";
+        int vues = 0;
+        for (std::size_t p = 0; (p = erreurs.find(ligne, p)) != std::string::npos; p += ligne.size())
+            ++vues;
+        EXPECT_EQ(vues, fins) << erreurs;
+        EXPECT_NE(erreurs.find("Liaison avec le serveur de donn\xE9"
+                               "es perdue : version du serveur refus\xE9"
+                               "e (6.0.8.2)"),
+                  std::string::npos)
+            << erreurs;
         Pair.kill();
         Pair.waitForFinished(10000);
     }

@@ -433,6 +433,7 @@ bool TKsClient::TraiterReconnexion() {
     // The kept texts already hold the sentinel where a text was empty; they are passed on as they are.
     const std::string code = codeUtilisateur_, ident = identifiant_, mdp = motDePasse2_, acces = motDePasse1_;
     MemoriserIdentification(NumeroConnexion(), code, mdp, ident, acces);
+    if (SurReconnexion) SurReconnexion(*this);
     CommunicationTcp()->DemanderIdentification(codeUtilisateur_, identifiant_, NumeroConnexion());
     return true;
 }

@@ -140,6 +140,9 @@ class TKsClient : public TKsClientServeur {
     std::function<void(TKsClient&, std::uint32_t Connexion, std::int32_t Utilisateur,
                        TypeResultatReponseLogin, TypeStatutConnection)>
         SurReponseLogin;
+    // The server ordered a reconnection (CM_RECONNEXION) and the kept credentials are sent again: the next
+    // SurReponseLogin answers that login, which no caller asked for.
+    std::function<void(TKsClient&)> SurReconnexion;
     std::function<void(TKsClient&, std::uint8_t Genre, std::uint32_t Connexion, std::uint8_t* Host)>
         RemplirHost;
     // A host answer of the server: on UDP (except the one that switches to TCP), and on TCP once the
