@@ -455,6 +455,9 @@ void TFenetreClientNouveau::CreerMenus() {
         item->Visible = !e.Cache;
         Entrees_.emplace(nom, item);
     }
+    // As their buttons: chosen on the caption the menu shows, not on one the program set meanwhile.
+    for (const char* nom : {"Activerleserveur1", "CmdOuvrirPlanning"})
+        if (TKSMenuItem* item = Entree(nom)) item->ChoixSelonLegendeVue = true;
 }
 
 void TFenetreClientNouveau::ActualiserCommandes() {
