@@ -177,7 +177,8 @@ class ProgrammeFenetre : public testing::Test {
         std::string reponse;
         pollfd p{s, POLLIN, 0};
         char c = 0;
-        while (reponse.find("\r\n") == std::string::npos && ::poll(&p, 1, 60000) > 0 && ::recv(s, &c, 1, 0) == 1)
+        while (reponse.find("\r\n") == std::string::npos && ::poll(&p, 1, 60000) > 0 &&
+               ::recv(s, &c, 1, 0) == 1)
             reponse += c;
         ::close(s);
         return reponse.substr(0, reponse.find("\r\n"));
@@ -385,8 +386,10 @@ TEST_F(ProgrammeFenetre, OnARealDesktopOneClickAfterTheLoginPublishesAndTheLogin
         EXPECT_NE(Sortie.find("publier legende Publier la base publication oui\n"), std::string::npos)
             << Sortie << Journal;
         EXPECT_EQ(PageAccueil().rfind("HTTP/1.1 200", 0), 0u) << Journal;
-        EXPECT_NE(Sortie.find("titre D\xC3\xA9monstration - TORVENDALIQUE.net 2008 - 6.0.7.2 - KXF connect\xC3\xA9\n"),
-                  std::string::npos)
+        EXPECT_NE(
+            Sortie.find(
+                "titre D\xC3\xA9monstration - TORVENDALIQUE.net 2008 - 6.0.7.2 - KXF connect\xC3\xA9\n"),
+            std::string::npos)
             << Sortie;
         EXPECT_TRUE(Arreter()) << Journal;
         for (QProcess* p : {&fenetres, &serveurX}) {

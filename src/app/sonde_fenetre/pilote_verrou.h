@@ -150,7 +150,8 @@ inline TEcranClientNouveau* Ecran() {
 // Whether the web service publishes.
 inline bool Publiee() {
     auto* application = ObtenirApplicationServeurHttp();
-    auto* modules = application != nullptr ? dynamic_cast<TRacinePublication*>(application->Modules) : nullptr;
+    auto* modules =
+        application != nullptr ? dynamic_cast<TRacinePublication*>(application->Modules) : nullptr;
     return modules != nullptr && modules->ServeurHttp().ServiceWeb().Activation();
 }
 
@@ -269,7 +270,8 @@ inline void TPiloteVerrou::Publier() {
                                                       .Change);
                 },
                 [this, vu] {
-                    std::printf("%s publication %s\n", vu.c_str(), pilote_verrou::OuiNon(pilote_verrou::Publiee()));
+                    std::printf("%s publication %s\n", vu.c_str(),
+                                pilote_verrou::OuiNon(pilote_verrou::Publiee()));
                     Repondre();
                 });
         });
@@ -279,8 +281,8 @@ inline void TPiloteVerrou::Publier() {
         } else {
             // Without an X server: the press and the release queued, as the X server's would be.
             const QPoint local = b->rect().center();
-            QCoreApplication::postEvent(b, new QMouseEvent(QEvent::MouseButtonPress, local, centre, Qt::LeftButton,
-                                                           Qt::LeftButton, Qt::NoModifier));
+            QCoreApplication::postEvent(b, new QMouseEvent(QEvent::MouseButtonPress, local, centre,
+                                                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
             QCoreApplication::postEvent(b, new QMouseEvent(QEvent::MouseButtonRelease, local, centre,
                                                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
         }
@@ -330,7 +332,9 @@ inline void TPiloteVerrou::Executer(const std::string& Ligne) {
         Deverrouillage_ = false;
         Repondre();
     } else if (commande == "titre") {
-        const std::string nom = f != nullptr && Souris_.Prete() ? Souris_.NomFenetre(static_cast<std::uint32_t>(f->winId())) : std::string();
+        const std::string nom = f != nullptr && Souris_.Prete()
+                                    ? Souris_.NomFenetre(static_cast<std::uint32_t>(f->winId()))
+                                    : std::string();
         std::printf("titre %s\n", nom.empty() ? "-" : nom.c_str());
         Repondre();
     } else if (commande == "publier") {

@@ -312,7 +312,8 @@ bool THintManager::AfficherBulle(QWidget* Control, QPoint PositionEcran, bool Su
     if (Control == nullptr || Control->toolTip().isEmpty()) return false;
     const QString texte = Control->toolTip();
     const auto placer = [&] {
-        return Affiche_->CalcHintRect(Affiche_->screen() ? Affiche_->screen()->geometry().width() : 800, texte)
+        return Affiche_
+            ->CalcHintRect(Affiche_->screen() ? Affiche_->screen()->geometry().width() : 800, texte)
             .translated(PositionEcran + QPoint(0, 20));
     };
     // The hint already shown for that control and text stays, where it is or moved to the point.

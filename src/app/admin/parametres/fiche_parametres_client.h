@@ -16,8 +16,8 @@
 // allowed) starting from its port; Enter validates, Escape cancels; a validated entry is applied through the
 // model and the frame refreshed. The radio button chooses the direct connection (mode 2); BtnConnecter
 // connects or disconnects, as its caption said when the user clicked it (a click on a caption the connection
-// changed meanwhile does nothing: ClicSelonLegendeVue). Actualiser (IFrameAffichage) refreshes everything from the model.
-// SortieSiEnSaisie ends an open in-place entry (validated) and answers whether one was open.
+// changed meanwhile does nothing: ClicSelonLegendeVue). Actualiser (IFrameAffichage) refreshes everything
+// from the model. SortieSiEnSaisie ends an open in-place entry (validated) and answers whether one was open.
 //
 // Main thread only.
 #pragma once

@@ -92,7 +92,7 @@ TEST(EtatEcranPrincipal, TheTaskBarNamesThePlanningBeforeTheCaptionAndTheProduct
     } cas[] = {
         {"TORVENDALIQUE.net ", "TORVENDALIQUE.net 2008 - 6.0.7.2 - ADM connect\xE9"},  // no planning open
         {"D\xE9monstration", "D\xE9monstration - TORVENDALIQUE.net 2008 - 6.0.7.2 - ADM connect\xE9"},
-        {" Lyc\xE9" "e 2 ", "Lyc\xE9" "e 2 - TORVENDALIQUE.net 2008 - 6.0.7.2 - ADM connect\xE9"},
+        {" Planning 2 ", "Planning 2 - TORVENDALIQUE.net 2008 - 6.0.7.2 - ADM connect\xE9"},
         {"", "TORVENDALIQUE.net 2008 - 6.0.7.2 - ADM connect\xE9"},
         {"   ", "TORVENDALIQUE.net 2008 - 6.0.7.2 - ADM connect\xE9"},
     };

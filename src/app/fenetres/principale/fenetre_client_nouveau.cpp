@@ -517,8 +517,8 @@ void TFenetreClientNouveau::ActualiserEtat() {
 void TFenetreClientNouveau::ActualiserLegende() {
     if (LegendeEnCours_) return;
     LegendeEnCours_ = true;
-    const std::string legende =
-        LegendeEcranPrincipal(D_.LibelleVersion, Etat_.UtilisateurConnecte(), Traduction("EslPrincipalConnecte"));
+    const std::string legende = LegendeEcranPrincipal(D_.LibelleVersion, Etat_.UtilisateurConnecte(),
+                                                      Traduction("EslPrincipalConnecte"));
     SetCaption(TexteQtCp1252(legende));
     // The desktop's name of the window: the planning's (or the edition's) title and the caption, once.
     setWindowTitle(TexteQtCp1252(TitreBarreDesTaches(legende, TitreApplication_)));
