@@ -24,6 +24,7 @@ packages=(
     chromium
     xvfb
     x11-apps
+    openbox
     xsltproc
     lld
     clang

@@ -20,6 +20,7 @@
 #include "ui/controls/skin_panel_arrondi.h"
 #include "ui/controls/skinnes/bouton_skin.h"
 #include "ui/controls/skinnes/controles_skin.h"
+#include "ui/dialogs/formes/patienter.h"
 #include "ui/dialogs/retour_activation.h"
 #include "ui/lists/saisie_en_cours.h"
 #include "ui/skin/skinnable.h"
@@ -144,6 +145,8 @@ void TEcranLicence::FormShow() {
     ActiverFenetrePrincipale(false);
     const QMargins marges = contentsMargins();
     resize(kLargeurClient + marges.left() + marges.right(), kHauteurClient + marges.top() + marges.bottom());
+    // Over the main window: placed by the program, the window manager does not choose a place of its own.
+    CentrerSurFenetrePrincipale(*this);
     // The last code that logged in (none until one has): never a code that may not log in here.
     Saisie.CodeSaisi = Module_.DernierCodeAccepte;
     Saisie.MotDePasseSaisi.clear();

@@ -5,7 +5,7 @@
 // Shown (FormShow): the main window disabled (enabled again when it hides); LabelNomPlanning and its hint
 // show TexteNomPlanning of the profile the data client holds: its name and the file name of the base its
 // row names, or else NomBase when set, or else the name of the replica's base (network base 0); the client
-// area 206 x 208;
+// area 206 x 208, the dialog centred over the main window (over the primary screen without one);
 // CodeSaisi := the code of the last user who logged in (DernierCodeAccepte of the client data module, kept in
 // the user's settings: a login accepted by the database server, or a person's login to the main window in
 // its dialog "Connexion"; empty until a login has worked), MotDePasseSaisi emptied; EditLogin shows the code

@@ -17,6 +17,7 @@
 #include <QProcessEnvironment>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -42,9 +43,9 @@ class ProgrammeFenetre : public testing::Test {
         std::filesystem::copy_file(TV_CONFIG_LNG, bin / "Config.lng");
         std::filesystem::copy_file(TV_SKIN_FICHIER, bin / "ZRSkin2008.skn");
         std::filesystem::create_directory_symlink(TV_WWWROOT, bin / "wwwroot");
-        const std::uint16_t portHttp = PortLoopbackLibre();
+        PortHttp = PortLoopbackLibre();
         PortPair = PortLoopbackLibre();
-        std::ofstream(bin / "parametreNet.txt") << "version1.0;STRING:Port:" << portHttp << ";\r\n";
+        std::ofstream(bin / "parametreNet.txt") << "version1.0;STRING:Port:" << PortHttp << ";\r\n";
         std::ofstream(Dossier->Chemin / "machine" / "Reglages.ini")
             << "[Software]\n"
                "Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Adresse%20IP%20du%20Serveur=127.0.0.1\n"
@@ -167,9 +168,26 @@ class ProgrammeFenetre : public testing::Test {
         Environnement.insert("ASAN_OPTIONS", asan.isEmpty() ? "detect_leaks=0" : asan + ":detect_leaks=0");
     }
 
+    // The status line of the program's answer to "GET /" on its HTTP port; empty when it does not answer
+    // (nothing listens, or no answer within a minute).
+    std::string PageAccueil() {
+        const int s = ConnecterLoopback(PortHttp);
+        if (s < 0) return {};
+        const std::string requete = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+        ::send(s, requete.data(), requete.size(), MSG_NOSIGNAL);
+        std::string reponse;
+        pollfd p{s, POLLIN, 0};
+        char c = 0;
+        while (reponse.find("\r\n") == std::string::npos && ::poll(&p, 1, 60000) > 0 &&
+               ::recv(s, &c, 1, 0) == 1)
+            reponse += c;
+        ::close(s);
+        return reponse.substr(0, reponse.find("\r\n"));
+    }
+
     std::unique_ptr<TDossierTemporaire> Dossier;
     QProcessEnvironment Environnement;
-    std::uint16_t PortPair = 0, PortControle = 0;
+    std::uint16_t PortHttp = 0, PortPair = 0, PortControle = 0;
     QProcess Pair, Programme;
     std::string Sortie, Journal;
 };
@@ -397,6 +415,72 @@ TEST_F(ProgrammeFenetre, OnAVirtualXServerTheMainWindowReachesThePublishedBase) 
     EXPECT_TRUE(Arreter()) << Journal;
     serveurX.terminate();
     serveurX.waitForFinished(10000);
+}
+
+// Right after the login dialog, as a new administrator on a desktop does it, on a virtual X server without a
+// window manager and with openbox: the dialog "Identification" shows over the main window; one click on
+// "Publier la base" with the X server's mouse leaves the site published, the click made as the program starts
+// publishing by itself once the base is loaded (the state machine's step in state 29: a press made while the
+// base loads waits in the queue meanwhile, and reaches the button before its new caption has shown); the
+// desktop names the main window with the planning and the caption, the product once and one kind of dash.
+TEST_F(ProgrammeFenetre, OnARealDesktopOneClickAfterTheLoginPublishesAndTheLoginShowsOverTheWindow) {
+    if (!std::filesystem::exists("/usr/bin/Xvfb"))
+        GTEST_SKIP() << "Xvfb is missing (scripts/install-deps.sh installs it)";
+    for (const std::string gestionnaire : {"", "openbox"}) {
+        SCOPED_TRACE(gestionnaire.empty() ? "sans gestionnaire de fen\xC3\xAAtres" : gestionnaire);
+        // Without openbox (scripts/install-deps.sh installs it), the run without a window manager alone.
+        if (!gestionnaire.empty() && !std::filesystem::exists("/usr/bin/" + gestionnaire)) {
+            ADD_FAILURE() << gestionnaire << " is missing (scripts/install-deps.sh installs it)";
+            continue;
+        }
+        QProcess serveurX, fenetres;
+        DemarrerServeurX(serveurX);
+        if (HasFatalFailure()) return;
+        if (!gestionnaire.empty()) {
+            // Managing the screen once it runs the start-up command.
+            QProcessEnvironment environnement = Environnement;
+            environnement.insert("HOME", QString::fromStdString(Dossier->Chemin.string()));
+            fenetres.setProcessEnvironment(environnement);
+            fenetres.start(QString::fromStdString("/usr/bin/" + gestionnaire),
+                           {"--sm-disable", "--startup", "echo gestionnaire-pret"});
+            ASSERT_TRUE(fenetres.waitForStarted(10000));
+            std::string pret;
+            const QDeadlineTimer limite(120000);
+            while (pret.find("gestionnaire-pret") == std::string::npos && !limite.hasExpired() &&
+                   fenetres.state() == QProcess::Running) {
+                fenetres.waitForReadyRead(100);
+                pret += fenetres.readAllStandardOutput().toStdString();
+            }
+            ASSERT_NE(pret.find("gestionnaire-pret"), std::string::npos)
+                << fenetres.readAllStandardError().toStdString();
+        }
+        Sortie.clear();
+        Journal.clear();
+        Lancer({"--verrou", "kxf", "kxf"});
+        Programme.write("publier\ntitre\n");
+        // The dialog's centre on the main window's (the rounding of odd sizes aside).
+        ASSERT_TRUE(Attendre(Sortie, "placement ")) << Sortie << Journal;
+        std::istringstream placement(Sortie.substr(Sortie.find("placement ") + 10));
+        int dx = 1000, dy = 1000;
+        placement >> dx >> dy;
+        EXPECT_LE(std::abs(dx), 2) << Sortie;
+        EXPECT_LE(std::abs(dy), 2) << Sortie;
+        ASSERT_TRUE(Attendre(Sortie, "titre ")) << Sortie << Journal;
+        EXPECT_NE(Sortie.find("publier legende Publier la base publication oui\n"), std::string::npos)
+            << Sortie << Journal;
+        EXPECT_EQ(PageAccueil().rfind("HTTP/1.1 200", 0), 0u) << Journal;
+        EXPECT_NE(
+            Sortie.find(
+                "titre D\xC3\xA9monstration - TORVENDALIQUE.net 2008 - 6.0.7.2 - KXF connect\xC3\xA9\n"),
+            std::string::npos)
+            << Sortie;
+        EXPECT_TRUE(Arreter()) << Journal;
+        for (QProcess* p : {&fenetres, &serveurX}) {
+            if (p->state() == QProcess::NotRunning) continue;
+            p->terminate();
+            p->waitForFinished(10000);
+        }
+    }
 }
 
 }  // namespace

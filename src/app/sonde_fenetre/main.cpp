@@ -14,9 +14,10 @@
 // With "--connexion CODE MOTDEPASSE" or "--modale message|dialogue" as its first arguments it runs the
 // program itself (ExecuterProgramme, the rest of the command line given to it) and acts as the user at the
 // login dialog: when the dialog the start-up made is shown, it writes "licence <state> <oui|non>" (the
-// connection state then, and whether the dialog shown is the one the start-up made) and "planning <the
-// dialog's planning line>" (UTF-8), then either types the
-// code and password in the dialog and clicks "Valider" (once the dialog is on the display; again, writing
+// connection state then, and whether the dialog shown is the one the start-up made), then, once it is on
+// the display, "planning <the dialog's planning line>" (UTF-8) and "placement <dx> <dy>" (from the main
+// window's centre to the dialog's, as the window system placed them), then either types the code and
+// password in the dialog and clicks "Valider" (once the dialog is on the display; again, writing
 // "reprise", while the dialog still waits five seconds later), or opens a modal box over it (a message box,
 // or the password dialog of the local users), writing "modale" when it opens and "modale finie" when it
 // returns. With "--annuler" it runs the program the same way and, each time the login dialog shows, writes
@@ -63,9 +64,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <xcb/xcb.h>
-#include <xcb/xcbext.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -87,6 +85,7 @@
 #include "app/publication/fiche_net_client_http.h"
 #include "app/publication/hote_globales.h"
 #include "app/sonde_fenetre/pilote_verrou.h"
+#include "app/sonde_fenetre/souris_x.h"
 #include "clientserver/codec/trace_protocole.h"
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "foundation/object/classe_finalisable.h"
@@ -205,75 +204,6 @@ QImage ImageEcranXwd(std::string& Raison) {
         }
     return image;
 }
-
-// The mouse of the X server's test extension (XTEST), on a connection of its own: the pointer moved to a
-// point of the screen, then a press and a release of the left button, which the server delivers as a
-// mouse's (the window manager's or the server's focus handling included). The extension's one request used,
-// FakeInput, is written here (its library is not among the build's packages): type and detail bytes, the
-// time, the root window, the point; 36 bytes.
-class TSourisX {
-  public:
-    TSourisX() {
-        int ecran = 0;
-        Connexion_ = xcb_connect(nullptr, &ecran);
-        if (xcb_connection_has_error(Connexion_) != 0) return;
-        const xcb_query_extension_reply_t* extension = xcb_get_extension_data(Connexion_, &Extension_);
-        if (extension == nullptr || extension->present == 0) return;
-        xcb_screen_iterator_t i = xcb_setup_roots_iterator(xcb_get_setup(Connexion_));
-        for (; i.rem > 0 && ecran > 0; --ecran)
-            xcb_screen_next(&i);
-        if (i.rem > 0) Racine_ = i.data->root;
-    }
-    ~TSourisX() { xcb_disconnect(Connexion_); }
-    TSourisX(const TSourisX&) = delete;
-    TSourisX& operator=(const TSourisX&) = delete;
-
-    bool Prete() const { return Racine_ != 0; }
-
-    // A left click at Point (screen coordinates); false when the extension is missing. Returns once the
-    // server has handled the three requests.
-    bool Cliquer(QPoint Point) {
-        if (!Prete()) return false;
-        constexpr std::uint8_t kMouvement = 6, kAppui = 4, kRelache = 5;
-        Envoyer(kMouvement, 0, Point);
-        Envoyer(kAppui, 1, Point);
-        Envoyer(kRelache, 1, Point);
-        std::free(xcb_get_input_focus_reply(Connexion_, xcb_get_input_focus(Connexion_), nullptr));
-        return true;
-    }
-
-  private:
-    struct TFakeInput {
-        std::uint8_t Majeur = 0, Mineur = 0;
-        std::uint16_t Longueur = 0;
-        std::uint8_t Type = 0, Detail = 0;
-        std::uint8_t Bourrage0[2] = {};
-        std::uint32_t Temps = 0;
-        xcb_window_t Racine = 0;
-        std::uint8_t Bourrage1[8] = {};
-        std::int16_t X = 0, Y = 0;
-        std::uint8_t Bourrage2[7] = {};
-        std::uint8_t Peripherique = 0;
-    };
-    static_assert(sizeof(TFakeInput) == 36);
-
-    void Envoyer(std::uint8_t Type, std::uint8_t Detail, QPoint Point) {
-        static const xcb_protocol_request_t requete = {1, &Extension_, 2 /* FakeInput */, 1};
-        TFakeInput r;
-        r.Type = Type;
-        r.Detail = Detail;
-        r.Racine = Racine_;
-        r.X = static_cast<std::int16_t>(Point.x());
-        r.Y = static_cast<std::int16_t>(Point.y());
-        // xcb uses the two entries before the request's own.
-        iovec parties[3] = {{}, {}, {&r, sizeof r}};
-        xcb_send_request(Connexion_, 0, parties + 2, &requete);
-    }
-
-    static inline xcb_extension_t Extension_ = {"XTEST", 0};
-    xcb_connection_t* Connexion_ = nullptr;
-    xcb_window_t Racine_ = 0;
-};
 
 // Compares a window as the screen picture shows it with what it renders, inside its shape (see above).
 void ComparerFenetre(const std::string& Dossier, const char* Nom, QWidget* Fenetre) {
@@ -450,6 +380,12 @@ class TUtilisateurLogin : public QObject {
 
     void Agir(TEcranLicence& Dialogue) {
         std::printf("planning %s\n", Dialogue.LabelNomPlanning->text().toUtf8().constData());
+        // Where the dialog is, from the main window's centre to its own, as the window system placed it.
+        auto* application = ObtenirApplicationServeurHttp();
+        if (QWidget* principale = application != nullptr ? application->FenetrePrincipale : nullptr) {
+            const QPoint ecart = Dialogue.frameGeometry().center() - principale->frameGeometry().center();
+            std::printf("placement %d %d\n", ecart.x(), ecart.y());
+        }
         std::fflush(stdout);
         if (Action_ == "--connexion" || Action_ == "--verrou") {
             const char* dossier = std::getenv("TV_SONDE_FENETRES");

@@ -16,7 +16,19 @@
 //   deverrouiller CODE MDP      a click on the lock button; the password dialog that shows meanwhile is
 //                               typed CODE and MDP and validated, as a user would, once on the display;
 //   capture FICHIER             the main window as the display shows it (its rendering where the platform
-//                               gives no screen picture) saved as PNG, then the line.
+//                               gives no screen picture) saved as PNG, then the line;
+//   publier                     as a user who clicks "Publier la base" right after the login dialog,
+//                               while the program is still loading the base: the click reaches the program
+//                               as it publishes by itself. The press is made (with the X server's mouse on a
+//                               real X server, else queued as the X server's would be) on the main window's
+//                               publication button as the state machine's step in state 29 begins (state 30
+//                               set, publication not yet started): it waits in the queue while the step
+//                               works, as a user's does. Once the button has handled the release and the
+//                               step is over, the line "publier legende <the caption the user saw>
+//                               publication <oui|non>" (whether the web service publishes), then the state
+//                               line ("publier absent" when the button cannot be clicked then).
+//   titre                       "titre <the main window's name as the desktop shows it>" (its _NET_WM_NAME on
+//                               a real X server; "titre -" without one), then the state line.
 // An unknown command answers "inconnue <command>". Each message box that shows meanwhile is written "boite"
 // and closed, as a user reading it would (the connection state machine takes no step while one shows).
 // Main thread only.
@@ -28,6 +40,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
@@ -53,12 +66,15 @@
 #include "app/fenetres/principale/navigation_principale.h"
 #include "app/fenetres/principale/regles_ecran_principal.h"
 #include "app/publication/ecran_client_nouveau.h"
+#include "app/publication/fabrique_publication.h"
 #include "app/publication/fiche_net_client_http.h"
+#include "app/sonde_fenetre/souris_x.h"
 #include "ui/controls/bouton_image_plat.h"
 #include "ui/controls/skinnes/bouton_skin.h"
 #include "ui/controls/skinnes/controles_skin.h"
 #include "ui/dialogs/boite_dialogue.h"
 #include "ui/dialogs/messages/message_en_cours.h"
+#include "webserver/publishing/fiche_serveur_http.h"
 
 class TPiloteVerrou : public QObject {
   public:
@@ -73,6 +89,7 @@ class TPiloteVerrou : public QObject {
     void Executer(const std::string& Ligne);
     void Repondre();
     void Attendre(int Etat);
+    void Publier();
     // Runs Suite once Condition holds, looked at every 20 ms, or after the probe's ceiling.
     void Quand(std::function<bool()> Condition, std::function<void()> Suite);
 
@@ -83,6 +100,33 @@ class TPiloteVerrou : public QObject {
     // The code and password to type in the password dialog while unlocking.
     std::string Code_, MotDePasse_;
     bool Deverrouillage_ = false;
+    TSourisX Souris_;
+};
+
+// Runs Suite (once) after Bouton has handled a left button's release; frees itself then, or with the button.
+class TFiltreRelache : public QObject {
+  public:
+    TFiltreRelache(QWidget* Bouton, std::function<void()> Suite) : QObject(Bouton), Suite_(std::move(Suite)) {
+        Bouton->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* Objet, QEvent* Evenement) override {
+        if (Evenement->type() == QEvent::MouseButtonRelease && !Vu_) {
+            Vu_ = true;
+            // After the button's own handling of the release.
+            QTimer::singleShot(0, this, [this, Objet] {
+                Objet->removeEventFilter(this);
+                if (Suite_) Suite_();
+                deleteLater();
+            });
+        }
+        return QObject::eventFilter(Objet, Evenement);
+    }
+
+  private:
+    std::function<void()> Suite_;
+    bool Vu_ = false;
 };
 
 namespace pilote_verrou {
@@ -101,6 +145,14 @@ inline TEcranClientNouveau* Ecran() {
     auto* application = ObtenirApplicationServeurHttp();
     return application != nullptr && application->Modules != nullptr ? application->Modules->Ecran()
                                                                      : nullptr;
+}
+
+// Whether the web service publishes.
+inline bool Publiee() {
+    auto* application = ObtenirApplicationServeurHttp();
+    auto* modules =
+        application != nullptr ? dynamic_cast<TRacinePublication*>(application->Modules) : nullptr;
+    return modules != nullptr && modules->ServeurHttp().ServiceWeb().Activation();
 }
 
 inline const char* OuiNon(bool Oui) {
@@ -183,6 +235,60 @@ inline void TPiloteVerrou::Attendre(int Etat) {
         [this] { Repondre(); });
 }
 
+inline void TPiloteVerrou::Publier() {
+    TEcranClientNouveau* e = pilote_verrou::Ecran();
+    if (e == nullptr) {
+        Repondre();
+        return;
+    }
+    // The press as the step that publishes by itself begins: the state machine's step in state 29 sets 30,
+    // then starts publication. The press made there waits in the queue, as a user's does while the program
+    // works, and reaches the button once the step is over, before the button has painted its new caption.
+    auto precedent = std::make_shared<std::function<void(std::uint8_t, std::uint8_t)>>(e->SurChangementEtat);
+    e->SurChangementEtat = [this, precedent](std::uint8_t Ancien, std::uint8_t Nouveau) {
+        if (*precedent) (*precedent)(Ancien, Nouveau);
+        if (Ancien != 29 || Nouveau != 30) return;
+        if (TEcranClientNouveau* ecran = pilote_verrou::Ecran()) ecran->SurChangementEtat = *precedent;
+        TFenetreClientNouveau* f = pilote_verrou::Fenetre();
+        TKSbsSkinButton* b = f != nullptr ? f->BtnMettreEnServiceBase : nullptr;
+        if (b == nullptr || !b->isVisible() || !b->isEnabled()) {
+            std::puts("publier absent");
+            QTimer::singleShot(0, this, [this] { Repondre(); });
+            return;
+        }
+        const std::string vu = "publier legende " + b->Caption().toStdString();
+        QPointer<TKSbsSkinButton> bouton(b);
+        // Once the button has handled the release, and the step that entered state 30 is over.
+        new TFiltreRelache(b, [this, vu, bouton] {
+            Quand(
+                [bouton] {
+                    TEcranClientNouveau* e = pilote_verrou::Ecran();
+                    TFenetreClientNouveau* f = pilote_verrou::Fenetre();
+                    return bouton == nullptr || (e != nullptr && f != nullptr && e->EtatClient() == 30 &&
+                                                 !OngletsSelonEtat(30, f->OngletDisponible("PRM_PUB"),
+                                                                   f->OngletDisponible("PRM_CNX"))
+                                                      .Change);
+                },
+                [this, vu] {
+                    std::printf("%s publication %s\n", vu.c_str(),
+                                pilote_verrou::OuiNon(pilote_verrou::Publiee()));
+                    Repondre();
+                });
+        });
+        const QPoint centre = b->mapToGlobal(b->rect().center());
+        if (Souris_.Prete()) {
+            Souris_.Cliquer(centre);
+        } else {
+            // Without an X server: the press and the release queued, as the X server's would be.
+            const QPoint local = b->rect().center();
+            QCoreApplication::postEvent(b, new QMouseEvent(QEvent::MouseButtonPress, local, centre,
+                                                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+            QCoreApplication::postEvent(b, new QMouseEvent(QEvent::MouseButtonRelease, local, centre,
+                                                           Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        }
+    };
+}
+
 inline void TPiloteVerrou::Executer(const std::string& Ligne) {
     std::istringstream mots(Ligne);
     std::string commande, argument;
@@ -225,6 +331,14 @@ inline void TPiloteVerrou::Executer(const std::string& Ligne) {
         if (f != nullptr) QTest::mouseClick(f->BoutonVerrou, Qt::LeftButton);
         Deverrouillage_ = false;
         Repondre();
+    } else if (commande == "titre") {
+        const std::string nom = f != nullptr && Souris_.Prete()
+                                    ? Souris_.NomFenetre(static_cast<std::uint32_t>(f->winId()))
+                                    : std::string();
+        std::printf("titre %s\n", nom.empty() ? "-" : nom.c_str());
+        Repondre();
+    } else if (commande == "publier") {
+        Publier();
     } else if (commande == "capture") {
         QPixmap image;
         if (f != nullptr) {

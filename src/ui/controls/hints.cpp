@@ -277,7 +277,7 @@ THintManager* GestionnaireHints() {
 void AfficherHintControle(QWidget* Control, QPoint PositionEcran) {
     if (Control == nullptr || Control->toolTip().isEmpty()) return;
     if (THintManager* gestionnaire = GestionnaireHints())
-        gestionnaire->AfficherBulle(Control, PositionEcran);
+        gestionnaire->AfficherBulle(Control, PositionEcran, true);
     else
         QToolTip::showText(PositionEcran, Control->toolTip(), Control);
 }
@@ -308,19 +308,23 @@ TClasseHint THintManager::ClassePour(QWidget* Control) const {
     return ClasseParDefaut;
 }
 
-bool THintManager::AfficherBulle(QWidget* Control, QPoint PositionEcran) {
+bool THintManager::AfficherBulle(QWidget* Control, QPoint PositionEcran, bool Suivre) {
     if (Control == nullptr || Control->toolTip().isEmpty()) return false;
-    // The hint already shown for that control and text stays as it is.
-    if (Affiche_ && Affiche_->isVisible() && Affiche_->Control() == Control &&
-        Affiche_->Texte() == Control->toolTip())
+    const QString texte = Control->toolTip();
+    const auto placer = [&] {
+        return Affiche_
+            ->CalcHintRect(Affiche_->screen() ? Affiche_->screen()->geometry().width() : 800, texte)
+            .translated(PositionEcran + QPoint(0, 20));
+    };
+    // The hint already shown for that control and text stays, where it is or moved to the point.
+    if (Affiche_ && Affiche_->isVisible() && Affiche_->Control() == Control && Affiche_->Texte() == texte) {
+        if (Suivre) Affiche_->ActivateHint(placer(), texte);
         return true;
+    }
     Cacher();
     const TClasseHint classe = ClassePour(Control);
     Affiche_ = classe ? classe() : std::make_unique<TKSHint>();
-    const QString texte = Control->toolTip();
-    const QRect r =
-        Affiche_->CalcHintRect(Affiche_->screen() ? Affiche_->screen()->geometry().width() : 800, texte)
-            .translated(PositionEcran + QPoint(0, 20));
+    const QRect r = placer();
     auto data = std::make_unique<TKSHintData>();
     data->Proprietes = &Proprietes_;
     data->Control = Control;

@@ -31,13 +31,15 @@
 // TKSHint until the application sets another). The window is placed at the cursor (20 pixels below), shown
 // with a TKSHintData (the manager's properties, the control), and hidden by the messages above or when the
 // mouse leaves the control. The managers' windows come and go one at a time; a tool-tip event for the
-// control and the text already shown keeps the window shown (a hint shown at once, then asked for again by
-// the platform's tool-tip timer, stays one window).
+// control and the text already shown keeps the window shown where it is (a hint shown at once, then asked
+// for again by the platform's tool-tip timer, stays one window).
 //
 // The manager installed last (GestionnaireHints, until it is destroyed) also serves the hints that controls
 // show at once, at a point of their own choosing (the lists' cell hints): AfficherHintControle shows the
 // control's hint text in the manager's window of that control, or in the platform's tool tip when no manager
-// is installed; CacherHints hides either.
+// is installed; CacherHints hides either. A control calls it when the pointer reaches another part of it (a
+// list's next cell), so the window shown for that control follows the point even when the text is the same
+// (two padlocks of one column give the same hint): it moves there, and stays one window.
 #pragma once
 
 #include <QPointer>
@@ -149,8 +151,9 @@ class THintManager : public QObject {
 
     // The class for a control (object, exact class, default).
     TClasseHint ClassePour(QWidget* Control) const;
-    // Shows the hint of Control at the screen point (the show-hint handler); false for an empty hint.
-    bool AfficherBulle(QWidget* Control, QPoint PositionEcran);
+    // Shows the hint of Control at the screen point (the show-hint handler); false for an empty hint. The
+    // window already shown for Control and its text stays where it is, or, with Suivre, moves to the point.
+    bool AfficherBulle(QWidget* Control, QPoint PositionEcran, bool Suivre = false);
     void Cacher();
     TKSHint* HintAffiche() const { return Affiche_.get(); }
 
@@ -171,7 +174,8 @@ class THintManager : public QObject {
 
 // The manager installed last, nullptr when none is.
 THintManager* GestionnaireHints();
-// Shows Control's hint (its tool-tip text) at the screen point at once; nothing for an empty hint.
+// Shows Control's hint (its tool-tip text) at the screen point at once, the window shown for it moved there;
+// nothing for an empty hint.
 void AfficherHintControle(QWidget* Control, QPoint PositionEcran);
 // Hides the hint shown, by the manager or by the platform's tool tip.
 void CacherHints();

@@ -56,6 +56,9 @@ TFicheParametresClient::TFicheParametresClient(QWidget* Parent, TFicheNetClientH
     BtnConnecter->CharteGraphique = false;
     BtnConnecter->setFixedSize(kLargeurBoutonConnecter, 25);
     BtnConnecter->OnClick = [this](QWidget*) { BtnConnecterClick(); };
+    // "Se connecter" / "Se déconnecter" follows the connection, which moves by itself: a click on a caption
+    // the connection changed meanwhile does nothing (see the skinned button).
+    BtnConnecter->ClicSelonLegendeVue = true;
     haut->addWidget(BtnConnecter, 0, Qt::AlignTop);
     PanelRecherche = new QFrame(this);
     PanelRecherche->setObjectName(QStringLiteral("PanelRecherche"));

@@ -33,6 +33,15 @@ std::string LegendeEcranPrincipal(const std::string& LibelleVersion, const std::
     return LibelleVersion + " - " + Utilisateur + " " + TexteConnecte;
 }
 
+std::string TitreBarreDesTaches(const std::string& Legende, const std::string& TitreApplication) {
+    const std::size_t debut = TitreApplication.find_first_not_of(' ');
+    if (debut == std::string::npos) return Legende;
+    const std::string titre =
+        TitreApplication.substr(debut, TitreApplication.find_last_not_of(' ') - debut + 1);
+    if (Legende.compare(0, titre.size(), titre) == 0) return Legende;
+    return titre + " - " + Legende;
+}
+
 TOngletsEtat OngletsSelonEtat(std::uint8_t Etat, bool Publication, bool Connexion) {
     TOngletsEtat o{Publication, Connexion, false, false};
     const bool publie = Etat == 29 || Etat == 30;

@@ -11,6 +11,11 @@
 //   (3 to 7, 11 to 19) keep the sentence shown.
 // LegendeEcranPrincipal: the edition label followed by the year and every version part, and, while a user is
 // connected, " - ", the user's code, a blank and the text given for "connected".
+// TitreBarreDesTaches: the window's title the desktop shows (its task bar, its window list): the
+// application's title (the open planning's name, else the edition title), " - " and the caption, or the
+// caption alone when it already starts with that title; the title's blanks at either end left out. The
+// program gives the toolkit no application display name, which it would append to every window's title after
+// a dash of its own.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +37,7 @@ std::string CleTexteEtat(std::uint8_t Etat, bool ServiceWebActif);
 
 std::string LegendeEcranPrincipal(const std::string& LibelleVersion, const std::string& Utilisateur,
                                   const std::string& TexteConnecte);
+std::string TitreBarreDesTaches(const std::string& Legende, const std::string& TitreApplication);
 
 // The tabs the connection state makes available: the publication settings tab PRM_PUB in states 29 and 30,
 // the connection settings tab PRM_CNX outside states 20 to 30 (and unavailable in 22 to 30; states 20 and

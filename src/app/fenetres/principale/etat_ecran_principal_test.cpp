@@ -83,6 +83,23 @@ TEST(EtatEcranPrincipal, CaptionNamesTheConnectedUser) {
               "TORVENDALIQUE.net 2008 - 6.0.7.2 - ADM connect\xE9");
 }
 
+// The task bar's name: the product once, one kind of dash, no blank at the end.
+TEST(EtatEcranPrincipal, TheTaskBarNamesThePlanningBeforeTheCaptionAndTheProductOnce) {
+    const std::string legende = "TORVENDALIQUE.net 2008 - 6.0.7.2 - ADM connect\xE9";
+    const struct {
+        const char* Titre;
+        const char* Attendu;
+    } cas[] = {
+        {"TORVENDALIQUE.net ", "TORVENDALIQUE.net 2008 - 6.0.7.2 - ADM connect\xE9"},  // no planning open
+        {"D\xE9monstration", "D\xE9monstration - TORVENDALIQUE.net 2008 - 6.0.7.2 - ADM connect\xE9"},
+        {" Planning 2 ", "Planning 2 - TORVENDALIQUE.net 2008 - 6.0.7.2 - ADM connect\xE9"},
+        {"", "TORVENDALIQUE.net 2008 - 6.0.7.2 - ADM connect\xE9"},
+        {"   ", "TORVENDALIQUE.net 2008 - 6.0.7.2 - ADM connect\xE9"},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(TitreBarreDesTaches(legende, c.Titre), c.Attendu) << c.Titre;
+}
+
 TEST(MenuEcranPrincipal, HiddenEntriesAndShortcut) {
     std::string caches;
     for (const TEntreeMenuPrincipal& e : EntreesMenuPrincipal())

@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -319,6 +318,11 @@ TFenetreClientNouveau::TFenetreClientNouveau(TEcranClientNouveau& Etat, TDependa
     BtnMettreEnServiceBase = new TKSbsSkinButton(PanelTitre);
     BtnMettreEnServiceBase->setObjectName(QStringLiteral("BtnMettreEnServiceBase"));
     BtnMettreEnServiceBase->setFixedHeight(22);
+    // Both name their command in their caption, which the program changes by itself (publication started
+    // as the base is loaded, a planning opened or closed by the connection): a click does what the caption
+    // the user saw says, and a click on a caption changed meanwhile does nothing (its command is done).
+    BtnOuvrirPlanning->ClicSelonLegendeVue = true;
+    BtnMettreEnServiceBase->ClicSelonLegendeVue = true;
     BtnMettreEnServiceBase->OnClick = [this](QWidget*) {
         if (D_.Publication != nullptr) D_.Publication->Commande("BtnMettreEnServiceBase");
     };
@@ -454,6 +458,9 @@ void TFenetreClientNouveau::CreerMenus() {
         item->Visible = !e.Cache;
         Entrees_.emplace(nom, item);
     }
+    // As their buttons: chosen on the caption the menu shows, not on one the program set meanwhile.
+    for (const char* nom : {"Activerleserveur1", "CmdOuvrirPlanning"})
+        if (TKSMenuItem* item = Entree(nom)) item->ChoixSelonLegendeVue = true;
 }
 
 void TFenetreClientNouveau::ActualiserCommandes() {
@@ -485,9 +492,9 @@ void TFenetreClientNouveau::ActualiserEtat() {
     if (TKSMenuItem* item = Entree("CmdOuvrirPlanning"))
         item->Caption = TexteCle(CleMenuOuvrirPlanning(ouvert));
     if (ouvert && Hote_->Base() != nullptr) {
-        const QString nom = TexteQtCp1252(LireNomProfilServeur(*Hote_->Base(), profil));
-        LabelNomPlanning->setText(nom);
-        QGuiApplication::setApplicationDisplayName(nom);
+        const std::string nom = LireNomProfilServeur(*Hote_->Base(), profil);
+        LabelNomPlanning->setText(TexteQtCp1252(nom));
+        DefinirTitreApplication(nom);
         const std::string base = NomBaseReseauZero();
         LabelNomBase->setText(TexteQtCp1252(base));
         LabelNomBase->setVisible(!base.empty());
@@ -495,7 +502,7 @@ void TFenetreClientNouveau::ActualiserEtat() {
         LabelSaisieNombre->setVisible(!base.empty());
     } else {
         LabelNomPlanning->clear();
-        QGuiApplication::setApplicationDisplayName(TexteQtCp1252(D_.TitreEdition));
+        DefinirTitreApplication(D_.TitreEdition);
         LabelNomBase->clear();
         LabelNomBase->hide();
         KSbsSkinGaugeSaisieEnAttente->hide();
@@ -513,11 +520,18 @@ void TFenetreClientNouveau::ActualiserEtat() {
 void TFenetreClientNouveau::ActualiserLegende() {
     if (LegendeEnCours_) return;
     LegendeEnCours_ = true;
-    const QString legende = TexteQtCp1252(LegendeEcranPrincipal(
-        D_.LibelleVersion, Etat_.UtilisateurConnecte(), Traduction("EslPrincipalConnecte")));
-    SetCaption(legende);
-    setWindowTitle(legende);
+    const std::string legende = LegendeEcranPrincipal(D_.LibelleVersion, Etat_.UtilisateurConnecte(),
+                                                      Traduction("EslPrincipalConnecte"));
+    SetCaption(TexteQtCp1252(legende));
+    // The desktop's name of the window: the planning's (or the edition's) title and the caption, once.
+    setWindowTitle(TexteQtCp1252(TitreBarreDesTaches(legende, TitreApplication_)));
     LegendeEnCours_ = false;
+}
+
+void TFenetreClientNouveau::DefinirTitreApplication(const std::string& Titre) {
+    if (Titre == TitreApplication_) return;
+    TitreApplication_ = Titre;
+    ActualiserLegende();
 }
 
 void TFenetreClientNouveau::AfficherAttenteConnexion(bool Afficher) {

@@ -8,8 +8,9 @@
 // #CBCBCB), then PanelClient (border 6) holding LabelTitre (Arial 19 px bold: "<product> - <sentence>"),
 // PanelTitre (rounded, radius 8, border #B3B3B3: "PLANNING :" and LabelNomPlanning bold, "BASE :" and the
 // read-only LabelNomBase, "Saisie en cours :", the count of pending web entries (LabelSaisieNombre) and their
-// gauge 0..10, both with the count's legend as hint, BtnOuvrirPlanning,
-// BtnMettreEnServiceBase), the tab strip ControleOnglets with the lock button BoutonVerrou at its right, and
+// gauge 0..10, both with the count's legend as hint, BtnOuvrirPlanning, BtnMettreEnServiceBase: both act as
+// the caption the user saw says, a click on a caption the program changed meanwhile doing nothing), the tab
+// strip ControleOnglets with the lock button BoutonVerrou at its right, and
 // PanelContainer holding SkinPanelArrondi ("Serveur verrouillé"), placed at every resize of the container
 // at left 8, top 0, the container's width - 16 and height - 8. The hosted frame and the home picture
 // "AccueilZRNet" fill SkinPanelArrondi; while locked, LabelVerrouille says at its bottom that the server is
@@ -35,6 +36,9 @@
 // administrator login while publishing); a refused close keeps the window. Escape does not close the main
 // window. While an in-place entry is open, minimising and closing from the band are ignored (the entry is
 // validated).
+//
+// Its title for the desktop (the task bar's name) is TitreBarreDesTaches of its caption and the application's
+// title: the open planning's name, else the edition title (etat_ecran_principal.h).
 //
 // It implements IFenetrePrincipaleHttp (captions, base name, user, commands of the HTTP data module),
 // IJaugeSaisies (the gauge), IEcranPrincipal (what the hosted frames read) and the state machine's window
@@ -223,6 +227,8 @@ class TFenetreClientNouveau : public TKSSkinFormArrondie,
     // No frame: the home picture and its lock notice.
     void MontrerAccueil();
     void ActualiserOnglets();
+    // The application's title changed: the window's title follows (TitreBarreDesTaches).
+    void DefinirTitreApplication(const std::string& Titre);
     void CommandeMenu(std::string_view Nom);
     void OuvrirExemples();
 
@@ -237,6 +243,8 @@ class TFenetreClientNouveau : public TKSSkinFormArrondie,
     std::function<void(std::uint8_t, std::uint8_t)> SurChangementEtatPrecedent_;
     QShortcut* Quitter_ = nullptr;
     std::string TexteEtat_;
+    // The application's title: the open planning's name, else the edition title (CP1252).
+    std::string TitreApplication_;
     bool LegendeEnCours_ = false;
     bool Fermeture_ = false;
     // What the HTTP data module asked for the service commands.

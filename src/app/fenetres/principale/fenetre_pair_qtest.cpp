@@ -264,7 +264,8 @@ TEST_F(FenetreContrePair, ALockedWindowStaysLockedAcrossALostLinkAndAReconnectio
         EXPECT_EQ(Etat->UtilisateurConnecte(), "");
         EXPECT_EQ(Fenetre->FrameCourante(), nullptr);
         EXPECT_TRUE(Fenetre->ImageAccueil->isVisible());
-        EXPECT_EQ(Fenetre->windowTitle(), QStringLiteral("TORVENDALIQUE.net 2008 - 6.0.7.2"));
+        EXPECT_EQ(Fenetre->windowTitle(),
+                  QStringLiteral("D\u00E9monstration - TORVENDALIQUE.net 2008 - 6.0.7.2"));
     };
     for (const bool inactivite : {false, true}) {
         SCOPED_TRACE(inactivite ? "inactivite" : "bouton");

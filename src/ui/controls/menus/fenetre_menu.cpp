@@ -87,6 +87,12 @@ void TKSFenetreMenu::Choisir(int Index) {
         OuvrirSous(Index);
         return;
     }
+    const auto i = static_cast<std::size_t>(Index);
+    if (item.ChoixSelonLegendeVue && i < LegendesMontrees_.size() && LegendesMontrees_[i] != item.Caption) {
+        // The caption changed under the choice: the window shows the new one for the next.
+        update();
+        return;
+    }
     // The handler may free the menu: take it before the windows close.
     const std::function<void()> clic = item.OnClick;
     FermerTout();
@@ -151,6 +157,10 @@ void TKSFenetreMenu::closeEvent(QCloseEvent* Evenement) {
 
 void TKSFenetreMenu::paintEvent(QPaintEvent*) {
     QPainter peintre(this);
+    const auto n = static_cast<std::size_t>(Menu_.Count());
+    const bool premiere = LegendesPeintes_.size() != n;
+    LegendesPeintes_.resize(n);
+    bool change = premiere;
     for (int i = 0; i < Menu_.Count(); ++i) {
         TKSMenuItem& item = *Menu_.Items(i);
         const QRect r = Rectangles_[static_cast<std::size_t>(i)];
@@ -159,5 +169,12 @@ void TKSFenetreMenu::paintEvent(QPaintEvent*) {
             item.Dessiner(item, peintre, r, i == Selection_);
         else
             DessinerItem(peintre, Style_, item, r, {i == Selection_, false, QGuiApplication::isRightToLeft()});
+        QString& peinte = LegendesPeintes_[static_cast<std::size_t>(i)];
+        change = change || peinte != item.Caption;
+        peinte = item.Caption;
     }
+    // On the screen once the loop has come round: the input queued by then was made before.
+    if (change)
+        QMetaObject::invokeMethod(
+            this, [this, peintes = LegendesPeintes_] { LegendesMontrees_ = peintes; }, Qt::QueuedConnection);
 }

@@ -9,7 +9,10 @@
 // it, Left closes a sub-window and Escape the window; Left and Right in a drop-down of the main menu's bar
 // are passed to SurGaucheDroite. The mouse selects the item under it and a release chooses it.
 // Choosing closes every window of the menu first, then runs the item's click handler; an exception from it
-// goes to the application's handler and the loop goes on.
+// goes to the application's handler and the loop goes on. An item with ChoixSelonLegendeVue whose caption
+// changed since the window showed it (the caption shown: the one last painted, a loop's turn after its paint)
+// is not chosen: the window stays open and paints the new caption, so that the choice is made on what the
+// user sees.
 #pragma once
 
 #include <QPointer>
@@ -59,6 +62,8 @@ class TKSFenetreMenu : public QWidget {
     TKSFenetreMenu* Parent_;
     QPointer<TKSFenetreMenu> Sous_;
     std::vector<QRect> Rectangles_;
+    // By menu index: the caption painted last, and the one on the screen (a loop's turn after its paint).
+    std::vector<QString> LegendesPeintes_, LegendesMontrees_;
     QRegion Region_;
     int Selection_ = -1;
 };

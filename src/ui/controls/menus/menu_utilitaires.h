@@ -48,6 +48,9 @@ class TKSMenuItem {
     QString Caption, ShortCut;
     std::function<void()> OnClick;
     bool Enabled = true, Visible = true, Checked = false, Default = false;
+    // The caption names the command (a toggle's two captions, changed by the program): chosen in a menu
+    // window that shows another caption (not yet repainted), the item does nothing (fenetre_menu.h).
+    bool ChoixSelonLegendeVue = false;
     QImage Image, Bitmap;
     TMesurer Mesurer;
     TDessiner Dessiner;

@@ -176,6 +176,36 @@ TEST(MenusFenetre, PopupKeyboardWalkRegionAndRaisingHandler) {
     EXPECT_EQ(popup.Fenetre(), nullptr);
 }
 
+// An item whose caption names its command (ChoixSelonLegendeVue), its caption changed by the program while
+// its window shows the former one: chosen then, it does nothing and the window stays open; chosen once the
+// window shows the new caption, it runs. Without the flag the choice runs at once.
+TEST(MenusFenetre, AnItemIsChosenOnTheCaptionTheWindowShows) {
+    for (const bool selon : {true, false}) {
+        SCOPED_TRACE(selon ? "selon la legende vue" : "sans");
+        TKSPopupMenu popup;
+        int choix = 0;
+        TKSMenuItem* item = popup.Items().Ajouter(QStringLiteral("Publier la base"), [&] { ++choix; });
+        item->ChoixSelonLegendeVue = selon;
+        popup.Popup(100, 100);
+        TKSFenetreMenu* f = popup.Fenetre();
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+        // Painted, then the loop comes round: the caption is on the screen.
+        f->repaint();
+        QCoreApplication::processEvents();
+        item->Caption = QStringLiteral("Arr\u00EAter la publication");
+        f->Choisir(0);
+        EXPECT_EQ(choix, selon ? 0 : 1);
+        EXPECT_EQ(f->isVisible(), selon);
+        if (!selon) continue;
+        f->repaint();
+        QCoreApplication::processEvents();
+        f->Choisir(0);
+        EXPECT_EQ(choix, 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST(MenusFenetre, MainMenuDropDownFromItsStrip) {
     QWidget fenetre;
     TKSMainMenu menu;

@@ -52,7 +52,7 @@ void TKSbsSkinButton::SetCaption(const QString& Valeur) {
     DefinirAccelerateur(this, Accelerateur_, Valeur, [this] {
         if (!isEnabled() || !CanFocused_ || focusPolicy() == Qt::NoFocus) return;
         setFocus(Qt::ShortcutFocusReason);
-        Cliquer();
+        CliquerVu();
     });
     AppliquerCharte();
     update();
@@ -189,6 +189,21 @@ bool TKSbsSkinButton::DefautActif() const {
 }
 
 void TKSbsSkinButton::Cliquer() {
+    LegendeVue_ = Caption_;
+    Actionner();
+}
+
+void TKSbsSkinButton::CliquerVu() {
+    LegendeVue_ = LegendeAffichee();
+    Actionner();
+}
+
+void TKSbsSkinButton::Actionner() {
+    if (ClicSelonLegendeVue && LegendeVue_ != Caption_) {
+        // The caption changed under the click: show the one it has now for the next click.
+        update();
+        return;
+    }
     if (CanFocused_ && ModalResult != 0)
         if (auto* dialogue = qobject_cast<QDialog*>(window())) dialogue->done(ModalResult);
     if (OnClick) OnClick(this);
@@ -197,11 +212,12 @@ void TKSbsSkinButton::Cliquer() {
 void TKSbsSkinButton::keyPressEvent(QKeyEvent* Evenement) {
     if (CanFocused_ && !Evenement->isAutoRepeat()) {
         if (Evenement->key() == Qt::Key_Space) {
+            LegendeVue_ = LegendeAffichee();
             SetDown(true);
             return;
         }
         if (EstEntree(Evenement->key())) {
-            Cliquer();
+            CliquerVu();
             return;
         }
     }
@@ -211,7 +227,7 @@ void TKSbsSkinButton::keyPressEvent(QKeyEvent* Evenement) {
 void TKSbsSkinButton::keyReleaseEvent(QKeyEvent* Evenement) {
     if (CanFocused_ && Evenement->key() == Qt::Key_Space && !Evenement->isAutoRepeat()) {
         SetDown(false);
-        Cliquer();
+        Actionner();
         return;
     }
     QWidget::keyReleaseEvent(Evenement);
@@ -228,10 +244,12 @@ void TKSbsSkinButton::mousePressEvent(QMouseEvent* Evenement) {
         if (window()->focusWidget() != this) return;
     }
     Tenu_ = true;
+    // What the user pressed: the caption on the screen, whatever the program set since.
+    LegendeVue_ = LegendeAffichee();
     if (!Down_) {
         Survol_ = true;
         SetDown(true);
-        if (GroupIndex_ != 0) Cliquer();
+        if (GroupIndex_ != 0) Actionner();
         CliqueBas_ = false;
     } else if (GroupIndex_ != 0) {
         CliqueBas_ = true;
@@ -248,10 +266,10 @@ void TKSbsSkinButton::mouseReleaseEvent(QMouseEvent* Evenement) {
     const bool dedans = rect().contains(Evenement->position().toPoint());
     if (GroupIndex_ == 0) {
         SetDown(false);
-        if (dedans) Cliquer();
+        if (dedans) Actionner();
     } else if (Down_ && AllowAllUp && CliqueBas_ && dedans) {
         SetDown(false);
-        Cliquer();
+        Actionner();
     }
 }
 
@@ -298,11 +316,11 @@ bool TKSbsSkinButton::eventFilter(QObject* Objet, QEvent* Evenement) {
     if (Objet == Fenetre_ && Evenement->type() == QEvent::KeyPress && isEnabled() && isVisibleTo(Fenetre_)) {
         const auto* touche = static_cast<QKeyEvent*>(Evenement);
         if (EstEntree(touche->key()) && DefautActif()) {
-            Cliquer();
+            CliquerVu();
             return true;
         }
         if (touche->key() == Qt::Key_Escape && Cancel_ && CanFocused_ && SansModificateur(touche)) {
-            Cliquer();
+            CliquerVu();
             return true;
         }
     }
@@ -332,6 +350,16 @@ void TKSbsSkinButton::DessinerContenu(QPainter& Peintre, const QRect& Contenu, b
 }
 
 void TKSbsSkinButton::paintEvent(QPaintEvent*) {
+    // The caption painted is on the screen once the loop has come round again: the input the window system
+    // had queued by then was made before it showed.
+    if (!Peinte_ || Caption_ != LegendePeinte_)
+        QMetaObject::invokeMethod(
+            this,
+            [this, peinte = Caption_] {
+                LegendePeinte_ = peinte;
+                Peinte_ = true;
+            },
+            Qt::QueuedConnection);
     Skinnable_.AssurerSkin();
     QPainter peintre(this);
     const bool enfonce = Down_, survol = Survol_ && isEnabled();

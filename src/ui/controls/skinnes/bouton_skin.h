@@ -5,6 +5,14 @@
 // Enter then clicks), Cancel (Escape without shift keys clicks it). Keyboard when CanFocused: Space presses,
 // its release raises and clicks; Enter clicks. An accelerator "&x" of the caption focuses and clicks.
 // Cliquer: with CanFocused, a dialog window ends with ModalResult when it is not 0; then OnClick.
+// The caption seen (LegendeVue): a click started by the user (a mouse press, Space, Enter, Escape, the
+// accelerator) keeps the caption the button showed on the screen as it started: the one last painted, and
+// only once the event loop has come round after that paint (the input the window system had queued by then
+// was made before the new caption showed): not the caption when the program changed it since (a press that
+// waited in the queue while the program worked). A click made by code (Cliquer) sees the caption. With
+// ClicSelonLegendeVue (a button whose caption names its command, a toggle's two captions), a click whose
+// caption seen is no longer the caption does nothing: the program has meanwhile done what that caption
+// asked (or its opposite), and the click would do what the user did not see.
 // Groups: a non-zero GroupIndex turns CanFocused off; a button put down raises the others of its group under
 // the same parent unless AllowAllUp. Mouse: with CanFocused a press first makes the button its window's
 // focused control, and is dropped when it could not (whether the window is active yet does not matter); a
@@ -68,8 +76,10 @@ class TKSbsSkinButton : public QWidget, public TKSSkinnableDelegue {
     bool DefautActif() const;
     bool Survol() const noexcept { return Survol_; }
     void Cliquer();
+    // The caption the click under way (or the last one) was started on.
+    QString LegendeVue() const { return LegendeVue_; }
 
-    bool AllowAllUp = false, CharteGraphique = true, UseSkinSize = true;
+    bool AllowAllUp = false, CharteGraphique = true, UseSkinSize = true, ClicSelonLegendeVue = false;
     int ModalResult = 0;
     TMesureurTexte Mesureur = MesureurPolice();
     std::function<void(QWidget* Emetteur)> OnClick;
@@ -95,9 +105,16 @@ class TKSbsSkinButton : public QWidget, public TKSSkinnableDelegue {
     void Packer();
     void EcouterFenetre();
     void DessinerContenu(QPainter& Peintre, const QRect& Contenu, bool Enfonce, bool Survol);
+    // The caption on the screen: the one last painted, a loop's turn after its paint (the caption before).
+    QString LegendeAffichee() const { return Peinte_ ? LegendePeinte_ : Caption_; }
+    // A click the user started on the caption shown.
+    void CliquerVu();
+    // The click's action (ModalResult, OnClick).
+    void Actionner();
     void AppliquerSkin(TKSbsSkinData* SkinData);
 
-    QString Caption_;
+    QString Caption_, LegendePeinte_, LegendeVue_;
+    bool Peinte_ = false;
     QImage Glyph_;
     int NumGlyphs_ = 1, Margin_ = -1, Spacing_ = 0, GroupIndex_ = 0, GroupeAlignementIndex_ = -1;
     TbsButtonLayout Layout_ = TbsButtonLayout::blGlyphLeft;

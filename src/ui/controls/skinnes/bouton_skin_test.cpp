@@ -1,7 +1,7 @@
 // Skinned button: the charter's width, the content placement, alignment groups kept packed, margins,
 // toggle groups, the keyboard (Enter on the focused or default button, Escape on the cancel one only
 // without shift keys, Space pressing and releasing) and the mouse's press (with the window active or not, the
-// focus refused) on the offscreen platform.
+// focus refused), and the caption a click acts on (the one the user saw) on the offscreen platform.
 #include "ui/controls/skinnes/bouton_skin.h"
 
 #include <gtest/gtest.h>
@@ -195,6 +195,58 @@ TEST(BoutonSkinSouris, AClickActsInAnInactiveWindowAndIsDroppedWhenTheFocusIsRef
         EXPECT_EQ(fenetre.focusWidget(), c.ClicAgit ? static_cast<QWidget*>(bouton) : edit);
         EXPECT_FALSE(bouton->Down());
         edit->Retenir = false;
+    }
+}
+
+// A button whose caption names its command (ClicSelonLegendeVue): a click the user starts on the caption the
+// screen shows acts; one started while a caption the program changed is not on the screen yet (input queued
+// before the window came round to paint it) does nothing, by the mouse or the keyboard; a click made by code
+// sees the caption; without the flag every click acts. Once the new caption is on the screen, a click acts on
+// it.
+TEST(BoutonSkinSouris, AClickActsOnTheCaptionTheUserSaw) {
+    enum class Geste { Souris, Entree, Code };
+    const struct {
+        const char* Nom;
+        bool Selon, Change;
+        Geste G;
+        int Clics;
+        const char* Vue;
+    } cas[] = {
+        {"legende montree", true, false, Geste::Souris, 1, "Publier"},
+        {"legende changee, pas encore montree", true, true, Geste::Souris, 0, "Publier"},
+        {"au clavier", true, true, Geste::Entree, 0, "Publier"},
+        {"par le code", true, true, Geste::Code, 1, "Arreter"},
+        {"sans le drapeau", false, true, Geste::Souris, 1, "Publier"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        QWidget fenetre;
+        auto* bouton = new TKSbsSkinButton(&fenetre);
+        bouton->setGeometry(10, 10, 75, 26);
+        bouton->ClicSelonLegendeVue = c.Selon;
+        int clics = 0;
+        bouton->OnClick = [&clics](QWidget*) { ++clics; };
+        bouton->SetCaption(QStringLiteral("Publier"));
+        fenetre.show();
+        fenetre.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre));
+        bouton->setFocus();
+        // Painted, then the loop comes round: the caption is on the screen.
+        const auto montrer = [bouton] {
+            bouton->repaint();
+            QCoreApplication::processEvents();
+        };
+        montrer();
+        if (c.Change) bouton->SetCaption(QStringLiteral("Arreter"));
+        if (c.G == Geste::Souris) QTest::mouseClick(bouton, Qt::LeftButton);
+        if (c.G == Geste::Entree) QTest::keyClick(bouton, Qt::Key_Return);
+        if (c.G == Geste::Code) bouton->Cliquer();
+        EXPECT_EQ(clics, c.Clics);
+        EXPECT_EQ(bouton->LegendeVue(), QString::fromLatin1(c.Vue));
+        montrer();
+        QTest::mouseClick(bouton, Qt::LeftButton);
+        EXPECT_EQ(clics, c.Clics + 1);
+        EXPECT_EQ(bouton->LegendeVue(), bouton->Caption());
     }
 }
 

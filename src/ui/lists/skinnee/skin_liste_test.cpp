@@ -302,9 +302,10 @@ int FenetresHint() {
 }
 
 // With the application's hint manager: one hint window for the list, the manager's, which a cell's hint
-// shown at once and then asked for again by the tool-tip timer leaves as it is, and which goes when the
-// pointer moves to a cell without a hint; over a header cell whose column has a hint (header hints on), the
-// list's hint is the column's and shows on the tool-tip event.
+// shown at once and then asked for again by the tool-tip timer leaves as it is, which moves under the next
+// cell of the same hint (the padlocks of a column), and which goes when the pointer moves to a cell without a
+// hint; over a header cell whose column has a hint (header hints on), the list's hint is the column's and
+// shows on the tool-tip event.
 TEST(SkinListe, OneHintWindowThatFollowsTheCellAndTheHeaderHintOnHover) {
     THintManager gestionnaire;
     gestionnaire.ClassesParClasse[std::type_index(typeid(TKrnStringList))] = ClasseHint<TKSHintArrondiBlanc>();
@@ -331,7 +332,8 @@ TEST(SkinListe, OneHintWindowThatFollowsTheCellAndTheHeaderHintOnHover) {
         QHelpEvent aide(QEvent::ToolTip, P, vue->mapToGlobal(P));
         QApplication::sendEvent(vue, &aide);
     };
-    const QPoint b1(61 + 10, 19 + 5), a1(10, 19 + 5), enteteB(61 + 10, 5), enteteA(10, 5);
+    const QPoint b1(61 + 10, 19 + 5), b2(61 + 10, 2 * 19 + 5), a1(10, 19 + 5), enteteB(61 + 10, 5),
+        enteteA(10, 5);
 
     EXPECT_EQ(l.HintCellule(b1.x(), b1.y()), verrou);
     TKSHint* affiche = gestionnaire.HintAffiche();
@@ -341,6 +343,16 @@ TEST(SkinListe, OneHintWindowThatFollowsTheCellAndTheHeaderHintOnHover) {
     EXPECT_EQ(FenetresHint(), 1);
     infobulle(b1);
     EXPECT_EQ(gestionnaire.HintAffiche(), affiche);
+    EXPECT_EQ(FenetresHint(), 1);
+    // The cell below, with the same hint: the same window, moved under it by the row's height; the tool-tip
+    // event there leaves it so.
+    const QRect sousB1 = affiche->geometry();
+    EXPECT_EQ(l.HintCellule(b2.x(), b2.y()), verrou);
+    EXPECT_EQ(gestionnaire.HintAffiche(), affiche);
+    EXPECT_EQ(affiche->geometry(), sousB1.translated(0, 19));
+    infobulle(b2 + QPoint(3, 2));
+    EXPECT_EQ(gestionnaire.HintAffiche(), affiche);
+    EXPECT_EQ(affiche->geometry(), sousB1.translated(0, 19));
     EXPECT_EQ(FenetresHint(), 1);
     // Another column, without a hint: none stays.
     EXPECT_EQ(l.HintCellule(a1.x(), a1.y()), QString());

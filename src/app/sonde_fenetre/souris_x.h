@@ -1,0 +1,111 @@
+// The probe's hands and eyes on a real X server (sonde_fenetre, pilote_verrou.h), on an X connection of its
+// own: the mouse of the X server's test extension (XTEST), and a window's name as the desktop reads it.
+//
+// Included by the probe's entry point only (a unit beside it would go into the application's library).
+#pragma once
+
+#include <QPoint>
+
+#include <xcb/xcb.h>
+#include <xcb/xcbext.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+// The mouse of the X server's test extension (XTEST), on a connection of its own: the pointer moved to a
+// point of the screen, then a press and a release of the left button, which the server delivers as a
+// mouse's (the window manager's or the server's focus handling included). The extension's one request used,
+// FakeInput, is written here (its library is not among the build's packages): type and detail bytes, the
+// time, the root window, the point; 36 bytes.
+class TSourisX {
+  public:
+    TSourisX() {
+        int ecran = 0;
+        Connexion_ = xcb_connect(nullptr, &ecran);
+        if (xcb_connection_has_error(Connexion_) != 0) return;
+        const xcb_query_extension_reply_t* extension = xcb_get_extension_data(Connexion_, &Extension_);
+        if (extension == nullptr || extension->present == 0) return;
+        xcb_screen_iterator_t i = xcb_setup_roots_iterator(xcb_get_setup(Connexion_));
+        for (; i.rem > 0 && ecran > 0; --ecran)
+            xcb_screen_next(&i);
+        if (i.rem > 0) Racine_ = i.data->root;
+    }
+    ~TSourisX() { xcb_disconnect(Connexion_); }
+    TSourisX(const TSourisX&) = delete;
+    TSourisX& operator=(const TSourisX&) = delete;
+
+    bool Prete() const { return Racine_ != 0; }
+
+    // A left click at Point (screen coordinates); false when the extension is missing. Returns once the
+    // server has handled the three requests.
+    bool Cliquer(QPoint Point) {
+        if (!Prete()) return false;
+        constexpr std::uint8_t kMouvement = 6, kAppui = 4, kRelache = 5;
+        Envoyer(kMouvement, 0, Point);
+        Envoyer(kAppui, 1, Point);
+        Envoyer(kRelache, 1, Point);
+        std::free(xcb_get_input_focus_reply(Connexion_, xcb_get_input_focus(Connexion_), nullptr));
+        return true;
+    }
+
+    // The name the desktop shows for a window (its task bar, its window list): the window's _NET_WM_NAME
+    // (UTF-8), else its WM_NAME; empty when it has neither.
+    std::string NomFenetre(std::uint32_t Fenetre) {
+        if (xcb_connection_has_error(Connexion_) != 0) return {};
+        const auto atome = [this](const char* Nom) -> xcb_atom_t {
+            xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
+                Connexion_, xcb_intern_atom(Connexion_, 0, static_cast<std::uint16_t>(std::strlen(Nom)), Nom),
+                nullptr);
+            const xcb_atom_t a = r != nullptr ? r->atom : XCB_ATOM_NONE;
+            std::free(r);
+            return a;
+        };
+        for (const xcb_atom_t nom : {atome("_NET_WM_NAME"), xcb_atom_t{XCB_ATOM_WM_NAME}}) {
+            if (nom == XCB_ATOM_NONE) continue;
+            xcb_get_property_reply_t* r = xcb_get_property_reply(
+                Connexion_, xcb_get_property(Connexion_, 0, Fenetre, nom, XCB_GET_PROPERTY_TYPE_ANY, 0, 4096),
+                nullptr);
+            std::string texte;
+            if (r != nullptr && r->format == 8)
+                texte.assign(static_cast<const char*>(xcb_get_property_value(r)),
+                             static_cast<std::size_t>(xcb_get_property_value_length(r)));
+            std::free(r);
+            if (!texte.empty()) return texte;
+        }
+        return {};
+    }
+
+  private:
+    struct TFakeInput {
+        std::uint8_t Majeur = 0, Mineur = 0;
+        std::uint16_t Longueur = 0;
+        std::uint8_t Type = 0, Detail = 0;
+        std::uint8_t Bourrage0[2] = {};
+        std::uint32_t Temps = 0;
+        xcb_window_t Racine = 0;
+        std::uint8_t Bourrage1[8] = {};
+        std::int16_t X = 0, Y = 0;
+        std::uint8_t Bourrage2[7] = {};
+        std::uint8_t Peripherique = 0;
+    };
+    static_assert(sizeof(TFakeInput) == 36);
+
+    void Envoyer(std::uint8_t Type, std::uint8_t Detail, QPoint Point) {
+        static const xcb_protocol_request_t requete = {1, &Extension_, 2 /* FakeInput */, 1};
+        TFakeInput r;
+        r.Type = Type;
+        r.Detail = Detail;
+        r.Racine = Racine_;
+        r.X = static_cast<std::int16_t>(Point.x());
+        r.Y = static_cast<std::int16_t>(Point.y());
+        // xcb uses the two entries before the request's own.
+        iovec parties[3] = {{}, {}, {&r, sizeof r}};
+        xcb_send_request(Connexion_, 0, parties + 2, &requete);
+    }
+
+    static inline xcb_extension_t Extension_ = {"XTEST", 0};
+    xcb_connection_t* Connexion_ = nullptr;
+    xcb_window_t Racine_ = 0;
+};
