@@ -249,7 +249,10 @@ void TFicheServeurHttp::ActivationServiceWeb() {
     if (!VerifierPort()) {
         std::string erreur;
         Class_Parametre_serveur_http::PortValide(parametres_->Port, erreur);
-        Message(erreur, TraductionFiche("EcrHttpPrincipalPortHttp") + parametres_->Port);
+        // The reason quotes the port (cut); the title shows no more of it than a line holds.
+        const std::string& port = parametres_->Port;
+        Message(erreur, TraductionFiche("EcrHttpPrincipalPortHttp") +
+                            (port.size() > 60 ? port.substr(0, 60) + "..." : port));
         DesActivationServiceWeb();
         d_.Fenetre->AfficherNomBase(d_.Profils->NomBase());
         return;

@@ -576,6 +576,21 @@ TEST_F(FicheServeurHttp, TrustedProxiesAndAnInvalidPort) {
         EXPECT_NE(ui.Messages().back().find("n'est pas valide"), std::string::npos) << ui.Messages().back();
         fiche.reset();
     }
+    // A port of a whole line of the file (here 3 MiB of digits) is quoted cut, in the title as in the text.
+    {
+        Reglages("STRING:Port:" + std::string(3 << 20, '9') + ";");
+        TPuitsErreursCollecteur puits;
+        auto& g = Creer();
+        g.ActivationServiceWeb();
+        EXPECT_FALSE(g.ServiceWeb().Activation());
+        const auto evenements = ui.Evenements();
+        ASSERT_FALSE(evenements.empty());
+        const auto& boite = evenements.back();
+        EXPECT_NE(boite.Texte.find("n'est pas valide"), std::string::npos) << boite.Texte.substr(0, 200);
+        EXPECT_LT(boite.Texte.size(), 400u);
+        EXPECT_LT(boite.Titre.size(), 100u);
+        fiche.reset();
+    }
     // Unattended: the run ends at creation already.
     std::vector<std::string> arrets;
     arretSansSurveillance = [&](const std::string& Raison) { arrets.push_back(Raison); };
