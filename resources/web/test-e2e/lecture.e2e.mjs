@@ -336,10 +336,10 @@ async function IdentifierEnseignant(page, nom, motDePasse) {
     await page.locator('.VueEdt > .ZoneEdt > .CadreEdt').waitFor({ timeout: ATTENTE });
 }
 
-// The zoom's steps (a factor 1.25 each) from the default: four "+" to the last step (2.44), seven "-" to the
-// first (0.512), three "+" back to the default.
-const [CRAN_MIN, CRAN_MAX] = [-3, 4];
-const APPUIS = [...Array(4).fill(1), ...Array(7).fill(-1), ...Array(3).fill(1)];
+// The zoom's steps (a factor 1.25 each) from the default: four "+" to the last step (2.44), six "-" to the
+// first (0.64), two "+" back to the default.
+const [CRAN_MIN, CRAN_MAX] = [-2, 4];
+const APPUIS = [...Array(4).fill(1), ...Array(6).fill(-1), ...Array(2).fill(1)];
 
 // The state of the zoom's buttons ("+" first): disabled or not, as Playwright reads it (aria-disabled
 // included), and the image each shows.

@@ -128,7 +128,7 @@ test('whole lines of a course block: a sliver short still fits, a part of a line
 });
 
 test("the zoom's steps: a press moves one step within the ends, the factor follows the step alone", () => {
-    assert.deepEqual([CRAN_MIN, CRAN_MAX], [-3, 4]);
+    assert.deepEqual([CRAN_MIN, CRAN_MAX], [-2, 4]);
     // [step, press, step after, whether the press is possible]
     const cas: [number, 1 | -1, number, boolean][] = [
         [0, 1, 1, true],
@@ -151,9 +151,9 @@ test("the zoom's steps: a press moves one step within the ends, the factor follo
     // Every step scales by the same factor, the default is 1 exactly, and so is any way back to it: up to
     // the last step, down to the first, up again.
     for (let c = CRAN_MIN; c < CRAN_MAX; c++) assert.ok(Math.abs(FacteurZoom(c + 1) / FacteurZoom(c) - 1.25) < 1e-12, `step ${c}`);
-    assert.deepEqual([FacteurZoom(CRAN_MIN), FacteurZoom(0), FacteurZoom(CRAN_MAX)], [0.512, 1, 2.44140625]);
+    assert.deepEqual([FacteurZoom(CRAN_MIN), FacteurZoom(0), FacteurZoom(CRAN_MAX)], [0.64, 1, 2.44140625]);
     let cran = 0;
-    for (const sens of [...Array(9).fill(1), ...Array(12).fill(-1), ...Array(3).fill(1)] as (1 | -1)[]) cran = CranSuivant(cran, sens);
+    for (const sens of [...Array(9).fill(1), ...Array(12).fill(-1), ...Array(2).fill(1)] as (1 | -1)[]) cran = CranSuivant(cran, sens);
     assert.equal(FacteurZoom(cran), 1);
     assert.equal(FacteurZoom(CRAN_MAX + 1), FacteurZoom(CRAN_MAX), 'a step past the end counts as the end');
 });

@@ -5,8 +5,8 @@
 
 /** The factor of one step. */
 export const FACTEUR_CRAN = 1.25;
-/** The first step (factor 0.512) and the last (factor 2.44): the zooms within half and three times. */
-export const CRAN_MIN = -3;
+/** The first step (factor 0.64, the timetable's text still some 8 px) and the last (factor 2.44). */
+export const CRAN_MIN = -2;
 export const CRAN_MAX = 4;
 
 /** The factor of a step: FACTEUR_CRAN to its power, 1 at step 0; a step past the ends counts as the end. */
