@@ -1108,7 +1108,7 @@ TEST_F(ConnexionHttp, TableDesDelais) {
                  b.Socket->FileSysteme -= 2000;
                  EXPECT_TRUE(verifier(b)) << s;
              }
-             while (b.Connexion->DocStream || b.Socket->EnAttente() > 0) {
+             while ((b.Connexion->DocStream || b.Socket->EnAttente() > 0) && !b.Socket->Abandonne) {
                  b.Socket->Debloquer();
                  b.Socket->Bloque = true;
                  b.Connexion->SocketDataSent();
