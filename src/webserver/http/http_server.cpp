@@ -79,8 +79,9 @@ struct THttpServer::TPrive {
     bool PurgePrevue = false;
     TRefusParAdresse Refus;
     std::int64_t MemoireEstimee = 0;  // the last count, plus the answers started since
-    std::int64_t PicMemoire = 0;      // the highest count since memory was last given back
-    bool RenduPrevu = false;          // a large fall was seen: give memory back at the next tick
+    std::int64_t MemoirePrecedente = 0;  // the count at the previous tick
+    std::int64_t MemoireLiberee = 0;     // the falls of the count since memory was last given back
+    bool RenduPrevu = false;             // enough was freed: give memory back at the next tick
 };
 
 THttpServer::THttpServer()
@@ -358,14 +359,17 @@ void THttpServer::VerifierDelais() {
         prive_->Ecoute->resumeAccepting();
     }
     // The connections dropped at the previous tick are destroyed by now: their memory is given back.
-    const std::int64_t memoire = LimiterMemoireReponses();
     if (prive_->RenduPrevu) {
         prive_->RenduPrevu = false;
         plateforme::RendreMemoireLibre();
-        prive_->PicMemoire = memoire;
     }
-    prive_->PicMemoire = std::max(prive_->PicMemoire, memoire);
-    if (prive_->PicMemoire - memoire >= kMemoireRendue) prive_->RenduPrevu = true;
+    const std::int64_t memoire = LimiterMemoireReponses();
+    prive_->MemoireLiberee += std::max<std::int64_t>(prive_->MemoirePrecedente - memoire, 0);
+    prive_->MemoirePrecedente = memoire;
+    if (prive_->MemoireLiberee >= kMemoireRendue) {
+        prive_->MemoireLiberee = 0;
+        prive_->RenduPrevu = true;
+    }
     EcrireRefus(true);
 }
 

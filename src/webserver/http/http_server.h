@@ -46,7 +46,7 @@
 // under the bound: a crowd of clients that never read is dropped, clients that read go on. The one whose
 // answer just started is not dropped for its own. Each drop writes the connection's capped line "connexion
 // de <address> abandonnée au plafond de mémoire des réponses : réponse en attente, <n> octet(s) non remis".
-// After a fall of kMemoireRendue bytes or more from the highest count since the last time, the C library is
+// Once the falls of the count from tick to tick add up to kMemoireRendue bytes or more, the C library is
 // asked to give the freed memory back to the system (at the next tick, once the connections are destroyed).
 //
 // Accepting. At most kAcceptationsParTour clients are accepted in one turn of the event loop: a burst of
