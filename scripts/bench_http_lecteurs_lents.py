@@ -2,12 +2,15 @@
 """Readers that take an answer slowly, and one that never reads, by hand (never part of the tests); driven by
 scripts/bench_http_lecteurs_lents.sh.
 
-  bench_http_lecteurs_lents.py PORT SEGMENT NAME=PATH@RATE ... [muet=PATH]
+  bench_http_lecteurs_lents.py PORT SEGMENT[/BUFFER] NAME=PATH@RATE ... [muet=PATH]
       Each NAME=PATH@RATE is a client of 127.0.0.1:PORT that sends one GET of PATH (Connection: close) and
       reads its answer at RATE bytes a second (a tenth of a second's worth every 100 ms), all at once. SEGMENT
       (bytes, 0: the system's) is the largest segment each client's connection takes (TCP_MAXSEG), as on a
       real network (1460 on Ethernet; the loopback's is 64 KiB, and the peer's window opens by one segment
-      at a time). muet=PATH is a client that sends its GET and then reads nothing; it watches (ss) for the
+      at a time). BUFFER (bytes), when given, is each reader's receive buffer (SO_RCVBUF): a small one
+      stands for a peer behind a slow link, whose system holds little that its reader has not read; with the
+      system's (about 128 KiB, as many browsers' systems have), the system tells the server of the reader's
+      progress only once its reader has drained most of it. muet=PATH is a client that sends its GET and then reads nothing; it watches (ss) for the
       server to drop its connection.
       Prints, for each reader, the answer's length, the bytes received, whole or not, the seconds taken and
       the mean rate; for the silent one, the seconds after its request at which the server dropped it.
@@ -21,8 +24,10 @@ import threading
 import time
 
 
-def lire_lentement(port, segment, nom, chemin, debit, resultats):
+def lire_lentement(port, segment, tampon, nom, chemin, debit, resultats):
     s = socket.socket()
+    if tampon > 0:
+        s.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, tampon)
     if segment > 0:
         s.setsockopt(socket.IPPROTO_TCP, socket.TCP_MAXSEG, segment)
     s.connect(("127.0.0.1", port))
@@ -89,7 +94,9 @@ def muet(port, chemin, resultats):
 
 
 def main():
-    port, segment = int(sys.argv[1]), int(sys.argv[2])
+    port = int(sys.argv[1])
+    segment, _, tampon = sys.argv[2].partition("/")
+    segment, tampon = int(segment), int(tampon or 0)
     resultats = {}
     fils = []
     noms = []
@@ -101,7 +108,7 @@ def main():
             chemin, debit = reste.rsplit("@", 1)
             noms.append(nom)
             fils.append(threading.Thread(target=lire_lentement,
-                                         args=(port, segment, nom, chemin, float(debit), resultats)))
+                                         args=(port, segment, tampon, nom, chemin, float(debit), resultats)))
     for f in fils:
         f.start()
     for f in fils:

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Slow but steady readers of large answers, and a reader that never reads, by hand (never part of the tests).
 #
-#   scripts/bench_http_lecteurs_lents.sh [rates in KB/s] [segment]        (defaults "50 10 2" and 1460)
+#   scripts/bench_http_lecteurs_lents.sh [rates in KB/s] [segment[/buffer]]    (defaults "50 10 2", 1460)
 #
 # Starts the database-server test peer with the large synthetic base and the server headless against it, as
 # scripts/run.sh --large does (default limits: 10 s send deadline). Then, all at once, for each rate: a
 # client that reads the students' export (about 5 MB, the largest answer) at that rate and one that reads the
 # teachers' list (about 0.5 MB) at that rate, each on a connection whose segments are at most SEGMENT bytes
 # (1460, Ethernet's; 0: the loopback's 64 KiB, whose window opens by 64 KiB at a time, every 32 s for a
-# reader of 2 KB/s), and a client that asks the export and reads nothing. Prints for each reader whether
+# reader of 2 KB/s) and, with /BUFFER, a receive buffer of BUFFER bytes (a peer behind a slow link: its
+# system holds little unread; with the system's 128 KiB, a reader's system shows its progress only once the
+# reader has drained most of it, over 10 s for a reader under about 13 KB/s), and a client that asks the
+# export and reads nothing. Prints for each reader whether
 # its answer came whole, its time and mean rate, when the server dropped the non-reader, and the lines the
 # server journaled meanwhile. A reader stops after its answer's length / rate + 120 s: 2 KB/s on the export
 # takes about 42 minutes.

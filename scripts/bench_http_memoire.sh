@@ -65,8 +65,8 @@ for borne in $bornes; do
     done
     erreurs="$(cat "$run/bin/journaux/Erreurs/"*.log 2>/dev/null || true)"
     # The journal is in Windows-1252: its accented letters are matched by any byte.
-    echo "  journal lines: $(grep -ac 'plafond de m.moire' <<<"$erreurs" || true) dropped at the memory bound," \
-        "$(grep -ac "lai d..criture" <<<"$erreurs" || true) at the send deadline," \
+    echo "  journal lines: $(LC_ALL=C grep -ac 'plafond de m.moire' <<<"$erreurs" || true) dropped at the memory bound," \
+        "$(LC_ALL=C grep -ac "lai d..criture" <<<"$erreurs" || true) at the send deadline," \
         "$(grep -ac 'omise' <<<"$erreurs" || true) summaries"
     grep -a -m3 -E 'plafond|omise' <<<"$erreurs" | iconv -f CP1252 -t UTF-8 | sed 's/^/    /' || true
     banc_nettoyer
