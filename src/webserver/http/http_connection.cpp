@@ -781,7 +781,8 @@ bool THttpConnection::PairRetient() const {
 std::int64_t THttpConnection::MemoireReponse() const {
     if (!socket_ || !socket_->Connecte()) return 0;
     std::int64_t octets = socket_->EnAttente();
-    if (auto* memoire = dynamic_cast<plateforme::TCustomMemoryStream*>(DocStream.get())) octets += memoire->Size();
+    if (auto* memoire = dynamic_cast<plateforme::TCustomMemoryStream*>(DocStream.get()))
+        octets += memoire->Size();
     return octets;
 }
 
@@ -830,14 +831,15 @@ void THttpConnection::VerifierDelais(std::int64_t Maintenant) {
 void THttpConnection::Lacher(const char* Raison) {
     fermeture_ = true;
     if (!socket_) return;
-    const std::int64_t enAttente =
-        socket_->Connecte() ? socket_->EnAttente() + std::max<std::int64_t>(fileVue_, 0) : 0;
+    // The bytes the system holds still go to the peer after the close; those of the send buffer do not.
+    const std::int64_t enAttente = socket_->Connecte() ? socket_->EnAttente() : 0;
     if (enAttente > 0 || DocStream) {
-        // What the peer will never get: the bytes not taken, and the rest of a document being sent.
+        // What the peer will never get: the bytes not handed over, and the rest of a document being sent.
         const std::int64_t perdus =
             enAttente + (DocStream ? std::max<std::int64_t>(DocSize - DataSent, 0) : 0);
-        const std::string ligne = std::string("connexion de ") + AdresseClient() + " abandonnée au " + Raison +
-                                  " : réponse en attente, " + std::to_string(perdus) + " octet(s) non remis";
+        const std::string ligne = std::string("connexion de ") + AdresseClient() + " abandonnée au " +
+                                  Raison + " : réponse en attente, " + std::to_string(perdus) +
+                                  " octet(s) non remis";
         if (LimiteurJournal != nullptr)
             LimiteurJournal->Journaliser(Raison, ligne,
                                          [](const std::string& l) { SignalerErreur("HTTP", l); });

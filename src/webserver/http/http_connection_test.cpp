@@ -1097,7 +1097,9 @@ TEST_F(ConnexionHttp, TableDesDelais) {
              }
              return horloge->Ms;
          },
-         10000, "délai d'écriture", {}},
+         10000,
+         "délai d'écriture",
+         {}},
         {"slow reader, served whole",
          [&](TBancConnexion& b) {
              b.Socket->Bloque = true;
@@ -1139,9 +1141,11 @@ TEST_F(ConnexionHttp, TableDesDelais) {
              EXPECT_TRUE(b.Connexion->Inactive());
              return horloge->Ms;
          },
-         10000, nullptr, {}},
+         10000,
+         nullptr,
+         {}},
         // The same answer, never taken from the system's queue: dropped at the send deadline from its
-        // hand-over, and said so.
+        // hand-over (the system still delivers what it holds after the close: no line).
         {"answer in the system's queue, never taken",
          [&](TBancConnexion& b) {
              const std::int64_t debut = horloge->Ms;
@@ -1150,7 +1154,9 @@ TEST_F(ConnexionHttp, TableDesDelais) {
              horloge->Ms += 5000;
              return debut;
          },
-         10000, "délai d'écriture", {}},
+         10000,
+         nullptr,
+         {}},
         {"status answer never taken",
          [&](TBancConnexion& b) {
              b.Socket->Bloque = true;

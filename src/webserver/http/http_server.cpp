@@ -59,7 +59,8 @@ void Refuser(QTcpSocket* Socket) {
 
 // The refusals' lines of every server, per minute; never destroyed, like the connections' one.
 TLimiteurLignes& LimiteurRefusHttp() {
-    static auto* limiteur = new TLimiteurLignes("Connexions HTTP refusées : ", THttpServer::kLignesRefusParMinute);
+    static auto* limiteur =
+        new TLimiteurLignes("Connexions HTTP refusées : ", THttpServer::kLignesRefusParMinute);
     return *limiteur;
 }
 
@@ -78,7 +79,7 @@ struct THttpServer::TPrive {
     bool AcceptationPrevue = false;
     bool PurgePrevue = false;
     TRefusParAdresse Refus;
-    std::int64_t MemoireEstimee = 0;  // the last count, plus the answers started since
+    std::int64_t MemoireEstimee = 0;     // the last count, plus the answers started since
     std::int64_t MemoirePrecedente = 0;  // the count at the previous tick
     std::int64_t MemoireLiberee = 0;     // the falls of the count since memory was last given back
     bool RenduPrevu = false;             // enough was freed: give memory back at the next tick
@@ -377,8 +378,8 @@ void THttpServer::EcrireRefus(bool MinutesFinies) {
     if (prive_->Refus.Vide()) return;
     const TRefusParAdresse::TEcriture ecrire = [this](const std::string& Adresse, std::int64_t Refus) {
         const std::string ligne = "connexions de " + Adresse + " refusées au " + kMotifRefus + " (" +
-                                  std::to_string(Limites.ConnexionsParAdresseMax) + ") : " +
-                                  std::to_string(Refus) + " en une minute";
+                                  std::to_string(Limites.ConnexionsParAdresseMax) +
+                                  ") : " + std::to_string(Refus) + " en une minute";
         if (LimiteurRefus != nullptr)
             LimiteurRefus->Journaliser(kMotifRefus, ligne,
                                        [](const std::string& l) { SignalerErreur("HTTP", l); });

@@ -94,7 +94,8 @@ class TConnexionBrute {
     }
     ~TConnexionBrute() { ::close(fd_); }
     void Envoyer(const std::string& Octets) {
-        EXPECT_EQ(::send(fd_, Octets.data(), Octets.size(), MSG_NOSIGNAL), static_cast<ssize_t>(Octets.size()));
+        EXPECT_EQ(::send(fd_, Octets.data(), Octets.size(), MSG_NOSIGNAL),
+                  static_cast<ssize_t>(Octets.size()));
     }
     TConnexionBrute(const TConnexionBrute&) = delete;
     TConnexionBrute& operator=(const TConnexionBrute&) = delete;
@@ -642,7 +643,8 @@ TEST_F(ServeurHttp, LaMemoireDesReponsesEnAttenteEstBornee) {
         // The answer fills the peer's buffers, then stands still (the third one's start drops the first).
         const auto derniere = [&]() -> THttpConnection& { return serveur.Client(serveur.ClientCount() - 1); };
         ASSERT_TRUE(AttendreQue([&] {
-            return serveur.ClientCount() == std::min<std::size_t>(i + 1, 2) && derniere().DocStream != nullptr;
+            return serveur.ClientCount() == std::min<std::size_t>(i + 1, 2) &&
+                   derniere().DocStream != nullptr;
         }));
         std::int32_t avant = -1;
         ASSERT_TRUE(AttendreQue(
@@ -660,8 +662,9 @@ TEST_F(ServeurHttp, LaMemoireDesReponsesEnAttenteEstBornee) {
     ASSERT_TRUE(AttendreQue([&] { return muets[0]->Fermee(); }));
     EXPECT_LT(muets[0]->Recu.size(), corps.size());
     EXPECT_EQ(serveur.ClientCount(), 2u);
-    const std::string ligne = "connexion de 127.0.0.1 abandonnée au plafond de mémoire des réponses : "
-                              "réponse en attente, ";
+    const std::string ligne =
+        "connexion de 127.0.0.1 abandonnée au plafond de mémoire des réponses : "
+        "réponse en attente, ";
     std::vector<std::string> lignes = puits.Textes();
     ASSERT_EQ(lignes.size(), 1u);
     EXPECT_EQ(lignes[0].rfind(ligne, 0), 0u) << lignes[0];
@@ -671,7 +674,8 @@ TEST_F(ServeurHttp, LaMemoireDesReponsesEnAttenteEstBornee) {
     lecteur.Envoyer(requete);
     ASSERT_TRUE(AttendreQue([&] { return muets[1]->Fermee(); }));
     ASSERT_TRUE(AttendreQue([&] {
-        return lecteur.Recu.size() > corps.size() && lecteur.Recu.substr(lecteur.Recu.size() - 8) == "mmmmmmmm";
+        return lecteur.Recu.size() > corps.size() &&
+               lecteur.Recu.substr(lecteur.Recu.size() - 8) == "mmmmmmmm";
     }));
     EXPECT_EQ(lecteur.Recu.substr(lecteur.Recu.find("\r\n\r\n") + 4), corps);
     EXPECT_FALSE(lecteur.Ferme);
@@ -700,7 +704,8 @@ TEST_F(ServeurHttp, LesRefusAuPlafondSontJournalisesParMinute) {
     const std::int64_t debut = horloge->Ms;
     TClientTest occupe(serveur.PortEcoute());
     occupe.Envoyer("GET /a.txt HTTP/1.1\r\n");
-    ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 1 && !serveur.Client(0).RequestLine.empty(); }));
+    ASSERT_TRUE(
+        AttendreQue([&] { return serveur.ClientCount() == 1 && !serveur.Client(0).RequestLine.empty(); }));
     for (int i = 0; i < 3; ++i) {
         TClientTest refuse(serveur.PortEcoute());
         ASSERT_TRUE(refuse.AttendreFermeture());
@@ -712,8 +717,9 @@ TEST_F(ServeurHttp, LesRefusAuPlafondSontJournalisesParMinute) {
     EXPECT_TRUE(puits.Textes().empty());
     horloge->Ms = debut + 60000;
     serveur.VerifierDelais();
-    EXPECT_EQ(puits.Textes(), std::vector<std::string>{
-                                  "connexions de 127.0.0.1 refusées au plafond par adresse (1) : 3 en une minute"});
+    EXPECT_EQ(puits.Textes(),
+              std::vector<std::string>{
+                  "connexions de 127.0.0.1 refusées au plafond par adresse (1) : 3 en une minute"});
     horloge->Ms += 60000;
     serveur.VerifierDelais();
     EXPECT_EQ(puits.Textes().size(), 1u);
