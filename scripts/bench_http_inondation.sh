@@ -13,7 +13,9 @@
 # that many connections from 127.0.0.2 that never send a byte, each opened again that many milliseconds
 # after the server closed it (0: at once); after 3 s the same probe from 127.0.0.1, then a slow client of
 # the flooding address (it sends its GET 1 s after connecting, a few times). Prints the probes' median and
-# worst times, the flood's rates and the most connections of the flooding address that the server held.
+# worst times, the flood's rates and the most connections of the flooding address that the server held;
+# at the end, the lines the server wrote for the refusals at the address's cap (one per address and minute:
+# a run of 60 s or more shows them).
 # Traffic goes to 127.0.0.1 only, bounded in count and time.
 # Environment:
 #   TV_BUILD        the build folder (default build/release, built here when missing)
@@ -63,3 +65,7 @@ for taille in $tailles; do
         sleep 2
     done
 done
+# The refusals at the address's cap, one line per address and minute in the errors journal (Windows-1252).
+echo "refusal lines of the errors journal:"
+{ cat "$run/bin/journaux/Erreurs/"*.log 2>/dev/null || true; } | iconv -f CP1252 -t UTF-8 | grep 'refusées' |
+    sed 's/^/  /' || echo "  none"

@@ -92,6 +92,11 @@ std::int64_t OctetsRecusEnAttente(int Socket) noexcept {
     return ::ioctl(Socket, FIONREAD, &n) == 0 && n > 0 ? n : 0;
 }
 
+std::int64_t OctetsNonPris(int Socket) noexcept {
+    int n = 0;
+    return ::ioctl(Socket, TIOCOUTQ, &n) == 0 && n >= 0 ? n : -1;
+}
+
 std::int64_t JeterOctetsRecus(int Socket, std::size_t Max) noexcept {
     char tampon[4096];
     std::size_t jetes = 0;

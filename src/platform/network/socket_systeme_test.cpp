@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/socket.h>
@@ -128,6 +130,62 @@ TEST_F(SocketSystemeTest, JeterOctetsRecus) {
     EXPECT_EQ(JeterOctetsRecus(paire_[1], 100000), 4000);
     EXPECT_EQ(OctetsRecusEnAttente(paire_[1]), 0);
     EXPECT_EQ(JeterOctetsRecus(-1, 100), 0);
+}
+
+// The bytes the peer has not taken, over TCP on the loopback: none while the peer's buffer takes them, some
+// once it is full and the peer stops reading, fewer as it reads a part, none once it has read everything; an
+// invalid descriptor cannot tell.
+TEST(OctetsNonPrisTcp, SuitCeQueLePairLit) {
+    const int ecoute = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in adresse{};
+    adresse.sin_family = AF_INET;
+    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(ecoute, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse), 0);
+    socklen_t longueur = sizeof adresse;
+    ASSERT_EQ(::getsockname(ecoute, reinterpret_cast<sockaddr*>(&adresse), &longueur), 0);
+    ASSERT_EQ(::listen(ecoute, 1), 0);
+    const int pair = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int petit = 16384;
+    ASSERT_EQ(::setsockopt(pair, SOL_SOCKET, SO_RCVBUF, &petit, sizeof petit), 0);
+    ASSERT_EQ(::connect(pair, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse), 0);
+    const int envoi = ::accept(ecoute, nullptr, nullptr);
+    ASSERT_GE(envoi, 0);
+    ::fcntl(envoi, F_SETFL, O_NONBLOCK);
+    EXPECT_EQ(OctetsNonPris(envoi), 0);
+    const std::vector<char> bloc(8192, 'x');
+    std::int64_t envoyes = 0;
+    for (int i = 0; i < 10000; ++i) {
+        const TResultatEnvoi r = EnvoyerSansAttente(envoi, bloc.data(), bloc.size(), false);
+        ASSERT_FALSE(r.Echec()) << r.TexteErreur;
+        if (r.Envoyes == 0) break;
+        envoyes += r.Envoyes;
+    }
+    const std::int64_t plein = OctetsNonPris(envoi);
+    EXPECT_GT(plein, 0);
+    EXPECT_LE(plein, envoyes);
+    // Reading lets the sender's queue drain as acknowledgements come back; the peer's read waits for bytes.
+    std::int64_t lus = 0;
+    const auto lire = [&](std::int64_t Combien) {
+        char tampon[8192];
+        while (Combien > 0) {
+            pollfd p{pair, POLLIN, 0};
+            ASSERT_EQ(::poll(&p, 1, 10000), 1);
+            const ssize_t n = ::recv(pair, tampon, std::min<std::int64_t>(Combien, sizeof tampon), 0);
+            ASSERT_GT(n, 0);
+            Combien -= n;
+            lus += n;
+        }
+    };
+    lire(plein / 2 + 1);
+    lire(envoyes - lus);
+    pollfd p{envoi, POLLOUT, 0};
+    for (int i = 0; i < 1000 && OctetsNonPris(envoi) > 0; ++i)
+        ::poll(&p, 1, 10);
+    EXPECT_EQ(OctetsNonPris(envoi), 0);
+    EXPECT_EQ(OctetsNonPris(-1), -1);
+    ::close(envoi);
+    ::close(pair);
+    ::close(ecoute);
 }
 
 }  // namespace

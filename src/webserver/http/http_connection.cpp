@@ -14,6 +14,7 @@
 #include "platform/limite_descripteurs.h"
 #include "platform/streams/flux_erreurs.h"
 #include "platform/streams/flux_fichier.h"
+#include "platform/streams/flux_memoire.h"
 #include "webserver/http/http_server.h"
 #include "webserver/http/outils_http.h"
 #include "webserver/http/type_contenu.h"
@@ -26,14 +27,6 @@ constexpr std::size_t kEntreeMax = 64 * 1024;
 THorlogeHttp& HorlogeSysteme() {
     static THorlogeHttp horloge;
     return horloge;
-}
-
-// The journal lines of the connections dropped by a deadline with an answer pending, per deadline and
-// minute; never destroyed, so that a connection that outlives the others at the end of the process finds it.
-TLimiteurLignes& LimiteurAbandons() {
-    static auto* limiteur =
-        new TLimiteurLignes("Connexions HTTP abandonnées : ", THttpConnection::kLignesAbandonParMinute);
-    return *limiteur;
 }
 
 // The request's version: upper-cased and trimmed; "HTTP/1.0" unless it is 8 printable characters holding
@@ -136,7 +129,14 @@ bool OptionConnexion(std::string_view Valeur, std::string_view Option) {
 
 }  // namespace
 
-THttpConnection::THttpConnection() : Horloge(&HorlogeSysteme()), LimiteurJournal(&LimiteurAbandons()) {}
+// Never destroyed, so that a connection that outlives the others at the end of the process finds it.
+TLimiteurLignes& LimiteurJournalHttp() {
+    static auto* limiteur =
+        new TLimiteurLignes("Connexions HTTP abandonnées : ", THttpConnection::kLignesAbandonParMinute);
+    return *limiteur;
+}
+
+THttpConnection::THttpConnection() : Horloge(&HorlogeSysteme()), LimiteurJournal(&LimiteurJournalHttp()) {}
 
 THttpConnection::~THttpConnection() = default;
 
@@ -758,14 +758,42 @@ void THttpConnection::CloseDelayed() {
     if (socket_) socket_->FermerEnvoi();
 }
 
+void THttpConnection::ObserverPrise(std::int64_t Maintenant) {
+    if (!socket_ || !socket_->Connecte()) return;
+    // The system's queue is asked from a hand-over until it is seen empty: an idle connection costs no call.
+    std::int64_t file = 0;
+    if (fileAConsulter_ || fileVue_ != 0) file = socket_->NonPrisParPair();
+    fileAConsulter_ = false;
+    // The queue shrinks only as the peer acknowledges bytes; it grows when the system takes more of the send
+    // buffer, which is notified (SocketDataSent) and counts already.
+    if (fileVue_ > 0 && file >= 0 && file < fileVue_) dernierProgres_ = Maintenant;
+    fileVue_ = file;
+    retenusVus_ = socket_->EnAttentePair() + std::max<std::int64_t>(file, 0);
+    // Nothing waits for the peer: the send deadline starts when the system first leaves bytes, not when they
+    // were written (they may wait for this server's own turn before they are offered).
+    if (retenusVus_ == 0) dernierProgres_ = Maintenant;
+}
+
+bool THttpConnection::PairRetient() const {
+    return socket_ && socket_->Connecte() && (retenusVus_ > 0 || socket_->EnAttentePair() > 0);
+}
+
+std::int64_t THttpConnection::MemoireReponse() const {
+    if (!socket_ || !socket_->Connecte()) return 0;
+    std::int64_t octets = socket_->EnAttente();
+    if (auto* memoire = dynamic_cast<plateforme::TCustomMemoryStream*>(DocStream.get()))
+        octets += memoire->Size();
+    return octets;
+}
+
 void THttpConnection::VerifierDelais(std::int64_t Maintenant) {
     if (!socket_ || !socket_->Connecte()) return;
-    const std::int64_t retenus = socket_->EnAttentePair();
-    const std::int64_t enAttente = socket_->EnAttente();
-    // The send deadline measures the peer: it starts when the system first leaves bytes, not when they
-    // were written (they may wait for this server's own turn before they are offered).
-    if (retenus == 0) dernierProgres_ = Maintenant;
-    // A drain that no notification reported (a hand-over the socket deferred) is noted when seen.
+    ObserverPrise(Maintenant);
+    const std::int64_t retenus = retenusVus_;
+    // Bytes not taken by the peer yet, the system's queue included.
+    const std::int64_t enAttente = socket_->EnAttente() + std::max<std::int64_t>(fileVue_, 0);
+    // A drain that no notification reported (a hand-over the socket deferred, the system's queue taken by
+    // the peer) is noted when seen.
     if (enAttente > 0) {
         vidageAttendu_ = true;
     } else if (vidageAttendu_) {
@@ -797,16 +825,23 @@ void THttpConnection::VerifierDelais(std::int64_t Maintenant) {
         // Bytes that have arrived and wait for their notification (a busy event loop) are a request begun.
         if (Maintenant - DebutAttente() >= attente && !(rien && socket_->OctetsArrives())) delai = nom;
     }
-    if (delai == nullptr) return;
+    if (delai != nullptr) Lacher(delai);
+}
+
+void THttpConnection::Lacher(const char* Raison) {
     fermeture_ = true;
+    if (!socket_) return;
+    // The bytes the system holds still go to the peer after the close; those of the send buffer do not.
+    const std::int64_t enAttente = socket_->Connecte() ? socket_->EnAttente() : 0;
     if (enAttente > 0 || DocStream) {
         // What the peer will never get: the bytes not handed over, and the rest of a document being sent.
         const std::int64_t perdus =
             enAttente + (DocStream ? std::max<std::int64_t>(DocSize - DataSent, 0) : 0);
-        const std::string ligne = std::string("connexion de ") + AdresseClient() + " abandonnée au " + delai +
-                                  " : réponse en attente, " + std::to_string(perdus) + " octet(s) non remis";
+        const std::string ligne = std::string("connexion de ") + AdresseClient() + " abandonnée au " +
+                                  Raison + " : réponse en attente, " + std::to_string(perdus) +
+                                  " octet(s) non remis";
         if (LimiteurJournal != nullptr)
-            LimiteurJournal->Journaliser(delai, ligne,
+            LimiteurJournal->Journaliser(Raison, ligne,
                                          [](const std::string& l) { SignalerErreur("HTTP", l); });
     }
     socket_->Abandonner();

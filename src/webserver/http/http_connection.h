@@ -101,6 +101,10 @@ class THttpServer;
 class THttpConnection;
 class TLimiteurLignes;
 
+// The cap of the HTTP layer's journal lines (a connection dropped with an answer pending, refusals at an
+// address's cap): the process-wide one, never destroyed.
+TLimiteurLignes& LimiteurJournalHttp();
+
 // A handle on a connection that knows when it is gone (main thread only, like the connection).
 class TPoigneeConnexion {
   public:
@@ -163,14 +167,33 @@ class THttpConnection {
     void ConnectionDataAvailable();
     void SocketDataSent();
     // Checks the deadlines against Maintenant (THorlogeHttp::Millisecondes, limites_http.h); drops the
-    // connection past one. The send deadline measures the peer: it runs only while the system holds back
-    // bytes it was offered (ISocketHttp::EnAttentePair), from the last time it took some; bytes written and
-    // not yet handed over wait for this server, and no deadline runs meanwhile. The waits after an answer
-    // (the next request, the peer's close) run from the hand-over of its last byte. A connection dropped
-    // with an answer not wholly handed over writes a line naming the deadline to the error sink (origin
+    // connection past one. The send deadline measures the peer: it runs only while bytes handed over wait
+    // for it (those the system was offered and left, ISocketHttp::EnAttentePair, and those the system took
+    // and the peer has not, NonPrisParPair), from the last time the peer took some: the system took more of
+    // the send buffer, or its own queue of them shrank since the previous check (ObserverPrise). A peer whose
+    // system acknowledges bytes, however slowly, thus keeps its answer; one that takes nothing for the
+    // deadline is dropped. (A peer's system acknowledges bytes only as its own buffer makes room: a reader
+    // that reads slowly from a large buffer shows its progress in steps.) Bytes written and not yet handed
+    // over wait for this server, and no deadline runs meanwhile. The waits after an answer (the next
+    // request, the peer's close) run from the time the peer had taken its last byte (or, where the system
+    // cannot tell, from its hand-over). A connection dropped with an answer not wholly handed over (the
+    // system still delivers what it holds) writes a line naming the deadline to the error sink (origin
     // "HTTP"), at most kLignesAbandonParMinute a minute for each deadline, the rest counted in a summary
     // line (LimiteurJournal).
     void VerifierDelais(std::int64_t Maintenant);
+    // Notes at Maintenant whether the peer has taken bytes since the previous observation (VerifierDelais
+    // makes one at each check).
+    void ObserverPrise(std::int64_t Maintenant);
+    // The last time the peer took bytes of an answer, or held back none.
+    std::int64_t DernierePrise() const { return dernierProgres_; }
+    // True when bytes handed over wait for the peer (as last observed, or held back in the send buffer now).
+    bool PairRetient() const;
+    // The memory this connection holds for an answer not wholly handed over: an answer composed in memory
+    // (held whole until its end) and the bytes its send buffer holds; 0 once an answer is handed over.
+    std::int64_t MemoireReponse() const;
+    // Drops the connection at once; with an answer not wholly handed over, writes the capped line saying
+    // that it was dropped "au " Raison (as VerifierDelais does for a deadline).
+    void Lacher(const char* Raison);
 
     // Operations of the connection.
     virtual void ConnectionDataSent();
@@ -356,10 +379,14 @@ class THttpConnection {
     bool octetsDepuisAttente_ = false;
     bool repondu_ = false;  // an answer has been completed on the connection
     std::int64_t dernierOctetRecu_ = 0;
-    // Last time the system held back none of the bytes offered to it, or took some of them.
+    // Last time the system held back none of the bytes offered to it, or took some of them, or the peer
+    // took some of those the system holds.
     std::int64_t dernierProgres_ = 0;
-    std::int64_t finVidage_ = 0;  // last time the send buffer drained (an answer's last byte handed over)
-    bool vidageAttendu_ = false;  // VerifierDelais saw bytes waiting whose drain has not been noted yet
+    std::int64_t fileVue_ = 0;     // the system's queue at the last observation (-1: it cannot tell)
+    bool fileAConsulter_ = false;  // bytes handed over since: the queue is worth asking
+    std::int64_t retenusVus_ = 0;  // the bytes waiting for the peer at the last observation
+    std::int64_t finVidage_ = 0;   // last time the send buffer drained (an answer's last byte handed over)
+    bool vidageAttendu_ = false;   // VerifierDelais saw bytes waiting whose drain has not been noted yet
     std::int64_t debutFermeture_ = 0;
     bool attenteReponse_ = false;                                      // a deferred answer is awaited
     std::shared_ptr<const int> vie_ = std::make_shared<const int>(0);  // expires with the connection

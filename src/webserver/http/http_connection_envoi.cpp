@@ -124,6 +124,8 @@ void THttpConnection::DemarrerEnvoi() {
         DocBuf.resize(static_cast<std::size_t>(std::max<std::int64_t>(Limites.TailleTampon, 512)));
     DataSent = 0;
     ConnectionDataSent();
+    // An answer that waits for its peer now holds memory: the server keeps the total bounded.
+    if (DocStream && serveur_ != nullptr) serveur_->ReponseEnAttente(*this);
 }
 
 void THttpConnection::ConnectionDataSent() {
@@ -163,6 +165,7 @@ void THttpConnection::ConnectionDataSent() {
                 if (envoyes > 0) {
                     DataSent += static_cast<std::int32_t>(envoyes);
                     dernierProgres_ = Horloge->Millisecondes();
+                    fileAConsulter_ = true;
                     continue;
                 }
                 DocStream->SetPosition(DataSent);
@@ -199,5 +202,6 @@ void THttpConnection::Ecrire(std::string_view Octets) {
     if (!socket_ || Octets.empty()) return;
     // Bytes offered while the system holds back none start the send deadline's count afresh.
     if (socket_->EnAttentePair() == 0) dernierProgres_ = Horloge->Millisecondes();
+    fileAConsulter_ = true;
     socket_->Ecrire(Octets.data(), static_cast<std::int64_t>(Octets.size()));
 }

@@ -1082,6 +1082,81 @@ TEST_F(ConnexionHttp, TableDesDelais) {
          10000,
          "délai d'écriture",
          {}},
+        // A reader that reads slowly but steadily: the system takes nothing more from the send buffer for
+        // three deadlines, while its own queue shrinks at each check; once the queue stops shrinking, the
+        // deadline runs from the last shrink. Then the rest of the file goes out whole.
+        {"slow reader, the system's queue shrinking",
+         [&](TBancConnexion& b) {
+             b.Socket->Bloque = true;
+             b.Socket->FileSysteme = 200000;
+             b.Envoyer("GET /gros.bin HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n");
+             for (int s = 0; s < 3 * ecriture / 1000; ++s) {
+                 horloge->Ms += 1000;
+                 b.Socket->FileSysteme -= 2000;
+                 EXPECT_TRUE(verifier(b)) << s;
+             }
+             return horloge->Ms;
+         },
+         10000,
+         "délai d'écriture",
+         {}},
+        {"slow reader, served whole",
+         [&](TBancConnexion& b) {
+             b.Socket->Bloque = true;
+             b.Socket->FileSysteme = 200000;
+             b.Envoyer("GET /gros.bin HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n");
+             for (int s = 0; s < 3 * ecriture / 1000; ++s) {
+                 horloge->Ms += 1000;
+                 b.Socket->FileSysteme -= 2000;
+                 EXPECT_TRUE(verifier(b)) << s;
+             }
+             while ((b.Connexion->DocStream || b.Socket->EnAttente() > 0) && !b.Socket->Abandonne) {
+                 b.Socket->Debloquer();
+                 b.Socket->Bloque = true;
+                 b.Connexion->SocketDataSent();
+             }
+             b.Socket->FileSysteme = 0;
+             EXPECT_TRUE(verifier(b));
+             return horloge->Ms;
+         },
+         10000, nullptr,
+         [](TBancConnexion& b) {
+             const std::string& sortie = b.Socket->Sortie;
+             EXPECT_EQ(sortie.size() - sortie.find("\r\n\r\n") - 4, std::size_t{1} << 20);
+         }},
+        // A whole answer handed over, which the peer takes from the system's queue for longer than the
+        // deadline: kept; the next request's wait runs from the check that sees the queue empty.
+        {"answer in the system's queue, taken slowly",
+         [&](TBancConnexion& b) {
+             EXPECT_EQ(b.Envoyer(ka), reponse);
+             // 150 bytes at 10 a second: longer than the deadline.
+             b.Socket->FileSysteme = 150;
+             for (int s = 0; b.Socket->FileSysteme > 0; ++s) {
+                 horloge->Ms += 1000;
+                 EXPECT_TRUE(verifier(b)) << s;
+                 b.Socket->FileSysteme -= 10;
+             }
+             horloge->Ms += 1000;
+             EXPECT_TRUE(verifier(b));
+             EXPECT_TRUE(b.Connexion->Inactive());
+             return horloge->Ms;
+         },
+         10000,
+         nullptr,
+         {}},
+        // The same answer, never taken from the system's queue: dropped at the send deadline from its
+        // hand-over (the system still delivers what it holds after the close: no line).
+        {"answer in the system's queue, never taken",
+         [&](TBancConnexion& b) {
+             const std::int64_t debut = horloge->Ms;
+             EXPECT_EQ(b.Envoyer(ka), reponse);
+             b.Socket->FileSysteme = static_cast<std::int64_t>(reponse.size());
+             horloge->Ms += 5000;
+             return debut;
+         },
+         10000,
+         nullptr,
+         {}},
         {"status answer never taken",
          [&](TBancConnexion& b) {
              b.Socket->Bloque = true;

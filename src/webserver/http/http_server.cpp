@@ -11,11 +11,15 @@
 #include <map>
 #include <vector>
 
+#include "foundation/results/limiteur_lignes.h"
 #include "foundation/results/puits_erreurs.h"
 #include "platform/limite_descripteurs.h"
+#include "platform/memoire_processus.h"
 #include "platform/network/reseau_ipv4.h"
 #include "platform/network/socket_systeme.h"
+#include "webserver/http/memoire_reponses.h"
 #include "webserver/http/outils_http.h"
+#include "webserver/http/refus_par_adresse.h"
 #include "webserver/http/socket_http_qt.h"
 
 namespace {
@@ -53,6 +57,15 @@ void Refuser(QTcpSocket* Socket) {
     delete Socket;
 }
 
+// The refusals' lines of every server, per minute; never destroyed, like the connections' one.
+TLimiteurLignes& LimiteurRefusHttp() {
+    static auto* limiteur =
+        new TLimiteurLignes("Connexions HTTP refusées : ", THttpServer::kLignesRefusParMinute);
+    return *limiteur;
+}
+
+constexpr const char* kMotifRefus = "plafond par adresse";
+
 }  // namespace
 
 struct THttpServer::TPrive {
@@ -65,9 +78,18 @@ struct THttpServer::TPrive {
     bool AcceptationSuspendue = false;
     bool AcceptationPrevue = false;
     bool PurgePrevue = false;
+    TRefusParAdresse Refus;
+    std::int64_t MemoireEstimee = 0;     // the last count, plus the answers started since
+    std::int64_t MemoirePrecedente = 0;  // the count at the previous tick
+    std::int64_t MemoireLiberee = 0;     // the falls of the count since memory was last given back
+    bool RenduPrevu = false;             // enough was freed: give memory back at the next tick
 };
 
-THttpServer::THttpServer() : horloge_(std::make_unique<THorlogeHttp>()), prive_(std::make_unique<TPrive>()) {
+THttpServer::THttpServer()
+    : LimiteurJournal(&LimiteurJournalHttp()),
+      LimiteurRefus(&LimiteurRefusHttp()),
+      horloge_(std::make_unique<THorlogeHttp>()),
+      prive_(std::make_unique<TPrive>()) {
     prive_->Minuterie.setInterval(1000);
     QObject::connect(&prive_->Minuterie, &QTimer::timeout, &prive_->Contexte, [this] { VerifierDelais(); });
 }
@@ -185,6 +207,7 @@ void THttpServer::Stop() {
             SignalerErreur("HTTP", "arrêt : client abandonné sur une erreur inconnue");
         }
     }
+    EcrireRefus(false);
     TriggerServerStopped();
 }
 
@@ -225,7 +248,12 @@ void THttpServer::Accepter() {
                                               LingerOnOff == wsLingerOn, LingerTimeout);
         const bool plein = MaxClients > 0 && ClientCount() >= static_cast<std::size_t>(MaxClients);
         const bool proxy = ProxysDeConfiance && ProxysDeConfiance->Contient(adresse);
-        if (plein || (!proxy && !PlacePourAdresse(adresse))) {
+        if (plein) {
+            Refuser(socket);
+            continue;
+        }
+        if (!proxy && !PlacePourAdresse(adresse)) {
+            prive_->Refus.Compter(adresse, horloge_->Millisecondes());
             Refuser(socket);
             continue;
         }
@@ -331,6 +359,72 @@ void THttpServer::VerifierDelais() {
         prive_->AcceptationSuspendue = false;
         prive_->Ecoute->resumeAccepting();
     }
+    // The connections dropped at the previous tick are destroyed by now: their memory is given back.
+    if (prive_->RenduPrevu) {
+        prive_->RenduPrevu = false;
+        plateforme::RendreMemoireLibre();
+    }
+    const std::int64_t memoire = LimiterMemoireReponses();
+    prive_->MemoireLiberee += std::max<std::int64_t>(prive_->MemoirePrecedente - memoire, 0);
+    prive_->MemoirePrecedente = memoire;
+    if (prive_->MemoireLiberee >= kMemoireRendue) {
+        prive_->MemoireLiberee = 0;
+        prive_->RenduPrevu = true;
+    }
+    EcrireRefus(true);
+}
+
+void THttpServer::EcrireRefus(bool MinutesFinies) {
+    if (prive_->Refus.Vide()) return;
+    const TRefusParAdresse::TEcriture ecrire = [this](const std::string& Adresse, std::int64_t Refus) {
+        const std::string ligne = "connexions de " + Adresse + " refusées au " + kMotifRefus + " (" +
+                                  std::to_string(Limites.ConnexionsParAdresseMax) +
+                                  ") : " + std::to_string(Refus) + " en une minute";
+        if (LimiteurRefus != nullptr)
+            LimiteurRefus->Journaliser(kMotifRefus, ligne,
+                                       [](const std::string& l) { SignalerErreur("HTTP", l); });
+    };
+    if (MinutesFinies)
+        prive_->Refus.Relever(horloge_->Millisecondes(), ecrire);
+    else
+        prive_->Refus.Relever(ecrire);
+}
+
+void THttpServer::ReponseEnAttente(THttpConnection& Connexion) {
+    prive_->MemoireEstimee += Connexion.MemoireReponse();
+    if (Limites.MemoireReponsesMax > 0 && prive_->MemoireEstimee > Limites.MemoireReponsesMax)
+        LimiterMemoireReponses(&Connexion);
+}
+
+std::int64_t THttpServer::LimiterMemoireReponses(const THttpConnection* Epargnee) {
+    std::vector<THttpConnection*> connexions;
+    std::vector<TReponseTenue> tenues;
+    std::int64_t total = 0;
+    for (const TClient& client : prive_->Clients) {
+        if (client.Parti) continue;
+        const std::int64_t octets = client.Connexion->MemoireReponse();
+        if (octets == 0) continue;
+        total += octets;
+        connexions.push_back(client.Connexion.get());
+        tenues.push_back({octets, 0, false, client.Connexion.get() == Epargnee});
+    }
+    const std::int64_t borne = Limites.MemoireReponsesMax;
+    if (borne > 0 && total > borne) {
+        // Who has taken something since the last look is seen now, before the longest silent are chosen.
+        const std::int64_t maintenant = horloge_->Millisecondes();
+        for (std::size_t i = 0; i < connexions.size(); ++i) {
+            connexions[i]->ObserverPrise(maintenant);
+            tenues[i].DernierePrise = connexions[i]->DernierePrise();
+            tenues[i].PairRetient = connexions[i]->PairRetient();
+        }
+        // Dropping one takes it off the server's lists (Retirer), not off this copy.
+        for (const std::size_t i : ReponsesALacher(tenues, borne)) {
+            connexions[i]->Lacher("plafond de mémoire des réponses");
+            total -= tenues[i].Octets;
+        }
+    }
+    prive_->MemoireEstimee = total;
+    return total;
 }
 
 void THttpServer::WSocketServerClientConnect(THttpConnection& Client, int Error) {
@@ -345,6 +439,7 @@ void THttpServer::WSocketServerClientConnect(THttpConnection& Client, int Error)
     Client.Limites = Limites;
     Client.ProxysDeConfiance = ProxysDeConfiance;
     Client.Horloge = horloge_.get();
+    Client.LimiteurJournal = LimiteurJournal;
     Client.OnGetDocument = [this](THttpConnection& c, THttpGetFlag& f) { TriggerGetDocument(c, f); };
     Client.OnHeadDocument = [this](THttpConnection& c, THttpGetFlag& f) { TriggerHeadDocument(c, f); };
     Client.OnPostDocument = [this](THttpConnection& c, THttpGetFlag& f) { TriggerPostDocument(c, f); };

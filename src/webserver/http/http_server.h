@@ -33,6 +33,22 @@
 // ones that have sent nothing yet (the deadline timer looks for a lack of descriptors at each tick too), and
 // accepting, paused meanwhile when Qt reports it, resumes once a connection has gone.
 //
+// Refusals at an address's cap are counted per address: once an address's minute (from its first refusal)
+// is over, the deadline timer writes one line to the error sink (origin "HTTP"), "connexions de <address>
+// refusées au plafond par adresse (<cap>) : <n> en une minute", at most kLignesRefusParMinute addresses a
+// minute, the others counted in a summary line (LimiteurRefus); Stop writes the minutes in progress.
+//
+// Memory of the answers waiting for their peers (Limites.MemoireReponsesMax). Each answer that starts and is
+// not wholly handed over at once is added to an estimate; when the estimate passes the bound, and at each
+// tick of the deadline timer, the memory held by every connection is counted (THttpConnection::
+// MemoireReponse) and, past the bound, the connections whose peers hold back bytes are dropped, those that
+// have taken nothing for longest first (THttpConnection::DernierePrise, observed afresh), until the total is
+// under the bound: a crowd of clients that never read is dropped, clients that read go on. The one whose
+// answer just started is not dropped for its own. Each drop writes the connection's capped line "connexion
+// de <address> abandonnée au plafond de mémoire des réponses : réponse en attente, <n> octet(s) non remis".
+// Once the falls of the count from tick to tick add up to kMemoireRendue bytes or more, the C library is
+// asked to give the freed memory back to the system (at the next tick, once the connections are destroyed).
+//
 // Accepting. At most kAcceptationsParTour clients are accepted in one turn of the event loop: a burst of
 // connections, or a flood of them from one address, is taken in batches between which the requests of the
 // connected clients are read and answered.
@@ -112,6 +128,14 @@ class THttpServer {
     void SetHorloge(std::unique_ptr<THorlogeHttp> Horloge);
     THorlogeHttp& Horloge() const { return *horloge_; }
 
+    // Not owned: the caps of the server's journal lines, copied into each connection (LimiteurJournal: its
+    // lines when dropped) and kept by the server (LimiteurRefus: the refusals at an address's cap); the
+    // process-wide ones unless a test gives its own.
+    TLimiteurLignes* LimiteurJournal;
+    TLimiteurLignes* LimiteurRefus;
+    static constexpr int kLignesRefusParMinute = 10;
+    static constexpr std::int64_t kMemoireRendue = 32LL * 1024 * 1024;
+
     // Makes the connection object of each new client (THttpConnection by default).
     std::function<std::unique_ptr<THttpConnection>()> ClasseConnexion;
 
@@ -123,8 +147,15 @@ class THttpServer {
     // The connected clients, in order of arrival.
     std::size_t ClientCount() const;
     THttpConnection& Client(std::size_t Index) const;
-    // Checks every connection's deadlines now (the server's timer does it every second).
+    // Checks every connection's deadlines now, then the memory of the answers and the refusals' minutes
+    // (the server's timer does it every second).
     void VerifierDelais();
+    // A connection's answer has started and waits for its peer: its memory counts toward
+    // Limites.MemoireReponsesMax (see Memory above).
+    void ReponseEnAttente(THttpConnection& Connexion);
+    // Counts the memory of the answers and, past the bound, drops connections (see Memory above), Epargnee
+    // excepted; answers the memory held afterwards.
+    std::int64_t LimiterMemoireReponses(const THttpConnection* Epargnee = nullptr);
     // Out of descriptors: closes the longest idle connections, kept-alive ones between requests and new ones
     // that have sent nothing (at most kLiberationsMax at once); answers how many it closed.
     std::size_t LibererDescripteurs();
@@ -170,6 +201,8 @@ class THttpServer {
     void Retirer(THttpConnection* Client);
     // Makes room for one more connection from Adresse (see Room above); false when none gives way.
     bool PlacePourAdresse(const std::string& Adresse);
+    // Writes the refusals' lines of the addresses whose minute is over (all of them unless MinutesFinies).
+    void EcrireRefus(bool MinutesFinies);
 
     std::string addr_ = "0.0.0.0";
     std::string port_ = "80";

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/results/limiteur_lignes.h"
+#include "foundation/results/puits_erreurs.h"
 #include "platform/streams/flux_memoire.h"
 #include "webserver/http/banc_http_test.h"
 
@@ -74,7 +76,11 @@ class TClientTest {
 // it (the listen queue takes it), then made non-blocking. Closed by the destructor.
 class TConnexionBrute {
   public:
-    TConnexionBrute(const char* Source, std::uint16_t Port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    // TamponReception > 0: the kernel's receive buffer, set before connecting (a peer that holds little).
+    TConnexionBrute(const char* Source, std::uint16_t Port, int TamponReception = 0)
+        : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        if (TamponReception > 0)
+            EXPECT_EQ(::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &TamponReception, sizeof(TamponReception)), 0);
         sockaddr_in locale{};
         locale.sin_family = AF_INET;
         EXPECT_EQ(::inet_pton(AF_INET, Source, &locale.sin_addr), 1);
@@ -87,6 +93,10 @@ class TConnexionBrute {
         ::fcntl(fd_, F_SETFL, O_NONBLOCK);
     }
     ~TConnexionBrute() { ::close(fd_); }
+    void Envoyer(const std::string& Octets) {
+        EXPECT_EQ(::send(fd_, Octets.data(), Octets.size(), MSG_NOSIGNAL),
+                  static_cast<ssize_t>(Octets.size()));
+    }
     TConnexionBrute(const TConnexionBrute&) = delete;
     TConnexionBrute& operator=(const TConnexionBrute&) = delete;
     // Reads what has arrived; true once the server has closed the connection.
@@ -598,6 +608,121 @@ TEST_F(ServeurHttp, UnLecteurQuiNeLitPlusEstLache) {
     horloge->Ms += 10000;
     serveur.VerifierDelais();
     EXPECT_EQ(serveur.ClientCount(), 0u);
+}
+
+// The answers that wait for their peers hold at most the server's bound: past it, the connection whose peer
+// has taken nothing for longest is dropped (and said so), the answer just started and a reader are served
+// whole. Three clients that never read ask an 8 MiB answer composed in memory (more than the system's send
+// buffer takes), a second apart on the server's clock, under a bound of 20 MiB.
+TEST_F(ServeurHttp, LaMemoireDesReponsesEnAttenteEstBornee) {
+    auto h = std::make_unique<THorlogeTest>();
+    THorlogeTest* horloge = h.get();
+    serveur.SetHorloge(std::move(h));
+    TPuitsErreursCollecteur puits;
+    TLimiteurLignes limiteur("Connexions HTTP abandonnées : ", 100);
+    serveur.LimiteurJournal = &limiteur;
+    serveur.Limites.MemoireReponsesMax = 5 << 22;
+    const std::string corps(8 << 20, 'm');
+    serveur.OnGetDocument = [&](THttpServer&, THttpConnection& c, THttpGetFlag& Flag) {
+        if (c.Path != "/memoire") return;
+        Flag = hgWillSendMySelf;
+        const std::string entete = c.Version + " 200 OK\r\nContent-Length: " + std::to_string(corps.size()) +
+                                   "\r\nConnection: Keep-Alive\r\n\r\n";
+        auto flux = std::make_unique<plateforme::TMemoryStream>();
+        flux->WriteBuffer(entete.data(), static_cast<std::int64_t>(entete.size()));
+        flux->WriteBuffer(corps.data(), static_cast<std::int64_t>(corps.size()));
+        c.DocStream = std::move(flux);
+        c.SendStream();
+    };
+    serveur.Start();
+    const std::string requete = "GET /memoire HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n";
+    std::vector<std::unique_ptr<TConnexionBrute>> muets;
+    for (std::size_t i = 0; i < 3; ++i) {
+        muets.push_back(std::make_unique<TConnexionBrute>("127.0.0.1", serveur.PortEcoute(), 4096));
+        muets.back()->Envoyer(requete);
+        // The answer fills the peer's buffers, then stands still (the third one's start drops the first).
+        const auto derniere = [&]() -> THttpConnection& { return serveur.Client(serveur.ClientCount() - 1); };
+        ASSERT_TRUE(AttendreQue([&] {
+            return serveur.ClientCount() == std::min<std::size_t>(i + 1, 2) &&
+                   derniere().DocStream != nullptr;
+        }));
+        std::int32_t avant = -1;
+        ASSERT_TRUE(AttendreQue(
+            [&] {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+                const std::int32_t envoye = derniere().DataSent;
+                const bool immobile = envoye == avant;
+                avant = envoye;
+                return immobile;
+            },
+            20000));
+        horloge->Ms += 1000;
+    }
+    // The third answer passed the bound: the first silent client went, the others stay.
+    ASSERT_TRUE(AttendreQue([&] { return muets[0]->Fermee(); }));
+    EXPECT_LT(muets[0]->Recu.size(), corps.size());
+    EXPECT_EQ(serveur.ClientCount(), 2u);
+    const std::string ligne =
+        "connexion de 127.0.0.1 abandonnée au plafond de mémoire des réponses : "
+        "réponse en attente, ";
+    std::vector<std::string> lignes = puits.Textes();
+    ASSERT_EQ(lignes.size(), 1u);
+    EXPECT_EQ(lignes[0].rfind(ligne, 0), 0u) << lignes[0];
+    // A reader's answer passes it again: the longest silent of the two goes, the reader is served whole, and
+    // so is the last silent client once it reads.
+    TClientTest lecteur(serveur.PortEcoute());
+    lecteur.Envoyer(requete);
+    ASSERT_TRUE(AttendreQue([&] { return muets[1]->Fermee(); }));
+    ASSERT_TRUE(AttendreQue([&] {
+        return lecteur.Recu.size() > corps.size() &&
+               lecteur.Recu.substr(lecteur.Recu.size() - 8) == "mmmmmmmm";
+    }));
+    EXPECT_EQ(lecteur.Recu.substr(lecteur.Recu.find("\r\n\r\n") + 4), corps);
+    EXPECT_FALSE(lecteur.Ferme);
+    ASSERT_TRUE(AttendreQue([&] {
+        muets[2]->Fermee();
+        return muets[2]->Recu.size() > corps.size();
+    }));
+    EXPECT_EQ(muets[2]->Recu.substr(muets[2]->Recu.find("\r\n\r\n") + 4), corps);
+    EXPECT_FALSE(muets[2]->Fermee());
+    lignes = puits.Textes();
+    ASSERT_EQ(lignes.size(), 2u);
+    EXPECT_EQ(lignes[1].rfind(ligne, 0), 0u) << lignes[1];
+}
+
+// Connections refused at their address's cap leave one line per address and minute, with their count,
+// written once the minute is over.
+TEST_F(ServeurHttp, LesRefusAuPlafondSontJournalisesParMinute) {
+    auto h = std::make_unique<THorlogeTest>();
+    THorlogeTest* horloge = h.get();
+    serveur.SetHorloge(std::move(h));
+    TPuitsErreursCollecteur puits;
+    TLimiteurLignes limiteur("Connexions HTTP refusées : ", 100);
+    serveur.LimiteurRefus = &limiteur;
+    serveur.Limites.ConnexionsParAdresseMax = 1;
+    serveur.Start();
+    const std::int64_t debut = horloge->Ms;
+    TClientTest occupe(serveur.PortEcoute());
+    occupe.Envoyer("GET /a.txt HTTP/1.1\r\n");
+    ASSERT_TRUE(
+        AttendreQue([&] { return serveur.ClientCount() == 1 && !serveur.Client(0).RequestLine.empty(); }));
+    for (int i = 0; i < 3; ++i) {
+        TClientTest refuse(serveur.PortEcoute());
+        ASSERT_TRUE(refuse.AttendreFermeture());
+        EXPECT_EQ(refuse.Recu, THttpServer::ReponseOccupe());
+        horloge->Ms += 1000;
+    }
+    horloge->Ms = debut + 59999;
+    serveur.VerifierDelais();
+    EXPECT_TRUE(puits.Textes().empty());
+    horloge->Ms = debut + 60000;
+    serveur.VerifierDelais();
+    EXPECT_EQ(puits.Textes(),
+              std::vector<std::string>{
+                  "connexions de 127.0.0.1 refusées au plafond par adresse (1) : 3 en une minute"});
+    horloge->Ms += 60000;
+    serveur.VerifierDelais();
+    EXPECT_EQ(puits.Textes().size(), 1u);
 }
 
 // Out of descriptors, the server stops accepting instead of spinning, and takes the waiting client once a

@@ -27,6 +27,11 @@
 // ones of the address, and new ones that have sent nothing for DelaiCessionMs or more, are closed to make
 // room for a newcomer, which otherwise gets the server's busy answer (http_server.h). 0 switches the cap off
 // (load tests over the loopback).
+// MemoireReponsesMax: the memory that answers waiting for their peers may hold across all connections
+// (THttpConnection::MemoireReponse: answers composed in memory and not wholly handed over, and the send
+// buffers). Past it, the connections whose peers hold back bytes and have taken nothing for longest are
+// dropped, until the total is back under it; those that read, and those whose answers wait for this
+// server's own turn, stay served (THttpServer::ReponseEnAttente). 0 switches the bound off.
 // DelaiCessionMs: how long a new connection that has sent nothing keeps its place at its address's cap. A
 // browser uses the connection it opened ahead within moments; a client that reopens at once every
 // connection closed under it would otherwise have the server close and accept without end.
@@ -47,4 +52,5 @@ struct TLimitesHttp {
     std::int64_t TailleTampon = 32 * 1024;
     std::int32_t ConnexionsParAdresseMax = 256;
     std::int64_t DelaiCessionMs = 5000;
+    std::int64_t MemoireReponsesMax = 256LL * 1024 * 1024;
 };

@@ -10,7 +10,10 @@
 // The send buffer holds two kinds of bytes: those written and not yet offered to the system (their
 // hand-over is this side's own work, due at the next Vider), and those the system was offered and left (a
 // peer that reads slowly or not at all). EnAttente counts both; EnAttentePair the second only: the send
-// deadline measures the peer, never the time an answer waits for this server's turn.
+// deadline measures the peer, never the time an answer waits for this server's turn. Past the send buffer,
+// the system holds bytes it took and the peer has not (NonPrisParPair): the system takes more from this side
+// only once a large part of them has drained, so a peer that reads slowly but steadily may leave the send
+// buffer untouched for long while that count shrinks all along.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +32,9 @@ class ISocketHttp {
     virtual std::int64_t EnAttente() const = 0;
     // Of those, the bytes the system was offered and left (0 while the peer takes everything).
     virtual std::int64_t EnAttentePair() const = 0;
+    // Of the bytes handed to the system, those the peer has not taken yet (the system's send queue); -1 when
+    // the system cannot tell.
+    virtual std::int64_t NonPrisParPair() const { return -1; }
     // Hands what the system takes of the send buffer over now, without waiting; what it leaves goes out as
     // the peer reads, and the drain is signalled (SocketDataSent).
     virtual void Vider() = 0;

@@ -4,7 +4,9 @@
 // Sortie at its Vider, unless Bloque is set: then it stays in the send buffer, offered and left (a peer that
 // does not read), until Debloquer. With VidageDiffere, Vider hands the bytes over in a deferred call instead
 // (a socket whose hand-over waits for its event loop): until then they wait unoffered. Calls the connection
-// defers are queued and run by ExecuterDifferes, in order.
+// defers are queued and run by ExecuterDifferes, in order. FileSysteme stands for the system's send queue
+// (NonPrisParPair): the bytes the system took and the peer has not; the test lowers it as a peer that reads
+// slowly would, -1 (the default) for a system that cannot tell.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +32,7 @@ class TSocketHttpMemoire : public ISocketHttp {
     void Differer(std::function<void()> Appel) override { differes_.push_back(std::move(Appel)); }
     std::string AdressePair() const override { return Adresse; }
     bool OctetsArrives() const override { return !entree_.empty(); }
+    std::int64_t NonPrisParPair() const override { return Abandonne ? 0 : FileSysteme; }
 
     void Arriver(std::string_view Octets) { entree_.append(Octets); }
     // Bytes sent that the connection has not read yet.
@@ -45,6 +48,7 @@ class TSocketHttpMemoire : public ISocketHttp {
     bool VidageDiffere = false;
     bool EnvoiFerme = false;  // the sending side was shut down (after the send buffer drained)
     bool Abandonne = false;
+    std::int64_t FileSysteme = -1;
 
   private:
     std::string entree_;

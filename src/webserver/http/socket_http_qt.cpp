@@ -63,6 +63,10 @@ std::int64_t TSocketHttpQt::EnAttentePair() const {
     return deconnecte_ ? 0 : socket_->bytesToWrite();
 }
 
+std::int64_t TSocketHttpQt::NonPrisParPair() const {
+    return deconnecte_ ? 0 : plateforme::OctetsNonPris(static_cast<int>(socket_->socketDescriptor()));
+}
+
 void TSocketHttpQt::Vider() {
     if (deconnecte_) return;
     if (!envoi_.empty()) {

@@ -33,6 +33,7 @@ class TSocketHttpQt : public QObject, public ISocketHttp {
     void Ecrire(const char* Octets, std::int64_t Taille) override;
     std::int64_t EnAttente() const override;
     std::int64_t EnAttentePair() const override;
+    std::int64_t NonPrisParPair() const override;
     void Vider() override;
     void FermerEnvoi() override;
     void Abandonner() override;

@@ -415,6 +415,7 @@ const std::vector<Class_Parametre_serveur_http::TLimite>& Class_Parametre_serveu
         {"FenetreEchecsMotDePasse", &Class_Parametre_serveur_http::FenetreEchecsMotDePasse, 600, false},
         {"BlocageEchecsMotDePasse", &Class_Parametre_serveur_http::BlocageEchecsMotDePasse, 600, false},
         {"ConnexionsParAdresse", &Class_Parametre_serveur_http::ConnexionsParAdresse, 256, true},
+        {"MemoireReponsesEnAttente", &Class_Parametre_serveur_http::MemoireReponsesEnAttente, 256, true},
     };
     return limites;
 }

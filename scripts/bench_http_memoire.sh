@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Clients that ask the largest answer and never read it, the server's memory and the other clients' waits
+# meanwhile, by hand (never part of the tests).
+#
+#   scripts/bench_http_memoire.sh [flood sizes] [bounds in MiB] [seconds]    (defaults "50 200", "256 0", 25)
+#
+# For each bound (the setting MemoireReponsesEnAttente; 0: none), starts the database-server test peer with
+# the large synthetic base and the server headless against it, as scripts/run.sh --large does, on the
+# server's cores (TV_BENCH_COEURS, default "2,3"; the clients on TV_BENCH_COEURS_CLIENTS, default "4-7").
+# For each flood size: that many connections from 127.0.0.1 (the exports answer it alone) ask the students'
+# export (about 5 MB, composed in memory) and read nothing for SECONDS (past the 10 s send deadline), then
+# close (scripts/bench_http_memoire.py); meanwhile a probe from 127.0.0.3 (a new connection, a GET of the
+# student page, the whole answer read, every 100 ms: scripts/bench_http_inondation.py) and a reader of the
+# teachers' list at 50 KB/s (scripts/bench_http_lecteurs_lents.py). Prints the server's resident size
+# before, at its highest during the flood and 5 s after it, how many connections it held, the probes' median
+# and worst times, whether the reader got its list whole, and the count of journal lines of each kind.
+# Environment:
+#   TV_BUILD        the build folder (default build/release, built here when missing)
+#   TV_SERVEUR      the server program to measure (default the build's), with its translation files and
+#                   wwwroot folder beside it
+#   TV_BENCH_COEURS, TV_BENCH_COEURS_CLIENTS   the server's and the clients' cores, as taskset takes them
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+tailles="${1:-50 200}"
+bornes="${2:-256 0}"
+secondes="${3:-25}"
+build="${TV_BUILD:-$root/build/release}"
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTV_SANITIZE=OFF >/dev/null
+fi
+cmake --build "$build" --parallel "${TV_JOBS:-2}" --target torvendalique_serveur_http dbpeer_programme \
+    basegen_programme basegen_demo tv_wwwroot >/dev/null
+if [ ! -f "$build/echelle/ECHELLE.flux" ]; then
+    "$build/tools/basegen/basegen" --echelle 1 --sortie "$build/echelle" \
+        --chaines "$root/resources/modules/fr/CHAINES.xml" >/dev/null
+fi
+coeurs="${TV_BENCH_COEURS:-2,3}"
+clients="${TV_BENCH_COEURS_CLIENTS:-4-7}"
+ulimit -n "$(ulimit -Hn)"
+
+# shellcheck source=scripts/banc_serveur.sh
+. "$root/scripts/banc_serveur.sh"
+requete='/emploidutemps?nomdefonction=FonctionExportListeDeRessourcePourRequeteDirecteEmploiDuTemps&RequeteDirectePourEmploiDuTempsXSLT='
+for borne in $bornes; do
+    banc_travail bench_http_memoire
+    banc_demarrer "$build/echelle/ECHELLE.flux" "$build/sample/DEMO.scenario.json" 28680 \
+        "CARDINAL:MemoireReponsesEnAttente:$borne;" taskset -c "$coeurs"
+    echo "bound $borne MiB (0: none), server on cores $coeurs, clients on $clients:"
+    # Once composed, so that the first flood meets a server that has served it.
+    curl -s -o /dev/null "http://127.0.0.1:$port_nous${requete}1"
+    sleep 2
+    for taille in $tailles; do
+        taskset -c "$clients" python3 "$root/scripts/bench_http_memoire.py" "$port_nous" 127.0.0.1 "$taille" \
+            "${requete}1" "$secondes" "$serveur" &
+        flot=$!
+        sleep 1
+        taskset -c "$clients" python3 "$root/scripts/bench_http_inondation.py" sonder "$port_nous" 127.0.0.3 \
+            100 /etudiant $((secondes - 6)) &
+        sonde=$!
+        taskset -c "$clients" python3 "$root/scripts/bench_http_lecteurs_lents.py" "$port_nous" 1460 \
+            "list_50KB/s=${requete}2@50000"
+        wait "$sonde" "$flot"
+        sleep 5
+        echo "  RSS 5 s after the flood: $(python3 "$root/scripts/bench_http_memoire.py" rss "$serveur") MB"
+    done
+    erreurs="$(cat "$run/bin/journaux/Erreurs/"*.log 2>/dev/null || true)"
+    # The journal is in Windows-1252: its accented letters are matched by any byte.
+    echo "  journal lines: $(LC_ALL=C grep -ac 'plafond de m.moire' <<<"$erreurs" || true) dropped at the memory bound," \
+        "$(LC_ALL=C grep -ac "lai d..criture" <<<"$erreurs" || true) at the send deadline," \
+        "$(grep -ac 'omise' <<<"$erreurs" || true) summaries"
+    grep -a -m3 -E 'plafond|omise' <<<"$erreurs" | iconv -f CP1252 -t UTF-8 | sed 's/^/    /' || true
+    banc_nettoyer
+    trap - EXIT INT TERM
+done
