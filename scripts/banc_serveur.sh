@@ -1,9 +1,30 @@
 # Shared by the by-hand load tests (sourced, never run): a work folder cleaned at exit, and the database-server
 # test peer with the server headless against it, in a program folder of their own, as scripts/run.sh starts
-# them. Needs $root (the checkout) and $build (the build folder holding the test peer).
+# them, and the build they run. Needs $root (the checkout) and $build (the build folder holding the test peer).
 
 # shellcheck source=scripts/banc_nginx.sh
 . "$root/scripts/banc_nginx.sh"
+
+# banc_construire [--echelle] [TARGET...]
+# Configures $build in release mode when it is not yet, builds the server, the test peer, the sample writer,
+# the sample base and the web files (and the TARGETs), and with --echelle writes the large synthetic base
+# into $build/echelle when it is not there.
+banc_construire() {
+    local echelle=0
+    if [ "${1:-}" = --echelle ]; then
+        echelle=1
+        shift
+    fi
+    [ -f "$build/CMakeCache.txt" ] ||
+        cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTV_SANITIZE=OFF >/dev/null
+    cmake --build "$build" --parallel "${TV_JOBS:-2}" --target torvendalique_serveur_http dbpeer_programme \
+        basegen_programme basegen_demo tv_wwwroot "$@" >/dev/null
+    if [ "$echelle" = 1 ] && [ ! -f "$build/echelle/ECHELLE.flux" ]; then
+        echo "Writing the large synthetic base into $build/echelle ..."
+        "$build/tools/basegen/basegen" --echelle 1 --sortie "$build/echelle" \
+            --chaines "$root/resources/modules/fr/CHAINES.xml" >/dev/null
+    fi
+}
 
 # A work folder $travail named after $1; the processes listed in $pids are stopped and the folder removed at
 # exit.

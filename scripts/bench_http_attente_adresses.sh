@@ -25,21 +25,13 @@ appels="${2:-30}"
 secondes="${3:-60}"
 semaine=10
 build="${TV_BUILD:-$root/build/release}"
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTV_SANITIZE=OFF >/dev/null
-    cmake --build "$build" --parallel "${TV_JOBS:-2}" --target torvendalique_serveur_http dbpeer_programme \
-        basegen_programme tv_wwwroot requete_emploi_du_temps basegen_demo >/dev/null
-fi
-if [ ! -f "$build/echelle/ECHELLE.flux" ]; then
-    "$build/tools/basegen/basegen" --echelle 1 --sortie "$build/echelle" \
-        --chaines "$root/resources/modules/fr/CHAINES.xml" >/dev/null
-fi
+# shellcheck source=scripts/banc_serveur.sh
+. "$root/scripts/banc_serveur.sh"
+banc_construire --echelle requete_emploi_du_temps
 base="$build/echelle/ECHELLE.flux"
 users="$build/sample/DEMO.scenario.json"
 coeurs="${TV_BENCH_COEURS:-2,3}"
 
-# shellcheck source=scripts/banc_serveur.sh
-. "$root/scripts/banc_serveur.sh"
 banc_travail bench_http_attente
 banc_demarrer "$base" "$users" 28280 'CARDINAL:SessionsParAdresse:0;' taskset -c "$coeurs"
 

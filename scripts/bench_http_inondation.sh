@@ -29,11 +29,9 @@ pauses="${2:-0 50}"
 secondes="${3:-25}"
 sondes="${4:-40}"
 build="${TV_BUILD:-$root/build/release}"
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTV_SANITIZE=OFF >/dev/null
-    cmake --build "$build" --parallel "${TV_JOBS:-2}" --target torvendalique_serveur_http dbpeer_programme \
-        basegen_demo tv_wwwroot >/dev/null
-fi
+# shellcheck source=scripts/banc_serveur.sh
+. "$root/scripts/banc_serveur.sh"
+banc_construire
 base="$build/sample/DEMO.flux"
 users="$build/sample/DEMO.scenario.json"
 coeurs="${TV_BENCH_COEURS:-2,3}"
@@ -41,8 +39,6 @@ clients="${TV_BENCH_COEURS_CLIENTS:-4-7}"
 # 2,000 connections and their reopenings need more descriptors than the usual 1024.
 ulimit -n "$(ulimit -Hn)"
 
-# shellcheck source=scripts/banc_serveur.sh
-. "$root/scripts/banc_serveur.sh"
 banc_travail bench_http_inondation
 banc_demarrer "$base" "$users" 28380 '' taskset -c "$coeurs"
 

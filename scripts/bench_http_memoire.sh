@@ -25,21 +25,13 @@ tailles="${1:-50 200}"
 bornes="${2:-256 0}"
 secondes="${3:-25}"
 build="${TV_BUILD:-$root/build/release}"
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTV_SANITIZE=OFF >/dev/null
-fi
-cmake --build "$build" --parallel "${TV_JOBS:-2}" --target torvendalique_serveur_http dbpeer_programme \
-    basegen_programme basegen_demo tv_wwwroot >/dev/null
-if [ ! -f "$build/echelle/ECHELLE.flux" ]; then
-    "$build/tools/basegen/basegen" --echelle 1 --sortie "$build/echelle" \
-        --chaines "$root/resources/modules/fr/CHAINES.xml" >/dev/null
-fi
+# shellcheck source=scripts/banc_serveur.sh
+. "$root/scripts/banc_serveur.sh"
+banc_construire --echelle
 coeurs="${TV_BENCH_COEURS:-2,3}"
 clients="${TV_BENCH_COEURS_CLIENTS:-4-7}"
 ulimit -n "$(ulimit -Hn)"
 
-# shellcheck source=scripts/banc_serveur.sh
-. "$root/scripts/banc_serveur.sh"
 requete='/emploidutemps?nomdefonction=FonctionExportListeDeRessourcePourRequeteDirecteEmploiDuTemps&RequeteDirectePourEmploiDuTempsXSLT='
 for borne in $bornes; do
     banc_travail bench_http_memoire

@@ -22,16 +22,12 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 connexions="${1:-150}"
 tours="${2:-1}"
 build="${TV_BUILD:-$root/build/release}"
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTV_SANITIZE=OFF >/dev/null
-    cmake --build "$build" --parallel "${TV_JOBS:-2}" --target torvendalique_serveur_http dbpeer_programme \
-        basegen_programme basegen_demo tv_wwwroot >/dev/null
-fi
+# shellcheck source=scripts/banc_serveur.sh
+. "$root/scripts/banc_serveur.sh"
+banc_construire
 coeur="${TV_BENCH_COEUR:-3}"
 autres="$(python3 -c "import os; print(','.join(str(c) for c in sorted(os.sched_getaffinity(0)) if c != $coeur))")"
 
-# shellcheck source=scripts/banc_serveur.sh
-. "$root/scripts/banc_serveur.sh"
 banc_travail bench_http_rafale
 banc_demarrer "$build/sample/DEMO.flux" "$build/sample/DEMO.scenario.json" 28380 '' taskset -c "$coeur" nice -n 19
 

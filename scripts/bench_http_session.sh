@@ -48,15 +48,9 @@ connexions="${TV_CONNEXIONS:-64}"
 "$root/scripts/install-deps.sh" wrk nginx-light curl >/dev/null
 
 build="$root/build/release"
-[ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTV_SANITIZE=OFF >/dev/null
-cmake --build "$build" --parallel "${TV_JOBS:-2}" --target torvendalique_serveur_http dbpeer_programme \
-    basegen_programme tv_wwwroot requete_emploi_du_temps basegen_demo >/dev/null
-
-if [ ! -f "$build/echelle/ECHELLE.flux" ]; then
-    echo "Writing the large synthetic base into $build/echelle ..."
-    "$build/tools/basegen/basegen" --echelle 1 --sortie "$build/echelle" \
-        --chaines "$root/resources/modules/fr/CHAINES.xml" >/dev/null
-fi
+# shellcheck source=scripts/banc_serveur.sh
+. "$root/scripts/banc_serveur.sh"
+banc_construire --echelle requete_emploi_du_temps
 base="$build/echelle/ECHELLE.flux"
 users="$build/sample/DEMO.scenario.json"
 
@@ -72,8 +66,6 @@ for ((c = premier; c < coeurs; c++)); do [[ ",$coeur," != *",$c,"* ]] && autres+
 coeurs_wrk="${autres[0]},${autres[1]}"
 coeur_pair="${autres[2]:-${autres[0]}}"
 
-# shellcheck source=scripts/banc_serveur.sh
-. "$root/scripts/banc_serveur.sh"
 banc_travail bench_http_session
 
 # The test peer, then the server headless against it. Every client of the load test comes from the loopback:

@@ -1072,14 +1072,14 @@ TEST_F(ConnexionHttp, TableDesDelais) {
              EXPECT_LE(b.Socket->EnAttente(), 64 * 1024);
              EXPECT_EQ(b.Socket->EnAttentePair(), b.Socket->EnAttente());
              EXPECT_NE(b.Connexion->DocStream, nullptr);
-             horloge->Ms += 9999;
+             horloge->Ms += ecriture - 1;
              EXPECT_TRUE(verifier(b));
              b.Socket->Debloquer();
              b.Socket->Bloque = true;
              b.Connexion->SocketDataSent();
              return horloge->Ms;
          },
-         10000,
+         ecriture,
          "délai d'écriture",
          {}},
         // A reader that reads slowly but steadily: the system takes nothing more from the send buffer for
@@ -1088,7 +1088,7 @@ TEST_F(ConnexionHttp, TableDesDelais) {
         {"slow reader, the system's queue shrinking",
          [&](TBancConnexion& b) {
              b.Socket->Bloque = true;
-             b.Socket->FileSysteme = 200000;
+             b.Socket->FileSysteme = (3 * ecriture / 1000 + 1) * 2000;
              b.Envoyer("GET /gros.bin HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n");
              for (int s = 0; s < 3 * ecriture / 1000; ++s) {
                  horloge->Ms += 1000;
@@ -1097,13 +1097,13 @@ TEST_F(ConnexionHttp, TableDesDelais) {
              }
              return horloge->Ms;
          },
-         10000,
+         ecriture,
          "délai d'écriture",
          {}},
         {"slow reader, served whole",
          [&](TBancConnexion& b) {
              b.Socket->Bloque = true;
-             b.Socket->FileSysteme = 200000;
+             b.Socket->FileSysteme = (3 * ecriture / 1000 + 1) * 2000;
              b.Envoyer("GET /gros.bin HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n");
              for (int s = 0; s < 3 * ecriture / 1000; ++s) {
                  horloge->Ms += 1000;
@@ -1129,8 +1129,8 @@ TEST_F(ConnexionHttp, TableDesDelais) {
         {"answer in the system's queue, taken slowly",
          [&](TBancConnexion& b) {
              EXPECT_EQ(b.Envoyer(ka), reponse);
-             // 150 bytes at 10 a second: longer than the deadline.
-             b.Socket->FileSysteme = 150;
+             // 10 bytes a second, for longer than the deadline.
+             b.Socket->FileSysteme = (ecriture / 1000 + 5) * 10;
              for (int s = 0; b.Socket->FileSysteme > 0; ++s) {
                  horloge->Ms += 1000;
                  EXPECT_TRUE(verifier(b)) << s;
@@ -1154,7 +1154,7 @@ TEST_F(ConnexionHttp, TableDesDelais) {
              horloge->Ms += 5000;
              return debut;
          },
-         10000,
+         ecriture,
          nullptr,
          {}},
         {"status answer never taken",
@@ -1164,7 +1164,7 @@ TEST_F(ConnexionHttp, TableDesDelais) {
              EXPECT_EQ(b.Socket->EnAttentePair(), static_cast<std::int64_t>(k404.size()));
              return horloge->Ms;
          },
-         10000,
+         ecriture,
          "délai d'écriture",
          {}},
         // An answer written and handed over later (the socket's turn came late): the time it waited on this

@@ -605,7 +605,7 @@ TEST_F(ServeurHttp, UnLecteurQuiNeLitPlusEstLache) {
         },
         20000));
     EXPECT_LT(serveur.Client(0).DataSent, 24 << 20);
-    horloge->Ms += 10000;
+    horloge->Ms += serveur.Limites.DelaiEcritureMs;
     serveur.VerifierDelais();
     EXPECT_EQ(serveur.ClientCount(), 0u);
 }
