@@ -993,6 +993,18 @@ TEST_F(ConnexionHttp, TableDesDelais) {
         b.Connexion->VerifierDelais(horloge->Ms);
         return !b.Socket->Abandonne;
     };
+    // A reader that reads slowly but steadily for three send deadlines: the system takes nothing more from
+    // the send buffer, while its own queue shrinks at each check.
+    const auto LireLentement = [&](TBancConnexion& b) {
+        b.Socket->Bloque = true;
+        b.Socket->FileSysteme = (3 * ecriture / 1000 + 1) * 2000;
+        b.Envoyer("GET /gros.bin HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n");
+        for (int s = 0; s < 3 * ecriture / 1000; ++s) {
+            horloge->Ms += 1000;
+            b.Socket->FileSysteme -= 2000;
+            EXPECT_TRUE(verifier(b)) << s;
+        }
+    };
     const CasDelai cas[] = {
         // A browser opens connections before it needs them: a minute for the first request.
         {"new connection, nothing sent",
@@ -1087,14 +1099,7 @@ TEST_F(ConnexionHttp, TableDesDelais) {
         // deadline runs from the last shrink. Then the rest of the file goes out whole.
         {"slow reader, the system's queue shrinking",
          [&](TBancConnexion& b) {
-             b.Socket->Bloque = true;
-             b.Socket->FileSysteme = (3 * ecriture / 1000 + 1) * 2000;
-             b.Envoyer("GET /gros.bin HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n");
-             for (int s = 0; s < 3 * ecriture / 1000; ++s) {
-                 horloge->Ms += 1000;
-                 b.Socket->FileSysteme -= 2000;
-                 EXPECT_TRUE(verifier(b)) << s;
-             }
+             LireLentement(b);
              return horloge->Ms;
          },
          ecriture,
@@ -1102,14 +1107,7 @@ TEST_F(ConnexionHttp, TableDesDelais) {
          {}},
         {"slow reader, served whole",
          [&](TBancConnexion& b) {
-             b.Socket->Bloque = true;
-             b.Socket->FileSysteme = (3 * ecriture / 1000 + 1) * 2000;
-             b.Envoyer("GET /gros.bin HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n");
-             for (int s = 0; s < 3 * ecriture / 1000; ++s) {
-                 horloge->Ms += 1000;
-                 b.Socket->FileSysteme -= 2000;
-                 EXPECT_TRUE(verifier(b)) << s;
-             }
+             LireLentement(b);
              while ((b.Connexion->DocStream || b.Socket->EnAttente() > 0) && !b.Socket->Abandonne) {
                  b.Socket->Debloquer();
                  b.Socket->Bloque = true;

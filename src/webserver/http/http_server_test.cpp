@@ -133,6 +133,24 @@ class ServeurHttp : public ::testing::Test {
         serveur.SetPort("0");
     }
 
+    // Answers GET /memoire with Corps (which outlives the server's use of it) composed in memory, as the
+    // function calls and exports are: one stream of the status line, the header and the body.
+    void ServirEnMemoire(const std::string& Corps) {
+        serveur.OnGetDocument = [&Corps](THttpServer&, THttpConnection& c, THttpGetFlag& Flag) {
+            if (c.Path != "/memoire") return;
+            Flag = hgWillSendMySelf;
+            const std::string entete = c.Version +
+                                       " 200 OK\r\nContent-Length: " + std::to_string(Corps.size()) +
+                                       "\r\nConnection: Keep-Alive\r\n\r\n";
+            auto flux = std::make_unique<plateforme::TMemoryStream>();
+            flux->WriteBuffer(entete.data(), static_cast<std::int64_t>(entete.size()));
+            flux->WriteBuffer(Corps.data(), static_cast<std::int64_t>(Corps.size()));
+            flux->SetPosition(0);
+            c.DocStream = std::move(flux);
+            c.SendStream();
+        };
+    }
+
     TDossierHttp dossier;
     THttpServer serveur;
 };
@@ -516,18 +534,7 @@ TEST_F(ServeurHttp, GrandeReponseEnMemoireEtRequeteQuiSuit) {
     std::string corps(3 << 20, '\0');
     for (std::size_t i = 0; i < corps.size(); ++i)
         corps[i] = static_cast<char>('a' + (i * 31) % 26);
-    serveur.OnGetDocument = [&](THttpServer&, THttpConnection& c, THttpGetFlag& Flag) {
-        if (c.Path != "/memoire") return;
-        Flag = hgWillSendMySelf;
-        const std::string entete = c.Version + " 200 OK\r\nContent-Length: " + std::to_string(corps.size()) +
-                                   "\r\nConnection: Keep-Alive\r\n\r\n";
-        auto flux = std::make_unique<plateforme::TMemoryStream>();
-        flux->WriteBuffer(entete.data(), static_cast<std::int64_t>(entete.size()));
-        flux->WriteBuffer(corps.data(), static_cast<std::int64_t>(corps.size()));
-        flux->SetPosition(0);
-        c.DocStream = std::move(flux);
-        c.SendStream();
-    };
+    ServirEnMemoire(corps);
     serveur.Start();
     TClientTest client(serveur.PortEcoute());
     client.Envoyer(
@@ -623,17 +630,7 @@ TEST_F(ServeurHttp, LaMemoireDesReponsesEnAttenteEstBornee) {
     serveur.LimiteurJournal = &limiteur;
     serveur.Limites.MemoireReponsesMax = 5 << 22;
     const std::string corps(8 << 20, 'm');
-    serveur.OnGetDocument = [&](THttpServer&, THttpConnection& c, THttpGetFlag& Flag) {
-        if (c.Path != "/memoire") return;
-        Flag = hgWillSendMySelf;
-        const std::string entete = c.Version + " 200 OK\r\nContent-Length: " + std::to_string(corps.size()) +
-                                   "\r\nConnection: Keep-Alive\r\n\r\n";
-        auto flux = std::make_unique<plateforme::TMemoryStream>();
-        flux->WriteBuffer(entete.data(), static_cast<std::int64_t>(entete.size()));
-        flux->WriteBuffer(corps.data(), static_cast<std::int64_t>(corps.size()));
-        c.DocStream = std::move(flux);
-        c.SendStream();
-    };
+    ServirEnMemoire(corps);
     serveur.Start();
     const std::string requete = "GET /memoire HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n";
     std::vector<std::unique_ptr<TConnexionBrute>> muets;
