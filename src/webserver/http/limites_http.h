@@ -21,9 +21,9 @@
 //   DelaiEcritureMs     the system holding back bytes of an answer that the peer does not take (a reader
 //                       that stops reading), from its last taking: past it the connection is dropped. An
 //                       answer that waits for this server's own turn to be handed over is not counted. A
-//                       reader's system reopens its window only once the reader has drained a good part of
-//                       what it holds unread (some 64 KiB of 128 KiB on Linux): a reader of 2 KB/s shows
-//                       no taking for half a minute at a time, hence a minute here. What readers that
+//                       reader's system reopens its window only once the reader has drained much of what
+//                       it holds unread (most of its 128 KiB on Linux, the first time): a reader of 2 KB/s
+//                       shows no taking for a minute at a time, hence two minutes here. What readers that
 //                       take nothing hold meanwhile is bounded by MemoireReponsesMax.
 // EnvoiEnAttenteMax: while the send buffer holds more, no further request is read (pipelined requests wait);
 // answers are streamed in chunks of TailleTampon bytes, a chunk being written when the buffer holds less.
@@ -51,7 +51,7 @@ struct TLimitesHttp {
     std::int64_t DelaiPremiereRequeteMs = 60000;
     std::int64_t DelaiEnteteMs = 10000;
     std::int64_t DelaiInactiviteMs = 10000;
-    std::int64_t DelaiEcritureMs = 60000;
+    std::int64_t DelaiEcritureMs = 120000;
     std::int64_t EnvoiEnAttenteMax = 256 * 1024;
     std::int64_t TailleTampon = 32 * 1024;
     std::int32_t ConnexionsParAdresseMax = 256;
