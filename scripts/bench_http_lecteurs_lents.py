@@ -23,6 +23,9 @@ import sys
 import threading
 import time
 
+# How long the non-reader waits to be dropped: past the server's send deadline (two minutes).
+ATTENTE_MUET = 180
+
 
 def lire_lentement(port, segment, tampon, nom, chemin, debit, resultats):
     s = socket.socket()
@@ -82,7 +85,7 @@ def muet(port, chemin, resultats):
     s.sendall(f"GET {chemin} HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n".encode())
     debut = time.monotonic()
     lache = None
-    while time.monotonic() - debut < 120:
+    while time.monotonic() - debut < ATTENTE_MUET:
         sortie = subprocess.run(["ss", "-Htn", "state", "all", f"( sport = :{port} and dport = :{local} )"],
                                 capture_output=True, text=True).stdout
         if not any(l.startswith("ESTAB") for l in sortie.splitlines()):
@@ -121,7 +124,7 @@ def main():
     if "muet" in resultats:
         lache = resultats["muet"]
         print(f"  {'non-reader':<28} " +
-              (f"dropped {lache:.1f} s after its request" if lache is not None else "not dropped within 120 s"))
+              (f"dropped {lache:.1f} s after its request" if lache is not None else f"not dropped within {ATTENTE_MUET} s"))
 
 
 main()

@@ -4,7 +4,7 @@
 #   scripts/bench_http_lecteurs_lents.sh [rates in KB/s] [segment[/buffer]]    (defaults "50 10 2", 1460)
 #
 # Starts the database-server test peer with the large synthetic base and the server headless against it, as
-# scripts/run.sh --large does (default limits: 10 s send deadline). Then, all at once, for each rate: a
+# scripts/run.sh --large does (default limits: a send deadline of two minutes). Then, all at once, for each rate: a
 # client that reads the students' export (about 5 MB, the largest answer) at that rate and one that reads the
 # teachers' list (about 0.5 MB) at that rate, each on a connection whose segments are at most SEGMENT bytes
 # (1460, Ethernet's; 0: the loopback's 64 KiB, whose window opens by 64 KiB at a time, every 32 s for a
@@ -26,18 +26,9 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 debits="${1:-50 10 2}"
 segment="${2:-1460}"
 build="${TV_BUILD:-$root/build/release}"
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTV_SANITIZE=OFF >/dev/null
-fi
-cmake --build "$build" --parallel "${TV_JOBS:-2}" --target torvendalique_serveur_http dbpeer_programme \
-    basegen_programme basegen_demo tv_wwwroot >/dev/null
-if [ ! -f "$build/echelle/ECHELLE.flux" ]; then
-    "$build/tools/basegen/basegen" --echelle 1 --sortie "$build/echelle" \
-        --chaines "$root/resources/modules/fr/CHAINES.xml" >/dev/null
-fi
-
 # shellcheck source=scripts/banc_serveur.sh
 . "$root/scripts/banc_serveur.sh"
+banc_construire --echelle
 banc_travail bench_http_lecteurs_lents
 banc_demarrer "$build/echelle/ECHELLE.flux" "$build/sample/DEMO.scenario.json" 28580 ''
 
