@@ -90,7 +90,7 @@ def verifier_nc(commande, build, erreurs):
     pair, controle = demarrer_pair(build)
     try:
         r = subprocess.run(commande.replace("CONTROL_PORT", controle), shell=True, capture_output=True,
-                           text=True, timeout=30)
+                           text=True, timeout=60)
         if r.returncode != 0 or not r.stdout.strip().splitlines()[-1:] == ["ok"]:
             erreurs.append(f"{commande}: exit {r.returncode}, answer {r.stdout[-200:]!r} {r.stderr[-200:]}")
     finally:
@@ -147,7 +147,7 @@ def verifier_tmpfiles(texte, erreurs):
 
 def options_run():
     r = subprocess.run([os.path.join(RACINE, "scripts/run.sh"), "--help"], capture_output=True, text=True,
-                       timeout=30)
+                       timeout=60)
     return set(re.findall(r"run\.sh\s+(--[a-z-]+)", r.stdout)) | {"--help", "-h"}
 
 
@@ -165,7 +165,7 @@ def executer_run(build, erreurs):
         for ligne in run.stdout:
             sortie.append(ligne)
             if "Web spaces:" in ligne:
-                with urllib.request.urlopen(f"http://127.0.0.1:{port}/", timeout=10) as reponse:
+                with urllib.request.urlopen(f"http://127.0.0.1:{port}/", timeout=60) as reponse:
                     ok = reponse.status == 200
                 break
             if time.time() > limite:

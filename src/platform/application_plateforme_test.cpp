@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/attente_test.h"
 #include "platform/boucle_essais_test.h"
 #include "platform/krn_timer.h"
 #include "platform/signal_arret.h"
@@ -115,7 +116,7 @@ TEST_F(Boucle, TheEndHookRunsOnceOnTheMainThreadInsideANestedLoop) {
         QEventLoop boucle;
         imbriquee = &boucle;
         // A bound, should the hook never come.
-        QTimer::singleShot(10000, &boucle, &QEventLoop::quit);
+        QTimer::singleShot(attente_essais::kPlafondMs, &boucle, &QEventLoop::quit);
         std::thread t([this] {
             A.Terminer();
             A.Terminer();

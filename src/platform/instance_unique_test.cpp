@@ -9,11 +9,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "platform/application_plateforme.h"
+#include "platform/attente_test.h"
 #include "platform/files/dossier_programme.h"
 
 namespace plateforme {
@@ -60,9 +63,19 @@ class InstanceUnique : public testing::Test {
             std::filesystem::remove_all(d, e);
     }
     static void Runtime(const std::string& dossier) { setenv("XDG_RUNTIME_DIR", dossier.c_str(), 1); }
-    // Runs the event loop until the holder heard a request, or for a while.
+    // Runs the event loop until the holder heard a request, at most the tests' cap.
     void AttendreDemande(const int& demandes) {
-        for (int i = 0; i < 100 && demandes == 0; ++i) {
+        const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(attente_essais::kPlafondMs);
+        while (demandes == 0 && std::chrono::steady_clock::now() < fin) {
+            application_->PosterAppel([] {});
+            application_->TraiterUnMessage();
+            if (demandes == 0) std::this_thread::yield();
+        }
+    }
+    // Runs the event loop for a hundred turns: long enough for a request already sent to be heard (a check that
+    // none was).
+    void TournerCentFois() {
+        for (int i = 0; i < 100; ++i) {
             application_->PosterAppel([] {});
             application_->TraiterUnMessage();
         }
@@ -103,7 +116,7 @@ TEST_F(InstanceUnique, OneProgramFolderHoldsOneInstanceWhateverTheRuntimeFolder)
     EXPECT_FALSE(InstanceDejaLancee("dossier", ""));
     Runtime(runtime2_);
     EXPECT_TRUE(InstanceDejaLancee("dossier", ""));
-    AttendreDemande(demandes);
+    TournerCentFois();
     EXPECT_EQ(demandes, 0);
     const std::string autre = DossierInstance("instance_autre");
     ASSERT_FALSE(autre.empty());

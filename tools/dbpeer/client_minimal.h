@@ -50,6 +50,10 @@ struct TOrdre {
 
 class TClientMinimal {
   public:
+    // The default cap of the waits below: far above any honest delay, so that a slow machine is slow, not
+    // wrong; a wait meant to see nothing passes its own delay.
+    static constexpr int kAttenteMs = 60000;
+
     explicit TClientMinimal(std::function<void()> Pompe = {});
     ~TClientMinimal();
 
@@ -61,11 +65,11 @@ class TClientMinimal {
 
     // The next order. False on time-out, on a closed socket or on a frame this client cannot read
     // (Erreur then says why).
-    bool Lire(TOrdre& Ordre, int DelaiMs = 5000);
+    bool Lire(TOrdre& Ordre, int DelaiMs = kAttenteMs);
     // The raw bytes of the next frame, without reading it (header included).
-    bool LireTrameBrute(Octets& Trame, int DelaiMs = 5000);
+    bool LireTrameBrute(Octets& Trame, int DelaiMs = kAttenteMs);
     // True when the peer closed the connection within the time.
-    bool AttendreFermeture(int DelaiMs = 5000);
+    bool AttendreFermeture(int DelaiMs = kAttenteMs);
 
     // The login exchange: identification, authentication, switch to mode 2, login. Answers the login
     // answer's result byte, or -1 (Erreur says where it stopped); -2 identification refused, -3

@@ -191,8 +191,9 @@ class TPairBaseDonnees {
     // Resumes the held chunk answers.
     void ReprendreMorceaux();
 
-    // Handles events until Condition holds or Delai milliseconds passed; answers Condition().
-    static bool AttendreQue(const std::function<bool()>& Condition, int Delai = 5000);
+    // Handles events until Condition holds or Delai milliseconds passed; answers Condition(). The default is
+    // the tests' cap: a minute, far above any honest delay.
+    static bool AttendreQue(const std::function<bool()>& Condition, int Delai = 60000);
 
   private:
     void Accepter();

@@ -16,6 +16,7 @@
 #include "clientserver/codec/octets_le.h"
 #include "clientserver/codec/protocole.h"
 #include "essai_pair_test.h"
+#include "platform/attente_test.h"
 
 namespace essai {
 namespace {
@@ -33,7 +34,7 @@ std::string Controle(std::uint16_t port, const std::string& ligne) {
     const std::string l = ligne + "\n";
     ::send(fd, l.data(), l.size(), MSG_NOSIGNAL);
     std::string reponse;
-    const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(attente_essais::kPlafondMs);
     while (std::chrono::steady_clock::now() < fin) {
         const auto debut = reponse.rfind('\n', reponse.size() >= 2 ? reponse.size() - 2 : 0);
         const std::string derniere = reponse.substr(debut == std::string::npos ? 0 : debut + 1);
@@ -57,15 +58,15 @@ class ProgrammeTest : public ::testing::Test {
     void TearDown() override {
         if (programme_.state() != QProcess::NotRunning) {
             programme_.kill();
-            programme_.waitForFinished(5000);
+            programme_.waitForFinished(attente_essais::kPlafondMs);
         }
     }
 
     bool Demarrer(const QStringList& arguments) {
         programme_.start(TV_DBPEER_PROGRAMME, arguments);
-        if (!programme_.waitForStarted(10000)) return false;
+        if (!programme_.waitForStarted(attente_essais::kPlafondMs)) return false;
         while (!programme_.canReadLine())
-            if (!programme_.waitForReadyRead(10000)) return false;
+            if (!programme_.waitForReadyRead(attente_essais::kPlafondMs)) return false;
         const QString ligne = QString::fromUtf8(programme_.readLine()).trimmed();
         const QStringList mots = ligne.split(' ');
         if (mots.size() != 3 || mots[0] != "LISTENING") return false;
@@ -93,10 +94,10 @@ TEST_F(ProgrammeTest, ServitLaBaseExempleOctetPourOctet) {
     TClientMinimal c;
     ASSERT_TRUE(c.Connecter(port_));
     TOrdre o;
-    ASSERT_TRUE(c.Lire(o, 10000)) << c.Erreur;
+    ASSERT_TRUE(c.Lire(o)) << c.Erreur;
     EXPECT_EQ(o.Code, 0x110002u);
     c.Numero = U32(o.Donnees.data() + 4);
-    ASSERT_TRUE(c.Lire(o, 10000));
+    ASSERT_TRUE(c.Lire(o));
     EXPECT_EQ(o.Code, 0x6u);
     ASSERT_EQ(c.Connexion(u.Code, u.Identifiant, u.TexteAcces, u.MotDePasse), 0) << c.Erreur;
 
@@ -116,14 +117,14 @@ TEST_F(ProgrammeTest, ServitLaBaseExempleOctetPourOctet) {
     // The control port: state, a push, help, an error, then the end.
     EXPECT_EQ(Controle(controle_, "etat"), "ok 1:" + u.Code + ":connectee\n");
     EXPECT_EQ(Controle(controle_, "ordre_modif 1 2 3"), "ok\n");
-    ASSERT_TRUE(c.Lire(o, 10000)) << c.Erreur;
+    ASSERT_TRUE(c.Lire(o)) << c.Erreur;
     EXPECT_EQ(o.Code, 0x90001u);
     const std::string aide = Controle(controle_, "help");
     EXPECT_NE(aide.find("pause_morceaux"), std::string::npos);
     EXPECT_EQ(aide.substr(aide.size() - 3), "ok\n");
     EXPECT_EQ(Controle(controle_, "rien").rfind("erreur", 0), 0u);
     EXPECT_EQ(Controle(controle_, "quitter"), "ok\n");
-    ASSERT_TRUE(programme_.waitForFinished(10000));
+    ASSERT_TRUE(programme_.waitForFinished(attente_essais::kPlafondMs));
     EXPECT_EQ(programme_.exitCode(), 0);
 
     QFile lignes(transcription);
@@ -145,41 +146,41 @@ TEST_F(ProgrammeTest, LeHostNePartQueSurDemandeAvecHostIdent0) {
         TClientMinimal c;
         ASSERT_TRUE(c.Connecter(port_));
         TOrdre o;
-        ASSERT_TRUE(c.Lire(o, 10000)) << c.Erreur;
+        ASSERT_TRUE(c.Lire(o)) << c.Erreur;
         EXPECT_EQ(o.Code, CM_ENVOYER_IDENT_CONNEXION);
         // Asked for the version: the version, then the host record, with the server-profile number the
         // client's login carries (offset 357; the peer's is 1).
         c.Envoyer(CM_DEMANDER_INFOS_VERSION, {});
-        ASSERT_TRUE(c.Lire(o, 10000)) << c.Erreur;
+        ASSERT_TRUE(c.Lire(o)) << c.Erreur;
         EXPECT_EQ(o.Code, CM_ENVOYER_INFOS_VERSION);
-        ASSERT_TRUE(c.Lire(o, 10000)) << c.Erreur;
+        ASSERT_TRUE(c.Lire(o)) << c.Erreur;
         EXPECT_EQ(o.Code, CM_ENVOYER_HOST);
         ASSERT_EQ(o.Donnees.size(), 361u);
         EXPECT_EQ(octets_le::LireI32(o.Donnees.data() + 357), 1);
         // Asked for the host: it comes alone.
         c.Envoyer(CM_DEMANDER_HOST, {});
-        ASSERT_TRUE(c.Lire(o, 10000)) << c.Erreur;
+        ASSERT_TRUE(c.Lire(o)) << c.Erreur;
         EXPECT_EQ(o.Code, CM_ENVOYER_HOST);
         c.Envoyer(CM_DEMANDER_INFOS_VERSION, {});
-        ASSERT_TRUE(c.Lire(o, 10000)) << c.Erreur;
+        ASSERT_TRUE(c.Lire(o)) << c.Erreur;
         EXPECT_EQ(o.Code, CM_ENVOYER_INFOS_VERSION);
-        ASSERT_TRUE(c.Lire(o, 10000)) << c.Erreur;
+        ASSERT_TRUE(c.Lire(o)) << c.Erreur;
         EXPECT_EQ(o.Code, CM_ENVOYER_HOST);
     }
     EXPECT_EQ(Controle(controle_, "host_ident 1"), "ok\n");
     TClientMinimal c;
     ASSERT_TRUE(c.Connecter(port_));
     TOrdre o;
-    ASSERT_TRUE(c.Lire(o, 10000)) << c.Erreur;
+    ASSERT_TRUE(c.Lire(o)) << c.Erreur;
     EXPECT_EQ(o.Code, CM_ENVOYER_IDENT_CONNEXION);
-    ASSERT_TRUE(c.Lire(o, 10000)) << c.Erreur;
+    ASSERT_TRUE(c.Lire(o)) << c.Erreur;
     EXPECT_EQ(o.Code, CM_ENVOYER_HOST);
     // The version asked: the version alone (the server profiles, asked next, are what follows it).
     c.Envoyer(CM_DEMANDER_INFOS_VERSION, {});
     c.Envoyer(CM_DEMANDER_PROFILS_SRV, {});
-    ASSERT_TRUE(c.Lire(o, 10000)) << c.Erreur;
+    ASSERT_TRUE(c.Lire(o)) << c.Erreur;
     EXPECT_EQ(o.Code, CM_ENVOYER_INFOS_VERSION);
-    ASSERT_TRUE(c.Lire(o, 10000)) << c.Erreur;
+    ASSERT_TRUE(c.Lire(o)) << c.Erreur;
     EXPECT_NE(o.Code, CM_ENVOYER_HOST);
 }
 
@@ -190,7 +191,7 @@ TEST_F(ProgrammeTest, ArgumentsRefuses) {
           QStringList{"--inconnu", "1"},
           QStringList{"--port", "0", "--base", "b", "--users", "u", "--host-ident", "2"}}) {
         programme_.start(TV_DBPEER_PROGRAMME, arguments);
-        ASSERT_TRUE(programme_.waitForFinished(10000));
+        ASSERT_TRUE(programme_.waitForFinished(attente_essais::kPlafondMs));
         EXPECT_EQ(programme_.exitCode(), 2) << arguments.join(' ').toStdString();
     }
 }

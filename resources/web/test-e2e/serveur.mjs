@@ -33,9 +33,10 @@ function PortLibre() {
     });
 }
 
-/** The ceiling of the tests' waits for a page's element or state, generous: the tests run on two busy cores, or
- * beside every other suite on more. */
-export const ATTENTE = 30000;
+/** The ceiling of the tests' waits for a page's element or state, a navigation, the program's or the peer's
+ * output: a minute, far above any honest delay, since the tests run on two busy cores, or beside every other
+ * suite on more. Every page of the browser has it as its default (SurveillerNavigateur). */
+export const ATTENTE = 60000;
 
 // Resolves with what test() returns once the text read so far satisfies it, rejects after the delay (ms).
 // With lance (a program of Lancer), resolves with null once that program has ended without it.
@@ -104,7 +105,7 @@ export function Commande(port, ligne) {
     return new Promise((resolve, reject) => {
         const s = net.connect(port, '127.0.0.1');
         let r = '';
-        const fin = setTimeout(() => { s.destroy(); reject(new Error(`no answer to ${ligne}`)); }, 30000);
+        const fin = setTimeout(() => { s.destroy(); reject(new Error(`no answer to ${ligne}`)); }, ATTENTE);
         s.on('connect', () => s.write(`${ligne}\n`));
         s.setEncoding('utf8');
         s.on('data', (d) => {
@@ -147,7 +148,7 @@ export class Publication {
         this.pair = this.lancePair.processus;
         this.sortiePair = this.lancePair.sortie;
         this.journalPair = this.lancePair.journal;
-        const ligne = await AttendreSortie(this.sortiePair, (t) => /LISTENING port=(\d+) control=(\d+)/.exec(t), 30000,
+        const ligne = await AttendreSortie(this.sortiePair, (t) => /LISTENING port=(\d+) control=(\d+)/.exec(t), ATTENTE,
             'the test peer', this.lancePair);
         if (!ligne) throw new Error(`the test peer ended (${DecrireIssue(this.lancePair.issue)}):\n${this.journalPair.texte.slice(-4000)}`);
         this.portPair = Number(ligne[1]);
@@ -275,6 +276,9 @@ export function SurveillerNavigateur(navigateur, publication) {
     const nouveauContexte = navigateur.newContext.bind(navigateur);
     navigateur.newContext = async (...args) => {
         const contexte = await nouveauContexte(...args);
+        // Playwright's own defaults (30 s) would cap the waits that name no timeout.
+        contexte.setDefaultTimeout(ATTENTE);
+        contexte.setDefaultNavigationTimeout(ATTENTE);
         const nouvellePage = contexte.newPage.bind(contexte);
         contexte.newPage = async (...a) => SurveillerPage(await nouvellePage(...a), publication);
         // The pages the page opens (a link to a new window).

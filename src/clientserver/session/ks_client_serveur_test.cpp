@@ -274,7 +274,7 @@ TEST_F(Streams, AnExceptionOrderAnswerGivesItsError) {
 
 TEST_F(Streams, ADisconnectionCutsAWaitingOrder) {
     Poster([this] {
-        pair->AttendreQue([&] { return Compter(CM_ENVOYER_OrdreReseau) == 1; }, 2000);
+        pair->AttendreQue([&] { return Compter(CM_ENVOYER_OrdreReseau) == 1; });
         pair->Fermer(client->NumeroConnexion());
     });
     TResultat* r = client->EnvoyerOrdreReseauSynchrone(Trois(1, ""), false);

@@ -226,7 +226,7 @@ TEST_F(SessionTest, ADroppedConnectionEndsAWaitingRequestWithZero) {
     pair->Pannes().Silence = true;
     essai_transport::Poster([&] {
         // Once the request is out, the server closes the connection.
-        pair->AttendreQue([&] { return Compter(CM_ENVOYER_REQUETE) == 1; }, 2000);
+        pair->AttendreQue([&] { return Compter(CM_ENVOYER_REQUETE) == 1; });
         pair->Fermer(client->NumeroConnexion());
     });
     std::vector<std::uint8_t> donnees{0xFF};

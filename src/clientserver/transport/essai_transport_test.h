@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/attente_test.h"
 #include "clientserver/codec/communication_ip.h"
 #include "clientserver/transport/socket_client_tcp.h"
 
@@ -33,13 +34,14 @@ inline QCoreApplication& Application() {
     return *application;
 }
 
-// Runs the event loop until Condition holds (checked after each event) or 10 s have passed (a failure).
+// Runs the event loop until Condition holds (checked after each event) or the tests' cap has passed (a
+// failure).
 inline bool TournerJusqua(const std::function<bool()>& Condition) {
     Application();
-    const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(attente_essais::kPlafondMs);
     while (!Condition()) {
         if (std::chrono::steady_clock::now() > fin) {
-            ADD_FAILURE() << "condition not reached in 10 s";
+            ADD_FAILURE() << "condition not reached in " << attente_essais::kPlafondMs << " ms";
             return false;
         }
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/services/minuterie.h"
+#include "platform/attente_test.h"
 
 namespace {
 
@@ -164,7 +165,7 @@ TEST(LimiteurLignesMinuterie, ARealTimerWritesTheSummaryWhenTheMinuteEnds) {
     limiteur.Journaliser("m", "2", ecrire);
     maintenant = debut + TLimiteurLignes::kDureeFenetre;
     std::unique_lock garde(verrou);
-    ASSERT_TRUE(ecrite.wait_for(garde, std::chrono::seconds(30), [&] { return lignes.size() == 2; }));
+    ASSERT_TRUE(ecrite.wait_for(garde, std::chrono::milliseconds(attente_essais::kPlafondMs), [&] { return lignes.size() == 2; }));
     EXPECT_EQ(lignes.back(), "T : m : 1 ligne(s) semblable(s) omise(s) en une minute");
 }
 

@@ -10,11 +10,13 @@
 #include <optional>
 #include <thread>
 
+#include "platform/attente_test.h"
+
 namespace {
 
 // Waits (with a generous ceiling) until the thread sleeps for Echeance; answers its state then.
 TMinuterie::TEtat AttendreSommeil(const TMinuterie& M, std::optional<std::int64_t> Echeance) {
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(attente_essais::kPlafondMs);
     TMinuterie::TEtat etat = M.Etat();
     while (!(etat.EnAttente && etat.Echeance == Echeance) && std::chrono::steady_clock::now() < limite) {
         std::this_thread::yield();
@@ -64,7 +66,7 @@ TEST(Minuterie, ADeadlineReachedRunsItsActionWhichMayPlanAgain) {
         if (++fois == 1) m.Planifier(&kCle1, SecondesMonotones() - 1, [&] { deuxieme.set_value(); });
     });
     // The first action planned the key again; the second ran.
-    ASSERT_EQ(deuxieme.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    ASSERT_EQ(deuxieme.get_future().wait_for(std::chrono::milliseconds(attente_essais::kPlafondMs)), std::future_status::ready);
     EXPECT_EQ(fois, 1);
     AttendreSommeil(m, std::nullopt);
 }
@@ -81,7 +83,7 @@ TEST(Minuterie, RetirerWaitsForTheRunningAction) {
         liberation.wait();
         finie = true;
     });
-    ASSERT_EQ(commencee.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    ASSERT_EQ(commencee.get_future().wait_for(std::chrono::milliseconds(attente_essais::kPlafondMs)), std::future_status::ready);
     std::atomic<bool> retiree{false};
     std::thread t([&] {
         m.Retirer(&kCle1);

@@ -10,9 +10,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "platform/attente_test.h"
 
 namespace plateforme {
 namespace {
@@ -169,7 +172,7 @@ TEST(OctetsNonPrisTcp, SuitCeQueLePairLit) {
         char tampon[8192];
         while (Combien > 0) {
             pollfd p{pair, POLLIN, 0};
-            ASSERT_EQ(::poll(&p, 1, 10000), 1);
+            ASSERT_EQ(::poll(&p, 1, attente_essais::kPlafondMs), 1);
             const ssize_t n = ::recv(pair, tampon, std::min<std::int64_t>(Combien, sizeof tampon), 0);
             ASSERT_GT(n, 0);
             Combien -= n;
@@ -178,9 +181,10 @@ TEST(OctetsNonPrisTcp, SuitCeQueLePairLit) {
     };
     lire(plein / 2 + 1);
     lire(envoyes - lus);
-    pollfd p{envoi, POLLOUT, 0};
-    for (int i = 0; i < 1000 && OctetsNonPris(envoi) > 0; ++i)
-        ::poll(&p, 1, 10);
+    // The last acknowledgements come back (the socket is writable long before: poll alone would not wait).
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(attente_essais::kPlafondMs);
+    while (OctetsNonPris(envoi) > 0 && std::chrono::steady_clock::now() < fin)
+        ::poll(nullptr, 0, 10);
     EXPECT_EQ(OctetsNonPris(envoi), 0);
     EXPECT_EQ(OctetsNonPris(-1), -1);
     ::close(envoi);

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QTest>
 
+#include "platform/attente_test.h"
 #include "ui/controls/dessin_texte.h"
 
 namespace {
@@ -205,7 +206,7 @@ TEST(SpeedButton, EnterEscapeAndAccelerators) {
     oui.OnClick = [&](QWidget*) { ++clics; };
     fenetre.show();
     fenetre.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre, attente_essais::kPlafondMs));
     QTest::keyClick(&fenetre, Qt::Key_O, Qt::AltModifier);
     EXPECT_EQ(clics, 1);
 }

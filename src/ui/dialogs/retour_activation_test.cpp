@@ -12,6 +12,7 @@
 
 #include <array>
 
+#include "platform/attente_test.h"
 #include "ui/application_boite_outils.h"
 #include "ui/dialogs/application_essai_test.h"
 #include "ui/dialogs/boite_dialogue.h"
@@ -53,7 +54,7 @@ class RetourActivation : public testing::Test {
     void TearDown() override { DefinirApplicationBoiteOutils(nullptr); }
     static bool Activer(QWidget& Fenetre) {
         Fenetre.activateWindow();
-        return QTest::qWaitForWindowActive(&Fenetre);
+        return QTest::qWaitForWindowActive(&Fenetre, attente_essais::kPlafondMs);
     }
 
     TApplicationDialoguesEssai Application;
@@ -68,11 +69,11 @@ TEST_F(RetourActivation, AModalBoxClosedGivesTheActivationBackToTheWindowThatOpe
                                      QStringLiteral("Bo\u00EEte"));
         // Once the box is the active window, as a user who reads it and closes it.
         QTimer::singleShot(0, &boite, [&] {
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&boite));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&boite, attente_essais::kPlafondMs));
             boite.close();
         });
         boite.Executer();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(ouvrante));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(ouvrante, attente_essais::kPlafondMs));
     }
 }
 
@@ -97,7 +98,7 @@ TEST_F(RetourActivation, TheMainWindowGetsItBackWhenTheOpenerWentAwayAndNothingI
     EXPECT_EQ(retour->Ouvrante(), &Autre);
     Autre.hide();
     dialogue.hide();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&Principale));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&Principale, attente_essais::kPlafondMs));
 
     // Another window took the activation before the dialog hid: it keeps it.
     Autre.show();

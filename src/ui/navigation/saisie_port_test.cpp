@@ -18,6 +18,7 @@
 
 #include "i18n/dictionnaire.h"
 #include "platform/application_plateforme.h"
+#include "platform/attente_test.h"
 #include "platform/interface_utilisateur.h"
 #include "platform/text/texte_cp1252.h"
 #include "ui/dialogs/messages/messages_krn.h"
@@ -193,7 +194,7 @@ class SaisiePortEnPlace : public SaisiePort {
         Liste.resize(240, 120);
         Liste.show();
         Liste.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Liste));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Liste, attente_essais::kPlafondMs));
         Securite.setSingleShot(true);
         QObject::connect(&Securite, &QTimer::timeout, [] {
             ADD_FAILURE() << "the entry was still open";

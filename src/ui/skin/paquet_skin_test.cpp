@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/attente_test.h"
 #include "ui/skin/skin_data.h"
 
 namespace {
@@ -62,7 +63,7 @@ std::string Paquet(const char* Index, const std::map<std::string, QByteArray>& I
     QProcess rcc;
     rcc.start(QStringLiteral(TV_RCC),
               {"--binary", "--output", dossier.filePath("p.skn"), dossier.filePath("p.qrc")});
-    EXPECT_TRUE(rcc.waitForFinished(30000));
+    EXPECT_TRUE(rcc.waitForFinished(attente_essais::kPlafondMs));
     EXPECT_EQ(rcc.exitCode(), 0) << rcc.readAllStandardError().toStdString();
     return LireFichierPaquet(dossier.filePath("p.skn").toStdString());
 }

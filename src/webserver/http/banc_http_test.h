@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/attente_test.h"
 #include "webserver/http/date_http.h"
 #include "webserver/http/http_connection.h"
 #include "webserver/http/http_server.h"
@@ -40,8 +41,9 @@ inline QCoreApplication& ApplicationQtDeTest() {
     return *application;
 }
 
-// Runs the event loop until Condition holds or Ms milliseconds have passed; answers Condition.
-inline bool AttendreQue(const std::function<bool()>& Condition, int Ms = 5000) {
+// Runs the event loop until Condition holds or Ms milliseconds have passed (by default the tests' cap, a
+// minute); answers Condition.
+inline bool AttendreQue(const std::function<bool()>& Condition, int Ms = attente_essais::kPlafondMs) {
     QElapsedTimer minuterie;
     minuterie.start();
     while (!Condition()) {

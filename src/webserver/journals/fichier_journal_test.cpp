@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/attente_test.h"
 #include "webserver/journals/journaux_test_outils.h"
 
 namespace {
@@ -52,7 +53,7 @@ TEST_F(FichierJournalDiffereTest, QueuedLinesAreWrittenInOrderAndAllAtTheStop) {
 // Waits (with a generous ceiling) until the writer has woken Reveils times and sleeps again until a line
 // comes; answers its count of wake-ups then.
 std::uint64_t AttendreSommeil(std::uint64_t Reveils) {
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(attente_essais::kPlafondMs);
     journaux::TEtatEcrivainDiffere etat = journaux::EtatEcrivainDiffere();
     while (!(etat.EnAttente && !etat.Echeance && etat.Reveils >= Reveils) &&
            std::chrono::steady_clock::now() < limite) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/attente_test.h"
 #include "ui/controls/dessin.h"
 #include "ui/skin/jeux_couleurs.h"
 #include "ui/skin/skin_data.h"
@@ -285,7 +286,7 @@ TEST(CasesPixels, AutoSizeCaptionAndFocusRectangle) {
     focus->SetCaption(QStringLiteral("Salles"));
     fenetre.show();
     fenetre.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre, attente_essais::kPlafondMs));
     // Shown, the window gave its first control the focus.
     focus->clearFocus();
     const QImage sans = focus->Rendu();
@@ -309,7 +310,7 @@ TEST(CasesClavier, SpaceEnterTabAndClicks) {
     fenetre.resize(200, 100);
     fenetre.show();
     fenetre.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre, attente_essais::kPlafondMs));
     cb->setFocus();
     QTest::keyClick(cb, Qt::Key_Space);
     EXPECT_TRUE(cb->Checked());

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "platform/application_plateforme.h"
+#include "platform/attente_test.h"
 #include "ui/controls/menus/fenetre_menu.h"
 #include "ui/controls/menus/main_menu.h"
 #include "ui/controls/menus/popup_menu.h"
@@ -189,7 +190,7 @@ TEST(MenusFenetre, AnItemIsChosenOnTheCaptionTheWindowShows) {
         popup.Popup(100, 100);
         TKSFenetreMenu* f = popup.Fenetre();
         ASSERT_NE(f, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f, attente_essais::kPlafondMs));
         // Painted, then the loop comes round: the caption is on the screen.
         f->repaint();
         QCoreApplication::processEvents();

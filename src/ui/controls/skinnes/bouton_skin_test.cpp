@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "platform/attente_test.h"
+
 namespace {
 
 // Six pixels a character: sizes that do not depend on the machine's fonts.
@@ -181,13 +183,13 @@ TEST(BoutonSkinSouris, AClickActsInAnInactiveWindowAndIsDroppedWhenTheFocusIsRef
         fenetre.show();
         autre.show();
         fenetre.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre, attente_essais::kPlafondMs));
         edit->setFocus();
         ASSERT_EQ(fenetre.focusWidget(), edit);
         edit->Retenir = c.EditRetient;
         if (!c.FenetreActive) {
             autre.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&autre));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&autre, attente_essais::kPlafondMs));
             ASSERT_FALSE(fenetre.isActiveWindow());
         }
         QTest::mouseClick(bouton, Qt::LeftButton);
@@ -229,7 +231,7 @@ TEST(BoutonSkinSouris, AClickActsOnTheCaptionTheUserSaw) {
         bouton->SetCaption(QStringLiteral("Publier"));
         fenetre.show();
         fenetre.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre, attente_essais::kPlafondMs));
         bouton->setFocus();
         // Painted, then the loop comes round: the caption is on the screen.
         const auto montrer = [bouton] {

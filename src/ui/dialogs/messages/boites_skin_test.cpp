@@ -12,6 +12,7 @@
 
 #include <map>
 
+#include "platform/attente_test.h"
 #include "ui/application_boite_outils.h"
 #include "ui/controls/cases/cases_a_cocher.h"
 #include "ui/controls/panel_titre.h"
@@ -205,7 +206,7 @@ TEST_F(MessagesSkin, WhatEachKindShowsOfAQuestionAndWhetherTheCallWaits) {
         const int reponse = plateforme::AfficherMessage(1, "Poursuivre ?", "Titre", c.Genre, c.Boutons,
                                                         nullptr, 0, 0, 0, c.Immediat);
         rendu = true;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return vu && !MessageEnCoursAffichage(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return vu && !MessageEnCoursAffichage(); }, attente_essais::kPlafondMs));
         EXPECT_EQ(montres, c.Montres);
         EXPECT_EQ(attendu, c.Attend);
         EXPECT_EQ(reponse, c.Attend ? resultats.at(montres.back()) : 0);

@@ -11,6 +11,7 @@
 
 #include <thread>
 
+#include "platform/attente_test.h"
 #include "ui/dialogs/messages/boites_n_check_box.h"
 #include "ui/dialogs/messages/fiche_message_krn.h"
 #include "ui/dialogs/messages/message_en_cours.h"
@@ -64,7 +65,7 @@ TEST_F(ServicesFenetre, NotImmediateShowsWhenTheLoopIsIdle) {
                                                    plateforme::GM_Information, 0),
               plateforme::MR_Aucun);
     EXPECT_EQ(NombreMessagesEnAttente(), 1u);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return vu && NombreMessagesEnAttente() == 0; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return vu && NombreMessagesEnAttente() == 0; }, attente_essais::kPlafondMs));
 }
 
 TEST_F(ServicesFenetre, LostServerMessageAsASelfClosingSkinnedBox) {
@@ -86,7 +87,7 @@ TEST_F(ServicesFenetre, LostServerMessageAsASelfClosingSkinnedBox) {
               plateforme::MR_Aucun);
     EXPECT_EQ(NombreBoitesEnFile(), 1u);
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return !vu.isEmpty() && !FileBoitesExiste() && !MessageEnCoursAffichage(); }, 2000));
+        [&] { return !vu.isEmpty() && !FileBoitesExiste() && !MessageEnCoursAffichage(); }, attente_essais::kPlafondMs));
     EXPECT_EQ(vu, "Serveur perdu\nTCP/IP");
     EXPECT_TRUE(delai);
     ProcedureAfficherMessage = nullptr;

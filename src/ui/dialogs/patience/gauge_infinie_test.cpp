@@ -8,6 +8,7 @@
 
 #include <QTest>
 
+#include "platform/attente_test.h"
 #include "ui/controls/horloge_ui.h"
 
 namespace {
@@ -53,7 +54,7 @@ TEST(GaugeInfinie, PictureStripAndThreadJoinedWithTheGauge) {
         jauge.show();
         jauge.Demarrer();
         EXPECT_TRUE(jauge.Anime());
-        QTRY_VERIFY_WITH_TIMEOUT(jauge.Frames() > 0, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(jauge.Frames() > 0, attente_essais::kPlafondMs);
         EXPECT_EQ(jauge.FrameCourante().size(), QSize(96, 9));
         horloge.Avancer(20);  // the repaint timer paints the latest frame
     }  // destroyed while the thread runs: joined here (the sanitizers watch it)

@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/attente_test.h"
 #include "ui/controls/dessin.h"
 #include "ui/controls/horloge_ui.h"
 #include "ui/controls/skinnes/bouton_skin.h"
@@ -61,7 +62,7 @@ TEST(FenetrePatience, OptionsChooseTheGaugeAndTheLines) {
     EXPECT_FALSE(infinie.Jauge()->isVisible());
     EXPECT_TRUE(infinie.GaugeInfinie()->isVisible());
     EXPECT_TRUE(infinie.GaugeInfinie()->Anime());  // animates at once
-    QTRY_VERIFY_WITH_TIMEOUT(infinie.GaugeInfinie()->Frames() > 2, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(infinie.GaugeInfinie()->Frames() > 2, attente_essais::kPlafondMs);
     EXPECT_TRUE(infinie.BoutonInterrompre()->isVisible());
     EXPECT_EQ(infinie.BoutonInterrompre()->Caption(), "&Interrompre");
     EXPECT_TRUE(infinie.LabelSecondaire()->isVisible());
@@ -102,7 +103,7 @@ TEST(FenetrePatience, LastReleaseDestroysTheWindow) {
 TEST(FenetrePatience, EscapeClosesAndTheButtonInterrupts) {
     TKSSkinPatience fenetre(nullptr, nullptr, OptionPatience(KSPOAvecInterruption), "Copie");
     fenetre.Afficher();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre, 1000));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre, attente_essais::kPlafondMs));
     EXPECT_FALSE(fenetre.EstInterrompu());
     QTest::mouseClick(fenetre.BoutonInterrompre(), Qt::LeftButton);
     EXPECT_TRUE(fenetre.EstInterrompu());
@@ -229,7 +230,7 @@ TEST(Progression, WindowedServicesMakeSkinnedWaitWindowsOnTheMainThread) {
         EXPECT_EQ(vue.Valeur(), 30u);
         EXPECT_EQ(vue.TexteJauge(), "30");
         fenetre->Afficher();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&vue, 1000));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&vue, attente_essais::kPlafondMs));
         EXPECT_FALSE(fenetre->EstInterrompu());
         QTest::mouseClick(vue.BoutonInterrompre(), Qt::LeftButton);
         EXPECT_TRUE(fenetre->EstInterrompu());

@@ -20,6 +20,7 @@
 
 #include "foundation/text/texte_nombre.h"
 #include "platform/application_plateforme.h"
+#include "platform/attente_test.h"
 #include "ui/lists/liste_saisie.h"
 #include "ui/lists/saisie/champs_saisie.h"
 #include "ui/lists/saisie/placement_saisie.h"
@@ -95,7 +96,7 @@ class SaisieEnPlace : public testing::Test {
         Autre->setGeometry(0, 190, 100, 22);
         Fenetre.show();
         Fenetre.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Fenetre));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Fenetre, attente_essais::kPlafondMs));
         Liste->setFocus();
         // An entry the test fails to end must not hang the program.
         Securite.setSingleShot(true);

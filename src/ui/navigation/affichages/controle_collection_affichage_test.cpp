@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/attente_test.h"
 #include "ui/controls/horloge_ui.h"
 #include "ui/controls/menus/fenetre_menu.h"
 #include "ui/controls/menus/popup_menu.h"
@@ -203,7 +204,7 @@ TEST_F(BandeAffichages, MenuItemWithChildrenOpensASubmenuOnly) {
 TEST_F(BandeAffichages, HoverOpensTheMenuAfterADelayAndAtOnceRightAfterAClose) {
     Groupe.GetOnglets().SetCourant(Onglets[0]);
     Bande.SetOnglets(&Groupe.GetOnglets());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Bande));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Bande, attente_essais::kPlafondMs));
     std::vector<std::string> survols;
     Bande.OnPageEnter = [&](TKSControleCollectionAffichage&, TObjetAffichage* o) { survols.push_back("+" + o->Nom()); };
     Bande.OnPageLeave = [&](TKSControleCollectionAffichage&, TObjetAffichage* o) { survols.push_back("-" + o->Nom()); };

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/attente_test.h"
 #include "ui/controls/dessin.h"
 #include "ui/controls/horloge_ui.h"
 #include "ui/controls/menus/fenetre_menu.h"
@@ -233,7 +234,7 @@ TEST_F(OngletsAffichages, ATabsMenuListsItsDisplaysAndStaysOverTheZoneUnderIt) {
     Bande.SetOnglets(&Groupe.GetOnglets());
     Bande.move(100, 100);
     Bande.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Bande));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Bande, attente_essais::kPlafondMs));
     const QPoint dansB = Tab(1)->geometry().topLeft() + QPoint(10, 10);
     QCursor::setPos(Bande.mapToGlobal(dansB));
     QTest::mouseMove(&Bande, dansB);

@@ -21,6 +21,7 @@
 #include "clientserver/transport/minuteur.h"
 #include "foundation/results/puits_erreurs.h"
 #include "pair.h"
+#include "platform/attente_test.h"
 #include "webserver/journals/journaux_test_outils.h"
 #include "webserver/publishing/sessions/buffer_requetes_torvendalique.h"
 
@@ -35,12 +36,12 @@ class TBouclePrincipale {
         condition_.notify_all();
     }
     // Runs posted calls until Condition holds (checked between calls and every few milliseconds); False
-    // after 10 s (a failure).
+    // after the tests' cap (a failure).
     bool TournerJusqua(const std::function<bool()>& Condition) {
-        const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(attente_essais::kPlafondMs);
         while (!Condition()) {
             if (std::chrono::steady_clock::now() > fin) {
-                ADD_FAILURE() << "condition not reached in 10 s";
+                ADD_FAILURE() << "condition not reached in " << attente_essais::kPlafondMs << " ms";
                 return false;
             }
             std::function<void()> appel;
