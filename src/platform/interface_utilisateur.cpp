@@ -36,7 +36,15 @@ void EcrireMessage(const char* genre, const TDemandeMessage& d) {
         sortie = SortieMessages();
     }
     if (sortie) {
-        sortie("[" + std::string(genre) + "] " + titre + (titre.empty() ? "" : " : ") + texte);
+        // Appended piece by piece: a chain of operator+ on temporaries makes g++ 12 warn (-Wrestrict) of an
+        // overlap that cannot happen.
+        std::string ligne = "[";
+        ligne += genre;
+        ligne += "] ";
+        ligne += titre;
+        if (!titre.empty()) ligne += " : ";
+        ligne += texte;
+        sortie(ligne);
         return;
     }
     std::fprintf(stderr, "[%s] %s%s%s\n", genre, titre.c_str(), titre.empty() ? "" : " : ", texte.c_str());

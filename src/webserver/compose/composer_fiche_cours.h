@@ -9,8 +9,9 @@
 // that does not exist; ComposerFicheCours nothing for an unknown course. The lines come from display
 // "Affichage"[1] of node "Ressource"[kind], position by position (the sites line skipped and never written
 // while sites are not managed); "Autre" leaves out the displayed row (never a student: a student is not a
-// resource row). Resources that are not published on the web are never named (nor their
-// long labels and sites). Colours: "#D9E9EC" / "#000000" without a colour source.
+// resource row). Resources that are not published on the web are never named (nor their long labels and
+// sites), but on the card of the authenticated teacher's own course, which names them all. Colours: "#D9E9EC"
+// / "#000000" without a colour source.
 //
 // LibelleSeancesCours: the dates line of a course ("au dd mmm yy" over the envelope of its weeks),
 // escaped as HTML in US-ASCII (characters outside ASCII as entities; &, < and > escaped), line breaks as
