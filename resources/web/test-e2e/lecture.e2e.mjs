@@ -208,6 +208,80 @@ test("on a phone: the teachers' identification and the unavailability entry fit 
     await page.context().close();
 });
 
+// The timetable's tools (zoom, refresh, print): at least this many CSS px each way on a phone (touch) and on a
+// desktop (mouse), their images at their own size.
+const CIBLES = [['telephone', TELEPHONE, 44], ['bureau', BUREAU, 24]];
+
+test('a struck-through week says why on a tap, a click or Enter; the tools are targets for a finger or a mouse', async () => {
+    for (const [taille, options, cote] of CIBLES) {
+        const page = await Page(`semaine_hors_${taille}`, options);
+        await page.goto(publication.url + 'etudiant');
+        await page.locator('.Onglet').first().waitFor({ timeout: ATTENTE });
+        await Choisir(page, 'Diplômes', 'L1 Informatique');
+        await page.locator('.VueEdt > .ZoneEdt > .CadreEdt').waitFor({ timeout: ATTENTE });
+        const outils = await page.locator('.OutilsEdt .BoutonImage').evaluateAll((boutons) => boutons.map((b) => {
+            const [r, i] = [b, b.querySelector('img')].map((e) => e.getBoundingClientRect());
+            return { nom: b.querySelector('img').alt, cible: [r.width, r.height], image: [i.width, i.height] };
+        }));
+        assert.equal(outils.length, 4, taille);
+        for (const o of outils) {
+            assert.ok(Math.min(...o.cible) >= cote, `${taille}: "${o.nom}" is a target of ${o.cible.join('x')} px`);
+            assert.deepEqual(o.image, [16, 16], `${taille}: the image of "${o.nom}"`);
+        }
+        const avis = page.locator('.VueEdt .AvisSemaines[role=status]');
+        const Avis = () => avis.textContent();
+        const Choisie = () => page.locator('.BarreSemaines .SemaineSelectionnee').textContent();
+        // Enter on a struck-through week under focus (a click focuses it too).
+        const hors = page.locator('.BarreSemaines .SemaineHorsDomaine');
+        await hors.first().focus();
+        await page.keyboard.press('Enter');
+        await page.waitForFunction(() => document.querySelector('.AvisSemaines').textContent !== '', null, { timeout: ATTENTE });
+        assert.match(await Avis(), /^Semaine \d+ du \d\d\/\d\d au \d\d\/\d\d - .*consult/);
+        assert.equal(await Avis(), await hors.first().getAttribute('title'), 'the text of its title');
+        // Choosing a week clears it; a tap (a click) on another struck-through week tells its own, in view.
+        const autre = await page.locator('.BarreSemaines .SemaineOfferte:not(.SemaineSelectionnee)').first().textContent();
+        await Redessiner(page, () => Semaine(page, autre));
+        assert.equal(await Avis(), '');
+        const derniere = hors.last();
+        await (options.hasTouch ? derniere.tap({ force: true }) : derniere.click({ force: true }));
+        await page.waitForFunction(() => document.querySelector('.AvisSemaines').textContent !== '', null, { timeout: ATTENTE });
+        assert.equal(await Avis(), await derniere.getAttribute('title'));
+        assert.ok(await EnVue(page, '.AvisSemaines'), `${taille}: the reason in view`);
+        assert.equal(await Choisie(), autre, 'the week chosen stays');
+        await Capture(page, `semaine_hors_${taille}`);
+        await page.context().close();
+    }
+});
+
+// "Mon compte": each field within the panel's content box, its padding clear between the field and the border.
+test('"Mon compte": its fields clear of the panel\'s border on a phone and on a desktop', async () => {
+    for (const [taille, options] of [['telephone', TELEPHONE], ['bureau', BUREAU]]) {
+        const page = await Page(`compte_${taille}`, options);
+        await IdentifierEnseignant(page, 'MARTIN', 'martin2024');
+        await page.locator('.Onglet', { hasText: 'compte' }).click();
+        await page.locator('.PanneauCompte input').first().waitFor({ timeout: ATTENTE });
+        const mesure = await page.locator('.PanneauCompte').evaluate((panneau) => {
+            const s = getComputedStyle(panneau);
+            const p = panneau.getBoundingClientRect();
+            const [gauche, droite] = [p.left + parseFloat(s.borderLeftWidth), p.right - parseFloat(s.borderRightWidth)];
+            return {
+                marge: Math.min(parseFloat(s.paddingLeft), parseFloat(s.paddingRight)),
+                champs: [...panneau.querySelectorAll('input')].map((c) => {
+                    const r = c.getBoundingClientRect();
+                    return { id: c.id, ecart: [r.left - gauche, droite - r.right] };
+                }),
+            };
+        });
+        assert.ok(mesure.marge >= 8, `${taille}: a padding of ${mesure.marge} px`);
+        assert.equal(mesure.champs.length, 3);
+        for (const c of mesure.champs)
+            assert.ok(Math.min(...c.ecart) >= mesure.marge - 0.5,
+                `${taille}: ${c.id} ${c.ecart.map((e) => e.toFixed(1)).join(' and ')} px from the border, padding ${mesure.marge}`);
+        await Capture(page, `compte_${taille}`);
+        await page.context().close();
+    }
+});
+
 // Presses Tab until the element under focus matches the selector; answers whether it did.
 async function TabJusqua(page, selecteur, fois = 40) {
     for (let i = 0; i < fois; i++) {

@@ -79,6 +79,22 @@ std::optional<std::int32_t> TDonneesPubliees::EleveParIdentifiant(const std::str
     return ChercherEleve([&](const TypeArticleEleve& l) { return l.IdentifiantTexte.Texte() == Id; });
 }
 
+std::string TDonneesPubliees::NomRessourcePubliee(std::int32_t Numero) {
+    if (Numero <= 0) return {};
+    const TypeArticleRessource* l = URessource::Lecteur().Ligne(static_cast<std::uint32_t>(Numero));
+    return l != nullptr && l->Publie != 0 ? l->Nom.Texte() : std::string();
+}
+
+std::string TDonneesPubliees::NomElevePublie(std::int32_t Numero) {
+    if (Numero <= 0) return {};
+    const TypeArticleEleve* l = UEleve::Lecteur().Ligne(static_cast<std::uint32_t>(Numero));
+    if (l == nullptr || l->IndicateurEleve3 == 0) return {};
+    std::string nom = l->Nom.Texte();
+    const std::string prenom = l->Prenom.Texte();
+    if (!prenom.empty()) nom += " " + prenom;
+    return nom;
+}
+
 void TDonneesPubliees::ParcourirEleves(const std::function<void(const TLigneExportEleve&)>& F) {
     ExporterEleves(ElevesParCle(kCleEleveNomPrenomNaissance), F);
 }

@@ -18,6 +18,8 @@
 // is exactly the text, in the order of their record numbers (False, and no call, when no diploma has it). The
 // birth date is the short French form, empty when not set. The current rows are saved and restored around
 // every lookup. The password is never logged.
+// NomRessourcePubliee / NomElevePublie: the name of a published resource, of a published student followed by
+// the first name when there is one; empty for any other record number.
 //
 // Main thread only.
 #pragma once
@@ -33,6 +35,8 @@ class TDonneesPubliees : public IDonneesPubliees {
     std::optional<std::int32_t> RessourceParIdentifiant(std::uint8_t Genre, const std::string& Id) override;
     std::optional<std::int32_t> EleveParNom(const std::string& Nom) override;
     std::optional<std::int32_t> EleveParIdentifiant(const std::string& Id) override;
+    std::string NomRessourcePubliee(std::int32_t Numero) override;
+    std::string NomElevePublie(std::int32_t Numero) override;
     void ParcourirRessourcesGenreParNom(std::uint8_t Genre,
                                         const std::function<void(const TLigneExportRessource&)>& F) override;
     void ParcourirEleves(const std::function<void(const TLigneExportEleve&)>& F) override;

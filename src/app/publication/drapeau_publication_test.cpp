@@ -184,6 +184,16 @@ TEST_F(DrapeauPublication, EveryPathNamesThePublishedRowAndNeverTheUnpublishedOn
          },
          "foundnonenone",
          {}},
+        // The names that title the direct pages.
+        {"direct pages' titles",
+         [&] {
+             return d.NomRessourcePubliee(Ressource("MARTIN")) + "|" +
+                    d.NomRessourcePubliee(Ressource("LEROY")) + "|" + d.NomElevePublie(Eleve("BERNARD")) +
+                    "|" + d.NomElevePublie(Eleve("LAMBERT")) + "|" + d.NomRessourcePubliee(0) +
+                    d.NomElevePublie(-1);
+         },
+         "MARTIN||BERNARD Alice||",
+         {"LEROY", "LAMBERT"}},
         // The direct exports.
         {"diplomas' export", [&] { return exporter(0); }, "L1 Informatique", {"L2 Chimie", "Groupe 3"}},
         {"students' export", [&] { return exporter(1); }, "BERNARD", {"LAMBERT"}},

@@ -160,6 +160,10 @@ class IDonneesPubliees {
                                                                 const std::string& Id) = 0;
     virtual std::optional<std::int32_t> EleveParNom(const std::string& Nom) = 0;
     virtual std::optional<std::int32_t> EleveParIdentifiant(const std::string& Id) = 0;
+    // The name a direct page's title gives a row the lookups above found: the resource's name; the
+    // student's name and first name. Empty for a number that names no such row.
+    virtual std::string NomRessourcePubliee(std::int32_t Numero) = 0;
+    virtual std::string NomElevePublie(std::int32_t Numero) = 0;
     // The resources of a kind in name order; the students in the order of key 2 of their table; the
     // students attached as members to the diploma whose identifier is exactly the text (false, and no call,
     // when no diploma has it).
@@ -270,6 +274,8 @@ class TDonneesPublieesVides : public IDonneesPubliees {
     }
     std::optional<std::int32_t> EleveParNom(const std::string&) override { return {}; }
     std::optional<std::int32_t> EleveParIdentifiant(const std::string&) override { return {}; }
+    std::string NomRessourcePubliee(std::int32_t) override { return {}; }
+    std::string NomElevePublie(std::int32_t) override { return {}; }
     void ParcourirRessourcesGenreParNom(std::uint8_t,
                                         const std::function<void(const TLigneExportRessource&)>&) override {}
     void ParcourirEleves(const std::function<void(const TLigneExportEleve&)>&) override {}

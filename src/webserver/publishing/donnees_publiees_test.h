@@ -64,6 +64,17 @@ class TDonneesEssai : public IDonneesPubliees {
             if (e.Publie && !Id.empty() && e.Ligne.Identifiant == Id) return e.Numero;
         return {};
     }
+    std::string NomRessourcePubliee(std::int32_t Numero) override {
+        for (const auto& r : Ressources)
+            if (r.Publie && r.Numero == Numero) return r.Ligne.Nom;
+        return {};
+    }
+    std::string NomElevePublie(std::int32_t Numero) override {
+        for (const auto& e : Eleves)
+            if (e.Publie && e.Numero == Numero)
+                return e.Ligne.Prenom.empty() ? e.Ligne.Nom : e.Ligne.Nom + " " + e.Ligne.Prenom;
+        return {};
+    }
     void ParcourirRessourcesGenreParNom(std::uint8_t Genre,
                                         const std::function<void(const TLigneExportRessource&)>& F) override {
         for (const auto& r : Ressources)

@@ -519,7 +519,7 @@ void TFicheServeurHttp::PageEspaceInvites(THttpServer&, THttpConnection& Connexi
 }
 
 std::string TFicheServeurHttp::ComposePage(THttpConnection& Connexion, int Espace, int GenrePage,
-                                           std::int32_t Ressource) {
+                                           std::int32_t Ressource, const std::string& NomRessource) {
     if (dysfonctionnement_) return textePageDysfonctionnement_;
     const bool forcer = TServiceWeb::LireParametreUrl(Connexion, "FD") == "1";
     TypeUserAgent userAgent;
@@ -543,12 +543,17 @@ std::string TFicheServeurHttp::ComposePage(THttpConnection& Connexion, int Espac
     ligne("<html lang=\"fr\">");
     ligne(" <head id=\"head\">");
     ligne("  <meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">");
-    // The establishment's name is the one the base fills ("Divers"), as the spaces' headers show it, then
-    // the platform's title; " - " stands only between two texts that are there.
-    std::string titrePage =
-        journaux::EchapperHtml(d_.Parametres->LireValeurPublication("Divers", 0, "NomEtablissement"));
-    if (!titrePage.empty() && !titre.empty()) titrePage += " - ";
-    titrePage += titre;
+    // A direct page's resource first, then the establishment's name the base fills ("Divers"), as the spaces'
+    // headers show it, then the platform's title; " - " stands only between two texts that are there.
+    std::string titrePage;
+    for (const std::string& partie :
+         {journaux::EchapperHtml(NomRessource),
+          journaux::EchapperHtml(d_.Parametres->LireValeurPublication("Divers", 0, "NomEtablissement")),
+          titre}) {
+        if (partie.empty()) continue;
+        if (!titrePage.empty()) titrePage += " - ";
+        titrePage += partie;
+    }
     ligne("  <title>" + titrePage + "</title>");
     if (auto* registre = GestionFichierjs()) s += registre->ComposerBalises(Espace);
     ligne(" </head>");
@@ -643,7 +648,9 @@ void TFicheServeurHttp::PageEspaceKRN(THttpServer&, THttpConnection& Connexion, 
                 if (!n) n = d_.Donnees->RessourceParIdentifiant(g.Genre, Id);
                 return n;
             });
-            if (numero) Texte = ComposePage(Connexion, kEspaceKRN, g.Page, *numero);
+            if (numero)
+                Texte = ComposePage(Connexion, kEspaceKRN, g.Page, *numero,
+                                    d_.Donnees->NomRessourcePubliee(*numero));
         }
         if (genre == "ETUDIANT" && IntegrerLesKRNPourLesEtudiants) {
             const auto numero = chercher([&](const std::string& Id) {
@@ -651,7 +658,8 @@ void TFicheServeurHttp::PageEspaceKRN(THttpServer&, THttpConnection& Connexion, 
                 if (!n) n = d_.Donnees->EleveParIdentifiant(Id);
                 return n;
             });
-            if (numero) Texte = ComposePage(Connexion, kEspaceKRN, 4, *numero);
+            if (numero)
+                Texte = ComposePage(Connexion, kEspaceKRN, 4, *numero, d_.Donnees->NomElevePublie(*numero));
         }
         if (genre == "LISTEETUDIANT" && Connexion.RequeteLocale())
             Texte = RepondreExport(Connexion, ExporterListeEtudiantsDiplome(identifiant, *d_.Donnees),

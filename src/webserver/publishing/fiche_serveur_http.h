@@ -26,7 +26,9 @@
 //   krn?genre=G&identifiant=I: G exactly "ENSEIGNANT", "DIPLOME", "SALLE" (with their settings on): the
 //     resource of kind 0, 2, 5 whose name equals I exactly, or else whose text identifier does, gives
 //     ComposePage(4, 2|3|5, number); "ETUDIANT" (setting on): the student likewise, page kind 4;
-//     "LISTEETUDIANT" from 127.0.0.1 only: the student-list export of the diploma of identifier I. Anything
+//     "LISTEETUDIANT" from 127.0.0.1 only: the student-list export of the diploma of identifier I. A page
+//     found is titled with the row's name (a student's with the first name), " - " and the spaces' title,
+//     so that the tabs and bookmarks of several direct pages tell them apart. Anything
 //     else: the unavailable page (ComposePageIndisponible, titled "Impossible d'afficher la page" like its
 //     heading). Only rows published on the web are found (IDonneesPubliees).
 //   emploidutemps from 127.0.0.1 only (else the text "404 Not Found" with status 404): with nomdefonction,
@@ -196,7 +198,10 @@ class TFicheServeurHttp {
     void SurAppelFonction(THttpServer& Serveur, THttpConnection& Connexion, std::string& Texte);
     void requeteemploidutemps(THttpServer& Serveur, THttpConnection& Connexion, std::string& Texte);
 
-    std::string ComposePage(THttpConnection& Connexion, int Espace, int GenrePage, std::int32_t Ressource);
+    // NomRessource: the name of the resource a direct page shows, first in its title (empty: the title of the
+    // spaces).
+    std::string ComposePage(THttpConnection& Connexion, int Espace, int GenrePage, std::int32_t Ressource,
+                            const std::string& NomRessource = {});
     static std::string ComposePageIndisponible();
     static std::string ComposeIndexEmploiDuTemps();
 

@@ -249,6 +249,13 @@ class FicheServeurHttp : public journaux::test::DossierProgrammeTemporaire {
                        "Content-Length: " +
                        std::to_string(Corps.size()) + "\r\n\r\n" + Corps);
     }
+    // The text of a page's title line.
+    static std::string Titre(const std::string& Page) {
+        const std::size_t debut = Page.find("  <title>");
+        const std::size_t fin = Page.find("</title>\r\n", debut);
+        if (debut == std::string::npos || fin == std::string::npos) return "no title in: " + Page;
+        return Page.substr(debut + 9, fin - debut - 9);
+    }
     std::string Coquille(int Espace, int Genre, int Ressource, const std::string& Balises) {
         std::string titre;
         TraduireTexteSgml("EcrHttpPrincipalPlateformeTorvendalique", 20127, titre);
@@ -363,11 +370,7 @@ TEST_F(FicheServeurHttp, TheSpacePageTitleNamesTheEstablishmentAsText) {
         auto& f = Creer();
         f.ActivationServiceWeb();
         f.ServiceWeb().SetActivation(false);
-        const std::string page = Corps(Get("/enseignant"));
-        const std::size_t debut = page.find("  <title>");
-        const std::size_t fin = page.find("</title>\r\n", debut);
-        if (debut == std::string::npos || fin == std::string::npos) return "no title in: " + page;
-        return page.substr(debut + 9, fin - debut - 9);
+        return Titre(Corps(Get("/enseignant")));
     };
     {
         essai_reference::TModuleFrancais francais;
@@ -493,6 +496,44 @@ TEST_F(FicheServeurHttp, DirectPagesByGenreSettingAndName) {
     ASSERT_NE(titre, std::string::npos) << introuvable;
     EXPECT_LT(introuvable.find("\r\n <head>\r\n"), titre);
     EXPECT_LT(titre, introuvable.find("\r\n </head>\r\n"));
+}
+
+// A direct page found is titled with the name of the row it shows (found by its name or by its identifier; a
+// student's with the first name), then the spaces' title; a row not found keeps the unavailable page's title.
+TEST_F(FicheServeurHttp, DirectPageTitlesNameTheirRow) {
+    using TRessource = publication::test::TDonneesEssai::TRessource;
+    using TEleve = publication::test::TDonneesEssai::TEleve;
+    donnees.Ressources.push_back(
+        TRessource{6, kGenreSalle, {"B", "Salle <B> & \"C\" \xC9t\xE9", "", "SAL2"}});
+    donnees.Eleves.push_back(TEleve{13, {"SEUL", "", "", "ELE3"}, "DIP1"});
+    Reglages(
+        "BOOLEAN:IntegrerLesKRNPourLesEnseignants:1;BOOLEAN:IntegrerLesKRNPourLesEtudiants:1;"
+        "BOOLEAN:IntegrerLesKRNPourLesDiplomes:1;BOOLEAN:IntegrerLesKRNPourLesSalles:1;");
+    Creer();
+    std::string plateforme;
+    TraduireTexteSgml("EcrHttpPrincipalPlateformeTorvendalique", 20127, plateforme);
+    const std::string site = plateforme.empty() ? "" : " - " + plateforme;
+    const struct {
+        const char* Url;
+        std::string Titre;
+    } cas[] = {
+        {"ENSEIGNANT&identifiant=DUPONT", "DUPONT - Universit\xe9 de Test" + site},
+        {"ENSEIGNANT&identifiant=ENS1", "DUPONT - Universit\xe9 de Test" + site},
+        {"DIPLOME&identifiant=DIP2", "Master ]]&gt; 2 - Universit\xe9 de Test" + site},
+        {"SALLE&identifiant=SAL2",
+         "Salle &lt;B&gt; &amp; &quot;C&quot; \xC9t\xE9 - Universit\xe9 de Test" + site},
+        {"ETUDIANT&identifiant=BERNARD", "BERNARD Luc - Universit\xe9 de Test" + site},
+        {"ETUDIANT&identifiant=ELE3", "SEUL - Universit\xe9 de Test" + site},
+        {"ENSEIGNANT&identifiant=X", "Impossible d'afficher la page"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Url);
+        EXPECT_EQ(Titre(Corps(Get(std::string("/krn?genre=") + c.Url, kFirefox, "127.0.0.2"))), c.Titre);
+    }
+    // Without the establishment's name: the row's name, then the platform's title when there is one.
+    parametres.DefinirValeur("Divers", 0, "NomEtablissement", "");
+    EXPECT_EQ(Titre(Corps(Get("/krn?genre=ENSEIGNANT&identifiant=MARTIN", kFirefox, "127.0.0.2"))),
+              "MARTIN" + site);
 }
 
 // A direct page's identifier is read as CP1252 (the server's own links), then, when that names no row and the

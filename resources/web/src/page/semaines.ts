@@ -1,8 +1,9 @@
 // The week bar: the 52 weeks of the year, those of the offered set clickable, the selected ones marked,
 // with the previous and next week buttons and the dates of the selection. A week outside the offered set is
-// greyed and inert: a click on it does nothing and its title says it cannot be shown. From the keyboard the
-// bar is one stop: the arrows move between the weeks that can be shown (Home and End to the first and the
-// last), Enter or Space chooses the week under focus.
+// greyed and struck through and chooses nothing: a tap, a click or Enter on it writes why under the bar, in a
+// live text that screen readers announce (its title says the same, but a phone shows no title); choosing a
+// week clears it. From the keyboard the bar is one stop: the arrows move between the weeks that can be shown
+// (Home and End to the first and the last), Enter or Space chooses the week under focus.
 import { Chemin, ValeurBooleen, ValeurTexte } from '../protocole/reponses';
 import {
     AjouterJours,
@@ -32,6 +33,8 @@ export class BarreSemaines {
     private readonly cellules: HTMLElement[] = [];
     private readonly titres: string[] = [];
     private readonly legende: HTMLElement;
+    /** Why the week last tapped cannot be shown; empty once a week is chosen. */
+    private readonly avis: HTMLElement;
 
     constructor(
         private readonly ctx: Contexte,
@@ -59,13 +62,19 @@ export class BarreSemaines {
             barre.appendChild(cellule);
         }
         this.legende = el('span', { classe: 'LegendeSemaines' });
+        this.avis = el('div', { classe: 'AvisSemaines', attributs: { role: 'status', 'aria-live': 'polite' } });
         this.element = el(
             'div',
-            { classe: 'ZoneSemaines NePasImprimer' },
-            BoutonImage('BtnPrecedent.png', ctx.t('SemainePrecedente'), () => this.voisine(-1)),
-            barre,
-            BoutonImage('BtnSuivant.png', ctx.t('SemaineSuivante'), () => this.voisine(1)),
-            this.legende,
+            { classe: 'NePasImprimer' },
+            el(
+                'div',
+                { classe: 'ZoneSemaines' },
+                BoutonImage('BtnPrecedent.png', ctx.t('SemainePrecedente'), () => this.voisine(-1)),
+                barre,
+                BoutonImage('BtnSuivant.png', ctx.t('SemaineSuivante'), () => this.voisine(1)),
+                this.legende,
+            ),
+            this.avis,
         );
         this.dessiner();
     }
@@ -86,12 +95,16 @@ export class BarreSemaines {
 
     Choisir(semaines: number[], prevenir = true): void {
         this.selection = new Set(semaines.filter((k) => DansEnsemble(this.options.offertes, k)));
+        this.avis.textContent = '';
         this.dessiner();
         if (prevenir) this.options.surChoix(this.semaines);
     }
 
     private cliquer(k: number, etendre: boolean): void {
-        if (!DansEnsemble(this.options.offertes, k)) return;
+        if (!DansEnsemble(this.options.offertes, k)) {
+            this.avis.textContent = this.titreHorsDomaine(k);
+            return;
+        }
         this.semaineActive = k;
         if (!this.options.multiple) return this.Choisir([k]);
         const s = new Set(this.selection);
@@ -108,7 +121,9 @@ export class BarreSemaines {
 
     private touche(e: KeyboardEvent): void {
         const offertes = this.options.offertes;
-        const courante = this.semaineActive || this.semaines[0] || SemaineVoisine(offertes, 0, 1);
+        // The week under focus (a tap or a click focuses any week, one that cannot be shown too), else the bar's stop.
+        const focalisee = this.cellules.indexOf(e.target as HTMLElement) + 1;
+        const courante = focalisee || this.semaineActive || this.semaines[0] || SemaineVoisine(offertes, 0, 1);
         let k = 0;
         if (e.key === 'ArrowRight' || e.key === 'ArrowDown') k = SemaineVoisine(offertes, courante, 1);
         else if (e.key === 'ArrowLeft' || e.key === 'ArrowUp') k = SemaineVoisine(offertes, courante, -1);
@@ -117,7 +132,7 @@ export class BarreSemaines {
         else if (e.key === 'Enter' || e.key === ' ') {
             e.preventDefault();
             if (courante > 0) this.cliquer(courante, e.shiftKey);
-            this.focaliser(courante);
+            if (DansEnsemble(offertes, courante)) this.focaliser(courante);
             return;
         } else return;
         e.preventDefault();
@@ -133,6 +148,10 @@ export class BarreSemaines {
         c.scrollIntoView?.({ block: 'nearest', inline: 'nearest' });
     }
 
+    private titreHorsDomaine(k: number): string {
+        return `${this.titres[k - 1]} - ${this.ctx.t('MessageSelectionHorsDomConsult')}`;
+    }
+
     private voisine(sens: 1 | -1): void {
         const courante = sens > 0 ? Math.max(0, ...this.selection) : Math.min(NOMBRE_SEMAINES + 1, ...this.selection);
         const k = SemaineVoisine(this.options.offertes, courante, sens);
@@ -145,7 +164,7 @@ export class BarreSemaines {
             const offerte = DansEnsemble(this.options.offertes, k);
             let classe = 'Semaine';
             classe += offerte ? ' SemaineOfferte' : ' SemaineHorsDomaine';
-            c.title = offerte ? this.titres[i] : `${this.titres[i]} - ${this.ctx.t('MessageSelectionHorsDomConsult')}`;
+            c.title = offerte ? this.titres[i] : this.titreHorsDomaine(k);
             if (offerte) c.removeAttribute('aria-disabled');
             else c.setAttribute('aria-disabled', 'true');
             if (this.options.cloturees && DansEnsemble(this.options.cloturees, k)) classe += ' SemaineCloturee';
