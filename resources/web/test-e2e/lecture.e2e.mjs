@@ -208,8 +208,9 @@ test("on a phone: the teachers' identification and the unavailability entry fit 
     await page.context().close();
 });
 
-// The timetable's tools (zoom, refresh, print): at least this many CSS px each way on a phone (touch) and on a
-// desktop (mouse), their images at their own size.
+// The image buttons of the timetable (zoom, refresh, print, previous and next week) and of the search (its
+// help): at least this many CSS px each way on a phone (touch) and on a desktop (mouse), their images at their
+// own size.
 const CIBLES = [['telephone', TELEPHONE, 44], ['bureau', BUREAU, 24]];
 
 test('a struck-through week says why on a tap, a click or Enter; the tools are targets for a finger or a mouse', async () => {
@@ -219,11 +220,12 @@ test('a struck-through week says why on a tap, a click or Enter; the tools are t
         await page.locator('.Onglet').first().waitFor({ timeout: ATTENTE });
         await Choisir(page, 'Diplômes', 'L1 Informatique');
         await page.locator('.VueEdt > .ZoneEdt > .CadreEdt').waitFor({ timeout: ATTENTE });
-        const outils = await page.locator('.OutilsEdt .BoutonImage').evaluateAll((boutons) => boutons.map((b) => {
+        const outils = await page.locator('.BoutonImage').evaluateAll((boutons) => boutons.map((b) => {
             const [r, i] = [b, b.querySelector('img')].map((e) => e.getBoundingClientRect());
             return { nom: b.querySelector('img').alt, cible: [r.width, r.height], image: [i.width, i.height] };
         }));
-        assert.equal(outils.length, 4, taille);
+        assert.deepEqual(outils.map((o) => o.nom).sort(), ['Actualiser', 'Aide à la recherche', 'Imprimer',
+            'Semaine précédente', 'Semaine suivante', 'Zoom +', 'Zoom -'], taille);
         for (const o of outils) {
             assert.ok(Math.min(...o.cible) >= cote, `${taille}: "${o.nom}" is a target of ${o.cible.join('x')} px`);
             assert.deepEqual(o.image, [16, 16], `${taille}: the image of "${o.nom}"`);
