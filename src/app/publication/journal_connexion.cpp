@@ -96,6 +96,10 @@ void TJournalConnexion::ArretProgramme(const std::string& Cause) {
     journal_("Arr\xEAt du programme : " + cause);
 }
 
+void TJournalConnexion::QuestionEnAttente(const std::string& Question) {
+    Ligne("Question en attente de la connexion d'un administrateur : " + Question);
+}
+
 void TJournalConnexion::Log(const std::string& Ligne) {
     limiteurLog_.Journaliser(Ligne, Ligne, log_);
 }
