@@ -97,7 +97,8 @@ void TJournalConnexion::ArretProgramme(const std::string& Cause) {
 }
 
 void TJournalConnexion::QuestionEnAttente(const std::string& Question) {
-    Ligne("Question en attente de la connexion d'un administrateur : " + Question);
+    // Once per question by its caller; not capped: a second question within the minute is said too.
+    journal_("Question en attente de la connexion d'un administrateur : " + Question);
 }
 
 void TJournalConnexion::Log(const std::string& Ligne) {

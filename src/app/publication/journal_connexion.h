@@ -9,7 +9,7 @@
 //   "Arrêt du programme : <cause>"                           the unattended program ends (the last cause);
 //   "Question en attente de la connexion d'un administrateur : <question>"
 //                                                           a question of the program's own waits on a
-//                                                           locked window (QuestionEnAttente);
+//                                                           locked window (QuestionEnAttente, not capped);
 //   and the other lines of the connection (Ligne), as a refused login.
 // Log lines (Log: by default the program's log alone, JournaliserTexte): the state changes and the headless
 // messages, which every try to connect writes again while the server is down.
