@@ -5,7 +5,9 @@
 
 Reads every .h and .cpp file under each ROOT (tests excepted: they try every kind on purpose) and finds the
 calls of the message entries AfficherMessage and AfficherMessageAvecDelai (plateforme:: and the toolkit's
-own, which take the same arguments in the same order: the kind fourth, the buttons fifth). A button set
+own, which take the same arguments in the same order: the kind fourth, the buttons fifth), and of
+AfficherQuestionSansCommande (a question the program asks by itself: the kind third, the buttons fourth;
+it must ask one). A button set
 that holds a button of a question (Oui, Non, Annuler, Reessayer, Oui pour tous, Non pour tous) asks one; the
 call then fails the check when
   - it is a self-closing message (AfficherMessageAvecDelai): it answers nothing;
@@ -40,7 +42,11 @@ IMPLEMENTATIONS = {
 }
 QUESTION_BITS = 1 | 2 | 4 | 16 | 64 | 128
 KINDS_WITHOUT_QUESTION = {0: 'une information', 3: 'une information', 4: "l'assistant d'aide"}
-CALL = re.compile(r'(?<![\w.>])(?:::)?(?:plateforme::)?(AfficherMessage(?:AvecDelai)?)\s*\(')
+CALL = re.compile(r'(?<![\w.>])(?:::)?(?:plateforme::)?(AfficherMessage(?:AvecDelai)?|AfficherQuestionSansCommande)'
+                  r'\s*\(')
+# Where each entry takes the kind and the buttons, and how many arguments a call has at least.
+POSITIONS = {'AfficherMessage': (3, 4, 5), 'AfficherMessageAvecDelai': (3, 4, 5),
+             'AfficherQuestionSansCommande': (2, 3, 4)}
 CONSTANT = re.compile(r'\b(?:constexpr|const)\b[^;=(){}]*?\b([A-Za-z_]\w*)\s*=\s*([^;{}]+);')
 ENUM_VALUE = re.compile(r'\b((?:GM|BM)_\w+)\s*=\s*(\d+)\s*[,}]')
 TOKEN = re.compile(r'[A-Za-z_]\w*|\d+[uU]?')
@@ -157,19 +163,22 @@ def main(argv):
         local.update(dict(CONSTANT.findall(text)))
         for match in CALL.finditer(text):
             args, _ = arguments(text, match.end() - 1)
+            entry = match.group(1)
+            genre, boutons, minimum = POSITIONS[entry]
             # A member of the same name (the application's two-argument message) or a declaration.
-            if args is None or len(args) < 5 or re.match(r'(bool|int|const)\b', args[0]):
+            if args is None or len(args) < minimum or re.match(r'(bool|int|const)\b', args[0]):
                 continue
             calls += 1
             line = text.count('\n', 0, match.start()) + 1
-            entry = match.group(1)
-            kinds = values(args[3], local)
-            buttons = values(args[4], local)
+            kinds = values(args[genre], local)
+            buttons = values(args[boutons], local)
             bits = None if buttons is None else 0
             for b in buttons or ():
                 bits |= b
             fault = None
-            if bits is None or bits & QUESTION_BITS:
+            if entry == 'AfficherQuestionSansCommande' and bits is not None and not bits & QUESTION_BITS:
+                fault = 'une question sans commande qui ne demande rien : ses boutons ne posent pas de question'
+            elif bits is None or bits & QUESTION_BITS:
                 if entry == 'AfficherMessageAvecDelai':
                     fault = 'une question en message qui se ferme seul : il ne rend aucune r\u00e9ponse'
                 elif kinds is None:
@@ -183,10 +192,10 @@ def main(argv):
                                  % (sans[0], KINDS_WITHOUT_QUESTION[sans[0]]))
             where = '%s:%d' % (relative, line)
             if liste:
-                print('%s %s genre=%s boutons=%s %s' % (where, entry, args[3], args[4],
+                print('%s %s genre=%s boutons=%s %s' % (where, entry, args[genre], args[boutons],
                                                         'FAUTE : ' + fault if fault else 'ok'))
             if fault:
-                faults.append('%s : %s (%s, %s)' % (where, fault, args[3], args[4]))
+                faults.append('%s : %s (%s, %s)' % (where, fault, args[genre], args[boutons]))
     for fault in faults:
         print(fault, file=sys.stderr)
     if calls == 0:

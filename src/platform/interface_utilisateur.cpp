@@ -155,6 +155,18 @@ int AfficherMessage(int Afficher, const std::string& Texte, const std::string& T
     return ServicesInterface().AfficherMessage(d);
 }
 
+int AfficherQuestionSansCommande(const std::string& Texte, const std::string& Titre, int Genre,
+                                 std::uint32_t Boutons) {
+    TDemandeMessage d;
+    d.Texte = Texte;
+    d.Titre = Titre;
+    d.Genre = Genre;
+    d.Boutons = Boutons;
+    d.Immediat = true;
+    d.SansCommande = true;
+    return ServicesInterface().AfficherMessage(d);
+}
+
 int AfficherMessageAvecDelai(const std::string& Texte, const std::string& Titre, int DelaiMs, int Genre,
                              std::uint32_t Boutons, int, bool Immediat) {
     TDemandeMessage d;

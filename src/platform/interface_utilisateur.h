@@ -73,6 +73,8 @@ struct TDemandeMessage {
     std::uint32_t Boutons = 0;
     void* ControleHeberge = nullptr;  // a control hosted in the box; none from the layers below
     bool Immediat = false;            // shown at once, without waiting for the idle loop
+    // A question the program asks by itself, not at a user's command (AfficherQuestionSansCommande).
+    bool SansCommande = false;
 };
 
 // Options of a gauge wait window, as bits of an option set (the window toolkit's wait-window options, in
@@ -185,6 +187,13 @@ int AfficherMessage(int Afficher, const std::string& Texte, const std::string& T
                     int Inutilise2 = 0, int Inutilise3 = 0, bool Immediat = false);
 int AfficherMessageAvecDelai(const std::string& Texte, const std::string& Titre, int DelaiMs, int Genre,
                              std::uint32_t Boutons, int Inutilise = 0, bool Immediat = false);
+// A question the program asks by itself, not at a user's command (on a base received, after a login it made
+// itself, at the server's order, from a timer): shown at once, the caller waiting for the answer, and marked
+// (SansCommande) so that the implementation in use may hold it back; the desktop program lets no lock nor
+// timer answer it and, on a locked window, keeps it until an administrator has logged in. Answers the modal
+// result; MR_Aucun (or MR_Annuler) when it ended without an answer (the link lost, the program ending).
+int AfficherQuestionSansCommande(const std::string& Texte, const std::string& Titre, int Genre,
+                                 std::uint32_t Boutons);
 // Updates the global wait window's text, value and maximum; Afficher creates and shows it when missing.
 void ActualiserProgression(const std::string& Texte, int Valeur, int Maximum, bool Afficher);
 // Shows the global progress window with Texte (nothing headless); hides it.

@@ -51,6 +51,7 @@ class TInterfaceUtilisateurEnregistreuse : public IServicesInterface {
         EGenreFenetreAttente Attente = EGenreFenetreAttente::Jauge;
         std::uint32_t Options = 0;  // the options of a created wait window (PO_ bits)
         int Reponse = 0;            // what a message box answered
+        bool SansCommande = false;  // a question the program asked by itself
     };
 
     TInterfaceUtilisateurEnregistreuse() : remplacement_(*this) {}
@@ -152,6 +153,7 @@ class TInterfaceUtilisateurEnregistreuse : public IServicesInterface {
         TEvenement e{genre, d.Texte, d.Titre};
         e.Type = d.Genre;
         e.Boutons = d.Boutons;
+        e.SansCommande = d.SansCommande;
         e.Delai = delai;
         e.Reponse = reponse;
         Ajouter(std::move(e));

@@ -133,6 +133,39 @@ class ProgrammeFenetre : public testing::Test {
         Sortie += Programme.readAllStandardOutput().toStdString();
         Journal += Programme.readAllStandardError().toStdString();
     }
+    // A command to the probe run with --verrou; its answer line (the first line from then on that begins
+    // "etat ": a box's line names the state too), empty when none came.
+    std::string Piloter(const std::string& Commande) {
+        const std::size_t debut = Sortie.size();
+        Programme.write(QByteArray::fromStdString(Commande + "\n"));
+        const auto ligne = [&]() -> std::size_t {
+            for (std::size_t p = debut; (p = Sortie.find("etat ", p)) != std::string::npos; ++p)
+                if ((p == 0 || Sortie[p - 1] == '\n') && Sortie.find('\n', p) != std::string::npos) return p;
+            return std::string::npos;
+        };
+        const QDeadlineTimer limite(330000);
+        while (ligne() == std::string::npos && !limite.hasExpired() && Programme.state() == QProcess::Running) {
+            Programme.waitForReadyRead(100);
+            Lire();
+        }
+        const std::size_t p = ligne();
+        return p == std::string::npos ? std::string() : Sortie.substr(p, Sortie.find('\n', p) - p);
+    }
+    // Reads the program's output until Condition holds (at most 300 s, as Attendre).
+    bool Jusqua(const std::function<bool()>& Condition) {
+        const QDeadlineTimer limite(300000);
+        while (!Condition() && !limite.hasExpired() && Programme.state() == QProcess::Running) {
+            Programme.waitForReadyRead(100);
+            Lire();
+        }
+        return Condition();
+    }
+    static std::size_t Compter(const std::string& Flux, const std::string& Texte) {
+        std::size_t n = 0;
+        for (std::size_t p = 0; (p = Flux.find(Texte, p)) != std::string::npos; p += Texte.size())
+            ++n;
+        return n;
+    }
     // A stop signal, then the end (at most 120 s): true when it ended by itself with exit code 0.
     bool Arreter() {
         Programme.terminate();
@@ -355,6 +388,57 @@ TEST_F(ProgrammeFenetreArticleRefuse, ALinkLostWhileTheQuestionWaitsLeavesTheBas
     EXPECT_TRUE(Arreter()) << Journal;
 }
 
+// The question on refused records is the program's own (a base received): no lock answers it, and only an
+// administrator does, driven through the probe (sonde_fenetre --verrou) as the user. The supervisor logs in,
+// the question shows and he walks away (his answer held until a file exists): the inactivity delay passes,
+// which locks the window and withdraws the question unanswered; the journal says once that it waits, and
+// nothing is published nor refused. His login through the lock button shows it again; answered, the base is
+// published. Then the window locked, the link lost and made again by the user's "Se connecter": the program
+// logs in by itself and the new base's question comes to the locked window, where it is not shown but waits,
+// journaled once, until an administrator's login shows it; answered, the base is published again.
+TEST_F(ProgrammeFenetreArticleRefuse, NoLockAnswersTheQuestionAndALockedWindowKeepsItForAnAdministrator) {
+    const std::string feu = (Dossier->Chemin / "feu").string();
+    Environnement.insert("TV_SONDE_QUESTION", "oui");
+    Environnement.insert("TV_SONDE_QUESTION_FEU", QString::fromStdString(feu));
+    const std::string question = " | Des articles de la table .RLC n'ont pas pu \xC3\xAAtre charg\xC3\xA9s.";
+    const std::string attente =
+        "Question en attente de la connexion d'un administrateur : Des articles de la table .RLC";
+    const std::string publiee = "de BaseChargee \xC3\xA0 EnEdition";
+    const std::string repondu = " -> Oui (r\xC3\xA9ponse \xC3\xA0 la question)";
+    const std::string verrouillee = " verrou oui utilisateur - ";
+    Lancer({"--verrou", "kxf", "kxf"});
+    ASSERT_TRUE(Attendre(Sortie, question)) << Sortie << Journal;
+    EXPECT_NE(Piloter("verrouiller inactivite").find("etat 28" + verrouillee), std::string::npos) << Sortie;
+    ASSERT_TRUE(Attendre(Journal, attente)) << Journal;
+    EXPECT_EQ(Piloter("etat").rfind("etat 28" + verrouillee, 0), 0u) << Sortie;
+    EXPECT_EQ(Journal.find(" -> Non"), std::string::npos) << Journal;
+    EXPECT_EQ(Compter(Sortie, question), 1u) << Sortie;
+    EXPECT_EQ(Sortie.find("reponse "), std::string::npos) << Sortie;
+
+    EXPECT_NE(Piloter("deverrouiller kxf kxf").find(" verrou non utilisateur KXF "), std::string::npos) << Sortie;
+    ASSERT_TRUE(Jusqua([&] { return Compter(Sortie, question) == 2; })) << Sortie << Journal;
+    std::ofstream(feu).put('1');
+    ASSERT_TRUE(Attendre(Journal, publiee)) << Journal;
+    EXPECT_NE(Journal.find(repondu), std::string::npos) << Journal;
+    EXPECT_EQ(Compter(Journal, attente), 1u) << Journal;
+
+    EXPECT_NE(Piloter("verrouiller bouton").find(verrouillee), std::string::npos) << Sortie;
+    ASSERT_TRUE(Commande("fermer"));
+    EXPECT_EQ(Piloter("attendre 1").rfind("etat 1" + verrouillee, 0), 0u) << Sortie;
+    Piloter("connecter");
+    ASSERT_TRUE(Jusqua([&] { return Compter(Journal, attente) == 2; })) << Sortie << Journal;
+    EXPECT_EQ(Piloter("etat").rfind("etat 28" + verrouillee, 0), 0u) << Sortie;
+    EXPECT_EQ(Compter(Sortie, question), 2u) << Sortie;
+    EXPECT_EQ(Compter(Journal, publiee), 1u) << Journal;
+
+    EXPECT_NE(Piloter("deverrouiller kxf kxf").find(" verrou non utilisateur KXF "), std::string::npos) << Sortie;
+    ASSERT_TRUE(Jusqua([&] { return Compter(Journal, publiee) == 2; })) << Journal;
+    EXPECT_EQ(Compter(Sortie, question), 3u) << Sortie;
+    EXPECT_EQ(Compter(Journal, repondu), 2u) << Journal;
+    EXPECT_EQ(Journal.find(" -> Non"), std::string::npos) << Journal;
+    EXPECT_TRUE(Arreter()) << Journal;
+}
+
 // The program with its window on a real X server (a virtual one, Xvfb, through the xcb platform, without a
 // window manager), where the frameless windows and their shapes are real: logged in against the test peer up
 // to the base published, the main window then taken from the screen into the build folder's captures. On the
@@ -498,36 +582,9 @@ TEST_F(ProgrammeFenetre, ALockedWindowStaysLockedAcrossALostLinkAndAReconnection
     const std::filesystem::path captures = TV_DOSSIER_CAPTURES;
     std::filesystem::create_directories(captures);
     // A command to the probe; its answer line ("etat ..."), empty when none came.
-    const auto piloter = [this](const std::string& Commande) {
-        const std::size_t debut = Sortie.size();
-        Programme.write(QByteArray::fromStdString(Commande + "\n"));
-        const QDeadlineTimer limite(330000);
-        std::size_t ligne = std::string::npos;
-        while (!limite.hasExpired() && Programme.state() == QProcess::Running) {
-            ligne = Sortie.find("etat ", debut);
-            if (ligne != std::string::npos && Sortie.find('\n', ligne) != std::string::npos) break;
-            Programme.waitForReadyRead(100);
-            Lire();
-        }
-        ligne = Sortie.find("etat ", debut);
-        if (ligne == std::string::npos || Sortie.find('\n', ligne) == std::string::npos) return std::string();
-        return Sortie.substr(ligne, Sortie.find('\n', ligne) - ligne);
-    };
-    // Reads the program's output until Condition holds (at most 300 s, as Attendre).
-    const auto jusqua = [this](const std::function<bool()>& Condition) {
-        const QDeadlineTimer limite(300000);
-        while (!Condition() && !limite.hasExpired() && Programme.state() == QProcess::Running) {
-            Programme.waitForReadyRead(100);
-            Lire();
-        }
-        return Condition();
-    };
-    const auto compter = [](const std::string& Flux, const std::string& Texte) {
-        std::size_t n = 0;
-        for (std::size_t p = 0; (p = Flux.find(Texte, p)) != std::string::npos; p += Texte.size())
-            ++n;
-        return n;
-    };
+    const auto piloter = [this](const std::string& Commande) { return Piloter(Commande); };
+    const auto jusqua = [this](const std::function<bool()>& Condition) { return Jusqua(Condition); };
+    const auto compter = [](const std::string& Flux, const std::string& Texte) { return Compter(Flux, Texte); };
     const std::string publiee = "de BaseChargee \xC3\xA0 EnEdition";
     const std::string verrouillee = "verrou oui utilisateur - frame non accueil oui";
     const std::string deverrouillee =

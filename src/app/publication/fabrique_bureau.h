@@ -11,9 +11,12 @@
 // controller's delay; then installed: as the HTTP data module's main window and the writer's gauge, as the
 // state machine's window steps, as the toolkit's main window (the owner of windows made without a parent),
 // as what a refused second copy of the program brings to the front, as the inactivity controller's lock,
-// and as what a user-base order pushed by the server refreshes (the hosted frame); then shown. The window
-// closed ends the main loop. Its destructor undoes all of that and frees the window (saving the connection
-// settings) before the root frees the modules. Main thread only.
+// and as what a user-base order pushed by the server refreshes (the hosted frame); then shown. The questions
+// the program asks by itself go through the guard of questions_sans_commande.h over this window (its lock,
+// its administrator check, a change of its connected user waking a question that waits) and the client data
+// module's journal (TJournalConnexion::QuestionEnAttente). The window closed ends the main loop. Its
+// destructor undoes all of that and frees the window (saving the connection settings) before the root frees
+// the modules. Main thread only.
 #pragma once
 
 #include <memory>
@@ -21,7 +24,10 @@
 #include "app/publication/fabrique_publication.h"
 
 class TFenetreClientNouveau;
+class IHoteQuestions;
 class IOperationsAdmin;
+class TGardeQuestions;
+class TServicesQuestionsGardees;
 class IPublicationFenetre;
 
 class TRacineBureau : public TRacinePublication {
@@ -35,6 +41,9 @@ class TRacineBureau : public TRacinePublication {
     std::unique_ptr<IPublicationFenetre> publication_;
     std::unique_ptr<IOperationsAdmin> operations_;
     std::unique_ptr<TFenetreClientNouveau> fenetre_;
+    std::unique_ptr<IHoteQuestions> hoteQuestions_;
+    std::unique_ptr<TGardeQuestions> gardeQuestions_;
+    std::unique_ptr<TServicesQuestionsGardees> servicesQuestions_;
 };
 
 class TFabriqueBureau : public TFabriquePublication {

@@ -96,6 +96,11 @@ void TJournalConnexion::ArretProgramme(const std::string& Cause) {
     journal_("Arr\xEAt du programme : " + cause);
 }
 
+void TJournalConnexion::QuestionEnAttente(const std::string& Question) {
+    // Once per question by its caller; not capped: a second question within the minute is said too.
+    journal_("Question en attente de la connexion d'un administrateur : " + Question);
+}
+
 void TJournalConnexion::Log(const std::string& Ligne) {
     limiteurLog_.Journaliser(Ligne, Ligne, log_);
 }

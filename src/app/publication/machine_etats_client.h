@@ -42,9 +42,9 @@
 // DelaiReponse seconds; when the state is still the same and nothing moved a transfer on meanwhile, the
 // server is taken as silent: logged ("Le serveur de données ne répond plus (<state>)"), that cause given to
 // the client data module's journal (SignalerCauseArret), the data client deactivated and the state set to 0
-// (then the unattended retry). A transfer that moves on, or a skinned message box shown at the check (the
-// program waits for its user, as while the question on refused records holds the base's read), is checked
-// again after the same delay.
+// (then the unattended retry). A transfer that moves on, or a message box at the check (the window's
+// MessageEnCours: the program waits for its user, as while the question on refused records holds the base's
+// read, shown or waiting for an administrator's login), is checked again after the same delay.
 //
 // Scheduled actions (the unattended retry, the silence checks) live no longer than the machine: the default
 // single-shot timers belong to an object the machine owns, so destroying the machine drops them, and every
@@ -77,6 +77,7 @@ class IModulePublication {
 class IFenetreMachineEtats {
   public:
     virtual ~IFenetreMachineEtats() = default;
+    // A message box shown, or a question of the program's own waiting for an administrator.
     virtual bool MessageEnCours() = 0;
     virtual void AfficherAttenteConnexion(bool Afficher) = 0;
     virtual bool AfficherAffichage(const char* Onglet, const char* Affichage, bool Forcer) = 0;

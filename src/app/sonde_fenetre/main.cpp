@@ -25,8 +25,8 @@
 // and closed, as a user reading it would.
 // With "--verrou CODE MOTDEPASSE" it acts at the login dialog as with --connexion, then drives the main
 // window's lock from commands read on its standard input (pilote_verrou.h).
-// With TV_SONDE_QUESTION set to "oui" or "non" it answers the message boxes as a user reading them: each box
-// shown writes "boite <caption> | <its buttons left to right> | <the first line of its message> | etat
+// With TV_SONDE_QUESTION set to "oui" or "non" it answers the message boxes (the password dialog aside) as a
+// user reading them: each box shown writes "boite <caption> | <its buttons left to right> | <the first line of its message> | etat
 // <connection state> | <oui when it is counted as a message box shown modally, else non>" (UTF-8); once the
 // box is on the display (and, with TV_SONDE_QUESTION_FEU naming a file, once that file exists: the user who
 // takes a while) its "&Oui" (or "&Non") is clicked, writing "reponse oui" (or "reponse non"), or, without
@@ -672,7 +672,9 @@ class TRepondeurBoites : public QObject {
     bool eventFilter(QObject* Objet, QEvent* Evenement) override {
         if (Evenement->type() != QEvent::Show) return QObject::eventFilter(Objet, Evenement);
         auto* boite = dynamic_cast<TKSCustomBoiteDeDialogue*>(Objet);
-        if (boite == nullptr || !boite->isWindow()) return QObject::eventFilter(Objet, Evenement);
+        // The password dialog is the lock driver's (pilote_verrou.h), which types in it.
+        if (boite == nullptr || !boite->isWindow() || dynamic_cast<TPasswordDlgSkinee*>(boite) != nullptr)
+            return QObject::eventFilter(Objet, Evenement);
         QStringList boutons;
         std::vector<TKSbsSkinButton*> presents;
         for (int i = 1; i < kNombreBoutonsBD; ++i)

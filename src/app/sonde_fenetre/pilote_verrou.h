@@ -30,7 +30,8 @@
 //   titre                       "titre <the main window's name as the desktop shows it>" (its _NET_WM_NAME on
 //                               a real X server; "titre -" without one), then the state line.
 // An unknown command answers "inconnue <command>". Each message box that shows meanwhile is written "boite"
-// and closed, as a user reading it would (the connection state machine takes no step while one shows).
+// and closed, as a user reading it would (the connection state machine takes no step while one shows),
+// unless the probe answers the boxes itself (TV_SONDE_QUESTION, main.cpp), which then has them.
 // Main thread only.
 //
 // Included by the probe's entry point only (a unit beside it would go into the application's library).
@@ -51,6 +52,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -359,7 +361,9 @@ inline void TPiloteVerrou::Executer(const std::string& Ligne) {
 inline bool TPiloteVerrou::eventFilter(QObject* Objet, QEvent* Evenement) {
     if (Evenement->type() != QEvent::Show) return QObject::eventFilter(Objet, Evenement);
     auto* boite = dynamic_cast<TKSCustomBoiteDeDialogue*>(Objet);
-    if (boite != nullptr && dynamic_cast<TPasswordDlgSkinee*>(Objet) == nullptr) {
+    const char* repondeur = std::getenv("TV_SONDE_QUESTION");
+    if (boite != nullptr && dynamic_cast<TPasswordDlgSkinee*>(Objet) == nullptr &&
+        (repondeur == nullptr || *repondeur == 0)) {
         // A message box (the lost connection's, for one): read and closed, as a user would; the connection
         // state machine takes no step while one shows.
         std::puts("boite");

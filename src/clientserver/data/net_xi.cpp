@@ -66,11 +66,12 @@ bool PoursuivreLecture(const std::string& Texte, std::string& Qui) {
                                             kReglageAccepterArticlesRefuses, 1) != 0;
         Qui = kReglageAccepterArticlesRefuses;
     } else {
-        const int reponse =
-            plateforme::AfficherMessage(1, Texte, "", plateforme::GM_Confirmation,
-                                        plateforme::BM_Oui | plateforme::BM_Non, nullptr, 0, 0, 0, true);
+        // Asked by the program itself while a base it received is read: no lock nor timer answers it.
+        const int reponse = plateforme::AfficherQuestionSansCommande(Texte, "", plateforme::GM_Confirmation,
+                                                                     plateforme::BM_Oui | plateforme::BM_Non);
         oui = reponse == plateforme::MR_Oui;
-        // A box closed without a button (Escape, or the windows closed when the link is lost) says No.
+        // A box closed without a button (Escape, or the windows closed when the link is lost or the program
+        // ends, the question then possibly still waiting for an administrator) says No.
         if (reponse == plateforme::MR_Oui || reponse == plateforme::MR_Non)
             Qui = "r\xE9ponse \xE0 la question";
         else

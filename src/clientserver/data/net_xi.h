@@ -18,7 +18,8 @@
 // kJournalArticlesRefusesMax of a table; the tag is the file's extension, else the table's name), and the
 // table's count (NombreArticlesRefuses) goes to the journal as "<count> article(s) refusé(s) : table <tag>".
 // The operator is then asked whether to go on: with a window, a confirmation with "Oui" and "Non" shown at
-// once, the read waiting for the answer; headless, the setting "AccepterArticlesRefuses" under
+// once, the read waiting for the answer, asked as the program's own question (AfficherQuestionSansCommande:
+// no lock nor timer answers it, a locked window keeps it for an administrator); headless, the setting "AccepterArticlesRefuses" under
 // "Software\Ombrelys\Reseau" answers (default 1 = Yes). The question and its answer go to the journal
 // ("<question> -> Oui|Non (<who answered>)"). No raises EAbandonLecture, which aborts the base read, with the
 // cause (the table, the answer) also left in CauseAbandonLecture (net_base.h).

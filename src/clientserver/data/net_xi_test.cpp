@@ -201,6 +201,8 @@ TEST_F(NetXiTest, RefusedRecordsAskTheOperator) {
     });
     EXPECT_EQ(question->Type, plateforme::GM_Confirmation);
     EXPECT_EQ(question->Boutons, plateforme::BM_Oui | plateforme::BM_Non);
+    // Asked by the program itself (a base received), not at a user's command: no lock may answer it.
+    EXPECT_TRUE(question->SansCommande);
     // The journal names the table, the record and the reason, then the table's count, then the question and
     // its answer on one line.
     EXPECT_EQ(T->NombreArticlesRefuses, 1u);

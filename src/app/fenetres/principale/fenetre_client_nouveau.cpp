@@ -22,6 +22,7 @@
 #include "app/fenetres/principale/menu_ecran_principal.h"
 #include "app/fenetres/principale/navigation_principale.h"
 #include "app/fenetres/principale/regles_ecran_principal.h"
+#include "app/fenetres/questions_sans_commande.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fiche_net_client_http.h"
 #include "clientserver/dataclient/fiche_net_client.h"
@@ -630,7 +631,8 @@ void TFenetreClientNouveau::ChangerPlanning(std::int32_t Numero) {
 }
 
 bool TFenetreClientNouveau::MessageEnCours() {
-    return MessageEnCoursAffichage();
+    // A question of the program's own waiting for an administrator holds the program as its box would.
+    return MessageEnCoursAffichage() || QuestionSansCommandeEnCours();
 }
 
 bool TFenetreClientNouveau::AfficherAffichage(const char* Onglet, const char* Affichage, bool Forcer) {
