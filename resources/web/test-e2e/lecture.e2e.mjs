@@ -582,11 +582,12 @@ test('the zoom at every width and step: no word cut, the page never wider than t
                         if (forme === 'planning' && cran > 0)
                             for (const [bloc, n] of Object.entries(vu.lignes))
                                 if (n < zero[largeur][bloc]) fautes.push(`${ou}: ${bloc} shows ${n} whole lines, ${zero[largeur][bloc]} at step 0`);
-                        if (largeur === 760 && (cran === 4 || cran === 0)) await Capture(page, `zoom_${espace}_${forme}_${largeur}_${cran}`);
+                        if ([760, 390].includes(largeur) && (cran === 4 || cran === 0)) await Capture(page, `zoom_${espace}_${forme}_${largeur}_${cran}`);
                     }
                     if (ecran === 'bureau') {
                         await page.emulateMedia({ media: 'print' });
                         imprimees[cran] = JSON.stringify(await CopieImprimee(page));
+                        if (cran === CRAN_MAX) await Capture(page, `zoom_${espace}_${forme}_impression_${cran}`);
                         await page.emulateMedia({ media: 'screen' });
                     }
                 }
