@@ -509,6 +509,176 @@ test("the zoom: each press scales the planning and its text, the places keep one
     assert.ok(cartes.length > 0, 'a block ellipsised on some page');
 });
 
+// What the reader sees of the timetable drawn, as laid out at the current size (after two frames: the lines
+// that fit are counted then). Each word of a planning block or of a list cell is measured against the boxes
+// that clip it (its ancestors up to the block whose overflow is not visible): a word past their side edge is
+// cut mid-letter, a word on two lines is broken, a word across their lower edge is cut through its height, a
+// word wholly below it is hidden, which only an ellipsised block may do (its card holds the whole course).
+// Also: the page no wider than the screen, a drawing wider than its frame only in a frame that scrolls. Per
+// planning block (its column and rows), the content lines it shows whole: the line that holds the ellipsis
+// does not count.
+function Lisibilite(page) {
+    return page.evaluate(async () => {
+        await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+        const fautes = [];
+        const racine = document.documentElement;
+        if (racine.scrollWidth > racine.clientWidth)
+            fautes.push(`the page scrolls sideways: ${racine.scrollWidth} px for ${racine.clientWidth}`);
+        const cadre = document.querySelector('.VueEdt > .ZoneEdt > .CadreEdt');
+        const dessin = cadre.firstElementChild.getBoundingClientRect();
+        const boite = cadre.getBoundingClientRect();
+        const defile = dessin.width > cadre.clientWidth + 1;
+        if (defile && !['auto', 'scroll'].includes(getComputedStyle(cadre).overflowX))
+            fautes.push(`the drawing ${dessin.width.toFixed(0)} px wide in a frame of ${cadre.clientWidth} that does not scroll`);
+        if (boite.right > racine.clientWidth + 1) fautes.push(`the frame ends at ${boite.right.toFixed(0)} px`);
+        const coupe = (e, fin) => {
+            const c = { left: -Infinity, top: -Infinity, right: Infinity, bottom: Infinity };
+            for (let x = e; x; x = x === fin ? null : x.parentElement) {
+                const s = getComputedStyle(x);
+                if (s.overflowX === 'visible' && s.overflowY === 'visible') continue;
+                const r = x.getBoundingClientRect();
+                const [g, h] = [r.left + x.clientLeft, r.top + x.clientTop];
+                Object.assign(c, { left: Math.max(c.left, g), top: Math.max(c.top, h),
+                    right: Math.min(c.right, g + x.clientWidth), bottom: Math.min(c.bottom, h + x.clientHeight) });
+            }
+            return c;
+        };
+        const lignes = {};
+        for (const bloc of cadre.querySelectorAll('.GrilleEdt .Cours, .ListeEdt td')) {
+            const cours = bloc.matches('.Cours');
+            const nom = cours ? `${bloc.style.gridColumn} ${bloc.style.gridRow}` : 'list';
+            let caches = 0;
+            // Per content line: whether all its words show, and the lowest word shown (the ellipsis's line).
+            const entieres = new Map();
+            let derniere = null;
+            let bas = -Infinity;
+            const textes = document.createTreeWalker(bloc, NodeFilter.SHOW_TEXT);
+            for (let n = textes.nextNode(); n; n = textes.nextNode()) {
+                const c = coupe(n.parentElement, bloc);
+                const ligne = n.parentElement.closest('.LigneCours') ?? n.parentElement;
+                if (!entieres.has(ligne)) entieres.set(ligne, true);
+                for (const m of n.textContent.matchAll(/\S+/g)) {
+                    const plage = document.createRange();
+                    plage.setStart(n, m.index);
+                    plage.setEnd(n, m.index + m[0].length);
+                    const rects = [...plage.getClientRects()].filter((r) => r.width > 0);
+                    const mot = `${nom} "${m[0]}"`;
+                    if (rects.length === 0) {
+                        caches++;
+                        entieres.set(ligne, false);
+                        continue;
+                    }
+                    if (new Set(rects.map((r) => Math.round(r.top))).size > 1) fautes.push(`${mot} broken across lines`);
+                    const u = { left: Math.min(...rects.map((r) => r.left)), right: Math.max(...rects.map((r) => r.right)),
+                        top: Math.min(...rects.map((r) => r.top)), bottom: Math.max(...rects.map((r) => r.bottom)) };
+                    if (u.top >= c.bottom - 0.5) {
+                        caches++;
+                        entieres.set(ligne, false);
+                    } else if (u.bottom > c.bottom + 0.5) fautes.push(`${mot} cut through its height`);
+                    else if (u.right > c.right + 0.5 || u.left < c.left - 0.5)
+                        fautes.push(`${mot} cut at the side: ${u.left.toFixed(1)}..${u.right.toFixed(1)} in ${c.left.toFixed(1)}..${c.right.toFixed(1)}`);
+                    else if (u.bottom > bas) [bas, derniere] = [u.bottom, ligne];
+                }
+            }
+            const ellipsise = bloc.matches('.CoursTronque, .CoursSansTexte');
+            if (caches > 0 && !ellipsise) fautes.push(`${nom}: ${caches} words hidden without an ellipsis`);
+            if (cours) {
+                if (bloc.matches('.CoursTronque') && derniere) entieres.set(derniere, false);
+                lignes[nom] = [...entieres.values()].filter((v) => v).length;
+            }
+        }
+        return { fautes, lignes, defile };
+    });
+}
+
+// The print copy as the print sheet lays it out: the size of its text, the height of each hour and the
+// width of each day of its grid (or of its list).
+function CopieImprimee(page) {
+    return page.evaluate(() => {
+        const copie = document.querySelector('#impression .CadreEdt');
+        const taille = (s) => [...copie.querySelectorAll(s)].map((e) => Math.round(e.getBoundingClientRect()[s === '.HeureGrille' ? 'height' : 'width']));
+        const texte = copie.querySelector('.TexteCours, .ContenuListe');
+        return { police: texte ? getComputedStyle(texte).fontSize : '', heures: taille('.HeureGrille'), jours: taille('.EnteteGrille'),
+            largeur: Math.round(copie.firstElementChild.getBoundingClientRect().width) };
+    });
+}
+
+// The sizes the zoom is tried at: a desktop window (at last 760 px, a tablet held upright) and a touch phone held
+// sideways then upright, each kind in a browser context of its own whose viewport takes each size in turn.
+const ECRANS = [
+    ['bureau', {}, [[1366, 900], [1280, 900], [1024, 768], [760, 1024]]],
+    ['tactile', { isMobile: true, hasTouch: true, deviceScaleFactor: 2 }, [[844, 390], [390, 844]]],
+];
+// The spaces that show a planning, each opened on a timetable whose week 37 (week 2 of the base) is dense.
+const ESPACES = [
+    ['enseignant', (page) => IdentifierEnseignant(page, 'MARTIN', 'martin2024')],
+    ['etudiant', (page) => OuvrirRessource(page, 'etudiant', 'Diplômes', 'L1 Informatique')],
+    ['invite', (page) => OuvrirRessource(page, 'invite', 'Salles', 'Amphi A')],
+];
+// The order the steps are visited in: the default, down to the first step, up to the last (the steps passed
+// again on the way are not measured again), then the list form down from there.
+const CRANS = [0, -1, -2, 1, 2, 3, 4];
+
+async function OuvrirRessource(page, adresse, onglet, nom) {
+    await page.goto(publication.url + adresse);
+    await page.locator('.Onglet').first().waitFor({ timeout: ATTENTE });
+    await Choisir(page, onglet, nom);
+    await page.locator('.VueEdt > .ZoneEdt > .CadreEdt').waitFor({ timeout: ATTENTE });
+}
+
+test('the zoom at every width and step: no word cut, the page never wider than the screen, no line lost, print at the default', async (t) => {
+    const fautes = [];
+    const defilements = [];
+    for (const [espace, ouvrir] of ESPACES)
+        for (const [ecran, options, tailles] of ECRANS) {
+            const page = await Page(`zoom_${espace}_${ecran}`, { viewport: { width: tailles[0][0], height: tailles[0][1] }, ...options });
+            await ouvrir(page);
+            await Redessiner(page, () => page.locator('.BarreSemaines .Semaine', { hasText: /^37$/ }).click());
+            let cran = 0;
+            const Aller = async (voulu) => {
+                while (cran !== voulu) {
+                    const sens = Math.sign(voulu - cran);
+                    await Redessiner(page, () => page.locator('.OutilsEdt .BoutonImage').nth(sens > 0 ? 0 : 1).click());
+                    cran += sens;
+                }
+            };
+            const zero = {};
+            for (const forme of ['planning', 'liste']) {
+                const imprimees = {};
+                if (forme === 'liste') await Redessiner(page, () => page.locator('.BoutonAffichage', { hasText: 'liste' }).click());
+                for (const voulu of forme === 'planning' ? CRANS : [...CRANS].reverse()) {
+                    await Aller(voulu);
+                    for (const [largeur, hauteur] of tailles) {
+                        await page.setViewportSize({ width: largeur, height: hauteur });
+                        const ou = `${espace}, ${forme}, ${largeur}x${hauteur}, step ${cran}`;
+                        const vu = await Lisibilite(page);
+                        fautes.push(...vu.fautes.map((f) => `${ou}: ${f}`));
+                        if (vu.defile) defilements.push(`${espace} ${forme} ${largeur} ${cran}`);
+                        if (forme === 'planning' && cran === 0) zero[largeur] = vu.lignes;
+                        if (forme === 'planning' && cran > 0)
+                            for (const [bloc, n] of Object.entries(vu.lignes))
+                                if (n < zero[largeur][bloc]) fautes.push(`${ou}: ${bloc} shows ${n} whole lines, ${zero[largeur][bloc]} at step 0`);
+                        if ([760, 390].includes(largeur) && (cran === 4 || cran === 0)) await Capture(page, `zoom_${espace}_${forme}_${largeur}_${cran}`);
+                    }
+                    if (ecran === 'bureau') {
+                        await page.emulateMedia({ media: 'print' });
+                        imprimees[cran] = JSON.stringify(await CopieImprimee(page));
+                        if (cran === CRAN_MAX) await Capture(page, `zoom_${espace}_${forme}_impression_${cran}`);
+                        await page.emulateMedia({ media: 'screen' });
+                    }
+                }
+                // The print copy is the same at every step: the default's.
+                for (const [c, copie] of Object.entries(imprimees))
+                    if (copie !== imprimees[0]) fautes.push(`${espace}, ${forme}, step ${c}: printed ${copie}, at step 0 ${imprimees[0]}`);
+            }
+            await page.context().close();
+        }
+    t.diagnostic(`frames scrolled: ${defilements.length} (${defilements.filter((d) => / planning /.test(d)).length} planning)`);
+    assert.equal(fautes.length, 0, `${fautes.length} faults, the first:\n${fautes.slice(0, 40).join('\n')}`);
+    // The grid's frame scrolls where the days need more than the screen: at the last step on a tablet, say.
+    assert.ok(defilements.includes('enseignant planning 760 4'), defilements.join(', '));
+});
+
 test('texts are legible on their backgrounds in every space', async () => {
     const pages = [['etudiant', 'Diplômes', 'L1 Informatique'], ['invite', 'Salles', 'Amphi A'], ['krn?genre=ENSEIGNANT&identifiant=MARTIN', null, null]];
     for (const [adresse, onglet, nom] of pages) {

@@ -141,20 +141,23 @@ export function DessinerGrille(ctx: Contexte, semaine: SemaineAffichee, actions:
     const g = ctx.parametres.general;
     const places = Math.max(1, g.placesParJour);
     const jours = JoursAffiches(ctx);
-    // The width of a day and the height of a place follow the style sheet (larger on phones), times the zoom;
-    // the text too (the frame's font size), so that each step of the zoom scales the whole drawing.
+    // The frame's --zoom scales the text (the frame's font size), the height of a place and the grid's width
+    // (the style sheet): each step of the zoom scales the whole drawing, so that a block's lines wrap as at the
+    // default and a larger step shows no fewer of them. A day is never narrower than the longest word of its
+    // blocks and heading (min-content), nor than its heading's least width (the style sheet's, larger on
+    // phones): no word is cut at a block's edge; the frame scrolls the grid when the days need more than it.
     // Every place of the week has one height, so that a block's height tells its duration: the flexible rows of
     // a grid of no set height all take the height the densest block needs per place, at least the style's
     // height. The style sheet caps each block at a ceiling per hour (times the zoom, shared among the hour's
-    // places) and FaireTenirTextes ellipsises the lines of a block past it.
-    const zoom = TexteZoom(ctx);
+    // places) and FaireTenirTextes ellipsises the lines of a block past it. The print sheet sets --zoom to 1:
+    // the print copy is the default's at every step.
     const pas = Math.max(1, g.placesParHeure);
     const grille = el('div', {
         classe: 'GrilleEdt',
         style: {
             '--places-heure': String(pas),
-            'grid-template-columns': `4em repeat(${jours.length}, minmax(var(--largeur-jour, 6em), 1fr))`,
-            'grid-template-rows': `auto repeat(${places}, minmax(calc(${zoom} * var(--hauteur-place, ${HAUTEUR_PLACE}px)), 1fr))`,
+            'grid-template-columns': `4em repeat(${jours.length}, minmax(min-content, 1fr))`,
+            'grid-template-rows': `auto repeat(${places}, minmax(calc(var(--zoom, 1) * var(--hauteur-place, ${HAUTEUR_PLACE}px)), 1fr))`,
         },
     });
     const poser = (e: HTMLElement, colonne: number, ligne: number, hauteurLignes = 1) => {
@@ -166,7 +169,8 @@ export function DessinerGrille(ctx: Contexte, semaine: SemaineAffichee, actions:
     poser(el('div', { classe: 'EnteteGrille' }), 1, 1);
     jours.forEach((d, i) => {
         const ferie = EstFerie(g.joursFeries, semaine.numero, d);
-        poser(el('div', { classe: ferie ? 'EnteteGrille EnteteFeriee' : 'EnteteGrille' }, ...enteteJour(ctx, semaine.numero, d, ferie)), i + 2, 1);
+        poser(el('div', { classe: ferie ? 'EnteteGrille EnteteJour EnteteFeriee' : 'EnteteGrille EnteteJour' },
+            ...enteteJour(ctx, semaine.numero, d, ferie)), i + 2, 1);
     });
     // hour labels, one per hour (or per place when the hour is not known)
     for (let p = 0; p < places; p += pas) {
@@ -195,7 +199,7 @@ export function DessinerGrille(ctx: Contexte, semaine: SemaineAffichee, actions:
         bloc.style.setProperty('--places', String(n));
         poser(bloc, colonne + 2, debut.place + 2, n);
     }
-    const cadre = el('div', { classe: 'CadreEdt', style: { '--zoom': zoom } }, grille);
+    const cadre = el('div', { classe: 'CadreEdt', style: { '--zoom': TexteZoom(ctx) } }, grille);
     if (semaine.nonPlaces.length > 0) cadre.appendChild(DessinerNonPlaces(ctx, semaine, actions));
     SuivreLargeur(cadre, () => FaireTenirTextes(grille));
     return cadre;
