@@ -25,9 +25,14 @@ std::int32_t TApplicationZRBase::FinRequete() {
     return 0;
 }
 
-void TApplicationZRBase::BrancherFicheNetClient(TFicheNetClient& Fiche, const std::string& Dossier) {
-    BaseZR = BrancherReplique(Fiche, Dossier, [](const std::string& Message) {
-        JournaliserTexte("Lecture de la base impossible : " + Message);
+void TApplicationZRBase::BrancherFicheNetClient(TFicheNetClient& Fiche, const std::string& Dossier,
+                                                std::function<void(const std::string& Ligne)> Log) {
+    BaseZR = BrancherReplique(Fiche, Dossier, [Log = std::move(Log)](const std::string& Message) {
+        const std::string ligne = "Lecture de la base impossible : " + Message;
+        if (Log)
+            Log(ligne);
+        else
+            JournaliserTexte(ligne);
     });
 }
 

@@ -8,13 +8,14 @@
 // (BrancherReplique, timetable/base/branchement_replique.h: closing, the base stream read with the base
 // named inside Dossier, the parameter requests pushed by the server) and keeps the "Base ZR" object
 // database it makes over the module's data client in BaseZR. A base stream that fails to read is logged
-// (JournaliserTexte) and leaves the replica closed. BaseZR is owned and freed by the destructor; the module
+// (JournaliserTexte, or the given log) and leaves the replica closed. BaseZR is owned and freed by the destructor; the module
 // must outlive it (or the caller frees it first).
 //
 // DebutRequete and FinRequete, the begin and end hooks of a synchronous server request, run
 // DebutRequeteServeur and FinRequeteServeur and answer 0.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,7 +32,10 @@ class TApplicationZRBase : public TApplicationZR {
     std::int32_t DebutRequete() override;
     std::int32_t FinRequete() override;
 
-    void BrancherFicheNetClient(TFicheNetClient& Fiche, const std::string& Dossier);
+    // Log: where the line of a read that fails goes ("Lecture de la base impossible : <why>"); nullptr: the
+    // program's log (JournaliserTexte).
+    void BrancherFicheNetClient(TFicheNetClient& Fiche, const std::string& Dossier,
+                                std::function<void(const std::string& Ligne)> Log = nullptr);
 
     std::unique_ptr<TObject> BaseZR;
 };

@@ -23,10 +23,38 @@ void TJournalErreursProgramme::Recevoir(const TErreurSignalee& Erreur) {
     }
 }
 
-TJournalVersPuits::TJournalVersPuits() {
-    plateforme::DefinirSortieJournal([](const std::string& Texte) { SignalerErreur("Journal", Texte); });
+namespace {
+
+std::mutex verrouJournalVersPuits;
+TLimiteurLignes* limiteurJournalVersPuits = nullptr;
+
+void EcrireJournalVersPuits(const std::string& Ligne) {
+    SignalerErreur("Journal", Ligne);
+}
+
+}  // namespace
+
+TJournalVersPuits::TJournalVersPuits(TLimiteurLignes::THorloge Horloge, IMinuterie* Minuterie)
+    : limiteur_("", 1, std::move(Horloge), Minuterie) {
+    {
+        std::lock_guard garde(verrouJournalVersPuits);
+        limiteurJournalVersPuits = &limiteur_;
+    }
+    // The line is its own reason: the layers below write a text of the program and its cause.
+    plateforme::DefinirSortieJournal(
+        [this](const std::string& Texte) { limiteur_.Journaliser(Texte, Texte, EcrireJournalVersPuits); });
 }
 
 TJournalVersPuits::~TJournalVersPuits() {
     plateforme::DefinirSortieJournal(nullptr);
+    {
+        std::lock_guard garde(verrouJournalVersPuits);
+        limiteurJournalVersPuits = nullptr;
+    }
+    limiteur_.Vider(EcrireJournalVersPuits);
+}
+
+void ViderJournalVersPuits() {
+    std::lock_guard garde(verrouJournalVersPuits);
+    if (limiteurJournalVersPuits != nullptr) limiteurJournalVersPuits->Vider(EcrireJournalVersPuits);
 }

@@ -12,12 +12,16 @@
 // TJournalVersPuits: for its lifetime, the journal lines of the layers below (plateforme::JournaliserLigne,
 // when the user-interface services in place do not take them themselves) go to the error sink with the
 // origin "Journal", so that what the link to the database server drops or refuses shows in journaux/Erreurs.
+// A line repeated within its minute is counted, not written (TLimiteurLignes, one line a minute for each
+// line: what every try against a server that keeps refusing writes again, as the records of a base it
+// refuses at each try); ViderJournalVersPuits writes the counts at once (the destructor too).
 //
 // Thread-safe: errors come from any thread; the journal is written under a lock of the object's own.
 #pragma once
 
 #include <mutex>
 
+#include "foundation/results/limiteur_lignes.h"
 #include "foundation/results/puits_erreurs.h"
 
 namespace journaux {
@@ -38,8 +42,15 @@ class TJournalErreursProgramme : public IPuitsErreurs {
 
 class TJournalVersPuits {
   public:
-    TJournalVersPuits();
+    // Horloge, Minuterie: those of the cap (nullptr: the steady clock and the process-wide timer).
+    explicit TJournalVersPuits(TLimiteurLignes::THorloge Horloge = nullptr, IMinuterie* Minuterie = nullptr);
     ~TJournalVersPuits();
     TJournalVersPuits(const TJournalVersPuits&) = delete;
     TJournalVersPuits& operator=(const TJournalVersPuits&) = delete;
+
+  private:
+    TLimiteurLignes limiteur_;
 };
+
+// The counts of the lines TJournalVersPuits left out, written at once (nothing when none is installed).
+void ViderJournalVersPuits();

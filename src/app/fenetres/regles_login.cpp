@@ -57,6 +57,8 @@ bool ValiderLogin(TFicheNetClientHttp& Module, TSaisieLogin& Saisie, const std::
 }
 
 void AnnulerLogin(TFicheNetClientHttp& Module) {
+    // The user closes the link: no lost link to report nor to journal.
+    Module.Ecran().DeconnexionDemandee = true;
     Module.Fiche().ClientDonnees().Desactiver(0, 2, false);
     Module.Ecran().SetEtatClient(0);
 }

@@ -15,7 +15,8 @@
 // the login marked as typed by its user (LoginSaisiParUtilisateur: accepted, it connects that user to the
 // window); state 25 (the state machine sends the login); true (the dialog then disables its "Valider").
 // AnnulerLogin ("Annuler" and the band's close alike): the data client's TCP communication deactivated
-// (cause 0), then state 0, the stopped condition (the server does not reconnect by itself).
+// (cause 0) as a close asked here (DeconnexionDemandee: neither shown nor journaled as a lost link), then
+// state 0, the stopped condition (the server does not reconnect by itself).
 // The passwords are never traced nor logged here. Main thread only.
 #pragma once
 

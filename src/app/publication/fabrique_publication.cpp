@@ -119,10 +119,28 @@ class THoteServeurHttp : public TObject, public IModulePublication {
         // Unattended, settings that cannot work end the run with a failure for the service manager to see
         // (the reason is in the log); with a window the message is shown and the program goes on.
         if (!ProgrammeAvecFenetre())
-            d.ArretSansSurveillance = [&Application](const std::string&) {
+            d.ArretSansSurveillance = [&Application, Client,
+                                       journalise = std::make_shared<bool>(false)](const std::string& Raison) {
+                // The program ends once, for the first reason given (a start-up check and a later start of
+                // publication may both find it).
+                if (!*journalise) {
+                    *journalise = true;
+                    if (TFicheNetClientHttp* module = Client())
+                        module->Journal().ArretProgramme(Raison);
+                    else
+                        plateforme::JournaliserLigne(TJournalConnexion::LigneArretProgramme(Raison));
+                }
                 Application.SignalerEchec();
                 if (auto* p = plateforme::TApplicationPlateforme::Instance()) p->Terminer();
             };
+        // The journal of the link and the publication: every start of the listener, and the user's stop.
+        d.SurPublicationDemarree = [Client] {
+            if (TFicheNetClientHttp* module = Client()) module->Journal().PublicationDemarree();
+        };
+        d.SurArretUtilisateur = [Client] {
+            if (TFicheNetClientHttp* module = Client())
+                module->Journal().PublicationArretee(cause_arret::ArretUtilisateur());
+        };
         // The version the unsupported-browser page shows in its footer: "6.0.7.2".
         d.VersionProgramme = NumeroVersion(IdentiteServeurHttp());
         d.ParametresHttp = std::move(parametres);
@@ -147,7 +165,10 @@ class THoteServeurHttp : public TObject, public IModulePublication {
     std::string NomPlanning() override { return fiche_->NomPlanning; }
     bool ControleLoginRequis() override { return fiche_->ControleLoginRequis(); }
     void SetControleLoginRequis(bool Valeur) override { fiche_->SetControleLoginRequis(Valeur); }
-    void Activation() override { fiche_->Activation(); }
+    bool Activation() override {
+        fiche_->Activation();
+        return fiche_->ServiceWeb().Activation();
+    }
     void ActualiserCommandes() override { fiche_->ActualiserCommandes(); }
 
   private:
@@ -192,14 +213,16 @@ TRacinePublication::TRacinePublication(TApplicationServeurHttp& Application) {
     TFicheNetClient& f = *fiche;
     auto etat = std::make_unique<TEcranClientNouveau>(&f);
     netClient_ = std::make_unique<TFicheNetClientHttp>(std::move(fiche), *etat);
-    Application.BrancherFicheNetClient(f, plateforme::DossierProgramme() + "Bases/");
+    // A base refused at every try writes the same line each time: capped in the connection's log.
+    TFicheNetClientHttp* module = netClient_.get();
+    Application.BrancherFicheNetClient(f, plateforme::DossierProgramme() + "Bases/",
+                                       [module](const std::string& Ligne) { module->Journal().Log(Ligne); });
     netClient_->DesActivationServiceWeb = [this] { hote_->Fiche().DesActivationServiceWeb(); };
     // 4. The main-window state and its state machine.
     ecran_ = std::make_shared<TEcranSansFenetre>(std::move(etat), *netClient_, *hote_);
     TEcranClientNouveau& e = ecran_->Ecran();
     // The state changes and the headless messages go to the log, where every try to connect while the server
     // is down writes them again: capped (TJournalConnexion).
-    TFicheNetClientHttp* module = netClient_.get();
     e.SurChangementEtat = [module](std::uint8_t ancien, std::uint8_t nouveau) {
         module->Journal().EtatClient(ancien, nouveau);
     };

@@ -402,8 +402,10 @@ void TFicheNetClientHttp::ClientDonneesSurReponseLogin(std::uint8_t Reponse) {
             std::int32_t profil = fiche_->ProfilServeurConnecte();
             if (profil == 0) profil = fiche_->ClientDonnees().ParametreLogin();
             const std::string planning = LireNomProfilServeur(fiche_->BaseUtilisateurs(), profil);
+            // The user the login named: the typed code, else (no login dialog) the code sent.
+            const std::string& code = !ecran_.IdentifiantLogin.empty() ? ecran_.IdentifiantLogin : ecran_.CodeLogin;
             Message(
-                FormaterTexte(Traduction("EcrLicencesGroupeInconnu1"), {ecran_.IdentifiantLogin, planning}) +
+                FormaterTexte(Traduction("EcrLicencesGroupeInconnu1"), {code, planning}) +
                     "\r\n" + Traduction("EcrLicencesGroupeInconnu2"),
                 Traduction("EcrNetClientAccesBaseImpossible"), 10000);
             break;
@@ -440,7 +442,9 @@ void TFicheNetClientHttp::ClientDonneesSurLireStream(std::uint8_t Genre, bool Lu
         plateforme::JournaliserLigne(texte);
         FermerBase(*fiche_, false);
         BaseRecue = false;
-        causeArret_ = cause_arret::BaseIllisible();
+        // A read given up on refused records is no unreadable base: the journal says which it was.
+        causeArret_ = CauseAbandonLecture().empty() ? cause_arret::BaseIllisible()
+                                                     : cause_arret::LectureAbandonnee();
         // The connection ends at once (the disconnection order tells the server why); the next try comes
         // after the reconnection delay, from the stopped condition, with a new login.
         ecran_.LoginEnvoye = false;
@@ -519,9 +523,9 @@ void TFicheNetClientHttp::ClientDonneesSurErreurSocketTcp(int Genre) {
 }
 
 void TFicheNetClientHttp::ClientDonneesDeconnexionApplicatif(std::uint8_t TypeDeconnexion, double Duree) {
-    FermerBase(*fiche_, true);
-    fiche_->SetProfilServeurConnecte(0);
-    BaseRecue = false;
+    // The cause and the flags first: the server closes the connection right after its order, and the close
+    // is handled as soon as anything waits for the server (closing the base tells it so): the lost link
+    // must find the cause the order gave.
     switch (TypeDeconnexion) {
         case 2:
         case 3:
@@ -558,6 +562,9 @@ void TFicheNetClientHttp::ClientDonneesDeconnexionApplicatif(std::uint8_t TypeDe
         default:
             break;
     }
+    FermerBase(*fiche_, true);
+    fiche_->SetProfilServeurConnecte(0);
+    BaseRecue = false;
     // Headless, the kept message is shown (logged) at once.
     if (!MessageDeconnexion.empty()) {
         Message(MessageDeconnexion, TitreDeconnexion, 0);
@@ -570,8 +577,9 @@ void TFicheNetClientHttp::ClientDonneesSurDeconnexionServeur() {
     // A transfer the lost connection cut leaves no progress window behind.
     plateforme::MasquerProgression();
     // Only a connection that was made and that nobody here closed is reported as interrupted: a connection
-    // never made has the connection error's own message, a deliberate close none.
-    if (ecran_.EtatClient() >= 22 && !ecran_.DeconnexionDemandee)
+    // never made has the connection error's own message, a deliberate close none, and a close whose cause
+    // was given (the server's order, a refusal, a base not read) has that cause's message.
+    if (ecran_.EtatClient() >= 22 && !ecran_.DeconnexionDemandee && causeArret_.empty())
         Message(Traduction("EcrNetClientConnexionInterrompue"), std::string(), 0);
     // The journal: the link that was made and its cause; a close asked here without a cause is no loss.
     std::string cause = causeArret_;

@@ -39,7 +39,8 @@
 //     sent again connect nobody: ConnecterUtilisateurDuLogin), state 29 when BaseRecue else 27; refused: its
 //     message, the open profile 0, state 24, the typed login's mark cleared; a wrong identifier or password
 //     (3, 4) or an unknown group (5) also sets LoginRefuse; 3 and 4 in service mode add
-//     "EcrNetClientServiceLoginIncorrect"; 5 names the user and the planning; every refusal is journaled
+//     "EcrNetClientServiceLoginIncorrect"; 5 names the user (the typed code, else the code sent) and the
+//     planning; every refusal is journaled
 //     with its answer ("Login refusé par le serveur de données : réponse N"). The answer to the
 //     reconnection's login: accepted, the session goes on as it was (its access, its base and its
 //     publication: going to 27 or 29 would ask the base again or start the publication a second time),
@@ -62,8 +63,9 @@
 // The journal of the connection (Journal(), journal_connexion.h): a link that was made and ends (but a close
 // asked here without a cause) writes "Liaison avec le serveur de données perdue : <cause>", and a
 // publication it stops "Publication arrêtée : <cause>": the cause of the refusal that ended it (the server's
-// version, the host record, the address refused or banned, the login refused, the base not read, the
-// server silent: SignalerCauseArret), else the server's own close, else the link interrupted;
+// version, the host record, the address refused or banned, the login refused, the base not read or its
+// read given up on refused records, the server silent: SignalerCauseArret), else the server's own close,
+// else the link interrupted;
 //   a message pushed by the server: logged (the title "VclCommIpMessageDuServeur");
 //   exclusive mode: a notice about this client's own connection ignored; else its values stored and the
 //     change applied (no in-place entry nor window waits for it without a window): held by another client,

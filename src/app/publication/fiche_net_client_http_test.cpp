@@ -59,7 +59,10 @@ class TPublicationEssai : public IModulePublication {
     std::string NomPlanning() override { return Nom; }
     bool ControleLoginRequis() override { return Controle; }
     void SetControleLoginRequis(bool V) override { Controle = V; }
-    void Activation() override { ++Activations; }
+    bool Activation() override {
+        ++Activations;
+        return true;
+    }
     void ActualiserCommandes() override { ++Actualisations; }
 };
 

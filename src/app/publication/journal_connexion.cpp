@@ -1,6 +1,7 @@
 #include "app/publication/journal_connexion.h"
 
 #include "app/application_calvane.h"
+#include "app/journal_erreurs.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "platform/interface_utilisateur.h"
 
@@ -40,6 +41,13 @@ std::string LoginRefuse(std::uint8_t Reponse) {
 }
 std::string BaseIllisible() {
     return "base re\xE7ue illisible";
+}
+std::string LectureAbandonnee() {
+    return "lecture de la base abandonn\xE9"
+           "e (articles refus\xE9s)";
+}
+std::string ArretUtilisateur() {
+    return "arr\xEAt demand\xE9 par l'utilisateur";
 }
 
 }  // namespace cause_arret
@@ -93,7 +101,11 @@ void TJournalConnexion::PublicationDemarree() {
 void TJournalConnexion::ArretProgramme(const std::string& Cause) {
     Vider();
     const std::string cause = !Cause.empty() ? Cause : !derniereCause_.empty() ? derniereCause_ : "?";
-    journal_("Arr\xEAt du programme : " + cause);
+    journal_(LigneArretProgramme(cause));
+}
+
+std::string TJournalConnexion::LigneArretProgramme(const std::string& Cause) {
+    return "Arr\xEAt du programme : " + Cause;
 }
 
 void TJournalConnexion::QuestionEnAttente(const std::string& Question) {
@@ -111,6 +123,7 @@ void TJournalConnexion::EtatClient(std::uint8_t Ancien, std::uint8_t Nouveau) {
 }
 
 void TJournalConnexion::Vider() {
+    ViderJournalVersPuits();
     limiteurJournal_.Vider(journal_);
     limiteurLog_.Vider(log_);
 }

@@ -5,7 +5,8 @@
 // its daily errors journal, in both modes):
 //   "Liaison avec le serveur de données perdue : <cause>"   the link ended (a loss, or a refusal);
 //   "Publication arrêtée : <cause>"                          the publication stopped (only while it ran);
-//   "Publication démarrée" / "Publication reprise"           it started, the first time / after a stop;
+//   "Publication démarrée" / "Publication reprise"           it started (the listener runs), the first
+//                                                            time / after a stop;
 //   "Arrêt du programme : <cause>"                           the unattended program ends (the last cause);
 //   "Question en attente de la connexion d'un administrateur : <question>"
 //                                                           a question of the program's own waits on a
@@ -18,8 +19,8 @@
 // omise(s) en une minute"): a line repeated within its minute is counted, not written. The journal lines
 // and the log lines have a limiter each. Vider writes the counts left at once: the publication that starts
 // again (PublicationDemarree) and the state that enters publication call it first, so that what ended the
-// outage is never written before the counts of what the outage repeated. The destructor writes the counts
-// left.
+// outage is never written before the counts of what the outage repeated; the counts of the program's
+// journal (ViderJournalVersPuits) go with them. The destructor writes the counts left.
 //
 // Causes (Cause*): the texts of this program, never a number taken from the server but the version or the
 // answer of a refusal, so that the reasons stay few.
@@ -47,6 +48,10 @@ std::string AdresseRefusee();
 std::string AdresseBannie();
 std::string LoginRefuse(std::uint8_t Reponse);
 std::string BaseIllisible();
+// The read stopped on records the replica refused, by the operator's "Non" or the setting's.
+std::string LectureAbandonnee();
+// The user's command "Arrêter la publication".
+std::string ArretUtilisateur();
 }  // namespace cause_arret
 
 class TJournalConnexion {
@@ -67,6 +72,8 @@ class TJournalConnexion {
     void PublicationDemarree();
     // Cause: the one to give; empty: the last one journaled.
     void ArretProgramme(const std::string& Cause = {});
+    // The line of ArretProgramme, for an end that comes before the journal exists.
+    static std::string LigneArretProgramme(const std::string& Cause);
     bool Publie() const { return publie_; }
     const std::string& DerniereCause() const { return derniereCause_; }
 

@@ -53,7 +53,9 @@ class TPublicationJournal : public IModulePublication {
     std::string NomPlanning() override { return {}; }
     bool ControleLoginRequis() override { return false; }
     void SetControleLoginRequis(bool) override {}
-    void Activation() override {}
+    // The listener opens (false: the port cannot be opened).
+    bool Demarre = true;
+    bool Activation() override { return Demarre; }
     void ActualiserCommandes() override {}
 };
 

@@ -151,8 +151,7 @@ void TMachineEtatsClient::Agir(std::uint8_t Etat) {
             break;
         case 29:
             ecran_.SetEtatClient(30);
-            publication_.Activation();
-            client_.Journal().PublicationDemarree();
+            if (publication_.Activation()) client_.Journal().PublicationDemarree();
             break;
         case 30:
             publication_.ActualiserCommandes();

@@ -23,7 +23,8 @@
 //       closed and the state goes to 0; a refusal for good (LoginRefuse) counts as a refused server;
 //   25  DefinirIdentiteService; go to 26; EnvoyerLogin; when the login had already been sent, go to 27;
 //   27  go to 28; the whole-base stream asked;
-//   29  go to 30; publication started (Activation) and journaled (PublicationDemarree);
+//   29  go to 30; publication started (Activation) and, when it runs, journaled (PublicationDemarree): a
+//       start that failed (the port) is not one;
 //   30  the commands refreshed (ActualiserCommandes);
 //   9, 21, 22, 26, 28, and 24 with a login dialog: nothing (they wait for events).
 // With a login dialog, AfficherDialogueLogin(true) is called on entering 24 (the dialog shown for a login)
@@ -69,7 +70,8 @@ class IModulePublication {
     virtual std::string NomPlanning() = 0;
     virtual bool ControleLoginRequis() = 0;
     virtual void SetControleLoginRequis(bool Valeur) = 0;
-    virtual void Activation() = 0;
+    // Starts publication; true when it runs (the listener open).
+    virtual bool Activation() = 0;
     virtual void ActualiserCommandes() = 0;
 };
 

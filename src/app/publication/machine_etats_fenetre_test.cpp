@@ -25,7 +25,10 @@ class TModuleEssai : public IModulePublication {
     std::string NomPlanning() override { return {}; }
     bool ControleLoginRequis() override { return false; }
     void SetControleLoginRequis(bool) override {}
-    void Activation() override { ++Activations; }
+    bool Activation() override {
+        ++Activations;
+        return true;
+    }
     void ActualiserCommandes() override {}
 };
 

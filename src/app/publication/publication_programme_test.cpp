@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -830,3 +832,242 @@ TEST_P(RefusProgramme, EndsTheProgramWithAFailure) {
 INSTANTIATE_TEST_SUITE_P(Refus, RefusProgramme, testing::Values("login HWK 3 6"));
 
 }  // namespace
+
+// What the journals say, event by event, headless: the lines of the daily journal "Erreurs" (without their
+// time) and the journal lines and messages of the standard error stream, exactly, in order. The ports are
+// written <http> and <pair>, and the counts of lines left out <n> (they depend on how many tries the run
+// made). Every wait is capped at a minute.
+class JournauxProgramme : public PublicationProgramme {
+  protected:
+    // Reads the standard error stream until it holds Texte or the program ends (a minute at most).
+    bool AttendreLigne(const std::string& Texte) {
+        const QDeadlineTimer limite(60000);
+        while (Journal.find(Texte) == std::string::npos && !limite.hasExpired() &&
+               Serveur.state() == QProcess::Running) {
+            Serveur.waitForReadyRead(100);
+            Journal += Serveur.readAllStandardError().toStdString();
+        }
+        Journal += Serveur.readAllStandardError().toStdString();
+        return Journal.find(Texte) != std::string::npos;
+    }
+    std::string Normaliser(std::string Ligne) const {
+        for (const auto& [port, nom] : {std::pair{PortHttp, "<http>"}, std::pair{PortPair, "<pair>"}})
+            for (std::size_t p; (p = Ligne.find(std::to_string(port))) != std::string::npos;)
+                Ligne.replace(p, std::to_string(port).size(), nom);
+        const std::string omises = " ligne(s) semblable(s) omise(s)";
+        if (const auto o = Ligne.find(omises); o != std::string::npos) {
+            const auto debut = Ligne.rfind(" : ", o);
+            Ligne.replace(debut + 3, o - debut - 3, "<n>");
+        }
+        return Ligne;
+    }
+    // The journal's lines (UTF-8), without their time.
+    std::vector<std::string> Erreurs() {
+        std::vector<std::string> lignes;
+        const auto dossier = Dossier->Chemin / "bin" / "journaux" / "Erreurs";
+        if (!std::filesystem::exists(dossier)) return lignes;
+        for (const auto& f : std::filesystem::directory_iterator(dossier)) {
+            std::ifstream entree(f.path(), std::ios::binary);
+            for (std::string l; std::getline(entree, l);) {
+                if (!l.empty() && l.back() == '\r') l.pop_back();
+                std::string utf8;
+                for (const unsigned char c : l.substr(l.find(" | ") + 3)) {
+                    if (c < 0x80) {
+                        utf8 += static_cast<char>(c);
+                    } else {
+                        utf8 += static_cast<char>(0xC0 | (c >> 6));
+                        utf8 += static_cast<char>(0x80 | (c & 0x3F));
+                    }
+                }
+                lignes.push_back(Normaliser(utf8));
+            }
+        }
+        return lignes;
+    }
+    // The standard error's journal lines and messages (not the state trace).
+    std::vector<std::string> Sortie() {
+        std::vector<std::string> lignes;
+        std::istringstream entree(Journal);
+        for (std::string l; std::getline(entree, l);) {
+            // A message of two lines (CR LF inside) is one.
+            for (std::string suite; !l.empty() && l.back() == '\r' && std::getline(entree, suite);)
+                l = l.substr(0, l.size() - 1) + " " + suite;
+            for (const char* debut : {"Journal : ", "ServeurHttp : ", "[message] ", "Lecture de la base"})
+                if (l.rfind(debut, 0) == 0) lignes.push_back(Normaliser(l));
+        }
+        return lignes;
+    }
+};
+
+TEST_F(JournauxProgramme, EachEventIsJournaledOnceWhenItHappens) {
+    const std::string publie[] = {"ServeurHttp : publication en cours",
+                                  "ServeurHttp : titre : TORVENDALIQUE.net - base publi\xC3\xA9"
+                                  "e",
+                                  "ServeurHttp : base : DEMO", "Journal : Publication d\xC3\xA9marr\xC3\xA9"
+                                                              "e"};
+    const std::string arrete[] = {"ServeurHttp : publication arr\xC3\xAAt\xC3\xA9"
+                                  "e",
+                                  "ServeurHttp : titre : TORVENDALIQUE.net - service arr\xC3\xAAt\xC3\xA9"};
+    struct TCas {
+        const char* Nom;
+        const char* Port;       // the settings' HTTP port; nullptr: the free one
+        bool PortTenu;          // another program listens on it
+        const char* Base;       // the peer's base; nullptr: no peer (the server down)
+        const char* Reglage;    // a machine setting added
+        const char* Commande;   // to the peer once published
+        bool TuerPair;          // the peer killed once published
+        const char* Fin;        // the line after which the run is stopped (or ends by itself)
+        int Code;               // the exit code
+        std::vector<std::string> Erreurs, Sortie;
+    };
+    const std::string refus = "Des articles de la table .RLC";
+    const std::vector<std::string> demarrage = {publie[0], publie[1], publie[2], publie[3]};
+    const auto suite = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const std::string portInvalide =
+        "Le port HTTP \"99999\" n'est pas valide : un port est un nombre de 0 \xC3\xA0 65535 (ou un nom de "
+        "service).";
+    const std::string portTenu = "Le port HTTP <http> est utilis\xC3\xA9 par une autre application.";
+    const std::string perdue = "Journal : Liaison avec le serveur de donn\xC3\xA9"
+                               "es perdue : ";
+    const std::string arretee = "Journal : Publication arr\xC3\xAAt\xC3\xA9"
+                                "e : ";
+    const std::string fin = "Journal : Arr\xC3\xAAt du programme : ";
+    const std::string adresse = "adresse refus\xC3\xA9"
+                                "e par le serveur";
+    const std::string omises = " : <n> ligne(s) semblable(s) omise(s) en une minute";
+    const std::vector<std::string> lecture = {
+        "Journal : Article refus\xC3\xA9 : table .RLC, article 752 : LireArticle .RLC : Erreur de convertion : "
+        "Export TNetRelationCours : Impossible d'acc\xC3\xA9"
+        "der au cours",
+        "Journal : 1 article(s) refus\xC3\xA9(s) : table .RLC",
+        "Journal : " + refus + " n'ont pas pu \xC3\xAAtre charg\xC3\xA9s. Voulez-vous poursuivre la lecture de la "
+        "base sans ces articles ? -> Non (AccepterArticlesRefuses)"};
+    const std::string illisible = "La base re\xC3\xA7ue du serveur n'a pas pu \xC3\xAAtre lue : elle n'est pas "
+                                  "publi\xC3\xA9"
+                                  "e. " + refus + " ont \xC3\xA9t\xC3\xA9 refus\xC3\xA9s et la lecture n'a pas "
+                                  "\xC3\xA9t\xC3\xA9 poursuivie (Non, AccepterArticlesRefuses).";
+    const std::string abandon = perdue + "lecture de la base abandonn\xC3\xA9"
+                                         "e (articles refus\xC3\xA9s)";
+    const std::string lectureImpossible = "Lecture de la base impossible : TNetFichier.Lire : Erreur de lecture";
+    const TCas cas[] = {
+        // Publication never starts: the reason, the end, and no "Publication démarrée".
+        {"port invalide", "99999", false, "DEMO.flux", nullptr, nullptr, false, "Arr\xC3\xAAt du programme", 1,
+         {"ServeurHttp : " + portInvalide, fin + portInvalide},
+         {"ServeurHttp : " + portInvalide, fin + portInvalide}},
+        {"port tenu", nullptr, true, "DEMO.flux", nullptr, nullptr, false, "Arr\xC3\xAAt du programme", 1,
+         {"ServeurHttp : Impossible d'\xC3\xA9"
+          "couter sur 0.0.0.0:<http> : The bound address is already in use",
+          "ServeurHttp : base : DEMO", fin + portTenu},
+         {"ServeurHttp : Impossible d'\xC3\xA9"
+          "couter sur 0.0.0.0:<http> : The bound address is already in use",
+          "[message] " + portTenu + " : Choisissez un autre port dans les param\xC3\xA8tres de publication, "
+          "puis publiez la base \xC3\xA0 nouveau.",
+          "ServeurHttp : base : DEMO", fin + portTenu}},
+        // Started, then stopped by the end of the program (the listener closed).
+        {"publication", nullptr, false, "DEMO.flux", nullptr, nullptr, false, "Publication d\xC3\xA9marr\xC3\xA9",
+         0, suite(demarrage, {arrete[0], arrete[1]}), suite(demarrage, {arrete[0], arrete[1]})},
+        {"liaison perdue", nullptr, false, "DEMO.flux", nullptr, nullptr, true, "Publication arr\xC3\xAAt\xC3\xA9"
+         "e : ", 0,
+         suite(demarrage, {perdue + "liaison interrompue", arrete[0], arrete[1], arretee + "liaison interrompue"}),
+         suite(demarrage, {"[message] La connexion avec le serveur de donn\xC3\xA9"
+                           "es est interrompue.",
+                           perdue + "liaison interrompue", arrete[0], arrete[1], arretee + "liaison interrompue"})},
+        // The server's order and its close in the same read: the order's cause, once.
+        {"ordre puis fermeture", nullptr, false, "DEMO.flux", nullptr, "deconnexion 6", false,
+         "Arr\xC3\xAAt du programme", 1,
+         suite(demarrage, {perdue + adresse, arrete[0], arrete[1], arretee + adresse, fin + adresse}),
+         suite(demarrage, {perdue + adresse, arrete[0], arrete[1], arretee + adresse,
+                           "[message] L'adresse IP de ce serveur Http n'est pas autoris\xC3\xA9"
+                           "e par le serveur de donn\xC3\xA9"
+                           "es.",
+                           "[message] Le serveur de donn\xC3\xA9"
+                           "es refuse ce serveur Http : arr\xC3\xAAt.",
+                           fin + adresse})},
+        // Refused at each try: each line once, then its count.
+        {"base refusee a chaque essai", nullptr, false, "refus/DEMO.flux",
+         "Ombrelys\\Reseau\\AccepterArticlesRefuses=0", nullptr, false, nullptr, 0,
+         suite(lecture, {"Journal : " + illisible, abandon, lecture[1] + omises, lecture[0] + omises,
+                         lecture[2] + omises, "Journal : " + illisible + omises, abandon + omises}),
+         suite(lecture, {lectureImpossible, "[message] " + illisible, "Journal : " + illisible, abandon,
+                         lecture[1] + omises, lecture[0] + omises, lecture[2] + omises,
+                         "Journal : " + illisible + omises, abandon + omises, lectureImpossible + omises,
+                         "[message] " + illisible + omises})},
+        // The server down: its message once (then its count, when another try came before the end).
+        {"panne", nullptr, false, nullptr, nullptr, nullptr, false, nullptr, 0, {},
+         {"[message] Erreur de connexion avec le serveur '127.0.0.1:<pair>'. V\xC3\xA9rifiez les param\xC3\xA8tres "
+          "r\xC3\xA9seau de ce poste et l'adresse du serveur de donn\xC3\xA9"
+          "es."}},
+    };
+    for (const TCas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        TearDown();
+        SetUp();
+        Journal.clear();
+        std::ofstream(Dossier->Chemin / "bin" / "parametreNet.txt")
+            << "version1.0;STRING:Port:" << (c.Port != nullptr ? std::string(c.Port) : std::to_string(PortHttp))
+            << ";\r\n";
+        EcrireReglages(60);
+        if (c.Reglage != nullptr)
+            std::ofstream(Dossier->Chemin / "machine" / "Reglages.ini", std::ios::app) << c.Reglage << "\n";
+        const std::string transcript = (Dossier->Chemin / "transcript.jsonl").string();
+        ArgumentsPair = {"--transcript", QString::fromStdString(transcript)};
+        if (c.Base != nullptr) DemarrerPair(QString::fromStdString(std::string(TV_ECHANTILLON "/") + c.Base));
+        int tenu = -1;
+        if (c.PortTenu) {
+            tenu = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_port = htons(PortHttp);
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            ASSERT_EQ(::bind(tenu, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+            ASSERT_EQ(::listen(tenu, 1), 0);
+        }
+        Serveur.setProcessEnvironment(Environnement);
+        Serveur.start(QStringLiteral(TV_PROGRAMME), {});
+        ASSERT_TRUE(Serveur.waitForStarted(10000));
+        if (c.Commande != nullptr || c.TuerPair) {
+            ASSERT_TRUE(AttendreLigne("Journal : Publication d\xC3\xA9marr\xC3\xA9")) << Journal;
+            if (c.Commande != nullptr)
+                ASSERT_EQ(CommandePairControle(PortControle, c.Commande).rfind("ok", 0), 0u);
+            if (c.TuerPair) {
+                Pair.kill();
+                Pair.waitForFinished(10000);
+            }
+        }
+        if (c.Fin != nullptr) {
+            ASSERT_TRUE(AttendreLigne(c.Fin)) << Journal;
+        } else if (c.Base != nullptr) {
+            // Three tries refused: the disconnection orders the peer received.
+            const QDeadlineTimer limite(60000);
+            const auto refusees = [&transcript] {
+                std::ifstream f(transcript);
+                int n = 0;
+                for (std::string l; std::getline(f, l);)
+                    n += l.find("\"recu\"") != std::string::npos && l.find("CM_DECONNEXION") != std::string::npos;
+                return n;
+            };
+            while (refusees() < 3 && !limite.hasExpired()) Serveur.waitForReadyRead(100);
+            ASSERT_GE(refusees(), 3) << Journal;
+        } else {
+            // Against nobody: the first try, and the state trace of the next one.
+            ASSERT_TRUE(AttendreLigne("de RechercheControleurSuspendue \xC3\xA0 DeconnecteDuControleur")) << Journal;
+        }
+        // A run that ends by itself (exit code 1) is let end; the others are stopped.
+        if (c.Code == 0 && Serveur.state() == QProcess::Running) Serveur.terminate();
+        if (Serveur.state() != QProcess::NotRunning) ASSERT_TRUE(Serveur.waitForFinished(60000));
+        Journal += Serveur.readAllStandardError().toStdString();
+        if (tenu >= 0) ::close(tenu);
+        EXPECT_EQ(Serveur.exitCode(), c.Code) << Journal;
+        std::string e, s;
+        for (const auto& l : Erreurs()) e += "        \"" + l + "\",\n";
+        for (const auto& l : Sortie()) s += "        \"" + l + "\",\n";
+        EXPECT_EQ(Erreurs(), c.Erreurs) << "Erreurs:\n" << e;
+        std::vector<std::string> sortie = Sortie();
+        // The server down: whether a try came after the first one before the end is the scheduler's.
+        if (c.Base == nullptr && sortie.size() == 2 && sortie[1] == c.Sortie[0] + omises) sortie.pop_back();
+        EXPECT_EQ(sortie, c.Sortie) << "Sortie:\n" << s;
+    }
+}

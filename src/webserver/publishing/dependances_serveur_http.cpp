@@ -28,11 +28,11 @@ TFenetrePrincipaleSansEcran::~TFenetrePrincipaleSansEcran() {
 
 void TFenetrePrincipaleSansEcran::JournaliserEtat(EGenreLigne Genre, const std::string& Ligne) {
     TLignesGenre& g = genres_[Genre];
-    if (Ligne != g.Derniere) {
-        // A change: the count of the line it replaces first, and the new line starts a minute of its own.
-        g.Limiteur->Vider(JournaliserServeurHttp);
-        g.Derniere = Ligne;
-    }
+    // The same state again is nothing new.
+    if (Ligne == g.Derniere) return;
+    g.Derniere = Ligne;
+    // Caption and title of a stop while nothing was ever published: the state it started in.
+    if (Genre != kBase && !dejaPublie_) return;
     // The line is its own reason: a text of the program, the title or the base's name, never a number.
     g.Limiteur->Journaliser(Ligne, Ligne, JournaliserServeurHttp);
 }
@@ -42,6 +42,7 @@ void TFenetrePrincipaleSansEcran::DefinirLegendePublication(const std::string& T
     // stopped. Without a window the line says the state.
     std::string arreter;
     Traduire("VelConstArr\xeater_la_publication4", arreter);
+    if (Texte == arreter) dejaPublie_ = true;
     JournaliserEtat(kLegende, Texte == arreter ? "publication en cours"
                                                : "publication arr\xeat\xe9"
                                                  "e");

@@ -177,12 +177,12 @@ class IDonneesPubliees {
 // The headless forms.
 //
 // The headless window writes its caption ("publication en cours" / "publication arrêtée"), its title
-// ("titre : ...") and its base name ("base : ...") as lines. Each stop of the publication sets them again,
-// and while the database server is down that is every try to connect: the same line again is capped like
-// the other repeated lines, once a minute and then the count of the ones left out
-// ("<line> : <n> ligne(s) semblable(s) omise(s) en une minute", TLimiteurLignes). A line that differs from
-// the last one of its kind is written at once, after the count of the one it replaces, so that a change of
-// state is never left out nor written out of order; the counts left are written when the object goes.
+// ("titre : ...") and its base name ("base : ...") as lines, each when it changes: each stop of the
+// publication sets them again, and while the database server is down that is every try to connect, but the
+// publication stopped once. The publication starts stopped: its caption and title of a stop are not written
+// before it was once started (a stop of nothing). A state that keeps changing back and forth is capped, once
+// a minute for each line and then the count of the ones left out ("<line> : <n> ligne(s) semblable(s)
+// omise(s) en une minute", TLimiteurLignes); the counts left are written when the object goes.
 class TFenetrePrincipaleSansEcran : public IFenetrePrincipaleHttp {
   public:
     // Horloge, Minuterie: the clock and timer of the cap (TLimiteurLignes); nullptr: the steady clock and
@@ -211,6 +211,7 @@ class TFenetrePrincipaleSansEcran : public IFenetrePrincipaleHttp {
     };
     void JournaliserEtat(EGenreLigne Genre, const std::string& Ligne);
     std::array<TLignesGenre, kNombreGenres> genres_;
+    bool dejaPublie_ = false;  // the caption once said "publication en cours"
 };
 
 class TControleUtilisateursSansEcran : public IControleUtilisateurs {

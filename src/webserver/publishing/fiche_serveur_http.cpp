@@ -263,6 +263,7 @@ void TFicheServeurHttp::ActivationServiceWeb() {
     serviceWeb_->SetRepertoire(plateforme::DossierProgramme() + "wwwroot");
 
     bool demarre = true;
+    std::string raisonArret;
     try {
         serviceWeb_->SetActivation(true);
     } catch (const ESocketException& e) {
@@ -276,9 +277,7 @@ void TFicheServeurHttp::ActivationServiceWeb() {
         d_.Ecritures->Fermer();
         AttendreFinEcritures();
         DesActivationServiceWeb();
-        // Unattended, a run that cannot listen ends with a failure (the message is in the log), so that the
-        // service manager starts it again rather than leave it up and deaf.
-        if (d_.ArretSansSurveillance) d_.ArretSansSurveillance(titre);
+        raisonArret = titre;
     } else {
         if (d_.JournalDiffere) journaux::DemarrerEcritureDifferee();
         d_.Ecritures->Ouvrir();
@@ -291,6 +290,10 @@ void TFicheServeurHttp::ActivationServiceWeb() {
         d_.Fenetre->ActualiserAffichage();
     }
     d_.Fenetre->AfficherNomBase(d_.Profils->NomBase());
+    if (demarre && d_.SurPublicationDemarree) d_.SurPublicationDemarree();
+    // Unattended, a run that cannot listen ends with a failure (the message is in the log), so that the
+    // service manager starts it again rather than leave it up and deaf.
+    if (!demarre && d_.ArretSansSurveillance) d_.ArretSansSurveillance(raisonArret);
 }
 
 void TFicheServeurHttp::DesActivationServiceWeb() {
@@ -312,10 +315,12 @@ void TFicheServeurHttp::DesActivationServiceWeb() {
 void TFicheServeurHttp::Activerleserveur1Click() {
     controleLoginRequis_ = true;
     if (!VerifierLoginAdministrateur(false, d_.Profils->ProfilCourant())) return;
-    if (serviceWeb_->Activation())
+    if (serviceWeb_->Activation()) {
         DesActivationServiceWeb();
-    else
+        if (d_.SurArretUtilisateur) d_.SurArretUtilisateur();
+    } else {
         ActivationServiceWeb();
+    }
 }
 
 void TFicheServeurHttp::BoutonActivation1Click() {
@@ -325,6 +330,7 @@ void TFicheServeurHttp::BoutonActivation1Click() {
     if (serviceWeb_->Activation()) {
         DesActivationServiceWeb();
         NomPlanning.clear();
+        if (d_.SurArretUtilisateur) d_.SurArretUtilisateur();
     } else {
         ActivationServiceWeb();
     }

@@ -65,7 +65,8 @@
 // drained under the program's global progress window (AttendreFinEcritures: "Arrêt en cours ...", the
 // writes done out of those pending at the start), publication stopped; in an unattended run
 // (ArretSansSurveillance) the program then ends with a failure. Success: the queue opened, the
-// window's captions, the current server profile marked active and sent, its name in NomPlanning. The stop
+// window's captions, the current server profile marked active and sent, its name in NomPlanning, then
+// SurPublicationDemarree. The user's stop (the menu item, the button) tells SurArretUtilisateur. The stop
 // wait installs its own idle step and, when the queue is empty, hides the progress window and gives the idle
 // event back the handler it had.
 //
@@ -125,6 +126,10 @@ struct TDependancesServeurHttp {
     // (an invalid port, a port that another program holds), with the reason already logged. Empty with a
     // window: the message is shown and the program goes on.
     std::function<void(const std::string& Raison)> ArretSansSurveillance;
+    // Told when publication starts (the listener opened, whoever started it) and when the user's command
+    // stops it, so that the program's journal says so when it happens.
+    std::function<void()> SurPublicationDemarree;
+    std::function<void()> SurArretUtilisateur;
 };
 
 // The peer address as IPv4 text ("::ffff:a.b.c.d" gives "a.b.c.d"); empty without a socket.

@@ -1241,17 +1241,18 @@ class TMinuterieEssai : public IMinuterie {
     std::vector<TPlan> plans_;
 };
 
-// While the database server is down, each try to connect stops the publication again: the headless window's
-// lines come once a minute, then the count of those left out; a change of state is written at once, after
-// the count of the line it replaces; the counts left are written when the window goes.
-TEST_F(FicheServeurHttp, HeadlessWindowCapsItsRepeatedLinesDuringAnOutage) {
+// While the database server is down, each try to connect stops the publication again: the headless window
+// writes its lines when the state changes, not at each try; a stop before anything was published writes
+// nothing (the state it started in); a state that keeps changing back and forth within a minute is capped,
+// its counts written when the window goes.
+TEST_F(FicheServeurHttp, HeadlessWindowWritesItsLinesWhenTheStateChanges) {
     essai_reference::TModuleFrancais francais;
     ASSERT_TRUE(francais.Installe);
     std::string arreter;
     std::string publier;
     Traduire("VelConstArr\xeater_la_publication4", arreter);
     Traduire("VelConstPublier_la_base3", publier);
-    std::int64_t maintenant = 1000;
+    std::int64_t maintenant = 990;
     TMinuterieEssai minuterie;
     TPuitsErreursCollecteur puits;
     {
@@ -1271,6 +1272,11 @@ TEST_F(FicheServeurHttp, HeadlessWindowCapsItsRepeatedLinesDuringAnOutage) {
                 "T - base publi\xe9"
                 "e");
         };
+        // Tries before the first start (the port refused, the server down): nothing was published.
+        arret();
+        aInstant(995);
+        arret();
+        aInstant(1000);
         publication();
         // A 90-second outage with a try every two seconds.
         for (std::int64_t t = 1010; t < 1100; t += 2) {
@@ -1279,9 +1285,11 @@ TEST_F(FicheServeurHttp, HeadlessWindowCapsItsRepeatedLinesDuringAnOutage) {
         }
         aInstant(1100);
         publication();
-        // Down again at once, and once more: the second is left out until the window goes.
         aInstant(1105);
         arret();
+        // Back and forth within the minute: counted.
+        aInstant(1106);
+        publication();
         aInstant(1107);
         arret();
     }
@@ -1296,14 +1304,14 @@ TEST_F(FicheServeurHttp, HeadlessWindowCapsItsRepeatedLinesDuringAnOutage) {
         "titre : T - base publi\xe9"
         "e";
     EXPECT_EQ(puits.Textes(), (std::vector<std::string>{
-                                  enCours, titrePublie,                                       // 1000
-                                  arretee, titreArret,                                        // 1010
-                                  arretee + " : 29" + omises, titreArret + " : 29" + omises,  // 1070
-                                  arretee, titreArret,                                        //
-                                  arretee + " : 14" + omises, enCours,                        // 1100
-                                  titreArret + " : 14" + omises, titrePublie,                 //
-                                  arretee, titreArret,                                        // 1105
-                                  arretee + " : 1" + omises, titreArret + " : 1" + omises,    // the end
+                                  enCours, titrePublie,     // 1000
+                                  arretee, titreArret,      // 1010
+                                  enCours, titrePublie,     // 1100
+                                  arretee, titreArret,      // 1105
+                                  arretee + " : 1" + omises,  // the end
+                                  enCours + " : 1" + omises,
+                                  titrePublie + " : 1" + omises,
+                                  titreArret + " : 1" + omises,
                               }));
     for (const TErreurSignalee& e : puits.Erreurs())
         EXPECT_EQ(e.Origine, "ServeurHttp");

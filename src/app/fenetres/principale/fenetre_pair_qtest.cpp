@@ -64,9 +64,10 @@ class TPublicationPair : public IPublicationFenetre, public IModulePublication {
     std::string NomPlanning() override { return {}; }
     bool ControleLoginRequis() override { return false; }
     int Activations = 0;
-    void Activation() override {
+    bool Activation() override {
         Publie = true;
         ++Activations;
+        return true;
     }
     void ActualiserCommandes() override {}
 };
