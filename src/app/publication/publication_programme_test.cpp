@@ -16,6 +16,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <sstream>
@@ -27,6 +29,7 @@
 #include "app/environnement_test.h"
 #include "app/identite_produit.h"
 #include "clientserver/codec/octets_le.h"
+#include "platform/attente_test.h"
 #include "webserver/crypto/charge_session.h"
 #include "webserver/crypto/empreinte_md5.h"
 
@@ -833,22 +836,53 @@ INSTANTIATE_TEST_SUITE_P(Refus, RefusProgramme, testing::Values("login HWK 3 6")
 
 }  // namespace
 
-// What the journals say, event by event, headless: the lines of the daily journal "Erreurs" (without their
-// time) and the journal lines and messages of the standard error stream, exactly, in order. The ports are
-// written <http> and <pair>, and the counts of lines left out <n> (they depend on how many tries the run
-// made). Every wait is capped at a minute.
+
+// What the journals say, event by event, headless and with the window (offscreen, the probe acting as the
+// user: "sonde_fenetre --verrou" logs in as the supervisor through the login dialog, answers "Non" to the
+// program's questions and stops the publication by its button; "--annuler" cancels the login dialog): the
+// lines of the daily journal "Erreurs" (without their time) and the journal lines and messages of the
+// standard error stream, exactly, in order; with the window, the message boxes the user read (the probe's
+// lines). The ports are written <http> and <pair>, and the counts of lines left out <n> (they depend on how
+// many tries the run made). Every wait is capped at a minute.
 class JournauxProgramme : public PublicationProgramme {
   protected:
-    // Reads the standard error stream until it holds Texte or the program ends (a minute at most).
+    // Reads both streams until one holds Texte (the standard error, or the probe's lines) or the program
+    // ends (a minute at most).
     bool AttendreLigne(const std::string& Texte) {
-        const QDeadlineTimer limite(60000);
-        while (Journal.find(Texte) == std::string::npos && !limite.hasExpired() &&
-               Serveur.state() == QProcess::Running) {
+        return Jusqua([&] {
+            return Journal.find(Texte) != std::string::npos || Sonde.find(Texte) != std::string::npos;
+        });
+    }
+    // Reads both streams until Condition holds or the program ends (a minute at most).
+    bool Jusqua(const std::function<bool()>& Condition) {
+        const QDeadlineTimer limite(attente_essais::kPlafondMs);
+        while (!Condition() && !limite.hasExpired() && Serveur.state() == QProcess::Running) {
             Serveur.waitForReadyRead(100);
-            Journal += Serveur.readAllStandardError().toStdString();
+            Lire();
         }
+        Lire();
+        return Condition();
+    }
+    void Lire() {
         Journal += Serveur.readAllStandardError().toStdString();
-        return Journal.find(Texte) != std::string::npos;
+        Sonde += Serveur.readAllStandardOutput().toStdString();
+    }
+    // A command to the probe (--verrou); true once it answered with its state line (a line that begins with
+    // "etat ": a box's line names the state too).
+    bool Piloter(const std::string& Commande) {
+        const std::size_t debut = Sonde.size();
+        Serveur.write(QByteArray::fromStdString(Commande + "\n"));
+        const auto repondu = [&] {
+            for (std::size_t p = debut; (p = Sonde.find("etat ", p)) != std::string::npos; ++p)
+                if ((p == 0 || Sonde[p - 1] == '\n') && Sonde.find('\n', p) != std::string::npos) return true;
+            return false;
+        };
+        const QDeadlineTimer limite(attente_essais::kPlafondMs);
+        while (!repondu() && !limite.hasExpired() && Serveur.state() == QProcess::Running) {
+            Serveur.waitForReadyRead(100);
+            Lire();
+        }
+        return repondu();
     }
     std::string Normaliser(std::string Ligne) const {
         for (const auto& [port, nom] : {std::pair{PortHttp, "<http>"}, std::pair{PortPair, "<pair>"}})
@@ -884,19 +918,33 @@ class JournauxProgramme : public PublicationProgramme {
         }
         return lignes;
     }
-    // The standard error's journal lines and messages (not the state trace).
-    std::vector<std::string> Sortie() {
+    // The lines of Flux that begin with one of Debuts (a message of two lines, CR LF inside, is one).
+    std::vector<std::string> Lignes(const std::string& Flux, std::initializer_list<const char*> Debuts) const {
         std::vector<std::string> lignes;
-        std::istringstream entree(Journal);
+        std::istringstream entree(Flux);
         for (std::string l; std::getline(entree, l);) {
-            // A message of two lines (CR LF inside) is one.
             for (std::string suite; !l.empty() && l.back() == '\r' && std::getline(entree, suite);)
                 l = l.substr(0, l.size() - 1) + " " + suite;
-            for (const char* debut : {"Journal : ", "ServeurHttp : ", "[message] ", "Lecture de la base"})
+            for (const char* debut : Debuts)
                 if (l.rfind(debut, 0) == 0) lignes.push_back(Normaliser(l));
         }
         return lignes;
     }
+    // The standard error's journal lines and messages (not the state trace).
+    std::vector<std::string> Sortie() const {
+        return Lignes(Journal, {"Journal : ", "ServeurHttp : ", "[message] ", "Lecture de la base"});
+    }
+    // The message boxes the probe read (without the connection state then, which the box may show before or
+    // after the state machine's step), and its answers.
+    std::vector<std::string> Boites() const {
+        std::vector<std::string> lignes = Lignes(Sonde, {"boite", "reponse "});
+        for (std::string& l : lignes)
+            if (const auto e = l.find(" | etat "); e != std::string::npos)
+                l.erase(e, l.find(" | ", e + 3) - e);
+        return lignes;
+    }
+
+    std::string Sonde;
 };
 
 TEST_F(JournauxProgramme, EachEventIsJournaledOnceWhenItHappens) {
@@ -908,17 +956,26 @@ TEST_F(JournauxProgramme, EachEventIsJournaledOnceWhenItHappens) {
     const std::string arrete[] = {"ServeurHttp : publication arr\xC3\xAAt\xC3\xA9"
                                   "e",
                                   "ServeurHttp : titre : TORVENDALIQUE.net - service arr\xC3\xAAt\xC3\xA9"};
+    // The expected lines of a run: its exit code, the journal "Erreurs", the standard error, and (with the
+    // window) the boxes.
+    struct TAttendu {
+        int Code;
+        std::vector<std::string> Erreurs, Sortie, Boites{};
+    };
     struct TCas {
         const char* Nom;
-        const char* Port;       // the settings' HTTP port; nullptr: the free one
-        bool PortTenu;          // another program listens on it
-        const char* Base;       // the peer's base; nullptr: no peer (the server down)
-        const char* Reglage;    // a machine setting added
-        const char* Commande;   // to the peer once published
-        bool TuerPair;          // the peer killed once published
-        const char* Fin;        // the line after which the run is stopped (or ends by itself)
-        int Code;               // the exit code
-        std::vector<std::string> Erreurs, Sortie;
+        const char* Port = nullptr;       // the settings' HTTP port; nullptr: the free one
+        bool PortTenu = false;            // another program listens on it
+        const char* Base = "DEMO.flux";   // the peer's base; nullptr: no peer (the server down)
+        const char* Reglage = nullptr;    // a machine setting added
+        const char* Avant = nullptr;      // to the peer before the start
+        const char* Pilote = nullptr;     // to the probe once published (with the window)
+        const char* Commande = nullptr;   // to the peer once published
+        bool TuerPair = false;            // the peer killed once published
+        const char* Fin = nullptr;        // the line after which the run is stopped (or ends by itself)
+        const char* FinFenetre = nullptr; // the same with the window (a box's line too); nullptr: Fin
+        const char* Sonde = "--verrou";   // how the probe acts with the window
+        std::optional<TAttendu> SansFenetre, Fenetre;  // the modes it runs in
     };
     const std::string refus = "Des articles de la table .RLC";
     const std::vector<std::string> demarrage = {publie[0], publie[1], publie[2], publie[3]};
@@ -929,6 +986,8 @@ TEST_F(JournauxProgramme, EachEventIsJournaledOnceWhenItHappens) {
     const std::string portInvalide =
         "Le port HTTP \"99999\" n'est pas valide : un port est un nombre de 0 \xC3\xA0 65535 (ou un nom de "
         "service).";
+    const std::string ecoute = "ServeurHttp : Impossible d'\xC3\xA9"
+                               "couter sur 0.0.0.0:<http> : The bound address is already in use";
     const std::string portTenu = "Le port HTTP <http> est utilis\xC3\xA9 par une autre application.";
     const std::string perdue = "Journal : Liaison avec le serveur de donn\xC3\xA9"
                                "es perdue : ";
@@ -937,137 +996,271 @@ TEST_F(JournauxProgramme, EachEventIsJournaledOnceWhenItHappens) {
     const std::string fin = "Journal : Arr\xC3\xAAt du programme : ";
     const std::string adresse = "adresse refus\xC3\xA9"
                                 "e par le serveur";
+    const std::string adresseRefusee = "L'adresse IP de ce serveur Http n'est pas autoris\xC3\xA9"
+                                       "e par le serveur de donn\xC3\xA9"
+                                       "es.";
     const std::string omises = " : <n> ligne(s) semblable(s) omise(s) en une minute";
-    const std::vector<std::string> lecture = {
-        "Journal : Article refus\xC3\xA9 : table .RLC, article 752 : LireArticle .RLC : Erreur de convertion : "
-        "Export TNetRelationCours : Impossible d'acc\xC3\xA9"
-        "der au cours",
-        "Journal : 1 article(s) refus\xC3\xA9(s) : table .RLC",
-        "Journal : " + refus + " n'ont pas pu \xC3\xAAtre charg\xC3\xA9s. Voulez-vous poursuivre la lecture de la "
-        "base sans ces articles ? -> Non (AccepterArticlesRefuses)"};
-    const std::string illisible = "La base re\xC3\xA7ue du serveur n'a pas pu \xC3\xAAtre lue : elle n'est pas "
-                                  "publi\xC3\xA9"
-                                  "e. " + refus + " ont \xC3\xA9t\xC3\xA9 refus\xC3\xA9s et la lecture n'a pas "
-                                  "\xC3\xA9t\xC3\xA9 poursuivie (Non, AccepterArticlesRefuses).";
+    // The read of the base with its refused record, answered "Non" by Qui (the setting, or the operator).
+    const auto lectureRefusee = [&refus](const std::string& Qui) {
+        return std::vector<std::string>{
+            "Journal : Article refus\xC3\xA9 : table .RLC, article 752 : LireArticle .RLC : Erreur de convertion : "
+            "Export TNetRelationCours : Impossible d'acc\xC3\xA9"
+            "der au cours",
+            "Journal : 1 article(s) refus\xC3\xA9(s) : table .RLC",
+            "Journal : " + refus + " n'ont pas pu \xC3\xAAtre charg\xC3\xA9s. Voulez-vous poursuivre la lecture de "
+            "la base sans ces articles ? -> Non (" + Qui + ")"};
+    };
+    const auto nonLue = [&refus](const std::string& Qui) {
+        return "La base re\xC3\xA7ue du serveur n'a pas pu \xC3\xAAtre lue : elle n'est pas publi\xC3\xA9"
+               "e. " + refus + " ont \xC3\xA9t\xC3\xA9 refus\xC3\xA9s et la lecture n'a pas \xC3\xA9t\xC3\xA9 "
+               "poursuivie (Non, " + Qui + ").";
+    };
+    const std::string reglage = "AccepterArticlesRefuses", operateur = "r\xC3\xA9ponse \xC3\xA0 la question";
+    const std::vector<std::string> lecture = lectureRefusee(reglage);
+    const std::string illisible = nonLue(reglage);
     const std::string abandon = perdue + "lecture de la base abandonn\xC3\xA9"
                                          "e (articles refus\xC3\xA9s)";
     const std::string lectureImpossible = "Lecture de la base impossible : TNetFichier.Lire : Erreur de lecture";
+    const std::string boite = "boite Information - TORVENDALIQUE 2008 | &Fermer | ";
+    const std::string interrompue = "La connexion avec le serveur de donn\xC3\xA9"
+                                    "es est interrompue.";
+    const std::string loginRefuse = "Journal : Login refus\xC3\xA9 par le serveur de donn\xC3\xA9"
+                                    "es : r\xC3\xA9ponse 5 (\xC3\xA9tat EnCoursDeLogin)";
+    const std::string refuseArret = "[message] Le serveur de donn\xC3\xA9"
+                                    "es refuse ce serveur Http : arr\xC3\xAAt.";
+    const std::string parUtilisateur = "arr\xC3\xAAt demand\xC3\xA9 par l'utilisateur";
+    const std::string erreurConnexion = "Erreur de connexion avec le serveur '127.0.0.1:<pair>'.";
+    const std::string suspendue = "de SuspendreRechercheControleur \xC3\xA0 RechercheControleurSuspendue";
     const TCas cas[] = {
         // Publication never starts: the reason, the end, and no "Publication démarrée".
-        {"port invalide", "99999", false, "DEMO.flux", nullptr, nullptr, false, "Arr\xC3\xAAt du programme", 1,
-         {"ServeurHttp : " + portInvalide, fin + portInvalide},
-         {"ServeurHttp : " + portInvalide, fin + portInvalide}},
-        {"port tenu", nullptr, true, "DEMO.flux", nullptr, nullptr, false, "Arr\xC3\xAAt du programme", 1,
-         {"ServeurHttp : Impossible d'\xC3\xA9"
-          "couter sur 0.0.0.0:<http> : The bound address is already in use",
-          "ServeurHttp : base : DEMO", fin + portTenu},
-         {"ServeurHttp : Impossible d'\xC3\xA9"
-          "couter sur 0.0.0.0:<http> : The bound address is already in use",
-          "[message] " + portTenu + " : Choisissez un autre port dans les param\xC3\xA8tres de publication, "
-          "puis publiez la base \xC3\xA0 nouveau.",
-          "ServeurHttp : base : DEMO", fin + portTenu}},
-        // Started, then stopped by the end of the program (the listener closed).
-        {"publication", nullptr, false, "DEMO.flux", nullptr, nullptr, false, "Publication d\xC3\xA9marr\xC3\xA9",
-         0, suite(demarrage, {arrete[0], arrete[1]}), suite(demarrage, {arrete[0], arrete[1]})},
-        {"liaison perdue", nullptr, false, "DEMO.flux", nullptr, nullptr, true, "Publication arr\xC3\xAAt\xC3\xA9"
-         "e : ", 0,
-         suite(demarrage, {perdue + "liaison interrompue", arrete[0], arrete[1], arretee + "liaison interrompue"}),
-         suite(demarrage, {"[message] La connexion avec le serveur de donn\xC3\xA9"
-                           "es est interrompue.",
-                           perdue + "liaison interrompue", arrete[0], arrete[1], arretee + "liaison interrompue"})},
+        {.Nom = "port invalide",
+         .Port = "99999",
+         .Fin = "Arr\xC3\xAAt du programme",
+         .FinFenetre = "| Le port HTTP",
+         .SansFenetre = TAttendu{1,
+                                 {"ServeurHttp : " + portInvalide, fin + portInvalide},
+                                 {"ServeurHttp : " + portInvalide, fin + portInvalide}},
+         // With the window: the start-up's check, then the start of publication, which shows it.
+         .Fenetre = TAttendu{0,
+                             {"ServeurHttp : " + portInvalide, "ServeurHttp : " + portInvalide},
+                             {"ServeurHttp : " + portInvalide, "ServeurHttp : " + portInvalide},
+                             {boite + portInvalide + " | oui"}}},
+        {.Nom = "port tenu",
+         .PortTenu = true,
+         .Fin = "Arr\xC3\xAAt du programme",
+         .FinFenetre = "| Choisissez un autre port",
+         .SansFenetre = TAttendu{1,
+                                 {ecoute, "ServeurHttp : base : DEMO", fin + portTenu},
+                                 {ecoute,
+                                  "[message] " + portTenu +
+                                      " : Choisissez un autre port dans les param\xC3\xA8tres de publication, "
+                                      "puis publiez la base \xC3\xA0 nouveau.",
+                                  "ServeurHttp : base : DEMO", fin + portTenu}},
+         .Fenetre = TAttendu{0,
+                             {ecoute},
+                             {ecoute},
+                             {boite + "Choisissez un autre port dans les param\xC3\xA8tres de publication, puis "
+                                      "publiez la base \xC3\xA0 nouveau. | oui"}}},
+        // Started, then stopped by the end of the program (the listener closed). With the window, the start
+        // is the first line of the user's stop below.
+        {.Nom = "publication",
+         .Fin = "Publication d\xC3\xA9marr\xC3\xA9",
+         .SansFenetre = TAttendu{0, suite(demarrage, {arrete[0], arrete[1]}),
+                                 suite(demarrage, {arrete[0], arrete[1]})}},
+        {.Nom = "liaison perdue",
+         .TuerPair = true,
+         .Fin = "Publication arr\xC3\xAAt\xC3\xA9"
+                "e : ",
+         .SansFenetre =
+             TAttendu{0,
+                      suite(demarrage, {perdue + "liaison interrompue", arrete[0], arrete[1],
+                                        arretee + "liaison interrompue"}),
+                      suite(demarrage, {"[message] " + interrompue,
+                                        perdue + "liaison interrompue", arrete[0], arrete[1],
+                                        arretee + "liaison interrompue"})},
+         .Fenetre = TAttendu{0,
+                             {publie[3], perdue + "liaison interrompue", arretee + "liaison interrompue"},
+                             {publie[3], perdue + "liaison interrompue", arretee + "liaison interrompue"},
+                             {boite + interrompue + " | oui"}}},
         // The server's order and its close in the same read: the order's cause, once.
-        {"ordre puis fermeture", nullptr, false, "DEMO.flux", nullptr, "deconnexion 6", false,
-         "Arr\xC3\xAAt du programme", 1,
-         suite(demarrage, {perdue + adresse, arrete[0], arrete[1], arretee + adresse, fin + adresse}),
-         suite(demarrage, {perdue + adresse, arrete[0], arrete[1], arretee + adresse,
-                           "[message] L'adresse IP de ce serveur Http n'est pas autoris\xC3\xA9"
-                           "e par le serveur de donn\xC3\xA9"
-                           "es.",
-                           "[message] Le serveur de donn\xC3\xA9"
-                           "es refuse ce serveur Http : arr\xC3\xAAt.",
-                           fin + adresse})},
-        // Refused at each try: each line once, then its count.
-        {"base refusee a chaque essai", nullptr, false, "refus/DEMO.flux",
-         "Ombrelys\\Reseau\\AccepterArticlesRefuses=0", nullptr, false, nullptr, 0,
-         suite(lecture, {"Journal : " + illisible, abandon, lecture[1] + omises, lecture[0] + omises,
-                         lecture[2] + omises, "Journal : " + illisible + omises, abandon + omises}),
-         suite(lecture, {lectureImpossible, "[message] " + illisible, "Journal : " + illisible, abandon,
-                         lecture[1] + omises, lecture[0] + omises, lecture[2] + omises,
-                         "Journal : " + illisible + omises, abandon + omises, lectureImpossible + omises,
-                         "[message] " + illisible + omises})},
+        {.Nom = "ordre puis fermeture",
+         .Commande = "deconnexion 6",
+         .Fin = "Arr\xC3\xAAt du programme",
+         .FinFenetre = "Publication arr\xC3\xAAt\xC3\xA9"
+                       "e : ",
+         .SansFenetre = TAttendu{1,
+                                 suite(demarrage, {perdue + adresse, arrete[0], arrete[1], arretee + adresse,
+                                                   fin + adresse}),
+                                 suite(demarrage, {perdue + adresse, arrete[0], arrete[1], arretee + adresse,
+                                                   "[message] " + adresseRefusee,
+                                                   refuseArret,
+                                                   fin + adresse})},
+         .Fenetre = TAttendu{0,
+                             {publie[3], perdue + adresse, arretee + adresse},
+                             {publie[3], perdue + adresse, arretee + adresse},
+                             {boite + adresseRefusee + " | oui"}}},
+        // The records refused, headless by the setting at each try (each line once, then its count), with
+        // the window by the operator's "Non" (the program then waits for its user).
+        {.Nom = "base refusee",
+         .Base = "refus/DEMO.flux",
+         .Reglage = "Ombrelys\\Reseau\\AccepterArticlesRefuses=0",
+         .FinFenetre = "Journal : Liaison avec le serveur",
+         .SansFenetre = TAttendu{0,
+                                 suite(lecture, {"Journal : " + illisible, abandon, lecture[1] + omises,
+                                                 lecture[0] + omises, lecture[2] + omises,
+                                                 "Journal : " + illisible + omises, abandon + omises}),
+                                 suite(lecture, {lectureImpossible, "[message] " + illisible,
+                                                 "Journal : " + illisible, abandon, lecture[1] + omises,
+                                                 lecture[0] + omises, lecture[2] + omises,
+                                                 "Journal : " + illisible + omises, abandon + omises,
+                                                 lectureImpossible + omises, "[message] " + illisible + omises})},
+         .Fenetre = TAttendu{0,
+                             suite(lectureRefusee(operateur), {"Journal : " + nonLue(operateur), abandon}),
+                             suite(lectureRefusee(operateur),
+                                   {lectureImpossible, "Journal : " + nonLue(operateur), abandon}),
+                             {"boite Confirmation - TORVENDALIQUE 2008 | &Oui &Non | " + refus +
+                                  " n'ont pas pu \xC3\xAAtre charg\xC3\xA9s.  | oui",
+                              "reponse non", boite + nonLue(operateur) + " | oui"}}},
         // The server down: its message once (then its count, when another try came before the end).
-        {"panne", nullptr, false, nullptr, nullptr, nullptr, false, nullptr, 0, {},
-         {"[message] Erreur de connexion avec le serveur '127.0.0.1:<pair>'. V\xC3\xA9rifiez les param\xC3\xA8tres "
-          "r\xC3\xA9seau de ce poste et l'adresse du serveur de donn\xC3\xA9"
-          "es."}},
+        {.Nom = "panne",
+         .Base = nullptr,
+         .FinFenetre = suspendue.c_str(),
+         .SansFenetre = TAttendu{0,
+                                 {},
+                                 {"[message] " + erreurConnexion +
+                                  " V\xC3\xA9rifiez les param\xC3\xA8tres r\xC3\xA9seau de ce poste et l'adresse du "
+                                  "serveur de donn\xC3\xA9"
+                                  "es."}},
+         .Fenetre = TAttendu{0, {}, {}, {boite + erreurConnexion + " | oui"}}},
+        // The guest's login refused for its planning: the message names the code sent.
+        {.Nom = "login refuse (groupe inconnu)",
+         .Avant = "login HWK 5 0",
+         .Fin = "Arr\xC3\xAAt du programme",
+         .SansFenetre = TAttendu{1,
+                                 {loginRefuse, perdue + "login refus\xC3\xA9 (r\xC3\xA9ponse 5)",
+                                  fin + "login refus\xC3\xA9 (r\xC3\xA9ponse 5)"},
+                                 {loginRefuse,
+                                  "[message] Acc\xC3\xA8s \xC3\xA0 la base impossible : L'utilisateur HWK n'a pas de "
+                                  "profil d'utilisation sur le planning D\xC3\xA9monstration. Demandez \xC3\xA0 un "
+                                  "administrateur de l'affecter \xC3\xA0 ce planning.",
+                                  perdue + "login refus\xC3\xA9 (r\xC3\xA9ponse 5)", refuseArret,
+                                  fin + "login refus\xC3\xA9 (r\xC3\xA9ponse 5)"}}},
+        // The user stops the publication, then the link is lost: the stop is the user's, and the lost link
+        // stops nothing more.
+        {.Nom = "arret par l'utilisateur puis liaison perdue",
+         .Pilote = "arreter",
+         .Commande = "fermer",
+         .Fin = suspendue.c_str(),
+         .Fenetre = TAttendu{0,
+                             {publie[3], arretee + parUtilisateur, perdue + "liaison interrompue"},
+                             {publie[3], arretee + parUtilisateur, perdue + "liaison interrompue"},
+                             {boite + interrompue + " | oui"}}},
+        // The user cancels the login dialog: a close of the user's, no lost link.
+        {.Nom = "identification annulee",
+         .Fin = suspendue.c_str(),
+         .Sonde = "--annuler",
+         .Fenetre = TAttendu{0, {}, {}, {}}},
     };
-    for (const TCas& c : cas) {
-        SCOPED_TRACE(c.Nom);
-        TearDown();
-        SetUp();
-        Journal.clear();
-        std::ofstream(Dossier->Chemin / "bin" / "parametreNet.txt")
-            << "version1.0;STRING:Port:" << (c.Port != nullptr ? std::string(c.Port) : std::to_string(PortHttp))
-            << ";\r\n";
-        EcrireReglages(60);
-        if (c.Reglage != nullptr)
-            std::ofstream(Dossier->Chemin / "machine" / "Reglages.ini", std::ios::app) << c.Reglage << "\n";
-        const std::string transcript = (Dossier->Chemin / "transcript.jsonl").string();
-        ArgumentsPair = {"--transcript", QString::fromStdString(transcript)};
-        if (c.Base != nullptr) DemarrerPair(QString::fromStdString(std::string(TV_ECHANTILLON "/") + c.Base));
-        int tenu = -1;
-        if (c.PortTenu) {
-            tenu = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in a{};
-            a.sin_family = AF_INET;
-            a.sin_port = htons(PortHttp);
-            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            ASSERT_EQ(::bind(tenu, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-            ASSERT_EQ(::listen(tenu, 1), 0);
-        }
-        Serveur.setProcessEnvironment(Environnement);
-        Serveur.start(QStringLiteral(TV_PROGRAMME), {});
-        ASSERT_TRUE(Serveur.waitForStarted(10000));
-        if (c.Commande != nullptr || c.TuerPair) {
-            ASSERT_TRUE(AttendreLigne("Journal : Publication d\xC3\xA9marr\xC3\xA9")) << Journal;
-            if (c.Commande != nullptr)
-                ASSERT_EQ(CommandePairControle(PortControle, c.Commande).rfind("ok", 0), 0u);
-            if (c.TuerPair) {
-                Pair.kill();
-                Pair.waitForFinished(10000);
+    for (const TCas& c : cas)
+        for (const bool fenetre : {false, true}) {
+            const std::optional<TAttendu>& attendu = fenetre ? c.Fenetre : c.SansFenetre;
+            if (!attendu) continue;
+            SCOPED_TRACE(std::string(c.Nom) + (fenetre ? " (fen\xC3\xAAtre)" : " (sans fen\xC3\xAAtre)"));
+            TearDown();
+            SetUp();
+            Journal.clear();
+            Sonde.clear();
+            std::ofstream(Dossier->Chemin / "bin" / "parametreNet.txt")
+                << "version1.0;STRING:Port:"
+                << (c.Port != nullptr ? std::string(c.Port) : std::to_string(PortHttp)) << ";\r\n";
+            EcrireReglages(60);
+            if (c.Reglage != nullptr)
+                std::ofstream(Dossier->Chemin / "machine" / "Reglages.ini", std::ios::app) << c.Reglage << "\n";
+            const std::string transcript = (Dossier->Chemin / "transcript.jsonl").string();
+            ArgumentsPair = {"--transcript", QString::fromStdString(transcript)};
+            if (c.Base != nullptr) DemarrerPair(QString::fromStdString(std::string(TV_ECHANTILLON "/") + c.Base));
+            if (c.Avant != nullptr) ASSERT_EQ(CommandePairControle(PortControle, c.Avant).rfind("ok", 0), 0u);
+            int tenu = -1;
+            if (c.PortTenu) {
+                tenu = ::socket(AF_INET, SOCK_STREAM, 0);
+                sockaddr_in a{};
+                a.sin_family = AF_INET;
+                a.sin_port = htons(PortHttp);
+                a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+                ASSERT_EQ(::bind(tenu, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+                ASSERT_EQ(::listen(tenu, 1), 0);
             }
+            if (fenetre) {
+                // The window offscreen, its skin beside it; the probe answers "Non" to the boxes that ask.
+                std::filesystem::copy_file(TV_SKIN_FICHIER, Dossier->Chemin / "bin" / "ZRSkin2008.skn");
+                Environnement.insert("QT_QPA_PLATFORM", "offscreen");
+                Environnement.insert("DISPLAY", ":0");
+                Environnement.insert("LSAN_OPTIONS", "suppressions=" TV_LSAN_UI);
+                if (std::string(c.Sonde) == "--verrou") Environnement.insert("TV_SONDE_QUESTION", "non");
+                Serveur.setProcessEnvironment(Environnement);
+                Serveur.start(QStringLiteral(TV_SONDE_FENETRE),
+                              std::string(c.Sonde) == "--verrou" ? QStringList{"--verrou", "kxf", "kxf"}
+                                                                 : QStringList{QString::fromLatin1(c.Sonde)});
+            } else {
+                Environnement.remove("DISPLAY");
+                Serveur.setProcessEnvironment(Environnement);
+                Serveur.start(QStringLiteral(TV_PROGRAMME), {});
+            }
+            ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
+            if (c.Commande != nullptr || c.TuerPair || c.Pilote != nullptr) {
+                ASSERT_TRUE(AttendreLigne("Journal : Publication d\xC3\xA9marr\xC3\xA9")) << Journal;
+                if (c.Pilote != nullptr) ASSERT_TRUE(Piloter(c.Pilote)) << Sonde << Journal;
+                if (c.Commande != nullptr)
+                    ASSERT_EQ(CommandePairControle(PortControle, c.Commande).rfind("ok", 0), 0u);
+                if (c.TuerPair) {
+                    Pair.kill();
+                    Pair.waitForFinished(attente_essais::kPlafondMs);
+                }
+            }
+            const char* finRun = fenetre && c.FinFenetre != nullptr ? c.FinFenetre : c.Fin;
+            if (finRun != nullptr) {
+                ASSERT_TRUE(AttendreLigne(finRun)) << Journal << Sonde;
+            } else if (c.Base != nullptr) {
+                // Three tries refused: the disconnection orders the peer received.
+                const QDeadlineTimer limite(attente_essais::kPlafondMs);
+                const auto refusees = [&transcript] {
+                    std::ifstream f(transcript);
+                    int n = 0;
+                    for (std::string l; std::getline(f, l);)
+                        n += l.find("\"recu\"") != std::string::npos &&
+                             l.find("CM_DECONNEXION") != std::string::npos;
+                    return n;
+                };
+                while (refusees() < 3 && !limite.hasExpired()) {
+                    Serveur.waitForReadyRead(100);
+                    Lire();
+                }
+                ASSERT_GE(refusees(), 3) << Journal;
+            } else {
+                // Against nobody: the first try, and the state trace of the next one.
+                ASSERT_TRUE(AttendreLigne("de RechercheControleurSuspendue \xC3\xA0 DeconnecteDuControleur"))
+                    << Journal;
+            }
+            // With the window, the boxes expected shown too: a box may show before or after the last line.
+            if (fenetre) Jusqua([&] { return Boites().size() >= attendu->Boites.size(); });
+            // A run that ends by itself (exit code 1) is let end; the others are stopped.
+            if (attendu->Code == 0 && Serveur.state() == QProcess::Running) Serveur.terminate();
+            if (Serveur.state() != QProcess::NotRunning)
+                ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs));
+            Lire();
+            if (tenu >= 0) ::close(tenu);
+            EXPECT_EQ(Serveur.exitCode(), attendu->Code) << Journal;
+            std::string e, s, b;
+            for (const auto& l : Erreurs()) e += "        \"" + l + "\",\n";
+            for (const auto& l : Sortie()) s += "        \"" + l + "\",\n";
+            for (const auto& l : Boites()) b += "        \"" + l + "\",\n";
+            EXPECT_EQ(Erreurs(), attendu->Erreurs) << "Erreurs:\n" << e;
+            std::vector<std::string> sortie = Sortie();
+            // The server down: whether a try came after the first one before the end is the scheduler's.
+            if (c.Base == nullptr && sortie.size() == 2 && !attendu->Sortie.empty() &&
+                sortie[1] == attendu->Sortie[0] + omises)
+                sortie.pop_back();
+            EXPECT_EQ(sortie, attendu->Sortie) << "Sortie:\n" << s;
+            if (fenetre) EXPECT_EQ(Boites(), attendu->Boites) << "Boites:\n" << b;
         }
-        if (c.Fin != nullptr) {
-            ASSERT_TRUE(AttendreLigne(c.Fin)) << Journal;
-        } else if (c.Base != nullptr) {
-            // Three tries refused: the disconnection orders the peer received.
-            const QDeadlineTimer limite(60000);
-            const auto refusees = [&transcript] {
-                std::ifstream f(transcript);
-                int n = 0;
-                for (std::string l; std::getline(f, l);)
-                    n += l.find("\"recu\"") != std::string::npos && l.find("CM_DECONNEXION") != std::string::npos;
-                return n;
-            };
-            while (refusees() < 3 && !limite.hasExpired()) Serveur.waitForReadyRead(100);
-            ASSERT_GE(refusees(), 3) << Journal;
-        } else {
-            // Against nobody: the first try, and the state trace of the next one.
-            ASSERT_TRUE(AttendreLigne("de RechercheControleurSuspendue \xC3\xA0 DeconnecteDuControleur")) << Journal;
-        }
-        // A run that ends by itself (exit code 1) is let end; the others are stopped.
-        if (c.Code == 0 && Serveur.state() == QProcess::Running) Serveur.terminate();
-        if (Serveur.state() != QProcess::NotRunning) ASSERT_TRUE(Serveur.waitForFinished(60000));
-        Journal += Serveur.readAllStandardError().toStdString();
-        if (tenu >= 0) ::close(tenu);
-        EXPECT_EQ(Serveur.exitCode(), c.Code) << Journal;
-        std::string e, s;
-        for (const auto& l : Erreurs()) e += "        \"" + l + "\",\n";
-        for (const auto& l : Sortie()) s += "        \"" + l + "\",\n";
-        EXPECT_EQ(Erreurs(), c.Erreurs) << "Erreurs:\n" << e;
-        std::vector<std::string> sortie = Sortie();
-        // The server down: whether a try came after the first one before the end is the scheduler's.
-        if (c.Base == nullptr && sortie.size() == 2 && sortie[1] == c.Sortie[0] + omises) sortie.pop_back();
-        EXPECT_EQ(sortie, c.Sortie) << "Sortie:\n" << s;
-    }
 }

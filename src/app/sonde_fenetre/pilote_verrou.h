@@ -29,6 +29,11 @@
 //                               line ("publier absent" when the button cannot be clicked then).
 //   titre                       "titre <the main window's name as the desktop shows it>" (its _NET_WM_NAME on
 //                               a real X server; "titre -" without one), then the state line.
+//   arreter                     as a user who stops the publication: a click on the main window's publication
+//                               button once it says "Arrêter la publication", shows enabled, with no box over
+//                               the window, the window active; clicked again while the click did nothing (the
+//                               caption pressed was not yet the one on the screen); the state line once the
+//                               web service no longer publishes (or after the probe's ceiling).
 // An unknown command answers "inconnue <command>". Each message box that shows meanwhile is written "boite"
 // and closed, as a user reading it would (the connection state machine takes no step while one shows),
 // unless the probe answers the boxes itself (TV_SONDE_QUESTION, main.cpp), which then has them.
@@ -37,6 +42,7 @@
 // Included by the probe's entry point only (a unit beside it would go into the application's library).
 #pragma once
 
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QFile>
@@ -71,6 +77,8 @@
 #include "app/publication/fabrique_publication.h"
 #include "app/publication/fiche_net_client_http.h"
 #include "app/sonde_fenetre/souris_x.h"
+#include "i18n/dictionnaire.h"
+#include "platform/text/texte_cp1252.h"
 #include "ui/controls/bouton_image_plat.h"
 #include "ui/controls/skinnes/bouton_skin.h"
 #include "ui/controls/skinnes/controles_skin.h"
@@ -92,6 +100,7 @@ class TPiloteVerrou : public QObject {
     void Repondre();
     void Attendre(int Etat);
     void Publier();
+    void ArreterPublication();
     // Runs Suite once Condition holds, looked at every 20 ms, or after the probe's ceiling.
     void Quand(std::function<bool()> Condition, std::function<void()> Suite);
 
@@ -291,6 +300,33 @@ inline void TPiloteVerrou::Publier() {
     };
 }
 
+inline void TPiloteVerrou::ArreterPublication() {
+    std::string arreter;
+    Traduire("VelConstArr\xeater_la_publication4", arreter);
+    const QString legende = QString::fromStdString(plateforme::Cp1252VersUtf8(arreter));
+    auto clic = std::make_shared<bool>(false);
+    // Looked at every 20 ms: the button clicked when it can be, until the publication has stopped.
+    Quand(
+        [legende, clic] {
+            if (!pilote_verrou::Publiee()) return true;
+            TFenetreClientNouveau* f = pilote_verrou::Fenetre();
+            TKSbsSkinButton* b = f != nullptr ? f->BtnMettreEnServiceBase : nullptr;
+            if (*clic || b == nullptr || !b->isVisible() || !b->isEnabled() || b->Caption() != legende ||
+                MessageEnCoursAffichage() || QApplication::activeModalWidget() != nullptr)
+                return false;
+            if (!f->isActiveWindow()) {
+                f->activateWindow();
+                return false;
+            }
+            // The click runs the command (and any box it opens) before it returns.
+            *clic = true;
+            QTest::mouseClick(b, Qt::LeftButton);
+            *clic = false;
+            return !pilote_verrou::Publiee();
+        },
+        [this] { Repondre(); });
+}
+
 inline void TPiloteVerrou::Executer(const std::string& Ligne) {
     std::istringstream mots(Ligne);
     std::string commande, argument;
@@ -341,6 +377,8 @@ inline void TPiloteVerrou::Executer(const std::string& Ligne) {
         Repondre();
     } else if (commande == "publier") {
         Publier();
+    } else if (commande == "arreter") {
+        ArreterPublication();
     } else if (commande == "capture") {
         QPixmap image;
         if (f != nullptr) {
