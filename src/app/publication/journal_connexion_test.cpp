@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "app/journal_erreurs.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fiche_net_client_http.h"
 #include "app/publication/machine_etats_client.h"
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "clientserver/session/resultat_reponse_login.h"
 #include "clientserver/transport/minuteur.h"
+#include "foundation/results/puits_erreurs.h"
 #include "foundation/services/minuterie.h"
 #include "foundation/system/version.h"
 #include "platform/interface_utilisateur.h"
@@ -295,6 +297,63 @@ TEST_F(JournalConnexion, EachEndIsJournaledWithItsCause) {
         EXPECT_EQ(Journal, c.Journal);
         EXPECT_EQ(Fin, c.Journal.back().rfind(fin, 0) == 0 ? 1 : -1);
     }
+}
+
+// The errors the program's journal receives, in the order of the connection's journal lines: both kinds in
+// one list, the program's journal's lines with their origin.
+class TPuitsJournalConnexion : public IPuitsErreurs {
+  public:
+    explicit TPuitsJournalConnexion(std::vector<std::string>& Lignes) : lignes_(Lignes) {}
+    void Recevoir(const TErreurSignalee& Erreur) override {
+        lignes_.push_back(Erreur.Origine + " : " + Erreur.Texte);
+    }
+
+  private:
+    std::vector<std::string>& lignes_;
+};
+
+// A base refused at every try writes the same lines of the layers below (the replica's refused records) each
+// time: through the program's journal (TJournalVersPuits, on the injected clock) each line once a minute,
+// then its count when its minute is over; the count of a minute not over is written as the publication
+// starts again, before "Publication reprise", and the counts left when the route goes.
+TEST_F(JournalConnexion, RepeatedLinesOfTheLayersBelowAreCountedAndTheCountsComeBeforeTheRecovery) {
+    TPuitsJournalConnexion puits(Journal);
+    const TRemplacementPuitsErreurs remplacement(puits);
+    const std::string refuses = "1 article(s) refus\xE9(s) : table .RLC";
+    {
+        const TJournalVersPuits versPuits([this] { return Maintenant; }, &Minuterie);
+        Publier();
+        A(1000);
+        Module->ClientDonneesSurDeconnexionServeur();
+        Pas();
+        // A try every ten seconds, refused: 1000 written, 1010 to 1050 counted, their count at 1060 (the end
+        // of the minute, by the timer), then 1060 written (a new minute), 1070 and 1080 counted.
+        for (std::int64_t t = 1000; t <= 1080; t += 10) {
+            A(t);
+            plateforme::JournaliserLigne(refuses);
+        }
+        A(1085);
+        Publier();
+        A(1090);
+        plateforme::JournaliserLigne(refuses);
+        A(1095);
+        plateforme::JournaliserLigne(refuses);
+    }
+    const std::string ligne = "Journal : " + refuses;
+    EXPECT_EQ(Journal, (std::vector<std::string>{
+                           "Publication d\xE9marr\xE9"
+                           "e",
+                           "Liaison avec le serveur de donn\xE9"
+                           "es perdue : liaison interrompue",
+                           "Publication arr\xEAt\xE9"
+                           "e : liaison interrompue",
+                           ligne,                         // 1000
+                           ligne + " : 5" + kOmises,      // 1060
+                           ligne,                         //
+                           ligne + " : 2" + kOmises,      // 1085: before the recovery
+                           "Publication reprise", ligne,  // 1090
+                           ligne + " : 1" + kOmises,      // the route gone
+                       }));
 }
 
 }  // namespace

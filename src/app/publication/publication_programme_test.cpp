@@ -836,7 +836,6 @@ INSTANTIATE_TEST_SUITE_P(Refus, RefusProgramme, testing::Values("login HWK 3 6")
 
 }  // namespace
 
-
 // What the journals say, event by event, headless and with the window (offscreen, the probe acting as the
 // user: "sonde_fenetre --verrou" logs in as the supervisor through the login dialog, answers "Non" to the
 // program's questions and stops the publication by its button; "--annuler" cancels the login dialog): the
@@ -919,7 +918,8 @@ class JournauxProgramme : public PublicationProgramme {
         return lignes;
     }
     // The lines of Flux that begin with one of Debuts (a message of two lines, CR LF inside, is one).
-    std::vector<std::string> Lignes(const std::string& Flux, std::initializer_list<const char*> Debuts) const {
+    std::vector<std::string> Lignes(const std::string& Flux,
+                                    std::initializer_list<const char*> Debuts) const {
         std::vector<std::string> lignes;
         std::istringstream entree(Flux);
         for (std::string l; std::getline(entree, l);) {
@@ -951,11 +951,13 @@ TEST_F(JournauxProgramme, EachEventIsJournaledOnceWhenItHappens) {
     const std::string publie[] = {"ServeurHttp : publication en cours",
                                   "ServeurHttp : titre : TORVENDALIQUE.net - base publi\xC3\xA9"
                                   "e",
-                                  "ServeurHttp : base : DEMO", "Journal : Publication d\xC3\xA9marr\xC3\xA9"
-                                                              "e"};
-    const std::string arrete[] = {"ServeurHttp : publication arr\xC3\xAAt\xC3\xA9"
-                                  "e",
-                                  "ServeurHttp : titre : TORVENDALIQUE.net - service arr\xC3\xAAt\xC3\xA9"};
+                                  "ServeurHttp : base : DEMO",
+                                  "Journal : Publication d\xC3\xA9marr\xC3\xA9"
+                                  "e"};
+    const std::string arrete[] = {
+        "ServeurHttp : publication arr\xC3\xAAt\xC3\xA9"
+        "e",
+        "ServeurHttp : titre : TORVENDALIQUE.net - service arr\xC3\xAAt\xC3\xA9"};
     // The expected lines of a run: its exit code, the journal "Erreurs", the standard error, and (with the
     // window) the boxes.
     struct TAttendu {
@@ -964,17 +966,17 @@ TEST_F(JournauxProgramme, EachEventIsJournaledOnceWhenItHappens) {
     };
     struct TCas {
         const char* Nom;
-        const char* Port = nullptr;       // the settings' HTTP port; nullptr: the free one
-        bool PortTenu = false;            // another program listens on it
-        const char* Base = "DEMO.flux";   // the peer's base; nullptr: no peer (the server down)
-        const char* Reglage = nullptr;    // a machine setting added
-        const char* Avant = nullptr;      // to the peer before the start
-        const char* Pilote = nullptr;     // to the probe once published (with the window)
-        const char* Commande = nullptr;   // to the peer once published
-        bool TuerPair = false;            // the peer killed once published
-        const char* Fin = nullptr;        // the line after which the run is stopped (or ends by itself)
-        const char* FinFenetre = nullptr; // the same with the window (a box's line too); nullptr: Fin
-        const char* Sonde = "--verrou";   // how the probe acts with the window
+        const char* Port = nullptr;        // the settings' HTTP port; nullptr: the free one
+        bool PortTenu = false;             // another program listens on it
+        const char* Base = "DEMO.flux";    // the peer's base; nullptr: no peer (the server down)
+        const char* Reglage = nullptr;     // a machine setting added
+        const char* Avant = nullptr;       // to the peer before the start
+        const char* Pilote = nullptr;      // to the probe once published (with the window)
+        const char* Commande = nullptr;    // to the peer once published
+        bool TuerPair = false;             // the peer killed once published
+        const char* Fin = nullptr;         // the line after which the run is stopped (or ends by itself)
+        const char* FinFenetre = nullptr;  // the same with the window (a box's line too); nullptr: Fin
+        const char* Sonde = "--verrou";    // how the probe acts with the window
         std::optional<TAttendu> SansFenetre, Fenetre;  // the modes it runs in
     };
     const std::string refus = "Des articles de la table .RLC";
@@ -986,48 +988,64 @@ TEST_F(JournauxProgramme, EachEventIsJournaledOnceWhenItHappens) {
     const std::string portInvalide =
         "Le port HTTP \"99999\" n'est pas valide : un port est un nombre de 0 \xC3\xA0 65535 (ou un nom de "
         "service).";
-    const std::string ecoute = "ServeurHttp : Impossible d'\xC3\xA9"
-                               "couter sur 0.0.0.0:<http> : The bound address is already in use";
+    const std::string ecoute =
+        "ServeurHttp : Impossible d'\xC3\xA9"
+        "couter sur 0.0.0.0:<http> : The bound address is already in use";
     const std::string portTenu = "Le port HTTP <http> est utilis\xC3\xA9 par une autre application.";
-    const std::string perdue = "Journal : Liaison avec le serveur de donn\xC3\xA9"
-                               "es perdue : ";
-    const std::string arretee = "Journal : Publication arr\xC3\xAAt\xC3\xA9"
-                                "e : ";
+    const std::string perdue =
+        "Journal : Liaison avec le serveur de donn\xC3\xA9"
+        "es perdue : ";
+    const std::string arretee =
+        "Journal : Publication arr\xC3\xAAt\xC3\xA9"
+        "e : ";
     const std::string fin = "Journal : Arr\xC3\xAAt du programme : ";
-    const std::string adresse = "adresse refus\xC3\xA9"
-                                "e par le serveur";
-    const std::string adresseRefusee = "L'adresse IP de ce serveur Http n'est pas autoris\xC3\xA9"
-                                       "e par le serveur de donn\xC3\xA9"
-                                       "es.";
+    const std::string adresse =
+        "adresse refus\xC3\xA9"
+        "e par le serveur";
+    const std::string adresseRefusee =
+        "L'adresse IP de ce serveur Http n'est pas autoris\xC3\xA9"
+        "e par le serveur de donn\xC3\xA9"
+        "es.";
     const std::string omises = " : <n> ligne(s) semblable(s) omise(s) en une minute";
     // The read of the base with its refused record, answered "Non" by Qui (the setting, or the operator).
     const auto lectureRefusee = [&refus](const std::string& Qui) {
         return std::vector<std::string>{
-            "Journal : Article refus\xC3\xA9 : table .RLC, article 752 : LireArticle .RLC : Erreur de convertion : "
+            "Journal : Article refus\xC3\xA9 : table .RLC, article 752 : LireArticle .RLC : Erreur de "
+            "convertion : "
             "Export TNetRelationCours : Impossible d'acc\xC3\xA9"
             "der au cours",
             "Journal : 1 article(s) refus\xC3\xA9(s) : table .RLC",
-            "Journal : " + refus + " n'ont pas pu \xC3\xAAtre charg\xC3\xA9s. Voulez-vous poursuivre la lecture de "
-            "la base sans ces articles ? -> Non (" + Qui + ")"};
+            "Journal : " + refus +
+                " n'ont pas pu \xC3\xAAtre charg\xC3\xA9s. Voulez-vous poursuivre la lecture de "
+                "la base sans ces articles ? -> Non (" +
+                Qui + ")"};
     };
     const auto nonLue = [&refus](const std::string& Qui) {
         return "La base re\xC3\xA7ue du serveur n'a pas pu \xC3\xAAtre lue : elle n'est pas publi\xC3\xA9"
-               "e. " + refus + " ont \xC3\xA9t\xC3\xA9 refus\xC3\xA9s et la lecture n'a pas \xC3\xA9t\xC3\xA9 "
-               "poursuivie (Non, " + Qui + ").";
+               "e. " +
+               refus +
+               " ont \xC3\xA9t\xC3\xA9 refus\xC3\xA9s et la lecture n'a pas \xC3\xA9t\xC3\xA9 "
+               "poursuivie (Non, " +
+               Qui + ").";
     };
     const std::string reglage = "AccepterArticlesRefuses", operateur = "r\xC3\xA9ponse \xC3\xA0 la question";
     const std::vector<std::string> lecture = lectureRefusee(reglage);
     const std::string illisible = nonLue(reglage);
-    const std::string abandon = perdue + "lecture de la base abandonn\xC3\xA9"
-                                         "e (articles refus\xC3\xA9s)";
-    const std::string lectureImpossible = "Lecture de la base impossible : TNetFichier.Lire : Erreur de lecture";
+    const std::string abandon = perdue +
+                                "lecture de la base abandonn\xC3\xA9"
+                                "e (articles refus\xC3\xA9s)";
+    const std::string lectureImpossible =
+        "Lecture de la base impossible : TNetFichier.Lire : Erreur de lecture";
     const std::string boite = "boite Information - TORVENDALIQUE 2008 | &Fermer | ";
-    const std::string interrompue = "La connexion avec le serveur de donn\xC3\xA9"
-                                    "es est interrompue.";
-    const std::string loginRefuse = "Journal : Login refus\xC3\xA9 par le serveur de donn\xC3\xA9"
-                                    "es : r\xC3\xA9ponse 5 (\xC3\xA9tat EnCoursDeLogin)";
-    const std::string refuseArret = "[message] Le serveur de donn\xC3\xA9"
-                                    "es refuse ce serveur Http : arr\xC3\xAAt.";
+    const std::string interrompue =
+        "La connexion avec le serveur de donn\xC3\xA9"
+        "es est interrompue.";
+    const std::string loginRefuse =
+        "Journal : Login refus\xC3\xA9 par le serveur de donn\xC3\xA9"
+        "es : r\xC3\xA9ponse 5 (\xC3\xA9tat EnCoursDeLogin)";
+    const std::string refuseArret =
+        "[message] Le serveur de donn\xC3\xA9"
+        "es refuse ce serveur Http : arr\xC3\xAAt.";
     const std::string parUtilisateur = "arr\xC3\xAAt demand\xC3\xA9 par l'utilisateur";
     const std::string erreurConnexion = "Erreur de connexion avec le serveur '127.0.0.1:<pair>'.";
     const std::string suspendue = "de SuspendreRechercheControleur \xC3\xA0 RechercheControleurSuspendue";
@@ -1049,35 +1067,35 @@ TEST_F(JournauxProgramme, EachEventIsJournaledOnceWhenItHappens) {
          .PortTenu = true,
          .Fin = "Arr\xC3\xAAt du programme",
          .FinFenetre = "| Choisissez un autre port",
-         .SansFenetre = TAttendu{1,
-                                 {ecoute, "ServeurHttp : base : DEMO", fin + portTenu},
-                                 {ecoute,
-                                  "[message] " + portTenu +
-                                      " : Choisissez un autre port dans les param\xC3\xA8tres de publication, "
-                                      "puis publiez la base \xC3\xA0 nouveau.",
-                                  "ServeurHttp : base : DEMO", fin + portTenu}},
-         .Fenetre = TAttendu{0,
-                             {ecoute},
-                             {ecoute},
-                             {boite + "Choisissez un autre port dans les param\xC3\xA8tres de publication, puis "
-                                      "publiez la base \xC3\xA0 nouveau. | oui"}}},
+         .SansFenetre =
+             TAttendu{1,
+                      {ecoute, "ServeurHttp : base : DEMO", fin + portTenu},
+                      {ecoute,
+                       "[message] " + portTenu +
+                           " : Choisissez un autre port dans les param\xC3\xA8tres de publication, "
+                           "puis publiez la base \xC3\xA0 nouveau.",
+                       "ServeurHttp : base : DEMO", fin + portTenu}},
+         .Fenetre =
+             TAttendu{0,
+                      {ecoute},
+                      {ecoute},
+                      {boite + "Choisissez un autre port dans les param\xC3\xA8tres de publication, puis "
+                               "publiez la base \xC3\xA0 nouveau. | oui"}}},
         // Started, then stopped by the end of the program (the listener closed). With the window, the start
         // is the first line of the user's stop below.
         {.Nom = "publication",
          .Fin = "Publication d\xC3\xA9marr\xC3\xA9",
-         .SansFenetre = TAttendu{0, suite(demarrage, {arrete[0], arrete[1]}),
-                                 suite(demarrage, {arrete[0], arrete[1]})}},
+         .SansFenetre =
+             TAttendu{0, suite(demarrage, {arrete[0], arrete[1]}), suite(demarrage, {arrete[0], arrete[1]})}},
         {.Nom = "liaison perdue",
          .TuerPair = true,
          .Fin = "Publication arr\xC3\xAAt\xC3\xA9"
                 "e : ",
-         .SansFenetre =
-             TAttendu{0,
-                      suite(demarrage, {perdue + "liaison interrompue", arrete[0], arrete[1],
-                                        arretee + "liaison interrompue"}),
-                      suite(demarrage, {"[message] " + interrompue,
-                                        perdue + "liaison interrompue", arrete[0], arrete[1],
-                                        arretee + "liaison interrompue"})},
+         .SansFenetre = TAttendu{0,
+                                 suite(demarrage, {perdue + "liaison interrompue", arrete[0], arrete[1],
+                                                   arretee + "liaison interrompue"}),
+                                 suite(demarrage, {"[message] " + interrompue, perdue + "liaison interrompue",
+                                                   arrete[0], arrete[1], arretee + "liaison interrompue"})},
          .Fenetre = TAttendu{0,
                              {publie[3], perdue + "liaison interrompue", arretee + "liaison interrompue"},
                              {publie[3], perdue + "liaison interrompue", arretee + "liaison interrompue"},
@@ -1088,13 +1106,12 @@ TEST_F(JournauxProgramme, EachEventIsJournaledOnceWhenItHappens) {
          .Fin = "Arr\xC3\xAAt du programme",
          .FinFenetre = "Publication arr\xC3\xAAt\xC3\xA9"
                        "e : ",
-         .SansFenetre = TAttendu{1,
-                                 suite(demarrage, {perdue + adresse, arrete[0], arrete[1], arretee + adresse,
-                                                   fin + adresse}),
-                                 suite(demarrage, {perdue + adresse, arrete[0], arrete[1], arretee + adresse,
-                                                   "[message] " + adresseRefusee,
-                                                   refuseArret,
-                                                   fin + adresse})},
+         .SansFenetre =
+             TAttendu{
+                 1,
+                 suite(demarrage, {perdue + adresse, arrete[0], arrete[1], arretee + adresse, fin + adresse}),
+                 suite(demarrage, {perdue + adresse, arrete[0], arrete[1], arretee + adresse,
+                                   "[message] " + adresseRefusee, refuseArret, fin + adresse})},
          .Fenetre = TAttendu{0,
                              {publie[3], perdue + adresse, arretee + adresse},
                              {publie[3], perdue + adresse, arretee + adresse},
@@ -1105,15 +1122,15 @@ TEST_F(JournauxProgramme, EachEventIsJournaledOnceWhenItHappens) {
          .Base = "refus/DEMO.flux",
          .Reglage = "Ombrelys\\Reseau\\AccepterArticlesRefuses=0",
          .FinFenetre = "Journal : Liaison avec le serveur",
-         .SansFenetre = TAttendu{0,
-                                 suite(lecture, {"Journal : " + illisible, abandon, lecture[1] + omises,
-                                                 lecture[0] + omises, lecture[2] + omises,
-                                                 "Journal : " + illisible + omises, abandon + omises}),
-                                 suite(lecture, {lectureImpossible, "[message] " + illisible,
-                                                 "Journal : " + illisible, abandon, lecture[1] + omises,
-                                                 lecture[0] + omises, lecture[2] + omises,
-                                                 "Journal : " + illisible + omises, abandon + omises,
-                                                 lectureImpossible + omises, "[message] " + illisible + omises})},
+         .SansFenetre =
+             TAttendu{
+                 0,
+                 suite(lecture, {"Journal : " + illisible, abandon, lecture[1] + omises, lecture[0] + omises,
+                                 lecture[2] + omises, "Journal : " + illisible + omises, abandon + omises}),
+                 suite(lecture, {lectureImpossible, "[message] " + illisible, "Journal : " + illisible,
+                                 abandon, lecture[1] + omises, lecture[0] + omises, lecture[2] + omises,
+                                 "Journal : " + illisible + omises, abandon + omises,
+                                 lectureImpossible + omises, "[message] " + illisible + omises})},
          .Fenetre = TAttendu{0,
                              suite(lectureRefusee(operateur), {"Journal : " + nonLue(operateur), abandon}),
                              suite(lectureRefusee(operateur),
@@ -1125,26 +1142,28 @@ TEST_F(JournauxProgramme, EachEventIsJournaledOnceWhenItHappens) {
         {.Nom = "panne",
          .Base = nullptr,
          .FinFenetre = suspendue.c_str(),
-         .SansFenetre = TAttendu{0,
-                                 {},
-                                 {"[message] " + erreurConnexion +
-                                  " V\xC3\xA9rifiez les param\xC3\xA8tres r\xC3\xA9seau de ce poste et l'adresse du "
-                                  "serveur de donn\xC3\xA9"
-                                  "es."}},
+         .SansFenetre =
+             TAttendu{0,
+                      {},
+                      {"[message] " + erreurConnexion +
+                       " V\xC3\xA9rifiez les param\xC3\xA8tres r\xC3\xA9seau de ce poste et l'adresse du "
+                       "serveur de donn\xC3\xA9"
+                       "es."}},
          .Fenetre = TAttendu{0, {}, {}, {boite + erreurConnexion + " | oui"}}},
         // The guest's login refused for its planning: the message names the code sent.
         {.Nom = "login refuse (groupe inconnu)",
          .Avant = "login HWK 5 0",
          .Fin = "Arr\xC3\xAAt du programme",
-         .SansFenetre = TAttendu{1,
-                                 {loginRefuse, perdue + "login refus\xC3\xA9 (r\xC3\xA9ponse 5)",
-                                  fin + "login refus\xC3\xA9 (r\xC3\xA9ponse 5)"},
-                                 {loginRefuse,
-                                  "[message] Acc\xC3\xA8s \xC3\xA0 la base impossible : L'utilisateur HWK n'a pas de "
-                                  "profil d'utilisation sur le planning D\xC3\xA9monstration. Demandez \xC3\xA0 un "
-                                  "administrateur de l'affecter \xC3\xA0 ce planning.",
-                                  perdue + "login refus\xC3\xA9 (r\xC3\xA9ponse 5)", refuseArret,
-                                  fin + "login refus\xC3\xA9 (r\xC3\xA9ponse 5)"}}},
+         .SansFenetre =
+             TAttendu{1,
+                      {loginRefuse, perdue + "login refus\xC3\xA9 (r\xC3\xA9ponse 5)",
+                       fin + "login refus\xC3\xA9 (r\xC3\xA9ponse 5)"},
+                      {loginRefuse,
+                       "[message] Acc\xC3\xA8s \xC3\xA0 la base impossible : L'utilisateur HWK n'a pas de "
+                       "profil d'utilisation sur le planning D\xC3\xA9monstration. Demandez \xC3\xA0 un "
+                       "administrateur de l'affecter \xC3\xA0 ce planning.",
+                       perdue + "login refus\xC3\xA9 (r\xC3\xA9ponse 5)", refuseArret,
+                       fin + "login refus\xC3\xA9 (r\xC3\xA9ponse 5)"}}},
         // The user stops the publication, then the link is lost: the stop is the user's, and the lost link
         // stops nothing more.
         {.Nom = "arret par l'utilisateur puis liaison perdue",
@@ -1175,10 +1194,12 @@ TEST_F(JournauxProgramme, EachEventIsJournaledOnceWhenItHappens) {
                 << (c.Port != nullptr ? std::string(c.Port) : std::to_string(PortHttp)) << ";\r\n";
             EcrireReglages(60);
             if (c.Reglage != nullptr)
-                std::ofstream(Dossier->Chemin / "machine" / "Reglages.ini", std::ios::app) << c.Reglage << "\n";
+                std::ofstream(Dossier->Chemin / "machine" / "Reglages.ini", std::ios::app)
+                    << c.Reglage << "\n";
             const std::string transcript = (Dossier->Chemin / "transcript.jsonl").string();
             ArgumentsPair = {"--transcript", QString::fromStdString(transcript)};
-            if (c.Base != nullptr) DemarrerPair(QString::fromStdString(std::string(TV_ECHANTILLON "/") + c.Base));
+            if (c.Base != nullptr)
+                DemarrerPair(QString::fromStdString(std::string(TV_ECHANTILLON "/") + c.Base));
             if (c.Avant != nullptr) ASSERT_EQ(CommandePairControle(PortControle, c.Avant).rfind("ok", 0), 0u);
             int tenu = -1;
             if (c.PortTenu) {
@@ -1251,9 +1272,12 @@ TEST_F(JournauxProgramme, EachEventIsJournaledOnceWhenItHappens) {
             if (tenu >= 0) ::close(tenu);
             EXPECT_EQ(Serveur.exitCode(), attendu->Code) << Journal;
             std::string e, s, b;
-            for (const auto& l : Erreurs()) e += "        \"" + l + "\",\n";
-            for (const auto& l : Sortie()) s += "        \"" + l + "\",\n";
-            for (const auto& l : Boites()) b += "        \"" + l + "\",\n";
+            for (const auto& l : Erreurs())
+                e += "        \"" + l + "\",\n";
+            for (const auto& l : Sortie())
+                s += "        \"" + l + "\",\n";
+            for (const auto& l : Boites())
+                b += "        \"" + l + "\",\n";
             EXPECT_EQ(Erreurs(), attendu->Erreurs) << "Erreurs:\n" << e;
             std::vector<std::string> sortie = Sortie();
             // The server down: whether a try came after the first one before the end is the scheduler's.
