@@ -58,10 +58,14 @@ class DialoguesCentres : public testing::Test {
         return {
             {"Identification", [this](QWidget*) { return std::make_unique<TEcranLicence>(*Module); }},
             {"Connexion",
-             [this](QWidget* Proprietaire) { return std::make_unique<TPasswordDlgSkinee>(Base, Proprietaire); }},
+             [this](QWidget* Proprietaire) {
+                 return std::make_unique<TPasswordDlgSkinee>(Base, Proprietaire);
+             }},
             {"A propos", [](QWidget* Proprietaire) { return std::make_unique<TAboutBox>(Proprietaire); }},
             {"information",
-             [](QWidget* Proprietaire) { return std::make_unique<TKSInformationNCheckBox>(Proprietaire, nullptr); }},
+             [](QWidget* Proprietaire) {
+                 return std::make_unique<TKSInformationNCheckBox>(Proprietaire, nullptr);
+             }},
             {"confirmation",
              [](QWidget* Proprietaire) { return std::make_unique<TKSConfirmationNCheckBox>(Proprietaire); }},
             {"message simple",
@@ -80,9 +84,8 @@ class DialoguesCentres : public testing::Test {
              [](QWidget& Fenetre) { static_cast<TKSSkinPatience&>(Fenetre).Afficher(); }},
             {"rapport",
              [](QWidget*) {
-                 return std::unique_ptr<QWidget>(CreerFichePatience(nullptr, QStringLiteral("Rapport"),
-                                                                    QStringLiteral("Fini"), false, true, true,
-                                                                    false));
+                 return std::unique_ptr<QWidget>(CreerFichePatience(
+                     nullptr, QStringLiteral("Rapport"), QStringLiteral("Fini"), false, true, true, false));
              }},
         };
     }
@@ -97,7 +100,8 @@ class DialoguesCentres : public testing::Test {
 };
 
 TEST_F(DialoguesCentres, EachDialogAndBoxOpensCentredOverTheMainWindowEachTimeItShows) {
-    ASSERT_NE(Principale.frameGeometry().center(), QGuiApplication::primaryScreen()->availableGeometry().center());
+    ASSERT_NE(Principale.frameGeometry().center(),
+              QGuiApplication::primaryScreen()->availableGeometry().center());
     for (const TCas& c : Cas()) {
         SCOPED_TRACE(c.Nom);
         Principale.move(330, 190);

@@ -492,7 +492,8 @@ TEST_F(ProgrammeFenetre, OnARealDesktopOneClickAfterTheLoginPublishesAndTheLogin
         }
         // A window manager offers to minimise the main window.
         if (!gestionnaire.empty()) EXPECT_NE(Sortie.find("actions minimiser\n"), std::string::npos) << Sortie;
-        RecordProperty("placements_" + (gestionnaire.empty() ? std::string("sans") : gestionnaire), placements);
+        RecordProperty("placements_" + (gestionnaire.empty() ? std::string("sans") : gestionnaire),
+                       placements);
         EXPECT_TRUE(Arreter()) << Journal;
         for (QProcess* p : {&fenetres, &serveurX}) {
             if (p->state() == QProcess::NotRunning) continue;

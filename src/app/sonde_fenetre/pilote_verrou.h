@@ -66,8 +66,8 @@
 #include <string>
 
 #include "app/application_serveur_http.h"
-#include "app/fenetres/a_propos.h"
 #include "app/fabrique_fiches.h"
+#include "app/fenetres/a_propos.h"
 #include "app/fenetres/controleur_activite.h"
 #include "app/fenetres/dialogue_mot_de_passe.h"
 #include "app/fenetres/principale/etat_ecran_principal.h"
@@ -357,7 +357,8 @@ inline void TPiloteVerrou::Executer(const std::string& Ligne) {
         // Each returns once its box has closed (a message queued shows once the program is idle).
         if (TKSMenuItem* entree = f != nullptr ? f->Entree("CmdAPropos") : nullptr; entree && entree->OnClick)
             entree->OnClick();
-        plateforme::AfficherMessage(1, "Placement", std::string(), plateforme::GM_Information, plateforme::BM_Ok);
+        plateforme::AfficherMessage(1, "Placement", std::string(), plateforme::GM_Information,
+                                    plateforme::BM_Ok);
         if (f != nullptr && !f->Regles().Verrouille()) QTest::mouseClick(f->BoutonVerrou, Qt::LeftButton);
         if (f != nullptr) QTest::mouseClick(f->BoutonVerrou, Qt::LeftButton);
         Quand([this] { return PlacementsEcrits_ >= 3; },
@@ -369,7 +370,9 @@ inline void TPiloteVerrou::Executer(const std::string& Ligne) {
                           ? Souris_.ActionPermise(static_cast<std::uint32_t>(fenetre->winId()),
                                                   "_NET_WM_ACTION_MINIMIZE")
                           : -1;
-                  std::printf("actions %s\n", minimiser < 0 ? "-" : minimiser > 0 ? "minimiser" : "sans minimiser");
+                  std::printf("actions %s\n", minimiser < 0   ? "-"
+                                              : minimiser > 0 ? "minimiser"
+                                                              : "sans minimiser");
                   Repondre();
               });
     } else if (commande == "publier") {
@@ -397,7 +400,7 @@ inline bool TPiloteVerrou::eventFilter(QObject* Objet, QEvent* Evenement) {
     if (boite != nullptr && Placements_) {
         const char* nom = dynamic_cast<TAboutBox*>(Objet)            ? "apropos"
                           : dynamic_cast<TPasswordDlgSkinee*>(Objet) ? "connexion"
-                                                                      : "message";
+                                                                     : "message";
         QPointer<TKSCustomBoiteDeDialogue> garde(boite);
         // Once on the display, where the window system placed it; then closed (cancelled).
         Quand(
@@ -408,7 +411,8 @@ inline bool TPiloteVerrou::eventFilter(QObject* Objet, QEvent* Evenement) {
             [this, garde, nom] {
                 TFenetreClientNouveau* principale = pilote_verrou::Fenetre();
                 if (garde != nullptr && principale != nullptr) {
-                    const QPoint ecart = garde->frameGeometry().center() - principale->frameGeometry().center();
+                    const QPoint ecart =
+                        garde->frameGeometry().center() - principale->frameGeometry().center();
                     std::printf("placement %s %d %d\n", nom, ecart.x(), ecart.y());
                 } else {
                     std::printf("placement %s absent\n", nom);

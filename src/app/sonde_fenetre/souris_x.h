@@ -100,7 +100,8 @@ class TSourisX {
   private:
     xcb_atom_t Atome(const char* Nom) {
         xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
-            Connexion_, xcb_intern_atom(Connexion_, 0, static_cast<std::uint16_t>(std::strlen(Nom)), Nom), nullptr);
+            Connexion_, xcb_intern_atom(Connexion_, 0, static_cast<std::uint16_t>(std::strlen(Nom)), Nom),
+            nullptr);
         const xcb_atom_t a = r != nullptr ? r->atom : XCB_ATOM_NONE;
         std::free(r);
         return a;
