@@ -354,11 +354,12 @@ inline void TPiloteVerrou::Executer(const std::string& Ligne) {
     } else if (commande == "placements") {
         Placements_ = true;
         PlacementsEcrits_ = 0;
-        // Each returns once its box has closed (a message queued shows once the program is idle).
+        // Each returns once its box has closed.
         if (TKSMenuItem* entree = f != nullptr ? f->Entree("CmdAPropos") : nullptr; entree && entree->OnClick)
             entree->OnClick();
+        // Shown at once, alone over the main window (not later, over the password dialog).
         plateforme::AfficherMessage(1, "Placement", std::string(), plateforme::GM_Information,
-                                    plateforme::BM_Ok);
+                                    plateforme::BM_Ok, nullptr, 0, 0, 0, true);
         if (f != nullptr && !f->Regles().Verrouille()) QTest::mouseClick(f->BoutonVerrou, Qt::LeftButton);
         if (f != nullptr) QTest::mouseClick(f->BoutonVerrou, Qt::LeftButton);
         Quand([this] { return PlacementsEcrits_ >= 3; },
