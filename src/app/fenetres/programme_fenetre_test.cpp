@@ -507,6 +507,8 @@ TEST_F(ProgrammeFenetre, OnAVirtualXServerTheMainWindowReachesThePublishedBase) 
 // publishing by itself once the base is loaded (the state machine's step in state 29: a press made while the
 // base loads waits in the queue meanwhile, and reaches the button before its new caption has shown); the
 // desktop names the main window with the planning and the caption, the product once and one kind of dash.
+// The about box, a message box and the password dialog then open over the main window as well (their
+// offsets from its centre recorded as the property "placements" of the test).
 TEST_F(ProgrammeFenetre, OnARealDesktopOneClickAfterTheLoginPublishesAndTheLoginShowsOverTheWindow) {
     if (!std::filesystem::exists("/usr/bin/Xvfb"))
         GTEST_SKIP() << "Xvfb is missing (scripts/install-deps.sh installs it)";
@@ -541,7 +543,7 @@ TEST_F(ProgrammeFenetre, OnARealDesktopOneClickAfterTheLoginPublishesAndTheLogin
         Sortie.clear();
         Journal.clear();
         Lancer({"--verrou", "kxf", "kxf"});
-        Programme.write("publier\ntitre\n");
+        Programme.write("publier\ntitre\nplacements\n");
         // The dialog's centre on the main window's (the rounding of odd sizes aside).
         ASSERT_TRUE(Attendre(Sortie, "placement ")) << Sortie << Journal;
         std::istringstream placement(Sortie.substr(Sortie.find("placement ") + 10));
@@ -549,6 +551,8 @@ TEST_F(ProgrammeFenetre, OnARealDesktopOneClickAfterTheLoginPublishesAndTheLogin
         placement >> dx >> dy;
         EXPECT_LE(std::abs(dx), 2) << Sortie;
         EXPECT_LE(std::abs(dy), 2) << Sortie;
+        std::string placements = (gestionnaire.empty() ? "sans" : gestionnaire) + ": identification " +
+                                 std::to_string(dx) + " " + std::to_string(dy);
         ASSERT_TRUE(Attendre(Sortie, "titre ")) << Sortie << Journal;
         EXPECT_NE(Sortie.find("publier legende Publier la base publication oui\n"), std::string::npos)
             << Sortie << Journal;
@@ -558,6 +562,22 @@ TEST_F(ProgrammeFenetre, OnARealDesktopOneClickAfterTheLoginPublishesAndTheLogin
                 "titre D\xC3\xA9monstration - TORVENDALIQUE.net 2008 - 6.0.7.2 - KXF connect\xC3\xA9\n"),
             std::string::npos)
             << Sortie;
+        ASSERT_TRUE(Attendre(Sortie, "actions ")) << Sortie << Journal;
+        for (const std::string boite : {"apropos", "message", "connexion"}) {
+            SCOPED_TRACE(boite);
+            const auto ligne = Sortie.find("placement " + boite + " ");
+            ASSERT_NE(ligne, std::string::npos) << Sortie;
+            std::istringstream ecart(Sortie.substr(ligne + 11 + boite.size()));
+            int x = 1000, y = 1000;
+            ecart >> x >> y;
+            EXPECT_LE(std::abs(x), 2) << Sortie;
+            EXPECT_LE(std::abs(y), 2) << Sortie;
+            placements += ", " + boite + " " + std::to_string(x) + " " + std::to_string(y);
+        }
+        // A window manager offers to minimise the main window.
+        if (!gestionnaire.empty()) EXPECT_NE(Sortie.find("actions minimiser\n"), std::string::npos) << Sortie;
+        RecordProperty("placements_" + (gestionnaire.empty() ? std::string("sans") : gestionnaire),
+                       placements);
         EXPECT_TRUE(Arreter()) << Journal;
         for (QProcess* p : {&fenetres, &serveurX}) {
             if (p->state() == QProcess::NotRunning) continue;
