@@ -32,6 +32,16 @@
 
 namespace {
 
+// Asks Condition again every 50 ms until it holds or the tests' cap has passed; answers Condition.
+bool JusquA(const std::function<bool()>& Condition) {
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(attente_essais::kPlafondMs);
+    while (!Condition()) {
+        if (std::chrono::steady_clock::now() >= fin) return Condition();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
 // One HTTP/1.0 request on the loopback: the whole answer, or empty when the connection is refused or times
 // out.
 std::string EchangeHttp(std::uint16_t Port, const std::string& Requete) {
@@ -41,7 +51,7 @@ std::string EchangeHttp(std::uint16_t Port, const std::string& Requete) {
     ::send(s, Requete.data(), Requete.size(), MSG_NOSIGNAL);
     pollfd p{s, POLLIN, 0};
     char tampon[8192];
-    while (::poll(&p, 1, 5000) > 0) {
+    while (::poll(&p, 1, attente_essais::kPlafondMs) > 0) {
         const ssize_t n = ::recv(s, tampon, sizeof tampon, 0);
         if (n <= 0) break;
         r.append(tampon, static_cast<std::size_t>(n));
@@ -139,18 +149,23 @@ class PublicationProgramme : public testing::Test {
                        ArgumentsPair);
         ASSERT_TRUE(Pair.waitForStarted(10000));
         std::string sortie;
-        for (int i = 0; i < 100 && sortie.find("LISTENING") == std::string::npos; ++i) {
+        const QDeadlineTimer limite(attente_essais::kPlafondMs);
+        while (sortie.find("LISTENING") == std::string::npos && !limite.hasExpired() &&
+               Pair.state() == QProcess::Running) {
             Pair.waitForReadyRead(100);
             sortie += Pair.readAllStandardOutput().toStdString();
         }
+        sortie += Pair.readAllStandardOutput().toStdString();
         ASSERT_NE(sortie.find("LISTENING"), std::string::npos) << Pair.readAllStandardError().toStdString();
         const auto controle = sortie.find("control=");
         ASSERT_NE(controle, std::string::npos);
         PortControle = static_cast<std::uint16_t>(std::stoi(sortie.substr(controle + 8)));
     }
-    // Reads the server's log until it holds Texte for the N-th time (bounded).
+    // Reads the server's log until it holds Texte for the N-th time (at most the tests' cap).
     bool Attendre(const std::string& Texte, int N = 1) {
-        for (int i = 0; i < 300; ++i) {
+        const QDeadlineTimer limite(attente_essais::kPlafondMs);
+        for (bool dernier = false; !dernier;) {
+            dernier = limite.hasExpired();
             std::size_t position = 0;
             int vus = 0;
             while ((position = Journal.find(Texte, position)) != std::string::npos) {
@@ -203,10 +218,7 @@ TEST_F(PublicationProgramme, ConnectsLoadsPublishesAndComesBackAfterTheServerRet
     // establishment, read from the base.
     // The listener opens when the publication starts, just after the state changed: asked a few times.
     std::string page;
-    for (int i = 0; i < 100 && page.empty(); ++i) {
-        page = Get(PortHttp, "/");
-        if (page.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    JusquA([&] { return !(page = Get(PortHttp, "/")).empty(); });
     EXPECT_EQ(page.rfind("HTTP/1.0 200 ", 0), 0u) << page;
     EXPECT_NE(page.find("onload=\"Start (3, 0, 0)\""), std::string::npos) << page;
     EXPECT_NE(Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration"), std::string::npos);
@@ -247,12 +259,8 @@ TEST_F(PublicationProgramme, ConnectsLoadsPublishesAndComesBackAfterTheServerRet
     // A modification order pushed by the server (the publication-settings row holding the establishment's
     // name deleted: network number 1120 of table 38, see the sample's manifest) shows in the next answer.
     ASSERT_EQ(CommandePairControle(PortControle, "ordre_modif 2 38 1120").rfind("ok", 0), 0u);
-    bool vu = false;
-    for (int i = 0; i < 50 && !vu; ++i) {
-        vu = Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration") == std::string::npos;
-        if (!vu) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    EXPECT_TRUE(vu);
+    EXPECT_TRUE(JusquA(
+        [&] { return Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration") == std::string::npos; }));
 
     // The server gone: publication stops and the listener closes.
     Pair.kill();
@@ -264,12 +272,8 @@ TEST_F(PublicationProgramme, ConnectsLoadsPublishesAndComesBackAfterTheServerRet
     DemarrerPair();
     ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition", 2)) << Journal;
     // The listener opens again when the publication starts: asked a few times.
-    bool relue = false;
-    for (int i = 0; i < 100 && !relue; ++i) {
-        relue = Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration") != std::string::npos;
-        if (!relue) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    EXPECT_TRUE(relue);  // the base read again
+    EXPECT_TRUE(JusquA(  // the base read again
+        [&] { return Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration") != std::string::npos; }));
 
     Serveur.terminate();
     ASSERT_TRUE(Serveur.waitForFinished(30000));
@@ -354,12 +358,9 @@ TEST_F(PublicationProgramme, AKilledServerStartedAgainIsPublishedAgainWhicheverW
         EXPECT_EQ(Journal.find("Host du serveur re\xC3\xA7u en cours de session"), std::string::npos)
             << Journal;
         // The listener opens again when the publication starts: asked a few times.
-        bool relue = false;
-        for (int i = 0; i < 100 && !relue; ++i) {
-            relue = Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration") != std::string::npos;
-            if (!relue) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        EXPECT_TRUE(relue);
+        EXPECT_TRUE(JusquA([&] {
+            return Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration") != std::string::npos;
+        }));
 
         Serveur.terminate();
         ASSERT_TRUE(Serveur.waitForFinished(30000));
@@ -471,13 +472,10 @@ TEST_F(PublicationProgramme, ALoginRefusedAfterAReconnectionOrderStopsThePublica
                  "e"))
         << Journal;
     const auto repond = [this](bool Attendu) {
-        bool vu = false;
-        for (int i = 0; i < 100 && !vu; ++i) {
-            vu = (Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration") != std::string::npos) ==
-                 Attendu;
-            if (!vu) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return vu;
+        return JusquA([&] {
+            return (Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration") != std::string::npos) ==
+                   Attendu;
+        });
     };
     ASSERT_TRUE(repond(true));
 
@@ -536,18 +534,15 @@ TEST_F(PublicationProgramme, ARefusedBaseEndsTheConnectionAndIsTriedAgainAfterTh
     ASSERT_TRUE(Attendre("Erreur de connexion avec le serveur '127.0.0.1:")) << Journal;
     DemarrerPair(QString::fromStdString(abime.string()));
     ASSERT_TRUE(Attendre("de EnCoursDeChargementBase \xC3\xA0 SuspendreRechercheControleur")) << Journal;
-    const std::string r = CommandePairControle(PortControle, "recu CM_DECONNEXION");
+    // The order is sent as the state changes; the peer reads it after (asked again until it has).
+    std::string r;
+    JusquA([&] { return (r = CommandePairControle(PortControle, "recu CM_DECONNEXION")).rfind("ok", 0) == 0; });
     const std::vector<std::uint8_t> deconnexion = OctetsRecus(r);
     ASSERT_EQ(deconnexion.size(), 16u) << r;
     EXPECT_EQ(deconnexion[0], 3);  // MDA_ArretFonctionServeur
     // Tried again after the one-second delay (the silence check is ten seconds here), refused again, and
     // again.
-    bool refusee = false;
-    for (int i = 0; i < 300 && !refusee; ++i) {
-        refusee = deconnexions() >= 3;
-        if (!refusee) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ASSERT_TRUE(refusee) << Journal;
+    ASSERT_TRUE(JusquA([&] { return deconnexions() >= 3; })) << Journal;
     Serveur.waitForReadyRead(200);
     Journal += Serveur.readAllStandardError().toStdString();
     EXPECT_EQ(Journal.find("ne r\xC3\xA9pond plus"), std::string::npos) << Journal;
@@ -751,11 +746,10 @@ TEST_F(PublicationProgramme, ARefusedVersionEndsTheRunAtOnceWithoutALogin) {
         EXPECT_EQ(Journal.find("ne r\xC3\xA9pond plus"), std::string::npos) << Journal;
         // The program has sent the cause before it ended; the peer may read it after this question comes:
         // asked again until it has (bounded).
-        std::string deconnexion = CommandePairControle(PortControle, "recu CM_DECONNEXION");
-        for (int i = 0; i < 200 && deconnexion.rfind("ok", 0) != 0; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            deconnexion = CommandePairControle(PortControle, "recu CM_DECONNEXION");
-        }
+        std::string deconnexion;
+        JusquA([&] {
+            return (deconnexion = CommandePairControle(PortControle, "recu CM_DECONNEXION")).rfind("ok", 0) == 0;
+        });
         const std::vector<std::uint8_t> cause = OctetsRecus(deconnexion);
         ASSERT_EQ(cause.size(), 16u) << deconnexion;
         EXPECT_EQ(cause[0], 4);  // MDA_VersionsIncompatibles
