@@ -12,11 +12,16 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <optional>
 
 #include <memory>
 #include <string>
 
 #include "app/admin/parametres/essai_serveur_http_test.h"
+#include "app/environnement_test.h"
 #include "app/fenetres/dialogue_mot_de_passe.h"
 #include "app/fenetres/garde_connexion.h"
 #include "app/fenetres/principale/fenetre_client_nouveau.h"
@@ -31,16 +36,24 @@
 #include "clientserver/transport/minuteur.h"
 #include "clientserver/userbase/base_utilisateurs.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
+#include "i18n/dictionnaire.h"
 #include "ui/controls/menus/main_menu.h"
 #include "ui/controls/panel_titre.h"
 #include "ui/controls/skinnes/bouton_skin.h"
 #include "ui/module_francais_essai_test.h"
 #include "ui/navigation/affichages/controle_onglets_affichages.h"
 #include "ui/navigation/affichages/objet_affichage.h"
+#include "ui/texte_qt.h"
 
 namespace {
 
 constexpr std::int32_t kPlanningFenetreLogins = 5;
+
+QString TexteCleLogins(const char* Cle) {
+    std::string t;
+    Traduire(Cle, t);
+    return TexteQtCp1252(t);
+}
 
 // The HTTP data module as the window uses it.
 class TPublicationLogins : public IPublicationFenetre {
@@ -104,6 +117,12 @@ class TProfilsFenetreLogins : public TProfilsServeurSansClient {
 class FenetreLogins : public testing::Test {
   protected:
     void SetUp() override {
+        // The settings a login writes (the last code accepted) go to the test's own store.
+        std::string modele = (std::filesystem::temp_directory_path() / "tv-fenetre-logins-XXXXXX").string();
+        ASSERT_NE(mkdtemp(modele.data()), nullptr);
+        Reglages = modele;
+        Machine.emplace("TV_REGLAGES_MACHINE", (Reglages / "machine").c_str());
+        Personne.emplace("TV_REGLAGES_UTILISATEUR", (Reglages / "utilisateur").c_str());
         ReinitialiserOperationsUtilisateurs();
         DefinirJournalConnexions([](const std::string&) {});
         auto fiche = std::make_unique<TFicheNetClient>(&Horloge);
@@ -154,6 +173,10 @@ class FenetreLogins : public testing::Test {
         GardeConnexionFenetre().Reinitialiser();
         Client.reset();
         ReinitialiserOperationsUtilisateurs();
+        Personne.reset();
+        Machine.reset();
+        std::error_code e;
+        std::filesystem::remove_all(Reglages, e);
     }
     static void Utilisateur(TBaseUtilisateurs& Base, std::int32_t Numero, const char* Code,
                             const char* MotDePasse, bool Administrateur) {
@@ -213,6 +236,8 @@ class FenetreLogins : public testing::Test {
     }
 
     TModuleFrancaisEssai Francais;
+    std::filesystem::path Reglages;
+    std::optional<TVariableTemporaire> Machine, Personne;
     THorlogeManuelle Horloge;
     std::unique_ptr<TEcranClientNouveau> Etat;
     std::unique_ptr<TFicheNetClientHttp> Client;
@@ -277,7 +302,11 @@ TEST_F(FenetreLogins, OnlyAnAdministratorTurnsTheAutoLockOff) {
         ASSERT_NE(item, nullptr);
         ASSERT_TRUE(item->Enabled);
         item->OnClick();
-        EXPECT_EQ(Fenetre->Regles().VerrouillageAuto(), std::string_view(code) != "ADM");
+        const bool administrateur = std::string_view(code) == "ADM";
+        EXPECT_EQ(Fenetre->Regles().VerrouillageAuto(), !administrateur);
+        // The caption says what the entry would do now.
+        EXPECT_EQ(item->Caption, TexteCleLogins(administrateur ? "EslPrincipalActiverVerrouillageAuto"
+                                                               : "EslPrincipalDesactiverVerrouillageAuto"));
         Fenetre->Regles().Verrouiller(true);
     }
 }
