@@ -351,7 +351,11 @@ bool TFicheServeurHttp::VerifierLoginAdministrateur(bool SuperviseurSeul, std::i
             Message(TraductionFiche("EslPrincipalVosDroitsInsuff"),
                     TraductionFiche("EslPrincipalAccesImpossible"));
     } else {
-        const int mode = SuperviseurSeul ? 0 : Profil != 0 ? 1 : 2;
+        // The dialog asks for the same user the check asks of a connected one: a locked window is no
+        // weaker than one a user unlocked.
+        const int mode = SuperviseurSeul ? IControleUtilisateurs::kModeConnexionSuperviseur
+                         : Profil != 0   ? IControleUtilisateurs::kModeConnexionAdministrateurProfil
+                                         : IControleUtilisateurs::kModeConnexionAdministrateur;
         std::string verifie;
         reponse = d_.Utilisateurs->ControlerConnexion(mode, Profil, verifie);
         if (reponse) {

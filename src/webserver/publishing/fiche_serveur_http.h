@@ -115,8 +115,8 @@ struct TDependancesServeurHttp {
     // The settings file as the caller already read it (the module takes it over), so that one start reads
     // it once and logs its notices once; none: the module reads it.
     std::unique_ptr<Class_Parametre_serveur_http> ParametresHttp;
-    IEvenementRepos* Repos = nullptr;                     // none: the platform application's idle event
-    const journaux::THorlogeJournal* Horloge = nullptr;   // of the journals and load logs; none: local time
+    IEvenementRepos* Repos = nullptr;                    // none: the platform application's idle event
+    const journaux::THorlogeJournal* Horloge = nullptr;  // of the journals and load logs; none: local time
     std::function<std::string(std::string_view Url)> Empreintes;  // of the web files; none: the build's
     std::string VersionProgramme;
     // While publishing, the journals' lines are written by their writer thread (fichier_journal.h) instead
@@ -170,6 +170,11 @@ class TFicheServeurHttp {
     void DesActivationServiceWeb();
     void Activerleserveur1Click();
     void BoutonActivation1Click();
+    // The administrator check (True at once unless the login is required; the requirement cleared). The
+    // same user passes whether or not one is connected: with SuperviseurSeul the supervisor, else with
+    // Profil an administrator of that planning, else a user allowed to administer. A connected user who is
+    // not is told "EslPrincipalVosDroitsInsuff"; with nobody connected the dialog "Connexion" asks for one
+    // (the guest never passes), who then becomes the connected user. Refused, nothing changes.
     bool VerifierLoginAdministrateur(bool SuperviseurSeul, std::int32_t Profil);
     bool FormCloseQuery();
     // 1 in service mode; nullopt: the message goes to the default handler.

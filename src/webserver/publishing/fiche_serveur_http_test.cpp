@@ -1342,7 +1342,9 @@ TEST_F(FicheServeurHttp, AdministratorCheck) {
         {"profile admin", "ABC", false, 7, false, false, true, false, true, "profil:ABC:7", false},
         {"not profile admin", "ABC", false, 7, false, true, false, false, false, "profil:ABC:7", true},
         {"dialog mode 0", "", true, 7, false, false, false, true, true, "dialogue:0:7", false},
-        {"dialog mode 1", "", false, 7, false, false, false, false, false, "dialogue:1:7", false},
+        // With nobody connected the dialog asks for the same user: an administrator of the planning.
+        {"dialog mode 3", "", false, 7, false, false, false, false, false, "dialogue:3:7", false},
+        {"dialog mode 3 given", "", false, 7, false, false, false, true, true, "dialogue:3:7", false},
         {"dialog mode 2", "", false, 0, false, false, false, true, true, "dialogue:2:0", false},
     };
     for (const auto& c : cas) {
@@ -1397,7 +1399,7 @@ TEST_F(FicheServeurHttp, ClosingWhilePublishingNeedsAnAdministrator) {
     f.ActivationServiceWeb();
     ASSERT_TRUE(f.ServiceWeb().Activation());
     EXPECT_FALSE(f.FormCloseQuery());
-    EXPECT_EQ(utilisateurs.Appels.back(), "dialogue:1:7");
+    EXPECT_EQ(utilisateurs.Appels.back(), "dialogue:3:7");
     utilisateurs.Dialogue = true;
     EXPECT_TRUE(f.FormCloseQuery());
     EXPECT_FALSE(f.ControleLoginRequis());

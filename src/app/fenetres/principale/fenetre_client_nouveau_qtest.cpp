@@ -208,13 +208,14 @@ TEST_F(FenetreClientNouveau, TheMenuOpensAndWalksWithTheKeyboard) {
     QTest::keyClick(d, Qt::Key_Left);
     d = barre->DropDown();
     ASSERT_NE(d, nullptr);
-    // Enter on the auto-lock entry turns it off, and its caption says what it would do now.
+    // Enter on the auto-lock entry runs it: ADM, unknown to this window's (absent) user base, is no
+    // administrator, so the auto-lock stays on (an administrator's change: fenetre_logins_qtest.cpp).
     ASSERT_TRUE(Fenetre->Regles().VerrouillageAuto());
     QTest::keyClick(d, Qt::Key_Return);
-    EXPECT_FALSE(Fenetre->Regles().VerrouillageAuto());
-    EXPECT_EQ(Delai, 0);
+    EXPECT_TRUE(Fenetre->Regles().VerrouillageAuto());
+    EXPECT_EQ(Delai, TReglesEcranPrincipal::kDelaiInactivite);
     EXPECT_EQ(Fenetre->Entree("CmdActiverDesactiverVerrouillageAuto")->Caption,
-              Texte("EslPrincipalActiverVerrouillageAuto"));
+              Texte("EslPrincipalDesactiverVerrouillageAuto"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
