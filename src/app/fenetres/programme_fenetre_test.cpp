@@ -29,6 +29,8 @@
 
 #include "app/environnement_test.h"
 
+#include "platform/attente_test.h"
+
 namespace {
 
 class ProgrammeFenetre : public testing::Test {
@@ -74,7 +76,7 @@ class ProgrammeFenetre : public testing::Test {
         Pair.setProcessEnvironment(Environnement);
         Pair.start(QStringLiteral(TV_DBPEER), {"--port", QString::number(PortPair), "--base", BaseServie(),
                                                "--users", Chemin("utilisateurs.json")});
-        ASSERT_TRUE(Pair.waitForStarted(10000));
+        ASSERT_TRUE(Pair.waitForStarted(attente_essais::kPlafondMs));
         std::string sortie;
         const QDeadlineTimer limite(60000);
         while (sortie.find("LISTENING") == std::string::npos && !limite.hasExpired()) {
@@ -105,7 +107,7 @@ class ProgrammeFenetre : public testing::Test {
         for (QProcess* p : {&Programme, &Pair}) {
             if (p->state() == QProcess::NotRunning) continue;
             p->kill();
-            p->waitForFinished(10000);
+            p->waitForFinished(attente_essais::kPlafondMs);
         }
     }
     QString Chemin(const char* Nom) { return QString::fromStdString((Dossier->Chemin / Nom).string()); }
@@ -113,7 +115,7 @@ class ProgrammeFenetre : public testing::Test {
     void Lancer(const QStringList& Arguments) {
         Programme.setProcessEnvironment(Environnement);
         Programme.start(QStringLiteral(TV_SONDE_FENETRE), Arguments);
-        ASSERT_TRUE(Programme.waitForStarted(10000));
+        ASSERT_TRUE(Programme.waitForStarted(attente_essais::kPlafondMs));
     }
     // Reads both streams of the program until Flux (Sortie or Journal) holds Texte, at most 300 s: a start
     // that takes 10 s on idle cores took more than 60 s on two cores shared with a browser test, and the
@@ -188,9 +190,9 @@ class ProgrammeFenetre : public testing::Test {
         const QString affichage = ":" + QString::number(numero);
         ServeurX.start(QStringLiteral("/usr/bin/Xvfb"),
                        {affichage, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        ASSERT_TRUE(ServeurX.waitForStarted(10000));
+        ASSERT_TRUE(ServeurX.waitForStarted(attente_essais::kPlafondMs));
         const std::string socket = "/tmp/.X11-unix/X" + std::to_string(numero);
-        const QDeadlineTimer prete(10000);
+        const QDeadlineTimer prete(attente_essais::kPlafondMs);
         while (!std::filesystem::exists(socket) && !prete.hasExpired() &&
                ServeurX.state() == QProcess::Running)
             ServeurX.waitForReadyRead(50);
@@ -498,7 +500,7 @@ TEST_F(ProgrammeFenetre, OnAVirtualXServerTheMainWindowReachesThePublishedBase) 
     EXPECT_NE(Sortie.find("premier clic 1\n"), std::string::npos) << Sortie;
     EXPECT_TRUE(Arreter()) << Journal;
     serveurX.terminate();
-    serveurX.waitForFinished(10000);
+    serveurX.waitForFinished(attente_essais::kPlafondMs);
 }
 
 // Right after the login dialog, as a new administrator on a desktop does it, on a virtual X server without a
@@ -529,7 +531,7 @@ TEST_F(ProgrammeFenetre, OnARealDesktopOneClickAfterTheLoginPublishesAndTheLogin
             fenetres.setProcessEnvironment(environnement);
             fenetres.start(QString::fromStdString("/usr/bin/" + gestionnaire),
                            {"--sm-disable", "--startup", "echo gestionnaire-pret"});
-            ASSERT_TRUE(fenetres.waitForStarted(10000));
+            ASSERT_TRUE(fenetres.waitForStarted(attente_essais::kPlafondMs));
             std::string pret;
             const QDeadlineTimer limite(120000);
             while (pret.find("gestionnaire-pret") == std::string::npos && !limite.hasExpired() &&
@@ -582,7 +584,7 @@ TEST_F(ProgrammeFenetre, OnARealDesktopOneClickAfterTheLoginPublishesAndTheLogin
         for (QProcess* p : {&fenetres, &serveurX}) {
             if (p->state() == QProcess::NotRunning) continue;
             p->terminate();
-            p->waitForFinished(10000);
+            p->waitForFinished(attente_essais::kPlafondMs);
         }
     }
 }
@@ -671,5 +673,5 @@ TEST_F(ProgrammeFenetre, ALockedWindowStaysLockedAcrossALostLinkAndAReconnection
         EXPECT_TRUE(Arreter()) << Journal;
     }
     serveurX.terminate();
-    serveurX.waitForFinished(10000);
+    serveurX.waitForFinished(attente_essais::kPlafondMs);
 }

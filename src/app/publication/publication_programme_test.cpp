@@ -27,6 +27,7 @@
 #include "app/environnement_test.h"
 #include "app/identite_produit.h"
 #include "clientserver/codec/octets_le.h"
+#include "platform/attente_test.h"
 #include "webserver/crypto/charge_session.h"
 #include "webserver/crypto/empreinte_md5.h"
 
@@ -120,7 +121,7 @@ class PublicationProgramme : public testing::Test {
         for (QProcess* p : {&Serveur, &Pair}) {
             if (p->state() == QProcess::NotRunning) continue;
             p->kill();
-            p->waitForFinished(10000);
+            p->waitForFinished(attente_essais::kPlafondMs);
         }
     }
     // The connection settings: the peer's address and port, a reconnection delay of 1 s and the given
@@ -147,7 +148,7 @@ class PublicationProgramme : public testing::Test {
                    QStringList{"--port", QString::number(PortPair), "--base", Base, "--users",
                                QStringLiteral(TV_ECHANTILLON "/DEMO.scenario.json")} +
                        ArgumentsPair);
-        ASSERT_TRUE(Pair.waitForStarted(10000));
+        ASSERT_TRUE(Pair.waitForStarted(attente_essais::kPlafondMs));
         std::string sortie;
         const QDeadlineTimer limite(attente_essais::kPlafondMs);
         while (sortie.find("LISTENING") == std::string::npos && !limite.hasExpired() &&
@@ -191,7 +192,7 @@ TEST_F(PublicationProgramme, ConnectsLoadsPublishesAndComesBackAfterTheServerRet
     DemarrerPair();
     Serveur.setProcessEnvironment(Environnement);
     Serveur.start(QStringLiteral(TV_PROGRAMME), {});
-    ASSERT_TRUE(Serveur.waitForStarted(10000));
+    ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
     ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
 
     // The state trace from 2 to 30, in order.
@@ -264,7 +265,7 @@ TEST_F(PublicationProgramme, ConnectsLoadsPublishesAndComesBackAfterTheServerRet
 
     // The server gone: publication stops and the listener closes.
     Pair.kill();
-    ASSERT_TRUE(Pair.waitForFinished(10000));
+    ASSERT_TRUE(Pair.waitForFinished(attente_essais::kPlafondMs));
     ASSERT_TRUE(Attendre("de EnEdition \xC3\xA0 SuspendreRechercheControleur")) << Journal;
     EXPECT_TRUE(Get(PortHttp, "/", false).empty());
 
@@ -276,7 +277,7 @@ TEST_F(PublicationProgramme, ConnectsLoadsPublishesAndComesBackAfterTheServerRet
         [&] { return Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration") != std::string::npos; }));
 
     Serveur.terminate();
-    ASSERT_TRUE(Serveur.waitForFinished(30000));
+    ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs));
     EXPECT_EQ(Serveur.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(Serveur.exitCode(), 0);
 }
@@ -287,7 +288,7 @@ TEST_F(PublicationProgramme, ASilentServerIsLeftAndTriedAgain) {
     ASSERT_EQ(CommandePairControle(PortControle, "silence 1").rfind("ok", 0), 0u);
     Serveur.setProcessEnvironment(Environnement);
     Serveur.start(QStringLiteral(TV_PROGRAMME), {});
-    ASSERT_TRUE(Serveur.waitForStarted(10000));
+    ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
     ASSERT_TRUE(
         Attendre("ne r\xC3\xA9pond plus (ConnecteAuServeur) : d\xC3\xA9"
                  "connexion."))
@@ -297,7 +298,7 @@ TEST_F(PublicationProgramme, ASilentServerIsLeftAndTriedAgain) {
     ASSERT_EQ(CommandePairControle(PortControle, "silence 0").rfind("ok", 0), 0u);
     ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
     Serveur.terminate();
-    ASSERT_TRUE(Serveur.waitForFinished(30000));
+    ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs));
     EXPECT_EQ(Serveur.exitCode(), 0);
 }
 
@@ -328,7 +329,7 @@ TEST_F(PublicationProgramme, AKilledServerStartedAgainIsPublishedAgainWhicheverW
         DemarrerPair();
         Serveur.setProcessEnvironment(Environnement);
         Serveur.start(QStringLiteral(TV_PROGRAMME), {});
-        ASSERT_TRUE(Serveur.waitForStarted(10000));
+        ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
         ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
         // The server-profile number the login carries (its first four bytes).
         const auto profilLogin = [this]() -> std::optional<std::int32_t> {
@@ -349,7 +350,7 @@ TEST_F(PublicationProgramme, AKilledServerStartedAgainIsPublishedAgainWhicheverW
             profilHostALOuverture = profil;
 
         Pair.kill();
-        ASSERT_TRUE(Pair.waitForFinished(10000));
+        ASSERT_TRUE(Pair.waitForFinished(attente_essais::kPlafondMs));
         ASSERT_TRUE(Attendre("de EnEdition \xC3\xA0 SuspendreRechercheControleur")) << Journal;
         DemarrerPair();
         ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition", 2)) << Journal;
@@ -363,10 +364,10 @@ TEST_F(PublicationProgramme, AKilledServerStartedAgainIsPublishedAgainWhicheverW
         }));
 
         Serveur.terminate();
-        ASSERT_TRUE(Serveur.waitForFinished(30000));
+        ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs));
         EXPECT_EQ(Serveur.exitCode(), 0);
         Pair.kill();
-        Pair.waitForFinished(10000);
+        Pair.waitForFinished(attente_essais::kPlafondMs);
     }
 }
 
@@ -379,7 +380,7 @@ TEST_F(PublicationProgramme, WhatTheServerSendsInTheSessionIsCheckedIgnoredOrLog
     DemarrerPair();
     Serveur.setProcessEnvironment(Environnement);
     Serveur.start(QStringLiteral(TV_PROGRAMME), {});
-    ASSERT_TRUE(Serveur.waitForStarted(10000));
+    ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
     ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
     ASSERT_TRUE(Attendre("base : DEMO")) << Journal;
     const auto commande = [this](const std::string& Ligne) {
@@ -447,7 +448,7 @@ TEST_F(PublicationProgramme, WhatTheServerSendsInTheSessionIsCheckedIgnoredOrLog
     // A host record with a refused version: the cause goes to the server, the program ends with a failure.
     commande("version 6.0.8.2");
     commande("host");
-    ASSERT_TRUE(Serveur.waitForFinished(30000));
+    ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs));
     Journal += Serveur.readAllStandardError().toStdString();
     EXPECT_EQ(Serveur.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(Serveur.exitCode(), 1) << Journal;
@@ -465,7 +466,7 @@ TEST_F(PublicationProgramme, ALoginRefusedAfterAReconnectionOrderStopsThePublica
     DemarrerPair();
     Serveur.setProcessEnvironment(Environnement);
     Serveur.start(QStringLiteral(TV_PROGRAMME), {});
-    ASSERT_TRUE(Serveur.waitForStarted(10000));
+    ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
     ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
     ASSERT_TRUE(
         Attendre("Journal : Publication d\xC3\xA9marr\xC3\xA9"
@@ -500,7 +501,7 @@ TEST_F(PublicationProgramme, ALoginRefusedAfterAReconnectionOrderStopsThePublica
     ASSERT_TRUE(Attendre("Journal : Publication reprise")) << Journal;
     EXPECT_TRUE(repond(true));
     Serveur.terminate();
-    ASSERT_TRUE(Serveur.waitForFinished(30000));
+    ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs));
     EXPECT_EQ(Serveur.exitCode(), 0);
 }
 
@@ -530,7 +531,7 @@ TEST_F(PublicationProgramme, ARefusedBaseEndsTheConnectionAndIsTriedAgainAfterTh
     // Started before the server listens: the connection error names the server's address.
     Serveur.setProcessEnvironment(Environnement);
     Serveur.start(QStringLiteral(TV_PROGRAMME), {});
-    ASSERT_TRUE(Serveur.waitForStarted(10000));
+    ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
     ASSERT_TRUE(Attendre("Erreur de connexion avec le serveur '127.0.0.1:")) << Journal;
     DemarrerPair(QString::fromStdString(abime.string()));
     ASSERT_TRUE(Attendre("de EnCoursDeChargementBase \xC3\xA0 SuspendreRechercheControleur")) << Journal;
@@ -561,7 +562,7 @@ TEST_F(PublicationProgramme, ARefusedBaseEndsTheConnectionAndIsTriedAgainAfterTh
               1)
         << Journal;
     Serveur.terminate();
-    ASSERT_TRUE(Serveur.waitForFinished(30000));
+    ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs));
     EXPECT_EQ(Serveur.exitCode(), 0);
     // At the end, the counts of the lines left out.
     Journal += Serveur.readAllStandardError().toStdString();
@@ -585,7 +586,7 @@ TEST_F(PublicationProgramme, TheSettingAnswersTheQuestionOnARefusedRecord) {
             << "Ombrelys\\Reseau\\AccepterArticlesRefuses=" << accepter << "\n";
         Serveur.setProcessEnvironment(Environnement);
         Serveur.start(QStringLiteral(TV_PROGRAMME), {});
-        ASSERT_TRUE(Serveur.waitForStarted(10000));
+        ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
         ASSERT_TRUE(Attendre(".RLC n'ont pas pu \xC3\xAAtre charg\xC3\xA9s. Voulez-vous")) << Journal;
         ASSERT_TRUE(Attendre("1 article(s) refus\xC3\xA9(s) : table .RLC")) << Journal;
         if (accepter == 1) {
@@ -603,7 +604,7 @@ TEST_F(PublicationProgramme, TheSettingAnswersTheQuestionOnARefusedRecord) {
             EXPECT_EQ(Journal.find("EnEdition"), std::string::npos) << Journal;
         }
         Serveur.terminate();
-        ASSERT_TRUE(Serveur.waitForFinished(30000));
+        ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs));
         EXPECT_EQ(Serveur.exitCode(), 0);
     }
 }
@@ -616,7 +617,7 @@ TEST_F(PublicationProgramme, PublishingSendsTheProfileMarkedInService) {
     DemarrerPair();
     Serveur.setProcessEnvironment(Environnement);
     Serveur.start(QStringLiteral(TV_PROGRAMME), {});
-    ASSERT_TRUE(Serveur.waitForStarted(10000));
+    ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
     ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
     bool envoye = false;
     for (int i = 0; i < 50 && !envoye; ++i) {
@@ -629,7 +630,7 @@ TEST_F(PublicationProgramme, PublishingSendsTheProfileMarkedInService) {
     }
     EXPECT_TRUE(envoye) << Journal;
     Serveur.terminate();
-    ASSERT_TRUE(Serveur.waitForFinished(30000));
+    ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs));
     EXPECT_EQ(Serveur.exitCode(), 0);
 }
 
@@ -639,7 +640,7 @@ TEST_F(PublicationProgramme, AValidatedReleaseOfAnotherClientsExclusiveModeReads
     DemarrerPair();
     Serveur.setProcessEnvironment(Environnement);
     Serveur.start(QStringLiteral(TV_PROGRAMME), {});
-    ASSERT_TRUE(Serveur.waitForStarted(10000));
+    ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
     ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
     ASSERT_EQ(CommandePairControle(PortControle, "mode_exclusif 3 1 0 0 4242 Poste de Jean").rfind("ok", 0),
               0u);
@@ -648,7 +649,7 @@ TEST_F(PublicationProgramme, AValidatedReleaseOfAnotherClientsExclusiveModeReads
     ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition", 2)) << Journal;
     EXPECT_NE(Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration"), std::string::npos);
     Serveur.terminate();
-    ASSERT_TRUE(Serveur.waitForFinished(30000));
+    ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs));
     EXPECT_EQ(Serveur.exitCode(), 0);
 }
 
@@ -671,7 +672,7 @@ TEST_F(PublicationProgramme, ALoopInThePublicationTreeIsLeftOutAndEverySpaceAnsw
     DemarrerPair(QString::fromStdString(abimee.string()));
     Serveur.setProcessEnvironment(Environnement);
     Serveur.start(QStringLiteral(TV_PROGRAMME), {});
-    ASSERT_TRUE(Serveur.waitForStarted(10000));
+    ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
     ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
     // The listener opens just after the state changed; its line says it is open.
     ASSERT_TRUE(Attendre("ServeurHttp : publication en cours")) << Journal;
@@ -692,7 +693,7 @@ TEST_F(PublicationProgramme, ALoopInThePublicationTreeIsLeftOutAndEverySpaceAnsw
     EXPECT_NE(Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration"), std::string::npos);
 
     Serveur.terminate();
-    ASSERT_TRUE(Serveur.waitForFinished(30000));
+    ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs));
     EXPECT_EQ(Serveur.exitCode(), 0);
 }
 
@@ -730,11 +731,11 @@ TEST_F(PublicationProgramme, ARefusedVersionEndsTheRunAtOnceWithoutALogin) {
             ASSERT_EQ(CommandePairControle(PortControle, l).rfind("ok", 0), 0u) << l;
         Serveur.setProcessEnvironment(Environnement);
         Serveur.start(QStringLiteral(TV_PROGRAMME), {});
-        ASSERT_TRUE(Serveur.waitForStarted(10000));
+        ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
         if (c.Etape != nullptr) ASSERT_TRUE(Attendre(c.Etape)) << Journal;
         for (const std::string& l : c.Apres)
             ASSERT_EQ(CommandePairControle(PortControle, l).rfind("ok", 0), 0u) << l;
-        ASSERT_TRUE(Serveur.waitForFinished(30000)) << Journal;
+        ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs)) << Journal;
         Journal += Serveur.readAllStandardError().toStdString();
         EXPECT_EQ(Serveur.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(Serveur.exitCode(), 1) << Journal;
@@ -774,7 +775,7 @@ TEST_F(PublicationProgramme, ARefusedVersionEndsTheRunAtOnceWithoutALogin) {
                   std::string::npos)
             << erreurs;
         Pair.kill();
-        Pair.waitForFinished(10000);
+        Pair.waitForFinished(attente_essais::kPlafondMs);
     }
 }
 
@@ -796,7 +797,7 @@ TEST_F(PublicationProgramme, APortHeldByAnotherProgramEndsTheUnattendedRun) {
     DemarrerPair();
     Serveur.setProcessEnvironment(Environnement);
     Serveur.start(QStringLiteral(TV_PROGRAMME), {});
-    ASSERT_TRUE(Serveur.waitForStarted(10000));
+    ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
     ASSERT_TRUE(Serveur.waitForFinished(60000)) << Journal;
     Journal += Serveur.readAllStandardError().toStdString();
     EXPECT_EQ(Serveur.exitStatus(), QProcess::NormalExit);
@@ -815,8 +816,8 @@ TEST_P(RefusProgramme, EndsTheProgramWithAFailure) {
     ASSERT_EQ(CommandePairControle(PortControle, GetParam()).rfind("ok", 0), 0u);
     Serveur.setProcessEnvironment(Environnement);
     Serveur.start(QStringLiteral(TV_PROGRAMME), {});
-    ASSERT_TRUE(Serveur.waitForStarted(10000));
-    ASSERT_TRUE(Serveur.waitForFinished(30000));
+    ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
+    ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs));
     Journal += Serveur.readAllStandardError().toStdString();
     EXPECT_EQ(Serveur.exitStatus(), QProcess::NormalExit);
     EXPECT_NE(Serveur.exitCode(), 0) << Journal;
@@ -1021,14 +1022,14 @@ TEST_F(JournauxProgramme, EachEventIsJournaledOnceWhenItHappens) {
         }
         Serveur.setProcessEnvironment(Environnement);
         Serveur.start(QStringLiteral(TV_PROGRAMME), {});
-        ASSERT_TRUE(Serveur.waitForStarted(10000));
+        ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
         if (c.Commande != nullptr || c.TuerPair) {
             ASSERT_TRUE(AttendreLigne("Journal : Publication d\xC3\xA9marr\xC3\xA9")) << Journal;
             if (c.Commande != nullptr)
                 ASSERT_EQ(CommandePairControle(PortControle, c.Commande).rfind("ok", 0), 0u);
             if (c.TuerPair) {
                 Pair.kill();
-                Pair.waitForFinished(10000);
+                Pair.waitForFinished(attente_essais::kPlafondMs);
             }
         }
         if (c.Fin != nullptr) {

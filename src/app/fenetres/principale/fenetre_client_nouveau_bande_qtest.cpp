@@ -11,6 +11,7 @@
 
 #include "app/fenetres/principale/fenetre_client_nouveau.h"
 #include "app/publication/ecran_client_nouveau.h"
+#include "platform/attente_test.h"
 #include "ui/controls/bouton_image_plat.h"
 #include "ui/controls/panel_titre.h"
 #include "ui/lists/saisie_en_cours.h"
@@ -51,7 +52,7 @@ class BandePrincipale : public testing::Test {
 
 TEST_F(BandePrincipale, TheMinimiseButtonStandsLeftOfTheCloseButtonInTheBandsStyle) {
     Fenetre->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get(), attente_essais::kPlafondMs));
     TKSFlatBoutonImage* fermer = Fenetre->Titre()->BoutonFermerControle();
     TKSFlatBoutonImage* minimiser = Minimiser();
     ASSERT_NE(fermer, nullptr);
@@ -94,7 +95,7 @@ TEST_F(BandePrincipale, AClickOnTheMinimiseButtonMinimisesTheWindowUnlessAnEntry
         gFinsEntreeBande.clear();
         Fenetre->setWindowState(Qt::WindowNoState);
         Fenetre->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get(), attente_essais::kPlafondMs));
         ASSERT_NE(Minimiser(), nullptr);
         gEntreeBandeOuverte = c.EntreeOuverte;
         QTest::mouseClick(Minimiser(), Qt::LeftButton);

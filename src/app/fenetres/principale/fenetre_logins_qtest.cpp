@@ -37,6 +37,7 @@
 #include "clientserver/userbase/base_utilisateurs.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
 #include "i18n/dictionnaire.h"
+#include "platform/attente_test.h"
 #include "ui/controls/menus/main_menu.h"
 #include "ui/controls/panel_titre.h"
 #include "ui/controls/skinnes/bouton_skin.h"
@@ -155,7 +156,7 @@ class FenetreLogins : public testing::Test {
         Fenetre = std::make_unique<TFenetreClientNouveau>(*Etat, std::move(d));
         FenetreHttp.Fenetre = Fenetre.get();
         Fenetre->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get(), attente_essais::kPlafondMs));
         Etat->SetEtatClient(30);
         // What the state machine does once publishing: the publication tab offered.
         Fenetre->SetOngletDisponible("PRM_PUB", true);
@@ -285,7 +286,7 @@ TEST_F(FenetreLogins, NeitherTheGuestNorAModifyingUserGetsPastTheLockedWindow) {
             RienNaChange();
             if (!Fenetre->isVisible()) {
                 Fenetre->show();
-                ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get()));
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get(), attente_essais::kPlafondMs));
             }
         }
     }
