@@ -17,7 +17,9 @@
 #include "foundation/trace/traceur_format.h"
 #include "platform/network/adresse_socket.h"
 #include "platform/interface_utilisateur.h"
+#include "foundation/results/puits_erreurs.h"
 #include "platform/files/magasin_reglages.h"
+#include "platform/text/texte_cp1252.h"
 #include "platform/network/ordre_reseau.h"
 #include "platform/network/reseau_ipv4.h"
 #include "platform/network/socket_systeme.h"
@@ -215,8 +217,10 @@ TCommunicationUdpClient::TCommunicationUdpClient(IHorlogeMinuteurs* Horloge) : T
     using plateforme::EPorteeReglages;
     AdresseDiffusion = plateforme::LireTexteReglage(EPorteeReglages::Machine, kCleReglagesProtocole,
                                                     "AdresseDiffusionPresence", "255.255.255.255");
-    DecouverteServeurs = plateforme::LireEntierReglage(EPorteeReglages::Machine, kCleReglagesProtocole,
-                                                       "DecouverteServeurs", 0) != 0;
+    std::string refus;
+    DecouverteServeurs = plateforme::LireBooleenReglage(EPorteeReglages::Machine, kCleReglagesProtocole,
+                                                        "DecouverteServeurs", false, refus);
+    if (!refus.empty()) SignalerErreur("Reglages", plateforme::Cp1252VersUtf8(refus));
 }
 
 TCommunicationUdpClient::~TCommunicationUdpClient() {
