@@ -13,6 +13,7 @@
 #include "app/admin/parametres/essai_serveur_http_test.h"
 #include "i18n/dictionnaire.h"
 #include "platform/network/reseau_ipv4.h"
+#include "platform/text/valeurs_reglages.h"
 #include "webserver/http/http_server.h"
 #include "webserver/publishing/parametre_serveur_http.h"
 #include "webserver/publishing/service_web.h"
@@ -196,8 +197,10 @@ TEST(ReglesValeursHttp, OneRulePerValueAtReadingAndAtTyping) {
             if (!c.Accepte) {
                 EXPECT_TRUE(Contient(refus, c.Avis)) << refus;
                 // Named, quoted and cut (the file's notice names the key; the port's reason quotes it).
-                if (source == ESource::Fichier || port)
-                    EXPECT_TRUE(Contient(refus, "\"" + c.Valeur.substr(0, 60))) << refus;
+                if (source == ESource::Fichier || port) {
+                    const std::string cite = plateforme::CitationReglage(c.Valeur);
+                    EXPECT_TRUE(Contient(refus, cite.substr(0, cite.size() - 1))) << refus;
+                }
                 EXPECT_LT(refus.size(), 400u);
                 if (source == ESource::Fichier && !port) EXPECT_TRUE(Contient(refus, c.Cle)) << refus;
             }
@@ -267,8 +270,7 @@ TEST_F(ModeleParametresHttp, AnOverlongValueIsRefusedAsItIsTyped) {
         SCOPED_TRACE(taille);
         EXPECT_EQ(Modele.ChangerNomPage(1, std::string(taille, 'n')), ERefusNomPage::TropLong);
         EXPECT_FALSE(Modele.ChangerPort(std::string(taille - 2, '0') + "81"));
-        EXPECT_TRUE(Contient(Modele.RefusPort(), "plus de 255 caract\xe8res"))
-            << Modele.RefusPort().substr(0, 200);
+        EXPECT_TRUE(Contient(Modele.RefusPort(), "n'est pas valide")) << Modele.RefusPort().substr(0, 200);
         EXPECT_LT(Modele.RefusPort().size(), 200u);
         EXPECT_EQ(Essai.Serveur->ParametresHttp().Port, "8080");
         EXPECT_EQ(Essai.Fichier(), fichier);
@@ -276,10 +278,10 @@ TEST_F(ModeleParametresHttp, AnOverlongValueIsRefusedAsItIsTyped) {
     EXPECT_EQ(TexteHttp(TModeleParametresHttp::CleRefus(ERefusNomPage::TropLong)),
               "Le nom de la page ne peut d\xe9passer 255 caract\xe8res.");
     ASSERT_EQ(Modele.ChangerNomPage(1, std::string(255, 'n')), ERefusNomPage::Aucun);
-    ASSERT_TRUE(Modele.ChangerPort(std::string(253, '0') + "81"));
+    ASSERT_TRUE(Modele.ChangerPort("65535"));
     Class_Parametre_serveur_http relu;
     EXPECT_EQ(relu.NomPageEnseignants, std::string(255, 'n'));
-    EXPECT_EQ(relu.Port, std::string(253, '0') + "81");
+    EXPECT_EQ(relu.Port, "65535");
     EXPECT_EQ(relu.DelaiDePublication, 120u);
     EXPECT_EQ(relu.ConnexionsParAdresse, 12u);
     EXPECT_TRUE(relu.Avertissements.empty()) << testing::PrintToString(relu.Avertissements);
