@@ -20,6 +20,7 @@
 #include "foundation/results/puits_erreurs.h"
 #include "platform/files/magasin_reglages.h"
 #include "platform/text/texte_cp1252.h"
+#include "platform/text/valeurs_reglages.h"
 #include "platform/network/ordre_reseau.h"
 #include "platform/network/reseau_ipv4.h"
 #include "platform/network/socket_systeme.h"
@@ -215,8 +216,18 @@ void TCommunicationUdp::LireDatagrammes() {
 TCommunicationUdpClient::TCommunicationUdpClient(IHorlogeMinuteurs* Horloge) : TCommunicationUdp(Horloge) {
     presence_ = this->Horloge().CreerMinuteur([this] { EnvoyerPresence(); });
     using plateforme::EPorteeReglages;
+    // The broadcast address by the program's one rule for an address; another text keeps the default, said.
+    constexpr std::string_view kDiffusionDefaut = "255.255.255.255";
     AdresseDiffusion = plateforme::LireTexteReglage(EPorteeReglages::Machine, kCleReglagesProtocole,
-                                                    "AdresseDiffusionPresence", "255.255.255.255");
+                                                    "AdresseDiffusionPresence", kDiffusionDefaut);
+    if (!plateforme::AdresseReglage(AdresseDiffusion)) {
+        SignalerErreur("Reglages", plateforme::Cp1252VersUtf8(plateforme::AvisRefusReglage(
+                                       plateforme::FichierReglages(EPorteeReglages::Machine) + " : " +
+                                           std::string(kCleReglagesProtocole) + "\\AdresseDiffusionPresence",
+                                       AdresseDiffusion, plateforme::kRegleAdresse,
+                                       "valeur par d\xe9" "faut " + std::string(kDiffusionDefaut))));
+        AdresseDiffusion = std::string(kDiffusionDefaut);
+    }
     std::string refus;
     DecouverteServeurs = plateforme::LireBooleenReglage(EPorteeReglages::Machine, kCleReglagesProtocole,
                                                         "DecouverteServeurs", false, refus);

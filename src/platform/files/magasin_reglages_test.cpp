@@ -171,6 +171,36 @@ TEST_F(MagasinReglagesTest, BooleensParUneRegle) {
     EXPECT_LT(refus.size(), 400u);
 }
 
+// A bounded whole number (a trace level, 0 to 9): a value outside the bounds or no number answers the
+// default with a notice that quotes it; a missing value answers the default without one.
+TEST_F(MagasinReglagesTest, EntiersBornesParUneRegle) {
+    const struct {
+        const char* Texte;
+        std::int64_t Attendu;
+        bool Refuse;
+    } cas[] = {{"0", 0, false},  {"9", 9, false},  {"4", 4, false},   {"10", 3, true},
+               {"-1", 3, true},  {"", 3, true},    {"deux", 3, true}, {"4294967297", 3, true}};
+    fs::create_directories(racine_ / "machine");
+    std::size_t bourrage = 0;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Texte);
+        // Each file of its own size, so that the store sees it changed within the same second.
+        std::ofstream(racine_ / "machine" / "Reglages.ini")
+            << "[Software]\nOmbrelys\\Traces\\Reseau=" << c.Texte << "\nOmbrelys\\Traces\\Bourrage="
+            << std::string(++bourrage, 'x') << "\n";
+        std::string refus;
+        EXPECT_EQ(LireEntierBorneReglage(M, "Software\\Ombrelys\\Traces", "Reseau", 0, 9, 3, refus), c.Attendu);
+        EXPECT_EQ(!refus.empty(), c.Refuse) << refus;
+        if (c.Refuse) {
+            EXPECT_NE(refus.find(std::string("Reseau \"") + c.Texte + "\""), std::string::npos) << refus;
+            EXPECT_NE(refus.find("valeur par d\xe9" "faut 3"), std::string::npos) << refus;
+        }
+    }
+    std::string refus = "x";
+    EXPECT_EQ(LireEntierBorneReglage(M, "Software\\Ombrelys\\Traces", "Absent", 0, 9, 3, refus), 3);
+    EXPECT_TRUE(refus.empty());
+}
+
 // A file saved with the UTF-8 byte-order mark reads as the same file without it: its first group counts.
 TEST_F(MagasinReglagesTest, MarqueOrdreOctets) {
     fs::create_directories(racine_ / "machine");

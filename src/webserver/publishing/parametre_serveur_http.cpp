@@ -498,12 +498,8 @@ void Class_Parametre_serveur_http::RefuserNomPage(int Espace, ERefusNomPage Refu
 }
 
 bool Class_Parametre_serveur_http::PortValide(std::string_view Port, std::string& Erreur) {
-    // Five digits at most, the first not 0: the text is the number the listener takes, never a longer
-    // spelling of it.
-    const bool chiffres = !Port.empty() && Port.size() <= kLongueurPortMax && Port.front() != '0' &&
-                          std::all_of(Port.begin(), Port.end(), [](char c) { return c >= '0' && c <= '9'; });
-    std::uint32_t n = 0;
-    if (chiffres && LireDecimalParametre(Port, n) && n >= 1 && n <= 65535) return true;
+    // The program's one rule for a port setting: the text is the number the listener takes.
+    if (plateforme::PortReglage(Port)) return true;
     Erreur = "Le port HTTP " + Citation(Port) +
              " n'est pas valide : un port est un nombre de 1 \xe0 65535.";
     return false;
