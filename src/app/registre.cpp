@@ -143,7 +143,8 @@ std::optional<TRegistre::TValeurLue> TRegistre::LireValeur(const std::string& No
         if (!Ouvrir(p)) continue;
         const auto portee = VersPortee(p == EPortee::Machine);
         if (!plateforme::ReglageExiste(portee, Racine_, Nom)) continue;
-        return TValeurLue{plateforme::LireTexteReglage(portee, Racine_, Nom, ""), plateforme::FichierReglages(portee)};
+        return TValeurLue{plateforme::LireTexteReglage(portee, Racine_, Nom, ""),
+                          plateforme::FichierReglages(portee)};
     }
     Echouer("Key \"" + Nom + "\" not found in path \"" + Racine_ + "\"");
     return std::nullopt;

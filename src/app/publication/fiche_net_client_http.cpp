@@ -261,7 +261,9 @@ void TFicheNetClientHttp::ChargerParametresConnexion() {
         SignalerErreur("Reglages",
                        plateforme::Cp1252VersUtf8(plateforme::AvisRefusReglage(
                            v->Fichier + " : " + Registres.GetRacine() + "\\" + Nom, v->Texte, Raison,
-                           "valeur par d\xe9" "faut " + Defaut)));
+                           "valeur par d\xe9"
+                           "faut " +
+                               Defaut)));
         return Defaut;
     };
     const auto entier = [&](const char* Nom, std::int32_t Min, std::int32_t Max, std::int32_t Defaut) {
@@ -272,13 +274,16 @@ void TFicheNetClientHttp::ChargerParametresConnexion() {
                            plateforme::Cp1252VersUtf8(plateforme::AvisRefusReglage(
                                v->Fichier + " : " + Registres.GetRacine() + "\\" + Nom, v->Texte,
                                "pas un nombre de " + std::to_string(Min) + " \xe0 " + std::to_string(Max),
-                               "valeur par d\xe9" "faut " + std::to_string(Defaut))));
+                               "valeur par d\xe9"
+                               "faut " +
+                                   std::to_string(Defaut))));
         return static_cast<std::int32_t>(valeur);
     };
     TKsClientDonnees& c = fiche_->ClientDonnees();
-    c.SetAdresseIpServeur(lire(kAdresseServeur, plateforme::AdresseReglage, plateforme::kRegleAdresse,
-                               c.AdresseIpServeur()));
-    c.SetPortTcpServeur(lire(kPortServeur, plateforme::PortReglage, plateforme::kReglePort, c.PortTcpServeur()));
+    c.SetAdresseIpServeur(
+        lire(kAdresseServeur, plateforme::AdresseReglage, plateforme::kRegleAdresse, c.AdresseIpServeur()));
+    c.SetPortTcpServeur(
+        lire(kPortServeur, plateforme::PortReglage, plateforme::kReglePort, c.PortTcpServeur()));
     ModeConnexion = static_cast<std::uint8_t>(entier("Mode Connexion Serveur", 0, 255, 2));
     DelaiReconnexion = entier("Delai Reconnexion", 0, kDelaiMax, kDelaiReconnexionParDefaut);
     DelaiReponse = entier("Delai Reponse", 1, kDelaiMax, kDelaiReponseParDefaut);
@@ -292,7 +297,8 @@ void TFicheNetClientHttp::EnregistrerParametresConnexion() {
     TKsClientDonnees& c = fiche_->ClientDonnees();
     Registres.EcrireChaine("Derniere Sauvegarde", Maintenant());
     // A value its rule refuses (set by code, not read nor typed) is never written: the stored one stays.
-    if (plateforme::AdresseReglage(c.AdresseIpServeur())) Registres.EcrireChaine(kAdresseServeur, c.AdresseIpServeur());
+    if (plateforme::AdresseReglage(c.AdresseIpServeur()))
+        Registres.EcrireChaine(kAdresseServeur, c.AdresseIpServeur());
     if (plateforme::PortReglage(c.PortTcpServeur())) Registres.EcrireChaine(kPortServeur, c.PortTcpServeur());
     Registres.EcrireEntier("Mode Connexion Serveur", ModeConnexion);
     Registres.SetRacine(racine);

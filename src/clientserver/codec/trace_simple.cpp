@@ -155,8 +155,8 @@ void RelireNiveauTraceReseau() {
 
 int LireNiveauTrace(std::string_view Nom) {
     std::string refus;
-    const auto niveau = plateforme::LireEntierBorneReglage(plateforme::EPorteeReglages::Machine, kCleNiveauTraces,
-                                                           Nom, 0, kNiveauTraceMax, 0, refus);
+    const auto niveau = plateforme::LireEntierBorneReglage(
+        plateforme::EPorteeReglages::Machine, kCleNiveauTraces, Nom, 0, kNiveauTraceMax, 0, refus);
     if (!refus.empty()) SignalerErreur("Reglages", plateforme::Cp1252VersUtf8(refus));
     return static_cast<int>(niveau);
 }

@@ -19,8 +19,8 @@
 //
 // The network trace (TraceReseau): named "Reseau", both options set, the file named after the executable
 // with its extension replaced by ".Reseau.traces", in the program folder. Its level is the integer value
-// "Reseau" under "Software\Ombrelys\Traces" in the machine scope of the settings store (LireNiveauTrace), read
-// when the trace is first used and again by RelireNiveauTraceReseau. The transports write at level 1 the
+// "Reseau" under "Software\Ombrelys\Traces" in the machine scope of the settings store (LireNiveauTrace),
+// read when the trace is first used and again by RelireNiveauTraceReseau. The transports write at level 1 the
 // activation lines, at 2 the socket connection lines, at 9 every order sent and dispatched.
 //
 // Secrets (key texts, envelopes, passwords) are never written to a trace.

@@ -14,17 +14,17 @@
 #include "clientserver/codec/octets_le.h"
 #include "clientserver/codec/trace_simple.h"
 #include "clientserver/transport/adresse_ip.h"
-#include "foundation/trace/traceur_format.h"
-#include "platform/network/adresse_socket.h"
-#include "platform/interface_utilisateur.h"
 #include "foundation/results/puits_erreurs.h"
+#include "foundation/trace/traceur_format.h"
 #include "platform/files/magasin_reglages.h"
-#include "platform/text/texte_cp1252.h"
-#include "platform/text/valeurs_reglages.h"
+#include "platform/interface_utilisateur.h"
+#include "platform/network/adresse_socket.h"
 #include "platform/network/ordre_reseau.h"
 #include "platform/network/reseau_ipv4.h"
 #include "platform/network/socket_systeme.h"
+#include "platform/text/texte_cp1252.h"
 #include "platform/text/texte_locale.h"
+#include "platform/text/valeurs_reglages.h"
 
 int CodeErreurUdp(int Errno) {
     switch (Errno) {
@@ -225,7 +225,9 @@ TCommunicationUdpClient::TCommunicationUdpClient(IHorlogeMinuteurs* Horloge) : T
                                        plateforme::FichierReglages(EPorteeReglages::Machine) + " : " +
                                            std::string(kCleReglagesProtocole) + "\\AdresseDiffusionPresence",
                                        AdresseDiffusion, plateforme::kRegleAdresse,
-                                       "valeur par d\xe9" "faut " + std::string(kDiffusionDefaut))));
+                                       "valeur par d\xe9"
+                                       "faut " +
+                                           std::string(kDiffusionDefaut))));
         AdresseDiffusion = std::string(kDiffusionDefaut);
     }
     std::string refus;

@@ -162,15 +162,19 @@ bool LireBooleenReglage(EPorteeReglages Portee, std::string_view Cle, std::strin
 }
 
 std::int64_t LireEntierBorneReglage(EPorteeReglages Portee, std::string_view Cle, std::string_view Nom,
-                                   std::int64_t Min, std::int64_t Max, std::int64_t Defaut, std::string& Refus) {
+                                    std::int64_t Min, std::int64_t Max, std::int64_t Defaut,
+                                    std::string& Refus) {
     Refus.clear();
     const std::optional<std::string> texte = Lire(Portee, Cle, Nom);
     if (!texte) return Defaut;
     std::int64_t valeur = Defaut;
     if (EntierReglage(*texte, Min, Max, valeur)) return valeur;
-    Refus = AvisRefusReglage(FichierReglages(Portee) + " : " + std::string(Cle) + "\\" + std::string(Nom), *texte,
-                             "pas un nombre de " + std::to_string(Min) + " \xe0 " + std::to_string(Max),
-                             "valeur par d\xe9" "faut " + std::to_string(Defaut));
+    Refus =
+        AvisRefusReglage(FichierReglages(Portee) + " : " + std::string(Cle) + "\\" + std::string(Nom), *texte,
+                         "pas un nombre de " + std::to_string(Min) + " \xe0 " + std::to_string(Max),
+                         "valeur par d\xe9"
+                         "faut " +
+                             std::to_string(Defaut));
     return Defaut;
 }
 

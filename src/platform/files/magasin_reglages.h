@@ -48,7 +48,8 @@ bool LireBooleenReglage(EPorteeReglages Portee, std::string_view Cle, std::strin
 // A whole number from Min to Max (EntierReglage): the default when it is missing (Refus left empty) or
 // when it is no such number (Refus: the notice that quotes it, cut, and says the default is kept; CP1252).
 std::int64_t LireEntierBorneReglage(EPorteeReglages Portee, std::string_view Cle, std::string_view Nom,
-                                   std::int64_t Min, std::int64_t Max, std::int64_t Defaut, std::string& Refus);
+                                    std::int64_t Min, std::int64_t Max, std::int64_t Defaut,
+                                    std::string& Refus);
 // True when the value exists in the scope.
 bool ReglageExiste(EPorteeReglages Portee, std::string_view Cle, std::string_view Nom);
 

@@ -178,22 +178,26 @@ TEST_F(MagasinReglagesTest, EntiersBornesParUneRegle) {
         const char* Texte;
         std::int64_t Attendu;
         bool Refuse;
-    } cas[] = {{"0", 0, false},  {"9", 9, false},  {"4", 4, false},   {"10", 3, true},
-               {"-1", 3, true},  {"", 3, true},    {"deux", 3, true}, {"4294967297", 3, true}};
+    } cas[] = {{"0", 0, false}, {"9", 9, false}, {"4", 4, false},   {"10", 3, true},
+               {"-1", 3, true}, {"", 3, true},   {"deux", 3, true}, {"4294967297", 3, true}};
     fs::create_directories(racine_ / "machine");
     std::size_t bourrage = 0;
     for (const auto& c : cas) {
         SCOPED_TRACE(c.Texte);
         // Each file of its own size, so that the store sees it changed within the same second.
         std::ofstream(racine_ / "machine" / "Reglages.ini")
-            << "[Software]\nOmbrelys\\Traces\\Reseau=" << c.Texte << "\nOmbrelys\\Traces\\Bourrage="
-            << std::string(++bourrage, 'x') << "\n";
+            << "[Software]\nOmbrelys\\Traces\\Reseau=" << c.Texte
+            << "\nOmbrelys\\Traces\\Bourrage=" << std::string(++bourrage, 'x') << "\n";
         std::string refus;
-        EXPECT_EQ(LireEntierBorneReglage(M, "Software\\Ombrelys\\Traces", "Reseau", 0, 9, 3, refus), c.Attendu);
+        EXPECT_EQ(LireEntierBorneReglage(M, "Software\\Ombrelys\\Traces", "Reseau", 0, 9, 3, refus),
+                  c.Attendu);
         EXPECT_EQ(!refus.empty(), c.Refuse) << refus;
         if (c.Refuse) {
             EXPECT_NE(refus.find(std::string("Reseau \"") + c.Texte + "\""), std::string::npos) << refus;
-            EXPECT_NE(refus.find("valeur par d\xe9" "faut 3"), std::string::npos) << refus;
+            EXPECT_NE(refus.find("valeur par d\xe9"
+                                 "faut 3"),
+                      std::string::npos)
+                << refus;
         }
     }
     std::string refus = "x";

@@ -202,8 +202,8 @@ void TFicheParametresClient::PanelSaisiePortClick() {
     QString texte = Cp(modele_->Port());
     TypeToucheDeValidation genre{};
     // A number only: the setting holds a port 1 to 65535, never a service name.
-    const bool valide = SaisirPortDansRectangle(texte, kProtocoleTcp, *PanelSaisiePortTcpServeur, false, genre,
-                                                PanelSaisiePortTcpServeur->rect());
+    const bool valide = SaisirPortDansRectangle(texte, kProtocoleTcp, *PanelSaisiePortTcpServeur, false,
+                                                genre, PanelSaisiePortTcpServeur->rect());
     if (vivant == nullptr) return;
     if (valide && !modele_->AppliquerPort(Cp1252Parametres(texte))) AfficherRefus();
     if (vivant == nullptr) return;

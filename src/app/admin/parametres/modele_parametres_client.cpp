@@ -105,17 +105,21 @@ bool TModeleParametresClient::AppliquerAdresse(const std::string& Texte) {
 
 bool TModeleParametresClient::AppliquerPort(const std::string& Texte) {
     TKsClientDonnees& client = module_.Fiche().ClientDonnees();
-    if (!Regle(TFicheNetClientHttp::kPortServeur, Texte, plateforme::PortReglage(Texte), plateforme::kReglePort,
-               client.PortTcpServeur()))
+    if (!Regle(TFicheNetClientHttp::kPortServeur, Texte, plateforme::PortReglage(Texte),
+               plateforme::kReglePort, client.PortTcpServeur()))
         return false;
     client.SetPortTcpServeur(Texte);
     return true;
 }
 
 bool TModeleParametresClient::Regle(std::string_view Nom, std::string_view Texte, bool Accepte,
-                                     std::string_view Raison, const std::string& Ancien) {
+                                    std::string_view Raison, const std::string& Ancien) {
     refus_ = Accepte ? std::string()
-                     : plateforme::AvisRefusReglage(Nom, Texte, Raison, "valeur pr\xe9" "c\xe9" "dente " + Ancien);
+                     : plateforme::AvisRefusReglage(Nom, Texte, Raison,
+                                                    "valeur pr\xe9"
+                                                    "c\xe9"
+                                                    "dente " +
+                                                        Ancien);
     return Accepte;
 }
 

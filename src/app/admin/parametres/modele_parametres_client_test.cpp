@@ -179,8 +179,8 @@ TEST(ReglesParametresConnexion, OneRulePerValueReadOrTyped) {
         int Sources;
         const char* Attendu;  // the value taken; nullptr: refused (the default or the previous one stays)
     };
-    const std::string nom255 = std::string(63, 'a') + "." + std::string(63, 'b') + "." + std::string(63, 'c') +
-                               "." + std::string(63, 'd');
+    const std::string nom255 = std::string(63, 'a') + "." + std::string(63, 'b') + "." +
+                               std::string(63, 'c') + "." + std::string(63, 'd');
     const TCas cas[] = {
         {"Adresse IP du Serveur", "192.168.1.10", LesDeux, "192.168.1.10"},
         {"Adresse IP du Serveur", "edt-serveur.example.fr", LesDeux, "edt-serveur.example.fr"},
@@ -235,15 +235,22 @@ TEST(ReglesParametresConnexion, OneRulePerValueReadOrTyped) {
                 module.ChargerParametresConnexion();
                 ASSERT_LE(puits.Textes().size(), 1u);
                 if (!puits.Textes().empty()) avis = puits.Textes()[0];
-                EXPECT_EQ(avis.find("valeur par d\xC3\xA9" "faut " + avant) != std::string::npos, !c.Attendu)
+                EXPECT_EQ(avis.find("valeur par d\xC3\xA9"
+                                    "faut " +
+                                    avant) != std::string::npos,
+                          !c.Attendu)
                     << avis;
             } else {
-                const bool accepte = std::string(c.Nom) == "Port TCP du Serveur" ? modele->AppliquerPort(c.Valeur)
-                                                                                 : modele->AppliquerAdresse(c.Valeur);
+                const bool accepte = std::string(c.Nom) == "Port TCP du Serveur"
+                                         ? modele->AppliquerPort(c.Valeur)
+                                         : modele->AppliquerAdresse(c.Valeur);
                 EXPECT_EQ(accepte, c.Attendu != nullptr);
                 EXPECT_TRUE(puits.Textes().empty());
                 avis = plateforme::Cp1252VersUtf8(modele->Refus());
-                EXPECT_EQ(avis.find("valeur pr\xC3\xA9" "c\xC3\xA9" "dente " + avant) != std::string::npos,
+                EXPECT_EQ(avis.find("valeur pr\xC3\xA9"
+                                    "c\xC3\xA9"
+                                    "dente " +
+                                    avant) != std::string::npos,
                           !c.Attendu)
                     << avis;
             }
@@ -253,10 +260,10 @@ TEST(ReglesParametresConnexion, OneRulePerValueReadOrTyped) {
                 EXPECT_NE(avis.find(std::string(c.Nom) + " " + plateforme::CitationReglage(c.Valeur)),
                           std::string::npos)
                     << avis;
-            if (source == Fichier) plateforme::SupprimerReglage(plateforme::EPorteeReglages::Machine,
-                                                                r.GetRacine(), c.Nom);
-            if (source == Fichier) plateforme::SupprimerReglage(plateforme::EPorteeReglages::Utilisateur,
-                                                                r.GetRacine(), c.Nom);
+            if (source == Fichier)
+                plateforme::SupprimerReglage(plateforme::EPorteeReglages::Machine, r.GetRacine(), c.Nom);
+            if (source == Fichier)
+                plateforme::SupprimerReglage(plateforme::EPorteeReglages::Utilisateur, r.GetRacine(), c.Nom);
         }
     }
     // A port or address set by code that its rule refuses is never written: the stored one stays.
