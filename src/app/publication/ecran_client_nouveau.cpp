@@ -72,8 +72,7 @@ TTraceSimple& TraceEtatsClient() {
         if (nom.empty()) nom = "programme";
         auto* t = new TTraceSimple("EtatClient", false, true,
                                    plateforme::DossierProgramme() + nom + ".Etats.traces");
-        t->SetNiveau(static_cast<int>(plateforme::LireEntierReglage(plateforme::EPorteeReglages::Machine,
-                                                                    kCleNiveauTraces, "EtatsClient", 0)));
+        t->SetNiveau(LireNiveauTrace("EtatsClient"));
         t->Tracer("Traces des changements d'\xE9tat :", 1);
         return t;
     }();

@@ -148,6 +148,11 @@ class TFicheServeurHttp {
 
     TServiceWeb& ServiceWeb() { return *serviceWeb_; }
     Class_Parametre_serveur_http& ParametresHttp() { return *parametres_; }
+    // True when Nom is a reserved word of the server, which no space's page may take: the keyword of one of
+    // the other items ("krn", "appelfonction", "emploidutemps") or the served name or logical path of a
+    // shipped web file (ASCII case ignored, "\\" read as "/"). A page name of the settings file that is one
+    // is refused at creation (the space keeps its default name, with a line in the log).
+    bool NomPageReserve(std::string_view Nom);
     // The reader of the publication settings (the spaces' active flags), as the pages read it.
     ILecteurParametresPublication& ParametresPublication() { return *d_.Parametres; }
     Class_Performance_Serveurhttp& Performance() { return *performance_; }
@@ -235,8 +240,11 @@ class TFicheServeurHttp {
     void ApresAppel(const TChronometre& Chrono);
     bool EspaceActif(int Espace);
     void Message(const std::string& Texte, const std::string& Titre);
-    // False when the settings' port is not one: logged, and the unattended run ended.
-    bool VerifierPort();
+    // False when the settings file's port was refused by its reading (Port then holds the default, not the
+    // port the file asked for): logged again when Signaler, and the unattended run ended. Erreur: the
+    // reason. Port itself came through the rule (the reading or the window) and the listener takes it as
+    // it is ("0", set in memory by a test, is a port the system chooses).
+    bool VerifierPort(std::string& Erreur, bool Signaler);
 
     TDependancesServeurHttp d_;
     // The headless forms used where no dependency was given.

@@ -1141,8 +1141,8 @@ TEST_F(FicheServeurHttp, PortInUseEndsAnUnattendedRun) {
 }
 
 TEST_F(FicheServeurHttp, PublicationOverRealHttpAndItsStop) {
-    Reglages("STRING:Port:0;");
     auto& f = Creer();
+    f.ParametresHttp().Port = "0";  // a port the system chooses
     f.ServiceWeb().Serveur().SetAddr("127.0.0.1");
     fenetre.Utilisateur = "ADM";
     utilisateurs.AdminProfil = true;
@@ -1369,9 +1369,9 @@ TEST_F(FicheServeurHttp, AdministratorCheck) {
 // With the deferred journal, the lines of the requests answered while publishing are written by the
 // journals' thread and all of them are in the file once publication stops; the listen queue is the module's.
 TEST_F(FicheServeurHttp, DeferredJournalLinesAreAllWrittenAtTheStop) {
-    Reglages("STRING:Port:0;");
     journalDiffere = true;
     auto& f = Creer();
+    f.ParametresHttp().Port = "0";  // a port the system chooses
     EXPECT_EQ(f.ServiceWeb().Serveur().ListenBacklog, TFicheServeurHttp::kFileEcoute);
     f.ServiceWeb().Serveur().SetAddr("127.0.0.1");
     f.ActivationServiceWeb();
@@ -1391,8 +1391,8 @@ TEST_F(FicheServeurHttp, DeferredJournalLinesAreAllWrittenAtTheStop) {
 }
 
 TEST_F(FicheServeurHttp, ClosingWhilePublishingNeedsAnAdministrator) {
-    Reglages("STRING:Port:0;");
     auto& f = Creer();
+    f.ParametresHttp().Port = "0";  // a port the system chooses
     f.ServiceWeb().Serveur().SetAddr("127.0.0.1");
     EXPECT_TRUE(f.FormCloseQuery());
     EXPECT_TRUE(utilisateurs.Appels.empty());
