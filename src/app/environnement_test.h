@@ -32,6 +32,7 @@
 #include "app/demarrage.h"
 #include "foundation/object/classe_finalisable.h"
 #include "platform/application_plateforme.h"
+#include "platform/attente_test.h"
 #include "platform/files/dossier_programme.h"
 
 inline std::uint16_t PortLoopbackLibre() {

@@ -2,6 +2,7 @@
 // SIGTERM. Each run has its own program folder, runtime folder and settings folders; every wait is bounded.
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>

@@ -258,7 +258,7 @@ void TFicheNetClientHttp::ChargerParametresConnexion() {
         const std::optional<TRegistre::TValeurLue> v = Registres.LireValeur(Nom, priorite);
         if (!v) return Defaut;
         if (Regle(v->Texte)) return v->Texte;
-        SignalerErreur("Reglages",
+        SignalerErreurUneFois("Reglages",
                        plateforme::Cp1252VersUtf8(plateforme::AvisRefusReglage(
                            v->Fichier + " : " + Registres.GetRacine() + "\\" + Nom, v->Texte, Raison,
                            "valeur par d\xe9"
@@ -270,7 +270,7 @@ void TFicheNetClientHttp::ChargerParametresConnexion() {
         const std::optional<TRegistre::TValeurLue> v = Registres.LireValeur(Nom, priorite);
         std::int64_t valeur = Defaut;
         if (v && !plateforme::EntierReglage(v->Texte, Min, Max, valeur))
-            SignalerErreur("Reglages",
+            SignalerErreurUneFois("Reglages",
                            plateforme::Cp1252VersUtf8(plateforme::AvisRefusReglage(
                                v->Fichier + " : " + Registres.GetRacine() + "\\" + Nom, v->Texte,
                                "pas un nombre de " + std::to_string(Min) + " \xe0 " + std::to_string(Max),

@@ -922,8 +922,12 @@ TEST_F(JournauxProgramme, EachEventIsJournaledOnceWhenItHappens) {
         return a;
     };
     const std::string portInvalide =
-        "Le port HTTP \"99999\" n'est pas valide : un port est un nombre de 0 \xC3\xA0 65535 (ou un nom de "
-        "service).";
+        "Le port HTTP \"99999\" n'est pas valide : un port est un nombre de 1 \xC3\xA0 65535.";
+    // The value refused as the file is read: named, the default kept, the publication not started.
+    const std::string portRefuse = "ServeurHttp : parametreNet.txt : " + portInvalide +
+                                   " Valeur par d\xC3\xA9"
+                                   "faut 80 gard\xC3\xA9"
+                                   "e ; la publication ne d\xC3\xA9marre pas tant qu'un port n'est pas saisi.";
     const std::string portTenu = "Le port HTTP <http> est utilis\xC3\xA9 par une autre application.";
     const std::string perdue = "Journal : Liaison avec le serveur de donn\xC3\xA9"
                                "es perdue : ";
@@ -950,8 +954,8 @@ TEST_F(JournauxProgramme, EachEventIsJournaledOnceWhenItHappens) {
     const TCas cas[] = {
         // Publication never starts: the reason, the end, and no "Publication démarrée".
         {"port invalide", "99999", false, "DEMO.flux", nullptr, nullptr, false, "Arr\xC3\xAAt du programme", 1,
-         {"ServeurHttp : " + portInvalide, fin + portInvalide},
-         {"ServeurHttp : " + portInvalide, fin + portInvalide}},
+         {portRefuse, fin + portInvalide},
+         {portRefuse, fin + portInvalide}},
         {"port tenu", nullptr, true, "DEMO.flux", nullptr, nullptr, false, "Arr\xC3\xAAt du programme", 1,
          {"ServeurHttp : Impossible d'\xC3\xA9"
           "couter sur 0.0.0.0:<http> : The bound address is already in use",

@@ -43,7 +43,7 @@ TReglagesProtocole LireReglages() {
     std::string refus;
     r.RefuserTramesClaires = plateforme::LireBooleenReglage(EPorteeReglages::Machine, kCleReglagesProtocole,
                                                             "RefuserTramesClaires", true, refus);
-    if (!refus.empty()) SignalerErreur("Reglages", plateforme::Cp1252VersUtf8(refus));
+    if (!refus.empty()) SignalerErreurUneFois("Reglages", plateforme::Cp1252VersUtf8(refus));
     return r;
 }
 

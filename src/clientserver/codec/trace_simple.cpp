@@ -157,6 +157,6 @@ int LireNiveauTrace(std::string_view Nom) {
     std::string refus;
     const auto niveau = plateforme::LireEntierBorneReglage(
         plateforme::EPorteeReglages::Machine, kCleNiveauTraces, Nom, 0, kNiveauTraceMax, 0, refus);
-    if (!refus.empty()) SignalerErreur("Reglages", plateforme::Cp1252VersUtf8(refus));
+    if (!refus.empty()) SignalerErreurUneFois("Reglages", plateforme::Cp1252VersUtf8(refus));
     return static_cast<int>(niveau);
 }

@@ -68,7 +68,7 @@ bool PoursuivreLecture(const std::string& Texte, std::string& Qui) {
         std::string refus;
         oui = plateforme::LireBooleenReglage(plateforme::EPorteeReglages::Machine, kCleReglagesReseau,
                                              kReglageAccepterArticlesRefuses, true, refus);
-        if (!refus.empty()) SignalerErreur("Reglages", plateforme::Cp1252VersUtf8(refus));
+        if (!refus.empty()) SignalerErreurUneFois("Reglages", plateforme::Cp1252VersUtf8(refus));
         Qui = kReglageAccepterArticlesRefuses;
     } else {
         // Asked by the program itself while a base it received is read: no lock nor timer answers it.

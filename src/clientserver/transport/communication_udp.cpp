@@ -221,7 +221,7 @@ TCommunicationUdpClient::TCommunicationUdpClient(IHorlogeMinuteurs* Horloge) : T
     AdresseDiffusion = plateforme::LireTexteReglage(EPorteeReglages::Machine, kCleReglagesProtocole,
                                                     "AdresseDiffusionPresence", kDiffusionDefaut);
     if (!plateforme::AdresseReglage(AdresseDiffusion)) {
-        SignalerErreur("Reglages", plateforme::Cp1252VersUtf8(plateforme::AvisRefusReglage(
+        SignalerErreurUneFois("Reglages", plateforme::Cp1252VersUtf8(plateforme::AvisRefusReglage(
                                        plateforme::FichierReglages(EPorteeReglages::Machine) + " : " +
                                            std::string(kCleReglagesProtocole) + "\\AdresseDiffusionPresence",
                                        AdresseDiffusion, plateforme::kRegleAdresse,
@@ -233,7 +233,7 @@ TCommunicationUdpClient::TCommunicationUdpClient(IHorlogeMinuteurs* Horloge) : T
     std::string refus;
     DecouverteServeurs = plateforme::LireBooleenReglage(EPorteeReglages::Machine, kCleReglagesProtocole,
                                                         "DecouverteServeurs", false, refus);
-    if (!refus.empty()) SignalerErreur("Reglages", plateforme::Cp1252VersUtf8(refus));
+    if (!refus.empty()) SignalerErreurUneFois("Reglages", plateforme::Cp1252VersUtf8(refus));
 }
 
 TCommunicationUdpClient::~TCommunicationUdpClient() {

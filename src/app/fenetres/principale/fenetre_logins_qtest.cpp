@@ -142,11 +142,12 @@ class FenetreLogins : public testing::Test {
         Affectation(base, 21, 11, 2);
         Affectation(base, 22, 12, 3);
         InstallerControleUtilisateursFenetre();
-        Essai = std::make_unique<TServeurHttpEssai>("STRING:Port:0;", [this](TDependancesServeurHttp& d) {
+        Essai = std::make_unique<TServeurHttpEssai>("", [this](TDependancesServeurHttp& d) {
             d.Fenetre = &FenetreHttp;
             d.Utilisateurs = &Utilisateurs;
             d.Profils = &Profils;
         });
+        Essai->Serveur->ParametresHttp().Port = "0";  // a port the system chooses
         Publication = std::make_unique<TPublicationLogins>(*Essai->Serveur);
         TDependancesFenetreClient d;
         d.Client = Client.get();

@@ -182,11 +182,12 @@ class LoginsLocaux : public testing::Test {
             [this](TBaseUtilisateurs& Base, int Mode, std::int32_t Profil, std::string& Code) {
                 return ControlerConnexionUtilisateur(Invite, Base, Profil, Mode, false, Code);
             });
-        Essai = std::make_unique<TServeurHttpEssai>("STRING:Port:0;", [this](TDependancesServeurHttp& d) {
+        Essai = std::make_unique<TServeurHttpEssai>("", [this](TDependancesServeurHttp& d) {
             d.Fenetre = &Fenetre;
             d.Utilisateurs = &Utilisateurs;
             d.Profils = &Profils;
         });
+        Essai->Serveur->ParametresHttp().Port = "0";  // a port the system chooses
         Hote = std::make_unique<THoteLogins>(base, Utilisateurs, Invite);
         Hote->Fiche = Essai->Serveur.get();
         Regles = std::make_unique<TReglesEcranPrincipal>(*Etat, *Hote);
