@@ -10,8 +10,9 @@ of the tests); driven by scripts/bench_http_memoire.sh.
   bench_http_memoire.py rss SERVER-PID
       Prints the server's resident size in MB.
   bench_http_memoire.py churn PORT SOURCE CONNECTIONS PER-SECOND PATH SECONDS SERVER-PID
-      As the first form, and PER-SECOND more such connections a second for SECONDS (a crowd that never
-      reads, renewed).
+      As the first form, on connections whose segments are at most 1460 bytes (so that the server's system
+      holds what it would for a network peer), and PER-SECOND more such connections a second for SECONDS (a
+      crowd that never reads, renewed).
   bench_http_memoire.py lecteurs PORT READERS PATH RATE SECONDS
       READERS clients, each on a connection whose segments are at most 1460 bytes (Ethernet's) with the
       system's receive buffer, send a GET of PATH and read the answer at RATE bytes a second for SECONDS, then
@@ -41,28 +42,30 @@ def tenues(port, source, pid):
     return sum(1 for l in sortie.splitlines() if f"pid={pid}," in l)
 
 
-def ouvrir(port, source, requete):
+def ouvrir(port, source, requete, segment=0):
     s = socket.socket()
     s.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+    if segment:
+        s.setsockopt(socket.IPPROTO_TCP, socket.TCP_MAXSEG, segment)
     s.bind((source, 0))
     s.connect(("127.0.0.1", port))
     s.sendall(requete)
     return s
 
 
-def inonder(port, source, n, chemin, secondes, pid, par_seconde=0):
+def inonder(port, source, n, chemin, secondes, pid, par_seconde=0, segment=0):
     avant = rss(pid)
     requete = f"GET {chemin} HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: keep-alive\r\n\r\n".encode()
     sockets = []
     debut = time.monotonic()
     for _ in range(n):
-        sockets.append(ouvrir(port, source, requete))
+        sockets.append(ouvrir(port, source, requete, segment))
     pic, pic_tenues, instants = avant, 0, []
     ouvertes = 0
     while time.monotonic() - debut < secondes:
         # The renewed crowd: as many new connections as the time elapsed calls for.
         while par_seconde > 0 and ouvertes < (time.monotonic() - debut) * par_seconde:
-            sockets.append(ouvrir(port, source, requete))
+            sockets.append(ouvrir(port, source, requete, segment))
             ouvertes += 1
         r = rss(pid)
         t = tenues(port, source, pid)
@@ -142,7 +145,7 @@ if sys.argv[1] == "rss":
     print(f"{rss(int(sys.argv[2])):.0f}")
 elif sys.argv[1] == "churn":
     a = sys.argv
-    inonder(int(a[2]), a[3], int(a[4]), a[6], float(a[7]), int(a[8]), float(a[5]))
+    inonder(int(a[2]), a[3], int(a[4]), a[6], float(a[7]), int(a[8]), float(a[5]), 1460)
 elif sys.argv[1] == "lecteurs":
     a = sys.argv
     lecteurs(int(a[2]), int(a[3]), a[4], float(a[5]), float(a[6]))

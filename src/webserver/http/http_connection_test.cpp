@@ -1362,6 +1362,19 @@ TEST_F(ConnexionHttp, UnLecteurSeJugeSurCeQuIlAPrisDepuisLeDebutDeSaReponse) {
     }
 }
 
+// A kept-alive connection whose last answer's end is still held by the system for its peer is not idle: the
+// per-address cap and a lack of descriptors, which close idle connections, would cut that end.
+TEST_F(ConnexionHttp, UneFinDeReponseQueLePairNAPasPriseNEstPasInactive) {
+    TBancConnexion b(serveur);
+    b.Socket->FileSysteme = 0;
+    EXPECT_EQ(b.Envoyer("GET /a.txt HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n"),
+              Rep200("HTTP/1.1", "text/plain", "bonjour", true));
+    b.Socket->FileSysteme = 4000;
+    EXPECT_FALSE(b.Connexion->Inactive());
+    b.Socket->FileSysteme = 0;
+    EXPECT_TRUE(b.Connexion->Inactive());
+}
+
 TEST_F(ConnexionHttp, EnTeteHttpInattendu) {
     EXPECT_THROW(THttpConnection::CreateHttpHeader("HTTP/1.1", 500, "text/plain", 1, 1, THttpRangeList{}),
                  std::logic_error);
