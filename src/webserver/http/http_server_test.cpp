@@ -511,7 +511,7 @@ TEST_F(ServeurHttp, UneInondationEstPriseParLotsEtLesAutresAdressesSontServies) 
     std::size_t refuseesALaReponse = kFlot + 1;
     QElapsedTimer minuterie;
     minuterie.start();
-    while (refusees < kFlot && minuterie.elapsed() < 20000) {
+    while (refusees < kFlot && minuterie.elapsed() < attente_essais::kPlafondMs) {
         QCoreApplication::processEvents();
         const std::size_t avant = refusees;
         refusees = static_cast<std::size_t>(
@@ -633,15 +633,13 @@ TEST_F(ServeurHttp, UnLecteurQuiNeLitPlusEstLache) {
         AttendreQue([&] { return serveur.ClientCount() == 1 && serveur.Client(0).DocStream != nullptr; }));
     // The peer's buffers fill up; then nothing moves.
     std::int64_t avant = -1;
-    ASSERT_TRUE(AttendreQue(
-        [&] {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-            const std::int64_t maintenant = serveur.Client(0).DataSent;
-            const bool immobile = maintenant == avant && serveur.Client(0).Socket()->EnAttente() > 0;
-            avant = maintenant;
-            return immobile;
-        },
-        20000));
+    ASSERT_TRUE(AttendreQue([&] {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        const std::int64_t maintenant = serveur.Client(0).DataSent;
+        const bool immobile = maintenant == avant && serveur.Client(0).Socket()->EnAttente() > 0;
+        avant = maintenant;
+        return immobile;
+    }));
     EXPECT_LT(serveur.Client(0).DataSent, 24 << 20);
     horloge->Ms += serveur.Limites.DelaiEcritureMs;
     serveur.VerifierDelais();
@@ -650,8 +648,8 @@ TEST_F(ServeurHttp, UnLecteurQuiNeLitPlusEstLache) {
 
 // The answers that wait for their peers hold at most the server's bound: past it, the connection whose peer
 // takes nothing and whose answer started first is dropped (and said so), the answer just started and a
-// reader are served whole. Three clients that never read ask an 8 MiB answer composed in memory (more than the system's send
-// buffer takes), a second apart on the server's clock, under a bound of 20 MiB.
+// reader are served whole. Three clients that never read ask an 8 MiB answer composed in memory (more than
+// the system's send buffer takes), a second apart on the server's clock, under a bound of 20 MiB.
 TEST_F(ServeurHttp, LaMemoireDesReponsesEnAttenteEstBornee) {
     auto h = std::make_unique<THorlogeTest>();
     THorlogeTest* horloge = h.get();
@@ -675,15 +673,13 @@ TEST_F(ServeurHttp, LaMemoireDesReponsesEnAttenteEstBornee) {
                    derniere().DocStream != nullptr;
         }));
         std::int32_t avant = -1;
-        ASSERT_TRUE(AttendreQue(
-            [&] {
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-                const std::int32_t envoye = derniere().DataSent;
-                const bool immobile = envoye == avant;
-                avant = envoye;
-                return immobile;
-            },
-            20000));
+        ASSERT_TRUE(AttendreQue([&] {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            const std::int32_t envoye = derniere().DataSent;
+            const bool immobile = envoye == avant;
+            avant = envoye;
+            return immobile;
+        }));
         horloge->Ms += 1000;
     }
     // The third answer passed the bound: the first silent client went, the others stay.
@@ -742,7 +738,8 @@ TEST_F(ServeurHttp, LesLecteursLentsSontServisEntiersParmiDesNonLecteurs) {
     constexpr std::int64_t kDebit = 2;  // bytes a millisecond
     std::vector<std::unique_ptr<TConnexionBrute>> lecteurs;
     for (const int tampon : {0, 0, 16384}) {
-        lecteurs.push_back(std::make_unique<TConnexionBrute>("127.0.0.1", serveur.PortEcoute(), tampon, kSegment));
+        lecteurs.push_back(
+            std::make_unique<TConnexionBrute>("127.0.0.1", serveur.PortEcoute(), tampon, kSegment));
         lecteurs.back()->Envoyer(requete);
     }
     QElapsedTimer debut;
@@ -795,7 +792,8 @@ TEST_F(ServeurHttp, LesLecteursLentsSontServisEntiersParmiDesNonLecteurs) {
     const std::vector<std::string> lignes = puits.Textes();
     EXPECT_GE(lignes.size(), static_cast<std::size_t>(kNonLecteurs - 2));
     for (const std::string& l : lignes)
-        EXPECT_EQ(l.rfind("connexion de 127.0.0.1 abandonnée au plafond de mémoire des réponses : ", 0), 0u) << l;
+        EXPECT_EQ(l.rfind("connexion de 127.0.0.1 abandonnée au plafond de mémoire des réponses : ", 0), 0u)
+            << l;
 }
 
 // Readers that take their answers slowly hold the memory, up to the bound: a new answer composed in memory
